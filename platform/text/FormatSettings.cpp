@@ -1,0 +1,11 @@
+#include "platform/text/FormatSettings.h"
+
+namespace platform::text {
+
+const FormatSettings& BrazilianFormatSettings()
+{
+    static const FormatSettings settings;
+    return settings;
+}
+
+}

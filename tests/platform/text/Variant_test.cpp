@@ -1,0 +1,89 @@
+#include "platform/text/ConvertError.h"
+#include "platform/text/Variant.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace platform::text;
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ConvertError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+}
+
+TEST(Variant, KeepsItsKind)
+{
+    EXPECT_EQ(Variant().Type(), VarType::Empty);
+    EXPECT_EQ(Variant::Null().Type(), VarType::Null);
+    EXPECT_EQ(Variant::SmallInt(7).Type(), VarType::SmallInt);
+    EXPECT_EQ(Variant(7).Type(), VarType::Integer);
+    EXPECT_EQ(Variant(std::int64_t{7}).Type(), VarType::Int64);
+    EXPECT_EQ(Variant(7.5).Type(), VarType::Double);
+    EXPECT_EQ(Variant(Currency::FromScaled(75000)).Type(), VarType::Currency);
+    EXPECT_EQ(Variant(EncodeDate(2020, 1, 1)).Type(), VarType::DateTime);
+    EXPECT_EQ(Variant("x").Type(), VarType::String);
+    EXPECT_EQ(Variant(true).Type(), VarType::Boolean);
+}
+
+TEST(Variant, ConvertsBetweenKindsWithTheBrazilianSettings)
+{
+    EXPECT_EQ(Variant(1234.5).AsString(), "1234,5");
+    EXPECT_EQ(Variant(Currency::FromDouble(10.25)).AsString(), "10,25");
+    EXPECT_EQ(Variant(EncodeDate(2011, 2, 5)).AsString(), "05/02/2011");
+    EXPECT_EQ(Variant(EncodeDateTime(2011, 2, 5, 14, 7, 9)).AsString(), "05/02/2011 14:07:09");
+    EXPECT_EQ(Variant(true).AsString(), "True");
+    EXPECT_EQ(Variant(42).AsString(), "42");
+    EXPECT_EQ(Variant().AsString(), "");
+
+    EXPECT_DOUBLE_EQ(Variant("1234,5").AsFloat(), 1234.5);
+    EXPECT_EQ(Variant(" 42").AsInteger(), 42);
+    EXPECT_EQ(Variant("2,5").AsInteger(), 2);  // ties to even
+    EXPECT_EQ(Variant(3.5).AsInteger(), 4);
+    EXPECT_EQ(Variant(true).AsInteger(), -1);
+    EXPECT_EQ(Variant("12,34567").AsCurrency(), Currency::FromScaled(123457));
+    EXPECT_EQ(Variant("05/02/2011 14:07").AsDateTime(), EncodeDateTime(2011, 2, 5, 14, 7, 0));
+    EXPECT_DOUBLE_EQ(Variant(EncodeDate(1900, 1, 1)).AsFloat(), 2.0);
+    EXPECT_TRUE(Variant("true").AsBoolean());
+    EXPECT_TRUE(Variant(2).AsBoolean());
+    EXPECT_FALSE(Variant("0").AsBoolean());
+}
+
+TEST(Variant, FailedConversionsNameTheValue)
+{
+    EXPECT_EQ(ErrorOf([] { Variant("abc").AsFloat(); }), "'abc' is not a valid floating point value");
+    EXPECT_EQ(ErrorOf([] { Variant("x").AsInteger(); }), "'x' is not a valid integer value");
+    EXPECT_EQ(ErrorOf([] { Variant("32/13/2020").AsDateTime(); }), "'32/13/2020' is not a valid date and time");
+    EXPECT_EQ(ErrorOf([] { Variant("talvez").AsBoolean(); }), "'talvez' is not a valid boolean value");
+    EXPECT_EQ(ErrorOf([] { Variant::Null().AsString(); }), "Could not convert variant of type (Null) into type (String)");
+    EXPECT_EQ(ErrorOf([] { Variant::Null().AsFloat(); }), "Could not convert variant of type (Null) into type (Double)");
+    EXPECT_THROW(Variant(std::int64_t{5000000000}).AsInteger(), ConvertError);
+    EXPECT_EQ(VarToStr(Variant::Null()), "");
+}
+
+TEST(Variant, EqualityAndOrderAcrossKinds)
+{
+    EXPECT_TRUE(Variant::Null() == Variant::Null());
+    EXPECT_FALSE(Variant::Null() == Variant(0));
+    EXPECT_FALSE(Variant(0) == Variant::Null());
+    EXPECT_TRUE(Variant(2) == Variant(2.0));
+    EXPECT_TRUE(Variant(Currency::FromDouble(1.5)) == Variant(1.5));
+    EXPECT_TRUE(Variant("10") == Variant(10));
+    EXPECT_FALSE(Variant("abc") == Variant("ABC"));
+    EXPECT_TRUE(Variant(EncodeDate(2011, 2, 5)) == Variant("05/02/2011"));
+
+    EXPECT_LT(CompareVariants(Variant::Null(), Variant(-5)), 0);
+    EXPECT_LT(CompareVariants(Variant(std::int64_t{9}), Variant(10)), 0);
+    EXPECT_GT(CompareVariants(Variant("b"), Variant("a")), 0);
+    EXPECT_EQ(CompareVariants(Variant(true), Variant(-1)), 0);
+    EXPECT_THROW(CompareVariants(Variant("abc"), Variant(1)), ConvertError);
+}
