@@ -505,10 +505,11 @@ bool TryStrToInt64(std::string_view text, std::int64_t& value)
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
-    if (i < text.size() && text[i] == '+')
+    if (i < text.size() && text[i] == '+') {
         ++i;
-    if (i >= text.size() || text[i] == '+')
-        return false;
+        if (i < text.size() && text[i] == '-')
+            return false;
+    }
     const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
