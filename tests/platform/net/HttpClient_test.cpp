@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/net/Http.h"
+#include "platform/net/testing/LoopbackHttpServer.h"
+
+using namespace platform::net;
+using platform::net::testing::LoopbackHttpServer;
+using platform::net::testing::RecordedRequest;
+using platform::net::testing::ScriptedResponse;
+
+namespace {
+
+HttpOptions ShortTimeouts() {
+  HttpOptions options;
+  options.connectTimeout = std::chrono::milliseconds(300);
+  options.totalTimeout = std::chrono::milliseconds(300);
+  return options;
+}
+
+HttpError::Cause CauseOfFailure(HttpClient& client, const HttpRequest& request, std::string* message = nullptr) {
+  try {
+    client.Send(request);
+  } catch (const HttpError& error) {
+    if (message) *message = error.what();
+    return error.cause();
+  }
+  ADD_FAILURE() << "no HttpError for " << request.url;
+  return HttpError::Cause::Other;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(HttpClient, AnyStatusIsAResponseAndCheckStatusRefusesAllButSuccess) {
+  LoopbackHttpServer server;
+  struct Case { int status; const char* body; bool ok; };
+  const Case cases[] = {{200, "fine", true}, {201, "made", true}, {404, "missing", false}, {500, "broken", false}};
+  HttpClient client(ShortTimeouts());
+  for (const auto& c : cases) {
+    std::string path = "/status/" + std::to_string(c.status);
+    server.Route("GET", path, ScriptedResponse{.status = c.status, .headers = {{"X-Answer", c.body}}, .body = c.body});
+    HttpResponse response = client.Get(server.Url(path));
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.body, c.body);
+    EXPECT_EQ(response.Header("x-answer"), c.body);
+    EXPECT_EQ(response.Ok(), c.ok);
+    if (c.ok) {
+      EXPECT_NO_THROW(CheckStatus(response, "GET"));
+    } else {
+      try {
+        CheckStatus(response, "GET");
+        ADD_FAILURE() << "no HttpStatusError for " << c.status;
+      } catch (const HttpStatusError& error) {
+        EXPECT_EQ(error.status(), c.status);
+        EXPECT_EQ(error.body(), c.body);
+        EXPECT_NE(std::string(error.what()).find(std::to_string(c.status)), std::string::npos);
+      }
+    }
+  }
+}
+
+TEST(HttpClient, SendsMethodQueryHeadersAndBodyAsGiven) {
+  LoopbackHttpServer server;
+  server.Route("*", "/echo", ScriptedResponse{.body = "ok"});
+  HttpClient client(ShortTimeouts());
+
+  HttpRequest get = HttpRequest::Get(server.Url("/echo"));
+  get.query = {{"ChaveNota", "3519 0&1"}, {"cidade", "São Paulo"}};
+  get.headers = {{"token-sh", "abc"}, {"cnpj-sh", "123"}};
+  client.Send(get);
+  RecordedRequest seen = server.LastRequest();
+  EXPECT_EQ(seen.method, "GET");
+  EXPECT_EQ(seen.path, "/echo");
+  EXPECT_EQ(seen.query, "ChaveNota=3519%200%261&cidade=S%C3%A3o%20Paulo");
+  EXPECT_EQ(seen.QueryField("cidade"), "São Paulo");
+  EXPECT_EQ(seen.Header("token-sh"), "abc");
+  EXPECT_EQ(seen.Header("cnpj-sh"), "123");
+
+  std::string binary("\x00\x01\xff{json}", 9);
+  client.Send(HttpRequest::Put(server.Url("/echo"), binary, "application/octet-stream"));
+  seen = server.LastRequest();
+  EXPECT_EQ(seen.method, "PUT");
+  EXPECT_EQ(seen.body, binary);
+  EXPECT_EQ(seen.Header("Content-Type"), "application/octet-stream");
+
+  client.Send(HttpRequest::PostForm(server.Url("/echo"), {{"Tipo", "EMISSAO"}, {"NomeCidade", "A B&C"}}));
+  seen = server.LastRequest();
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.FormField("NomeCidade"), "A B&C");
+  EXPECT_EQ(seen.Header("Content-Type"), "application/x-www-form-urlencoded");
+
+  client.Send(HttpRequest::Delete(server.Url("/echo")));
+  EXPECT_EQ(server.LastRequest().method, "DELETE");
+  EXPECT_EQ(server.Requests().size(), 4u);
+}
+
+TEST(HttpClient, MultipartBodyCarriesFieldsAndFiles) {
+  LoopbackHttpServer server;
+  server.Route("POST", "/upload", ScriptedResponse{});
+  auto file = std::filesystem::temp_directory_path() / "talvo_upload_test.xml";
+  std::ofstream(file, std::ios::binary) << "<nfe>1</nfe>";
+  HttpClient client(ShortTimeouts());
+  HttpRequest request;
+  request.method = "POST";
+  request.url = server.Url("/upload");
+  request.multipart = {{.name = "tipo", .data = "NFE"},
+                       {.name = "arquivo", .file = file, .fileName = "nota.xml", .contentType = "text/xml"}};
+  client.Send(request);
+  RecordedRequest seen = server.LastRequest();
+  std::filesystem::remove(file);
+  EXPECT_NE(seen.Header("Content-Type").value_or("").find("multipart/form-data; boundary="), std::string::npos);
+  ASSERT_EQ(seen.parts.size(), 2u);
+  ASSERT_NE(seen.Part("tipo"), nullptr);
+  EXPECT_EQ(seen.Part("tipo")->content, "NFE");
+  ASSERT_NE(seen.Part("arquivo"), nullptr);
+  EXPECT_EQ(seen.Part("arquivo")->fileName, "nota.xml");
+  EXPECT_EQ(seen.Part("arquivo")->contentType, "text/xml");
+  EXPECT_EQ(seen.Part("arquivo")->content, "<nfe>1</nfe>");
+}
+
+TEST(HttpClient, SlowAnswerTimesOutWithinTheTotalTimeout) {
+  LoopbackHttpServer server;
+  server.Route("GET", "/slow", ScriptedResponse{.body = "late", .delay = std::chrono::milliseconds(1500)});
+  HttpClient client(ShortTimeouts());
+  auto started = std::chrono::steady_clock::now();
+  std::string message;
+  EXPECT_EQ(CauseOfFailure(client, HttpRequest::Get(server.Url("/slow")), &message), HttpError::Cause::Timeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1200));
+  EXPECT_NE(message.find(server.Url("/slow")), std::string::npos) << message;
+  EXPECT_NE(message.find("timed out"), std::string::npos) << message;
+
+  // A request may carry a longer limit than the client's.
+  server.Route("GET", "/slowish", ScriptedResponse{.body = "done", .delay = std::chrono::milliseconds(400)});
+  HttpRequest patient = HttpRequest::Get(server.Url("/slowish"));
+  patient.totalTimeout = std::chrono::milliseconds(2000);
+  EXPECT_EQ(client.Send(patient).body, "done");
+}
+
+TEST(HttpClient, DroppedAndRefusedConnectionsNameTheirCause) {
+  LoopbackHttpServer server;
+  server.Route("GET", "/drop", ScriptedResponse{.body = "never sent", .dropConnection = true});
+  HttpClient client(ShortTimeouts());
+  EXPECT_EQ(CauseOfFailure(client, HttpRequest::Get(server.Url("/drop"))), HttpError::Cause::ConnectionDropped);
+
+  std::string closedUrl;
+  {
+    LoopbackHttpServer gone;
+    closedUrl = "http://operador:segredo@127.0.0.1:" + std::to_string(gone.port()) + "/x";
+  }
+  std::string message;
+  EXPECT_EQ(CauseOfFailure(client, HttpRequest::Get(closedUrl), &message), HttpError::Cause::ConnectionRefused);
+  EXPECT_EQ(message.find("segredo"), std::string::npos) << message;
+  EXPECT_EQ(message.find("operador"), std::string::npos) << message;
+  EXPECT_NE(message.find("127.0.0.1"), std::string::npos) << message;
+}
+
+TEST(HttpClient, RedirectsAreFollowedOnlyWhenAsked) {
+  LoopbackHttpServer server;
+  server.Route("GET", "/old", ScriptedResponse{.status = 302, .headers = {{"Location", "/new"}}});
+  server.Route("GET", "/new", ScriptedResponse{.body = "moved here"});
+  server.Route("GET", "/loop", ScriptedResponse{.status = 302, .headers = {{"Location", "/loop"}}});
+
+  HttpClient stays(ShortTimeouts());
+  HttpResponse response = stays.Get(server.Url("/old"));
+  EXPECT_EQ(response.status, 302);
+  EXPECT_EQ(response.Header("Location"), "/new");
+
+  HttpOptions follow = ShortTimeouts();
+  follow.followRedirects = true;
+  follow.maxRedirects = 3;
+  HttpClient follows(follow);
+  response = follows.Get(server.Url("/old"));
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "moved here");
+  EXPECT_EQ(response.url, server.Url("/new"));
+  EXPECT_EQ(CauseOfFailure(follows, HttpRequest::Get(server.Url("/loop"))), HttpError::Cause::TooManyRedirects);
+}
+
+TEST(HttpClient, CookiesSetByTheServerTravelWithLaterRequests) {
+  LoopbackHttpServer server;
+  server.Route("POST", "/login", ScriptedResponse{.headers = {{"Set-Cookie", "sessao=abc123; Path=/"}}});
+  server.Route("GET", "/dados", ScriptedResponse{.body = "dados"});
+  HttpClient client(ShortTimeouts());
+  client.Post(server.Url("/login"), "", "text/plain");
+
+  HttpRequest request = HttpRequest::Get(server.Url("/dados"));
+  request.cookies = {{"lang", "pt"}};
+  client.Send(request);
+  std::string sent = server.LastRequest().Header("Cookie").value_or("");
+  EXPECT_NE(sent.find("sessao=abc123"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("lang=pt"), std::string::npos) << sent;
+
+  auto cookies = client.Cookies();
+  ASSERT_EQ(cookies.size(), 1u);
+  EXPECT_EQ(cookies[0].name, "sessao");
+  EXPECT_EQ(cookies[0].value, "abc123");
+
+  client.ClearCookies();
+  client.Get(server.Url("/dados"));
+  EXPECT_FALSE(server.LastRequest().Header("Cookie").has_value());
+}
+
+TEST(HttpClient, BasicAndBearerAuthenticationReachTheServer) {
+  LoopbackHttpServer server;
+  server.Route("GET", "/seguro", [](const RecordedRequest& request) {
+    std::string authorization = request.Header("Authorization").value_or("");
+    // "usuario:s3nh@" in base64, or the bearer token.
+    bool allowed = authorization == "Basic dXN1YXJpbzpzM25oQA==" || authorization == "Bearer tok-42";
+    return ScriptedResponse{.status = allowed ? 200 : 401, .body = allowed ? "entrou" : "negado"};
+  });
+  HttpClient client(ShortTimeouts());
+  struct Case { HttpAuth auth; int status; };
+  const Case cases[] = {{HttpAuth::Basic("usuario", "s3nh@"), 200},
+                        {HttpAuth::Basic("usuario", "errada"), 401},
+                        {HttpAuth::Bearer("tok-42"), 200},
+                        {HttpAuth{}, 401}};
+  for (const auto& c : cases) {
+    HttpRequest request = HttpRequest::Get(server.Url("/seguro"));
+    request.auth = c.auth;
+    EXPECT_EQ(client.Send(request).status, c.status) << c.auth.user << c.auth.token;
+  }
+}
+
+TEST(HttpClient, DownloadWritesTheBytesAndKeepsTheOldFileOnAnError) {
+  LoopbackHttpServer server;
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += bytes;
+  server.Route("GET", "/danfe.pdf", ScriptedResponse{.body = bytes, .contentType = "application/pdf"});
+  server.Route("GET", "/missing.pdf", ScriptedResponse{.status = 404, .body = "not here"});
+  auto file = std::filesystem::temp_directory_path() / "talvo_download_test.pdf";
+  HttpClient client(ShortTimeouts());
+
+  client.DownloadToFile(server.Url("/danfe.pdf"), file);
+  EXPECT_EQ(ReadFile(file), bytes);
+
+  EXPECT_THROW(client.DownloadToFile(server.Url("/missing.pdf"), file), HttpStatusError);
+  EXPECT_EQ(ReadFile(file), bytes);
+  auto partial = file;
+  partial += ".part";
+  EXPECT_FALSE(std::filesystem::exists(partial));
+  std::filesystem::remove(file);
+}
+
+TEST(HttpClient, OnlyHttpSchemesAreAccepted) {
+  HttpClient client(ShortTimeouts());
+  EXPECT_THROW(client.Get("file:///etc/passwd"), HttpError);
+}
