@@ -1,0 +1,92 @@
+#include "platform/print/Port.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/print/Process.h"
+
+namespace platform::print {
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::map<std::string, Port>& NamedPorts() {
+  static std::map<std::string, Port> ports;
+  return ports;
+}
+
+void WriteToPath(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("Erro ao abrir a porta " + path + ": " + std::strerror(errno));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      throw std::runtime_error("Erro ao escrever na porta " + path + ": " + std::strerror(err));
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  if (close(fd) != 0) throw std::runtime_error("Erro ao escrever na porta " + path + ": " + std::strerror(errno));
+}
+
+}
+
+void WriteToPort(const Port& port, std::string_view bytes) {
+  if (!port.command.empty()) {
+    const ProgramResult r = RunProgram(port.command, bytes);
+    if (r.exit_code != 0) {
+      throw std::runtime_error("O comando de impressão " + port.command[0] + " terminou com o código " +
+                               std::to_string(r.exit_code));
+    }
+    return;
+  }
+  if (port.path.empty()) throw std::invalid_argument("Porta de impressão não definida");
+  WriteToPath(port.path, bytes);
+}
+
+void CopyFileToPort(const std::string& file, const Port& port) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("Arquivo não encontrado: " + file);
+  std::ostringstream data;
+  data << in.rdbuf();
+  WriteToPort(port, data.str());
+}
+
+SpoolerSettings& Spooler() {
+  static SpoolerSettings settings;
+  return settings;
+}
+
+Port SpoolPort(const std::vector<std::string>& command, const std::string& printer) {
+  std::vector<std::string> argv = command;
+  if (!printer.empty()) {
+    argv.push_back("-d");
+    argv.push_back(printer);
+  }
+  return Port::Command(std::move(argv));
+}
+
+void SetNamedPort(const std::string& name, Port port) { NamedPorts()[Upper(name)] = std::move(port); }
+
+Port ResolvePort(const std::string& name) {
+  auto it = NamedPorts().find(Upper(name));
+  if (it != NamedPorts().end()) return it->second;
+  if (!name.empty() && name[0] == '/') return Port::Path(name);
+  throw std::runtime_error("Porta de impressão não configurada: " + name);
+}
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::print {
+
+// Where printer output goes: a device or file path, or a spool command run by
+// argument vector with the output on its standard input.
+struct Port {
+  std::string path;
+  std::vector<std::string> command;
+
+  static Port Path(std::string path) { return Port{std::move(path), {}}; }
+  static Port Command(std::vector<std::string> argv) { return Port{{}, std::move(argv)}; }
+};
+
+// Sends bytes to a port; a file is appended to, a command must end with status 0.
+void WriteToPort(const Port& port, std::string_view bytes);
+
+// Copies a file of printer codes to a port unchanged.
+void CopyFileToPort(const std::string& file, const Port& port);
+
+// The spooler's commands and the ports configured by name (`PortaComunicacao`).
+struct SpoolerSettings {
+  std::vector<std::string> raw_command = {"lp", "-o", "raw"};  // printer codes
+  std::vector<std::string> document_command = {"lp"};          // PDF documents
+  std::vector<std::string> lpstat = {"lpstat"};
+};
+
+SpoolerSettings& Spooler();
+
+// The spool command for a printer: the configured command, plus "-d" and the printer
+// when one is named (else the spooler's default destination).
+Port SpoolPort(const std::vector<std::string>& command, const std::string& printer);
+
+// Configured ports by name ("LPT1" -> "/dev/usb/lp0"); names are matched without regard to case.
+void SetNamedPort(const std::string& name, Port port);
+// A configured name, or an absolute path taken as itself; anything else fails.
+Port ResolvePort(const std::string& name);
+
+}

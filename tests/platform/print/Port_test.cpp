@@ -1,0 +1,133 @@
+#include "platform/print/Port.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/print/Printers.h"
+#include "platform/print/RDprint.h"
+#include "tests/platform/print/ScriptedPrintUi.h"
+
+namespace platform::print {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class PortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("print_port_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    saved_ = Spooler();
+  }
+  void TearDown() override {
+    Spooler() = saved_;
+    fs::remove_all(dir_);
+  }
+  // A stand-in spool program: records its arguments, one a line, and its input.
+  std::vector<std::string> RecordingCommand() const {
+    return {"/bin/sh", "-c", "printf '%s\\n' \"$@\" > \"$0.args\"; cat > \"$0\"", (dir_ / "spooled").string()};
+  }
+
+  fs::path dir_;
+  SpoolerSettings saved_;
+};
+
+TEST_F(PortTest, SpooledJobGoesToTheCommandWithThePrinterAsOneArgument) {
+  Spooler().raw_command = RecordingCommand();
+  testing::ScriptedPrintUi ui;
+  TRDprint printer(ui);
+  printer.UsaGerenciadorImpr = true;
+  printer.Impressora = "Fila 1; rm -rf x";
+  printer.Abrir();
+  printer.Imp(1, 1, "OLA");
+  printer.Fechar();
+  EXPECT_EQ(ReadFile(dir_ / "spooled"), printer.CodigosImpressora());
+  EXPECT_EQ(ReadFile(dir_ / "spooled.args"), "-d\nFila 1; rm -rf x\n");
+}
+
+TEST_F(PortTest, FailingSpoolCommandIsAnError) {
+  EXPECT_THROW(WriteToPort(Port::Command({"/bin/false"}), "x"), std::runtime_error);
+  EXPECT_THROW(WriteToPort(Port::Command({dir_ / "no-such-program"}), "x"), std::runtime_error);
+}
+
+TEST_F(PortTest, CopyingAFileToAPortSendsItUnchanged) {
+  const std::string codes = std::string("\x1B@ABC\0\x0C", 7);
+  WriteFile(dir_ / "nota.txt", codes);
+  CopyFileToPort((dir_ / "nota.txt").string(), Port::Path((dir_ / "lpt").string()));
+  EXPECT_EQ(ReadFile(dir_ / "lpt"), codes);
+  CopyFileToPort((dir_ / "nota.txt").string(), Port::Command(RecordingCommand()));
+  EXPECT_EQ(ReadFile(dir_ / "spooled"), codes);
+  EXPECT_THROW(CopyFileToPort((dir_ / "missing.txt").string(), Port::Path((dir_ / "lpt").string())),
+               std::runtime_error);
+}
+
+TEST_F(PortTest, NamedPortsResolveWithoutRegardToCase) {
+  SetNamedPort("LPT1", Port::Path((dir_ / "lpt1").string()));
+  EXPECT_EQ(ResolvePort("lpt1").path, (dir_ / "lpt1").string());
+  EXPECT_EQ(ResolvePort("/dev/usb/lp0").path, "/dev/usb/lp0");
+  EXPECT_THROW(ResolvePort("LPT7"), std::runtime_error);
+}
+
+TEST_F(PortTest, ALargeJobPassesThroughTheSpoolCommand) {
+  const std::string big(1 << 20, 'x');
+  WriteToPort(Port::Command(RecordingCommand()), big);
+  EXPECT_EQ(fs::file_size(dir_ / "spooled"), big.size());
+}
+
+TEST_F(PortTest, PrinterListAndDefaultComeFromLpstat) {
+  const fs::path script = dir_ / "lpstat";
+  WriteFile(script,
+            "#!/bin/sh\n"
+            "case \"$1\" in\n"
+            "  -e) printf 'Matricial\\nPDF_Writer\\n' ;;\n"
+            "  -d) echo 'system default destination: PDF_Writer' ;;\n"
+            "esac\n");
+  fs::permissions(script, fs::perms::owner_all);
+  Spooler().lpstat = {script.string()};
+  EXPECT_EQ(InstalledPrinters(), (std::vector<std::string>{"Matricial", "PDF_Writer"}));
+  EXPECT_EQ(DefaultPrinter(), "PDF_Writer");
+
+  Spooler().lpstat = {(dir_ / "not-installed").string()};
+  EXPECT_TRUE(InstalledPrinters().empty());
+  EXPECT_EQ(DefaultPrinter(), "");
+}
+
+TEST(Printers, LpstatOutputIsRead) {
+  EXPECT_EQ(ParsePrinterList("a\n\n  b  \nc"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(ParsePrinterList("").empty());
+  EXPECT_EQ(ParseDefaultPrinter("system default destination: HP_1\n"), "HP_1");
+  EXPECT_EQ(ParseDefaultPrinter("no system default destination\n"), "");
+}
+
+TEST(PaperFormsRegistry, FormsAreAddedReplacedFoundAndDeletedByName) {
+  PaperForms forms;
+  forms.Add({"Custom", 180, 180});
+  forms.Add({"Nota", 240, 280});
+  forms.Add({"CUSTOM", 100, 50});
+  ASSERT_EQ(forms.List().size(), 2u);
+  const auto found = forms.Find("custom");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->width_mm, 100);
+  EXPECT_EQ(found->height_mm, 50);
+  EXPECT_TRUE(forms.Delete("Nota"));
+  EXPECT_FALSE(forms.Delete("Nota"));
+  EXPECT_FALSE(forms.Find("Nota"));
+}
+
+}
+}
