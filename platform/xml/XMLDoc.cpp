@@ -1,0 +1,242 @@
+#include "platform/xml/XMLDoc.h"
+
+#include "platform/xml/XMLDom.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace platform::xml {
+
+namespace {
+
+// A document type declaration stops the parse: no DTD is read and no entity declared.
+void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+std::string ParseErrorText(xmlParserCtxtPtr context)
+{
+    if (context->errNo == XML_ERR_USER_STOP)
+        return "document type declarations are not accepted";
+    const xmlError* error = xmlCtxtGetLastError(context);
+    if (!error || !error->message)
+        return "not a well-formed XML document";
+    std::string message = error->message;
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return "line " + std::to_string(error->line) + ": " + message;
+}
+
+struct ParserContext {
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    ~ParserContext() { xmlFreeParserCtxt(context); }
+};
+
+}
+
+bool SameNamespace(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+TXMLDocument::TXMLDocument(Passkey)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { xmlInitParser(); });
+}
+
+TXMLDocument::~TXMLDocument()
+{
+    Reset();
+}
+
+IXMLDocument TXMLDocument::Create()
+{
+    return std::make_shared<TXMLDocument>(Passkey{});
+}
+
+void TXMLDocument::Reset()
+{
+    nodes_.clear();
+    for (xmlNode* dom : removed_)
+        xmlFreeNode(dom);
+    removed_.clear();
+    if (doc_)
+        xmlFreeDoc(doc_);
+    doc_ = nullptr;
+    for (xmlNs* ns : undeclared_)
+        xmlFreeNs(ns);
+    undeclared_.clear();
+    ++generation_;
+}
+
+void TXMLDocument::LoadFromFile(const std::string& fileName)
+{
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(fileName, error);
+    const auto size = regular ? std::filesystem::file_size(fileName, error) : 0;
+    if (!regular || error)
+        throw EXMLDocError("Cannot open XML file \"" + fileName + "\"");
+    if (size > kMaxXMLBytes)
+        throw EXMLDocError("XML file \"" + fileName + "\" is larger than " +
+                           std::to_string(kMaxXMLBytes / (1024 * 1024)) + " MB");
+    std::ifstream in(fileName, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        throw EXMLDocError("Cannot read XML file \"" + fileName + "\"");
+    LoadFromXML(bytes, fileName);
+}
+
+void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
+{
+    const std::string shown = name.empty() ? "(XML text)" : name;
+    if (bytes.size() > kMaxXMLBytes)
+        throw EXMLDocError("XML file \"" + shown + "\" is larger than " +
+                           std::to_string(kMaxXMLBytes / (1024 * 1024)) + " MB");
+    ParserContext parser;
+    if (!parser.context)
+        throw EXMLDocError("Cannot read XML file \"" + shown + "\": out of memory");
+    parser.context->sax->internalSubset = RefuseDocumentType;
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (!(ParseOptions & poPreserveWhiteSpace))
+        options |= XML_PARSE_NOBLANKS;
+    xmlDoc* parsed = xmlCtxtReadMemory(parser.context, bytes.data(), static_cast<int>(bytes.size()),
+                                       name.empty() ? nullptr : name.c_str(), nullptr, options);
+    if (!parsed || !parser.context->wellFormed || parser.context->errNo == XML_ERR_USER_STOP) {
+        const std::string reason = ParseErrorText(parser.context);
+        if (parsed)
+            xmlFreeDoc(parsed);
+        throw EXMLDocError("XML file \"" + shown + "\" cannot be read: " + reason);
+    }
+    Reset();
+    doc_ = parsed;
+    fileName_ = name;
+    original_.assign(bytes.data(), bytes.size());
+    modified_ = false;
+}
+
+std::string TXMLDocument::GetXML() const
+{
+    if (!doc_)
+        return "";
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(doc_, &text, &size);
+    std::string result(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+    xmlFree(text);
+    return result;
+}
+
+xmlNode* TXMLDocument::RootElement() const
+{
+    xmlNode* root = nullptr;
+    for (xmlNode* child = doc_ ? doc_->children : nullptr; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            root = child;
+    return root;
+}
+
+IXMLNode TXMLDocument::DocumentElement()
+{
+    xmlNode* root = RootElement();
+    if (!root)
+        return nullptr;
+    const ClassInfo* cls = nullptr;
+    for (const Binding& binding : bindings_)
+        if (dom::Matches(root, binding.tag, binding.namespaceURI)) {
+            cls = binding.cls;
+            break;
+        }
+    return IXMLNode(shared_from_this(), Wrap(root, nullptr, cls));
+}
+
+IXMLNode TXMLDocument::GetDocBinding(const std::string& tag, const ClassInfo& cls, const std::string& namespaceURI)
+{
+    bool replaced = false;
+    for (Binding& binding : bindings_)
+        if (binding.tag == tag && binding.namespaceURI == namespaceURI) {
+            binding.cls = &cls;
+            replaced = true;
+        }
+    if (!replaced)
+        bindings_.push_back({tag, namespaceURI, &cls});
+    ++generation_;
+    if (!doc_)
+        doc_ = xmlNewDoc(BAD_CAST "1.0");
+    if (!RootElement()) {
+        xmlNode* root = xmlNewDocNode(doc_, nullptr, BAD_CAST tag.c_str(), nullptr);
+        if (!namespaceURI.empty()) {
+            if (Options & doNamespaceDecl)
+                xmlSetNs(root, xmlNewNs(root, BAD_CAST namespaceURI.c_str(), nullptr));
+            else
+                xmlSetNs(root, UndeclaredNamespace(namespaceURI));
+        }
+        xmlDocSetRootElement(doc_, root);
+        Changed(true);
+    }
+    return DocumentElement();
+}
+
+TXMLNode* TXMLDocument::Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls)
+{
+    const unsigned generation = parent ? parent->generation_ : generation_;
+    if (dom->_private) {
+        auto* existing = static_cast<TXMLNode*>(dom->_private);
+        if (existing->generation_ == generation)
+            return existing;
+    }
+    const NodeInit init{this, dom, parent, cls};
+    TXMLNode* node = cls ? cls->create(init) : new TXMLNode(init);
+    node->generation_ = generation;
+    Adopt(node);
+    dom->_private = node;
+    node->AfterConstruction();
+    return node;
+}
+
+TXMLNode* TXMLDocument::Adopt(TXMLNode* node)
+{
+    nodes_.emplace_back(node);
+    return node;
+}
+
+xmlNs* TXMLDocument::UndeclaredNamespace(const std::string& namespaceURI)
+{
+    for (xmlNs* ns : undeclared_)
+        if (namespaceURI == reinterpret_cast<const char*>(ns->href))
+            return ns;
+    undeclared_.push_back(xmlNewNs(nullptr, BAD_CAST namespaceURI.c_str(), nullptr));
+    return undeclared_.back();
+}
+
+void TXMLDocument::Changed(bool structure)
+{
+    modified_ = true;
+    if (structure)
+        ++structureVersion_;
+}
+
+void TXMLDocument::Discard(xmlNode* dom)
+{
+    removed_.push_back(dom);
+}
+
+}

@@ -1,0 +1,332 @@
+#pragma once
+
+// A namespace-aware XML document over libxml2 and the typed-binding engine:
+// node objects are views on DOM nodes, made on first use and owned by their
+// document; every handle (IXMLNode and the typed ones) keeps the document alive.
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _xmlNode xmlNode;
+typedef struct _xmlDoc xmlDoc;
+typedef struct _xmlNs xmlNs;
+
+namespace platform::xml {
+
+class EXMLDocError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EIntfCastError : public std::runtime_error {
+public:
+    EIntfCastError() : std::runtime_error("Interface not supported") {}
+};
+
+class TXMLDocument;
+class TXMLNode;
+class TXMLNodeCollection;
+class TXMLNodeList;
+using IXMLDocument = std::shared_ptr<TXMLDocument>;
+using IXMLNode = std::shared_ptr<TXMLNode>;
+using IXMLNodeCollection = std::shared_ptr<TXMLNodeCollection>;
+
+// Documents larger than this are refused before they are read.
+constexpr std::size_t kMaxXMLBytes = 32u * 1024u * 1024u;
+
+// TXMLDocument::Options
+enum TXMLDocOption : unsigned {
+    doNodeAutoCreate = 1u << 0,
+    doNodeAutoIndent = 1u << 1,
+    doNamespaceDecl = 1u << 2,
+};
+
+// TXMLDocument::ParseOptions
+enum TParseOption : unsigned {
+    poPreserveWhiteSpace = 1u << 0,
+};
+
+enum class TNodeType { ntElement, ntAttribute, ntText, ntCData, ntComment, ntProcessingInstr, ntOther };
+
+// The declarative description of a bound class: its members in table order.
+struct ClassInfo;
+
+enum class MemberKind {
+    Attribute,  // an attribute of the element, read and written as text
+    Text,       // a child element holding text, read and written as text
+    Node,       // a child element with a class of its own
+    List,       // a repeated child element, held by a collection of the parent
+    Items,      // the items of an element-backed collection
+};
+
+struct Member {
+    const char* tag;
+    MemberKind kind;
+    const ClassInfo* cls;  // Node: the child's class; List: the list class; Items: the item class (null: text items)
+    const char* ns;        // null: the namespace of the node
+};
+
+struct NodeInit {
+    TXMLDocument* document;
+    xmlNode* dom;
+    TXMLNode* parent;
+    const ClassInfo* info;
+};
+
+using NodeFactory = TXMLNode* (*)(const NodeInit&);
+
+struct ClassInfo {
+    const char* name;
+    NodeFactory create;
+    const Member* members;
+    std::size_t memberCount;
+    const ClassInfo* itemClass;  // List: the item class (null: text items)
+};
+
+template <class T>
+TXMLNode* MakeNode(const NodeInit& init)
+{
+    return new T(init);
+}
+
+// The cast of a handle to a bound interface: nothing stays nothing, another class refuses.
+template <class T>
+std::shared_ptr<T> Cast(const IXMLNode& node)
+{
+    if (!node)
+        return nullptr;
+    T* typed = dynamic_cast<T*>(node.get());
+    if (!typed)
+        throw EIntfCastError();
+    return std::shared_ptr<T>(node, typed);
+}
+
+// A live view of a node's children or attributes.
+class TXMLNodeList {
+public:
+    TXMLNodeList(IXMLNode owner, bool attributes) : owner_(std::move(owner)), attributes_(attributes) {}
+
+    int GetCount() const;
+    IXMLNode GetNode(int index) const;
+    // Look-up by name in the owner's namespace; absent: created under doNodeAutoCreate, else an error.
+    IXMLNode GetNode(const std::string& name) const;
+    // Look-ups that never change the document: nothing when absent.
+    IXMLNode FindNode(const std::string& name) const;
+    IXMLNode FindNode(const std::string& name, const std::string& namespaceURI) const;
+    IXMLNode First() const;
+    IXMLNode Last() const;
+
+private:
+    IXMLNode owner_;
+    bool attributes_;
+};
+
+class TXMLNode {
+public:
+    explicit TXMLNode(const NodeInit& init);
+    TXMLNode(const TXMLNode&) = delete;
+    TXMLNode& operator=(const TXMLNode&) = delete;
+    virtual ~TXMLNode();
+
+    // Second construction step: registrations and collections of the class's table.
+    virtual void AfterConstruction();
+
+    std::string GetNodeName() const;
+    std::string GetLocalName() const;
+    std::string GetPrefix() const;
+    std::string GetNamespaceURI() const;
+    TNodeType GetNodeType() const;
+    const ClassInfo* GetClassInfo() const { return info_; }
+    xmlNode* GetDOMNode() const { return dom_; }
+    IXMLDocument GetOwnerDocument() const;
+
+    TXMLNodeList GetChildNodes();
+    TXMLNodeList GetAttributeNodes();
+    IXMLNode GetParentNode();
+    IXMLNode NextSibling();
+    IXMLNode PreviousSibling();
+    bool GetHasChildNodes() const;
+    bool GetIsTextElement() const;
+
+    // The single-text rule: an element holds nothing or exactly one text or CDATA node.
+    std::string GetText();
+    void SetText(const std::string& value);
+    std::string GetNodeValue();
+    void SetNodeValue(const std::string& value);
+
+    // Attribute by name without creating it: empty when absent.
+    std::string GetAttribute(const std::string& name) const;
+    bool HasAttribute(const std::string& name) const;
+    void SetAttribute(const std::string& name, const std::string& value);
+    std::string GetChildValue(const std::string& name);
+    void SetChildValue(const std::string& name, const std::string& value);
+    IXMLNode AddChild(const std::string& tag, const std::string& namespaceURI = "");
+
+    bool GetReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    std::string GetXML() const;
+
+    // An empty namespace means the node's own namespace at the time of the call.
+    void RegisterChildNode(const std::string& tag, const ClassInfo& cls, const std::string& namespaceURI = "");
+    IXMLNodeCollection CreateCollection(const ClassInfo& cls, const std::string& itemTag,
+                                        const std::string& itemNamespaceURI = "");
+
+protected:
+    // The engine behind the declared accessors.
+    std::string AttributeText(const char* name);
+    void SetAttributeText(const char* name, const std::string& value);
+    std::string ChildText(const char* tag, const char* namespaceURI);
+    void SetChildText(const char* tag, const char* namespaceURI, const std::string& value);
+    IXMLNode ChildNode(const char* tag, const char* namespaceURI);
+    IXMLNode Field(const char* tag) const;
+
+    IXMLNode Handle(TXMLNode* node) const;
+    TXMLNode* Wrap(xmlNode* child);
+    // The first matching child element; absent: made under doNodeAutoCreate, else "Node "%s" not found".
+    TXMLNode* LookUpChild(const std::string& tag, const std::string& namespaceURI);
+    xmlNode* LookUpAttribute(const std::string& name);
+    xmlNode* FindChildElement(const std::string& tag, const std::string& namespaceURI) const;
+    // A new element named tag in the namespace, inserted at position (-1 appends), with indentation.
+    TXMLNode* InsertNewElement(const std::string& tag, const std::string& namespaceURI, int position);
+    void CheckWritable() const;
+
+    TXMLDocument* document_;
+    xmlNode* dom_;
+    TXMLNode* parent_;
+    const ClassInfo* info_;
+    // The node whose element holds the children: itself, or for a list its parent.
+    TXMLNode* owner_;
+
+private:
+    friend class TXMLDocument;
+    friend class TXMLNodeList;
+    friend class TXMLNodeCollection;
+
+    struct Registration {
+        std::string tag;
+        std::string namespaceURI;
+        const ClassInfo* cls;
+    };
+    struct ListField {
+        std::string tag;
+        TXMLNodeCollection* list;
+    };
+
+    const ClassInfo* ClassFor(xmlNode* child) const;
+
+    unsigned generation_;
+    bool readOnly_ = false;
+    std::vector<Registration> registrations_;
+    std::vector<ListField> fields_;
+};
+
+// Items among the children of a host element: a second view on its parent's
+// element (a list), or the node of its own element (an element-backed collection).
+class TXMLNodeCollection : public TXMLNode {
+public:
+    explicit TXMLNodeCollection(const NodeInit& init);
+    void AfterConstruction() override;
+
+    int GetCount();
+    IXMLNode GetNode(int index);
+    void Clear();
+    void Delete(int index);
+    int Remove(const IXMLNode& node);
+
+    // A new item at that position of the host's whole child list; -1 appends.
+    IXMLNode AddItem(int position);
+
+    const std::string& GetItemTag() const { return itemTag_; }
+    const std::string& GetItemNamespaceURI() const { return itemNamespaceURI_; }
+
+protected:
+    std::string ItemText(int index);
+    IXMLNode AddTextItem(int position, const std::string& text);
+
+private:
+    friend class TXMLNode;
+
+    const std::vector<TXMLNode*>& Items();
+    bool IsItem(xmlNode* child);
+    void RemoveItem(TXMLNode* item);
+
+    std::string itemTag_;
+    std::string itemNamespaceURI_;
+    const ClassInfo* itemClass_ = nullptr;
+    std::vector<TXMLNode*> items_;
+    unsigned itemsVersion_ = 0;
+    bool itemsBuilt_ = false;
+};
+
+class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
+    struct Passkey {};
+
+public:
+    explicit TXMLDocument(Passkey);
+    TXMLDocument(const TXMLDocument&) = delete;
+    TXMLDocument& operator=(const TXMLDocument&) = delete;
+    ~TXMLDocument();
+
+    // An empty document with automatic creation and namespace declaration on.
+    static IXMLDocument Create();
+
+    unsigned Options = doNodeAutoCreate | doNamespaceDecl;
+    unsigned ParseOptions = poPreserveWhiteSpace;
+    std::string NodeIndentStr = "  ";
+
+    // Parsing honours the declared encoding and never touches the network, a DTD or an entity.
+    void LoadFromFile(const std::string& fileName);
+    void LoadFromXML(std::string_view bytes, const std::string& name = "");
+
+    bool Active() const { return doc_ != nullptr; }
+    const std::string& FileName() const { return fileName_; }
+    // The bytes as loaded, untouched by reads that create nodes.
+    const std::string& OriginalXML() const { return original_; }
+    // The document as it stands now, in its declared encoding.
+    std::string GetXML() const;
+    bool Modified() const { return modified_; }
+
+    IXMLNode DocumentElement();
+    IXMLNode GetDocBinding(const std::string& tag, const ClassInfo& cls, const std::string& namespaceURI);
+
+private:
+    friend class TXMLNode;
+    friend class TXMLNodeCollection;
+    friend class TXMLNodeList;
+
+    struct Binding {
+        std::string tag;
+        std::string namespaceURI;
+        const ClassInfo* cls;
+    };
+
+    TXMLNode* Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
+    TXMLNode* Adopt(TXMLNode* node);
+    xmlNode* RootElement() const;
+    xmlNs* UndeclaredNamespace(const std::string& namespaceURI);
+    void Changed(bool structure);
+    void Discard(xmlNode* dom);
+    void Reset();
+
+    xmlDoc* doc_ = nullptr;
+    std::string fileName_;
+    std::string original_;
+    bool modified_ = false;
+    unsigned generation_ = 1;
+    unsigned structureVersion_ = 1;
+    std::vector<Binding> bindings_;
+    std::vector<std::unique_ptr<TXMLNode>> nodes_;
+    std::vector<xmlNode*> removed_;
+    std::vector<xmlNs*> undeclared_;
+};
+
+// Namespaces compare without regard to the case of ASCII letters.
+bool SameNamespace(std::string_view a, std::string_view b);
+
+constexpr const char* kXMLDSigNamespace = "http://www.w3.org/2000/09/xmldsig#";
+
+}

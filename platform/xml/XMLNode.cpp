@@ -1,0 +1,674 @@
+#include "platform/xml/XMLDoc.h"
+
+#include "platform/xml/XMLDom.h"
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+
+namespace platform::xml {
+
+bool dom::Matches(const xmlNode* node, std::string_view tag, std::string_view namespaceURI)
+{
+    if (!namespaceURI.empty() && !SameNamespace(NamespaceOf(node), namespaceURI))
+        return false;
+    return QualifiedNameIs(node, tag) || View(node->name) == tag;
+}
+
+namespace {
+
+std::string NodeNotFound(const std::string& name)
+{
+    return "Node \"" + name + "\" not found";
+}
+
+std::string ListIndexOutOfBounds(int index)
+{
+    return "List index out of bounds (" + std::to_string(index) + ")";
+}
+
+bool IsTextLike(const xmlNode* node)
+{
+    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
+}
+
+bool IsBlank(const xmlNode* node)
+{
+    if (node->type != XML_TEXT_NODE)
+        return false;
+    const std::string_view text = dom::View(node->content);
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+std::string ValueOf(const xmlNode* node)
+{
+    xmlChar* content = xmlNodeGetContent(node);
+    std::string value(dom::View(content));
+    xmlFree(content);
+    return value;
+}
+
+int ChildCount(const xmlNode* element)
+{
+    int count = 0;
+    for (const xmlNode* child = element->children; child; child = child->next)
+        ++count;
+    return count;
+}
+
+int Depth(const xmlNode* element)
+{
+    int depth = 0;
+    for (const xmlNode* up = element->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent)
+        ++depth;
+    return depth;
+}
+
+// Links node into parent before ref (null: at the end), without libxml2's merging of text nodes.
+void Link(xmlNode* parent, xmlNode* ref, xmlNode* node)
+{
+    node->parent = parent;
+    node->next = ref;
+    node->prev = ref ? ref->prev : parent->last;
+    if (node->prev)
+        node->prev->next = node;
+    else
+        parent->children = node;
+    if (ref)
+        ref->prev = node;
+    else
+        parent->last = node;
+}
+
+xmlNode* NewText(xmlDoc* doc, const std::string& text)
+{
+    return xmlNewDocTextLen(doc, BAD_CAST text.data(), static_cast<int>(text.size()));
+}
+
+}
+
+TXMLNode::TXMLNode(const NodeInit& init)
+    : document_(init.document), dom_(init.dom), parent_(init.parent), info_(init.info), owner_(this),
+      generation_(init.document->generation_)
+{
+}
+
+TXMLNode::~TXMLNode() = default;
+
+void TXMLNode::AfterConstruction()
+{
+    if (!info_)
+        return;
+    for (std::size_t i = 0; i < info_->memberCount; ++i) {
+        const Member& member = info_->members[i];
+        if (member.kind == MemberKind::Node)
+            RegisterChildNode(member.tag, *member.cls, member.ns ? member.ns : "");
+        else if (member.kind == MemberKind::List && member.cls->itemClass)
+            RegisterChildNode(member.tag, *member.cls->itemClass, member.ns ? member.ns : "");
+    }
+    for (std::size_t i = 0; i < info_->memberCount; ++i) {
+        const Member& member = info_->members[i];
+        if (member.kind == MemberKind::List)
+            CreateCollection(*member.cls, member.tag, member.ns ? member.ns : "");
+    }
+}
+
+IXMLNode TXMLNode::Handle(TXMLNode* node) const
+{
+    return node ? IXMLNode(document_->shared_from_this(), node) : nullptr;
+}
+
+IXMLDocument TXMLNode::GetOwnerDocument() const
+{
+    return document_->shared_from_this();
+}
+
+std::string TXMLNode::GetNodeName() const
+{
+    switch (dom_->type) {
+    case XML_TEXT_NODE:
+        return "#text";
+    case XML_CDATA_SECTION_NODE:
+        return "#cdata-section";
+    case XML_COMMENT_NODE:
+        return "#comment";
+    default:
+        break;
+    }
+    const std::string_view prefix = dom::PrefixOf(dom_);
+    std::string name(dom::View(dom_->name));
+    return prefix.empty() ? name : std::string(prefix) + ":" + name;
+}
+
+std::string TXMLNode::GetLocalName() const
+{
+    if (dom_->type != XML_ELEMENT_NODE && dom_->type != XML_ATTRIBUTE_NODE)
+        return GetNodeName();
+    return std::string(dom::View(dom_->name));
+}
+
+std::string TXMLNode::GetPrefix() const
+{
+    return std::string(dom::PrefixOf(dom_));
+}
+
+std::string TXMLNode::GetNamespaceURI() const
+{
+    if (dom_->type != XML_ELEMENT_NODE && dom_->type != XML_ATTRIBUTE_NODE)
+        return "";
+    return std::string(dom::NamespaceOf(dom_));
+}
+
+TNodeType TXMLNode::GetNodeType() const
+{
+    switch (dom_->type) {
+    case XML_ELEMENT_NODE:
+        return TNodeType::ntElement;
+    case XML_ATTRIBUTE_NODE:
+        return TNodeType::ntAttribute;
+    case XML_TEXT_NODE:
+        return TNodeType::ntText;
+    case XML_CDATA_SECTION_NODE:
+        return TNodeType::ntCData;
+    case XML_COMMENT_NODE:
+        return TNodeType::ntComment;
+    case XML_PI_NODE:
+        return TNodeType::ntProcessingInstr;
+    default:
+        return TNodeType::ntOther;
+    }
+}
+
+TXMLNodeList TXMLNode::GetChildNodes()
+{
+    return TXMLNodeList(Handle(this), false);
+}
+
+TXMLNodeList TXMLNode::GetAttributeNodes()
+{
+    return TXMLNodeList(Handle(this), true);
+}
+
+IXMLNode TXMLNode::GetParentNode()
+{
+    return Handle(parent_);
+}
+
+IXMLNode TXMLNode::NextSibling()
+{
+    if (!dom_->next || dom_->type == XML_ATTRIBUTE_NODE)
+        return nullptr;
+    return Handle(parent_ ? parent_->Wrap(dom_->next) : document_->Wrap(dom_->next, nullptr, nullptr));
+}
+
+IXMLNode TXMLNode::PreviousSibling()
+{
+    if (!dom_->prev || dom_->type == XML_ATTRIBUTE_NODE)
+        return nullptr;
+    return Handle(parent_ ? parent_->Wrap(dom_->prev) : document_->Wrap(dom_->prev, nullptr, nullptr));
+}
+
+bool TXMLNode::GetHasChildNodes() const
+{
+    return dom_->children != nullptr;
+}
+
+bool TXMLNode::GetIsTextElement() const
+{
+    return dom_->type == XML_ELEMENT_NODE && dom_->children && dom_->children == dom_->last &&
+           IsTextLike(dom_->children);
+}
+
+std::string TXMLNode::GetText()
+{
+    if (dom_->type != XML_ELEMENT_NODE)
+        return ValueOf(dom_);
+    if (!dom_->children) {
+        Link(dom_, nullptr, NewText(dom_->doc, ""));
+        document_->Changed(true);
+        return "";
+    }
+    if (dom_->children == dom_->last && IsTextLike(dom_->children))
+        return std::string(dom::View(dom_->children->content));
+    throw EXMLDocError("Element \"" + GetNodeName() + "\" does not contain a single text node");
+}
+
+void TXMLNode::SetText(const std::string& value)
+{
+    CheckWritable();
+    if (dom_->type == XML_ATTRIBUTE_NODE) {
+        xmlSetNsProp(dom_->parent, dom_->ns, dom_->name, BAD_CAST value.c_str());
+        document_->Changed(false);
+        return;
+    }
+    if (dom_->type != XML_ELEMENT_NODE) {
+        xmlNodeSetContent(dom_, BAD_CAST value.c_str());
+        document_->Changed(false);
+        return;
+    }
+    if (!dom_->children) {
+        Link(dom_, nullptr, NewText(dom_->doc, value));
+        document_->Changed(true);
+        return;
+    }
+    if (dom_->children == dom_->last && IsTextLike(dom_->children)) {
+        xmlNodeSetContent(dom_->children, BAD_CAST value.c_str());
+        document_->Changed(false);
+        return;
+    }
+    throw EXMLDocError("Element \"" + GetNodeName() + "\" does not contain a single text node");
+}
+
+std::string TXMLNode::GetNodeValue()
+{
+    return GetText();
+}
+
+void TXMLNode::SetNodeValue(const std::string& value)
+{
+    SetText(value);
+}
+
+std::string TXMLNode::GetAttribute(const std::string& name) const
+{
+    for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
+        if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
+            return ValueOf(reinterpret_cast<xmlNode*>(attribute));
+    return "";
+}
+
+bool TXMLNode::HasAttribute(const std::string& name) const
+{
+    for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
+        if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
+            return true;
+    return false;
+}
+
+void TXMLNode::SetAttribute(const std::string& name, const std::string& value)
+{
+    CheckWritable();
+    xmlSetProp(dom_, BAD_CAST name.c_str(), BAD_CAST value.c_str());
+    document_->Changed(false);
+}
+
+std::string TXMLNode::GetChildValue(const std::string& name)
+{
+    return ChildText(name.c_str(), nullptr);
+}
+
+void TXMLNode::SetChildValue(const std::string& name, const std::string& value)
+{
+    SetChildText(name.c_str(), nullptr, value);
+}
+
+IXMLNode TXMLNode::AddChild(const std::string& tag, const std::string& namespaceURI)
+{
+    return Handle(InsertNewElement(tag, namespaceURI.empty() ? GetNamespaceURI() : namespaceURI, -1));
+}
+
+std::string TXMLNode::GetXML() const
+{
+    xmlBuffer* buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, dom_->doc, dom_, 0, 0);
+    std::string text(dom::View(xmlBufferContent(buffer)));
+    xmlBufferFree(buffer);
+    return text;
+}
+
+void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, const std::string& namespaceURI)
+{
+    TXMLNode* owner = owner_;
+    const std::string ns = namespaceURI.empty() ? owner->GetNamespaceURI() : namespaceURI;
+    auto same = std::find_if(owner->registrations_.begin(), owner->registrations_.end(),
+                             [&](const Registration& r) { return r.tag == tag && r.namespaceURI == ns; });
+    if (same != owner->registrations_.end())
+        same->cls = &cls;
+    else
+        owner->registrations_.push_back({tag, ns, &cls});
+    // Children already made are made again, with the classes now registered.
+    for (xmlNode* child = owner->dom_->children; child; child = child->next) {
+        auto* made = static_cast<TXMLNode*>(child->_private);
+        if (made && made->parent_ == owner)
+            child->_private = nullptr;
+    }
+}
+
+IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::string& itemTag,
+                                              const std::string& itemNamespaceURI)
+{
+    TXMLNode* owner = owner_;
+    const NodeInit init{document_, owner->dom_, owner, &cls};
+    TXMLNode* made = document_->Adopt(cls.create(init));
+    auto* collection = dynamic_cast<TXMLNodeCollection*>(made);
+    if (!collection)
+        throw EIntfCastError();
+    collection->generation_ = owner->generation_;
+    collection->owner_ = owner;
+    collection->itemTag_ = itemTag;
+    collection->itemNamespaceURI_ = itemNamespaceURI.empty() ? owner->GetNamespaceURI() : itemNamespaceURI;
+    collection->itemClass_ = cls.itemClass;
+    owner->fields_.push_back({itemTag, collection});
+    return std::shared_ptr<TXMLNodeCollection>(document_->shared_from_this(), collection);
+}
+
+std::string TXMLNode::AttributeText(const char* name)
+{
+    return ValueOf(LookUpAttribute(name));
+}
+
+void TXMLNode::SetAttributeText(const char* name, const std::string& value)
+{
+    SetAttribute(name, value);
+}
+
+std::string TXMLNode::ChildText(const char* tag, const char* namespaceURI)
+{
+    return LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI())->GetText();
+}
+
+void TXMLNode::SetChildText(const char* tag, const char* namespaceURI, const std::string& value)
+{
+    LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI())->SetText(value);
+}
+
+IXMLNode TXMLNode::ChildNode(const char* tag, const char* namespaceURI)
+{
+    return Handle(LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI()));
+}
+
+IXMLNode TXMLNode::Field(const char* tag) const
+{
+    for (const ListField& field : owner_->fields_)
+        if (field.tag == tag)
+            return Handle(field.list);
+    throw EXMLDocError(NodeNotFound(tag));
+}
+
+const ClassInfo* TXMLNode::ClassFor(xmlNode* child) const
+{
+    if (child->type != XML_ELEMENT_NODE)
+        return nullptr;
+    for (const Registration& registration : registrations_)
+        if (dom::Matches(child, registration.tag, registration.namespaceURI))
+            return registration.cls;
+    return nullptr;
+}
+
+TXMLNode* TXMLNode::Wrap(xmlNode* child)
+{
+    return document_->Wrap(child, owner_, owner_->ClassFor(child));
+}
+
+xmlNode* TXMLNode::FindChildElement(const std::string& tag, const std::string& namespaceURI) const
+{
+    for (xmlNode* child = dom_->children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && dom::Matches(child, tag, namespaceURI))
+            return child;
+    return nullptr;
+}
+
+TXMLNode* TXMLNode::LookUpChild(const std::string& tag, const std::string& namespaceURI)
+{
+    if (xmlNode* found = FindChildElement(tag, namespaceURI))
+        return Wrap(found);
+    if (!(document_->Options & doNodeAutoCreate))
+        throw EXMLDocError(NodeNotFound(tag));
+    return InsertNewElement(tag, namespaceURI, -1);
+}
+
+xmlNode* TXMLNode::LookUpAttribute(const std::string& name)
+{
+    for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
+        if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
+            return reinterpret_cast<xmlNode*>(attribute);
+    if (!(document_->Options & doNodeAutoCreate))
+        throw EXMLDocError(NodeNotFound(name));
+    CheckWritable();
+    xmlAttr* made = xmlSetProp(dom_, BAD_CAST name.c_str(), BAD_CAST "");
+    document_->Changed(false);
+    return reinterpret_cast<xmlNode*>(made);
+}
+
+TXMLNode* TXMLNode::InsertNewElement(const std::string& tag, const std::string& namespaceURI, int position)
+{
+    CheckWritable();
+    const std::size_t colon = tag.find(':');
+    const std::string local = colon == std::string::npos ? tag : tag.substr(colon + 1);
+    xmlDoc* doc = dom_->doc;
+    xmlNs* ns = nullptr;
+    bool declare = false;
+    if (!namespaceURI.empty()) {
+        if (dom_->ns && SameNamespace(dom::NamespaceOf(dom_), namespaceURI))
+            ns = dom_->ns;
+        else if (xmlNs* inScope = xmlSearchNsByHref(doc, dom_, BAD_CAST namespaceURI.c_str()))
+            ns = inScope;
+        else if (document_->Options & doNamespaceDecl)
+            declare = true;
+        else
+            ns = document_->UndeclaredNamespace(namespaceURI);
+    }
+    xmlNode* element = xmlNewDocNode(doc, ns, BAD_CAST local.c_str(), nullptr);
+    if (declare)
+        xmlSetNs(element, xmlNewNs(element, BAD_CAST namespaceURI.c_str(), nullptr));
+
+    xmlNode* ref = nullptr;
+    if (position >= 0) {
+        ref = dom_->children;
+        for (int i = 0; ref && i < position; ++i)
+            ref = ref->next;
+    }
+    if (document_->Options & doNodeAutoIndent) {
+        const int depth = Depth(dom_) + 1;
+        std::string before = "\n", after = "\n";
+        for (int i = 0; i < depth; ++i)
+            before += document_->NodeIndentStr;
+        for (int i = 0; i + 1 < depth; ++i)
+            after += document_->NodeIndentStr;
+        if (ref) {
+            Link(dom_, ref, element);
+            Link(dom_, ref, NewText(doc, before));
+        } else if (dom_->last && IsBlank(dom_->last)) {
+            xmlNode* closing = dom_->last;
+            Link(dom_, closing, NewText(doc, before));
+            Link(dom_, closing, element);
+        } else {
+            Link(dom_, nullptr, NewText(doc, before));
+            Link(dom_, nullptr, element);
+            Link(dom_, nullptr, NewText(doc, after));
+        }
+    } else {
+        Link(dom_, ref, element);
+    }
+    document_->Changed(true);
+    return Wrap(element);
+}
+
+void TXMLNode::CheckWritable() const
+{
+    if (readOnly_ || owner_->readOnly_)
+        throw EXMLDocError("Node is readonly");
+}
+
+// The node list.
+
+int TXMLNodeList::GetCount() const
+{
+    if (attributes_) {
+        int count = 0;
+        for (xmlAttr* attribute = owner_->dom_->properties; attribute; attribute = attribute->next)
+            ++count;
+        return count;
+    }
+    return ChildCount(owner_->dom_);
+}
+
+IXMLNode TXMLNodeList::GetNode(int index) const
+{
+    xmlNode* node = index < 0 ? nullptr
+                    : attributes_ ? reinterpret_cast<xmlNode*>(owner_->dom_->properties)
+                                  : owner_->dom_->children;
+    for (int i = 0; node && i < index; ++i)
+        node = node->next;
+    if (!node)
+        throw EXMLDocError(ListIndexOutOfBounds(index));
+    return owner_->Handle(attributes_ ? owner_->document_->Wrap(node, owner_.get(), nullptr) : owner_->Wrap(node));
+}
+
+IXMLNode TXMLNodeList::GetNode(const std::string& name) const
+{
+    if (attributes_) {
+        xmlNode* attribute = owner_->LookUpAttribute(name);
+        return owner_->Handle(owner_->document_->Wrap(attribute, owner_.get(), nullptr));
+    }
+    return owner_->Handle(owner_->LookUpChild(name, owner_->owner_->GetNamespaceURI()));
+}
+
+IXMLNode TXMLNodeList::FindNode(const std::string& name) const
+{
+    if (attributes_) {
+        for (xmlAttr* attribute = owner_->dom_->properties; attribute; attribute = attribute->next)
+            if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
+                return owner_->Handle(
+                    owner_->document_->Wrap(reinterpret_cast<xmlNode*>(attribute), owner_.get(), nullptr));
+        return nullptr;
+    }
+    return FindNode(name, owner_->owner_->GetNamespaceURI());
+}
+
+IXMLNode TXMLNodeList::FindNode(const std::string& name, const std::string& namespaceURI) const
+{
+    xmlNode* found = owner_->FindChildElement(name, namespaceURI);
+    return found ? owner_->Handle(owner_->Wrap(found)) : nullptr;
+}
+
+IXMLNode TXMLNodeList::First() const
+{
+    return GetCount() ? GetNode(0) : nullptr;
+}
+
+IXMLNode TXMLNodeList::Last() const
+{
+    const int count = GetCount();
+    return count ? GetNode(count - 1) : nullptr;
+}
+
+// Collections.
+
+TXMLNodeCollection::TXMLNodeCollection(const NodeInit& init) : TXMLNode(init) {}
+
+void TXMLNodeCollection::AfterConstruction()
+{
+    if (info_) {
+        for (std::size_t i = 0; i < info_->memberCount; ++i) {
+            const Member& member = info_->members[i];
+            if (member.kind != MemberKind::Items)
+                continue;
+            itemTag_ = member.tag;
+            itemClass_ = member.cls;
+            if (member.cls)
+                RegisterChildNode(member.tag, *member.cls);
+        }
+    }
+    TXMLNode::AfterConstruction();
+    itemNamespaceURI_ = GetNamespaceURI();
+}
+
+bool TXMLNodeCollection::IsItem(xmlNode* child)
+{
+    if (child->type != XML_ELEMENT_NODE)
+        return false;
+    const std::size_t colon = itemTag_.find(':');
+    if (colon == std::string::npos && dom::PrefixOf(child).empty()) {
+        if (dom::View(child->name) != itemTag_)
+            return false;
+    } else {
+        const std::string_view local = colon == std::string::npos ? std::string_view(itemTag_)
+                                                                  : std::string_view(itemTag_).substr(colon + 1);
+        if (dom::View(child->name) != local || !SameNamespace(dom::NamespaceOf(child), itemNamespaceURI_))
+            return false;
+    }
+    return !itemClass_ || owner_->Wrap(child)->info_ == itemClass_;
+}
+
+const std::vector<TXMLNode*>& TXMLNodeCollection::Items()
+{
+    if (!itemsBuilt_ || itemsVersion_ != document_->structureVersion_) {
+        items_.clear();
+        for (xmlNode* child = owner_->dom_->children; child; child = child->next)
+            if (IsItem(child))
+                items_.push_back(owner_->Wrap(child));
+        itemsBuilt_ = true;
+        itemsVersion_ = document_->structureVersion_;
+    }
+    return items_;
+}
+
+int TXMLNodeCollection::GetCount()
+{
+    return static_cast<int>(Items().size());
+}
+
+IXMLNode TXMLNodeCollection::GetNode(int index)
+{
+    const auto& items = Items();
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        throw EXMLDocError(ListIndexOutOfBounds(index));
+    return Handle(items[static_cast<std::size_t>(index)]);
+}
+
+void TXMLNodeCollection::RemoveItem(TXMLNode* item)
+{
+    owner_->CheckWritable();
+    xmlUnlinkNode(item->dom_);
+    document_->Discard(item->dom_);
+    document_->Changed(true);
+}
+
+void TXMLNodeCollection::Clear()
+{
+    while (!Items().empty())
+        RemoveItem(Items().front());
+}
+
+void TXMLNodeCollection::Delete(int index)
+{
+    const auto& items = Items();
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        throw EXMLDocError(ListIndexOutOfBounds(index));
+    RemoveItem(items[static_cast<std::size_t>(index)]);
+}
+
+int TXMLNodeCollection::Remove(const IXMLNode& node)
+{
+    const auto& items = Items();
+    const auto found = std::find(items.begin(), items.end(), node.get());
+    if (found == items.end())
+        return -1;
+    const int index = static_cast<int>(found - items.begin());
+    RemoveItem(*found);
+    return index;
+}
+
+IXMLNode TXMLNodeCollection::AddItem(int position)
+{
+    if (itemTag_.empty())
+        throw EXMLDocError("ItemTag property is not initialized");
+    if (position < -1 || position > ChildCount(owner_->dom_))
+        throw EXMLDocError(ListIndexOutOfBounds(position));
+    return Handle(owner_->InsertNewElement(itemTag_, itemNamespaceURI_, position));
+}
+
+std::string TXMLNodeCollection::ItemText(int index)
+{
+    return GetNode(index)->GetText();
+}
+
+IXMLNode TXMLNodeCollection::AddTextItem(int position, const std::string& text)
+{
+    IXMLNode item = AddItem(position);
+    item->SetText(text);
+    return item;
+}
+
+}

@@ -1,0 +1,372 @@
+#include "platform/xml/Binding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace order {
+#include "platform/xml/binding/Forward.inc"
+#include "OrderBinding.inc"
+#include "platform/xml/binding/Declare.inc"
+#include "OrderBinding.inc"
+#include "platform/xml/binding/Table.inc"
+#include "OrderBinding.inc"
+#include "platform/xml/binding/Define.inc"
+#include "OrderBinding.inc"
+#include "platform/xml/binding/Undef.inc"
+
+const char* const kNamespace = "urn:test:order";
+
+IXMLOrder GetOrder(const platform::xml::IXMLDocument& document)
+{
+    return platform::xml::Cast<TXMLOrder>(document->GetDocBinding("order", TXMLOrder::Info, kNamespace));
+}
+}
+
+namespace {
+
+using namespace platform::xml;
+
+IXMLDocument Load(const std::string& text, unsigned options = doNodeAutoCreate | doNamespaceDecl)
+{
+    IXMLDocument document = TXMLDocument::Create();
+    document->Options = options;
+    document->LoadFromXML(text, "order.xml");
+    return document;
+}
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+const char* const kOrder =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<order xmlns=\"urn:test:order\" versao=\"4.00\">\n"
+    "  <number> 0012 </number>\n"
+    "  <customer><name>Ana</name><xCpl/></customer>\n"
+    "  <line n=\"1\"><code>01</code><tag>a</tag><tag/></line>\n"
+    "  <note>between</note>\n"
+    "  <line n=\"2\"><code>02</code></line>\n"
+    "  <line n=\"3\"><code>03</code></line>\n"
+    "  <steps kind=\"k\"><step>one</step><other/><step>two</step></steps>\n"
+    "  <Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignatureValue>c2ln</SignatureValue></Signature>\n"
+    "  <total>9</total>\n"
+    "</order>\n";
+
+TEST(XMLBinding, RootBindsInAnyPrefixOrNamespaceCaseAndRefusesAnotherRoot)
+{
+    EXPECT_EQ(order::GetOrder(Load(kOrder))->Get_versao(), "4.00");
+    EXPECT_EQ(order::GetOrder(Load("<o:order xmlns:o=\"urn:test:order\"><o:number>7</o:number></o:order>"))
+                  ->Get_number(),
+              "7");
+    EXPECT_EQ(order::GetOrder(Load("<order xmlns=\"URN:Test:ORDER\"><number>8</number></order>"))->Get_number(),
+              "8");
+    for (const char* other : {"<order/>", "<order xmlns=\"urn:other\"/>", "<Order xmlns=\"urn:test:order\"/>",
+                              "<invoice xmlns=\"urn:test:order\"/>"}) {
+        IXMLDocument document = Load(other);
+        EXPECT_EQ(ErrorOf([&] { order::GetOrder(document); }), "Interface not supported") << other;
+    }
+}
+
+TEST(XMLBinding, EmptyDocumentGetsItsRootDeclaringTheNamespace)
+{
+    IXMLDocument document = TXMLDocument::Create();
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(root->GetNamespaceURI(), order::kNamespace);
+    EXPECT_EQ(root->Get_number(), "");
+    EXPECT_NE(document->GetXML().find("<order xmlns=\"urn:test:order\">"), std::string::npos);
+
+    IXMLDocument undeclared = TXMLDocument::Create();
+    undeclared->Options = doNodeAutoCreate;
+    auto bare = order::GetOrder(undeclared);
+    EXPECT_EQ(bare->GetNamespaceURI(), order::kNamespace);
+    EXPECT_EQ(undeclared->GetXML().find("xmlns"), std::string::npos);
+}
+
+TEST(XMLBinding, ReadsReturnTextExactlyAndCreateWhatIsAbsent)
+{
+    IXMLDocument document = Load(kOrder);
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(root->Get_number(), " 0012 ");
+    auto customer = root->Get_customer();
+    EXPECT_EQ(root->Get_customer().get(), customer.get());
+    EXPECT_EQ(customer->Get_name(), "Ana");
+    EXPECT_EQ(customer->Get_xCpl(), "");
+
+    // An absent element is appended empty after the last child, once.
+    EXPECT_EQ(customer->GetChildNodes().GetCount(), 2);
+    EXPECT_EQ(customer->GetChildValue("phone"), "");
+    EXPECT_EQ(customer->GetChildValue("phone"), "");
+    EXPECT_EQ(customer->GetChildNodes().GetCount(), 3);
+    EXPECT_EQ(customer->GetChildNodes().Last()->GetNodeName(), "phone");
+    EXPECT_EQ(customer->GetChildNodes().Last()->GetNamespaceURI(), order::kNamespace);
+    EXPECT_TRUE(document->Modified());
+    EXPECT_NE(document->GetXML().find("<phone></phone></customer>"), std::string::npos);
+    // The bytes as loaded stay as they were.
+    EXPECT_EQ(document->OriginalXML(), kOrder);
+}
+
+TEST(XMLBinding, AbsentAttributeIsAddedEmptyAndTagsAreCaseSensitive)
+{
+    IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><Number>1</Number></order>");
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(root->Get_versao(), "");
+    EXPECT_TRUE(root->HasAttribute("versao"));
+    EXPECT_EQ(root->Get_number(), "");
+    EXPECT_EQ(root->GetChildNodes().GetCount(), 2);
+    root->Set_versao("");
+    EXPECT_TRUE(root->HasAttribute("versao"));
+}
+
+TEST(XMLBinding, WithoutAutoCreationAbsentNodesFailAndNothingChanges)
+{
+    IXMLDocument document = Load(kOrder, doNamespaceDecl);
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(ErrorOf([&] { root->Get_customer()->Get_xCpl(); }), "");
+    EXPECT_EQ(ErrorOf([&] { root->Get_customer()->GetChildValue("phone"); }), "Node \"phone\" not found");
+    EXPECT_EQ(ErrorOf([&] { root->Get_line()->Get_Item(1)->GetChildValue("code"); }), "");
+    EXPECT_EQ(ErrorOf([&] { root->Get_customer()->GetChildNodes().GetNode("x"); }), "Node \"x\" not found");
+    auto customer = root->Get_customer();
+    EXPECT_EQ(ErrorOf([&] { order::GetOrder(Load("<order xmlns=\"urn:test:order\"/>", 0))->Get_versao(); }),
+              "Node \"versao\" not found");
+}
+
+TEST(XMLBinding, SingleTextRuleForReadsAndWrites)
+{
+    IXMLDocument document =
+        Load("<order xmlns=\"urn:test:order\"><number>1<!-- c --></number><customer><name><![CDATA[a<b]]></name>"
+             "</customer></order>");
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(ErrorOf([&] { root->Get_number(); }), "Element \"number\" does not contain a single text node");
+    EXPECT_EQ(ErrorOf([&] { root->Set_number("2"); }), "Element \"number\" does not contain a single text node");
+    EXPECT_EQ(ErrorOf([&] { root->GetChildValue("customer"); }),
+              "Element \"customer\" does not contain a single text node");
+    EXPECT_EQ(root->Get_customer()->Get_name(), "a<b");
+    root->Get_customer()->Set_name("x & y");
+    EXPECT_EQ(root->Get_customer()->Get_name(), "x & y");
+    root->Get_customer()->Set_xCpl("x & y");
+    EXPECT_NE(document->GetXML().find("x &amp; y"), std::string::npos);
+}
+
+TEST(XMLBinding, WritesAppendInTheOrderOfTheWrites)
+{
+    IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><customer/></order>");
+    auto customer = order::GetOrder(document)->Get_customer();
+    customer->Set_xCpl("b");
+    customer->Set_name("a");
+    auto children = customer->GetChildNodes();
+    ASSERT_EQ(children.GetCount(), 2);
+    EXPECT_EQ(children.GetNode(0)->GetNodeName(), "xCpl");
+    EXPECT_EQ(children.GetNode(1)->GetText(), "a");
+}
+
+TEST(XMLBinding, PrefixedDocumentMatchesByLocalNameAndCreatesWithThePrefix)
+{
+    IXMLDocument document =
+        Load("<o:order xmlns:o=\"urn:test:order\"><o:customer><o:name>P</o:name></o:customer></o:order>");
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(root->Get_customer()->Get_name(), "P");
+    root->Get_customer()->Set_xCpl("q");
+    EXPECT_NE(document->GetXML().find("<o:xCpl>q</o:xCpl>"), std::string::npos);
+}
+
+TEST(XMLBinding, ListsCountSkipAddInsertAndRemove)
+{
+    IXMLDocument document = Load(kOrder);
+    auto root = order::GetOrder(document);
+    auto lines = root->Get_line();
+    ASSERT_EQ(lines->GetCount(), 3);
+    const char* const codes[] = {"01", "02", "03"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lines->Get_Item(i)->Get_code(), codes[i]);
+    for (int bad : {-1, 3})
+        EXPECT_EQ(ErrorOf([&] { lines->Get_Item(bad); }), "List index out of bounds (" + std::to_string(bad) + ")");
+
+    auto added = lines->Add();
+    added->Set_code("04");
+    EXPECT_EQ(lines->GetCount(), 4);
+    EXPECT_EQ(root->GetChildNodes().Last()->GetLocalName(), "line");
+    EXPECT_EQ(root->GetChildNodes().Last()->PreviousSibling()->GetNodeType(), TNodeType::ntText);
+    EXPECT_EQ(root->GetChildNodes().Last()->PreviousSibling()->PreviousSibling()->GetLocalName(), "total");
+
+    auto first = lines->Insert(0);
+    first->Set_n("0");
+    EXPECT_EQ(root->GetChildNodes().First()->GetLocalName(), "line");
+    EXPECT_EQ(lines->Get_Item(0)->Get_n(), "0");
+    const int children = root->GetChildNodes().GetCount();
+    for (int bad : {-2, children + 1})
+        EXPECT_EQ(ErrorOf([&] { lines->Insert(bad); }), "List index out of bounds (" + std::to_string(bad) + ")");
+    EXPECT_EQ(lines->Insert(children)->GetNodeName(), "line");
+    EXPECT_EQ(root->GetChildNodes().Last()->GetLocalName(), "line");
+
+    EXPECT_EQ(lines->GetCount(), 6);
+    lines->Delete(0);
+    EXPECT_EQ(lines->Get_Item(0)->Get_code(), "01");
+    EXPECT_EQ(lines->Remove(lines->GetNode(1)), 1);
+    EXPECT_EQ(lines->Get_Item(1)->Get_code(), "03");
+    lines->Clear();
+    EXPECT_EQ(lines->GetCount(), 0);
+    EXPECT_EQ(document->GetXML().find("<line"), std::string::npos);
+    EXPECT_EQ(root->Get_line().get(), lines.get());
+}
+
+TEST(XMLBinding, TextListsAndElementCollections)
+{
+    IXMLDocument document = Load(kOrder);
+    auto root = order::GetOrder(document);
+    auto tags = root->Get_line()->Get_Item(0)->Get_tag();
+    ASSERT_EQ(tags->GetCount(), 2);
+    EXPECT_EQ(tags->Get_Item(0), "a");
+    EXPECT_EQ(tags->Get_Item(1), "");
+    EXPECT_EQ(tags->Add("c")->GetText(), "c");
+    EXPECT_EQ(tags->Get_Item(2), "c");
+
+    auto steps = root->Get_steps();
+    EXPECT_EQ(steps->Get_kind(), "k");
+    ASSERT_EQ(steps->GetCount(), 2);
+    EXPECT_EQ(steps->Get_Item(1), "two");
+    steps->Insert(-1, "three");
+    EXPECT_EQ(steps->Get_Item(2), "three");
+    EXPECT_EQ(steps->GetChildNodes().Last()->GetText(), "three");
+    EXPECT_EQ(order::TXMLSteps::Info.memberCount, 2u);
+}
+
+TEST(XMLBinding, CollectionWithoutItemTagRefusesAdd)
+{
+    IXMLDocument document = Load(kOrder);
+    auto root = order::GetOrder(document);
+    IXMLNodeCollection bare = root->Get_customer()->CreateCollection(order::TXMLLineList::Info, "");
+    EXPECT_EQ(ErrorOf([&] { bare->AddItem(-1); }), "ItemTag property is not initialized");
+}
+
+TEST(XMLBinding, MemberInItsOwnNamespaceBindsAndIsCreatedDeclaringIt)
+{
+    auto root = order::GetOrder(Load(kOrder));
+    EXPECT_EQ(root->Get_Signature()->Get_SignatureValue(), "c2ln");
+
+    IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><number>1</number></order>");
+    auto made = order::GetOrder(document)->Get_Signature();
+    EXPECT_EQ(made->GetNamespaceURI(), kXMLDSigNamespace);
+    EXPECT_EQ(made->Get_SignatureValue(), "");
+    EXPECT_NE(document->GetXML().find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"),
+              std::string::npos);
+}
+
+TEST(XMLBinding, LookUpsThatDoNotCreate)
+{
+    IXMLDocument document = Load(kOrder);
+    auto root = order::GetOrder(document);
+    EXPECT_EQ(root->GetChildNodes().FindNode("absent"), nullptr);
+    EXPECT_EQ(root->GetChildNodes().FindNode("Signature"), nullptr);
+    ASSERT_NE(root->GetChildNodes().FindNode("Signature", kXMLDSigNamespace), nullptr);
+    EXPECT_EQ(root->GetChildNodes().FindNode("note")->GetText(), "between");
+    EXPECT_EQ(root->GetAttributeNodes().FindNode("absent"), nullptr);
+    EXPECT_FALSE(document->Modified());
+    EXPECT_EQ(document->GetXML(), kOrder);
+}
+
+TEST(XMLBinding, CastsAndReadOnlyNodes)
+{
+    auto root = order::GetOrder(Load(kOrder));
+    IXMLNode note = root->GetChildNodes().FindNode("note");
+    EXPECT_EQ(ErrorOf([&] { Cast<order::TXMLCustomer>(note); }), "Interface not supported");
+    EXPECT_EQ(Cast<order::TXMLCustomer>(IXMLNode()), nullptr);
+    EXPECT_NE(Cast<order::TXMLCustomer>(root->GetChildNodes().FindNode("customer")), nullptr);
+    note->SetReadOnly(true);
+    EXPECT_EQ(ErrorOf([&] { note->SetText("x"); }), "Node is readonly");
+    EXPECT_EQ(ErrorOf([&] { note->SetAttribute("a", "b"); }), "Node is readonly");
+}
+
+TEST(XMLBinding, RebindingMakesNewNodeObjectsOnTheSameElements)
+{
+    IXMLDocument document = Load(kOrder);
+    auto first = order::GetOrder(document);
+    auto again = order::GetOrder(document);
+    EXPECT_NE(first.get(), again.get());
+    first->Get_customer()->Set_name("Bia");
+    EXPECT_EQ(again->Get_customer()->Get_name(), "Bia");
+}
+
+TEST(XMLBinding, IndentationPutsNewElementsOnTheirOwnLines)
+{
+    IXMLDocument document = Load("<order xmlns=\"urn:test:order\">\n  <number>1</number>\n</order>",
+                                 doNodeAutoCreate | doNamespaceDecl | doNodeAutoIndent);
+    order::GetOrder(document)->Get_customer()->Set_name("a");
+    IXMLDocument reread = Load(document->GetXML());
+    auto root = order::GetOrder(reread);
+    EXPECT_EQ(root->Get_customer()->Get_name(), "a");
+    EXPECT_EQ(root->GetChildNodes().Last()->GetNodeType(), TNodeType::ntText);
+    EXPECT_NE(document->GetXML().find("\n  <customer>"), std::string::npos);
+}
+
+class XMLFile : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        paths_.push_back(path);
+        return path;
+    }
+    void TearDown() override
+    {
+        for (const auto& path : paths_)
+            std::remove(path.c_str());
+    }
+    std::vector<std::string> paths_;
+};
+
+TEST_F(XMLFile, MalformedTruncatedOrDtdDocumentsAreErrorsNamingTheFile)
+{
+    const std::string text = kOrder;
+    const std::string cases[] = {
+        text.substr(0, text.size() / 2),
+        "",
+        "<order><a></b></order>",
+        "<!DOCTYPE order [<!ENTITY x \"xxxxxxxx\">]><order>&x;</order>",
+        "<!DOCTYPE order SYSTEM \"http://127.0.0.1:9/order.dtd\"><order/>",
+    };
+    int i = 0;
+    for (const auto& bytes : cases) {
+        const std::string path = Write("talvo_xml_bad_" + std::to_string(i++) + ".xml", bytes);
+        IXMLDocument document = TXMLDocument::Create();
+        const std::string error = ErrorOf([&] { document->LoadFromFile(path); });
+        EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << error;
+        EXPECT_FALSE(document->Active());
+    }
+    IXMLDocument document = TXMLDocument::Create();
+    EXPECT_NE(ErrorOf([&] { document->LoadFromFile(paths_[3]); }).find("document type declarations"),
+              std::string::npos);
+    EXPECT_EQ(ErrorOf([&] { document->LoadFromFile("/nonexistent/nfe.xml"); }),
+              "Cannot open XML file \"/nonexistent/nfe.xml\"");
+}
+
+TEST_F(XMLFile, LargeFileIsRefusedBeforeItIsRead)
+{
+    const std::string path = Write("talvo_xml_large.xml", "");
+    std::filesystem::resize_file(path, 100u * 1024u * 1024u);
+    IXMLDocument document = TXMLDocument::Create();
+    EXPECT_EQ(ErrorOf([&] { document->LoadFromFile(path); }), "XML file \"" + path + "\" is larger than 32 MB");
+}
+
+TEST_F(XMLFile, DeclaredEncodingIsHonouredAndTheBytesKept)
+{
+    const std::string bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                              "<order xmlns=\"urn:test:order\"><customer><name>Jo\xe3o</name></customer></order>";
+    const std::string path = Write("talvo_xml_latin1.xml", bytes);
+    IXMLDocument document = TXMLDocument::Create();
+    document->LoadFromFile(path);
+    EXPECT_EQ(order::GetOrder(document)->Get_customer()->Get_name(), "Jo\xc3\xa3o");
+    EXPECT_EQ(document->OriginalXML(), bytes);
+    EXPECT_EQ(document->FileName(), path);
+}
+
+}
