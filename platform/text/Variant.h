@@ -20,6 +20,8 @@ public:
     Variant() = default;
     Variant(int value) : type_(VarType::Integer), int_(value) {}
     Variant(std::int64_t value) : type_(VarType::Int64), int_(value) {}
+    // SQLite's 64-bit integers are long long, a type apart from int64_t here.
+    Variant(long long value) : type_(VarType::Int64), int_(static_cast<std::int64_t>(value)) {}
     Variant(double value) : type_(VarType::Double), double_(value) {}
     Variant(bool value) : type_(VarType::Boolean), int_(value ? 1 : 0) {}
     Variant(Currency value) : type_(VarType::Currency), int_(value.Scaled()) {}

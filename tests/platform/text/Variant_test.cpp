@@ -28,6 +28,7 @@ TEST(Variant, KeepsItsKind)
     EXPECT_EQ(Variant::SmallInt(7).Type(), VarType::SmallInt);
     EXPECT_EQ(Variant(7).Type(), VarType::Integer);
     EXPECT_EQ(Variant(std::int64_t{7}).Type(), VarType::Int64);
+    EXPECT_EQ(Variant(7LL).AsInt64(), 7);
     EXPECT_EQ(Variant(7.5).Type(), VarType::Double);
     EXPECT_EQ(Variant(Currency::FromScaled(75000)).Type(), VarType::Currency);
     EXPECT_EQ(Variant(EncodeDate(2020, 1, 1)).Type(), VarType::DateTime);
