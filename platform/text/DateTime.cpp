@@ -18,9 +18,15 @@ struct Stamp {
     std::int64_t msec; // milliseconds since midnight
 };
 
+// Day numbers of 01/01/0001 and of the day after 31/12/9999.
+constexpr double kFirstDay = -693593.0;
+constexpr double kPastLastDay = 2958466.0;
+
 // Rounds the whole value to milliseconds first, so 23:59:59.9996 becomes the next day.
 Stamp ToStamp(DateTime value)
 {
+    if (!(value.Value() > kFirstDay - 1.0 && value.Value() < kPastLastDay))
+        throw ConvertError("Date value out of range");
     const auto total = static_cast<std::int64_t>(std::llround(value.Value() * static_cast<double>(kMSecsPerDay)));
     return {total / kMSecsPerDay, (total < 0 ? -total : total) % kMSecsPerDay};
 }
@@ -35,12 +41,6 @@ void DayToDate(std::int64_t day, int& year, int& month, int& dayOfMonth)
 {
     // Days since 01/01/0001 (0-based).
     std::int64_t n = day + kDateDelta - 1;
-    if (n < 0) {
-        year = 0;
-        month = 0;
-        dayOfMonth = 0;
-        return;
-    }
     std::int64_t y = n / 365 + 1;
     while (DaysBeforeYear(y) > n)
         --y;

@@ -45,6 +45,7 @@ DateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int 
 bool TryEncodeDate(int year, int month, int day, DateTime& result);
 bool TryEncodeTime(int hour, int minute, int second, int msec, DateTime& result);
 
+// Decoding fails with ConvertError outside 01/01/0001 to 31/12/9999.
 void DecodeDate(DateTime value, int& year, int& month, int& day);
 void DecodeTime(DateTime value, int& hour, int& minute, int& second, int& msec);
 

@@ -52,8 +52,11 @@ TEST(DateTime, DatesAndTimesThatDoNotExistAreErrors)
     EXPECT_THROW(EncodeTime(10, 60, 0), ConvertError);
     EXPECT_NO_THROW(EncodeDate(2000, 2, 29));
     EXPECT_FALSE(IsValidDate(1900, 2, 29));
+    EXPECT_THROW(YearOf(DateTime(1e300)), ConvertError);
+    EXPECT_THROW(DayOf(DateTime(-693594.0)), ConvertError);
     try {
         EncodeDate(2024, 2, 30);
+        FAIL();
     } catch (const ConvertError& e) {
         EXPECT_STREQ(e.what(), "Invalid argument to date encode");
     }
