@@ -1,0 +1,220 @@
+#include "platform/ui/Control.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+const char* const cannot_focus = "Cannot focus a disabled or invisible window";
+
+}
+
+Control::Control(Component* AOwner, std::string AName, Control* AParent)
+    : Component(AOwner, std::move(AName))
+{
+    if (AParent)
+        SetParent(AParent);
+}
+
+Control::~Control()
+{
+    DestroyComponents();
+    DestroyChildren();
+    SetParent(nullptr);
+}
+
+void Control::DestroyChildren()
+{
+    while (!children_.empty())
+        children_.back()->Free();
+}
+
+void Control::SetParent(Control* AParent)
+{
+    if (AParent == parent_)
+        return;
+    for (Control* p = AParent; p; p = p->parent_)
+        if (p == this)
+            throw EInvalidOperation("Control " + Name() + " cannot be its own parent");
+    if (parent_) {
+        if (Form* form = ParentForm())
+            form->ControlRemoved(this);
+        auto& list = parent_->children_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    parent_ = AParent;
+    if (parent_) {
+        TabOrder = static_cast<int>(parent_->children_.size());
+        parent_->children_.push_back(this);
+    }
+}
+
+Form* Control::ParentForm() const
+{
+    for (const Control* c = this; c; c = c->parent_)
+        if (auto* form = dynamic_cast<const Form*>(c))
+            return const_cast<Form*>(form);
+    return nullptr;
+}
+
+bool Control::ContainsControl(const Control* other) const
+{
+    for (const Control* c = other; c; c = c->parent_)
+        if (c == this)
+            return true;
+    return false;
+}
+
+bool Control::CanFocus() const
+{
+    const Form* form = ParentForm();
+    if (!form || !IsWindowed())
+        return false;
+    for (const Control* c = this; c != form; c = c->parent_)
+        if (!c->Visible || !c->Enabled)
+            return false;
+    return true;
+}
+
+bool Control::Focused() const
+{
+    const Form* form = ParentForm();
+    return form && form != this && form->Visible && form->ActiveControl() == this;
+}
+
+bool Control::Showing() const
+{
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->Visible)
+            return false;
+    return ParentForm() != nullptr;
+}
+
+bool Control::Usable() const
+{
+    if (!Showing())
+        return false;
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->Enabled)
+            return false;
+    return true;
+}
+
+void Control::SetFocus()
+{
+    Form* form = ParentForm();
+    if (!form || form == this) {
+        if (form)
+            form->Show();
+        return;
+    }
+    if (!form->Visible || !CanFocus())
+        throw EInvalidOperation(cannot_focus);
+    form->SetActiveControl(this);
+}
+
+void Control::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void Control::RequireUsable() const
+{
+    if (!Usable())
+        throw EInvalidOperation("Control " + Name() + " is disabled or invisible");
+}
+
+void Control::FocusForInput()
+{
+    RequireUsable();
+    if (IsWindowed() && !Focused())
+        SetFocus();
+}
+
+Control* Control::KeyTarget()
+{
+    if (auto* form = dynamic_cast<Form*>(this)) {
+        if (!form->Visible)
+            throw EInvalidOperation("Form " + Name() + " is not shown");
+        return form->ActiveControl() ? form->ActiveControl() : form;
+    }
+    FocusForInput();
+    return this;
+}
+
+void Control::click()
+{
+    App().Perform(this, [this] {
+        RequireUsable();
+        if (TakesFocusOnClick() && !Focused())
+            SetFocus();
+        Click();
+    });
+}
+
+void Control::focus()
+{
+    App().Perform(this, [this] { SetFocus(); });
+}
+
+void Control::key_down(int key, ShiftState shift)
+{
+    App().Perform(this, [this, key, shift] {
+        Control* target = KeyTarget();
+        target->ParentForm()->DispatchKeyDown(target, key, shift);
+    });
+}
+
+void Control::key_press(char key)
+{
+    App().Perform(this, [this, key] {
+        Control* target = KeyTarget();
+        target->ParentForm()->DispatchKeyPress(target, key);
+    });
+}
+
+bool Control::WantsKey(int) const
+{
+    return false;
+}
+
+void Control::KeyDownDefault(int&, ShiftState) {}
+
+void Control::KeyPressDefault(char&) {}
+
+void Control::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void Control::DoExit()
+{
+    ExitDefault();
+    if (OnExit)
+        OnExit(this);
+}
+
+void Control::Describe(PropertyList& out) const
+{
+    Component::Describe(out);
+    auto flag = [](bool b) { return std::string(b ? "True" : "False"); };
+    out.emplace_back("Left", std::to_string(Left));
+    out.emplace_back("Top", std::to_string(Top));
+    out.emplace_back("Width", std::to_string(Width));
+    out.emplace_back("Height", std::to_string(Height));
+    out.emplace_back("Visible", flag(Visible));
+    out.emplace_back("Enabled", flag(Enabled));
+    out.emplace_back("Caption", Caption);
+    out.emplace_back("Hint", Hint);
+    out.emplace_back("TabOrder", std::to_string(TabOrder));
+    out.emplace_back("TabStop", flag(TabStop));
+    out.emplace_back("Focused", flag(Focused()));
+}
+
+}

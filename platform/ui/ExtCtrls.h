@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+namespace platform::ui {
+
+enum class BevelCut { None, Lowered, Raised };
+
+class Panel : public Control {
+public:
+    using Control::Control;
+    BevelCut BevelOuter = BevelCut::Raised;
+    BevelCut BevelInner = BevelCut::None;
+    TextAlign Alignment = TextAlign::Center;
+};
+
+class GroupBox : public Control {
+public:
+    using Control::Control;
+};
+
+class ScrollBox : public Control {
+public:
+    using Control::Control;
+};
+
+class Bevel : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+};
+
+class Splitter : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+};
+
+// A picture as its encoded bytes (PNG, JPEG, BMP) or the file it came from.
+class Image : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    std::string PictureFile;
+    std::vector<unsigned char> Picture;
+    bool Stretch = false;
+    bool Center = false;
+};
+
+class ProgressBar : public Control {
+public:
+    using Control::Control;
+    int Min = 0;
+    int Max = 100;
+    int Position = 0;
+    int Step = 10;
+    void StepIt() { Position = Position + Step > Max ? Max : Position + Step; }
+};
+
+class StatusBar : public Control {
+public:
+    using Control::Control;
+    bool SimplePanel = false;
+    std::string SimpleText;
+    std::vector<std::string> Panels;
+};
+
+class ToolBar : public Control {
+public:
+    using Control::Control;
+    int ButtonHeight = 22;
+    int ButtonWidth = 23;
+    bool Flat = true;
+};
+
+class PageControl;
+
+// A page of a page control; only the active page is visible.
+class TabSheet : public Control {
+public:
+    using Control::Control;
+    bool TabVisible = true;
+    ui::PageControl* PageControl() const;
+    int PageIndex() const;
+};
+
+class PageControl : public Control {
+public:
+    PageControl(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    using ChangingEvent = std::function<void(Component* Sender, bool& AllowChange)>;
+    NotifyEvent OnChange;
+    ChangingEvent OnChanging;
+
+    std::vector<TabSheet*> Pages() const;
+    int PageCount() const { return static_cast<int>(Pages().size()); }
+    TabSheet* ActivePage() const { return active_; }
+    // The program's switch: no events.
+    void SetActivePage(TabSheet* page);
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int index);
+
+    // The user clicks a tab: OnChanging may refuse, then OnChange.
+    void select_page(TabSheet* page);
+    void Describe(PropertyList& out) const override;
+
+private:
+    TabSheet* active_ = nullptr;
+};
+
+}

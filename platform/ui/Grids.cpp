@@ -1,0 +1,35 @@
+#include "platform/ui/Grids.h"
+
+namespace platform::ui {
+
+CustomGrid::CustomGrid(Component* AOwner, std::string AName, Control* AParent)
+    : Control(AOwner, std::move(AName), AParent)
+{
+    TabStop = true;
+    Color = clWindow;
+}
+
+void CustomGrid::SetSelectedIndex(int index)
+{
+    if (index < 0 || index >= ColumnCount())
+        throw EInvalidOperation("Grid index out of range");
+    if (index == selected_index_)
+        return;
+    selected_index_ = index;
+    if (OnColEnter)
+        OnColEnter(this);
+}
+
+void CustomGrid::NextColumnWrapping()
+{
+    int count = ColumnCount();
+    if (count > 0)
+        SetSelectedIndex((selected_index_ + 1) % count);
+}
+
+bool CustomGrid::WantsKey(int key) const
+{
+    return key == VK_RETURN || key == VK_TAB || (key >= VK_PRIOR && key <= VK_DOWN);
+}
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+namespace platform::ui {
+
+// What every grid shares: a selected column that Enter walks with wrap-around.
+class CustomGrid : public Control {
+public:
+    CustomGrid(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    bool ReadOnly = false;
+    NotifyEvent OnColEnter;
+
+    virtual int ColumnCount() const = 0;
+    int SelectedIndex() const { return selected_index_; }
+    void SetSelectedIndex(int index);
+    // The next column, from the last back to the first.
+    void NextColumnWrapping();
+    bool WantsKey(int key) const override;
+
+protected:
+    bool TakesFocusOnClick() const override { return true; }
+    int selected_index_ = 0;
+};
+
+}

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+namespace platform::ui {
+
+class Label : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    TextAlign Alignment = TextAlign::Left;
+    bool AutoSize = true;
+    bool WordWrap = false;
+    bool Transparent = false;
+    Control* FocusControl = nullptr;
+};
+
+// Sets its form's modal result on a click; Enter clicks the default
+// button, Esc the cancel button.
+class Button : public Control {
+public:
+    Button(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    int ModalResult = 0;
+    bool Default = false;
+    bool Cancel = false;
+    void Click() override;
+    void Describe(PropertyList& out) const override;
+
+protected:
+    bool TakesFocusOnClick() const override { return true; }
+};
+
+class BitBtn : public Button {
+public:
+    using Button::Button;
+};
+
+// A flat toolbar button: it never takes the focus, so the focused edit
+// keeps its text unposted while the click runs.
+class SpeedButton : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    int ModalResult = 0;
+    bool Flat = false;
+    int GroupIndex = 0;
+    bool Down = false;
+    void Click() override;
+};
+
+// Text entry. SetText is the program's write (OnChange when the text
+// changes); set_text is the user's typing.
+class CustomEdit : public Control {
+public:
+    CustomEdit(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+
+    bool ReadOnly = false;
+    int MaxLength = 0;
+    char PasswordChar = 0;
+    // Set when the user changes the text; the program clears it.
+    bool Modified = false;
+    NotifyEvent OnChange;
+
+    const std::string& Text() const { return text_; }
+    virtual void SetText(const std::string& text);
+
+    void set_text(const std::string& text);
+
+    void Describe(PropertyList& out) const override;
+    void KeyPressDefault(char& key) override;
+
+protected:
+    bool TakesFocusOnClick() const override { return true; }
+    // Whether the user may type this character (numeric edits refuse letters).
+    virtual bool AcceptsChar(char key) const;
+    void Changed();
+    std::string text_;
+};
+
+class Edit : public CustomEdit {
+public:
+    using CustomEdit::CustomEdit;
+};
+
+class CustomMaskEdit : public CustomEdit {
+public:
+    using CustomEdit::CustomEdit;
+    std::string EditMask;
+};
+
+class MaskEdit : public CustomMaskEdit {
+public:
+    using CustomMaskEdit::CustomMaskEdit;
+};
+
+// Lines of text; Text joins them with the platform's line break "\r\n".
+class CustomMemo : public CustomEdit {
+public:
+    using CustomEdit::CustomEdit;
+    bool WantReturns = true;
+    bool WantTabs = false;
+    bool WordWrap = true;
+
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& lines);
+    bool WantsKey(int key) const override;
+    void KeyPressDefault(char& key) override;
+};
+
+class Memo : public CustomMemo {
+public:
+    using CustomMemo::CustomMemo;
+};
+
+class RichEdit : public CustomMemo {
+public:
+    using CustomMemo::CustomMemo;
+};
+
+// SetChecked is the program's write and fires OnClick, as the platform's did.
+class CustomCheckBox : public Control {
+public:
+    CustomCheckBox(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    bool Checked() const { return checked_; }
+    virtual void SetChecked(bool checked);
+    void check(bool checked = true);
+    void Describe(PropertyList& out) const override;
+
+protected:
+    bool TakesFocusOnClick() const override { return true; }
+    bool checked_ = false;
+};
+
+class CheckBox : public CustomCheckBox {
+public:
+    using CustomCheckBox::CustomCheckBox;
+};
+
+// Checking one radio button unchecks the others of the same parent.
+class RadioButton : public CustomCheckBox {
+public:
+    using CustomCheckBox::CustomCheckBox;
+    void SetChecked(bool checked) override;
+};
+
+// Items with one chosen index (-1 for none).
+class ItemsControl : public Control {
+public:
+    ItemsControl(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    std::vector<std::string> Items;
+    int ItemIndex() const { return item_index_; }
+    virtual void SetItemIndex(int index);
+    void Describe(PropertyList& out) const override;
+
+protected:
+    bool TakesFocusOnClick() const override { return true; }
+    void CheckIndex(int index) const;
+    int item_index_ = -1;
+};
+
+// Changing the chosen item fires OnClick, also from the program.
+class CustomRadioGroup : public ItemsControl {
+public:
+    using ItemsControl::ItemsControl;
+    int Columns = 1;
+    void SetItemIndex(int index) override;
+    void select_item(int index);
+};
+
+class RadioGroup : public CustomRadioGroup {
+public:
+    using CustomRadioGroup::CustomRadioGroup;
+};
+
+enum class ComboStyle { DropDown, DropDownList };
+
+// The program's SetItemIndex changes the text silently; the user's choice
+// fires OnChange and OnSelect.
+class CustomComboBox : public ItemsControl {
+public:
+    using ItemsControl::ItemsControl;
+    ComboStyle Style = ComboStyle::DropDown;
+    int DropDownCount = 8;
+    bool ReadOnly = false;
+    NotifyEvent OnChange;
+    NotifyEvent OnSelect;
+
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& text);
+    void SetItemIndex(int index) override;
+
+    void select_item(int index);
+    // Typing into the box; a drop-down list only takes one of its items.
+    void set_text(const std::string& text);
+    void Describe(PropertyList& out) const override;
+
+protected:
+    std::string text_;
+};
+
+class ComboBox : public CustomComboBox {
+public:
+    using CustomComboBox::CustomComboBox;
+};
+
+// A list; with MultiSelect the user's choices are kept in the order made.
+class ListBox : public ItemsControl {
+public:
+    using ItemsControl::ItemsControl;
+    bool MultiSelect = false;
+    bool Sorted = false;
+
+    bool Selected(int index) const;
+    void SetSelected(int index, bool selected);
+    int SelCount() const;
+    // A click on an item; with Ctrl on a multi-select list it toggles the item.
+    void select_item(int index, ShiftState shift = ssNone);
+
+private:
+    std::vector<bool> selected_;
+};
+
+class CheckListBox : public ListBox {
+public:
+    using ListBox::ListBox;
+    NotifyEvent OnClickCheck;
+    bool Checked(int index) const;
+    void SetChecked(int index, bool checked);
+    void check(int index, bool checked = true);
+
+private:
+    std::vector<bool> checked_;
+};
+
+}
