@@ -183,6 +183,10 @@ protected:
     void SetChildText(const char* tag, const char* namespaceURI, const std::string& value);
     IXMLNode ChildNode(const char* tag, const char* namespaceURI);
     IXMLNode Field(const char* tag) const;
+    // The same for typed accessors: the node must be of class cls, else "Interface not supported".
+    TXMLNode* ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls);
+    TXMLNode* FieldAs(const char* tag, const ClassInfo& cls) const;
+    std::shared_ptr<TXMLDocument> Keeper() const;
 
     IXMLNode Handle(TXMLNode* node) const;
     TXMLNode* Wrap(xmlNode* child);
@@ -244,6 +248,8 @@ public:
     const std::string& GetItemNamespaceURI() const { return itemNamespaceURI_; }
 
 protected:
+    TXMLNode* ItemAs(int index, const ClassInfo& cls);
+    TXMLNode* AddItemAs(int position, const ClassInfo& cls);
     std::string ItemText(int index);
     IXMLNode AddTextItem(int position, const std::string& text);
 

@@ -377,12 +377,43 @@ IXMLNode TXMLNode::ChildNode(const char* tag, const char* namespaceURI)
     return Handle(LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI()));
 }
 
-IXMLNode TXMLNode::Field(const char* tag) const
+namespace {
+
+TXMLNode* Checked(TXMLNode* node, const ClassInfo& cls)
+{
+    if (node->GetClassInfo() != &cls)
+        throw EIntfCastError();
+    return node;
+}
+
+}
+
+TXMLNode* TXMLNode::ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls)
+{
+    return Checked(LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI()), cls);
+}
+
+TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls) const
 {
     for (const ListField& field : owner_->fields_)
         if (field.tag == tag)
-            return Handle(field.list);
+            return Checked(field.list, cls);
     throw EXMLDocError(NodeNotFound(tag));
+}
+
+std::shared_ptr<TXMLDocument> TXMLNode::Keeper() const
+{
+    return document_->shared_from_this();
+}
+
+TXMLNode* TXMLNodeCollection::ItemAs(int index, const ClassInfo& cls)
+{
+    return Checked(GetNode(index).get(), cls);
+}
+
+TXMLNode* TXMLNodeCollection::AddItemAs(int position, const ClassInfo& cls)
+{
+    return Checked(AddItem(position).get(), cls);
 }
 
 const ClassInfo* TXMLNode::ClassFor(xmlNode* child) const
