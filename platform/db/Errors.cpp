@@ -1,0 +1,10 @@
+#include "platform/db/Errors.h"
+
+namespace platform::db {
+
+void Abort()
+{
+    throw EAbort();
+}
+
+}
