@@ -1,0 +1,91 @@
+#include "finance/gbCob237.h"
+
+#include "platform/text/DateTime.h"
+
+#include <stdexcept>
+
+namespace gbCob237 {
+
+namespace {
+
+using namespace gbCobranca;
+
+std::string Correspondente(const TgbTitulo& t)
+{
+    return Trim(t.Cedente.ContaBancaria.BancoCorrespondente);
+}
+
+// The year of correspondent 422 comes from the title's own dates, so that a title
+// keeps its barcode from one year to the next.
+std::string AnoDoTitulo(const TgbTitulo& t)
+{
+    const DateTime data = t.DataProcessamento.Value() != 0 ? t.DataProcessamento : t.DataDocumento;
+    if (data.Value() == 0)
+        throw std::runtime_error("O título do banco 237 com correspondente 422 precisa da data de processamento "
+                                 "ou da data do documento");
+    return AjustarZeros(std::to_string(platform::text::YearOf(data) % 100), 2);
+}
+
+// Nosso número of correspondent 422: the year, eight digits and their own check digit.
+std::string NossoNumero422(const TgbTitulo& t)
+{
+    const std::string nosso = AjustarZeros(t.NossoNumero, 8);
+    return Juntar({AnoDoTitulo(t), nosso, DVModulo11Alternativo(nosso, 9)});
+}
+
+std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
+{
+    const std::string correspondente = Correspondente(t);
+    const std::string carteira = AjustarZeros(t.Carteira, 2);
+    if (correspondente == "320")
+        return DVModulo11ComP(carteira + AjustarZeros(t.Cedente.ContaBancaria.CodigoAgenciaCorrespondente, 2) +
+            AjustarZeros(t.NossoNumero, 9));
+    if (correspondente == "422")
+        return DVModulo11ComP(carteira + NossoNumero422(t));
+    return DVModulo11ComP(carteira + AjustarZeros(t.NossoNumero, 11));
+}
+
+std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+{
+    const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
+    const std::string correspondente = Correspondente(t);
+    const std::string inicio = Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(t.Carteira, 2)});
+    if (correspondente == "229" || correspondente == "707")
+        return Juntar({inicio, AjustarZeros(t.NossoNumero, 11), AjustarZeros(t.Cedente.CodigoCedente, 7), "0"});
+    if (correspondente == "422")
+        return Juntar({inicio, NossoNumero422(t), AjustarZeros(conta.NumeroConta, 7), "0"});
+    return Juntar({inicio, AjustarZeros(t.NossoNumero, 11), AjustarZeros(conta.NumeroConta, 7), "0"});
+}
+
+void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,
+    std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
+{
+    const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
+    const std::string correspondente = Correspondente(t);
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "-", conta.DigitoAgencia, "/",
+        AjustarZeros(t.Cedente.CodigoCedente, LarguraCodigoCedente(t.Cedente)), "-", t.Cedente.DigitoCodigoCedente});
+    AEspecieDocumento = "DM";
+    const std::string digito = CalcularDigitoNossoNumero(t);
+    if (correspondente.empty() && conta.NossoNumeroRegraPadrao == 1) {
+        ANossoNumero = Juntar({AjustarZeros(t.Carteira, 3), "/", AjustarZeros(Inicio(t.NossoNumero, 4), 4), "/",
+            AjustarZeros(t.NossoNumero, 7), "-", digito});
+        ACarteira = AjustarZeros(t.Carteira, 3);
+        if (!EmBranco(conta.UsoBanco))
+            AUsoBanco = AjustarZeros(conta.UsoBanco, 7);
+    } else if (correspondente == "422") {
+        ANossoNumero = Juntar({AjustarZeros(t.Carteira, 2), "/", NossoNumero422(t), "-", digito});
+        ACarteira = AjustarZeros(t.Carteira, 2);
+        AUsoBanco = EmBranco(conta.UsoBanco) ? "CIP130" : Trim(conta.UsoBanco);
+    } else {
+        ANossoNumero = Juntar({AjustarZeros(t.Carteira, 2), "/", AjustarZeros(t.NossoNumero, 11), "-", digito});
+        ACarteira = AjustarZeros(t.Carteira, 2);
+        AUsoBanco = conta.UsoBanco;
+    }
+}
+
+}
+
+const TgbBancoRegra TgbBanco237 = {"237", "BRADESCO S.A.", CalcularDigitoNossoNumero, GetCampoLivreCodigoBarra,
+    FormatarBoleto, SemArquivoRemessa, SemArquivoRetorno};
+
+}

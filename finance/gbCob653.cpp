@@ -1,0 +1,36 @@
+#include "finance/gbCob653.h"
+
+namespace gbCob653 {
+
+namespace {
+
+using namespace gbCobranca;
+
+std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
+{
+    return DVModulo10(AjustarZeros(t.NossoNumero, 8));
+}
+
+std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+{
+    return Juntar({"30000", AjustarZeros(t.NossoNumero, 8), AjustarZeros(t.Cedente.CodigoEmpresaBanco, 8), "0000"});
+}
+
+void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,
+    std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
+{
+    const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoCedente, 9),
+        "-", t.Cedente.DigitoCodigoCedente});
+    ANossoNumero = AjustarZeros(t.NossoNumero, 8);
+    ACarteira = AjustarZeros(t.Carteira, 3);
+    AEspecieDocumento = "DM";
+    AUsoBanco = Trim(conta.UsoBanco);
+}
+
+}
+
+const TgbBancoRegra TgbBanco653 = {"653", "Banco Indusval S. A. - Voiter", CalcularDigitoNossoNumero,
+    GetCampoLivreCodigoBarra, FormatarBoleto, nullptr, nullptr};
+
+}

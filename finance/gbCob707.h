@@ -1,0 +1,9 @@
+#pragma once
+
+#include "finance/gbCobranca.h"
+
+namespace gbCob707 {
+
+extern const gbCobranca::TgbBancoRegra TgbBanco707;
+
+}

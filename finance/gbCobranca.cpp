@@ -1,0 +1,648 @@
+#include "finance/gbCobranca.h"
+
+#include "finance/gbCob001.h"
+#include "finance/gbCob004.h"
+#include "finance/gbCob021.h"
+#include "finance/gbCob033.h"
+#include "finance/gbCob094.h"
+#include "finance/gbCob104.h"
+#include "finance/gbCob212.h"
+#include "finance/gbCob224.h"
+#include "finance/gbCob237.h"
+#include "finance/gbCob246.h"
+#include "finance/gbCob275.h"
+#include "finance/gbCob329.h"
+#include "finance/gbCob341.h"
+#include "finance/gbCob347.h"
+#include "finance/gbCob356.h"
+#include "finance/gbCob399.h"
+#include "finance/gbCob409.h"
+#include "finance/gbCob422.h"
+#include "finance/gbCob453.h"
+#include "finance/gbCob457.h"
+#include "finance/gbCob479.h"
+#include "finance/gbCob604.h"
+#include "finance/gbCob643.h"
+#include "finance/gbCob653.h"
+#include "finance/gbCob707.h"
+#include "finance/gbCob745.h"
+#include "finance/gbCob748.h"
+#include "finance/gbCob756.h"
+
+#include "platform/text/ConvertError.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace gbCobranca {
+
+namespace {
+
+// The rule classes by name: one row per bank, each defined in its own unit.
+const TgbBancoRegra* const kRegistro[] = {
+    &gbCob001::TgbBanco001, &gbCob004::TgbBanco004, &gbCob021::TgbBanco021, &gbCob033::TgbBanco033,
+    &gbCob094::TgbBanco094, &gbCob104::TgbBanco104, &gbCob212::TgbBanco212, &gbCob224::TgbBanco224,
+    &gbCob237::TgbBanco237, &gbCob246::TgbBanco246, &gbCob275::TgbBanco275, &gbCob329::TgbBanco329,
+    &gbCob341::TgbBanco341, &gbCob347::TgbBanco347, &gbCob356::TgbBanco356, &gbCob399::TgbBanco399,
+    &gbCob409::TgbBanco409, &gbCob422::TgbBanco422, &gbCob453::TgbBanco453, &gbCob457::TgbBanco457,
+    &gbCob479::TgbBanco479, &gbCob604::TgbBanco604, &gbCob643::TgbBanco643, &gbCob653::TgbBanco653,
+    &gbCob707::TgbBanco707, &gbCob745::TgbBanco745, &gbCob748::TgbBanco748, &gbCob756::TgbBanco756,
+};
+
+std::string ComCodigo(const std::string& mensagem, const std::string& codigo)
+{
+    const auto posicao = mensagem.find("%s");
+    return mensagem.substr(0, posicao) + codigo + mensagem.substr(posicao + 2);
+}
+
+// Code 229 has no rules of its own: texts that name the bank say 237.
+std::string CodigoExibido(const std::string& codigo)
+{
+    return codigo == "229" ? "237" : codigo;
+}
+
+std::string CodigoDaRegra(const std::string& codigo)
+{
+    return AjustarZeros(codigo, 3);
+}
+
+const TgbBancoRegra& Regra(const std::string& codigo, const char* semRegra)
+{
+    const TgbBancoRegra* regra = EncontrarRegra("TgbBanco" + codigo);
+    if (!regra)
+        throw std::runtime_error(ComCodigo(semRegra, CodigoExibido(codigo)));
+    return *regra;
+}
+
+constexpr const char* kBoletosIndisponiveis = "Os boletos para o banco %s não estão disponíveis";
+
+// One code point of a UTF-8 text from position i on; i moves past it. A broken
+// sequence counts as one unknown character.
+char32_t ProximoCaractere(const std::string& texto, std::size_t& i)
+{
+    const auto first = static_cast<unsigned char>(texto[i]);
+    const std::size_t extra = first < 0x80 ? 0 : (first >> 5) == 0x6 ? 1 : (first >> 4) == 0xE ? 2 : (first >> 3) == 0x1E ? 3 : 4;
+    if (extra == 0) {
+        ++i;
+        return first;
+    }
+    if (extra == 4 || i + extra >= texto.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t valor = first & (0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(texto[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        valor = (valor << 6) | (next & 0x3F);
+    }
+    i += extra + 1;
+    return valor;
+}
+
+bool LetraOuDigitoAscii(char32_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Capital of the letters the texts hold (ASCII and the Latin-1 letters).
+char32_t Maiuscula(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 32;
+    return c;
+}
+
+// Steps 3 of the fitting: the characters kept, the accented capitals made plain, any other a blank.
+char CaractereAjustado(char32_t c)
+{
+    static const std::string sinais = "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
+    if (c == ' ' || LetraOuDigitoAscii(c) || (c < 0x80 && sinais.find(static_cast<char>(c)) != std::string::npos))
+        return static_cast<char>(c);
+    if (c >= 0xC0 && c <= 0xC4)
+        return 'A';
+    if (c == 0xC7)
+        return 'C';
+    if (c >= 0xC8 && c <= 0xCB)
+        return 'E';
+    if (c >= 0xCC && c <= 0xCF)
+        return 'I';
+    if (c == 0xD1)
+        return 'N';
+    if (c >= 0xD2 && c <= 0xD6)
+        return 'O';
+    if (c >= 0xD9 && c <= 0xDC)
+        return 'U';
+    return ' ';
+}
+
+bool BrancoOuControle(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+}
+
+const TgbBancoRegra* EncontrarRegra(const std::string& nomeClasse)
+{
+    if (nomeClasse.size() != 11 || nomeClasse.compare(0, 8, "TgbBanco") != 0)
+        return nullptr;
+    for (const TgbBancoRegra* regra : kRegistro)
+        if (nomeClasse.compare(8, 3, regra->Codigo) == 0)
+            return regra;
+    return nullptr;
+}
+
+const TgbBancoRegra& RegraDoBanco(const std::string& codigo)
+{
+    return Regra(CodigoDaRegra(codigo), kBoletosIndisponiveis);
+}
+
+const TgbBancoRegra& RegraDoTitulo(const TgbTitulo& ATitulo)
+{
+    return RegraDoBanco(ATitulo.Cedente.ContaBancaria.Banco.Codigo());
+}
+
+bool GerarRemessa(const TgbBancoRegra& regra, TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
+{
+    if (!regra.GerarRemessa)
+        throw std::runtime_error(std::string("Geração de arquivo remessa não está disponível para o banco ") +
+                                 regra.Codigo + " - " + regra.Nome);
+    return regra.GerarRemessa(ACobranca, Remessa);
+}
+
+bool LerRetorno(const TgbBancoRegra& regra, TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+{
+    if (!regra.LerRetorno)
+        throw std::runtime_error(std::string("Processamento de arquivo retorno não está disponível para o banco ") +
+                                 regra.Codigo + " - " + regra.Nome);
+    return regra.LerRetorno(ACobranca, Retorno);
+}
+
+bool SemArquivoRemessa(TgbCobranca&, std::vector<std::string>&)
+{
+    return false;
+}
+
+bool SemArquivoRetorno(TgbCobranca&, const std::vector<std::string>&)
+{
+    return false;
+}
+
+// ---- text routines
+
+std::string Juntar(std::initializer_list<std::string_view> partes)
+{
+    std::size_t tamanho = 0;
+    for (std::string_view parte : partes)
+        tamanho += parte.size();
+    std::string resultado;
+    resultado.reserve(tamanho);
+    for (std::string_view parte : partes)
+        resultado.append(parte);
+    return resultado;
+}
+
+std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsquerda, char preenchimento)
+{
+    if (!LetraOuDigitoAscii(static_cast<unsigned char>(preenchimento)))
+        preenchimento = ' ';
+    std::size_t inicio = 0;
+    std::size_t fim = texto.size();
+    while (inicio < fim && BrancoOuControle(texto[inicio]))
+        ++inicio;
+    while (fim > inicio && BrancoOuControle(texto[fim - 1]))
+        --fim;
+    std::string ajustado;
+    ajustado.reserve(fim - inicio);
+    for (std::size_t i = inicio; i < fim;)
+        ajustado += CaractereAjustado(Maiuscula(ProximoCaractere(texto, i)));
+    if (largura <= 0)
+        return {};
+    const auto w = static_cast<std::size_t>(largura);
+    std::string resultado;
+    if (ajustado.size() >= w)
+        resultado = alinharEsquerda ? ajustado.substr(0, w) : ajustado.substr(ajustado.size() - w);
+    else if (alinharEsquerda)
+        resultado = ajustado + std::string(w - ajustado.size(), preenchimento);
+    else
+        resultado = std::string(w - ajustado.size(), preenchimento) + ajustado;
+    for (char& c : resultado)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return resultado;
+}
+
+std::string AjustarZeros(const std::string& texto, int largura)
+{
+    return AjustarTexto(texto, largura, false, '0');
+}
+
+std::string AplicarMascara(const std::string& mascara, const std::string& texto)
+{
+    // "mask;save literals;blank": the mask's data positions take the text's characters in order.
+    std::string formato = mascara;
+    bool guardaLiterais = true;
+    char branco = '_';
+    if (const auto fimFormato = mascara.find(';'); fimFormato != std::string::npos) {
+        formato = mascara.substr(0, fimFormato);
+        const std::string resto = mascara.substr(fimFormato + 1);
+        guardaLiterais = !resto.empty() && resto[0] != '0';
+        if (const auto separador = resto.find(';'); separador != std::string::npos && separador + 1 < resto.size())
+            branco = resto[separador + 1];
+    }
+    static const std::string posicoes = "09#LlAaCc";
+    std::string resultado;
+    std::size_t t = 0;
+    for (std::size_t m = 0; m < formato.size(); ++m) {
+        const char c = formato[m];
+        if (c == '!' || c == '<' || c == '>')
+            continue;
+        const bool escapado = c == '\\' && m + 1 < formato.size();
+        if (!escapado && posicoes.find(c) != std::string::npos) {
+            resultado += t < texto.size() ? texto[t++] : branco;
+            continue;
+        }
+        const char literal = escapado ? formato[++m] : c;
+        resultado += literal;
+        if (guardaLiterais && t < texto.size() && texto[t] == literal)
+            ++t;
+    }
+    return resultado;
+}
+
+std::string SemZerosAEsquerda(const std::string& texto)
+{
+    const auto inicio = texto.find_first_of("-123456789");
+    return inicio == std::string::npos ? std::string() : texto.substr(inicio);
+}
+
+std::string Inicio(const std::string& texto, int quantidade)
+{
+    return texto.substr(0, quantidade < 0 ? 0 : static_cast<std::size_t>(quantidade));
+}
+
+std::string Trim(const std::string& texto)
+{
+    std::size_t inicio = 0;
+    std::size_t fim = texto.size();
+    while (inicio < fim && BrancoOuControle(texto[inicio]))
+        ++inicio;
+    while (fim > inicio && BrancoOuControle(texto[fim - 1]))
+        --fim;
+    return texto.substr(inicio, fim - inicio);
+}
+
+bool EmBranco(const std::string& texto)
+{
+    return Trim(texto).empty();
+}
+
+int Tamanho(const std::string& texto)
+{
+    int n = 0;
+    for (unsigned char c : texto)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+int LarguraCodigoCedente(const TgbCedente& ACedente)
+{
+    const int tamanho = Tamanho(ACedente.CodigoCedente);
+    return tamanho >= 8 ? tamanho : 7;
+}
+
+// ---- check digits
+
+int ValorDigito(char c)
+{
+    if (c < '0' || c > '9')
+        throw platform::text::ConvertError("'" + std::string(1, c) + "' is not a valid integer value");
+    return c - '0';
+}
+
+std::string DVModulo10(const std::string& numero)
+{
+    int soma = 0;
+    int peso = 2;
+    for (auto i = numero.size(); i-- > 0;) {
+        const int produto = ValorDigito(numero[i]) * peso;
+        soma += produto / 10 + produto % 10;
+        peso = peso == 2 ? 1 : 2;
+    }
+    const int digito = 10 - soma % 10;
+    return std::to_string(digito == 10 ? 0 : digito);
+}
+
+namespace {
+
+int RestoModulo11(const std::string& numero, int pesoMaximo)
+{
+    int soma = 0;
+    int peso = 2;
+    for (auto i = numero.size(); i-- > 0;) {
+        soma += ValorDigito(numero[i]) * peso;
+        peso = peso >= pesoMaximo ? 2 : peso + 1;
+    }
+    return soma % 11;
+}
+
+}
+
+std::string DVModulo11(const std::string& numero, int pesoMaximo, bool restoDireto)
+{
+    const int resto = RestoModulo11(numero, pesoMaximo);
+    if (restoDireto)
+        return std::to_string(resto);
+    return std::to_string(resto <= 1 ? 0 : 11 - resto);
+}
+
+std::string DVModulo11ComP(const std::string& numero)
+{
+    const int resto = RestoModulo11(numero, 7);
+    return resto == 1 ? "P" : std::to_string(resto == 0 ? 0 : 11 - resto);
+}
+
+std::string DVModulo11Base9(const std::string& numero)
+{
+    return DVModulo11(numero, 9, false);
+}
+
+std::string DVModulo11Alternativo(const std::string& numero, int pesoMaximo, bool restoDireto)
+{
+    const int resto = RestoModulo11(numero, pesoMaximo);
+    if (restoDireto)
+        return std::to_string(resto);
+    return std::to_string(resto == 0 ? 1 : resto == 1 ? 0 : 11 - resto);
+}
+
+std::string DVPesos1973(const std::string& numero)
+{
+    static const std::string pesos = "019731973197319731973";
+    if (numero.size() > pesos.size())
+        throw std::runtime_error("O número \"" + numero + "\" passa dos 21 dígitos do cálculo de pesos 1973");
+    int soma = 0;
+    for (std::size_t i = 0; i < numero.size(); ++i)
+        soma += ValorDigito(numero[i]) * (pesos[i] - '0');
+    return std::to_string(soma % 10);
+}
+
+std::string FatorVencimento(DateTime data)
+{
+    if (data.Value() == 0)
+        return "0000";
+    constexpr double kDataBase = 35710;  // 07/10/1997
+    const double dias = std::trunc(data.Value() - kDataBase);
+    if (dias < 0)
+        throw std::runtime_error("A data de vencimento é anterior a 07/10/1997, a base do fator de vencimento");
+    // After 9999 (21/02/2025) the factor starts again at 1000 and runs through 9999.
+    const auto n = static_cast<long long>(dias);
+    const long long fator = n <= 9999 ? n : (n - 10000) % 9000 + 1000;
+    return AjustarZeros(std::to_string(fator), 4);
+}
+
+// ---- data model
+
+void TgbEndereco::Assign(const TgbEndereco& AEndereco)
+{
+    *this = AEndereco;
+}
+
+void TgbBanco::SetCodigo(const std::string& value)
+{
+    const std::string codigo = AjustarZeros(value, 3);
+    codigo_ = codigo == "000" ? std::string() : codigo;
+}
+
+std::string TgbBanco::Digito() const
+{
+    return codigo_.empty() ? std::string() : DVModulo11(codigo_, 9);
+}
+
+std::string TgbBanco::Nome() const
+{
+    return Regra(CodigoDaRegra(codigo_), "O banco %s não está disponível").GetNomeBanco();
+}
+
+void TgbBanco::Assign(const TgbBanco& ABanco)
+{
+    SetCodigo(ABanco.Codigo());
+}
+
+void TgbContaBancaria::Assign(const TgbContaBancaria& AContaBancaria)
+{
+    const TgbContaBancaria& a = AContaBancaria;
+    Banco.Assign(a.Banco);
+    CodigoAgencia = a.CodigoAgencia;
+    DigitoAgencia = a.DigitoAgencia;
+    PostoAgencia = a.PostoAgencia;
+    NumeroConta = a.NumeroConta;
+    DigitoConta = a.DigitoConta;
+    NomeCliente = a.NomeCliente;
+    TipoConta = a.TipoConta;
+    UsoBanco = a.UsoBanco;
+    TipoContrato = a.TipoContrato;
+    NumeroContrato = a.NumeroContrato;
+    DigitoContrato = a.DigitoContrato;
+}
+
+void TgbPessoa::Assign(const TgbPessoa& APessoa)
+{
+    TipoInscricao = APessoa.TipoInscricao;
+    NumeroCPFCGC = APessoa.NumeroCPFCGC;
+    Nome = APessoa.Nome;
+    EnderecoCedente = APessoa.EnderecoCedente;
+    RazaoSocial = APessoa.RazaoSocial;
+    Endereco.Assign(APessoa.Endereco);
+    ContaBancaria.Assign(APessoa.ContaBancaria);
+}
+
+void TgbCedente::Assign(const TgbCedente& ACedente)
+{
+    TgbPessoa::Assign(ACedente);
+    CodigoConvenio = ACedente.CodigoConvenio;
+    CodigoCedente = ACedente.CodigoCedente;
+    DigitoCodigoCedente = ACedente.DigitoCodigoCedente;
+    LinhaDigitavelRecibPagador = ACedente.LinhaDigitavelRecibPagador;
+    Cedente7posicoes = ACedente.Cedente7posicoes;
+}
+
+void TgbTitulo::Assign(const TgbTitulo& ATitulo)
+{
+    const TgbTitulo& a = ATitulo;
+    OcorrenciaOriginal = a.OcorrenciaOriginal;
+    TipoOcorrencia = a.TipoOcorrencia;
+    MotivoRejeicaoComando = a.MotivoRejeicaoComando;
+    Cedente.Assign(a.Cedente);
+    Sacado.Assign(a.Sacado);
+    SacadoAvalista.Assign(a.SacadoAvalista);
+    LocalPagamento = a.LocalPagamento;
+    SeuNumero = a.SeuNumero;
+    NossoNumero = a.NossoNumero;
+    NumeroDocumento = a.NumeroDocumento;
+    Carteira = a.Carteira;
+    AceiteDocumento = a.AceiteDocumento;
+    ImprimeComprovanteEntrega = a.ImprimeComprovanteEntrega;
+    ImprimeFichaRegistro = a.ImprimeFichaRegistro;
+    EspecieDocumento = a.EspecieDocumento;
+    DataProcessamento = a.DataProcessamento;
+    DataDocumento = a.DataDocumento;
+    DataVencimento = a.DataVencimento;
+    DataOcorrencia = a.DataOcorrencia;
+    DataCredito = a.DataCredito;
+    DataAbatimento = a.DataAbatimento;
+    DataDesconto = a.DataDesconto;
+    DataMoraJuros = a.DataMoraJuros;
+    DataProtesto = a.DataProtesto;
+    DataBaixa = a.DataBaixa;
+    ValorDocumento = a.ValorDocumento;
+    DescontoAbatimento = a.DescontoAbatimento;
+    ValorCobrado = a.ValorCobrado;
+    ValorDespesaCobranca = a.ValorDespesaCobranca;
+    ValorAbatimento = a.ValorAbatimento;
+    ValorDesconto = a.ValorDesconto;
+    ValorMoraJuros = a.ValorMoraJuros;
+    ValorIOF = a.ValorIOF;
+    ValorOutrasDespesas = a.ValorOutrasDespesas;
+    ValorOutrosCreditos = a.ValorOutrosCreditos;
+    Instrucoes = a.Instrucoes;
+    EmissaoBoleto = a.EmissaoBoleto;
+    Parcela = a.Parcela;
+    TipoIdentificadorBoleto = a.TipoIdentificadorBoleto;
+    CobrancaRegistrada = a.CobrancaRegistrada;
+    GeraObsevacaoPadraoVariaveis = a.GeraObsevacaoPadraoVariaveis;
+}
+
+std::string TgbTitulo::CalcularDigitoNossoNumero() const
+{
+    return RegraDoTitulo(*this).CalcularDigitoNossoNumero(*this);
+}
+
+TgbCobCodBar TgbTitulo::CodigoBarra()
+{
+    const std::string codigo = CodigoDaRegra(Cedente.ContaBancaria.Banco.Codigo());
+    const TgbBancoRegra& regra = Regra(codigo, kBoletosIndisponiveis);
+
+    const std::string fator = FatorVencimento(DataVencimento);
+
+    const std::int64_t escala = Currency::kScale / 100;
+    const std::int64_t centavos = (ValorDocumento.Scaled() + escala / 2) / escala;
+    if (ValorDocumento.Scaled() < 0 || centavos > 9999999999LL)
+        throw std::runtime_error("O valor do documento deve ficar entre 0,00 e 99.999.999,99 para caber no código de barras");
+    const std::string valor = AjustarZeros(std::to_string(centavos), 10);
+
+    const std::string campoLivre = regra.GetCampoLivreCodigoBarra(*this);
+    if (campoLivre.size() != 25)
+        throw std::runtime_error("O campo livre do código de barras do banco " + CodigoExibido(codigo) + " tem " +
+                                 std::to_string(campoLivre.size()) + " caracteres em vez de 25: \"" + campoLivre +
+                                 "\"");
+    ChaveASBACE = codigo == "021" ? campoLivre : std::string();
+
+    const std::string semDigito = CodigoExibido(codigo) + "9" + fator + valor + campoLivre;
+    std::string digito = DVModulo11(semDigito, 9);
+    if (digito == "0")
+        digito = "1";
+
+    TgbCobCodBar resultado;
+    resultado.Codigo = semDigito.substr(0, 4) + digito + semDigito.substr(4);
+    return resultado;
+}
+
+std::string TgbCobCodBar::LinhaDigitavel() const
+{
+    if (Codigo.size() != 44)
+        throw std::runtime_error("O código de barras tem " + std::to_string(Codigo.size()) +
+                                 " caracteres em vez de 44: \"" + Codigo + "\"");
+    const std::string campo1 = Codigo.substr(0, 4) + Codigo.substr(19, 5);
+    const std::string campo2 = Codigo.substr(24, 10);
+    const std::string campo3 = Codigo.substr(34, 10);
+    const std::string d1 = campo1 + DVModulo10(campo1);
+    const std::string d2 = campo2 + DVModulo10(campo2);
+    const std::string d3 = campo3 + DVModulo10(campo3);
+    std::string linha;
+    linha.reserve(54);
+    linha.append(d1, 0, 5).append(".").append(d1, 5, 5).append(" ");
+    linha.append(d2, 0, 5).append(".").append(d2, 5, 6).append(" ");
+    linha.append(d3, 0, 5).append(".").append(d3, 5, 6).append(" ");
+    linha.append(Codigo, 4, 1).append(" ").append(Codigo, 5, 14);
+    return linha;
+}
+
+std::string TgbCobCodBar::PadraoBarras() const
+{
+    static const char* const padroes[10] = {"00110", "10001", "01001", "11000", "00101",
+                                            "10100", "01100", "00011", "10010", "01010"};
+    for (char c : Codigo)
+        if (c < '0' || c > '9')
+            return "Erro";
+    const std::string digitos = Codigo.size() % 2 ? "0" + Codigo : Codigo;
+    std::string padrao = "0000";
+    padrao.reserve(4 + digitos.size() * 5 + 3);
+    for (std::size_t i = 0; i < digitos.size(); i += 2) {
+        const char* barras = padroes[digitos[i] - '0'];
+        const char* espacos = padroes[digitos[i + 1] - '0'];
+        for (int k = 0; k < 5; ++k) {
+            padrao += barras[k];
+            padrao += espacos[k];
+        }
+    }
+    return padrao + "100";
+}
+
+// ---- the list of titles
+
+void TgbTituloList::CheckIndex(int Index, int limit) const
+{
+    if (Index < 0 || Index > limit)
+        throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+int TgbTituloList::Add(const TgbTitulo& ATitulo)
+{
+    auto copia = std::make_unique<TgbTitulo>();
+    copia->Assign(ATitulo);
+    items_.push_back(std::move(copia));
+    return Count() - 1;
+}
+
+void TgbTituloList::Insert(int Index, std::unique_ptr<TgbTitulo> ATitulo)
+{
+    CheckIndex(Index, Count());
+    items_.insert(items_.begin() + Index, std::move(ATitulo));
+}
+
+void TgbTituloList::SetItem(int Index, std::unique_ptr<TgbTitulo> ATitulo)
+{
+    CheckIndex(Index, Count() - 1);
+    items_[static_cast<std::size_t>(Index)] = std::move(ATitulo);
+}
+
+TgbTitulo& TgbTituloList::GetItem(int Index) const
+{
+    CheckIndex(Index, Count() - 1);
+    return *items_[static_cast<std::size_t>(Index)];
+}
+
+int TgbTituloList::Remove(const TgbTitulo* ATitulo)
+{
+    const int indice = IndexOf(ATitulo);
+    if (indice >= 0)
+        items_.erase(items_.begin() + indice);
+    return indice;
+}
+
+int TgbTituloList::IndexOf(const TgbTitulo* ATitulo) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (items_[static_cast<std::size_t>(i)].get() == ATitulo)
+            return i;
+    return -1;
+}
+
+}

@@ -1,0 +1,279 @@
+#include "finance/gbCobranca.h"
+
+#include "platform/text/ConvertError.h"
+#include "platform/text/DateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace gbCobranca;
+using platform::text::EncodeDate;
+
+namespace {
+
+// Runs the call and returns the message of the exception it raised.
+template <class F>
+std::string Mensagem(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no exception)";
+}
+
+TgbTitulo TituloBanco(const std::string& banco)
+{
+    TgbTitulo titulo;
+    titulo.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+    return titulo;
+}
+
+}
+
+TEST(TgbBanco, CodigoIsFittedToThreeDigitsAndZeroEmptiesIt)
+{
+    struct Case { const char* escrito; const char* lido; };
+    const Case cases[] = {{"33", "033"}, {" 1 ", "001"}, {"1", "001"}, {"0001", "001"}, {"0", ""},
+                          {"000", ""},   {"", ""},       {"12345", "345"}, {"237", "237"}};
+    for (const auto& c : cases) {
+        TgbBanco banco;
+        banco.SetCodigo("999");
+        banco.SetCodigo(c.escrito);
+        EXPECT_EQ(banco.Codigo(), c.lido) << c.escrito;
+    }
+}
+
+TEST(TgbBanco, DigitoIsModulo11OfTheCode)
+{
+    struct Case { const char* codigo; const char* digito; };
+    const Case cases[] = {{"237", "2"}, {"001", "9"}, {"104", "0"}, {"341", "7"}, {"", ""}};
+    for (const auto& c : cases) {
+        TgbBanco banco;
+        banco.SetCodigo(c.codigo);
+        EXPECT_EQ(banco.Digito(), c.digito) << c.codigo;
+    }
+}
+
+TEST(TgbBanco, NomeComesFromTheBankRulesAndUnknownBanksAreRefused)
+{
+    TgbBanco banco;
+    banco.SetCodigo("212");
+    EXPECT_EQ(banco.Nome(), " Banco Original S/A");
+    banco.SetCodigo("341");
+    EXPECT_EQ(banco.Nome(), "Banco Itaú S.A.");
+    banco.SetCodigo("999");
+    EXPECT_EQ(Mensagem([&] { banco.Nome(); }), "O banco 999 não está disponível");
+    banco.SetCodigo("");
+    EXPECT_EQ(Mensagem([&] { banco.Nome(); }), "O banco 000 não está disponível");
+    banco.SetCodigo("229");
+    EXPECT_EQ(Mensagem([&] { banco.Nome(); }), "O banco 237 não está disponível");
+}
+
+TEST(TgbTitulo, TitleWithoutKnownBankRefusesDigitAndBarcode)
+{
+    TgbTitulo semBanco;
+    EXPECT_EQ(Mensagem([&] { semBanco.DigitoNossoNumero(); }), "Os boletos para o banco 000 não estão disponíveis");
+    EXPECT_EQ(Mensagem([&] { semBanco.CodigoBarra(); }), "Os boletos para o banco 000 não estão disponíveis");
+    TgbTitulo banco229 = TituloBanco("229");
+    EXPECT_EQ(Mensagem([&] { banco229.CodigoBarra(); }), "Os boletos para o banco 237 não estão disponíveis");
+}
+
+TEST(TgbTitulo, NewTitleHasItsDefaults)
+{
+    const TgbTitulo titulo;
+    EXPECT_EQ(titulo.LocalPagamento, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    EXPECT_EQ(titulo.EspecieDocumento, edRecibo);
+    EXPECT_EQ(titulo.AceiteDocumento, adNao);
+    EXPECT_EQ(titulo.EmissaoBoleto, ebClienteEmite);
+    EXPECT_EQ(titulo.TipoOcorrencia, toRemessaRegistrar);
+    EXPECT_EQ(titulo.CobrancaRegistrada, 1);
+    EXPECT_EQ(titulo.TipoIdentificadorBoleto, 4);
+    EXPECT_EQ(titulo.Sacado.TipoInscricao, tiPessoaFisica);
+    const TgbCobranca cobranca;
+    EXPECT_EQ(cobranca.LayoutArquivo, laCNAB400);
+    EXPECT_EQ(cobranca.TipoMovimento, tmRetorno);
+}
+
+TEST(TgbTituloList, AddStoresACopyWithoutTheUncopiedProperties)
+{
+    TgbTitulo t = TituloBanco("237");
+    t.NossoNumero = "123";
+    t.Instrucoes = {"linha 1", "linha 2"};
+    t.ValorDocumento = Currency::FromScaled(1234500);
+    t.DataVencimento = EncodeDate(2024, 5, 10);
+    t.DataJuliana = "1234";
+    TgbContaBancaria& conta = t.Cedente.ContaBancaria;
+    conta.CodigoAgencia = "1172";
+    conta.BancoCorrespondente = "422";
+    conta.CodigoAgenciaCorrespondente = "55";
+    conta.CIP = "130";
+    conta.BoletoResponsabilidade = "S";
+    conta.ImprimirDigitoBoleto = 1;
+    t.Cedente.CodigoCedente = "99";
+    t.Cedente.IdentificacaoEmpresa = "EMP";
+    t.Cedente.CodigoEmpresaBanco = "77";
+    t.Sacado.Endereco.Cidade = "Cuiabá";
+
+    TgbTituloList lista;
+    EXPECT_EQ(lista.Add(t), 0);
+    t.NossoNumero = "999";
+    t.Instrucoes.clear();
+
+    const TgbTitulo& copia = lista.GetItem(0);
+    EXPECT_EQ(copia.NossoNumero, "123");
+    EXPECT_EQ(copia.Instrucoes.size(), 2u);
+    EXPECT_EQ(copia.ValorDocumento, Currency::FromScaled(1234500));
+    EXPECT_EQ(copia.DataVencimento, EncodeDate(2024, 5, 10));
+    EXPECT_EQ(copia.Cedente.ContaBancaria.Banco.Codigo(), "237");
+    EXPECT_EQ(copia.Cedente.ContaBancaria.CodigoAgencia, "1172");
+    EXPECT_EQ(copia.Cedente.CodigoCedente, "99");
+    EXPECT_EQ(copia.Sacado.Endereco.Cidade, "Cuiabá");
+    EXPECT_EQ(copia.Cedente.ContaBancaria.BancoCorrespondente, "");
+    EXPECT_EQ(copia.Cedente.ContaBancaria.CodigoAgenciaCorrespondente, "");
+    EXPECT_EQ(copia.Cedente.ContaBancaria.CIP, "");
+    EXPECT_EQ(copia.Cedente.ContaBancaria.BoletoResponsabilidade, "");
+    EXPECT_EQ(copia.Cedente.ContaBancaria.ImprimirDigitoBoleto, 0);
+    EXPECT_EQ(copia.Cedente.IdentificacaoEmpresa, "");
+    EXPECT_EQ(copia.Cedente.CodigoEmpresaBanco, "");
+    EXPECT_EQ(copia.DataJuliana, "");
+}
+
+TEST(TgbTituloList, OwnsReplacesAndRemovesItsTitles)
+{
+    TgbTituloList lista;
+    lista.Add(TgbTitulo());
+    auto segundo = std::make_unique<TgbTitulo>();
+    const TgbTitulo* endereco = segundo.get();
+    lista.Insert(0, std::move(segundo));
+    EXPECT_EQ(lista.IndexOf(endereco), 0);
+    EXPECT_EQ(lista.FindInstanceOf<TgbTitulo>(true, 1), 1);
+    EXPECT_EQ(lista.FindInstanceOf<TgbTitulo>(false, 2), -1);
+    lista.SetItem(1, std::make_unique<TgbTitulo>());
+    EXPECT_EQ(lista.Count(), 2);
+    EXPECT_EQ(lista.Remove(endereco), 0);
+    EXPECT_EQ(lista.Remove(endereco), -1);
+    EXPECT_EQ(lista.Count(), 1);
+    EXPECT_EQ(Mensagem([&] { lista.GetItem(1); }), "List index out of bounds (1)");
+}
+
+TEST(TextRoutines, AjustarTextoFitsCleansAndCapitalises)
+{
+    struct Case { const char* texto; int largura; bool esquerda; char fill; const char* resultado; };
+    const Case cases[] = {
+        {"ação", 6, true, '0', "ACAO00"},
+        {"12345", 3, false, '0', "345"},
+        {"12", 5, false, '*', "   12"},
+        {"  7 ", 3, false, '0', "007"},
+        {"São João?", 10, true, ' ', "SAO JOAO  "},
+        {"abc", 2, true, 'x', "AB"},
+        {"", 4, false, '0', "0000"},
+        {"Ñandú", 5, false, '0', "NANDU"},
+        {"a€b", 3, true, '0', "A B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AjustarTexto(c.texto, c.largura, c.esquerda, c.fill), c.resultado) << c.texto;
+}
+
+TEST(TextRoutines, SemZerosAEsquerdaAndAplicarMascara)
+{
+    EXPECT_EQ(SemZerosAEsquerda("000123"), "123");
+    EXPECT_EQ(SemZerosAEsquerda("00-5"), "-5");
+    EXPECT_EQ(SemZerosAEsquerda("0000"), "");
+    EXPECT_EQ(SemZerosAEsquerda("A 0102"), "102");
+    EXPECT_EQ(AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", "12345678000195"), "12.345.678/0001-95");
+    EXPECT_EQ(AplicarMascara("!000\\.000\\.000\\-00;0; ", "12345678909"), "123.456.789-09");
+    EXPECT_EQ(AplicarMascara("00000-000;0; ", "78000123"), "78000-123");
+    EXPECT_EQ(AplicarMascara("00000-000;0; ", "780"), "780  -   ");
+}
+
+TEST(CheckDigits, Modulo10And11FollowTheirWeights)
+{
+    EXPECT_EQ(DVModulo10("001900000"), "9");
+    EXPECT_EQ(DVModulo10("00571234511012345678"), "8");  // the agency/account/wallet/number example of bank 341
+    EXPECT_EQ(DVModulo11("237", 9), "2");
+    EXPECT_EQ(DVModulo11("0900000000002", 7, true), "1");
+    EXPECT_EQ(DVModulo11ComP("1900000000002"), "8");  // wallet 19, number 2 of bank 237
+    EXPECT_EQ(DVModulo11Base9("237"), "2");
+    // Remainder 0: the alternative gives 1 where the plain rule gives 0.
+    EXPECT_EQ(DVModulo11("0", 9), "0");
+    EXPECT_EQ(DVModulo11Alternativo("0", 9), "1");
+    EXPECT_EQ(DVModulo11Alternativo("0", 9, true), "0");
+    // 1*... sum 12: remainder 1 gives 0 in both.
+    EXPECT_EQ(DVModulo11("6", 9, true), "1");
+    EXPECT_EQ(DVModulo11Alternativo("6", 9), "0");
+    EXPECT_EQ(DVPesos1973("1111"), "7");
+    EXPECT_THROW(DVModulo10("12a"), platform::text::ConvertError);
+    EXPECT_THROW(DVModulo11("00-5", 9), platform::text::ConvertError);
+    EXPECT_THROW(DVPesos1973(std::string(22, '1')), std::runtime_error);
+}
+
+TEST(FatorVencimento, CountsDaysFromTheBaseAndRestartsAt1000)
+{
+    struct Case { int ano, mes, dia; const char* fator; };
+    const Case cases[] = {{1997, 10, 7, "0000"}, {1997, 10, 8, "0001"}, {2000, 7, 3, "1000"},
+                          {2011, 2, 5, "4869"},  {2025, 2, 21, "9999"}, {2025, 2, 22, "1000"},
+                          {2025, 2, 23, "1001"}, {2049, 10, 13, "9999"}, {2049, 10, 14, "1000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FatorVencimento(EncodeDate(c.ano, c.mes, c.dia)), c.fator) << c.ano << "-" << c.mes << "-" << c.dia;
+    EXPECT_EQ(FatorVencimento(DateTime()), "0000");
+    EXPECT_EQ(FatorVencimento(EncodeDate(2011, 2, 5) + 0.75), "4869");
+    EXPECT_EQ(Mensagem([] { FatorVencimento(EncodeDate(1997, 10, 2)); }),
+              "A data de vencimento é anterior a 07/10/1997, a base do fator de vencimento");
+}
+
+TEST(TgbCobCodBar, LinhaDigitavelOfTheStandardExample)
+{
+    TgbCobCodBar codigo;
+    codigo.Codigo = "00191100000000100000000000000000000000000000";
+    EXPECT_EQ(codigo.LinhaDigitavel(), "00190.00009 00000.000000 00000.000000 1 10000000010000");
+    codigo.Codigo = "0019110000000010000000000000000000000000000";
+    EXPECT_EQ(Mensagem([&] { codigo.LinhaDigitavel(); }),
+              "O código de barras tem 43 caracteres em vez de 44: \"0019110000000010000000000000000000000000000\"");
+}
+
+TEST(TgbCobCodBar, PadraoBarrasInterleavesPairsBetweenStartAndStop)
+{
+    struct Case { const char* codigo; const char* padrao; };
+    const Case cases[] = {{"12", "00001001000011100"}, {"1", "00000100101001100"}, {"", "0000100"}, {"1a", "Erro"}};
+    for (const auto& c : cases) {
+        TgbCobCodBar codigo;
+        codigo.Codigo = c.codigo;
+        EXPECT_EQ(codigo.PadraoBarras(), c.padrao) << c.codigo;
+    }
+    TgbCobCodBar cheio;
+    cheio.Codigo = "00191100000000100000000000000000000000000000";
+    const std::string padrao = cheio.PadraoBarras();
+    EXPECT_EQ(padrao.size(), 227u);
+    int largura = 0;
+    for (char c : padrao)
+        largura += c == '1' ? 3 : 1;
+    EXPECT_EQ(largura, 405);
+}
+
+TEST(TgbTitulo, BarcodeRefusesValuesThatDoNotFitTenDigits)
+{
+    TgbTitulo t = TituloBanco("001");
+    t.DataVencimento = EncodeDate(2000, 7, 3);
+    t.ValorDocumento = Currency::FromScaled(999999999999LL);  // 99.999.999,9999 rounds to 100.000.000,00
+    const std::string mensagem = "O valor do documento deve ficar entre 0,00 e 99.999.999,99 para caber no código de barras";
+    EXPECT_EQ(Mensagem([&] { t.CodigoBarra(); }), mensagem);
+    t.ValorDocumento = Currency::FromScaled(-100);
+    EXPECT_EQ(Mensagem([&] { t.CodigoBarra(); }), mensagem);
+    t.ValorDocumento = Currency::FromScaled(999999999949LL);
+    EXPECT_EQ(t.CodigoBarra().Codigo.substr(9, 10), "9999999999");
+    t.ValorDocumento = Currency::FromScaled(12345650);  // 1234,565 rounds half up to cents
+    EXPECT_EQ(t.CodigoBarra().Codigo.substr(9, 10), "0000123457");
+}
+
+TEST(TgbTitulo, BarcodeRefusesAFreeFieldOfAnotherLength)
+{
+    // Bank 399 takes the account digit as stored: three characters make the field 26 long.
+    TgbTitulo t = TituloBanco("399");
+    t.DataVencimento = EncodeDate(2011, 2, 5);
+    t.Cedente.ContaBancaria.DigitoConta = "123";
+    EXPECT_EQ(Mensagem([&] { t.CodigoBarra(); }), "O campo livre do código de barras do banco 399 tem 26 caracteres "
+                                                   "em vez de 25: \"00000000000000000000123001\"");
+}
