@@ -1,0 +1,229 @@
+#include "platform/db/engine/SessionImpl.h"
+
+namespace platform::db::engine {
+
+using text::Variant;
+
+namespace {
+
+std::string QuoteName(const std::string& name)
+{
+    std::string result = "\"";
+    for (char c : name) {
+        if (c == '"')
+            result += '"';
+        result += c;
+    }
+    return result + '"';
+}
+
+// The object name that starts at tokens[k] ("S.X" or "X" under the user), advancing k.
+std::string ReadObjectName(const std::vector<Token>& tokens, std::size_t& k, const std::string& user)
+{
+    if (tokens[k].kind != TokenKind::Word && tokens[k].kind != TokenKind::QuotedName)
+        throw OracleError(903, "invalid table name", tokens[k].position);
+    std::string first = tokens[k].Name();
+    ++k;
+    if (tokens[k].IsSymbol(".")) {
+        const std::string second = tokens[k + 1].Name();
+        k += 2;
+        return first + "." + second;
+    }
+    return user + "." + first;
+}
+
+std::int64_t ReadInteger(const std::vector<Token>& tokens, std::size_t& k)
+{
+    bool negative = false;
+    if (tokens[k].IsSymbol("-")) {
+        negative = true;
+        ++k;
+    }
+    if (tokens[k].kind != TokenKind::Number)
+        throw OracleError(ora::kInvalidNumber, "invalid number", tokens[k].position);
+    const std::int64_t value = std::stoll(tokens[k].text);
+    ++k;
+    return negative ? -value : value;
+}
+
+}
+
+void Session::Impl::CreateTable(const std::vector<Token>& tokens, bool temporary)
+{
+    std::vector<Token> ddl;
+    std::size_t k = 0;
+    ddl.push_back(tokens[k++]);  // CREATE
+    if (temporary) {
+        k += 2;  // GLOBAL TEMPORARY
+        Token temp = tokens[0];
+        temp.text = "TEMP";
+        temp.spaceBefore = true;
+        ddl.push_back(temp);
+    }
+    std::size_t end = tokens.size() - 1;
+    // ON COMMIT PRESERVE ROWS / DELETE ROWS closes the definition of a temporary table.
+    for (std::size_t j = k; j + 3 < tokens.size(); ++j)
+        if (tokens[j].IsWord("ON") && tokens[j + 1].IsWord("COMMIT")) {
+            if (tokens[j + 2].IsWord("DELETE"))
+                throw OracleError(ora::kNotImplemented,
+                                  "unimplemented feature: ON COMMIT DELETE ROWS (use ON COMMIT PRESERVE ROWS)",
+                                  tokens[j].position);
+            end = j;
+            break;
+        }
+    std::size_t nameAt = k + 1;
+    const std::string name = ReadObjectName(tokens, nameAt, session.user_);
+    for (; k < end; ++k)
+        ddl.push_back(tokens[k]);
+    if (!ddl.empty() && ddl.back().IsSymbol(";"))
+        ddl.pop_back();
+    ddl.push_back(Token{TokenKind::End, "", tokens[end].position, false});
+    // The name without schema is written as "S.X" by the rewriter; a bare name gets the user's schema.
+    std::vector<Token> qualified;
+    for (std::size_t j = 0; j < ddl.size(); ++j) {
+        qualified.push_back(ddl[j]);
+        if (ddl[j].IsWord("TABLE") && j + 1 < ddl.size() && !(j + 2 < ddl.size() && ddl[j + 2].IsSymbol("."))) {
+            qualified.push_back(Token{TokenKind::QuotedName, name, ddl[j + 1].position, true});
+            ++j;
+        }
+    }
+    const Rewritten rewritten = RewriteTokens(qualified, [](const std::string&) { return false; });
+    Exec(rewritten.sql);
+    if (temporary) {
+        Prepared& insert = Prepare("INSERT OR REPLACE INTO \"ENGINE$TEMPORARY\" (NAME, DDL) VALUES (:1, :2)");
+        const std::string text = rewritten.sql;
+        Run(insert, [&](const std::string&, std::size_t i) { return i == 0 ? Variant(name) : Variant(text); }, nullptr);
+    }
+    InstallConversions(name, temporary);
+}
+
+// Text written into NUMBER and DATE columns is converted as Oracle does with the
+// session's NLS settings ("12,5", "31/01/2024").
+void Session::Impl::InstallConversions(const std::string& table, bool temporary)
+{
+    std::vector<std::pair<std::string, FieldType>> columns;
+    Prepared& info = Prepare("SELECT NAME, TYPE FROM pragma_table_info(:1)");
+    Run(info, [&](const std::string&, std::size_t) { return Variant(table); },
+        [&](const std::vector<Column>&, const std::vector<Variant>& row) {
+            if (row.empty())
+                return;
+            int size = 0;
+            int scale = 0;
+            const FieldType type = TypeFromDeclared(row[1].AsString(), size, scale);
+            if (type == FieldType::Integer || type == FieldType::Float || type == FieldType::Date)
+                columns.emplace_back(row[0].AsString(), type);
+        });
+    if (columns.empty())
+        return;
+    std::string when;
+    std::string set;
+    for (const auto& [column, type] : columns) {
+        const std::string quoted = QuoteName(column);
+        when += std::string(when.empty() ? "" : " OR ") + "typeof(NEW." + quoted + ") = 'text'";
+        set += std::string(set.empty() ? "" : ", ") + quoted + " = " +
+               (type == FieldType::Date ? "ora_date_in(" : "ora_number_in(") + quoted + ")";
+    }
+    const std::string kind = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
+    for (const char* event : {"INSERT", "UPDATE"}) {
+        Exec(kind + QuoteName(table + "$" + event) + " AFTER " + event + " ON " + QuoteName(table) +
+             " FOR EACH ROW WHEN " + when + " BEGIN UPDATE " + QuoteName(table) + " SET " + set +
+             " WHERE rowid = NEW.rowid; END");
+    }
+}
+
+void Session::Impl::InstallTemporaryTables()
+{
+    std::vector<std::pair<std::string, std::string>> tables;
+    Prepared& list = Prepare("SELECT NAME, DDL FROM \"ENGINE$TEMPORARY\" ORDER BY NAME");
+    Run(list, [](const std::string&, std::size_t) { return Variant::Null(); },
+        [&](const std::vector<Column>&, const std::vector<Variant>& row) {
+            if (!row.empty())
+                tables.emplace_back(row[0].AsString(), row[1].AsString());
+        });
+    for (const auto& [name, ddl] : tables) {
+        Exec(ddl);
+        InstallConversions(name, true);
+    }
+}
+
+bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string_view)
+{
+    const Token& first = tokens[0];
+    const std::size_t count = tokens.size();
+    auto word = [&](std::size_t k, const char* w) { return k < count && tokens[k].IsWord(w); };
+    if (word(0, "COMMIT") && (count == 2 || tokens[1].IsSymbol(";") || word(1, "WORK"))) {
+        session.Commit();
+        return true;
+    }
+    if (word(0, "ROLLBACK") && (count == 2 || tokens[1].IsSymbol(";") || word(1, "WORK"))) {
+        session.Rollback();
+        return true;
+    }
+    // The stand-in grants every right to every user: roles have nothing to enable.
+    if (word(0, "SET") && word(1, "ROLE"))
+        return true;
+    if (!first.IsWord("CREATE") && !first.IsWord("DROP"))
+        return false;
+    ClearCache();
+    if (word(0, "CREATE") && word(1, "TABLE")) {
+        CreateTable(tokens, false);
+        return true;
+    }
+    if (word(0, "CREATE") && word(1, "GLOBAL") && word(2, "TEMPORARY") && word(3, "TABLE")) {
+        CreateTable(tokens, true);
+        return true;
+    }
+    if (word(0, "CREATE") && word(1, "SEQUENCE")) {
+        std::size_t k = 2;
+        const std::string name = ReadObjectName(tokens, k, session.user_);
+        std::int64_t start = 1;
+        std::int64_t increment = 1;
+        while (tokens[k].kind != TokenKind::End && !tokens[k].IsSymbol(";")) {
+            if (tokens[k].IsWord("START") && tokens[k + 1].IsWord("WITH")) {
+                k += 2;
+                start = ReadInteger(tokens, k);
+            } else if (tokens[k].IsWord("INCREMENT") && tokens[k + 1].IsWord("BY")) {
+                k += 2;
+                increment = ReadInteger(tokens, k);
+            } else {
+                // MINVALUE, MAXVALUE, CACHE, NOCACHE, ORDER, NOCYCLE: no effect on the values drawn here.
+                ++k;
+            }
+        }
+        Prepared& insert =
+            Prepare("INSERT INTO \"ENGINE$SEQUENCE\" (NAME, LAST_VALUE, INCREMENT_BY) VALUES (:1, :2, :3)");
+        try {
+            Run(insert,
+                [&](const std::string&, std::size_t i) {
+                    return i == 0 ? Variant(name) : i == 1 ? Variant(start - increment) : Variant(increment);
+                },
+                nullptr);
+        } catch (const OracleError& e) {
+            if (e.Number() == ora::kUniqueConstraint)
+                throw OracleError(955, "name is already used by an existing object", first.position);
+            throw;
+        }
+        return true;
+    }
+    if (word(0, "DROP") && word(1, "SEQUENCE")) {
+        std::size_t k = 2;
+        const std::string name = ReadObjectName(tokens, k, session.user_);
+        Prepared& remove = Prepare("DELETE FROM \"ENGINE$SEQUENCE\" WHERE NAME = :1");
+        if (Run(remove, [&](const std::string&, std::size_t) { return Variant(name); }, nullptr) == 0)
+            throw OracleError(ora::kSequenceNotFound, "sequence does not exist", first.position);
+        return true;
+    }
+    if (word(0, "CREATE") && word(1, "OR") && word(2, "REPLACE") && word(3, "VIEW")) {
+        std::size_t k = 4;
+        const std::string name = ReadObjectName(tokens, k, session.user_);
+        Exec("DROP VIEW IF EXISTS " + QuoteName(name));
+        std::vector<Token> rest;
+        rest.push_back(tokens[0]);
+        rest.insert(rest.end(), tokens.begin() + 3, tokens.end());
+        Exec(RewriteTokens(rest, [&](const std::string& n) { return session.routines_.Contains(n); }).sql);
+        return true;
+    }
+    return false;
+}
+
+}

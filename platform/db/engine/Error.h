@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace platform::db::engine {
+
+// An error of the database with its Oracle number: what() is the full text
+// "ORA-00942: table or view does not exist", as the host's driver reports it.
+class OracleError : public std::runtime_error {
+public:
+    static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+
+    OracleError(int number, const std::string& message, std::size_t position = kNoPosition);
+
+    int Number() const { return number_; }
+    // "ORA-00942"
+    std::string Code() const;
+    // The text after the code.
+    const std::string& Message() const { return message_; }
+    // Offset in the statement where the fault was found, or kNoPosition.
+    std::size_t Position() const { return position_; }
+
+private:
+    int number_;
+    std::string message_;
+    std::size_t position_;
+};
+
+// The numbers the engine raises and the handlers test.
+namespace ora {
+inline constexpr int kUniqueConstraint = 1;        // ORA-00001
+inline constexpr int kResourceBusy = 54;           // ORA-00054
+inline constexpr int kInvalidSql = 900;            // ORA-00900
+inline constexpr int kMissingExpression = 936;     // ORA-00936
+inline constexpr int kInvalidIdentifier = 904;     // ORA-00904
+inline constexpr int kTableNotFound = 942;         // ORA-00942
+inline constexpr int kMissingKeyword = 905;        // ORA-00905
+inline constexpr int kNotImplemented = 3001;       // ORA-03001
+inline constexpr int kCannotInsertNull = 1400;     // ORA-01400
+inline constexpr int kNoDataFound = 1403;          // ORA-01403
+inline constexpr int kTooManyRows = 1422;          // ORA-01422
+inline constexpr int kInvalidNumber = 1722;        // ORA-01722
+inline constexpr int kDateFormat = 1830;           // ORA-01830
+inline constexpr int kInvalidMonth = 1843;         // ORA-01843
+inline constexpr int kDayOfMonth = 1847;           // ORA-01847
+inline constexpr int kCheckConstraint = 2290;      // ORA-02290
+inline constexpr int kSequenceNotFound = 2289;     // ORA-02289
+inline constexpr int kCurrvalNotDefined = 8002;    // ORA-08002
+inline constexpr int kQuotedString = 1756;         // ORA-01756
+inline constexpr int kWrongArguments = 6553;       // PLS-00306 through ORA-06553
+inline constexpr int kNumericValue = 6502;         // ORA-06502
+inline constexpr int kUnhandledUserException = 6510;  // ORA-06510
+inline constexpr int kRoutineNotFound = 6550;      // ORA-06550
+inline constexpr int kNotLoggedOn = 1012;          // ORA-01012
+}
+
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::db::engine {
+
+// Oracle's conversions under the Brazilian NLS settings (decimal comma, group
+// point, dates 'DD/MM/YYYY', Portuguese month and day names). Dates are day numbers.
+
+// TO_CHAR of a number without a format: "1234,5", ",5", "-3".
+std::string NumberToText(double value);
+// TO_CHAR(number, model): 9 0 G D , . FM S MI $ L; too few digits give '#'s.
+std::string FormatNumber(double value, std::string_view model);
+// TO_NUMBER(text [, model]); ORA-01722 when it is not a number.
+double TextToNumber(std::string_view text, std::string_view model = {});
+
+// TO_CHAR(date, format): YYYY YYY YY Y RRRR RR MM MON MONTH DD DDD D DY DAY HH HH12 HH24 MI SS
+// AM PM Q WW J FM "text" and punctuation.
+std::string FormatDate(double day, std::string_view format);
+// TO_DATE(text [, format]); the default is 'DD/MM/YYYY' with an optional time 'HH24:MI:SS'.
+double ParseDate(std::string_view text, std::string_view format = {});
+
+// A number format model (has 9 or 0) rather than a date format.
+bool IsNumberModel(std::string_view format);
+
+// Rounding of decimal values half away from zero: RoundDecimal(2.675, 2) = 2.68.
+double RoundDecimal(double value, int digits);
+double TruncDecimal(double value, int digits);
+// TRUNC / ROUND of a date to a unit ('DD', 'MM', 'YYYY', 'HH24', 'MI', ...).
+double TruncDate(double day, std::string_view unit);
+
+}

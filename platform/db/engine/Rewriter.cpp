@@ -1,0 +1,657 @@
+#include "platform/db/engine/Rewriter.h"
+
+#include "platform/db/engine/Error.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace platform::db::engine {
+
+namespace {
+
+enum class OutKind { Word, Symbol, Value };
+
+struct Out {
+    std::string text;
+    bool space = true;
+    OutKind kind = OutKind::Word;
+};
+
+// Keywords after which an expression starts; a name after anything else is an alias.
+const std::unordered_set<std::string>& ExpressionKeywords()
+{
+    static const std::unordered_set<std::string> words = {
+        "SELECT", "WHERE", "AND", "OR", "NOT", "ON", "BY", "THEN", "ELSE", "WHEN", "CASE", "IN",
+        "IS", "VALUES", "SET", "DISTINCT", "HAVING", "RETURN", "BETWEEN", "LIKE", "ALL", "ANY",
+        "DEFAULT", "USING", "PRIOR", "EXISTS", "IF", "ELSIF", "WHILE", "UNTIL", "INTO", "FROM",
+        "UNION", "MINUS", "EXCEPT", "INTERSECT", "ESCAPE", "SOME", "AS", "OVER", "PARTITION",
+        "RETURNING"};
+    return words;
+}
+
+// Words that follow a table in a FROM list and are therefore not its alias.
+const std::unordered_set<std::string>& ClauseKeywords()
+{
+    static const std::unordered_set<std::string> words = {
+        "WHERE", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "ON", "GROUP", "ORDER",
+        "HAVING", "UNION", "MINUS", "INTERSECT", "EXCEPT", "SET", "VALUES", "FOR", "CONNECT",
+        "START", "NATURAL", "USING", "WITH", "SELECT", "AS", "OUTER", "RETURNING", "IN",
+        "LOG", "NOWAIT", "WAIT", "DEFAULT"};
+    return words;
+}
+
+bool IsValueEnd(const Token& t)
+{
+    switch (t.kind) {
+    case TokenKind::QuotedName:
+    case TokenKind::String:
+    case TokenKind::Number:
+    case TokenKind::Bind:
+        return true;
+    case TokenKind::Word:
+        return !ExpressionKeywords().contains(Upper(t.text));
+    case TokenKind::Symbol:
+        return t.text == ")";
+    case TokenKind::End:
+        return false;
+    }
+    return false;
+}
+
+std::string Quote(std::string_view name)
+{
+    std::string result = "\"";
+    for (char c : name) {
+        if (c == '"')
+            result += '"';
+        result += c;
+    }
+    return result + '"';
+}
+
+std::string QuoteText(std::string_view text)
+{
+    std::string result = "'";
+    for (char c : text) {
+        if (c == '\'')
+            result += '\'';
+        result += c;
+    }
+    return result + '\'';
+}
+
+[[noreturn]] void Unsupported(const std::string& what, std::size_t position)
+{
+    throw OracleError(ora::kNotImplemented, "unimplemented feature: " + what, position);
+}
+
+struct Level {
+    bool inWhere = false;
+    bool inOrderBy = false;
+    bool orderByItemOpen = false;
+    std::string limit;
+    std::size_t limitPosition = 0;
+};
+
+class SqlRewriter {
+public:
+    SqlRewriter(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine)
+        : t_(tokens), isRoutine_(isRoutine)
+    {
+    }
+
+    Rewritten Run()
+    {
+        levels_.emplace_back();
+        if (t_[0].IsWord("LOCK"))
+            return LockTable();
+        if (t_[0].IsWord("MERGE"))
+            Unsupported("MERGE", t_[0].position);
+        for (i_ = 0; t_[i_].kind != TokenKind::End; ++i_)
+            Step();
+        CloseLevel(t_[i_].position);
+        result_.sql = Join(Concatenations(out_));
+        return std::move(result_);
+    }
+
+private:
+    const Token& Peek(std::size_t ahead = 1) const
+    {
+        const std::size_t k = std::min(i_ + ahead, t_.size() - 1);
+        return t_[k];
+    }
+    const Token* Previous() const { return i_ == 0 ? nullptr : &t_[i_ - 1]; }
+
+    void Emit(std::string text, OutKind kind, bool space)
+    {
+        out_.push_back(Out{std::move(text), space, kind});
+    }
+    void EmitToken(const Token& t)
+    {
+        switch (t.kind) {
+        case TokenKind::Word:
+            Emit(t.text, OutKind::Word, t.spaceBefore);
+            break;
+        case TokenKind::QuotedName:
+            Emit(Quote(t.text), OutKind::Value, t.spaceBefore);
+            break;
+        case TokenKind::String:
+            Emit(t.text.empty() ? "NULL" : QuoteText(t.text), OutKind::Value, t.spaceBefore);
+            break;
+        case TokenKind::Number:
+            Emit(t.text, OutKind::Value, t.spaceBefore);
+            break;
+        case TokenKind::Bind:
+            Emit(BindRef(t.text), OutKind::Value, t.spaceBefore);
+            break;
+        case TokenKind::Symbol:
+            Emit(t.text, OutKind::Symbol, t.spaceBefore);
+            break;
+        case TokenKind::End:
+            break;
+        }
+    }
+
+    std::string BindRef(const std::string& name)
+    {
+        const std::string upper = Upper(name);
+        auto& binds = result_.binds;
+        auto found = std::find(binds.begin(), binds.end(), upper);
+        std::size_t index = found - binds.begin();
+        if (found == binds.end())
+            binds.push_back(upper);
+        std::string reference(1, '?');
+        reference += std::to_string(index + 1);
+        return reference;
+    }
+
+    bool PreviousIsTablePosition() const
+    {
+        const Token* p = Previous();
+        if (!p)
+            return false;
+        if (p->IsWord("FROM") || p->IsWord("JOIN") || p->IsWord("UPDATE") || p->IsWord("INTO"))
+            return true;
+        return p->IsSymbol(",") && fromList_.size() > 0 && fromList_.back() == depth_;
+    }
+
+    void Step()
+    {
+        const Token& t = t_[i_];
+        Level& level = levels_.back();
+        if (t.kind == TokenKind::Symbol) {
+            if (t.text == "(") {
+                EmitToken(t);
+                ++depth_;
+                levels_.emplace_back();
+                return;
+            }
+            if (t.text == ")") {
+                CloseLevel(t.position);
+                if (!fromList_.empty() && fromList_.back() == depth_)
+                    fromList_.pop_back();
+                --depth_;
+                EmitToken(t);
+                return;
+            }
+            if (t.text == "(+)")
+                Unsupported("outer join operator (+); write the join as LEFT JOIN", t.position);
+            if (t.text == "," && level.inOrderBy) {
+                FinishOrderItem();
+                EmitToken(t);
+                level.orderByItemOpen = true;
+                return;
+            }
+            if (t.text == ";") {
+                CloseLevel(t.position);
+                EmitToken(t);
+                return;
+            }
+            EmitToken(t);
+            return;
+        }
+        if (t.kind != TokenKind::Word) {
+            EmitToken(t);
+            return;
+        }
+        const std::string word = Upper(t.text);
+        const Token* prev = Previous();
+        const bool afterDot = prev && prev->IsSymbol(".");
+        if (afterDot) {
+            EmitToken(t);
+            return;
+        }
+        if (word == "FROM" && !(i_ == 1 && t_[0].IsWord("DELETE"))) {
+            fromList_.push_back(depth_);
+            level.inWhere = false;
+        } else if (word == "WHERE") {
+            if (!fromList_.empty() && fromList_.back() == depth_)
+                fromList_.pop_back();
+            level.inWhere = true;
+        } else if (word == "GROUP" || word == "HAVING" || word == "CONNECT") {
+            if (!fromList_.empty() && fromList_.back() == depth_)
+                fromList_.pop_back();
+            level.inWhere = false;
+        } else if (word == "ORDER" && Peek().IsWord("BY")) {
+            if (!fromList_.empty() && fromList_.back() == depth_)
+                fromList_.pop_back();
+            if (!level.limit.empty())
+                Unsupported("ROWNUM condition together with ORDER BY in one query block", t.position);
+            level.inWhere = false;
+            EmitToken(t);
+            ++i_;
+            EmitToken(t_[i_]);
+            level.inOrderBy = true;
+            level.orderByItemOpen = true;
+            return;
+        } else if (word == "UNION" || word == "MINUS" || word == "INTERSECT" || word == "EXCEPT") {
+            if (!level.limit.empty())
+                Unsupported("ROWNUM condition in a compound query", t.position);
+            FinishOrderClause();
+            level.inWhere = false;
+            if (!fromList_.empty() && fromList_.back() == depth_)
+                fromList_.pop_back();
+            Emit(word == "MINUS" ? "EXCEPT" : t.text, OutKind::Word, t.spaceBefore);
+            return;
+        } else if (word == "FOR" && Peek().IsWord("UPDATE")) {
+            ForUpdate();
+            return;
+        } else if (word == "DELETE" && i_ == 0 && !Peek().IsWord("FROM")) {
+            EmitToken(t);
+            Emit("FROM", OutKind::Word, true);
+            fromList_.push_back(depth_);
+            return;
+        } else if (word == "DELETE" && i_ == 0) {
+            EmitToken(t);
+            return;
+        } else if (word == "ROWNUM") {
+            Rownum();
+            return;
+        } else if (word == "MERGE") {
+            Unsupported("MERGE", t.position);
+        }
+
+        if (level.inOrderBy && (word == "LIMIT" || word == "ROWS" || word == "RANGE" || word == "FETCH"))
+            FinishOrderClause();
+
+        if (Peek().IsSymbol(".") && (Peek(2).kind == TokenKind::Word || Peek(2).kind == TokenKind::QuotedName)) {
+            if (QualifiedName())
+                return;
+        }
+        if (word == "DUAL" && !Peek().IsSymbol("(")) {
+            EmitToken(t);
+            return;
+        }
+        const bool alias = prev && IsValueEnd(*prev) && !PreviousIsTablePosition();
+        if (!alias && !Peek().IsSymbol("(")) {
+            static const std::pair<const char*, const char*> pseudo[] = {
+                {"SYSDATE", "ora_sysdate()"}, {"SYSTIMESTAMP", "ora_sysdate()"},
+                {"USER", "ora_user()"},       {"UID", "ora_uid()"}};
+            for (const auto& [name, call] : pseudo)
+                if (word == name) {
+                    const bool inDefault = prev && prev->IsWord("DEFAULT");
+                    Emit(inDefault ? std::string("(") + call + ")" : call, OutKind::Value, t.spaceBefore);
+                    return;
+                }
+        }
+        if (alias && (word == "USER" || word == "UID" || word == "SYSDATE")) {
+            Emit(Quote(word), OutKind::Value, t.spaceBefore);
+            return;
+        }
+        if (!alias && Peek().IsSymbol(".") && (Peek(2).IsWord("NEXTVAL") || Peek(2).IsWord("CURRVAL"))) {
+            Emit(Sequence(Upper(t.text), Upper(Peek(2).text)), OutKind::Value, t.spaceBefore);
+            i_ += 2;
+            return;
+        }
+        EmitToken(t);
+    }
+
+    std::string Sequence(const std::string& name, const std::string& which)
+    {
+        return std::string(which == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") + QuoteText(name) + ")";
+    }
+
+    // S.X, S.X.Y, S.X.NEXTVAL; returns false for names that are not schema-qualified.
+    bool QualifiedName()
+    {
+        const Token& first = t_[i_];
+        const std::string schema = Upper(first.text);
+        if (!IsSchemaName(schema))
+            return false;
+        const std::string second = Peek(2).Name();
+        const bool third = Peek(3).IsSymbol(".") &&
+                           (Peek(4).kind == TokenKind::Word || Peek(4).kind == TokenKind::QuotedName);
+        if (third) {
+            const std::string last = Peek(4).Name();
+            if (last == "NEXTVAL" || last == "CURRVAL") {
+                Emit(Sequence(schema + "." + second, last), OutKind::Value, first.spaceBefore);
+                i_ += 4;
+                return true;
+            }
+            const std::string routine = schema + "." + second + "." + last;
+            if (isRoutine_(routine)) {
+                i_ += 4;
+                RoutineCall(routine, first);
+                return true;
+            }
+            // S.T.C: a column of a table named with its schema.
+            Emit(Quote(second), OutKind::Value, first.spaceBefore);
+            Emit(".", OutKind::Symbol, false);
+            Emit(Quote(last), OutKind::Value, false);
+            i_ += 4;
+            return true;
+        }
+        const std::string qualified = schema + "." + second;
+        if (isRoutine_(qualified)) {
+            i_ += 2;
+            RoutineCall(qualified, first);
+            return true;
+        }
+        i_ += 2;
+        if (second == "DUAL") {
+            Emit("DUAL", OutKind::Word, first.spaceBefore);
+            return true;
+        }
+        const bool tablePosition = [&] {
+            const std::size_t here = i_;
+            i_ -= 2;
+            const bool result = PreviousIsTablePosition();
+            i_ = here;
+            return result;
+        }();
+        Emit(Quote(qualified), OutKind::Value, first.spaceBefore);
+        if (tablePosition) {
+            const Token& next = Peek();
+            const bool hasAlias = next.kind == TokenKind::QuotedName ||
+                                  (next.kind == TokenKind::Word && !ClauseKeywords().contains(Upper(next.text)));
+            if (!hasAlias && !next.IsSymbol("(")) {
+                Emit("AS", OutKind::Word, true);
+                Emit(Quote(second), OutKind::Value, true);
+            }
+        }
+        return true;
+    }
+
+    // name(args) or a call without arguments; i_ is at the last name token.
+    void RoutineCall(const std::string& name, const Token& first)
+    {
+        Emit("ora_call", OutKind::Word, first.spaceBefore);
+        if (Peek().IsSymbol("(") && !Peek(2).IsSymbol(")")) {
+            ++i_;
+            Emit("(", OutKind::Symbol, false);
+            Emit(QuoteText(name), OutKind::Value, false);
+            Emit(",", OutKind::Symbol, false);
+            ++depth_;
+            levels_.emplace_back();
+            return;
+        }
+        if (Peek().IsSymbol("("))
+            i_ += 2;
+        std::string call(1, '(');
+        call += QuoteText(name);
+        call += ')';
+        Emit(std::move(call), OutKind::Value, false);
+    }
+
+    void Rownum()
+    {
+        const Token& t = t_[i_];
+        Level& level = levels_.back();
+        const Token* prev = Previous();
+        const bool condition = level.inWhere && prev && (prev->IsWord("WHERE") || prev->IsWord("AND"));
+        const Token& op = Peek();
+        const Token& value = Peek(2);
+        const Token& after = Peek(3);
+        const bool simpleValue = value.kind == TokenKind::Number || value.kind == TokenKind::Bind;
+        const bool ends = after.kind == TokenKind::End || after.IsWord("AND") || after.IsSymbol(")") ||
+                          after.IsSymbol(";") || after.IsWord("GROUP") || after.IsWord("ORDER") ||
+                          after.IsWord("FOR") || after.IsWord("UNION") || after.IsWord("MINUS");
+        if (condition && simpleValue && ends && (op.IsSymbol("<=") || op.IsSymbol("<") || op.IsSymbol("="))) {
+            if (!level.limit.empty())
+                Unsupported("two ROWNUM conditions in one query block", t.position);
+            std::string amount;
+            if (value.kind == TokenKind::Bind) {
+                amount = BindRef(value.text);
+            } else {
+                amount = value.text;
+            }
+            if (op.text == "<")
+                amount = "(" + amount + ") - 1";
+            if (op.text == "=") {
+                if (value.kind != TokenKind::Number || std::stod(value.text) != 1.0)
+                    Unsupported("ROWNUM = value other than 1", t.position);
+                amount = "1";
+            }
+            level.limit = amount;
+            level.limitPosition = t.position;
+            Emit("1 = 1", OutKind::Value, t.spaceBefore);
+            i_ += 2;
+            return;
+        }
+        if (level.inWhere)
+            Unsupported("ROWNUM in this condition", t.position);
+        Emit("row_number() OVER ()", OutKind::Value, t.spaceBefore);
+    }
+
+    void ForUpdate()
+    {
+        result_.writeLock = true;
+        i_ += 1;
+        while (Peek().kind != TokenKind::End && !Peek().IsSymbol(";")) {
+            ++i_;
+            if (t_[i_].IsWord("NOWAIT"))
+                result_.nowait = true;
+            if (t_[i_].IsWord("SKIP"))
+                Unsupported("FOR UPDATE SKIP LOCKED", t_[i_].position);
+        }
+    }
+
+    Rewritten LockTable()
+    {
+        // LOCK TABLE name [, name] IN mode MODE [NOWAIT]
+        result_.writeLock = true;
+        result_.lockOnly = true;
+        bool sawIn = false;
+        for (std::size_t k = 1; t_[k].kind != TokenKind::End; ++k) {
+            if (t_[k].IsWord("IN"))
+                sawIn = true;
+            if (t_[k].IsWord("NOWAIT"))
+                result_.nowait = true;
+        }
+        if (!t_[1].IsWord("TABLE") || !sawIn)
+            throw OracleError(ora::kMissingKeyword, "missing keyword", t_[1].position);
+        return std::move(result_);
+    }
+
+    void FinishOrderItem()
+    {
+        Level& level = levels_.back();
+        if (!level.orderByItemOpen)
+            return;
+        level.orderByItemOpen = false;
+        const std::size_t n = out_.size();
+        auto is = [&](std::size_t back, const char* word) {
+            return n > back && EqualsNoCase(out_[n - 1 - back].text, word);
+        };
+        if (is(1, "NULLS"))
+            return;
+        Emit(is(0, "DESC") ? "NULLS FIRST" : "NULLS LAST", OutKind::Word, true);
+    }
+
+    void FinishOrderClause()
+    {
+        Level& level = levels_.back();
+        if (!level.inOrderBy)
+            return;
+        FinishOrderItem();
+        level.inOrderBy = false;
+    }
+
+    void CloseLevel(std::size_t)
+    {
+        FinishOrderClause();
+        Level& level = levels_.back();
+        if (!level.limit.empty()) {
+            Emit("LIMIT", OutKind::Word, true);
+            Emit(level.limit, OutKind::Value, true);
+            level.limit.clear();
+        }
+        if (levels_.size() > 1)
+            levels_.pop_back();
+    }
+
+    // a || b || c becomes ora_concat(a, b, c): Oracle's || reads NULL as empty.
+    static std::vector<Out> Concatenations(const std::vector<Out>& in)
+    {
+        const bool any = std::any_of(in.begin(), in.end(), [](const Out& o) { return o.text == "||"; });
+        if (!any)
+            return in;
+        std::vector<Out> out;
+        std::size_t k = 0;
+        while (k < in.size()) {
+            std::size_t end = OperandEnd(in, k);
+            if (end < in.size() && in[end].text == "||" && end > k) {
+                std::vector<std::vector<Out>> operands;
+                operands.emplace_back(in.begin() + k, in.begin() + end);
+                while (end < in.size() && in[end].text == "||") {
+                    const std::size_t start = end + 1;
+                    end = OperandEnd(in, start);
+                    if (end == start)
+                        throw OracleError(ora::kMissingExpression, "missing expression");
+                    operands.emplace_back(in.begin() + start, in.begin() + end);
+                }
+                out.push_back(Out{"ora_concat(", in[k].space, OutKind::Value});
+                for (std::size_t o = 0; o < operands.size(); ++o) {
+                    if (o > 0)
+                        out.push_back(Out{",", false, OutKind::Symbol});
+                    auto inner = Concatenations(operands[o]);
+                    if (!inner.empty())
+                        inner.front().space = o > 0;
+                    out.insert(out.end(), inner.begin(), inner.end());
+                }
+                out.push_back(Out{")", false, OutKind::Symbol});
+                k = end;
+            } else if (end > k) {
+                // An operand without ||: its parentheses may hold chains.
+                for (std::size_t j = k; j < end; ++j) {
+                    if (in[j].text == "(") {
+                        const std::size_t close = Matching(in, j);
+                        out.push_back(in[j]);
+                        auto inner = Concatenations(std::vector<Out>(in.begin() + j + 1, in.begin() + close));
+                        out.insert(out.end(), inner.begin(), inner.end());
+                        out.push_back(in[close]);
+                        j = close;
+                    } else {
+                        out.push_back(in[j]);
+                    }
+                }
+                k = end;
+            } else {
+                out.push_back(in[k]);
+                ++k;
+            }
+        }
+        return out;
+    }
+
+    // The end (exclusive) of the operand that starts at k; k itself when none starts there.
+    static std::size_t OperandEnd(const std::vector<Out>& in, std::size_t k)
+    {
+        if (k >= in.size())
+            return k;
+        const Out& o = in[k];
+        if (o.kind == OutKind::Symbol) {
+            if (o.text == "(")
+                return Matching(in, k) + 1;
+            if (o.text == "-" || o.text == "+") {
+                const std::size_t e = OperandEnd(in, k + 1);
+                return e == k + 1 ? k : e;
+            }
+            return k;
+        }
+        if (o.kind == OutKind::Word) {
+            const std::string w = Upper(o.text);
+            if (w == "CASE") {
+                int nest = 0;
+                for (std::size_t j = k; j < in.size(); ++j) {
+                    const std::string u = Upper(in[j].text);
+                    if (u == "CASE")
+                        ++nest;
+                    else if (u == "END" && --nest == 0)
+                        return j + 1;
+                }
+                return in.size();
+            }
+            if (ExpressionKeywords().contains(w) || ClauseKeywords().contains(w) || w == "NULL" ||
+                w == "END" || w == "ASC" || w == "DESC" || w == "LIMIT" || w == "NULLS")
+                return w == "NULL" ? k + 1 : k;
+        }
+        std::size_t j = k + 1;
+        // name.name chains, then a call's argument list
+        while (j + 1 < in.size() && in[j].text == "." && in[j].space == false)
+            j += 2;
+        if (j < in.size() && in[j].text == "(")
+            j = Matching(in, j) + 1;
+        if (j < in.size() && Upper(in[j].text) == "OVER" && j + 1 < in.size() && in[j + 1].text == "(")
+            j = Matching(in, j + 1) + 1;
+        return j;
+    }
+
+    static std::size_t Matching(const std::vector<Out>& in, std::size_t open)
+    {
+        int nest = 0;
+        for (std::size_t j = open; j < in.size(); ++j) {
+            const std::string& s = in[j].text;
+            if (s == "(")
+                ++nest;
+            else if (s == ")" && --nest == 0)
+                return j;
+        }
+        throw OracleError(907, "missing right parenthesis");
+    }
+
+    static std::string Join(const std::vector<Out>& out)
+    {
+        std::string sql;
+        for (const Out& o : out) {
+            if (!sql.empty() && o.space)
+                sql += ' ';
+            sql += o.text;
+        }
+        return sql;
+    }
+
+    const std::vector<Token>& t_;
+    const std::function<bool(const std::string&)>& isRoutine_;
+    std::vector<Out> out_;
+    std::vector<Level> levels_;
+    std::vector<int> fromList_;
+    int depth_ = 0;
+    std::size_t i_ = 0;
+    Rewritten result_;
+};
+
+}
+
+bool IsSchemaName(std::string_view upperName)
+{
+    return upperName == "TALVO" || upperName == "SYS" ||
+           (upperName.size() > 6 && upperName.substr(0, 6) == "TALVO_");
+}
+
+std::string ObjectName(std::string_view schema, std::string_view name)
+{
+    return Upper(schema) + "." + Upper(name);
+}
+
+Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine)
+{
+    return RewriteTokens(Tokenize(sql), isRoutine);
+}
+
+Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine)
+{
+    return SqlRewriter(tokens, isRoutine).Run();
+}
+
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/engine/Tokenizer.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::db::engine {
+
+// An Oracle statement turned into SQLite text.
+struct Rewritten {
+    std::string sql;
+    // Distinct bind names in capitals, in order of first appearance; the text
+    // refers to the n-th one as ?n.
+    std::vector<std::string> binds;
+    // FOR UPDATE or LOCK TABLE: the statement takes the write lock first.
+    bool writeLock = false;
+    bool nowait = false;
+    // LOCK TABLE: nothing runs besides taking the lock.
+    bool lockOnly = false;
+};
+
+// True for the host's schema names (TALVO and TALVO_<area>).
+bool IsSchemaName(std::string_view upperName);
+
+// The SQLite name of a schema-qualified object: "TALVO_VEN.PEDIDO".
+std::string ObjectName(std::string_view schema, std::string_view name);
+
+// Rewrites one Oracle SQL statement (no PL/SQL) for SQLite:
+//  - S.T becomes the table "S.T", aliased T when it stands in a FROM list without alias;
+//    DELETE without FROM gains it; TALVO.DUAL and SYS.DUAL are DUAL;
+//  - SYSDATE, SYSTIMESTAMP, USER, UID, seq.NEXTVAL / seq.CURRVAL and stored routines
+//    (S.F(...), S.PKG.F(...)) become calls of the engine's functions;
+//  - '' is NULL; a || b treats NULL as empty; MINUS is EXCEPT;
+//  - ORDER BY sorts nulls last ascending and first descending unless stated;
+//  - "ROWNUM <= n" / "< n" / "= 1" as a condition of a WHERE limits the query block,
+//    any other ROWNUM numbers the rows;
+//  - FOR UPDATE [OF ...] [NOWAIT] and LOCK TABLE ... IN ... MODE [NOWAIT] set the lock flags.
+// isRoutine tells whether a qualified name (in capitals) is a registered routine.
+// Unsupported constructs raise OracleError naming them.
+Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine);
+
+// The same over tokens already split (the interpreter passes pieces of a block).
+Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine);
+
+}

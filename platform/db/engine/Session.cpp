@@ -1,0 +1,659 @@
+#include "platform/db/engine/Session.h"
+
+#include "platform/db/engine/Script.h"
+#include "platform/db/engine/SessionImpl.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::db::engine {
+
+using text::Variant;
+using text::VarType;
+
+namespace {
+
+constexpr std::size_t kCacheLimit = 512;
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+std::string After(std::string_view text, std::string_view marker)
+{
+    const auto at = text.find(marker);
+    return at == std::string_view::npos ? std::string(text) : std::string(text.substr(at + marker.size()));
+}
+
+// "TALVO.LOG_TALVO.USUARIO" -> "TALVO"."LOG_TALVO"."USUARIO" as Oracle quotes it.
+std::string OracleQuoted(std::string_view dotted)
+{
+    std::string result;
+    std::size_t start = 0;
+    while (start <= dotted.size()) {
+        std::size_t dot = dotted.find('.', start);
+        if (dot == std::string_view::npos)
+            dot = dotted.size();
+        if (!result.empty())
+            result += '.';
+        result += '"' + std::string(dotted.substr(start, dot - start)) + '"';
+        start = dot + 1;
+    }
+    return result;
+}
+
+bool IsBlockStart(const std::vector<Token>& tokens)
+{
+    return tokens[0].IsWord("BEGIN") || tokens[0].IsWord("DECLARE");
+}
+
+}
+
+OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
+{
+    const int primary = rc & 0xff;
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (StartsWith(message, "ORA-") && message.size() > 10 && message[9] == ':')
+        return OracleError(std::stoi(message.substr(4, 5)), message.substr(11), position);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return OracleError(ora::kResourceBusy, "resource busy and acquire with NOWAIT specified or timeout expired",
+                           position);
+    if (primary == SQLITE_CONSTRAINT) {
+        if (StartsWith(message, "UNIQUE constraint failed: ") || StartsWith(message, "PRIMARY KEY"))
+            return OracleError(ora::kUniqueConstraint,
+                               "unique constraint (" + After(message, "failed: ") + ") violated", position);
+        if (StartsWith(message, "NOT NULL constraint failed: "))
+            return OracleError(ora::kCannotInsertNull,
+                               "cannot insert NULL into (" + OracleQuoted(After(message, "failed: ")) + ")", position);
+        if (StartsWith(message, "CHECK constraint failed: "))
+            return OracleError(ora::kCheckConstraint, "check constraint (" + After(message, "failed: ") + ") violated",
+                               position);
+        return OracleError(ora::kCheckConstraint, message, position);
+    }
+    if (StartsWith(message, "no such table: ") || StartsWith(message, "no such view: "))
+        return OracleError(ora::kTableNotFound, "table or view does not exist", position);
+    if (StartsWith(message, "no such column: "))
+        return OracleError(ora::kInvalidIdentifier, "\"" + Upper(After(message, "column: ")) + "\": invalid identifier",
+                           position);
+    if (StartsWith(message, "no such function: "))
+        return OracleError(ora::kInvalidIdentifier, "\"" + Upper(After(message, "function: ")) + "\": invalid identifier",
+                           position);
+    if (StartsWith(message, "wrong number of arguments to function "))
+        return OracleError(909, "invalid number of arguments (" + After(message, "function ") + ")", position);
+    if (message.find("already exists") != std::string::npos)
+        return OracleError(955, "name is already used by an existing object (" + message + ")", position);
+    if (message.find("syntax error") != std::string::npos || message.find("incomplete input") != std::string::npos)
+        return OracleError(ora::kInvalidSql, "invalid SQL statement (" + message + ")", position);
+    return OracleError(600, "internal error code, arguments: [" + message + "]", position);
+}
+
+FieldType TypeFromDeclared(const std::string& declared, int& size, int& scale)
+{
+    size = 0;
+    scale = 0;
+    const std::string upper = Upper(declared);
+    const auto open = upper.find('(');
+    const std::string base = upper.substr(0, open);
+    bool hasPrecision = false;
+    if (open != std::string::npos) {
+        const std::string args = upper.substr(open + 1);
+        size = std::atoi(args.c_str());
+        hasPrecision = true;
+        const auto comma = args.find(',');
+        if (comma != std::string::npos)
+            scale = std::atoi(args.c_str() + comma + 1);
+    }
+    auto trimmed = base;
+    while (!trimmed.empty() && trimmed.back() == ' ')
+        trimmed.pop_back();
+    if (trimmed == "NUMBER" || trimmed == "NUMERIC" || trimmed == "DECIMAL")
+        return hasPrecision && scale == 0 ? FieldType::Integer : FieldType::Float;
+    if (trimmed == "INTEGER" || trimmed == "INT" || trimmed == "SMALLINT")
+        return FieldType::Integer;
+    if (trimmed == "FLOAT" || trimmed == "REAL" || trimmed == "DOUBLE" || trimmed == "BINARY_DOUBLE")
+        return FieldType::Float;
+    if (trimmed == "DATE" || StartsWith(trimmed, "TIMESTAMP"))
+        return FieldType::Date;
+    if (trimmed == "BLOB" || trimmed == "RAW" || trimmed == "LONG RAW")
+        return FieldType::Blob;
+    if (!trimmed.empty())
+        return FieldType::Text;
+    return FieldType::Unknown;
+}
+
+Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return Variant::Null();
+    case SQLITE_INTEGER:
+        if (type == FieldType::Date)
+            return Variant(text::DateTime(static_cast<double>(sqlite3_column_int64(statement, column))));
+        if (type == FieldType::Float)
+            return Variant(static_cast<double>(sqlite3_column_int64(statement, column)));
+        return Variant(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        if (type == FieldType::Date)
+            return Variant(text::DateTime(sqlite3_column_double(statement, column)));
+        return Variant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return Variant(std::string(data, sqlite3_column_bytes(statement, column)));
+    }
+    default: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return Variant(std::string(data ? data : "", sqlite3_column_bytes(statement, column)));
+    }
+    }
+}
+
+void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
+{
+    int rc = SQLITE_OK;
+    switch (value.Type()) {
+    case VarType::Empty:
+    case VarType::Null:
+        rc = sqlite3_bind_null(statement, index);
+        break;
+    case VarType::SmallInt:
+    case VarType::Integer:
+    case VarType::Int64:
+        rc = sqlite3_bind_int64(statement, index, value.AsInt64());
+        break;
+    case VarType::Boolean:
+        rc = sqlite3_bind_int64(statement, index, value.AsBoolean() ? 1 : 0);
+        break;
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::DateTime:
+        rc = sqlite3_bind_double(statement, index, value.AsFloat());
+        break;
+    case VarType::String: {
+        const std::string text = value.AsString();
+        // Oracle: the empty string is NULL.
+        rc = text.empty() ? sqlite3_bind_null(statement, index)
+                          : sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                                              SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        throw TranslateSqliteError(sqlite3_db_handle(statement), rc);
+}
+
+int Result::ColumnIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (EqualsNoCase(columns[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const Variant& Result::Value(std::size_t row, std::string_view column) const
+{
+    const int index = ColumnIndex(column);
+    if (index < 0)
+        throw OracleError(ora::kInvalidIdentifier, "\"" + Upper(column) + "\": invalid identifier");
+    return rows.at(row).at(static_cast<std::size_t>(index));
+}
+
+// ---------------------------------------------------------------------------
+
+Session::Impl::Impl(Session& owner) : session(owner) {}
+
+Session::Impl::~Impl()
+{
+    ClearCache();
+}
+
+void Session::Impl::ClearCache()
+{
+    for (auto& [key, prepared] : cache)
+        sqlite3_finalize(prepared->statement);
+    cache.clear();
+}
+
+void Session::Impl::Exec(const std::string& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(session.db_, sql.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(error);
+        throw TranslateSqliteError(session.db_, rc);
+    }
+}
+
+Prepared& Session::Impl::Prepare(std::string_view sql)
+{
+    const std::string key(sql);
+    if (auto found = cache.find(key); found != cache.end())
+        return *found->second;
+    return PrepareTokens(key, Tokenize(sql));
+}
+
+Prepared& Session::Impl::PrepareTokens(const std::string& key, const std::vector<Token>& tokens)
+{
+    if (auto found = cache.find(key); found != cache.end())
+        return *found->second;
+    auto prepared = std::make_unique<Prepared>();
+    const auto& routines = session.routines_;
+    prepared->rewritten = RewriteTokens(tokens, [&](const std::string& name) { return routines.Contains(name); });
+    if (!prepared->rewritten.lockOnly) {
+        const std::string& text = prepared->rewritten.sql;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(session.db_, text.c_str(), static_cast<int>(text.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &prepared->statement, &tail);
+        if (rc != SQLITE_OK)
+            throw TranslateSqliteError(session.db_, rc, tokens.empty() ? 0 : tokens[0].position);
+        if (!prepared->statement)
+            throw OracleError(ora::kInvalidSql, "invalid SQL statement (empty statement)");
+        while (tail && *tail && (std::isspace(static_cast<unsigned char>(*tail)) || *tail == ';'))
+            ++tail;
+        if (tail && *tail) {
+            sqlite3_finalize(prepared->statement);
+            throw OracleError(933, "SQL command not properly ended");
+        }
+    }
+    if (cache.size() >= kCacheLimit)
+        ClearCache();
+    auto& slot = cache[key];
+    slot = std::move(prepared);
+    return *slot;
+}
+
+std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, const RowSink& sink)
+{
+    const Rewritten& rewritten = prepared.rewritten;
+    if (rewritten.writeLock && SqliteInTransaction())
+        AcquireWriteLock(rewritten.nowait);
+    if (rewritten.lockOnly)
+        return 0;
+    sqlite3_stmt* statement = prepared.statement;
+    struct ResetGuard {
+        sqlite3_stmt* s;
+        ~ResetGuard()
+        {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } guard{statement};
+    for (std::size_t i = 0; i < rewritten.binds.size(); ++i)
+        BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
+
+    std::vector<Column> columns;
+    std::vector<Variant> row;
+    bool typesKnown = false;
+    const int count = sqlite3_column_count(statement);
+    if (count > 0) {
+        columns.resize(count);
+        for (int c = 0; c < count; ++c) {
+            columns[c].name = sqlite3_column_name(statement, c);
+            const char* declared = sqlite3_column_decltype(statement, c);
+            columns[c].declaredType = declared ? declared : "";
+            columns[c].type = TypeFromDeclared(columns[c].declaredType, columns[c].size, columns[c].scale);
+        }
+    }
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw TranslateSqliteError(session.db_, rc);
+        if (!typesKnown) {
+            typesKnown = true;
+            for (int c = 0; c < count; ++c) {
+                if (columns[c].type != FieldType::Unknown)
+                    continue;
+                switch (sqlite3_column_type(statement, c)) {
+                case SQLITE_INTEGER:
+                    columns[c].type = FieldType::Integer;
+                    break;
+                case SQLITE_FLOAT:
+                    columns[c].type = FieldType::Float;
+                    break;
+                case SQLITE_TEXT:
+                    columns[c].type = FieldType::Text;
+                    break;
+                case SQLITE_BLOB:
+                    columns[c].type = FieldType::Blob;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        if (sink) {
+            row.resize(count);
+            for (int c = 0; c < count; ++c)
+                row[c] = ColumnValue(statement, c, columns[c].type);
+            sink(columns, row);
+        }
+    }
+    if (count > 0 && !typesKnown && sink)
+        sink(columns, {});
+    if (sqlite3_stmt_readonly(statement))
+        return 0;
+    return sqlite3_changes64(session.db_);
+}
+
+bool Session::Impl::SqliteInTransaction() const
+{
+    return sqlite3_get_autocommit(session.db_) == 0;
+}
+
+void Session::Impl::Begin()
+{
+    if (!SqliteInTransaction())
+        Exec("BEGIN");
+}
+
+void Session::Impl::CommitWork()
+{
+    if (SqliteInTransaction())
+        Exec("COMMIT");
+    savepoints_.clear();
+    autonomous_.clear();
+    drawn_.clear();
+    session.explicitTransaction_ = false;
+}
+
+void Session::Impl::RollbackWork()
+{
+    if (SqliteInTransaction())
+        Exec("ROLLBACK");
+    savepoints_.clear();
+    session.explicitTransaction_ = false;
+    ReplayAutonomous(0);
+    autonomous_.clear();
+    drawn_.clear();
+}
+
+std::size_t Session::Impl::Savepoint()
+{
+    const std::size_t mark = autonomous_.size();
+    savepoints_.push_back(mark);
+    Exec("SAVEPOINT engine_block_" + std::to_string(savepoints_.size()));
+    return savepoints_.size();
+}
+
+void Session::Impl::ReleaseSavepoint(std::size_t depth)
+{
+    if (savepoints_.size() < depth)
+        return;  // a COMMIT or ROLLBACK inside the block ended it
+    Exec("RELEASE engine_block_" + std::to_string(depth));
+    savepoints_.resize(depth - 1);
+}
+
+void Session::Impl::RollbackToSavepoint(std::size_t depth)
+{
+    if (savepoints_.size() < depth)
+        return;
+    const std::string name = "engine_block_" + std::to_string(depth);
+    Exec("ROLLBACK TO " + name);
+    Exec("RELEASE " + name);
+    const std::size_t mark = savepoints_[depth - 1];
+    savepoints_.resize(depth - 1);
+    ReplayAutonomous(mark);
+}
+
+void Session::Impl::AcquireWriteLock(bool nowait)
+{
+    if (nowait)
+        sqlite3_busy_timeout(session.db_, 0);
+    try {
+        Exec("UPDATE \"ENGINE$LOCK\" SET N = N");
+    } catch (...) {
+        if (nowait)
+            sqlite3_busy_timeout(session.db_, busyTimeout);
+        throw;
+    }
+    if (nowait)
+        sqlite3_busy_timeout(session.db_, busyTimeout);
+}
+
+void Session::Impl::RecordAutonomous(std::string sql, Binds binds)
+{
+    if (!replaying_ && SqliteInTransaction())
+        autonomous_.push_back(AutonomousWrite{std::move(sql), std::move(binds)});
+}
+
+void Session::Impl::RecordSequenceDraw(const std::string& name, std::int64_t value)
+{
+    if (!SqliteInTransaction())
+        return;
+    auto& drawn = drawn_[name];
+    drawn = std::max(drawn, value);
+}
+
+void Session::Impl::ReplayAutonomous(std::size_t from)
+{
+    replaying_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{replaying_};
+    if (from == 0) {
+        // Sequence values are never handed out twice.
+        for (const auto& [name, value] : drawn_) {
+            Prepared& update = Prepare("UPDATE \"ENGINE$SEQUENCE\" SET LAST_VALUE = MAX(LAST_VALUE, :1) WHERE NAME = :2");
+            Binds binds{{"", Variant(value)}, {"", Variant(name)}};
+            Run(update, [&](const std::string&, std::size_t i) { return binds[i].value; }, nullptr);
+        }
+    }
+    for (std::size_t i = from; i < autonomous_.size(); ++i) {
+        const auto& write = autonomous_[i];
+        session.Execute(write.sql, write.binds);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+Session::Session(const std::string& file, const std::string& user, int userId)
+    : user_(Upper(user)), userId_(userId), impl_(std::make_unique<Impl>(*this))
+{
+    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw OracleError(12154, "TNS:could not resolve the connect identifier specified (" + file + ": " + message + ")");
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    SetBusyTimeout(impl_->busyTimeout);
+    RegisterFunctions(db_, *this);
+    impl_->Exec("PRAGMA case_sensitive_like = ON");
+    if (file != ":memory:" && !file.empty())
+        impl_->Exec("PRAGMA journal_mode = WAL");
+    impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$SEQUENCE\" (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
+                "INCREMENT_BY INTEGER NOT NULL)");
+    impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$TEMPORARY\" (NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL)");
+    impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$LOCK\" (N INTEGER)");
+    impl_->Exec("INSERT INTO \"ENGINE$LOCK\" SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM \"ENGINE$LOCK\")");
+    impl_->Exec("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X')");
+    impl_->InstallTemporaryTables();
+}
+
+Session::~Session()
+{
+    impl_->ClearCache();
+    if (db_) {
+        if (sqlite3_get_autocommit(db_) == 0)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+}
+
+void Session::SetBusyTimeout(int milliseconds)
+{
+    impl_->busyTimeout = milliseconds;
+    sqlite3_busy_timeout(db_, milliseconds);
+}
+
+text::DateTime Session::ServerNow() const
+{
+    return serverClock_ ? serverClock_->Now() : text::Now();
+}
+
+Variant Session::PackageValue(const std::string& name) const
+{
+    auto found = packageState_.find(Upper(name));
+    return found == packageState_.end() ? Variant::Null() : found->second;
+}
+
+void Session::SetPackageValue(const std::string& name, const Variant& value)
+{
+    packageState_[Upper(name)] = value;
+}
+
+Variant Session::Call(const std::string& name, std::vector<Variant>& args)
+{
+    const Routine* routine = routines_.Find(name);
+    if (!routine)
+        throw OracleError(ora::kRoutineNotFound, "PLS-00201: identifier '" + Upper(name) + "' must be declared");
+    if (args.size() < routine->requiredArgs || args.size() > routine->params.size())
+        throw OracleError(ora::kRoutineNotFound, "PLS-00306: wrong number or types of arguments in call to '" +
+                                                     routine->name + "'");
+    args.resize(routine->params.size(), Variant::Null());
+    return routine->body(*this, args);
+}
+
+std::int64_t Session::NextValue(const std::string& sequence)
+{
+    const std::string name = sequence.find('.') == std::string::npos ? user_ + "." + Upper(sequence) : Upper(sequence);
+    Prepared& update = impl_->Prepare(
+        "UPDATE \"ENGINE$SEQUENCE\" SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = :1 RETURNING LAST_VALUE");
+    std::int64_t value = 0;
+    bool found = false;
+    impl_->Run(
+        update, [&](const std::string&, std::size_t) { return Variant(name); },
+        [&](const std::vector<Column>&, const std::vector<Variant>& row) {
+            if (!row.empty()) {
+                value = row[0].AsInt64();
+                found = true;
+            }
+        });
+    if (!found)
+        throw OracleError(ora::kSequenceNotFound, "sequence does not exist");
+    impl_->currentValues[name] = value;
+    impl_->RecordSequenceDraw(name, value);
+    return value;
+}
+
+std::int64_t Session::CurrentValue(const std::string& sequence) const
+{
+    const std::string name = sequence.find('.') == std::string::npos ? user_ + "." + Upper(sequence) : Upper(sequence);
+    auto found = impl_->currentValues.find(name);
+    if (found == impl_->currentValues.end())
+        throw OracleError(ora::kCurrvalNotDefined, "sequence " + name + ".CURRVAL is not yet defined in this session");
+    return found->second;
+}
+
+Result Session::Execute(std::string_view sql, const Binds& binds)
+{
+    Binds copy = binds;
+    return ExecuteInOut(sql, copy);
+}
+
+Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
+{
+    Result result;
+    auto cached = impl_->cache.find(std::string(sql));
+    Prepared* prepared = cached == impl_->cache.end() ? nullptr : cached->second.get();
+    if (!prepared) {
+        const std::vector<Token> tokens = Tokenize(sql);
+        if (tokens[0].kind == TokenKind::End)
+            throw OracleError(ora::kInvalidSql, "invalid SQL statement (empty statement)");
+        if (IsBlockStart(tokens)) {
+            RunBlock(*impl_, tokens, binds);
+            result.rowsAffected = rowsAffected_;
+            return result;
+        }
+        if (impl_->ExecuteSpecial(tokens, sql))
+            return result;
+        prepared = &impl_->PrepareTokens(std::string(sql), tokens);
+    }
+    const bool positional = std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
+    auto source = [&](const std::string& name, std::size_t index) -> Variant {
+        if (positional) {
+            if (index < binds.size())
+                return binds[index].value;
+        } else {
+            for (const Bind& b : binds) {
+                std::string_view bindName = b.name;
+                if (!bindName.empty() && bindName[0] == ':')
+                    bindName.remove_prefix(1);
+                if (EqualsNoCase(bindName, name))
+                    return b.value;
+            }
+        }
+        throw OracleError(1008, "not all variables bound");
+    };
+    bool first = true;
+    rowsAffected_ = impl_->Run(*prepared, source, [&](const std::vector<Column>& columns, const std::vector<Variant>& row) {
+        if (first) {
+            result.columns = columns;
+            first = false;
+        }
+        if (!row.empty())
+            result.rows.push_back(row);
+    });
+    result.rowsAffected = rowsAffected_;
+    return result;
+}
+
+void Session::ForEachRow(std::string_view sql, const Binds& binds,
+                         const std::function<void(const std::vector<Column>&, const std::vector<Variant>&)>& row)
+{
+    Prepared& prepared = impl_->Prepare(sql);
+    const bool positional = std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
+    impl_->Run(
+        prepared,
+        [&](const std::string& name, std::size_t index) -> Variant {
+            if (positional && index < binds.size())
+                return binds[index].value;
+            for (const Bind& b : binds)
+                if (EqualsNoCase(b.name, name) || (b.name.size() > 1 && b.name[0] == ':' && EqualsNoCase(b.name.substr(1), name)))
+                    return b.value;
+            throw OracleError(1008, "not all variables bound");
+        },
+        [&](const std::vector<Column>& columns, const std::vector<Variant>& values) {
+            if (!values.empty())
+                row(columns, values);
+        });
+}
+
+void Session::ExecuteScript(std::string_view script)
+{
+    for (const std::string& statement : SplitScript(script))
+        Execute(statement);
+}
+
+void Session::StartTransaction()
+{
+    if (explicitTransaction_)
+        throw OracleError(ora::kInvalidSql, "a transaction is already active");
+    impl_->Begin();
+    explicitTransaction_ = true;
+}
+
+void Session::Commit()
+{
+    impl_->CommitWork();
+}
+
+void Session::Rollback()
+{
+    impl_->RollbackWork();
+}
+
+Result Session::ExecuteAutonomous(std::string_view sql, const Binds& binds)
+{
+    Result result = Execute(sql, binds);
+    impl_->RecordAutonomous(std::string(sql), binds);
+    return result;
+}
+
+}

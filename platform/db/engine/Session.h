@@ -1,0 +1,141 @@
+#pragma once
+
+// The host database stand-in: an SQLite database with the Oracle layer.
+// Classes live in platform::db::engine; Session, Result, Bind and OracleError
+// are also reachable as platform::db::<name>.
+
+#include "platform/db/engine/Error.h"
+#include "platform/db/engine/Routines.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/Variant.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform::db::engine {
+
+// A value for a parameter of a statement: by name (":EMPRESA" is "EMPRESA",
+// ":1" is "1", any case) or, with an empty name, by position among the distinct
+// parameters of the text. A PL/SQL block writes its OUT values back into it.
+struct Bind {
+    std::string name;
+    text::Variant value;
+};
+using Binds = std::vector<Bind>;
+
+// The type of a result column: from its declared type when it is a table
+// column ("NUMBER(10,2)", "VARCHAR2(40)", "DATE"), else from its first value.
+enum class FieldType { Unknown, Integer, Float, Text, Date, Blob };
+
+struct Column {
+    std::string name;          // as the statement names it (alias or column)
+    std::string declaredType;  // empty for expressions
+    FieldType type = FieldType::Unknown;
+    int size = 0;              // VARCHAR2(n) / CHAR(n) / NUMBER(p,..) precision
+    int scale = 0;             // NUMBER(p,s)
+};
+
+// The rows of a query, read whole. Values: Null, Int64, Double, String
+// (BLOBs as bytes) and DateTime for DATE columns.
+struct Result {
+    std::vector<Column> columns;
+    std::vector<std::vector<text::Variant>> rows;
+    std::int64_t rowsAffected = 0;
+
+    // Index of a column by name without regard to case, or -1.
+    int ColumnIndex(std::string_view name) const;
+    const text::Variant& Value(std::size_t row, std::string_view column) const;
+};
+
+class Session {
+public:
+    // Opens a database file (created when missing) or ":memory:". The user is
+    // what USER answers; the user id what UID answers.
+    explicit Session(const std::string& file, const std::string& user = "TALVO", int userId = 1);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs one Oracle SQL statement, DDL or anonymous PL/SQL block.
+    Result Execute(std::string_view sql, const Binds& binds = {});
+    // The same; a block writes OUT and IN OUT values into the binds.
+    Result ExecuteInOut(std::string_view sql, Binds& binds);
+    // Runs a script: statements separated by ';' and blocks ended by a line '/'.
+    void ExecuteScript(std::string_view script);
+
+    // Runs a query and hands its rows over one at a time.
+    void ForEachRow(std::string_view sql, const Binds& binds,
+                    const std::function<void(const std::vector<Column>&, const std::vector<text::Variant>&)>& row);
+
+    // Rows written by the last INSERT, UPDATE or DELETE (or by a block's last DML).
+    std::int64_t RowsAffected() const { return rowsAffected_; }
+
+    // Outside an explicit transaction each statement commits by itself.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return explicitTransaction_; }
+
+    // Writes that survive the caller's transaction: they run at once on the one
+    // writer and, when the open transaction is rolled back, are written again.
+    Result ExecuteAutonomous(std::string_view sql, const Binds& binds = {});
+
+    const std::string& User() const { return user_; }
+    int UserId() const { return userId_; }
+
+    // The server's clock (SYSDATE); the system clock unless one is installed.
+    void SetServerClock(const text::Clock* clock) { serverClock_ = clock; }
+    text::DateTime ServerNow() const;
+
+    // Package variables by qualified name ("TALVO.PKG_TALVO.EMPRESA"); Null when unset.
+    text::Variant PackageValue(const std::string& name) const;
+    void SetPackageValue(const std::string& name, const text::Variant& value);
+
+    RoutineRegistry& Routines() { return routines_; }
+    const RoutineRegistry& Routines() const { return routines_; }
+    // Calls a registered routine by its qualified name.
+    text::Variant Call(const std::string& name, std::vector<text::Variant>& args);
+
+    // The next value of a sequence by qualified name; CURRVAL of this session.
+    std::int64_t NextValue(const std::string& sequence);
+    std::int64_t CurrentValue(const std::string& sequence) const;
+
+    // The milliseconds a statement waits for another session's lock.
+    void SetBusyTimeout(int milliseconds);
+
+    sqlite3* Handle() const { return db_; }
+
+    class Impl;
+
+private:
+    friend class Impl;
+
+    sqlite3* db_ = nullptr;
+    std::string user_;
+    int userId_;
+    bool explicitTransaction_ = false;
+    std::int64_t rowsAffected_ = 0;
+    const text::Clock* serverClock_ = nullptr;
+    std::map<std::string, text::Variant> packageState_;
+    RoutineRegistry routines_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}
+
+namespace platform::db {
+using engine::Bind;
+using engine::Binds;
+using engine::Column;
+using engine::FieldType;
+using engine::OracleError;
+using engine::Result;
+using engine::Session;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// Inside the engine: the statement cache, execution with parameter values,
+// transactions and the autonomous-write log of a Session.
+
+#include "platform/db/engine/Rewriter.h"
+#include "platform/db/engine/Session.h"
+
+#include <sqlite3.h>
+
+#include <list>
+#include <unordered_map>
+
+namespace platform::db::engine {
+
+struct Prepared {
+    Rewritten rewritten;
+    sqlite3_stmt* statement = nullptr;  // null for LOCK TABLE
+};
+
+// Gives the value of the n-th distinct parameter name of a statement.
+using BindSource = std::function<text::Variant(const std::string& upperName, std::size_t index)>;
+using RowSink = std::function<void(const std::vector<Column>&, const std::vector<text::Variant>&)>;
+
+class Session::Impl {
+public:
+    explicit Impl(Session& session);
+    ~Impl();
+
+    // A statement by its Oracle text (rewritten once, then cached).
+    Prepared& Prepare(std::string_view sql);
+    // A statement from tokens; key identifies it in the cache.
+    Prepared& PrepareTokens(const std::string& key, const std::vector<Token>& tokens);
+
+    // Runs a prepared statement; returns rows affected (0 for queries).
+    std::int64_t Run(Prepared& prepared, const BindSource& binds, const RowSink& sink);
+
+    // Plain SQLite text with no parameters (engine housekeeping).
+    void Exec(const std::string& sql);
+
+    // DDL and statements the engine handles itself; false when the statement is not one.
+    bool ExecuteSpecial(const std::vector<Token>& tokens, std::string_view sql);
+
+    // Transaction control used by the API and by blocks.
+    void Begin();
+    void CommitWork();
+    void RollbackWork();
+    bool SqliteInTransaction() const;
+    // Savepoints around a block inside an open transaction.
+    std::size_t Savepoint();
+    void ReleaseSavepoint(std::size_t mark);
+    void RollbackToSavepoint(std::size_t mark);
+
+    void AcquireWriteLock(bool nowait);
+    void RecordAutonomous(std::string sql, Binds binds);
+    void RecordSequenceDraw(const std::string& name, std::int64_t value);
+
+    void InstallTemporaryTables();
+    void ClearCache();
+
+    Session& session;
+    int busyTimeout = 5000;
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> cache;
+    std::unordered_map<std::string, std::int64_t> currentValues;
+
+private:
+    void ReplayAutonomous(std::size_t from);
+    void CreateTable(const std::vector<Token>& tokens, bool temporary);
+    void InstallConversions(const std::string& table, bool temporary);
+
+    struct AutonomousWrite {
+        std::string sql;
+        Binds binds;
+    };
+    std::vector<AutonomousWrite> autonomous_;
+    std::unordered_map<std::string, std::int64_t> drawn_;
+    std::vector<std::size_t> savepoints_;
+    bool replaying_ = false;
+};
+
+// Turns an SQLite failure into the Oracle error the host's driver would give.
+OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position = OracleError::kNoPosition);
+
+text::Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type);
+void BindValue(sqlite3_stmt* statement, int index, const text::Variant& value);
+FieldType TypeFromDeclared(const std::string& declared, int& size, int& scale);
+
+// Registers the Oracle functions and the engine's own (ora_*) on a connection.
+void RegisterFunctions(sqlite3* db, Session& session);
+
+// Runs an anonymous PL/SQL block.
+void RunBlock(Session::Impl& impl, const std::vector<Token>& tokens, Binds& binds);
+
+}

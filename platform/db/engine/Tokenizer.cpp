@@ -1,0 +1,165 @@
+#include "platform/db/engine/Tokenizer.h"
+
+#include "platform/db/engine/Error.h"
+
+#include <cctype>
+
+namespace platform::db::engine {
+
+namespace {
+
+bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool Token::IsWord(std::string_view keyword) const
+{
+    return kind == TokenKind::Word && EqualsNoCase(text, keyword);
+}
+
+std::string Token::Name() const
+{
+    return kind == TokenKind::QuotedName ? text : Upper(text);
+}
+
+std::vector<Token> Tokenize(std::string_view sql)
+{
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    const std::size_t n = sql.size();
+    bool space = false;
+    auto push = [&](TokenKind kind, std::string text, std::size_t position) {
+        tokens.push_back(Token{kind, std::move(text), position, space});
+        space = false;
+    };
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (std::isspace(c)) {
+            space = true;
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n')
+                ++i;
+            space = true;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const std::size_t close = sql.find("*/", i + 2);
+            if (close == std::string_view::npos)
+                throw OracleError(1742, "comment not terminated properly", i);
+            i = close + 2;
+            space = true;
+        } else if (c == '\'') {
+            const std::size_t start = i++;
+            std::string text;
+            for (;;) {
+                if (i >= n)
+                    throw OracleError(ora::kQuotedString, "quoted string not properly terminated", start);
+                if (sql[i] == '\'') {
+                    if (i + 1 < n && sql[i + 1] == '\'') {
+                        text += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += sql[i++];
+            }
+            push(TokenKind::String, std::move(text), start);
+        } else if (c == '"') {
+            const std::size_t start = i;
+            const std::size_t close = sql.find('"', i + 1);
+            if (close == std::string_view::npos)
+                throw OracleError(1740, "missing double quote in identifier", start);
+            push(TokenKind::QuotedName, std::string(sql.substr(i + 1, close - i - 1)), start);
+            i = close + 1;
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+            const std::size_t start = i;
+            while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                ++i;
+            if (i < n && sql[i] == '.' && !(i + 1 < n && sql[i + 1] == '.')) {
+                ++i;
+                while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                    ++i;
+            }
+            if (i + 1 < n && (sql[i] == 'e' || sql[i] == 'E') &&
+                (std::isdigit(static_cast<unsigned char>(sql[i + 1])) ||
+                 ((sql[i + 1] == '+' || sql[i + 1] == '-') && i + 2 < n &&
+                  std::isdigit(static_cast<unsigned char>(sql[i + 2]))))) {
+                i += 2;
+                while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                    ++i;
+            }
+            push(TokenKind::Number, std::string(sql.substr(start, i - start)), start);
+        } else if (IsWordStart(c)) {
+            const std::size_t start = i;
+            while (i < n && IsWordChar(static_cast<unsigned char>(sql[i])))
+                ++i;
+            push(TokenKind::Word, std::string(sql.substr(start, i - start)), start);
+        } else if (c == ':') {
+            const std::size_t start = i;
+            if (i + 1 < n && sql[i + 1] == '=') {
+                push(TokenKind::Symbol, ":=", start);
+                i += 2;
+            } else if (i + 1 < n && sql[i + 1] == ':') {
+                // "::" is a colon that is not a parameter.
+                push(TokenKind::Symbol, ":", start);
+                i += 2;
+            } else if (i + 1 < n && (IsWordChar(static_cast<unsigned char>(sql[i + 1])))) {
+                ++i;
+                const std::size_t nameStart = i;
+                while (i < n && IsWordChar(static_cast<unsigned char>(sql[i])))
+                    ++i;
+                push(TokenKind::Bind, std::string(sql.substr(nameStart, i - nameStart)), start);
+            } else if (i + 1 < n && sql[i + 1] == '"') {
+                const std::size_t close = sql.find('"', i + 2);
+                if (close == std::string_view::npos)
+                    throw OracleError(1740, "missing double quote in identifier", start);
+                push(TokenKind::Bind, std::string(sql.substr(i + 2, close - i - 2)), start);
+                i = close + 1;
+            } else {
+                push(TokenKind::Symbol, ":", start);
+                ++i;
+            }
+        } else {
+            const std::size_t start = i;
+            static const std::string_view pairs[] = {"||", "<>", "!=", "^=", "<=", ">=", "=>", "..", "**"};
+            std::string_view symbol = sql.substr(i, 1);
+            if (sql.substr(i, 3) == "(+)") {
+                symbol = sql.substr(i, 3);
+            } else {
+                for (std::string_view pair : pairs)
+                    if (sql.substr(i, 2) == pair) {
+                        symbol = pair;
+                        break;
+                    }
+            }
+            i += symbol.size();
+            if (symbol == "^=")
+                symbol = "!=";
+            push(TokenKind::Symbol, std::string(symbol), start);
+        }
+    }
+    tokens.push_back(Token{TokenKind::End, "", n, space});
+    return tokens;
+}
+
+}

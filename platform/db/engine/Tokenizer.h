@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::db::engine {
+
+// The lexical pieces of Oracle SQL and PL/SQL. Comments and blanks are not
+// tokens; a token records whether blanks or comments came before it.
+enum class TokenKind {
+    Word,          // an unquoted name or keyword; text as written
+    QuotedName,    // "Name"; text without the quotes
+    String,        // 'text'; text without the quotes, '' unescaped
+    Number,        // 12, 1.5, .5, 1e3
+    Bind,          // :name or :1; text is the name without the colon
+    Symbol,        // operators and punctuation: ( ) , ; . + - * / || := => <> != <= >= (+) etc.
+    End
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text;
+    std::size_t position = 0;  // offset in the source, 0-based
+    bool spaceBefore = false;
+
+    bool Is(TokenKind k) const { return kind == k; }
+    // A Word equal to the keyword, without regard to case.
+    bool IsWord(std::string_view keyword) const;
+    bool IsSymbol(std::string_view symbol) const { return kind == TokenKind::Symbol && text == symbol; }
+    // The Word or QuotedName in capitals (quoted names keep their case).
+    std::string Name() const;
+};
+
+// Splits a text into tokens; the last token is End. Unterminated strings,
+// quoted names and comments raise OracleError (ORA-01756 / ORA-00972 style).
+std::vector<Token> Tokenize(std::string_view sql);
+
+std::string Upper(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+}

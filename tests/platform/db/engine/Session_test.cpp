@@ -1,0 +1,61 @@
+#include "platform/db/engine/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::db::engine {
+namespace {
+
+using text::Variant;
+
+class SessionTest : public ::testing::Test {
+protected:
+    SessionTest() : clock(text::EncodeDateTime(2024, 1, 31, 10, 30, 0)) { session.SetServerClock(&clock); }
+
+    Variant One(const std::string& sql, const Binds& binds = {})
+    {
+        const Result result = session.Execute(sql, binds);
+        EXPECT_EQ(result.rows.size(), 1u) << sql;
+        EXPECT_FALSE(result.columns.empty()) << sql;
+        return result.rows.empty() ? Variant() : result.rows[0][0];
+    }
+
+    text::SettableClock clock;
+    Session session{":memory:", "ana"};
+};
+
+TEST_F(SessionTest, SchemaTablesKeepTheirBareNameAsAlias)
+{
+    session.Execute("CREATE TABLE TALVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) PRIMARY KEY, CLIENTE VARCHAR2(40))");
+    session.Execute("INSERT INTO TALVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CLIENTE) VALUES (:1, :2)", {{"", 7}, {"", "Ana"}});
+    EXPECT_EQ(One("SELECT PEDIDO.CLIENTE FROM TALVO_VEN.PEDIDO WHERE PEDIDO.SEQUENCIAL_PEDIDO = :SEQ",
+                  {{"seq", 7}}).AsString(),
+              "Ana");
+    EXPECT_EQ(One("select p.cliente from talvo_ven.pedido p").AsString(), "Ana");
+    const Result result = session.Execute("SELECT * FROM TALVO_VEN.PEDIDO");
+    ASSERT_EQ(result.columns.size(), 2u);
+    EXPECT_EQ(result.columns[0].type, FieldType::Integer);
+    EXPECT_EQ(result.columns[1].type, FieldType::Text);
+    EXPECT_EQ(result.columns[1].size, 40);
+}
+
+TEST_F(SessionTest, PseudoColumnsReadTheSession)
+{
+    EXPECT_EQ(One("SELECT USER FROM DUAL").AsString(), "ANA");
+    EXPECT_EQ(One("SELECT SYSDATE Data FROM TALVO.DUAL").AsFloat(), clock.Now().Value());
+    EXPECT_EQ(One("SELECT UID CODIGO_USER FROM DUAL").AsInteger(), 1);
+    EXPECT_EQ(One("SELECT USER USER FROM DUAL").AsString(), "ANA");
+}
+
+TEST_F(SessionTest, MissingTableIsOra942)
+{
+    try {
+        session.Execute("SELECT * FROM TALVO.NOPE");
+        FAIL();
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.Code(), "ORA-00942");
+        EXPECT_STREQ(e.what(), "ORA-00942: table or view does not exist");
+    }
+}
+
+}
+}
