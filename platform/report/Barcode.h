@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::report {
+
+// The bars of an Interleaved 2 of 5 code: "n" narrow and "w" wide elements, alternately
+// bar and space, start and stop patterns included. The digits must be an even number;
+// anything else fails.
+std::string Interleaved2of5(std::string_view digits);
+
+}
