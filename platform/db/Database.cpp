@@ -1,0 +1,179 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+#include "platform/db/SameText.h"
+#include "platform/db/engine/Session.h"
+
+#include <algorithm>
+#include <map>
+
+namespace platform::db {
+
+namespace {
+
+std::vector<Database*>& Registry()
+{
+    static std::vector<Database*> databases;
+    return databases;
+}
+
+Database::Connector& CurrentConnector()
+{
+    static Database::Connector connector;
+    return connector;
+}
+
+std::map<engine::Session*, std::string>& HandleSessions()
+{
+    static std::map<engine::Session*, std::string> sessions;
+    return sessions;
+}
+
+std::string SessionOf(engine::Session* handle)
+{
+    auto found = HandleSessions().find(handle);
+    return found == HandleSessions().end() ? "Default" : found->second;
+}
+
+}
+
+Database::Database(const std::string& databaseName) : databaseName_(databaseName)
+{
+    Registry().push_back(this);
+}
+
+Database::~Database()
+{
+    CloseDataSets();
+    if (own_) HandleSessions().erase(own_.get());
+    Registry().erase(std::remove(Registry().begin(), Registry().end(), this), Registry().end());
+}
+
+Database* Database::Find(const std::string& databaseName)
+{
+    for (Database* database : Registry())
+        if (SameText(database->databaseName_, databaseName)) return database;
+    return nullptr;
+}
+
+void Database::SetConnector(Connector connector)
+{
+    CurrentConnector() = std::move(connector);
+}
+
+void Database::SetHandleSession(engine::Session* handle, const std::string& sessionName)
+{
+    if (SameText(sessionName, "Default"))
+        HandleSessions().erase(handle);
+    else
+        HandleSessions()[handle] = sessionName;
+}
+
+void Database::Fail(const std::string& message) const
+{
+    throw DatabaseError(message);
+}
+
+void Database::SetDatabaseName(const std::string& databaseName)
+{
+    if (Connected()) Fail("Cannot perform this operation on an open database");
+    databaseName_ = databaseName;
+}
+
+void Database::SetHandle(engine::Session* handle)
+{
+    if (handle == handle_) return;
+    if (own_) Fail("Cannot perform this operation on an open database");
+    if (handle && !SameText(SessionOf(handle), SessionName)) Fail("Database handle owned by a different session");
+    if (!handle) CloseDataSets();
+    handle_ = handle;
+}
+
+void Database::Open()
+{
+    if (Connected()) return;
+    if (!CurrentConnector()) Fail("No connection can be opened for database '" + databaseName_ + "'");
+    std::unique_ptr<engine::Session> session = CurrentConnector()(Params);
+    if (!session) Fail("No connection can be opened for database '" + databaseName_ + "'");
+    if (!SameText(SessionName, "Default")) SetHandleSession(session.get(), SessionName);
+    own_ = std::move(session);
+    handle_ = own_.get();
+    try {
+        if (AfterConnect) AfterConnect(*this);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void Database::Close()
+{
+    CloseDataSets();
+    if (own_) HandleSessions().erase(own_.get());
+    own_.reset();
+    handle_ = nullptr;
+}
+
+engine::Session& Database::Session()
+{
+    Open();
+    return *handle_;
+}
+
+void Database::StartTransaction()
+{
+    if (!Connected()) Fail("Cannot perform this operation on a closed database");
+    handle_->StartTransaction();
+}
+
+void Database::Commit()
+{
+    if (!Connected()) Fail("Cannot perform this operation on a closed database");
+    handle_->Commit();
+}
+
+void Database::Rollback()
+{
+    if (!Connected()) Fail("Cannot perform this operation on a closed database");
+    handle_->Rollback();
+}
+
+bool Database::InTransaction() const
+{
+    return Connected() && handle_->InTransaction();
+}
+
+void Database::CloseDataSets()
+{
+    std::vector<Dataset*> datasets = datasets_;
+    for (Dataset* dataset : datasets) dataset->Close();
+}
+
+void Database::Attach(Dataset* dataset)
+{
+    if (std::find(datasets_.begin(), datasets_.end(), dataset) == datasets_.end()) datasets_.push_back(dataset);
+}
+
+void Database::Detach(Dataset* dataset)
+{
+    datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), dataset), datasets_.end());
+}
+
+Transaction::Transaction(Database& database) : database_(database)
+{
+    if (!database_.InTransaction()) database_.StartTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (!done_ && database_.InTransaction()) database_.Rollback();
+}
+
+void Transaction::Commit()
+{
+    if (database_.InTransaction()) database_.Commit();
+    done_ = true;
+}
+
+}

@@ -1,0 +1,171 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/SqlParams.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/db/engine/Session.h"
+
+namespace platform::db {
+
+using text::Variant;
+
+namespace {
+
+db::DataType ColumnType(const engine::Column& column)
+{
+    switch (column.type) {
+    case engine::FieldType::Integer: return db::DataType::Integer;
+    case engine::FieldType::Float: return db::DataType::Float;
+    case engine::FieldType::Date: return db::DataType::DateTime;
+    case engine::FieldType::Blob: return db::DataType::Blob;
+    case engine::FieldType::Text:
+    case engine::FieldType::Unknown: break;
+    }
+    return db::DataType::String;
+}
+
+}
+
+Query::Query(std::string name, std::string databaseName)
+    : Dataset(name), DatabaseName(std::move(databaseName)), params_(name)
+{
+    sql_.OnChange = [this] { SqlChanged(); };
+}
+
+Query::~Query()
+{
+    Close();
+    SetDataSource(nullptr);
+}
+
+Database& Query::GetDatabase() const
+{
+    Database* database = Database::Find(DatabaseName);
+    if (!database) Fail("Database '" + DatabaseName + "' not found");
+    return *database;
+}
+
+void Query::SqlChanged()
+{
+    Close();
+    prepared_ = false;
+    params_.Rebuild(ParseSqlParams(sql_.Text()));
+}
+
+std::vector<std::pair<std::string, Variant>> Query::Binds() const
+{
+    std::vector<std::pair<std::string, Variant>> binds;
+    for (int i = 0; i < params_.Count(); ++i) {
+        const Param& param = params_[i];
+        if (!param.Bound() && param.Value().IsEmpty() && param.Direction() == ParamDirection::Input)
+            Fail("No value for parameter '" + param.Name() + "'");
+        binds.emplace_back(param.Name(), param.BindValue());
+    }
+    return binds;
+}
+
+void Query::Prepare()
+{
+    GetDatabase().Session();
+    prepared_ = true;
+}
+
+void Query::OpenCursor()
+{
+    if (sql_.Count() == 0) Fail("No SQL statement available");
+    BindFromMaster();
+    Database& database = GetDatabase();
+    engine::Binds binds;
+    for (auto& [name, value] : Binds()) binds.push_back({name, std::move(value)});
+    engine::Result result = database.Session().Execute(sql_.Text(), binds);
+    if (result.columns.empty()) Fail("Error creating cursor handle");
+    std::vector<Column> columns;
+    columns.reserve(result.columns.size());
+    for (const auto& column : result.columns) columns.push_back({column.name, ColumnType(column), column.size});
+    SetColumns(columns);
+    for (auto& row : result.rows) AddRow(std::move(row));
+    rowsAffected_ = result.rowsAffected;
+    attached_ = &database;
+    attached_->Attach(this);
+}
+
+void Query::CloseCursor()
+{
+    if (attached_) attached_->Detach(this);
+    attached_ = nullptr;
+}
+
+void Query::ExecSQL()
+{
+    if (sql_.Count() == 0) Fail("No SQL statement available");
+    Database& database = GetDatabase();
+    engine::Binds binds;
+    for (auto& [name, value] : Binds()) binds.push_back({name, std::move(value)});
+    engine::Result result = database.Session().ExecuteInOut(sql_.Text(), binds);
+    for (const auto& bind : binds) {
+        Param& param = params_.ParamByName(bind.name);
+        if (param.Direction() != ParamDirection::Input) param.SetValue(bind.value);
+    }
+    rowsAffected_ = result.rowsAffected;
+}
+
+void Query::CheckCanModify() const
+{
+    if (!CachedUpdates() && !UpdateObject) Fail("Cannot modify a read-only dataset");
+}
+
+void Query::WriteRow(UpdateKind kind, const std::vector<Variant>& values, const std::vector<Variant>& oldValues)
+{
+    if (!UpdateObject) Fail("Cannot modify a read-only dataset");
+    UpdateObject->Apply(*this, kind, values, oldValues);
+}
+
+void Query::SetDataSource(DataSource* master)
+{
+    if (master_ && !masterAlive_.expired()) master_->RemoveListener(masterListener_);
+    master_ = master;
+    masterListener_ = 0;
+    masterAlive_.reset();
+    if (!master_) return;
+    masterAlive_ = master_->alive_;
+    masterListener_ = master_->AddListener([this](DataEvent event, Field*) { MasterChanged(event); });
+}
+
+void Query::MasterChanged(DataEvent event)
+{
+    Dataset* master = master_->DataSet();
+    if (!master || !master->Active()) return;
+    bool reopen = event == DataEvent::ActiveChanged ||
+                  (Active() && (event == DataEvent::RecordChanged || event == DataEvent::DataSetChanged));
+    if (!reopen) return;
+    DisableControls();
+    try {
+        Close();
+        Open();
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    EnableControls();
+}
+
+void Query::BindFromMaster()
+{
+    if (!master_ || masterAlive_.expired() || !master_->DataSet() || !master_->DataSet()->Active()) return;
+    Dataset& master = *master_->DataSet();
+    for (int i = 0; i < params_.Count(); ++i) {
+        Param& param = params_[i];
+        if (param.Bound()) continue;
+        param.TakeFromMaster(master.FieldByName(param.Name()).AsVariant());
+    }
+}
+
+void WithQuery(const std::string& databaseName, const std::function<void(Query&)>& body)
+{
+    auto query = std::make_unique<Query>(std::string(), databaseName);
+    body(*query);
+}
+
+}
