@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/print/TextPage.h"
+#include "platform/report/Jpeg.h"
 
 namespace platform::report {
 namespace {
@@ -84,11 +85,28 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+Surface JpegSurface(const std::string& bytes) {
+  const RgbImage jpeg = DecodeJpeg(bytes);
+  Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, jpeg.width, jpeg.height));
+  Check(cairo_surface_status(image.get()), "Erro ao criar a imagem");
+  cairo_surface_flush(image.get());
+  unsigned char* data = cairo_image_surface_get_data(image.get());
+  const int stride = cairo_image_surface_get_stride(image.get());
+  for (int y = 0; y < jpeg.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    const std::uint8_t* src = jpeg.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(jpeg.width) * 3;
+    for (int x = 0; x < jpeg.width; ++x, src += 3) row[x] = (0xFFu << 24) | (src[0] << 16) | (src[1] << 8) | src[2];
+  }
+  cairo_surface_mark_dirty(image.get());
+  return image;
+}
+
 Surface DecodeImage(const std::string& bytes) {
+  if (IsJpeg(bytes)) return JpegSurface(bytes);
   ReadState state{&bytes, 0};
   Surface image(cairo_image_surface_create_from_png_stream(ReadBytes, &state));
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error("Imagem em formato não suportado (esperado PNG)");
+    throw std::runtime_error("Imagem em formato não suportado (esperado PNG ou JPEG)");
   }
   return image;
 }
