@@ -1,0 +1,85 @@
+#include "platform/os/Pdf.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
+
+#include "platform/os/Files.h"
+
+namespace platform::os {
+
+namespace {
+
+std::unique_ptr<QPDF> OpenPdf(const std::filesystem::path& file) {
+  auto pdf = std::make_unique<QPDF>();
+  pdf->setSuppressWarnings(true);
+  try {
+    pdf->processFile(file.c_str());
+  } catch (const std::exception& error) {
+    throw PdfError("Cannot read the PDF \"" + file.string() + "\": " + error.what());
+  }
+  return pdf;
+}
+
+// Writes beside the target first, so that a failure leaves no half-written file behind.
+void WritePdf(QPDF& pdf, const std::filesystem::path& output) {
+  std::filesystem::path partial = output;
+  partial += ".part";
+  try {
+    QPDFWriter writer(pdf, partial.c_str());
+    writer.setStaticID(false);
+    writer.write();
+  } catch (const std::exception& error) {
+    std::filesystem::remove(partial);
+    throw PdfError("Cannot write the PDF \"" + output.string() + "\": " + error.what());
+  }
+  MoveFile(partial, output);
+}
+
+}  // namespace
+
+int PdfPageCount(const std::filesystem::path& file) {
+  auto pdf = OpenPdf(file);
+  return static_cast<int>(QPDFPageDocumentHelper(*pdf).getAllPages().size());
+}
+
+void MergePdf(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output) {
+  if (inputs.empty()) throw PdfError("No PDF to merge into \"" + output.string() + "\"");
+  QPDF merged;
+  merged.emptyPDF();
+  QPDFPageDocumentHelper pages(merged);
+  // The sources must outlive the write: their pages are copied from them then.
+  std::vector<std::unique_ptr<QPDF>> sources;
+  for (const auto& input : inputs) {
+    sources.push_back(OpenPdf(input));
+    try {
+      for (auto& page : QPDFPageDocumentHelper(*sources.back()).getAllPages()) pages.addPage(page, false);
+    } catch (const std::exception& error) {
+      throw PdfError("Cannot copy the pages of \"" + input.string() + "\": " + error.what());
+    }
+  }
+  WritePdf(merged, output);
+}
+
+std::vector<std::filesystem::path> SplitPdf(const std::filesystem::path& input, const std::filesystem::path& folder) {
+  auto source = OpenPdf(input);
+  auto pages = QPDFPageDocumentHelper(*source).getAllPages();
+  std::vector<std::filesystem::path> files;
+  ForceFolders(folder);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    QPDF single;
+    single.emptyPDF();
+    try {
+      QPDFPageDocumentHelper(single).addPage(pages[i], false);
+    } catch (const std::exception& error) {
+      throw PdfError("Cannot copy page " + std::to_string(i + 1) + " of \"" + input.string() + "\": " + error.what());
+    }
+    files.push_back(folder / (input.stem().string() + "-" + std::to_string(i + 1) + ".pdf"));
+    WritePdf(single, files.back());
+  }
+  return files;
+}
+
+}  // namespace platform::os
