@@ -55,6 +55,7 @@ public:
     void RecordAutonomous(std::string sql, Binds binds);
     void RecordSequenceDraw(const std::string& name, std::int64_t value);
 
+    void SetRowsAffected(std::int64_t count) { session.rowsAffected_ = count; }
     void InstallTemporaryTables();
     void ClearCache();
 

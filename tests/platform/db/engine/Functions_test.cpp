@@ -1,0 +1,146 @@
+#include "platform/db/engine/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::db::engine {
+namespace {
+
+using text::Variant;
+
+class OracleFunctions : public ::testing::Test {
+protected:
+    std::string Text(const std::string& expression)
+    {
+        const Result r = session.Execute("SELECT " + expression + " FROM DUAL");
+        const Variant& v = r.rows.at(0).at(0);
+        return v.IsNull() ? "<null>" : v.AsString();
+    }
+
+    Session session{":memory:"};
+};
+
+TEST_F(OracleFunctions, AnswerAsOracleDoes)
+{
+    struct Case {
+        const char* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"''", "<null>"},
+        {"NVL('', 'x')", "x"},
+        {"NVL2(NULL, 1, 2)", "2"},
+        {"DECODE(NULL, NULL, 1, 0)", "1"},
+        {"DECODE(2, 1, 'um', 2, 'dois', 'outro')", "dois"},
+        {"DECODE(3, 1, 'um')", "<null>"},
+        {"SUBSTR('abcdef', -3, 2)", "de"},
+        {"SUBSTR('abcdef', 0, 2)", "ab"},
+        {"SUBSTR('abc', 5)", "<null>"},
+        {"INSTR('abcabc', 'b', 1, 2)", "5"},
+        {"INSTR('abcabc', 'b', -1)", "5"},
+        {"INSTR('abc', 'z')", "0"},
+        {"TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY')", "29/02/2024"},
+        {"TO_CHAR(ADD_MONTHS(TO_DATE('29/02/2024'), 12), 'DD/MM/YYYY')", "28/02/2025"},
+        {"TO_CHAR(ADD_MONTHS(TO_DATE('28/02/2023'), 1), 'DD/MM/YYYY')", "31/03/2023"},
+        {"TO_CHAR(LAST_DAY(TO_DATE('10/02/2023')), 'DD/MM/YYYY')", "28/02/2023"},
+        {"MONTHS_BETWEEN(TO_DATE('31/03/2024'), TO_DATE('29/02/2024'))", "1"},
+        {"TO_CHAR(1234.5, 'FM999G990D00')", "1.234,50"},
+        {"TO_CHAR(0.5, 'FM990D00')", "0,50"},
+        {"TO_CHAR(-1234.567, 'FM999G999D99')", "-1.234,57"},
+        {"TO_CHAR(5, '000')", " 005"},
+        {"TO_CHAR(12345, '999')", "####"},
+        {"TO_CHAR(1.5, 'FM999D99')", "1,5"},
+        {"TO_CHAR(1234.5)", "1234,5"},
+        {"TO_CHAR(0.25)", ",25"},
+        {"TO_CHAR(TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'), 'YYYYMMDDHH24MISS')", "20240305140709"},
+        {"TO_CHAR(TO_DATE('05/03/2024'), 'FMDD \"de\" Month \"de\" YYYY')", "5 de Março de 2024"},
+        {"TO_CHAR(TO_DATE('05/03/2024'), 'DY')", "TER"},
+        {"TO_NUMBER('1234,5') * 2", "2469"},
+        {"TO_NUMBER('1.234,50', '9G999D99')", "1234,5"},
+        {"ROUND(2.675, 2)", "2,68"},
+        {"ROUND(-2.5)", "-3"},
+        {"ROUND(1234.5678, -2)", "1200"},
+        {"TRUNC(2.679, 2)", "2,67"},
+        {"TRUNC(-2.7)", "-2"},
+        {"TO_CHAR(TRUNC(TO_DATE('15/08/2024 10:00', 'DD/MM/YYYY HH24:MI'), 'MM'), 'DD/MM/YYYY HH24:MI')", "01/08/2024 00:00"},
+        {"TO_DATE('15/08/2024') - 3 = TO_DATE('12/08/2024')", "1"},
+        {"LPAD('7', 3, '0')", "007"},
+        {"LPAD('abcd', 2)", "ab"},
+        {"RPAD('a', 3, 'xy')", "axy"},
+        {"LTRIM('xxabc', 'x')", "abc"},
+        {"RTRIM('abc  ')", "abc"},
+        {"TRIM('   ')", "<null>"},
+        {"LENGTH('ação')", "4"},
+        {"LENGTH('')", "<null>"},
+        {"REPLACE('a-b-c', '-')", "abc"},
+        {"TRANSLATE('ação', 'çã', 'ca')", "acao"},
+        {"INITCAP('joão da silva')", "João Da Silva"},
+        {"UPPER('ação')", "AÇÃO"},
+        {"LOWER('ÉRICA')", "érica"},
+        {"CHR(65) || CHR(66)", "AB"},
+        {"ASCII('A')", "65"},
+        {"GREATEST(3, 7, 5)", "7"},
+        {"LEAST('b', 'a', 'c')", "a"},
+        {"GREATEST(1, NULL)", "<null>"},
+        {"MOD(-7, 3)", "-1"},
+        {"MOD(7, 0)", "7"},
+        {"FLOOR(-1.5)", "-2"},
+        {"CEIL(1.2)", "2"},
+        {"ABS(-3)", "3"},
+        {"SIGN(-0.1)", "-1"},
+        {"POWER(2, 10)", "1024"},
+        {"'a' || NULL || 'b'", "ab"},
+        {"NVL(NULL || NULL, 'vazio')", "vazio"},
+        {"COALESCE(NULL, '', 'c')", "c"},
+        {"REGEXP_REPLACE('12.345.678/0001-90', '[^0-9]', '')", "12345678000190"},
+        {"REGEXP_SUBSTR('abc123def456', '[0-9]+', 1, 2)", "456"},
+        {"CASE WHEN REGEXP_LIKE('ABC', '^[A-Z]+$') THEN 'sim' ELSE 'nao' END", "sim"},
+        {"CASE WHEN 'abc' LIKE 'A%' THEN 'sim' ELSE 'nao' END", "nao"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Text(c.expression), c.expected) << c.expression;
+}
+
+TEST_F(OracleFunctions, BadArgumentsRaiseOracleErrors)
+{
+    struct Case {
+        const char* expression;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"TO_NUMBER('12.5')", "ORA-01722"},
+        {"TO_NUMBER('abc')", "ORA-01722"},
+        {"TO_DATE('31/02/2024')", "ORA-01847"},
+        {"TO_DATE('01/13/2024')", "ORA-01843"},
+        {"TO_DATE('01/01/2024 xx', 'DD/MM/YYYY')", "ORA-01830"},
+        {"NO_SUCH_FUNCTION(1)", "ORA-00904"},
+        {"NVL(1)", "ORA-00909"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Text(c.expression);
+            ADD_FAILURE() << c.expression << " did not fail";
+        } catch (const OracleError& e) {
+            EXPECT_EQ(e.Code(), c.code) << c.expression << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(OracleFunctions, NullsSortLastAscendingAndFirstDescending)
+{
+    session.Execute("CREATE TABLE TALVO.T (N NUMBER)");
+    for (const char* v : {"2", "NULL", "1"})
+        session.Execute(std::string("INSERT INTO TALVO.T VALUES (") + v + ")");
+    auto order = [&](const std::string& sql) {
+        std::string out;
+        for (const auto& row : session.Execute(sql).rows)
+            out += row[0].IsNull() ? "-" : row[0].AsString();
+        return out;
+    };
+    EXPECT_EQ(order("SELECT N FROM TALVO.T ORDER BY N"), "12-");
+    EXPECT_EQ(order("SELECT N FROM TALVO.T ORDER BY N DESC"), "-21");
+    EXPECT_EQ(order("SELECT N FROM TALVO.T ORDER BY N NULLS FIRST"), "-12");
+    EXPECT_EQ(order("SELECT N FROM TALVO.T ORDER BY 1 ASC"), "12-");
+}
+
+}
+}
