@@ -7,11 +7,6 @@
 
 namespace platform::ui {
 
-void Abort()
-{
-    throw EAbort();
-}
-
 Component::Component(Component* AOwner, std::string AName) : owner_(AOwner)
 {
     SetName(std::move(AName));

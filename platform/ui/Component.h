@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Errors.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,14 +16,10 @@ class Component;
 
 using NotifyEvent = std::function<void(Component* Sender)>;
 
-// The silent abort: a refusal that has already told the user why. The
-// action frame of the application drops it without calling the handler.
-class EAbort : public std::exception {
-public:
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
-
-[[noreturn]] void Abort();
+// The silent abort, one type with the dataset layer's: a refusal that has
+// already told the user why. The action frame drops it without the handler.
+using EAbort = platform::db::EAbort;
+using platform::db::Abort;
 
 // A call the component model refuses (focusing a disabled control, a
 // duplicate name, a modal show of a visible form).

@@ -266,6 +266,7 @@ void CustomComboBox::select_item(int index)
         if (ReadOnly)
             throw EInvalidOperation("Control " + Name() + " is read-only");
         SetItemIndex(index);
+        UserChanged();
         if (OnChange)
             OnChange(this);
         if (OnSelect)
@@ -288,6 +289,7 @@ void CustomComboBox::set_text(const std::string& text)
                 throw EInvalidOperation("Control " + Name() + " has no item \"" + text + "\"");
         }
         SetText(text);
+        UserChanged();
         if (OnChange)
             OnChange(this);
     });

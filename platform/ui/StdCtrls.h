@@ -193,6 +193,8 @@ public:
     void Describe(PropertyList& out) const override;
 
 protected:
+    // After the user's choice or typing, before OnChange.
+    virtual void UserChanged() {}
     std::string text_;
 };
 

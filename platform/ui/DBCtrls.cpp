@@ -1,0 +1,218 @@
+#include "platform/ui/DBCtrls.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+
+namespace platform::ui {
+
+FieldDataLink::FieldDataLink(std::function<void()> on_data_change) : on_data_change_(std::move(on_data_change)) {}
+
+FieldDataLink::~FieldDataLink()
+{
+    if (source_)
+        source_->RemoveListener(listener_);
+}
+
+void FieldDataLink::SetDataSource(db::DataSource* source)
+{
+    if (source == source_)
+        return;
+    if (source_)
+        source_->RemoveListener(listener_);
+    source_ = source;
+    listener_ = 0;
+    if (source_)
+        listener_ = source_->AddListener([this](db::DataEvent event, db::Field* field) { Listen(event, field); });
+    Modified = false;
+    on_data_change_();
+}
+
+void FieldDataLink::SetFieldName(std::string name)
+{
+    field_name_ = std::move(name);
+    Modified = false;
+    on_data_change_();
+}
+
+db::Field* FieldDataLink::Field() const
+{
+    if (!source_ || !source_->DataSet() || !source_->DataSet()->Active() || field_name_.empty())
+        return nullptr;
+    return source_->DataSet()->FindField(field_name_);
+}
+
+bool FieldDataLink::ReadOnlyField() const
+{
+    db::Field* field = Field();
+    return !field || field->ReadOnly;
+}
+
+void FieldDataLink::BeginEdit(const Control& control, bool control_read_only)
+{
+    db::Field* field = Field();
+    if (control_read_only || !field || field->ReadOnly)
+        throw EInvalidOperation("Control " + control.Name() + " is read-only");
+    db::Dataset& dataset = field->DataSet();
+    if (dataset.State() == db::DatasetState::Browse)
+        dataset.Edit();
+}
+
+void FieldDataLink::Listen(db::DataEvent event, db::Field* field)
+{
+    switch (event) {
+    case db::DataEvent::UpdateRecord:
+        if (Modified && OnUpdateData)
+            OnUpdateData();
+        break;
+    case db::DataEvent::FieldChanged:
+        if (field && field == Field())
+            on_data_change_();
+        break;
+    case db::DataEvent::StateChanged:
+        break;
+    default:
+        Modified = false;
+        on_data_change_();
+        break;
+    }
+}
+
+DBEdit::DBEdit(Component* AOwner, std::string AName, Control* AParent)
+    : CustomMaskEdit(AOwner, std::move(AName), AParent), DataLink([this] { DataChanged(); })
+{
+    DataLink.OnUpdateData = [this] { UpdateData(); };
+}
+
+void DBEdit::DataChanged()
+{
+    if (DataLink.Modified)
+        return;
+    db::Field* field = DataLink.Field();
+    loading_ = true;
+    try {
+        CustomEdit::SetText(field ? (Focused() ? field->Text() : field->DisplayText()) : std::string());
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
+}
+
+void DBEdit::SetText(const std::string& text)
+{
+    if (!loading_ && text != text_) {
+        DataLink.BeginEdit(*this, ReadOnly);
+        DataLink.Modified = true;
+    }
+    CustomEdit::SetText(text);
+}
+
+void DBEdit::KeyPressDefault(char& key)
+{
+    if (!ReadOnly)
+        CustomEdit::KeyPressDefault(key);
+}
+
+void DBEdit::UpdateData()
+{
+    if (db::Field* field = DataLink.Field())
+        field->SetText(text_);
+    DataLink.Modified = false;
+}
+
+void DBEdit::ExitDefault()
+{
+    if (DataLink.Modified)
+        UpdateData();
+    DataChanged();
+}
+
+DBMemo::DBMemo(Component* AOwner, std::string AName, Control* AParent)
+    : CustomMemo(AOwner, std::move(AName), AParent), DataLink([this] {
+          if (DataLink.Modified)
+              return;
+          db::Field* field = DataLink.Field();
+          loading_ = true;
+          CustomEdit::SetText(field ? field->AsString() : std::string());
+          loading_ = false;
+      })
+{
+    DataLink.OnUpdateData = [this] {
+        if (db::Field* field = DataLink.Field())
+            field->SetAsString(text_);
+        DataLink.Modified = false;
+    };
+}
+
+void DBMemo::SetText(const std::string& text)
+{
+    if (!loading_ && text != text_) {
+        DataLink.BeginEdit(*this, ReadOnly);
+        DataLink.Modified = true;
+    }
+    CustomEdit::SetText(text);
+}
+
+void DBMemo::KeyPressDefault(char& key)
+{
+    if (!ReadOnly)
+        CustomMemo::KeyPressDefault(key);
+}
+
+void DBMemo::ExitDefault()
+{
+    if (DataLink.Modified)
+        DataLink.OnUpdateData();
+}
+
+DBText::DBText(Component* AOwner, std::string AName, Control* AParent)
+    : GraphicControl(AOwner, std::move(AName), AParent), DataLink([this] {
+          db::Field* field = DataLink.Field();
+          Caption = field ? field->DisplayText() : std::string();
+      })
+{
+}
+
+DBCheckBox::DBCheckBox(Component* AOwner, std::string AName, Control* AParent)
+    : CustomCheckBox(AOwner, std::move(AName), AParent), DataLink([this] {
+          db::Field* field = DataLink.Field();
+          bool ticked = false;
+          if (field && !field->IsNull())
+              ticked = field->DataType() == db::DataType::Boolean ? field->AsBoolean()
+                                                                   : field->AsString() == ValueChecked;
+          loading_ = true;
+          CustomCheckBox::SetChecked(ticked);
+          loading_ = false;
+      })
+{
+}
+
+void DBCheckBox::SetChecked(bool checked)
+{
+    if (!loading_ && checked != checked_) {
+        DataLink.BeginEdit(*this, ReadOnly);
+        db::Field* field = DataLink.Field();
+        if (field->DataType() == db::DataType::Boolean)
+            field->SetAsBoolean(checked);
+        else
+            field->SetAsString(checked ? ValueChecked : ValueUnchecked);
+    }
+    CustomCheckBox::SetChecked(checked);
+}
+
+DBComboBox::DBComboBox(Component* AOwner, std::string AName, Control* AParent)
+    : CustomComboBox(AOwner, std::move(AName), AParent), DataLink([this] {
+          db::Field* field = DataLink.Field();
+          CustomComboBox::SetText(field ? field->AsString() : std::string());
+      })
+{
+}
+
+void DBComboBox::UserChanged()
+{
+    DataLink.BeginEdit(*this, ReadOnly);
+    DataLink.Field()->SetAsString(text_);
+}
+
+}

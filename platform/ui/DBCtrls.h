@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/ui/StdCtrls.h"
+
+namespace platform::db {
+class DataSource;
+class Dataset;
+class Field;
+enum class DataEvent;
+}
+
+namespace platform::ui {
+
+// The tie of one control to one field of a data source. The data source
+// must outlive the controls bound to it.
+class FieldDataLink {
+public:
+    explicit FieldDataLink(std::function<void()> on_data_change);
+    ~FieldDataLink();
+    FieldDataLink(const FieldDataLink&) = delete;
+    FieldDataLink& operator=(const FieldDataLink&) = delete;
+
+    db::DataSource* DataSource() const { return source_; }
+    void SetDataSource(db::DataSource* source);
+    const std::string& FieldName() const { return field_name_; }
+    void SetFieldName(std::string name);
+
+    // The bound field while the dataset is open, else nullptr.
+    db::Field* Field() const;
+    bool ReadOnlyField() const;
+    // The user starts changing the value: the dataset goes into edit state;
+    // a read-only field or control raises.
+    void BeginEdit(const Control& control, bool control_read_only);
+
+    // The control's text waits here until the focus leaves or the row is posted.
+    std::function<void()> OnUpdateData;
+    bool Modified = false;
+
+private:
+    void Listen(db::DataEvent event, db::Field* field);
+    std::function<void()> on_data_change_;
+    db::DataSource* source_ = nullptr;
+    int listener_ = 0;
+    std::string field_name_;
+};
+
+class DBEdit : public CustomMaskEdit {
+public:
+    DBEdit(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    FieldDataLink DataLink;
+    void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
+    void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
+
+    void SetText(const std::string& text) override;
+    void ExitDefault() override;
+    void KeyPressDefault(char& key) override;
+
+protected:
+    void DataChanged();
+    void UpdateData();
+    bool loading_ = false;
+};
+
+class DBMemo : public CustomMemo {
+public:
+    DBMemo(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    FieldDataLink DataLink;
+    void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
+    void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
+
+    void SetText(const std::string& text) override;
+    void ExitDefault() override;
+    void KeyPressDefault(char& key) override;
+
+private:
+    bool loading_ = false;
+};
+
+// The field's display text as a label.
+class DBText : public GraphicControl {
+public:
+    DBText(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    FieldDataLink DataLink;
+    void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
+    void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
+};
+
+// Ticked when the field holds ValueChecked (a Boolean field: when true);
+// the user's tick writes ValueChecked or ValueUnchecked at once.
+class DBCheckBox : public CustomCheckBox {
+public:
+    DBCheckBox(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    FieldDataLink DataLink;
+    std::string ValueChecked = "True";
+    std::string ValueUnchecked = "False";
+    bool ReadOnly = false;
+    void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
+    void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
+    void SetChecked(bool checked) override;
+
+private:
+    bool loading_ = false;
+};
+
+// The field's text among the items; the user's choice is written at once.
+class DBComboBox : public CustomComboBox {
+public:
+    DBComboBox(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    FieldDataLink DataLink;
+    void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
+    void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
+
+protected:
+    void UserChanged() override;
+};
+
+}

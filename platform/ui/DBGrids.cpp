@@ -1,0 +1,253 @@
+#include "platform/ui/DBGrids.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+// Walks every row with the controls quiet, and puts the cursor back.
+void ForEachRow(db::Dataset& dataset, const std::function<void()>& visit)
+{
+    db::Bookmark saved = dataset.GetBookmark();
+    dataset.DisableControls();
+    try {
+        for (dataset.First(); !dataset.Eof(); dataset.Next())
+            visit();
+    } catch (...) {
+        if (saved && dataset.BookmarkValid(saved))
+            dataset.GotoBookmark(saved);
+        dataset.EnableControls();
+        throw;
+    }
+    if (saved && dataset.BookmarkValid(saved))
+        dataset.GotoBookmark(saved);
+    dataset.EnableControls();
+}
+
+}
+
+DBGrid::DBGrid(Component* AOwner, std::string AName, Control* AParent)
+    : CustomGrid(AOwner, std::move(AName), AParent)
+{
+}
+
+DBGrid::~DBGrid()
+{
+    if (source_)
+        source_->RemoveListener(listener_);
+}
+
+void DBGrid::SetDataSource(db::DataSource* source)
+{
+    if (source == source_)
+        return;
+    if (source_)
+        source_->RemoveListener(listener_);
+    source_ = source;
+    listener_ = source_ ? source_->AddListener([this](db::DataEvent event, db::Field*) { DataChanged(event); }) : 0;
+    selected_.clear();
+}
+
+void DBGrid::DataChanged(db::DataEvent event)
+{
+    if (event == db::DataEvent::ActiveChanged)
+        selected_.clear();
+}
+
+db::Dataset* DBGrid::DataSet() const
+{
+    return source_ ? source_->DataSet() : nullptr;
+}
+
+std::vector<Column> DBGrid::VisibleColumns() const
+{
+    std::vector<Column> shown;
+    if (!Columns.empty()) {
+        for (const auto& c : Columns)
+            if (c.Visible)
+                shown.push_back(c);
+        return shown;
+    }
+    db::Dataset* dataset = DataSet();
+    if (!dataset)
+        return shown;
+    for (int i = 0; i < dataset->FieldCount(); ++i) {
+        db::Field& field = dataset->Fields()[i];
+        if (!field.Visible)
+            continue;
+        Column c;
+        c.FieldName = field.FieldName();
+        c.Title = field.DisplayLabel();
+        c.ReadOnly = field.ReadOnly;
+        c.Alignment = field.FieldAlignment == db::Alignment::Right    ? TextAlign::Right
+                      : field.FieldAlignment == db::Alignment::Center ? TextAlign::Center
+                                                                      : TextAlign::Left;
+        shown.push_back(c);
+    }
+    return shown;
+}
+
+int DBGrid::ColumnCount() const
+{
+    return static_cast<int>(VisibleColumns().size());
+}
+
+Column* DBGrid::SelectedColumn()
+{
+    int seen = 0;
+    for (auto& c : Columns)
+        if (c.Visible && seen++ == selected_index_)
+            return &c;
+    return nullptr;
+}
+
+db::Field* DBGrid::SelectedField() const
+{
+    auto shown = VisibleColumns();
+    db::Dataset* dataset = DataSet();
+    if (!dataset || !dataset->Active() || selected_index_ >= static_cast<int>(shown.size()))
+        return nullptr;
+    return dataset->FindField(shown[static_cast<size_t>(selected_index_)].FieldName);
+}
+
+bool DBGrid::RowSelected(std::uint64_t bookmark) const
+{
+    return std::find(selected_.begin(), selected_.end(), bookmark) != selected_.end();
+}
+
+std::vector<std::vector<std::string>> DBGrid::CellTexts() const
+{
+    std::vector<std::vector<std::string>> rows;
+    db::Dataset* dataset = DataSet();
+    if (!dataset || !dataset->Active())
+        return rows;
+    auto shown = VisibleColumns();
+    ForEachRow(*dataset, [&] {
+        std::vector<std::string> cells;
+        for (const auto& c : shown)
+            cells.push_back(dataset->FieldByName(c.FieldName).DisplayText());
+        rows.push_back(std::move(cells));
+    });
+    return rows;
+}
+
+std::vector<TColor> DBGrid::RowColors()
+{
+    std::vector<TColor> colors;
+    db::Dataset* dataset = DataSet();
+    if (!dataset || !dataset->Active())
+        return colors;
+    ForEachRow(*dataset, [&] { colors.push_back(OnRowColor ? OnRowColor(*this, *dataset) : Color); });
+    return colors;
+}
+
+std::string DBGrid::FooterText(size_t index) const
+{
+    const FooterItem& item = Footer.at(index);
+    db::Dataset* dataset = DataSet();
+    double total = 0;
+    int count = 0;
+    double low = 0;
+    double high = 0;
+    if (dataset && dataset->Active())
+        ForEachRow(*dataset, [&] {
+            db::Field& field = dataset->FieldByName(item.FieldName);
+            if (field.IsNull())
+                return;
+            double v = item.Kind == SummaryKind::Count ? 0 : field.AsFloat();
+            low = count == 0 ? v : std::min(low, v);
+            high = count == 0 ? v : std::max(high, v);
+            total += v;
+            ++count;
+        });
+    double value = 0;
+    switch (item.Kind) {
+    case SummaryKind::Sum: value = total; break;
+    case SummaryKind::Count: value = count; break;
+    case SummaryKind::Average: value = count ? total / count : 0; break;
+    case SummaryKind::Min: value = low; break;
+    case SummaryKind::Max: value = high; break;
+    }
+    return item.Caption + text::FormatFloat(item.Format, value);
+}
+
+void DBGrid::select_row(int rec_no, ShiftState shift)
+{
+    App().Perform(this, [this, rec_no, shift] {
+        FocusForInput();
+        db::Dataset* dataset = DataSet();
+        if (!dataset || !dataset->Active())
+            throw EInvalidOperation("Grid " + Name() + " shows no rows");
+        if (rec_no < 1 || rec_no > dataset->RecordCount())
+            throw EInvalidOperation("Grid " + Name() + " has no row " + std::to_string(rec_no));
+        dataset->SetRecNo(rec_no);
+        if (MultiSelect) {
+            std::uint64_t bookmark = dataset->GetBookmark();
+            if (shift & ssCtrl) {
+                auto it = std::find(selected_.begin(), selected_.end(), bookmark);
+                if (it == selected_.end())
+                    selected_.push_back(bookmark);
+                else
+                    selected_.erase(it);
+            } else {
+                selected_.assign(1, bookmark);
+            }
+        }
+        if (OnCellClick)
+            OnCellClick(this);
+    });
+}
+
+void DBGrid::select_column(int index)
+{
+    App().Perform(this, [this, index] {
+        FocusForInput();
+        SetSelectedIndex(index);
+    });
+}
+
+void DBGrid::click_title(int index)
+{
+    App().Perform(this, [this, index] {
+        RequireUsable();
+        int seen = 0;
+        for (auto& c : Columns)
+            if (c.Visible && seen++ == index) {
+                if (OnTitleClick)
+                    OnTitleClick(*this, c);
+                return;
+            }
+        throw EInvalidOperation("Grid " + Name() + " has no column " + std::to_string(index));
+    });
+}
+
+void DBGrid::double_click()
+{
+    App().Perform(this, [this] {
+        FocusForInput();
+        if (OnDblClick)
+            OnDblClick(this);
+    });
+}
+
+void DBGrid::Describe(PropertyList& out) const
+{
+    CustomGrid::Describe(out);
+    std::string titles;
+    for (const auto& c : VisibleColumns())
+        titles += c.Title + "\n";
+    out.emplace_back("Columns", titles);
+    db::Dataset* dataset = DataSet();
+    out.emplace_back("RecNo", std::to_string(dataset && dataset->Active() ? dataset->RecNo() : 0));
+    out.emplace_back("SelectedIndex", std::to_string(selected_index_));
+    out.emplace_back("SelectedCount", std::to_string(selected_.size()));
+}
+
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Grids.h"
+
+#include <cstdint>
+
+namespace platform::ui {
+
+class DBGrid;
+
+struct Column {
+    std::string FieldName;
+    std::string Title;
+    int Width = 64;
+    TextAlign Alignment = TextAlign::Left;
+    bool Visible = true;
+    bool ReadOnly = false;
+    TColor Color = clWindow;
+};
+
+enum class SummaryKind { Sum, Count, Average, Min, Max };
+
+// A footer cell: a summary of one field over every row, formatted with a
+// platform mask, after an optional caption ("Total:").
+struct FooterItem {
+    std::string FieldName;
+    SummaryKind Kind = SummaryKind::Sum;
+    std::string Format = ",0.00";
+    std::string Caption;
+};
+
+// A grid over a data source: the focused row is the dataset's current row,
+// the focused column the selected index. With MultiSelect the rows chosen
+// are kept in the order the user chose them.
+class DBGrid : public CustomGrid {
+public:
+    DBGrid(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    ~DBGrid() override;
+
+    db::DataSource* DataSource() const { return source_; }
+    void SetDataSource(db::DataSource* source);
+    db::Dataset* DataSet() const;
+
+    // Without columns the grid shows every visible field.
+    std::vector<Column> Columns;
+    std::vector<FooterItem> Footer;
+    bool MultiSelect = false;
+
+    using RowColorEvent = std::function<TColor(DBGrid& grid, db::Dataset& row)>;
+    using TitleClickEvent = std::function<void(DBGrid& grid, Column& column)>;
+    // The background of the current row, asked for each row shown.
+    RowColorEvent OnRowColor;
+    TitleClickEvent OnTitleClick;
+    NotifyEvent OnCellClick;
+    NotifyEvent OnDblClick;
+
+    int ColumnCount() const override;
+    // The shown columns (the declared ones, or one per visible field).
+    std::vector<Column> VisibleColumns() const;
+    Column* SelectedColumn();
+    db::Field* SelectedField() const;
+
+    const std::vector<std::uint64_t>& SelectedRows() const { return selected_; }
+    bool RowSelected(std::uint64_t bookmark) const;
+    void ClearSelection() { selected_.clear(); }
+
+    // The cell texts of every row, the row colours and the footer texts, as shown.
+    std::vector<std::vector<std::string>> CellTexts() const;
+    std::vector<TColor> RowColors();
+    std::string FooterText(size_t index) const;
+
+    // User actions. A row is numbered from 1 like the dataset's RecNo; Ctrl
+    // adds or removes it from a multi-selection, a plain click selects only it.
+    void select_row(int rec_no, ShiftState shift = ssNone);
+    void select_column(int index);
+    void click_title(int index);
+    void double_click();
+
+    void Describe(PropertyList& out) const override;
+
+private:
+    void DataChanged(db::DataEvent event);
+    db::DataSource* source_ = nullptr;
+    int listener_ = 0;
+    std::vector<std::uint64_t> selected_;
+};
+
+}

@@ -1,0 +1,177 @@
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+// Three notes of a manifest in a memory table, a form with a data-aware
+// edit on NOTA, a check box on IMPRESSA and a grid.
+class DataAwareTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App().OnException = [this](Component*, const std::exception& e) { errors.push_back(e.what()); };
+        notas.AddField("NOTA", db::DataType::Integer);
+        notas.AddField("VALOR", db::DataType::Float).DisplayFormat = ",0.00";
+        notas.AddField("IMPRESSA", db::DataType::String, 1);
+        notas.CreateDataSet();
+        const struct {
+            int nota;
+            double valor;
+            const char* impressa;
+        } rows[] = {{101, 1500.5, "S"}, {102, 20, "N"}, {103, 300, "S"}};
+        for (const auto& r : rows) {
+            notas.Append();
+            notas.FieldByName("NOTA").SetAsInteger(r.nota);
+            notas.FieldByName("VALOR").SetAsFloat(r.valor);
+            notas.FieldByName("IMPRESSA").SetAsString(r.impressa);
+            notas.Post();
+        }
+        notas.First();
+        form.reset(Create<Form>(nullptr, "F_Notas"));
+        Nota = new DBEdit(form.get(), "DBEdit1", form.get());
+        Nota->SetDataSource(&DS_Notas);
+        Nota->SetDataField("NOTA");
+        Impressa = new DBCheckBox(form.get(), "DBCheckBox1", form.get());
+        Impressa->ValueChecked = "S";
+        Impressa->ValueUnchecked = "N";
+        Impressa->SetDataSource(&DS_Notas);
+        Impressa->SetDataField("IMPRESSA");
+        Grid = new DBGrid(form.get(), "DBGrid1", form.get());
+        Grid->SetDataSource(&DS_Notas);
+        Other = new Edit(form.get(), "Edit1", form.get());
+        form->Show();
+    }
+    void TearDown() override { App().OnException = nullptr; }
+
+    db::MemTable notas;
+    db::DataSource DS_Notas{&notas};
+    ScriptedDriver driver;
+    std::vector<std::string> errors;
+    Owned<Form> form;
+    DBEdit* Nota = nullptr;
+    DBCheckBox* Impressa = nullptr;
+    DBGrid* Grid = nullptr;
+    Edit* Other = nullptr;
+};
+
+}
+
+TEST_F(DataAwareTest, EditShowsTheFieldAndWritesBackWhenTheFocusLeaves)
+{
+    EXPECT_EQ(Nota->Text(), "101");
+    Nota->set_text("555");
+    EXPECT_EQ(notas.State(), db::DatasetState::Edit);
+    EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 101);  // still pending in the edit
+    Other->focus();
+    EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 555);
+    notas.Post();
+    notas.Next();
+    EXPECT_EQ(Nota->Text(), "102");
+}
+
+TEST_F(DataAwareTest, ActiveControlSetToNothingPostsTheTextWithoutAnotherFocus)
+{
+    Nota->set_text("777");
+    int exits = 0;
+    Nota->OnExit = [&](Component*) { ++exits; };
+    form->SetActiveControl(nullptr);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 777);
+}
+
+TEST_F(DataAwareTest, PostHandsThePendingTextToTheField)
+{
+    Nota->set_text("900");
+    notas.Post();
+    EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 900);
+    EXPECT_EQ(notas.State(), db::DatasetState::Browse);
+}
+
+TEST_F(DataAwareTest, UnconvertibleTextKeepsTheFocusAndTheFieldValue)
+{
+    Nota->set_text("12a");
+    Other->focus();
+    EXPECT_EQ(form->ActiveControl(), Nota);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 101);
+}
+
+TEST_F(DataAwareTest, ReadOnlyFieldRefusesTyping)
+{
+    notas.FieldByName("NOTA").ReadOnly = true;
+    Nota->set_text("1");
+    EXPECT_EQ(errors, std::vector<std::string>{"Control DBEdit1 is read-only"});
+    EXPECT_EQ(notas.State(), db::DatasetState::Browse);
+}
+
+TEST_F(DataAwareTest, CheckBoxFollowsTheRowAndWritesItsValues)
+{
+    EXPECT_TRUE(Impressa->Checked());
+    notas.Next();
+    EXPECT_FALSE(Impressa->Checked());
+    Impressa->check(true);
+    EXPECT_EQ(notas.FieldByName("IMPRESSA").AsString(), "S");
+}
+
+TEST_F(DataAwareTest, GridKeepsMultiSelectionInTheOrderChosen)
+{
+    Grid->MultiSelect = true;
+    Grid->select_row(3);
+    Grid->select_row(1, ssCtrl);
+    Grid->select_row(2, ssCtrl);
+    Grid->select_row(1, ssCtrl);  // unticked again
+    Grid->select_row(1, ssCtrl);  // and now last
+    std::vector<int> notes;
+    for (auto bookmark : Grid->SelectedRows()) {
+        notas.GotoBookmark(bookmark);
+        notes.push_back(notas.FieldByName("NOTA").AsInteger());
+    }
+    EXPECT_EQ(notes, (std::vector<int>{103, 102, 101}));
+    // A plain click keeps only its row.
+    Grid->select_row(2);
+    EXPECT_EQ(Grid->SelectedRows().size(), 1u);
+    EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 102);
+}
+
+TEST_F(DataAwareTest, GridColumnsFootersColoursAndTitleClicks)
+{
+    Grid->Columns = {{"NOTA", "Nota"}, {"VALOR", "Valor"}};
+    Grid->Footer = {{"VALOR", SummaryKind::Sum, ",0.00", "Total: "}, {"NOTA", SummaryKind::Count, "0", ""}};
+    Grid->OnRowColor = [](DBGrid&, db::Dataset& row) {
+        return row.FieldByName("IMPRESSA").AsString() == "S" ? clWhite : clRed;
+    };
+    std::string clicked;
+    Grid->OnTitleClick = [&](DBGrid&, Column& c) { clicked = c.FieldName; };
+    notas.Next();
+    EXPECT_EQ(Grid->CellTexts(), (std::vector<std::vector<std::string>>{{"101", "1.500,50"}, {"102", "20,00"},
+                                                                         {"103", "300,00"}}));
+    EXPECT_EQ(Grid->RowColors(), (std::vector<TColor>{clWhite, clRed, clWhite}));
+    EXPECT_EQ(Grid->FooterText(0), "Total: 1.820,50");
+    EXPECT_EQ(Grid->FooterText(1), "3");
+    EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 102);  // the walk put the cursor back
+    Grid->click_title(1);
+    EXPECT_EQ(clicked, "VALOR");
+}
+
+TEST_F(DataAwareTest, EnterInAGridMovesToTheNextColumnAndWraps)
+{
+    Grid->Columns = {{"NOTA", "Nota"}, {"VALOR", "Valor"}};
+    form->KeyPreview = true;
+    form->OnKeyPress = [this](Component*, char& key) { form->EnterAsTab(key, false); };
+    Grid->focus();
+    Grid->key_down(VK_RETURN);
+    EXPECT_EQ(Grid->SelectedIndex(), 1);
+    Grid->key_down(VK_RETURN);
+    EXPECT_EQ(Grid->SelectedIndex(), 0);
+    EXPECT_EQ(form->ActiveControl(), Grid);
+}
