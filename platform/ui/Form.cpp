@@ -259,8 +259,6 @@ Control* Form::FindNextControl(Control* current, bool forward, bool check_tab_st
         return nullptr;
     auto found = std::find(list.begin(), list.end(), current);
     int start = found == list.end() ? (forward ? n - 1 : 0) : static_cast<int>(found - list.begin());
-    if (found == list.end() && !forward)
-        start = 0;
     for (int step = 1; step <= n; ++step) {
         int index = forward ? (start + step) % n : ((start - step) % n + n) % n;
         Control* c = list[index];
