@@ -39,7 +39,9 @@ const RecordedPart* RecordedRequest::Part(std::string_view name) const {
 }
 
 struct LoopbackHttpServer::Impl {
-  httplib::Server server;
+  std::unique_ptr<httplib::Server> owned;
+  httplib::Server& server;
+  std::string scheme;
   std::thread thread;
   int port = 0;
   std::atomic<bool> listenEnded = false;
@@ -49,6 +51,9 @@ struct LoopbackHttpServer::Impl {
   bool stopped = false;
   std::map<std::pair<std::string, std::string>, RouteHandler> routes;
   std::vector<RecordedRequest> requests;
+
+  Impl(std::unique_ptr<httplib::Server> created, std::string schemeName)
+      : owned(std::move(created)), server(*owned), scheme(std::move(schemeName)) {}
 
   RouteHandler FindRoute(const std::string& method, const std::string& path) const {
     std::lock_guard lock(mutex);
@@ -100,7 +105,14 @@ struct LoopbackHttpServer::Impl {
   }
 };
 
-LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
+LoopbackHttpServer::LoopbackHttpServer() : LoopbackHttpServer(std::make_unique<httplib::Server>(), "http") {}
+
+LoopbackHttpServer::LoopbackHttpServer(const TlsFiles& tls)
+    : LoopbackHttpServer(std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.privateKey.c_str()), "https") {}
+
+LoopbackHttpServer::LoopbackHttpServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+    : impl_(std::make_unique<Impl>(std::move(server), std::move(scheme))) {
+  if (!impl_->server.is_valid()) throw std::runtime_error("the loopback HTTP server could not load its certificate");
   auto handle = [this](const httplib::Request& request, httplib::Response& response) { impl_->Handle(request, response); };
   impl_->server.Get(".*", handle);
   impl_->server.Post(".*", handle);
@@ -131,7 +143,9 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 
 int LoopbackHttpServer::port() const { return impl_->port; }
 
-std::string LoopbackHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string LoopbackHttpServer::BaseUrl() const {
+  return impl_->scheme + "://127.0.0.1:" + std::to_string(impl_->port);
+}
 
 void LoopbackHttpServer::Route(const std::string& method, const std::string& path, ScriptedResponse response) {
   Route(method, path, [response](const RecordedRequest&) { return response; });

@@ -9,6 +9,10 @@
 
 #include "platform/net/Http.h"
 
+namespace httplib {
+class Server;
+}
+
 namespace platform::net::testing {
 
 // What a route answers. dropConnection closes the connection after the status
@@ -49,15 +53,22 @@ using RouteHandler = std::function<ScriptedResponse(const RecordedRequest&)>;
 
 // An HTTP server on 127.0.0.1 and a free port, answering scripted routes and
 // recording every request it receives. Requests to a path without a route get 404.
+// A certificate and its private key (PEM files) for a server that speaks HTTPS.
+struct TlsFiles {
+  std::string certificate{};
+  std::string privateKey{};
+};
+
 class LoopbackHttpServer {
  public:
   LoopbackHttpServer();
+  explicit LoopbackHttpServer(const TlsFiles& tls);  // https://127.0.0.1:<port>
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   int port() const;
-  std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+  std::string BaseUrl() const;  // "http://127.0.0.1:<port>", or https
   std::string Url(const std::string& path) const { return BaseUrl() + path; }
 
   // method "*" matches any method; a later route for the same method and path replaces the earlier one.
@@ -70,6 +81,7 @@ class LoopbackHttpServer {
 
  private:
   struct Impl;
+  LoopbackHttpServer(std::unique_ptr<httplib::Server> server, std::string scheme);
   std::unique_ptr<Impl> impl_;
 };
 

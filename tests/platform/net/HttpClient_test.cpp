@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <filesystem>
@@ -254,4 +257,31 @@ TEST(HttpClient, DownloadWritesTheBytesAndKeepsTheOldFileOnAnError) {
 TEST(HttpClient, OnlyHttpSchemesAreAccepted) {
   HttpClient client(ShortTimeouts());
   EXPECT_THROW(client.Get("file:///etc/passwd"), HttpError);
+}
+
+TEST(HttpClient, TlsPeersAreVerifiedAgainstTheTrustedAuthorities) {
+  // A self-signed certificate for 127.0.0.1, made for this test.
+  auto folder = std::filesystem::temp_directory_path() / ("talvo_tls_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::string certificate = (folder / "cert.pem").string(), key = (folder / "key.pem").string();
+  std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 "
+                        "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + certificate + " 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  {
+    LoopbackHttpServer server(platform::net::testing::TlsFiles{certificate, key});
+    server.Route("GET", "/seguro", ScriptedResponse{.body = "cifrado"});
+    ASSERT_TRUE(server.BaseUrl().starts_with("https://"));
+
+    HttpClient untrusting(ShortTimeouts());
+    std::string message;
+    EXPECT_EQ(CauseOfFailure(untrusting, HttpRequest::Get(server.Url("/seguro")), &message), HttpError::Cause::Tls)
+        << message;
+
+    HttpOptions trusting = ShortTimeouts();
+    trusting.caFile = certificate;
+    HttpClient client(trusting);
+    EXPECT_EQ(client.Get(server.Url("/seguro")).body, "cifrado");
+  }
+  std::filesystem::remove_all(folder);
 }
