@@ -199,6 +199,13 @@ void Dataset::Close()
     if (AfterClose) AfterClose(*this);
 }
 
+void Dataset::CloseOnDestroy()
+{
+    BeforeClose = nullptr;
+    AfterClose = nullptr;
+    Close();
+}
+
 void Dataset::ClearRows()
 {
     view_.clear();

@@ -159,6 +159,8 @@ protected:
     virtual void CheckCanModify() const {}
 
     void SetColumns(const std::vector<Column>& columns);
+    // Closes without running the dataset's own events: the handlers' owner may already be gone.
+    void CloseOnDestroy();
     // Drops every row; the dataset stays open.
     void RemoveAllRows();
     // Keeps the visible rows ordered by the fields "A;B", ascending; empty keeps the natural order.

@@ -4,7 +4,7 @@ namespace platform::db {
 
 MemTable::~MemTable()
 {
-    Close();
+    CloseOnDestroy();
 }
 
 void MemTable::OpenCursor()

@@ -36,7 +36,7 @@ Query::Query(std::string name, std::string databaseName)
 
 Query::~Query()
 {
-    Close();
+    CloseOnDestroy();
     SetDataSource(nullptr);
 }
 
