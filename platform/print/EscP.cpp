@@ -53,7 +53,7 @@ void MoveTo(std::string& out, double x_inches) {
 void EncodeLine(std::string& out, PrinterState& state, const std::vector<Cell>& cells, DefaultPitch pitch) {
   std::size_t k = 0;
   while (k < cells.size()) {
-    if (cells[k].glyph.empty()) {
+    if (cells[k].Blank()) {
       ++k;
       continue;
     }
@@ -61,11 +61,11 @@ void EncodeLine(std::string& out, PrinterState& state, const std::vector<Cell>& 
     const double advance = 1.0 / StyleCpi(styles, pitch);
     MoveTo(out, cells[k].x);
     Switch(out, state, StateFor(styles, pitch));
-    out += Transliterate(cells[k].glyph);
+    out += Transliterate(cells[k].Glyph());
     std::size_t j = k + 1;
-    while (j < cells.size() && !cells[j].glyph.empty() && cells[j].styles == styles &&
+    while (j < cells.size() && !cells[j].Blank() && cells[j].styles == styles &&
            std::abs(cells[j].x - cells[j - 1].x - advance) < 1e-9) {
-      out += Transliterate(cells[j].glyph);
+      out += Transliterate(cells[j].Glyph());
       ++j;
     }
     k = j;

@@ -28,19 +28,25 @@ double StyleCpi(StyleSet styles, DefaultPitch default_pitch) {
   return styles.Has(expandido) ? cpi / 2 : cpi;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at `i`; an invalid byte counts as one character.
+std::size_t CodePointLength(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  if (i + len > text.size()) return 1;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+  }
+  return len;
+}
+
+}
+
 std::vector<std::string> SplitUtf8(std::string_view text) {
   std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    if (i + len > text.size()) len = 1;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-        len = 1;
-        break;
-      }
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t len = CodePointLength(text, i);
     out.emplace_back(text.substr(i, len));
     i += len;
   }
@@ -48,18 +54,25 @@ std::vector<std::string> SplitUtf8(std::string_view text) {
 }
 
 void TextPage::Put(int line, int column, std::string_view text, StyleSet styles) {
-  // Control characters (a carriage return ending a piece of a split text) take no cell.
-  std::vector<std::string> glyphs = SplitUtf8(text);
-  std::erase_if(glyphs, [](const std::string& g) { return g.size() == 1 && static_cast<unsigned char>(g[0]) < 0x20; });
-  if (glyphs.empty()) return;
+  if (text.empty()) return;
   const double default_cpi = PitchCpi(settings_.pitch);
   const double cpi = StyleCpi(styles, settings_.pitch);
   std::vector<Cell>& cells = lines_[line];
-  const std::size_t first = static_cast<std::size_t>(column - 1);
-  if (cells.size() < first + glyphs.size()) cells.resize(first + glyphs.size());
-  const double start = static_cast<double>(first) / default_cpi;
-  for (std::size_t k = 0; k < glyphs.size(); ++k) {
-    cells[first + k] = Cell{glyphs[k], styles, start + static_cast<double>(k) / cpi};
+  std::size_t cell = static_cast<std::size_t>(column - 1);
+  const double start = static_cast<double>(cell) / default_cpi;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t len = CodePointLength(text, i);
+    // Control characters (a carriage return ending a piece of a split text) take no cell.
+    if (len > 1 || static_cast<unsigned char>(text[i]) >= 0x20) {
+      if (cells.size() <= cell) cells.resize(cell + 1);
+      Cell& c = cells[cell++];
+      std::copy_n(text.data() + i, len, c.utf8.data());
+      c.length = static_cast<std::uint8_t>(len);
+      c.styles = styles;
+      c.x = start + static_cast<double>(k++) / cpi;
+    }
+    i += len;
   }
 }
 
@@ -72,7 +85,7 @@ const std::vector<Cell>& TextPage::Line(int line) const {
 std::string TextPage::GlyphAt(int line, int column) const {
   const auto& cells = Line(line);
   const auto k = static_cast<std::size_t>(column - 1);
-  return column >= 1 && k < cells.size() ? cells[k].glyph : std::string();
+  return column >= 1 && k < cells.size() ? std::string(cells[k].Glyph()) : std::string();
 }
 
 StyleSet TextPage::StylesAt(int line, int column) const {
@@ -86,7 +99,10 @@ std::string TextPage::Text() const {
   std::string out;
   for (int line = 1; line <= last; ++line) {
     std::string row;
-    for (const Cell& cell : Line(line)) row += cell.glyph.empty() ? std::string(" ") : cell.glyph;
+    for (const Cell& cell : Line(line)) {
+      if (cell.Blank()) row += ' ';
+      else row += cell.Glyph();
+    }
     row.erase(row.find_last_not_of(' ') + 1);
     out += row;
     if (line < last) out += '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -61,9 +62,13 @@ struct PageSettings {
 // One character cell of the default-pitch grid. `x` is where the glyph lands on
 // paper, in inches from the left margin: a styled text advances at its own pitch.
 struct Cell {
-  std::string glyph;  // one UTF-8 code point; empty for a blank cell
+  std::array<char, 4> utf8{};  // one UTF-8 code point
+  std::uint8_t length = 0;     // 0 for a blank cell
   StyleSet styles;
   double x = 0;
+
+  std::string_view Glyph() const { return {utf8.data(), length}; }
+  bool Blank() const { return length == 0; }
 };
 
 // A page of a dot-matrix job: lines by default-pitch columns, counted from 1.
