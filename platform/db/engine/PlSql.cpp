@@ -234,6 +234,10 @@ private:
             const bool afterDot = k > from && t_[k - 1].IsSymbol(".");
             if (t.kind == TokenKind::Word && !afterDot) {
                 const std::string name = t.Name();
+                if (name == "SQLERRM" || name == "SQLCODE") {
+                    sql.tokens.push_back(Token{TokenKind::Bind, Prefixed('@', name), t.position, true});
+                    continue;
+                }
                 if (name == "SQL" && k + 2 < to && t_[k + 1].IsSymbol("%")) {
                     sql.tokens.push_back(Token{TokenKind::Bind, "@SQL%" + t_[k + 2].Name(), t.position, t.spaceBefore});
                     k += 2;
@@ -255,6 +259,8 @@ private:
                 NoteHostBind(t.text);
             sql.tokens.push_back(t);
         }
+        if (prefix && sql.tokens.size() > 1)
+            sql.tokens[1].spaceBefore = true;
         sql.tokens.push_back(Token{TokenKind::End, "", to < t_.size() ? t_[to].position : 0, false});
         for (const Token& t : sql.tokens) {
             if (!sql.key.empty() && t.spaceBefore)
