@@ -7,6 +7,7 @@
 
 #include "platform/net/Base64.h"
 #include "platform/os/Files.h"
+#include "platform/os/Settings.h"
 #include "platform/os/TextFile.h"
 
 namespace platform::os {
@@ -102,6 +103,30 @@ struct Easy {
 };
 
 }  // namespace
+
+SmtpServer SmtpServerFromSettings(const Settings& settings, const std::string& section) {
+  SmtpServer server;
+  server.host = settings.Require(section, "host");
+  std::string security = settings.Get(section, "security", "none");
+  if (security == "none") {
+    server.security = SmtpSecurity::None;
+  } else if (security == "starttls") {
+    server.security = SmtpSecurity::StartTls;
+  } else if (security == "tls") {
+    server.security = SmtpSecurity::Tls;
+  } else {
+    throw MailError("The setting [" + section + "] security must be none, starttls or tls, not \"" + security + "\"");
+  }
+  try {
+    server.port = std::stoi(settings.Get(section, "port", security == "tls" ? "465" : "25"));
+    server.timeout = std::chrono::milliseconds(std::stol(settings.Get(section, "timeout_ms", "30000")));
+  } catch (const std::logic_error&) {
+    throw MailError("The settings [" + section + "] port and timeout_ms must be numbers");
+  }
+  server.user = settings.Get(section, "user", "");
+  server.password = settings.Get(section, "password", "");
+  return server;
+}
 
 std::vector<std::string> SplitAddresses(std::string_view text) {
   std::vector<std::string> addresses;

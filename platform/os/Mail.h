@@ -28,6 +28,12 @@ struct SmtpServer {
   std::chrono::milliseconds timeout{30'000};
 };
 
+class Settings;
+
+// The account of a settings section ([mail] by default): host, port, security
+// (none, starttls or tls), user, password, timeout_ms.
+SmtpServer SmtpServerFromSettings(const Settings& settings, const std::string& section = "mail");
+
 // An attachment from a file, or from bytes in memory when no file is given.
 struct MailAttachment {
   std::filesystem::path file{};

@@ -4,6 +4,7 @@
 #include "platform/net/testing/LoopbackSmtpServer.h"
 #include "platform/os/Files.h"
 #include "platform/os/Mail.h"
+#include "platform/os/Settings.h"
 #include "tests/platform/os/TestFolder.h"
 
 using namespace platform::os;
@@ -92,4 +93,19 @@ TEST(Mail, UnsafeOrMissingAddressesAreRefusedBeforeSending) {
   EXPECT_TRUE(fake.Messages().empty());
   EXPECT_EQ(SplitAddresses(" a@x.test ;; b@y.test, c@z.test;"),
             (std::vector<std::string>{"a@x.test", "b@y.test", "c@z.test"}));
+}
+
+TEST(Mail, AccountComesFromSettings) {
+  TestFolder folder("mail_settings");
+  WriteBinaryFile(folder / "s.ini", "[mail]\nhost=127.0.0.1\nsecurity=tls\nuser=u@talvo.test\npassword=p\n"
+                                    "[bad]\nhost=h\nsecurity=ssl3\n");
+  Settings settings({folder / "s.ini"});
+  SmtpServer server = SmtpServerFromSettings(settings);
+  EXPECT_EQ(server.host, "127.0.0.1");
+  EXPECT_EQ(server.port, 465);
+  EXPECT_EQ(server.security, SmtpSecurity::Tls);
+  EXPECT_EQ(server.user, "u@talvo.test");
+  EXPECT_EQ(server.password, "p");
+  EXPECT_THROW(SmtpServerFromSettings(settings, "bad"), MailError);
+  EXPECT_THROW(SmtpServerFromSettings(settings, "missing"), SettingsError);
 }
