@@ -1,0 +1,446 @@
+#include "finance/gbBoleto5.h"
+
+#include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace gbBoleto5 {
+
+using namespace gbCobranca;
+using platform::report::Align;
+using platform::report::Band;
+using platform::report::Element;
+using platform::report::Px;
+
+namespace {
+
+struct Caixa {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct ItemEntrega {
+    const char* nome;
+    Caixa caixa;
+    const char* texto;
+    double pontos;
+    bool negrito;
+    Align alinhamento;
+};
+
+struct ItemGrade {
+    const char* nome;
+    const char* texto;
+    double pontos;
+    bool negrito;
+    Align alinhamento;
+    Caixa blocos[3];
+};
+
+// A rule one pixel thick: horizontal from (x, y) to the right, or vertical downwards.
+struct Regra {
+    bool horizontal;
+    int x, y, comprimento;
+};
+
+#include "finance/gbBoleto5Layout.inc"
+
+constexpr double kAlturaBloco1 = 187;
+constexpr double kAlturaBloco2 = 367;
+constexpr double kAlturaBloco3 = 339;
+constexpr double kAlturaBloco4 = 378;
+
+Element Texto(const char* nome, const Caixa& c, double deslocamento, const std::string& texto, double pontos,
+              bool negrito, Align alinhamento)
+{
+    Element e = platform::report::Label(Px(c.x), Px(c.y + deslocamento), Px(c.w), Px(c.h), texto);
+    e.name = nome;
+    e.font.family = "Arial";
+    e.font.size = pontos;
+    e.font.bold = negrito;
+    e.align = alinhamento;
+    return e;
+}
+
+template <std::size_t N>
+void Regras(Band& band, const Regra (&regras)[N], double deslocamento)
+{
+    for (const Regra& r : regras) {
+        const double x = Px(r.x);
+        const double y = Px(r.y + deslocamento);
+        band.Add(r.horizontal ? platform::report::Line(x, y, Px(r.comprimento), 0, Px(1))
+                              : platform::report::Line(x, y, 0, Px(r.comprimento), Px(1)));
+    }
+}
+
+// The name of an item in a block: block 3 adds "2" and block 4 "3", except the items named on their own.
+std::string NomeNoBloco(const std::string& nome, int bloco)
+{
+    if (nome.empty() || nome == "lblFichaCaixa" || nome == "imgCodigoBarras3")
+        return nome;
+    if (nome == "txtCIP" && bloco == 3)
+        return "txtCip2";
+    return bloco == 2 ? nome : nome + (bloco == 3 ? "2" : "3");
+}
+
+void Bloco(Band& band, int bloco, double deslocamento)
+{
+    for (const ItemGrade& item : kGrade) {
+        const Caixa& c = item.blocos[bloco - 2];
+        if (c.w == 0)
+            continue;
+        const std::string nome = NomeNoBloco(item.nome, bloco);
+        std::string texto = item.texto;
+        double pontos = item.pontos;
+        Align alinhamento = item.alinhamento;
+        if (std::string(item.nome) == "lblAgenciaCodigoCedente" && bloco == 2)
+            texto = "Agência/Código Beneficiario";
+        if (texto == "Autenticação mecânica" && bloco == 4)
+            texto += " - Ficha de Compensação";
+        if (std::string(item.nome) == "txtLinhaDigitavel" && bloco == 4) {
+            pontos = 12;
+            alinhamento = Align::Center;
+        }
+        if (nome == "imgCodigoBarras3") {
+            Element barras = platform::report::Barcode(Px(c.x), Px(c.y + deslocamento), Px(c.w), Px(c.h), "");
+            barras.name = nome;
+            band.Add(barras);
+        } else if (std::string(item.nome) == "txtInstrucoes") {
+            Element memo = platform::report::Memo(Px(c.x), Px(c.y + deslocamento), Px(c.w), Px(c.h), "");
+            memo.name = nome;
+            memo.font.size = pontos;
+            memo.word_wrap = true;
+            band.Add(memo);
+        } else
+            band.Add(Texto(nome.c_str(), c, deslocamento, texto, pontos, item.negrito, alinhamento));
+    }
+}
+
+std::string Data(DateTime data)
+{
+    return platform::text::FormatDateTime("dd/mm/yyyy", data);
+}
+
+std::string Valor(Currency valor)
+{
+    return platform::text::FormatCurr("#,##0.00", valor);
+}
+
+std::string ValorSePositivo(Currency valor)
+{
+    return valor.Scaled() > 0 ? Valor(valor) : std::string();
+}
+
+std::string Maiuscula(const std::string& texto)
+{
+    return platform::text::UpperCase(texto);
+}
+
+std::string CodigoDoBanco(const TgbTitulo& t)
+{
+    const TgbBanco& banco = t.Cedente.ContaBancaria.Banco;
+    const std::string correspondente = t.Cedente.ContaBancaria.BancoCorrespondente;
+    if (banco.Codigo() == "237" && correspondente == "229")
+        return "237-2";
+    if (banco.Codigo() == "237" && correspondente == "707")
+        return "237-4";
+    if (banco.Codigo() == "094")
+        return "094-1";
+    if (banco.Codigo() == "748")
+        return "748-X";
+    if (banco.Codigo() == "329")
+        return "329-8";
+    return banco.Codigo() + "-" + banco.Digito();
+}
+
+std::string LocalDePagamento(const TgbTitulo& t)
+{
+    const std::string codigo = t.Cedente.ContaBancaria.Banco.Codigo();
+    const std::string correspondente = t.Cedente.ContaBancaria.BancoCorrespondente;
+    if (codigo == "341")
+        return "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)";
+    if (codigo == "399")
+        return "Local de Pagamento (Pagar preferencialmente em agência do HSBC)";
+    if (codigo == "409")
+        return "Local de Pagamento:   Até o vencimento pagável em qualquer Banco.";
+    if (codigo == "001" || codigo == "329" || (codigo == "237" && (correspondente == "229" || correspondente == "707")))
+        return "Local de Pagamento";
+    return "Local de Pagamento (Pagável preferencialmente em qualquer Agência " + t.Cedente.ContaBancaria.Banco.Nome() +
+           ")";
+}
+
+std::vector<std::string> Instrucoes(const TgbTitulo& t)
+{
+    const std::string codigo = t.Cedente.ContaBancaria.Banco.Codigo();
+    std::vector<std::string> linhas;
+    if (codigo == "329")
+        linhas = t.Instrucoes;
+    if (t.GeraObsevacaoPadraoVariaveis == 1) {
+        const auto reais = [](Currency v) { return platform::text::FormatCurr("R$ #,##0.00", v); };
+        const Currency zero;
+        if (t.DataProtesto.Value() != 0)
+            linhas.push_back("Protestar em " + Data(t.DataProtesto));
+        if (t.ValorAbatimento != zero)
+            linhas.push_back("Conceder abatimento de " + reais(t.ValorAbatimento) + " para pagamento até " +
+                             Data(t.DataAbatimento.Value() != 0 ? t.DataAbatimento : t.DataVencimento));
+        if (t.ValorDesconto != zero)
+            linhas.push_back("Conceder desconto de " + reais(t.ValorDesconto) +
+                             (t.DataDesconto.Value() != 0 ? " para pagamento até " + Data(t.DataDesconto) : ""));
+        if (t.ValorMoraJuros != zero)
+            linhas.push_back("Cobrar juros de " + reais(t.ValorMoraJuros) + " por dia de atraso" +
+                             (t.DataMoraJuros.Value() != 0 ? " para pagamento a partir de " + Data(t.DataMoraJuros) : ""));
+    }
+    if (codigo != "329")
+        linhas.insert(linhas.end(), t.Instrucoes.begin(), t.Instrucoes.end());
+    if (t.Cedente.ContaBancaria.BancoCorrespondente == "320") {
+        const TgbEndereco& e = t.Cedente.Endereco;
+        linhas.push_back("Titulo cedido fiduciariamente, não pagar diretamente a " + t.Cedente.RazaoSocial);
+        linhas.push_back(t.Cedente.RazaoSocial + " CNPJ: " + t.Cedente.NumeroCPFCGC);
+        linhas.push_back(e.Rua + ", " + e.Numero + " - " + e.CEP + " " + e.Bairro + " " + e.Cidade + " " + e.Estado);
+    }
+    return linhas;
+}
+
+std::string Juntadas(const std::vector<std::string>& linhas)
+{
+    std::string texto;
+    for (const std::string& linha : linhas)
+        texto += (texto.empty() ? "" : "\n") + linha;
+    return texto;
+}
+
+}
+
+TBoleto::TBoleto()
+{
+    Relatorio.page = platform::report::PageSetup::A4();
+    Relatorio.page.margin_top = 5;
+    Relatorio.page.margin_left = 10;
+    Relatorio.page.margin_right = 10;
+    Relatorio.page.margin_bottom = 0;
+
+    Band& entrega = QRBandComprovanteEntrega();
+    entrega.height = Px(kAlturaBloco1);
+    for (const ItemEntrega& item : kBloco1)
+        entrega.Add(Texto(item.nome, item.caixa, 0, item.texto, item.pontos, item.negrito, item.alinhamento));
+    Regras(entrega, kRegras1, 0);
+
+    Band& recibo = QRSubDetail1();
+    recibo.height = Px(kAlturaBloco2);
+    Bloco(recibo, 2, 0);
+    Regras(recibo, kRegras2, 0);
+    Bloco(recibo, 3, kAlturaBloco2);
+    Regras(recibo, kRegras3, kAlturaBloco2);
+    SetFichaRegistro(false);
+
+    Band& ficha = bandDetalhe();
+    ficha.height = Px(kAlturaBloco4);
+    Bloco(ficha, 4, 0);
+    Regras(ficha, kRegras4, 0);
+}
+
+void TBoleto::SetFichaRegistro(bool visivel)
+{
+    Band& recibo = QRSubDetail1();
+    recibo.height = Px(visivel ? kAlturaBloco2 + kAlturaBloco3 : kAlturaBloco2);
+    const double limite = Px(kAlturaBloco2) - 0.01;
+    for (Element& e : recibo.elements)
+        if (e.top >= limite)
+            e.visible = visivel;
+}
+
+Element& TBoleto::Item(const std::string& nome)
+{
+    for (Band* band : {&Relatorio.title, &Relatorio.detail, &Relatorio.summary})
+        for (Element& e : band->elements)
+            if (e.name == nome)
+                return e;
+    throw std::runtime_error("The slip form has no item " + nome);
+}
+
+void PrepararBoleto(TgbTitulo& t, TBoleto& b)
+{
+    // 1. The nosso número must be a number other than zero.
+    if (Trim(t.NossoNumero).empty() || platform::text::StrToFloat(t.NossoNumero) == 0)
+        throw std::runtime_error("Nosso Número em branco ou Inválido (" + t.NossoNumero + ")!");
+
+    // 2. and 3. The working texts, which the bank's rules rewrite.
+    const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
+    const std::string codigo = conta.Banco.Codigo();
+    std::string agenciaCodigo =
+        codigo == "399" ? t.Cedente.CodigoCedente : conta.CodigoAgencia + "/" + t.Cedente.CodigoCedente;
+    std::string nossoNumero =
+        conta.ImprimirDigitoBoleto == 1 ? t.NossoNumero + "-" + t.DigitoNossoNumero() : t.NossoNumero;
+    std::string carteira = t.Carteira;
+    std::string especie;
+    std::string usoBanco;
+    const std::string cip = conta.CIP;
+    if (const TgbBancoRegra* regra = EncontrarRegra("TgbBanco" + AjustarZeros(codigo, 3)))
+        regra->FormatarBoleto(t, agenciaCodigo, nossoNumero, carteira, especie, usoBanco);
+
+    // 4. and 5.
+    b.txtInstrucoes = Instrucoes(t);
+    const std::string nomeBanco = conta.Banco.Nome();
+    b.Titulo = " Cobrança - " + t.NumeroDocumento + "  " + nomeBanco + " - Sacado: " + t.Sacado.Nome;
+
+    const TgbCobCodBar codigoBarras = t.CodigoBarra();
+    const std::string linhaDigitavel = codigoBarras.LinhaDigitavel();
+    const std::string hoje = Data(platform::text::Today());
+    const std::string localPagamento = codigo == "409" ? t.LocalPagamento : Maiuscula(t.LocalPagamento);
+    const std::string especieMoeda = codigo == "399" ? "REAL" : "R$";
+    const std::string caixaBanco = CodigoDoBanco(t);
+    const std::string legendaLocal = LocalDePagamento(t);
+    const std::string correspondente = conta.BancoCorrespondente;
+    std::string nomeCedente = Maiuscula(t.Cedente.Nome);
+    std::string nomeCedenteEntrega = nomeCedente;
+    if (correspondente == "707") {
+        nomeCedente += " / BANCO DAYCOVAL S.A";
+        nomeCedenteEntrega = nomeCedente;
+    } else if (correspondente == "637" && !t.Cedente.NumeroCPFCGC.empty())
+        nomeCedente += "      CNPJ: " + t.Cedente.NumeroCPFCGC;
+    const bool semRegistro341 = codigo == "341" && t.CobrancaRegistrada == 0;
+
+    // 6. Block 1.
+    const bool entrega = t.ImprimeComprovanteEntrega == aSim;
+    b.QRBandComprovanteEntrega().visible = entrega;
+    if (entrega) {
+        b.Item("txtNomeBancoEntrega").text = codigo == "707" || codigo == "224" ? "" : nomeBanco;
+        b.Item("txtCodigoBancoEntrega").text = caixaBanco;
+        b.Item("lblLocalPagamentoEntrega").text = legendaLocal;
+        b.Item("txtLocalPagamentoEntrega").text = localPagamento;
+        b.Item("txtDataVencimentoEntrega").text = Data(t.DataVencimento);
+        b.Item("txtNomeCedenteEntrega").text = nomeCedenteEntrega;
+        b.Item("txtAgenciaCodigoCedenteEntrega").text = agenciaCodigo;
+        b.Item("txtNumeroDocumentoEntrega").text = t.NumeroDocumento;
+        b.Item("txtDataProcessamentoEntrega").text = hoje;
+        b.Item("txtNossoNumeroEntrega").text = nossoNumero;
+        b.Item("txtEspecieMoedaEntrega").text = especieMoeda;
+        b.Item("txtValorDocumentoEntrega").text = Valor(t.ValorDocumento);
+        b.Item("txtSacadoNomeEntrega").text = Maiuscula(t.Sacado.Nome);
+    }
+
+    // 7. to 9. Blocks 2, 3 and 4.
+    const bool ficha = t.ImprimeFichaRegistro == tSim;
+    b.SetFichaRegistro(ficha);
+    const std::string sacadoCPFCGC = t.Sacado.TipoInscricao == tiPessoaFisica
+                                         ? "CPF: " + AplicarMascara("!000\\.000\\.000\\-00;0; ", t.Sacado.NumeroCPFCGC)
+                                     : t.Sacado.TipoInscricao == tiPessoaJuridica
+                                         ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", t.Sacado.NumeroCPFCGC)
+                                         : t.Sacado.NumeroCPFCGC;
+    const TgbEndereco& endereco = t.Sacado.Endereco;
+    const bool temEndereco = !t.Cedente.EnderecoCedente.empty();
+    const std::string instrucoesTitulo =
+        conta.BoletoResponsabilidade == "S"
+            ? "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do Sacador/Avalista.)"
+            : "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do beneficiário.)";
+    struct Posicao { int bloco; double deslocamento; double nomeComEndereco, legendaComEndereco, nomeSem, legendaSem; };
+    const Posicao posicoes[] = {{2, 0, 61, 63, 71, 61}, {3, kAlturaBloco2, 59, 61, 68, 59}, {4, 0, 63, 65, 72, 61}};
+    for (const Posicao& p : posicoes) {
+        if (p.bloco == 3 && !ficha)
+            continue;
+        const auto item = [&](const std::string& nome) -> Element& { return b.Item(NomeNoBloco(nome, p.bloco)); };
+        Element& nomeBancoItem = item("txtNomeBanco");
+        nomeBancoItem.text = nomeBanco;
+        if (codigo == "004")
+            nomeBancoItem.font.size = 8;
+        item("txtCodigoBanco").text = caixaBanco;
+        item("lblLocalPagamento").text = legendaLocal;
+        Element& local = item("txtLocalPagamento");
+        local.text = localPagamento;
+        local.font.size = codigo == "001" ? 7 : 8;
+        item("txtDataVencimento").text = Data(t.DataVencimento);
+        Element& cedente = item("txtNomeCedente");
+        cedente.text = nomeCedente;
+        Element& legenda = item("lblNomeCedente");
+        Element& enderecoCedente = item("txtEnderecoCedente");
+        enderecoCedente.text = t.Cedente.EnderecoCedente;
+        enderecoCedente.visible = temEndereco;
+        cedente.left = Px(temEndereco ? 48 : 8);
+        cedente.top = Px(p.deslocamento + (temEndereco ? p.nomeComEndereco : p.nomeSem));
+        legenda.top = Px(p.deslocamento + (temEndereco ? p.legendaComEndereco : p.legendaSem));
+        item("txtAgenciaCodigoCedente").text = agenciaCodigo;
+        item("lblInstrucoes").text = instrucoesTitulo;
+        item("txtDataDocumento").text = Data(t.DataDocumento);
+        item("txtNumeroDocumento").text = t.NumeroDocumento;
+        item("txtCIP").text = cip;
+        item("txtEspecieDocumento").text = codigo == "399" ? "PD" : especie;
+        item("txtAceite").text = t.AceiteDocumento == adSim ? "S" : "N";
+        item("txtDataProcessamento").text = hoje;
+        item("txtNossoNumero").text = nossoNumero;
+        item("txtUsoBanco").text = usoBanco;
+        item("txtEspecieMoeda").text = especieMoeda;
+        item("txtValorDocumento").text = Valor(t.ValorDocumento);
+        item("txtInstrucoes").text = Juntadas(b.txtInstrucoes);
+        item("txtCarteira").text = semRegistro341 ? "" : codigo == "033" && carteira == "101" ? "RCR" : carteira;
+        item("txtValorDescontoAbatimento").text = semRegistro341 ? "" : ValorSePositivo(t.DescontoAbatimento);
+        item("txtValorCobrado").text = semRegistro341 ? "" : ValorSePositivo(t.ValorCobrado);
+        item("txtValorMoraMultaB").text = semRegistro341 ? "" : ValorSePositivo(t.ValorOutrosCreditos);
+        item("lblOutrasDeducoes").text = semRegistro341 ? "" : "(-) Outras Deduções";
+        item("lblOutrosAcrescimos").text = semRegistro341 ? "" : "(+) Outros Acréscimos";
+        item("txtSacadoNome").text = Maiuscula(t.Sacado.Nome);
+        item("txtSacadoCPFCGC").text = sacadoCPFCGC;
+        item("txtSacadoRuaNumeroComplemento").text =
+            Maiuscula(endereco.Rua + ", " + endereco.Numero + "   " + endereco.Complemento);
+        item("txtSacadoCEPBairroCidadeEstado").text =
+            Maiuscula(AplicarMascara("00000-000;0; ", endereco.CEP) + "    " + endereco.Bairro + "    " +
+                      endereco.Cidade + "    " + endereco.Estado);
+        item("txtCodigoBaixa").text = codigo == "399" && t.CobrancaRegistrada == 0 ? "" : nossoNumero;
+        if (p.bloco != 3) {
+            const bool avalista = !t.SacadoAvalista.Nome.empty();
+            item("lblSacadoAvalista").text = avalista ? "Sacador / Avalista " : "";
+            item("txtSacadoAvalistaNome").text = avalista ? Maiuscula(t.SacadoAvalista.Nome) : "";
+            item("txtSacadoAvalistaCPFCGC").text =
+                avalista ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", t.SacadoAvalista.NumeroCPFCGC)
+                         : "";
+        }
+    }
+
+    Element& linhaRecibo = b.Item("txtLinhaDigitavel");
+    const bool linhaNoRecibo = t.Cedente.LinhaDigitavelRecibPagador == "1";
+    linhaRecibo.text = linhaNoRecibo ? linhaDigitavel : "";
+    linhaRecibo.visible = linhaNoRecibo;
+    b.Item("lblReciboPagador").text = linhaNoRecibo ? "Recibo Pagador" : "";
+    b.Item("lblReciboPagador").visible = linhaNoRecibo;
+    b.Item("lblReciboSacado").visible = !linhaNoRecibo;
+    b.Item("txtLinhaDigitavel3").text = linhaDigitavel;
+    b.Item("imgCodigoBarras3").text = codigoBarras.Codigo;
+}
+
+
+std::string NomeArquivoValido(const std::string& nome)
+{
+    std::string limpo = nome;
+    for (char& c : limpo)
+        if (std::string("\"*/:<>?\\|").find(c) != std::string::npos)
+            c = '-';
+    return limpo;
+}
+
+std::string NomeArquivoPDF(const TgbTitulo& ATitulo, DateTime momento)
+{
+    std::string digitos;
+    for (char c : platform::text::DateTimeToStr(momento))
+        if (c >= '0' && c <= '9')
+            digitos += c;
+    return NomeArquivoValido("Tit" + ATitulo.NossoNumero + ATitulo.NumeroDocumento + digitos) + ".pdf";
+}
+
+std::string GerarPDF(TgbTitulo& ATitulo, std::vector<std::string>& MensagemInstrucao, const std::string& pasta)
+{
+    const std::string codigo = ATitulo.Cedente.ContaBancaria.Banco.Codigo();
+    if (codigo == "021" || codigo == "104" || (codigo == "399" && ATitulo.CobrancaRegistrada == 0))
+        throw std::runtime_error("O formulário de boleto do banco " + codigo + " não está disponível");
+    TBoleto boleto;
+    PrepararBoleto(ATitulo, boleto);
+    const std::string nome = NomeArquivoPDF(ATitulo, platform::text::Now());
+    std::filesystem::path caminho = std::filesystem::path(pasta) / nome;
+    for (int n = 2; std::filesystem::exists(caminho); ++n)
+        caminho = std::filesystem::path(pasta) / (nome.substr(0, nome.size() - 4) + "_" + std::to_string(n) + ".pdf");
+    MensagemInstrucao = boleto.txtInstrucoes;
+    boleto.Relatorio.SaveToPdf(caminho.string());
+    return caminho.string();
+}
+
+}

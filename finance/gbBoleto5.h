@@ -1,0 +1,50 @@
+#pragma once
+
+#include "finance/gbCobranca.h"
+
+#include "platform/report/Report.h"
+
+#include <string>
+#include <vector>
+
+// The general slip form: the page of a slip in four blocks (delivery receipt, payer's
+// receipt, registration form and compensation slip) and its filling from a title.
+namespace gbBoleto5 {
+
+class TBoleto {
+public:
+    TBoleto();
+
+    platform::report::Report Relatorio;
+    // Blocks 2 and 3 share the detail band: the registration form follows the payer's receipt.
+    platform::report::Band& QRBandComprovanteEntrega() { return Relatorio.title; }
+    platform::report::Band& QRSubDetail1() { return Relatorio.detail; }
+    platform::report::Band& bandDetalhe() { return Relatorio.summary; }
+    void SetFichaRegistro(bool visivel);
+
+    // The report's document title.
+    std::string Titulo;
+    // The instruction lines of the payer's receipt.
+    std::vector<std::string> txtInstrucoes;
+
+    // The item of that name in any block; an unknown name fails.
+    platform::report::Element& Item(const std::string& nome);
+};
+
+// Fills the form from the title; refuses an empty or zero nosso número.
+void PrepararBoleto(gbCobranca::TgbTitulo& ATitulo, TBoleto& ABoleto);
+
+}
+
+namespace gbBoleto5 {
+
+// Each character that a file name cannot hold (" * / : < > ? \ |) becomes "-".
+std::string NomeArquivoValido(const std::string& nome);
+// "Tit" + nosso número + document number + the digits of the moment + ".pdf", cleaned for a file name.
+std::string NomeArquivoPDF(const gbCobranca::TgbTitulo& ATitulo, gbCobranca::DateTime momento);
+// Writes the slip as PDF into the folder and returns its full path; a name already taken
+// gets a counter, so that two slips written in the same second both stay.
+std::string GerarPDF(gbCobranca::TgbTitulo& ATitulo, std::vector<std::string>& MensagemInstrucao,
+                     const std::string& pasta);
+
+}

@@ -1,0 +1,167 @@
+#include "finance/gbBoleto5.h"
+
+#include "platform/text/DateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+using namespace gbCobranca;
+using platform::text::EncodeDate;
+using platform::text::EncodeDateTime;
+
+namespace {
+
+TgbTitulo Titulo237()
+{
+    TgbTitulo t;
+    TgbContaBancaria& conta = t.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo("237");
+    conta.CodigoAgencia = "1172";
+    conta.DigitoAgencia = "0";
+    conta.NumeroConta = "0403005";
+    conta.BancoCorrespondente = "229";
+    t.Cedente.Nome = "Frigorífico Modelo Ltda";
+    t.Cedente.CodigoCedente = "1234567";
+    t.Cedente.DigitoCodigoCedente = "8";
+    t.Sacado.Nome = "Açougue São José";
+    t.Sacado.TipoInscricao = tiPessoaJuridica;
+    t.Sacado.NumeroCPFCGC = "12345678000195";
+    t.Sacado.Endereco.CEP = "78000123";
+    t.Carteira = "09";
+    t.NossoNumero = "75896452";
+    t.NumeroDocumento = "1234/1";
+    t.DataVencimento = EncodeDate(2011, 2, 5);
+    t.DataDocumento = EncodeDate(2011, 1, 10);
+    t.ValorDocumento = Currency::FromScaled(12345000);
+    t.Instrucoes = {"Não receber após o vencimento"};
+    t.GeraObsevacaoPadraoVariaveis = 1;
+    t.ValorMoraJuros = Currency::FromScaled(15000);
+    return t;
+}
+
+std::string PdfText(const std::string& path)
+{
+    std::string text;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext -layout '" + path + "' -").c_str(), "r"), pclose);
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        text.append(buffer.data(), n);
+    return text;
+}
+
+// Reads interleaved 2 of 5 bars ("n"/"w", bar and space alternately) back to digits.
+std::string DecodeInterleaved2of5(const std::string& bars)
+{
+    static const char* const patterns[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                             "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    const auto digit = [&](const std::string& p) {
+        for (int d = 0; d < 10; ++d)
+            if (p == patterns[d])
+                return static_cast<char>('0' + d);
+        return '?';
+    };
+    if (bars.size() < 7 || bars.substr(0, 4) != "nnnn" || bars.substr(bars.size() - 3) != "wnn")
+        return "bad start or stop";
+    std::string digits;
+    for (std::size_t i = 4; i + 10 <= bars.size() - 3; i += 10) {
+        std::string bar, space;
+        for (int k = 0; k < 5; ++k) {
+            bar += bars[i + 2 * k];
+            space += bars[i + 2 * k + 1];
+        }
+        digits += digit(bar);
+        digits += digit(space);
+    }
+    return digits;
+}
+
+}
+
+TEST(GeneralSlipForm, FillsTheBlocksFromTheTitle)
+{
+    TgbTitulo t = Titulo237();
+    gbBoleto5::TBoleto boleto;
+    gbBoleto5::PrepararBoleto(t, boleto);
+    EXPECT_EQ(boleto.Item("txtCodigoBanco").text, "237-2");
+    EXPECT_EQ(boleto.Item("lblLocalPagamento3").text, "Local de Pagamento");
+    EXPECT_EQ(boleto.Item("txtValorDocumento3").text, "1.234,50");
+    EXPECT_EQ(boleto.Item("txtSacadoNome").text, "AÇOUGUE SÃO JOSÉ");
+    EXPECT_EQ(boleto.Item("txtSacadoCPFCGC3").text, "CNPJ: 12.345.678/0001-95");
+    EXPECT_EQ(boleto.Item("txtLinhaDigitavel3").text, t.CodigoBarra().LinhaDigitavel());
+    EXPECT_FALSE(boleto.Item("txtLinhaDigitavel").visible);
+    EXPECT_FALSE(boleto.QRBandComprovanteEntrega().visible);
+    const std::vector<std::string> instrucoes = {"Cobrar juros de R$ 1,50 por dia de atraso",
+                                                 "Não receber após o vencimento"};
+    EXPECT_EQ(boleto.txtInstrucoes, instrucoes);
+    EXPECT_EQ(boleto.Titulo, " Cobrança - 1234/1  BRADESCO S.A. - Sacado: Açougue São José");
+}
+
+TEST(GeneralSlipForm, RefusesAnEmptyOrZeroNossoNumero)
+{
+    for (const char* nosso : {"", "000"}) {
+        TgbTitulo t = Titulo237();
+        t.NossoNumero = std::string(nosso);
+        gbBoleto5::TBoleto boleto;
+        try {
+            gbBoleto5::PrepararBoleto(t, boleto);
+            ADD_FAILURE() << nosso;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Nosso Número em branco ou Inválido (" + std::string(nosso) + ")!");
+        }
+    }
+}
+
+TEST(GeneralSlipForm, PdfShowsItsTextsAndItsBarcodeDecodesToTheDigits)
+{
+    TgbTitulo t = Titulo237();
+    t.ImprimeComprovanteEntrega = aSim;
+    gbBoleto5::TBoleto boleto;
+    gbBoleto5::PrepararBoleto(t, boleto);
+    const auto pages = boleto.Relatorio.Prepare();
+    ASSERT_EQ(pages.size(), 1u);
+    const platform::report::Item* barras = nullptr;
+    for (const auto& item : pages[0].items)
+        if (item.kind == platform::report::ItemKind::Barcode)
+            barras = &item;
+    ASSERT_NE(barras, nullptr);
+    EXPECT_EQ(DecodeInterleaved2of5(barras->bars), t.CodigoBarra().Codigo);
+
+    const auto pasta = std::filesystem::temp_directory_path() / "slip_form_test";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    std::vector<std::string> mensagem = {"old line"};
+    const std::string arquivo = gbBoleto5::GerarPDF(t, mensagem, pasta.string());
+    EXPECT_EQ(mensagem.size(), 2u);
+    const std::string texto = PdfText(arquivo);
+    for (const char* parte : {"Comprovante de Entrega", "Recibo do Pagador", "237-2", "1.234,50",
+                              "Autenticação mecânica - Ficha de Compensação", "AÇOUGUE SÃO JOSÉ"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte;
+    EXPECT_NE(texto.find(t.CodigoBarra().LinhaDigitavel()), std::string::npos);
+    std::filesystem::remove_all(pasta);
+}
+
+TEST(SlipPdfName, CleansTheNumbersAndNeverOverwrites)
+{
+    TgbTitulo t = Titulo237();
+    t.NossoNumero = "123";
+    t.NumeroDocumento = "4/5:6";
+    EXPECT_EQ(gbBoleto5::NomeArquivoPDF(t, EncodeDateTime(2026, 12, 14, 9, 5, 7)), "Tit1234-5-614122026090507.pdf");
+
+    const auto pasta = std::filesystem::temp_directory_path() / "slip_name_test";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    platform::text::SettableClock relogio(EncodeDateTime(2026, 12, 14, 9, 5, 7));
+    platform::text::ScopedClock usando(relogio);
+    std::vector<std::string> mensagem;
+    const std::string primeiro = gbBoleto5::GerarPDF(t, mensagem, pasta.string());
+    const std::string segundo = gbBoleto5::GerarPDF(t, mensagem, pasta.string());
+    EXPECT_NE(primeiro, segundo);
+    EXPECT_TRUE(std::filesystem::exists(primeiro));
+    EXPECT_TRUE(std::filesystem::exists(segundo));
+    EXPECT_EQ(std::filesystem::path(primeiro).filename(), "Tit1234-5-614122026090507.pdf");
+    std::filesystem::remove_all(pasta);
+}
