@@ -90,7 +90,7 @@ TEST_F(HostDatabase, QueryReadsRowsThroughNamedAndPositionalParameters)
     EXPECT_THROW(noDatabase.Open(), DatabaseError);
 }
 
-TEST_F(HostDatabase, ExecSqlCountsRows)
+TEST_F(HostDatabase, ExecSqlCountsRowsAndReturnsOutParameters)
 {
     Query q("Q_Exec", "Data_Base");
     q.SQL().Add("update talvo.item set qtde = qtde + 1 where pedido = :pedido");
@@ -99,6 +99,17 @@ TEST_F(HostDatabase, ExecSqlCountsRows)
     EXPECT_EQ(q.RowsAffected(), 2);
     EXPECT_DOUBLE_EQ(session.Execute("select qtde from talvo.item where pedido = 1 and item = 2").rows.at(0).at(0).AsFloat(), 3.5);
     EXPECT_THROW(q.Open(), DatabaseError) << "a statement without rows opens no cursor";
+
+    q.SQL().Clear();
+    q.SQL().Add("begin");
+    q.SQL().Add("  select count(*) into :total from talvo.item where pedido = :pedido;");
+    q.SQL().Add("end;");
+    q.ParamByName("pedido").SetAsInteger(1);
+    q.ParamByName("total").SetDirection(ParamDirection::Output);
+    q.ParamByName("total").SetDataType(DataType::Integer);
+    q.ExecSQL();
+    EXPECT_EQ(q.ParamByName("total").AsInteger(), 2);
+    EXPECT_EQ(q.ParamByName("pedido").AsInteger(), 1);
 }
 
 TEST_F(HostDatabase, ExplicitTransactionRolledBackAfterTwoStatementsLeavesNothing)
