@@ -88,6 +88,8 @@ struct Group {
 class Report {
  public:
   PageSetup page;
+  // The page header, column header and page footer print on every page once the records
+  // are laid out, so they show no record fields.
   Band title, page_header, column_header, detail, summary, page_footer;
   std::vector<Group> groups;
   DataPipeline* data = nullptr;  // without data the detail prints once
