@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libxml2-dev libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev
   libcairo2-dev libqpdf-dev libpcre2-dev zlib1g-dev libjpeg-dev libssl-dev
   libcpp-httplib-dev libcli11-dev googletest libgtest-dev libgmock-dev
-  poppler-utils qpdf fonts-dejavu-core
+  poppler-utils qpdf fonts-dejavu-core openssl
 )
 
 sudo_if_needed() {
