@@ -25,6 +25,7 @@ struct PageSetup {
 
 enum class ElementKind { Label, DBText, Memo, SystemData, Line, Rectangle, Image, Barcode, Calc };
 enum class SystemKind { Date, Time, DateTime, PageNumber, PageCount };
+// A Calc totals the records of its group in a group footer, of the whole report in the summary.
 enum class CalcKind { Sum, Count };
 
 // One element of a band, placed relative to the band's top left.
