@@ -1,5 +1,6 @@
 #include "host/Commands.h"
 
+#include "finance/gbBoleto5.h"
 #include "finance/gbCobranca.h"
 
 #include "platform/text/DateFormat.h"
@@ -212,7 +213,7 @@ void EscreverTitulo(TgbTitulo& titulo, const std::string& atribuicao)
         throw std::invalid_argument("Unknown property path: " + caminho);
 }
 
-int RunBoleto(const std::vector<std::string>& atribuicoes, bool json)
+int RunBoleto(const std::vector<std::string>& atribuicoes, bool json, const std::string& pdf)
 {
     TgbTitulo titulo;
     for (const std::string& atribuicao : atribuicoes)
@@ -220,6 +221,11 @@ int RunBoleto(const std::vector<std::string>& atribuicoes, bool json)
     const std::string nossoNumero = titulo.NossoNumero + "-" + titulo.DigitoNossoNumero();
     const TgbCobCodBar codigo = titulo.CodigoBarra();
     const std::string linha = codigo.LinhaDigitavel();
+    if (!pdf.empty()) {
+        gbBoleto5::TBoleto boleto;
+        gbBoleto5::PrepararBoleto(titulo, boleto);
+        boleto.Relatorio.SaveToPdf(pdf);
+    }
     if (json) {
         const nlohmann::json saida = {
             {"nosso_numero", nossoNumero}, {"codigo_barras", codigo.Codigo}, {"linha_digitavel", linha}};
@@ -236,9 +242,11 @@ const bool registered = RegisterCommand(
     "boleto", "Compute a bank slip's nosso número, barcode and digitable line", [](CLI::App& command) {
         auto atribuicoes = std::make_shared<std::vector<std::string>>();
         auto json = std::make_shared<bool>(false);
+        auto pdf = std::make_shared<std::string>();
         command.add_option("--set", *atribuicoes, "A property of the slip title, Path=Value (repeatable)");
         command.add_flag("--json", *json, "Print a JSON object");
-        return std::function<int()>([atribuicoes, json] { return RunBoleto(*atribuicoes, *json); });
+        command.add_option("--pdf", *pdf, "Also write the slip as a PDF file (general form)");
+        return std::function<int()>([atribuicoes, json, pdf] { return RunBoleto(*atribuicoes, *json, *pdf); });
     });
 
 }
