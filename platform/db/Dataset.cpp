@@ -120,9 +120,11 @@ void Dataset::SetColumns(const std::vector<Column>& columns)
                 break;
             }
         }
-        if (columnToField_[c] >= 0 || fields_.Find(columns[c].name)) continue;
-        ownedFields_.push_back(std::make_unique<Field>(*this, columns[c].name, columns[c].type, columns[c].size,
-                                                       FieldKind::Data));
+        if (columnToField_[c] >= 0) continue;
+        // A second column of the same name is NAME_1, then NAME_2.
+        std::string name = columns[c].name;
+        for (int n = 1; fields_.Find(name); ++n) name = columns[c].name + "_" + std::to_string(n);
+        ownedFields_.push_back(std::make_unique<Field>(*this, name, columns[c].type, columns[c].size, FieldKind::Data));
         Field* field = ownedFields_.back().get();
         field->index_ = fields_.Count();
         fields_.fields_.push_back(field);
@@ -212,6 +214,8 @@ void Dataset::ClearRows()
     rows_.clear();
     cursor_ = -1;
     bof_ = eof_ = true;
+    // Rows are numbered again from the next opening, so that a bookmark names the same place.
+    nextRowId_ = 1;
     columnToField_.clear();
     fields_.fields_.resize(static_cast<size_t>(definedFieldCount_));
     ownedFields_.resize(static_cast<size_t>(definedFieldCount_));

@@ -26,7 +26,8 @@ struct LocateOptions {
     bool partialKey = false;
 };
 
-// Identifies a row for GotoBookmark; 0 is no row.
+// Identifies a row for GotoBookmark; 0 is no row. After a reopen a bookmark names the
+// row read at the same place.
 using Bookmark = std::uint64_t;
 
 // The fields of a dataset in order; names compare without regard to case.

@@ -85,6 +85,22 @@ TEST_F(HostDatabase, QueryReadsRowsThroughNamedAndPositionalParameters)
     copy.Open();
     EXPECT_EQ(copy.RecordCount(), 2);
 
+    // Reopening keeps a bookmark's place.
+    q.Open();
+    q.Last();
+    Bookmark mark = q.GetBookmark();
+    q.Close();
+    q.Open();
+    ASSERT_TRUE(q.BookmarkValid(mark));
+    q.GotoBookmark(mark);
+    EXPECT_EQ(q.RecNo(), 2);
+
+    Query join("Q_Join", "Data_Base");
+    join.SQL().Add("select p.pedido, i.pedido, i.item from talvo.pedido p join talvo.item i on i.pedido = p.pedido");
+    join.Open();
+    ASSERT_EQ(join.FieldCount(), 3);
+    EXPECT_EQ(&join.Fields()[1], &join.FieldByName("PEDIDO_1"));
+
     Query noDatabase("Q_X", "Outra_Base");
     noDatabase.SQL().Add("select 1 from dual");
     EXPECT_THROW(noDatabase.Open(), DatabaseError);
