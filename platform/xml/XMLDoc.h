@@ -191,11 +191,13 @@ protected:
     IXMLNode Handle(TXMLNode* node) const;
     TXMLNode* Wrap(xmlNode* child);
     // The first matching child element; absent: made under doNodeAutoCreate, else "Node "%s" not found".
-    TXMLNode* LookUpChild(const std::string& tag, const std::string& namespaceURI);
+    TXMLNode* LookUpChild(std::string_view tag, std::string_view namespaceURI);
     xmlNode* LookUpAttribute(const std::string& name);
-    xmlNode* FindChildElement(const std::string& tag, const std::string& namespaceURI) const;
+    xmlNode* FindChildElement(std::string_view tag, std::string_view namespaceURI) const;
+    // The namespace in which children are looked up: that of the element holding them.
+    std::string_view ChildNamespace(const char* namespaceURI) const;
     // A new element named tag in the namespace, inserted at position (-1 appends), with indentation.
-    TXMLNode* InsertNewElement(const std::string& tag, const std::string& namespaceURI, int position);
+    TXMLNode* InsertNewElement(std::string_view tag, std::string_view namespaceURI, int position);
     void CheckWritable() const;
 
     TXMLDocument* document_;
@@ -221,6 +223,7 @@ private:
     };
 
     const ClassInfo* ClassFor(xmlNode* child) const;
+    const ClassInfo* RegisteredClass(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls) const;
 
     unsigned generation_;
     bool readOnly_ = false;

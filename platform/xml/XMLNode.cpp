@@ -10,9 +10,12 @@ namespace platform::xml {
 
 bool dom::Matches(const xmlNode* node, std::string_view tag, std::string_view namespaceURI)
 {
-    if (!namespaceURI.empty() && !SameNamespace(NamespaceOf(node), namespaceURI))
+    if (View(node->name) != tag && !QualifiedNameIs(node, tag))
         return false;
-    return QualifiedNameIs(node, tag) || View(node->name) == tag;
+    if (namespaceURI.empty())
+        return true;
+    const std::string_view ns = NamespaceOf(node);
+    return ns.data() == namespaceURI.data() ? ns.size() == namespaceURI.size() : SameNamespace(ns, namespaceURI);
 }
 
 namespace {
@@ -99,13 +102,7 @@ void TXMLNode::AfterConstruction()
 {
     if (!info_)
         return;
-    for (std::size_t i = 0; i < info_->memberCount; ++i) {
-        const Member& member = info_->members[i];
-        if (member.kind == MemberKind::Node)
-            RegisterChildNode(member.tag, *member.cls, member.ns ? member.ns : "");
-        else if (member.kind == MemberKind::List && member.cls->itemClass)
-            RegisterChildNode(member.tag, *member.cls->itemClass, member.ns ? member.ns : "");
-    }
+    // The registrations of node and list members are the class's table itself (ClassFor).
     for (std::size_t i = 0; i < info_->memberCount; ++i) {
         const Member& member = info_->members[i];
         if (member.kind == MemberKind::List)
@@ -362,19 +359,24 @@ void TXMLNode::SetAttributeText(const char* name, const std::string& value)
     SetAttribute(name, value);
 }
 
+std::string_view TXMLNode::ChildNamespace(const char* namespaceURI) const
+{
+    return namespaceURI ? std::string_view(namespaceURI) : dom::NamespaceOf(owner_->dom_);
+}
+
 std::string TXMLNode::ChildText(const char* tag, const char* namespaceURI)
 {
-    return LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI())->GetText();
+    return LookUpChild(tag, ChildNamespace(namespaceURI))->GetText();
 }
 
 void TXMLNode::SetChildText(const char* tag, const char* namespaceURI, const std::string& value)
 {
-    LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI())->SetText(value);
+    LookUpChild(tag, ChildNamespace(namespaceURI))->SetText(value);
 }
 
 IXMLNode TXMLNode::ChildNode(const char* tag, const char* namespaceURI)
 {
-    return Handle(LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI()));
+    return Handle(LookUpChild(tag, ChildNamespace(namespaceURI)));
 }
 
 namespace {
@@ -390,7 +392,7 @@ TXMLNode* Checked(TXMLNode* node, const ClassInfo& cls)
 
 TXMLNode* TXMLNode::ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls)
 {
-    return Checked(LookUpChild(tag, namespaceURI ? namespaceURI : owner_->GetNamespaceURI()), cls);
+    return Checked(LookUpChild(tag, ChildNamespace(namespaceURI)), cls);
 }
 
 TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls) const
@@ -416,10 +418,32 @@ TXMLNode* TXMLNodeCollection::AddItemAs(int position, const ClassInfo& cls)
     return Checked(AddItem(position).get(), cls);
 }
 
+// A later registration of the same tag and namespace replaces the class.
+const ClassInfo* TXMLNode::RegisteredClass(std::string_view tag, std::string_view namespaceURI,
+                                           const ClassInfo* cls) const
+{
+    for (const Registration& registration : registrations_)
+        if (registration.tag == tag && registration.namespaceURI == namespaceURI)
+            return registration.cls;
+    return cls;
+}
+
 const ClassInfo* TXMLNode::ClassFor(xmlNode* child) const
 {
     if (child->type != XML_ELEMENT_NODE)
         return nullptr;
+    if (info_) {
+        const std::string_view own = dom::NamespaceOf(dom_);
+        for (std::size_t i = 0; i < info_->memberCount; ++i) {
+            const Member& member = info_->members[i];
+            const ClassInfo* cls = member.kind == MemberKind::Node || member.kind == MemberKind::Items ? member.cls
+                                   : member.kind == MemberKind::List ? member.cls->itemClass
+                                                                     : nullptr;
+            const std::string_view ns = member.ns ? std::string_view(member.ns) : own;
+            if (cls && dom::Matches(child, member.tag, ns))
+                return RegisteredClass(member.tag, ns, cls);
+        }
+    }
     for (const Registration& registration : registrations_)
         if (dom::Matches(child, registration.tag, registration.namespaceURI))
             return registration.cls;
@@ -431,7 +455,7 @@ TXMLNode* TXMLNode::Wrap(xmlNode* child)
     return document_->Wrap(child, owner_, owner_->ClassFor(child));
 }
 
-xmlNode* TXMLNode::FindChildElement(const std::string& tag, const std::string& namespaceURI) const
+xmlNode* TXMLNode::FindChildElement(std::string_view tag, std::string_view namespaceURI) const
 {
     for (xmlNode* child = dom_->children; child; child = child->next)
         if (child->type == XML_ELEMENT_NODE && dom::Matches(child, tag, namespaceURI))
@@ -439,12 +463,12 @@ xmlNode* TXMLNode::FindChildElement(const std::string& tag, const std::string& n
     return nullptr;
 }
 
-TXMLNode* TXMLNode::LookUpChild(const std::string& tag, const std::string& namespaceURI)
+TXMLNode* TXMLNode::LookUpChild(std::string_view tag, std::string_view namespaceURI)
 {
     if (xmlNode* found = FindChildElement(tag, namespaceURI))
         return Wrap(found);
     if (!(document_->Options & doNodeAutoCreate))
-        throw EXMLDocError(NodeNotFound(tag));
+        throw EXMLDocError(NodeNotFound(std::string(tag)));
     return InsertNewElement(tag, namespaceURI, -1);
 }
 
@@ -461,11 +485,12 @@ xmlNode* TXMLNode::LookUpAttribute(const std::string& name)
     return reinterpret_cast<xmlNode*>(made);
 }
 
-TXMLNode* TXMLNode::InsertNewElement(const std::string& tag, const std::string& namespaceURI, int position)
+TXMLNode* TXMLNode::InsertNewElement(std::string_view qualifiedTag, std::string_view uri, int position)
 {
     CheckWritable();
-    const std::size_t colon = tag.find(':');
-    const std::string local = colon == std::string::npos ? tag : tag.substr(colon + 1);
+    const std::string namespaceURI(uri);
+    const std::size_t colon = qualifiedTag.find(':');
+    const std::string local(colon == std::string::npos ? qualifiedTag : qualifiedTag.substr(colon + 1));
     xmlDoc* doc = dom_->doc;
     xmlNs* ns = nullptr;
     bool declare = false;
@@ -597,8 +622,6 @@ void TXMLNodeCollection::AfterConstruction()
                 continue;
             itemTag_ = member.tag;
             itemClass_ = member.cls;
-            if (member.cls)
-                RegisterChildNode(member.tag, *member.cls);
         }
     }
     TXMLNode::AfterConstruction();

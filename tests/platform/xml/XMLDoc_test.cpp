@@ -285,6 +285,15 @@ TEST(XMLBinding, CastsAndReadOnlyNodes)
     EXPECT_EQ(ErrorOf([&] { note->SetAttribute("a", "b"); }), "Node is readonly");
 }
 
+TEST(XMLBinding, ARegistrationReplacesTheClassOfItsTag)
+{
+    auto root = order::GetOrder(Load(kOrder));
+    EXPECT_EQ(root->Get_customer()->Get_name(), "Ana");
+    root->RegisterChildNode("customer", order::TXMLLine::Info);
+    EXPECT_EQ(ErrorOf([&] { root->Get_customer(); }), "Interface not supported");
+    EXPECT_NE(Cast<order::TXMLLine>(root->GetChildNodes().FindNode("customer")), nullptr);
+}
+
 TEST(XMLBinding, RebindingMakesNewNodeObjectsOnTheSameElements)
 {
     IXMLDocument document = Load(kOrder);
