@@ -220,6 +220,38 @@ TEST(Dataset, LocateLookupFilterAndSort)
     EXPECT_EQ(p.Codes(), (std::vector<int>{3, 5, 4, 2, 1}));
 }
 
+TEST(Dataset, FilterExpressions)
+{
+    Products p;
+    p.Add(5, "", 10);  // a Null name
+    struct Case {
+        const char* filter;
+        bool caseInsensitive;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"CODIGO = 2", false, {2}},
+        {"CODIGO <> 2 AND CODIGO < 4", false, {1, 3}},
+        {"NOME = 'picanha'", false, {}},
+        {"NOME = 'picanha'", true, {1}},
+        {"NOME = 'A*'", false, {2, 3}},
+        {"NOME <> 'A*'", false, {1, 4}},
+        {"NOME IS NULL", false, {5}},
+        {"NOME = NULL OR PRECO > 50", false, {1, 5}},
+        {"[PRECO] >= 32.0 and (nome = 'Patinho' or not codigo = 1)", false, {2, 4}},
+        {"NOME = 'O''Brien'", false, {}},
+    };
+    for (const auto& c : cases) {
+        p.table.SetFilterCaseInsensitive(c.caseInsensitive);
+        p.table.SetFilter(c.filter);
+        p.table.SetFiltered(true);
+        EXPECT_EQ(p.Codes(), c.codes) << c.filter;
+        p.table.SetFiltered(false);
+    }
+    for (const char* bad : {"CODIGO", "CODIGO = ", "(CODIGO = 1", "CODIGO = 'x", "CODIGO ! 1", "= 1"})
+        EXPECT_THROW(p.table.SetFilter(bad), DatabaseError) << bad;
+}
+
 TEST(Dataset, FieldEventsCalculatedAndLookupFields)
 {
     MemTable grupos("Q_Grupo");

@@ -6,6 +6,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/db/engine/Session.h"
+#include "platform/text/DateFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,37 @@ TEST_F(HostDatabase, ExecSqlCountsRowsAndReturnsOutParameters)
     q.ExecSQL();
     EXPECT_EQ(q.ParamByName("total").AsInteger(), 2);
     EXPECT_EQ(q.ParamByName("pedido").AsInteger(), 1);
+}
+
+TEST_F(HostDatabase, ParametersOfEveryTypeReachTheDatabase)
+{
+    session.Execute("create table talvo.tipos (s varchar2(20), i number(10), f number(12,4), c number(14,4),"
+                    " d date, b blob, n number(10), l number(1))");
+    Query ins("Q_Tipos", "Data_Base");
+    ins.SQL().Add("insert into talvo.tipos (s, i, f, c, d, b, n, l)");
+    ins.SQL().Add("values (:s, :i, :f, :c, :d, :b, :n, :l)");
+    ins.ParamByName("s").SetAsString("Açúcar");
+    ins.ParamByName("i").SetAsInteger(42);
+    ins.ParamByName("f").SetAsFloat(1.25);
+    ins.ParamByName("c").SetAsCurrency(platform::text::Currency::FromScaled(123456));
+    ins.ParamByName("d").SetAsDateTime(platform::text::EncodeDateTime(2024, 2, 29, 13, 30, 0));
+    ins.ParamByName("b").SetAsBlob(std::string("\x01\x00\x02", 3));
+    ins.ParamByName("n").Clear();
+    ins.ParamByName("l").SetAsBoolean(true);
+    ins.ExecSQL();
+
+    Query sel("Q_Le", "Data_Base");
+    sel.SQL().Add("select s, i, f, c, d, b, n, l from talvo.tipos");
+    sel.Open();
+    EXPECT_EQ(sel.FieldByName("S").AsString(), "Açúcar");
+    EXPECT_EQ(sel.FieldByName("I").AsInteger(), 42);
+    EXPECT_DOUBLE_EQ(sel.FieldByName("F").AsFloat(), 1.25);
+    EXPECT_DOUBLE_EQ(sel.FieldByName("C").AsFloat(), 12.3456);
+    EXPECT_EQ(sel.FieldByName("D").DataType(), DataType::DateTime);
+    EXPECT_EQ(platform::text::FormatDateTime("dd/mm/yyyy hh:nn", sel.FieldByName("D").AsDateTime()), "29/02/2024 13:30");
+    EXPECT_EQ(sel.FieldByName("B").AsString(), std::string("\x01\x00\x02", 3));
+    EXPECT_TRUE(sel.FieldByName("N").IsNull());
+    EXPECT_EQ(sel.FieldByName("L").AsInteger(), 1);
 }
 
 TEST_F(HostDatabase, ExplicitTransactionRolledBackAfterTwoStatementsLeavesNothing)
