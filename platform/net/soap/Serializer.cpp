@@ -43,7 +43,9 @@ std::string AnyTypeOf(const xmlNode* element) {
                           prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
   const std::string_view uri = ns ? View(ns->href) : std::string_view();
   if (uri.empty() || uri == kSchemaNamespace) return local;
-  return "{" + std::string(uri) + "}" + local;
+  std::string clark = "{";
+  clark.append(uri).append("}").append(local);
+  return clark;
 }
 
 std::string AnyTypeAttributes(const AnyValue& value) {

@@ -1,0 +1,178 @@
+#include "platform/net/soap/Soap.h"
+
+#include <libxml/tree.h>
+
+#include "platform/net/soap/Serializer.h"
+#include "platform/xml/XMLDoc.h"
+#include "platform/xml/XMLDom.h"
+
+namespace platform::net::soap {
+
+namespace {
+
+using platform::xml::dom::NamespaceOf;
+using platform::xml::dom::View;
+
+const xmlNode* FirstElement(const xmlNode* parent) {
+  for (const xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) return child;
+  return nullptr;
+}
+
+const xmlNode* ChildNamed(const xmlNode* parent, std::string_view local) {
+  for (const xmlNode* child = parent ? parent->children : nullptr; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && View(child->name) == local) return child;
+  return nullptr;
+}
+
+std::string TextOf(const xmlNode* node) {
+  if (!node) return {};
+  xmlChar* content = xmlNodeGetContent(node);
+  std::string text(View(content));
+  xmlFree(content);
+  return text;
+}
+
+bool IsEnvelopeNamespace(std::string_view ns) { return ns == kSoap11Namespace || ns == kSoap12Namespace; }
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+  if (what.empty()) return;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+const OperationInfo& PortTypeInfo::Operation(std::string_view operation) const {
+  for (std::size_t i = 0; i < count; ++i)
+    if (operation == operations[i].name) return operations[i];
+  throw ContractError(std::string(name) + " has no operation " + std::string(operation));
+}
+
+std::string SoapAction(const PortTypeInfo& port, const OperationInfo& operation) {
+  return std::string(port.ns) + port.name + "/" + operation.name;
+}
+
+SoapFault::SoapFault(std::string code, std::string reason, long status)
+    : std::runtime_error(reason), code_(std::move(code)), reason_(std::move(reason)), status_(status) {}
+
+SoapError::SoapError(const std::string& message, long status) : std::runtime_error(message), status_(status) {}
+
+THTTPRIO::THTTPRIO(HttpOptions options) : http_(std::move(options)) {}
+
+std::string THTTPRIO::Redact(std::string text) const {
+  for (const auto& header : SOAPHeaders) {
+    if (!header.secret || header.value.empty()) continue;
+    ReplaceAll(text, EscapeXml(header.value), "***");
+    ReplaceAll(text, header.value, "***");
+  }
+  return text;
+}
+
+std::string THTTPRIO::Envelope(const PortTypeInfo& port, const OperationInfo& operation,
+                               const Contract& request) const {
+  const char* envelopeNs = Version == SoapVersion::Soap12 ? kSoap12Namespace : kSoap11Namespace;
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  xml += std::string("<s:Envelope xmlns:s=\"") + envelopeNs + "\" xmlns:i=\"" + kSchemaInstanceNamespace + "\">";
+  if (!SOAPHeaders.empty()) {
+    xml += "<s:Header>";
+    for (const auto& header : SOAPHeaders) {
+      XmlWriter writer;
+      writer.Open(header.name, header.ns);
+      writer.Text(header.value);
+      writer.Close();
+      xml += writer.Xml();
+    }
+    xml += "</s:Header>";
+  }
+  XmlWriter body;
+  body.Open(operation.name, port.ns);
+  body.Members(request);
+  body.Close();
+  xml += "<s:Body>" + body.Xml() + "</s:Body></s:Envelope>";
+  return xml;
+}
+
+std::unique_ptr<Contract> THTTPRIO::Invoke(const PortTypeInfo& port, const OperationInfo& operation,
+                                           const Contract& request) {
+  if (&request.Type() != operation.request)
+    throw ContractError(std::string("The request is not one of ") + operation.name);
+  if (URL.empty())
+    throw SoapError("No endpoint URL for " + std::string(operation.name) +
+                        (WSDLLocation.empty() ? "" : ": binding through a WSDL document is not supported"),
+                    0);
+  const std::string envelope = Envelope(port, operation, request);
+  if (OnBeforeExecute) OnBeforeExecute(Redact(envelope));
+
+  const std::string action = SoapAction(port, operation);
+  HttpRequest post = Version == SoapVersion::Soap12
+                         ? HttpRequest::Post(URL, envelope, "application/soap+xml; charset=utf-8; action=\"" + action + "\"")
+                         : HttpRequest::Post(URL, envelope, "text/xml; charset=utf-8");
+  if (Version == SoapVersion::Soap11) post.headers.push_back({"SOAPAction", "\"" + action + "\""});
+  const HttpResponse response = http_.Send(post);
+  if (OnAfterExecute) OnAfterExecute(Redact(response.body));
+  return ReadAnswer(operation, response);
+}
+
+std::unique_ptr<Contract> THTTPRIO::ReadAnswer(const OperationInfo& operation, const HttpResponse& response) const {
+  const std::string statusText = "HTTP " + std::to_string(response.status) +
+                                 (response.reason.empty() ? "" : " " + response.reason);
+  auto document = platform::xml::TXMLDocument::Create();
+  try {
+    document->LoadFromXML(response.body);
+  } catch (const platform::xml::EXMLDocError& error) {
+    if (!response.Ok()) throw SoapError(Redact(statusText + ": " + response.body), response.status);
+    throw SoapError(Redact(std::string("Invalid answer to ") + operation.name + ": " + error.what()), response.status);
+  }
+  const xmlNode* envelope = document->DocumentElement()->GetDOMNode();
+  const xmlNode* body = ChildNamed(envelope, "Body");
+  if (View(envelope->name) != "Envelope" || !IsEnvelopeNamespace(NamespaceOf(envelope)) || !body) {
+    if (!response.Ok()) throw SoapError(Redact(statusText + ": " + response.body), response.status);
+    throw SoapError(std::string("Invalid answer to ") + operation.name + ": no SOAP envelope", response.status);
+  }
+  const xmlNode* content = FirstElement(body);
+  if (content && View(content->name) == "Fault" && IsEnvelopeNamespace(NamespaceOf(content))) {
+    if (const xmlNode* code = ChildNamed(content, "Code"))  // SOAP 1.2
+      throw SoapFault(Redact(TextOf(ChildNamed(code, "Value"))), Redact(TextOf(ChildNamed(ChildNamed(content, "Reason"), "Text"))),
+                      response.status);
+    throw SoapFault(Redact(TextOf(ChildNamed(content, "faultcode"))), Redact(TextOf(ChildNamed(content, "faultstring"))),
+                    response.status);
+  }
+  if (!response.Ok()) throw SoapError(Redact(statusText), response.status);
+  const std::string wrapper = std::string(operation.name) + "Response";
+  if (!content || View(content->name) != wrapper)
+    throw SoapError(std::string("Invalid answer to ") + operation.name + ": no element " + wrapper, response.status);
+  const xmlNode* result = ChildNamed(content, std::string(operation.name) + "Result");
+  if (!result || IsNilElement(result)) return nullptr;
+  auto contract = std::make_unique<Contract>(*operation.result);
+  ReadContract(result, *contract);
+  return contract;
+}
+
+Contract PortType::Request(std::string_view operation) const { return Contract(*info_->Operation(operation).request); }
+
+std::unique_ptr<Contract> PortType::Call(const Contract& request) const {
+  for (std::size_t i = 0; i < info_->count; ++i)
+    if (info_->operations[i].request == &request.Type()) return rio_->Invoke(*info_, info_->operations[i], request);
+  throw ContractError(std::string("The request is not one of ") + info_->name);
+}
+
+std::shared_ptr<THTTPRIO> BindTransport(const ServiceBinding& binding, const std::string& defaultHost, bool UseWSDL,
+                                        std::string Addr, std::shared_ptr<THTTPRIO> HTTPRIO) {
+  if (Addr.empty()) {
+    if (defaultHost.empty())
+      throw SoapError(std::string("No address for the service ") + binding.service + " and no default host set", 0);
+    Addr = defaultHost + binding.defaultPath + (UseWSDL ? "?wsdl" : "");
+  }
+  auto rio = HTTPRIO ? std::move(HTTPRIO) : std::make_shared<THTTPRIO>();
+  if (UseWSDL) {
+    rio->WSDLLocation = Addr;
+    rio->Service = binding.service;
+    rio->Port = binding.port;
+  } else {
+    rio->URL = Addr;
+  }
+  return rio;
+}
+
+}  // namespace platform::net::soap
