@@ -201,7 +201,6 @@ private:
     void RemoveRow(Row* row);
     void MoveTo(int position, bool bof, bool eof);
 
-
     std::string name_;
     DatasetState state_ = DatasetState::Inactive;
     FieldList fields_;

@@ -41,6 +41,8 @@ void MemTable::CopyFromDataSet(Dataset& source, bool byPosition)
     Bookmark position = source.GetBookmark();
     source.DisableControls();
     DisableControls();
+    // Sorted once at the end rather than after every row.
+    SortBy({});
     try {
         for (source.First(); !source.Eof(); source.Next()) {
             Append();
@@ -55,10 +57,12 @@ void MemTable::CopyFromDataSet(Dataset& source, bool byPosition)
         }
         if (source.BookmarkValid(position)) source.GotoBookmark(position);
     } catch (...) {
+        SortBy(indexFieldNames_);
         EnableControls();
         source.EnableControls();
         throw;
     }
+    SortBy(indexFieldNames_);
     EnableControls();
     source.EnableControls();
 }
