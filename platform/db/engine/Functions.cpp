@@ -63,7 +63,11 @@ public:
         else
             sqlite3_result_double(ctx, value);
     }
-    void ResultDate(double value) const { sqlite3_result_double(ctx, value); }
+    void ResultDate(double value) const
+    {
+        sqlite3_result_double(ctx, value);
+        sqlite3_result_subtype(ctx, kDateSubtype);
+    }
     void ResultValue(int i) const { sqlite3_result_value(ctx, v[i]); }
 
     sqlite3_context* ctx;
@@ -144,6 +148,8 @@ void Trunc(const Args& a)
         return a.ResultNull();
     if (a.n > 1 && a.IsText(1))
         return a.ResultDate(TruncDate(a.Date(0), a.Text(1)));
+    if (a.n == 1 && sqlite3_value_subtype(a.v[0]) == kDateSubtype)
+        return a.ResultDate(TruncDate(a.Date(0), "DD"));
     const double value = a.Number(0);
     a.ResultNumber(TruncDecimal(value, a.n > 1 ? static_cast<int>(a.Integer(1)) : 0));
 }
@@ -169,6 +175,8 @@ void ToChar(const Args& a)
     if (a.n == 1 || a.Null(1)) {
         if (a.n > 1)
             return a.ResultNull();
+        if (sqlite3_value_subtype(a.v[0]) == kDateSubtype)
+            return a.ResultText(FormatDate(sqlite3_value_double(a.v[0]), "DD/MM/YYYY"));
         return a.ResultText(a.Text(0));
     }
     const std::string format = a.Text(1);
@@ -747,6 +755,7 @@ Session& SessionOf(sqlite3_context* context)
 void Sysdate(sqlite3_context* context, int, sqlite3_value**)
 {
     sqlite3_result_double(context, SessionOf(context).ServerNow().Value());
+    sqlite3_result_subtype(context, kDateSubtype);
 }
 
 void User(sqlite3_context* context, int, sqlite3_value**)

@@ -3,6 +3,7 @@
 #include "platform/db/engine/Error.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 namespace platform::db::engine {
@@ -130,7 +131,8 @@ private:
     {
         switch (t.kind) {
         case TokenKind::Word:
-            Emit(t.text, OutKind::Word, t.spaceBefore);
+            // Unquoted names are capitals in Oracle: result columns are named so.
+            Emit(Upper(t.text), OutKind::Word, t.spaceBefore);
             break;
         case TokenKind::QuotedName:
             Emit(Quote(t.text), OutKind::Value, t.spaceBefore);
@@ -221,7 +223,10 @@ private:
             EmitToken(t);
             return;
         }
+        if (word == "SELECT")
+            fromSeen_[depth_] = false;
         if (word == "FROM" && !(i_ == 1 && t_[0].IsWord("DELETE"))) {
+            fromSeen_[depth_] = true;
             fromList_.push_back(depth_);
             level.inWhere = false;
         } else if (word == "WHERE") {
@@ -291,6 +296,11 @@ private:
                 if (word == name) {
                     const bool inDefault = prev && prev->IsWord("DEFAULT");
                     Emit(inDefault ? std::string("(") + call + ")" : call, OutKind::Value, t.spaceBefore);
+                    // A select item of its own is named like the pseudo-column.
+                    const bool item = prev && (prev->IsWord("SELECT") || prev->IsWord("DISTINCT") || prev->IsSymbol(","));
+                    const Token& next = Peek();
+                    if (item && !fromSeen_[depth_] && (next.IsSymbol(",") || next.IsWord("FROM") || next.Is(TokenKind::End)))
+                        Emit(Quote(word), OutKind::Value, true);
                     return;
                 }
         }
@@ -626,6 +636,8 @@ private:
     std::vector<Out> out_;
     std::vector<Level> levels_;
     std::vector<int> fromList_;
+    // Per parenthesis depth: the FROM of the current query block was passed.
+    std::map<int, bool> fromSeen_;
     int depth_ = 0;
     std::size_t i_ = 0;
     Rewritten result_;

@@ -305,7 +305,13 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
             for (int c = 0; c < count; ++c) {
                 if (columns[c].type != FieldType::Unknown)
                     continue;
-                switch (sqlite3_column_type(statement, c)) {
+                const int storage = sqlite3_column_type(statement, c);
+                if ((storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) &&
+                    sqlite3_value_subtype(sqlite3_column_value(statement, c)) == kDateSubtype) {
+                    columns[c].type = FieldType::Date;
+                    continue;
+                }
+                switch (storage) {
                 case SQLITE_INTEGER:
                     columns[c].type = FieldType::Integer;
                     break;

@@ -13,6 +13,9 @@
 
 namespace platform::db::engine {
 
+// Marks the values of date functions, so that an expression column reads as a DATE.
+inline constexpr unsigned kDateSubtype = 'D';
+
 struct Prepared {
     Rewritten rewritten;
     sqlite3_stmt* statement = nullptr;  // null for LOCK TABLE

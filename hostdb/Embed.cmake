@@ -1,0 +1,11 @@
+# Writes the schema and demo files into a C++ source as raw string literals.
+string(REPLACE "|" ";" FILES "${FILES}")
+set(content "#include \"hostdb/HostDb.h\"\n\nnamespace hostdb {\n\nconst std::vector<SchemaFile>& SchemaFiles()\n{\n    static const std::vector<SchemaFile> files = {\n")
+foreach(file ${FILES})
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} text)
+  string(APPEND content "        {\"${name}\", R\"__sql__(${text})__sql__\"},\n")
+endforeach()
+file(READ ${DEMO} demo)
+string(APPEND content "    };\n    return files;\n}\n\nconst char* DemoData()\n{\n    return R\"__sql__(${demo})__sql__\";\n}\n\n}\n")
+file(WRITE ${OUTPUT} "${content}")

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/engine/Session.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hostdb {
+
+// The schema files in the order they are applied (talvo.sql first).
+struct SchemaFile {
+    const char* name;
+    const char* text;
+};
+const std::vector<SchemaFile>& SchemaFiles();
+const char* DemoData();
+
+// Registers the host's stored routines on a session.
+void RegisterPackages(platform::db::Session& session);
+
+// Applies every schema file to an empty database.
+void CreateSchema(platform::db::Session& session);
+void LoadDemo(platform::db::Session& session);
+
+// Opens the host database: a file that does not exist yet (or ":memory:") is
+// created from the schema files; the packages are registered either way.
+std::unique_ptr<platform::db::Session> OpenDatabase(const std::string& file, const std::string& user = "TALVO");
+
+}
