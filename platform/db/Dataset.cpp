@@ -267,13 +267,14 @@ bool Dataset::Accepts(Row& row)
 void Dataset::RebuildView(const Row* keep)
 {
     int previous = cursor_;
-    view_.clear();
-    view_.reserve(rows_.size());
+    // Built aside, so that a filter that fails leaves the rows as they were shown.
+    std::vector<Row*> view;
+    view.reserve(rows_.size());
     for (auto& row : rows_)
-        if (row->status != UpdateStatus::Deleted && Accepts(*row)) view_.push_back(row.get());
+        if (row->status != UpdateStatus::Deleted && Accepts(*row)) view.push_back(row.get());
     std::vector<int> sortFields = FieldIndexes(sortNames_);
     if (!sortFields.empty()) {
-        std::stable_sort(view_.begin(), view_.end(), [&](const Row* a, const Row* b) {
+        std::stable_sort(view.begin(), view.end(), [&](const Row* a, const Row* b) {
             for (int f : sortFields) {
                 int order = text::CompareVariants(a->values[static_cast<size_t>(f)], b->values[static_cast<size_t>(f)]);
                 if (order != 0) return order < 0;
@@ -281,6 +282,7 @@ void Dataset::RebuildView(const Row* keep)
             return false;
         });
     }
+    view_ = std::move(view);
     auto found = keep ? std::find(view_.begin(), view_.end(), keep) : view_.end();
     if (found != view_.end())
         cursor_ = static_cast<int>(found - view_.begin());
@@ -723,10 +725,14 @@ void Dataset::SetFiltered(bool filtered)
 {
     if (filtered_ == filtered) return;
     filtered_ = filtered;
-    if (Active()) {
+    if (!Active()) return;
+    try {
         SortBy(sortNames_);
-        First();
+    } catch (...) {
+        filtered_ = !filtered;
+        throw;
     }
+    First();
 }
 
 void Dataset::SetFilterCaseInsensitive(bool caseInsensitive)

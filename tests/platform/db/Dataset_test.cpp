@@ -250,6 +250,12 @@ TEST(Dataset, FilterExpressions)
     }
     for (const char* bad : {"CODIGO", "CODIGO = ", "(CODIGO = 1", "CODIGO = 'x", "CODIGO ! 1", "= 1"})
         EXPECT_THROW(p.table.SetFilter(bad), DatabaseError) << bad;
+
+    // A filter that fails on a row leaves the dataset unfiltered.
+    p.table.SetFilter("NOME > 5");
+    EXPECT_THROW(p.table.SetFiltered(true), ConvertError);
+    EXPECT_FALSE(p.table.Filtered());
+    EXPECT_EQ(p.table.RecordCount(), 5);
 }
 
 TEST(Dataset, FieldEventsCalculatedAndLookupFields)
