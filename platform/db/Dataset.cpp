@@ -298,11 +298,6 @@ void Dataset::MoveTo(int position, bool bof, bool eof)
     eof_ = eof || view_.empty();
 }
 
-bool Dataset::HasCalculatedFields() const
-{
-    return hasCalculated_;
-}
-
 void Dataset::CalculateRow(Row& row)
 {
     if (!hasCalculated_) return;

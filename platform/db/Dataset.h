@@ -190,7 +190,6 @@ private:
     void RebuildView(const Row* keep);
     bool Accepts(Row& row);
     void CalculateRow(Row& row);
-    bool HasCalculatedFields() const;
     void Scrolled();
     void BeginInsert(bool append);
     bool Matches(Row& row, const std::vector<int>& fields, const std::vector<text::Variant>& values,
