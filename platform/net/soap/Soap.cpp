@@ -176,3 +176,30 @@ std::shared_ptr<THTTPRIO> BindTransport(const ServiceBinding& binding, const std
 }
 
 }  // namespace platform::net::soap
+
+namespace platform::net::soap {
+
+void SetArgument(Contract& request, std::string_view tag, const Contract* value) {
+  if (value) request.SetContract(tag, *value);
+  else request.SetNil(tag);
+}
+
+void SetArgument(Contract& request, std::string_view tag, const std::vector<Contract>* items) {
+  if (!items) return request.SetNil(tag);
+  request.SetEmptyList(tag);
+  for (const auto& item : *items) request.AddItem(tag, item);
+}
+
+void SetArgument(Contract& request, std::string_view tag, const std::vector<std::int32_t>* values) {
+  if (!values) return request.SetNil(tag);
+  request.SetEmptyList(tag);
+  for (auto value : *values) request.AddInt(tag, value);
+}
+
+void SetArgument(Contract& request, std::string_view tag, const std::vector<std::string>* values) {
+  if (!values) return request.SetNil(tag);
+  request.SetEmptyList(tag);
+  for (const auto& value : *values) request.AddValue(tag, value);
+}
+
+}  // namespace platform::net::soap

@@ -128,3 +128,13 @@ std::shared_ptr<THTTPRIO> BindTransport(const ServiceBinding& binding, const std
                                         std::string Addr, std::shared_ptr<THTTPRIO> HTTPRIO);
 
 }  // namespace platform::net::soap
+
+namespace platform::net::soap {
+
+// Arguments of the generated operations: a null pointer goes as a nil element.
+void SetArgument(Contract& request, std::string_view tag, const Contract* value);
+void SetArgument(Contract& request, std::string_view tag, const std::vector<Contract>* items);
+void SetArgument(Contract& request, std::string_view tag, const std::vector<std::int32_t>* values);
+void SetArgument(Contract& request, std::string_view tag, const std::vector<std::string>* values);
+
+}  // namespace platform::net::soap
