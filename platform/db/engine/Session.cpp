@@ -418,10 +418,10 @@ void Session::Impl::AcquireWriteLock(bool nowait)
         sqlite3_busy_timeout(session.db_, busyTimeout);
 }
 
-void Session::Impl::RecordAutonomous(std::string sql, Binds binds)
+void Session::Impl::RecordAutonomous(std::string sql, std::vector<Binds> runs)
 {
     if (!replaying_ && SqliteInTransaction())
-        autonomous_.push_back(AutonomousWrite{std::move(sql), std::move(binds)});
+        autonomous_.push_back(AutonomousWrite{std::move(sql), std::move(runs)});
 }
 
 void Session::Impl::RecordSequenceDraw(const std::string& name, std::int64_t value)
@@ -449,7 +449,8 @@ void Session::Impl::ReplayAutonomous(std::size_t from)
     }
     for (std::size_t i = from; i < autonomous_.size(); ++i) {
         const auto& write = autonomous_[i];
-        session.Execute(write.sql, write.binds);
+        for (const Binds& binds : write.runs)
+            session.Execute(write.sql, binds);
     }
 }
 
@@ -657,8 +658,38 @@ void Session::Rollback()
 
 Result Session::ExecuteAutonomous(std::string_view sql, const Binds& binds)
 {
-    Result result = Execute(sql, binds);
-    impl_->RecordAutonomous(std::string(sql), binds);
+    if (!impl_->SqliteInTransaction())
+        return Execute(sql, binds);
+    const std::vector<Token> tokens = Tokenize(sql);
+    const bool insert = tokens[0].IsWord("INSERT") && tokens[1].IsWord("INTO") &&
+                        (tokens[2].kind == TokenKind::Word || tokens[2].kind == TokenKind::QuotedName);
+    if (!insert) {
+        Result result = Execute(sql, binds);
+        impl_->RecordAutonomous(std::string(sql), {binds});
+        return result;
+    }
+    // The rows written are kept with their values (sequence numbers, SYSDATE), so that
+    // a rollback writes exactly them again.
+    std::string table = tokens[2].Name();
+    if (tokens[3].IsSymbol("."))
+        table += "." + tokens[4].Name();
+    Result written = Execute(std::string(sql) + "\nRETURNING *", binds);
+    std::string columns;
+    std::string values;
+    for (std::size_t c = 0; c < written.columns.size(); ++c) {
+        columns += (c ? ", " : "") + written.columns[c].name;
+        values += (c ? ", :" : ":") + std::to_string(c + 1);
+    }
+    std::vector<Binds> runs;
+    for (const auto& row : written.rows) {
+        Binds run;
+        for (const Variant& value : row)
+            run.push_back({"", value});
+        runs.push_back(std::move(run));
+    }
+    impl_->RecordAutonomous("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")", std::move(runs));
+    Result result;
+    result.rowsAffected = written.rowsAffected;
     return result;
 }
 

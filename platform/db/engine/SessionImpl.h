@@ -55,7 +55,8 @@ public:
     void RollbackToSavepoint(std::size_t mark);
 
     void AcquireWriteLock(bool nowait);
-    void RecordAutonomous(std::string sql, Binds binds);
+    // A write to run again after a rollback: one statement and one set of values per run.
+    void RecordAutonomous(std::string sql, std::vector<Binds> runs);
     void RecordSequenceDraw(const std::string& name, std::int64_t value);
 
     void SetRowsAffected(std::int64_t count) { session.rowsAffected_ = count; }
@@ -74,7 +75,7 @@ private:
 
     struct AutonomousWrite {
         std::string sql;
-        Binds binds;
+        std::vector<Binds> runs;
     };
     std::vector<AutonomousWrite> autonomous_;
     std::unordered_map<std::string, std::int64_t> drawn_;

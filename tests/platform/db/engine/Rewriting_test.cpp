@@ -1,0 +1,172 @@
+#include "platform/db/engine/Rewriter.h"
+#include "platform/db/engine/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace platform::db::engine {
+namespace {
+
+using text::Variant;
+
+class Rewriting : public ::testing::Test {
+protected:
+    Rewriting()
+    {
+        session.Execute("CREATE TABLE TALVO_VEN.ITEM (ID NUMBER(6) PRIMARY KEY, NOME VARCHAR2(20), DATA DATE)");
+        for (int i = 1; i <= 5; ++i)
+            session.Execute("INSERT INTO TALVO_VEN.ITEM (ID, NOME) VALUES (:1, :2)", {{"", i}, {"", "n" + std::to_string(i)}});
+    }
+
+    std::string Ids(const std::string& sql, const Binds& binds = {})
+    {
+        std::string out;
+        for (const auto& row : session.Execute(sql, binds).rows)
+            out += row[0].IsNull() ? "-" : row[0].AsString();
+        return out;
+    }
+
+    std::string Code(const std::string& sql)
+    {
+        try {
+            session.Execute(sql);
+        } catch (const OracleError& e) {
+            return e.Code();
+        }
+        return "none";
+    }
+
+    Session session{":memory:"};
+};
+
+TEST_F(Rewriting, RownumLimitsOrNumbersRows)
+{
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE ROWNUM = 1"), "1");
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE ID > 1 AND ROWNUM <= 2"), "23");
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE ROWNUM < :N", {{"N", 3}}), "12");
+    EXPECT_EQ(Ids("SELECT * FROM (SELECT ID FROM TALVO_VEN.ITEM ORDER BY ID DESC) WHERE ROWNUM <= 2"), "54");
+    EXPECT_EQ(Ids("SELECT ROWNUM - 1 FROM TALVO_VEN.ITEM WHERE ID <= 2"), "01");
+    EXPECT_EQ(Code("SELECT ID FROM TALVO_VEN.ITEM WHERE ROWNUM <= 2 ORDER BY ID"), "ORA-03001");
+    EXPECT_EQ(Code("SELECT ID FROM TALVO_VEN.ITEM WHERE ROWNUM = 2"), "ORA-03001");
+}
+
+TEST_F(Rewriting, OracleTextRulesHold)
+{
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE NOME = :N", {{"N", ""}}), "");
+    session.Execute("UPDATE TALVO_VEN.ITEM SET NOME = '' WHERE ID = 1");
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE NOME IS NULL"), "1");
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE NOME = 'it''s' OR ID = 2 -- a comment: ID = 3\n"), "2");
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE ID = 3 /* :NOT_A_BIND */"), "3");
+    EXPECT_EQ(Ids("SELECT COUNT(*) OVER () FROM TALVO_VEN.ITEM WHERE ID < 3"), "22");
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM MINUS SELECT ID FROM TALVO_VEN.ITEM WHERE ID > 1"), "1");
+    EXPECT_EQ(Code("SELECT ID FROM TALVO_VEN.ITEM ORDER BY \"NOPE\""), "ORA-00904");
+    EXPECT_EQ(Code("SELECT I.ID FROM TALVO_VEN.ITEM I, TALVO_VEN.ITEM J WHERE I.ID = J.ID(+)"), "ORA-03001");
+    EXPECT_EQ(Code("MERGE INTO TALVO_VEN.ITEM USING DUAL ON (1 = 1) WHEN MATCHED THEN UPDATE SET NOME = 'x'"), "ORA-03001");
+    EXPECT_EQ(Code("SELECT FROM"), "ORA-00900");
+    EXPECT_EQ(Code("SELECT 'open FROM DUAL"), "ORA-01756");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.ITEM (ID) VALUES (1)"), "ORA-00001");
+    EXPECT_EQ(Code("SELECT NOPE FROM TALVO_VEN.ITEM"), "ORA-00904");
+}
+
+TEST_F(Rewriting, TextIntoNumberAndDateColumnsIsConverted)
+{
+    session.Execute("INSERT INTO TALVO_VEN.ITEM (ID, DATA) VALUES (:ID, :DATA)", {{"ID", "12"}, {"DATA", "31/01/2024"}});
+    const Result r = session.Execute("SELECT ID, DATA, DATA - 1 ONTEM FROM TALVO_VEN.ITEM WHERE ID = 12");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][1].Type(), text::VarType::DateTime);
+    EXPECT_EQ(r.rows[0][1].AsDateTime(), text::EncodeDate(2024, 1, 31));
+    EXPECT_EQ(r.rows[0][2].AsFloat(), text::EncodeDate(2024, 1, 30).Value());
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.ITEM (ID) VALUES ('1,5x')"), "ORA-01722");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.ITEM (ID, DATA) VALUES (13, '31/02/2024')"), "ORA-01847");
+}
+
+TEST_F(Rewriting, SequencesNeverHandOutAValueTwice)
+{
+    session.Execute("CREATE SEQUENCE TALVO_VEN.SQ_ITEM START WITH 10 INCREMENT BY 5");
+    EXPECT_EQ(Code("SELECT TALVO_VEN.SQ_ITEM.CURRVAL FROM DUAL"), "ORA-08002");
+    EXPECT_EQ(Ids("SELECT TALVO_VEN.SQ_ITEM.NEXTVAL SEQUENCIAL FROM DUAL"), "10");
+    session.StartTransaction();
+    EXPECT_EQ(Ids("SELECT TALVO_VEN.SQ_ITEM.NEXTVAL FROM DUAL"), "15");
+    session.Rollback();
+    EXPECT_EQ(Ids("SELECT TALVO_VEN.SQ_ITEM.NEXTVAL FROM DUAL"), "20");
+    EXPECT_EQ(Ids("SELECT TALVO_VEN.SQ_ITEM.CURRVAL FROM DUAL"), "20");
+    EXPECT_EQ(Code("SELECT TALVO_VEN.SQ_NOPE.NEXTVAL FROM DUAL"), "ORA-02289");
+}
+
+TEST_F(Rewriting, FailingStatementLeavesTheTransactionOpenAndUnchanged)
+{
+    session.StartTransaction();
+    session.Execute("UPDATE TALVO_VEN.ITEM SET NOME = 'x' WHERE ID = 1");
+    EXPECT_EQ(Code("UPDATE TALVO_VEN.ITEM SET ID = 2 WHERE ID = 1"), "ORA-00001");
+    EXPECT_TRUE(session.InTransaction());
+    EXPECT_EQ(Ids("SELECT NOME FROM TALVO_VEN.ITEM WHERE ID = 1"), "x");
+    session.Rollback();
+    EXPECT_EQ(Ids("SELECT NOME FROM TALVO_VEN.ITEM WHERE ID = 1"), "n1");
+}
+
+TEST_F(Rewriting, AutonomousWritesSurviveTheCallersRollback)
+{
+    session.Execute("CREATE TABLE TALVO.LOG (TEXTO VARCHAR2(20))");
+    session.Execute("CREATE SEQUENCE TALVO.SQ_LOG");
+    session.StartTransaction();
+    session.Execute("DELETE TALVO_VEN.ITEM");
+    session.ExecuteAutonomous("INSERT INTO TALVO.LOG (TEXTO) VALUES (:T || TALVO.SQ_LOG.NEXTVAL)", {{"T", "a"}});
+    EXPECT_EQ(Ids("SELECT TEXTO FROM TALVO.LOG"), "a1");
+    session.Execute("BEGIN ROLLBACK; END;");
+    EXPECT_EQ(Ids("SELECT COUNT(*) FROM TALVO_VEN.ITEM"), "5");
+    EXPECT_EQ(Ids("SELECT TEXTO FROM TALVO.LOG"), "a1");
+    EXPECT_EQ(Ids("SELECT TALVO.SQ_LOG.NEXTVAL FROM DUAL"), "2");
+}
+
+class TwoSessions : public ::testing::Test {
+protected:
+    TwoSessions()
+    {
+        std::filesystem::remove(file);
+        first = std::make_unique<Session>(file.string(), "ANA");
+        first->Execute("CREATE TABLE TALVO.CONTA (ID NUMBER(4), SALDO NUMBER(10,2))");
+        first->Execute("INSERT INTO TALVO.CONTA VALUES (1, 100)");
+        first->Execute("CREATE GLOBAL TEMPORARY TABLE TALVO.CHAVES (CHAVE NUMBER(4)) ON COMMIT PRESERVE ROWS");
+        second = std::make_unique<Session>(file.string(), "BIA");
+        second->SetBusyTimeout(50);
+    }
+    ~TwoSessions() override
+    {
+        second.reset();
+        first.reset();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file.string() + suffix);
+    }
+
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "engine_two_sessions.db";
+    std::unique_ptr<Session> first;
+    std::unique_ptr<Session> second;
+};
+
+TEST_F(TwoSessions, LocksAndTemporaryTablesBelongToOneSession)
+{
+    first->Execute("INSERT INTO TALVO.CHAVES VALUES (7)");
+    EXPECT_EQ(second->Execute("SELECT COUNT(*) FROM TALVO.CHAVES").rows[0][0].AsInteger(), 0);
+    EXPECT_EQ(second->Execute("SELECT USER FROM DUAL").rows[0][0].AsString(), "BIA");
+
+    first->StartTransaction();
+    first->Execute("LOCK TABLE TALVO.CONTA IN EXCLUSIVE MODE");
+    EXPECT_EQ(second->Execute("SELECT SALDO FROM TALVO.CONTA").rows[0][0].AsFloat(), 100);
+    try {
+        second->Execute("UPDATE TALVO.CONTA SET SALDO = 0");
+        FAIL();
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.Code(), "ORA-00054");
+    }
+    first->Commit();
+    second->StartTransaction();
+    second->Execute("SELECT SALDO FROM TALVO.CONTA WHERE ID = 1 FOR UPDATE NOWAIT");
+    EXPECT_THROW(first->Execute("UPDATE TALVO.CONTA SET SALDO = 1"), OracleError);
+    second->Commit();
+    first->Execute("UPDATE TALVO.CONTA SET SALDO = 1");
+    EXPECT_EQ(second->Execute("SELECT SALDO FROM TALVO.CONTA").rows[0][0].AsFloat(), 1);
+}
+
+}
+}
