@@ -1,0 +1,16 @@
+#include "fiscal_xml/procCTe_v104.h"
+
+namespace procCTe_v104 {
+
+#include "platform/xml/binding/Table.inc"
+#include "fiscal_xml/procCTe_v104.inc"
+#include "platform/xml/binding/Define.inc"
+#include "fiscal_xml/procCTe_v104.inc"
+#include "platform/xml/binding/Undef.inc"
+
+IXMLCteProc GetcteProc(const platform::xml::IXMLDocument& document)
+{
+    return platform::xml::Cast<TXMLCteProc>(document->GetDocBinding("cteProc", TXMLCteProc::Info, TargetNamespace));
+}
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Typed access to a CT-e of layout 1.04 (the processed freight bill cteProc).
+
+#include "platform/xml/Binding.h"
+
+namespace procCTe_v104 {
+
+#include "platform/xml/binding/Forward.inc"
+#include "fiscal_xml/procCTe_v104.inc"
+#include "platform/xml/binding/Declare.inc"
+#include "fiscal_xml/procCTe_v104.inc"
+#include "platform/xml/binding/Undef.inc"
+
+constexpr const char* TargetNamespace = "http://www.portalfiscal.inf.br/cte";
+
+// The document's root as cteProc of the CT-e namespace; any other root: "Interface not supported".
+// A further binding of the same document, by either CT-e unit, makes its node objects anew.
+IXMLCteProc GetcteProc(const platform::xml::IXMLDocument& document);
+
+}
