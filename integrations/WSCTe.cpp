@@ -135,6 +135,7 @@ const EnumType& IntegradoraAverbacao = e_Dominio_Enumeradores__IntegradoraAverba
 const EnumType& OpcaoSimNao = e_Dominio_Enumeradores__OpcaoSimNao;
 const EnumType& StatusAverbacaoCTe = e_Dominio_Enumeradores__StatusAverbacaoCTe;
 const EnumType& StatusCCe = e_Dominio_Enumeradores__StatusCCe;
+const EnumType& StatusMDFe = e_Dominio_Enumeradores__StatusMDFe;
 const EnumType& TipoAmbiente = e_Dominio_Enumeradores__TipoAmbiente;
 const EnumType& TipoAverbacaoCTe = e_Dominio_Enumeradores__TipoAverbacaoCTe;
 const EnumType& TipoCTE = e_Dominio_Enumeradores__TipoCTE;

@@ -146,6 +146,7 @@ extern const EnumType& IntegradoraAverbacao;
 extern const EnumType& OpcaoSimNao;
 extern const EnumType& StatusAverbacaoCTe;
 extern const EnumType& StatusCCe;
+extern const EnumType& StatusMDFe;
 extern const EnumType& TipoAmbiente;
 extern const EnumType& TipoAverbacaoCTe;
 extern const EnumType& TipoCTE;

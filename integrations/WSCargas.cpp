@@ -248,6 +248,7 @@ const ContractType& Volume2 = c_DOV_Embarcador_NFe__Volume;
 const EnumType& FormaAverbacaoCTE = e_Dominio_Enumeradores__FormaAverbacaoCTE;
 const EnumType& OpcaoSimNao = e_Dominio_Enumeradores__OpcaoSimNao;
 const EnumType& StatusAverbacaoCTe = e_Dominio_Enumeradores__StatusAverbacaoCTe;
+const EnumType& StatusMDFe = e_Dominio_Enumeradores__StatusMDFe;
 const EnumType& TipoAmbiente = e_Dominio_Enumeradores__TipoAmbiente;
 const EnumType& TipoAverbacaoCTe = e_Dominio_Enumeradores__TipoAverbacaoCTe;
 const EnumType& TipoCTE = e_Dominio_Enumeradores__TipoCTE;

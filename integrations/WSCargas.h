@@ -259,6 +259,7 @@ extern const ContractType& Volume2;
 extern const EnumType& FormaAverbacaoCTE;
 extern const EnumType& OpcaoSimNao;
 extern const EnumType& StatusAverbacaoCTe;
+extern const EnumType& StatusMDFe;
 extern const EnumType& TipoAmbiente;
 extern const EnumType& TipoAverbacaoCTe;
 extern const EnumType& TipoCTE;
