@@ -224,9 +224,9 @@ private:
             return;
         }
         if (word == "SELECT")
-            fromSeen_[depth_] = false;
+            selectList_[depth_] = true;
         if (word == "FROM" && !(i_ == 1 && t_[0].IsWord("DELETE"))) {
-            fromSeen_[depth_] = true;
+            selectList_[depth_] = false;
             fromList_.push_back(depth_);
             level.inWhere = false;
         } else if (word == "WHERE") {
@@ -299,7 +299,7 @@ private:
                     // A select item of its own is named like the pseudo-column.
                     const bool item = prev && (prev->IsWord("SELECT") || prev->IsWord("DISTINCT") || prev->IsSymbol(","));
                     const Token& next = Peek();
-                    if (item && !fromSeen_[depth_] && (next.IsSymbol(",") || next.IsWord("FROM") || next.Is(TokenKind::End)))
+                    if (item && selectList_[depth_] && (next.IsSymbol(",") || next.IsWord("FROM") || next.Is(TokenKind::End)))
                         Emit(Quote(word), OutKind::Value, true);
                     return;
                 }
@@ -636,8 +636,8 @@ private:
     std::vector<Out> out_;
     std::vector<Level> levels_;
     std::vector<int> fromList_;
-    // Per parenthesis depth: the FROM of the current query block was passed.
-    std::map<int, bool> fromSeen_;
+    // Per parenthesis depth: inside the select list of a query block.
+    std::map<int, bool> selectList_;
     int depth_ = 0;
     std::size_t i_ = 0;
     Rewritten result_;

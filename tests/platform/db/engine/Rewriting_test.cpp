@@ -129,6 +129,7 @@ protected:
         first->Execute("INSERT INTO TALVO.CONTA VALUES (1, 100)");
         first->Execute("CREATE GLOBAL TEMPORARY TABLE TALVO.CHAVES (CHAVE NUMBER(4)) ON COMMIT PRESERVE ROWS");
         second = std::make_unique<Session>(file.string(), "BIA");
+        first->SetBusyTimeout(50);
         second->SetBusyTimeout(50);
     }
     ~TwoSessions() override
