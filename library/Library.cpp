@@ -1,6 +1,30 @@
-// The shared object's C exports are defined by the units that own them and
-// kept whole by the link; this file only gives the library its own object.
-extern "C" __attribute__((visibility("default"))) const char* TalvoLibraryName()
-{
-    return "Q77301_XK50212";
+// The shared object's entry: the start block runs when the host loads it, and
+// the host binds to it through the C exports. Other exports are defined by the
+// units that own them and kept whole by the link.
+#ifdef TALVO_WITH_CORE
+
+#include "core/Q77301_XK50212.h"
+
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct StartBlock {
+    StartBlock() { Q77301_XK50212::IniciaBiblioteca(); }
+};
+
+const StartBlock startBlock;
+
 }
+
+TALVO_EXPORT void DBSync(void* Reserved1, void* Handle, void* Reserved2)
+{
+    Q77301_XK50212::DBSync(Reserved1, Handle, Reserved2);
+}
+
+TALVO_EXPORT void LibExit()
+{
+    Q77301_XK50212::LibExit();
+}
+
+#endif

@@ -1,33 +1,63 @@
 #include "host/Commands.h"
+#include "host/HostSession.h"
 
-#include <dlfcn.h>
+#include "hostdb/HostDb.h"
 
 #include <iostream>
-#include <stdexcept>
 
 namespace talvo::host {
 
 namespace {
 
-int RunDemo()
+struct DemoOptions {
+    std::string database = ":memory:";
+    SessionChoice choice{"talvo-demo", "OPERADOR", 1, 1};
+};
+
+void PrintRows(platform::db::Session& session, const std::string& title, const std::string& sql)
 {
-    const std::string file = LibraryFile();
-    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        throw std::runtime_error(std::string("cannot load the library: ") + dlerror());
-    using NameFunction = const char* (*)();
-    auto name = reinterpret_cast<NameFunction>(dlsym(library, "TalvoLibraryName"));
-    if (!name) {
-        dlclose(library);
-        throw std::runtime_error("the library has no TalvoLibraryName export");
+    const platform::db::Result result = session.Execute(sql);
+    std::cout << title << " (" << result.rows.size() << " rows)\n";
+    for (const auto& row : result.rows) {
+        std::cout << " ";
+        for (std::size_t i = 0; i < row.size(); ++i)
+            std::cout << ' ' << result.columns[i].name << '=' << platform::text::VarToStr(row[i]);
+        std::cout << '\n';
     }
-    std::cout << "Loaded " << name() << " from " << file << '\n';
-    dlclose(library);
+}
+
+int RunDemo(const DemoOptions& options)
+{
+    auto session = hostdb::OpenDatabase(options.database, options.choice.user);
+    if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
+        hostdb::LoadDemo(*session);
+    std::cout << "Host database " << options.database << ", user " << session->User() << '\n';
+
+    WriteSessionRows(*session, options.choice);
+    PrintRows(*session, "Session rows written", "SELECT NAME, C_VALUE, N_VALUE FROM TALVO.TALVO_SESSION ORDER BY N_VALUE");
+
+    const std::string file = LibraryFile();
+    LoadedLibrary library(file);
+    std::cout << "Loaded " << file << '\n';
+    library.DBSync(*session);
+    std::cout << "DBSync: the library runs on the host's session\n";
+    PrintRows(*session, "Session rows left", "SELECT NAME, C_VALUE, N_VALUE FROM TALVO.TALVO_SESSION ORDER BY N_VALUE");
+    PrintRows(*session, "Current company",
+              "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE FROM TALVO_FIS.EMPRESA "
+              "WHERE CODIGO_EMPRESA = TALVO.PKG_TALVO.GET_EMPRESA");
+    PrintRows(*session, "Companies", "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA ORDER BY 1");
+    library.LibExit();
+    std::cout << "LibExit: the library's forms and data module are freed; unloading\n";
     return 0;
 }
 
-const bool registered = RegisterCommand("demo", "Run the host's main job on the demo database", [](CLI::App&) {
-    return std::function<int()>(RunDemo);
+const bool registered = RegisterCommand("demo", "Run the host's main job on the demo database", [](CLI::App& command) {
+    auto options = std::make_shared<DemoOptions>();
+    command.add_option("--database", options->database, "Host database file (created from the schema when missing)");
+    command.add_option("--company", options->choice.company, "Company of the session");
+    command.add_option("--user", options->choice.user, "Database user of the session");
+    command.add_option("--language", options->choice.language, "Interface language: 1 Portuguese, 2 Spanish, 3 English");
+    return std::function<int()>([options] { return RunDemo(*options); });
 });
 
 }

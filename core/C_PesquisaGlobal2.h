@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+// A shared search dialog, one instance from the library's start to its exit.
+// Its grid, filter and Open are built with the search dialogs.
+class TF_PesquisaGlobal2 : public platform::ui::Form {
+public:
+    explicit TF_PesquisaGlobal2(platform::ui::Component* AOwner);
+};
+
+extern platform::ui::ComponentRef<TF_PesquisaGlobal2> F_PesquisaGlobal2;

@@ -1,0 +1,71 @@
+#include "host/HostSession.h"
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+namespace talvo::host {
+
+std::vector<std::pair<std::string, std::string>> SessionParameters(const SessionChoice& choice)
+{
+    return {{"SERVER NAME", choice.server},
+            {"USER NAME", choice.user},
+            {"LANGUAGE", std::to_string(choice.language)},
+            {"DEFAULT COMPANY", std::to_string(choice.company)}};
+}
+
+void WriteSessionRows(platform::db::Session& session, const SessionChoice& choice)
+{
+    session.StartTransaction();
+    try {
+        int order = 0;
+        for (const auto& [name, value] : SessionParameters(choice))
+            session.Execute("INSERT INTO TALVO.TALVO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)",
+                            {{"", "*BDE*" + name}, {"", value}, {"", ++order}});
+        session.Execute("BEGIN TALVO.SET_NLS_PARAMETERS; END;");
+        session.Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;",
+                        {{"empresa", static_cast<double>(choice.company)}});
+        session.Commit();
+    } catch (...) {
+        session.Rollback();
+        throw;
+    }
+}
+
+LoadedLibrary::LoadedLibrary(const std::string& file)
+{
+    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        throw std::runtime_error(std::string("cannot load the library: ") + dlerror());
+}
+
+LoadedLibrary::~LoadedLibrary()
+{
+    // The library is told to tear down before it is unloaded, also after a failure.
+    if (!exited_)
+        LibExit();
+    dlclose(handle_);
+}
+
+void* LoadedLibrary::Symbol(const char* name) const
+{
+    void* symbol = dlsym(handle_, name);
+    if (!symbol)
+        throw std::runtime_error(std::string("the library has no ") + name + " export");
+    return symbol;
+}
+
+void LoadedLibrary::DBSync(platform::db::Session& session)
+{
+    using DBSyncFunction = void (*)(void*, void*, void*);
+    reinterpret_cast<DBSyncFunction>(Symbol("DBSync"))(nullptr, &session, nullptr);
+}
+
+void LoadedLibrary::LibExit()
+{
+    using LibExitFunction = void (*)();
+    exited_ = true;
+    reinterpret_cast<LibExitFunction>(Symbol("LibExit"))();
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/engine/Session.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace talvo::host {
+
+// What the host's login chose: the session parameters it hands to the library.
+struct SessionChoice {
+    std::string server;
+    std::string user;
+    int company = 1;
+    int language = 1;
+};
+
+// The "*BDE*" rows of talvo.talvo_session, in the order the library installs them.
+std::vector<std::pair<std::string, std::string>> SessionParameters(const SessionChoice& choice);
+
+// Writes the session rows (n_value numbers their order) and sets the company and the
+// NLS settings on the host's own connection, as the host's login does.
+void WriteSessionRows(platform::db::Session& session, const SessionChoice& choice);
+
+// The library loaded with dlopen: bound to the host's session by DBSync, told to tear
+// down by LibExit (at the latest when this object goes), then unloaded.
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(const std::string& file);
+    ~LoadedLibrary();
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    void DBSync(platform::db::Session& session);
+    void LibExit();
+
+private:
+    void* Symbol(const char* name) const;
+
+    void* handle_ = nullptr;
+    bool exited_ = false;
+};
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/C_PesquisaGlobal5Report.h"
+#include "core/Q77301_XK50212.h"
+#include "core/U_DataModule_Library.h"
+#include "hostdb/Fixture.h"
+#include "platform/os/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+// The library started and bound to a fresh host database, as the host leaves it after DBSync.
+class CoreTest : public ::testing::Test {
+protected:
+    explicit CoreTest(const std::string& user = "OPERADOR") : db(user) {}
+
+    void SetUp() override
+    {
+        UseRolePassword("ROLEPASSWORDOFTHEDEPLOYMENT01");
+        Q77301_XK50212::IniciaBiblioteca();
+        Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        Q77301_XK50212::LibExit();
+        if (F_PesquisaGlobal5Report)
+            F_PesquisaGlobal5Report->Free();
+        platform::os::Settings::SetCurrent(platform::os::Settings(std::vector<std::filesystem::path>{}));
+    }
+
+public:
+    static void UseRolePassword(const std::string& password)
+    {
+        const auto file = std::filesystem::temp_directory_path() / "core_tests_settings.ini";
+        std::ofstream(file) << "[database]\nrole_password=" << password << "\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({file}));
+    }
+
+protected:
+    platform::db::Database& Database1() { return DataModule_Library->Database1; }
+
+    hostdb::Fixture db;
+};
