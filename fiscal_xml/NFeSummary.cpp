@@ -1,5 +1,7 @@
 #include "fiscal_xml/NFeSummary.h"
 
+#include "fiscal_xml/procNFe_v200.h"
+#include "fiscal_xml/procNFe_v310.h"
 #include "fiscal_xml/procNFe_v400.h"
 
 #include <nlohmann/json.hpp>
@@ -30,36 +32,39 @@ void FindIcmsGroup(const IXMLNode& icms, NFeItemSummary& item)
     }
 }
 
-NFeSummary Read400(const platform::xml::IXMLDocument& document)
+// The summary's fields carry the same names in every layout; 2.00 documents date the issue as dEmi.
+template <class NfeProc>
+NFeSummary ReadNfeProc(const std::shared_ptr<NfeProc>& nfeProc)
 {
-    using namespace procNFe_v400;
     NFeSummary summary;
-    IXMLTNfeProc nfeProc = GetnfeProc(document);
     summary.versao = nfeProc->Get_versao();
-    IXMLInfNFe infNFe = nfeProc->Get_NFe()->Get_infNFe();
+    auto infNFe = nfeProc->Get_NFe()->Get_infNFe();
     const std::string id = infNFe->Get_Id();
     summary.chave = id.size() == 47 && id.compare(0, 3, "NFe") == 0 ? id.substr(3) : id;
-    IXMLIde ide = infNFe->Get_ide();
+    auto ide = infNFe->Get_ide();
     summary.nNF = ide->Get_nNF();
     summary.serie = ide->Get_serie();
     summary.dhEmi = ide->Get_dhEmi();
-    IXMLEmit emit = infNFe->Get_emit();
+    if constexpr (requires { ide->Get_dEmi(); })
+        if (summary.dhEmi.empty())
+            summary.dhEmi = ide->Get_dEmi();
+    auto emit = infNFe->Get_emit();
     summary.emitDoc = emit->Get_CNPJ().empty() ? emit->Get_CPF() : emit->Get_CNPJ();
     summary.emitNome = emit->Get_xNome();
-    IXMLDest dest = infNFe->Get_dest();
+    auto dest = infNFe->Get_dest();
     summary.destDoc = dest->Get_CNPJ().empty() ? dest->Get_CPF() : dest->Get_CNPJ();
     summary.destNome = dest->Get_xNome();
-    IXMLDetList det = infNFe->Get_det();
+    auto det = infNFe->Get_det();
     for (int i = 0; i < det->GetCount(); ++i) {
-        IXMLDet item = det->Get_Item(i);
-        IXMLProd prod = item->Get_prod();
+        auto item = det->Get_Item(i);
+        auto prod = item->Get_prod();
         NFeItemSummary line{item->Get_nItem(), prod->Get_cProd(), prod->Get_xProd(), prod->Get_NCM(),
                             prod->Get_CFOP(),  prod->Get_qCom(),  prod->Get_vUnCom(), prod->Get_vProd(),
                             "",                ""};
         FindIcmsGroup(item->Get_imposto()->Get_ICMS(), line);
         summary.items.push_back(line);
     }
-    IXMLICMSTot tot = infNFe->Get_total()->Get_ICMSTot();
+    auto tot = infNFe->Get_total()->Get_ICMSTot();
     summary.vNF = tot->Get_vNF();
     summary.vProd = tot->Get_vProd();
     summary.vICMS = tot->Get_vICMS();
@@ -83,7 +88,11 @@ NFeSummary ReadNFeSummary(const std::string& fileName)
     IXMLNode root = document->DocumentElement();
     const std::string versao = root ? root->GetAttribute("versao") : "";
     if (versao == "4.00")
-        return Read400(document);
+        return ReadNfeProc(procNFe_v400::GetnfeProc(document));
+    if (versao == "3.10")
+        return ReadNfeProc(procNFe_v310::GetnfeProc(document));
+    if (versao == "2.00")
+        return ReadNfeProc(procNFe_v200::GetnfeProc(document));
     throw std::runtime_error("NF-e layout version \"" + versao + "\" of \"" + fileName + "\" is not supported");
 }
 

@@ -53,8 +53,8 @@ TEST(NFeSummary, OtherVersionsAndBrokenFilesAreRefusedNamingTheFile)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "talvo_nfe_summary.xml").string();
     const std::pair<const char*, std::string> cases[] = {
-        {"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"3.10\"/>",
-         "NF-e layout version \"3.10\" of \"" + path + "\" is not supported"},
+        {"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.10\"/>",
+         "NF-e layout version \"1.10\" of \"" + path + "\" is not supported"},
         {"<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe>",
          "XML file \"" + path + "\" cannot be read: "},
         {"<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"/>", "Interface not supported"},
