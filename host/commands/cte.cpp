@@ -1,0 +1,32 @@
+#include "host/Commands.h"
+
+#include "fiscal_xml/CTeSummary.h"
+
+#include <iostream>
+#include <memory>
+
+namespace talvo::host {
+
+namespace {
+
+struct CTeOptions {
+    std::string file;
+    bool json = false;
+};
+
+const bool registered = RegisterCommand(
+    "cte", "Print the main fields of a CT-e XML file", [](CLI::App& command) {
+        auto options = std::make_shared<CTeOptions>();
+        command.add_option("file", options->file, "CT-e XML file (cteProc)")->required();
+        command.add_flag("--json", options->json, "Print JSON instead of aligned text");
+        return std::function<int()>([options] {
+            const fiscal_xml::CTeSummary summary = fiscal_xml::ReadCTeSummary(options->file);
+            std::cout << (options->json ? fiscal_xml::FormatCTeSummaryJson(summary)
+                                        : fiscal_xml::FormatCTeSummaryText(summary));
+            return 0;
+        });
+    });
+
+}
+
+}

@@ -1,0 +1,169 @@
+#include "fiscal_xml/CTeSummary.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const std::string kFixtures = TALVO_FISCAL_XML_FIXTURES;
+
+// A CT-e file written for one test and removed after it.
+class TempCTe {
+public:
+    explicit TempCTe(const std::string& xml)
+        : path_((std::filesystem::temp_directory_path() / "talvo_cte_summary.xml").string())
+    {
+        std::ofstream(path_, std::ios::binary) << xml;
+    }
+    ~TempCTe() { std::remove(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string ErrorOf(const std::string& file)
+{
+    try {
+        fiscal_xml::ReadCTeSummary(file);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+std::string CteProc(const std::string& versao, const std::string& infCte)
+{
+    return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"" + versao + "\"><CTe><infCte>" + infCte +
+           "</infCte></CTe></cteProc>";
+}
+
+TEST(CTeSummary, Layout104TextThroughItsOwnBinding)
+{
+    EXPECT_EQ(fiscal_xml::FormatCTeSummaryText(fiscal_xml::ReadCTeSummary(kFixtures + "/cte104_fixture.xml")),
+              "Version     1.04\n"
+              "Access key  31110899999999000191570020000012341000012349\n"
+              "Number      001234\n"
+              "Series      2\n"
+              "Issue date  2011-08-05T14:20:00\n"
+              "Sender      11222333000181  Frigorifico Remetente\n"
+              "Recipient   04555666000177  Atacado Destino\n"
+              "Taker       1  22333444000155  Expedidor Exemplo\n"
+              "vTPrest     2350.00\n"
+              "ICMS        ICMS90  CST 90  vICMS 225.60\n"
+              "NF-e        31110811222333000181550010000004531000004538\n"
+              "Prior doc   31110833444555000102570010000000111000000110\n");
+}
+
+TEST(CTeSummary, Layout200JsonCarriesTheMainFields)
+{
+    const auto json = nlohmann::json::parse(
+        fiscal_xml::FormatCTeSummaryJson(fiscal_xml::ReadCTeSummary(kFixtures + "/cte200_fixture.xml")));
+    EXPECT_EQ(json["versao"], "2.00");
+    EXPECT_EQ(json["chave"], "35240199999999000191570010000043211000043215");
+    EXPECT_EQ(json["nCT"], "4321");
+    EXPECT_EQ(json["dest"]["doc"], "12345678909");
+    EXPECT_EQ(json["toma"]["toma"], "4");
+    EXPECT_EQ(json["toma"]["doc"], "01234567890");
+    EXPECT_EQ(json["vTPrest"], "1500.00");
+    EXPECT_EQ(json["ICMS"]["group"], "ICMS00");
+    EXPECT_EQ(json["ICMS"]["vICMS"], "180.00");
+    ASSERT_EQ(json["NFe"].size(), 3u);
+    EXPECT_EQ(json["NFe"][2], "05240111222333000181550010000001031000001030");
+    ASSERT_EQ(json["docAnt"].size(), 3u);
+    EXPECT_EQ(json["docAnt"][0], "35240133444555000102570010000000551000000551");
+    EXPECT_EQ(json["infCteComp"], "");
+}
+
+TEST(CTeSummary, PayerCodeNamesTheParty)
+{
+    const std::string parties = "<rem><CNPJ>100</CNPJ></rem><exped><CNPJ>101</CNPJ></exped>"
+                                "<receb><CPF>102</CPF></receb><dest><CNPJ>103</CNPJ></dest>";
+    struct Case {
+        const char* versao;
+        const char* ide;
+        const char* code;
+        const char* doc;
+    };
+    const Case cases[] = {
+        {"2.00", "<toma03><toma>0</toma></toma03>", "0", "100"},
+        {"2.00", "<toma03><toma>1</toma></toma03>", "1", "101"},
+        {"1.04", "<toma03><toma>2</toma></toma03>", "2", "102"},
+        {"1.04", "<toma03><toma>3</toma></toma03>", "3", "103"},
+        {"2.00", "<toma4><toma>4</toma><CNPJ>104</CNPJ></toma4>", "4", "104"},
+        {"3.00", "<toma3><toma>1</toma></toma3>", "1", "101"},
+        {"2.00", "<toma03><toma>9</toma></toma03>", "9", "100"},
+        {"2.00", "", "", "100"},
+    };
+    for (const auto& c : cases) {
+        TempCTe file(CteProc(c.versao, std::string("<ide>") + c.ide + "</ide>" + parties));
+        const fiscal_xml::CTeSummary summary = fiscal_xml::ReadCTeSummary(file.path());
+        EXPECT_EQ(summary.tomaCode, c.code) << c.ide;
+        EXPECT_EQ(summary.toma.doc, c.doc) << c.ide;
+    }
+}
+
+// Layout 3.00 through the 2.00 binding: the renamed keys are found by tag.
+TEST(CTeSummary, Layout300ComplementaryCTeReadsItsRenamedKeys)
+{
+    TempCTe file(CteProc("3.00", "<ide><nCT>7</nCT><toma3><toma>3</toma></toma3></ide>"
+                                 "<dest><CNPJ>04555666000177</CNPJ></dest>"
+                                 "<imp><ICMS><ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN></ICMS></imp>"
+                                 "<infCTeNorm><infDoc><infNFe><chave>K1</chave></infNFe></infDoc>"
+                                 "<docAnt><emiDocAnt><idDocAnt><idDocAntEle><chCTe>K2</chCTe></idDocAntEle>"
+                                 "</idDocAnt></emiDocAnt></docAnt></infCTeNorm>"
+                                 "<infCteComp><chCTe>K3</chCTe></infCteComp>"));
+    const fiscal_xml::CTeSummary s = fiscal_xml::ReadCTeSummary(file.path());
+    EXPECT_EQ(s.versao, "3.00");
+    EXPECT_EQ(s.nCT, "7");
+    EXPECT_EQ(s.toma.doc, "04555666000177");
+    EXPECT_EQ(s.icmsGroup, "ICMSSN");
+    EXPECT_EQ(s.icmsCST, "90");
+    EXPECT_EQ(s.vICMS, "");
+    EXPECT_EQ(s.nfeKeys, std::vector<std::string>{"K1"});
+    EXPECT_EQ(s.priorKeys, std::vector<std::string>{"K2"});
+    EXPECT_EQ(s.complementedKey, "K3");
+    EXPECT_NE(fiscal_xml::FormatCTeSummaryText(s).find("Complements K3\n"), std::string::npos);
+}
+
+TEST(CTeSummary, AccessKeyIsTheIdLessItsPrefixOnlyAt47Characters)
+{
+    const std::string key(44, '3');
+    const std::pair<std::string, std::string> cases[] = {
+        {"CTe" + key, key},
+        {key, key},
+        {"CTe" + key + "9", "CTe" + key + "9"},
+        {"CTe" + key.substr(1), "CTe" + key.substr(1)},
+        {"", ""},
+    };
+    for (const auto& [id, expected] : cases)
+        EXPECT_EQ(fiscal_xml::AccessKeyFromId(id), expected) << id;
+}
+
+TEST(CTeSummary, OtherVersionsUnsafeAndBrokenFilesAreRefusedNamingTheFile)
+{
+    const std::string path = TempCTe("").path();
+    const std::pair<std::string, std::string> cases[] = {
+        {CteProc("1.03", ""), "CT-e layout version \"1.03\" of \"" + path + "\" is not supported"},
+        {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\"/>",
+         "CT-e layout version \"\" of \"" + path + "\" is not supported"},
+        {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"><CTe>",
+         "XML file \"" + path + "\" cannot be read: "},
+        {"<!DOCTYPE cteProc [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\">&x;</cteProc>",
+         "XML file \"" + path + "\" cannot be read: document type declarations are not accepted"},
+        {"<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "Interface not supported"},
+        {"<GTVeProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "Interface not supported"},
+    };
+    for (const auto& [xml, error] : cases) {
+        TempCTe file(xml);
+        EXPECT_EQ(ErrorOf(file.path()).substr(0, error.size()), error) << xml;
+    }
+    EXPECT_EQ(ErrorOf(kFixtures + "/no_such_cte.xml"), "Cannot open XML file \"" + kFixtures + "/no_such_cte.xml\"");
+}
+
+}
