@@ -142,6 +142,14 @@ bool IsNumberModel(std::string_view format)
 
 double RoundDecimal(double value, int digits)
 {
+    // Away from a tie the binary product rounds the same as the decimal value.
+    if (digits >= 0 && digits <= 15) {
+        const double scale = std::pow(10.0, digits);
+        const double scaled = value * scale;
+        const double fraction = std::fabs(scaled - std::trunc(scaled));
+        if (std::fabs(scaled) < 1e15 && std::fabs(fraction - 0.5) > 1e-6)
+            return std::round(scaled) / scale;
+    }
     return ShiftDecimal(value, digits, true);
 }
 

@@ -278,11 +278,32 @@ void Instr(const Args& a)
     a.ResultNumber(0);
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
 void Substr(const Args& a)
 {
     if (a.AnyNull())
         return a.ResultNull();
-    const auto chars = Chars(a.Text(0));
+    const std::string text = a.Text(0);
+    if (IsAscii(text)) {
+        const long long n = static_cast<long long>(text.size());
+        long long start = a.Integer(1);
+        if (start == 0)
+            start = 1;
+        if (start < 0)
+            start = n + start + 1;
+        const long long length = a.n > 2 ? a.Integer(2) : n;
+        if (start < 1 || start > n || length < 1)
+            return a.ResultNull();
+        return a.ResultText(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
+    }
+    const auto chars = Chars(text);
     const long long n = static_cast<long long>(chars.size());
     long long start = a.Integer(1);
     if (start == 0)

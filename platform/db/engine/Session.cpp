@@ -225,12 +225,17 @@ void Session::Impl::Exec(const std::string& sql)
     }
 }
 
+Prepared* Session::Impl::Cached(std::string_view sql)
+{
+    auto found = cache.find(sql);
+    return found == cache.end() ? nullptr : found->second.get();
+}
+
 Prepared& Session::Impl::Prepare(std::string_view sql)
 {
-    const std::string key(sql);
-    if (auto found = cache.find(key); found != cache.end())
-        return *found->second;
-    return PrepareTokens(key, Tokenize(sql));
+    if (Prepared* prepared = Cached(sql))
+        return *prepared;
+    return PrepareTokens(std::string(sql), Tokenize(sql));
 }
 
 Prepared& Session::Impl::PrepareTokens(const std::string& key, const std::vector<Token>& tokens)
@@ -282,19 +287,21 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
     for (std::size_t i = 0; i < rewritten.binds.size(); ++i)
         BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
 
-    std::vector<Column> columns;
+    const int count = sqlite3_column_count(statement);
+    if (!prepared.columnsRead) {
+        prepared.columns.resize(count);
+        for (int c = 0; c < count; ++c) {
+            Column& column = prepared.columns[c];
+            column.name = sqlite3_column_name(statement, c);
+            const char* declared = sqlite3_column_decltype(statement, c);
+            column.declaredType = declared ? declared : "";
+            column.type = TypeFromDeclared(column.declaredType, column.size, column.scale);
+        }
+        prepared.columnsRead = true;
+    }
+    std::vector<Column> columns = prepared.columns;
     std::vector<Variant> row;
     bool typesKnown = false;
-    const int count = sqlite3_column_count(statement);
-    if (count > 0) {
-        columns.resize(count);
-        for (int c = 0; c < count; ++c) {
-            columns[c].name = sqlite3_column_name(statement, c);
-            const char* declared = sqlite3_column_decltype(statement, c);
-            columns[c].declaredType = declared ? declared : "";
-            columns[c].type = TypeFromDeclared(columns[c].declaredType, columns[c].size, columns[c].scale);
-        }
-    }
     for (;;) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE)
@@ -559,74 +566,81 @@ std::int64_t Session::CurrentValue(const std::string& sequence) const
     return found->second;
 }
 
+namespace {
+
+// The value of a statement's n-th parameter: by name, or by position when no bind is named.
+Variant BindFor(const Binds& binds, const std::string& name, std::size_t index)
+{
+    const bool positional = std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
+    if (positional) {
+        if (index < binds.size())
+            return binds[index].value;
+    } else {
+        for (const Bind& b : binds) {
+            std::string_view bindName = b.name;
+            if (!bindName.empty() && bindName[0] == ':')
+                bindName.remove_prefix(1);
+            if (EqualsNoCase(bindName, name))
+                return b.value;
+        }
+    }
+    throw OracleError(1008, "not all variables bound");
+}
+
+}
+
 Result Session::Execute(std::string_view sql, const Binds& binds)
 {
+    if (Prepared* prepared = impl_->Cached(sql))
+        return RunPrepared(*prepared, binds);
     Binds copy = binds;
     return ExecuteInOut(sql, copy);
 }
 
-Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
+Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 {
     Result result;
-    auto cached = impl_->cache.find(std::string(sql));
-    Prepared* prepared = cached == impl_->cache.end() ? nullptr : cached->second.get();
+    bool first = true;
+    rowsAffected_ = impl_->Run(
+        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, name, index); },
+        [&](const std::vector<Column>& columns, const std::vector<Variant>& row) {
+            if (first) {
+                result.columns = columns;
+                first = false;
+            }
+            if (!row.empty())
+                result.rows.push_back(row);
+        });
+    result.rowsAffected = rowsAffected_;
+    return result;
+}
+
+Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
+{
+    Prepared* prepared = impl_->Cached(sql);
     if (!prepared) {
         const std::vector<Token> tokens = Tokenize(sql);
         if (tokens[0].kind == TokenKind::End)
             throw OracleError(ora::kInvalidSql, "invalid SQL statement (empty statement)");
         if (IsBlockStart(tokens)) {
             RunBlock(*impl_, tokens, binds);
+            Result result;
             result.rowsAffected = rowsAffected_;
             return result;
         }
         if (impl_->ExecuteSpecial(tokens, sql))
-            return result;
+            return Result{};
         prepared = &impl_->PrepareTokens(std::string(sql), tokens);
     }
-    const bool positional = std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
-    auto source = [&](const std::string& name, std::size_t index) -> Variant {
-        if (positional) {
-            if (index < binds.size())
-                return binds[index].value;
-        } else {
-            for (const Bind& b : binds) {
-                std::string_view bindName = b.name;
-                if (!bindName.empty() && bindName[0] == ':')
-                    bindName.remove_prefix(1);
-                if (EqualsNoCase(bindName, name))
-                    return b.value;
-            }
-        }
-        throw OracleError(1008, "not all variables bound");
-    };
-    bool first = true;
-    rowsAffected_ = impl_->Run(*prepared, source, [&](const std::vector<Column>& columns, const std::vector<Variant>& row) {
-        if (first) {
-            result.columns = columns;
-            first = false;
-        }
-        if (!row.empty())
-            result.rows.push_back(row);
-    });
-    result.rowsAffected = rowsAffected_;
-    return result;
+    return RunPrepared(*prepared, binds);
 }
 
 void Session::ForEachRow(std::string_view sql, const Binds& binds,
                          const std::function<void(const std::vector<Column>&, const std::vector<Variant>&)>& row)
 {
     Prepared& prepared = impl_->Prepare(sql);
-    const bool positional = std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
     impl_->Run(
-        prepared,
-        [&](const std::string& name, std::size_t index) -> Variant {
-            if (positional && index < binds.size())
-                return binds[index].value;
-            for (const Bind& b : binds)
-                if (EqualsNoCase(b.name, name) || (b.name.size() > 1 && b.name[0] == ':' && EqualsNoCase(b.name.substr(1), name)))
-                    return b.value;
-            throw OracleError(1008, "not all variables bound");
-        },
+        prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, name, index); },
         [&](const std::vector<Column>& columns, const std::vector<Variant>& values) {
             if (!values.empty())
                 row(columns, values);

@@ -21,6 +21,8 @@ struct sqlite3;
 
 namespace platform::db::engine {
 
+struct Prepared;
+
 // A value for a parameter of a statement: by name (":EMPRESA" is "EMPRESA",
 // ":1" is "1", any case) or, with an empty name, by position among the distinct
 // parameters of the text. A PL/SQL block writes its OUT values back into it.
@@ -116,6 +118,7 @@ public:
 
 private:
     friend class Impl;
+    Result RunPrepared(Prepared& prepared, const Binds& binds);
 
     sqlite3* db_ = nullptr;
     std::string user_;

@@ -19,6 +19,8 @@ inline constexpr unsigned kDateSubtype = 'D';
 struct Prepared {
     Rewritten rewritten;
     sqlite3_stmt* statement = nullptr;  // null for LOCK TABLE
+    std::vector<Column> columns;         // names and declared types, read at the first run
+    bool columnsRead = false;
 };
 
 // Gives the value of the n-th distinct parameter name of a statement.
@@ -32,6 +34,8 @@ public:
 
     // A statement by its Oracle text (rewritten once, then cached).
     Prepared& Prepare(std::string_view sql);
+    // The cached statement of a text, or nullptr.
+    Prepared* Cached(std::string_view sql);
     // A statement from tokens; key identifies it in the cache.
     Prepared& PrepareTokens(const std::string& key, const std::vector<Token>& tokens);
 
@@ -65,7 +69,12 @@ public:
 
     Session& session;
     int busyTimeout = 5000;
-    std::unordered_map<std::string, std::unique_ptr<Prepared>> cache;
+    // Looked up by the statement's text without copying it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Prepared>, TextHash, std::equal_to<>> cache;
     std::unordered_map<std::string, std::int64_t> currentValues;
 
 private:
