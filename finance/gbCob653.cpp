@@ -1,5 +1,7 @@
 #include "finance/gbCob653.h"
 
+#include "finance/gbCob341.h"
+
 namespace gbCob653 {
 
 namespace {
@@ -28,9 +30,19 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     AUsoBanco = Trim(conta.UsoBanco);
 }
 
+bool GerarRemessa(TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
+{
+    return gbCob341::GerarRemessaCnab400(TgbBanco653, ACobranca, Remessa);
+}
+
+bool LerRetorno(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+{
+    return gbCob341::LerRetornoCnab400(TgbBanco653, ACobranca, Retorno);
+}
+
 }
 
 const TgbBancoRegra TgbBanco653 = {"653", "Banco Indusval S. A. - Voiter", CalcularDigitoNossoNumero,
-    GetCampoLivreCodigoBarra, FormatarBoleto, nullptr, nullptr};
+    GetCampoLivreCodigoBarra, FormatarBoleto, GerarRemessa, LerRetorno};
 
 }

@@ -1,5 +1,6 @@
 #include "finance/gbCobranca.h"
 
+#include "finance/gbCobArquivo.h"
 #include "finance/gbCob001.h"
 #include "finance/gbCob004.h"
 #include "finance/gbCob021.h"
@@ -29,9 +30,14 @@
 #include "finance/gbCob748.h"
 #include "finance/gbCob756.h"
 
+#include "platform/os/Files.h"
+#include "platform/os/TextFile.h"
 #include "platform/text/ConvertError.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace gbCobranca {
@@ -643,6 +649,258 @@ int TgbTituloList::IndexOf(const TgbTitulo* ATitulo) const
         if (items_[static_cast<std::size_t>(i)].get() == ATitulo)
             return i;
     return -1;
+}
+
+// ---- collection files
+
+namespace {
+
+constexpr const char* kSemRegraArquivos = "Processamento de arquivos remessa / retorno para o banco %s não está disponível";
+
+struct LinhaOcorrencia {
+    TTipoOcorrencia ocorrencia;
+    const char* texto;
+};
+
+const LinhaOcorrencia kOcorrencias[] = {
+    {toRemessaRegistrar, "Registrar o título no banco"},
+    {toRemessaBaixar, "Baixar o título no banco"},
+    {toRemessaDebitarEmConta, "Debitar em conta"},
+    {toRemessaConcederAbatimento, "Conceder abatimento"},
+    {toRemessaCancelarAbatimento, "Cancelar abatimento"},
+    {toRemessaConcederDesconto, "Conceder desconto"},
+    {toRemessaCancelarDesconto, "Cancelar desconto"},
+    {toRemessaAlterarVencimento, "Alterar vencimento"},
+    {toRemessaProtestar, "Protestar o título"},
+    {toRemessaCancelarInstrucaoProtesto, "Cancelar instrução de protesto"},
+    {toRemessaDispensarJuros, "Dispensar juros"},
+    {toRemessaAlterarNomeEnderecoSacado, "Alterar nome e endereço do sacado"},
+    {toRemessaOutrasOcorrencias, "Outras ocorrências de remessa"},
+    {toRetornoRegistroConfirmado, "Registro do título foi confirmado"},
+    {toRetornoRegistroRecusado, "Registro do título foi recusado"},
+    {toRetornoComandoRecusado, "Comando recusado"},
+    {toRetornoLiquidado, "O título foi liquidado"},
+    {toRetornoBaixado, "O título foi baixado"},
+    {toRetornoRecebimentoInstrucaoBaixar, "Recebimento de instrução para baixar título"},
+    {toRetornoBaixaOuLiquidacaoEstornada, "Baixa / liquidação estornada"},
+    {toRetornoTituloEmSer, "Título em ser"},
+    {toRetornoRecebimentoInstrucaoConcederAbatimento, "Recebimento de instrução para conceder abatimento"},
+    {toRetornoAbatimentoConcedido, "Abatimento concedido"},
+    {toRetornoRecebimentoInstrucaoCancelarAbatimento, "Recebimento de instrução para cancelar abatimento"},
+    {toRetornoAbatimentoCancelado, "Abatimento cancelado"},
+    {toRetornoRecebimentoInstrucaoConcederDesconto, "Recebimento de instrução para conceder desconto"},
+    {toRetornoDescontoConcedido, "Desconto concedido"},
+    {toRetornoRecebimentoInstrucaoCancelarDesconto, "Recebimento de instrução para cancelar desconto"},
+    {toRetornoDescontoCancelado, "Desconto cancelado"},
+    {toRetornoRecebimentoInstrucaoAlterarDados, "Recebimento de instrução para alterar dados"},
+    {toRetornoDadosAlterados, "Dados alterados"},
+    {toRetornoRecebimentoInstrucaoAlterarVencimento, "Recebimento de instrução para alterar vencimento"},
+    {toRetornoVencimentoAlterado, "Vencimento alterado"},
+    {toRetornoRecebimentoInstrucaoProtestar, "Recebimento de instrução para protestar título"},
+    {toRetornoProtestado, "Título protestado"},
+    {toRetornoRecebimentoInstrucaoSustarProtesto, "Recebimento de instrução para sustar protesto"},
+    {toRetornoProtestoSustado, "Protesto sustado"},
+    {toRetornoDebitoEmConta, "Debitado em conta"},
+    {toRetornoRecebimentoInstrucaoAlterarNomeSacado, "Recebimento de instrução para alterar nome do sacado"},
+    {toRetornoNomeSacadoAlterado, "Nome do sacado alterado"},
+    {toRetornoRecebimentoInstrucaoAlterarEnderecoSacado, "Recebimento instrução para alterar endereço do sacado"},
+    {toRetornoEnderecoSacadoAlterado, "Endereço do sacado alterado"},
+    {toRetornoEncaminhadoACartorio, "Título encaminhado para cartório"},
+    {toRetornoRetiradoDeCartorio, "Título retirado do cartório"},
+    {toRetornoRecebimentoInstrucaoDispensarJuros, "Recebimento de instrucão para dispensar juros"},
+    {toRetornoJurosDispensados, "Juros dispensados"},
+    {toRetornoManutencaoTituloVencido, "Manutenção de título vencido"},
+    {toRetornoRecebimentoInstrucaoAlterarTipoCobranca, "Recebimento de instrução para alterar tipo de cobrança"},
+    {toRetornoTipoCobrancaAlterado, "Tipo de cobrança alterado"},
+    {toRetornoDespesasProtesto, "Despesas com protesto"},
+    {toRetornoDespesasSustacaoProtesto, "Despesas com sustação de protesto"},
+    {toRetornoProtestoOuSustacaoEstornado, "Protesto ou sustação estornado"},
+    {toRetornoDebitoTarifas, "Débito de tarifas"},
+    {toRetornoOutrasOcorrencias, "Outra ocorrência de retorno"},
+};
+
+std::string TextoOcorrencia(TTipoOcorrencia ocorrencia)
+{
+    for (const LinhaOcorrencia& linha : kOcorrencias)
+        if (linha.ocorrencia == ocorrencia)
+            return linha.texto;
+    return "Outra ocorrência não identificada";
+}
+
+std::string Dinheiro(Currency valor)
+{
+    return platform::text::FormatFloat("#,##0.00", valor.ToDouble());
+}
+
+std::string Data(DateTime data)
+{
+    return platform::text::DateToStr(data);
+}
+
+void LinhasPessoa(const TgbPessoa& pessoa, std::vector<std::string>& linhas)
+{
+    switch (pessoa.TipoInscricao) {
+    case tiPessoaFisica:
+        linhas.push_back(Juntar({" Nome / CPF      : ", pessoa.Nome, " / ",
+            AplicarMascara("!###\\.###\\.###\\.###\\-##;0; ", pessoa.NumeroCPFCGC)}));
+        break;
+    case tiPessoaJuridica:
+        linhas.push_back(Juntar({" Nome / CNPJ     : ", pessoa.Nome, " / ",
+            AplicarMascara("!##\\.###\\.###\\/####\\-##;0; ", pessoa.NumeroCPFCGC)}));
+        break;
+    case tiOutro: linhas.push_back(Juntar({" Nome / Inscrição: ", pessoa.Nome, " / ", pessoa.NumeroCPFCGC})); break;
+    }
+    const TgbEndereco& e = pessoa.Endereco;
+    if (!EmBranco(Juntar({e.Rua, e.Numero, e.Complemento, e.Bairro, e.Cidade, e.Estado, e.CEP})))
+        linhas.push_back(Juntar({" Endereço        : ", e.Rua, " ", e.Numero, " ", e.Complemento, " - ", e.Bairro, " - ",
+            e.Cidade, " - ", e.Estado, " - ", AplicarMascara("#####\\-##;0; ", e.CEP)}));
+    const TgbContaBancaria& conta = pessoa.ContaBancaria;
+    if (!EmBranco(conta.Banco.Codigo()))
+        linhas.push_back(Juntar({" Banco/Ag./Conta : ", conta.Banco.Codigo(), "-", conta.Banco.Digito(), " - ",
+            conta.Banco.Nome(), " / ", Trim(conta.CodigoAgencia), " / ", Trim(conta.NumeroConta), "-",
+            Trim(conta.DigitoConta)}));
+}
+
+void LinhasTitulo(const TgbTitulo& t, std::vector<std::string>& linhas)
+{
+    const auto se = [&linhas](bool condicao, std::initializer_list<std::string_view> partes) {
+        if (condicao)
+            linhas.push_back(Juntar(partes));
+    };
+    const DateTime nula;
+    const Currency zero;
+    linhas.emplace_back();
+    linhas.push_back("Tipo ocorrência  : " + TextoOcorrencia(t.TipoOcorrencia));
+    se(!EmBranco(t.MotivoRejeicaoComando), {"Motivo rejeição  : ", t.MotivoRejeicaoComando});
+    se(!EmBranco(t.SeuNumero), {"Seu número       : ", t.SeuNumero});
+    if (!EmBranco(t.NossoNumero))
+        linhas.push_back(Juntar({"Nosso número     : ", t.NossoNumero,
+            t.Cedente.ContaBancaria.ImprimirDigitoBoleto == 1 ? "-" + t.CalcularDigitoNossoNumero() : std::string()}));
+    se(!EmBranco(t.Carteira), {"Carteira         : ", t.Carteira});
+    se(!EmBranco(t.NumeroDocumento), {"Número documento : ", t.NumeroDocumento});
+    se(t.DataDocumento != nula, {"Data documento   : ", Data(t.DataDocumento)});
+    se(t.DataVencimento != nula, {"Data vencimento  : ", Data(t.DataVencimento)});
+    se(t.DataOcorrencia != nula, {"Data ocorrência  : ", Data(t.DataOcorrencia)});
+    se(t.DataCredito != nula, {"Data crédito     : ", Data(t.DataCredito)});
+    linhas.push_back("Valor documento  : " + Dinheiro(t.ValorDocumento));
+    se(t.ValorDespesaCobranca > zero, {"Despesa cobrança : ", Dinheiro(t.ValorDespesaCobranca)});
+    se(t.DataAbatimento != nula, {"Abatimento até   : ", Data(t.DataAbatimento)});
+    se(t.ValorAbatimento > zero, {"Valor abatimento : ", Dinheiro(t.ValorAbatimento)});
+    if (t.ValorDesconto > zero) {
+        if (t.DataDesconto != nula) {
+            linhas.push_back("Desconto até     : " + Data(t.DataDesconto));
+            linhas.push_back("Vr. desconto/dia : " + Dinheiro(t.ValorDesconto));
+        } else
+            linhas.push_back("Valor desconto   : " + Dinheiro(t.ValorDesconto));
+    }
+    if (t.ValorMoraJuros > zero) {
+        if (t.DataMoraJuros != nula) {
+            linhas.push_back("Juros a partir de: " + Data(t.DataMoraJuros));
+            linhas.push_back("Valor juros/dia  : " + Dinheiro(t.ValorMoraJuros));
+        } else
+            linhas.push_back("Valor mora/juros : " + Dinheiro(t.ValorMoraJuros));
+    }
+    se(t.ValorOutrosCreditos > zero, {"Outros acréscimos: ", Dinheiro(t.ValorOutrosCreditos)});
+    se(t.ValorIOF > zero, {"Valor IOF        : ", Dinheiro(t.ValorIOF)});
+    se(t.DataCredito != nula,
+        {"Valor do crédito : ", Dinheiro(t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento - t.ValorDesconto +
+                                         t.ValorMoraJuros + t.ValorOutrosCreditos - t.ValorOutrasDespesas)});
+    se(t.DataProtesto != nula, {"Protestar em     : ", Data(t.DataProtesto)});
+    se(t.DataBaixa != nula, {"Baixar em        : ", Data(t.DataBaixa)});
+    linhas.push_back("CEDENTE");
+    LinhasPessoa(t.Cedente, linhas);
+    se(!EmBranco(t.Cedente.CodigoCedente + t.Cedente.DigitoCodigoCedente),
+        {" Código cedente  : ", Trim(t.Cedente.CodigoCedente), "-", Trim(t.Cedente.DigitoCodigoCedente)});
+    linhas.push_back("SACADO");
+    LinhasPessoa(t.Sacado, linhas);
+    std::string instrucoes;
+    for (std::size_t i = 0; i < t.Instrucoes.size(); ++i)
+        instrucoes += i == 0 ? t.Instrucoes[i] : "\r\n" + t.Instrucoes[i];
+    if (!EmBranco(instrucoes)) {
+        linhas.push_back("<INSTRUÇÕES>     :");
+        linhas.push_back(instrucoes);
+    }
+}
+
+// A file from a bank: a UTF-8 byte-order mark says UTF-8, otherwise the bytes are Windows-1252.
+std::vector<std::string> LinhasDoArquivo(const std::string& nome)
+{
+    const bool utf8 = platform::os::ReadBinaryFile(nome).starts_with("\xEF\xBB\xBF");
+    std::vector<std::string> linhas = platform::os::ReadTextLines(
+        nome, utf8 ? platform::os::TextEncoding::Utf8 : platform::os::TextEncoding::Windows1252);
+    while (!linhas.empty() && linhas.back().empty())
+        linhas.pop_back();
+    return linhas;
+}
+
+}
+
+bool TgbCobranca::GerarRemessa()
+{
+    if (Titulos.Count() == 0)
+        throw std::runtime_error("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
+    std::vector<std::string> remessa;
+    if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste)
+        TipoMovimento = tmRemessa;
+    const std::string codigo = AjustarZeros(Titulos.GetItem(0).Cedente.ContaBancaria.Banco.Codigo(), 3);
+    const TgbBancoRegra& regra = Regra(codigo, kSemRegraArquivos);
+    if (!gbCobranca::GerarRemessa(regra, *this, remessa))
+        return false;
+    platform::os::WriteTextLines(
+        NomeArquivo, remessa, platform::os::TextEncoding::Windows1252, platform::os::LineEnd::CrLf);
+    return true;
+}
+
+bool TgbCobranca::LerRetorno()
+{
+    Titulos.Clear();
+    if (!std::filesystem::is_regular_file(NomeArquivo))
+        throw std::runtime_error(ComCodigo("O arquivo %s não foi localizado", NomeArquivo));
+    const std::vector<std::string> retorno = LinhasDoArquivo(NomeArquivo);
+    if (retorno.size() < 3)
+        return false;
+    const gbCobArquivo::Linha primeira(retorno[0], 1);
+    std::string codigo;
+    switch (primeira.Tamanho()) {
+    case 240:
+        LayoutArquivo = laCNAB240;
+        if (primeira.Texto(143, 143) != "2")
+            throw std::runtime_error(NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240");
+        codigo = primeira.Texto(1, 3);
+        break;
+    case 400:
+        LayoutArquivo = laCNAB400;
+        if (primeira.Texto(1, 19) != "02RETORNO01COBRANCA")
+            throw std::runtime_error(NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400");
+        codigo = primeira.Texto(77, 79);
+        break;
+    default:
+        LayoutArquivo = laOutro;
+        throw std::runtime_error(NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400");
+    }
+    TipoMovimento = tmRetorno;
+    const TgbBancoRegra* regra = EncontrarRegra("TgbBanco" + codigo);
+    if (!regra)
+        throw std::runtime_error(ComCodigo(kSemRegraArquivos, codigo));
+    return gbCobranca::LerRetorno(*regra, *this, retorno);
+}
+
+std::vector<std::string> TgbCobranca::GerarRelatorio() const
+{
+    static const char* const kLayouts[] = {"CNAB240", "CNAB400", "Outro"};
+    static const char* const kMovimentos[] = {"Remessa", "Retorno", "Remessa - Teste", "Retorno - Teste", "Outro"};
+    const std::string duplo(80, '=');
+    std::vector<std::string> linhas = {duplo, "", "Nome do arquivo  : " + NomeArquivo,
+        "Número do arquivo: " + std::to_string(NumeroArquivo),
+        "Data do arquivo  : " + platform::text::DateTimeToStr(DataArquivo),
+        std::string("Layout do arquivo: ") + kLayouts[LayoutArquivo],
+        std::string("Tipo de movimento: ") + kMovimentos[TipoMovimento], "", duplo};
+    for (int i = 0; i < Titulos.Count(); ++i) {
+        LinhasTitulo(Titulos.GetItem(i), linhas);
+        linhas.emplace_back();
+        linhas.emplace_back(80, '-');
+    }
+    return linhas;
 }
 
 }

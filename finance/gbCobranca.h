@@ -219,6 +219,7 @@ public:
 class TgbTituloList {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
+    void Clear() { items_.clear(); }
     // Appends a copy of the title; the title stays the caller's.
     int Add(const TgbTitulo& ATitulo);
     // Store the title itself, which the list then owns; a replaced title is freed.
@@ -252,6 +253,15 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TgbTituloList Titulos;
+
+    // Writes the remittance of the titles into NomeArquivo by the first title's bank;
+    // false when the bank declined (nothing is written).
+    bool GerarRemessa();
+    // Reads the return file NomeArquivo into the titles; false for a file of fewer than three lines.
+    bool LerRetorno();
+    // The collection as a text report, one entry per line.
+    std::vector<std::string> GerarRelatorio() const;
+    std::vector<std::string> Relatorio() const { return GerarRelatorio(); }
 };
 
 // The rule interface of one bank, the row the registry keeps under "TgbBanco" + code.

@@ -1,0 +1,283 @@
+#include "finance/gbCobArquivo.h"
+
+#include "platform/text/ConvertError.h"
+#include "platform/text/DateFormat.h"
+
+#include <stdexcept>
+
+namespace gbCobArquivo {
+
+namespace {
+
+std::string Posicoes(int de, int ate)
+{
+    return std::to_string(de) + "-" + std::to_string(ate);
+}
+
+bool SoDigitos(const std::string& texto)
+{
+    if (texto.empty())
+        return false;
+    for (char c : texto)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+bool SoCaractere(const std::string& texto, char c)
+{
+    return texto.find_first_not_of(c) == std::string::npos;
+}
+
+std::string Recusado(const Contexto& contexto, const std::string& motivo)
+{
+    if (contexto.Detalhe)
+        RecusarTitulo(contexto.Titulo, motivo);
+    throw std::runtime_error("Arquivo remessa recusado - " + motivo);
+}
+
+std::string Centavos(const Contexto& contexto, const Campo& campo, Currency valor)
+{
+    const int largura = campo.Ate - campo.De + 1;
+    if (valor < Currency())
+        Recusado(contexto, std::string(campo.Nome) + " negativo");
+    const std::int64_t centavos = (valor.Scaled() + Currency::kScale / 200) / (Currency::kScale / 100);
+    const std::string digitos = std::to_string(centavos);
+    if (static_cast<int>(digitos.size()) > largura)
+        Recusado(contexto, std::string(campo.Nome) + " maior que o campo (" + std::to_string(largura) + " dígitos)");
+    return std::string(static_cast<std::size_t>(largura) - digitos.size(), '0') + digitos;
+}
+
+std::string Data(const Contexto& contexto, const Campo& campo, DateTime data)
+{
+    const int largura = campo.Ate - campo.De + 1;
+    if (data == DateTime()) {
+        if (campo.Tipo == cDataOuZeros)
+            return std::string(static_cast<std::size_t>(largura), '0');
+        Recusado(contexto, std::string(campo.Nome) + " não informada");
+    }
+    return platform::text::FormatDateTime(largura == 6 ? "ddmmyy" : "ddmmyyyy", data);
+}
+
+std::string Texto(const Campo& campo, const Contexto& contexto)
+{
+    if (const auto* literal = std::get_if<const char*>(&campo.Origem))
+        return *literal ? *literal : "";
+    return std::get<FonteTexto>(campo.Origem)(contexto);
+}
+
+std::string Formatar(const Campo& campo, const Contexto& contexto)
+{
+    const int largura = campo.Ate - campo.De + 1;
+    switch (campo.Tipo) {
+    case cAlfa: return AjustarTexto(Texto(campo, contexto), largura, true, ' ');
+    case cNumero: return AjustarZeros(Texto(campo, contexto), largura);
+    case cContagem: {
+        const std::string numero = Texto(campo, contexto);
+        if (static_cast<int>(numero.size()) > largura)
+            Recusado(contexto, std::string(campo.Nome) + " (" + numero + ") maior que o campo (" +
+                                   std::to_string(largura) + " dígitos)");
+        return AjustarZeros(numero, largura);
+    }
+    case cEsquerdaZeros: return AjustarTexto(Texto(campo, contexto), largura, true, '0');
+    case cDireitaBrancos: return AjustarTexto(Texto(campo, contexto), largura, false, ' ');
+    case cFixo: return Texto(campo, contexto);
+    case cBrancos: return std::string(static_cast<std::size_t>(largura), ' ');
+    case cZeros: return std::string(static_cast<std::size_t>(largura), '0');
+    case cValor: return Centavos(contexto, campo, std::get<FonteValor>(campo.Origem)(contexto));
+    case cData:
+    case cDataOuZeros: return Data(contexto, campo, std::get<FonteData>(campo.Origem)(contexto));
+    case cHora: return platform::text::FormatDateTime("hhnnss", std::get<FonteData>(campo.Origem)(contexto));
+    }
+    throw std::logic_error("Tipo de campo desconhecido");
+}
+
+}
+
+std::string MontarRegistro(std::span<const Campo> campos, int tamanho, const Contexto& contexto)
+{
+    std::string registro;
+    registro.reserve(static_cast<std::size_t>(tamanho));
+    for (const Campo& campo : campos) {
+        if (campo.De != static_cast<int>(registro.size()) + 1 || campo.Ate < campo.De)
+            throw std::logic_error(std::string("Campo fora de lugar no registro: ") + campo.Nome);
+        const std::string valor = Formatar(campo, contexto);
+        if (static_cast<int>(valor.size()) != campo.Ate - campo.De + 1)
+            throw std::logic_error(std::string("Campo de largura errada no registro: ") + campo.Nome);
+        registro += valor;
+    }
+    if (static_cast<int>(registro.size()) != tamanho)
+        throw std::logic_error("Registro incompleto: " + std::to_string(registro.size()) + " posições");
+    return registro;
+}
+
+void RecusarTitulo(const TgbTitulo& titulo, const std::string& motivo)
+{
+    throw std::runtime_error(
+        Juntar({motivo, " - Nosso número: ", titulo.NossoNumero, " / Seu número: ", titulo.SeuNumero}));
+}
+
+// ---- reading
+
+Linha::Linha(const std::string& texto, int numero) : texto_(texto), numero_(numero)
+{
+    for (std::size_t i = 0; i < texto_.size(); ++i)
+        if ((static_cast<unsigned char>(texto_[i]) & 0xC0) != 0x80 || inicios_.empty())
+            inicios_.push_back(i);
+    inicios_.push_back(texto_.size());
+}
+
+std::string Linha::Texto(int de, int ate) const
+{
+    const int tamanho = Tamanho();
+    if (de > tamanho)
+        return {};
+    const int fim = ate < tamanho ? ate : tamanho;
+    const std::size_t inicio = inicios_[static_cast<std::size_t>(de - 1)];
+    return texto_.substr(inicio, inicios_[static_cast<std::size_t>(fim)] - inicio);
+}
+
+void Linha::CampoInvalido(int de, int ate, const char* campo, const char* oQue) const
+{
+    throw platform::text::ConvertError(Juntar({"Linha ", std::to_string(numero_), ", campo ", campo, " (posições ",
+        Posicoes(de, ate), "): '", Texto(de, ate), "' ", oQue}));
+}
+
+int Linha::Inteiro(int de, int ate, const char* campo) const
+{
+    const std::string texto = Trim(Texto(de, ate));
+    if (!SoDigitos(texto) || texto.size() > 9)
+        CampoInvalido(de, ate, campo, "não é um número");
+    return std::stoi(texto);
+}
+
+Currency Linha::Valor(int de, int ate, const char* campo, bool aparar) const
+{
+    const std::string texto = aparar ? Trim(Texto(de, ate)) : Texto(de, ate);
+    if (!SoDigitos(texto) || texto.size() > 15)
+        CampoInvalido(de, ate, campo, "não é um valor");
+    return Currency::FromScaled(std::stoll(texto) * (Currency::kScale / 100));
+}
+
+DateTime Linha::Data(int de, int ate, const char* campo) const
+{
+    const std::string texto = Texto(de, ate);
+    if (SoCaractere(texto, '0') || SoCaractere(texto, ' '))
+        return DateTime();
+    if (!SoDigitos(texto) || (texto.size() != 6 && texto.size() != 8))
+        CampoInvalido(de, ate, campo, "não é uma data");
+    const int dia = std::stoi(texto.substr(0, 2));
+    const int mes = std::stoi(texto.substr(2, 2));
+    int ano = std::stoi(texto.substr(4));
+    if (texto.size() == 6)
+        ano += ano > 69 ? 1900 : 2000;
+    DateTime data;
+    if (!platform::text::TryEncodeDate(ano, mes, dia, data))
+        CampoInvalido(de, ate, campo, "não é uma data");
+    return data;
+}
+
+void Linha::ExigirTamanho(int tamanho) const
+{
+    if (Tamanho() != tamanho)
+        Recusar("o registro tem " + std::to_string(Tamanho()) + " caracteres, o layout pede " + std::to_string(tamanho));
+}
+
+void Linha::Recusar(const std::string& motivo) const
+{
+    throw std::runtime_error("Linha " + std::to_string(numero_) + ": " + motivo);
+}
+
+namespace {
+
+std::vector<Linha> Registros(const std::vector<std::string>& retorno, int tamanho)
+{
+    if (retorno.empty())
+        throw std::runtime_error("O retorno está vazio. Não há dados para processar");
+    std::vector<Linha> linhas;
+    linhas.reserve(retorno.size());
+    for (std::size_t i = 0; i < retorno.size(); ++i) {
+        linhas.emplace_back(retorno[i], static_cast<int>(i) + 1);
+        linhas.back().ExigirTamanho(tamanho);
+    }
+    return linhas;
+}
+
+}
+
+std::vector<Linha> RegistrosCnab400(const std::vector<std::string>& retorno)
+{
+    std::vector<Linha> linhas = Registros(retorno, 400);
+    if (linhas.size() < 2 || linhas.back().Texto(1, 1) != "9")
+        linhas.back().Recusar("registro fora de ordem: o último registro não é o trailer (tipo 9)");
+    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
+        const std::string tipo = linhas[i].Texto(1, 1);
+        if (tipo == "0" || tipo == "9")
+            linhas[i].Recusar("registro fora de ordem: header ou trailer (tipo " + tipo + ") entre os detalhes");
+    }
+    return linhas;
+}
+
+std::vector<Linha> RegistrosCnab240(const std::vector<std::string>& retorno)
+{
+    std::vector<Linha> linhas = Registros(retorno, 240);
+    const std::size_t n = linhas.size();
+    if (n < 4 || linhas[n - 2].Texto(8, 8) != "5")
+        linhas[n < 2 ? 0 : n - 2].Recusar("registro fora de ordem: o penúltimo registro não é o trailer do lote (tipo 5)");
+    if (linhas[n - 1].Texto(8, 8) != "9")
+        linhas[n - 1].Recusar("registro fora de ordem: o último registro não é o trailer do arquivo (tipo 9)");
+    for (std::size_t i = 2; i + 2 < n; ++i)
+        if (linhas[i].Texto(8, 8) != "3")
+            linhas[i].Recusar("registro fora de ordem: tipo " + linhas[i].Texto(8, 8) + " entre os detalhes do lote");
+    return linhas;
+}
+
+void LerRegistro(std::span<const CampoLido> campos, const Linha& linha, TgbTitulo& titulo)
+{
+    for (const CampoLido& campo : campos) {
+        switch (campo.Tipo) {
+        case lTexto: std::get<DestinoTexto>(campo.Para)(titulo, linha.Texto(campo.De, campo.Ate)); break;
+        case lAparado: std::get<DestinoTexto>(campo.Para)(titulo, Trim(linha.Texto(campo.De, campo.Ate))); break;
+        case lInteiro:
+            std::get<DestinoInteiro>(campo.Para)(titulo, linha.Inteiro(campo.De, campo.Ate, campo.Nome));
+            break;
+        case lInteiroOuBranco:
+            std::get<DestinoInteiro>(campo.Para)(
+                titulo, EmBranco(linha.Texto(campo.De, campo.Ate)) ? -1 : linha.Inteiro(campo.De, campo.Ate, campo.Nome));
+            break;
+        case lValor:
+        case lValorAparado:
+            std::get<DestinoValor>(campo.Para)(
+                titulo, linha.Valor(campo.De, campo.Ate, campo.Nome, campo.Tipo == lValorAparado));
+            break;
+        case lData: std::get<DestinoData>(campo.Para)(titulo, linha.Data(campo.De, campo.Ate, campo.Nome)); break;
+        }
+    }
+}
+
+std::string CodigoInscricao(TTipoInscricao tipo, const char* outro)
+{
+    switch (tipo) {
+    case tiPessoaFisica: return "1";
+    case tiPessoaJuridica: return "2";
+    case tiOutro: break;
+    }
+    return outro;
+}
+
+TTipoInscricao InscricaoLida(const std::string& codigo)
+{
+    if (codigo == "1" || codigo == "01")
+        return tiPessoaFisica;
+    if (codigo == "2" || codigo == "02")
+        return tiPessoaJuridica;
+    return tiOutro;
+}
+
+std::string EnderecoSacado(const TgbTitulo& titulo)
+{
+    const TgbEndereco& endereco = titulo.Sacado.Endereco;
+    return Juntar({endereco.Rua, " ", endereco.Numero, " ", endereco.Complemento});
+}
+
+}
