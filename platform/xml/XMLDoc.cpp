@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <utility>
 
 namespace platform::xml {
 
@@ -66,6 +67,7 @@ TXMLDocument::TXMLDocument(Passkey)
 TXMLDocument::~TXMLDocument()
 {
     Reset();
+    retired_.clear();
 }
 
 IXMLDocument TXMLDocument::Create()
@@ -85,6 +87,22 @@ void TXMLDocument::Reset()
     for (xmlNs* ns : undeclared_)
         xmlFreeNs(ns);
     undeclared_.clear();
+    ++generation_;
+}
+
+void TXMLDocument::Retire()
+{
+    if (!doc_ && nodes_.empty() && removed_.empty())
+        return;
+    auto retired = std::make_unique<TXMLDocument>(Passkey{});
+    retired->doc_ = std::exchange(doc_, nullptr);
+    retired->nodes_ = std::move(nodes_);
+    retired->removed_ = std::move(removed_);
+    retired->undeclared_ = std::move(undeclared_);
+    nodes_.clear();
+    removed_.clear();
+    undeclared_.clear();
+    retired_.push_back(std::move(retired));
     ++generation_;
 }
 
@@ -126,7 +144,7 @@ void TXMLDocument::LoadFromXML(std::string_view bytes, const std::string& name)
             xmlFreeDoc(parsed);
         throw EXMLDocError("XML file \"" + shown + "\" cannot be read: " + reason);
     }
-    Reset();
+    Retire();
     doc_ = parsed;
     fileName_ = name;
     original_.assign(bytes.data(), bytes.size());

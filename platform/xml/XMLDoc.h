@@ -320,6 +320,9 @@ private:
     void Changed(bool structure);
     void Discard(xmlNode* dom);
     void Reset();
+    // Keeps the loaded content alive, unreachable, until the document is freed:
+    // handles taken before a reload still point into it.
+    void Retire();
 
     xmlDoc* doc_ = nullptr;
     std::string fileName_;
@@ -331,6 +334,7 @@ private:
     std::vector<std::unique_ptr<TXMLNode>> nodes_;
     std::vector<xmlNode*> removed_;
     std::vector<xmlNs*> undeclared_;
+    std::vector<std::unique_ptr<TXMLDocument>> retired_;
 };
 
 // Namespaces compare without regard to the case of ASCII letters.

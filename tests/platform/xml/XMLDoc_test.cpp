@@ -304,6 +304,17 @@ TEST(XMLBinding, RebindingMakesNewNodeObjectsOnTheSameElements)
     EXPECT_EQ(again->Get_customer()->Get_name(), "Bia");
 }
 
+TEST(XMLBinding, HandlesTakenBeforeAReloadStayUsableOnTheEarlierContent)
+{
+    IXMLDocument document = Load(kOrder);
+    auto before = order::GetOrder(document);
+    auto customer = before->Get_customer();
+    document->LoadFromXML(
+        "<order xmlns=\"urn:test:order\"><customer><name>Caio</name></customer></order>", "other.xml");
+    EXPECT_EQ(customer->Get_name(), "Ana");
+    EXPECT_EQ(order::GetOrder(document)->Get_customer()->Get_name(), "Caio");
+}
+
 TEST(XMLBinding, IndentationPutsNewElementsOnTheirOwnLines)
 {
     IXMLDocument document = Load("<order xmlns=\"urn:test:order\">\n  <number>1</number>\n</order>",
