@@ -810,6 +810,26 @@ void Currval(sqlite3_context* context, int, sqlite3_value** values)
     }
 }
 
+// A stored function called from SQL: ora_call('TALVO.PKG.F', args...).
+void CallRoutine(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    try {
+        Session& session = SessionOf(context);
+        const std::string name(reinterpret_cast<const char*>(sqlite3_value_text(values[0])));
+        const Routine* routine = session.Routines().Find(name);
+        if (!routine || !routine->isFunction)
+            throw OracleError(ora::kInvalidIdentifier, "\"" + name + "\": invalid identifier");
+        std::vector<Variant> args;
+        for (int i = 1; i < count; ++i)
+            args.push_back(ArgumentValue(values[i]));
+        ResultVariant(context, session.Call(name, args));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(context, e.what(), -1);
+    }
+}
+
+}
+
 Variant ArgumentValue(sqlite3_value* value)
 {
     switch (sqlite3_value_type(value)) {
@@ -851,26 +871,6 @@ void ResultVariant(sqlite3_context* context, const Variant& value)
         break;
     }
     }
-}
-
-// A stored function called from SQL: ora_call('TALVO.PKG.F', args...).
-void CallRoutine(sqlite3_context* context, int count, sqlite3_value** values)
-{
-    try {
-        Session& session = SessionOf(context);
-        const std::string name(reinterpret_cast<const char*>(sqlite3_value_text(values[0])));
-        const Routine* routine = session.Routines().Find(name);
-        if (!routine || !routine->isFunction)
-            throw OracleError(ora::kInvalidIdentifier, "\"" + name + "\": invalid identifier");
-        std::vector<Variant> args;
-        for (int i = 1; i < count; ++i)
-            args.push_back(ArgumentValue(values[i]));
-        ResultVariant(context, session.Call(name, args));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(context, e.what(), -1);
-    }
-}
-
 }
 
 void RegisterFunctions(sqlite3* db, Session& session)

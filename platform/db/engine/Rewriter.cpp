@@ -188,6 +188,10 @@ private:
                 levels_.emplace_back();
                 return;
             }
+            if (t.text == ")" && !skipClose_.empty() && skipClose_.back() == depth_) {
+                skipClose_.pop_back();  // the parenthesis of TABLE( ... )
+                return;
+            }
             if (t.text == ")") {
                 CloseLevel(t.position);
                 if (!fromList_.empty() && fromList_.back() == depth_)
@@ -279,6 +283,8 @@ private:
         if (level.inOrderBy && (word == "LIMIT" || word == "ROWS" || word == "RANGE" || word == "FETCH"))
             FinishOrderClause();
 
+        if (word == "TABLE" && Peek().IsSymbol("(") && TableFunction())
+            return;
         if (Peek().IsSymbol(".") && (Peek(2).kind == TokenKind::Word || Peek(2).kind == TokenKind::QuotedName)) {
             if (QualifiedName())
                 return;
@@ -379,6 +385,29 @@ private:
                 Emit(Quote(second), OutKind::Value, true);
             }
         }
+        return true;
+    }
+
+    // TABLE(S.PKG.F(args)): the table-valued function of the routine.
+    bool TableFunction()
+    {
+        std::size_t k = i_ + 2;
+        std::string name;
+        while (t_[k].kind == TokenKind::Word || t_[k].kind == TokenKind::QuotedName) {
+            name += t_[k].Name();
+            if (!t_[k + 1].IsSymbol("."))
+                break;
+            name += '.';
+            k += 2;
+        }
+        if (name.empty() || !isRoutine_(name))
+            return false;
+        result_.rowRoutines.push_back(name);
+        Emit(Quote(RowsModuleName(name)), OutKind::Value, t_[i_].spaceBefore);
+        i_ = k;
+        if (Peek().IsSymbol("(") && Peek(2).IsSymbol(")"))
+            i_ += 2;
+        skipClose_.push_back(depth_);
         return true;
     }
 
@@ -636,6 +665,7 @@ private:
     std::vector<Out> out_;
     std::vector<Level> levels_;
     std::vector<int> fromList_;
+    std::vector<int> skipClose_;
     // Per parenthesis depth: inside the select list of a query block.
     std::map<int, bool> selectList_;
     int depth_ = 0;
@@ -643,6 +673,14 @@ private:
     Rewritten result_;
 };
 
+}
+
+std::string RowsModuleName(const std::string& routine)
+{
+    std::string name = "ORA_ROWS$";
+    for (char c : routine)
+        name += c == '.' ? '$' : c;
+    return name;
 }
 
 bool IsSchemaName(std::string_view upperName)

@@ -20,6 +20,8 @@ struct Rewritten {
     bool nowait = false;
     // LOCK TABLE: nothing runs besides taking the lock.
     bool lockOnly = false;
+    // Routines read as TABLE(name(...)): each is the table-valued function RowsModuleName(name).
+    std::vector<std::string> rowRoutines;
 };
 
 // True for the host's schema names (TALVO and TALVO_<area>).
@@ -27,6 +29,9 @@ bool IsSchemaName(std::string_view upperName);
 
 // The SQLite name of a schema-qualified object: "TALVO_VEN.PEDIDO".
 std::string ObjectName(std::string_view schema, std::string_view name);
+
+// The SQLite name of the table-valued function of a routine that returns rows.
+std::string RowsModuleName(const std::string& routine);
 
 // Rewrites one Oracle SQL statement (no PL/SQL) for SQLite:
 //  - S.T becomes the table "S.T", aliased T when it stands in a FROM list without alias;
@@ -37,6 +42,7 @@ std::string ObjectName(std::string_view schema, std::string_view name);
 //  - ORDER BY sorts nulls last ascending and first descending unless stated;
 //  - "ROWNUM <= n" / "< n" / "= 1" as a condition of a WHERE limits the query block,
 //    any other ROWNUM numbers the rows;
+//  - TABLE(S.PKG.F(...)) over a routine that returns rows reads its rows;
 //  - FOR UPDATE [OF ...] [NOWAIT] and LOCK TABLE ... IN ... MODE [NOWAIT] set the lock flags.
 // isRoutine tells whether a qualified name (in capitals) is a registered routine.
 // Unsupported constructs raise OracleError naming them.

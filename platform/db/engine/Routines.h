@@ -25,6 +25,17 @@ struct Routine {
     std::vector<ParamMode> params;  // one per parameter
     std::size_t requiredArgs = 0;   // the rest have defaults (passed as Null)
     Body body;
+
+    // A function that returns rows, read as TABLE(name(...)) in a FROM clause:
+    // its columns ("NAME", "NUMBER(10)") and the body giving the rows.
+    struct RowColumn {
+        std::string name;
+        std::string declaredType;
+    };
+    using RowsBody = std::function<std::vector<std::vector<text::Variant>>(Session& session,
+                                                                          std::vector<text::Variant>& args)>;
+    std::vector<RowColumn> rowColumns = {};
+    RowsBody rows = nullptr;
 };
 
 class RoutineRegistry {

@@ -245,6 +245,8 @@ Prepared& Session::Impl::PrepareTokens(const std::string& key, const std::vector
     auto prepared = std::make_unique<Prepared>();
     const auto& routines = session.routines_;
     prepared->rewritten = RewriteTokens(tokens, [&](const std::string& name) { return routines.Contains(name); });
+    for (const std::string& routine : prepared->rewritten.rowRoutines)
+        EnsureRowsModule(session.db_, session, routine);
     if (!prepared->rewritten.lockOnly) {
         const std::string& text = prepared->rewritten.sql;
         const char* tail = nullptr;

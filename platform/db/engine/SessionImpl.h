@@ -99,6 +99,13 @@ text::Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type);
 void BindValue(sqlite3_stmt* statement, int index, const text::Variant& value);
 FieldType TypeFromDeclared(const std::string& declared, int& size, int& scale);
 
+// Values passed between SQLite and routines.
+text::Variant ArgumentValue(sqlite3_value* value);
+void ResultVariant(sqlite3_context* context, const text::Variant& value);
+
+// Makes TABLE(name(...)) of a routine that returns rows readable on the connection.
+void EnsureRowsModule(sqlite3* db, Session& session, const std::string& routine);
+
 // Registers the Oracle functions and the engine's own (ora_*) on a connection.
 void RegisterFunctions(sqlite3* db, Session& session);
 

@@ -166,3 +166,31 @@ TEST_F(PlSqlBlocks, UnsupportedConstructsAreNamed)
 
 }
 }
+
+namespace platform::db::engine {
+namespace {
+
+TEST(TableFunctions, RowsOfARoutineAreReadInFrom)
+{
+    Session session(":memory:");
+    Routine routine{"TALVO_VEN.PKG_TESTE.SERIE", true, {ParamMode::In, ParamMode::In}, 1, nullptr};
+    routine.rowColumns = {{"N", "NUMBER(10)"}, {"TEXTO", "VARCHAR2(10)"}};
+    routine.rows = [](Session&, std::vector<text::Variant>& args) {
+        std::vector<std::vector<text::Variant>> rows;
+        const std::string prefix = args[1].IsNull() ? "n" : args[1].AsString();
+        for (int i = 1; i <= args[0].AsInteger(); ++i)
+            rows.push_back({text::Variant(i), text::Variant(prefix + std::to_string(i))});
+        return rows;
+    };
+    session.Routines().Register(routine);
+    const Result result = session.Execute(
+        "SELECT S.N, S.TEXTO FROM TABLE(TALVO_VEN.PKG_TESTE.SERIE(:QTD, 'x')) S WHERE S.N > 1 ORDER BY S.N DESC",
+        {{"QTD", 3}});
+    ASSERT_EQ(result.rows.size(), 2u);
+    EXPECT_EQ(result.rows[0][1].AsString(), "x3");
+    EXPECT_EQ(result.columns[0].type, FieldType::Integer);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TABLE(TALVO_VEN.PKG_TESTE.SERIE(4))").rows[0][0].AsInteger(), 4);
+}
+
+}
+}
