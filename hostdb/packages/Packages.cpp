@@ -11,8 +11,6 @@ using platform::text::Variant;
 
 namespace {
 
-constexpr const char* kEmpresa = "TALVO.PKG_TALVO.EMPRESA";
-
 Variant FirstValue(Session& session, const std::string& sql, const platform::db::Binds& binds)
 {
     const auto result = session.Execute(sql, binds);
@@ -76,12 +74,11 @@ void RegisterPackages(Session& session)
                               [](Session&, std::vector<Variant>&) { return Variant::Null(); }});
     routines.Register(Routine{"TALVO.PKG_TALVO.SET_EMPRESA", false, {ParamMode::In}, 1,
                               [](Session& session, std::vector<Variant>& args) {
-                                  session.SetPackageValue(
-                                      kEmpresa, args[0].IsNull() ? Variant::Null() : Variant(args[0].AsInt64()));
+                                  session.SetCompany(args[0].IsNull() ? Variant::Null() : Variant(args[0].AsInt64()));
                                   return Variant::Null();
                               }});
     routines.Register(Routine{"TALVO.PKG_TALVO.GET_EMPRESA", true, {}, 0,
-                              [](Session& session, std::vector<Variant>&) { return session.PackageValue(kEmpresa); }});
+                              [](Session& session, std::vector<Variant>&) { return session.Company(); }});
     routines.Register(Right("GET_NO_INSERT", "NO_INSERT"));
     routines.Register(Right("GET_NO_UPDATE", "NO_UPDATE"));
     routines.Register(Right("GET_NO_DELETE", "NO_DELETE"));

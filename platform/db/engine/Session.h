@@ -100,6 +100,11 @@ public:
     text::Variant PackageValue(const std::string& name) const;
     void SetPackageValue(const std::string& name, const text::Variant& value);
 
+    // The session's current company (the package state TALVO.PKG_TALVO.SET_EMPRESA sets); Null when unset.
+    text::Variant Company() const { return PackageValue(kCompanyState); }
+    void SetCompany(const text::Variant& company) { SetPackageValue(kCompanyState, company); }
+    static constexpr const char* kCompanyState = "TALVO.PKG_TALVO.EMPRESA";
+
     RoutineRegistry& Routines() { return routines_; }
     const RoutineRegistry& Routines() const { return routines_; }
     // Calls a registered routine by its qualified name.

@@ -171,3 +171,54 @@ TEST_F(TwoSessions, LocksAndTemporaryTablesBelongToOneSession)
 
 }
 }
+
+namespace platform::db::engine {
+namespace {
+
+TEST(Ddl, OracleTablesViewsAndIndexesAreAccepted)
+{
+    Session session(":memory:", "ana");
+    text::SettableClock clock(text::EncodeDateTime(2024, 5, 2, 8, 0, 0));
+    session.SetServerClock(&clock);
+    session.ExecuteScript(
+        "CREATE TABLE TALVO_MAT.PRODUTO (\n"
+        "  CODIGO    NUMBER(10) NOT NULL,\n"
+        "  DESCRICAO VARCHAR2(60) NOT NULL,\n"
+        "  PRECO     NUMBER(12,4) DEFAULT 0,\n"
+        "  UNIDADE   CHAR(2) DEFAULT 'KG',\n"
+        "  CADASTRO  DATE DEFAULT SYSDATE,\n"
+        "  USUARIO   VARCHAR2(30) DEFAULT USER,\n"
+        "  FOTO      BLOB,\n"
+        "  NOTAS     CLOB,\n"
+        "  CONSTRAINT PK_PRODUTO PRIMARY KEY (CODIGO),\n"
+        "  CONSTRAINT CK_PRODUTO_PRECO CHECK (PRECO >= 0)\n"
+        ");\n"
+        "CREATE UNIQUE INDEX TALVO_MAT.UK_PRODUTO_DESCRICAO ON TALVO_MAT.PRODUTO (DESCRICAO);\n"
+        "CREATE OR REPLACE VIEW TALVO_MAT.V_PRODUTO AS SELECT PRODUTO.CODIGO, NVL(PRODUTO.PRECO, 0) PRECO FROM TALVO_MAT.PRODUTO;\n"
+        "CREATE OR REPLACE VIEW TALVO_MAT.V_PRODUTO AS SELECT P.CODIGO, P.DESCRICAO FROM TALVO_MAT.PRODUTO P;\n");
+    session.Execute("INSERT INTO TALVO_MAT.PRODUTO (CODIGO, DESCRICAO) VALUES (1, 'Picanha')");
+    const Result r = session.Execute("SELECT PRECO, UNIDADE, CADASTRO, USUARIO FROM TALVO_MAT.PRODUTO");
+    EXPECT_EQ(r.rows[0][0].AsFloat(), 0);
+    EXPECT_EQ(r.rows[0][1].AsString(), "KG");
+    EXPECT_EQ(r.rows[0][2].AsDateTime(), clock.Now());
+    EXPECT_EQ(r.rows[0][3].AsString(), "ANA");
+    EXPECT_EQ(r.columns[0].scale, 4);
+    EXPECT_EQ(session.Execute("SELECT DESCRICAO FROM TALVO_MAT.V_PRODUTO").rows[0][0].AsString(), "Picanha");
+    auto code = [&](const std::string& sql) {
+        try {
+            session.Execute(sql);
+        } catch (const OracleError& e) {
+            return e.Code();
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(code("INSERT INTO TALVO_MAT.PRODUTO (CODIGO, DESCRICAO, PRECO) VALUES (2, 'Alcatra', -1)"), "ORA-02290");
+    EXPECT_EQ(code("INSERT INTO TALVO_MAT.PRODUTO (CODIGO, DESCRICAO) VALUES (3, 'Picanha')"), "ORA-00001");
+    EXPECT_EQ(code("INSERT INTO TALVO_MAT.PRODUTO (CODIGO) VALUES (4)"), "ORA-01400");
+    EXPECT_EQ(code("CREATE TABLE TALVO_MAT.PRODUTO (X NUMBER)"), "ORA-00955");
+    EXPECT_EQ(code("CREATE SEQUENCE TALVO_MAT.SQ_X"), "none");
+    EXPECT_EQ(code("CREATE SEQUENCE TALVO_MAT.SQ_X"), "ORA-00955");
+}
+
+}
+}
