@@ -1,6 +1,5 @@
 #include "finance/gbCobranca.h"
 
-#include "finance/gbCobArquivo.h"
 #include "finance/gbCob001.h"
 #include "finance/gbCob004.h"
 #include "finance/gbCob021.h"
@@ -29,6 +28,7 @@
 #include "finance/gbCob745.h"
 #include "finance/gbCob748.h"
 #include "finance/gbCob756.h"
+#include "finance/gbCobArquivo.h"
 
 #include "platform/os/Files.h"
 #include "platform/os/TextFile.h"
@@ -737,12 +737,13 @@ std::string Data(DateTime data)
     return platform::text::DateToStr(data);
 }
 
+// The masks fit the 11 digits of a CPF and the 8 of a postal code.
 void LinhasPessoa(const TgbPessoa& pessoa, std::vector<std::string>& linhas)
 {
     switch (pessoa.TipoInscricao) {
     case tiPessoaFisica:
         linhas.push_back(Juntar({" Nome / CPF      : ", pessoa.Nome, " / ",
-            AplicarMascara("!###\\.###\\.###\\.###\\-##;0; ", pessoa.NumeroCPFCGC)}));
+            AplicarMascara("!###\\.###\\.###\\-##;0; ", pessoa.NumeroCPFCGC)}));
         break;
     case tiPessoaJuridica:
         linhas.push_back(Juntar({" Nome / CNPJ     : ", pessoa.Nome, " / ",
@@ -753,7 +754,7 @@ void LinhasPessoa(const TgbPessoa& pessoa, std::vector<std::string>& linhas)
     const TgbEndereco& e = pessoa.Endereco;
     if (!EmBranco(Juntar({e.Rua, e.Numero, e.Complemento, e.Bairro, e.Cidade, e.Estado, e.CEP})))
         linhas.push_back(Juntar({" Endereço        : ", e.Rua, " ", e.Numero, " ", e.Complemento, " - ", e.Bairro, " - ",
-            e.Cidade, " - ", e.Estado, " - ", AplicarMascara("#####\\-##;0; ", e.CEP)}));
+            e.Cidade, " - ", e.Estado, " - ", AplicarMascara("#####\\-###;0; ", e.CEP)}));
     const TgbContaBancaria& conta = pessoa.ContaBancaria;
     if (!EmBranco(conta.Banco.Codigo()))
         linhas.push_back(Juntar({" Banco/Ag./Conta : ", conta.Banco.Codigo(), "-", conta.Banco.Digito(), " - ",

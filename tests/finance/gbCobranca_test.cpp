@@ -1,5 +1,8 @@
 #include "finance/gbCobranca.h"
 
+#include "tests/finance/Cnab_testing.h"
+
+#include "platform/os/TextFile.h"
 #include "platform/text/ConvertError.h"
 #include "platform/text/DateTime.h"
 
@@ -8,6 +11,8 @@
 #include <stdexcept>
 
 using namespace gbCobranca;
+using cnab_testing::PastaTemporaria;
+using cnab_testing::Registro;
 using platform::text::EncodeDate;
 
 namespace {
@@ -276,4 +281,188 @@ TEST(TgbTitulo, BarcodeRefusesAFreeFieldOfAnotherLength)
     t.Cedente.ContaBancaria.DigitoConta = "123";
     EXPECT_EQ(Mensagem([&] { t.CodigoBarra(); }), "O campo livre do código de barras do banco 399 tem 26 caracteres "
                                                    "em vez de 25: \"00000000000000000000123001\"");
+}
+
+namespace {
+
+TgbTitulo TituloRemessa(const std::string& banco)
+{
+    TgbTitulo t = TituloBanco(banco);
+    t.NossoNumero = "12345678";
+    t.SeuNumero = "77";
+    t.DataVencimento = EncodeDate(2024, 1, 10);
+    t.DataDocumento = EncodeDate(2024, 1, 2);
+    return t;
+}
+
+// A detail whose payer is JOÃO: the accented letter is one character of two bytes.
+std::string RetornoItau()
+{
+    return Registro(400, {{1, "1"}, {63, "12345678"}, {109, "06"}, {153, "0000000010050"}, {176, "0000000000000"},
+                             {215, "0000000000000"}, {228, "0000000000000"}, {241, "0000000000000"},
+                             {267, "0000000000000"}, {280, "0000000000000"}, {296, "000000"}, {325, "JO"}})
+        .replace(326, 2, "ÃO");
+}
+
+const std::string kHeaderItau =
+    Registro(400, {{1, "02RETORNO01COBRANCA"}, {47, "FRIGORIFICO TALVO"}, {77, "341"}, {95, "050324"}, {109, "00027"}});
+const std::string kTrailerItau = Registro(400, {{1, "9"}});
+
+}
+
+TEST(TgbCobranca, RemittanceGoesToTheFirstTitlesBankAndIsSavedOnlyOnSuccess)
+{
+    PastaTemporaria pasta;
+    TgbCobranca c;
+    c.NomeArquivo = pasta.Arquivo("remessa.txt");
+    c.DataArquivo = EncodeDate(2024, 3, 5);
+    EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }),
+        "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
+    struct Case {
+        const char* banco;
+        const char* mensagem;
+    };
+    const Case cases[] = {
+        {"001", "Geração de arquivo remessa não está disponível para o banco 001 - Banco do Brasil SA"},
+        {"999", "Processamento de arquivos remessa / retorno para o banco 999 não está disponível"},
+    };
+    for (const Case& caso : cases) {
+        c.Titulos.Clear();
+        c.Titulos.Add(TituloRemessa(caso.banco));
+        EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }), caso.mensagem);
+    }
+    c.Titulos.Clear();
+    c.Titulos.Add(TituloRemessa("707"));
+    EXPECT_FALSE(c.GerarRemessa());
+    TgbTitulo semVencimento = TituloRemessa("341");
+    semVencimento.DataVencimento = {};
+    c.Titulos.Add(semVencimento);
+    c.Titulos.Remove(&c.Titulos.GetItem(0));
+    EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }), "DataVencimento não informada - Nosso número: 12345678 / Seu número: 77");
+    EXPECT_FALSE(std::filesystem::exists(c.NomeArquivo));
+
+    c.Titulos.Clear();
+    c.Titulos.Add(TituloRemessa("341"));
+    c.TipoMovimento = tmRetorno;
+    ASSERT_TRUE(c.GerarRemessa());
+    EXPECT_EQ(c.TipoMovimento, tmRemessa);
+    const std::string bytes = platform::os::ReadBinaryFile(c.NomeArquivo);
+    EXPECT_EQ(bytes.size(), 3u * 402u);
+    EXPECT_EQ(bytes.substr(400, 2), "\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+TEST(TgbCobranca, ReturnFileIsRecognisedByItsFirstLine)
+{
+    PastaTemporaria pasta;
+    TgbCobranca c;
+    c.NomeArquivo = pasta.Arquivo("nenhum.ret");
+    EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }), "O arquivo " + c.NomeArquivo + " não foi localizado");
+
+    const auto ler = [&](const std::vector<std::string>& linhas) {
+        c.NomeArquivo = pasta.Arquivo("retorno.ret");
+        platform::os::WriteTextLines(
+            c.NomeArquivo, linhas, platform::os::TextEncoding::Windows1252, platform::os::LineEnd::CrLf);
+        return Mensagem([&] { c.LerRetorno(); });
+    };
+    c.Titulos.Add(TituloRemessa("341"));
+    EXPECT_EQ(ler({kHeaderItau, kTrailerItau}), "(no exception)");
+    EXPECT_EQ(c.Titulos.Count(), 0);
+    EXPECT_EQ(ler({std::string(399, '0'), kTrailerItau, kTrailerItau}),
+        c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400");
+    EXPECT_EQ(c.LayoutArquivo, laOutro);
+    EXPECT_EQ(ler({Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "999"}}), kTrailerItau, kTrailerItau}),
+        "Processamento de arquivos remessa / retorno para o banco 999 não está disponível");
+    EXPECT_EQ(ler({Registro(400, {{1, "02REMESSA01COBRANCA"}, {77, "341"}}), kTrailerItau, kTrailerItau}),
+        c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400");
+    EXPECT_EQ(ler({Registro(240, {{1, "104"}, {143, "1"}}), kTrailerItau, kTrailerItau}),
+        c.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240");
+    EXPECT_EQ(c.LayoutArquivo, laCNAB240);
+}
+
+// Positions count characters: an accented name in Windows-1252 or in UTF-8 after a byte-order
+// mark, with any line ends, reads the same.
+TEST(TgbCobranca, ReturnFileEncodingAndLineEnds)
+{
+    PastaTemporaria pasta;
+    const std::vector<std::string> linhas = {kHeaderItau, RetornoItau(), kTrailerItau};
+    struct Case {
+        const char* caso;
+        platform::os::TextEncoding codificacao;
+        const char* prefixo;
+        platform::os::LineEnd fim;
+    };
+    const Case cases[] = {
+        {"Windows-1252, CR LF", platform::os::TextEncoding::Windows1252, "", platform::os::LineEnd::CrLf},
+        {"UTF-8 with mark, LF", platform::os::TextEncoding::Utf8, "\xEF\xBB\xBF", platform::os::LineEnd::Lf},
+        {"Windows-1252, CR", platform::os::TextEncoding::Windows1252, "", platform::os::LineEnd::Cr},
+    };
+    for (const Case& caso : cases) {
+        TgbCobranca c;
+        c.NomeArquivo = pasta.Arquivo("retorno.ret");
+        std::string texto = caso.prefixo;
+        for (const std::string& linha : linhas)
+            texto += linha + std::string(platform::os::LineEndText(caso.fim));
+        platform::os::WriteTextFile(c.NomeArquivo, texto + std::string(platform::os::LineEndText(caso.fim)), caso.codificacao);
+        ASSERT_TRUE(c.LerRetorno()) << caso.caso;
+        EXPECT_EQ(c.LayoutArquivo, laCNAB400);
+        EXPECT_EQ(c.TipoMovimento, tmRetorno);
+        ASSERT_EQ(c.Titulos.Count(), 1) << caso.caso;
+        EXPECT_EQ(c.Titulos.GetItem(0).Sacado.Nome, "JOÃO" + std::string(26, ' ')) << caso.caso;
+        EXPECT_EQ(c.Titulos.GetItem(0).ValorDocumento, Currency::FromScaled(1005000));
+    }
+}
+
+TEST(TgbCobranca, ReportOfAnEmptyCollectionHasNineLines)
+{
+    TgbCobranca c;
+    c.NomeArquivo = "retorno.ret";
+    c.NumeroArquivo = 27;
+    c.DataArquivo = EncodeDate(2024, 3, 5) + 0.5;
+    const std::vector<std::string> esperado = {std::string(80, '='), "", "Nome do arquivo  : retorno.ret",
+        "Número do arquivo: 27", "Data do arquivo  : 05/03/2024 12:00:00", "Layout do arquivo: CNAB400",
+        "Tipo de movimento: Retorno", "", std::string(80, '=')};
+    EXPECT_EQ(c.Relatorio(), esperado);
+}
+
+TEST(TgbCobranca, ReportBlockOfATitleShowsTheLinesWhoseConditionsHold)
+{
+    TgbCobranca c;
+    c.LayoutArquivo = laCNAB240;
+    c.TipoMovimento = tmRemessaTeste;
+    TgbTitulo t = TituloRemessa("341");
+    t.TipoOcorrencia = toRetornoLiquidado;
+    t.Carteira = "109";
+    t.ValorDocumento = Currency::FromScaled(12345600);
+    t.ValorDesconto = Currency::FromScaled(100000);
+    t.DataDesconto = EncodeDate(2024, 1, 5);
+    t.ValorMoraJuros = Currency::FromScaled(250000);
+    t.ValorDespesaCobranca = Currency::FromScaled(1500000);
+    t.DataCredito = EncodeDate(2024, 1, 12);
+    t.Cedente.TipoInscricao = tiPessoaJuridica;
+    t.Cedente.Nome = "FRIGORIFICO TALVO";
+    t.Cedente.NumeroCPFCGC = "12345678000195";
+    t.Cedente.ContaBancaria.CodigoAgencia = " 1234 ";
+    t.Cedente.ContaBancaria.NumeroConta = "56789";
+    t.Cedente.ContaBancaria.DigitoConta = "0";
+    t.Sacado.Nome = "JOAO";
+    t.Sacado.NumeroCPFCGC = "12345678909";
+    t.Sacado.Endereco.Rua = "RUA A";
+    t.Sacado.Endereco.CEP = "01310100";
+    t.Instrucoes = {"NAO RECEBER APOS O VENCIMENTO"};
+    c.Titulos.Add(t);
+    const std::vector<std::string> relatorio = c.Relatorio();
+    const std::vector<std::string> bloco(relatorio.begin() + 9, relatorio.end());
+    const std::vector<std::string> esperado = {"", "Tipo ocorrência  : O título foi liquidado",
+        "Seu número       : 77", "Nosso número     : 12345678", "Carteira         : 109",
+        "Data documento   : 02/01/2024", "Data vencimento  : 10/01/2024", "Data crédito     : 12/01/2024",
+        "Valor documento  : 1.234,56", "Despesa cobrança : 150,00", "Desconto até     : 05/01/2024",
+        "Vr. desconto/dia : 10,00", "Valor mora/juros : 25,00", "Valor do crédito : 1.099,56", "CEDENTE",
+        " Nome / CNPJ     : FRIGORIFICO TALVO / 12.345.678/0001-95",
+        " Banco/Ag./Conta : 341-7 - Banco Itaú S.A. / 1234 / 56789-0", "SACADO",
+        " Nome / CPF      : JOAO / 123.456.789-09", " Endereço        : RUA A   -  -  -  - 01310-100",
+        "<INSTRUÇÕES>     :", "NAO RECEBER APOS O VENCIMENTO", "", std::string(80, '-')};
+    EXPECT_EQ(bloco, esperado);
+    EXPECT_EQ(relatorio[5], "Layout do arquivo: CNAB240");
+    EXPECT_EQ(relatorio[6], "Tipo de movimento: Remessa - Teste");
 }
