@@ -164,6 +164,13 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
         return true;
     if (!first.IsWord("CREATE") && !first.IsWord("DROP"))
         return false;
+    const std::size_t kind = word(1, "OR") && word(2, "REPLACE") ? 3 : 1;
+    for (const char* stored : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
+        if (word(0, "CREATE") && word(kind, stored))
+            throw OracleError(ora::kNotImplemented,
+                              std::string("unimplemented feature: CREATE ") + stored +
+                                  " (the host's stored routines are registered in C++)",
+                              tokens[kind].position);
     ClearCache();
     if (word(0, "CREATE") && word(1, "TABLE")) {
         CreateTable(tokens, false);

@@ -437,7 +437,9 @@ private:
     Statements ParseLoopBody()
     {
         Expect("LOOP");
+        ++loops_;
         Statements body = ParseStatements({"END"});
+        --loops_;
         Expect("END");
         Expect("LOOP");
         ExpectSymbol(";");
@@ -525,6 +527,8 @@ private:
             return s;
         }
         if (word == "EXIT") {
+            if (loops_ == 0)
+                Fail("PLS-00376: illegal EXIT statement; it must appear inside a loop");
             s.kind = Kind::Exit;
             ++i_;
             if (At().IsWord("WHEN")) {
@@ -714,6 +718,7 @@ private:
     std::vector<std::set<std::string>> records_;
     std::set<std::string> exceptions_;
     std::vector<std::string> hostBinds_;
+    int loops_ = 0;
 };
 
 class Interpreter {
@@ -764,8 +769,6 @@ public:
         }
         try {
             RunStatements(block.body);
-        } catch (const ExitLoop&) {
-            throw;
         } catch (const OracleError& e) {
             const UserException* user = dynamic_cast<const UserException*>(&e);
             const std::string name = user ? user->Name() : ExceptionName(e.Number());
@@ -1116,28 +1119,24 @@ void RunBlock(Session::Impl& impl, const std::vector<Token>& tokens, Binds& bind
     Parser parser(tokens);
     const auto block = parser.Parse();
     Interpreter interpreter(impl, binds, parser.HostBinds());
-    // A block is one unit of work: on an error its changes are undone (the
-    // caller's open transaction stays as it was before the block).
-    const bool inTransaction = impl.session.InTransaction();
-    std::size_t savepoint = 0;
-    if (inTransaction)
-        savepoint = impl.Savepoint();
-    else
+    // A block is one unit of work: on an error its changes are undone (an open
+    // transaction, the caller's or an outer block's, stays as it was before the block).
+    const bool open = impl.SqliteInTransaction();
+    const std::size_t savepoint = open ? impl.Savepoint() : 0;
+    if (!open)
         impl.Begin();
     try {
         interpreter.RunBlock(*block);
-    } catch (const ExitLoop&) {
-        throw OracleError(ora::kRoutineNotFound, "PLS-00376: illegal EXIT statement; it must appear inside a loop");
     } catch (...) {
-        if (inTransaction && impl.session.InTransaction())
+        if (open && impl.SavepointAlive(savepoint))
             impl.RollbackToSavepoint(savepoint);
-        else
+        else if (!impl.session.InTransaction())
             impl.RollbackWork();
         throw;
     }
-    if (inTransaction && impl.session.InTransaction())
+    if (open && impl.SavepointAlive(savepoint))
         impl.ReleaseSavepoint(savepoint);
-    else
+    else if (!impl.session.InTransaction())
         impl.CommitWork();
 }
 

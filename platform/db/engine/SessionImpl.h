@@ -57,6 +57,8 @@ public:
     std::size_t Savepoint();
     void ReleaseSavepoint(std::size_t mark);
     void RollbackToSavepoint(std::size_t mark);
+    // False once a COMMIT or ROLLBACK ended the transaction the savepoint belonged to.
+    bool SavepointAlive(std::size_t depth) const { return savepoints_.size() >= depth; }
 
     void AcquireWriteLock(bool nowait);
     // A write to run again after a rollback: one statement and one set of values per run.

@@ -194,3 +194,27 @@ TEST(TableFunctions, RowsOfARoutineAreReadInFrom)
 
 }
 }
+
+namespace platform::db::engine {
+namespace {
+
+TEST(NestedBlocks, ABlockRunByARoutineKeepsTheCallersUnitOfWork)
+{
+    Session session(":memory:");
+    session.Execute("CREATE TABLE TALVO.T (N NUMBER)");
+    session.Routines().Register(Routine{"TALVO.GRAVA", false, {ParamMode::In}, 1,
+                                        [](Session& s, std::vector<text::Variant>& args) {
+                                            s.Execute("BEGIN INSERT INTO TALVO.T VALUES (:N); END;", {{"N", args[0]}});
+                                            return text::Variant::Null();
+                                        }});
+    EXPECT_THROW(session.Execute("BEGIN TALVO.GRAVA(1); TALVO.GRAVA(2); RAISE_APPLICATION_ERROR(-20000, 'x'); END;"),
+                 OracleError);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO.T").rows[0][0].AsInteger(), 0);
+    session.Execute("BEGIN TALVO.GRAVA(1); COMMIT; TALVO.GRAVA(2); END;");
+    EXPECT_FALSE(session.InTransaction());
+    session.Rollback();
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO.T").rows[0][0].AsInteger(), 2);
+}
+
+}
+}
