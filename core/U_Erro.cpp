@@ -1,5 +1,6 @@
 #include "core/U_Erro.h"
 
+#include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
@@ -9,6 +10,22 @@ using platform::db::WithQuery;
 using namespace platform::ui;
 
 ComponentRef<TF_Erro> F_Erro;
+
+namespace {
+
+// Each accounting block is one SQL line: its parts joined with nothing between them.
+void ExecutaBloco(const std::vector<std::string>& Partes)
+{
+    std::string linha;
+    for (const std::string& parte : Partes)
+        linha += parte;
+    WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add(linha);
+        q.ExecSQL();
+    });
+}
+
+}
 
 TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
 {
@@ -49,6 +66,10 @@ TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
 void TF_Erro::Translate(Component*, const std::exception& E)
 {
     const std::string mensagem = E.what();
+    if (mensagem.find("CTB_ONLINE") != std::string::npos) {
+        TrataContabilizacaoOnline();
+        return;
+    }
     sMensagemTecnica = mensagem;
     WithQuery("Data_Base", [&](Query& q) {
         q.SQL().Add("select TALVO.pkg_erro.mensagem_erro(:1) mensagem from dual");
@@ -57,6 +78,27 @@ void TF_Erro::Translate(Component*, const std::exception& E)
         Memo1->SetText(q.FieldByName("mensagem").AsString());
     });
     ShowModal();
+}
+
+void TF_Erro::TrataContabilizacaoOnline()
+{
+    ExecutaBloco({"BEGIN", "  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;", "END;"});
+    // The inconsistencies are cleared whether or not the list could be shown.
+    std::exception_ptr falha;
+    try {
+        Owned<TF_ProcessarContabilizacaoInconsistencia> lista(
+            Create<TF_ProcessarContabilizacaoInconsistencia>(&App()));
+        lista->Q_Inconsistencia.Close();
+        lista->Q_Inconsistencia.Open();
+        if (!lista->Q_Inconsistencia.IsEmpty())
+            lista->ShowModal();
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    ExecutaBloco({"BEGIN", "  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;",
+                  "  DELETE TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;", "END;"});
+    if (falha)
+        std::rethrow_exception(falha);
 }
 
 void TF_Erro::SpeedButton1Click(Component*)

@@ -28,6 +28,9 @@ public:
     void Translate(platform::ui::Component* Sender, const std::exception& E);
     void SpeedButton1Click(platform::ui::Component* Sender);
     void Copiarinformaestcnicas1Click(platform::ui::Component* Sender);
+
+private:
+    void TrataContabilizacaoOnline();
 };
 
 extern platform::ui::ComponentRef<TF_Erro> F_Erro;
