@@ -737,17 +737,27 @@ std::string Data(DateTime data)
     return platform::text::DateToStr(data);
 }
 
+// Return files carry the registration number in a wider field: the leading zeros beyond
+// the document's own digits are dropped before the mask.
+std::string Documento(const std::string& numero, std::size_t digitos)
+{
+    std::size_t inicio = 0;
+    while (numero.size() - inicio > digitos && numero[inicio] == '0')
+        ++inicio;
+    return numero.substr(inicio);
+}
+
 // The masks fit the 11 digits of a CPF and the 8 of a postal code.
 void LinhasPessoa(const TgbPessoa& pessoa, std::vector<std::string>& linhas)
 {
     switch (pessoa.TipoInscricao) {
     case tiPessoaFisica:
         linhas.push_back(Juntar({" Nome / CPF      : ", pessoa.Nome, " / ",
-            AplicarMascara("!###\\.###\\.###\\-##;0; ", pessoa.NumeroCPFCGC)}));
+            AplicarMascara("!###\\.###\\.###\\-##;0; ", Documento(pessoa.NumeroCPFCGC, 11))}));
         break;
     case tiPessoaJuridica:
         linhas.push_back(Juntar({" Nome / CNPJ     : ", pessoa.Nome, " / ",
-            AplicarMascara("!##\\.###\\.###\\/####\\-##;0; ", pessoa.NumeroCPFCGC)}));
+            AplicarMascara("!##\\.###\\.###\\/####\\-##;0; ", Documento(pessoa.NumeroCPFCGC, 14))}));
         break;
     case tiOutro: linhas.push_back(Juntar({" Nome / Inscrição: ", pessoa.Nome, " / ", pessoa.NumeroCPFCGC})); break;
     }
