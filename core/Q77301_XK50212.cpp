@@ -10,6 +10,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Application.h"
 
+#include <stdexcept>
+
 namespace Q77301_XK50212 {
 
 namespace {
@@ -37,6 +39,9 @@ void IniciaBiblioteca()
 
 void DBSync(void*, void* Handle, void*)
 {
+    // A library kept in memory after LibExit has no data module to bind.
+    if (!DataModule_Library || !F_Erro)
+        throw std::logic_error("DBSync called after LibExit: the library must be loaded again");
     auto& app = platform::ui::App();
     TF_Erro* erro = F_Erro.get();
     app.OnException = [erro](platform::ui::Component* Sender, const std::exception& E) { erro->Translate(Sender, E); };

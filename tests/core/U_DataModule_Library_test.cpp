@@ -102,6 +102,7 @@ TEST_F(DBSyncTest, InstallsTheErrorFormAsTheApplicationsHandler)
     Q77301_XK50212::LibExit();
     EXPECT_FALSE(F_Erro);
     EXPECT_FALSE(DataModule_Library);
+    EXPECT_THROW(Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr), std::logic_error);
     // The application frees the multi-select dialog when the library unloads.
     ASSERT_TRUE(F_PesquisaGlobal5Report);
     F_PesquisaGlobal5Report->Free();
