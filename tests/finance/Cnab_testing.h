@@ -36,7 +36,7 @@ inline std::string Mensagem(const std::function<void()>& acao)
 {
     try {
         acao();
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         return e.what();
     }
     return "no exception";
