@@ -84,6 +84,37 @@ std::uint32_t Rotaciona(std::uint32_t x, int n)
 
 }
 
+std::u32string CodigosCaracteres(std::string_view Texto)
+{
+    std::u32string codigos;
+    for (std::size_t i = 0, bytes = 0; i < Texto.size(); i += bytes)
+        codigos += LeCaractere(Texto, i, bytes);
+    return codigos;
+}
+
+std::string TextoDeCodigos(std::u32string_view Codigos)
+{
+    std::string texto;
+    for (char32_t c : Codigos) {
+        if (c < 0x80) {
+            texto += static_cast<char>(c);
+        } else if (c < 0x800) {
+            texto += static_cast<char>(0xC0 | (c >> 6));
+            texto += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            texto += static_cast<char>(0xE0 | (c >> 12));
+            texto += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            texto += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            texto += static_cast<char>(0xF0 | (c >> 18));
+            texto += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            texto += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            texto += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return texto;
+}
+
 std::string SomenteDigitos(std::string_view Texto)
 {
     std::string digitos;

@@ -16,6 +16,10 @@ namespace U_TALVO {
 
 using platform::text::Variant;
 
+// The character codes of a UTF-8 text, and back; a byte that is not UTF-8 is its own code.
+std::u32string CodigosCaracteres(std::string_view Texto);
+std::string TextoDeCodigos(std::u32string_view Codigos);
+
 std::string SomenteDigitos(std::string_view Texto);
 // Only the blank (code 32) is trimmed, every one of them at the ends.
 std::string TiraEspacos(std::string_view Texto);

@@ -1,0 +1,144 @@
+#include "core/U_TALVO_Arquivos.h"
+
+#include "platform/os/Files.h"
+#include "platform/os/Pdf.h"
+#include "platform/os/Process.h"
+#include "platform/os/Settings.h"
+#include "platform/os/Shell.h"
+#include "platform/text/ConvertError.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+using namespace U_TALVO;
+namespace os = platform::os;
+
+namespace {
+
+// Records what the routines ask of the shell; running a program named "ausente" fails to start.
+class ShellGravado : public os::Shell {
+public:
+    void Open(const std::string& target) override { abertos.push_back(target); }
+    void Print(const std::filesystem::path& document, const std::string&) override { impressos.push_back(document); }
+    os::ProcessResult Run(const std::vector<std::string>& arguments, const os::RunOptions&) override
+    {
+        if (arguments[0] == "ausente")
+            throw os::ProcessError("Cannot run \"ausente\"");
+        executados.push_back(arguments);
+        return {};
+    }
+    void Start(const std::vector<std::string>&) override {}
+
+    std::vector<std::string> abertos;
+    std::vector<std::filesystem::path> impressos;
+    std::vector<std::vector<std::string>> executados;
+};
+
+class Arquivos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(configuracao) << "[cipher]\nkey_text=K3y!of#the$deployment%for^tests&only*0123456789ab\n";
+        os::Settings::SetCurrent(os::Settings({configuracao}));
+    }
+    void TearDown() override
+    {
+        os::Settings::SetCurrent(os::Settings(std::vector<std::filesystem::path>{}));
+        std::filesystem::remove(configuracao);
+    }
+
+    const std::filesystem::path configuracao = os::TempFolder() / "arquivos_test_settings.ini";
+};
+
+}
+
+TEST_F(Arquivos, FileNamesLoseTheReservedCharacters)
+{
+    EXPECT_EQ(NomeArquivoValido("A/B:C"), "A-B-C");
+    EXPECT_EQ(NomeArquivoValido("\"*<>?\\|ok.pdf"), "-------ok.pdf");
+    EXPECT_EQ(NomeArquivoValido("Nota 123 - ação.pdf"), "Nota 123 - ação.pdf");
+}
+
+TEST_F(Arquivos, CipherRoundTripsWithAFreshStartEveryTime)
+{
+    const std::string texto = "Boleto 0001234-5 R$ 1.234,56 ação";
+    std::set<std::string> cifrados;
+    for (int i = 0; i < 20; ++i) {
+        const std::string cifrado = CriptografaTexto("E", texto, "chave");
+        EXPECT_EQ(cifrado.size(), 2 + 2 * 33u);
+        EXPECT_EQ(CriptografaTexto("D", cifrado, "chave"), texto);
+        EXPECT_NE(CriptografaTexto("D", cifrado, "outra"), texto);
+        cifrados.insert(cifrado);
+    }
+    EXPECT_GT(cifrados.size(), 1u);
+
+    const std::string vazio = CriptografaTexto("E", "", "chave");
+    EXPECT_EQ(vazio.size(), 2u);
+    EXPECT_EQ(CriptografaTexto("D", vazio, "chave"), "");
+    EXPECT_EQ(CriptografaTexto("e", texto, "chave"), "") << "the mode is compared exactly";
+    EXPECT_THROW(CriptografaTexto("D", "0AZZ", "chave"), platform::text::ConvertError);
+}
+
+TEST_F(Arquivos, CipherNeedsTheDeploymentKeyText)
+{
+    os::Settings::SetCurrent(os::Settings(std::vector<std::filesystem::path>{}));
+    EXPECT_THROW(CriptografaTexto("E", "x", "chave"), os::SettingsError);
+}
+
+TEST_F(Arquivos, DocumentsAndProgramsGoThroughTheShell)
+{
+    ShellGravado shell;
+    os::ScopedShell escopo(shell);
+    const auto arquivo = os::TempFolder() / "arquivos_test_doc.txt";
+    std::ofstream(arquivo) << "x";
+
+    EXPECT_TRUE(AbreArquivo(arquivo.string()));
+    EXPECT_TRUE(ImprimeArquivo(arquivo.string()));
+    EXPECT_FALSE(AbreArquivo((os::TempFolder() / "nao_existe.pdf").string()));
+    EXPECT_FALSE(ImprimeArquivo((os::TempFolder() / "nao_existe.pdf").string()));
+    EXPECT_EQ(shell.abertos, std::vector<std::string>{arquivo.string()});
+    ASSERT_EQ(shell.impressos.size(), 1u);
+
+    EXPECT_TRUE(ExecutaElevadoEspera("instalador", {"/s", "a b; rm -rf x"}));
+    EXPECT_EQ(shell.executados[0], (std::vector<std::string>{"instalador", "/s", "a b; rm -rf x"}));
+    EXPECT_FALSE(ExecutaElevadoEspera("ausente", {}));
+    std::filesystem::remove(arquivo);
+}
+
+TEST_F(Arquivos, PdfFilesMergeIntoTheTemporaryFolder)
+{
+    // Minimal one-page PDFs written by hand.
+    const auto pdf = [](const std::filesystem::path& file) {
+        const std::string objetos[] = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
+        std::string texto = "%PDF-1.4\n";
+        std::vector<std::size_t> posicoes;
+        for (int i = 0; i < 3; ++i) {
+            posicoes.push_back(texto.size());
+            texto += std::to_string(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+        }
+        const std::size_t xref = texto.size();
+        texto += "xref\n0 4\n0000000000 65535 f \n";
+        for (auto p : posicoes) {
+            char linha[32];
+            std::snprintf(linha, sizeof linha, "%010zu 00000 n \n", p);
+            texto += linha;
+        }
+        texto += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        os::WriteBinaryFile(file, texto);
+    };
+    const auto a = os::TempFolder() / "arquivos_test_a.pdf";
+    const auto b = os::TempFolder() / "arquivos_test_b.pdf";
+    pdf(a);
+    pdf(b);
+    const std::string destino = JuntaArquivosPDF({a.string(), b.string(), a.string()}, "arquivos_test_junto.pdf");
+    EXPECT_EQ(destino, (os::TempFolder() / "arquivos_test_junto.pdf").string());
+    EXPECT_EQ(os::PdfPageCount(destino), 3);
+    EXPECT_THROW(JuntaArquivosPDF({(os::TempFolder() / "nao_existe.pdf").string()}, "x.pdf"), os::PdfError);
+    for (const auto& f : {a, b, std::filesystem::path(destino)})
+        std::filesystem::remove(f);
+    EXPECT_EQ(PastaTemporaria().back(), '/');
+}
