@@ -548,8 +548,15 @@ private:
         std::vector<Out> out;
         std::size_t k = 0;
         while (k < in.size()) {
+            if (IsArithmetic(in[k]) && k > 0 && IsValueEndOut(in[k - 1])) {
+                out.push_back(in[k++]);  // a binary operator, not a sign
+                continue;
+            }
             std::size_t end = OperandEnd(in, k);
             if (end < in.size() && in[end].text == "||" && end > k) {
+                // Oracle binds || like + and -, SQLite tighter: arithmetic next to a chain would change meaning.
+                if (k >= 2 && IsArithmetic(in[k - 1]) && IsValueEndOut(in[k - 2]))
+                    Unsupported("arithmetic before || without parentheses", 0);
                 std::vector<std::vector<Out>> operands;
                 operands.emplace_back(in.begin() + k, in.begin() + end);
                 while (end < in.size() && in[end].text == "||") {
@@ -557,6 +564,8 @@ private:
                     end = OperandEnd(in, start);
                     if (end == start)
                         throw OracleError(ora::kMissingExpression, "missing expression");
+                    if (end < in.size() && (in[end].text == "*" || in[end].text == "/"))
+                        Unsupported("* or / after || without parentheses", 0);
                     operands.emplace_back(in.begin() + start, in.begin() + end);
                 }
                 out.push_back(Out{"ora_concat(", in[k].space, OutKind::Value});
@@ -591,6 +600,17 @@ private:
             }
         }
         return out;
+    }
+
+    static bool IsValueEndOut(const Out& o)
+    {
+        return o.kind == OutKind::Value || o.text == ")" ||
+               (o.kind == OutKind::Word && !ExpressionKeywords().contains(Upper(o.text)));
+    }
+
+    static bool IsArithmetic(const Out& o)
+    {
+        return o.kind == OutKind::Symbol && (o.text == "+" || o.text == "-" || o.text == "*" || o.text == "/");
     }
 
     // The end (exclusive) of the operand that starts at k; k itself when none starts there.
