@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/print/RDprint.h"
+#include "platform/ui/Component.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The print exports: each printout is published under its export name, and callers
+// reach it only through the name the configuration gives.
+namespace U_ImpressaoExportacoes {
+
+// The configured name does not turn into a routine; each caller shows its own message.
+class ErroCarregandoDll : public std::runtime_error {
+public:
+    ErroCarregandoDll() : std::runtime_error("erro tratado") {}
+};
+
+// The three argument shapes of the exports.
+// The address of the caller's form variable (invoiced notes, certificate print form).
+using RotinaVariavelFormulario = void (*)(void* VariavelFormulario);
+// The addresses of the variables holding the slip dataset and the print component.
+using RotinaDatasetImpressora = void (*)(platform::db::Dataset** VariavelDataset,
+                                         platform::print::TRDprint** VariavelImpressora);
+// The owner form and the print component.
+using RotinaDonoImpressora = void (*)(platform::ui::Component* Dono, platform::print::TRDprint* Impressora);
+
+struct Exportacao {
+    std::string Nome;
+    std::variant<RotinaVariavelFormulario, RotinaDatasetImpressora, RotinaDonoImpressora> Rotina;
+};
+
+// The exports whose layouts are present: each layout adds its row when the library starts.
+void RegistraExportacao(Exportacao Linha);
+const std::vector<Exportacao>& Exportacoes();
+// The export of exactly that name (case-sensitive, as it stands); null when none.
+const Exportacao* ProcuraExportacao(const std::string& Nome);
+
+// Calls the export of that name with the arguments of its shape; an empty or unknown
+// name, or an export of another shape, raises ErroCarregandoDll.
+void ExecutaExportacao(const std::string& Nome, void* VariavelFormulario);
+void ExecutaExportacao(const std::string& Nome, platform::db::Dataset** VariavelDataset,
+                       platform::print::TRDprint** VariavelImpressora);
+void ExecutaExportacao(const std::string& Nome, platform::ui::Component* Dono, platform::print::TRDprint* Impressora);
+
+// The name in a configuration column of TALVO.CONFIG_TALVO, as text and trimmed.
+std::string NomeConfigurado(const std::string& Coluna);
+
+// Who prints through a configured name, and what each says when the name finds no routine.
+enum class Chamador { NotaSaida, Duplicata, BoletoBanco, Certificado, Guia, ArquivoPedido, Conhecimento, NotaEntrada };
+const char* MensagemChamador(Chamador Quem);
+
+// Runs the call; when the name found no routine the caller's message is shown and the
+// caller carries on. Any other failure, the printout's own included, goes on.
+void ImprimePorNome(Chamador Quem, const std::function<void()>& Chamada);
+
+}
