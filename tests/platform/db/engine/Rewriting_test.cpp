@@ -170,6 +170,13 @@ TEST_F(TwoSessions, LocksAndTemporaryTablesBelongToOneSession)
     second->Commit();
     first->Execute("UPDATE TALVO.CONTA SET SALDO = 1");
     EXPECT_EQ(second->Execute("SELECT SALDO FROM TALVO.CONTA").rows[0][0].AsFloat(), 1);
+
+    // A lock taken inside a block lasts until the caller's transaction ends.
+    first->StartTransaction();
+    first->Execute("Begin \nlock table talvo.conta in exclusive mode; \nEnd; ");
+    EXPECT_THROW(second->Execute("UPDATE TALVO.CONTA SET SALDO = 2"), OracleError);
+    first->Rollback();
+    second->Execute("UPDATE TALVO.CONTA SET SALDO = 2");
 }
 
 }
