@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/C_Filter.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Menus.h"
+
+#include <string>
+
+// The second person's consent: a database user and password proven by opening a
+// short-lived connection of their own to the same server.
+class TF_Login_Confirmacao : public TFilter {
+public:
+    explicit TF_Login_Confirmacao(platform::ui::Component* AOwner);
+    ~TF_Login_Confirmacao() override;
+
+    // The typed user and password were proven.
+    bool conectou = false;
+    std::string current_user;
+
+    platform::ui::Label* Label1;
+    platform::ui::Label* Label2;
+    platform::ui::Label* Label3;
+    platform::ui::Edit* Usuario;
+    platform::ui::Edit* Senha;
+    platform::ui::PopupMenu* PopupMenu1;
+    platform::ui::MenuItem* Ok1;
+    platform::ui::MenuItem* Cancel1;
+    platform::db::Query Query1{"Query1", "Data_Base"};
+    platform::db::Database Database_Login{"Database_Senha"};
+
+    void B_OKClick(platform::ui::Component* Sender) override;
+    void B_CancelaClick(platform::ui::Component* Sender) override;
+    void FormKeyPress(platform::ui::Component* Sender, char& Key) override;
+    void FormActivate(platform::ui::Component* Sender);
+    void FormShow(platform::ui::Component* Sender);
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
+    void UsuarioExit(platform::ui::Component* Sender);
+    void EditKeyPress(platform::ui::Component* Sender, char& Key);
+
+    // Whether the user typed in the global instance may put a customer with overdue
+    // receivables into a load manifest.
+    bool permiteClienteDevRomaneio();
+
+private:
+    bool Conecta();
+};
+
+extern platform::ui::ComponentRef<TF_Login_Confirmacao> F_Login_Confirmacao;
