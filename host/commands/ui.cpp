@@ -1,0 +1,123 @@
+#include "host/Commands.h"
+#include "host/HostSession.h"
+
+#include "hostdb/HostDb.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/web/WebDriver.h"
+#include "platform/web/WebServer.h"
+
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <stdexcept>
+#include <thread>
+
+namespace talvo::host {
+
+namespace {
+
+using namespace platform::ui;
+
+struct UiOptions {
+    std::string database;
+    int port = 0;
+    std::string raise;
+    SessionChoice choice{"talvo-ui", "OPERADOR", 1, 1};
+};
+
+// The host's own window: a button for each form the library keeps from its
+// start (the error box shows itself), and the end of the session when it closes.
+class TF_Host : public Form {
+public:
+    TF_Host(const std::vector<Form*>& forms, platform::web::WebDriver& driver) : Form(nullptr, "F_Host")
+    {
+        Caption = "talvo-host";
+        Left = 8;
+        Top = 8;
+        Width = 260;
+        Height = 40 + 30 * static_cast<int>(forms.size());
+        BorderIcons.Maximize = false;
+        int top = 8;
+        for (Form* form : forms) {
+            if (form->Name() == "F_Erro")
+                continue;
+            auto* open = new Button(this, "B_" + form->Name(), this);
+            open->Caption = form->Caption.empty() ? form->Name() : form->Caption;
+            open->Left = 8;
+            open->Top = top;
+            open->Width = 236;
+            open->Height = 25;
+            open->OnClick = [form](Component*) { form->Show(); };
+            top += 30;
+        }
+        OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
+    }
+};
+
+int RunUi(const UiOptions& options)
+{
+    // SIGINT and SIGTERM end the session through a thread of their own.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    auto session = hostdb::OpenDatabase(options.database, options.choice.user);
+    if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
+        hostdb::LoadDemo(*session);
+    WriteSessionRows(*session, options.choice);
+
+    platform::web::WebDriver driver(App());
+    LoadedLibrary library(LibraryFile());
+    // The library's start block created its forms on the application object
+    // its form model binds to; an empty list means it kept a copy of its own.
+    const std::vector<Form*> forms = App().Forms();
+    if (forms.empty())
+        throw std::runtime_error("The library's forms are not on the host's application object");
+    library.DBSync(*session);
+
+    platform::web::WebServer server(driver, options.port);
+    std::thread watcher([&driver, signals] {
+        timespec wait{0, 200'000'000};
+        while (!driver.Stopped())
+            if (sigtimedwait(&signals, nullptr, &wait) > 0)
+                driver.Stop();
+    });
+    std::cout << "Open " << server.Address() << " in the browser (Ctrl+C ends)" << std::endl;
+
+    int status = 0;
+    try {
+        Owned<TF_Host> host(Create<TF_Host>(forms, driver));
+        host->Show();
+        if (!options.raise.empty())
+            App().Perform(host.get(), [&] { throw std::runtime_error(options.raise); });
+        driver.Run();
+    } catch (const DriverError& e) {
+        if (!driver.Stopped()) {
+            std::cerr << e.what() << '\n';
+            status = 1;
+        }
+    }
+    driver.Stop();
+    watcher.join();
+    server.Stop();
+    library.LibExit();
+    return status;
+}
+
+const bool registered = RegisterCommand("ui", "Serve the forms of the library to a browser on 127.0.0.1", [](CLI::App& command) {
+    auto options = std::make_shared<UiOptions>();
+    command.add_option("--db", options->database, "Host database file (created from the schema when missing)")->required();
+    command.add_option("--port", options->port, "Port on 127.0.0.1; a free one when not given");
+    command.add_option("--raise", options->raise, "An error raised through the library's error handler at the start");
+    command.add_option("--company", options->choice.company, "Company of the session");
+    command.add_option("--user", options->choice.user, "Database user of the session");
+    return std::function<int()>([options] { return RunUi(*options); });
+});
+
+}
+
+}

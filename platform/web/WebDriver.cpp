@@ -1,0 +1,856 @@
+#include "platform/web/WebDriver.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/NumEdits.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <set>
+
+namespace platform::web {
+
+using nlohmann::json;
+using namespace platform::ui;
+
+namespace {
+
+const char* const stopped_text = "The user interface stopped";
+
+std::string Id(const Component* c)
+{
+    return "c" + std::to_string(reinterpret_cast<std::uintptr_t>(c));
+}
+
+std::string Css(TColor color)
+{
+    switch (static_cast<std::uint32_t>(color)) {
+    case static_cast<std::uint32_t>(clMenu): return "#f0f0f0";
+    case static_cast<std::uint32_t>(clWindow): return "#ffffff";
+    case static_cast<std::uint32_t>(clWindowText): return "#000000";
+    case static_cast<std::uint32_t>(clBtnFace): return "#f0f0f0";
+    case static_cast<std::uint32_t>(clInfoBk): return "#ffffe1";
+    default: break;
+    }
+    const auto c = static_cast<std::uint32_t>(color) & 0xFFFFFFu;
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "#";
+    for (std::uint32_t byte : {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF}) {
+        out += digits[byte >> 4];
+        out += digits[byte & 0xF];
+    }
+    return out;
+}
+
+std::string Base64(const std::vector<unsigned char>& bytes)
+{
+    static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t n = static_cast<std::uint32_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) n |= bytes[i + 2];
+        out += table[(n >> 18) & 63];
+        out += table[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? table[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? table[n & 63] : '=';
+    }
+    return out;
+}
+
+// A data URL for a picture, by its first bytes; empty when the format is unknown.
+std::string PictureUrl(const std::vector<unsigned char>& bytes)
+{
+    auto starts = [&](std::initializer_list<unsigned char> magic) {
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    const char* type = starts({0x89, 'P', 'N', 'G'}) ? "image/png"
+                     : starts({0xFF, 0xD8}) ? "image/jpeg"
+                     : starts({'B', 'M'}) ? "image/bmp"
+                     : nullptr;
+    return type ? std::string("data:") + type + ";base64," + Base64(bytes) : std::string();
+}
+
+const char* AlignName(AlignMode a)
+{
+    switch (a) {
+    case AlignMode::Top: return "top";
+    case AlignMode::Bottom: return "bottom";
+    case AlignMode::Left: return "left";
+    case AlignMode::Right: return "right";
+    case AlignMode::Client: return "client";
+    case AlignMode::None: break;
+    }
+    return "none";
+}
+
+const char* TextAlignName(TextAlign a)
+{
+    return a == TextAlign::Right ? "right" : a == TextAlign::Center ? "center" : "left";
+}
+
+json Font(const TFont& f)
+{
+    return {{"name", f.Name}, {"size", f.Size}, {"color", Css(f.Color)}, {"bold", f.Bold},
+            {"italic", f.Italic}, {"underline", f.Underline}, {"strike", f.StrikeOut}};
+}
+
+json MenuItems(const MenuItem& parent)
+{
+    json items = json::array();
+    for (const MenuItem* item : parent.Items()) {
+        if (!item->Visible)
+            continue;
+        items.push_back({{"id", Id(item)}, {"name", item->Name()}, {"caption", item->Caption},
+                         {"line", item->IsLine()}, {"enabled", item->Enabled}, {"checked", item->Checked},
+                         {"shortcut", ShortCutToText(item->ShortCut)}, {"items", MenuItems(*item)}});
+    }
+    return items;
+}
+
+json Strings(const std::vector<std::string>& list)
+{
+    return json(list);
+}
+
+// Whether a component is in the tree of this root (ownership or parent tree).
+bool Contains(const Component* root, const Component* wanted)
+{
+    if (root == wanted)
+        return true;
+    for (const Component* owned : root->Components())
+        if (Contains(owned, wanted))
+            return true;
+    if (const auto* control = dynamic_cast<const Control*>(root))
+        for (const Control* child : control->Controls())
+            if (child->Owner() != root && Contains(child, wanted))
+                return true;
+    if (const auto* menu = dynamic_cast<const Menu*>(root))
+        return Contains(&menu->Items(), wanted);
+    if (const auto* item = dynamic_cast<const MenuItem*>(root))
+        for (const MenuItem* sub : item->Items())
+            if (sub->Owner() != root && Contains(sub, wanted))
+                return true;
+    return false;
+}
+
+class StateWriter {
+public:
+    StateWriter(std::map<const Component*, int>& pages, std::map<const Component*, json>& rows)
+        : pages_(pages), rows_(rows)
+    {
+    }
+
+    json FormState(const Form& form)
+    {
+        json out = Base(form, "form");
+        out["modal"] = form.Modal();
+        out["active"] = form.Active();
+        out["keyPreview"] = form.KeyPreview;
+        out["border"] = static_cast<int>(form.BorderStyle);
+        out["centered"] = form.Position == FormPosition::ScreenCenter || form.Position == FormPosition::DesktopCenter ||
+                          form.Position == FormPosition::MainFormCenter || form.Position == FormPosition::OwnerFormCenter;
+        out["activeControl"] = form.ActiveControl() ? Id(form.ActiveControl()) : std::string();
+        out["menu"] = form.Menu ? MenuItems(form.Menu->Items()) : json::array();
+        return out;
+    }
+
+    json Base(const Control& c, const char* kind)
+    {
+        json out = {{"id", Id(&c)}, {"kind", kind}, {"class", c.ClassName()}, {"name", c.Name()},
+                    {"left", c.Left}, {"top", c.Top}, {"width", c.Width}, {"height", c.Height},
+                    {"align", AlignName(c.Align)}, {"visible", c.Visible}, {"enabled", c.Enabled},
+                    {"caption", c.Caption}, {"hint", c.ShowHint ? c.Hint : std::string()},
+                    {"color", Css(c.Color)}, {"font", Font(c.Font)}, {"tabStop", c.TabStop},
+                    {"focused", c.Focused()}};
+        if (c.Popup)
+            out["popup"] = MenuItems(c.Popup->Items());
+        json children = json::array();
+        for (const Control* child : c.Controls())
+            children.push_back(ControlState(*child));
+        out["children"] = std::move(children);
+        return out;
+    }
+
+    json Edit(const CustomEdit& e, const char* kind)
+    {
+        json out = Base(e, kind);
+        out["text"] = e.PasswordChar ? std::string() : e.Text();
+        out["password"] = e.PasswordChar != 0;
+        out["readOnly"] = e.ReadOnly;
+        out["maxLength"] = e.MaxLength;
+        if (const auto* mask = dynamic_cast<const CustomMaskEdit*>(&e))
+            out["mask"] = mask->EditMask;
+        if (const auto* num = dynamic_cast<const NumEdit*>(&e))
+            out["textAlign"] = TextAlignName(num->Alignment);
+        return out;
+    }
+
+    json Items(const ItemsControl& list, const char* kind)
+    {
+        json out = Base(list, kind);
+        out["items"] = Strings(list.Items);
+        out["itemIndex"] = list.ItemIndex();
+        return out;
+    }
+
+    // Forgets the grids this state did not show.
+    void Prune()
+    {
+        std::erase_if(pages_, [&](const auto& entry) { return !seen_.count(entry.first); });
+        std::erase_if(rows_, [&](const auto& entry) { return !seen_.count(entry.first); });
+    }
+
+private:
+    json Grid(const DBGrid& grid)
+    {
+        seen_.insert(&grid);
+        json out = Base(grid, "grid");
+        json columns = json::array();
+        for (const auto& c : grid.VisibleColumns())
+            columns.push_back({{"title", c.Title}, {"field", c.FieldName}, {"width", c.Width},
+                               {"align", TextAlignName(c.Alignment)}, {"color", Css(c.Color)}});
+        out["columns"] = std::move(columns);
+        out["multiSelect"] = grid.MultiSelect;
+        out["readOnly"] = grid.ReadOnly;
+        out["selectedIndex"] = grid.SelectedIndex();
+        out["titleClick"] = static_cast<bool>(grid.OnTitleClick);
+        db::Dataset* dataset = grid.DataSet();
+        const bool open = dataset && dataset->Active();
+        const int count = open ? dataset->RecordCount() : 0;
+        const int rec_no = open ? dataset->RecNo() : 0;
+        const int pages = std::max(1, (count + WebDriver::kGridPageRows - 1) / WebDriver::kGridPageRows);
+        auto stored = pages_.find(&grid);
+        int page = stored != pages_.end() ? stored->second : std::max(0, rec_no - 1) / WebDriver::kGridPageRows;
+        page = std::clamp(page, 0, pages - 1);
+        out["recNo"] = rec_no;
+        out["recordCount"] = count;
+        out["page"] = page;
+        out["pages"] = pages;
+        out["pageRows"] = WebDriver::kGridPageRows;
+        json& cached = rows_[&grid];
+        // Moving through rows would post a pending edit: while one is open the
+        // rows shown stay those read last, with the current row read live.
+        if (open && dataset->State() == db::DatasetState::Browse) {
+            cached = {{"rows", PageRows(const_cast<DBGrid&>(grid), *dataset, page)}, {"footer", Footer(grid)}};
+        } else if (open) {
+            if (!cached.is_object())
+                cached = {{"rows", json::array()}, {"footer", json::array()}};
+            json live = {{"recNo", rec_no}, {"cells", Cells(grid, *dataset)}, {"color", Css(grid.Color)},
+                         {"selected", false}, {"editing", true}};
+            auto& rows = cached["rows"];
+            auto at = std::find_if(rows.begin(), rows.end(), [&](const json& r) { return r["recNo"] == rec_no; });
+            if (at != rows.end())
+                *at = live;
+            else
+                rows.push_back(live);
+        } else {
+            cached = {{"rows", json::array()}, {"footer", json::array()}};
+        }
+        out["rows"] = cached["rows"];
+        out["footer"] = cached["footer"];
+        return out;
+    }
+
+    static json Cells(const DBGrid& grid, db::Dataset& dataset)
+    {
+        json cells = json::array();
+        for (const auto& c : grid.VisibleColumns()) {
+            db::Field* field = dataset.FindField(c.FieldName);
+            cells.push_back(field ? field->DisplayText() : std::string());
+        }
+        return cells;
+    }
+
+    static json PageRows(DBGrid& grid, db::Dataset& dataset, int page)
+    {
+        json rows = json::array();
+        const int first = page * WebDriver::kGridPageRows + 1;
+        if (first > dataset.RecordCount())
+            return rows;
+        const db::Bookmark saved = dataset.GetBookmark();
+        dataset.DisableControls();
+        auto restore = [&] {
+            if (saved && dataset.BookmarkValid(saved))
+                dataset.GotoBookmark(saved);
+            dataset.EnableControls();
+        };
+        try {
+            dataset.SetRecNo(first);
+            for (int n = 0; n < WebDriver::kGridPageRows && !dataset.Eof(); ++n, dataset.Next()) {
+                const TColor color = grid.OnRowColor ? grid.OnRowColor(grid, dataset) : grid.Color;
+                rows.push_back({{"recNo", first + n}, {"cells", Cells(grid, dataset)}, {"color", Css(color)},
+                                {"selected", grid.MultiSelect && grid.RowSelected(dataset.GetBookmark())}});
+            }
+        } catch (...) {
+            restore();
+            throw;
+        }
+        restore();
+        return rows;
+    }
+
+    static json Footer(const DBGrid& grid)
+    {
+        json footer = json::array();
+        if (grid.Footer.empty())
+            return footer;
+        auto shown = grid.VisibleColumns();
+        for (const auto& c : shown) {
+            std::string text;
+            for (size_t i = 0; i < grid.Footer.size(); ++i)
+                if (grid.Footer[i].FieldName == c.FieldName)
+                    text = grid.FooterText(i);
+            footer.push_back(text);
+        }
+        return footer;
+    }
+
+    json ControlState(const Control& c)
+    {
+        if (const auto* grid = dynamic_cast<const DBGrid*>(&c))
+            return Grid(*grid);
+        if (const auto* list = dynamic_cast<const CheckListBox*>(&c)) {
+            json out = Items(*list, "checklist");
+            json checked = json::array();
+            for (int i = 0; i < static_cast<int>(list->Items.size()); ++i)
+                checked.push_back(list->Checked(i));
+            out["checked"] = std::move(checked);
+            return out;
+        }
+        if (const auto* list = dynamic_cast<const ListBox*>(&c)) {
+            json out = Items(*list, "listbox");
+            json selected = json::array();
+            for (int i = 0; i < static_cast<int>(list->Items.size()); ++i)
+                selected.push_back(list->Selected(i));
+            out["selected"] = std::move(selected);
+            out["multiSelect"] = list->MultiSelect;
+            return out;
+        }
+        if (const auto* combo = dynamic_cast<const CustomComboBox*>(&c)) {
+            json out = Items(*combo, "combo");
+            out["text"] = combo->Text();
+            out["list"] = combo->Style == ComboStyle::DropDownList;
+            out["readOnly"] = combo->ReadOnly;
+            return out;
+        }
+        if (const auto* group = dynamic_cast<const CustomRadioGroup*>(&c)) {
+            json out = Items(*group, "radiogroup");
+            out["columns"] = group->Columns;
+            return out;
+        }
+        if (const auto* check = dynamic_cast<const CustomCheckBox*>(&c)) {
+            json out = Base(*check, dynamic_cast<const RadioButton*>(&c) ? "radio" : "check");
+            out["checked"] = check->Checked();
+            return out;
+        }
+        if (const auto* memo = dynamic_cast<const CustomMemo*>(&c)) {
+            json out = Edit(*memo, "memo");
+            out["wordWrap"] = memo->WordWrap;
+            return out;
+        }
+        if (const auto* date = dynamic_cast<const DateEdit*>(&c))
+            return Edit(*date, "date");
+        if (const auto* num = dynamic_cast<const NumEdit*>(&c))
+            return Edit(*num, "number");
+        if (const auto* edit = dynamic_cast<const CustomEdit*>(&c))
+            return Edit(*edit, "edit");
+        if (const auto* button = dynamic_cast<const Button*>(&c)) {
+            json out = Base(*button, "button");
+            out["default"] = button->Default;
+            out["cancel"] = button->Cancel;
+            return out;
+        }
+        if (const auto* speed = dynamic_cast<const SpeedButton*>(&c)) {
+            json out = Base(*speed, "button");
+            out["flat"] = speed->Flat;
+            out["down"] = speed->Down;
+            return out;
+        }
+        if (const auto* label = dynamic_cast<const Label*>(&c)) {
+            json out = Base(*label, "label");
+            out["textAlign"] = TextAlignName(label->Alignment);
+            out["wordWrap"] = label->WordWrap;
+            out["transparent"] = label->Transparent;
+            return out;
+        }
+        if (const auto* text = dynamic_cast<const DBText*>(&c)) {
+            json out = Base(*text, "label");
+            db::Field* field = text->DataLink.Field();
+            out["caption"] = field ? field->DisplayText() : std::string();
+            return out;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(&c)) {
+            json out = Base(*image, "image");
+            out["src"] = PictureUrl(image->Picture);
+            out["stretch"] = image->Stretch;
+            out["center"] = image->Center;
+            return out;
+        }
+        if (const auto* bar = dynamic_cast<const ProgressBar*>(&c)) {
+            json out = Base(*bar, "progress");
+            out["min"] = bar->Min;
+            out["max"] = bar->Max;
+            out["position"] = bar->Position;
+            return out;
+        }
+        if (const auto* status = dynamic_cast<const StatusBar*>(&c)) {
+            json out = Base(*status, "status");
+            out["panels"] = status->SimplePanel ? json::array({status->SimpleText}) : Strings(status->Panels);
+            return out;
+        }
+        if (const auto* pages = dynamic_cast<const PageControl*>(&c)) {
+            json out = Base(*pages, "pages");
+            json tabs = json::array();
+            for (const TabSheet* sheet : pages->Pages())
+                if (sheet->TabVisible)
+                    tabs.push_back({{"id", Id(sheet)}, {"caption", sheet->Caption}, {"enabled", sheet->Enabled}});
+            out["tabs"] = std::move(tabs);
+            out["activePage"] = pages->ActivePage() ? Id(pages->ActivePage()) : std::string();
+            return out;
+        }
+        if (const auto* panel = dynamic_cast<const Panel*>(&c)) {
+            json out = Base(*panel, "panel");
+            out["textAlign"] = TextAlignName(panel->Alignment);
+            out["bevel"] = panel->BevelOuter == BevelCut::Raised ? "raised"
+                         : panel->BevelOuter == BevelCut::Lowered ? "lowered" : "none";
+            return out;
+        }
+        const char* kind = c.Is<TabSheet>() ? "tab"
+                         : c.Is<GroupBox>() ? "group"
+                         : c.Is<ToolBar>() ? "toolbar"
+                         : c.Is<ScrollBox>() ? "scroll"
+                         : c.Is<Bevel>() ? "bevel"
+                         : c.Is<Splitter>() ? "splitter"
+                         : "panel";
+        return Base(c, kind);
+    }
+
+    std::map<const Component*, int>& pages_;
+    std::map<const Component*, json>& rows_;
+    std::set<const Component*> seen_;
+};
+
+json BoxButtons(MsgDlgButtons buttons)
+{
+    json out = json::array();
+    for (MsgDlgButtons bit = 1; bit <= mbHelp; bit <<= 1)
+        if (buttons & bit)
+            out.push_back({{"caption", ButtonNames(bit)}, {"result", ButtonResult(bit)}});
+    return out;
+}
+
+template <class T> T& As(Component* c, const char* what)
+{
+    if (auto* typed = dynamic_cast<T*>(c))
+        return *typed;
+    throw ActionRefused(c->Name() + " (" + c->ClassName() + ") is not " + what);
+}
+
+}
+
+WebDriver::WebDriver(Application& app) : app_(app), previous_(app.CurrentDriver())
+{
+    app_.SetDriver(this);
+    clock_base_ = std::chrono::steady_clock::now() - std::chrono::milliseconds(app_.Clock());
+}
+
+WebDriver::~WebDriver()
+{
+    Stop();
+    app_.SetDriver(previous_);
+}
+
+Reply WebDriver::Request(const std::string& action)
+{
+    auto pending = std::make_shared<Pending>();
+    pending->action = action;
+    std::unique_lock lock(mutex_);
+    if (stopped_)
+        return {false, json{{"error", stopped_text}}.dump()};
+    queue_.push_back(pending);
+    wake_ui_.notify_one();
+    wake_http_.wait(lock, [&] { return pending->done || stopped_; });
+    if (!pending->done)
+        return {false, json{{"error", stopped_text}}.dump()};
+    return pending->reply;
+}
+
+void WebDriver::Stop()
+{
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    wake_ui_.notify_all();
+    wake_http_.notify_all();
+}
+
+bool WebDriver::Stopped() const
+{
+    std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
+void WebDriver::Run()
+{
+    while (!Stopped())
+        Turn(std::chrono::milliseconds(100));
+}
+
+void WebDriver::Answer(const std::shared_ptr<Pending>& pending, Reply reply)
+{
+    std::lock_guard lock(mutex_);
+    if (pending->done)
+        return;
+    pending->reply = std::move(reply);
+    pending->done = true;
+    wake_http_.notify_all();
+}
+
+void WebDriver::FlushReplies()
+{
+    if (taken_.empty())
+        return;
+    const Reply state = Snapshot();
+    for (auto& pending : taken_)
+        Answer(pending, state);
+    taken_.clear();
+}
+
+void WebDriver::AdvanceClock()
+{
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clock_base_);
+    if (now.count() > app_.Clock())
+        app_.AdvanceClock(now.count() - app_.Clock());
+}
+
+void WebDriver::Turn(std::chrono::milliseconds timeout)
+{
+    FlushReplies();
+    std::shared_ptr<Pending> next;
+    {
+        std::unique_lock lock(mutex_);
+        wake_ui_.wait_for(lock, timeout, [&] { return stopped_ || !queue_.empty(); });
+        if (stopped_)
+            return;
+        if (!queue_.empty()) {
+            next = queue_.front();
+            queue_.pop_front();
+        }
+    }
+    AdvanceClock();
+    if (!next)
+        return;
+    taken_.push_back(next);
+    try {
+        if (!next->action.empty())
+            Apply(next->action);
+    } catch (const ActionRefused& e) {
+        const std::string body = json{{"error", e.what()}}.dump();
+        if (next->done)
+            notices_.push_back(e.what());
+        else
+            Answer(next, {false, body});
+        taken_.erase(std::remove(taken_.begin(), taken_.end(), next), taken_.end());
+    }
+}
+
+WebDriver::Box* WebDriver::TopBox()
+{
+    return boxes_.empty() ? nullptr : boxes_.back();
+}
+
+DialogAnswer WebDriver::Ask(const DialogRequest& dialog)
+{
+    Box box;
+    box.id = next_box_++;
+    box.dialog = dialog;
+    boxes_.push_back(&box);
+    struct Pop {
+        std::vector<Box*>& boxes;
+        ~Pop() { boxes.pop_back(); }
+    } pop{boxes_};
+    while (!box.answered) {
+        if (Stopped())
+            throw DriverError(stopped_text);
+        Turn(std::chrono::milliseconds(100));
+    }
+    return box.answer;
+}
+
+PreviewOutcome WebDriver::Preview(const PreviewDocument& document)
+{
+    Box box;
+    box.id = next_box_++;
+    box.preview = true;
+    box.document = &document;
+    boxes_.push_back(&box);
+    struct Pop {
+        std::vector<Box*>& boxes;
+        ~Pop() { boxes.pop_back(); }
+    } pop{boxes_};
+    while (!box.answered) {
+        if (Stopped())
+            throw DriverError(stopped_text);
+        Turn(std::chrono::milliseconds(100));
+    }
+    return box.outcome;
+}
+
+void WebDriver::ModalStep(Form& form)
+{
+    if (Stopped())
+        throw DriverError(stopped_text);
+    modal_.push_back(&form);
+    struct Pop {
+        std::vector<Form*>& modal;
+        ~Pop() { modal.pop_back(); }
+    } pop{modal_};
+    Turn(std::chrono::milliseconds(100));
+}
+
+Component* WebDriver::Find(const std::string& id) const
+{
+    for (Form* form : app_.Forms())
+        if (form->Visible) {
+            std::function<Component*(Component*)> walk = [&](Component* c) -> Component* {
+                if (Id(c) == id)
+                    return c;
+                for (Component* owned : c->Components())
+                    if (Component* found = walk(owned))
+                        return found;
+                if (auto* control = dynamic_cast<Control*>(c))
+                    for (Control* child : control->Controls())
+                        if (child->Owner() != c)
+                            if (Component* found = walk(child))
+                                return found;
+                if (auto* menu = dynamic_cast<Menu*>(c))
+                    return walk(&menu->Items());
+                if (auto* item = dynamic_cast<MenuItem*>(c))
+                    for (MenuItem* sub : item->Items())
+                        if (sub->Owner() != c)
+                            if (Component* found = walk(sub))
+                                return found;
+                return nullptr;
+            };
+            if (Component* found = walk(form))
+                return found;
+        }
+    throw ActionRefused("No control " + id + " on the forms shown");
+}
+
+void WebDriver::Apply(const std::string& text)
+{
+    json action;
+    try {
+        action = json::parse(text);
+    } catch (const json::exception& e) {
+        throw ActionRefused(std::string("Unreadable action: ") + e.what());
+    }
+    if (!action.is_object() || !action.contains("type") || !action["type"].is_string())
+        throw ActionRefused("An action needs a type");
+    const std::string type = action["type"];
+    auto field = [&](const char* name) -> const json& {
+        if (!action.contains(name))
+            throw ActionRefused("Action " + type + " needs " + name);
+        return action[name];
+    };
+    auto integer = [&](const char* name) {
+        const json& v = field(name);
+        if (!v.is_number_integer())
+            throw ActionRefused(std::string("Action ") + type + ": " + name + " is not a whole number");
+        return v.get<int>();
+    };
+    auto string = [&](const char* name) {
+        const json& v = field(name);
+        if (!v.is_string())
+            throw ActionRefused(std::string("Action ") + type + ": " + name + " is not a text");
+        return v.get<std::string>();
+    };
+    auto flag = [&](const char* name) {
+        return action.contains(name) && action[name].is_boolean() && action[name].get<bool>();
+    };
+
+    if (type == "answer" || type == "preview") {
+        Box* box = TopBox();
+        if (!box || box->id != integer("box"))
+            throw ActionRefused("That box is not the one open");
+        if (type == "preview") {
+            if (!box->preview)
+                throw ActionRefused("The open box is not a preview");
+            const std::string outcome = string("outcome");
+            if (outcome != "print" && outcome != "close")
+                throw ActionRefused("A preview closes or prints");
+            box->outcome = outcome == "print" ? PreviewOutcome::Print : PreviewOutcome::Closed;
+            box->answered = true;
+            return;
+        }
+        if (box->preview)
+            throw ActionRefused("The open box is a preview");
+        DialogAnswer answer;
+        answer.Result = integer("result");
+        const DialogRequest& d = box->dialog;
+        if (d.Kind == DialogKind::Message) {
+            if (!(ResultButton(answer.Result) & d.Buttons))
+                throw ActionRefused("The message has no button for result " + std::to_string(answer.Result));
+        } else if (answer.Result != mrOk && answer.Result != mrCancel) {
+            throw ActionRefused("A dialog answers OK or Cancel");
+        }
+        if (answer.Result == mrOk) {
+            if (action.contains("value"))
+                answer.Value = string("value");
+            if (action.contains("copies"))
+                answer.Copies = std::max(1, integer("copies"));
+            if (d.Kind == DialogKind::OpenFile || d.Kind == DialogKind::SaveFile) {
+                if (answer.Value.empty())
+                    throw ActionRefused("No file was given");
+                size_t start = 0;
+                while (start <= answer.Value.size()) {
+                    size_t end = answer.Value.find('\n', start);
+                    std::string file = answer.Value.substr(start, end == std::string::npos ? end : end - start);
+                    if (!file.empty())
+                        answer.Files.push_back(file);
+                    if (end == std::string::npos || !d.MultiSelect)
+                        break;
+                    start = end + 1;
+                }
+                answer.Value = answer.Files.front();
+            }
+        }
+        box->answer = answer;
+        box->answered = true;
+        return;
+    }
+
+    if (type == "page") {
+        auto& grid = As<DBGrid>(Find(string("id")), "a grid");
+        grid_pages_[&grid] = std::max(0, integer("page"));
+        return;
+    }
+
+    if (!boxes_.empty())
+        throw ActionRefused("A dialog is open");
+    Component* target = Find(string("id"));
+    Form* form = nullptr;
+    if (auto* control = dynamic_cast<Control*>(target))
+        form = control->ParentForm();
+    else
+        for (Form* f : app_.Forms())
+            if (Contains(f, target))
+                form = f;
+    if (!modal_.empty() && form != modal_.back())
+        throw ActionRefused("The form " + (form ? form->Name() : std::string()) + " is under a modal form");
+
+    if (type == "click") {
+        if (auto* item = dynamic_cast<MenuItem*>(target))
+            item->click();
+        else
+            As<Control>(target, "a control").click();
+    } else if (type == "set_text") {
+        const std::string value = string("text");
+        if (auto* combo = dynamic_cast<CustomComboBox*>(target))
+            combo->set_text(value);
+        else
+            As<CustomEdit>(target, "a text entry").set_text(value);
+    } else if (type == "key") {
+        auto& control = As<Control>(target, "a control");
+        const int key = integer("key");
+        const auto shift = static_cast<ShiftState>(action.contains("shift") ? integer("shift") : 0);
+        control.key_down(key, shift);
+        if (action.contains("char")) {
+            const std::string ch = string("char");
+            if (ch.size() != 1)
+                throw ActionRefused("A key press is one character");
+            // The key down may have closed the form or freed the control.
+            for (Form* f : app_.Forms())
+                if (f->Visible && Contains(f, &control)) {
+                    control.key_press(ch[0]);
+                    break;
+                }
+        }
+    } else if (type == "focus") {
+        As<Control>(target, "a control").focus();
+    } else if (type == "select_row") {
+        As<DBGrid>(target, "a grid").select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
+    } else if (type == "select_column") {
+        As<DBGrid>(target, "a grid").select_column(integer("column"));
+    } else if (type == "title") {
+        As<DBGrid>(target, "a grid").click_title(integer("column"));
+    } else if (type == "dblclick") {
+        As<DBGrid>(target, "a grid").double_click();
+    } else if (type == "check") {
+        const bool checked = field("checked").is_boolean() && action["checked"].get<bool>();
+        if (action.contains("index"))
+            As<CheckListBox>(target, "a check list").check(integer("index"), checked);
+        else
+            As<CustomCheckBox>(target, "a check box").check(checked);
+    } else if (type == "select_item") {
+        const int index = integer("index");
+        if (auto* list = dynamic_cast<ListBox*>(target))
+            list->select_item(index, flag("ctrl") ? ssCtrl : ssNone);
+        else if (auto* combo = dynamic_cast<CustomComboBox*>(target))
+            combo->select_item(index);
+        else
+            As<CustomRadioGroup>(target, "a list").select_item(index);
+    } else if (type == "tab") {
+        auto& sheet = As<TabSheet>(target, "a tab");
+        if (!sheet.PageControl())
+            throw ActionRefused("The tab " + sheet.Name() + " is on no page control");
+        sheet.PageControl()->select_page(&sheet);
+    } else if (type == "close") {
+        auto& closing = As<Form>(target, "a form");
+        app_.Perform(&closing, [&closing] { closing.Close(); });
+    } else {
+        throw ActionRefused("Unknown action " + type);
+    }
+}
+
+Reply WebDriver::Snapshot()
+{
+    try {
+        StateWriter writer(grid_pages_, grid_rows_);
+        json forms = json::array();
+        for (Form* form : app_.Forms())
+            if (form->Visible)
+                forms.push_back(writer.FormState(*form));
+        json boxes = json::array();
+        for (const Box* box : boxes_) {
+            if (box->preview) {
+                json pages_out = json::array();
+                for (const auto& p : box->document->Pages)
+                    pages_out.push_back(p.Png.empty() ? json{{"text", p.Text}} : json{{"src", PictureUrl(p.Png)}});
+                boxes.push_back({{"id", box->id}, {"kind", "preview"}, {"title", box->document->Title},
+                                 {"pages", std::move(pages_out)}});
+                continue;
+            }
+            const DialogRequest& d = box->dialog;
+            boxes.push_back({{"id", box->id}, {"kind", DialogKindName(d.Kind)}, {"type", MsgDlgTypeName(d.Type)},
+                             {"caption", d.Caption}, {"text", d.Text}, {"buttons", BoxButtons(d.Buttons)},
+                             {"default", d.DefaultButton}, {"value", d.Value}, {"filter", d.Filter},
+                             {"initialDir", d.InitialDir}, {"defaultExt", d.DefaultExt},
+                             {"multiSelect", d.MultiSelect}});
+        }
+        json state = {{"title", app_.Title}, {"forms", std::move(forms)}, {"boxes", std::move(boxes)},
+                      {"top", modal_.empty() ? std::string() : Id(modal_.back())},
+                      {"clipboard", app_.Clipboard.AsText}, {"cursor", app_.Screen.Cursor},
+                      {"notices", notices_}};
+        notices_.clear();
+        writer.Prune();
+        return {true, state.dump(-1, ' ', false, json::error_handler_t::replace)};
+    } catch (const std::exception& e) {
+        return {false, json{{"error", std::string("The state of the forms could not be read: ") + e.what()}}.dump()};
+    }
+}
+
+}

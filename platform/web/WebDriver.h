@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/ui/UiDriver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class Application;
+class Component;
+}
+
+namespace platform::web {
+
+// An action the page sent that the model cannot take (an unknown control, a
+// form under a modal one, a malformed request); the page shows its message.
+class ActionRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The reply to one request of the page: the state after it, or a refusal.
+struct Reply {
+    bool ok = true;
+    std::string body;
+};
+
+// The driver of the browser page. The form model runs on one thread, the UI
+// thread, inside Run() or a modal loop; other threads (the HTTP server's)
+// hand it requests through Request() and get the new state back as JSON once
+// the UI thread waits for the user again. Dialogs and previews are boxes of
+// the state that the page answers. While it lives it is the application's driver.
+class WebDriver : public ui::UiDriver {
+public:
+    explicit WebDriver(ui::Application& app);
+    ~WebDriver() override;
+    WebDriver(const WebDriver&) = delete;
+    WebDriver& operator=(const WebDriver&) = delete;
+
+    // Any thread. An empty action asks for the state only. Blocks until the UI
+    // thread has taken the action and waits again.
+    Reply Request(const std::string& action);
+    // Any thread: ends Run() and every modal loop; waiting requests get a refusal.
+    void Stop();
+    bool Stopped() const;
+
+    // UI thread: serves requests and the clock until Stop().
+    void Run();
+
+    // Rows of a grid sent in one page.
+    static constexpr int kGridPageRows = 50;
+
+    ui::DialogAnswer Ask(const ui::DialogRequest& dialog) override;
+    void ModalStep(ui::Form& form) override;
+    ui::PreviewOutcome Preview(const ui::PreviewDocument& document) override;
+
+private:
+    struct Pending {
+        std::string action;
+        Reply reply;
+        bool done = false;
+    };
+    struct Box {
+        int id = 0;
+        bool preview = false;
+        ui::DialogRequest dialog;
+        const ui::PreviewDocument* document = nullptr;
+        bool answered = false;
+        ui::DialogAnswer answer;
+        ui::PreviewOutcome outcome = ui::PreviewOutcome::Closed;
+    };
+
+    // Replies to the actions taken before with the state as it is now, then
+    // waits for one action (or the timeout) and runs it.
+    void Turn(std::chrono::milliseconds timeout);
+    void Answer(const std::shared_ptr<Pending>& pending, Reply reply);
+    void FlushReplies();
+    void Apply(const std::string& text);
+    void AdvanceClock();
+    Reply Snapshot();
+    ui::Component* Find(const std::string& id) const;
+    Box* TopBox();
+
+    ui::Application& app_;
+    ui::UiDriver* previous_ = nullptr;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_ui_;
+    std::condition_variable wake_http_;
+    std::deque<std::shared_ptr<Pending>> queue_;
+    bool stopped_ = false;
+
+    // UI thread only.
+    std::vector<std::shared_ptr<Pending>> taken_;
+    std::vector<Box*> boxes_;
+    std::vector<ui::Form*> modal_;
+    // The page each grid shows, and the rows it showed last.
+    std::map<const ui::Component*, int> grid_pages_;
+    std::map<const ui::Component*, nlohmann::json> grid_rows_;
+    std::vector<std::string> notices_;
+    int next_box_ = 1;
+    std::chrono::steady_clock::time_point clock_base_;
+};
+
+}

@@ -1,0 +1,575 @@
+'use strict';
+// The page of the form model: draws the state the host sends and sends the
+// user's gestures back as actions. Every text goes through textContent or
+// value, never through markup.
+(() => {
+  const desktop = document.getElementById('desktop');
+  const notice = document.getElementById('notice');
+  let token = sessionStorage.getItem('talvo-session') || '';
+  let state = null;
+  let stateText = '';
+  let clipboard = null;
+  const queue = [];
+  let busy = false;
+  let openMenu = null;
+  const previewPage = new Map();
+
+  const el = (tag, cls, text) => {
+    const e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+  // "&OK" shows "OK"; "&&" is one ampersand.
+  const caption = (s) => (s || '').replace(/&&|&/g, (m) => (m === '&&' ? '&' : ''));
+  const KEY = { Tab: 9, Enter: 13, Escape: 27, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37,
+    ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Insert: 45, Delete: 46 };
+  const SHIFT = 1, ALT = 2, CTRL = 4;
+
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(showNotice.timer);
+    showNotice.timer = setTimeout(() => { notice.hidden = true; }, 6000);
+  }
+
+  function refuse(text) {
+    document.body.replaceChildren();
+    const page = el('div', 'refused');
+    page.id = 'refused';
+    page.append(el('h2', '', 'talvo'), el('p', '', text));
+    document.body.append(page);
+    token = null;
+  }
+
+  async function call(method, path, body) {
+    const headers = { 'X-Talvo-Session': token };
+    if (body !== undefined) headers['Content-Type'] = 'application/json';
+    const res = await fetch(path, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+    const data = await res.json();
+    if (res.status === 403) { refuse(data.error); throw new Error(data.error); }
+    return { ok: res.ok, data };
+  }
+
+  async function claim() {
+    const res = await fetch('/api/claim', { method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ token }) });
+    const data = await res.json();
+    if (!res.ok) { refuse(data.error); return false; }
+    token = data.token;
+    sessionStorage.setItem('talvo-session', token);
+    return true;
+  }
+
+  function receive(data) {
+    const text = JSON.stringify(data);
+    (data.notices || []).forEach(showNotice);
+    if (clipboard !== null && data.clipboard !== clipboard && data.clipboard)
+      navigator.clipboard.writeText(data.clipboard).catch((e) => showNotice('Área de transferência: ' + e.message));
+    clipboard = data.clipboard;
+    if (text === stateText) return;
+    stateText = text;
+    state = data;
+    if (!busy && queue.length === 0) render();
+  }
+
+  // Actions go one at a time; typing into the same box while one waits keeps only the last text.
+  function send(action) {
+    if (!token) return;
+    const last = queue[queue.length - 1];
+    if (action.type === 'set_text' && last && last.type === 'set_text' && last.id === action.id) last.text = action.text;
+    else queue.push(action);
+    pump();
+  }
+
+  async function pump() {
+    if (busy || !token) return;
+    busy = true;
+    try {
+      while (queue.length) {
+        const action = queue.shift();
+        const { ok, data } = await call('POST', '/api/action', action);
+        if (ok) receive(data); else showNotice(data.error);
+      }
+    } catch (e) {
+      showNotice(e.message);
+    } finally {
+      busy = false;
+    }
+    if (state) render();
+  }
+
+  async function poll() {
+    if (!token) return;
+    if (!busy && queue.length === 0) {
+      try {
+        const { ok, data } = await call('GET', '/api/state');
+        if (ok) receive(data); else showNotice(data.error);
+      } catch (e) {
+        if (token) showNotice('Sem resposta do host: ' + e.message);
+      }
+    }
+    if (token) setTimeout(poll, 700);
+  }
+
+  // Controls with Align take their side of the parent in creation order; Client takes the rest.
+  function layout(children, width, height) {
+    let left = 0, top = 0, right = width, bottom = height;
+    const rects = new Map();
+    for (const c of children) {
+      if (!c.visible) continue;
+      let r = { left: c.left, top: c.top, width: c.width, height: c.height };
+      switch (c.align) {
+        case 'top': r = { left, top, width: right - left, height: c.height }; top += c.height; break;
+        case 'bottom': r = { left, top: bottom - c.height, width: right - left, height: c.height }; bottom -= c.height; break;
+        case 'left': r = { left, top, width: c.width, height: bottom - top }; left += c.width; break;
+        case 'right': r = { left: right - c.width, top, width: c.width, height: bottom - top }; right -= c.width; break;
+        default: break;
+      }
+      rects.set(c.id, r);
+    }
+    for (const c of children)
+      if (c.visible && c.align === 'client') rects.set(c.id, { left, top, width: right - left, height: bottom - top });
+    return rects;
+  }
+
+  function applyLook(e, c) {
+    e.style.color = c.font.color;
+    e.style.fontWeight = c.font.bold ? 'bold' : 'normal';
+    e.style.fontStyle = c.font.italic ? 'italic' : 'normal';
+    e.style.textDecoration = [c.font.underline ? 'underline' : '', c.font.strike ? 'line-through' : ''].join(' ').trim() || 'none';
+    e.style.fontSize = Math.round(c.font.size * 4 / 3) + 'px';
+    if (c.hint) e.title = c.hint;
+  }
+
+  function menuPopup(items, x, y) {
+    closeMenu();
+    const menu = el('div', 'menu');
+    for (const item of items) {
+      if (item.line) { menu.append(el('hr')); continue; }
+      const row = el('div', item.enabled ? '' : 'off');
+      row.dataset.id = item.id;
+      row.dataset.name = item.name;
+      row.append(el('span', '', (item.checked ? '✓ ' : '') + caption(item.caption)), el('span', '', item.shortcut));
+      row.addEventListener('click', (ev) => {
+        ev.stopPropagation();
+        if (!item.enabled) return;
+        if (item.items.length) { const r = row.getBoundingClientRect(); menuPopup(item.items, r.right, r.top); return; }
+        closeMenu();
+        send({ type: 'click', id: item.id });
+      });
+      menu.append(row);
+    }
+    menu.style.left = x + 'px';
+    menu.style.top = y + 'px';
+    document.body.append(menu);
+    openMenu = menu;
+  }
+
+  function closeMenu() {
+    document.querySelectorAll('.menu').forEach((m) => m.remove());
+    openMenu = null;
+  }
+
+  function textEntry(c, multiline) {
+    const e = el(multiline ? 'textarea' : 'input', 'ctl');
+    if (!multiline) e.type = c.password ? 'password' : 'text';
+    e.value = c.text;
+    e.readOnly = c.readOnly;
+    if (c.maxLength > 0) e.maxLength = c.maxLength;
+    if (c.textAlign) e.style.textAlign = c.textAlign;
+    if (c.mask) e.placeholder = c.mask.split(';')[0].replace(/[09#LlAaCc]/g, '_').replace(/[!><\\]/g, '');
+    if (multiline) e.style.whiteSpace = c.wordWrap ? 'pre-wrap' : 'pre';
+    e.addEventListener('input', () => send({ type: 'set_text', id: c.id, text: multiline ? e.value.replace(/\r?\n/g, '\r\n') : e.value }));
+    if (multiline) e.value = c.text.replace(/\r\n/g, '\n');
+    return e;
+  }
+
+  function gridElement(c) {
+    const e = el('div', 'ctl');
+    const body = el('div', 'gridbody');
+    const table = el('table');
+    const head = el('tr');
+    c.columns.forEach((col, i) => {
+      const th = el('th', '', col.title);
+      th.style.width = col.width + 'px';
+      th.style.textAlign = col.align;
+      if (c.titleClick) th.addEventListener('click', () => send({ type: 'title', id: c.id, column: i }));
+      head.append(th);
+    });
+    const thead = el('thead');
+    thead.append(head);
+    const tbody = el('tbody');
+    for (const row of c.rows) {
+      const tr = el('tr', [row.recNo === c.recNo ? 'current' : '', row.selected ? 'selected' : ''].join(' ').trim());
+      tr.dataset.row = row.recNo;
+      row.cells.forEach((cell, i) => {
+        const td = el('td', '', cell);
+        td.style.textAlign = c.columns[i].align;
+        td.style.background = row.color;
+        tr.append(td);
+      });
+      tr.addEventListener('click', (ev) => send({ type: 'select_row', id: c.id, row: row.recNo, ctrl: ev.ctrlKey }));
+      tr.addEventListener('dblclick', () => send({ type: 'dblclick', id: c.id }));
+      tbody.append(tr);
+    }
+    table.append(thead, tbody);
+    if (c.footer.length) {
+      const tfoot = el('tfoot');
+      const tr = el('tr');
+      c.footer.forEach((text, i) => { const td = el('td', '', text); td.style.textAlign = c.columns[i].align; tr.append(td); });
+      tfoot.append(tr);
+      table.append(tfoot);
+    }
+    body.append(table);
+    e.append(body);
+    if (c.pages > 1) {
+      const pager = el('div', 'pager');
+      const prev = el('button', '', '◀');
+      const next = el('button', '', '▶');
+      prev.disabled = c.page === 0;
+      next.disabled = c.page >= c.pages - 1;
+      prev.addEventListener('click', () => send({ type: 'page', id: c.id, page: c.page - 1 }));
+      next.addEventListener('click', () => send({ type: 'page', id: c.id, page: c.page + 1 }));
+      pager.append(prev, el('span', '', `${c.page + 1} / ${c.pages} (${c.recordCount})`), next);
+      e.append(pager);
+    }
+    e.tabIndex = 0;
+    return e;
+  }
+
+  function controlElement(c) {
+    let e;
+    switch (c.kind) {
+      case 'label': e = el('div', 'ctl' + (c.wordWrap ? ' wrap' : ''), caption(c.caption)); e.style.textAlign = c.textAlign;
+        if (!c.transparent) e.style.background = c.color;
+        e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
+      case 'edit': case 'number': case 'date': e = textEntry(c, false); e.style.background = c.color; break;
+      case 'memo': e = textEntry(c, true); e.style.background = c.color; break;
+      case 'button': e = el('button', 'ctl', caption(c.caption)); if (c.down) e.style.borderStyle = 'inset';
+        e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
+      case 'check': case 'radio': {
+        e = el('label', 'ctl');
+        const box = el('input');
+        box.type = c.kind === 'radio' ? 'radio' : 'checkbox';
+        box.checked = c.checked;
+        box.disabled = !c.enabled;
+        box.addEventListener('click', (ev) => { ev.preventDefault(); send({ type: 'check', id: c.id, checked: c.kind === 'radio' ? true : !c.checked }); });
+        e.append(box, el('span', '', caption(c.caption)));
+        break;
+      }
+      case 'radiogroup': {
+        e = el('fieldset', 'ctl');
+        e.append(el('legend', '', caption(c.caption)));
+        c.items.forEach((item, i) => {
+          const row = el('label');
+          const box = el('input');
+          box.type = 'radio';
+          box.checked = i === c.itemIndex;
+          box.disabled = !c.enabled;
+          box.addEventListener('click', (ev) => { ev.preventDefault(); send({ type: 'select_item', id: c.id, index: i }); });
+          row.append(box, el('span', '', item));
+          e.append(row);
+        });
+        e.style.columns = c.columns;
+        break;
+      }
+      case 'combo': {
+        if (c.list) {
+          e = el('select', 'ctl');
+          c.items.forEach((item, i) => { const o = el('option', '', item); o.value = i; e.append(o); });
+          e.selectedIndex = c.itemIndex;
+          e.addEventListener('change', () => send({ type: 'select_item', id: c.id, index: e.selectedIndex }));
+        } else {
+          e = el('input', 'ctl');
+          const list = el('datalist');
+          list.id = 'l' + c.id;
+          c.items.forEach((item) => { const o = el('option'); o.value = item; list.append(o); });
+          e.setAttribute('list', list.id);
+          e.value = c.text;
+          e.readOnly = c.readOnly;
+          e.addEventListener('input', () => send({ type: 'set_text', id: c.id, text: e.value }));
+          document.body.append(list);
+        }
+        break;
+      }
+      case 'listbox': case 'checklist': {
+        e = el('div', 'ctl');
+        c.items.forEach((item, i) => {
+          if (c.kind === 'checklist') {
+            const row = el('label');
+            const box = el('input');
+            box.type = 'checkbox';
+            box.checked = c.checked[i];
+            box.addEventListener('click', (ev) => { ev.preventDefault(); send({ type: 'check', id: c.id, index: i, checked: !c.checked[i] }); });
+            row.append(box, el('span', '', item));
+            e.append(row);
+          } else {
+            const row = el('div', c.selected[i] ? 'sel' : '', item);
+            row.addEventListener('click', (ev) => send({ type: 'select_item', id: c.id, index: i, ctrl: ev.ctrlKey }));
+            e.append(row);
+          }
+        });
+        e.tabIndex = 0;
+        break;
+      }
+      case 'grid': e = gridElement(c); break;
+      case 'image': e = el(c.src ? 'img' : 'div', 'ctl'); if (c.src) { e.src = c.src; e.style.objectFit = c.stretch ? 'fill' : 'none'; }
+        e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
+      case 'progress': e = el('progress', 'ctl'); e.max = c.max - c.min; e.value = c.position - c.min; break;
+      case 'status': e = el('div', 'ctl'); c.panels.forEach((p) => e.append(el('span', '', p))); e.style.background = c.color; break;
+      case 'group': e = el('fieldset', 'ctl'); e.append(el('legend', '', caption(c.caption))); break;
+      case 'pages': {
+        e = el('div', 'ctl');
+        const tabs = el('div', 'tabs');
+        for (const tab of c.tabs) {
+          const b = el('button', tab.id === c.activePage ? 'on' : '', caption(tab.caption));
+          b.dataset.tab = tab.id;
+          b.disabled = !tab.enabled;
+          b.addEventListener('click', () => send({ type: 'tab', id: tab.id }));
+          tabs.append(b);
+        }
+        e.append(tabs);
+        break;
+      }
+      case 'panel': e = el('div', 'ctl ' + c.bevel, c.children.length ? undefined : caption(c.caption));
+        e.style.background = c.color; e.style.textAlign = c.textAlign; break;
+      default: e = el('div', 'ctl'); if (c.kind !== 'tab') e.style.background = c.color; break;
+    }
+    e.dataset.id = c.id;
+    e.dataset.name = c.name;
+    e.dataset.kind = c.kind;
+    if ('disabled' in e && !c.enabled) e.disabled = true;
+    if (c.focused) e.classList.add('focused');
+    applyLook(e, c);
+    if (c.popup) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); menuPopup(c.popup, ev.clientX, ev.clientY); });
+    if (['edit', 'number', 'date', 'memo', 'combo', 'listbox', 'checklist', 'grid', 'button'].includes(c.kind))
+      e.addEventListener('focus', () => { if (!c.focused && c.enabled && !e.dataset.refocus) send({ type: 'focus', id: c.id }); });
+    return e;
+  }
+
+  function placeChildren(container, c, width, height) {
+    let children = c.children;
+    if (c.kind === 'pages') {
+      children = children.filter((t) => t.id === c.activePage);
+      height -= 21;
+    }
+    const rects = layout(children, width, height);
+    const holder = c.kind === 'pages' ? el('div', 'sheets') : container;
+    if (holder !== container) container.append(holder);
+    for (const child of children) {
+      if (!child.visible) continue;
+      const r = rects.get(child.id);
+      const e = controlElement(child);
+      e.style.left = r.left + 'px';
+      e.style.top = r.top + 'px';
+      e.style.width = r.width + 'px';
+      e.style.height = r.height + 'px';
+      if (c.kind === 'pages') { e.style.left = '0'; e.style.top = '0'; e.style.width = '100%'; e.style.height = '100%'; }
+      holder.append(e);
+      if (child.children.length) placeChildren(e, child, r.width, r.height);
+    }
+  }
+
+  function windowElement(f, inert) {
+    const w = el('div', 'window' + (inert ? ' inert' : '') + (f.active ? ' active' : ''));
+    w.dataset.id = f.id;
+    w.dataset.name = f.name;
+    w.dataset.kind = 'form';
+    const left = f.centered ? Math.max(0, (desktop.clientWidth - f.width) / 2) : f.left;
+    const top = f.centered ? Math.max(0, (desktop.clientHeight - f.height) / 2) : f.top;
+    w.style.left = left + 'px';
+    w.style.top = top + 'px';
+    w.style.width = f.width + 'px';
+    w.style.height = f.height + 'px';
+    const bar = el('div', 'titlebar');
+    bar.append(el('span', 'caption', f.caption));
+    if (f.border !== 0) {
+      const close = el('button', 'close', '✕');
+      close.title = 'Fechar';
+      close.addEventListener('click', () => send({ type: 'close', id: f.id }));
+      bar.append(close);
+    }
+    w.append(bar);
+    if (f.menu.length) {
+      const menubar = el('div', 'menubar');
+      for (const top of f.menu) {
+        const m = el('div', 'menutop', caption(top.caption));
+        m.dataset.id = top.id;
+        m.dataset.name = top.name;
+        m.addEventListener('click', (ev) => {
+          ev.stopPropagation();
+          if (!top.items.length) { send({ type: 'click', id: top.id }); return; }
+          const r = m.getBoundingClientRect();
+          menuPopup(top.items, r.left, r.bottom);
+        });
+        menubar.append(m);
+      }
+      w.append(menubar);
+    }
+    const client = el('div', 'client');
+    client.style.background = f.color;
+    applyLook(client, f);
+    w.append(client);
+    if (f.popup) client.addEventListener('contextmenu', (ev) => { if (ev.target === client) { ev.preventDefault(); menuPopup(f.popup, ev.clientX, ev.clientY); } });
+    return { w, client };
+  }
+
+  function boxElement(b, top) {
+    const shade = el('div', 'shade');
+    const box = el('div', 'box');
+    box.dataset.box = b.id;
+    box.dataset.kind = b.kind;
+    const titles = { Warning: 'Aviso', Error: 'Erro', Information: 'Informação', Confirmation: 'Confirmação' };
+    const bar = el('div', 'titlebar');
+    bar.append(el('span', 'caption', b.kind === 'preview' ? b.title : (b.caption || titles[b.type] || document.title)));
+    box.append(bar);
+    const body = el('div', 'boxbody');
+    const buttons = el('div', 'boxbuttons');
+    const answer = (extra) => send(Object.assign({ type: 'answer', box: b.id }, extra));
+    const button = (text, action, isDefault) => {
+      const e = el('button', '', text);
+      e.addEventListener('click', action);
+      if (isDefault) e.dataset.default = '1';
+      buttons.append(e);
+      return e;
+    };
+    if (b.kind === 'preview') {
+      const index = Math.min(previewPage.get(b.id) || 0, b.pages.length - 1);
+      const page = b.pages[index];
+      if (page) body.append(page.src ? Object.assign(el('img', 'page'), { src: page.src }) : el('pre', 'page', page.text));
+      const go = (n) => { previewPage.set(b.id, n); render(); };
+      button('◀', () => go(index - 1)).disabled = index <= 0;
+      buttons.append(el('span', 'pageno', `${index + 1} / ${b.pages.length}`));
+      button('▶', () => go(index + 1)).disabled = index >= b.pages.length - 1;
+      button('Imprimir', () => send({ type: 'preview', box: b.id, outcome: 'print' }));
+      button('Fechar', () => send({ type: 'preview', box: b.id, outcome: 'close' }), true);
+    } else if (b.kind === 'Message') {
+      body.textContent = b.text;
+      for (const x of b.buttons) button(x.caption, () => answer({ result: x.result }), x.result === b.default);
+    } else {
+      body.append(el('div', '', b.text));
+      let input = null;
+      if (b.kind === 'Print') {
+        input = Object.assign(el('input'), { type: 'number', min: 1, value: 1 });
+      } else if (b.kind !== 'PrinterSetup') {
+        input = el(b.multiSelect ? 'textarea' : 'input');
+        input.value = b.value;
+        if (b.filter) body.append(el('div', 'filter', b.filter));
+      }
+      if (input) body.append(input);
+      const ok = () => answer(b.kind === 'Print' ? { result: 1, copies: parseInt(input.value, 10) || 1 } : { result: 1, value: input ? input.value : '' });
+      button('OK', ok, true);
+      button('Cancel', () => answer({ result: 2 }));
+      if (top && input) setTimeout(() => input.focus(), 0);
+    }
+    box.append(body, buttons);
+    shade.append(box);
+    return shade;
+  }
+
+  function focusedModelControl() {
+    for (const f of state.forms) {
+      const stack = [...f.children];
+      while (stack.length) {
+        const c = stack.pop();
+        if (c.focused && f.active) return c.id;
+        stack.push(...c.children);
+      }
+    }
+    return null;
+  }
+
+  function render() {
+    if (!state) return;
+    const active = document.activeElement;
+    const activeId = active && active.dataset ? active.dataset.id : null;
+    const selection = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;
+    closeMenu();
+    document.querySelectorAll('body > datalist, body > .shade').forEach((n) => n.remove());
+    desktop.replaceChildren();
+    document.title = state.title || 'talvo';
+    document.body.style.cursor = state.cursor === -11 ? 'wait' : '';
+    state.forms.forEach((f, i) => {
+      const inert = (state.top && f.id !== state.top) || state.boxes.length > 0;
+      const { w, client } = windowElement(f, inert);
+      w.style.zIndex = f.modal ? 1000 + i : 1 + i + (f.active ? 500 : 0);
+      if (inert) w.inert = true;
+      desktop.append(w);
+      placeChildren(client, f, f.width - 2, client.clientHeight || f.height - 24);
+    });
+    state.boxes.forEach((b, i) => document.body.append(boxElement(b, i === state.boxes.length - 1)));
+    if (state.boxes.length) {
+      const def = document.querySelector('.shade:last-of-type button[data-default]');
+      if (def && !document.querySelector('.shade:last-of-type input, .shade:last-of-type textarea')) def.focus();
+      return;
+    }
+    const wanted = focusedModelControl() || activeId;
+    const target = wanted && desktop.querySelector(`[data-id="${wanted}"]`);
+    if (target) {
+      target.dataset.refocus = '1';
+      target.focus({ preventScroll: true });
+      delete target.dataset.refocus;
+      if (selection && wanted === activeId && 'setSelectionRange' in target && target.type !== 'number')
+        try { target.setSelectionRange(selection[0], selection[1]); } catch (e) { /* not a text box */ }
+    }
+  }
+
+  // The control a key goes to: the focused one, else the top form.
+  function keyTarget() {
+    const a = document.activeElement;
+    const ctl = a && a.closest ? a.closest('[data-id]') : null;
+    if (ctl && desktop.contains(ctl)) return ctl.dataset.id;
+    if (state.top) return state.top;
+    const active = state.forms.find((f) => f.active) || state.forms[state.forms.length - 1];
+    return active ? active.id : null;
+  }
+
+  document.addEventListener('keydown', (ev) => {
+    if (!state || !token) return;
+    if (openMenu && ev.key === 'Escape') { closeMenu(); return; }
+    if (state.boxes.length) {
+      const top = document.querySelector('.shade:last-of-type');
+      if (ev.key === 'Enter' && !(ev.target.tagName === 'TEXTAREA')) {
+        ev.preventDefault();
+        const def = top.querySelector('button[data-default]') || top.querySelector('.boxbuttons button');
+        if (def) def.click();
+      } else if (ev.key === 'Escape') {
+        const b = state.boxes[state.boxes.length - 1];
+        ev.preventDefault();
+        if (b.kind === 'preview') send({ type: 'preview', box: b.id, outcome: 'close' });
+        else if (b.kind !== 'Message') send({ type: 'answer', box: b.id, result: 2 });
+        else {
+          const cancel = b.buttons.find((x) => x.result === 2) || b.buttons.find((x) => x.result === 7) || (b.buttons.length === 1 && b.buttons[0]);
+          if (cancel) send({ type: 'answer', box: b.id, result: cancel.result });
+        }
+      }
+      return;
+    }
+    const shift = (ev.shiftKey ? SHIFT : 0) | (ev.altKey ? ALT : 0) | (ev.ctrlKey ? CTRL : 0);
+    const tag = ev.target.tagName;
+    const typing = tag === 'INPUT' || tag === 'TEXTAREA';
+    let key = KEY[ev.key];
+    if (/^F([1-9]|1[0-2])$/.test(ev.key)) key = 111 + parseInt(ev.key.slice(1), 10);
+    else if ((ev.ctrlKey || ev.altKey) && /^Key[A-Z]$|^Digit[0-9]$/.test(ev.code)) key = ev.code.charCodeAt(ev.code.length - 1);
+    if (key === undefined) return;
+    if (typing && [35, 36, 37, 39, 46].includes(key) && !shift) return;
+    const id = keyTarget();
+    if (!id) return;
+    ev.preventDefault();
+    const action = { type: 'key', id, key, shift };
+    if (key === 13) action.char = '\r';
+    if (key === 27) action.char = '\u001b';
+    send(action);
+  });
+
+  document.addEventListener('click', () => closeMenu());
+  window.addEventListener('resize', () => render());
+
+  (async () => {
+    if (!(await claim())) return;
+    const { ok, data } = await call('GET', '/api/state');
+    if (ok) receive(data); else showNotice(data.error);
+    setTimeout(poll, 700);
+  })();
+})();

@@ -1,0 +1,459 @@
+#include "platform/web/WebDriver.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+using namespace platform::ui;
+using namespace platform;
+using platform::web::Reply;
+using platform::web::WebDriver;
+using nlohmann::json;
+
+namespace {
+
+// The page's part, on a thread of its own while the test's thread runs the
+// form model; the driver stops when the script ends.
+class Browser {
+public:
+    explicit Browser(WebDriver& driver) : driver_(driver) {}
+    ~Browser() { Join(); }
+
+    void Run(std::function<void(Browser&)> script)
+    {
+        thread_ = std::thread([this, script] {
+            try {
+                script(*this);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "browser: " << e.what();
+            }
+            driver_.Stop();
+        });
+    }
+    void Join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    json State() { return Ok(driver_.Request({})); }
+    json Act(const json& action) { return Ok(driver_.Request(action.dump())); }
+    std::string Refused(const std::string& action)
+    {
+        Reply reply = driver_.Request(action);
+        if (reply.ok)
+            throw std::runtime_error("accepted: " + action);
+        return json::parse(reply.body)["error"];
+    }
+
+private:
+    static json Ok(const Reply& reply)
+    {
+        if (!reply.ok)
+            throw std::runtime_error("refused: " + reply.body);
+        return json::parse(reply.body);
+    }
+    WebDriver& driver_;
+    std::thread thread_;
+};
+
+// A control of the state by name, on any form shown.
+json Named(const json& state, const std::string& name)
+{
+    std::function<const json*(const json&)> walk = [&](const json& node) -> const json* {
+        if (node.value("name", "") == name)
+            return &node;
+        if (node.contains("children"))
+            for (const auto& child : node["children"])
+                if (const json* found = walk(child))
+                    return found;
+        return nullptr;
+    };
+    for (const auto& form : state["forms"])
+        if (const json* found = walk(form))
+            return *found;
+    throw std::runtime_error("no control " + name + " in the state");
+}
+
+json MenuNamed(const json& items, const std::string& name)
+{
+    for (const auto& item : items) {
+        if (item["name"] == name)
+            return item;
+        if (json found = MenuNamed(item["items"], name); !found.is_null())
+            return found;
+    }
+    return nullptr;
+}
+
+// An order entry: edits, a memo, buttons, a check box, lists, tabs, a menu,
+// a picture, bars, and a grid over 120 rows coloured by parity.
+class TF_Pedido : public Form {
+public:
+    explicit TF_Pedido(Component* owner) : Form(owner, "F_Pedido")
+    {
+        Caption = "Pedido <b>&amp;";
+        Left = 40;
+        Top = 30;
+        Width = 640;
+        Height = 480;
+        KeyPreview = true;
+        Cliente = new Edit(this, "E_Cliente", this);
+        Cliente->Left = 10;
+        Cliente->Top = 12;
+        Cliente->Width = 200;
+        Cliente->Font.Bold = true;
+        Cliente->Color = clYellow;
+        Cliente->OnChange = [this](Component*) { log.push_back("change " + Cliente->Text()); };
+        Cep = new MaskEdit(this, "E_Cep", this);
+        Cep->EditMask = "00000-000;1;_";
+        Obs = new Memo(this, "M_Obs", this);
+        Obs->ReadOnly = true;
+        Obs->SetText("linha 1\r\nlinha 2");
+        Ok = new Button(this, "B_Ok", this);
+        Ok->Caption = "&OK";
+        Ok->ModalResult = mrOk;
+        Ok->Default = true;
+        Off = new Button(this, "B_Off", this);
+        Off->Enabled = false;
+        Urgente = new CheckBox(this, "C_Urgente", this);
+        Urgente->Caption = "Urgente";
+        Urgente->OnClick = [this](Component*) { log.push_back(Urgente->Checked() ? "urgente" : "normal"); };
+        Tipo = new RadioGroup(this, "R_Tipo", this);
+        Tipo->Items = {"Venda", "Troca"};
+        Tipo->OnClick = [this](Component*) { log.push_back("tipo " + std::to_string(Tipo->ItemIndex())); };
+        Pages = new PageControl(this, "PC", this);
+        Geral = new TabSheet(this, "TS_Geral", Pages);
+        Geral->Caption = "Geral";
+        Itens = new TabSheet(this, "TS_Itens", Pages);
+        Itens->Caption = "Itens";
+        Pages->SetActivePage(Geral);
+        Pages->OnChange = [this](Component*) { log.push_back("page " + Pages->ActivePage()->Name()); };
+        Logo = new Image(this, "Logo", this);
+        Logo->Picture = {0x89, 'P', 'N', 'G', 0x0D, 0x0A};
+        Barra = new ProgressBar(this, "Barra", this);
+        Barra->Position = 40;
+        Status = new StatusBar(this, "Status", this);
+        Status->Panels = {"Empresa 1", "OPERADOR"};
+        Menu = new MainMenu(this, "MainMenu1");
+        Arquivo = new MenuItem(this, "Arquivo1");
+        Arquivo->Caption = "&Arquivo";
+        Sair = new MenuItem(this, "Sair1");
+        Sair->Caption = "Sair";
+        Sair->ShortCut = TextToShortCut("F10");
+        Sair->OnClick = [this](Component*) { log.push_back("sair"); };
+        Arquivo->Add(Sair);
+        Menu->Add(Arquivo);
+        OnKeyDown = [this](Component*, int& key, ShiftState) {
+            if (key == VK_F5)
+                log.push_back("F5 " + (ActiveControl() ? ActiveControl()->Name() : std::string()));
+        };
+
+        linhas.AddField("NOTA", db::DataType::Integer);
+        linhas.AddField("VALOR", db::DataType::Float).DisplayFormat = ",0.00";
+        linhas.CreateDataSet();
+        for (int i = 1; i <= 120; ++i) {
+            linhas.Append();
+            linhas.FieldByName("NOTA").SetAsInteger(1000 + i);
+            linhas.FieldByName("VALOR").SetAsFloat(i * 1.5);
+            linhas.Post();
+        }
+        linhas.First();
+        Grid = new DBGrid(this, "DBGrid1", Itens);
+        Grid->SetDataSource(&fonte);
+        Grid->MultiSelect = true;
+        Grid->Columns = {{"NOTA", "Nota", 60}, {"VALOR", "Valor", 80, TextAlign::Right}};
+        Grid->Footer = {{"VALOR", SummaryKind::Sum, ",0.00", "Total: "}};
+        Grid->OnRowColor = [](DBGrid&, db::Dataset& row) {
+            return row.FieldByName("NOTA").AsInteger() % 2 ? clWhite : clSilver;
+        };
+        Grid->OnTitleClick = [this](DBGrid&, Column& column) { log.push_back("title " + column.FieldName); };
+    }
+
+    // The grid goes before the data it shows.
+    ~TF_Pedido() override { DestroyComponents(); }
+
+    Edit* Cliente;
+    MaskEdit* Cep;
+    Memo* Obs;
+    Button* Ok;
+    Button* Off;
+    CheckBox* Urgente;
+    RadioGroup* Tipo;
+    PageControl* Pages;
+    TabSheet* Geral;
+    TabSheet* Itens;
+    Image* Logo;
+    ProgressBar* Barra;
+    StatusBar* Status;
+    MenuItem* Arquivo;
+    MenuItem* Sair;
+    DBGrid* Grid;
+    db::MemTable linhas;
+    db::DataSource fonte{&linhas};
+    std::vector<std::string> log;
+};
+
+class WebDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App().OnException = [this](Component*, const std::exception& e) {
+            errors.push_back(e.what());
+            ShowMessage(e.what());
+        };
+    }
+    void TearDown() override { App().OnException = nullptr; }
+
+    WebDriver driver{App()};
+    Browser browser{driver};
+    std::vector<std::string> errors;
+};
+
+TEST_F(WebDriverTest, StateCarriesEveryControlOfTheShownForms)
+{
+    Owned<TF_Pedido> f(Create<TF_Pedido>(nullptr));
+    Owned<Form> hidden(Create<Form>(nullptr, "F_Oculto"));
+    f->Show();
+    json state;
+    browser.Run([&](Browser& b) { state = b.State(); });
+    driver.Run();
+    browser.Join();
+
+    ASSERT_EQ(state["forms"].size(), 1u);
+    const json& form = state["forms"][0];
+    EXPECT_EQ(form["caption"], "Pedido <b>&amp;");
+    EXPECT_EQ(form["kind"], "form");
+    EXPECT_EQ(form["class"], "TF_Pedido");
+    EXPECT_EQ(form["left"], 40);
+    EXPECT_EQ(form["width"], 640);
+    EXPECT_EQ(form["modal"], false);
+    EXPECT_EQ(form["menu"][0]["caption"], "&Arquivo");
+    EXPECT_EQ(form["menu"][0]["items"][0]["shortcut"], "F10");
+
+    const json cliente = Named(state, "E_Cliente");
+    EXPECT_EQ(cliente["kind"], "edit");
+    EXPECT_EQ(cliente["width"], 200);
+    EXPECT_EQ(cliente["color"], "#ffff00");
+    EXPECT_EQ(cliente["font"]["bold"], true);
+    EXPECT_EQ(Named(state, "E_Cep")["mask"], "00000-000;1;_");
+    EXPECT_EQ(Named(state, "M_Obs")["text"], "linha 1\r\nlinha 2");
+    EXPECT_EQ(Named(state, "M_Obs")["readOnly"], true);
+    EXPECT_EQ(Named(state, "B_Ok")["default"], true);
+    EXPECT_EQ(Named(state, "B_Off")["enabled"], false);
+    EXPECT_EQ(Named(state, "R_Tipo")["items"], json({"Venda", "Troca"}));
+    EXPECT_EQ(Named(state, "Logo")["src"], "data:image/png;base64,iVBORw0K");
+    EXPECT_EQ(Named(state, "Barra")["position"], 40);
+    EXPECT_EQ(Named(state, "Status")["panels"], json({"Empresa 1", "OPERADOR"}));
+    const json pages = Named(state, "PC");
+    ASSERT_EQ(pages["tabs"].size(), 2u);
+    EXPECT_EQ(pages["tabs"][1]["caption"], "Itens");
+    EXPECT_EQ(pages["activePage"], pages["tabs"][0]["id"]);
+
+    const json grid = Named(state, "DBGrid1");
+    EXPECT_EQ(grid["columns"][1]["title"], "Valor");
+    EXPECT_EQ(grid["columns"][1]["align"], "right");
+    EXPECT_EQ(grid["recordCount"], 120);
+    EXPECT_EQ(grid["pages"], 3);
+    ASSERT_EQ(grid["rows"].size(), static_cast<size_t>(WebDriver::kGridPageRows));
+    EXPECT_EQ(grid["rows"][0]["cells"], json({"1001", "1,50"}));
+    EXPECT_EQ(grid["rows"][0]["color"], "#ffffff");
+    EXPECT_EQ(grid["rows"][1]["color"], "#c0c0c0");
+    EXPECT_EQ(grid["footer"], json({"", "Total: 10.890,00"}));
+    EXPECT_EQ(grid["titleClick"], true);
+}
+
+TEST_F(WebDriverTest, ActionsRunAsTheUsersGesturesAndReturnTheNewState)
+{
+    Owned<TF_Pedido> f(Create<TF_Pedido>(nullptr));
+    f->Show();
+    int result = 0;
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        auto id = [&](const std::string& name) { return Named(s, name)["id"]; };
+        s = b.Act({{"type", "set_text"}, {"id", id("E_Cliente")}, {"text", "Frigo"}});
+        EXPECT_EQ(Named(s, "E_Cliente")["text"], "Frigo");
+        EXPECT_EQ(Named(s, "E_Cliente")["focused"], true);
+        s = b.Act({{"type", "key"}, {"id", id("E_Cliente")}, {"key", VK_F5}});
+        s = b.Act({{"type", "check"}, {"id", id("C_Urgente")}, {"checked", true}});
+        EXPECT_EQ(Named(s, "C_Urgente")["checked"], true);
+        s = b.Act({{"type", "select_item"}, {"id", id("R_Tipo")}, {"index", 1}});
+        EXPECT_EQ(Named(s, "R_Tipo")["itemIndex"], 1);
+        s = b.Act({{"type", "tab"}, {"id", Named(s, "PC")["tabs"][1]["id"]}});
+        EXPECT_EQ(Named(s, "PC")["activePage"], Named(s, "PC")["tabs"][1]["id"]);
+        s = b.Act({{"type", "select_row"}, {"id", id("DBGrid1")}, {"row", 75}});
+        s = b.Act({{"type", "select_row"}, {"id", id("DBGrid1")}, {"row", 77}, {"ctrl", true}});
+        json grid = Named(s, "DBGrid1");
+        EXPECT_EQ(grid["recNo"], 77);
+        EXPECT_EQ(grid["page"], 1);
+        EXPECT_EQ(grid["rows"][24]["recNo"], 75);
+        EXPECT_EQ(grid["rows"][24]["selected"], true);
+        EXPECT_EQ(grid["rows"][25]["selected"], false);
+        EXPECT_EQ(grid["rows"][26]["selected"], true);
+        s = b.Act({{"type", "page"}, {"id", id("DBGrid1")}, {"page", 2}});
+        EXPECT_EQ(Named(s, "DBGrid1")["rows"].size(), 20u);
+        EXPECT_EQ(Named(s, "DBGrid1")["rows"][0]["cells"][0], "1101");
+        s = b.Act({{"type", "title"}, {"id", id("DBGrid1")}, {"column", 1}});
+        s = b.Act({{"type", "click"}, {"id", MenuNamed(s["forms"][0]["menu"], "Sair1")["id"]}});
+        b.Act({{"type", "click"}, {"id", id("B_Ok")}});
+    });
+    f->Hide();
+    result = f->ShowModal();
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"change Frigo", "F5 E_Cliente", "urgente", "tipo 1", "page TS_Itens",
+                                                "title VALOR", "sair"}));
+    EXPECT_EQ(f->linhas.RecNo(), 77);
+    EXPECT_EQ(f->Grid->SelectedRows().size(), 2u);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WebDriverTest, RefusesWhatTheUserCouldNotReach)
+{
+    Owned<TF_Pedido> f(Create<TF_Pedido>(nullptr));
+    Owned<Form> modal(Create<Form>(nullptr, "F_Modal"));
+    Button* fechar = new Button(modal.get(), "B_Fechar", modal.get());
+    fechar->ModalResult = mrCancel;
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        ASSERT_EQ(s["forms"].size(), 2u);
+        EXPECT_EQ(s["top"], s["forms"][1]["id"]);
+        const std::string cliente = Named(s, "E_Cliente")["id"];
+        const struct {
+            std::string action;
+            std::string error;
+        } cases[] = {
+            {"{", "Unreadable action"},
+            {"[]", "An action needs a type"},
+            {R"({"type":"fly","id":")" + std::string(Named(s, "B_Fechar")["id"]) + "\"}", "Unknown action fly"},
+            {R"({"type":"click","id":"c1"})", "No control c1 on the forms shown"},
+            {R"({"type":"click","id":")" + cliente + "\"}", "The form F_Pedido is under a modal form"},
+            {R"({"type":"set_text","id":")" + std::string(Named(s, "B_Fechar")["id"]) + R"(","text":"x"})",
+             "B_Fechar (Button) is not a text entry"},
+            {R"({"type":"answer","box":1,"result":1})", "That box is not the one open"},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(b.Refused(c.action).rfind(c.error, 0), 0u) << c.action;
+        b.Act({{"type", "click"}, {"id", Named(s, "B_Fechar")["id"]}});
+    });
+    EXPECT_EQ(modal->ShowModal(), mrCancel);
+    driver.Run();
+    browser.Join();
+    EXPECT_TRUE(f->log.empty());
+}
+
+TEST_F(WebDriverTest, DialogsArePageBoxesAnsweredWithTheirOwnButtons)
+{
+    std::vector<int> answers;
+    std::string typed;
+    std::string file;
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        ASSERT_EQ(s["boxes"].size(), 1u);
+        const json box = s["boxes"][0];
+        EXPECT_EQ(box["kind"], "Message");
+        EXPECT_EQ(box["type"], "Confirmation");
+        EXPECT_EQ(box["text"], "Deseja excluir registro?");
+        EXPECT_EQ(box["buttons"], json::parse(R"([{"caption":"Yes","result":6},{"caption":"No","result":7}])"));
+        EXPECT_EQ(b.Refused(json{{"type", "answer"}, {"box", box["id"]}, {"result", mrOk}}.dump()),
+                  "The message has no button for result 1");
+        s = b.Act({{"type", "answer"}, {"box", box["id"]}, {"result", mrNo}});
+        ASSERT_EQ(s["boxes"].size(), 1u);
+        EXPECT_EQ(s["boxes"][0]["kind"], "Input");
+        EXPECT_EQ(s["boxes"][0]["value"], "1");
+        s = b.Act({{"type", "answer"}, {"box", s["boxes"][0]["id"]}, {"result", mrOk}, {"value", "3"}});
+        EXPECT_EQ(s["boxes"][0]["kind"], "OpenFile");
+        EXPECT_EQ(s["boxes"][0]["text"], "Arquivo de retorno");
+        s = b.Act({{"type", "answer"}, {"box", s["boxes"][0]["id"]}, {"result", mrOk}, {"value", "/tmp/r.ret"}});
+        EXPECT_TRUE(s["boxes"].empty());
+    });
+    answers.push_back(MessageDlg("Deseja excluir registro?", MsgDlgType::Confirmation, mbYesNo));
+    typed = InputBox("Cópias", "Quantas cópias?", "1");
+    OpenDialog chooser(nullptr, "OpenDialog1");
+    chooser.Title = "Arquivo de retorno";
+    if (chooser.Execute())
+        file = chooser.FileName;
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(answers, std::vector<int>{mrNo});
+    EXPECT_EQ(typed, "3");
+    EXPECT_EQ(file, "/tmp/r.ret");
+}
+
+TEST_F(WebDriverTest, PreviewShowsTextAndPicturePagesAndMayPrint)
+{
+    PreviewDocument document{"Romaneio", {{"ROMANEIO 1\n", {}}, {"", {0x89, 'P', 'N', 'G'}}}};
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        ASSERT_EQ(s["boxes"].size(), 1u);
+        const json box = s["boxes"][0];
+        EXPECT_EQ(box["kind"], "preview");
+        EXPECT_EQ(box["title"], "Romaneio");
+        EXPECT_EQ(box["pages"][0]["text"], "ROMANEIO 1\n");
+        EXPECT_EQ(box["pages"][1]["src"], "data:image/png;base64,iVBORw==");
+        EXPECT_EQ(b.Refused(json{{"type", "preview"}, {"box", box["id"]}, {"outcome", "fax"}}.dump()),
+                  "A preview closes or prints");
+        b.Act({{"type", "preview"}, {"box", box["id"]}, {"outcome", "print"}});
+    });
+    const PreviewOutcome outcome = ShowPreview(document);
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(outcome, PreviewOutcome::Print);
+}
+
+// A failing click goes to the application's handler, which shows a box; a
+// silent abort shows nothing and the form goes on.
+TEST_F(WebDriverTest, ErrorsOfActionsFollowTheApplicationsRouting)
+{
+    Owned<Form> f(Create<Form>(nullptr, "F_Erros"));
+    Button* falha = new Button(f.get(), "B_Falha", f.get());
+    falha->OnClick = [](Component*) { throw std::runtime_error("ORA-00001: unique constraint violated"); };
+    Button* aborta = new Button(f.get(), "B_Aborta", f.get());
+    aborta->OnClick = [](Component*) { Abort(); };
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        s = b.Act({{"type", "click"}, {"id", Named(s, "B_Aborta")["id"]}});
+        EXPECT_TRUE(s["boxes"].empty());
+        s = b.Act({{"type", "click"}, {"id", Named(s, "B_Falha")["id"]}});
+        ASSERT_EQ(s["boxes"].size(), 1u);
+        EXPECT_EQ(s["boxes"][0]["text"], "ORA-00001: unique constraint violated");
+        EXPECT_EQ(b.Refused(json{{"type", "click"}, {"id", Named(s, "B_Falha")["id"]}}.dump()), "A dialog is open");
+        s = b.Act({{"type", "answer"}, {"box", s["boxes"][0]["id"]}, {"result", mrOk}});
+        EXPECT_TRUE(s["boxes"].empty());
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(errors, std::vector<std::string>{"ORA-00001: unique constraint violated"});
+}
+
+TEST_F(WebDriverTest, StoppingUnwindsAModalLoopAndRefusesLaterRequests)
+{
+    Owned<Form> modal(Create<Form>(nullptr, "F_Modal"));
+    browser.Run([&](Browser& b) {
+        EXPECT_EQ(b.State()["forms"][0]["modal"], true);
+    });
+    EXPECT_THROW(modal->ShowModal(), DriverError);
+    browser.Join();
+    EXPECT_FALSE(modal->Visible);
+    const Reply late = driver.Request({});
+    EXPECT_FALSE(late.ok);
+    EXPECT_EQ(json::parse(late.body)["error"], "The user interface stopped");
+}
+
+}
