@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/C_Listagem.h"
+
+// The report base of the fifth family: Arial, printed also when empty.
+class TF_Relatorio_Default5 : public TF_Relatorio_Default {
+public:
+    explicit TF_Relatorio_Default5(platform::ui::Component* AOwner, std::string AName = {});
+    std::string ReportTitle = "Visualização";
+};
+
+// The listing of a data grid's columns, every one of them; numbers right-justified.
+class TF_Listagem5 : public TF_Relatorio_Default5 {
+public:
+    explicit TF_Listagem5(platform::ui::Component* AOwner, std::string AName = "F_Listagem5");
+
+    platform::report::Band& ColumnHeaderBand1;
+    platform::report::Band& DetailBand1;
+
+    void CriaRelatorio(platform::ui::DBGrid& Grid);
+
+private:
+    std::unique_ptr<platform::report::DatasetPipeline> dados_;
+};

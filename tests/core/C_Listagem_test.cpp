@@ -1,0 +1,95 @@
+#include "CoreFixture.h"
+
+#include "core/C_Listagem.h"
+#include "core/C_Listagem5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+
+using platform::report::Align;
+using platform::report::Px;
+
+namespace {
+
+class ListagemTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        tabela.AddField("CODIGO", platform::db::DataType::Integer);
+        tabela.AddField("NOME", platform::db::DataType::String, 40);
+        tabela.AddField("VALOR", platform::db::DataType::Float);
+        tabela.Open();
+        tabela.Append();
+        tabela.FieldByName("CODIGO").SetAsInteger(7);
+        tabela.FieldByName("NOME").SetAsString("FRIGORÍFICO");
+        tabela.FieldByName("VALOR").SetAsFloat(12.5);
+        tabela.Post();
+        grade.SetDataSource(&fonte);
+    }
+    std::vector<std::string> Titulos(const TF_Relatorio_Default& r)
+    {
+        std::vector<std::string> titulos;
+        for (const auto& e : r.QuickRep1.column_header.elements)
+            titulos.push_back(e.text);
+        return titulos;
+    }
+
+    platform::db::MemTable tabela;
+    platform::db::DataSource fonte{&tabela};
+    platform::ui::DBGrid grade{nullptr, "Grid"};
+};
+
+}
+
+TEST_F(ListagemTest, GridWithAHiddenColumnListsTheVisibleOnesInGridOrder)
+{
+    grade.Columns = {{"VALOR", "Valor", 80, platform::ui::TextAlign::Right},
+                     {"CODIGO", "Código", 50, platform::ui::TextAlign::Left, false},
+                     {"NOME", "Nome", 200}};
+    platform::ui::Owned<TF_Listagem> listagem(platform::ui::Create<TF_Listagem>(nullptr));
+    listagem->CriaRelatorio(grade);
+    EXPECT_EQ(Titulos(*listagem), (std::vector<std::string>{"Valor", "Nome"}));
+    const auto& detalhe = listagem->DetailBand1.elements;
+    ASSERT_EQ(detalhe.size(), 2u);
+    EXPECT_DOUBLE_EQ(detalhe[0].left, Px(1));
+    EXPECT_DOUBLE_EQ(detalhe[1].left, Px(1) + Px(80) + Px(10));
+    EXPECT_EQ(detalhe[0].align, Align::Right);
+    EXPECT_EQ(detalhe[1].align, Align::Left);
+    EXPECT_LT(listagem->QuickRep1.page.width, listagem->QuickRep1.page.height);
+
+    const auto paginas = listagem->QuickRep1.Prepare();
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_TRUE(paginas[0].FindText("FRIGORÍFICO"));
+    EXPECT_FALSE(paginas[0].FindText("Código"));
+
+    platform::ui::Owned<TF_Listagem5> listagem5(platform::ui::Create<TF_Listagem5>(nullptr));
+    listagem5->CriaRelatorio(grade);
+    EXPECT_EQ(Titulos(*listagem5), (std::vector<std::string>{"Valor", "Código", "Nome"}));
+    EXPECT_EQ(listagem5->DetailBand1.elements[1].align, Align::Right);
+    EXPECT_EQ(listagem5->DetailBand1.elements[2].align, Align::Left);
+}
+
+TEST_F(ListagemTest, WideGridTurnsLandscapeMovesTheFooterAndDropsWhatStillDoesNotFit)
+{
+    // 1 + 600 + 10 + 300 pixels pass a portrait A4 body; 1 + 600 + 10 + 300 + 10 + 300 pass a landscape one.
+    grade.Columns = {{"NOME", "Nome", 600}, {"VALOR", "Valor", 300}, {"CODIGO", "Código", 300}};
+    platform::ui::Owned<TF_Listagem> listagem(platform::ui::Create<TF_Listagem>(nullptr));
+    std::vector<double> antes;
+    for (const char* nome : C_Listagem::kRodapeMovel)
+        antes.push_back(listagem->Elemento(nome).left);
+    listagem->CriaRelatorio(grade);
+    EXPECT_GT(listagem->QuickRep1.page.width, listagem->QuickRep1.page.height);
+    for (size_t i = 0; i < antes.size(); ++i)
+        EXPECT_DOUBLE_EQ(listagem->Elemento(C_Listagem::kRodapeMovel[i]).left, antes[i] + Px(328));
+    EXPECT_EQ(Titulos(*listagem), (std::vector<std::string>{"Nome", "Valor"}));
+    EXPECT_EQ(listagem->DetailBand1.elements.size(), 2u);
+}
+
+TEST_F(ListagemTest, GridWithoutDatasetGivesAnEmptyListing)
+{
+    platform::ui::DBGrid solta{nullptr, "Solta"};
+    platform::ui::Owned<TF_Listagem5> listagem(platform::ui::Create<TF_Listagem5>(nullptr));
+    listagem->CriaRelatorio(solta);
+    EXPECT_TRUE(listagem->ColumnHeaderBand1.elements.empty());
+    EXPECT_EQ(listagem->QuickRep1.data, nullptr);
+}
