@@ -1,5 +1,7 @@
 #include "finance/gbBoleto5.h"
 
+#include "finance/gbBoleto104.h"
+
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -213,7 +215,7 @@ std::string Juntadas(const std::vector<std::string>& linhas)
 
 }
 
-TBoleto::TBoleto()
+TBoleto::TBoleto() : alturaRecibo_(kAlturaBloco2)
 {
     Relatorio.page = platform::report::PageSetup::A4();
     Relatorio.page.margin_top = 5;
@@ -244,8 +246,8 @@ TBoleto::TBoleto()
 void TBoleto::SetFichaRegistro(bool visivel)
 {
     Band& recibo = QRSubDetail1();
-    recibo.height = Px(visivel ? kAlturaBloco2 + kAlturaBloco3 : kAlturaBloco2);
-    const double limite = Px(kAlturaBloco2) - 0.01;
+    recibo.height = Px(visivel ? alturaRecibo_ + kAlturaBloco3 : alturaRecibo_);
+    const double limite = Px(alturaRecibo_ - kInicioFicha);
     for (Element& e : recibo.elements)
         if (e.top >= limite)
             e.visible = visivel;
@@ -336,7 +338,7 @@ void PrepararBoleto(TgbTitulo& t, TBoleto& b)
             ? "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do Sacador/Avalista.)"
             : "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do beneficiário.)";
     struct Posicao { int bloco; double deslocamento; double nomeComEndereco, legendaComEndereco, nomeSem, legendaSem; };
-    const Posicao posicoes[] = {{2, 0, 61, 63, 71, 61}, {3, kAlturaBloco2, 59, 61, 68, 59}, {4, 0, 63, 65, 72, 61}};
+    const Posicao posicoes[] = {{2, 0, 61, 63, 71, 61}, {3, b.AlturaRecibo(), 59, 61, 68, 59}, {4, 0, 63, 65, 72, 61}};
     for (const Posicao& p : posicoes) {
         if (p.bloco == 3 && !ficha)
             continue;
@@ -427,19 +429,30 @@ std::string NomeArquivoPDF(const TgbTitulo& ATitulo, DateTime momento)
     return NomeArquivoValido("Tit" + ATitulo.NossoNumero + ATitulo.NumeroDocumento + digitos) + ".pdf";
 }
 
-std::string GerarPDF(TgbTitulo& ATitulo, std::vector<std::string>& MensagemInstrucao, const std::string& pasta)
+std::unique_ptr<TBoleto> BoletoDoTitulo(TgbTitulo& ATitulo)
 {
     const std::string codigo = ATitulo.Cedente.ContaBancaria.Banco.Codigo();
-    if (codigo == "021" || codigo == "104" || (codigo == "399" && ATitulo.CobrancaRegistrada == 0))
+    if (codigo == "021" || (codigo == "399" && ATitulo.CobrancaRegistrada == 0))
         throw std::runtime_error("O formulário de boleto do banco " + codigo + " não está disponível");
-    TBoleto boleto;
-    PrepararBoleto(ATitulo, boleto);
+    if (codigo == "104") {
+        auto caixa = std::make_unique<gbBoleto104::TBoleto104>();
+        gbBoleto104::PrepararBoleto104(ATitulo, *caixa);
+        return caixa;
+    }
+    auto boleto = std::make_unique<TBoleto>();
+    PrepararBoleto(ATitulo, *boleto);
+    return boleto;
+}
+
+std::string GerarPDF(TgbTitulo& ATitulo, std::vector<std::string>& MensagemInstrucao, const std::string& pasta)
+{
+    const std::unique_ptr<TBoleto> boleto = BoletoDoTitulo(ATitulo);
     const std::string nome = NomeArquivoPDF(ATitulo, platform::text::Now());
     std::filesystem::path caminho = std::filesystem::path(pasta) / nome;
     for (int n = 2; std::filesystem::exists(caminho); ++n)
         caminho = std::filesystem::path(pasta) / (nome.substr(0, nome.size() - 4) + "_" + std::to_string(n) + ".pdf");
-    MensagemInstrucao = boleto.txtInstrucoes;
-    boleto.Relatorio.SaveToPdf(caminho.string());
+    MensagemInstrucao = boleto->txtInstrucoes;
+    boleto->Relatorio.SaveToPdf(caminho.string());
     return caminho.string();
 }
 

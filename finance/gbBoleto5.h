@@ -4,6 +4,7 @@
 
 #include "platform/report/Report.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,14 @@
 // receipt, registration form and compensation slip) and its filling from a title.
 namespace gbBoleto5 {
 
+// Items of the registration form may start a pixel above it; those of the payer's receipt
+// end at least this many pixels above it.
+inline constexpr double kInicioFicha = 2;
+
 class TBoleto {
 public:
     TBoleto();
+    virtual ~TBoleto() = default;
 
     platform::report::Report Relatorio;
     // Blocks 2 and 3 share the detail band: the registration form follows the payer's receipt.
@@ -29,10 +35,19 @@ public:
 
     // The item of that name in any block; an unknown name fails.
     platform::report::Element& Item(const std::string& nome);
+    // The height of the payer's receipt in pixels: the registration form starts there.
+    double AlturaRecibo() const { return alturaRecibo_; }
+
+protected:
+    double alturaRecibo_;
 };
 
 // Fills the form from the title; refuses an empty or zero nosso número.
 void PrepararBoleto(gbCobranca::TgbTitulo& ATitulo, TBoleto& ABoleto);
+
+// The form of the title's bank (the Caixa form for 104, the general form for the others),
+// filled; the Banestes form and the HSBC form without registration are not available.
+std::unique_ptr<TBoleto> BoletoDoTitulo(gbCobranca::TgbTitulo& ATitulo);
 
 }
 

@@ -25,9 +25,7 @@ int RunBoleto(const std::vector<std::string>& atribuicoes, bool json, const std:
     const TgbCobCodBar codigo = titulo.CodigoBarra();
     const std::string linha = codigo.LinhaDigitavel();
     if (!pdf.empty()) {
-        gbBoleto5::TBoleto boleto;
-        gbBoleto5::PrepararBoleto(titulo, boleto);
-        boleto.Relatorio.SaveToPdf(pdf);
+        gbBoleto5::BoletoDoTitulo(titulo)->Relatorio.SaveToPdf(pdf);
     }
     if (json) {
         const nlohmann::json saida = {
