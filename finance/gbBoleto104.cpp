@@ -1,7 +1,6 @@
 #include "finance/gbBoleto104.h"
 
-#include <climits>
-#include <stdexcept>
+#include <cmath>
 
 namespace gbBoleto104 {
 
@@ -14,19 +13,12 @@ using platform::report::Px;
 
 namespace {
 
-constexpr int k = INT_MIN;  // keeps the general form's value
+constexpr int k = gbBoleto5::kMantem;
 constexpr double kAlturaRecibo = 390;
 constexpr double kAlturaReciboGeral = 367;
 constexpr double kAlturaFicha = 380;
 
-// One difference from the general form: an item by name, or a caption by its text in a block.
-struct Mudanca {
-    const char* nome;
-    const char* legenda;
-    int bloco;
-    int x, y, w, h;
-    const char* texto;
-};
+using gbBoleto5::Mudanca;
 
 const Mudanca kMudancas[] = {
     {"txtNomeBanco", nullptr, 2, 0, 10, 136, 19, nullptr},
@@ -98,68 +90,14 @@ constexpr const char* kAtendimento =
     "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492\n"
     "Ouvidoria: 0800 725 7474 - caixa.gov.br";
 
-class Formulario {
-public:
-    explicit Formulario(gbBoleto5::TBoleto& boleto) : b_(boleto) {}
-
-    Band& Banda(int bloco) const
-    {
-        return bloco == 1 ? b_.QRBandComprovanteEntrega() : bloco == 4 ? b_.bandDetalhe() : b_.QRSubDetail1();
-    }
-
-    double Deslocamento(int bloco) const { return bloco == 3 ? b_.AlturaRecibo() : 0; }
-
-    bool NoBloco(const Element& e, int bloco) const
-    {
-        if (bloco != 2 && bloco != 3)
-            return true;
-        const bool abaixo = e.top >= Px(b_.AlturaRecibo() - gbBoleto5::kInicioFicha);
-        return bloco == 3 ? abaixo : !abaixo;
-    }
-
-    Element& Legenda(const std::string& texto, int bloco) const
-    {
-        for (Element& e : Banda(bloco).elements)
-            if (e.name.empty() && e.text == texto && NoBloco(e, bloco))
-                return e;
-        throw std::logic_error("The slip form has no caption " + texto);
-    }
-
-    // The rules of a block that stand at x from the general form, vertical or horizontal.
-    template <class F>
-    void Regras(int bloco, bool vertical, double x, F&& f) const
-    {
-        for (Element& e : Banda(bloco).elements)
-            if (e.kind == ElementKind::Line && (e.width == 0) == vertical && std::abs(e.left - Px(x)) < 0.01 &&
-                NoBloco(e, bloco))
-                f(e);
-    }
-
-    void Posicionar(Element& e, int bloco, int x, int y, int w, int h) const
-    {
-        if (x != k)
-            e.left = Px(x);
-        if (y != k)
-            e.top = Px(y + Deslocamento(bloco));
-        if (w != k)
-            e.width = Px(w);
-        if (h != k)
-            e.height = Px(h);
-    }
-
-private:
-    gbBoleto5::TBoleto& b_;
-};
-
-Element Texto(const std::string& nome, double pontos, bool negrito, Align alinhamento, const std::string& texto)
+// The rules of a block that stand at x in the general form, vertical or horizontal.
+template <class F>
+void Regras(TBoleto104& b, int bloco, bool vertical, double x, F&& f)
 {
-    Element e = platform::report::Label(0, 0, 0, 0, texto);
-    e.name = nome;
-    e.font.family = "Arial";
-    e.font.size = pontos;
-    e.font.bold = negrito;
-    e.align = alinhamento;
-    return e;
+    for (Element& e : b.Banda(bloco).elements)
+        if (e.kind == ElementKind::Line && (e.width == 0) == vertical && std::abs(e.left - Px(x)) < 0.01 &&
+            b.NoBloco(e, bloco))
+            f(e);
 }
 
 }
@@ -175,13 +113,7 @@ TBoleto104::TBoleto104()
     SetFichaRegistro(false);
     bandDetalhe().height = Px(kAlturaFicha);
 
-    const Formulario f(*this);
-    for (const Mudanca& m : kMudancas) {
-        Element& e = m.nome ? Item(m.nome) : f.Legenda(m.legenda, m.bloco);
-        f.Posicionar(e, m.bloco, m.x, m.y, m.w, m.h);
-        if (m.texto)
-            e.text = m.texto;
-    }
+    Mudar(kMudancas);
     for (const char* nome : {"txtInstrucoes", "txtInstrucoes2", "txtInstrucoes3"}) {
         Element& memo = Item(nome);
         memo.font.family = "Arial";
@@ -193,36 +125,25 @@ TBoleto104::TBoleto104()
     reciboSacado.align = Align::Right;
     // No CIP boxes: their caption and the rule left of them go; the named boxes stay hidden.
     for (int bloco = 2; bloco <= 4; ++bloco) {
-        auto& elementos = f.Banda(bloco).elements;
-        const Element* legenda = &f.Legenda("CIP", bloco);
+        auto& elementos = Banda(bloco).elements;
+        const Element* legenda = &Legenda("CIP", bloco);
         elementos.erase(elementos.begin() + (legenda - elementos.data()));
-        f.Regras(bloco, true, 96, [](Element& e) { e.visible = false; });
-        f.Regras(bloco, true, 125, [](Element& e) { e.left = Px(110); });
-        f.Regras(bloco, true, 126, [](Element& e) { e.left = Px(110); });
-        f.Regras(bloco, true, 180, [](Element& e) { e.left = Px(168); });
+        Regras(*this, bloco, true, 96, [](Element& e) { e.visible = false; });
+        Regras(*this, bloco, true, 125, [](Element& e) { e.left = Px(110); });
+        Regras(*this, bloco, true, 126, [](Element& e) { e.left = Px(110); });
+        Regras(*this, bloco, true, 180, [](Element& e) { e.left = Px(168); });
     }
     for (const char* nome : {"txtCIP", "txtCip2", "txtCIP3", "lblReciboPagador", "txtLinhaDigitavel"})
         Item(nome).visible = false;
-    f.Regras(2, false, 1, [](Element& e) {
+    Regras(*this, 2, false, 1, [](Element& e) {
         if (std::abs(e.top - Px(343)) < 0.01)
             e.top = Px(380);
     });
 
-    Element linha = Texto("txtLinhaDigitavel4", 12, false, Align::Center, "");
-    f.Posicionar(linha, 2, 224, 16, 481, 19);
-    recibo.Add(linha);
-    Element atendimento = platform::report::Memo(Px(43), Px(343), Px(633), Px(36), kAtendimento);
-    atendimento.name = "QRMemo1";
-    atendimento.font.family = "Arial";
-    atendimento.font.size = 7;
-    atendimento.align = Align::Center;
-    atendimento.word_wrap = true;
-    recibo.Add(atendimento);
-    for (const Logo& logo : kLogos) {
-        Element marca = Texto(logo.nome, 16, true, Align::Center, "CAIXA");
-        f.Posicionar(marca, logo.bloco, logo.x, logo.y, logo.w, logo.h);
-        f.Banda(logo.bloco).Add(marca);
-    }
+    Adicionar("txtLinhaDigitavel4", 2, 224, 16, 481, 19, 12, false, Align::Center, "");
+    Adicionar("QRMemo1", 2, 43, 343, 633, 36, 7, false, Align::Center, kAtendimento, true);
+    for (const Logo& logo : kLogos)
+        Adicionar(logo.nome, logo.bloco, logo.x, logo.y, logo.w, logo.h, 16, true, Align::Center, "CAIXA");
     SetFichaRegistro(false);
 }
 

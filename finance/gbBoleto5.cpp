@@ -253,6 +253,63 @@ void TBoleto::SetFichaRegistro(bool visivel)
             e.visible = visivel;
 }
 
+Band& TBoleto::Banda(int bloco)
+{
+    return bloco == 1 ? QRBandComprovanteEntrega() : bloco == 4 ? bandDetalhe() : QRSubDetail1();
+}
+
+bool TBoleto::NoBloco(const Element& e, int bloco) const
+{
+    if (bloco != 2 && bloco != 3)
+        return true;
+    const bool abaixo = e.top >= Px(alturaRecibo_ - kInicioFicha);
+    return bloco == 3 ? abaixo : !abaixo;
+}
+
+Element& TBoleto::Legenda(const std::string& texto, int bloco)
+{
+    for (Element& e : Banda(bloco).elements)
+        if (e.name.empty() && e.text == texto && NoBloco(e, bloco))
+            return e;
+    throw std::logic_error("The slip form has no caption " + texto);
+}
+
+void TBoleto::Posicionar(Element& e, int bloco, int x, int y, int w, int h) const
+{
+    if (x != kMantem)
+        e.left = Px(x);
+    if (y != kMantem)
+        e.top = Px(y + (bloco == 3 ? alturaRecibo_ : 0));
+    if (w != kMantem)
+        e.width = Px(w);
+    if (h != kMantem)
+        e.height = Px(h);
+}
+
+void TBoleto::Mudar(std::span<const Mudanca> mudancas)
+{
+    for (const Mudanca& m : mudancas) {
+        Element& e = m.nome ? Item(m.nome) : Legenda(m.legenda, m.bloco);
+        Posicionar(e, m.bloco, m.x, m.y, m.w, m.h);
+        if (m.texto)
+            e.text = m.texto;
+    }
+}
+
+Element& TBoleto::Adicionar(const std::string& nome, int bloco, int x, int y, int w, int h, double pontos, bool negrito,
+    Align alinhamento, const std::string& texto, bool memo)
+{
+    Element e = memo ? platform::report::Memo(0, 0, 0, 0, texto) : platform::report::Label(0, 0, 0, 0, texto);
+    e.name = nome;
+    e.font.family = "Arial";
+    e.font.size = pontos;
+    e.font.bold = negrito;
+    e.align = alinhamento;
+    e.word_wrap = memo;
+    Posicionar(e, bloco, x, y, w, h);
+    return Banda(bloco).Add(e);
+}
+
 Element& TBoleto::Item(const std::string& nome)
 {
     for (Band* band : {&Relatorio.title, &Relatorio.detail, &Relatorio.summary})

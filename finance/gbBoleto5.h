@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,17 @@ namespace gbBoleto5 {
 // Items of the registration form may start a pixel above it; those of the payer's receipt
 // end at least this many pixels above it.
 inline constexpr double kInicioFicha = 2;
+
+// A difference of a bank's form from the general one: an item by name, or a caption by
+// its text in a block (1 to 4); a box value of kMantem keeps the general form's.
+inline constexpr int kMantem = -100000;
+struct Mudanca {
+    const char* nome;
+    const char* legenda;
+    int bloco;
+    int x, y, w, h;
+    const char* texto;
+};
 
 class TBoleto {
 public:
@@ -37,6 +49,17 @@ public:
     platform::report::Element& Item(const std::string& nome);
     // The height of the payer's receipt in pixels: the registration form starts there.
     double AlturaRecibo() const { return alturaRecibo_; }
+
+    // The band that holds a block, and the caption of that text in it.
+    platform::report::Band& Banda(int bloco);
+    platform::report::Element& Legenda(const std::string& texto, int bloco);
+    bool NoBloco(const platform::report::Element& e, int bloco) const;
+    // Moves an item to a box in pixels relative to its block (kMantem keeps a value).
+    void Posicionar(platform::report::Element& e, int bloco, int x, int y, int w, int h) const;
+    void Mudar(std::span<const Mudanca> mudancas);
+    // Adds a text item (a memo when it has several lines) at a box of a block.
+    platform::report::Element& Adicionar(const std::string& nome, int bloco, int x, int y, int w, int h, double pontos,
+        bool negrito, platform::report::Align alinhamento, const std::string& texto, bool memo = false);
 
 protected:
     double alturaRecibo_;
