@@ -174,7 +174,7 @@ public:
                     {"align", AlignName(c.Align)}, {"visible", c.Visible}, {"enabled", c.Enabled},
                     {"caption", c.Caption}, {"hint", c.ShowHint ? c.Hint : std::string()},
                     {"color", Css(c.Color)}, {"font", Font(c.Font)}, {"tabStop", c.TabStop},
-                    {"focused", c.Focused()}};
+                    {"windowed", c.IsWindowed()}, {"focused", c.Focused()}};
         if (c.Popup)
             out["popup"] = MenuItems(c.Popup->Items());
         json children = json::array();

@@ -343,7 +343,7 @@
     if (c.focused) e.classList.add('focused');
     applyLook(e, c);
     if (c.popup) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); menuPopup(c.popup, ev.clientX, ev.clientY); });
-    if (['edit', 'number', 'date', 'memo', 'combo', 'listbox', 'checklist', 'grid', 'button'].includes(c.kind))
+    if (c.windowed && c.kind !== 'form')
       e.addEventListener('focus', () => { if (!c.focused && c.enabled && !e.dataset.refocus) send({ type: 'focus', id: c.id }); });
     return e;
   }
@@ -361,6 +361,13 @@
       if (!child.visible) continue;
       const r = rects.get(child.id);
       const e = controlElement(child);
+      // A control the form gives no place stacks below the others at its own size.
+      if (!r.left && !r.top && !r.width && !r.height) {
+        e.classList.add('flow');
+        holder.append(e);
+        if (child.children.length) placeChildren(e, child, e.offsetWidth, e.offsetHeight);
+        continue;
+      }
       e.style.left = r.left + 'px';
       e.style.top = r.top + 'px';
       e.style.width = r.width + 'px';
