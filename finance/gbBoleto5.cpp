@@ -1,5 +1,6 @@
 #include "finance/gbBoleto5.h"
 
+#include "finance/gbBoleto021.h"
 #include "finance/gbBoleto104.h"
 
 #include "platform/text/DateFormat.h"
@@ -205,14 +206,14 @@ std::vector<std::string> Instrucoes(const TgbTitulo& t)
     return linhas;
 }
 
+}
+
 std::string Juntadas(const std::vector<std::string>& linhas)
 {
     std::string texto;
     for (const std::string& linha : linhas)
         texto += (texto.empty() ? "" : "\n") + linha;
     return texto;
-}
-
 }
 
 TBoleto::TBoleto() : alturaRecibo_(kAlturaBloco2)
@@ -489,8 +490,13 @@ std::string NomeArquivoPDF(const TgbTitulo& ATitulo, DateTime momento)
 std::unique_ptr<TBoleto> BoletoDoTitulo(TgbTitulo& ATitulo)
 {
     const std::string codigo = ATitulo.Cedente.ContaBancaria.Banco.Codigo();
-    if (codigo == "021" || (codigo == "399" && ATitulo.CobrancaRegistrada == 0))
+    if (codigo == "399" && ATitulo.CobrancaRegistrada == 0)
         throw std::runtime_error("O formulário de boleto do banco " + codigo + " não está disponível");
+    if (codigo == "021") {
+        auto banestes = std::make_unique<gbBoleto021::TBoleto021>();
+        gbBoleto021::PrepararBoleto021(ATitulo, *banestes);
+        return banestes;
+    }
     if (codigo == "104") {
         auto caixa = std::make_unique<gbBoleto104::TBoleto104>();
         gbBoleto104::PrepararBoleto104(ATitulo, *caixa);

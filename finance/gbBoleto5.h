@@ -68,8 +68,11 @@ protected:
 // Fills the form from the title; refuses an empty or zero nosso número.
 void PrepararBoleto(gbCobranca::TgbTitulo& ATitulo, TBoleto& ABoleto);
 
-// The form of the title's bank (the Caixa form for 104, the general form for the others),
-// filled; the Banestes form and the HSBC form without registration are not available.
+// The instruction lines as the text of a memo.
+std::string Juntadas(const std::vector<std::string>& linhas);
+
+// The form of the title's bank (Banestes for 021, Caixa for 104, the general form for the
+// others), filled; the HSBC form without registration is not available.
 std::unique_ptr<TBoleto> BoletoDoTitulo(gbCobranca::TgbTitulo& ATitulo);
 
 }
