@@ -44,7 +44,7 @@ public:
             if (form->Name() == "F_Erro")
                 continue;
             auto* open = new Button(this, "B_" + form->Name(), this);
-            open->Caption = form->Caption.empty() ? form->Name() : form->Caption;
+            open->Caption = form->Caption.empty() ? form->Name() : form->Name() + " - " + form->Caption;
             open->Left = 8;
             open->Top = top;
             open->Width = 236;
