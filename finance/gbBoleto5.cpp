@@ -3,6 +3,7 @@
 #include "finance/gbBoleto021.h"
 #include "finance/gbBoleto104.h"
 
+#include "platform/print/Printers.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -507,7 +508,38 @@ std::unique_ptr<TBoleto> BoletoDoTitulo(TgbTitulo& ATitulo)
     return boleto;
 }
 
-std::string GerarPDF(TgbTitulo& ATitulo, std::vector<std::string>& MensagemInstrucao, const std::string& pasta)
+std::string SelecionarImpressoraPDF(const std::vector<std::string>& impressoras)
+{
+    for (const std::string& nome : impressoras)
+        if (platform::text::UpperCase(nome).find("PDF") != std::string::npos)
+            return nome;
+    return {};
+}
+
+namespace {
+
+void MostrarPreview(TBoleto& boleto, platform::report::ReportUi& ui)
+{
+    platform::report::Preview preview(boleto.Relatorio, boleto.Relatorio.Prepare());
+    preview.SetZoom(platform::report::Zoom::WholePage);
+    ui.ShowPreview(preview);
+}
+
+}
+
+void Visualizar(TgbTitulo& ATitulo, platform::report::ReportUi& ui)
+{
+    MostrarPreview(*BoletoDoTitulo(ATitulo), ui);
+}
+
+void Imprimir(TgbTitulo& ATitulo)
+{
+    BoletoDoTitulo(ATitulo)->Relatorio.Print();
+}
+
+std::string GerarPDF(TgbTitulo& ATitulo, const std::string& Operacao, const std::string& OrigemGeracao,
+                     std::vector<std::string>& MensagemInstrucao, const std::string& pasta,
+                     platform::report::ReportUi& ui)
 {
     const std::unique_ptr<TBoleto> boleto = BoletoDoTitulo(ATitulo);
     const std::string nome = NomeArquivoPDF(ATitulo, platform::text::Now());
@@ -515,7 +547,15 @@ std::string GerarPDF(TgbTitulo& ATitulo, std::vector<std::string>& MensagemInstr
     for (int n = 2; std::filesystem::exists(caminho); ++n)
         caminho = std::filesystem::path(pasta) / (nome.substr(0, nome.size() - 4) + "_" + std::to_string(n) + ".pdf");
     MensagemInstrucao = boleto->txtInstrucoes;
+    if (OrigemGeracao != "A")
+        if (const std::string impressora = SelecionarImpressoraPDF(platform::print::InstalledPrinters());
+            !impressora.empty())
+            boleto->Relatorio.printer = impressora;
     boleto->Relatorio.SaveToPdf(caminho.string());
+    if (Operacao.starts_with("I"))
+        boleto->Relatorio.Print();
+    else if (Operacao.starts_with("V"))
+        MostrarPreview(*boleto, ui);
     return caminho.string();
 }
 

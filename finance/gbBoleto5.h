@@ -2,6 +2,7 @@
 
 #include "finance/gbCobranca.h"
 
+#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
 #include <memory>
@@ -83,9 +84,19 @@ namespace gbBoleto5 {
 std::string NomeArquivoValido(const std::string& nome);
 // "Tit" + nosso número + document number + the digits of the moment + ".pdf", cleaned for a file name.
 std::string NomeArquivoPDF(const gbCobranca::TgbTitulo& ATitulo, gbCobranca::DateTime momento);
+// The first printer whose name, in capitals, contains "PDF", or empty.
+std::string SelecionarImpressoraPDF(const std::vector<std::string>& impressoras);
+// Shows the slip in the preview, zoomed to its page, until the user closes it.
+void Visualizar(gbCobranca::TgbTitulo& ATitulo, platform::report::ReportUi& ui);
+// Prints the slip on the report's printer.
+void Imprimir(gbCobranca::TgbTitulo& ATitulo);
 // Writes the slip as PDF into the folder and returns its full path; a name already taken
-// gets a counter, so that two slips written in the same second both stay.
-std::string GerarPDF(gbCobranca::TgbTitulo& ATitulo, std::vector<std::string>& MensagemInstrucao,
-                     const std::string& pasta);
+// gets a counter, so that two slips written in the same second both stay. The slip's
+// instruction lines replace MensagemInstrucao. Unless OrigemGeracao is "A" the first PDF
+// printer becomes the report's printer; an Operacao beginning with "I" then prints the
+// slip, one beginning with "V" previews it.
+std::string GerarPDF(gbCobranca::TgbTitulo& ATitulo, const std::string& Operacao, const std::string& OrigemGeracao,
+                     std::vector<std::string>& MensagemInstrucao, const std::string& pasta,
+                     platform::report::ReportUi& ui);
 
 }

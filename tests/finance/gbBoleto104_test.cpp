@@ -108,7 +108,10 @@ TEST(CaixaSlipForm, PdfOfABank104TitleUsesTheCaixaForm)
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta);
     std::vector<std::string> mensagem;
-    const std::string texto = PdfText(gbBoleto5::GerarPDF(t, mensagem, pasta.string()));
+    struct SemTela : platform::report::ReportUi {
+        void ShowPreview(platform::report::Preview&) override { ADD_FAILURE() << "unexpected preview"; }
+    } semTela;
+    const std::string texto = PdfText(gbBoleto5::GerarPDF(t, "X", "A", mensagem, pasta.string(), semTela));
     for (const char* parte : {"Recibo do Pagador", "104-0", "xValor", "SAC CAIXA", "Espécie Moeda",
                               "Instruções (Texto de Responsabilidade do Beneficiário)", "1234/123456"})
         EXPECT_NE(texto.find(parte), std::string::npos) << parte;

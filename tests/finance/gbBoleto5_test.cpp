@@ -1,5 +1,7 @@
 #include "finance/gbBoleto5.h"
 
+#include "platform/os/Files.h"
+#include "platform/print/Port.h"
 #include "platform/text/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace gbCobranca;
 using platform::text::EncodeDate;
@@ -42,6 +46,12 @@ TgbTitulo Titulo237()
     t.ValorMoraJuros = Currency::FromScaled(15000);
     return t;
 }
+
+// A preview that nobody may open.
+struct SemTela : platform::report::ReportUi {
+    void ShowPreview(platform::report::Preview&) override { ADD_FAILURE() << "unexpected preview"; }
+};
+SemTela semTela;
 
 std::string PdfText(const std::string& path)
 {
@@ -134,7 +144,7 @@ TEST(GeneralSlipForm, PdfShowsItsTextsAndItsBarcodeDecodesToTheDigits)
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta);
     std::vector<std::string> mensagem = {"old line"};
-    const std::string arquivo = gbBoleto5::GerarPDF(t, mensagem, pasta.string());
+    const std::string arquivo = gbBoleto5::GerarPDF(t, "X", "A", mensagem, pasta.string(), semTela);
     EXPECT_EQ(mensagem.size(), 2u);
     const std::string texto = PdfText(arquivo);
     for (const char* parte : {"Comprovante de Entrega", "Recibo do Pagador", "237-2", "1.234,50",
@@ -157,11 +167,96 @@ TEST(SlipPdfName, CleansTheNumbersAndNeverOverwrites)
     platform::text::SettableClock relogio(EncodeDateTime(2026, 12, 14, 9, 5, 7));
     platform::text::ScopedClock usando(relogio);
     std::vector<std::string> mensagem;
-    const std::string primeiro = gbBoleto5::GerarPDF(t, mensagem, pasta.string());
-    const std::string segundo = gbBoleto5::GerarPDF(t, mensagem, pasta.string());
+    const std::string primeiro = gbBoleto5::GerarPDF(t, "X", "A", mensagem, pasta.string(), semTela);
+    const std::string segundo = gbBoleto5::GerarPDF(t, "X", "A", mensagem, pasta.string(), semTela);
     EXPECT_NE(primeiro, segundo);
     EXPECT_TRUE(std::filesystem::exists(primeiro));
     EXPECT_TRUE(std::filesystem::exists(segundo));
     EXPECT_EQ(std::filesystem::path(primeiro).filename(), "Tit1234-5-614122026090507.pdf");
     std::filesystem::remove_all(pasta);
+}
+
+TEST(SlipOutput, PdfPrinterIsTheFirstWhoseNameSaysPdf)
+{
+    EXPECT_EQ(gbBoleto5::SelecionarImpressoraPDF({"Laser", "Meu_Pdf", "OutraPDF"}), "Meu_Pdf");
+    EXPECT_EQ(gbBoleto5::SelecionarImpressoraPDF({"Laser", "Matricial"}), "");
+    EXPECT_EQ(gbBoleto5::SelecionarImpressoraPDF({}), "");
+}
+
+// The spooler and the printer list are stand-ins: the printed document lands in the test's folder.
+class SlipOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pasta_ = std::filesystem::temp_directory_path() / ("slip_output_" + std::to_string(getpid()));
+        std::filesystem::create_directories(pasta_);
+        salvo_ = platform::print::Spooler();
+        platform::print::Spooler().document_command = {
+            "/bin/sh", "-c", "printf '%s\\n' \"$@\" > \"$0.args\"; cat > \"$0\"", (pasta_ / "impresso").string()};
+        platform::print::Spooler().lpstat = {"/bin/sh", "-c",
+            "printf 'Laser\\nmeu-pdf\\n'"};
+    }
+    void TearDown() override
+    {
+        platform::print::Spooler() = salvo_;
+        std::filesystem::remove_all(pasta_);
+    }
+    std::string Impresso(const std::string& sufixo = "") const
+    {
+        const auto arquivo = pasta_ / ("impresso" + sufixo);
+        return std::filesystem::exists(arquivo) ? platform::os::ReadBinaryFile(arquivo) : std::string();
+    }
+    std::filesystem::path pasta_;
+    platform::print::SpoolerSettings salvo_;
+};
+
+struct PreviewGravado : platform::report::ReportUi {
+    int vezes = 0;
+    int paginas = 0;
+    platform::report::Zoom zoom = platform::report::Zoom::Percent;
+    void ShowPreview(platform::report::Preview& preview) override
+    {
+        ++vezes;
+        paginas = preview.PageCount();
+        zoom = preview.ZoomMode();
+    }
+};
+
+TEST_F(SlipOutputTest, OperationFirstLetterPrintsOrPreviewsAfterThePdf)
+{
+    TgbTitulo t = Titulo237();
+    std::vector<std::string> mensagem;
+    PreviewGravado ui;
+    EXPECT_TRUE(std::filesystem::exists(gbBoleto5::GerarPDF(t, "", "M", mensagem, pasta_.string(), ui)));
+    EXPECT_EQ(Impresso(), "");
+    gbBoleto5::GerarPDF(t, "Visualizar", "M", mensagem, pasta_.string(), ui);
+    EXPECT_EQ(ui.vezes, 1);
+    EXPECT_EQ(ui.paginas, 1);
+    EXPECT_EQ(ui.zoom, platform::report::Zoom::WholePage);
+    EXPECT_EQ(Impresso(), "");
+    gbBoleto5::GerarPDF(t, "Imprimir", "M", mensagem, pasta_.string(), ui);
+    EXPECT_TRUE(Impresso().starts_with("%PDF"));
+    EXPECT_EQ(Impresso(".args"), "-d\nmeu-pdf\n");
+    gbBoleto5::GerarPDF(t, "I", "A", mensagem, pasta_.string(), ui);
+    EXPECT_EQ(Impresso(".args"), "\n");
+    EXPECT_EQ(ui.vezes, 1);
+}
+
+TEST_F(SlipOutputTest, PreviewAndPrintUseTheFormOfTheBank)
+{
+    TgbTitulo t = Titulo237();
+    t.Cedente.ContaBancaria.Banco.SetCodigo("104");
+    t.Cedente.ContaBancaria.BancoCorrespondente.clear();
+    struct Tela : platform::report::ReportUi {
+        std::string texto;
+        void ShowPreview(platform::report::Preview& preview) override
+        {
+            for (const auto* item : preview.Pages()[0].Texts())
+                texto += item->text + "\n";
+        }
+    } tela;
+    gbBoleto5::Visualizar(t, tela);
+    EXPECT_NE(tela.texto.find("SAC CAIXA"), std::string::npos);
+    gbBoleto5::Imprimir(t);
+    EXPECT_TRUE(Impresso().starts_with("%PDF"));
 }
