@@ -4,6 +4,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 
+#include <openssl/sha.h>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -75,11 +77,6 @@ int DigitoCampoLinha(std::string_view campo)
         peso = peso == 2 ? 1 : 2;
     }
     return soma % 10 == 0 ? 0 : 10 - soma % 10;
-}
-
-std::uint32_t Rotaciona(std::uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
 }
 
 }
@@ -395,59 +392,10 @@ std::string DigitoContaMod11(std::string_view Numero)
     return std::to_string(r <= 1 ? 0 : 11 - r);
 }
 
-// SHA-1 as FIPS 180-4 gives it.
 DigestSHA1 CalculaSHA1(std::string_view Texto)
 {
-    std::uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-    std::string mensagem(Texto);
-    const std::uint64_t bits = static_cast<std::uint64_t>(Texto.size()) * 8;
-    mensagem += static_cast<char>(0x80);
-    while (mensagem.size() % 64 != 56)
-        mensagem += '\0';
-    for (int i = 7; i >= 0; --i)
-        mensagem += static_cast<char>((bits >> (i * 8)) & 0xFF);
-
-    for (std::size_t bloco = 0; bloco < mensagem.size(); bloco += 64) {
-        std::uint32_t w[80];
-        for (int t = 0; t < 16; ++t) {
-            w[t] = 0;
-            for (int k = 0; k < 4; ++k)
-                w[t] = (w[t] << 8) | static_cast<unsigned char>(mensagem[bloco + t * 4 + k]);
-        }
-        for (int t = 16; t < 80; ++t)
-            w[t] = Rotaciona(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
-        std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-        for (int t = 0; t < 80; ++t) {
-            std::uint32_t f, k;
-            if (t < 20) {
-                f = (b & c) | (~b & d);
-                k = 0x5A827999;
-            } else if (t < 40) {
-                f = b ^ c ^ d;
-                k = 0x6ED9EBA1;
-            } else if (t < 60) {
-                f = (b & c) | (b & d) | (c & d);
-                k = 0x8F1BBCDC;
-            } else {
-                f = b ^ c ^ d;
-                k = 0xCA62C1D6;
-            }
-            const std::uint32_t temp = Rotaciona(a, 5) + f + e + k + w[t];
-            e = d;
-            d = c;
-            c = Rotaciona(b, 30);
-            b = a;
-            a = temp;
-        }
-        h[0] += a;
-        h[1] += b;
-        h[2] += c;
-        h[3] += d;
-        h[4] += e;
-    }
     DigestSHA1 digest;
-    for (int i = 0; i < 20; ++i)
-        digest[i] = static_cast<std::uint8_t>(h[i / 4] >> (24 - (i % 4) * 8));
+    SHA1(reinterpret_cast<const unsigned char*>(Texto.data()), Texto.size(), digest.data());
     return digest;
 }
 
