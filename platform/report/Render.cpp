@@ -297,6 +297,21 @@ void WritePng(const ReportPage& page, const std::string& path, double dpi) {
   Check(cairo_surface_write_to_png(surface.get(), path.c_str()), ("Erro ao gravar o arquivo " + path).c_str());
 }
 
+Picture RenderPicture(const ReportPage& page, double dpi) {
+  Surface surface = RenderImage(page, dpi);
+  cairo_surface_flush(surface.get());
+  const int width = cairo_image_surface_get_width(surface.get());
+  const int height = cairo_image_surface_get_height(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, row[x]);
+  }
+  return picture;
+}
+
 std::string PngBytes(const ReportPage& page, double dpi) {
   Surface surface = RenderImage(page, dpi);
   std::string bytes;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/report/Page.h"
+#include "platform/report/Picture.h"
 
 namespace platform::report {
 
@@ -20,5 +21,7 @@ void WritePdf(const std::vector<ReportPage>& pages, const std::string& path);
 std::string PdfBytes(const std::vector<ReportPage>& pages);
 void WritePng(const ReportPage& page, const std::string& path, double dpi = 96);
 std::string PngBytes(const ReportPage& page, double dpi = 96);
+// The page as a colour picture of its size at the resolution.
+Picture RenderPicture(const ReportPage& page, double dpi = 96);
 
 }
