@@ -1,0 +1,183 @@
+// The browser driver on a form with a 1,000-row grid over a query: the state
+// the page asks for, and actions that come back with the new state, through
+// the driver alone and through the loopback server as the page sends them.
+#include "platform/db/DataSource.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/engine/Session.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/web/WebDriver.h"
+#include "platform/web/WebServer.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+using namespace platform::ui;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kRounds = 40;
+constexpr double kTargetMs = 100;
+
+class TF_Romaneios : public Form {
+public:
+    explicit TF_Romaneios(Component* owner) : Form(owner, "F_Romaneios")
+    {
+        Caption = "Romaneios";
+        Width = 900;
+        Height = 600;
+        Filtro = new Edit(this, "E_Filtro", this);
+        Filtro->Left = 8;
+        Filtro->Top = 8;
+        Filtro->Width = 200;
+        Q_Romaneio.SQL().Add("select numero, cliente, cidade, uf, data, peso, valor, situacao");
+        Q_Romaneio.SQL().Add("from talvo.romaneio order by numero");
+        Q_Romaneio.Open();
+        Grid = new DBGrid(this, "DBGrid1", this);
+        Grid->Left = 8;
+        Grid->Top = 40;
+        Grid->Width = 880;
+        Grid->Height = 520;
+        Grid->SetDataSource(&fonte);
+        Grid->MultiSelect = true;
+        Grid->Columns = {{"NUMERO", "Romaneio", 70}, {"CLIENTE", "Cliente", 220}, {"CIDADE", "Cidade", 160},
+                         {"UF", "UF", 30},           {"DATA", "Data", 80},         {"PESO", "Peso", 80, TextAlign::Right},
+                         {"VALOR", "Valor", 90, TextAlign::Right}, {"SITUACAO", "Situação", 60}};
+        Grid->Footer = {{"PESO", SummaryKind::Sum, ",0.000", ""}, {"VALOR", SummaryKind::Sum, ",0.00", "Total: "}};
+        Grid->OnRowColor = [](DBGrid&, db::Dataset& row) {
+            return row.FieldByName("SITUACAO").AsString() == "F" ? clSilver : clWhite;
+        };
+    }
+    ~TF_Romaneios() override { DestroyComponents(); }
+
+    Edit* Filtro;
+    DBGrid* Grid;
+    db::Query Q_Romaneio{"Q_Romaneio", "Data_Base"};
+    db::DataSource fonte{&Q_Romaneio};
+};
+
+struct Figures {
+    double mean = 0;
+    double worst = 0;
+    size_t bytes = 0;
+};
+
+// One call first, so that neither side pays for a first-time cost.
+Figures Time(const std::function<std::string(int)>& call)
+{
+    Figures f;
+    f.bytes = call(0).size();
+    std::vector<double> times;
+    for (int i = 1; i <= kRounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        call(i);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    for (double t : times)
+        f.mean += t / kRounds;
+    f.worst = *std::max_element(times.begin(), times.end());
+    return f;
+}
+
+std::string Ok(const web::Reply& reply)
+{
+    if (!reply.ok)
+        throw std::runtime_error("refused: " + reply.body);
+    return reply.body;
+}
+
+std::string Ok(const httplib::Result& result)
+{
+    if (!result || result->status != 200)
+        throw std::runtime_error("HTTP request failed: " + (result ? result->body : httplib::to_string(result.error())));
+    return result->body;
+}
+
+}
+
+int main()
+{
+    db::engine::Session session(":memory:");
+    session.Execute("create table talvo.romaneio (numero number(10) primary key, cliente varchar2(60), "
+                    "cidade varchar2(40), uf varchar2(2), data date, peso number(12,3), valor number(14,2), "
+                    "situacao varchar2(1))");
+    session.StartTransaction();
+    for (int i = 1; i <= kRows; ++i)
+        session.Execute("insert into talvo.romaneio values (:1, :2, :3, :4, sysdate - :5, :6, :7, :8)",
+                        {{"", i}, {"", "CLIENTE DE TESTE NUMERO " + std::to_string(i)}, {"", "CACHOEIRO DE ITAPEMIRIM"},
+                         {"", "ES"}, {"", i % 30}, {"", i * 12.375}, {"", i * 431.17}, {"", i % 3 ? "A" : "F"}});
+    session.Commit();
+    db::Database database("Data_Base");
+    database.SetHandle(&session);
+
+    web::WebDriver driver(App());
+    Owned<TF_Romaneios> form(Create<TF_Romaneios>(nullptr));
+    form->Show();
+
+    std::vector<std::pair<std::string, Figures>> results;
+    std::string failure;
+    std::thread browser([&] {
+        try {
+            const json state = json::parse(Ok(driver.Request({})));
+            const json& shown = state["forms"][0]["children"][1];
+            if (shown["recordCount"] != kRows || shown["rows"].size() != web::WebDriver::kGridPageRows)
+                throw std::runtime_error("the grid does not show a page of the rows: " + shown.dump().substr(0, 200));
+            const std::string grid = shown["id"];
+            const std::string edit = state["forms"][0]["children"][0]["id"];
+            auto act = [&](const json& action) { return Ok(driver.Request(action.dump())); };
+            results.emplace_back("state", Time([&](int) { return Ok(driver.Request({})); }));
+            results.emplace_back("select row", Time([&](int i) {
+                return act({{"type", "select_row"}, {"id", grid}, {"row", 1 + (i * 37) % kRows}, {"ctrl", true}});
+            }));
+            results.emplace_back("next page", Time([&](int i) {
+                return act({{"type", "page"}, {"id", grid}, {"page", i % (kRows / web::WebDriver::kGridPageRows)}});
+            }));
+            results.emplace_back("type in edit", Time([&](int i) {
+                return act({{"type", "set_text"}, {"id", edit}, {"text", "CLIENTE " + std::to_string(i)}});
+            }));
+
+            web::WebServer server(driver, 0);
+            httplib::Client client("127.0.0.1", server.Port());
+            const std::string token = json::parse(Ok(client.Post("/api/claim", "{}", "application/json")))["token"];
+            const httplib::Headers headers = {{"X-Talvo-Session", token}};
+            results.emplace_back("HTTP state", Time([&](int) { return Ok(client.Get("/api/state", headers)); }));
+            results.emplace_back("HTTP select row", Time([&](int i) {
+                const json action = {{"type", "select_row"}, {"id", grid}, {"row", 1 + (i * 53) % kRows}};
+                return Ok(client.Post("/api/action", headers, action.dump(), "application/json"));
+            }));
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        driver.Stop();
+    });
+    driver.Run();
+    browser.join();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+    }
+
+    bool met = true;
+    std::printf("%d rows, %d rounds each\n", kRows, kRounds);
+    for (const auto& [name, f] : results) {
+        std::printf("%-16s mean %7.2f ms  worst %7.2f ms  %7zu bytes\n", name.c_str(), f.mean, f.worst, f.bytes);
+        met = met && f.worst < kTargetMs;
+    }
+    std::printf("target: every round under %.0f ms: %s\n", kTargetMs, met ? "met" : "MISSED");
+    return met ? 0 : 1;
+}
