@@ -21,10 +21,6 @@ using platform::report::Px;
 
 namespace {
 
-struct Caixa {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
 struct ItemEntrega {
     const char* nome;
     Caixa caixa;
@@ -34,27 +30,10 @@ struct ItemEntrega {
     Align alinhamento;
 };
 
-struct ItemGrade {
-    const char* nome;
-    const char* texto;
-    double pontos;
-    bool negrito;
-    Align alinhamento;
-    Caixa blocos[3];
-};
-
-// A rule one pixel thick: horizontal from (x, y) to the right, or vertical downwards.
-struct Regra {
-    bool horizontal;
-    int x, y, comprimento;
-};
-
 #include "finance/gbBoleto5Layout.inc"
 
 constexpr double kAlturaBloco1 = 187;
-constexpr double kAlturaBloco2 = 367;
 constexpr double kAlturaBloco3 = 339;
-constexpr double kAlturaBloco4 = 378;
 
 Element Texto(const char* nome, const Caixa& c, double deslocamento, const std::string& texto, double pontos,
               bool negrito, Align alinhamento)
@@ -68,8 +47,7 @@ Element Texto(const char* nome, const Caixa& c, double deslocamento, const std::
     return e;
 }
 
-template <std::size_t N>
-void Regras(Band& band, const Regra (&regras)[N], double deslocamento)
+void Regras(Band& band, std::span<const Regra> regras, double deslocamento)
 {
     for (const Regra& r : regras) {
         const double x = Px(r.x);
@@ -89,9 +67,9 @@ std::string NomeNoBloco(const std::string& nome, int bloco)
     return bloco == 2 ? nome : nome + (bloco == 3 ? "2" : "3");
 }
 
-void Bloco(Band& band, int bloco, double deslocamento)
+void Bloco(Band& band, std::span<const ItemGrade> grade, int bloco, double deslocamento)
 {
-    for (const ItemGrade& item : kGrade) {
+    for (const ItemGrade& item : grade) {
         const Caixa& c = item.blocos[bloco - 2];
         if (c.w == 0)
             continue;
@@ -120,21 +98,6 @@ void Bloco(Band& band, int bloco, double deslocamento)
         } else
             band.Add(Texto(nome.c_str(), c, deslocamento, texto, pontos, item.negrito, alinhamento));
     }
-}
-
-std::string Data(DateTime data)
-{
-    return platform::text::FormatDateTime("dd/mm/yyyy", data);
-}
-
-std::string Valor(Currency valor)
-{
-    return platform::text::FormatCurr("#,##0.00", valor);
-}
-
-std::string ValorSePositivo(Currency valor)
-{
-    return valor.Scaled() > 0 ? Valor(valor) : std::string();
 }
 
 std::string Maiuscula(const std::string& texto)
@@ -181,32 +144,100 @@ std::vector<std::string> Instrucoes(const TgbTitulo& t)
     std::vector<std::string> linhas;
     if (codigo == "329")
         linhas = t.Instrucoes;
-    if (t.GeraObsevacaoPadraoVariaveis == 1) {
-        const auto reais = [](Currency v) { return platform::text::FormatCurr("R$ #,##0.00", v); };
-        const Currency zero;
-        if (t.DataProtesto.Value() != 0)
-            linhas.push_back("Protestar em " + Data(t.DataProtesto));
-        if (t.ValorAbatimento != zero)
-            linhas.push_back("Conceder abatimento de " + reais(t.ValorAbatimento) + " para pagamento até " +
-                             Data(t.DataAbatimento.Value() != 0 ? t.DataAbatimento : t.DataVencimento));
-        if (t.ValorDesconto != zero)
-            linhas.push_back("Conceder desconto de " + reais(t.ValorDesconto) +
-                             (t.DataDesconto.Value() != 0 ? " para pagamento até " + Data(t.DataDesconto) : ""));
-        if (t.ValorMoraJuros != zero)
-            linhas.push_back("Cobrar juros de " + reais(t.ValorMoraJuros) + " por dia de atraso" +
-                             (t.DataMoraJuros.Value() != 0 ? " para pagamento a partir de " + Data(t.DataMoraJuros) : ""));
-    }
+    const std::vector<std::string> padrao = LinhasPadrao(t);
+    linhas.insert(linhas.end(), padrao.begin(), padrao.end());
     if (codigo != "329")
         linhas.insert(linhas.end(), t.Instrucoes.begin(), t.Instrucoes.end());
     if (t.Cedente.ContaBancaria.BancoCorrespondente == "320") {
-        const TgbEndereco& e = t.Cedente.Endereco;
         linhas.push_back("Titulo cedido fiduciariamente, não pagar diretamente a " + t.Cedente.RazaoSocial);
         linhas.push_back(t.Cedente.RazaoSocial + " CNPJ: " + t.Cedente.NumeroCPFCGC);
-        linhas.push_back(e.Rua + ", " + e.Numero + " - " + e.CEP + " " + e.Bairro + " " + e.Cidade + " " + e.Estado);
+        linhas.push_back(LinhaEnderecoCedente(t));
     }
     return linhas;
 }
 
+}
+
+std::string Data(DateTime data)
+{
+    return platform::text::FormatDateTime("dd/mm/yyyy", data);
+}
+
+std::string Valor(Currency valor)
+{
+    return platform::text::FormatCurr("#,##0.00", valor);
+}
+
+std::string ValorSePositivo(Currency valor)
+{
+    return valor.Scaled() > 0 ? Valor(valor) : std::string();
+}
+
+std::vector<std::string> LinhasPadrao(const TgbTitulo& t)
+{
+    std::vector<std::string> linhas;
+    if (t.GeraObsevacaoPadraoVariaveis != 1)
+        return linhas;
+    const auto reais = [](Currency v) { return platform::text::FormatCurr("R$ #,##0.00", v); };
+    const Currency zero;
+    if (t.DataProtesto.Value() != 0)
+        linhas.push_back("Protestar em " + Data(t.DataProtesto));
+    if (t.ValorAbatimento != zero)
+        linhas.push_back("Conceder abatimento de " + reais(t.ValorAbatimento) + " para pagamento até " +
+                         Data(t.DataAbatimento.Value() != 0 ? t.DataAbatimento : t.DataVencimento));
+    if (t.ValorDesconto != zero)
+        linhas.push_back("Conceder desconto de " + reais(t.ValorDesconto) +
+                         (t.DataDesconto.Value() != 0 ? " para pagamento até " + Data(t.DataDesconto) : ""));
+    if (t.ValorMoraJuros != zero)
+        linhas.push_back("Cobrar juros de " + reais(t.ValorMoraJuros) + " por dia de atraso" +
+                         (t.DataMoraJuros.Value() != 0 ? " para pagamento a partir de " + Data(t.DataMoraJuros) : ""));
+    return linhas;
+}
+
+std::string LinhaEnderecoCedente(const TgbTitulo& t)
+{
+    const TgbEndereco& e = t.Cedente.Endereco;
+    return e.Rua + ", " + e.Numero + " - " + e.CEP + " " + e.Bairro + " " + e.Cidade + " " + e.Estado;
+}
+
+void ConferirNossoNumero(const TgbTitulo& t)
+{
+    if (Trim(t.NossoNumero).empty() || platform::text::StrToFloat(t.NossoNumero) == 0)
+        throw std::runtime_error("Nosso Número em branco ou Inválido (" + t.NossoNumero + ")!");
+}
+
+std::string TituloInstrucoes(const TgbContaBancaria& conta)
+{
+    return conta.BoletoResponsabilidade == "S"
+               ? "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do Sacador/Avalista.)"
+               : "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do beneficiário.)";
+}
+
+std::string CPFCGCSacado(const TgbPessoa& sacado)
+{
+    return sacado.TipoInscricao == tiPessoaFisica
+               ? "CPF: " + AplicarMascara("!000\\.000\\.000\\-00;0; ", sacado.NumeroCPFCGC)
+           : sacado.TipoInscricao == tiPessoaJuridica
+               ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", sacado.NumeroCPFCGC)
+               : sacado.NumeroCPFCGC;
+}
+
+std::string RuaSacado(const TgbPessoa& sacado)
+{
+    const TgbEndereco& e = sacado.Endereco;
+    return platform::text::UpperCase(e.Rua + ", " + e.Numero + "   " + e.Complemento);
+}
+
+std::string CidadeSacado(const TgbPessoa& sacado)
+{
+    const TgbEndereco& e = sacado.Endereco;
+    return platform::text::UpperCase(AplicarMascara("00000-000;0; ", e.CEP) + "    " + e.Bairro + "    " + e.Cidade +
+                                     "    " + e.Estado);
+}
+
+std::string CNPJAvalista(const TgbPessoa& avalista)
+{
+    return "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", avalista.NumeroCPFCGC);
 }
 
 std::string Juntadas(const std::vector<std::string>& linhas)
@@ -217,7 +248,9 @@ std::string Juntadas(const std::vector<std::string>& linhas)
     return texto;
 }
 
-TBoleto::TBoleto() : alturaRecibo_(kAlturaBloco2)
+TBoleto::TBoleto() : TBoleto(Leiaute{kGrade, kRegras2, kRegras3, kRegras4, 367, 378}) {}
+
+TBoleto::TBoleto(const Leiaute& leiaute) : alturaRecibo_(leiaute.alturaRecibo)
 {
     Relatorio.page = platform::report::PageSetup::A4();
     Relatorio.page.margin_top = 5;
@@ -232,17 +265,16 @@ TBoleto::TBoleto() : alturaRecibo_(kAlturaBloco2)
     Regras(entrega, kRegras1, 0);
 
     Band& recibo = QRSubDetail1();
-    recibo.height = Px(kAlturaBloco2);
-    Bloco(recibo, 2, 0);
-    Regras(recibo, kRegras2, 0);
-    Bloco(recibo, 3, kAlturaBloco2);
-    Regras(recibo, kRegras3, kAlturaBloco2);
+    Bloco(recibo, leiaute.grade, 2, 0);
+    Regras(recibo, leiaute.regras2, 0);
+    Bloco(recibo, leiaute.grade, 3, alturaRecibo_);
+    Regras(recibo, leiaute.regras3, alturaRecibo_);
     SetFichaRegistro(false);
 
     Band& ficha = bandDetalhe();
-    ficha.height = Px(kAlturaBloco4);
-    Bloco(ficha, 4, 0);
-    Regras(ficha, kRegras4, 0);
+    ficha.height = Px(leiaute.alturaFicha);
+    Bloco(ficha, leiaute.grade, 4, 0);
+    Regras(ficha, leiaute.regras4, 0);
 }
 
 void TBoleto::SetFichaRegistro(bool visivel)
@@ -324,8 +356,7 @@ Element& TBoleto::Item(const std::string& nome)
 void PrepararBoleto(TgbTitulo& t, TBoleto& b)
 {
     // 1. The nosso número must be a number other than zero.
-    if (Trim(t.NossoNumero).empty() || platform::text::StrToFloat(t.NossoNumero) == 0)
-        throw std::runtime_error("Nosso Número em branco ou Inválido (" + t.NossoNumero + ")!");
+    ConferirNossoNumero(t);
 
     // 2. and 3. The working texts, which the bank's rules rewrite.
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
@@ -385,17 +416,9 @@ void PrepararBoleto(TgbTitulo& t, TBoleto& b)
     // 7. to 9. Blocks 2, 3 and 4.
     const bool ficha = t.ImprimeFichaRegistro == tSim;
     b.SetFichaRegistro(ficha);
-    const std::string sacadoCPFCGC = t.Sacado.TipoInscricao == tiPessoaFisica
-                                         ? "CPF: " + AplicarMascara("!000\\.000\\.000\\-00;0; ", t.Sacado.NumeroCPFCGC)
-                                     : t.Sacado.TipoInscricao == tiPessoaJuridica
-                                         ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", t.Sacado.NumeroCPFCGC)
-                                         : t.Sacado.NumeroCPFCGC;
-    const TgbEndereco& endereco = t.Sacado.Endereco;
+    const std::string sacadoCPFCGC = CPFCGCSacado(t.Sacado);
     const bool temEndereco = !t.Cedente.EnderecoCedente.empty();
-    const std::string instrucoesTitulo =
-        conta.BoletoResponsabilidade == "S"
-            ? "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do Sacador/Avalista.)"
-            : "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do beneficiário.)";
+    const std::string instrucoesTitulo = TituloInstrucoes(conta);
     struct Posicao { int bloco; double deslocamento; double nomeComEndereco, legendaComEndereco, nomeSem, legendaSem; };
     const Posicao posicoes[] = {{2, 0, 61, 63, 71, 61}, {3, b.AlturaRecibo(), 59, 61, 68, 59}, {4, 0, 63, 65, 72, 61}};
     for (const Posicao& p : posicoes) {
@@ -442,19 +465,14 @@ void PrepararBoleto(TgbTitulo& t, TBoleto& b)
         item("lblOutrosAcrescimos").text = semRegistro341 ? "" : "(+) Outros Acréscimos";
         item("txtSacadoNome").text = Maiuscula(t.Sacado.Nome);
         item("txtSacadoCPFCGC").text = sacadoCPFCGC;
-        item("txtSacadoRuaNumeroComplemento").text =
-            Maiuscula(endereco.Rua + ", " + endereco.Numero + "   " + endereco.Complemento);
-        item("txtSacadoCEPBairroCidadeEstado").text =
-            Maiuscula(AplicarMascara("00000-000;0; ", endereco.CEP) + "    " + endereco.Bairro + "    " +
-                      endereco.Cidade + "    " + endereco.Estado);
+        item("txtSacadoRuaNumeroComplemento").text = RuaSacado(t.Sacado);
+        item("txtSacadoCEPBairroCidadeEstado").text = CidadeSacado(t.Sacado);
         item("txtCodigoBaixa").text = codigo == "399" && t.CobrancaRegistrada == 0 ? "" : nossoNumero;
         if (p.bloco != 3) {
             const bool avalista = !t.SacadoAvalista.Nome.empty();
             item("lblSacadoAvalista").text = avalista ? "Sacador / Avalista " : "";
             item("txtSacadoAvalistaNome").text = avalista ? Maiuscula(t.SacadoAvalista.Nome) : "";
-            item("txtSacadoAvalistaCPFCGC").text =
-                avalista ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", t.SacadoAvalista.NumeroCPFCGC)
-                         : "";
+            item("txtSacadoAvalistaCPFCGC").text = avalista ? CNPJAvalista(t.SacadoAvalista) : "";
         }
     }
 

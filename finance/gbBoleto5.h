@@ -29,6 +29,30 @@ struct Mudanca {
     const char* texto;
 };
 
+// The grid of blocks 2 to 4: each item's box in each block (none where w is 0).
+struct Caixa {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+struct ItemGrade {
+    const char* nome;
+    const char* texto;
+    double pontos;
+    bool negrito;
+    platform::report::Align alinhamento;
+    Caixa blocos[3];
+};
+// A rule one pixel thick: horizontal from (x, y) to the right, or vertical downwards.
+struct Regra {
+    bool horizontal;
+    int x, y, comprimento;
+};
+// The layout of blocks 2 to 4 of a slip form; block 1 is the general form's.
+struct Leiaute {
+    std::span<const ItemGrade> grade;
+    std::span<const Regra> regras2, regras3, regras4;
+    double alturaRecibo, alturaFicha;
+};
+
 class TBoleto {
 public:
     TBoleto();
@@ -63,6 +87,8 @@ public:
         bool negrito, platform::report::Align alinhamento, const std::string& texto, bool memo = false);
 
 protected:
+    explicit TBoleto(const Leiaute& leiaute);
+
     double alturaRecibo_;
 };
 
@@ -71,6 +97,22 @@ void PrepararBoleto(gbCobranca::TgbTitulo& ATitulo, TBoleto& ABoleto);
 
 // The instruction lines as the text of a memo.
 std::string Juntadas(const std::vector<std::string>& linhas);
+
+// Pieces of the filling that the bank forms share.
+std::string Data(gbCobranca::DateTime data);
+std::string Valor(gbCobranca::Currency valor);
+std::string ValorSePositivo(gbCobranca::Currency valor);
+// Refuses an empty or zero nosso número.
+void ConferirNossoNumero(const gbCobranca::TgbTitulo& t);
+// The standard instruction lines (protest, abatement, discount, interest) when asked for.
+std::vector<std::string> LinhasPadrao(const gbCobranca::TgbTitulo& t);
+// Street, number, postal code, district, town and state of the beneficiary.
+std::string LinhaEnderecoCedente(const gbCobranca::TgbTitulo& t);
+std::string TituloInstrucoes(const gbCobranca::TgbContaBancaria& conta);
+std::string CPFCGCSacado(const gbCobranca::TgbPessoa& sacado);
+std::string RuaSacado(const gbCobranca::TgbPessoa& sacado);
+std::string CidadeSacado(const gbCobranca::TgbPessoa& sacado);
+std::string CNPJAvalista(const gbCobranca::TgbPessoa& avalista);
 
 // The form of the title's bank (Banestes for 021, Caixa for 104, the general form for the
 // others), filled; the HSBC form without registration is not available.
