@@ -123,6 +123,29 @@ FieldType TypeFromDeclared(const std::string& declared, int& size, int& scale)
     return FieldType::Unknown;
 }
 
+namespace {
+
+// The type of an expression column from its value in the current row.
+FieldType ValueType(sqlite3_stmt* statement, int column)
+{
+    const int storage = sqlite3_column_type(statement, column);
+    switch (storage) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        if (sqlite3_value_subtype(sqlite3_column_value(statement, column)) == kDateSubtype)
+            return FieldType::Date;
+        return storage == SQLITE_INTEGER ? FieldType::Integer : FieldType::Float;
+    case SQLITE_TEXT:
+        return FieldType::Text;
+    case SQLITE_BLOB:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+}
+
 Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
 {
     switch (sqlite3_column_type(statement, column)) {
@@ -278,13 +301,10 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
     if (rewritten.lockOnly)
         return 0;
     sqlite3_stmt* statement = prepared.statement;
+    // Every parameter is bound again on each run, so resetting is enough.
     struct ResetGuard {
         sqlite3_stmt* s;
-        ~ResetGuard()
-        {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-        }
+        ~ResetGuard() { sqlite3_reset(s); }
     } guard{statement};
     for (std::size_t i = 0; i < rewritten.binds.size(); ++i)
         BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
@@ -292,16 +312,20 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
     const int count = sqlite3_column_count(statement);
     if (!prepared.columnsRead) {
         prepared.columns.resize(count);
+        prepared.typesFromValues = false;
         for (int c = 0; c < count; ++c) {
             Column& column = prepared.columns[c];
             column.name = sqlite3_column_name(statement, c);
             const char* declared = sqlite3_column_decltype(statement, c);
             column.declaredType = declared ? declared : "";
             column.type = TypeFromDeclared(column.declaredType, column.size, column.scale);
+            prepared.typesFromValues = prepared.typesFromValues || column.type == FieldType::Unknown;
         }
         prepared.columnsRead = true;
     }
-    std::vector<Column> columns = prepared.columns;
+    // Columns without a declared type take theirs from the first row of each run.
+    std::vector<Column> resolved;
+    const std::vector<Column>* columns = &prepared.columns;
     std::vector<Variant> row;
     bool typesKnown = false;
     for (;;) {
@@ -312,42 +336,25 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
             throw TranslateSqliteError(session.db_, rc);
         if (!typesKnown) {
             typesKnown = true;
-            for (int c = 0; c < count; ++c) {
-                if (columns[c].type != FieldType::Unknown)
-                    continue;
-                const int storage = sqlite3_column_type(statement, c);
-                if ((storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) &&
-                    sqlite3_value_subtype(sqlite3_column_value(statement, c)) == kDateSubtype) {
-                    columns[c].type = FieldType::Date;
-                    continue;
-                }
-                switch (storage) {
-                case SQLITE_INTEGER:
-                    columns[c].type = FieldType::Integer;
-                    break;
-                case SQLITE_FLOAT:
-                    columns[c].type = FieldType::Float;
-                    break;
-                case SQLITE_TEXT:
-                    columns[c].type = FieldType::Text;
-                    break;
-                case SQLITE_BLOB:
-                    columns[c].type = FieldType::Blob;
-                    break;
-                default:
-                    break;
-                }
+            if (prepared.typesFromValues) {
+                resolved = prepared.columns;
+                columns = &resolved;
+                for (int c = 0; c < count; ++c)
+                    if (resolved[c].type == FieldType::Unknown)
+                        resolved[c].type = ValueType(statement, c);
             }
         }
         if (sink) {
             row.resize(count);
             for (int c = 0; c < count; ++c)
-                row[c] = ColumnValue(statement, c, columns[c].type);
-            sink(columns, row);
+                row[c] = ColumnValue(statement, c, (*columns)[c].type);
+            sink(*columns, row);
         }
     }
-    if (count > 0 && !typesKnown && sink)
-        sink(columns, {});
+    if (count > 0 && !typesKnown && sink) {
+        row.clear();
+        sink(*columns, row);
+    }
     if (sqlite3_stmt_readonly(statement))
         return 0;
     return sqlite3_changes64(session.db_);
@@ -605,13 +612,13 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
     bool first = true;
     rowsAffected_ = impl_->Run(
         prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, name, index); },
-        [&](const std::vector<Column>& columns, const std::vector<Variant>& row) {
+        [&](const std::vector<Column>& columns, std::vector<Variant>& row) {
             if (first) {
                 result.columns = columns;
                 first = false;
             }
             if (!row.empty())
-                result.rows.push_back(row);
+                result.rows.push_back(std::move(row));
         });
     result.rowsAffected = rowsAffected_;
     return result;

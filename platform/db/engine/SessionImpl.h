@@ -21,11 +21,13 @@ struct Prepared {
     sqlite3_stmt* statement = nullptr;  // null for LOCK TABLE
     std::vector<Column> columns;         // names and declared types, read at the first run
     bool columnsRead = false;
+    bool typesFromValues = false;        // some column has no declared type
 };
 
 // Gives the value of the n-th distinct parameter name of a statement.
 using BindSource = std::function<text::Variant(const std::string& upperName, std::size_t index)>;
-using RowSink = std::function<void(const std::vector<Column>&, const std::vector<text::Variant>&)>;
+// Receives each row; it may take the values (the row is refilled for the next one).
+using RowSink = std::function<void(const std::vector<Column>&, std::vector<text::Variant>&)>;
 
 class Session::Impl {
 public:
