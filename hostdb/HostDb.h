@@ -16,7 +16,10 @@ struct SchemaFile {
 const std::vector<SchemaFile>& SchemaFiles();
 const char* DemoData();
 
-// Registers the host's stored routines on a session.
+// Registers the host's stored routines on a session: every file packages/<Name>.cpp
+// defines hostdb::packages::Register<Name>(Session&), and the build generates the
+// call of each one from the files present, so a file cannot be left out unnoticed
+// (a missing function fails the link).
 void RegisterPackages(platform::db::Session& session);
 
 // Applies every schema file to an empty database.

@@ -2,7 +2,7 @@
 
 #include "platform/text/Strings.h"
 
-namespace hostdb {
+namespace hostdb::packages {
 
 using platform::db::Session;
 using platform::db::engine::ParamMode;
@@ -66,7 +66,8 @@ Variant UserMessage(Session& session, const std::string& text)
 
 }
 
-void RegisterPackages(Session& session)
+// The schema TALVO: NLS settings, company state, rights and error texts.
+void RegisterTalvo(Session& session)
 {
     auto& routines = session.Routines();
     // The engine's sessions always carry the Brazilian NLS settings the host sets here.

@@ -1,0 +1,16 @@
+# Writes the C++ source that registers the stored routines of every package file:
+# packages/<Name>.cpp defines hostdb::packages::Register<Name>(Session&).
+string(REPLACE "|" ";" FILES "${FILES}")
+set(declarations "")
+set(calls "")
+foreach(file ${FILES})
+  get_filename_component(name ${file} NAME_WE)
+  if(NOT name MATCHES "^[A-Za-z][A-Za-z0-9]*$")
+    message(FATAL_ERROR "package file ${file}: the name must be letters and digits")
+  endif()
+  string(APPEND declarations "void Register${name}(platform::db::Session& session);\n")
+  string(APPEND calls "    packages::Register${name}(session);\n")
+endforeach()
+file(WRITE ${OUTPUT}.new "#include \"hostdb/HostDb.h\"\n\nnamespace hostdb {\n\nnamespace packages {\n${declarations}}\n\nvoid RegisterPackages(platform::db::Session& session)\n{\n${calls}}\n\n}\n")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

@@ -1,0 +1,77 @@
+#include "hostdb/Fixture.h"
+#include "hostdb/HostDb.h"
+#include "hostdb/packages/TalvoFis.h"
+
+#include <gtest/gtest.h>
+
+namespace hostdb {
+namespace {
+
+using platform::db::OracleError;
+using platform::text::Variant;
+
+// Every package file adds its routines to a database opened from hostdb.
+TEST(HostPackageFiles, EachFilesRoutinesAreRegistered)
+{
+    Fixture db;
+    for (const char* routine : {"TALVO.PKG_TALVO.GET_EMPRESA", "TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
+                                "TALVO_MAT.CNPJ", "TALVO.PKG_SENHA.DEFINE_SENHA"})
+        EXPECT_NE(db->Routines().Find(routine), nullptr) << routine;
+}
+
+TEST(HostPackages, DocumentCheckOfCnpjAndCpf)
+{
+    Fixture db;
+    struct Case {
+        const char* texto;
+        const char* esperado;
+    };
+    for (const Case& c : {Case{"11.222.333/0001-81", "S"}, Case{"11222333000181", "S"}, Case{"11.222.333/0001-82", "N"},
+                          Case{"529.982.247-25", "S"}, Case{"52998224725", "S"}, Case{"529.982.247-24", "N"},
+                          Case{"1122233300018", "N"}, Case{"11.222.333/0001-8A", "N"}, Case{"", "N"}}) {
+        const auto result = db->Execute("SELECT TALVO_MAT.CNPJ(:cnpj) valido FROM DUAL", {{"cnpj", c.texto}});
+        EXPECT_EQ(result.rows.at(0)[0].AsString(), c.esperado) << c.texto;
+    }
+}
+
+int Inconsistencias(Fixture& db)
+{
+    return static_cast<int>(db->Execute("SELECT COUNT(*) FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO").rows[0][0].AsInt64());
+}
+
+// The posting keeps its inconsistencies and fails; the error handler writes, lists and clears them.
+TEST(HostPackages, AccountingInconsistenciesSurviveThePostingsRollbackUntilCleared)
+{
+    Fixture db;
+    db->StartTransaction();
+    db->Execute("INSERT INTO TALVO.LOG_TALVO (USUARIO, OBSERVACAO) VALUES ('X', 'posting')");
+    packages::RegistraInconsistencia(db.Session(), {Variant(1), Variant(db->ServerNow()), "K1", "NFS", "123",
+                                                    "Conta contábil não cadastrada"});
+    packages::RegistraInconsistencia(db.Session(), {Variant(1), Variant(db->ServerNow()), "K2", "NFE", "456", "Sem centro"});
+    db->Rollback();
+
+    db->Execute("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    const auto rows = db->Execute("SELECT CODIGO_EMPRESA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO, DATA "
+                                  "FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY CHAVE");
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0][0].AsInteger(), 1);
+    EXPECT_EQ(rows.rows[0][2].AsString(), "NFS");
+    EXPECT_EQ(rows.rows[0][3].AsString(), "123");
+    EXPECT_EQ(rows.rows[0][4].AsString(), "Conta contábil não cadastrada");
+    EXPECT_FALSE(rows.rows[0][5].IsNull());
+    EXPECT_EQ(rows.rows[1][1].AsString(), "K2");
+
+    db->Execute("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
+                "DELETE TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
+    EXPECT_EQ(Inconsistencias(db), 0);
+    db->Execute("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    EXPECT_EQ(Inconsistencias(db), 0) << "cleared inconsistencies are not written again";
+
+    Fixture other;
+    packages::RegistraInconsistencia(other.Session(), {Variant(2), Variant(other->ServerNow()), "K9", "NFS", "9", "x"});
+    db->Execute("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    EXPECT_EQ(Inconsistencias(db), 0) << "another session's inconsistencies are its own";
+}
+
+}
+}
