@@ -1,6 +1,9 @@
 #include "host/HostSession.h"
 
+#include "hostdb/Login.h"
+
 #include <dlfcn.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -57,8 +60,22 @@ void* LoadedLibrary::Symbol(const char* name) const
 
 void LoadedLibrary::DBSync(platform::db::Session& session)
 {
+    InstallLoginConnector(session);
     using DBSyncFunction = void (*)(void*, void*, void*);
     reinterpret_cast<DBSyncFunction>(Symbol("DBSync"))(nullptr, &session, nullptr);
+}
+
+void LoadedLibrary::InstallLoginConnector(platform::db::Session& session)
+{
+    // An in-memory database has no second connection: the library's logins are then refused.
+    const char* file = sqlite3_db_filename(session.Handle(), "main");
+    if (!file || !*file)
+        return;
+    // platform::db::Database::SetConnector of the library's own copy of the database layer.
+    using SetConnectorFunction = void (*)(platform::db::Database::Connector);
+    reinterpret_cast<SetConnectorFunction>(
+        Symbol("_ZN8platform2db8Database12SetConnectorESt8functionIFSt10unique_ptrINS0_6engine7SessionESt14default_"
+               "deleteIS5_EERKNS0_10StringListEEE"))(hostdb::LoginConnector(file));
 }
 
 void LoadedLibrary::LibExit()

@@ -32,11 +32,14 @@ public:
     LoadedLibrary(const LoadedLibrary&) = delete;
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
+    // Binds the library to the session; its second connections (the supervisor's login)
+    // are proven against the users of the session's database file.
     void DBSync(platform::db::Session& session);
     void LibExit();
 
 private:
     void* Symbol(const char* name) const;
+    void InstallLoginConnector(platform::db::Session& session);
 
     void* handle_ = nullptr;
     bool exited_ = false;
