@@ -36,8 +36,15 @@ TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
     Color = clWhite;
     Position = FormPosition::ScreenCenter;
 
+    // The background fills the form; the icon, the message and OK lie on it.
     Image1 = new Image(this, "Image1", this);
+    Image1->Align = AlignMode::Client;
+    Image1->Stretch = true;
     Image2 = new Image(this, "Image2", this);
+    Image2->Left = 16;
+    Image2->Top = 16;
+    Image2->Width = 32;
+    Image2->Height = 32;
 
     PopupMenu1 = new PopupMenu(this, "PopupMenu1");
     Copiarinformaestcnicas1 = new MenuItem(this, "Copiarinformaestcnicas1");
@@ -51,6 +58,10 @@ TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
     PopupMenu1->Add(Fechar1);
 
     Memo1 = new Memo(this, "Memo1", this);
+    Memo1->Left = 64;
+    Memo1->Top = 16;
+    Memo1->Width = 399;
+    Memo1->Height = 144;
     Memo1->ReadOnly = true;
     Memo1->Font.Color = clNavy;
     Memo1->Color = clWhite;
@@ -58,6 +69,10 @@ TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
     Memo1->Popup = PopupMenu1;
 
     SpeedButton1 = new SpeedButton(this, "SpeedButton1", this);
+    SpeedButton1->Left = 383;
+    SpeedButton1->Top = 172;
+    SpeedButton1->Width = 80;
+    SpeedButton1->Height = 25;
     SpeedButton1->Caption = "&OK";
     SpeedButton1->Flat = true;
     SpeedButton1->OnClick = [this](Component* Sender) { SpeedButton1Click(Sender); };

@@ -246,7 +246,7 @@
         e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
       case 'edit': case 'number': case 'date': e = textEntry(c, false); e.style.background = c.color; break;
       case 'memo': e = textEntry(c, true); e.style.background = c.color; break;
-      case 'button': e = el('button', 'ctl', caption(c.caption)); if (c.down) e.style.borderStyle = 'inset';
+      case 'button': e = el('button', 'ctl' + (c.flat ? ' flat' : ''), caption(c.caption)); if (c.down) e.style.borderStyle = 'inset';
         e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
       case 'check': case 'radio': {
         e = el('label', 'ctl');
@@ -389,15 +389,16 @@
     w.style.top = top + 'px';
     w.style.width = f.width + 'px';
     w.style.height = f.height + 'px';
-    const bar = el('div', 'titlebar');
-    bar.append(el('span', 'caption', f.caption));
+    // A form without border has no title bar either.
     if (f.border !== 0) {
+      const bar = el('div', 'titlebar');
+      bar.append(el('span', 'caption', f.caption));
       const close = el('button', 'close', '✕');
       close.title = 'Fechar';
       close.addEventListener('click', () => send({ type: 'close', id: f.id }));
       bar.append(close);
+      w.append(bar);
     }
-    w.append(bar);
     if (f.menu.length) {
       const menubar = el('div', 'menubar');
       for (const top of f.menu) {

@@ -56,6 +56,16 @@ async function main() {
     const memo = box.locator('[data-name="Memo1"]');
     assert.strictEqual(await memo.inputValue(), 'Falha forçada no teste');
     assert.strictEqual(await page.locator('.window[data-name="F_Host"]').getAttribute('class'), 'window inert');
+    // The message and OK at their places in the form, not stacked one under the other.
+    const frame = await box.boundingBox();
+    const memoBox = await memo.boundingBox();
+    const okBox = await box.locator('[data-name="SpeedButton1"]').boundingBox();
+    const inside = (r) => r.x >= frame.x && r.y >= frame.y && r.x + r.width <= frame.x + frame.width &&
+      r.y + r.height <= frame.y + frame.height;
+    assert.ok(inside(memoBox) && inside(okBox), `controls outside the form: ${JSON.stringify({ frame, memoBox, okBox })}`);
+    assert.ok(okBox.y >= memoBox.y + memoBox.height, 'OK overlaps the message');
+    assert.ok(Math.abs(okBox.x + okBox.width - (memoBox.x + memoBox.width)) <= 1, 'OK is not under the right edge of the message');
+    assert.ok(memoBox.x - frame.x > 32, 'the message leaves no room for the icon');
     await page.screenshot({ path: path.join(artefacts, 'error_box.png') });
 
     await memo.click({ button: 'right' });
