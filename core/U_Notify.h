@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/C_Form5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 #include "platform/text/Variant.h"
+#include "platform/ui/DBGrids.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // E-mail notifications stored for an outside sender: one row per recipient entity in
@@ -40,6 +46,9 @@ struct TNotificacoes {
     TEntidade Entidade;
 };
 
+// The caller's entities in its order, each under its id as text.
+using TListaEntidades = std::vector<std::pair<std::string, TEntidade>>;
+
 // The e-mail type a process stores and reads: 1 'FI', 2 'CP', any other 'PE'.
 std::string TipoEmailProcesso(double IdProcesso);
 
@@ -47,6 +56,7 @@ bool EmailValido(const std::string& Email);
 std::string FormataTamanhoArquivo(std::int64_t Tamanho);
 // -1 when the file is not found.
 std::int64_t TamanhoArquivoBytes(const std::string& Arquivo);
+std::string getTamanhoArquivoFormatado(const std::string& Caminho);
 // Every placeholder of the tags replaced by its value, ignoring letter case.
 std::string SubstituiVariavelMensagem(const std::vector<TTag>& ListaTags, const std::string& MensagemOriginal);
 
@@ -58,3 +68,73 @@ void GravaEmailsEntidade(const std::vector<TNotificacoes>& pListaNotificacoes);
 bool notificar(std::vector<TNotificacoes>& pListaNotificacoes);
 
 }
+
+// "Notificação": the clerk picks the sender, ticks the recipients, writes subject and
+// message, adds files and stores one notification per ticked recipient.
+class TF_Notify : public TF_Single_Form5 {
+public:
+    explicit TF_Notify(platform::ui::Component* AOwner);
+    ~TF_Notify() override;
+
+    platform::db::MemTable qryDestinatario{"qryDestinatario"};
+    platform::db::DataSource dsDestinatario{&qryDestinatario};
+    platform::db::Query qryRemetente{"qryRemetente", "Data_Base"};
+    platform::db::Query qryEntidade{"qryEntidade", "Data_Base"};
+    platform::db::MemTable mtAnexos{"mtAnexos"};
+    platform::db::DataSource dsAnexos{&mtAnexos};
+
+    platform::ui::SpeedButton* btnEnviar;
+    platform::ui::ComboBox* cmbRemetente;
+    platform::ui::GroupBox* gbDestinatarios;
+    platform::ui::DBGrid* grdDestinatario;
+    platform::ui::Button* btnEmailDestinatario;
+    platform::ui::Button* b_SelecionarTodos;
+    platform::ui::Button* b_DesmarcarTodos;
+    platform::ui::Button* b_InverterSelecao;
+    platform::ui::Label* lblAssunto;
+    platform::ui::Edit* edtAssunto;
+    platform::ui::Button* btnLocalizarAssunto;
+    platform::ui::Label* lblMensagem;
+    platform::ui::Memo* meMensagens;
+    platform::ui::Panel* pnlAnexo;
+    platform::ui::Button* btnAnexarArquivo;
+    platform::ui::Button* btnRemoverAnexo;
+    // The attachments' names and sizes; a double click opens the file.
+    platform::ui::DBGrid* lvAnexos;
+
+    double idProcesso = 0;
+    double codigoEmpresa = 0;
+    std::string vTabela;
+    std::vector<U_Notify::TNotificacoes> listaNotificacoes;
+    std::vector<U_Notify::TAnexo> listaAnexos;
+    U_Notify::TListaEntidades ListaEntidades;
+
+    void gerenciarNotificacoes(double idTipoProcesso, const std::string& tabela,
+                               const U_Notify::TListaEntidades& ListaEntidade, double vCodigoEmpresa,
+                               bool vExibiListaAnexos);
+    // False, after a warning, when a file of that name is already attached.
+    bool adicionarAnexo(const U_Notify::TAnexo& anexo, double idEntidade);
+    void removerAnexo(const std::string& arquivo);
+    void alimentarGridDestinatario(const U_Notify::TListaEntidades& ListaEntidade);
+    void alimentarListaNotificacoes();
+
+    void FormCreate(platform::ui::Component* Sender) override;
+    void FormShow(platform::ui::Component* Sender) override;
+    void btnEnviarClick(platform::ui::Component* Sender);
+    void btnEmailDestinatarioClick(platform::ui::Component* Sender);
+    void btnLocalizarAssuntoClick(platform::ui::Component* Sender);
+    void btnAnexarArquivoClick(platform::ui::Component* Sender);
+    void btnRemoverAnexoClick(platform::ui::Component* Sender);
+    void lvAnexosDblClick(platform::ui::Component* Sender);
+    void b_SelecionarTodosClick(platform::ui::Component* Sender);
+    void b_DesmarcarTodosClick(platform::ui::Component* Sender);
+    void b_InverterSelecaoClick(platform::ui::Component* Sender);
+
+private:
+    bool AlgumSelecionado();
+    // Every recipient row's tick set by the rule, from its current tick.
+    void MarcaDestinatarios(bool (*Regra)(bool Marcado));
+    platform::text::Variant RemetenteAtual() const;
+    void MostraAnexo(const U_Notify::TAnexo& Anexo);
+};
+

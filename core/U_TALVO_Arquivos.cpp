@@ -2,18 +2,28 @@
 
 #include "core/U_TALVO_Utilitarios.h"
 
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "platform/os/Files.h"
 #include "platform/os/Pdf.h"
 #include "platform/os/Process.h"
 #include "platform/os/Settings.h"
 #include "platform/os/Shell.h"
 #include "platform/text/ConvertError.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <xlsxwriter.h>
 
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <stdexcept>
 
 namespace U_TALVO {
 
@@ -36,6 +46,134 @@ unsigned ValorHexadecimal(const std::string& Par)
     return static_cast<unsigned>(std::stoul(Par, nullptr, 16));
 }
 
+// A grid cell: numbers stay numbers in a workbook; everything else is its shown text.
+struct Celula {
+    bool numero = false;
+    double valor = 0;
+    std::string texto;
+};
+
+struct Planilha {
+    std::vector<std::string> titulos;
+    std::vector<std::vector<Celula>> linhas;
+};
+
+// Every row of the grid's dataset, the current row kept.
+Planilha LeGrid(platform::ui::DBGrid& Grid)
+{
+    Planilha planilha;
+    const auto colunas = Grid.VisibleColumns();
+    for (const auto& coluna : colunas)
+        planilha.titulos.push_back(coluna.Title.empty() ? coluna.FieldName : coluna.Title);
+    platform::db::Dataset* dados = Grid.DataSet();
+    if (!dados || !dados->Active())
+        return planilha;
+    const auto marca = dados->GetBookmark();
+    dados->DisableControls();
+    const std::unique_ptr<platform::db::Dataset, void (*)(platform::db::Dataset*)> volta(dados, [](auto* d) {
+        d->EnableControls();
+    });
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        std::vector<Celula> linha;
+        for (const auto& coluna : colunas) {
+            const platform::db::Field& campo = dados->FieldByName(coluna.FieldName);
+            if (campo.IsNumeric() && !campo.IsNull())
+                linha.push_back({true, campo.AsFloat(), campo.DisplayText()});
+            else
+                linha.push_back({false, 0, campo.DisplayText()});
+        }
+        planilha.linhas.push_back(std::move(linha));
+    }
+    dados->GotoBookmark(marca);
+    return planilha;
+}
+
+void GravaXlsx(const Planilha& Planilha, const std::string& Arquivo)
+{
+    lxw_workbook* pasta = workbook_new(Arquivo.c_str());
+    if (!pasta)
+        throw std::runtime_error("Cannot create \"" + Arquivo + "\"");
+    lxw_worksheet* folha = workbook_add_worksheet(pasta, nullptr);
+    lxw_format* negrito = workbook_add_format(pasta);
+    format_set_bold(negrito);
+    for (std::size_t c = 0; c < Planilha.titulos.size(); ++c)
+        worksheet_write_string(folha, 0, static_cast<lxw_col_t>(c), Planilha.titulos[c].c_str(), negrito);
+    for (std::size_t l = 0; l < Planilha.linhas.size(); ++l)
+        for (std::size_t c = 0; c < Planilha.linhas[l].size(); ++c) {
+            const Celula& celula = Planilha.linhas[l][c];
+            const auto linha = static_cast<lxw_row_t>(l + 1);
+            const auto coluna = static_cast<lxw_col_t>(c);
+            if (celula.numero)
+                worksheet_write_number(folha, linha, coluna, celula.valor, nullptr);
+            else
+                worksheet_write_string(folha, linha, coluna, celula.texto.c_str(), nullptr);
+        }
+    const lxw_error erro = workbook_close(pasta);
+    if (erro != LXW_NO_ERROR)
+        throw std::runtime_error("Cannot write \"" + Arquivo + "\": " + lxw_strerror(erro));
+}
+
+std::string CampoCsv(const std::string& Texto)
+{
+    if (Texto.find_first_of(";\"\r\n") == std::string::npos)
+        return Texto;
+    return "\"" + platform::text::StringReplace(Texto, "\"", "\"\"", platform::text::rfReplaceAll) + "\"";
+}
+
+void GravaCsv(const Planilha& Planilha, const std::string& Arquivo)
+{
+    const auto linha = [](const std::vector<std::string>& campos) {
+        std::string texto;
+        for (std::size_t i = 0; i < campos.size(); ++i)
+            texto += (i ? ";" : "") + CampoCsv(campos[i]);
+        return texto + "\r\n";
+    };
+    std::string conteudo = linha(Planilha.titulos);
+    for (const auto& celulas : Planilha.linhas) {
+        std::vector<std::string> textos;
+        for (const auto& celula : celulas)
+            textos.push_back(celula.texto);
+        conteudo += linha(textos);
+    }
+    os::WriteBinaryFile(Arquivo, conteudo);
+}
+
+}
+
+void ExportaGridExcel(platform::ui::DBGrid& Grid)
+{
+    const std::string arquivo = EscolheArquivoExportacao();
+    if (arquivo.empty())
+        return;
+    ExportaGrid(Grid, arquivo);
+    platform::ui::MessageDlg("Exportação do grid concluída.", platform::ui::MsgDlgType::Information,
+                             platform::ui::mbOK);
+}
+
+std::string EscolheArquivoExportacao()
+{
+    platform::ui::SaveDialog dialogo;
+    dialogo.Title = "Exportar dados do grid";
+    dialogo.Filter = "Excel XLSX (*.xlsx)|*.XLSX|CSV (*.csv)|*.CSV";
+    dialogo.DefaultExt = "Null";
+    if (!dialogo.Execute())
+        return {};
+    if (std::filesystem::exists(dialogo.FileName) &&
+        platform::ui::MessageDlg("Arquivo já existe. Deseja substituí-lo?", platform::ui::MsgDlgType::Confirmation,
+                                 platform::ui::mbYesNo) != platform::ui::mrYes)
+        return {};
+    return dialogo.FileName;
+}
+
+void ExportaGrid(platform::ui::DBGrid& Grid, const std::string& Arquivo)
+{
+    const std::string extensao = platform::text::UpperCase(std::filesystem::path(Arquivo).extension().string());
+    if (extensao == ".XLSX")
+        GravaXlsx(LeGrid(Grid), Arquivo);
+    else if (extensao == ".CSV")
+        GravaCsv(LeGrid(Grid), Arquivo);
+    else
+        throw std::runtime_error("Extensão de arquivo não suportada!");
 }
 
 std::string JuntaArquivosPDF(const std::vector<std::string>& Arquivos, const std::string& Nome)
