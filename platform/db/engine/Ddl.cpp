@@ -227,7 +227,12 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
         std::vector<Token> rest;
         rest.push_back(tokens[0]);
         rest.insert(rest.end(), tokens.begin() + 3, tokens.end());
-        Exec(RewriteTokens(rest, [&](const std::string& n) { return session.routines_.Contains(n); }).sql);
+        Exec(RewriteTokens(
+                 rest, [&](const std::string& n) { return session.routines_.Contains(n); },
+                 [&](const std::string& table, const std::string& column) {
+                     return ColumnKindOf(session.db_, table, column);
+                 })
+                 .sql);
         return true;
     }
     return false;

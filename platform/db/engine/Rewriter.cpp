@@ -86,6 +86,58 @@ std::string QuoteText(std::string_view text)
     throw OracleError(ora::kNotImplemented, "unimplemented feature: " + what, position);
 }
 
+// A table of a query block's FROM list: its alias and SQLite name.
+struct Source {
+    std::string alias;
+    std::string table;
+};
+
+// The tables a query block reads; opaque when some source has no known columns
+// (a subquery, TABLE(...), an unqualified name).
+struct Block {
+    int depth = 0;
+    std::vector<Source> sources;
+    bool opaque = false;
+};
+
+bool IsComparison(const Token& t)
+{
+    static const char* const operators[] = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
+    return t.kind == TokenKind::Symbol &&
+           std::any_of(std::begin(operators), std::end(operators), [&](const char* op) { return t.text == op; });
+}
+
+bool IsArithmeticToken(const Token& t)
+{
+    return t.IsSymbol("+") || t.IsSymbol("-") || t.IsSymbol("*") || t.IsSymbol("/");
+}
+
+// A token after which a condition (or an assignment of SET) starts.
+bool StartsCondition(const Token& t)
+{
+    static const char* const words[] = {"WHERE", "AND", "OR", "NOT", "ON", "HAVING", "WHEN", "SET"};
+    if (t.kind == TokenKind::Word)
+        return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return t.IsWord(w); });
+    return t.IsSymbol("(") || t.IsSymbol(",");
+}
+
+// A token that ends a condition.
+bool EndsCondition(const Token& t)
+{
+    static const char* const words[] = {"AND",  "OR",     "THEN",  "ORDER",  "GROUP",     "UNION",   "MINUS",
+                                        "INTERSECT", "EXCEPT", "FOR", "WHERE", "HAVING", "RETURNING", "CONNECT"};
+    if (t.kind == TokenKind::End)
+        return true;
+    if (t.kind == TokenKind::Word)
+        return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return t.IsWord(w); });
+    return t.IsSymbol(")") || t.IsSymbol(";") || t.IsSymbol(",");
+}
+
+bool IsNamePart(const Token& t)
+{
+    return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
+}
+
 struct Level {
     bool inWhere = false;
     bool inOrderBy = false;
@@ -96,8 +148,9 @@ struct Level {
 
 class SqlRewriter {
 public:
-    SqlRewriter(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine)
-        : t_(tokens), isRoutine_(isRoutine)
+    SqlRewriter(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
+                const ColumnLookup& columns)
+        : t_(tokens), isRoutine_(isRoutine), columns_(columns)
     {
     }
 
@@ -111,6 +164,8 @@ public:
         for (i_ = 0; t_[i_].kind != TokenKind::End; ++i_)
             Step();
         CloseLevel(t_[i_].position);
+        while (!blocks_.empty())
+            PopBlock();
         result_.sql = Join(Concatenations(out_));
         return std::move(result_);
     }
@@ -154,6 +209,118 @@ private:
         }
     }
 
+    // A text literal or bind; converted to a number or a date where Oracle would.
+    void EmitValue(const Token& t)
+    {
+        const Token* prev = Previous();
+        std::vector<const Token*> parts;
+        if ((prev && IsArithmeticToken(*prev)) || IsArithmeticToken(Peek())) {
+            EmitToken(t);
+            Convert(out_.back(), ColumnKind::Number);
+        } else if (ComparedColumn(parts)) {
+            EmitToken(t);
+            const Block& block = blocks_.back();
+            if (block.sources.empty() && !block.opaque)  // a select list: the FROM list comes later
+                pending_.push_back(Pending{out_.size() - 1, std::move(parts), blocks_.size()});
+            else
+                Convert(out_.back(), Resolve(parts));
+        } else {
+            EmitToken(t);
+        }
+    }
+
+    static void Convert(Out& value, ColumnKind kind)
+    {
+        if (kind == ColumnKind::Number)
+            value.text = "ora_number_in(" + value.text + ")";
+        else if (kind == ColumnKind::Date)
+            value.text = "ora_date_in(" + value.text + ")";
+    }
+
+    // The query block ends: values compared before its FROM list was read are resolved now.
+    void PopBlock()
+    {
+        while (!pending_.empty() && pending_.back().block == blocks_.size()) {
+            Convert(out_[pending_.back().out], Resolve(pending_.back().parts));
+            pending_.pop_back();
+        }
+        blocks_.pop_back();
+    }
+
+    // Whether the value at i_ stands in "column op value" or "value op column" (a condition
+    // or a SET assignment); parts gets the column's name (C, Q.C or S.T.C).
+    bool ComparedColumn(std::vector<const Token*>& parts) const
+    {
+        const Token* prev = Previous();
+        const Token& next = Peek();
+        if (prev && IsComparison(*prev) && EndsCondition(next) && i_ >= 2) {
+            std::size_t k = i_ - 2;
+            if (!IsNamePart(t_[k]))
+                return false;
+            parts.push_back(&t_[k]);
+            while (k >= 2 && t_[k - 1].IsSymbol(".") && IsNamePart(t_[k - 2])) {
+                k -= 2;
+                parts.insert(parts.begin(), &t_[k]);
+            }
+            return k > 0 && StartsCondition(t_[k - 1]);
+        }
+        if (prev && StartsCondition(*prev) && IsComparison(next)) {
+            std::size_t k = i_ + 2;
+            if (!IsNamePart(t_[k]))
+                return false;
+            parts.push_back(&t_[k]);
+            while (t_[k + 1].IsSymbol(".") && IsNamePart(t_[k + 2])) {
+                k += 2;
+                parts.push_back(&t_[k]);
+            }
+            return EndsCondition(t_[k + 1]);
+        }
+        return false;
+    }
+
+    // The kind of the column a name (C, Q.C or S.T.C) refers to, searching the query
+    // blocks from the innermost outwards as Oracle resolves names.
+    ColumnKind Resolve(const std::vector<const Token*>& parts) const
+    {
+        if (!columns_ || parts.size() > 3)
+            return ColumnKind::Other;
+        const std::string column = parts.back()->Name();
+        std::string qualifier;
+        for (std::size_t p = 0; p + 1 < parts.size(); ++p)
+            qualifier += (p ? "." : "") + parts[p]->Name();
+        auto known = [](ColumnKind kind) {
+            return kind == ColumnKind::NoTable || kind == ColumnKind::Missing ? ColumnKind::Other : kind;
+        };
+        for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+            if (!qualifier.empty()) {
+                for (const Source& source : block->sources)
+                    if (source.alias == qualifier || source.table == qualifier)
+                        return known(columns_(source.table, column));
+                if (block->opaque)
+                    return ColumnKind::Other;
+                continue;
+            }
+            if (block->opaque || block->sources.empty())
+                return ColumnKind::Other;  // a subquery's column, or a FROM list not read yet
+            ColumnKind found = ColumnKind::Missing;
+            int matches = 0;
+            for (const Source& source : block->sources) {
+                const ColumnKind kind = columns_(source.table, column);
+                if (kind == ColumnKind::NoTable)
+                    return ColumnKind::Other;
+                if (kind != ColumnKind::Missing) {
+                    found = kind;
+                    ++matches;
+                }
+            }
+            if (matches > 1)
+                return ColumnKind::Other;
+            if (matches == 1)
+                return found;
+        }
+        return ColumnKind::Other;
+    }
+
     std::string BindRef(const std::string& name)
     {
         const std::string upper = Upper(name);
@@ -183,6 +350,8 @@ private:
         Level& level = levels_.back();
         if (t.kind == TokenKind::Symbol) {
             if (t.text == "(") {
+                if (PreviousIsTablePosition())
+                    blocks_.back().opaque = true;  // FROM (subquery)
                 EmitToken(t);
                 ++depth_;
                 levels_.emplace_back();
@@ -197,6 +366,8 @@ private:
                 if (!fromList_.empty() && fromList_.back() == depth_)
                     fromList_.pop_back();
                 --depth_;
+                while (blocks_.size() > 1 && blocks_.back().depth > depth_)
+                    PopBlock();
                 EmitToken(t);
                 return;
             }
@@ -216,6 +387,10 @@ private:
             EmitToken(t);
             return;
         }
+        if ((t.kind == TokenKind::String && !t.text.empty()) || t.kind == TokenKind::Bind) {
+            EmitValue(t);
+            return;
+        }
         if (t.kind != TokenKind::Word) {
             EmitToken(t);
             return;
@@ -227,8 +402,12 @@ private:
             EmitToken(t);
             return;
         }
-        if (word == "SELECT")
+        if (word == "SELECT") {
             selectList_[depth_] = true;
+            while (!blocks_.empty() && blocks_.back().depth >= depth_)
+                PopBlock();
+            blocks_.push_back(Block{depth_, {}, false});
+        }
         if (word == "FROM" && !(i_ == 1 && t_[0].IsWord("DELETE"))) {
             selectList_[depth_] = false;
             fromList_.push_back(depth_);
@@ -293,6 +472,8 @@ private:
             EmitToken(t);
             return;
         }
+        if (PreviousIsTablePosition())
+            blocks_.back().opaque = true;  // a table without schema
         const bool alias = prev && IsValueEnd(*prev) && !PreviousIsTablePosition();
         if (!alias && !Peek().IsSymbol("(")) {
             static const std::pair<const char*, const char*> pseudo[] = {
@@ -384,6 +565,7 @@ private:
                 Emit("AS", OutKind::Word, true);
                 Emit(Quote(second), OutKind::Value, true);
             }
+            blocks_.back().sources.push_back(Source{hasAlias ? next.Name() : second, qualified});
         }
         return true;
     }
@@ -403,6 +585,7 @@ private:
         if (name.empty() || !isRoutine_(name))
             return false;
         result_.rowRoutines.push_back(name);
+        blocks_.back().opaque = true;
         Emit(Quote(RowsModuleName(name)), OutKind::Value, t_[i_].spaceBefore);
         i_ = k;
         if (Peek().IsSymbol("(") && Peek(2).IsSymbol(")"))
@@ -682,6 +865,15 @@ private:
 
     const std::vector<Token>& t_;
     const std::function<bool(const std::string&)>& isRoutine_;
+    const ColumnLookup& columns_;
+    std::vector<Block> blocks_{Block{}};
+    // A compared value of a select list: its output, the column's name, and the depth of blocks_.
+    struct Pending {
+        std::size_t out;
+        std::vector<const Token*> parts;
+        std::size_t block;
+    };
+    std::vector<Pending> pending_;
     std::vector<Out> out_;
     std::vector<Level> levels_;
     std::vector<int> fromList_;
@@ -714,14 +906,16 @@ std::string ObjectName(std::string_view schema, std::string_view name)
     return Upper(schema) + "." + Upper(name);
 }
 
-Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine)
+Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine,
+                     const ColumnLookup& columns)
 {
-    return RewriteTokens(Tokenize(sql), isRoutine);
+    return RewriteTokens(Tokenize(sql), isRoutine, columns);
 }
 
-Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine)
+Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
+                        const ColumnLookup& columns)
 {
-    return SqlRewriter(tokens, isRoutine).Run();
+    return SqlRewriter(tokens, isRoutine, columns).Run();
 }
 
 }

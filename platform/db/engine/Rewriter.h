@@ -24,6 +24,11 @@ struct Rewritten {
     std::vector<std::string> rowRoutines;
 };
 
+// What a column's declared type makes of text compared with it.
+enum class ColumnKind { NoTable, Missing, Other, Number, Date };
+// The kind of a column of a table by their SQLite names ("TALVO.ITEM", "VALOR").
+using ColumnLookup = std::function<ColumnKind(const std::string& table, const std::string& column)>;
+
 // True for the host's schema names (TALVO and TALVO_<area>).
 bool IsSchemaName(std::string_view upperName);
 
@@ -43,12 +48,17 @@ std::string RowsModuleName(const std::string& routine);
 //  - "ROWNUM <= n" / "< n" / "= 1" as a condition of a WHERE limits the query block,
 //    any other ROWNUM numbers the rows;
 //  - TABLE(S.PKG.F(...)) over a routine that returns rows reads its rows;
-//  - FOR UPDATE [OF ...] [NOWAIT] and LOCK TABLE ... IN ... MODE [NOWAIT] set the lock flags.
+//  - FOR UPDATE [OF ...] [NOWAIT] and LOCK TABLE ... IN ... MODE [NOWAIT] set the lock flags;
+//  - a text literal or bind compared with (or assigned to) a NUMBER or DATE column that
+//    columns resolves is converted as Oracle does (ora_number_in / ora_date_in), and so is
+//    one that is an operand of + - * /.
 // isRoutine tells whether a qualified name (in capitals) is a registered routine.
 // Unsupported constructs raise OracleError naming them.
-Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine);
+Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine,
+                     const ColumnLookup& columns = {});
 
 // The same over tokens already split (the interpreter passes pieces of a block).
-Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine);
+Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
+                        const ColumnLookup& columns = {});
 
 }

@@ -146,6 +146,28 @@ FieldType ValueType(sqlite3_stmt* statement, int column)
 
 }
 
+ColumnKind ColumnKindOf(sqlite3* db, const std::string& table, const std::string& column)
+{
+    if (sqlite3_table_column_metadata(db, nullptr, table.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK)
+        return ColumnKind::NoTable;
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(db, nullptr, table.c_str(), column.c_str(), &declared, nullptr, nullptr,
+                                      nullptr, nullptr) != SQLITE_OK)
+        return ColumnKind::Missing;
+    int size = 0;
+    int scale = 0;
+    switch (TypeFromDeclared(declared ? declared : "", size, scale)) {
+    case FieldType::Integer:
+    case FieldType::Float:
+        return ColumnKind::Number;
+    case FieldType::Date:
+        return ColumnKind::Date;
+    default:
+        return ColumnKind::Other;
+    }
+}
+
 Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
 {
     switch (sqlite3_column_type(statement, column)) {
@@ -267,7 +289,9 @@ Prepared& Session::Impl::PrepareTokens(const std::string& key, const std::vector
         return *found->second;
     auto prepared = std::make_unique<Prepared>();
     const auto& routines = session.routines_;
-    prepared->rewritten = RewriteTokens(tokens, [&](const std::string& name) { return routines.Contains(name); });
+    prepared->rewritten = RewriteTokens(
+        tokens, [&](const std::string& name) { return routines.Contains(name); },
+        [&](const std::string& table, const std::string& column) { return ColumnKindOf(session.db_, table, column); });
     for (const std::string& routine : prepared->rewritten.rowRoutines)
         EnsureRowsModule(session.db_, session, routine);
     if (!prepared->rewritten.lockOnly) {

@@ -102,6 +102,8 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position = Ora
 text::Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type);
 void BindValue(sqlite3_stmt* statement, int index, const text::Variant& value);
 FieldType TypeFromDeclared(const std::string& declared, int& size, int& scale);
+// What text compared with a column of a table becomes (for the rewriter).
+ColumnKind ColumnKindOf(sqlite3* db, const std::string& table, const std::string& column);
 
 // Values passed between SQLite and routines.
 text::Variant ArgumentValue(sqlite3_value* value);

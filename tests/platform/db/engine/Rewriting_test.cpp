@@ -84,6 +84,60 @@ TEST_F(Rewriting, TextIntoNumberAndDateColumnsIsConverted)
     EXPECT_EQ(Code("INSERT INTO TALVO_VEN.ITEM (ID, DATA) VALUES (13, '31/02/2024')"), "ORA-01847");
 }
 
+TEST_F(Rewriting, TextComparedWithNumberAndDateColumnsIsConverted)
+{
+    session.Execute("CREATE TABLE TALVO_VEN.PRECO (ID NUMBER(6), VALOR NUMBER(12,2), DATA DATE)");
+    session.Execute("INSERT INTO TALVO_VEN.PRECO (ID, VALOR, DATA) VALUES (1, 12.5, '31/01/2024')");
+    session.Execute("INSERT INTO TALVO_VEN.PRECO (ID, VALOR, DATA) VALUES (2, 3, '01/02/2024')");
+    session.Execute("INSERT INTO TALVO_VEN.PRECO (ID, VALOR) VALUES (3, 1234.5)");
+    struct Case {
+        std::string sql;
+        Binds binds;
+        std::string expected;  // the ids found, or the error code
+    };
+    const std::string from = "SELECT ID FROM TALVO_VEN.PRECO WHERE ";
+    const Case cases[] = {
+        {from + "VALOR = '12,5'", {}, "1"},
+        {from + "VALOR = :V", {{"V", "12,5"}}, "1"},
+        {from + "VALOR = :V", {{"V", 12.5}}, "1"},
+        {from + "'3' = VALOR", {}, "2"},
+        {from + "VALOR >= '12,5' ORDER BY ID", {}, "13"},
+        {from + "(VALOR < '100' AND ID <> '1')", {}, "2"},
+        {from + "DATA = '31/01/2024'", {}, "1"},
+        {from + "DATA > :D", {{"D", "31/01/2024"}}, "2"},
+        {from + "DATA = :D", {{"D", text::EncodeDate(2024, 2, 1)}}, "2"},
+        {from + "TALVO_VEN.PRECO.VALOR = '3'", {}, "2"},
+        {"SELECT P.ID FROM TALVO_VEN.PRECO P WHERE p.DATA < '01/02/2024'", {}, "1"},
+        {"SELECT P.ID FROM TALVO_VEN.ITEM I JOIN TALVO_VEN.PRECO P ON P.ID = I.ID AND P.VALOR = '12,5'", {}, "1"},
+        {"SELECT ID FROM TALVO_VEN.ITEM I WHERE EXISTS (SELECT 1 FROM TALVO_VEN.PRECO P WHERE P.ID = I.ID AND "
+         "DATA = '01/02/2024')",
+         {},
+         "2"},
+        {"SELECT CASE WHEN VALOR = '12,5' THEN 'sim' END FROM TALVO_VEN.PRECO WHERE ID = 1", {}, "sim"},
+        {"SELECT ID FROM TALVO_VEN.PRECO WHERE ID = 2 UNION SELECT ID FROM TALVO_VEN.PRECO WHERE VALOR = '12,5'", {}, "12"},
+        {"SELECT ID FROM TALVO_VEN.ITEM WHERE NOME = '2'", {}, ""},
+        {from + "VALOR = 'doze'", {}, "ORA-01722"},
+        {from + "VALOR = :V", {{"V", "12.5x"}}, "ORA-01722"},
+        {from + "DATA = 'ontem'", {}, "ORA-01858"},
+        {"SELECT '12,5' * 2 FROM DUAL", {}, "25"},
+        {"SELECT :X - 1 FROM DUAL", {{"X", "3"}}, "2"},
+        {"SELECT 'n3x1' - 1 FROM DUAL", {}, "ORA-01722"},
+        {"SELECT 2 * :X FROM DUAL", {{"X", "dois"}}, "ORA-01722"},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        try {
+            got = Ids(c.sql, c.binds);
+        } catch (const OracleError& e) {
+            got = e.Code();
+        }
+        EXPECT_EQ(got, c.expected) << c.sql;
+    }
+    session.Execute("UPDATE TALVO_VEN.PRECO SET VALOR = :V WHERE DATA = '01/02/2024'", {{"V", "4,25"}});
+    EXPECT_EQ(session.RowsAffected(), 1);
+    EXPECT_EQ(Ids(from + "VALOR = 4.25"), "2");
+}
+
 TEST_F(Rewriting, SequencesNeverHandOutAValueTwice)
 {
     session.Execute("CREATE SEQUENCE TALVO_VEN.SQ_ITEM START WITH 10 INCREMENT BY 5");
