@@ -2,9 +2,11 @@
 
 #include "finance/gbBoleto021.h"
 #include "finance/gbBoleto104.h"
+#include "finance/gbBoleto5SemRegistro.h"
 
 #include "platform/print/Printers.h"
 #include "platform/text/DateFormat.h"
+#include "platform/report/Render.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 
@@ -509,8 +511,11 @@ std::string NomeArquivoPDF(const TgbTitulo& ATitulo, DateTime momento)
 std::unique_ptr<TBoleto> BoletoDoTitulo(TgbTitulo& ATitulo)
 {
     const std::string codigo = ATitulo.Cedente.ContaBancaria.Banco.Codigo();
-    if (codigo == "399" && ATitulo.CobrancaRegistrada == 0)
-        throw std::runtime_error("O formulário de boleto do banco " + codigo + " não está disponível");
+    if (codigo == "399" && ATitulo.CobrancaRegistrada == 0) {
+        auto hsbc = std::make_unique<gbBoleto5SemRegistro::TBoletoSemRegistro>();
+        gbBoleto5SemRegistro::PrepararBoletoSemRegistro(ATitulo, *hsbc);
+        return hsbc;
+    }
     if (codigo == "021") {
         auto banestes = std::make_unique<gbBoleto021::TBoleto021>();
         gbBoleto021::PrepararBoleto021(ATitulo, *banestes);
@@ -526,6 +531,27 @@ std::unique_ptr<TBoleto> BoletoDoTitulo(TgbTitulo& ATitulo)
     return boleto;
 }
 
+platform::report::Picture ImagemBoleto(TgbTitulo& ATitulo)
+{
+    TBoleto boleto;
+    PrepararBoleto(ATitulo, boleto);
+    return platform::report::RenderPicture(boleto.Relatorio.Prepare().at(0)).ToMonochrome();
+}
+
+platform::report::Picture ImagemFichaCompensacao(TgbTitulo& ATitulo)
+{
+    const platform::report::Picture boleto = ImagemBoleto(ATitulo);
+    const int largura = boleto.Width();
+    const int altura = boleto.Height();
+    return boleto.Region(35, 720, 762, altura, largura, altura - 719);
+}
+
+std::string ModuloHsbc(const std::string& Valor1, const std::string& Valor2, const std::string& Valor3)
+{
+    using platform::text::StrToFloat;
+    return platform::text::FloatToStr(StrToFloat(Valor1) + StrToFloat(Valor2) + StrToFloat(Valor3));
+}
+
 std::string SelecionarImpressoraPDF(const std::vector<std::string>& impressoras)
 {
     for (const std::string& nome : impressoras)
@@ -539,7 +565,8 @@ namespace {
 void MostrarPreview(TBoleto& boleto, platform::report::ReportUi& ui)
 {
     platform::report::Preview preview(boleto.Relatorio, boleto.Relatorio.Prepare());
-    preview.SetZoom(platform::report::Zoom::WholePage);
+    if (boleto.PaginaInteiraNoPreview)
+        preview.SetZoom(platform::report::Zoom::WholePage);
     ui.ShowPreview(preview);
 }
 

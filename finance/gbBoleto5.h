@@ -2,6 +2,7 @@
 
 #include "finance/gbCobranca.h"
 
+#include "platform/report/Picture.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
@@ -67,6 +68,8 @@ public:
 
     // The report's document title.
     std::string Titulo;
+    // The preview opens zoomed to the whole page.
+    bool PaginaInteiraNoPreview = true;
     // The instruction lines of the payer's receipt.
     std::vector<std::string> txtInstrucoes;
 
@@ -114,8 +117,8 @@ std::string RuaSacado(const gbCobranca::TgbPessoa& sacado);
 std::string CidadeSacado(const gbCobranca::TgbPessoa& sacado);
 std::string CNPJAvalista(const gbCobranca::TgbPessoa& avalista);
 
-// The form of the title's bank (Banestes for 021, Caixa for 104, the general form for the
-// others), filled; the HSBC form without registration is not available.
+// The form of the title's bank, filled: the HSBC form for 399 without registration,
+// Banestes for 021, Caixa for 104 and the general form for the others.
 std::unique_ptr<TBoleto> BoletoDoTitulo(gbCobranca::TgbTitulo& ATitulo);
 
 }
@@ -128,6 +131,13 @@ std::string NomeArquivoValido(const std::string& nome);
 std::string NomeArquivoPDF(const gbCobranca::TgbTitulo& ATitulo, gbCobranca::DateTime momento);
 // The first printer whose name, in capitals, contains "PDF", or empty.
 std::string SelecionarImpressoraPDF(const std::vector<std::string>& impressoras);
+// The slip drawn on the general form, whatever the bank: page 1 at one bit per pixel.
+platform::report::Picture ImagemBoleto(gbCobranca::TgbTitulo& ATitulo);
+// The rectangle (35, 720)-(762, bottom) of ImagemBoleto stretched to a picture as wide as
+// ImagemBoleto and 719 pixels less high.
+platform::report::Picture ImagemFichaCompensacao(gbCobranca::TgbTitulo& ATitulo);
+// The sum of the three numbers, written back in the general number format.
+std::string ModuloHsbc(const std::string& Valor1, const std::string& Valor2, const std::string& Valor3);
 // Shows the slip in the preview, zoomed to its page, until the user closes it.
 void Visualizar(gbCobranca::TgbTitulo& ATitulo, platform::report::ReportUi& ui);
 // Prints the slip on the report's printer.

@@ -1,5 +1,7 @@
 #include "finance/gbCobranca.h"
 
+#include "platform/report/Render.h"
+
 #include "finance/gbCob001.h"
 #include "finance/gbCob004.h"
 #include "finance/gbCob021.h"
@@ -29,6 +31,9 @@
 #include "finance/gbCob748.h"
 #include "finance/gbCob756.h"
 #include "finance/gbCobArquivo.h"
+
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
 
 #include "platform/os/Files.h"
 #include "platform/os/TextFile.h"
@@ -599,6 +604,36 @@ std::string TgbCobCodBar::PadraoBarras() const
         }
     }
     return padrao + "100";
+}
+
+platform::report::Picture TgbCobCodBar::Imagem() const
+{
+    constexpr int kAltura = 50;
+    const std::string padrao = PadraoBarras();
+    if (padrao == "Erro") {
+        platform::report::Item texto;
+        texto.text = padrao;
+        const int largura = static_cast<int>(std::ceil(platform::report::TextWidth(texto.font, texto.text) * 96 / 25.4));
+        platform::report::ReportPage pagina;
+        pagina.width = platform::report::Px(largura);
+        pagina.height = platform::report::Px(kAltura);
+        pagina.items.push_back(texto);
+        return platform::report::RenderPicture(pagina);
+    }
+    int largura = 0;
+    for (char e : padrao)
+        largura += e == '1' ? 3 : 1;
+    platform::report::Picture imagem(largura, kAltura);
+    int x = 0;
+    for (std::size_t i = 0; i < padrao.size(); ++i) {
+        const int w = padrao[i] == '1' ? 3 : 1;
+        if (i % 2 == 0)
+            for (int coluna = x; coluna < x + w; ++coluna)
+                for (int y = 0; y < kAltura; ++y)
+                    imagem.SetPixel(coluna, y, 0x000000);
+        x += w;
+    }
+    return imagem;
 }
 
 // ---- the list of titles

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/Picture.h"
 #include "platform/text/Currency.h"
 #include "platform/text/DateTime.h"
 
@@ -157,6 +158,9 @@ public:
     std::string LinhaDigitavel() const;
     // The interleaved 2 of 5 elements (0 narrow, 1 wide) with start and stop, or "Erro".
     std::string PadraoBarras() const;
+    // The bars 50 pixels high, a narrow element 1 pixel wide and a wide one 3; a code that is
+    // not all digits gives a picture with the text "Erro".
+    platform::report::Picture Imagem() const;
 };
 
 class TgbTitulo {

@@ -123,14 +123,4 @@ TEST(CaixaSlipForm, PdfOfABank104TitleUsesTheCaixaForm)
         ++vezes;
     EXPECT_EQ(vezes, 2u);
     std::filesystem::remove_all(pasta);
-
-    TgbTitulo hsbc = Titulo104();
-    hsbc.Cedente.ContaBancaria.Banco.SetCodigo("399");
-    hsbc.CobrancaRegistrada = 0;
-    try {
-        gbBoleto5::BoletoDoTitulo(hsbc);
-        ADD_FAILURE() << "bank 399 without registration drawn";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "O formulário de boleto do banco 399 não está disponível");
-    }
 }
