@@ -5,7 +5,12 @@
 #include "platform/os/Process.h"
 #include "platform/os/Settings.h"
 #include "platform/os/Shell.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
 #include "platform/text/ConvertError.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ScriptedDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +146,120 @@ TEST_F(Arquivos, PdfFilesMergeIntoTheTemporaryFolder)
     for (const auto& f : {a, b, std::filesystem::path(destino)})
         std::filesystem::remove(f);
     EXPECT_EQ(PastaTemporaria().back(), '/');
+}
+
+namespace {
+
+// A grid of two rows whose third field is in a hidden column.
+class ExportaGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using platform::db::DataType;
+        tabela.AddField("CODIGO", DataType::Integer);
+        tabela.AddField("NOME", DataType::String, 60);
+        tabela.AddField("SEGREDO", DataType::String, 20);
+        tabela.AddField("VALOR", DataType::Float);
+        tabela.CreateDataSet();
+        const struct {
+            int codigo;
+            const char *nome, *segredo;
+            double valor;
+        } linhas[] = {{1, "Açougue; \"Sul\"", "oculto1", 1234.5}, {2, "Mercado", "oculto2", -1}};
+        for (const auto& l : linhas) {
+            tabela.Append();
+            tabela.FieldByName("CODIGO").SetAsInteger(l.codigo);
+            tabela.FieldByName("NOME").SetAsString(l.nome);
+            tabela.FieldByName("SEGREDO").SetAsString(l.segredo);
+            if (l.valor >= 0)
+                tabela.FieldByName("VALOR").SetAsFloat(l.valor);
+            tabela.Post();
+        }
+        grade.SetDataSource(&fonte);
+        grade.Columns = {{"CODIGO", "Código"}, {"NOME", "Nome"}, {"SEGREDO", "Segredo"}, {"VALOR", "Valor"}};
+        grade.Columns[2].Visible = false;
+        tabela.SetRecNo(2);
+    }
+    void TearDown() override
+    {
+        for (const auto& arquivo : {xlsx, csv})
+            std::filesystem::remove(arquivo);
+    }
+
+    void Exporta(const std::filesystem::path& arquivo)
+    {
+        driver.ExpectChooser(platform::ui::DialogKind::SaveFile, "Exportar dados do grid", arquivo.string());
+        driver.ExpectMessage(platform::ui::MsgDlgType::Information, "Exportação do grid concluída.");
+        ExportaGridExcel(grade);
+        driver.Verify();
+        EXPECT_EQ(tabela.RecNo(), 2) << "the grid keeps its current row";
+    }
+
+    static std::string Membro(const std::filesystem::path& zip, const std::string& membro)
+    {
+        const auto lido = os::RunProgram({"unzip", "-p", zip.string(), membro});
+        EXPECT_EQ(lido.exitCode, 0) << lido.errorOutput;
+        return lido.output;
+    }
+
+    platform::db::MemTable tabela{"tabela"};
+    platform::db::DataSource fonte{&tabela};
+    platform::ui::DBGrid grade{nullptr, "grade"};
+    platform::ui::ScriptedDriver driver;
+    const std::filesystem::path xlsx = os::TempFolder() / "exporta_grid_test.xlsx";
+    const std::filesystem::path csv = os::TempFolder() / "exporta_grid_test.Csv";
+};
+
+}
+
+TEST_F(ExportaGridTest, WorkbookHoldsTheShownColumnsOfEveryRow)
+{
+    Exporta(xlsx);
+    const std::string textos = Membro(xlsx, "xl/sharedStrings.xml");
+    for (const char* texto : {"<t>Código</t>", "<t>Nome</t>", "<t>Valor</t>", "<t>Mercado</t>", "Açougue; "})
+        EXPECT_NE(textos.find(texto), std::string::npos) << texto;
+    EXPECT_EQ(textos.find("Segredo"), std::string::npos);
+    EXPECT_EQ(textos.find("oculto"), std::string::npos);
+    const std::string folha = Membro(xlsx, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(folha.find("<v>1234.5</v>"), std::string::npos) << "numbers stay numbers";
+    EXPECT_NE(folha.find("<row r=\"3\""), std::string::npos);
+    EXPECT_EQ(folha.find("<row r=\"4\""), std::string::npos);
+}
+
+TEST_F(ExportaGridTest, TextFileSeparatesTheShownTextsBySemicolons)
+{
+    Exporta(csv);
+    EXPECT_EQ(os::ReadBinaryFile(csv), "Código;Nome;Valor\r\n"
+                                       "1;\"Açougue; \"\"Sul\"\"\";1234,5\r\n"
+                                       "2;Mercado;\r\n");
+}
+
+TEST_F(ExportaGridTest, CancelKeepingTheFileAndOtherExtensionsWriteNothing)
+{
+    driver.ExpectChooser(platform::ui::DialogKind::SaveFile, "Exportar dados do grid", "");
+    ExportaGridExcel(grade);
+
+    os::WriteBinaryFile(csv, "antigo");
+    driver.ExpectChooser(platform::ui::DialogKind::SaveFile, "Exportar dados do grid", csv.string());
+    driver.ExpectMessage(platform::ui::MsgDlgType::Confirmation, "Arquivo já existe. Deseja substituí-lo?",
+                         platform::ui::mrNo);
+    ExportaGridExcel(grade);
+    EXPECT_EQ(os::ReadBinaryFile(csv), "antigo");
+
+    driver.ExpectChooser(platform::ui::DialogKind::SaveFile, "Exportar dados do grid", csv.string());
+    driver.ExpectMessage(platform::ui::MsgDlgType::Confirmation, "Arquivo já existe. Deseja substituí-lo?",
+                         platform::ui::mrYes);
+    driver.ExpectMessage(platform::ui::MsgDlgType::Information, "Exportação do grid concluída.");
+    ExportaGridExcel(grade);
+    EXPECT_NE(os::ReadBinaryFile(csv), "antigo");
+    driver.Verify();
+
+    const auto xls = os::TempFolder() / "exporta_grid_test.xls";
+    try {
+        ExportaGrid(grade, xls.string());
+        ADD_FAILURE() << "an .xls name is refused";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Extensão de arquivo não suportada!");
+    }
+    EXPECT_FALSE(std::filesystem::exists(xls));
 }
