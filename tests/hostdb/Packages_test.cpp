@@ -15,7 +15,8 @@ TEST(HostPackageFiles, EachFilesRoutinesAreRegistered)
 {
     Fixture db;
     for (const char* routine : {"TALVO.PKG_TALVO.GET_EMPRESA", "TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
-                                "TALVO_MAT.CNPJ", "TALVO.PKG_SENHA.DEFINE_SENHA"})
+                                "TALVO_MAT.CNPJ", "TALVO.PKG_SENHA.DEFINE_SENHA",
+                                "TALVO_FIN.PKG_TITULO_RECEBER.FORMATANUMEROTITULORECEBER"})
         EXPECT_NE(db->Routines().Find(routine), nullptr) << routine;
 }
 
@@ -71,6 +72,33 @@ TEST(HostPackages, AccountingInconsistenciesSurviveThePostingsRollbackUntilClear
     packages::RegistraInconsistencia(other.Session(), {Variant(2), Variant(other->ServerNow()), "K9", "NFS", "9", "x"});
     db->Execute("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
     EXPECT_EQ(Inconsistencias(db), 0) << "another session's inconsistencies are its own";
+}
+
+}
+}
+
+namespace hostdb {
+namespace {
+
+TEST(HostPackages, ReceivableNumbersTakeTheGivenOrTheCompanysSeparatorAndFormat)
+{
+    Fixture db;
+    db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SEPARADOR_SUFIXO_PARCELA", "-"}, {"FORMATO_SUFIXO_PARCELA", "00"}});
+    struct Case {
+        int empresa;
+        Variant parcela;
+        const char* separador;
+        const char* formato;
+        const char* esperado;
+    };
+    for (const Case& c : {Case{1, Variant(2), "", "", "123-02"}, Case{1, Variant(2), "/", "000", "123/002"},
+                          Case{2, Variant(2), "", "", "1232"}, Case{2, Variant(3), "/", "", "123/3"},
+                          Case{1, Variant::Null(), "", "", "123"}}) {
+        const auto result = db->Execute("SELECT talvo_fin.pkg_titulo_receber.formatanumerotituloreceber(:e, :n, :p, :s, :f) "
+                                        "retorno FROM talvo.dual",
+                                        {{"e", c.empresa}, {"n", 123.0}, {"p", c.parcela}, {"s", c.separador}, {"f", c.formato}});
+        EXPECT_EQ(result.rows.at(0)[0].AsString(), c.esperado) << c.esperado;
+    }
 }
 
 }
