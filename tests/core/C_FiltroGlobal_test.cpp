@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "core/C_FiltroGlobal.h"
+#include "core/U_Erro.h"
 #include "platform/db/engine/Error.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -260,6 +261,7 @@ TEST_F(FiltroGlobalTest, ValuesThatDoNotFitTheFieldOrAMissingFieldAppendNothing)
     driver.OnModal("F_FiltroGlobal", [&](Form&) {
         dialogo->SpeedButton3->click();
         dialogo->SpeedButton12->click();
+        dialogo->SpeedButton11->click();
         EscolheCampo("CODIGO");
         dialogo->SpeedButton14->click();
         dialogo->SpeedButton16->click();
@@ -270,6 +272,10 @@ TEST_F(FiltroGlobalTest, ValuesThatDoNotFitTheFieldOrAMissingFieldAppendNothing)
     });
     driver.ExpectInput("", "1").ExpectMessage(MsgDlgType::Error, "Selecione um campo disponível!");
     driver.ExpectMessage(MsgDlgType::Error, "Selecione um campo disponível!");
+    driver.OnModal("F_Erro", [](Form& erro) {
+        EXPECT_EQ(static_cast<TF_Erro&>(erro).Memo1->Text(), "Nenhum campo foi selecionado !");
+        erro.ModalResult = mrOk;
+    });
     driver.ExpectInput("", "1; DROP TABLE TALVO.PRODUTO_TESTE").ExpectMessage(MsgDlgType::Error, kErroFiltro);
     driver.ExpectInput("", "", false);
     driver.ExpectInput("", "ontem").ExpectMessage(MsgDlgType::Error, "Data Inválida!\nEstilo válido : DD/MM/AAAA");
