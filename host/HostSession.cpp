@@ -35,6 +35,22 @@ void WriteSessionRows(platform::db::Session& session, const SessionChoice& choic
     }
 }
 
+namespace {
+
+std::function<void()>& BeforeUnload()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+}
+
+bool SetBeforeUnload(std::function<void()> step)
+{
+    BeforeUnload() = std::move(step);
+    return true;
+}
+
 LoadedLibrary::LoadedLibrary(const std::string& file)
 {
     handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -47,6 +63,8 @@ LoadedLibrary::~LoadedLibrary()
     // The library is told to tear down before it is unloaded, also after a failure.
     if (!exited_)
         LibExit();
+    if (BeforeUnload())
+        BeforeUnload()();
     dlclose(handle_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/engine/Session.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,12 @@ std::vector<std::pair<std::string, std::string>> SessionParameters(const Session
 // Writes the session rows (n_value numbers their order) and sets the company and the
 // NLS settings on the host's own connection, as the host's login does.
 void WriteSessionRows(platform::db::Session& session, const SessionChoice& choice);
+
+// A step run when a library goes, after its LibExit and before it is unloaded. A host
+// whose form model the library binds to frees there what the library left on the host's
+// application object, while the code of those forms is still loaded. Returns true, so
+// that a command can install it at start.
+bool SetBeforeUnload(std::function<void()> step);
 
 // The library loaded with dlopen: bound to the host's session by DBSync, told to tear
 // down by LibExit (at the latest when this object goes), then unloaded.

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/web/LibraryForms.h"
 #include "platform/web/WebDriver.h"
 #include "platform/web/WebServer.h"
 
@@ -107,6 +108,10 @@ int RunUi(const UiOptions& options)
     library.LibExit();
     return status;
 }
+
+// This command's link shares the host's form model with the library in every
+// road of talvo-host, demo included.
+const bool frees_library_forms = SetBeforeUnload([] { platform::web::FreeLibraryForms(App()); });
 
 const bool registered = RegisterCommand("ui", "Serve the forms of the library to a browser on 127.0.0.1", [](CLI::App& command) {
     auto options = std::make_shared<UiOptions>();
