@@ -1,5 +1,7 @@
 #include "core/U_TALVO.h"
 
+#include "core/C_EntryGrid2.h"
+#include "core/C_PesquisaGlobal.h"
 #include "platform/db/Database.h"
 #include "platform/db/engine/Session.h"
 #include "platform/text/DateFormat.h"
@@ -400,7 +402,7 @@ std::string ClausulaOrderBy(const std::string& Campo)
     return "ORDER BY \"" + SubstituiTexto(Campo, "\"", "\"\"") + "\"";
 }
 
-void OrdenaGridColuna(platform::ui::DBGrid* Grid, const platform::ui::Column& Column)
+void OrdenaGridColuna(platform::ui::DBGrid* Grid, const platform::ui::Column& Column, const std::string& Direcao)
 {
     auto* query = dynamic_cast<Query*>(Grid ? Grid->DataSet() : nullptr);
     if (!query)
@@ -414,8 +416,11 @@ void OrdenaGridColuna(platform::ui::DBGrid* Grid, const platform::ui::Column& Co
         texto = "SELECT * FROM (" + texto + ") X";
     query->SQL().SetText(texto);
     query->SQL().Add(kClausulaOrderBy);
-    query->SQL().Add(ClausulaOrderBy(Column.FieldName));
+    query->SQL().Add(ClausulaOrderBy(Column.FieldName) + Direcao);
     query->Open();
+    // A later filter of that list keeps the order.
+    if (TF_EntryGrid2* lista = TF_EntryGrid2::DonoDoFiltro(*query))
+        lista->ULTIMO_ORDER_BY_Filtro = C_PesquisaGlobal::NomeCampo(Column.FieldName);
 }
 
 }

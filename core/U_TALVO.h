@@ -68,7 +68,9 @@ inline constexpr const char* kClausulaWhere = "/* Clausula WHERE */";
 inline constexpr const char* kClausulaOrderBy = "/* Clausula ORDER BY */";
 // "ORDER BY " and the field name in double quotes, inner quotes doubled.
 std::string ClausulaOrderBy(const std::string& Campo);
-// The title-click re-sort that wraps a query without the marker as a sub-select.
-void OrdenaGridColuna(platform::ui::DBGrid* Grid, const platform::ui::Column& Column);
+// The title-click re-sort that wraps a query without the marker as a sub-select; Direcao
+// follows the clause on its line. The field is recorded as the order of the list window
+// whose filter query this is.
+void OrdenaGridColuna(platform::ui::DBGrid* Grid, const platform::ui::Column& Column, const std::string& Direcao = {});
 
 }
