@@ -1,10 +1,13 @@
 #include "core/C_EntryGrid2.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_FiltroGlobal.h"
 #include "core/U_TALVO.h"
+#include "platform/db/SameText.h"
 #include "platform/ui/Application.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 using namespace platform::ui;
@@ -17,6 +20,49 @@ std::vector<TF_EntryGrid2*>& Listas()
 {
     static std::vector<TF_EntryGrid2*> listas;
     return listas;
+}
+
+std::string_view SemQuebraFinal(std::string_view Texto)
+{
+    while (!Texto.empty() && (Texto.back() == '\n' || Texto.back() == '\r'))
+        Texto.remove_suffix(1);
+    return Texto;
+}
+
+}
+
+namespace C_EntryGrid2 {
+
+std::vector<std::string> LeCommaText(const std::string& Texto)
+{
+    std::vector<std::string> itens;
+    size_t i = 0;
+    while (i < Texto.size()) {
+        if (Texto[i] == ',' || Texto[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string item;
+        if (Texto[i] == '"') {
+            for (++i; i < Texto.size(); ++i) {
+                if (Texto[i] == '"') {
+                    if (i + 1 < Texto.size() && Texto[i + 1] == '"') {
+                        item += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += Texto[i];
+            }
+        } else {
+            for (; i < Texto.size() && Texto[i] != ',' && Texto[i] != ' '; ++i)
+                item += Texto[i];
+        }
+        itens.push_back(item);
+    }
+    return itens;
 }
 
 }
@@ -58,6 +104,7 @@ TF_EntryGrid2::TF_EntryGrid2(Component* AOwner, std::string AName) : Form(AOwner
 
     B_Altera->OnClick = [this](Component* Sender) { B_AlteraClick(Sender); };
     B_Exclui->OnClick = [this](Component* Sender) { B_ExcluiClick(Sender); };
+    B_Filtro->OnClick = [this](Component* Sender) { B_FiltroClick(Sender); };
     B_Print->OnClick = [this](Component* Sender) { B_PrintClick(Sender); };
     B_Sair->OnClick = [this](Component* Sender) { B_SairClick(Sender); };
     Novo1->OnClick = [this](Component*) { B_Novo->Click(); };
@@ -148,6 +195,34 @@ Owned<TF_Listagem> TF_EntryGrid2::CriaListagem()
     listagem->CriaRelatorio(*Grid);
     listagem->Elemento("QRLabel1").text = "Listagem " + Caption;
     return listagem;
+}
+
+void TF_EntryGrid2::B_FiltroClick(Component*)
+{
+    const std::string anterior = MainTableFiltro->SQL().Text();
+    Owned<TF_FiltroGlobal> filtro(Create<TF_FiltroGlobal>(this));
+    filtro->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    filtro->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
+    filtro->CONDICAO_EXTRA = ULTIMA_CONDICAO_EXTRA;
+    filtro->ListFieldOrderSelect->Items = C_EntryGrid2::LeCommaText(ULTIMO_ORDER_BY_Filtro);
+    const std::string novo = filtro->Filtro(*MainTableFiltro, false);
+    const std::vector<ParametroFiltro> parametros = filtro->ParametersValues;
+    const std::string criterio = filtro->MemoWhere->Text();
+    const std::string ordem = C_FiltroGlobal::CommaText(filtro->ListFieldOrderSelect->Items);
+    filtro.reset();
+    // The query's text ends with a line break that the dialog's own SQL does not carry.
+    if (platform::db::SameText(SemQuebraFinal(novo), SemQuebraFinal(anterior)))
+        return;
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    WaitCursor espera;
+    MainTableFiltro->SQL().SetText(novo);
+    for (const ParametroFiltro& p : parametros) {
+        platform::db::Param& parametro = MainTableFiltro->ParamByName(p.Nome);
+        parametro.SetDataType(p.Tipo);
+        parametro.SetValue(p.Valor);
+    }
+    MainTableFiltro->Open();
 }
 
 void TF_EntryGrid2::B_PrintClick(Component*)

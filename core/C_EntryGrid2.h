@@ -7,6 +7,15 @@
 #include "platform/ui/Menus.h"
 
 #include <string>
+#include <vector>
+
+namespace C_EntryGrid2 {
+
+// The items of a comma text: separated by commas or blanks, an item in double quotes
+// taken whole with its doubled quotes undone.
+std::vector<std::string> LeCommaText(const std::string& Texto);
+
+}
 
 // The list window of the older family: a descendant's query, the rights on the toolbar
 // (a user without the update right sees "&Visualiza"), the alternating title-click
@@ -67,6 +76,9 @@ public:
     virtual void FormKeyPress(platform::ui::Component* Sender, char& Key);
     virtual void B_AlteraClick(platform::ui::Component* Sender);
     virtual void B_ExcluiClick(platform::ui::Component* Sender);
+    // The free-criteria filter from the SQL the window was shown with; nothing changes
+    // when the dialog gives back the same SQL.
+    virtual void B_FiltroClick(platform::ui::Component* Sender);
     // The listing of Grid with its title; none without a grid.
     platform::ui::Owned<TF_Listagem> CriaListagem();
     virtual void B_PrintClick(platform::ui::Component* Sender);

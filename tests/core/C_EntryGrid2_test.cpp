@@ -2,6 +2,7 @@
 
 #include "core/C_DetailGrid2.h"
 #include "core/C_EntryGrid2.h"
+#include "core/C_FiltroGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/DBGrids.h"
@@ -200,4 +201,64 @@ TEST_F(EntryGrid2Test, CreatingTheListSwitchesTheAuditOnAndDestroyingItForgetsTh
     EXPECT_TRUE(U_TALVO::FormularioListaCriado);
     lista.reset();
     EXPECT_EQ(U_TALVO::FormularioAtual, "");
+}
+
+TEST_F(EntryGrid2Test, FilterStartsFromTheShownSqlAndKeepsTheLastCriteriaAndOrder)
+{
+    lista.reset(Create<TF_Lista2>(nullptr));
+    lista->Q_Nome.SQL().Add("WHERE ID >= :MINIMO");
+    lista->Q_Nome.ParamByName("MINIMO").SetAsInteger(2);
+    lista->Show();
+    lista->DBGrid1->Columns[0].Visible = true;
+    lista->DBGrid1->click_title(1);
+
+    ScriptedDriver driver;
+    driver.OnModal("F_FiltroGlobal", [](Form& form) {
+        auto& filtro = dynamic_cast<TF_FiltroGlobal&>(form);
+        EXPECT_EQ(filtro.ListFieldOrderSelect->Items, (std::vector<std::string>{"NOME"}));
+        EXPECT_EQ(filtro.MemoWhere->Text(), "");
+        filtro.MemoWhere->set_text("NOME <> 'ZZZ'");
+        filtro.B_OK->click();
+    });
+    lista->Filtro1->click();
+    EXPECT_EQ(lista->Q_Nome.SQL().Lines(),
+              (std::vector<std::string>{"SELECT * FROM ( SELECT ID, NOME FROM TALVO.TESTE_NOME",
+                                        "WHERE ID >= :MINIMO",
+                                        ") X where (NOME <> 'ZZZ')/* Clausula ORDER BY */ order by NOME"}));
+    ASSERT_TRUE(lista->Q_Nome.Active());
+    EXPECT_EQ(lista->Q_Nome.RecordCount(), 1);
+    EXPECT_EQ(lista->Q_Nome.FieldByName("NOME").AsString(), "BIA");
+    EXPECT_EQ(lista->GetCriterioFiltro(), "NOME <> 'ZZZ'");
+    EXPECT_EQ(lista->ULTIMO_ORDER_BY_Filtro, "NOME");
+
+    // Accepting the same criteria again gives the same SQL: the query is not reopened,
+    // so a change still in its cache stays.
+    lista->Q_Nome.Edit();
+    lista->Q_Nome.FieldByName("NOME").SetAsString("BEA");
+    lista->Q_Nome.Post();
+    driver.OnModal("F_FiltroGlobal", [](Form& form) {
+        auto& filtro = dynamic_cast<TF_FiltroGlobal&>(form);
+        EXPECT_EQ(filtro.MemoWhere->Text(), "NOME <> 'ZZZ'");
+        filtro.B_OK->click();
+    });
+    lista->B_Filtro->click();
+    driver.OnModal("F_FiltroGlobal", [](Form& form) {
+        auto& filtro = dynamic_cast<TF_FiltroGlobal&>(form);
+        filtro.MemoWhere->set_text("NOME = 'ANA'");
+        filtro.B_Cancela->click();
+    });
+    lista->B_Filtro->click();
+    EXPECT_TRUE(lista->Q_Nome.UpdatesPending());
+    EXPECT_EQ(lista->Q_Nome.FieldByName("NOME").AsString(), "BEA");
+    EXPECT_EQ(lista->GetCriterioFiltro(), "NOME <> 'ZZZ'");
+    driver.Verify();
+}
+
+TEST_F(EntryGrid2Test, CommaTextOfTheOrderListReadsBackItsItems)
+{
+    const std::vector<std::vector<std::string>> casos = {
+        {}, {"NOME"}, {"NOME desc", "ID"}, {"A,B", "C\"D"}};
+    for (const auto& itens : casos)
+        EXPECT_EQ(C_EntryGrid2::LeCommaText(C_FiltroGlobal::CommaText(itens)), itens) << C_FiltroGlobal::CommaText(itens);
+    EXPECT_EQ(C_EntryGrid2::LeCommaText("\"NOME\""), (std::vector<std::string>{"NOME"}));
 }
