@@ -189,6 +189,7 @@ void Control::KeyPressDefault(char&) {}
 
 void Control::DoEnter()
 {
+    EnterDefault();
     if (OnEnter)
         OnEnter(this);
 }

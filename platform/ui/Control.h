@@ -19,6 +19,8 @@ constexpr TColor clMenu = static_cast<TColor>(0xFF000004u), clWindow = static_ca
 
 enum class AlignMode { None, Top, Bottom, Left, Right, Client };
 enum class TextAlign { Left, Right, Center };
+// Of forms; edits and memos take None or Single.
+enum class BorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
 
 struct TFont {
     std::string Name = "MS Sans Serif";
@@ -104,6 +106,8 @@ public:
     virtual bool WantsKey(int key) const;
     virtual void KeyDownDefault(int& key, ShiftState shift);
     virtual void KeyPressDefault(char& key);
+    // Fired when the focus arrives, before OnEnter.
+    virtual void EnterDefault() {}
     // Fired when the focus leaves, before OnExit (data-aware controls post their text here).
     virtual void ExitDefault() {}
     // Enter and exit of the focus, as the form's focus change runs them.

@@ -84,6 +84,14 @@ DBEdit::DBEdit(Component* AOwner, std::string AName, Control* AParent)
     DataLink.OnUpdateData = [this] { UpdateData(); };
 }
 
+std::string DBEdit::ActiveMask() const
+{
+    if (!EditMask.empty())
+        return EditMask;
+    db::Field* field = DataLink.Field();
+    return field ? field->EditMask : std::string();
+}
+
 void DBEdit::DataChanged()
 {
     if (DataLink.Modified)
@@ -91,7 +99,7 @@ void DBEdit::DataChanged()
     db::Field* field = DataLink.Field();
     loading_ = true;
     try {
-        CustomEdit::SetText(field ? (Focused() ? field->Text() : field->DisplayText()) : std::string());
+        SetText(field ? (Focused() ? field->Text() : field->DisplayText()) : std::string());
     } catch (...) {
         loading_ = false;
         throw;
@@ -99,25 +107,32 @@ void DBEdit::DataChanged()
     loading_ = false;
 }
 
-void DBEdit::SetText(const std::string& text)
+void DBEdit::ApplyEditText(const std::string& edit_text, const std::string& value)
 {
-    if (!loading_ && text != text_) {
+    if (!loading_ && edit_text != EditText()) {
         DataLink.BeginEdit(*this, ReadOnly);
         DataLink.Modified = true;
     }
-    CustomEdit::SetText(text);
+    CustomMaskEdit::ApplyEditText(edit_text, value);
 }
 
-void DBEdit::KeyPressDefault(char& key)
+void DBEdit::AbandonChanges()
 {
-    if (!ReadOnly)
-        CustomEdit::KeyPressDefault(key);
+    Modified = false;
+    DataLink.Modified = false;
+    DataChanged();
 }
 
 void DBEdit::UpdateData()
 {
-    if (db::Field* field = DataLink.Field())
-        field->SetText(text_);
+    if (db::Field* field = DataLink.Field()) {
+        if (IsMasked()) {
+            ValidateEdit();
+            field->SetText(Mask().IsBlank(EditText()) ? std::string() : text_);
+        } else {
+            field->SetText(text_);
+        }
+    }
     DataLink.Modified = false;
 }
 

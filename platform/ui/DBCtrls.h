@@ -44,6 +44,8 @@ private:
     std::string field_name_;
 };
 
+// Without its own EditMask the edit takes its field's; a blank masked entry
+// clears the field.
 class DBEdit : public CustomMaskEdit {
 public:
     DBEdit(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
@@ -51,11 +53,12 @@ public:
     void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
     void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
 
-    void SetText(const std::string& text) override;
     void ExitDefault() override;
-    void KeyPressDefault(char& key) override;
 
 protected:
+    std::string ActiveMask() const override;
+    void ApplyEditText(const std::string& edit_text, const std::string& value) override;
+    void AbandonChanges() override;
     void DataChanged();
     void UpdateData();
     bool loading_ = false;

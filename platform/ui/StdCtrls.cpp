@@ -80,12 +80,17 @@ void CustomEdit::set_text(const std::string& text)
         FocusForInput();
         if (ReadOnly)
             throw EInvalidOperation("Control " + Name() + " is read-only");
-        for (char c : text)
-            if (!AcceptsChar(c))
-                throw EInvalidOperation("Control " + Name() + " does not accept \"" + text + "\"");
-        Modified = true;
-        SetText(MaxLength > 0 && static_cast<int>(text.size()) > MaxLength ? text.substr(0, MaxLength) : text);
+        TypeText(text);
     });
+}
+
+void CustomEdit::TypeText(const std::string& text)
+{
+    for (char c : text)
+        if (!AcceptsChar(c))
+            throw EInvalidOperation("Control " + Name() + " does not accept \"" + text + "\"");
+    Modified = true;
+    SetText(MaxLength > 0 && static_cast<int>(text.size()) > MaxLength ? text.substr(0, MaxLength) : text);
 }
 
 bool CustomEdit::AcceptsChar(char) const
@@ -114,6 +119,122 @@ void CustomEdit::Describe(PropertyList& out) const
     Control::Describe(out);
     out.emplace_back("Text", PasswordChar ? std::string(text_.size(), PasswordChar) : text_);
     out.emplace_back("ReadOnly", Flag(ReadOnly));
+    out.emplace_back("BorderStyle", BorderStyle == ui::BorderStyle::None ? "bsNone" : "bsSingle");
+}
+
+std::string CustomMaskEdit::EditText() const
+{
+    const std::string mask = ActiveMask();
+    if (mask == applied_mask_)
+        return edit_text_;
+    return mask.empty() ? text_ : text::EditMask(mask).Format(text_);
+}
+
+void CustomMaskEdit::SetText(const std::string& text)
+{
+    if (!IsMasked()) {
+        ApplyEditText(text, text);
+        return;
+    }
+    const text::EditMask mask = Mask();
+    const std::string edit = mask.Format(text);
+    ApplyEditText(edit, mask.Value(edit));
+    // A program's write on an unchanged entry is what Esc returns to.
+    if (!Modified)
+        entered_text_ = edit;
+}
+
+void CustomMaskEdit::ApplyEditText(const std::string& edit_text, const std::string& value)
+{
+    applied_mask_ = ActiveMask();
+    if (edit_text == edit_text_ && value == text_)
+        return;
+    edit_text_ = edit_text;
+    text_ = value;
+    Changed();
+}
+
+void CustomMaskEdit::TypeText(const std::string& text)
+{
+    if (!IsMasked()) {
+        CustomEdit::TypeText(text);
+        return;
+    }
+    const text::EditMask mask = Mask();
+    const std::optional<std::string> edit = mask.Type(mask.BlankText(), text);
+    if (!edit)
+        throw EInvalidOperation("Control " + Name() + " does not accept \"" + text + "\"");
+    Modified = true;
+    ApplyEditText(*edit, mask.Value(*edit));
+}
+
+void CustomMaskEdit::ValidateEdit() const
+{
+    if (IsMasked())
+        Mask().Validate(EditText());
+}
+
+bool CustomMaskEdit::WantsKey(int key) const
+{
+    return key == VK_ESCAPE && Modified && IsMasked();
+}
+
+void CustomMaskEdit::KeyPressDefault(char& key)
+{
+    if (!IsMasked()) {
+        CustomEdit::KeyPressDefault(key);
+        return;
+    }
+    if (ReadOnly)
+        return;
+    if (key == '\x1b') {
+        if (Modified) {
+            AbandonChanges();
+            key = 0;
+        }
+        return;
+    }
+    const text::EditMask mask = Mask();
+    std::string edit;
+    if (key == '\b') {
+        edit = mask.Backspace(EditText());
+    } else if (static_cast<unsigned char>(key) >= 32) {
+        std::optional<std::string> typed = mask.Type(EditText(), std::string(1, key));
+        if (!typed)
+            return;
+        edit = *typed;
+    } else {
+        return;
+    }
+    Modified = true;
+    ApplyEditText(edit, mask.Value(edit));
+}
+
+void CustomMaskEdit::AbandonChanges()
+{
+    Modified = false;
+    const std::string entered = entered_text_;
+    ApplyEditText(entered, Mask().Value(entered));
+}
+
+void CustomMaskEdit::EnterDefault()
+{
+    entered_text_ = EditText();
+}
+
+void CustomMaskEdit::ExitDefault()
+{
+    if (Modified)
+        ValidateEdit();
+}
+
+void CustomMaskEdit::Describe(PropertyList& out) const
+{
+    CustomEdit::Describe(out);
+    for (auto& [name, value] : out)
+        if (name == "Text" && !PasswordChar)
+            value = EditText();
+    out.emplace_back("EditMask", ActiveMask());
 }
 
 std::vector<std::string> CustomMemo::Lines() const

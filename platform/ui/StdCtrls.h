@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/EditMask.h"
 #include "platform/ui/Control.h"
 
 namespace platform::ui {
@@ -55,6 +56,7 @@ public:
     bool ReadOnly = false;
     int MaxLength = 0;
     char PasswordChar = 0;
+    ui::BorderStyle BorderStyle = ui::BorderStyle::Single;
     // Set when the user changes the text; the program clears it.
     bool Modified = false;
     NotifyEvent OnChange;
@@ -71,6 +73,8 @@ protected:
     bool TakesFocusOnClick() const override { return true; }
     // Whether the user may type this character (numeric edits refuse letters).
     virtual bool AcceptsChar(char key) const;
+    // The user's typing of a whole new text (set_text), after the read-only check.
+    virtual void TypeText(const std::string& text);
     void Changed();
     std::string text_;
 };
@@ -80,10 +84,45 @@ public:
     using CustomEdit::CustomEdit;
 };
 
+// With an EditMask the box shows the edit text (literals in place, unfilled
+// positions as the blank character) and Text is the value to store: without
+// literals when the mask's second section is 0. Typing goes through the mask;
+// leaving a changed entry that misses a required position raises, and Esc
+// then restores the text the box had when the focus arrived.
 class CustomMaskEdit : public CustomEdit {
 public:
     using CustomEdit::CustomEdit;
     std::string EditMask;
+
+    bool IsMasked() const { return !ActiveMask().empty(); }
+    // What the box shows; without a mask the same as Text.
+    std::string EditText() const;
+    // The program's write: a value, with or without the mask's literals.
+    void SetText(const std::string& text) override;
+    // Raises the platform's invalid-input error when the entry is incomplete.
+    void ValidateEdit() const;
+
+    void Describe(PropertyList& out) const override;
+    bool WantsKey(int key) const override;
+    void KeyPressDefault(char& key) override;
+    void EnterDefault() override;
+    void ExitDefault() override;
+
+protected:
+    // The mask in force (data-aware edits fall back on their field's).
+    virtual std::string ActiveMask() const { return EditMask; }
+    void TypeText(const std::string& text) override;
+    // Every change of the shown text ends here, with the value it stores.
+    virtual void ApplyEditText(const std::string& edit_text, const std::string& value);
+    // Esc on a changed entry: back to the text the focus found.
+    virtual void AbandonChanges();
+    text::EditMask Mask() const { return text::EditMask(ActiveMask()); }
+
+private:
+    std::string edit_text_;
+    // The mask edit_text_ was laid in; a later mask re-lays the value.
+    std::string applied_mask_;
+    std::string entered_text_;
 };
 
 class MaskEdit : public CustomMaskEdit {
