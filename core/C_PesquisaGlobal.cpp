@@ -48,31 +48,17 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(Component* AOwner) : Form(AOwner, "F_Pesqui
     RadioButton3->Hint = "Considera o final do campo para executar a pesquisa";
     RadioButton3->ShowHint = true;
 
-    DBGrid1 = new DBGrid(this, "DBGrid1", this);
-    DBGrid1->Align = AlignMode::Client;
-    DBGrid1->ReadOnly = true;
-    DBGrid1->TabStop = true;
-    DBGrid1->SetDataSource(&DataSource1);
+    DBGrid1 = C_PesquisaGlobal::CriaGradeResultado(*this, DataSource1);
 
-    PopupMenu1 = new PopupMenu(this, "PopupMenu1");
-    Pesquisar1 = new MenuItem(this, "Pesquisar1");
-    Pesquisar1->Caption = "&Pesquisar";
-    Pesquisar1->ShortCut = MakeShortCut(VK_F3, ssNone);
-    OK1 = new MenuItem(this, "OK1");
-    OK1->Caption = "OK";
-    OK1->ShortCut = MakeShortCut(VK_RETURN, ssNone);
-    Cancela1 = new MenuItem(this, "Cancela1");
-    Cancela1->Caption = "Cancela";
-    Cancela1->ShortCut = MakeShortCut(VK_ESCAPE, ssNone);
-    PopupMenu1->Add(Pesquisar1);
-    PopupMenu1->Add(OK1);
-    PopupMenu1->Add(Cancela1);
+    const auto menu = C_PesquisaGlobal::CriaMenuGrade(*this, "Pesquisar1", "&Pesquisar");
+    PopupMenu1 = menu.PopupMenu1;
+    Pesquisar1 = menu.Procura;
+    OK1 = menu.OK1;
+    Cancela1 = menu.Cancela1;
     DBGrid1->Popup = PopupMenu1;
-    PopupMenu2 = new PopupMenu(this, "PopupMenu2");
-    Localizar1 = new MenuItem(this, "Localizar1");
-    Localizar1->Caption = "&Localizar";
-    Localizar1->ShortCut = MakeShortCut(VK_RETURN, ssNone);
-    PopupMenu2->Add(Localizar1);
+    const auto localizar = C_PesquisaGlobal::CriaMenuLocalizar(*this, "Localizar1", "&Localizar");
+    PopupMenu2 = localizar.PopupMenu2;
+    Localizar1 = localizar.Localizar;
     Panel1->Popup = PopupMenu2;
 
     OnShow = [this](Component* Sender) { FormShow(Sender); };
@@ -156,6 +142,46 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(DBGrid& Grid, Column& Column)
 }
 
 namespace C_PesquisaGlobal {
+
+MenuGrade CriaMenuGrade(Form& Dialogo, const std::string& NomeProcura, const std::string& CaptionProcura)
+{
+    MenuGrade menu;
+    menu.PopupMenu1 = new PopupMenu(&Dialogo, "PopupMenu1");
+    menu.Procura = new MenuItem(&Dialogo, NomeProcura);
+    menu.Procura->Caption = CaptionProcura;
+    menu.Procura->ShortCut = MakeShortCut(VK_F3, ssNone);
+    menu.OK1 = new MenuItem(&Dialogo, "OK1");
+    menu.OK1->Caption = "OK";
+    menu.OK1->ShortCut = MakeShortCut(VK_RETURN, ssNone);
+    menu.Cancela1 = new MenuItem(&Dialogo, "Cancela1");
+    menu.Cancela1->Caption = "Cancela";
+    menu.Cancela1->ShortCut = MakeShortCut(VK_ESCAPE, ssNone);
+    menu.PopupMenu1->Add(menu.Procura);
+    menu.PopupMenu1->Add(menu.OK1);
+    menu.PopupMenu1->Add(menu.Cancela1);
+    return menu;
+}
+
+MenuLocalizar CriaMenuLocalizar(Form& Dialogo, const std::string& NomeItem, const std::string& Caption)
+{
+    MenuLocalizar menu;
+    menu.PopupMenu2 = new PopupMenu(&Dialogo, "PopupMenu2");
+    menu.Localizar = new MenuItem(&Dialogo, NomeItem);
+    menu.Localizar->Caption = Caption;
+    menu.Localizar->ShortCut = MakeShortCut(VK_RETURN, ssNone);
+    menu.PopupMenu2->Add(menu.Localizar);
+    return menu;
+}
+
+DBGrid* CriaGradeResultado(Form& Dialogo, platform::db::DataSource& Fonte)
+{
+    auto* grade = new DBGrid(&Dialogo, "DBGrid1", &Dialogo);
+    grade->Align = AlignMode::Client;
+    grade->ReadOnly = true;
+    grade->TabStop = true;
+    grade->SetDataSource(&Fonte);
+    return grade;
+}
 
 std::string LiteralTexto(const std::string& Valor)
 {

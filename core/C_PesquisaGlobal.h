@@ -64,6 +64,25 @@ extern platform::ui::ComponentRef<TF_PesquisaGlobal> F_PesquisaGlobal;
 
 namespace C_PesquisaGlobal {
 
+// The grid popup every search dialog has: the search item (F3), OK (Enter) and Cancela (Esc).
+struct MenuGrade {
+    platform::ui::PopupMenu* PopupMenu1;
+    platform::ui::MenuItem* Procura;
+    platform::ui::MenuItem* OK1;
+    platform::ui::MenuItem* Cancela1;
+};
+MenuGrade CriaMenuGrade(platform::ui::Form& Dialogo, const std::string& NomeProcura, const std::string& CaptionProcura);
+
+// The second popup, a single search item on Enter.
+struct MenuLocalizar {
+    platform::ui::PopupMenu* PopupMenu2;
+    platform::ui::MenuItem* Localizar;
+};
+MenuLocalizar CriaMenuLocalizar(platform::ui::Form& Dialogo, const std::string& NomeItem, const std::string& Caption);
+
+// The read-only result grid filling the dialog.
+platform::ui::DBGrid* CriaGradeResultado(platform::ui::Form& Dialogo, platform::db::DataSource& Fonte);
+
 // A typed value as an SQL string literal: in single quotes, each single quote doubled.
 std::string LiteralTexto(const std::string& Valor);
 // A field name in double quotes, each double quote doubled.

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 
 #include <memory>
+#include <utility>
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -28,49 +29,27 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(Component* AOwner) : Form(AOwner, "F_Pesq
     Panel1->Align = AlignMode::Top;
     B_Pesquisa = new SpeedButton(this, "B_Pesquisa", Panel1);
     B_Pesquisa->Caption = "&Pesquisar";
-    ComboBox1 = new ComboBox(this, "ComboBox1", Panel1);
-    ComboBox1->Style = ComboStyle::DropDownList;
-    ComboBox1->TabStop = true;
-    ComboBox2 = new ComboBox(this, "ComboBox2", Panel1);
-    ComboBox2->Style = ComboStyle::DropDownList;
-    ComboBox2->TabStop = true;
-    ComboBox2->Items = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
-    Word_Search = new Edit(this, "Word_Search", Panel1);
-    Word_Search->TabStop = true;
-    RadioMaiuscula = new RadioButton(this, "RadioMaiuscula", Panel1);
-    RadioMaiuscula->Caption = "&Maiúsculas";
-    RadioMaiuscula->SetChecked(true);
-    RadioMinuscula = new RadioButton(this, "RadioMinuscula", Panel1);
-    RadioMinuscula->Caption = "Mi&núsculas";
-    RadioIdentico = new RadioButton(this, "RadioIdentico", Panel1);
-    RadioIdentico->Caption = "&Idêntico";
+    const auto painel = C_PesquisaGlobal2::CriaPainelOperador(
+        *this, Panel1, {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
+    ComboBox1 = painel.ComboBox1;
+    ComboBox2 = painel.ComboBox2;
+    Word_Search = painel.Word_Search;
+    RadioMaiuscula = painel.RadioMaiuscula;
+    RadioMinuscula = painel.RadioMinuscula;
+    RadioIdentico = painel.RadioIdentico;
 
-    DBGrid1 = new DBGrid(this, "DBGrid1", this);
-    DBGrid1->Align = AlignMode::Client;
-    DBGrid1->ReadOnly = true;
-    DBGrid1->TabStop = true;
-    DBGrid1->SetDataSource(&DataSource1);
+    DBGrid1 = C_PesquisaGlobal::CriaGradeResultado(*this, DataSource1);
 
-    PopupMenu1 = new PopupMenu(this, "PopupMenu1");
-    Pesquisar1 = new MenuItem(this, "Pesquisar1");
-    Pesquisar1->Caption = "&Pesquisar";
-    Pesquisar1->ShortCut = MakeShortCut(VK_F3, ssNone);
-    OK1 = new MenuItem(this, "OK1");
-    OK1->Caption = "OK";
-    OK1->ShortCut = MakeShortCut(VK_RETURN, ssNone);
-    Cancela1 = new MenuItem(this, "Cancela1");
-    Cancela1->Caption = "Cancela";
-    Cancela1->ShortCut = MakeShortCut(VK_ESCAPE, ssNone);
-    PopupMenu1->Add(Pesquisar1);
-    PopupMenu1->Add(OK1);
-    PopupMenu1->Add(Cancela1);
+    const auto menu = C_PesquisaGlobal::CriaMenuGrade(*this, "Pesquisar1", "&Pesquisar");
+    PopupMenu1 = menu.PopupMenu1;
+    Pesquisar1 = menu.Procura;
+    OK1 = menu.OK1;
+    Cancela1 = menu.Cancela1;
     Popup = PopupMenu1;
     DBGrid1->Popup = PopupMenu1;
-    PopupMenu2 = new PopupMenu(this, "PopupMenu2");
-    Localizar1 = new MenuItem(this, "Localizar1");
-    Localizar1->Caption = "&Localizar";
-    Localizar1->ShortCut = MakeShortCut(VK_RETURN, ssNone);
-    PopupMenu2->Add(Localizar1);
+    const auto localizar = C_PesquisaGlobal::CriaMenuLocalizar(*this, "Localizar1", "&Localizar");
+    PopupMenu2 = localizar.PopupMenu2;
+    Localizar1 = localizar.Localizar;
     Panel1->Popup = PopupMenu2;
 
     OnShow = [this](Component* Sender) { FormShow(Sender); };
@@ -122,10 +101,9 @@ void TF_PesquisaGlobal2::FormShow(Component*)
 void TF_PesquisaGlobal2::B_PesquisaClick(Component*)
 {
     WaitCursor espera;
-    C_PesquisaGlobal2::PoeCondicao(
-        Query, C_PesquisaGlobal2::CondicaoPalavra(ComboBox1->Text(),
-                                                  C_PesquisaGlobal2::CaixaEscolhida(*RadioMinuscula, *RadioIdentico),
-                                                  ComboBox2->Text(), Word_Search->Text()));
+    C_PesquisaGlobal2::PoeCondicao(Query, C_PesquisaGlobal2::CondicaoPainel({ComboBox1, ComboBox2, Word_Search,
+                                                                             RadioMaiuscula, RadioMinuscula,
+                                                                             RadioIdentico}));
     Query.Open();
 }
 
@@ -164,6 +142,34 @@ int UltimaLinhaCom(const platform::db::StringList& Linhas, const std::string& Te
     throw platform::db::DatabaseError("The query has no line \"" + Texto + "\"");
 }
 
+}
+
+PainelOperador CriaPainelOperador(Form& Dialogo, Panel* Painel, std::vector<std::string> Operadores)
+{
+    PainelOperador painel;
+    painel.ComboBox1 = new ComboBox(&Dialogo, "ComboBox1", Painel);
+    painel.ComboBox1->Style = ComboStyle::DropDownList;
+    painel.ComboBox1->TabStop = true;
+    painel.ComboBox2 = new ComboBox(&Dialogo, "ComboBox2", Painel);
+    painel.ComboBox2->Style = ComboStyle::DropDownList;
+    painel.ComboBox2->TabStop = true;
+    painel.ComboBox2->Items = std::move(Operadores);
+    painel.Word_Search = new Edit(&Dialogo, "Word_Search", Painel);
+    painel.Word_Search->TabStop = true;
+    painel.RadioMaiuscula = new RadioButton(&Dialogo, "RadioMaiuscula", Painel);
+    painel.RadioMaiuscula->Caption = "&Maiúsculas";
+    painel.RadioMaiuscula->SetChecked(true);
+    painel.RadioMinuscula = new RadioButton(&Dialogo, "RadioMinuscula", Painel);
+    painel.RadioMinuscula->Caption = "Mi&núsculas";
+    painel.RadioIdentico = new RadioButton(&Dialogo, "RadioIdentico", Painel);
+    painel.RadioIdentico->Caption = "&Idêntico";
+    return painel;
+}
+
+std::string CondicaoPainel(const PainelOperador& Painel)
+{
+    return CondicaoPalavra(Painel.ComboBox1->Text(), CaixaEscolhida(*Painel.RadioMinuscula, *Painel.RadioIdentico),
+                           Painel.ComboBox2->Text(), Painel.Word_Search->Text());
 }
 
 void EmbrulhaSQL(platform::db::Query& Query, const std::string& SQL, const std::string& Cabecalho,

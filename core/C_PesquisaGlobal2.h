@@ -57,6 +57,20 @@ namespace C_PesquisaGlobal2 {
 
 enum class Caixa { Maiusculas, Minusculas, Identico };
 
+// The field list, the operator list, the word and the case modes on the search panel.
+struct PainelOperador {
+    platform::ui::ComboBox* ComboBox1;
+    platform::ui::ComboBox* ComboBox2;
+    platform::ui::Edit* Word_Search;
+    platform::ui::RadioButton* RadioMaiuscula;
+    platform::ui::RadioButton* RadioMinuscula;
+    platform::ui::RadioButton* RadioIdentico;
+};
+PainelOperador CriaPainelOperador(platform::ui::Form& Dialogo, platform::ui::Panel* Painel,
+                                  std::vector<std::string> Operadores);
+// The WHERE line from the panel's field, case mode, operator and word.
+std::string CondicaoPainel(const PainelOperador& Painel);
+
 // The caller's SQL as a sub-select followed by the WHERE and ORDER BY markers.
 void EmbrulhaSQL(platform::db::Query& Query, const std::string& SQL, const std::string& Cabecalho,
                  const std::string& Rodape);

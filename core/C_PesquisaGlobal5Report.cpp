@@ -36,22 +36,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(Component* AOwner) : Form(AOw
 
     Panel1 = new Panel(this, "Panel1", this);
     Panel1->Align = AlignMode::Top;
-    ComboBox1 = new ComboBox(this, "ComboBox1", Panel1);
-    ComboBox1->Style = ComboStyle::DropDownList;
-    ComboBox1->TabStop = true;
-    ComboBox2 = new ComboBox(this, "ComboBox2", Panel1);
-    ComboBox2->Style = ComboStyle::DropDownList;
-    ComboBox2->TabStop = true;
-    ComboBox2->Items = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
-    Word_Search = new Edit(this, "Word_Search", Panel1);
-    Word_Search->TabStop = true;
-    RadioMaiuscula = new RadioButton(this, "RadioMaiuscula", Panel1);
-    RadioMaiuscula->Caption = "&Maiúsculas";
-    RadioMaiuscula->SetChecked(true);
-    RadioMinuscula = new RadioButton(this, "RadioMinuscula", Panel1);
-    RadioMinuscula->Caption = "Mi&núsculas";
-    RadioIdentico = new RadioButton(this, "RadioIdentico", Panel1);
-    RadioIdentico->Caption = "&Idêntico";
+    const auto painel = C_PesquisaGlobal2::CriaPainelOperador(
+        *this, Panel1, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
+    ComboBox1 = painel.ComboBox1;
+    ComboBox2 = painel.ComboBox2;
+    Word_Search = painel.Word_Search;
+    RadioMaiuscula = painel.RadioMaiuscula;
+    RadioMinuscula = painel.RadioMinuscula;
+    RadioIdentico = painel.RadioIdentico;
 
     pnlAtivo = new Panel(this, "pnlAtivo", this);
     pnlAtivo->Align = AlignMode::Top;
@@ -82,26 +74,16 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(Component* AOwner) : Form(AOw
     Query.SetCachedUpdates(true);
     Query.UpdateObject = &UpdateSQL1;
 
-    PopupMenu1 = new PopupMenu(this, "PopupMenu1");
-    Localizar1 = new MenuItem(this, "Localizar1");
-    Localizar1->Caption = "&Localizar";
-    Localizar1->ShortCut = MakeShortCut(VK_F3, ssNone);
-    OK1 = new MenuItem(this, "OK1");
-    OK1->Caption = "OK";
-    OK1->ShortCut = MakeShortCut(VK_RETURN, ssNone);
-    Cancela1 = new MenuItem(this, "Cancela1");
-    Cancela1->Caption = "Cancela";
-    Cancela1->ShortCut = MakeShortCut(VK_ESCAPE, ssNone);
-    PopupMenu1->Add(Localizar1);
-    PopupMenu1->Add(OK1);
-    PopupMenu1->Add(Cancela1);
+    const auto menu = C_PesquisaGlobal::CriaMenuGrade(*this, "Localizar1", "&Localizar");
+    PopupMenu1 = menu.PopupMenu1;
+    Localizar1 = menu.Procura;
+    OK1 = menu.OK1;
+    Cancela1 = menu.Cancela1;
     Popup = PopupMenu1;
     cxGrid1DBTableView1->Popup = PopupMenu1;
-    PopupMenu2 = new PopupMenu(this, "PopupMenu2");
-    Localizar2 = new MenuItem(this, "Localizar2");
-    Localizar2->Caption = "Localizar";
-    Localizar2->ShortCut = MakeShortCut(VK_RETURN, ssNone);
-    PopupMenu2->Add(Localizar2);
+    const auto localizar = C_PesquisaGlobal::CriaMenuLocalizar(*this, "Localizar2", "Localizar");
+    PopupMenu2 = localizar.PopupMenu2;
+    Localizar2 = localizar.Localizar;
     Word_Search->Popup = PopupMenu2;
 
     OnShow = [this](Component* Sender) { FormShow(Sender); };
@@ -218,10 +200,9 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(Component*)
     }
     WaitCursor espera;
     MontaSQL();
-    C_PesquisaGlobal2::PoeCondicao(
-        Query, C_PesquisaGlobal2::CondicaoPalavra(ComboBox1->Text(),
-                                                  C_PesquisaGlobal2::CaixaEscolhida(*RadioMinuscula, *RadioIdentico),
-                                                  ComboBox2->Text(), Word_Search->Text()));
+    C_PesquisaGlobal2::PoeCondicao(Query, C_PesquisaGlobal2::CondicaoPainel({ComboBox1, ComboBox2, Word_Search,
+                                                                             RadioMaiuscula, RadioMinuscula,
+                                                                             RadioIdentico}));
     // The ORDER BY marker before it is a comment, so the line continues the WHERE.
     if (situacao)
         Query.SQL().Add(C_PesquisaGlobal5Report::CondicaoSituacao(parametrosPesquisa.nomeCampoAtivo,
