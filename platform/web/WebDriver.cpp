@@ -191,6 +191,7 @@ public:
         out["password"] = e.PasswordChar != 0;
         out["readOnly"] = e.ReadOnly;
         out["maxLength"] = e.MaxLength;
+        out["borderless"] = e.BorderStyle == BorderStyle::None;
         if (const auto* mask = dynamic_cast<const CustomMaskEdit*>(&e))
             out["mask"] = mask->EditMask;
         if (const auto* num = dynamic_cast<const NumEdit*>(&e))

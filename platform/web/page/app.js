@@ -177,6 +177,7 @@
     e.value = c.text;
     e.readOnly = c.readOnly;
     if (c.maxLength > 0) e.maxLength = c.maxLength;
+    if (c.borderless) e.style.border = 'none';
     if (c.textAlign) e.style.textAlign = c.textAlign;
     if (c.mask) e.placeholder = c.mask.split(';')[0].replace(/[09#LlAaCc]/g, '_').replace(/[!><\\]/g, '');
     if (multiline) e.style.whiteSpace = c.wordWrap ? 'pre-wrap' : 'pre';
