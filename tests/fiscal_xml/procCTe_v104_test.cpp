@@ -1,6 +1,8 @@
 #include "fiscal_xml/procCTe_v104.h"
 #include "fiscal_xml/procCTe_v200.h"
 
+#include "FixtureSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,41 +10,25 @@
 
 namespace {
 
+using namespace fiscal_xml_test;
 using namespace procCTe_v104;
 using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
-using platform::xml::TXMLDocument;
 
 const std::string kFixture = std::string(TALVO_FISCAL_XML_FIXTURES) + "/cte104_fixture.xml";
 
-IXMLDocument NewDocument()
-{
-    IXMLDocument document = TXMLDocument::Create();
-    document->Options = platform::xml::doNodeAutoCreate | platform::xml::doNodeAutoIndent |
-                        platform::xml::doNamespaceDecl;
-    return document;
-}
-
 IXMLDocument LoadFixture()
 {
-    IXMLDocument document = NewDocument();
+    IXMLDocument document = NewReaderDocument();
     document->LoadFromFile(kFixture);
     return document;
 }
 
 IXMLDocument FromText(const std::string& xml)
 {
-    IXMLDocument document = NewDocument();
+    IXMLDocument document = NewReaderDocument();
     document->LoadFromXML(xml);
     return document;
-}
-
-using Reads = std::vector<std::pair<std::function<std::string()>, const char*>>;
-
-void ExpectReads(const Reads& reads)
-{
-    for (std::size_t i = 0; i < reads.size(); ++i)
-        EXPECT_EQ(reads[i].first(), reads[i].second) << "read " << i;
 }
 
 TEST(CTe104, SupplierImportReadsEveryFieldItUses)
@@ -281,11 +267,7 @@ TEST(CTe104, SharedTypesHaveTheSameTablesButAreDistinct)
 
 TEST(CTe104, EachClassHasTheMembersOfItsTable)
 {
-    struct Case {
-        const platform::xml::ClassInfo* info;
-        std::size_t members;
-    };
-    const Case cases[] = {
+    const MemberCount cases[] = {
         {&TXMLCteProc::Info, 3},
         {&TXMLTCTe::Info, 2},
         {&TXMLInfCte::Info, 14},
@@ -383,8 +365,7 @@ TEST(CTe104, EachClassHasTheMembersOfItsTable)
         {&TXMLInfProt::Info, 9},
     };
     EXPECT_EQ(std::size(cases), 95u);
-    for (const auto& c : cases)
-        EXPECT_EQ(c.info->memberCount, c.members) << c.info->name;
+    ExpectMemberCounts(cases);
 }
 
 }

@@ -1,11 +1,14 @@
 #include "fiscal_xml/procCTe_v200.h"
 
+#include "FixtureSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
+using namespace fiscal_xml_test;
 using namespace procCTe_v200;
 using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
@@ -13,38 +16,11 @@ using platform::xml::TXMLDocument;
 
 const std::string kFixture = std::string(TALVO_FISCAL_XML_FIXTURES) + "/cte200_fixture.xml";
 
-// The options every reader of a CT-e sets on its document.
-IXMLDocument NewDocument()
-{
-    IXMLDocument document = TXMLDocument::Create();
-    document->Options = platform::xml::doNodeAutoCreate | platform::xml::doNodeAutoIndent |
-                        platform::xml::doNamespaceDecl;
-    return document;
-}
-
 IXMLDocument LoadFixture()
 {
-    IXMLDocument document = NewDocument();
+    IXMLDocument document = NewReaderDocument();
     document->LoadFromFile(kFixture);
     return document;
-}
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
-using Reads = std::vector<std::pair<std::function<std::string()>, const char*>>;
-
-void ExpectReads(const Reads& reads)
-{
-    for (std::size_t i = 0; i < reads.size(); ++i)
-        EXPECT_EQ(reads[i].first(), reads[i].second) << "read " << i;
 }
 
 // The CST of the first ICMS group that holds one, as the supplier import finds it.
@@ -283,7 +259,7 @@ TEST(CTe200, AbsentGroupsReadEmptyAndAreAddedInMemoryOnly)
 // 2.00 classes, the tags layout 3.00 renamed by look-ups that create nothing.
 TEST(CTe200, Layout300DocumentReadsItsKeptTags)
 {
-    IXMLDocument document = NewDocument();
+    IXMLDocument document = NewReaderDocument();
     document->LoadFromXML(
         "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\"><CTe><infCte versao=\"3.00\" "
         "Id=\"CTe35240199999999000191570010000043211000043215\"><ide><serie>2</serie><nCT>99</nCT>"
@@ -331,14 +307,14 @@ TEST(CTe200, RootMustBeCteProcOfTheCteNamespace)
         {"<GTVeProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "Interface not supported"},
     };
     for (const auto& c : cases) {
-        IXMLDocument document = NewDocument();
+        IXMLDocument document = NewReaderDocument();
         document->LoadFromXML(c.xml);
         std::string versao;
         EXPECT_EQ(ErrorOf([&] { versao = GetcteProc(document)->Get_versao(); }), c.error) << c.xml;
         EXPECT_EQ(versao, *c.error ? "" : "2.00") << c.xml;
     }
     // An empty document gets its cteProc in the CT-e namespace.
-    IXMLDocument empty = NewDocument();
+    IXMLDocument empty = NewReaderDocument();
     IXMLCteProc made = GetcteProc(empty);
     EXPECT_EQ(made->GetNamespaceURI(), TargetNamespace);
     EXPECT_EQ(made->Get_CTe()->Get_infCte()->Get_Id(), "");
@@ -346,11 +322,7 @@ TEST(CTe200, RootMustBeCteProcOfTheCteNamespace)
 
 TEST(CTe200, EachClassHasTheMembersOfItsTable)
 {
-    struct Case {
-        const platform::xml::ClassInfo* info;
-        std::size_t members;
-    };
-    const Case cases[] = {
+    const MemberCount cases[] = {
         {&TXMLCteProc::Info, 3},
         {&TXMLTCTe::Info, 2},
         {&TXMLInfCte::Info, 15},
@@ -450,8 +422,7 @@ TEST(CTe200, EachClassHasTheMembersOfItsTable)
         {&TXMLInfProt::Info, 9},
     };
     EXPECT_EQ(std::size(cases), 97u);
-    for (const auto& c : cases)
-        EXPECT_EQ(c.info->memberCount, c.members) << c.info->name;
+    ExpectMemberCounts(cases);
 }
 
 }

@@ -1,12 +1,15 @@
 #include "fiscal_xml/procNFe_v200.h"
 #include "fiscal_xml/procNFe_v310.h"
 
+#include "FixtureSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
+using namespace fiscal_xml_test;
 using namespace procNFe_v200;
 using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
@@ -26,24 +29,6 @@ IXMLDocument Load(const std::string& xml)
     IXMLDocument document = TXMLDocument::Create();
     document->LoadFromXML(xml);
     return document;
-}
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
-using Reads = std::vector<std::pair<std::function<std::string()>, const char*>>;
-
-void ExpectReads(const Reads& reads, const std::string& where)
-{
-    for (std::size_t i = 0; i < reads.size(); ++i)
-        EXPECT_EQ(reads[i].first(), reads[i].second) << where << ", read " << i;
 }
 
 TEST(NFe200, SupplierImportReadsEveryFieldInItsOrder)
@@ -203,11 +188,7 @@ TEST(NFe200, NodesAreNotThoseOfTheOtherLayouts)
 
 TEST(NFe200, EachClassHasTheMembersOfItsTable)
 {
-    struct Case {
-        const platform::xml::ClassInfo* info;
-        std::size_t members;
-    };
-    const Case cases[] = {
+    const MemberCount cases[] = {
         {&TXMLTNfeProc::Info, 3},
         {&TXMLTNFe::Info, 2},
         {&TXMLInfNFe::Info, 16},
@@ -313,8 +294,7 @@ TEST(NFe200, EachClassHasTheMembersOfItsTable)
         {&TXMLX509DataType::Info, 1},
     };
     EXPECT_EQ(std::size(cases), 103u);
-    for (const auto& c : cases)
-        EXPECT_EQ(c.info->memberCount, c.members) << c.info->name;
+    ExpectMemberCounts(cases);
 }
 
 }

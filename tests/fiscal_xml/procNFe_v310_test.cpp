@@ -1,12 +1,15 @@
 #include "fiscal_xml/procNFe_v310.h"
 #include "fiscal_xml/procNFe_v400.h"
 
+#include "FixtureSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
+using namespace fiscal_xml_test;
 using namespace procNFe_v310;
 using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
@@ -21,16 +24,6 @@ IXMLDocument LoadFixture()
     return document;
 }
 
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 // The import learns an item's group from the tag of the one element child, without creating any.
 std::string GroupOf(const IXMLNode& parent)
 {
@@ -38,14 +31,6 @@ std::string GroupOf(const IXMLNode& parent)
         if (child->GetNodeType() == platform::xml::TNodeType::ntElement)
             return child->GetLocalName();
     return "";
-}
-
-using Reads = std::vector<std::pair<std::function<std::string()>, const char*>>;
-
-void ExpectReads(const Reads& reads, const std::string& where)
-{
-    for (std::size_t i = 0; i < reads.size(); ++i)
-        EXPECT_EQ(reads[i].first(), reads[i].second) << where << ", read " << i;
 }
 
 TEST(NFe310, SupplierImportReadsEveryFieldInItsOrder)
@@ -238,11 +223,7 @@ TEST(NFe310, RootMustBeNfeProcOfTheNfeNamespace)
 
 TEST(NFe310, EachClassHasTheMembersOfItsTable)
 {
-    struct Case {
-        const platform::xml::ClassInfo* info;
-        std::size_t members;
-    };
-    const Case cases[] = {
+    const MemberCount cases[] = {
         {&TXMLTNfeProc::Info, 3},
         {&TXMLTNFe::Info, 2},
         {&TXMLInfNFe::Info, 18},
@@ -356,8 +337,7 @@ TEST(NFe310, EachClassHasTheMembersOfItsTable)
         {&TXMLDeduc::Info, 2},
     };
     EXPECT_EQ(std::size(cases), 111u);
-    for (const auto& c : cases)
-        EXPECT_EQ(c.info->memberCount, c.members) << c.info->name;
+    ExpectMemberCounts(cases);
 }
 
 }

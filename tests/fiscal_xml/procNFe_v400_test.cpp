@@ -1,11 +1,14 @@
 #include "fiscal_xml/procNFe_v400.h"
 
+#include "FixtureSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
+using namespace fiscal_xml_test;
 using namespace procNFe_v400;
 using platform::xml::IXMLDocument;
 using platform::xml::IXMLNode;
@@ -15,21 +18,9 @@ const std::string kFixture = std::string(TALVO_FISCAL_XML_FIXTURES) + "/nfe400_f
 
 IXMLDocument LoadFixture()
 {
-    IXMLDocument document = TXMLDocument::Create();
-    document->Options = platform::xml::doNodeAutoCreate | platform::xml::doNodeAutoIndent |
-                        platform::xml::doNamespaceDecl;
+    IXMLDocument document = NewReaderDocument();
     document->LoadFromFile(kFixture);
     return document;
-}
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
 }
 
 // The CST of the first ICMS group that holds one, as the supplier import finds it.
@@ -197,11 +188,7 @@ TEST(NFe400, RootMustBeNfeProcOfTheNfeNamespace)
 
 TEST(NFe400, EachClassHasTheMembersOfItsTable)
 {
-    struct Case {
-        const platform::xml::ClassInfo* info;
-        std::size_t members;
-    };
-    const Case cases[] = {
+    const MemberCount cases[] = {
         {&TXMLTNfeProc::Info, 3},
         {&TXMLTNFe::Info, 3},
         {&TXMLInfNFe::Info, 18},
@@ -320,8 +307,7 @@ TEST(NFe400, EachClassHasTheMembersOfItsTable)
         {&TXMLInfProt::Info, 9},
     };
     EXPECT_EQ(std::size(cases), 116u);
-    for (const auto& c : cases)
-        EXPECT_EQ(c.info->memberCount, c.members) << c.info->name;
+    ExpectMemberCounts(cases);
 }
 
 }
