@@ -95,6 +95,8 @@ public:
     std::string EditMask;
 
     bool IsMasked() const { return !ActiveMask().empty(); }
+    // The mask in force: the edit's own, or for a data-aware edit its field's.
+    std::string MaskInForce() const { return ActiveMask(); }
     // What the box shows; without a mask the same as Text.
     std::string EditText() const;
     // The program's write: a value, with or without the mask's literals.

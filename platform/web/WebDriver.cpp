@@ -3,6 +3,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/text/EditMask.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -25,6 +26,30 @@ using nlohmann::json;
 using namespace platform::ui;
 
 namespace {
+
+// The page sends the whole box, mask text included ("12/0_/____"): what the
+// user typed is what the mask takes of it, blanks and out-of-place literals left out.
+std::string TypedThroughMask(const text::EditMask& mask, const std::string& shown)
+{
+    std::string edit = mask.BlankText();
+    std::string typed;
+    for (std::size_t i = 0; i < shown.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(shown[i]);
+        if (lead >= 0xF0) length = 4;
+        else if (lead >= 0xE0) length = 3;
+        else if (lead >= 0xC0) length = 2;
+        const std::string c = shown.substr(i, length);
+        i += length;
+        if (c == " " || c == std::string(1, mask.Blank()))
+            continue;
+        if (auto next = mask.Type(edit, c)) {
+            edit = *next;
+            typed += c;
+        }
+    }
+    return typed;
+}
 
 const char* const stopped_text = "The user interface stopped";
 
@@ -187,13 +212,15 @@ public:
     json Edit(const CustomEdit& e, const char* kind)
     {
         json out = Base(e, kind);
-        out["text"] = e.PasswordChar ? std::string() : e.Text();
+        const auto* masked = dynamic_cast<const CustomMaskEdit*>(&e);
+        const std::string shown = masked && masked->IsMasked() ? masked->EditText() : e.Text();
+        out["text"] = e.PasswordChar ? std::string() : shown;
         out["password"] = e.PasswordChar != 0;
         out["readOnly"] = e.ReadOnly;
         out["maxLength"] = e.MaxLength;
         out["borderless"] = e.BorderStyle == BorderStyle::None;
-        if (const auto* mask = dynamic_cast<const CustomMaskEdit*>(&e))
-            out["mask"] = mask->EditMask;
+        if (masked)
+            out["mask"] = masked->MaskInForce();
         if (const auto* num = dynamic_cast<const NumEdit*>(&e))
             out["textAlign"] = TextAlignName(num->Alignment);
         return out;
@@ -762,6 +789,8 @@ void WebDriver::Apply(const std::string& text)
         const std::string value = string("text");
         if (auto* combo = dynamic_cast<CustomComboBox*>(target))
             combo->set_text(value);
+        else if (auto* masked = dynamic_cast<CustomMaskEdit*>(target); masked && masked->IsMasked())
+            masked->set_text(TypedThroughMask(text::EditMask(masked->MaskInForce()), value));
         else
             As<CustomEdit>(target, "a text entry").set_text(value);
     } else if (type == "key") {

@@ -291,6 +291,14 @@ TEST_F(WebDriverTest, ActionsRunAsTheUsersGesturesAndReturnTheNewState)
         EXPECT_EQ(Named(s, "E_Cliente")["text"], "Frigo");
         EXPECT_EQ(Named(s, "E_Cliente")["focused"], true);
         s = b.Act({{"type", "key"}, {"id", id("E_Cliente")}, {"key", VK_F5}});
+        // The box holds the mask text; what the user leaves in it is typed through the mask.
+        EXPECT_EQ(Named(s, "E_Cep")["text"], "_____-___");
+        s = b.Act({{"type", "set_text"}, {"id", id("E_Cep")}, {"text", "8801_-___0"}});
+        EXPECT_EQ(Named(s, "E_Cep")["text"], "88010-___");
+        EXPECT_EQ(f->Cep->Text(), "88010-   ");
+        s = b.Act({{"type", "set_text"}, {"id", id("E_Cep")}, {"text", "88010-12_3"}});
+        EXPECT_EQ(Named(s, "E_Cep")["text"], "88010-123");
+        EXPECT_EQ(f->Cep->Text(), "88010-123");
         s = b.Act({{"type", "check"}, {"id", id("C_Urgente")}, {"checked", true}});
         EXPECT_EQ(Named(s, "C_Urgente")["checked"], true);
         s = b.Act({{"type", "select_item"}, {"id", id("R_Tipo")}, {"index", 1}});
