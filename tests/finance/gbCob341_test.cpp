@@ -2,6 +2,7 @@
 #include "finance/gbCob653.h"
 
 #include "tests/finance/Cnab_testing.h"
+#include "tests/finance/TituloSupport.h"
 
 #include "platform/text/DateTime.h"
 
@@ -16,32 +17,16 @@ namespace {
 
 TgbTitulo Titulo(const std::string& banco)
 {
-    TgbTitulo t;
+    TgbTitulo t = TituloPadrao();
     TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     conta.Banco.SetCodigo(banco);
     conta.CodigoAgencia = "1234";
     conta.NumeroConta = "56789";
     conta.DigitoConta = "0";
-    t.Cedente.TipoInscricao = tiPessoaJuridica;
-    t.Cedente.NumeroCPFCGC = "12345678000195";
-    t.Cedente.Nome = "Frigorífico Talvo Ltda";
     t.SeuNumero = "NF123-1";
     t.NossoNumero = "12345678";
     t.Carteira = "109";
     t.NumeroDocumento = "NF123";
-    t.DataVencimento = EncodeDate(2024, 1, 10);
-    t.DataDocumento = EncodeDate(2024, 1, 2);
-    t.ValorDocumento = Currency::FromScaled(12345600);
-    t.EspecieDocumento = edDuplicataMercantil;
-    t.Sacado.NumeroCPFCGC = "12345678909";
-    t.Sacado.Nome = "João da Silva";
-    t.Sacado.Endereco.Rua = "Rua das Flores";
-    t.Sacado.Endereco.Numero = "100";
-    t.Sacado.Endereco.Complemento = "ap 2";
-    t.Sacado.Endereco.Bairro = "Centro";
-    t.Sacado.Endereco.CEP = "01310100";
-    t.Sacado.Endereco.Cidade = "São Paulo";
-    t.Sacado.Endereco.Estado = "SP";
     return t;
 }
 
