@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/EditMask.h"
 #include "platform/text/NumberFormat.h"
 
 #include <limits>
@@ -198,6 +199,9 @@ std::string Field::FormattedText(const std::string& format) const
 std::string Field::DisplayText() const
 {
     if (OnGetText) return OnGetText(const_cast<Field&>(*this), true);
+    // A string field shows its value laid into its input mask, a Null one too.
+    if (IsString() && DisplayFormat.empty() && !EditMask.empty())
+        return text::FormatMaskText(EditMask, AsString());
     return FormattedText(DisplayFormat);
 }
 

@@ -67,7 +67,8 @@ public:
     // Written since the current edit or insert began.
     bool Modified() const;
 
-    // Text for showing (OnGetText, else DisplayFormat) and for editing (OnGetText, else EditFormat).
+    // Text for showing (OnGetText, else DisplayFormat, else a string laid into EditMask)
+    // and for editing (OnGetText, else EditFormat).
     std::string DisplayText() const;
     std::string Text() const;
     // Through OnSetText when set, else as AsString.
