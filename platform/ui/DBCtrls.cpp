@@ -230,4 +230,128 @@ void DBComboBox::UserChanged()
     DataLink.Field()->SetAsString(text_);
 }
 
+DBLookupComboBox::DBLookupComboBox(Component* AOwner, std::string AName, Control* AParent)
+    : CustomComboBox(AOwner, std::move(AName), AParent), DataLink([this] {
+          if (db::Field* field = DataLink.Field())
+              key_ = field->AsVariant();
+          else if (DataLink.DataSource())
+              key_ = text::Variant::Null();
+          ShowKey();
+      })
+{
+    Style = ComboStyle::DropDownList;
+}
+
+DBLookupComboBox::~DBLookupComboBox()
+{
+    if (list_source_)
+        list_source_->RemoveListener(list_listener_);
+}
+
+void DBLookupComboBox::SetListSource(db::DataSource* source)
+{
+    if (source == list_source_)
+        return;
+    if (list_source_)
+        list_source_->RemoveListener(list_listener_);
+    list_source_ = source;
+    list_listener_ = 0;
+    if (list_source_)
+        list_listener_ = list_source_->AddListener([this](db::DataEvent event, db::Field*) {
+            if (event == db::DataEvent::ActiveChanged || event == db::DataEvent::DataSetChanged)
+                LoadItems();
+        });
+    LoadItems();
+}
+
+void DBLookupComboBox::SetKeyField(std::string name)
+{
+    key_field_ = std::move(name);
+    LoadItems();
+}
+
+void DBLookupComboBox::SetListField(std::string names)
+{
+    list_field_ = std::move(names);
+    LoadItems();
+}
+
+void DBLookupComboBox::LoadItems()
+{
+    db::Dataset* list = list_source_ ? list_source_->DataSet() : nullptr;
+    // A list row being edited keeps the items until it is posted or cancelled.
+    if (loading_ || (list && list->Active() && list->State() != db::DatasetState::Browse))
+        return;
+    Items.clear();
+    keys_.clear();
+    const std::string shown = list_field_.substr(0, list_field_.find(';'));
+    if (list && list->Active() && !key_field_.empty() && !shown.empty()) {
+        db::Field& key = list->FieldByName(key_field_);
+        db::Field& text = list->FieldByName(shown);
+        loading_ = true;
+        const db::Bookmark place = list->GetBookmark();
+        list->DisableControls();
+        try {
+            for (list->First(); !list->Eof(); list->Next()) {
+                Items.push_back(text.DisplayText());
+                keys_.push_back(key.AsVariant());
+            }
+            if (list->BookmarkValid(place))
+                list->GotoBookmark(place);
+        } catch (...) {
+            list->EnableControls();
+            loading_ = false;
+            throw;
+        }
+        list->EnableControls();
+        loading_ = false;
+    }
+    ShowKey();
+}
+
+void DBLookupComboBox::ShowKey()
+{
+    item_index_ = -1;
+    if (!key_.IsNull())
+        for (size_t i = 0; i < keys_.size() && item_index_ < 0; ++i)
+            if (keys_[i] == key_)
+                item_index_ = static_cast<int>(i);
+    text_ = item_index_ >= 0 ? Items[item_index_] : std::string();
+}
+
+text::Variant DBLookupComboBox::KeyValue() const
+{
+    return key_;
+}
+
+void DBLookupComboBox::SetKeyValue(const text::Variant& key)
+{
+    key_ = key;
+    ShowKey();
+}
+
+void DBLookupComboBox::UserChanged()
+{
+    try {
+        if (item_index_ < 0)
+            throw EInvalidOperation("Control " + Name() + " has no item \"" + text_ + "\"");
+        const text::Variant chosen = keys_[item_index_];
+        if (DataLink.DataSource()) {
+            DataLink.BeginEdit(*this, ReadOnly);
+            DataLink.Field()->SetAsVariant(chosen);
+        } else {
+            SetKeyValue(chosen);
+        }
+    } catch (...) {
+        ShowKey();
+        throw;
+    }
+}
+
+void DBLookupComboBox::Describe(PropertyList& out) const
+{
+    CustomComboBox::Describe(out);
+    out.emplace_back("KeyValue", key_.IsNull() ? std::string() : key_.AsString());
+}
+
 }

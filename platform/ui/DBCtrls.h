@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/text/Variant.h"
 #include "platform/ui/StdCtrls.h"
+
+#include <vector>
 
 namespace platform::db {
 class DataSource;
@@ -115,6 +118,48 @@ public:
 
 protected:
     void UserChanged() override;
+};
+
+// The rows of ListSource as a drop-down list: each item shows the first of the
+// ListField fields ("NOME;CODIGO"); the user's choice writes its KeyField value
+// into the DataField at once. The box shows the row whose key the field holds,
+// nothing when no row has it. The list source must outlive the control.
+class DBLookupComboBox : public CustomComboBox {
+public:
+    DBLookupComboBox(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    ~DBLookupComboBox() override;
+    FieldDataLink DataLink;
+    void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
+    void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
+
+    db::DataSource* ListSource() const { return list_source_; }
+    void SetListSource(db::DataSource* source);
+    const std::string& KeyField() const { return key_field_; }
+    void SetKeyField(std::string name);
+    const std::string& ListField() const { return list_field_; }
+    void SetListField(std::string names);
+
+    // The field's value when bound to a field, else the last key set or chosen.
+    text::Variant KeyValue() const;
+    // Shows the row of `key` without writing the field.
+    void SetKeyValue(const text::Variant& key);
+
+    void Describe(PropertyList& out) const override;
+
+protected:
+    void UserChanged() override;
+
+private:
+    // Reads the items and their keys from the list rows; the list's cursor stays.
+    void LoadItems();
+    void ShowKey();
+    std::vector<text::Variant> keys_;
+    text::Variant key_ = text::Variant::Null();
+    db::DataSource* list_source_ = nullptr;
+    int list_listener_ = 0;
+    std::string key_field_;
+    std::string list_field_;
+    bool loading_ = false;
 };
 
 }
