@@ -763,18 +763,16 @@ private:
                 out.push_back(Out{")", false, OutKind::Symbol});
                 k = end;
             } else if (end > k) {
-                // An operand without ||: its parentheses may hold chains.
+                // An operand without ||: its parentheses and CASE bodies may hold chains.
                 for (std::size_t j = k; j < end; ++j) {
-                    if (in[j].text == "(") {
-                        const std::size_t close = Matching(in, j);
-                        out.push_back(in[j]);
-                        auto inner = Concatenations(std::vector<Out>(in.begin() + j + 1, in.begin() + close));
-                        out.insert(out.end(), inner.begin(), inner.end());
-                        out.push_back(in[close]);
-                        j = close;
-                    } else {
-                        out.push_back(in[j]);
-                    }
+                    const std::size_t close = GroupEnd(in, j);
+                    out.push_back(in[j]);
+                    if (close == j)
+                        continue;
+                    auto inner = Concatenations(std::vector<Out>(in.begin() + j + 1, in.begin() + close));
+                    out.insert(out.end(), inner.begin(), inner.end());
+                    out.push_back(in[close]);
+                    j = close;
                 }
                 k = end;
             } else {
@@ -813,17 +811,8 @@ private:
         }
         if (o.kind == OutKind::Word) {
             const std::string w = Upper(o.text);
-            if (w == "CASE") {
-                int nest = 0;
-                for (std::size_t j = k; j < in.size(); ++j) {
-                    const std::string u = Upper(in[j].text);
-                    if (u == "CASE")
-                        ++nest;
-                    else if (u == "END" && --nest == 0)
-                        return j + 1;
-                }
-                return in.size();
-            }
+            if (w == "CASE")
+                return GroupEnd(in, k) + 1;
             if (ExpressionKeywords().contains(w) || ClauseKeywords().contains(w) || w == "NULL" ||
                 w == "END" || w == "ASC" || w == "DESC" || w == "LIMIT" || w == "NULLS")
                 return w == "NULL" ? k + 1 : k;
@@ -837,6 +826,26 @@ private:
         if (j < in.size() && Upper(in[j].text) == "OVER" && j + 1 < in.size() && in[j + 1].text == "(")
             j = Matching(in, j + 1) + 1;
         return j;
+    }
+
+    // The index of the ) or END that closes a ( or CASE at k; k itself when in[k] opens neither.
+    static std::size_t GroupEnd(const std::vector<Out>& in, std::size_t k)
+    {
+        if (in[k].text == "(")
+            return Matching(in, k);
+        auto isWord = [&](std::size_t j, const char* word) {
+            return in[j].kind == OutKind::Word && EqualsNoCase(in[j].text, word);
+        };
+        if (!isWord(k, "CASE"))
+            return k;
+        int nest = 0;
+        for (std::size_t j = k; j < in.size(); ++j) {
+            if (isWord(j, "CASE"))
+                ++nest;
+            else if (isWord(j, "END") && --nest == 0)
+                return j;
+        }
+        throw OracleError(ora::kMissingKeyword, "missing keyword");
     }
 
     static std::size_t Matching(const std::vector<Out>& in, std::size_t open)

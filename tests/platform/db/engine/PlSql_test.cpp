@@ -72,6 +72,27 @@ TEST_F(PlSqlBlocks, VariablesLoopsAndOutBinds)
     EXPECT_EQ(binds[1].value.AsString(), "x321-10");
 }
 
+TEST_F(PlSqlBlocks, ConcatenationReadsNullAsEmptyInEveryExpression)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {":R := v_nulo || 'b';", "b"},
+        {":R := CASE WHEN 1 = 1 THEN v_nulo || 'b' END;", "b"},
+        {":R := NVL(v_nulo || 'b', 'x');", "b"},
+        {":R := UPPER(CASE WHEN v_nulo || 'b' = 'b' THEN v_nulo || 'sim' END);", "SIM"},
+        {"IF v_nulo || 'b' = 'b' THEN :R := 'if'; END IF;", "if"},
+        {"WHILE v_nulo || 'b' = 'b' LOOP :R := 'while'; v_nulo := 'x'; END LOOP;", "while"},
+        {"SELECT CASE WHEN CODIGO = 1 THEN v_nulo || 'sel' END INTO :R FROM TALVO.SALDO;", "sel"},
+        {"UPDATE TALVO.SALDO SET OBS = CASE WHEN CODIGO = 1 THEN v_nulo || 'upd' END; "
+         "SELECT OBS INTO :R FROM TALVO.SALDO;",
+         "upd"},
+    };
+    for (const auto& [body, expected] : cases) {
+        Binds binds{{"R", Variant::Null()}};
+        session.ExecuteInOut("DECLARE v_nulo VARCHAR2(10); BEGIN " + body + " END;", binds);
+        EXPECT_EQ(binds[0].value.IsNull() ? "-" : binds[0].value.AsString(), expected) << body;
+    }
+}
+
 TEST_F(PlSqlBlocks, ExceptionHandlers)
 {
     Binds binds{{"R", Variant::Null()}};

@@ -72,6 +72,41 @@ TEST_F(Rewriting, OracleTextRulesHold)
     EXPECT_EQ(Code("SELECT NOPE FROM TALVO_VEN.ITEM"), "ORA-00904");
 }
 
+TEST_F(Rewriting, ConcatenationReadsNullAsEmptyAtEveryDepth)
+{
+    struct Case {
+        std::string sql;
+        std::string expected;  // the first column of each row, "-" for NULL
+    };
+    const std::string item = " FROM TALVO_VEN.ITEM WHERE ID = 1";
+    const Case cases[] = {
+        {"SELECT NULL || 'b' FROM DUAL", "b"},
+        {"SELECT CASE WHEN 1 = 1 THEN NULL || 'b' END FROM DUAL", "b"},
+        {"SELECT CASE WHEN NULL || 'b' = 'b' THEN 'sim' ELSE 'nao' END FROM DUAL", "sim"},
+        {"SELECT CASE 1 WHEN 2 THEN 'x' ELSE NOME || NULL END" + item, "n1"},
+        {"SELECT CASE 'b' WHEN NULL || 'b' THEN 'sim' END FROM DUAL", "sim"},
+        {"SELECT CASE WHEN 1 = 1 THEN CASE WHEN 2 = 2 THEN NULL || 'c' END END FROM DUAL", "c"},
+        {"SELECT CASE WHEN 1 = 1 THEN 'a' END || NULL || CASE WHEN 1 = 1 THEN NULL || 'b' END FROM DUAL", "ab"},
+        {"SELECT UPPER(CASE WHEN 1 = 1 THEN NULL || 'b' END) FROM DUAL", "B"},
+        {"SELECT LENGTH(NULL || 'abc') FROM DUAL", "3"},
+        {"SELECT (SELECT NULL || NOME" + item + ") FROM DUAL", "n1"},
+        {"SELECT (SELECT CASE WHEN ID = 1 THEN NULL || NOME END" + item + ") FROM DUAL", "n1"},
+        {"SELECT DECODE(1, 1, NULL || 'b', 'x') FROM DUAL", "b"},
+        {"SELECT DECODE(NULL || 'b', 'b', 'sim', 'nao') FROM DUAL", "sim"},
+        {"SELECT NVL(NULL || 'b', 'x') FROM DUAL", "b"},
+        {"SELECT NVL(NULL, CASE WHEN 1 = 1 THEN NULL || 'b' END) FROM DUAL", "b"},
+        {"SELECT ID FROM TALVO_VEN.ITEM WHERE NULL || NOME = 'n2'", "2"},
+        {"SELECT ID FROM TALVO_VEN.ITEM WHERE CASE WHEN ID > 3 THEN NULL || NOME END = 'n4'", "4"},
+        {"SELECT ID FROM TALVO_VEN.ITEM WHERE NOME IN (NULL || 'n3', 'n5' || NULL)", "35"},
+        {"SELECT ID FROM TALVO_VEN.ITEM WHERE ID < 4 ORDER BY CASE WHEN ID = 2 THEN NULL || 'a' ELSE 'b' || NULL END, ID",
+         "213"},
+        {"SELECT ID FROM TALVO_VEN.ITEM WHERE ID < 4 ORDER BY NULL || NOME DESC", "321"},
+        {"SELECT NULL || NULL FROM DUAL", "-"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ids(c.sql), c.expected) << c.sql;
+}
+
 TEST_F(Rewriting, TextIntoNumberAndDateColumnsIsConverted)
 {
     session.Execute("INSERT INTO TALVO_VEN.ITEM (ID, DATA) VALUES (:ID, :DATA)", {{"ID", "12"}, {"DATA", "31/01/2024"}});
