@@ -248,23 +248,17 @@ private:
     }
 
     // Whether the value at i_ stands in "column op value" or "value op column" (a condition
-    // or a SET assignment); parts gets the column's name (C, Q.C or S.T.C).
+    // or a SET assignment), is an item of "column [NOT] IN (...)" or a bound of
+    // "column [NOT] BETWEEN low AND high"; parts gets the column's name (C, Q.C or S.T.C).
     bool ComparedColumn(std::vector<const Token*>& parts) const
     {
         const Token* prev = Previous();
         const Token& next = Peek();
-        if (prev && IsComparison(*prev) && EndsCondition(next) && i_ >= 2) {
-            std::size_t k = i_ - 2;
-            if (!IsNamePart(t_[k]))
-                return false;
-            parts.push_back(&t_[k]);
-            while (k >= 2 && t_[k - 1].IsSymbol(".") && IsNamePart(t_[k - 2])) {
-                k -= 2;
-                parts.insert(parts.begin(), &t_[k]);
-            }
-            return k > 0 && StartsCondition(t_[k - 1]);
-        }
-        if (prev && StartsCondition(*prev) && IsComparison(next)) {
+        if (!prev)
+            return false;
+        if (IsComparison(*prev) && EndsCondition(next))
+            return i_ >= 2 && NameEndingAt(i_ - 2, parts);
+        if (StartsCondition(*prev) && IsComparison(next)) {
             std::size_t k = i_ + 2;
             if (!IsNamePart(t_[k]))
                 return false;
@@ -275,7 +269,76 @@ private:
             }
             return EndsCondition(t_[k + 1]);
         }
+        if ((prev->IsSymbol("(") || prev->IsSymbol(",")) && (next.IsSymbol(",") || next.IsSymbol(")"))) {
+            const std::size_t open = OpenParenthesis(i_);
+            return open >= 2 && t_[open - 1].IsWord("IN") && TestedNameEndingAt(open - 2, parts);
+        }
+        if (prev->IsWord("BETWEEN") && next.IsWord("AND"))
+            return i_ >= 2 && TestedNameEndingAt(i_ - 2, parts);
+        if (prev->IsWord("AND") && EndsCondition(next) && i_ >= 2) {
+            // back over the low bound to its BETWEEN
+            for (std::size_t k = i_ - 2; k > 0; --k) {
+                if (t_[k].IsSymbol(")") && (k = OpeningOf(k)) == 0)
+                    return false;
+                if (t_[k].IsWord("BETWEEN"))
+                    return TestedNameEndingAt(k - 1, parts);
+                else if (t_[k].kind == TokenKind::End || (t_[k].kind == TokenKind::Word &&
+                                                          ExpressionKeywords().contains(Upper(t_[k].text))))
+                    return false;
+            }
+        }
         return false;
+    }
+
+    // Whether the column name C, Q.C or S.T.C ends at token last and a condition starts before it.
+    bool NameEndingAt(std::size_t last, std::vector<const Token*>& parts) const
+    {
+        std::size_t k = last;
+        if (!IsNamePart(t_[k]))
+            return false;
+        parts.push_back(&t_[k]);
+        while (k >= 2 && t_[k - 1].IsSymbol(".") && IsNamePart(t_[k - 2])) {
+            k -= 2;
+            parts.insert(parts.begin(), &t_[k]);
+        }
+        return k > 0 && StartsCondition(t_[k - 1]);
+    }
+
+    // The same before IN or BETWEEN, where NOT may follow the name.
+    bool TestedNameEndingAt(std::size_t last, std::vector<const Token*>& parts) const
+    {
+        if (t_[last].IsWord("NOT")) {
+            if (last == 0)
+                return false;
+            --last;
+        }
+        return NameEndingAt(last, parts);
+    }
+
+    // The ( that encloses token k; 0 when none does.
+    std::size_t OpenParenthesis(std::size_t k) const
+    {
+        while (k > 0) {
+            --k;
+            if (t_[k].IsSymbol(")"))
+                k = OpeningOf(k);
+            else if (t_[k].IsSymbol("("))
+                return k;
+        }
+        return 0;
+    }
+
+    // The ( that matches the ) at close; 0 when none does.
+    std::size_t OpeningOf(std::size_t close) const
+    {
+        int nest = 0;
+        for (std::size_t k = close + 1; k > 0; --k) {
+            if (t_[k - 1].IsSymbol(")"))
+                ++nest;
+            else if (t_[k - 1].IsSymbol("(") && --nest == 0)
+                return k - 1;
+        }
+        return 0;
     }
 
     // The kind of the column a name (C, Q.C or S.T.C) refers to, searching the query

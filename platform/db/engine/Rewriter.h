@@ -50,7 +50,7 @@ std::string RowsModuleName(const std::string& routine);
 //  - TABLE(S.PKG.F(...)) over a routine that returns rows reads its rows;
 //  - FOR UPDATE [OF ...] [NOWAIT] and LOCK TABLE ... IN ... MODE [NOWAIT] set the lock flags;
 //  - a text literal or bind compared with (or assigned to) a NUMBER or DATE column that
-//    columns resolves is converted as Oracle does (ora_number_in / ora_date_in), and so is
+//    columns resolves, or standing in its IN list or as a BETWEEN bound, is converted as Oracle does (ora_number_in / ora_date_in), and so is
 //    one that is an operand of + - * /.
 // isRoutine tells whether a qualified name (in capitals) is a registered routine.
 // Unsupported constructs raise OracleError naming them.
