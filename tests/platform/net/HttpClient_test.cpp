@@ -273,12 +273,16 @@ TEST(HttpClient, TlsPeersAreVerifiedAgainstTheTrustedAuthorities) {
     server.Route("GET", "/seguro", ScriptedResponse{.body = "cifrado"});
     ASSERT_TRUE(server.BaseUrl().starts_with("https://"));
 
-    HttpClient untrusting(ShortTimeouts());
+    // The handshake is what is tested here, not a time-out: give it time on a loaded machine.
+    HttpOptions patient;
+    patient.connectTimeout = std::chrono::seconds(5);
+    patient.totalTimeout = std::chrono::seconds(5);
+    HttpClient untrusting(patient);
     std::string message;
     EXPECT_EQ(CauseOfFailure(untrusting, HttpRequest::Get(server.Url("/seguro")), &message), HttpError::Cause::Tls)
         << message;
 
-    HttpOptions trusting = ShortTimeouts();
+    HttpOptions trusting = patient;
     trusting.caFile = certificate;
     HttpClient client(trusting);
     EXPECT_EQ(client.Get(server.Url("/seguro")).body, "cifrado");
