@@ -1,35 +1,23 @@
 #include "finance/gbBoleto021.h"
 
-#include "platform/text/DateTime.h"
+#include "tests/finance/BoletoSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace gbCobranca;
+using boleto_testing::TituloModelo;
 using gbBoleto021::TBoleto021;
 using platform::report::Px;
-using platform::text::EncodeDate;
 
 namespace {
 
 TgbTitulo Titulo021()
 {
-    TgbTitulo t;
-    TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo("021");
-    conta.CodigoAgencia = "1172";
-    conta.NumeroConta = "0403005";
-    conta.DigitoConta = "2";
-    t.Cedente.Nome = "Frigorífico Modelo Ltda";
-    t.Cedente.CodigoCedente = "1234567";
+    TgbTitulo t = TituloModelo("021");
+    t.Cedente.ContaBancaria.DigitoConta = "2";
     t.Cedente.EnderecoCedente = "Rua A, 1 - Cuiabá";
-    t.Sacado.Nome = "Açougue São José";
     t.Carteira = "11";
-    t.NossoNumero = "75896452";
-    t.NumeroDocumento = "1234/1";
-    t.DataVencimento = EncodeDate(2011, 2, 5);
-    t.DataDocumento = EncodeDate(2011, 1, 10);
     t.ValorDocumento = Currency::FromScaled(12345000);
-    t.Instrucoes = {"Não receber após o vencimento"};
     return t;
 }
 

@@ -1,15 +1,16 @@
 #include "finance/gbBoleto104.h"
 
+#include "tests/finance/BoletoSupport.h"
+
 #include "platform/text/DateTime.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 
 using namespace gbCobranca;
+using boleto_testing::PdfText;
+using boleto_testing::SemTela;
 using gbBoleto104::TBoleto104;
 using platform::report::Px;
 using platform::text::EncodeDate;
@@ -35,16 +36,6 @@ TgbTitulo Titulo104()
     t.ValorDocumento = Currency::FromScaled(12345000);
     t.Instrucoes = {"Não receber após o vencimento"};
     return t;
-}
-
-std::string PdfText(const std::string& path)
-{
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext -layout '" + path + "' -").c_str(), "r"), pclose);
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        text.append(buffer.data(), n);
-    return text;
 }
 
 }
@@ -108,9 +99,7 @@ TEST(CaixaSlipForm, PdfOfABank104TitleUsesTheCaixaForm)
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta);
     std::vector<std::string> mensagem;
-    struct SemTela : platform::report::ReportUi {
-        void ShowPreview(platform::report::Preview&) override { ADD_FAILURE() << "unexpected preview"; }
-    } semTela;
+    SemTela semTela;
     const std::string texto = PdfText(gbBoleto5::GerarPDF(t, "X", "A", mensagem, pasta.string(), semTela));
     for (const char* parte : {"Recibo do Pagador", "104-0", "xValor", "SAC CAIXA", "Espécie Moeda",
                               "Instruções (Texto de Responsabilidade do Beneficiário)", "1234/123456"})

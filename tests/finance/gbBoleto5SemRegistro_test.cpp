@@ -1,90 +1,44 @@
 #include "finance/gbBoleto5SemRegistro.h"
 
+#include "tests/finance/BoletoSupport.h"
+
 #include "platform/report/Render.h"
 #include "platform/text/ConvertError.h"
-#include "platform/text/DateTime.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include <unistd.h>
 
 using namespace gbCobranca;
+using boleto_testing::TituloModelo;
+using boleto_testing::PdfText;
+using boleto_testing::DecodeInterleaved2of5;
+using boleto_testing::SemTela;
 using gbBoleto5SemRegistro::TBoletoSemRegistro;
 using platform::report::Picture;
 using platform::report::Px;
-using platform::text::EncodeDate;
 
 namespace {
 
 TgbTitulo Titulo399()
 {
-    TgbTitulo t;
-    TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo("399");
-    conta.CodigoAgencia = "1172";
-    conta.NumeroConta = "0403005";
-    conta.DigitoConta = "2";
+    TgbTitulo t = TituloModelo("399");
+    t.Cedente.ContaBancaria.DigitoConta = "2";
     t.CobrancaRegistrada = 0;
     t.DataJuliana = "0365";
-    t.Cedente.Nome = "Frigorífico Modelo Ltda";
     t.Cedente.NumeroCPFCGC = "12345678000195";
-    t.Cedente.CodigoCedente = "1234567";
     t.Cedente.Endereco.Rua = "Rodovia BR 364, km 12";
     t.Cedente.Endereco.Complemento = "Cuiabá - MT";
-    t.Sacado.Nome = "Açougue São José";
     t.Sacado.TipoInscricao = tiPessoaFisica;
     t.Sacado.NumeroCPFCGC = "12345678909";
     t.Carteira = "CNR";
-    t.NossoNumero = "75896452";
-    t.NumeroDocumento = "1234/1";
     t.Parcela = "2/3";
-    t.DataVencimento = EncodeDate(2011, 2, 5);
-    t.DataDocumento = EncodeDate(2011, 1, 10);
     t.ValorDocumento = Currency::FromScaled(29529500);
     t.ValorCobrado = Currency::FromScaled(29529500);
-    t.Instrucoes = {"Não receber após o vencimento"};
     return t;
-}
-
-std::string PdfText(const std::string& path)
-{
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext -layout '" + path + "' -").c_str(), "r"), pclose);
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        text.append(buffer.data(), n);
-    return text;
-}
-
-// Reads interleaved 2 of 5 bars ("n"/"w", bar and space alternately) back to digits.
-std::string DecodeInterleaved2of5(const std::string& bars)
-{
-    static const char* const patterns[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
-                                             "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
-    const auto digit = [&](const std::string& p) {
-        for (int d = 0; d < 10; ++d)
-            if (p == patterns[d])
-                return static_cast<char>('0' + d);
-        return '?';
-    };
-    if (bars.size() < 7 || bars.substr(0, 4) != "nnnn" || bars.substr(bars.size() - 3) != "wnn")
-        return "bad start or stop";
-    std::string digits;
-    for (std::size_t i = 4; i + 10 <= bars.size() - 3; i += 10) {
-        std::string bar, space;
-        for (int k = 0; k < 5; ++k) {
-            bar += bars[i + 2 * k];
-            space += bars[i + 2 * k + 1];
-        }
-        digits += digit(bar);
-        digits += digit(space);
-    }
-    return digits;
 }
 
 // The widths of the dark and light runs of a picture's row between two columns,
@@ -108,10 +62,6 @@ std::vector<int> Runs(const Picture& p, int y, int from, int to)
         runs.pop_back();  // the light margin after the last bar
     return runs;
 }
-
-struct SemTela : platform::report::ReportUi {
-    void ShowPreview(platform::report::Preview&) override { ADD_FAILURE() << "unexpected preview"; }
-};
 
 }
 

@@ -1,93 +1,44 @@
 #include "finance/gbBoleto5.h"
 
+#include "tests/finance/BoletoSupport.h"
+
 #include "platform/os/Files.h"
 #include "platform/print/Port.h"
 #include "platform/text/DateTime.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 
 #include <unistd.h>
 
 using namespace gbCobranca;
-using platform::text::EncodeDate;
+using boleto_testing::TituloModelo;
+using boleto_testing::PdfText;
+using boleto_testing::DecodeInterleaved2of5;
+using boleto_testing::SemTela;
 using platform::text::EncodeDateTime;
 
 namespace {
 
 TgbTitulo Titulo237()
 {
-    TgbTitulo t;
+    TgbTitulo t = TituloModelo("237");
     TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    conta.Banco.SetCodigo("237");
-    conta.CodigoAgencia = "1172";
     conta.DigitoAgencia = "0";
-    conta.NumeroConta = "0403005";
     conta.BancoCorrespondente = "229";
-    t.Cedente.Nome = "Frigorífico Modelo Ltda";
-    t.Cedente.CodigoCedente = "1234567";
     t.Cedente.DigitoCodigoCedente = "8";
-    t.Sacado.Nome = "Açougue São José";
     t.Sacado.TipoInscricao = tiPessoaJuridica;
     t.Sacado.NumeroCPFCGC = "12345678000195";
     t.Sacado.Endereco.CEP = "78000123";
     t.Carteira = "09";
-    t.NossoNumero = "75896452";
-    t.NumeroDocumento = "1234/1";
-    t.DataVencimento = EncodeDate(2011, 2, 5);
-    t.DataDocumento = EncodeDate(2011, 1, 10);
     t.ValorDocumento = Currency::FromScaled(12345000);
-    t.Instrucoes = {"Não receber após o vencimento"};
     t.GeraObsevacaoPadraoVariaveis = 1;
     t.ValorMoraJuros = Currency::FromScaled(15000);
     return t;
 }
 
-// A preview that nobody may open.
-struct SemTela : platform::report::ReportUi {
-    void ShowPreview(platform::report::Preview&) override { ADD_FAILURE() << "unexpected preview"; }
-};
 SemTela semTela;
-
-std::string PdfText(const std::string& path)
-{
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext -layout '" + path + "' -").c_str(), "r"), pclose);
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        text.append(buffer.data(), n);
-    return text;
-}
-
-// Reads interleaved 2 of 5 bars ("n"/"w", bar and space alternately) back to digits.
-std::string DecodeInterleaved2of5(const std::string& bars)
-{
-    static const char* const patterns[10] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
-                                             "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
-    const auto digit = [&](const std::string& p) {
-        for (int d = 0; d < 10; ++d)
-            if (p == patterns[d])
-                return static_cast<char>('0' + d);
-        return '?';
-    };
-    if (bars.size() < 7 || bars.substr(0, 4) != "nnnn" || bars.substr(bars.size() - 3) != "wnn")
-        return "bad start or stop";
-    std::string digits;
-    for (std::size_t i = 4; i + 10 <= bars.size() - 3; i += 10) {
-        std::string bar, space;
-        for (int k = 0; k < 5; ++k) {
-            bar += bars[i + 2 * k];
-            space += bars[i + 2 * k + 1];
-        }
-        digits += digit(bar);
-        digits += digit(space);
-    }
-    return digits;
-}
 
 }
 
