@@ -1,7 +1,7 @@
 #include "CoreFixture.h"
+#include "ProdutoTeste.h"
 
 #include "core/C_FiltroGlobal2.h"
-#include "platform/text/DateTime.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -11,20 +11,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        db->Execute("CREATE TABLE TALVO.PRODUTO_TESTE (CODIGO NUMBER(5), SIGLA VARCHAR2(5), NOME VARCHAR2(40), "
-                    "CADASTRO DATE)");
-        struct Linha {
-            int codigo;
-            const char* sigla;
-            const char* nome;
-            int dia;
-        };
-        for (const Linha& l : {Linha{1, "A", "ALCATRA", 1}, Linha{2, "B'C", "O'BRIEN", 2}, Linha{3, "D", "", 3},
-                               Linha{4, "E", "PICANHA", 4}})
-            db.Insert("TALVO.PRODUTO_TESTE", {{"CODIGO", l.codigo},
-                                              {"SIGLA", l.sigla},
-                                              {"NOME", platform::text::Variant(l.nome)},
-                                              {"CADASTRO", platform::text::EncodeDate(2024, 3, l.dia)}});
+        CriaProdutoTeste(db, "");
         lista.SQL().Add("SELECT CODIGO, SIGLA, NOME, CADASTRO FROM TALVO.PRODUTO_TESTE");
         lista.SQL().Add("/* Clausula WHERE */");
         lista.SQL().Add("/* Clausula ORDER BY */");

@@ -1,9 +1,9 @@
 #include "CoreFixture.h"
+#include "ProdutoTeste.h"
 
 #include "core/C_FiltroGlobal.h"
 #include "core/U_Erro.h"
 #include "platform/db/engine/Error.h"
-#include "platform/text/DateTime.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -20,20 +20,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        db->Execute("CREATE TABLE TALVO.PRODUTO_TESTE (CODIGO NUMBER(5), SIGLA VARCHAR2(5), NOME VARCHAR2(40), "
-                    "CADASTRO DATE)");
-        struct Linha {
-            int codigo;
-            const char* sigla;
-            const char* nome;
-            int dia;
-        };
-        for (const Linha& l : {Linha{1, "A", "ALCATRA", 1}, Linha{2, "B'C", "O'BRIEN", 2}, Linha{3, "D", "COSTELA", 3},
-                               Linha{4, "E", "PICANHA", 4}})
-            db.Insert("TALVO.PRODUTO_TESTE", {{"CODIGO", l.codigo},
-                                              {"SIGLA", l.sigla},
-                                              {"NOME", l.nome},
-                                              {"CADASTRO", platform::text::EncodeDate(2024, 3, l.dia)}});
+        CriaProdutoTeste(db, "COSTELA");
         lista.SQL().Add(kBase);
         lista.ParamByName("MINIMO").SetAsInteger(2);
         lista.Open();
