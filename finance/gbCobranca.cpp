@@ -41,6 +41,8 @@
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -114,7 +116,7 @@ char32_t ProximoCaractere(const std::string& texto, std::size_t& i)
     return valor;
 }
 
-bool LetraOuDigitoAscii(char32_t c)
+constexpr bool LetraOuDigitoAscii(char32_t c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -132,9 +134,15 @@ char32_t Maiuscula(char32_t c)
 // Steps 3 of the fitting: the characters kept, the accented capitals made plain, any other a blank.
 char CaractereAjustado(char32_t c)
 {
-    static const std::string sinais = "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
-    if (c == ' ' || LetraOuDigitoAscii(c) || (c < 0x80 && sinais.find(static_cast<char>(c)) != std::string::npos))
-        return static_cast<char>(c);
+    static constexpr std::string_view sinais = "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
+    static constexpr auto mantidos = [] {
+        std::array<bool, 0x80> tabela{};
+        for (char32_t a = 0; a < 0x80; ++a)
+            tabela[a] = a == ' ' || LetraOuDigitoAscii(a) || sinais.find(static_cast<char>(a)) != sinais.npos;
+        return tabela;
+    }();
+    if (c < 0x80)
+        return mantidos[c] ? static_cast<char>(c) : ' ';
     if (c >= 0xC0 && c <= 0xC4)
         return 'A';
     if (c == 0xC7)
@@ -229,23 +237,17 @@ std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsqu
         ++inicio;
     while (fim > inicio && BrancoOuControle(texto[fim - 1]))
         --fim;
+    if (largura <= 0)
+        return {};
     std::string ajustado;
     ajustado.reserve(fim - inicio);
     for (std::size_t i = inicio; i < fim;)
         ajustado += CaractereAjustado(Maiuscula(ProximoCaractere(texto, i)));
-    if (largura <= 0)
-        return {};
     const auto w = static_cast<std::size_t>(largura);
-    std::string resultado;
-    if (ajustado.size() >= w)
-        resultado = alinharEsquerda ? ajustado.substr(0, w) : ajustado.substr(ajustado.size() - w);
-    else if (alinharEsquerda)
-        resultado = ajustado + std::string(w - ajustado.size(), preenchimento);
-    else
-        resultado = std::string(w - ajustado.size(), preenchimento) + ajustado;
-    for (char& c : resultado)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
+    const std::size_t n = std::min(ajustado.size(), w);
+    std::string resultado(w, static_cast<char>(Maiuscula(static_cast<unsigned char>(preenchimento))));
+    std::copy_n(ajustado.begin() + (alinharEsquerda ? 0 : ajustado.size() - n), n,
+                resultado.begin() + (alinharEsquerda ? 0 : w - n));
     return resultado;
 }
 
@@ -338,7 +340,9 @@ int ValorDigito(char c)
     return c - '0';
 }
 
-std::string DVModulo10(const std::string& numero)
+namespace {
+
+int DigitoModulo10(std::string_view numero)
 {
     int soma = 0;
     int peso = 2;
@@ -348,12 +352,10 @@ std::string DVModulo10(const std::string& numero)
         peso = peso == 2 ? 1 : 2;
     }
     const int digito = 10 - soma % 10;
-    return std::to_string(digito == 10 ? 0 : digito);
+    return digito == 10 ? 0 : digito;
 }
 
-namespace {
-
-int RestoModulo11(const std::string& numero, int pesoMaximo)
+int RestoModulo11(std::string_view numero, int pesoMaximo)
 {
     int soma = 0;
     int peso = 2;
@@ -364,6 +366,20 @@ int RestoModulo11(const std::string& numero, int pesoMaximo)
     return soma % 11;
 }
 
+// The value in decimal with zeros on the left to the width; the value fits the width.
+void EscreverDigitos(std::string& destino, long long valor, std::size_t largura)
+{
+    const std::size_t fim = destino.size() + largura;
+    destino.resize(fim, '0');
+    for (std::size_t i = fim; valor > 0; valor /= 10)
+        destino[--i] = static_cast<char>('0' + valor % 10);
+}
+
+}
+
+std::string DVModulo10(const std::string& numero)
+{
+    return std::to_string(DigitoModulo10(numero));
 }
 
 std::string DVModulo11(const std::string& numero, int pesoMaximo, bool restoDireto)
@@ -415,7 +431,9 @@ std::string FatorVencimento(DateTime data)
     // After 9999 (21/02/2025) the factor starts again at 1000 and runs through 9999.
     const auto n = static_cast<long long>(dias);
     const long long fator = n <= 9999 ? n : (n - 10000) % 9000 + 1000;
-    return AjustarZeros(std::to_string(fator), 4);
+    std::string texto;
+    EscreverDigitos(texto, fator, 4);
+    return texto;
 }
 
 // ---- data model
@@ -546,7 +564,6 @@ TgbCobCodBar TgbTitulo::CodigoBarra()
     const std::int64_t centavos = (ValorDocumento.Scaled() + escala / 2) / escala;
     if (ValorDocumento.Scaled() < 0 || centavos > 9999999999LL)
         throw std::runtime_error("O valor do documento deve ficar entre 0,00 e 99.999.999,99 para caber no código de barras");
-    const std::string valor = AjustarZeros(std::to_string(centavos), 10);
 
     const std::string campoLivre = regra.GetCampoLivreCodigoBarra(*this);
     if (campoLivre.size() != 25)
@@ -555,13 +572,14 @@ TgbCobCodBar TgbTitulo::CodigoBarra()
                                  "\"");
     ChaveASBACE = codigo == "021" ? campoLivre : std::string();
 
-    const std::string semDigito = CodigoExibido(codigo) + "9" + fator + valor + campoLivre;
-    std::string digito = DVModulo11(semDigito, 9);
-    if (digito == "0")
-        digito = "1";
-
     TgbCobCodBar resultado;
-    resultado.Codigo = semDigito.substr(0, 4) + digito + semDigito.substr(4);
+    std::string& barras = resultado.Codigo;
+    barras.reserve(44);
+    barras.append(CodigoExibido(codigo)).append("9").append(fator);
+    EscreverDigitos(barras, centavos, 10);
+    barras.append(campoLivre);
+    const int resto = RestoModulo11(barras, 9);
+    barras.insert(barras.begin() + 4, resto <= 1 ? '1' : static_cast<char>('0' + 11 - resto));
     return resultado;
 }
 
@@ -570,18 +588,18 @@ std::string TgbCobCodBar::LinhaDigitavel() const
     if (Codigo.size() != 44)
         throw std::runtime_error("O código de barras tem " + std::to_string(Codigo.size()) +
                                  " caracteres em vez de 44: \"" + Codigo + "\"");
-    const std::string campo1 = Codigo.substr(0, 4) + Codigo.substr(19, 5);
-    const std::string campo2 = Codigo.substr(24, 10);
-    const std::string campo3 = Codigo.substr(34, 10);
-    const std::string d1 = campo1 + DVModulo10(campo1);
-    const std::string d2 = campo2 + DVModulo10(campo2);
-    const std::string d3 = campo3 + DVModulo10(campo3);
+    const std::string_view codigo = Codigo;
+    char campo1[9];
+    codigo.copy(campo1, 4, 0);
+    codigo.copy(campo1 + 4, 5, 19);
+    const auto digito = [](std::string_view campo) { return static_cast<char>('0' + DigitoModulo10(campo)); };
     std::string linha;
     linha.reserve(54);
-    linha.append(d1, 0, 5).append(".").append(d1, 5, 5).append(" ");
-    linha.append(d2, 0, 5).append(".").append(d2, 5, 6).append(" ");
-    linha.append(d3, 0, 5).append(".").append(d3, 5, 6).append(" ");
-    linha.append(Codigo, 4, 1).append(" ").append(Codigo, 5, 14);
+    linha.append(campo1, 5).append(".").append(campo1 + 5, 4).append(1, digito({campo1, 9})).append(" ");
+    for (std::size_t campo = 24; campo < 44; campo += 10)
+        linha.append(codigo.substr(campo, 5)).append(".").append(codigo.substr(campo + 5, 5))
+            .append(1, digito(codigo.substr(campo, 10))).append(" ");
+    linha.append(codigo.substr(4, 1)).append(" ").append(codigo.substr(5, 14));
     return linha;
 }
 
