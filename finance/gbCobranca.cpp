@@ -240,7 +240,6 @@ std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsqu
     if (largura <= 0)
         return {};
     std::string ajustado;
-    ajustado.reserve(fim - inicio);
     for (std::size_t i = inicio; i < fim;)
         ajustado += CaractereAjustado(Maiuscula(ProximoCaractere(texto, i)));
     const auto w = static_cast<std::size_t>(largura);

@@ -90,10 +90,11 @@ TgbTitulo Titulo(const std::string& banco)
 
 }
 
-int main()
+// An argument gives another number of titles, for a run under a profiler.
+int main(int argc, char** argv)
 {
     using Clock = std::chrono::steady_clock;
-    constexpr std::size_t kTitulos = 1000000;
+    const std::size_t kTitulos = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
     std::vector<TgbTitulo> titulos;
     for (const Banco& banco : kBancos)
         titulos.push_back(Titulo(banco.codigo));
