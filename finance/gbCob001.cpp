@@ -21,11 +21,11 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11(NossoNumero(t), 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     if (Convenio7(t))
-        return Juntar({"000000", NossoNumero(t), AjustarZeros(t.Carteira, 2)});
-    return Juntar({NossoNumero(t), AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4),
+        return TgbCampoLivre({"000000", NossoNumero(t), AjustarZeros(t.Carteira, 2)});
+    return TgbCampoLivre({NossoNumero(t), AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4),
         AjustarZeros(t.Cedente.CodigoCedente, 8), AjustarZeros(t.Carteira, 2)});
 }
 

@@ -11,10 +11,10 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11(AjustarZeros(t.NossoNumero, 7), 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    return Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.NumeroConta, 7),
+    return TgbCampoLivre({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.NumeroConta, 7),
         AjustarZeros(conta.DigitoConta, 1), AjustarZeros(t.NossoNumero, 7),
         AjustarZeros(CalcularDigitoNossoNumero(t), 1), AjustarZeros(t.Carteira, 2), "000"});
 }

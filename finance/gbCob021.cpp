@@ -13,12 +13,12 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return Juntar({d1, DVModulo11(nosso + d1, 10)});
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     const std::string chave = Juntar({AjustarZeros(t.NossoNumero, 8),
         AjustarZeros(Inicio(conta.NumeroConta + conta.DigitoConta, 11), 11), "4", "021"});
-    return Juntar({chave, DigitosChaveAsbace(chave)});
+    return TgbCampoLivre({chave, DigitosChaveAsbace(chave)});
 }
 
 void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,

@@ -16,11 +16,11 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11(AjustarZeros(t.NossoNumero, NossoNumeroLongo(t) ? 12 : 7), 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const std::string nosso =
         NossoNumeroLongo(t) ? AjustarZeros(t.NossoNumero, 12) : Juntar({"00000", AjustarZeros(t.NossoNumero, 7)});
-    return Juntar({"9", AjustarZeros(t.Cedente.CodigoCedente, 7), nosso, CalcularDigitoNossoNumero(t), "0",
+    return TgbCampoLivre({"9", AjustarZeros(t.Cedente.CodigoCedente, 7), nosso, CalcularDigitoNossoNumero(t), "0",
         AjustarZeros(t.Carteira, 3)});
 }
 

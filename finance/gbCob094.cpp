@@ -11,9 +11,9 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11ComP(AjustarZeros(t.Carteira, 2) + AjustarZeros(t.NossoNumero, 10));
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    return Juntar(
+    return TgbCampoLivre(
         {AjustarZeros(t.Cedente.CodigoCedente, 12), AjustarZeros(t.NossoNumero, 10), AjustarZeros(t.Carteira, 2), "3"});
 }
 

@@ -16,7 +16,7 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11(AjustarZeros(t.NossoNumero, 17), 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const std::string nosso = AjustarZeros(t.NossoNumero, 17);
     const std::string cedente = t.Cedente.Cedente7posicoes
@@ -24,7 +24,7 @@ std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
         : AjustarZeros(t.Cedente.CodigoCedente, 6) + AjustarZeros(t.Cedente.DigitoCodigoCedente, 1);
     const std::string campo = Juntar(
         {cedente, nosso.substr(2, 3), nosso.substr(0, 1), nosso.substr(5, 3), nosso.substr(1, 1), nosso.substr(8, 9)});
-    return Juntar({campo, DVModulo11(campo, 9)});
+    return TgbCampoLivre({campo, DVModulo11(campo, 9)});
 }
 
 std::string Especie(TEspecieDocumento especie)

@@ -10,9 +10,9 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
         AjustarZeros(t.NossoNumero, 10));
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    return Juntar({AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4), AjustarZeros(t.Carteira, 3),
+    return TgbCampoLivre({AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4), AjustarZeros(t.Carteira, 3),
         AjustarZeros(t.Cedente.CodigoConvenio, 7), AjustarZeros(t.NossoNumero, 10), CalcularDigitoNossoNumero(t)});
 }
 

@@ -45,16 +45,16 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11ComP(carteira + AjustarZeros(t.NossoNumero, 11));
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     const std::string correspondente = Correspondente(t);
     const std::string inicio = Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(t.Carteira, 2)});
     if (correspondente == "229" || correspondente == "707")
-        return Juntar({inicio, AjustarZeros(t.NossoNumero, 11), AjustarZeros(t.Cedente.CodigoCedente, 7), "0"});
+        return TgbCampoLivre({inicio, AjustarZeros(t.NossoNumero, 11), AjustarZeros(t.Cedente.CodigoCedente, 7), "0"});
     if (correspondente == "422")
-        return Juntar({inicio, NossoNumero422(t), AjustarZeros(conta.NumeroConta, 7), "0"});
-    return Juntar({inicio, AjustarZeros(t.NossoNumero, 11), AjustarZeros(conta.NumeroConta, 7), "0"});
+        return TgbCampoLivre({inicio, NossoNumero422(t), AjustarZeros(conta.NumeroConta, 7), "0"});
+    return TgbCampoLivre({inicio, AjustarZeros(t.NossoNumero, 11), AjustarZeros(conta.NumeroConta, 7), "0"});
 }
 
 void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,

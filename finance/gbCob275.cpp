@@ -13,10 +13,10 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
 
 namespace {
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    return Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.NumeroConta, 7),
+    return TgbCampoLivre({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.NumeroConta, 7),
         AjustarZeros(conta.DigitoConta, 1), AjustarZeros(t.NossoNumero, 13)});
 }
 

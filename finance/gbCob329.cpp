@@ -9,10 +9,10 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11ComP(AjustarZeros(t.Carteira, 2) + AjustarZeros(t.NossoNumero, 11));
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    return Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(t.Carteira, 2), AjustarZeros(t.NossoNumero, 11),
+    return TgbCampoLivre({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(t.Carteira, 2), AjustarZeros(t.NossoNumero, 11),
         AjustarZeros(conta.NumeroConta, 7), "0"});
 }
 

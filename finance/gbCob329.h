@@ -8,6 +8,6 @@ extern const gbCobranca::TgbBancoRegra TgbBanco329;
 
 // The check digit and free field of banks 329 and 457.
 std::string CalcularDigitoNossoNumero(const gbCobranca::TgbTitulo& ATitulo);
-std::string GetCampoLivreCodigoBarra(const gbCobranca::TgbTitulo& ATitulo);
+gbCobranca::TgbCampoLivre GetCampoLivreCodigoBarra(const gbCobranca::TgbTitulo& ATitulo);
 
 }

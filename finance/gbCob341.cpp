@@ -27,10 +27,10 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo10(AgenciaConta(t) + CarteiraNossoNumero(t));
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const std::string agenciaConta = AgenciaConta(t);
-    return Juntar(
+    return TgbCampoLivre(
         {CarteiraNossoNumero(t), CalcularDigitoNossoNumero(t), agenciaConta, DVModulo10(agenciaConta), "000"});
 }
 

@@ -22,9 +22,9 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11(AjustarZeros(t.Carteira, 2) + AjustarZeros(t.NossoNumero, 6), 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    return Juntar({AgenciaCedente(t), Digitao(t), AjustarZeros(t.NossoNumero, 13)});
+    return TgbCampoLivre({AgenciaCedente(t), Digitao(t), AjustarZeros(t.NossoNumero, 13)});
 }
 
 std::string Especie(TEspecieDocumento especie)

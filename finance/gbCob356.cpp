@@ -16,10 +16,10 @@ std::string Digitao(const TgbTitulo& t, int larguraNossoNumero)
         AjustarZeros(conta.NumeroConta, 7));
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    return Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.NumeroConta, 7), Digitao(t, 13),
+    return TgbCampoLivre({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.NumeroConta, 7), Digitao(t, 13),
         AjustarZeros(t.NossoNumero, 13)});
 }
 

@@ -19,16 +19,16 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11(t.NossoNumero, 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     if (t.CobrancaRegistrada != 0) {
         const std::string nosso = AjustarZeros(t.NossoNumero, 10);
-        return Juntar({nosso, DVModulo11(nosso, 7), AjustarZeros(conta.CodigoAgencia, 4),
+        return TgbCampoLivre({nosso, DVModulo11(nosso, 7), AjustarZeros(conta.CodigoAgencia, 4),
             AjustarZeros(conta.NumeroConta, Conta637(conta) ? 6 : 5), conta.DigitoConta, "001"});
     }
     const int semFinal = Tamanho(t.NossoNumero) - 3;
-    return Juntar({AjustarZeros(t.Cedente.CodigoCedente, 7), AjustarZeros(Inicio(t.NossoNumero, semFinal), 13),
+    return TgbCampoLivre({AjustarZeros(t.Cedente.CodigoCedente, 7), AjustarZeros(Inicio(t.NossoNumero, semFinal), 13),
         AjustarZeros(t.DataJuliana, 4), "2"});
 }
 

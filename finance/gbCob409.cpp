@@ -29,11 +29,11 @@ std::string Vencimento(const TgbTitulo& t)
         AjustarZeros(std::to_string(dia), 2)});
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     const std::string nosso = NossoNumeroComDigito(t);
-    return Juntar({"04", Vencimento(t), AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.DigitoAgencia, 1),
+    return TgbCampoLivre({"04", Vencimento(t), AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.DigitoAgencia, 1),
         nosso, DVModulo11("1" + nosso, 9)});
 }
 

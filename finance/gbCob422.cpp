@@ -11,10 +11,10 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11Alternativo(AjustarZeros(t.NossoNumero, 8), 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    return Juntar({"7", AjustarZeros(conta.CodigoAgencia, 5), AjustarZeros(conta.NumeroConta, 8),
+    return TgbCampoLivre({"7", AjustarZeros(conta.CodigoAgencia, 5), AjustarZeros(conta.NumeroConta, 8),
         AjustarZeros(t.Cedente.DigitoCodigoCedente, 1), AjustarZeros(t.NossoNumero, 8),
         AjustarZeros(CalcularDigitoNossoNumero(t), 1), "2"});
 }

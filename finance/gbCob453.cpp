@@ -20,10 +20,10 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return std::to_string(resto == 0 ? 0 : 10 - resto);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    return Juntar({"0", AjustarZeros(conta.CodigoAgencia, 3), Contrato(conta), AjustarZeros(t.NossoNumero, 7),
+    return TgbCampoLivre({"0", AjustarZeros(conta.CodigoAgencia, 3), Contrato(conta), AjustarZeros(t.NossoNumero, 7),
         AjustarZeros(CalcularDigitoNossoNumero(t), 1), "000"});
 }
 

@@ -11,9 +11,9 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo11(AjustarZeros(t.NossoNumero, 8), 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    return Juntar(
+    return TgbCampoLivre(
         {AjustarZeros(t.Cedente.CodigoCedente, 9), AjustarZeros(t.NossoNumero, 14), CalcularDigitoNossoNumero(t), "8"});
 }
 

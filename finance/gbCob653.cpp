@@ -13,9 +13,9 @@ std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
     return DVModulo10(AjustarZeros(t.NossoNumero, 8));
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    return Juntar({"30000", AjustarZeros(t.NossoNumero, 8), AjustarZeros(t.Cedente.CodigoEmpresaBanco, 8), "0000"});
+    return TgbCampoLivre({"30000", AjustarZeros(t.NossoNumero, 8), AjustarZeros(t.Cedente.CodigoEmpresaBanco, 8), "0000"});
 }
 
 void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,

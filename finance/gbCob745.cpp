@@ -16,9 +16,9 @@ std::string Convenio(const TgbTitulo& t)
     return AjustarZeros(Trim(t.Cedente.CodigoConvenio), 9);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    return Juntar(
+    return TgbCampoLivre(
         {"3", AjustarZeros(t.Carteira, 3), Convenio(t), AjustarZeros(t.NossoNumero, 11), CalcularDigitoNossoNumero(t)});
 }
 

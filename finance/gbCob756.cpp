@@ -30,9 +30,9 @@ std::string Cedente(const TgbTitulo& t)
     return AjustarZeros(SemZerosAEsquerda(t.Cedente.CodigoCedente), 6);
 }
 
-std::string GetCampoLivreCodigoBarra(const TgbTitulo& t)
+TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
 {
-    return Juntar({AjustarZeros(t.Carteira, 1), AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4),
+    return TgbCampoLivre({AjustarZeros(t.Carteira, 1), AjustarZeros(t.Cedente.ContaBancaria.CodigoAgencia, 4),
         AjustarZeros(t.Carteira, 2), Cedente(t), AjustarZeros(t.Cedente.DigitoCodigoCedente, 1),
         AjustarZeros(t.NossoNumero, 7), AjustarZeros(CalcularDigitoNossoNumero(t), 1),
         AjustarTexto(t.Parcela, 3, true, '0')});

@@ -79,9 +79,29 @@ std::string CodigoDaRegra(const std::string& codigo)
     return AjustarZeros(codigo, 3);
 }
 
+// The rules by three-digit code, indexed by its value; built once from the registry.
+const TgbBancoRegra* RegraPorCodigo(std::string_view codigo)
+{
+    static const auto tabela = [] {
+        std::array<const TgbBancoRegra*, 1000> t{};
+        for (const TgbBancoRegra* regra : kRegistro)
+            t[static_cast<std::size_t>(std::stoi(regra->Codigo))] = regra;
+        return t;
+    }();
+    if (codigo.size() != 3)
+        return nullptr;
+    std::size_t indice = 0;
+    for (char c : codigo) {
+        if (c < '0' || c > '9')
+            return nullptr;
+        indice = indice * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return tabela[indice];
+}
+
 const TgbBancoRegra& Regra(const std::string& codigo, const char* semRegra)
 {
-    const TgbBancoRegra* regra = EncontrarRegra("TgbBanco" + codigo);
+    const TgbBancoRegra* regra = RegraPorCodigo(codigo);
     if (!regra)
         throw std::runtime_error(ComCodigo(semRegra, CodigoExibido(codigo)));
     return *regra;
@@ -160,6 +180,14 @@ char CaractereAjustado(char32_t c)
     return ' ';
 }
 
+// CaractereAjustado(Maiuscula(c)) for each ASCII character.
+const std::array<char, 0x80> kAjusteAscii = [] {
+    std::array<char, 0x80> tabela{};
+    for (char32_t c = 0; c < 0x80; ++c)
+        tabela[c] = CaractereAjustado(Maiuscula(c));
+    return tabela;
+}();
+
 bool BrancoOuControle(char c)
 {
     return static_cast<unsigned char>(c) <= ' ';
@@ -171,10 +199,7 @@ const TgbBancoRegra* EncontrarRegra(const std::string& nomeClasse)
 {
     if (nomeClasse.size() != 11 || nomeClasse.compare(0, 8, "TgbBanco") != 0)
         return nullptr;
-    for (const TgbBancoRegra* regra : kRegistro)
-        if (nomeClasse.compare(8, 3, regra->Codigo) == 0)
-            return regra;
-    return nullptr;
+    return RegraPorCodigo(std::string_view(nomeClasse).substr(8));
 }
 
 const TgbBancoRegra& RegraDoBanco(const std::string& codigo)
@@ -227,6 +252,19 @@ std::string Juntar(std::initializer_list<std::string_view> partes)
     return resultado;
 }
 
+TgbCampoLivre::TgbCampoLivre(std::initializer_list<std::string_view> partes)
+{
+    for (std::string_view parte : partes)
+        tamanho_ += parte.size();
+    if (tamanho_ != kTamanho) {
+        outro_ = Juntar(partes);
+        return;
+    }
+    char* destino = dados_;
+    for (std::string_view parte : partes)
+        destino = std::copy(parte.begin(), parte.end(), destino);
+}
+
 std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsquerda, char preenchimento)
 {
     if (!LetraOuDigitoAscii(static_cast<unsigned char>(preenchimento)))
@@ -239,10 +277,21 @@ std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsqu
         --fim;
     if (largura <= 0)
         return {};
+    const auto w = static_cast<std::size_t>(largura);
+    // Plain ASCII fits one character per byte, straight into the result.
+    if (std::all_of(texto.begin() + static_cast<std::ptrdiff_t>(inicio), texto.begin() + static_cast<std::ptrdiff_t>(fim),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const std::size_t n = std::min(fim - inicio, w);
+        const std::size_t de = alinharEsquerda ? inicio : fim - n;
+        std::string resultado(w, static_cast<char>(Maiuscula(static_cast<unsigned char>(preenchimento))));
+        char* destino = resultado.data() + (alinharEsquerda ? 0 : w - n);
+        for (std::size_t k = 0; k < n; ++k)
+            destino[k] = kAjusteAscii[static_cast<unsigned char>(texto[de + k])];
+        return resultado;
+    }
     std::string ajustado;
     for (std::size_t i = inicio; i < fim;)
         ajustado += CaractereAjustado(Maiuscula(ProximoCaractere(texto, i)));
-    const auto w = static_cast<std::size_t>(largura);
     const std::size_t n = std::min(ajustado.size(), w);
     std::string resultado(w, static_cast<char>(Maiuscula(static_cast<unsigned char>(preenchimento))));
     std::copy_n(ajustado.begin() + (alinharEsquerda ? 0 : ajustado.size() - n), n,
@@ -332,11 +381,9 @@ int LarguraCodigoCedente(const TgbCedente& ACedente)
 
 // ---- check digits
 
-int ValorDigito(char c)
+void DigitoInvalido(char c)
 {
-    if (c < '0' || c > '9')
-        throw platform::text::ConvertError("'" + std::string(1, c) + "' is not a valid integer value");
-    return c - '0';
+    throw platform::text::ConvertError("'" + std::string(1, c) + "' is not a valid integer value");
 }
 
 namespace {
@@ -564,12 +611,16 @@ TgbCobCodBar TgbTitulo::CodigoBarra()
     if (ValorDocumento.Scaled() < 0 || centavos > 9999999999LL)
         throw std::runtime_error("O valor do documento deve ficar entre 0,00 e 99.999.999,99 para caber no código de barras");
 
-    const std::string campoLivre = regra.GetCampoLivreCodigoBarra(*this);
-    if (campoLivre.size() != 25)
+    const TgbCampoLivre livre = regra.GetCampoLivreCodigoBarra(*this);
+    const std::string_view campoLivre = livre.Texto();
+    if (campoLivre.size() != TgbCampoLivre::kTamanho)
         throw std::runtime_error("O campo livre do código de barras do banco " + CodigoExibido(codigo) + " tem " +
-                                 std::to_string(campoLivre.size()) + " caracteres em vez de 25: \"" + campoLivre +
-                                 "\"");
-    ChaveASBACE = codigo == "021" ? campoLivre : std::string();
+                                 std::to_string(campoLivre.size()) + " caracteres em vez de 25: \"" +
+                                 std::string(campoLivre) + "\"");
+    if (codigo == "021")
+        ChaveASBACE.assign(campoLivre);
+    else
+        ChaveASBACE.clear();
 
     TgbCobCodBar resultado;
     std::string& barras = resultado.Codigo;

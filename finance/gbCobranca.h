@@ -268,12 +268,30 @@ public:
     std::vector<std::string> Relatorio() const { return GerarRelatorio(); }
 };
 
+// The free field of a barcode, 25 characters kept in place; a text of another length
+// (refused by the barcode) is kept whole for the message.
+class TgbCampoLivre {
+public:
+    static constexpr std::size_t kTamanho = 25;
+
+    // The parts joined.
+    TgbCampoLivre(std::initializer_list<std::string_view> partes);
+
+    std::size_t size() const { return tamanho_; }
+    std::string_view Texto() const { return tamanho_ == kTamanho ? std::string_view(dados_, kTamanho) : outro_; }
+
+private:
+    char dados_[kTamanho];
+    std::size_t tamanho_ = 0;
+    std::string outro_;
+};
+
 // The rule interface of one bank, the row the registry keeps under "TgbBanco" + code.
 struct TgbBancoRegra {
     const char* Codigo;
     const char* Nome;
     std::string (*CalcularDigitoNossoNumero)(const TgbTitulo& ATitulo);
-    std::string (*GetCampoLivreCodigoBarra)(const TgbTitulo& ATitulo);
+    TgbCampoLivre (*GetCampoLivreCodigoBarra)(const TgbTitulo& ATitulo);
     void (*FormatarBoleto)(const TgbTitulo& ATitulo, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,
                            std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco);
     // Null where the bank offers no remittance or return files: the call is refused.
@@ -317,7 +335,13 @@ int Tamanho(const std::string& texto);
 int LarguraCodigoCedente(const TgbCedente& ACedente);
 
 // Check digits; a character that is not a digit raises the conversion error.
-int ValorDigito(char c);
+[[noreturn]] void DigitoInvalido(char c);
+inline int ValorDigito(char c)
+{
+    if (c < '0' || c > '9')
+        DigitoInvalido(c);
+    return c - '0';
+}
 std::string DVModulo10(const std::string& numero);
 std::string DVModulo11(const std::string& numero, int pesoMaximo, bool restoDireto = false);
 std::string DVModulo11Base9(const std::string& numero);
