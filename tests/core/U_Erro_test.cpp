@@ -2,6 +2,7 @@
 
 #include "core/U_Erro.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/text/DateTime.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 
@@ -54,7 +55,14 @@ protected:
     {
         CoreTest::SetUp();
         pacote.Registra(db.Session());
+        db.Session().SetServerClock(&relogio);
         db.Insert("TALVO.MENSAGEM_ERRO", {{"CODIGO", "ORA-02291"}, {"MENSAGEM", "Registro pai não encontrado."}});
+    }
+
+    void TearDown() override
+    {
+        db.Session().SetServerClock(nullptr);
+        CoreTest::TearDown();
     }
 
     int Inconsistencias()
@@ -64,6 +72,8 @@ protected:
 
     ScriptedDriver driver;
     PacoteContabil pacote;
+    // Rows written by one posting share its instant, whatever the machine's clock does meanwhile.
+    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2026, 3, 10, 9, 30, 0)};
 };
 
 TEST_F(TF_ErroTest, OrdinaryErrorShowsTheDatabasesTextAndCopiesBothTexts)
