@@ -9,9 +9,17 @@ DataSource::DataSource(Dataset* dataset)
     SetDataSet(dataset);
 }
 
+DataSource::DataSource(component::Component* AOwner, std::string AName, Dataset* dataset)
+    : Component(AOwner, std::move(AName))
+{
+    SetDataSet(dataset);
+}
+
 DataSource::~DataSource()
 {
-    SetDataSet(nullptr);
+    listeners_.clear();
+    if (dataset_) dataset_->Detach(this);
+    dataset_ = nullptr;
 }
 
 void DataSource::SetDataSet(Dataset* dataset)
@@ -21,6 +29,12 @@ void DataSource::SetDataSet(Dataset* dataset)
     dataset_ = dataset;
     if (dataset_) dataset_->Attach(this);
     Deliver(DataEvent::ActiveChanged, nullptr);
+}
+
+void DataSource::DataSetFreed()
+{
+    dataset_ = nullptr;
+    DeliverToListeners(DataEvent::ActiveChanged, nullptr);
 }
 
 DatasetState DataSource::State() const
@@ -58,10 +72,44 @@ void DataSource::Deliver(DataEvent event, Field* field)
         if (OnDataChange) OnDataChange(*this, field);
         break;
     }
+    DeliverToListeners(event, field);
+}
+
+void DataSource::DeliverToListeners(DataEvent event, Field* field)
+{
     // A listener may remove itself or others while it runs.
     std::map<int, Listener> listeners = listeners_;
     for (auto& [id, listener] : listeners)
         if (listeners_.count(id)) listener(event, field);
+}
+
+DataLink::DataLink(DataSource::Listener listener)
+    : listener_(std::move(listener)), source_([this] { SourceFreed(); })
+{
+}
+
+DataLink::~DataLink()
+{
+    SetSource(nullptr);
+}
+
+void DataLink::SetSource(DataSource* source)
+{
+    if (source == source_.get()) return;
+    if (source_) source_->RemoveListener(id_);
+    source_ = source;
+    id_ = source ? source->AddListener(listener_) : 0;
+}
+
+Dataset* DataLink::DataSet() const
+{
+    return source_ ? source_->DataSet() : nullptr;
+}
+
+void DataLink::SourceFreed()
+{
+    id_ = 0;
+    listener_(DataEvent::ActiveChanged, nullptr);
 }
 
 }

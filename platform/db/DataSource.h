@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/component/Component.h"
+
 #include <functional>
 #include <map>
-#include <memory>
+#include <string>
 
 namespace platform::db {
 
@@ -21,14 +23,16 @@ enum class DataEvent {
 
 // Links one dataset to the controls that show it and to detail queries; any number
 // of listeners (forms, grids, details) hear the dataset through one data source.
-class DataSource {
+// A freed dataset leaves its data sources without one; their listeners hear
+// ActiveChanged, their own events do not run (their owner may be going too).
+class DataSource : public component::Component {
 public:
     using Listener = std::function<void(DataEvent, Field*)>;
 
     explicit DataSource(Dataset* dataset = nullptr);
-    ~DataSource();
-    DataSource(const DataSource&) = delete;
-    DataSource& operator=(const DataSource&) = delete;
+    DataSource(component::Component* AOwner, std::string AName, Dataset* dataset = nullptr);
+    // Lets go of its dataset and its listeners without running any event.
+    ~DataSource() override;
 
     Dataset* DataSet() const { return dataset_; }
     void SetDataSet(Dataset* dataset);
@@ -47,15 +51,37 @@ public:
 
 private:
     friend class Dataset;
-    friend class Query;
     void Deliver(DataEvent event, Field* field);
-
-    // Lets a detail query tell whether its master source still exists.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    void DeliverToListeners(DataEvent event, Field* field);
+    void DataSetFreed();
 
     Dataset* dataset_ = nullptr;
     int nextId_ = 1;
     std::map<int, Listener> listeners_;
+};
+
+// A holder's tie to a data source (a control, a grid, a detail query): it hears
+// the source's events, and when the source is freed it lets it go and hears
+// ActiveChanged once more, so that it shows nothing.
+class DataLink {
+public:
+    explicit DataLink(DataSource::Listener listener);
+    ~DataLink();
+    DataLink(const DataLink&) = delete;
+    DataLink& operator=(const DataLink&) = delete;
+
+    DataSource* Source() const { return source_.get(); }
+    // Only ties: the holder decides what a change of source shows.
+    void SetSource(DataSource* source);
+    // The source's dataset; nullptr without a source or a dataset.
+    Dataset* DataSet() const;
+
+private:
+    void SourceFreed();
+
+    DataSource::Listener listener_;
+    component::ComponentLink<DataSource> source_;
+    int id_ = 0;
 };
 
 }

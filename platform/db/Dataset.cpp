@@ -50,11 +50,15 @@ struct Dataset::Row {
     UpdateStatus status = UpdateStatus::Unmodified;
 };
 
+std::string FieldList::Prefix() const
+{
+    return owner_ && !owner_->Name().empty() ? owner_->Name() + ": " : std::string();
+}
+
 Field& FieldList::operator[](int index) const
 {
     if (index < 0 || index >= Count())
-        throw DatabaseError(owner_ + (owner_.empty() ? "" : ": ") + "Field index out of range (" +
-                            std::to_string(index) + ")");
+        throw DatabaseError(Prefix() + "Field index out of range (" + std::to_string(index) + ")");
     return *fields_[static_cast<size_t>(index)];
 }
 
@@ -68,23 +72,25 @@ Field* FieldList::Find(const std::string& name) const
 Field& FieldList::ByName(const std::string& name) const
 {
     Field* field = Find(name);
-    if (!field) throw DatabaseError(owner_ + (owner_.empty() ? "" : ": ") + "Field '" + name + "' not found");
+    if (!field) throw DatabaseError(Prefix() + "Field '" + name + "' not found");
     return *field;
 }
 
-Dataset::Dataset(std::string name) : name_(std::move(name))
+Dataset::Dataset(std::string name) : Dataset(nullptr, std::move(name)) {}
+
+Dataset::Dataset(component::Component* AOwner, std::string name) : Component(AOwner, std::move(name))
 {
-    fields_.owner_ = name_;
+    fields_.owner_ = this;
 }
 
 Dataset::~Dataset()
 {
-    for (DataSource* source : sources_) source->dataset_ = nullptr;
+    ReleaseSources();
 }
 
 void Dataset::Fail(const std::string& message) const
 {
-    throw DatabaseError(name_.empty() ? message : name_ + ": " + message);
+    throw DatabaseError(Name().empty() ? message : Name() + ": " + message);
 }
 
 void Dataset::CheckActive() const
@@ -203,6 +209,7 @@ void Dataset::Close()
 
 void Dataset::CloseOnDestroy()
 {
+    ReleaseSources();
     BeforeClose = nullptr;
     AfterClose = nullptr;
     Close();
@@ -787,6 +794,15 @@ void Dataset::Attach(DataSource* source)
 void Dataset::Detach(DataSource* source)
 {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+void Dataset::ReleaseSources()
+{
+    while (!sources_.empty()) {
+        DataSource* source = sources_.back();
+        sources_.pop_back();
+        source->DataSetFreed();
+    }
 }
 
 void Dataset::Notify(DataEvent event, Field* field)

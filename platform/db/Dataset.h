@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/component/Component.h"
 #include "platform/db/Field.h"
 #include "platform/db/DataType.h"
 #include "platform/text/Variant.h"
@@ -40,23 +41,22 @@ public:
 
 private:
     friend class Dataset;
-    std::string owner_;
+    std::string Prefix() const;
+    const component::Component* owner_ = nullptr;
     std::vector<Field*> fields_;
 };
 
 // The shared behaviour of queries, stored procedures and memory tables: fields over
 // a buffer of rows held in memory, a cursor, edit states and their events, locate,
-// filters, bookmarks, cached updates and the links to data sources.
-class Dataset {
+// filters, bookmarks, cached updates and the links to data sources. A dataset is a
+// component: a form or a data module owns it, finds it by name and frees it.
+class Dataset : public component::Component {
 public:
     using Event = std::function<void(Dataset&)>;
 
     explicit Dataset(std::string name = {});
-    virtual ~Dataset();
-    Dataset(const Dataset&) = delete;
-    Dataset& operator=(const Dataset&) = delete;
-
-    const std::string& Name() const { return name_; }
+    Dataset(component::Component* AOwner, std::string name);
+    ~Dataset() override;
 
     void Open();
     void Close();
@@ -160,7 +160,8 @@ protected:
     virtual void CheckCanModify() const {}
 
     void SetColumns(const std::vector<Column>& columns);
-    // Closes without running the dataset's own events: the handlers' owner may already be gone.
+    // Closes without running any event: the data sources let go of the dataset first,
+    // and the handlers' owner may already be gone.
     void CloseOnDestroy();
     // Drops every row; the dataset stays open.
     void RemoveAllRows();
@@ -183,6 +184,7 @@ private:
 
     void Attach(DataSource* source);
     void Detach(DataSource* source);
+    void ReleaseSources();
     void Notify(DataEvent event, Field* field = nullptr);
     void SetState(DatasetState state);
 
@@ -200,7 +202,6 @@ private:
     void RemoveRow(Row* row);
     void MoveTo(int position, bool bof, bool eof);
 
-    std::string name_;
     DatasetState state_ = DatasetState::Inactive;
     FieldList fields_;
     std::vector<std::unique_ptr<Field>> ownedFields_;

@@ -11,6 +11,7 @@ namespace platform::db {
 class MemTable : public Dataset {
 public:
     explicit MemTable(std::string name = {}) : Dataset(std::move(name)) {}
+    MemTable(component::Component* AOwner, std::string name) : Dataset(AOwner, std::move(name)) {}
     ~MemTable() override;
 
     // Opens the table empty with the defined fields.

@@ -28,8 +28,11 @@ db::DataType ColumnType(const engine::Column& column)
 
 }
 
-Query::Query(std::string name, std::string databaseName)
-    : Dataset(name), DatabaseName(std::move(databaseName)), params_(name)
+Query::Query(std::string name, std::string databaseName) : Query(nullptr, std::move(name), std::move(databaseName)) {}
+
+Query::Query(component::Component* AOwner, std::string name, std::string databaseName)
+    : Dataset(AOwner, name), DatabaseName(std::move(databaseName)), params_(name),
+      master_([this](DataEvent event, Field*) { MasterChanged(event); })
 {
     sql_.OnChange = [this] { SqlChanged(); };
 }
@@ -124,18 +127,12 @@ void Query::WriteRow(UpdateKind kind, const std::vector<Variant>& values, const 
 
 void Query::SetDataSource(DataSource* master)
 {
-    if (master_ && !masterAlive_.expired()) master_->RemoveListener(masterListener_);
-    master_ = master;
-    masterListener_ = 0;
-    masterAlive_.reset();
-    if (!master_) return;
-    masterAlive_ = master_->alive_;
-    masterListener_ = master_->AddListener([this](DataEvent event, Field*) { MasterChanged(event); });
+    master_.SetSource(master);
 }
 
 void Query::MasterChanged(DataEvent event)
 {
-    Dataset* master = master_->DataSet();
+    Dataset* master = master_.DataSet();
     if (!master || !master->Active()) return;
     bool reopen = event == DataEvent::ActiveChanged ||
                   (Active() && (event == DataEvent::RecordChanged || event == DataEvent::DataSetChanged));
@@ -153,12 +150,12 @@ void Query::MasterChanged(DataEvent event)
 
 void Query::BindFromMaster()
 {
-    if (!master_ || masterAlive_.expired() || !master_->DataSet() || !master_->DataSet()->Active()) return;
-    Dataset& master = *master_->DataSet();
+    Dataset* master = master_.DataSet();
+    if (!master || !master->Active()) return;
     for (int i = 0; i < params_.Count(); ++i) {
         Param& param = params_[i];
         if (param.Bound()) continue;
-        param.TakeFromMaster(master.FieldByName(param.Name()).AsVariant());
+        param.TakeFromMaster(master->FieldByName(param.Name()).AsVariant());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Params.h"
 #include "platform/db/StringList.h"
@@ -20,6 +21,7 @@ class UpdateSQL;
 class Query : public Dataset {
 public:
     explicit Query(std::string name = {}, std::string databaseName = {});
+    Query(component::Component* AOwner, std::string name, std::string databaseName = {});
     ~Query() override;
 
     std::string DatabaseName;
@@ -42,13 +44,14 @@ public:
     void UnPrepare() { prepared_ = false; }
     bool Prepared() const { return prepared_; }
 
-    // Writes the changes of the rows, cached or not.
-    UpdateSQL* UpdateObject = nullptr;
+    // Writes the changes of the rows, cached or not; a freed update object leaves the query without one.
+    component::ComponentRef<UpdateSQL> UpdateObject;
 
     // Master-detail: parameters not set by hand take the master's field of the same name;
     // the query re-opens when the master opens or moves to another row.
+    // A freed master source leaves the detail without a master.
     void SetDataSource(DataSource* master);
-    DataSource* GetDataSource() const { return master_; }
+    DataSource* GetDataSource() const { return master_.Source(); }
 
 protected:
     void OpenCursor() override;
@@ -68,9 +71,7 @@ private:
     std::int64_t rowsAffected_ = 0;
     bool prepared_ = false;
     Database* attached_ = nullptr;
-    DataSource* master_ = nullptr;
-    int masterListener_ = 0;
-    std::weak_ptr<void> masterAlive_;
+    DataLink master_;
 };
 
 // Creates a query on the database, lets body fill and read it, and frees it, error or not.

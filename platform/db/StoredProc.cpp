@@ -9,14 +9,19 @@ namespace platform::db {
 using text::Variant;
 
 StoredProc::StoredProc(std::string name, std::string databaseName)
-    : DatabaseName(std::move(databaseName)), name_(std::move(name)), params_(name_)
+    : StoredProc(nullptr, std::move(name), std::move(databaseName))
+{
+}
+
+StoredProc::StoredProc(component::Component* AOwner, std::string name, std::string databaseName)
+    : Component(AOwner, name), DatabaseName(std::move(databaseName)), params_(name)
 {
 }
 
 void StoredProc::ExecProc()
 {
     Database* database = Database::Find(DatabaseName);
-    if (!database) throw DatabaseError((name_.empty() ? "" : name_ + ": ") + "Database '" + DatabaseName + "' not found");
+    if (!database) throw DatabaseError((Name().empty() ? "" : Name() + ": ") + "Database '" + DatabaseName + "' not found");
     engine::Session& session = database->Session();
     std::vector<Param*> arguments;
     Param* result = nullptr;

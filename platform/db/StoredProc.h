@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/component/Component.h"
 #include "platform/db/Params.h"
 
 #include <string>
@@ -9,9 +10,10 @@ namespace platform::db {
 // A call of a stored routine of the host database by its qualified name. The
 // parameters are given in the routine's order; a Result parameter receives a
 // function's value, Output and InputOutput parameters receive what the routine wrote.
-class StoredProc {
+class StoredProc : public component::Component {
 public:
     explicit StoredProc(std::string name = {}, std::string databaseName = {});
+    StoredProc(component::Component* AOwner, std::string name, std::string databaseName = {});
 
     std::string DatabaseName;
     std::string StoredProcName;
@@ -22,7 +24,6 @@ public:
     void ExecProc();
 
 private:
-    std::string name_;
     ParamList params_;
 };
 

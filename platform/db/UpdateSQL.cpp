@@ -51,7 +51,7 @@ void UpdateSQL::Apply(Query& dataset, UpdateKind kind, const std::vector<Variant
     std::string sql = SQL(kind).Text();
     std::vector<engine::Token> tokens = engine::Tokenize(sql);
     if (sql.find_first_not_of(" \t\r\n") == std::string::npos)
-        throw DatabaseError((name_.empty() ? "" : name_ + ": ") + "No SQL statement available for " + KindName(kind));
+        throw DatabaseError((Name().empty() ? "" : Name() + ": ") + "No SQL statement available for " + KindName(kind));
     if (tokens.size() == 1) return;
 
     engine::Binds binds;

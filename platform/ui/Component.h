@@ -1,18 +1,23 @@
 #pragma once
 
+#include "platform/component/Component.h"
 #include "platform/db/Errors.h"
 
 #include <functional>
-#include <memory>
 #include <stdexcept>
-#include <string>
-#include <typeinfo>
-#include <utility>
-#include <vector>
 
+// The form layer speaks of the component model in its own namespace.
 namespace platform::ui {
 
-class Component;
+using component::Component;
+using component::ComponentLink;
+using component::ComponentRef;
+using component::ComponentRefBase;
+using component::Create;
+using component::EInvalidOperation;
+using component::FreeComponent;
+using component::Owned;
+using component::PropertyList;
 
 using NotifyEvent = std::function<void(Component* Sender)>;
 
@@ -21,13 +26,6 @@ using NotifyEvent = std::function<void(Component* Sender)>;
 using EAbort = platform::db::EAbort;
 using platform::db::Abort;
 
-// A call the component model refuses (focusing a disabled control, a
-// duplicate name, a modal show of a visible form).
-class EInvalidOperation : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // A failure of the driver itself (a scripted test that met a dialog it did
 // not expect, a renderer that lost its page). Never given to the
 // application's exception handler: it always reaches whoever drives.
@@ -35,114 +33,5 @@ class DriverError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// (Name, value) pairs through which a driver reads a component's state.
-using PropertyList = std::vector<std::pair<std::string, std::string>>;
-
-class ComponentRefBase;
-
-// A named node of the ownership tree: an owner frees what it owns, last
-// created first.
-class Component {
-public:
-    explicit Component(Component* AOwner = nullptr, std::string AName = {});
-    virtual ~Component();
-    Component(const Component&) = delete;
-    Component& operator=(const Component&) = delete;
-
-    const std::string& Name() const { return name_; }
-    void SetName(std::string AName);
-
-    Component* Owner() const { return owner_; }
-    const std::vector<Component*>& Components() const { return owned_; }
-    int ComponentCount() const { return static_cast<int>(owned_.size()); }
-
-    // Direct owned component by name, compared without regard to case.
-    Component* FindComponent(const std::string& AName) const;
-
-    // The class's own name without namespaces ("Edit", "TF_Faturamento").
-    std::string ClassName() const;
-
-    // "Is or derives from" and "exactly this class".
-    template <class T> bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
-    template <class T> bool IsExactly() const { return typeid(*this) == typeid(T); }
-
-    int Tag = 0;
-
-    // Runs the destruction events while the whole object still exists,
-    // then deletes it. Owners free what they own this way.
-    void Free();
-
-    // Called by Create<T>() once the most derived constructor is done.
-    virtual void AfterConstruction() {}
-
-    virtual void Describe(PropertyList& out) const;
-
-protected:
-    virtual void BeforeDestruction() {}
-    // Frees every owned component, last created first. Derived destructors
-    // call it first so that owned components go while their owner is whole.
-    void DestroyComponents();
-
-private:
-    friend class ComponentRefBase;
-    void ClearReferences();
-
-    Component* owner_ = nullptr;
-    std::string name_;
-    std::vector<Component*> owned_;
-    std::vector<ComponentRefBase*> refs_;
-    bool freeing_ = false;
-};
-
-// Creates a component and runs its creation events, as the platform's
-// constructors did after loading the form; frees it again when they fail.
-template <class T, class... Args> T* Create(Args&&... args)
-{
-    T* made = new T(std::forward<Args>(args)...);
-    try {
-        made->AfterConstruction();
-    } catch (...) {
-        made->Free();
-        throw;
-    }
-    return made;
-}
-
-// A reference that becomes null when its component is freed (the global
-// form variables).
-class ComponentRefBase {
-public:
-    ComponentRefBase() = default;
-    ComponentRefBase(const ComponentRefBase&) = delete;
-    ComponentRefBase& operator=(const ComponentRefBase&) = delete;
-    ~ComponentRefBase() { Reset(nullptr); }
-
-protected:
-    void Reset(Component* target);
-    Component* target_ = nullptr;
-
-private:
-    friend class Component;
-};
-
-template <class T> class ComponentRef : public ComponentRefBase {
-public:
-    ComponentRef() = default;
-    explicit ComponentRef(T* target) { Reset(target); }
-    ComponentRef& operator=(T* target) { Reset(target); return *this; }
-    T* get() const { return static_cast<T*>(target_); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
-    explicit operator bool() const { return target_ != nullptr; }
-};
-
-// Frees the component on scope exit, also after an error (the
-// create / show modal / release pattern).
-struct FreeComponent {
-    void operator()(Component* c) const { if (c) c->Free(); }
-};
-
-template <class T> using Owned = std::unique_ptr<T, FreeComponent>;
 
 }

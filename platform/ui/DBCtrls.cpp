@@ -6,24 +6,17 @@
 
 namespace platform::ui {
 
-FieldDataLink::FieldDataLink(std::function<void()> on_data_change) : on_data_change_(std::move(on_data_change)) {}
-
-FieldDataLink::~FieldDataLink()
+FieldDataLink::FieldDataLink(std::function<void()> on_data_change)
+    : on_data_change_(std::move(on_data_change)),
+      link_([this](db::DataEvent event, db::Field* field) { Listen(event, field); })
 {
-    if (source_)
-        source_->RemoveListener(listener_);
 }
 
 void FieldDataLink::SetDataSource(db::DataSource* source)
 {
-    if (source == source_)
+    if (source == link_.Source())
         return;
-    if (source_)
-        source_->RemoveListener(listener_);
-    source_ = source;
-    listener_ = 0;
-    if (source_)
-        listener_ = source_->AddListener([this](db::DataEvent event, db::Field* field) { Listen(event, field); });
+    link_.SetSource(source);
     Modified = false;
     on_data_change_();
 }
@@ -37,9 +30,10 @@ void FieldDataLink::SetFieldName(std::string name)
 
 db::Field* FieldDataLink::Field() const
 {
-    if (!source_ || !source_->DataSet() || !source_->DataSet()->Active() || field_name_.empty())
+    db::Dataset* dataset = link_.DataSet();
+    if (!dataset || !dataset->Active() || field_name_.empty())
         return nullptr;
-    return source_->DataSet()->FindField(field_name_);
+    return dataset->FindField(field_name_);
 }
 
 bool FieldDataLink::ReadOnlyField() const
@@ -237,30 +231,20 @@ DBLookupComboBox::DBLookupComboBox(Component* AOwner, std::string AName, Control
           else if (DataLink.DataSource())
               key_ = text::Variant::Null();
           ShowKey();
+      }),
+      list_link_([this](db::DataEvent event, db::Field*) {
+          if (event == db::DataEvent::ActiveChanged || event == db::DataEvent::DataSetChanged)
+              LoadItems();
       })
 {
     Style = ComboStyle::DropDownList;
 }
 
-DBLookupComboBox::~DBLookupComboBox()
-{
-    if (list_source_)
-        list_source_->RemoveListener(list_listener_);
-}
-
 void DBLookupComboBox::SetListSource(db::DataSource* source)
 {
-    if (source == list_source_)
+    if (source == list_link_.Source())
         return;
-    if (list_source_)
-        list_source_->RemoveListener(list_listener_);
-    list_source_ = source;
-    list_listener_ = 0;
-    if (list_source_)
-        list_listener_ = list_source_->AddListener([this](db::DataEvent event, db::Field*) {
-            if (event == db::DataEvent::ActiveChanged || event == db::DataEvent::DataSetChanged)
-                LoadItems();
-        });
+    list_link_.SetSource(source);
     LoadItems();
 }
 
@@ -278,7 +262,7 @@ void DBLookupComboBox::SetListField(std::string names)
 
 void DBLookupComboBox::LoadItems()
 {
-    db::Dataset* list = list_source_ ? list_source_->DataSet() : nullptr;
+    db::Dataset* list = list_link_.DataSet();
     // A list row being edited keeps the items until it is posted or cancelled.
     if (loading_ || (list && list->Active() && list->State() != db::DatasetState::Browse))
         return;

@@ -1,29 +1,27 @@
 #pragma once
 
+#include "platform/db/DataSource.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <vector>
 
 namespace platform::db {
-class DataSource;
 class Dataset;
 class Field;
-enum class DataEvent;
 }
 
 namespace platform::ui {
 
-// The tie of one control to one field of a data source. The data source
-// must outlive the controls bound to it.
+// The tie of one control to one field of a data source. A freed data source
+// (or its freed dataset) leaves the control bound to nothing, showing nothing.
 class FieldDataLink {
 public:
     explicit FieldDataLink(std::function<void()> on_data_change);
-    ~FieldDataLink();
     FieldDataLink(const FieldDataLink&) = delete;
     FieldDataLink& operator=(const FieldDataLink&) = delete;
 
-    db::DataSource* DataSource() const { return source_; }
+    db::DataSource* DataSource() const { return link_.Source(); }
     void SetDataSource(db::DataSource* source);
     const std::string& FieldName() const { return field_name_; }
     void SetFieldName(std::string name);
@@ -42,8 +40,7 @@ public:
 private:
     void Listen(db::DataEvent event, db::Field* field);
     std::function<void()> on_data_change_;
-    db::DataSource* source_ = nullptr;
-    int listener_ = 0;
+    db::DataLink link_;
     std::string field_name_;
 };
 
@@ -123,16 +120,15 @@ protected:
 // The rows of ListSource as a drop-down list: each item shows the first of the
 // ListField fields ("NOME;CODIGO"); the user's choice writes its KeyField value
 // into the DataField at once. The box shows the row whose key the field holds,
-// nothing when no row has it. The list source must outlive the control.
+// nothing when no row has it. A freed list source empties the list.
 class DBLookupComboBox : public CustomComboBox {
 public:
     DBLookupComboBox(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
-    ~DBLookupComboBox() override;
     FieldDataLink DataLink;
     void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
     void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
 
-    db::DataSource* ListSource() const { return list_source_; }
+    db::DataSource* ListSource() const { return list_link_.Source(); }
     void SetListSource(db::DataSource* source);
     const std::string& KeyField() const { return key_field_; }
     void SetKeyField(std::string name);
@@ -155,8 +151,7 @@ private:
     void ShowKey();
     std::vector<text::Variant> keys_;
     text::Variant key_ = text::Variant::Null();
-    db::DataSource* list_source_ = nullptr;
-    int list_listener_ = 0;
+    db::DataLink list_link_;
     std::string key_field_;
     std::string list_field_;
     bool loading_ = false;

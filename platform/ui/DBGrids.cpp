@@ -34,24 +34,16 @@ void ForEachRow(db::Dataset& dataset, const std::function<void()>& visit)
 }
 
 DBGrid::DBGrid(Component* AOwner, std::string AName, Control* AParent)
-    : CustomGrid(AOwner, std::move(AName), AParent)
+    : CustomGrid(AOwner, std::move(AName), AParent),
+      link_([this](db::DataEvent event, db::Field*) { DataChanged(event); })
 {
-}
-
-DBGrid::~DBGrid()
-{
-    if (source_)
-        source_->RemoveListener(listener_);
 }
 
 void DBGrid::SetDataSource(db::DataSource* source)
 {
-    if (source == source_)
+    if (source == link_.Source())
         return;
-    if (source_)
-        source_->RemoveListener(listener_);
-    source_ = source;
-    listener_ = source_ ? source_->AddListener([this](db::DataEvent event, db::Field*) { DataChanged(event); }) : 0;
+    link_.SetSource(source);
     selected_.clear();
 }
 
@@ -63,7 +55,7 @@ void DBGrid::DataChanged(db::DataEvent event)
 
 db::Dataset* DBGrid::DataSet() const
 {
-    return source_ ? source_->DataSet() : nullptr;
+    return link_.DataSet();
 }
 
 std::vector<Column> DBGrid::VisibleColumns() const

@@ -32,13 +32,13 @@ struct FooterItem {
 
 // A grid over a data source: the focused row is the dataset's current row,
 // the focused column the selected index. With MultiSelect the rows chosen
-// are kept in the order the user chose them.
+// are kept in the order the user chose them. A freed data source (or its freed
+// dataset) leaves the grid bound to nothing, showing no rows.
 class DBGrid : public CustomGrid {
 public:
     DBGrid(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
-    ~DBGrid() override;
 
-    db::DataSource* DataSource() const { return source_; }
+    db::DataSource* DataSource() const { return link_.Source(); }
     void SetDataSource(db::DataSource* source);
     db::Dataset* DataSet() const;
 
@@ -81,8 +81,7 @@ public:
 
 private:
     void DataChanged(db::DataEvent event);
-    db::DataSource* source_ = nullptr;
-    int listener_ = 0;
+    db::DataLink link_;
     std::vector<std::uint64_t> selected_;
 };
 

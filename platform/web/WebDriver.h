@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Component.h"
 #include "platform/ui/UiDriver.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,6 @@
 
 namespace platform::ui {
 class Application;
-class Component;
 }
 
 namespace platform::web {

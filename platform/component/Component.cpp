@@ -1,11 +1,11 @@
-#include "platform/ui/Component.h"
+#include "platform/component/Component.h"
 
 #include <algorithm>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <strings.h>
 
-namespace platform::ui {
+namespace platform::component {
 
 Component::Component(Component* AOwner, std::string AName) : owner_(AOwner)
 {
@@ -80,6 +80,7 @@ void Component::ClearReferences()
         ComponentRefBase* ref = refs_.back();
         refs_.pop_back();
         ref->target_ = nullptr;
+        ref->Freed();
     }
 }
 
