@@ -26,12 +26,12 @@ public:
     explicit TF_EntryGrid5(platform::ui::Component* AOwner, std::string AName = {});
     ~TF_EntryGrid5() override;
 
-    platform::db::Query MainTable{"MainTable", "Data_Base"};
-    platform::db::DataSource DS_MainTable{&MainTable};
-    platform::db::UpdateSQL UPD_MainTable{"UPD_MainTable"};
+    platform::db::Query& MainTable = Own<platform::db::Query>("MainTable", "Data_Base");
+    platform::db::DataSource& DS_MainTable = Own<platform::db::DataSource>("DS_MainTable", &MainTable);
+    platform::db::UpdateSQL& UPD_MainTable = Own<platform::db::UpdateSQL>("UPD_MainTable");
     // The user's criteria between two filters: appended to the cache only, never written.
-    platform::db::Query Q_Criterio_Filtro2{"Q_Criterio_Filtro2", "Data_Base"};
-    platform::db::UpdateSQL Upd_Criterio{"Upd_Criterio"};
+    platform::db::Query& Q_Criterio_Filtro2 = Own<platform::db::Query>("Q_Criterio_Filtro2", "Data_Base");
+    platform::db::UpdateSQL& Upd_Criterio = Own<platform::db::UpdateSQL>("Upd_Criterio");
 
     platform::ui::Panel* Template_Panel1;
     platform::ui::Panel* Panel_ToolBar;

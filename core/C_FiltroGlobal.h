@@ -30,7 +30,7 @@ public:
     std::string SQL_MAINTABLE;
     std::string CONDICAO_EXTRA;
 
-    platform::db::Query Query1{"Query1", "Data_Base"};
+    platform::db::Query& Query1 = Own<platform::db::Query>("Query1", "Data_Base");
 
     platform::ui::Panel* Panel_ToolBar;
     platform::ui::Panel* Panel_TopToolBar;

@@ -22,9 +22,9 @@ public:
     bool OK = false;
 
     // The criteria rows, never written anywhere; the list window keeps them between filters.
-    platform::db::MemTable Q_Criterio{"Q_Criterio"};
-    platform::db::DataSource DS_Criterio{&Q_Criterio};
-    platform::db::Query QryTeste{"QryTeste", "Data_Base"};
+    platform::db::MemTable& Q_Criterio = Own<platform::db::MemTable>("Q_Criterio");
+    platform::db::DataSource& DS_Criterio = Own<platform::db::DataSource>("DS_Criterio", &Q_Criterio);
+    platform::db::Query& QryTeste = Own<platform::db::Query>("QryTeste", "Data_Base");
 
     platform::ui::Panel* Panel_ToolBar;
     platform::ui::Panel* Panel_TopToolBar;

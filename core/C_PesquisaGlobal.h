@@ -18,8 +18,8 @@ public:
     explicit TF_PesquisaGlobal(platform::ui::Component* AOwner);
     ~TF_PesquisaGlobal() override;
 
-    platform::db::Query Query{"Query", "Data_Base"};
-    platform::db::DataSource DataSource1{&Query};
+    platform::db::Query& Query = Own<platform::db::Query>("Query", "Data_Base");
+    platform::db::DataSource& DataSource1 = Own<platform::db::DataSource>("DataSource1", &Query);
     // 1-based position of the column Open returns.
     int ResultField = 1;
     bool WordSearch = false;

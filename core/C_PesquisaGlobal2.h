@@ -13,8 +13,8 @@ public:
     explicit TF_PesquisaGlobal2(platform::ui::Component* AOwner);
     ~TF_PesquisaGlobal2() override;
 
-    platform::db::Query Query{"Query", "Data_Base"};
-    platform::db::DataSource DataSource1{&Query};
+    platform::db::Query& Query = Own<platform::db::Query>("Query", "Data_Base");
+    platform::db::DataSource& DataSource1 = Own<platform::db::DataSource>("DataSource1", &Query);
 
     platform::ui::Panel* Panel_ToolBar;
     platform::ui::Panel* Panel_TopToolBar;

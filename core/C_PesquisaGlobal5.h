@@ -12,8 +12,8 @@ public:
     explicit TF_PesquisaGlobal5(platform::ui::Component* AOwner);
     ~TF_PesquisaGlobal5() override;
 
-    platform::db::Query Query{"Query", "Data_Base"};
-    platform::db::DataSource DataSource1{&Query};
+    platform::db::Query& Query = Own<platform::db::Query>("Query", "Data_Base");
+    platform::db::DataSource& DataSource1 = Own<platform::db::DataSource>("DataSource1", &Query);
 
     platform::ui::Panel* Panel_ToolBar;
     platform::ui::Panel* Panel_TopToolBar;

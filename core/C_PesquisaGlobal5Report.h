@@ -30,9 +30,9 @@ public:
     TParametrosPesquisa parametrosPesquisa;
 
     // The ticks stay in the cache: the update object has no statements and is never applied.
-    platform::db::Query Query{"Query", "Data_Base"};
-    platform::db::UpdateSQL UpdateSQL1{"UpdateSQL1"};
-    platform::db::DataSource DataSource1{&Query};
+    platform::db::Query& Query = Own<platform::db::Query>("Query", "Data_Base");
+    platform::db::UpdateSQL& UpdateSQL1 = Own<platform::db::UpdateSQL>("UpdateSQL1");
+    platform::db::DataSource& DataSource1 = Own<platform::db::DataSource>("DataSource1", &Query);
 
     platform::ui::Panel* Panel_ToolBar;
     platform::ui::Panel* Panel_TopToolBar;

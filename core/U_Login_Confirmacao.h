@@ -26,7 +26,7 @@ public:
     platform::ui::PopupMenu* PopupMenu1;
     platform::ui::MenuItem* Ok1;
     platform::ui::MenuItem* Cancel1;
-    platform::db::Query Query1{"Query1", "Data_Base"};
+    platform::db::Query& Query1 = Own<platform::db::Query>("Query1", "Data_Base");
     platform::db::Database Database_Login{"Database_Senha"};
 
     void B_OKClick(platform::ui::Component* Sender) override;

@@ -76,12 +76,12 @@ public:
     explicit TF_Notify(platform::ui::Component* AOwner);
     ~TF_Notify() override;
 
-    platform::db::MemTable qryDestinatario{"qryDestinatario"};
-    platform::db::DataSource dsDestinatario{&qryDestinatario};
-    platform::db::Query qryRemetente{"qryRemetente", "Data_Base"};
-    platform::db::Query qryEntidade{"qryEntidade", "Data_Base"};
-    platform::db::MemTable mtAnexos{"mtAnexos"};
-    platform::db::DataSource dsAnexos{&mtAnexos};
+    platform::db::MemTable& qryDestinatario = Own<platform::db::MemTable>("qryDestinatario");
+    platform::db::DataSource& dsDestinatario = Own<platform::db::DataSource>("dsDestinatario", &qryDestinatario);
+    platform::db::Query& qryRemetente = Own<platform::db::Query>("qryRemetente", "Data_Base");
+    platform::db::Query& qryEntidade = Own<platform::db::Query>("qryEntidade", "Data_Base");
+    platform::db::MemTable& mtAnexos = Own<platform::db::MemTable>("mtAnexos");
+    platform::db::DataSource& dsAnexos = Own<platform::db::DataSource>("dsAnexos", &mtAnexos);
 
     platform::ui::SpeedButton* btnEnviar;
     platform::ui::ComboBox* cmbRemetente;

@@ -15,8 +15,8 @@ public:
     explicit TF_ProcessarContabilizacaoInconsistencia(platform::ui::Component* AOwner);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
-    platform::db::Query Q_Inconsistencia{"Q_Inconsistencia", "Data_Base"};
-    platform::db::DataSource DS_Inconsistencia;
+    platform::db::Query& Q_Inconsistencia = Own<platform::db::Query>("Q_Inconsistencia", "Data_Base");
+    platform::db::DataSource& DS_Inconsistencia = Own<platform::db::DataSource>("DS_Inconsistencia");
     platform::ui::DBGrid* DBGrid1;
     platform::ui::SpeedButton* B_Imprime;
     platform::report::DatasetPipeline Pipeline{Q_Inconsistencia};

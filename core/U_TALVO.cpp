@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrids.h"
 
+#include <list>
 #include <stdexcept>
 
 using platform::db::DataType;
@@ -390,6 +391,29 @@ void ReabreMantendoPosicao(platform::db::Dataset& Dataset, const std::string&)
     Dataset.Open();
     if (!Dataset.IsEmpty() && Dataset.BookmarkValid(marca))
         Dataset.GotoBookmark(marca);
+}
+
+namespace {
+
+void JuntaConsultas(const platform::ui::Component& Dono, std::list<platform::ui::ComponentRef<Query>>& Consultas)
+{
+    for (platform::ui::Component* componente : Dono.Components()) {
+        if (auto* consulta = dynamic_cast<Query*>(componente))
+            Consultas.emplace_back(consulta);
+        JuntaConsultas(*componente, Consultas);
+    }
+}
+
+}
+
+void FechaConsultasFormulario(platform::ui::Form& Formulario)
+{
+    // Held by references: a query's close events may free another one.
+    std::list<platform::ui::ComponentRef<Query>> consultas;
+    JuntaConsultas(Formulario, consultas);
+    for (const auto& consulta : consultas)
+        if (consulta && consulta->Active())
+            consulta->Close();
 }
 
 bool PermiteAcao(const std::string&, const std::string&)

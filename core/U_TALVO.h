@@ -12,6 +12,7 @@
 
 namespace platform::ui {
 class DBGrid;
+class Form;
 struct Column;
 }
 
@@ -61,6 +62,8 @@ void InsereClausulaIn(int Chave, const Variant& Valor);
 void GravaLogAuditoria(std::string& Observacao, const std::string& Acao, const std::string& Formulario);
 bool RegistroAlterado(const platform::db::Query* Query);
 void ReabreMantendoPosicao(platform::db::Dataset& Dataset, const std::string& CampoChave);
+// Closes every open query the form owns, also those owned through a component it owns.
+void FechaConsultasFormulario(platform::ui::Form& Formulario);
 bool PermiteAcao(const std::string& Acao, const std::string& Formulario);
 
 // The SQL tail of a grid re-sort: the marker lines and the clause.

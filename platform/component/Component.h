@@ -60,6 +60,10 @@ public:
     virtual void Describe(PropertyList& out) const;
 
 protected:
+    // Creates a component this one owns and names, for members held by
+    // reference ("Query& Q_Nota = Own<Query>("Q_Nota", "Data_Base");").
+    template <class T, class... Args> T& Own(Args&&... args);
+
     virtual void BeforeDestruction() {}
     // Frees every owned component, last created first. Derived destructors
     // call it first so that owned components go while their owner is whole.
@@ -88,6 +92,11 @@ template <class T, class... Args> T* Create(Args&&... args)
         throw;
     }
     return made;
+}
+
+template <class T, class... Args> T& Component::Own(Args&&... args)
+{
+    return *Create<T>(this, std::forward<Args>(args)...);
 }
 
 // A reference that becomes null when its component is freed (the global form

@@ -1,8 +1,11 @@
 #include "CoreFixture.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/engine/Session.h"
 #include "platform/text/DateTime.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Form.h"
 
 using platform::text::Variant;
 
@@ -204,6 +207,58 @@ TEST_F(U_TALVOTest, ReopenKeepsTheCurrentRow)
     q.Next();
     U_TALVO::ReabreMantendoPosicao(q, "CODIGO_EMPRESA");
     EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
+}
+
+namespace {
+
+// Three queries, one of them owned by a panel inside a panel, and a memory table.
+class TF_TresConsultas : public platform::ui::Form {
+public:
+    TF_TresConsultas() : Form(nullptr, "F_TresConsultas")
+    {
+        auto* painel = new platform::ui::Panel(this, "Painel", this);
+        auto* interno = new platform::ui::Panel(painel, "PainelInterno", painel);
+        Q_Painel = new platform::db::Query(interno, "Q_Painel", "Data_Base");
+        for (platform::db::Query* q : {&Q_Aberta, &Q_Fechada, Q_Painel}) {
+            q->SQL().Add("SELECT CODIGO_EMPRESA FROM TALVO_FIS.EMPRESA");
+            q->AfterClose = [this, q](platform::db::Dataset&) { Fechadas.push_back(q->Name()); };
+        }
+    }
+    ~TF_TresConsultas() override { DestroyComponents(); }
+
+    platform::db::Query& Q_Aberta = Own<platform::db::Query>("Q_Aberta", "Data_Base");
+    platform::db::Query& Q_Fechada = Own<platform::db::Query>("Q_Fechada", "Data_Base");
+    platform::db::MemTable& M_Itens = Own<platform::db::MemTable>("M_Itens");
+    platform::db::Query* Q_Painel;
+    std::vector<std::string> Fechadas;
+};
+
+}
+
+TEST_F(U_TALVOTest, FormsQueriesCloseEvenInANestedPanelAndGoWithTheForm)
+{
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "E1"}});
+    auto* form = platform::ui::Create<TF_TresConsultas>();
+    EXPECT_EQ(form->FindComponent("q_aberta"), &form->Q_Aberta);
+    form->Q_Aberta.Open();
+    form->Q_Painel->Open();
+    form->M_Itens.AddField("ITEM", platform::db::DataType::Integer);
+    form->M_Itens.CreateDataSet();
+
+    U_TALVO::FechaConsultasFormulario(*form);
+    EXPECT_FALSE(form->Q_Aberta.Active());
+    EXPECT_FALSE(form->Q_Fechada.Active());
+    EXPECT_FALSE(form->Q_Painel->Active());
+    // Only what was open is closed, and a memory table is no query.
+    EXPECT_EQ(form->Fechadas, (std::vector<std::string>{"Q_Aberta", "Q_Painel"}));
+    EXPECT_TRUE(form->M_Itens.Active());
+
+    platform::ui::ComponentRef<platform::db::Query> aberta(&form->Q_Aberta), painel(form->Q_Painel);
+    platform::ui::ComponentRef<platform::db::MemTable> itens(&form->M_Itens);
+    form->Free();
+    EXPECT_FALSE(aberta);
+    EXPECT_FALSE(painel);
+    EXPECT_FALSE(itens);
 }
 
 // The audit writer: written only when switched on, for a user other than the schema

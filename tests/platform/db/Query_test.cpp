@@ -331,6 +331,67 @@ TEST_F(HostDatabase, DetailFollowsItsMasterRow)
     EXPECT_EQ(detail.RecordCount(), 1);
 }
 
+TEST_F(HostDatabase, DatasetsAreComponentsTheirOwnerFindsAndFrees)
+{
+    platform::component::Component form(nullptr, "F_Pedidos");
+    auto* master = new Query(&form, "Q_Pedido", "Data_Base");
+    auto* ds = new DataSource(&form, "DS_Pedido", master);
+    auto* detail = new Query(&form, "Q_Item", "Data_Base");
+    auto* upd = new UpdateSQL(&form, "UPD_Item");
+    auto* proc = new StoredProc(&form, "SP_Item", "Data_Base");
+    auto* itens = new MemTable(&form, "M_Itens");
+    EXPECT_EQ(form.FindComponent("q_item"), detail);
+    EXPECT_EQ(form.FindComponent("ds_pedido"), ds);
+    EXPECT_EQ(form.FindComponent("Upd_Item"), upd);
+    EXPECT_EQ(form.FindComponent("sp_item"), proc);
+    EXPECT_EQ(form.FindComponent("m_itens"), itens);
+    EXPECT_THROW(new MemTable(&form, "q_pedido"), platform::component::EInvalidOperation);
+    // Errors name the component by the name it has now.
+    detail->SetName("Q_Itens");
+    try {
+        detail->FieldByName("X");
+        ADD_FAILURE() << "no field X";
+    } catch (const DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Q_Itens: Field 'X' not found");
+    }
+
+    master->SQL().Add("select pedido, cliente from talvo.pedido order by pedido");
+    detail->SQL().Add("select item, produto from talvo.item where pedido = :PEDIDO order by item");
+    detail->SetDataSource(ds);
+    detail->UpdateObject = upd;
+    master->Open();
+    ASSERT_EQ(detail->RecordCount(), 2);
+
+    // A freed master source leaves the detail without a master, a freed update object without one.
+    ds->Free();
+    EXPECT_EQ(detail->GetDataSource(), nullptr);
+    master->Next();
+    EXPECT_EQ(detail->FieldByName("PRODUTO").AsString(), "PICANHA") << "the detail no longer follows";
+    upd->Free();
+    EXPECT_FALSE(detail->UpdateObject);
+    EXPECT_THROW(detail->Edit(), DatabaseError);
+    EXPECT_EQ(form.ComponentCount(), 4);
+}
+
+TEST(DataSourceOfAFreedDataset, IsLeftWithoutOneAndItsListenersHearIt)
+{
+    platform::component::Component form(nullptr, "F_Notas");
+    auto* notas = new MemTable(&form, "M_Notas");
+    notas->AddField("NOTA", DataType::Integer);
+    notas->CreateDataSet();
+    DataSource source(&form, "DS_Notas", notas);
+    std::vector<DataEvent> heard;
+    source.AddListener([&](DataEvent e, Field*) { heard.push_back(e); });
+    int ownEvents = 0;
+    source.OnStateChange = [&](DataSource&) { ++ownEvents; };
+    source.OnDataChange = [&](DataSource&, Field*) { ++ownEvents; };
+    notas->Free();
+    EXPECT_EQ(source.DataSet(), nullptr);
+    EXPECT_EQ(source.State(), DatasetState::Inactive);
+    EXPECT_EQ(heard, std::vector<DataEvent>{DataEvent::ActiveChanged});
+    EXPECT_EQ(ownEvents, 0) << "the source's own events belong to an owner that may be going";
+}
+
 TEST_F(HostDatabase, StoredProcCallsRegisteredRoutineWithOutParameters)
 {
     engine::Routine routine;

@@ -38,14 +38,27 @@ TEST(Component, OwnerFreesWhatItOwnsLastCreatedFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"B", "A", "A1"}));
 }
 
+// A global form variable must not be cleared by its own start after another
+// unit's start set it: the reference is constant-initialised.
+constinit ComponentRef<Component> globalFormVariable;
+
 TEST(Component, FreedComponentLeavesItsOwnerAndClearsReferences)
 {
     Component root(nullptr, "Root");
     auto* child = new Component(&root, "Child");
     ComponentRef<Component> ref(child);
     ASSERT_TRUE(ref);
+    globalFormVariable = child;
+    int notices = 0;
+    ComponentLink<Component> link([&] {
+        EXPECT_FALSE(link) << "the notice comes once the reference is null";
+        ++notices;
+    });
+    link = child;
     child->Free();
     EXPECT_FALSE(ref);
+    EXPECT_FALSE(globalFormVariable);
+    EXPECT_EQ(notices, 1);
     EXPECT_EQ(root.ComponentCount(), 0);
 }
 

@@ -175,3 +175,69 @@ TEST_F(DataAwareTest, EnterInAGridMovesToTheNextColumnAndWraps)
     EXPECT_EQ(Grid->SelectedIndex(), 0);
     EXPECT_EQ(form->ActiveControl(), Grid);
 }
+
+// Every data-aware control bound to a data source of its form: freeing the
+// data source, or only its dataset, leaves each one showing nothing.
+TEST(DataAwareUnbinding, AFreedDataSourceOrDatasetLeavesEveryControlShowingNothing)
+{
+    enum class Freed { DataSource, DataSet };
+    for (Freed freed : {Freed::DataSource, Freed::DataSet}) {
+        SCOPED_TRACE(freed == Freed::DataSource ? "data source freed" : "dataset freed");
+        Owned<Form> form(Create<Form>(nullptr, "F_Notas"));
+        auto* notas = new db::MemTable(form.get(), "M_Notas");
+        notas->AddField("NOTA", db::DataType::Integer);
+        notas->AddField("IMPRESSA", db::DataType::String, 1);
+        notas->CreateDataSet();
+        notas->Append();
+        notas->FieldByName("NOTA").SetAsInteger(101);
+        notas->FieldByName("IMPRESSA").SetAsString("S");
+        notas->Post();
+        auto* fonte = new db::DataSource(form.get(), "DS_Notas", notas);
+        auto bind = [&](auto* control, const char* field) {
+            control->SetDataSource(fonte);
+            control->SetDataField(field);
+            return control;
+        };
+        auto* edit = bind(new DBEdit(form.get(), "DBEdit1", form.get()), "NOTA");
+        auto* memo = bind(new DBMemo(form.get(), "DBMemo1", form.get()), "NOTA");
+        auto* label = bind(new DBText(form.get(), "DBText1", form.get()), "NOTA");
+        auto* check = bind(new DBCheckBox(form.get(), "DBCheckBox1", form.get()), "IMPRESSA");
+        check->ValueChecked = "S";
+        check->SetDataField("IMPRESSA");
+        auto* combo = bind(new DBComboBox(form.get(), "DBComboBox1", form.get()), "IMPRESSA");
+        auto* lookup = bind(new DBLookupComboBox(form.get(), "DBLookupComboBox1", form.get()), "NOTA");
+        lookup->SetListSource(fonte);
+        lookup->SetKeyField("NOTA");
+        lookup->SetListField("NOTA");
+        auto* grid = new DBGrid(form.get(), "DBGrid1", form.get());
+        grid->SetDataSource(fonte);
+        ASSERT_EQ(edit->Text(), "101");
+        ASSERT_TRUE(check->Checked());
+        ASSERT_EQ(lookup->Items.size(), 1u);
+        ASSERT_EQ(grid->CellTexts().size(), 1u);
+
+        if (freed == Freed::DataSource)
+            fonte->Free();
+        else
+            notas->Free();
+        const db::DataSource* left = freed == Freed::DataSource ? nullptr : fonte;
+        for (FieldDataLink* link : {&edit->DataLink, &memo->DataLink, &label->DataLink, &check->DataLink,
+                                    &combo->DataLink, &lookup->DataLink}) {
+            EXPECT_EQ(link->DataSource(), left);
+            EXPECT_EQ(link->Field(), nullptr);
+        }
+        EXPECT_EQ(edit->Text(), "");
+        EXPECT_EQ(memo->Text(), "");
+        EXPECT_EQ(label->Caption, "");
+        EXPECT_FALSE(check->Checked());
+        EXPECT_EQ(combo->Text(), "");
+        EXPECT_EQ(lookup->ListSource(), left);
+        EXPECT_TRUE(lookup->Items.empty());
+        EXPECT_EQ(lookup->Text(), "");
+        EXPECT_EQ(grid->DataSource(), left);
+        EXPECT_EQ(grid->DataSet(), nullptr);
+        EXPECT_TRUE(grid->CellTexts().empty());
+        EXPECT_TRUE(grid->VisibleColumns().empty());
+        EXPECT_EQ(grid->SelectedField(), nullptr);
+    }
+}

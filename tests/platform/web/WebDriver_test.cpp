@@ -467,4 +467,47 @@ TEST_F(WebDriverTest, StoppingUnwindsAModalLoopAndRefusesLaterRequests)
     EXPECT_EQ(json::parse(late.body)["error"], "The user interface stopped");
 }
 
+// Two grids of one form: the button frees the first grid's data source and
+// the second grid's dataset; the state then shows both without rows.
+TEST_F(WebDriverTest, AGridWhoseDataSourceOrDatasetIsFreedShowsNoRows)
+{
+    Owned<Form> f(Create<Form>(nullptr, "F_Grades"));
+    auto grade = [&](const char* name) {
+        auto* table = new db::MemTable(f.get(), std::string("M_") + name);
+        table->AddField("NOTA", db::DataType::Integer);
+        table->CreateDataSet();
+        for (int nota : {1, 2, 3}) {
+            table->Append();
+            table->FieldByName("NOTA").SetAsInteger(nota);
+            table->Post();
+        }
+        auto* source = new db::DataSource(f.get(), std::string("DS_") + name, table);
+        (new DBGrid(f.get(), name, f.get()))->SetDataSource(source);
+        return std::pair{table, source};
+    };
+    auto [tabela1, fonte1] = grade("DBGrid1");
+    auto [tabela2, fonte2] = grade("DBGrid2");
+    auto* libera = new Button(f.get(), "B_Libera", f.get());
+    libera->OnClick = [fonte1 = fonte1, tabela2 = tabela2](Component*) {
+        fonte1->Free();
+        tabela2->Free();
+    };
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        EXPECT_EQ(Named(s, "DBGrid1")["rows"].size(), 3u);
+        EXPECT_EQ(Named(s, "DBGrid2")["recordCount"], 3);
+        s = b.Act({{"type", "click"}, {"id", Named(s, "B_Libera")["id"]}});
+        for (const char* name : {"DBGrid1", "DBGrid2"}) {
+            EXPECT_TRUE(Named(s, name)["rows"].empty()) << name;
+            EXPECT_EQ(Named(s, name)["recordCount"], 0) << name;
+            EXPECT_TRUE(Named(s, name)["columns"].empty()) << name;
+        }
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(f->FindComponent("DS_DBGrid2"), fonte2);
+}
+
 }
