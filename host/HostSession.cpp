@@ -89,11 +89,8 @@ void LoadedLibrary::InstallLoginConnector(platform::db::Session& session)
     const char* file = sqlite3_db_filename(session.Handle(), "main");
     if (!file || !*file)
         return;
-    // platform::db::Database::SetConnector of the library's own copy of the database layer.
-    using SetConnectorFunction = void (*)(platform::db::Database::Connector);
-    reinterpret_cast<SetConnectorFunction>(
-        Symbol("_ZN8platform2db8Database12SetConnectorESt8functionIFSt10unique_ptrINS0_6engine7SessionESt14default_"
-               "deleteIS5_EERKNS0_10StringListEEE"))(hostdb::LoginConnector(file));
+    // The host exports its database layer (host-exports.list), so the library's databases are this copy's.
+    platform::db::Database::SetConnector(hostdb::LoginConnector(file));
 }
 
 void LoadedLibrary::LibExit()

@@ -40,7 +40,8 @@ public:
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
     // Binds the library to the session; its second connections (the supervisor's login)
-    // are proven against the users of the session's database file.
+    // are proven against the users of the session's database file. The host's program
+    // exports its database and form layers, which the library then shares.
     void DBSync(platform::db::Session& session);
     void LibExit();
 

@@ -1,8 +1,13 @@
 #include "host/HostSession.h"
 
 #include "hostdb/Fixture.h"
+#include "hostdb/HostDb.h"
+#include "hostdb/Login.h"
+#include "platform/db/Database.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using talvo::host::LoadedLibrary;
 using talvo::host::SessionChoice;
@@ -29,16 +34,37 @@ TEST(HostRoad, SessionRowsCarryThePrefixInTheOrderTheLibraryInstallsThem)
     EXPECT_EQ(db->PackageValue("TALVO.PKG_TALVO.EMPRESA").AsInteger(), 2);
 }
 
-TEST(HostRoad, TheLoadedLibraryTakesTheSessionRowsAndKeepsTheHostsCompany)
+// One load per process: the library stays mapped after dlclose. The host exports its
+// database layer, so the library's shared database is the one the host finds by name,
+// and the host's login connector proves the library's second connections.
+TEST(HostRoad, TheLoadedLibraryTakesTheSessionRowsAndSharesTheHostsDatabaseLayerAndLogin)
 {
-    hostdb::Fixture db("OPERADOR");
-    db.Insert("TALVO.TALVO_SESSION", {{"NAME", "HOST ONLY"}, {"C_VALUE", "x"}, {"N_VALUE", 0}});
-    talvo::host::WriteSessionRows(db.Session(), SessionChoice{"srv", "OPERADOR", 2, 1});
+    const std::string file = (std::filesystem::temp_directory_path() / "host_road_login.db").string();
+    std::filesystem::remove(file);
+    auto session = hostdb::OpenDatabase(file);
+    hostdb::DefineSenha(*session, "SUPERVISOR", "Carne#Forte9");
+    session->Execute("INSERT INTO TALVO.TALVO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('HOST ONLY', 'x', 0)");
+    talvo::host::WriteSessionRows(*session, SessionChoice{"srv", "OPERADOR", 2, 1});
     {
         LoadedLibrary library(TALVO_LIBRARY_FILE);
-        library.DBSync(db.Session());
-        EXPECT_EQ(SessionRows(db.Session()), (std::vector<std::string>{"HOST ONLY=x"}));
+        library.DBSync(*session);
+        EXPECT_EQ(SessionRows(*session), (std::vector<std::string>{"HOST ONLY=x"}));
+
+        platform::db::Database* shared = platform::db::Database::Find("data_base");
+        ASSERT_NE(shared, nullptr) << "the library keeps a database layer of its own";
+        EXPECT_EQ(shared->Handle(), session.get());
+        platform::db::Database login("Database_Login");
+        login.Params.SetValue("USER NAME", "supervisor");
+        login.Params.SetValue("PASSWORD", "Carne#Forte9");
+        login.Open();
+        EXPECT_EQ(login.Session().User(), "SUPERVISOR");
+        login.Close();
+        login.Params.SetValue("PASSWORD", "carne#forte9");
+        EXPECT_THROW(login.Open(), platform::db::OracleError);
         library.LibExit();
     }
-    EXPECT_EQ(db->PackageValue("TALVO.PKG_TALVO.EMPRESA").AsInteger(), 2);
+    EXPECT_EQ(session->PackageValue("TALVO.PKG_TALVO.EMPRESA").AsInteger(), 2);
+    platform::db::Database::SetConnector(nullptr);
+    session.reset();
+    std::filesystem::remove(file);
 }
