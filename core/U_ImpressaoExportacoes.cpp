@@ -56,6 +56,12 @@ void RegistraExportacao(Exportacao Linha)
     tabela.push_back(std::move(Linha));
 }
 
+bool RegistraNaPartida(Exportacao Linha)
+{
+    RegistraExportacao(std::move(Linha));
+    return true;
+}
+
 const std::vector<Exportacao>& Exportacoes()
 {
     return Tabela();

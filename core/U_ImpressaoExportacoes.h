@@ -34,8 +34,10 @@ struct Exportacao {
     std::variant<RotinaVariavelFormulario, RotinaDatasetImpressora, RotinaDonoImpressora> Rotina;
 };
 
-// The exports whose layouts are present: each layout adds its row when the library starts.
+// The exports whose layouts are present: each layout adds its row when the library starts,
+// through EXPORTACAO_IMPRESSAO. A name registered twice raises.
 void RegistraExportacao(Exportacao Linha);
+bool RegistraNaPartida(Exportacao Linha);
 const std::vector<Exportacao>& Exportacoes();
 // The export of exactly that name (case-sensitive, as it stands); null when none.
 const Exportacao* ProcuraExportacao(const std::string& Nome);
@@ -59,3 +61,22 @@ const char* MensagemChamador(Chamador Quem);
 void ImprimePorNome(Chamador Quem, const std::function<void()>& Chamada);
 
 }
+
+// The arguments of each shape, by the shape's name; a layout may leave some unread.
+#define EXPORTACAO_IMPRESSAO_ARGUMENTOS_VariavelFormulario [[maybe_unused]] void* VariavelFormulario
+#define EXPORTACAO_IMPRESSAO_ARGUMENTOS_DatasetImpressora                   \
+    [[maybe_unused]] platform::db::Dataset** VariavelDataset,              \
+    [[maybe_unused]] platform::print::TRDprint** VariavelImpressora
+#define EXPORTACAO_IMPRESSAO_ARGUMENTOS_DonoImpressora                      \
+    [[maybe_unused]] platform::ui::Component* Dono, [[maybe_unused]] platform::print::TRDprint* Impressora
+
+// One layout's export, at namespace scope, followed by its body: the C symbol of that
+// name with the arguments of the shape (VariavelFormulario, DatasetImpressora or
+// DonoImpressora), registered in the export table as that very symbol when the
+// library starts, so the table and the shared object's exports cannot differ.
+//   EXPORTACAO_IMPRESSAO(DonoImpressora, ImprimeEtiqueta) { ... Dono ... Impressora ... }
+#define EXPORTACAO_IMPRESSAO(Formato, Nome)                                                                      \
+    extern "C" __attribute__((visibility("default"))) void Nome(EXPORTACAO_IMPRESSAO_ARGUMENTOS_##Formato);     \
+    [[maybe_unused]] static const bool Nome##_Registrada =                                                      \
+        ::U_ImpressaoExportacoes::RegistraNaPartida(::U_ImpressaoExportacoes::Exportacao{#Nome, &Nome});         \
+    extern "C" void Nome(EXPORTACAO_IMPRESSAO_ARGUMENTOS_##Formato)

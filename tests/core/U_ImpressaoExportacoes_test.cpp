@@ -3,6 +3,8 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <dlfcn.h>
+
 #include <stdexcept>
 
 using namespace U_ImpressaoExportacoes;
@@ -10,21 +12,24 @@ using platform::ui::MsgDlgType;
 using platform::ui::ScriptedDriver;
 
 namespace {
-
-// Layouts that record how they were called.
 std::vector<std::string> chamadas;
-void NotaTeste(void* VariavelFormulario)
+}
+
+// Layouts of each shape that record how they were called, published as layouts are.
+EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_teste_nota)
 {
     chamadas.push_back("nota " + *static_cast<std::string*>(VariavelFormulario));
 }
-void BoletoTeste(platform::db::Dataset**, platform::print::TRDprint**)
+EXPORTACAO_IMPRESSAO(DatasetImpressora, ex_teste_boleto)
 {
     chamadas.push_back("boleto");
 }
-void AvulsaComFalha(platform::ui::Component*, platform::print::TRDprint*)
+EXPORTACAO_IMPRESSAO(DonoImpressora, ex_teste_avulsa)
 {
     throw std::runtime_error("falha na impressora");
 }
+
+namespace {
 
 platform::db::Dataset** const semDataset = nullptr;
 platform::print::TRDprint** const semImpressora = nullptr;
@@ -33,12 +38,6 @@ platform::print::TRDprint* const semImpressoraAvulsa = nullptr;
 
 class ImpressaoExportacoesTest : public CoreTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegistraExportacao({"ex_teste_nota", &NotaTeste});
-        RegistraExportacao({"ex_teste_boleto", &BoletoTeste});
-        RegistraExportacao({"ex_teste_avulsa", &AvulsaComFalha});
-    }
     void SetUp() override
     {
         CoreTest::SetUp();
@@ -129,7 +128,7 @@ TEST_F(ImpressaoExportacoesTest, FailureInsideThePrintoutPassesOnAndNamesAreUniq
     EXPECT_THROW(
         ImprimePorNome(Chamador::NotaSaida, [] { ExecutaExportacao("ex_teste_avulsa", semDono, semImpressoraAvulsa); }),
         std::runtime_error);
-    EXPECT_THROW(RegistraExportacao({"ex_teste_nota", &NotaTeste}), std::logic_error);
+    EXPECT_THROW(RegistraExportacao({"ex_teste_nota", &ex_teste_nota}), std::logic_error);
     try {
         ExecutaExportacao("", nullptr);
         FAIL();
@@ -137,4 +136,25 @@ TEST_F(ImpressaoExportacoesTest, FailureInsideThePrintoutPassesOnAndNamesAreUniq
         EXPECT_STREQ(e.what(), "erro tratado");
     }
     driver.Verify();
+}
+
+// The test program exports its symbols as the shared object does its layouts.
+TEST(ExportacaoImpressao, EachLayoutIsInTheTableAsTheCSymbolOfItsName)
+{
+    struct Case {
+        const char* nome;
+        std::size_t formato;
+    };
+    const Case cases[] = {{"ex_teste_nota", 0}, {"ex_teste_boleto", 1}, {"ex_teste_avulsa", 2}};
+    void* programa = dlopen(nullptr, RTLD_NOW);
+    ASSERT_NE(programa, nullptr);
+    for (const auto& c : cases) {
+        const Exportacao* linha = ProcuraExportacao(c.nome);
+        ASSERT_NE(linha, nullptr) << c.nome;
+        EXPECT_EQ(linha->Rotina.index(), c.formato) << c.nome;
+        void* simbolo = dlsym(programa, c.nome);
+        ASSERT_NE(simbolo, nullptr) << c.nome;
+        std::visit([&](auto rotina) { EXPECT_EQ(reinterpret_cast<void*>(rotina), simbolo) << c.nome; }, linha->Rotina);
+    }
+    dlclose(programa);
 }
