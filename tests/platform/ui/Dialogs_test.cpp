@@ -27,8 +27,8 @@ TEST(Dialogs, TranscriptKeepsKindCaptionExactTextButtonsAndAnswer)
     driver.Verify();
     EXPECT_EQ(driver.TranscriptLines(),
               (std::vector<std::string>{
-                  "Confirmation | Confirm | Deseja excluir registro? | Yes,No | Yes",
-                  "Confirmation | Confirm | Dados alterados. Deseja gravar o registro? | Yes,No,Cancel | Cancel",
+                  "Confirmation | Confirmação | Deseja excluir registro? | Yes,No | Yes",
+                  "Confirmation | Confirmação | Dados alterados. Deseja gravar o registro? | Yes,No,Cancel | Cancel",
                   "Warning | Atenção | Atenção!\rNão podem ser misturados | OK | OK",
                   "Custom | Talvo | Cliente bloqueado! | OK | OK",
                   "Input | Nota | Número da nota | OK,Cancel | OK 123",
