@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -26,6 +27,19 @@ bool HasDatabaseHeader(const std::string& file)
         throw std::runtime_error("cannot read the database file " + file);
     in.read(start, sizeof start);
     return in.gcount() == sizeof start && std::equal(start, start + sizeof start, header);
+}
+
+// The schema owner and every user the host's tables of rights, companies and passwords name.
+bool KnownUser(platform::db::Session& session, const std::string& user)
+{
+    return session
+               .Execute("SELECT COUNT(*) FROM (SELECT 'TALVO' USERNAME FROM DUAL"
+                        " UNION SELECT USERNAME FROM TALVO.USUARIO_DIREITO"
+                        " UNION SELECT USERNAME FROM TALVO.USUARIO_EMPRESA"
+                        " UNION SELECT USERNAME FROM TALVO.USUARIO_SENHA) WHERE USERNAME = :1",
+                        {{"", user}})
+               .rows[0][0]
+               .AsInt64() > 0;
 }
 
 }
@@ -62,23 +76,6 @@ std::vector<std::pair<std::string, std::string>> SessionParameters(const Session
             {"USER NAME", choice.user},
             {"LANGUAGE", std::to_string(choice.language)},
             {"DEFAULT COMPANY", std::to_string(choice.company)}};
-}
-
-namespace {
-
-// The schema owner and every user the host's tables of rights, companies and passwords name.
-bool KnownUser(platform::db::Session& session, const std::string& user)
-{
-    return session
-               .Execute("SELECT COUNT(*) FROM (SELECT 'TALVO' USERNAME FROM DUAL"
-                        " UNION SELECT USERNAME FROM TALVO.USUARIO_DIREITO"
-                        " UNION SELECT USERNAME FROM TALVO.USUARIO_EMPRESA"
-                        " UNION SELECT USERNAME FROM TALVO.USUARIO_SENHA) WHERE USERNAME = :1",
-                        {{"", user}})
-               .rows[0][0]
-               .AsInt64() > 0;
-}
-
 }
 
 std::string CheckSessionChoice(platform::db::Session& session, const SessionChoice& choice)

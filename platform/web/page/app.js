@@ -111,7 +111,7 @@
     const text = JSON.stringify(data);
     (data.notices || []).forEach(showNotice);
     if (clipboard !== null && data.clipboard !== clipboard && data.clipboard)
-      navigator.clipboard.writeText(data.clipboard).catch((e) => showNotice('Área de transferência: ' + e.message));
+      navigator.clipboard.writeText(data.clipboard).catch(() => showNotice('O navegador não deixou copiar para a área de transferência.'));
     clipboard = data.clipboard;
     if (text === stateText) return;
     stateText = text;
