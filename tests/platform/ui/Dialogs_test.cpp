@@ -37,6 +37,25 @@ TEST(Dialogs, TranscriptKeepsKindCaptionExactTextButtonsAndAnswer)
     EXPECT_EQ(driver.Transcript()[0].Dialog.DefaultButton, mrYes);
 }
 
+TEST(Dialogs, EachMessageKindHasItsPortugueseCaption)
+{
+    struct Case {
+        MsgDlgType type;
+        const char* caption;
+    };
+    const Case cases[] = {{MsgDlgType::Warning, "Aviso"},
+                          {MsgDlgType::Error, "Erro"},
+                          {MsgDlgType::Information, "Informação"},
+                          {MsgDlgType::Confirmation, "Confirmação"}};
+    ScriptedDriver driver;
+    for (const auto& c : cases) {
+        driver.ExpectMessage(c.type, "Texto", mrOk);
+        MessageDlg("Texto", c.type, mbOK);
+        EXPECT_EQ(driver.Transcript().back().Dialog.Caption, c.caption);
+    }
+    driver.Verify();
+}
+
 TEST(Dialogs, MessageBoxFlagsGiveIconButtonsAndDefault)
 {
     ScriptedDriver driver;
