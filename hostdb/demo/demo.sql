@@ -15,3 +15,6 @@ VALUES (2, 'Distribuidora Demonstração Ltda', 'DIST', 'SP', 'São Paulo', 1058
 INSERT INTO TALVO.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-00001', 'Registro já cadastrado.');
 INSERT INTO TALVO.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-02292', 'Registro em uso; não pode ser excluído.');
 INSERT INTO TALVO.MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES ('ORA-01400', 'Campo obrigatório não preenchido.');
+
+-- The clerk of the demo: no right withheld.
+INSERT INTO TALVO.USUARIO_DIREITO (USERNAME) VALUES ('OPERADOR');

@@ -51,7 +51,7 @@ std::string TypedThroughMask(const text::EditMask& mask, const std::string& show
     return typed;
 }
 
-const char* const stopped_text = "The user interface stopped";
+const char* const stopped_text = "O talvo-host encerrou esta interface.";
 
 std::string Id(const Component* c)
 {

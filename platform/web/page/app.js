@@ -5,7 +5,10 @@
 (() => {
   const desktop = document.getElementById('desktop');
   const notice = document.getElementById('notice');
+  const secret = takeSecret();
   let token = sessionStorage.getItem('talvo-session') || '';
+  // Each claim of the session starts one poll loop; a loop of an older claim ends.
+  let claimNo = 0;
   let state = null;
   let stateText = '';
   let clipboard = null;
@@ -33,39 +36,82 @@
     showNotice.timer = setTimeout(() => { notice.hidden = true; }, 6000);
   }
 
-  function refuse(text) {
-    document.body.replaceChildren();
-    const page = el('div', 'refused');
-    page.id = 'refused';
-    page.append(el('h2', '', 'talvo'), el('p', '', text));
-    document.body.append(page);
-    token = null;
+  const NO_HOST = 'Sem resposta do talvo-host: ele foi encerrado ou não responde.';
+
+  // The printed address carries the session's secret after '#': it is kept for
+  // reloads of this tab and taken off the address bar.
+  function takeSecret() {
+    const found = /(?:^#|&)chave=([0-9a-f]+)/.exec(location.hash);
+    if (found) {
+      sessionStorage.setItem('talvo-chave', found[1]);
+      history.replaceState(null, '', location.pathname + location.search);
+    }
+    return sessionStorage.getItem('talvo-chave') || '';
   }
 
+  // The page of a tab without the session; a tab refused while another owns it
+  // tries again, and takes the session once that tab has stopped asking.
+  function refuse(text, retry) {
+    token = null;
+    ++claimNo;
+    document.querySelectorAll('body > .shade, .menu').forEach((n) => n.remove());
+    desktop.hidden = true;
+    let page = document.getElementById('refused');
+    if (!page) {
+      page = el('div', 'refused');
+      page.id = 'refused';
+      document.body.append(page);
+    }
+    page.replaceChildren(el('h2', '', 'talvo'), el('p', '', text));
+    clearTimeout(refuse.timer);
+    if (retry) refuse.timer = setTimeout(start, 1000);
+  }
+
+  async function readJson(res) {
+    try { return await res.json(); } catch (e) { return { error: NO_HOST }; }
+  }
+
+  // A reply of the API; a tab that lost the session claims it again.
   async function call(method, path, body) {
     const headers = { 'X-Talvo-Session': token };
     if (body !== undefined) headers['Content-Type'] = 'application/json';
     const res = await fetch(path, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-    const data = await res.json();
-    if (res.status === 403) { refuse(data.error); throw new Error(data.error); }
+    const data = await readJson(res);
+    if (res.status === 403) { token = null; start(); return { ok: false, lost: true, data }; }
     return { ok: res.ok, data };
   }
 
   async function claim() {
-    const res = await fetch('/api/claim', { method: 'POST', headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ token }) });
-    const data = await res.json();
-    if (!res.ok) { refuse(data.error); return false; }
+    let res;
+    try {
+      res = await fetch('/api/claim', { method: 'POST', headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ secret, token }) });
+    } catch (e) {
+      refuse(NO_HOST, true);
+      return false;
+    }
+    const data = await readJson(res);
+    if (!res.ok) { refuse(data.error, data.retry === true); return false; }
     token = data.token;
     sessionStorage.setItem('talvo-session', token);
     return true;
+  }
+
+  async function start() {
+    clearTimeout(refuse.timer);
+    if (!(await claim())) return;
+    const page = document.getElementById('refused');
+    if (page) page.remove();
+    desktop.hidden = false;
+    stateText = '';
+    poll(++claimNo);
   }
 
   function receive(data) {
     const text = JSON.stringify(data);
     (data.notices || []).forEach(showNotice);
     if (clipboard !== null && data.clipboard !== clipboard && data.clipboard)
-      navigator.clipboard.writeText(data.clipboard).catch((e) => showNotice('Área de transferência: ' + e.message));
+      navigator.clipboard.writeText(data.clipboard).catch(() => showNotice('O navegador não deixou copiar para a área de transferência.'));
     clipboard = data.clipboard;
     if (text === stateText) return;
     stateText = text;
@@ -86,30 +132,33 @@
     if (busy || !token) return;
     busy = true;
     try {
-      while (queue.length) {
+      while (queue.length && token) {
         const action = queue.shift();
-        const { ok, data } = await call('POST', '/api/action', action);
-        if (ok) receive(data); else showNotice(data.error);
+        const { ok, lost, data } = await call('POST', '/api/action', action);
+        if (lost) queue.length = 0;
+        else if (ok) receive(data); else showNotice(data.error);
       }
     } catch (e) {
-      showNotice(e.message);
+      showNotice(NO_HOST);
     } finally {
       busy = false;
     }
-    if (state) render();
+    if (state && token) render();
   }
 
-  async function poll() {
-    if (!token) return;
+  // Every poll is also the heartbeat that keeps the session with this tab.
+  async function poll(no) {
+    if (!token || no !== claimNo) return;
     if (!busy && queue.length === 0) {
       try {
-        const { ok, data } = await call('GET', '/api/state');
+        const { ok, lost, data } = await call('GET', '/api/state');
+        if (lost) return;
         if (ok) receive(data); else showNotice(data.error);
       } catch (e) {
-        if (token) showNotice('Sem resposta do host: ' + e.message);
+        showNotice(NO_HOST);
       }
     }
-    if (token) setTimeout(poll, 700);
+    if (token && no === claimNo) setTimeout(() => poll(no), 700);
   }
 
   // Controls with Align take their side of the parent in creation order; Client takes the rest.
@@ -424,14 +473,29 @@
     return { w, client };
   }
 
+  // The caption, icon and button names a message box of each kind shows.
+  const BOX_TITLES = { Warning: 'Aviso', Error: 'Erro', Information: 'Informação', Confirmation: 'Confirmação' };
+  const BOX_ICONS = { Warning: '!', Error: '✕', Information: 'i', Confirmation: '?' };
+  const BOX_BUTTONS = { Yes: 'Sim', No: 'Não', OK: 'OK', Cancel: 'Cancelar', Abort: 'Anular', Retry: 'Repetir',
+    Ignore: 'Ignorar', All: 'Todos', NoToAll: 'Não para todos', YesToAll: 'Sim para todos', Help: 'Ajuda' };
+
+  function messageBody(body, b) {
+    body.classList.add('message');
+    if (BOX_ICONS[b.type]) {
+      const icon = el('div', 'icon ' + b.type.toLowerCase(), BOX_ICONS[b.type]);
+      icon.dataset.icon = b.type;
+      body.append(icon);
+    }
+    body.append(el('div', 'text', b.text));
+  }
+
   function boxElement(b, top) {
     const shade = el('div', 'shade');
     const box = el('div', 'box');
     box.dataset.box = b.id;
     box.dataset.kind = b.kind;
-    const titles = { Warning: 'Aviso', Error: 'Erro', Information: 'Informação', Confirmation: 'Confirmação' };
     const bar = el('div', 'titlebar');
-    bar.append(el('span', 'caption', b.kind === 'preview' ? b.title : (b.caption || titles[b.type] || document.title)));
+    bar.append(el('span', 'caption', b.kind === 'preview' ? b.title : (b.caption || BOX_TITLES[b.type] || document.title)));
     box.append(bar);
     const body = el('div', 'boxbody');
     const buttons = el('div', 'boxbuttons');
@@ -454,8 +518,8 @@
       button('Imprimir', () => send({ type: 'preview', box: b.id, outcome: 'print' }));
       button('Fechar', () => send({ type: 'preview', box: b.id, outcome: 'close' }), true);
     } else if (b.kind === 'Message') {
-      body.textContent = b.text;
-      for (const x of b.buttons) button(x.caption, () => answer({ result: x.result }), x.result === b.default);
+      messageBody(body, b);
+      for (const x of b.buttons) button(BOX_BUTTONS[x.caption] || x.caption, () => answer({ result: x.result }), x.result === b.default);
     } else {
       body.append(el('div', '', b.text));
       let input = null;
@@ -469,7 +533,7 @@
       if (input) body.append(input);
       const ok = () => answer(b.kind === 'Print' ? { result: 1, copies: parseInt(input.value, 10) || 1 } : { result: 1, value: input ? input.value : '' });
       button('OK', ok, true);
-      button('Cancel', () => answer({ result: 2 }));
+      button('Cancelar', () => answer({ result: 2 }));
       if (top && input) setTimeout(() => input.focus(), 0);
     }
     box.append(body, buttons);
@@ -575,10 +639,5 @@
   document.addEventListener('click', () => closeMenu());
   window.addEventListener('resize', () => render());
 
-  (async () => {
-    if (!(await claim())) return;
-    const { ok, data } = await call('GET', '/api/state');
-    if (ok) receive(data); else showNotice(data.error);
-    setTimeout(poll, 700);
-  })();
+  start();
 })();

@@ -464,7 +464,7 @@ TEST_F(WebDriverTest, StoppingUnwindsAModalLoopAndRefusesLaterRequests)
     EXPECT_FALSE(modal->Visible);
     const Reply late = driver.Request({});
     EXPECT_FALSE(late.ok);
-    EXPECT_EQ(json::parse(late.body)["error"], "The user interface stopped");
+    EXPECT_EQ(json::parse(late.body)["error"], "O talvo-host encerrou esta interface.");
 }
 
 // Two grids of one form: the button frees the first grid's data source and
