@@ -39,3 +39,28 @@ void TF_Listagem5::CriaRelatorio(platform::ui::DBGrid& Grid)
                                 }
                             });
 }
+
+void TF_Listagem5::CriaRelatorio(platform::ui::CxGridDBTableView& View)
+{
+    platform::db::Dataset* dataset = View.DataSet();
+    if (!dataset)
+        return;
+    dados_ = std::make_unique<platform::report::DatasetPipeline>(*dataset);
+    QuickRep1.data = dados_.get();
+    std::vector<platform::ui::Column> colunas;
+    for (const platform::ui::CxGridDBColumn* coluna : View.VisibleColumns())
+        colunas.push_back({coluna->FieldName, coluna->Caption, coluna->Width});
+    C_Listagem::CriaColunas(*this, *dataset, colunas, [](const platform::ui::Column&, const platform::db::Field* campo) {
+        if (!campo)
+            return Align::Left;
+        switch (campo->DataType()) {
+        case DataType::String:
+        case DataType::Integer:
+        case DataType::Float:
+        case DataType::Currency:
+        case DataType::BCD:
+        case DataType::DateTime: return Align::Right;
+        default: return Align::Left;
+        }
+    });
+}
