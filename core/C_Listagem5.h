@@ -24,5 +24,8 @@ public:
     void CriaRelatorio(platform::ui::CxGridDBTableView& View);
 
 private:
+    // The report over the dataset with these columns; nothing without a dataset.
+    void Lista(platform::db::Dataset* Dataset, const std::vector<platform::ui::Column>& Colunas,
+               const C_Listagem::AlinhamentoColuna& Alinhamento);
     std::unique_ptr<platform::report::DatasetPipeline> dados_;
 };

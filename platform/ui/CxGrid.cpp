@@ -262,26 +262,10 @@ std::vector<std::string> CxGridDBTableView::Summaries(const std::vector<SummaryI
     std::vector<std::string> texts;
     for (const SummaryItem& item : items) {
         const auto index = static_cast<size_t>(item.Column->Index());
-        double total = 0, low = 0, high = 0;
-        int count = 0;
-        for (size_t r = first; r < last; ++r) {
-            const text::Variant& value = records_[r].Values[index];
-            if (value.IsNull() || value.IsEmpty())
-                continue;
-            const double v = item.Kind == SummaryKind::Count ? 0 : value.AsFloat();
-            low = count == 0 ? v : std::min(low, v);
-            high = count == 0 ? v : std::max(high, v);
-            total += v;
-            ++count;
-        }
-        double result = 0;
-        switch (item.Kind) {
-        case SummaryKind::Sum: result = total; break;
-        case SummaryKind::Count: result = count; break;
-        case SummaryKind::Average: result = count ? total / count : 0; break;
-        case SummaryKind::Min: result = low; break;
-        case SummaryKind::Max: result = high; break;
-        }
+        SummaryTotal total(item.Kind);
+        for (size_t r = first; r < last; ++r)
+            total.Add(records_[r].Values[index]);
+        const double result = total.Result();
         texts.push_back(SummaryText(item, result));
     }
     return texts;
@@ -581,6 +565,22 @@ void CxGridDBTableView::double_click(int rec_no)
     });
 }
 
+void CxGridDBTableView::ChangeAndPost(CxGridDBColumn& column, const std::string& value)
+{
+    CellEditor& editor = OpenEditor(column, true);
+    editor.EditValue = value;
+    editor.Modified = true;
+    if (column.Properties.OnChange) {
+        try {
+            column.Properties.OnChange(editor);
+        } catch (...) {
+            CancelEdit();
+            throw;
+        }
+    }
+    PostEditValue();
+}
+
 void CxGridDBTableView::set_cell_text(int rec_no, int column, const std::string& text)
 {
     PerformOnCell(rec_no, column, [&](CxGridDBColumn& target) {
@@ -588,18 +588,7 @@ void CxGridDBTableView::set_cell_text(int rec_no, int column, const std::string&
         if (target.Properties.Kind == EditKind::ComboBox && target.Properties.DropDownList && !text.empty()
             && std::find(items.begin(), items.end(), text) == items.end())
             throw EInvalidOperation("Column " + target.Name() + " has no item \"" + text + "\"");
-        CellEditor& editor = OpenEditor(target, true);
-        editor.EditValue = text;
-        editor.Modified = true;
-        if (target.Properties.OnChange) {
-            try {
-                target.Properties.OnChange(editor);
-            } catch (...) {
-                CancelEdit();
-                throw;
-            }
-        }
-        PostEditValue();
+        ChangeAndPost(target, text);
     });
 }
 
@@ -608,18 +597,7 @@ void CxGridDBTableView::check_cell(int rec_no, int column, bool checked)
     PerformOnCell(rec_no, column, [&](CxGridDBColumn& target) {
         if (target.Properties.Kind != EditKind::CheckBox)
             throw EInvalidOperation("Column " + target.Name() + " is not a check box");
-        CellEditor& editor = OpenEditor(target, true);
-        editor.EditValue = checked ? target.Properties.ValueChecked : target.Properties.ValueUnchecked;
-        editor.Modified = true;
-        if (target.Properties.OnChange) {
-            try {
-                target.Properties.OnChange(editor);
-            } catch (...) {
-                CancelEdit();
-                throw;
-            }
-        }
-        PostEditValue();
+        ChangeAndPost(target, checked ? target.Properties.ValueChecked : target.Properties.ValueUnchecked);
     });
 }
 

@@ -282,6 +282,9 @@ private:
     // Opens the focused cell's editor through the init event; typing needs a writable one.
     CellEditor& OpenEditor(CxGridDBColumn& column, bool for_typing);
     void WriteEditValue(CxGridDBColumn& column, const text::Variant& value);
+    // The user's new value in the column's editor: the change event (a refusal
+    // abandons the edit), then validation into the field.
+    void ChangeAndPost(CxGridDBColumn& column, const std::string& value);
     void PerformOnCell(int rec_no, int column, const std::function<void(CxGridDBColumn&)>& action);
 
     CxGrid& grid_;

@@ -215,18 +215,22 @@
       tbody.append(tr);
     }
     table.append(thead, tbody);
-    if (c.footer.length) {
-      const tfoot = el('tfoot');
-      const tr = el('tr');
-      c.footer.forEach((text, i) => { const td = el('td', '', text); td.style.textAlign = c.columns[i].align; tr.append(td); });
-      tfoot.append(tr);
-      table.append(tfoot);
-    }
+    appendFooter(table, c.footer, c.columns);
     body.append(table);
     e.append(body);
     appendPager(e, c.id, c);
     e.tabIndex = 0;
     return e;
+  }
+
+  // A footer row of texts under the columns; none without texts.
+  function appendFooter(table, footer, columns) {
+    if (!footer.length) return;
+    const tfoot = el('tfoot');
+    const tr = el('tr');
+    footer.forEach((text, i) => { const td = el('td', '', text); td.style.textAlign = columns[i].align; tr.append(td); });
+    tfoot.append(tr);
+    table.append(tfoot);
   }
 
   // Pages of rows: p holds page, pages and recordCount.
@@ -356,13 +360,7 @@
       tbody.append(tr);
     }
     table.append(thead, tbody);
-    if (v.footer.length) {
-      const tfoot = el('tfoot');
-      const tr = el('tr');
-      v.footer.forEach((text, i) => { const td = el('td', '', text); td.style.textAlign = v.columns[i].align; tr.append(td); });
-      tfoot.append(tr);
-      table.append(tfoot);
-    }
+    appendFooter(table, v.footer, v.columns);
     body.append(table);
     e.append(body);
     appendPager(e, c.id, v);
