@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/text/EditMask.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -91,6 +92,8 @@ std::string CxGridDBColumn::CellText(const text::Variant& value, const std::stri
     }
     if (!Properties.DisplayFormat.empty() && value.IsNumeric())
         return text::FormatFloat(Properties.DisplayFormat, value.AsFloat());
+    if (!Properties.EditMask.empty() && !value.IsNull())
+        return text::EditMask(Properties.EditMask).Format(text::VarToStr(value), ' ');
     return field_text;
 }
 
@@ -481,14 +484,24 @@ void CxGridDBTableView::PostEditValue()
     }
     CxGridDBColumn& column = editor_->Column;
     text::Variant shown = editor_->EditValue;
+    auto refuse = [&](const std::string& message) {
+        edit_error_ = message.empty() ? invalid_input : message;
+        throw EEditValidationError(edit_error_);
+    };
+    // A masked entry stores what the mask keeps of it; an incomplete one is refused.
+    if (!column.Properties.EditMask.empty()) {
+        const text::EditMask mask(column.Properties.EditMask);
+        const std::optional<std::string> edit = mask.Type(mask.BlankText(), text::VarToStr(shown));
+        if (!edit || (!mask.IsBlank(*edit) && !mask.Valid(*edit)))
+            refuse(text::kInvalidMaskedInput);
+        shown = mask.IsBlank(*edit) ? std::string() : mask.Value(*edit);
+    }
     std::string message;
     bool error = false;
     if (column.Properties.OnValidate)
         column.Properties.OnValidate(*editor_, shown, message, error);
-    if (error) {
-        edit_error_ = message.empty() ? invalid_input : message;
-        throw EEditValidationError(edit_error_);
-    }
+    if (error)
+        refuse(message);
     editor_->EditValue = shown;
     WriteEditValue(column, shown);
     CancelEdit();

@@ -51,7 +51,8 @@ struct EditProperties {
     // The editor takes no typing; a button edit's buttons still work.
     bool ReadOnly = false;
     TextAlign Alignment = TextAlign::Left;
-    // Currency and number cells: how the value shows, and the mask of the typing.
+    // How a number shows ("0.000"); the mask a typed entry goes through
+    // (what the mask keeps is stored, an incomplete entry refused).
     std::string DisplayFormat;
     std::string EditMask;
     // Combo cells: the list, and whether only its items are taken.

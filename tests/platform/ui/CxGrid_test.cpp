@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
+#include "platform/text/EditMask.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -385,4 +386,34 @@ TEST_F(CxGridTest, InitEditAndChangeHandlersMayRefuseTheEdit)
     view->set_cell_text(1, ShownIndex(Regiao), "NORTE");
     titulos.First();
     EXPECT_EQ(titulos.FieldByName("REGIAO").AsString(), "NORTE");
+}
+
+TEST_F(CxGridTest, MaskedCellStoresWhatTheMaskKeepsAndRefusesAnIncompleteEntry)
+{
+    AddThree();
+    Fornecedor->Properties.Kind = EditKind::Text;
+    Fornecedor->Properties.EditMask = ">LLL-0000;0;_";
+    const int coluna = ShownIndex(Fornecedor);
+    struct Case {
+        const char* typed;
+        const char* stored;
+        const char* shown;
+        bool refused;
+    };
+    const Case cases[] = {{"abc1234", "ABC1234", "ABC-1234", false},
+                          {"XYZ-9876", "XYZ9876", "XYZ-9876", false},
+                          {"AB1", "XYZ9876", "XYZ-9876", true},
+                          {"", "", "", false}};
+    for (const auto& c : cases) {
+        errors.clear();
+        view->set_cell_text(1, coluna, c.typed);
+        EXPECT_EQ(errors.empty(), !c.refused) << c.typed;
+        if (c.refused) {
+            EXPECT_EQ(errors[0], text::kInvalidMaskedInput);
+            EXPECT_TRUE(view->IsEditing());
+            grid->key_down(VK_ESCAPE);
+        }
+        EXPECT_EQ(titulos.FieldByName("FORNECEDOR").AsString(), c.stored) << c.typed;
+        EXPECT_EQ(view->Records()[0].Texts[static_cast<size_t>(Fornecedor->Index())], c.shown) << c.typed;
+    }
 }
