@@ -13,6 +13,8 @@
   let busy = false;
   let openMenu = null;
   const previewPage = new Map();
+  // The grid cell being typed into and what was typed, until it is sent.
+  let cellDraft = { key: null, text: '' };
 
   const el = (tag, cls, text) => {
     const e = document.createElement(tag);
@@ -275,7 +277,10 @@
       td.append(box);
     } else if (editing || (col.typing && row.recNo === v.recNo && i === v.focusedColumn && c.focused)) {
       const input = el('input', 'celleditor');
-      input.value = editing ? v.editing.text : cell.text;
+      // What the user types stays on the page until it is sent, through redraws.
+      const draft = `${c.id}:${row.recNo}:${i}`;
+      input.value = cellDraft.key === draft ? cellDraft.text : editing ? v.editing.text : cell.text;
+      input.addEventListener('input', () => { cellDraft = { key: draft, text: input.value }; });
       if (col.editor === 'combo') {
         const list = el('datalist');
         list.id = 'l' + c.id + '-' + i;
@@ -285,7 +290,12 @@
       }
       if (editing && v.editing.error) { td.classList.add('refused'); td.title = v.editing.error; }
       let sent = false;
-      const post = () => { if (!sent) { sent = true; send(Object.assign({ type: 'cell_text', text: input.value }, at)); } };
+      const post = () => {
+        if (sent) return;
+        sent = true;
+        cellDraft = { key: null, text: '' };
+        send(Object.assign({ type: 'cell_text', text: input.value }, at));
+      };
       input.addEventListener('keydown', (ev) => { if (ev.key === 'Enter') { ev.preventDefault(); ev.stopPropagation(); post(); } });
       input.addEventListener('change', post);
       input.addEventListener('click', (ev) => ev.stopPropagation());

@@ -1,7 +1,8 @@
 // Grids and lookups in the browser: a lookup box lists its list source's rows
 // and choosing one writes the key into the field; the grid component's view
-// shows its group rows, footer and the draw event's red text, and a button-edit
-// cell's button runs its handler; closing the window ends the server.
+// shows its group rows, footer and the draw event's red text, a button-edit
+// cell's button runs its handler, a refused entry stays in edit with its
+// message; closing the window ends the server.
 // Usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -90,6 +91,25 @@ async function main() {
     // The focused cell shows its editor, the others their text.
     const shown = (e) => (e.querySelector('input') ? e.querySelector('input').value : e.querySelector('span').textContent);
     await until(() => grid.locator('tr[data-row="2"] td').nth(5).evaluate(shown), 'F100', 'the supplier the button chose');
+
+    // Typing into a cell: a refused quantity keeps the cell in edit with the message.
+    const quantidade = () => grid.locator('tr[data-row="5"] td').nth(3);
+    await quantidade().click();
+    await quantidade().locator('input.celleditor').waitFor({ timeout: 5000 });
+    await quantidade().locator('input.celleditor').fill('250');
+    await quantidade().locator('input.celleditor').press('Enter');
+    const box = page.locator('.box');
+    await box.waitFor({ timeout: 5000 });
+    assert.match(await box.locator('.boxbody').innerText(), /não pode ultrapassar a quantidade do pedido/);
+    await page.screenshot({ path: path.join(artefacts, 'grid_refusal.png') });
+    await box.locator('button').first().click();
+    await box.waitFor({ state: 'detached', timeout: 5000 });
+    await until(() => quantidade().evaluate((e) => e.classList.contains('refused')), true, 'the refused cell stays in edit');
+    assert.strictEqual(await quantidade().locator('input.celleditor').inputValue(), '250');
+    await quantidade().locator('input.celleditor').fill('55');
+    await quantidade().locator('input.celleditor').press('Enter');
+    await until(() => quantidade().evaluate(shown), '55,000', 'the accepted quantity');
+    assert.strictEqual(await grid.locator('tr.group td').first().textContent(), 'Região : LESTEQtde: 160,000');
 
     await form.locator('.titlebar button.close').click();
     const code = await Promise.race([served.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
