@@ -322,8 +322,27 @@ void CxGridDBTableView::Arrange()
         close_from(0, records_.size());
 }
 
+// What the records' values and texts were read with: the columns' fields and how their cells show.
+std::string CxGridDBTableView::ReadingKey() const
+{
+    std::string key;
+    for (const CxGridDBColumn* c : columns_) {
+        const EditProperties& p = c->Properties;
+        for (const std::string* part : {&c->FieldName, &p.DisplayFormat, &p.EditMask, &p.ValueChecked})
+            key += *part + '\x1f';
+        key += static_cast<char>('0' + static_cast<int>(p.Kind));
+        key += '\x1e';
+    }
+    return key;
+}
+
 const std::vector<ViewRecord>& CxGridDBTableView::Records()
 {
+    std::string key = ReadingKey();
+    if (key != reading_key_) {
+        reading_key_ = std::move(key);
+        records_dirty_ = true;
+    }
     if (records_dirty_)
         ReadRecords();
     if (order_dirty_)

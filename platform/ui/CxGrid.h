@@ -272,6 +272,7 @@ private:
     friend class CxGridDBColumn;
     void DataChanged(db::DataEvent event);
     void ReadRecords();
+    std::string ReadingKey() const;
     void Arrange();
     std::vector<CxGridDBColumn*> GroupColumns() const;
     std::vector<std::string> Summaries(const std::vector<SummaryItem>& items, size_t first, size_t last) const;
@@ -299,6 +300,7 @@ private:
     std::vector<ViewRecord> records_;
     std::vector<ViewRow> rows_;
     bool records_dirty_ = true;
+    std::string reading_key_;
     bool order_dirty_ = true;
     bool reading_ = false;
 

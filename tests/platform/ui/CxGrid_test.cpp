@@ -417,3 +417,13 @@ TEST_F(CxGridTest, MaskedCellStoresWhatTheMaskKeepsAndRefusesAnIncompleteEntry)
         EXPECT_EQ(view->Records()[0].Texts[static_cast<size_t>(Fornecedor->Index())], c.shown) << c.typed;
     }
 }
+
+TEST_F(CxGridTest, ChangingHowAColumnShowsReadsTheCellsAgain)
+{
+    AddThree();
+    EXPECT_EQ(view->Records()[0].Texts[static_cast<size_t>(Valor->Index())], "100,00");
+    Valor->Properties.DisplayFormat = "0.0";
+    EXPECT_EQ(view->Records()[0].Texts[static_cast<size_t>(Valor->Index())], "100,0");
+    Valor->FieldName = "NUMERO";
+    EXPECT_EQ(view->Records()[0].Texts[static_cast<size_t>(Valor->Index())], "1,0");
+}
