@@ -172,6 +172,7 @@ void PrepararBoleto104(TgbTitulo& t, TBoleto104& b)
     b.Item("lblReciboPagador").visible = false;
     b.Item("txtLinhaDigitavel").visible = false;
     b.Item("lblReciboSacado").visible = true;
+    b.AjustarAosQuadros();
 }
 
 }

@@ -38,8 +38,10 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoCedente, 5),
-        "-", t.Cedente.DigitoCodigoCedente});
+    // The agency and account the barcode carries, with their check digit.
+    const std::string agenciaConta = AgenciaConta(t);
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(conta.NumeroConta, 5), "-",
+        DVModulo10(agenciaConta)});
     ANossoNumero =
         Juntar({AjustarZeros(t.Carteira, 3), "/", AjustarZeros(t.NossoNumero, 8), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 3);
