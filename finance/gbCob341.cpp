@@ -159,7 +159,7 @@ const Campo kHeader[] = {
 const Campo kDetalhe[] = {
     {1, 1, cFixo, "registro", "1"},
     {2, 3, cNumero, "Cedente.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Cedente.TipoInscricao, "3"); }},
-    {4, 17, cNumero, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
+    {4, 17, cInscricao, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
     {18, 21, cNumero, "CodigoAgencia", [](C c) { return Conta(c).CodigoAgencia; }},
     {22, 23, cZeros, "complemento"},
     {24, 28, cNumero, "NumeroConta", [](C c) { return Conta(c).NumeroConta; }},
@@ -187,7 +187,7 @@ const Campo kDetalhe[] = {
     {193, 205, cValor, "ValorIOF", [](C c) { return c.Titulo.ValorIOF; }},
     {206, 218, cValor, "ValorAbatimento", [](C c) { return c.Titulo.ValorAbatimento; }},
     {219, 220, cNumero, "Sacado.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Sacado.TipoInscricao, "3"); }},
-    {221, 234, cNumero, "Sacado.NumeroCPFCGC", [](C c) { return c.Titulo.Sacado.NumeroCPFCGC; }},
+    {221, 234, cInscricao, "Sacado.NumeroCPFCGC", [](C c) { return c.Titulo.Sacado.NumeroCPFCGC; }},
     {235, 264, cAlfa, "Sacado.Nome", [](C c) { return c.Titulo.Sacado.Nome; }},
     {265, 274, cBrancos, "brancos"},
     {275, 314, cAlfa, "Sacado.Endereco", [](C c) { return EnderecoSacado(c.Titulo); }},
@@ -196,13 +196,13 @@ const Campo kDetalhe[] = {
     {335, 349, cAlfa, "Sacado.Cidade", [](C c) { return c.Titulo.Sacado.Endereco.Cidade; }},
     {350, 351, cDireitaBrancos, "Sacado.Estado", [](C c) { return c.Titulo.Sacado.Endereco.Estado; }},
     {352, 394, cBrancos, "brancos"},
-    {395, 400, cContagem, "sequencial", [](C c) { return std::to_string(c.Indice + 2); }},
+    {395, 400, cNumero, "sequencial", [](C c) { return std::to_string(c.Indice + 2); }},
 };
 
 const Campo kTrailer[] = {
     {1, 1, cFixo, "registro", "9"},
     {2, 394, cBrancos, "brancos"},
-    {395, 400, cContagem, "sequencial", [](C c) { return std::to_string(c.Cobranca.Titulos.Count() + 2); }},
+    {395, 400, cNumero, "sequencial", [](C c) { return std::to_string(c.Cobranca.Titulos.Count() + 2); }},
 };
 
 const CampoLido kDetalheLido[] = {

@@ -48,6 +48,23 @@ std::string Centavos(const Contexto& contexto, const Campo& campo, Currency valo
     return std::string(static_cast<std::size_t>(largura) - digitos.size(), '0') + digitos;
 }
 
+// Never cut: a bank would read another number than the one written.
+std::string Numero(const Contexto& contexto, const Campo& campo, const std::string& fonte)
+{
+    const auto largura = static_cast<std::size_t>(campo.Ate - campo.De + 1);
+    std::string digitos;
+    for (char c : Trim(fonte)) {
+        if (c >= '0' && c <= '9')
+            digitos += c;
+        else if (campo.Tipo != cInscricao || std::string_view(".-/ ").find(c) == std::string_view::npos)
+            Recusado(contexto, Juntar({campo.Nome, " (", fonte, ") não é numérico"}));
+    }
+    if (digitos.size() > largura)
+        Recusado(contexto,
+            Juntar({campo.Nome, " (", fonte, ") maior que o campo (", std::to_string(largura), " dígitos)"}));
+    return std::string(largura - digitos.size(), '0') + digitos;
+}
+
 std::string Data(const Contexto& contexto, const Campo& campo, DateTime data)
 {
     const int largura = campo.Ate - campo.De + 1;
@@ -71,14 +88,8 @@ std::string Formatar(const Campo& campo, const Contexto& contexto)
     const int largura = campo.Ate - campo.De + 1;
     switch (campo.Tipo) {
     case cAlfa: return AjustarTexto(Texto(campo, contexto), largura, true, ' ');
-    case cNumero: return AjustarZeros(Texto(campo, contexto), largura);
-    case cContagem: {
-        const std::string numero = Texto(campo, contexto);
-        if (static_cast<int>(numero.size()) > largura)
-            Recusado(contexto, std::string(campo.Nome) + " (" + numero + ") maior que o campo (" +
-                                   std::to_string(largura) + " dígitos)");
-        return AjustarZeros(numero, largura);
-    }
+    case cNumero:
+    case cInscricao: return Numero(contexto, campo, Texto(campo, contexto));
     case cEsquerdaZeros: return AjustarTexto(Texto(campo, contexto), largura, true, '0');
     case cDireitaBrancos: return AjustarTexto(Texto(campo, contexto), largura, false, ' ');
     case cFixo: return Texto(campo, contexto);

@@ -24,8 +24,8 @@ struct Contexto {
 
 enum TipoCampo {
     cAlfa,         // A: fitted left with blanks, cut keeping the start
-    cNumero,       // N: fitted right with zeros, cut keeping the end
-    cContagem,     // a computed number right with zeros; a value longer than the field is refused
+    cNumero,       // N: digits right with zeros; a value with another character, or longer than the field, is refused
+    cInscricao,    // a CPF or CNPJ: as cNumero, its points, slashes, hyphens and blanks dropped
     cEsquerdaZeros,  // fitted left with zeros (postal code)
     cDireitaBrancos, // fitted right with blanks (state)
     cFixo,         // a code written as it stands, exactly the field's width
