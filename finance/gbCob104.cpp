@@ -2,6 +2,7 @@
 
 #include "finance/gbCobArquivo.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace gbCob104 {
@@ -534,12 +535,13 @@ bool GerarRemessaCNAB240(TgbCobranca& ACobranca, std::vector<std::string>& Remes
     throw std::runtime_error(Juntar({"Este não é um retorno de cobrança do banco ", kBanco, " - ", kNome}));
 }
 
-bool LerRetornoCNAB240(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetornoCNAB240(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
-    if (Retorno.empty())
+    std::string primeira;
+    if (!Retorno.Proxima(primeira))
         throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    const Linha header(Retorno[0], 1);
+    const Linha header(std::move(primeira), 1);
     if (header.Tamanho() != 240) {
         ACobranca.LayoutArquivo = laOutro;
         throw std::runtime_error(
@@ -553,8 +555,11 @@ bool LerRetornoCNAB240(TgbCobranca& ACobranca, const std::vector<std::string>& R
     if (header.Texto(8, 8) != "0")
         throw std::runtime_error(
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
-    const std::vector<Linha> linhas = RegistrosCnab240(Retorno);
-    const Linha& lote = linhas[1];
+    std::string segunda;
+    if (!Retorno.Proxima(segunda))
+        header.Recusar("registro fora de ordem: o penúltimo registro não é o trailer do lote (tipo 5)");
+    const Linha lote(std::move(segunda), 2);
+    lote.ExigirTamanho(240);
     if (lote.Texto(9, 11) != "T01")
         throw std::runtime_error("Este não é um lote de retorno de cobrança");
     TgbTitulo modelo;
@@ -562,22 +567,29 @@ bool LerRetornoCNAB240(TgbCobranca& ACobranca, const std::vector<std::string>& R
     LerRegistro(kCedente240, header, modelo);
     ACobranca.NumeroArquivo = lote.Inteiro(184, 191, "NumeroArquivo");
     ACobranca.DataArquivo = lote.Data(192, 199, "DataArquivo");
-    const std::size_t fim = linhas.size() - 2;
-    for (std::size_t i = 2; i < fim;) {
-        const std::string segmento = linhas[i].Texto(14, 14);
-        if (segmento == "U")
-            linhas[i].Recusar("registro fora de ordem: segmento U sem o segmento T");
-        if (segmento != "T") {
-            ++i;
-            continue;
+    // Each T starts from the header's beneficiary only: a T without its U keeps no earlier values.
+    std::optional<TgbTitulo> aberto;
+    PercorrerCnab240(Retorno, lote, [&](const Linha& linha) {
+        const std::string segmento = linha.Texto(14, 14);
+        if (segmento == "U") {
+            if (!aberto)
+                linha.Recusar("registro fora de ordem: segmento U sem o segmento T");
+            LerRegistro(kSegmentoU, linha, *aberto);
+            ACobranca.TituloLido(*aberto);
+            aberto.reset();
+            return;
         }
-        // Each T starts from the header's beneficiary only: a T without its U keeps no earlier values.
-        TgbTitulo titulo = modelo;
-        LerRegistro(kSegmentoT, linhas[i], titulo);
-        if (++i < fim && linhas[i].Texto(14, 14) == "U")
-            LerRegistro(kSegmentoU, linhas[i++], titulo);
-        ACobranca.Titulos.Add(titulo);
-    }
+        if (aberto) {
+            ACobranca.TituloLido(*aberto);
+            aberto.reset();
+        }
+        if (segmento == "T") {
+            aberto = modelo;
+            LerRegistro(kSegmentoT, linha, *aberto);
+        }
+    });
+    if (aberto)
+        ACobranca.TituloLido(*aberto);
     return true;
 }
 
@@ -598,12 +610,13 @@ bool GerarRemessaCNAB400(TgbCobranca& ACobranca, std::vector<std::string>& Remes
     return true;
 }
 
-bool LerRetornoCNAB400(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetornoCNAB400(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
-    if (Retorno.empty())
+    std::string primeira;
+    if (!Retorno.Proxima(primeira))
         throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    const Linha header(Retorno[0], 1);
+    const Linha header(std::move(primeira), 1);
     if (header.Tamanho() != 400) {
         ACobranca.LayoutArquivo = laOutro;
         throw std::runtime_error(
@@ -614,19 +627,19 @@ bool LerRetornoCNAB400(TgbCobranca& ACobranca, const std::vector<std::string>& R
         throw std::runtime_error(ACobranca.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400");
     if (header.Texto(77, 79) != kBanco)
         OutroBanco();
-    const std::vector<Linha> linhas = RegistrosCnab400(Retorno);
     const std::string nomeCedente = Trim(header.Texto(47, 76));
     ACobranca.DataArquivo = header.Data(95, 100, "DataArquivo");
     ACobranca.NumeroArquivo = header.Inteiro(390, 394, "NumeroArquivo");
-    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-        if (linhas[i].Texto(1, 1) != "1")
-            continue;
-        TgbTitulo titulo;
-        titulo.Cedente.Nome = nomeCedente;
-        titulo.Cedente.ContaBancaria.Banco.SetCodigo(kBanco);
-        LerRegistro(kDetalhe400Lido, linhas[i], titulo);
-        ACobranca.Titulos.Add(titulo);
-    }
+    TgbTitulo modelo;
+    modelo.Cedente.Nome = nomeCedente;
+    modelo.Cedente.ContaBancaria.Banco.SetCodigo(kBanco);
+    PercorrerCnab400(Retorno, header, [&](const Linha& linha) {
+        if (linha.Texto(1, 1) != "1")
+            return;
+        TgbTitulo titulo = modelo;
+        LerRegistro(kDetalhe400Lido, linha, titulo);
+        ACobranca.TituloLido(titulo);
+    });
     return true;
 }
 
@@ -640,12 +653,13 @@ bool GerarRemessa(TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
     return false;
 }
 
-bool LerRetorno(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetorno(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
-    if (Retorno.empty())
+    const std::string* primeira = Retorno.Espiar(0);
+    if (!primeira)
         throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    const int tamanho = Linha(Retorno[0], 1).Tamanho();
+    const int tamanho = Linha(*primeira, 1).Tamanho();
     if (tamanho == 240) {
         ACobranca.LayoutArquivo = laCNAB240;
         return LerRetornoCNAB240(ACobranca, Retorno);

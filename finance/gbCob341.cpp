@@ -245,7 +245,7 @@ bool GerarRemessa(TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
     return GerarRemessaCnab400(TgbBanco341, ACobranca, Remessa);
 }
 
-bool LerRetorno(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetorno(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     return LerRetornoCnab400(TgbBanco341, ACobranca, Retorno);
 }
@@ -274,30 +274,32 @@ bool GerarRemessaCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, std
     return true;
 }
 
-bool LerRetornoCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetornoCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
-    if (Retorno.empty())
+    std::string primeira;
+    if (!Retorno.Proxima(primeira))
         throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    const Linha header(Retorno[0], 1);
+    const Linha header(std::move(primeira), 1);
     if (header.Texto(1, 19) != "02RETORNO01COBRANCA")
         throw std::runtime_error(ACobranca.NomeArquivo + " não é um arquivo de retorno de cobrança");
     if (header.Texto(77, 79) != banco.Codigo)
         throw std::runtime_error("Este não é um retorno de cobrança do banco " + BancoENome(banco));
-    const std::vector<Linha> linhas = RegistrosCnab400(Retorno);
+    header.ExigirTamanho(400);
     const std::string nomeCedente = Trim(header.Texto(47, 76));
     ACobranca.DataArquivo = header.Data(95, 100, "DataArquivo");
     ACobranca.NumeroArquivo = header.Inteiro(109, 113, "NumeroArquivo");
-    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-        if (linhas[i].Texto(1, 1) != "1")
-            continue;
-        TgbTitulo titulo;
-        titulo.Cedente.Nome = nomeCedente;
-        titulo.Cedente.ContaBancaria.Banco.SetCodigo(banco.Codigo);
-        titulo.Sacado.TipoInscricao = tiOutro;
-        LerRegistro(kDetalheLido, linhas[i], titulo);
-        ACobranca.Titulos.Add(titulo);
-    }
+    TgbTitulo modelo;
+    modelo.Cedente.Nome = nomeCedente;
+    modelo.Cedente.ContaBancaria.Banco.SetCodigo(banco.Codigo);
+    modelo.Sacado.TipoInscricao = tiOutro;
+    PercorrerCnab400(Retorno, header, [&](const Linha& linha) {
+        if (linha.Texto(1, 1) != "1")
+            return;
+        TgbTitulo titulo = modelo;
+        LerRegistro(kDetalheLido, linha, titulo);
+        ACobranca.TituloLido(titulo);
+    });
     return true;
 }
 

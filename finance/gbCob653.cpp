@@ -35,7 +35,7 @@ bool GerarRemessa(TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
     return gbCob341::GerarRemessaCnab400(TgbBanco653, ACobranca, Remessa);
 }
 
-bool LerRetorno(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetorno(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     return gbCob341::LerRetornoCnab400(TgbBanco653, ACobranca, Retorno);
 }

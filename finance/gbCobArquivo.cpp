@@ -3,6 +3,8 @@
 #include "platform/text/ConvertError.h"
 #include "platform/text/DateFormat.h"
 
+#include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 namespace gbCobArquivo {
@@ -130,8 +132,10 @@ void RecusarTitulo(const TgbTitulo& titulo, const std::string& motivo)
 
 // ---- reading
 
-Linha::Linha(const std::string& texto, int numero) : texto_(texto), numero_(numero)
+Linha::Linha(std::string texto, int numero) : texto_(std::move(texto)), numero_(numero)
 {
+    if (std::all_of(texto_.begin(), texto_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return;
     for (std::size_t i = 0; i < texto_.size(); ++i)
         if ((static_cast<unsigned char>(texto_[i]) & 0xC0) != 0x80 || inicios_.empty())
             inicios_.push_back(i);
@@ -144,6 +148,8 @@ std::string Linha::Texto(int de, int ate) const
     if (de > tamanho)
         return {};
     const int fim = ate < tamanho ? ate : tamanho;
+    if (inicios_.empty())
+        return texto_.substr(static_cast<std::size_t>(de - 1), static_cast<std::size_t>(fim - de + 1));
     const std::size_t inicio = inicios_[static_cast<std::size_t>(de - 1)];
     return texto_.substr(inicio, inicios_[static_cast<std::size_t>(fim)] - inicio);
 }
@@ -201,46 +207,50 @@ void Linha::Recusar(const std::string& motivo) const
 
 namespace {
 
-std::vector<Linha> Registros(const std::vector<std::string>& retorno, int tamanho)
+// Walks the records after the headers keeping the last `atraso` back, so that the trailers are
+// known only at the end; each record kept back long enough goes to the middle callback.
+std::deque<Linha> Percorrer(TgbLinhasRetorno& retorno, const Linha& ultimo, int tamanho, std::size_t atraso,
+                            const std::function<void(const Linha&)>& meio)
 {
-    if (retorno.empty())
-        throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    std::vector<Linha> linhas;
-    linhas.reserve(retorno.size());
-    for (std::size_t i = 0; i < retorno.size(); ++i) {
-        linhas.emplace_back(retorno[i], static_cast<int>(i) + 1);
-        linhas.back().ExigirTamanho(tamanho);
+    std::deque<Linha> pendentes;
+    int numero = ultimo.Numero() + 1;
+    for (std::string texto; retorno.Proxima(texto);) {
+        pendentes.emplace_back(std::move(texto), numero++);
+        pendentes.back().ExigirTamanho(tamanho);
+        if (pendentes.size() > atraso) {
+            meio(pendentes.front());
+            pendentes.pop_front();
+        }
     }
-    return linhas;
+    return pendentes;
 }
 
 }
 
-std::vector<Linha> RegistrosCnab400(const std::vector<std::string>& retorno)
+void PercorrerCnab400(TgbLinhasRetorno& retorno, const Linha& ultimo, const std::function<void(const Linha&)>& detalhe)
 {
-    std::vector<Linha> linhas = Registros(retorno, 400);
-    if (linhas.size() < 2 || linhas.back().Texto(1, 1) != "9")
-        linhas.back().Recusar("registro fora de ordem: o último registro não é o trailer (tipo 9)");
-    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string tipo = linhas[i].Texto(1, 1);
+    const std::deque<Linha> fim = Percorrer(retorno, ultimo, 400, 1, [&detalhe](const Linha& linha) {
+        const std::string tipo = linha.Texto(1, 1);
         if (tipo == "0" || tipo == "9")
-            linhas[i].Recusar("registro fora de ordem: header ou trailer (tipo " + tipo + ") entre os detalhes");
-    }
-    return linhas;
+            linha.Recusar("registro fora de ordem: header ou trailer (tipo " + tipo + ") entre os detalhes");
+        detalhe(linha);
+    });
+    if (fim.empty() || fim.back().Texto(1, 1) != "9")
+        (fim.empty() ? ultimo : fim.back()).Recusar("registro fora de ordem: o último registro não é o trailer (tipo 9)");
 }
 
-std::vector<Linha> RegistrosCnab240(const std::vector<std::string>& retorno)
+void PercorrerCnab240(TgbLinhasRetorno& retorno, const Linha& ultimo, const std::function<void(const Linha&)>& detalhe)
 {
-    std::vector<Linha> linhas = Registros(retorno, 240);
-    const std::size_t n = linhas.size();
-    if (n < 4 || linhas[n - 2].Texto(8, 8) != "5")
-        linhas[n < 2 ? 0 : n - 2].Recusar("registro fora de ordem: o penúltimo registro não é o trailer do lote (tipo 5)");
-    if (linhas[n - 1].Texto(8, 8) != "9")
-        linhas[n - 1].Recusar("registro fora de ordem: o último registro não é o trailer do arquivo (tipo 9)");
-    for (std::size_t i = 2; i + 2 < n; ++i)
-        if (linhas[i].Texto(8, 8) != "3")
-            linhas[i].Recusar("registro fora de ordem: tipo " + linhas[i].Texto(8, 8) + " entre os detalhes do lote");
-    return linhas;
+    const std::deque<Linha> fim = Percorrer(retorno, ultimo, 240, 2, [&detalhe](const Linha& linha) {
+        if (linha.Texto(8, 8) != "3")
+            linha.Recusar("registro fora de ordem: tipo " + linha.Texto(8, 8) + " entre os detalhes do lote");
+        detalhe(linha);
+    });
+    if (fim.size() < 2 || fim.front().Texto(8, 8) != "5")
+        (fim.size() < 2 ? ultimo : fim.front())
+            .Recusar("registro fora de ordem: o penúltimo registro não é o trailer do lote (tipo 5)");
+    if (fim.back().Texto(8, 8) != "9")
+        fim.back().Recusar("registro fora de ordem: o último registro não é o trailer do arquivo (tipo 9)");
 }
 
 void LerRegistro(std::span<const CampoLido> campos, const Linha& linha, TgbTitulo& titulo)
