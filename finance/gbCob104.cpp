@@ -28,35 +28,6 @@ TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
     return TgbCampoLivre({campo, DVModulo11(campo, 9)});
 }
 
-std::string Especie(TEspecieDocumento especie)
-{
-    switch (especie) {
-    case edApoliceSeguro: return "AP";
-    case edCheque: return "CH";
-    case edDuplicataMercantil: return "DM";
-    case edDuplicataMercantialIndicacao: return "DMI";
-    case edDuplicataRural: return "DR";
-    case edDuplicataServico: return "DS";
-    case edDuplicataServicoIndicacao: return "DSI";
-    case edFatura: return "FAT";
-    case edLetraCambio: return "LC";
-    case edMensalidadeEscolar: return "ME";
-    case edTriplicataMercantil: return "TM";
-    case edNotaCreditoComercial: return "NCC";
-    case edNotaCreditoExportacao: return "NCE";
-    case edNotaCreditoIndustrial: return "NCI";
-    case edNotaCreditoRural: return "NCR";
-    case edNotaDebito: return "ND";
-    case edNotaPromissoria: return "NP";
-    case edNotaPromissoriaRural: return "NPR";
-    case edNotaSeguro: return "NS";
-    case edParcelaConsorcio: return "PC";
-    case edRecibo: return "RC";
-    case edTriplicataServico: return "TS";
-    default: return "";
-    }
-}
-
 void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
@@ -65,7 +36,7 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
         AjustarZeros(t.Cedente.CodigoCedente, t.Cedente.Cedente7posicoes ? 7 : 6), "-", t.Cedente.DigitoCodigoCedente});
     ANossoNumero = Juntar({AjustarZeros(t.NossoNumero, 17), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarTexto(t.Carteira, 2, true, ' ');
-    AEspecieDocumento = Especie(t.EspecieDocumento);
+    AEspecieDocumento = SiglaEspecie(t.EspecieDocumento);
     AUsoBanco = Trim(conta.UsoBanco);
 }
 
@@ -522,6 +493,7 @@ bool GerarRemessaCNAB240(TgbCobranca& ACobranca, std::vector<std::string>& Remes
     for (int i = 0; i < ACobranca.Titulos.Count(); ++i) {
         const TgbTitulo& titulo = ACobranca.Titulos.GetItem(i);
         conferirBanco(titulo);
+        ExigirCedente(titulo);
         Remessa.push_back(MontarRegistro(kSegmentoP, 240, {ACobranca, titulo, i, true}));
         Remessa.push_back(MontarRegistro(kSegmentoQ, 240, {ACobranca, titulo, i, true}));
     }
@@ -604,6 +576,7 @@ bool GerarRemessaCNAB400(TgbCobranca& ACobranca, std::vector<std::string>& Remes
         const TgbTitulo& titulo = ACobranca.Titulos.GetItem(i);
         if (!DoBanco(titulo))
             throw std::runtime_error(Juntar({"Titulo não pertence ao banco ", kBanco, " - ", kNome}));
+        ExigirCedente(titulo);
         Remessa.push_back(MontarRegistro(kDetalhe400, 400, {ACobranca, titulo, i, true}));
     }
     Remessa.push_back(MontarRegistro(kTrailer400, 400, {ACobranca, primeiro, 0, false}));

@@ -260,6 +260,9 @@ std::string BancoENome(const TgbBancoRegra& banco)
 bool GerarRemessaCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
 {
     Remessa.clear();
+    // The bank writes CNAB 400 only: another layout is declined, never written as this one.
+    if (ACobranca.LayoutArquivo != laCNAB400)
+        return false;
     if (ACobranca.Titulos.Count() == 0)
         throw std::runtime_error("Não há títulos para gerar remessa");
     const TgbTitulo& primeiro = ACobranca.Titulos.GetItem(0);
@@ -268,6 +271,7 @@ bool GerarRemessaCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, std
         const TgbTitulo& titulo = ACobranca.Titulos.GetItem(i);
         if (AjustarZeros(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3) != banco.Codigo)
             throw std::runtime_error("Titulo não pertence ao banco " + BancoENome(banco));
+        ExigirCedente(titulo);
         Remessa.push_back(MontarRegistro(kDetalhe, 400, {ACobranca, titulo, i, true}));
     }
     Remessa.push_back(MontarRegistro(kTrailer, 400, {ACobranca, primeiro, 0, false}));

@@ -130,6 +130,14 @@ void RecusarTitulo(const TgbTitulo& titulo, const std::string& motivo)
         Juntar({motivo, " - Nosso número: ", titulo.NossoNumero, " / Seu número: ", titulo.SeuNumero}));
 }
 
+void ExigirCedente(const TgbTitulo& titulo)
+{
+    if (EmBranco(titulo.Cedente.Nome))
+        RecusarTitulo(titulo, "Cedente.Nome não informado");
+    if (EmBranco(titulo.Cedente.NumeroCPFCGC))
+        RecusarTitulo(titulo, "Cedente.NumeroCPFCGC não informado");
+}
+
 // ---- reading
 
 Linha::Linha(std::string texto, int numero) : texto_(std::move(texto)), numero_(numero)

@@ -57,6 +57,8 @@ std::string MontarRegistro(std::span<const Campo> campos, int tamanho, const Con
 
 // The refusal of a title in a remittance, naming it: "<motivo> - Nosso número: %s / Seu número: %s".
 [[noreturn]] void RecusarTitulo(const TgbTitulo& titulo, const std::string& motivo);
+// Refuses a title whose beneficiary has no name or no tax id: the bank could not tell whose it is.
+void ExigirCedente(const TgbTitulo& titulo);
 
 // One line of a return file, read by character positions counted from 1.
 class Linha {

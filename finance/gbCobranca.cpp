@@ -404,6 +404,42 @@ int Tamanho(const std::string& texto)
     return n;
 }
 
+namespace {
+
+struct Sigla {
+    TEspecieDocumento especie;
+    const char* sigla;
+};
+
+const Sigla kSiglas[] = {
+    {edApoliceSeguro, "AP"}, {edCheque, "CH"}, {edDuplicataMercantil, "DM"}, {edDuplicataMercantialIndicacao, "DMI"},
+    {edDuplicataRural, "DR"}, {edDuplicataServico, "DS"}, {edDuplicataServicoIndicacao, "DSI"}, {edFatura, "FAT"},
+    {edLetraCambio, "LC"}, {edMensalidadeEscolar, "ME"}, {edTriplicataMercantil, "TM"},
+    {edNotaCreditoComercial, "NCC"}, {edNotaCreditoExportacao, "NCE"}, {edNotaCreditoIndustrial, "NCI"},
+    {edNotaCreditoRural, "NCR"}, {edNotaDebito, "ND"}, {edNotaPromissoria, "NP"}, {edNotaPromissoriaRural, "NPR"},
+    {edNotaSeguro, "NS"}, {edParcelaConsorcio, "PC"}, {edRecibo, "RC"}, {edTriplicataServico, "TS"},
+};
+
+}
+
+std::string SiglaEspecie(TEspecieDocumento especie)
+{
+    for (const Sigla& s : kSiglas)
+        if (s.especie == especie)
+            return s.sigla;
+    return {};
+}
+
+bool EspecieDaSigla(const std::string& sigla, TEspecieDocumento& especie)
+{
+    for (const Sigla& s : kSiglas)
+        if (sigla == s.sigla) {
+            especie = s.especie;
+            return true;
+        }
+    return false;
+}
+
 int LarguraCodigoCedente(const TgbCedente& ACedente)
 {
     const int tamanho = Tamanho(ACedente.CodigoCedente);

@@ -371,6 +371,12 @@ bool EmBranco(const std::string& texto);
 // Length in characters of a UTF-8 text.
 int Tamanho(const std::string& texto);
 
+// The usual abbreviation of a kind of document ("DM", "DS", ...), the text bank 104 prints; empty
+// for a kind without one.
+std::string SiglaEspecie(TEspecieDocumento especie);
+// The kind of that abbreviation; false when no kind has it.
+bool EspecieDaSigla(const std::string& sigla, TEspecieDocumento& especie);
+
 // The width of the beneficiary code on the slip: 7, or its length from 8 characters on.
 int LarguraCodigoCedente(const TgbCedente& ACedente);
 

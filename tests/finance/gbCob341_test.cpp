@@ -155,6 +155,10 @@ TEST(Cnab400Itau, TitlesThatCannotBeWrittenRefuseTheFile)
         {"tax id longer than its field", [](TgbTitulo& t) { t.Cedente.NumeroCPFCGC = "112.223.330.001-811"; },
             "Cedente.NumeroCPFCGC (112.223.330.001-811) maior que o campo (14 dígitos) - Nosso número: 12345678 / Seu "
             "número: NF123-1"},
+        {"beneficiary without name", [](TgbTitulo& t) { t.Cedente.Nome = " "; },
+            "Cedente.Nome não informado - Nosso número: 12345678 / Seu número: NF123-1"},
+        {"beneficiary without tax id", [](TgbTitulo& t) { t.Cedente.NumeroCPFCGC = ""; },
+            "Cedente.NumeroCPFCGC não informado - Nosso número: 12345678 / Seu número: NF123-1"},
         {"agency with a letter", [](TgbTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "12A4"; },
             "CodigoAgencia (12A4) não é numérico - Nosso número: 12345678 / Seu número: NF123-1"},
         {"amount beyond 13 digits", [](TgbTitulo& t) { t.ValorMoraJuros = Currency::FromScaled(100000000000LL * 10000); },
@@ -171,6 +175,10 @@ TEST(Cnab400Itau, TitlesThatCannotBeWrittenRefuseTheFile)
     std::vector<std::string> linhas;
     EXPECT_EQ(Mensagem([&] { GerarRemessa(gbCob653::TgbBanco653, outroBanco, linhas); }),
         "Titulo não pertence ao banco 653 - Banco Indusval S. A. - Voiter");
+    TgbCobranca cnab240 = Cobranca({Titulo("341")});
+    cnab240.LayoutArquivo = laCNAB240;
+    EXPECT_FALSE(GerarRemessa(gbCob341::TgbBanco341, cnab240, linhas));
+    EXPECT_TRUE(linhas.empty());
     TgbCobranca semData = Cobranca({Titulo("341")});
     semData.DataArquivo = {};
     EXPECT_EQ(Mensagem([&] { GerarRemessa(gbCob341::TgbBanco341, semData, linhas); }),
