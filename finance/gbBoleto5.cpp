@@ -218,9 +218,9 @@ std::string TituloInstrucoes(const TgbContaBancaria& conta)
 std::string CPFCGCSacado(const TgbPessoa& sacado)
 {
     return sacado.TipoInscricao == tiPessoaFisica
-               ? "CPF: " + AplicarMascara("!000\\.000\\.000\\-00;0; ", sacado.NumeroCPFCGC)
+               ? "CPF: " + AplicarMascara("!000\\.000\\.000\\-00;0; ", SoDigitos(sacado.NumeroCPFCGC))
            : sacado.TipoInscricao == tiPessoaJuridica
-               ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", sacado.NumeroCPFCGC)
+               ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", SoDigitos(sacado.NumeroCPFCGC))
                : sacado.NumeroCPFCGC;
 }
 
@@ -239,7 +239,7 @@ std::string CidadeSacado(const TgbPessoa& sacado)
 
 std::string CNPJAvalista(const TgbPessoa& avalista)
 {
-    return "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", avalista.NumeroCPFCGC);
+    return "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", SoDigitos(avalista.NumeroCPFCGC));
 }
 
 std::string Juntadas(const std::vector<std::string>& linhas)

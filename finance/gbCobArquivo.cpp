@@ -16,16 +16,6 @@ std::string Posicoes(int de, int ate)
     return std::to_string(de) + "-" + std::to_string(ate);
 }
 
-bool SoDigitos(const std::string& texto)
-{
-    if (texto.empty())
-        return false;
-    for (char c : texto)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 bool SoCaractere(const std::string& texto, char c)
 {
     return texto.find_first_not_of(c) == std::string::npos;
@@ -171,7 +161,7 @@ void Linha::CampoInvalido(int de, int ate, const char* campo, const char* oQue) 
 int Linha::Inteiro(int de, int ate, const char* campo) const
 {
     const std::string texto = Trim(Texto(de, ate));
-    if (!SoDigitos(texto) || texto.size() > 9)
+    if (!SaoDigitos(texto) || texto.size() > 9)
         CampoInvalido(de, ate, campo, "não é um número");
     return std::stoi(texto);
 }
@@ -179,7 +169,7 @@ int Linha::Inteiro(int de, int ate, const char* campo) const
 Currency Linha::Valor(int de, int ate, const char* campo, bool aparar) const
 {
     const std::string texto = aparar ? Trim(Texto(de, ate)) : Texto(de, ate);
-    if (!SoDigitos(texto) || texto.size() > 15)
+    if (!SaoDigitos(texto) || texto.size() > 15)
         CampoInvalido(de, ate, campo, "não é um valor");
     return Currency::FromScaled(std::stoll(texto) * (Currency::kScale / 100));
 }
@@ -189,7 +179,7 @@ DateTime Linha::Data(int de, int ate, const char* campo) const
     const std::string texto = Texto(de, ate);
     if (SoCaractere(texto, '0') || SoCaractere(texto, ' '))
         return DateTime();
-    if (!SoDigitos(texto) || (texto.size() != 6 && texto.size() != 8))
+    if (!SaoDigitos(texto) || (texto.size() != 6 && texto.size() != 8))
         CampoInvalido(de, ate, campo, "não é uma data");
     const int dia = std::stoi(texto.substr(0, 2));
     const int mes = std::stoi(texto.substr(2, 2));

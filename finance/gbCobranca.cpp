@@ -368,6 +368,20 @@ std::string AplicarMascara(const std::string& mascara, const std::string& texto)
     return resultado;
 }
 
+std::string SoDigitos(const std::string& texto)
+{
+    std::string digitos;
+    for (char c : texto)
+        if (c >= '0' && c <= '9')
+            digitos += c;
+    return digitos;
+}
+
+bool SaoDigitos(const std::string& texto)
+{
+    return !texto.empty() && texto.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::string SemZerosAEsquerda(const std::string& texto)
 {
     const auto inicio = texto.find_first_of("-123456789");
@@ -923,11 +937,11 @@ void LinhasPessoa(const TgbPessoa& pessoa, std::vector<std::string>& linhas)
     switch (pessoa.TipoInscricao) {
     case tiPessoaFisica:
         linhas.push_back(Juntar({" Nome / CPF      : ", pessoa.Nome, " / ",
-            AplicarMascara("!###\\.###\\.###\\-##;0; ", Documento(pessoa.NumeroCPFCGC, 11))}));
+            AplicarMascara("!###\\.###\\.###\\-##;0; ", Documento(SoDigitos(pessoa.NumeroCPFCGC), 11))}));
         break;
     case tiPessoaJuridica:
         linhas.push_back(Juntar({" Nome / CNPJ     : ", pessoa.Nome, " / ",
-            AplicarMascara("!##\\.###\\.###\\/####\\-##;0; ", Documento(pessoa.NumeroCPFCGC, 14))}));
+            AplicarMascara("!##\\.###\\.###\\/####\\-##;0; ", Documento(SoDigitos(pessoa.NumeroCPFCGC), 14))}));
         break;
     case tiOutro: linhas.push_back(Juntar({" Nome / Inscrição: ", pessoa.Nome, " / ", pessoa.NumeroCPFCGC})); break;
     }

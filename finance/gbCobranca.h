@@ -364,6 +364,10 @@ std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsqu
 std::string AjustarZeros(const std::string& texto, int largura);
 std::string AplicarMascara(const std::string& mascara, const std::string& texto);
 std::string SemZerosAEsquerda(const std::string& texto);
+// The digits of a text, in their order (a formatted CPF or CNPJ without its punctuation).
+std::string SoDigitos(const std::string& texto);
+// A text of digits only, not empty.
+bool SaoDigitos(const std::string& texto);
 // The first characters of a text (Delphi's Copy from 1).
 std::string Inicio(const std::string& texto, int quantidade);
 std::string Trim(const std::string& texto);

@@ -34,21 +34,29 @@ struct OpcoesRemessa {
 };
 
 // The titles file: one "Path=Value" per line, a blank line between titles, "#" starts a comment.
-// The common assignments are written into every title first.
+// The common assignments are written into every title first; the payer's kind of tax id then
+// follows its digits unless a title gives it.
 std::vector<TgbTitulo> LerTitulos(const std::string& arquivo, const std::vector<std::string>& comuns)
 {
-    const auto novo = [&comuns] {
+    struct Lido {
         TgbTitulo titulo;
-        for (const std::string& atribuicao : comuns)
-            gbTituloCampos::EscreverTitulo(titulo, atribuicao);
-        return titulo;
+        bool tipoSacado = false;
     };
-    std::vector<TgbTitulo> titulos;
-    if (arquivo.empty()) {
-        titulos.push_back(novo());
-        return titulos;
-    }
-    const std::vector<std::string> linhas = platform::os::ReadTextLines(arquivo, platform::os::TextEncoding::Utf8);
+    const auto escrever = [](Lido& lido, const std::string& atribuicao) {
+        if (gbTituloCampos::EscreverTitulo(lido.titulo, atribuicao) == "Sacado.TipoInscricao")
+            lido.tipoSacado = true;
+    };
+    const auto novo = [&] {
+        Lido lido;
+        for (const std::string& atribuicao : comuns)
+            escrever(lido, atribuicao);
+        return lido;
+    };
+    std::vector<Lido> lidos;
+    if (arquivo.empty())
+        lidos.push_back(novo());
+    const std::vector<std::string> linhas =
+        arquivo.empty() ? std::vector<std::string>() : platform::os::ReadTextLines(arquivo, platform::os::TextEncoding::Utf8);
     bool aberto = false;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const std::string linha = Trim(linhas[i]);
@@ -59,14 +67,19 @@ std::vector<TgbTitulo> LerTitulos(const std::string& arquivo, const std::vector<
         if (linha[0] == '#')
             continue;
         if (!aberto) {
-            titulos.push_back(novo());
+            lidos.push_back(novo());
             aberto = true;
         }
         try {
-            gbTituloCampos::EscreverTitulo(titulos.back(), linha);
+            escrever(lidos.back(), linha);
         } catch (const std::exception& e) {
             throw std::invalid_argument(arquivo + ", linha " + std::to_string(i + 1) + ": " + e.what());
         }
+    }
+    std::vector<TgbTitulo> titulos;
+    for (Lido& lido : lidos) {
+        gbTituloCampos::ConcluirInscricaoSacado(lido.titulo, lido.tipoSacado);
+        titulos.push_back(std::move(lido.titulo));
     }
     return titulos;
 }
@@ -212,7 +225,8 @@ const bool registered = RegisterCommand(
         gerar->add_option("--data", remessa->data, "File date and time, dd/mm/yyyy [hh:nn:ss] (default now)");
         gerar->add_flag("--teste", remessa->teste, "Mark the file as a test remittance");
         gerar->add_option("--titulos", remessa->titulos, "File of titles: Path=Value lines, a blank line between titles");
-        gerar->add_option("--set", remessa->comuns, "A property of every title, Path=Value (repeatable)");
+        gerar->add_option("--set", remessa->comuns, "A property of every title, Path=Value (repeatable; paths below)");
+        gerar->footer(gbTituloCampos::Ajuda());
         auto retorno = std::make_shared<std::string>();
         CLI::App* ler = command.add_subcommand("retorno", "Read a return file and print what the bank answered");
         ler->add_option("arquivo", *retorno, "The return file")->required();
