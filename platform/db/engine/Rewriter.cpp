@@ -237,17 +237,8 @@ private:
                         Unsupported("* or / after || without parentheses", 0);
                     operands.push_back(Range{start, stop});
                 }
-                out.push_back(Out{"ora_concat", in_[k].space, OutKind::Word});
-                out.push_back(Out{"(", false, OutKind::Symbol});
-                for (std::size_t o = 0; o < operands.size(); ++o) {
-                    if (o > 0)
-                        out.push_back(Out{",", false, OutKind::Symbol});
-                    const std::size_t first = out.size();
-                    Concatenate(operands[o].begin, operands[o].end, out);
-                    if (out.size() > first)
-                        out[first].space = o > 0;
-                }
-                out.push_back(Out{")", false, OutKind::Symbol});
+                Flatten(operands);
+                WriteConcat(operands, 0, operands.size(), in_[k].space, out);
                 k = stop;
             } else if (stop > k) {
                 // An operand without ||: its parentheses and CASE bodies may hold chains.
@@ -266,6 +257,68 @@ private:
                 ++k;
             }
         }
+    }
+
+    // (a || b) || c: the operands of a parenthesized chain join the outer chain, so that
+    // nested parentheses do not nest calls.
+    void Flatten(std::vector<Range>& operands) const
+    {
+        std::vector<Range> flat;
+        std::vector<Range> pending(operands.rbegin(), operands.rend());
+        while (!pending.empty()) {
+            const Range r = pending.back();
+            pending.pop_back();
+            std::vector<Range> inner;
+            if (!Chain(r, inner)) {
+                flat.push_back(r);
+                continue;
+            }
+            pending.insert(pending.end(), inner.rbegin(), inner.rend());
+        }
+        operands = std::move(flat);
+    }
+
+    // Whether r is ( x || y ... ) and nothing else; inner gets x, y, ...
+    bool Chain(Range r, std::vector<Range>& inner) const
+    {
+        if (r.end < r.begin + 2 || in_[r.begin].text != "(" || close_[r.begin] != r.end - 1)
+            return false;
+        for (std::size_t j = r.begin + 1;;) {
+            const std::size_t e = OperandEnd(j, r.end - 1);
+            if (e == j)
+                return false;
+            inner.push_back(Range{j, e});
+            if (e == r.end - 1)
+                return inner.size() > 1;
+            if (in_[e].text != "||")
+                return false;
+            j = e + 1;
+        }
+    }
+
+    // ora_concat(a, b, ...) of operands [first, last); SQLite takes at most 127 arguments, so
+    // longer chains are split into calls of calls.
+    void WriteConcat(const std::vector<Range>& operands, std::size_t first, std::size_t last, bool space,
+                     std::vector<Out>& out) const
+    {
+        constexpr std::size_t kArguments = 100;
+        out.push_back(Out{"ora_concat", space, OutKind::Word});
+        out.push_back(Out{"(", false, OutKind::Symbol});
+        const std::size_t count = last - first;
+        const std::size_t step = count <= kArguments ? 1 : (count + kArguments - 1) / kArguments;
+        for (std::size_t o = first; o < last; o += step) {
+            if (o > first)
+                out.push_back(Out{",", false, OutKind::Symbol});
+            if (step > 1) {
+                WriteConcat(operands, o, std::min(o + step, last), o > first, out);
+                continue;
+            }
+            const std::size_t start = out.size();
+            Concatenate(operands[o].begin, operands[o].end, out);
+            if (out.size() > start)
+                out[start].space = o > first;
+        }
+        out.push_back(Out{")", false, OutKind::Symbol});
     }
 
     static bool IsValueEndOut(const Out& o)

@@ -83,6 +83,8 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
         return OracleError(909, "invalid number of arguments (" + After(message, "function ") + ")", position);
     if (message.find("already exists") != std::string::npos)
         return OracleError(955, "name is already used by an existing object (" + message + ")", position);
+    if (message.find("parser stack overflow") != std::string::npos || StartsWith(message, "Expression tree is too large"))
+        return OracleError(ora::kNotImplemented, "unimplemented feature: expression nested too deeply", position);
     if (message.find("syntax error") != std::string::npos || message.find("incomplete input") != std::string::npos ||
         message.find("unrecognized token") != std::string::npos)
         return OracleError(ora::kInvalidSql, "invalid SQL statement (" + message + ")", position);
