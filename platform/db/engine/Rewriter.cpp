@@ -381,8 +381,8 @@ struct Level {
 class SqlRewriter {
 public:
     SqlRewriter(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                const ColumnLookup& columns)
-        : t_(tokens), isRoutine_(isRoutine), columns_(columns)
+                const ColumnLookup& columns, const std::string& site)
+        : t_(tokens), isRoutine_(isRoutine), columns_(columns), site_(site)
     {
     }
 
@@ -670,7 +670,9 @@ private:
                 return;
             }
             if (t.text == "(+)")
-                Unsupported("outer join operator (+); write the join as LEFT JOIN", t.position);
+                Unsupported("outer join operator (+) outside the WHERE clause", t.position);
+            if (t.text == "@")
+                Unsupported("database link after a name without its schema", t.position);
             if (t.text == "," && level.inOrderBy) {
                 FinishOrderItem();
                 EmitToken(t);
@@ -796,8 +798,10 @@ private:
             return;
         }
         if (!alias && Peek().IsSymbol(".") && (Peek(2).IsWord("NEXTVAL") || Peek(2).IsWord("CURRVAL"))) {
-            Emit(Sequence(Upper(t.text), Upper(Peek(2).text)), OutKind::Value, t.spaceBefore);
+            const std::string name = Upper(t.text);
+            const std::string which = Upper(Peek(2).text);
             i_ += 2;
+            Emit(Sequence(name, which, ReadLink()), OutKind::Value, t.spaceBefore);
             return;
         }
         EmitToken(t);
@@ -818,9 +822,33 @@ private:
     }
 
 
-    std::string Sequence(const std::string& name, const std::string& which)
+    std::string Sequence(const std::string& name, const std::string& which, const std::string& link)
     {
-        return std::string(which == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") + QuoteText(name) + ")";
+        return std::string(which == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") +
+               QuoteText(link.empty() ? name : name + "@" + link) + ")";
+    }
+
+    // The link named after the object just read ("@MASTER"; i_ at the object's last token)
+    // or, without one, the site the statement runs on.
+    std::string ReadLink()
+    {
+        if (!Peek().IsSymbol("@"))
+            return site_;
+        if (!IsNamePart(Peek(2)))
+            throw OracleError(ora::kInvalidSql, "invalid SQL statement (database link name expected)", Peek().position);
+        const std::string link = Peek(2).Name();
+        i_ += 2;
+        if (std::find(result_.links.begin(), result_.links.end(), link) == result_.links.end())
+            result_.links.push_back(link);
+        return link;
+    }
+
+    // A routine's name called through a link: "S.PKG.F@MASTER".
+    std::string RoutineOnLink(const std::string& routine)
+    {
+        if (!Peek().IsSymbol("@"))
+            return routine;
+        return routine + "@" + ReadLink();
     }
 
     // S.X, S.X.Y, S.X.NEXTVAL; returns false for names that are not schema-qualified.
@@ -836,14 +864,14 @@ private:
         if (third) {
             const std::string last = Peek(4).Name();
             if (last == "NEXTVAL" || last == "CURRVAL") {
-                Emit(Sequence(schema + "." + second, last), OutKind::Value, first.spaceBefore);
                 i_ += 4;
+                Emit(Sequence(schema + "." + second, last, ReadLink()), OutKind::Value, first.spaceBefore);
                 return true;
             }
             const std::string routine = schema + "." + second + "." + last;
             if (isRoutine_(routine)) {
                 i_ += 4;
-                RoutineCall(routine, first);
+                RoutineCall(RoutineOnLink(routine), first);
                 return true;
             }
             // S.T.C: a column of a table named with its schema.
@@ -856,7 +884,7 @@ private:
         const std::string qualified = schema + "." + second;
         if (isRoutine_(qualified)) {
             i_ += 2;
-            RoutineCall(qualified, first);
+            RoutineCall(RoutineOnLink(qualified), first);
             return true;
         }
         i_ += 2;
@@ -871,7 +899,9 @@ private:
             i_ = here;
             return result;
         }();
-        Emit(Quote(qualified), OutKind::Value, first.spaceBefore);
+        const std::string link = ReadLink();
+        Emit(link.empty() ? Quote(qualified) : Quote(LinkSchema(link)) + "." + Quote(qualified), OutKind::Value,
+             first.spaceBefore);
         if (tablePosition) {
             const Token& next = Peek();
             const bool hasAlias = next.kind == TokenKind::QuotedName ||
@@ -1051,6 +1081,7 @@ private:
     const std::vector<Token>& t_;
     const std::function<bool(const std::string&)>& isRoutine_;
     const ColumnLookup& columns_;
+    const std::string& site_;
     std::vector<Block> blocks_{Block{}};
     // A compared value of a select list: its output, the column's name, and the depth of blocks_.
     struct Pending {
@@ -1121,7 +1152,7 @@ void CheckNesting(const std::vector<Token>& tokens)
 }
 
 Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                        const ColumnLookup& columns)
+                        const ColumnLookup& columns, const std::string& site)
 {
     CheckNesting(tokens);
     const std::vector<Token>* current = &tokens;
@@ -1134,7 +1165,7 @@ Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bo
     std::optional<std::vector<Token>> joined = RewriteOuterJoins(*current, columns);
     if (joined)
         current = &*joined;
-    return SqlRewriter(*current, isRoutine, columns).Run();
+    return SqlRewriter(*current, isRoutine, columns, site).Run();
 }
 
 }

@@ -22,7 +22,12 @@ struct Rewritten {
     bool lockOnly = false;
     // Routines read as TABLE(name(...)): each is the table-valued function RowsModuleName(name).
     std::vector<std::string> rowRoutines;
+    // Database links the statement reads through (name@LINK), in capitals.
+    std::vector<std::string> links;
 };
+
+// The SQLite schema a database link is attached as: "LINK$MASTER".
+std::string LinkSchema(const std::string& link);
 
 // What a column's declared type makes of text compared with it.
 enum class ColumnKind { NoTable, Missing, Other, Number, Date };
@@ -54,11 +59,13 @@ std::string RowsModuleName(const std::string& routine);
 //    one that is an operand of + - * /.
 // isRoutine tells whether a qualified name (in capitals) is a registered routine.
 // Unsupported constructs raise OracleError naming them.
+//  - S.T@LINK, S.SEQ.NEXTVAL@LINK and S.PKG.F@LINK(...) read the linked site; with site set (a
+//    routine called through a link) every schema-qualified table and sequence is the site's.
 Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine,
                      const ColumnLookup& columns = {});
 
 // The same over tokens already split (the interpreter passes pieces of a block).
 Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                        const ColumnLookup& columns = {});
+                        const ColumnLookup& columns = {}, const std::string& site = {});
 
 }
