@@ -641,6 +641,7 @@ Result Session::Execute(std::string_view sql, const Binds& binds)
 Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 {
     Result result;
+    result.rows.reserve(prepared.rowsRead);
     bool first = true;
     rowsAffected_ = impl_->Run(
         prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, name, index); },
@@ -653,6 +654,7 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
                 result.rows.push_back(std::move(row));
         });
     result.rowsAffected = rowsAffected_;
+    prepared.rowsRead = result.rows.size();
     return result;
 }
 

@@ -23,6 +23,7 @@ struct Prepared {
     std::vector<Column> columns;         // names and declared types, read at the first run
     bool columnsRead = false;
     bool typesFromValues = false;        // some column has no declared type
+    std::size_t rowsRead = 0;            // rows of the last run: the next result reserves as many
 };
 
 // Gives the value of the n-th distinct parameter name of a statement.
