@@ -4,6 +4,8 @@
 #include "platform/db/engine/QueryBlocks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -973,23 +975,12 @@ private:
         const bool ends = after.kind == TokenKind::End || after.IsWord("AND") || after.IsSymbol(")") ||
                           after.IsSymbol(";") || after.IsWord("GROUP") || after.IsWord("ORDER") ||
                           after.IsWord("FOR") || after.IsWord("UNION") || after.IsWord("MINUS");
-        if (condition && simpleValue && ends && (op.IsSymbol("<=") || op.IsSymbol("<") || op.IsSymbol("="))) {
-            if (!level.limit.empty())
-                Unsupported("two ROWNUM conditions in one query block", t.position);
-            std::string amount;
-            if (value.kind == TokenKind::Bind) {
-                amount = BindRef(value.text);
-            } else {
-                amount = value.text;
-            }
-            if (op.text == "<")
-                amount = "(" + amount + ") - 1";
-            if (op.text == "=") {
-                if (value.kind != TokenKind::Number || std::stod(value.text) != 1.0)
-                    Unsupported("ROWNUM = value other than 1", t.position);
-                amount = "1";
-            }
-            level.limit = amount;
+        const bool limitOperator = op.IsSymbol("<=") || op.IsSymbol("<") || op.IsSymbol("=") || op.IsSymbol(">") ||
+                                   op.IsSymbol(">=");
+        if (condition && simpleValue && ends && limitOperator) {
+            const std::optional<std::string> amount = Limit(op.text, value);
+            if (amount)
+                level.limit = level.limit.empty() ? *amount : "MIN(" + level.limit + ", " + *amount + ")";
             level.limitPosition = t.position;
             Emit("1 = 1", OutKind::Value, t.spaceBefore);
             i_ += 2;
@@ -998,6 +989,30 @@ private:
         if (level.inWhere)
             Unsupported("ROWNUM in this condition", t.position);
         Emit("row_number() OVER ()", OutKind::Value, t.spaceBefore);
+    }
+
+    // The rows "ROWNUM op value" lets through: ROWNUM counts only rows that pass, so a
+    // condition that the first row fails lets none through. nullopt: every row passes.
+    std::optional<std::string> Limit(const std::string& op, const Token& value)
+    {
+        if (value.kind == TokenKind::Bind) {
+            if (op == "<=")
+                return "MAX(" + BindRef(value.text) + ", 0)";
+            if (op == "<")
+                return "MAX((" + BindRef(value.text) + ") - 1, 0)";
+            Unsupported("ROWNUM " + op + " a parameter", value.position);
+        }
+        const double n = std::strtod(value.text.c_str(), nullptr);
+        auto count = [](double rows) { return std::to_string(static_cast<long long>(std::max(rows, 0.0))); };
+        if (op == "<=")
+            return count(std::floor(n));
+        if (op == "<")
+            return count(std::ceil(n) - 1);
+        if (op == "=")
+            return count(n == 1 ? 1 : 0);
+        if ((op == ">" && n < 1) || (op == ">=" && n <= 1))
+            return std::nullopt;
+        return count(0);
     }
 
     void ForUpdate()

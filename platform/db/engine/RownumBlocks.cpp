@@ -15,14 +15,14 @@ bool IsAggregate(const Token& t)
            std::any_of(std::begin(names), std::end(names), [&](const char* n) { return t.IsWord(n); });
 }
 
-// ROWNUM <= n, ROWNUM < n, ROWNUM = n: a condition the query block's limit takes.
+// ROWNUM <= n, < n, = n, > n, >= n: a condition the query block's limit takes.
 bool IsLimit(const Statement& s, Range c)
 {
     if (c.end != c.begin + 3 || !s[c.begin].IsWord("ROWNUM"))
         return false;
     const Token& op = s[c.begin + 1];
     const Token& value = s[c.begin + 2];
-    return (op.IsSymbol("<=") || op.IsSymbol("<") || op.IsSymbol("=")) &&
+    return (op.IsSymbol("<=") || op.IsSymbol("<") || op.IsSymbol("=") || op.IsSymbol(">") || op.IsSymbol(">=")) &&
            (value.kind == TokenKind::Number || value.kind == TokenKind::Bind);
 }
 

@@ -55,9 +55,19 @@ TEST_F(Rownum, RowsAreNumberedAsReadBeforeOrderingAndGrouping)
          "GROUP BY B.G ORDER BY B.G",
          "1|2;2|4"},
         {"SELECT * FROM TALVO_VEN.NUM A, TALVO_VEN.NUM B WHERE A.ID = B.ID AND ROWNUM = 1 ORDER BY A.ID", "3|1|30|3|1|30"},
+        // ROWNUM counts only the rows that pass: a condition the first row fails passes none
+        {"SELECT COUNT(*)" + num + " WHERE ROWNUM = 2", "0"},
+        {"SELECT COUNT(*)" + num + " WHERE ROWNUM > 1", "0"},
+        {"SELECT COUNT(*)" + num + " WHERE ROWNUM > 0", "4"},
+        {"SELECT COUNT(*)" + num + " WHERE ROWNUM >= 1 AND ROWNUM <= 3 AND ROWNUM < 3", "2"},
+        {"SELECT COUNT(*)" + num + " WHERE ROWNUM <= 2.5", "2"},
+        {"SELECT COUNT(*)" + num + " WHERE ROWNUM < 2.5", "2"},
+        {"SELECT COUNT(*)" + num + " WHERE ROWNUM <= 0", "0"},
     };
     for (const Case& c : cases)
         testing::Check(session, c);
+    for (const auto& [n, answer] : {std::pair{3, "2"}, std::pair{0, "0"}})
+        EXPECT_EQ(testing::Rows(session, "SELECT COUNT(*)" + num + " WHERE ROWNUM < :N", {{"N", n}}), answer) << n;
 }
 
 TEST_F(Rownum, NumbersRowsInsideExpressions)
@@ -72,8 +82,8 @@ TEST_F(Rownum, NumbersRowsInsideExpressions)
 TEST_F(Rownum, ConditionsOutsideTheSubsetAreRefusedByName)
 {
     const Case cases[] = {
-        {"SELECT ID FROM TALVO_VEN.NUM WHERE ROWNUM = 2", "ORA-03001"},
-        {"SELECT ID FROM TALVO_VEN.NUM WHERE ROWNUM > 1", "ORA-03001"},
+        {"SELECT ID FROM TALVO_VEN.NUM WHERE ROWNUM = :N", "ORA-03001"},
+        {"SELECT ID FROM TALVO_VEN.NUM WHERE ROWNUM + 1 <= 2", "ORA-03001"},
         {"SELECT ID FROM TALVO_VEN.NUM WHERE ID = 1 OR ROWNUM <= 1", "ORA-03001"},
         {"SELECT A.ID FROM TALVO_VEN.NUM A JOIN TALVO_VEN.NUM B ON A.ID = B.ID WHERE ROWNUM <= 1 ORDER BY A.ID",
          "ORA-03001"},
