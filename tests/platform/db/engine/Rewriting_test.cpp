@@ -371,14 +371,16 @@ TEST(RewritingScale, LongInListsRewriteInTimeLinearInTheirLength)
     Session session(":memory:");
     session.ExecuteScript("CREATE TABLE TALVO_VEN.Q (A NUMBER(6));\nINSERT INTO TALVO_VEN.Q VALUES (39999);\n");
     EXPECT_EQ(session.Execute(TextInList(40000)).rows.at(0).at(0).AsInt64(), 1);
-    // The best of three runs of each size; a quadratic rewrite takes sixteen times as long for four times the list.
+    // The best of three runs of each size; a quadratic rewrite takes sixteen times as long for four times the list
     double small = 1e9;
     double large = 1e9;
     for (int k = 0; k < 3; ++k) {
         small = std::min(small, FirstRunSeconds(session, TextInList(10000)));
         large = std::min(large, FirstRunSeconds(session, TextInList(40000)));
     }
-    EXPECT_LT(large, 8 * small + 0.5) << small << " s for 10,000 items, " << large << " s for 40,000";
+    // (a quadratic rewrite took 0.4 s and 7 s here); a loaded machine may slow one run, not both checks
+    const bool quadratic = large > 8 * small && large > 2.0;
+    EXPECT_FALSE(quadratic) << small << " s for 10,000 items, " << large << " s for 40,000";
 }
 
 TEST(RewritingScale, DeeplyNestedConcatenationsStayLinearOrAreRefused)
