@@ -18,18 +18,18 @@ bool IsName(const Token& t)
 // A condition of the WHERE list and the FROM items it joins.
 struct Term {
     Range range;
-    std::size_t outer = kNone;        // the item marked (+), kNone for an ordinary condition
+    std::size_t outer = kNoToken;        // the item marked (+), kNoToken for an ordinary condition
     std::set<std::size_t> others;     // the other items it reads
 };
 
 class OuterJoinCopier : public BlockCopier {
 public:
-    OuterJoinCopier(const Statement& s, const ColumnLookup& columns) : BlockCopier(s), columns_(columns) {}
+    OuterJoinCopier(const StatementBlocks& s, const ColumnLookup& columns) : BlockCopier(s), columns_(columns) {}
 
 protected:
     bool Rewrite(const QueryBlock& block, std::vector<Token>& out) override
     {
-        if (block.where == kNone || !HasOwnPlus(block.condition))
+        if (block.where == kNoToken || !HasOwnPlus(block.condition))
             return false;
         s_.ForEachOwnToken(block.fromList, [&](std::size_t k) {
             if (s_[k].IsWord("JOIN"))
@@ -60,19 +60,19 @@ private:
     {
         Term term;
         term.range = c;
-        std::size_t plus = kNone;
+        std::size_t plus = kNoToken;
         s_.ForEachOwnToken(c, [&](std::size_t k) {
             const Token& t = s_[k];
-            if (t.IsSymbol("(+)") && plus == kNone)
+            if (t.IsSymbol("(+)") && plus == kNoToken)
                 plus = k;
             if (t.IsWord("OR") || t.IsWord("IN"))
-                term.others.insert(kNone);  // marks the term; refused below when it holds (+)
+                term.others.insert(kNoToken);  // marks the term; refused below when it holds (+)
         });
-        if (plus == kNone) {
+        if (plus == kNoToken) {
             term.others.clear();
             return term;
         }
-        if (term.others.contains(kNone))
+        if (term.others.contains(kNoToken))
             throw OracleError(1719, "outer join operator (+) not allowed in operand of OR or IN", s_[plus].position);
         s_.ForEachOwnToken(c, [&](std::size_t k) {
             if (!IsName(s_[k]) || (k > c.begin && (s_[k - 1].IsSymbol(".") || s_[k - 1].IsSymbol("@"))))
@@ -85,14 +85,14 @@ private:
             const bool marked = last + 1 < c.end && s_[last + 1].IsSymbol("(+)");
             const std::size_t item = ItemOf(Range{k, last + 1});
             if (marked) {
-                if (item == kNone)
+                if (item == kNoToken)
                     throw OracleError(1705, "an outer join cannot be specified on a correlation column",
                                       s_[last + 1].position);
-                if (term.outer != kNone && term.outer != item)
+                if (term.outer != kNoToken && term.outer != item)
                     throw OracleError(1468, "a predicate may reference only one outer-joined table",
                                       s_[last + 1].position);
                 term.outer = item;
-            } else if (item != kNone) {
+            } else if (item != kNoToken) {
                 term.others.insert(item);
             }
         });
@@ -100,7 +100,7 @@ private:
         return term;
     }
 
-    // The FROM item a column name (C, Q.C or S.T.C) belongs to; kNone when none of this block's.
+    // The FROM item a column name (C, Q.C or S.T.C) belongs to; kNoToken when none of this block's.
     std::size_t ItemOf(Range name) const
     {
         const std::size_t parts = (name.end - name.begin + 1) / 2;
@@ -111,18 +111,18 @@ private:
             for (std::size_t i = 0; i < items_.size(); ++i)
                 if ((parts == 2 && items_[i].alias == qualifier) || (parts == 3 && items_[i].table == qualifier))
                     return i;
-            return kNone;
+            return kNoToken;
         }
         if (parts != 1 || !columns_)
-            return kNone;
-        std::size_t found = kNone;
+            return kNoToken;
+        std::size_t found = kNoToken;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             if (items_[i].table.empty())
                 continue;
             const ColumnKind kind = columns_(items_[i].table, column);
             if (kind == ColumnKind::NoTable || kind == ColumnKind::Missing)
                 continue;
-            if (found != kNone)
+            if (found != kNoToken)
                 throw OracleError(918, "column ambiguously defined", s_[name.begin].position);
             found = i;
         }
@@ -133,14 +133,14 @@ private:
     // outer-joined one after the item it is joined to.
     std::vector<std::size_t> JoinOrder(std::vector<Term>& terms, std::size_t at) const
     {
-        std::vector<std::size_t> driver(items_.size(), kNone);
+        std::vector<std::size_t> driver(items_.size(), kNoToken);
         std::vector<bool> outer(items_.size(), false);
         for (const Term& term : terms) {
-            if (term.outer == kNone)
+            if (term.outer == kNoToken)
                 continue;
             outer[term.outer] = true;
             for (std::size_t other : term.others) {
-                if (driver[term.outer] != kNone && driver[term.outer] != other)
+                if (driver[term.outer] != kNoToken && driver[term.outer] != other)
                     throw OracleError(1417, "a table may be outer joined to at most one other table",
                                       s_[term.range.begin].position);
                 driver[term.outer] = other;
@@ -155,7 +155,7 @@ private:
             }
         if (order.empty()) {
             // Every table is marked: the first one not joined to another reads as an inner table.
-            const auto free = std::find(driver.begin(), driver.end(), kNone);
+            const auto free = std::find(driver.begin(), driver.end(), kNoToken);
             if (free == driver.end())
                 throw OracleError(1416, "two tables cannot be outer-joined to each other", at);
             const std::size_t first = static_cast<std::size_t>(free - driver.begin());
@@ -163,12 +163,12 @@ private:
             placed[first] = true;
             for (Term& term : terms)
                 if (term.outer == first)
-                    term.outer = kNone;
+                    term.outer = kNoToken;
         }
         for (bool progress = true; progress;) {
             progress = false;
             for (std::size_t i = 0; i < items_.size(); ++i)
-                if (!placed[i] && (driver[i] == kNone || placed[driver[i]])) {
+                if (!placed[i] && (driver[i] == kNoToken || placed[driver[i]])) {
                     order.push_back(i);
                     placed[i] = progress = true;
                 }
@@ -198,7 +198,7 @@ private:
             if (joined)
                 Conditions(terms, [&](const Term& t) { return t.outer == i; }, "ON", at, out);
         }
-        Conditions(terms, [](const Term& t) { return t.outer == kNone; }, "WHERE", at, out);
+        Conditions(terms, [](const Term& t) { return t.outer == kNoToken; }, "WHERE", at, out);
         Copy(Range{block.condition.end, block.end}, out);
     }
 
@@ -220,7 +220,7 @@ private:
     {
         const std::size_t start = out.size();
         for (std::size_t k = range.begin; k < range.end;) {
-            if (s_.OpensSubquery(k) && s_.Partner(k) != kNone) {
+            if (s_.OpensSubquery(k) && s_.Partner(k) != kNoToken) {
                 Copy(Range{k, s_.Partner(k) + 1}, out);
                 k = s_.Partner(k) + 1;
                 continue;
@@ -243,7 +243,7 @@ std::optional<std::vector<Token>> RewriteOuterJoins(const std::vector<Token>& to
 {
     if (std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.IsSymbol("(+)"); }))
         return std::nullopt;
-    const Statement s(tokens);
+    const StatementBlocks s(tokens);
     return OuterJoinCopier(s, columns).Run();
 }
 

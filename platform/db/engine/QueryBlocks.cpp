@@ -18,8 +18,8 @@ bool IsSetOperator(const Token& t)
 
 }
 
-Statement::Statement(const std::vector<Token>& tokens)
-    : t_(tokens), partner_(tokens.size(), kNone), blockAt_(tokens.size(), kNone)
+StatementBlocks::StatementBlocks(const std::vector<Token>& tokens)
+    : t_(tokens), partner_(tokens.size(), kNoToken), blockAt_(tokens.size(), kNoToken)
 {
     std::vector<std::size_t> open;
     for (std::size_t k = 0; k < t_.size(); ++k) {
@@ -36,22 +36,22 @@ Statement::Statement(const std::vector<Token>& tokens)
             ReadBlock(k);
 }
 
-const QueryBlock* Statement::BlockAt(std::size_t k) const
+const QueryBlock* StatementBlocks::BlockAt(std::size_t k) const
 {
-    return k < blockAt_.size() && blockAt_[k] != kNone ? &blocks_[blockAt_[k]] : nullptr;
+    return k < blockAt_.size() && blockAt_[k] != kNoToken ? &blocks_[blockAt_[k]] : nullptr;
 }
 
-bool Statement::OpensSubquery(std::size_t k) const
+bool StatementBlocks::OpensSubquery(std::size_t k) const
 {
     return t_[k].IsSymbol("(") && k + 1 < t_.size() && (t_[k + 1].IsWord("SELECT") || t_[k + 1].IsWord("WITH"));
 }
 
-std::size_t Statement::Next(std::size_t k) const
+std::size_t StatementBlocks::Next(std::size_t k) const
 {
-    return t_[k].IsSymbol("(") && partner_[k] != kNone ? partner_[k] + 1 : k + 1;
+    return t_[k].IsSymbol("(") && partner_[k] != kNoToken ? partner_[k] + 1 : k + 1;
 }
 
-void Statement::ReadBlock(std::size_t select)
+void StatementBlocks::ReadBlock(std::size_t select)
 {
     QueryBlock b;
     b.select = select;
@@ -63,23 +63,23 @@ void Statement::ReadBlock(std::size_t select)
         ++k;
     }
     b.list.begin = k;
-    b.list.end = kNone;
+    b.list.end = kNoToken;
     std::size_t* open = &b.list.end;
-    std::size_t unused = kNone;  // the end of a clause no rewrite reads
+    std::size_t unused = kNoToken;  // the end of a clause no rewrite reads
     auto start = [&](std::size_t& keyword, Range* range) {
-        if (*open == kNone)
+        if (*open == kNoToken)
             *open = k;
         keyword = k;
         if (range) {
             range->begin = k + 1;
-            range->end = kNone;
+            range->end = kNoToken;
             open = &range->end;
         } else {
-            unused = kNone;
+            unused = kNoToken;
             open = &unused;
         }
     };
-    std::size_t connect = kNone;
+    std::size_t connect = kNoToken;
     for (; k < t_.size(); k = Next(k)) {
         const Token& t = t_[k];
         if (t.Is(TokenKind::End) || t.IsSymbol(")") || t.IsSymbol(";") || IsSetOperator(t) ||
@@ -87,11 +87,11 @@ void Statement::ReadBlock(std::size_t select)
             break;
         if (t.kind != TokenKind::Word)
             continue;
-        if (t.IsWord("INTO") && b.from == kNone && b.into == kNone)
+        if (t.IsWord("INTO") && b.from == kNoToken && b.into == kNoToken)
             start(b.into, nullptr);
-        else if (t.IsWord("FROM") && b.from == kNone)
+        else if (t.IsWord("FROM") && b.from == kNoToken)
             start(b.from, &b.fromList);
-        else if (t.IsWord("WHERE") && b.where == kNone)
+        else if (t.IsWord("WHERE") && b.where == kNoToken)
             start(b.where, &b.condition);
         else if (t.IsWord("GROUP") && t_[k + 1].IsWord("BY"))
             start(b.group, nullptr);
@@ -102,7 +102,7 @@ void Statement::ReadBlock(std::size_t select)
         else if ((t.IsWord("CONNECT") && t_[k + 1].IsWord("BY")) || (t.IsWord("START") && t_[k + 1].IsWord("WITH")))
             start(connect, nullptr);
     }
-    if (*open == kNone)
+    if (*open == kNoToken)
         *open = k;
     b.end = k;
     b.compound = k < t_.size() && IsSetOperator(t_[k]);
@@ -116,7 +116,7 @@ void Statement::ReadBlock(std::size_t select)
     blocks_.push_back(b);
 }
 
-std::vector<Range> Statement::Split(Range range, const std::function<bool(const Token&)>& separator) const
+std::vector<Range> StatementBlocks::Split(Range range, const std::function<bool(const Token&)>& separator) const
 {
     std::vector<Range> parts;
     std::size_t start = range.begin;
@@ -130,7 +130,7 @@ std::vector<Range> Statement::Split(Range range, const std::function<bool(const 
     return parts;
 }
 
-std::vector<Range> Statement::Conjuncts(Range condition) const
+std::vector<Range> StatementBlocks::Conjuncts(Range condition) const
 {
     for (std::size_t k = condition.begin; k < condition.end; k = Next(k))
         if (t_[k].IsWord("OR"))
@@ -174,7 +174,7 @@ std::string ColumnsTable(const std::vector<Token>& tokens, Range name)
     return table;
 }
 
-std::vector<FromItem> Statement::FromItems(const QueryBlock& block) const
+std::vector<FromItem> StatementBlocks::FromItems(const QueryBlock& block) const
 {
     std::vector<FromItem> items;
     for (const Range& range : Split(block.fromList, [](const Token& t) { return t.IsSymbol(","); })) {
@@ -206,10 +206,10 @@ std::vector<FromItem> Statement::FromItems(const QueryBlock& block) const
     return items;
 }
 
-void Statement::ForEachOwnToken(Range range, const std::function<void(std::size_t)>& visit) const
+void StatementBlocks::ForEachOwnToken(Range range, const std::function<void(std::size_t)>& visit) const
 {
     for (std::size_t k = range.begin; k < range.end;) {
-        if (OpensSubquery(k) && partner_[k] != kNone) {
+        if (OpensSubquery(k) && partner_[k] != kNoToken) {
             k = partner_[k] + 1;
             continue;
         }
@@ -331,7 +331,7 @@ std::optional<std::vector<Token>> NameSelectItems(const std::vector<Token>& toke
 {
     if (std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.IsWord("SELECT"); }))
         return std::nullopt;
-    const Statement s(tokens);
+    const StatementBlocks s(tokens);
     struct Insertion {
         std::size_t at;
         std::string heading;
@@ -339,7 +339,7 @@ std::optional<std::vector<Token>> NameSelectItems(const std::vector<Token>& toke
     };
     std::vector<Insertion> insertions;
     for (const QueryBlock& block : s.Blocks()) {
-        if (block.list.end == kNone || block.list.Empty())
+        if (block.list.end == kNoToken || block.list.Empty())
             continue;
         for (const Range& item : s.Split(block.list, [](const Token& t) { return t.IsSymbol(","); })) {
             if (item.Empty() || EndsWithAlias(tokens, item) || IsPlainColumn(tokens, item, isRoutine))

@@ -15,7 +15,7 @@
 
 namespace platform::db::engine {
 
-inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+inline constexpr std::size_t kNoToken = static_cast<std::size_t>(-1);
 
 // Tokens [begin, end).
 struct Range {
@@ -30,14 +30,14 @@ struct QueryBlock {
     std::size_t select = 0;
     Range list;               // after SELECT [DISTINCT|UNIQUE|ALL], up to INTO or FROM
     bool distinct = false;
-    std::size_t into = kNone;  // SELECT ... INTO of a block
-    std::size_t from = kNone;
+    std::size_t into = kNoToken;  // SELECT ... INTO of a block
+    std::size_t from = kNoToken;
     Range fromList;
-    std::size_t where = kNone;
+    std::size_t where = kNoToken;
     Range condition;
-    std::size_t group = kNone;
-    std::size_t having = kNone;
-    std::size_t order = kNone;
+    std::size_t group = kNoToken;
+    std::size_t having = kNoToken;
+    std::size_t order = kNoToken;
     std::size_t end = 0;       // first token after the block
     bool compound = false;     // a member of UNION, MINUS, INTERSECT
 };
@@ -52,13 +52,13 @@ struct FromItem {
 };
 
 // The structure of a statement's tokens, found in one pass.
-class Statement {
+class StatementBlocks {
 public:
-    explicit Statement(const std::vector<Token>& tokens);
+    explicit StatementBlocks(const std::vector<Token>& tokens);
 
     const std::vector<Token>& Tokens() const { return t_; }
     const Token& operator[](std::size_t k) const { return t_[k]; }
-    // The partner of a ( or ), kNone for other tokens and unbalanced ones.
+    // The partner of a ( or ), kNoToken for other tokens and unbalanced ones.
     std::size_t Partner(std::size_t k) const { return partner_[k]; }
     // The block whose SELECT is token k, or nullptr.
     const QueryBlock* BlockAt(std::size_t k) const;
@@ -92,7 +92,7 @@ private:
 // may write it differently; nested blocks reach the rewrite as they are copied.
 class BlockCopier {
 public:
-    explicit BlockCopier(const Statement& statement) : s_(statement) {}
+    explicit BlockCopier(const StatementBlocks& statement) : s_(statement) {}
     virtual ~BlockCopier() = default;
 
     std::vector<Token> Run();
@@ -104,7 +104,7 @@ protected:
     static void Add(std::vector<Token>& out, TokenKind kind, const std::string& text, std::size_t position,
                     bool space = true);
 
-    const Statement& s_;
+    const StatementBlocks& s_;
 };
 
 // An unquoted name, as the rewriter emits it.

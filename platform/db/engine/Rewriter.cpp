@@ -188,7 +188,7 @@ public:
     }
 
 private:
-    explicit OutputText(const std::vector<Out>& in) : in_(in), close_(in.size(), kNone)
+    explicit OutputText(const std::vector<Out>& in) : in_(in), close_(in.size(), kNoToken)
     {
         // Parentheses and CASE .. END, matched once.
         std::vector<std::size_t> open;
@@ -247,7 +247,7 @@ private:
                 for (std::size_t j = k; j < stop; ++j) {
                     out.push_back(in_[j]);
                     const std::size_t close = close_[j];
-                    if (close == kNone)
+                    if (close == kNoToken)
                         continue;
                     Concatenate(j + 1, close, out);
                     out.push_back(in_[close]);
@@ -1113,7 +1113,7 @@ private:
     std::vector<std::size_t> opening_;
     std::vector<std::size_t> closing_;
     std::unordered_map<std::string, std::size_t> bindIndex_;
-    std::size_t skipToken_ = kNone;
+    std::size_t skipToken_ = kNoToken;
     // Per parenthesis depth: inside the select list of a query block.
     std::map<int, bool> selectList_;
     int depth_ = 0;

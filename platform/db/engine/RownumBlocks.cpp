@@ -16,7 +16,7 @@ bool IsAggregate(const Token& t)
 }
 
 // ROWNUM <= n, < n, = n, > n, >= n: a condition the query block's limit takes.
-bool IsLimit(const Statement& s, Range c)
+bool IsLimit(const StatementBlocks& s, Range c)
 {
     if (c.end != c.begin + 3 || !s[c.begin].IsWord("ROWNUM"))
         return false;
@@ -33,26 +33,26 @@ public:
 protected:
     bool Rewrite(const QueryBlock& block, std::vector<Token>& out) override
     {
-        if (block.from == kNone)
+        if (block.from == kNoToken)
             return false;
         bool limit = false;
-        if (block.where != kNone)
+        if (block.where != kNoToken)
             for (const Range& c : s_.Conjuncts(block.condition))
                 limit = limit || IsLimit(s_, c);
-        const Range afterFrom{block.where != kNone ? block.condition.end : block.fromList.end, block.end};
+        const Range afterFrom{block.where != kNoToken ? block.condition.end : block.fromList.end, block.end};
         bool value = false;
         bool aggregate = false;
         auto look = [&](std::size_t k) {
             value = value || s_[k].IsWord("ROWNUM");
             if (IsAggregate(s_[k]) && s_[k + 1].IsSymbol("(")) {
                 const std::size_t close = s_.Partner(k + 1);
-                aggregate = aggregate || (close != kNone && !s_[close + 1].IsWord("OVER"));
+                aggregate = aggregate || (close != kNoToken && !s_[close + 1].IsWord("OVER"));
             }
         };
         s_.ForEachOwnToken(block.list, look);
         s_.ForEachOwnToken(afterFrom, look);
-        const bool grouped = block.group != kNone || block.having != kNone || aggregate;
-        const bool first = (limit && (grouped || block.order != kNone || block.distinct || block.compound)) ||
+        const bool grouped = block.group != kNoToken || block.having != kNoToken || aggregate;
+        const bool first = (limit && (grouped || block.order != kNoToken || block.distinct || block.compound)) ||
                            (value && grouped);
         if (!first)
             return false;
@@ -179,7 +179,7 @@ private:
 
     void Condition(const QueryBlock& block, std::vector<Token>& out)
     {
-        if (block.where == kNone)
+        if (block.where == kNoToken)
             return;
         out.push_back(s_[block.where]);
         Copy(block.condition, out);
@@ -194,7 +194,7 @@ private:
     void Numbered(Range range, std::vector<Token>& out, const std::vector<Token>& qualifier)
     {
         for (std::size_t k = range.begin; k < range.end;) {
-            if (s_.OpensSubquery(k) && s_.Partner(k) != kNone) {
+            if (s_.OpensSubquery(k) && s_.Partner(k) != kNoToken) {
                 Copy(Range{k, s_.Partner(k) + 1}, out);
                 k = s_.Partner(k) + 1;
                 continue;
@@ -217,7 +217,7 @@ std::optional<std::vector<Token>> NumberRowsFirst(const std::vector<Token>& toke
 {
     if (std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.IsWord("ROWNUM"); }))
         return std::nullopt;
-    const Statement s(tokens);
+    const StatementBlocks s(tokens);
     return RownumCopier(s).Run();
 }
 
