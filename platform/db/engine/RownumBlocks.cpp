@@ -63,7 +63,10 @@ protected:
                                   "unimplemented feature: ROWNUM with JOIN in a query block that orders or groups",
                                   s_[k].position);
         });
-        if (items.size() == 1 && items[0].table.empty())
+        // One source is read through a subquery of its own (a view has no row ids to join back
+        // by); SELECT * of a table joins back, so that the numbering stays out of its columns.
+        const bool star = block.list.end == block.list.begin + 1 && s_[block.list.begin].IsSymbol("*");
+        if (items.size() == 1 && (items[0].table.empty() || !star))
             OneSource(block, items[0], afterFrom, out);
         else
             Sources(block, items, afterFrom, out);
@@ -71,11 +74,11 @@ protected:
     }
 
 private:
-    // FROM (SELECT A.*, ROWNUM "ORA$RN" FROM (subquery) A WHERE ...) A
+    // FROM (SELECT A.*, ROWNUM "ORA$RN" FROM item A WHERE ...) A
     void OneSource(const QueryBlock& block, const FromItem& item, Range afterFrom, std::vector<Token>& out)
     {
         const std::size_t at = s_[block.select].position;
-        if (block.list.end == block.list.begin + 1 && s_[block.list.begin].IsSymbol("*"))
+        if (block.list.end == block.list.begin + 1 && s_[block.list.begin].IsSymbol("*") && item.table.empty())
             throw OracleError(ora::kNotImplemented,
                               "unimplemented feature: SELECT * with ROWNUM over a subquery in a query block that "
                               "orders or groups",

@@ -14,7 +14,8 @@ protected:
                               "INSERT INTO TALVO_VEN.NUM VALUES (3, 1, 30);\n"
                               "INSERT INTO TALVO_VEN.NUM VALUES (1, 1, 10);\n"
                               "INSERT INTO TALVO_VEN.NUM VALUES (4, 2, 40);\n"
-                              "INSERT INTO TALVO_VEN.NUM VALUES (2, 2, 20);\n");
+                              "INSERT INTO TALVO_VEN.NUM VALUES (2, 2, 20);\n"
+                              "CREATE OR REPLACE VIEW TALVO_VEN.V_NUM AS SELECT ID, G FROM TALVO_VEN.NUM;\n");
     }
 
     Session session{":memory:"};
@@ -48,6 +49,8 @@ TEST_F(Rownum, RowsAreNumberedAsReadBeforeOrderingAndGrouping)
         // top-N over an ordered subquery
         {"SELECT ID FROM (SELECT ID" + num + " ORDER BY VALOR DESC) WHERE ROWNUM <= 2", "4;3"},
         {"SELECT COUNT(*) FROM (SELECT ID" + num + " ORDER BY ID) WHERE ROWNUM <= 3", "3"},
+        {"SELECT ID FROM TALVO_VEN.V_NUM WHERE ROWNUM <= 2 ORDER BY ID", "1;3"},
+        {"SELECT G, MAX(ROWNUM) FROM TALVO_VEN.V_NUM V GROUP BY G ORDER BY G", "1|2;2|4"},
         // several tables, outer-joined too
         {"SELECT A.ID, B.ID FROM TALVO_VEN.NUM A, TALVO_VEN.NUM B WHERE A.ID = B.ID AND ROWNUM <= 2 ORDER BY A.ID",
          "1|1;3|3"},
