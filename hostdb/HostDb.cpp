@@ -16,7 +16,8 @@ void InstallDatabaseLinks(platform::db::Session& session)
                               [](platform::db::Session& site) {
                                   RegisterPackages(site);
                                   CreateSchema(site);
-                              }});
+                              },
+                              [] { return platform::os::Settings::Current().Keys("dblink"); }});
 }
 
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-// [dblink] MASTER names the master site's file; the first use creates it from the schema.
-TEST(HostDatabaseLinks, MasterSiteIsCreatedFromTheSchemaOnFirstUse)
+// [dblink] MASTER names the master site's file; it is created from the schema when absent.
+TEST(HostDatabaseLinks, MasterSiteIsCreatedFromTheSchemaAndReadInsideTransactions)
 {
     const auto folder = std::filesystem::temp_directory_path() / ("hostdb_dblink_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -21,8 +21,9 @@ TEST(HostDatabaseLinks, MasterSiteIsCreatedFromTheSchemaOnFirstUse)
     platform::os::Settings::SetCurrent(platform::os::Settings({folder / "talvo.ini"}));
     {
         auto local = hostdb::OpenDatabase(":memory:");
-        EXPECT_FALSE(std::filesystem::exists(master));
+        local->StartTransaction();
         local->Execute("INSERT INTO TALVO_FIS.EMPRESA@MASTER (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (6, 'Matriz')");
+        local->Commit();
         EXPECT_TRUE(std::filesystem::exists(master));
         EXPECT_EQ(local->Execute("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA@MASTER").rows.at(0).at(0).AsString(),
                   "Matriz");

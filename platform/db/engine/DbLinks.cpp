@@ -60,6 +60,14 @@ void Session::Impl::AttachLinksOf(const std::vector<Token>& tokens)
             AttachLink(tokens[k + 1].Name());
 }
 
+void Session::Impl::AttachNamedLinks()
+{
+    if (!links.names)
+        return;
+    for (const std::string& link : links.names())
+        AttachLink(Upper(link));
+}
+
 std::string Session::Impl::SiteKey(std::string_view sql) const
 {
     std::string key = "@" + site + "\n";

@@ -397,8 +397,10 @@ bool Session::Impl::SqliteInTransaction() const
 
 void Session::Impl::Begin()
 {
-    if (!SqliteInTransaction())
-        Exec("BEGIN");
+    if (SqliteInTransaction())
+        return;
+    AttachNamedLinks();
+    Exec("BEGIN");
 }
 
 void Session::Impl::CommitWork()

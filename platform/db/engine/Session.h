@@ -64,6 +64,9 @@ struct DatabaseLinks {
     std::function<std::optional<std::string>(const std::string& link)> file;
     // Makes a file that does not exist yet a database of the host's schema.
     std::function<void(Session& site)> create;
+    // The links the deployment names: attached before a transaction starts, since SQLite
+    // attaches outside transactions only.
+    std::function<std::vector<std::string>()> names;
 };
 
 class Session {

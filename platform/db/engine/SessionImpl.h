@@ -73,6 +73,8 @@ public:
     void AttachLink(const std::string& link);
     // Attaches, while no transaction is open, the links a statement or block names.
     void AttachLinksOf(const std::vector<Token>& tokens);
+    // Attaches every link the deployment names (before a transaction starts).
+    void AttachNamedLinks();
     // The link a routine called through a link runs on: its statements read that site's tables.
     std::string site;
     DatabaseLinks links;

@@ -52,7 +52,8 @@ protected:
                                     site.ExecuteScript(kSite);
                                     site.Execute("CREATE SEQUENCE TALVO_VEN.SQ_ITEM_PEDIDO_LOTE START WITH 100");
                                     site.Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE VALUES (50, 8, 3)");
-                                }});
+                                },
+                                [] { return std::vector<std::string>{"master"}; }});
     }
     ~DbLink() override { std::filesystem::remove_all(folder); }
 
@@ -99,7 +100,7 @@ TEST_F(DbLink, BoxMovesToTheMasterSiteAndBack)
 
 TEST_F(DbLink, RollbackUndoesBothSites)
 {
-    EXPECT_EQ(Rows("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER"), "1");
+    // the first use of the link inside a transaction: the links named are attached before it starts
     local.StartTransaction();
     local.Execute("UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER SET SEQUENCIAL_ITEM_PEDIDO = 99");
     local.Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE");
