@@ -3,6 +3,11 @@
 // A namespace-aware XML document over libxml2 and the typed-binding engine:
 // node objects are views on DOM nodes, made on first use and owned by their
 // document; every handle (IXMLNode and the typed ones) keeps the document alive.
+//
+// Reads never change the document. Under doNodeAutoCreate a read of an absent
+// element hands back a node that is not yet in the document (it reads empty and
+// has no children); the first write to it, or to anything below it, inserts it
+// (and its absent ancestors) at the end of its parent's children.
 
 #include <cstddef>
 #include <memory>
@@ -112,7 +117,8 @@ public:
 
     int GetCount() const;
     IXMLNode GetNode(int index) const;
-    // Look-up by name in the owner's namespace; absent: created under doNodeAutoCreate, else an error.
+    // Look-up by name in the owner's namespace; absent: a node not yet in the document
+    // under doNodeAutoCreate, else an error.
     IXMLNode GetNode(const std::string& name) const;
     // Look-ups that never change the document: nothing when absent.
     IXMLNode FindNode(const std::string& name) const;
@@ -166,6 +172,8 @@ public:
     void SetChildValue(const std::string& name, const std::string& value);
     IXMLNode AddChild(const std::string& tag, const std::string& namespaceURI = "");
 
+    // False for a node handed back by a read of an absent element or attribute, until a write inserts it.
+    bool InDocument() const { return !absent_; }
     bool GetReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     std::string GetXML() const;
@@ -190,14 +198,17 @@ protected:
 
     IXMLNode Handle(TXMLNode* node) const;
     TXMLNode* Wrap(xmlNode* child);
-    // The first matching child element; absent: made under doNodeAutoCreate, else "Node "%s" not found".
+    // The first matching child element; absent: a node not in the document under
+    // doNodeAutoCreate, else "Node "%s" not found".
     TXMLNode* LookUpChild(std::string_view tag, std::string_view namespaceURI);
-    xmlNode* LookUpAttribute(const std::string& name);
     xmlNode* FindChildElement(std::string_view tag, std::string_view namespaceURI) const;
+    xmlNode* FindAttribute(std::string_view name) const;
     // The namespace in which children are looked up: that of the element holding them.
     std::string_view ChildNamespace(const char* namespaceURI) const;
     // A new element named tag in the namespace, inserted at position (-1 appends), with indentation.
     TXMLNode* InsertNewElement(std::string_view tag, std::string_view namespaceURI, int position);
+    // Every write starts here: a read-only node refuses, an absent one is inserted.
+    void PrepareWrite();
     void CheckWritable() const;
 
     TXMLDocument* document_;
@@ -221,14 +232,27 @@ private:
         std::string tag;
         TXMLNodeCollection* list;
     };
+    // A node handed back for an absent child element or attribute, by the name it was asked for.
+    struct AbsentChild {
+        std::string tag;
+        std::string namespaceURI;
+        TXMLNode* node;
+    };
 
     const ClassInfo* ClassFor(xmlNode* child) const;
     const ClassInfo* RegisteredClass(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls) const;
+    TXMLNode* Absent(std::string_view tag, std::string_view namespaceURI, bool attribute);
+    // Links the element into this node's element at position (-1 appends), in the namespace, with indentation.
+    void PlaceElement(xmlNode* element, const std::string& namespaceURI, int position);
+    void Materialize();
 
     unsigned generation_;
     bool readOnly_ = false;
+    // Handed back by a read of an absent node: its DOM node is detached and owned by this object.
+    bool absent_ = false;
     std::vector<Registration> registrations_;
     std::vector<ListField> fields_;
+    std::vector<AbsentChild> absentChildren_;
 };
 
 // Items among the children of a host element: a second view on its parent's

@@ -88,6 +88,29 @@ xmlNode* NewText(xmlDoc* doc, const std::string& text)
     return xmlNewDocTextLen(doc, BAD_CAST text.data(), static_cast<int>(text.size()));
 }
 
+std::string QualifiedName(const xmlNode* node)
+{
+    const std::string_view prefix = dom::PrefixOf(node);
+    std::string name(dom::View(node->name));
+    return prefix.empty() ? name : std::string(prefix) + ":" + name;
+}
+
+// The single-text rule: an element holds nothing or exactly one text or CDATA node.
+std::string TextOf(const xmlNode* element)
+{
+    if (!element->children)
+        return "";
+    if (element->children == element->last && IsTextLike(element->children))
+        return std::string(dom::View(element->children->content));
+    throw EXMLDocError("Element \"" + QualifiedName(element) + "\" does not contain a single text node");
+}
+
+std::string_view LocalPart(std::string_view qualifiedTag)
+{
+    const std::size_t colon = qualifiedTag.find(':');
+    return colon == std::string_view::npos ? qualifiedTag : qualifiedTag.substr(colon + 1);
+}
+
 }
 
 TXMLNode::TXMLNode(const NodeInit& init)
@@ -96,7 +119,11 @@ TXMLNode::TXMLNode(const NodeInit& init)
 {
 }
 
-TXMLNode::~TXMLNode() = default;
+TXMLNode::~TXMLNode()
+{
+    if (absent_)
+        xmlFreeNode(dom_);
+}
 
 void TXMLNode::AfterConstruction()
 {
@@ -132,9 +159,7 @@ std::string TXMLNode::GetNodeName() const
     default:
         break;
     }
-    const std::string_view prefix = dom::PrefixOf(dom_);
-    std::string name(dom::View(dom_->name));
-    return prefix.empty() ? name : std::string(prefix) + ":" + name;
+    return QualifiedName(dom_);
 }
 
 std::string TXMLNode::GetLocalName() const
@@ -220,19 +245,12 @@ std::string TXMLNode::GetText()
 {
     if (dom_->type != XML_ELEMENT_NODE)
         return ValueOf(dom_);
-    if (!dom_->children) {
-        Link(dom_, nullptr, NewText(dom_->doc, ""));
-        document_->Changed(true);
-        return "";
-    }
-    if (dom_->children == dom_->last && IsTextLike(dom_->children))
-        return std::string(dom::View(dom_->children->content));
-    throw EXMLDocError("Element \"" + GetNodeName() + "\" does not contain a single text node");
+    return TextOf(dom_);
 }
 
 void TXMLNode::SetText(const std::string& value)
 {
-    CheckWritable();
+    PrepareWrite();
     if (dom_->type == XML_ATTRIBUTE_NODE) {
         xmlSetNsProp(dom_->parent, dom_->ns, dom_->name, BAD_CAST value.c_str());
         document_->Changed(false);
@@ -245,7 +263,7 @@ void TXMLNode::SetText(const std::string& value)
     }
     if (!dom_->children) {
         Link(dom_, nullptr, NewText(dom_->doc, value));
-        document_->Changed(true);
+        document_->Changed(false);
         return;
     }
     if (dom_->children == dom_->last && IsTextLike(dom_->children)) {
@@ -266,25 +284,28 @@ void TXMLNode::SetNodeValue(const std::string& value)
     SetText(value);
 }
 
-std::string TXMLNode::GetAttribute(const std::string& name) const
+xmlNode* TXMLNode::FindAttribute(std::string_view name) const
 {
     for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
         if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
-            return ValueOf(reinterpret_cast<xmlNode*>(attribute));
-    return "";
+            return reinterpret_cast<xmlNode*>(attribute);
+    return nullptr;
+}
+
+std::string TXMLNode::GetAttribute(const std::string& name) const
+{
+    const xmlNode* attribute = FindAttribute(name);
+    return attribute ? ValueOf(attribute) : "";
 }
 
 bool TXMLNode::HasAttribute(const std::string& name) const
 {
-    for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
-        if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
-            return true;
-    return false;
+    return FindAttribute(name) != nullptr;
 }
 
 void TXMLNode::SetAttribute(const std::string& name, const std::string& value)
 {
-    CheckWritable();
+    PrepareWrite();
     xmlSetProp(dom_, BAD_CAST name.c_str(), BAD_CAST value.c_str());
     document_->Changed(false);
 }
@@ -329,6 +350,7 @@ void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, c
         if (made && made->parent_ == owner)
             child->_private = nullptr;
     }
+    owner->absentChildren_.clear();
 }
 
 IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::string& itemTag,
@@ -351,7 +373,11 @@ IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::s
 
 std::string TXMLNode::AttributeText(const char* name)
 {
-    return ValueOf(LookUpAttribute(name));
+    if (const xmlNode* attribute = FindAttribute(name))
+        return ValueOf(attribute);
+    if (!(document_->Options & doNodeAutoCreate))
+        throw EXMLDocError(NodeNotFound(name));
+    return "";
 }
 
 void TXMLNode::SetAttributeText(const char* name, const std::string& value)
@@ -364,9 +390,14 @@ std::string_view TXMLNode::ChildNamespace(const char* namespaceURI) const
     return namespaceURI ? std::string_view(namespaceURI) : dom::NamespaceOf(owner_->dom_);
 }
 
+// Text children are read straight from the DOM: no node object for them, none for an absent one.
 std::string TXMLNode::ChildText(const char* tag, const char* namespaceURI)
 {
-    return LookUpChild(tag, ChildNamespace(namespaceURI))->GetText();
+    if (const xmlNode* found = FindChildElement(tag, ChildNamespace(namespaceURI)))
+        return TextOf(found);
+    if (!(document_->Options & doNodeAutoCreate))
+        throw EXMLDocError(NodeNotFound(tag));
+    return "";
 }
 
 void TXMLNode::SetChildText(const char* tag, const char* namespaceURI, const std::string& value)
@@ -469,44 +500,79 @@ TXMLNode* TXMLNode::LookUpChild(std::string_view tag, std::string_view namespace
         return Wrap(found);
     if (!(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(std::string(tag)));
-    return InsertNewElement(tag, namespaceURI, -1);
+    return Absent(tag, namespaceURI, false);
 }
 
-xmlNode* TXMLNode::LookUpAttribute(const std::string& name)
+// The same node for every read of the same absent name, so that a chain of reads
+// and the write that ends it meet in one object.
+TXMLNode* TXMLNode::Absent(std::string_view tag, std::string_view namespaceURI, bool attribute)
 {
-    for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
-        if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
-            return reinterpret_cast<xmlNode*>(attribute);
-    if (!(document_->Options & doNodeAutoCreate))
-        throw EXMLDocError(NodeNotFound(name));
-    CheckWritable();
-    xmlAttr* made = xmlSetProp(dom_, BAD_CAST name.c_str(), BAD_CAST "");
-    document_->Changed(false);
-    return reinterpret_cast<xmlNode*>(made);
+    TXMLNode* host = owner_;
+    for (const AbsentChild& child : host->absentChildren_)
+        if (child.tag == tag && child.namespaceURI == namespaceURI &&
+            (child.node->dom_->type == XML_ATTRIBUTE_NODE) == attribute)
+            return child.node;
+    const std::string local(LocalPart(tag));
+    xmlDoc* doc = host->dom_->doc;
+    xmlNode* detached =
+        attribute ? reinterpret_cast<xmlNode*>(xmlNewDocProp(doc, BAD_CAST local.c_str(), BAD_CAST ""))
+                  : xmlNewDocNode(doc, namespaceURI.empty() ? nullptr
+                                                            : document_->UndeclaredNamespace(std::string(namespaceURI)),
+                                  BAD_CAST local.c_str(), nullptr);
+    TXMLNode* node = attribute ? document_->Wrap(detached, host, nullptr) : host->Wrap(detached);
+    node->absent_ = true;
+    host->absentChildren_.push_back({std::string(tag), std::string(namespaceURI), node});
+    return node;
+}
+
+// Inserts a node handed back for an absent name, its absent ancestors first.
+void TXMLNode::Materialize()
+{
+    if (!absent_)
+        return;
+    TXMLNode* host = parent_;
+    host->PrepareWrite();
+    auto& absent = host->absentChildren_;
+    absent.erase(std::remove_if(absent.begin(), absent.end(), [this](const AbsentChild& c) { return c.node == this; }),
+                 absent.end());
+    if (dom_->type == XML_ATTRIBUTE_NODE) {
+        xmlNode* detached = dom_;
+        xmlNode* attached = host->FindAttribute(dom::View(detached->name));
+        if (!attached)
+            attached = reinterpret_cast<xmlNode*>(xmlSetProp(host->dom_, detached->name, BAD_CAST ""));
+        attached->_private = this;
+        dom_ = attached;
+        xmlFreeNode(detached);
+    } else {
+        host->PlaceElement(dom_, std::string(dom::NamespaceOf(dom_)), -1);
+    }
+    absent_ = false;
+    document_->Changed(true);
 }
 
 TXMLNode* TXMLNode::InsertNewElement(std::string_view qualifiedTag, std::string_view uri, int position)
 {
-    CheckWritable();
-    const std::string namespaceURI(uri);
-    const std::size_t colon = qualifiedTag.find(':');
-    const std::string local(colon == std::string::npos ? qualifiedTag : qualifiedTag.substr(colon + 1));
+    PrepareWrite();
+    const std::string local(LocalPart(qualifiedTag));
+    xmlNode* element = xmlNewDocNode(dom_->doc, nullptr, BAD_CAST local.c_str(), nullptr);
+    PlaceElement(element, std::string(uri), position);
+    document_->Changed(true);
+    return Wrap(element);
+}
+
+void TXMLNode::PlaceElement(xmlNode* element, const std::string& namespaceURI, int position)
+{
     xmlDoc* doc = dom_->doc;
-    xmlNs* ns = nullptr;
-    bool declare = false;
     if (!namespaceURI.empty()) {
         if (dom_->ns && SameNamespace(dom::NamespaceOf(dom_), namespaceURI))
-            ns = dom_->ns;
+            xmlSetNs(element, dom_->ns);
         else if (xmlNs* inScope = xmlSearchNsByHref(doc, dom_, BAD_CAST namespaceURI.c_str()))
-            ns = inScope;
+            xmlSetNs(element, inScope);
         else if (document_->Options & doNamespaceDecl)
-            declare = true;
+            xmlSetNs(element, xmlNewNs(element, BAD_CAST namespaceURI.c_str(), nullptr));
         else
-            ns = document_->UndeclaredNamespace(namespaceURI);
+            xmlSetNs(element, document_->UndeclaredNamespace(namespaceURI));
     }
-    xmlNode* element = xmlNewDocNode(doc, ns, BAD_CAST local.c_str(), nullptr);
-    if (declare)
-        xmlSetNs(element, xmlNewNs(element, BAD_CAST namespaceURI.c_str(), nullptr));
 
     xmlNode* ref = nullptr;
     if (position >= 0) {
@@ -536,8 +602,12 @@ TXMLNode* TXMLNode::InsertNewElement(std::string_view qualifiedTag, std::string_
     } else {
         Link(dom_, ref, element);
     }
-    document_->Changed(true);
-    return Wrap(element);
+}
+
+void TXMLNode::PrepareWrite()
+{
+    CheckWritable();
+    Materialize();
 }
 
 void TXMLNode::CheckWritable() const
@@ -574,8 +644,11 @@ IXMLNode TXMLNodeList::GetNode(int index) const
 IXMLNode TXMLNodeList::GetNode(const std::string& name) const
 {
     if (attributes_) {
-        xmlNode* attribute = owner_->LookUpAttribute(name);
-        return owner_->Handle(owner_->document_->Wrap(attribute, owner_.get(), nullptr));
+        if (xmlNode* attribute = owner_->FindAttribute(name))
+            return owner_->Handle(owner_->document_->Wrap(attribute, owner_.get(), nullptr));
+        if (!(owner_->document_->Options & doNodeAutoCreate))
+            throw EXMLDocError(NodeNotFound(name));
+        return owner_->Handle(owner_->Absent(name, "", true));
     }
     return owner_->Handle(owner_->LookUpChild(name, owner_->owner_->GetNamespaceURI()));
 }
@@ -583,11 +656,8 @@ IXMLNode TXMLNodeList::GetNode(const std::string& name) const
 IXMLNode TXMLNodeList::FindNode(const std::string& name) const
 {
     if (attributes_) {
-        for (xmlAttr* attribute = owner_->dom_->properties; attribute; attribute = attribute->next)
-            if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
-                return owner_->Handle(
-                    owner_->document_->Wrap(reinterpret_cast<xmlNode*>(attribute), owner_.get(), nullptr));
-        return nullptr;
+        xmlNode* attribute = owner_->FindAttribute(name);
+        return attribute ? owner_->Handle(owner_->document_->Wrap(attribute, owner_.get(), nullptr)) : nullptr;
     }
     return FindNode(name, owner_->owner_->GetNamespaceURI());
 }
@@ -673,7 +743,7 @@ IXMLNode TXMLNodeCollection::GetNode(int index)
 
 void TXMLNodeCollection::RemoveItem(TXMLNode* item)
 {
-    owner_->CheckWritable();
+    owner_->PrepareWrite();
     xmlUnlinkNode(item->dom_);
     document_->Discard(item->dom_);
     document_->Changed(true);
