@@ -81,6 +81,7 @@ void TXMLDocument::Reset()
     for (xmlNode* dom : removed_)
         xmlFreeNode(dom);
     removed_.clear();
+    placeholders_.clear();
     if (doc_)
         xmlFreeDoc(doc_);
     doc_ = nullptr;
@@ -98,6 +99,7 @@ void TXMLDocument::Retire()
     retired->doc_ = std::exchange(doc_, nullptr);
     retired->nodes_ = std::move(nodes_);
     retired->removed_ = std::move(removed_);
+    placeholders_.clear();
     retired->undeclared_ = std::move(undeclared_);
     nodes_.clear();
     removed_.clear();
@@ -221,13 +223,34 @@ TXMLNode* TXMLDocument::Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cl
         if (existing->generation_ == generation)
             return existing;
     }
-    const NodeInit init{this, dom, parent, cls};
-    TXMLNode* node = cls ? cls->create(init) : new TXMLNode(init);
-    node->generation_ = generation;
-    Adopt(node);
+    TXMLNode* node = Make(dom, parent, cls);
     dom->_private = node;
+    return node;
+}
+
+TXMLNode* TXMLDocument::Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls)
+{
+    const NodeInit init{this, dom, parent, cls};
+    TXMLNode* node = Adopt(cls ? cls->create(init) : new TXMLNode(init));
+    node->generation_ = parent ? parent->generation_ : generation_;
     node->AfterConstruction();
     return node;
+}
+
+xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI)
+{
+    placeholderKey_.assign(attribute ? "@" : "<").append(localName).append(" ").append(namespaceURI);
+    auto found = placeholders_.find(placeholderKey_);
+    if (found != placeholders_.end())
+        return found->second;
+    const std::string name(localName);
+    xmlNode* made =
+        attribute ? reinterpret_cast<xmlNode*>(xmlNewDocProp(doc_, BAD_CAST name.c_str(), BAD_CAST ""))
+                  : xmlNewDocNode(doc_, namespaceURI.empty() ? nullptr : UndeclaredNamespace(namespaceURI),
+                                  BAD_CAST name.c_str(), nullptr);
+    removed_.push_back(made);
+    placeholders_.emplace(placeholderKey_, made);
+    return made;
 }
 
 TXMLNode* TXMLDocument::Adopt(TXMLNode* node)
@@ -236,12 +259,12 @@ TXMLNode* TXMLDocument::Adopt(TXMLNode* node)
     return node;
 }
 
-xmlNs* TXMLDocument::UndeclaredNamespace(const std::string& namespaceURI)
+xmlNs* TXMLDocument::UndeclaredNamespace(std::string_view namespaceURI)
 {
     for (xmlNs* ns : undeclared_)
-        if (namespaceURI == reinterpret_cast<const char*>(ns->href))
+        if (namespaceURI == dom::View(ns->href))
             return ns;
-    undeclared_.push_back(xmlNewNs(nullptr, BAD_CAST namespaceURI.c_str(), nullptr));
+    undeclared_.push_back(xmlNewNs(nullptr, BAD_CAST std::string(namespaceURI).c_str(), nullptr));
     return undeclared_.back();
 }
 

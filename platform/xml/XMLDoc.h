@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _xmlNode xmlNode;
@@ -138,8 +139,8 @@ public:
     TXMLNode& operator=(const TXMLNode&) = delete;
     virtual ~TXMLNode();
 
-    // Second construction step: registrations and collections of the class's table.
-    virtual void AfterConstruction();
+    // Second construction step, for derived classes. The lists of the class's table are made on first use.
+    virtual void AfterConstruction() {}
 
     std::string GetNodeName() const;
     std::string GetLocalName() const;
@@ -193,14 +194,15 @@ protected:
     IXMLNode Field(const char* tag) const;
     // The same for typed accessors: the node must be of class cls, else "Interface not supported".
     TXMLNode* ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls);
-    TXMLNode* FieldAs(const char* tag, const ClassInfo& cls) const;
+    TXMLNode* FieldAs(const char* tag, const ClassInfo& cls);
     std::shared_ptr<TXMLDocument> Keeper() const;
 
     IXMLNode Handle(TXMLNode* node) const;
     TXMLNode* Wrap(xmlNode* child);
-    // The first matching child element; absent: a node not in the document under
+    // The first matching child element, as cls (resolved through the registrations) or, when null,
+    // as the class its tag is bound to; absent: a node not in the document under
     // doNodeAutoCreate, else "Node "%s" not found".
-    TXMLNode* LookUpChild(std::string_view tag, std::string_view namespaceURI);
+    TXMLNode* LookUpChild(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls = nullptr);
     xmlNode* FindChildElement(std::string_view tag, std::string_view namespaceURI) const;
     xmlNode* FindAttribute(std::string_view name) const;
     // The namespace in which children are looked up: that of the element holding them.
@@ -232,27 +234,23 @@ private:
         std::string tag;
         TXMLNodeCollection* list;
     };
-    // A node handed back for an absent child element or attribute, by the name it was asked for.
-    struct AbsentChild {
-        std::string tag;
-        std::string namespaceURI;
-        TXMLNode* node;
-    };
 
     const ClassInfo* ClassFor(xmlNode* child) const;
     const ClassInfo* RegisteredClass(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls) const;
-    TXMLNode* Absent(std::string_view tag, std::string_view namespaceURI, bool attribute);
+    TXMLNode* Absent(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls, bool attribute);
     // Links the element into this node's element at position (-1 appends), in the namespace, with indentation.
     void PlaceElement(xmlNode* element, const std::string& namespaceURI, int position);
     void Materialize();
 
     unsigned generation_;
     bool readOnly_ = false;
-    // Handed back by a read of an absent node: its DOM node is detached and owned by this object.
+    // Handed back by a read of an absent node: its DOM node is the document's shared
+    // placeholder of that name, never written (every write materialises the node first).
     bool absent_ = false;
     std::vector<Registration> registrations_;
     std::vector<ListField> fields_;
-    std::vector<AbsentChild> absentChildren_;
+    // Nodes handed back for absent child elements and attributes, found again by their name.
+    std::vector<TXMLNode*> absentChildren_;
 };
 
 // Items among the children of a host element: a second view on its parent's
@@ -338,9 +336,13 @@ private:
     };
 
     TXMLNode* Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
+    // A new node object on dom, owned by the document but not recorded on dom.
+    TXMLNode* Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
     TXMLNode* Adopt(TXMLNode* node);
+    // The detached, empty element or attribute that stands for every absent node of that name.
+    xmlNode* Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI);
     xmlNode* RootElement() const;
-    xmlNs* UndeclaredNamespace(const std::string& namespaceURI);
+    xmlNs* UndeclaredNamespace(std::string_view namespaceURI);
     void Changed(bool structure);
     void Discard(xmlNode* dom);
     void Reset();
@@ -356,7 +358,9 @@ private:
     unsigned structureVersion_ = 1;
     std::vector<Binding> bindings_;
     std::vector<std::unique_ptr<TXMLNode>> nodes_;
-    std::vector<xmlNode*> removed_;
+    std::vector<xmlNode*> removed_;  // detached DOM nodes the document still owns
+    std::unordered_map<std::string, xmlNode*> placeholders_;
+    std::string placeholderKey_;
     std::vector<xmlNs*> undeclared_;
     std::vector<std::unique_ptr<TXMLDocument>> retired_;
 };

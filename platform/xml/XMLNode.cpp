@@ -8,9 +8,22 @@
 
 namespace platform::xml {
 
+namespace {
+
+// The name equals text, without measuring the name first.
+bool NameIs(const xmlChar* name, std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (name[i] != static_cast<xmlChar>(text[i]))
+            return false;
+    return name[text.size()] == 0;
+}
+
+}
+
 bool dom::Matches(const xmlNode* node, std::string_view tag, std::string_view namespaceURI)
 {
-    if (View(node->name) != tag && !QualifiedNameIs(node, tag))
+    if (!NameIs(node->name, tag) && (PrefixOf(node).empty() || !QualifiedNameIs(node, tag)))
         return false;
     if (namespaceURI.empty())
         return true;
@@ -119,23 +132,7 @@ TXMLNode::TXMLNode(const NodeInit& init)
 {
 }
 
-TXMLNode::~TXMLNode()
-{
-    if (absent_)
-        xmlFreeNode(dom_);
-}
-
-void TXMLNode::AfterConstruction()
-{
-    if (!info_)
-        return;
-    // The registrations of node and list members are the class's table itself (ClassFor).
-    for (std::size_t i = 0; i < info_->memberCount; ++i) {
-        const Member& member = info_->members[i];
-        if (member.kind == MemberKind::List)
-            CreateCollection(*member.cls, member.tag, member.ns ? member.ns : "");
-    }
-}
+TXMLNode::~TXMLNode() = default;
 
 IXMLNode TXMLNode::Handle(TXMLNode* node) const
 {
@@ -423,14 +420,23 @@ TXMLNode* Checked(TXMLNode* node, const ClassInfo& cls)
 
 TXMLNode* TXMLNode::ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls)
 {
-    return Checked(LookUpChild(tag, ChildNamespace(namespaceURI)), cls);
+    return Checked(LookUpChild(tag, ChildNamespace(namespaceURI), &cls), cls);
 }
 
-TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls) const
+// The lists of the class's table are made on first use.
+TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls)
 {
     for (const ListField& field : owner_->fields_)
         if (field.tag == tag)
             return Checked(field.list, cls);
+    const ClassInfo* info = owner_->info_;
+    for (std::size_t i = 0; info && i < info->memberCount; ++i) {
+        const Member& member = info->members[i];
+        if (member.kind == MemberKind::List && std::string_view(member.tag) == tag) {
+            owner_->CreateCollection(*member.cls, member.tag, member.ns ? member.ns : "");
+            return Checked(owner_->fields_.back().list, cls);
+        }
+    }
     throw EXMLDocError(NodeNotFound(tag));
 }
 
@@ -488,40 +494,46 @@ TXMLNode* TXMLNode::Wrap(xmlNode* child)
 
 xmlNode* TXMLNode::FindChildElement(std::string_view tag, std::string_view namespaceURI) const
 {
+    // Most children differ in their local name: that test comes first, once the tag is known to be unqualified.
+    const bool qualified = tag.find(':') != std::string_view::npos;
     for (xmlNode* child = dom_->children; child; child = child->next)
-        if (child->type == XML_ELEMENT_NODE && dom::Matches(child, tag, namespaceURI))
+        if (child->type == XML_ELEMENT_NODE && (qualified || NameIs(child->name, tag)) &&
+            dom::Matches(child, tag, namespaceURI))
             return child;
     return nullptr;
 }
 
-TXMLNode* TXMLNode::LookUpChild(std::string_view tag, std::string_view namespaceURI)
+TXMLNode* TXMLNode::LookUpChild(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls)
 {
-    if (xmlNode* found = FindChildElement(tag, namespaceURI))
-        return Wrap(found);
-    if (!(document_->Options & doNodeAutoCreate))
+    xmlNode* found = FindChildElement(tag, namespaceURI);
+    if (!found && !(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(std::string(tag)));
-    return Absent(tag, namespaceURI, false);
+    if (!found)
+        return Absent(tag, namespaceURI, cls, false);
+    if (!cls)
+        return Wrap(found);
+    return document_->Wrap(found, owner_, owner_->RegisteredClass(tag, namespaceURI, cls));
 }
 
 // The same node for every read of the same absent name, so that a chain of reads
 // and the write that ends it meet in one object.
-TXMLNode* TXMLNode::Absent(std::string_view tag, std::string_view namespaceURI, bool attribute)
+TXMLNode* TXMLNode::Absent(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls, bool attribute)
 {
     TXMLNode* host = owner_;
-    for (const AbsentChild& child : host->absentChildren_)
-        if (child.tag == tag && child.namespaceURI == namespaceURI &&
-            (child.node->dom_->type == XML_ATTRIBUTE_NODE) == attribute)
-            return child.node;
-    const std::string local(LocalPart(tag));
-    xmlDoc* doc = host->dom_->doc;
-    xmlNode* detached =
-        attribute ? reinterpret_cast<xmlNode*>(xmlNewDocProp(doc, BAD_CAST local.c_str(), BAD_CAST ""))
-                  : xmlNewDocNode(doc, namespaceURI.empty() ? nullptr
-                                                            : document_->UndeclaredNamespace(std::string(namespaceURI)),
-                                  BAD_CAST local.c_str(), nullptr);
-    TXMLNode* node = attribute ? document_->Wrap(detached, host, nullptr) : host->Wrap(detached);
+    const std::string_view local = LocalPart(tag);
+    for (TXMLNode* node : host->absentChildren_) {
+        const xmlNode* dom = node->dom_;
+        if ((dom->type == XML_ATTRIBUTE_NODE) == attribute && NameIs(dom->name, local) &&
+            (attribute || SameNamespace(dom::NamespaceOf(dom), namespaceURI)))
+            return node;
+    }
+    xmlNode* placeholder = document_->Placeholder(attribute, local, namespaceURI);
+    const ClassInfo* made = attribute ? nullptr
+                            : cls     ? host->RegisteredClass(tag, namespaceURI, cls)
+                                      : host->ClassFor(placeholder);
+    TXMLNode* node = document_->Make(placeholder, host, made);
     node->absent_ = true;
-    host->absentChildren_.push_back({std::string(tag), std::string(namespaceURI), node});
+    host->absentChildren_.push_back(node);
     return node;
 }
 
@@ -533,19 +545,22 @@ void TXMLNode::Materialize()
     TXMLNode* host = parent_;
     host->PrepareWrite();
     auto& absent = host->absentChildren_;
-    absent.erase(std::remove_if(absent.begin(), absent.end(), [this](const AbsentChild& c) { return c.node == this; }),
-                 absent.end());
-    if (dom_->type == XML_ATTRIBUTE_NODE) {
-        xmlNode* detached = dom_;
-        xmlNode* attached = host->FindAttribute(dom::View(detached->name));
-        if (!attached)
-            attached = reinterpret_cast<xmlNode*>(xmlSetProp(host->dom_, detached->name, BAD_CAST ""));
-        attached->_private = this;
-        dom_ = attached;
-        xmlFreeNode(detached);
+    absent.erase(std::remove(absent.begin(), absent.end(), this), absent.end());
+    const xmlNode* placeholder = dom_;
+    xmlNode* real;
+    if (placeholder->type == XML_ATTRIBUTE_NODE) {
+        real = host->FindAttribute(dom::View(placeholder->name));
+        if (!real)
+            real = reinterpret_cast<xmlNode*>(xmlSetProp(host->dom_, placeholder->name, BAD_CAST ""));
     } else {
-        host->PlaceElement(dom_, std::string(dom::NamespaceOf(dom_)), -1);
+        real = xmlNewDocNode(host->dom_->doc, nullptr, placeholder->name, nullptr);
+        host->PlaceElement(real, std::string(dom::NamespaceOf(placeholder)), -1);
     }
+    real->_private = this;
+    dom_ = real;
+    // The node's lists view its element.
+    for (const ListField& field : fields_)
+        field.list->dom_ = real;
     absent_ = false;
     document_->Changed(true);
 }
@@ -648,7 +663,7 @@ IXMLNode TXMLNodeList::GetNode(const std::string& name) const
             return owner_->Handle(owner_->document_->Wrap(attribute, owner_.get(), nullptr));
         if (!(owner_->document_->Options & doNodeAutoCreate))
             throw EXMLDocError(NodeNotFound(name));
-        return owner_->Handle(owner_->Absent(name, "", true));
+        return owner_->Handle(owner_->Absent(name, "", nullptr, true));
     }
     return owner_->Handle(owner_->LookUpChild(name, owner_->owner_->GetNamespaceURI()));
 }
@@ -694,7 +709,6 @@ void TXMLNodeCollection::AfterConstruction()
             itemClass_ = member.cls;
         }
     }
-    TXMLNode::AfterConstruction();
     itemNamespaceURI_ = GetNamespaceURI();
 }
 
