@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,8 @@ bool SameNamespace(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b)
+        return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'A' && x <= 'Z')
@@ -58,7 +61,7 @@ bool SameNamespace(std::string_view a, std::string_view b)
     return true;
 }
 
-TXMLDocument::TXMLDocument(Passkey)
+TXMLDocument::TXMLDocument(Passkey) : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>())
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
@@ -77,7 +80,10 @@ IXMLDocument TXMLDocument::Create()
 
 void TXMLDocument::Reset()
 {
+    for (TXMLNode* node : nodes_)
+        node->~TXMLNode();
     nodes_.clear();
+    arena_->release();
     for (xmlNode* dom : removed_)
         xmlFreeNode(dom);
     removed_.clear();
@@ -98,6 +104,7 @@ void TXMLDocument::Retire()
     auto retired = std::make_unique<TXMLDocument>(Passkey{});
     retired->doc_ = std::exchange(doc_, nullptr);
     retired->nodes_ = std::move(nodes_);
+    std::swap(retired->arena_, arena_);
     retired->removed_ = std::move(removed_);
     placeholders_.clear();
     retired->undeclared_ = std::move(undeclared_);
@@ -231,7 +238,7 @@ TXMLNode* TXMLDocument::Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cl
 TXMLNode* TXMLDocument::Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls)
 {
     const NodeInit init{this, dom, parent, cls};
-    TXMLNode* node = Adopt(cls ? cls->create(init) : new TXMLNode(init));
+    TXMLNode* node = Adopt(cls ? cls->create : &MakeNode<TXMLNode>, init);
     node->generation_ = parent ? parent->generation_ : generation_;
     node->AfterConstruction();
     return node;
@@ -239,24 +246,35 @@ TXMLNode* TXMLDocument::Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cl
 
 xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI)
 {
-    placeholderKey_.assign(attribute ? "@" : "<").append(localName).append(" ").append(namespaceURI);
-    auto found = placeholders_.find(placeholderKey_);
-    if (found != placeholders_.end())
-        return found->second;
-    const std::string name(localName);
+    auto found = placeholders_.find(localName);
+    if (found == placeholders_.end())
+        found = placeholders_.emplace(std::string(localName), std::vector<xmlNode*>()).first;
+    for (xmlNode* placeholder : found->second)
+        if ((placeholder->type == XML_ATTRIBUTE_NODE) == attribute &&
+            (attribute || SameNamespace(dom::NamespaceOf(placeholder), namespaceURI)))
+            return placeholder;
+    const std::string& name = found->first;
     xmlNode* made =
         attribute ? reinterpret_cast<xmlNode*>(xmlNewDocProp(doc_, BAD_CAST name.c_str(), BAD_CAST ""))
                   : xmlNewDocNode(doc_, namespaceURI.empty() ? nullptr : UndeclaredNamespace(namespaceURI),
                                   BAD_CAST name.c_str(), nullptr);
     removed_.push_back(made);
-    placeholders_.emplace(placeholderKey_, made);
+    found->second.push_back(made);
     return made;
 }
 
-TXMLNode* TXMLDocument::Adopt(TXMLNode* node)
+void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment)
 {
-    nodes_.emplace_back(node);
-    return node;
+    return document.arena_->allocate(size, alignment);
+}
+
+TXMLNode* TXMLDocument::Adopt(NodeFactory create, const NodeInit& init)
+{
+    // Room first, so that recording the made node cannot fail.
+    if (nodes_.size() == nodes_.capacity())
+        nodes_.reserve(std::max<std::size_t>(64, 2 * nodes_.size()));
+    nodes_.push_back(create(init));
+    return nodes_.back();
 }
 
 xmlNs* TXMLDocument::UndeclaredNamespace(std::string_view namespaceURI)

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -93,10 +95,13 @@ struct ClassInfo {
     const ClassInfo* itemClass;  // List: the item class (null: text items)
 };
 
+// Node objects live in their document's arena and die with its content.
+void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment);
+
 template <class T>
 TXMLNode* MakeNode(const NodeInit& init)
 {
-    return new T(init);
+    return new (AllocateNode(*init.document, sizeof(T), alignof(T))) T(init);
 }
 
 // The cast of a handle to a bound interface: nothing stays nothing, another class refuses.
@@ -338,7 +343,8 @@ private:
     TXMLNode* Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
     // A new node object on dom, owned by the document but not recorded on dom.
     TXMLNode* Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
-    TXMLNode* Adopt(TXMLNode* node);
+    // Makes the node and records it for destruction.
+    TXMLNode* Adopt(NodeFactory create, const NodeInit& init);
     // The detached, empty element or attribute that stands for every absent node of that name.
     xmlNode* Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI);
     xmlNode* RootElement() const;
@@ -357,10 +363,16 @@ private:
     unsigned generation_ = 1;
     unsigned structureVersion_ = 1;
     std::vector<Binding> bindings_;
-    std::vector<std::unique_ptr<TXMLNode>> nodes_;
+    friend void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment);
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
+    std::vector<TXMLNode*> nodes_;  // made in arena_, destroyed by Reset
     std::vector<xmlNode*> removed_;  // detached DOM nodes the document still owns
-    std::unordered_map<std::string, xmlNode*> placeholders_;
-    std::string placeholderKey_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    // Placeholders by local name: the elements (of any namespace) and the attribute of that name.
+    std::unordered_map<std::string, std::vector<xmlNode*>, NameHash, std::equal_to<>> placeholders_;
     std::vector<xmlNs*> undeclared_;
     std::vector<std::unique_ptr<TXMLDocument>> retired_;
 };

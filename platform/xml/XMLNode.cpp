@@ -355,7 +355,7 @@ IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::s
 {
     TXMLNode* owner = owner_;
     const NodeInit init{document_, owner->dom_, owner, &cls};
-    TXMLNode* made = document_->Adopt(cls.create(init));
+    TXMLNode* made = document_->Adopt(cls.create, init);
     auto* collection = dynamic_cast<TXMLNodeCollection*>(made);
     if (!collection)
         throw EIntfCastError();
@@ -520,14 +520,10 @@ TXMLNode* TXMLNode::LookUpChild(std::string_view tag, std::string_view namespace
 TXMLNode* TXMLNode::Absent(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls, bool attribute)
 {
     TXMLNode* host = owner_;
-    const std::string_view local = LocalPart(tag);
-    for (TXMLNode* node : host->absentChildren_) {
-        const xmlNode* dom = node->dom_;
-        if ((dom->type == XML_ATTRIBUTE_NODE) == attribute && NameIs(dom->name, local) &&
-            (attribute || SameNamespace(dom::NamespaceOf(dom), namespaceURI)))
+    xmlNode* placeholder = document_->Placeholder(attribute, LocalPart(tag), namespaceURI);
+    for (TXMLNode* node : host->absentChildren_)
+        if (node->dom_ == placeholder)
             return node;
-    }
-    xmlNode* placeholder = document_->Placeholder(attribute, local, namespaceURI);
     const ClassInfo* made = attribute ? nullptr
                             : cls     ? host->RegisteredClass(tag, namespaceURI, cls)
                                       : host->ClassFor(placeholder);
@@ -718,7 +714,7 @@ bool TXMLNodeCollection::IsItem(xmlNode* child)
         return false;
     const std::size_t colon = itemTag_.find(':');
     if (colon == std::string::npos && dom::PrefixOf(child).empty()) {
-        if (dom::View(child->name) != itemTag_)
+        if (!NameIs(child->name, itemTag_))
             return false;
     } else {
         const std::string_view local = colon == std::string::npos ? std::string_view(itemTag_)

@@ -10,7 +10,7 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -128,18 +128,32 @@ void BareParse(const std::string& text)
     xmlFreeDoc(doc);
 }
 
-// The best of several rounds of enough runs to last about 50 ms: the machine is shared.
-template <class F>
-double Microseconds(F&& run, std::size_t bytes)
+struct Times {
+    double bare = 1e300, read = 1e300;
+};
+
+double ThreadMicroseconds()
 {
-    const int runs = static_cast<int>(std::max<std::size_t>(1, 20'000'000 / bytes));
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The best of several rounds, each timing both in turn over enough runs to last about
+// 20 ms of the thread's own processor time, so that a loaded machine slows both alike.
+Times Measure(const std::string& text)
+{
+    const int runs = static_cast<int>(std::max<std::size_t>(1, 10'000'000 / text.size()));
+    const auto time = [runs](auto&& run) {
+        const double start = ThreadMicroseconds();
         for (int i = 0; i < runs; ++i)
             run();
-        best = std::min(best,
-                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / runs);
+        return (ThreadMicroseconds() - start) / runs;
+    };
+    Times best;
+    for (int round = 0; round < 15; ++round) {
+        best.bare = std::min(best.bare, time([&] { BareParse(text); }));
+        best.read = std::min(best.read, time([&] { ReadEveryField(text); }));
     }
     return best;
 }
@@ -158,11 +172,10 @@ int main()
         for (const int count : {10, 100, 1000, 5000}) {
             const std::string text = WithItems(fixture, count, complete);
             const procNFe_v400::Reader reader = ReadEveryField(text);
-            const double bare = Microseconds([&] { BareParse(text); }, text.size());
-            const double read = Microseconds([&] { ReadEveryField(text); }, text.size());
-            ratios.push_back(read / bare);
+            const Times times = Measure(text);
+            ratios.push_back(times.read / times.bare);
             std::printf("%-9d %6s %10zu %9zu %8zu %12.0f %12.0f %6.2f\n", count, complete ? "full" : "bare",
-                        text.size(), reader.fields, reader.absentNodes, bare, read, read / bare);
+                        text.size(), reader.fields, reader.absentNodes, times.bare, times.read, ratios.back());
         }
         const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
         if (*high > 2.0 || *high > *low * 1.25)
