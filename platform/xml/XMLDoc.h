@@ -224,6 +224,8 @@ protected:
     const ClassInfo* info_;
     // The node whose element holds the children: itself, or for a list its parent.
     TXMLNode* owner_;
+    // The namespace of the element, measured once: children are looked up in it.
+    std::string_view namespace_;
 
 private:
     friend class TXMLDocument;

@@ -27,8 +27,10 @@ bool dom::Matches(const xmlNode* node, std::string_view tag, std::string_view na
         return false;
     if (namespaceURI.empty())
         return true;
-    const std::string_view ns = NamespaceOf(node);
-    return ns.data() == namespaceURI.data() ? ns.size() == namespaceURI.size() : SameNamespace(ns, namespaceURI);
+    // The namespace of a look-up is most often the very text of the element's declaration.
+    if (node->ns && reinterpret_cast<const char*>(node->ns->href) == namespaceURI.data())
+        return node->ns->href[namespaceURI.size()] == 0;
+    return SameNamespace(NamespaceOf(node), namespaceURI);
 }
 
 namespace {
@@ -128,6 +130,7 @@ std::string_view LocalPart(std::string_view qualifiedTag)
 
 TXMLNode::TXMLNode(const NodeInit& init)
     : document_(init.document), dom_(init.dom), parent_(init.parent), info_(init.info), owner_(this),
+      namespace_(init.dom->type == XML_ELEMENT_NODE ? dom::NamespaceOf(init.dom) : std::string_view()),
       generation_(init.document->generation_)
 {
 }
@@ -384,7 +387,7 @@ void TXMLNode::SetAttributeText(const char* name, const std::string& value)
 
 std::string_view TXMLNode::ChildNamespace(const char* namespaceURI) const
 {
-    return namespaceURI ? std::string_view(namespaceURI) : dom::NamespaceOf(owner_->dom_);
+    return namespaceURI ? std::string_view(namespaceURI) : owner_->namespace_;
 }
 
 // Text children are read straight from the DOM: no node object for them, none for an absent one.
@@ -554,6 +557,8 @@ void TXMLNode::Materialize()
     }
     real->_private = this;
     dom_ = real;
+    if (real->type == XML_ELEMENT_NODE)
+        namespace_ = dom::NamespaceOf(real);
     // The node's lists view its element.
     for (const ListField& field : fields_)
         field.list->dom_ = real;
