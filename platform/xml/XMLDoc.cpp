@@ -61,7 +61,27 @@ bool SameNamespace(std::string_view a, std::string_view b)
     return true;
 }
 
-TXMLDocument::TXMLDocument(Passkey) : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>())
+void* NodeArena::Allocate(std::size_t size, std::size_t alignment)
+{
+    if (size > kBlock || alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        throw std::bad_alloc();
+    used_ = (used_ + alignment - 1) / alignment * alignment;
+    if (used_ + size > kBlock) {
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlock));
+        used_ = 0;
+    }
+    void* at = blocks_.back().get() + used_;
+    used_ += size;
+    return at;
+}
+
+void NodeArena::Release()
+{
+    blocks_.clear();
+    used_ = kBlock;
+}
+
+TXMLDocument::TXMLDocument(Passkey)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
@@ -83,7 +103,7 @@ void TXMLDocument::Reset()
     for (TXMLNode* node : nodes_)
         node->~TXMLNode();
     nodes_.clear();
-    arena_->release();
+    arena_.Release();
     for (xmlNode* dom : removed_)
         xmlFreeNode(dom);
     removed_.clear();
@@ -265,7 +285,7 @@ xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, s
 
 void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment)
 {
-    return document.arena_->allocate(size, alignment);
+    return document.arena_.Allocate(size, alignment);
 }
 
 TXMLNode* TXMLDocument::Adopt(NodeFactory create, const NodeInit& init)

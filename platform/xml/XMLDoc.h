@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <memory_resource>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -300,6 +299,19 @@ private:
     bool itemsBuilt_ = false;
 };
 
+// The memory of a document's node objects: blocks small enough for the heap to hand
+// them on to the next document (a fresh mapping for each would cost a page fault a page).
+class NodeArena {
+public:
+    void* Allocate(std::size_t size, std::size_t alignment);
+    void Release();
+
+private:
+    static constexpr std::size_t kBlock = 32 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::size_t used_ = kBlock;
+};
+
 class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
     struct Passkey {};
 
@@ -366,7 +378,7 @@ private:
     unsigned structureVersion_ = 1;
     std::vector<Binding> bindings_;
     friend void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment);
-    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
+    NodeArena arena_;
     std::vector<TXMLNode*> nodes_;  // made in arena_, destroyed by Reset
     std::vector<xmlNode*> removed_;  // detached DOM nodes the document still owns
     struct NameHash {
