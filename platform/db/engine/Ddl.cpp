@@ -1,5 +1,7 @@
 #include "platform/db/engine/SessionImpl.h"
 
+#include <charconv>
+
 namespace platform::db::engine {
 
 using text::Variant;
@@ -41,7 +43,13 @@ std::int64_t ReadInteger(const std::vector<Token>& tokens, std::size_t& k)
     }
     if (tokens[k].kind != TokenKind::Number)
         throw OracleError(ora::kInvalidNumber, "invalid number", tokens[k].position);
-    const std::int64_t value = std::stoll(tokens[k].text);
+    std::int64_t value = 0;
+    const std::string& text = tokens[k].text;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        throw OracleError(ora::kNumericOverflow, "numeric overflow", tokens[k].position);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw OracleError(ora::kInvalidNumber, "invalid number", tokens[k].position);
     ++k;
     return negative ? -value : value;
 }

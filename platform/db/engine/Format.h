@@ -8,7 +8,10 @@ namespace platform::db::engine {
 // Oracle's conversions under the Brazilian NLS settings (decimal comma, group
 // point, dates 'DD/MM/YYYY', Portuguese month and day names). Dates are day numbers.
 
-// TO_CHAR of a number without a format: "1234,5", ",5", "-3".
+// Numbers are exact to 15 significant digits, as Oracle's NUMBER holds a double's
+// decimal value: 0.1 + 0.2 is 0,3.
+double CanonicalNumber(double value);
+// TO_CHAR of a number without a format: "1234,5", ",5", "-3", ",3" for 0.1 + 0.2.
 std::string NumberToText(double value);
 // TO_CHAR(number, model): 9 0 G D , . FM S MI $ L; too few digits give '#'s.
 std::string FormatNumber(double value, std::string_view model);

@@ -5,6 +5,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -14,6 +15,8 @@ namespace platform::db::engine {
 using text::Variant;
 
 namespace {
+
+thread_local std::size_t textLimit = kSqlTextLimit;
 
 // The arguments of one call of an SQL function.
 class Args {
@@ -29,10 +32,13 @@ public:
         return false;
     }
     bool IsText(int i) const { return i < n && sqlite3_value_type(v[i]) == SQLITE_TEXT; }
+    bool IsInteger(int i) const { return i < n && sqlite3_value_type(v[i]) == SQLITE_INTEGER; }
     std::string Text(int i) const
     {
         if (Null(i))
             return {};
+        if (sqlite3_value_type(v[i]) == SQLITE_INTEGER)
+            return std::to_string(sqlite3_value_int64(v[i]));
         if (!IsText(i) && sqlite3_value_type(v[i]) != SQLITE_BLOB)
             return NumberToText(sqlite3_value_double(v[i]));
         const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v[i]));
@@ -44,13 +50,21 @@ public:
             return TextToNumber(Text(i));
         return sqlite3_value_double(v[i]);
     }
-    long long Integer(int i) const { return static_cast<long long>(std::trunc(Number(i))); }
+    // An integer argument; beyond any length or position it is clamped (no overflow).
+    long long Integer(int i) const
+    {
+        const double x = std::trunc(Number(i));
+        constexpr double limit = 1e15;
+        return std::isnan(x) ? 0 : static_cast<long long>(std::clamp(x, -limit, limit));
+    }
     // A date argument: a day number, or text in the session's date format.
     double Date(int i) const { return IsText(i) ? ParseDate(Text(i)) : sqlite3_value_double(v[i]); }
 
     void ResultNull() const { sqlite3_result_null(ctx); }
     void ResultText(const std::string& text) const
     {
+        if (text.size() > textLimit)
+            throw TextTooLong();
         if (text.empty())
             sqlite3_result_null(ctx);  // Oracle: the empty string is NULL
         else
@@ -61,7 +75,7 @@ public:
         if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
             sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
         else
-            sqlite3_result_double(ctx, value);
+            sqlite3_result_double(ctx, CanonicalNumber(value));
     }
     void ResultDate(double value) const
     {
@@ -110,10 +124,10 @@ int CompareValues(sqlite3_value* a, sqlite3_value* b)
     const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
     const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
     if (na || nb) {
-        const double x = na ? sqlite3_value_double(a)
-                            : TextToNumber(reinterpret_cast<const char*>(sqlite3_value_text(a)));
-        const double y = nb ? sqlite3_value_double(b)
-                            : TextToNumber(reinterpret_cast<const char*>(sqlite3_value_text(b)));
+        const double x = CanonicalNumber(na ? sqlite3_value_double(a)
+                                            : TextToNumber(reinterpret_cast<const char*>(sqlite3_value_text(a))));
+        const double y = CanonicalNumber(nb ? sqlite3_value_double(b)
+                                            : TextToNumber(reinterpret_cast<const char*>(sqlite3_value_text(b))));
         return x < y ? -1 : x > y ? 1 : 0;
     }
     const std::string_view x(reinterpret_cast<const char*>(sqlite3_value_text(a)), sqlite3_value_bytes(a));
@@ -150,8 +164,10 @@ void Trunc(const Args& a)
         return a.ResultDate(TruncDate(a.Date(0), a.Text(1)));
     if (a.n == 1 && sqlite3_value_subtype(a.v[0]) == kDateSubtype)
         return a.ResultDate(TruncDate(a.Date(0), "DD"));
-    const double value = a.Number(0);
-    a.ResultNumber(TruncDecimal(value, a.n > 1 ? static_cast<int>(a.Integer(1)) : 0));
+    const int digits = a.n > 1 ? static_cast<int>(a.Integer(1)) : 0;
+    if (a.IsInteger(0) && digits >= 0)
+        return a.ResultValue(0);
+    a.ResultNumber(TruncDecimal(a.Number(0), digits));
 }
 
 void Round(const Args& a)
@@ -165,7 +181,10 @@ void Round(const Args& a)
             throw OracleError(ora::kNotImplemented, "unimplemented feature: ROUND of a date to '" + unit + "'");
         return a.ResultDate(TruncDate(day + 0.5, unit));
     }
-    a.ResultNumber(RoundDecimal(a.Number(0), a.n > 1 ? static_cast<int>(a.Integer(1)) : 0));
+    const int digits = a.n > 1 ? static_cast<int>(a.Integer(1)) : 0;
+    if (a.IsInteger(0) && digits >= 0)
+        return a.ResultValue(0);
+    a.ResultNumber(RoundDecimal(a.Number(0), digits));
 }
 
 void ToChar(const Args& a)
@@ -207,17 +226,22 @@ void Pad(const Args& a, bool left)
 {
     if (a.Null(0) || a.Null(1) || (a.n > 2 && a.Null(2)))
         return a.ResultNull();
-    const long long width = a.Integer(1);
+    // The result is cut at the longest text Oracle gives (4,000 bytes in SQL, 32,767 in blocks).
+    const long long width = std::min(a.Integer(1), static_cast<long long>(textLimit));
     if (width <= 0)
         return a.ResultNull();
-    const auto chars = Chars(a.Text(0));
+    const std::string text = a.Text(0);
+    const auto chars = Chars(text);
     if (static_cast<long long>(chars.size()) >= width)
         return a.ResultText(JoinChars(chars, 0, static_cast<std::size_t>(width)));
     const auto pad = Chars(a.n > 2 ? a.Text(2) : std::string(" "));
     std::string fill;
-    for (long long k = 0; k < width - static_cast<long long>(chars.size()); ++k)
-        fill += pad[static_cast<std::size_t>(k) % pad.size()];
-    const std::string text = a.Text(0);
+    for (long long k = 0; k < width - static_cast<long long>(chars.size()); ++k) {
+        const std::string& c = pad[static_cast<std::size_t>(k) % pad.size()];
+        if (fill.size() + c.size() + text.size() > textLimit)
+            break;
+        fill += c;
+    }
     a.ResultText(left ? fill + text : text + fill);
 }
 void Lpad(const Args& a) { Pad(a, true); }
@@ -764,7 +788,7 @@ void Dispatch(sqlite3_context* context, int count, sqlite3_value** values)
     try {
         function(Args(context, count, values));
     } catch (const std::exception& e) {
-        sqlite3_result_error(context, e.what(), -1);
+        sqlite3_result_error(context, AsOracleError(e).what(), -1);
     }
 }
 
@@ -828,6 +852,23 @@ void CallRoutine(sqlite3_context* context, int count, sqlite3_value** values)
     }
 }
 
+}
+
+TextLimitInBlock::TextLimitInBlock() : previous_(textLimit)
+{
+    textLimit = kBlockTextLimit;
+}
+
+TextLimitInBlock::~TextLimitInBlock()
+{
+    textLimit = previous_;
+}
+
+OracleError TextTooLong()
+{
+    if (textLimit == kBlockTextLimit)
+        return OracleError(ora::kNumericValue, "PL/SQL: numeric or value error: character string buffer too small");
+    return OracleError(ora::kStringTooLong, "result of string concatenation is too long");
 }
 
 Variant ArgumentValue(sqlite3_value* value)

@@ -169,6 +169,9 @@ std::string ExceptionName(int number)
     }
 }
 
+// Blocks, IF and LOOP nest at most this deep (parsing and running recurse per level).
+constexpr int kMaxNesting = 255;
+
 class Parser {
 public:
     Parser(const std::vector<Token>& tokens) : t_(tokens) {}
@@ -422,6 +425,16 @@ private:
 
     Statements ParseStatements(std::initializer_list<const char*> stops)
     {
+        if (nesting_ >= kMaxNesting)
+            throw OracleError(ora::kNestingTooDeep,
+                              "PLS-00123: program too large (blocks, IF and LOOP nested deeper than " +
+                                  std::to_string(kMaxNesting) + " levels)",
+                              At().position);
+        ++nesting_;
+        struct Unnest {
+            int& nesting;
+            ~Unnest() { --nesting; }
+        } unnest{nesting_};
         Statements statements;
         for (;;) {
             const Token& t = At();
@@ -719,6 +732,7 @@ private:
     std::set<std::string> exceptions_;
     std::vector<std::string> hostBinds_;
     int loops_ = 0;
+    int nesting_ = 0;
 };
 
 class Interpreter {
@@ -769,8 +783,9 @@ public:
         }
         try {
             RunStatements(block.body);
-        } catch (const OracleError& e) {
-            const UserException* user = dynamic_cast<const UserException*>(&e);
+        } catch (const std::exception& raised) {
+            const UserException* user = dynamic_cast<const UserException*>(&raised);
+            const OracleError e = AsOracleError(raised);
             const std::string name = user ? user->Name() : ExceptionName(e.Number());
             for (const Handler& handler : block.handlers) {
                 for (const std::string& h : handler.names) {
@@ -860,11 +875,12 @@ private:
         case Kind::RaiseApplicationError: {
             const Variant number = Evaluate(s.expressions[0]);
             const Variant message = Evaluate(s.expressions[1]);
-            const int code = static_cast<int>(number.AsFloat());
-            if (code > -20000 || code < -20999)
+            const double code = number.IsNull() ? 0 : number.AsFloat();
+            if (!(code <= -20000 && code >= -20999))
                 throw OracleError(21000, "error number argument to raise_application_error of " +
-                                             std::to_string(code) + " is out of range");
-            throw OracleError(-code, message.IsNull() ? "" : message.AsString());
+                                             (number.IsNull() ? std::string() : NumberToText(code)) +
+                                             " is out of range");
+            throw OracleError(static_cast<int>(-code), message.IsNull() ? "" : message.AsString());
         }
         case Kind::Raise:
             if (s.target.empty()) {
@@ -1119,6 +1135,7 @@ void RunBlock(Session::Impl& impl, const std::vector<Token>& tokens, Binds& bind
     Parser parser(tokens);
     const auto block = parser.Parse();
     Interpreter interpreter(impl, binds, parser.HostBinds());
+    const TextLimitInBlock limit;
     // A block is one unit of work: on an error its changes are undone (an open
     // transaction, the caller's or an outer block's, stays as it was before the block).
     const bool open = impl.SqliteInTransaction();

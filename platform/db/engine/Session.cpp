@@ -1,5 +1,6 @@
 #include "platform/db/engine/Session.h"
 
+#include "platform/db/engine/Format.h"
 #include "platform/db/engine/Script.h"
 #include "platform/db/engine/SessionImpl.h"
 
@@ -54,8 +55,9 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
 {
     const int primary = rc & 0xff;
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (StartsWith(message, "ORA-") && message.size() > 10 && message[9] == ':')
-        return OracleError(std::stoi(message.substr(4, 5)), message.substr(11), position);
+    if (StartsWith(message, "ORA-") && message.size() > 10 && message[9] == ':' &&
+        std::all_of(message.begin() + 4, message.begin() + 9, [](char c) { return c >= '0' && c <= '9'; }))
+        return OracleError(std::atoi(message.substr(4, 5).c_str()), message.substr(11), position);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return OracleError(ora::kResourceBusy, "resource busy and acquire with NOWAIT specified or timeout expired",
                            position);
@@ -72,7 +74,8 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
         return OracleError(ora::kCheckConstraint, message, position);
     }
     if (StartsWith(message, "no such table: ") || StartsWith(message, "no such view: "))
-        return OracleError(ora::kTableNotFound, "table or view does not exist", position);
+        return OracleError(ora::kTableNotFound,
+                           "table or view " + OracleQuoted(Upper(After(message, ": "))) + " does not exist", position);
     if (StartsWith(message, "no such column: "))
         return OracleError(ora::kInvalidIdentifier, "\"" + Upper(After(message, "column: ")) + "\": invalid identifier",
                            position);
@@ -182,7 +185,7 @@ Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
     case SQLITE_FLOAT:
         if (type == FieldType::Date)
             return Variant(text::DateTime(sqlite3_column_double(statement, column)));
-        return Variant(sqlite3_column_double(statement, column));
+        return Variant(CanonicalNumber(sqlite3_column_double(statement, column)));
     case SQLITE_TEXT: {
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return Variant(std::string(data, sqlite3_column_bytes(statement, column)));
@@ -622,10 +625,27 @@ Variant BindFor(const Binds& binds, const std::string& name, std::size_t index)
 
 }
 
+namespace {
+
+// Runs work of the engine; a failure leaves it as the Oracle error the user sees.
+template <typename Work>
+auto Guarded(Work work)
+{
+    try {
+        return work();
+    } catch (const OracleError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw AsOracleError(e);
+    }
+}
+
+}
+
 Result Session::Execute(std::string_view sql, const Binds& binds)
 {
     if (Prepared* prepared = impl_->Cached(sql))
-        return RunPrepared(*prepared, binds);
+        return Guarded([&] { return RunPrepared(*prepared, binds); });
     Binds copy = binds;
     return ExecuteInOut(sql, copy);
 }
@@ -649,6 +669,11 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 }
 
 Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
+{
+    return Guarded([&] { return ExecuteGuarded(sql, binds); });
+}
+
+Result Session::ExecuteGuarded(std::string_view sql, Binds& binds)
 {
     Prepared* prepared = impl_->Cached(sql);
     if (!prepared) {

@@ -112,6 +112,23 @@ void ResultVariant(sqlite3_context* context, const text::Variant& value);
 // Makes TABLE(name(...)) of a routine that returns rows readable on the connection.
 void EnsureRowsModule(sqlite3* db, Session& session, const std::string& routine);
 
+// The longest text of a result: 4,000 bytes in SQL, 32,767 inside a PL/SQL block.
+inline constexpr std::size_t kSqlTextLimit = 4000;
+inline constexpr std::size_t kBlockTextLimit = 32767;
+// While it lives, the expressions run take the limit of a block.
+class TextLimitInBlock {
+public:
+    TextLimitInBlock();
+    ~TextLimitInBlock();
+    TextLimitInBlock(const TextLimitInBlock&) = delete;
+    TextLimitInBlock& operator=(const TextLimitInBlock&) = delete;
+
+private:
+    std::size_t previous_;
+};
+// The error of a text past the limit in force.
+OracleError TextTooLong();
+
 // Registers the Oracle functions and the engine's own (ora_*) on a connection.
 void RegisterFunctions(sqlite3* db, Session& session);
 
