@@ -1,3 +1,4 @@
+#include "platform/db/engine/ColumnTypes.h"
 #include "platform/db/engine/SessionImpl.h"
 
 #include <charconv>
@@ -7,6 +8,17 @@ namespace platform::db::engine {
 using text::Variant;
 
 namespace {
+
+std::string QuoteText(const std::string& text)
+{
+    std::string result = "'";
+    for (char c : text) {
+        if (c == '\'')
+            result += '\'';
+        result += c;
+    }
+    return result + '\'';
+}
 
 std::string QuoteName(const std::string& name)
 {
@@ -102,40 +114,39 @@ void Session::Impl::CreateTable(const std::vector<Token>& tokens, bool temporary
         const std::string text = rewritten.sql;
         Run(insert, [&](const std::string&, std::size_t i) { return i == 0 ? Variant(name) : Variant(text); }, nullptr);
     }
-    InstallConversions(name, temporary);
+    InstallColumnTypes(name, temporary);
 }
 
-// Text written into NUMBER and DATE columns is converted as Oracle does with the
-// session's NLS settings ("12,5", "31/01/2024").
-void Session::Impl::InstallConversions(const std::string& table, bool temporary)
+// Values written are fitted to the columns' types as Oracle does (see ColumnTypes.h);
+// text is converted with the session's NLS settings ("12,5", "31/01/2024").
+void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
 {
-    std::vector<std::pair<std::string, FieldType>> columns;
+    std::vector<ColumnFit> columns;
     Prepared& info = Prepare("SELECT NAME, TYPE FROM pragma_table_info(:1)");
     Run(info, [&](const std::string&, std::size_t) { return Variant(table); },
         [&](const std::vector<Column>&, const std::vector<Variant>& row) {
             if (row.empty())
                 return;
-            int size = 0;
-            int scale = 0;
-            const FieldType type = TypeFromDeclared(row[1].AsString(), size, scale);
-            if (type == FieldType::Integer || type == FieldType::Float || type == FieldType::Date)
-                columns.emplace_back(row[0].AsString(), type);
+            if (auto fit = ColumnFitOf(row[0].AsString(), row[1].AsString()))
+                columns.push_back(std::move(*fit));
         });
     if (columns.empty())
         return;
-    std::string when;
+    const std::string spec = QuoteText(ColumnFitSpec(table, columns));
+    std::string values;
+    std::string names;
     std::string set;
-    for (const auto& [column, type] : columns) {
-        const std::string quoted = QuoteName(column);
-        when += std::string(when.empty() ? "" : " OR ") + "typeof(NEW." + quoted + ") = 'text'";
-        set += std::string(set.empty() ? "" : ", ") + quoted + " = " +
-               (type == FieldType::Date ? "ora_date_in(" : "ora_number_in(") + quoted + ")";
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string quoted = QuoteName(columns[c].name);
+        values += ", NEW." + quoted;
+        names += (c ? ", " : "") + quoted;
+        set += (c ? ", " : "") + quoted + " = ora_fit(" + spec + ", " + std::to_string(c) + ", " + quoted + ")";
     }
     const std::string kind = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
-    for (const char* event : {"INSERT", "UPDATE"}) {
-        Exec(kind + QuoteName(table + "$" + event) + " AFTER " + event + " ON " + QuoteName(table) +
-             " FOR EACH ROW WHEN " + when + " BEGIN UPDATE " + QuoteName(table) + " SET " + set +
-             " WHERE rowid = NEW.rowid; END");
+    for (const std::string& event : {std::string("INSERT"), "UPDATE OF " + names}) {
+        const std::string name = table + "$" + event.substr(0, 6);
+        Exec(kind + QuoteName(name) + " AFTER " + event + " ON " + QuoteName(table) + " FOR EACH ROW WHEN ora_misfit(" +
+             spec + values + ") BEGIN UPDATE " + QuoteName(table) + " SET " + set + " WHERE rowid = NEW.rowid; END");
     }
 }
 
@@ -150,7 +161,7 @@ void Session::Impl::InstallTemporaryTables()
         });
     for (const auto& [name, ddl] : tables) {
         Exec(ddl);
-        InstallConversions(name, true);
+        InstallColumnTypes(name, true);
     }
 }
 

@@ -7,7 +7,7 @@
 namespace platform::db::engine {
 
 // An error of the database with its Oracle number: what() is the full text
-// "ORA-00942: table or view does not exist", as the host's driver reports it.
+// "ORA-00942: table or view \"TALVO\".\"X\" does not exist", as the host's driver reports it.
 class OracleError : public std::runtime_error {
 public:
     static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);

@@ -70,7 +70,10 @@ Decimal ToDecimal(double value)
     if (a < 1e-130 || !std::isfinite(a))
         return d;  // below the smallest NUMBER
 
-    int e = static_cast<int>(std::floor(std::log10(a)));
+    // the decimal exponent from the binary one (the loop corrects it by one when off)
+    int binary = 0;
+    std::frexp(a, &binary);
+    int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
     for (;;) {
         const int shift = kSignificant - 1 - e;
         const double scaled = shift >= 0 ? a * Power10(shift) : a / Power10(-shift);
@@ -621,8 +624,10 @@ double ParseDate(std::string_view input, std::string_view format)
         month = curMonth;
     if (month < 1 || month > 12)
         throw OracleError(ora::kInvalidMonth, "not a valid month");
-    if (dom < 1 || dom > text::DaysInAMonth(year, month))
+    if (dom < 1 || dom > 31)
         throw OracleError(ora::kDayOfMonth, "day of month must be between 1 and last day of month");
+    if (dom > text::DaysInAMonth(year, month))
+        throw OracleError(ora::kDayOfMonthInvalid, "date not valid for month specified");
     return text::EncodeDateTime(year, month, dom, hour, minute, second).Value();
 }
 

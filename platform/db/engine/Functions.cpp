@@ -1,3 +1,4 @@
+#include "platform/db/engine/ColumnTypes.h"
 #include "platform/db/engine/Format.h"
 #include "platform/db/engine/SessionImpl.h"
 #include "platform/text/Strings.h"
@@ -916,6 +917,7 @@ void ResultVariant(sqlite3_context* context, const Variant& value)
 
 void RegisterFunctions(sqlite3* db, Session& session)
 {
+    RegisterColumnFits(db);
     for (const Entry& entry : kFunctions) {
         const int flags = SQLITE_UTF8 | (entry.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, entry.name, entry.args, flags, reinterpret_cast<void*>(entry.function),

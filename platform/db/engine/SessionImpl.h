@@ -84,7 +84,7 @@ public:
 private:
     void ReplayAutonomous(std::size_t from);
     void CreateTable(const std::vector<Token>& tokens, bool temporary);
-    void InstallConversions(const std::string& table, bool temporary);
+    void InstallColumnTypes(const std::string& table, bool temporary);
 
     struct AutonomousWrite {
         std::string sql;
