@@ -1,4 +1,5 @@
 #include "platform/db/engine/ColumnTypes.h"
+#include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/SessionImpl.h"
 
 #include <charconv>
@@ -150,6 +151,20 @@ void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
     }
 }
 
+// The columns of a view typed from its query, for the statements that read the view.
+void Session::Impl::RecordViewTypes(const std::string& view, const std::vector<Token>& query)
+{
+    Prepared& remove = Prepare("DELETE FROM \"ENGINE$VIEW_COLUMN\" WHERE VIEW_NAME = :1");
+    Run(remove, [&](const std::string&, std::size_t) { return Variant(view); }, nullptr);
+    Prepared& insert = Prepare("INSERT INTO \"ENGINE$VIEW_COLUMN\" (VIEW_NAME, COLUMN_NAME) VALUES (:1, :2)");
+    for (const ResultColumn& column : ResultColumns(query, [&](const std::string& t, const std::string& c) {
+             return DeclaredColumnType(t, c);
+         }))
+        if (column.type == FieldType::Date && !column.name.empty())
+            Run(insert, [&](const std::string&, std::size_t i) { return Variant(i == 0 ? view : column.name); },
+                nullptr);
+}
+
 void Session::Impl::InstallTemporaryTables()
 {
     std::vector<std::pair<std::string, std::string>> tables;
@@ -239,19 +254,22 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
             throw OracleError(ora::kSequenceNotFound, "sequence does not exist", first.position);
         return true;
     }
-    if (word(0, "CREATE") && word(1, "OR") && word(2, "REPLACE") && word(3, "VIEW")) {
-        std::size_t k = 4;
+    if (word(0, "CREATE") && word(kind, "VIEW")) {
+        std::size_t k = kind + 1;
         const std::string name = ReadObjectName(tokens, k, session.user_);
-        Exec("DROP VIEW IF EXISTS " + QuoteName(name));
+        if (kind == 3)
+            Exec("DROP VIEW IF EXISTS " + QuoteName(name));
         std::vector<Token> rest;
         rest.push_back(tokens[0]);
-        rest.insert(rest.end(), tokens.begin() + 3, tokens.end());
+        rest.insert(rest.end(), tokens.begin() + static_cast<std::ptrdiff_t>(kind), tokens.end());
         Exec(RewriteTokens(
                  rest, [&](const std::string& n) { return session.routines_.Contains(n); },
                  [&](const std::string& table, const std::string& column) {
                      return ColumnKindOf(session.db_, table, column);
                  })
                  .sql);
+        if (tokens[k].IsWord("AS"))
+            RecordViewTypes(name, std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(k) + 1, tokens.end()));
         return true;
     }
     return false;

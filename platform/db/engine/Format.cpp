@@ -655,4 +655,23 @@ double TruncDate(double day, std::string_view unit)
     throw OracleError(1898, "too many precision specifiers");
 }
 
+double RoundDate(double day, std::string_view unit)
+{
+    const text::DateTime moment(day);
+    int year = 0, month = 0, dom = 0;
+    text::DecodeDate(moment, year, month, dom);
+    const std::string u = Upper(unit);
+    if (u.empty() || u == "DD" || u == "DDD" || u == "J")
+        return TruncDate(day + 0.5, "DD");
+    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM")
+        return dom >= 16 ? text::IncMonth(text::EncodeDate(year, month, 1), 1).Value() : TruncDate(day, "MM");
+    if (u == "YYYY" || u == "YEAR" || u == "YYY" || u == "YY" || u == "Y" || u == "RRRR" || u == "RR" || u == "SYYYY")
+        return text::EncodeDate(month >= 7 ? year + 1 : year, 1, 1).Value();
+    if (u == "HH" || u == "HH24" || u == "HH12")
+        return TruncDate(day + 1.0 / 48, "HH24");
+    if (u == "MI")
+        return TruncDate(day + 1.0 / 2880, "MI");
+    throw OracleError(ora::kNotImplemented, "unimplemented feature: ROUND of a date to '" + u + "'");
+}
+
 }

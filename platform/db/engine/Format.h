@@ -32,5 +32,6 @@ double RoundDecimal(double value, int digits);
 double TruncDecimal(double value, int digits);
 // TRUNC / ROUND of a date to a unit ('DD', 'MM', 'YYYY', 'HH24', 'MI', ...).
 double TruncDate(double day, std::string_view unit);
+double RoundDate(double day, std::string_view unit);
 
 }

@@ -157,36 +157,25 @@ void Decode(const Args& a)
         a.ResultNull();
 }
 
-void Trunc(const Args& a)
+bool IsDate(const Args& a, int i) { return sqlite3_value_subtype(a.v[i]) == kDateSubtype; }
+
+// TRUNC and ROUND of a number to a count of decimals, or of a date to a unit.
+void DecimalOrDate(const Args& a, double (*decimal)(double, int), double (*date)(double, std::string_view))
 {
     if (a.Null(0) || (a.n > 1 && a.Null(1)))
         return a.ResultNull();
     if (a.n > 1 && a.IsText(1))
-        return a.ResultDate(TruncDate(a.Date(0), a.Text(1)));
-    if (a.n == 1 && sqlite3_value_subtype(a.v[0]) == kDateSubtype)
-        return a.ResultDate(TruncDate(a.Date(0), "DD"));
+        return a.ResultDate(date(a.Date(0), a.Text(1)));
+    if (a.n == 1 && IsDate(a, 0))
+        return a.ResultDate(date(a.Date(0), "DD"));
     const int digits = a.n > 1 ? static_cast<int>(a.Integer(1)) : 0;
     if (a.IsInteger(0) && digits >= 0)
         return a.ResultValue(0);
-    a.ResultNumber(TruncDecimal(a.Number(0), digits));
+    a.ResultNumber(decimal(a.Number(0), digits));
 }
 
-void Round(const Args& a)
-{
-    if (a.Null(0) || (a.n > 1 && a.Null(1)))
-        return a.ResultNull();
-    if (a.n > 1 && a.IsText(1)) {
-        const double day = a.Date(0);
-        const std::string unit = Upper(a.Text(1));
-        if (unit != "DD" && unit != "DDD" && unit != "J")
-            throw OracleError(ora::kNotImplemented, "unimplemented feature: ROUND of a date to '" + unit + "'");
-        return a.ResultDate(TruncDate(day + 0.5, unit));
-    }
-    const int digits = a.n > 1 ? static_cast<int>(a.Integer(1)) : 0;
-    if (a.IsInteger(0) && digits >= 0)
-        return a.ResultValue(0);
-    a.ResultNumber(RoundDecimal(a.Number(0), digits));
-}
+void Trunc(const Args& a) { DecimalOrDate(a, TruncDecimal, TruncDate); }
+void Round(const Args& a) { DecimalOrDate(a, RoundDecimal, RoundDate); }
 
 void ToChar(const Args& a)
 {

@@ -1,6 +1,7 @@
 #include "platform/db/engine/Session.h"
 
 #include "platform/db/engine/Format.h"
+#include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/Script.h"
 #include "platform/db/engine/SessionImpl.h"
 
@@ -128,6 +129,18 @@ FieldType TypeFromDeclared(const std::string& declared, int& size, int& scale)
 
 namespace {
 
+// The type that the statement's text gives a column without a declared type: by
+// position when the select list gave every column, else by name.
+FieldType TextType(const std::vector<ResultColumn>& columns, int index, int count, const std::string& name)
+{
+    if (static_cast<int>(columns.size()) == count)
+        return columns[static_cast<std::size_t>(index)].type;
+    for (const ResultColumn& column : columns)
+        if (!column.name.empty() && column.name == name)
+            return column.type;
+    return FieldType::Unknown;
+}
+
 // The type of an expression column from its value in the current row.
 FieldType ValueType(sqlite3_stmt* statement, int column)
 {
@@ -147,6 +160,23 @@ FieldType ValueType(sqlite3_stmt* statement, int column)
     }
 }
 
+}
+
+FieldType Session::Impl::DeclaredColumnType(const std::string& table, const std::string& column)
+{
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(session.db_, nullptr, table.c_str(), column.c_str(), &declared, nullptr, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+        declared && *declared) {
+        int size = 0;
+        int scale = 0;
+        return TypeFromDeclared(declared, size, scale);
+    }
+    Prepared& find = Prepare("SELECT 1 FROM \"ENGINE$VIEW_COLUMN\" WHERE VIEW_NAME = :1 AND COLUMN_NAME = :2");
+    bool date = false;
+    Run(find, [&](const std::string&, std::size_t i) { return Variant(i == 0 ? table : column); },
+        [&](const std::vector<Column>&, const std::vector<Variant>& row) { date = date || !row.empty(); });
+    return date ? FieldType::Date : FieldType::Unknown;
 }
 
 ColumnKind ColumnKindOf(sqlite3* db, const std::string& table, const std::string& column)
@@ -297,6 +327,11 @@ Prepared& Session::Impl::PrepareTokens(const std::string& key, const std::vector
         [&](const std::string& table, const std::string& column) { return ColumnKindOf(session.db_, table, column); });
     for (const std::string& routine : prepared->rewritten.rowRoutines)
         EnsureRowsModule(session.db_, session, routine);
+    if (!tokens.empty() && (tokens[0].IsWord("SELECT") || tokens[0].IsWord("WITH")))
+        for (const ResultColumn& column : ResultColumns(tokens, [&](const std::string& t, const std::string& c) {
+                 return DeclaredColumnType(t, c);
+             }))
+            prepared->textColumns.push_back(column);
     if (!prepared->rewritten.lockOnly) {
         const std::string& text = prepared->rewritten.sql;
         const char* tail = nullptr;
@@ -346,6 +381,8 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
             const char* declared = sqlite3_column_decltype(statement, c);
             column.declaredType = declared ? declared : "";
             column.type = TypeFromDeclared(column.declaredType, column.size, column.scale);
+            if (column.type == FieldType::Unknown)
+                column.type = TextType(prepared.textColumns, c, count, column.name);
             prepared.typesFromValues = prepared.typesFromValues || column.type == FieldType::Unknown;
         }
         prepared.columnsRead = true;
@@ -521,6 +558,8 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$SEQUENCE\" (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
                 "INCREMENT_BY INTEGER NOT NULL)");
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$TEMPORARY\" (NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL)");
+    impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$VIEW_COLUMN\" (VIEW_NAME TEXT NOT NULL, COLUMN_NAME TEXT NOT NULL, "
+                "PRIMARY KEY (VIEW_NAME, COLUMN_NAME))");
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$LOCK\" (N INTEGER)");
     impl_->Exec("INSERT INTO \"ENGINE$LOCK\" SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM \"ENGINE$LOCK\")");
     impl_->Exec("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X')");

@@ -3,6 +3,7 @@
 // Inside the engine: the statement cache, execution with parameter values,
 // transactions and the autonomous-write log of a Session.
 
+#include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/Rewriter.h"
 #include "platform/db/engine/Session.h"
 
@@ -22,6 +23,7 @@ struct Prepared {
     std::vector<Column> columns;         // names and declared types, read at the first run
     bool columnsRead = false;
     bool typesFromValues = false;        // some column has no declared type
+    std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
 };
 
 // Gives the value of the n-th distinct parameter name of a statement.
@@ -68,6 +70,8 @@ public:
     void RecordSequenceDraw(const std::string& name, std::int64_t value);
 
     void SetRowsAffected(std::int64_t count) { session.rowsAffected_ = count; }
+    // The type of a column of a table (declared) or of a view (DATE when its query makes one).
+    FieldType DeclaredColumnType(const std::string& table, const std::string& column);
     void InstallTemporaryTables();
     void ClearCache();
 
@@ -85,6 +89,7 @@ private:
     void ReplayAutonomous(std::size_t from);
     void CreateTable(const std::vector<Token>& tokens, bool temporary);
     void InstallColumnTypes(const std::string& table, bool temporary);
+    void RecordViewTypes(const std::string& view, const std::vector<Token>& query);
 
     struct AutonomousWrite {
         std::string sql;
