@@ -291,8 +291,46 @@ std::string ColumnFitSpec(const std::string& table, const std::vector<ColumnFit>
     return spec;
 }
 
+namespace {
+
+// ora_type_part(declared, part): DATA_TYPE, DATA_LENGTH, DATA_PRECISION or DATA_SCALE of
+// a declared type, as the data dictionary shows them.
+void TypePart(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const std::string declared = values[0] && sqlite3_value_type(values[0]) == SQLITE_TEXT ? ValueText(values[0]) : "";
+    const std::string part = ValueText(values[1]);
+    const std::string upper = Upper(declared);
+    const std::string base = TrimmedBase(upper);
+    const auto fit = ColumnFitOf("", declared);
+    const bool integer = OneOf(base, {"INTEGER", "INT", "SMALLINT"});
+    if (part == "DATA_TYPE") {
+        const std::string type = integer || OneOf(base, {"NUMERIC", "DECIMAL"}) ? "NUMBER" : base;
+        sqlite3_result_text(context, type.c_str(), -1, SQLITE_TRANSIENT);
+    } else if (part == "DATA_LENGTH") {
+        if (fit && fit->kind == ColumnFit::Kind::Text)
+            sqlite3_result_int(context, fit->length);
+        else if (fit && fit->kind == ColumnFit::Kind::Number)
+            sqlite3_result_int(context, 22);
+        else if (fit && fit->kind == ColumnFit::Kind::Date)
+            sqlite3_result_int(context, 7);
+        else
+            sqlite3_result_null(context);
+    } else if (fit && fit->kind == ColumnFit::Kind::Number && part == "DATA_PRECISION" && fit->precision > 0 &&
+               !integer) {
+        sqlite3_result_int(context, fit->precision);
+    } else if (fit && fit->kind == ColumnFit::Kind::Number && part == "DATA_SCALE" && fit->hasScale) {
+        sqlite3_result_int(context, fit->scale);
+    } else {
+        sqlite3_result_null(context);
+    }
+}
+
+}
+
 void RegisterColumnFits(sqlite3* db)
 {
+    sqlite3_create_function_v2(db, "ora_type_part", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, TypePart, nullptr,
+                               nullptr, nullptr);
     sqlite3_create_function_v2(db, "ora_misfit", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, Misfit, nullptr,
                                nullptr, nullptr);
     sqlite3_create_function_v2(db, "ora_fit", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FitValue, nullptr,

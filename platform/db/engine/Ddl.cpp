@@ -165,6 +165,34 @@ void Session::Impl::RecordViewTypes(const std::string& view, const std::vector<T
                 nullptr);
 }
 
+// The data dictionary over the host's own schema: ALL_TABLES, ALL_TAB_COLUMNS and
+// ALL_USERS (also as SYS.<name>), read from SQLite's catalogue.
+void Session::Impl::InstallDictionary()
+{
+    const std::string tables =
+        "SELECT name, 'N' AS temporary, 'main' AS db FROM sqlite_schema WHERE type = 'table' AND name LIKE '%_.%' "
+        "UNION ALL SELECT name, 'Y', 'temp' FROM sqlite_temp_schema WHERE type = 'table' AND name LIKE '%_.%'";
+    const std::string owner = "substr(t.name, 1, instr(t.name, '.') - 1)";
+    const std::string table = "substr(t.name, instr(t.name, '.') + 1)";
+    const std::pair<const char*, std::string> views[] = {
+        {"ALL_TABLES", "SELECT " + owner + " AS OWNER, " + table + " AS TABLE_NAME, t.temporary AS TEMPORARY FROM (" +
+                           tables + ") t"},
+        {"ALL_TAB_COLUMNS",
+         "SELECT " + owner + " AS OWNER, " + table + " AS TABLE_NAME, c.name AS COLUMN_NAME, "
+         "ora_type_part(c.type, 'DATA_TYPE') AS DATA_TYPE, ora_type_part(c.type, 'DATA_LENGTH') AS DATA_LENGTH, "
+         "ora_type_part(c.type, 'DATA_PRECISION') AS DATA_PRECISION, ora_type_part(c.type, 'DATA_SCALE') AS DATA_SCALE, "
+         "CASE WHEN c.\"notnull\" OR c.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, c.cid + 1 AS COLUMN_ID FROM (" +
+             tables + " UNION ALL SELECT name, 'N', 'main' FROM sqlite_schema WHERE type = 'view' AND name LIKE '%_.%'"
+             ") t, pragma_table_info(t.name, t.db) c"},
+        {"ALL_USERS", "SELECT OWNER AS USERNAME, row_number() OVER (ORDER BY OWNER) AS USER_ID, NULL AS CREATED FROM "
+                      "(SELECT DISTINCT substr(name, 1, instr(name, '.') - 1) AS OWNER FROM (" +
+                          tables + ") UNION SELECT ora_user())"},
+    };
+    for (const auto& [name, query] : views)
+        for (const std::string& qualified : {std::string(name), "SYS." + std::string(name)})
+            Exec("CREATE TEMP VIEW " + QuoteName(qualified) + " AS " + query);
+}
+
 void Session::Impl::InstallTemporaryTables()
 {
     std::vector<std::pair<std::string, std::string>> tables;

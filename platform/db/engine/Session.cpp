@@ -564,6 +564,7 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     impl_->Exec("INSERT INTO \"ENGINE$LOCK\" SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM \"ENGINE$LOCK\")");
     impl_->Exec("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X')");
     impl_->InstallTemporaryTables();
+    impl_->InstallDictionary();
 }
 
 Session::~Session()

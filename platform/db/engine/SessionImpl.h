@@ -73,6 +73,7 @@ public:
     // The type of a column of a table (declared) or of a view (DATE when its query makes one).
     FieldType DeclaredColumnType(const std::string& table, const std::string& column);
     void InstallTemporaryTables();
+    void InstallDictionary();
     void ClearCache();
 
     Session& session;
