@@ -268,6 +268,21 @@ std::optional<ColumnFit> ColumnFitOf(const std::string& column, const std::strin
     }
 }
 
+text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value)
+{
+    if (column.kind != ColumnFit::Kind::Number || value.Type() != text::VarType::Double)
+        return value;
+    const Fitted fitted = FitNumber(column, value.AsFloat(), false);
+    switch (fitted.kind) {
+    case Fitted::Kind::Integer:
+        return text::Variant(static_cast<std::int64_t>(fitted.integer));
+    case Fitted::Kind::Real:
+        return text::Variant(fitted.real);
+    default:
+        return value;
+    }
+}
+
 std::string ColumnFitSpec(const std::string& table, const std::vector<ColumnFit>& columns)
 {
     std::string spec = table;

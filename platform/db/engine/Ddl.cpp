@@ -2,6 +2,7 @@
 #include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/SessionImpl.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace platform::db::engine {
@@ -148,6 +149,92 @@ void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
         const std::string name = table + "$" + event.substr(0, 6);
         Exec(kind + QuoteName(name) + " AFTER " + event + " ON " + QuoteName(table) + " FOR EACH ROW WHEN ora_misfit(" +
              spec + values + ") BEGIN UPDATE " + QuoteName(table) + " SET " + set + " WHERE rowid = NEW.rowid; END");
+    }
+}
+
+namespace {
+
+// The end (exclusive) of the parenthesis that opens at k; the End token when it is not closed.
+std::size_t ClosingOf(const std::vector<Token>& tokens, std::size_t k)
+{
+    int depth = 0;
+    for (; k < tokens.size(); ++k) {
+        if (tokens[k].IsSymbol("("))
+            ++depth;
+        else if (tokens[k].IsSymbol(")") && --depth == 0)
+            return k + 1;
+    }
+    return tokens.size() - 1;  // unclosed: the End token
+}
+
+// The items of a list at depth 0 from k up to a token for which stop holds.
+template <typename Stop>
+std::vector<std::pair<std::size_t, std::size_t>> ListItems(const std::vector<Token>& tokens, std::size_t k, Stop stop)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> items;
+    std::size_t start = k;
+    for (; k < tokens.size() && !tokens[k].Is(TokenKind::End) && !stop(tokens[k]); ++k) {
+        if (tokens[k].IsSymbol("(")) {
+            k = ClosingOf(tokens, k) - 1;
+        } else if (tokens[k].IsSymbol(",")) {
+            items.emplace_back(start, k);
+            start = k + 1;
+        }
+    }
+    items.emplace_back(start, k);
+    return items;
+}
+
+}
+
+void Session::Impl::FindBindFits(const std::vector<Token>& tokens, Prepared& prepared)
+{
+    const bool insert = tokens[0].IsWord("INSERT") && tokens[1].IsWord("INTO");
+    if (!insert && !tokens[0].IsWord("UPDATE"))
+        return;
+    std::size_t k = insert ? 2 : 1;
+    if (tokens[k].kind != TokenKind::Word || !tokens[k + 1].IsSymbol(".") || tokens[k + 2].kind != TokenKind::Word)
+        return;
+    const std::string table = ObjectName(tokens[k].text, tokens[k + 2].text);
+    k += 3;
+    if (tokens[k].kind == TokenKind::Word && !tokens[k].IsWord("SET") && !tokens[k].IsWord("VALUES"))
+        ++k;  // alias
+    // (column, value) pairs whose value is a parameter alone
+    std::vector<std::pair<std::string, std::string>> pairs;
+    auto isEnd = [](const Token& t) { return t.IsWord("WHERE") || t.IsWord("RETURNING") || t.IsSymbol(";"); };
+    if (insert) {
+        if (!tokens[k].IsSymbol("("))
+            return;
+        const auto columns = ListItems(tokens, k + 1, [](const Token& t) { return t.IsSymbol(")"); });
+        k = ClosingOf(tokens, k);
+        if (!tokens[k].IsWord("VALUES") || !tokens[k + 1].IsSymbol("("))
+            return;
+        const auto values = ListItems(tokens, k + 2, [](const Token& t) { return t.IsSymbol(")"); });
+        for (std::size_t c = 0; c < columns.size() && c < values.size(); ++c)
+            if (columns[c].second == columns[c].first + 1 && values[c].second == values[c].first + 1 &&
+                tokens[values[c].first].Is(TokenKind::Bind))
+                pairs.emplace_back(tokens[columns[c].first].Name(), Upper(tokens[values[c].first].text));
+    } else {
+        if (!tokens[k].IsWord("SET"))
+            return;
+        for (const auto& [b, e] : ListItems(tokens, k + 1, isEnd)) {
+            const std::size_t at = e - b == 5 && tokens[b + 1].IsSymbol(".") ? b + 2 : b;  // alias.column
+            if (e == at + 3 && tokens[at + 1].IsSymbol("=") && tokens[at + 2].Is(TokenKind::Bind))
+                pairs.emplace_back(tokens[at].Name(), Upper(tokens[at + 2].text));
+        }
+    }
+    const auto& binds = prepared.rewritten.binds;
+    prepared.bindFits.assign(binds.size(), std::nullopt);
+    for (const auto& [column, bind] : pairs) {
+        const char* declared = nullptr;
+        const auto at = std::find(binds.begin(), binds.end(), bind);
+        if (at == binds.end() || sqlite3_table_column_metadata(session.db_, nullptr, table.c_str(), column.c_str(),
+                                                               &declared, nullptr, nullptr, nullptr,
+                                                               nullptr) != SQLITE_OK)
+            continue;
+        auto& fit = prepared.bindFits[static_cast<std::size_t>(at - binds.begin())];
+        // a parameter written into two columns keeps no fit
+        fit = fit ? std::nullopt : ColumnFitOf(column, declared ? declared : "");
     }
 }
 

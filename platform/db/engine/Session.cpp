@@ -327,6 +327,7 @@ Prepared& Session::Impl::PrepareTokens(const std::string& key, const std::vector
         [&](const std::string& table, const std::string& column) { return ColumnKindOf(session.db_, table, column); });
     for (const std::string& routine : prepared->rewritten.rowRoutines)
         EnsureRowsModule(session.db_, session, routine);
+    FindBindFits(tokens, *prepared);
     if (!tokens.empty() && (tokens[0].IsWord("SELECT") || tokens[0].IsWord("WITH")))
         for (const ResultColumn& column : ResultColumns(tokens, [&](const std::string& t, const std::string& c) {
                  return DeclaredColumnType(t, c);
@@ -369,7 +370,11 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         ~ResetGuard() { sqlite3_reset(s); }
     } guard{statement};
     for (std::size_t i = 0; i < rewritten.binds.size(); ++i)
-        BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
+        if (i < prepared.bindFits.size() && prepared.bindFits[i])
+            BindValue(statement, static_cast<int>(i + 1),
+                      FitBoundNumber(*prepared.bindFits[i], binds(rewritten.binds[i], i)));
+        else
+            BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
 
     const int count = sqlite3_column_count(statement);
     if (!prepared.columnsRead) {

@@ -3,6 +3,7 @@
 // Inside the engine: the statement cache, execution with parameter values,
 // transactions and the autonomous-write log of a Session.
 
+#include "platform/db/engine/ColumnTypes.h"
 #include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/Rewriter.h"
 #include "platform/db/engine/Session.h"
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <list>
+#include <optional>
 #include <unordered_map>
 
 namespace platform::db::engine {
@@ -24,6 +26,8 @@ struct Prepared {
     bool columnsRead = false;
     bool typesFromValues = false;        // some column has no declared type
     std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
+    // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it is written into.
+    std::vector<std::optional<ColumnFit>> bindFits;
 };
 
 // Gives the value of the n-th distinct parameter name of a statement.
@@ -91,6 +95,8 @@ private:
     void CreateTable(const std::vector<Token>& tokens, bool temporary);
     void InstallColumnTypes(const std::string& table, bool temporary);
     void RecordViewTypes(const std::string& view, const std::vector<Token>& query);
+    // The typed columns that the parameters of a write are bound into (see Prepared::bindFits).
+    void FindBindFits(const std::vector<Token>& tokens, Prepared& prepared);
 
     struct AutonomousWrite {
         std::string sql;
