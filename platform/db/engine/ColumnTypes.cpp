@@ -270,7 +270,9 @@ std::optional<ColumnFit> ColumnFitOf(const std::string& column, const std::strin
 
 text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value)
 {
-    if (column.kind != ColumnFit::Kind::Number || value.Type() != text::VarType::Double)
+    const text::VarType type = value.Type();
+    if (column.kind != ColumnFit::Kind::Number ||
+        (type != text::VarType::Double && type != text::VarType::Int64 && type != text::VarType::Integer))
         return value;
     const Fitted fitted = FitNumber(column, value.AsFloat(), false);
     switch (fitted.kind) {

@@ -1,4 +1,6 @@
+#include "platform/db/engine/ColumnTypes.h"
 #include "platform/db/engine/Format.h"
+#include "platform/text/Strings.h"
 #include "platform/db/engine/SessionImpl.h"
 
 #include <algorithm>
@@ -31,6 +33,7 @@ enum class VarKind { Number, Text, Date, Boolean, Record, Other };
 
 struct Variable {
     VarKind kind = VarKind::Other;
+    std::optional<ColumnFit> fit;  // VARCHAR2(n), NUMBER(p,s)
     Variant value = Variant::Null();
     std::vector<Column> columns;  // a record of a cursor loop
     std::vector<Variant> fields;
@@ -53,6 +56,7 @@ struct Handler {
 struct Declaration {
     std::string name;
     VarKind kind = VarKind::Other;
+    std::optional<ColumnFit> fit;
     std::optional<Sql> initial;
     bool exception = false;
 };
@@ -146,6 +150,24 @@ Variant Coerce(const Variant& value, VarKind kind)
         return Variant(value.AsFloat() != 0);
     default:
         return value;
+    }
+}
+
+// A value assigned to a variable of a sized type: VARCHAR2(n) refuses longer text,
+// NUMBER(p,s) rounds to s decimals and refuses more digits (ORA-06502 both).
+Variant Fitted(const Variant& value, const std::optional<ColumnFit>& fit)
+{
+    if (!fit || value.IsNull())
+        return value;
+    if (fit->kind == ColumnFit::Kind::Text && value.Type() == text::VarType::String &&
+        text::Utf8Length(value.AsString()) > fit->length)
+        throw OracleError(ora::kNumericValue, "PL/SQL: numeric or value error: character string buffer too small");
+    if (fit->kind != ColumnFit::Kind::Number || !fit->hasScale)
+        return value;
+    try {
+        return FitBoundNumber(*fit, value);
+    } catch (const OracleError&) {
+        throw OracleError(ora::kNumericValue, "PL/SQL: numeric or value error: number precision too large");
     }
 }
 
@@ -410,6 +432,7 @@ private:
             for (std::size_t k = typeStart; k < i_; ++k)
                 type += t_[k].Name();
             d.kind = KindOfType(type);
+            d.fit = ColumnFitOf(d.name, type);
         }
         if (At().IsWord("NOT")) {
             i_ += 2;  // NOT NULL
@@ -773,8 +796,9 @@ public:
                 continue;
             Variable v;
             v.kind = d.kind;
+            v.fit = d.fit;
             if (d.initial)
-                v.value = Coerce(Evaluate(*d.initial), d.kind);
+                v.value = Fitted(Coerce(Evaluate(*d.initial), d.kind), d.fit);
             frames_.back()[d.name] = std::move(v);
         }
         if (block.handlers.empty()) {
@@ -1053,7 +1077,7 @@ private:
         Variable* v = FindVariable(target);
         if (!v)
             throw OracleError(ora::kRoutineNotFound, "PLS-00201: identifier '" + target + "' must be declared");
-        v->value = Coerce(value, v->kind);
+        v->value = Fitted(Coerce(value, v->kind), v->fit);
     }
 
     Variant Value(const std::string& name)
