@@ -447,6 +447,8 @@ void Session::Impl::CommitWork()
     savepoints_.clear();
     autonomous_.clear();
     drawn_.clear();
+    routedChanges_.clear();
+    explicitLock_ = false;
     session.explicitTransaction_ = false;
 }
 
@@ -456,9 +458,11 @@ void Session::Impl::RollbackWork()
         Exec("ROLLBACK");
     savepoints_.clear();
     session.explicitTransaction_ = false;
+    explicitLock_ = false;
     ReplayAutonomous(0);
     autonomous_.clear();
     drawn_.clear();
+    UndoRoutedWrites();
 }
 
 std::size_t Session::Impl::Savepoint()
@@ -491,6 +495,7 @@ void Session::Impl::RollbackToSavepoint(std::size_t depth)
 
 void Session::Impl::AcquireWriteLock(bool nowait)
 {
+    explicitLock_ = true;
     if (nowait)
         sqlite3_busy_timeout(session.db_, 0);
     try {
@@ -507,7 +512,7 @@ void Session::Impl::AcquireWriteLock(bool nowait)
 void Session::Impl::RecordAutonomous(std::string sql, std::vector<Binds> runs)
 {
     if (!replaying_ && SqliteInTransaction())
-        autonomous_.push_back(AutonomousWrite{std::move(sql), std::move(runs)});
+        autonomous_.push_back(AutonomousWrite{std::move(sql), std::move(runs), {}});
 }
 
 void Session::Impl::RecordSequenceDraw(const std::string& name, std::int64_t value)
@@ -537,6 +542,7 @@ void Session::Impl::ReplayAutonomous(std::size_t from)
         const auto& write = autonomous_[i];
         for (const Binds& binds : write.runs)
             session.Execute(write.sql, binds);
+        ApplyRows(write.rows, false);
     }
 }
 
@@ -570,10 +576,12 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     impl_->Exec("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X')");
     impl_->InstallTemporaryTables();
     impl_->InstallDictionary();
+    impl_->Register(file);
 }
 
 Session::~Session()
 {
+    impl_->Unregister();
     impl_->ClearCache();
     if (db_) {
         if (sqlite3_get_autocommit(db_) == 0)
@@ -689,7 +697,7 @@ auto Guarded(Work work)
 
 Result Session::Execute(std::string_view sql, const Binds& binds)
 {
-    if (Prepared* prepared = impl_->Cached(sql))
+    if (Prepared* prepared = impl_->Cached(sql); prepared && !impl_->ProcessWriter())
         return Guarded([&] { return RunPrepared(*prepared, binds); });
     Binds copy = binds;
     return ExecuteInOut(sql, copy);
@@ -715,7 +723,11 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 
 Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
 {
-    return Guarded([&] { return ExecuteGuarded(sql, binds); });
+    return Guarded([&] {
+        if (Impl* writer = impl_->ProcessWriter())
+            return impl_->RunShared(*writer, sql, binds);
+        return ExecuteGuarded(sql, binds);
+    });
 }
 
 Result Session::ExecuteGuarded(std::string_view sql, Binds& binds)

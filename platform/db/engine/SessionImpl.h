@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <list>
+#include <thread>
 #include <optional>
 #include <unordered_map>
 
@@ -28,6 +29,16 @@ struct Prepared {
     std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
     // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it is written into.
     std::vector<std::optional<ColumnFit>> bindFits;
+};
+
+// A row written through another session's connection, kept to write it again or to undo it.
+struct RowChange {
+    std::string table;  // SQLite name
+    int operation = 0;  // SQLITE_INSERT, SQLITE_UPDATE or SQLITE_DELETE
+    sqlite3_int64 oldRowid = 0;
+    sqlite3_int64 newRowid = 0;
+    std::vector<text::Variant> before;  // every column, in order
+    std::vector<text::Variant> after;
 };
 
 // Gives the value of the n-th distinct parameter name of a statement.
@@ -71,6 +82,20 @@ public:
     void AcquireWriteLock(bool nowait);
     // A write to run again after a rollback: one statement and one set of values per run.
     void RecordAutonomous(std::string sql, std::vector<Binds> runs);
+
+    // Another session of this process (and thread) on the same file that holds the one
+    // writer in an open transaction without an explicit lock; nullptr when none does.
+    Impl* ProcessWriter() const;
+    // Runs a write of this session on the writer's connection as an autonomous write:
+    // the writer's rollback writes its rows again; this session's rollback undoes them.
+    Result RunOnWriter(Impl& writer, std::string_view sql, Binds& binds);
+    // A statement while writer holds the one writer: here when it needs no write lock, else on the writer.
+    Result RunShared(Impl& writer, std::string_view sql, Binds& binds);
+    // Writes rows again (or undoes them) on this connection.
+    void ApplyRows(const std::vector<RowChange>& rows, bool undo);
+    void UndoRoutedWrites();
+    void Register(const std::string& file);
+    void Unregister();
     void RecordSequenceDraw(const std::string& name, std::int64_t value);
 
     void SetRowsAffected(std::int64_t count) { session.rowsAffected_ = count; }
@@ -101,11 +126,25 @@ private:
     struct AutonomousWrite {
         std::string sql;
         std::vector<Binds> runs;
+        std::vector<RowChange> rows;  // a write of another session, written again row by row
     };
+    class RowCapture;
+    void RecordAutonomousRows(std::vector<RowChange> rows);
+    std::vector<std::string> TableColumns(const std::string& table);
     std::vector<AutonomousWrite> autonomous_;
     std::unordered_map<std::string, std::int64_t> drawn_;
     std::vector<std::size_t> savepoints_;
     bool replaying_ = false;
+    // The database file this session shares with others of the process; empty for memory.
+    std::string file_;
+    std::thread::id thread_ = std::this_thread::get_id();
+    bool explicitLock_ = false;                  // LOCK TABLE or FOR UPDATE in the open transaction
+    std::vector<RowChange> routedChanges_;        // this session's writes run on another's connection
+    std::unordered_map<std::string, std::vector<std::string>> tableColumns_;
+
+public:
+    // Filled by the update hook while a routed write runs.
+    std::vector<RowChange>* capture = nullptr;
 };
 
 // Turns an SQLite failure into the Oracle error the host's driver would give.
