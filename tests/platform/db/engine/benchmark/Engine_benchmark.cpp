@@ -1,12 +1,15 @@
 // The Oracle layer against plain SQLite on the same work; prints the ratio of
 // each pair at the end (target: at most 1.3), by CPU time, which a busy machine
-// disturbs less than the wall clock.
+// disturbs less than the wall clock. On a shared machine run it with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and read the
+// "_min" ratios.
 
 #include "platform/db/engine/Session.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -196,15 +199,21 @@ void BlockPlain(benchmark::State& state)
     }
 }
 
-BENCHMARK(PointSelectLayer);
-BENCHMARK(PointSelectPlain);
-BENCHMARK(ScanLayer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ScanPlain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ScanRowsLayer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(InsertLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(InsertPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BlockLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BlockPlain)->Unit(benchmark::kMillisecond);
+// The least time of the repetitions: what the work costs when the machine lets it run.
+double Least(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(PointSelectLayer)->ComputeStatistics("min", Least);
+BENCHMARK(PointSelectPlain)->ComputeStatistics("min", Least);
+BENCHMARK(ScanLayer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(ScanPlain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(ScanRowsLayer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(InsertLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(InsertPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BlockLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BlockPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 // Keeps the time of each run to print the Layer / Plain ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
