@@ -62,7 +62,12 @@ public:
     double Date(int i) const { return IsText(i) ? ParseDate(Text(i)) : sqlite3_value_double(v[i]); }
 
     void ResultNull() const { sqlite3_result_null(ctx); }
-    void ResultText(const std::string& text) const
+    // A text argument as it stands in SQLite's memory (valid during the call).
+    std::string_view View(int i) const
+    {
+        return {reinterpret_cast<const char*>(sqlite3_value_text(v[i])), static_cast<std::size_t>(sqlite3_value_bytes(v[i]))};
+    }
+    void ResultText(std::string_view text) const
     {
         if (text.size() > textLimit)
             throw TextTooLong();
@@ -70,6 +75,14 @@ public:
             sqlite3_result_null(ctx);  // Oracle: the empty string is NULL
         else
             sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    // A number already exact to its decimals (ROUND, TRUNC).
+    void ResultExact(double value) const
+    {
+        if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
+            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
+        else
+            sqlite3_result_double(ctx, value);
     }
     void ResultNumber(double value) const
     {
@@ -171,7 +184,7 @@ void DecimalOrDate(const Args& a, double (*decimal)(double, int), double (*date)
     const int digits = a.n > 1 ? static_cast<int>(a.Integer(1)) : 0;
     if (a.IsInteger(0) && digits >= 0)
         return a.ResultValue(0);
-    a.ResultNumber(decimal(a.Number(0), digits));
+    a.ResultExact(decimal(a.Number(0), digits));
 }
 
 void Trunc(const Args& a) { DecimalOrDate(a, TruncDecimal, TruncDate); }
@@ -304,19 +317,23 @@ void Substr(const Args& a)
 {
     if (a.AnyNull())
         return a.ResultNull();
-    const std::string text = a.Text(0);
-    if (IsAscii(text)) {
-        const long long n = static_cast<long long>(text.size());
-        long long start = a.Integer(1);
-        if (start == 0)
-            start = 1;
-        if (start < 0)
-            start = n + start + 1;
-        const long long length = a.n > 2 ? a.Integer(2) : n;
-        if (start < 1 || start > n || length < 1)
-            return a.ResultNull();
-        return a.ResultText(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
+    if (a.IsText(0)) {
+        // ASCII text is cut in place, without copies
+        const std::string_view text = a.View(0);
+        if (IsAscii(text)) {
+            const long long n = static_cast<long long>(text.size());
+            long long start = a.Integer(1);
+            if (start == 0)
+                start = 1;
+            if (start < 0)
+                start = n + start + 1;
+            const long long length = a.n > 2 ? a.Integer(2) : n;
+            if (start < 1 || start > n || length < 1)
+                return a.ResultNull();
+            return a.ResultText(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
+        }
     }
+    const std::string text = a.Text(0);
     const auto chars = Chars(text);
     const long long n = static_cast<long long>(chars.size());
     long long start = a.Integer(1);

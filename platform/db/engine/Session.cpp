@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <malloc.h>
 
 namespace platform::db::engine {
 
@@ -393,7 +394,6 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         prepared.columnsRead = true;
     }
     // Columns without a declared type take theirs from the first row of each run.
-    std::vector<Column> resolved;
     const std::vector<Column>* columns = &prepared.columns;
     std::vector<Variant> row;
     bool typesKnown = false;
@@ -406,11 +406,14 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         if (!typesKnown) {
             typesKnown = true;
             if (prepared.typesFromValues) {
-                resolved = prepared.columns;
-                columns = &resolved;
+                // the types of this run, in a buffer kept with the statement (no allocation per run)
+                std::vector<Column>& resolved = prepared.resolved;
+                if (resolved.size() != prepared.columns.size())
+                    resolved = prepared.columns;
                 for (int c = 0; c < count; ++c)
-                    if (resolved[c].type == FieldType::Unknown)
-                        resolved[c].type = ValueType(statement, c);
+                    resolved[c].type = prepared.columns[c].type == FieldType::Unknown ? ValueType(statement, c)
+                                                                                      : prepared.columns[c].type;
+                columns = &resolved;
             }
         }
         if (sink) {
@@ -548,9 +551,27 @@ void Session::Impl::ReplayAutonomous(std::size_t from)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Results are read whole into rows of values: memory freed by one result is kept for
+// the next instead of going back to the system after every statement (and being
+// faulted in again), which would make a scan cost more per row the longer it is.
+void KeepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        return true;
+    }();
+    (void)kept;
+}
+
+}
+
 Session::Session(const std::string& file, const std::string& user, int userId)
     : user_(Upper(user)), userId_(userId), impl_(std::make_unique<Impl>(*this))
 {
+    KeepFreedMemory();
     const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -26,6 +26,7 @@ struct Prepared {
     std::vector<Column> columns;         // names and declared types, read at the first run
     bool columnsRead = false;
     bool typesFromValues = false;        // some column has no declared type
+    std::vector<Column> resolved;        // the columns with the types of the current run's first row
     std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
     // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it is written into.
     std::vector<std::optional<ColumnFit>> bindFits;
