@@ -679,6 +679,19 @@ std::int64_t Session::CurrentValue(const std::string& sequence) const
 namespace {
 
 // The value of a statement's n-th parameter: by name, or by position when no bind is named.
+// A bind's name as the caller wrote it against the statement's name in capitals.
+bool SameBindName(std::string_view given, std::string_view upper)
+{
+    if (given.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const char c = given[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
+            return false;
+    }
+    return true;
+}
+
 Variant BindFor(const Binds& binds, const std::string& name, std::size_t index)
 {
     const bool positional = std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
@@ -690,7 +703,7 @@ Variant BindFor(const Binds& binds, const std::string& name, std::size_t index)
             std::string_view bindName = b.name;
             if (!bindName.empty() && bindName[0] == ':')
                 bindName.remove_prefix(1);
-            if (EqualsNoCase(bindName, name))
+            if (SameBindName(bindName, name))
                 return b.value;
         }
     }
