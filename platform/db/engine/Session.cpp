@@ -292,6 +292,8 @@ void Session::Impl::ClearCache()
     for (auto& [key, prepared] : cache)
         sqlite3_finalize(prepared->statement);
     cache.clear();
+    last_ = nullptr;
+    lastKey_ = nullptr;
 }
 
 void Session::Impl::Exec(const std::string& sql)
@@ -306,8 +308,15 @@ void Session::Impl::Exec(const std::string& sql)
 
 Prepared* Session::Impl::Cached(std::string_view sql)
 {
+    // A statement run again at once (the rows of a loop) is found without hashing its text.
+    if (last_ && *lastKey_ == sql)
+        return last_;
     auto found = cache.find(sql);
-    return found == cache.end() ? nullptr : found->second.get();
+    if (found == cache.end())
+        return nullptr;
+    lastKey_ = &found->first;
+    last_ = found->second.get();
+    return last_;
 }
 
 Prepared& Session::Impl::Prepare(std::string_view sql)

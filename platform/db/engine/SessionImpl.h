@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <list>
+#include <memory>
+#include <type_traits>
 #include <thread>
 #include <optional>
 #include <unordered_map>
@@ -42,10 +44,33 @@ struct RowChange {
     std::vector<text::Variant> after;
 };
 
+// A callable handed down one call and never kept: no allocation, one indirect call.
+template <typename Signature>
+class FunctionRef;
+template <typename R, typename... A>
+class FunctionRef<R(A...)> {
+public:
+    FunctionRef(std::nullptr_t) {}
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FunctionRef>>>
+    FunctionRef(F&& function)
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(function)))),
+          call_([](void* object, A... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<A>(args)...);
+          })
+    {
+    }
+    R operator()(A... args) const { return call_(object_, std::forward<A>(args)...); }
+    explicit operator bool() const { return call_ != nullptr; }
+
+private:
+    void* object_ = nullptr;
+    R (*call_)(void*, A...) = nullptr;
+};
+
 // Gives the value of the n-th distinct parameter name of a statement.
-using BindSource = std::function<text::Variant(const std::string& upperName, std::size_t index)>;
+using BindSource = FunctionRef<text::Variant(const std::string& upperName, std::size_t index)>;
 // Receives each row; it may take the values (the row is refilled for the next one).
-using RowSink = std::function<void(const std::vector<Column>&, std::vector<text::Variant>&)>;
+using RowSink = FunctionRef<void(const std::vector<Column>&, std::vector<text::Variant>&)>;
 
 class Session::Impl {
 public:
@@ -114,6 +139,9 @@ public:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_map<std::string, std::unique_ptr<Prepared>, TextHash, std::equal_to<>> cache;
+    // The statement found last and its key in the cache.
+    Prepared* last_ = nullptr;
+    const std::string* lastKey_ = nullptr;
     std::unordered_map<std::string, std::int64_t> currentValues;
 
 private:
