@@ -126,7 +126,7 @@ struct Fitted {
 
 Fitted FitNumber(const ColumnFit& column, double value, bool written)
 {
-    const double fitted = column.hasScale ? RoundDecimal(value, column.scale) : CanonicalNumber(value);
+    const double fitted = CheckedNumber(column.hasScale ? RoundDecimal(value, column.scale) : CanonicalNumber(value));
     if (column.precision > 0 && !(std::fabs(fitted) < std::pow(10.0, column.precision - column.scale)))
         TooManyDigits();
     Fitted result;

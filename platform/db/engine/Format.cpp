@@ -186,6 +186,21 @@ double RoundDecimal(double value, int digits)
     return ShiftDecimal(value, digits, true);
 }
 
+double CheckedNumber(double value)
+{
+    if (!(std::fabs(value) < 1e126))
+        throw OracleError(ora::kNumericOverflow, "numeric overflow");
+    return value;
+}
+
+double CheckedDate(double day)
+{
+    // 01/01/0001 to the last instant of 31/12/9999
+    if (!(day > -693594.0 && day < 2958466.0))
+        throw OracleError(ora::kYearOutOfRange, "(full) year must be between -4713 and +9999, and not be 0");
+    return day;
+}
+
 double CanonicalNumber(double value)
 {
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
@@ -200,6 +215,7 @@ double TruncDecimal(double value, int digits)
 
 std::string NumberToText(double value)
 {
+    CheckedNumber(value);
     std::string d;
     int intDigits = 0;
     DecimalDigits(value, d, intDigits);
@@ -410,7 +426,7 @@ double TextToNumber(std::string_view input, std::string_view model)
     const double value = std::strtod(normal.c_str(), &end);
     if (end == normal.c_str() || *end)
         InvalidNumber();
-    return value;
+    return CheckedNumber(value);
 }
 
 std::string FormatDate(double day, std::string_view format)
@@ -622,6 +638,8 @@ double ParseDate(std::string_view input, std::string_view format)
         hour = hour % 12 + (pm ? 12 : 0);
     if (!sawMonth)
         month = curMonth;
+    if (year < 1 || year > 9999)
+        throw OracleError(ora::kYearOutOfRange, "(full) year must be between -4713 and +9999, and not be 0");
     if (month < 1 || month > 12)
         throw OracleError(ora::kInvalidMonth, "not a valid month");
     if (dom < 1 || dom > 31)

@@ -11,6 +11,11 @@ namespace platform::db::engine {
 // Numbers are exact to 15 significant digits, as Oracle's NUMBER holds a double's
 // decimal value: 0.1 + 0.2 is 0,3.
 double CanonicalNumber(double value);
+// A number Oracle's NUMBER can hold (below 1e126 in magnitude); ORA-01426 otherwise.
+double CheckedNumber(double value);
+// A date of the years 1 to 9999; ORA-01841 otherwise.
+double CheckedDate(double day);
+
 // TO_CHAR of a number without a format: "1234,5", ",5", "-3", ",3" for 0.1 + 0.2.
 std::string NumberToText(double value);
 // TO_CHAR(number, model): 9 0 G D , . FM S MI $ L; too few digits give '#'s.

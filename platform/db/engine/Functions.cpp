@@ -49,7 +49,7 @@ public:
     {
         if (IsText(i))
             return TextToNumber(Text(i));
-        return sqlite3_value_double(v[i]);
+        return CheckedNumber(sqlite3_value_double(v[i]));
     }
     // An integer argument; beyond any length or position it is clamped (no overflow).
     long long Integer(int i) const
@@ -59,7 +59,7 @@ public:
         return std::isnan(x) ? 0 : static_cast<long long>(std::clamp(x, -limit, limit));
     }
     // A date argument: a day number, or text in the session's date format.
-    double Date(int i) const { return IsText(i) ? ParseDate(Text(i)) : sqlite3_value_double(v[i]); }
+    double Date(int i) const { return IsText(i) ? ParseDate(Text(i)) : CheckedDate(sqlite3_value_double(v[i])); }
 
     void ResultNull() const { sqlite3_result_null(ctx); }
     // A text argument as it stands in SQLite's memory (valid during the call).
@@ -79,6 +79,7 @@ public:
     // A number already exact to its decimals (ROUND, TRUNC).
     void ResultExact(double value) const
     {
+        CheckedNumber(value);
         if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
             sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
         else
@@ -86,6 +87,7 @@ public:
     }
     void ResultNumber(double value) const
     {
+        CheckedNumber(value);
         if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
             sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
         else
@@ -93,7 +95,7 @@ public:
     }
     void ResultDate(double value) const
     {
-        sqlite3_result_double(ctx, value);
+        sqlite3_result_double(ctx, CheckedDate(value));
         sqlite3_result_subtype(ctx, kDateSubtype);
     }
     void ResultValue(int i) const { sqlite3_result_value(ctx, v[i]); }
@@ -417,7 +419,10 @@ void Chr(const Args& a)
 {
     if (a.Null(0))
         return a.ResultNull();
-    unsigned long long code = static_cast<unsigned long long>(a.Integer(0));
+    const long long number = a.Integer(0);
+    if (number < 0 || number > 0xffffffffLL)
+        throw OracleError(ora::kArgumentOutOfRange, "argument '" + std::to_string(number) + "' is out of range");
+    auto code = static_cast<unsigned long long>(number);
     std::string bytes;
     do {
         bytes.insert(bytes.begin(), static_cast<char>(code & 0xff));
@@ -443,6 +448,8 @@ void AddMonths(const Args& a)
         return a.ResultNull();
     const text::DateTime day(a.Date(0));
     const long long months = a.Integer(1);
+    if (months > 120000 || months < -120000)
+        throw OracleError(ora::kYearOutOfRange, "(full) year must be between -4713 and +9999, and not be 0");
     const bool lastDay = text::DateOf(day) == text::LastDayOfMonth(day);
     text::DateTime result = text::IncMonth(day, static_cast<int>(months));
     if (lastDay)

@@ -209,14 +209,14 @@ Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
         return Variant::Null();
     case SQLITE_INTEGER:
         if (type == FieldType::Date)
-            return Variant(text::DateTime(static_cast<double>(sqlite3_column_int64(statement, column))));
+            return Variant(text::DateTime(CheckedDate(static_cast<double>(sqlite3_column_int64(statement, column)))));
         if (type == FieldType::Float)
             return Variant(static_cast<double>(sqlite3_column_int64(statement, column)));
         return Variant(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
     case SQLITE_FLOAT:
         if (type == FieldType::Date)
-            return Variant(text::DateTime(sqlite3_column_double(statement, column)));
-        return Variant(CanonicalNumber(sqlite3_column_double(statement, column)));
+            return Variant(text::DateTime(CheckedDate(sqlite3_column_double(statement, column))));
+        return Variant(CanonicalNumber(CheckedNumber(sqlite3_column_double(statement, column))));
     case SQLITE_TEXT: {
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return Variant(std::string(data, sqlite3_column_bytes(statement, column)));

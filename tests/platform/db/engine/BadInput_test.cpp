@@ -84,6 +84,16 @@ TEST_F(BadInput, EveryErrorIsAnOracleErrorAndHandlersCatchIt)
         {"BEGIN RAISE_APPLICATION_ERROR(-1, 'x'); END;",
          "ORA-21000: error number argument to raise_application_error of -1 is out of range"},
         {"SELECT * FROM TALVO.NADA", "ORA-00942: table or view \"TALVO\".\"NADA\" does not exist"},
+        {"SELECT TO_CHAR(1e300) FROM DUAL", "ORA-01426: numeric overflow"},
+        {"SELECT POWER(10, 400) FROM DUAL", "ORA-01426: numeric overflow"},
+        {"SELECT 1e308 * 10 FROM DUAL", "ORA-01426: numeric overflow"},
+        {"SELECT TO_NUMBER('1e999') FROM DUAL", "ORA-01426: numeric overflow"},
+        {"SELECT TO_DATE('01/01/0000') FROM DUAL", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"SELECT ADD_MONTHS(SYSDATE, 1e9) FROM DUAL",
+         "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"SELECT SYSDATE + 1e9 FROM DUAL", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"SELECT LAST_DAY(1e12) FROM DUAL", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"SELECT CHR(-1) FROM DUAL", "ORA-01428: argument '-1' is out of range"},
     };
     for (const auto& [sql, error] : cases)
         EXPECT_EQ(Error(sql), error) << sql;
