@@ -86,7 +86,9 @@ void Session::Impl::Unregister()
 
 Session::Impl* Session::Impl::ProcessWriter() const
 {
-    if (file_.empty() || sqlite3_txn_state(session.db_, "main") == SQLITE_TXN_WRITE)
+    // Only sessions of the calling thread share their connection: no other thread is inside them.
+    if (file_.empty() || thread_ != std::this_thread::get_id() ||
+        sqlite3_txn_state(session.db_, "main") == SQLITE_TXN_WRITE)
         return nullptr;
     const std::lock_guard<std::mutex> lock(registryMutex);
     for (Impl* other : Registry())
