@@ -246,6 +246,9 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
         break;
     case VarType::Double:
     case VarType::Currency:
+        // a binary double becomes the decimal NUMBER it stands for, as the host's driver converts it
+        rc = sqlite3_bind_double(statement, index, CanonicalNumber(CheckedNumber(value.AsFloat())));
+        break;
     case VarType::DateTime:
         rc = sqlite3_bind_double(statement, index, value.AsFloat());
         break;

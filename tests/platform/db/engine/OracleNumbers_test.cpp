@@ -53,7 +53,7 @@ TEST_F(OracleNumbers, ShownAndConvertedExactToFifteenDigits)
         EXPECT_EQ(Text(expression), expected) << expression;
 }
 
-TEST_F(OracleNumbers, ConversionHelpersRoundHalfAwayFromZero)
+TEST_F(OracleNumbers, RoundingAndBoundDoublesAreDecimal)
 {
     struct Case {
         double value;
@@ -69,6 +69,7 @@ TEST_F(OracleNumbers, ConversionHelpersRoundHalfAwayFromZero)
         EXPECT_EQ(TruncDecimal(c.value, c.digits), c.truncated) << c.value << " " << c.digits;
     }
     EXPECT_EQ(CanonicalNumber(0.1 + 0.2), 0.3);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM DUAL WHERE :V = 0.3", {{"V", 0.1 + 0.2}}).rows[0][0].AsInteger(), 1);
     EXPECT_EQ(CanonicalNumber(1.0 / 3.0), 0.333333333333333);
 }
 
