@@ -145,11 +145,12 @@ FieldType TextType(const std::vector<ResultColumn>& columns, int index, int coun
 // The type of an expression column from its value in the current row.
 FieldType ValueType(sqlite3_stmt* statement, int column)
 {
-    const int storage = sqlite3_column_type(statement, column);
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    const int storage = sqlite3_value_type(value);
     switch (storage) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        if (sqlite3_value_subtype(sqlite3_column_value(statement, column)) == kDateSubtype)
+        if (sqlite3_value_subtype(value) == kDateSubtype)
             return FieldType::Date;
         return storage == SQLITE_INTEGER ? FieldType::Integer : FieldType::Float;
     case SQLITE_TEXT:
@@ -204,26 +205,28 @@ ColumnKind ColumnKindOf(sqlite3* db, const std::string& table, const std::string
 
 Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    // One call into the connection per value; the value stays valid until the next step.
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return Variant::Null();
     case SQLITE_INTEGER:
         if (type == FieldType::Date)
-            return Variant(text::DateTime(CheckedDate(static_cast<double>(sqlite3_column_int64(statement, column)))));
+            return Variant(text::DateTime(CheckedDate(static_cast<double>(sqlite3_value_int64(value)))));
         if (type == FieldType::Float)
-            return Variant(static_cast<double>(sqlite3_column_int64(statement, column)));
-        return Variant(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
+            return Variant(static_cast<double>(sqlite3_value_int64(value)));
+        return Variant(static_cast<std::int64_t>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
         if (type == FieldType::Date)
-            return Variant(text::DateTime(CheckedDate(sqlite3_column_double(statement, column))));
-        return Variant(CanonicalNumber(CheckedNumber(sqlite3_column_double(statement, column))));
+            return Variant(text::DateTime(CheckedDate(sqlite3_value_double(value))));
+        return Variant(CanonicalNumber(CheckedNumber(sqlite3_value_double(value))));
     case SQLITE_TEXT: {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return Variant(std::string(data, sqlite3_column_bytes(statement, column)));
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return Variant(std::string(data, static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     default: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        return Variant(std::string(data ? data : "", sqlite3_column_bytes(statement, column)));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        return Variant(std::string(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     }
 }
