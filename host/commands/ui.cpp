@@ -4,7 +4,6 @@
 #include "hostdb/HostDb.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/StdCtrls.h"
 #include "platform/web/LibraryForms.h"
 #include "platform/web/WebDriver.h"
 #include "platform/web/WebServer.h"
@@ -26,35 +25,6 @@ struct UiOptions {
     int port = 0;
     std::string raise;
     SessionChoice choice{"talvo-ui", "OPERADOR", 1, 1};
-};
-
-// The host's own window: a button for each form the library keeps from its
-// start (the error box shows itself), and the end of the session when it closes.
-class TF_Host : public Form {
-public:
-    TF_Host(const std::vector<Form*>& forms, platform::web::WebDriver& driver) : Form(nullptr, "F_Host")
-    {
-        Caption = "talvo-host";
-        Left = 8;
-        Top = 8;
-        Width = 260;
-        Height = 40 + 30 * static_cast<int>(forms.size());
-        BorderIcons.Maximize = false;
-        int top = 8;
-        for (Form* form : forms) {
-            if (form->Name() == "F_Erro")
-                continue;
-            auto* open = new Button(this, "B_" + form->Name(), this);
-            open->Caption = form->Caption.empty() ? form->Name() : form->Name() + " - " + form->Caption;
-            open->Left = 8;
-            open->Top = top;
-            open->Width = 236;
-            open->Height = 25;
-            open->OnClick = [form](Component*) { form->Show(); };
-            top += 30;
-        }
-        OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
-    }
 };
 
 int RunUi(const UiOptions& options)
@@ -89,13 +59,12 @@ int RunUi(const UiOptions& options)
     });
     std::cout << "Open " << server.Address() << " in the browser (Ctrl+C ends)" << std::endl;
 
+    // The host opens the billing console modally; closing it ends the session.
     int status = 0;
     try {
-        Owned<TF_Host> host(Create<TF_Host>(forms, driver));
-        host->Show();
         if (!options.raise.empty())
-            App().Perform(host.get(), [&] { throw std::runtime_error(options.raise); });
-        driver.Run();
+            App().Perform(nullptr, [&] { throw std::runtime_error(options.raise); });
+        library.executa_faturamento(true);
     } catch (const DriverError& e) {
         if (!driver.Stopped()) {
             std::cerr << e.what() << '\n';
