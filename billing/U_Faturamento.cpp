@@ -83,7 +83,7 @@ DateTime SemHora(DateTime d) { return DateTime(static_cast<double>(static_cast<l
 
 }
 
-TF_Faturamento::TF_Faturamento(Component* AOwner) : TF_Single_Form(AOwner, "F_Faturamento")
+TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single_Form(AOwner, std::move(AName))
 {
     Caption = "Faturamento de Saída";
     Width = 1000;
@@ -214,9 +214,11 @@ TF_Faturamento::TF_Faturamento(Component* AOwner) : TF_Single_Form(AOwner, "F_Fa
     }
     b_faturar->Hint = "Gerar Notas Fiscais para os Pedidos do Romaneio";
 
-    cxGrid1DBTableView1 = Cria<DBGrid>(this, "cxGrid1DBTableView1", tbsFaturamento);
-    Posiciona(cxGrid1DBTableView1, 8, 66, 970, 300);
+    cxGrid1 = Cria<CxGrid>(this, "cxGrid1", tbsFaturamento);
+    Posiciona(cxGrid1, 8, 66, 970, 300);
+    cxGrid1DBTableView1 = cxGrid1->CreateView("cxGrid1DBTableView1");
     cxGrid1DBTableView1->SetDataSource(&DS_Romaneio);
+    cxGrid1DBTableView1->ImmediatePost = true;
     const struct {
         const char* campo;
         const char* titulo;
@@ -253,16 +255,20 @@ TF_Faturamento::TF_Faturamento(Component* AOwner) : TF_Single_Form(AOwner, "F_Fa
         {"RM", "RM", false},
     };
     for (const auto& coluna : colunas) {
-        Column c;
-        c.FieldName = coluna.campo;
-        c.Title = coluna.titulo;
-        c.Visible = coluna.visivel;
-        c.ReadOnly = c.FieldName != "SELECAO_EDOC";
-        cxGrid1DBTableView1->Columns.push_back(c);
+        auto* c = cxGrid1DBTableView1->CreateColumn(std::string("cxGrid1DBTableView1") + coluna.campo, coluna.campo,
+                                                    coluna.titulo, coluna.campo == std::string("SELECAO_EDOC") ? 24 : 90);
+        c->Visible = coluna.visivel;
+        c->Editing = c->FieldName == "SELECAO_EDOC";
+        if (c->Editing)
+            c->Properties.Kind = EditKind::CheckBox;
     }
-    // The grid shows one colour per row: the text colour of its state's filter box.
-    cxGrid1DBTableView1->OnRowColor = [](DBGrid&, Dataset& linha) {
-        return U_Faturamento::CorRomaneio(linha.FieldByName("TIPO_ROMANEIO").AsString(), false, clWindow).Texto;
+    cxGrid1DBTableView1->OnCustomDrawCell = [this](CxGridDBTableView&, CellStyle& ACanvas, const CellViewInfo& AViewInfo,
+                                                   bool&) {
+        const auto* tipo = cxGrid1DBTableView1->GetColumnByFieldName("TIPO_ROMANEIO");
+        const auto cor = U_Faturamento::CorRomaneio(AViewInfo.GridRecord.Values[static_cast<size_t>(tipo->Index())].AsString(),
+                                                    AViewInfo.Selected, ACanvas.Color);
+        ACanvas.TextColor = cor.Texto;
+        ACanvas.Color = cor.Fundo;
     };
 
     b_SelecionarTodos = Cria<Button>(this, "b_SelecionarTodos", tbsFaturamento, "Selecionar Todos");
@@ -299,13 +305,32 @@ TF_Faturamento::TF_Faturamento(Component* AOwner) : TF_Single_Form(AOwner, "F_Fa
         Posiciona(caixa, esquerda, 8, 84, 17);
         esquerda += 88;
     }
-    grdMDFeDBTableView1 = Cria<DBGrid>(this, "grdMDFeDBTableView1", tbsMDFe);
-    Posiciona(grdMDFeDBTableView1, 8, 36, 970, 330);
+    grdMDFe = Cria<CxGrid>(this, "grdMDFe", tbsMDFe);
+    Posiciona(grdMDFe, 8, 36, 970, 330);
+    grdMDFeDBTableView1 = grdMDFe->CreateView("grdMDFeDBTableView1");
     grdMDFeDBTableView1->SetDataSource(&DS_MDFe);
-    grdMDFeDBTableView1->OnRowColor = [](DBGrid&, Dataset& linha) {
-        return U_Faturamento::CorMDFe(linha.FieldByName("SITUACAO_MDFE").AsString(),
-                                      linha.FieldByName("CHAVE_ACESSO").IsNull(), false, clWindow)
-            .Texto;
+    grdMDFeDBTableView1->ImmediatePost = true;
+    const std::pair<const char*, const char*> colunasMDFe[] = {
+        {"SELECAO", ""},           {"SEQUENCIAL_ROMANEIO", "Romaneio"}, {"DATA_ROMANEIO", "Data"},
+        {"PLACA_VEICULO", "Placa"}, {"RAZAO_SOCIAL", "Transportadora"}, {"NUMERO_MDFE", "MDFe"},
+        {"SERIE", "Série"},         {"SITUACAO_MDFE", "Situação"},       {"CHAVE_ACESSO", "Chave de Acesso"},
+    };
+    for (const auto& [campo, titulo] : colunasMDFe) {
+        auto* c = grdMDFeDBTableView1->CreateColumn(std::string("grdMDFeDBTableView1") + campo, campo, titulo,
+                                                    campo == std::string("SELECAO") ? 24 : 90);
+        c->Editing = c->FieldName == "SELECAO";
+        if (c->Editing)
+            c->Properties.Kind = EditKind::CheckBox;
+    }
+    grdMDFeDBTableView1->OnCustomDrawCell = [this](CxGridDBTableView&, CellStyle& ACanvas, const CellViewInfo& AViewInfo,
+                                                   bool&) {
+        const auto valor = [&](const char* campo) {
+            return AViewInfo.GridRecord.Values[static_cast<size_t>(grdMDFeDBTableView1->GetColumnByFieldName(campo)->Index())];
+        };
+        const auto cor = U_Faturamento::CorMDFe(valor("SITUACAO_MDFE").AsString(), valor("CHAVE_ACESSO").IsNull(),
+                                                AViewInfo.Selected, ACanvas.Color);
+        ACanvas.TextColor = cor.Texto;
+        ACanvas.Color = cor.Fundo;
     };
     b_SelecionarTodosMDFe = Cria<Button>(this, "b_SelecionarTodosMDFe", tbsMDFe, "Selecionar Todos");
     Posiciona(b_SelecionarTodosMDFe, 8, 370, 110, 25);
@@ -446,9 +471,7 @@ void TF_Faturamento::AplicaParametrosMultiCTe()
     const bool multiCTe = Q_Parametros.FieldByName("ATIVAR_INTEGRACAO_MULTI_CTE").AsInteger() == 1;
     b_MultiCTe->Visible = multiCTe;
     b_MultiCTe->Left = tbsFaturamento->Width - b_MultiCTe->Width - 8;
-    for (auto& coluna : cxGrid1DBTableView1->Columns)
-        if (coluna.FieldName == "SITUACAO_MULTI_CTE")
-            coluna.Visible = multiCTe;
+    cxGrid1DBTableView1->GetColumnByFieldName("SITUACAO_MULTI_CTE")->Visible = multiCTe;
 }
 
 void TF_Faturamento::AplicaParametrosMonitoramento()
@@ -457,9 +480,7 @@ void TF_Faturamento::AplicaParametrosMonitoramento()
     const bool monitora = Q_Parametros.FieldByName("UTILIZA_MONITORAMENTO_VIAGEM").AsInteger() == 1 &&
                           (layout == "P" || layout == "T" || layout == "R" || layout == "X" || layout == "A");
     b_Monitoramento->Visible = monitora;
-    for (auto& coluna : cxGrid1DBTableView1->Columns)
-        if (coluna.FieldName == "MONITORAMENTO")
-            coluna.Visible = monitora;
+    cxGrid1DBTableView1->GetColumnByFieldName("MONITORAMENTO")->Visible = monitora;
 }
 
 void TF_Faturamento::FormShow(Component* Sender)
@@ -606,8 +627,8 @@ void TF_Faturamento::PesquisaRomaneios()
     SetActiveControl(nullptr);
     const Variant lembrado =
         Q_Romaneio.Active() && !Q_Romaneio.IsEmpty() ? Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant() : Variant::Null();
-    if (cxGrid1DBTableView1->CanFocus())
-        cxGrid1DBTableView1->SetFocus();
+    if (cxGrid1->CanFocus())
+        cxGrid1->SetFocus();
     if (ComboPeriodo->ItemIndex() == U_Faturamento::PeriodoPersonalizado &&
         !PeriodoValido(*DataInicial, *DataFinal, Q_Romaneio))
         return;
@@ -923,7 +944,11 @@ void executa_faturamento(void*, bool Modal)
     TF_Faturamento* anterior = F_Faturamento.get();
     Form* notaAnterior = F_Nota_Faturada.get();
     Form* parametrosAnterior = F_Faturamento_Impressao_Parametros.get();
-    auto* console = Create<TF_Faturamento>(&App());
+    // A second console open beside the first takes the next free name, as the platform names it.
+    std::string nome = "F_Faturamento";
+    for (int n = 1; App().FindComponent(nome); ++n)
+        nome = "F_Faturamento_" + std::to_string(n);
+    auto* console = Create<TF_Faturamento>(&App(), nome);
     F_Faturamento = console;
     if (!Modal) {
         console->Show();

@@ -5,6 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -19,7 +20,7 @@
 // the billing-date control and the MDF-e list; every billing action starts here.
 class TF_Faturamento : public TF_Single_Form {
 public:
-    explicit TF_Faturamento(platform::ui::Component* AOwner);
+    explicit TF_Faturamento(platform::ui::Component* AOwner, std::string AName = "F_Faturamento");
 
     platform::db::Query& Q_Empresa = Own<platform::db::Query>("Q_Empresa", "Data_Base");
     platform::db::DataSource& DS_Empresa = Own<platform::db::DataSource>("DS_Empresa", &Q_Empresa);
@@ -91,7 +92,8 @@ public:
     platform::ui::Button* b_agrupar;
     platform::ui::Button* b_MultiCTe;
     platform::ui::Button* b_Monitoramento;
-    platform::ui::DBGrid* cxGrid1DBTableView1;
+    platform::ui::CxGrid* cxGrid1;
+    platform::ui::CxGridDBTableView* cxGrid1DBTableView1;
     platform::ui::Button* b_SelecionarTodos;
     platform::ui::Button* b_DesmarcarTodos;
     platform::ui::Button* b_InverterSelecao;
@@ -109,7 +111,8 @@ public:
     platform::ui::CheckBox* cbMDFeEncerrados;
     platform::ui::CheckBox* cbSemMDFe;
     platform::ui::CheckBox* cbMDFeCancelados;
-    platform::ui::DBGrid* grdMDFeDBTableView1;
+    platform::ui::CxGrid* grdMDFe;
+    platform::ui::CxGridDBTableView* grdMDFeDBTableView1;
     platform::ui::Button* b_SelecionarTodosMDFe;
     platform::ui::Button* b_DesmarcarTodosMDFe;
     platform::ui::Button* b_InverterSelecaoMDFe;
