@@ -433,6 +433,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     Q_Empresa.AfterScroll = [this](Dataset& D) { Q_EmpresaAfterScroll(D); };
     Q_Romaneio.AfterOpen = [this](Dataset& D) { Q_RomaneioAfterOpen(D); };
     Q_Romaneio.AfterPost = [this](Dataset& D) { Q_RomaneioAfterPost(D); };
+    Q_Romaneio.BeforeEdit = [this](Dataset& D) { selecaoAntesEdicao_ = D.FieldByName("SELECAO_EDOC").AsString(); };
     btn_abrir->OnClick = [this](Component* Sender) { btn_abrirClick(Sender); };
     btn_Fechar->OnClick = [this](Component* Sender) { btn_FecharClick(Sender); };
     btnAtualizar->OnClick = [this](Component* Sender) { btnAtualizarClick(Sender); };
@@ -741,8 +742,9 @@ void TF_Faturamento::Q_RomaneioAfterOpen(Dataset& DataSet)
 
 void TF_Faturamento::Q_RomaneioAfterPost(Dataset& DataSet)
 {
-    auto& selecao = *DataSet.FindField("SELECAO_EDOC");
-    if (selecao.AsVariant().AsString() == selecao.OldValue().AsString())
+    // Cached updates keep the value read from the database as the old one: the post is
+    // compared with the tick its edit began with.
+    if (DataSet.FieldByName("SELECAO_EDOC").AsString() == selecaoAntesEdicao_)
         grava_romaneio = true;
 }
 

@@ -200,6 +200,8 @@ public:
 
 private:
     int FexibindoNotasPaineis = 0;
+    // The tick when the current edit of the manifest began: a post compares against it.
+    std::string selecaoAntesEdicao_;
     int pesquisaAutomatica() const;
     void LeDataFaturamento(platform::ui::DateEdit& Destino);
     void AbreParametros(double Empresa);

@@ -334,6 +334,18 @@ TEST_F(FaturamentoTest, SelectionRoutinesTickInvertAndCount)
     EXPECT_EQ(console->Q_Romaneio.FieldByName("SELECAO_EDOC").AsInteger(), 1);
     console->b_DesmarcarTodos->Click();
     EXPECT_EQ(console->ContaRomaneiosSelecionados(), 0);
+
+    // A post of the tick alone is no save of the manifest; a post that leaves the tick is.
+    console->grava_romaneio = false;
+    auto& q = console->Q_Romaneio;
+    q.Edit();
+    q.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    q.Post();
+    EXPECT_FALSE(console->grava_romaneio);
+    q.Edit();
+    q.FieldByName("NUMERO_LACRE").SetAsString("L99");
+    q.Post();
+    EXPECT_TRUE(console->grava_romaneio);
 }
 
 TEST_F(FaturamentoTest, ModalConsoleChecksTheClocksAndIsFreedAfterwards)
