@@ -89,7 +89,6 @@ TEST_F(LoginConfirmacaoTest, OkOnThePrefilledUserProvesTheOwnPasswordAndEscCance
 
 TEST_F(LoginConfirmacaoTest, ReturnOfOverdueCustomersIsAllowedOnlyWithTheFlagOne)
 {
-    db->Execute("CREATE TABLE TALVO_RH.FUNCIONARIO (USERNAME VARCHAR2(30), PERMITE_CLIENTE_DEV_ROMANEIO NUMBER(1))");
     db.Insert("TALVO_RH.FUNCIONARIO", {{"USERNAME", "SUPERVISOR"}, {"PERMITE_CLIENTE_DEV_ROMANEIO", 1}});
     db.Insert("TALVO_RH.FUNCIONARIO", {{"USERNAME", "OPERADOR"}, {"PERMITE_CLIENTE_DEV_ROMANEIO", 0}});
     struct Case {
