@@ -2,6 +2,7 @@
 
 #include "billing/U_PesagemJustificativaDivergenciaCarregamento.h"
 #include "billing/U_VerificaPeso.h"
+#include "billing/U_Verifica_Senha.h"
 #include "platform/db/Query.h"
 #include "platform/db/engine/Error.h"
 #include "platform/net/Base64.h"
@@ -126,4 +127,89 @@ TEST_F(LiberacaoPesoTest, AFailedSendWarnsAndKeepsTheRelease)
                          "A liberação foi gravada, mas não foi possível enviar o e-mail aos superiores.");
     EXPECT_EQ(f->ShowModal(), mrOk);
     EXPECT_EQ(Liberacoes()[1][1].AsString(), "SUPERVISOR");
+}
+
+// The billing run's weighing datasets over weighing 7, without fleet-type limits.
+class VerificaPesoTest : public LiberacaoPesoTest {
+protected:
+    void SetUp() override
+    {
+        LiberacaoPesoTest::SetUp();
+        Q_Pesagem.SQL().Add("SELECT 7 ID_PESAGEM, '7 - ABC1234 - 09/12/2025' PESAGEM, 12000 PESO_LIQUIDO_PESAGEM, "
+                            "8000 TARA_PESAGEM, 20000 PESO_BRUTO_PESAGEM, '10 - 09/12/2025' ROMANEIO, "
+                            "5000 PESO_LIQUIDO_ROMANEIO, 300 QTDE_CAIXAS_ROMANEIO, 5800 PESO_BRUTO_ROMANEIO, "
+                            "0 QUANTIDADE_GANCHO, 0 QUANTIDADE_PALLET, 350.5 DIFERENCA_PESO, 0 DIFERENCA_PESO_CAIXARIA, "
+                            "0 DIFERENCA_PESO_TENDAL, 0 PESAGEM_LOCAL_EMBARQUE FROM DUAL");
+        Q_PesoRomaneios.SQL().Add("SELECT 11000 QUANTIDADE_PESO, 0 PESO_TOTAL_GANCHO, 600 QUANTIDADE_EXPEDIDO, "
+                                  "649.5 PESO_TOTAL_PALLET, 11649.5 PESO_TOTAL_EXPEDIDO, '10,11' ROMANEIO FROM DUAL");
+        Q_LimitesFrota.SQL().Add("SELECT 0 PESO_MAXIMO_FROTA_BALANCAO, 0 PESO_MINIMO_FROTA_BALANCAO FROM DUAL WHERE 1 = 2");
+        Q_Pesagem.Open();
+        Q_PesoRomaneios.Open();
+        f.reset(Create<TF_VerificaPeso>(nullptr));
+        f->Q_Pesagem = &Q_Pesagem;
+        f->Q_PesoRomaneios = &Q_PesoRomaneios;
+        f->Q_LimitesFrota = &Q_LimitesFrota;
+        f->limitesParametros = {300, 200};
+        f->codigoEmpresa = 1;
+    }
+
+    void TearDown() override
+    {
+        f.reset();
+        LiberacaoPesoTest::TearDown();
+    }
+
+    void Login(const std::string& usuario, const std::string& senha)
+    {
+        driver.OnModal("F_Verifica_Senha", [usuario, senha](Form& form) {
+            auto& login = dynamic_cast<TF_Verifica_Senha&>(form);
+            login.Usuario->set_text(usuario);
+            login.Senha->focus();
+            login.Senha->set_text(senha);
+            login.B_OK->click();
+            if (!login.Conectou())
+                login.B_Cancela->click();
+        });
+    }
+
+    platform::db::Query Q_Pesagem{"Q_Pesagem", "Data_Base"};
+    platform::db::Query Q_PesoRomaneios{"Q_PesoRomaneios", "Data_Base"};
+    platform::db::Query Q_LimitesFrota{"Q_LimitesFrota", "Data_Base"};
+    Owned<TF_VerificaPeso> f;
+};
+
+TEST_F(VerificaPesoTest, WrongPasswordAndUserWithoutTheRightLeaveTheDialogOpenASupervisorReleasesBoth)
+{
+    driver.OnModal("F_VerificaPeso", [&](Form&) {
+        EXPECT_EQ(f->lblDiferenca->Caption, "350,500");
+        EXPECT_FALSE(f->gbDiferencaLocal->Visible);
+        Login("SUPERVISOR", "carne#forte9");
+        f->B_LiberarDivergencia->click();
+        Login("OPERADOR", "Carne#Forte9");
+        f->B_LiberarDivergencia->click();
+        EXPECT_EQ(f->ModalResult, mrNone);
+        Login("supervisor", "Carne#Forte9");
+        driver.OnModal("F_PesagemJustificativaDivergenciaCarregamento", [](Form& form) {
+            auto& justificativa = dynamic_cast<TF_PesagemJustificativaDivergenciaCarregamento&>(form);
+            const TDadosJustificativa& dados = justificativa.dadosJustificativa;
+            EXPECT_EQ(dados.usuario, "SUPERVISOR");
+            EXPECT_EQ(dados.romaneio, "10,11");
+            EXPECT_EQ(dados.pesagem1, 12000);
+            EXPECT_EQ(dados.pesagem2, 11649.5);
+            EXPECT_EQ(dados.diferenca, 350.5);
+            EXPECT_EQ(dados.limiteMaior, 300);
+            EXPECT_EQ(dados.limiteMenor, 200);
+            justificativa.mmJustificativa->set_text("Balança da doca 2 aferida");
+            justificativa.B_Gravar->click();
+        });
+        f->B_LiberarDivergencia->click();
+    });
+    driver.ExpectMessage(MsgDlgType::Error, "Senha e usuário não combinam !");
+    driver.ExpectMessage(MsgDlgType::Warning, "Usuário sem permissão para Liberar Divergência de Peso!");
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    driver.Verify();
+    for (const auto& row : Liberacoes())
+        EXPECT_EQ(row[1].AsString(), "SUPERVISOR");
+    EXPECT_FALSE(Q_Pesagem.Active());
+    ASSERT_EQ(smtp.Messages().size(), 1u);
 }
