@@ -13,5 +13,7 @@ CREATE TABLE TALVO_PEC.PESAGEM (
   DATA_CRIACAO         DATE,
   PESO_BRUTO           NUMBER(15,3),
   TARA                 NUMBER(15,3),
+  PLACA                VARCHAR2(8),
+  DATA_TARA            DATE,
   CANCELADO            NUMBER(1) DEFAULT 0
 );
