@@ -2,8 +2,11 @@
 
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/Query.h"
+#include "platform/report/Render.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
+
+#include <cmath>
 
 using platform::db::Query;
 using platform::db::WithQuery;
@@ -25,6 +28,63 @@ void ExecutaBloco(const std::vector<std::string>& Partes)
     });
 }
 
+const int AlturaTitulo = 24;
+
+std::vector<unsigned char> Bytes(const platform::report::Picture& Figura)
+{
+    const std::string png = Figura.PngBytes();
+    return {png.begin(), png.end()};
+}
+
+// The form's background: white, a grey frame and a navy title band with the caption in white.
+platform::report::Picture Fundo(int Largura, int Altura, const std::string& Titulo)
+{
+    using namespace platform::report;
+    const double mm = 25.4 / 96;
+    ReportPage pagina;
+    pagina.width = Largura * mm;
+    pagina.height = Altura * mm;
+    Item texto;
+    texto.text = Titulo;
+    texto.font.bold = true;
+    texto.font.size = 9;
+    texto.x = 8 * mm;
+    texto.y = 5 * mm;
+    texto.width = (Largura - 16) * mm;
+    texto.height = (AlturaTitulo - 6) * mm;
+    pagina.items.push_back(texto);
+    const Picture letras = RenderPicture(pagina);
+
+    Picture fundo(Largura, Altura);
+    for (int y = 0; y < Altura; ++y)
+        for (int x = 0; x < Largura; ++x) {
+            const bool borda = x == 0 || y == 0 || x == Largura - 1 || y == Altura - 1;
+            const bool letra = x < letras.Width() && y < letras.Height() && letras.IsDark(x, y);
+            if (borda)
+                fundo.SetPixel(x, y, 0x808080);
+            else if (y < AlturaTitulo)
+                fundo.SetPixel(x, y, letra ? 0xFFFFFF : 0x0A246A);
+        }
+    return fundo;
+}
+
+// The error icon: a red disc with a white cross.
+platform::report::Picture IconeErro(int Lado)
+{
+    platform::report::Picture icone(Lado, Lado);
+    const double centro = (Lado - 1) / 2.0;
+    for (int y = 0; y < Lado; ++y)
+        for (int x = 0; x < Lado; ++x) {
+            const double dx = x - centro;
+            const double dy = y - centro;
+            if (dx * dx + dy * dy > centro * centro)
+                continue;
+            const bool cruz = (std::abs(dx - dy) < 2.2 || std::abs(dx + dy) < 2.2) && std::abs(dx) < Lado / 4.0;
+            icone.SetPixel(x, y, cruz ? 0xFFFFFF : 0xD42020);
+        }
+    return icone;
+}
+
 }
 
 TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
@@ -40,11 +100,13 @@ TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
     Image1 = new Image(this, "Image1", this);
     Image1->Align = AlignMode::Client;
     Image1->Stretch = true;
+    Image1->Picture = Bytes(Fundo(Width, Height, Caption));
     Image2 = new Image(this, "Image2", this);
     Image2->Left = 16;
-    Image2->Top = 16;
+    Image2->Top = AlturaTitulo + 12;
     Image2->Width = 32;
     Image2->Height = 32;
+    Image2->Picture = Bytes(IconeErro(32));
 
     PopupMenu1 = new PopupMenu(this, "PopupMenu1");
     Copiarinformaestcnicas1 = new MenuItem(this, "Copiarinformaestcnicas1");
@@ -59,10 +121,11 @@ TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
 
     Memo1 = new Memo(this, "Memo1", this);
     Memo1->Left = 64;
-    Memo1->Top = 16;
+    Memo1->Top = AlturaTitulo + 12;
     Memo1->Width = 399;
-    Memo1->Height = 144;
+    Memo1->Height = 124;
     Memo1->ReadOnly = true;
+    Memo1->BorderStyle = platform::ui::BorderStyle::None;
     Memo1->Font.Color = clNavy;
     Memo1->Color = clWhite;
     Memo1->TabStop = true;
@@ -74,7 +137,6 @@ TF_Erro::TF_Erro(Component* AOwner) : Form(AOwner, "F_Erro")
     SpeedButton1->Width = 80;
     SpeedButton1->Height = 25;
     SpeedButton1->Caption = "&OK";
-    SpeedButton1->Flat = true;
     SpeedButton1->OnClick = [this](Component* Sender) { SpeedButton1Click(Sender); };
 }
 

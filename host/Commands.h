@@ -13,6 +13,9 @@ using CommandSetup = std::function<std::function<int()>(CLI::App& command)>;
 
 bool RegisterCommand(const std::string& name, const std::string& description, CommandSetup setup);
 
+// The host database option of every command that opens it: "--db", also "--database".
+CLI::Option* AddDatabaseOption(CLI::App& command, std::string& file, const std::string& description);
+
 // The shared object the host loads: TALVO_LIBRARY overrides the built one.
 std::string LibraryFile();
 

@@ -1,13 +1,74 @@
 #include "host/HostSession.h"
 
+#include "hostdb/HostDb.h"
 #include "hostdb/Login.h"
+#include "platform/text/Strings.h"
+#include "platform/text/Variant.h"
 
 #include <dlfcn.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace talvo::host {
+
+namespace {
+
+// Every database file begins with these sixteen bytes; an empty file is none either.
+bool HasDatabaseHeader(const std::string& file)
+{
+    static const char header[] = "SQLite format 3";
+    char start[sizeof header] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read the database file " + file);
+    in.read(start, sizeof start);
+    return in.gcount() == sizeof start && std::equal(start, start + sizeof start, header);
+}
+
+// The schema owner and every user the host's tables of rights, companies and passwords name.
+bool KnownUser(platform::db::Session& session, const std::string& user)
+{
+    return session
+               .Execute("SELECT COUNT(*) FROM (SELECT 'TALVO' USERNAME FROM DUAL"
+                        " UNION SELECT USERNAME FROM TALVO.USUARIO_DIREITO"
+                        " UNION SELECT USERNAME FROM TALVO.USUARIO_EMPRESA"
+                        " UNION SELECT USERNAME FROM TALVO.USUARIO_SENHA) WHERE USERNAME = :1",
+                        {{"", user}})
+               .rows[0][0]
+               .AsInt64() > 0;
+}
+
+}
+
+std::unique_ptr<platform::db::Session> OpenHostDatabase(const std::string& file, const std::string& user)
+{
+    namespace fs = std::filesystem;
+    if (file != ":memory:") {
+        const fs::path path(file);
+        const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        if (!fs::exists(path) && !fs::is_directory(folder))
+            throw std::runtime_error("the folder " + folder.string() + " of the database file " + file +
+                                     " does not exist");
+        if (fs::exists(path) && !fs::is_regular_file(path))
+            throw std::runtime_error(file + " is not a file");
+        if (fs::exists(path) && !HasDatabaseHeader(file))
+            throw std::runtime_error(file + " is not a database file");
+    }
+    return hostdb::OpenDatabase(file, user);
+}
+
+void AddSessionOptions(CLI::App& command, SessionChoice& choice)
+{
+    command.add_option("--company", choice.company, "Company of the session (a code of TALVO_FIS.EMPRESA)");
+    command.add_option("--user", choice.user, "Database user of the session")->transform([](std::string user) {
+        return platform::text::UpperCase(user);
+    });
+    command.add_option("--language", choice.language, "Interface language: 1 Portuguese, 2 Spanish, 3 English");
+}
 
 std::vector<std::pair<std::string, std::string>> SessionParameters(const SessionChoice& choice)
 {
@@ -15,6 +76,20 @@ std::vector<std::pair<std::string, std::string>> SessionParameters(const Session
             {"USER NAME", choice.user},
             {"LANGUAGE", std::to_string(choice.language)},
             {"DEFAULT COMPANY", std::to_string(choice.company)}};
+}
+
+std::string CheckSessionChoice(platform::db::Session& session, const SessionChoice& choice)
+{
+    if (choice.language < 1 || choice.language > 3)
+        throw std::runtime_error("language " + std::to_string(choice.language) +
+                                 " is outside 1..3 (1 Portuguese, 2 Spanish, 3 English)");
+    if (!KnownUser(session, choice.user))
+        throw std::runtime_error("the database does not know the user " + choice.user);
+    const auto company = session.Execute("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1",
+                                         {{"", choice.company}});
+    if (company.rows.empty())
+        throw std::runtime_error("company " + std::to_string(choice.company) + " does not exist in the database");
+    return platform::text::VarToStr(company.rows[0][0]);
 }
 
 void WriteSessionRows(platform::db::Session& session, const SessionChoice& choice)

@@ -2,12 +2,20 @@
 
 #include "platform/db/engine/Session.h"
 
+#include <CLI/CLI.hpp>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace talvo::host {
+
+// Opens the host database as hostdb::OpenDatabase does (a missing file in an existing
+// folder is created from the schema), naming plainly a folder that does not exist and a
+// file that is not a database.
+std::unique_ptr<platform::db::Session> OpenHostDatabase(const std::string& file, const std::string& user);
 
 // What the host's login chose: the session parameters it hands to the library.
 struct SessionChoice {
@@ -17,8 +25,16 @@ struct SessionChoice {
     int language = 1;
 };
 
+// The options of a command that writes the session rows: --company, --user (an Oracle
+// name, so in capitals) and --language.
+void AddSessionOptions(CLI::App& command, SessionChoice& choice);
+
 // The "*BDE*" rows of talvo.talvo_session, in the order the library installs them.
 std::vector<std::pair<std::string, std::string>> SessionParameters(const SessionChoice& choice);
+
+// The name of the chosen company. Refuses, before anything is written, a company the
+// database does not have, a user it does not know and a language outside 1..3.
+std::string CheckSessionChoice(platform::db::Session& session, const SessionChoice& choice);
 
 // Writes the session rows (n_value numbers their order) and sets the company and the
 // NLS settings on the host's own connection, as the host's login does.

@@ -28,6 +28,11 @@ bool RegisterCommand(const std::string& name, const std::string& description, Co
     return true;
 }
 
+CLI::Option* AddDatabaseOption(CLI::App& command, std::string& file, const std::string& description)
+{
+    return command.add_option("--db,--database", file, description);
+}
+
 std::string LibraryFile()
 {
     const char* overridden = std::getenv("TALVO_LIBRARY");
@@ -36,11 +41,31 @@ std::string LibraryFile()
 
 }
 
+namespace {
+
+// The first word that is not an option names the command.
+const char* UnknownCommand(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-')
+            continue;
+        return talvo::host::Registry().count(argv[i]) ? nullptr : argv[i];
+    }
+    return nullptr;
+}
+
+}
+
 int main(int argc, char** argv)
 {
     using namespace talvo::host;
     CLI::App app{"talvo-host: the host program of the commercial and fiscal back office"};
+    app.set_version_flag("--version", "talvo-host " TALVO_VERSION);
     app.require_subcommand(1);
+    if (const char* name = UnknownCommand(argc, argv)) {
+        std::cerr << "unknown command " << name << " (talvo-host --help lists the commands)\n";
+        return static_cast<int>(CLI::ExitCodes::ExtrasError);
+    }
     std::function<int()> run;
     for (auto& [name, entry] : Registry()) {
         CLI::App* command = app.add_subcommand(name, entry.description);

@@ -28,10 +28,12 @@ void PrintRows(platform::db::Session& session, const std::string& title, const s
 
 int RunDemo(const DemoOptions& options)
 {
-    auto session = hostdb::OpenDatabase(options.database, options.choice.user);
+    auto session = OpenHostDatabase(options.database, options.choice.user);
     if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
         hostdb::LoadDemo(*session);
     std::cout << "Host database " << options.database << ", user " << session->User() << '\n';
+    const std::string company = CheckSessionChoice(*session, options.choice);
+    std::cout << "Company " << options.choice.company << " - " << company << '\n';
 
     WriteSessionRows(*session, options.choice);
     PrintRows(*session, "Session rows written", "SELECT NAME, C_VALUE, N_VALUE FROM TALVO.TALVO_SESSION ORDER BY N_VALUE");
@@ -53,10 +55,8 @@ int RunDemo(const DemoOptions& options)
 
 const bool registered = RegisterCommand("demo", "Run the host's main job on the demo database", [](CLI::App& command) {
     auto options = std::make_shared<DemoOptions>();
-    command.add_option("--database", options->database, "Host database file (created from the schema when missing)");
-    command.add_option("--company", options->choice.company, "Company of the session");
-    command.add_option("--user", options->choice.user, "Database user of the session");
-    command.add_option("--language", options->choice.language, "Interface language: 1 Portuguese, 2 Spanish, 3 English");
+    AddDatabaseOption(command, options->database, "Host database file (created from the schema when missing)");
+    AddSessionOptions(command, options->choice);
     return std::function<int()>([options] { return RunDemo(*options); });
 });
 

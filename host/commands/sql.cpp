@@ -1,4 +1,5 @@
 #include "host/Commands.h"
+#include "host/HostSession.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/db/engine/Format.h"
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 namespace talvo::host {
 
@@ -114,36 +116,99 @@ std::string ReadScript(const SqlOptions& options)
     return std::string(std::istreambuf_iterator<char>(std::cin), {});
 }
 
-int RunSql(const SqlOptions& options)
+// A message goes after what was printed before it, on a line of its own.
+void Message(std::ostream& out, const std::string& text)
 {
-    auto session = hostdb::OpenDatabase(options.database, options.user);
-    const auto statements = platform::db::engine::SplitScript(ReadScript(options));
-    session->StartTransaction();
-    for (const std::string& statement : statements) {
-        try {
-            Print(session->Execute(statement), options.csv, std::cout);
-        } catch (const platform::db::OracleError& e) {
-            std::cerr << e.what() << '\n';
-            if (session->InTransaction())
-                session->Rollback();
+    std::cout.flush();
+    out << text << '\n' << std::flush;
+}
+
+// Statements come from the script splitter without their ';', blocks with it.
+bool IsBlock(const std::string& statement)
+{
+    return !statement.empty() && statement.back() == ';';
+}
+
+// Runs one statement inside the console's transaction and shows its result;
+// false when it failed (the transaction is then left as it was before it).
+bool Run(platform::db::Session& session, const std::string& statement, const SqlOptions& options)
+{
+    try {
+        const Result result = session.Execute(statement);
+        if (IsBlock(statement) && !options.csv)
+            Message(std::cout, "procedimento PL/SQL concluído com sucesso.");
+        else
+            Print(result, options.csv, std::cout);
+    } catch (const platform::db::OracleError& e) {
+        Message(std::cerr, e.what());
+        return false;
+    }
+    if (!session.InTransaction())
+        session.StartTransaction();
+    return true;
+}
+
+int RunScript(platform::db::Session& session, const SqlOptions& options)
+{
+    for (const std::string& statement : platform::db::engine::SplitScript(ReadScript(options)))
+        if (!Run(session, statement, options)) {
+            if (session.InTransaction())
+                session.Rollback();
             return 1;
         }
-        if (!session->InTransaction())
-            session->StartTransaction();
-    }
-    session->Commit();
+    session.Commit();
     return 0;
+}
+
+// Typed at a terminal: a prompt per statement ("SQL> ", then line numbers), each
+// statement run as soon as it is complete, errors shown without ending the session,
+// and the work committed at the end of the input or on EXIT.
+int RunTerminal(platform::db::Session& session, const SqlOptions& options)
+{
+    // A mark after the typed text: when it comes back alone, every statement typed is complete.
+    static const std::string mark = "\x01";
+    std::string pending;
+    int line = 1;
+    std::string text;
+    std::cout << "SQL> " << std::flush;
+    while (std::getline(std::cin, text)) {
+        const std::string word = platform::text::UpperCase(platform::text::Trim(text));
+        if (pending.empty() && (word == "EXIT" || word == "QUIT"))
+            break;
+        auto statements = platform::db::engine::SplitScript(pending + text + '\n' + mark);
+        const std::string rest = statements.back();
+        statements.pop_back();
+        pending = rest.substr(0, rest.size() - mark.size());
+        for (const std::string& statement : statements)
+            Run(session, statement, options);
+        line = pending.empty() ? 1 : line + 1;
+        std::cout << (line == 1 ? std::string("SQL> ") : platform::text::PadLeft(std::to_string(line), 3) + "  ")
+                  << std::flush;
+    }
+    std::cout << '\n';
+    session.Commit();
+    return 0;
+}
+
+int RunSql(const SqlOptions& options)
+{
+    auto session = OpenHostDatabase(options.database, options.user);
+    session->StartTransaction();
+    const bool terminal = options.execute.empty() && options.file.empty() && isatty(STDIN_FILENO);
+    return terminal ? RunTerminal(*session, options) : RunScript(*session, options);
 }
 
 const bool registered = RegisterCommand(
     "sql", "Run Oracle SQL and PL/SQL blocks against the host database", [](CLI::App& command) {
         auto options = std::make_shared<SqlOptions>();
-        command.add_option("--db", options->database, "Database file (created from the host schema when missing)")
+        AddDatabaseOption(command, options->database, "Database file (created from the host schema when missing)")
             ->required();
         command.add_option("-e,--execute", options->execute, "Statements to run");
         command.add_option("--user", options->user, "Database user of the session");
         command.add_flag("--csv", options->csv, "Column names, then one line per row, comma-separated");
-        command.add_option("file", options->file, "Script file (standard input when neither -e nor a file is given)");
+        command.add_option("file", options->file,
+                           "Script file (standard input when neither -e nor a file is given; at a terminal, "
+                           "statement by statement after the prompt)");
         return std::function<int()>([options] { return RunSql(*options); });
     });
 

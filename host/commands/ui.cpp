@@ -28,30 +28,35 @@ struct UiOptions {
     SessionChoice choice{"talvo-ui", "OPERADOR", 1, 1};
 };
 
-// The host's own window: a button for each form the library keeps from its
-// start (the error box shows itself), and the end of the session when it closes.
+// The host's own window: the session it serves, and the end of that session
+// when it closes. The forms the library keeps from its start are search
+// dialogs and the error box, which only the library's own code opens usefully
+// (with its query, with an error), so the window offers none of them.
 class TF_Host : public Form {
 public:
-    TF_Host(const std::vector<Form*>& forms, platform::web::WebDriver& driver) : Form(nullptr, "F_Host")
+    TF_Host(const UiOptions& options, const std::string& company, platform::web::WebDriver& driver)
+        : Form(nullptr, "F_Host")
     {
         Caption = "talvo-host";
         Left = 8;
         Top = 8;
-        Width = 260;
-        Height = 40 + 30 * static_cast<int>(forms.size());
+        Width = 360;
+        Height = 100;
         BorderIcons.Maximize = false;
+        const std::pair<const char*, std::string> lines[] = {
+            {"L_Empresa", "Empresa: " + std::to_string(options.choice.company) + " - " + company},
+            {"L_Usuario", "Usuário: " + options.choice.user},
+            {"L_Banco", "Banco de dados: " + options.database},
+        };
         int top = 8;
-        for (Form* form : forms) {
-            if (form->Name() == "F_Erro")
-                continue;
-            auto* open = new Button(this, "B_" + form->Name(), this);
-            open->Caption = form->Caption.empty() ? form->Name() : form->Name() + " - " + form->Caption;
-            open->Left = 8;
-            open->Top = top;
-            open->Width = 236;
-            open->Height = 25;
-            open->OnClick = [form](Component*) { form->Show(); };
-            top += 30;
+        for (const auto& [name, text] : lines) {
+            auto* line = new Label(this, name, this);
+            line->Caption = text;
+            line->Left = 8;
+            line->Top = top;
+            line->Width = 336;
+            line->Height = 16;
+            top += 20;
         }
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
@@ -66,21 +71,23 @@ int RunUi(const UiOptions& options)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    auto session = hostdb::OpenDatabase(options.database, options.choice.user);
+    // The port first: a port that cannot be had stops the command before anything is written.
+    platform::web::WebDriver driver(App());
+    platform::web::WebServer server(driver, options.port);
+
+    auto session = OpenHostDatabase(options.database, options.choice.user);
     if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
         hostdb::LoadDemo(*session);
+    const std::string company = CheckSessionChoice(*session, options.choice);
     WriteSessionRows(*session, options.choice);
 
-    platform::web::WebDriver driver(App());
     LoadedLibrary library(LibraryFile());
     // The library's start block created its forms on the application object
     // its form model binds to; an empty list means it kept a copy of its own.
-    const std::vector<Form*> forms = App().Forms();
-    if (forms.empty())
+    if (App().Forms().empty())
         throw std::runtime_error("The library's forms are not on the host's application object");
     library.DBSync(*session);
 
-    platform::web::WebServer server(driver, options.port);
     std::thread watcher([&driver, signals] {
         timespec wait{0, 200'000'000};
         while (!driver.Stopped())
@@ -91,7 +98,7 @@ int RunUi(const UiOptions& options)
 
     int status = 0;
     try {
-        Owned<TF_Host> host(Create<TF_Host>(forms, driver));
+        Owned<TF_Host> host(Create<TF_Host>(options, company, driver));
         host->Show();
         if (!options.raise.empty())
             App().Perform(host.get(), [&] { throw std::runtime_error(options.raise); });
@@ -115,11 +122,12 @@ const bool frees_library_forms = SetBeforeUnload([] { platform::web::FreeLibrary
 
 const bool registered = RegisterCommand("ui", "Serve the forms of the library to a browser on 127.0.0.1", [](CLI::App& command) {
     auto options = std::make_shared<UiOptions>();
-    command.add_option("--db", options->database, "Host database file (created from the schema when missing)")->required();
-    command.add_option("--port", options->port, "Port on 127.0.0.1; a free one when not given");
+    AddDatabaseOption(command, options->database, "Host database file (created from the schema when missing)")
+        ->required();
+    command.add_option("--port", options->port, "Port on 127.0.0.1 (1..65535); a free one when not given")
+        ->check(CLI::Range(1, 65535));
     command.add_option("--raise", options->raise, "An error raised through the library's error handler at the start");
-    command.add_option("--company", options->choice.company, "Company of the session");
-    command.add_option("--user", options->choice.user, "Database user of the session");
+    AddSessionOptions(command, options->choice);
     return std::function<int()>([options] { return RunUi(*options); });
 });
 

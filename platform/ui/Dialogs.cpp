@@ -23,10 +23,10 @@ const ButtonInfo buttons[] = {
 std::string DialogCaption(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return "Warning";
-    case MsgDlgType::Error: return "Error";
-    case MsgDlgType::Information: return "Information";
-    case MsgDlgType::Confirmation: return "Confirm";
+    case MsgDlgType::Warning: return "Aviso";
+    case MsgDlgType::Error: return "Erro";
+    case MsgDlgType::Information: return "Informação";
+    case MsgDlgType::Confirmation: return "Confirmação";
     case MsgDlgType::Custom: break;
     }
     return App().Title;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,32 +15,49 @@ namespace platform::web {
 
 class WebDriver;
 
-// The page and its API on 127.0.0.1: one browser tab owns the session (the
-// first to claim it; a reload keeps it), every other tab is refused. Requests
-// go to the driver, whose UI thread answers them.
+// The page and its API on 127.0.0.1. A tab claims the session with the secret
+// of this run, which the printed address carries after '#' (so no request line
+// ever holds it); claims from a page of another origin are refused. One tab
+// owns the session at a time: while it keeps asking within the heartbeat period
+// every other tab is refused, and once it stops (closed, gone) the next claim
+// takes the session over. Requests go to the driver, whose UI thread answers them.
 class WebServer {
 public:
-    // Port 0 takes a free one.
-    WebServer(WebDriver& driver, int port);
+    static constexpr std::chrono::milliseconds kHeartbeat{5000};
+
+    // Port 0 takes a free one; 1..65535 that port, which no other socket may share.
+    WebServer(WebDriver& driver, int port, std::chrono::milliseconds heartbeat = kHeartbeat);
     ~WebServer();
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 
     int Port() const { return port_; }
-    // "http://127.0.0.1:PORT/"
+    // "http://127.0.0.1:PORT"
+    std::string Origin() const;
+    // The address to open: "http://127.0.0.1:PORT/#chave=SECRET".
     std::string Address() const;
     void Stop();
 
 private:
+    void Listen(int port);
     void Routes();
-    bool Allowed(const std::string& host) const;
+    bool AllowedHost(const std::string& host) const;
+    bool AllowedOrigin(const std::string& origin) const;
+    // Under mutex_: the owning tab asked within the heartbeat period or waits for an answer.
+    bool OwnerAlive() const;
 
     WebDriver& driver_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> ended_ = false;
     int port_ = 0;
+    const std::chrono::milliseconds heartbeat_;
+    const std::string secret_;
+
     std::mutex mutex_;
     std::string token_;
+    std::chrono::steady_clock::time_point seen_;
+    int waiting_ = 0;
 };
 
 }

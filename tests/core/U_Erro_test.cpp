@@ -97,6 +97,37 @@ TEST_F(TF_ErroTest, OrdinaryErrorShowsTheDatabasesTextAndCopiesBothTexts)
     driver.Verify();
 }
 
+namespace {
+
+// Width and height of a PNG picture, from its header; zero when it is none.
+std::pair<int, int> PngSize(const std::vector<unsigned char>& png)
+{
+    static const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 24 || !std::equal(std::begin(signature), std::end(signature), png.begin()))
+        return {0, 0};
+    auto number = [&](std::size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+    return {number(16), number(20)};
+}
+
+}
+
+TEST_F(TF_ErroTest, ErrorBoxHasACaptionBandTheErrorIconAndADrawnOkButton)
+{
+    TF_Erro& erro = *F_Erro;
+    EXPECT_EQ(PngSize(erro.Image1->Picture), std::make_pair(erro.Width, erro.Height)) << "background";
+    EXPECT_EQ(PngSize(erro.Image2->Picture), std::make_pair(erro.Image2->Width, erro.Image2->Height)) << "icon";
+    EXPECT_NE(erro.Image1->Picture, erro.Image2->Picture);
+    // Icon and message side by side under the caption band, OK under the message's right edge.
+    EXPECT_GE(erro.Image2->Top, 24);
+    EXPECT_EQ(erro.Memo1->Top, erro.Image2->Top);
+    EXPECT_LE(erro.Image2->Left + erro.Image2->Width, erro.Memo1->Left);
+    EXPECT_GT(erro.SpeedButton1->Top, erro.Memo1->Top + erro.Memo1->Height);
+    EXPECT_EQ(erro.SpeedButton1->Left + erro.SpeedButton1->Width, erro.Memo1->Left + erro.Memo1->Width);
+    EXPECT_LE(erro.SpeedButton1->Top + erro.SpeedButton1->Height, erro.Height);
+    EXPECT_FALSE(erro.SpeedButton1->Flat);
+    EXPECT_EQ(erro.Memo1->BorderStyle, BorderStyle::None);
+}
+
 TEST_F(TF_ErroTest, SmallLetterMarkerIsAnOrdinaryError)
 {
     driver.OnModal("F_Erro", [](Form& f) { f.ModalResult = mrOk; });

@@ -5,7 +5,10 @@
 (() => {
   const desktop = document.getElementById('desktop');
   const notice = document.getElementById('notice');
+  const secret = takeSecret();
   let token = sessionStorage.getItem('talvo-session') || '';
+  // Each claim of the session starts one poll loop; a loop of an older claim ends.
+  let claimNo = 0;
   let state = null;
   let stateText = '';
   let clipboard = null;
@@ -13,6 +16,8 @@
   let busy = false;
   let openMenu = null;
   const previewPage = new Map();
+  // The grid cell being typed into and what was typed, until it is sent.
+  let cellDraft = { key: null, text: '' };
 
   const el = (tag, cls, text) => {
     const e = document.createElement(tag);
@@ -33,39 +38,82 @@
     showNotice.timer = setTimeout(() => { notice.hidden = true; }, 6000);
   }
 
-  function refuse(text) {
-    document.body.replaceChildren();
-    const page = el('div', 'refused');
-    page.id = 'refused';
-    page.append(el('h2', '', 'talvo'), el('p', '', text));
-    document.body.append(page);
-    token = null;
+  const NO_HOST = 'Sem resposta do talvo-host: ele foi encerrado ou não responde.';
+
+  // The printed address carries the session's secret after '#': it is kept for
+  // reloads of this tab and taken off the address bar.
+  function takeSecret() {
+    const found = /(?:^#|&)chave=([0-9a-f]+)/.exec(location.hash);
+    if (found) {
+      sessionStorage.setItem('talvo-chave', found[1]);
+      history.replaceState(null, '', location.pathname + location.search);
+    }
+    return sessionStorage.getItem('talvo-chave') || '';
   }
 
+  // The page of a tab without the session; a tab refused while another owns it
+  // tries again, and takes the session once that tab has stopped asking.
+  function refuse(text, retry) {
+    token = null;
+    ++claimNo;
+    document.querySelectorAll('body > .shade, .menu').forEach((n) => n.remove());
+    desktop.hidden = true;
+    let page = document.getElementById('refused');
+    if (!page) {
+      page = el('div', 'refused');
+      page.id = 'refused';
+      document.body.append(page);
+    }
+    page.replaceChildren(el('h2', '', 'talvo'), el('p', '', text));
+    clearTimeout(refuse.timer);
+    if (retry) refuse.timer = setTimeout(start, 1000);
+  }
+
+  async function readJson(res) {
+    try { return await res.json(); } catch (e) { return { error: NO_HOST }; }
+  }
+
+  // A reply of the API; a tab that lost the session claims it again.
   async function call(method, path, body) {
     const headers = { 'X-Talvo-Session': token };
     if (body !== undefined) headers['Content-Type'] = 'application/json';
     const res = await fetch(path, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
-    const data = await res.json();
-    if (res.status === 403) { refuse(data.error); throw new Error(data.error); }
+    const data = await readJson(res);
+    if (res.status === 403) { token = null; start(); return { ok: false, lost: true, data }; }
     return { ok: res.ok, data };
   }
 
   async function claim() {
-    const res = await fetch('/api/claim', { method: 'POST', headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ token }) });
-    const data = await res.json();
-    if (!res.ok) { refuse(data.error); return false; }
+    let res;
+    try {
+      res = await fetch('/api/claim', { method: 'POST', headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ secret, token }) });
+    } catch (e) {
+      refuse(NO_HOST, true);
+      return false;
+    }
+    const data = await readJson(res);
+    if (!res.ok) { refuse(data.error, data.retry === true); return false; }
     token = data.token;
     sessionStorage.setItem('talvo-session', token);
     return true;
+  }
+
+  async function start() {
+    clearTimeout(refuse.timer);
+    if (!(await claim())) return;
+    const page = document.getElementById('refused');
+    if (page) page.remove();
+    desktop.hidden = false;
+    stateText = '';
+    poll(++claimNo);
   }
 
   function receive(data) {
     const text = JSON.stringify(data);
     (data.notices || []).forEach(showNotice);
     if (clipboard !== null && data.clipboard !== clipboard && data.clipboard)
-      navigator.clipboard.writeText(data.clipboard).catch((e) => showNotice('Área de transferência: ' + e.message));
+      navigator.clipboard.writeText(data.clipboard).catch(() => showNotice('O navegador não deixou copiar para a área de transferência.'));
     clipboard = data.clipboard;
     if (text === stateText) return;
     stateText = text;
@@ -86,30 +134,33 @@
     if (busy || !token) return;
     busy = true;
     try {
-      while (queue.length) {
+      while (queue.length && token) {
         const action = queue.shift();
-        const { ok, data } = await call('POST', '/api/action', action);
-        if (ok) receive(data); else showNotice(data.error);
+        const { ok, lost, data } = await call('POST', '/api/action', action);
+        if (lost) queue.length = 0;
+        else if (ok) receive(data); else showNotice(data.error);
       }
     } catch (e) {
-      showNotice(e.message);
+      showNotice(NO_HOST);
     } finally {
       busy = false;
     }
-    if (state) render();
+    if (state && token) render();
   }
 
-  async function poll() {
-    if (!token) return;
+  // Every poll is also the heartbeat that keeps the session with this tab.
+  async function poll(no) {
+    if (!token || no !== claimNo) return;
     if (!busy && queue.length === 0) {
       try {
-        const { ok, data } = await call('GET', '/api/state');
+        const { ok, lost, data } = await call('GET', '/api/state');
+        if (lost) return;
         if (ok) receive(data); else showNotice(data.error);
       } catch (e) {
-        if (token) showNotice('Sem resposta do host: ' + e.message);
+        showNotice(NO_HOST);
       }
     }
-    if (token) setTimeout(poll, 700);
+    if (token && no === claimNo) setTimeout(() => poll(no), 700);
   }
 
   // Controls with Align take their side of the parent in creation order; Client takes the rest.
@@ -215,27 +266,181 @@
       tbody.append(tr);
     }
     table.append(thead, tbody);
-    if (c.footer.length) {
-      const tfoot = el('tfoot');
-      const tr = el('tr');
-      c.footer.forEach((text, i) => { const td = el('td', '', text); td.style.textAlign = c.columns[i].align; tr.append(td); });
-      tfoot.append(tr);
-      table.append(tfoot);
-    }
+    appendFooter(table, c.footer, c.columns);
     body.append(table);
     e.append(body);
-    if (c.pages > 1) {
-      const pager = el('div', 'pager');
-      const prev = el('button', '', '◀');
-      const next = el('button', '', '▶');
-      prev.disabled = c.page === 0;
-      next.disabled = c.page >= c.pages - 1;
-      prev.addEventListener('click', () => send({ type: 'page', id: c.id, page: c.page - 1 }));
-      next.addEventListener('click', () => send({ type: 'page', id: c.id, page: c.page + 1 }));
-      pager.append(prev, el('span', '', `${c.page + 1} / ${c.pages} (${c.recordCount})`), next);
-      e.append(pager);
-    }
+    appendPager(e, c.id, c);
     e.tabIndex = 0;
+    return e;
+  }
+
+  // A footer row of texts under the columns; none without texts.
+  function appendFooter(table, footer, columns) {
+    if (!footer.length) return;
+    const tfoot = el('tfoot');
+    const tr = el('tr');
+    footer.forEach((text, i) => { const td = el('td', '', text); td.style.textAlign = columns[i].align; tr.append(td); });
+    tfoot.append(tr);
+    table.append(tfoot);
+  }
+
+  // Pages of rows: p holds page, pages and recordCount.
+  function appendPager(e, id, p) {
+    if (p.pages <= 1) return;
+    const pager = el('div', 'pager');
+    const prev = el('button', '', '◀');
+    const next = el('button', '', '▶');
+    prev.disabled = p.page === 0;
+    next.disabled = p.page >= p.pages - 1;
+    prev.addEventListener('click', () => send({ type: 'page', id, page: p.page - 1 }));
+    next.addEventListener('click', () => send({ type: 'page', id, page: p.page + 1 }));
+    pager.append(prev, el('span', '', `${p.page + 1} / ${p.pages} (${p.recordCount})`), next);
+    e.append(pager);
+  }
+
+  function styleCell(e, style) {
+    e.style.background = style.background;
+    e.style.color = style.color;
+    e.style.fontWeight = style.bold ? 'bold' : 'normal';
+  }
+
+  // One cell of the grid component: its text in the model's style, a check box,
+  // the editor of the focused cell, and a button edit's buttons.
+  function cxCell(c, v, row, cell, i) {
+    const col = v.columns[i];
+    const td = el('td');
+    td.style.textAlign = col.align;
+    styleCell(td, cell);
+    const at = { id: c.id, row: row.recNo, column: i };
+    const editing = v.editing && v.editing.recNo === row.recNo && v.editing.column === i;
+    if (col.editor === 'check') {
+      const box = el('input');
+      box.type = 'checkbox';
+      box.checked = cell.text === 'True';
+      box.disabled = !col.editable || !c.enabled;
+      box.addEventListener('click', (ev) => {
+        ev.preventDefault();
+        ev.stopPropagation();
+        send(Object.assign({ type: 'cell_check', checked: cell.text !== 'True' }, at));
+      });
+      td.append(box);
+    } else if (editing || (col.typing && row.recNo === v.recNo && i === v.focusedColumn && c.focused)) {
+      const input = el('input', 'celleditor');
+      // What the user types stays on the page until it is sent, through redraws.
+      const draft = `${c.id}:${row.recNo}:${i}`;
+      input.value = cellDraft.key === draft ? cellDraft.text : editing ? v.editing.text : cell.text;
+      input.addEventListener('input', () => { cellDraft = { key: draft, text: input.value }; });
+      if (col.editor === 'combo') {
+        const list = el('datalist');
+        list.id = 'l' + c.id + '-' + i;
+        col.items.forEach((item) => { const o = el('option'); o.value = item; list.append(o); });
+        input.setAttribute('list', list.id);
+        document.body.append(list);
+      }
+      if (editing && v.editing.error) { td.classList.add('refused'); td.title = v.editing.error; }
+      let sent = false;
+      const post = () => {
+        if (sent) return;
+        sent = true;
+        cellDraft = { key: null, text: '' };
+        send(Object.assign({ type: 'cell_text', text: input.value }, at));
+      };
+      input.addEventListener('keydown', (ev) => { if (ev.key === 'Enter') { ev.preventDefault(); ev.stopPropagation(); post(); } });
+      input.addEventListener('change', post);
+      input.addEventListener('click', (ev) => ev.stopPropagation());
+      td.append(input);
+      setTimeout(() => { if (input.isConnected && document.activeElement !== input) input.focus({ preventScroll: true }); }, 0);
+    } else {
+      td.append(el('span', '', cell.text));
+    }
+    if (col.editor === 'button' && col.editable) {
+      col.buttons.forEach((caption, b) => {
+        const button = el('button', 'cellbutton', caption);
+        button.addEventListener('click', (ev) => { ev.stopPropagation(); send(Object.assign({ type: 'cell_button', button: b }, at)); });
+        td.append(button);
+      });
+    }
+    return td;
+  }
+
+  // The grid component's active view: bands over the column titles, group rows with
+  // their summaries, data rows, the footer and the pages.
+  function cxGridElement(c) {
+    const e = el('div', 'ctl');
+    e.tabIndex = 0;
+    const v = c.view;
+    if (!v) return e;
+    const body = el('div', 'gridbody');
+    const table = el('table');
+    const thead = el('thead');
+    if (v.bands.length) {
+      const tr = el('tr', 'bands');
+      for (const band of v.bands) {
+        const th = el('th', '', band.caption);
+        th.colSpan = band.span;
+        styleCell(th, band.header);
+        tr.append(th);
+      }
+      thead.append(tr);
+    }
+    if (v.showHeader) {
+      const tr = el('tr');
+      v.columns.forEach((col, i) => {
+        const th = el('th', '', col.title + (col.sort === 'asc' ? ' ▲' : col.sort === 'desc' ? ' ▼' : ''));
+        th.dataset.sort = col.sort;
+        th.style.width = col.width + 'px';
+        th.style.textAlign = col.headerAlign;
+        styleCell(th, col.header);
+        th.addEventListener('click', () => send({ type: 'title', id: c.id, column: i }));
+        tr.append(th);
+      });
+      thead.append(tr);
+    }
+    const tbody = el('tbody');
+    for (const row of v.rows) {
+      if (row.group) {
+        const tr = el('tr', 'group');
+        const td = el('td', '', row.text);
+        td.colSpan = v.columns.length;
+        td.style.paddingLeft = (4 + 16 * row.level) + 'px';
+        row.summaries.forEach((text, i) => { if (text) td.append(el('span', 'summary', `${v.columns[i].title}: ${text}`)); });
+        tr.append(td);
+        tbody.append(tr);
+        continue;
+      }
+      const tr = el('tr', [row.recNo === v.recNo ? 'current' : '', row.selected ? 'selected' : ''].join(' ').trim());
+      tr.dataset.row = row.recNo;
+      row.cells.forEach((cell, i) => {
+        const td = cxCell(c, v, row, cell, i);
+        td.addEventListener('click', (ev) => send({ type: 'cell_click', id: c.id, row: row.recNo, column: i, ctrl: ev.ctrlKey }));
+        tr.append(td);
+      });
+      tr.addEventListener('dblclick', () => send({ type: 'dblclick', id: c.id, row: row.recNo }));
+      tbody.append(tr);
+    }
+    table.append(thead, tbody);
+    appendFooter(table, v.footer, v.columns);
+    body.append(table);
+    e.append(body);
+    appendPager(e, c.id, v);
+    return e;
+  }
+
+  // The lookup box: the list source's rows by their list field; choosing one writes its key.
+  function lookupElement(c) {
+    const e = el('select', 'ctl');
+    const none = el('option', '', '');
+    none.value = '-1';
+    e.append(none);
+    c.items.forEach((item, i) => { const o = el('option', '', item); o.value = String(i); e.append(o); });
+    e.value = String(c.itemIndex);
+    e.dataset.key = c.keyValue;
+    if (c.readOnly) e.disabled = true;
+    e.addEventListener('change', () => {
+      const index = parseInt(e.value, 10);
+      if (index >= 0) send({ type: 'select_item', id: c.id, index });
+      else e.value = String(c.itemIndex);
+    });
     return e;
   }
 
@@ -276,7 +481,9 @@
         break;
       }
       case 'combo': {
-        if (c.list) {
+        if (c.lookup) {
+          e = lookupElement(c);
+        } else if (c.list) {
           e = el('select', 'ctl');
           c.items.forEach((item, i) => { const o = el('option', '', item); o.value = i; e.append(o); });
           e.selectedIndex = c.itemIndex;
@@ -315,6 +522,7 @@
         break;
       }
       case 'grid': e = gridElement(c); break;
+      case 'cxgrid': e = cxGridElement(c); break;
       case 'image': e = el(c.src ? 'img' : 'div', 'ctl'); if (c.src) { e.src = c.src; e.style.objectFit = c.stretch ? 'fill' : 'none'; }
         e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
       case 'progress': e = el('progress', 'ctl'); e.max = c.max - c.min; e.value = c.position - c.min; break;
@@ -424,14 +632,29 @@
     return { w, client };
   }
 
+  // The caption, icon and button names a message box of each kind shows.
+  const BOX_TITLES = { Warning: 'Aviso', Error: 'Erro', Information: 'Informação', Confirmation: 'Confirmação' };
+  const BOX_ICONS = { Warning: '!', Error: '✕', Information: 'i', Confirmation: '?' };
+  const BOX_BUTTONS = { Yes: 'Sim', No: 'Não', OK: 'OK', Cancel: 'Cancelar', Abort: 'Anular', Retry: 'Repetir',
+    Ignore: 'Ignorar', All: 'Todos', NoToAll: 'Não para todos', YesToAll: 'Sim para todos', Help: 'Ajuda' };
+
+  function messageBody(body, b) {
+    body.classList.add('message');
+    if (BOX_ICONS[b.type]) {
+      const icon = el('div', 'icon ' + b.type.toLowerCase(), BOX_ICONS[b.type]);
+      icon.dataset.icon = b.type;
+      body.append(icon);
+    }
+    body.append(el('div', 'text', b.text));
+  }
+
   function boxElement(b, top) {
     const shade = el('div', 'shade');
     const box = el('div', 'box');
     box.dataset.box = b.id;
     box.dataset.kind = b.kind;
-    const titles = { Warning: 'Aviso', Error: 'Erro', Information: 'Informação', Confirmation: 'Confirmação' };
     const bar = el('div', 'titlebar');
-    bar.append(el('span', 'caption', b.kind === 'preview' ? b.title : (b.caption || titles[b.type] || document.title)));
+    bar.append(el('span', 'caption', b.kind === 'preview' ? b.title : (b.caption || BOX_TITLES[b.type] || document.title)));
     box.append(bar);
     const body = el('div', 'boxbody');
     const buttons = el('div', 'boxbuttons');
@@ -454,8 +677,8 @@
       button('Imprimir', () => send({ type: 'preview', box: b.id, outcome: 'print' }));
       button('Fechar', () => send({ type: 'preview', box: b.id, outcome: 'close' }), true);
     } else if (b.kind === 'Message') {
-      body.textContent = b.text;
-      for (const x of b.buttons) button(x.caption, () => answer({ result: x.result }), x.result === b.default);
+      messageBody(body, b);
+      for (const x of b.buttons) button(BOX_BUTTONS[x.caption] || x.caption, () => answer({ result: x.result }), x.result === b.default);
     } else {
       body.append(el('div', '', b.text));
       let input = null;
@@ -469,7 +692,7 @@
       if (input) body.append(input);
       const ok = () => answer(b.kind === 'Print' ? { result: 1, copies: parseInt(input.value, 10) || 1 } : { result: 1, value: input ? input.value : '' });
       button('OK', ok, true);
-      button('Cancel', () => answer({ result: 2 }));
+      button('Cancelar', () => answer({ result: 2 }));
       if (top && input) setTimeout(() => input.focus(), 0);
     }
     box.append(body, buttons);
@@ -575,10 +798,5 @@
   document.addEventListener('click', () => closeMenu());
   window.addEventListener('resize', () => render());
 
-  (async () => {
-    if (!(await claim())) return;
-    const { ok, data } = await call('GET', '/api/state');
-    if (ok) receive(data); else showNotice(data.error);
-    setTimeout(poll, 700);
-  })();
+  start();
 })();

@@ -27,14 +27,33 @@ TEST(Dialogs, TranscriptKeepsKindCaptionExactTextButtonsAndAnswer)
     driver.Verify();
     EXPECT_EQ(driver.TranscriptLines(),
               (std::vector<std::string>{
-                  "Confirmation | Confirm | Deseja excluir registro? | Yes,No | Yes",
-                  "Confirmation | Confirm | Dados alterados. Deseja gravar o registro? | Yes,No,Cancel | Cancel",
+                  "Confirmation | Confirmação | Deseja excluir registro? | Yes,No | Yes",
+                  "Confirmation | Confirmação | Dados alterados. Deseja gravar o registro? | Yes,No,Cancel | Cancel",
                   "Warning | Atenção | Atenção!\rNão podem ser misturados | OK | OK",
                   "Custom | Talvo | Cliente bloqueado! | OK | OK",
                   "Input | Nota | Número da nota | OK,Cancel | OK 123",
                   "Input | Nota | Série | OK,Cancel | Cancel",
               }));
     EXPECT_EQ(driver.Transcript()[0].Dialog.DefaultButton, mrYes);
+}
+
+TEST(Dialogs, EachMessageKindHasItsPortugueseCaption)
+{
+    struct Case {
+        MsgDlgType type;
+        const char* caption;
+    };
+    const Case cases[] = {{MsgDlgType::Warning, "Aviso"},
+                          {MsgDlgType::Error, "Erro"},
+                          {MsgDlgType::Information, "Informação"},
+                          {MsgDlgType::Confirmation, "Confirmação"}};
+    ScriptedDriver driver;
+    for (const auto& c : cases) {
+        driver.ExpectMessage(c.type, "Texto", mrOk);
+        MessageDlg("Texto", c.type, mbOK);
+        EXPECT_EQ(driver.Transcript().back().Dialog.Caption, c.caption);
+    }
+    driver.Verify();
 }
 
 TEST(Dialogs, MessageBoxFlagsGiveIconButtonsAndDefault)

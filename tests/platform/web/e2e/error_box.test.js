@@ -1,53 +1,25 @@
-// The error box in the browser: a forced error opens the library's error form,
-// its pop-up menu copies the technical text, a second tab is refused, and
+// The error box in the browser: a forced error opens the library's error form
+// with the system's look, its pop-up menu copies the technical text, and
 // closing the host window ends talvo-host.
 // Usage: node error_box.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
+const { startHost, launchBrowser } = require('./host');
 
-const chromiumPath = '/usr/bin/chromium';
 const [host, artefacts] = process.argv.slice(2);
-
-function startHost(database) {
-  const child = spawn(host, ['ui', '--db', database, '--raise', 'ORA-20001: Falha forçada no teste'],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  let output = '';
-  const address = new Promise((resolve, reject) => {
-    child.stdout.on('data', (chunk) => {
-      output += chunk;
-      const found = /Open (http:\/\/127\.0\.0\.1:\d+\/)/.exec(output);
-      if (found) resolve(found[1]);
-    });
-    child.stderr.on('data', (chunk) => { output += chunk; });
-    child.on('exit', (code) => reject(new Error(`talvo-host ended (${code}) before serving:\n${output}`)));
-  });
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
-  return { child, address, exited, output: () => output };
-}
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node error_box.test.js TALVO_HOST ARTEFACT_DIR');
-  if (!fs.existsSync(chromiumPath))
-    throw new Error(`${chromiumPath} is missing: install Debian's chromium (scripts/setup.sh does)`);
-  const { chromium } = require('playwright-core');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const talvo = startHost(path.join(work, 'host.db'));
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--raise', 'ORA-20001: Falha forçada no teste']);
   let context;
   try {
     const address = await talvo.address;
-    context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
-      executablePath: chromiumPath,
-      headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'],
-      viewport: { width: 1024, height: 700 },
-      permissions: ['clipboard-read', 'clipboard-write'],
-    });
+    context = await launchBrowser(work);
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
 
@@ -66,6 +38,12 @@ async function main() {
     assert.ok(okBox.y >= memoBox.y + memoBox.height, 'OK overlaps the message');
     assert.ok(Math.abs(okBox.x + okBox.width - (memoBox.x + memoBox.width)) <= 1, 'OK is not under the right edge of the message');
     assert.ok(memoBox.x - frame.x > 32, 'the message leaves no room for the icon');
+    // The system's look: the caption band and the error icon are pictures; OK is drawn as a button.
+    for (const name of ['Image1', 'Image2'])
+      assert.match(await box.locator(`[data-name="${name}"]`).getAttribute('src') || '', /^data:image\/png;base64,/, name);
+    const icon = await box.locator('[data-name="Image2"]').boundingBox();
+    assert.ok(icon.x + icon.width <= memoBox.x && icon.y >= frame.y + 24, 'the icon is not beside the message under the caption');
+    assert.ok(!(await box.locator('[data-name="SpeedButton1"]').getAttribute('class')).includes('flat'), 'OK is drawn flat');
     await page.screenshot({ path: path.join(artefacts, 'error_box.png') });
 
     await memo.click({ button: 'right' });
@@ -78,13 +56,6 @@ async function main() {
       if (copied !== expected) await page.waitForTimeout(100);
     }
     assert.strictEqual(copied, expected);
-
-    const second = await context.newPage();
-    await second.goto(address);
-    await second.locator('#refused').waitFor({ timeout: 5000 });
-    assert.match(await second.locator('#refused').innerText(), /já está aberta em outra aba/);
-    await second.screenshot({ path: path.join(artefacts, 'second_tab.png') });
-    await second.close();
 
     await box.locator('[data-name="SpeedButton1"]').click();
     await box.waitFor({ state: 'detached', timeout: 5000 });

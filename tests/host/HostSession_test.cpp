@@ -1,0 +1,91 @@
+#include "host/HostSession.h"
+
+#include "hostdb/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using talvo::host::CheckSessionChoice;
+using talvo::host::OpenHostDatabase;
+using talvo::host::SessionChoice;
+
+namespace {
+
+std::string Refusal(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+TEST(HostSession, TheChoiceOfCompanyUserAndLanguageIsCheckedAgainstTheDatabase)
+{
+    hostdb::Fixture db;
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}})
+        .Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Norte"}})
+        .Insert("TALVO.USUARIO_DIREITO", {{"USERNAME", "OPERADOR"}})
+        .Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "VENDAS"}, {"CODIGO_EMPRESA", 2}})
+        .Insert("TALVO.USUARIO_SENHA", {{"USERNAME", "SUPERVISOR"}, {"SALT", "00"}, {"HASH", "00"}, {"ITERACOES", 1}});
+    struct Case {
+        SessionChoice choice;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {{"srv", "OPERADOR", 1, 1}, "Frigorífico Sul"},
+        {{"srv", "VENDAS", 2, 3}, "Norte"},
+        {{"srv", "SUPERVISOR", 2, 2}, "Norte"},
+        {{"srv", "TALVO", 1, 1}, "Frigorífico Sul"},
+        {{"srv", "OPERADOR", 9, 1}, "company 9 does not exist in the database"},
+        {{"srv", "FULANO", 1, 1}, "the database does not know the user FULANO"},
+        {{"srv", "operador", 1, 1}, "the database does not know the user operador"},
+        {{"srv", "OPERADOR", 1, 0}, "language 0 is outside 1..3 (1 Portuguese, 2 Spanish, 3 English)"},
+        {{"srv", "OPERADOR", 1, 4}, "language 4 is outside 1..3 (1 Portuguese, 2 Spanish, 3 English)"},
+    };
+    for (const auto& c : cases) {
+        std::string outcome;
+        try {
+            outcome = CheckSessionChoice(db.Session(), c.choice);
+        } catch (const std::runtime_error& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome, c.outcome) << c.choice.user << ' ' << c.choice.company << ' ' << c.choice.language;
+    }
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO.TALVO_SESSION").rows[0][0].AsInt64(), 0);
+}
+
+TEST(HostSession, AFolderOrFileThatCannotHoldTheDatabaseIsNamed)
+{
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() / "host_session_open";
+    fs::remove_all(work);
+    fs::create_directories(work / "pasta.db");
+    std::ofstream(work / "texto.db") << "não sou um banco de dados\n";
+    std::ofstream(work / "vazio.db");
+    struct Case {
+        fs::path file;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {work / "sem" / "host.db", "the folder " + (work / "sem").string() + " of the database file " +
+                                       (work / "sem" / "host.db").string() + " does not exist"},
+        {work / "texto.db", (work / "texto.db").string() + " is not a database file"},
+        {work / "vazio.db", (work / "vazio.db").string() + " is not a database file"},
+        {work / "pasta.db", (work / "pasta.db").string() + " is not a file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Refusal([&] { OpenHostDatabase(c.file.string(), "TALVO"); }), c.refusal);
+
+    // A new file in an existing folder gets the schema, and opens again as a database.
+    const std::string created = (work / "novo.db").string();
+    OpenHostDatabase(created, "TALVO");
+    EXPECT_EQ(OpenHostDatabase(created, "TALVO")->Execute("SELECT COUNT(*) FROM TALVO.TALVO_SESSION").rows[0][0].AsInt64(),
+              0);
+    fs::remove_all(work);
+}
+
+}

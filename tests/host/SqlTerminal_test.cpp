@@ -1,0 +1,121 @@
+#include "host/HostSession.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Typed {
+    std::string shown;
+    int status = -1;
+};
+
+enum class Waits { AtPrompt, Ended, TimedOut };
+
+// Reads what the terminal shows until it waits at a new prompt ("SQL> " or a
+// line number) or talvo-host has ended, for ten seconds at most.
+Waits ReadToPrompt(int terminal, std::string& shown)
+{
+    static const std::regex prompt("(SQL> |\\d  )$");
+    const std::size_t start = shown.size();
+    while (!std::regex_search(shown.substr(start), prompt)) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 10000) <= 0)
+            return Waits::TimedOut;
+        char buffer[4096];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0)
+            return Waits::Ended;
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    return Waits::AtPrompt;
+}
+
+// Runs talvo-host sql on a terminal of its own and types each line at its prompt,
+// then ends the input; typing stops when talvo-host has ended.
+Typed AtTerminal(const std::string& database, std::vector<std::string> lines)
+{
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        execl(TALVO_HOST_FILE, "talvo-host", "sql", "--db", database.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Typed typed;
+    if (child < 0)
+        return typed;
+    lines.push_back("\x04");
+    for (const std::string& line : lines) {
+        const Waits waits = ReadToPrompt(terminal, typed.shown);
+        EXPECT_NE(waits, Waits::TimedOut) << typed.shown;
+        if (waits != Waits::AtPrompt)
+            break;
+        const std::string text = line == "\x04" ? line : line + "\n";
+        EXPECT_EQ(write(terminal, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+        typed.shown.append(buffer, static_cast<std::size_t>(n));
+    close(terminal);
+    waitpid(child, &typed.status, 0);
+    return typed;
+}
+
+TEST(SqlTerminal, PromptsRunsEachStatementWhenCompleteAndGoesOnAfterAnError)
+{
+    const auto file = std::filesystem::temp_directory_path() / "sql_terminal.db";
+    std::filesystem::remove(file);
+    const Typed typed = AtTerminal(file.string(), {
+        "INSERT INTO TALVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Sete');",
+        "SELECT RAZAO_SOCIAL",
+        "FROM TALVO_FIS.EMPRESA",
+        "WHERE CODIGO_EMPRESA = 7;",
+        "SELECT * FROM TALVO.NOPE;",
+        "BEGIN",
+        "  UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'FRIG' WHERE CODIGO_EMPRESA = 7;",
+        "END;",
+        "/",
+    });
+    ASSERT_TRUE(WIFEXITED(typed.status)) << typed.shown;
+    EXPECT_EQ(WEXITSTATUS(typed.status), 0) << typed.shown;
+    const std::string& shown = typed.shown;
+    for (const char* part : {"SQL> SELECT RAZAO_SOCIAL\r\n  2  FROM TALVO_FIS.EMPRESA\r\n  3  WHERE",
+                             "\r\nRAZAO_SOCIAL\r\n------------\r\nSete\r\n\r\n1 row selected.\r\nSQL> ",
+                             "SQL> SELECT * FROM TALVO.NOPE;\r\nORA-00942",
+                             "  4  /\r\nprocedimento PL/SQL concluído com sucesso.\r\nSQL> "})
+        EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
+    // One prompt per statement started, the last one answered by the end of the input.
+    std::size_t prompts = 0;
+    for (std::size_t at = shown.find("SQL> "); at != std::string::npos; at = shown.find("SQL> ", at + 1))
+        ++prompts;
+    EXPECT_EQ(prompts, 5u) << shown;
+
+    // The work of the session is committed when the input ends.
+    auto session = talvo::host::OpenHostDatabase(file.string(), "TALVO");
+    const auto rows = session->Execute("SELECT RAMO_ATIVIDADE FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 7").rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].AsString(), "FRIG");
+    std::filesystem::remove(file);
+}
+
+TEST(SqlTerminal, ExitEndsTheSession)
+{
+    const auto file = std::filesystem::temp_directory_path() / "sql_terminal_exit.db";
+    std::filesystem::remove(file);
+    const Typed typed = AtTerminal(file.string(), {"exit", "SELECT * FROM TALVO.NOPE;"});
+    EXPECT_EQ(typed.shown.find("ORA-00942"), std::string::npos) << typed.shown;
+    ASSERT_TRUE(WIFEXITED(typed.status));
+    EXPECT_EQ(WEXITSTATUS(typed.status), 0);
+    std::filesystem::remove(file);
+}
+
+}
