@@ -283,13 +283,13 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
                               }});
     routines.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL", false, {ParamMode::In, ParamMode::In}, 2,
                               [](Session& s, std::vector<Variant>& args) {
-                                  s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL F SET LINHA_DIGITAVEL = ("
+                                  s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET LINHA_DIGITAVEL = ("
                                             "SELECT MIN(T.LINHA_DIGITAVEL) FROM TALVO_MAT.NOTA_SAIDA N, "
                                             "TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT, TALVO_FIN.TITULO_RECEBER T "
-                                            "WHERE N.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL "
+                                            "WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL "
                                             "AND RT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
                                             "AND T.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER) "
-                                            "WHERE F.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM TALVO_MAT.NOTA_SAIDA N, "
+                                            "WHERE ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM TALVO_MAT.NOTA_SAIDA N, "
                                             "TALVO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
                                             "AND NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO "
                                             "AND N.CODIGO_EMPRESA = :EMPRESA)",
