@@ -168,6 +168,12 @@ void LoadedLibrary::InstallLoginConnector(platform::db::Session& session)
     platform::db::Database::SetConnector(hostdb::LoginConnector(file));
 }
 
+void LoadedLibrary::executa_faturamento(bool Modal)
+{
+    using ExecutaFaturamentoFunction = void (*)(void*, int);
+    reinterpret_cast<ExecutaFaturamentoFunction>(Symbol("executa_faturamento"))(nullptr, Modal ? 1 : 0);
+}
+
 void LoadedLibrary::LibExit()
 {
     using LibExitFunction = void (*)();

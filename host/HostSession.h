@@ -59,6 +59,8 @@ public:
     // are proven against the users of the session's database file. The host's program
     // exports its database and form layers, which the library then shares.
     void DBSync(platform::db::Session& session);
+    // Opens the billing console, modally (returning when it closes) or left open.
+    void executa_faturamento(bool Modal);
     void LibExit();
 
 private:

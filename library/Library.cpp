@@ -22,6 +22,16 @@ TALVO_EXPORT void DBSync(void* Reserved1, void* Handle, void* Reserved2)
     Q77301_XK50212::DBSync(Reserved1, Handle, Reserved2);
 }
 
+#ifdef TALVO_WITH_BILLING
+#include "billing/U_Faturamento.h"
+
+// Only the low byte of the modal flag is read.
+TALVO_EXPORT void executa_faturamento(void* Reserved, int Modal)
+{
+    U_Faturamento::executa_faturamento(Reserved, (Modal & 0xFF) != 0);
+}
+#endif
+
 TALVO_EXPORT void LibExit()
 {
     Q77301_XK50212::LibExit();

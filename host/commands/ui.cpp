@@ -96,13 +96,14 @@ int RunUi(const UiOptions& options)
     });
     std::cout << "Open " << server.Address() << " in the browser (Ctrl+C ends)" << std::endl;
 
+    // The host opens the billing console modally; closing it ends the session.
     int status = 0;
     try {
         Owned<TF_Host> host(Create<TF_Host>(options, company, driver));
         host->Show();
         if (!options.raise.empty())
             App().Perform(host.get(), [&] { throw std::runtime_error(options.raise); });
-        driver.Run();
+        library.executa_faturamento(true);
     } catch (const DriverError& e) {
         if (!driver.Stopped()) {
             std::cerr << e.what() << '\n';

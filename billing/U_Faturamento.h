@@ -1,0 +1,218 @@
+#pragma once
+
+#include "billing/U_Faturamento_Regras.h"
+#include "core/C_Form.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/CxGrid.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/NumEdits.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
+
+#include <functional>
+#include <string>
+
+// "Faturamento de Saída": a company's load manifests of a period with their billing state,
+// the billing-date control and the MDF-e list; every billing action starts here.
+class TF_Faturamento : public TF_Single_Form {
+public:
+    explicit TF_Faturamento(platform::ui::Component* AOwner, std::string AName = "F_Faturamento");
+
+    platform::db::Query& Q_Empresa = Own<platform::db::Query>("Q_Empresa", "Data_Base");
+    platform::db::DataSource& DS_Empresa = Own<platform::db::DataSource>("DS_Empresa", &Q_Empresa);
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
+    platform::db::UpdateSQL& UPD_Romaneio = Own<platform::db::UpdateSQL>("UPD_Romaneio");
+    platform::db::DataSource& DS_Romaneio = Own<platform::db::DataSource>("DS_Romaneio", &Q_Romaneio);
+    platform::db::Query& Q_ObservacaoFaturamento = Own<platform::db::Query>("Q_ObservacaoFaturamento", "Data_Base");
+    platform::db::DataSource& DS_ObservacaoFaturamento =
+        Own<platform::db::DataSource>("DS_ObservacaoFaturamento", &Q_ObservacaoFaturamento);
+    platform::db::Query& Q_MDFe = Own<platform::db::Query>("Q_MDFe", "Data_Base");
+    platform::db::DataSource& DS_MDFe = Own<platform::db::DataSource>("DS_MDFe", &Q_MDFe);
+    platform::db::Query& Q_Painel = Own<platform::db::Query>("Q_Painel", "Data_Base");
+    platform::db::DataSource& DS_Painel = Own<platform::db::DataSource>("DS_Painel", &Q_Painel);
+    platform::db::Query& Q_ControleDataFaturamento = Own<platform::db::Query>("Q_ControleDataFaturamento", "Data_Base");
+    platform::db::DataSource& DS_ControleDataFaturamento =
+        Own<platform::db::DataSource>("DS_ControleDataFaturamento", &Q_ControleDataFaturamento);
+    platform::db::Query& Q_PedidosExpedidos = Own<platform::db::Query>("Q_PedidosExpedidos", "Data_Base");
+
+    platform::ui::SpeedButton* B_Localiza;
+    platform::ui::SpeedButton* b_frete;
+    platform::ui::SpeedButton* b_distribuir;
+    platform::ui::SpeedButton* b_ordem_entrega;
+
+    platform::ui::Panel* pnlTopoPrincipalFaturamento;
+    platform::ui::Label* lblEmpresa;
+    platform::ui::DBLookupComboBox* combo_empresas;
+    platform::ui::Panel* pnl_dataFaturamentoOriginal;
+    platform::ui::Label* lblDataFaturamento;
+    platform::ui::DateEdit* edtDataFaturamento;
+    platform::ui::Panel* pnl_DataFaturamento;
+    platform::ui::DateEdit* edtDataFaturamentoControle;
+    platform::ui::Label* pnl_EtiquetaSituacaoFat;
+    platform::ui::Button* btn_abrir;
+    platform::ui::Button* btn_Fechar;
+    platform::ui::Button* btnAtualizar;
+    platform::ui::Label* lblAbertura;
+    platform::ui::DBText* DBTXT_Abertura;
+    platform::ui::Label* lblFechamento;
+    platform::ui::DBText* DBTXT_Fechamento;
+    // The NF-e count panels of the billing date, each with its code.
+    platform::ui::DBText* DBTXT_Faturadas;
+    platform::ui::DBText* DBTXT_Autorizadas;
+    platform::ui::DBText* DBTXT_Digitacao;
+    platform::ui::DBText* DBTXT_Processamento;
+    platform::ui::DBText* DBTXT_Contingencia;
+    platform::ui::DBText* DBTXT_Anteriores;
+    platform::ui::DBText* DBTXT_Denegadas;
+    platform::ui::DBText* DBTXT_Canceladas;
+
+    platform::ui::PageControl* pgcPrincipal;
+    platform::ui::TabSheet* tbsExpedicao;
+    platform::ui::TabSheet* tbsRomaneio;
+    platform::ui::TabSheet* tbsFaturamento;
+    platform::ui::TabSheet* tbsMDFe;
+
+    platform::ui::ComboBox* ComboPeriodo;
+    platform::ui::Panel* pnData;
+    platform::ui::DateEdit* DataInicial;
+    platform::ui::DateEdit* DataFinal;
+    platform::ui::CheckBox* cbPendentes;
+    platform::ui::CheckBox* cbAptosFaturar;
+    platform::ui::CheckBox* cbFaturados;
+    platform::ui::CheckBox* cbAutorizados;
+    platform::ui::Button* b_pedidos;
+    platform::ui::Button* b_fechamento;
+    platform::ui::Button* b_faturar;
+    platform::ui::Button* b_edoc;
+    platform::ui::Button* b_agrupar;
+    platform::ui::Button* b_MultiCTe;
+    platform::ui::Button* b_Monitoramento;
+    platform::ui::CxGrid* cxGrid1;
+    platform::ui::CxGridDBTableView* cxGrid1DBTableView1;
+    platform::ui::Button* b_SelecionarTodos;
+    platform::ui::Button* b_DesmarcarTodos;
+    platform::ui::Button* b_InverterSelecao;
+    platform::ui::Label* LblMensagem;
+    platform::ui::GroupBox* gbObservacoes;
+    platform::ui::DBGrid* grdObservacaoFaturamento;
+
+    platform::ui::ComboBox* comboPeriodoMDfe;
+    platform::ui::Panel* pnDataMDFe;
+    platform::ui::DateEdit* DataIniMDFe;
+    platform::ui::DateEdit* DataFimMDFe;
+    platform::ui::CheckBox* cbMDFeAbertos;
+    platform::ui::CheckBox* cbMDFeEmitidos;
+    platform::ui::CheckBox* cbMDFeDenegados;
+    platform::ui::CheckBox* cbMDFeEncerrados;
+    platform::ui::CheckBox* cbSemMDFe;
+    platform::ui::CheckBox* cbMDFeCancelados;
+    platform::ui::CxGrid* grdMDFe;
+    platform::ui::CxGridDBTableView* grdMDFeDBTableView1;
+    platform::ui::Button* b_SelecionarTodosMDFe;
+    platform::ui::Button* b_DesmarcarTodosMDFe;
+    platform::ui::Button* b_InverterSelecaoMDFe;
+
+    platform::ui::Edit* edtPedidoExpedicao;
+
+    platform::ui::MenuItem* Faturar1;
+    platform::ui::MenuItem* Pedido1;
+    platform::ui::MenuItem* eDoc1;
+    platform::ui::MenuItem* Fechamento1;
+    platform::ui::MenuItem* Frete1;
+    platform::ui::MenuItem* ExecutaConsulta1;
+
+    platform::ui::Timer* Timer1;
+
+    double empresa = 0;
+    std::string vRamoAtividade;
+    std::string forma_faturamento;
+    bool ProcessoSimplificadoExpedicaoManual = false;
+    int FparametroControleDataFaturamento = 0;
+    bool grava_romaneio = false;
+    bool distribuido = false;
+    std::string PedidosExpedidosSQL;
+
+    int exibindoNotasPaineis() const { return FexibindoNotasPaineis; }
+    void SetexibindoNotasPaineis(int Valor) { FexibindoNotasPaineis = Valor; }
+
+    void FormCreate(platform::ui::Component* Sender) override;
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender) override;
+    void FormKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void b_executaClick(platform::ui::Component* Sender);
+    void ComboPeriodoCloseUp(platform::ui::Component* Sender);
+    void comboPeriodoMDfeCloseUp(platform::ui::Component* Sender);
+    void combo_empresasCloseUp(platform::ui::Component* Sender);
+    void pgcPrincipalChange(platform::ui::Component* Sender);
+    void Q_EmpresaAfterScroll(platform::db::Dataset& DataSet);
+    void Q_RomaneioAfterOpen(platform::db::Dataset& DataSet);
+    void Q_RomaneioAfterPost(platform::db::Dataset& DataSet);
+    void Timer1Timer(platform::ui::Component* Sender);
+    void btn_abrirClick(platform::ui::Component* Sender);
+    void btn_FecharClick(platform::ui::Component* Sender);
+    void btnAtualizarClick(platform::ui::Component* Sender);
+    void edtDataFaturamentoControleExit(platform::ui::Component* Sender);
+
+    // Recomputes `empresa`: the chosen company, or the session's for "<Todas>".
+    void CalculaEmpresa();
+    void AtualizaBotoesRomaneio();
+    void AtualizaPainel();
+    void AtualizaSituacaoDataFaturamento();
+    // The panel detail: the inconsistent-documents dialog of a count panel's code.
+    void ExibeNotasPainel(const std::string& Codigo);
+    // The billing-date rule of the billing run, on the control row read again.
+    void ValidaDataFaturamento();
+
+    void MarcaRomaneios(int Valor);
+    void InverteSelecaoRomaneios();
+    void MarcaMDFe(int Valor);
+    void InverteSelecaoMDFe();
+    int ContaRomaneiosSelecionados();
+    int ContaMDFeSelecionados();
+    void ReabreRomaneios(double Romaneio);
+    // The order's cost object of its category, or an empty string.
+    platform::text::Variant ObjetoCustoPedido(double Pedido);
+    bool cobrarFreteCliente(double sequencialRomaneio);
+
+    // The company box's key: 0 for "<Todas>".
+    double EmpresaEscolhida() const;
+
+private:
+    int FexibindoNotasPaineis = 0;
+    int pesquisaAutomatica() const;
+    void LeDataFaturamento(platform::ui::DateEdit& Destino);
+    void AbreParametros(double Empresa);
+    void AplicaParametrosMultiCTe();
+    void AplicaParametrosMonitoramento();
+    void PesquisaRomaneios();
+    void PesquisaMDFe();
+    // Refuses an empty or reversed custom period, leaving the list closed.
+    bool PeriodoValido(platform::ui::DateEdit& Inicial, platform::ui::DateEdit& Final, platform::db::Query& Lista);
+    void DefinePeriodo(platform::ui::ComboBox& Combo, platform::ui::DateEdit& Inicial, platform::ui::DateEdit& Final);
+    void PeriodoCloseUp(platform::ui::ComboBox& Combo, platform::ui::Panel& Painel, platform::ui::DateEdit& Inicial);
+    // Opens or closes the control date through the package's block.
+    void ExecutaControleData(const std::string& Bloco);
+    // Sets the tick of every row by the rule, from its current tick, redrawn once.
+    void MarcaLinhas(platform::db::Query& Lista, const std::string& Campo, const std::function<int(int)>& Regra);
+    int ContaLinhas(platform::db::Query& Lista, const std::string& Campo);
+};
+
+extern platform::ui::ComponentRef<TF_Faturamento> F_Faturamento;
+// The invoiced-notes window and the print-parameter dialog the console creates and releases;
+// their units install the factories.
+extern platform::ui::ComponentRef<platform::ui::Form> F_Nota_Faturada;
+extern platform::ui::ComponentRef<platform::ui::Form> F_Faturamento_Impressao_Parametros;
+extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaNotaFaturada;
+extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaFaturamentoImpressaoParametros;
+// The inconsistent-documents dialog of a panel code; its unit installs it.
+extern std::function<void(TF_Faturamento& Console, const std::string& Codigo)> MostraDocumentosInconsistentes;
+
+namespace U_Faturamento {
+// The host's call: the console, modal after the clock test, or left open.
+void executa_faturamento(void* Reserved, bool Modal);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The SQL of the billing console's lists, one line per element as the queries are built.
+namespace U_Faturamento {
+
+std::vector<std::string> SQL_Empresa();
+std::vector<std::string> SQL_Parametros();
+std::vector<std::string> SQL_Romaneio();
+std::vector<std::string> SQL_MDFe();
+std::vector<std::string> SQL_Painel();
+std::vector<std::string> SQL_ObservacaoFaturamento();
+std::vector<std::string> SQL_ControleDataFaturamento();
+std::vector<std::string> SQL_DataFaturamento();
+std::vector<std::string> SQL_NotasContingencia();
+std::vector<std::string> SQL_UpdRomaneio();
+
+}

@@ -1,0 +1,400 @@
+#include "billing/U_Faturamento.h"
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "platform/text/DateFormat.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <map>
+
+using namespace platform::ui;
+using platform::text::DateTime;
+using platform::text::Variant;
+
+namespace {
+
+// A manifest with the columns a case sets; the rest empty.
+struct Romaneio {
+    int numero;
+    int empresa = 1;
+    int mestre = 0;
+    const char* placa = "ABC1D23";
+    const char* uf = "MS";
+    const char* lacre = "L1";
+    int modalidade = 0;
+    const char* liberacao = nullptr;
+    const char* situacao = "A";
+};
+
+class FaturamentoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db->SetServerClock(&servidor);
+        db->SetCompany(Variant(1));
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"RAMO_ATIVIDADE", "FRIG"}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Outra"}, {"RAMO_ATIVIDADE", "OUTR"}});
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ATIVAR_CONTROLE_DT_FATURAMENTO", 1},
+                                            {"PESQUISA_AUTOMATICA_ROMANEIO", 1}});
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 2}, {"ATIVAR_CONTROLE_DT_FATURAMENTO", 0}});
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 0}});
+        db.Insert("TALVO.CONFIG_TALVO", {{"FORMA_FATURAMENTO", "ROMANEIO"}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"GERA_DOC_SEM_VALIDADE_FISCAL", 0}});
+    }
+    void TearDown() override
+    {
+        console.reset();
+        db->SetServerClock(nullptr);
+        CoreTest::TearDown();
+    }
+
+    void Manifesto(const Romaneio& r)
+    {
+        db.Insert("TALVO_VEN.ROMANEIO",
+                  {{"SEQUENCIAL_ROMANEIO", r.numero}, {"CODIGO_EMPRESA", r.empresa}, {"DATA", Variant(hoje)},
+                   {"SEQUENCIAL_ROMANEIO_MESTRE", r.mestre ? Variant(r.mestre) : Variant::Null()},
+                   {"PLACA_VEICULO", Texto(r.placa)}, {"UF_PLACA", Texto(r.uf)}, {"NUMERO_LACRE", Texto(r.lacre)},
+                   {"CODIGO_MODALIDADE_FRETE", r.modalidade}, {"USUARIO_LIBERACAO_FATURAMENTO", Texto(r.liberacao)},
+                   {"SITUACAO", r.situacao}});
+    }
+    // An order of the manifest with one item (quantity to bill as given) and its notes by situation.
+    void Pedido(int pedido, int romaneio, const char* situacao, const std::string& notas = "", double faturar = 10)
+    {
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ROMANEIO", romaneio},
+                                        {"SITUACAO", situacao}, {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO",
+                  {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"QUANTIDADE_FATURAR", faturar}});
+        for (const char nota : notas) {
+            ++ultimaNota;
+            db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", ultimaNota}, {"CODIGO_EMPRESA", 1},
+                                                {"SEQUENCIAL_PEDIDO", pedido}, {"ORIGEM", "A"},
+                                                {"SITUACAO", std::string(1, nota)}, {"DATA_SAIDA", Variant(hoje)}});
+        }
+    }
+    static Variant Texto(const char* t) { return t ? Variant(t) : Variant::Null(); }
+
+    // The console created and shown as the host's modal call would show it.
+    TF_Faturamento& Mostra()
+    {
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        return *console;
+    }
+    // The manifest list's rows: number and state.
+    std::map<int, std::string> Lista()
+    {
+        std::map<int, std::string> linhas;
+        auto& q = console->Q_Romaneio;
+        if (!q.Active())
+            return linhas;
+        for (q.First(); !q.Eof(); q.Next())
+            linhas[q.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger()] = q.FieldByName("TIPO_ROMANEIO").AsString();
+        return linhas;
+    }
+    void MarcaTodosFiltros()
+    {
+        for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
+            caixa->SetChecked(true);
+    }
+
+    const DateTime agora = platform::text::EncodeDateTime(2024, 3, 4, 10, 0, 0);
+    const DateTime hoje = platform::text::EncodeDateTime(2024, 3, 4, 8, 0, 0);
+    platform::text::SettableClock servidor{agora};
+    platform::text::ScopedClock local{servidor};
+    ScriptedDriver driver;
+    Owned<TF_Faturamento> console;
+    int ultimaNota = 0;
+};
+
+}
+
+TEST_F(FaturamentoTest, ManifestStatesComeFromTheCountsOfTheirOrdersAndNotes)
+{
+    struct Caso {
+        Romaneio romaneio;
+        const char* situacaoPedido;
+        const char* notas;
+        const char* tipo;
+    };
+    const Caso casos[] = {
+        {{101}, "A", "", "A"},
+        {{102, 1, 0, "ABC1D23", "MS", nullptr}, "A", "", "P"},
+        {{103, 1, 0, nullptr, nullptr, "L3", 9}, "A", "", "A"},
+        {{104, 1, 0, nullptr, nullptr, "L4", 0}, "A", "", "P"},
+        {{105, 1, 0, nullptr, nullptr, nullptr, 0, "SUPERVISOR"}, "A", "", "A"},
+        {{106}, "F", "IIG", "F"},
+        {{107}, "F", "III", "I"},
+        {{108}, "F", "", "F"},
+    };
+    for (const auto& c : casos) {
+        Manifesto(c.romaneio);
+        Pedido(c.romaneio.numero + 900, c.romaneio.numero, c.situacaoPedido, c.notas);
+    }
+    // The category issues no document without fiscal validity: its notes in 'G' are not authorized.
+    Mostra();
+    MarcaTodosFiltros();
+    console->B_Localiza->Click();
+    const auto lista = Lista();
+    for (const auto& c : casos) {
+        ASSERT_TRUE(lista.contains(c.romaneio.numero)) << c.romaneio.numero;
+        EXPECT_EQ(lista.at(c.romaneio.numero), c.tipo) << c.romaneio.numero;
+    }
+}
+
+TEST_F(FaturamentoTest, ChildCountsUnderItsMasterAndDroppedManifestsAreNotListed)
+{
+    Manifesto({201});
+    Manifesto({202, 1, 201});
+    Pedido(1201, 201, "F", "I");
+    Pedido(1202, 202, "A");
+    Manifesto({203, 1, 0, "ABC1D23", "MS", "L1", 0, nullptr, "C"});
+    Pedido(1203, 203, "A");
+    Manifesto({204});
+    Pedido(1204, 204, "A", "", 0);
+    Manifesto({205});
+    Pedido(1205, 205, "F", "I");
+    db.Insert("TALVO_MAT.NOTA_DEVOLUCAO", {{"SEQUENCIAL_NOTA_DEVOLUCAO", 1}, {"SEQUENCIAL_NOTA_SAIDA", ultimaNota}});
+
+    Mostra();
+    MarcaTodosFiltros();
+    console->B_Localiza->Click();
+    EXPECT_EQ(Lista(), (std::map<int, std::string>{{201, "A"}, {202, "A"}}));
+    auto& q = console->Q_Romaneio;
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_ROMANEIO", Variant(202)));
+    EXPECT_EQ(q.FieldByName("PEDIDOS").AsInteger(), 2);
+    EXPECT_EQ(q.FieldByName("PEDIDOS_FATURADOS").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("NOTAS_FISCAIS").AsInteger(), 1);
+
+    for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
+        caixa->SetChecked(false);
+    console->B_Localiza->Click();
+    EXPECT_TRUE(Lista().empty());
+}
+
+TEST_F(FaturamentoTest, AllCompaniesSearchCodeZeroWhileTheConsoleWorksForTheSessionsCompany)
+{
+    Manifesto({301});
+    Pedido(1301, 301, "A");
+    Manifesto({302, 2});
+    Pedido(1302, 302, "A");
+    Mostra();
+    console->cbAptosFaturar->SetChecked(true);
+    console->combo_empresas->SetKeyValue(Variant(0));
+    console->B_Localiza->Click();
+    EXPECT_EQ(console->Q_Romaneio.ParamByName("CODIGO_EMPRESA").AsFloat(), 0);
+    EXPECT_EQ(Lista().size(), 2u);
+    console->Timer1->SetEnabled(false);
+    console->CalculaEmpresa();
+    EXPECT_EQ(console->empresa, 1);
+}
+
+TEST_F(FaturamentoTest, MdfeListWithAllCompaniesShowsNoManifestWithoutMdfe)
+{
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 1}, {"RAZAO_SOCIAL", "Rodovia"}});
+    for (int n : {401, 402}) {
+        Manifesto({n});
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 1 WHERE SEQUENCIAL_ROMANEIO = :1",
+                    {{"", Variant(n)}});
+        Pedido(n + 900, n, "F", "I");
+    }
+    db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 1}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 401},
+                                  {"NUMERO_MDFE", 77}, {"SITUACAO", "A"}});
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    console->pgcPrincipal->SetActivePage(console->tbsMDFe);
+    console->cbMDFeEmitidos->SetChecked(true);
+    const auto romaneios = [&] {
+        std::vector<int> lista;
+        auto& q = console->Q_MDFe;
+        for (q.First(); !q.Eof(); q.Next())
+            lista.push_back(q.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger());
+        return lista;
+    };
+    console->B_Localiza->Click();
+    EXPECT_EQ(romaneios(), (std::vector<int>{402, 401}));
+    console->combo_empresas->SetKeyValue(Variant(0));
+    console->B_Localiza->Click();
+    EXPECT_EQ(romaneios(), (std::vector<int>{401}));
+}
+
+TEST_F(FaturamentoTest, AutomaticSearchWaitsForTheFirstTickAndNotWhilePanelNotesAreShown)
+{
+    Manifesto({501});
+    Pedido(1501, 501, "A");
+    Mostra();
+    EXPECT_FALSE(console->Q_Romaneio.Active());
+    EXPECT_TRUE(console->Timer1->Enabled());
+    console->cbAptosFaturar->SetChecked(false);
+    console->cbAptosFaturar->SetChecked(true);
+    console->Q_Romaneio.Close();
+    console->SetexibindoNotasPaineis(1);
+    driver.Advance(60000);
+    EXPECT_FALSE(console->Q_Romaneio.Active());
+    console->SetexibindoNotasPaineis(0);
+    driver.Advance(60000);
+    EXPECT_EQ(Lista(), (std::map<int, std::string>{{501, "A"}}));
+}
+
+TEST_F(FaturamentoTest, CustomPeriodRefusesEmptyAndReversedDates)
+{
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    console->ComboPeriodo->select_item(U_Faturamento::PeriodoPersonalizado);
+    EXPECT_TRUE(console->pnData->Visible);
+    console->DataInicial->SetText("");
+    driver.ExpectMessage(MsgDlgType::Warning, "Data Inicial e Data Final não podem ser nulas !");
+    console->B_Localiza->Click();
+    EXPECT_FALSE(console->Q_Romaneio.Active());
+    console->DataInicial->SetText("05/03/2024");
+    console->DataFinal->SetText("04/03/2024");
+    driver.ExpectMessage(MsgDlgType::Warning, "Data inicial não pode ser maior que a final !");
+    console->B_Localiza->Click();
+    EXPECT_FALSE(console->Q_Romaneio.Active());
+    console->DataInicial->SetText("3x/03/2024");
+    EXPECT_THROW(console->B_Localiza->Click(), std::exception);
+    EXPECT_FALSE(console->Q_Romaneio.Active());
+    driver.Verify();
+}
+
+TEST_F(FaturamentoTest, BillingDateControlOpensAndClosesTheDateThroughThePackage)
+{
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    EXPECT_TRUE(console->pnl_DataFaturamento->Visible);
+    EXPECT_EQ(console->pnlTopoPrincipalFaturamento->Height, 130);
+    EXPECT_EQ(console->edtDataFaturamentoControle->Text(), "04/03/2024");
+    EXPECT_FALSE(console->pnl_EtiquetaSituacaoFat->Visible);
+    EXPECT_TRUE(console->btn_abrir->Enabled);
+    EXPECT_FALSE(console->btn_Fechar->Enabled);
+
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Abrir o Faturamento do dia 04/03/2024?", mrNo);
+    console->btn_abrir->Click();
+    EXPECT_FALSE(console->pnl_EtiquetaSituacaoFat->Visible);
+
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Abrir o Faturamento do dia 04/03/2024?", mrYes);
+    console->btn_abrir->Click();
+    EXPECT_EQ(console->pnl_EtiquetaSituacaoFat->Caption, "ABERTO");
+    EXPECT_EQ(console->pnl_EtiquetaSituacaoFat->Font.Color, clGreen);
+    EXPECT_FALSE(console->btn_abrir->Enabled);
+    EXPECT_TRUE(console->btn_Fechar->Enabled);
+    EXPECT_EQ(console->Q_ControleDataFaturamento.FieldByName("USUARIO_ABERTURA").AsString(), "OPERADOR");
+    EXPECT_NO_THROW(console->ValidaDataFaturamento());
+
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Fechar o Faturamento do dia 04/03/2024?", mrYes);
+    console->btn_Fechar->Click();
+    EXPECT_EQ(console->pnl_EtiquetaSituacaoFat->Caption, "FECHADO");
+    driver.ExpectMessage(MsgDlgType::Warning, "Operação não permitida! A Data de Faturamento escolhida está Fechada!");
+    EXPECT_THROW(console->ValidaDataFaturamento(), platform::db::EAbort);
+
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Fechar o Faturamento do dia 04/03/2024?", mrYes);
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Erro: ORA-20001: A Data de Faturamento não está aberta.");
+    console->btn_Fechar->Click();
+    EXPECT_EQ(console->pnl_EtiquetaSituacaoFat->Caption, "FECHADO");
+    driver.Verify();
+}
+
+TEST_F(FaturamentoTest, ClosingAskOnceAboutUntransmittedContingencyNotesOfTheDate)
+{
+    db->Execute("BEGIN TALVO_MAT.PKG_NOTA_SAIDA.ABRIR_DATA_FATURAMENTO(1, TO_DATE('04/03/2024', 'DD/MM/YYYY')); END;");
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 1}, {"SITUACAO", "P"}, {"FORMA_EMISSAO", 2}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 1}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 1},
+                                        {"ORIGEM", "A"}, {"DATA_SAIDA", Variant(hoje)}});
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Fechar o Faturamento do dia 04/03/2024?", mrYes);
+    driver.ExpectMessage(MsgDlgType::Confirmation,
+                         "Encontramos notas em contingência que não foram transmitidas ainda. Deseja continuar?", mrNo);
+    EXPECT_THROW(console->btn_Fechar->Click(), platform::db::EAbort);
+    EXPECT_EQ(console->pnl_EtiquetaSituacaoFat->Caption, "ABERTO");
+    driver.Verify();
+}
+
+TEST_F(FaturamentoTest, SelectionRoutinesTickInvertAndCount)
+{
+    for (int n : {601, 602, 603}) {
+        Manifesto({n});
+        Pedido(n + 900, n, "A");
+    }
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    console->cbAptosFaturar->SetChecked(true);
+    console->B_Localiza->Click();
+    console->b_SelecionarTodos->Click();
+    EXPECT_EQ(console->ContaRomaneiosSelecionados(), 3);
+    console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(602));
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(0);
+    console->Q_Romaneio.Post();
+    console->b_InverterSelecao->Click();
+    EXPECT_EQ(console->ContaRomaneiosSelecionados(), 1);
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger(), 602);
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("SELECAO_EDOC").AsInteger(), 1);
+    console->b_DesmarcarTodos->Click();
+    EXPECT_EQ(console->ContaRomaneiosSelecionados(), 0);
+}
+
+TEST_F(FaturamentoTest, ModalConsoleChecksTheClocksAndIsFreedAfterwards)
+{
+    struct Caso {
+        double diferenca;
+        bool mostra;
+    };
+    for (const Caso c : {Caso{0.125, true}, Caso{-0.125, true}, Caso{0.1251, false}, Caso{-0.1251, false}}) {
+        platform::text::SettableClock relogioLocal(DateTime(agora.Value() + c.diferenca));
+        platform::text::ScopedClock usaLocal(relogioLocal);
+        bool mostrado = false;
+        if (c.mostra)
+            driver.OnModal("TF_Faturamento", [&](Form& form) {
+                mostrado = true;
+                EXPECT_EQ(F_Faturamento.get(), &form);
+                form.Close();
+            });
+        else
+            driver.ExpectMessage(MsgDlgType::Warning, "Data/hora do servidor é muito diferente do computador local.");
+        U_Faturamento::executa_faturamento(nullptr, true);
+        EXPECT_EQ(mostrado, c.mostra) << c.diferenca;
+        EXPECT_EQ(F_Faturamento.get(), nullptr) << c.diferenca;
+        driver.Verify();
+    }
+}
+
+TEST_F(FaturamentoTest, NonModalConsoleSkipsTheClockTestAndAModalOneOverItGivesItsReferencesBack)
+{
+    platform::text::SettableClock umDiaDepois(DateTime(agora.Value() + 1));
+    platform::text::ScopedClock usaLocal(umDiaDepois);
+    U_Faturamento::executa_faturamento(nullptr, false);
+    TF_Faturamento* aberto = F_Faturamento.get();
+    ASSERT_NE(aberto, nullptr);
+    EXPECT_TRUE(aberto->Visible);
+
+    platform::text::ScopedClock mesmoRelogio(servidor);
+    driver.OnModal("TF_Faturamento", [&](Form& form) {
+        EXPECT_NE(&form, aberto);
+        form.Close();
+    });
+    U_Faturamento::executa_faturamento(nullptr, true);
+    EXPECT_EQ(F_Faturamento.get(), aberto);
+    aberto->Free();
+    EXPECT_EQ(F_Faturamento.get(), nullptr);
+}
+
+TEST_F(FaturamentoTest, StandInsProposeTheLatestOpenDateAndRefuseClosingADateNotOpen)
+{
+    const auto proposta = [&](int empresa) {
+        return platform::text::DateToStr(
+            db->Execute("SELECT TALVO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:1) FROM DUAL", {{"", Variant(empresa)}})
+                .rows[0][0]
+                .AsDateTime());
+    };
+    EXPECT_EQ(proposta(1), "04/03/2024");
+    db->Execute("BEGIN TALVO_MAT.PKG_NOTA_SAIDA.ABRIR_DATA_FATURAMENTO(1, TO_DATE('06/03/2024', 'DD/MM/YYYY')); END;");
+    EXPECT_EQ(proposta(1), "06/03/2024");
+    EXPECT_EQ(proposta(2), "04/03/2024");
+    EXPECT_THROW(
+        db->Execute("BEGIN TALVO_MAT.PKG_NOTA_SAIDA.FECHAR_DATA_FATURAMENTO(2, TO_DATE('06/03/2024', 'DD/MM/YYYY')); END;"),
+        platform::db::OracleError);
+    EXPECT_EQ(db->Execute("SELECT TALVO.SO_NUMERO('12.345/0001-90') FROM DUAL").rows[0][0].AsString(), "12345000190");
+}
