@@ -324,6 +324,18 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
                                   const auto posicao = args[1].AsString().find(args[0].AsString());
                                   return Variant(posicao == std::string::npos ? 0 : static_cast<int>(posicao) + 1);
                               }});
+    // The manifests of a weighing, masters and children, as "10,11".
+    routines.Register(Routine{"TALVO_VEN.CONCATENA_ROMANEIO", true, {ParamMode::In}, 1,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  std::string lista;
+                                  for (const auto& row : s.Execute("SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO "
+                                                                   "WHERE ID_PESAGEM = :PESAGEM OR SEQUENCIAL_ROMANEIO_MESTRE IN "
+                                                                   "(SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO "
+                                                                   "WHERE ID_PESAGEM = :PESAGEM) ORDER BY 1",
+                                                                   {{"PESAGEM", args[0]}}).rows)
+                                      lista += (lista.empty() ? "" : ",") + row[0].AsString();
+                                  return lista.empty() ? Variant::Null() : Variant(lista);
+                              }});
     routines.Register(Routine{"TALVO.SO_CARACTER", true, {ParamMode::In}, 1,
                               [](Session&, std::vector<Variant>& args) {
                                   return args[0].IsNull() ? Variant::Null() : Variant(SoCaracter(args[0].AsString()));
