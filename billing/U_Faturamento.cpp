@@ -95,6 +95,10 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     b_distribuir = CriaBotaoBarra(*this, ToolBar1, "b_distribuir", "Dis&tribuir", "Distribuir Pedidos");
     b_distribuir->Visible = false;
     b_ordem_entrega = CriaBotaoBarra(*this, ToolBar1, "b_ordem_entrega", "&Ordem Entrega", "Imprime Ordem de Entrega", 100);
+    // The toolbar's order for ReorganizaBotoes: the exit button first, then the Part's order.
+    int ordem = 0;
+    for (SpeedButton* botao : {B_Sair, B_Localiza, b_frete, b_distribuir, b_ordem_entrega})
+        botao->Tag = ordem++;
 
     pnlTopoPrincipalFaturamento = Cria<Panel>(this, "pnlTopoPrincipalFaturamento", this);
     pnlTopoPrincipalFaturamento->Align = AlignMode::Top;
@@ -137,7 +141,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     DBTXT_Abertura->SetDataSource(&DS_ControleDataFaturamento);
     DBTXT_Abertura->SetDataField("DESC_ABERTURA");
     lblFechamento = Cria<Label>(this, "lblFechamento", pnl_DataFaturamento, "Fechamento:");
-    Posiciona(lblFechamento, 4, 64, 60, 13);
+    Posiciona(lblFechamento, 4, 64, 64, 13);
     DBTXT_Fechamento = Cria<DBText>(this, "DBTXT_Fechamento", pnl_DataFaturamento);
     Posiciona(DBTXT_Fechamento, 70, 64, 260, 13);
     DBTXT_Fechamento->SetDataSource(&DS_ControleDataFaturamento);

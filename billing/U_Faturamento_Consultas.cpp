@@ -12,6 +12,8 @@ const char* const kReentregas =
 
 // Per master manifest (a child counts under its master): the counts of its orders and
 // their notes, over the orders with something to bill, of manifests dated by the condition.
+// A note belongs to the order of its remittance on account, else to its own order: written
+// as two indexed conditions, so that each order finds its notes without a scan.
 std::vector<std::string> ContagensRomaneio(const std::string& CondicaoData)
 {
     const std::string reentregas = kReentregas;
@@ -25,12 +27,14 @@ std::vector<std::string> ContagensRomaneio(const std::string& CondicaoData)
         "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO, ",
         "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN ",
         "             (SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA N ",
-        "               WHERE NVL(N.SQ_PEDIDO_REMESSA_CONTA_ORDEM, N.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO ",
+        "               WHERE (N.SQ_PEDIDO_REMESSA_CONTA_ORDEM = P.SEQUENCIAL_PEDIDO ",
+        "                      OR (N.SQ_PEDIDO_REMESSA_CONTA_ORDEM IS NULL AND N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)) ",
         "                 AND NVL(N.ORIGEM, 'X') <> 'M') ",
         "           ELSE " + reentregas + " END) NOTAS_FISCAIS, ",
         "       SUM(NULLIF(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN ",
         "             (SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA N ",
-        "               WHERE NVL(N.SQ_PEDIDO_REMESSA_CONTA_ORDEM, N.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO ",
+        "               WHERE (N.SQ_PEDIDO_REMESSA_CONTA_ORDEM = P.SEQUENCIAL_PEDIDO ",
+        "                      OR (N.SQ_PEDIDO_REMESSA_CONTA_ORDEM IS NULL AND N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)) ",
         "                 AND NVL(N.ORIGEM, 'X') <> 'M' ",
         "                 AND (N.SITUACAO IN ('C', 'R', 'I') ",
         "                      OR (N.SITUACAO = 'G' AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 1) <> 0))) ",
