@@ -435,6 +435,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     Q_Romaneio.AfterPost = [this](Dataset& D) { Q_RomaneioAfterPost(D); };
     Q_Romaneio.BeforeEdit = [this](Dataset& D) { selecaoAntesEdicao_ = D.FieldByName("SELECAO_EDOC").AsString(); };
     btn_abrir->OnClick = [this](Component* Sender) { btn_abrirClick(Sender); };
+    b_faturar->OnClick = [this](Component* Sender) { b_faturarClick(Sender); };
     btn_Fechar->OnClick = [this](Component* Sender) { btn_FecharClick(Sender); };
     btnAtualizar->OnClick = [this](Component* Sender) { btnAtualizarClick(Sender); };
     edtDataFaturamentoControle->OnExit = [this](Component* Sender) { edtDataFaturamentoControleExit(Sender); };

@@ -195,6 +195,9 @@ public:
     platform::text::Variant ObjetoCustoPedido(double Pedido);
     bool cobrarFreteCliente(double sequencialRomaneio);
 
+    void b_faturarClick(platform::ui::Component* Sender);
+    void faturar();
+
     // The company box's key: 0 for "<Todas>".
     double EmpresaEscolhida() const;
 

@@ -9,7 +9,7 @@ using namespace platform::ui;
 
 platform::ui::ComponentRef<TF_Login_Confirmacao> F_Login_Confirmacao;
 
-TF_Login_Confirmacao::TF_Login_Confirmacao(Component* AOwner) : TFilter(AOwner, "F_Login_Confirmacao")
+TF_Login_Confirmacao::TF_Login_Confirmacao(Component* AOwner, std::string AName) : TFilter(AOwner, std::move(AName))
 {
     Caption = "Login";
     Label1 = new Label(this, "Label1", this);

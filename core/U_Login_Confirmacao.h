@@ -11,7 +11,7 @@
 // short-lived connection of their own to the same server.
 class TF_Login_Confirmacao : public TFilter {
 public:
-    explicit TF_Login_Confirmacao(platform::ui::Component* AOwner);
+    explicit TF_Login_Confirmacao(platform::ui::Component* AOwner, std::string AName = "F_Login_Confirmacao");
     ~TF_Login_Confirmacao() override;
 
     // The typed user and password were proven.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+
+// The weighing rules of the billing run.
+namespace U_Faturamento {
+
+// Allowed excess (maximo) and allowed shortfall (minimo) of the truck scale, in kg.
+struct LimitesPeso {
+    double maximo = 0;
+    double minimo = 0;
+};
+
+// The fleet type's limits replace the sales parameters only when both are above 0.
+LimitesPeso LimitesBalancao(const LimitesPeso& parametros, const std::optional<LimitesPeso>& frota);
+
+// The difference to record for a weighing: 0 within the tolerance, both bounds included.
+double DiferencaPesoRegistrada(double diferenca, const LimitesPeso& limites);
+
+// Records the difference on the weighing's manifests that are not released yet and
+// clears their release columns; commits by itself.
+void GravaDiferencaPeso(double diferenca, double id_pesagem);
+
+}
+
+#include "platform/text/DateTime.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+
+namespace U_Faturamento {
+
+// What the billing transaction takes from the console: the manifest row and the sales parameters.
+struct DadosFaturamento {
+    double romaneio = 0;
+    double codigoEmpresa = 0;  // the manifest's own company
+    std::string ramoAtividade;  // of that company
+    platform::text::DateTime dataFaturamento{};
+    bool incluirLinhaDigitavel = false;  // INCLUIR_LINHA_DIGITAVEL_DANFE = 1
+    double quantidadeBoletos = 0;        // QUANTIDADE_BOLETOS of the manifest row
+};
+
+// "FRIG" and "SOAP" bill a manifest together with its children.
+bool FaturaComFilhos(const std::string& ramoAtividade);
+
+// The transaction after "Confirma a geração do Faturamento ?": invoices, digitable line,
+// receivable numbers, MDF-e and webhook, committed together; any error rolls back what is
+// not yet committed and passes on.
+void faturarTransacao(const DadosFaturamento& dados, platform::ui::Label* LblMensagem);
+
+// Orders of the manifest collected through a 'PM' or 'PA' account.
+int QuantidadeContasRemessa(double romaneio);
+void AtualizaNumeroTitulos(double romaneio);
+bool GeraMDFeAutomatico(double empresa);
+// Raises "Erro ao comunicar com o WebHooks " + CR + text on any answer but "OK".
+void EnviaReclassificacao(const std::string& romaneio, const std::string& operacao);
+bool RomaneioPossuiReclassificacao(double romaneio);
+
+}

@@ -1,0 +1,149 @@
+#include "billing/U_VerificaPeso.h"
+
+#include "billing/U_PesagemJustificativaDivergenciaCarregamento.h"
+#include "billing/U_Verifica_Senha.h"
+#include "core/C_Global_Form.h"
+#include "platform/db/Query.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+
+namespace {
+
+std::string Peso(double valor)
+{
+    return platform::text::FormatFloat("###,###,##0.000", valor);
+}
+
+}
+
+TF_VerificaPeso::TF_VerificaPeso(Component* AOwner) : TF_Single_Form5(AOwner, "F_VerificaPeso")
+{
+    Caption = "Verificação de Pesos";
+    Height = 520;
+    B_LiberarDivergencia = CriaBotaoBarra(*this, ToolBar1, "B_LiberarDivergencia", "Liberar Divergência",
+                                          "Liberar a divergência de peso", 110);
+    gbPesagem = new GroupBox(this, "gbPesagem", this);
+    gbPesagem->Caption = "Pesagem";
+    gbRomaneio = new GroupBox(this, "gbRomaneio", this);
+    gbRomaneio->Caption = "Romaneio a Faturar";
+    gbMesmaPesagem = new GroupBox(this, "gbMesmaPesagem", this);
+    gbMesmaPesagem->Caption = "Romaneios da Mesma Pesagem";
+    const struct {
+        GroupBox* grupo;
+        platform::db::Dataset* TF_VerificaPeso::*dataset;
+        const char* campo;
+    } campos[] = {
+        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESAGEM"},
+        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESO_LIQUIDO_PESAGEM"},
+        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "TARA_PESAGEM"},
+        {gbPesagem, &TF_VerificaPeso::Q_Pesagem, "PESO_BRUTO_PESAGEM"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "ROMANEIO"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "PESO_LIQUIDO_ROMANEIO"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QTDE_CAIXAS_ROMANEIO"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "PESO_BRUTO_ROMANEIO"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QUANTIDADE_GANCHO"},
+        {gbRomaneio, &TF_VerificaPeso::Q_Pesagem, "QUANTIDADE_PALLET"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "ROMANEIO"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "QUANTIDADE_PESO"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_GANCHO"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "QUANTIDADE_EXPEDIDO"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_PALLET"},
+        {gbMesmaPesagem, &TF_VerificaPeso::Q_PesoRomaneios, "PESO_TOTAL_EXPEDIDO"},
+    };
+    for (const auto& c : campos)
+        campos_.push_back({new Label(this, std::string("lbl") + c.grupo->Name() + "_" + c.campo, c.grupo), c.dataset,
+                           c.campo});
+    gbDiferenca = new GroupBox(this, "gbDiferenca", this);
+    gbDiferenca->Caption = "(Peso Líquido da Pesagem - Peso Bruto dos Romaneios)";
+    lblDiferenca = new Label(this, "lblDiferenca", gbDiferenca);
+    gbDiferencaLocal = new GroupBox(this, "gbDiferencaLocal", this);
+    gbDiferencaLocal->Height = 90;
+    lblCaixaria = new Label(this, "lblCaixaria", gbDiferencaLocal);
+    lblTendal = new Label(this, "lblTendal", gbDiferencaLocal);
+    lblTotal = new Label(this, "lblTotal", gbDiferencaLocal);
+
+    B_LiberarDivergencia->OnClick = [this](Component* Sender) { B_LiberarDivergenciaClick(Sender); };
+    OnClose = [this](Component* Sender, CloseAction& Action) { FormClose(Sender, Action); };
+}
+
+void TF_VerificaPeso::MostraCampos()
+{
+    for (const Campo& c : campos_)
+        c.label->Caption = (this->*c.dataset)->FieldByName(c.campo).AsString();
+}
+
+void TF_VerificaPeso::FormShow(Component* Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    MostraCampos();
+    diferenca = Q_Pesagem->FieldByName("PESO_LIQUIDO_PESAGEM").AsFloat() -
+                Q_PesoRomaneios->FieldByName("PESO_TOTAL_EXPEDIDO").AsFloat();
+    lblDiferenca->Caption = Peso(diferenca);
+    const bool local = Q_Pesagem->FieldByName("PESAGEM_LOCAL_EMBARQUE").AsInteger() == 1;
+    gbDiferenca->Visible = !local;
+    gbDiferencaLocal->Visible = local;
+    if (local) {
+        lblCaixaria->Caption = "Caixaria: " + Peso(Q_Pesagem->FieldByName("DIFERENCA_PESO_CAIXARIA").AsFloat()) + " kg";
+        lblTendal->Caption = "Tendal: " + Peso(Q_Pesagem->FieldByName("DIFERENCA_PESO_TENDAL").AsFloat()) + " kg";
+        lblTotal->Caption = "Total: " + Peso(Q_Pesagem->FieldByName("DIFERENCA_PESO").AsFloat()) + " kg";
+    } else {
+        Height -= gbDiferencaLocal->Height;
+    }
+}
+
+void TF_VerificaPeso::FormClose(Component*, CloseAction&)
+{
+    Q_Pesagem->Close();
+    Q_PesoRomaneios->Close();
+}
+
+bool TF_VerificaPeso::UsuarioLiberaDivergencia(const std::string& usuario)
+{
+    platform::db::Query consulta("Q_LiberaCarregamentoDivergente", "Data_Base");
+    consulta.SQL().Add("SELECT LIBERA_CARREGAMENTO_DIVERGENTE ");
+    consulta.SQL().Add("  FROM TALVO_RH.FUNCIONARIO ");
+    consulta.SQL().Add(" WHERE USERNAME = :USUARIO ");
+    consulta.ParamByName("USUARIO").SetAsString(usuario);
+    consulta.Open();
+    return !consulta.IsEmpty() && !consulta.Fields()[0].IsNull() && consulta.Fields()[0].AsInteger() == 1;
+}
+
+void TF_VerificaPeso::B_LiberarDivergenciaClick(Component*)
+{
+    if (!B_LiberarDivergencia->Enabled)
+        return;
+    const Owned<TF_Verifica_Senha> senha(Create<TF_Verifica_Senha>(this));
+    senha->ShowModal();
+    if (!senha->Conectou())
+        return;
+    const std::string usuario = senha->Usuario->Text();
+    if (!UsuarioLiberaDivergencia(usuario)) {
+        MessageDlg("Usuário sem permissão para Liberar Divergência de Peso!", MsgDlgType::Warning, mbOK);
+        return;
+    }
+    for (platform::db::Dataset* dataset : {Q_PesoRomaneios, Q_LimitesFrota}) {
+        dataset->Close();
+        dataset->Open();
+    }
+    const bool frota = !Q_LimitesFrota->IsEmpty();
+    const Owned<TF_PesagemJustificativaDivergenciaCarregamento> justificativa(
+        Create<TF_PesagemJustificativaDivergenciaCarregamento>(this));
+    TDadosJustificativa& dados = justificativa->dadosJustificativa;
+    dados.codigoEmpresa = codigoEmpresa;
+    dados.tipo = 'P';
+    dados.idPesagem = Q_Pesagem->FieldByName("ID_PESAGEM").AsFloat();
+    dados.pesagem1 = Q_Pesagem->FieldByName("PESO_LIQUIDO_PESAGEM").AsFloat();
+    dados.pesagem2 = Q_PesoRomaneios->FieldByName("PESO_TOTAL_EXPEDIDO").AsFloat();
+    dados.diferenca = diferenca;
+    dados.limiteMaior = frota ? Q_LimitesFrota->FieldByName("PESO_MAXIMO_FROTA_BALANCAO").AsFloat() : limitesParametros.maximo;
+    dados.limiteMenor = frota ? Q_LimitesFrota->FieldByName("PESO_MINIMO_FROTA_BALANCAO").AsFloat() : limitesParametros.minimo;
+    dados.romaneio = Q_PesoRomaneios->FieldByName("ROMANEIO").AsString();
+    dados.strMensagem = "\"Diferença de peso maior que o limite permitido\"";
+    dados.usuario = usuario;
+    justificativa->tipoJustificativa = 'P';
+    justificativa->idPesagem = dados.idPesagem;
+    if (justificativa->ShowModal() == mrOk)
+        ModalResult = mrOk;
+}

@@ -1,0 +1,345 @@
+#include "hostdb/HostDb.h"
+#include "platform/text/DateFormat.h"
+
+#include <cmath>
+#include <map>
+
+namespace hostdb::packages {
+
+using platform::db::Session;
+using platform::db::engine::ParamMode;
+using platform::db::engine::Routine;
+using platform::text::DateTime;
+using platform::text::Variant;
+
+namespace {
+
+// The day of a date, without its time.
+DateTime Dia(const Variant& data)
+{
+    return DateTime(std::floor(data.AsDateTime().Value()));
+}
+
+std::string Digitos(const std::string& texto)
+{
+    std::string digitos;
+    for (char c : texto)
+        if (c >= '0' && c <= '9')
+            digitos += c;
+    return digitos;
+}
+
+std::string Zeros(std::int64_t numero, std::size_t tamanho)
+{
+    std::string texto = std::to_string(numero);
+    return texto.size() >= tamanho ? texto.substr(texto.size() - tamanho) : std::string(tamanho - texto.size(), '0') + texto;
+}
+
+// Check digit of the access key: weights 2 to 9 from the right, 0 for a remainder below 2.
+char DigitoChave(const std::string& chave)
+{
+    int soma = 0;
+    int peso = 2;
+    for (auto it = chave.rbegin(); it != chave.rend(); ++it) {
+        soma += (*it - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+}
+
+int CodigoUfIbge(const std::string& uf)
+{
+    static const std::map<std::string, int> codigos = {
+        {"RO", 11}, {"AC", 12}, {"AM", 13}, {"RR", 14}, {"PA", 15}, {"AP", 16}, {"TO", 17}, {"MA", 21}, {"PI", 22},
+        {"CE", 23}, {"RN", 24}, {"PB", 25}, {"PE", 26}, {"AL", 27}, {"SE", 28}, {"BA", 29}, {"MG", 31}, {"ES", 32},
+        {"RJ", 33}, {"SP", 35}, {"PR", 41}, {"SC", 42}, {"RS", 43}, {"MS", 50}, {"MT", 51}, {"GO", 52}, {"DF", 53}};
+    const auto found = codigos.find(uf);
+    if (found == codigos.end())
+        throw platform::db::OracleError(20001, "UF sem código do IBGE: " + uf);
+    return found->second;
+}
+
+// UF, YYMM, the issuer's CNPJ, model 55, series, number, emission form, the numeric
+// code from the note's id and the check digit.
+std::string ChaveAcesso(const std::string& uf, DateTime emissao, const std::string& cnpj, int serie,
+                        std::int64_t numero, int formaEmissao, std::int64_t idNotaFiscal)
+{
+    const std::string chave = Zeros(CodigoUfIbge(uf), 2) + platform::text::FormatDateTime("yymm", emissao) +
+                              Zeros(std::stoll("0" + Digitos(cnpj)), 14) + "55" + Zeros(serie, 3) + Zeros(numero, 9) +
+                              std::to_string(formaEmissao) + Zeros(idNotaFiscal, 8);
+    return chave + DigitoChave(chave);
+}
+
+std::int64_t Inteiro(Session& s, std::string_view sql, const platform::db::Binds& binds = {})
+{
+    return s.Execute(sql, binds).rows.at(0).at(0).AsInt64();
+}
+
+// The next number of a company's series, under the database lock of the numbering table.
+std::int64_t GerarNumeroNfe(Session& s, const Variant& empresa, const Variant& serie)
+{
+    s.Execute("LOCK TABLE TALVO_MAT.NUMERACAO_NFE IN EXCLUSIVE MODE");
+    const platform::db::Binds binds{{"EMPRESA", empresa}, {"SERIE", serie}};
+    s.Execute("UPDATE TALVO_MAT.NUMERACAO_NFE SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1 "
+              "WHERE CODIGO_EMPRESA = :EMPRESA AND SERIE = :SERIE",
+              binds);
+    if (s.RowsAffected() == 0)
+        s.Execute("INSERT INTO TALVO_MAT.NUMERACAO_NFE (CODIGO_EMPRESA, SERIE, ULTIMO_NUMERO) "
+                  "VALUES (:EMPRESA, :SERIE, 1)",
+                  binds);
+    return Inteiro(s, "SELECT ULTIMO_NUMERO FROM TALVO_MAT.NUMERACAO_NFE WHERE CODIGO_EMPRESA = :EMPRESA AND SERIE = :SERIE",
+                   binds);
+}
+
+// The ICMS rate of a product's group in the company's state; 0 without a row.
+double Tributacao(Session& s, const Variant& produto, const Variant& uf)
+{
+    const auto rows = s.Execute("SELECT G.ALIQUOTA_ICMS FROM TALVO_MAT.PRODUTO_FATURAMENTO P, TALVO_MAT.GRUPO_ICMS_ITEM G "
+                                "WHERE P.CODIGO_PRODUTO = :PRODUTO AND G.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS "
+                                "AND G.UF = :UF",
+                                {{"PRODUTO", produto}, {"UF", uf}}).rows;
+    return rows.empty() || rows[0][0].IsNull() ? 0.0 : rows[0][0].AsFloat();
+}
+
+double Centavos(double valor)
+{
+    return std::round(valor * 100) / 100;
+}
+
+struct Romaneio {
+    Variant empresa;
+    Variant transportadora;
+    std::string uf;
+    std::string cnpj;
+    std::string serie;
+};
+
+Romaneio LeRomaneio(Session& s, const Variant& romaneio)
+{
+    const auto rows = s.Execute("SELECT R.CODIGO_EMPRESA, R.SEQUENCIAL_TRANSPORTADORA, E.UF, E.CGC, NVL(P.SERIE_NFE, '1') "
+                                "FROM TALVO_VEN.ROMANEIO R JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+                                "LEFT JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+                                "WHERE R.SEQUENCIAL_ROMANEIO = :ROMANEIO",
+                                {{"ROMANEIO", romaneio}}).rows;
+    if (rows.empty())
+        throw platform::db::OracleError(20001, "Romaneio não encontrado: " + romaneio.AsString());
+    return {rows[0][0], rows[0][1], rows[0][2].AsString(), rows[0][3].AsString(), rows[0][4].AsString()};
+}
+
+// The items of an order with a quantity to bill.
+std::vector<std::vector<Variant>> ItensFaturar(Session& s, const Variant& pedido)
+{
+    return s.Execute("SELECT CODIGO_PRODUTO, NVL(QUANTIDADE_PESO, QUANTIDADE_FATURAR), QUANTIDADE_PESO_BRUTO, "
+                     "PRECO_UNITARIO, LOTE FROM TALVO_VEN.ITEM_PEDIDO "
+                     "WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND NVL(QUANTIDADE_PESO, QUANTIDADE_FATURAR) > 0 "
+                     "ORDER BY SEQUENCIAL_ITEM_PEDIDO",
+                     {{"PEDIDO", pedido}}).rows;
+}
+
+struct Totais {
+    double quantidade = 0;
+    double pesoBruto = 0;
+    double valor = 0;
+    double baseIcms = 0;
+    double valorIcms = 0;
+};
+
+Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector<Variant>>& itens, const std::string& uf)
+{
+    Totais totais;
+    int sequencia = 0;
+    for (const auto& item : itens) {
+        const double quantidade = item[1].AsFloat();
+        const double valor = Centavos(quantidade * (item[3].IsNull() ? 0.0 : item[3].AsFloat()));
+        const double aliquota = Tributacao(s, item[0], Variant(uf));
+        const double icms = Centavos(valor * aliquota / 100);
+        s.Execute("INSERT INTO TALVO_MAT.ITEM_NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_ITEM, CODIGO_PRODUTO, "
+                  "QUANTIDADE, PESO_BRUTO, PRECO_UNITARIO, VALOR_TOTAL, LOTE, ALIQUOTA_ICMS, BASE_ICMS, VALOR_ICMS) "
+                  "VALUES (:NOTA, :ITEM, :PRODUTO, :QUANTIDADE, :BRUTO, :PRECO, :VALOR, :LOTE, :ALIQUOTA, :BASE, :ICMS)",
+                  {{"NOTA", nota}, {"ITEM", Variant(++sequencia)}, {"PRODUTO", item[0]}, {"QUANTIDADE", item[1]},
+                   {"BRUTO", item[2]}, {"PRECO", item[3]}, {"VALOR", Variant(valor)}, {"LOTE", item[4]},
+                   {"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(valor)}, {"ICMS", Variant(icms)}});
+        totais.quantidade += quantidade;
+        totais.pesoBruto += item[2].IsNull() ? quantidade : item[2].AsFloat();
+        totais.valor += valor;
+        totais.baseIcms += aliquota > 0 ? valor : 0;
+        totais.valorIcms += icms;
+    }
+    s.Execute("INSERT INTO TALVO_MAT.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TRIBUTO, BASE_CALCULO, ALIQUOTA, VALOR) "
+              "VALUES (:NOTA, 'ICMS', :BASE, DECODE(:BASE, 0, 0, ROUND(:VALOR / :BASE * 100, 2)), :VALOR)",
+              {{"NOTA", nota}, {"BASE", Variant(Centavos(totais.baseIcms))}, {"VALOR", Variant(Centavos(totais.valorIcms))}});
+    return totais;
+}
+
+// One title per instalment, 30 days apart, the last one taking the cents left over.
+void GravaTitulos(Session& s, const Variant& nota, std::int64_t numero, const Variant& empresa, const Variant& especie,
+                  int parcelas, double valor, DateTime data)
+{
+    const double parcela = std::floor(valor / parcelas * 100) / 100;
+    for (int i = 1; i <= parcelas; ++i) {
+        const std::int64_t titulo = Inteiro(s, "SELECT TALVO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
+        s.Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, "
+                  "ID_ESPECIE_COBRANCA, SEQUENCIAL_NOTA_SAIDA, VALOR, DATA_VENCIMENTO, PARCELA) "
+                  "VALUES (:TITULO, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :VALOR, :VENCIMENTO, :PARCELA)",
+                  {{"TITULO", Variant(titulo)}, {"EMPRESA", empresa},
+                   {"NUMERO", Variant(std::to_string(numero) + "-" + std::to_string(i))}, {"ESPECIE", especie},
+                   {"NOTA", nota}, {"VALOR", Variant(i == parcelas ? Centavos(valor - parcela * (parcelas - 1)) : parcela)},
+                   {"VENCIMENTO", Variant(DateTime(data.Value() + 30.0 * i))}, {"PARCELA", Variant(i)}});
+        s.Execute("INSERT INTO TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) "
+                  "VALUES (:TITULO, :NOTA)",
+                  {{"TITULO", Variant(titulo)}, {"NOTA", nota}});
+    }
+}
+
+// Bills one order of the manifest into a note 'G' with its items, taxes, titles and NF-e record.
+void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const std::vector<Variant>& pedido,
+                  DateTime data)
+{
+    const auto itens = ItensFaturar(s, pedido[0]);
+    const Variant nota(Inteiro(s, "SELECT TALVO_MAT.SQ_NOTA_SAIDA.NEXTVAL FROM DUAL"));
+    const std::int64_t idNotaFiscal = Inteiro(s, "SELECT TALVO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
+    const std::int64_t numero = GerarNumeroNfe(s, r.empresa, Variant(r.serie));
+    const Totais totais = GravaItens(s, nota, itens, r.uf);
+    s.Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO) "
+              "VALUES (:ID, :CHAVE, 'D', 1)",
+              {{"ID", Variant(idNotaFiscal)},
+               {"CHAVE", Variant(ChaveAcesso(r.uf, data, r.cnpj, std::stoi(r.serie), numero, 1, idNotaFiscal))}});
+    s.Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, "
+              "SEQUENCIAL_ROMANEIO, NUMERO_NOTA, SERIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "
+              "SEQUENCIAL_TRANSPORTADORA, VOLUMES, PESO_LIQUIDO, PESO_BRUTO, VALOR_TOTAL) "
+              "VALUES (:NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :SERIE, 'A', 'G', :DATA, :DATA, "
+              ":TRANSPORTADORA, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR)",
+              {{"NOTA", nota}, {"EMPRESA", r.empresa}, {"ID", Variant(idNotaFiscal)}, {"PEDIDO", pedido[0]},
+               {"ROMANEIO", romaneio}, {"NUMERO", Variant(numero)}, {"SERIE", Variant(r.serie)}, {"DATA", Variant(data)},
+               {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(static_cast<std::int64_t>(itens.size()))},
+               {"LIQUIDO", Variant(totais.quantidade)}, {"BRUTO", Variant(totais.pesoBruto)},
+               {"VALOR", Variant(Centavos(totais.valor))}});
+    GravaTitulos(s, nota, numero, r.empresa, pedido[1], static_cast<int>(pedido[2].AsInt64()), Centavos(totais.valor), data);
+    s.Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = :PEDIDO", {{"PEDIDO", pedido[0]}});
+}
+
+// Every approved order of the manifest with items to bill becomes a note; the date is the
+// one given or the company's billing date.
+void Faturamento(Session& s, const Variant& romaneio, const Variant& dataInformada)
+{
+    const Romaneio r = LeRomaneio(s, romaneio);
+    const DateTime data = dataInformada.IsNull()
+        ? Dia(s.Execute("SELECT TALVO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:EMPRESA) FROM DUAL",
+                        {{"EMPRESA", r.empresa}}).rows[0][0])
+        : Dia(dataInformada);
+    const auto pedidos = s.Execute("SELECT P.SEQUENCIAL_PEDIDO, P.ID_ESPECIE_COBRANCA, NVL(P.QUANTIDADE_PARCELAS, 1) "
+                                   "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO AND P.SITUACAO = 'A' "
+                                   "AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = "
+                                   "P.SEQUENCIAL_PEDIDO AND NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR) > 0) "
+                                   "ORDER BY P.SEQUENCIAL_PEDIDO",
+                                   {{"ROMANEIO", romaneio}}).rows;
+    if (pedidos.empty())
+        throw platform::db::OracleError(20001, "Nenhum pedido a faturar no romaneio " + romaneio.AsString() + ".");
+    for (const auto& pedido : pedidos)
+        FaturaPedido(s, r, romaneio, pedido, data);
+}
+
+// Digits and letters only.
+std::string SoCaracter(const std::string& texto)
+{
+    std::string resultado;
+    for (char c : texto)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            resultado += c;
+    return resultado;
+}
+
+}
+
+// TALVO_VEN.PKG_NOTA_SAIDA's billing, the NF-e numbering and key, the MDF-e of a billed
+// manifest and the small text functions the billing run's blocks use.
+void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
+{
+    auto& routines = session.Routines();
+    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.FATURAMENTO", false, {ParamMode::In, ParamMode::In}, 1,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  Faturamento(s, args[0], args[1]);
+                                  return Variant();
+                              }});
+    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.GERAR_NUMERO_NFE", true, {ParamMode::In, ParamMode::In}, 2,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  return Variant(GerarNumeroNfe(s, args[0], args[1]));
+                              }});
+    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", true, {ParamMode::In, ParamMode::In}, 2,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  return Variant(Tributacao(s, args[0], args[1]));
+                              }});
+    // The advance note stands for the manifest's orders: they are billed by it.
+    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO", false, {ParamMode::In, ParamMode::In}, 2,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  if (Inteiro(s, "SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                                              {{"NOTA", args[1]}}) == 0)
+                                      throw platform::db::OracleError(20001, "Nota Fiscal Antecipada não encontrada.");
+                                  s.Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' "
+                                            "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO AND SITUACAO = 'A'",
+                                            {{"ROMANEIO", args[0]}});
+                                  return Variant();
+                              }});
+    routines.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL", false, {ParamMode::In, ParamMode::In}, 2,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET LINHA_DIGITAVEL = ("
+                                            "SELECT MIN(T.LINHA_DIGITAVEL) FROM TALVO_MAT.NOTA_SAIDA N, "
+                                            "TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT, TALVO_FIN.TITULO_RECEBER T "
+                                            "WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL "
+                                            "AND RT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+                                            "AND T.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER) "
+                                            "WHERE ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL FROM TALVO_MAT.NOTA_SAIDA N, "
+                                            "TALVO_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
+                                            "AND NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO "
+                                            "AND N.CODIGO_EMPRESA = :EMPRESA)",
+                                            {{"ROMANEIO", args[0]}, {"EMPRESA", args[1]}});
+                                  return Variant();
+                              }});
+    routines.Register(Routine{"TALVO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO", false, {ParamMode::In, ParamMode::In}, 2,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  s.Execute("INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, "
+                                            "SERIE, SITUACAO, DATA_EMISSAO) "
+                                            "SELECT TALVO_FIS.SQ_MDFE.NEXTVAL, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, :SERIE, "
+                                            "'D', SYSDATE FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO",
+                                            {{"ROMANEIO", args[0]}, {"SERIE", args[1]}});
+                                  return Variant();
+                              }});
+    routines.Register(Routine{"TALVO_NFE.CHAVE_ACESSO_NFE", true, {ParamMode::In}, 1,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  const auto rows = s.Execute("SELECT CHAVE_ACESSO FROM TALVO_NFE.NOTA_FISCAL "
+                                                              "WHERE ID_NOTA_FISCAL = :ID",
+                                                              {{"ID", args[0]}}).rows;
+                                  return rows.empty() ? Variant::Null() : rows[0][0];
+                              }});
+    routines.Register(Routine{"TALVO.CODIGO_UF_IBGE", true, {ParamMode::In}, 1,
+                              [](Session&, std::vector<Variant>& args) {
+                                  return Variant(CodigoUfIbge(args[0].AsString()));
+                              }});
+    // The position of the first occurrence, 0 when absent.
+    routines.Register(Routine{"TALVO.POS", true, {ParamMode::In, ParamMode::In}, 2,
+                              [](Session&, std::vector<Variant>& args) {
+                                  if (args[0].IsNull() || args[1].IsNull())
+                                      return Variant(0);
+                                  const auto posicao = args[1].AsString().find(args[0].AsString());
+                                  return Variant(posicao == std::string::npos ? 0 : static_cast<int>(posicao) + 1);
+                              }});
+    // The manifests of a weighing, masters and children, as "10,11".
+    routines.Register(Routine{"TALVO_VEN.CONCATENA_ROMANEIO", true, {ParamMode::In}, 1,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  std::string lista;
+                                  for (const auto& row : s.Execute("SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO "
+                                                                   "WHERE ID_PESAGEM = :PESAGEM OR SEQUENCIAL_ROMANEIO_MESTRE IN "
+                                                                   "(SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.ROMANEIO "
+                                                                   "WHERE ID_PESAGEM = :PESAGEM) ORDER BY 1",
+                                                                   {{"PESAGEM", args[0]}}).rows)
+                                      lista += (lista.empty() ? "" : ",") + row[0].AsString();
+                                  return lista.empty() ? Variant::Null() : Variant(lista);
+                              }});
+    routines.Register(Routine{"TALVO.SO_CARACTER", true, {ParamMode::In}, 1,
+                              [](Session&, std::vector<Variant>& args) {
+                                  return args[0].IsNull() ? Variant::Null() : Variant(SoCaracter(args[0].AsString()));
+                              }});
+}
+
+}

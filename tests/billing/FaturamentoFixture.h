@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tests/core/CoreFixture.h"
+
+#include "platform/text/DateTime.h"
+
+using platform::text::DateTime;
+using platform::text::Variant;
+
+// Company 1 in MS, a FRIG master manifest 20 with children 21 and 22, one approved order on
+// each (the child 22's with two instalments), a pending order and one without quantities.
+class FaturamentoPacoteTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
+                                        {"CGC", "11.222.333/0001-81"}, {"RAMO_ATIVIDADE", "FRIG"}});
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SERIE_NFE", "2"}});
+        db.Insert("TALVO_MAT.PRODUTO_FATURAMENTO", {{"CODIGO_PRODUTO", 7001}, {"CODIGO_GRUPO_ICMS", 1}});
+        db.Insert("TALVO_MAT.GRUPO_ICMS_ITEM", {{"CODIGO_GRUPO_ICMS", 1}, {"UF", "MS"}, {"ALIQUOTA_ICMS", 12}});
+        db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 20}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_TRANSPORTADORA", 801}});
+        for (int filho : {21, 22})
+            db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", filho}, {"CODIGO_EMPRESA", 1},
+                                             {"SEQUENCIAL_ROMANEIO_MESTRE", 20}});
+        Pedido(200, 20, "A", 1, 1000, 10);
+        Pedido(210, 21, "A", 1, 500, 12);
+        Pedido(220, 22, "A", 2, 333.333, 3);
+        Pedido(221, 22, "E", 1, 100, 10);
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 222}, {"SEQUENCIAL_ROMANEIO", 22}, {"SITUACAO", "A"}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 222}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
+                                            {"CODIGO_PRODUTO", 7001}, {"QUANTIDADE_PESO", 0}});
+    }
+
+    void Pedido(int pedido, int romaneio, const char* situacao, int parcelas, double peso, double preco)
+    {
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", romaneio},
+                                       {"SITUACAO", situacao}, {"ID_ESPECIE_COBRANCA", 1}, {"QUANTIDADE_PARCELAS", parcelas}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
+                                            {"CODIGO_PRODUTO", 7001}, {"QUANTIDADE_PESO", peso},
+                                            {"QUANTIDADE_PESO_BRUTO", peso + 20}, {"PRECO_UNITARIO", preco}, {"LOTE", "L1"}});
+    }
+
+    void Fatura(int romaneio, DateTime data)
+    {
+        db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R, :D); END;", {{"R", Variant(romaneio)}, {"D", Variant(data)}});
+    }
+
+    const DateTime data{platform::text::EncodeDate(2025, 12, 9)};
+};

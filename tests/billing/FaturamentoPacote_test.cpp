@@ -1,0 +1,84 @@
+#include "FaturamentoFixture.h"
+
+#include "core/U_TALVO_Validacoes.h"
+
+TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAndValidKeys)
+{
+    for (int romaneio : {20, 21, 22})
+        Fatura(romaneio, data);
+
+    const auto notas = db->Execute(
+        "SELECT N.SEQUENCIAL_PEDIDO, N.NUMERO_NOTA, N.SERIE, N.SITUACAO, N.ORIGEM, N.DATA_SAIDA, N.VALOR_TOTAL, "
+        "N.PESO_BRUTO, F.CHAVE_ACESSO, F.SITUACAO, F.FORMA_EMISSAO, N.SEQUENCIAL_NOTA_SAIDA, N.SEQUENCIAL_TRANSPORTADORA "
+        "FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+        "ORDER BY N.NUMERO_NOTA").rows;
+    ASSERT_EQ(notas.size(), 3u);
+    const int pedidos[] = {200, 210, 220};
+    const double valores[] = {10000, 6000, 1000};
+    for (std::size_t i = 0; i < notas.size(); ++i) {
+        const auto& n = notas[i];
+        EXPECT_EQ(n[0].AsInt64(), pedidos[i]);
+        EXPECT_EQ(n[1].AsInt64(), static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(n[2].AsString(), "2");
+        EXPECT_EQ(n[3].AsString() + n[4].AsString(), "GA");
+        EXPECT_EQ(n[5].AsDateTime().Value(), data.Value());
+        EXPECT_NEAR(n[6].AsFloat(), valores[i], 0.005);
+        EXPECT_EQ(n[9].AsString(), "D");
+        EXPECT_EQ(n[10].AsInt64(), 1);
+        EXPECT_EQ(U_TALVO::ValidaChaveAcesso(n[8].AsString(), 50, "11222333000181", data, 55, 2, n[1].AsFloat(), ""), "")
+            << n[8].AsString();
+    }
+    EXPECT_EQ(notas[0][12].AsInt64(), 801);
+
+    const auto itens = db->Execute("SELECT COUNT(*), SUM(VALOR_ICMS) FROM TALVO_MAT.ITEM_NOTA_SAIDA").rows;
+    EXPECT_EQ(itens[0][0].AsInt64(), 3);
+    EXPECT_NEAR(itens[0][1].AsFloat(), 2040, 0.005);
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA WHERE TRIBUTO = 'ICMS' AND ALIQUOTA = 12")
+                  .rows[0][0].AsInt64(), 3);
+
+    const auto titulos = db->Execute(
+        "SELECT T.NUMERO_TITULO, T.VALOR, T.DATA_VENCIMENTO FROM TALVO_FIN.TITULO_RECEBER T "
+        "JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
+        "AND R.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA ORDER BY T.SEQUENCIAL_TITULO_RECEBER").rows;
+    ASSERT_EQ(titulos.size(), 4u);
+    EXPECT_EQ(titulos[2][0].AsString(), "3-1");
+    EXPECT_EQ(titulos[3][0].AsString(), "3-2");
+    EXPECT_NEAR(titulos[2][1].AsFloat() + titulos[3][1].AsFloat(), 1000, 0.005);
+    EXPECT_EQ(titulos[3][2].AsDateTime().Value(), data.Value() + 60);
+
+    const auto situacoes = db->Execute("SELECT SEQUENCIAL_PEDIDO, SITUACAO FROM TALVO_VEN.PEDIDO ORDER BY 1").rows;
+    std::string todas;
+    for (const auto& p : situacoes)
+        todas += p[1].AsString();
+    EXPECT_EQ(todas, "FFFEA");
+}
+
+TEST_F(FaturamentoPacoteTest, NothingToBillRaisesAndADateLessCallTakesTheCompanysBillingDate)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_ROMANEIO = 21");
+    try {
+        Fatura(21, data);
+        FAIL() << "billed a manifest without approved orders";
+    } catch (const platform::db::OracleError& erro) {
+        EXPECT_EQ(erro.Number(), 20001);
+        EXPECT_NE(std::string(erro.what()).find("Nenhum pedido a faturar no romaneio 21."), std::string::npos);
+    }
+    platform::text::SettableClock servidor{DateTime(46010.75)};
+    db->SetServerClock(&servidor);
+    db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.FATURAMENTO(:R); END;", {{"R", Variant(20)}});
+    EXPECT_EQ(db->Execute("SELECT DATA_SAIDA FROM TALVO_MAT.NOTA_SAIDA").rows[0][0].AsDateTime().Value(), 46010.0);
+}
+
+TEST_F(FaturamentoPacoteTest, TextFunctionsOfTheRenumbering)
+{
+    struct Case {
+        const char* sql;
+        const char* resultado;
+    };
+    const Case cases[] = {{"SELECT TALVO.POS('-', '123-2') FROM DUAL", "4"},
+                          {"SELECT TALVO.POS('-', '1232') FROM DUAL", "0"},
+                          {"SELECT TALVO.SO_CARACTER('NF 12/3-a') FROM DUAL", "NF123a"},
+                          {"SELECT TALVO.CODIGO_UF_IBGE('SP') FROM DUAL", "35"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(db->Execute(c.sql).rows[0][0].AsString(), c.resultado) << c.sql;
+}

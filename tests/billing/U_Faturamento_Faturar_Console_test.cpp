@@ -1,0 +1,145 @@
+#include "FaturamentoFixture.h"
+
+#include "billing/U_Faturamento.h"
+#include "billing/U_VerificaPeso.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+
+// The fixture's manifests dated today and apt to bill (plate and seal) on the console, with
+// weighing 7 on the master: 2,000 kg net against the loads' gross weight of 2,013.333 kg.
+class FaturarConsoleTest : public FaturamentoPacoteTest {
+protected:
+    void SetUp() override
+    {
+        FaturamentoPacoteTest::SetUp();
+        db->SetServerClock(&servidor);
+        db->SetCompany(Variant(1));
+        db.Insert("TALVO.CONFIG_TALVO", {{"FORMA_FATURAMENTO", "R"}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"GERA_DOC_SEM_VALIDADE_FISCAL", 0},
+                                                {"OBRIGA_CONFERENCIA_PESAGEM", 1}});
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 1, REENTREGA = 0");
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = QUANTIDADE_PESO");
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PESO_MAXIMO_BALANCAO = 300, PESO_MINIMO_BALANCAO = 200, "
+                    "DESABILITAR_PESAGEM_BALANCAO = 0, PESQUISA_AUTOMATICA_ROMANEIO = 0, ATIVAR_CONTROLE_DT_FATURAMENTO = 0");
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DATA = :HOJE, PLACA_VEICULO = 'ABC1D23', UF_PLACA = 'MS', "
+                    "NUMERO_LACRE = 'L1', CODIGO_MODALIDADE_FRETE = 0, SITUACAO = 'A'",
+                    {{"HOJE", Variant(data)}});
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ID_PESAGEM = 7 WHERE SEQUENCIAL_ROMANEIO = 20");
+        db.Insert("TALVO_PEC.PESAGEM", {{"ID_PESAGEM", 7}, {"CODIGO_EMPRESA", 1}, {"PESO_BRUTO", 10000}, {"TARA", 8000},
+                                        {"PLACA", "ABC1D23"}, {"DATA_CRIACAO", Variant(data)}});
+    }
+
+    void TearDown() override
+    {
+        console.reset();
+        db->SetServerClock(nullptr);
+        FaturamentoPacoteTest::TearDown();
+    }
+
+    TF_Faturamento& Mostra()
+    {
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        console->Timer1->SetEnabled(false);
+        console->cbAptosFaturar->SetChecked(true);
+        console->B_Localiza->Click();
+        return *console;
+    }
+
+    void Marca(int romaneio)
+    {
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+    }
+
+    std::int64_t Notas() { return db->Execute("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").rows[0][0].AsInt64(); }
+    double DiferencaPeso()
+    {
+        return db->Execute("SELECT NVL(DIFERENCA_PESO, -1) FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 20")
+            .rows[0][0].AsFloat();
+    }
+
+    platform::text::SettableClock servidor{DateTime(data.Value() + 0.4)};
+    platform::text::ScopedClock local{servidor};
+    ScriptedDriver driver;
+    Owned<TF_Faturamento> console;
+};
+
+TEST_F(FaturarConsoleTest, RefusalsComeInTheirOrderAndWriteNothingButTheWeightDifference)
+{
+    struct Caso {
+        std::vector<int> marcados;
+        const char* preparo;
+        MsgDlgType tipo;
+        const char* mensagem;
+        double diferenca;
+    };
+    const Caso casos[] = {
+        {{}, "", MsgDlgType::Warning, "Não foi selecionado um romaneio para gerar as notas fiscais.", -1},
+        {{20, 21}, "", MsgDlgType::Warning, "É permitido selecionar apenas 1 romaneio para gerar as notas fiscais.", -1},
+        {{20}, "UPDATE TALVO_VEN.ROMANEIO SET ID_PESAGEM = NULL WHERE SEQUENCIAL_ROMANEIO = 20",
+         MsgDlgType::Error,
+         "Atenção! Para este romaneio é obrigatório a pesagem do caminhão. Por favor, informe a pesagem para continuar com "
+         "o faturamento!",
+         -1},
+        {{20}, "UPDATE TALVO_PEC.PESAGEM SET PESO_BRUTO = 0", MsgDlgType::Warning,
+         "ATENÇÃO! A Pesagem número 7 do dia 09/12/2025 não possui \"Peso Bruto\" informado!", -1},
+        {{20}, "UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_ROMANEIO IN (20, 21, 22)",
+         MsgDlgType::Warning,
+         "Todos os pedidos deste romaneio estão com a situação Pendente. \r\nPara faturar é necessário que haja pelo "
+         "menos um pedido Aprovado.",
+         0},
+        {{20}, "", MsgDlgType::Information, "Confirma a geração do Faturamento ?", 0},
+    };
+    for (const Caso& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ID_PESAGEM = 7, DIFERENCA_PESO = NULL WHERE SEQUENCIAL_ROMANEIO = 20");
+        db->Execute("UPDATE TALVO_PEC.PESAGEM SET PESO_BRUTO = 10000");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO <> 221");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 221");
+        if (*c.preparo)
+            db->Execute(c.preparo);
+        Mostra();
+        for (int romaneio : c.marcados)
+            Marca(romaneio);
+        driver.ExpectMessage(c.tipo, c.mensagem, c.tipo == MsgDlgType::Information ? mrNo : mrOk);
+        console->b_faturar->click();
+        driver.Verify();
+        EXPECT_EQ(Notas(), 0) << c.mensagem;
+        EXPECT_EQ(DiferencaPeso(), c.diferenca) << c.mensagem;
+    }
+}
+
+TEST_F(FaturarConsoleTest, ADivergentWeighingOpensTheReleaseAndClosingItAbortsTheRun)
+{
+    db->Execute("UPDATE TALVO_PEC.PESAGEM SET TARA = 7500");
+    Mostra();
+    Marca(20);
+    driver.OnModal("F_VerificaPeso", [](Form& form) {
+        EXPECT_EQ(dynamic_cast<TF_VerificaPeso&>(form).lblDiferenca->Caption, "486,667");
+        form.Close();
+    });
+    console->b_faturar->click();
+    driver.Verify();
+    EXPECT_NEAR(DiferencaPeso(), 486.667, 0.0005);
+    EXPECT_EQ(Notas(), 0);
+}
+
+TEST_F(FaturarConsoleTest, FaturarWithYesBillsTheManifestAndTheListShowsItBilled)
+{
+    db->Execute("DELETE TALVO_VEN.PEDIDO WHERE SITUACAO = 'E'");
+    Mostra();
+    Marca(20);
+    driver.ExpectMessage(MsgDlgType::Information, "Confirma a geração do Faturamento ?", mrYes);
+    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+    App().Perform(console.get(), [&] { console->Faturar1->Click(); });
+    driver.Verify();
+    EXPECT_EQ(Notas(), 3);
+    console->cbFaturados->SetChecked(true);
+    console->B_Localiza->Click();
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(20)));
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "F");
+}

@@ -1,0 +1,63 @@
+#include "tests/core/CoreFixture.h"
+
+#include "billing/U_Faturamento_Faturar.h"
+
+using namespace U_Faturamento;
+
+TEST(ToleranciaPeso, BothBoundsAreWithinToleranceAndAHairBeyondIsRecorded)
+{
+    const LimitesPeso limites{300, 200};
+    struct Case {
+        double diferenca;
+        double registrada;
+    };
+    const Case cases[] = {{300, 0}, {-200, 0}, {0, 0}, {300.5, 300.5}, {-200.5, -200.5}, {-1000, -1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DiferencaPesoRegistrada(c.diferenca, limites), c.registrada) << c.diferenca;
+}
+
+TEST(ToleranciaPeso, FleetTypeLimitsCountOnlyWhenBothAreAboveZero)
+{
+    const LimitesPeso parametros{300, 200};
+    struct Case {
+        std::optional<LimitesPeso> frota;
+        double maximo;
+        double minimo;
+    };
+    const Case cases[] = {{std::nullopt, 300, 200},
+                          {LimitesPeso{500, 0}, 300, 200},
+                          {LimitesPeso{0, 400}, 300, 200},
+                          {LimitesPeso{500, 400}, 500, 400}};
+    for (const auto& c : cases) {
+        const LimitesPeso usados = LimitesBalancao(parametros, c.frota);
+        EXPECT_EQ(usados.maximo, c.maximo);
+        EXPECT_EQ(usados.minimo, c.minimo);
+    }
+}
+
+class GravaDiferencaPesoTest : public CoreTest {};
+
+TEST_F(GravaDiferencaPesoTest, RecordsOnTheUnreleasedManifestsOfTheWeighingAndCommits)
+{
+    db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 1}, {"ID_PESAGEM", 7}, {"USUARIO_LIBERACAO_PESO", "X"}});
+    db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 2}, {"ID_PESAGEM", 7}, {"DIFERENCA_PESO", 900},
+                                     {"DATA_LIBERACAO_PESO", platform::text::DateTime(46000.5)},
+                                     {"USUARIO_LIBERACAO_PESO", "SUPERVISOR"},
+                                     {"JUSTIFICATIVA_LIBERACAO_PESO", "Balança aferida"}});
+    db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 3}, {"ID_PESAGEM", 8}});
+    // Its own commit ends whatever was open: the difference stays whatever billing does next.
+    Database1().StartTransaction();
+    GravaDiferencaPeso(300.5, 7);
+
+    EXPECT_FALSE(db->InTransaction());
+    const auto rows = db->Execute(
+        "SELECT SEQUENCIAL_ROMANEIO, DIFERENCA_PESO, USUARIO_LIBERACAO_PESO, JUSTIFICATIVA_LIBERACAO_PESO "
+        "FROM TALVO_VEN.ROMANEIO ORDER BY 1").rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1].AsFloat(), 300.5);
+    EXPECT_TRUE(rows[0][2].IsNull());
+    EXPECT_EQ(rows[1][1].AsFloat(), 900);
+    EXPECT_EQ(rows[1][2].AsString(), "SUPERVISOR");
+    EXPECT_EQ(rows[1][3].AsString(), "Balança aferida");
+    EXPECT_TRUE(rows[2][1].IsNull());
+}

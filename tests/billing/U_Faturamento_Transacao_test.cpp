@@ -1,0 +1,156 @@
+#include "FaturamentoFixture.h"
+
+#include "billing/U_Faturamento_Faturar.h"
+#include "platform/net/Json.h"
+#include "platform/net/testing/LoopbackHttpServer.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <fstream>
+
+using namespace platform::ui;
+using platform::net::testing::ScriptedResponse;
+
+// The fixture's FRIG manifests in production, the company its own MDF-e carrier, and the
+// reclassification webhook of manifest 20 on a loopback server.
+class FaturamentoTransacaoTest : public FaturamentoPacoteTest {
+protected:
+    void SetUp() override
+    {
+        FaturamentoPacoteTest::SetUp();
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET IDENTIFICACAO_AMBIENTE_NFE = 1");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"GERA_DOC_SEM_VALIDADE_FISCAL", 0}});
+        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 801}, {"CGC", "11.222.333/0001-81"},
+                                               {"GERA_MDFE_AUTOMATICO", 1}});
+        LblMensagem = new Label(nullptr, "LblMensagem");
+        LblMensagem->Visible = false;
+        dados = {20, 1, "FRIG", data, false, 0};
+    }
+
+    void TearDown() override
+    {
+        LblMensagem->Free();
+        FaturamentoPacoteTest::TearDown();
+    }
+
+    void Webhook(ScriptedResponse resposta, int leituraMs = 15000)
+    {
+        db.Insert("TALVO_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 1}, {"NOME", "CorvinelWebhooks"},
+                                               {"URL", servidor.Url("/hooks")}});
+        db.Insert("TALVO_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_API", 1}, {"NOME_RECURSO", "Reclassificacao"}});
+        db.Insert("TALVO_MAT.RECLASSIFICACAO", {{"ID_RECLASSIFICACAO", 20}, {"TIPO", "FAT"}, {"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_MAT.ITEM_RECLASSIFICACAO", {{"ID_RECLASSIFICACAO", 20}, {"TIPO", "FAT"}, {"SEQUENCIAL_ITEM", 1},
+                                                     {"CODIGO_PRODUTO_ORIGEM", 7001}, {"QUANTIDADE", 12.5}});
+        servidor.Route("POST", "/hooks/Reclassificacao", std::move(resposta));
+        const auto file = std::filesystem::temp_directory_path() / "billing_webhook_settings.ini";
+        std::ofstream(file) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[webhooks]\nread_timeout_ms="
+                            << leituraMs << "\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({file}));
+    }
+
+    std::int64_t Conta(const char* tabela)
+    {
+        return db->Execute(std::string("SELECT COUNT(*) FROM ") + tabela).rows[0][0].AsInt64();
+    }
+
+    void FalhaComWebhook(const std::string& texto)
+    {
+        try {
+            U_Faturamento::faturarTransacao(dados, LblMensagem);
+            FAIL() << "billed despite the webhook";
+        } catch (const std::runtime_error& erro) {
+            EXPECT_EQ(std::string(erro.what()).rfind(std::string("Erro ao comunicar com o WebHooks \r") + texto, 0), 0u)
+                << erro.what();
+        }
+    }
+
+    Label* LblMensagem = nullptr;
+    U_Faturamento::DadosFaturamento dados;
+    platform::net::testing::LoopbackHttpServer servidor;
+    ScriptedDriver driver;
+};
+
+TEST_F(FaturamentoTransacaoTest, FrigBillsTheMasterAndChildrenRenumbersTitlesAndMakesTheirMdfe)
+{
+    Webhook({200, {}, "OK"});
+    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+    U_Faturamento::faturarTransacao(dados, LblMensagem);
+    driver.Verify();
+
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+    EXPECT_EQ(Conta("TALVO_FIS.MDFE WHERE SITUACAO = 'D'"), 3);
+    const auto titulos = db->Execute("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER ORDER BY 1").rows;
+    ASSERT_EQ(titulos.size(), 4u);
+    EXPECT_EQ(titulos[0][0].AsString(), "1-1");
+    EXPECT_EQ(titulos[3][0].AsString(), "3-2");
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_FALSE(LblMensagem->Visible);
+
+    const auto pedido = platform::net::ParseJson(servidor.LastRequest().body);
+    EXPECT_EQ(pedido["documento"], "Reclassificacao");
+    EXPECT_EQ(pedido["operacao"], "Inclusao");
+    EXPECT_EQ(pedido["id_integracao"], 20);
+    EXPECT_EQ(pedido["dados"]["itens"][0]["quantidade"], 12.5);
+}
+
+TEST_F(FaturamentoTransacaoTest, AnotherBranchBillsTheManifestAloneWithoutDate)
+{
+    dados.ramoAtividade = "OUTR";
+    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+    U_Faturamento::faturarTransacao(dados, LblMensagem);
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 20"), 1);
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 1);
+    EXPECT_EQ(Conta("TALVO_FIS.MDFE"), 1);
+}
+
+TEST_F(FaturamentoTransacaoTest, WebhookRefusalsRollBackTheWholeBilling)
+{
+    struct Case {
+        ScriptedResponse resposta;
+        int leituraMs;
+        const char* texto;
+    };
+    const Case cases[] = {{{200, {}, "Produto sem cadastro"}, 15000, "Produto sem cadastro"},
+                          {{200, {}, "<html><body>Gateway</body></html>", "text/html"}, 15000, "<html>"},
+                          {{500, {}, ""}, 15000, "HTTP 500"},
+                          {{200, {}, "OK", "text/plain", std::chrono::milliseconds(1500)}, 300, "POST"}};
+    for (const auto& c : cases) {
+        db->Execute("DELETE TALVO_MAT.INTEGRACAO_API");
+        db->Execute("DELETE TALVO_MAT.INTEGRACAO_RECURSO");
+        db->Execute("DELETE TALVO_MAT.RECLASSIFICACAO");
+        db->Execute("DELETE TALVO_MAT.ITEM_RECLASSIFICACAO");
+        Webhook(c.resposta, c.leituraMs);
+        FalhaComWebhook(c.texto);
+        EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 0) << c.texto;
+        EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER"), 0) << c.texto;
+        EXPECT_EQ(Conta("TALVO_VEN.PEDIDO WHERE SITUACAO = 'F'"), 0) << c.texto;
+        EXPECT_FALSE(db->InTransaction());
+    }
+}
+
+TEST_F(FaturamentoTransacaoTest, WithTheSlipStepTheCommittedNotesSurviveAWebhookError)
+{
+    Webhook({200, {}, "Falhou"});
+    dados.incluirLinhaDigitavel = true;
+    dados.quantidadeBoletos = 2;
+    FalhaComWebhook("Falhou");
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+    EXPECT_EQ(Conta("TALVO_MAT.ITEM_NOTA_SAIDA"), 3);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER"), 4);
+    EXPECT_EQ(Conta("TALVO.CLAUSULA_IN"), 0);
+    EXPECT_EQ(Conta("TALVO_FIS.MDFE"), 0);
+    EXPECT_TRUE(LblMensagem->Visible);
+    EXPECT_EQ(LblMensagem->Caption, "Gerando Boleto para os Títulos do Romaneio 20 ...");
+}
+
+TEST_F(FaturamentoTransacaoTest, APmAccountSkipsTheSlipStepAndNothingCommitsBeforeTheEnd)
+{
+    Webhook({200, {}, "Falhou"});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 5}, {"TIPO_REMESSA", "PM"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE_ESPECIE", {{"CODIGO_EMPRESA", 1}, {"ID_ESPECIE_COBRANCA", 1},
+                                                   {"SEQUENCIAL_CONTA_CORRENTE", 5}});
+    dados.incluirLinhaDigitavel = true;
+    dados.quantidadeBoletos = 2;
+    FalhaComWebhook("Falhou");
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 0);
+}

@@ -1,0 +1,80 @@
+// "&Faturar" in the browser: the demo's manifest 102, apt to bill and weighed within the
+// tolerance, is ticked and billed; the run ends with "Processamento Concluído!" and the
+// list shows it with its notes (the demo's sales category issues documents without fiscal
+// validity, whose new notes count as printed: the manifest turns authorized).
+// Usage: node faturar.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { startHost, launchBrowser } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function until(read, expected, what) {
+  let value;
+  for (let i = 0; i < 80; ++i) {
+    value = await read();
+    if (JSON.stringify(value) === JSON.stringify(expected)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.deepStrictEqual(value, expected, what);
+}
+
+async function answer(page, text, button) {
+  const box = page.locator('.box', { hasText: text });
+  await box.waitFor({ timeout: 10000 });
+  const body = await box.locator('.boxbody').innerText();
+  assert.ok(body.endsWith(text), body);
+  await box.locator('button', { hasText: button }).click();
+  await box.waitFor({ state: 'detached', timeout: 10000 });
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node faturar.test.js TALVO_HOST ARTEFACT_DIR');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-faturar-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db')]);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const form = page.locator('.window[data-name="F_Faturamento"]');
+    await form.waitFor({ timeout: 10000 });
+    await until(() => form.locator('[data-name="pnl_EtiquetaSituacaoFat"]').innerText(), 'ABERTO', 'today is open');
+
+    for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
+      const box = form.locator(`[data-name="${name}"] input`);
+      await box.click();
+      await until(() => box.isChecked(), true, name);
+    }
+    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
+    const grid = form.locator('[data-name="cxGrid1"]');
+    const row = (manifest) => grid.locator('tbody tr').filter({
+      has: page.locator('td:nth-child(2)', { hasText: new RegExp(`^${manifest}$`) }) });
+    const colour = (manifest) => row(manifest).locator('td').nth(1).evaluate((td) => getComputedStyle(td).color);
+    await until(() => colour('102'), 'rgb(62, 158, 255)', '102 apt to bill');
+
+    const tick = row('102').locator('input[type="checkbox"]');
+    await tick.click();
+    await until(() => tick.isChecked(), true, 'the ticked manifest');
+    await form.locator('[data-name="b_faturar"]').click();
+    await answer(page, 'Confirma a geração do Faturamento ?', 'Sim');
+    await answer(page, 'Processamento Concluído!', 'OK');
+    await until(() => colour('102'), 'rgb(0, 128, 0)', '102 billed, its notes counted as printed');
+    await page.screenshot({ path: path.join(artefacts, 'console_billed.png') });
+
+    await form.locator('.titlebar button.close').click();
+    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('billing run in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });
