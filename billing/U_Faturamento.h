@@ -197,6 +197,7 @@ public:
 
     void b_faturarClick(platform::ui::Component* Sender);
     void faturar();
+    void faturamentoAntecipado();
 
     // The company box's key: 0 for "<Todas>".
     double EmpresaEscolhida() const;

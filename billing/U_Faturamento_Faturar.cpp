@@ -130,6 +130,20 @@ void AtualizaLinhaDigitavel(const DadosFaturamento& dados)
 
 }
 
+std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada;
+
+int FaturamentoAntecipadoContainer(double romaneio)
+{
+    Query consulta("Q_FaturamentoAntecipado", "Data_Base");
+    consulta.SQL().Add("SELECT NVL(C.FATURAMENTO_ANTECIPADO, 0) FATURAMENTO_ANTECIPADO ");
+    consulta.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.CONTAINER C ");
+    consulta.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
+    consulta.SQL().Add("   AND C.ID_CONTAINER = P.ID_CONTAINER ");
+    consulta.ParamByName("ROMANEIO").SetAsFloat(romaneio);
+    consulta.Open();
+    return consulta.IsEmpty() ? 0 : consulta.FieldByName("FATURAMENTO_ANTECIPADO").AsInteger();
+}
+
 bool FaturaComFilhos(const std::string& ramoAtividade)
 {
     return ramoAtividade == "FRIG" || ramoAtividade == "SOAP";
@@ -372,7 +386,10 @@ void TF_Faturamento::b_faturarClick(Component*)
             Recusa("Para faturar o Romaneio deve estar com a situação \"Apto a Faturar\".", MsgDlgType::Warning);
         if (FparametroControleDataFaturamento == 1)
             ValidaDataFaturamento();
-        faturar();
+        if (U_Faturamento::FaturamentoAntecipadoContainer(romaneio) != 0)
+            faturamentoAntecipado();
+        else
+            faturar();
     }
     if (pesquisaAutomatica() != 1)
         ReabreRomaneios(romaneio);
@@ -447,4 +464,28 @@ void TF_Faturamento::faturar()
     Q_Romaneio.Close();
     Q_Romaneio.Open();
     Q_Romaneio.First();
+}
+
+// No checks, slips, renumbering, dealer step, MDF-e or webhook: the package's statement
+// commits by itself.
+void TF_Faturamento::faturamentoAntecipado()
+{
+    if (!U_Faturamento::EscolheNotaAntecipada)
+        throw std::runtime_error("O diálogo do Faturamento Antecipado não está disponível.");
+    const std::optional<double> nota = U_Faturamento::EscolheNotaAntecipada(*this);
+    if (!nota)
+        return;
+    if (*nota <= 0) {
+        MessageDlg("ATENÇÃO! Nota Fiscal Antecipada não informada. O Faturamento será abortado.", MsgDlgType::Error, mbOK);
+    } else {
+        Query bloco("Q_FaturamentoAntecipado", "Data_Base");
+        bloco.SQL().Add("BEGIN ");
+        bloco.SQL().Add("  TALVO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO(:SEQUENCIAL_ROMANEIO, :NOTA_ANTECIPADA); ");
+        bloco.SQL().Add("END; ");
+        bloco.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+        bloco.ParamByName("NOTA_ANTECIPADA").SetAsFloat(*nota);
+        bloco.ExecSQL();
+    }
+    Q_Romaneio.Close();
+    Q_Romaneio.Open();
 }

@@ -26,7 +26,10 @@ void GravaDiferencaPeso(double diferenca, double id_pesagem);
 #include "platform/text/DateTime.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <string>
+
+class TF_Faturamento;
 
 namespace U_Faturamento {
 
@@ -55,5 +58,12 @@ bool GeraMDFeAutomatico(double empresa);
 // Raises "Erro ao comunicar com o WebHooks " + CR + text on any answer but "OK".
 void EnviaReclassificacao(const std::string& romaneio, const std::string& operacao);
 bool RomaneioPossuiReclassificacao(double romaneio);
+
+// NVL(FATURAMENTO_ANTECIPADO, 0) of the first container of the manifest's orders; 0 without one.
+int FaturamentoAntecipadoContainer(double romaneio);
+
+// The advance-billing dialog of the console's actions, shown modally: nullopt unless it ends
+// with OK, else its SequencialNotaFiscalAntecipada. Its unit installs it.
+extern std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada;
 
 }

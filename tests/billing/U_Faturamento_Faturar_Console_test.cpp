@@ -1,6 +1,7 @@
 #include "FaturamentoFixture.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Faturar.h"
 #include "billing/U_VerificaPeso.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -142,4 +143,27 @@ TEST_F(FaturarConsoleTest, FaturarWithYesBillsTheManifestAndTheListShowsItBilled
     console->B_Localiza->Click();
     ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(20)));
     EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "F");
+}
+
+TEST_F(FaturarConsoleTest, AnAdvanceBilledContainerGoesThroughItsDialogOnly)
+{
+    db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", 1}, {"FATURAMENTO_ANTECIPADO", 1}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = 1 WHERE SEQUENCIAL_PEDIDO = 200");
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 5000}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "I"}});
+    db->Execute("UPDATE TALVO_PEC.PESAGEM SET PESO_BRUTO = 0");
+    std::vector<std::optional<double>> respostas{std::nullopt, 0.0, 5000.0};
+    std::size_t vez = 0;
+    U_Faturamento::EscolheNotaAntecipada = [&](TF_Faturamento&) { return respostas.at(vez++); };
+    Mostra();
+    driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO! Nota Fiscal Antecipada não informada. O Faturamento será abortado.");
+    for (std::size_t i = 0; i < respostas.size(); ++i) {
+        Marca(20);
+        console->b_faturar->click();
+        EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SITUACAO = 'F'").rows[0][0].AsInt64(),
+                  i == 2 ? 1 : 0);
+    }
+    U_Faturamento::EscolheNotaAntecipada = nullptr;
+    driver.Verify();
+    EXPECT_EQ(Notas(), 1);
+    EXPECT_EQ(DiferencaPeso(), -1);
 }
