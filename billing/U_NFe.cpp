@@ -82,11 +82,11 @@ TF_NFe::TF_NFe(Component* AOwner, std::string AName) : Form(AOwner, std::move(AN
     lblGravandoNFe = new Label(this, "lblGravandoNFe", this);
     lblGravandoNFe->Caption = "Gravando arquivo NFe";
     GaugeProgressao = new ProgressBar(this, "GaugeProgressao", this);
-    AtribuiSQL(Q_Nota, U_NFe_Consultas::Q_NotaSaida);
-    AtribuiSQL(Q_Titulo, U_NFe_Consultas::Q_Titulo);
-    AtribuiSQL(Q_infCpl, U_NFe_Consultas::Q_infCpl);
-    Q_Relatorio.SQL().Add("SELECT V.* FROM TALVO_NFE.VW_NFE2 V");
-    Q_Relatorio.SQL().Add(" WHERE V.ID_NOTA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2)");
+    AtribuiSQL(*Q_Nota, U_NFe_Consultas::Q_NotaSaida);
+    AtribuiSQL(*Q_Titulo, U_NFe_Consultas::Q_Titulo);
+    AtribuiSQL(*Q_infCpl, U_NFe_Consultas::Q_infCpl);
+    Q_Relatorio->SQL().Add("SELECT V.* FROM TALVO_NFE.VW_NFE2 V");
+    Q_Relatorio->SQL().Add(" WHERE V.ID_NOTA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2)");
 }
 
 TF_NFe::~TF_NFe() { DestroyComponents(); }
@@ -114,15 +114,15 @@ std::vector<U_NFe::NotaSolicitada> TF_NFe::SolicitaNotas(const std::vector<int>&
     U_TALVO::LimpaClausulaIn(1);
     for (int i = 0; i < Quantidade; ++i) {
         U_TALVO::InsereClausulaIn(1, platform::text::Variant(Notas.at(i)));
-        Q_Nota.Close();
-        Q_Nota.ParamByName("NOTA").SetAsInteger(Notas[i]);
-        Q_Nota.Open();
-        if (!Q_Nota.IsEmpty())
-            solicitadas.push_back({std::to_string(Notas[i]), "Nota: " + Q_Nota.FieldByName("NOTA").AsString(),
-                                   "Série: " + Q_Nota.FieldByName("SERIE").AsString(),
-                                   "Destinatário: " + Q_Nota.FieldByName("DESTINATARIO").AsString()});
+        Q_Nota->Close();
+        Q_Nota->ParamByName("NOTA").SetAsInteger(Notas[i]);
+        Q_Nota->Open();
+        if (!Q_Nota->IsEmpty())
+            solicitadas.push_back({std::to_string(Notas[i]), "Nota: " + Q_Nota->FieldByName("NOTA").AsString(),
+                                   "Série: " + Q_Nota->FieldByName("SERIE").AsString(),
+                                   "Destinatário: " + Q_Nota->FieldByName("DESTINATARIO").AsString()});
     }
-    Q_Nota.Close();
+    Q_Nota->Close();
     return solicitadas;
 }
 
@@ -130,13 +130,13 @@ void TF_NFe::AbreNotas(const std::string& tpnf)
 {
     if (tpnf != "F")
         throw std::runtime_error("Tipo de nota sem consulta de NF-e: " + tpnf);
-    AtribuiSQL(Q_NF, U_NFe_Consultas::Q_NF_Faturamento);
-    AtribuiSQL(Q_NFItem, U_NFe_Consultas::Q_NFItem_Faturamento);
+    AtribuiSQL(*Q_NF, U_NFe_Consultas::Q_NF_Faturamento);
+    AtribuiSQL(*Q_NFItem, U_NFe_Consultas::Q_NFItem_Faturamento);
     Destaca(lblBuscandoNFs, true);
     App().ProcessMessages();
     Etapa(U_NFe::kErroSelecionarNotas, [this] {
-        Q_NF.Open();
-        Q_NF.First();
+        Q_NF->Open();
+        Q_NF->First();
     });
 }
 
@@ -144,35 +144,35 @@ std::string TF_NFe::TextoExtra(const std::string& tpnf)
 {
     std::string texto;
     Etapa(U_NFe::kErroInformacoes, [&] {
-        Q_infCpl.Close();
-        Q_infCpl.ParamByName("SEQUENCIAL_NOTA").SetAsString(Q_NF.FieldByName("SEQUENCIAL_NOTA").AsString());
-        Q_infCpl.ParamByName("CODIGO_EMPRESA").SetAsString(Q_NF.FieldByName("CODIGO_EMPRESA").AsString());
-        Q_infCpl.ParamByName("TPNF").SetAsString(tpnf);
-        Q_infCpl.Open();
-        for (; !Q_infCpl.Eof(); Q_infCpl.Next())
-            texto += Q_infCpl.FieldByName("OBSERVACAO").AsString() + " ";
-        Q_infCpl.Close();
+        Q_infCpl->Close();
+        Q_infCpl->ParamByName("SEQUENCIAL_NOTA").SetAsString(Q_NF->FieldByName("SEQUENCIAL_NOTA").AsString());
+        Q_infCpl->ParamByName("CODIGO_EMPRESA").SetAsString(Q_NF->FieldByName("CODIGO_EMPRESA").AsString());
+        Q_infCpl->ParamByName("TPNF").SetAsString(tpnf);
+        Q_infCpl->Open();
+        for (; !Q_infCpl->Eof(); Q_infCpl->Next())
+            texto += Q_infCpl->FieldByName("OBSERVACAO").AsString() + " ";
+        Q_infCpl->Close();
     });
     return platform::text::Trim(U_NFe_Texto::Primeiros(texto, U_NFe_Texto::kTamanhoTextoExtra));
 }
 
 std::string TF_NFe::TextoNota(const std::string& tpnf, const std::string& Numero)
 {
-    const std::string sequencial = Q_NF.FieldByName("SEQUENCIAL_NOTA").AsString();
+    const std::string sequencial = Q_NF->FieldByName("SEQUENCIAL_NOTA").AsString();
     const std::string extra = TextoExtra(tpnf);
     Etapa(U_NFe::kErroItens, [&] {
-        Q_NFItem.Close();
-        Q_NFItem.ParamByName("SEQUENCIAL_NOTA").SetAsString(sequencial);
-        Q_NFItem.Open();
+        Q_NFItem->Close();
+        Q_NFItem->ParamByName("SEQUENCIAL_NOTA").SetAsString(sequencial);
+        Q_NFItem->Open();
     });
     Etapa(U_NFe::kErroTitulos, [&] {
-        Q_Titulo.Close();
-        Q_Titulo.ParamByName("SEQUENCIAL_NOTA").SetAsString(sequencial);
-        Q_Titulo.ParamByName("NFAT").SetAsString(Numero);
-        Q_Titulo.Open();
+        Q_Titulo->Close();
+        Q_Titulo->ParamByName("SEQUENCIAL_NOTA").SetAsString(sequencial);
+        Q_Titulo->ParamByName("NFAT").SetAsString(Numero);
+        Q_Titulo->Open();
     });
     const std::string registros =
-        U_NFe_Texto::RegistrosNota({Q_NF, Q_NFItem, &Q_Titulo, nullptr, tpnf, Numero, extra});
+        U_NFe_Texto::RegistrosNota({*Q_NF, *Q_NFItem, Q_Titulo, nullptr, tpnf, Numero, extra});
     return U_TALVO::RemoveCaracteresEspeciais(registros);
 }
 
@@ -220,10 +220,10 @@ void TF_NFe::MostraFaltantes(const std::vector<U_NFe::NotaSolicitada>& Faltantes
 
 void TF_NFe::Transmite(const Parametros& P)
 {
-    Q_Relatorio.Close();
-    Q_Relatorio.Open();
-    const bool temNotas = !Q_Relatorio.IsEmpty();
-    Q_Relatorio.Close();
+    Q_Relatorio->Close();
+    Q_Relatorio->Open();
+    const bool temNotas = !Q_Relatorio->IsEmpty();
+    Q_Relatorio->Close();
     if (temNotas && MessageDlg("NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?", MsgDlgType::Confirmation,
                                mbYesNo) == mrYes)
         platform::os::CurrentShell().Open("http://" + P.Ip + ":" + P.Porta + "/talvo-nfe/");
@@ -242,7 +242,7 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
     const auto solicitadas = SolicitaNotas(Notas, Quantidade);
     AbreNotas(tpnf);
     std::vector<std::string> processadas;
-    if (!Q_NF.IsEmpty()) {
+    if (!Q_NF->IsEmpty()) {
         if (funcaoEmissor == 1) {
             Visible = true;
             lblBuscandoNFs->Font.Bold = false;
@@ -254,13 +254,13 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
         std::vector<NotaGerada> geradas;
         std::string texto;
         std::string tag;
-        for (; !Q_NF.Eof(); Q_NF.Next()) {
-            U_TALVO::InsereClausulaIn(2, Q_NF.FieldByName("ID_NOTA_FISCAL").AsVariant());
+        for (; !Q_NF->Eof(); Q_NF->Next()) {
+            U_TALVO::InsereClausulaIn(2, platform::text::Variant(Q_NF->FieldByName("ID_NOTA_FISCAL").AsFloat()));
             if (P.TipoEmissor == 1)
                 continue;
             GaugeProgressao->Position = GaugeProgressao->Position + 1;
-            processadas.push_back(Q_NF.FieldByName("SEQUENCIAL_NOTA").AsString());
-            const double numero = U_NFe::NumeroNota(tpnf, P.Ambiente, nfini, Q_NF.FieldByName("nNF").AsFloat());
+            processadas.push_back(Q_NF->FieldByName("SEQUENCIAL_NOTA").AsString());
+            const double numero = U_NFe::NumeroNota(tpnf, P.Ambiente, nfini, Q_NF->FieldByName("nNF").AsFloat());
             if (P.TipoEmissor != 2)
                 continue;
             menor = std::min(menor, numero);
@@ -268,7 +268,7 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
             const std::string nota = TextoNota(tpnf, U_NFe_Texto::NumeroTexto(numero));
             geradas.push_back({processadas.back(), U_NFe_Texto::Cabecalho(1) + nota});
             texto += nota;
-            tag = U_NFe_Texto::TagRomaneio(tpnf, Q_NF.FieldByName("SEQUENCIAL_ROMANEIO").AsString());
+            tag = U_NFe_Texto::TagRomaneio(tpnf, Q_NF->FieldByName("SEQUENCIAL_ROMANEIO").AsString());
         }
         lblMontandoNFe->Font.Bold = false;
         Destaca(lblGravandoNFe, true);

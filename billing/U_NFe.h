@@ -45,12 +45,12 @@ public:
     platform::ui::Label* lblGravandoNFe;
     platform::ui::ProgressBar* GaugeProgressao;
 
-    platform::db::Query Q_NF{this, "Q_NF", "Data_Base"};
-    platform::db::Query Q_NFItem{this, "Q_NFItem", "Data_Base"};
-    platform::db::Query Q_Titulo{this, "Q_Titulo", "Data_Base"};
-    platform::db::Query Q_infCpl{this, "Q_infCpl", "Data_Base"};
-    platform::db::Query Q_Nota{this, "Q_Nota", "Data_Base"};
-    platform::db::Query Q_Relatorio{this, "Q_Relatorio", "Data_Base"};
+    platform::db::Query* Q_NF = new platform::db::Query(this, "Q_NF", "Data_Base");
+    platform::db::Query* Q_NFItem = new platform::db::Query(this, "Q_NFItem", "Data_Base");
+    platform::db::Query* Q_Titulo = new platform::db::Query(this, "Q_Titulo", "Data_Base");
+    platform::db::Query* Q_infCpl = new platform::db::Query(this, "Q_infCpl", "Data_Base");
+    platform::db::Query* Q_Nota = new platform::db::Query(this, "Q_Nota", "Data_Base");
+    platform::db::Query* Q_Relatorio = new platform::db::Query(this, "Q_Relatorio", "Data_Base");
 
     void gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::string& tpnf, double nfini,
                   int funcaoEmissor);

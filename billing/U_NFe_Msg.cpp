@@ -13,10 +13,11 @@ TF_NFe_Msg::TF_NFe_Msg(Component* AOwner, std::string AName) : Form(AOwner, std:
     Position = FormPosition::ScreenCenter;
     Label1 = new Label(this, "Label1", this);
     Label1->Caption = "Não foi gerado arquivo NF-e para a(s) nota(s) abaixo:";
+    DS_Tabela->SetDataSet(Tabela);
     for (const char* campo : {"NOTA", "SERIE", "DESTINATARIO"})
-        Tabela.AddField(campo, DataType::String, 100);
+        Tabela->AddField(campo, DataType::String, 100);
     StringGrid1 = new DBGrid(this, "StringGrid1", this);
-    StringGrid1->SetDataSource(&DS_Tabela);
+    StringGrid1->SetDataSource(DS_Tabela);
     StringGrid1->ReadOnly = true;
     StringGrid1->Columns = {{"NOTA", "", 100}, {"SERIE", "", 60}, {"DESTINATARIO", "", 326}};
     BitBtn_Dica = new BitBtn(this, "BitBtn_Dica", this);
@@ -40,16 +41,16 @@ TF_NFe_Msg::~TF_NFe_Msg() { DestroyComponents(); }
 
 void TF_NFe_Msg::preencher_grid(const std::vector<U_NFe::NotaSolicitada>& Linhas, int Quantidade)
 {
-    Tabela.Close();
-    Tabela.CreateDataSet();
+    Tabela->Close();
+    Tabela->CreateDataSet();
     for (int i = 0; i < Quantidade; ++i) {
-        Tabela.Append();
-        Tabela.FieldByName("NOTA").SetAsString(Linhas.at(i).Nota);
-        Tabela.FieldByName("SERIE").SetAsString(Linhas[i].Serie);
-        Tabela.FieldByName("DESTINATARIO").SetAsString(Linhas[i].Destinatario);
-        Tabela.Post();
+        Tabela->Append();
+        Tabela->FieldByName("NOTA").SetAsString(Linhas.at(i).Nota);
+        Tabela->FieldByName("SERIE").SetAsString(Linhas[i].Serie);
+        Tabela->FieldByName("DESTINATARIO").SetAsString(Linhas[i].Destinatario);
+        Tabela->Post();
     }
-    Tabela.First();
+    Tabela->First();
 }
 
 void TF_NFe_Msg::FormShow(Component*)

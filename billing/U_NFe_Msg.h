@@ -17,8 +17,8 @@ public:
     ~TF_NFe_Msg() override;
 
     platform::ui::Label* Label1;
-    platform::db::MemTable Tabela{this, "Tabela"};
-    platform::db::DataSource DS_Tabela{&Tabela};
+    platform::db::MemTable* Tabela = new platform::db::MemTable(this, "Tabela");
+    platform::db::DataSource* DS_Tabela = new platform::db::DataSource(this, "DS_Tabela");
     platform::ui::DBGrid* StringGrid1;
     platform::ui::BitBtn* BitBtn_Dica;
     platform::ui::BitBtn* BitBtn_Ok;
