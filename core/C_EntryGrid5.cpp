@@ -188,10 +188,13 @@ void TF_EntryGrid5::B_FiltroClick(Component*)
 
 Owned<TF_Listagem5> TF_EntryGrid5::CriaListagem()
 {
-    if (!Grid)
+    if (!Grid && !cxGridTV && !cxGridBandTV)
         return nullptr;
     Owned<TF_Listagem5> listagem(Create<TF_Listagem5>(this));
-    listagem->CriaRelatorio(*Grid);
+    if (Grid)
+        listagem->CriaRelatorio(*Grid);
+    else
+        listagem->CriaRelatorio(cxGridTV ? *cxGridTV : *cxGridBandTV);
     listagem->Elemento("QRLabel1").text = siLang_F_EntryGrid5->GetText("IDS_0") + Caption;
     return listagem;
 }

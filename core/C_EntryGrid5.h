@@ -62,8 +62,10 @@ public:
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
-    // The grid the listing copies; set by the descendant.
+    // The grid the listing copies, the first set of these three; set by the descendant.
     platform::ui::DBGrid* Grid = nullptr;
+    platform::ui::CxGridDBTableView* cxGridTV = nullptr;
+    platform::ui::CxGridDBBandedTableView* cxGridBandTV = nullptr;
     std::string Log_Talvo;
 
     void Ativa_Desativa_Botoes();

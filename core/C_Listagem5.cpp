@@ -2,6 +2,8 @@
 
 #include "platform/db/Field.h"
 
+#include <algorithm>
+
 using platform::db::DataType;
 using platform::report::Align;
 using platform::report::Px;
@@ -19,23 +21,41 @@ TF_Listagem5::TF_Listagem5(platform::ui::Component* AOwner, std::string AName)
     DetailBand1.height = Px(17);
 }
 
+namespace {
+
+// Right-justified for fields of the types given, else left.
+C_Listagem::AlinhamentoColuna DireitaPara(std::initializer_list<DataType> Tipos)
+{
+    return [tipos = std::vector<DataType>(Tipos)](const platform::ui::Column&, const platform::db::Field* campo) {
+        return campo && std::find(tipos.begin(), tipos.end(), campo->DataType()) != tipos.end() ? Align::Right
+                                                                                              : Align::Left;
+    };
+}
+
+}
+
+void TF_Listagem5::Lista(platform::db::Dataset* Dataset, const std::vector<platform::ui::Column>& Colunas,
+                         const C_Listagem::AlinhamentoColuna& Alinhamento)
+{
+    if (!Dataset)
+        return;
+    dados_ = std::make_unique<platform::report::DatasetPipeline>(*Dataset);
+    QuickRep1.data = dados_.get();
+    C_Listagem::CriaColunas(*this, *Dataset, Colunas, Alinhamento);
+}
+
 void TF_Listagem5::CriaRelatorio(platform::ui::DBGrid& Grid)
 {
-    platform::db::Dataset* dataset = Grid.DataSet();
-    if (!dataset)
-        return;
-    dados_ = std::make_unique<platform::report::DatasetPipeline>(*dataset);
-    QuickRep1.data = dados_.get();
-    C_Listagem::CriaColunas(*this, *dataset, Grid.Columns.empty() ? Grid.VisibleColumns() : Grid.Columns,
-                            [](const platform::ui::Column&, const platform::db::Field* campo) {
-                                if (!campo)
-                                    return Align::Left;
-                                switch (campo->DataType()) {
-                                case DataType::Integer:
-                                case DataType::Float:
-                                case DataType::Currency:
-                                case DataType::BCD: return Align::Right;
-                                default: return Align::Left;
-                                }
-                            });
+    Lista(Grid.DataSet(), Grid.Columns.empty() ? Grid.VisibleColumns() : Grid.Columns,
+          DireitaPara({DataType::Integer, DataType::Float, DataType::Currency, DataType::BCD}));
+}
+
+void TF_Listagem5::CriaRelatorio(platform::ui::CxGridDBTableView& View)
+{
+    std::vector<platform::ui::Column> colunas;
+    for (const platform::ui::CxGridDBColumn* coluna : View.VisibleColumns())
+        colunas.push_back({coluna->FieldName, coluna->Caption, coluna->Width});
+    Lista(View.DataSet(), colunas,
+          DireitaPara({DataType::String, DataType::Integer, DataType::Float, DataType::Currency, DataType::BCD,
+                       DataType::DateTime}));
 }

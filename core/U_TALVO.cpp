@@ -8,6 +8,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBGrids.h"
 
 #include <list>
@@ -445,6 +446,32 @@ void OrdenaGridColuna(platform::ui::DBGrid* Grid, const platform::ui::Column& Co
     // A later filter of that list keeps the order.
     if (TF_EntryGrid2* lista = TF_EntryGrid2::DonoDoFiltro(*query))
         lista->ULTIMO_ORDER_BY_Filtro = C_PesquisaGlobal::NomeCampo(Column.FieldName);
+}
+
+void CliqueTituloCxGrid(platform::ui::CxGridDBTableView& View, platform::ui::CxGridDBColumn& Column)
+{
+    auto* query = dynamic_cast<Query*>(View.DataSet());
+    if (!query)
+        return;
+    platform::ui::CxGridDBColumn& coluna = View.FocusedColumn() ? *View.FocusedColumn() : Column;
+    const bool descendente = coluna.SortOrder() == platform::ui::SortOrder::Ascending;
+    platform::ui::WaitCursor espera;
+    platform::db::StringList& sql = query->SQL();
+    int marca = -1;
+    for (int i = 0; i < sql.Count(); ++i)
+        if (sql[i].find(kClausulaOrderBy) != std::string::npos)
+            marca = i;
+    if (marca > 0)
+        sql.Delete(marca, sql.Count() - marca);
+    else if (sql.Text().find(kClausulaWhere) == std::string::npos)
+        sql.Add(kClausulaWhere);
+    sql.Add(kClausulaOrderBy);
+    sql.Add(ClausulaOrderBy(coluna.FieldName) + (descendente ? " DESC" : " ASC"));
+    query->Open();
+    for (platform::ui::CxGridDBColumn* c : View.Columns())
+        if (c != &coluna)
+            c->SetSortOrder(platform::ui::SortOrder::None);
+    coluna.SetSortOrder(descendente ? platform::ui::SortOrder::Descending : platform::ui::SortOrder::Ascending);
 }
 
 }

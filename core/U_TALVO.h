@@ -14,6 +14,8 @@ namespace platform::ui {
 class DBGrid;
 class Form;
 struct Column;
+class CxGridDBTableView;
+class CxGridDBColumn;
 }
 
 // The shared routines: each runs its statement on the shared connection "Data_Base"
@@ -75,5 +77,11 @@ std::string ClausulaOrderBy(const std::string& Campo);
 // follows the clause on its line. The field is recorded as the order of the list window
 // whose filter query this is.
 void OrdenaGridColuna(platform::ui::DBGrid* Grid, const platform::ui::Column& Column, const std::string& Direcao = {});
+
+// The title-click re-sort of a grid-component table view, line style: the query behind
+// the view is sorted by the field of the view's focused column (the clicked one when none
+// is focused), DESC when that column is sorted ascending in the view, else ASC; the view
+// then shows that column's sort. The WHERE marker is added only where the SQL has none.
+void CliqueTituloCxGrid(platform::ui::CxGridDBTableView& View, platform::ui::CxGridDBColumn& Column);
 
 }

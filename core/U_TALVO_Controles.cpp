@@ -4,6 +4,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/IniFile.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -40,13 +41,23 @@ bool Habilitavel(const Control& c)
         || c.Is<ui::CheckBox>() || c.Is<ui::DBCheckBox>() || c.Is<ui::DBComboBox>() || c.Is<ui::CustomGrid>();
 }
 
-// Freezes or releases one control: entry edits by their read-only flag, the other kinds by Enabled.
+// Freezes or releases one control: entry edits and the grid component's views by their
+// read-only flag, the other kinds by Enabled.
 void Habilita(Control& c, bool Habilita)
 {
-    if (EdicaoSimples(c))
+    if (auto* grade = dynamic_cast<ui::CxGrid*>(&c))
+        grade->ReadOnly = !Habilita;
+    else if (EdicaoSimples(c))
         static_cast<ui::CustomEdit&>(c).ReadOnly = !Habilita;
     else if (Habilitavel(c))
         c.Enabled = Habilita;
+}
+
+// Enabled, and for the grid component's views not frozen read-only.
+bool Utilizavel(const Control& c)
+{
+    const auto* grade = dynamic_cast<const ui::CxGrid*>(&c);
+    return c.Enabled && !(grade && grade->ReadOnly);
 }
 
 bool ContemFilhos(const Control& c)
@@ -90,7 +101,7 @@ void HabilitaControlesPorTag(Control& Container, bool Habilita_, int Tag)
         if (ContemFilhos(*filho))
             HabilitaControlesPorTag(*filho, Habilita_, Tag);
         if (!Habilita_) {
-            if (filho->Enabled)
+            if (Utilizavel(*filho))
                 filho->Tag = Tag;
             Habilita(*filho, false);
         } else if (filho->Tag == Tag) {
@@ -104,7 +115,7 @@ void LiberaEdicaoFormulario(Control& Container, int Flag)
     for (Control* filho : Container.Controls()) {
         if (filho->IsWindowed() && filho->ControlCount() > 1)
             LiberaEdicaoFormulario(*filho, Flag);
-        else if (filho->Is<ui::CustomEdit>() || filho->Is<ui::DBComboBox>())
+        else if (filho->Is<ui::CustomEdit>() || filho->Is<ui::DBComboBox>() || filho->Is<ui::CxGrid>())
             LiberaEdicaoCampo(*filho, Flag);
         else if (filho->Is<ui::Button>() || filho->Is<ui::SpeedButton>() || filho->Is<ui::CustomRadioGroup>()
                  || filho->Is<ui::CheckBox>() || filho->Is<ui::DBCheckBox>())
@@ -114,6 +125,10 @@ void LiberaEdicaoFormulario(Control& Container, int Flag)
 
 void LiberaEdicaoCampo(Control& Controle, int Flag)
 {
+    if (auto* grade = dynamic_cast<ui::CxGrid*>(&Controle)) {
+        grade->ReadOnly = Flag == 0;
+        return;
+    }
     const bool memo = Controle.IsExactly<ui::Memo>() || Controle.IsExactly<ui::DBMemo>();
     bool* somenteLeitura = nullptr;
     if (Controle.IsExactly<ui::Edit>() || Controle.IsExactly<ui::DBEdit>() || Controle.IsExactly<ui::DateEdit>() || memo)

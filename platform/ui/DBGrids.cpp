@@ -144,29 +144,10 @@ std::string DBGrid::FooterText(size_t index) const
 {
     const FooterItem& item = Footer.at(index);
     db::Dataset* dataset = DataSet();
-    double total = 0;
-    int count = 0;
-    double low = 0;
-    double high = 0;
+    SummaryTotal total(item.Kind);
     if (dataset && dataset->Active())
-        ForEachRow(*dataset, [&] {
-            db::Field& field = dataset->FieldByName(item.FieldName);
-            if (field.IsNull())
-                return;
-            double v = item.Kind == SummaryKind::Count ? 0 : field.AsFloat();
-            low = count == 0 ? v : std::min(low, v);
-            high = count == 0 ? v : std::max(high, v);
-            total += v;
-            ++count;
-        });
-    double value = 0;
-    switch (item.Kind) {
-    case SummaryKind::Sum: value = total; break;
-    case SummaryKind::Count: value = count; break;
-    case SummaryKind::Average: value = count ? total / count : 0; break;
-    case SummaryKind::Min: value = low; break;
-    case SummaryKind::Max: value = high; break;
-    }
+        ForEachRow(*dataset, [&] { total.Add(dataset->FieldByName(item.FieldName).AsVariant()); });
+    const double value = total.Result();
     return item.Caption + text::FormatFloat(item.Format, value);
 }
 

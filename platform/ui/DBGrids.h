@@ -2,6 +2,7 @@
 
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Summaries.h"
 
 #include <cstdint>
 
@@ -18,8 +19,6 @@ struct Column {
     bool ReadOnly = false;
     TColor Color = clWindow;
 };
-
-enum class SummaryKind { Sum, Count, Average, Min, Max };
 
 // A footer cell: a summary of one field over every row, formatted with a
 // platform mask, after an optional caption ("Total:").

@@ -5,6 +5,7 @@
 #include "platform/db/Field.h"
 #include "platform/text/EditMask.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -124,6 +125,28 @@ const char* AlignName(AlignMode a)
 const char* TextAlignName(TextAlign a)
 {
     return a == TextAlign::Right ? "right" : a == TextAlign::Center ? "center" : "left";
+}
+
+const char* EditorName(EditKind kind)
+{
+    switch (kind) {
+    case EditKind::ButtonEdit: return "button";
+    case EditKind::ComboBox: return "combo";
+    case EditKind::CheckBox: return "check";
+    case EditKind::Currency: return "currency";
+    case EditKind::Text: break;
+    }
+    return "text";
+}
+
+const char* SortName(SortOrder order)
+{
+    return order == SortOrder::Ascending ? "asc" : order == SortOrder::Descending ? "desc" : "";
+}
+
+json Style(const CellStyle& style)
+{
+    return {{"background", Css(style.Color)}, {"color", Css(style.TextColor)}, {"bold", style.Bold}};
 }
 
 json Font(const TFont& f)
@@ -259,15 +282,9 @@ private:
         const bool open = dataset && dataset->Active();
         const int count = open ? dataset->RecordCount() : 0;
         const int rec_no = open ? dataset->RecNo() : 0;
-        const int pages = std::max(1, (count + WebDriver::kGridPageRows - 1) / WebDriver::kGridPageRows);
-        auto stored = pages_.find(&grid);
-        int page = stored != pages_.end() ? stored->second : std::max(0, rec_no - 1) / WebDriver::kGridPageRows;
-        page = std::clamp(page, 0, pages - 1);
+        const int page = Page(&grid, count, rec_no - 1, out);
         out["recNo"] = rec_no;
         out["recordCount"] = count;
-        out["page"] = page;
-        out["pages"] = pages;
-        out["pageRows"] = WebDriver::kGridPageRows;
         json& cached = rows_[&grid];
         // Moving through rows would post a pending edit: while one is open the
         // rows shown stay those read last, with the current row read live.
@@ -289,6 +306,108 @@ private:
         }
         out["rows"] = cached["rows"];
         out["footer"] = cached["footer"];
+        return out;
+    }
+
+    // The page of rows shown: the one the page chose, else the one holding the focused row.
+    int Page(const Component* key, int count, int focused_row, json& out)
+    {
+        const int pages = std::max(1, (count + WebDriver::kGridPageRows - 1) / WebDriver::kGridPageRows);
+        auto stored = pages_.find(key);
+        const int page = std::clamp(stored != pages_.end() ? stored->second : std::max(0, focused_row) / WebDriver::kGridPageRows,
+                                    0, pages - 1);
+        out["page"] = page;
+        out["pages"] = pages;
+        out["pageRows"] = WebDriver::kGridPageRows;
+        return page;
+    }
+
+    // The grid component shows its active view; pages count group rows too.
+    json ComponentGrid(const CxGrid& grid)
+    {
+        json out = Base(grid, "cxgrid");
+        out["readOnly"] = grid.ReadOnly;
+        CxGridDBTableView* view = grid.ActiveView();
+        if (!view) {
+            out["view"] = nullptr;
+            return out;
+        }
+        seen_.insert(view);
+        out["view"] = View(*view);
+        return out;
+    }
+
+    json View(CxGridDBTableView& view)
+    {
+        const auto shown = view.VisibleColumns();
+        auto place = [&](const CxGridDBColumn* column) {
+            return static_cast<int>(std::find(shown.begin(), shown.end(), column) - shown.begin());
+        };
+        json columns = json::array();
+        for (const CxGridDBColumn* c : shown) {
+            const EditProperties& p = c->Properties;
+            columns.push_back({{"name", c->Name()}, {"title", c->Caption}, {"field", c->FieldName}, {"width", c->Width},
+                               {"align", TextAlignName(p.Alignment)}, {"headerAlign", TextAlignName(c->HeaderAlignment)},
+                               {"editor", EditorName(p.Kind)}, {"items", Strings(p.Items)}, {"buttons", Strings(p.Buttons)},
+                               {"editable", view.CanEdit(*c)}, {"typing", view.CanEdit(*c) && !p.ReadOnly},
+                               {"sort", SortName(c->SortOrder())}, {"header", Style(c->Header)}});
+        }
+        json out = {{"name", view.Name()}, {"columns", std::move(columns)}, {"multiSelect", view.MultiSelect},
+                    {"showHeader", view.ShowHeader}, {"showFooter", view.ShowFooter}, {"bands", json::array()}};
+        if (const auto* banded = dynamic_cast<const CxGridDBBandedTableView*>(&view))
+            for (size_t b = 0; b < banded->Bands.size(); ++b) {
+                const CxGridBand& band = banded->Bands[b];
+                const auto under = banded->BandColumns(static_cast<int>(b));
+                if (band.Visible && !under.empty())
+                    out["bands"].push_back({{"caption", band.Caption}, {"span", under.size()}, {"width", band.Width},
+                                            {"header", Style(band.Header)}});
+            }
+        const auto& rows = view.Rows();
+        const auto& records = view.Records();
+        const int rec_no = view.FocusedRecNo();
+        const int count = static_cast<int>(rows.size());
+        const int page = Page(&view, count, view.RowOfRecNo(rec_no), out);
+        json lines = json::array();
+        const int end = std::min(count, (page + 1) * WebDriver::kGridPageRows);
+        for (int i = page * WebDriver::kGridPageRows; i < end; ++i) {
+            const ViewRow& row = rows[static_cast<size_t>(i)];
+            if (row.Group) {
+                json summaries = json::array();
+                for (size_t n = 0; n < shown.size(); ++n)
+                    summaries.push_back("");
+                for (size_t n = 0; n < view.DefaultGroupSummaryItems.size() && n < row.Summaries.size(); ++n) {
+                    const int at = place(view.DefaultGroupSummaryItems[n].Column);
+                    if (at < static_cast<int>(shown.size())) {
+                        std::string& text = summaries[static_cast<size_t>(at)].get_ref<std::string&>();
+                        text += (text.empty() ? "" : " ") + row.Summaries[n];
+                    }
+                }
+                lines.push_back({{"group", true}, {"level", row.Level}, {"text", row.Text}, {"summaries", std::move(summaries)}});
+                continue;
+            }
+            const ViewRecord& record = records[static_cast<size_t>(row.Record)];
+            json cells = json::array();
+            for (CxGridDBColumn* c : shown) {
+                json cell = Style(view.CellStyleOf(record, *c));
+                cell["text"] = record.Texts[static_cast<size_t>(c->Index())];
+                cells.push_back(std::move(cell));
+            }
+            lines.push_back({{"recNo", record.RecNo}, {"level", row.Level}, {"cells", std::move(cells)},
+                             {"selected", view.MultiSelect && view.RecordSelected(record.Bookmark)}});
+        }
+        out["rows"] = std::move(lines);
+        out["recNo"] = rec_no;
+        out["recordCount"] = records.size();
+        out["focusedColumn"] = place(view.FocusedColumn());
+        json footer = json::array();
+        if (view.ShowFooter)
+            for (const CxGridDBColumn* c : shown)
+                footer.push_back(view.FooterText(*c));
+        out["footer"] = std::move(footer);
+        out["editing"] = nullptr;
+        if (CellEditor* editor = view.Editor())
+            out["editing"] = {{"recNo", view.EditingRecNo()}, {"column", place(&editor->Column)},
+                              {"text", text::VarToStr(editor->EditValue)}, {"error", view.EditError()}};
         return out;
     }
 
@@ -346,10 +465,31 @@ private:
         return footer;
     }
 
+    // Data-aware combos: the field they write, read-only with it; a lookup also its key.
+    static void DataAware(const CustomComboBox& combo, json& out)
+    {
+        const FieldDataLink* link = nullptr;
+        if (const auto* lookup = dynamic_cast<const DBLookupComboBox*>(&combo)) {
+            link = &lookup->DataLink;
+            out["lookup"] = true;
+            const text::Variant key = lookup->KeyValue();
+            out["keyValue"] = key.IsNull() || key.IsEmpty() ? std::string() : key.AsString();
+        } else if (const auto* bound = dynamic_cast<const DBComboBox*>(&combo)) {
+            link = &bound->DataLink;
+        }
+        if (!link)
+            return;
+        out["dataField"] = link->FieldName();
+        if (link->DataSource() && link->ReadOnlyField())
+            out["readOnly"] = true;
+    }
+
     json ControlState(const Control& c)
     {
         if (const auto* grid = dynamic_cast<const DBGrid*>(&c))
             return Grid(*grid);
+        if (const auto* grid = dynamic_cast<const CxGrid*>(&c))
+            return ComponentGrid(*grid);
         if (const auto* list = dynamic_cast<const CheckListBox*>(&c)) {
             json out = Items(*list, "checklist");
             json checked = json::array();
@@ -372,6 +512,7 @@ private:
             out["text"] = combo->Text();
             out["list"] = combo->Style == ComboStyle::DropDownList;
             out["readOnly"] = combo->ReadOnly;
+            DataAware(*combo, out);
             return out;
         }
         if (const auto* group = dynamic_cast<const CustomRadioGroup*>(&c)) {
@@ -485,6 +626,13 @@ template <class T> T& As(Component* c, const char* what)
     if (auto* typed = dynamic_cast<T*>(c))
         return *typed;
     throw ActionRefused(c->Name() + " (" + c->ClassName() + ") is not " + what);
+}
+
+CxGridDBTableView& ActiveView(CxGrid& grid)
+{
+    if (!grid.ActiveView())
+        throw ActionRefused("The grid " + grid.Name() + " shows no view");
+    return *grid.ActiveView();
 }
 
 }
@@ -762,8 +910,13 @@ void WebDriver::Apply(const std::string& text)
     }
 
     if (type == "page") {
-        auto& grid = As<DBGrid>(Find(string("id")), "a grid");
-        grid_pages_[&grid] = std::max(0, integer("page"));
+        Component* target = Find(string("id"));
+        const Component* key = target;
+        if (auto* component = dynamic_cast<CxGrid*>(target))
+            key = &ActiveView(*component);
+        else
+            As<DBGrid>(target, "a grid");
+        grid_pages_[key] = std::max(0, integer("page"));
         return;
     }
 
@@ -811,6 +964,26 @@ void WebDriver::Apply(const std::string& text)
         }
     } else if (type == "focus") {
         As<Control>(target, "a control").focus();
+    } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type.starts_with("cell_")) {
+        CxGridDBTableView& view = ActiveView(*component);
+        const int row = integer("row");
+        const int column = integer("column");
+        if (type == "cell_click")
+            view.click_cell(row, column, flag("ctrl") ? ssCtrl : ssNone);
+        else if (type == "cell_text")
+            view.set_cell_text(row, column, string("text"));
+        else if (type == "cell_check")
+            view.check_cell(row, column, flag("checked"));
+        else if (type == "cell_button")
+            view.click_cell_button(row, column, action.contains("button") ? integer("button") : 0);
+        else
+            throw ActionRefused("Unknown action " + type);
+    } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type == "select_row") {
+        ActiveView(*component).select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
+    } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type == "title") {
+        ActiveView(*component).click_title(integer("column"));
+    } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type == "dblclick") {
+        ActiveView(*component).double_click(integer("row"));
     } else if (type == "select_row") {
         As<DBGrid>(target, "a grid").select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
     } else if (type == "select_column") {

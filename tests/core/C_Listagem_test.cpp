@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "core/C_Listagem.h"
+#include "core/C_EntryGrid5.h"
 #include "core/C_Listagem5.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
@@ -92,4 +93,72 @@ TEST_F(ListagemTest, GridWithoutDatasetGivesAnEmptyListing)
     listagem->CriaRelatorio(solta);
     EXPECT_TRUE(listagem->ColumnHeaderBand1.elements.empty());
     EXPECT_EQ(listagem->QuickRep1.data, nullptr);
+}
+
+TEST_F(ListagemTest, GridComponentViewsListTheirVisibleColumnsBandAfterBand)
+{
+    platform::ui::CxGrid grid{nullptr, "cxGrid1"};
+    auto* tabela_view = grid.CreateView("cxGrid1DBTableView1");
+    tabela_view->SetDataSource(&fonte);
+    tabela_view->CreateColumn("tvNome", "NOME", "Nome", 200);
+    tabela_view->CreateColumn("tvCodigo", "CODIGO", "Código", 50)->Visible = false;
+    tabela_view->CreateColumn("tvValor", "VALOR", "Valor", 80);
+    auto* bandas = grid.CreateView<platform::ui::CxGridDBBandedTableView>("cxGrid1DBBandedTableView1");
+    bandas->SetDataSource(&fonte);
+    bandas->AddBand("Itens");
+    bandas->AddBand("Material");
+    auto* valor = bandas->CreateColumn("btValor", "VALOR", "Valor", 80);
+    bandas->CreateColumn("btCodigo", "CODIGO", "Código", 50);
+    auto* nome = bandas->CreateColumn("btNome", "NOME", "Nome", 200);
+    auto* oculto = bandas->CreateColumn("btOculto", "NOME", "Oculto", 60);
+    valor->BandIndex = 1;
+    nome->BandIndex = 1;
+    nome->ColIndex = -1;
+    oculto->Visible = false;
+
+    struct Case {
+        platform::ui::CxGridDBTableView* view;
+        std::vector<std::string> titulos;
+        std::vector<Align> alinhamentos;
+    };
+    const Case cases[] = {{tabela_view, {"Nome", "Valor"}, {Align::Right, Align::Right}},
+                          {bandas, {"Código", "Nome", "Valor"}, {Align::Right, Align::Right, Align::Right}}};
+    for (const auto& c : cases) {
+        platform::ui::Owned<TF_Listagem5> listagem(platform::ui::Create<TF_Listagem5>(nullptr));
+        listagem->CriaRelatorio(*c.view);
+        EXPECT_EQ(Titulos(*listagem), c.titulos) << c.view->Name();
+        ASSERT_EQ(listagem->DetailBand1.elements.size(), c.alinhamentos.size());
+        for (size_t i = 0; i < c.alinhamentos.size(); ++i)
+            EXPECT_EQ(listagem->DetailBand1.elements[i].align, c.alinhamentos[i]) << c.view->Name() << i;
+        EXPECT_DOUBLE_EQ(listagem->DetailBand1.elements[1].left,
+                         Px(1) + Px(c.view == bandas ? 50 : 200) + Px(10));
+        const auto paginas = listagem->QuickRep1.Prepare();
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_TRUE(paginas[0].FindText("FRIGORÍFICO"));
+    }
+    platform::ui::CxGridDBTableView* sem_fonte = grid.CreateView("cxGrid1DBTableView2");
+    platform::ui::Owned<TF_Listagem5> vazia(platform::ui::Create<TF_Listagem5>(nullptr));
+    vazia->CriaRelatorio(*sem_fonte);
+    EXPECT_EQ(vazia->QuickRep1.data, nullptr);
+}
+
+TEST_F(ListagemTest, ListWindowListsItsTableViewElseItsBandedView)
+{
+    platform::ui::Owned<TF_EntryGrid5> lista(platform::ui::Create<TF_EntryGrid5>(nullptr, "F_Lista"));
+    lista->Caption = "Produtos";
+    auto* grid = new platform::ui::CxGrid(lista.get(), "cxGrid1", lista.get());
+    auto* tabela_view = grid->CreateView("cxGrid1DBTableView1");
+    auto* bandas = grid->CreateView<platform::ui::CxGridDBBandedTableView>("cxGrid1DBBandedTableView1");
+    for (auto* view : {tabela_view, static_cast<platform::ui::CxGridDBTableView*>(bandas)})
+        view->SetDataSource(&fonte);
+    tabela_view->CreateColumn("tvNome", "NOME", "Nome");
+    bandas->AddBand("Itens");
+    bandas->CreateColumn("btCodigo", "CODIGO", "Código");
+    EXPECT_FALSE(lista->CriaListagem());
+    lista->cxGridBandTV = bandas;
+    EXPECT_EQ(Titulos(*lista->CriaListagem()), std::vector<std::string>{"Código"});
+    lista->cxGridTV = tabela_view;
+    const auto listagem = lista->CriaListagem();
+    EXPECT_EQ(Titulos(*listagem), std::vector<std::string>{"Nome"});
+    EXPECT_EQ(listagem->Elemento("QRLabel1").text, "Listagem Produtos");
 }

@@ -16,6 +16,8 @@
   let busy = false;
   let openMenu = null;
   const previewPage = new Map();
+  // The grid cell being typed into and what was typed, until it is sent.
+  let cellDraft = { key: null, text: '' };
 
   const el = (tag, cls, text) => {
     const e = document.createElement(tag);
@@ -264,27 +266,181 @@
       tbody.append(tr);
     }
     table.append(thead, tbody);
-    if (c.footer.length) {
-      const tfoot = el('tfoot');
-      const tr = el('tr');
-      c.footer.forEach((text, i) => { const td = el('td', '', text); td.style.textAlign = c.columns[i].align; tr.append(td); });
-      tfoot.append(tr);
-      table.append(tfoot);
-    }
+    appendFooter(table, c.footer, c.columns);
     body.append(table);
     e.append(body);
-    if (c.pages > 1) {
-      const pager = el('div', 'pager');
-      const prev = el('button', '', '◀');
-      const next = el('button', '', '▶');
-      prev.disabled = c.page === 0;
-      next.disabled = c.page >= c.pages - 1;
-      prev.addEventListener('click', () => send({ type: 'page', id: c.id, page: c.page - 1 }));
-      next.addEventListener('click', () => send({ type: 'page', id: c.id, page: c.page + 1 }));
-      pager.append(prev, el('span', '', `${c.page + 1} / ${c.pages} (${c.recordCount})`), next);
-      e.append(pager);
-    }
+    appendPager(e, c.id, c);
     e.tabIndex = 0;
+    return e;
+  }
+
+  // A footer row of texts under the columns; none without texts.
+  function appendFooter(table, footer, columns) {
+    if (!footer.length) return;
+    const tfoot = el('tfoot');
+    const tr = el('tr');
+    footer.forEach((text, i) => { const td = el('td', '', text); td.style.textAlign = columns[i].align; tr.append(td); });
+    tfoot.append(tr);
+    table.append(tfoot);
+  }
+
+  // Pages of rows: p holds page, pages and recordCount.
+  function appendPager(e, id, p) {
+    if (p.pages <= 1) return;
+    const pager = el('div', 'pager');
+    const prev = el('button', '', '◀');
+    const next = el('button', '', '▶');
+    prev.disabled = p.page === 0;
+    next.disabled = p.page >= p.pages - 1;
+    prev.addEventListener('click', () => send({ type: 'page', id, page: p.page - 1 }));
+    next.addEventListener('click', () => send({ type: 'page', id, page: p.page + 1 }));
+    pager.append(prev, el('span', '', `${p.page + 1} / ${p.pages} (${p.recordCount})`), next);
+    e.append(pager);
+  }
+
+  function styleCell(e, style) {
+    e.style.background = style.background;
+    e.style.color = style.color;
+    e.style.fontWeight = style.bold ? 'bold' : 'normal';
+  }
+
+  // One cell of the grid component: its text in the model's style, a check box,
+  // the editor of the focused cell, and a button edit's buttons.
+  function cxCell(c, v, row, cell, i) {
+    const col = v.columns[i];
+    const td = el('td');
+    td.style.textAlign = col.align;
+    styleCell(td, cell);
+    const at = { id: c.id, row: row.recNo, column: i };
+    const editing = v.editing && v.editing.recNo === row.recNo && v.editing.column === i;
+    if (col.editor === 'check') {
+      const box = el('input');
+      box.type = 'checkbox';
+      box.checked = cell.text === 'True';
+      box.disabled = !col.editable || !c.enabled;
+      box.addEventListener('click', (ev) => {
+        ev.preventDefault();
+        ev.stopPropagation();
+        send(Object.assign({ type: 'cell_check', checked: cell.text !== 'True' }, at));
+      });
+      td.append(box);
+    } else if (editing || (col.typing && row.recNo === v.recNo && i === v.focusedColumn && c.focused)) {
+      const input = el('input', 'celleditor');
+      // What the user types stays on the page until it is sent, through redraws.
+      const draft = `${c.id}:${row.recNo}:${i}`;
+      input.value = cellDraft.key === draft ? cellDraft.text : editing ? v.editing.text : cell.text;
+      input.addEventListener('input', () => { cellDraft = { key: draft, text: input.value }; });
+      if (col.editor === 'combo') {
+        const list = el('datalist');
+        list.id = 'l' + c.id + '-' + i;
+        col.items.forEach((item) => { const o = el('option'); o.value = item; list.append(o); });
+        input.setAttribute('list', list.id);
+        document.body.append(list);
+      }
+      if (editing && v.editing.error) { td.classList.add('refused'); td.title = v.editing.error; }
+      let sent = false;
+      const post = () => {
+        if (sent) return;
+        sent = true;
+        cellDraft = { key: null, text: '' };
+        send(Object.assign({ type: 'cell_text', text: input.value }, at));
+      };
+      input.addEventListener('keydown', (ev) => { if (ev.key === 'Enter') { ev.preventDefault(); ev.stopPropagation(); post(); } });
+      input.addEventListener('change', post);
+      input.addEventListener('click', (ev) => ev.stopPropagation());
+      td.append(input);
+      setTimeout(() => { if (input.isConnected && document.activeElement !== input) input.focus({ preventScroll: true }); }, 0);
+    } else {
+      td.append(el('span', '', cell.text));
+    }
+    if (col.editor === 'button' && col.editable) {
+      col.buttons.forEach((caption, b) => {
+        const button = el('button', 'cellbutton', caption);
+        button.addEventListener('click', (ev) => { ev.stopPropagation(); send(Object.assign({ type: 'cell_button', button: b }, at)); });
+        td.append(button);
+      });
+    }
+    return td;
+  }
+
+  // The grid component's active view: bands over the column titles, group rows with
+  // their summaries, data rows, the footer and the pages.
+  function cxGridElement(c) {
+    const e = el('div', 'ctl');
+    e.tabIndex = 0;
+    const v = c.view;
+    if (!v) return e;
+    const body = el('div', 'gridbody');
+    const table = el('table');
+    const thead = el('thead');
+    if (v.bands.length) {
+      const tr = el('tr', 'bands');
+      for (const band of v.bands) {
+        const th = el('th', '', band.caption);
+        th.colSpan = band.span;
+        styleCell(th, band.header);
+        tr.append(th);
+      }
+      thead.append(tr);
+    }
+    if (v.showHeader) {
+      const tr = el('tr');
+      v.columns.forEach((col, i) => {
+        const th = el('th', '', col.title + (col.sort === 'asc' ? ' ▲' : col.sort === 'desc' ? ' ▼' : ''));
+        th.dataset.sort = col.sort;
+        th.style.width = col.width + 'px';
+        th.style.textAlign = col.headerAlign;
+        styleCell(th, col.header);
+        th.addEventListener('click', () => send({ type: 'title', id: c.id, column: i }));
+        tr.append(th);
+      });
+      thead.append(tr);
+    }
+    const tbody = el('tbody');
+    for (const row of v.rows) {
+      if (row.group) {
+        const tr = el('tr', 'group');
+        const td = el('td', '', row.text);
+        td.colSpan = v.columns.length;
+        td.style.paddingLeft = (4 + 16 * row.level) + 'px';
+        row.summaries.forEach((text, i) => { if (text) td.append(el('span', 'summary', `${v.columns[i].title}: ${text}`)); });
+        tr.append(td);
+        tbody.append(tr);
+        continue;
+      }
+      const tr = el('tr', [row.recNo === v.recNo ? 'current' : '', row.selected ? 'selected' : ''].join(' ').trim());
+      tr.dataset.row = row.recNo;
+      row.cells.forEach((cell, i) => {
+        const td = cxCell(c, v, row, cell, i);
+        td.addEventListener('click', (ev) => send({ type: 'cell_click', id: c.id, row: row.recNo, column: i, ctrl: ev.ctrlKey }));
+        tr.append(td);
+      });
+      tr.addEventListener('dblclick', () => send({ type: 'dblclick', id: c.id, row: row.recNo }));
+      tbody.append(tr);
+    }
+    table.append(thead, tbody);
+    appendFooter(table, v.footer, v.columns);
+    body.append(table);
+    e.append(body);
+    appendPager(e, c.id, v);
+    return e;
+  }
+
+  // The lookup box: the list source's rows by their list field; choosing one writes its key.
+  function lookupElement(c) {
+    const e = el('select', 'ctl');
+    const none = el('option', '', '');
+    none.value = '-1';
+    e.append(none);
+    c.items.forEach((item, i) => { const o = el('option', '', item); o.value = String(i); e.append(o); });
+    e.value = String(c.itemIndex);
+    e.dataset.key = c.keyValue;
+    if (c.readOnly) e.disabled = true;
+    e.addEventListener('change', () => {
+      const index = parseInt(e.value, 10);
+      if (index >= 0) send({ type: 'select_item', id: c.id, index });
+      else e.value = String(c.itemIndex);
+    });
     return e;
   }
 
@@ -325,7 +481,9 @@
         break;
       }
       case 'combo': {
-        if (c.list) {
+        if (c.lookup) {
+          e = lookupElement(c);
+        } else if (c.list) {
           e = el('select', 'ctl');
           c.items.forEach((item, i) => { const o = el('option', '', item); o.value = i; e.append(o); });
           e.selectedIndex = c.itemIndex;
@@ -364,6 +522,7 @@
         break;
       }
       case 'grid': e = gridElement(c); break;
+      case 'cxgrid': e = cxGridElement(c); break;
       case 'image': e = el(c.src ? 'img' : 'div', 'ctl'); if (c.src) { e.src = c.src; e.style.objectFit = c.stretch ? 'fill' : 'none'; }
         e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
       case 'progress': e = el('progress', 'ctl'); e.max = c.max - c.min; e.value = c.position - c.min; break;

@@ -1,5 +1,7 @@
 #include "platform/web/WebDriver.h"
 
+#include "TF_Distribuicao.h"
+
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/Application.h"
@@ -510,4 +512,118 @@ TEST_F(WebDriverTest, AGridWhoseDataSourceOrDatasetIsFreedShowsNoRows)
     EXPECT_EQ(f->FindComponent("DS_DBGrid2"), fonte2);
 }
 
+}
+
+TEST_F(WebDriverTest, GridComponentViewsShowGroupsFootersStylesAndBands)
+{
+    Owned<TF_Distribuicao> f(Create<TF_Distribuicao>(nullptr));
+    f->Show();
+    json state;
+    browser.Run([&](Browser& b) { state = b.State(); });
+    driver.Run();
+    browser.Join();
+
+    const json grid = Named(state, "cxGridRedes");
+    EXPECT_EQ(grid["kind"], "cxgrid");
+    const json& view = grid["view"];
+    EXPECT_EQ(view["name"], "cxGridRedesDBTV");
+    ASSERT_EQ(view["columns"].size(), 6u);
+    EXPECT_EQ(view["columns"][3]["title"], "Qtde");
+    EXPECT_EQ(view["columns"][3]["align"], "right");
+    EXPECT_EQ(view["columns"][3]["editor"], "currency");
+    EXPECT_EQ(view["columns"][4]["editor"], "check");
+    EXPECT_EQ(view["columns"][5]["editor"], "button");
+    EXPECT_EQ(view["columns"][5]["buttons"], json({"..."}));
+    EXPECT_EQ(view["columns"][5]["editable"], true);
+    EXPECT_EQ(view["recordCount"], 9);
+    EXPECT_EQ(view["pages"], 1);
+    ASSERT_EQ(view["rows"].size(), 12u);
+    const json& leste = view["rows"][0];
+    EXPECT_EQ(leste["group"], true);
+    EXPECT_EQ(leste["text"], "Região : LESTE");
+    EXPECT_EQ(leste["summaries"], json({"", "", "", "157,500", "", ""}));
+    EXPECT_EQ(view["rows"][4]["text"], "Região : NORTE");
+    EXPECT_EQ(view["rows"][8]["summaries"][3], "126,000");
+    const json& loja4 = view["rows"][10];
+    EXPECT_EQ(loja4["recNo"], 4);
+    EXPECT_EQ(loja4["cells"][2]["text"], "LOJA 4");
+    EXPECT_EQ(loja4["cells"][2]["color"], "#ff0000");
+    EXPECT_EQ(loja4["cells"][3]["text"], "42,000");
+    EXPECT_EQ(loja4["cells"][4]["text"], "False");
+    EXPECT_EQ(view["rows"][9]["cells"][2]["color"], "#000000");
+    EXPECT_EQ(view["footer"], json({"", "", "", "472,500", "", ""}));
+    EXPECT_TRUE(view["editing"].is_null());
+
+    const json bandas = Named(state, "cxGridBandas")["view"];
+    ASSERT_EQ(bandas["bands"].size(), 2u);
+    EXPECT_EQ(bandas["bands"][0]["caption"], "Itens");
+    EXPECT_EQ(bandas["bands"][0]["span"], 2);
+    EXPECT_EQ(bandas["bands"][1]["caption"], "Distribuição");
+    EXPECT_EQ(bandas["columns"][2]["title"], "Qtde");
+
+    const json lookup = Named(state, "combo_clientes");
+    EXPECT_EQ(lookup["kind"], "combo");
+    EXPECT_EQ(lookup["lookup"], true);
+    EXPECT_EQ(lookup["items"], json({"Frigorífico Sul", "Açougue Central", "Casa de Carnes"}));
+    EXPECT_EQ(lookup["itemIndex"], 1);
+    EXPECT_EQ(lookup["keyValue"], "20");
+    EXPECT_EQ(lookup["dataField"], "CLIENTE");
+    EXPECT_EQ(Named(state, "cbFrete")["dataField"], "FRETE");
+    EXPECT_EQ(Named(state, "cbFrete")["text"], "CIF");
+}
+
+TEST_F(WebDriverTest, GridComponentCellsAndLookupsTakeTheUsersGestures)
+{
+    Owned<TF_Distribuicao> f(Create<TF_Distribuicao>(nullptr));
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        const json grid = Named(s, "cxGridRedes")["id"];
+        auto act = [&](json action) {
+            action["id"] = grid;
+            s = b.Act(action);
+            return Named(s, "cxGridRedes")["view"];
+        };
+        json view = act({{"type", "cell_button"}, {"row", 2}, {"column", 5}});
+        EXPECT_EQ(view["recNo"], 2);
+        EXPECT_EQ(view["rows"][1]["cells"][5]["text"], "F100");
+        view = act({{"type", "cell_check"}, {"row", 2}, {"column", 4}, {"checked", true}});
+        EXPECT_EQ(view["rows"][1]["cells"][4]["text"], "True");
+        view = act({{"type", "cell_text"}, {"row", 2}, {"column", 3}, {"text", "250"}});
+        EXPECT_EQ(view["editing"]["recNo"], 2);
+        EXPECT_EQ(view["editing"]["column"], 3);
+        EXPECT_EQ(view["editing"]["text"], "250");
+        EXPECT_EQ(view["editing"]["error"], "Operação não permitida! A quantidade total distribuída não pode ultrapassar a "
+                                            "quantidade do pedido. Por favor verifique.");
+        ASSERT_EQ(s["boxes"].size(), 1u);
+        EXPECT_EQ(s["boxes"][0]["text"], view["editing"]["error"]);
+        s = b.Act({{"type", "answer"}, {"box", s["boxes"][0]["id"]}, {"result", mrOk}});
+        view = act({{"type", "cell_text"}, {"row", 2}, {"column", 3}, {"text", "55,5"}});
+        EXPECT_TRUE(view["editing"].is_null());
+        EXPECT_EQ(view["rows"][1]["cells"][3]["text"], "55,500");
+        EXPECT_EQ(view["rows"][0]["summaries"][3], "192,000");
+        view = act({{"type", "select_row"}, {"row", 9}, {"ctrl", true}});
+        EXPECT_EQ(view["rows"][7]["selected"], true);
+        view = act({{"type", "title"}, {"column", 2}});
+        EXPECT_EQ(view["columns"][2]["sort"], "asc");
+        view = act({{"type", "page"}, {"page", 3}});
+        EXPECT_EQ(view["page"], 0);
+
+        const json lookup = Named(s, "combo_clientes")["id"];
+        s = b.Act({{"type", "select_item"}, {"id", lookup}, {"index", 2}});
+        EXPECT_EQ(Named(s, "combo_clientes")["keyValue"], "30");
+        EXPECT_EQ(Named(s, "edtCliente")["text"], "30");
+        s = b.Act({{"type", "set_text"}, {"id", Named(s, "cbFrete")["id"]}, {"text", "FOB"}});
+        EXPECT_EQ(Named(s, "cbFrete")["text"], "FOB");
+        EXPECT_NE(b.Refused(json{{"type", "cell_text"}, {"id", grid}, {"row", 1}}.dump()).find("needs column"), std::string::npos);
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_EQ(f->pedido.FieldByName("CLIENTE").AsInteger(), 30);
+    EXPECT_EQ(f->pedido.FieldByName("FRETE").AsString(), "FOB");
+    f->itens.Locate("ITEM", 2);
+    EXPECT_EQ(f->itens.FieldByName("FORNECEDOR").AsString(), "F100");
+    EXPECT_EQ(f->itens.FieldByName("SELECIONADO").AsInteger(), 1);
+    EXPECT_EQ(f->itens.FieldByName("QUANTIDADE").AsFloat(), 55.5);
+    EXPECT_EQ(errors.size(), 1u);
 }

@@ -1,0 +1,124 @@
+// Grids and lookups in the browser: a lookup box lists its list source's rows
+// and choosing one writes the key into the field; the grid component's view
+// shows its group rows, footer and the draw event's red text, a button-edit
+// cell's button runs its handler, a refused entry stays in edit with its
+// message; closing the window ends the server.
+// Usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+
+const chromiumPath = '/usr/bin/chromium';
+const [server, artefacts] = process.argv.slice(2);
+
+function startServer() {
+  const child = spawn(server, [], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  const address = new Promise((resolve, reject) => {
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      const found = /Open (http:\/\/127\.0\.0\.1:\d+\/)/.exec(output);
+      if (found) resolve(found[1]);
+    });
+    child.stderr.on('data', (chunk) => { output += chunk; });
+    child.on('exit', (code) => reject(new Error(`the grid server ended (${code}) before serving:\n${output}`)));
+  });
+  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  return { child, address, exited, output: () => output };
+}
+
+async function until(read, expected, what) {
+  let value;
+  for (let i = 0; i < 50; ++i) {
+    value = await read();
+    if (value === expected) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.strictEqual(value, expected, what);
+}
+
+async function main() {
+  assert.ok(server && artefacts, 'usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR');
+  if (!fs.existsSync(chromiumPath))
+    throw new Error(`${chromiumPath} is missing: install Debian's chromium (scripts/setup.sh does)`);
+  const { chromium } = require('playwright-core');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-grid-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const served = startServer();
+  let context;
+  try {
+    const address = await served.address;
+    context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+      executablePath: chromiumPath,
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'],
+      viewport: { width: 1024, height: 700 },
+    });
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const form = page.locator('.window[data-name="F_Distribuicao"]');
+    await form.waitFor({ timeout: 10000 });
+
+    // The lookup lists the clients and shows the order's one; choosing another writes its key.
+    const lookup = form.locator('select[data-name="combo_clientes"]');
+    const options = await lookup.locator('option').allTextContents();
+    assert.deepStrictEqual(options, ['', 'Frigorífico Sul', 'Açougue Central', 'Casa de Carnes']);
+    assert.strictEqual(await lookup.evaluate((e) => e.options[e.selectedIndex].textContent), 'Açougue Central');
+    await lookup.selectOption({ label: 'Casa de Carnes' });
+    const key = form.locator('[data-name="edtCliente"]');
+    await until(() => key.inputValue(), '30', 'the chosen client\'s key in the order');
+    await until(() => lookup.getAttribute('data-key'), '30', 'the lookup\'s key');
+
+    // The grouped view: group rows with their sums, the footer, red text from the draw event.
+    const grid = form.locator('[data-name="cxGridRedes"]');
+    const groups = await grid.locator('tr.group td').allTextContents();
+    assert.deepStrictEqual(groups, ['Região : LESTEQtde: 157,500', 'Região : NORTEQtde: 189,000', 'Região : SULQtde: 126,000']);
+    assert.strictEqual(await grid.locator('tfoot td').nth(3).textContent(), '472,500');
+    const color = (text) => grid.locator('td', { hasText: new RegExp(`^${text}$`) }).evaluate((e) => getComputedStyle(e).color);
+    assert.strictEqual(await color('LOJA 4'), 'rgb(255, 0, 0)');
+    assert.strictEqual(await color('LOJA 1'), 'rgb(0, 0, 0)');
+    const bands = await form.locator('[data-name="cxGridBandas"] tr.bands th').allTextContents();
+    assert.deepStrictEqual(bands, ['Itens', 'Distribuição']);
+    await page.screenshot({ path: path.join(artefacts, 'grid_lookup.png') });
+
+    // The supplier cell's button runs the column's search.
+    const loja2 = grid.locator('tr[data-row="2"]');
+    await loja2.locator('button.cellbutton').click();
+    // The focused cell shows its editor, the others their text.
+    const shown = (e) => (e.querySelector('input') ? e.querySelector('input').value : e.querySelector('span').textContent);
+    await until(() => grid.locator('tr[data-row="2"] td').nth(5).evaluate(shown), 'F100', 'the supplier the button chose');
+
+    // Typing into a cell: a refused quantity keeps the cell in edit with the message.
+    const quantidade = () => grid.locator('tr[data-row="5"] td').nth(3);
+    await quantidade().click();
+    await quantidade().locator('input.celleditor').waitFor({ timeout: 5000 });
+    await quantidade().locator('input.celleditor').fill('250');
+    await quantidade().locator('input.celleditor').press('Enter');
+    const box = page.locator('.box');
+    await box.waitFor({ timeout: 5000 });
+    assert.match(await box.locator('.boxbody').innerText(), /não pode ultrapassar a quantidade do pedido/);
+    await page.screenshot({ path: path.join(artefacts, 'grid_refusal.png') });
+    await box.locator('button').first().click();
+    await box.waitFor({ state: 'detached', timeout: 5000 });
+    await until(() => quantidade().evaluate((e) => e.classList.contains('refused')), true, 'the refused cell stays in edit');
+    assert.strictEqual(await quantidade().locator('input.celleditor').inputValue(), '250');
+    await quantidade().locator('input.celleditor').fill('55');
+    await quantidade().locator('input.celleditor').press('Enter');
+    await until(() => quantidade().evaluate(shown), '55,000', 'the accepted quantity');
+    assert.strictEqual(await grid.locator('tr.group td').first().textContent(), 'Região : LESTEQtde: 160,000');
+
+    await form.locator('.titlebar button.close').click();
+    const code = await Promise.race([served.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    assert.strictEqual(code, 0, `the grid server did not end cleanly:\n${served.output()}`);
+  } finally {
+    if (context) await context.close();
+    if (served.child.exitCode === null) served.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('grid and lookup: passed'), (e) => { console.error(e.stack || e); process.exit(1); });
