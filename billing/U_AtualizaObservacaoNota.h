@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/C_Filter.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+// "Atualizar Observação das Notas": replaces or extends the body observation of the
+// selected notes that are still 'G'.
+class TF_AtualizaObservacaoNota : public TFilter {
+public:
+    explicit TF_AtualizaObservacaoNota(platform::ui::Component* AOwner, std::string AName = "F_AtualizaObservacaoNota");
+
+    platform::ui::Label* Label1;
+    platform::ui::GroupBox* GroupBox1;
+    platform::ui::Memo* Memo1;
+    platform::ui::RadioButton* rbSobrepor;
+    platform::ui::RadioButton* rbAcrescentar;
+
+    void FormShow(platform::ui::Component* Sender);
+    void B_OKClick(platform::ui::Component* Sender) override;
+};
+
+extern platform::ui::ComponentRef<TF_AtualizaObservacaoNota> F_AtualizaObservacaoNota;
