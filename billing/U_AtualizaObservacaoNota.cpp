@@ -2,23 +2,13 @@
 
 #include "billing/U_nota_faturada.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Application.h"
 
-#include <stdexcept>
 
 using namespace platform::ui;
 
 platform::ui::ComponentRef<TF_AtualizaObservacaoNota> F_AtualizaObservacaoNota;
 
 namespace {
-
-TF_Nota_Faturada& Notas()
-{
-    auto* notas = dynamic_cast<TF_Nota_Faturada*>(App().FindComponent("F_Nota_Faturada"));
-    if (!notas)
-        throw std::runtime_error("F_AtualizaObservacaoNota: the invoiced-notes window is not open");
-    return *notas;
-}
 
 std::string TextoMemo(const Memo& memo)
 {
@@ -30,8 +20,8 @@ std::string TextoMemo(const Memo& memo)
 
 }
 
-TF_AtualizaObservacaoNota::TF_AtualizaObservacaoNota(Component* AOwner, std::string AName)
-    : TFilter(AOwner, std::move(AName))
+TF_AtualizaObservacaoNota::TF_AtualizaObservacaoNota(Component* AOwner, TF_Nota_Faturada& Notas, std::string AName)
+    : TFilter(AOwner, std::move(AName)), notas_(Notas)
 {
     Caption = "Atualizar Observação das Notas ";
     Label1 = new Label(this, "Label1", this);
@@ -49,14 +39,14 @@ TF_AtualizaObservacaoNota::TF_AtualizaObservacaoNota(Component* AOwner, std::str
 
 void TF_AtualizaObservacaoNota::FormShow(Component*)
 {
-    const auto& corpo = Notas().Q_Nota_Fiscal.FieldByName("OBSERVACOES_CORPO");
+    const auto& corpo = notas_.Q_Nota_Fiscal.FieldByName("OBSERVACOES_CORPO");
     if (!corpo.IsNull())
         Memo1->SetText(corpo.AsString());
 }
 
 void TF_AtualizaObservacaoNota::B_OKClick(Component* Sender)
 {
-    TF_Nota_Faturada& notas = Notas();
+    TF_Nota_Faturada& notas = notas_;
     platform::db::Query atualiza(nullptr, "Q_AtualizaObservacao", "Data_Base");
     for (const char* linha : {"UPDATE /*PRG#6320*/ TALVO_MAT.NOTA_SAIDA", "SET", "OBSERVACOES_CORPO = :OBSERVACOES_CORPO",
                               "WHERE", "SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"})

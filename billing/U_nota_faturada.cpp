@@ -457,8 +457,10 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterScroll(Dataset& Q)
 
 void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert(Dataset& Q)
 {
-    if (novo_registro != 1)
+    if (novo_registro != 1) {
+        Q.Cancel();
         platform::db::Abort();
+    }
     const RomaneioConsole r = Romaneio();
     Q.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(U_TALVO::ProximaSequencia("talvo_mat.sq_nota_saida"));
     Q.FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(r.sequencial_romaneio);
@@ -692,7 +694,7 @@ void TF_Nota_Faturada::SpeedButton1Click(Component*)
 
 void TF_Nota_Faturada::SpeedButton2Click(Component*)
 {
-    F_AtualizaObservacaoNota = Create<TF_AtualizaObservacaoNota>(&App(), "F_AtualizaObservacaoNota");
+    F_AtualizaObservacaoNota = Create<TF_AtualizaObservacaoNota>(&App(), *this, "F_AtualizaObservacaoNota");
     Owned<TF_AtualizaObservacaoNota> dialogo(F_AtualizaObservacaoNota.get());
     dialogo->ShowModal();
 }
