@@ -3,6 +3,7 @@
 #include "billing/U_NFe_Consultas.h"
 #include "billing/U_NFe_Msg.h"
 #include "billing/U_NFe_Texto.h"
+#include "core/U_Preview.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
@@ -85,8 +86,6 @@ TF_NFe::TF_NFe(Component* AOwner, std::string AName) : Form(AOwner, std::move(AN
     AtribuiSQL(*Q_Nota, U_NFe_Consultas::Q_NotaSaida);
     AtribuiSQL(*Q_Titulo, U_NFe_Consultas::Q_Titulo);
     AtribuiSQL(*Q_infCpl, U_NFe_Consultas::Q_infCpl);
-    Q_Relatorio->SQL().Add("SELECT V.* FROM TALVO_NFE.VW_NFE2 V");
-    Q_Relatorio->SQL().Add(" WHERE V.ID_NOTA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2)");
 }
 
 TF_NFe::~TF_NFe() { DestroyComponents(); }
@@ -218,12 +217,29 @@ void TF_NFe::MostraFaltantes(const std::vector<U_NFe::NotaSolicitada>& Faltantes
     F_NFe_Msg->Release();
 }
 
+void TF_NFe::MostraDanfe()
+{
+    if (Danfe.TagLogotipo == 0) {
+        Danfe.TagLogotipo = 1;
+        // The check print goes out without the logo when the company has none readable.
+        try {
+            if (const auto logo = U_TALVO::LogotipoEmpresa()) {
+                auto& imagem = Danfe.Relatorio.page_header.Find("Logotipo");
+                imagem.image_data.assign(logo->begin(), logo->end());
+                imagem.visible = true;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    Owned<TF_Preview> preview(Create<TF_Preview>(this));
+    preview->Execute(Danfe.Relatorio);
+}
+
 void TF_NFe::Transmite(const Parametros& P)
 {
-    Q_Relatorio->Close();
-    Q_Relatorio->Open();
-    const bool temNotas = !Q_Relatorio->IsEmpty();
-    Q_Relatorio->Close();
+    Danfe.Q_Relatorio->Close();
+    Danfe.Q_Relatorio->Open();
+    const bool temNotas = !Danfe.Q_Relatorio->IsEmpty();
     if (temNotas && MessageDlg("NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?", MsgDlgType::Confirmation,
                                mbYesNo) == mrYes)
         platform::os::CurrentShell().Open("http://" + P.Ip + ":" + P.Porta + "/talvo-nfe/");
@@ -288,6 +304,8 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
             MostraFaltantes(faltantes);
     }
     Close();
+    if (funcaoEmissor == 1 && P.ImprimeDanfe == 1)
+        MostraDanfe();
     if (funcaoEmissor == 1 && P.TipoEmissor == 1 && P.ImprimeDanfe == 1)
         Transmite(P);
     U_TALVO::LimpaClausulaIn(2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/U_NFe_Relatorio.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
@@ -50,7 +51,7 @@ public:
     platform::db::Query* Q_Titulo = new platform::db::Query(this, "Q_Titulo", "Data_Base");
     platform::db::Query* Q_infCpl = new platform::db::Query(this, "Q_infCpl", "Data_Base");
     platform::db::Query* Q_Nota = new platform::db::Query(this, "Q_Nota", "Data_Base");
-    platform::db::Query* Q_Relatorio = new platform::db::Query(this, "Q_Relatorio", "Data_Base");
+    TRelatorioDanfe Danfe{this};
 
     void gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::string& tpnf, double nfini,
                   int funcaoEmissor);
@@ -76,6 +77,7 @@ private:
     void GravaArquivo(const Parametros& P, const std::string& Nome, const std::string& Texto);
     void GravaLog(const std::vector<NotaGerada>& Geradas);
     void MostraFaltantes(const std::vector<U_NFe::NotaSolicitada>& Faltantes);
+    void MostraDanfe();
     void Transmite(const Parametros& P);
 };
 

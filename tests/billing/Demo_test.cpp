@@ -2,8 +2,7 @@
 
 #include "billing/U_NFe.h"
 #include "billing/U_nota_faturada.h"
-#include "core/U_TALVO.h"
-#include "platform/text/DateFormat.h"
+#include "platform/text/DateTime.h"
 #include "hostdb/HostDb.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -22,6 +21,7 @@ protected:
     {
         CoreTest::SetUp();
         hostdb::LoadDemo(db.Session());
+        db->SetServerClock(&relogio);
         db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
         pasta = std::filesystem::temp_directory_path() / "demo-nfe";
         std::filesystem::remove_all(pasta);
@@ -37,6 +37,7 @@ protected:
     }
     platform::text::Variant Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0); }
 
+    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2024, 3, 5, 14, 7, 9)};
     std::filesystem::path pasta;
     Owned<TF_Nota_Faturada> janela;
     ScriptedDriver driver;
@@ -60,9 +61,8 @@ TEST_F(DemoNotaFaturadaTest, ReleaseAPrintedNoteWriteTheOthersTextAndUndoTheRele
 
     {
         Owned<TF_NFe> nfe(Create<TF_NFe>(nullptr, "F_NFe"));
-        driver.ExpectMessage(MsgDlgType::Information, std::string("Arquivo NFe_102-103_OPERADOR_") +
-                                                         platform::text::FormatDateTime("ddmmyyyyhhnnss", U_TALVO::DataHoraServidor()) +
-                                                         "(Romaneio_40).txt gerado com sucesso!\rSalvo em: " + pasta.string());
+        driver.ExpectMessage(MsgDlgType::Information, "Arquivo NFe_102-103_OPERADOR_05032024140709(Romaneio_40).txt gerado com sucesso!\rSalvo em: " +
+                                                         pasta.string());
         nfe->gerarNFe({502, 503}, 2, "F", -1, 1);
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.ARQUIVO_TEXTO_NFE").AsInteger(), 2);

@@ -111,8 +111,12 @@ TEST_F(NFeTest, ANoteTheQueryDoesNotReturnIsListedAsMissing)
 TEST_F(NFeTest, TransmitterModeWritesNothingAndOpensTheTransmitterPage)
 {
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1");
-    db->Execute("CREATE OR REPLACE VIEW TALVO_NFE.VW_NFE2 AS SELECT ID_NOTA_FISCAL ID_NOTA FROM TALVO_NFE.NOTA_FISCAL");
     db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 8501}});
+    int previews = 0;
+    driver.OnModal("TF_Preview", [&](Form& preview) {
+        ++previews;
+        preview.Close();
+    });
     platform::os::testing::RecordingShell shell;
     platform::os::ScopedShell usa(shell);
     driver.ExpectMessage(MsgDlgType::Confirmation, "NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?", mrYes);
@@ -120,6 +124,7 @@ TEST_F(NFeTest, TransmitterModeWritesNothingAndOpensTheTransmitterPage)
     EXPECT_EQ(LinhasLog(), 0);
     ASSERT_EQ(shell.calls().size(), 1u);
     EXPECT_EQ(shell.calls()[0].arguments, std::vector<std::string>{"http://127.0.0.1:8085/talvo-nfe/"});
+    EXPECT_EQ(previews, 1);
     driver.Verify();
 }
 
