@@ -7,6 +7,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
+#include "platform/os/Settings.h"
 #include "platform/os/Shell.h"
 #include "platform/os/TextFile.h"
 #include "platform/ui/Application.h"
@@ -125,12 +126,27 @@ std::vector<U_NFe::NotaSolicitada> TF_NFe::SolicitaNotas(const std::vector<int>&
     return solicitadas;
 }
 
+// The customer group's plants whose notes name the producing firm, and the two plants
+// that name a firm of their own, from the deployment settings [nfe].
+void TF_NFe::ParametrosProdutor(Query& Q)
+{
+    const auto& settings = platform::os::Settings::Current();
+    Q.ParamByName("PLANTAS_PRODUTORAS").SetAsString(settings.Get("nfe", "plantas_produtoras", ""));
+    for (const char* firma : {"1", "2"}) {
+        Q.ParamByName(std::string("CNPJ_FIRMA_") + firma)
+            .SetAsString(settings.Get("nfe", std::string("firma_produtora_") + firma + "_cnpj", ""));
+        Q.ParamByName(std::string("NOME_FIRMA_") + firma)
+            .SetAsString(settings.Get("nfe", std::string("firma_produtora_") + firma + "_nome", ""));
+    }
+}
+
 void TF_NFe::AbreNotas(const std::string& tpnf)
 {
     if (tpnf != "F")
         throw std::runtime_error("Tipo de nota sem consulta de NF-e: " + tpnf);
     AtribuiSQL(*Q_NF, U_NFe_Consultas::Q_NF_Faturamento);
     AtribuiSQL(*Q_NFItem, U_NFe_Consultas::Q_NFItem_Faturamento);
+    ParametrosProdutor(*Q_NF);
     Destaca(lblBuscandoNFs, true);
     App().ProcessMessages();
     Etapa(U_NFe::kErroSelecionarNotas, [this] {

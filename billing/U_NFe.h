@@ -71,6 +71,7 @@ private:
     };
     Parametros LeParametros() const;
     std::vector<U_NFe::NotaSolicitada> SolicitaNotas(const std::vector<int>& Notas, int Quantidade);
+    void ParametrosProdutor(platform::db::Query& Q);
     void AbreNotas(const std::string& tpnf);
     std::string TextoExtra(const std::string& tpnf);
     std::string TextoNota(const std::string& tpnf, const std::string& Numero);

@@ -33,7 +33,8 @@ CREATE TABLE TALVO_VEN.CATEGORIA_PEDIDO (
   CODIGO_OBJETO_CUSTO          NUMBER(10),
   OPERACAO_PEDIDO              VARCHAR2(1),
   SERIE                        VARCHAR2(3),
-  ESPECIE                      VARCHAR2(5)
+  ESPECIE                      VARCHAR2(5),
+  VALIDA_SUFRAMA               NUMBER(1)
 );
 
 CREATE TABLE TALVO_VEN.PARAMETROS (

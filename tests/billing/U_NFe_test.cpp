@@ -4,6 +4,7 @@
 #include "billing/U_NFe_Msg.h"
 #include "platform/ui/Application.h"
 #include "billing/U_NFe_Texto.h"
+#include "platform/os/Settings.h"
 #include "platform/os/TextFile.h"
 #include "platform/os/testing/RecordingShell.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -151,4 +152,33 @@ TEST(NFeTexto, FileNameDropsTheForbiddenCharacters)
 {
     EXPECT_EQ(U_NFe_Texto::NomeArquivo(7, 9, "A\\B:C", platform::text::EncodeDateTime(2024, 12, 1, 8, 5, 3), "(R*1|)"),
               "NFe_7-9_ABC_01122024080503(R1).txt");
+}
+
+TEST_F(NFeTest, ComplementaryTextNamesTheProducingPlantFromTheSettingsAndAValidSuframa)
+{
+    struct Caso {
+        const char* firma;  // firm name of plant 1 in the settings, or none
+        const char* texto;
+    };
+    const Caso casos[] = {{"", "Z|Conferir na entrega|MERCADORIA PRODUZIDA POR Frigorifico Demonstracao Ltda SIF 1234. "},
+                          {"Carnes do Sul S.A.", "Z|Conferir na entrega|MERCADORIA PRODUZIDA POR Carnes do Sul S.A. SIF 1234. "}};
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET SIF = '1234'");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VALIDA_SUFRAMA = 1");
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET SUFRAMA = '200400500', DATA_VALIDADE_SUFRAMA = TO_DATE('31/12/2024', 'DD/MM/YYYY')");
+    for (const auto& c : casos) {
+        const auto arquivo = std::filesystem::temp_directory_path() / "nfe_produtor.ini";
+        std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[nfe]\n"
+                               << "plantas_produtoras=99999999000191,12345678000195\n"
+                               << (*c.firma ? "firma_produtora_1_cnpj=12345678000195\nfirma_produtora_1_nome=" : "")
+                               << c.firma << "\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
+        driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_101-101_OPERADOR_05032024140709(Romaneio_40).txt"));
+        const auto arquivos = Gera({501});
+        ASSERT_EQ(arquivos.size(), 1u);
+        const std::string bytes = Bytes(arquivos[0]);
+        std::filesystem::remove(arquivos[0]);
+        EXPECT_NE(bytes.find(c.texto), std::string::npos) << bytes.substr(bytes.find("\rZ|"));
+        EXPECT_NE(bytes.find("Cadastro SUFRAMA nro: 200400500 Validade: 31/12/2024. "), std::string::npos);
+    }
+    driver.Verify();
 }
