@@ -578,8 +578,8 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterPost(Dataset& Q)
     Audita("(Gravação) -  Nota Saída: " + Q.FieldByName("NOTA_SAIDA").AsString() +
                " - Valor Total: " + Q.FieldByName("VALOR_TOTAL").AsString(),
            "update");
+    // A note without a number leaves the cache again and is never written.
     if (Q.FieldByName("NOTA_SAIDA").IsNull()) {
-        Q.Delete();
         Q_Nota_Fiscal.CancelUpdates();
         return;
     }

@@ -263,3 +263,45 @@ TEST_F(NotaFaturadaWindowTest, FreightBillButtonSaysGerarCtrcUntilEveryLiveNoteH
     VaiPara(504);
     EXPECT_FALSE(outra.b_Exportacao_Frete->Enabled);
 }
+
+TEST_F(NotaFaturadaWindowTest, AddedNoteWithoutANumberDisappearsAndANumberedOneIsWrittenOnce)
+{
+    romaneio.codigo_empresa = 2;
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Distribuidora"}, {"RAMO_ATIVIDADE", "DIST"}});
+    auto& w = Abre();
+    w.novo_registro = 1;
+    w.Q_Nota_Fiscal.Append();
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("SITUACAO").AsString(), "G");
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
+    w.Q_Nota_Fiscal.FieldByName("CODIGO_CLIENTE").SetAsInteger(77);
+    w.Q_Nota_Fiscal.Post();
+    EXPECT_EQ(w.Q_Nota_Fiscal.RecordCount(), 5);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 5);
+
+    w.Q_Nota_Fiscal.Append();
+    w.Q_Nota_Fiscal.FieldByName("CODIGO_CLIENTE").SetAsInteger(77);
+    w.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").SetAsInteger(106);
+    w.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").SetAsInteger(99);
+    driver.ExpectMessage(MsgDlgType::Information, kPedidoForaRomaneio);
+    EXPECT_THROW(w.Q_Nota_Fiscal.Post(), platform::db::EAbort);
+    w.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").SetAsInteger(61);
+    w.Q_Nota_Fiscal.Post();
+    EXPECT_FALSE(w.Q_Nota_Fiscal.UpdatesPending());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = 106 AND SITUACAO = 'G'").AsInteger(), 1);
+    driver.Verify();
+}
+
+TEST_F(NotaFaturadaWindowTest, AMeatNoteIsNumberedAfterTheHighestOfItsSeries)
+{
+    auto& w = Abre();
+    w.novo_registro = 1;
+    w.Q_Nota_Fiscal.Append();
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsInteger(), 106);
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("ESPECIE_VOLUMES").AsString(), "CARNE BOVINA");
+    w.Q_Nota_Fiscal.FieldByName("CODIGO_CLIENTE").SetAsInteger(77);
+    w.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").Clear();
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 200 WHERE SEQUENCIAL_NOTA_SAIDA = 505");
+    w.Q_Nota_Fiscal.Post();
+    EXPECT_EQ(Valor("SELECT MAX(NOTA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 201)
+        << "drawn again when saved, after a number taken meanwhile";
+}
