@@ -127,3 +127,11 @@ CREATE TABLE TALVO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA (
   DATA_CRIACAO            DATE,
   USUARIO_CRIACAO         VARCHAR2(30)
 );
+
+-- Invoiced notes: the states with their region.
+
+CREATE TABLE TALVO_MAT.ESTADO (
+  UF               VARCHAR2(2) PRIMARY KEY,
+  NOME             VARCHAR2(60),
+  CODIGO_REGIAO_UF NUMBER(5)
+);

@@ -182,3 +182,25 @@ TEST_F(NFeTest, ComplementaryTextNamesTheProducingPlantFromTheSettingsAndAValidS
     }
     driver.Verify();
 }
+
+TEST_F(NFeTest, ExtraTextFollowsInfCplWithTaxLinesIcmsGroupsAndThePublicSaleIcms)
+{
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_ORGAO_PUBLICO = 1");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 5");
+    db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"CODIGO_REGIAO_UF", 3}});
+    db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"CODIGO_GRUPO_ICMS", 5},
+                                            {"CODIGO_REGIAO_UF", 3}, {"OBSERVACAO", "Isento conforme convênio"}});
+    db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                             {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 6101},
+                                             {"BASE_CALCULO", 100}, {"ALIQUOTA", 12}, {"IMPOSTO_DEBITADO", 12},
+                                             {"OBSERVACOES", "Venda interestadual de carne"}});
+    driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_101-101_OPERADOR_05032024140709(Romaneio_40).txt"));
+    const auto arquivos = Gera({501});
+    ASSERT_EQ(arquivos.size(), 1u);
+    const std::string bytes = Bytes(arquivos[0]);
+    const std::string z = bytes.substr(bytes.find("\rZ|") + 1);
+    EXPECT_EQ(z, "Z|Conferir na entrega|Romaneio: 40. Nro pedido: 1061. Nro lacre: L77. VALOR DO ICMS DESCONTADO R$"
+                 "       12,00 Nat. Op.: 6101 Base Calc. Prod.: 100,00 Valor ICMS Prod.: 12,00 Aliq.: 12,00 Venda"
+                 " interestadual ;  Isento conforme convenio|\r");
+    driver.Verify();
+}
