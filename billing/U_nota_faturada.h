@@ -162,5 +162,6 @@ private:
     void MostraFrete();
     void LegendaFrete();
     void NumeraNotaCarne(platform::db::Dataset& Q);
+    void MascaraSelo();
     void Executa(const std::function<void(TF_Nota_Faturada&)>& Janela);
 };

@@ -305,3 +305,24 @@ TEST_F(NotaFaturadaWindowTest, AMeatNoteIsNumberedAfterTheHighestOfItsSeries)
     EXPECT_EQ(Valor("SELECT MAX(NOTA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 201)
         << "drawn again when saved, after a number taken meanwhile";
 }
+
+TEST_F(NotaFaturadaWindowTest, AGridEditOfTheSealIsSavedOnPostUnlessThatSealWasPrintedOnAnotherNote)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SELO_FISCAL = '12345678' WHERE SEQUENCIAL_NOTA_SAIDA = 503");
+    auto& w = Abre();
+    VaiPara(501);
+    EXPECT_FALSE(w.DBGrid1->ReadOnly);
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("SELO_FISCAL_NUMERO").EditMask, "0000000 0");
+    w.Q_Nota_Fiscal.Edit();
+    w.Q_Nota_Fiscal.FieldByName("SELO_FISCAL").SetAsString("12345678");
+    driver.ExpectMessage(MsgDlgType::Information, kSeloImpresso);
+    EXPECT_THROW(w.Q_Nota_Fiscal.Post(), platform::db::EAbort);
+    EXPECT_EQ(w.Q_Nota_Fiscal.State(), platform::db::DatasetState::Edit);
+    w.Q_Nota_Fiscal.FieldByName("SELO_FISCAL").SetAsString("87654321");
+    w.Q_Nota_Fiscal.Post();
+    EXPECT_EQ(Valor("SELECT SELO_FISCAL FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 501").AsString(), "87654321");
+    VaiPara(503);
+    EXPECT_TRUE(w.DBGrid1->ReadOnly) << "a printed note's seal is not typed again";
+    driver.Verify();
+}
