@@ -2,6 +2,7 @@
 
 #include "billing/U_AtualizaObservacaoNota.h"
 #include "billing/U_Nota_Faturada_Volumes.h"
+#include "billing/U_Receituarios.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -268,6 +269,8 @@ void TF_Nota_Faturada::FormCreate(Component* Sender)
     MainTable = &Q_Nota_Fiscal;
     sql_impressao = Q_Imprime_Nota.SQL().Text();
     F_Nota_Faturada_Volumes = Create<TF_Nota_Faturada_Volumes>(this, "F_Nota_Faturada_Volumes");
+    F_Receituarios = Create<TF_Receituarios>(this, "F_Receituarios");
+    F_Receituarios->Imprime_Receituario = [this] { Executa(JanelasNotaFaturada().ImprimeReceituario); };
 }
 
 RomaneioConsole TF_Nota_Faturada::Romaneio() const

@@ -40,6 +40,7 @@ struct Janelas {
     std::function<void(TF_Nota_Faturada&)> ImprimeDuplicata;
     std::function<void(TF_Nota_Faturada&)> OrdemEntrega;
     std::function<void(TF_Nota_Faturada&)> Receituario;
+    std::function<void(TF_Nota_Faturada&)> ImprimeReceituario;
     std::function<void(TF_Nota_Faturada&)> GerarFrete;
     std::function<void(TF_Nota_Faturada&)> NotaFaturadaCTRC;
 };
