@@ -13,7 +13,39 @@ namespace U_NFe_Consultas {
     "CASE WHEN T.CODIGO_TRANSPORTADORA IS NULL THEN NULL WHEN TALVO.SO_NUMERO(T.CGC) IS NOT NULL " \
     "THEN " carrier " WHEN NS.TIPO_FRETE = 'F' THEN " customer " ELSE " company " END"
 
-const Linhas Q_NF_Faturamento = {
+namespace {
+
+Linhas Junta(std::initializer_list<const Linhas*> Partes)
+{
+    Linhas linhas;
+    for (const Linhas* parte : Partes)
+        linhas.insert(linhas.end(), parte->begin(), parte->end());
+    return linhas;
+}
+
+// The company as the NF-e's emitter (C, C02, C05): alias E, its CEP city CIE.
+const Linhas kEmitente = {
+    "       TRIM(E.RAZAO_SOCIAL) xNome,",
+    "       NVL(TRIM(E.NOME_FANTASIA), ' ') xFant,",
+    "       NVL(TALVO.COMPLETAR_IE(E.INSCRICAO_ESTADUAL, E.UF, E.TIPO_PESSOA), ' ') IE,",
+    "       ' ' IEST,",
+    "       NVL(E.INSCRICAO_MUNICIPAL, ' ') IM,",
+    "       NVL(NVL2(E.INSCRICAO_MUNICIPAL, E.CNAE, NULL), ' ') CNAE,",
+    "       LPAD(TALVO.SO_NUMERO(E.CGC), 14, '0') CNPJ,",
+    "       TRIM(E.ENDERECO) xLgr,",
+    "       NVL(TRIM(E.NUMERO), 'SN') nro,",
+    "       ' ' xCpl,",
+    "       TRIM(E.BAIRRO) xBairro,",
+    "       NVL(TO_CHAR(CIE.CODIGO_IBGE), ' ') cMun,",
+    "       INITCAP(TRIM(E.CIDADE)) xMun,",
+    "       E.UF UF,",
+    "       REPLACE(E.CEP, '-', '') CEP,",
+    "       '1058' cPais,",
+    "       'BRASIL' xPais,",
+    "       NVL(REPLACE(SUBSTR(LPAD(TALVO.SO_NUMERO(E.FONE), 11, ' '), 2, 10), ' ', ''), ' ') fone,",
+};
+
+const Linhas kFaturamentoInicio = {
     "SELECT NS.ID_NOTA_FISCAL, NS.CODIGO_EMPRESA, NS.SEQUENCIAL_ROMANEIO, NS.SEQUENCIAL_NOTA_SAIDA SEQUENCIAL_NOTA,",
     "       PE.SEQUENCIAL_LOCAL_ENTREGA, C.ID_ENTIDADE, C.TIPO_PESSOA TIPO_DEST, NS.DATA_EMISSAO dtEmi,",
     "       NS.DATA_SAIDA dtSaiEnt, NS.SEQUENCIAL_TRANSPORTADORA, NS.SEQUENCIAL_CATEGORIA_PEDIDO CATEGORIA,",
@@ -37,24 +69,9 @@ const Linhas Q_NF_Faturamento = {
     "       '1' finNFe,",
     "       '3' procEmi,",
     "       NVL(TRIM(P.VERSAO_PROCESSO_EMISSAO_NFE), ' ') verProc,",
-    "       TRIM(E.RAZAO_SOCIAL) xNome,",
-    "       NVL(TRIM(E.NOME_FANTASIA), ' ') xFant,",
-    "       NVL(TALVO.COMPLETAR_IE(E.INSCRICAO_ESTADUAL, E.UF, E.TIPO_PESSOA), ' ') IE,",
-    "       ' ' IEST,",
-    "       NVL(E.INSCRICAO_MUNICIPAL, ' ') IM,",
-    "       NVL(NVL2(E.INSCRICAO_MUNICIPAL, E.CNAE, NULL), ' ') CNAE,",
-    "       LPAD(TALVO.SO_NUMERO(E.CGC), 14, '0') CNPJ,",
-    "       TRIM(E.ENDERECO) xLgr,",
-    "       NVL(TRIM(E.NUMERO), 'SN') nro,",
-    "       ' ' xCpl,",
-    "       TRIM(E.BAIRRO) xBairro,",
-    "       NVL(TO_CHAR(CIE.CODIGO_IBGE), ' ') cMun,",
-    "       INITCAP(TRIM(E.CIDADE)) xMun,",
-    "       E.UF UF,",
-    "       REPLACE(E.CEP, '-', '') CEP,",
-    "       '1058' cPais,",
-    "       'BRASIL' xPais,",
-    "       NVL(REPLACE(SUBSTR(LPAD(TALVO.SO_NUMERO(E.FONE), 11, ' '), 2, 10), ' ', ''), ' ') fone,",
+};
+
+const Linhas kFaturamentoFim = {
     "       TRIM(C.RAZAO_SOCIAL) xNomedest,",
     "       NVL(TALVO.COMPLETAR_IE(C.INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA), ' ') IEdest,",
     "       NVL(SUBSTR(C.SUFRAMA, 1, 9), ' ') ISUF,",
@@ -157,6 +174,10 @@ const Linhas Q_NF_Faturamento = {
     "   AND (NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2) <> 1 OR NVL(CAT.GERA_DOC_SEM_VALIDADE_FISCAL, 0) <> 1)",
     " ORDER BY NS.NOTA_SAIDA",
 };
+
+}
+
+const Linhas Q_NF_Faturamento = Junta({&kFaturamentoInicio, &kEmitente, &kFaturamentoFim});
 
 // The unit or weight an item is sold by.
 #define QTD "DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE, DECODE(I.CODIGO_UNIDADE_MEDIDA, NULL, I.PESO, I.QUANTIDADE))"
