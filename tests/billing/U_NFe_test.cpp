@@ -204,3 +204,37 @@ TEST_F(NFeTest, ExtraTextFollowsInfCplWithTaxLinesIcmsGroupsAndThePublicSaleIcms
                  " interestadual ;  Isento conforme convenio|\r");
     driver.Verify();
 }
+
+TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndStoredAsAnEntry)
+{
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 5}, {"RAZAO_SOCIAL", "Embalagens Ltda"}, {"TIPO_PESSOA", "J"},
+                                       {"CGC", "33.444.555/0001-00"}, {"CEP", "79000-000"}, {"UF", "MS"}});
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 800}, {"NOME", "Caixa de papelão"}});
+    db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 1}, {"CODIGO", "55"}});
+    db.Insert("TALVO_MAT.CATEGORIA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA",
+              {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_EMPRESA", 1}, {"NUMERO_NOTA", 55}, {"SERIE", "1"},
+               {"CODIGO_FORNECEDOR", 5}, {"ID_CATEGORIA_ENTRADA", 1}, {"ID_NOTA_FISCAL", 9900}, {"TIPO_FRETE", "F"},
+               {"DATA_EMISSAO", platform::text::EncodeDate(2024, 3, 4)},
+               {"DATA_ENTRADA", platform::text::EncodeDate(2024, 3, 5)}, {"TOTAL_PRODUTOS", 40}, {"VALOR_TOTAL", 40},
+               {"OBSERVACOES_ADICIONAIS", "Compra de embalagens"}});
+    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+                                         {"CODIGO_MATERIAL", 800}, {"UNIDADE_ENTRADA", "UN"}, {"QUANTIDADE", 20},
+                                         {"QUANTIDADE_UND", 20}, {"VALOR_UNITARIO", 2}, {"VALOR_TOTAL", 40},
+                                         {"CODIGO_NATUREZA_OPERACAO", 1101}, {"SITUACAO_TRIBUTARIA_ICMS", "090"}});
+    driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_55-55_OPERADOR_05032024140709.txt"));
+    Owned<TF_NFe> nfe(Create<TF_NFe>(nullptr, "F_NFe"));
+    nfe->gerarNFe({900}, 1, "ES", 120, 1);
+    const std::string bytes = Bytes(pasta / "NFe_55-55_OPERADOR_05032024140709.txt");
+    EXPECT_NE(bytes.find("|55|1|55|2024-03-04|2024-03-05|0|"), std::string::npos) << "own number, entry date, tpNF 0";
+    EXPECT_NE(bytes.find("\rI|800| |Caixa de papelao| | | |1101|UN|20.0000|2.0000|40.00|"), std::string::npos);
+    EXPECT_NE(bytes.find("\rN10|0|90|3| |0.00|0.00|0.00|3| | |0.00|0.00|0.00|\r"), std::string::npos);
+    EXPECT_EQ(bytes.find("\rY|"), std::string::npos);
+    EXPECT_EQ(bytes.find("\rX33|"), std::string::npos);
+    EXPECT_NE(bytes.find("\rZ| |Compra de embalagens. |\r"), std::string::npos);
+    EXPECT_EQ(LinhasLog(), 0);
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 900")
+                  .rows[0][0].AsInteger(),
+              1);
+    driver.Verify();
+}
