@@ -234,6 +234,9 @@ void TF_Nota_Faturada::ConstroiControles()
                         {"SELO_FISCAL_NUMERO", "Selo Fiscal"}, {"SELO_FISCAL_DIGITO", "Díg."},
                         {"SELO_FISCAL_SERIE", "Serie"},    {"DATA_EMISSAO", "Emissão"},
                         {"DATA_SAIDA", "Saída"}};
+    // Only the category, the three seal columns and the two dates are typed in the grid.
+    for (std::size_t i = 0; i < DBGrid1->Columns.size(); ++i)
+        DBGrid1->Columns[i].ReadOnly = !(i == 1 || (i >= 10 && i <= 14));
     DBGrid1->OnRowColor = [](DBGrid&, Dataset& linha) { return CorSituacao(Situacao(linha)); };
     DBGrid1->OnDblClick = [this](Component* s) {
         if (b_modifica->Enabled && b_modifica->Visible)
