@@ -1,0 +1,779 @@
+#include "billing/U_nota_faturada.h"
+
+#include "billing/U_AtualizaObservacaoNota.h"
+#include "billing/U_Nota_Faturada_Volumes.h"
+#include "billing/U_Receituarios.h"
+#include "core/U_TALVO.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <stdexcept>
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace U_nota_faturada {
+
+std::function<RomaneioConsole()> RomaneioAtual;
+
+Janelas& JanelasNotaFaturada()
+{
+    static Janelas janelas;
+    return janelas;
+}
+
+std::string DescricaoSituacao(const std::string& Situacao)
+{
+    if (Situacao == "G")
+        return "Gerada";
+    if (Situacao == "I")
+        return "Impressa";
+    if (Situacao == "C")
+        return "Cancelada";
+    if (Situacao == "R")
+        return "Denegada";
+    return {};
+}
+
+TColor CorSituacao(const std::string& Situacao)
+{
+    if (Situacao == "G")
+        return clGreen;
+    if (Situacao == "C")
+        return clGray;
+    if (Situacao == "R")
+        return 10853917;
+    return clBlack;
+}
+
+bool RamoCarne(const std::string& Ramo) { return Ramo == "FRIG" || Ramo == "SOAP"; }
+
+bool PermiteDesfazer(const std::string& Situacao, double NotaSaida, double MaiorNota)
+{
+    return Situacao != "I" && NotaSaida == MaiorNota;
+}
+
+Form* Cria(Component* AOwner) { return Create<TF_Nota_Faturada>(AOwner, "F_Nota_Faturada"); }
+
+}
+
+using namespace U_nota_faturada;
+
+namespace {
+
+void Linhas(Query& Q, std::initializer_list<const char*> SQL)
+{
+    for (const char* linha : SQL)
+        Q.SQL().Add(linha);
+}
+
+std::string Situacao(const Dataset& Q) { return Q.FieldByName("SITUACAO").AsString(); }
+
+}
+
+TF_Nota_Faturada::TF_Nota_Faturada(Component* AOwner, std::string AName) : TF_EntryGrid2(AOwner, std::move(AName))
+{
+    Caption = "Notas Faturadas";
+    ConstroiConsultas();
+    ConstroiControles();
+}
+
+TF_Nota_Faturada::~TF_Nota_Faturada() { DestroyComponents(); }
+
+void TF_Nota_Faturada::ConstroiConsultas()
+{
+    Linhas(Q_Nota_Fiscal,
+           {"SELECT /*PRG#4492*/ X.*, COUNT(*) OVER () LINHA, MAX(X.NOTA_SAIDA) OVER () MAIOR_NOTA FROM (",
+            "SELECT DISTINCT NOTA_SAIDA.*,",
+            "       PEDIDO.NUMERO_PEDIDO,",
+            "       NVL(PEDIDO.TIPO_MERCADO, 'I') TIPO_MERCADO,",
+            "       SUBSTR(TALVO_VEN.CODIGO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA), 1, 20) CODIGO_NATUREZA_OPERACAO,",
+            "       SUBSTR(TALVO_VEN.DESCRICAO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA), 1, 20) DESCRICAO_NATUREZA_OPERACAO,",
+            "       CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, CATEGORIA_PEDIDO.OPERACAO_PEDIDO,",
+            "       CATEGORIA_PEDIDO.SERIE SERIE_CATEGORIA, CATEGORIA_PEDIDO.ESPECIE ESPECIE_CATEGORIA,",
+            "       CATEGORIA_PEDIDO.GERA_DOC_SEM_VALIDADE_FISCAL,",
+            "       TRANSPORTADORA.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA,",
+            "       CLIENTE.RAZAO_SOCIAL, CLIENTE.NOME_FANTASIA NOME_FANTAZIA,",
+            "       DECODE(NOTA_SAIDA.SITUACAO, 'G', 'Gerada', 'I', 'Impressa', 'C', 'Cancelada', 'R', 'Denegada') DESCRICAO_SITUACAO,",
+            "       DECODE(ESPECIE_COBRANCA.TIPO, 'CO', 'Sim', 'Não') BOLETO,",
+            "       DECODE(ESPECIE_COBRANCA.TIPO, 'CA', 'Sim', 'Não') DUPLICATA,",
+            "       FUNCIONARIO.ALTERAR_NOTA_SAIDA,",
+            "       EMPRESA.CODIGO_PAIS, TALVO.SO_NUMERO(EMPRESA.CGC) CNPJ, EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EMPRESA.SIF,",
+            "       (SELECT COUNT(*) FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT",
+            "          JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
+            "         WHERE RT.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA",
+            "           AND NVL(RT.SEQUENCIAL_PEDIDO, NOTA_SAIDA.SEQUENCIAL_PEDIDO) = NOTA_SAIDA.SEQUENCIAL_PEDIDO) EXISTE_TITULO",
+            "  FROM TALVO_MAT.NOTA_SAIDA NOTA_SAIDA",
+            "  LEFT JOIN TALVO_VEN.PEDIDO PEDIDO ON PEDIDO.SEQUENCIAL_PEDIDO = NOTA_SAIDA.SEQUENCIAL_PEDIDO",
+            "  JOIN TALVO_FIN.CLIENTE CLIENTE ON CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE",
+            "  JOIN TALVO_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = NOTA_SAIDA.SEQUENCIAL_ROMANEIO",
+            "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA ESPECIE_COBRANCA ON ESPECIE_COBRANCA.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA",
+            "  LEFT JOIN TALVO_VEN.TRANSPORTADORA TRANSPORTADORA ON TRANSPORTADORA.CODIGO_TRANSPORTADORA = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA",
+            "  JOIN TALVO_VEN.CATEGORIA_PEDIDO CATEGORIA_PEDIDO ON CATEGORIA_PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO",
+            "  JOIN TALVO_RH.FUNCIONARIO FUNCIONARIO ON FUNCIONARIO.USERNAME = USER",
+            "  JOIN TALVO_FIS.EMPRESA EMPRESA ON EMPRESA.CODIGO_EMPRESA = NOTA_SAIDA.CODIGO_EMPRESA",
+            "  LEFT JOIN TALVO_FIS.PAIS PAIS ON PAIS.CODIGO_PAIS = EMPRESA.CODIGO_PAIS",
+            " WHERE NOTA_SAIDA.SEQUENCIAL_ROMANEIO = :romaneio",
+            "   AND ROMANEIO.SEQUENCIAL_ROMANEIO > 0",
+            "   AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA > 0",
+            "   AND NVL(NOTA_SAIDA.ORIGEM, ' ') <> 'M'",
+            ") X ORDER BY X.NOTA_SAIDA"});
+    Q_Nota_Fiscal.SetCachedUpdates(true);
+    Q_Nota_Fiscal.UpdateObject = &Upd_Nota_Fiscal;
+    const char* colunas =
+        "SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO, CODIGO_EMPRESA = :CODIGO_EMPRESA, ESPECIE = :ESPECIE, SERIE = :SERIE,"
+        " DATA_SAIDA = TRUNC(:DATA_SAIDA), DATA_EMISSAO = TRUNC(:DATA_EMISSAO), TOTAL_PRODUTOS = :TOTAL_PRODUTOS,"
+        " VALOR_TOTAL = :VALOR_TOTAL, QUANTIDADE_VOLUMES = :QUANTIDADE_VOLUMES, ESPECIE_VOLUMES = :ESPECIE_VOLUMES,"
+        " MARCA = :MARCA, SITUACAO = :SITUACAO, SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, PESO_LIQUIDO = :PESO_LIQUIDO,"
+        " PESO_BRUTO = :PESO_BRUTO, CODIGO_CLIENTE = :CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA,"
+        " TIPO_FRETE = :TIPO_FRETE, FRETE = :FRETE, OBSERVACOES = :OBSERVACOES,"
+        " SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO, OBSERVACOES_CORPO = :OBSERVACOES_CORPO,"
+        " SELO_FISCAL = :SELO_FISCAL, SEQUENCIAL_CONDICAO_PAGAMENTO = :SEQUENCIAL_CONDICAO_PAGAMENTO,"
+        " ALIQUOTA_FRETE = :ALIQUOTA_FRETE, SELO_FISCAL_NUMERO = :SELO_FISCAL_NUMERO,"
+        " SELO_FISCAL_DIGITO = :SELO_FISCAL_DIGITO, SELO_FISCAL_SERIE = :SELO_FISCAL_SERIE";
+    Upd_Nota_Fiscal.ModifySQL.Add("UPDATE /*PRG#4492*/ TALVO_MAT.NOTA_SAIDA SET");
+    Upd_Nota_Fiscal.ModifySQL.Add(colunas);
+    Upd_Nota_Fiscal.ModifySQL.Add("WHERE SEQUENCIAL_NOTA_SAIDA = :OLD_SEQUENCIAL_NOTA_SAIDA");
+    Upd_Nota_Fiscal.InsertSQL.Add(
+        "INSERT /*PRG#4492*/ INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA,"
+        " ESPECIE, SERIE, DATA_SAIDA, DATA_EMISSAO, TOTAL_PRODUTOS, VALOR_TOTAL, QUANTIDADE_VOLUMES, ESPECIE_VOLUMES,"
+        " MARCA, SITUACAO, SEQUENCIAL_ROMANEIO, PESO_LIQUIDO, PESO_BRUTO, CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA,"
+        " TIPO_FRETE, FRETE, OBSERVACOES, SEQUENCIAL_CATEGORIA_PEDIDO, OBSERVACOES_CORPO, SELO_FISCAL,"
+        " SEQUENCIAL_CONDICAO_PAGAMENTO, ALIQUOTA_FRETE, SELO_FISCAL_NUMERO, SELO_FISCAL_DIGITO, SELO_FISCAL_SERIE)");
+    Upd_Nota_Fiscal.InsertSQL.Add(
+        "VALUES (:SEQUENCIAL_NOTA_SAIDA, :NOTA_SAIDA, :SEQUENCIAL_PEDIDO, :CODIGO_EMPRESA, :ESPECIE, :SERIE,"
+        " TRUNC(:DATA_SAIDA), TRUNC(:DATA_EMISSAO), :TOTAL_PRODUTOS, :VALOR_TOTAL, :QUANTIDADE_VOLUMES, :ESPECIE_VOLUMES,"
+        " :MARCA, :SITUACAO, :SEQUENCIAL_ROMANEIO, :PESO_LIQUIDO, :PESO_BRUTO, :CODIGO_CLIENTE,"
+        " :SEQUENCIAL_TRANSPORTADORA, :TIPO_FRETE, :FRETE, :OBSERVACOES, :SEQUENCIAL_CATEGORIA_PEDIDO,"
+        " :OBSERVACOES_CORPO, :SELO_FISCAL, :SEQUENCIAL_CONDICAO_PAGAMENTO, :ALIQUOTA_FRETE, :SELO_FISCAL_NUMERO,"
+        " :SELO_FISCAL_DIGITO, :SELO_FISCAL_SERIE)");
+    Upd_Nota_Fiscal.DeleteSQL.Add(
+        "DELETE /*PRG#4492*/ FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :OLD_SEQUENCIAL_NOTA_SAIDA");
+    Q_Nota_Fiscal.AfterScroll = [this](Dataset& d) { Q_Nota_FiscalAfterScroll(d); };
+    Q_Nota_Fiscal.AfterInsert = [this](Dataset& d) { Q_Nota_FiscalAfterInsert(d); };
+    Q_Nota_Fiscal.BeforePost = [this](Dataset& d) { Q_Nota_FiscalBeforePost(d); };
+    Q_Nota_Fiscal.AfterPost = [this](Dataset& d) { Q_Nota_FiscalAfterPost(d); };
+    Q_Nota_Fiscal.BeforeDelete = [this](Dataset& d) { Q_Nota_FiscalBeforeDelete(d); };
+    Q_Nota_Fiscal.AfterDelete = [this](Dataset& d) { Q_Nota_FiscalAfterDelete(d); };
+
+    Linhas(Q_Total, {"SELECT /*PRG#4492*/ NVL(SUM(VALOR_TOTAL), 0) VALOR_TOTAL FROM TALVO_MAT.NOTA_SAIDA",
+                     " WHERE SEQUENCIAL_ROMANEIO = :romaneio AND SITUACAO NOT IN ('C', 'R') AND SEQUENCIAL_NOTA_SAIDA > 0"});
+    Linhas(Q_Peso_Romaneio,
+           {"SELECT /*PRG#4492*/ NVL(SUM(I.PESO), 0) PESO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
+            " WHERE N.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND N.SITUACAO NOT IN ('C', 'R')"});
+    Linhas(Q_Parametros, {"SELECT /*PRG#4492*/ UTILIZA_SELO_FISCAL, SERIE, SEQUENCIAL_TRANSPORTADORA",
+                          "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"});
+    Linhas(Q_VerificaZidovuve, {"SELECT /*PRG#4492*/ COUNT(*) QUANTIDADE FROM TALVO_VEN.PEDIDO",
+                                " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND COMPOSICAO_COMISSAO = '3'"});
+    Linhas(Q_VerificaDistribuicao,
+           {"SELECT /*PRG#4492*/ DECODE(DISTRIBUIR, 'C', 1, 0) QUANTIDADE FROM TALVO_VEN.ROMANEIO",
+            " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"});
+    Linhas(Q_Distribuido, {"SELECT /*PRG#4492*/ COUNT(*) quantidade FROM TALVO_VEN.ITEM_PEDIDO_LOTE L",
+                           "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO",
+                           " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND L.DISTRIBUIDO = 1",
+                           "   AND L.ID_ITEM_SAIDA_PRODUTO IS NOT NULL"});
+    Linhas(Q_VerificaBExcluir, {"SELECT /*PRG#4492*/ SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA",
+                                " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO IN ('C', 'R')"});
+    Linhas(Q_Romaneio, {"SELECT /*PRG#4492*/ 1 FROM TALVO_VEN.ROMANEIO R",
+                        "  JOIN TALVO_VEN.TRANSPORTADORA T ON T.CODIGO_TRANSPORTADORA = R.CODIGO_TRANSPORTADORA",
+                        "  JOIN TALVO_FIS.EMPRESA E ON TALVO.SO_NUMERO(E.CGC) = TALVO.SO_NUMERO(T.CGC)",
+                        " WHERE R.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND E.RAMO_ATIVIDADE = 'TRAN'"});
+    Linhas(Q_VerificaFreteCTRC, {"SELECT /*PRG#4492*/ N.SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA N",
+                                 " WHERE N.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND N.SITUACAO NOT IN ('C', 'R')",
+                                 "   AND NOT EXISTS (SELECT 1 FROM TALVO_PEC.FRETE_CTRC F",
+                                 "                    WHERE F.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA)"});
+    Linhas(Q_Imprime_Nota, {"SELECT /*PRG#4492*/ NOTA_SAIDA.* FROM TALVO_MAT.NOTA_SAIDA NOTA_SAIDA",
+                            " WHERE NOTA_SAIDA.SEQUENCIAL_ROMANEIO = :romaneio"});
+    MainTable = &Q_Nota_Fiscal;
+}
+
+void TF_Nota_Faturada::ConstroiControles()
+{
+    for (Control* oculto : {static_cast<Control*>(B_Novo), static_cast<Control*>(B_Altera),
+                            static_cast<Control*>(B_Exclui), static_cast<Control*>(B_Filtro),
+                            static_cast<Control*>(B_Print)})
+        oculto->Visible = false;
+    for (MenuItem* oculto : {Novo1, Altera1, Exclui1, Filtro1, Imprime1})
+        oculto->Visible = false;
+    auto botao = [this](const char* nome, const char* texto, NotifyEvent evento) {
+        auto* b = new SpeedButton(this, nome, ToolBar1);
+        b->Caption = texto;
+        b->OnClick = std::move(evento);
+        return b;
+    };
+    auto janela = [this](std::function<void(TF_Nota_Faturada&)> Janelas::*membro) {
+        return [this, membro](Component*) { Executa(JanelasNotaFaturada().*membro); };
+    };
+    B_Desfazer = botao("B_Desfazer", "&Desfazer", [this](Component* s) { B_DesfazerClick(s); });
+    B_Desfazer->Hint = "Exclui as Notas Fiscais geradas e volta a situação do Pedido para Aprovado.";
+    b_imprime_nota = botao("b_imprime_nota", "&Nota Fiscal", janela(&Janelas::ImprimeNota));
+    b_imprime_boleto = botao("b_imprime_boleto", "&Boleto", janela(&Janelas::ImprimeBoleto));
+    b_imprime_duplicata = botao("b_imprime_duplicata", "&Duplicata", janela(&Janelas::ImprimeDuplicata));
+    b_Selecionar = botao("b_Selecionar", "Selecionar &Todos", [this](Component* s) { b_SelecionarClick(s); });
+    b_volumes = botao("b_volumes", "&Alterar Volumes", [this](Component* s) { b_volumesClick(s); });
+    b_Exportacao_Frete = botao("b_Exportacao_Frete", "Gerar CTRC", [this](Component* s) { b_Exportacao_FreteClick(s); });
+    SpeedButton2 = botao("SpeedButton2", "Alterar Obs", [this](Component* s) { SpeedButton2Click(s); });
+    SpeedButton1 = botao("SpeedButton1", "Liberar Notas", [this](Component* s) { SpeedButton1Click(s); });
+    b_ordem_entrega = botao("b_ordem_entrega", "&Ordem Entrega", janela(&Janelas::OrdemEntrega));
+
+    DBGrid1 = new DBGrid(this, "DBGrid1", this);
+    DBGrid1->MultiSelect = true;
+    DBGrid1->SetDataSource(&DS_Nota_Fiscal);
+    DBGrid1->Columns = {{"NUMERO_PEDIDO", "Pedido"},       {"SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria"},
+                        {"NOTA_SAIDA", "Nota Fiscal"},     {"CODIGO_CLIENTE", "Cliente"},
+                        {"RAZAO_SOCIAL", "Razão Social"},  {"NOME_FANTAZIA", "Fantasia", 0},
+                        {"VALOR_TOTAL", "Valor"},          {"DESCRICAO_SITUACAO", "Situação"},
+                        {"BOLETO", "Boleto"},              {"DUPLICATA", "Duplicata"},
+                        {"SELO_FISCAL_NUMERO", "Selo Fiscal"}, {"SELO_FISCAL_DIGITO", "Díg."},
+                        {"SELO_FISCAL_SERIE", "Serie"},    {"DATA_EMISSAO", "Emissão"},
+                        {"DATA_SAIDA", "Saída"}};
+    // Only the category, the three seal columns and the two dates are typed in the grid.
+    for (std::size_t i = 0; i < DBGrid1->Columns.size(); ++i)
+        DBGrid1->Columns[i].ReadOnly = !(i == 1 || (i >= 10 && i <= 14));
+    DBGrid1->OnRowColor = [](DBGrid&, Dataset& linha) { return CorSituacao(Situacao(linha)); };
+    DBGrid1->OnDblClick = [this](Component* s) {
+        if (b_modifica->Enabled && b_modifica->Visible)
+            b_modificaClick(s);
+    };
+    Grid = DBGrid1;
+
+    auto lateral = [this](const char* nome, const char* texto, NotifyEvent evento) {
+        auto* b = new Button(this, nome, this);
+        b->Caption = texto;
+        b->OnClick = std::move(evento);
+        return b;
+    };
+    b_Cancelar = lateral("b_Cancelar", "&Cancela", [this](Component* s) { b_CancelarClick(s); });
+    b_Adiciona = lateral("b_Adiciona", "&Adiciona", [this](Component* s) { b_AdicionaClick(s); });
+    b_modifica = lateral("b_modifica", "&Modifica", [this](Component* s) { b_modificaClick(s); });
+    b_excluir = lateral("b_excluir", "&Exclui", [this](Component* s) { b_excluirClick(s); });
+    b_receituario = lateral("b_receituario", "&Receituário", janela(&Janelas::Receituario));
+    lbl_Quantidade = new Label(this, "lbl_Quantidade", this);
+    lbl_Peso = new Label(this, "lbl_Peso", this);
+    lbl_Valor = new Label(this, "lbl_Valor", this);
+    NotaFiscal1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "NotaFiscal1", "&Nota Fiscal", "Alt+N");
+    NotaFiscal1->OnClick = [this](Component* s) {
+        if (b_imprime_nota->Enabled)
+            b_imprime_nota->Click();
+        (void)s;
+    };
+}
+
+void TF_Nota_Faturada::FormCreate(Component* Sender)
+{
+    TF_EntryGrid2::FormCreate(Sender);
+    MainTable = &Q_Nota_Fiscal;
+    sql_impressao = Q_Imprime_Nota.SQL().Text();
+    F_Nota_Faturada_Volumes = Create<TF_Nota_Faturada_Volumes>(this, "F_Nota_Faturada_Volumes");
+    F_Receituarios = Create<TF_Receituarios>(this, "F_Receituarios");
+    F_Receituarios->Imprime_Receituario = [this] { Executa(JanelasNotaFaturada().ImprimeReceituario); };
+}
+
+RomaneioConsole TF_Nota_Faturada::Romaneio() const
+{
+    if (!RomaneioAtual)
+        throw std::runtime_error("F_Nota_Faturada: no billing console to read the manifest from");
+    return RomaneioAtual();
+}
+
+std::string TF_Nota_Faturada::RamoNota() const
+{
+    if (!Q_Nota_Fiscal.Active() || Q_Nota_Fiscal.IsEmpty())
+        return U_TALVO::RamoAtividadeEmpresa(Romaneio().codigo_empresa);
+    return U_TALVO::RamoAtividadeEmpresa(Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA").AsFloat());
+}
+
+std::string TF_Nota_Faturada::Usuario() const { return U_TALVO::UsuarioAtual(); }
+
+void TF_Nota_Faturada::Audita(const std::string& Texto, const std::string& Acao)
+{
+    Log_Talvo = Texto + " - Usuário: " + Usuario() + " - Data: " +
+                platform::text::FormatDateTime("dd/mm/yyyy", U_TALVO::DataHoraServidor());
+    U_TALVO::GravaLogAuditoria(Log_Talvo, Acao, "F_Nota_Faturada");
+}
+
+void TF_Nota_Faturada::Executa(const std::function<void(TF_Nota_Faturada&)>& Janela)
+{
+    if (!Janela)
+        throw std::runtime_error(kNaoDisponivel);
+    Janela(*this);
+}
+
+void TF_Nota_Faturada::FormShow(Component* Sender)
+{
+    const RomaneioConsole r = Romaneio();
+    Q_Nota_Fiscal.Close();
+    Q_Nota_Fiscal.ParamByName("romaneio").SetAsFloat(r.sequencial_romaneio);
+    TF_EntryGrid2::FormShow(Sender);
+    auto P = U_TALVO::AbreConsulta("SELECT NVL(UTILIZA_NFE, 0) U, NVL(IDENTIFICACAO_AMBIENTE_NFE, 2) A,"
+                                   " NVL(TIPO_EMISSOR, 0) T FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = " +
+                                   U_TALVO::EmpresaAtual().AsString());
+    utiliza_nfe = P->IsEmpty() ? 0 : P->FieldByName("U").AsInteger();
+    tipo_ambiente = P->IsEmpty() ? 2 : P->FieldByName("A").AsInteger();
+    tipo_emissor = P->IsEmpty() ? 0 : P->FieldByName("T").AsInteger();
+    novo_registro = 0;
+    controla_formulario = U_TALVO::LeConfiguracao("controla_formulario").IsNull()
+                              ? 0
+                              : U_TALVO::LeConfiguracao("controla_formulario").AsFloat();
+    forma_faturamento = platform::text::VarToStr(U_TALVO::LeConfiguracao("forma_faturamento"));
+    Caption = "Notas Faturadas  -  Romaneio: " + platform::text::FloatToStr(r.sequencial_romaneio);
+    Q_Parametros.Close();
+    Q_Parametros.ParamByName("codigo_empresa").SetAsFloat(r.empresa);
+    Q_Parametros.Open();
+    utiliza_selo_fiscal = Q_Parametros.FieldByName("UTILIZA_SELO_FISCAL").AsInteger();
+    MascaraSelo();
+    B_Desfazer->Visible = forma_faturamento == "P";
+    const bool manual = platform::text::VarToStr(U_TALVO::LeConfiguracao("faturamento_manual")) == "1";
+    for (Control* c : {static_cast<Control*>(b_Adiciona), static_cast<Control*>(b_modifica),
+                       static_cast<Control*>(b_excluir)})
+        c->Visible = manual;
+    Ativa_Query(r.sequencial_romaneio);
+    Q_Nota_Fiscal.First();
+    b_volumes->Visible = RamoNota() == "OUTR";
+    MostraFrete();
+    Q_VerificaZidovuve.Close();
+    Q_VerificaZidovuve.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(r.sequencial_romaneio);
+    Q_VerificaZidovuve.Open();
+    Q_VerificaDistribuicao.Close();
+    Q_VerificaDistribuicao.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(r.sequencial_romaneio);
+    Q_VerificaDistribuicao.Open();
+    AplicaRamoAoMostrar();
+    CalculaPeso();
+    auto F = U_TALVO::AbreConsulta("SELECT CANCELAR_PEDIDO FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = TRIM(USER)");
+    Permite_Cancelar = !F->IsEmpty() && F->FieldByName("CANCELAR_PEDIDO").AsInteger() == 1;
+    b_Cancelar->Enabled = !Q_Nota_Fiscal.IsEmpty() && Situacao(Q_Nota_Fiscal) == "I" && Permite_Cancelar;
+    const bool agri = RamoNota() == "AGRI";
+    b_ordem_entrega->Visible = agri;
+    b_receituario->Visible = agri && Situacao(Q_Nota_Fiscal) == "I" &&
+                             Q_Nota_Fiscal.FieldByName("OPERACAO_PEDIDO").AsString() != "R";
+    b_receituario->Top = b_Adiciona->Visible ? 120 : 31;
+}
+
+// The freight-bill button: shown by the configuration or when the manifest's carrier is one
+// of the firm's own transport companies.
+void TF_Nota_Faturada::MostraFrete()
+{
+    Q_Romaneio.Close();
+    Q_Romaneio.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().sequencial_romaneio);
+    Q_Romaneio.Open();
+    const bool visivel = platform::text::VarToStr(U_TALVO::LeConfiguracao("EXPORTACAO_FRETE")) == "1" || !Q_Romaneio.IsEmpty();
+    Q_Romaneio.Close();
+    b_Exportacao_Frete->Visible = visivel;
+    b_Exportacao_Frete->Width = visivel ? 75 : 1;
+    if (visivel)
+        LegendaFrete();
+}
+
+// "Gerar CTRC" while a live note of the manifest has no freight bill, else "CTRC".
+void TF_Nota_Faturada::LegendaFrete()
+{
+    Q_VerificaFreteCTRC.Close();
+    Q_VerificaFreteCTRC.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().sequencial_romaneio);
+    Q_VerificaFreteCTRC.Open();
+    b_Exportacao_Frete->Caption = Q_VerificaFreteCTRC.IsEmpty() ? "CTRC" : "Gerar CTRC";
+    Q_VerificaFreteCTRC.Close();
+}
+
+void TF_Nota_Faturada::AplicaRamoAoMostrar()
+{
+    const RomaneioConsole r = Romaneio();
+    if (!RamoCarne(RamoNota())) {
+        DBGrid1->Columns[4].Width = 225;
+        DBGrid1->Columns[5].Width = 0;
+        SpeedButton1->Visible = false;
+        return;
+    }
+    if (r.distribuido)
+        b_Adiciona->Enabled = false;
+    DBGrid1->Columns[4].Width = 0;
+    DBGrid1->Columns[5].Width = utiliza_selo_fiscal == 1 ? 192 : 225;
+    SpeedButton1->Visible = !(controla_formulario != 1 || (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1));
+    if (r.zidovuve > 0 || r.distribuir == "C") {
+        Q_Distribuido.Close();
+        Q_Distribuido.ParamByName("sequencial_romaneio").SetAsFloat(r.sequencial_romaneio);
+        Q_Distribuido.Open();
+        const bool altera = !Q_Nota_Fiscal.IsEmpty() && Q_Nota_Fiscal.FieldByName("ALTERAR_NOTA_SAIDA").AsInteger() == 1;
+        if (Q_Distribuido.FieldByName("quantidade").AsInteger() <= 0) {
+            b_Adiciona->Enabled = altera;
+            b_excluir->Enabled = altera;
+        } else if (r.gera_nota_saida) {
+            b_excluir->Enabled = true;
+        }
+    }
+}
+
+void TF_Nota_Faturada::Ativa_Query(double Sequencial_Romaneio)
+{
+    const double atual = Q_Nota_Fiscal.Active() && !Q_Nota_Fiscal.IsEmpty()
+                             ? Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()
+                             : 0;
+    Q_Nota_Fiscal.Close();
+    Q_Nota_Fiscal.ParamByName("romaneio").SetAsFloat(Sequencial_Romaneio);
+    Q_Nota_Fiscal.Open();
+    for (const char* campo : {"VALOR_TOTAL", "FRETE", "QUANTIDADE_VOLUMES", "PESO_BRUTO", "PESO_LIQUIDO", "TOTAL_PRODUTOS"})
+        if (auto* f = Q_Nota_Fiscal.FindField(campo))
+            f->DisplayFormat = ",0.00";
+    MascaraSelo();
+    if (!Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", Variant(atual)))
+        Q_Nota_Fiscal.First();
+    Q_Total.Close();
+    Q_Total.ParamByName("romaneio").SetAsFloat(Sequencial_Romaneio);
+    Q_Total.Open();
+    AtualizaTotais();
+}
+
+// The seal number column: shown with its mask only where seals are used.
+void TF_Nota_Faturada::MascaraSelo()
+{
+    DBGrid1->Columns[10].Width = utiliza_selo_fiscal == 1 ? 70 : 0;
+    if (utiliza_selo_fiscal == 1)
+        if (auto* selo = Q_Nota_Fiscal.FindField("SELO_FISCAL_NUMERO"))
+            selo->EditMask = "0000000 0";
+}
+
+void TF_Nota_Faturada::AtualizaTotais()
+{
+    lbl_Quantidade->Caption = Q_Nota_Fiscal.IsEmpty() ? "0" : Q_Nota_Fiscal.FieldByName("LINHA").AsString();
+    lbl_Valor->Caption = platform::text::FormatFloat("###,###,##0.00", Q_Total.FieldByName("VALOR_TOTAL").AsFloat());
+}
+
+void TF_Nota_Faturada::CalculaPeso()
+{
+    Q_Peso_Romaneio.Close();
+    Q_Peso_Romaneio.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().sequencial_romaneio);
+    Q_Peso_Romaneio.Open();
+    lbl_Peso->Caption = platform::text::FormatFloat("###,###,##0.000", Q_Peso_Romaneio.FieldByName("PESO").AsFloat());
+}
+
+void TF_Nota_Faturada::Q_Nota_FiscalAfterScroll(Dataset& Q)
+{
+    const bool vazio = Q.IsEmpty();
+    const std::string s = vazio ? std::string() : Situacao(Q);
+    const RomaneioConsole r = Romaneio();
+    const bool altera = !vazio && Q.FieldByName("ALTERAR_NOTA_SAIDA").AsInteger() == 1;
+    SpeedButton2->Enabled = s == "G";
+    DBGrid1->ReadOnly = !(utiliza_selo_fiscal == 1 && s != "I");
+    B_Desfazer->Enabled = !vazio && PermiteDesfazer(s, Q.FieldByName("NOTA_SAIDA").AsFloat(),
+                                                    Q.FieldByName("MAIOR_NOTA").AsFloat());
+    if (b_Exportacao_Frete->Visible) {
+        LegendaFrete();
+        b_Exportacao_Frete->Enabled = !(s == "C" || s == "R");
+    }
+    b_Adiciona->Enabled = altera;
+    if (RamoCarne(RamoNota())) {
+        SpeedButton1->Enabled = s == "I";
+        if (r.distribuido)
+            b_Adiciona->Enabled = false;
+    }
+    if (s == "C" || s == "R") {
+        for (Control* c : {static_cast<Control*>(b_Cancelar), static_cast<Control*>(b_modifica),
+                           static_cast<Control*>(b_excluir), static_cast<Control*>(b_imprime_nota)})
+            c->Enabled = false;
+        NotaFiscal1->Enabled = false;
+    } else if (s == "I") {
+        b_modifica->Enabled = false;
+        b_excluir->Enabled = false;
+        b_Cancelar->Enabled = Permite_Cancelar;
+        NotaFiscal1->Enabled = true;
+        b_imprime_nota->Enabled = controla_formulario == 0;
+    } else if (s == "G") {
+        b_imprime_nota->Enabled = true;
+        b_Cancelar->Enabled = false;
+        b_modifica->Enabled = altera;
+        bool semCancelada = true;
+        if (altera) {
+            Q_VerificaBExcluir.Close();
+            Q_VerificaBExcluir.ParamByName("sequencial_pedido").SetAsFloat(Q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+            Q_VerificaBExcluir.Open();
+            semCancelada = Q_VerificaBExcluir.IsEmpty();
+            Q_VerificaBExcluir.Close();
+        }
+        b_excluir->Enabled = altera && semCancelada;
+        if ((r.zidovuve > 0 || r.distribuir == "C") && Q_Distribuido.Active() &&
+            Q_Distribuido.FieldByName("quantidade").AsInteger() <= 0)
+            b_Adiciona->Enabled = altera;
+    }
+    if (!RamoCarne(RamoNota()))
+        b_imprime_duplicata->Enabled = !vazio && Q.FieldByName("DUPLICATA").AsString() == "Sim";
+    if (vazio)
+        b_imprime_nota->Enabled = false;
+    b_receituario->Visible = RamoNota() == "AGRI" && !vazio && s[0] != 'C' && s[0] != 'R';
+}
+
+void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert(Dataset& Q)
+{
+    if (novo_registro != 1) {
+        Q.Cancel();
+        platform::db::Abort();
+    }
+    const RomaneioConsole r = Romaneio();
+    Q.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(U_TALVO::ProximaSequencia("talvo_mat.sq_nota_saida"));
+    Q.FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(r.sequencial_romaneio);
+    Q.FieldByName("CODIGO_EMPRESA").SetAsFloat(r.codigo_empresa);
+    Q.FieldByName("TIPO_FRETE").SetAsString("C");
+    Q.FieldByName("ESPECIE").SetAsString("NF");
+    Q.FieldByName("SERIE").SetAsString(Q_Parametros.FieldByName("SERIE").AsString());
+    Q.FieldByName("FRETE").SetAsFloat(0);
+    Q.FieldByName("SITUACAO").SetAsString("G");
+    Q.FieldByName("BOLETO").SetAsString("Não");
+    Q.FieldByName("DUPLICATA").SetAsString("Não");
+    const auto hoje = platform::text::Today();
+    Q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje);
+    Q.FieldByName("DATA_SAIDA").SetAsDateTime(hoje);
+    Q.FieldByName("ALIQUOTA_FRETE").SetAsFloat(0);
+    MascaraSelo();
+    if (!RamoCarne(U_TALVO::RamoAtividadeEmpresa(r.codigo_empresa)))
+        return;
+    Q.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsVariant(Q_Parametros.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsVariant());
+    NumeraNotaCarne(Q);
+    Q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(0);
+    Q.FieldByName("ESPECIE_VOLUMES").SetAsString("CARNE BOVINA");
+}
+
+// The highest number of the series plus one, drawn again under the table lock inside the
+// save's transaction: two clerks saving at once cannot take the same number.
+void TF_Nota_Faturada::NumeraNotaCarne(Dataset& Q)
+{
+    Query numero(nullptr, "Q_NumeroNota", "Data_Base");
+    numero.SQL().Add("LOCK TABLE TALVO_MAT.NOTA_SAIDA IN EXCLUSIVE MODE");
+    numero.ExecSQL();
+    numero.SQL().Clear();
+    numero.SQL().Add("SELECT /*PRG#4492*/ NVL(MAX(NOTA_SAIDA), 0) + 1 NUMERO FROM TALVO_MAT.NOTA_SAIDA WHERE SERIE = :SERIE");
+    numero.ParamByName("SERIE").SetAsString(Q.FieldByName("SERIE").AsString());
+    numero.Open();
+    Q.FieldByName("NOTA_SAIDA").SetAsFloat(numero.FieldByName("NUMERO").AsFloat());
+}
+
+void TF_Nota_Faturada::Q_Nota_FiscalBeforePost(Dataset& Q)
+{
+    auto Tipo = U_TALVO::AbreConsulta("SELECT E.TIPO FROM TALVO_VEN.PEDIDO P JOIN TALVO_FIN.ESPECIE_COBRANCA E"
+                                      " ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA WHERE P.SEQUENCIAL_PEDIDO = " +
+                                      platform::text::FloatToStr(Q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
+    const std::string especie = Tipo->IsEmpty() ? std::string() : Tipo->FieldByName("TIPO").AsString();
+    Q.FieldByName("BOLETO").SetAsString(especie == "CO" ? "Sim" : "Não");
+    Q.FieldByName("DUPLICATA").SetAsString(especie == "CA" ? "Sim" : "Não");
+    if (Q.State() == platform::db::DatasetState::Insert && RamoCarne(U_TALVO::RamoAtividadeEmpresa(Romaneio().codigo_empresa)))
+        NumeraNotaCarne(Q);
+    if (utiliza_selo_fiscal == 1 && Q.State() == platform::db::DatasetState::Edit && !Q.FieldByName("SELO_FISCAL").IsNull()) {
+        Query selo(nullptr, "Q_Selo", "Data_Base");
+        selo.SQL().Add("SELECT /*PRG#4492*/ 1 FROM TALVO_MAT.NOTA_SAIDA WHERE SITUACAO = 'I' AND SELO_FISCAL = :SELO");
+        selo.SQL().Add("   AND SEQUENCIAL_NOTA_SAIDA <> :NOTA");
+        selo.ParamByName("SELO").SetAsString(Q.FieldByName("SELO_FISCAL").AsString());
+        selo.ParamByName("NOTA").SetAsFloat(Q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
+        selo.Open();
+        if (!selo.IsEmpty()) {
+            MessageDlg(kSeloImpresso, MsgDlgType::Information, mbOK);
+            platform::db::Abort();
+        }
+    }
+    if (!Q.FieldByName("SEQUENCIAL_PEDIDO").IsNull() && Q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat() != 0) {
+        Query pedido(nullptr, "Q_Pedido", "Data_Base");
+        pedido.SQL().Add("SELECT /*PRG#4492*/ 1 FROM TALVO_VEN.PEDIDO P JOIN TALVO_VEN.ROMANEIO R");
+        pedido.SQL().Add("    ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO");
+        pedido.SQL().Add(" WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO AND R.SEQUENCIAL_ROMANEIO = :ROMANEIO");
+        pedido.ParamByName("PEDIDO").SetAsFloat(Q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+        pedido.ParamByName("ROMANEIO").SetAsFloat(Romaneio().sequencial_romaneio);
+        pedido.Open();
+        if (pedido.IsEmpty()) {
+            MessageDlg(kPedidoForaRomaneio, MsgDlgType::Information, mbOK);
+            platform::db::Abort();
+        }
+    }
+}
+
+// The edit is applied here, then marked committed: a grid edit is stored on its post and
+// the edit form's save finds nothing left to apply.
+void TF_Nota_Faturada::Q_Nota_FiscalAfterPost(Dataset& Q)
+{
+    Audita("(Gravação) -  Nota Saída: " + Q.FieldByName("NOTA_SAIDA").AsString() +
+               " - Valor Total: " + Q.FieldByName("VALOR_TOTAL").AsString(),
+           "update");
+    // A note without a number leaves the cache again and is never written.
+    if (Q.FieldByName("NOTA_SAIDA").IsNull()) {
+        Q_Nota_Fiscal.CancelUpdates();
+        return;
+    }
+    Q_Nota_Fiscal.ApplyUpdates();
+    Q_Nota_Fiscal.CommitUpdates();
+}
+
+void TF_Nota_Faturada::Q_Nota_FiscalBeforeDelete(Dataset& Q)
+{
+    if (!RamoCarne(RamoNota()))
+        return;
+    Query q(nullptr, "Q_ExcluiItens", "Data_Base");
+    q.SQL().Add("DELETE /*PRG#4492*/ FROM TALVO_VEN.ITEM_ROMANEIO");
+    q.SQL().Add(" WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO AND SEQUENCIAL_NOTA_SAIDA = :NOTA");
+    q.ParamByName("ROMANEIO").SetAsFloat(Romaneio().sequencial_romaneio);
+    q.ParamByName("NOTA").SetAsFloat(Q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
+    q.ExecSQL();
+    // The titles go inside the deletion's transaction: no commit per title.
+    Query titulos(nullptr, "Q_ExcluiTitulos", "Data_Base");
+    for (const char* linha : {"BEGIN", "  FOR R IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER",
+                              "             WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA) LOOP",
+                              "    DELETE FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER;",
+                              "  END LOOP;", "END;"})
+        titulos.SQL().Add(linha);
+    titulos.ParamByName("NOTA").SetAsFloat(Q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
+    titulos.ExecSQL();
+}
+
+void TF_Nota_Faturada::Q_Nota_FiscalAfterDelete(Dataset&)
+{
+    const RomaneioConsole r = Romaneio();
+    if (!RamoCarne(U_TALVO::RamoAtividadeEmpresa(r.codigo_empresa)) || !(r.zidovuve > 0 || r.distribuir == "C"))
+        return;
+    Query lotes(nullptr, "Q_LiberaLotes", "Data_Base");
+    for (const char* linha :
+         {"BEGIN", "  FOR R IN (SELECT L.ID_ITEM_PEDIDO_LOTE FROM TALVO_VEN.ITEM_PEDIDO_LOTE L",
+          "              JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = L.ID_ITEM_SAIDA_PRODUTO",
+          "             WHERE I.SEQUENCIAL_NOTA_SAIDA = :NOTA AND L.DISTRIBUIDO = 1) LOOP",
+          "    UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE SET DISTRIBUIDO = 0, ID_ITEM_SAIDA_PRODUTO = NULL",
+          "     WHERE ID_ITEM_PEDIDO_LOTE = R.ID_ITEM_PEDIDO_LOTE;",
+          "  END LOOP;", "END;"})
+        lotes.SQL().Add(linha);
+    lotes.ParamByName("NOTA").SetAsFloat(numero_nota);
+    lotes.ExecSQL();
+}
+
+void TF_Nota_Faturada::b_AdicionaClick(Component*)
+{
+    Log_Talvo = "(Inclusão) - Usuário: " + Usuario() + " - Data: " +
+                platform::text::FormatDateTime("dd/mm/yyyy", U_TALVO::DataHoraServidor());
+    U_TALVO::GravaLogAuditoria(Log_Talvo, "insert", "F_Nota_Faturada");
+    novo_registro = 1;
+    Executa(JanelasNotaFaturada().NovoRegistro);
+    Ativa_Query(Romaneio().sequencial_romaneio);
+    CalculaPeso();
+}
+
+void TF_Nota_Faturada::b_modificaClick(Component*)
+{
+    Audita("(Alteração) - Nota Saída: " + Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsString() +
+               " - Valor Total: " + Q_Nota_Fiscal.FieldByName("VALOR_TOTAL").AsString(),
+           "update");
+    Executa(JanelasNotaFaturada().AlteraRegistro);
+    Ativa_Query(Romaneio().sequencial_romaneio);
+    if (RamoCarne(RamoNota()) && Romaneio().distribuido)
+        b_Adiciona->Enabled = false;
+    CalculaPeso();
+}
+
+// The note row, its manifest items, titles and freed lots go in one transaction.
+void TF_Nota_Faturada::b_excluirClick(Component*)
+{
+    Audita("(Exclusão) - Nota Saída: " + Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsString(), "delete");
+    numero_nota = Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
+    if (MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    C_DetailGrid2::ExcluiRegistroAtual(Q_Nota_Fiscal, nullptr);
+    if (RamoCarne(U_TALVO::RamoAtividadeEmpresa(Romaneio().codigo_empresa)) && Romaneio().distribuido)
+        b_Adiciona->Enabled = false;
+    Ativa_Query(Romaneio().sequencial_romaneio);
+    CalculaPeso();
+}
+
+void TF_Nota_Faturada::b_CancelarClick(Component*)
+{
+    if (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1) {
+        MessageDlg(kUtilizeEmissor, MsgDlgType::Information, mbOK);
+        return;
+    }
+    Audita("(Cancelamento) - Nota Saída: " + Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsString(), "update");
+    Executa(JanelasNotaFaturada().CancelaNota);
+    Ativa_Query(Romaneio().sequencial_romaneio);
+    CalculaPeso();
+}
+
+void TF_Nota_Faturada::B_DesfazerClick(Component*)
+{
+    if (MessageDlg(kPerguntaDesfazer, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        platform::db::Abort();
+    Query desfaz(nullptr, "Q_Desfazer", "Data_Base");
+    desfaz.SQL().Add("BEGIN");
+    desfaz.SQL().Add("  TALVO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, :sequencial_pedido);");
+    desfaz.SQL().Add("END;");
+    desfaz.ParamByName("seq_romaneio").SetAsFloat(Romaneio().sequencial_romaneio);
+    desfaz.ParamByName("sequencial_pedido").SetAsFloat(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+    {
+        platform::db::Transaction transacao(desfaz.GetDatabase());
+        desfaz.ExecSQL();
+        transacao.Commit();
+    }
+    MessageDlg("Processamento Concluído!", MsgDlgType::Information, mbOK);
+    Ativa_Query(Romaneio().sequencial_romaneio);
+    Q_Nota_Fiscal.Last();
+    AtualizaTotais();
+}
+
+bool TF_Nota_Faturada::ExigeSelecao()
+{
+    const auto& selecao = DBGrid1->SelectedRows();
+    if (selecao.empty() || Q_Nota_Fiscal.IsEmpty() || !DBGrid1->RowSelected(Q_Nota_Fiscal.GetBookmark())) {
+        MessageDlg(kSelecioneNotas, MsgDlgType::Information, mbOK);
+        DBGrid1->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+void TF_Nota_Faturada::SpeedButton1Click(Component*)
+{
+    if (!ExigeSelecao())
+        platform::db::Abort();
+    const auto volta = Q_Nota_Fiscal.GetBookmark();
+    U_TALVO::LimpaClausulaIn(0);
+    for (const auto linha : DBGrid1->SelectedRows()) {
+        Q_Nota_Fiscal.GotoBookmark(linha);
+        U_TALVO::InsereClausulaIn(0, Variant(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
+    }
+    Q_Nota_Fiscal.GotoBookmark(volta);
+    if (MessageDlg(kPerguntaLiberar, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    Query libera(nullptr, "Q_Libera", "Data_Base");
+    libera.SQL().Add("UPDATE /*PRG#4492*/ TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = NOTA_SAIDA + 1000, SITUACAO = 'G'");
+    libera.SQL().Add(" WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)");
+    libera.ExecSQL();
+    MessageDlg("Processo concluído com sucesso!", MsgDlgType::Information, mbOK);
+    Ativa_Query(Romaneio().sequencial_romaneio);
+}
+
+void TF_Nota_Faturada::SpeedButton2Click(Component*)
+{
+    F_AtualizaObservacaoNota = Create<TF_AtualizaObservacaoNota>(&App(), *this, "F_AtualizaObservacaoNota");
+    Owned<TF_AtualizaObservacaoNota> dialogo(F_AtualizaObservacaoNota.get());
+    dialogo->ShowModal();
+}
+
+void TF_Nota_Faturada::b_volumesClick(Component*) { F_Nota_Faturada_Volumes->AlteraRegistro(Q_Nota_Fiscal); }
+
+void TF_Nota_Faturada::b_SelecionarClick(Component*)
+{
+    Q_Nota_Fiscal.DisableControls();
+    DBGrid1->ClearSelection();
+    for (int linha = 1; linha <= Q_Nota_Fiscal.RecordCount(); ++linha)
+        DBGrid1->select_row(linha, ssCtrl);
+    Q_Nota_Fiscal.EnableControls();
+    Q_Nota_Fiscal.First();
+}
+
+void TF_Nota_Faturada::b_Exportacao_FreteClick(Component*)
+{
+    if (!b_Exportacao_Frete->Enabled)
+        return;
+    if (DBGrid1->SelectedRows().empty()) {
+        MessageDlg(kSelecioneNotas, MsgDlgType::Information, mbOK);
+        return;
+    }
+    Executa(b_Exportacao_Frete->Caption == "Gerar CTRC" ? JanelasNotaFaturada().GerarFrete
+                                                       : JanelasNotaFaturada().NotaFaturadaCTRC);
+    if (b_Exportacao_Frete->Visible)
+        LegendaFrete();
+}
