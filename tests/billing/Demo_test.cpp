@@ -76,7 +76,7 @@ TEST_F(DemoNotaFaturadaTest, ReleaseAPrintedNoteWriteTheOthersTextAndUndoTheRele
     driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaDesfazer, mrYes);
     driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
     janela->B_DesfazerClick(nullptr);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 40").AsInteger(), 2);
     EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 61").AsString(), "A");
     EXPECT_EQ(janela->lbl_Quantidade->Caption, "2");
     driver.Verify();

@@ -52,7 +52,7 @@ protected:
         db.Insert("TALVO.CONFIG_TALVO", {{"CONTROLA_FORMULARIO", 1}, {"FORMA_FATURAMENTO", "P"},
                                          {"FATURAMENTO_MANUAL", 1}, {"RECUPERA_IPI", 0}});
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"DESCRICAO", "Venda"}});
-        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"CODIGO_TRANSPORTADORA", 9}, {"RAZAO_SOCIAL", "Transportes Rápidos"},
+        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 9}, {"RAZAO_SOCIAL", "Transportes Rápidos"},
                                                {"CGC", "22.333.444/0001-90"}, {"INSCRICAO_ESTADUAL", "ISENTO"},
                                                {"TIPO_PESSOA", "J"}, {"ENDERECO", "Rod. BR-163"}, {"NUMERO", "km 5"},
                                                {"CIDADE", "Campo Grande"}, {"UF", "MS"}});
