@@ -134,6 +134,9 @@ public:
     bool ProcessoSimplificadoExpedicaoManual = false;
     int FparametroControleDataFaturamento = 0;
     bool grava_romaneio = false;
+    bool frete = false;
+    bool GravandoFreteRomaneio = false;
+    double transp_conhecimento_tr = 0;
     bool distribuido = false;
     std::string PedidosExpedidosSQL;
 
@@ -152,6 +155,8 @@ public:
     void Q_EmpresaAfterScroll(platform::db::Dataset& DataSet);
     void Q_RomaneioAfterOpen(platform::db::Dataset& DataSet);
     void Q_RomaneioAfterPost(platform::db::Dataset& DataSet);
+    void Q_RomaneioBeforePost(platform::db::Dataset& DataSet);
+    void b_fechamentoClick(platform::ui::Component* Sender);
     void Timer1Timer(platform::ui::Component* Sender);
     void btn_abrirClick(platform::ui::Component* Sender);
     void btn_FecharClick(platform::ui::Component* Sender);
@@ -178,6 +183,8 @@ public:
     // The order's cost object of its category, or an empty string.
     platform::text::Variant ObjetoCustoPedido(double Pedido);
     bool cobrarFreteCliente(double sequencialRomaneio);
+    // Whether the carrier is not one of the firm's companies; refreshes `transp_conhecimento_tr`.
+    bool TransportadoraTerceira(const platform::text::Variant& Transportadora);
 
     // The company box's key: 0 for "<Todas>".
     double EmpresaEscolhida() const;
