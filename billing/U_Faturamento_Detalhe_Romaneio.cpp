@@ -119,7 +119,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     btnEncerrar = CriaBotaoBarra(*this, ToolBar1, "btnEncerrar", kFecharRomaneio, "Encerrar / Reabrir Encerramento do Frete");
     btnControlePallet = CriaBotaoBarra(*this, ToolBar1, "btnControlePallet", "&Controle Pallet", "Controle Pallet");
 
-    platform::db::DataSource* romaneio = F_Faturamento ? &F_Faturamento->DS_Romaneio : nullptr;
+    // The console that opens the dialog owns it.
+    console_ = dynamic_cast<TF_Faturamento*>(AOwner);
+    if (!console_)
+        console_ = F_Faturamento.get();
+    platform::db::DataSource* romaneio = console_ ? &console_->DS_Romaneio : nullptr;
     pgc_dados_gerais = Cria<PageControl>(this, "pgc_dados_gerais", this);
     pgc_dados_gerais->Align = AlignMode::Client;
     TBS_dados_gerais = Cria<TabSheet>(this, "TBS_dados_gerais", pgc_dados_gerais, "Dados Gerais");
@@ -251,9 +255,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
 
 TF_Faturamento& TF_Faturamento_Detalhe_Romaneio::Console() const
 {
-    if (!F_Faturamento)
+    if (!console_)
         throw std::logic_error("O fechamento de romaneio precisa do console de faturamento aberto");
-    return *F_Faturamento;
+    return *console_;
 }
 
 Query& TF_Faturamento_Detalhe_Romaneio::Romaneio() const
@@ -380,7 +384,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormClose(Component* Sender, CloseAction& 
     if (Action == CloseAction::None)
         return;
     PostaItemPendente();
-    if (F_Faturamento)
+    if (console_)
         Romaneio().FieldByName("PLACA_VEICULO").EditMask.clear();
 }
 

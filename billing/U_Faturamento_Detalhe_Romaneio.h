@@ -104,6 +104,7 @@ public:
     static std::filesystem::path PastaArquivosPesos();
 
 private:
+    TF_Faturamento* console_ = nullptr;
     TF_Faturamento& Console() const;
     platform::db::Query& Romaneio() const;
     bool Fechado() const;

@@ -27,18 +27,18 @@ void RegisterTalvoVenItemPedidoLote(Session& session)
     session.Routines().Register(Routine{
         "TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO", false, {ParamMode::In, ParamMode::In}, 2,
         [](Session& s, std::vector<Variant>& args) {
-            s.Execute("UPDATE TALVO_VEN.ITEM_PEDIDO I SET "
-                      " (QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO, QUANTIDADE_FATURAR) = "
-                      " (SELECT NVL(SUM(L.QUANTIDADE), 0), NVL(SUM(L.PESO), 0), "
-                      "         NVL(SUM(L.PESO + NVL(L.PESO_EMBALAGEM, 0)), 0), NVL(SUM(L.QUANTIDADE), 0) "
-                      "    FROM TALVO_VEN.ITEM_PEDIDO_LOTE L "
-                      "   WHERE L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
-                      "     AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO) "
-                      " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND I.SEQUENCIAL_ITEM_PEDIDO = :ITEM "
-                      "   AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_LOTE L "
-                      "                WHERE L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
-                      "                  AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO)",
-                      {{"PEDIDO", args[0]}, {"ITEM", args[1]}});
+            const auto lotes = s.Execute("SELECT COUNT(*), NVL(SUM(QUANTIDADE), 0), NVL(SUM(PESO), 0), "
+                                         "       NVL(SUM(PESO + NVL(PESO_EMBALAGEM, 0)), 0) "
+                                         "  FROM TALVO_VEN.ITEM_PEDIDO_LOTE "
+                                         " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :ITEM",
+                                         {{"PEDIDO", args[0]}, {"ITEM", args[1]}});
+            const auto& soma = lotes.rows[0];
+            if (soma[0].AsInteger() == 0)
+                return Variant::Null();
+            s.Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_EXPEDIDO = :QUANTIDADE, QUANTIDADE_FATURAR = :QUANTIDADE, "
+                      "       QUANTIDADE_PESO = :PESO, QUANTIDADE_PESO_BRUTO = :BRUTO "
+                      " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :ITEM",
+                      {{"QUANTIDADE", soma[1]}, {"PESO", soma[2]}, {"BRUTO", soma[3]}, {"PEDIDO", args[0]}, {"ITEM", args[1]}});
             return Variant::Null();
         }});
 }
