@@ -95,6 +95,10 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     b_distribuir = CriaBotaoBarra(*this, ToolBar1, "b_distribuir", "Dis&tribuir", "Distribuir Pedidos");
     b_distribuir->Visible = false;
     b_ordem_entrega = CriaBotaoBarra(*this, ToolBar1, "b_ordem_entrega", "&Ordem Entrega", "Imprime Ordem de Entrega", 100);
+    // The toolbar's order for ReorganizaBotoes: the exit button first, then the Part's order.
+    int ordem = 0;
+    for (SpeedButton* botao : {B_Sair, B_Localiza, b_frete, b_distribuir, b_ordem_entrega})
+        botao->Tag = ordem++;
 
     pnlTopoPrincipalFaturamento = Cria<Panel>(this, "pnlTopoPrincipalFaturamento", this);
     pnlTopoPrincipalFaturamento->Align = AlignMode::Top;
@@ -137,7 +141,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     DBTXT_Abertura->SetDataSource(&DS_ControleDataFaturamento);
     DBTXT_Abertura->SetDataField("DESC_ABERTURA");
     lblFechamento = Cria<Label>(this, "lblFechamento", pnl_DataFaturamento, "Fechamento:");
-    Posiciona(lblFechamento, 4, 64, 60, 13);
+    Posiciona(lblFechamento, 4, 64, 64, 13);
     DBTXT_Fechamento = Cria<DBText>(this, "DBTXT_Fechamento", pnl_DataFaturamento);
     Posiciona(DBTXT_Fechamento, 70, 64, 260, 13);
     DBTXT_Fechamento->SetDataSource(&DS_ControleDataFaturamento);
@@ -177,6 +181,30 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
 
     edtPedidoExpedicao = Cria<Edit>(this, "edtPedidoExpedicao", tbsExpedicao);
     Posiciona(edtPedidoExpedicao, 8, 8, 100, 21);
+    grdItemPedido = Cria<CxGrid>(this, "grdItemPedido", tbsExpedicao);
+    Posiciona(grdItemPedido, 8, 36, 970, 300);
+    grdItemPedidoDBTableView1 = grdItemPedido->CreateView("grdItemPedidoDBTableView1");
+    grdItemPedidoDBTableView1->SetDataSource(&DS_Item_Pedido);
+    const std::pair<const char*, const char*> colunasItem[] = {
+        {"SEQUENCIAL_ITEM_PEDIDO", "Item"},     {"CODIGO_PRODUTO", "Produto"},     {"DESCRICAO", "Descrição"},
+        {"QUANTIDADE_UND_PEDIDO", "Qtde Pedido"}, {"QUANTIDADE_PESO_PEDIDO", "Peso Pedido"},
+        {"QUANTIDADE_EXPEDIDO", "Quantidade"},  {"QUANTIDADE_PESO", "Peso"},       {"QUANTIDADE_PESO_BRUTO", "Peso Bruto"},
+        {"LOTE", "Lote"},
+    };
+    for (const auto& [campo, titulo] : colunasItem) {
+        auto* c = grdItemPedidoDBTableView1->CreateColumn(std::string("grdItemPedidoDBTableView1") + campo, campo, titulo, 90);
+        const std::string nome = campo;
+        c->Editing = nome == "QUANTIDADE_EXPEDIDO" || nome == "QUANTIDADE_PESO" || nome == "QUANTIDADE_PESO_BRUTO";
+    }
+    grdItemPedidoDBTableView1->OnCustomDrawCell = [](CxGridDBTableView&, CellStyle& ACanvas, const CellViewInfo& AViewInfo,
+                                                     bool&) {
+        const std::string& campo = AViewInfo.Item.FieldName;
+        if (campo != "QUANTIDADE_EXPEDIDO" && campo != "QUANTIDADE_PESO")
+            return;
+        const auto cor = U_Faturamento::CorItemExpedicao(ACanvas.Color);
+        ACanvas.TextColor = cor.Texto;
+        ACanvas.Color = cor.Fundo;
+    };
 
     ComboPeriodo = CriaPeriodo(this, "ComboPeriodo", tbsFaturamento);
     Posiciona(ComboPeriodo, 8, 8, 150, 21);
@@ -382,6 +410,17 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     Q_Romaneio.SetCachedUpdates(true);
     Q_Romaneio.UpdateObject = &UPD_Romaneio;
     Q_ObservacaoFaturamento.SetDataSource(&DS_Romaneio);
+    DefineSQL(Q_Pedido, U_Faturamento::SQL_Pedido());
+    DefineSQL(Q_Item_Pedido, U_Faturamento::SQL_Item_Pedido());
+    for (const auto& linha : U_Faturamento::SQL_UpdItemPedido())
+        UPD_Item_Pedido.ModifySQL.Add(linha);
+    Q_Item_Pedido.SetCachedUpdates(true);
+    Q_Item_Pedido.UpdateObject = &UPD_Item_Pedido;
+    Q_Pedido.AfterScroll = [this](Dataset& D) { Q_PedidoAfterScroll(D); };
+    Q_Pedido.AfterOpen = [this](Dataset& D) { Q_PedidoAfterScroll(D); };
+    Q_Item_Pedido.AfterOpen = [this](Dataset& D) { Q_Item_PedidoAfterOpen(D); };
+    Q_Item_Pedido.BeforePost = [this](Dataset& D) { Q_Item_PedidoBeforePost(D); };
+    Q_Item_Pedido.AfterPost = [this](Dataset& D) { Q_Item_PedidoAfterPost(D); };
 
     B_Localiza->OnClick = [this](Component* Sender) { b_executaClick(Sender); };
     ComboPeriodo->OnSelect = [this](Component* Sender) { ComboPeriodoCloseUp(Sender); };
@@ -394,6 +433,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     Q_Empresa.AfterScroll = [this](Dataset& D) { Q_EmpresaAfterScroll(D); };
     Q_Romaneio.AfterOpen = [this](Dataset& D) { Q_RomaneioAfterOpen(D); };
     Q_Romaneio.AfterPost = [this](Dataset& D) { Q_RomaneioAfterPost(D); };
+    Q_Romaneio.BeforeEdit = [this](Dataset& D) { selecaoAntesEdicao_ = D.FieldByName("SELECAO_EDOC").AsString(); };
     Q_Romaneio.BeforePost = [this](Dataset& D) { Q_RomaneioBeforePost(D); };
     b_fechamento->OnClick = [this](Component* Sender) { b_fechamentoClick(Sender); };
     btn_abrir->OnClick = [this](Component* Sender) { btn_abrirClick(Sender); };
@@ -704,8 +744,9 @@ void TF_Faturamento::Q_RomaneioAfterOpen(Dataset& DataSet)
 
 void TF_Faturamento::Q_RomaneioAfterPost(Dataset& DataSet)
 {
-    auto& selecao = *DataSet.FindField("SELECAO_EDOC");
-    if (selecao.AsVariant().AsString() == selecao.OldValue().AsString())
+    // Cached updates keep the value read from the database as the old one: the post is
+    // compared with the tick its edit began with.
+    if (DataSet.FieldByName("SELECAO_EDOC").AsString() == selecaoAntesEdicao_)
         grava_romaneio = true;
 }
 
@@ -828,6 +869,76 @@ void TF_Faturamento::Timer1Timer(Component*)
     if ((ramo == "FRIG" || ramo == "SOAP") && FexibindoNotasPaineis == 0)
         b_executaClick(this);
     LeDataFaturamento(*edtDataFaturamento);
+}
+
+void TF_Faturamento::Q_PedidoAfterScroll(Dataset& DataSet)
+{
+    Q_Item_Pedido.Close();
+    if (DataSet.IsEmpty())
+        return;
+    Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(DataSet.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+    Q_Item_Pedido.Open();
+}
+
+void TF_Faturamento::Q_Item_PedidoAfterOpen(Dataset& DataSet)
+{
+    for (const char* campo : {"QUANTIDADE_EXPEDIDO", "QUANTIDADE_UND_PEDIDO"})
+        DataSet.FieldByName(campo).DisplayFormat = ",0.00";
+    for (const char* campo : {"QUANTIDADE_PESO", "QUANTIDADE_PESO_BRUTO", "QUANTIDADE_PESO_PEDIDO"})
+        DataSet.FieldByName(campo).DisplayFormat = ",0.000";
+}
+
+void TF_Faturamento::RecusaItem(const std::string& Mensagem, const std::string& Campo)
+{
+    MessageDlg(Mensagem, MsgDlgType::Warning, mbOK);
+    if (grdItemPedido->CanFocus())
+        grdItemPedido->SetFocus();
+    grdItemPedidoDBTableView1->SetFocusedColumn(grdItemPedidoDBTableView1->GetColumnByFieldName(Campo));
+    platform::db::Abort();
+}
+
+void TF_Faturamento::Q_Item_PedidoBeforePost(Dataset& DataSet)
+{
+    auto& quantidade = DataSet.FieldByName("QUANTIDADE_EXPEDIDO");
+    if (quantidade.IsNull() || quantidade.AsFloat() < 0)
+        RecusaItem("A \"quantidade\" não pode ser menor que zero!", "QUANTIDADE_EXPEDIDO");
+    // A negative weight is refused as the quantity is, not posted after its message.
+    if (DataSet.FieldByName("QUANTIDADE_PESO").AsFloat() < 0)
+        RecusaItem("O \"peso\" não pode ser menor zero!", "QUANTIDADE_PESO");
+}
+
+void TF_Faturamento::Q_Item_PedidoAfterPost(Dataset& DataSet)
+{
+    DataSet.ApplyUpdates();
+    DataSet.CommitUpdates();
+}
+
+bool TF_Faturamento::ValidaModalidadeFrete(double Romaneio)
+{
+    if (Q_Parametros.FieldByName("VALIDAR_TIPO_FRETE_ROMANEIO").AsInteger() == 0)
+        return true;
+    auto consulta = Consulta(U_Faturamento::SQL_ModalidadesFreteRomaneio());
+    consulta->ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio);
+    consulta->Open();
+    if (consulta->RecordCount() <= 1)
+        return true;
+    MessageBox("Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete diferentes. "
+               "Verifique!",
+               "Atenção", MB_ICONWARNING);
+    return false;
+}
+
+bool TF_Faturamento::TransportadoraTerceira(double Transportadora)
+{
+    auto consulta = Consulta(U_Faturamento::SQL_TransportadoraTerceira());
+    consulta->ParamByName("TRANSPORTADORA").SetAsFloat(Transportadora);
+    consulta->Open();
+    if (consulta->IsEmpty()) {
+        transp_conhecimento_tr = 0;
+        return false;
+    }
+    transp_conhecimento_tr = consulta->FieldByName("GERAR_CONHECIMENTO_TRANSPORTE").AsFloat();
+    return consulta->FieldByName("EMPRESAS").AsInteger() == 0;
 }
 
 void TF_Faturamento::MarcaLinhas(Query& Lista, const std::string& Campo, const std::function<int(int)>& Regra)

@@ -39,6 +39,11 @@ public:
     platform::db::DataSource& DS_ControleDataFaturamento =
         Own<platform::db::DataSource>("DS_ControleDataFaturamento", &Q_ControleDataFaturamento);
     platform::db::Query& Q_PedidosExpedidos = Own<platform::db::Query>("Q_PedidosExpedidos", "Data_Base");
+    platform::db::Query& Q_Pedido = Own<platform::db::Query>("Q_Pedido", "Data_Base");
+    platform::db::DataSource& DS_Pedido = Own<platform::db::DataSource>("DS_Pedido", &Q_Pedido);
+    platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");
+    platform::db::UpdateSQL& UPD_Item_Pedido = Own<platform::db::UpdateSQL>("UPD_Item_Pedido");
+    platform::db::DataSource& DS_Item_Pedido = Own<platform::db::DataSource>("DS_Item_Pedido", &Q_Item_Pedido);
 
     platform::ui::SpeedButton* B_Localiza;
     platform::ui::SpeedButton* b_frete;
@@ -118,6 +123,8 @@ public:
     platform::ui::Button* b_InverterSelecaoMDFe;
 
     platform::ui::Edit* edtPedidoExpedicao;
+    platform::ui::CxGrid* grdItemPedido;
+    platform::ui::CxGridDBTableView* grdItemPedidoDBTableView1;
 
     platform::ui::MenuItem* Faturar1;
     platform::ui::MenuItem* Pedido1;
@@ -158,6 +165,10 @@ public:
     void Q_RomaneioBeforePost(platform::db::Dataset& DataSet);
     void b_fechamentoClick(platform::ui::Component* Sender);
     void Timer1Timer(platform::ui::Component* Sender);
+    void Q_PedidoAfterScroll(platform::db::Dataset& DataSet);
+    void Q_Item_PedidoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_Item_PedidoBeforePost(platform::db::Dataset& DataSet);
+    void Q_Item_PedidoAfterPost(platform::db::Dataset& DataSet);
     void btn_abrirClick(platform::ui::Component* Sender);
     void btn_FecharClick(platform::ui::Component* Sender);
     void btnAtualizarClick(platform::ui::Component* Sender);
@@ -180,6 +191,11 @@ public:
     int ContaRomaneiosSelecionados();
     int ContaMDFeSelecionados();
     void ReabreRomaneios(double Romaneio);
+    // False, after the message, when the manifest's orders mix freight modalities.
+    bool ValidaModalidadeFrete(double Romaneio);
+    // A carrier that is not one of the companies; keeps its transport-document flag.
+    bool TransportadoraTerceira(double Transportadora);
+    double transp_conhecimento_tr = 0;
     // The order's cost object of its category, or an empty string.
     platform::text::Variant ObjetoCustoPedido(double Pedido);
     bool cobrarFreteCliente(double sequencialRomaneio);
@@ -191,6 +207,8 @@ public:
 
 private:
     int FexibindoNotasPaineis = 0;
+    // The tick when the current edit of the manifest began: a post compares against it.
+    std::string selecaoAntesEdicao_;
     int pesquisaAutomatica() const;
     void LeDataFaturamento(platform::ui::DateEdit& Destino);
     void AbreParametros(double Empresa);
@@ -207,6 +225,8 @@ private:
     // Sets the tick of every row by the rule, from its current tick, redrawn once.
     void MarcaLinhas(platform::db::Query& Lista, const std::string& Campo, const std::function<int(int)>& Regra);
     int ContaLinhas(platform::db::Query& Lista, const std::string& Campo);
+    // Refuses the post: the message, the item grid focused on the column, the silent abort.
+    [[noreturn]] void RecusaItem(const std::string& Mensagem, const std::string& Campo);
 };
 
 extern platform::ui::ComponentRef<TF_Faturamento> F_Faturamento;

@@ -12,6 +12,8 @@ const char* const kReentregas =
 
 // Per master manifest (a child counts under its master): the counts of its orders and
 // their notes, over the orders with something to bill, of manifests dated by the condition.
+// A note belongs to the order of its remittance on account, else to its own order: written
+// as two indexed conditions, so that each order finds its notes without a scan.
 std::vector<std::string> ContagensRomaneio(const std::string& CondicaoData)
 {
     const std::string reentregas = kReentregas;
@@ -25,12 +27,14 @@ std::vector<std::string> ContagensRomaneio(const std::string& CondicaoData)
         "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) DESPESA_ADICIONAL_PEDIDO, ",
         "       SUM(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN ",
         "             (SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA N ",
-        "               WHERE NVL(N.SQ_PEDIDO_REMESSA_CONTA_ORDEM, N.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO ",
+        "               WHERE (N.SQ_PEDIDO_REMESSA_CONTA_ORDEM = P.SEQUENCIAL_PEDIDO ",
+        "                      OR (N.SQ_PEDIDO_REMESSA_CONTA_ORDEM IS NULL AND N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)) ",
         "                 AND NVL(N.ORIGEM, 'X') <> 'M') ",
         "           ELSE " + reentregas + " END) NOTAS_FISCAIS, ",
         "       SUM(NULLIF(CASE WHEN NVL(P.REENTREGA, 0) = 0 THEN ",
         "             (SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA N ",
-        "               WHERE NVL(N.SQ_PEDIDO_REMESSA_CONTA_ORDEM, N.SEQUENCIAL_PEDIDO) = P.SEQUENCIAL_PEDIDO ",
+        "               WHERE (N.SQ_PEDIDO_REMESSA_CONTA_ORDEM = P.SEQUENCIAL_PEDIDO ",
+        "                      OR (N.SQ_PEDIDO_REMESSA_CONTA_ORDEM IS NULL AND N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)) ",
         "                 AND NVL(N.ORIGEM, 'X') <> 'M' ",
         "                 AND (N.SITUACAO IN ('C', 'R', 'I') ",
         "                      OR (N.SITUACAO = 'G' AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 1) <> 0))) ",
@@ -302,6 +306,61 @@ std::vector<std::string> SQL_UpdRomaneio()
         "       VALOR_FRETE = :VALOR_FRETE, ID_PESAGEM = :ID_PESAGEM, OBSERVACOES = :OBSERVACOES, ",
         "       DATA_LIBERACAO_FATURAMENTO = :DATA_LIBERACAO_FATURAMENTO, USUARIO_LIBERACAO_FATURAMENTO = :USUARIO_LIBERACAO_FATURAMENTO, ID_TIPO_OPERACAO_TRANSP = :ID_TIPO_OPERACAO_TRANSP, ID_SETOR_ENTREGA = :ID_SETOR_ENTREGA, ID_CTE_PEDIDO = :ID_CTE_PEDIDO ",
         " WHERE SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO ",
+    };
+}
+
+std::vector<std::string> SQL_Pedido()
+{
+    return {
+        "SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.SEQUENCIAL_ROMANEIO, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, P.SITUACAO ",
+        "  FROM TALVO_VEN.PEDIDO P ",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+        " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
+    };
+}
+
+std::vector<std::string> SQL_Item_Pedido()
+{
+    return {
+        "SELECT I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, I.CODIGO_PRODUTO, PR.DESCRICAO, ",
+        "       I.QUANTIDADE_PEDIDO QUANTIDADE_UND_PEDIDO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, ",
+        "       I.QUANTIDADE_PESO_BRUTO, I.QUANTIDADE_FATURAR QUANTIDADE_PESO_PEDIDO, I.LOTE ",
+        "  FROM TALVO_VEN.ITEM_PEDIDO I ",
+        "  LEFT JOIN TALVO_MAT.PRODUTO_FATURAMENTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+        " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
+        " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO ",
+    };
+}
+
+std::vector<std::string> SQL_UpdItemPedido()
+{
+    return {
+        "UPDATE TALVO_VEN.ITEM_PEDIDO ",
+        "   SET QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO = :QUANTIDADE_PESO, ",
+        "       QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO ",
+        " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO ",
+        "   AND SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO ",
+    };
+}
+
+std::vector<std::string> SQL_ModalidadesFreteRomaneio()
+{
+    return {
+        "SELECT CODIGO_MODALIDADE_FRETE ",
+        "  FROM TALVO_VEN.PEDIDO ",
+        " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+        " GROUP BY CODIGO_MODALIDADE_FRETE ",
+    };
+}
+
+std::vector<std::string> SQL_TransportadoraTerceira()
+{
+    return {
+        "SELECT T.GERAR_CONHECIMENTO_TRANSPORTE, ",
+        "       (SELECT COUNT(*) FROM TALVO_FIS.EMPRESA E ",
+        "         WHERE TALVO.SO_NUMERO(E.CGC) = TALVO.SO_NUMERO(T.CGC)) EMPRESAS ",
+        "  FROM TALVO_VEN.TRANSPORTADORA T ",
+        " WHERE T.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA ",
     };
 }
 

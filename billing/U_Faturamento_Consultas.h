@@ -16,5 +16,10 @@ std::vector<std::string> SQL_ControleDataFaturamento();
 std::vector<std::string> SQL_DataFaturamento();
 std::vector<std::string> SQL_NotasContingencia();
 std::vector<std::string> SQL_UpdRomaneio();
+std::vector<std::string> SQL_Pedido();
+std::vector<std::string> SQL_Item_Pedido();
+std::vector<std::string> SQL_UpdItemPedido();
+std::vector<std::string> SQL_ModalidadesFreteRomaneio();
+std::vector<std::string> SQL_TransportadoraTerceira();
 
 }

@@ -122,9 +122,8 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
             campo("ID_TIPO_OPERACAO_TRANSP").Clear();
         }
     }
-    // 3. The selection tick posts without further checks. The dialog never changes the tick, while
-    // the tick that chose its manifest stays a pending change: with the dialog open every check runs.
-    if (!dialogo && MudouDesdeEdicao(DataSet, "SELECAO_EDOC"))
+    // 3. The selection tick posts without further checks.
+    if (campo("SELECAO_EDOC").AsString() != selecaoAntesEdicao_)
         return;
 
     if (dialogo) {

@@ -334,6 +334,18 @@ TEST_F(FaturamentoTest, SelectionRoutinesTickInvertAndCount)
     EXPECT_EQ(console->Q_Romaneio.FieldByName("SELECAO_EDOC").AsInteger(), 1);
     console->b_DesmarcarTodos->Click();
     EXPECT_EQ(console->ContaRomaneiosSelecionados(), 0);
+
+    // A post of the tick alone is no save of the manifest; a post that leaves the tick is.
+    console->grava_romaneio = false;
+    auto& q = console->Q_Romaneio;
+    q.Edit();
+    q.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    q.Post();
+    EXPECT_FALSE(console->grava_romaneio);
+    q.Edit();
+    q.FieldByName("NUMERO_LACRE").SetAsString("L99");
+    q.Post();
+    EXPECT_TRUE(console->grava_romaneio);
 }
 
 TEST_F(FaturamentoTest, ModalConsoleChecksTheClocksAndIsFreedAfterwards)
@@ -397,4 +409,75 @@ TEST_F(FaturamentoTest, StandInsProposeTheLatestOpenDateAndRefuseClosingADateNot
         db->Execute("BEGIN TALVO_MAT.PKG_NOTA_SAIDA.FECHAR_DATA_FATURAMENTO(2, TO_DATE('06/03/2024', 'DD/MM/YYYY')); END;"),
         platform::db::OracleError);
     EXPECT_EQ(db->Execute("SELECT TALVO.SO_NUMERO('12.345/0001-90') FROM DUAL").rows[0][0].AsString(), "12345000190");
+}
+
+TEST_F(FaturamentoTest, ExpeditionItemRefusesANegativeQuantityOrWeightAndWritesAnAcceptedOne)
+{
+    Manifesto({701});
+    Pedido(1701, 701, "A");
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    console->Q_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetAsInteger(1701);
+    console->Q_Pedido.Open();
+    auto& item = console->Q_Item_Pedido;
+    ASSERT_EQ(item.RecordCount(), 1);
+    const auto gravado = [&](const char* campo) {
+        return db->Execute(std::string("SELECT ") + campo + " FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1701")
+            .rows[0][0];
+    };
+    struct Caso {
+        double quantidade, peso;
+        const char* mensagem;
+    };
+    const Caso recusas[] = {{-1, 5, "A \"quantidade\" não pode ser menor que zero!"},
+                            {3, -0.5, "O \"peso\" não pode ser menor zero!"}};
+    for (const auto& c : recusas) {
+        item.Edit();
+        item.FieldByName("QUANTIDADE_EXPEDIDO").SetAsFloat(c.quantidade);
+        item.FieldByName("QUANTIDADE_PESO").SetAsFloat(c.peso);
+        driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
+        EXPECT_THROW(item.Post(), platform::db::EAbort) << c.mensagem;
+        item.Cancel();
+        EXPECT_TRUE(gravado("QUANTIDADE_PESO").IsNull()) << c.mensagem;
+    }
+    item.Edit();
+    item.FieldByName("QUANTIDADE_EXPEDIDO").SetAsFloat(3);
+    item.FieldByName("QUANTIDADE_PESO").SetAsFloat(12.5);
+    item.Post();
+    EXPECT_EQ(gravado("QUANTIDADE_PESO").AsFloat(), 12.5);
+    EXPECT_FALSE(item.UpdatesPending());
+    EXPECT_EQ(item.FieldByName("QUANTIDADE_PESO").DisplayText(), "12,500");
+    driver.Verify();
+}
+
+TEST_F(FaturamentoTest, FreightModalitiesMayNotMixWhenTheParameterAsks)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET VALIDAR_TIPO_FRETE_ROMANEIO = 1 WHERE CODIGO_EMPRESA = 1");
+    Manifesto({801});
+    Pedido(1801, 801, "A");
+    Pedido(1802, 801, "A");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = 0");
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    EXPECT_TRUE(console->ValidaModalidadeFrete(801));
+    EXPECT_TRUE(console->ValidaModalidadeFrete(999));
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = 1 WHERE SEQUENCIAL_PEDIDO = 1802");
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete "
+                         "diferentes. Verifique!");
+    EXPECT_FALSE(console->ValidaModalidadeFrete(801));
+    driver.Verify();
+
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '11.222.333/0001-81' WHERE CODIGO_EMPRESA = 1");
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 1}, {"CGC", "11222333000181"},
+                                            {"GERAR_CONHECIMENTO_TRANSPORTE", 1}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 2}, {"CGC", "22.333.444/0001-05"},
+                                            {"GERAR_CONHECIMENTO_TRANSPORTE", 0}});
+    EXPECT_FALSE(console->TransportadoraTerceira(1));
+    EXPECT_EQ(console->transp_conhecimento_tr, 1);
+    EXPECT_TRUE(console->TransportadoraTerceira(2));
+    EXPECT_EQ(console->transp_conhecimento_tr, 0);
+    console->transp_conhecimento_tr = 7;
+    EXPECT_FALSE(console->TransportadoraTerceira(3));
+    EXPECT_EQ(console->transp_conhecimento_tr, 0);
 }

@@ -61,7 +61,8 @@ async function main() {
     await box.waitFor({ state: 'detached', timeout: 5000 });
     await page.screenshot({ path: path.join(artefacts, 'after_ok.png') });
 
-    await page.locator('.window[data-name="F_Host"] .titlebar button.close').click();
+    // Closing the console the host opened ends the session.
+    await page.locator('.window[data-name="F_Faturamento"] .titlebar button.close').click();
     const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
     assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
   } finally {

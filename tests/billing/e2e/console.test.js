@@ -1,0 +1,103 @@
+// The billing console in the browser: talvo-host ui opens on it, today's manifests show
+// in their states' colours, a date is opened, the company changes, a manifest is ticked,
+// and closing the console ends talvo-host.
+// Usage: node console.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { startHost, launchBrowser } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function until(read, expected, what) {
+  let value;
+  for (let i = 0; i < 80; ++i) {
+    value = await read();
+    if (JSON.stringify(value) === JSON.stringify(expected)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.deepStrictEqual(value, expected, what);
+}
+
+function dateText(days) {
+  const d = new Date();
+  d.setDate(d.getDate() + days);
+  return [d.getDate(), d.getMonth() + 1].map((n) => String(n).padStart(2, '0')).join('/') + '/' + d.getFullYear();
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node console.test.js TALVO_HOST ARTEFACT_DIR');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-console-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db')]);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const form = page.locator('.window[data-name="F_Faturamento"]');
+    await form.waitFor({ timeout: 10000 });
+    const situacao = form.locator('[data-name="pnl_EtiquetaSituacaoFat"]');
+    await until(() => situacao.innerText(), 'ABERTO', 'today is open in the demo');
+
+    // Every state ticked, then "Hoje" lists today's manifests in their colours.
+    for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
+      const box = form.locator(`[data-name="${name}"] input`);
+      await box.click();
+      await until(() => box.isChecked(), true, name);
+    }
+    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
+    const grid = form.locator('[data-name="cxGrid1"]');
+    const manifests = () => grid.locator('tbody tr').evaluateAll((rows) =>
+      rows.map((r) => r.querySelectorAll('td')[1].textContent).sort());
+    await until(manifests, ['101', '102', '103', '104', '105', '106', '107', '108', '109', '112', '113', '114', '115', '116'],
+      'today\'s manifests of company 1');
+    const colours = Object.fromEntries(await grid.locator('tbody tr').evaluateAll((rows) =>
+      rows.map((r) => [r.querySelectorAll('td')[1].textContent, getComputedStyle(r.querySelectorAll('td')[1]).color])));
+    const colour = (manifest) => colours[manifest];
+    assert.strictEqual(await colour('101'), 'rgb(0, 0, 0)', 'pending');
+    assert.strictEqual(await colour('102'), 'rgb(62, 158, 255)', 'apt to bill');
+    assert.strictEqual(await colour('108'), 'rgb(0, 0, 128)', 'billed');
+    assert.strictEqual(await colour('109'), 'rgb(0, 128, 0)', 'authorized');
+    await page.screenshot({ path: path.join(artefacts, 'console_today.png') });
+
+    // Tomorrow has no control row: "Abrir" opens it after the question.
+    const data = form.locator('[data-name="edtDataFaturamentoControle"]');
+    await data.fill(dateText(1));
+    await data.press('Tab');
+    await until(() => situacao.isVisible(), false, 'no control row for tomorrow');
+    await form.locator('[data-name="btn_abrir"]').click();
+    const box = page.locator('.box');
+    await box.waitFor({ timeout: 5000 });
+    // The body shows the question icon's mark before the text.
+    const pergunta = await box.locator('.boxbody').innerText();
+    assert.ok(pergunta.endsWith(`Deseja Abrir o Faturamento do dia ${dateText(1)}?`), pergunta);
+    await box.locator('button', { hasText: 'Sim' }).click();
+    await until(() => situacao.innerText(), 'ABERTO', 'tomorrow opened');
+
+    // A tick on a manifest.
+    const firstTick = grid.locator('tbody tr').first().locator('input[type="checkbox"]');
+    await firstTick.click();
+    await until(() => firstTick.isChecked(), true, 'the ticked manifest');
+
+    // Company 2 lists its own manifest.
+    const empresas = form.locator('select[data-name="combo_empresas"]');
+    const outra = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Distribuidora'));
+    await empresas.selectOption({ label: outra });
+    await until(manifests, ['201'], 'company 2\'s manifests');
+    await page.screenshot({ path: path.join(artefacts, 'console_company2.png') });
+
+    await form.locator('.titlebar button.close').click();
+    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('billing console: passed'), (e) => { console.error(e.stack || e); process.exit(1); });
