@@ -143,7 +143,6 @@ public:
     bool grava_romaneio = false;
     bool frete = false;
     bool GravandoFreteRomaneio = false;
-    double transp_conhecimento_tr = 0;
     bool distribuido = false;
     std::string PedidosExpedidosSQL;
 
@@ -199,8 +198,6 @@ public:
     // The order's cost object of its category, or an empty string.
     platform::text::Variant ObjetoCustoPedido(double Pedido);
     bool cobrarFreteCliente(double sequencialRomaneio);
-    // Whether the carrier is not one of the firm's companies; refreshes `transp_conhecimento_tr`.
-    bool TransportadoraTerceira(const platform::text::Variant& Transportadora);
 
     // The company box's key: 0 for "<Todas>".
     double EmpresaEscolhida() const;

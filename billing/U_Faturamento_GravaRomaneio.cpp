@@ -185,7 +185,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
         else
             campo("ID_SETOR_ENTREGA").Clear();
         // 9. A carrier that issues transport documents needs its CT-e order.
-        if (dialogo->Visible && transportado && TransportadoraTerceira(campo("SEQUENCIAL_TRANSPORTADORA").AsVariant()) &&
+        if (dialogo->Visible && transportado && TransportadoraTerceira(campo("SEQUENCIAL_TRANSPORTADORA").AsFloat()) &&
             transp_conhecimento_tr == 1 && campo("ID_CTE_PEDIDO").IsNull()) {
             MessageDlg("Atenção! A Transportadora informada está parametrizada para gerar Conhecimento de Transporte.\n"
                        "É necessário informar o Pedido CT-e. \r\n",
@@ -247,24 +247,4 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
            {{"SEQUENCIAL_ROMANEIO", Variant(romaneio)}})
                 .AsInteger() > 0)
         Recusa("Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!", MsgDlgType::Information);
-}
-
-bool TF_Faturamento::TransportadoraTerceira(const Variant& Transportadora)
-{
-    transp_conhecimento_tr = 0;
-    bool terceira = true;
-    WithQuery(kBanco, [&](Query& q) {
-        q.SQL().Add("SELECT NVL(T.GERAR_CONHECIMENTO_TRANSPORTE, 0) GERAR_CONHECIMENTO_TRANSPORTE, ");
-        q.SQL().Add("       (SELECT COUNT(*) FROM TALVO_FIS.EMPRESA E ");
-        q.SQL().Add("         WHERE TALVO.SO_NUMERO(E.CGC) = TALVO.SO_NUMERO(T.CGC)) PROPRIA ");
-        q.SQL().Add("  FROM TALVO_VEN.TRANSPORTADORA T ");
-        q.SQL().Add(" WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA ");
-        q.ParamByName("SEQUENCIAL_TRANSPORTADORA").SetValue(Transportadora);
-        q.Open();
-        if (q.IsEmpty())
-            return;
-        transp_conhecimento_tr = q.FieldByName("GERAR_CONHECIMENTO_TRANSPORTE").AsFloat();
-        terceira = q.FieldByName("PROPRIA").AsInteger() == 0;
-    });
-    return terceira;
 }
