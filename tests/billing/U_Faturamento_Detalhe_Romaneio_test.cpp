@@ -4,6 +4,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_Erro.h"
+#include "hostdb/HostDb.h"
 
 #include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
@@ -423,4 +424,51 @@ TEST_F(FechamentoRomaneioTest, CertificatesAreStoredAtOnceAndEmptyRowsDiscarded)
         EXPECT_EQ(Valor("SELECT COUNT(*) || ' ' || MAX(CERTIFICADO_SANITARIO_NACIONAL) "
                         "FROM TALVO_VEN.ROMANEIO_CERTIFICADO").AsString(), "1 CSN-1");
     });
+}
+
+namespace {
+
+class FechamentoRomaneioDemoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        db->SetCompany(Variant(1));
+    }
+    void TearDown() override
+    {
+        console.reset();
+        CoreTest::TearDown();
+    }
+    ScriptedDriver driver;
+    Owned<TF_Faturamento> console;
+};
+
+}
+
+TEST_F(FechamentoRomaneioDemoTest, ThePendingDemoManifestClosesAndTheConsoleListsItAptToBill)
+{
+    console.reset(Create<TF_Faturamento>(nullptr));
+    console->Show();
+    console->B_Localiza->Click();
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-101");
+        d.btnEncerrar->click();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    console->cbAptosFaturar->SetChecked(true);
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
 }
