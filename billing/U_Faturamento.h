@@ -141,6 +141,8 @@ public:
     bool ProcessoSimplificadoExpedicaoManual = false;
     int FparametroControleDataFaturamento = 0;
     bool grava_romaneio = false;
+    bool frete = false;
+    bool GravandoFreteRomaneio = false;
     bool distribuido = false;
     std::string PedidosExpedidosSQL;
 
@@ -159,6 +161,8 @@ public:
     void Q_EmpresaAfterScroll(platform::db::Dataset& DataSet);
     void Q_RomaneioAfterOpen(platform::db::Dataset& DataSet);
     void Q_RomaneioAfterPost(platform::db::Dataset& DataSet);
+    void Q_RomaneioBeforePost(platform::db::Dataset& DataSet);
+    void b_fechamentoClick(platform::ui::Component* Sender);
     void Timer1Timer(platform::ui::Component* Sender);
     void Q_PedidoAfterScroll(platform::db::Dataset& DataSet);
     void Q_Item_PedidoAfterOpen(platform::db::Dataset& DataSet);

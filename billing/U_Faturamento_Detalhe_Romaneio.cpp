@@ -1,0 +1,845 @@
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
+
+#include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Regras.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/os/Settings.h"
+#include "platform/os/TextFile.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::Field;
+using platform::db::Query;
+using platform::db::WithQuery;
+using platform::text::Variant;
+
+ComponentRef<TF_Faturamento_Detalhe_Romaneio> F_Faturamento_Detalhe_Romaneio;
+
+namespace {
+
+const char* const kBanco = "Data_Base";
+const char* const kFecharRomaneio = "&Fechar Romaneio";
+const char* const kReabrirRomaneio = "&Reabrir Romaneio";
+const char* const kAdvertencia = ".:: Advertência ::.";
+
+template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, const std::string& Caption = {})
+{
+    auto* controle = new T(Owner, Nome, Pai);
+    if (!Caption.empty())
+        controle->Caption = Caption;
+    return controle;
+}
+
+DBEdit* CriaCampo(Component* Owner, const std::string& Nome, Control* Pai, platform::db::DataSource* Fonte,
+                  const std::string& Campo)
+{
+    auto* edit = Cria<DBEdit>(Owner, Nome, Pai);
+    edit->SetDataSource(Fonte);
+    edit->SetDataField(Campo);
+    return edit;
+}
+
+void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas)
+{
+    Texto.Clear();
+    for (const auto& linha : Linhas)
+        Texto.Add(linha);
+}
+
+void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
+{
+    DefineLinhas(Q.SQL(), Linhas);
+}
+
+[[noreturn]] void Recusa(const std::string& Mensagem, MsgDlgType Tipo)
+{
+    MessageDlg(Mensagem, Tipo, mbOK);
+    Abort();
+}
+
+bool Vazio(const Field& Campo)
+{
+    return Campo.IsNull() || platform::text::Trim(Campo.AsString()).empty();
+}
+
+// A write stored at once: committed here unless a caller's transaction holds it.
+template <class F> void ArmazenaJa(platform::db::Database& Banco, F&& Escrita)
+{
+    const bool propria = !Banco.InTransaction();
+    if (!propria) {
+        Escrita();
+        return;
+    }
+    platform::db::Transaction transacao(Banco);
+    Escrita();
+    transacao.Commit();
+}
+
+}
+
+namespace U_Faturamento_Detalhe_Romaneio {
+
+MsgDlgType TipoRecusaPedidoCTe(const std::string& Recusa)
+{
+    return Recusa.find("emitente") != std::string::npos || Recusa.find("Fechado") != std::string::npos ||
+                   Recusa.find("Cancelado") != std::string::npos
+               ? MsgDlgType::Confirmation
+               : MsgDlgType::Information;
+}
+
+void AbreFechamento(TF_Faturamento& Console)
+{
+    Owned<TF_Faturamento_Detalhe_Romaneio> dialogo(Create<TF_Faturamento_Detalhe_Romaneio>(&Console));
+    F_Faturamento_Detalhe_Romaneio = dialogo.get();
+    dialogo->AlteraRegistro(Console.Q_Romaneio);
+}
+
+}
+
+TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwner, std::string AName)
+    : TF_DetailGrid2(AOwner, std::move(AName))
+{
+    Caption = "Detalhes Romaneio";
+    B_Novo->Visible = false;
+    B_Novo->Enabled = false;
+    Novo1->Visible = false;
+    Novo1->Enabled = false;
+    b_ImportaPesos = CriaBotaoBarra(*this, ToolBar1, "b_ImportaPesos", "Importar Pesos", "Importar Pesos");
+    b_CalcularFrete = CriaBotaoBarra(*this, ToolBar1, "b_CalcularFrete", "Calcular Frete", "Calcular Frete");
+    b_FecharFrete = CriaBotaoBarra(*this, ToolBar1, "b_FecharFrete", "Fechar Frete", "Fechar Frete");
+    btnEncerrar = CriaBotaoBarra(*this, ToolBar1, "btnEncerrar", kFecharRomaneio, "Encerrar / Reabrir Encerramento do Frete");
+    btnControlePallet = CriaBotaoBarra(*this, ToolBar1, "btnControlePallet", "&Controle Pallet", "Controle Pallet");
+
+    // The console that opens the dialog owns it.
+    console_ = dynamic_cast<TF_Faturamento*>(AOwner);
+    if (!console_)
+        console_ = F_Faturamento.get();
+    platform::db::DataSource* romaneio = console_ ? &console_->DS_Romaneio : nullptr;
+    pgc_dados_gerais = Cria<PageControl>(this, "pgc_dados_gerais", this);
+    pgc_dados_gerais->Align = AlignMode::Client;
+    TBS_dados_gerais = Cria<TabSheet>(this, "TBS_dados_gerais", pgc_dados_gerais, "Dados Gerais");
+    TBS_frete = Cria<TabSheet>(this, "TBS_frete", pgc_dados_gerais, "Frete");
+    pnlPainelDados = Cria<Panel>(this, "pnlPainelDados", TBS_dados_gerais);
+    Panel1 = Cria<Panel>(this, "Panel1", pnlPainelDados);
+    PanelNumeroRomaneio = Cria<Panel>(this, "PanelNumeroRomaneio", pnlPainelDados);
+    PanelSetorEntrega = Cria<Panel>(this, "PanelSetorEntrega", pnlPainelDados);
+    Panel2 = Cria<Panel>(this, "Panel2", pnlPainelDados);
+    Panel2->Height = 40;
+    GroupBox4 = Cria<GroupBox>(this, "GroupBox4", pnlPainelDados, "Situação do Cliente ");
+    Panel5 = Cria<Panel>(this, "Panel5", TBS_dados_gerais);
+    Panel5->Height = 48;
+
+    DBEdit6 = CriaCampo(this, "DBEdit6", Panel1, romaneio, "NUMERO_LACRE");
+    DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORA_LACRE");
+    DBEditVeiculo = CriaCampo(this, "DBEditVeiculo", Panel1, romaneio, "CODIGO_VEICULO");
+    DBEditMotorista = CriaCampo(this, "DBEditMotorista", Panel1, romaneio, "CODIGO_MOTORISTA");
+    DBEditPlaca = CriaCampo(this, "DBEditPlaca", Panel1, romaneio, "PLACA_VEICULO");
+    DBEditUF = CriaCampo(this, "DBEditUF", Panel1, romaneio, "UF_PLACA");
+    DBEdit13 = CriaCampo(this, "DBEdit13", Panel1, romaneio, "ID_PESAGEM");
+    CheckBox1 = Cria<CheckBox>(this, "CheckBox1", Panel1, "Importar Pesos");
+    DBEditTransportadora = CriaCampo(this, "DBEditTransportadora", PanelNumeroRomaneio, romaneio, "SEQUENCIAL_TRANSPORTADORA");
+    edtPedidoCTe = CriaCampo(this, "edtPedidoCTe", PanelNumeroRomaneio, romaneio, "ID_CTE_PEDIDO");
+    DBEditGanchos = CriaCampo(this, "DBEditGanchos", Panel2, romaneio, "QUANTIDADE_GANCHO");
+    DBEditPallet = CriaCampo(this, "DBEditPallet", Panel2, romaneio, "QUANTIDADE_PALLET");
+    lblStatus = Cria<Label>(this, "lblStatus", TBS_dados_gerais);
+
+    PageControl1 = Cria<PageControl>(this, "PageControl1", TBS_dados_gerais);
+    PageControl1->Height = 300;
+    TabPedidoSemLeitor = Cria<TabSheet>(this, "TabPedidoSemLeitor", PageControl1, "Pedidos Sem Leitor");
+    TabSheet3 = Cria<TabSheet>(this, "TabSheet3", PageControl1, "Certificado Sanitário Nacional");
+    DBGrid1 = Cria<DBGrid>(this, "DBGrid1", TabPedidoSemLeitor);
+    DBGrid1->SetDataSource(&DS_Item_Pedido);
+    DBGrid1->Columns = {{"CODIGO_PRODUTO", "Produto"},          {"DESCRICAO", "Descrição"},
+                        {"CANCELADO", "Em Falta"},              {"NUMERO_LOTE_PRODUTO", "Nr. Lote"},
+                        {"QUANTIDADE_EXPEDIDO", "Quantidade"},  {"QUANTIDADE_PESO", "Peso"},
+                        {"CODIGO_UNIDADE_MEDIDA", "Und"},       {"QUANTIDADE_PESO_BRUTO", "Peso Bruto"}};
+    DBGrid1->Footer = {{"QUANTIDADE_EXPEDIDO", platform::ui::SummaryKind::Sum, "#,##0.00", ""},
+                       {"QUANTIDADE_PESO", platform::ui::SummaryKind::Sum, "#,##0.000", ""}};
+    DBGrid2 = Cria<DBGrid>(this, "DBGrid2", TabSheet3);
+    DBGrid2->SetDataSource(&DS_Certificado);
+    DBGrid2->Columns = {{"CERTIFICADO_SANITARIO_NACIONAL", "CSN"}};
+    btn_Adiciona = Cria<Button>(this, "btn_Adiciona", TabSheet3, "Adiciona");
+    btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
+
+    DefineSQL(Q_Parametros,
+              {"SELECT NVL(P.IMPORTA_PESOS_PEDIDO, 0) IMPORTA_PESOS_PEDIDO, P.FECHAMENTO_FRETE_FATURAMENTO, ",
+               "       P.CALCULA_FRETE_AUTOMATICO, P.VALIDAR_TIPO_FRETE_ROMANEIO, P.UTILIZA_CONTROLE_CSN, ",
+               "       NVL(P.CODIGO_PAIS, 55) CODIGO_PAIS, P.UTILIZA_SELO_FISCAL, ",
+               "       P.DESABILITAR_PESAGEM_BALANCAO, P.INF_NUMERO_LOTE_PRODUTO, ",
+               "       NVL(P.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE, ",
+               "       NVL(P.ATIVAR_INTEGRACAO_MULTI_CTE, 0) ATIVAR_INTEGRACAO_MULTI_CTE, P.LAYOUT_INTEGRACAO, ",
+               "       NVL(P.VALIDAR_FRETE_PREV_REALIZADO, 0) VALIDAR_FRETE_PREV_REALIZADO ",
+               "  FROM TALVO_VEN.PARAMETROS P, TALVO_FIS.EMPRESA E ",
+               " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA (+) ",
+               "   AND P.CODIGO_EMPRESA = :codigo_empresa "});
+    DefineSQL(Q_Item_Pedido,
+              {"SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_PEDIDO NUMERO_PEDIDO, P.DATA_PEDIDO DATA_EMISSAO, ",
+               "       P.CODIGO_CLIENTE, P.CODIGO_EMPRESA, P.SEQUENCIAL_CATEGORIA_PEDIDO, ",
+               "       P.SEQUENCIAL_PEDIDO || ' - ' || E.RAZAO_SOCIAL DESCRICAO_PEDIDO, ",
+               "       I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO, PR.DESCRICAO, ",
+               "       PR.TIPO_UNIDADE_MEDIDA, PR.CODIGO_UNIDADE_MEDIDA, ",
+               "       I.QUANTIDADE_PEDIDO QUANTIDADE, NVL(I.QUANTIDADE_ORIGINAL, I.QUANTIDADE_PEDIDO) QUANTIDADE_ORIGINAL, ",
+               "       NVL(I.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, I.QUANTIDADE_PESO_BRUTO, ",
+               "       I.QUANTIDADE_FATURAR, I.PRECO_UNITARIO VALOR_UNITARIO, I.EXPEDIDO, NVL(I.CANCELADO, 0) CANCELADO, ",
+               "       I.ROTULO, I.MODO_EMBARQUE, I.NUMERO_LOTE_PRODUTO, NVL(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO, ",
+               "       0 INF_PESO_BRUTO_FECHA_ROMANEIO ",
+               "  FROM TALVO_VEN.ITEM_PEDIDO I ",
+               "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+               "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+               "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+               " WHERE P.SITUACAO = 'A' ",
+               "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+               "   AND I.MODO_EMBARQUE = 'B' ",
+               " ORDER BY P.SEQUENCIAL_PEDIDO, I.CODIGO_PRODUTO "});
+    DefineLinhas(Upd_Item_Pedido.ModifySQL,
+              {"UPDATE TALVO_VEN.ITEM_PEDIDO ",
+               "   SET QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO = :QUANTIDADE_PESO, ",
+               "       QUANTIDADE_FATURAR = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, ",
+               "       EXPEDIDO = NVL(:EXPEDIDO, 1), NUMERO_LOTE_PRODUTO = :NUMERO_LOTE_PRODUTO, ",
+               "       CANCELADO = :CANCELADO, ROTULO = :ROTULO, QUANTIDADE_PEDIDO = :QUANTIDADE, ",
+               "       QUANTIDADE_ORIGINAL = :QUANTIDADE_ORIGINAL ",
+               " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO ",
+               "   AND SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO "});
+    Q_Item_Pedido.SetCachedUpdates(true);
+    Q_Item_Pedido.UpdateObject = &Upd_Item_Pedido;
+    DefineSQL(Q_Certificado, {"SELECT * FROM TALVO_VEN.ROMANEIO_CERTIFICADO ",
+                              " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+                              " ORDER BY ID_ROMANEIO_CERTIFICADO "});
+    DefineLinhas(UpdateSQLCertificado.InsertSQL,
+              {"INSERT INTO TALVO_VEN.ROMANEIO_CERTIFICADO ",
+               "  (ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL) ",
+               "VALUES (:ID_ROMANEIO_CERTIFICADO, :SEQUENCIAL_ROMANEIO, :CERTIFICADO_SANITARIO_NACIONAL) "});
+    DefineLinhas(UpdateSQLCertificado.ModifySQL,
+              {"UPDATE TALVO_VEN.ROMANEIO_CERTIFICADO ",
+               "   SET ID_ROMANEIO_CERTIFICADO = :ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, ",
+               "       CERTIFICADO_SANITARIO_NACIONAL = :CERTIFICADO_SANITARIO_NACIONAL ",
+               " WHERE ID_ROMANEIO_CERTIFICADO = :OLD_ID_ROMANEIO_CERTIFICADO "});
+    DefineLinhas(UpdateSQLCertificado.DeleteSQL,
+              {"DELETE FROM TALVO_VEN.ROMANEIO_CERTIFICADO ",
+               " WHERE ID_ROMANEIO_CERTIFICADO = :OLD_ID_ROMANEIO_CERTIFICADO ",
+               "   AND SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO "});
+    Q_Certificado.SetCachedUpdates(true);
+    Q_Certificado.UpdateObject = &UpdateSQLCertificado;
+    DefineSQL(Q_Pedidos, {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
+                          " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
+                          " ORDER BY SEQUENCIAL_PEDIDO "});
+
+    btnEncerrar->OnClick = [this](Component* Sender) { btnEncerrarClick(Sender); };
+    b_ImportaPesos->OnClick = [this](Component* Sender) { b_ImportaPesosClick(Sender); };
+    CheckBox1->OnClick = [this](Component* Sender) { CheckBox1Click(Sender); };
+    btn_Adiciona->OnClick = [this](Component* Sender) { btn_AdicionaClick(Sender); };
+    btn_excluir->OnClick = [this](Component* Sender) { btn_excluirClick(Sender); };
+    Adiciona1->OnClick = [this](Component* Sender) { btn_AdicionaClick(Sender); };
+    Exclui1->OnClick = [this](Component* Sender) { btn_excluirClick(Sender); };
+    Q_Item_Pedido.BeforePost = [this](Dataset& D) { Q_Item_PedidoBeforePost(D); };
+    Q_Item_Pedido.AfterPost = [this](Dataset& D) { Q_Item_PedidoAfterPost(D); };
+    Q_Item_Pedido.AfterScroll = [this](Dataset& D) { Q_Item_PedidoAfterScroll(D); };
+    Q_Item_Pedido.AfterInsert = [](Dataset& D) { D.Delete(); };
+    Q_Item_Pedido.AfterOpen = [this](Dataset& D) {
+        D.FieldByName("CANCELADO").OnChange = [this](Field& F) { Q_Item_PedidoCANCELADOChange(F); };
+    };
+    Q_Certificado.OnNewRecord = [this](Dataset& D) { Q_CertificadoNewRecord(D); };
+    Q_Certificado.AfterPost = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
+    Q_Certificado.AfterDelete = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
+    FirstTabField = DBEditTransportadora;
+}
+
+TF_Faturamento& TF_Faturamento_Detalhe_Romaneio::Console() const
+{
+    if (!console_)
+        throw std::logic_error("O fechamento de romaneio precisa do console de faturamento aberto");
+    return *console_;
+}
+
+Query& TF_Faturamento_Detalhe_Romaneio::Romaneio() const
+{
+    return Console().Q_Romaneio;
+}
+
+bool TF_Faturamento_Detalhe_Romaneio::Fechado() const
+{
+    return btnEncerrar->Caption != kFecharRomaneio;
+}
+
+std::filesystem::path TF_Faturamento_Detalhe_Romaneio::PastaArquivosPesos()
+{
+    return platform::os::Settings::Current().Get("billing", "weights_folder",
+                                                 std::filesystem::temp_directory_path().string());
+}
+
+void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
+{
+    Query& romaneio = Romaneio();
+    const double sequencial = romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+    // 1. Plate mask, first page, the modality and vehicle read at show; the base's focus.
+    DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(romaneio.FieldByName("UF_PLACA").AsString());
+    pgc_dados_gerais->SetActivePage(TBS_dados_gerais);
+    vCodigoModalidadeFrete = romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsInteger();
+    vCodigoVeiculoOld = romaneio.FieldByName("CODIGO_VEICULO").AsFloat();
+    TF_DetailGrid2::FormShow(Sender);
+    // 2. Header panels editable while nothing is billed.
+    const bool semNotas = romaneio.FieldByName("NOTAS_FISCAIS").AsFloat() <= 0;
+    Panel1->Enabled = Panel2->Enabled = Panel5->Enabled = semNotas;
+    vExecutouAtualizacaoLimiteCredCliente = false;
+    // 3. Parameters of the manifest's company; certificates.
+    Q_Parametros.Close();
+    Q_Parametros.ParamByName("codigo_empresa").SetAsFloat(romaneio.FieldByName("CODIGO_EMPRESA").AsFloat());
+    Q_Parametros.Open();
+    Q_Certificado.Close();
+    Q_Certificado.ParamByName("sequencial_romaneio").SetAsFloat(sequencial);
+    Q_Certificado.Open();
+    // 4. An export company's plates take no mask.
+    v_pedido_exportacao = Q_Parametros.FieldByName("CODIGO_PAIS").AsInteger() != 55;
+    if (v_pedido_exportacao)
+        DBEditPlaca->EditMask.clear();
+    // 8. Mode: freight shows its page; closing shows the hooks panel and the credit.
+    const bool frete = Console().frete;
+    TBS_frete->TabVisible = frete;
+    Panel2->Visible = GroupBox4->Visible = !frete;
+    b_CalcularFrete->Visible = b_FecharFrete->Visible = frete;
+    // 9. Replicated credit of the connection's company.
+    try {
+        vUtilizaLimiteCreditoRpl = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "UTILIZA_LIMITE_CREDITO_RPL",
+                                                         "CODIGO_EMPRESA", "",
+                                                         U_TALVO::EmpresaAtual());
+    } catch (const platform::db::DatabaseError&) {
+        vUtilizaLimiteCreditoRpl = Variant(0);
+    }
+    // 11. Items; the weights import shows with them.
+    AbreItens();
+    CheckBox1->Visible = b_ImportaPesos->Visible = !Q_Item_Pedido.IsEmpty();
+    CheckBox1Click(CheckBox1);
+    // 13. The certificate page only with the certificate control and outside freight mode.
+    TabSheet3->TabVisible = Q_Parametros.FieldByName("UTILIZA_CONTROLE_CSN").AsInteger() == 1 && !frete;
+    // 19. Hooks and pallets by the clerk's permissions.
+    usuario = U_TALVO::UsuarioAtual();
+    // 24. Layout.
+    AjustaAlturaFormulario();
+    // 27, 28. Header, close button and state.
+    HabilitaCabecalho();
+    btnEncerrar->Enabled = romaneio.FieldByName("DATA_FATURAMENTO").IsNull();
+    AtualizaEstadoFechamento(romaneio.FieldByName("NUMERO_LACRE").AsString());
+    AtualizaColunasItem();
+    // 30. Pallet control.
+    btnControlePallet->Visible = romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() == 1;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AbreItens()
+{
+    Q_Item_Pedido.Close();
+    Q_Item_Pedido.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    Q_Item_Pedido.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoFechamento(const std::string& Lacre)
+{
+    const bool fechado = !platform::text::Trim(Lacre).empty();
+    for (Control* container : std::initializer_list<Control*>{pnlPainelDados, TabSheet3, TabPedidoSemLeitor})
+        U_TALVO::HabilitaControlesPorTag(*container, !fechado, 99);
+    btnEncerrar->Caption = fechado ? kReabrirRomaneio : kFecharRomaneio;
+    b_FecharFrete->Enabled = !fechado;
+    btnControlePallet->Enabled = !fechado;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
+{
+    const bool semNotas = Romaneio().FieldByName("NOTAS_FISCAIS").AsFloat() <= 0;
+    for (Control* painel : std::initializer_list<Control*>{Panel1, Panel2, Panel5, PanelNumeroRomaneio}) {
+        for (Control* filho : painel->Controls()) {
+            if (dynamic_cast<DBEdit*>(filho))
+                filho->Color = semNotas ? clWindow : clMenu;
+            else if (dynamic_cast<SpeedButton*>(filho))
+                filho->Enabled = semNotas;
+        }
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AjustaAlturaFormulario()
+{
+    PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible;
+    if (PageControl1->Visible) {
+        Height = 770;
+        return;
+    }
+    Height = 460 + (Panel2->Visible ? Panel2->Height : 0) + (Panel5->Visible ? Panel5->Height : 0);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::prc_atualizaQtde(Component*, double qtde)
+{
+    Romaneio().FieldByName("QUANTIDADE_PALLET").SetAsFloat(qtde);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::FormClose(Component* Sender, CloseAction& Action)
+{
+    TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action == CloseAction::None)
+        return;
+    PostaItemPendente();
+    if (console_)
+        Romaneio().FieldByName("PLACA_VEICULO").EditMask.clear();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::FormKeyPress(Component* Sender, char& Key)
+{
+    const bool enter = Key == '\r';
+    auto* grade = dynamic_cast<DBGrid*>(ActiveControl());
+    TF_DetailGrid2::FormKeyPress(Sender, Key);
+    // The certificate grid has one column: each Enter leaves a new row to type in.
+    if (enter && grade == DBGrid2 && PageControl1->ActivePage() == TabSheet3)
+        btn_AdicionaClick(DBGrid2);
+}
+
+// ---- save, close, reopen
+
+void TF_Faturamento_Detalhe_Romaneio::ConsisteMonitoramento()
+{
+    Query& romaneio = Romaneio();
+    if (Q_Parametros.FieldByName("LAYOUT_INTEGRACAO").AsString() != "T" || Vazio(romaneio.FieldByName("POLYLINE_ROTEIRIZADOR")))
+        return;
+    if (Vazio(romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA")))
+        Recusa("Atenção! É Necessário selecionar a Transportadora para a utilização do Monitoramento de Viagens Trafegus!",
+               MsgDlgType::Warning);
+    if (Vazio(romaneio.FieldByName("CODIGO_MOTORISTA")))
+        Recusa("Atenção! É Necessário selecionar o Motorista para a utilização do Monitoramento de Viagens Trafegus!",
+               MsgDlgType::Warning);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ConsisteModalidadeEmitente()
+{
+    if (Q_Parametros.FieldByName("VALIDAR_TIPO_FRETE_ROMANEIO").AsInteger() != 1)
+        return;
+    const char inicio = std::to_string(vCodigoModalidadeFrete).front();
+    if (inicio != '0' && inicio != '3')
+        return;
+    Query& romaneio = Romaneio();
+    for (const char* campo : {"CODIGO_MOTORISTA", "CODIGO_VEICULO", "SEQUENCIAL_TRANSPORTADORA"}) {
+        if (romaneio.FieldByName(campo).AsFloat() == 0) {
+            MessageBox("Atenção!\rO Frete deste Romaneio está configurado como \"Emitente \"\rNeste caso, os campos, "
+                       "Motorista, Veículo e Transportadora são Obrigatórios. Verifique!",
+                       "Atenção", MB_OK | MB_ICONWARNING);
+            Abort();
+        }
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::GravaCertificadoPendente()
+{
+    if (!Q_Certificado.Active())
+        return;
+    if (!Q_Certificado.IsEmpty() && Vazio(Q_Certificado.FieldByName("CERTIFICADO_SANITARIO_NACIONAL"))) {
+        Q_Certificado.Delete();
+        return;
+    }
+    PostaCertificado();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PostaItemPendente()
+{
+    if (Q_Item_Pedido.Active() && Q_Item_Pedido.State() != platform::db::DatasetState::Browse)
+        Q_Item_Pedido.Post();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_GravaClick(Component* Sender)
+{
+    ConsisteMonitoramento();
+    ConsisteModalidadeEmitente();
+    Console().grava_romaneio = true;
+    GravaCertificadoPendente();
+    if (PageControl1->ActivePage() == TabPedidoSemLeitor)
+        PostaItemPendente();
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnEncerrarClick(Component*)
+{
+    if (btnEncerrar->Caption == kFecharRomaneio)
+        FechaRomaneio();
+    else
+        ReabreRomaneio();
+    AtualizaEstadoFechamento(Romaneio().FieldByName("NUMERO_LACRE").AsString());
+    AtualizaColunasItem();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::GravaRomaneioAtual()
+{
+    Query& romaneio = Romaneio();
+    romaneio.Post();
+    romaneio.ApplyUpdates();
+    romaneio.Edit();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::FechaRomaneio()
+{
+    TF_Faturamento& console = Console();
+    Query& romaneio = console.Q_Romaneio;
+    console.grava_romaneio = true;
+    if (MessageDlg("Deseja fechar o Romaneio? ", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    if (ActiveControl() == DBEdit6)
+        DBEditHorarioLacre->SetFocus();
+    if (Vazio(romaneio.FieldByName("NUMERO_LACRE")))
+        Recusa("Atenção! É necessário informar o número do lacre!", MsgDlgType::Error);
+    ConsisteMonitoramento();
+    vCodigoModalidadeFrete = romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsInteger();
+    const double sequencial = romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+    console.frete = console.Q_Parametros.Active() &&
+                    console.Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1 &&
+                    (vCodigoModalidadeFrete == 0 || (vCodigoModalidadeFrete == 3 && console.cobrarFreteCliente(sequencial)));
+    if (console.frete && romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull())
+        Recusa("Atenção! É Necessário fazer o Encerramento do Frete, caso informado o número do lacre!",
+               MsgDlgType::Warning);
+    PostaItemPendente();
+
+    const bool consistePeso = console.Q_Parametros.Active() &&
+                              console.Q_Parametros.FieldByName("CONSISTE_EXPED_PESO_LIQUIDO").AsInteger() == 1;
+    const Variant liberacaoData = romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").AsVariant();
+    const Variant liberacaoUsuario = romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").AsVariant();
+    // Items, manifest row and shipped marks are stored together or not at all.
+    try {
+        platform::db::Transaction transacao(romaneio.GetDatabase());
+        for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
+            const U_Faturamento_Detalhe_Romaneio::ItemFechamento item{
+                Q_Item_Pedido.FieldByName("CODIGO_PRODUTO").AsString(),
+                Q_Item_Pedido.FieldByName("DESCRICAO").AsString(),
+                Q_Item_Pedido.FieldByName("NUMERO_PEDIDO").AsString(),
+                Q_Item_Pedido.FieldByName("CANCELADO").AsInteger(),
+                Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").AsFloat(),
+                Q_Item_Pedido.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat(),
+                Q_Item_Pedido.FieldByName("PESO_LIQUIDO").AsFloat()};
+            const std::string recusa = U_Faturamento_Detalhe_Romaneio::RecusaItemFechamento(item, consistePeso);
+            if (!recusa.empty())
+                Recusa(recusa, MsgDlgType::Error);
+            if (item.Cancelado == 1) {
+                Q_Item_Pedido.Edit();
+                Q_Item_Pedido.FieldByName("ROTULO").SetAsString("CANCELADO");
+                Q_Item_Pedido.FieldByName("EXPEDIDO").SetAsInteger(1);
+                Q_Item_Pedido.FieldByName("QUANTIDADE").SetAsFloat(0);
+                Q_Item_Pedido.Post();
+            }
+        }
+        romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetAsDateTime(U_TALVO::DataHoraServidor());
+        romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetAsString(U_TALVO::UsuarioAtual());
+        GravaRomaneioAtual();
+        for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
+            if (Q_Item_Pedido.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat() > 0 &&
+                Q_Item_Pedido.FieldByName("MODO_EMBARQUE").AsString() == "B" &&
+                Q_Item_Pedido.FieldByName("CANCELADO").AsInteger() == 0) {
+                Q_Item_Pedido.Edit();
+                Q_Item_Pedido.FieldByName("EXPEDIDO").SetAsInteger(1);
+                Q_Item_Pedido.Post();
+            }
+        }
+        transacao.Commit();
+    } catch (...) {
+        // Nothing was stored: the items show what the database holds, the manifest its typing.
+        if (romaneio.State() == platform::db::DatasetState::Browse)
+            romaneio.Edit();
+        romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetValue(liberacaoData);
+        romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetValue(liberacaoUsuario);
+        AbreItens();
+        throw;
+    }
+    romaneio.CommitUpdates();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ReabreRomaneio()
+{
+    TF_Faturamento& console = Console();
+    Query& romaneio = console.Q_Romaneio;
+    console.grava_romaneio = true;
+    if (MessageDlg("Deseja reabrir o romaneio? ", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    int faturados = 0;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO ");
+        q.SQL().Add(" WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND DATA_FATURAMENTO IS NOT NULL ");
+        q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+        q.Open();
+        faturados = q.Fields()[0].AsInteger();
+    });
+    if (faturados > 0)
+        Recusa("Atenção romaneio já faturado! Não é permitido desfazer o encerramento!", MsgDlgType::Error);
+    if (romaneio.State() == platform::db::DatasetState::Browse)
+        romaneio.Edit();
+    const Variant lacre = romaneio.FieldByName("NUMERO_LACRE").AsVariant();
+    const Variant liberacaoData = romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").AsVariant();
+    const Variant liberacaoUsuario = romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").AsVariant();
+    PostaItemPendente();
+    try {
+        platform::db::Transaction transacao(romaneio.GetDatabase());
+        romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").Clear();
+        romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").Clear();
+        romaneio.FieldByName("NUMERO_LACRE").Clear();
+        for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
+            Q_Item_Pedido.Edit();
+            if (Q_Item_Pedido.FieldByName("CANCELADO").AsInteger() == 1 &&
+                Q_Item_Pedido.FieldByName("MODO_EMBARQUE").AsString() == "B") {
+                Q_Item_Pedido.FieldByName("ROTULO").Clear();
+                Q_Item_Pedido.FieldByName("QUANTIDADE").SetValue(Q_Item_Pedido.FieldByName("QUANTIDADE_ORIGINAL").AsVariant());
+            }
+            Q_Item_Pedido.FieldByName("EXPEDIDO").SetAsInteger(0);
+            Q_Item_Pedido.Post();
+        }
+        GravaRomaneioAtual();
+        transacao.Commit();
+    } catch (...) {
+        if (romaneio.State() == platform::db::DatasetState::Browse)
+            romaneio.Edit();
+        romaneio.FieldByName("NUMERO_LACRE").SetValue(lacre);
+        romaneio.FieldByName("DATA_LIBERACAO_FATURAMENTO").SetValue(liberacaoData);
+        romaneio.FieldByName("USUARIO_LIBERACAO_FATURAMENTO").SetValue(liberacaoUsuario);
+        AbreItens();
+        throw;
+    }
+    romaneio.CommitUpdates();
+}
+
+// ---- items
+
+void TF_Faturamento_Detalhe_Romaneio::AtualizaColunasItem()
+{
+    const bool editavel = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty() &&
+                          Q_Item_Pedido.FieldByName("CANCELADO").AsInteger() != 1 && !Fechado();
+    for (auto& coluna : DBGrid1->Columns)
+        if (coluna.FieldName == "QUANTIDADE_EXPEDIDO" || coluna.FieldName == "QUANTIDADE_PESO" ||
+            coluna.FieldName == "CANCELADO")
+            coluna.ReadOnly = !editavel;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterScroll(Dataset&)
+{
+    AtualizaColunasItem();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoCANCELADOChange(Field& Sender)
+{
+    Dataset& item = Sender.DataSet();
+    if (Sender.AsInteger() == 1) {
+        for (const char* campo : {"QUANTIDADE_FATURAR", "QUANTIDADE_EXPEDIDO", "QUANTIDADE_PESO", "QUANTIDADE"})
+            item.FieldByName(campo).SetAsFloat(0);
+        item.FieldByName("EXPEDIDO").SetAsInteger(1);
+        item.FieldByName("ROTULO").SetAsString("CANCELADO");
+    } else {
+        item.FieldByName("ROTULO").Clear();
+        item.FieldByName("EXPEDIDO").SetAsInteger(0);
+        item.FieldByName("QUANTIDADE_FATURAR").SetValue(item.FieldByName("QUANTIDADE_ORIGINAL").AsVariant());
+        item.FieldByName("QUANTIDADE").SetValue(item.FieldByName("QUANTIDADE_ORIGINAL").AsVariant());
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoBeforePost(Dataset& DataSet)
+{
+    if (!v_pedido_exportacao && DataSet.FieldByName("INF_PESO_BRUTO_FECHA_ROMANEIO").AsInteger() == 0) {
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT TALVO_VEN.PESO_BRUTO_PRODUTO(:SEQUENCIAL_PRODUTO, :PESO, 0, :QUANTIDADE) PESO_BRUTO FROM DUAL");
+            q.ParamByName("SEQUENCIAL_PRODUTO").SetValue(DataSet.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
+            q.ParamByName("PESO").SetAsFloat(DataSet.FieldByName("QUANTIDADE_PESO").AsFloat());
+            q.ParamByName("QUANTIDADE").SetAsFloat(DataSet.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat());
+            q.Open();
+            DataSet.FieldByName("QUANTIDADE_PESO_BRUTO").SetValue(q.Fields()[0].AsVariant());
+        });
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterPost(Dataset&)
+{
+    ArmazenaJa(Q_Item_Pedido.GetDatabase(), [this] { Q_Item_Pedido.ApplyUpdates(); });
+    Q_Item_Pedido.CommitUpdates();
+    vExecutouAtualizacaoLimiteCredCliente = false;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CheckBox1Click(Component*)
+{
+    DBGrid1->ReadOnly = CheckBox1->Checked();
+    b_ImportaPesos->Enabled = CheckBox1->Checked();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::b_ImportaPesosClick(Component*)
+{
+    const std::filesystem::path pasta = PastaArquivosPesos();
+    Q_Pedidos.Close();
+    Q_Pedidos.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    Q_Pedidos.Open();
+    // 1. Every order's file must be there before anything is read.
+    lblStatus->Caption = "Buscando arquivos...";
+    std::vector<std::filesystem::path> arquivos;
+    for (Q_Pedidos.First(); !Q_Pedidos.Eof(); Q_Pedidos.Next()) {
+        const std::string nome = U_Faturamento_Detalhe_Romaneio::NomeArquivoPesos(
+            Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+        if (!std::filesystem::exists(pasta / nome)) {
+            ShowMessage("Arquivo: (" + nome + ") para importação não Encontrado!!!");
+            lblStatus->Caption = "Erro na Busca de Arquivos...";
+            return;
+        }
+        arquivos.push_back(pasta / nome);
+    }
+    // 2. Every line is read and checked before the first write.
+    lblStatus->Caption = "Importando dados do arquivo...";
+    std::vector<U_Faturamento_Detalhe_Romaneio::CaixaPesos> caixas;
+    for (const auto& arquivo : arquivos) {
+        const auto linhas = platform::os::ReadTextLines(arquivo, platform::os::TextEncoding::Windows1252);
+        const auto lidas = U_Faturamento_Detalhe_Romaneio::LeArquivoPesos(arquivo.filename().string(), linhas);
+        caixas.insert(caixas.end(), lidas.begin(), lidas.end());
+    }
+    // 3. The lots, the shipped marks and the items recomputed from their lots, in one transaction.
+    {
+        platform::db::Transaction transacao(Q_Item_Pedido.GetDatabase());
+        for (const auto& caixa : caixas) {
+            WithQuery(kBanco, [&](Query& q) {
+                q.SQL().Add("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, PESO, ");
+                q.SQL().Add("  NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, PESO_EMBALAGEM, ");
+                q.SQL().Add("  SEQUENCIAL_PEDIDO) ");
+                q.SQL().Add("SELECT TALVO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL, I.SEQUENCIAL_ITEM_PEDIDO, :ID_LOTE, :PESO, ");
+                q.SQL().Add("       :NUMERO_CAIXA, :DATA_PRODUCAO, PR.SEQUENCIAL_PRODUTO, :QUANTIDADE, :DATA_MOVIMENTACAO, ");
+                q.SQL().Add("       :PESO_EMBALAGEM, I.SEQUENCIAL_PEDIDO ");
+                q.SQL().Add("  FROM TALVO_VEN.ITEM_PEDIDO I ");
+                q.SQL().Add("  JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ");
+                q.SQL().Add(" WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO ");
+                q.ParamByName("ID_LOTE").SetAsString(caixa.IdLote);
+                q.ParamByName("PESO").SetAsFloat(caixa.Peso);
+                q.ParamByName("NUMERO_CAIXA").SetAsString(caixa.NumeroCaixa);
+                q.ParamByName("DATA_PRODUCAO").SetAsDateTime(caixa.DataProducao);
+                q.ParamByName("QUANTIDADE").SetAsFloat(caixa.Quantidade);
+                q.ParamByName("DATA_MOVIMENTACAO").SetAsDateTime(platform::text::Now());
+                q.ParamByName("PESO_EMBALAGEM").SetAsFloat(caixa.PesoEmbalagem);
+                q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(caixa.SequencialPedido);
+                q.ParamByName("CODIGO_PRODUTO").SetAsFloat(std::stod(caixa.CodigoProduto));
+                q.ExecSQL();
+                if (q.RowsAffected() != 1)
+                    throw std::runtime_error("Pedido " + std::to_string(std::llround(caixa.SequencialPedido)) +
+                                             " sem item do produto " + caixa.CodigoProduto + " (caixa " +
+                                             caixa.NumeroCaixa + ")");
+            });
+        }
+        lblStatus->Caption = "Atualizando dados nos pedidos...";
+        for (const auto& arquivo : arquivos) {
+            const double pedido = std::stod(arquivo.stem().string());
+            WithQuery(kBanco, [&](Query& q) {
+                q.SQL().Add("BEGIN ");
+                q.SQL().Add("  UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; ");
+                q.SQL().Add("  FOR R IN (SELECT SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO ");
+                q.SQL().Add("             WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) LOOP ");
+                q.SQL().Add("    TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:SEQUENCIAL_PEDIDO, R.SEQUENCIAL_ITEM_PEDIDO); ");
+                q.SQL().Add("  END LOOP; ");
+                q.SQL().Add("END; ");
+                q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(pedido);
+                q.ExecSQL();
+            });
+        }
+        transacao.Commit();
+    }
+    lblStatus->Caption = "";
+    AbreItens();
+}
+
+// ---- certificates
+
+void TF_Faturamento_Detalhe_Romaneio::Q_CertificadoNewRecord(Dataset& DataSet)
+{
+    DataSet.FieldByName("ID_ROMANEIO_CERTIFICADO").SetAsFloat(U_TALVO::ProximaSequencia("TALVO_VEN.SQ_ROMANEIO_CERTIFICADO"));
+    DataSet.FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PostaCertificado()
+{
+    if (Q_Certificado.State() == platform::db::DatasetState::Browse)
+        return;
+    // An empty row is dropped, not stored.
+    if (Vazio(Q_Certificado.FieldByName("CERTIFICADO_SANITARIO_NACIONAL")))
+        Q_Certificado.Cancel();
+    else
+        Q_Certificado.Post();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_CertificadoAfterPost(Dataset&)
+{
+    ArmazenaJa(Q_Certificado.GetDatabase(), [this] { Q_Certificado.ApplyUpdates(); });
+    Q_Certificado.CommitUpdates();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btn_AdicionaClick(Component*)
+{
+    PostaCertificado();
+    Q_Certificado.Append();
+    DBGrid2->select_column(0);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btn_excluirClick(Component*)
+{
+    if (Q_Certificado.IsEmpty()) {
+        MessageBox("Não existe nenhum registro para ser excluído!", kAdvertencia, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    Q_Certificado.Delete();
+}
+
+// ---- header entries
+
+std::string TF_Faturamento_Detalhe_Romaneio::RecusaPedidoCTe(double IdCtePedido, double SequencialTransportadora)
+{
+    std::string recusa;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT C.SITUACAO, T.SEQUENCIAL_TRANSPORTADORA, ");
+        q.SQL().Add("       TALVO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) SALDO ");
+        q.SQL().Add("  FROM TALVO_FIS.CTE_PEDIDO C, TALVO_VEN.TRANSPORTADORA T ");
+        q.SQL().Add(" WHERE C.ID_EMITENTE = T.ID_ENTIDADE (+) ");
+        q.SQL().Add("   AND C.ID_CTE_PEDIDO = :ID_CTE_PEDIDO ");
+        q.ParamByName("ID_CTE_PEDIDO").SetAsFloat(IdCtePedido);
+        q.Open();
+        if (q.IsEmpty())
+            recusa = "Atenção! Pedido CT-e não cadastrado.";
+        else if (q.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat() != SequencialTransportadora)
+            recusa = "Atenção! O emitente do Pedido CT-e é diferente da transportadora informada.";
+        else if (q.FieldByName("SITUACAO").AsString() == "F")
+            recusa = "Atenção! O Pedido CT-e informado já está Fechado.";
+        else if (q.FieldByName("SITUACAO").AsString() == "C")
+            recusa = "Atenção! O Pedido CT-e informado foi Cancelado.";
+        else if (q.FieldByName("SALDO").AsFloat() <= 0)
+            recusa = "Atenção! O Saldo do Pedido CT-e deve ser maior que zero.";
+    });
+    return recusa;
+}
+
+// ---- the console's closing action
+
+void TF_Faturamento::b_fechamentoClick(Component*)
+{
+    const int marcados = ContaRomaneiosSelecionados();
+    if (marcados == 0)
+        Recusa("Não foi selecionado um romaneio para realizar o Fechamento.", MsgDlgType::Warning);
+    if (marcados > 1)
+        Recusa("É permitido selecionar apenas 1 romaneio para realizar o Fechamento .", MsgDlgType::Warning);
+    Variant romaneio;
+    for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
+        if (Q_Romaneio.FieldByName("SELECAO_EDOC").AsInteger() == 1) {
+            romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant();
+            break;
+        }
+    if (!Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", romaneio))
+        return;
+    const int modalidade = Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsInteger();
+    frete = Q_Parametros.Active() && Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1 &&
+            (modalidade == 0 || (modalidade == 3 && cobrarFreteCliente(romaneio.AsFloat())));
+    const bool temporizador = Timer1->Enabled();
+    Timer1->SetEnabled(false);
+    if (frete)
+        grava_romaneio = false;
+    try {
+        U_Faturamento_Detalhe_Romaneio::AbreFechamento(*this);
+    } catch (...) {
+        ReabreRomaneios(romaneio.AsFloat());
+        throw;
+    }
+    ReabreRomaneios(romaneio.AsFloat());
+    AtualizaBotoesRomaneio();
+    Timer1->SetEnabled(temporizador || pesquisaAutomatica() == 1);
+}

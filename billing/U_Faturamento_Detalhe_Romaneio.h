@@ -1,0 +1,134 @@
+#pragma once
+
+#include "billing/U_Faturamento_Detalhe_Romaneio_Regras.h"
+#include "core/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiDriver.h"
+
+#include <filesystem>
+#include <string>
+
+class TF_Faturamento;
+
+// "Detalhes Romaneio": completes and closes the billing console's current load manifest.
+// The dialog owns no record: its header edits the console's manifest row in place.
+class TF_Faturamento_Detalhe_Romaneio : public TF_DetailGrid2 {
+public:
+    explicit TF_Faturamento_Detalhe_Romaneio(platform::ui::Component* AOwner,
+                                             std::string AName = "F_Faturamento_Detalhe_Romaneio");
+
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");
+    platform::db::UpdateSQL& Upd_Item_Pedido = Own<platform::db::UpdateSQL>("Upd_Item_Pedido");
+    platform::db::DataSource& DS_Item_Pedido = Own<platform::db::DataSource>("DS_Item_Pedido", &Q_Item_Pedido);
+    platform::db::Query& Q_Certificado = Own<platform::db::Query>("Q_Certificado", "Data_Base");
+    platform::db::UpdateSQL& UpdateSQLCertificado = Own<platform::db::UpdateSQL>("UpdateSQLCertificado");
+    platform::db::DataSource& DS_Certificado = Own<platform::db::DataSource>("DS_Certificado", &Q_Certificado);
+    platform::db::Query& Q_Pedidos = Own<platform::db::Query>("Q_Pedidos", "Data_Base");
+
+    platform::ui::SpeedButton* b_ImportaPesos;
+    platform::ui::SpeedButton* b_CalcularFrete;
+    platform::ui::SpeedButton* b_FecharFrete;
+    platform::ui::SpeedButton* btnEncerrar;
+    platform::ui::SpeedButton* btnControlePallet;
+
+    platform::ui::PageControl* pgc_dados_gerais;
+    platform::ui::TabSheet* TBS_dados_gerais;
+    platform::ui::TabSheet* TBS_frete;
+    platform::ui::Panel* pnlPainelDados;
+    platform::ui::Panel* Panel1;
+    platform::ui::Panel* PanelNumeroRomaneio;
+    platform::ui::Panel* PanelSetorEntrega;
+    platform::ui::Panel* Panel2;
+    platform::ui::GroupBox* GroupBox4;
+    platform::ui::Panel* Panel5;
+    platform::ui::DBEdit* DBEdit6;
+    platform::ui::DBEdit* DBEditHorarioLacre;
+    platform::ui::DBEdit* DBEditPlaca;
+    platform::ui::DBEdit* DBEditUF;
+    platform::ui::DBEdit* DBEditTransportadora;
+    platform::ui::DBEdit* DBEditVeiculo;
+    platform::ui::DBEdit* DBEditMotorista;
+    platform::ui::DBEdit* DBEdit13;
+    platform::ui::DBEdit* edtPedidoCTe;
+    platform::ui::DBEdit* DBEditGanchos;
+    platform::ui::DBEdit* DBEditPallet;
+    platform::ui::CheckBox* CheckBox1;
+    platform::ui::Label* lblStatus;
+    platform::ui::PageControl* PageControl1;
+    platform::ui::TabSheet* TabPedidoSemLeitor;
+    platform::ui::TabSheet* TabSheet3;
+    platform::ui::DBGrid* DBGrid1;
+    platform::ui::DBGrid* DBGrid2;
+    platform::ui::Button* btn_Adiciona;
+    platform::ui::Button* btn_excluir;
+
+    int vCodigoModalidadeFrete = 0;
+    double vCodigoVeiculoOld = 0;
+    bool v_pedido_exportacao = false;
+    bool vExecutouAtualizacaoLimiteCredCliente = false;
+    platform::text::Variant vUtilizaLimiteCreditoRpl;
+    std::string usuario;
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void FormKeyPress(platform::ui::Component* Sender, char& Key) override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void btnEncerrarClick(platform::ui::Component* Sender);
+    void b_ImportaPesosClick(platform::ui::Component* Sender);
+    void CheckBox1Click(platform::ui::Component* Sender);
+    void btn_AdicionaClick(platform::ui::Component* Sender);
+    void btn_excluirClick(platform::ui::Component* Sender);
+    void Q_Item_PedidoBeforePost(platform::db::Dataset& DataSet);
+    void Q_Item_PedidoAfterPost(platform::db::Dataset& DataSet);
+    void Q_Item_PedidoAfterScroll(platform::db::Dataset& DataSet);
+    void Q_Item_PedidoCANCELADOChange(platform::db::Field& Sender);
+    void Q_CertificadoNewRecord(platform::db::Dataset& DataSet);
+    void Q_CertificadoAfterPost(platform::db::Dataset& DataSet);
+
+    void AtualizaEstadoFechamento(const std::string& Lacre);
+    void HabilitaCabecalho();
+    void AjustaAlturaFormulario();
+    void prc_atualizaQtde(platform::ui::Component* Sender, double qtde);
+
+    // The CT-e order's refusal against the manifest's carrier, or empty; shared with the console's save checks.
+    static std::string RecusaPedidoCTe(double IdCtePedido, double SequencialTransportadora);
+
+    // The folder the weights files are read from (a deployment setting).
+    static std::filesystem::path PastaArquivosPesos();
+
+private:
+    TF_Faturamento* console_ = nullptr;
+    TF_Faturamento& Console() const;
+    platform::db::Query& Romaneio() const;
+    bool Fechado() const;
+    void FechaRomaneio();
+    void ReabreRomaneio();
+    void ConsisteMonitoramento();
+    void ConsisteModalidadeEmitente();
+    void GravaCertificadoPendente();
+    void PostaCertificado();
+    void PostaItemPendente();
+    void AtualizaColunasItem();
+    void AbreItens();
+    // Posts an edited manifest row and applies it (the console's save checks run), back in edit.
+    void GravaRomaneioAtual();
+};
+
+extern platform::ui::ComponentRef<TF_Faturamento_Detalhe_Romaneio> F_Faturamento_Detalhe_Romaneio;
+
+namespace U_Faturamento_Detalhe_Romaneio {
+
+// "Opens" the dialog on the console's current manifest through the record-edit protocol.
+void AbreFechamento(TF_Faturamento& Console);
+
+// The refusal kind of a CT-e order message: the carrier and state refusals are confirmations.
+platform::ui::MsgDlgType TipoRecusaPedidoCTe(const std::string& Recusa);
+
+}

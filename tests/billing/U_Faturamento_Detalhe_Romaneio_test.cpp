@@ -1,0 +1,474 @@
+#include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/U_Faturamento_GravaRomaneio.h"
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_Erro.h"
+#include "hostdb/HostDb.h"
+
+#include "platform/os/Settings.h"
+#include "platform/text/DateFormat.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform::ui;
+using namespace U_Faturamento_Detalhe_Romaneio;
+using platform::text::DateTime;
+using platform::text::Variant;
+
+TEST(FechamentoRomaneioRegras, ArredondaRoundsHalfToEvenWithTwoOrFourDecimalsOnly)
+{
+    struct Caso {
+        int decimais;
+        double valor;
+        double esperado;
+    };
+    const Caso casos[] = {{2, 0.125, 0.12}, {2, 0.375, 0.38}, {2, 1234.5678, 1234.57}, {4, 0.00015, 0.0002},
+                          {4, 1.23456789, 1.2346}, {2, -0.125, -0.12}};
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(Arredonda(c.decimais, c.valor), c.esperado) << c.valor;
+    for (const int decimais : {0, 1, 3, 5})
+        EXPECT_THROW(Arredonda(decimais, 1.5), std::invalid_argument) << decimais;
+}
+
+TEST(FechamentoRomaneioRegras, NetWeightConsistencyAcceptsOneUnitEitherWayOfTheExpectedQuantity)
+{
+    // 100 kg of a product of 10 kg a unit: 10 units expected.
+    struct Caso {
+        double quantidade;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {9, ""},
+        {10, ""},
+        {11, ""},
+        {8, "Atenção! Quantidade x Peso divergente. Pedido: 601, Produto 123 - Picanha. Quantidade Prevista 10 "
+            "quantidade informada 8"},
+        {12, "Atenção! Quantidade x Peso divergente. Pedido: 601, Produto 123 - Picanha. Quantidade Prevista 10 "
+             "quantidade informada 12"},
+    };
+    for (const auto& c : casos) {
+        const ItemFechamento item{"123", "Picanha", "601", 0, 100, c.quantidade, 10};
+        EXPECT_EQ(RecusaItemFechamento(item, true), c.recusa) << c.quantidade;
+        EXPECT_EQ(RecusaItemFechamento(item, false), "") << c.quantidade;
+    }
+    EXPECT_EQ(RecusaItemFechamento({"123", "Picanha", "601", 0, 0, 10, 10}, false),
+              "Atenção! Informe o Peso para o Produto 123 - Picanha");
+    EXPECT_EQ(RecusaItemFechamento({"123", "Picanha", "601", 0, 100, 0, 10}, false),
+              "Atenção! Informe a Quantidade para o Produto 123 - Picanha");
+    EXPECT_EQ(RecusaItemFechamento({"123", "Picanha", "601", 0, 100, 10, 0}, true),
+              "Atenção! Informe o Peso Líquido para o Produto 123 - Picanha");
+    // A short item needs neither weight nor quantity.
+    EXPECT_EQ(RecusaItemFechamento({"123", "Picanha", "601", 1, 0, 0, 10}, false), "");
+}
+
+namespace {
+
+// A weights line: order, box parts, product, net weight, packaging weight, quantity, date and time.
+std::string LinhaPesos(const std::string& pedido, const std::string& caixa1, const std::string& caixa2,
+                       const std::string& produto, const std::string& peso, const std::string& embalagem,
+                       const std::string& quantidade, const std::string& data, const std::string& hora)
+{
+    std::string linha(75, ' ');
+    auto poe = [&](std::size_t coluna, const std::string& texto) { linha.replace(coluna - 1, texto.size(), texto); };
+    poe(1, pedido);
+    poe(8, caixa1);
+    poe(17, caixa2);
+    poe(29, produto);
+    poe(39, peso);
+    poe(48, embalagem);
+    poe(56, quantidade);
+    poe(63, data);
+    poe(72, hora);
+    return linha;
+}
+
+}
+
+TEST(FechamentoRomaneioRegras, WeightsLinesGiveTheirBoxAndLotNumbers)
+{
+    const auto caixas = LeArquivoPesos(
+        "000601.EXP", {LinhaPesos("000601", "00000000", "000", "0123", "0012,345", "000,500", "003", "20240304", "1530"),
+                       "", LinhaPesos("000601", "12345678", "901", "0124", "0001,000", "000,000", "001", "20231231", "0000")});
+    ASSERT_EQ(caixas.size(), 2u);
+    EXPECT_EQ(caixas[0].NumeroCaixa, "90123001234");
+    EXPECT_EQ(caixas[0].IdLote, "90123001234000000000012300123450240304");
+    EXPECT_EQ(caixas[0].IdLote.size(), 38u);
+    EXPECT_DOUBLE_EQ(caixas[0].Peso, 12.345);
+    EXPECT_DOUBLE_EQ(caixas[0].PesoEmbalagem, 0.5);
+    EXPECT_DOUBLE_EQ(caixas[0].Quantidade, 3);
+    EXPECT_EQ(caixas[0].DataProducao, platform::text::EncodeDateTime(2024, 3, 4, 15, 30, 0));
+    EXPECT_EQ(caixas[1].NumeroCaixa, "12345678901");
+    EXPECT_EQ(NomeArquivoPesos(123), "000123.EXP");
+}
+
+TEST(FechamentoRomaneioRegras, AFaultyWeightsLineIsRefusedNamingFileAndLine)
+{
+    const std::string boa = LinhaPesos("000601", "00000000", "000", "0123", "0012,345", "000,500", "003", "20240304", "1530");
+    struct Caso {
+        std::string linha;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {boa.substr(0, 60), "Arquivo 000601.EXP, linha 2: linha com 60 caracteres"},
+        {LinhaPesos("000601", "00000000", "000", "0123", "0012.345", "000,500", "003", "20240304", "1530"),
+         "Arquivo 000601.EXP, linha 2: Peso não numérico"},
+        {LinhaPesos("000601", "00000000", "000", "01X3", "0012,345", "000,500", "003", "20240304", "1530"),
+         "Arquivo 000601.EXP, linha 2: Produto não numérico"},
+        {LinhaPesos("000601", "00000000", "000", "0123", "0012,345", "000,500", "003", "20241304", "1530"),
+         "Arquivo 000601.EXP, linha 2: data de produção inválida"},
+    };
+    for (const auto& c : casos) {
+        try {
+            LeArquivoPesos("000601.EXP", {boa, c.linha});
+            ADD_FAILURE() << c.motivo;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.motivo, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(FechamentoRomaneioRegras, CreditAndLimitTests)
+{
+    EXPECT_FALSE(UltrapassouLimitePedido(1000, 1000.00));
+    EXPECT_TRUE(UltrapassouLimitePedido(1000, 1000.01));
+    EXPECT_FALSE(UltrapassouLimitePedido(0, 1e9));
+    EXPECT_TRUE(UltrapassouLimiteCreditoCliente(true, true, 500.01, 500));
+    EXPECT_FALSE(UltrapassouLimiteCreditoCliente(true, true, 500, 500));
+    EXPECT_FALSE(UltrapassouLimiteCreditoCliente(false, true, 1e9, 0));
+    EXPECT_FALSE(UltrapassouLimiteCreditoCliente(true, false, 1e9, 0));
+    // Per day: a limit already used up by the day's other orders still refuses.
+    EXPECT_TRUE(UltrapassouLimiteDia(1000, 1200, 0, 10));
+    EXPECT_TRUE(UltrapassouLimiteDia(1000, 600, 300, 100.01));
+    EXPECT_FALSE(UltrapassouLimiteDia(1000, 600, 300, 100));
+    EXPECT_FALSE(UltrapassouLimiteDia(0, 5000, 5000, 5000));
+}
+
+TEST(FechamentoRomaneioRegras, HooksAreRefusedWithoutBoneInLoadOrAboveIt)
+{
+    using U_Faturamento_GravaRomaneio::RecusaGanchos;
+    EXPECT_EQ(RecusaGanchos(-3, false, 2),
+              "Operação não permitida! Quantidade de ganchos maior que o carregamento de carne c/ osso (2)!");
+    EXPECT_EQ(RecusaGanchos(2, false, 2), "");
+    EXPECT_EQ(RecusaGanchos(1, true, 0), "Operação não permitida! Foi informado a quantidade de ganchos, mas o romaneio "
+                                         "não possui carregamento de carne com osso!");
+    EXPECT_FALSE(U_Faturamento_GravaRomaneio::JustificativaValida("  123456789012345  "));
+    EXPECT_TRUE(U_Faturamento_GravaRomaneio::JustificativaValida("1234567890123456"));
+}
+
+namespace {
+
+struct Item {
+    int item;
+    int produto;
+    double peso = 100;
+    double quantidade = 10;
+    int cancelado = 0;
+};
+
+class FechamentoRomaneioTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db->SetServerClock(&servidor);
+        db->SetCompany(Variant(1));
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"RAMO_ATIVIDADE", "OUTR"}});
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CONSISTE_EXPED_PESO_LIQUIDO", 1},
+                                            {"UTILIZA_CONTROLE_CSN", 1}});
+        db.Insert("TALVO.CONFIG_TALVO", {{"FORMA_FATURAMENTO", "ROMANEIO"}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
+        for (int p : {123, 124, 125})
+            db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p * 10}, {"CODIGO_PRODUTO", p},
+                                             {"DESCRICAO", "Produto " + std::to_string(p)}, {"PESO_LIQUIDO", 10},
+                                             {"TIPO_UNIDADE_MEDIDA", "U"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+        pasta = std::filesystem::temp_directory_path() / "pesos";
+        std::filesystem::remove_all(pasta);
+        std::filesystem::create_directories(pasta);
+        const auto ini = std::filesystem::temp_directory_path() / "fechamento_settings.ini";
+        std::ofstream(ini) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[billing]\nweights_folder="
+                           << pasta.string() << "\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({ini}));
+    }
+    void TearDown() override
+    {
+        console.reset();
+        db->SetServerClock(nullptr);
+        CoreTest::TearDown();
+    }
+
+    // An open manifest of modality 9 (no carrier checks) with one order and its items boarded without reader.
+    void Manifesto(const std::vector<Item>& itens, const char* lacre = nullptr)
+    {
+        db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_EMPRESA", 1}, {"DATA", Variant(hoje)},
+                                          {"PLACA_VEICULO", "ABC1D23"}, {"UF_PLACA", "MS"}, {"CODIGO_MODALIDADE_FRETE", 9},
+                                          {"NUMERO_LACRE", lacre ? Variant(lacre) : Variant::Null()}, {"SITUACAO", "A"}});
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 501},
+                                        {"SITUACAO", "A"}, {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1},
+                                        {"EXPEDIDO", 1}});
+        for (const auto& i : itens)
+            db.Insert("TALVO_VEN.ITEM_PEDIDO",
+                      {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", i.item}, {"CODIGO_PRODUTO", i.produto},
+                       {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_FATURAR", 10}, {"QUANTIDADE_EXPEDIDO", i.quantidade},
+                       {"QUANTIDADE_PESO", i.peso}, {"PRECO_UNITARIO", 20}, {"MODO_EMBARQUE", "B"},
+                       {"CANCELADO", i.cancelado}, {"EXPEDIDO", 0}});
+    }
+
+    // The console listing every state with the manifest ticked.
+    void MostraConsole()
+    {
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
+            caixa->SetChecked(true);
+        console->B_Localiza->Click();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(501)));
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+    }
+
+    // "F&echamento" with the dialog worked by the script, then left without saving what is left
+    // (the tick that chose the manifest is a pending change of the console's list).
+    void Fechamento(const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& script, bool pendente = true)
+    {
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, script, pendente](Form& form) {
+            auto& dialogo = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+            script(dialogo);
+            if (pendente)
+                driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+            dialogo.ModalResult = mrCancel;
+        });
+        console->b_fechamento->click();
+        driver.Verify();
+    }
+
+    Variant Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0); }
+    std::string Rotulos()
+    {
+        std::string texto;
+        for (const auto& linha :
+             db->Execute("SELECT NVL(ROTULO, '-') || ':' || QUANTIDADE_PEDIDO || ':' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+                         "ORDER BY SEQUENCIAL_ITEM_PEDIDO")
+                 .rows)
+            texto += linha[0].AsString() + " ";
+        return texto;
+    }
+
+    const DateTime agora = platform::text::EncodeDateTime(2024, 3, 4, 10, 0, 0);
+    const DateTime hoje = platform::text::EncodeDateTime(2024, 3, 4, 8, 0, 0);
+    platform::text::SettableClock servidor{agora};
+    platform::text::ScopedClock local{servidor};
+    ScriptedDriver driver;
+    Owned<TF_Faturamento> console;
+    std::filesystem::path pasta;
+};
+
+}
+
+TEST_F(FechamentoRomaneioTest, ClosingWithoutSealIsRefusedBeforeAnyItemIsTouched)
+{
+    Manifesto({{1, 123, 0, 0, 1}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! É necessário informar o número do lacre!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio");
+        d.btnEncerrar->click();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio");
+    });
+    EXPECT_EQ(Rotulos(), "-:10:0 ");
+}
+
+TEST_F(FechamentoRomaneioTest, ClosingStoresShortItemsShipsTheOthersAndReleasesTheManifestForBilling)
+{
+    Manifesto({{1, 123, 0, 0, 1}, {2, 124}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-77");
+        d.btnEncerrar->click();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+        EXPECT_TRUE(d.DBEdit6->ReadOnly);
+    }, false);
+    EXPECT_EQ(Rotulos(), "CANCELADO:0:1 -:10:1 ");
+    EXPECT_EQ(Valor("SELECT NUMERO_LACRE || '/' || USUARIO_LIBERACAO_FATURAMENTO FROM TALVO_VEN.ROMANEIO").AsString(),
+              "L-77/OPERADOR");
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(501)));
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+
+    // Reopening gives the short item its ordered quantity back and clears seal and release.
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja reabrir o romaneio? ", mrYes);
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+        d.btnEncerrar->click();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio");
+        EXPECT_FALSE(d.DBEdit6->ReadOnly);
+    }, false);
+    EXPECT_EQ(Rotulos(), "-:10:0 -:10:0 ");
+    EXPECT_TRUE(Valor("SELECT NVL(NUMERO_LACRE, USUARIO_LIBERACAO_FATURAMENTO) FROM TALVO_VEN.ROMANEIO").IsNull());
+}
+
+TEST_F(FechamentoRomaneioTest, ARefusalAtTheThirdItemLeavesNothingStored)
+{
+    Manifesto({{1, 123, 0, 0, 1}, {2, 124, 0, 0, 1}, {3, 125, 100, 12}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! Quantidade x Peso divergente. Pedido: 601, Produto 125 - Produto "
+                                            "125. Quantidade Prevista 10 quantidade informada 12");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-1");
+        d.btnEncerrar->click();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio");
+        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 3);
+    });
+    EXPECT_EQ(Rotulos(), "-:10:0 -:10:0 -:10:0 ");
+    EXPECT_TRUE(Valor("SELECT USUARIO_LIBERACAO_FATURAMENTO FROM TALVO_VEN.ROMANEIO").IsNull());
+}
+
+TEST_F(FechamentoRomaneioTest, ABilledManifestCannotBeReopened)
+{
+    Manifesto({{1, 123}}, "L-9");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET DATA_FATURAMENTO = TRUNC(SYSDATE)");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja reabrir o romaneio? ", mrYes);
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção romaneio já faturado! Não é permitido desfazer o encerramento!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.btnEncerrar->click();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+    });
+    EXPECT_EQ(Valor("SELECT NUMERO_LACRE FROM TALVO_VEN.ROMANEIO").AsString(), "L-9");
+}
+
+TEST_F(FechamentoRomaneioTest, SaveChecksOfTheConsoleRefuseAnInactiveVehicleButNotTheSelectionTick)
+{
+    Manifesto({{1, 123}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 7}, {"ATIVO_INATIVO", "I"}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_VEICULO = 7");
+    // The tick posts the row with only the first two checks: the inactive vehicle passes there.
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.B_Grava->click();
+        EXPECT_EQ(console->Q_Romaneio.State(), platform::db::DatasetState::Edit);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, WeightsImportNeedsEveryFileAndWritesAllOrNothing)
+{
+    Manifesto({{1, 123, 0, 0}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Custom, "Arquivo: (000601.EXP) para importação não Encontrado!!!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.CheckBox1->check(true);
+        d.b_ImportaPesos->click();
+        EXPECT_EQ(d.lblStatus->Caption, "Erro na Busca de Arquivos...");
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE").AsInteger(), 0);
+
+    const std::string boa = LinhaPesos("000601", "00000000", "000", "0123", "0012,345", "000,500", "003", "20240304", "1530");
+    std::ofstream(pasta / "000601.EXP") << boa << "\r\n" << boa.substr(0, 50) << "\r\n";
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    std::string erro;
+    Fechamento([this, &erro](TF_Faturamento_Detalhe_Romaneio& d) {
+        driver.OnModal("TF_Erro", [&erro](Form& janela) {
+            for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines())
+                erro += linha;
+            janela.Close();
+        });
+        d.CheckBox1->check(true);
+        d.b_ImportaPesos->click();
+    });
+    EXPECT_NE(erro.find("Arquivo 000601.EXP, linha 2: linha com 50 caracteres"), std::string::npos) << erro;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE").AsInteger(), 0);
+
+    std::ofstream(pasta / "000601.EXP") << boa << "\r\n" << boa << "\r\n";
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.CheckBox1->check(true);
+        d.b_ImportaPesos->click();
+        EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").AsFloat(), 24.69);
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) || ' ' || MAX(NUMERO_CAIXA) FROM TALVO_VEN.ITEM_PEDIDO_LOTE").AsString(),
+              "2 90123001234");
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_EXPEDIDO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO").AsString(), "6/1");
+}
+
+TEST_F(FechamentoRomaneioTest, CertificatesAreStoredAtOnceAndEmptyRowsDiscarded)
+{
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Não existe nenhum registro para ser excluído!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.TabSheet3->TabVisible);
+        d.PageControl1->SetActivePage(d.TabSheet3);
+        d.btn_excluir->click();
+        d.btn_Adiciona->click();
+        d.Q_Certificado.FieldByName("CERTIFICADO_SANITARIO_NACIONAL").SetAsString("CSN-1");
+        d.DBGrid2->focus();
+        char enter = '\r';
+        d.FormKeyPress(d.DBGrid2, enter);
+        EXPECT_EQ(d.Q_Certificado.State(), platform::db::DatasetState::Insert);
+        char outro = '\r';
+        d.FormKeyPress(d.DBGrid2, outro);
+        EXPECT_EQ(Valor("SELECT COUNT(*) || ' ' || MAX(CERTIFICADO_SANITARIO_NACIONAL) "
+                        "FROM TALVO_VEN.ROMANEIO_CERTIFICADO").AsString(), "1 CSN-1");
+    });
+}
+
+namespace {
+
+class FechamentoRomaneioDemoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        db->SetCompany(Variant(1));
+    }
+    void TearDown() override
+    {
+        console.reset();
+        CoreTest::TearDown();
+    }
+    ScriptedDriver driver;
+    Owned<TF_Faturamento> console;
+};
+
+}
+
+TEST_F(FechamentoRomaneioDemoTest, ThePendingDemoManifestClosesAndTheConsoleListsItAptToBill)
+{
+    console.reset(Create<TF_Faturamento>(nullptr));
+    console->Show();
+    console->B_Localiza->Click();
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-101");
+        d.btnEncerrar->click();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    console->cbAptosFaturar->SetChecked(true);
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+}
