@@ -151,7 +151,8 @@ void PrepararBoleto104(TgbTitulo& t, TBoleto104& b)
 {
     gbBoleto5::PrepararBoleto(t, b);
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    const std::string agenciaCodigo = conta.CodigoAgencia + "/" + t.Cedente.CodigoCedente;
+    // The agency and beneficiary code as the bank's rules print them, the same the barcode carries.
+    const std::string agenciaCodigo = b.Item("txtAgenciaCodigoCedente").text;
     const bool sacador = conta.BoletoResponsabilidade == "S";
     b.Item("txtAgenciaCodigoCedenteEntrega").text = agenciaCodigo;
     b.Item("txtNomeBancoEntrega").text = "";
@@ -172,6 +173,7 @@ void PrepararBoleto104(TgbTitulo& t, TBoleto104& b)
     b.Item("lblReciboPagador").visible = false;
     b.Item("txtLinhaDigitavel").visible = false;
     b.Item("lblReciboSacado").visible = true;
+    b.AjustarAosQuadros();
 }
 
 }

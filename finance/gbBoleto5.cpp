@@ -10,6 +10,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -79,8 +81,6 @@ void Bloco(Band& band, std::span<const ItemGrade> grade, int bloco, double deslo
         std::string texto = item.texto;
         double pontos = item.pontos;
         Align alinhamento = item.alinhamento;
-        if (std::string(item.nome) == "lblAgenciaCodigoCedente" && bloco == 2)
-            texto = "Agência/Código Beneficiario";
         if (texto == "Autenticação mecânica" && bloco == 4)
             texto += " - Ficha de Compensação";
         if (std::string(item.nome) == "txtLinhaDigitavel" && bloco == 4) {
@@ -162,7 +162,7 @@ std::vector<std::string> Instrucoes(const TgbTitulo& t)
 
 std::string Data(DateTime data)
 {
-    return platform::text::FormatDateTime("dd/mm/yyyy", data);
+    return data == DateTime() ? std::string() : platform::text::FormatDateTime("dd/mm/yyyy", data);
 }
 
 std::string Valor(Currency valor)
@@ -218,9 +218,9 @@ std::string TituloInstrucoes(const TgbContaBancaria& conta)
 std::string CPFCGCSacado(const TgbPessoa& sacado)
 {
     return sacado.TipoInscricao == tiPessoaFisica
-               ? "CPF: " + AplicarMascara("!000\\.000\\.000\\-00;0; ", sacado.NumeroCPFCGC)
+               ? "CPF: " + AplicarMascara("!000\\.000\\.000\\-00;0; ", SoDigitos(sacado.NumeroCPFCGC))
            : sacado.TipoInscricao == tiPessoaJuridica
-               ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", sacado.NumeroCPFCGC)
+               ? "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", SoDigitos(sacado.NumeroCPFCGC))
                : sacado.NumeroCPFCGC;
 }
 
@@ -239,7 +239,7 @@ std::string CidadeSacado(const TgbPessoa& sacado)
 
 std::string CNPJAvalista(const TgbPessoa& avalista)
 {
-    return "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", avalista.NumeroCPFCGC);
+    return "CNPJ: " + AplicarMascara("!00\\.000\\.000\\/0000\\-00;0; ", SoDigitos(avalista.NumeroCPFCGC));
 }
 
 std::string Juntadas(const std::vector<std::string>& linhas)
@@ -330,6 +330,54 @@ void TBoleto::Mudar(std::span<const Mudanca> mudancas)
         if (m.texto)
             e.text = m.texto;
     }
+}
+
+namespace {
+
+// Half a pixel of room, so that the PDF's rounding of positions never puts a letter past the box.
+constexpr double kFolgaQuadro = Px(0.5);
+constexpr double kMenorFonte = 3;
+
+bool Cabe(const Element& e)
+{
+    return platform::report::TextWidth(e.font, e.text) <= e.width - kFolgaQuadro &&
+           platform::report::LineHeight(e.font) <= e.height;
+}
+
+void EncolherAteCaber(Element& e)
+{
+    if (Cabe(e))
+        return;
+    const double largura = platform::report::TextWidth(e.font, e.text);
+    const double altura = platform::report::LineHeight(e.font);
+    const double escala = std::min((e.width - kFolgaQuadro) / largura, e.height / altura);
+    e.font.size = std::max(kMenorFonte, std::floor(e.font.size * escala * 4) / 4);
+    while (!Cabe(e) && e.font.size > kMenorFonte)
+        e.font.size -= 0.25;
+}
+
+void CortarMemo(Element& e)
+{
+    const std::vector<std::string> linhas = platform::report::WrapText(e.font, e.text, e.width);
+    const auto cabem = static_cast<std::size_t>(e.height / platform::report::LineHeight(e.font));
+    if (linhas.size() <= cabem)
+        return;
+    e.text = Juntadas(std::vector<std::string>(linhas.begin(), linhas.begin() + static_cast<std::ptrdiff_t>(cabem)));
+}
+
+}
+
+void TBoleto::AjustarAosQuadros()
+{
+    for (Band* band : {&Relatorio.title, &Relatorio.detail, &Relatorio.summary})
+        for (Element& e : band->elements) {
+            if (e.text.empty())
+                continue;
+            if (e.kind == platform::report::ElementKind::Label)
+                EncolherAteCaber(e);
+            else if (e.kind == platform::report::ElementKind::Memo)
+                CortarMemo(e);
+        }
 }
 
 Element& TBoleto::Adicionar(const std::string& nome, int bloco, int x, int y, int w, int h, double pontos, bool negrito,
@@ -487,6 +535,7 @@ void PrepararBoleto(TgbTitulo& t, TBoleto& b)
     b.Item("lblReciboSacado").visible = !linhaNoRecibo;
     b.Item("txtLinhaDigitavel3").text = linhaDigitavel;
     b.Item("imgCodigoBarras3").text = codigoBarras.Codigo;
+    b.AjustarAosQuadros();
 }
 
 

@@ -85,6 +85,9 @@ public:
     // Moves an item to a box in pixels relative to its block (kMantem keeps a value).
     void Posicionar(platform::report::Element& e, int bloco, int x, int y, int w, int h) const;
     void Mudar(std::span<const Mudanca> mudancas);
+    // Shrinks each text wider or taller than its box until it fits, and cuts a memo at the
+    // lines its box holds: no text runs into its neighbours, whatever the font's widths.
+    void AjustarAosQuadros();
     // Adds a text item (a memo when it has several lines) at a box of a block.
     platform::report::Element& Adicionar(const std::string& nome, int bloco, int x, int y, int w, int h, double pontos,
         bool negrito, platform::report::Align alinhamento, const std::string& texto, bool memo = false);
@@ -102,6 +105,7 @@ void PrepararBoleto(gbCobranca::TgbTitulo& ATitulo, TBoleto& ABoleto);
 std::string Juntadas(const std::vector<std::string>& linhas);
 
 // Pieces of the filling that the bank forms share.
+// "dd/mm/yyyy"; a date never set prints nothing.
 std::string Data(gbCobranca::DateTime data);
 std::string Valor(gbCobranca::Currency valor);
 std::string ValorSePositivo(gbCobranca::Currency valor);

@@ -174,6 +174,7 @@ void PrepararBoletoSemRegistro(TgbTitulo& t, TBoletoSemRegistro& b)
     const TgbCobCodBar codigoBarras = t.CodigoBarra();
     b.Item("txtLinhaDigitavel3").text = codigoBarras.LinhaDigitavel();
     b.Item("imgCodigoBarras3").text = codigoBarras.Codigo;
+    b.AjustarAosQuadros();
 }
 
 }

@@ -25,8 +25,9 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
+    // The account and its digit as the barcode's key carries them.
     AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/",
-        AjustarZeros(t.Cedente.CodigoCedente, 11), "-", t.Cedente.DigitoCodigoCedente});
+        AjustarZeros(Inicio(conta.NumeroConta + conta.DigitoConta, 11), 11)});
     ANossoNumero = Juntar({AjustarZeros(t.NossoNumero, 8), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 2);
     AEspecieDocumento = "DM";

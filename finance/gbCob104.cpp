@@ -2,6 +2,7 @@
 
 #include "finance/gbCobArquivo.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace gbCob104 {
@@ -27,35 +28,6 @@ TgbCampoLivre GetCampoLivreCodigoBarra(const TgbTitulo& t)
     return TgbCampoLivre({campo, DVModulo11(campo, 9)});
 }
 
-std::string Especie(TEspecieDocumento especie)
-{
-    switch (especie) {
-    case edApoliceSeguro: return "AP";
-    case edCheque: return "CH";
-    case edDuplicataMercantil: return "DM";
-    case edDuplicataMercantialIndicacao: return "DMI";
-    case edDuplicataRural: return "DR";
-    case edDuplicataServico: return "DS";
-    case edDuplicataServicoIndicacao: return "DSI";
-    case edFatura: return "FAT";
-    case edLetraCambio: return "LC";
-    case edMensalidadeEscolar: return "ME";
-    case edTriplicataMercantil: return "TM";
-    case edNotaCreditoComercial: return "NCC";
-    case edNotaCreditoExportacao: return "NCE";
-    case edNotaCreditoIndustrial: return "NCI";
-    case edNotaCreditoRural: return "NCR";
-    case edNotaDebito: return "ND";
-    case edNotaPromissoria: return "NP";
-    case edNotaPromissoriaRural: return "NPR";
-    case edNotaSeguro: return "NS";
-    case edParcelaConsorcio: return "PC";
-    case edRecibo: return "RC";
-    case edTriplicataServico: return "TS";
-    default: return "";
-    }
-}
-
 void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std::string& ANossoNumero,
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
@@ -64,7 +36,7 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
         AjustarZeros(t.Cedente.CodigoCedente, t.Cedente.Cedente7posicoes ? 7 : 6), "-", t.Cedente.DigitoCodigoCedente});
     ANossoNumero = Juntar({AjustarZeros(t.NossoNumero, 17), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarTexto(t.Carteira, 2, true, ' ');
-    AEspecieDocumento = Especie(t.EspecieDocumento);
+    AEspecieDocumento = SiglaEspecie(t.EspecieDocumento);
     AUsoBanco = Trim(conta.UsoBanco);
 }
 
@@ -235,7 +207,7 @@ const Campo kHeaderArquivo240[] = {
     {8, 8, cFixo, "registro", "0"},
     {9, 17, cBrancos, "brancos"},
     {18, 18, cFixo, "Cedente.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Cedente.TipoInscricao, "3"); }},
-    {19, 32, cNumero, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
+    {19, 32, cInscricao, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
     {33, 48, cNumero, "CodigoCedente", [](C c) { return c.Titulo.Cedente.CodigoCedente; }},
     {49, 52, cBrancos, "brancos"},
     {53, 57, cNumero, "CodigoAgencia", [](C c) { return Conta(c).CodigoAgencia; }},
@@ -268,7 +240,7 @@ const Campo kHeaderLote240[] = {
     {14, 16, cFixo, "versao", "020"},
     {17, 17, cBrancos, "brancos"},
     {18, 18, cFixo, "Cedente.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Cedente.TipoInscricao, "3"); }},
-    {19, 33, cNumero, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
+    {19, 33, cInscricao, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
     {34, 49, cNumero, "CodigoCedente", [](C c) { return c.Titulo.Cedente.CodigoCedente; }},
     {50, 53, cBrancos, "brancos"},
     {54, 58, cNumero, "CodigoAgencia", [](C c) { return Conta(c).CodigoAgencia; }},
@@ -287,7 +259,7 @@ const Campo kSegmentoP[] = {
     {1, 3, cFixo, "banco", kBanco},
     {4, 7, cFixo, "lote", "0001"},
     {8, 8, cFixo, "registro", "3"},
-    {9, 13, cContagem, "sequencial", [](C c) { return Sequencia(2 * c.Indice + 1); }},
+    {9, 13, cNumero, "sequencial", [](C c) { return Sequencia(2 * c.Indice + 1); }},
     {14, 14, cFixo, "segmento", "P"},
     {15, 15, cBrancos, "brancos"},
     {16, 17, cFixo, "TipoOcorrencia", [](C c) { return Ocorrencia240(c.Titulo); }},
@@ -324,10 +296,10 @@ const Campo kSegmentoP[] = {
     {196, 220, cAlfa, "SeuNumero", [](C c) { return c.Titulo.SeuNumero; }},
     {221, 221, cFixo, "codigo protesto",
         [](C c) { return std::string(DiasAposVencimento(c.Titulo, c.Titulo.DataProtesto).empty() ? "3" : "1"); }},
-    {222, 223, cContagem, "prazo de protesto", [](C c) { return DiasAposVencimento(c.Titulo, c.Titulo.DataProtesto); }},
+    {222, 223, cNumero, "prazo de protesto", [](C c) { return DiasAposVencimento(c.Titulo, c.Titulo.DataProtesto); }},
     {224, 224, cFixo, "codigo baixa",
         [](C c) { return std::string(DiasAposVencimento(c.Titulo, c.Titulo.DataBaixa).empty() ? "2" : "1"); }},
-    {225, 227, cContagem, "prazo de baixa", [](C c) { return DiasAposVencimento(c.Titulo, c.Titulo.DataBaixa); }},
+    {225, 227, cNumero, "prazo de baixa", [](C c) { return DiasAposVencimento(c.Titulo, c.Titulo.DataBaixa); }},
     {228, 229, cFixo, "moeda", "09"},
     {230, 240, cBrancos, "brancos"},
 };
@@ -336,12 +308,12 @@ const Campo kSegmentoQ[] = {
     {1, 3, cFixo, "banco", kBanco},
     {4, 7, cFixo, "lote", "0001"},
     {8, 8, cFixo, "registro", "3"},
-    {9, 13, cContagem, "sequencial", [](C c) { return Sequencia(2 * c.Indice + 2); }},
+    {9, 13, cNumero, "sequencial", [](C c) { return Sequencia(2 * c.Indice + 2); }},
     {14, 14, cFixo, "segmento", "Q"},
     {15, 15, cBrancos, "brancos"},
     {16, 17, cFixo, "TipoOcorrencia", [](C c) { return Ocorrencia240(c.Titulo); }},
     {18, 18, cFixo, "Sacado.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Sacado.TipoInscricao, "9"); }},
-    {19, 33, cNumero, "Sacado.NumeroCPFCGC", [](C c) { return c.Titulo.Sacado.NumeroCPFCGC; }},
+    {19, 33, cInscricao, "Sacado.NumeroCPFCGC", [](C c) { return c.Titulo.Sacado.NumeroCPFCGC; }},
     {34, 73, cAlfa, "Sacado.Nome", [](C c) { return c.Titulo.Sacado.Nome; }},
     {74, 113, cAlfa, "Sacado.Endereco", [](C c) { return EnderecoSacado(c.Titulo); }},
     {114, 128, cAlfa, "Sacado.Bairro", [](C c) { return c.Titulo.Sacado.Endereco.Bairro; }},
@@ -358,7 +330,7 @@ const Campo kTrailerLote240[] = {
     {4, 7, cFixo, "lote", "0001"},
     {8, 8, cFixo, "registro", "5"},
     {9, 17, cBrancos, "brancos"},
-    {18, 23, cContagem, "registros do lote", [](C c) { return Sequencia(2 * c.Cobranca.Titulos.Count() + 2); }},
+    {18, 23, cNumero, "registros do lote", [](C c) { return Sequencia(2 * c.Cobranca.Titulos.Count() + 2); }},
     {24, 29, cZeros, "zeros"},
     {30, 46, cZeros, "zeros"},
     {47, 69, cBrancos, "brancos"},
@@ -373,7 +345,7 @@ const Campo kTrailerArquivo240[] = {
     {8, 8, cFixo, "registro", "9"},
     {9, 17, cBrancos, "brancos"},
     {18, 23, cFixo, "lotes", "000001"},
-    {24, 29, cContagem, "registros do arquivo", [](C c) { return Sequencia(2 * c.Cobranca.Titulos.Count() + 4); }},
+    {24, 29, cNumero, "registros do arquivo", [](C c) { return Sequencia(2 * c.Cobranca.Titulos.Count() + 4); }},
     {30, 240, cBrancos, "brancos"},
 };
 
@@ -396,7 +368,7 @@ const Campo kHeader400[] = {
 const Campo kDetalhe400[] = {
     {1, 1, cFixo, "registro", "1"},
     {2, 3, cNumero, "Cedente.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Cedente.TipoInscricao, "3"); }},
-    {4, 17, cNumero, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
+    {4, 17, cInscricao, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
     {18, 21, cNumero, "CodigoAgencia", [](C c) { return Conta(c).CodigoAgencia; }},
     {22, 32, cNumero, "NumeroConta", [](C c) { return Conta(c).NumeroConta; }},
     {33, 33, cAlfa, "DigitoConta", [](C c) { return Conta(c).DigitoConta; }},
@@ -420,7 +392,7 @@ const Campo kDetalhe400[] = {
     {157, 160, cBrancos, "instrucoes"},
     {161, 218, cZeros, "juros, desconto, IOF e abatimento"},
     {219, 220, cNumero, "Sacado.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Sacado.TipoInscricao, "3"); }},
-    {221, 234, cNumero, "Sacado.NumeroCPFCGC", [](C c) { return c.Titulo.Sacado.NumeroCPFCGC; }},
+    {221, 234, cInscricao, "Sacado.NumeroCPFCGC", [](C c) { return c.Titulo.Sacado.NumeroCPFCGC; }},
     {235, 274, cAlfa, "Sacado.Nome", [](C c) { return c.Titulo.Sacado.Nome; }},
     {275, 314, cAlfa, "Sacado.Endereco", [](C c) { return EnderecoSacado(c.Titulo); }},
     {315, 326, cAlfa, "Sacado.Bairro", [](C c) { return c.Titulo.Sacado.Endereco.Bairro; }},
@@ -431,13 +403,13 @@ const Campo kDetalhe400[] = {
     {368, 389, cBrancos, "brancos"},
     {390, 393, cZeros, "zeros"},
     {394, 394, cFixo, "moeda", "1"},
-    {395, 400, cContagem, "sequencial", [](C c) { return Sequencia(c.Indice + 2); }},
+    {395, 400, cNumero, "sequencial", [](C c) { return Sequencia(c.Indice + 2); }},
 };
 
 const Campo kTrailer400[] = {
     {1, 1, cFixo, "registro", "9"},
     {2, 394, cBrancos, "brancos"},
-    {395, 400, cContagem, "sequencial", [](C c) { return Sequencia(c.Cobranca.Titulos.Count() + 2); }},
+    {395, 400, cNumero, "sequencial", [](C c) { return Sequencia(c.Cobranca.Titulos.Count() + 2); }},
 };
 
 using T = TgbTitulo&;
@@ -521,6 +493,7 @@ bool GerarRemessaCNAB240(TgbCobranca& ACobranca, std::vector<std::string>& Remes
     for (int i = 0; i < ACobranca.Titulos.Count(); ++i) {
         const TgbTitulo& titulo = ACobranca.Titulos.GetItem(i);
         conferirBanco(titulo);
+        ExigirCedente(titulo);
         Remessa.push_back(MontarRegistro(kSegmentoP, 240, {ACobranca, titulo, i, true}));
         Remessa.push_back(MontarRegistro(kSegmentoQ, 240, {ACobranca, titulo, i, true}));
     }
@@ -534,12 +507,13 @@ bool GerarRemessaCNAB240(TgbCobranca& ACobranca, std::vector<std::string>& Remes
     throw std::runtime_error(Juntar({"Este não é um retorno de cobrança do banco ", kBanco, " - ", kNome}));
 }
 
-bool LerRetornoCNAB240(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetornoCNAB240(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
-    if (Retorno.empty())
+    std::string primeira;
+    if (!Retorno.Proxima(primeira))
         throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    const Linha header(Retorno[0], 1);
+    const Linha header(std::move(primeira), 1);
     if (header.Tamanho() != 240) {
         ACobranca.LayoutArquivo = laOutro;
         throw std::runtime_error(
@@ -553,8 +527,11 @@ bool LerRetornoCNAB240(TgbCobranca& ACobranca, const std::vector<std::string>& R
     if (header.Texto(8, 8) != "0")
         throw std::runtime_error(
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240");
-    const std::vector<Linha> linhas = RegistrosCnab240(Retorno);
-    const Linha& lote = linhas[1];
+    std::string segunda;
+    if (!Retorno.Proxima(segunda))
+        header.Recusar("registro fora de ordem: o penúltimo registro não é o trailer do lote (tipo 5)");
+    const Linha lote(std::move(segunda), 2);
+    lote.ExigirTamanho(240);
     if (lote.Texto(9, 11) != "T01")
         throw std::runtime_error("Este não é um lote de retorno de cobrança");
     TgbTitulo modelo;
@@ -562,22 +539,29 @@ bool LerRetornoCNAB240(TgbCobranca& ACobranca, const std::vector<std::string>& R
     LerRegistro(kCedente240, header, modelo);
     ACobranca.NumeroArquivo = lote.Inteiro(184, 191, "NumeroArquivo");
     ACobranca.DataArquivo = lote.Data(192, 199, "DataArquivo");
-    const std::size_t fim = linhas.size() - 2;
-    for (std::size_t i = 2; i < fim;) {
-        const std::string segmento = linhas[i].Texto(14, 14);
-        if (segmento == "U")
-            linhas[i].Recusar("registro fora de ordem: segmento U sem o segmento T");
-        if (segmento != "T") {
-            ++i;
-            continue;
+    // Each T starts from the header's beneficiary only: a T without its U keeps no earlier values.
+    std::optional<TgbTitulo> aberto;
+    PercorrerCnab240(Retorno, lote, [&](const Linha& linha) {
+        const std::string segmento = linha.Texto(14, 14);
+        if (segmento == "U") {
+            if (!aberto)
+                linha.Recusar("registro fora de ordem: segmento U sem o segmento T");
+            LerRegistro(kSegmentoU, linha, *aberto);
+            ACobranca.TituloLido(*aberto);
+            aberto.reset();
+            return;
         }
-        // Each T starts from the header's beneficiary only: a T without its U keeps no earlier values.
-        TgbTitulo titulo = modelo;
-        LerRegistro(kSegmentoT, linhas[i], titulo);
-        if (++i < fim && linhas[i].Texto(14, 14) == "U")
-            LerRegistro(kSegmentoU, linhas[i++], titulo);
-        ACobranca.Titulos.Add(titulo);
-    }
+        if (aberto) {
+            ACobranca.TituloLido(*aberto);
+            aberto.reset();
+        }
+        if (segmento == "T") {
+            aberto = modelo;
+            LerRegistro(kSegmentoT, linha, *aberto);
+        }
+    });
+    if (aberto)
+        ACobranca.TituloLido(*aberto);
     return true;
 }
 
@@ -592,18 +576,20 @@ bool GerarRemessaCNAB400(TgbCobranca& ACobranca, std::vector<std::string>& Remes
         const TgbTitulo& titulo = ACobranca.Titulos.GetItem(i);
         if (!DoBanco(titulo))
             throw std::runtime_error(Juntar({"Titulo não pertence ao banco ", kBanco, " - ", kNome}));
+        ExigirCedente(titulo);
         Remessa.push_back(MontarRegistro(kDetalhe400, 400, {ACobranca, titulo, i, true}));
     }
     Remessa.push_back(MontarRegistro(kTrailer400, 400, {ACobranca, primeiro, 0, false}));
     return true;
 }
 
-bool LerRetornoCNAB400(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetornoCNAB400(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
-    if (Retorno.empty())
+    std::string primeira;
+    if (!Retorno.Proxima(primeira))
         throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    const Linha header(Retorno[0], 1);
+    const Linha header(std::move(primeira), 1);
     if (header.Tamanho() != 400) {
         ACobranca.LayoutArquivo = laOutro;
         throw std::runtime_error(
@@ -614,19 +600,19 @@ bool LerRetornoCNAB400(TgbCobranca& ACobranca, const std::vector<std::string>& R
         throw std::runtime_error(ACobranca.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400");
     if (header.Texto(77, 79) != kBanco)
         OutroBanco();
-    const std::vector<Linha> linhas = RegistrosCnab400(Retorno);
     const std::string nomeCedente = Trim(header.Texto(47, 76));
     ACobranca.DataArquivo = header.Data(95, 100, "DataArquivo");
     ACobranca.NumeroArquivo = header.Inteiro(390, 394, "NumeroArquivo");
-    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-        if (linhas[i].Texto(1, 1) != "1")
-            continue;
-        TgbTitulo titulo;
-        titulo.Cedente.Nome = nomeCedente;
-        titulo.Cedente.ContaBancaria.Banco.SetCodigo(kBanco);
-        LerRegistro(kDetalhe400Lido, linhas[i], titulo);
-        ACobranca.Titulos.Add(titulo);
-    }
+    TgbTitulo modelo;
+    modelo.Cedente.Nome = nomeCedente;
+    modelo.Cedente.ContaBancaria.Banco.SetCodigo(kBanco);
+    PercorrerCnab400(Retorno, header, [&](const Linha& linha) {
+        if (linha.Texto(1, 1) != "1")
+            return;
+        TgbTitulo titulo = modelo;
+        LerRegistro(kDetalhe400Lido, linha, titulo);
+        ACobranca.TituloLido(titulo);
+    });
     return true;
 }
 
@@ -640,12 +626,13 @@ bool GerarRemessa(TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
     return false;
 }
 
-bool LerRetorno(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetorno(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
-    if (Retorno.empty())
+    const std::string* primeira = Retorno.Espiar(0);
+    if (!primeira)
         throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    const int tamanho = Linha(Retorno[0], 1).Tamanho();
+    const int tamanho = Linha(*primeira, 1).Tamanho();
     if (tamanho == 240) {
         ACobranca.LayoutArquivo = laCNAB240;
         return LerRetornoCNAB240(ACobranca, Retorno);

@@ -38,8 +38,10 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoCedente, 5),
-        "-", t.Cedente.DigitoCodigoCedente});
+    // The agency and account the barcode carries, with their check digit.
+    const std::string agenciaConta = AgenciaConta(t);
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(conta.NumeroConta, 5), "-",
+        DVModulo10(agenciaConta)});
     ANossoNumero =
         Juntar({AjustarZeros(t.Carteira, 3), "/", AjustarZeros(t.NossoNumero, 8), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 3);
@@ -157,7 +159,7 @@ const Campo kHeader[] = {
 const Campo kDetalhe[] = {
     {1, 1, cFixo, "registro", "1"},
     {2, 3, cNumero, "Cedente.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Cedente.TipoInscricao, "3"); }},
-    {4, 17, cNumero, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
+    {4, 17, cInscricao, "Cedente.NumeroCPFCGC", [](C c) { return c.Titulo.Cedente.NumeroCPFCGC; }},
     {18, 21, cNumero, "CodigoAgencia", [](C c) { return Conta(c).CodigoAgencia; }},
     {22, 23, cZeros, "complemento"},
     {24, 28, cNumero, "NumeroConta", [](C c) { return Conta(c).NumeroConta; }},
@@ -185,7 +187,7 @@ const Campo kDetalhe[] = {
     {193, 205, cValor, "ValorIOF", [](C c) { return c.Titulo.ValorIOF; }},
     {206, 218, cValor, "ValorAbatimento", [](C c) { return c.Titulo.ValorAbatimento; }},
     {219, 220, cNumero, "Sacado.TipoInscricao", [](C c) { return CodigoInscricao(c.Titulo.Sacado.TipoInscricao, "3"); }},
-    {221, 234, cNumero, "Sacado.NumeroCPFCGC", [](C c) { return c.Titulo.Sacado.NumeroCPFCGC; }},
+    {221, 234, cInscricao, "Sacado.NumeroCPFCGC", [](C c) { return c.Titulo.Sacado.NumeroCPFCGC; }},
     {235, 264, cAlfa, "Sacado.Nome", [](C c) { return c.Titulo.Sacado.Nome; }},
     {265, 274, cBrancos, "brancos"},
     {275, 314, cAlfa, "Sacado.Endereco", [](C c) { return EnderecoSacado(c.Titulo); }},
@@ -194,13 +196,13 @@ const Campo kDetalhe[] = {
     {335, 349, cAlfa, "Sacado.Cidade", [](C c) { return c.Titulo.Sacado.Endereco.Cidade; }},
     {350, 351, cDireitaBrancos, "Sacado.Estado", [](C c) { return c.Titulo.Sacado.Endereco.Estado; }},
     {352, 394, cBrancos, "brancos"},
-    {395, 400, cContagem, "sequencial", [](C c) { return std::to_string(c.Indice + 2); }},
+    {395, 400, cNumero, "sequencial", [](C c) { return std::to_string(c.Indice + 2); }},
 };
 
 const Campo kTrailer[] = {
     {1, 1, cFixo, "registro", "9"},
     {2, 394, cBrancos, "brancos"},
-    {395, 400, cContagem, "sequencial", [](C c) { return std::to_string(c.Cobranca.Titulos.Count() + 2); }},
+    {395, 400, cNumero, "sequencial", [](C c) { return std::to_string(c.Cobranca.Titulos.Count() + 2); }},
 };
 
 const CampoLido kDetalheLido[] = {
@@ -243,7 +245,7 @@ bool GerarRemessa(TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
     return GerarRemessaCnab400(TgbBanco341, ACobranca, Remessa);
 }
 
-bool LerRetorno(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetorno(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     return LerRetornoCnab400(TgbBanco341, ACobranca, Retorno);
 }
@@ -258,6 +260,9 @@ std::string BancoENome(const TgbBancoRegra& banco)
 bool GerarRemessaCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
 {
     Remessa.clear();
+    // The bank writes CNAB 400 only: another layout is declined, never written as this one.
+    if (ACobranca.LayoutArquivo != laCNAB400)
+        return false;
     if (ACobranca.Titulos.Count() == 0)
         throw std::runtime_error("Não há títulos para gerar remessa");
     const TgbTitulo& primeiro = ACobranca.Titulos.GetItem(0);
@@ -266,36 +271,39 @@ bool GerarRemessaCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, std
         const TgbTitulo& titulo = ACobranca.Titulos.GetItem(i);
         if (AjustarZeros(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3) != banco.Codigo)
             throw std::runtime_error("Titulo não pertence ao banco " + BancoENome(banco));
+        ExigirCedente(titulo);
         Remessa.push_back(MontarRegistro(kDetalhe, 400, {ACobranca, titulo, i, true}));
     }
     Remessa.push_back(MontarRegistro(kTrailer, 400, {ACobranca, primeiro, 0, false}));
     return true;
 }
 
-bool LerRetornoCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetornoCnab400(const TgbBancoRegra& banco, TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
-    if (Retorno.empty())
+    std::string primeira;
+    if (!Retorno.Proxima(primeira))
         throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    const Linha header(Retorno[0], 1);
+    const Linha header(std::move(primeira), 1);
     if (header.Texto(1, 19) != "02RETORNO01COBRANCA")
         throw std::runtime_error(ACobranca.NomeArquivo + " não é um arquivo de retorno de cobrança");
     if (header.Texto(77, 79) != banco.Codigo)
         throw std::runtime_error("Este não é um retorno de cobrança do banco " + BancoENome(banco));
-    const std::vector<Linha> linhas = RegistrosCnab400(Retorno);
+    header.ExigirTamanho(400);
     const std::string nomeCedente = Trim(header.Texto(47, 76));
     ACobranca.DataArquivo = header.Data(95, 100, "DataArquivo");
     ACobranca.NumeroArquivo = header.Inteiro(109, 113, "NumeroArquivo");
-    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-        if (linhas[i].Texto(1, 1) != "1")
-            continue;
-        TgbTitulo titulo;
-        titulo.Cedente.Nome = nomeCedente;
-        titulo.Cedente.ContaBancaria.Banco.SetCodigo(banco.Codigo);
-        titulo.Sacado.TipoInscricao = tiOutro;
-        LerRegistro(kDetalheLido, linhas[i], titulo);
-        ACobranca.Titulos.Add(titulo);
-    }
+    TgbTitulo modelo;
+    modelo.Cedente.Nome = nomeCedente;
+    modelo.Cedente.ContaBancaria.Banco.SetCodigo(banco.Codigo);
+    modelo.Sacado.TipoInscricao = tiOutro;
+    PercorrerCnab400(Retorno, header, [&](const Linha& linha) {
+        if (linha.Texto(1, 1) != "1")
+            return;
+        TgbTitulo titulo = modelo;
+        LerRegistro(kDetalheLido, linha, titulo);
+        ACobranca.TituloLido(titulo);
+    });
     return true;
 }
 

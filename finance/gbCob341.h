@@ -10,6 +10,6 @@ extern const gbCobranca::TgbBancoRegra TgbBanco341;
 bool GerarRemessaCnab400(const gbCobranca::TgbBancoRegra& banco, gbCobranca::TgbCobranca& ACobranca,
     std::vector<std::string>& Remessa);
 bool LerRetornoCnab400(const gbCobranca::TgbBancoRegra& banco, gbCobranca::TgbCobranca& ACobranca,
-    const std::vector<std::string>& Retorno);
+    gbCobranca::TgbLinhasRetorno& Retorno);
 
 }

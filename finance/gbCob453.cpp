@@ -31,8 +31,9 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), " ", AjustarZeros(conta.TipoConta, 2), ".",
-        AjustarZeros(conta.NumeroConta, 7), "-", conta.DigitoConta});
+    // The agreement the barcode carries.
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), " ", AjustarZeros(conta.TipoContrato, 2), ".",
+        AjustarZeros(conta.NumeroContrato, 7), "-", AjustarZeros(conta.DigitoContrato, 1)});
     ANossoNumero = Juntar({AjustarZeros(t.NossoNumero, 7), "-", CalcularDigitoNossoNumero(t)});
     ACarteira = "CV";
     AEspecieDocumento = "DM";

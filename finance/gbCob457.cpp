@@ -12,8 +12,9 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
+    // The account the barcode carries.
     AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "-", conta.DigitoAgencia, "/",
-        AjustarZeros(t.Cedente.CodigoCedente, LarguraCodigoCedente(t.Cedente)), "-", t.Cedente.DigitoCodigoCedente});
+        AjustarZeros(conta.NumeroConta, 7), "-", conta.DigitoConta});
     ANossoNumero = Juntar({AjustarZeros(t.Carteira, 2), "/", AjustarZeros(t.NossoNumero, 11), "-",
         gbCob329::CalcularDigitoNossoNumero(t)});
     ACarteira = AjustarZeros(t.Carteira, 2);

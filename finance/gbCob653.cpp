@@ -22,8 +22,8 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
     std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoCedente, 9),
-        "-", t.Cedente.DigitoCodigoCedente});
+    // The company code the barcode carries.
+    AAgenciaCodigoCedente = Juntar({AjustarZeros(conta.CodigoAgencia, 4), "/", AjustarZeros(t.Cedente.CodigoEmpresaBanco, 8)});
     ANossoNumero = AjustarZeros(t.NossoNumero, 8);
     ACarteira = AjustarZeros(t.Carteira, 3);
     AEspecieDocumento = "DM";
@@ -35,7 +35,7 @@ bool GerarRemessa(TgbCobranca& ACobranca, std::vector<std::string>& Remessa)
     return gbCob341::GerarRemessaCnab400(TgbBanco653, ACobranca, Remessa);
 }
 
-bool LerRetorno(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetorno(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     return gbCob341::LerRetornoCnab400(TgbBanco653, ACobranca, Retorno);
 }

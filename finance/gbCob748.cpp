@@ -6,14 +6,17 @@ namespace {
 
 using namespace gbCobranca;
 
-// Agency, post and beneficiary code (the account number when the code is zero).
+// The beneficiary code, or the account number when the code is zero.
+std::string Cedente(const TgbTitulo& t)
+{
+    const std::string cedente = AjustarZeros(t.Cedente.CodigoCedente, 5);
+    return cedente == "00000" ? AjustarZeros(t.Cedente.ContaBancaria.NumeroConta, 5) : cedente;
+}
+
 std::string AgenciaPostoCedente(const TgbTitulo& t)
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
-    std::string cedente = AjustarZeros(t.Cedente.CodigoCedente, 5);
-    if (cedente == "00000")
-        cedente = AjustarZeros(conta.NumeroConta, 5);
-    return Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.PostoAgencia, 2), cedente});
+    return Juntar({AjustarZeros(conta.CodigoAgencia, 4), AjustarZeros(conta.PostoAgencia, 2), Cedente(t)});
 }
 
 std::string CalcularDigitoNossoNumero(const TgbTitulo& t)
@@ -33,7 +36,7 @@ void FormatarBoleto(const TgbTitulo& t, std::string& AAgenciaCodigoCedente, std:
 {
     const TgbContaBancaria& conta = t.Cedente.ContaBancaria;
     AAgenciaCodigoCedente = Juntar(
-        {AjustarZeros(conta.CodigoAgencia, 4), ".", conta.PostoAgencia, ".", AjustarZeros(t.Cedente.CodigoCedente, 5)});
+        {AjustarZeros(conta.CodigoAgencia, 4), ".", conta.PostoAgencia, ".", Cedente(t)});
     ANossoNumero = Juntar({AjustarZeros(Inicio(t.NossoNumero, 2), 2), "/",
         AjustarZeros(t.NossoNumero.size() > 2 ? t.NossoNumero.substr(2, 6) : std::string(), 6), "-",
         CalcularDigitoNossoNumero(t)});

@@ -3,6 +3,8 @@
 #include "platform/text/ConvertError.h"
 #include "platform/text/DateFormat.h"
 
+#include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 namespace gbCobArquivo {
@@ -12,16 +14,6 @@ namespace {
 std::string Posicoes(int de, int ate)
 {
     return std::to_string(de) + "-" + std::to_string(ate);
-}
-
-bool SoDigitos(const std::string& texto)
-{
-    if (texto.empty())
-        return false;
-    for (char c : texto)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 bool SoCaractere(const std::string& texto, char c)
@@ -48,6 +40,23 @@ std::string Centavos(const Contexto& contexto, const Campo& campo, Currency valo
     return std::string(static_cast<std::size_t>(largura) - digitos.size(), '0') + digitos;
 }
 
+// Never cut: a bank would read another number than the one written.
+std::string Numero(const Contexto& contexto, const Campo& campo, const std::string& fonte)
+{
+    const auto largura = static_cast<std::size_t>(campo.Ate - campo.De + 1);
+    std::string digitos;
+    for (char c : Trim(fonte)) {
+        if (c >= '0' && c <= '9')
+            digitos += c;
+        else if (campo.Tipo != cInscricao || std::string_view(".-/ ").find(c) == std::string_view::npos)
+            Recusado(contexto, Juntar({campo.Nome, " (", fonte, ") não é numérico"}));
+    }
+    if (digitos.size() > largura)
+        Recusado(contexto,
+            Juntar({campo.Nome, " (", fonte, ") maior que o campo (", std::to_string(largura), " dígitos)"}));
+    return std::string(largura - digitos.size(), '0') + digitos;
+}
+
 std::string Data(const Contexto& contexto, const Campo& campo, DateTime data)
 {
     const int largura = campo.Ate - campo.De + 1;
@@ -71,14 +80,8 @@ std::string Formatar(const Campo& campo, const Contexto& contexto)
     const int largura = campo.Ate - campo.De + 1;
     switch (campo.Tipo) {
     case cAlfa: return AjustarTexto(Texto(campo, contexto), largura, true, ' ');
-    case cNumero: return AjustarZeros(Texto(campo, contexto), largura);
-    case cContagem: {
-        const std::string numero = Texto(campo, contexto);
-        if (static_cast<int>(numero.size()) > largura)
-            Recusado(contexto, std::string(campo.Nome) + " (" + numero + ") maior que o campo (" +
-                                   std::to_string(largura) + " dígitos)");
-        return AjustarZeros(numero, largura);
-    }
+    case cNumero:
+    case cInscricao: return Numero(contexto, campo, Texto(campo, contexto));
     case cEsquerdaZeros: return AjustarTexto(Texto(campo, contexto), largura, true, '0');
     case cDireitaBrancos: return AjustarTexto(Texto(campo, contexto), largura, false, ' ');
     case cFixo: return Texto(campo, contexto);
@@ -117,10 +120,20 @@ void RecusarTitulo(const TgbTitulo& titulo, const std::string& motivo)
         Juntar({motivo, " - Nosso número: ", titulo.NossoNumero, " / Seu número: ", titulo.SeuNumero}));
 }
 
+void ExigirCedente(const TgbTitulo& titulo)
+{
+    if (EmBranco(titulo.Cedente.Nome))
+        RecusarTitulo(titulo, "Cedente.Nome não informado");
+    if (EmBranco(titulo.Cedente.NumeroCPFCGC))
+        RecusarTitulo(titulo, "Cedente.NumeroCPFCGC não informado");
+}
+
 // ---- reading
 
-Linha::Linha(const std::string& texto, int numero) : texto_(texto), numero_(numero)
+Linha::Linha(std::string texto, int numero) : texto_(std::move(texto)), numero_(numero)
 {
+    if (std::all_of(texto_.begin(), texto_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return;
     for (std::size_t i = 0; i < texto_.size(); ++i)
         if ((static_cast<unsigned char>(texto_[i]) & 0xC0) != 0x80 || inicios_.empty())
             inicios_.push_back(i);
@@ -133,6 +146,8 @@ std::string Linha::Texto(int de, int ate) const
     if (de > tamanho)
         return {};
     const int fim = ate < tamanho ? ate : tamanho;
+    if (inicios_.empty())
+        return texto_.substr(static_cast<std::size_t>(de - 1), static_cast<std::size_t>(fim - de + 1));
     const std::size_t inicio = inicios_[static_cast<std::size_t>(de - 1)];
     return texto_.substr(inicio, inicios_[static_cast<std::size_t>(fim)] - inicio);
 }
@@ -146,7 +161,7 @@ void Linha::CampoInvalido(int de, int ate, const char* campo, const char* oQue) 
 int Linha::Inteiro(int de, int ate, const char* campo) const
 {
     const std::string texto = Trim(Texto(de, ate));
-    if (!SoDigitos(texto) || texto.size() > 9)
+    if (!SaoDigitos(texto) || texto.size() > 9)
         CampoInvalido(de, ate, campo, "não é um número");
     return std::stoi(texto);
 }
@@ -154,7 +169,7 @@ int Linha::Inteiro(int de, int ate, const char* campo) const
 Currency Linha::Valor(int de, int ate, const char* campo, bool aparar) const
 {
     const std::string texto = aparar ? Trim(Texto(de, ate)) : Texto(de, ate);
-    if (!SoDigitos(texto) || texto.size() > 15)
+    if (!SaoDigitos(texto) || texto.size() > 15)
         CampoInvalido(de, ate, campo, "não é um valor");
     return Currency::FromScaled(std::stoll(texto) * (Currency::kScale / 100));
 }
@@ -164,7 +179,7 @@ DateTime Linha::Data(int de, int ate, const char* campo) const
     const std::string texto = Texto(de, ate);
     if (SoCaractere(texto, '0') || SoCaractere(texto, ' '))
         return DateTime();
-    if (!SoDigitos(texto) || (texto.size() != 6 && texto.size() != 8))
+    if (!SaoDigitos(texto) || (texto.size() != 6 && texto.size() != 8))
         CampoInvalido(de, ate, campo, "não é uma data");
     const int dia = std::stoi(texto.substr(0, 2));
     const int mes = std::stoi(texto.substr(2, 2));
@@ -190,46 +205,50 @@ void Linha::Recusar(const std::string& motivo) const
 
 namespace {
 
-std::vector<Linha> Registros(const std::vector<std::string>& retorno, int tamanho)
+// Walks the records after the headers keeping the last `atraso` back, so that the trailers are
+// known only at the end; each record kept back long enough goes to the middle callback.
+std::deque<Linha> Percorrer(TgbLinhasRetorno& retorno, const Linha& ultimo, int tamanho, std::size_t atraso,
+                            const std::function<void(const Linha&)>& meio)
 {
-    if (retorno.empty())
-        throw std::runtime_error("O retorno está vazio. Não há dados para processar");
-    std::vector<Linha> linhas;
-    linhas.reserve(retorno.size());
-    for (std::size_t i = 0; i < retorno.size(); ++i) {
-        linhas.emplace_back(retorno[i], static_cast<int>(i) + 1);
-        linhas.back().ExigirTamanho(tamanho);
+    std::deque<Linha> pendentes;
+    int numero = ultimo.Numero() + 1;
+    for (std::string texto; retorno.Proxima(texto);) {
+        pendentes.emplace_back(std::move(texto), numero++);
+        pendentes.back().ExigirTamanho(tamanho);
+        if (pendentes.size() > atraso) {
+            meio(pendentes.front());
+            pendentes.pop_front();
+        }
     }
-    return linhas;
+    return pendentes;
 }
 
 }
 
-std::vector<Linha> RegistrosCnab400(const std::vector<std::string>& retorno)
+void PercorrerCnab400(TgbLinhasRetorno& retorno, const Linha& ultimo, const std::function<void(const Linha&)>& detalhe)
 {
-    std::vector<Linha> linhas = Registros(retorno, 400);
-    if (linhas.size() < 2 || linhas.back().Texto(1, 1) != "9")
-        linhas.back().Recusar("registro fora de ordem: o último registro não é o trailer (tipo 9)");
-    for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-        const std::string tipo = linhas[i].Texto(1, 1);
+    const std::deque<Linha> fim = Percorrer(retorno, ultimo, 400, 1, [&detalhe](const Linha& linha) {
+        const std::string tipo = linha.Texto(1, 1);
         if (tipo == "0" || tipo == "9")
-            linhas[i].Recusar("registro fora de ordem: header ou trailer (tipo " + tipo + ") entre os detalhes");
-    }
-    return linhas;
+            linha.Recusar("registro fora de ordem: header ou trailer (tipo " + tipo + ") entre os detalhes");
+        detalhe(linha);
+    });
+    if (fim.empty() || fim.back().Texto(1, 1) != "9")
+        (fim.empty() ? ultimo : fim.back()).Recusar("registro fora de ordem: o último registro não é o trailer (tipo 9)");
 }
 
-std::vector<Linha> RegistrosCnab240(const std::vector<std::string>& retorno)
+void PercorrerCnab240(TgbLinhasRetorno& retorno, const Linha& ultimo, const std::function<void(const Linha&)>& detalhe)
 {
-    std::vector<Linha> linhas = Registros(retorno, 240);
-    const std::size_t n = linhas.size();
-    if (n < 4 || linhas[n - 2].Texto(8, 8) != "5")
-        linhas[n < 2 ? 0 : n - 2].Recusar("registro fora de ordem: o penúltimo registro não é o trailer do lote (tipo 5)");
-    if (linhas[n - 1].Texto(8, 8) != "9")
-        linhas[n - 1].Recusar("registro fora de ordem: o último registro não é o trailer do arquivo (tipo 9)");
-    for (std::size_t i = 2; i + 2 < n; ++i)
-        if (linhas[i].Texto(8, 8) != "3")
-            linhas[i].Recusar("registro fora de ordem: tipo " + linhas[i].Texto(8, 8) + " entre os detalhes do lote");
-    return linhas;
+    const std::deque<Linha> fim = Percorrer(retorno, ultimo, 240, 2, [&detalhe](const Linha& linha) {
+        if (linha.Texto(8, 8) != "3")
+            linha.Recusar("registro fora de ordem: tipo " + linha.Texto(8, 8) + " entre os detalhes do lote");
+        detalhe(linha);
+    });
+    if (fim.size() < 2 || fim.front().Texto(8, 8) != "5")
+        (fim.size() < 2 ? ultimo : fim.front())
+            .Recusar("registro fora de ordem: o penúltimo registro não é o trailer do lote (tipo 5)");
+    if (fim.back().Texto(8, 8) != "9")
+        fim.back().Recusar("registro fora de ordem: o último registro não é o trailer do arquivo (tipo 9)");
 }
 
 void LerRegistro(std::span<const CampoLido> campos, const Linha& linha, TgbTitulo& titulo)

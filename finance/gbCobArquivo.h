@@ -2,6 +2,7 @@
 
 #include "finance/gbCobranca.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <variant>
@@ -24,8 +25,8 @@ struct Contexto {
 
 enum TipoCampo {
     cAlfa,         // A: fitted left with blanks, cut keeping the start
-    cNumero,       // N: fitted right with zeros, cut keeping the end
-    cContagem,     // a computed number right with zeros; a value longer than the field is refused
+    cNumero,       // N: digits right with zeros; a value with another character, or longer than the field, is refused
+    cInscricao,    // a CPF or CNPJ: as cNumero, its points, slashes, hyphens and blanks dropped
     cEsquerdaZeros,  // fitted left with zeros (postal code)
     cDireitaBrancos, // fitted right with blanks (state)
     cFixo,         // a code written as it stands, exactly the field's width
@@ -56,14 +57,16 @@ std::string MontarRegistro(std::span<const Campo> campos, int tamanho, const Con
 
 // The refusal of a title in a remittance, naming it: "<motivo> - Nosso número: %s / Seu número: %s".
 [[noreturn]] void RecusarTitulo(const TgbTitulo& titulo, const std::string& motivo);
+// Refuses a title whose beneficiary has no name or no tax id: the bank could not tell whose it is.
+void ExigirCedente(const TgbTitulo& titulo);
 
 // One line of a return file, read by character positions counted from 1.
 class Linha {
 public:
-    Linha(const std::string& texto, int numero);
+    Linha(std::string texto, int numero);
 
     int Numero() const { return numero_; }
-    int Tamanho() const { return static_cast<int>(inicios_.size()) - 1; }
+    int Tamanho() const { return inicios_.empty() ? static_cast<int>(texto_.size()) : static_cast<int>(inicios_.size()) - 1; }
     std::string Texto(int de, int ate) const;
     // The conversions fail with a message naming the line, the field and its positions.
     int Inteiro(int de, int ate, const char* campo) const;
@@ -77,17 +80,20 @@ public:
 private:
     [[noreturn]] void CampoInvalido(int de, int ate, const char* campo, const char* oQue) const;
 
-    const std::string& texto_;
+    std::string texto_;
     int numero_;
+    // Where each character starts, kept only for a line with characters beyond ASCII.
     std::vector<std::size_t> inicios_;
 };
 
-// The lines of a return as records numbered from 1, all of the layout's width.
-// CNAB 400: the last record is the trailer (type 9) and no header or trailer lies
-// between. CNAB 240: the last two are the batch and file trailers (types 5 and 9 at
-// position 8) and every record between the headers and them is a detail (type 3).
-std::vector<Linha> RegistrosCnab400(const std::vector<std::string>& retorno);
-std::vector<Linha> RegistrosCnab240(const std::vector<std::string>& retorno);
+// The records after the headers (numbered from primeiro), each of the layout's width, each
+// handed to detalhe as soon as the records after it show it lies between the headers and the
+// trailers. CNAB 400: the last record is the trailer (type 9) and no header or trailer lies
+// between. CNAB 240: the last two are the batch and file trailers (types 5 and 9 at position
+// 8) and every record between the headers and them is a detail (type 3). ultimo is the last
+// header, named when the file ends before its trailers.
+void PercorrerCnab400(TgbLinhasRetorno& retorno, const Linha& ultimo, const std::function<void(const Linha&)>& detalhe);
+void PercorrerCnab240(TgbLinhasRetorno& retorno, const Linha& ultimo, const std::function<void(const Linha&)>& detalhe);
 
 enum TipoLido {
     lTexto,     // untrimmed

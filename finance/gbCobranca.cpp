@@ -45,6 +45,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace gbCobranca {
@@ -220,7 +221,7 @@ bool GerarRemessa(const TgbBancoRegra& regra, TgbCobranca& ACobranca, std::vecto
     return regra.GerarRemessa(ACobranca, Remessa);
 }
 
-bool LerRetorno(const TgbBancoRegra& regra, TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+bool LerRetorno(const TgbBancoRegra& regra, TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno)
 {
     if (!regra.LerRetorno)
         throw std::runtime_error(std::string("Processamento de arquivo retorno não está disponível para o banco ") +
@@ -228,12 +229,42 @@ bool LerRetorno(const TgbBancoRegra& regra, TgbCobranca& ACobranca, const std::v
     return regra.LerRetorno(ACobranca, Retorno);
 }
 
+bool LerRetorno(const TgbBancoRegra& regra, TgbCobranca& ACobranca, const std::vector<std::string>& Retorno)
+{
+    TgbLinhasLista linhas(Retorno);
+    return LerRetorno(regra, ACobranca, linhas);
+}
+
+bool TgbLinhasRetorno::Proxima(std::string& linha)
+{
+    if (espiadas_.empty())
+        return Ler(linha);
+    linha = std::move(espiadas_.front());
+    espiadas_.pop_front();
+    return true;
+}
+
+const std::string* TgbLinhasRetorno::Espiar(std::size_t n)
+{
+    for (std::string linha; espiadas_.size() <= n && Ler(linha);)
+        espiadas_.push_back(std::move(linha));
+    return n < espiadas_.size() ? &espiadas_[n] : nullptr;
+}
+
+bool TgbLinhasLista::Ler(std::string& linha)
+{
+    if (proxima_ >= linhas_.size())
+        return false;
+    linha = linhas_[proxima_++];
+    return true;
+}
+
 bool SemArquivoRemessa(TgbCobranca&, std::vector<std::string>&)
 {
     return false;
 }
 
-bool SemArquivoRetorno(TgbCobranca&, const std::vector<std::string>&)
+bool SemArquivoRetorno(TgbCobranca&, TgbLinhasRetorno&)
 {
     return false;
 }
@@ -337,6 +368,20 @@ std::string AplicarMascara(const std::string& mascara, const std::string& texto)
     return resultado;
 }
 
+std::string SoDigitos(const std::string& texto)
+{
+    std::string digitos;
+    for (char c : texto)
+        if (c >= '0' && c <= '9')
+            digitos += c;
+    return digitos;
+}
+
+bool SaoDigitos(const std::string& texto)
+{
+    return !texto.empty() && texto.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::string SemZerosAEsquerda(const std::string& texto)
 {
     const auto inicio = texto.find_first_of("-123456789");
@@ -371,6 +416,42 @@ int Tamanho(const std::string& texto)
         if ((c & 0xC0) != 0x80)
             ++n;
     return n;
+}
+
+namespace {
+
+struct Sigla {
+    TEspecieDocumento especie;
+    const char* sigla;
+};
+
+const Sigla kSiglas[] = {
+    {edApoliceSeguro, "AP"}, {edCheque, "CH"}, {edDuplicataMercantil, "DM"}, {edDuplicataMercantialIndicacao, "DMI"},
+    {edDuplicataRural, "DR"}, {edDuplicataServico, "DS"}, {edDuplicataServicoIndicacao, "DSI"}, {edFatura, "FAT"},
+    {edLetraCambio, "LC"}, {edMensalidadeEscolar, "ME"}, {edTriplicataMercantil, "TM"},
+    {edNotaCreditoComercial, "NCC"}, {edNotaCreditoExportacao, "NCE"}, {edNotaCreditoIndustrial, "NCI"},
+    {edNotaCreditoRural, "NCR"}, {edNotaDebito, "ND"}, {edNotaPromissoria, "NP"}, {edNotaPromissoriaRural, "NPR"},
+    {edNotaSeguro, "NS"}, {edParcelaConsorcio, "PC"}, {edRecibo, "RC"}, {edTriplicataServico, "TS"},
+};
+
+}
+
+std::string SiglaEspecie(TEspecieDocumento especie)
+{
+    for (const Sigla& s : kSiglas)
+        if (s.especie == especie)
+            return s.sigla;
+    return {};
+}
+
+bool EspecieDaSigla(const std::string& sigla, TEspecieDocumento& especie)
+{
+    for (const Sigla& s : kSiglas)
+        if (sigla == s.sigla) {
+            especie = s.especie;
+            return true;
+        }
+    return false;
 }
 
 int LarguraCodigoCedente(const TgbCedente& ACedente)
@@ -856,11 +937,11 @@ void LinhasPessoa(const TgbPessoa& pessoa, std::vector<std::string>& linhas)
     switch (pessoa.TipoInscricao) {
     case tiPessoaFisica:
         linhas.push_back(Juntar({" Nome / CPF      : ", pessoa.Nome, " / ",
-            AplicarMascara("!###\\.###\\.###\\-##;0; ", Documento(pessoa.NumeroCPFCGC, 11))}));
+            AplicarMascara("!###\\.###\\.###\\-##;0; ", Documento(SoDigitos(pessoa.NumeroCPFCGC), 11))}));
         break;
     case tiPessoaJuridica:
         linhas.push_back(Juntar({" Nome / CNPJ     : ", pessoa.Nome, " / ",
-            AplicarMascara("!##\\.###\\.###\\/####\\-##;0; ", Documento(pessoa.NumeroCPFCGC, 14))}));
+            AplicarMascara("!##\\.###\\.###\\/####\\-##;0; ", Documento(SoDigitos(pessoa.NumeroCPFCGC), 14))}));
         break;
     case tiOutro: linhas.push_back(Juntar({" Nome / Inscrição: ", pessoa.Nome, " / ", pessoa.NumeroCPFCGC})); break;
     }
@@ -936,16 +1017,83 @@ void LinhasTitulo(const TgbTitulo& t, std::vector<std::string>& linhas)
     }
 }
 
-// A file from a bank: a UTF-8 byte-order mark says UTF-8, otherwise the bytes are Windows-1252.
-std::vector<std::string> LinhasDoArquivo(const std::string& nome)
-{
-    const bool utf8 = platform::os::ReadBinaryFile(nome).starts_with("\xEF\xBB\xBF");
-    std::vector<std::string> linhas = platform::os::ReadTextLines(
-        nome, utf8 ? platform::os::TextEncoding::Utf8 : platform::os::TextEncoding::Windows1252);
-    while (!linhas.empty() && linhas.back().empty())
-        linhas.pop_back();
-    return linhas;
-}
+// A file from a bank, read a line at a time: a UTF-8 byte-order mark says UTF-8, otherwise the
+// bytes are Windows-1252. Lines end with CR LF, LF or CR; empty lines at the end are dropped.
+class LinhasDoArquivo : public TgbLinhasRetorno {
+public:
+    explicit LinhasDoArquivo(const std::string& nome) : arquivo_(nome, std::ios::binary)
+    {
+        if (!arquivo_)
+            throw std::runtime_error(ComCodigo("O arquivo %s não pode ser lido", nome));
+        char marca[3] = {};
+        arquivo_.read(marca, 3);
+        utf8_ = arquivo_.gcount() == 3 && std::string_view(marca, 3) == "\xEF\xBB\xBF";
+        if (!utf8_) {
+            arquivo_.clear();
+            arquivo_.seekg(0);
+        }
+    }
+
+protected:
+    bool Ler(std::string& linha) override
+    {
+        if (vazias_ > 0 && temSeguinte_) {
+            --vazias_;
+            linha.clear();
+            return true;
+        }
+        if (temSeguinte_) {
+            temSeguinte_ = false;
+            linha = std::move(seguinte_);
+            return true;
+        }
+        std::string bruta;
+        while (LerBruta(bruta)) {
+            if (bruta.empty()) {
+                ++vazias_;
+                continue;
+            }
+            linha = utf8_ ? std::move(bruta) : platform::os::Windows1252ToUtf8(bruta);
+            if (vazias_ == 0)
+                return true;
+            seguinte_ = std::move(linha);
+            temSeguinte_ = true;
+            --vazias_;
+            linha.clear();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // The next line as it stands in the file, whatever its end.
+    bool LerBruta(std::string& linha)
+    {
+        while (pedacos_.empty()) {
+            std::string pedaco;
+            if (!std::getline(arquivo_, pedaco, '\n')) {
+                if (arquivo_.bad())
+                    throw std::runtime_error("Erro de leitura do arquivo retorno");
+                return false;
+            }
+            std::size_t inicio = 0;
+            for (std::size_t cr; (cr = pedaco.find('\r', inicio)) != std::string::npos; inicio = cr + 1)
+                pedacos_.push_back(pedaco.substr(inicio, cr - inicio));
+            if (inicio < pedaco.size() || inicio == 0)
+                pedacos_.push_back(pedaco.substr(inicio));
+        }
+        linha = std::move(pedacos_.front());
+        pedacos_.pop_front();
+        return true;
+    }
+
+    std::ifstream arquivo_;
+    bool utf8_ = false;
+    std::deque<std::string> pedacos_;
+    std::size_t vazias_ = 0;
+    std::string seguinte_;
+    bool temSeguinte_ = false;
+};
 
 }
 
@@ -970,10 +1118,10 @@ bool TgbCobranca::LerRetorno()
     Titulos.Clear();
     if (!std::filesystem::is_regular_file(NomeArquivo))
         throw std::runtime_error(ComCodigo("O arquivo %s não foi localizado", NomeArquivo));
-    const std::vector<std::string> retorno = LinhasDoArquivo(NomeArquivo);
-    if (retorno.size() < 3)
+    LinhasDoArquivo retorno(NomeArquivo);
+    if (!retorno.Espiar(2))
         return false;
-    const gbCobArquivo::Linha primeira(retorno[0], 1);
+    const gbCobArquivo::Linha primeira(*retorno.Espiar(0), 1);
     std::string codigo;
     switch (primeira.Tamanho()) {
     case 240:
@@ -999,21 +1147,40 @@ bool TgbCobranca::LerRetorno()
     return gbCobranca::LerRetorno(*regra, *this, retorno);
 }
 
-std::vector<std::string> TgbCobranca::GerarRelatorio() const
+void TgbCobranca::TituloLido(const TgbTitulo& ATitulo)
+{
+    if (AoLerTitulo)
+        AoLerTitulo(ATitulo);
+    else
+        Titulos.Add(ATitulo);
+}
+
+std::vector<std::string> TgbCobranca::CabecalhoRelatorio() const
 {
     static const char* const kLayouts[] = {"CNAB240", "CNAB400", "Outro"};
     static const char* const kMovimentos[] = {"Remessa", "Retorno", "Remessa - Teste", "Retorno - Teste", "Outro"};
     const std::string duplo(80, '=');
-    std::vector<std::string> linhas = {duplo, "", "Nome do arquivo  : " + NomeArquivo,
-        "Número do arquivo: " + std::to_string(NumeroArquivo),
+    return {duplo, "", "Nome do arquivo  : " + NomeArquivo, "Número do arquivo: " + std::to_string(NumeroArquivo),
         "Data do arquivo  : " + platform::text::DateTimeToStr(DataArquivo),
         std::string("Layout do arquivo: ") + kLayouts[LayoutArquivo],
         std::string("Tipo de movimento: ") + kMovimentos[TipoMovimento], "", duplo};
-    for (int i = 0; i < Titulos.Count(); ++i) {
-        LinhasTitulo(Titulos.GetItem(i), linhas);
-        linhas.emplace_back();
-        linhas.emplace_back(80, '-');
-    }
+}
+
+std::vector<std::string> TgbCobranca::RelatorioTitulo(const TgbTitulo& ATitulo)
+{
+    std::vector<std::string> linhas;
+    LinhasTitulo(ATitulo, linhas);
+    linhas.emplace_back();
+    linhas.emplace_back(80, '-');
+    return linhas;
+}
+
+std::vector<std::string> TgbCobranca::GerarRelatorio() const
+{
+    std::vector<std::string> linhas = CabecalhoRelatorio();
+    for (int i = 0; i < Titulos.Count(); ++i)
+        for (std::string& linha : RelatorioTitulo(Titulos.GetItem(i)))
+            linhas.push_back(std::move(linha));
     return linhas;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/text/Currency.h"
 #include "platform/text/DateTime.h"
 
+#include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -249,6 +251,36 @@ private:
     std::vector<std::unique_ptr<TgbTitulo>> items_;
 };
 
+// The lines of a return file, handed out one at a time so that a large file is never held whole.
+class TgbLinhasRetorno {
+public:
+    virtual ~TgbLinhasRetorno() = default;
+
+    // The next line; false at the end.
+    bool Proxima(std::string& linha);
+    // The n-th line still to come (0 the next), which Proxima then hands out in turn; null past the end.
+    const std::string* Espiar(std::size_t n);
+
+protected:
+    virtual bool Ler(std::string& linha) = 0;
+
+private:
+    std::deque<std::string> espiadas_;
+};
+
+// The lines of a list, as the return of a test or of a caller that holds them.
+class TgbLinhasLista : public TgbLinhasRetorno {
+public:
+    explicit TgbLinhasLista(const std::vector<std::string>& linhas) : linhas_(linhas) {}
+
+protected:
+    bool Ler(std::string& linha) override;
+
+private:
+    const std::vector<std::string>& linhas_;
+    std::size_t proxima_ = 0;
+};
+
 class TgbCobranca {
 public:
     std::string NomeArquivo;
@@ -261,11 +293,18 @@ public:
     // Writes the remittance of the titles into NomeArquivo by the first title's bank;
     // false when the bank declined (nothing is written).
     bool GerarRemessa();
-    // Reads the return file NomeArquivo into the titles; false for a file of fewer than three lines.
+    // Reads the return file NomeArquivo into the titles, one line at a time; false for a file of
+    // fewer than three lines.
     bool LerRetorno();
-    // The collection as a text report, one entry per line.
+    // Where each title of a return goes as it is read: appended to Titulos, unless AoLerTitulo is
+    // set, which then takes every title instead (a large return then needs no list of them all).
+    std::function<void(const TgbTitulo&)> AoLerTitulo;
+    void TituloLido(const TgbTitulo& ATitulo);
+    // The collection as a text report, one entry per line: the heading, then each title's block.
     std::vector<std::string> GerarRelatorio() const;
     std::vector<std::string> Relatorio() const { return GerarRelatorio(); }
+    std::vector<std::string> CabecalhoRelatorio() const;
+    static std::vector<std::string> RelatorioTitulo(const TgbTitulo& ATitulo);
 };
 
 // The free field of a barcode, 25 characters kept in place; a text of another length
@@ -296,7 +335,7 @@ struct TgbBancoRegra {
                            std::string& ACarteira, std::string& AEspecieDocumento, std::string& AUsoBanco);
     // Null where the bank offers no remittance or return files: the call is refused.
     bool (*GerarRemessa)(TgbCobranca& ACobranca, std::vector<std::string>& Remessa);
-    bool (*LerRetorno)(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno);
+    bool (*LerRetorno)(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno);
 
     std::string GetNomeBanco() const { return Nome; }
 };
@@ -311,10 +350,11 @@ const TgbBancoRegra& RegraDoTitulo(const TgbTitulo& ATitulo);
 
 // The bank file entries; a bank without them refuses with its message.
 bool GerarRemessa(const TgbBancoRegra& regra, TgbCobranca& ACobranca, std::vector<std::string>& Remessa);
+bool LerRetorno(const TgbBancoRegra& regra, TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno);
 bool LerRetorno(const TgbBancoRegra& regra, TgbCobranca& ACobranca, const std::vector<std::string>& Retorno);
 // The entry of banks that keep no files: nothing is done.
 bool SemArquivoRemessa(TgbCobranca& ACobranca, std::vector<std::string>& Remessa);
-bool SemArquivoRetorno(TgbCobranca& ACobranca, const std::vector<std::string>& Retorno);
+bool SemArquivoRetorno(TgbCobranca& ACobranca, TgbLinhasRetorno& Retorno);
 
 // Text routines.
 // The parts joined in one allocation (the + of the bank rules).
@@ -324,12 +364,22 @@ std::string AjustarTexto(const std::string& texto, int largura, bool alinharEsqu
 std::string AjustarZeros(const std::string& texto, int largura);
 std::string AplicarMascara(const std::string& mascara, const std::string& texto);
 std::string SemZerosAEsquerda(const std::string& texto);
+// The digits of a text, in their order (a formatted CPF or CNPJ without its punctuation).
+std::string SoDigitos(const std::string& texto);
+// A text of digits only, not empty.
+bool SaoDigitos(const std::string& texto);
 // The first characters of a text (Delphi's Copy from 1).
 std::string Inicio(const std::string& texto, int quantidade);
 std::string Trim(const std::string& texto);
 bool EmBranco(const std::string& texto);
 // Length in characters of a UTF-8 text.
 int Tamanho(const std::string& texto);
+
+// The usual abbreviation of a kind of document ("DM", "DS", ...), the text bank 104 prints; empty
+// for a kind without one.
+std::string SiglaEspecie(TEspecieDocumento especie);
+// The kind of that abbreviation; false when no kind has it.
+bool EspecieDaSigla(const std::string& sigla, TEspecieDocumento& especie);
 
 // The width of the beneficiary code on the slip: 7, or its length from 8 characters on.
 int LarguraCodigoCedente(const TgbCedente& ACedente);

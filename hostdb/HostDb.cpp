@@ -1,8 +1,26 @@
 #include "hostdb/HostDb.h"
 
+#include "platform/os/Settings.h"
+
 #include <filesystem>
 
 namespace hostdb {
+
+namespace {
+
+// A database link names its site's file in the deployment settings ([dblink] MASTER=path);
+// a site whose file does not exist yet is created with the host's schema.
+void InstallDatabaseLinks(platform::db::Session& session)
+{
+    session.SetDatabaseLinks({[](const std::string& link) { return platform::os::Settings::Current().Find("dblink", link); },
+                              [](platform::db::Session& site) {
+                                  RegisterPackages(site);
+                                  CreateSchema(site);
+                              },
+                              [] { return platform::os::Settings::Current().Keys("dblink"); }});
+}
+
+}
 
 void CreateSchema(platform::db::Session& session)
 {
@@ -34,6 +52,7 @@ std::unique_ptr<platform::db::Session> OpenDatabase(const std::string& file, con
     const bool create = file == ":memory:" || !std::filesystem::exists(file);
     auto session = std::make_unique<platform::db::Session>(file, user);
     RegisterPackages(*session);
+    InstallDatabaseLinks(*session);
     if (create)
         CreateSchema(*session);
     return session;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,22 +20,27 @@ using namespace gbCobranca;
 int RunBoleto(const std::vector<std::string>& atribuicoes, bool json, const std::string& pdf)
 {
     TgbTitulo titulo;
+    std::vector<std::string> caminhos;
     for (const std::string& atribuicao : atribuicoes)
-        gbTituloCampos::EscreverTitulo(titulo, atribuicao);
+        caminhos.push_back(gbTituloCampos::EscreverTitulo(titulo, atribuicao));
+    gbTituloCampos::ConcluirInscricaoSacado(titulo, std::ranges::count(caminhos, "Sacado.TipoInscricao") > 0);
+    gbTituloCampos::ExigirParaBoleto(titulo, !pdf.empty());
+    gbTituloCampos::RecusarCortados(titulo, caminhos);
     const std::string nossoNumero = titulo.NossoNumero + "-" + titulo.DigitoNossoNumero();
     const TgbCobCodBar codigo = titulo.CodigoBarra();
     const std::string linha = codigo.LinhaDigitavel();
-    if (!pdf.empty()) {
+    const std::string pagador = titulo.Sacado.Nome + " - " + gbBoleto5::CPFCGCSacado(titulo.Sacado);
+    if (!pdf.empty())
         gbBoleto5::BoletoDoTitulo(titulo)->Relatorio.SaveToPdf(pdf);
-    }
     if (json) {
-        const nlohmann::json saida = {
-            {"nosso_numero", nossoNumero}, {"codigo_barras", codigo.Codigo}, {"linha_digitavel", linha}};
+        const nlohmann::json saida = {{"nosso_numero", nossoNumero}, {"codigo_barras", codigo.Codigo},
+            {"linha_digitavel", linha}, {"pagador", pagador}};
         std::cout << saida.dump(2) << '\n';
     } else {
         std::cout << "Nosso número: " << nossoNumero << '\n'
                   << "Código de barras: " << codigo.Codigo << '\n'
-                  << "Linha digitável: " << linha << '\n';
+                  << "Linha digitável: " << linha << '\n'
+                  << "Pagador: " << pagador << '\n';
     }
     return 0;
 }
@@ -44,9 +50,10 @@ const bool registered = RegisterCommand(
         auto atribuicoes = std::make_shared<std::vector<std::string>>();
         auto json = std::make_shared<bool>(false);
         auto pdf = std::make_shared<std::string>();
-        command.add_option("--set", *atribuicoes, "A property of the slip title, Path=Value (repeatable)");
+        command.add_option("--set", *atribuicoes, "A property of the slip title, Path=Value (repeatable; paths below)");
         command.add_flag("--json", *json, "Print a JSON object");
-        command.add_option("--pdf", *pdf, "Also write the slip as a PDF file (general form)");
+        command.add_option("--pdf", *pdf, "Also write the slip as a PDF file (the form of the bank)");
+        command.footer(gbTituloCampos::Ajuda());
         return std::function<int()>([atribuicoes, json, pdf] { return RunBoleto(*atribuicoes, *json, *pdf); });
     });
 

@@ -6,11 +6,16 @@
 #include "platform/os/TextFile.h"
 #include "platform/text/DateFormat.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace talvo::host {
 
@@ -29,21 +34,29 @@ struct OpcoesRemessa {
 };
 
 // The titles file: one "Path=Value" per line, a blank line between titles, "#" starts a comment.
-// The common assignments are written into every title first.
+// The common assignments are written into every title first; the payer's kind of tax id then
+// follows its digits unless a title gives it.
 std::vector<TgbTitulo> LerTitulos(const std::string& arquivo, const std::vector<std::string>& comuns)
 {
-    const auto novo = [&comuns] {
+    struct Lido {
         TgbTitulo titulo;
-        for (const std::string& atribuicao : comuns)
-            gbTituloCampos::EscreverTitulo(titulo, atribuicao);
-        return titulo;
+        bool tipoSacado = false;
     };
-    std::vector<TgbTitulo> titulos;
-    if (arquivo.empty()) {
-        titulos.push_back(novo());
-        return titulos;
-    }
-    const std::vector<std::string> linhas = platform::os::ReadTextLines(arquivo, platform::os::TextEncoding::Utf8);
+    const auto escrever = [](Lido& lido, const std::string& atribuicao) {
+        if (gbTituloCampos::EscreverTitulo(lido.titulo, atribuicao) == "Sacado.TipoInscricao")
+            lido.tipoSacado = true;
+    };
+    const auto novo = [&] {
+        Lido lido;
+        for (const std::string& atribuicao : comuns)
+            escrever(lido, atribuicao);
+        return lido;
+    };
+    std::vector<Lido> lidos;
+    if (arquivo.empty())
+        lidos.push_back(novo());
+    const std::vector<std::string> linhas =
+        arquivo.empty() ? std::vector<std::string>() : platform::os::ReadTextLines(arquivo, platform::os::TextEncoding::Utf8);
     bool aberto = false;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const std::string linha = Trim(linhas[i]);
@@ -54,52 +67,149 @@ std::vector<TgbTitulo> LerTitulos(const std::string& arquivo, const std::vector<
         if (linha[0] == '#')
             continue;
         if (!aberto) {
-            titulos.push_back(novo());
+            lidos.push_back(novo());
             aberto = true;
         }
         try {
-            gbTituloCampos::EscreverTitulo(titulos.back(), linha);
+            escrever(lidos.back(), linha);
         } catch (const std::exception& e) {
-            throw std::invalid_argument(arquivo + ", line " + std::to_string(i + 1) + ": " + e.what());
+            throw std::invalid_argument(arquivo + ", linha " + std::to_string(i + 1) + ": " + e.what());
         }
+    }
+    std::vector<TgbTitulo> titulos;
+    for (Lido& lido : lidos) {
+        gbTituloCampos::ConcluirInscricaoSacado(lido.titulo, lido.tipoSacado);
+        titulos.push_back(std::move(lido.titulo));
     }
     return titulos;
 }
 
-void Imprimir(const TgbCobranca& cobranca)
+void Imprimir(const std::vector<std::string>& linhas)
 {
-    for (const std::string& linha : cobranca.Relatorio())
+    for (const std::string& linha : linhas)
         std::cout << linha << '\n';
+}
+
+// The file is written under a name of its own beside the target and takes the target's name only
+// once the whole command has succeeded; a failure leaves no file behind.
+class ArquivoProvisorio {
+public:
+    explicit ArquivoProvisorio(const std::string& destino)
+        : destino_(destino), provisorio_(destino + ".parcial-" + std::to_string(getpid()))
+    {
+    }
+    ~ArquivoProvisorio()
+    {
+        std::error_code erro;
+        if (!confirmado_)
+            std::filesystem::remove(provisorio_, erro);
+    }
+    ArquivoProvisorio(const ArquivoProvisorio&) = delete;
+    ArquivoProvisorio& operator=(const ArquivoProvisorio&) = delete;
+
+    const std::string& Nome() const { return provisorio_; }
+    void Confirmar()
+    {
+        std::filesystem::rename(provisorio_, destino_);
+        confirmado_ = true;
+    }
+
+private:
+    std::string destino_;
+    std::string provisorio_;
+    bool confirmado_ = false;
+};
+
+DateTime DataDoArquivo(const std::string& texto)
+{
+    try {
+        return platform::text::StrToDateTime(texto);
+    } catch (const std::exception&) {
+        throw std::invalid_argument("A data do arquivo (--data " + texto + ") não é uma data dd/mm/aaaa [hh:nn:ss]");
+    }
 }
 
 int RunRemessa(const OpcoesRemessa& opcoes)
 {
+    if (opcoes.numero < 0)
+        throw std::invalid_argument("O número do arquivo (--numero " + std::to_string(opcoes.numero) +
+                                    ") não pode ser negativo");
     TgbCobranca cobranca;
-    cobranca.NomeArquivo = opcoes.arquivo;
     cobranca.NumeroArquivo = opcoes.numero;
-    cobranca.DataArquivo = opcoes.data.empty() ? platform::text::Now() : platform::text::StrToDateTime(opcoes.data);
+    cobranca.DataArquivo = opcoes.data.empty() ? platform::text::Now() : DataDoArquivo(opcoes.data);
     cobranca.LayoutArquivo = opcoes.layout == "240" ? laCNAB240 : laCNAB400;
     cobranca.TipoMovimento = opcoes.teste ? tmRemessaTeste : tmRemessa;
     for (const TgbTitulo& titulo : LerTitulos(opcoes.titulos, opcoes.comuns))
         cobranca.Titulos.Add(titulo);
+    ArquivoProvisorio arquivo(opcoes.arquivo);
+    cobranca.NomeArquivo = arquivo.Nome();
     if (!cobranca.GerarRemessa()) {
-        std::cerr << "The bank writes no remittance file in this layout; nothing was written\n";
+        std::cerr << "O banco " << cobranca.Titulos.GetItem(0).Cedente.ContaBancaria.Banco.Codigo()
+                  << " não gera arquivo remessa no layout CNAB" << opcoes.layout << "; nada foi gravado\n";
         return 1;
     }
-    Imprimir(cobranca);
+    cobranca.NomeArquivo = opcoes.arquivo;
+    const std::vector<std::string> relatorio = cobranca.Relatorio();
+    arquivo.Confirmar();
+    Imprimir(relatorio);
     return 0;
 }
 
-// The whole file is parsed before anything is printed: a file that fails prints only its fault.
+// The code of the bank a recognised return names in its first line.
+std::string BancoDoRetorno(const std::string& arquivo, TLayoutArquivo layout)
+{
+    std::ifstream entrada(arquivo, std::ios::binary);
+    std::string primeira;
+    std::getline(entrada, primeira);
+    return layout == laCNAB240 ? primeira.substr(0, 3) : primeira.substr(76, 3);
+}
+
+// Text kept in pieces of a fixed size: growing never copies what is already kept.
+class TextoEmPedacos {
+public:
+    void Acrescentar(const std::string& linha)
+    {
+        if (pedacos_.empty() || pedacos_.back().size() + linha.size() + 1 > kPedaco) {
+            pedacos_.emplace_back();
+            pedacos_.back().reserve(std::max(kPedaco, linha.size() + 1));
+        }
+        pedacos_.back().append(linha).push_back('\n');
+    }
+    void Imprimir() const
+    {
+        for (const std::string& pedaco : pedacos_)
+            std::cout << pedaco;
+    }
+
+private:
+    static constexpr std::size_t kPedaco = 1 << 20;
+    std::vector<std::string> pedacos_;
+};
+
+// The whole file is read and checked before anything is printed: a file that fails prints only
+// its fault. Each title is kept as the text of its block of the report, not as a whole title.
 int RunRetorno(const std::string& arquivo)
 {
     TgbCobranca cobranca;
     cobranca.NomeArquivo = arquivo;
+    cobranca.TipoMovimento = tmOutro;
+    TextoEmPedacos blocos;
+    cobranca.AoLerTitulo = [&blocos](const TgbTitulo& titulo) {
+        for (const std::string& linha : TgbCobranca::RelatorioTitulo(titulo))
+            blocos.Acrescentar(linha);
+    };
     if (!cobranca.LerRetorno()) {
-        std::cerr << arquivo << " holds fewer than three records; nothing was read\n";
+        // A recognised file has its movement set; the bank's rules then declined to read it.
+        if (cobranca.TipoMovimento == tmRetorno) {
+            const std::string codigo = BancoDoRetorno(arquivo, cobranca.LayoutArquivo);
+            std::cerr << "O banco " << codigo << " - " << RegraDoBanco(codigo).GetNomeBanco()
+                      << " não tem leitura de arquivo retorno; nada foi lido\n";
+        } else
+            std::cerr << arquivo << " tem menos de três registros; nada foi lido\n";
         return 1;
     }
-    Imprimir(cobranca);
+    Imprimir(cobranca.CabecalhoRelatorio());
+    blocos.Imprimir();
     return 0;
 }
 
@@ -115,7 +225,8 @@ const bool registered = RegisterCommand(
         gerar->add_option("--data", remessa->data, "File date and time, dd/mm/yyyy [hh:nn:ss] (default now)");
         gerar->add_flag("--teste", remessa->teste, "Mark the file as a test remittance");
         gerar->add_option("--titulos", remessa->titulos, "File of titles: Path=Value lines, a blank line between titles");
-        gerar->add_option("--set", remessa->comuns, "A property of every title, Path=Value (repeatable)");
+        gerar->add_option("--set", remessa->comuns, "A property of every title, Path=Value (repeatable; paths below)");
+        gerar->footer(gbTituloCampos::Ajuda());
         auto retorno = std::make_shared<std::string>();
         CLI::App* ler = command.add_subcommand("retorno", "Read a return file and print what the bank answered");
         ler->add_option("arquivo", *retorno, "The return file")->required();

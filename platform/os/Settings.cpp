@@ -54,6 +54,14 @@ void Settings::SetCurrent(Settings settings) {
   current = std::make_unique<Settings>(std::move(settings));
 }
 
+std::vector<std::string> Settings::Keys(const std::string& section) const {
+  const std::string prefix = Lower(section) + "\n";
+  std::vector<std::string> keys;
+  for (auto found = values_.lower_bound(prefix); found != values_.end() && found->first.starts_with(prefix); ++found)
+    keys.push_back(found->first.substr(prefix.size()));
+  return keys;
+}
+
 std::string Settings::EnvironmentName(const std::string& section, const std::string& key) {
   std::string name = "TALVO_" + section + "_" + key;
   for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';

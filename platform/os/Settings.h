@@ -40,6 +40,8 @@ class Settings {
   std::string Get(const std::string& section, const std::string& key, const std::string& defaultValue) const;
   // Raises SettingsError naming the section and key when the setting is missing.
   std::string Require(const std::string& section, const std::string& key) const;
+  // The keys the files give a section, in lower case.
+  std::vector<std::string> Keys(const std::string& section) const;
 
   static std::string EnvironmentName(const std::string& section, const std::string& key);
 

@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 // Helpers the slip form tests share.
 namespace boleto_testing {
@@ -45,6 +47,44 @@ inline std::string PdfText(const std::string& path)
     while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
         text.append(buffer.data(), n);
     return text;
+}
+
+// One word of a PDF page as poppler places it, in points from the page's top left.
+struct PdfWord {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+
+// The words of every page of a PDF file (pdftotext -bbox).
+inline std::vector<PdfWord> PdfWords(const std::string& path)
+{
+    const std::string html = [&] {
+        std::string text;
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext -bbox '" + path + "' -").c_str(), "r"), pclose);
+        std::array<char, 4096> buffer{};
+        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
+            text.append(buffer.data(), n);
+        return text;
+    }();
+    const auto entities = [](std::string s) {
+        for (const auto& [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+            for (std::size_t p; (p = s.find(from)) != std::string::npos;)
+                s.replace(p, std::string(from).size(), to);
+        return s;
+    };
+    static const std::regex kTag(R"re(<page |<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (std::sregex_iterator it(html.begin(), html.end(), kTag), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        if (!m[1].matched) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), entities(m[5])});
+    }
+    return words;
 }
 
 // Reads interleaved 2 of 5 bars ("n"/"w", bar and space alternately) back to digits.

@@ -62,7 +62,7 @@ TEST(CaixaSlipForm, FillsTheBanksOwnTexts)
         {"txtNomeBanco", ""},
         {"txtNomeBanco2", ""},
         {"imgNomeBanco2", "CAIXA"},
-        {"txtAgenciaCodigoCedente3", "1234/123456"},
+        {"txtAgenciaCodigoCedente3", "1234/123456-7"},
         {"lblLocalPagamento", "Local de Pagamento"},
         {"lblOutrasDeducoes3", "(-) Outras Deduções/Abatimentos"},
         {"lblInstrucoes", "Instruções (Texto de Responsabilidade do Sacador/Avalista)"},

@@ -148,7 +148,7 @@ TEST(HsbcSlipForm, LayoutHasItsOwnBlocksAndNoCipBoxes)
         {"txtDataDocumento", 1, 126, 117, 15},
         {"txtInstrucoes", 7, 174, 502, 105},
         {"txtInstrucoes2", 8, 388 + 140, 502, 105},
-        {"txtSacadoCEPBairroCidadeEstado2", 31, 388 + 280, 475, 16},
+        {"txtSacadoCEPBairroCidadeEstado2", 38, 388 + 280, 469, 16},
         {"lblReciboSacado", 406, 14, 296, 19},
         {"txtLinhaDigitavel3", 224, 17, 481, 19},
         {"imgCodigoBarras3", 0, 316, 389, 49},

@@ -61,6 +61,20 @@ TEST(GeneralSlipForm, FillsTheBlocksFromTheTitle)
     EXPECT_EQ(boleto.Titulo, " Cobrança - 1234/1  BRADESCO S.A. - Sacado: Açougue São José");
 }
 
+TEST(GeneralSlipForm, MissingDateLeavesItsBoxBlankAndEveryReceiptWritesBeneficiarioWithItsAccent)
+{
+    TgbTitulo t = Titulo237();
+    t.DataDocumento = DateTime();
+    t.ImprimeFichaRegistro = tSim;
+    gbBoleto5::TBoleto boleto;
+    gbBoleto5::PrepararBoleto(t, boleto);
+    for (const char* bloco : {"", "2", "3"}) {
+        EXPECT_EQ(boleto.Item(std::string("txtDataDocumento") + bloco).text, "") << bloco;
+        EXPECT_EQ(boleto.Item(std::string("lblAgenciaCodigoCedente") + bloco).text, "Agência/Código Beneficiário") << bloco;
+    }
+    EXPECT_EQ(boleto.Item("txtDataVencimento").text, "05/02/2011");
+}
+
 TEST(GeneralSlipForm, RefusesAnEmptyOrZeroNossoNumero)
 {
     for (const char* nosso : {"", "000"}) {

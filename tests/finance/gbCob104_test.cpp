@@ -160,6 +160,11 @@ TEST(Cnab240Caixa, TitlesThatCannotBeWrittenRefuseTheFile)
             "prazo de baixa (1000) maior que o campo (3 dígitos) - Nosso número: 12345678 / Seu número: 1231"},
         {"no due date", [](TgbTitulo& t) { t.DataVencimento = {}; },
             "DataVencimento não informada - Nosso número: 12345678 / Seu número: 1231"},
+        {"17-digit nosso número", [](TgbTitulo& t) { t.NossoNumero = "12345678901234567"; },
+            "NossoNumero (12345678901234567) maior que o campo (11 dígitos) - Nosso número: 12345678901234567 / Seu "
+            "número: 1231"},
+        {"seu número with a letter", [](TgbTitulo& t) { t.SeuNumero = "12A"; },
+            "SeuNumero (12A) não é numérico - Nosso número: 12345678 / Seu número: 12A"},
         {"negative abatement", [](TgbTitulo& t) { t.ValorAbatimento = -Currency::FromScaled(1); },
             "ValorAbatimento negativo - Nosso número: 12345678 / Seu número: 1231"},
         {"amount beyond 15 digits", [](TgbTitulo& t) { t.ValorDocumento = Currency::FromScaled(10000000000000LL * 10000); },

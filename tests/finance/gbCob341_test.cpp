@@ -107,7 +107,10 @@ TEST(Cnab400Itau, DetailFieldsAreFittedToTheirWidths)
         {"no discount date: zeros", nada, 174, 179, "000000"},
         {"discount date", [](TgbTitulo& t) { t.DataDesconto = EncodeDate(2024, 1, 5); }, 174, 179, "050124"},
         {"short nosso número", [](TgbTitulo& t) { t.NossoNumero = "123"; }, 63, 70, "00000123"},
-        {"long nosso número keeps its end", [](TgbTitulo& t) { t.NossoNumero = "1234567890"; }, 63, 70, "34567890"},
+        {"punctuated CNPJ gives its 14 digits", [](TgbTitulo& t) { t.Cedente.NumeroCPFCGC = "11.222.333/0001-81"; }, 4,
+            17, "11222333000181"},
+        {"punctuated CPF gives its digits", [](TgbTitulo& t) { t.Sacado.NumeroCPFCGC = " 123.456.789-09 "; }, 221, 234,
+            "00012345678909"},
         {"short postal code completed with zeros", [](TgbTitulo& t) { t.Sacado.Endereco.CEP = "12345"; }, 327, 334,
             "12345000"},
         {"one-letter state", [](TgbTitulo& t) { t.Sacado.Endereco.Estado = "S"; }, 350, 351, " S"},
@@ -142,6 +145,22 @@ TEST(Cnab400Itau, TitlesThatCannotBeWrittenRefuseTheFile)
             "DataDocumento não informada - Nosso número: 12345678 / Seu número: NF123-1"},
         {"negative amount", [](TgbTitulo& t) { t.ValorDocumento = -Currency::FromScaled(10000); },
             "ValorDocumento negativo - Nosso número: 12345678 / Seu número: NF123-1"},
+        {"17-digit nosso número", [](TgbTitulo& t) { t.NossoNumero = "12345678901234567"; },
+            "NossoNumero (12345678901234567) maior que o campo (8 dígitos) - Nosso número: 12345678901234567 / Seu número: "
+            "NF123-1"},
+        {"nosso número with a hyphen", [](TgbTitulo& t) { t.NossoNumero = "12-3"; },
+            "NossoNumero (12-3) não é numérico - Nosso número: 12-3 / Seu número: NF123-1"},
+        {"tax id with letters", [](TgbTitulo& t) { t.Sacado.NumeroCPFCGC = "123.456.789-XX"; },
+            "Sacado.NumeroCPFCGC (123.456.789-XX) não é numérico - Nosso número: 12345678 / Seu número: NF123-1"},
+        {"tax id longer than its field", [](TgbTitulo& t) { t.Cedente.NumeroCPFCGC = "112.223.330.001-811"; },
+            "Cedente.NumeroCPFCGC (112.223.330.001-811) maior que o campo (14 dígitos) - Nosso número: 12345678 / Seu "
+            "número: NF123-1"},
+        {"beneficiary without name", [](TgbTitulo& t) { t.Cedente.Nome = " "; },
+            "Cedente.Nome não informado - Nosso número: 12345678 / Seu número: NF123-1"},
+        {"beneficiary without tax id", [](TgbTitulo& t) { t.Cedente.NumeroCPFCGC = ""; },
+            "Cedente.NumeroCPFCGC não informado - Nosso número: 12345678 / Seu número: NF123-1"},
+        {"agency with a letter", [](TgbTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "12A4"; },
+            "CodigoAgencia (12A4) não é numérico - Nosso número: 12345678 / Seu número: NF123-1"},
         {"amount beyond 13 digits", [](TgbTitulo& t) { t.ValorMoraJuros = Currency::FromScaled(100000000000LL * 10000); },
             "ValorMoraJuros maior que o campo (13 dígitos) - Nosso número: 12345678 / Seu número: NF123-1"},
     };
@@ -156,6 +175,10 @@ TEST(Cnab400Itau, TitlesThatCannotBeWrittenRefuseTheFile)
     std::vector<std::string> linhas;
     EXPECT_EQ(Mensagem([&] { GerarRemessa(gbCob653::TgbBanco653, outroBanco, linhas); }),
         "Titulo não pertence ao banco 653 - Banco Indusval S. A. - Voiter");
+    TgbCobranca cnab240 = Cobranca({Titulo("341")});
+    cnab240.LayoutArquivo = laCNAB240;
+    EXPECT_FALSE(GerarRemessa(gbCob341::TgbBanco341, cnab240, linhas));
+    EXPECT_TRUE(linhas.empty());
     TgbCobranca semData = Cobranca({Titulo("341")});
     semData.DataArquivo = {};
     EXPECT_EQ(Mensagem([&] { GerarRemessa(gbCob341::TgbBanco341, semData, linhas); }),

@@ -290,6 +290,8 @@ TgbTitulo TituloRemessa(const std::string& banco)
     TgbTitulo t = TituloBanco(banco);
     t.NossoNumero = "12345678";
     t.SeuNumero = "77";
+    t.Cedente.Nome = "Frigorífico Talvo Ltda";
+    t.Cedente.NumeroCPFCGC = "12345678000195";
     t.DataVencimento = EncodeDate(2024, 1, 10);
     t.DataDocumento = EncodeDate(2024, 1, 2);
     return t;
@@ -411,6 +413,29 @@ TEST(TgbCobranca, ReturnFileEncodingAndLineEnds)
         EXPECT_EQ(c.Titulos.GetItem(0).Sacado.Nome, "JOÃO" + std::string(26, ' ')) << caso.caso;
         EXPECT_EQ(c.Titulos.GetItem(0).ValorDocumento, Currency::FromScaled(1005000));
     }
+}
+
+// A reader that takes each title as it is read gets them all, in order, and the list stays empty;
+// empty lines between records are records (and refused), those at the end are dropped.
+TEST(TgbCobranca, ReturnTitlesGoToTheReaderWhenOneIsSet)
+{
+    PastaTemporaria pasta;
+    TgbCobranca c;
+    c.NomeArquivo = pasta.Arquivo("retorno.ret");
+    std::string segundo = RetornoItau();
+    segundo.replace(62, 8, "00000002");
+    platform::os::WriteTextFile(c.NomeArquivo,
+        kHeaderItau + "\r\n" + RetornoItau() + "\r\n" + segundo + "\n" + kTrailerItau + "\r\n\r\n\n",
+        platform::os::TextEncoding::Windows1252);
+    std::vector<std::string> lidos;
+    c.AoLerTitulo = [&lidos](const TgbTitulo& t) { lidos.push_back(t.NossoNumero); };
+    ASSERT_TRUE(c.LerRetorno());
+    EXPECT_EQ(lidos, (std::vector<std::string>{"12345678", "00000002"}));
+    EXPECT_EQ(c.Titulos.Count(), 0);
+
+    platform::os::WriteTextFile(c.NomeArquivo, kHeaderItau + "\r\n" + RetornoItau() + "\r\n\r\n" + kTrailerItau + "\r\n",
+        platform::os::TextEncoding::Windows1252);
+    EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }), "Linha 3: o registro tem 0 caracteres, o layout pede 400");
 }
 
 TEST(TgbCobranca, ReportOfAnEmptyCollectionHasNineLines)

@@ -1,4 +1,5 @@
 #include "platform/db/engine/Format.h"
+#include "platform/db/engine/NumberFunctions.h"
 #include "platform/db/engine/SessionImpl.h"
 #include "platform/text/Strings.h"
 
@@ -889,6 +890,7 @@ void RegisterFunctions(sqlite3* db, Session& session)
                        {"ora_nextval", 1, Nextval}, {"ora_currval", 1, Currval}, {"ora_call", -1, CallRoutine}};
     for (const Own& o : own)
         sqlite3_create_function_v2(db, o.name, o.args, SQLITE_UTF8, &session, o.function, nullptr, nullptr, nullptr);
+    RegisterNumberFunctions(db);
 }
 
 }

@@ -681,6 +681,10 @@ private:
             name += At(1).Name();
             i_ += 2;
         }
+        if (At().IsSymbol("@")) {  // through a database link
+            name += '@' + At(1).Name();
+            i_ += 2;
+        }
         s.routine = name;
         if (At().IsSymbol("(")) {
             ++i_;

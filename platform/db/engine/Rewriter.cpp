@@ -1,9 +1,14 @@
 #include "platform/db/engine/Rewriter.h"
 
 #include "platform/db/engine/Error.h"
+#include "platform/db/engine/QueryBlocks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace platform::db::engine {
@@ -138,6 +143,235 @@ bool IsNamePart(const Token& t)
     return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
 }
 
+// The SQLite text being written, as pieces: the rewrites that need whole operands
+// (|| and /) run over it once the statement is read.
+class OutputText {
+public:
+    // a || b || c becomes ora_concat(a, b, c): Oracle's || reads NULL as empty.
+    static std::vector<Out> Concatenations(const std::vector<Out>& in)
+    {
+        if (std::none_of(in.begin(), in.end(), [](const Out& o) { return o.text == "||"; }))
+            return in;
+        const OutputText text(in);
+        std::vector<Out> out;
+        out.reserve(in.size() + in.size() / 2);
+        text.Concatenate(0, in.size(), out);
+        return out;
+    }
+
+    // a / b becomes a / ora_divisor(b): Oracle's NUMBER never divides as integers,
+    // and a zero divisor is an error.
+    static std::vector<Out> Divisions(const std::vector<Out>& in)
+    {
+        if (std::none_of(in.begin(), in.end(), [](const Out& o) { return IsDivision(o); }))
+            return in;
+        const OutputText text(in);
+        std::vector<Out> out;
+        out.reserve(in.size() + 8);
+        std::vector<std::size_t> closes;
+        for (std::size_t j = 0; j <= in.size(); ++j) {
+            for (; !closes.empty() && closes.back() == j; closes.pop_back())
+                out.push_back(Out{")", false, OutKind::Symbol});
+            if (j == in.size())
+                break;
+            out.push_back(in[j]);
+            if (!IsDivision(in[j]))
+                continue;
+            const std::size_t end = text.OperandEnd(j + 1, in.size());
+            if (end == j + 1)
+                continue;
+            out.push_back(Out{"ora_divisor", true, OutKind::Word});
+            out.push_back(Out{"(", false, OutKind::Symbol});
+            closes.push_back(end);
+        }
+        return out;
+    }
+
+private:
+    explicit OutputText(const std::vector<Out>& in) : in_(in), close_(in.size(), kNoToken)
+    {
+        // Parentheses and CASE .. END, matched once.
+        std::vector<std::size_t> open;
+        for (std::size_t j = 0; j < in.size(); ++j) {
+            const Out& o = in[j];
+            if (o.text == "(" || IsWord(j, "CASE")) {
+                open.push_back(j);
+            } else if (o.text == ")" || IsWord(j, "END")) {
+                if (open.empty() || (o.text == ")") != (in[open.back()].text == "("))
+                    throw o.text == ")" ? OracleError(907, "missing right parenthesis")
+                                        : OracleError(ora::kMissingKeyword, "missing keyword");
+                close_[open.back()] = j;
+                open.pop_back();
+            }
+        }
+        if (!open.empty())
+            throw in[open.back()].text == "(" ? OracleError(907, "missing right parenthesis")
+                                              : OracleError(ora::kMissingKeyword, "missing keyword");
+    }
+
+    static bool IsDivision(const Out& o) { return o.kind == OutKind::Symbol && o.text == "/"; }
+
+    bool IsWord(std::size_t j, const char* word) const
+    {
+        return in_[j].kind == OutKind::Word && EqualsNoCase(in_[j].text, word);
+    }
+
+    void Concatenate(std::size_t begin, std::size_t end, std::vector<Out>& out) const
+    {
+        std::size_t k = begin;
+        while (k < end) {
+            if (IsArithmetic(in_[k]) && k > begin && IsValueEndOut(in_[k - 1])) {
+                out.push_back(in_[k++]);  // a binary operator, not a sign
+                continue;
+            }
+            std::size_t stop = OperandEnd(k, end);
+            if (stop < end && in_[stop].text == "||" && stop > k) {
+                // Oracle binds || like + and -, SQLite tighter: arithmetic next to a chain would change meaning.
+                if (k >= begin + 2 && IsArithmetic(in_[k - 1]) && IsValueEndOut(in_[k - 2]))
+                    Unsupported("arithmetic before || without parentheses", 0);
+                std::vector<Range> operands{Range{k, stop}};
+                while (stop < end && in_[stop].text == "||") {
+                    const std::size_t start = stop + 1;
+                    stop = OperandEnd(start, end);
+                    if (stop == start)
+                        throw OracleError(ora::kMissingExpression, "missing expression");
+                    if (stop < end && (in_[stop].text == "*" || in_[stop].text == "/"))
+                        Unsupported("* or / after || without parentheses", 0);
+                    operands.push_back(Range{start, stop});
+                }
+                Flatten(operands);
+                WriteConcat(operands, 0, operands.size(), in_[k].space, out);
+                k = stop;
+            } else if (stop > k) {
+                // An operand without ||: its parentheses and CASE bodies may hold chains.
+                for (std::size_t j = k; j < stop; ++j) {
+                    out.push_back(in_[j]);
+                    const std::size_t close = close_[j];
+                    if (close == kNoToken)
+                        continue;
+                    Concatenate(j + 1, close, out);
+                    out.push_back(in_[close]);
+                    j = close;
+                }
+                k = stop;
+            } else {
+                out.push_back(in_[k]);
+                ++k;
+            }
+        }
+    }
+
+    // (a || b) || c: the operands of a parenthesized chain join the outer chain, so that
+    // nested parentheses do not nest calls.
+    void Flatten(std::vector<Range>& operands) const
+    {
+        std::vector<Range> flat;
+        std::vector<Range> pending(operands.rbegin(), operands.rend());
+        while (!pending.empty()) {
+            const Range r = pending.back();
+            pending.pop_back();
+            std::vector<Range> inner;
+            if (!Chain(r, inner)) {
+                flat.push_back(r);
+                continue;
+            }
+            pending.insert(pending.end(), inner.rbegin(), inner.rend());
+        }
+        operands = std::move(flat);
+    }
+
+    // Whether r is ( x || y ... ) and nothing else; inner gets x, y, ...
+    bool Chain(Range r, std::vector<Range>& inner) const
+    {
+        if (r.end < r.begin + 2 || in_[r.begin].text != "(" || close_[r.begin] != r.end - 1)
+            return false;
+        for (std::size_t j = r.begin + 1;;) {
+            const std::size_t e = OperandEnd(j, r.end - 1);
+            if (e == j)
+                return false;
+            inner.push_back(Range{j, e});
+            if (e == r.end - 1)
+                return inner.size() > 1;
+            if (in_[e].text != "||")
+                return false;
+            j = e + 1;
+        }
+    }
+
+    // ora_concat(a, b, ...) of operands [first, last); SQLite takes at most 127 arguments, so
+    // longer chains are split into calls of calls.
+    void WriteConcat(const std::vector<Range>& operands, std::size_t first, std::size_t last, bool space,
+                     std::vector<Out>& out) const
+    {
+        constexpr std::size_t kArguments = 100;
+        out.push_back(Out{"ora_concat", space, OutKind::Word});
+        out.push_back(Out{"(", false, OutKind::Symbol});
+        const std::size_t count = last - first;
+        const std::size_t step = count <= kArguments ? 1 : (count + kArguments - 1) / kArguments;
+        for (std::size_t o = first; o < last; o += step) {
+            if (o > first)
+                out.push_back(Out{",", false, OutKind::Symbol});
+            if (step > 1) {
+                WriteConcat(operands, o, std::min(o + step, last), o > first, out);
+                continue;
+            }
+            const std::size_t start = out.size();
+            Concatenate(operands[o].begin, operands[o].end, out);
+            if (out.size() > start)
+                out[start].space = o > first;
+        }
+        out.push_back(Out{")", false, OutKind::Symbol});
+    }
+
+    static bool IsValueEndOut(const Out& o)
+    {
+        return o.kind == OutKind::Value || o.text == ")" ||
+               (o.kind == OutKind::Word && !ExpressionKeywords().contains(Upper(o.text)));
+    }
+
+    static bool IsArithmetic(const Out& o)
+    {
+        return o.kind == OutKind::Symbol && (o.text == "+" || o.text == "-" || o.text == "*" || o.text == "/");
+    }
+
+    // The end (exclusive) of the operand that starts at k; k itself when none starts there.
+    std::size_t OperandEnd(std::size_t k, std::size_t end) const
+    {
+        if (k >= end)
+            return k;
+        const Out& o = in_[k];
+        if (o.kind == OutKind::Symbol) {
+            if (o.text == "(")
+                return close_[k] + 1;
+            if (o.text == "-" || o.text == "+") {
+                const std::size_t e = OperandEnd(k + 1, end);
+                return e == k + 1 ? k : e;
+            }
+            return k;
+        }
+        if (o.kind == OutKind::Word) {
+            const std::string w = Upper(o.text);
+            if (w == "CASE")
+                return close_[k] + 1;
+            if (ExpressionKeywords().contains(w) || ClauseKeywords().contains(w) || w == "NULL" || w == "END" ||
+                w == "ASC" || w == "DESC" || w == "LIMIT" || w == "NULLS")
+                return w == "NULL" ? k + 1 : k;
+        }
+        std::size_t j = k + 1;
+        // name.name chains, then a call's argument list
+        while (j + 1 < end && in_[j].text == "." && in_[j].space == false)
+            j += 2;
+        if (j < end && in_[j].text == "(")
+            j = close_[j] + 1;
+        if (j + 1 < end && EqualsNoCase(in_[j].text, "OVER") && in_[j + 1].text == "(")
+            j = close_[j + 1] + 1;
+        return j;
+    }
+
+    const std::vector<Out>& in_;
+    std::vector<std::size_t> close_;  // the ) or END of each ( or CASE
+};
+
 struct Level {
     bool inWhere = false;
     bool inOrderBy = false;
@@ -149,13 +383,14 @@ struct Level {
 class SqlRewriter {
 public:
     SqlRewriter(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                const ColumnLookup& columns)
-        : t_(tokens), isRoutine_(isRoutine), columns_(columns)
+                const ColumnLookup& columns, const std::string& site)
+        : t_(tokens), isRoutine_(isRoutine), columns_(columns), site_(site)
     {
     }
 
     Rewritten Run()
     {
+        ReadParentheses();
         levels_.emplace_back();
         if (t_[0].IsWord("LOCK"))
             return LockTable();
@@ -166,7 +401,7 @@ public:
         CloseLevel(t_[i_].position);
         while (!blocks_.empty())
             PopBlock();
-        result_.sql = Join(Concatenations(out_));
+        result_.sql = Join(OutputText::Concatenations(OutputText::Divisions(out_)));
         return std::move(result_);
     }
 
@@ -316,29 +551,31 @@ private:
     }
 
     // The ( that encloses token k; 0 when none does.
-    std::size_t OpenParenthesis(std::size_t k) const
-    {
-        while (k > 0) {
-            --k;
-            if (t_[k].IsSymbol(")"))
-                k = OpeningOf(k);
-            else if (t_[k].IsSymbol("("))
-                return k;
-        }
-        return 0;
-    }
+    std::size_t OpenParenthesis(std::size_t k) const { return enclosing_[k]; }
 
     // The ( that matches the ) at close; 0 when none does.
-    std::size_t OpeningOf(std::size_t close) const
+    std::size_t OpeningOf(std::size_t close) const { return opening_[close]; }
+    // The ) that closes the ( at open; 0 when none does.
+    std::size_t ClosingOf(std::size_t open) const { return closing_[open]; }
+
+    // Which ( encloses each token and which ( each ) closes, read once: the
+    // rewrite stays linear in the statement's length.
+    void ReadParentheses()
     {
-        int nest = 0;
-        for (std::size_t k = close + 1; k > 0; --k) {
-            if (t_[k - 1].IsSymbol(")"))
-                ++nest;
-            else if (t_[k - 1].IsSymbol("(") && --nest == 0)
-                return k - 1;
+        enclosing_.assign(t_.size(), 0);
+        opening_.assign(t_.size(), 0);
+        closing_.assign(t_.size(), 0);
+        std::vector<std::size_t> open;
+        for (std::size_t k = 0; k < t_.size(); ++k) {
+            if (t_[k].IsSymbol(")") && !open.empty()) {
+                opening_[k] = open.back();
+                closing_[open.back()] = k;
+                open.pop_back();
+            }
+            enclosing_[k] = open.empty() ? 0 : open.back();
+            if (t_[k].IsSymbol("("))
+                open.push_back(k);
         }
-        return 0;
     }
 
     // The kind of the column a name (C, Q.C or S.T.C) refers to, searching the query
@@ -386,14 +623,12 @@ private:
 
     std::string BindRef(const std::string& name)
     {
-        const std::string upper = Upper(name);
-        auto& binds = result_.binds;
-        auto found = std::find(binds.begin(), binds.end(), upper);
-        std::size_t index = found - binds.begin();
-        if (found == binds.end())
-            binds.push_back(upper);
+        std::string upper = Upper(name);
+        auto [found, added] = bindIndex_.try_emplace(upper, result_.binds.size());
+        if (added)
+            result_.binds.push_back(std::move(upper));
         std::string reference(1, '?');
-        reference += std::to_string(index + 1);
+        reference += std::to_string(found->second + 1);
         return reference;
     }
 
@@ -409,6 +644,8 @@ private:
 
     void Step()
     {
+        if (i_ == skipToken_)
+            return;
         const Token& t = t_[i_];
         Level& level = levels_.back();
         if (t.kind == TokenKind::Symbol) {
@@ -435,7 +672,9 @@ private:
                 return;
             }
             if (t.text == "(+)")
-                Unsupported("outer join operator (+); write the join as LEFT JOIN", t.position);
+                Unsupported("outer join operator (+) outside the WHERE clause", t.position);
+            if (t.text == "@")
+                Unsupported("database link after a name without its schema", t.position);
             if (t.text == "," && level.inOrderBy) {
                 FinishOrderItem();
                 EmitToken(t);
@@ -522,6 +761,8 @@ private:
             Unsupported("MERGE", t.position);
         }
 
+        if (Peek().IsSymbol("(") && Peek(2).IsWord("DISTINCT") && DistinctOver(word))
+            return;
         if (level.inOrderBy && (word == "LIMIT" || word == "ROWS" || word == "RANGE" || word == "FETCH"))
             FinishOrderClause();
 
@@ -559,16 +800,57 @@ private:
             return;
         }
         if (!alias && Peek().IsSymbol(".") && (Peek(2).IsWord("NEXTVAL") || Peek(2).IsWord("CURRVAL"))) {
-            Emit(Sequence(Upper(t.text), Upper(Peek(2).text)), OutKind::Value, t.spaceBefore);
+            const std::string name = Upper(t.text);
+            const std::string which = Upper(Peek(2).text);
             i_ += 2;
+            Emit(Sequence(name, which, ReadLink()), OutKind::Value, t.spaceBefore);
             return;
         }
         EmitToken(t);
     }
 
-    std::string Sequence(const std::string& name, const std::string& which)
+    // COUNT(DISTINCT x) OVER (...): SQLite has no DISTINCT in window functions, the engine's
+    // ora_count_distinct counts the distinct values of the window.
+    bool DistinctOver(const std::string& word)
     {
-        return std::string(which == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") + QuoteText(name) + ")";
+        const std::size_t close = ClosingOf(i_ + 1);
+        if (close == 0 || !t_[close + 1].IsWord("OVER"))
+            return false;
+        if (word != "COUNT")
+            Unsupported(word + "(DISTINCT ...) OVER", t_[i_].position);
+        Emit("ora_count_distinct", OutKind::Word, t_[i_].spaceBefore);
+        skipToken_ = i_ + 2;
+        return true;
+    }
+
+
+    std::string Sequence(const std::string& name, const std::string& which, const std::string& link)
+    {
+        return std::string(which == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") +
+               QuoteText(link.empty() ? name : name + "@" + link) + ")";
+    }
+
+    // The link named after the object just read ("@MASTER"; i_ at the object's last token)
+    // or, without one, the site the statement runs on.
+    std::string ReadLink()
+    {
+        if (!Peek().IsSymbol("@"))
+            return site_;
+        if (!IsNamePart(Peek(2)))
+            throw OracleError(ora::kInvalidSql, "invalid SQL statement (database link name expected)", Peek().position);
+        const std::string link = Peek(2).Name();
+        i_ += 2;
+        if (std::find(result_.links.begin(), result_.links.end(), link) == result_.links.end())
+            result_.links.push_back(link);
+        return link;
+    }
+
+    // A routine's name called through a link: "S.PKG.F@MASTER".
+    std::string RoutineOnLink(const std::string& routine)
+    {
+        if (!Peek().IsSymbol("@"))
+            return routine;
+        return routine + "@" + ReadLink();
     }
 
     // S.X, S.X.Y, S.X.NEXTVAL; returns false for names that are not schema-qualified.
@@ -584,14 +866,14 @@ private:
         if (third) {
             const std::string last = Peek(4).Name();
             if (last == "NEXTVAL" || last == "CURRVAL") {
-                Emit(Sequence(schema + "." + second, last), OutKind::Value, first.spaceBefore);
                 i_ += 4;
+                Emit(Sequence(schema + "." + second, last, ReadLink()), OutKind::Value, first.spaceBefore);
                 return true;
             }
             const std::string routine = schema + "." + second + "." + last;
             if (isRoutine_(routine)) {
                 i_ += 4;
-                RoutineCall(routine, first);
+                RoutineCall(RoutineOnLink(routine), first);
                 return true;
             }
             // S.T.C: a column of a table named with its schema.
@@ -604,7 +886,7 @@ private:
         const std::string qualified = schema + "." + second;
         if (isRoutine_(qualified)) {
             i_ += 2;
-            RoutineCall(qualified, first);
+            RoutineCall(RoutineOnLink(qualified), first);
             return true;
         }
         i_ += 2;
@@ -619,7 +901,9 @@ private:
             i_ = here;
             return result;
         }();
-        Emit(Quote(qualified), OutKind::Value, first.spaceBefore);
+        const std::string link = ReadLink();
+        Emit(link.empty() ? Quote(qualified) : Quote(LinkSchema(link)) + "." + Quote(qualified), OutKind::Value,
+             first.spaceBefore);
         if (tablePosition) {
             const Token& next = Peek();
             const bool hasAlias = next.kind == TokenKind::QuotedName ||
@@ -691,23 +975,12 @@ private:
         const bool ends = after.kind == TokenKind::End || after.IsWord("AND") || after.IsSymbol(")") ||
                           after.IsSymbol(";") || after.IsWord("GROUP") || after.IsWord("ORDER") ||
                           after.IsWord("FOR") || after.IsWord("UNION") || after.IsWord("MINUS");
-        if (condition && simpleValue && ends && (op.IsSymbol("<=") || op.IsSymbol("<") || op.IsSymbol("="))) {
-            if (!level.limit.empty())
-                Unsupported("two ROWNUM conditions in one query block", t.position);
-            std::string amount;
-            if (value.kind == TokenKind::Bind) {
-                amount = BindRef(value.text);
-            } else {
-                amount = value.text;
-            }
-            if (op.text == "<")
-                amount = "(" + amount + ") - 1";
-            if (op.text == "=") {
-                if (value.kind != TokenKind::Number || std::stod(value.text) != 1.0)
-                    Unsupported("ROWNUM = value other than 1", t.position);
-                amount = "1";
-            }
-            level.limit = amount;
+        const bool limitOperator = op.IsSymbol("<=") || op.IsSymbol("<") || op.IsSymbol("=") || op.IsSymbol(">") ||
+                                   op.IsSymbol(">=");
+        if (condition && simpleValue && ends && limitOperator) {
+            const std::optional<std::string> amount = Limit(op.text, value);
+            if (amount)
+                level.limit = level.limit.empty() ? *amount : "MIN(" + level.limit + ", " + *amount + ")";
             level.limitPosition = t.position;
             Emit("1 = 1", OutKind::Value, t.spaceBefore);
             i_ += 2;
@@ -716,6 +989,30 @@ private:
         if (level.inWhere)
             Unsupported("ROWNUM in this condition", t.position);
         Emit("row_number() OVER ()", OutKind::Value, t.spaceBefore);
+    }
+
+    // The rows "ROWNUM op value" lets through: ROWNUM counts only rows that pass, so a
+    // condition that the first row fails lets none through. nullopt: every row passes.
+    std::optional<std::string> Limit(const std::string& op, const Token& value)
+    {
+        if (value.kind == TokenKind::Bind) {
+            if (op == "<=")
+                return "MAX(" + BindRef(value.text) + ", 0)";
+            if (op == "<")
+                return "MAX((" + BindRef(value.text) + ") - 1, 0)";
+            Unsupported("ROWNUM " + op + " a parameter", value.position);
+        }
+        const double n = std::strtod(value.text.c_str(), nullptr);
+        auto count = [](double rows) { return std::to_string(static_cast<long long>(std::max(rows, 0.0))); };
+        if (op == "<=")
+            return count(std::floor(n));
+        if (op == "<")
+            return count(std::ceil(n) - 1);
+        if (op == "=")
+            return count(n == 1 ? 1 : 0);
+        if ((op == ">" && n < 1) || (op == ">=" && n <= 1))
+            return std::nullopt;
+        return count(0);
     }
 
     void ForUpdate()
@@ -785,145 +1082,6 @@ private:
             levels_.pop_back();
     }
 
-    // a || b || c becomes ora_concat(a, b, c): Oracle's || reads NULL as empty.
-    static std::vector<Out> Concatenations(const std::vector<Out>& in)
-    {
-        const bool any = std::any_of(in.begin(), in.end(), [](const Out& o) { return o.text == "||"; });
-        if (!any)
-            return in;
-        std::vector<Out> out;
-        std::size_t k = 0;
-        while (k < in.size()) {
-            if (IsArithmetic(in[k]) && k > 0 && IsValueEndOut(in[k - 1])) {
-                out.push_back(in[k++]);  // a binary operator, not a sign
-                continue;
-            }
-            std::size_t end = OperandEnd(in, k);
-            if (end < in.size() && in[end].text == "||" && end > k) {
-                // Oracle binds || like + and -, SQLite tighter: arithmetic next to a chain would change meaning.
-                if (k >= 2 && IsArithmetic(in[k - 1]) && IsValueEndOut(in[k - 2]))
-                    Unsupported("arithmetic before || without parentheses", 0);
-                std::vector<std::vector<Out>> operands;
-                operands.emplace_back(in.begin() + k, in.begin() + end);
-                while (end < in.size() && in[end].text == "||") {
-                    const std::size_t start = end + 1;
-                    end = OperandEnd(in, start);
-                    if (end == start)
-                        throw OracleError(ora::kMissingExpression, "missing expression");
-                    if (end < in.size() && (in[end].text == "*" || in[end].text == "/"))
-                        Unsupported("* or / after || without parentheses", 0);
-                    operands.emplace_back(in.begin() + start, in.begin() + end);
-                }
-                out.push_back(Out{"ora_concat(", in[k].space, OutKind::Value});
-                for (std::size_t o = 0; o < operands.size(); ++o) {
-                    if (o > 0)
-                        out.push_back(Out{",", false, OutKind::Symbol});
-                    auto inner = Concatenations(operands[o]);
-                    if (!inner.empty())
-                        inner.front().space = o > 0;
-                    out.insert(out.end(), inner.begin(), inner.end());
-                }
-                out.push_back(Out{")", false, OutKind::Symbol});
-                k = end;
-            } else if (end > k) {
-                // An operand without ||: its parentheses and CASE bodies may hold chains.
-                for (std::size_t j = k; j < end; ++j) {
-                    const std::size_t close = GroupEnd(in, j);
-                    out.push_back(in[j]);
-                    if (close == j)
-                        continue;
-                    auto inner = Concatenations(std::vector<Out>(in.begin() + j + 1, in.begin() + close));
-                    out.insert(out.end(), inner.begin(), inner.end());
-                    out.push_back(in[close]);
-                    j = close;
-                }
-                k = end;
-            } else {
-                out.push_back(in[k]);
-                ++k;
-            }
-        }
-        return out;
-    }
-
-    static bool IsValueEndOut(const Out& o)
-    {
-        return o.kind == OutKind::Value || o.text == ")" ||
-               (o.kind == OutKind::Word && !ExpressionKeywords().contains(Upper(o.text)));
-    }
-
-    static bool IsArithmetic(const Out& o)
-    {
-        return o.kind == OutKind::Symbol && (o.text == "+" || o.text == "-" || o.text == "*" || o.text == "/");
-    }
-
-    // The end (exclusive) of the operand that starts at k; k itself when none starts there.
-    static std::size_t OperandEnd(const std::vector<Out>& in, std::size_t k)
-    {
-        if (k >= in.size())
-            return k;
-        const Out& o = in[k];
-        if (o.kind == OutKind::Symbol) {
-            if (o.text == "(")
-                return Matching(in, k) + 1;
-            if (o.text == "-" || o.text == "+") {
-                const std::size_t e = OperandEnd(in, k + 1);
-                return e == k + 1 ? k : e;
-            }
-            return k;
-        }
-        if (o.kind == OutKind::Word) {
-            const std::string w = Upper(o.text);
-            if (w == "CASE")
-                return GroupEnd(in, k) + 1;
-            if (ExpressionKeywords().contains(w) || ClauseKeywords().contains(w) || w == "NULL" ||
-                w == "END" || w == "ASC" || w == "DESC" || w == "LIMIT" || w == "NULLS")
-                return w == "NULL" ? k + 1 : k;
-        }
-        std::size_t j = k + 1;
-        // name.name chains, then a call's argument list
-        while (j + 1 < in.size() && in[j].text == "." && in[j].space == false)
-            j += 2;
-        if (j < in.size() && in[j].text == "(")
-            j = Matching(in, j) + 1;
-        if (j < in.size() && Upper(in[j].text) == "OVER" && j + 1 < in.size() && in[j + 1].text == "(")
-            j = Matching(in, j + 1) + 1;
-        return j;
-    }
-
-    // The index of the ) or END that closes a ( or CASE at k; k itself when in[k] opens neither.
-    static std::size_t GroupEnd(const std::vector<Out>& in, std::size_t k)
-    {
-        if (in[k].text == "(")
-            return Matching(in, k);
-        auto isWord = [&](std::size_t j, const char* word) {
-            return in[j].kind == OutKind::Word && EqualsNoCase(in[j].text, word);
-        };
-        if (!isWord(k, "CASE"))
-            return k;
-        int nest = 0;
-        for (std::size_t j = k; j < in.size(); ++j) {
-            if (isWord(j, "CASE"))
-                ++nest;
-            else if (isWord(j, "END") && --nest == 0)
-                return j;
-        }
-        throw OracleError(ora::kMissingKeyword, "missing keyword");
-    }
-
-    static std::size_t Matching(const std::vector<Out>& in, std::size_t open)
-    {
-        int nest = 0;
-        for (std::size_t j = open; j < in.size(); ++j) {
-            const std::string& s = in[j].text;
-            if (s == "(")
-                ++nest;
-            else if (s == ")" && --nest == 0)
-                return j;
-        }
-        throw OracleError(907, "missing right parenthesis");
-    }
-
     static std::string Join(const std::vector<Out>& out)
     {
         std::string sql;
@@ -938,6 +1096,7 @@ private:
     const std::vector<Token>& t_;
     const std::function<bool(const std::string&)>& isRoutine_;
     const ColumnLookup& columns_;
+    const std::string& site_;
     std::vector<Block> blocks_{Block{}};
     // A compared value of a select list: its output, the column's name, and the depth of blocks_.
     struct Pending {
@@ -950,6 +1109,11 @@ private:
     std::vector<Level> levels_;
     std::vector<int> fromList_;
     std::vector<int> skipClose_;
+    std::vector<std::size_t> enclosing_;
+    std::vector<std::size_t> opening_;
+    std::vector<std::size_t> closing_;
+    std::unordered_map<std::string, std::size_t> bindIndex_;
+    std::size_t skipToken_ = kNoToken;
     // Per parenthesis depth: inside the select list of a query block.
     std::map<int, bool> selectList_;
     int depth_ = 0;
@@ -984,10 +1148,39 @@ Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::s
     return RewriteTokens(Tokenize(sql), isRoutine, columns);
 }
 
-Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                        const ColumnLookup& columns)
+namespace {
+
+// Deeper nesting than SQLite's own expression limit is refused before any rewrite recurses.
+constexpr int kMaximumNesting = 1000;
+
+void CheckNesting(const std::vector<Token>& tokens)
 {
-    return SqlRewriter(tokens, isRoutine, columns).Run();
+    int depth = 0;
+    for (const Token& t : tokens) {
+        if (t.IsSymbol("(") && ++depth > kMaximumNesting)
+            Unsupported("parentheses nested deeper than " + std::to_string(kMaximumNesting) + " levels", t.position);
+        if (t.IsSymbol(")"))
+            --depth;
+    }
+}
+
+}
+
+Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
+                        const ColumnLookup& columns, const std::string& site)
+{
+    CheckNesting(tokens);
+    const std::vector<Token>* current = &tokens;
+    std::optional<std::vector<Token>> named = NameSelectItems(*current, isRoutine);
+    if (named)
+        current = &*named;
+    std::optional<std::vector<Token>> numbered = NumberRowsFirst(*current);
+    if (numbered)
+        current = &*numbered;
+    std::optional<std::vector<Token>> joined = RewriteOuterJoins(*current, columns);
+    if (joined)
+        current = &*joined;
+    return SqlRewriter(*current, isRoutine, columns, site).Run();
 }
 
 }

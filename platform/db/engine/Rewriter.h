@@ -22,7 +22,12 @@ struct Rewritten {
     bool lockOnly = false;
     // Routines read as TABLE(name(...)): each is the table-valued function RowsModuleName(name).
     std::vector<std::string> rowRoutines;
+    // Database links the statement reads through (name@LINK), in capitals.
+    std::vector<std::string> links;
 };
+
+// The SQLite schema a database link is attached as: "LINK$MASTER".
+std::string LinkSchema(const std::string& link);
 
 // What a column's declared type makes of text compared with it.
 enum class ColumnKind { NoTable, Missing, Other, Number, Date };
@@ -45,8 +50,14 @@ std::string RowsModuleName(const std::string& routine);
 //    (S.F(...), S.PKG.F(...)) become calls of the engine's functions;
 //  - '' is NULL; a || b treats NULL as empty; MINUS is EXCEPT;
 //  - ORDER BY sorts nulls last ascending and first descending unless stated;
-//  - "ROWNUM <= n" / "< n" / "= 1" as a condition of a WHERE limits the query block,
-//    any other ROWNUM numbers the rows;
+//  - "ROWNUM <= n" / "< n" / "= n" / "> n" / ">= n" as a condition of a WHERE limits the query
+//    block, any other ROWNUM numbers the rows, in the order they are read: before ORDER BY,
+//    GROUP BY, DISTINCT and aggregates of the same block (which then read them from a subquery);
+//  - old-style outer joins (+) in a WHERE become LEFT JOINs (ORA-01417, ORA-01719, ORA-01468,
+//    ORA-01416 and ORA-25156 where Oracle refuses them);
+//  - a / b never divides as integers and raises ORA-01476 for a zero divisor;
+//    COUNT(DISTINCT x) OVER (...) counts the window's distinct values;
+//  - a select item that is neither a column nor aliased is named by its own text ("NVL(A,0)");
 //  - TABLE(S.PKG.F(...)) over a routine that returns rows reads its rows;
 //  - FOR UPDATE [OF ...] [NOWAIT] and LOCK TABLE ... IN ... MODE [NOWAIT] set the lock flags;
 //  - a text literal or bind compared with (or assigned to) a NUMBER or DATE column that
@@ -54,11 +65,13 @@ std::string RowsModuleName(const std::string& routine);
 //    one that is an operand of + - * /.
 // isRoutine tells whether a qualified name (in capitals) is a registered routine.
 // Unsupported constructs raise OracleError naming them.
+//  - S.T@LINK, S.SEQ.NEXTVAL@LINK and S.PKG.F@LINK(...) read the linked site; with site set (a
+//    routine called through a link) every schema-qualified table and sequence is the site's.
 Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine,
                      const ColumnLookup& columns = {});
 
 // The same over tokens already split (the interpreter passes pieces of a block).
 Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                        const ColumnLookup& columns = {});
+                        const ColumnLookup& columns = {}, const std::string& site = {});
 
 }

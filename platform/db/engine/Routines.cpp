@@ -15,7 +15,8 @@ void RoutineRegistry::Register(Routine routine)
 
 const Routine* RoutineRegistry::Find(const std::string& name) const
 {
-    auto found = routines_.find(Upper(name));
+    // A routine called through a database link is the same routine run on the linked site.
+    auto found = routines_.find(Upper(name.substr(0, name.find('@'))));
     return found == routines_.end() ? nullptr : &found->second;
 }
 

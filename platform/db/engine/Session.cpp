@@ -83,6 +83,8 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
         return OracleError(909, "invalid number of arguments (" + After(message, "function ") + ")", position);
     if (message.find("already exists") != std::string::npos)
         return OracleError(955, "name is already used by an existing object (" + message + ")", position);
+    if (message.find("parser stack overflow") != std::string::npos || StartsWith(message, "Expression tree is too large"))
+        return OracleError(ora::kNotImplemented, "unimplemented feature: expression nested too deeply", position);
     if (message.find("syntax error") != std::string::npos || message.find("incomplete input") != std::string::npos ||
         message.find("unrecognized token") != std::string::npos)
         return OracleError(ora::kInvalidSql, "invalid SQL statement (" + message + ")", position);
@@ -272,7 +274,7 @@ void Session::Impl::Exec(const std::string& sql)
 
 Prepared* Session::Impl::Cached(std::string_view sql)
 {
-    auto found = cache.find(sql);
+    auto found = site.empty() ? cache.find(sql) : cache.find(SiteKey(sql));
     return found == cache.end() ? nullptr : found->second.get();
 }
 
@@ -283,15 +285,19 @@ Prepared& Session::Impl::Prepare(std::string_view sql)
     return PrepareTokens(std::string(sql), Tokenize(sql));
 }
 
-Prepared& Session::Impl::PrepareTokens(const std::string& key, const std::vector<Token>& tokens)
+Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vector<Token>& tokens)
 {
+    const std::string& key = site.empty() ? text : SiteKey(text);
     if (auto found = cache.find(key); found != cache.end())
         return *found->second;
     auto prepared = std::make_unique<Prepared>();
     const auto& routines = session.routines_;
     prepared->rewritten = RewriteTokens(
         tokens, [&](const std::string& name) { return routines.Contains(name); },
-        [&](const std::string& table, const std::string& column) { return ColumnKindOf(session.db_, table, column); });
+        [&](const std::string& table, const std::string& column) { return ColumnKindOf(session.db_, table, column); },
+        site);
+    for (const std::string& link : prepared->rewritten.links)
+        AttachLink(link);
     for (const std::string& routine : prepared->rewritten.rowRoutines)
         EnsureRowsModule(session.db_, session, routine);
     if (!prepared->rewritten.lockOnly) {
@@ -391,8 +397,10 @@ bool Session::Impl::SqliteInTransaction() const
 
 void Session::Impl::Begin()
 {
-    if (!SqliteInTransaction())
-        Exec("BEGIN");
+    if (SqliteInTransaction())
+        return;
+    AttachNamedLinks();
+    Exec("BEGIN");
 }
 
 void Session::Impl::CommitWork()
@@ -482,8 +490,9 @@ void Session::Impl::ReplayAutonomous(std::size_t from)
     } reset{replaying_};
     if (from == 0) {
         // Sequence values are never handed out twice.
-        for (const auto& [name, value] : drawn_) {
-            Prepared& update = Prepare("UPDATE \"ENGINE$SEQUENCE\" SET LAST_VALUE = MAX(LAST_VALUE, :1) WHERE NAME = :2");
+        for (const auto& [key, value] : drawn_) {
+            const auto [name, table] = SequenceTable(key);
+            Prepared& update = Prepare("UPDATE " + table + " SET LAST_VALUE = MAX(LAST_VALUE, :1) WHERE NAME = :2");
             Binds binds{{"", Variant(value)}, {"", Variant(name)}};
             Run(update, [&](const std::string&, std::size_t i) { return binds[i].value; }, nullptr);
         }
@@ -565,14 +574,15 @@ Variant Session::Call(const std::string& name, std::vector<Variant>& args)
         throw OracleError(ora::kRoutineNotFound, "PLS-00306: wrong number or types of arguments in call to '" +
                                                      routine->name + "'");
     args.resize(routine->params.size(), Variant::Null());
-    return routine->body(*this, args);
+    return impl_->OnSite(name, [&] { return routine->body(*this, args); });
 }
 
 std::int64_t Session::NextValue(const std::string& sequence)
 {
-    const std::string name = sequence.find('.') == std::string::npos ? user_ + "." + Upper(sequence) : Upper(sequence);
-    Prepared& update = impl_->Prepare(
-        "UPDATE \"ENGINE$SEQUENCE\" SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = :1 RETURNING LAST_VALUE");
+    const std::string key = impl_->SequenceKey(sequence);
+    const auto [name, table] = impl_->SequenceTable(key);
+    Prepared& update = impl_->Prepare("UPDATE " + table +
+                                      " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = :1 RETURNING LAST_VALUE");
     std::int64_t value = 0;
     bool found = false;
     impl_->Run(
@@ -585,14 +595,14 @@ std::int64_t Session::NextValue(const std::string& sequence)
         });
     if (!found)
         throw OracleError(ora::kSequenceNotFound, "sequence does not exist");
-    impl_->currentValues[name] = value;
-    impl_->RecordSequenceDraw(name, value);
+    impl_->currentValues[key] = value;
+    impl_->RecordSequenceDraw(key, value);
     return value;
 }
 
 std::int64_t Session::CurrentValue(const std::string& sequence) const
 {
-    const std::string name = sequence.find('.') == std::string::npos ? user_ + "." + Upper(sequence) : Upper(sequence);
+    const std::string name = impl_->SequenceKey(sequence);
     auto found = impl_->currentValues.find(name);
     if (found == impl_->currentValues.end())
         throw OracleError(ora::kCurrvalNotDefined, "sequence " + name + ".CURRVAL is not yet defined in this session");
@@ -633,6 +643,7 @@ Result Session::Execute(std::string_view sql, const Binds& binds)
 Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 {
     Result result;
+    result.rows.reserve(prepared.rowsRead);
     bool first = true;
     rowsAffected_ = impl_->Run(
         prepared, [&](const std::string& name, std::size_t index) { return BindFor(binds, name, index); },
@@ -645,6 +656,7 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
                 result.rows.push_back(std::move(row));
         });
     result.rowsAffected = rowsAffected_;
+    prepared.rowsRead = result.rows.size();
     return result;
 }
 
@@ -655,6 +667,7 @@ Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
         const std::vector<Token> tokens = Tokenize(sql);
         if (tokens[0].kind == TokenKind::End)
             throw OracleError(ora::kInvalidSql, "invalid SQL statement (empty statement)");
+        impl_->AttachLinksOf(tokens);
         if (IsBlockStart(tokens)) {
             RunBlock(*impl_, tokens, binds);
             Result result;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,18 @@ struct Result {
     // Index of a column by name without regard to case, or -1.
     int ColumnIndex(std::string_view name) const;
     const text::Variant& Value(std::size_t row, std::string_view column) const;
+};
+
+// Database links (name@LINK): each link is another database file of the same schema,
+// attached to the session on first use.
+struct DatabaseLinks {
+    // The file of a link; nullopt when the deployment names none (ORA-02019).
+    std::function<std::optional<std::string>(const std::string& link)> file;
+    // Makes a file that does not exist yet a database of the host's schema.
+    std::function<void(Session& site)> create;
+    // The links the deployment names: attached before a transaction starts, since SQLite
+    // attaches outside transactions only.
+    std::function<std::vector<std::string>()> names;
 };
 
 class Session {
@@ -113,6 +126,8 @@ public:
     // The next value of a sequence by qualified name; CURRVAL of this session.
     std::int64_t NextValue(const std::string& sequence);
     std::int64_t CurrentValue(const std::string& sequence) const;
+
+    void SetDatabaseLinks(DatabaseLinks links);
 
     // The milliseconds a statement waits for another session's lock.
     void SetBusyTimeout(int milliseconds);

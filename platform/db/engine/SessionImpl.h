@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <list>
+#include <set>
 #include <unordered_map>
 
 namespace platform::db::engine {
@@ -22,6 +23,7 @@ struct Prepared {
     std::vector<Column> columns;         // names and declared types, read at the first run
     bool columnsRead = false;
     bool typesFromValues = false;        // some column has no declared type
+    std::size_t rowsRead = 0;            // rows of the last run: the next result reserves as many
 };
 
 // Gives the value of the n-th distinct parameter name of a statement.
@@ -39,7 +41,7 @@ public:
     // The cached statement of a text, or nullptr.
     Prepared* Cached(std::string_view sql);
     // A statement from tokens; key identifies it in the cache.
-    Prepared& PrepareTokens(const std::string& key, const std::vector<Token>& tokens);
+    Prepared& PrepareTokens(const std::string& text, const std::vector<Token>& tokens);
 
     // Runs a prepared statement; returns rows affected (0 for queries).
     std::int64_t Run(Prepared& prepared, const BindSource& binds, const RowSink& sink);
@@ -67,6 +69,24 @@ public:
     void RecordAutonomous(std::string sql, std::vector<Binds> runs);
     void RecordSequenceDraw(const std::string& name, std::int64_t value);
 
+    // Database links: the SQLite schema of a link, attached on first use (ORA-02019 when unknown).
+    void AttachLink(const std::string& link);
+    // Attaches, while no transaction is open, the links a statement or block names.
+    void AttachLinksOf(const std::vector<Token>& tokens);
+    // Attaches every link the deployment names (before a transaction starts).
+    void AttachNamedLinks();
+    // The link a routine called through a link runs on: its statements read that site's tables.
+    std::string site;
+    DatabaseLinks links;
+    // The cache key of a statement's text on the current site.
+    std::string SiteKey(std::string_view sql) const;
+    // Runs a routine's body; a name ending in @LINK runs it on that site.
+    text::Variant OnSite(const std::string& routine, const std::function<text::Variant()>& body);
+    // A sequence's qualified name in capitals, with its link ("TALVO_VEN.SQ@MASTER") when it has one.
+    std::string SequenceKey(const std::string& sequence) const;
+    // The name of a sequence key within its site's sequence table, and that table.
+    std::pair<std::string, std::string> SequenceTable(const std::string& key);
+
     void SetRowsAffected(std::int64_t count) { session.rowsAffected_ = count; }
     void InstallTemporaryTables();
     void ClearCache();
@@ -91,6 +111,7 @@ private:
         std::vector<Binds> runs;
     };
     std::vector<AutonomousWrite> autonomous_;
+    std::set<std::string> attached_;
     std::unordered_map<std::string, std::int64_t> drawn_;
     std::vector<std::size_t> savepoints_;
     bool replaying_ = false;

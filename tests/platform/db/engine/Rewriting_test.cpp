@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace platform::db::engine {
@@ -47,8 +49,7 @@ TEST_F(Rewriting, RownumLimitsOrNumbersRows)
     EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE ROWNUM < :N", {{"N", 3}}), "12");
     EXPECT_EQ(Ids("SELECT * FROM (SELECT ID FROM TALVO_VEN.ITEM ORDER BY ID DESC) WHERE ROWNUM <= 2"), "54");
     EXPECT_EQ(Ids("SELECT ROWNUM - 1 FROM TALVO_VEN.ITEM WHERE ID <= 2"), "01");
-    EXPECT_EQ(Code("SELECT ID FROM TALVO_VEN.ITEM WHERE ROWNUM <= 2 ORDER BY ID"), "ORA-03001");
-    EXPECT_EQ(Code("SELECT ID FROM TALVO_VEN.ITEM WHERE ROWNUM = 2"), "ORA-03001");
+    EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM WHERE ROWNUM = 2"), "");
 }
 
 TEST_F(Rewriting, OracleTextRulesHold)
@@ -61,7 +62,6 @@ TEST_F(Rewriting, OracleTextRulesHold)
     EXPECT_EQ(Ids("SELECT COUNT(*) OVER () FROM TALVO_VEN.ITEM WHERE ID < 3"), "22");
     EXPECT_EQ(Ids("SELECT ID FROM TALVO_VEN.ITEM MINUS SELECT ID FROM TALVO_VEN.ITEM WHERE ID > 1"), "1");
     EXPECT_EQ(Code("SELECT ID FROM TALVO_VEN.ITEM ORDER BY \"NOPE\""), "ORA-00904");
-    EXPECT_EQ(Code("SELECT I.ID FROM TALVO_VEN.ITEM I, TALVO_VEN.ITEM J WHERE I.ID = J.ID(+)"), "ORA-03001");
     EXPECT_EQ(Code("MERGE INTO TALVO_VEN.ITEM USING DUAL ON (1 = 1) WHEN MATCHED THEN UPDATE SET NOME = 'x'"), "ORA-03001");
     EXPECT_EQ(Code("SELECT FROM"), "ORA-00900");
     EXPECT_EQ(Ids("SELECT 'n' || (1 + 2) || -ID || 'x' FROM TALVO_VEN.ITEM WHERE ID = 1"), "n3-1x");
@@ -341,6 +341,93 @@ TEST(Ddl, OracleTablesViewsAndIndexesAreAccepted)
     EXPECT_EQ(code("CREATE TABLE TALVO_MAT.PRODUTO (X NUMBER)"), "ORA-00955");
     EXPECT_EQ(code("CREATE SEQUENCE TALVO_MAT.SQ_X"), "none");
     EXPECT_EQ(code("CREATE SEQUENCE TALVO_MAT.SQ_X"), "ORA-00955");
+}
+
+}
+}
+
+namespace platform::db::engine {
+namespace {
+
+// A statement rewritten and run for the first time (a comment makes each text new).
+double FirstRunSeconds(Session& session, const std::string& sql)
+{
+    static int run = 0;
+    const auto start = std::chrono::steady_clock::now();
+    session.Execute(sql + " -- " + std::to_string(++run));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string TextInList(int count)
+{
+    std::string sql = "SELECT COUNT(*) FROM TALVO_VEN.Q WHERE A IN (";
+    for (int i = 0; i < count; ++i)
+        sql += (i ? ", '" : "'") + std::to_string(i) + "'";
+    return sql + ")";
+}
+
+TEST(RewritingScale, LongInListsRewriteInTimeLinearInTheirLength)
+{
+    Session session(":memory:");
+    session.ExecuteScript("CREATE TABLE TALVO_VEN.Q (A NUMBER(6));\nINSERT INTO TALVO_VEN.Q VALUES (39999);\n");
+    EXPECT_EQ(session.Execute(TextInList(40000)).rows.at(0).at(0).AsInt64(), 1);
+    // The best of three runs of each size; a quadratic rewrite takes sixteen times as long for four times the list
+    double small = 1e9;
+    double large = 1e9;
+    for (int k = 0; k < 3; ++k) {
+        small = std::min(small, FirstRunSeconds(session, TextInList(10000)));
+        large = std::min(large, FirstRunSeconds(session, TextInList(40000)));
+    }
+    // (a quadratic rewrite took 0.4 s and 7 s here); a loaded machine may slow one run, not both checks
+    const bool quadratic = large > 8 * small && large > 2.0;
+    EXPECT_FALSE(quadratic) << small << " s for 10,000 items, " << large << " s for 40,000";
+}
+
+TEST(RewritingScale, DeeplyNestedConcatenationsStayLinearOrAreRefused)
+{
+    Session session(":memory:");
+    auto nested = [](int depth) {
+        return "SELECT " + std::string(depth, '(') + "NULL || 'x'" + [&] {
+            std::string tail;
+            for (int i = 0; i < depth; ++i)
+                tail += " || 'y')";
+            return tail;
+        }() + " FROM DUAL";
+    };
+    for (int depth : {40, 900})
+        EXPECT_EQ(session.Execute(nested(depth)).rows.at(0).at(0).AsString(), "x" + std::string(depth, 'y'));
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        session.Execute(nested(50000));
+        ADD_FAILURE() << "50,000 levels ran";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.Code(), "ORA-03001") << e.what();
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+}
+
+}
+}
+
+namespace platform::db::engine {
+namespace {
+
+TEST(Headings, ResultColumnsAreHeadedByTheStatementsOwnText)
+{
+    Session session(":memory:");
+    session.ExecuteScript("CREATE TABLE TALVO_VEN.H (ID NUMBER(4), NOME VARCHAR2(20));\n"
+                          "INSERT INTO TALVO_VEN.H VALUES (1, 'a');\n"
+                          "CREATE SEQUENCE TALVO_VEN.SQ_H;\n");
+    const Result r = session.Execute(
+        "SELECT ID, h.nome, nvl(NOME, '-'), 'x' || Nome, Id / 2, COUNT(*) OVER (), ROWNUM, SYSDATE, "
+        "TALVO_VEN.SQ_H.NEXTVAL, ID + 1 SEGUINTE, NOME AS \"Nome\", H.* FROM TALVO_VEN.H H");
+    std::vector<std::string> names;
+    for (const Column& c : r.columns)
+        names.push_back(c.name);
+    const std::vector<std::string> expected = {"ID",      "NOME",    "NVL(NOME,'-')", "'X'||NOME", "ID/2",
+                                               "COUNT(*)OVER()", "ROWNUM", "SYSDATE", "NEXTVAL", "SEGUINTE",
+                                               "Nome",    "ID",      "NOME"};
+    EXPECT_EQ(names, expected);
 }
 
 }

@@ -5,30 +5,13 @@
 // message; closing the window ends the server.
 // Usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR
 'use strict';
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
+const { startProgram, launchBrowser } = require('./host');
 
-const chromiumPath = '/usr/bin/chromium';
 const [server, artefacts] = process.argv.slice(2);
-
-function startServer() {
-  const child = spawn(server, [], { stdio: ['ignore', 'pipe', 'pipe'] });
-  let output = '';
-  const address = new Promise((resolve, reject) => {
-    child.stdout.on('data', (chunk) => {
-      output += chunk;
-      const found = /Open (http:\/\/127\.0\.0\.1:\d+\/)/.exec(output);
-      if (found) resolve(found[1]);
-    });
-    child.stderr.on('data', (chunk) => { output += chunk; });
-    child.on('exit', (code) => reject(new Error(`the grid server ended (${code}) before serving:\n${output}`)));
-  });
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
-  return { child, address, exited, output: () => output };
-}
 
 async function until(read, expected, what) {
   let value;
@@ -42,22 +25,13 @@ async function until(read, expected, what) {
 
 async function main() {
   assert.ok(server && artefacts, 'usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR');
-  if (!fs.existsSync(chromiumPath))
-    throw new Error(`${chromiumPath} is missing: install Debian's chromium (scripts/setup.sh does)`);
-  const { chromium } = require('playwright-core');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-grid-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const served = startServer();
+  const served = startProgram(server, []);
   let context;
   try {
     const address = await served.address;
-    context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
-      executablePath: chromiumPath,
-      headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'],
-      viewport: { width: 1024, height: 700 },
-    });
+    context = await launchBrowser(work);
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
     const form = page.locator('.window[data-name="F_Distribuicao"]');

@@ -7,9 +7,9 @@ const path = require('path');
 
 const chromiumPath = '/usr/bin/chromium';
 
-// talvo-host ui with its arguments; `address` resolves to the address it prints.
-function startHost(host, args) {
-  const child = spawn(host, ['ui', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+// A program that serves the page; `address` resolves to the address it prints.
+function startProgram(program, args) {
+  const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   const address = new Promise((resolve, reject) => {
     child.stdout.on('data', (chunk) => {
@@ -18,10 +18,15 @@ function startHost(host, args) {
       if (found) resolve(found[1]);
     });
     child.stderr.on('data', (chunk) => { output += chunk; });
-    child.on('exit', (code) => reject(new Error(`talvo-host ended (${code}) before serving:\n${output}`)));
+    child.on('exit', (code) => reject(new Error(`${path.basename(program)} ended (${code}) before serving:\n${output}`)));
   });
   const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
   return { child, address, exited, output: () => output };
+}
+
+// talvo-host ui with its arguments.
+function startHost(host, args) {
+  return startProgram(host, ['ui', ...args]);
 }
 
 // A command that must end by itself: its exit code and what it wrote.
@@ -49,4 +54,4 @@ async function launchBrowser(work) {
   });
 }
 
-module.exports = { startHost, run, launchBrowser };
+module.exports = { startProgram, startHost, run, launchBrowser };

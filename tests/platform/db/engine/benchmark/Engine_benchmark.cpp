@@ -176,12 +176,83 @@ void BlockPlain(benchmark::State& state)
     }
 }
 
+// Three tables of 10,000 rows outer-joined: the old-style (+) form against SQLite's LEFT JOINs.
+constexpr int kJoinRows = 10000;
+
+void FillJoin(Session& session)
+{
+    session.ExecuteScript("CREATE TABLE TALVO.TIPO (ID NUMBER(4) PRIMARY KEY, DESCRICAO VARCHAR2(20));\n"
+                          "CREATE TABLE TALVO.CLI (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), ID_TIPO NUMBER(4));\n"
+                          "CREATE TABLE TALVO.PED (ID NUMBER(10) PRIMARY KEY, ID_CLI NUMBER(10), G NUMBER(4), "
+                          "VALOR NUMBER(12,2));\n");
+    session.StartTransaction();
+    for (int i = 1; i <= 10; ++i)
+        session.Execute("INSERT INTO TALVO.TIPO VALUES (:1, :2)", {{"", i}, {"", "tipo " + std::to_string(i)}});
+    for (int i = 1; i <= kJoinRows; ++i) {
+        session.Execute("INSERT INTO TALVO.CLI VALUES (:1, :2, :3)",
+                        {{"", i}, {"", "cliente " + std::to_string(i)}, {"", i % 13}});
+        session.Execute("INSERT INTO TALVO.PED VALUES (:1, :2, :3, :4)",
+                        {{"", i}, {"", i % 11 ? i : kJoinRows + i}, {"", i % 17}, {"", i * 0.75}});
+    }
+    session.Commit();
+}
+
+// Rows handed over one at a time, as the plain side reads them.
+void Stream(Session& session, const char* sql)
+{
+    session.ForEachRow(sql, {}, [](const std::vector<platform::db::Column>&, const std::vector<Variant>& row) {
+        benchmark::DoNotOptimize(row.data());
+    });
+}
+
+void OuterJoinLayer(benchmark::State& state)
+{
+    Session session(":memory:");
+    FillJoin(session);
+    for (auto _ : state)
+        Stream(session, "SELECT P.ID, C.NOME, T.DESCRICAO FROM TALVO.PED P, TALVO.CLI C, TALVO.TIPO T "
+                        "WHERE P.ID_CLI = C.ID(+) AND C.ID_TIPO = T.ID(+)");
+}
+
+void OuterJoinPlain(benchmark::State& state)
+{
+    Session session(":memory:");
+    FillJoin(session);
+    Plain plain(session.Handle());
+    for (auto _ : state)
+        ReadRows(plain.Statement("SELECT P.ID, C.NOME, T.DESCRICAO FROM \"TALVO.PED\" AS P LEFT JOIN \"TALVO.CLI\" AS C "
+                                 "ON P.ID_CLI = C.ID LEFT JOIN \"TALVO.TIPO\" AS T ON C.ID_TIPO = T.ID"));
+}
+
+// Analytic totals over the 10,000 rows.
+void AnalyticLayer(benchmark::State& state)
+{
+    Session session(":memory:");
+    FillJoin(session);
+    for (auto _ : state)
+        Stream(session, "SELECT ID, VALOR, SUM(VALOR) OVER (PARTITION BY G) TOTAL_G, COUNT(*) OVER () TOTAL FROM TALVO.PED");
+}
+
+void AnalyticPlain(benchmark::State& state)
+{
+    Session session(":memory:");
+    FillJoin(session);
+    Plain plain(session.Handle());
+    for (auto _ : state)
+        ReadRows(plain.Statement("SELECT ID, VALOR, SUM(VALOR) OVER (PARTITION BY G) TOTAL_G, COUNT(*) OVER () TOTAL "
+                                 "FROM \"TALVO.PED\""));
+}
+
 BENCHMARK(PointSelectLayer);
 BENCHMARK(PointSelectPlain);
 BENCHMARK(ScanLayer);
 BENCHMARK(ScanPlain);
 BENCHMARK(InsertLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(InsertPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(OuterJoinLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(OuterJoinPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyticLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalyticPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlockLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlockPlain)->Unit(benchmark::kMillisecond);
 

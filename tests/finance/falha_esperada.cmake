@@ -1,0 +1,15 @@
+# Runs a command that must be refused: a non-zero exit, the error output matching MENSAGEM and,
+# when AUSENTE is given, no file of that name left behind (nor a provisional one beside it).
+execute_process(COMMAND ${COMANDO} RESULT_VARIABLE resultado OUTPUT_VARIABLE saida ERROR_VARIABLE erro)
+if(resultado EQUAL 0)
+  message(FATAL_ERROR "the command succeeded:\n${saida}")
+endif()
+if(NOT erro MATCHES "${MENSAGEM}")
+  message(FATAL_ERROR "the error output does not match '${MENSAGEM}':\n${erro}")
+endif()
+if(AUSENTE)
+  file(GLOB deixados "${AUSENTE}" "${AUSENTE}.parcial-*")
+  if(deixados)
+    message(FATAL_ERROR "files left behind: ${deixados}")
+  endif()
+endif()
