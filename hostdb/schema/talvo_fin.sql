@@ -286,3 +286,15 @@ CREATE TABLE TALVO_FIN.ITEM_PAGAMENTO_ELETRONICO (
   ID_TITULO_PAGAR_MODALIDADE   NUMBER(10) NOT NULL,
   RETORNO                      VARCHAR2(1)
 );
+
+-- The bank accounts of an entity (a supplier's entity among them).
+CREATE TABLE TALVO_FIN.CONTA_CORRENTE_ENTIDADE (
+  ID_CONTA_CORRENTE_ENTIDADE NUMBER(10) PRIMARY KEY,
+  ID_ENTIDADE                NUMBER(10) NOT NULL,
+  CODIGO_BANCO               NUMBER(5),
+  AGENCIA                    VARCHAR2(10),
+  DIGITO_AGENCIA             VARCHAR2(2),
+  CONTA                      VARCHAR2(15),
+  DIGITO_CONTA               VARCHAR2(2),
+  ATIVA                      NUMBER(1)
+);
