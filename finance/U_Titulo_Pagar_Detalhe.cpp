@@ -1,6 +1,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 
 #include "core/U_TALVO.h"
+#include "finance/U_Banco.h"
 #include "platform/ui/Application.h"
 
 #include <set>
@@ -211,4 +212,17 @@ void MostraTitulo(double SequencialTituloPagar)
     F_Titulo_Pagar_Detalhe->Release();
 }
 
+}
+
+// The roads of the host's own window while the payables have no menu of their own.
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+TALVO_EXPORT void CadastrarBancos()
+{
+    U_Banco::CadastrarBancos();
+}
+
+TALVO_EXPORT void AbreTituloPagar(double SequencialTituloPagar)
+{
+    U_Titulo_Pagar_Detalhe::MostraTitulo(SequencialTituloPagar);
 }

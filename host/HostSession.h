@@ -60,9 +60,10 @@ public:
     // exports its database and form layers, which the library then shares.
     void DBSync(platform::db::Session& session);
     void LibExit();
+    // An export of the library by name; raises when it has none.
+    void* Symbol(const char* name) const;
 
 private:
-    void* Symbol(const char* name) const;
     void InstallLoginConnector(platform::db::Session& session);
 
     void* handle_ = nullptr;
