@@ -75,10 +75,14 @@ void MontaAtualizacaoModalidade(platform::db::UpdateSQL& update)
     update.DeleteSQL.Add(" WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE");
 }
 
-Button* CriaBotao(Form& form, const std::string& name, const std::string& caption)
+Button* CriaBotao(Form& form, const std::string& name, const std::string& caption, int left)
 {
     auto* botao = new Button(&form, name, &form);
     botao->Caption = caption;
+    botao->Left = left;
+    botao->Top = 250;
+    botao->Width = 90;
+    botao->Height = 25;
     return botao;
 }
 
@@ -110,16 +114,22 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, double Seque
     Q_Total_Modalidade.SQL().Add(" WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
     Q_Total_Modalidade.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(SequencialTituloPagar);
 
+    Width = 560;
+    Height = 320;
     DBGrid_Modalidade = new DBGrid(this, "DBGrid_Modalidade", this);
+    DBGrid_Modalidade->Left = 8;
+    DBGrid_Modalidade->Top = 48;
+    DBGrid_Modalidade->Width = 540;
+    DBGrid_Modalidade->Height = 190;
     DBGrid_Modalidade->ReadOnly = true;
     DBGrid_Modalidade->SetDataSource(&DS_Titulo_Modalidade);
     DBGrid_Modalidade->Columns = {{"MODALIDADE_PAGAMENTO", "Modalidade", 70},
                                   {"DESCRICAO_MODALIDADE", "Descrição", 220},
                                   {"BANCO_MODALIDADE", "Banco", 150},
                                   {"VALOR", "Valor", 90, TextAlign::Right}};
-    B_Adiciona = CriaBotao(*this, "B_Adiciona", "Ad&iciona");
-    B_Modifica = CriaBotao(*this, "B_Modifica", "&Modifica");
-    B_Exclui = CriaBotao(*this, "B_Exclui", "Excl&ui");
+    B_Adiciona = CriaBotao(*this, "B_Adiciona", "Ad&iciona", 8);
+    B_Modifica = CriaBotao(*this, "B_Modifica", "&Modifica", 104);
+    B_Exclui = CriaBotao(*this, "B_Exclui", "Excl&ui", 200);
     B_Adiciona->OnClick = [this](Component* Sender) { B_AdicionaClick(Sender); };
     B_Modifica->OnClick = [this](Component* Sender) { B_ModificaClick(Sender); };
     B_Exclui->OnClick = [this](Component* Sender) { B_ExcluiClick(Sender); };

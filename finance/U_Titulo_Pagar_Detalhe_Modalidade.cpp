@@ -388,6 +388,15 @@ RadioGroup* CriaEscolhaLeiaute(Form& form, Control* parent, const std::string& n
     return escolha;
 }
 
+template <class T> T* Em(T* controle, int left, int top, int width, int height = 21)
+{
+    controle->Left = left;
+    controle->Top = top;
+    controle->Width = width;
+    controle->Height = height;
+    return controle;
+}
+
 void Pinta(DBEdit* edit, Estado estado)
 {
     if (estado == Estado::Intocado)
@@ -406,20 +415,22 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     B_AtualizaCadForn = CriaBotaoBarra(*this, ToolBar1, "B_AtualizaCadForn", "&Atualizar Fornecedor",
                                        "Atualizar dados de conta corrente no cadastro do fornecedor", 130);
     B_AtualizaCadForn->OnClick = [this](Component* Sender) { B_AtualizaCadFornClick(Sender); };
-    DBEdit2 = CriaEdit(*this, this, "DBEdit2", DS_, "CODIGO_BANCO_MODALIDADE");
+    DBEdit2 = Em(CriaEdit(*this, this, "DBEdit2", DS_, "CODIGO_BANCO_MODALIDADE"), 8, 48, 60);
     DBEdit2->OnExit = [this](Component* Sender) { DBEdit2Exit(Sender); };
-    DBText_BancoModalidade = new DBText(this, "DBText_BancoModalidade", this);
+    DBText_BancoModalidade = Em(new DBText(this, "DBText_BancoModalidade", this), 140, 50, 300);
     DBText_BancoModalidade->SetDataSource(&DS_);
     DBText_BancoModalidade->SetDataField("BANCO_MODALIDADE");
-    B_PesquisaBanco = new Button(this, "B_PesquisaBanco", this);
+    B_PesquisaBanco = Em(new Button(this, "B_PesquisaBanco", this), 72, 48, 28);
     B_PesquisaBanco->Caption = "...";
-    B_CadastroBanco = new Button(this, "B_CadastroBanco", this);
+    B_CadastroBanco = Em(new Button(this, "B_CadastroBanco", this), 452, 48, 70, 23);
     B_CadastroBanco->Caption = "Bancos";
     B_CadastroBanco->Hint = "Cadastrar Bancos";
     B_CadastroBanco->OnClick = [](Component*) { U_Banco::CadastrarBancos(); };
     FirstTabField = DBEdit2;
 
-    PageControl1 = new PageControl(this, "PageControl1", this);
+    Width = 640;
+    Height = 480;
+    PageControl1 = Em(new PageControl(this, "PageControl1", this), 8, 80, 616, 360);
     for (const auto& tab : kTabs) {
         TabSheet* pagina = CriaPagina(*this, PageControl1, tab.Nome, tab.Titulo);
         pagina->TabVisible = false;
@@ -429,40 +440,40 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     TabHSBC = dynamic_cast<TabSheet*>(FindComponent("TabHSBC"));
     DefineGridCamposBoleto(Q_Grid);
 
-    cbModalidadeBradesco = CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", ModalidadesBradesco());
+    cbModalidadeBradesco = Em(CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", ModalidadesBradesco()), 8, 8, 300);
     cbModalidadeBradesco->OnChange = [this](Component*) {
         EscolheModalidade(ModalidadesBradesco(), cbModalidadeBradesco->ItemIndex());
     };
-    DBEdit1 = CriaEdit(*this, TabBradesco, "DBEdit1", DS_, "VALOR");
-    PageControl2 = new PageControl(this, "PageControl2", TabBradesco);
+    DBEdit1 = Em(CriaEdit(*this, TabBradesco, "DBEdit1", DS_, "VALOR"), 320, 8, 100);
+    PageControl2 = Em(new PageControl(this, "PageControl2", TabBradesco), 4, 40, 600, 290);
     CriaPagina(*this, PageControl2, "TabSheet_cc", "Crédito em Conta Corrente");
     CriaPagina(*this, PageControl2, "TabSheet_doc", "DOC - Documento de Ordem de Crédito");
     TabSheet* terceiro = CriaPagina(*this, PageControl2, "TabSheet_terceiro", "Título de Terceiro");
     CriaPagina(*this, PageControl2, "TabSheet_ChequeOp", "Cheque OP");
     CriaPagina(*this, PageControl2, "TabDDA", "Rastreamento de Títulos (DDA)");
-    edBanco = CriaEdit(*this, terceiro, "edBanco", DS_, "CODIGO_BANCO_FORNECEDOR");
-    dbtTipoCodBar = CriaEdit(*this, terceiro, "dbtTipoCodBar", DS_, "ID_TIPO_CODBAR");
-    ed_Codigo_Barra = new Edit(this, "ed_Codigo_Barra", terceiro);
-    lb_Linha_Barra = new Label(this, "lb_Linha_Barra", terceiro);
-    rg_Linha_Barra = CriaEscolhaLeiaute(*this, terceiro, "rg_Linha_Barra");
+    edBanco = Em(CriaEdit(*this, terceiro, "edBanco", DS_, "CODIGO_BANCO_FORNECEDOR"), 8, 8, 60);
+    dbtTipoCodBar = Em(CriaEdit(*this, terceiro, "dbtTipoCodBar", DS_, "ID_TIPO_CODBAR"), 80, 8, 60);
+    ed_Codigo_Barra = Em(new Edit(this, "ed_Codigo_Barra", terceiro), 8, 56, 380);
+    lb_Linha_Barra = Em(new Label(this, "lb_Linha_Barra", terceiro), 8, 38, 200, 16);
+    rg_Linha_Barra = Em(CriaEscolhaLeiaute(*this, terceiro, "rg_Linha_Barra"), 400, 4, 180, 60);
 
-    cbModalidadeHSBC = CriaListaModalidade(*this, TabHSBC, "cbModalidadeHSBC", ModalidadesHSBC());
+    cbModalidadeHSBC = Em(CriaListaModalidade(*this, TabHSBC, "cbModalidadeHSBC", ModalidadesHSBC()), 8, 8, 300);
     cbModalidadeHSBC->OnChange = [this](Component*) {
         EscolheModalidade(ModalidadesHSBC(), cbModalidadeHSBC->ItemIndex());
     };
-    DBEdit_ValorHSBC = CriaEdit(*this, TabHSBC, "DBEdit_ValorHSBC", DS_, "VALOR");
-    PageControl3 = new PageControl(this, "PageControl3", TabHSBC);
+    DBEdit_ValorHSBC = Em(CriaEdit(*this, TabHSBC, "DBEdit_ValorHSBC", DS_, "VALOR"), 320, 8, 100);
+    PageControl3 = Em(new PageControl(this, "PageControl3", TabHSBC), 4, 40, 600, 290);
     TabSheet* credito = CriaPagina(*this, PageControl3, "TabSheet1", "Crédito em Conta Corrente");
     TabSheet* liquidacao =
         CriaPagina(*this, PageControl3, "TabSheet2", "Liquidação de Títulos em Carteira de Cobrança no HSBC");
-    DBEdit_AgenciaHSBC = CriaEdit(*this, credito, "DBEdit_AgenciaHSBC", DS_, "CODIGO_AGENCIA_FORNECEDOR");
-    DBEdit_ContaHSBC = CriaEdit(*this, credito, "DBEdit_ContaHSBC", DS_, "CONTA_CORRENTE_FORNECEDOR");
-    DBEdit13 = CriaEdit(*this, liquidacao, "DBEdit13", DS_, "CODIGO_BANCO_FORNECEDOR");
-    dbtTipoCodBarHSBC = CriaEdit(*this, liquidacao, "dbtTipoCodBarHSBC", DS_, "ID_TIPO_CODBAR");
-    edtCodBarHSBC = new Edit(this, "edtCodBarHSBC", liquidacao);
-    lb_Linha_BarraHSBC = new Label(this, "lb_Linha_BarraHSBC", liquidacao);
+    DBEdit_AgenciaHSBC = Em(CriaEdit(*this, credito, "DBEdit_AgenciaHSBC", DS_, "CODIGO_AGENCIA_FORNECEDOR"), 8, 8, 80);
+    DBEdit_ContaHSBC = Em(CriaEdit(*this, credito, "DBEdit_ContaHSBC", DS_, "CONTA_CORRENTE_FORNECEDOR"), 100, 8, 120);
+    DBEdit13 = Em(CriaEdit(*this, liquidacao, "DBEdit13", DS_, "CODIGO_BANCO_FORNECEDOR"), 8, 8, 60);
+    dbtTipoCodBarHSBC = Em(CriaEdit(*this, liquidacao, "dbtTipoCodBarHSBC", DS_, "ID_TIPO_CODBAR"), 80, 8, 60);
+    edtCodBarHSBC = Em(new Edit(this, "edtCodBarHSBC", liquidacao), 8, 56, 380);
+    lb_Linha_BarraHSBC = Em(new Label(this, "lb_Linha_BarraHSBC", liquidacao), 8, 38, 200, 16);
     lb_Linha_BarraHSBC->Caption = "Código de Barra";
-    rgTipoLayoutHSBC = CriaEscolhaLeiaute(*this, liquidacao, "rgTipoLayoutHSBC");
+    rgTipoLayoutHSBC = Em(CriaEscolhaLeiaute(*this, liquidacao, "rgTipoLayoutHSBC"), 400, 4, 180, 60);
 
     const std::tuple<Edit*, RadioGroup*, Label*, DBEdit*, DBEdit*, TabSheet*> paginas[] = {
         {ed_Codigo_Barra, rg_Linha_Barra, lb_Linha_Barra, edBanco, dbtTipoCodBar, terceiro},
@@ -482,7 +493,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
         };
         banco->OnExit = [this](Component* Sender) { BancoBoletoExit(Sender); };
         tipo->OnExit = [this](Component* Sender) { TipoCodBarExit(Sender); };
-        auto* grade = new DBGrid(this, pagina->Name() + "_Grid", pagina);
+        auto* grade = Em(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 90, 580, 160);
         grade->SetDataSource(&DS_Grid);
         grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 200, TextAlign::Left, true, true},
                           {"VALOR_CAMPO", "Valor", 200}};

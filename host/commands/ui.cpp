@@ -68,6 +68,7 @@ public:
         bancos->Left = 8;
         bancos->Top = top + 4;
         bancos->Width = 160;
+        bancos->Height = 25;
         bancos->OnClick = [&library](Component*) {
             reinterpret_cast<void (*)()>(library.Symbol("CadastrarBancos"))();
         };
@@ -76,6 +77,7 @@ public:
         titulo->Left = 176;
         titulo->Top = top + 4;
         titulo->Width = 160;
+        titulo->Height = 25;
         titulo->OnClick = [&library](Component*) {
             std::string chave = "9001";
             if (InputQuery("Título a Pagar", "Sequencial do título:", chave))
