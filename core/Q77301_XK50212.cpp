@@ -9,6 +9,7 @@
 #include "platform/db/engine/Session.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Translator.h"
 
 #include <stdexcept>
 
@@ -22,6 +23,14 @@ template <class T> void Libera(platform::ui::ComponentRef<T>& referencia)
     referencia = nullptr;
     if (objeto)
         objeto->Free();
+}
+
+// The LANGUAGE parameter; one the dispatcher does not have, or not a number, is Portuguese.
+int IdiomaSessao(const std::string& Valor)
+{
+    const int idioma = platform::text::StrToIntDef(Valor, 1);
+    const auto idiomas = static_cast<int>(platform::ui::LangDispatcher::LanguageNames().size());
+    return idioma >= 1 && idioma <= idiomas ? idioma : 1;
 }
 
 }
@@ -56,8 +65,7 @@ void DBSync(void*, void* Handle, void*)
     banco.Params.SetText(parametros);
     banco.SetHandle(sessao);
 
-    DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(
-        platform::text::StrToIntDef(banco.Params.Value("LANGUAGE"), 1));
+    DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(IdiomaSessao(banco.Params.Value("LANGUAGE")));
 }
 
 void LibExit()

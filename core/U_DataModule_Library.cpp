@@ -64,7 +64,7 @@ void TDataModule_Library::DataModuleCreate(platform::ui::Component*)
 void TDataModule_Library::Database1AfterConnect(platform::db::Database&)
 {
     WithQuery("Data_Base", [](Query& q) {
-        q.SQL().Add("SET ROLE TALVO_USER IDENTIFIED BY " + SenhaRole());
+        q.SQL().Add(ComandoSetRole(SenhaRole()));
         q.ExecSQL();
         q.SQL().Clear();
         q.SQL().Add("BEGIN TALVO.SET_NLS_PARAMETERS; END;");
@@ -84,6 +84,15 @@ void TDataModule_Library::SetEmpresa(double empresa)
         q.ParamByName("empresa").SetAsFloat(empresa);
         q.ExecSQL();
     });
+}
+
+std::string ComandoSetRole(const std::string& SenhaRole)
+{
+    // A quoted password is taken whole by the server; it has no way to hold a quotation mark.
+    if (SenhaRole.empty() || SenhaRole.find('"') != std::string::npos)
+        throw platform::os::SettingsError(
+            "The setting [database] role_password must be a non-empty text without double quotation marks");
+    return "SET ROLE TALVO_USER IDENTIFIED BY \"" + SenhaRole + "\"";
 }
 
 void CarregaParametrosSessao(std::string& Text)

@@ -35,5 +35,9 @@ public:
 
 extern platform::ui::ComponentRef<TDataModule_Library> DataModule_Library;
 
+// The role statement of the after-connect handler, the password quoted so that no
+// character of it can change the statement; a password that cannot be quoted raises.
+std::string ComandoSetRole(const std::string& SenhaRole);
+
 // Reads the host's "*BDE*" session rows as "name=value" lines and deletes them.
 void CarregaParametrosSessao(std::string& Text);

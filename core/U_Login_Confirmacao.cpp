@@ -41,7 +41,7 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(Component* AOwner) : TFilter(AOwner, 
     OnActivate = [this](Component* Sender) { FormActivate(Sender); };
     OnShow = [this](Component* Sender) { FormShow(Sender); };
     OnClose = [this](Component* Sender, CloseAction& Action) { FormClose(Sender, Action); };
-    Usuario->OnExit = [this](Component* Sender) { UsuarioExit(Sender); };
+    Usuario->OnChange = [this](Component* Sender) { UsuarioChange(Sender); };
     Senha->OnKeyPress = [this](Component* Sender, char& Key) { EditKeyPress(Sender, Key); };
     Cancel1->OnClick = [this](Component* Sender) { B_CancelaClick(Sender); };
 }
@@ -70,7 +70,9 @@ void TF_Login_Confirmacao::FormClose(Component*, CloseAction&)
     Database_Login.Close();
 }
 
-void TF_Login_Confirmacao::UsuarioExit(Component*)
+// An upper-case entry: whatever is typed or set is held in capitals at once, so OK
+// never sees the name as typed.
+void TF_Login_Confirmacao::UsuarioChange(Component*)
 {
     Usuario->SetText(platform::text::UpperCase(Usuario->Text()));
 }
@@ -128,13 +130,15 @@ void TF_Login_Confirmacao::B_CancelaClick(Component*)
     Close();
 }
 
+// The window asked is the one whose user is read: a window not created into the
+// global reference answers for itself.
 bool TF_Login_Confirmacao::permiteClienteDevRomaneio()
 {
     platform::db::Query consulta("Q_PermiteClienteDevRomaneio", "Data_Base");
     consulta.SQL().Add("SELECT PERMITE_CLIENTE_DEV_ROMANEIO");
     consulta.SQL().Add("  FROM TALVO_RH.FUNCIONARIO");
     consulta.SQL().Add(" WHERE USERNAME = :USUARIO");
-    consulta.ParamByName("USUARIO").SetAsString(F_Login_Confirmacao->Usuario->Text());
+    consulta.ParamByName("USUARIO").SetAsString(Usuario->Text());
     consulta.Open();
     return !consulta.IsEmpty() && !consulta.Fields()[0].IsNull() && consulta.Fields()[0].AsInteger() == 1;
 }

@@ -35,10 +35,10 @@ public:
     void FormActivate(platform::ui::Component* Sender);
     void FormShow(platform::ui::Component* Sender);
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action);
-    void UsuarioExit(platform::ui::Component* Sender);
+    void UsuarioChange(platform::ui::Component* Sender);
     void EditKeyPress(platform::ui::Component* Sender, char& Key);
 
-    // Whether the user typed in the global instance may put a customer with overdue
+    // Whether the user typed in this window may put a customer with overdue
     // receivables into a load manifest.
     bool permiteClienteDevRomaneio();
 

@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/os/Files.h"
+#include "platform/os/Library.h"
 #include "platform/os/Pdf.h"
 #include "platform/os/Process.h"
 #include "platform/os/Settings.h"
@@ -44,6 +45,33 @@ unsigned ValorHexadecimal(const std::string& Par)
         if (!std::isxdigit(static_cast<unsigned char>(c)))
             throw platform::text::ConvertError("'" + Par + "' is not a valid hexadecimal value");
     return static_cast<unsigned>(std::stoul(Par, nullptr, 16));
+}
+
+// The Windows folder numbers the system may ask for, on the folders that stand for them.
+struct PastaNumerada {
+    int numero;
+    std::filesystem::path (*pasta)();
+};
+constexpr PastaNumerada kPastasEspeciais[] = {
+    {0x0000, [] { return os::SpecialFolderPath(os::SpecialFolder::Desktop); }},       // desktop
+    {0x0005, [] { return os::SpecialFolderPath(os::SpecialFolder::Documents); }},     // personal
+    {0x000C, [] { return os::SpecialFolderPath(os::SpecialFolder::Documents); }},     // my documents
+    {0x0010, [] { return os::SpecialFolderPath(os::SpecialFolder::Desktop); }},       // desktop directory
+    {0x001A, [] { return os::SpecialFolderPath(os::SpecialFolder::AppData); }},       // application data
+    {0x001C, [] { return os::SpecialFolderPath(os::SpecialFolder::LocalAppData); }},  // local application data
+    {0x0023, [] { return os::SpecialFolderPath(os::SpecialFolder::LocalAppData); }},  // common application data
+    {0x0025, [] { return os::ExecutableFolder(); }},                                  // system
+    {0x0028, [] { return os::SpecialFolderPath(os::SpecialFolder::Home); }},          // profile
+};
+
+// The PDF merger's libraries of the original system are the PDF library in use here.
+std::filesystem::path Biblioteca(const std::string& Dll)
+{
+    const std::size_t barra = Dll.find_last_of("/\\");
+    const std::string nome = platform::text::UpperCase(barra == std::string::npos ? Dll : Dll.substr(barra + 1));
+    if (nome == "PDFSPLITMERGE.DLL" || nome == "PDFKIT.DLL")
+        return os::PdfLibrary();
+    return Dll;
 }
 
 // A grid cell: numbers stay numbers in a workbook; everything else is its shown text.
@@ -210,6 +238,41 @@ bool ExecutaElevadoEspera(const std::string& Programa, const std::vector<std::st
         return false;
     }
     return true;
+}
+
+bool DllCarregavel(const std::string& Dll)
+{
+    return os::LibraryLoadable(Biblioteca(Dll));
+}
+
+void InstalaDllPDF(bool Informa)
+{
+    const std::string biblioteca = os::PdfLibrary().string();
+    std::string motivo;
+    if (!os::LibraryLoadable(biblioteca, &motivo))
+        platform::ui::MessageDlg("Atenção não foi possível registrar a DLL " + biblioteca + "\r" + motivo,
+                                 platform::ui::MsgDlgType::Error, platform::ui::mbOK);
+    else if (Informa)
+        platform::ui::MessageDlg("DLL " + biblioteca + " registrada com sucesso!", platform::ui::MsgDlgType::Information,
+                                 platform::ui::mbOK);
+}
+
+std::string PastaSistema()
+{
+    return os::ExecutableFolder().string();
+}
+
+std::string PastaDadosComuns()
+{
+    return os::SpecialFolderPath(os::SpecialFolder::LocalAppData).string();
+}
+
+std::string PastaEspecial(int Pasta)
+{
+    for (const auto& [numero, pasta] : kPastasEspeciais)
+        if (numero == Pasta)
+            return pasta().string();
+    return {};
 }
 
 std::string PastaTemporaria()

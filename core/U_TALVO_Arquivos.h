@@ -29,8 +29,20 @@ bool ImprimeArquivo(const std::string& Arquivo);
 // when it could not be started.
 bool ExecutaElevadoEspera(const std::string& Programa, const std::vector<std::string>& Parametros);
 
-// The temporary folder ends with a path separator.
+// Whether the shared library loads. The PDF merger's two library names ("PDFSplitMerge.DLL",
+// "pdfkit.dll", with or without a folder, letters in any case) stand for the PDF library in use.
+bool DllCarregavel(const std::string& Dll);
+// Nothing is copied or registered here: reports whether the PDF library in use loads
+// (success only when asked; a library that does not load always, with the loader's reason).
+void InstalaDllPDF(bool Informa);
+
+// The system, temporary, common-data and special folders on their Linux counterparts: the
+// program's folder, $TMPDIR, the XDG data folder. The temporary folder ends with a path separator.
+std::string PastaSistema();
 std::string PastaTemporaria();
+std::string PastaDadosComuns();
+// The folder of a Windows folder number (CSIDL); empty for a number without a counterpart.
+std::string PastaEspecial(int Pasta);
 
 // Every '"', '*', '/', ':', '<', '>', '?', '\' and '|' becomes '-'.
 std::string NomeArquivoValido(const std::string& Texto);

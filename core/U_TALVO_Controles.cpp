@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,6 +30,11 @@ namespace {
 
 constexpr const char* kBanco = "Data_Base";
 
+std::filesystem::path PastaPreferencias()
+{
+    return platform::os::ConfigFolder() / "preferencias";
+}
+
 bool EdicaoSimples(const Control& c)
 {
     return c.Is<ui::Edit>() || c.Is<ui::DBEdit>();
@@ -38,7 +44,8 @@ bool EdicaoSimples(const Control& c)
 bool Habilitavel(const Control& c)
 {
     return c.Is<ui::CustomEdit>() || c.Is<ui::Button>() || c.Is<ui::SpeedButton>() || c.Is<ui::CustomRadioGroup>()
-        || c.Is<ui::CheckBox>() || c.Is<ui::DBCheckBox>() || c.Is<ui::DBComboBox>() || c.Is<ui::CustomGrid>();
+        || c.Is<ui::CheckBox>() || c.Is<ui::DBCheckBox>() || c.Is<ui::DBComboBox>() || c.Is<ui::DBLookupComboBox>()
+        || c.Is<ui::CustomGrid>();
 }
 
 // Freezes or releases one control: entry edits and the grid component's views by their
@@ -115,7 +122,8 @@ void LiberaEdicaoFormulario(Control& Container, int Flag)
     for (Control* filho : Container.Controls()) {
         if (filho->IsWindowed() && filho->ControlCount() > 1)
             LiberaEdicaoFormulario(*filho, Flag);
-        else if (filho->Is<ui::CustomEdit>() || filho->Is<ui::DBComboBox>() || filho->Is<ui::CxGrid>())
+        else if (filho->Is<ui::CustomEdit>() || filho->Is<ui::DBComboBox>() || filho->Is<ui::DBLookupComboBox>()
+                 || filho->Is<ui::CxGrid>())
             LiberaEdicaoCampo(*filho, Flag);
         else if (filho->Is<ui::Button>() || filho->Is<ui::SpeedButton>() || filho->Is<ui::CustomRadioGroup>()
                  || filho->Is<ui::CheckBox>() || filho->Is<ui::DBCheckBox>())
@@ -133,8 +141,8 @@ void LiberaEdicaoCampo(Control& Controle, int Flag)
     bool* somenteLeitura = nullptr;
     if (Controle.IsExactly<ui::Edit>() || Controle.IsExactly<ui::DBEdit>() || Controle.IsExactly<ui::DateEdit>() || memo)
         somenteLeitura = &static_cast<ui::CustomEdit&>(Controle).ReadOnly;
-    else if (Controle.IsExactly<ui::DBComboBox>())
-        somenteLeitura = &static_cast<ui::DBComboBox&>(Controle).ReadOnly;
+    else if (Controle.IsExactly<ui::DBComboBox>() || Controle.IsExactly<ui::DBLookupComboBox>())
+        somenteLeitura = &static_cast<ui::CustomComboBox&>(Controle).ReadOnly;
     else
         return;
 
@@ -235,7 +243,10 @@ void CarregaPreferenciaUsuario(const std::string& Formulario, platform::ui::Grou
         if (!q.IsEmpty())
             preferencia = q.FieldByName("PREFERENCIA").AsString();
     });
-    const auto arquivo = platform::os::TempFolder() / (Formulario + ".INI");
+    // In the user's own folder: a fixed name in the shared temporary folder could be another user's file.
+    const auto pasta = PastaPreferencias();
+    platform::os::ForcePrivateFolder(pasta);
+    const auto arquivo = pasta / (Formulario + ".INI");
     platform::os::WriteBinaryFile(arquivo, preferencia);
     const platform::os::IniFile ini(arquivo);
     ParaCadaCaixa(Grupo, [&](ui::CheckBox& caixa) {

@@ -10,6 +10,9 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace U_TALVO {
 
 using platform::db::Query;
@@ -364,16 +367,20 @@ Variant OperacaoSTNatureza(const std::string& TiposNatureza, double CodigoNature
     return operacao;
 }
 
-void CalculaICMSItemEntrada(double& AliquotaICMS, double& PercentualReducao, double& BaseICMS, ItemEntradaICMS& Item)
+namespace {
+
+void CalculaICMS(double& AliquotaICMS, double& PercentualReducao, double& BaseICMS, ItemEntradaICMS& Item)
 {
     Item.DescontoRateado = 0;
     Item.DespesasRateadas = 0;
     const double valorItem = Item.ValorMercadoria + Item.DescontoItem;
+    // An invoice whose total is zero has nothing to share its discount and expenses over.
+    const double percentualItem = Item.TotalProdutosServicos == 0 ? 0 : valorItem * 100 / Item.TotalProdutosServicos;
 
     if (Item.DescontoNota > 0)
-        Item.DescontoRateado = Arredonda(valorItem * 100 / Item.TotalProdutosServicos * Item.DescontoNota / 100);
+        Item.DescontoRateado = Arredonda(percentualItem * Item.DescontoNota / 100);
     if (Item.DespesasNota > 0)
-        Item.DespesasRateadas = Arredonda(Item.DespesasNota * (valorItem * 100 / Item.TotalProdutosServicos) / 100);
+        Item.DespesasRateadas = Arredonda(Item.DespesasNota * percentualItem / 100);
     if (Item.AjustaRateio == 1)
         AjustaRateioItemEntrada(Item.DescontoRateado, Item.DespesasRateadas, Item.SequencialNotaEntrada,
                                 Item.SequencialItemEntrada, Item.DespesasNota, Item.DescontoNota, valorItem);
@@ -425,6 +432,19 @@ void CalculaICMSItemEntrada(double& AliquotaICMS, double& PercentualReducao, dou
     calculaBase();
     if (Item.CalculaValor == 1)
         Item.ValorICMS = 0;
+}
+
+}
+
+void CalculaICMSItemEntrada(double& AliquotaICMS, double& PercentualReducao, double& BaseICMS, ItemEntradaICMS& Item)
+{
+    CalculaICMS(AliquotaICMS, PercentualReducao, BaseICMS, Item);
+    // The results are written into purchase items: an amount that is not a number never leaves.
+    for (const double valor : {AliquotaICMS, PercentualReducao, BaseICMS, Item.DescontoRateado, Item.DespesasRateadas,
+                               Item.ValorICMS})
+        if (!std::isfinite(valor))
+            throw std::domain_error("Cálculo do ICMS do item " + text::FloatToStr(Item.SequencialItemEntrada) +
+                                    " resultou em valor inválido; verifique alíquota, redução e valores da nota");
 }
 
 void AjustaRateioItemEntrada(double& DescontoRateado, double& DespesasRateadas, double SequencialNotaEntrada,

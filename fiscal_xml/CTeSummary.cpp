@@ -1,12 +1,13 @@
 #include "fiscal_xml/CTeSummary.h"
 
+#include "fiscal_xml/SummarySupport.h"
+
 #include "fiscal_xml/procCTe_v104.h"
 #include "fiscal_xml/procCTe_v200.h"
 
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
-#include <sstream>
 #include <stdexcept>
 
 namespace fiscal_xml {
@@ -121,6 +122,8 @@ CTeSummary Read(const CteProc& cteProc)
     s.nCT = ide->Get_nCT();
     s.serie = ide->Get_serie();
     s.dhEmi = ide->Get_dhEmi();
+    auto emit = infCte->Get_emit();
+    s.emit = {emit->Get_CNPJ(), emit->Get_xNome()};
     s.rem = PartyOf(infCte->Get_rem());
     s.dest = PartyOf(infCte->Get_dest());
     ReadTaker(infCte, s);
@@ -144,43 +147,59 @@ std::string AccessKeyFromId(const std::string& id)
     return id.size() == 47 ? id.substr(3) : id;
 }
 
+template <class CteProc>
+CTeSummary ReadChecked(const CteProc& cteProc, const std::string& fileName)
+{
+    CheckDocumentInside(cteProc, kProcessedCTe, fileName);
+    return Read(cteProc);
+}
+
+std::string TakerRole(const std::string& tomaCode)
+{
+    static const std::pair<const char*, const char*> roles[] = {
+        {"1", "Expedidor"}, {"2", "Recebedor"}, {"3", "Destinatário"}, {"4", "Outro"}};
+    for (const auto& [code, role] : roles)
+        if (tomaCode == code)
+            return role;
+    return "Remetente";
+}
+
 CTeSummary ReadCTeSummary(const std::string& fileName)
 {
     platform::xml::IXMLDocument document = platform::xml::TXMLDocument::Create();
     document->LoadFromFile(fileName);
-    // Every reader learns the layout through the 2.00 unit first.
-    const std::string versao = procCTe_v200::GetcteProc(document)->Get_versao();
+    const std::string versao = CheckProcessedDocument(document, kProcessedCTe, fileName);
     if (versao == "1.04")
-        return Read(procCTe_v104::GetcteProc(document));
+        return ReadChecked(procCTe_v104::GetcteProc(document), fileName);
     if (versao == "2.00" || versao == "3.00" || versao == "4.00")
-        return Read(procCTe_v200::GetcteProc(document));
-    throw std::runtime_error("CT-e layout version \"" + versao + "\" of \"" + fileName + "\" is not supported");
+        return ReadChecked(procCTe_v200::GetcteProc(document), fileName);
+    throw std::runtime_error(UnsupportedLayout(kProcessedCTe, versao, fileName) +
+                             " (lidas: 1.04, 2.00, 3.00 e 4.00)");
 }
 
 std::string FormatCTeSummaryText(const CTeSummary& s)
 {
-    std::vector<std::pair<std::string, std::string>> lines = {
-        {"Version", s.versao},
-        {"Access key", s.chave},
-        {"Number", s.nCT},
-        {"Series", s.serie},
-        {"Issue date", s.dhEmi},
-        {"Sender", s.rem.doc + "  " + s.rem.xNome},
-        {"Recipient", s.dest.doc + "  " + s.dest.xNome},
-        {"Taker", s.tomaCode + "  " + s.toma.doc + "  " + s.toma.xNome},
-        {"vTPrest", s.vTPrest},
-        {"ICMS", s.icmsGroup + "  CST " + s.icmsCST + "  vICMS " + s.vICMS},
+    Fields fields = {
+        {"CT-e", "leiaute " + s.versao},
+        {"Chave de acesso", s.chave},
+        {"Número", s.nCT},
+        {"Série", s.serie},
+        {"Emissão", DateTimeText(s.dhEmi)},
+        {"Emitente (transportador)", PartyText(s.emit.doc, s.emit.xNome)},
+        {"Remetente", PartyText(s.rem.doc, s.rem.xNome)},
+        {"Destinatário", PartyText(s.dest.doc, s.dest.xNome)},
+        {"Tomador do serviço", TakerRole(s.tomaCode) + ": " + PartyText(s.toma.doc, s.toma.xNome)},
+        {"Valor da prestação", DecimalComma(s.vTPrest)},
+        {"ICMS", s.icmsGroup.empty() ? "não informado"
+                                     : s.icmsGroup + ", CST " + s.icmsCST + ", valor " + DecimalComma(s.vICMS)},
     };
     for (const auto& key : s.nfeKeys)
-        lines.emplace_back("NF-e", key);
+        fields.emplace_back("NF-e transportada", key);
     for (const auto& key : s.priorKeys)
-        lines.emplace_back("Prior doc", key);
+        fields.emplace_back("Documento anterior", key);
     if (!s.complementedKey.empty())
-        lines.emplace_back("Complements", s.complementedKey);
-    std::ostringstream out;
-    for (const auto& [label, value] : lines)
-        out << label << std::string(12 - label.size(), ' ') << value << '\n';
-    return out.str();
+        fields.emplace_back("Complementa o CT-e", s.complementedKey);
+    return AlignedFields(fields);
 }
 
 std::string FormatCTeSummaryJson(const CTeSummary& s)
@@ -194,6 +213,7 @@ std::string FormatCTeSummaryJson(const CTeSummary& s)
         {"nCT", s.nCT},
         {"serie", s.serie},
         {"dhEmi", s.dhEmi},
+        {"emit", party(s.emit)},
         {"rem", party(s.rem)},
         {"dest", party(s.dest)},
         {"toma", toma},

@@ -13,6 +13,7 @@ struct CTeParty {
 
 struct CTeSummary {
     std::string versao, chave, nCT, serie, dhEmi;
+    CTeParty emit;  // the carrier
     CTeParty rem, dest;
     std::string tomaCode;  // the payer code; "4" for a further party
     CTeParty toma;         // the party the payer code names
@@ -26,8 +27,12 @@ struct CTeSummary {
 // The access key in the Id of infCte: "CTe" and 44 digits; an Id of another length stays whole.
 std::string AccessKeyFromId(const std::string& id);
 
-// Reads the file; 1.04 through its own binding, 2.00 and later through the 2.00 one.
+// Reads a processed CT-e (cteProc); 1.04 through its own binding, 2.00 and later through
+// the 2.00 one. Any other document, and another layout version, is refused naming the problem.
 CTeSummary ReadCTeSummary(const std::string& fileName);
+
+// The role the payer code names: "Remetente" for 0 and for a code the import does not map.
+std::string TakerRole(const std::string& tomaCode);
 
 std::string FormatCTeSummaryText(const CTeSummary& summary);
 std::string FormatCTeSummaryJson(const CTeSummary& summary);

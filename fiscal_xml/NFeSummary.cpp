@@ -1,5 +1,7 @@
 #include "fiscal_xml/NFeSummary.h"
 
+#include "fiscal_xml/SummarySupport.h"
+
 #include "fiscal_xml/procNFe_v200.h"
 #include "fiscal_xml/procNFe_v310.h"
 #include "fiscal_xml/procNFe_v400.h"
@@ -44,6 +46,7 @@ NFeSummary ReadNfeProc(const std::shared_ptr<NfeProc>& nfeProc)
     auto ide = infNFe->Get_ide();
     summary.nNF = ide->Get_nNF();
     summary.serie = ide->Get_serie();
+    summary.natOp = ide->Get_natOp();
     summary.dhEmi = ide->Get_dhEmi();
     if constexpr (requires { ide->Get_dEmi(); })
         if (summary.dhEmi.empty())
@@ -68,15 +71,27 @@ NFeSummary ReadNfeProc(const std::shared_ptr<NfeProc>& nfeProc)
     summary.vNF = tot->Get_vNF();
     summary.vProd = tot->Get_vProd();
     summary.vICMS = tot->Get_vICMS();
+    auto protNFe = nfeProc->Get_protNFe();
+    summary.authorised = protNFe->InDocument();
+    auto infProt = protNFe->Get_infProt();
+    summary.nProt = infProt->Get_nProt();
+    summary.cStat = infProt->Get_cStat();
+    summary.xMotivo = infProt->Get_xMotivo();
     return summary;
 }
 
-// Width on screen of UTF-8 text: its code points.
-std::size_t Width(const std::string& text)
+template <class NfeProc>
+NFeSummary ReadChecked(const std::shared_ptr<NfeProc>& nfeProc, const std::string& fileName)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    CheckDocumentInside(nfeProc, kProcessedNFe, fileName);
+    return ReadNfeProc(nfeProc);
+}
+
+std::string Authorisation(const NFeSummary& s)
+{
+    if (!s.authorised)
+        return "não consta (o arquivo não traz o protocolo protNFe)";
+    return "protocolo " + s.nProt + ", situação " + s.cStat + (s.xMotivo.empty() ? "" : " - " + s.xMotivo);
 }
 
 }
@@ -85,36 +100,36 @@ NFeSummary ReadNFeSummary(const std::string& fileName)
 {
     platform::xml::IXMLDocument document = platform::xml::TXMLDocument::Create();
     document->LoadFromFile(fileName);
-    IXMLNode root = document->DocumentElement();
-    const std::string versao = root ? root->GetAttribute("versao") : "";
+    const std::string versao = CheckProcessedDocument(document, kProcessedNFe, fileName);
     if (versao == "4.00")
-        return ReadNfeProc(procNFe_v400::GetnfeProc(document));
+        return ReadChecked(procNFe_v400::GetnfeProc(document), fileName);
     if (versao == "3.10")
-        return ReadNfeProc(procNFe_v310::GetnfeProc(document));
+        return ReadChecked(procNFe_v310::GetnfeProc(document), fileName);
     if (versao == "2.00")
-        return ReadNfeProc(procNFe_v200::GetnfeProc(document));
-    throw std::runtime_error("NF-e layout version \"" + versao + "\" of \"" + fileName + "\" is not supported");
+        return ReadChecked(procNFe_v200::GetnfeProc(document), fileName);
+    throw std::runtime_error(UnsupportedLayout(kProcessedNFe, versao, fileName) + " (lidas: 4.00, 3.10 e 2.00)");
 }
 
 std::string FormatNFeSummaryText(const NFeSummary& s)
 {
     std::ostringstream out;
-    const std::pair<const char*, std::string> header[] = {
-        {"Version", s.versao},
-        {"Access key", s.chave},
-        {"Number", s.nNF},
-        {"Series", s.serie},
-        {"Issue date", s.dhEmi},
-        {"Issuer", s.emitDoc + "  " + s.emitNome},
-        {"Recipient", s.destDoc + "  " + s.destNome},
-    };
-    for (const auto& [label, value] : header)
-        out << label << std::string(12 - std::string(label).size(), ' ') << value << '\n';
+    out << AlignedFields({
+        {"NF-e", "leiaute " + s.versao},
+        {"Chave de acesso", s.chave},
+        {"Número", s.nNF},
+        {"Série", s.serie},
+        {"Emissão", DateTimeText(s.dhEmi)},
+        {"Natureza da operação", s.natOp},
+        {"Emitente", PartyText(s.emitDoc, s.emitNome)},
+        {"Destinatário", PartyText(s.destDoc, s.destNome)},
+        {"Autorização", Authorisation(s)},
+    }) << '\n';
 
-    std::vector<std::vector<std::string>> rows = {
-        {"Item", "Code", "Description", "NCM", "CFOP", "Quantity", "Unit value", "Total", "ICMS", "CST"}};
+    std::vector<std::vector<std::string>> rows = {{"Item", "Código", "Descrição", "NCM", "CFOP", "Quantidade",
+                                                   "Valor unitário", "Valor total", "ICMS", "CST"}};
     for (const auto& i : s.items)
-        rows.push_back({i.nItem, i.cProd, i.xProd, i.NCM, i.CFOP, i.qCom, i.vUnCom, i.vProd, i.icmsGroup, i.icmsCST});
+        rows.push_back({i.nItem, i.cProd, i.xProd, i.NCM, i.CFOP, DecimalComma(i.qCom), DecimalComma(i.vUnCom),
+                        DecimalComma(i.vProd), i.icmsGroup, i.icmsCST});
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows)
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -126,7 +141,12 @@ std::string FormatNFeSummaryText(const NFeSummary& s)
         line.erase(line.find_last_not_of(' ') + 1);
         out << line << '\n';
     }
-    out << "vProd       " << s.vProd << '\n' << "vICMS       " << s.vICMS << '\n' << "vNF         " << s.vNF << '\n';
+    out << '\n'
+        << AlignedFields({
+               {"Valor dos produtos", DecimalComma(s.vProd)},
+               {"Valor do ICMS", DecimalComma(s.vICMS)},
+               {"Valor da nota", DecimalComma(s.vNF)},
+           });
     return out.str();
 }
 
@@ -140,8 +160,11 @@ std::string FormatNFeSummaryJson(const NFeSummary& s)
                          {"CST", i.icmsCST}});
     nlohmann::ordered_json json = {
         {"versao", s.versao},   {"chave", s.chave},       {"nNF", s.nNF},
-        {"serie", s.serie},     {"dhEmi", s.dhEmi},       {"emit", {{"doc", s.emitDoc}, {"xNome", s.emitNome}}},
+        {"serie", s.serie},     {"dhEmi", s.dhEmi},       {"natOp", s.natOp},
+        {"emit", {{"doc", s.emitDoc}, {"xNome", s.emitNome}}},
         {"dest", {{"doc", s.destDoc}, {"xNome", s.destNome}}},
+        {"protNFe", s.authorised ? nlohmann::ordered_json{{"nProt", s.nProt}, {"cStat", s.cStat}, {"xMotivo", s.xMotivo}}
+                                 : nlohmann::ordered_json()},
         {"items", items},       {"vProd", s.vProd},       {"vICMS", s.vICMS},
         {"vNF", s.vNF},
     };

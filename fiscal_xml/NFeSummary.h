@@ -13,13 +13,16 @@ struct NFeItemSummary {
 };
 
 struct NFeSummary {
-    std::string versao, chave, nNF, serie, dhEmi;
+    std::string versao, chave, nNF, serie, dhEmi, natOp;
     std::string emitDoc, emitNome, destDoc, destNome;
+    bool authorised = false;           // the file holds the authorisation protocol (protNFe)
+    std::string nProt, cStat, xMotivo;  // the protocol, its status code and reason
     std::vector<NFeItemSummary> items;
     std::string vNF, vProd, vICMS;
 };
 
-// Reads the file; a layout version without a binding is refused.
+// Reads a processed NF-e (nfeProc); any other document, and a layout version without
+// a binding, is refused naming the problem.
 NFeSummary ReadNFeSummary(const std::string& fileName);
 
 std::string FormatNFeSummaryText(const NFeSummary& summary);

@@ -1,6 +1,9 @@
 #include "platform/os/Files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -43,7 +46,7 @@ fs::path ExecutableFolder() {
 
 fs::path ConfigFolder() {
   fs::path folder = EnvironmentFolder("XDG_CONFIG_HOME", HomeFolder() / ".config") / "talvo";
-  ForceFolders(folder);
+  ForcePrivateFolder(folder);
   return folder;
 }
 
@@ -71,6 +74,13 @@ void ForceFolders(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) Fail("create the folder", folder, error);
+}
+
+void ForcePrivateFolder(const fs::path& folder) {
+  if (folder.has_parent_path()) ForceFolders(folder.parent_path());
+  if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+    Fail("create the folder", folder, std::error_code(errno, std::generic_category()));
+  if (!fs::is_directory(folder)) Fail("create the folder", folder, std::make_error_code(std::errc::not_a_directory));
 }
 
 void CopyFile(const fs::path& from, const fs::path& to, bool overwrite) {

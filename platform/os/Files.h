@@ -18,7 +18,7 @@ class FileError : public std::runtime_error {
 
 fs::path TempFolder();        // $TMPDIR, else /tmp
 fs::path ExecutableFolder();  // the folder of the running program
-fs::path ConfigFolder();      // $XDG_CONFIG_HOME/talvo, else ~/.config/talvo; created when missing
+fs::path ConfigFolder();      // $XDG_CONFIG_HOME/talvo, else ~/.config/talvo; created owner-only when missing
 
 // The Windows special folders the system names, on their Linux equivalents.
 enum class SpecialFolder { Home, Desktop, Documents, AppData, LocalAppData, Temp };
@@ -29,6 +29,9 @@ fs::path SpecialFolderPath(SpecialFolder folder);
 std::string CleanFileName(std::string_view name);
 
 void ForceFolders(const fs::path& folder);
+// Creates the folder's parents as ForceFolders does and the folder itself, when
+// missing, readable and writable by its owner only.
+void ForcePrivateFolder(const fs::path& folder);
 void CopyFile(const fs::path& from, const fs::path& to, bool overwrite = true);
 void MoveFile(const fs::path& from, const fs::path& to);
 bool DeleteFile(const fs::path& file);  // false when there was no such file

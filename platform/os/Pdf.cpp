@@ -3,6 +3,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <qpdf/qpdf-c.h>
+
+#include <dlfcn.h>
 
 #include <memory>
 
@@ -11,6 +14,11 @@
 namespace platform::os {
 
 namespace {
+
+std::filesystem::path& ReplacedPdfLibrary() {
+  static std::filesystem::path library;
+  return library;
+}
 
 std::unique_ptr<QPDF> OpenPdf(const std::filesystem::path& file) {
   auto pdf = std::make_unique<QPDF>();
@@ -39,6 +47,20 @@ void WritePdf(QPDF& pdf, const std::filesystem::path& output) {
 }
 
 }  // namespace
+
+std::filesystem::path PdfLibrary() {
+  if (!ReplacedPdfLibrary().empty()) return ReplacedPdfLibrary();
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&qpdf_get_qpdf_version), &info) == 0 || !info.dli_fname)
+    throw PdfError("The PDF library in use cannot be found");
+  return info.dli_fname;
+}
+
+ScopedPdfLibrary::ScopedPdfLibrary(std::filesystem::path library) : previous_(ReplacedPdfLibrary()) {
+  ReplacedPdfLibrary() = std::move(library);
+}
+
+ScopedPdfLibrary::~ScopedPdfLibrary() { ReplacedPdfLibrary() = previous_; }
 
 int PdfPageCount(const std::filesystem::path& file) {
   auto pdf = OpenPdf(file);

@@ -11,6 +11,21 @@ class PdfError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The shared library that merges and splits PDF files here (the qpdf library in use).
+std::filesystem::path PdfLibrary();
+
+// Names another file as PdfLibrary for the life of this object (tests of a missing library).
+class ScopedPdfLibrary {
+ public:
+  explicit ScopedPdfLibrary(std::filesystem::path library);
+  ~ScopedPdfLibrary();
+  ScopedPdfLibrary(const ScopedPdfLibrary&) = delete;
+  ScopedPdfLibrary& operator=(const ScopedPdfLibrary&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 int PdfPageCount(const std::filesystem::path& file);
 
 // The pages of the inputs, in the order given, into one file (which may be one of the inputs).

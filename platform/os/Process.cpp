@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,10 +18,13 @@ namespace platform::os {
 
 namespace {
 
+// The standard input is a socket pair, so that writing to a program that stopped
+// reading is an error of the write (MSG_NOSIGNAL), never a SIGPIPE for the process.
 struct Pipe {
   int ends[2] = {-1, -1};
-  Pipe() {
-    if (pipe2(ends, O_CLOEXEC) != 0) throw ProcessError(std::string("Cannot create a pipe: ") + std::strerror(errno));
+  explicit Pipe(bool socket = false) {
+    const int rc = socket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) : pipe2(ends, O_CLOEXEC);
+    if (rc != 0) throw ProcessError(std::string("Cannot create a pipe: ") + std::strerror(errno));
   }
   ~Pipe() {
     CloseRead();
@@ -69,7 +73,7 @@ int WaitExit(pid_t pid) {
 }  // namespace
 
 ProcessResult RunProgram(const std::vector<std::string>& arguments, const RunOptions& options) {
-  Pipe input, output, errors;
+  Pipe input(true), output, errors;
   FileActions actions;
   posix_spawn_file_actions_adddup2(&actions.actions, input.read(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions.actions, output.write(), STDOUT_FILENO);
@@ -81,10 +85,10 @@ ProcessResult RunProgram(const std::vector<std::string>& arguments, const RunOpt
   output.CloseWrite();
   errors.CloseWrite();
   if (options.input.empty()) input.CloseWrite();
-  fcntl(input.write(), F_SETFL, O_NONBLOCK);
 
   ProcessResult result;
   size_t written = 0;
+  int inputError = 0;
   auto deadline = options.timeout ? std::chrono::steady_clock::now() + *options.timeout
                                   : std::chrono::steady_clock::time_point::max();
   while (output.read() >= 0 || errors.read() >= 0) {
@@ -103,9 +107,11 @@ ProcessResult RunProgram(const std::vector<std::string>& arguments, const RunOpt
                          " ms and was stopped");
     }
     if (fds[2].revents) {
-      ssize_t count = ::write(input.write(), options.input.data() + written, options.input.size() - written);
+      ssize_t count = send(input.write(), options.input.data() + written, options.input.size() - written,
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
       if (count > 0) written += static_cast<size_t>(count);
-      if (count < 0 || written == options.input.size()) input.CloseWrite();
+      else if (count < 0 && errno != EAGAIN && errno != EINTR) inputError = errno;
+      if (inputError != 0 || written == options.input.size()) input.CloseWrite();
     }
     for (auto [fd, target] : {std::pair{&fds[0], &result.output}, std::pair{&fds[1], &result.errorOutput}}) {
       if (!fd->revents) continue;
@@ -119,6 +125,9 @@ ProcessResult RunProgram(const std::vector<std::string>& arguments, const RunOpt
     }
   }
   result.exitCode = WaitExit(pid);
+  if (inputError != 0)
+    throw ProcessError("\"" + arguments[0] + "\" took " + std::to_string(written) + " of the " +
+                       std::to_string(options.input.size()) + " bytes of its input: " + std::strerror(inputError));
   return result;
 }
 

@@ -40,10 +40,11 @@ class StyleSet {
 };
 
 // Lines per inch (`TamanhoQteLPP`).
-enum LinesPerInch { Seis, Oito };
+enum LinesPerInch : int { Seis, Oito };
 
 // Default pitch (`FonteTamanhoPadrao`); the ordinals are fixed because layouts assign integers.
-enum DefaultPitch { S05cpp = 0, S10cpp = 1, S12cpp = 2, S17cpp = 3, S20cpp = 4, S15cpp = 5 };
+// The fixed underlying type makes any integer a value, so a wrong one can be refused.
+enum DefaultPitch : int { S05cpp = 0, S10cpp = 1, S12cpp = 2, S17cpp = 3, S20cpp = 4, S15cpp = 5 };
 
 // Characters per inch of a default pitch; fails for a value outside the enumeration.
 double PitchCpi(DefaultPitch pitch);

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,8 @@ bool SameNamespace(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b)
+        return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'A' && x <= 'Z')
@@ -56,6 +59,26 @@ bool SameNamespace(std::string_view a, std::string_view b)
             return false;
     }
     return true;
+}
+
+void* NodeArena::Allocate(std::size_t size, std::size_t alignment)
+{
+    if (size > kBlock || alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        throw std::bad_alloc();
+    used_ = (used_ + alignment - 1) / alignment * alignment;
+    if (used_ + size > kBlock) {
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlock));
+        used_ = 0;
+    }
+    void* at = blocks_.back().get() + used_;
+    used_ += size;
+    return at;
+}
+
+void NodeArena::Release()
+{
+    blocks_.clear();
+    used_ = kBlock;
 }
 
 TXMLDocument::TXMLDocument(Passkey)
@@ -77,10 +100,14 @@ IXMLDocument TXMLDocument::Create()
 
 void TXMLDocument::Reset()
 {
+    for (TXMLNode* node : nodes_)
+        node->~TXMLNode();
     nodes_.clear();
+    arena_.Release();
     for (xmlNode* dom : removed_)
         xmlFreeNode(dom);
     removed_.clear();
+    placeholders_.clear();
     if (doc_)
         xmlFreeDoc(doc_);
     doc_ = nullptr;
@@ -97,7 +124,9 @@ void TXMLDocument::Retire()
     auto retired = std::make_unique<TXMLDocument>(Passkey{});
     retired->doc_ = std::exchange(doc_, nullptr);
     retired->nodes_ = std::move(nodes_);
+    std::swap(retired->arena_, arena_);
     retired->removed_ = std::move(removed_);
+    placeholders_.clear();
     retired->undeclared_ = std::move(undeclared_);
     nodes_.clear();
     removed_.clear();
@@ -221,27 +250,59 @@ TXMLNode* TXMLDocument::Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cl
         if (existing->generation_ == generation)
             return existing;
     }
-    const NodeInit init{this, dom, parent, cls};
-    TXMLNode* node = cls ? cls->create(init) : new TXMLNode(init);
-    node->generation_ = generation;
-    Adopt(node);
+    TXMLNode* node = Make(dom, parent, cls);
     dom->_private = node;
+    return node;
+}
+
+TXMLNode* TXMLDocument::Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls)
+{
+    const NodeInit init{this, dom, parent, cls};
+    TXMLNode* node = Adopt(cls ? cls->create : &MakeNode<TXMLNode>, init);
+    node->generation_ = parent ? parent->generation_ : generation_;
     node->AfterConstruction();
     return node;
 }
 
-TXMLNode* TXMLDocument::Adopt(TXMLNode* node)
+xmlNode* TXMLDocument::Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI)
 {
-    nodes_.emplace_back(node);
-    return node;
+    auto found = placeholders_.find(localName);
+    if (found == placeholders_.end())
+        found = placeholders_.emplace(std::string(localName), std::vector<xmlNode*>()).first;
+    for (xmlNode* placeholder : found->second)
+        if ((placeholder->type == XML_ATTRIBUTE_NODE) == attribute &&
+            (attribute || SameNamespace(dom::NamespaceOf(placeholder), namespaceURI)))
+            return placeholder;
+    const std::string& name = found->first;
+    xmlNode* made =
+        attribute ? reinterpret_cast<xmlNode*>(xmlNewDocProp(doc_, BAD_CAST name.c_str(), BAD_CAST ""))
+                  : xmlNewDocNode(doc_, namespaceURI.empty() ? nullptr : UndeclaredNamespace(namespaceURI),
+                                  BAD_CAST name.c_str(), nullptr);
+    removed_.push_back(made);
+    found->second.push_back(made);
+    return made;
 }
 
-xmlNs* TXMLDocument::UndeclaredNamespace(const std::string& namespaceURI)
+void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment)
+{
+    return document.arena_.Allocate(size, alignment);
+}
+
+TXMLNode* TXMLDocument::Adopt(NodeFactory create, const NodeInit& init)
+{
+    // Room first, so that recording the made node cannot fail.
+    if (nodes_.size() == nodes_.capacity())
+        nodes_.reserve(std::max<std::size_t>(64, 2 * nodes_.size()));
+    nodes_.push_back(create(init));
+    return nodes_.back();
+}
+
+xmlNs* TXMLDocument::UndeclaredNamespace(std::string_view namespaceURI)
 {
     for (xmlNs* ns : undeclared_)
-        if (namespaceURI == reinterpret_cast<const char*>(ns->href))
+        if (namespaceURI == dom::View(ns->href))
             return ns;
-    undeclared_.push_back(xmlNewNs(nullptr, BAD_CAST namespaceURI.c_str(), nullptr));
+    undeclared_.push_back(xmlNewNs(nullptr, BAD_CAST std::string(namespaceURI).c_str(), nullptr));
     return undeclared_.back();
 }
 

@@ -3,12 +3,19 @@
 // A namespace-aware XML document over libxml2 and the typed-binding engine:
 // node objects are views on DOM nodes, made on first use and owned by their
 // document; every handle (IXMLNode and the typed ones) keeps the document alive.
+//
+// Reads never change the document. Under doNodeAutoCreate a read of an absent
+// element hands back a node that is not yet in the document (it reads empty and
+// has no children); the first write to it, or to anything below it, inserts it
+// (and its absent ancestors) at the end of its parent's children.
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _xmlNode xmlNode;
@@ -87,10 +94,13 @@ struct ClassInfo {
     const ClassInfo* itemClass;  // List: the item class (null: text items)
 };
 
+// Node objects live in their document's arena and die with its content.
+void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment);
+
 template <class T>
 TXMLNode* MakeNode(const NodeInit& init)
 {
-    return new T(init);
+    return new (AllocateNode(*init.document, sizeof(T), alignof(T))) T(init);
 }
 
 // The cast of a handle to a bound interface: nothing stays nothing, another class refuses.
@@ -112,7 +122,8 @@ public:
 
     int GetCount() const;
     IXMLNode GetNode(int index) const;
-    // Look-up by name in the owner's namespace; absent: created under doNodeAutoCreate, else an error.
+    // Look-up by name in the owner's namespace; absent: a node not yet in the document
+    // under doNodeAutoCreate, else an error.
     IXMLNode GetNode(const std::string& name) const;
     // Look-ups that never change the document: nothing when absent.
     IXMLNode FindNode(const std::string& name) const;
@@ -132,8 +143,8 @@ public:
     TXMLNode& operator=(const TXMLNode&) = delete;
     virtual ~TXMLNode();
 
-    // Second construction step: registrations and collections of the class's table.
-    virtual void AfterConstruction();
+    // Second construction step, for derived classes. The lists of the class's table are made on first use.
+    virtual void AfterConstruction() {}
 
     std::string GetNodeName() const;
     std::string GetLocalName() const;
@@ -166,6 +177,8 @@ public:
     void SetChildValue(const std::string& name, const std::string& value);
     IXMLNode AddChild(const std::string& tag, const std::string& namespaceURI = "");
 
+    // False for a node handed back by a read of an absent element or attribute, until a write inserts it.
+    bool InDocument() const { return !absent_; }
     bool GetReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     std::string GetXML() const;
@@ -185,19 +198,23 @@ protected:
     IXMLNode Field(const char* tag) const;
     // The same for typed accessors: the node must be of class cls, else "Interface not supported".
     TXMLNode* ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls);
-    TXMLNode* FieldAs(const char* tag, const ClassInfo& cls) const;
+    TXMLNode* FieldAs(const char* tag, const ClassInfo& cls);
     std::shared_ptr<TXMLDocument> Keeper() const;
 
     IXMLNode Handle(TXMLNode* node) const;
     TXMLNode* Wrap(xmlNode* child);
-    // The first matching child element; absent: made under doNodeAutoCreate, else "Node "%s" not found".
-    TXMLNode* LookUpChild(std::string_view tag, std::string_view namespaceURI);
-    xmlNode* LookUpAttribute(const std::string& name);
+    // The first matching child element, as cls (resolved through the registrations) or, when null,
+    // as the class its tag is bound to; absent: a node not in the document under
+    // doNodeAutoCreate, else "Node "%s" not found".
+    TXMLNode* LookUpChild(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls = nullptr);
     xmlNode* FindChildElement(std::string_view tag, std::string_view namespaceURI) const;
+    xmlNode* FindAttribute(std::string_view name) const;
     // The namespace in which children are looked up: that of the element holding them.
     std::string_view ChildNamespace(const char* namespaceURI) const;
     // A new element named tag in the namespace, inserted at position (-1 appends), with indentation.
     TXMLNode* InsertNewElement(std::string_view tag, std::string_view namespaceURI, int position);
+    // Every write starts here: a read-only node refuses, an absent one is inserted.
+    void PrepareWrite();
     void CheckWritable() const;
 
     TXMLDocument* document_;
@@ -206,6 +223,8 @@ protected:
     const ClassInfo* info_;
     // The node whose element holds the children: itself, or for a list its parent.
     TXMLNode* owner_;
+    // The namespace of the element, measured once: children are looked up in it.
+    std::string_view namespace_;
 
 private:
     friend class TXMLDocument;
@@ -224,11 +243,20 @@ private:
 
     const ClassInfo* ClassFor(xmlNode* child) const;
     const ClassInfo* RegisteredClass(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls) const;
+    TXMLNode* Absent(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls, bool attribute);
+    // Links the element into this node's element at position (-1 appends), in the namespace, with indentation.
+    void PlaceElement(xmlNode* element, const std::string& namespaceURI, int position);
+    void Materialize();
 
     unsigned generation_;
     bool readOnly_ = false;
+    // Handed back by a read of an absent node: its DOM node is the document's shared
+    // placeholder of that name, never written (every write materialises the node first).
+    bool absent_ = false;
     std::vector<Registration> registrations_;
     std::vector<ListField> fields_;
+    // Nodes handed back for absent child elements and attributes, found again by their name.
+    std::vector<TXMLNode*> absentChildren_;
 };
 
 // Items among the children of a host element: a second view on its parent's
@@ -269,6 +297,19 @@ private:
     std::vector<TXMLNode*> items_;
     unsigned itemsVersion_ = 0;
     bool itemsBuilt_ = false;
+};
+
+// The memory of a document's node objects: blocks small enough for the heap to hand
+// them on to the next document (a fresh mapping for each would cost a page fault a page).
+class NodeArena {
+public:
+    void* Allocate(std::size_t size, std::size_t alignment);
+    void Release();
+
+private:
+    static constexpr std::size_t kBlock = 32 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::size_t used_ = kBlock;
 };
 
 class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
@@ -314,9 +355,14 @@ private:
     };
 
     TXMLNode* Wrap(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
-    TXMLNode* Adopt(TXMLNode* node);
+    // A new node object on dom, owned by the document but not recorded on dom.
+    TXMLNode* Make(xmlNode* dom, TXMLNode* parent, const ClassInfo* cls);
+    // Makes the node and records it for destruction.
+    TXMLNode* Adopt(NodeFactory create, const NodeInit& init);
+    // The detached, empty element or attribute that stands for every absent node of that name.
+    xmlNode* Placeholder(bool attribute, std::string_view localName, std::string_view namespaceURI);
     xmlNode* RootElement() const;
-    xmlNs* UndeclaredNamespace(const std::string& namespaceURI);
+    xmlNs* UndeclaredNamespace(std::string_view namespaceURI);
     void Changed(bool structure);
     void Discard(xmlNode* dom);
     void Reset();
@@ -331,8 +377,16 @@ private:
     unsigned generation_ = 1;
     unsigned structureVersion_ = 1;
     std::vector<Binding> bindings_;
-    std::vector<std::unique_ptr<TXMLNode>> nodes_;
-    std::vector<xmlNode*> removed_;
+    friend void* AllocateNode(TXMLDocument& document, std::size_t size, std::size_t alignment);
+    NodeArena arena_;
+    std::vector<TXMLNode*> nodes_;  // made in arena_, destroyed by Reset
+    std::vector<xmlNode*> removed_;  // detached DOM nodes the document still owns
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    // Placeholders by local name: the elements (of any namespace) and the attribute of that name.
+    std::unordered_map<std::string, std::vector<xmlNode*>, NameHash, std::equal_to<>> placeholders_;
     std::vector<xmlNs*> undeclared_;
     std::vector<std::unique_ptr<TXMLDocument>> retired_;
 };

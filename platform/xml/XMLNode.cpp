@@ -8,14 +8,29 @@
 
 namespace platform::xml {
 
+namespace {
+
+// The name equals text, without measuring the name first.
+bool NameIs(const xmlChar* name, std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (name[i] != static_cast<xmlChar>(text[i]))
+            return false;
+    return name[text.size()] == 0;
+}
+
+}
+
 bool dom::Matches(const xmlNode* node, std::string_view tag, std::string_view namespaceURI)
 {
-    if (View(node->name) != tag && !QualifiedNameIs(node, tag))
+    if (!NameIs(node->name, tag) && (PrefixOf(node).empty() || !QualifiedNameIs(node, tag)))
         return false;
     if (namespaceURI.empty())
         return true;
-    const std::string_view ns = NamespaceOf(node);
-    return ns.data() == namespaceURI.data() ? ns.size() == namespaceURI.size() : SameNamespace(ns, namespaceURI);
+    // The namespace of a look-up is most often the very text of the element's declaration.
+    if (node->ns && reinterpret_cast<const char*>(node->ns->href) == namespaceURI.data())
+        return node->ns->href[namespaceURI.size()] == 0;
+    return SameNamespace(NamespaceOf(node), namespaceURI);
 }
 
 namespace {
@@ -88,27 +103,39 @@ xmlNode* NewText(xmlDoc* doc, const std::string& text)
     return xmlNewDocTextLen(doc, BAD_CAST text.data(), static_cast<int>(text.size()));
 }
 
+std::string QualifiedName(const xmlNode* node)
+{
+    const std::string_view prefix = dom::PrefixOf(node);
+    std::string name(dom::View(node->name));
+    return prefix.empty() ? name : std::string(prefix) + ":" + name;
+}
+
+// The single-text rule: an element holds nothing or exactly one text or CDATA node.
+std::string TextOf(const xmlNode* element)
+{
+    if (!element->children)
+        return "";
+    if (element->children == element->last && IsTextLike(element->children))
+        return std::string(dom::View(element->children->content));
+    throw EXMLDocError("Element \"" + QualifiedName(element) + "\" does not contain a single text node");
+}
+
+std::string_view LocalPart(std::string_view qualifiedTag)
+{
+    const std::size_t colon = qualifiedTag.find(':');
+    return colon == std::string_view::npos ? qualifiedTag : qualifiedTag.substr(colon + 1);
+}
+
 }
 
 TXMLNode::TXMLNode(const NodeInit& init)
     : document_(init.document), dom_(init.dom), parent_(init.parent), info_(init.info), owner_(this),
+      namespace_(init.dom->type == XML_ELEMENT_NODE ? dom::NamespaceOf(init.dom) : std::string_view()),
       generation_(init.document->generation_)
 {
 }
 
 TXMLNode::~TXMLNode() = default;
-
-void TXMLNode::AfterConstruction()
-{
-    if (!info_)
-        return;
-    // The registrations of node and list members are the class's table itself (ClassFor).
-    for (std::size_t i = 0; i < info_->memberCount; ++i) {
-        const Member& member = info_->members[i];
-        if (member.kind == MemberKind::List)
-            CreateCollection(*member.cls, member.tag, member.ns ? member.ns : "");
-    }
-}
 
 IXMLNode TXMLNode::Handle(TXMLNode* node) const
 {
@@ -132,9 +159,7 @@ std::string TXMLNode::GetNodeName() const
     default:
         break;
     }
-    const std::string_view prefix = dom::PrefixOf(dom_);
-    std::string name(dom::View(dom_->name));
-    return prefix.empty() ? name : std::string(prefix) + ":" + name;
+    return QualifiedName(dom_);
 }
 
 std::string TXMLNode::GetLocalName() const
@@ -220,19 +245,12 @@ std::string TXMLNode::GetText()
 {
     if (dom_->type != XML_ELEMENT_NODE)
         return ValueOf(dom_);
-    if (!dom_->children) {
-        Link(dom_, nullptr, NewText(dom_->doc, ""));
-        document_->Changed(true);
-        return "";
-    }
-    if (dom_->children == dom_->last && IsTextLike(dom_->children))
-        return std::string(dom::View(dom_->children->content));
-    throw EXMLDocError("Element \"" + GetNodeName() + "\" does not contain a single text node");
+    return TextOf(dom_);
 }
 
 void TXMLNode::SetText(const std::string& value)
 {
-    CheckWritable();
+    PrepareWrite();
     if (dom_->type == XML_ATTRIBUTE_NODE) {
         xmlSetNsProp(dom_->parent, dom_->ns, dom_->name, BAD_CAST value.c_str());
         document_->Changed(false);
@@ -245,7 +263,7 @@ void TXMLNode::SetText(const std::string& value)
     }
     if (!dom_->children) {
         Link(dom_, nullptr, NewText(dom_->doc, value));
-        document_->Changed(true);
+        document_->Changed(false);
         return;
     }
     if (dom_->children == dom_->last && IsTextLike(dom_->children)) {
@@ -266,25 +284,28 @@ void TXMLNode::SetNodeValue(const std::string& value)
     SetText(value);
 }
 
-std::string TXMLNode::GetAttribute(const std::string& name) const
+xmlNode* TXMLNode::FindAttribute(std::string_view name) const
 {
     for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
         if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
-            return ValueOf(reinterpret_cast<xmlNode*>(attribute));
-    return "";
+            return reinterpret_cast<xmlNode*>(attribute);
+    return nullptr;
+}
+
+std::string TXMLNode::GetAttribute(const std::string& name) const
+{
+    const xmlNode* attribute = FindAttribute(name);
+    return attribute ? ValueOf(attribute) : "";
 }
 
 bool TXMLNode::HasAttribute(const std::string& name) const
 {
-    for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
-        if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
-            return true;
-    return false;
+    return FindAttribute(name) != nullptr;
 }
 
 void TXMLNode::SetAttribute(const std::string& name, const std::string& value)
 {
-    CheckWritable();
+    PrepareWrite();
     xmlSetProp(dom_, BAD_CAST name.c_str(), BAD_CAST value.c_str());
     document_->Changed(false);
 }
@@ -329,6 +350,7 @@ void TXMLNode::RegisterChildNode(const std::string& tag, const ClassInfo& cls, c
         if (made && made->parent_ == owner)
             child->_private = nullptr;
     }
+    owner->absentChildren_.clear();
 }
 
 IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::string& itemTag,
@@ -336,7 +358,7 @@ IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::s
 {
     TXMLNode* owner = owner_;
     const NodeInit init{document_, owner->dom_, owner, &cls};
-    TXMLNode* made = document_->Adopt(cls.create(init));
+    TXMLNode* made = document_->Adopt(cls.create, init);
     auto* collection = dynamic_cast<TXMLNodeCollection*>(made);
     if (!collection)
         throw EIntfCastError();
@@ -351,7 +373,11 @@ IXMLNodeCollection TXMLNode::CreateCollection(const ClassInfo& cls, const std::s
 
 std::string TXMLNode::AttributeText(const char* name)
 {
-    return ValueOf(LookUpAttribute(name));
+    if (const xmlNode* attribute = FindAttribute(name))
+        return ValueOf(attribute);
+    if (!(document_->Options & doNodeAutoCreate))
+        throw EXMLDocError(NodeNotFound(name));
+    return "";
 }
 
 void TXMLNode::SetAttributeText(const char* name, const std::string& value)
@@ -361,12 +387,17 @@ void TXMLNode::SetAttributeText(const char* name, const std::string& value)
 
 std::string_view TXMLNode::ChildNamespace(const char* namespaceURI) const
 {
-    return namespaceURI ? std::string_view(namespaceURI) : dom::NamespaceOf(owner_->dom_);
+    return namespaceURI ? std::string_view(namespaceURI) : owner_->namespace_;
 }
 
+// Text children are read straight from the DOM: no node object for them, none for an absent one.
 std::string TXMLNode::ChildText(const char* tag, const char* namespaceURI)
 {
-    return LookUpChild(tag, ChildNamespace(namespaceURI))->GetText();
+    if (const xmlNode* found = FindChildElement(tag, ChildNamespace(namespaceURI)))
+        return TextOf(found);
+    if (!(document_->Options & doNodeAutoCreate))
+        throw EXMLDocError(NodeNotFound(tag));
+    return "";
 }
 
 void TXMLNode::SetChildText(const char* tag, const char* namespaceURI, const std::string& value)
@@ -392,14 +423,23 @@ TXMLNode* Checked(TXMLNode* node, const ClassInfo& cls)
 
 TXMLNode* TXMLNode::ChildNodeAs(const char* tag, const char* namespaceURI, const ClassInfo& cls)
 {
-    return Checked(LookUpChild(tag, ChildNamespace(namespaceURI)), cls);
+    return Checked(LookUpChild(tag, ChildNamespace(namespaceURI), &cls), cls);
 }
 
-TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls) const
+// The lists of the class's table are made on first use.
+TXMLNode* TXMLNode::FieldAs(const char* tag, const ClassInfo& cls)
 {
     for (const ListField& field : owner_->fields_)
         if (field.tag == tag)
             return Checked(field.list, cls);
+    const ClassInfo* info = owner_->info_;
+    for (std::size_t i = 0; info && i < info->memberCount; ++i) {
+        const Member& member = info->members[i];
+        if (member.kind == MemberKind::List && std::string_view(member.tag) == tag) {
+            owner_->CreateCollection(*member.cls, member.tag, member.ns ? member.ns : "");
+            return Checked(owner_->fields_.back().list, cls);
+        }
+    }
     throw EXMLDocError(NodeNotFound(tag));
 }
 
@@ -457,56 +497,98 @@ TXMLNode* TXMLNode::Wrap(xmlNode* child)
 
 xmlNode* TXMLNode::FindChildElement(std::string_view tag, std::string_view namespaceURI) const
 {
+    // Most children differ in their local name: that test comes first, once the tag is known to be unqualified.
+    const bool qualified = tag.find(':') != std::string_view::npos;
     for (xmlNode* child = dom_->children; child; child = child->next)
-        if (child->type == XML_ELEMENT_NODE && dom::Matches(child, tag, namespaceURI))
+        if (child->type == XML_ELEMENT_NODE && (qualified || NameIs(child->name, tag)) &&
+            dom::Matches(child, tag, namespaceURI))
             return child;
     return nullptr;
 }
 
-TXMLNode* TXMLNode::LookUpChild(std::string_view tag, std::string_view namespaceURI)
+TXMLNode* TXMLNode::LookUpChild(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls)
 {
-    if (xmlNode* found = FindChildElement(tag, namespaceURI))
-        return Wrap(found);
-    if (!(document_->Options & doNodeAutoCreate))
+    xmlNode* found = FindChildElement(tag, namespaceURI);
+    if (!found && !(document_->Options & doNodeAutoCreate))
         throw EXMLDocError(NodeNotFound(std::string(tag)));
-    return InsertNewElement(tag, namespaceURI, -1);
+    if (!found)
+        return Absent(tag, namespaceURI, cls, false);
+    if (!cls)
+        return Wrap(found);
+    return document_->Wrap(found, owner_, owner_->RegisteredClass(tag, namespaceURI, cls));
 }
 
-xmlNode* TXMLNode::LookUpAttribute(const std::string& name)
+// The same node for every read of the same absent name, so that a chain of reads
+// and the write that ends it meet in one object.
+TXMLNode* TXMLNode::Absent(std::string_view tag, std::string_view namespaceURI, const ClassInfo* cls, bool attribute)
 {
-    for (xmlAttr* attribute = dom_->properties; attribute; attribute = attribute->next)
-        if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
-            return reinterpret_cast<xmlNode*>(attribute);
-    if (!(document_->Options & doNodeAutoCreate))
-        throw EXMLDocError(NodeNotFound(name));
-    CheckWritable();
-    xmlAttr* made = xmlSetProp(dom_, BAD_CAST name.c_str(), BAD_CAST "");
-    document_->Changed(false);
-    return reinterpret_cast<xmlNode*>(made);
+    TXMLNode* host = owner_;
+    xmlNode* placeholder = document_->Placeholder(attribute, LocalPart(tag), namespaceURI);
+    for (TXMLNode* node : host->absentChildren_)
+        if (node->dom_ == placeholder)
+            return node;
+    const ClassInfo* made = attribute ? nullptr
+                            : cls     ? host->RegisteredClass(tag, namespaceURI, cls)
+                                      : host->ClassFor(placeholder);
+    TXMLNode* node = document_->Make(placeholder, host, made);
+    node->absent_ = true;
+    host->absentChildren_.push_back(node);
+    return node;
+}
+
+// Inserts a node handed back for an absent name, its absent ancestors first.
+void TXMLNode::Materialize()
+{
+    if (!absent_)
+        return;
+    TXMLNode* host = parent_;
+    host->PrepareWrite();
+    auto& absent = host->absentChildren_;
+    absent.erase(std::remove(absent.begin(), absent.end(), this), absent.end());
+    const xmlNode* placeholder = dom_;
+    xmlNode* real;
+    if (placeholder->type == XML_ATTRIBUTE_NODE) {
+        real = host->FindAttribute(dom::View(placeholder->name));
+        if (!real)
+            real = reinterpret_cast<xmlNode*>(xmlSetProp(host->dom_, placeholder->name, BAD_CAST ""));
+    } else {
+        real = xmlNewDocNode(host->dom_->doc, nullptr, placeholder->name, nullptr);
+        host->PlaceElement(real, std::string(dom::NamespaceOf(placeholder)), -1);
+    }
+    real->_private = this;
+    dom_ = real;
+    if (real->type == XML_ELEMENT_NODE)
+        namespace_ = dom::NamespaceOf(real);
+    // The node's lists view its element.
+    for (const ListField& field : fields_)
+        field.list->dom_ = real;
+    absent_ = false;
+    document_->Changed(true);
 }
 
 TXMLNode* TXMLNode::InsertNewElement(std::string_view qualifiedTag, std::string_view uri, int position)
 {
-    CheckWritable();
-    const std::string namespaceURI(uri);
-    const std::size_t colon = qualifiedTag.find(':');
-    const std::string local(colon == std::string::npos ? qualifiedTag : qualifiedTag.substr(colon + 1));
+    PrepareWrite();
+    const std::string local(LocalPart(qualifiedTag));
+    xmlNode* element = xmlNewDocNode(dom_->doc, nullptr, BAD_CAST local.c_str(), nullptr);
+    PlaceElement(element, std::string(uri), position);
+    document_->Changed(true);
+    return Wrap(element);
+}
+
+void TXMLNode::PlaceElement(xmlNode* element, const std::string& namespaceURI, int position)
+{
     xmlDoc* doc = dom_->doc;
-    xmlNs* ns = nullptr;
-    bool declare = false;
     if (!namespaceURI.empty()) {
         if (dom_->ns && SameNamespace(dom::NamespaceOf(dom_), namespaceURI))
-            ns = dom_->ns;
+            xmlSetNs(element, dom_->ns);
         else if (xmlNs* inScope = xmlSearchNsByHref(doc, dom_, BAD_CAST namespaceURI.c_str()))
-            ns = inScope;
+            xmlSetNs(element, inScope);
         else if (document_->Options & doNamespaceDecl)
-            declare = true;
+            xmlSetNs(element, xmlNewNs(element, BAD_CAST namespaceURI.c_str(), nullptr));
         else
-            ns = document_->UndeclaredNamespace(namespaceURI);
+            xmlSetNs(element, document_->UndeclaredNamespace(namespaceURI));
     }
-    xmlNode* element = xmlNewDocNode(doc, ns, BAD_CAST local.c_str(), nullptr);
-    if (declare)
-        xmlSetNs(element, xmlNewNs(element, BAD_CAST namespaceURI.c_str(), nullptr));
 
     xmlNode* ref = nullptr;
     if (position >= 0) {
@@ -536,8 +618,12 @@ TXMLNode* TXMLNode::InsertNewElement(std::string_view qualifiedTag, std::string_
     } else {
         Link(dom_, ref, element);
     }
-    document_->Changed(true);
-    return Wrap(element);
+}
+
+void TXMLNode::PrepareWrite()
+{
+    CheckWritable();
+    Materialize();
 }
 
 void TXMLNode::CheckWritable() const
@@ -574,8 +660,11 @@ IXMLNode TXMLNodeList::GetNode(int index) const
 IXMLNode TXMLNodeList::GetNode(const std::string& name) const
 {
     if (attributes_) {
-        xmlNode* attribute = owner_->LookUpAttribute(name);
-        return owner_->Handle(owner_->document_->Wrap(attribute, owner_.get(), nullptr));
+        if (xmlNode* attribute = owner_->FindAttribute(name))
+            return owner_->Handle(owner_->document_->Wrap(attribute, owner_.get(), nullptr));
+        if (!(owner_->document_->Options & doNodeAutoCreate))
+            throw EXMLDocError(NodeNotFound(name));
+        return owner_->Handle(owner_->Absent(name, "", nullptr, true));
     }
     return owner_->Handle(owner_->LookUpChild(name, owner_->owner_->GetNamespaceURI()));
 }
@@ -583,11 +672,8 @@ IXMLNode TXMLNodeList::GetNode(const std::string& name) const
 IXMLNode TXMLNodeList::FindNode(const std::string& name) const
 {
     if (attributes_) {
-        for (xmlAttr* attribute = owner_->dom_->properties; attribute; attribute = attribute->next)
-            if (dom::Matches(reinterpret_cast<xmlNode*>(attribute), name, ""))
-                return owner_->Handle(
-                    owner_->document_->Wrap(reinterpret_cast<xmlNode*>(attribute), owner_.get(), nullptr));
-        return nullptr;
+        xmlNode* attribute = owner_->FindAttribute(name);
+        return attribute ? owner_->Handle(owner_->document_->Wrap(attribute, owner_.get(), nullptr)) : nullptr;
     }
     return FindNode(name, owner_->owner_->GetNamespaceURI());
 }
@@ -624,7 +710,6 @@ void TXMLNodeCollection::AfterConstruction()
             itemClass_ = member.cls;
         }
     }
-    TXMLNode::AfterConstruction();
     itemNamespaceURI_ = GetNamespaceURI();
 }
 
@@ -634,7 +719,7 @@ bool TXMLNodeCollection::IsItem(xmlNode* child)
         return false;
     const std::size_t colon = itemTag_.find(':');
     if (colon == std::string::npos && dom::PrefixOf(child).empty()) {
-        if (dom::View(child->name) != itemTag_)
+        if (!NameIs(child->name, itemTag_))
             return false;
     } else {
         const std::string_view local = colon == std::string::npos ? std::string_view(itemTag_)
@@ -673,7 +758,7 @@ IXMLNode TXMLNodeCollection::GetNode(int index)
 
 void TXMLNodeCollection::RemoveItem(TXMLNode* item)
 {
-    owner_->CheckWritable();
+    owner_->PrepareWrite();
     xmlUnlinkNode(item->dom_);
     document_->Discard(item->dom_);
     document_->Changed(true);

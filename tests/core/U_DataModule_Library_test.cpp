@@ -53,13 +53,14 @@ TEST_F(DBSyncTest, LanguageComesFromTheSessionRowsWithPortugueseByDefault)
         const char* value;
         int language;
     };
-    const Case cases[] = {{"3", 3}, {"2", 2}, {"x", 1}, {nullptr, 1}};
+    const Case cases[] = {{"3", 3}, {"2", 2}, {"1", 1}, {"x", 1}, {"0", 1}, {"4", 1}, {"-2", 1}, {nullptr, 1}};
     for (const Case& c : cases) {
         platform::ui::App().Languages().SetActiveLanguage(2);
         if (c.value)
             SessionRow(db, "*BDE*LANGUAGE", c.value, 1);
-        Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr);
+        EXPECT_NO_THROW(Q77301_XK50212::DBSync(nullptr, &db.Session(), nullptr)) << (c.value ? c.value : "none");
         EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.ActiveLanguage(), c.language) << (c.value ? c.value : "none");
+        EXPECT_EQ(Database1().Handle(), &db.Session());
     }
     EXPECT_EQ(Database1().Params.Count(), 0);
 }
@@ -160,4 +161,19 @@ TEST_F(AfterConnectTest, MissingRolePasswordStopsBeforeTheOtherStatements)
     }
     EXPECT_EQ(nls, 0);
     EXPECT_FALSE(DataModule_Library->Database1.Connected());
+}
+
+TEST_F(AfterConnectTest, RolePasswordTravelsQuotedAndTheEngineAcceptsIt)
+{
+    const std::string senha = "Senha com espaço'; DROP TABLE X:y --";
+    EXPECT_EQ(ComandoSetRole(senha), "SET ROLE TALVO_USER IDENTIFIED BY \"" + senha + "\"");
+    for (const char* impossivel : {"", "aspas\"dentro"})
+        EXPECT_THROW(ComandoSetRole(impossivel), platform::os::SettingsError) << impossivel;
+
+    CoreTest::UseRolePassword(senha);
+    platform::db::Query q("", "Data_Base");
+    q.SQL().Add("SELECT TALVO.PKG_TALVO.GET_EMPRESA EMPRESA FROM DUAL");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("EMPRESA").AsInteger(), 7);
+    EXPECT_EQ(nls, 1);
 }

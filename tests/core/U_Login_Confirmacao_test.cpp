@@ -101,3 +101,32 @@ TEST_F(LoginConfirmacaoTest, ReturnOfOverdueCustomersIsAllowedOnlyWithTheFlagOne
         EXPECT_EQ(F_Login_Confirmacao->permiteClienteDevRomaneio(), c.permite) << c.usuario;
     }
 }
+
+// The toolbar's OK never takes the focus, so the user edit is never left before the proof.
+TEST_F(LoginConfirmacaoTest, OkPressedFromTheUserEditProvesAndChecksTheNameInCapitals)
+{
+    db->Execute("CREATE TABLE TALVO_RH.FUNCIONARIO (USERNAME VARCHAR2(30), PERMITE_CLIENTE_DEV_ROMANEIO NUMBER(1))");
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"USERNAME", "SUPERVISOR"}, {"PERMITE_CLIENTE_DEV_ROMANEIO", 1}});
+    // Not created into the global reference: the consent check reads this window's user.
+    TF_Login_Confirmacao* janela = Create<TF_Login_Confirmacao>(nullptr);
+    driver.OnModal("F_Login_Confirmacao", [&](Form&) {
+        janela->Senha->focus();
+        janela->Senha->set_text("Carne#Forte9");
+        janela->Usuario->focus();
+        janela->Usuario->set_text("supervisor");
+        janela->Usuario->key_press('x');
+        janela->Usuario->key_press('\b');
+        EXPECT_EQ(janela->ActiveControl(), janela->Usuario);
+        janela->B_OK->click();
+    });
+    F_Login_Confirmacao->Free();
+    ASSERT_FALSE(F_Login_Confirmacao);
+    janela->ShowModal();
+    EXPECT_TRUE(janela->conectou);
+    EXPECT_EQ(janela->current_user, "SUPERVISOR");
+    EXPECT_EQ(tentativas, (std::vector<std::string>{"SUPERVISOR/Carne#Forte9"}));
+    EXPECT_TRUE(janela->permiteClienteDevRomaneio());
+    janela->Free();
+    F_Login_Confirmacao = Create<TF_Login_Confirmacao>(nullptr);
+    driver.Verify();
+}

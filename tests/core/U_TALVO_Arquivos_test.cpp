@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -110,6 +111,52 @@ TEST_F(Arquivos, DocumentsAndProgramsGoThroughTheShell)
     EXPECT_EQ(shell.executados[0], (std::vector<std::string>{"instalador", "/s", "a b; rm -rf x"}));
     EXPECT_FALSE(ExecutaElevadoEspera("ausente", {}));
     std::filesystem::remove(arquivo);
+}
+
+TEST_F(Arquivos, WindowsFoldersMapOntoTheProgramsAndTheXdgFolders)
+{
+    const auto dados = os::TempFolder() / "xdg_dados";
+    setenv("XDG_DATA_HOME", dados.c_str(), 1);
+    const std::string programa = os::ExecutableFolder().string();
+    EXPECT_EQ(PastaSistema(), programa);
+    EXPECT_EQ(PastaDadosComuns(), dados.string());
+    struct Case {
+        int csidl;
+        std::string pasta;
+    };
+    const Case cases[] = {{0x001A, std::getenv("XDG_CONFIG_HOME")},
+                          {0x001C, dados.string()},
+                          {0x0023, dados.string()},
+                          {0x0025, programa},
+                          {0x0028, std::getenv("HOME")},
+                          {0x0005, os::SpecialFolderPath(os::SpecialFolder::Documents).string()},
+                          {0x0024, ""},
+                          {-1, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PastaEspecial(c.csidl), c.pasta) << c.csidl;
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Arquivos, ThePdfMergersLibrariesAnswerForThePdfLibraryInUse)
+{
+    platform::ui::ScriptedDriver driver;
+    for (const char* nome : {"PDFSplitMerge.DLL", "pdfkit.dll", "C:\\Corvinel\\pdfkit.DLL", "libz.so.1"})
+        EXPECT_TRUE(DllCarregavel(nome)) << nome;
+    EXPECT_FALSE(DllCarregavel("/talvo-no-such-folder/PDFSplit.so"));
+    const std::string biblioteca = os::PdfLibrary().string();
+    driver.ExpectMessage(platform::ui::MsgDlgType::Information, "DLL " + biblioteca + " registrada com sucesso!");
+    InstalaDllPDF(true);
+    InstalaDllPDF(false);
+    driver.Verify();
+
+    const os::ScopedPdfLibrary ausente("/talvo-no-such-folder/libqpdf.so.29");
+    EXPECT_FALSE(DllCarregavel("PDFSplitMerge.DLL"));
+    EXPECT_FALSE(DllCarregavel("pdfkit.dll"));
+    driver.ExpectMessage(platform::ui::MsgDlgType::Error,
+                         "Atenção não foi possível registrar a DLL /talvo-no-such-folder/libqpdf.so.29\r"
+                         "/talvo-no-such-folder/libqpdf.so.29: cannot open shared object file: No such file or directory");
+    InstalaDllPDF(false);
+    driver.Verify();
 }
 
 TEST_F(Arquivos, PdfFilesMergeIntoTheTemporaryFolder)

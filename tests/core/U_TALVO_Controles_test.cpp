@@ -1,5 +1,9 @@
 #include "CoreFixture.h"
 
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/Application.h"
+
 #include "core/U_TALVO_Controles.h"
 #include "platform/os/Files.h"
 #include "platform/text/Strings.h"
@@ -108,6 +112,98 @@ TEST(Controles, ReadOnlyFormKeepsMemosInTheTabOrder)
     EXPECT_TRUE(t.edit->Enabled);
 }
 
+namespace {
+
+// An order whose client is chosen in a lookup box over the client list.
+class LookupCongelado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App().OnException = [this](Component*, const std::exception& e) { erros.push_back(e.what()); };
+        clientes.AddField("CODIGO", platform::db::DataType::Integer);
+        clientes.AddField("NOME", platform::db::DataType::String, 40);
+        clientes.CreateDataSet();
+        for (const auto& [codigo, nome] : {std::pair{10, "Frigorífico Sul"}, std::pair{20, "Açougue Central"}}) {
+            clientes.Append();
+            clientes.FieldByName("CODIGO").SetAsInteger(codigo);
+            clientes.FieldByName("NOME").SetAsString(nome);
+            clientes.Post();
+        }
+        pedidos.AddField("CLIENTE", platform::db::DataType::Integer);
+        pedidos.CreateDataSet();
+        pedidos.Append();
+        pedidos.FieldByName("CLIENTE").SetAsInteger(10);
+        pedidos.Post();
+        cliente->SetDataSource(&DS_Pedidos);
+        cliente->SetDataField("CLIENTE");
+        cliente->SetListSource(&DS_Clientes);
+        cliente->SetKeyField("CODIGO");
+        cliente->SetListField("NOME");
+        cliente->TabStop = true;
+        form->Show();
+    }
+    void TearDown() override { App().OnException = nullptr; }
+
+    // Chooses the second client; true when the order took it.
+    bool EscolheSegundo()
+    {
+        pedidos.Edit();
+        pedidos.FieldByName("CLIENTE").SetAsInteger(10);
+        pedidos.Post();
+        cliente->select_item(1);
+        return pedidos.FieldByName("CLIENTE").AsInteger() == 20;
+    }
+
+    platform::db::MemTable clientes;
+    platform::db::DataSource DS_Clientes{&clientes};
+    platform::db::MemTable pedidos;
+    platform::db::DataSource DS_Pedidos{&pedidos};
+    std::vector<std::string> erros;
+    Owned<Form> form{Create<Form>(nullptr, "F_Pedido")};
+    Panel* painel = Create<Panel>(form.get(), "painel", form.get());
+    DBLookupComboBox* cliente = Create<DBLookupComboBox>(form.get(), "cliente", painel);
+    Button* gravar = Create<Button>(form.get(), "gravar", painel);
+};
+
+}
+
+TEST_F(LookupCongelado, FrozenWindowRefusesALookupChoiceUntilReleased)
+{
+    HabilitaControles(*form, false);
+    EXPECT_FALSE(cliente->Enabled);
+    EXPECT_FALSE(EscolheSegundo());
+    EXPECT_EQ(erros.size(), 1u);
+    HabilitaControles(*form, true);
+    EXPECT_TRUE(EscolheSegundo());
+
+    HabilitaControlesPorTag(*form, false, 7);
+    EXPECT_EQ(cliente->Tag, 7);
+    EXPECT_FALSE(EscolheSegundo());
+    HabilitaControlesPorTag(*form, true, 7);
+    EXPECT_TRUE(EscolheSegundo());
+    EXPECT_EQ(erros.size(), 2u);
+}
+
+TEST_F(LookupCongelado, ReadOnlyWindowShowsTheLookupAsReadOnlyAndRefusesAChoice)
+{
+    LiberaEdicaoFormulario(*painel, 0);
+    EXPECT_TRUE(cliente->ReadOnly);
+    EXPECT_EQ(cliente->Color, clMenu);
+    EXPECT_FALSE(cliente->TabStop);
+    EXPECT_FALSE(gravar->Enabled);
+    EXPECT_FALSE(EscolheSegundo());
+    EXPECT_EQ(erros.size(), 1u);
+
+    LiberaEdicaoFormulario(*painel, 1);
+    EXPECT_FALSE(cliente->ReadOnly);
+    EXPECT_EQ(cliente->Color, clWhite);
+    EXPECT_TRUE(cliente->TabStop);
+    EXPECT_TRUE(EscolheSegundo());
+
+    LiberaEdicaoCampo(*cliente, 0);
+    EXPECT_FALSE(EscolheSegundo());
+}
+
 TEST(Controles, ButtonsLaidOutByTag)
 {
     Owned<Form> form{Create<Form>(nullptr)};
@@ -203,13 +299,15 @@ TEST_F(Preferencias, TickedBoxesAtAnyDepthAreStoredPerUserAndRestored)
     EXPECT_FALSE(a->Checked());
     EXPECT_TRUE(b->Checked());
     EXPECT_TRUE(nova->Checked()) << "a box added later keeps its design state";
-    EXPECT_TRUE(std::filesystem::exists(platform::os::TempFolder() / "F_TESTE_PREF.INI"));
+    const auto pasta = platform::os::ConfigFolder() / "preferencias";
+    EXPECT_TRUE(std::filesystem::exists(pasta / "F_TESTE_PREF.INI"));
+    EXPECT_FALSE(std::filesystem::exists(platform::os::TempFolder() / "F_TESTE_PREF.INI"));
+    EXPECT_EQ(std::filesystem::status(pasta).permissions(), std::filesystem::perms::owner_all);
 
     db->Execute("UPDATE TALVO.PREFERENCIA_USUARIO SET PREFERENCIA = 'nao e ini'");
     CarregaPreferenciaUsuario("F_TESTE_PREF", *grupo);
     EXPECT_TRUE(b->Checked());
     CarregaPreferenciaUsuario("F_SEM_PREF", *grupo);
     EXPECT_TRUE(b->Checked());
-    std::filesystem::remove(platform::os::TempFolder() / "F_TESTE_PREF.INI");
-    std::filesystem::remove(platform::os::TempFolder() / "F_SEM_PREF.INI");
+    std::filesystem::remove_all(pasta);
 }

@@ -9,6 +9,8 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <cmath>
+
 using namespace U_TALVO;
 using platform::text::EncodeDate;
 using platform::ui::MsgDlgType;
@@ -301,6 +303,41 @@ TEST_F(Validacoes, IcmsOfAPurchaseItem)
         EXPECT_NEAR(item.ValorICMS, c.valor, 1e-9) << c.nome;
         EXPECT_EQ(aliquota, c.aliquota) << c.nome;
     }
+}
+
+TEST_F(Validacoes, InvoiceTotalOfZeroApportionsNothingAndNoAmountIsEverNotANumber)
+{
+    struct Case {
+        const char* nome;
+        double desconto, despesas;
+        int tipo;
+    };
+    const Case cases[] = {{"discount, taxed", 5, 0, 1}, {"expenses, taxed", 0, 3, 1}, {"both, not taxed", 5, 3, 2}};
+    for (const auto& c : cases) {
+        double aliquota = 12, reducao = 0, base = 0;
+        ItemEntradaICMS item;
+        item.ValorMercadoria = 100;
+        item.TotalProdutosServicos = 0;
+        item.DescontoNota = c.desconto;
+        item.DespesasNota = c.despesas;
+        item.TipoTributacao = c.tipo;
+        item.CalculaValor = 1;
+        CalculaICMSItemEntrada(aliquota, reducao, base, item);
+        EXPECT_EQ(item.DescontoRateado, 0) << c.nome;
+        EXPECT_EQ(item.DespesasRateadas, 0) << c.nome;
+        EXPECT_DOUBLE_EQ(base, 100) << c.nome;
+        EXPECT_NEAR(item.ValorICMS, c.tipo == 1 ? 12 : 0, 1e-9) << c.nome;
+    }
+
+    // Inputs that cannot give an amount are refused rather than handed back.
+    double aliquota = 12, reducao = 0, base = 0;
+    ItemEntradaICMS item;
+    item.ValorMercadoria = 100;
+    item.TotalProdutosServicos = 100;
+    item.Frete = std::nan("");
+    item.TipoTributacao = 1;
+    item.CalculaValor = 1;
+    EXPECT_THROW(CalculaICMSItemEntrada(aliquota, reducao, base, item), std::domain_error);
 }
 
 TEST_F(Validacoes, ApportionedDiscountAndExpensesSettleOnTheLargestItem)

@@ -45,18 +45,19 @@ std::string CteProc(const std::string& versao, const std::string& infCte)
 TEST(CTeSummary, Layout104TextThroughItsOwnBinding)
 {
     EXPECT_EQ(fiscal_xml::FormatCTeSummaryText(fiscal_xml::ReadCTeSummary(kFixtures + "/cte104_fixture.xml")),
-              "Version     1.04\n"
-              "Access key  31110899999999000191570020000012341000012349\n"
-              "Number      001234\n"
-              "Series      2\n"
-              "Issue date  2011-08-05T14:20:00\n"
-              "Sender      11222333000181  Frigorifico Remetente\n"
-              "Recipient   04555666000177  Atacado Destino\n"
-              "Taker       1  22333444000155  Expedidor Exemplo\n"
-              "vTPrest     2350.00\n"
-              "ICMS        ICMS90  CST 90  vICMS 225.60\n"
-              "NF-e        31110811222333000181550010000004531000004538\n"
-              "Prior doc   31110833444555000102570010000000111000000110\n");
+              "CT-e                      leiaute 1.04\n"
+              "Chave de acesso           31110899999999000191570020000012341000012349\n"
+              "Número                    001234\n"
+              "Série                     2\n"
+              "Emissão                   05/08/2011 14:20:00\n"
+              "Emitente (transportador)  99.999.999/0001-91  Transportes Antigos\n"
+              "Remetente                 11.222.333/0001-81  Frigorifico Remetente\n"
+              "Destinatário              04.555.666/0001-77  Atacado Destino\n"
+              "Tomador do serviço        Expedidor: 22.333.444/0001-55  Expedidor Exemplo\n"
+              "Valor da prestação        2.350,00\n"
+              "ICMS                      ICMS90, CST 90, valor 225,60\n"
+              "NF-e transportada         31110811222333000181550010000004531000004538\n"
+              "Documento anterior        31110833444555000102570010000000111000000110\n");
 }
 
 TEST(CTeSummary, Layout200JsonCarriesTheMainFields)
@@ -127,7 +128,9 @@ TEST(CTeSummary, Layout300ComplementaryCTeReadsItsRenamedKeys)
     EXPECT_EQ(s.nfeKeys, std::vector<std::string>{"K1"});
     EXPECT_EQ(s.priorKeys, std::vector<std::string>{"K2"});
     EXPECT_EQ(s.complementedKey, "K3");
-    EXPECT_NE(fiscal_xml::FormatCTeSummaryText(s).find("Complements K3\n"), std::string::npos);
+    const std::string text = fiscal_xml::FormatCTeSummaryText(s);
+    EXPECT_NE(text.find("\nTomador do serviço        Destinatário: 04.555.666/0001-77  \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nComplementa o CT-e        K3\n"), std::string::npos) << text;
 }
 
 TEST(CTeSummary, AccessKeyIsTheIdLessItsPrefixOnlyAt47Characters)
@@ -148,16 +151,16 @@ TEST(CTeSummary, OtherVersionsUnsafeAndBrokenFilesAreRefusedNamingTheFile)
 {
     const std::string path = TempCTe("").path();
     const std::pair<std::string, std::string> cases[] = {
-        {CteProc("1.03", ""), "CT-e layout version \"1.03\" of \"" + path + "\" is not supported"},
+        {CteProc("1.03", ""), "\"" + path + "\": a versão de leiaute \"1.03\" de CT-e não é suportada"},
         {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\"/>",
-         "CT-e layout version \"\" of \"" + path + "\" is not supported"},
+         "\"" + path + "\": o cteProc não informa a versão do leiaute (atributo versao)"},
         {"<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"><CTe>",
          "XML file \"" + path + "\" cannot be read: "},
         {"<!DOCTYPE cteProc [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
          "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\">&x;</cteProc>",
          "XML file \"" + path + "\" cannot be read: document type declarations are not accepted"},
-        {"<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "Interface not supported"},
-        {"<GTVeProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>", "Interface not supported"},
+        {"<GTVeProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"/>",
+         "\"" + path + "\" não é um arquivo de CT-e: o elemento raiz é \"GTVeProc\" (namespace"},
     };
     for (const auto& [xml, error] : cases) {
         TempCTe file(xml);

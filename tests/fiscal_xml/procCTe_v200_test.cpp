@@ -93,8 +93,10 @@ TEST(CTe200, SupplierImportReadsHeaderPartiesValueAndTaxes)
     EXPECT_EQ(comp->Get_Item(2)->Get_vComp(), "250.00");
     EXPECT_EQ(vPrest->Get_Comp(), comp);
 
-    // The toma03 the document lacks reads empty and is appended after toma4.
+    // The toma03 the document lacks reads empty; written, it is appended after toma4.
     EXPECT_EQ(ide->Get_toma03()->Get_toma(), "");
+    EXPECT_FALSE(ide->GetChildNodes().FindNode("toma03"));
+    ide->Get_toma03()->Set_toma("0");
     IXMLNode last = ide->GetChildNodes().Last();
     while (last->GetNodeType() != platform::xml::TNodeType::ntElement)
         last = last->PreviousSibling();
@@ -228,13 +230,13 @@ TEST(CTe200, SignatureInTheXmlSignatureNamespaceAndProtocol)
     });
 }
 
-TEST(CTe200, AbsentGroupsReadEmptyAndAreAddedInMemoryOnly)
+TEST(CTe200, AbsentGroupsReadEmptyAndLeaveTheDocumentAsLoaded)
 {
     IXMLDocument document = LoadFixture();
     IXMLInfCte infCte = GetcteProc(document)->Get_CTe()->Get_infCte();
     EXPECT_FALSE(infCte->GetChildNodes().FindNode("infCteComp"));
     EXPECT_EQ(infCte->Get_infCteComp()->Get_chave(), "");
-    EXPECT_TRUE(infCte->GetChildNodes().FindNode("infCteComp"));
+    EXPECT_FALSE(infCte->GetChildNodes().FindNode("infCteComp"));
     EXPECT_EQ(infCte->Get_infCteAnu()->Get_chCte(), "");
     EXPECT_EQ(infCte->Get_autXML()->Get_CNPJ(), "55666777000104");
 
@@ -243,9 +245,9 @@ TEST(CTe200, AbsentGroupsReadEmptyAndAreAddedInMemoryOnly)
     EXPECT_EQ(icms->Get_ICMS90()->Get_CST(), "");
     EXPECT_EQ(icms->Get_ICMSSN()->Get_indSN(), "");
 
-    EXPECT_TRUE(document->Modified());
-    EXPECT_EQ(document->OriginalXML().find("<infCteComp"), std::string::npos);
-    EXPECT_NE(document->GetXML().find("<infCteComp"), std::string::npos);
+    EXPECT_FALSE(document->Modified());
+    EXPECT_EQ(document->GetXML().find("<infCteComp"), std::string::npos);
+    EXPECT_EQ(document->GetXML().find("<ICMS90"), std::string::npos);
 
     // Without automatic creation the same read is the platform's error.
     IXMLDocument strict = TXMLDocument::Create();

@@ -142,15 +142,15 @@ TEST(NFe310, SupplierImportReadsEveryFieldInItsOrder)
                                   node->GetChildValue("vDup"));
     EXPECT_EQ(instalments, (std::vector<std::string>{"1 2017-04-19 15275.37", "2 2017-05-19 15275.38"}));
 
-    // Reads of absent fields made empty elements; the bytes as loaded are untouched.
+    // Reads of absent fields leave the document as it was loaded.
     const auto count = [](const std::string& xml) {
         std::size_t n = 0;
         for (std::size_t at = xml.find("<xPed"); at != std::string::npos; at = xml.find("<xPed", at + 1))
             ++n;
         return n;
     };
-    EXPECT_EQ(count(document->GetXML()), 3u);
-    EXPECT_EQ(count(document->OriginalXML()), 1u);
+    EXPECT_EQ(count(document->GetXML()), 1u);
+    EXPECT_FALSE(document->Modified());
 }
 
 TEST(NFe310, SignatureInTheXmlSignatureNamespaceBinds)

@@ -108,10 +108,9 @@ TEST(NFe400, SupplierImportReadsEveryFieldInItsOrder)
     EXPECT_EQ(instalments, (std::vector<std::string>{"001 2024-02-14 920.00", "002 2024-03-15 920.00",
                                                      "003 2024-04-14 920.00"}));
 
-    // Reads made empty groups in the document; the bytes as loaded are untouched.
-    EXPECT_TRUE(document->Modified());
-    EXPECT_NE(document->GetXML().find("<IPITrib>"), std::string::npos);
-    EXPECT_EQ(document->OriginalXML().find("<IPITrib>"), std::string::npos);
+    // Reads of absent groups leave the document as it was loaded.
+    EXPECT_FALSE(document->Modified());
+    EXPECT_EQ(document->GetXML().find("<IPITrib"), std::string::npos);
 }
 
 TEST(NFe400, SignatureInTheXmlSignatureNamespaceBinds)

@@ -1,81 +1,187 @@
-// Reads every field the supplier import reads from a 500-item NF-e and compares
-// the time with a bare libxml2 parse of the same text.
+// Reads every field of NF-e 4.00 files of 10 to 5,000 items through the binding and
+// compares the time with a bare libxml2 parse of the same bytes. Each file comes in
+// two forms: items with every optional field of the fixture, and items without them.
+// The reader walks the binding's own table: every attribute and text member of every
+// node the document holds, every node member (absent ones are read and not walked),
+// every list item. Exits non-zero when a ratio passes 2 or the ratios drift with size.
 
 #include "fiscal_xml/procNFe_v400.h"
 
 #include <libxml/parser.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace procNFe_v400 {
+
+struct Reader {
+    std::size_t fields = 0, bytes = 0, absentNodes = 0;
+    void Text(const std::string& text)
+    {
+        ++fields;
+        bytes += text.size();
+    }
+};
+
+#include "platform/xml/binding/Undef.inc"
+#define XML_NODE_CLASS(C, I) void Visit(C& node, Reader& r);
+#define XML_COLLECTION_CLASS(C, I) void Visit(C& node, Reader& r);
+#define XML_END(C)
+#define XML_LIST_CLASS(C, I, T) void Visit(C& node, Reader& r);
+#define XML_TEXT_LIST_CLASS(C, I) void Visit(C& node, Reader& r);
+#define XML_ATTRIBUTE(C, tag)
+#define XML_TEXT(C, tag)
+#define XML_NODE(C, tag, T)
+#define XML_NODE_NS(C, tag, T, ns)
+#define XML_LIST(C, tag, L)
+#define XML_ITEMS(C, tag, T)
+#define XML_TEXT_ITEMS(C, tag)
+#include "fiscal_xml/procNFe_v400.inc"
+
+#include "platform/xml/binding/Undef.inc"
+#define XML_NODE_CLASS(C, I) void Visit(C& node, Reader& r) {
+#define XML_COLLECTION_CLASS(C, I) XML_NODE_CLASS(C, I)
+#define XML_END(C) }
+#define XML_LIST_CLASS(C, I, T)                 \
+    void Visit(C& node, Reader& r)              \
+    {                                           \
+        for (int i = 0; i < node.GetCount(); ++i) \
+            Visit(*node.Get_Item(i), r);        \
+    }
+#define XML_TEXT_LIST_CLASS(C, I)               \
+    void Visit(C& node, Reader& r)              \
+    {                                           \
+        for (int i = 0; i < node.GetCount(); ++i) \
+            r.Text(node.Get_Item(i));           \
+    }
+#define XML_ATTRIBUTE(C, tag) r.Text(node.Get_##tag());
+#define XML_TEXT(C, tag) r.Text(node.Get_##tag());
+#define XML_NODE(C, tag, T)                  \
+    if (auto child = node.Get_##tag(); child->InDocument()) \
+        Visit(*child, r);                    \
+    else                                     \
+        ++r.absentNodes;
+#define XML_NODE_NS(C, tag, T, ns) XML_NODE(C, tag, T)
+#define XML_LIST(C, tag, L) Visit(*node.Get_##tag(), r);
+#define XML_ITEMS(C, tag, T)                      \
+    for (int i = 0; i < node.GetCount(); ++i)     \
+        Visit(*node.Get_Item(i), r);
+#define XML_TEXT_ITEMS(C, tag)                    \
+    for (int i = 0; i < node.GetCount(); ++i)     \
+        r.Text(node.Get_Item(i));
+#include "fiscal_xml/procNFe_v400.inc"
+#include "platform/xml/binding/Undef.inc"
+
+}
 
 namespace {
 
-std::string FiveHundredItems()
+std::string Fixture()
 {
     std::ifstream in(std::string(TALVO_FISCAL_XML_FIXTURES) + "/nfe400_fixture.xml");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    const auto begin = text.find("      <det nItem=\"1\">");
-    const auto end = text.find("      <det nItem=\"2\">");
-    std::string items;
-    for (int i = 0; i < 500; ++i)
-        items += text.substr(begin, end - begin);
-    return text.substr(0, begin) + items + text.substr(end);
+    return buffer.str();
 }
 
-std::size_t ReadAll(const std::string& text)
+// The fixture's first item carries the optional fields; its second lacks them.
+std::string WithItems(const std::string& fixture, int count, bool complete)
 {
-    using namespace procNFe_v400;
+    const auto first = fixture.find("      <det nItem=\"1\">");
+    const auto second = fixture.find("      <det nItem=\"2\">");
+    const auto end = fixture.find("      <total>");
+    if (first == std::string::npos || second == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("the NF-e fixture has lost its items");
+    const std::string item = complete ? fixture.substr(first, second - first) : fixture.substr(second, end - second);
+    const std::string number = complete ? "nItem=\"1\"" : "nItem=\"2\"";
+    std::string items;
+    for (int i = 1; i <= count; ++i) {
+        std::string copy = item;
+        copy.replace(copy.find(number), number.size(), "nItem=\"" + std::to_string(i) + "\"");
+        items += copy;
+    }
+    return fixture.substr(0, first) + items + fixture.substr(end);
+}
+
+procNFe_v400::Reader ReadEveryField(const std::string& text)
+{
     auto document = platform::xml::TXMLDocument::Create();
     document->LoadFromXML(text);
-    IXMLInfNFe infNFe = GetnfeProc(document)->Get_NFe()->Get_infNFe();
-    std::size_t bytes = infNFe->Get_Id().size() + infNFe->Get_ide()->Get_nNF().size() +
-                        infNFe->Get_emit()->Get_CNPJ().size() + infNFe->Get_dest()->Get_CPF().size();
-    IXMLDetList det = infNFe->Get_det();
-    for (int i = 0; i < det->GetCount(); ++i) {
-        IXMLDet item = det->Get_Item(i);
-        IXMLProd prod = item->Get_prod();
-        bytes += item->Get_nItem().size() + prod->Get_cProd().size() + prod->Get_xProd().size() +
-                 prod->Get_CFOP().size() + prod->Get_uCom().size() + prod->Get_qCom().size() +
-                 prod->Get_vUnCom().size() + prod->Get_vProd().size() + prod->Get_vFrete().size() +
-                 prod->Get_vDesc().size() + prod->Get_vOutro().size();
-        IXMLImposto imposto = item->Get_imposto();
-        bytes += imposto->Get_ICMS()->Get_ICMS00()->Get_CST().size() + imposto->Get_IPI()->Get_IPINT()->Get_CST().size() +
-                 imposto->Get_PIS()->Get_PISAliq()->Get_CST().size() +
-                 imposto->Get_COFINS()->Get_COFINSAliq()->Get_CST().size();
-    }
-    IXMLICMSTot tot = infNFe->Get_total()->Get_ICMSTot();
-    bytes += tot->Get_vNF().size() + tot->Get_vProd().size() + tot->Get_vST().size();
-    return bytes;
+    procNFe_v400::Reader reader;
+    procNFe_v400::Visit(*procNFe_v400::GetnfeProc(document), reader);
+    if (document->Modified())
+        throw std::runtime_error("reading the fields changed the document");
+    return reader;
 }
 
-template <class F>
-double Milliseconds(F&& run, int rounds)
+void BareParse(const std::string& text)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
+    xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
+    if (!doc)
+        throw std::runtime_error("the bare parse failed");
+    xmlFreeDoc(doc);
+}
+
+struct Times {
+    double bare = 1e300, read = 1e300;
+};
+
+double ThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The best of several rounds, each timing both in turn over enough runs to last about
+// 20 ms of the thread's own processor time, so that a loaded machine slows both alike.
+Times Measure(const std::string& text)
+{
+    const int runs = static_cast<int>(std::max<std::size_t>(1, 10'000'000 / text.size()));
+    const auto time = [runs](auto&& run) {
+        const double start = ThreadMicroseconds();
+        for (int i = 0; i < runs; ++i)
+            run();
+        return (ThreadMicroseconds() - start) / runs;
+    };
+    Times best;
+    for (int round = 0; round < 15; ++round) {
+        best.bare = std::min(best.bare, time([&] { BareParse(text); }));
+        best.read = std::min(best.read, time([&] { ReadEveryField(text); }));
+    }
+    return best;
 }
 
 }
 
 int main()
 {
-    const std::string text = FiveHundredItems();
-    const int rounds = 20;
-    const double bare = Milliseconds(
-        [&] {
-            xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
-            xmlFreeDoc(doc);
-        },
-        rounds);
-    std::size_t read = 0;
-    const double bound = Milliseconds([&] { read = ReadAll(text); }, rounds);
-    std::cout << "file " << text.size() << " bytes, " << read << " bytes of field text\n"
-              << "bare parse " << bare << " ms, parse and read every field " << bound << " ms, ratio "
-              << bound / bare << '\n';
+    const std::string fixture = Fixture();
+    xmlInitParser();
+    std::printf("%-9s %6s %10s %9s %8s %12s %12s %6s\n", "items", "form", "bytes", "fields", "absent", "bare us",
+                "read us", "ratio");
+    bool failed = false;
+    for (const bool complete : {true, false}) {
+        std::vector<double> ratios;
+        for (const int count : {10, 100, 1000, 5000}) {
+            const std::string text = WithItems(fixture, count, complete);
+            const procNFe_v400::Reader reader = ReadEveryField(text);
+            const Times times = Measure(text);
+            ratios.push_back(times.read / times.bare);
+            std::printf("%-9d %6s %10zu %9zu %8zu %12.0f %12.0f %6.2f\n", count, complete ? "full" : "bare",
+                        text.size(), reader.fields, reader.absentNodes, times.bare, times.read, ratios.back());
+        }
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        if (*high > 2.0 || *high > *low * 1.25)
+            failed = true;
+    }
+    if (failed)
+        std::printf("FAILED: a ratio passes 2, or the ratios differ by more than a quarter between sizes\n");
+    return failed ? 1 : 0;
 }

@@ -45,6 +45,18 @@ TEST(Files, CopyMoveDeleteAndListWork) {
   EXPECT_THROW(ReadBinaryFile(folder / "none.txt"), FileError);
 }
 
+TEST(Files, PrivateFoldersAreOwnerOnlyAndExistingOnesAreLeftAsTheyAre) {
+  TestFolder folder("private");
+  ForcePrivateFolder(folder / "a/b/c");
+  EXPECT_EQ(std::filesystem::status(folder / "a/b/c").permissions(), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(folder / "a/b/c", std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
+  ForcePrivateFolder(folder / "a/b/c");
+  EXPECT_EQ(std::filesystem::status(folder / "a/b/c").permissions(),
+            std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
+  WriteBinaryFile(folder / "file", "x");
+  EXPECT_THROW(ForcePrivateFolder(folder / "file"), FileError);
+}
+
 TEST(Files, ConfigurationFolderFollowsXdgAndIsCreated) {
   TestFolder folder("xdg");
   const char* saved = std::getenv("XDG_CONFIG_HOME");
@@ -52,6 +64,8 @@ TEST(Files, ConfigurationFolderFollowsXdgAndIsCreated) {
   setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
   EXPECT_EQ(ConfigFolder(), folder.path() / "talvo");
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "talvo"));
+  EXPECT_EQ(std::filesystem::status(folder.path() / "talvo").permissions(), std::filesystem::perms::owner_all)
+      << "other users may not read or plant files in it";
   EXPECT_EQ(SpecialFolderPath(SpecialFolder::AppData), folder.path());
   if (saved) setenv("XDG_CONFIG_HOME", previous.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
   EXPECT_TRUE(std::filesystem::exists(ExecutableFolder() / "platform_os_tests"));

@@ -5,6 +5,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "platform/os/Files.h"
+#include "platform/os/Library.h"
 #include "platform/os/Pdf.h"
 #include "platform/os/Process.h"
 #include "tests/platform/os/TestFolder.h"
@@ -91,4 +92,22 @@ TEST(Pdf, DamagedOrMissingInputsFailNamingTheFile) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "out.pdf"));
   EXPECT_THROW(MergePdf({}, folder / "out.pdf"), PdfError);
+}
+
+TEST(Pdf, TheLibraryInUseLoadsAndAnotherCanStandInForIt) {
+  const std::filesystem::path library = PdfLibrary();
+  EXPECT_NE(library.filename().string().find("qpdf"), std::string::npos) << library;
+  EXPECT_TRUE(LibraryLoadable(library));
+  {
+    ScopedPdfLibrary missing("/talvo-no-such-folder/libqpdf.so");
+    EXPECT_EQ(PdfLibrary(), "/talvo-no-such-folder/libqpdf.so");
+    std::string reason;
+    EXPECT_FALSE(LibraryLoadable(PdfLibrary(), &reason));
+    EXPECT_NE(reason.find("/talvo-no-such-folder/libqpdf.so"), std::string::npos) << reason;
+  }
+  EXPECT_EQ(PdfLibrary(), library);
+
+  TestFolder folder("pdf_library");
+  WriteBinaryFile(folder / "libfalsa.so", "not a library");
+  EXPECT_FALSE(LibraryLoadable(folder / "libfalsa.so"));
 }

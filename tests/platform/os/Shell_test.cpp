@@ -34,6 +34,21 @@ TEST(Process, ExitCodesOutputsAndInputAreCollected) {
   EXPECT_THROW(RunProgram({}), ProcessError);
 }
 
+// The default action of SIGPIPE would end this test program, so surviving is the check too.
+TEST(Process, AProgramThatStopsReadingItsInputIsAnErrorOfTheCall) {
+  const std::string big(4'000'000, 'x');
+  const std::vector<std::vector<std::string>> programs = {{"true"}, {"head", "-c", "5"}};
+  for (const auto& program : programs) {
+    try {
+      RunProgram(program, {.input = big});
+      ADD_FAILURE() << program[0] << ": the lost input was not reported";
+    } catch (const ProcessError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"" + program[0] + "\" took "), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(RunProgram({"head", "-c", "5"}, {.input = "xxxxx"}).output, "xxxxx");
+}
+
 TEST(Process, AProgramRunningPastItsTimeoutIsStopped) {
   auto started = std::chrono::steady_clock::now();
   EXPECT_THROW(RunProgram({"sleep", "5"}, {.timeout = std::chrono::milliseconds(200)}), ProcessError);

@@ -28,8 +28,10 @@ TEST(DatasetPipeline, BandsRunOverTheRowsOfADataset) {
   r.detail.Add(DBText(0, 0, 20, 5, "numero"));
   r.summary.height = 5;
   r.summary.Add(Calc(0, 0, 20, 5, CalcKind::Sum, "VALOR", "0.00"));
+  // The pages own the items that Texts() points at: they must outlive the loop.
+  const auto pages = r.Prepare();
   std::vector<std::string> texts;
-  for (const Item* item : r.Prepare()[0].Texts()) texts.push_back(item->text);
+  for (const Item* item : pages[0].Texts()) texts.push_back(item->text);
   EXPECT_EQ(texts, (std::vector<std::string>{"10-1", "10-2", "15,00"}));
 }
 

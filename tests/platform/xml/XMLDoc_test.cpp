@@ -82,7 +82,7 @@ TEST(XMLBinding, EmptyDocumentGetsItsRootDeclaringTheNamespace)
     auto root = order::GetOrder(document);
     EXPECT_EQ(root->GetNamespaceURI(), order::kNamespace);
     EXPECT_EQ(root->Get_number(), "");
-    EXPECT_NE(document->GetXML().find("<order xmlns=\"urn:test:order\">"), std::string::npos);
+    EXPECT_NE(document->GetXML().find("<order xmlns=\"urn:test:order\"/>"), std::string::npos);
 
     IXMLDocument undeclared = TXMLDocument::Create();
     undeclared->Options = doNodeAutoCreate;
@@ -91,7 +91,7 @@ TEST(XMLBinding, EmptyDocumentGetsItsRootDeclaringTheNamespace)
     EXPECT_EQ(undeclared->GetXML().find("xmlns"), std::string::npos);
 }
 
-TEST(XMLBinding, ReadsReturnTextExactlyAndCreateWhatIsAbsent)
+TEST(XMLBinding, ReadsReturnTextExactlyAndNeverChangeTheDocument)
 {
     IXMLDocument document = Load(kOrder);
     auto root = order::GetOrder(document);
@@ -101,27 +101,81 @@ TEST(XMLBinding, ReadsReturnTextExactlyAndCreateWhatIsAbsent)
     EXPECT_EQ(customer->Get_name(), "Ana");
     EXPECT_EQ(customer->Get_xCpl(), "");
 
-    // An absent element is appended empty after the last child, once.
+    // Absent elements, attributes and whole absent groups read empty, as often as asked.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(customer->GetChildValue("phone"), "");
+        EXPECT_EQ(root->Get_line()->Get_Item(1)->Get_n(), "2");
+        EXPECT_EQ(root->Get_line()->Get_Item(2)->Get_tag()->GetCount(), 0);
+        EXPECT_EQ(root->Get_steps()->Get_kind(), "k");
+        EXPECT_EQ(customer->GetAttribute("absent"), "");
+    }
+    auto absent = order::GetOrder(Load("<order xmlns=\"urn:test:order\"><Number>1</Number></order>"));
+    EXPECT_EQ(absent->Get_versao(), "");
+    EXPECT_EQ(absent->Get_number(), "");
+    EXPECT_EQ(absent->Get_customer()->Get_name(), "");
+    EXPECT_EQ(absent->Get_line()->GetCount(), 0);
+    EXPECT_EQ(absent->Get_steps()->GetCount(), 0);
+    EXPECT_FALSE(absent->HasAttribute("versao"));
+    EXPECT_EQ(absent->GetChildNodes().GetCount(), 1);
+    EXPECT_EQ(absent->GetOwnerDocument()->GetXML().find("customer"), std::string::npos);
+
     EXPECT_EQ(customer->GetChildNodes().GetCount(), 2);
-    EXPECT_EQ(customer->GetChildValue("phone"), "");
-    EXPECT_EQ(customer->GetChildValue("phone"), "");
-    EXPECT_EQ(customer->GetChildNodes().GetCount(), 3);
-    EXPECT_EQ(customer->GetChildNodes().Last()->GetNodeName(), "phone");
-    EXPECT_EQ(customer->GetChildNodes().Last()->GetNamespaceURI(), order::kNamespace);
-    EXPECT_TRUE(document->Modified());
-    EXPECT_NE(document->GetXML().find("<phone></phone></customer>"), std::string::npos);
-    // The bytes as loaded stay as they were.
+    EXPECT_FALSE(document->Modified());
+    EXPECT_EQ(document->GetXML(), kOrder);
     EXPECT_EQ(document->OriginalXML(), kOrder);
 }
 
-TEST(XMLBinding, AbsentAttributeIsAddedEmptyAndTagsAreCaseSensitive)
+TEST(XMLBinding, AReadOfAnAbsentNodeHandsBackOneNodeThatTheFirstWriteInserts)
+{
+    IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><number>1</number></order>");
+    auto root = order::GetOrder(document);
+    auto customer = root->Get_customer();
+    EXPECT_FALSE(customer->InDocument());
+    EXPECT_EQ(root->Get_customer().get(), customer.get());
+    EXPECT_EQ(root->GetChildNodes().GetNode("customer").get(), customer.get());
+    EXPECT_EQ(customer->GetNamespaceURI(), order::kNamespace);
+    EXPECT_EQ(customer->GetParentNode().get(), root.get());
+    EXPECT_FALSE(customer->GetHasChildNodes());
+    EXPECT_EQ(root->GetChildNodes().FindNode("customer"), nullptr);
+
+    // A write deep in a chain of absent nodes inserts the chain, in the order of the writes.
+    auto sig = root->Get_Signature();
+    root->Get_line()->Add()->Get_tag()->Add("t");
+    sig->Set_SignatureValue("v");
+    customer->Set_xCpl("c");
+    EXPECT_TRUE(customer->InDocument());
+    EXPECT_EQ(root->Get_customer().get(), customer.get());
+    EXPECT_EQ(document->GetXML(),
+              "<?xml version=\"1.0\"?>\n<order xmlns=\"urn:test:order\"><number>1</number><line><tag>t</tag></line>"
+              "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignatureValue>v</SignatureValue></Signature>"
+              "<customer><xCpl>c</xCpl></customer></order>\n");
+    EXPECT_TRUE(document->Modified());
+
+    // An attribute node of an absent attribute, the same way.
+    IXMLNode n = root->Get_line()->Get_Item(0)->GetAttributeNodes().GetNode("n");
+    EXPECT_FALSE(n->InDocument());
+    EXPECT_FALSE(root->Get_line()->Get_Item(0)->HasAttribute("n"));
+    n->SetText("1");
+    EXPECT_EQ(root->Get_line()->Get_Item(0)->Get_n(), "1");
+}
+
+TEST(XMLBinding, AReadOnlyNodeReadsAbsentChildrenAndRefusesToInsertThem)
+{
+    IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><number>1</number></order>");
+    auto root = order::GetOrder(document);
+    root->SetReadOnly(true);
+    auto customer = root->Get_customer();
+    EXPECT_EQ(customer->Get_name(), "");
+    EXPECT_EQ(ErrorOf([&] { customer->Set_name("x"); }), "Node is readonly");
+    EXPECT_FALSE(customer->InDocument());
+    EXPECT_FALSE(document->Modified());
+}
+
+TEST(XMLBinding, TagsAreCaseSensitiveAndAWrittenEmptyAttributeIsKept)
 {
     IXMLDocument document = Load("<order xmlns=\"urn:test:order\"><Number>1</Number></order>");
     auto root = order::GetOrder(document);
-    EXPECT_EQ(root->Get_versao(), "");
-    EXPECT_TRUE(root->HasAttribute("versao"));
     EXPECT_EQ(root->Get_number(), "");
-    EXPECT_EQ(root->GetChildNodes().GetCount(), 2);
     root->Set_versao("");
     EXPECT_TRUE(root->HasAttribute("versao"));
 }
@@ -256,8 +310,13 @@ TEST(XMLBinding, MemberInItsOwnNamespaceBindsAndIsCreatedDeclaringIt)
     auto made = order::GetOrder(document)->Get_Signature();
     EXPECT_EQ(made->GetNamespaceURI(), kXMLDSigNamespace);
     EXPECT_EQ(made->Get_SignatureValue(), "");
-    EXPECT_NE(document->GetXML().find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"),
+    made->Set_SignatureValue("");
+    EXPECT_NE(document->GetXML().find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignatureValue></SignatureValue>"),
               std::string::npos);
+
+    IXMLDocument undeclared = Load("<order xmlns=\"urn:test:order\"/>", doNodeAutoCreate);
+    order::GetOrder(undeclared)->Get_Signature()->Set_SignatureValue("s");
+    EXPECT_NE(undeclared->GetXML().find("<Signature><SignatureValue>s"), std::string::npos);
 }
 
 TEST(XMLBinding, LookUpsThatDoNotCreate)
