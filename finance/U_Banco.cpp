@@ -2,6 +2,7 @@
 
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
+#include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
 #include "finance/U_TipoCodBar.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Application.h"
@@ -320,6 +321,46 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     B_ExcluiTipo->OnClick = [this](Component* Sender) { B_ExcluiTipoClick(Sender); };
     B_CopiaTipo->OnClick = [this](Component* Sender) { B_CopiaTipoClick(Sender); };
 
+    Q_HistConcBanco.SQL().Add("SELECT H.ID_HISTOR_CONCILIACAO_EXTRATO, H.CODIGO_BANCO, H.HISTORICO_CORRESPONDENTE,");
+    Q_HistConcBanco.SQL().Add("       H.CODIGO_HISTORICO_BANCARIO, HC.DESCRICAO DESC_HIST_CRE,");
+    Q_HistConcBanco.SQL().Add("       H.CODIGO_HISTORICO_BANCARIO_DEB, HD.DESCRICAO DESC_HIST_DEB,");
+    Q_HistConcBanco.SQL().Add("       H.FORMA_BUSCA_HIST_BANCARIO, H.ATUALIZA_EXTRATO");
+    Q_HistConcBanco.SQL().Add("  FROM TALVO_FIN.HISTORICO_CONCILIACAO_EXTRATO H");
+    Q_HistConcBanco.SQL().Add("  LEFT JOIN TALVO_FIN.HISTORICO_BANCARIO HC ON HC.CODIGO_HISTORICO_BANCARIO = H.CODIGO_HISTORICO_BANCARIO");
+    Q_HistConcBanco.SQL().Add("  LEFT JOIN TALVO_FIN.HISTORICO_BANCARIO HD ON HD.CODIGO_HISTORICO_BANCARIO = H.CODIGO_HISTORICO_BANCARIO_DEB");
+    Q_HistConcBanco.SQL().Add(" WHERE H.CODIGO_BANCO = :CODIGO_BANCO");
+    Q_HistConcBanco.SetCachedUpdates(true);
+    Upd_HistConcBanco.InsertSQL.Add("INSERT INTO TALVO_FIN.HISTORICO_CONCILIACAO_EXTRATO (ID_HISTOR_CONCILIACAO_EXTRATO, CODIGO_BANCO,");
+    Upd_HistConcBanco.InsertSQL.Add("  HISTORICO_CORRESPONDENTE, CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB,");
+    Upd_HistConcBanco.InsertSQL.Add("  FORMA_BUSCA_HIST_BANCARIO, ATUALIZA_EXTRATO)");
+    Upd_HistConcBanco.InsertSQL.Add("VALUES (:ID_HISTOR_CONCILIACAO_EXTRATO, :CODIGO_BANCO, :HISTORICO_CORRESPONDENTE,");
+    Upd_HistConcBanco.InsertSQL.Add("  :CODIGO_HISTORICO_BANCARIO, :CODIGO_HISTORICO_BANCARIO_DEB, :FORMA_BUSCA_HIST_BANCARIO, :ATUALIZA_EXTRATO)");
+    Upd_HistConcBanco.ModifySQL.Add("UPDATE TALVO_FIN.HISTORICO_CONCILIACAO_EXTRATO SET HISTORICO_CORRESPONDENTE = :HISTORICO_CORRESPONDENTE,");
+    Upd_HistConcBanco.ModifySQL.Add("  CODIGO_HISTORICO_BANCARIO = :CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB = :CODIGO_HISTORICO_BANCARIO_DEB,");
+    Upd_HistConcBanco.ModifySQL.Add("  FORMA_BUSCA_HIST_BANCARIO = :FORMA_BUSCA_HIST_BANCARIO, ATUALIZA_EXTRATO = :ATUALIZA_EXTRATO");
+    Upd_HistConcBanco.ModifySQL.Add(" WHERE ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO");
+    Upd_HistConcBanco.DeleteSQL.Add("DELETE FROM TALVO_FIN.HISTORICO_CONCILIACAO_EXTRATO");
+    Upd_HistConcBanco.DeleteSQL.Add(" WHERE ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO");
+    Q_HistConcBanco.UpdateObject = &Upd_HistConcBanco;
+    Q_HistConcBanco.AfterInsert = [this](Dataset& d) { Q_HistConcBancoAfterInsert(d); };
+    Q_HistConcBanco.BeforePost = [this](Dataset& d) { Q_HistConcBancoBeforePost(d); };
+    DBGrid_HistConcBanco = new DBGrid(this, "DBGrid_HistConcBanco", TabExtrato);
+    DBGrid_HistConcBanco->ReadOnly = true;
+    DBGrid_HistConcBanco->SetDataSource(&DS_HistConcBanco);
+    DBGrid_HistConcBanco->Columns = {{"HISTORICO_CORRESPONDENTE", "Descrição Extrato", 200},
+                                     {"CODIGO_HISTORICO_BANCARIO", "Histórico Crédito", 80},
+                                     {"DESC_HIST_CRE", "Descrição", 150},
+                                     {"CODIGO_HISTORICO_BANCARIO_DEB", "Histórico Débito", 80},
+                                     {"DESC_HIST_DEB", "Descrição", 150},
+                                     {"FORMA_BUSCA_HIST_BANCARIO", "Forma Busca", 70},
+                                     {"ATUALIZA_EXTRATO", "Atualiza Extrato", 70}};
+    DBGrid_HistConcBanco->OnDblClick = [this](Component*) { ChamaCadastroExtrato(B_ModificaExtrato); };
+    B_AdicionaExtrato = CriaBotao(*this, TabExtrato, "B_AdicionaExtrato", "&Adiciona");
+    B_ModificaExtrato = CriaBotao(*this, TabExtrato, "B_ModificaExtrato", "&Modifica");
+    B_ExcluiExtrato = CriaBotao(*this, TabExtrato, "B_ExcluiExtrato", "&Exclui");
+    for (Button* botao : {B_AdicionaExtrato, B_ModificaExtrato, B_ExcluiExtrato})
+        botao->OnClick = [this](Component* Sender) { ChamaCadastroExtrato(Sender); };
+
     Q_ProdutoFinanceiro.SQL().Add("SELECT BP.ID_BANCO_PRODUTO_FINANCEIRO, BP.ID_PRODUTO_FINANCEIRO, BP.CODIGO_BANCO, P.DESCRICAO");
     Q_ProdutoFinanceiro.SQL().Add("  FROM TALVO_FIN.BANCO_PRODUTO_FINANCEIRO BP, TALVO_FIN.PRODUTO_FINANCEIRO P");
     Q_ProdutoFinanceiro.SQL().Add(" WHERE P.ID_PRODUTO_FINANCEIRO = BP.ID_PRODUTO_FINANCEIRO");
@@ -350,6 +391,8 @@ void TF_Banco_Detalhe::FormCreate(Component* Sender)
     TF_DetailGrid2::FormCreate(Sender);
     F_TipoCodBar = Create<TF_TipoCodBar>(this);
     F_TipoCodBar->Liga(DS_TipoCodBar);
+    F_Banco_Detalhe_Extrato_Bancario = Create<TF_Banco_Detalhe_Extrato_Bancario>(this);
+    F_Banco_Detalhe_Extrato_Bancario->Liga(DS_HistConcBanco);
 }
 
 void TF_Banco_Detalhe::FormShow(Component* Sender)
@@ -362,7 +405,7 @@ void TF_Banco_Detalhe::FormShow(Component* Sender)
 void TF_Banco_Detalhe::AbreFilhos()
 {
     const Variant codigo = MainTable->FieldByName("CODIGO_BANCO").AsVariant();
-    for (platform::db::Query* filho : {&Q_TipoCodBar, &Q_ProdutoFinanceiro}) {
+    for (platform::db::Query* filho : {&Q_TipoCodBar, &Q_ProdutoFinanceiro, &Q_HistConcBanco}) {
         filho->Close();
         filho->ParamByName("CODIGO_BANCO").SetValue(codigo);
         filho->Open();
@@ -498,6 +541,40 @@ void TF_Banco_Detalhe::B_CopiaTipoClick(Component*)
     Q_TipoCodBar.Close();
     Q_TipoCodBar.Open();
     Q_TipoCodBar.Locate("ID_TIPO_CODBAR", lembrado);
+}
+
+void TF_Banco_Detalhe::ChamaCadastroExtrato(Component* Sender)
+{
+    GravaBancoAntesDoFilho();
+    if (!Q_HistConcBanco.Active())
+        AbreFilhos();
+    if (Sender == B_AdicionaExtrato)
+        F_Banco_Detalhe_Extrato_Bancario->NovoRegistro(Q_HistConcBanco);
+    else if (Q_HistConcBanco.IsEmpty())
+        return;
+    else if (Sender == B_ModificaExtrato)
+        F_Banco_Detalhe_Extrato_Bancario->AlteraRegistro(Q_HistConcBanco);
+    else
+        F_Banco_Detalhe_Extrato_Bancario->ExcluiRegistro(Q_HistConcBanco);
+}
+
+void TF_Banco_Detalhe::Q_HistConcBancoAfterInsert(Dataset& DataSet)
+{
+    DataSet.FieldByName("ID_HISTOR_CONCILIACAO_EXTRATO")
+        .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_HISTOR_CONCILIACAO_EXTRATO"));
+    DataSet.FieldByName("CODIGO_BANCO").SetAsVariant(F_Banco->Q_Banco.FieldByName("CODIGO_BANCO").AsVariant());
+    DataSet.FieldByName("FORMA_BUSCA_HIST_BANCARIO").SetAsInteger(0);
+    DataSet.FieldByName("ATUALIZA_EXTRATO").SetAsInteger(1);
+}
+
+void TF_Banco_Detalhe::Q_HistConcBancoBeforePost(Dataset& DataSet)
+{
+    auto& descricao = DataSet.FieldByName("HISTORICO_CORRESPONDENTE");
+    if (platform::text::Trim(descricao.AsString()).empty()) {
+        MessageDlg("Campo descrição precisa ser preenchido.", MsgDlgType::Information, mbOK);
+        Abort();
+    }
+    descricao.SetAsString(platform::text::UpperCase(descricao.AsString()));
 }
 
 void TF_Banco_Detalhe::B_AdicionaProdutoClick(Component*)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TF_TipoCodBar;
+class TF_Banco_Detalhe_Extrato_Bancario;
 
 namespace U_Banco {
 
@@ -87,6 +88,10 @@ public:
     platform::ui::Button* B_ModificaTipo;
     platform::ui::Button* B_ExcluiTipo;
     platform::ui::Button* B_CopiaTipo;
+    platform::ui::DBGrid* DBGrid_HistConcBanco;
+    platform::ui::Button* B_AdicionaExtrato;
+    platform::ui::Button* B_ModificaExtrato;
+    platform::ui::Button* B_ExcluiExtrato;
     platform::ui::DBGrid* DBGrid_Produto;
     platform::ui::Button* B_AdicionaProduto;
     platform::ui::Button* B_ExcluiProduto;
@@ -97,7 +102,11 @@ public:
     platform::db::Query Q_ProdutoFinanceiro{"Q_ProdutoFinanceiro", "Data_Base"};
     platform::db::UpdateSQL Upd_BancoProdutoFinanceiro{"Upd_BancoProdutoFinanceiro"};
     platform::db::DataSource DS_ProdutoFinanceiro{&Q_ProdutoFinanceiro};
+    platform::db::Query Q_HistConcBanco{"Q_HistConcBanco", "Data_Base"};
+    platform::db::UpdateSQL Upd_HistConcBanco{"Upd_HistConcBanco"};
+    platform::db::DataSource DS_HistConcBanco{&Q_HistConcBanco};
     TF_TipoCodBar* F_TipoCodBar = nullptr;
+    TF_Banco_Detalhe_Extrato_Bancario* F_Banco_Detalhe_Extrato_Bancario = nullptr;
 
     void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
@@ -111,6 +120,9 @@ public:
     void B_CopiaTipoClick(platform::ui::Component* Sender);
     void Q_TipoCodBarAfterInsert(platform::db::Dataset& DataSet);
     void Q_TipoCodBarBeforePost(platform::db::Dataset& DataSet);
+    void ChamaCadastroExtrato(platform::ui::Component* Sender);
+    void Q_HistConcBancoAfterInsert(platform::db::Dataset& DataSet);
+    void Q_HistConcBancoBeforePost(platform::db::Dataset& DataSet);
     void B_AdicionaProdutoClick(platform::ui::Component* Sender);
     void B_ExcluiProdutoClick(platform::ui::Component* Sender);
 };

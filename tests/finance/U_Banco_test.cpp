@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "finance/U_Banco.h"
+#include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
 #include "finance/U_TipoCodBar.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -162,4 +163,64 @@ TEST_F(BancoTest, SecondStandardTypeOfABankIsRefused)
     });
     banco->B_Altera->click();
     driver.Verify();
+}
+
+TEST_F(BancoTest, StatementCodesCheckTheSpeciesOfTheirHistoriesAndNeedADescription)
+{
+    db.Insert("TALVO_FIN.ESPECIE_MOVIMENTO", {{"CODIGO_ESPECIE_MOVIMENTO", 1}, {"TIPO", "C"}});
+    db.Insert("TALVO_FIN.ESPECIE_MOVIMENTO", {{"CODIGO_ESPECIE_MOVIMENTO", 2}, {"TIPO", "D"}});
+    db.Insert("TALVO_FIN.HISTORICO_BANCARIO",
+              {{"CODIGO_HISTORICO_BANCARIO", 10}, {"DESCRICAO", "Depósito"}, {"CODIGO_ESPECIE_MOVIMENTO", 1}});
+    db.Insert("TALVO_FIN.HISTORICO_BANCARIO",
+              {{"CODIGO_HISTORICO_BANCARIO", 20}, {"DESCRICAO", "Tarifa"}, {"CODIGO_ESPECIE_MOVIMENTO", 2}});
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, "Histórico Bancário não é do tipo 'Crédito'.");
+    driver.ExpectMessage(MsgDlgType::Information, "Histórico Bancário não é do tipo 'Débito'.");
+    driver.ExpectMessage(MsgDlgType::Information, "Histórico Bancário Inexistente.");
+    driver.ExpectMessage(MsgDlgType::Information, "Campo descrição precisa ser preenchido.");
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        detalhe.B_AdicionaExtrato->click();
+        detalhe.B_Sair->click();
+    });
+    driver.OnModal("F_Banco_Detalhe_Extrato_Bancario", [](Form& form) {
+        auto& j = dynamic_cast<TF_Banco_Detalhe_Extrato_Bancario&>(form);
+        auto& row = *j.MainTable;
+        EXPECT_EQ(row.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
+        EXPECT_EQ(row.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
+        EXPECT_TRUE(j.DBCheckBox_Atualiza->Checked());
+        const std::tuple<DBEdit*, const char*, const char*> tentativas[] = {
+            {j.DBEdit_Credito, "20", "DESC_HIST_CRE"}, {j.DBEdit_Debito, "10", "DESC_HIST_DEB"},
+            {j.DBEdit_Credito, "99", "DESC_HIST_CRE"}};
+        for (const auto& [edit, codigo, descricao] : tentativas) {
+            edit->SetFocus();
+            edit->set_text(codigo);
+            EXPECT_THROW(j.DBEdit_Descricao->SetFocus(), platform::db::EAbort) << codigo;
+            EXPECT_TRUE(row.FieldByName(descricao).IsNull());
+            edit->set_text("");
+        }
+        j.DBEdit_Credito->set_text("10");
+        j.DBEdit_Debito->SetFocus();
+        EXPECT_EQ(row.FieldByName("DESC_HIST_CRE").AsString(), "Depósito");
+        j.DBEdit_Debito->set_text("20");
+        j.DBEdit_Credito->SetFocus();
+        EXPECT_EQ(row.FieldByName("DESC_HIST_DEB").AsString(), "Tarifa");
+        j.DBEdit_Credito->set_text("");
+        j.DBEdit_Debito->SetFocus();
+        EXPECT_TRUE(row.FieldByName("DESC_HIST_CRE").IsNull());
+        EXPECT_THROW(j.Grava(), platform::db::EAbort);
+        j.DBEdit_Descricao->set_text("tarifa doc");
+        j.B_Grava->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+    const auto linha = U_TALVO::AbreConsulta(
+        "SELECT HISTORICO_CORRESPONDENTE, CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB, CODIGO_BANCO "
+        "FROM TALVO_FIN.HISTORICO_CONCILIACAO_EXTRATO");
+    ASSERT_EQ(linha->RecordCount(), 1);
+    EXPECT_EQ(linha->FieldByName("HISTORICO_CORRESPONDENTE").AsString(), "TARIFA DOC");
+    EXPECT_TRUE(linha->FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull());
+    EXPECT_EQ(linha->FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").AsInteger(), 20);
+    EXPECT_EQ(linha->FieldByName("CODIGO_BANCO").AsInteger(), 237);
 }
