@@ -3,6 +3,7 @@
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
+#include "finance/U_Detalhe_Banco_Cheque.h"
 #include "finance/U_TipoCodBar.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Application.h"
@@ -288,6 +289,12 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(Component* AOwner) : TF_DetailGrid2(AOwner, "
     DBEdit_RemessaInicial =
         CriaEdit(*this, TabPagamento, "DBEdit_RemessaInicial", fonte, "NUMERO_INICIAL_REMESSA_PAGFOR", 5);
 
+    const auto& elementos = U_Detalhe_Banco_Cheque::ElementosCheque();
+    for (size_t i = 0; i < elementos.size(); ++i) {
+        Button* botao = CriaBotao(*this, TabCheque, std::string("B_Cheque") + std::to_string(i + 1), elementos[i].Botao);
+        botao->OnClick = [this, i](Component*) { B_ChequeClick(i); };
+        BotoesCheque.push_back(botao);
+    }
     DBEdit_QuantidadeCheques = CriaEdit(*this, TabCheque, "DBEdit_QuantidadeCheques", fonte, "QUANTIDADE_CHEQUES");
     DBEdit_QuantidadeLinhas = CriaEdit(*this, TabCheque, "DBEdit_QuantidadeLinhas", fonte, "QUANTIDADE_LINHAS");
     DBEdit_Largura = CriaEdit(*this, TabCheque, "DBEdit_Largura", fonte, "LARGURA");
@@ -541,6 +548,19 @@ void TF_Banco_Detalhe::B_CopiaTipoClick(Component*)
     Q_TipoCodBar.Close();
     Q_TipoCodBar.Open();
     Q_TipoCodBar.Locate("ID_TIPO_CODBAR", lembrado);
+}
+
+void TF_Banco_Detalhe::B_ChequeClick(size_t Elemento)
+{
+    auto* dialogo =
+        Create<TF_Detalhe_Banco_Cheque>(this, U_Detalhe_Banco_Cheque::ElementosCheque().at(Elemento), F_Banco->DS_Banco);
+    try {
+        dialogo->ShowModal();
+    } catch (...) {
+        dialogo->Release();
+        throw;
+    }
+    dialogo->Release();
 }
 
 void TF_Banco_Detalhe::ChamaCadastroExtrato(Component* Sender)

@@ -79,6 +79,7 @@ public:
     platform::ui::DBEdit* DBEdit_Versao;
     platform::ui::DBEdit* DBEdit_Densidade;
     platform::ui::DBEdit* DBEdit_RemessaInicial;
+    std::vector<platform::ui::Button*> BotoesCheque;
     platform::ui::DBEdit* DBEdit_QuantidadeCheques;
     platform::ui::DBEdit* DBEdit_QuantidadeLinhas;
     platform::ui::DBEdit* DBEdit_Largura;
@@ -120,6 +121,8 @@ public:
     void B_CopiaTipoClick(platform::ui::Component* Sender);
     void Q_TipoCodBarAfterInsert(platform::db::Dataset& DataSet);
     void Q_TipoCodBarBeforePost(platform::db::Dataset& DataSet);
+    // A cheque element's button: its position dialog, shown modally and released.
+    void B_ChequeClick(size_t Elemento);
     void ChamaCadastroExtrato(platform::ui::Component* Sender);
     void Q_HistConcBancoAfterInsert(platform::db::Dataset& DataSet);
     void Q_HistConcBancoBeforePost(platform::db::Dataset& DataSet);

@@ -3,6 +3,7 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Banco.h"
 #include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
+#include "finance/U_Detalhe_Banco_Cheque.h"
 #include "finance/U_TipoCodBar.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -223,4 +224,42 @@ TEST_F(BancoTest, StatementCodesCheckTheSpeciesOfTheirHistoriesAndNeedADescripti
     EXPECT_TRUE(linha->FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull());
     EXPECT_EQ(linha->FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").AsInteger(), 20);
     EXPECT_EQ(linha->FieldByName("CODIGO_BANCO").AsInteger(), 237);
+}
+
+TEST_F(BancoTest, ChequePositionTypedAndLeftAtOnceReachesTheBankRow)
+{
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 341.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        ASSERT_EQ(detalhe.BotoesCheque.size(), 7u);
+        detalhe.BotoesCheque[0]->click();
+        detalhe.BotoesCheque[5]->click();
+        EXPECT_EQ(detalhe.MainTable->FieldByName("LINHA_VALOR").AsInteger(), 12);
+        EXPECT_EQ(detalhe.MainTable->FieldByName("COLUNA_ANO").AsInteger(), 40);
+        EXPECT_EQ(detalhe.MainTable->FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 2);
+        detalhe.B_Grava->click();
+    });
+    driver.OnModal("F_Detalhe_Banco_Cheque_Valores", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Detalhe_Banco_Cheque&>(form);
+        EXPECT_EQ(dialogo.Caption, "Detalhes do Valor...");
+        dialogo.SpinLinha->set_text("12");
+        dialogo.B_Sair->click();
+    });
+    driver.OnModal("F_Detalhe_Banco_Cheque_Ano", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Detalhe_Banco_Cheque&>(form);
+        ASSERT_NE(dialogo.DBLookup_Caracteres, nullptr);
+        EXPECT_EQ(dialogo.DBLookup_Caracteres->Items, (std::vector<std::string>{"4 - AAAA", "2 - AA"}));
+        dialogo.DBLookup_Caracteres->select_item(1);
+        dialogo.SpinColuna->SetFocus();
+        dialogo.SpinColuna->set_text("40");
+        dialogo.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+    const auto linha = U_TALVO::AbreConsulta(
+        "SELECT LINHA_VALOR, COLUNA_ANO, ANO_QUANTIDADE_CASAS FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = 341");
+    EXPECT_EQ(linha->FieldByName("LINHA_VALOR").AsInteger(), 12);
+    EXPECT_EQ(linha->FieldByName("COLUNA_ANO").AsInteger(), 40);
+    EXPECT_EQ(linha->FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 2);
 }
