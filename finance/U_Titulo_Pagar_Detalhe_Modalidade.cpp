@@ -541,9 +541,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
     const std::string codigo = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
     for (const auto* lista : {&ModalidadesBradesco(), &ModalidadesHSBC()}) {
         const ItemModalidade* item = ItemDoCodigo(*lista, codigo);
-        if (item && ((lista == &ModalidadesBradesco() && TabBradesco->TabVisible)
-                     || (lista == &ModalidadesHSBC() && TabHSBC->TabVisible)))
-            AplicaItem(*item, false);
+        const bool bradesco = lista == &ModalidadesBradesco() && TabBradesco->TabVisible;
+        if (!item || !(bradesco || (lista == &ModalidadesHSBC() && TabHSBC->TabVisible)))
+            continue;
+        AplicaItem(*item, false);
+        // The screen set-up of the first Bradesco layout writes its new-row values on every show.
+        if (bradesco && MainTable->State() == platform::db::DatasetState::Insert)
+            for (const auto& [campo, valor] : item->NaInclusao)
+                MainTable->FieldByName(campo).SetAsString(valor);
     }
     const double favorecido = Titulo_.TituloAtual().FieldByName("CODIGO_FAVORECIDO").AsFloat();
     B_AtualizaCadForn->Enabled = favorecido == 0;
