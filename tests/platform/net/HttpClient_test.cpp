@@ -25,6 +25,14 @@ HttpOptions ShortTimeouts() {
   return options;
 }
 
+// Limits no answer on a loaded machine reaches, for the tests that are not about time.
+HttpOptions LoopbackTimeouts() {
+  HttpOptions options;
+  options.connectTimeout = std::chrono::seconds(10);
+  options.totalTimeout = std::chrono::seconds(10);
+  return options;
+}
+
 HttpError::Cause CauseOfFailure(HttpClient& client, const HttpRequest& request, std::string* message = nullptr) {
   try {
     client.Send(request);
@@ -47,7 +55,7 @@ TEST(HttpClient, AnyStatusIsAResponseAndCheckStatusRefusesAllButSuccess) {
   LoopbackHttpServer server;
   struct Case { int status; const char* body; bool ok; };
   const Case cases[] = {{200, "fine", true}, {201, "made", true}, {404, "missing", false}, {500, "broken", false}};
-  HttpClient client(ShortTimeouts());
+  HttpClient client(LoopbackTimeouts());
   for (const auto& c : cases) {
     std::string path = "/status/" + std::to_string(c.status);
     server.Route("GET", path, ScriptedResponse{.status = c.status, .headers = {{"X-Answer", c.body}}, .body = c.body});
@@ -74,7 +82,7 @@ TEST(HttpClient, AnyStatusIsAResponseAndCheckStatusRefusesAllButSuccess) {
 TEST(HttpClient, SendsMethodQueryHeadersAndBodyAsGiven) {
   LoopbackHttpServer server;
   server.Route("*", "/echo", ScriptedResponse{.body = "ok"});
-  HttpClient client(ShortTimeouts());
+  HttpClient client(LoopbackTimeouts());
 
   HttpRequest get = HttpRequest::Get(server.Url("/echo"));
   get.query = {{"ChaveNota", "3519 0&1"}, {"cidade", "São Paulo"}};
@@ -111,7 +119,7 @@ TEST(HttpClient, MultipartBodyCarriesFieldsAndFiles) {
   server.Route("POST", "/upload", ScriptedResponse{});
   auto file = std::filesystem::temp_directory_path() / "talvo_upload_test.xml";
   std::ofstream(file, std::ios::binary) << "<nfe>1</nfe>";
-  HttpClient client(ShortTimeouts());
+  HttpClient client(LoopbackTimeouts());
   HttpRequest request;
   request.method = "POST";
   request.url = server.Url("/upload");
@@ -151,7 +159,7 @@ TEST(HttpClient, SlowAnswerTimesOutWithinTheTotalTimeout) {
 TEST(HttpClient, DroppedAndRefusedConnectionsNameTheirCause) {
   LoopbackHttpServer server;
   server.Route("GET", "/drop", ScriptedResponse{.body = "never sent", .dropConnection = true});
-  HttpClient client(ShortTimeouts());
+  HttpClient client(LoopbackTimeouts());
   EXPECT_EQ(CauseOfFailure(client, HttpRequest::Get(server.Url("/drop"))), HttpError::Cause::ConnectionDropped);
 
   std::string closedUrl;
@@ -172,12 +180,12 @@ TEST(HttpClient, RedirectsAreFollowedOnlyWhenAsked) {
   server.Route("GET", "/new", ScriptedResponse{.body = "moved here"});
   server.Route("GET", "/loop", ScriptedResponse{.status = 302, .headers = {{"Location", "/loop"}}});
 
-  HttpClient stays(ShortTimeouts());
+  HttpClient stays(LoopbackTimeouts());
   HttpResponse response = stays.Get(server.Url("/old"));
   EXPECT_EQ(response.status, 302);
   EXPECT_EQ(response.Header("Location"), "/new");
 
-  HttpOptions follow = ShortTimeouts();
+  HttpOptions follow = LoopbackTimeouts();
   follow.followRedirects = true;
   follow.maxRedirects = 3;
   HttpClient follows(follow);
@@ -192,7 +200,7 @@ TEST(HttpClient, CookiesSetByTheServerTravelWithLaterRequests) {
   LoopbackHttpServer server;
   server.Route("POST", "/login", ScriptedResponse{.headers = {{"Set-Cookie", "sessao=abc123; Path=/"}}});
   server.Route("GET", "/dados", ScriptedResponse{.body = "dados"});
-  HttpClient client(ShortTimeouts());
+  HttpClient client(LoopbackTimeouts());
   client.Post(server.Url("/login"), "", "text/plain");
 
   HttpRequest request = HttpRequest::Get(server.Url("/dados"));
@@ -220,7 +228,7 @@ TEST(HttpClient, BasicAndBearerAuthenticationReachTheServer) {
     bool allowed = authorization == "Basic dXN1YXJpbzpzM25oQA==" || authorization == "Bearer tok-42";
     return ScriptedResponse{.status = allowed ? 200 : 401, .body = allowed ? "entrou" : "negado"};
   });
-  HttpClient client(ShortTimeouts());
+  HttpClient client(LoopbackTimeouts());
   struct Case { HttpAuth auth; int status; };
   const Case cases[] = {{HttpAuth::Basic("usuario", "s3nh@"), 200},
                         {HttpAuth::Basic("usuario", "errada"), 401},
@@ -241,7 +249,7 @@ TEST(HttpClient, DownloadWritesTheBytesAndKeepsTheOldFileOnAnError) {
   server.Route("GET", "/danfe.pdf", ScriptedResponse{.body = bytes, .contentType = "application/pdf"});
   server.Route("GET", "/missing.pdf", ScriptedResponse{.status = 404, .body = "not here"});
   auto file = std::filesystem::temp_directory_path() / "talvo_download_test.pdf";
-  HttpClient client(ShortTimeouts());
+  HttpClient client(LoopbackTimeouts());
 
   client.DownloadToFile(server.Url("/danfe.pdf"), file);
   EXPECT_EQ(ReadFile(file), bytes);
@@ -255,7 +263,7 @@ TEST(HttpClient, DownloadWritesTheBytesAndKeepsTheOldFileOnAnError) {
 }
 
 TEST(HttpClient, OnlyHttpSchemesAreAccepted) {
-  HttpClient client(ShortTimeouts());
+  HttpClient client(LoopbackTimeouts());
   EXPECT_THROW(client.Get("file:///etc/passwd"), HttpError);
 }
 
