@@ -123,4 +123,73 @@ LayoutTela LayoutSantander(const std::string& Codigo, const std::string& Texto, 
     return tela;
 }
 
+const std::vector<FormaLancamentoBB>& FormasLancamentoBB()
+{
+    static const std::vector<const char*> contribuinte = {"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"};
+    static const std::vector<std::pair<const char*, const char*>> tributo = {{"FINALIDADE_DOC", "98"}};
+    static const std::vector<FormaLancamentoBB> formas = {
+        {"Crédito em Conta Corrente", "01", contribuinte, {{"CODIGO_BANCO_FORNECEDOR", "1"}}, {}},
+        {"Crédito Administrativo", "02",
+         {"CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"}, {}, {}},
+        {"DOC/TED - Documento de Crédito", "03", contribuinte, {}, {}},
+        {"Cartão Salário", "04", contribuinte, {{"FINALIDADE_DOC", "30"}}, {}},
+        {"Crédito em Conta Poupança", "05", {}, {}, {{"FINALIDADE_DOC", "20"}}},
+        {"OP à disposição", "10",
+         {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+          "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"},
+         {}, {}},
+        {"Liquidação de Títulos do próprio Banco", "30", {}, {}, tributo},
+        {"Pagamento de Títulos de outros Bancos", "31", {}, {}, tributo},
+        {"Pagamento de Contas e Tributos com Código de Barras", "11", {}, {}, tributo},
+        {"Tributo - DARF Normal", "16", {}, {}, tributo},
+        {"Tributo - GPS (Guia da Previdência Social)", "17", {}, {}, tributo},
+        {"Tributo - DARF Simples", "18", {}, {},
+         {{"FINALIDADE_DOC", "98"}, {"CODIGO_RECEITA_TRIBUTO", "6106"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "0"}}},
+        {"Tributo - DARJ", "21", {}, {}, tributo},
+        {"Tributo - GARE-SP ICMS", "22", {}, {}, tributo},
+        {"Tributo - GARE-SP DR", "23", {}, {}, tributo},
+        {"Tributo - GARE-SP ITCMD", "24", {}, {}, tributo},
+    };
+    return formas;
+}
+
+void AplicaFormaLancamentoBB(platform::db::Dataset& Registro, int Item)
+{
+    const bool inclusao = Registro.State() == platform::db::DatasetState::Insert;
+    for (const char* campo : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"})
+        Registro.FieldByName(campo).Clear();
+    if (inclusao) {
+        Registro.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+        Registro.FieldByName("FINALIDADE_DOC").SetAsString("20");
+    }
+    const auto& formas = FormasLancamentoBB();
+    if (Item < 0 || Item >= static_cast<int>(formas.size()))
+        return;
+    const FormaLancamentoBB& forma = formas[static_cast<size_t>(Item)];
+    Registro.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(forma.Codigo);
+    for (const char* campo : forma.Esvazia)
+        Registro.FieldByName(campo).Clear();
+    for (const auto& [campo, valor] : forma.Sempre)
+        Registro.FieldByName(campo).SetAsString(valor);
+    if (inclusao)
+        for (const auto& [campo, valor] : forma.NaInclusao)
+            Registro.FieldByName(campo).SetAsString(valor);
+}
+
+const std::string& SQL_FilialCitiBank()
+{
+    static const std::string sql = [] {
+        const std::pair<const char*, const char*> filiais[] = {
+            {"001", "SÃO PAULO"}, {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},       {"006", "RECIFE"},
+            {"007", "SALVADOR"},  {"008", "BRASILIA"},       {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},
+            {"011", "PORTO ALEGRE"}, {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
+        std::string texto;
+        for (const auto& [codigo, filial] : filiais)
+            texto += std::string(texto.empty() ? "" : "\nUNION ALL\n") + "SELECT /*PRG #6018 */ '" + codigo
+                + "' \"Código\", '" + filial + "' \"Filial\" FROM dual";
+        return texto;
+    }();
+    return sql;
+}
+
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Dataset.h"
+
 #include <map>
 #include <string>
 #include <utility>
@@ -28,5 +30,20 @@ struct LayoutTela {
 LayoutTela LayoutBB(const std::string& Codigo, int PagamentoFgts);
 // Santander (33): the code, the launch-form text T, the title's favoured party.
 LayoutTela LayoutSantander(const std::string& Codigo, const std::string& Texto, double CodigoFavorecido);
+
+// One item of the BB launch-form list and what choosing it writes into the row.
+struct FormaLancamentoBB {
+    const char* Texto;
+    const char* Codigo;
+    std::vector<const char*> Esvazia;
+    std::vector<std::pair<const char*, const char*>> Sempre;
+    std::vector<std::pair<const char*, const char*>> NaInclusao;
+};
+const std::vector<FormaLancamentoBB>& FormasLancamentoBB();
+// AplicaFormaLancamentoBB for a row of paying bank 1 and the chosen item (-1: none chosen).
+void AplicaFormaLancamentoBB(platform::db::Dataset& Registro, int Item);
+
+// SQL_FilialCitiBank: the Citibank branches.
+const std::string& SQL_FilialCitiBank();
 
 }

@@ -1,4 +1,8 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Layout.h"
+#include "platform/db/MemTable.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +77,46 @@ TEST(ConfiguraTelaModalidade, SantanderCaptionsAndPanelsFollowTheCode)
     EXPECT_FALSE(LayoutSantander("01", "X", 0).Habilitados.at("CODIGO_BANCO_FORNECEDOR"));
     EXPECT_TRUE(LayoutSantander("03", "X", 0).Habilitados.at("CODIGO_BANCO_FORNECEDOR"));
     EXPECT_FALSE(LayoutSantander("03", "X", 7).Habilitados.at("CODIGO_BANCO_FORNECEDOR"));
+}
+
+TEST(FormaLancamentoBB, ChosenItemWritesItsCodeAndItsNewRowValues)
+{
+    platform::db::MemTable row("row");
+    for (const char* campo : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS", "TIPO_PESSOA_FAVORECIDO",
+                              "FINALIDADE_DOC", "MODALIDADE_PAGAMENTO", "CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO",
+                              "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+                              "DIGITO_CONTA_FORNECEDOR", "TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE",
+                              "CODIGO_RECEITA_TRIBUTO", "VALOR_RECEITA_BRUTA_ACUMULADA"})
+        row.AddField(campo, platform::db::DataType::String, 20);
+    row.CreateDataSet();
+    row.Append();
+    row.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("237");
+    row.FieldByName("CONTA_CORRENTE_FORNECEDOR").SetAsString("0045678");
+    row.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("2100");
+    AplicaFormaLancamentoBB(row, 11);
+    EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "18");
+    EXPECT_EQ(row.FieldByName("FINALIDADE_DOC").AsString(), "98");
+    EXPECT_EQ(row.FieldByName("CODIGO_RECEITA_TRIBUTO").AsString(), "6106");
+    EXPECT_EQ(row.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
+    EXPECT_TRUE(row.FieldByName("CODIGO_PARAMETRO_PAG_INSS").IsNull());
+    AplicaFormaLancamentoBB(row, 0);
+    EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "1");
+    EXPECT_EQ(row.FieldByName("FINALIDADE_DOC").AsString(), "20");
+    AplicaFormaLancamentoBB(row, 5);
+    EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "10");
+    EXPECT_TRUE(row.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+    EXPECT_TRUE(row.FieldByName("CONTA_CORRENTE_FORNECEDOR").IsNull());
+    AplicaFormaLancamentoBB(row, -1);
+    EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "10") << "no item chosen changes no code";
+    EXPECT_EQ(FormasLancamentoBB().size(), 16u);
+}
+
+class FilialCitiBankTest : public CoreTest {};
+
+TEST_F(FilialCitiBankTest, ListsTheElevenBranchesWithTheirCodesAsText)
+{
+    const auto filiais = U_TALVO::AbreConsulta(SQL_FilialCitiBank());
+    EXPECT_EQ(filiais->RecordCount(), 11);
+    EXPECT_EQ(filiais->Fields()[0].AsString(), "001");
+    EXPECT_EQ(filiais->Fields()[1].AsString(), "SÃO PAULO");
 }
