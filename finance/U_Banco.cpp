@@ -495,13 +495,13 @@ void TF_Banco_Detalhe::B_ExcluiTipoClick(Component*)
     const Variant id = Q_TipoCodBar.FieldByName("ID_TIPO_CODBAR").AsVariant();
     const Variant campos = U_TALVO::RetornaCampo("TALVO_FIN.CONFIG_BOLETO", "COUNT(1)", "ID_TIPO_CODBAR", "", id);
     const bool temCampos = !campos.IsNull() && campos.AsFloat() > 0;
-    if (temCampos
-        && MessageBox("Existem registros de campos para esse tipo de CodBar.\nDeseja excluir eles para poder continuar?",
-                                     ".:: Confirmação ::.", MB_YESNO | MB_ICONQUESTION)
-            != IDYES)
-        return;
     // One question, one transaction: the rows go with their type or not at all.
-    if (MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+    const bool confirma = temCampos
+        ? MessageBox("Existem registros de campos para esse tipo de CodBar.\nDeseja excluir eles para poder continuar?",
+                     ".:: Confirmação ::.", MB_YESNO | MB_ICONQUESTION)
+            == IDYES
+        : MessageDlg(C_DetailGrid2::kPerguntaExcluir, MsgDlgType::Confirmation, mbYesNo) == mrYes;
+    if (!confirma)
         return;
     {
         platform::db::Transaction transacao(Q_TipoCodBar.GetDatabase());

@@ -263,3 +263,26 @@ TEST_F(BancoTest, ChequePositionTypedAndLeftAtOnceReachesTheBankRow)
     EXPECT_EQ(linha->FieldByName("COLUNA_ANO").AsInteger(), 40);
     EXPECT_EQ(linha->FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 2);
 }
+
+TEST_F(BancoTest, DeletingATypeWithFieldRowsAsksOnceAndTakesTheRowsWithIt)
+{
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"}});
+    db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 1}, {"ID_TIPO_CODBAR", 101}, {"NOME_CAMPO", "MOEDA"}});
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    const char* pergunta = "Existem registros de campos para esse tipo de CodBar.\nDeseja excluir eles para poder continuar?";
+    for (const int resposta : {mrNo, mrYes}) {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, resposta);
+        driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+            auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+            detalhe.B_ExcluiTipo->click();
+            detalhe.MainTable->Cancel();
+            detalhe.B_Sair->click();
+        });
+        banco->B_Altera->click();
+        driver.Verify();
+        const double restantes = resposta == mrNo ? 1 : 0;
+        EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TIPO_CODBAR"), restantes);
+        EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.CONFIG_BOLETO"), restantes);
+    }
+}
