@@ -1,5 +1,7 @@
 #include "core/C_Global_Form.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 
 BarraFerramentas CriaBarraFerramentas(Form& Form)
@@ -33,7 +35,13 @@ BarraFerramentas CriaBarraFerramentas(Form& Form)
 SpeedButton* CriaBotaoBarra(Form& Form, Control* Parent, const std::string& Name, const std::string& Caption,
                             const std::string& Hint, int Width)
 {
+    // Each button follows the ones already on the bar.
+    int left = 0;
+    if (Parent)
+        for (const Control* irmao : Parent->Controls())
+            left = std::max(left, irmao->Left + irmao->Width);
     auto* botao = new SpeedButton(&Form, Name, Parent);
+    botao->Left = left;
     botao->Caption = Caption;
     botao->Hint = Hint;
     botao->ShowHint = !Hint.empty();

@@ -62,9 +62,10 @@ public:
     // Opens the billing console, modally (returning when it closes) or left open.
     void executa_faturamento(bool Modal);
     void LibExit();
+    // An export of the library by name; raises when it has none.
+    void* Symbol(const char* name) const;
 
 private:
-    void* Symbol(const char* name) const;
     void InstallLoginConnector(platform::db::Session& session);
 
     void* handle_ = nullptr;

@@ -2,7 +2,9 @@
 #include "host/HostSession.h"
 
 #include "hostdb/HostDb.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/web/LibraryForms.h"
@@ -25,23 +27,27 @@ struct UiOptions {
     std::string database;
     int port = 0;
     std::string raise;
+    bool semConsole = false;
     SessionChoice choice{"talvo-ui", "OPERADOR", 1, 1};
 };
 
 // The host's own window: the session it serves, and the end of that session
 // when it closes. The forms the library keeps from its start are search
 // dialogs and the error box, which only the library's own code opens usefully
-// (with its query, with an error), so the window offers none of them.
+// (with its query, with an error), so the window offers none of them. Until the
+// payables reach the library's own menus, it offers the bank registry and a
+// payable's payment modalities.
 class TF_Host : public Form {
 public:
-    TF_Host(const UiOptions& options, const std::string& company, platform::web::WebDriver& driver)
+    TF_Host(const UiOptions& options, const std::string& company, platform::web::WebDriver& driver,
+            const LoadedLibrary& library)
         : Form(nullptr, "F_Host")
     {
         Caption = "talvo-host";
         Left = 8;
         Top = 8;
         Width = 360;
-        Height = 100;
+        Height = 136;
         BorderIcons.Maximize = false;
         const std::pair<const char*, std::string> lines[] = {
             {"L_Empresa", "Empresa: " + std::to_string(options.choice.company) + " - " + company},
@@ -58,6 +64,27 @@ public:
             line->Height = 16;
             top += 20;
         }
+        auto* bancos = new Button(this, "B_Bancos", this);
+        bancos->Caption = "Cadastrar Bancos";
+        bancos->Left = 8;
+        bancos->Top = top + 4;
+        bancos->Width = 160;
+        bancos->Height = 25;
+        bancos->OnClick = [&library](Component*) {
+            reinterpret_cast<void (*)()>(library.Symbol("CadastrarBancos"))();
+        };
+        auto* titulo = new Button(this, "B_TituloPagar", this);
+        titulo->Caption = "Título a Pagar...";
+        titulo->Left = 176;
+        titulo->Top = top + 4;
+        titulo->Width = 160;
+        titulo->Height = 25;
+        titulo->OnClick = [&library](Component*) {
+            std::string chave = "9001";
+            if (InputQuery("Título a Pagar", "Sequencial do título:", chave))
+                reinterpret_cast<void (*)(double)>(library.Symbol("AbreTituloPagar"))(
+                    platform::text::StrToFloat(chave));
+        };
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
 };
@@ -99,11 +126,14 @@ int RunUi(const UiOptions& options)
     // The host opens the billing console modally; closing it ends the session.
     int status = 0;
     try {
-        Owned<TF_Host> host(Create<TF_Host>(options, company, driver));
+        Owned<TF_Host> host(Create<TF_Host>(options, company, driver, library));
         host->Show();
         if (!options.raise.empty())
             App().Perform(host.get(), [&] { throw std::runtime_error(options.raise); });
-        library.executa_faturamento(true);
+        if (options.semConsole)
+            driver.Run();
+        else
+            library.executa_faturamento(true);
     } catch (const DriverError& e) {
         if (!driver.Stopped()) {
             std::cerr << e.what() << '\n';
@@ -128,6 +158,8 @@ const bool registered = RegisterCommand("ui", "Serve the forms of the library to
     command.add_option("--port", options->port, "Port on 127.0.0.1 (1..65535); a free one when not given")
         ->check(CLI::Range(1, 65535));
     command.add_option("--raise", options->raise, "An error raised through the library's error handler at the start");
+    command.add_flag("--sem-console", options->semConsole,
+                     "Only the host's own window: the billing console is not opened");
     AddSessionOptions(command, options->choice);
     return std::function<int()>([options] { return RunUi(*options); });
 });

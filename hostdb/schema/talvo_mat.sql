@@ -250,7 +250,16 @@ CREATE TABLE TALVO_MAT.FORNECEDOR (
   BAIRRO             VARCHAR2(60),
   CEP                VARCHAR2(9),
   UF                 VARCHAR2(2),
-  FONE               VARCHAR2(20)
+  FONE               VARCHAR2(20),
+  ID_ENTIDADE                NUMBER(10),
+  CODIGO_BANCO               NUMBER(5),
+  CODIGO_AGENCIA             VARCHAR2(10),
+  DIGITO_AGENCIA             VARCHAR2(2),
+  CONTA_CORRENTE_FORNECEDOR  VARCHAR2(15),
+  DIGITO_CONTA_CORRENTE      VARCHAR2(2),
+  TIPO_CONTA                 VARCHAR2(2),
+  TIPO_CHAVE                 VARCHAR2(2),
+  CHAVE_PIX                  VARCHAR2(100)
 );
 
 CREATE TABLE TALVO_MAT.MATERIAL (

@@ -1,0 +1,802 @@
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "finance/U_Banco.h"
+#include "finance/U_TipoCodBar.h"
+#include "platform/db/Database.h"
+#include "platform/db/engine/Session.h"
+#include "platform/text/Strings.h"
+#include "platform/db/Query.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+using platform::db::DataType;
+using platform::db::Dataset;
+using platform::db::MemTable;
+using platform::text::DateTime;
+using platform::text::Variant;
+
+namespace U_Titulo_Pagar_Detalhe_Modalidade {
+
+namespace {
+
+bool SoDigitos(const std::string& texto)
+{
+    return !texto.empty()
+        && std::all_of(texto.begin(), texto.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+bool CampoFlutuante(const platform::db::Field& campo)
+{
+    return campo.DataType() == DataType::Float || campo.DataType() == DataType::Currency
+        || campo.DataType() == DataType::BCD;
+}
+
+std::string TextoDoCampo(const platform::db::Field& campo)
+{
+    if (campo.IsNull())
+        return {};
+    return CampoFlutuante(campo) ? platform::text::FormatFloat("0.##", campo.AsFloat()) : campo.AsString();
+}
+
+[[noreturn]] void Recusa(const std::string& mensagem)
+{
+    platform::ui::MessageDlg(mensagem, platform::ui::MsgDlgType::Error, platform::ui::mbOK);
+    platform::db::Abort();
+}
+
+void EscrevePedaco(platform::db::Field& campo, const std::string& pedaco)
+{
+    if (campo.IsNull()) {
+        if (campo.FieldName() == "VALOR_DOCUMENTO")
+            campo.SetAsFloat(platform::text::StrToFloat(pedaco) / 100);
+        else
+            campo.SetAsString(pedaco);
+        return;
+    }
+    campo.SetAsString(TextoDoCampo(campo) + pedaco);
+}
+
+}
+
+std::vector<LinhaLeiaute> LeLeiaute(double IdTipoCodBar, int Tipo)
+{
+    platform::db::Query consulta("Q_Leiaute", "Data_Base");
+    consulta.SQL().Add("SELECT DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO");
+    consulta.SQL().Add("  FROM talvo_fin.V_Config_Boleto");
+    consulta.SQL().Add(" WHERE NVL(ID_TIPO_CODBAR, 0) = :ID_TIPO_CODBAR");
+    consulta.SQL().Add("   AND TIPO = :TIPO");
+    consulta.SQL().Add(" ORDER BY ORDEM");
+    consulta.ParamByName("ID_TIPO_CODBAR").SetValue(IdTipoCodBar);
+    consulta.ParamByName("TIPO").SetValue(Tipo);
+    consulta.Open();
+    std::vector<LinhaLeiaute> leiaute;
+    for (; !consulta.Eof(); consulta.Next())
+        leiaute.push_back({consulta.FieldByName("DESCRICAO").AsString(), consulta.FieldByName("NOME_CAMPO").AsString(),
+                           consulta.FieldByName("POSICAO").AsInteger(), consulta.FieldByName("TAMANHO").AsInteger()});
+    return leiaute;
+}
+
+int PosicaoMaxima(const std::vector<LinhaLeiaute>& Leiaute)
+{
+    int maxima = 0;
+    for (const auto& linha : Leiaute)
+        maxima = std::max(maxima, linha.Posicao + linha.Tamanho - 1);
+    return maxima;
+}
+
+void SetarCodBarraBoleto(Dataset& Registro, const std::vector<LinhaLeiaute>& Leiaute, const std::string& Codigo)
+{
+    if (Leiaute.empty())
+        return;
+    const int maxima = PosicaoMaxima(Leiaute);
+    if (!SoDigitos(Codigo) || static_cast<int>(Codigo.size()) < maxima)
+        Recusa(std::string(kDigitosInsuficientes) + "\nExistem campos parametrizados que vão até a posição "
+               + std::to_string(maxima) + " e o código de barras informado possui apenas "
+               + std::to_string(Codigo.size()) + " posições.");
+    std::map<std::string, Variant> anteriores;
+    for (const auto& linha : Leiaute)
+        anteriores.emplace(linha.NomeCampo, Registro.FieldByName(linha.NomeCampo).AsVariant());
+    try {
+        for (const auto& [nome, valor] : anteriores)
+            Registro.FieldByName(nome).Clear();
+        for (const auto& linha : Leiaute)
+            EscrevePedaco(Registro.FieldByName(linha.NomeCampo),
+                          Codigo.substr(static_cast<size_t>(linha.Posicao - 1), static_cast<size_t>(linha.Tamanho)));
+    } catch (...) {
+        for (const auto& [nome, valor] : anteriores)
+            Registro.FieldByName(nome).SetAsVariant(valor);
+        throw;
+    }
+}
+
+void DefineGridCamposBoleto(MemTable& Q_Grid)
+{
+    Q_Grid.AddField("DESCRICAO_CAMPO", DataType::String, 100);
+    Q_Grid.AddField("VALOR_CAMPO", DataType::String, 100);
+    Q_Grid.AddField("NOME_CAMPO", DataType::String, 30);
+    Q_Grid.BeforeInsert = [](Dataset&) { platform::db::Abort(); };
+}
+
+void MontaGridCamposBoleto(MemTable& Q_Grid, const Dataset& Registro, const std::vector<LinhaLeiaute>& Leiaute)
+{
+    Q_Grid.Close();
+    if (Leiaute.empty())
+        return;
+    Q_Grid.CreateDataSet();
+    auto insere = std::move(Q_Grid.BeforeInsert);
+    std::set<std::pair<std::string, std::string>> vistos;
+    try {
+        for (const auto& linha : Leiaute) {
+            if (!vistos.insert({linha.Descricao, linha.NomeCampo}).second)
+                continue;
+            Q_Grid.Append();
+            Q_Grid.FieldByName("DESCRICAO_CAMPO").SetAsString(linha.Descricao);
+            Q_Grid.FieldByName("VALOR_CAMPO").SetAsString(TextoDoCampo(Registro.FieldByName(linha.NomeCampo)));
+            Q_Grid.FieldByName("NOME_CAMPO").SetAsString(linha.NomeCampo);
+            Q_Grid.Post();
+        }
+    } catch (...) {
+        Q_Grid.BeforeInsert = std::move(insere);
+        throw;
+    }
+    Q_Grid.BeforeInsert = std::move(insere);
+    Q_Grid.First();
+}
+
+void SetaValorCampoBoleto(MemTable& Q_Grid, Dataset& Registro, bool todosCampos)
+{
+    const auto estado = Registro.State();
+    if ((estado != platform::db::DatasetState::Insert && estado != platform::db::DatasetState::Edit)
+        || !Q_Grid.Active() || Q_Grid.IsEmpty())
+        return;
+    auto copia = [&] {
+        const std::string nome = Q_Grid.FieldByName("NOME_CAMPO").AsString();
+        if (!nome.empty())
+            Registro.FieldByName(nome).SetAsString(Q_Grid.FieldByName("VALOR_CAMPO").AsString());
+    };
+    if (!todosCampos) {
+        copia();
+        return;
+    }
+    for (Q_Grid.First(); !Q_Grid.Eof(); Q_Grid.Next())
+        copia();
+}
+
+std::string ConfereCodigoDigitado(const std::string& Codigo, bool LinhaDigitavel)
+{
+    const size_t tamanho = LinhaDigitavel ? 47 : 44;
+    if (Codigo.size() != tamanho || !SoDigitos(Codigo))
+        return LinhaDigitavel ? kTamanhoLinha : kTamanhoCodigoBarra;
+    if (LinhaDigitavel)
+        return U_TALVO::ValidaLinhaDigitavel(Codigo)
+            ? std::string()
+            : "Atenção! Linha Digitável Incorreta!\nDac´s da Linha Digitável não conferem!";
+    return U_TALVO::ValidaCodigoBarras(Codigo)
+        ? std::string()
+        : "Atenção! Código de Barra Incorreto!\nDígito verificador do Código de Barras não confere!";
+}
+
+namespace {
+
+// The YYYYMMDD at position 20, or at 24 for segment 6; 0 when it is no date or before the issue.
+DateTime VencimentoCodBarra(const std::string& Codigo, DateTime DataEmissao)
+{
+    const size_t inicio = Codigo.size() > 1 && Codigo[1] == '6' ? 23 : 19;
+    const std::string data = Codigo.substr(inicio, 8);
+    DateTime vencimento;
+    if (!SoDigitos(data) || data.size() != 8
+        || !platform::text::TryEncodeDate(std::stoi(data.substr(0, 4)), std::stoi(data.substr(4, 2)),
+                                          std::stoi(data.substr(6, 2)), vencimento)
+        || DataEmissao > vencimento)
+        return DateTime();
+    return vencimento;
+}
+
+}
+
+TCodBarFEBRABAN DecodificaCodBarFebraban(const std::string& Codigo, DateTime DataEmissao)
+{
+    TCodBarFEBRABAN registro;
+    if (Codigo.size() != 44 || !SoDigitos(Codigo))
+        Recusa(kTamanhoCodigoBarra);
+    registro.codigoBarra = Codigo;
+    const int base = Codigo[2] == '6' || Codigo[2] == '7' ? 10 : 11;
+    if (U_TALVO::DigitoModulo(Codigo.substr(0, 3) + Codigo.substr(4), base) != Codigo[3] - '0')
+        Recusa("Atenção! Dígito Verificador não confere!");
+    registro.Valor = std::stod(Codigo.substr(4, 11)) / 100;
+    registro.DataVencimento = VencimentoCodBarra(Codigo, DataEmissao);
+    std::string* blocos[] = {&registro.linhaDigitavelBloco1, &registro.linhaDigitavelBloco2,
+                             &registro.linhaDigitavelBloco3, &registro.linhaDigitavelBloco4};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string bloco = Codigo.substr(i * 11, 11);
+        *blocos[i] = bloco + std::to_string(U_TALVO::DigitoModulo(bloco, base));
+    }
+    return registro;
+}
+
+bool CodBarraTemVencimento(const std::string& Codigo, DateTime DataEmissao)
+{
+    return Codigo.size() == 44 && VencimentoCodBarra(Codigo, DataEmissao) > DateTime();
+}
+
+}
+
+
+using namespace platform::ui;
+
+platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;
+
+namespace U_Titulo_Pagar_Detalhe_Modalidade {
+
+const std::vector<std::string>& ColunasModalidade()
+{
+    static const std::vector<std::string> colunas = {
+        "ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "VALOR", "MODALIDADE_PAGAMENTO",
+        "DESCRICAO_MODALIDADE", "CODIGO_BANCO_MODALIDADE", "RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO",
+        "CNPJ_CPF_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+        "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "TIPO_CONTA", "TIPO_DOCUMENTO", "CAMPO_LIVRE",
+        "FINALIDADE_DOC", "FINALIDADE_TED", "COMP_TIPO_SERVICO", "CODIGO_COMPENSACAO", "INDICATIVO_FORMA_PAGAMENTO",
+        "INSTRUCAO", "HORA_CONSULTA_SALDO", "CODIGO_BANCO", "MOEDA", "DIGITO_CODIGO_BARRA", "FATOR_VENCIMENTO",
+        "VALOR_DOCUMENTO", "CARTEIRA", "NOSSO_NUMERO", "ID_TIPO_CODBAR", "CODIGO_BARRA_BOLETO",
+        "LINHA_DIGITAVEL_BOLETO", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO", "CODIGO_RASTREAMENTO",
+        "RECONHECIMENTO_DIVIDA", "CODIGO_MOTIVO_ALEGACAO", "ID_PARAMETRO_PAGAMENTO_INSS", "TIPO_CONTRIBUINTE",
+        "ID_CONTRIBUINTE", "NOME_CONTRIBUINTE", "CODIGO_RECEITA_TRIBUTO", "NUMERO_REFERENCIA_TRIBUTO",
+        "CODIGO_DIVIDA_ATIVA", "INSCRICAO_ESTADUAL", "NUMERO_PARCELA_NOTIFICACAO", "EXERCICIO",
+        "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_OUTRAS_ENTIDADES", "VALOR_HONORARIO", "RENAVAM", "NOVO_RENAVAM",
+        "UNIDADE_FEDERATIVA", "CODIGO_MUNICIPIO", "PLACA", "PAGAMENTO_FGTS", "ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL",
+        "DIGITO_LACRE_CONECT_SOCIAL", "CODIGO_INDICE", "CODIGO_FILIAL", "CODIGO_EMPRESA_LOCAL",
+        "RAZAO_SOCIAL_PAGADOR", "TIPO_PESSOA_PAGADOR", "CNPJ_CPF_PAGADOR", "RAZAO_SOCIAL_SACADOR",
+        "TIPO_PESSOA_SACADOR", "CNPJ_CPF_SACADOR", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE"};
+    return colunas;
+}
+
+namespace {
+
+struct TabBanco {
+    double Codigo;
+    const char* Nome;
+    const char* Titulo;
+    // For 237: the tab of the "CNAB 240" layout or of the others.
+    int Cnab240;
+};
+const TabBanco kTabs[] = {
+    {1, "TabBrasil", "Banco do Brasil", -1},   {33, "TabSantander", "Santander", -1},
+    {41, "tabBanrisul", "Banrisul", -1},       {237, "TabBradesco", "Bradesco", 0},
+    {237, "TabBradescoCNAB240", "Bradesco", 1}, {341, "TabItau", "Itaú", -1},
+    {356, "TabReal", "Banco Real", -1},        {399, "TabHSBC", "HSBC", -1},
+    {409, "TabUnibanco", "Unibanco", -1},      {422, "tabSafra", "Safra", -1},
+    {637, "tabSofisa", "Sofisa", -1},          {745, "TabCitibank", "CitiBank", -1},
+    {756, "TbSSicoob", "SICOOB", -1},
+};
+
+}
+
+std::string TabDoBanco(double CodigoBanco, const std::string& leiaute_pagfor)
+{
+    const int cnab240 = leiaute_pagfor == "CNAB 240" ? 1 : 0;
+    for (const auto& tab : kTabs)
+        if (tab.Codigo == CodigoBanco && (tab.Cnab240 < 0 || tab.Cnab240 == cnab240))
+            return tab.Nome;
+    return {};
+}
+
+const std::vector<ItemModalidade>& ModalidadesBradesco()
+{
+    static const std::vector<ItemModalidade> itens = {
+        {"Crédito Conta Corrente", "01", 0, "Crédito em Conta Corrente", Estado::Editavel, {{"INSTRUCAO", ""}},
+         {{"TIPO_DOCUMENTO", "05"}}},
+        {"Cheque OP - Ordem Pagamento", "02", 3, nullptr, Estado::Bloqueado},
+        {"DOC - Documento Ordem de Crédito", "03", 1, "DOC - Documento de Ordem de Crédito", Estado::Editavel},
+        {"Crédito Conta Corrente Real Time", "05", 0, "Crédito em Conta Corrente Real Time", Estado::Editavel},
+        {"TED CIP", "07", 1, "TED CIP", Estado::Bloqueado, {}, {{"CAMPO_LIVRE", "C"}}},
+        {"TED STR", "08", 1, "TED STR", Estado::Editavel},
+        {"Título de Terceiro (Boleto Bancário)", "31", 2, nullptr, Estado::Bloqueado},
+        {"Rastreamento de Titulo (DDA)", "30", 4, "Rastreamento de Titulos (DDA)"},
+    };
+    return itens;
+}
+
+const std::vector<ItemModalidade>& ModalidadesHSBC()
+{
+    const std::pair<const char*, const char*> semInss[] = {{"CODIGO_PARAMETRO_PAG_INSS", ""},
+                                                          {"DESCRICAO_PARAMETRO_PAG_INSS", ""}};
+    auto com = [&](std::vector<std::pair<const char*, const char*>> valores) {
+        valores.insert(valores.end(), std::begin(semInss), std::end(semInss));
+        return valores;
+    };
+    static const std::vector<ItemModalidade> itens = {
+        {"Crédito Conta Corrente", "01", 1, "Crédito em Conta Corrente", Estado::Editavel, com({}),
+         {{"TIPO_CONTA", "1"}}, Estado::Editavel, Estado::Editavel, true},
+        {"Crédito Administrativo", "02", 1, "Crédito Administrativo", Estado::Intocado, com({}), {}, Estado::Editavel,
+         Estado::Bloqueado, true},
+        {"DOC - Documento de Crédito", "03", 1, "DOC - Documento de Ordem de Crédito", Estado::Editavel, com({}), {},
+         Estado::Editavel, Estado::Editavel},
+        {"Crédito em Conta Poupança", "05", 1, "Crédito em Conta Poupança", Estado::Editavel, com({{"TIPO_CONTA", "2"}}),
+         {}, Estado::Bloqueado, Estado::Editavel, true},
+        {"Emissão de Cheque Salário", "07", 1, "Emissão de Cheque Salário", Estado::Intocado, com({}), {},
+         Estado::Bloqueado, Estado::Bloqueado, true},
+        {"Arrecadação de Tributos Federais", "34", 1, "Arrecadação de Tributos Federeais", Estado::Intocado,
+         {{"FINALIDADE_DOC", "95"}}, {}, Estado::Bloqueado, Estado::Bloqueado, true},
+        {"Liquidação de Títulos em Carteira de Cobrança no HSBC", "30", 2,
+         "Liquidação de Títulos em Carteira de Cobrança no HSBC", Estado::Intocado,
+         {{"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "1"}}, {}, Estado::Intocado, Estado::Intocado, true},
+        {"Liquidação de Títulos em Carteira em outros Bancos", "31", 2,
+         "Liquidação de Títulos em Carteira de Cobrança em outros Bancos", Estado::Intocado,
+         {{"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "1"}}},
+        {" ", "", -1, nullptr},
+    };
+    return itens;
+}
+
+const ItemModalidade* ItemDoCodigo(const std::vector<ItemModalidade>& Lista, const std::string& Codigo)
+{
+    for (const auto& item : Lista)
+        if (!Codigo.empty() && Codigo == item.Codigo)
+            return &item;
+    return nullptr;
+}
+
+}
+
+namespace {
+
+using namespace U_Titulo_Pagar_Detalhe_Modalidade;
+
+DBEdit* CriaEdit(Form& form, Control* parent, const std::string& name, platform::db::DataSource& fonte,
+                 const std::string& campo)
+{
+    auto* edit = new DBEdit(&form, name, parent);
+    edit->TabStop = true;
+    edit->SetDataSource(&fonte);
+    edit->SetDataField(campo);
+    return edit;
+}
+
+TabSheet* CriaPagina(Form& form, PageControl* paginas, const std::string& name, const std::string& caption)
+{
+    auto* pagina = new TabSheet(&form, name, paginas);
+    pagina->Caption = caption;
+    return pagina;
+}
+
+ComboBox* CriaListaModalidade(Form& form, Control* parent, const std::string& name,
+                              const std::vector<ItemModalidade>& lista)
+{
+    auto* combo = new ComboBox(&form, name, parent);
+    combo->Style = ComboStyle::DropDownList;
+    for (const auto& item : lista)
+        combo->Items.push_back(item.Texto);
+    // A choice is made with the mouse only.
+    combo->OnKeyPress = [](Component*, char& Key) { Key = 0; };
+    return combo;
+}
+
+RadioGroup* CriaEscolhaLeiaute(Form& form, Control* parent, const std::string& name)
+{
+    auto* escolha = new RadioGroup(&form, name, parent);
+    escolha->Items = {"Código de Barra", "Linha Digitável"};
+    escolha->SetItemIndex(0);
+    return escolha;
+}
+
+template <class T> T* Em(T* controle, int left, int top, int width, int height = 21)
+{
+    controle->Left = left;
+    controle->Top = top;
+    controle->Width = width;
+    controle->Height = height;
+    return controle;
+}
+
+void Pinta(DBEdit* edit, Estado estado)
+{
+    if (estado == Estado::Intocado)
+        return;
+    edit->ReadOnly = estado == Estado::Bloqueado;
+    edit->Color = edit->ReadOnly ? clMenu : clWindow;
+}
+
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component* AOwner, TituloPagarAberto& Titulo,
+                                                                       platform::db::DataSource& DS_Titulo_Modalidade)
+    : TF_DetailGrid2(AOwner, "F_Titulo_Pagar_Detalhe_Modalidade"), Titulo_(Titulo), DS_(DS_Titulo_Modalidade)
+{
+    Caption = "Modalidade de Pagamento";
+    B_AtualizaCadForn = CriaBotaoBarra(*this, ToolBar1, "B_AtualizaCadForn", "&Atualizar Fornecedor",
+                                       "Atualizar dados de conta corrente no cadastro do fornecedor", 130);
+    B_AtualizaCadForn->OnClick = [this](Component* Sender) { B_AtualizaCadFornClick(Sender); };
+    DBEdit2 = Em(CriaEdit(*this, this, "DBEdit2", DS_, "CODIGO_BANCO_MODALIDADE"), 8, 48, 60);
+    DBEdit2->OnExit = [this](Component* Sender) { DBEdit2Exit(Sender); };
+    DBText_BancoModalidade = Em(new DBText(this, "DBText_BancoModalidade", this), 140, 50, 300);
+    DBText_BancoModalidade->SetDataSource(&DS_);
+    DBText_BancoModalidade->SetDataField("BANCO_MODALIDADE");
+    B_PesquisaBanco = Em(new Button(this, "B_PesquisaBanco", this), 72, 48, 28);
+    B_PesquisaBanco->Caption = "...";
+    B_CadastroBanco = Em(new Button(this, "B_CadastroBanco", this), 452, 48, 70, 23);
+    B_CadastroBanco->Caption = "Bancos";
+    B_CadastroBanco->Hint = "Cadastrar Bancos";
+    B_CadastroBanco->OnClick = [](Component*) { U_Banco::CadastrarBancos(); };
+    FirstTabField = DBEdit2;
+
+    Width = 640;
+    Height = 480;
+    PageControl1 = Em(new PageControl(this, "PageControl1", this), 8, 80, 616, 360);
+    for (const auto& tab : kTabs) {
+        TabSheet* pagina = CriaPagina(*this, PageControl1, tab.Nome, tab.Titulo);
+        pagina->TabVisible = false;
+        TabsBanco.push_back(pagina);
+    }
+    TabBradesco = dynamic_cast<TabSheet*>(FindComponent("TabBradesco"));
+    TabHSBC = dynamic_cast<TabSheet*>(FindComponent("TabHSBC"));
+    DefineGridCamposBoleto(Q_Grid);
+
+    cbModalidadeBradesco = Em(CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", ModalidadesBradesco()), 8, 8, 300);
+    cbModalidadeBradesco->OnChange = [this](Component*) {
+        EscolheModalidade(ModalidadesBradesco(), cbModalidadeBradesco->ItemIndex());
+    };
+    DBEdit1 = Em(CriaEdit(*this, TabBradesco, "DBEdit1", DS_, "VALOR"), 320, 8, 100);
+    PageControl2 = Em(new PageControl(this, "PageControl2", TabBradesco), 4, 40, 600, 290);
+    CriaPagina(*this, PageControl2, "TabSheet_cc", "Crédito em Conta Corrente");
+    CriaPagina(*this, PageControl2, "TabSheet_doc", "DOC - Documento de Ordem de Crédito");
+    TabSheet* terceiro = CriaPagina(*this, PageControl2, "TabSheet_terceiro", "Título de Terceiro");
+    CriaPagina(*this, PageControl2, "TabSheet_ChequeOp", "Cheque OP");
+    CriaPagina(*this, PageControl2, "TabDDA", "Rastreamento de Títulos (DDA)");
+    edBanco = Em(CriaEdit(*this, terceiro, "edBanco", DS_, "CODIGO_BANCO_FORNECEDOR"), 8, 8, 60);
+    dbtTipoCodBar = Em(CriaEdit(*this, terceiro, "dbtTipoCodBar", DS_, "ID_TIPO_CODBAR"), 80, 8, 60);
+    ed_Codigo_Barra = Em(new Edit(this, "ed_Codigo_Barra", terceiro), 8, 56, 380);
+    lb_Linha_Barra = Em(new Label(this, "lb_Linha_Barra", terceiro), 8, 38, 200, 16);
+    rg_Linha_Barra = Em(CriaEscolhaLeiaute(*this, terceiro, "rg_Linha_Barra"), 400, 4, 180, 60);
+
+    cbModalidadeHSBC = Em(CriaListaModalidade(*this, TabHSBC, "cbModalidadeHSBC", ModalidadesHSBC()), 8, 8, 300);
+    cbModalidadeHSBC->OnChange = [this](Component*) {
+        EscolheModalidade(ModalidadesHSBC(), cbModalidadeHSBC->ItemIndex());
+    };
+    DBEdit_ValorHSBC = Em(CriaEdit(*this, TabHSBC, "DBEdit_ValorHSBC", DS_, "VALOR"), 320, 8, 100);
+    PageControl3 = Em(new PageControl(this, "PageControl3", TabHSBC), 4, 40, 600, 290);
+    TabSheet* credito = CriaPagina(*this, PageControl3, "TabSheet1", "Crédito em Conta Corrente");
+    TabSheet* liquidacao =
+        CriaPagina(*this, PageControl3, "TabSheet2", "Liquidação de Títulos em Carteira de Cobrança no HSBC");
+    DBEdit_AgenciaHSBC = Em(CriaEdit(*this, credito, "DBEdit_AgenciaHSBC", DS_, "CODIGO_AGENCIA_FORNECEDOR"), 8, 8, 80);
+    DBEdit_ContaHSBC = Em(CriaEdit(*this, credito, "DBEdit_ContaHSBC", DS_, "CONTA_CORRENTE_FORNECEDOR"), 100, 8, 120);
+    DBEdit13 = Em(CriaEdit(*this, liquidacao, "DBEdit13", DS_, "CODIGO_BANCO_FORNECEDOR"), 8, 8, 60);
+    dbtTipoCodBarHSBC = Em(CriaEdit(*this, liquidacao, "dbtTipoCodBarHSBC", DS_, "ID_TIPO_CODBAR"), 80, 8, 60);
+    edtCodBarHSBC = Em(new Edit(this, "edtCodBarHSBC", liquidacao), 8, 56, 380);
+    lb_Linha_BarraHSBC = Em(new Label(this, "lb_Linha_BarraHSBC", liquidacao), 8, 38, 200, 16);
+    lb_Linha_BarraHSBC->Caption = "Código de Barra";
+    rgTipoLayoutHSBC = Em(CriaEscolhaLeiaute(*this, liquidacao, "rgTipoLayoutHSBC"), 400, 4, 180, 60);
+
+    const std::tuple<Edit*, RadioGroup*, Label*, DBEdit*, DBEdit*, TabSheet*> paginas[] = {
+        {ed_Codigo_Barra, rg_Linha_Barra, lb_Linha_Barra, edBanco, dbtTipoCodBar, terceiro},
+        {edtCodBarHSBC, rgTipoLayoutHSBC, lb_Linha_BarraHSBC, DBEdit13, dbtTipoCodBarHSBC, liquidacao}};
+    for (const auto& [codigo, leiaute, rotulo, banco, tipo, pagina] : paginas) {
+        codigo->MaxLength = 47;
+        codigo->TabStop = true;
+        codigo->OnKeyPress = [this, codigo](Component*, char& Key) {
+            if (Key == '\r' && !codigo->Text().empty() && codigo->Text() != "!")
+                SetarCodBarraBoleto();
+        };
+        codigo->OnExit = [this](Component* Sender) { CodigoBoletoExit(Sender); };
+        leiaute->OnClick = [this, leiaute, rotulo](Component*) {
+            if (leiaute->ItemIndex() >= 0)
+                rotulo->Caption = leiaute->Items[static_cast<size_t>(leiaute->ItemIndex())];
+            MontaGridCamposBoleto();
+        };
+        banco->OnExit = [this](Component* Sender) { BancoBoletoExit(Sender); };
+        tipo->OnExit = [this](Component* Sender) { TipoCodBarExit(Sender); };
+        auto* grade = Em(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 90, 580, 160);
+        grade->SetDataSource(&DS_Grid);
+        grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 200, TextAlign::Left, true, true},
+                          {"VALOR_CAMPO", "Valor", 200}};
+        grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };
+        GridsBoleto.push_back(grade);
+    }
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()
+{
+    DestroyComponents();
+}
+
+PageControl* TF_Titulo_Pagar_Detalhe_Modalidade::PaginasDaTab() const
+{
+    if (TabBradesco->TabVisible)
+        return PageControl2;
+    if (TabHSBC->TabVisible)
+        return PageControl3;
+    return nullptr;
+}
+
+std::optional<TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto> TF_Titulo_Pagar_Detalhe_Modalidade::PaginaDoBanco() const
+{
+    if (TabBradesco->TabVisible)
+        return PaginaBoleto{ed_Codigo_Barra, rg_Linha_Barra};
+    if (TabHSBC->TabVisible)
+        return PaginaBoleto{edtCodBarHSBC, rgTipoLayoutHSBC};
+    return std::nullopt;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
+{
+    MainTable = dynamic_cast<platform::db::Query*>(DS_.DataSet());
+    B_Novo->Enabled = Titulo_.utiliza_devolucao() == 0;
+    if (MainTable->State() == platform::db::DatasetState::Edit)
+        leiaute_pagfor = MainTable->FieldByName("LEIAUTE_PAGFOR").AsString();
+    MostraTabBanco();
+    TF_DetailGrid2::FormShow(Sender);
+    Q_Grid.Close();
+    for (Edit* codigo : {ed_Codigo_Barra, edtCodBarHSBC})
+        codigo->SetText("");
+    for (RadioGroup* leiaute : {rg_Linha_Barra, rgTipoLayoutHSBC})
+        leiaute->SetItemIndex(0);
+    const std::string codigo = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
+    for (const auto* lista : {&ModalidadesBradesco(), &ModalidadesHSBC()}) {
+        const ItemModalidade* item = ItemDoCodigo(*lista, codigo);
+        const bool bradesco = lista == &ModalidadesBradesco() && TabBradesco->TabVisible;
+        if (!item || !(bradesco || (lista == &ModalidadesHSBC() && TabHSBC->TabVisible)))
+            continue;
+        AplicaItem(*item, false);
+        // The screen set-up of the first Bradesco layout writes its new-row values on every show.
+        if (bradesco && MainTable->State() == platform::db::DatasetState::Insert)
+            for (const auto& [campo, valor] : item->NaInclusao)
+                MainTable->FieldByName(campo).SetAsString(valor);
+    }
+    const double favorecido = Titulo_.TituloAtual().FieldByName("CODIGO_FAVORECIDO").AsFloat();
+    B_AtualizaCadForn->Enabled = favorecido == 0;
+    if (favorecido > 0)
+        for (Component* componente : Components())
+            if (auto* edit = dynamic_cast<DBEdit*>(componente)) {
+                const std::string campo = edit->DataLink.FieldName();
+                for (const char* bloqueado : {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+                                              "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
+                                              "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR",
+                                              "CNPJ_CPF_FAVORECIDO"})
+                    if (campo == bloqueado) {
+                        edit->ReadOnly = true;
+                        edit->Color = clBtnFace;
+                    }
+            }
+    if (Titulo_.v_nota_entrada_fechado()) {
+        U_TALVO::HabilitaControles(*PageControl1, false);
+        for (Control* controle : std::initializer_list<Control*>{DBEdit2, B_PesquisaBanco, B_CadastroBanco, B_Novo,
+                                                                  B_Grava, B_AtualizaCadForn})
+            controle->Enabled = false;
+    }
+    NovoCodBanco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
+{
+    const bool aberto = MainTable && MainTable->Active();
+    const std::string nome =
+        aberto ? TabDoBanco(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat(), leiaute_pagfor) : "";
+    for (TabSheet* tab : TabsBanco) {
+        tab->TabVisible = tab->Name() == nome;
+        if (tab->TabVisible)
+            PageControl1->SetActivePage(tab);
+    }
+    V_ModalidadePagamento.clear();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(Component*)
+{
+    const auto& banco = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE");
+    if (!banco.IsNull() && banco.AsFloat() != 0) {
+        const auto registro = U_TALVO::RetornaRegistro("TALVO_FIN.BANCO", "NOME, LEIAUTE_PAGFOR", "CODIGO_BANCO",
+                                                       " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ", banco.AsVariant());
+        MainTable->FieldByName("BANCO_MODALIDADE").SetAsString(registro ? registro->ParamByName("NOME").AsString() : "");
+        leiaute_pagfor = registro ? registro->ParamByName("LEIAUTE_PAGFOR").AsString() : "";
+        if (platform::text::Trim(leiaute_pagfor).empty()) {
+            for (TabSheet* tab : TabsBanco)
+                tab->TabVisible = false;
+            MessageDlg("Banco não Localizado! Por favor, verifique!", MsgDlgType::Error, mbOK);
+            Abort();
+        }
+    }
+    MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheModalidade(const std::vector<ItemModalidade>& Lista, int Indice)
+{
+    if (Indice < 0 || Indice >= static_cast<int>(Lista.size()))
+        return;
+    const ItemModalidade& item = Lista[static_cast<size_t>(Indice)];
+    if (item.Pagina < 0)
+        return;
+    MainTable->FieldByName("MODALIDADE_PAGAMENTO").SetAsString(item.Codigo);
+    MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(item.Texto);
+    AplicaItem(item, true);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaItem(const ItemModalidade& Item, bool Escolha)
+{
+    PageControl* paginas = PaginasDaTab();
+    if (!paginas)
+        return;
+    const bool hsbc = paginas == PageControl3;
+    // The HSBC list counts its pages from 1.
+    const int indice = hsbc ? Item.Pagina - 1 : Item.Pagina;
+    const auto todas = paginas->Pages();
+    for (size_t i = 0; i < todas.size(); ++i)
+        todas[i]->TabVisible = static_cast<int>(i) == indice;
+    TabSheet* pagina = todas.at(static_cast<size_t>(indice));
+    if (Item.Titulo)
+        pagina->Caption = !Escolha && hsbc && std::string(Item.Codigo) == "31"
+            ? "Liquidação de Títulos em Carteira em outros Bancos"
+            : Item.Titulo;
+    paginas->SetActivePage(pagina);
+    Pinta(hsbc ? DBEdit_ValorHSBC : DBEdit1, Item.Valor);
+    if (hsbc) {
+        Pinta(DBEdit_AgenciaHSBC, Item.Agencia);
+        Pinta(DBEdit_ContaHSBC, Item.Conta);
+    }
+    auto& bancoFornecedor = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+    if (Escolha) {
+        const bool novo = MainTable->State() == platform::db::DatasetState::Insert;
+        for (const auto& [campo, valor] : Item.Sempre)
+            MainTable->FieldByName(campo).SetAsString(valor);
+        if (novo)
+            for (const auto& [campo, valor] : Item.NaInclusao)
+                MainTable->FieldByName(campo).SetAsString(valor);
+        if (Item.Banco399 && bancoFornecedor.IsNull())
+            bancoFornecedor.SetAsInteger(399);
+        if (hsbc && std::string(Item.Codigo) == "31" && bancoFornecedor.AsFloat() == 399)
+            bancoFornecedor.Clear();
+    }
+    const std::string codigo = Item.Codigo;
+    if ((codigo == "30" || codigo == "31") && bancoFornecedor.AsFloat() > 0)
+        BancoBoletoExit(nullptr);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(Component*)
+{
+    const auto& banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+    const bool semTipo = MainTable->FieldByName("ID_TIPO_CODBAR").IsNull();
+    if ((!banco.IsNull() && banco.AsFloat() != NovoCodBanco) || semTipo) {
+        NovoCodBanco = banco.AsFloat();
+        const double padrao = U_TipoCodBar::TipoCodBarPadrao(NovoCodBanco);
+        if (padrao > 0)
+            MainTable->FieldByName("ID_TIPO_CODBAR").SetAsFloat(padrao);
+    }
+    TipoCodBarExit(nullptr);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(Component*)
+{
+    if (MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull()) {
+        MessageBox("Informe o banco do fornecedor/pagamento para continuar!", ".:: Advertência ::.",
+                   MB_OK | MB_ICONWARNING);
+        Abort();
+    }
+    MontaGridCamposBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
+{
+    const auto pagina = PaginaDoBanco();
+    if (!pagina || pagina->Codigo->Text().empty() || pagina->Codigo->Text() == "!")
+        return;
+    try {
+        const auto leiaute =
+            LeLeiaute(MainTable->FieldByName("ID_TIPO_CODBAR").AsFloat(), pagina->Leiaute->ItemIndex());
+        U_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto(*MainTable, leiaute, pagina->Codigo->Text());
+    } catch (...) {
+        MontaGridCamposBoleto();
+        throw;
+    }
+    MontaGridCamposBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto()
+{
+    const auto pagina = PaginaDoBanco();
+    if (!pagina || MainTable->FieldByName("ID_TIPO_CODBAR").IsNull())
+        return;
+    U_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto(
+        Q_Grid, *MainTable, LeLeiaute(MainTable->FieldByName("ID_TIPO_CODBAR").AsFloat(), pagina->Leiaute->ItemIndex()));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos)
+{
+    if (MainTable)
+        U_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(Q_Grid, *MainTable, todosCampos);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoExit(Component* Sender)
+{
+    auto* edit = dynamic_cast<Edit*>(Sender);
+    const auto pagina = PaginaDoBanco();
+    if (!edit || !pagina || pagina->Codigo != edit)
+        return;
+    const bool linha = pagina->Leiaute->ItemIndex() == 1;
+    if (MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString() == "31" && !edit->Text().empty()) {
+        const std::string mensagem = ConfereCodigoDigitado(edit->Text(), linha);
+        if (!mensagem.empty()) {
+            MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+            edit->SetFocus();
+            Abort();
+        }
+    }
+    if (linha)
+        SetarCodBarraBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
+{
+    const bool banrisul = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat() == 41;
+    const std::string modalidade = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
+    if (banrisul) {
+        const std::string pix = "\"Transferências via PIX\"";
+        auto recusa = [](const std::string& texto) {
+            MessageBox(texto, ".:: Opção Não Disponível ::.", MB_OK | MB_ICONINFORMATION);
+            Abort();
+        };
+        if (MainTable->FieldByName("CODIGO_COMPENSACAO").AsString() == "009" && modalidade != "45")
+            recusa("Atenção: Somente é permitido PIX para Forma de Lançamento = " + pix);
+        if (modalidade == "45") {
+            const std::string tipo = MainTable->FieldByName("TIPO_CHAVE").AsString();
+            const std::string obrigatorio = "Atenção: para Forma de Lançamento = " + pix + " é obrigatório o campo ";
+            if (tipo.empty())
+                recusa(obrigatorio + "\"Tipo PIX\" prenchido! Por favor verifique");
+            if (tipo != "05" && platform::text::Trim(MainTable->FieldByName("CHAVE_PIX").AsString()).empty())
+                recusa(obrigatorio + "\"CHAVE PIX\" prenchido! Por favor verifique");
+        }
+    }
+    TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(Component*)
+{
+    if (MessageBox("Confirma a atualização dos dados referente \n a banco, agência e conta-corrente no cadastro do fornecedor?",
+                   ".:: Confirmação ::.", MB_YESNO | MB_ICONINFORMATION)
+        != IDYES)
+        return;
+    // Overwriting a supplier's registry is an update: the user must hold the right.
+    if (C_DetailGrid2::LeDireitos().NO_Update) {
+        MessageBox("Não foi possível atualizar os dados no cad. do forncedor!", ".:: Advertência ::.",
+                   MB_OK | MB_ICONWARNING);
+        Abort();
+    }
+    const double banco = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat();
+    const std::string modalidade = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
+    const bool pix = (banco == 341 || banco == 237 || banco == 41 || banco == 637)
+        && (modalidade == "45" || modalidade == "47");
+    platform::db::Query atualiza("Q_AtualizaFornecedor", "Data_Base");
+    atualiza.SQL().Add("UPDATE /*PRG #6018 */ talvo_mat.fornecedor");
+    if (pix) {
+        atualiza.SQL().Add("   SET tipo_chave = :tipo_chave, chave_pix = :chave_pix");
+        atualiza.ParamByName("tipo_chave").SetValue(MainTable->FieldByName("TIPO_CHAVE").AsVariant());
+        atualiza.ParamByName("chave_pix").SetValue(MainTable->FieldByName("CHAVE_PIX").AsVariant());
+    } else {
+        atualiza.SQL().Add("   SET codigo_banco = :codigo_banco, codigo_agencia = :codigo_agencia,");
+        atualiza.SQL().Add("       digito_agencia = :digito_agencia, conta_corrente_fornecedor = :conta_corrente_fornecedor,");
+        atualiza.SQL().Add("       digito_conta_corrente = :digito_conta_corrente");
+        atualiza.ParamByName("codigo_banco").SetValue(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsVariant());
+        // Agency and account stay text: their leading zeros are part of them.
+        atualiza.ParamByName("codigo_agencia").SetValue(Variant(MainTable->FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString()));
+        atualiza.ParamByName("digito_agencia").SetValue(MainTable->FieldByName("DIGITO_AGENCIA_FORNECEDOR").AsVariant());
+        atualiza.ParamByName("conta_corrente_fornecedor")
+            .SetValue(Variant(MainTable->FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString()));
+        atualiza.ParamByName("digito_conta_corrente").SetValue(MainTable->FieldByName("DIGITO_CONTA_FORNECEDOR").AsVariant());
+    }
+    atualiza.SQL().Add(" WHERE codigo_fornecedor = :codigo_fornecedor");
+    atualiza.ParamByName("codigo_fornecedor").SetValue(Titulo_.TituloAtual().FieldByName("CODIGO_FORNECEDOR").AsVariant());
+    try {
+        atualiza.ExecSQL();
+    } catch (const platform::db::OracleError&) {
+        MessageBox("Não foi possível atualizar os dados no cad. do forncedor!", ".:: Advertência ::.",
+                   MB_OK | MB_ICONWARNING);
+        Abort();
+    }
+    if (!pix)
+        MessageBox("Dados atualizados!", ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "core/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The payment modality of a payable: the slip capture and the rules the modality tabs share.
+namespace U_Titulo_Pagar_Detalhe_Modalidade {
+
+// One row of a barcode type's field layout.
+struct LinhaLeiaute {
+    std::string Descricao;
+    std::string NomeCampo;
+    int Posicao = 0;
+    int Tamanho = 0;
+};
+// The rows of a type for one layout (0 barcode, 1 digitable line), in ORDEM.
+std::vector<LinhaLeiaute> LeLeiaute(double IdTipoCodBar, int Tipo);
+// The greatest POSICAO + TAMANHO - 1 of the rows.
+int PosicaoMaxima(const std::vector<LinhaLeiaute>& Leiaute);
+
+// SetarCodBarraBoleto: cuts the code into the row's columns by the layout. A code with other
+// characters than digits, or shorter than the layout, is refused with the message and the row
+// unchanged; a failure while writing gives the columns their values back.
+void SetarCodBarraBoleto(platform::db::Dataset& Registro, const std::vector<LinhaLeiaute>& Leiaute,
+                         const std::string& Codigo);
+
+// The fields of the slip grid; the grid takes no new rows.
+void DefineGridCamposBoleto(platform::db::MemTable& Q_Grid);
+// MontaGridCamposBoleto: one grid row per (description, column) of the layout with the row's value.
+void MontaGridCamposBoleto(platform::db::MemTable& Q_Grid, const platform::db::Dataset& Registro,
+                           const std::vector<LinhaLeiaute>& Leiaute);
+// SetaValorCampoBoleto: the grid's values into the row, all rows or the current one.
+void SetaValorCampoBoleto(platform::db::MemTable& Q_Grid, platform::db::Dataset& Registro, bool todosCampos);
+
+// The message a typed code gets on leaving its edit, empty when it passes: a barcode has 44
+// digits and its general check digit, a digitable line 47 digits and its three field digits.
+std::string ConfereCodigoDigitado(const std::string& Codigo, bool LinhaDigitavel);
+
+struct TCodBarFEBRABAN {
+    std::string codigoBarra;
+    std::string linhaDigitavelBloco1, linhaDigitavelBloco2, linhaDigitavelBloco3, linhaDigitavelBloco4;
+    platform::text::DateTime DataVencimento;
+    double Valor = 0;
+};
+// DecodificaCodBarFebraban: a collection barcode of taxes and utility bills; raises with the
+// system's message on a wrong length or check digit.
+TCodBarFEBRABAN DecodificaCodBarFebraban(const std::string& Codigo, platform::text::DateTime DataEmissao);
+// CodBarraTemVencimento: a 44-character barcode whose date is not earlier than the issue date.
+bool CodBarraTemVencimento(const std::string& Codigo, platform::text::DateTime DataEmissao);
+
+inline constexpr const char* kDigitosInsuficientes =
+    "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!";
+inline constexpr const char* kTamanhoCodigoBarra = "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
+inline constexpr const char* kTamanhoLinha = "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
+
+}
+
+namespace U_Titulo_Pagar_Detalhe_Modalidade {
+
+// The 73 stored columns of a modality row, key first.
+const std::vector<std::string>& ColunasModalidade();
+
+// The bank tab of a paying bank: its name, empty when the bank has none.
+std::string TabDoBanco(double CodigoBanco, const std::string& leiaute_pagfor);
+
+// What the payable-title window hands to the modality form.
+class TituloPagarAberto {
+public:
+    virtual ~TituloPagarAberto() = default;
+    // The title being edited: CODIGO_FORNECEDOR, CODIGO_FAVORECIDO, DATA_EMISSAO.
+    virtual platform::db::Dataset& TituloAtual() = 0;
+    virtual int utiliza_devolucao() const = 0;
+    virtual bool v_nota_entrada_fechado() const = 0;
+};
+
+enum class Estado { Intocado, Editavel, Bloqueado };
+
+// One item of a tab's modality list and what picking it does.
+struct ItemModalidade {
+    const char* Texto;
+    const char* Codigo;
+    int Pagina;
+    const char* Titulo;
+    Estado Valor = Estado::Intocado;
+    // Column values written on a pick: always, or only on a new row.
+    std::vector<std::pair<const char*, const char*>> Sempre = {};
+    std::vector<std::pair<const char*, const char*>> NaInclusao = {};
+    Estado Agencia = Estado::Intocado;
+    Estado Conta = Estado::Intocado;
+    bool Banco399 = false;
+};
+const std::vector<ItemModalidade>& ModalidadesBradesco();
+const std::vector<ItemModalidade>& ModalidadesHSBC();
+// The item of a list with the code, or nullptr.
+const ItemModalidade* ItemDoCodigo(const std::vector<ItemModalidade>& Lista, const std::string& Codigo);
+
+}
+
+// "Modalidade de Pagamento": one row of a payable's payment modalities, per paying bank.
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
+public:
+    TF_Titulo_Pagar_Detalhe_Modalidade(platform::ui::Component* AOwner,
+                                       U_Titulo_Pagar_Detalhe_Modalidade::TituloPagarAberto& Titulo,
+                                       platform::db::DataSource& DS_Titulo_Modalidade);
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    std::string leiaute_pagfor;
+    double NovoCodBanco = 0;
+    std::string V_ModalidadePagamento;
+
+    platform::ui::DBEdit* DBEdit2;
+    platform::ui::DBText* DBText_BancoModalidade;
+    platform::ui::Button* B_PesquisaBanco;
+    platform::ui::Button* B_CadastroBanco;
+    platform::ui::SpeedButton* B_AtualizaCadForn;
+    platform::ui::PageControl* PageControl1;
+    std::vector<platform::ui::TabSheet*> TabsBanco;
+    // Bradesco, first layout.
+    platform::ui::TabSheet* TabBradesco = nullptr;
+    platform::ui::ComboBox* cbModalidadeBradesco;
+    platform::ui::DBEdit* DBEdit1;
+    platform::ui::PageControl* PageControl2;
+    platform::ui::DBEdit* edBanco;
+    platform::ui::DBEdit* dbtTipoCodBar;
+    platform::ui::Edit* ed_Codigo_Barra;
+    platform::ui::RadioGroup* rg_Linha_Barra;
+    platform::ui::Label* lb_Linha_Barra;
+    // HSBC.
+    platform::ui::TabSheet* TabHSBC = nullptr;
+    platform::ui::ComboBox* cbModalidadeHSBC;
+    platform::ui::DBEdit* DBEdit_ValorHSBC;
+    platform::ui::PageControl* PageControl3;
+    platform::ui::DBEdit* DBEdit_AgenciaHSBC;
+    platform::ui::DBEdit* DBEdit_ContaHSBC;
+    platform::ui::DBEdit* DBEdit13;
+    platform::ui::DBEdit* dbtTipoCodBarHSBC;
+    platform::ui::Edit* edtCodBarHSBC;
+    platform::ui::RadioGroup* rgTipoLayoutHSBC;
+    platform::ui::Label* lb_Linha_BarraHSBC;
+
+    platform::db::MemTable Q_Grid{"Q_Grid"};
+    platform::db::DataSource DS_Grid{&Q_Grid};
+    std::vector<platform::ui::DBGrid*> GridsBoleto;
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void Grava() override;
+    void MostraTabBanco();
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void SetarCodBarraBoleto();
+    void MontaGridCamposBoleto();
+    void SetaValorCampoBoleto(bool todosCampos);
+    void CodigoBoletoExit(platform::ui::Component* Sender);
+    void BancoBoletoExit(platform::ui::Component* Sender);
+    void TipoCodBarExit(platform::ui::Component* Sender);
+    void EscolheModalidade(const std::vector<U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade>& Lista, int Indice);
+    void B_AtualizaCadFornClick(platform::ui::Component* Sender);
+
+private:
+    struct PaginaBoleto {
+        platform::ui::Edit* Codigo;
+        platform::ui::RadioGroup* Leiaute;
+    };
+    // The slip page of the paying bank; none for a bank without one built.
+    std::optional<PaginaBoleto> PaginaDoBanco() const;
+    void AplicaItem(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item, bool Escolha);
+    platform::ui::PageControl* PaginasDaTab() const;
+
+    U_Titulo_Pagar_Detalhe_Modalidade::TituloPagarAberto& Titulo_;
+    platform::db::DataSource& DS_;
+};
+
+extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;

@@ -1,0 +1,288 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "finance/U_Banco.h"
+#include "finance/U_Banco_Detalhe_Extrato_Bancario.h"
+#include "finance/U_Detalhe_Banco_Cheque.h"
+#include "finance/U_TipoCodBar.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+using platform::db::DatasetState;
+
+namespace {
+
+class BancoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}, {"HOME_PAGE", "bradesco.example"}});
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 399}, {"NOME", "HSBC"}});
+        banco.reset(Create<TF_Banco>(nullptr));
+        banco->Show();
+    }
+    void TearDown() override
+    {
+        banco.reset();
+        CoreTest::TearDown();
+    }
+    double Numero(const std::string& sql)
+    {
+        return U_TALVO::AbreConsulta(sql)->Fields()[0].AsFloat();
+    }
+
+    Owned<TF_Banco> banco;
+};
+
+}
+
+TEST_F(BancoTest, NewBankTakesTheDefaultsAndAnEmptiedRemittanceIsSavedAsOne)
+{
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        EXPECT_FALSE(detalhe.DBEdit1->ReadOnly);
+        EXPECT_TRUE(detalhe.DBCheckBox_Correspondente->Enabled);
+        detalhe.DBEdit1->set_text("104");
+        detalhe.DBEdit_Nome->set_text("Caixa");
+        detalhe.DBEdit_Remessa->set_text("PAGFOR_CEF");
+        detalhe.DBEdit_RemessaInicial->set_text("0");
+        detalhe.B_Grava->click();
+    });
+    banco->B_Novo->click();
+    driver.Verify();
+    const auto linha = U_TALVO::AbreConsulta(
+        "SELECT LEIAUTE_PAGFOR, NUMERO_INICIAL_REMESSA_PAGFOR, ANO_QUANTIDADE_CASAS, DESCRICAO_VENCIMENTO, "
+        "REMESSA_PAGAMENTO_ELETRONICO, LINHA_VALOR, COLUNA_ANO_CHEQUE3, TIPO_NUMERACAO_BOLETO, NUMERO_DOCUMENTO_BOLETO, "
+        "BANCO_CORRESPONDENTE FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = 104");
+    ASSERT_FALSE(linha->IsEmpty());
+    EXPECT_EQ(linha->FieldByName("LEIAUTE_PAGFOR").AsString(), "CNAB 240");
+    EXPECT_EQ(linha->FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").AsInteger(), 1);
+    EXPECT_EQ(linha->FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 4);
+    EXPECT_EQ(linha->FieldByName("DESCRICAO_VENCIMENTO").AsString(), "BOM PARA ");
+    EXPECT_EQ(linha->FieldByName("REMESSA_PAGAMENTO_ELETRONICO").AsString(), "pagfor_cef");
+    EXPECT_EQ(linha->FieldByName("LINHA_VALOR").AsInteger(), 0);
+    EXPECT_FALSE(linha->FieldByName("COLUNA_ANO_CHEQUE3").IsNull());
+    EXPECT_EQ(linha->FieldByName("TIPO_NUMERACAO_BOLETO").AsString(), "B");
+    EXPECT_EQ(linha->FieldByName("NUMERO_DOCUMENTO_BOLETO").AsString(), "T");
+    EXPECT_EQ(linha->FieldByName("BANCO_CORRESPONDENTE").AsInteger(), 0);
+}
+
+TEST_F(BancoTest, HomologatedAccountDirectOrAsCorrespondentLocksCodeAndName)
+{
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 1}, {"CODIGO_BANCO", 237}});
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 2}, {"CODIGO_BANCO", 341}});
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 3}, {"CODIGO_BANCO", 399}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 10}, {"SEQUENCIAL_AGENCIA", 1}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 20}, {"SEQUENCIAL_AGENCIA", 2}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE",
+              {{"SEQUENCIAL_CONTA_CORRENTE", 30}, {"SEQ_CONTA_CORRESPONDENTE", 20}});
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 10}});
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 30}});
+    struct Caso {
+        double codigo;
+        bool bloqueado;
+    };
+    // 237 has a homologated account; 341 holds the correspondent account of another homologated one;
+    // 399 has an account that nothing homologated names.
+    const Caso casos[] = {{237, true}, {341, true}, {399, false}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(U_Banco::BancoHomologado(c.codigo), c.bloqueado) << c.codigo;
+        ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", c.codigo));
+        ScriptedDriver driver;
+        driver.OnModal("F_Banco_Detalhe", [&](Form& form) {
+            auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+            EXPECT_EQ(detalhe.DBEdit1->ReadOnly, c.bloqueado) << c.codigo;
+            EXPECT_EQ(detalhe.DBEdit_Nome->Color, c.bloqueado ? clMenu : clWindow) << c.codigo;
+            EXPECT_EQ(detalhe.DBCheckBox_Correspondente->Enabled, !c.bloqueado) << c.codigo;
+            detalhe.B_Sair->click();
+        });
+        banco->B_Altera->click();
+        driver.Verify();
+    }
+}
+
+TEST_F(BancoTest, LeavingTheCodeCopiesNameAndHomePageOrEmptiesThem)
+{
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        detalhe.DBEdit1->SetFocus();
+        detalhe.DBEdit1->set_text("237");
+        detalhe.DBEdit_HomePage->SetFocus();
+        EXPECT_EQ(detalhe.MainTable->FieldByName("NOME").AsString(), "Bradesco");
+        EXPECT_EQ(detalhe.MainTable->FieldByName("HOME_PAGE").AsString(), "bradesco.example");
+        detalhe.DBEdit1->SetFocus();
+        detalhe.DBEdit1->set_text("999");
+        detalhe.DBEdit_HomePage->SetFocus();
+        EXPECT_TRUE(detalhe.MainTable->FieldByName("NOME").IsNull());
+        EXPECT_TRUE(detalhe.MainTable->FieldByName("HOME_PAGE").IsNull());
+        detalhe.MainTable->Cancel();
+        detalhe.B_Sair->click();
+    });
+    banco->B_Novo->click();
+    driver.Verify();
+}
+
+TEST_F(BancoTest, IspbEditTakesDigitsOnlyAndAtMostEight)
+{
+    struct Caso {
+        char tecla;
+        const char* texto;
+        bool aceita;
+    };
+    const Caso casos[] = {{'5', "", true}, {'a', "", false}, {'9', "12345678", false}, {'\b', "12345678", true}};
+    for (const auto& c : casos)
+        EXPECT_EQ(U_Banco::AceitaTeclaIspb(c.tecla, c.texto), c.aceita) << c.tecla << " " << c.texto;
+}
+
+TEST_F(BancoTest, SecondStandardTypeOfABankIsRefused)
+{
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"CODIGO_BARRA_PADRAO", 1}});
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 102}, {"CODIGO_BANCO", 341}, {"CODIGO_BARRA_PADRAO", 1}});
+    EXPECT_TRUE(U_TipoCodBar::ExisteOutroPadrao(237, 5));
+    EXPECT_FALSE(U_TipoCodBar::ExisteOutroPadrao(237, 101));
+    EXPECT_FALSE(U_TipoCodBar::ExisteOutroPadrao(399, 5));
+    EXPECT_EQ(U_TipoCodBar::TipoCodBarPadrao(237), 101);
+    EXPECT_EQ(U_TipoCodBar::TipoCodBarPadrao(399), 0);
+
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, U_TipoCodBar::kPadraoExistente);
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        detalhe.Q_TipoCodBar.Insert();
+        detalhe.Q_TipoCodBar.FieldByName("DESCRICAO").SetAsString("Outro");
+        detalhe.Q_TipoCodBar.FieldByName("CODIGO_BARRA_PADRAO").SetAsInteger(1);
+        EXPECT_THROW(detalhe.Q_TipoCodBar.Post(), platform::db::EAbort);
+        detalhe.Q_TipoCodBar.FieldByName("CODIGO_BARRA_PADRAO").SetAsInteger(0);
+        detalhe.Q_TipoCodBar.Post();
+        detalhe.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+}
+
+TEST_F(BancoTest, StatementCodesCheckTheSpeciesOfTheirHistoriesAndNeedADescription)
+{
+    db.Insert("TALVO_FIN.ESPECIE_MOVIMENTO", {{"CODIGO_ESPECIE_MOVIMENTO", 1}, {"TIPO", "C"}});
+    db.Insert("TALVO_FIN.ESPECIE_MOVIMENTO", {{"CODIGO_ESPECIE_MOVIMENTO", 2}, {"TIPO", "D"}});
+    db.Insert("TALVO_FIN.HISTORICO_BANCARIO",
+              {{"CODIGO_HISTORICO_BANCARIO", 10}, {"DESCRICAO", "Depósito"}, {"CODIGO_ESPECIE_MOVIMENTO", 1}});
+    db.Insert("TALVO_FIN.HISTORICO_BANCARIO",
+              {{"CODIGO_HISTORICO_BANCARIO", 20}, {"DESCRICAO", "Tarifa"}, {"CODIGO_ESPECIE_MOVIMENTO", 2}});
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, "Histórico Bancário não é do tipo 'Crédito'.");
+    driver.ExpectMessage(MsgDlgType::Information, "Histórico Bancário não é do tipo 'Débito'.");
+    driver.ExpectMessage(MsgDlgType::Information, "Histórico Bancário Inexistente.");
+    driver.ExpectMessage(MsgDlgType::Information, "Campo descrição precisa ser preenchido.");
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        detalhe.B_AdicionaExtrato->click();
+        detalhe.B_Sair->click();
+    });
+    driver.OnModal("F_Banco_Detalhe_Extrato_Bancario", [](Form& form) {
+        auto& j = dynamic_cast<TF_Banco_Detalhe_Extrato_Bancario&>(form);
+        auto& row = *j.MainTable;
+        EXPECT_EQ(row.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
+        EXPECT_EQ(row.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
+        EXPECT_TRUE(j.DBCheckBox_Atualiza->Checked());
+        const std::tuple<DBEdit*, const char*, const char*> tentativas[] = {
+            {j.DBEdit_Credito, "20", "DESC_HIST_CRE"}, {j.DBEdit_Debito, "10", "DESC_HIST_DEB"},
+            {j.DBEdit_Credito, "99", "DESC_HIST_CRE"}};
+        for (const auto& [edit, codigo, descricao] : tentativas) {
+            edit->SetFocus();
+            edit->set_text(codigo);
+            EXPECT_THROW(j.DBEdit_Descricao->SetFocus(), platform::db::EAbort) << codigo;
+            EXPECT_TRUE(row.FieldByName(descricao).IsNull());
+            edit->set_text("");
+        }
+        j.DBEdit_Credito->set_text("10");
+        j.DBEdit_Debito->SetFocus();
+        EXPECT_EQ(row.FieldByName("DESC_HIST_CRE").AsString(), "Depósito");
+        j.DBEdit_Debito->set_text("20");
+        j.DBEdit_Credito->SetFocus();
+        EXPECT_EQ(row.FieldByName("DESC_HIST_DEB").AsString(), "Tarifa");
+        j.DBEdit_Credito->set_text("");
+        j.DBEdit_Debito->SetFocus();
+        EXPECT_TRUE(row.FieldByName("DESC_HIST_CRE").IsNull());
+        EXPECT_THROW(j.Grava(), platform::db::EAbort);
+        j.DBEdit_Descricao->set_text("tarifa doc");
+        j.B_Grava->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+    const auto linha = U_TALVO::AbreConsulta(
+        "SELECT HISTORICO_CORRESPONDENTE, CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB, CODIGO_BANCO "
+        "FROM TALVO_FIN.HISTORICO_CONCILIACAO_EXTRATO");
+    ASSERT_EQ(linha->RecordCount(), 1);
+    EXPECT_EQ(linha->FieldByName("HISTORICO_CORRESPONDENTE").AsString(), "TARIFA DOC");
+    EXPECT_TRUE(linha->FieldByName("CODIGO_HISTORICO_BANCARIO").IsNull());
+    EXPECT_EQ(linha->FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").AsInteger(), 20);
+    EXPECT_EQ(linha->FieldByName("CODIGO_BANCO").AsInteger(), 237);
+}
+
+TEST_F(BancoTest, ChequePositionTypedAndLeftAtOnceReachesTheBankRow)
+{
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 341.0));
+    ScriptedDriver driver;
+    driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+        auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+        ASSERT_EQ(detalhe.BotoesCheque.size(), 7u);
+        detalhe.BotoesCheque[0]->click();
+        detalhe.BotoesCheque[5]->click();
+        EXPECT_EQ(detalhe.MainTable->FieldByName("LINHA_VALOR").AsInteger(), 12);
+        EXPECT_EQ(detalhe.MainTable->FieldByName("COLUNA_ANO").AsInteger(), 40);
+        EXPECT_EQ(detalhe.MainTable->FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 2);
+        detalhe.B_Grava->click();
+    });
+    driver.OnModal("F_Detalhe_Banco_Cheque_Valores", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Detalhe_Banco_Cheque&>(form);
+        EXPECT_EQ(dialogo.Caption, "Detalhes do Valor...");
+        dialogo.SpinLinha->set_text("12");
+        dialogo.B_Sair->click();
+    });
+    driver.OnModal("F_Detalhe_Banco_Cheque_Ano", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Detalhe_Banco_Cheque&>(form);
+        ASSERT_NE(dialogo.DBLookup_Caracteres, nullptr);
+        EXPECT_EQ(dialogo.DBLookup_Caracteres->Items, (std::vector<std::string>{"4 - AAAA", "2 - AA"}));
+        dialogo.DBLookup_Caracteres->select_item(1);
+        dialogo.SpinColuna->SetFocus();
+        dialogo.SpinColuna->set_text("40");
+        dialogo.B_Sair->click();
+    });
+    banco->B_Altera->click();
+    driver.Verify();
+    const auto linha = U_TALVO::AbreConsulta(
+        "SELECT LINHA_VALOR, COLUNA_ANO, ANO_QUANTIDADE_CASAS FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = 341");
+    EXPECT_EQ(linha->FieldByName("LINHA_VALOR").AsInteger(), 12);
+    EXPECT_EQ(linha->FieldByName("COLUNA_ANO").AsInteger(), 40);
+    EXPECT_EQ(linha->FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 2);
+}
+
+TEST_F(BancoTest, DeletingATypeWithFieldRowsAsksOnceAndTakesTheRowsWithIt)
+{
+    db.Insert("TALVO_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 101}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "Boleto"}});
+    db.Insert("TALVO_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", 1}, {"ID_TIPO_CODBAR", 101}, {"NOME_CAMPO", "MOEDA"}});
+    ASSERT_TRUE(banco->Q_Banco.Locate("CODIGO_BANCO", 237.0));
+    const char* pergunta = "Existem registros de campos para esse tipo de CodBar.\nDeseja excluir eles para poder continuar?";
+    for (const int resposta : {mrNo, mrYes}) {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, resposta);
+        driver.OnModal("F_Banco_Detalhe", [](Form& form) {
+            auto& detalhe = dynamic_cast<TF_Banco_Detalhe&>(form);
+            detalhe.B_ExcluiTipo->click();
+            detalhe.MainTable->Cancel();
+            detalhe.B_Sair->click();
+        });
+        banco->B_Altera->click();
+        driver.Verify();
+        const double restantes = resposta == mrNo ? 1 : 0;
+        EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TIPO_CODBAR"), restantes);
+        EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.CONFIG_BOLETO"), restantes);
+    }
+}
