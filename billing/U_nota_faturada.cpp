@@ -180,6 +180,14 @@ void TF_Nota_Faturada::ConstroiConsultas()
                            "   AND L.ID_ITEM_SAIDA_PRODUTO IS NOT NULL"});
     Linhas(Q_VerificaBExcluir, {"SELECT /*PRG#4492*/ SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA",
                                 " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO IN ('C', 'R')"});
+    Linhas(Q_Romaneio, {"SELECT /*PRG#4492*/ 1 FROM TALVO_VEN.ROMANEIO R",
+                        "  JOIN TALVO_VEN.TRANSPORTADORA T ON T.CODIGO_TRANSPORTADORA = R.CODIGO_TRANSPORTADORA",
+                        "  JOIN TALVO_FIS.EMPRESA E ON TALVO.SO_NUMERO(E.CGC) = TALVO.SO_NUMERO(T.CGC)",
+                        " WHERE R.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND E.RAMO_ATIVIDADE = 'TRAN'"});
+    Linhas(Q_VerificaFreteCTRC, {"SELECT /*PRG#4492*/ N.SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA N",
+                                 " WHERE N.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND N.SITUACAO NOT IN ('C', 'R')",
+                                 "   AND NOT EXISTS (SELECT 1 FROM TALVO_PEC.FRETE_CTRC F",
+                                 "                    WHERE F.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA)"});
     Linhas(Q_Imprime_Nota, {"SELECT /*PRG#4492*/ NOTA_SAIDA.* FROM TALVO_MAT.NOTA_SAIDA NOTA_SAIDA",
                             " WHERE NOTA_SAIDA.SEQUENCIAL_ROMANEIO = :romaneio"});
     MainTable = &Q_Nota_Fiscal;
@@ -323,6 +331,7 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     Ativa_Query(r.sequencial_romaneio);
     Q_Nota_Fiscal.First();
     b_volumes->Visible = RamoNota() == "OUTR";
+    MostraFrete();
     Q_VerificaZidovuve.Close();
     Q_VerificaZidovuve.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(r.sequencial_romaneio);
     Q_VerificaZidovuve.Open();
@@ -339,6 +348,31 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     b_receituario->Visible = agri && Situacao(Q_Nota_Fiscal) == "I" &&
                              Q_Nota_Fiscal.FieldByName("OPERACAO_PEDIDO").AsString() != "R";
     b_receituario->Top = b_Adiciona->Visible ? 120 : 31;
+}
+
+// The freight-bill button: shown by the configuration or when the manifest's carrier is one
+// of the firm's own transport companies.
+void TF_Nota_Faturada::MostraFrete()
+{
+    Q_Romaneio.Close();
+    Q_Romaneio.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().sequencial_romaneio);
+    Q_Romaneio.Open();
+    const bool visivel = platform::text::VarToStr(U_TALVO::LeConfiguracao("EXPORTACAO_FRETE")) == "1" || !Q_Romaneio.IsEmpty();
+    Q_Romaneio.Close();
+    b_Exportacao_Frete->Visible = visivel;
+    b_Exportacao_Frete->Width = visivel ? 75 : 1;
+    if (visivel)
+        LegendaFrete();
+}
+
+// "Gerar CTRC" while a live note of the manifest has no freight bill, else "CTRC".
+void TF_Nota_Faturada::LegendaFrete()
+{
+    Q_VerificaFreteCTRC.Close();
+    Q_VerificaFreteCTRC.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().sequencial_romaneio);
+    Q_VerificaFreteCTRC.Open();
+    b_Exportacao_Frete->Caption = Q_VerificaFreteCTRC.IsEmpty() ? "CTRC" : "Gerar CTRC";
+    Q_VerificaFreteCTRC.Close();
 }
 
 void TF_Nota_Faturada::AplicaRamoAoMostrar()
@@ -412,8 +446,10 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterScroll(Dataset& Q)
     DBGrid1->ReadOnly = !(utiliza_selo_fiscal == 1 && s != "I");
     B_Desfazer->Enabled = !vazio && PermiteDesfazer(s, Q.FieldByName("NOTA_SAIDA").AsFloat(),
                                                     Q.FieldByName("MAIOR_NOTA").AsFloat());
-    if (b_Exportacao_Frete->Visible)
+    if (b_Exportacao_Frete->Visible) {
+        LegendaFrete();
         b_Exportacao_Frete->Enabled = !(s == "C" || s == "R");
+    }
     b_Adiciona->Enabled = altera;
     if (RamoCarne(RamoNota())) {
         SpeedButton1->Enabled = s == "I";
@@ -721,4 +757,6 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick(Component*)
     }
     Executa(b_Exportacao_Frete->Caption == "Gerar CTRC" ? JanelasNotaFaturada().GerarFrete
                                                        : JanelasNotaFaturada().NotaFaturadaCTRC);
+    if (b_Exportacao_Frete->Visible)
+        LegendaFrete();
 }

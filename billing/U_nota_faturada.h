@@ -83,6 +83,8 @@ public:
     platform::db::Query& Q_VerificaDistribuicao = Own<platform::db::Query>("Q_VerificaDistribuicao", "Data_Base");
     platform::db::Query& Q_Distribuido = Own<platform::db::Query>("Q_Distribuido", "Data_Base");
     platform::db::Query& Q_VerificaBExcluir = Own<platform::db::Query>("Q_VerificaBExcluir", "Data_Base");
+    platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
+    platform::db::Query& Q_VerificaFreteCTRC = Own<platform::db::Query>("Q_VerificaFreteCTRC", "Data_Base");
     platform::db::Query& Q_Imprime_Nota = Own<platform::db::Query>("Q_Imprime_Nota", "Data_Base");
 
     platform::ui::DBGrid* DBGrid1;
@@ -157,6 +159,8 @@ private:
     void ConstroiControles();
     void AtualizaTotais();
     void AplicaRamoAoMostrar();
+    void MostraFrete();
+    void LegendaFrete();
     void NumeraNotaCarne(platform::db::Dataset& Q);
     void Executa(const std::function<void(TF_Nota_Faturada&)>& Janela);
 };

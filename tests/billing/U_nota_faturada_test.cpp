@@ -244,3 +244,22 @@ TEST_F(NotaFaturadaWindowTest, TheMessagePanelClosesOnEnterOnlyWithoutItsYesButt
         EXPECT_EQ(painel->confirma, sim ? 1 : 0);
     }
 }
+
+TEST_F(NotaFaturadaWindowTest, FreightBillButtonSaysGerarCtrcUntilEveryLiveNoteHasItsBill)
+{
+    auto& w = Abre();
+    EXPECT_FALSE(w.b_Exportacao_Frete->Visible);
+    w.Close();
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET EXPORTACAO_FRETE = 1");
+    auto& outra = Abre();
+    EXPECT_TRUE(outra.b_Exportacao_Frete->Visible);
+    EXPECT_EQ(outra.b_Exportacao_Frete->Caption, "Gerar CTRC");
+    int id = 1;
+    for (int nota : {501, 502, 503})
+        db.Insert("TALVO_PEC.FRETE_CTRC", {{"ID_FRETE_CTRC", id++}, {"SEQUENCIAL_NOTA_SAIDA", nota}});
+    outra.Ativa_Query(40);
+    VaiPara(502);
+    EXPECT_EQ(outra.b_Exportacao_Frete->Caption, "CTRC") << "cancelled and denied notes need no bill";
+    VaiPara(504);
+    EXPECT_FALSE(outra.b_Exportacao_Frete->Enabled);
+}

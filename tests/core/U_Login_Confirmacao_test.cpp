@@ -89,7 +89,6 @@ TEST_F(LoginConfirmacaoTest, OkOnThePrefilledUserProvesTheOwnPasswordAndEscCance
 
 TEST_F(LoginConfirmacaoTest, ReturnOfOverdueCustomersIsAllowedOnlyWithTheFlagOne)
 {
-    db->Execute("CREATE TABLE TALVO_RH.FUNCIONARIO (USERNAME VARCHAR2(30), PERMITE_CLIENTE_DEV_ROMANEIO NUMBER(1))");
     db.Insert("TALVO_RH.FUNCIONARIO", {{"USERNAME", "SUPERVISOR"}, {"PERMITE_CLIENTE_DEV_ROMANEIO", 1}});
     db.Insert("TALVO_RH.FUNCIONARIO", {{"USERNAME", "OPERADOR"}, {"PERMITE_CLIENTE_DEV_ROMANEIO", 0}});
     struct Case {
@@ -105,7 +104,6 @@ TEST_F(LoginConfirmacaoTest, ReturnOfOverdueCustomersIsAllowedOnlyWithTheFlagOne
 // The toolbar's OK never takes the focus, so the user edit is never left before the proof.
 TEST_F(LoginConfirmacaoTest, OkPressedFromTheUserEditProvesAndChecksTheNameInCapitals)
 {
-    db->Execute("CREATE TABLE TALVO_RH.FUNCIONARIO (USERNAME VARCHAR2(30), PERMITE_CLIENTE_DEV_ROMANEIO NUMBER(1))");
     db.Insert("TALVO_RH.FUNCIONARIO", {{"USERNAME", "SUPERVISOR"}, {"PERMITE_CLIENTE_DEV_ROMANEIO", 1}});
     // Not created into the global reference: the consent check reads this window's user.
     TF_Login_Confirmacao* janela = Create<TF_Login_Confirmacao>(nullptr);
