@@ -91,7 +91,8 @@ void TRDprint::DescartaDesdeMarca() {
   RequireOpen();
   if (!mark_page_) throw std::logic_error("Nenhuma marca no trabalho de impressão");
   pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(mark_index_), pages_.end());
-  pages_.push_back(*mark_page_);
+  // A page the discard leaves empty is dropped, unless the job would have none.
+  if (!mark_page_->Empty() || pages_.empty()) pages_.push_back(*mark_page_);
 }
 
 std::string TRDprint::CodigosImpressora() const { return EncodeEscP(pages_); }

@@ -51,7 +51,8 @@ class TRDprint {
   void Cancelar();
   // Marks where the open job stands, before a note starts printing.
   void MarcaNota();
-  // Discards what was put since the last mark, keeping the earlier pages as they were.
+  // Discards what was put since the last mark, keeping the earlier pages as they were; a page
+  // the discard leaves empty is dropped unless the job would have none.
   void DescartaDesdeMarca();
 
   bool Aberto() const { return open_; }

@@ -290,9 +290,8 @@ TEST_F(RDprintTest, DiscardingSinceTheMarkKeepsTheEarlierNotesAndPrintsThem) {
   printer_.Novapagina();
   printer_.Imp(2, 1, "NOTA 2 CONT");
   printer_.DescartaDesdeMarca();
-  ASSERT_EQ(printer_.Paginas().size(), 2u);
+  ASSERT_EQ(printer_.Paginas().size(), 1u);
   EXPECT_EQ(printer_.Paginas()[0].Text(), "NOTA 1\n\n");
-  EXPECT_TRUE(printer_.Paginas()[1].Empty());
   printer_.Fechar();
   EXPECT_NE(PortBytes().find("NOTA 1"), std::string::npos);
   EXPECT_EQ(PortBytes().find("NOTA 2"), std::string::npos);
