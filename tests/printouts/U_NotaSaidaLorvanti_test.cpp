@@ -10,7 +10,7 @@ using namespace platform::ui;
 
 class LorvantiTest : public NotaSaidaTest {
 protected:
-    platform::print::TRDprint& P() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint4; }
+    virtual platform::print::TRDprint& P() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint4; }
 
     // Runs the layout, its dialog confirmed and its pages shown in the preview.
     void Imprime()
@@ -114,6 +114,47 @@ TEST_F(LorvantiTest, BodyObservationLineFollowsTheNumberOfItems)
     }
 }
 
+class LorvantiNorteTest : public LorvantiTest {
+protected:
+    platform::print::TRDprint& P() override { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint; }
+    void SetUp() override
+    {
+        LorvantiTest::SetUp();
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"DESCRICAO", "Carteira"}, {"TIPO", "CO"}});
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 1 WHERE SEQUENCIAL_PEDIDO = 61");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('04/04/2024', 'DD/MM/YYYY')"
+                    "  + SEQUENCIAL_TITULO_RECEBER");
+        janela->controla_formulario = 0;
+    }
+    std::string Linha(int pagina, int linha) { return Texto(pagina, linha, 1, 166); }
+};
+
+TEST_F(LorvantiNorteTest, PagesAfterTheSetUpWithTheDueDatesOfACarteiraOrder)
+{
+    driver.ExpectPrinterSetup(true);
+    driver.ExpectPreview();
+    P().OpcoesPreview.Preview = true;
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 210 WHERE SEQUENCIAL_NOTA_SAIDA = 502");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 1");
+    U_NotaSaidaLorvanti::ImprimeNotaSaidaLorvantiNorte(&variavel);
+    driver.Verify();
+    ConfereReferencia("lorvanti_norte.txt", platform::print::DumpPages(P().Paginas()));
+    EXPECT_EQ(Linha(0, 55).rfind("Venc. 05/04/2024  06/04/2024", 0), 0u) << Linha(0, 55);
+    EXPECT_EQ(Linha(1, 57).rfind("Venc. ", 0), 0u) << "no origin text: the due dates go to line 57";
+    EXPECT_EQ(Linha(1, 56), "");
+    EXPECT_EQ(Situacoes(), "501I1234,502I1235");
+}
+
+TEST_F(LorvantiNorteTest, ADeclinedSetUpEndsSilentlyWithNothingPrintedAndNoJobLeftOpen)
+{
+    driver.ExpectPrinterSetup(false);
+    EXPECT_THROW(U_NotaSaidaLorvanti::ImprimeNotaSaidaLorvantiNorte(&variavel), EAbort);
+    driver.Verify();
+    EXPECT_FALSE(P().Aberto());
+    EXPECT_EQ(Situacoes(), "501G101,502G102");
+    EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
+}
+
 TEST(ListaIds, AcceptsDigitsAndCommasOnly)
 {
     EXPECT_EQ(U_ImpressaoNotaSaida::ListaIds("501,502"), (std::vector<double>{501, 502}));
@@ -124,7 +165,8 @@ TEST(ListaIds, AcceptsDigitsAndCommasOnly)
 
 TEST(ExportacaoLorvanti, IsRegisteredUnderItsName)
 {
-    EXPECT_NE(U_ImpressaoExportacoes::ProcuraExportacao("ex_impressao_nota_saida_lorvanti"), nullptr);
+    for (const char* nome : {"ex_impressao_nota_saida_lorvanti", "ex_impressao_nota_saida_lorvantinorte"})
+        EXPECT_NE(U_ImpressaoExportacoes::ProcuraExportacao(nome), nullptr) << nome;
 }
 
 }
