@@ -7,6 +7,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
+#include "platform/os/Settings.h"
 #include "platform/os/Shell.h"
 #include "platform/os/TextFile.h"
 #include "platform/ui/Application.h"
@@ -43,6 +44,35 @@ double NumeroNota(const std::string& Tipo, int Ambiente, double& PrimeiroNumero,
 }
 
 namespace {
+
+// The queries of a note type: its notes, their items, the requested-note lookup and the stored copy.
+struct ConsultasTipo {
+    const char* Tipo;
+    const U_NFe_Consultas::Linhas& NF;
+    const U_NFe_Consultas::Linhas& NFItem;
+    const U_NFe_Consultas::Linhas& Nota;
+    const U_NFe_Consultas::Linhas& Log;
+};
+const ConsultasTipo kTipos[] = {
+    {"F", U_NFe_Consultas::Q_NF_Faturamento, U_NFe_Consultas::Q_NFItem_Faturamento, U_NFe_Consultas::Q_NotaSaida,
+     U_NFe_Consultas::Q_LogSaida},
+    {"ES", U_NFe_Consultas::Q_NF_EntradaSuprimento, U_NFe_Consultas::Q_NFItem_EntradaSuprimento,
+     U_NFe_Consultas::Q_NotaEntrada, U_NFe_Consultas::Q_LogEntrada},
+};
+
+// Types "A", "DE", "DS", "FE" and "EC" have no caller in this system and no query pair.
+const ConsultasTipo& Consultas(const std::string& Tipo)
+{
+    for (const auto& tipo : kTipos)
+        if (Tipo == tipo.Tipo)
+            return tipo;
+    throw std::runtime_error("Tipo de nota sem consulta de NF-e: " + Tipo);
+}
+
+bool ComInformacoes(const std::string& Tipo)
+{
+    return Tipo == "F" || Tipo == "A" || Tipo == "DE" || Tipo == "FE" || Tipo == "DS";
+}
 
 void AtribuiSQL(Query& Q, const U_NFe_Consultas::Linhas& Linhas)
 {
@@ -83,7 +113,6 @@ TF_NFe::TF_NFe(Component* AOwner, std::string AName) : Form(AOwner, std::move(AN
     lblGravandoNFe = new Label(this, "lblGravandoNFe", this);
     lblGravandoNFe->Caption = "Gravando arquivo NFe";
     GaugeProgressao = new ProgressBar(this, "GaugeProgressao", this);
-    AtribuiSQL(*Q_Nota, U_NFe_Consultas::Q_NotaSaida);
     AtribuiSQL(*Q_Titulo, U_NFe_Consultas::Q_Titulo);
     AtribuiSQL(*Q_infCpl, U_NFe_Consultas::Q_infCpl);
 }
@@ -107,8 +136,10 @@ TF_NFe::Parametros TF_NFe::LeParametros() const
     return p;
 }
 
-std::vector<U_NFe::NotaSolicitada> TF_NFe::SolicitaNotas(const std::vector<int>& Notas, int Quantidade)
+std::vector<U_NFe::NotaSolicitada> TF_NFe::SolicitaNotas(const std::vector<int>& Notas, int Quantidade,
+                                                          const std::string& tpnf)
 {
+    AtribuiSQL(*Q_Nota, Consultas(tpnf).Nota);
     std::vector<U_NFe::NotaSolicitada> solicitadas;
     U_TALVO::LimpaClausulaIn(1);
     for (int i = 0; i < Quantidade; ++i) {
@@ -125,12 +156,26 @@ std::vector<U_NFe::NotaSolicitada> TF_NFe::SolicitaNotas(const std::vector<int>&
     return solicitadas;
 }
 
+// The customer group's plants whose notes name the producing firm, and the two plants
+// that name a firm of their own, from the deployment settings [nfe].
+void TF_NFe::ParametrosProdutor(Query& Q)
+{
+    const auto& settings = platform::os::Settings::Current();
+    Q.ParamByName("PLANTAS_PRODUTORAS").SetAsString(settings.Get("nfe", "plantas_produtoras", ""));
+    for (const char* firma : {"1", "2"}) {
+        Q.ParamByName(std::string("CNPJ_FIRMA_") + firma)
+            .SetAsString(settings.Get("nfe", std::string("firma_produtora_") + firma + "_cnpj", ""));
+        Q.ParamByName(std::string("NOME_FIRMA_") + firma)
+            .SetAsString(settings.Get("nfe", std::string("firma_produtora_") + firma + "_nome", ""));
+    }
+}
+
 void TF_NFe::AbreNotas(const std::string& tpnf)
 {
-    if (tpnf != "F")
-        throw std::runtime_error("Tipo de nota sem consulta de NF-e: " + tpnf);
-    AtribuiSQL(*Q_NF, U_NFe_Consultas::Q_NF_Faturamento);
-    AtribuiSQL(*Q_NFItem, U_NFe_Consultas::Q_NFItem_Faturamento);
+    AtribuiSQL(*Q_NF, Consultas(tpnf).NF);
+    AtribuiSQL(*Q_NFItem, Consultas(tpnf).NFItem);
+    if (tpnf == "F")
+        ParametrosProdutor(*Q_NF);
     Destaca(lblBuscandoNFs, true);
     App().ProcessMessages();
     Etapa(U_NFe::kErroSelecionarNotas, [this] {
@@ -142,6 +187,8 @@ void TF_NFe::AbreNotas(const std::string& tpnf)
 std::string TF_NFe::TextoExtra(const std::string& tpnf)
 {
     std::string texto;
+    if (!ComInformacoes(tpnf))
+        return texto;
     Etapa(U_NFe::kErroInformacoes, [&] {
         Q_infCpl->Close();
         Q_infCpl->ParamByName("SEQUENCIAL_NOTA").SetAsString(Q_NF->FieldByName("SEQUENCIAL_NOTA").AsString());
@@ -164,14 +211,16 @@ std::string TF_NFe::TextoNota(const std::string& tpnf, const std::string& Numero
         Q_NFItem->ParamByName("SEQUENCIAL_NOTA").SetAsString(sequencial);
         Q_NFItem->Open();
     });
-    Etapa(U_NFe::kErroTitulos, [&] {
+    const bool fatura = tpnf == "F" || tpnf == "A";
+    if (fatura)
+        Etapa(U_NFe::kErroTitulos, [&] {
         Q_Titulo->Close();
         Q_Titulo->ParamByName("SEQUENCIAL_NOTA").SetAsString(sequencial);
         Q_Titulo->ParamByName("NFAT").SetAsString(Numero);
         Q_Titulo->Open();
     });
     const std::string registros =
-        U_NFe_Texto::RegistrosNota({*Q_NF, *Q_NFItem, Q_Titulo, nullptr, tpnf, Numero, extra});
+        U_NFe_Texto::RegistrosNota({*Q_NF, *Q_NFItem, fatura ? Q_Titulo : nullptr, nullptr, tpnf, Numero, extra});
     return U_TALVO::RemoveCaracteresEspeciais(registros);
 }
 
@@ -189,11 +238,11 @@ void TF_NFe::GravaArquivo(const Parametros& P, const std::string& Nome, const st
 }
 
 // All the log rows in one transaction, once the file is written: a failed run leaves none.
-void TF_NFe::GravaLog(const std::vector<NotaGerada>& Geradas)
+void TF_NFe::GravaLog(const std::string& tpnf, const std::vector<NotaGerada>& Geradas)
 {
     Etapa(U_NFe::kErroLog, [&] {
         Query log(nullptr, "Q_Log", "Data_Base");
-        AtribuiSQL(log, U_NFe_Consultas::Q_LogSaida);
+        AtribuiSQL(log, Consultas(tpnf).Log);
         platform::db::Transaction transacao(log.GetDatabase());
         for (const auto& nota : Geradas) {
             log.ParamByName("SEQUENCIAL_NOTA").SetAsString(nota.Sequencial);
@@ -255,7 +304,7 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
     for (Label* rotulo : {lblBuscandoNFs, lblMontandoNFe, lblGravandoNFe})
         rotulo->Visible = false;
 
-    const auto solicitadas = SolicitaNotas(Notas, Quantidade);
+    const auto solicitadas = SolicitaNotas(Notas, Quantidade, tpnf);
     AbreNotas(tpnf);
     std::vector<std::string> processadas;
     if (!Q_NF->IsEmpty()) {
@@ -293,7 +342,7 @@ void TF_NFe::gerarNFe(const std::vector<int>& Notas, int Quantidade, const std::
             const std::string nome = U_NFe_Texto::NomeArquivo(menor, maior, U_TALVO::UsuarioAtual(),
                                                               U_TALVO::DataHoraServidor(), tag);
             GravaArquivo(P, nome, U_NFe_Texto::Cabecalho(static_cast<int>(processadas.size())) + texto);
-            GravaLog(geradas);
+            GravaLog(tpnf, geradas);
             MessageDlg("Arquivo " + nome + " gerado com sucesso!\rSalvo em: " + P.Pasta, MsgDlgType::Information, mbOK);
         }
         lblGravandoNFe->Font.Bold = false;

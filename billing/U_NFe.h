@@ -70,12 +70,14 @@ private:
         std::string Texto;  // mapped, with its own header
     };
     Parametros LeParametros() const;
-    std::vector<U_NFe::NotaSolicitada> SolicitaNotas(const std::vector<int>& Notas, int Quantidade);
+    std::vector<U_NFe::NotaSolicitada> SolicitaNotas(const std::vector<int>& Notas, int Quantidade,
+                                                     const std::string& tpnf);
+    void ParametrosProdutor(platform::db::Query& Q);
     void AbreNotas(const std::string& tpnf);
     std::string TextoExtra(const std::string& tpnf);
     std::string TextoNota(const std::string& tpnf, const std::string& Numero);
     void GravaArquivo(const Parametros& P, const std::string& Nome, const std::string& Texto);
-    void GravaLog(const std::vector<NotaGerada>& Geradas);
+    void GravaLog(const std::string& tpnf, const std::vector<NotaGerada>& Geradas);
     void MostraFaltantes(const std::vector<U_NFe::NotaSolicitada>& Faltantes);
     void MostraDanfe();
     void Transmite(const Parametros& P);

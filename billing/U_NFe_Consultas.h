@@ -14,6 +14,11 @@ extern const Linhas Q_NF_Faturamento;
 extern const Linhas Q_NFItem_Faturamento;
 extern const Linhas Q_Titulo;
 extern const Linhas Q_infCpl;
+// Supply purchase notes ("ES"), under key 1.
+extern const Linhas Q_NF_EntradaSuprimento;
+extern const Linhas Q_NFItem_EntradaSuprimento;
+extern const Linhas Q_NotaEntrada;
+extern const Linhas Q_LogEntrada;
 // A requested note's number, series and recipient, for the outgoing types.
 extern const Linhas Q_NotaSaida;
 // The stored copy of a note's text: inserted when the note has none, else replaced.

@@ -2,6 +2,7 @@
 
 #include "billing/U_AtualizaObservacaoNota.h"
 #include "billing/U_Nota_Faturada_Volumes.h"
+#include "billing/U_Receituarios.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -268,6 +269,8 @@ void TF_Nota_Faturada::FormCreate(Component* Sender)
     MainTable = &Q_Nota_Fiscal;
     sql_impressao = Q_Imprime_Nota.SQL().Text();
     F_Nota_Faturada_Volumes = Create<TF_Nota_Faturada_Volumes>(this, "F_Nota_Faturada_Volumes");
+    F_Receituarios = Create<TF_Receituarios>(this, "F_Receituarios");
+    F_Receituarios->Imprime_Receituario = [this] { Executa(JanelasNotaFaturada().ImprimeReceituario); };
 }
 
 RomaneioConsole TF_Nota_Faturada::Romaneio() const
@@ -322,7 +325,7 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     Q_Parametros.ParamByName("codigo_empresa").SetAsFloat(r.empresa);
     Q_Parametros.Open();
     utiliza_selo_fiscal = Q_Parametros.FieldByName("UTILIZA_SELO_FISCAL").AsInteger();
-    DBGrid1->Columns[10].Width = utiliza_selo_fiscal == 1 ? 70 : 0;
+    MascaraSelo();
     B_Desfazer->Visible = forma_faturamento == "P";
     const bool manual = platform::text::VarToStr(U_TALVO::LeConfiguracao("faturamento_manual")) == "1";
     for (Control* c : {static_cast<Control*>(b_Adiciona), static_cast<Control*>(b_modifica),
@@ -414,12 +417,22 @@ void TF_Nota_Faturada::Ativa_Query(double Sequencial_Romaneio)
     for (const char* campo : {"VALOR_TOTAL", "FRETE", "QUANTIDADE_VOLUMES", "PESO_BRUTO", "PESO_LIQUIDO", "TOTAL_PRODUTOS"})
         if (auto* f = Q_Nota_Fiscal.FindField(campo))
             f->DisplayFormat = ",0.00";
+    MascaraSelo();
     if (!Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", Variant(atual)))
         Q_Nota_Fiscal.First();
     Q_Total.Close();
     Q_Total.ParamByName("romaneio").SetAsFloat(Sequencial_Romaneio);
     Q_Total.Open();
     AtualizaTotais();
+}
+
+// The seal number column: shown with its mask only where seals are used.
+void TF_Nota_Faturada::MascaraSelo()
+{
+    DBGrid1->Columns[10].Width = utiliza_selo_fiscal == 1 ? 70 : 0;
+    if (utiliza_selo_fiscal == 1)
+        if (auto* selo = Q_Nota_Fiscal.FindField("SELO_FISCAL_NUMERO"))
+            selo->EditMask = "0000000 0";
 }
 
 void TF_Nota_Faturada::AtualizaTotais()
@@ -512,6 +525,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterInsert(Dataset& Q)
     Q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje);
     Q.FieldByName("DATA_SAIDA").SetAsDateTime(hoje);
     Q.FieldByName("ALIQUOTA_FRETE").SetAsFloat(0);
+    MascaraSelo();
     if (!RamoCarne(U_TALVO::RamoAtividadeEmpresa(r.codigo_empresa)))
         return;
     Q.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsVariant(Q_Parametros.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsVariant());
@@ -578,8 +592,8 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterPost(Dataset& Q)
     Audita("(Gravação) -  Nota Saída: " + Q.FieldByName("NOTA_SAIDA").AsString() +
                " - Valor Total: " + Q.FieldByName("VALOR_TOTAL").AsString(),
            "update");
+    // A note without a number leaves the cache again and is never written.
     if (Q.FieldByName("NOTA_SAIDA").IsNull()) {
-        Q.Delete();
         Q_Nota_Fiscal.CancelUpdates();
         return;
     }

@@ -40,6 +40,7 @@ struct Janelas {
     std::function<void(TF_Nota_Faturada&)> ImprimeDuplicata;
     std::function<void(TF_Nota_Faturada&)> OrdemEntrega;
     std::function<void(TF_Nota_Faturada&)> Receituario;
+    std::function<void(TF_Nota_Faturada&)> ImprimeReceituario;
     std::function<void(TF_Nota_Faturada&)> GerarFrete;
     std::function<void(TF_Nota_Faturada&)> NotaFaturadaCTRC;
 };
@@ -162,5 +163,6 @@ private:
     void MostraFrete();
     void LegendaFrete();
     void NumeraNotaCarne(platform::db::Dataset& Q);
+    void MascaraSelo();
     void Executa(const std::function<void(TF_Nota_Faturada&)>& Janela);
 };

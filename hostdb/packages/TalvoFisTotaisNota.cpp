@@ -11,25 +11,34 @@ using platform::text::Variant;
 
 namespace {
 
-// One total of a note over its item lines.
+// One total of a note over its item lines: outgoing (TALVO_FIS) or entry (TALVO_MAT.F_).
 struct Total {
     const char* nome;
     const char* coluna;
+    const char* itens;
+    const char* chave;
 };
-const Total kTotais[] = {{"TALVO_FIS.BASE_ICMS", "BASE_CALCULO_ICMS"},
-                         {"TALVO_FIS.VALOR_ICMS", "VALOR_ICMS_NFE"},
-                         {"TALVO_FIS.BASE_ICMS_SUBSTITUICAO", "BASE_CALCULO_ICMS_ST"},
-                         {"TALVO_FIS.VALOR_ICMS_SUBSTITUICAO", "VALOR_ICMS_ST"},
-                         {"TALVO_FIS.VALOR_IPI", "VALOR_IPI_NFE"}};
+const char* const kSaida = "TALVO_VEN.ITEM_SAIDA_PRODUTO";
+const char* const kEntrada = "TALVO_MAT.ITEM_ENTRADA";
+const Total kTotais[] = {
+    {"TALVO_FIS.BASE_ICMS", "BASE_CALCULO_ICMS", kSaida, "SEQUENCIAL_NOTA_SAIDA"},
+    {"TALVO_FIS.VALOR_ICMS", "VALOR_ICMS_NFE", kSaida, "SEQUENCIAL_NOTA_SAIDA"},
+    {"TALVO_FIS.BASE_ICMS_SUBSTITUICAO", "BASE_CALCULO_ICMS_ST", kSaida, "SEQUENCIAL_NOTA_SAIDA"},
+    {"TALVO_FIS.VALOR_ICMS_SUBSTITUICAO", "VALOR_ICMS_ST", kSaida, "SEQUENCIAL_NOTA_SAIDA"},
+    {"TALVO_FIS.VALOR_IPI", "VALOR_IPI_NFE", kSaida, "SEQUENCIAL_NOTA_SAIDA"},
+    {"TALVO_MAT.F_BASE_ICMS", "BASE_CALCULO_ICMS", kEntrada, "SEQUENCIAL_NOTA_ENTRADA"},
+    {"TALVO_MAT.F_VALOR_ICMS", "VALOR_ICMS", kEntrada, "SEQUENCIAL_NOTA_ENTRADA"},
+    {"TALVO_MAT.F_BASE_ICMS_SUBSTITUICAO", "BASE_CALCULO_ICMS_ST", kEntrada, "SEQUENCIAL_NOTA_ENTRADA"},
+    {"TALVO_MAT.F_VALOR_ICMS_SUBSTITUICAO", "VALOR_ICMS_ST", kEntrada, "SEQUENCIAL_NOTA_ENTRADA"}};
 
 }
 
-// The ICMS, ST and IPI totals of an outgoing note: sums of its item lines, 0 without items.
+// The ICMS, ST and IPI totals of an outgoing or entry note: sums of its item lines, 0 without items.
 void RegisterTalvoFisTotaisNota(Session& session)
 {
     for (const auto& total : kTotais) {
-        const std::string sql = std::string("SELECT NVL(SUM(") + total.coluna +
-                                "), 0) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA";
+        const std::string sql = std::string("SELECT NVL(SUM(") + total.coluna + "), 0) FROM " + total.itens +
+                                " WHERE " + total.chave + " = :NOTA";
         session.Routines().Register(Routine{total.nome, true, {ParamMode::In}, 1,
                                             [sql](Session& s, std::vector<Variant>& args) {
                                                 return s.Execute(sql, {{"NOTA", args[0]}}).rows.at(0).at(0);

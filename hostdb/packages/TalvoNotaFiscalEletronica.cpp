@@ -75,14 +75,19 @@ int DigitoChave(const std::string& chave)
     return resto < 2 ? 0 : 11 - resto;
 }
 
-// The 44 digits of an outgoing note ('S'): state, year and month, CNPJ, model 55, series,
-// number, emission type 1, code (the note's id) and the check digit.
+// The 44 digits of an outgoing ('S') or entry ('E') note issued by the company: state, year
+// and month, CNPJ, model 55, series, number, emission type 1, code (the note's id) and the
+// check digit.
 Variant ChaveAcessoNfe(Session& s, std::vector<Variant>& args)
 {
+    const bool entrada = !args[1].IsNull() && args[1].AsString() == "E";
     const auto nota = s.Execute(
-        "SELECT E.UF, TO_CHAR(N.DATA_EMISSAO, 'YYMM') AAMM, E.CGC, N.SERIE, N.NOTA_SAIDA, N.SEQUENCIAL_NOTA_SAIDA"
-        " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
-        " WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA",
+        entrada ? "SELECT E.UF, TO_CHAR(N.DATA_EMISSAO, 'YYMM') AAMM, E.CGC, N.SERIE, N.NUMERO_NOTA,"
+                  " N.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_MAT.NOTA_ENTRADA N JOIN TALVO_FIS.EMPRESA E"
+                  " ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA"
+                : "SELECT E.UF, TO_CHAR(N.DATA_EMISSAO, 'YYMM') AAMM, E.CGC, N.SERIE, N.NOTA_SAIDA,"
+                  " N.SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_FIS.EMPRESA E"
+                  " ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA",
         {{"NOTA", args[0]}});
     if (nota.rows.empty())
         return Variant::Null();

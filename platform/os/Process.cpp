@@ -125,6 +125,8 @@ ProcessResult RunProgram(const std::vector<std::string>& arguments, const RunOpt
     }
   }
   result.exitCode = WaitExit(pid);
+  // A program that ended (closing its output) before its input was all written lost the rest too.
+  if (inputError == 0 && written < options.input.size()) inputError = EPIPE;
   if (inputError != 0)
     throw ProcessError("\"" + arguments[0] + "\" took " + std::to_string(written) + " of the " +
                        std::to_string(options.input.size()) + " bytes of its input: " + std::strerror(inputError));

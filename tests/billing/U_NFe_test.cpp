@@ -4,6 +4,7 @@
 #include "billing/U_NFe_Msg.h"
 #include "platform/ui/Application.h"
 #include "billing/U_NFe_Texto.h"
+#include "platform/os/Settings.h"
 #include "platform/os/TextFile.h"
 #include "platform/os/testing/RecordingShell.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -151,4 +152,89 @@ TEST(NFeTexto, FileNameDropsTheForbiddenCharacters)
 {
     EXPECT_EQ(U_NFe_Texto::NomeArquivo(7, 9, "A\\B:C", platform::text::EncodeDateTime(2024, 12, 1, 8, 5, 3), "(R*1|)"),
               "NFe_7-9_ABC_01122024080503(R1).txt");
+}
+
+TEST_F(NFeTest, ComplementaryTextNamesTheProducingPlantFromTheSettingsAndAValidSuframa)
+{
+    struct Caso {
+        const char* firma;  // firm name of plant 1 in the settings, or none
+        const char* texto;
+    };
+    const Caso casos[] = {{"", "Z|Conferir na entrega|MERCADORIA PRODUZIDA POR Frigorifico Demonstracao Ltda SIF 1234. "},
+                          {"Carnes do Sul S.A.", "Z|Conferir na entrega|MERCADORIA PRODUZIDA POR Carnes do Sul S.A. SIF 1234. "}};
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET SIF = '1234'");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VALIDA_SUFRAMA = 1");
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET SUFRAMA = '200400500', DATA_VALIDADE_SUFRAMA = TO_DATE('31/12/2024', 'DD/MM/YYYY')");
+    for (const auto& c : casos) {
+        const auto arquivo = std::filesystem::temp_directory_path() / "nfe_produtor.ini";
+        std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[nfe]\n"
+                               << "plantas_produtoras=99999999000191,12345678000195\n"
+                               << (*c.firma ? "firma_produtora_1_cnpj=12345678000195\nfirma_produtora_1_nome=" : "")
+                               << c.firma << "\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
+        driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_101-101_OPERADOR_05032024140709(Romaneio_40).txt"));
+        const auto arquivos = Gera({501});
+        ASSERT_EQ(arquivos.size(), 1u);
+        const std::string bytes = Bytes(arquivos[0]);
+        std::filesystem::remove(arquivos[0]);
+        EXPECT_NE(bytes.find(c.texto), std::string::npos) << bytes.substr(bytes.find("\rZ|"));
+        EXPECT_NE(bytes.find("Cadastro SUFRAMA nro: 200400500 Validade: 31/12/2024. "), std::string::npos);
+    }
+    driver.Verify();
+}
+
+TEST_F(NFeTest, ExtraTextFollowsInfCplWithTaxLinesIcmsGroupsAndThePublicSaleIcms)
+{
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_ORGAO_PUBLICO = 1");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 5");
+    db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"CODIGO_REGIAO_UF", 3}});
+    db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"CODIGO_GRUPO_ICMS", 5},
+                                            {"CODIGO_REGIAO_UF", 3}, {"OBSERVACAO", "Isento conforme convênio"}});
+    db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                             {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 6101},
+                                             {"BASE_CALCULO", 100}, {"ALIQUOTA", 12}, {"IMPOSTO_DEBITADO", 12},
+                                             {"OBSERVACOES", "Venda interestadual de carne"}});
+    driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_101-101_OPERADOR_05032024140709(Romaneio_40).txt"));
+    const auto arquivos = Gera({501});
+    ASSERT_EQ(arquivos.size(), 1u);
+    const std::string bytes = Bytes(arquivos[0]);
+    const std::string z = bytes.substr(bytes.find("\rZ|") + 1);
+    EXPECT_EQ(z, "Z|Conferir na entrega|Romaneio: 40. Nro pedido: 1061. Nro lacre: L77. VALOR DO ICMS DESCONTADO R$"
+                 "       12,00 Nat. Op.: 6101 Base Calc. Prod.: 100,00 Valor ICMS Prod.: 12,00 Aliq.: 12,00 Venda"
+                 " interestadual ;  Isento conforme convenio|\r");
+    driver.Verify();
+}
+
+TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndStoredAsAnEntry)
+{
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 5}, {"RAZAO_SOCIAL", "Embalagens Ltda"}, {"TIPO_PESSOA", "J"},
+                                       {"CGC", "33.444.555/0001-00"}, {"CEP", "79000-000"}, {"UF", "MS"}});
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 800}, {"NOME", "Caixa de papelão"}});
+    db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 1}, {"CODIGO", "55"}});
+    db.Insert("TALVO_MAT.CATEGORIA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA",
+              {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_EMPRESA", 1}, {"NUMERO_NOTA", 55}, {"SERIE", "1"},
+               {"CODIGO_FORNECEDOR", 5}, {"ID_CATEGORIA_ENTRADA", 1}, {"ID_NOTA_FISCAL", 9900}, {"TIPO_FRETE", "F"},
+               {"DATA_EMISSAO", platform::text::EncodeDate(2024, 3, 4)},
+               {"DATA_ENTRADA", platform::text::EncodeDate(2024, 3, 5)}, {"TOTAL_PRODUTOS", 40}, {"VALOR_TOTAL", 40},
+               {"OBSERVACOES_ADICIONAIS", "Compra de embalagens"}});
+    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+                                         {"CODIGO_MATERIAL", 800}, {"UNIDADE_ENTRADA", "UN"}, {"QUANTIDADE", 20},
+                                         {"QUANTIDADE_UND", 20}, {"VALOR_UNITARIO", 2}, {"VALOR_TOTAL", 40},
+                                         {"CODIGO_NATUREZA_OPERACAO", 1101}, {"SITUACAO_TRIBUTARIA_ICMS", "090"}});
+    driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_55-55_OPERADOR_05032024140709.txt"));
+    Owned<TF_NFe> nfe(Create<TF_NFe>(nullptr, "F_NFe"));
+    nfe->gerarNFe({900}, 1, "ES", 120, 1);
+    const std::string bytes = Bytes(pasta / "NFe_55-55_OPERADOR_05032024140709.txt");
+    EXPECT_NE(bytes.find("|55|1|55|2024-03-04|2024-03-05|0|"), std::string::npos) << "own number, entry date, tpNF 0";
+    EXPECT_NE(bytes.find("\rI|800| |Caixa de papelao| | | |1101|UN|20.0000|2.0000|40.00|"), std::string::npos);
+    EXPECT_NE(bytes.find("\rN10|0|90|3| |0.00|0.00|0.00|3| | |0.00|0.00|0.00|\r"), std::string::npos);
+    EXPECT_EQ(bytes.find("\rY|"), std::string::npos);
+    EXPECT_EQ(bytes.find("\rX33|"), std::string::npos);
+    EXPECT_NE(bytes.find("\rZ| |Compra de embalagens. |\r"), std::string::npos);
+    EXPECT_EQ(LinhasLog(), 0);
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 900")
+                  .rows[0][0].AsInteger(),
+              1);
+    driver.Verify();
 }

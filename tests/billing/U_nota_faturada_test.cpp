@@ -3,6 +3,9 @@
 #include "billing/U_AtualizaObservacaoNota.h"
 #include "billing/U_Faturamento_Mensagem.h"
 #include "billing/U_Numero_Nota.h"
+#include "core/C_DetailGrid2.h"
+#include "billing/U_Receituarios.h"
+#include "core/U_TALVO.h"
 #include "billing/U_nota_faturada.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
@@ -262,4 +265,120 @@ TEST_F(NotaFaturadaWindowTest, FreightBillButtonSaysGerarCtrcUntilEveryLiveNoteH
     EXPECT_EQ(outra.b_Exportacao_Frete->Caption, "CTRC") << "cancelled and denied notes need no bill";
     VaiPara(504);
     EXPECT_FALSE(outra.b_Exportacao_Frete->Enabled);
+}
+
+TEST_F(NotaFaturadaWindowTest, AddedNoteWithoutANumberDisappearsAndANumberedOneIsWrittenOnce)
+{
+    romaneio.codigo_empresa = 2;
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Distribuidora"}, {"RAMO_ATIVIDADE", "DIST"}});
+    auto& w = Abre();
+    w.novo_registro = 1;
+    w.Q_Nota_Fiscal.Append();
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("SITUACAO").AsString(), "G");
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
+    w.Q_Nota_Fiscal.FieldByName("CODIGO_CLIENTE").SetAsInteger(77);
+    w.Q_Nota_Fiscal.Post();
+    EXPECT_EQ(w.Q_Nota_Fiscal.RecordCount(), 5);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 5);
+
+    w.Q_Nota_Fiscal.Append();
+    w.Q_Nota_Fiscal.FieldByName("CODIGO_CLIENTE").SetAsInteger(77);
+    w.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").SetAsInteger(106);
+    w.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").SetAsInteger(99);
+    driver.ExpectMessage(MsgDlgType::Information, kPedidoForaRomaneio);
+    EXPECT_THROW(w.Q_Nota_Fiscal.Post(), platform::db::EAbort);
+    w.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").SetAsInteger(61);
+    w.Q_Nota_Fiscal.Post();
+    EXPECT_FALSE(w.Q_Nota_Fiscal.UpdatesPending());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = 106 AND SITUACAO = 'G'").AsInteger(), 1);
+    driver.Verify();
+}
+
+TEST_F(NotaFaturadaWindowTest, AMeatNoteIsNumberedAfterTheHighestOfItsSeries)
+{
+    auto& w = Abre();
+    w.novo_registro = 1;
+    w.Q_Nota_Fiscal.Append();
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsInteger(), 106);
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("ESPECIE_VOLUMES").AsString(), "CARNE BOVINA");
+    w.Q_Nota_Fiscal.FieldByName("CODIGO_CLIENTE").SetAsInteger(77);
+    w.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").Clear();
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 200 WHERE SEQUENCIAL_NOTA_SAIDA = 505");
+    w.Q_Nota_Fiscal.Post();
+    EXPECT_EQ(Valor("SELECT MAX(NOTA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 201)
+        << "drawn again when saved, after a number taken meanwhile";
+}
+
+TEST_F(NotaFaturadaWindowTest, AGridEditOfTheSealIsSavedOnPostUnlessThatSealWasPrintedOnAnotherNote)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SELO_FISCAL = '12345678' WHERE SEQUENCIAL_NOTA_SAIDA = 503");
+    auto& w = Abre();
+    VaiPara(501);
+    EXPECT_FALSE(w.DBGrid1->ReadOnly);
+    EXPECT_EQ(w.Q_Nota_Fiscal.FieldByName("SELO_FISCAL_NUMERO").EditMask, "0000000 0");
+    w.Q_Nota_Fiscal.Edit();
+    w.Q_Nota_Fiscal.FieldByName("SELO_FISCAL").SetAsString("12345678");
+    driver.ExpectMessage(MsgDlgType::Information, kSeloImpresso);
+    EXPECT_THROW(w.Q_Nota_Fiscal.Post(), platform::db::EAbort);
+    EXPECT_EQ(w.Q_Nota_Fiscal.State(), platform::db::DatasetState::Edit);
+    w.Q_Nota_Fiscal.FieldByName("SELO_FISCAL").SetAsString("87654321");
+    w.Q_Nota_Fiscal.Post();
+    EXPECT_EQ(Valor("SELECT SELO_FISCAL FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 501").AsString(), "87654321");
+    VaiPara(503);
+    EXPECT_TRUE(w.DBGrid1->ReadOnly) << "a printed note's seal is not typed again";
+    driver.Verify();
+}
+
+TEST_F(NotaFaturadaWindowTest, PrescriptionsPrintOnlyWhenTheCurrentRowIsAmongTheSelected)
+{
+    db.Insert("TALVO_AGR.RECEITUARIO", {{"ID_RECEITUARIO", 1}, {"DOSE", 2}, {"UNIDADE", "L"}, {"UNIDADE_AREA", "ha"}});
+    for (int id : {71, 72})
+        db.Insert("TALVO_AGR.EMISSAO_RECEITUARIO", {{"ID_EMISSAO_RECEITUARIO", id}, {"ID_ITEM_SAIDA_PRODUTO", 1},
+                                                    {"ID_RECEITUARIO", 1}, {"NUMERO_RECEITA", id - 70}});
+    auto& w = Abre();
+    ASSERT_TRUE(F_Receituarios);
+    std::vector<int> impressos;
+    JanelasNotaFaturada().ImprimeReceituario = [&](TF_Nota_Faturada&) {
+        for (const auto& linha : db->Execute("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0 ORDER BY 1").rows)
+            impressos.push_back(linha[0].AsInteger());
+    };
+    U_TALVO::LimpaClausulaIn(1);
+    U_TALVO::InsereClausulaIn(1, Variant(501.0));
+    auto& receitas = *F_Receituarios;
+    receitas.Q_ReceituarioB.Open();
+    ASSERT_EQ(receitas.Q_ReceituarioB.RecordCount(), 2);
+    EXPECT_EQ(receitas.Q_ReceituarioB.FieldByName("NOTA_SAIDA").AsString(), "Nota Fiscal Nr. 101");
+    driver.ExpectMessage(MsgDlgType::Information, "ATENÇÃO: É necessário selecionar o(s) receituario(s) !");
+    driver.OnModal("F_Receituarios", [&](Form&) {
+        receitas.DBGrid1->select_row(1);
+        receitas.Q_ReceituarioB.Last();
+        receitas.b_imprimir->click();
+        EXPECT_TRUE(impressos.empty());
+        receitas.btSelecionaTodos->click();
+        receitas.b_imprimir->click();
+        receitas.Close();
+    });
+    receitas.ShowModal();
+    EXPECT_EQ(impressos, (std::vector<int>{71, 72}));
+    JanelasNotaFaturada().ImprimeReceituario = nullptr;
+    (void)w;
+    driver.Verify();
+}
+
+TEST_F(NotaFaturadaWindowTest, VolumesTypedInTheirWindowAreWrittenToTheNotes)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    auto& w = Abre();
+    EXPECT_TRUE(w.b_volumes->Visible);
+    VaiPara(502);
+    driver.OnModal("F_Nota_Faturada_Volumes", [](Form& f) {
+        auto& volumes = dynamic_cast<TF_DetailGrid2&>(f);
+        volumes.MainTable->FieldByName("QUANTIDADE_VOLUMES").SetAsInteger(9);
+        volumes.B_Grava->click();
+        volumes.Close();
+    });
+    w.b_volumes->click();
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_VOLUMES FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 502").AsInteger(), 9);
+    driver.Verify();
 }

@@ -164,8 +164,8 @@ TEST_F(Notificacoes, AFailedRowIsReportedAndTheOthersStillStored)
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO.NOTIFICACAO").rows[0][0].AsInteger(), 2);
 
     db->Execute("DROP TABLE TALVO.NOTIFICACAO");
-    driver.ExpectMessage(MsgDlgType::Error, "Erro ao gerar Notificação. Erro: ORA-00942: table or view does not exist");
-    driver.ExpectMessage(MsgDlgType::Error, "Erro ao gerar Notificação. Erro: ORA-00942: table or view does not exist");
+    driver.ExpectMessage(MsgDlgType::Error, "Erro ao gerar Notificação. Erro: ORA-00942: table or view \"TALVO\".\"NOTIFICACAO\" does not exist");
+    driver.ExpectMessage(MsgDlgType::Error, "Erro ao gerar Notificação. Erro: ORA-00942: table or view \"TALVO\".\"NOTIFICACAO\" does not exist");
     std::vector<TNotificacoes> outra{Notificacao(7, "ana@x.com"), Notificacao(8, "bia@y.com")};
     EXPECT_FALSE(notificar(outra));
     driver.Verify();
@@ -369,7 +369,7 @@ TEST_F(FormNotify, FailuresAreNeverReportedAsSuccess)
         form->qryDestinatario.FieldByName("SELECIONADO").SetAsInteger(1);
         form->qryDestinatario.Post();
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Enviar as Notificações?", mrYes);
-        driver.ExpectMessage(MsgDlgType::Error, "Erro ao gerar Notificação. Erro: ORA-00942: table or view does not exist");
+        driver.ExpectMessage(MsgDlgType::Error, "Erro ao gerar Notificação. Erro: ORA-00942: table or view \"TALVO\".\"NOTIFICACAO\" does not exist");
         form->btnEnviar->click();
     });
     form->ShowModal();

@@ -39,7 +39,7 @@ expect_equal("${out}" "CODIGO_EMPRESA RAZAO_SOCIAL\n-------------- ------------\
 # An error: its ORA code on standard error, a non-zero exit, and the work of the run rolled back.
 file(WRITE ${WORK}/failing.sql "DELETE TALVO_FIS.EMPRESA;\nSELECT * FROM TALVO.NOPE;\n")
 run_sql(1 out err ${WORK}/failing.sql)
-expect_equal("${err}" "ORA-00942: table or view does not exist\n")
+expect_equal("${err}" "ORA-00942: table or view \"TALVO\".\"NOPE\" does not exist\n")
 run_sql(0 out err --csv -e "SELECT COUNT(*) N FROM TALVO_FIS.EMPRESA")
 expect_equal("${out}" "N\n2\n")
 

@@ -1,10 +1,26 @@
+#include "platform/db/engine/ColumnTypes.h"
+#include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/SessionImpl.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace platform::db::engine {
 
 using text::Variant;
 
 namespace {
+
+std::string QuoteText(const std::string& text)
+{
+    std::string result = "'";
+    for (char c : text) {
+        if (c == '\'')
+            result += '\'';
+        result += c;
+    }
+    return result + '\'';
+}
 
 std::string QuoteName(const std::string& name)
 {
@@ -41,7 +57,13 @@ std::int64_t ReadInteger(const std::vector<Token>& tokens, std::size_t& k)
     }
     if (tokens[k].kind != TokenKind::Number)
         throw OracleError(ora::kInvalidNumber, "invalid number", tokens[k].position);
-    const std::int64_t value = std::stoll(tokens[k].text);
+    std::int64_t value = 0;
+    const std::string& text = tokens[k].text;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        throw OracleError(ora::kNumericOverflow, "numeric overflow", tokens[k].position);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw OracleError(ora::kInvalidNumber, "invalid number", tokens[k].position);
     ++k;
     return negative ? -value : value;
 }
@@ -94,41 +116,168 @@ void Session::Impl::CreateTable(const std::vector<Token>& tokens, bool temporary
         const std::string text = rewritten.sql;
         Run(insert, [&](const std::string&, std::size_t i) { return i == 0 ? Variant(name) : Variant(text); }, nullptr);
     }
-    InstallConversions(name, temporary);
+    InstallColumnTypes(name, temporary);
 }
 
-// Text written into NUMBER and DATE columns is converted as Oracle does with the
-// session's NLS settings ("12,5", "31/01/2024").
-void Session::Impl::InstallConversions(const std::string& table, bool temporary)
+// Values written are fitted to the columns' types as Oracle does (see ColumnTypes.h);
+// text is converted with the session's NLS settings ("12,5", "31/01/2024").
+void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
 {
-    std::vector<std::pair<std::string, FieldType>> columns;
+    std::vector<ColumnFit> columns;
     Prepared& info = Prepare("SELECT NAME, TYPE FROM pragma_table_info(:1)");
     Run(info, [&](const std::string&, std::size_t) { return Variant(table); },
         [&](const std::vector<Column>&, const std::vector<Variant>& row) {
             if (row.empty())
                 return;
-            int size = 0;
-            int scale = 0;
-            const FieldType type = TypeFromDeclared(row[1].AsString(), size, scale);
-            if (type == FieldType::Integer || type == FieldType::Float || type == FieldType::Date)
-                columns.emplace_back(row[0].AsString(), type);
+            if (auto fit = ColumnFitOf(row[0].AsString(), row[1].AsString()))
+                columns.push_back(std::move(*fit));
         });
     if (columns.empty())
         return;
-    std::string when;
+    const std::string spec = QuoteText(ColumnFitSpec(table, columns));
+    std::string values;
+    std::string names;
     std::string set;
-    for (const auto& [column, type] : columns) {
-        const std::string quoted = QuoteName(column);
-        when += std::string(when.empty() ? "" : " OR ") + "typeof(NEW." + quoted + ") = 'text'";
-        set += std::string(set.empty() ? "" : ", ") + quoted + " = " +
-               (type == FieldType::Date ? "ora_date_in(" : "ora_number_in(") + quoted + ")";
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string quoted = QuoteName(columns[c].name);
+        values += ", NEW." + quoted;
+        names += (c ? ", " : "") + quoted;
+        set += (c ? ", " : "") + quoted + " = ora_fit(" + spec + ", " + std::to_string(c) + ", " + quoted + ")";
     }
     const std::string kind = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
-    for (const char* event : {"INSERT", "UPDATE"}) {
-        Exec(kind + QuoteName(table + "$" + event) + " AFTER " + event + " ON " + QuoteName(table) +
-             " FOR EACH ROW WHEN " + when + " BEGIN UPDATE " + QuoteName(table) + " SET " + set +
-             " WHERE rowid = NEW.rowid; END");
+    for (const std::string& event : {std::string("INSERT"), "UPDATE OF " + names}) {
+        const std::string name = table + "$" + event.substr(0, 6);
+        Exec(kind + QuoteName(name) + " AFTER " + event + " ON " + QuoteName(table) + " FOR EACH ROW WHEN ora_misfit(" +
+             spec + values + ") BEGIN UPDATE " + QuoteName(table) + " SET " + set + " WHERE rowid = NEW.rowid; END");
     }
+}
+
+namespace {
+
+// The end (exclusive) of the parenthesis that opens at k; the End token when it is not closed.
+std::size_t ClosingOf(const std::vector<Token>& tokens, std::size_t k)
+{
+    int depth = 0;
+    for (; k < tokens.size(); ++k) {
+        if (tokens[k].IsSymbol("("))
+            ++depth;
+        else if (tokens[k].IsSymbol(")") && --depth == 0)
+            return k + 1;
+    }
+    return tokens.size() - 1;  // unclosed: the End token
+}
+
+// The items of a list at depth 0 from k up to a token for which stop holds.
+template <typename Stop>
+std::vector<std::pair<std::size_t, std::size_t>> ListItems(const std::vector<Token>& tokens, std::size_t k, Stop stop)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> items;
+    std::size_t start = k;
+    for (; k < tokens.size() && !tokens[k].Is(TokenKind::End) && !stop(tokens[k]); ++k) {
+        if (tokens[k].IsSymbol("(")) {
+            k = ClosingOf(tokens, k) - 1;
+        } else if (tokens[k].IsSymbol(",")) {
+            items.emplace_back(start, k);
+            start = k + 1;
+        }
+    }
+    items.emplace_back(start, k);
+    return items;
+}
+
+}
+
+void Session::Impl::FindBindFits(const std::vector<Token>& tokens, Prepared& prepared)
+{
+    const bool insert = tokens[0].IsWord("INSERT") && tokens[1].IsWord("INTO");
+    if (!insert && !tokens[0].IsWord("UPDATE"))
+        return;
+    std::size_t k = insert ? 2 : 1;
+    if (tokens[k].kind != TokenKind::Word || !tokens[k + 1].IsSymbol(".") || tokens[k + 2].kind != TokenKind::Word)
+        return;
+    const std::string table = ObjectName(tokens[k].text, tokens[k + 2].text);
+    k += 3;
+    if (tokens[k].kind == TokenKind::Word && !tokens[k].IsWord("SET") && !tokens[k].IsWord("VALUES"))
+        ++k;  // alias
+    // (column, value) pairs whose value is a parameter alone
+    std::vector<std::pair<std::string, std::string>> pairs;
+    auto isEnd = [](const Token& t) { return t.IsWord("WHERE") || t.IsWord("RETURNING") || t.IsSymbol(";"); };
+    if (insert) {
+        if (!tokens[k].IsSymbol("("))
+            return;
+        const auto columns = ListItems(tokens, k + 1, [](const Token& t) { return t.IsSymbol(")"); });
+        k = ClosingOf(tokens, k);
+        if (!tokens[k].IsWord("VALUES") || !tokens[k + 1].IsSymbol("("))
+            return;
+        const auto values = ListItems(tokens, k + 2, [](const Token& t) { return t.IsSymbol(")"); });
+        for (std::size_t c = 0; c < columns.size() && c < values.size(); ++c)
+            if (columns[c].second == columns[c].first + 1 && values[c].second == values[c].first + 1 &&
+                tokens[values[c].first].Is(TokenKind::Bind))
+                pairs.emplace_back(tokens[columns[c].first].Name(), Upper(tokens[values[c].first].text));
+    } else {
+        if (!tokens[k].IsWord("SET"))
+            return;
+        for (const auto& [b, e] : ListItems(tokens, k + 1, isEnd)) {
+            const std::size_t at = e - b == 5 && tokens[b + 1].IsSymbol(".") ? b + 2 : b;  // alias.column
+            if (e == at + 3 && tokens[at + 1].IsSymbol("=") && tokens[at + 2].Is(TokenKind::Bind))
+                pairs.emplace_back(tokens[at].Name(), Upper(tokens[at + 2].text));
+        }
+    }
+    const auto& binds = prepared.rewritten.binds;
+    prepared.bindFits.assign(binds.size(), std::nullopt);
+    for (const auto& [column, bind] : pairs) {
+        const char* declared = nullptr;
+        const auto at = std::find(binds.begin(), binds.end(), bind);
+        if (at == binds.end() || sqlite3_table_column_metadata(session.db_, nullptr, table.c_str(), column.c_str(),
+                                                               &declared, nullptr, nullptr, nullptr,
+                                                               nullptr) != SQLITE_OK)
+            continue;
+        auto& fit = prepared.bindFits[static_cast<std::size_t>(at - binds.begin())];
+        // a parameter written into two columns keeps no fit
+        fit = fit ? std::nullopt : ColumnFitOf(column, declared ? declared : "");
+    }
+}
+
+// The columns of a view typed from its query, for the statements that read the view.
+void Session::Impl::RecordViewTypes(const std::string& view, const std::vector<Token>& query)
+{
+    Prepared& remove = Prepare("DELETE FROM \"ENGINE$VIEW_COLUMN\" WHERE VIEW_NAME = :1");
+    Run(remove, [&](const std::string&, std::size_t) { return Variant(view); }, nullptr);
+    Prepared& insert = Prepare("INSERT INTO \"ENGINE$VIEW_COLUMN\" (VIEW_NAME, COLUMN_NAME) VALUES (:1, :2)");
+    for (const ResultColumn& column : ResultColumns(query, [&](const std::string& t, const std::string& c) {
+             return DeclaredColumnType(t, c);
+         }))
+        if (column.type == FieldType::Date && !column.name.empty())
+            Run(insert, [&](const std::string&, std::size_t i) { return Variant(i == 0 ? view : column.name); },
+                nullptr);
+}
+
+// The data dictionary over the host's own schema: ALL_TABLES, ALL_TAB_COLUMNS and
+// ALL_USERS (also as SYS.<name>), read from SQLite's catalogue.
+void Session::Impl::InstallDictionary()
+{
+    const std::string tables =
+        "SELECT name, 'N' AS temporary, 'main' AS db FROM sqlite_schema WHERE type = 'table' AND name LIKE '%_.%' "
+        "UNION ALL SELECT name, 'Y', 'temp' FROM sqlite_temp_schema WHERE type = 'table' AND name LIKE '%_.%'";
+    const std::string owner = "substr(t.name, 1, instr(t.name, '.') - 1)";
+    const std::string table = "substr(t.name, instr(t.name, '.') + 1)";
+    const std::pair<const char*, std::string> views[] = {
+        {"ALL_TABLES", "SELECT " + owner + " AS OWNER, " + table + " AS TABLE_NAME, t.temporary AS TEMPORARY FROM (" +
+                           tables + ") t"},
+        {"ALL_TAB_COLUMNS",
+         "SELECT " + owner + " AS OWNER, " + table + " AS TABLE_NAME, c.name AS COLUMN_NAME, "
+         "ora_type_part(c.type, 'DATA_TYPE') AS DATA_TYPE, ora_type_part(c.type, 'DATA_LENGTH') AS DATA_LENGTH, "
+         "ora_type_part(c.type, 'DATA_PRECISION') AS DATA_PRECISION, ora_type_part(c.type, 'DATA_SCALE') AS DATA_SCALE, "
+         "CASE WHEN c.\"notnull\" OR c.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, c.cid + 1 AS COLUMN_ID FROM (" +
+             tables + " UNION ALL SELECT name, 'N', 'main' FROM sqlite_schema WHERE type = 'view' AND name LIKE '%_.%'"
+             ") t, pragma_table_info(t.name, t.db) c"},
+        {"ALL_USERS", "SELECT OWNER AS USERNAME, row_number() OVER (ORDER BY OWNER) AS USER_ID, NULL AS CREATED FROM "
+                      "(SELECT DISTINCT substr(name, 1, instr(name, '.') - 1) AS OWNER FROM (" +
+                          tables + ") UNION SELECT ora_user())"},
+    };
+    for (const auto& [name, query] : views)
+        for (const std::string& qualified : {std::string(name), "SYS." + std::string(name)})
+            Exec("CREATE TEMP VIEW " + QuoteName(qualified) + " AS " + query);
 }
 
 void Session::Impl::InstallTemporaryTables()
@@ -142,7 +291,7 @@ void Session::Impl::InstallTemporaryTables()
         });
     for (const auto& [name, ddl] : tables) {
         Exec(ddl);
-        InstallConversions(name, true);
+        InstallColumnTypes(name, true);
     }
 }
 
@@ -220,19 +369,22 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
             throw OracleError(ora::kSequenceNotFound, "sequence does not exist", first.position);
         return true;
     }
-    if (word(0, "CREATE") && word(1, "OR") && word(2, "REPLACE") && word(3, "VIEW")) {
-        std::size_t k = 4;
+    if (word(0, "CREATE") && word(kind, "VIEW")) {
+        std::size_t k = kind + 1;
         const std::string name = ReadObjectName(tokens, k, session.user_);
-        Exec("DROP VIEW IF EXISTS " + QuoteName(name));
+        if (kind == 3)
+            Exec("DROP VIEW IF EXISTS " + QuoteName(name));
         std::vector<Token> rest;
         rest.push_back(tokens[0]);
-        rest.insert(rest.end(), tokens.begin() + 3, tokens.end());
+        rest.insert(rest.end(), tokens.begin() + static_cast<std::ptrdiff_t>(kind), tokens.end());
         Exec(RewriteTokens(
                  rest, [&](const std::string& n) { return session.routines_.Contains(n); },
                  [&](const std::string& table, const std::string& column) {
                      return ColumnKindOf(session.db_, table, column);
                  })
                  .sql);
+        if (tokens[k].IsWord("AS"))
+            RecordViewTypes(name, std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(k) + 1, tokens.end()));
         return true;
     }
     return false;

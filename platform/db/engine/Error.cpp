@@ -1,6 +1,8 @@
 #include "platform/db/engine/Error.h"
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 namespace platform::db::engine {
 
@@ -25,6 +27,19 @@ std::string OracleError::Code() const
     char code[16];
     std::snprintf(code, sizeof code, "ORA-%05d", number_);
     return code;
+}
+
+OracleError AsOracleError(const std::exception& error)
+{
+    if (const auto* oracle = dynamic_cast<const OracleError*>(&error))
+        return *oracle;
+    if (dynamic_cast<const std::bad_alloc*>(&error) || dynamic_cast<const std::length_error*>(&error))
+        return OracleError(ora::kOutOfMemory, "out of process memory");
+    if (dynamic_cast<const std::out_of_range*>(&error))
+        return OracleError(ora::kNumericOverflow, "numeric overflow");
+    if (dynamic_cast<const std::invalid_argument*>(&error))
+        return OracleError(ora::kInvalidNumber, "invalid number");
+    return OracleError(ora::kInternal, "internal error code, arguments: [engine]");
 }
 
 }

@@ -7,7 +7,7 @@
 namespace platform::db::engine {
 
 // An error of the database with its Oracle number: what() is the full text
-// "ORA-00942: table or view does not exist", as the host's driver reports it.
+// "ORA-00942: table or view \"TALVO\".\"X\" does not exist", as the host's driver reports it.
 class OracleError : public std::runtime_error {
 public:
     static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
@@ -27,6 +27,10 @@ private:
     std::string message_;
     std::size_t position_;
 };
+
+// Any failure as the Oracle error the user sees: an OracleError as it is, a failure
+// of the C++ library as Oracle's code for it (numeric overflow, out of memory, ...).
+OracleError AsOracleError(const std::exception& error);
 
 // The numbers the engine raises and the handlers test.
 namespace ora {
@@ -51,6 +55,17 @@ inline constexpr int kCurrvalNotDefined = 8002;    // ORA-08002
 inline constexpr int kQuotedString = 1756;         // ORA-01756
 inline constexpr int kWrongArguments = 6553;       // PLS-00306 through ORA-06553
 inline constexpr int kNumericValue = 6502;         // ORA-06502
+inline constexpr int kNumericOverflow = 1426;      // ORA-01426
+inline constexpr int kOutOfMemory = 4030;          // ORA-04030
+inline constexpr int kInternal = 600;              // ORA-00600
+inline constexpr int kZeroDivide = 1476;           // ORA-01476
+inline constexpr int kPrecision = 1438;            // ORA-01438
+inline constexpr int kValueTooLarge = 12899;       // ORA-12899
+inline constexpr int kDayOfMonthInvalid = 1839;    // ORA-01839
+inline constexpr int kYearOutOfRange = 1841;       // ORA-01841
+inline constexpr int kArgumentOutOfRange = 1428;   // ORA-01428
+inline constexpr int kStringTooLong = 1489;        // ORA-01489
+inline constexpr int kNestingTooDeep = 6550;       // PLS-00123 through ORA-06550
 inline constexpr int kUnhandledUserException = 6510;  // ORA-06510
 inline constexpr int kRoutineNotFound = 6550;      // ORA-06550
 inline constexpr int kNotLoggedOn = 1012;          // ORA-01012

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform::db::engine {
@@ -25,66 +26,106 @@ const std::array<const char*, 7> kDays = {"DOMINGO",      "SEGUNDA-FEIRA", "TER�
                                           "QUINTA-FEIRA", "SEXTA-FEIRA",   "SÁBADO"};
 const std::array<const char*, 7> kShortDays = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
 
-// Decimal digits of |value| (shortest form that reads back the same) and the
-// count of digits before the point.
-void DecimalDigits(double value, std::string& digits, int& intDigits)
+constexpr int kSignificant = 15;
+constexpr std::int64_t kMantissaLimit = 1'000'000'000'000'000;  // 10^15
+
+// 10^n as a double, exact up to 10^22.
+double Power10(int n)
 {
-    char buffer[400];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
-    const auto point = text.find('.');
-    std::string whole = point == std::string::npos ? text : text.substr(0, point);
-    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-    std::size_t lead = 0;
-    while (lead < whole.size() && whole[lead] == '0')
-        ++lead;
-    whole = whole.substr(lead);
-    digits = whole + fraction;
-    intDigits = static_cast<int>(whole.size());
+    static const std::array<double, 23> exact = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n <= 22 ? exact[static_cast<std::size_t>(n)] : std::pow(10.0, n);
 }
 
-double FromDigits(bool negative, const std::string& digits, int intDigits)
+std::int64_t IntegerPower10(int n)
 {
-    std::string text = negative ? "-" : "";
-    if (intDigits <= 0)
-        text += "0." + std::string(static_cast<std::size_t>(-intDigits), '0') + digits;
-    else if (static_cast<std::size_t>(intDigits) >= digits.size())
-        text += digits + std::string(intDigits - digits.size(), '0');
-    else
-        text += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-    return std::strtod(text.c_str(), nullptr);
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
 }
 
+// mantissa * 10^exponent divided or multiplied so that the double is the nearest to the decimal.
+double FromDecimal(bool negative, std::int64_t mantissa, int exponent)
+{
+    const double m = static_cast<double>(mantissa);
+    const double value = exponent >= 0 ? m * Power10(exponent) : m / Power10(-exponent);
+    return negative ? -value : value;
+}
+
+// |value| as Oracle's NUMBER keeps it: 15 significant digits, mantissa * 10^exponent
+// with 10^14 <= mantissa < 10^15 (or 0).
+struct Decimal {
+    bool negative = false;
+    std::int64_t mantissa = 0;
+    int exponent = 0;
+};
+
+Decimal ToDecimal(double value)
+{
+    Decimal d;
+    d.negative = value < 0;
+    const double a = std::fabs(value);
+    if (a < 1e-130 || !std::isfinite(a))
+        return d;  // below the smallest NUMBER
+
+    // the decimal exponent from the binary one (the loop corrects it by one when off)
+    int binary = 0;
+    std::frexp(a, &binary);
+    int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+    for (;;) {
+        const int shift = kSignificant - 1 - e;
+        const double scaled = shift >= 0 ? a * Power10(shift) : a / Power10(-shift);
+        const auto m = static_cast<std::int64_t>(std::llround(scaled));
+        if (m >= kMantissaLimit) {
+            ++e;
+        } else if (m < kMantissaLimit / 10) {
+            --e;
+        } else {
+            d.mantissa = m;
+            d.exponent = -shift;
+            return d;
+        }
+    }
+}
+
+// The decimal kept to 10^-digits, rounded half away from zero or truncated.
 double ShiftDecimal(double value, int digits, bool round)
 {
     if (!std::isfinite(value) || value == 0)
         return value;
-    std::string d;
-    int intDigits = 0;
-    DecimalDigits(value, d, intDigits);
-    const int keep = intDigits + digits;  // digits kept
-    if (keep >= static_cast<int>(d.size()))
-        return value;
-    if (keep < 0)
+    const Decimal d = ToDecimal(value);
+    const int drop = -digits - d.exponent;
+    if (drop <= 0)
+        return FromDecimal(d.negative, d.mantissa, d.exponent);
+    if (drop > kSignificant)
         return 0.0;
-    bool up = round && d[keep] >= '5';
-    std::string kept = d.substr(0, keep);
-    if (up) {
-        int k = keep - 1;
-        while (k >= 0 && kept[k] == '9') {
-            kept[k] = '0';
-            --k;
-        }
-        if (k < 0) {
-            kept.insert(kept.begin(), '1');
-            ++intDigits;
-        } else {
-            ++kept[k];
-        }
+    const std::int64_t p = IntegerPower10(drop);
+    std::int64_t kept = d.mantissa / p;
+    if (round && 2 * (d.mantissa % p) >= p)
+        ++kept;
+    return kept == 0 ? 0.0 : FromDecimal(d.negative, kept, -digits);
+}
+
+// The decimal digits of |value| without leading or trailing zeros, and the count of
+// digits before the point (negative or zero when the value is below 1).
+void DecimalDigits(double value, std::string& digits, int& intDigits)
+{
+    Decimal d = ToDecimal(value);
+    if (d.mantissa == 0) {
+        digits.clear();
+        intDigits = 0;
+        return;
     }
-    if (kept.empty())
-        return 0.0;
-    return FromDigits(value < 0, kept, intDigits);
+    while (d.mantissa % 10 == 0) {
+        d.mantissa /= 10;
+        ++d.exponent;
+    }
+    digits = std::to_string(d.mantissa);
+    intDigits = static_cast<int>(digits.size()) + d.exponent;
+    if (intDigits > static_cast<int>(digits.size()))
+        digits.append(static_cast<std::size_t>(intDigits) - digits.size(), '0');
 }
 
 [[noreturn]] void InvalidNumber()
@@ -142,15 +183,29 @@ bool IsNumberModel(std::string_view format)
 
 double RoundDecimal(double value, int digits)
 {
-    // Away from a tie the binary product rounds the same as the decimal value.
-    if (digits >= 0 && digits <= 15) {
-        const double scale = std::pow(10.0, digits);
-        const double scaled = value * scale;
-        const double fraction = std::fabs(scaled - std::trunc(scaled));
-        if (std::fabs(scaled) < 1e15 && std::fabs(fraction - 0.5) > 1e-6)
-            return std::round(scaled) / scale;
-    }
     return ShiftDecimal(value, digits, true);
+}
+
+double CheckedNumber(double value)
+{
+    if (!(std::fabs(value) < 1e126))
+        throw OracleError(ora::kNumericOverflow, "numeric overflow");
+    return value;
+}
+
+double CheckedDate(double day)
+{
+    // 01/01/0001 to the last instant of 31/12/9999
+    if (!(day > -693594.0 && day < 2958466.0))
+        throw OracleError(ora::kYearOutOfRange, "(full) year must be between -4713 and +9999, and not be 0");
+    return day;
+}
+
+double CanonicalNumber(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return value;
+    return ShiftDecimal(value, 400, true);
 }
 
 double TruncDecimal(double value, int digits)
@@ -160,19 +215,21 @@ double TruncDecimal(double value, int digits)
 
 std::string NumberToText(double value)
 {
-    if (value == 0)
-        return "0";
+    CheckedNumber(value);
     std::string d;
     int intDigits = 0;
     DecimalDigits(value, d, intDigits);
+    if (d.empty())
+        return "0";
     std::string text = value < 0 ? "-" : "";
-    if (intDigits == 0) {
+    if (intDigits <= 0) {
         text += kDecimal;
+        text.append(static_cast<std::size_t>(-intDigits), '0');
         text += d;
     } else {
-        text += d.substr(0, intDigits);
+        text += d.substr(0, static_cast<std::size_t>(intDigits));
         if (static_cast<std::size_t>(intDigits) < d.size())
-            text += kDecimal + d.substr(intDigits);
+            text += kDecimal + d.substr(static_cast<std::size_t>(intDigits));
     }
     return text;
 }
@@ -231,6 +288,10 @@ std::string FormatNumber(double value, std::string_view model)
     std::string d;
     int intDigitCount = 0;
     DecimalDigits(rounded, d, intDigitCount);
+    if (intDigitCount < 0) {
+        d.insert(0, static_cast<std::size_t>(-intDigitCount), '0');
+        intDigitCount = 0;
+    }
     std::string intDigits = d.substr(0, intDigitCount);
     std::string fraction = d.substr(intDigitCount);
     fraction.resize(fracDigits, '0');
@@ -365,7 +426,7 @@ double TextToNumber(std::string_view input, std::string_view model)
     const double value = std::strtod(normal.c_str(), &end);
     if (end == normal.c_str() || *end)
         InvalidNumber();
-    return value;
+    return CheckedNumber(value);
 }
 
 std::string FormatDate(double day, std::string_view format)
@@ -577,10 +638,14 @@ double ParseDate(std::string_view input, std::string_view format)
         hour = hour % 12 + (pm ? 12 : 0);
     if (!sawMonth)
         month = curMonth;
+    if (year < 1 || year > 9999)
+        throw OracleError(ora::kYearOutOfRange, "(full) year must be between -4713 and +9999, and not be 0");
     if (month < 1 || month > 12)
         throw OracleError(ora::kInvalidMonth, "not a valid month");
-    if (dom < 1 || dom > text::DaysInAMonth(year, month))
+    if (dom < 1 || dom > 31)
         throw OracleError(ora::kDayOfMonth, "day of month must be between 1 and last day of month");
+    if (dom > text::DaysInAMonth(year, month))
+        throw OracleError(ora::kDayOfMonthInvalid, "date not valid for month specified");
     return text::EncodeDateTime(year, month, dom, hour, minute, second).Value();
 }
 
@@ -606,6 +671,25 @@ double TruncDate(double day, std::string_view unit)
     if (u == "D" || u == "DY" || u == "DAY")
         return text::EncodeDate(year, month, dom).Value() - (text::DayOfWeek(moment) - 1);
     throw OracleError(1898, "too many precision specifiers");
+}
+
+double RoundDate(double day, std::string_view unit)
+{
+    const text::DateTime moment(day);
+    int year = 0, month = 0, dom = 0;
+    text::DecodeDate(moment, year, month, dom);
+    const std::string u = Upper(unit);
+    if (u.empty() || u == "DD" || u == "DDD" || u == "J")
+        return TruncDate(day + 0.5, "DD");
+    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM")
+        return dom >= 16 ? text::IncMonth(text::EncodeDate(year, month, 1), 1).Value() : TruncDate(day, "MM");
+    if (u == "YYYY" || u == "YEAR" || u == "YYY" || u == "YY" || u == "Y" || u == "RRRR" || u == "RR" || u == "SYYYY")
+        return text::EncodeDate(month >= 7 ? year + 1 : year, 1, 1).Value();
+    if (u == "HH" || u == "HH24" || u == "HH12")
+        return TruncDate(day + 1.0 / 48, "HH24");
+    if (u == "MI")
+        return TruncDate(day + 1.0 / 2880, "MI");
+    throw OracleError(ora::kNotImplemented, "unimplemented feature: ROUND of a date to '" + u + "'");
 }
 
 }

@@ -8,7 +8,15 @@ namespace platform::db::engine {
 // Oracle's conversions under the Brazilian NLS settings (decimal comma, group
 // point, dates 'DD/MM/YYYY', Portuguese month and day names). Dates are day numbers.
 
-// TO_CHAR of a number without a format: "1234,5", ",5", "-3".
+// Numbers are exact to 15 significant digits, as Oracle's NUMBER holds a double's
+// decimal value: 0.1 + 0.2 is 0,3.
+double CanonicalNumber(double value);
+// A number Oracle's NUMBER can hold (below 1e126 in magnitude); ORA-01426 otherwise.
+double CheckedNumber(double value);
+// A date of the years 1 to 9999; ORA-01841 otherwise.
+double CheckedDate(double day);
+
+// TO_CHAR of a number without a format: "1234,5", ",5", "-3", ",3" for 0.1 + 0.2.
 std::string NumberToText(double value);
 // TO_CHAR(number, model): 9 0 G D , . FM S MI $ L; too few digits give '#'s.
 std::string FormatNumber(double value, std::string_view model);
@@ -29,5 +37,6 @@ double RoundDecimal(double value, int digits);
 double TruncDecimal(double value, int digits);
 // TRUNC / ROUND of a date to a unit ('DD', 'MM', 'YYYY', 'HH24', 'MI', ...).
 double TruncDate(double day, std::string_view unit);
+double RoundDate(double day, std::string_view unit);
 
 }

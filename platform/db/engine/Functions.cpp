@@ -1,3 +1,4 @@
+#include "platform/db/engine/ColumnTypes.h"
 #include "platform/db/engine/Format.h"
 #include "platform/db/engine/NumberFunctions.h"
 #include "platform/db/engine/SessionImpl.h"
@@ -6,6 +7,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -15,6 +17,8 @@ namespace platform::db::engine {
 using text::Variant;
 
 namespace {
+
+thread_local std::size_t textLimit = kSqlTextLimit;
 
 // The arguments of one call of an SQL function.
 class Args {
@@ -30,10 +34,13 @@ public:
         return false;
     }
     bool IsText(int i) const { return i < n && sqlite3_value_type(v[i]) == SQLITE_TEXT; }
+    bool IsInteger(int i) const { return i < n && sqlite3_value_type(v[i]) == SQLITE_INTEGER; }
     std::string Text(int i) const
     {
         if (Null(i))
             return {};
+        if (sqlite3_value_type(v[i]) == SQLITE_INTEGER)
+            return std::to_string(sqlite3_value_int64(v[i]));
         if (!IsText(i) && sqlite3_value_type(v[i]) != SQLITE_BLOB)
             return NumberToText(sqlite3_value_double(v[i]));
         const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v[i]));
@@ -43,30 +50,53 @@ public:
     {
         if (IsText(i))
             return TextToNumber(Text(i));
-        return sqlite3_value_double(v[i]);
+        return CheckedNumber(sqlite3_value_double(v[i]));
     }
-    long long Integer(int i) const { return static_cast<long long>(std::trunc(Number(i))); }
+    // An integer argument; beyond any length or position it is clamped (no overflow).
+    long long Integer(int i) const
+    {
+        const double x = std::trunc(Number(i));
+        constexpr double limit = 1e15;
+        return std::isnan(x) ? 0 : static_cast<long long>(std::clamp(x, -limit, limit));
+    }
     // A date argument: a day number, or text in the session's date format.
-    double Date(int i) const { return IsText(i) ? ParseDate(Text(i)) : sqlite3_value_double(v[i]); }
+    double Date(int i) const { return IsText(i) ? ParseDate(Text(i)) : CheckedDate(sqlite3_value_double(v[i])); }
 
     void ResultNull() const { sqlite3_result_null(ctx); }
-    void ResultText(const std::string& text) const
+    // A text argument as it stands in SQLite's memory (valid during the call).
+    std::string_view View(int i) const
     {
+        return {reinterpret_cast<const char*>(sqlite3_value_text(v[i])), static_cast<std::size_t>(sqlite3_value_bytes(v[i]))};
+    }
+    void ResultText(std::string_view text) const
+    {
+        if (text.size() > textLimit)
+            throw TextTooLong();
         if (text.empty())
             sqlite3_result_null(ctx);  // Oracle: the empty string is NULL
         else
             sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    void ResultNumber(double value) const
+    // A number already exact to its decimals (ROUND, TRUNC).
+    void ResultExact(double value) const
     {
+        CheckedNumber(value);
         if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
             sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
         else
             sqlite3_result_double(ctx, value);
     }
+    void ResultNumber(double value) const
+    {
+        CheckedNumber(value);
+        if (value == std::trunc(value) && std::fabs(value) < 9.0e15)
+            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
+        else
+            sqlite3_result_double(ctx, CanonicalNumber(value));
+    }
     void ResultDate(double value) const
     {
-        sqlite3_result_double(ctx, value);
+        sqlite3_result_double(ctx, CheckedDate(value));
         sqlite3_result_subtype(ctx, kDateSubtype);
     }
     void ResultValue(int i) const { sqlite3_result_value(ctx, v[i]); }
@@ -111,10 +141,10 @@ int CompareValues(sqlite3_value* a, sqlite3_value* b)
     const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
     const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
     if (na || nb) {
-        const double x = na ? sqlite3_value_double(a)
-                            : TextToNumber(reinterpret_cast<const char*>(sqlite3_value_text(a)));
-        const double y = nb ? sqlite3_value_double(b)
-                            : TextToNumber(reinterpret_cast<const char*>(sqlite3_value_text(b)));
+        const double x = CanonicalNumber(na ? sqlite3_value_double(a)
+                                            : TextToNumber(reinterpret_cast<const char*>(sqlite3_value_text(a))));
+        const double y = CanonicalNumber(nb ? sqlite3_value_double(b)
+                                            : TextToNumber(reinterpret_cast<const char*>(sqlite3_value_text(b))));
         return x < y ? -1 : x > y ? 1 : 0;
     }
     const std::string_view x(reinterpret_cast<const char*>(sqlite3_value_text(a)), sqlite3_value_bytes(a));
@@ -143,31 +173,25 @@ void Decode(const Args& a)
         a.ResultNull();
 }
 
-void Trunc(const Args& a)
+bool IsDate(const Args& a, int i) { return sqlite3_value_subtype(a.v[i]) == kDateSubtype; }
+
+// TRUNC and ROUND of a number to a count of decimals, or of a date to a unit.
+void DecimalOrDate(const Args& a, double (*decimal)(double, int), double (*date)(double, std::string_view))
 {
     if (a.Null(0) || (a.n > 1 && a.Null(1)))
         return a.ResultNull();
     if (a.n > 1 && a.IsText(1))
-        return a.ResultDate(TruncDate(a.Date(0), a.Text(1)));
-    if (a.n == 1 && sqlite3_value_subtype(a.v[0]) == kDateSubtype)
-        return a.ResultDate(TruncDate(a.Date(0), "DD"));
-    const double value = a.Number(0);
-    a.ResultNumber(TruncDecimal(value, a.n > 1 ? static_cast<int>(a.Integer(1)) : 0));
+        return a.ResultDate(date(a.Date(0), a.Text(1)));
+    if (a.n == 1 && IsDate(a, 0))
+        return a.ResultDate(date(a.Date(0), "DD"));
+    const int digits = a.n > 1 ? static_cast<int>(a.Integer(1)) : 0;
+    if (a.IsInteger(0) && digits >= 0)
+        return a.ResultValue(0);
+    a.ResultExact(decimal(a.Number(0), digits));
 }
 
-void Round(const Args& a)
-{
-    if (a.Null(0) || (a.n > 1 && a.Null(1)))
-        return a.ResultNull();
-    if (a.n > 1 && a.IsText(1)) {
-        const double day = a.Date(0);
-        const std::string unit = Upper(a.Text(1));
-        if (unit != "DD" && unit != "DDD" && unit != "J")
-            throw OracleError(ora::kNotImplemented, "unimplemented feature: ROUND of a date to '" + unit + "'");
-        return a.ResultDate(TruncDate(day + 0.5, unit));
-    }
-    a.ResultNumber(RoundDecimal(a.Number(0), a.n > 1 ? static_cast<int>(a.Integer(1)) : 0));
-}
+void Trunc(const Args& a) { DecimalOrDate(a, TruncDecimal, TruncDate); }
+void Round(const Args& a) { DecimalOrDate(a, RoundDecimal, RoundDate); }
 
 void ToChar(const Args& a)
 {
@@ -208,17 +232,22 @@ void Pad(const Args& a, bool left)
 {
     if (a.Null(0) || a.Null(1) || (a.n > 2 && a.Null(2)))
         return a.ResultNull();
-    const long long width = a.Integer(1);
+    // The result is cut at the longest text Oracle gives (4,000 bytes in SQL, 32,767 in blocks).
+    const long long width = std::min(a.Integer(1), static_cast<long long>(textLimit));
     if (width <= 0)
         return a.ResultNull();
-    const auto chars = Chars(a.Text(0));
+    const std::string text = a.Text(0);
+    const auto chars = Chars(text);
     if (static_cast<long long>(chars.size()) >= width)
         return a.ResultText(JoinChars(chars, 0, static_cast<std::size_t>(width)));
     const auto pad = Chars(a.n > 2 ? a.Text(2) : std::string(" "));
     std::string fill;
-    for (long long k = 0; k < width - static_cast<long long>(chars.size()); ++k)
-        fill += pad[static_cast<std::size_t>(k) % pad.size()];
-    const std::string text = a.Text(0);
+    for (long long k = 0; k < width - static_cast<long long>(chars.size()); ++k) {
+        const std::string& c = pad[static_cast<std::size_t>(k) % pad.size()];
+        if (fill.size() + c.size() + text.size() > textLimit)
+            break;
+        fill += c;
+    }
     a.ResultText(left ? fill + text : text + fill);
 }
 void Lpad(const Args& a) { Pad(a, true); }
@@ -291,19 +320,23 @@ void Substr(const Args& a)
 {
     if (a.AnyNull())
         return a.ResultNull();
-    const std::string text = a.Text(0);
-    if (IsAscii(text)) {
-        const long long n = static_cast<long long>(text.size());
-        long long start = a.Integer(1);
-        if (start == 0)
-            start = 1;
-        if (start < 0)
-            start = n + start + 1;
-        const long long length = a.n > 2 ? a.Integer(2) : n;
-        if (start < 1 || start > n || length < 1)
-            return a.ResultNull();
-        return a.ResultText(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
+    if (a.IsText(0)) {
+        // ASCII text is cut in place, without copies
+        const std::string_view text = a.View(0);
+        if (IsAscii(text)) {
+            const long long n = static_cast<long long>(text.size());
+            long long start = a.Integer(1);
+            if (start == 0)
+                start = 1;
+            if (start < 0)
+                start = n + start + 1;
+            const long long length = a.n > 2 ? a.Integer(2) : n;
+            if (start < 1 || start > n || length < 1)
+                return a.ResultNull();
+            return a.ResultText(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
+        }
     }
+    const std::string text = a.Text(0);
     const auto chars = Chars(text);
     const long long n = static_cast<long long>(chars.size());
     long long start = a.Integer(1);
@@ -387,7 +420,10 @@ void Chr(const Args& a)
 {
     if (a.Null(0))
         return a.ResultNull();
-    unsigned long long code = static_cast<unsigned long long>(a.Integer(0));
+    const long long number = a.Integer(0);
+    if (number < 0 || number > 0xffffffffLL)
+        throw OracleError(ora::kArgumentOutOfRange, "argument '" + std::to_string(number) + "' is out of range");
+    auto code = static_cast<unsigned long long>(number);
     std::string bytes;
     do {
         bytes.insert(bytes.begin(), static_cast<char>(code & 0xff));
@@ -413,6 +449,8 @@ void AddMonths(const Args& a)
         return a.ResultNull();
     const text::DateTime day(a.Date(0));
     const long long months = a.Integer(1);
+    if (months > 120000 || months < -120000)
+        throw OracleError(ora::kYearOutOfRange, "(full) year must be between -4713 and +9999, and not be 0");
     const bool lastDay = text::DateOf(day) == text::LastDayOfMonth(day);
     text::DateTime result = text::IncMonth(day, static_cast<int>(months));
     if (lastDay)
@@ -765,7 +803,7 @@ void Dispatch(sqlite3_context* context, int count, sqlite3_value** values)
     try {
         function(Args(context, count, values));
     } catch (const std::exception& e) {
-        sqlite3_result_error(context, e.what(), -1);
+        sqlite3_result_error(context, AsOracleError(e).what(), -1);
     }
 }
 
@@ -831,6 +869,23 @@ void CallRoutine(sqlite3_context* context, int count, sqlite3_value** values)
 
 }
 
+TextLimitInBlock::TextLimitInBlock() : previous_(textLimit)
+{
+    textLimit = kBlockTextLimit;
+}
+
+TextLimitInBlock::~TextLimitInBlock()
+{
+    textLimit = previous_;
+}
+
+OracleError TextTooLong()
+{
+    if (textLimit == kBlockTextLimit)
+        return OracleError(ora::kNumericValue, "PL/SQL: numeric or value error: character string buffer too small");
+    return OracleError(ora::kStringTooLong, "result of string concatenation is too long");
+}
+
 Variant ArgumentValue(sqlite3_value* value)
 {
     switch (sqlite3_value_type(value)) {
@@ -876,6 +931,7 @@ void ResultVariant(sqlite3_context* context, const Variant& value)
 
 void RegisterFunctions(sqlite3* db, Session& session)
 {
+    RegisterColumnFits(db);
     for (const Entry& entry : kFunctions) {
         const int flags = SQLITE_UTF8 | (entry.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, entry.name, entry.args, flags, reinterpret_cast<void*>(entry.function),

@@ -1,4 +1,6 @@
+#include "platform/db/engine/ColumnTypes.h"
 #include "platform/db/engine/Format.h"
+#include "platform/text/Strings.h"
 #include "platform/db/engine/SessionImpl.h"
 
 #include <algorithm>
@@ -31,6 +33,7 @@ enum class VarKind { Number, Text, Date, Boolean, Record, Other };
 
 struct Variable {
     VarKind kind = VarKind::Other;
+    std::optional<ColumnFit> fit;  // VARCHAR2(n), NUMBER(p,s)
     Variant value = Variant::Null();
     std::vector<Column> columns;  // a record of a cursor loop
     std::vector<Variant> fields;
@@ -53,6 +56,7 @@ struct Handler {
 struct Declaration {
     std::string name;
     VarKind kind = VarKind::Other;
+    std::optional<ColumnFit> fit;
     std::optional<Sql> initial;
     bool exception = false;
 };
@@ -149,6 +153,24 @@ Variant Coerce(const Variant& value, VarKind kind)
     }
 }
 
+// A value assigned to a variable of a sized type: VARCHAR2(n) refuses longer text,
+// NUMBER(p,s) rounds to s decimals and refuses more digits (ORA-06502 both).
+Variant Fitted(const Variant& value, const std::optional<ColumnFit>& fit)
+{
+    if (!fit || value.IsNull())
+        return value;
+    if (fit->kind == ColumnFit::Kind::Text && value.Type() == text::VarType::String &&
+        text::Utf8Length(value.AsString()) > fit->length)
+        throw OracleError(ora::kNumericValue, "PL/SQL: numeric or value error: character string buffer too small");
+    if (fit->kind != ColumnFit::Kind::Number || !fit->hasScale)
+        return value;
+    try {
+        return FitBoundNumber(*fit, value);
+    } catch (const OracleError&) {
+        throw OracleError(ora::kNumericValue, "PL/SQL: numeric or value error: number precision too large");
+    }
+}
+
 std::string ExceptionName(int number)
 {
     switch (number) {
@@ -168,6 +190,9 @@ std::string ExceptionName(int number)
         return "";
     }
 }
+
+// Blocks, IF and LOOP nest at most this deep (parsing and running recurse per level).
+constexpr int kMaxNesting = 255;
 
 class Parser {
 public:
@@ -407,6 +432,7 @@ private:
             for (std::size_t k = typeStart; k < i_; ++k)
                 type += t_[k].Name();
             d.kind = KindOfType(type);
+            d.fit = ColumnFitOf(d.name, type);
         }
         if (At().IsWord("NOT")) {
             i_ += 2;  // NOT NULL
@@ -422,6 +448,16 @@ private:
 
     Statements ParseStatements(std::initializer_list<const char*> stops)
     {
+        if (nesting_ >= kMaxNesting)
+            throw OracleError(ora::kNestingTooDeep,
+                              "PLS-00123: program too large (blocks, IF and LOOP nested deeper than " +
+                                  std::to_string(kMaxNesting) + " levels)",
+                              At().position);
+        ++nesting_;
+        struct Unnest {
+            int& nesting;
+            ~Unnest() { --nesting; }
+        } unnest{nesting_};
         Statements statements;
         for (;;) {
             const Token& t = At();
@@ -723,6 +759,7 @@ private:
     std::set<std::string> exceptions_;
     std::vector<std::string> hostBinds_;
     int loops_ = 0;
+    int nesting_ = 0;
 };
 
 class Interpreter {
@@ -763,8 +800,9 @@ public:
                 continue;
             Variable v;
             v.kind = d.kind;
+            v.fit = d.fit;
             if (d.initial)
-                v.value = Coerce(Evaluate(*d.initial), d.kind);
+                v.value = Fitted(Coerce(Evaluate(*d.initial), d.kind), d.fit);
             frames_.back()[d.name] = std::move(v);
         }
         if (block.handlers.empty()) {
@@ -773,8 +811,9 @@ public:
         }
         try {
             RunStatements(block.body);
-        } catch (const OracleError& e) {
-            const UserException* user = dynamic_cast<const UserException*>(&e);
+        } catch (const std::exception& raised) {
+            const UserException* user = dynamic_cast<const UserException*>(&raised);
+            const OracleError e = AsOracleError(raised);
             const std::string name = user ? user->Name() : ExceptionName(e.Number());
             for (const Handler& handler : block.handlers) {
                 for (const std::string& h : handler.names) {
@@ -864,11 +903,12 @@ private:
         case Kind::RaiseApplicationError: {
             const Variant number = Evaluate(s.expressions[0]);
             const Variant message = Evaluate(s.expressions[1]);
-            const int code = static_cast<int>(number.AsFloat());
-            if (code > -20000 || code < -20999)
+            const double code = number.IsNull() ? 0 : number.AsFloat();
+            if (!(code <= -20000 && code >= -20999))
                 throw OracleError(21000, "error number argument to raise_application_error of " +
-                                             std::to_string(code) + " is out of range");
-            throw OracleError(-code, message.IsNull() ? "" : message.AsString());
+                                             (number.IsNull() ? std::string() : NumberToText(code)) +
+                                             " is out of range");
+            throw OracleError(static_cast<int>(-code), message.IsNull() ? "" : message.AsString());
         }
         case Kind::Raise:
             if (s.target.empty()) {
@@ -1041,7 +1081,7 @@ private:
         Variable* v = FindVariable(target);
         if (!v)
             throw OracleError(ora::kRoutineNotFound, "PLS-00201: identifier '" + target + "' must be declared");
-        v->value = Coerce(value, v->kind);
+        v->value = Fitted(Coerce(value, v->kind), v->fit);
     }
 
     Variant Value(const std::string& name)
@@ -1123,6 +1163,7 @@ void RunBlock(Session::Impl& impl, const std::vector<Token>& tokens, Binds& bind
     Parser parser(tokens);
     const auto block = parser.Parse();
     Interpreter interpreter(impl, binds, parser.HostBinds());
+    const TextLimitInBlock limit;
     // A block is one unit of work: on an error its changes are undone (an open
     // transaction, the caller's or an outer block's, stays as it was before the block).
     const bool open = impl.SqliteInTransaction();

@@ -1,10 +1,13 @@
 #include "platform/db/engine/Session.h"
 
+#include "platform/db/engine/Format.h"
+#include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/Script.h"
 #include "platform/db/engine/SessionImpl.h"
 
 #include <algorithm>
 #include <cstring>
+#include <malloc.h>
 
 namespace platform::db::engine {
 
@@ -54,8 +57,9 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
 {
     const int primary = rc & 0xff;
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (StartsWith(message, "ORA-") && message.size() > 10 && message[9] == ':')
-        return OracleError(std::stoi(message.substr(4, 5)), message.substr(11), position);
+    if (StartsWith(message, "ORA-") && message.size() > 10 && message[9] == ':' &&
+        std::all_of(message.begin() + 4, message.begin() + 9, [](char c) { return c >= '0' && c <= '9'; }))
+        return OracleError(std::atoi(message.substr(4, 5).c_str()), message.substr(11), position);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return OracleError(ora::kResourceBusy, "resource busy and acquire with NOWAIT specified or timeout expired",
                            position);
@@ -72,7 +76,8 @@ OracleError TranslateSqliteError(sqlite3* db, int rc, std::size_t position)
         return OracleError(ora::kCheckConstraint, message, position);
     }
     if (StartsWith(message, "no such table: ") || StartsWith(message, "no such view: "))
-        return OracleError(ora::kTableNotFound, "table or view does not exist", position);
+        return OracleError(ora::kTableNotFound,
+                           "table or view " + OracleQuoted(Upper(After(message, ": "))) + " does not exist", position);
     if (StartsWith(message, "no such column: "))
         return OracleError(ora::kInvalidIdentifier, "\"" + Upper(After(message, "column: ")) + "\": invalid identifier",
                            position);
@@ -127,14 +132,27 @@ FieldType TypeFromDeclared(const std::string& declared, int& size, int& scale)
 
 namespace {
 
+// The type that the statement's text gives a column without a declared type: by
+// position when the select list gave every column, else by name.
+FieldType TextType(const std::vector<ResultColumn>& columns, int index, int count, const std::string& name)
+{
+    if (static_cast<int>(columns.size()) == count)
+        return columns[static_cast<std::size_t>(index)].type;
+    for (const ResultColumn& column : columns)
+        if (!column.name.empty() && column.name == name)
+            return column.type;
+    return FieldType::Unknown;
+}
+
 // The type of an expression column from its value in the current row.
 FieldType ValueType(sqlite3_stmt* statement, int column)
 {
-    const int storage = sqlite3_column_type(statement, column);
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    const int storage = sqlite3_value_type(value);
     switch (storage) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        if (sqlite3_value_subtype(sqlite3_column_value(statement, column)) == kDateSubtype)
+        if (sqlite3_value_subtype(value) == kDateSubtype)
             return FieldType::Date;
         return storage == SQLITE_INTEGER ? FieldType::Integer : FieldType::Float;
     case SQLITE_TEXT:
@@ -146,6 +164,23 @@ FieldType ValueType(sqlite3_stmt* statement, int column)
     }
 }
 
+}
+
+FieldType Session::Impl::DeclaredColumnType(const std::string& table, const std::string& column)
+{
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(session.db_, nullptr, table.c_str(), column.c_str(), &declared, nullptr, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+        declared && *declared) {
+        int size = 0;
+        int scale = 0;
+        return TypeFromDeclared(declared, size, scale);
+    }
+    Prepared& find = Prepare("SELECT 1 FROM \"ENGINE$VIEW_COLUMN\" WHERE VIEW_NAME = :1 AND COLUMN_NAME = :2");
+    bool date = false;
+    Run(find, [&](const std::string&, std::size_t i) { return Variant(i == 0 ? table : column); },
+        [&](const std::vector<Column>&, const std::vector<Variant>& row) { date = date || !row.empty(); });
+    return date ? FieldType::Date : FieldType::Unknown;
 }
 
 ColumnKind ColumnKindOf(sqlite3* db, const std::string& table, const std::string& column)
@@ -172,26 +207,28 @@ ColumnKind ColumnKindOf(sqlite3* db, const std::string& table, const std::string
 
 Variant ColumnValue(sqlite3_stmt* statement, int column, FieldType type)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    // One call into the connection per value; the value stays valid until the next step.
+    sqlite3_value* value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return Variant::Null();
     case SQLITE_INTEGER:
         if (type == FieldType::Date)
-            return Variant(text::DateTime(static_cast<double>(sqlite3_column_int64(statement, column))));
+            return Variant(text::DateTime(CheckedDate(static_cast<double>(sqlite3_value_int64(value)))));
         if (type == FieldType::Float)
-            return Variant(static_cast<double>(sqlite3_column_int64(statement, column)));
-        return Variant(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
+            return Variant(static_cast<double>(sqlite3_value_int64(value)));
+        return Variant(static_cast<std::int64_t>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
         if (type == FieldType::Date)
-            return Variant(text::DateTime(sqlite3_column_double(statement, column)));
-        return Variant(sqlite3_column_double(statement, column));
+            return Variant(text::DateTime(CheckedDate(sqlite3_value_double(value))));
+        return Variant(CanonicalNumber(CheckedNumber(sqlite3_value_double(value))));
     case SQLITE_TEXT: {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return Variant(std::string(data, sqlite3_column_bytes(statement, column)));
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return Variant(std::string(data, static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     default: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        return Variant(std::string(data ? data : "", sqlite3_column_bytes(statement, column)));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        return Variant(std::string(data ? data : "", static_cast<std::size_t>(sqlite3_value_bytes(value))));
     }
     }
 }
@@ -214,6 +251,9 @@ void BindValue(sqlite3_stmt* statement, int index, const Variant& value)
         break;
     case VarType::Double:
     case VarType::Currency:
+        // a binary double becomes the decimal NUMBER it stands for, as the host's driver converts it
+        rc = sqlite3_bind_double(statement, index, CanonicalNumber(CheckedNumber(value.AsFloat())));
+        break;
     case VarType::DateTime:
         rc = sqlite3_bind_double(statement, index, value.AsFloat());
         break;
@@ -260,6 +300,8 @@ void Session::Impl::ClearCache()
     for (auto& [key, prepared] : cache)
         sqlite3_finalize(prepared->statement);
     cache.clear();
+    last_ = nullptr;
+    lastKey_ = nullptr;
 }
 
 void Session::Impl::Exec(const std::string& sql)
@@ -274,8 +316,17 @@ void Session::Impl::Exec(const std::string& sql)
 
 Prepared* Session::Impl::Cached(std::string_view sql)
 {
+    // A statement run again at once (the rows of a loop) is found without hashing its text.
+    if (site.empty() && last_ && *lastKey_ == sql)
+        return last_;
     auto found = site.empty() ? cache.find(sql) : cache.find(SiteKey(sql));
-    return found == cache.end() ? nullptr : found->second.get();
+    if (found == cache.end())
+        return nullptr;
+    if (site.empty()) {
+        lastKey_ = &found->first;
+        last_ = found->second.get();
+    }
+    return found->second.get();
 }
 
 Prepared& Session::Impl::Prepare(std::string_view sql)
@@ -300,6 +351,12 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
         AttachLink(link);
     for (const std::string& routine : prepared->rewritten.rowRoutines)
         EnsureRowsModule(session.db_, session, routine);
+    FindBindFits(tokens, *prepared);
+    if (!tokens.empty() && (tokens[0].IsWord("SELECT") || tokens[0].IsWord("WITH")))
+        for (const ResultColumn& column : ResultColumns(tokens, [&](const std::string& t, const std::string& c) {
+                 return DeclaredColumnType(t, c);
+             }))
+            prepared->textColumns.push_back(column);
     if (!prepared->rewritten.lockOnly) {
         const std::string& text = prepared->rewritten.sql;
         const char* tail = nullptr;
@@ -337,7 +394,11 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         ~ResetGuard() { sqlite3_reset(s); }
     } guard{statement};
     for (std::size_t i = 0; i < rewritten.binds.size(); ++i)
-        BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
+        if (i < prepared.bindFits.size() && prepared.bindFits[i])
+            BindValue(statement, static_cast<int>(i + 1),
+                      FitBoundNumber(*prepared.bindFits[i], binds(rewritten.binds[i], i)));
+        else
+            BindValue(statement, static_cast<int>(i + 1), binds(rewritten.binds[i], i));
 
     const int count = sqlite3_column_count(statement);
     if (!prepared.columnsRead) {
@@ -349,12 +410,13 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
             const char* declared = sqlite3_column_decltype(statement, c);
             column.declaredType = declared ? declared : "";
             column.type = TypeFromDeclared(column.declaredType, column.size, column.scale);
+            if (column.type == FieldType::Unknown)
+                column.type = TextType(prepared.textColumns, c, count, column.name);
             prepared.typesFromValues = prepared.typesFromValues || column.type == FieldType::Unknown;
         }
         prepared.columnsRead = true;
     }
     // Columns without a declared type take theirs from the first row of each run.
-    std::vector<Column> resolved;
     const std::vector<Column>* columns = &prepared.columns;
     std::vector<Variant> row;
     bool typesKnown = false;
@@ -367,11 +429,14 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         if (!typesKnown) {
             typesKnown = true;
             if (prepared.typesFromValues) {
-                resolved = prepared.columns;
-                columns = &resolved;
+                // the types of this run, in a buffer kept with the statement (no allocation per run)
+                std::vector<Column>& resolved = prepared.resolved;
+                if (resolved.size() != prepared.columns.size())
+                    resolved = prepared.columns;
                 for (int c = 0; c < count; ++c)
-                    if (resolved[c].type == FieldType::Unknown)
-                        resolved[c].type = ValueType(statement, c);
+                    resolved[c].type = prepared.columns[c].type == FieldType::Unknown ? ValueType(statement, c)
+                                                                                      : prepared.columns[c].type;
+                columns = &resolved;
             }
         }
         if (sink) {
@@ -410,6 +475,8 @@ void Session::Impl::CommitWork()
     savepoints_.clear();
     autonomous_.clear();
     drawn_.clear();
+    routedChanges_.clear();
+    explicitLock_ = false;
     session.explicitTransaction_ = false;
 }
 
@@ -419,9 +486,11 @@ void Session::Impl::RollbackWork()
         Exec("ROLLBACK");
     savepoints_.clear();
     session.explicitTransaction_ = false;
+    explicitLock_ = false;
     ReplayAutonomous(0);
     autonomous_.clear();
     drawn_.clear();
+    UndoRoutedWrites();
 }
 
 std::size_t Session::Impl::Savepoint()
@@ -454,6 +523,7 @@ void Session::Impl::RollbackToSavepoint(std::size_t depth)
 
 void Session::Impl::AcquireWriteLock(bool nowait)
 {
+    explicitLock_ = true;
     if (nowait)
         sqlite3_busy_timeout(session.db_, 0);
     try {
@@ -470,7 +540,7 @@ void Session::Impl::AcquireWriteLock(bool nowait)
 void Session::Impl::RecordAutonomous(std::string sql, std::vector<Binds> runs)
 {
     if (!replaying_ && SqliteInTransaction())
-        autonomous_.push_back(AutonomousWrite{std::move(sql), std::move(runs)});
+        autonomous_.push_back(AutonomousWrite{std::move(sql), std::move(runs), {}});
 }
 
 void Session::Impl::RecordSequenceDraw(const std::string& name, std::int64_t value)
@@ -501,14 +571,33 @@ void Session::Impl::ReplayAutonomous(std::size_t from)
         const auto& write = autonomous_[i];
         for (const Binds& binds : write.runs)
             session.Execute(write.sql, binds);
+        ApplyRows(write.rows, false);
     }
 }
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Results are read whole into rows of values: memory freed by one result is kept for
+// the next instead of going back to the system after every statement (and being
+// faulted in again), which would make a scan cost more per row the longer it is.
+void KeepFreedMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        return true;
+    }();
+    (void)kept;
+}
+
+}
+
 Session::Session(const std::string& file, const std::string& user, int userId)
     : user_(Upper(user)), userId_(userId), impl_(std::make_unique<Impl>(*this))
 {
+    KeepFreedMemory();
     const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -527,14 +616,19 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$SEQUENCE\" (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "
                 "INCREMENT_BY INTEGER NOT NULL)");
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$TEMPORARY\" (NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL)");
+    impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$VIEW_COLUMN\" (VIEW_NAME TEXT NOT NULL, COLUMN_NAME TEXT NOT NULL, "
+                "PRIMARY KEY (VIEW_NAME, COLUMN_NAME))");
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$LOCK\" (N INTEGER)");
     impl_->Exec("INSERT INTO \"ENGINE$LOCK\" SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM \"ENGINE$LOCK\")");
     impl_->Exec("CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X')");
     impl_->InstallTemporaryTables();
+    impl_->InstallDictionary();
+    impl_->Register(file);
 }
 
 Session::~Session()
 {
+    impl_->Unregister();
     impl_->ClearCache();
     if (db_) {
         if (sqlite3_get_autocommit(db_) == 0)
@@ -612,6 +706,19 @@ std::int64_t Session::CurrentValue(const std::string& sequence) const
 namespace {
 
 // The value of a statement's n-th parameter: by name, or by position when no bind is named.
+// A bind's name as the caller wrote it against the statement's name in capitals.
+bool SameBindName(std::string_view given, std::string_view upper)
+{
+    if (given.size() != upper.size())
+        return false;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const char c = given[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
+            return false;
+    }
+    return true;
+}
+
 Variant BindFor(const Binds& binds, const std::string& name, std::size_t index)
 {
     const bool positional = std::all_of(binds.begin(), binds.end(), [](const Bind& b) { return b.name.empty(); });
@@ -623,7 +730,7 @@ Variant BindFor(const Binds& binds, const std::string& name, std::size_t index)
             std::string_view bindName = b.name;
             if (!bindName.empty() && bindName[0] == ':')
                 bindName.remove_prefix(1);
-            if (EqualsNoCase(bindName, name))
+            if (SameBindName(bindName, name))
                 return b.value;
         }
     }
@@ -632,10 +739,27 @@ Variant BindFor(const Binds& binds, const std::string& name, std::size_t index)
 
 }
 
+namespace {
+
+// Runs work of the engine; a failure leaves it as the Oracle error the user sees.
+template <typename Work>
+auto Guarded(Work work)
+{
+    try {
+        return work();
+    } catch (const OracleError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw AsOracleError(e);
+    }
+}
+
+}
+
 Result Session::Execute(std::string_view sql, const Binds& binds)
 {
-    if (Prepared* prepared = impl_->Cached(sql))
-        return RunPrepared(*prepared, binds);
+    if (Prepared* prepared = impl_->Cached(sql); prepared && !impl_->ProcessWriter())
+        return Guarded([&] { return RunPrepared(*prepared, binds); });
     Binds copy = binds;
     return ExecuteInOut(sql, copy);
 }
@@ -661,6 +785,15 @@ Result Session::RunPrepared(Prepared& prepared, const Binds& binds)
 }
 
 Result Session::ExecuteInOut(std::string_view sql, Binds& binds)
+{
+    return Guarded([&] {
+        if (Impl* writer = impl_->ProcessWriter())
+            return impl_->RunShared(*writer, sql, binds);
+        return ExecuteGuarded(sql, binds);
+    });
+}
+
+Result Session::ExecuteGuarded(std::string_view sql, Binds& binds)
 {
     Prepared* prepared = impl_->Cached(sql);
     if (!prepared) {

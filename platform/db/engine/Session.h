@@ -139,6 +139,7 @@ public:
 private:
     friend class Impl;
     Result RunPrepared(Prepared& prepared, const Binds& binds);
+    Result ExecuteGuarded(std::string_view sql, Binds& binds);
 
     sqlite3* db_ = nullptr;
     std::string user_;

@@ -3,13 +3,19 @@
 // Inside the engine: the statement cache, execution with parameter values,
 // transactions and the autonomous-write log of a Session.
 
+#include "platform/db/engine/ColumnTypes.h"
+#include "platform/db/engine/ResultTypes.h"
 #include "platform/db/engine/Rewriter.h"
 #include "platform/db/engine/Session.h"
 
 #include <sqlite3.h>
 
 #include <list>
+#include <memory>
+#include <optional>
 #include <set>
+#include <thread>
+#include <type_traits>
 #include <unordered_map>
 
 namespace platform::db::engine {
@@ -24,12 +30,49 @@ struct Prepared {
     bool columnsRead = false;
     bool typesFromValues = false;        // some column has no declared type
     std::size_t rowsRead = 0;            // rows of the last run: the next result reserves as many
+    std::vector<Column> resolved;        // the columns with the types of the current run's first row
+    std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
+    // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it is written into.
+    std::vector<std::optional<ColumnFit>> bindFits;
+};
+
+// A row written through another session's connection, kept to write it again or to undo it.
+struct RowChange {
+    std::string table;  // SQLite name
+    int operation = 0;  // SQLITE_INSERT, SQLITE_UPDATE or SQLITE_DELETE
+    sqlite3_int64 oldRowid = 0;
+    sqlite3_int64 newRowid = 0;
+    std::vector<text::Variant> before;  // every column, in order
+    std::vector<text::Variant> after;
+};
+
+// A callable handed down one call and never kept: no allocation, one indirect call.
+template <typename Signature>
+class FunctionRef;
+template <typename R, typename... A>
+class FunctionRef<R(A...)> {
+public:
+    FunctionRef(std::nullptr_t) {}
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FunctionRef>>>
+    FunctionRef(F&& function)
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(function)))),
+          call_([](void* object, A... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<A>(args)...);
+          })
+    {
+    }
+    R operator()(A... args) const { return call_(object_, std::forward<A>(args)...); }
+    explicit operator bool() const { return call_ != nullptr; }
+
+private:
+    void* object_ = nullptr;
+    R (*call_)(void*, A...) = nullptr;
 };
 
 // Gives the value of the n-th distinct parameter name of a statement.
-using BindSource = std::function<text::Variant(const std::string& upperName, std::size_t index)>;
+using BindSource = FunctionRef<text::Variant(const std::string& upperName, std::size_t index)>;
 // Receives each row; it may take the values (the row is refilled for the next one).
-using RowSink = std::function<void(const std::vector<Column>&, std::vector<text::Variant>&)>;
+using RowSink = FunctionRef<void(const std::vector<Column>&, std::vector<text::Variant>&)>;
 
 class Session::Impl {
 public:
@@ -67,6 +110,20 @@ public:
     void AcquireWriteLock(bool nowait);
     // A write to run again after a rollback: one statement and one set of values per run.
     void RecordAutonomous(std::string sql, std::vector<Binds> runs);
+
+    // Another session of this process (and thread) on the same file that holds the one
+    // writer in an open transaction without an explicit lock; nullptr when none does.
+    Impl* ProcessWriter() const;
+    // Runs a write of this session on the writer's connection as an autonomous write:
+    // the writer's rollback writes its rows again; this session's rollback undoes them.
+    Result RunOnWriter(Impl& writer, std::string_view sql, Binds& binds);
+    // A statement while writer holds the one writer: here when it needs no write lock, else on the writer.
+    Result RunShared(Impl& writer, std::string_view sql, Binds& binds);
+    // Writes rows again (or undoes them) on this connection.
+    void ApplyRows(const std::vector<RowChange>& rows, bool undo);
+    void UndoRoutedWrites();
+    void Register(const std::string& file);
+    void Unregister();
     void RecordSequenceDraw(const std::string& name, std::int64_t value);
 
     // Database links: the SQLite schema of a link, attached on first use (ORA-02019 when unknown).
@@ -88,7 +145,10 @@ public:
     std::pair<std::string, std::string> SequenceTable(const std::string& key);
 
     void SetRowsAffected(std::int64_t count) { session.rowsAffected_ = count; }
+    // The type of a column of a table (declared) or of a view (DATE when its query makes one).
+    FieldType DeclaredColumnType(const std::string& table, const std::string& column);
     void InstallTemporaryTables();
+    void InstallDictionary();
     void ClearCache();
 
     Session& session;
@@ -99,22 +159,42 @@ public:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_map<std::string, std::unique_ptr<Prepared>, TextHash, std::equal_to<>> cache;
+    // The statement found last and its key in the cache.
+    Prepared* last_ = nullptr;
+    const std::string* lastKey_ = nullptr;
     std::unordered_map<std::string, std::int64_t> currentValues;
 
 private:
     void ReplayAutonomous(std::size_t from);
     void CreateTable(const std::vector<Token>& tokens, bool temporary);
-    void InstallConversions(const std::string& table, bool temporary);
+    void InstallColumnTypes(const std::string& table, bool temporary);
+    void RecordViewTypes(const std::string& view, const std::vector<Token>& query);
+    // The typed columns that the parameters of a write are bound into (see Prepared::bindFits).
+    void FindBindFits(const std::vector<Token>& tokens, Prepared& prepared);
 
     struct AutonomousWrite {
         std::string sql;
         std::vector<Binds> runs;
+        std::vector<RowChange> rows;  // a write of another session, written again row by row
     };
+    class RowCapture;
+    void RecordAutonomousRows(std::vector<RowChange> rows);
+    std::vector<std::string> TableColumns(const std::string& table);
     std::vector<AutonomousWrite> autonomous_;
     std::set<std::string> attached_;
     std::unordered_map<std::string, std::int64_t> drawn_;
     std::vector<std::size_t> savepoints_;
     bool replaying_ = false;
+    // The database file this session shares with others of the process; empty for memory.
+    std::string file_;
+    std::thread::id thread_ = std::this_thread::get_id();
+    bool explicitLock_ = false;                  // LOCK TABLE or FOR UPDATE in the open transaction
+    std::vector<RowChange> routedChanges_;        // this session's writes run on another's connection
+    std::unordered_map<std::string, std::vector<std::string>> tableColumns_;
+
+public:
+    // Filled by the update hook while a routed write runs.
+    std::vector<RowChange>* capture = nullptr;
 };
 
 // Turns an SQLite failure into the Oracle error the host's driver would give.
@@ -132,6 +212,23 @@ void ResultVariant(sqlite3_context* context, const text::Variant& value);
 
 // Makes TABLE(name(...)) of a routine that returns rows readable on the connection.
 void EnsureRowsModule(sqlite3* db, Session& session, const std::string& routine);
+
+// The longest text of a result: 4,000 bytes in SQL, 32,767 inside a PL/SQL block.
+inline constexpr std::size_t kSqlTextLimit = 4000;
+inline constexpr std::size_t kBlockTextLimit = 32767;
+// While it lives, the expressions run take the limit of a block.
+class TextLimitInBlock {
+public:
+    TextLimitInBlock();
+    ~TextLimitInBlock();
+    TextLimitInBlock(const TextLimitInBlock&) = delete;
+    TextLimitInBlock& operator=(const TextLimitInBlock&) = delete;
+
+private:
+    std::size_t previous_;
+};
+// The error of a text past the limit in force.
+OracleError TextTooLong();
 
 // Registers the Oracle functions and the engine's own (ora_*) on a connection.
 void RegisterFunctions(sqlite3* db, Session& session);

@@ -109,7 +109,8 @@ TEST_F(OracleFunctions, BadArgumentsRaiseOracleErrors)
     const Case cases[] = {
         {"TO_NUMBER('12.5')", "ORA-01722"},
         {"TO_NUMBER('abc')", "ORA-01722"},
-        {"TO_DATE('31/02/2024')", "ORA-01847"},
+        {"TO_DATE('31/02/2024')", "ORA-01839"},
+        {"TO_DATE('32/01/2024')", "ORA-01847"},
         {"TO_DATE('01/13/2024')", "ORA-01843"},
         {"TO_DATE('01/01/2024 xx', 'DD/MM/YYYY')", "ORA-01830"},
         {"NO_SUCH_FUNCTION(1)", "ORA-00904"},

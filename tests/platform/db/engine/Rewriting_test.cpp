@@ -116,7 +116,7 @@ TEST_F(Rewriting, TextIntoNumberAndDateColumnsIsConverted)
     EXPECT_EQ(r.rows[0][1].AsDateTime(), text::EncodeDate(2024, 1, 31));
     EXPECT_EQ(r.rows[0][2].AsFloat(), text::EncodeDate(2024, 1, 30).Value());
     EXPECT_EQ(Code("INSERT INTO TALVO_VEN.ITEM (ID) VALUES ('1,5x')"), "ORA-01722");
-    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.ITEM (ID, DATA) VALUES (13, '31/02/2024')"), "ORA-01847");
+    EXPECT_EQ(Code("INSERT INTO TALVO_VEN.ITEM (ID, DATA) VALUES (13, '31/02/2024')"), "ORA-01839");
 }
 
 TEST_F(Rewriting, TextComparedWithNumberAndDateColumnsIsConverted)
@@ -177,7 +177,7 @@ TEST_F(Rewriting, TextComparedWithNumberAndDateColumnsIsConverted)
         {from + "VALOR BETWEEN 'um' AND '3'", {}, "ORA-01722"},
         {from + "VALOR BETWEEN '1' AND 'tres'", {}, "ORA-01722"},
         {from + "DATA IN ('31/01/2024', 'ontem')", {}, "ORA-01858"},
-        {from + "DATA NOT BETWEEN '01/01/2024' AND '31/02/2024'", {}, "ORA-01847"},
+        {from + "DATA NOT BETWEEN '01/01/2024' AND '31/02/2024'", {}, "ORA-01839"},
         {"SELECT '12,5' * 2 FROM DUAL", {}, "25"},
         {"SELECT :X - 1 FROM DUAL", {{"X", "3"}}, "2"},
         {"SELECT 'n3x1' - 1 FROM DUAL", {}, "ORA-01722"},

@@ -53,7 +53,7 @@ TEST_F(SessionTest, MissingTableIsOra942)
         FAIL();
     } catch (const OracleError& e) {
         EXPECT_EQ(e.Code(), "ORA-00942");
-        EXPECT_STREQ(e.what(), "ORA-00942: table or view does not exist");
+        EXPECT_STREQ(e.what(), "ORA-00942: table or view \"TALVO\".\"NOPE\" does not exist");
     }
 }
 

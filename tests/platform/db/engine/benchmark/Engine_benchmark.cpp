@@ -1,11 +1,15 @@
 // The Oracle layer against plain SQLite on the same work; prints the ratio of
-// each pair at the end (target: at most 1.3).
+// each pair at the end (target: at most 1.3), by CPU time, which a busy machine
+// disturbs less than the wall clock. On a shared machine run it with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and read the
+// "_min" ratios.
 
 #include "platform/db/engine/Session.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -17,37 +21,33 @@ using platform::text::Variant;
 
 constexpr int kRows = 1000;
 
-void Fill(Session& session)
+void Fill(Session& session, int rows = kRows)
 {
     session.Execute("CREATE TABLE TALVO.ITEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(12,2))");
     session.StartTransaction();
-    for (int i = 1; i <= kRows; ++i)
+    for (int i = 1; i <= rows; ++i)
         session.Execute("INSERT INTO TALVO.ITEM (ID, NOME, VALOR) VALUES (:1, :2, :3)",
                         {{"", i}, {"", i % 7 ? Variant("item " + std::to_string(i)) : Variant::Null()}, {"", i * 1.25}});
     session.Commit();
 }
 
-// Plain SQLite on the same connection: the rewritten table, built-in functions.
+// Plain SQLite on the same connection: the rewritten table, built-in functions, the
+// statement prepared once and held (no lookup of its own).
 class Plain {
 public:
-    explicit Plain(sqlite3* db) : db_(db) {}
-    ~Plain()
+    Plain(sqlite3* db, const char* sql) : db_(db)
     {
-        for (auto& [sql, statement] : statements_)
-            sqlite3_finalize(statement);
+        sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
     }
-    sqlite3_stmt* Statement(const char* sql)
-    {
-        auto& statement = statements_[sql];
-        if (!statement)
-            sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-        return statement;
-    }
+    ~Plain() { sqlite3_finalize(statement_); }
+    Plain(const Plain&) = delete;
+    Plain& operator=(const Plain&) = delete;
+    sqlite3_stmt* Statement() const { return statement_; }
     void Exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
 private:
     sqlite3* db_;
-    std::map<std::string, sqlite3_stmt*> statements_;
+    sqlite3_stmt* statement_ = nullptr;
 };
 
 // Reads every row into values, as the layer does.
@@ -87,59 +87,82 @@ void PointSelectPlain(benchmark::State& state)
 {
     Session session(":memory:");
     Fill(session);
-    Plain plain(session.Handle());
+    Plain plain(session.Handle(), "SELECT NOME FROM \"TALVO.ITEM\" WHERE ID = ?1");
     int key = 0;
     for (auto _ : state) {
-        sqlite3_stmt* s = plain.Statement("SELECT NOME FROM \"TALVO.ITEM\" WHERE ID = ?1");
+        sqlite3_stmt* s = plain.Statement();
         sqlite3_bind_int(s, 1, key++ % kRows + 1);
         ReadRows(s);
     }
 }
 
+// The scan reads state.range(0) rows; its time per row stays the same from 1,000 to 100,000.
 void ScanLayer(benchmark::State& state)
 {
     Session session(":memory:");
-    Fill(session);
+    Fill(session, static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(session.Execute(
             "SELECT ID, NVL(NOME, '-') NOME, ROUND(VALOR * 1.1, 2) VALOR, SUBSTR(NOME, 1, 4) PREFIXO FROM TALVO.ITEM"));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The same scan handing each row over as it is read, as the plain loop does.
+void ScanRowsLayer(benchmark::State& state)
+{
+    Session session(":memory:");
+    Fill(session, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        session.ForEachRow(
+            "SELECT ID, NVL(NOME, '-') NOME, ROUND(VALOR * 1.1, 2) VALOR, SUBSTR(NOME, 1, 4) PREFIXO FROM TALVO.ITEM", {},
+            [](const std::vector<platform::db::Column>&, const std::vector<Variant>& row) {
+                benchmark::DoNotOptimize(row.data());
+            });
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void ScanPlain(benchmark::State& state)
 {
     Session session(":memory:");
-    Fill(session);
-    Plain plain(session.Handle());
+    Fill(session, static_cast<int>(state.range(0)));
+    Plain plain(session.Handle(), "SELECT ID, IFNULL(NOME, '-') NOME, round(VALOR * 1.1, 2) VALOR, "
+                                  "substr(NOME, 1, 4) PREFIXO FROM \"TALVO.ITEM\"");
     for (auto _ : state)
-        ReadRows(plain.Statement("SELECT ID, IFNULL(NOME, '-') NOME, round(VALOR * 1.1, 2) VALOR, substr(NOME, 1, 4) "
-                                 "PREFIXO FROM \"TALVO.ITEM\""));
+        ReadRows(plain.Statement());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// 10,000 rows into typed columns; the values of VALOR need rounding to the column's scale
+// when range(0) is 1 (the plain statement rounds them itself).
 void InsertLayer(benchmark::State& state)
 {
+    const double step = state.range(0) ? 0.125 : 0.5;
     for (auto _ : state) {
         Session session(":memory:");
         session.Execute("CREATE TABLE TALVO.ITEM (ID NUMBER(10), NOME VARCHAR2(40), VALOR NUMBER(12,2))");
         session.StartTransaction();
         for (int i = 0; i < 10000; ++i)
             session.Execute("INSERT INTO TALVO.ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)",
-                            {{"ID", i}, {"NOME", "nome"}, {"VALOR", i * 0.5}});
+                            {{"ID", i}, {"NOME", "nome"}, {"VALOR", i * step}});
         session.Commit();
     }
 }
 
 void InsertPlain(benchmark::State& state)
 {
+    const double step = state.range(0) ? 0.125 : 0.5;
     for (auto _ : state) {
         Session session(":memory:");
         session.Execute("CREATE TABLE TALVO.ITEM (ID NUMBER(10), NOME VARCHAR2(40), VALOR NUMBER(12,2))");
-        Plain plain(session.Handle());
+        Plain plain(session.Handle(), state.range(0)
+                                          ? "INSERT INTO \"TALVO.ITEM\" (ID, NOME, VALOR) VALUES (?1, ?2, round(?3, 2))"
+                                          : "INSERT INTO \"TALVO.ITEM\" (ID, NOME, VALOR) VALUES (?1, ?2, ?3)");
         plain.Exec("BEGIN");
         for (int i = 0; i < 10000; ++i) {
-            sqlite3_stmt* s = plain.Statement("INSERT INTO \"TALVO.ITEM\" (ID, NOME, VALOR) VALUES (?1, ?2, ?3)");
+            sqlite3_stmt* s = plain.Statement();
             sqlite3_bind_int(s, 1, i);
             sqlite3_bind_text(s, 2, "nome", 4, SQLITE_STATIC);
-            sqlite3_bind_double(s, 3, i * 0.5);
+            sqlite3_bind_double(s, 3, i * step);
             sqlite3_step(s);
             sqlite3_reset(s);
         }
@@ -163,11 +186,11 @@ void BlockPlain(benchmark::State& state)
 {
     Session session(":memory:");
     Fill(session);
-    Plain plain(session.Handle());
+    Plain plain(session.Handle(), "UPDATE \"TALVO.ITEM\" SET VALOR = VALOR + 1 WHERE ID = ?1");
     for (auto _ : state) {
         plain.Exec("BEGIN");
         for (int i = 1; i <= 1000; ++i) {
-            sqlite3_stmt* s = plain.Statement("UPDATE \"TALVO.ITEM\" SET VALOR = VALOR + 1 WHERE ID = ?1");
+            sqlite3_stmt* s = plain.Statement();
             sqlite3_bind_int(s, 1, i);
             sqlite3_step(s);
             sqlite3_reset(s);
@@ -218,10 +241,10 @@ void OuterJoinPlain(benchmark::State& state)
 {
     Session session(":memory:");
     FillJoin(session);
-    Plain plain(session.Handle());
+    Plain plain(session.Handle(), "SELECT P.ID, C.NOME, T.DESCRICAO FROM \"TALVO.PED\" AS P LEFT JOIN \"TALVO.CLI\" AS C "
+                                  "ON P.ID_CLI = C.ID LEFT JOIN \"TALVO.TIPO\" AS T ON C.ID_TIPO = T.ID");
     for (auto _ : state)
-        ReadRows(plain.Statement("SELECT P.ID, C.NOME, T.DESCRICAO FROM \"TALVO.PED\" AS P LEFT JOIN \"TALVO.CLI\" AS C "
-                                 "ON P.ID_CLI = C.ID LEFT JOIN \"TALVO.TIPO\" AS T ON C.ID_TIPO = T.ID"));
+        ReadRows(plain.Statement());
 }
 
 // Analytic totals over the 10,000 rows.
@@ -237,24 +260,31 @@ void AnalyticPlain(benchmark::State& state)
 {
     Session session(":memory:");
     FillJoin(session);
-    Plain plain(session.Handle());
+    Plain plain(session.Handle(), "SELECT ID, VALOR, SUM(VALOR) OVER (PARTITION BY G) TOTAL_G, COUNT(*) OVER () TOTAL "
+                                  "FROM \"TALVO.PED\"");
     for (auto _ : state)
-        ReadRows(plain.Statement("SELECT ID, VALOR, SUM(VALOR) OVER (PARTITION BY G) TOTAL_G, COUNT(*) OVER () TOTAL "
-                                 "FROM \"TALVO.PED\""));
+        ReadRows(plain.Statement());
 }
 
-BENCHMARK(PointSelectLayer);
-BENCHMARK(PointSelectPlain);
-BENCHMARK(ScanLayer);
-BENCHMARK(ScanPlain);
-BENCHMARK(InsertLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(InsertPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(OuterJoinLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(OuterJoinPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnalyticLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(AnalyticPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BlockLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BlockPlain)->Unit(benchmark::kMillisecond);
+// The least time of the repetitions: what the work costs when the machine lets it run.
+double Least(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(PointSelectLayer)->ComputeStatistics("min", Least);
+BENCHMARK(PointSelectPlain)->ComputeStatistics("min", Least);
+BENCHMARK(ScanLayer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(ScanPlain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(ScanRowsLayer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(InsertLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(InsertPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(OuterJoinLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(OuterJoinPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(AnalyticLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(AnalyticPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BlockLayer)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BlockPlain)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 // Keeps the time of each run to print the Layer / Plain ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -262,7 +292,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatios() const
@@ -271,10 +301,14 @@ public:
             const auto at = name.rfind("Layer");
             if (at == std::string::npos)
                 continue;
-            const std::string plain = name.substr(0, at) + "Plain" + name.substr(at + 5);
+            std::string base = name.substr(0, at);
+            if (base.size() > 4 && base.compare(base.size() - 4, 4, "Rows") == 0)
+                base.resize(base.size() - 4);  // the streaming form against the same plain loop
+            const std::string plain = base + "Plain" + name.substr(at + 5);
             auto found = times_.find(plain);
             if (found != times_.end() && found->second > 0)
-                std::cout << name.substr(0, at) << ": layer / plain = " << time / found->second << '\n';
+                std::cout << name.substr(0, at) << name.substr(at + 5) << ": layer / plain = " << time / found->second
+                          << '\n';
         }
     }
 

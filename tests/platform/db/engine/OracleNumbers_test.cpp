@@ -1,0 +1,77 @@
+#include "platform/db/engine/Format.h"
+#include "platform/db/engine/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::db::engine {
+namespace {
+
+using text::Variant;
+
+class OracleNumbers : public ::testing::Test {
+protected:
+    std::string Text(const std::string& expression)
+    {
+        const Variant v = session.Execute("SELECT " + expression + " FROM DUAL").rows.at(0).at(0);
+        if (v.IsNull())
+            return "<null>";
+        return v.Type() == text::VarType::Double ? NumberToText(v.AsFloat()) : v.AsString();
+    }
+
+    Session session{":memory:"};
+};
+
+TEST_F(OracleNumbers, ShownAndConvertedExactToFifteenDigits)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"TO_CHAR(0.1 + 0.2)", ",3"},
+        {"TO_CHAR(187.5)", "187,5"},
+        {"TO_CHAR(-0.05)", "-,05"},
+        {"TO_CHAR(1 - 0.9)", ",1"},
+        {"TO_CHAR(1234567890123456789)", "1234567890123456789"},
+        {"TO_CHAR(1e20)", "100000000000000000000"},
+        {"TO_CHAR(0.000001)", ",000001"},
+        {"'n=' || (0.1 * 3)", "n=,3"},
+        {"0.1 + 0.2", ",3"},
+        {"ROUND(1.005, 2)", "1,01"},
+        {"ROUND(2.675, 2)", "2,68"},
+        {"ROUND(-1.005, 2)", "-1,01"},
+        {"ROUND(0.285, 2)", ",29"},
+        {"ROUND(1234.5678, -2)", "1200"},
+        {"ROUND(0.5)", "1"},
+        {"ROUND(123456789012345678, 2)", "123456789012345678"},
+        {"ROUND(4.35 * 100)", "435"},
+        {"TRUNC(1.1 * 3, 1)", "3,3"},
+        {"TRUNC(-8.5789, 2)", "-8,57"},
+        {"TRUNC(0.00001, 2)", "0"},
+        {"DECODE(0.1 + 0.2, 0.3, 'igual', 'diferente')", "igual"},
+        {"GREATEST(0.1 + 0.2, 0.3)", ",3"},
+        {"TO_CHAR(0.1 + 0.2, 'FM990D00')", "0,30"},
+        {"TO_CHAR(1.005, 'FM990D00')", "1,01"},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(Text(expression), expected) << expression;
+}
+
+TEST_F(OracleNumbers, RoundingAndBoundDoublesAreDecimal)
+{
+    struct Case {
+        double value;
+        int digits;
+        double rounded;
+        double truncated;
+    };
+    const Case cases[] = {{1.005, 2, 1.01, 1.0},     {-2.5, 0, -3, -2},          {0.045, 2, 0.05, 0.04},
+                          {99.995, 2, 100, 99.99},   {1e-20, 2, 0, 0},
+                          {123.456, -1, 120, 120},   {-0.0049, 2, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundDecimal(c.value, c.digits), c.rounded) << c.value << " " << c.digits;
+        EXPECT_EQ(TruncDecimal(c.value, c.digits), c.truncated) << c.value << " " << c.digits;
+    }
+    EXPECT_EQ(CanonicalNumber(0.1 + 0.2), 0.3);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM DUAL WHERE :V = 0.3", {{"V", 0.1 + 0.2}}).rows[0][0].AsInteger(), 1);
+    EXPECT_EQ(CanonicalNumber(1.0 / 3.0), 0.333333333333333);
+}
+
+}
+}
