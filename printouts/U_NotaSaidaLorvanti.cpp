@@ -155,9 +155,10 @@ void Totais(Nota& N, const Grade& G)
     TRDprint& P = N.P;
     const StyleSet e = G.estilo;
     if (!N.Q().FieldByName("OBSERVACOES").IsNull()) P.Imp(G.linha_observacoes, 40, N.Texto("OBSERVACOES"));
-    N.AbreTotais();
+    // The seal reads the parameters as the previous note's totals step left them.
     const std::string selo = N.LinhaSelo();
     if (!selo.empty()) P.ImpF(G.linha_selo, 10, selo, e);
+    N.AbreTotais();
     const int l1 = G.linha_totais;
     const int l2 = G.linha_totais + 2;
     P.ImpF(l1, 8, Dinheiro(N, "BASE_ICMS"), e);
