@@ -190,12 +190,12 @@ void AtualizaNumeroTitulos(double romaneio)
     bloco.SQL().Add("                                  WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)) LOOP ");
     bloco.SQL().Add("    UPDATE TALVO_FIN.TITULO_RECEBER ");
     bloco.SQL().Add("       SET NUMERO_TITULO = DECODE(VALOR, VALOR_ICMSST_ANTECIPADO, 'ICMS Antecipado / ', '') || ");
-    bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS('-', NUMERO_TITULO)) ");
+    bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')) ");
     bloco.SQL().Add("     WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT RT.SEQUENCIAL_TITULO_RECEBER ");
     bloco.SQL().Add("                                             FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ");
     bloco.SQL().Add("                                            WHERE RT.SEQUENCIAL_NOTA_SAIDA = REG.SEQUENCIAL_NOTA_SAIDA) ");
     bloco.SQL().Add("       AND NUMERO_TITULO <> DECODE(VALOR, VALOR_ICMSST_ANTECIPADO, 'ICMS Antecipado / ', '') || ");
-    bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS('-', NUMERO_TITULO)); ");
+    bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')); ");
     bloco.SQL().Add("  END LOOP; ");
     bloco.SQL().Add("END; ");
     bloco.ParamByName("ROMANEIO").SetAsFloat(romaneio);

@@ -316,14 +316,6 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
                               [](Session&, std::vector<Variant>& args) {
                                   return Variant(CodigoUfIbge(args[0].AsString()));
                               }});
-    // The position of the first occurrence, 0 when absent.
-    routines.Register(Routine{"TALVO.POS", true, {ParamMode::In, ParamMode::In}, 2,
-                              [](Session&, std::vector<Variant>& args) {
-                                  if (args[0].IsNull() || args[1].IsNull())
-                                      return Variant(0);
-                                  const auto posicao = args[1].AsString().find(args[0].AsString());
-                                  return Variant(posicao == std::string::npos ? 0 : static_cast<int>(posicao) + 1);
-                              }});
     // The manifests of a weighing, masters and children, as "10,11".
     routines.Register(Routine{"TALVO_VEN.CONCATENA_ROMANEIO", true, {ParamMode::In}, 1,
                               [](Session& s, std::vector<Variant>& args) {

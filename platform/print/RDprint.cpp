@@ -29,6 +29,7 @@ void TRDprint::RequireOpen() const {
 
 void TRDprint::Abrir() {
   pages_.assign(1, TextPage(CurrentSettings()));
+  mark_page_.reset();
   open_ = true;
 }
 
@@ -77,6 +78,21 @@ void TRDprint::Fechar() {
 void TRDprint::Cancelar() {
   open_ = false;
   pages_.clear();
+  mark_page_.reset();
+}
+
+void TRDprint::MarcaNota() {
+  RequireOpen();
+  mark_index_ = pages_.size() - 1;
+  mark_page_ = pages_.back();
+}
+
+void TRDprint::DescartaDesdeMarca() {
+  RequireOpen();
+  if (!mark_page_) throw std::logic_error("Nenhuma marca no trabalho de impressão");
+  pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(mark_index_), pages_.end());
+  // A page the discard leaves empty is dropped, unless the job would have none.
+  if (!mark_page_->Empty() || pages_.empty()) pages_.push_back(*mark_page_);
 }
 
 std::string TRDprint::CodigosImpressora() const { return EncodeEscP(pages_); }

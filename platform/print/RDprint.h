@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,11 @@ class TRDprint {
   void Fechar();
   // Discards the open job; nothing is printed.
   void Cancelar();
+  // Marks where the open job stands, before a note starts printing.
+  void MarcaNota();
+  // Discards what was put since the last mark, keeping the earlier pages as they were; a page
+  // the discard leaves empty is dropped unless the job would have none.
+  void DescartaDesdeMarca();
 
   bool Aberto() const { return open_; }
   // The pages of the open job, or of the last one closed.
@@ -64,6 +70,9 @@ class TRDprint {
   PrintUi& ui_;
   bool open_ = false;
   std::vector<TextPage> pages_;
+  // The page open at the mark, as it stood then.
+  std::size_t mark_index_ = 0;
+  std::optional<TextPage> mark_page_;
 };
 
 // Cancels the job of a component if the scope is left with it still open, so that a

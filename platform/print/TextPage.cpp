@@ -1,6 +1,8 @@
 #include "platform/print/TextPage.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -106,6 +108,73 @@ std::string TextPage::Text() const {
     row.erase(row.find_last_not_of(' ') + 1);
     out += row;
     if (line < last) out += '\n';
+  }
+  return out;
+}
+
+namespace {
+
+std::string StyleNames(StyleSet styles) {
+  static const std::pair<Style, const char*> names[] = {
+      {negrito, "negrito"}, {italico, "italico"}, {sublinhado, "sublinhado"}, {expandido, "expandido"},
+      {normal, "normal"},   {comp12, "comp12"},   {comp15, "comp15"},         {comp17, "comp17"},
+      {comp20, "comp20"}};
+  std::string out;
+  for (const auto& [style, name] : names) {
+    if (!styles.Has(style)) continue;
+    if (!out.empty()) out += '+';
+    out += name;
+  }
+  return out;
+}
+
+// The runs of equally styled cells of a line, blanks inside a run included; plain text is left out.
+std::string StyleRuns(const std::vector<Cell>& cells) {
+  std::string out;
+  std::size_t k = 0;
+  while (k < cells.size()) {
+    if (cells[k].Blank() || cells[k].styles.Empty()) {
+      ++k;
+      continue;
+    }
+    const StyleSet styles = cells[k].styles;
+    std::size_t last = k;
+    for (std::size_t j = k + 1; j < cells.size() && (cells[j].Blank() || cells[j].styles == styles); ++j) {
+      if (!cells[j].Blank()) last = j;
+    }
+    if (!out.empty()) out += "; ";
+    out += std::to_string(k + 1) + "-" + std::to_string(last + 1) + " " + StyleNames(styles);
+    k = last + 1;
+  }
+  return out;
+}
+
+}
+
+std::string DumpPages(const std::vector<TextPage>& pages) {
+  std::string out;
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    const TextPage& page = pages[n];
+    const PageSettings& s = page.Settings();
+    out += "=== page " + std::to_string(n + 1) + " (" + std::to_string(s.lines) + "x" + std::to_string(s.columns) +
+           ") ===\n";
+    const std::vector<std::string> rows = [&] {
+      std::vector<std::string> r;
+      const std::string text = page.Text();
+      std::size_t start = 0;
+      for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        r.push_back(text.substr(start, end - start));
+      r.push_back(text.substr(start));
+      return r;
+    }();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].empty()) continue;
+      char number[24];
+      std::snprintf(number, sizeof number, "%03zu", i + 1);
+      out += std::string(number) + "|" + rows[i] + "\n";
+      const std::string runs = StyleRuns(page.Line(static_cast<int>(i + 1)));
+      if (!runs.empty()) out += "   |" + runs + "\n";
+    }
   }
   return out;
 }

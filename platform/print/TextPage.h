@@ -101,6 +101,11 @@ class TextPage {
   std::map<int, std::vector<Cell>> lines_;
 };
 
+// The pages of a job as text, the form of the printouts' reference files: per page a
+// heading with its size, then each line that holds text as its number, "|" and the text,
+// followed, when some of it is styled, by a row of its style runs ("60-61 normal").
+std::string DumpPages(const std::vector<TextPage>& pages);
+
 // The code points of a UTF-8 text, each as its own string; an invalid byte stands for itself.
 std::vector<std::string> SplitUtf8(std::string_view text);
 

@@ -75,8 +75,8 @@ TEST_F(FaturamentoPacoteTest, TextFunctionsOfTheRenumbering)
         const char* sql;
         const char* resultado;
     };
-    const Case cases[] = {{"SELECT TALVO.POS('-', '123-2') FROM DUAL", "4"},
-                          {"SELECT TALVO.POS('-', '1232') FROM DUAL", "0"},
+    const Case cases[] = {{"SELECT TALVO.POS('123-2', '-') FROM DUAL", "4"},
+                          {"SELECT TALVO.POS('1232', '-') FROM DUAL", "5"},
                           {"SELECT TALVO.SO_CARACTER('NF 12/3-a') FROM DUAL", "NF123a"},
                           {"SELECT TALVO.CODIGO_UF_IBGE('SP') FROM DUAL", "35"}};
     for (const auto& c : cases)

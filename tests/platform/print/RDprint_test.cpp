@@ -274,3 +274,66 @@ TEST_F(RDprintTest, SeveralComponentsKeepTheirOwnJobs) {
 
 }
 }
+
+namespace platform::print {
+namespace {
+
+TEST_F(RDprintTest, DiscardingSinceTheMarkKeepsTheEarlierNotesAndPrintsThem) {
+  printer_.TamanhoQteLinhas = 3;
+  printer_.TamanhoQteColunas = 20;
+  printer_.Abrir();
+  printer_.MarcaNota();
+  printer_.Imp(1, 1, "NOTA 1");
+  printer_.Novapagina();
+  printer_.MarcaNota();
+  printer_.Imp(1, 1, "NOTA 2");
+  printer_.Novapagina();
+  printer_.Imp(2, 1, "NOTA 2 CONT");
+  printer_.DescartaDesdeMarca();
+  ASSERT_EQ(printer_.Paginas().size(), 1u);
+  EXPECT_EQ(printer_.Paginas()[0].Text(), "NOTA 1\n\n");
+  printer_.Fechar();
+  EXPECT_NE(PortBytes().find("NOTA 1"), std::string::npos);
+  EXPECT_EQ(PortBytes().find("NOTA 2"), std::string::npos);
+}
+
+TEST_F(RDprintTest, AMarkInsideAPageRestoresThatPageAsItStood) {
+  printer_.Abrir();
+  printer_.Imp(1, 1, "HEAD");
+  printer_.MarcaNota();
+  printer_.Imp(1, 1, "XXXX");
+  printer_.Imp(2, 1, "BODY");
+  printer_.DescartaDesdeMarca();
+  EXPECT_EQ(printer_.Paginas()[0].GlyphAt(1, 1), "H");
+  EXPECT_EQ(printer_.Paginas()[0].GlyphAt(2, 1), "");
+}
+
+TEST_F(RDprintTest, DiscardingWithoutAMarkIsAnError) {
+  printer_.Abrir();
+  EXPECT_THROW(printer_.DescartaDesdeMarca(), std::logic_error);
+  printer_.MarcaNota();
+  printer_.Abrir();  // a new job forgets the old mark
+  EXPECT_THROW(printer_.DescartaDesdeMarca(), std::logic_error);
+}
+
+TEST(DumpPages, ListsTheLinesWithTextAndTheirStyleRuns) {
+  TextPage first(PageSettings{4, 30, Seis, S12cpp});
+  first.Put(1, 3, "XX", {normal});
+  first.Put(1, 6, "plain", {});
+  first.Put(1, 12, "A B", {comp12});
+  first.Put(1, 15, "C", {comp17});
+  first.Put(3, 1, "Ç", {negrito, expandido});
+  TextPage second(PageSettings{2, 10, Oito, S17cpp});
+  second.Put(2, 1, "fim", {});
+  EXPECT_EQ(DumpPages({first, second}),
+            "=== page 1 (4x30) ===\n"
+            "001|  XX plain A BC\n"
+            "   |3-4 normal; 12-14 comp12; 15-15 comp17\n"
+            "003|Ç\n"
+            "   |1-1 negrito+expandido\n"
+            "=== page 2 (2x10) ===\n"
+            "002|fim\n");
+}
+
+}
+}

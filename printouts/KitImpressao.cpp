@@ -1,0 +1,144 @@
+#include "printouts/KitImpressao.h"
+
+#include "platform/db/Query.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+
+namespace KitImpressao {
+
+using namespace platform::text;
+
+std::string RetRec(std::string_view Texto, int Largura) { return PadLeft(Texto, Largura); }
+
+std::string RetSpace(std::string_view Texto, int Largura) { return LeftStr(PadRight(Texto, Largura), Largura); }
+
+std::string RetZero(std::string_view Texto, int Largura) { return PadLeft(Texto, Largura, '0'); }
+
+std::string Copy(std::string_view Texto, int Posicao, int Quantidade)
+{
+    return platform::text::Copy(Texto, Posicao, Quantidade);
+}
+
+std::string TextoCFOP(std::string_view Cfop)
+{
+    const std::string t = Trim(Cfop);
+    return t.empty() ? t : platform::text::Copy(t, 1, 1) + "." + platform::text::Copy(t, 2, Utf8Length(t));
+}
+
+std::string TextoNumeroFormulario(double Numero, bool UltimosSeis)
+{
+    const std::string t = FormatFloat("000000", Numero);
+    return UltimosSeis && Utf8Length(t) > 6 ? RightStr(t, 6) : t;
+}
+
+double RegraSeisDigitos(double Numero)
+{
+    const std::string t = FloatToStr(Numero);
+    double fim = 1;
+    return Utf8Length(t) > 6 && TryStrToFloat(RightStr(t, 6), fim) && fim == 0 ? Numero + 1 : Numero;
+}
+
+std::vector<std::string> QuebraTexto(std::string_view Texto, int Largura)
+{
+    std::vector<std::string> linhas;
+    std::string linha;
+    std::string palavra;
+    const auto fechaPalavra = [&] {
+        if (palavra.empty()) return;
+        if (!linha.empty() && Utf8Length(linha) + 1 + Utf8Length(palavra) > Largura) {
+            linhas.push_back(linha);
+            linha.clear();
+        }
+        linha += (linha.empty() ? "" : " ") + palavra;
+        palavra.clear();
+    };
+    for (char c : Texto) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') fechaPalavra();
+        else palavra += c;
+    }
+    fechaPalavra();
+    if (!linha.empty()) linhas.push_back(linha);
+    return linhas;
+}
+
+int ImprimeLinhas(platform::print::TRDprint& Impressora, int Linha, int Coluna, const std::vector<std::string>& Linhas,
+                  platform::print::StyleSet Estilo, int UltimaLinha)
+{
+    for (const std::string& texto : Linhas) {
+        if (UltimaLinha > 0 && Linha > UltimaLinha) break;
+        Impressora.ImpF(Linha++, Coluna, texto, Estilo);
+    }
+    return Linha;
+}
+
+int ImprimeFatias(platform::print::TRDprint& Impressora, int Linha, int Coluna, std::string_view Texto, int Largura,
+                  platform::print::StyleSet Estilo, int UltimaLinha)
+{
+    std::vector<std::string> fatias;
+    const int total = Utf8Length(Texto);
+    for (int i = 1; i <= total; i += Largura) fatias.push_back(platform::text::Copy(Texto, i, Largura));
+    return ImprimeLinhas(Impressora, Linha, Coluna, fatias, Estilo, UltimaLinha);
+}
+
+int ImprimeTextoQuebrado(platform::print::TRDprint& Impressora, int Linha, int Coluna, std::string_view Texto,
+                         platform::print::StyleSet Estilo, int UltimaLinha)
+{
+    std::vector<std::string> linhas;
+    for (std::string& parte : Split(StringReplace(Texto, "\r\n", "\n", rfReplaceAll), "\n"))
+        if (!parte.empty()) linhas.push_back(std::move(parte));
+    return ImprimeLinhas(Impressora, Linha, Coluna, linhas, Estilo, UltimaLinha);
+}
+
+namespace {
+
+// The pieces of the text at the lengths given, each followed by its separator.
+std::string Fatia(std::string_view Numero, std::initializer_list<std::pair<int, const char*>> Pedacos)
+{
+    std::string out;
+    int posicao = 1;
+    for (const auto& [tamanho, separador] : Pedacos) {
+        out += platform::text::Copy(Numero, posicao, tamanho) + separador;
+        posicao += tamanho;
+    }
+    return out;
+}
+
+}
+
+std::string MascaraCPFCNPJ(std::string_view Numero, std::string_view TipoPessoa)
+{
+    if (TipoPessoa == "J") return Fatia(Numero, {{2, "."}, {3, "."}, {3, "/"}, {4, "-"}, {2, ""}});
+    return Fatia(Numero, {{3, "."}, {3, "."}, {3, "-"}, {2, ""}});
+}
+
+std::string MascaraCNPJTransportadora(std::string_view Numero)
+{
+    return Utf8Length(Numero) == 14 ? MascaraCPFCNPJ(Numero, "J") : std::string(Numero);
+}
+
+double ProximoNumeroFormulario(double Empresa)
+{
+    platform::db::Query bloqueio("Q_Bloqueio", "Data_Base");
+    bloqueio.SQL().Add("Begin ");
+    bloqueio.SQL().Add("lock table talvo_mat.nota_saida_sequencia in exclusive mode; ");
+    bloqueio.SQL().Add("End; ");
+    bloqueio.ExecSQL();
+    platform::db::Query proxima("Q_ProximaNota", "Data_Base");
+    proxima.SQL().Add("Select Max(sequencia_nota) + 1 proxima_nota ");
+    proxima.SQL().Add("  from talvo_mat.nota_saida_sequencia ");
+    proxima.SQL().Add(" where codigo_empresa = :empresa ");
+    proxima.ParamByName("empresa").SetAsFloat(Empresa);
+    proxima.Open();
+    if (proxima.FieldByName("proxima_nota").IsNull()) {
+        char texto[160];
+        std::snprintf(texto, sizeof texto, kSemSequencia, FloatToStr(Empresa).c_str());
+        throw std::runtime_error(texto);
+    }
+    return proxima.FieldByName("proxima_nota").AsFloat();
+}
+
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/print/RDprint.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What every printout shares: padding, number texts, line printers and form numbering.
+namespace KitImpressao {
+
+// Blanks in front up to the width; a longer text is returned whole.
+std::string RetRec(std::string_view Texto, int Largura);
+inline std::string AlinhaValorDireita(std::string_view Texto, int Largura) { return RetRec(Texto, Largura); }
+inline std::string AlinhaTextoDireita(std::string_view Texto, int Largura) { return RetRec(Texto, Largura); }
+// Blanks behind up to the width, cut to the width.
+std::string RetSpace(std::string_view Texto, int Largura);
+// Zeros in front up to the width.
+std::string RetZero(std::string_view Texto, int Largura);
+// Characters from the 1-based position; a position below 1 counts from the first.
+std::string Copy(std::string_view Texto, int Posicao, int Quantidade);
+
+// A CFOP as printed: " 6102 " gives "6.102".
+std::string TextoCFOP(std::string_view Cfop);
+// The form number under the mask "000000"; with `UltimosSeis` a longer one gives its last six.
+std::string TextoNumeroFormulario(double Numero, bool UltimosSeis);
+// A number whose general text is longer than six characters and ends in six zeros goes up by one.
+double RegraSeisDigitos(double Numero);
+
+// A text word-wrapped at the width, breaking at blanks and tabs; a longer word stands alone.
+std::vector<std::string> QuebraTexto(std::string_view Texto, int Largura);
+inline constexpr int kLarguraObservacao = 61;
+
+// Prints pieces of `Largura` characters of the text on consecutive lines from `Linha`,
+// at most up to `UltimaLinha` (0: no limit); gives the line after the last one printed.
+int ImprimeFatias(platform::print::TRDprint& Impressora, int Linha, int Coluna, std::string_view Texto,
+                  int Largura, platform::print::StyleSet Estilo, int UltimaLinha = 0);
+// Prints each line of the list on consecutive lines the same way.
+int ImprimeLinhas(platform::print::TRDprint& Impressora, int Linha, int Coluna, const std::vector<std::string>& Linhas,
+                  platform::print::StyleSet Estilo, int UltimaLinha = 0);
+// The lines of a text separated by carriage returns and line feeds, printed the same way.
+int ImprimeTextoQuebrado(platform::print::TRDprint& Impressora, int Linha, int Coluna, std::string_view Texto,
+                         platform::print::StyleSet Estilo, int UltimaLinha = 0);
+
+// Tax numbers cut in pieces and joined with the separators: "J" as dd.ddd.ddd/dddd-dd,
+// any other kind as ddd.ddd.ddd-dd; a shorter text gives shorter pieces.
+std::string MascaraCPFCNPJ(std::string_view Numero, std::string_view TipoPessoa);
+// A carrier's number: the "J" mask when it has exactly 14 characters, else as stored.
+std::string MascaraCNPJTransportadora(std::string_view Numero);
+
+inline constexpr const char* kSemSequencia = "A empresa %s não possui sequência de nota fiscal cadastrada!";
+// The next form number of the company: locks the sequence table and reads its maximum plus
+// one on "Data_Base", inside the transaction the caller has started; a company without a
+// row raises.
+double ProximoNumeroFormulario(double Empresa);
+
+}

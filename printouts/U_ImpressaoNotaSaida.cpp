@@ -1,0 +1,245 @@
+#include "printouts/U_ImpressaoNotaSaida.h"
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/Database.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "printouts/KitImpressao.h"
+
+#include <stdexcept>
+
+namespace U_ImpressaoNotaSaida {
+
+using platform::db::Query;
+using platform::print::TRDprint;
+using namespace platform::text;
+
+std::string Nota::Texto(const char* Campo) const { return Q().FieldByName(Campo).AsString(); }
+
+double Nota::Numero(const char* Campo) const { return Q().FieldByName(Campo).AsFloat(); }
+
+std::string Nota::NumeroFormulario() const
+{
+    return KitImpressao::TextoNumeroFormulario(F.numero_nota_inicial, V.seis_digitos);
+}
+
+int Nota::AbreItens()
+{
+    I.Q_Item_Nota.Close();
+    if (calculo_faturamento == "METODO_E" && !I.sql_Item_Nota_MetodoC.empty())
+        I.Q_Item_Nota.SQL().SetText(I.sql_Item_Nota_MetodoC);
+    I.Q_Item_Nota.ParamByName("sequencial_nota_saida").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
+    I.Q_Item_Nota.Open();
+    I.Q_Item_Nota.First();
+    return I.Q_Item_Nota.RecordCount();
+}
+
+std::vector<std::string> Nota::LinhasObservacao()
+{
+    I.Q_Observacao.Close();
+    I.Q_Observacao.SQL().Clear();
+    const bool zidovuve = F.Q_VerificaZidovuve.FieldByName("quantidade").AsFloat() > 0 ||
+                          F.Q_VerificaDistribuicao.FieldByName("Quantidade").AsFloat() > 0;
+    const std::string& texto = zidovuve ? I.sql_ObservacaoZidovuve : I.sql_Observacao_MetodoC;
+    if (texto.empty())
+        throw std::runtime_error(kSemObservacao);
+    I.Q_Observacao.SQL().SetText(texto);
+    I.Q_Observacao.ParamByName("sequencial_nota_saida").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
+    I.Q_Observacao.Open();
+    std::string juntas;
+    for (I.Q_Observacao.First(); !I.Q_Observacao.Eof(); I.Q_Observacao.Next())
+        juntas += I.Q_Observacao.FieldByName("observacao").AsString() + "\n";
+    return KitImpressao::QuebraTexto(U_TALVO::JuntaLinhas(juntas), KitImpressao::kLarguraObservacao);
+}
+
+std::vector<std::string> Nota::LinhasCorpo() const
+{
+    if (Q().FieldByName("OBSERVACOES_CORPO").IsNull())
+        return {};
+    return KitImpressao::QuebraTexto(U_TALVO::JuntaLinhas(Texto("OBSERVACOES_CORPO")), KitImpressao::kLarguraObservacao);
+}
+
+void Nota::AbreTotais()
+{
+    F.Q_Parametros.Close();
+    F.Q_Parametros.ParamByName("codigo_empresa").SetValue(U_TALVO::EmpresaAtual());
+    F.Q_Parametros.Open();
+    I.Q_PesoNota.Close();
+    I.Q_PesoNota.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
+    I.Q_PesoNota.Open();
+}
+
+std::string Nota::CaixaFrete() const
+{
+    // No freight price row is kept for the destination, so its freight type is never 1.
+    if (F.Q_Parametros.FieldByName("imprime_frete_nota").AsFloat() == 0)
+        return "0,00";
+    return FormatFloat("###,###,##0.00", Numero("FRETE"));
+}
+
+std::string Nota::EspecieVolumes() const
+{
+    return I.Q_Item_Nota.FieldByName("QUANTIDADE").AsFloat() <= 1 ? Texto("ESPECIE_VOLUMES") : "DIVERSOS";
+}
+
+std::string Nota::LinhaSelo() const
+{
+    return F.Q_Parametros.FieldByName("utiliza_selo_fiscal").AsFloat() == 1 ? kSeloFiscal + Texto("SELO_FISCAL")
+                                                                            : std::string();
+}
+
+std::string Nota::CnpjCliente() const
+{
+    return KitImpressao::MascaraCPFCNPJ(Texto("CGC_CLIENTE"), Texto("TIPO_PESSOA"));
+}
+
+std::string Nota::CnpjTransportadora() const
+{
+    return KitImpressao::MascaraCNPJTransportadora(Texto("CGC_TRANSPORTADORA"));
+}
+
+std::string Nota::InscricaoEstadual() const
+{
+    Query q("Q_Inscricao", "Data_Base");
+    q.SQL().Add("Select talvo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) INSCRICAO_ESTADUAL_CLIENTE From DUAL ");
+    q.ParamByName("inscricao").SetAsString(Texto("INSCRICAO_ESTADUAL_CLIENTE"));
+    q.ParamByName("tipo_pessoa").SetAsString(Texto("TIPO_PESSOA"));
+    q.ParamByName("uf").SetAsString(Texto("UF_CLIENTE"));
+    q.Open();
+    return q.FieldByName("INSCRICAO_ESTADUAL_CLIENTE").AsString();
+}
+
+std::string Nota::HoraSaida() { return LeftStr(TimeToStr(U_TALVO::DataHoraServidor()), 5); }
+
+std::vector<double> ListaIds(const std::string& Clausula)
+{
+    std::vector<double> ids;
+    if (Clausula.find_first_not_of("0123456789,") != std::string::npos)
+        throw std::invalid_argument(kListaInvalida + Clausula);
+    for (const std::string& parte : Split(Clausula, ",")) {
+        if (!parte.empty())
+            ids.push_back(StrToFloat(parte));
+    }
+    if (ids.empty() && !Clausula.empty())
+        throw std::invalid_argument(kListaInvalida + Clausula);
+    return ids;
+}
+
+namespace {
+
+// Sets the note query; false when the id list holds no note.
+bool SelecionaNotas(TF_Nota_Faturada& F, const Variante& V)
+{
+    Query& Q = F.Q_Imprime_Nota;
+    Q.Close();
+    Q.SQL().Clear();
+    if (V.selecao == SelecaoNotas::ListaChave) {
+        Q.SQL().SetText(F.sql_impressao);
+        Q.SQL().Add(kFiltroChave);
+    } else {
+        const std::vector<double> ids = ListaIds(F.clausula_in);
+        if (ids.empty())
+            return false;
+        Q.SQL().SetText(V.sql_proprio);
+        std::string filtro = " AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (";
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            filtro += (i ? ", :ID_" : ":ID_") + std::to_string(i);
+        Q.SQL().Add(filtro + ")");
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            Q.ParamByName("ID_" + std::to_string(i)).SetAsFloat(ids[i]);
+    }
+    Q.SQL().Add(kOrdemNotas);
+    Q.Open();
+    Q.First();
+    return true;
+}
+
+void AbreJob(TRDprint& P, const Variante& V)
+{
+    P.Abrir();
+    if (V.confirmacao == Confirmacao::SetupIgnorado)
+        P.Setup();
+    if (V.confirmacao == Confirmacao::SetupExigido && !P.Setup()) {
+        P.Cancelar();
+        throw platform::ui::EAbort();
+    }
+}
+
+void AtualizacaoPadrao(Nota& N)
+{
+    Query& A = N.I.Q_Atualiza_Nota;
+    A.ParamByName("nota").SetAsFloat(N.F.numero_nota_inicial);
+    A.ParamByName("empresa").SetAsFloat(N.Numero("codigo_empresa"));
+    A.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("sequencial_pedido"));
+    A.ParamByName("sequencial_nota_saida").SetAsFloat(N.Numero("sequencial_nota_saida"));
+    A.ExecSQL();
+}
+
+// One note: its number, its page and its update, in a transaction of its own when it is numbered here.
+void ImprimeNota(Nota& N, const Pagina& Imprime)
+{
+    platform::db::Database& banco = DataModule_Library->Database1;
+    if (N.F.controla_formulario == 0) {
+        banco.StartTransaction();
+        const double proxima = KitImpressao::ProximoNumeroFormulario(N.Numero("CODIGO_EMPRESA"));
+        N.F.numero_nota_inicial = N.V.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
+    }
+    Imprime(N);
+    AtualizacaoPadrao(N);
+    if (banco.InTransaction())
+        banco.Commit();
+    if (N.F.controla_formulario > 0)
+        N.F.numero_nota_inicial += 1;
+}
+
+}
+
+void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Componente, const Variante& V,
+             const Geometria& Pagina_, const Pagina& Imprime)
+{
+    TF_Nota_Faturada& F = **static_cast<TF_Nota_Faturada**>(VariavelFormulario);
+    TNotaFaturadaImpressao& I = U_Nota_Faturada_Impressao::Impressao(F);
+    TRDprint& P = I.*Componente;
+    const platform::text::Variant calculo = U_TALVO::LeConfiguracao("calculo_faturamento");
+    const std::string calculo_faturamento = calculo.IsNull() ? std::string() : calculo.AsString();
+    if (V.confirmacao == Confirmacao::Dialogo && !I.PrintDialog1.Execute())
+        return;
+    Pagina_(P);
+    if (!SelecionaNotas(F, V))
+        return;
+    platform::db::Database& banco = DataModule_Library->Database1;
+    if (V.escopo == EscopoJob::PorExecucao)
+        AbreJob(P, V);
+    for (bool primeira = true; !F.Q_Imprime_Nota.Eof(); F.Q_Imprime_Nota.Next(), primeira = false) {
+        if (V.escopo == EscopoJob::PorNota)
+            AbreJob(P, V);
+        else if (!primeira)
+            P.Novapagina();
+        P.MarcaNota();
+        Nota n{F, I, P, V, calculo_faturamento};
+        try {
+            ImprimeNota(n, Imprime);
+        } catch (...) {
+            if (banco.InTransaction())
+                banco.Rollback();
+            if (V.escopo == EscopoJob::PorExecucao) {
+                P.DescartaDesdeMarca();
+                P.Fechar();
+            } else {
+                P.Cancelar();
+            }
+            F.Q_Imprime_Nota.Close();
+            throw;
+        }
+        if (V.escopo == EscopoJob::PorNota)
+            P.Fechar();
+    }
+    F.Q_Imprime_Nota.Close();
+    if (V.escopo == EscopoJob::PorExecucao)
+        P.Fechar();
+}
+
+}

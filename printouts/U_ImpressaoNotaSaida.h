@@ -1,0 +1,78 @@
+#pragma once
+
+#include "printouts/U_Nota_Faturada_Impressao.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The frame every outgoing-invoice layout runs in: confirmation, job, note selection, form
+// numbering, the common field texts and the marking of a printed note.
+namespace U_ImpressaoNotaSaida {
+
+enum class Confirmacao { Dialogo, SetupIgnorado, SetupExigido, Nenhuma };
+enum class EscopoJob { PorExecucao, PorNota };
+enum class SelecaoNotas { ListaChave, ListaIds };
+
+struct Variante {
+    Confirmacao confirmacao = Confirmacao::Nenhuma;
+    EscopoJob escopo = EscopoJob::PorExecucao;
+    SelecaoNotas selecao = SelecaoNotas::ListaChave;
+    // The layout's own select text, for the id list.
+    std::string sql_proprio;
+    // The form number's last six digits are never all zeros, and a longer number prints its last six.
+    bool seis_digitos = false;
+};
+
+inline constexpr const char* kFiltroChave =
+    " AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)";
+inline constexpr const char* kOrdemNotas = " ORDER BY NOTA_SAIDA.NOTA_SAIDA";
+inline constexpr const char* kListaInvalida = "Lista de notas inválida: ";
+inline constexpr const char* kSemObservacao = "A consulta de observações da nota não está definida!";
+inline constexpr const char* kSeloFiscal = "ESTA NF ACOMPANHA SELO FISCAL N. ";
+
+// One note being printed, as a layout's page routine sees it.
+struct Nota {
+    TF_Nota_Faturada& F;
+    TNotaFaturadaImpressao& I;
+    platform::print::TRDprint& P;
+    const Variante& V;
+    std::string calculo_faturamento;
+
+    platform::db::Query& Q() const { return F.Q_Imprime_Nota; }
+    std::string Texto(const char* Campo) const;
+    double Numero(const char* Campo) const;
+
+    // The form number as printed.
+    std::string NumeroFormulario() const;
+    // Opens the items of the note (the "METODO_E" switch); the count of rows.
+    int AbreItens();
+    // The fiscal observation lines and the body observation lines, wrapped at 61 columns.
+    std::vector<std::string> LinhasObservacao();
+    std::vector<std::string> LinhasCorpo() const;
+    // The totals step: the current company's parameters and the note's weights.
+    void AbreTotais();
+    std::string CaixaFrete() const;
+    std::string EspecieVolumes() const;
+    // The seal line, empty when the parameters print none.
+    std::string LinhaSelo() const;
+    std::string CnpjCliente() const;
+    std::string CnpjTransportadora() const;
+    // The recipient's registration through the database's formatting function.
+    std::string InscricaoEstadual() const;
+    // The server's time as hours and minutes.
+    static std::string HoraSaida();
+};
+
+using Pagina = std::function<void(Nota&)>;
+using Geometria = std::function<void(platform::print::TRDprint&)>;
+
+// Runs a layout over the notes handed over by the window whose variable `VariavelFormulario`
+// addresses: `Componente` picks its print component, `Pagina` prints one note.
+void Executa(void* VariavelFormulario, platform::print::TRDprint TNotaFaturadaImpressao::*Componente,
+             const Variante& V, const Geometria& Pagina_, const Pagina& Imprime);
+
+// The digits-and-commas list of ids, refused otherwise; empty gives no ids.
+std::vector<double> ListaIds(const std::string& Clausula);
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "billing/U_nota_faturada.h"
+#include "platform/component/Component.h"
+#include "platform/db/Query.h"
+#include "platform/print/RDprint.h"
+#include "platform/ui/Dialogs.h"
+
+#include <string>
+
+// What the outgoing-invoice layouts read of the invoiced-notes window beyond the members
+// the window holds itself: the item, observation, weight and title queries, the update
+// block and the dot-matrix components with their design values. It is owned by the window.
+class TNotaFaturadaImpressao : public platform::component::Component {
+public:
+    explicit TNotaFaturadaImpressao(platform::component::Component* AOwner);
+
+    platform::db::Query& Q_Item_Nota = Own<platform::db::Query>("Q_Item_Nota", "Data_Base");
+    platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
+    platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
+    platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");
+    platform::db::Query& Q_Atualiza_Nota = Own<platform::db::Query>("Q_Atualiza_Nota", "Data_Base");
+    platform::ui::PrintDialog& PrintDialog1 = Own<platform::ui::PrintDialog>("PrintDialog1");
+
+    // The SQL texts the layouts borrow. The observation texts read the tax groups' observations,
+    // which the window fills in with its queries; a layout refuses to run while one is empty.
+    std::string sql_Item_Nota_MetodoC;
+    std::string sql_Observacao_MetodoC;
+    std::string sql_ObservacaoZidovuve;
+
+    platform::print::TRDprint RDprint;
+    platform::print::TRDprint RDprint1;
+    platform::print::TRDprint RDprint4;
+};
+
+namespace U_Nota_Faturada_Impressao {
+
+// The hand-over of the window, made on first use.
+TNotaFaturadaImpressao& Impressao(TF_Nota_Faturada& Form);
+
+}

@@ -1,0 +1,57 @@
+#include "printouts/U_ImpressaoNotaSaida.h"
+
+#include "tests/printouts/NotaSaidaFixture.h"
+
+namespace {
+
+using namespace U_ImpressaoNotaSaida;
+
+// The frame's id-list and job-per-note variants, with a page of the note's id and number.
+class QuadroTest : public NotaSaidaTest {
+protected:
+    platform::print::TRDprint& P() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint1; }
+    void Executa()
+    {
+        Variante v;
+        v.escopo = EscopoJob::PorNota;
+        v.selecao = SelecaoNotas::ListaIds;
+        v.sql_proprio = kNotas;
+        P().OpcoesPreview.Preview = true;
+        U_ImpressaoNotaSaida::Executa(
+            &variavel, &TNotaFaturadaImpressao::RDprint1, v, [](platform::print::TRDprint&) {},
+            [this](U_ImpressaoNotaSaida::Nota& n) {
+                n.P.Imp(1, 1, n.Texto("SEQUENCIAL_NOTA_SAIDA") + " " + n.NumeroFormulario());
+                paginas.push_back(n.Texto("SEQUENCIAL_NOTA_SAIDA"));
+            });
+    }
+    std::vector<std::string> paginas;
+};
+
+TEST_F(QuadroTest, IdListPrintsEachNoteInAJobOfItsOwn)
+{
+    janela->clausula_in = "502,501";
+    janela->controla_formulario = 0;
+    driver.ExpectPreview();
+    driver.ExpectPreview();
+    Executa();
+    driver.Verify();
+    ASSERT_EQ(driver.Previews().size(), 2u);
+    EXPECT_EQ(driver.Previews()[0].Pages.at(0).Text.substr(0, 10), "501 001234");
+    EXPECT_EQ(driver.Previews()[1].Pages.at(0).Text.substr(0, 10), "502 001235");
+    EXPECT_EQ(Situacoes(), "501I1234,502I1235");
+}
+
+TEST_F(QuadroTest, AnEmptyIdListPrintsNothingAndAnythingButIdsIsRefusedBeforeTheQuery)
+{
+    janela->clausula_in = "";
+    Executa();
+    EXPECT_TRUE(paginas.empty());
+    janela->clausula_in = "501) OR (1=1";
+    EXPECT_THROW(Executa(), std::invalid_argument);
+    EXPECT_TRUE(paginas.empty());
+    EXPECT_FALSE(P().Aberto());
+    driver.Verify();
+    EXPECT_EQ(Situacoes(), "501G101,502G102");
+}
+
+}
