@@ -57,21 +57,21 @@ std::size_t CharCount(const unsigned char* text, int bytes)
     return count;
 }
 
-// The spec text of a trigger parsed: "TALVO.ITEM|N12,2 VALOR|T40 NOME|D CADASTRO".
+// The column layout of a trigger parsed: "TALVO.ITEM|N12,2 VALOR|T40 NOME|D CADASTRO".
 struct TableFit {
     std::string table;
     std::vector<ColumnFit> columns;
 };
 
-TableFit ParseSpec(std::string_view spec)
+TableFit ParseLayout(std::string_view layout)
 {
     TableFit fit;
-    std::size_t bar = spec.find('|');
-    fit.table = std::string(spec.substr(0, bar));
+    std::size_t bar = layout.find('|');
+    fit.table = std::string(layout.substr(0, bar));
     while (bar != std::string_view::npos) {
         const std::size_t start = bar + 1;
-        bar = spec.find('|', start);
-        const std::string_view item = spec.substr(start, bar == std::string_view::npos ? bar : bar - start);
+        bar = layout.find('|', start);
+        const std::string_view item = layout.substr(start, bar == std::string_view::npos ? bar : bar - start);
         const std::size_t blank = item.find(' ');
         ColumnFit column;
         column.name = std::string(item.substr(blank + 1));
@@ -94,7 +94,7 @@ TableFit ParseSpec(std::string_view spec)
     return fit;
 }
 
-// The parsed spec of a trigger's call: kept with the statement while it runs,
+// The parsed column layout of a trigger's call: kept with the statement while it runs,
 // and by its text across statements.
 const TableFit& SpecOf(sqlite3_context* context, sqlite3_value* value)
 {
@@ -105,7 +105,7 @@ const TableFit& SpecOf(sqlite3_context* context, sqlite3_value* value)
     thread_local std::unordered_map<std::string, std::shared_ptr<const TableFit>> parsed;
     auto found = parsed.find(std::string(text));
     if (found == parsed.end())
-        found = parsed.emplace(std::string(text), std::make_shared<const TableFit>(ParseSpec(text))).first;
+        found = parsed.emplace(std::string(text), std::make_shared<const TableFit>(ParseLayout(text))).first;
     const std::shared_ptr<const TableFit> fit = found->second;
     sqlite3_set_auxdata(context, 0, new std::shared_ptr<const TableFit>(fit),
                         [](void* p) { delete static_cast<std::shared_ptr<const TableFit>*>(p); });
@@ -190,7 +190,7 @@ void Fail(sqlite3_context* context, const std::exception& e)
     sqlite3_result_error(context, AsOracleError(e).what(), -1);
 }
 
-// ora_misfit(spec, values...): 1 when some value must be rounded or converted.
+// ora_misfit(layout, values...): 1 when some value must be rounded or converted.
 void Misfit(sqlite3_context* context, int count, sqlite3_value** values)
 {
     try {
@@ -206,7 +206,7 @@ void Misfit(sqlite3_context* context, int count, sqlite3_value** values)
     }
 }
 
-// ora_fit(spec, index, value): the value the column holds.
+// ora_fit(layout, index, value): the value the column holds.
 void FitValue(sqlite3_context* context, int, sqlite3_value** values)
 {
     try {
@@ -285,27 +285,27 @@ text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value
     }
 }
 
-std::string ColumnFitSpec(const std::string& table, const std::vector<ColumnFit>& columns)
+std::string ColumnFitLayout(const std::string& table, const std::vector<ColumnFit>& columns)
 {
-    std::string spec = table;
+    std::string layout = table;
     for (const ColumnFit& c : columns) {
-        spec += '|';
+        layout += '|';
         switch (c.kind) {
         case ColumnFit::Kind::Number:
-            spec += 'N';
+            layout += 'N';
             if (c.precision > 0)
-                spec += std::to_string(c.precision) + (c.hasScale ? "," + std::to_string(c.scale) : "");
+                layout += std::to_string(c.precision) + (c.hasScale ? "," + std::to_string(c.scale) : "");
             break;
         case ColumnFit::Kind::Date:
-            spec += 'D';
+            layout += 'D';
             break;
         case ColumnFit::Kind::Text:
-            spec += 'T' + std::to_string(c.length);
+            layout += 'T' + std::to_string(c.length);
             break;
         }
-        spec += ' ' + c.name;
+        layout += ' ' + c.name;
     }
-    return spec;
+    return layout;
 }
 
 namespace {

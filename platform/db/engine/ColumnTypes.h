@@ -28,13 +28,13 @@ struct ColumnFit {
 // The fit of a column by its declared type; none for types that take any value.
 std::optional<ColumnFit> ColumnFitOf(const std::string& column, const std::string& declared);
 // The text that the triggers of a table pass to ora_misfit and ora_fit.
-std::string ColumnFitSpec(const std::string& table, const std::vector<ColumnFit>& columns);
+std::string ColumnFitLayout(const std::string& table, const std::vector<ColumnFit>& columns);
 // A number bound straight into a typed column, fitted before it is written (so that the
 // row needs no second write): rounded to the scale, or refused with ORA-01438. Other
 // values are left to the triggers.
 text::Variant FitBoundNumber(const ColumnFit& column, const text::Variant& value);
 
-// ora_misfit(spec, values...) and ora_fit(spec, index, value).
+// ora_misfit(layout, values...) and ora_fit(layout, index, value).
 void RegisterColumnFits(sqlite3* db);
 
 }

@@ -134,7 +134,7 @@ void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
         });
     if (columns.empty())
         return;
-    const std::string spec = QuoteText(ColumnFitSpec(table, columns));
+    const std::string layout = QuoteText(ColumnFitLayout(table, columns));
     std::string values;
     std::string names;
     std::string set;
@@ -142,13 +142,13 @@ void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
         const std::string quoted = QuoteName(columns[c].name);
         values += ", NEW." + quoted;
         names += (c ? ", " : "") + quoted;
-        set += (c ? ", " : "") + quoted + " = ora_fit(" + spec + ", " + std::to_string(c) + ", " + quoted + ")";
+        set += (c ? ", " : "") + quoted + " = ora_fit(" + layout + ", " + std::to_string(c) + ", " + quoted + ")";
     }
     const std::string kind = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
     for (const std::string& event : {std::string("INSERT"), "UPDATE OF " + names}) {
         const std::string name = table + "$" + event.substr(0, 6);
         Exec(kind + QuoteName(name) + " AFTER " + event + " ON " + QuoteName(table) + " FOR EACH ROW WHEN ora_misfit(" +
-             spec + values + ") BEGIN UPDATE " + QuoteName(table) + " SET " + set + " WHERE rowid = NEW.rowid; END");
+             layout + values + ") BEGIN UPDATE " + QuoteName(table) + " SET " + set + " WHERE rowid = NEW.rowid; END");
     }
 }
 
