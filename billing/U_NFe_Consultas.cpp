@@ -183,7 +183,32 @@ const Linhas Q_NF_Faturamento = Junta({&kFaturamentoInicio, &kEmitente, &kFatura
 #define QTD "DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE, DECODE(I.CODIGO_UNIDADE_MEDIDA, NULL, I.PESO, I.QUANTIDADE))"
 #define CST2(col) "SUBSTR(" col ", 2, 2)"
 
-const Linhas Q_NFItem_Faturamento = {
+// An item's unit of taxation and its ICMS situation with the N record it opens (I, N).
+const Linhas kItemTributacao = {
+    "       TO_CHAR(I.VALOR_UNITARIO, " FM4 ") vUnTrib,",
+    "       ' ' vFrete,",
+    "       ' ' vSeg,",
+    "       ' ' vDesc,",
+    "       NVL(SUBSTR(LPAD(I.SITUACAO_TRIBUTARIA_ICMS, 3, '0'), 2, 2), '40') CST,",
+    "       DECODE(NVL(SUBSTR(LPAD(I.SITUACAO_TRIBUTARIA_ICMS, 3, '0'), 2, 2), '40'), '00', '02', '10', '03', '20', '04', '30', '05',",
+    "              '40', '06', '51', '07', '60', '08', '70', '09', '90', '10', '06') TAG_N,",
+    "       '0' orig,",
+    "       NVL(TO_CHAR(I.MODALIDADE_ICMS), '3') modBC,",
+};
+
+// An item's IPI frame and situation with the O record it opens (O).
+const Linhas kItemEnquadramentoIpi = {
+    "       DECODE(CT.RECUPERA_IPI, 1, 'SIM', 'NAO') CRIA_TAG_O,",
+    "       ' ' clEnq,",
+    "       ' ' CNPJProd,",
+    "       ' ' cSelo,",
+    "       ' ' qSelo,",
+    "       '999' cEnq,",
+    "       DECODE(" CST2("I.SITUACAO_TRIBUTARIA_IPI") ", '00', '07', '49', '07', '50', '07', '99', '07', '08') TAG_O07_O08,",
+    "       NVL(" CST2("I.SITUACAO_TRIBUTARIA_IPI") ", '52') CST_IPI,",
+};
+
+const Linhas kItemSaidaInicio = {
     "SELECT ROWNUM nItem,",
     "       NVL(CASE WHEN I.VALOR_UNITARIO < (SELECT MAX(IP.PRECO) FROM TALVO_VEN.ITEM_PRECO IP",
     "                 WHERE IP.CODIGO_TABELA = CT.TABELA_PAUTA AND IP.CODIGO_PRODUTO = I.CODIGO_PRODUTO AND IP.PRECO > 0)",
@@ -204,15 +229,9 @@ const Linhas Q_NFItem_Faturamento = {
     "       ' ' cEANtrib,",
     "       NVL(I.CODIGO_UNIDADE_MEDIDA, PR.CODIGO_UNIDADE_MEDIDA) uTrib,",
     "       TO_CHAR(" QTD ", " FM4 ") qTrib,",
-    "       TO_CHAR(I.VALOR_UNITARIO, " FM4 ") vUnTrib,",
-    "       ' ' vFrete,",
-    "       ' ' vSeg,",
-    "       ' ' vDesc,",
-    "       NVL(SUBSTR(LPAD(I.SITUACAO_TRIBUTARIA_ICMS, 3, '0'), 2, 2), '40') CST,",
-    "       DECODE(NVL(SUBSTR(LPAD(I.SITUACAO_TRIBUTARIA_ICMS, 3, '0'), 2, 2), '40'), '00', '02', '10', '03', '20', '04', '30', '05',",
-    "              '40', '06', '51', '07', '60', '08', '70', '09', '90', '10', '06') TAG_N,",
-    "       '0' orig,",
-    "       NVL(TO_CHAR(I.MODALIDADE_ICMS), '3') modBC,",
+};
+
+const Linhas kItemSaidaMeio = {
     "       TO_CHAR(DECODE(NVL(TALVO_FIS.VALOR_ICMS(I.SEQUENCIAL_NOTA_SAIDA), 0), 0, 0, NVL(I.BASE_CALCULO_ICMS, 0)), " FM2 ") vBC,",
     "       TO_CHAR(NVL(I.ALIQUOTA_ICMS_NFE, 0), " FMT ") pICMS,",
     "       TO_CHAR(NVL(I.VALOR_ICMS_NFE, 0), " FM2 ") vICMS,",
@@ -225,14 +244,9 @@ const Linhas Q_NFItem_Faturamento = {
     "       NVL2(I.MODALIDADE_ICMS_ST, TO_CHAR(NVL(I.BASE_CALCULO_ICMS_ST, 0), " FM2 "), ' ') vBCST,",
     "       NVL2(I.MODALIDADE_ICMS_ST, TO_CHAR(NVL(I.ALIQUOTA_ICMS_ST, 0), " FMT "), ' ') pICMSST,",
     "       NVL2(I.MODALIDADE_ICMS_ST, TO_CHAR(NVL(I.VALOR_ICMS_ST, 0), " FM2 "), ' ') vICMSST,",
-    "       DECODE(CT.RECUPERA_IPI, 1, 'SIM', 'NAO') CRIA_TAG_O,",
-    "       ' ' clEnq,",
-    "       ' ' CNPJProd,",
-    "       ' ' cSelo,",
-    "       ' ' qSelo,",
-    "       '999' cEnq,",
-    "       DECODE(" CST2("I.SITUACAO_TRIBUTARIA_IPI") ", '00', '07', '49', '07', '50', '07', '99', '07', '08') TAG_O07_O08,",
-    "       NVL(" CST2("I.SITUACAO_TRIBUTARIA_IPI") ", '52') CST_IPI,",
+};
+
+const Linhas kItemSaidaFim = {
     "       TO_CHAR(NVL(I.VALOR_IPI_NFE, 0), " FM2 ") vIPI,",
     "       TO_CHAR(NVL(I.BASE_CALCULO_IPI, 0), " FM2 ") vBCIPI,",
     "       TO_CHAR(NVL(I.ALIQUOTA_IPI_NFE, 0), " FMT ") pIPI,",
@@ -260,6 +274,9 @@ const Linhas Q_NFItem_Faturamento = {
     "  CROSS JOIN TALVO.CONFIG_TALVO CT",
     " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA",
 };
+
+const Linhas Q_NFItem_Faturamento =
+    Junta({&kItemSaidaInicio, &kItemTributacao, &kItemSaidaMeio, &kItemEnquadramentoIpi, &kItemSaidaFim});
 
 const Linhas Q_Titulo = {
     "SELECT :NFAT NFAT,",
@@ -423,7 +440,7 @@ const Linhas kEntradaFim = {
 
 const Linhas Q_NF_EntradaSuprimento = Junta({&kEntradaInicio, &kEmitente, &kEntradaFim});
 
-const Linhas Q_NFItem_EntradaSuprimento = {
+const Linhas kItemEntradaInicio = {
     "SELECT ROWNUM nItem,",
     "       ' ' infAdProd,",
     "       TO_CHAR(M.CODIGO_MATERIAL) cProd,",
@@ -440,15 +457,9 @@ const Linhas Q_NFItem_EntradaSuprimento = {
     "       ' ' cEANtrib,",
     "       I.UNIDADE_ENTRADA uTrib,",
     "       TO_CHAR(I.QUANTIDADE, " FM4 ") qTrib,",
-    "       TO_CHAR(I.VALOR_UNITARIO, " FM4 ") vUnTrib,",
-    "       ' ' vFrete,",
-    "       ' ' vSeg,",
-    "       ' ' vDesc,",
-    "       NVL(SUBSTR(LPAD(I.SITUACAO_TRIBUTARIA_ICMS, 3, '0'), 2, 2), '40') CST,",
-    "       DECODE(NVL(SUBSTR(LPAD(I.SITUACAO_TRIBUTARIA_ICMS, 3, '0'), 2, 2), '40'), '00', '02', '10', '03', '20', '04', '30', '05',",
-    "              '40', '06', '51', '07', '60', '08', '70', '09', '90', '10', '06') TAG_N,",
-    "       '0' orig,",
-    "       NVL(TO_CHAR(I.MODALIDADE_ICMS), '3') modBC,",
+};
+
+const Linhas kItemEntradaMeio = {
     "       TO_CHAR(DECODE(NVL(TALVO_MAT.F_BASE_ICMS(I.SEQUENCIAL_NOTA_ENTRADA), 0), 0, 0, NVL(I.BASE_CALCULO_ICMS, 0)), " FM2 ") vBC,",
     "       TO_CHAR(NVL(I.ALIQUOTA_ICMS, 0), " FMT ") pICMS,",
     "       TO_CHAR(NVL(I.VALOR_ICMS, 0), " FM2 ") vICMS,",
@@ -459,14 +470,9 @@ const Linhas Q_NFItem_EntradaSuprimento = {
     "       TO_CHAR(NVL(I.BASE_CALCULO_ICMS_ST, 0), " FM2 ") vBCST,",
     "       TO_CHAR(NVL(I.ALIQUOTA_ICMS_ST, 0), " FMT ") pICMSST,",
     "       TO_CHAR(NVL(I.VALOR_ICMS_ST, 0), " FM2 ") vICMSST,",
-    "       DECODE(CT.RECUPERA_IPI, 1, 'SIM', 'NAO') CRIA_TAG_O,",
-    "       ' ' clEnq,",
-    "       ' ' CNPJProd,",
-    "       ' ' cSelo,",
-    "       ' ' qSelo,",
-    "       '999' cEnq,",
-    "       DECODE(" CST2("I.SITUACAO_TRIBUTARIA_IPI") ", '00', '07', '49', '07', '50', '07', '99', '07', '08') TAG_O07_O08,",
-    "       NVL(" CST2("I.SITUACAO_TRIBUTARIA_IPI") ", '52') CST_IPI,",
+};
+
+const Linhas kItemEntradaFim = {
     "       '0.00' vIPI,",
     "       '0.00' vBCIPI,",
     "       '0.00' pIPI,",
@@ -491,6 +497,9 @@ const Linhas Q_NFItem_EntradaSuprimento = {
     " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA",
     " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA",
 };
+
+const Linhas Q_NFItem_EntradaSuprimento =
+    Junta({&kItemEntradaInicio, &kItemTributacao, &kItemEntradaMeio, &kItemEnquadramentoIpi, &kItemEntradaFim});
 
 const Linhas Q_NotaEntrada = {
     "SELECT TO_CHAR(N.NUMERO_NOTA, 'FM000000000') NOTA, LPAD(N.SERIE, 3, '0') SERIE,",
