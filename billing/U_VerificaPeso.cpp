@@ -101,13 +101,7 @@ void TF_VerificaPeso::FormClose(Component*, CloseAction&)
 
 bool TF_VerificaPeso::UsuarioLiberaDivergencia(const std::string& usuario)
 {
-    platform::db::Query consulta("Q_LiberaCarregamentoDivergente", "Data_Base");
-    consulta.SQL().Add("SELECT LIBERA_CARREGAMENTO_DIVERGENTE ");
-    consulta.SQL().Add("  FROM TALVO_RH.FUNCIONARIO ");
-    consulta.SQL().Add(" WHERE USERNAME = :USUARIO ");
-    consulta.ParamByName("USUARIO").SetAsString(usuario);
-    consulta.Open();
-    return !consulta.IsEmpty() && !consulta.Fields()[0].IsNull() && consulta.Fields()[0].AsInteger() == 1;
+    return TF_Login_Confirmacao::FuncionarioTemDireito("LIBERA_CARREGAMENTO_DIVERGENTE", usuario);
 }
 
 void TF_VerificaPeso::B_LiberarDivergenciaClick(Component*)

@@ -8,11 +8,5 @@ TF_Verifica_Senha::TF_Verifica_Senha(platform::ui::Component* AOwner) : TF_Login
 
 bool TF_Verifica_Senha::Usuario_Liberado()
 {
-    platform::db::Query consulta("Q_UsuarioLiberado", "Data_Base");
-    consulta.SQL().Add(encerra_item ? "SELECT ENCERRAR_ITEM_EXPEDICAO" : "SELECT LIBERAR_EXPEDICAO");
-    consulta.SQL().Add("  FROM TALVO_RH.FUNCIONARIO");
-    consulta.SQL().Add(" WHERE USERNAME = :USUARIO");
-    consulta.ParamByName("USUARIO").SetAsString(Usuario->Text());
-    consulta.Open();
-    return !consulta.IsEmpty() && !consulta.Fields()[0].IsNull() && consulta.Fields()[0].AsInteger() == 1;
+    return FuncionarioTemDireito(encerra_item ? "ENCERRAR_ITEM_EXPEDICAO" : "LIBERAR_EXPEDICAO", Usuario->Text());
 }

@@ -134,11 +134,16 @@ void TF_Login_Confirmacao::B_CancelaClick(Component*)
 // global reference answers for itself.
 bool TF_Login_Confirmacao::permiteClienteDevRomaneio()
 {
-    platform::db::Query consulta("Q_PermiteClienteDevRomaneio", "Data_Base");
-    consulta.SQL().Add("SELECT PERMITE_CLIENTE_DEV_ROMANEIO");
+    return FuncionarioTemDireito("PERMITE_CLIENTE_DEV_ROMANEIO", Usuario->Text());
+}
+
+bool TF_Login_Confirmacao::FuncionarioTemDireito(const std::string& Coluna, const std::string& Usuario)
+{
+    platform::db::Query consulta("Q_DireitoFuncionario", "Data_Base");
+    consulta.SQL().Add("SELECT " + Coluna);
     consulta.SQL().Add("  FROM TALVO_RH.FUNCIONARIO");
     consulta.SQL().Add(" WHERE USERNAME = :USUARIO");
-    consulta.ParamByName("USUARIO").SetAsString(Usuario->Text());
+    consulta.ParamByName("USUARIO").SetAsString(Usuario);
     consulta.Open();
     return !consulta.IsEmpty() && !consulta.Fields()[0].IsNull() && consulta.Fields()[0].AsInteger() == 1;
 }

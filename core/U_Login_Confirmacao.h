@@ -42,6 +42,10 @@ public:
     // receivables into a load manifest.
     bool permiteClienteDevRomaneio();
 
+    // Whether the staff member of a user holds the right of the flag column Coluna
+    // of TALVO_RH.FUNCIONARIO (the flag is 1).
+    static bool FuncionarioTemDireito(const std::string& Coluna, const std::string& Usuario);
+
 private:
     bool Conecta();
 };
