@@ -7,19 +7,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, launchBrowser } = require('../../platform/web/e2e/host.js');
+const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
-
-async function until(read, expected, what) {
-  let value;
-  for (let i = 0; i < 80; ++i) {
-    value = await read();
-    if (JSON.stringify(value) === JSON.stringify(expected)) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.deepStrictEqual(value, expected, what);
-}
 
 function dateText(days) {
   const d = new Date();

@@ -7,20 +7,10 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, run, launchBrowser } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { startHost, run, launchBrowser, until } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 const linha = '39991172099000758964252040300502448690000295295';
-
-async function until(read, expected, what) {
-  let value;
-  for (let i = 0; i < 50; ++i) {
-    value = await read();
-    if (value === expected) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.strictEqual(value, expected, what);
-}
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node modalidade.test.js TALVO_HOST ARTEFACT_DIR');

@@ -9,19 +9,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startProgram, launchBrowser } = require('./host');
+const { startProgram, launchBrowser, until } = require('./host');
 
 const [server, artefacts] = process.argv.slice(2);
-
-async function until(read, expected, what) {
-  let value;
-  for (let i = 0; i < 50; ++i) {
-    value = await read();
-    if (value === expected) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.strictEqual(value, expected, what);
-}
 
 async function main() {
   assert.ok(server && artefacts, 'usage: node grid_lookup.test.js GRID_SERVER ARTEFACT_DIR');

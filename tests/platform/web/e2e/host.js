@@ -4,6 +4,7 @@
 const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const assert = require('assert');
 
 const chromiumPath = '/usr/bin/chromium';
 
@@ -54,4 +55,15 @@ async function launchBrowser(work) {
   });
 }
 
-module.exports = { startProgram, startHost, run, launchBrowser };
+// Reads until the value is the one expected (compared deeply), for at most 8 seconds.
+async function until(read, expected, what) {
+  let value;
+  for (let i = 0; i < 80; ++i) {
+    value = await read();
+    if (JSON.stringify(value) === JSON.stringify(expected)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.deepStrictEqual(value, expected, what);
+}
+
+module.exports = { startProgram, startHost, run, launchBrowser, until };
