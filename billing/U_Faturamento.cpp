@@ -22,6 +22,11 @@ ComponentRef<Form> F_Faturamento_Impressao_Parametros;
 std::function<Form*(Component*)> CriaNotaFaturada;
 std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros;
 std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes;
+std::function<Form*(Component*)> CriaDistribuicaoZidovuve;
+std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
+std::function<Form*(Component*)> CriaGeraNotaSaida;
+std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
+std::function<void(Component*)> GerenciarMDFeEDoc;
 
 namespace {
 

@@ -239,6 +239,21 @@ extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaN
 extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaFaturamentoImpressaoParametros;
 // The inconsistent-documents dialog of a panel code; its unit installs it.
 extern std::function<void(TF_Faturamento& Console, const std::string& Codigo)> MostraDocumentosInconsistentes;
+// The dealer-distribution windows and the manual invoice generation; their units install the factories.
+extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuve;
+extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuvePeso;
+extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaGeraNotaSaida;
+
+// The billing-date control handed to the fiscal-document console before it manages a manifest's notes.
+struct ControleDataEDoc {
+    int vParametroDataFaturamento = 0;
+    std::string vDataFaturamento;
+    int vCodigoEmpresa = 0;
+};
+// The fiscal-document console's entries (the notes listed under key 14, the MDF-e under key 16);
+// its unit installs them.
+extern std::function<void(platform::ui::Component* AOwner, const ControleDataEDoc& Controle)> GerenciarRomaneioEDoc;
+extern std::function<void(platform::ui::Component* AOwner)> GerenciarMDFeEDoc;
 
 namespace U_Faturamento {
 // The host's call: the console, modal after the clock test, or left open.
