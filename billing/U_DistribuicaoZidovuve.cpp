@@ -17,6 +17,7 @@ using namespace platform::ui;
 using platform::db::Dataset;
 using platform::db::Query;
 using platform::text::Variant;
+using platform::text::VarToStr;
 
 namespace U_DistribuicaoZidovuve {
 
@@ -121,6 +122,16 @@ std::string PerguntaDesfazer(double Distribuicao)
 }
 
 Form* Cria(Component* AOwner) { return Create<TF_DistribuicaoZidovuve>(AOwner); }
+
+TF_Faturamento& Console(Component* Dono)
+{
+    auto* console = dynamic_cast<TF_Faturamento*>(Dono);
+    if (!console)
+        console = F_Faturamento.get();
+    if (!console || !console->Q_Romaneio.Active() || console->Q_Romaneio.IsEmpty())
+        throw std::runtime_error("Esta janela trabalha sobre o romaneio atual do Faturamento de Saída.");
+    return *console;
+}
 
 namespace {
 const bool instalado = [] {
@@ -346,11 +357,8 @@ void TF_DistribuicaoZidovuve::FormShow(Component* Sender)
     Label_Cliente->Caption.clear();
     Label_Condicao->Caption.clear();
     b_desfaz->Enabled = false;
-    if (!F_Faturamento || !F_Faturamento->Q_Romaneio.Active() || F_Faturamento->Q_Romaneio.IsEmpty())
-        throw std::runtime_error("A distribuição trabalha sobre o romaneio atual do Faturamento de Saída.");
     Q_Pedido.Close();
-    Q_Pedido.ParamByName("SEQUENCIAL_ROMANEIO")
-        .SetValue(F_Faturamento->Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+    Q_Pedido.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Console().Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
     Q_Pedido.Open();
     AbreDistribuicao(0);
     Edit_Cliente->SetFocus();
@@ -444,11 +452,11 @@ void TF_DistribuicaoZidovuve::Edit_ClienteExit(Component*)
         return;
     }
     Label_Cliente->Caption =
-        U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "NOME_FANTASIA", "CODIGO_CLIENTE", "", Variant(cliente)).AsString();
+        VarToStr(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "NOME_FANTASIA", "CODIGO_CLIENTE", "", Variant(cliente)));
     const auto distribuicao = DistribuicaoCliente(cliente);
     if (!distribuicao.empty()) {
-        Edit_Condicao->SetText(distribuicao[2].AsString());
-        Label_Condicao->Caption = distribuicao[3].AsString();
+        Edit_Condicao->SetText(VarToStr(distribuicao[2]));
+        Label_Condicao->Caption = VarToStr(distribuicao[3]);
         sequencial_condicao = distribuicao[1].IsNull() ? 0 : distribuicao[1].AsFloat();
         Edit_Distribuicao->SetText(distribuicao[0].AsString());
         sequencial_distribuicao = distribuicao[0].AsFloat();
@@ -477,9 +485,8 @@ void TF_DistribuicaoZidovuve::Edit_CondicaoExit(Component*)
         platform::db::Abort();
     }
     if (!chave.IsNull() && CondicaoPermitida(cliente, chave))
-        Label_Condicao->Caption =
-            U_TALVO::RetornaCampo("TALVO_VEN.CONDICAO_PAGAMENTO", "DESCRICAO", "SEQUENCIAL_CONDICAO_PAGAMENTO", "", chave)
-                .AsString();
+        Label_Condicao->Caption = VarToStr(
+            U_TALVO::RetornaCampo("TALVO_VEN.CONDICAO_PAGAMENTO", "DESCRICAO", "SEQUENCIAL_CONDICAO_PAGAMENTO", "", chave));
     else
         MessageDlg(kCondicaoRecusada, MsgDlgType::Warning, mbOK);
 }
@@ -505,8 +512,8 @@ void TF_DistribuicaoZidovuve::Edit_DistribuicaoExit(Component*)
     }
     Edit_Cliente->SetText(q.FieldByName("CODIGO_CLIENTE").AsString());
     Label_Cliente->Caption = q.FieldByName("RAZAO_SOCIAL").AsString();
-    Edit_Condicao->SetText(q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").AsString());
-    Label_Condicao->Caption = q.FieldByName("DESCRICAO").AsString();
+    Edit_Condicao->SetText(VarToStr(q.FieldByName("CODIGO_CONDICAO_PAGAMENTO").AsVariant()));
+    Label_Condicao->Caption = VarToStr(q.FieldByName("DESCRICAO").AsVariant());
     sequencial_condicao = q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").AsFloat();
     sequencial_distribuicao = id;
     b_desfaz->Enabled = true;
@@ -641,8 +648,8 @@ void TF_DistribuicaoZidovuve::Grava()
         Q_Distribuicao.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetValue(condicao);
         sequencial_distribuicao = Distribuicao();
     } else if (const auto existente = DistribuicaoCliente(cliente); !existente.empty()) {
-        Edit_Condicao->SetText(existente[2].AsString());
-        Label_Condicao->Caption = existente[3].AsString();
+        Edit_Condicao->SetText(VarToStr(existente[2]));
+        Label_Condicao->Caption = VarToStr(existente[3]);
         sequencial_condicao = existente[1].IsNull() ? 0 : existente[1].AsFloat();
         Edit_Distribuicao->SetText(existente[0].AsString());
         sequencial_distribuicao = existente[0].AsFloat();
@@ -760,9 +767,9 @@ void TF_DistribuicaoZidovuve::ExcluiDistribuicoesSemItens()
     MessageDlg(kSemItens, MsgDlgType::Information, mbOK);
     Query q(nullptr, "", "Data_Base");
     q.SQL().Add("BEGIN");
-    q.SQL().Add("  DELETE FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE D WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
-    q.SQL().Add("     AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM DI");
-    q.SQL().Add("                      WHERE DI.ID_DISTRIBUICAO_ZIDOVUVE = D.ID_DISTRIBUICAO_ZIDOVUVE);");
+    q.SQL().Add("  DELETE FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+    q.SQL().Add("     AND ID_DISTRIBUICAO_ZIDOVUVE NOT IN (SELECT DI.ID_DISTRIBUICAO_ZIDOVUVE");
+    q.SQL().Add("                                           FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM DI);");
     q.SQL().Add("  COMMIT;");
     q.SQL().Add("END;");
     q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Pedido());

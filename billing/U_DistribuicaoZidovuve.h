@@ -12,6 +12,7 @@
 #include <vector>
 
 class TF_DistribuicaoZidovuveDetalhe;
+class TF_Faturamento;
 
 namespace U_DistribuicaoZidovuve {
 
@@ -46,6 +47,9 @@ std::string MensagemSemItens(double Distribuicao);
 std::string PerguntaDesfazer(double Distribuicao);
 
 platform::ui::Form* Cria(platform::ui::Component* AOwner);
+
+// The billing console that opens a window: its owner, else the console shown.
+TF_Faturamento& Console(platform::ui::Component* Dono);
 
 }
 
@@ -120,6 +124,7 @@ public:
     void Atualiza();
 
     double Pedido() const;
+    TF_Faturamento& Console() const { return U_DistribuicaoZidovuve::Console(Owner()); }
     // The typed customer and share, 0 when empty; a text that is no number raises.
     int Cliente() const;
     int Distribuicao() const;

@@ -95,6 +95,12 @@ double TF_DistribuicaoZidovuveDetalhe::QuantidadeDigitada() const
 
 void TF_DistribuicaoZidovuveDetalhe::FormShow(Component* Sender)
 {
+    // The focus moves of the show leave the fields of the former row: their checks do not run.
+    mostrando_ = true;
+    struct Fim {
+        bool& flag;
+        ~Fim() { flag = false; }
+    } fim{mostrando_};
     TF_DetailGrid2::FormShow(Sender);
     auto& item = Janela.Q_ItemDistribuicao;
     if (Janela.quantidade != 0)
@@ -108,6 +114,8 @@ void TF_DistribuicaoZidovuveDetalhe::FormShow(Component* Sender)
 
 void TF_DistribuicaoZidovuveDetalhe::DBEdit_ProdutoExit(Component*)
 {
+    if (mostrando_)
+        return;
     auto& item = Janela.Q_ItemDistribuicao;
     const std::string codigo = item.FieldByName("CODIGO_PRODUTO").AsString();
     if (codigo != produto_anterior)
@@ -161,7 +169,11 @@ void TF_DistribuicaoZidovuveDetalhe::VerificaQuantidade(bool Plana)
     Janela.Q_ItemDistribuicao.FieldByName("QUANTIDADE").SetAsFloat(permitida);
 }
 
-void TF_DistribuicaoZidovuveDetalhe::DBEdit_QuantidadeExit(Component*) { VerificaQuantidade(true); }
+void TF_DistribuicaoZidovuveDetalhe::DBEdit_QuantidadeExit(Component*)
+{
+    if (!mostrando_)
+        VerificaQuantidade(true);
+}
 
 std::string TF_DistribuicaoZidovuveDetalhe::SQL_PesquisaProduto() const
 {

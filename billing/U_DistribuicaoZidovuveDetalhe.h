@@ -37,6 +37,7 @@ protected:
     TF_DistribuicaoZidovuve& Janela;
     // The product code the edited item had when the dialog was shown.
     std::string produto_anterior;
+    bool mostrando_ = false;
 
     // Opens the availability of a product code; true when it is listed.
     bool AbreDisponivel(const platform::text::Variant& Codigo);

@@ -19,14 +19,18 @@ using platform::text::Variant;
 ComponentRef<TF_Faturamento> F_Faturamento;
 ComponentRef<Form> F_Nota_Faturada;
 ComponentRef<Form> F_Faturamento_Impressao_Parametros;
-std::function<Form*(Component*)> CriaNotaFaturada;
-std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros;
-std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuve;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
-std::function<Form*(Component*)> CriaGeraNotaSaida;
-std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
-std::function<void(Component*)> GerenciarMDFeEDoc;
+// The factories are built before any other unit's static initialiser runs, so that the
+// units that install them do not find them overwritten.
+#define TALVO_FABRICA __attribute__((init_priority(101)))
+std::function<Form*(Component*)> CriaNotaFaturada TALVO_FABRICA;
+std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros TALVO_FABRICA;
+std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes TALVO_FABRICA;
+std::function<Form*(Component*)> CriaDistribuicaoZidovuve TALVO_FABRICA;
+std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso TALVO_FABRICA;
+std::function<Form*(Component*)> CriaGeraNotaSaida TALVO_FABRICA;
+std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc TALVO_FABRICA;
+std::function<void(Component*)> GerenciarMDFeEDoc TALVO_FABRICA;
+#undef TALVO_FABRICA
 
 namespace {
 
