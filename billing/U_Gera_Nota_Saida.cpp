@@ -774,6 +774,9 @@ void TF_Gera_Nota_Saida::Atualiza_Pesos()
     q.ParamByName("PESO_BRUTO").SetAsFloat(peso_bruto);
     q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(nota_saida);
     q.ExecSQL();
+    // The item is committed by now: the manifest's weight on notes shows it.
+    Q_Peso_Romaneio.Close();
+    Q_Peso_Romaneio.Open();
 }
 
 void TF_Gera_Nota_Saida::Q_Item_SaidaNewRecord(Dataset& DataSet)

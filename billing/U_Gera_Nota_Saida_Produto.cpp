@@ -105,7 +105,6 @@ TF_Gera_Nota_Saida_Produto::TF_Gera_Nota_Saida_Produto(Component* AOwner, TF_Ger
     DBText_Peso = texto("DBText_Peso", "PESO", 110, 124);
     rotulo("Label_Valor_Total", "Valor Total", 152);
     DBText_Valor_Total = texto("DBText_Valor_Total", "VALOR_TOTAL", 110, 152);
-    FirstTabField = DBEdit_Produto;
 
     DBEdit_Produto->OnExit = [this](Component* s) { DBEdit_ProdutoExit(s); };
     DBEdit_Produto->OnKeyDown = [this](Component*, int& Key, ShiftState) {
@@ -113,6 +112,12 @@ TF_Gera_Nota_Saida_Produto::TF_Gera_Nota_Saida_Produto(Component* AOwner, TF_Ger
             b_produto->Click();
     };
     b_produto->OnClick = [this](Component* s) { b_produtoClick(s); };
+}
+
+void TF_Gera_Nota_Saida_Produto::FormCreate(Component* Sender)
+{
+    TF_DetailGrid2::FormCreate(Sender);
+    FirstTabField = DBEdit_Produto;
     // Runs inside the save transaction once the item row is written.
     OnCommit = [this](bool Exclusao) { Janela.MarcaLotes(Exclusao); };
 }

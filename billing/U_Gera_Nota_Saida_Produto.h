@@ -33,6 +33,7 @@ public:
 
     bool sair = false;
 
+    void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
     void DBEdit_ProdutoExit(platform::ui::Component* Sender);
     void b_produtoClick(platform::ui::Component* Sender);

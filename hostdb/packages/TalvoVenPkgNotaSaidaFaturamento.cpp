@@ -170,7 +170,7 @@ void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item
 void GravaTributacao(Session& s, const Variant& nota, double base, double valor)
 {
     s.Execute("INSERT INTO TALVO_MAT.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TRIBUTO, BASE_CALCULO, ALIQUOTA, VALOR) "
-              "VALUES (:NOTA, 'ICMS', :BASE, DECODE(:BASE, 0, 0, ROUND(:VALOR / :BASE * 100, 2)), :VALOR)",
+              "VALUES (:NOTA, 'ICMS', :BASE, CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR)",
               {{"NOTA", nota}, {"BASE", Variant(Centavos(base))}, {"VALOR", Variant(Centavos(valor))}});
 }
 
