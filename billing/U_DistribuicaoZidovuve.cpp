@@ -247,12 +247,11 @@ void TF_DistribuicaoZidovuve::ConstroiControles()
         descricao->Top = top;
         descricao->Left = 220;
     };
-    Label* rotuloDistribuicao = nullptr;
     campo(Label1, "Label1", "Cliente", Edit_Cliente, "Edit_Cliente", b_cliente, "b_cliente", Label_Cliente,
           "Label_Cliente", 44);
     campo(Label2, "Label2", "Cond. Pagamento", Edit_Condicao, "Edit_Condicao", b_Condicao, "b_Condicao",
           Label_Condicao, "Label_Condicao", 66);
-    campo(rotuloDistribuicao, "Label3", "Distribuição", Edit_Distribuicao, "Edit_Distribuicao", b_distribuicao,
+    campo(Label3, "Label3", "Distribuição", Edit_Distribuicao, "Edit_Distribuicao", b_distribuicao,
           "b_distribuicao", Label_Distribuicao, "Label_Distribuicao", 88);
     Edit_Cliente->TabOrder = 0;
     Edit_Condicao->TabOrder = 1;

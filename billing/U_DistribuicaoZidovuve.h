@@ -82,6 +82,7 @@ public:
     platform::ui::Edit* Edit_Condicao;
     platform::ui::SpeedButton* b_Condicao;
     platform::ui::Label* Label_Condicao;
+    platform::ui::Label* Label3;
     platform::ui::Label* Label_Distribuicao;
     platform::ui::Edit* Edit_Distribuicao;
     platform::ui::SpeedButton* b_distribuicao;
@@ -111,8 +112,8 @@ public:
     virtual void b_distribuicaoClick(platform::ui::Component* Sender);
     virtual void b_executaClick(platform::ui::Component* Sender);
     virtual void b_adicionaClick(platform::ui::Component* Sender);
-    void b_modificaClick(platform::ui::Component* Sender);
-    void b_excluiClick(platform::ui::Component* Sender);
+    virtual void b_modificaClick(platform::ui::Component* Sender);
+    virtual void b_excluiClick(platform::ui::Component* Sender);
     void b_desfazClick(platform::ui::Component* Sender);
     virtual void Q_ItemDistribuicaoNewRecord(platform::db::Dataset& DataSet);
     virtual void Q_ItemDistribuicaoBeforePost(platform::db::Dataset& DataSet);

@@ -20,8 +20,7 @@ TF_DistribuicaoZidovuveDetalhe::TF_DistribuicaoZidovuveDetalhe(Component* AOwner
     Caption = "Detalhes Distribuição";
     Width = 480;
     Height = 200;
-    for (const auto& linha : SQL_Disponivel())
-        Q_Produto.SQL().Add(linha);
+    DefineDisponivel(SQL_Disponivel());
 
     auto* painel = new Panel(this, "Panel1", this);
     painel->Align = AlignMode::Client;
@@ -175,15 +174,21 @@ void TF_DistribuicaoZidovuveDetalhe::DBEdit_QuantidadeExit(Component*)
         VerificaQuantidade(true);
 }
 
+void TF_DistribuicaoZidovuveDetalhe::DefineDisponivel(std::vector<std::string> SQL)
+{
+    disponivel_ = std::move(SQL);
+    Q_Produto.SQL().Clear();
+    for (const auto& linha : disponivel_)
+        Q_Produto.SQL().Add(linha);
+}
+
 std::string TF_DistribuicaoZidovuveDetalhe::SQL_PesquisaProduto() const
 {
     std::string sql = "SELECT CODIGO_PRODUTO \"Código\", DESCRICAO \"Descrição\", QUANTIDADE \"Quantidade\" FROM (\n";
-    for (const auto& linha : SQL_Disponivel())
-        sql += linha + "\n";
-    sql += ")";
-    const std::string pedido = platform::text::FloatToStr(Janela.Pedido());
-    sql = U_TALVO::SubstituiTexto(sql, ":SEQUENCIAL_PEDIDO", pedido);
-    return U_TALVO::SubstituiTexto(sql, " WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO", "");
+    for (const auto& linha : disponivel_)
+        if (linha.find(":CODIGO_PRODUTO") == std::string::npos)
+            sql += linha + "\n";
+    return U_TALVO::SubstituiTexto(sql + ")", ":SEQUENCIAL_PEDIDO", platform::text::FloatToStr(Janela.Pedido()));
 }
 
 void TF_DistribuicaoZidovuveDetalhe::b_produtoClick(Component*)
