@@ -355,3 +355,34 @@ TEST_F(GeraNotaSaidaTest, ClosingDeletesEmptyNotesUndoesAnEmptyBillingAndRefuses
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA").AsInteger(), 1);
 }
+
+TEST_F(GeraNotaSaidaTest, ANewNoteTaxesTheLastOneAndDetailsShowTheManifestsNotes)
+{
+    Item(1, 510, 10, 20);
+    Lote(1, 1, 510, 20);
+    Lote(2, 1, 510, 20);
+    Abre();
+    GeraNota();
+    Adiciona("510", "1");
+    driver.Verify();
+    janela->SpeedButton3->click();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA").AsInteger(), 1);
+    EXPECT_EQ(janela->Edit_Cliente->Text(), "");
+    EXPECT_EQ(janela->Label_Categoria->Caption, "Venda");
+    EXPECT_TRUE(janela->b_executa->Enabled);
+    EXPECT_FALSE(janela->SpeedButton1->Enabled);
+    EXPECT_FALSE(janela->SpeedButton2->Enabled);
+
+    const auto instalada = CriaNotaFaturada;
+    CriaNotaFaturada = [](Component* dono) { return Create<Form>(dono, "F_Nota_Faturada"); };
+    bool mostrada = false;
+    driver.OnModal("F_Nota_Faturada", [&mostrada](Form& f) {
+        mostrada = true;
+        f.ModalResult = mrOk;
+    });
+    janela->b_Detalhe->click();
+    CriaNotaFaturada = instalada;
+    driver.Verify();
+    EXPECT_TRUE(mostrada);
+    EXPECT_TRUE(console->distribuido);
+}
