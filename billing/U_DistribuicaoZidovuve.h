@@ -48,6 +48,9 @@ std::string PerguntaDesfazer(double Distribuicao);
 
 platform::ui::Form* Cria(platform::ui::Component* AOwner);
 
+// Places a control: left, top, width and height.
+void Posiciona(platform::ui::Control* Controle, int Esquerda, int Topo, int Largura, int Altura);
+
 // The billing console that opens a window: its owner, else the console shown.
 TF_Faturamento& Console(platform::ui::Component* Dono);
 

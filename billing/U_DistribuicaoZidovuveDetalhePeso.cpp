@@ -23,13 +23,11 @@ TF_DistribuicaoZidovuveDetalhePeso::TF_DistribuicaoZidovuveDetalhePeso(Component
     Height = 230;
     Label_Peso = new Label(this, "Label_Peso", DBEdit_Quantidade->Parent());
     Label_Peso->Caption = "Peso";
-    Label_Peso->Top = 96;
+    U_DistribuicaoZidovuve::Posiciona(Label_Peso, 8, 99, 90, 13);
     DBEdit_Peso = new DBEdit(this, "DBEdit_Peso", DBEdit_Quantidade->Parent());
     DBEdit_Peso->SetDataSource(&AJanela.DS_ItemDistribuicao);
     DBEdit_Peso->SetDataField("PESO_ZIDOVUVE");
-    DBEdit_Peso->Left = 100;
-    DBEdit_Peso->Top = 96;
-    DBEdit_Peso->Width = 90;
+    U_DistribuicaoZidovuve::Posiciona(DBEdit_Peso, 100, 96, 90, 21);
     DBEdit_Peso->TabStop = true;
     DBEdit_Peso->TabOrder = 3;
     DBEdit_Valor->Enabled = true;

@@ -166,32 +166,27 @@ TF_DistribuicaoZidovuvePeso::TF_DistribuicaoZidovuvePeso(Component* AOwner, std:
     Upd_ItemDistribuicao.InsertSQL.Add(" :QUANTIDADE, :VALOR_UNITARIO, :PESO_ZIDOVUVE)");
 
     Control* cabecalho = Edit_Cliente->Parent();
-    cabecalho->Height = 140;
+    cabecalho->Height = 148;
     Label_especie = new Label(this, "Label_especie", cabecalho);
     Label_especie->Caption = "Espécie Cobrança";
-    Label_especie->Top = 110;
+    U_DistribuicaoZidovuve::Posiciona(Label_especie, 8, 121, 100, 13);
     Edit_Especie = new Edit(this, "Edit_Especie", cabecalho);
-    Edit_Especie->Left = 110;
-    Edit_Especie->Top = 110;
-    Edit_Especie->Width = 80;
+    U_DistribuicaoZidovuve::Posiciona(Edit_Especie, 110, 118, 80, 21);
     Edit_Especie->TabStop = true;
     Edit_Especie->TabOrder = 3;
     B_especie = new SpeedButton(this, "B_especie", cabecalho);
     B_especie->Caption = "...";
     B_especie->Hint = "Pesquisar [F3]";
-    B_especie->Left = 192;
-    B_especie->Top = 110;
+    U_DistribuicaoZidovuve::Posiciona(B_especie, 192, 118, 23, 21);
     Label_DescricaoEspecie = new Label(this, "Label_DescricaoEspecie", cabecalho);
-    Label_DescricaoEspecie->Left = 220;
-    Label_DescricaoEspecie->Top = 110;
+    U_DistribuicaoZidovuve::Posiciona(Label_DescricaoEspecie, 220, 121, 200, 13);
     RadioGroup_Peso = new RadioGroup(this, "RadioGroup_Peso", cabecalho);
     RadioGroup_Peso->Caption = "Distribuição por peso:";
     RadioGroup_Peso->Items = {"Peso Médio Produto", "Peso Médio Embarcado", "Peso Médio Distribuído"};
     RadioGroup_Peso->SetItemIndex(0);
     RadioGroup_Peso->Hint = kDicaPeso;
     RadioGroup_Peso->ShowHint = true;
-    RadioGroup_Peso->Left = 480;
-    RadioGroup_Peso->Top = 70;
+    U_DistribuicaoZidovuve::Posiciona(RadioGroup_Peso, 470, 44, 200, 74);
 
     Edit_Especie->OnExit = [this](Component* s) { Edit_EspecieExit(s); };
     Edit_Especie->OnKeyDown = [this](Component*, int& Key, ShiftState) {

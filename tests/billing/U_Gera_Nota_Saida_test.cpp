@@ -386,3 +386,17 @@ TEST_F(GeraNotaSaidaTest, ANewNoteTaxesTheLastOneAndDetailsShowTheManifestsNotes
     EXPECT_TRUE(mostrada);
     EXPECT_TRUE(console->distribuido);
 }
+
+TEST_F(GeraNotaSaidaTest, AConsoleWithoutBillingDateDatesTheNoteToday)
+{
+    Item(1, 510, 10);
+    Lote(1, 1, 510, 25);
+    MostraConsole();
+    console->edtDataFaturamento->SetText("");
+    janela.reset(static_cast<TF_Gera_Nota_Saida*>(CriaGeraNotaSaida(console.get())));
+    janela->Show();
+    GeraNota();
+    EXPECT_EQ(Linhas("SELECT TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), TO_CHAR(DATA_SAIDA, 'DD/MM/YYYY') "
+                     "FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 501"),
+              "04/03/2024:04/03/2024: ");
+}
