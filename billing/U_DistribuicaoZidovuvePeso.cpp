@@ -72,13 +72,13 @@ std::vector<std::string> SQL_ADistribuir()
 std::vector<std::string> SQL_Disponivel()
 {
     return {"SELECT Z.* FROM (",
-            "SELECT PR.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO,",
+            "SELECT PR.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO, PR.CODIGO_UNIDADE_MEDIDA,",
             "       SUM(I.QUANTIDADE_PEDIDO) - " + JaDistribuido("QUANTIDADE", "PR.SEQUENCIAL_PRODUTO") + " QUANTIDADE",
             "  FROM TALVO_VEN.ITEM_PEDIDO I",
             "  JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
             " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
             "   AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO",
-            " GROUP BY PR.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO",
+            " GROUP BY PR.SEQUENCIAL_PRODUTO, PR.CODIGO_PRODUTO, PR.DESCRICAO, PR.CODIGO_UNIDADE_MEDIDA",
             ") Z WHERE Z.QUANTIDADE <> 0 ORDER BY Z.CODIGO_PRODUTO"};
 }
 
@@ -186,7 +186,9 @@ TF_DistribuicaoZidovuvePeso::TF_DistribuicaoZidovuvePeso(Component* AOwner, std:
     RadioGroup_Peso->SetItemIndex(0);
     RadioGroup_Peso->Hint = kDicaPeso;
     RadioGroup_Peso->ShowHint = true;
-    U_DistribuicaoZidovuve::Posiciona(RadioGroup_Peso, 470, 44, 200, 74);
+    U_DistribuicaoZidovuve::Posiciona(RadioGroup_Peso, 470, 44, 260, 96);
+    Width = 900;
+    U_DistribuicaoZidovuve::Posiciona(b_executa, 760, 46, 90, 25);
 
     Edit_Especie->OnExit = [this](Component* s) { Edit_EspecieExit(s); };
     Edit_Especie->OnKeyDown = [this](Component*, int& Key, ShiftState) {
@@ -414,6 +416,8 @@ void TF_DistribuicaoZidovuvePeso::b_adicionaClick(Component*)
     quantidade = 0;
     AbreItens(sequencial_distribuicao);
     F_Detalhe->NovoRegistro(Q_ItemDistribuicao);
+    // The item is committed by now: what is left to split is read again.
+    Atualiza();
     Edit_Distribuicao->SetText(platform::text::FloatToStr(sequencial_distribuicao));
     Edit_Cliente->SetFocus();
     VerificaItens();
