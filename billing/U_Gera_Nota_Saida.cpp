@@ -377,10 +377,6 @@ void TF_Gera_Nota_Saida::ConstroiControles()
         if (Key == VK_F3)
             b_categoria->Click();
     };
-    OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F9 && b_executa->Enabled)
-            b_executa->Click();
-    };
     OnCloseQuery = [this](Component* s, bool& podeFechar) { FormCloseQuery(s, podeFechar); };
 }
 

@@ -331,7 +331,14 @@ TEST_F(GeraNotaSaidaTest, ClosingDeletesEmptyNotesUndoesAnEmptyBillingAndRefuses
                                     {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_CLIENTE", 52}, {"CODIGO_REPRESENTANTE", 50},
                                     {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"SITUACAO", "F"}, {"ORDEM_CARREGAMENTO", 2}});
     Abre();
-    GeraNota();
+    // F9 generates the note through the hidden menu entry.
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaGravar, mrNo);
+    driver.OnModal("TF_Gera_Nota_Saida_Produto", [](Form& f) {
+        static_cast<TF_Gera_Nota_Saida_Produto&>(f).B_Sair->click();
+    });
+    janela->Edit_Cliente->key_down(VK_F9);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 1);
     // "Deseja Sair?" answered No keeps the window.
     driver.ExpectMessage(MsgDlgType::Confirmation, kDesejaSair, mrNo);
     janela->B_Sair->click();
