@@ -167,3 +167,27 @@ TEST_F(DistribuicaoPesoTest, ACustomerWithAShareShowsItsFieldAndABlockedOneIsRef
     Cliente("53");
     driver.Verify();
 }
+
+TEST_F(DistribuicaoPesoTest, SearchesListTheCustomersSharesSpeciesAndTheOrdersOwnProducts)
+{
+    Item(1, 510, 4, 20);
+    Item(2, 512, 1, 50);
+    Parte(1, 52, 510, 1, 25);
+    db.Insert("TALVO_FIN.CONTA_CORRENTE_ESPECIE", {{"CODIGO_EMPRESA", 1}, {"ID_ESPECIE_COBRANCA", 1},
+                                                    {"SEQUENCIAL_CONTA_CORRENTE", 9}});
+    Abre();
+    EXPECT_EQ(Pesquisa(janela->b_cliente), "50 51 52 ");
+    Digita(janela->Edit_Cliente, "52", janela->Edit_Condicao);
+    EXPECT_EQ(Pesquisa(janela->b_distribuicao), "1 ");
+    EXPECT_EQ(Pesquisa(janela->B_especie), "1 2 ");
+    EXPECT_EQ(janela->Label_DescricaoEspecie->Caption, "Boleto");
+    driver.OnModal("TF_DistribuicaoZidovuveDetalhePeso", [this](Form& f) {
+        auto& d = static_cast<TF_DistribuicaoZidovuveDetalhePeso&>(f);
+        // The kit as itself, not as its parts.
+        EXPECT_EQ(Pesquisa(d.b_produto), "510 512 ");
+        d.ModalResult = mrCancel;
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    janela->b_adiciona->click();
+    driver.Verify();
+}

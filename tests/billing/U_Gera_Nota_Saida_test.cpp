@@ -407,3 +407,26 @@ TEST_F(GeraNotaSaidaTest, AConsoleWithoutBillingDateDatesTheNoteToday)
                      "FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 501"),
               "04/03/2024:04/03/2024: ");
 }
+
+TEST_F(GeraNotaSaidaTest, SearchesListTheAgentsClientsTheCategoriesAndTheManifestsProducts)
+{
+    Item(1, 510, 10, 20);
+    Item(2, 511, 4, 20);
+    Lote(1, 1, 510, 20);
+    Abre();
+    // The clients of the order's agent 50, by fancy name; the blocked one too (the note refuses it).
+    EXPECT_EQ(Pesquisa(janela->b_cliente), "50 51 52 53 ");
+    EXPECT_EQ(janela->Label_Cliente->Caption, "FCliente 50");
+    EXPECT_EQ(Pesquisa(janela->b_categoria), "Venda ");
+    EXPECT_EQ(janela->Edit_Categoria->Text(), "1");
+    Digita(janela->Edit_Cliente, "51", janela->Edit_Categoria);
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaGravar, mrNo);
+    driver.OnModal("TF_Gera_Nota_Saida_Produto", [this](Form& f) {
+        auto& d = static_cast<TF_Gera_Nota_Saida_Produto&>(f);
+        EXPECT_EQ(Pesquisa(d.b_produto), "510 511 ");
+        EXPECT_EQ(d.DBText_Descricao->Caption, "Produto 510");
+        d.B_Sair->click();
+    });
+    janela->b_executa->click();
+    driver.Verify();
+}
