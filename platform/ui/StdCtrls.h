@@ -151,9 +151,26 @@ public:
     using CustomMemo::CustomMemo;
 };
 
+// A memo whose lines keep the colour and weight they were added with (SelAttributes at the time).
 class RichEdit : public CustomMemo {
 public:
     using CustomMemo::CustomMemo;
+
+    struct TextAttributes {
+        TColor Color = clWindowText;
+        bool Bold = false;
+    };
+    // The attributes of the next line added.
+    TextAttributes SelAttributes;
+
+    void AddLine(const std::string& line);
+    void Clear();
+    // The attributes of each line, in line order; a text set as a whole has the default ones.
+    std::vector<TextAttributes> LineAttributes() const;
+    void SetText(const std::string& text) override;
+
+private:
+    std::vector<TextAttributes> attributes_;
 };
 
 // SetChecked is the program's write and fires OnClick, as the platform's did.
