@@ -475,7 +475,7 @@ Query& TF_eDoc::selecionarNFe()
     U_TALVO::LimpaClausulaIn(1);
     U_TALVO::LimpaClausulaIn(10);
     if (TabSheetNFe->TabVisible && Q_NFe.Active() && !Q_NFe.IsEmpty()) {
-        U_TALVO::InsereClausulaIn(1, Q_NFe.FieldByName("ID_NOTA_FISCAL").AsVariant());
+        U_TALVO::InsereClausulaIn(1, Variant(Q_NFe.FieldByName("ID_NOTA_FISCAL").AsFloat()));
     } else {
         Query* lista = TabSheetRomaneio->TabVisible ? &Q_Romaneio : TabSheetOrdemCompra->TabVisible ? &Q_OrdemCompra
                                                                                                     : nullptr;
@@ -484,7 +484,7 @@ Query& TF_eDoc::selecionarNFe()
             lista->DisableControls();
             for (lista->First(); !lista->Eof(); lista->Next())
                 if (lista->FieldByName("SEL").AsInteger() == 1)
-                    U_TALVO::InsereClausulaIn(1, lista->FieldByName("ID_NOTA_FISCAL").AsVariant());
+                    U_TALVO::InsereClausulaIn(1, Variant(lista->FieldByName("ID_NOTA_FISCAL").AsFloat()));
             lista->GotoBookmark(marca);
             lista->EnableControls();
         }

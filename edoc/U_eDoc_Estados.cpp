@@ -205,8 +205,15 @@ void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& Resultado,
 {
     const std::string resposta = ManagerGet(kConsultaChave + platform::net::UrlEncode(chave));
     validaException(resposta);
+    // A key the manager does not know answers nothing: the state read is empty.
     const auto linhas = LinhasResposta(resposta);
-    lerRetornoDocumento(linhas.empty() ? std::string() : linhas.front(), Resultado, id);
+    if (linhas.empty()) {
+        Resultado = {};
+        Resultado.id_documento = id;
+        Resultado.chaveAcesso = chave;
+        return;
+    }
+    lerRetornoDocumento(linhas.front(), Resultado, id);
 }
 
 void TF_eDoc::lerRetornoManager(double id, const std::string& chave, TRetornoManager& Resultado,
