@@ -4,7 +4,9 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_Erro.h"
+#include "core/U_TALVO_Utilitarios.h"
 #include "hostdb/HostDb.h"
+#include "platform/db/Errors.h"
 
 #include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
@@ -26,10 +28,14 @@ TEST(FechamentoRomaneioRegras, ArredondaRoundsHalfToEvenWithTwoOrFourDecimalsOnl
         double valor;
         double esperado;
     };
-    const Caso casos[] = {{2, 0.125, 0.12}, {2, 0.375, 0.38}, {2, 1234.5678, 1234.57}, {4, 0.00015, 0.0002},
-                          {4, 1.23456789, 1.2346}, {2, -0.125, -0.12}};
-    for (const auto& c : casos)
+    // 0.00015 and 1.005 are stored just below the half and 0.00025 just above it: the product taken
+    // in extended precision keeps that side, as the shared routine does for every caller.
+    const Caso casos[] = {{2, 0.125, 0.12},      {2, 0.375, 0.38},       {2, 1234.5678, 1234.57}, {4, 0.00015, 0.0001},
+                          {4, 0.00025, 0.0003},  {4, 1.23456789, 1.2346}, {2, -0.125, -0.12},     {2, 1.005, 1.0}};
+    for (const auto& c : casos) {
         EXPECT_DOUBLE_EQ(Arredonda(c.decimais, c.valor), c.esperado) << c.valor;
+        EXPECT_DOUBLE_EQ(Arredonda(c.decimais, c.valor), U_TALVO::ArredondaDecimais(c.decimais, c.valor)) << c.valor;
+    }
     for (const int decimais : {0, 1, 3, 5})
         EXPECT_THROW(Arredonda(decimais, 1.5), std::invalid_argument) << decimais;
 }
@@ -426,6 +432,168 @@ TEST_F(FechamentoRomaneioTest, CertificatesAreStoredAtOnceAndEmptyRowsDiscarded)
     });
 }
 
+TEST_F(FechamentoRomaneioTest, AnItemThatRaisesTheOrderFacesTheCustomerCreditThenThePerOrderLimit)
+{
+    // Order 601 of customer 1: 50 kg at 10.00 (500.00) raised by the clerk's new weight.
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET PRECO_UNITARIO = 10");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"TIPO_LIMITE_PEDIDO", "P"}});
+    struct Caso {
+        double limiteCredito;
+        int bloqueado;
+        double limitePedido;
+        double peso;
+        const char* recusa;
+    };
+    // The credit left is the limit less the pending orders (this one's ordered 10 x 10.00).
+    const Caso casos[] = {
+        {0, 0, 1000, 100, ""},
+        {0, 0, 1000, 100.001, "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !"},
+        {0, 0, 0, 100000, ""},
+        {400, 1, 0, 100, "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !"},
+        {600, 1, 0, 100, ""},
+        {400, 0, 0, 100, ""},
+    };
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 50");
+        db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_CREDITO = " + std::to_string(c.limiteCredito) +
+                    ", BLOQUEIO_LIMITE = " + std::to_string(c.bloqueado) +
+                    ", LIMITE_PEDIDO = " + std::to_string(c.limitePedido));
+        MostraConsole();
+        if (*c.recusa)
+            driver.ExpectMessage(MsgDlgType::Warning, c.recusa);
+        Fechamento([&c](TF_Faturamento_Detalhe_Romaneio& d) {
+            EXPECT_EQ(d.lblLimitePedido->Caption, "Limite p/ Pedido");
+            EXPECT_TRUE(d.Q_Credito_Cliente.Active());
+            d.Q_Item_Pedido.Edit();
+            d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(c.peso);
+            if (*c.recusa) {
+                EXPECT_THROW(d.Q_Item_Pedido.Post(), platform::db::EAbort) << c.peso;
+                d.Q_Item_Pedido.Cancel();
+            } else {
+                d.Q_Item_Pedido.Post();
+            }
+        });
+        EXPECT_DOUBLE_EQ(Valor("SELECT QUANTIDADE_PESO FROM TALVO_VEN.ITEM_PEDIDO").AsFloat(), *c.recusa ? 50 : c.peso)
+            << c.recusa << " " << c.peso;
+    }
+}
+
+TEST_F(FechamentoRomaneioTest, APerDayLimitCountsTheDaysOtherOrdersEvenWhenTheyUsedItUp)
+{
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET PRECO_UNITARIO = 10");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1, DATA_PEDIDO = TRUNC(SYSDATE)");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"TIPO_LIMITE_PEDIDO", "D"}, {"LIMITE_PEDIDO", 1000}});
+    // Another order of the same day, shipped, worth 1,200.00: the day's limit is already used up.
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 1},
+                                    {"SITUACAO", "A"}, {"DATA_PEDIDO", Variant(hoje)}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 9}, {"CODIGO_PRODUTO", 124},
+                                         {"QUANTIDADE_PEDIDO", 12}, {"QUANTIDADE_PESO", 120}, {"PRECO_UNITARIO", 10},
+                                         {"EXPEDIDO", 1}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.lblLimitePedido->Caption, "Limite p/ Dia");
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(51);
+        EXPECT_THROW(d.Q_Item_Pedido.Post(), platform::db::EAbort);
+        d.Q_Item_Pedido.Cancel();
+        // Lowering the weight adds nothing to the order and faces no limit.
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(40);
+        d.Q_Item_Pedido.Post();
+    });
+    EXPECT_DOUBLE_EQ(Valor("SELECT QUANTIDADE_PESO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 601").AsFloat(), 40);
+}
+
+TEST_F(FechamentoRomaneioTest, ReplicatedCreditIsRefreshedOnceUntilAnItemIsStoredAndRetriedThreeTimes)
+{
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"LIMITE_CREDITO", 5000}});
+    auto historicos = [this] { return Valor("SELECT COUNT(*) FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL").AsInteger(); };
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(historicos(), 1);
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_CREDITO_TOTAL").AsFloat(), 5000);
+        EXPECT_EQ(d.Q_Credito_Cliente.FieldByName("SITUACAO_ATUALIZACAO").AsInteger(), 1);
+        // Reopening for the tests of the same item does not refresh again; a stored item does.
+        d.AbreCreditoCliente();
+        EXPECT_EQ(historicos(), 1);
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(40);
+        d.Q_Item_Pedido.Post();
+        EXPECT_EQ(historicos(), 2);
+    });
+
+    // A refresh that never succeeds is tried three times, 1000 ms apart, then the last row stands.
+    int chamadas = 0;
+    db->Routines().Register(platform::db::engine::Routine{
+        "TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE",
+        false,
+        {platform::db::engine::ParamMode::In, platform::db::engine::ParamMode::InOut, platform::db::engine::ParamMode::In},
+        3,
+        [&chamadas](platform::db::Session&, std::vector<Variant>& args) {
+            ++chamadas;
+            args[1] = Variant(0);
+            return Variant::Null();
+        }});
+    MostraConsole();
+    const auto inicio = App().Clock();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(chamadas, 3);
+        EXPECT_EQ(App().Clock() - inicio, 3000);
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_CREDITO_TOTAL").AsFloat(), 5000);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheWeighingTicketGivesPlateAndStateAndObterPesoTheItemsNetWeight)
+{
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET PLACA_VEICULO = NULL, UF_PLACA = NULL");
+    db.Insert("TALVO_PEC.CATEGORIA_PESAGEM", {{"ID_CATEGORIA_PESAGEM", 1}, {"CONFERE_FATURAMENTO", 1}});
+    db.Insert("TALVO_PEC.PESAGEM", {{"ID_PESAGEM", 71}, {"CODIGO_EMPRESA", 1}, {"ID_CATEGORIA_PESAGEM", 1},
+                                     {"DATA_CRIACAO", Variant(platform::text::EncodeDateTime(2024, 3, 4, 0, 0, 0))},
+                                     {"PESO_BRUTO", 8100}, {"TARA", 8000}, {"PESO_LIQUIDO", 48.5}, {"PLACA", "QRS7T65"},
+                                     {"UF_PLACA", "PR"}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção: É necessário informar uma pesagem para poder obter o peso "
+                                            "correspondente. Por favor verifique!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.DBEditPlaca->Enabled);
+        d.btnObterPeso->click();
+        console->Q_Romaneio.FieldByName("ID_PESAGEM").SetAsFloat(71);
+        d.DBEdit13Exit(d.DBEdit13);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("PLACA_VEICULO").AsString(), "QRS7T65");
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("UF_PLACA").AsString(), "PR");
+        EXPECT_FALSE(d.DBEditPlaca->Enabled);
+        EXPECT_FALSE(d.DBEditUF->Enabled);
+        d.btnObterPeso->click();
+        EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").AsFloat(), 48.5);
+        d.Q_Item_Pedido.Post();
+        EXPECT_DOUBLE_EQ(Valor("SELECT QUANTIDADE_PESO FROM TALVO_VEN.ITEM_PEDIDO").AsFloat(), 48.5);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, DefaultWeightsAtShowFillOnlyUnweighedItemsAndShipTheirOrder)
+{
+    Manifesto({{1, 123, 0, 0}, {2, 124, 35, 3}});
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMPORTA_PESOS_PEDIDO = 1");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 0");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 2); });
+    // 10 units of 10 kg; the weighed item keeps its figures and stays unshipped, so the order does too.
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || QUANTIDADE_EXPEDIDO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+                    "WHERE SEQUENCIAL_ITEM_PEDIDO = 1").AsString(), "100/10/1");
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+                    "WHERE SEQUENCIAL_ITEM_PEDIDO = 2").AsString(), "35/0");
+    EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.PEDIDO").AsInteger(), 0);
+}
+
 namespace {
 
 class FechamentoRomaneioDemoTest : public CoreTest {
@@ -470,5 +638,38 @@ TEST_F(FechamentoRomaneioDemoTest, ThePendingDemoManifestClosesAndTheConsoleList
     driver.Verify();
     console->cbAptosFaturar->SetChecked(true);
     ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+}
+
+TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndItsManifestCloses)
+{
+    console.reset(Create<TF_Faturamento>(nullptr));
+    console->Show();
+    console->B_Localiza->Click();
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(7001)));
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+        // 20,000.00 of credit, 10 % of category tolerance, this order's 2,750.00 pending.
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_CREDITO_TOTAL").AsFloat(), 20000);
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_TOLERANCIA_CTG").AsFloat(), 2000);
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_DISPONIVEL_EXIBICAO").AsFloat(), 19250);
+        EXPECT_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_LIMITE_PEDIDO").DisplayText(), "5.000,00");
+        EXPECT_TRUE(d.pnlCreditoCliente->Visible);
+        EXPECT_FALSE(d.pnlCreditoRede->Visible);
+        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-7001");
+        d.btnEncerrar->click();
+        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+        d.B_Grava->click();
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    console->cbAptosFaturar->SetChecked(true);
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(7001)));
     EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
 }
