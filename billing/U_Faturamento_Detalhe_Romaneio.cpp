@@ -22,6 +22,8 @@ using platform::db::Field;
 using platform::db::Query;
 using platform::db::WithQuery;
 using platform::text::Variant;
+using U_Faturamento_Detalhe_Romaneio::Cria;
+using U_Faturamento_Detalhe_Romaneio::CriaCampo;
 using U_Faturamento_Detalhe_Romaneio::DefineLinhas;
 using U_Faturamento_Detalhe_Romaneio::DefineSQL;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
@@ -34,23 +36,6 @@ const char* const kBanco = "Data_Base";
 const char* const kFecharRomaneio = "&Fechar Romaneio";
 const char* const kReabrirRomaneio = "&Reabrir Romaneio";
 const char* const kAdvertencia = ".:: Advertência ::.";
-
-template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    if (!Caption.empty())
-        controle->Caption = Caption;
-    return controle;
-}
-
-DBEdit* CriaCampo(Component* Owner, const std::string& Nome, Control* Pai, platform::db::DataSource* Fonte,
-                  const std::string& Campo)
-{
-    auto* edit = Cria<DBEdit>(Owner, Nome, Pai);
-    edit->SetDataSource(Fonte);
-    edit->SetDataField(Campo);
-    return edit;
-}
 
 
 [[noreturn]] void Recusa(const std::string& Mensagem, MsgDlgType Tipo)
@@ -86,6 +71,15 @@ void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string
 void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
 {
     DefineLinhas(Q.SQL(), Linhas);
+}
+
+DBEdit* CriaCampo(Component* Owner, const std::string& Nome, Control* Pai, platform::db::DataSource* Fonte,
+                  const std::string& Campo)
+{
+    auto* edit = Cria<DBEdit>(Owner, Nome, Pai);
+    edit->SetDataSource(Fonte);
+    edit->SetDataField(Campo);
+    return edit;
 }
 
 bool Vazio(const Field& Campo)
@@ -165,6 +159,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     PageControl1->Height = 300;
     TabPedidoSemLeitor = Cria<TabSheet>(this, "TabPedidoSemLeitor", PageControl1, "Pedidos Sem Leitor");
     TabSheet3 = Cria<TabSheet>(this, "TabSheet3", PageControl1, "Certificado Sanitário Nacional");
+    tbsTransporte = Cria<TabSheet>(this, "tbsTransporte", PageControl1, "Transporte");
     DBGrid1 = Cria<DBGrid>(this, "DBGrid1", TabPedidoSemLeitor);
     btnObterPeso = Cria<Button>(this, "btnObterPeso", TabPedidoSemLeitor, "Obter Peso");
     DBGrid1->SetDataSource(&DS_Item_Pedido);
@@ -178,6 +173,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBGrid2->SetDataSource(&DS_Certificado);
     DBGrid2->Columns = {{"CERTIFICADO_SANITARIO_NACIONAL", "CSN"}};
     btn_Adiciona = Cria<Button>(this, "btn_Adiciona", TabSheet3, "Adiciona");
+    CriaEntradasCabecalho(romaneio);
     btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
 
     DefineSQL(Q_Parametros,
@@ -380,6 +376,8 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     TabSheet3->TabVisible = Q_Parametros.FieldByName("UTILIZA_CONTROLE_CSN").AsInteger() == 1 && !frete;
     // 15. The credit of the current item's customer.
     AbreCreditoCliente();
+    // 15, 27. The carrier decides the CT-e order and the transport page.
+    DBEditTransportadoraExit(DBEditTransportadora);
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
     // 24. Layout.
@@ -432,7 +430,7 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
 
 void TF_Faturamento_Detalhe_Romaneio::AjustaAlturaFormulario()
 {
-    PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible;
+    PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible || tbsTransporte->TabVisible;
     if (PageControl1->Visible) {
         Height = 770;
         return;

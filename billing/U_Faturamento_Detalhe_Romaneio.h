@@ -75,6 +75,17 @@ public:
     platform::ui::DBEdit* DBEditMotorista;
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBEdit* edtPedidoCTe;
+    platform::ui::Label* lblPedidoCTe;
+    platform::ui::SpeedButton* btn_PedidoCTe;
+    platform::ui::DBEdit* DBEditEntregador;
+    platform::ui::DBEdit* DBEditEntregador2;
+    platform::ui::DBEdit* DBEditSetor;
+    platform::ui::SpeedButton* btn_transportadora;
+    platform::ui::SpeedButton* btn_motorista;
+    platform::ui::SpeedButton* btn_entregador;
+    platform::ui::SpeedButton* btn_entregador2;
+    platform::ui::SpeedButton* btn_setor;
+    platform::ui::TabSheet* tbsTransporte;
     platform::ui::SpeedButton* btn_pesagem;
     platform::ui::Button* btnObterPeso;
     platform::ui::DBEdit* DBEditGanchos;
@@ -110,6 +121,10 @@ public:
     void Q_Item_PedidoAfterScroll(platform::db::Dataset& DataSet);
     void Q_Item_PedidoCANCELADOChange(platform::db::Field& Sender);
     void DBEdit13Exit(platform::ui::Component* Sender);
+    void btn_pesagemClick(platform::ui::Component* Sender);
+    void DBEditTransportadoraExit(platform::ui::Component* Sender);
+    void edtPedidoCTeExit(platform::ui::Component* Sender);
+    void DBEditSetorExit(platform::ui::Component* Sender);
     void btnObterPesoClick(platform::ui::Component* Sender);
     void Q_CertificadoNewRecord(platform::db::Dataset& DataSet);
     void Q_CertificadoAfterPost(platform::db::Dataset& DataSet);
@@ -118,6 +133,10 @@ public:
     void HabilitaCabecalho();
     void AjustaAlturaFormulario();
     void prc_atualizaQtde(platform::ui::Component* Sender, double qtde);
+
+    void ExibePedidoCTe(bool Exibe);
+    // True when the carrier, or else the company's own carrier, generates MDF-e automatically.
+    static bool GeraMDFeTransportadora(double CodigoEmpresa, double SequencialTransportadora);
 
     void AbreCreditoCliente();
     void ExibeLimitesCliente();
@@ -148,6 +167,14 @@ private:
     void AtualizaColunasItem();
     void AbreItens();
     void CriaConsultasCredito();
+    void CriaEntradasCabecalho(platform::db::DataSource* Romaneio);
+    // A person's code edit (driver, deliverer 1 or 2): its name field and its refusal when inactive.
+    void SaidaPessoa(const std::string& CampoCodigo, const std::string& CampoNome, const std::string& Recusa);
+    // A search of the person and sector kind (word search, result column 2) into a manifest field.
+    void PesquisaPalavra(platform::ui::DBEdit& Edit, const std::string& SQL, const std::string& Campo);
+    // A search of the second kind into a manifest field; false when cancelled.
+    bool PesquisaCampo(platform::ui::DBEdit& Edit, const std::string& SQL, int Resultado, int CampoPadrao,
+                       int OperadorPadrao, const std::string& Campo);
     void CriaPainelCredito();
     // Credit label from the manifest's first customer; foreign customers drop the plate masks.
     void AbreClientes();
@@ -168,6 +195,18 @@ namespace U_Faturamento_Detalhe_Romaneio {
 // "Opens" the dialog on the console's current manifest through the record-edit protocol.
 void AbreFechamento(TF_Faturamento& Console);
 
+template <class T>
+T* Cria(platform::ui::Component* Owner, const std::string& Nome, platform::ui::Control* Pai,
+        const std::string& Caption = {})
+{
+    auto* controle = new T(Owner, Nome, Pai);
+    if (!Caption.empty())
+        controle->Caption = Caption;
+    return controle;
+}
+// An edit of a field of the source.
+platform::ui::DBEdit* CriaCampo(platform::ui::Component* Owner, const std::string& Nome, platform::ui::Control* Pai,
+                                platform::db::DataSource* Fonte, const std::string& Campo);
 // A statement's text, one string per line.
 void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas);
 void DefineSQL(platform::db::Query& Q, const std::vector<std::string>& Linhas);

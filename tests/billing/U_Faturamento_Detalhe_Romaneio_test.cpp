@@ -3,6 +3,7 @@
 #include "billing/U_Faturamento_GravaRomaneio.h"
 #include "tests/core/CoreFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_Erro.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "hostdb/HostDb.h"
@@ -11,6 +12,7 @@
 #include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 using namespace platform::ui;
 using namespace U_Faturamento_Detalhe_Romaneio;
 using platform::text::DateTime;
+using platform::db::Field;
 using platform::text::Variant;
 
 TEST(FechamentoRomaneioRegras, ArredondaRoundsHalfToEvenWithTwoOrFourDecimalsOnly)
@@ -592,6 +595,99 @@ TEST_F(FechamentoRomaneioTest, DefaultWeightsAtShowFillOnlyUnweighedItemsAndShip
     EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
                     "WHERE SEQUENCIAL_ITEM_PEDIDO = 2").AsString(), "35/0");
     EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.PEDIDO").AsInteger(), 0);
+}
+
+TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '11.111.111/0001-11'");
+    struct Transportadora {
+        int codigo;
+        const char* cgc;
+        int conhecimento, mdfe, automatico, ativa;
+    };
+    const Transportadora transportadoras[] = {{801, "22.222.222/0001-22", 1, 1, 1, 1},
+                                              {802, "33.333.333/0001-33", 0, 1, 0, 1},
+                                              {803, "11.111.111/0001-11", 0, 1, 1, 1},
+                                              {804, "44.444.444/0001-44", 0, 0, 0, 0}};
+    for (const auto& t : transportadoras) {
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", t.codigo}, {"ATIVA", t.ativa}});
+        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", t.codigo}, {"CGC", t.cgc},
+                                                {"RAZAO_SOCIAL", "Transportadora " + std::to_string(t.codigo)},
+                                                {"GERAR_CONHECIMENTO_TRANSPORTE", t.conhecimento},
+                                                {"MDFE_GERAR", t.mdfe}, {"GERA_MDFE_AUTOMATICO", t.automatico},
+                                                {"ID_ENTIDADE", t.codigo}});
+    }
+    // Both flags of the carrier, else both of the company's own carrier; no company, no fallback.
+    struct Caso {
+        double empresa, transportadora;
+        bool gera;
+    };
+    for (const Caso& c : {Caso{1, 801, true}, Caso{1, 802, true}, Caso{0, 802, false}, Caso{0, 801, true}})
+        EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(c.empresa, c.transportadora), c.gera)
+            << c.empresa << " " << c.transportadora;
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERA_MDFE_AUTOMATICO = NULL WHERE SEQUENCIAL_TRANSPORTADORA = 803");
+    EXPECT_FALSE(TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(1, 802));
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERA_MDFE_AUTOMATICO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 803");
+
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 802, ID_CTE_PEDIDO = 5");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
+                                            "Cadastro de Entidades! ");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        Field& transportadora = console->Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA");
+        EXPECT_FALSE(d.edtPedidoCTe->Visible);
+        EXPECT_TRUE(d.tbsTransporte->TabVisible);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("RAZAO_SOCIAL").AsString(), "Transportadora 802");
+        transportadora.SetAsFloat(801);
+        d.DBEditTransportadoraExit(d.DBEditTransportadora);
+        EXPECT_TRUE(d.edtPedidoCTe->Visible);
+        EXPECT_TRUE(d.lblPedidoCTe->Visible);
+        transportadora.Clear();
+        d.DBEditTransportadoraExit(d.DBEditTransportadora);
+        EXPECT_FALSE(d.edtPedidoCTe->Visible);
+        EXPECT_FALSE(d.tbsTransporte->TabVisible);
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("ID_CTE_PEDIDO").IsNull());
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("RAZAO_SOCIAL").IsNull());
+        transportadora.SetAsFloat(804);
+        EXPECT_THROW(d.DBEditTransportadoraExit(d.DBEditTransportadora), platform::db::EAbort);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, F3InEachPersonEditSearchesThatPersonAndTheExitRefusesAnInactiveOne)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 92}, {"NOME", "Beto Volante"}, {"ATIVA", 0}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 12}, {"NOME", "Beto Volante"}, {"ID_ENTIDADE", 92}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o "
+                                            "Cadastro de Entidades! ");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        const std::tuple<DBEdit*, const char*, const char*> pessoas[] = {
+            {d.DBEditMotorista, "CODIGO_MOTORISTA", "MOTORISTA_NOME"},
+            {d.DBEditEntregador, "CODIGO_ENTREGADOR", "ENTREGADOR_NOME"},
+            {d.DBEditEntregador2, "CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2"}};
+        for (const auto& [edit, codigo, nome] : pessoas) {
+            driver.OnModal("F_PesquisaGlobal", [](Form&) {
+                TF_PesquisaGlobal& f = *F_PesquisaGlobal;
+                f.Word_Search->set_text("ana");
+                f.B_Pesquisa->click();
+                ASSERT_EQ(f.DBGrid1->CellTexts().size(), 1u);
+                f.DBGrid1->key_down(VK_RETURN);
+            });
+            edit->key_down(VK_F3);
+            EXPECT_EQ(console->Q_Romaneio.FieldByName(codigo).AsInteger(), 11) << codigo;
+            EXPECT_EQ(console->Q_Romaneio.FieldByName(nome).AsString(), "Ana Estrada") << nome;
+        }
+        // A code not registered only empties the name; an inactive person is refused.
+        console->Q_Romaneio.FieldByName("CODIGO_ENTREGADOR2").SetAsFloat(99);
+        d.DBEditEntregador2->OnExit(d.DBEditEntregador2);
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("ENTREGADOR_NOME2").IsNull());
+        console->Q_Romaneio.FieldByName("CODIGO_ENTREGADOR2").SetAsFloat(12);
+        EXPECT_THROW(d.DBEditEntregador2->OnExit(d.DBEditEntregador2), platform::db::EAbort);
+    });
 }
 
 namespace {
