@@ -108,6 +108,10 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     : TF_DetailGrid2(AOwner, std::move(AName))
 {
     Caption = "Detalhes Romaneio";
+    // Opened maximized: the screen's width; the height follows the pages shown.
+    Left = 0;
+    Top = 0;
+    Width = App().Screen.Width;
     B_Novo->Visible = false;
     B_Novo->Enabled = false;
     Novo1->Visible = false;

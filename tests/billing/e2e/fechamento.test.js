@@ -52,6 +52,7 @@ async function main() {
     await dialog.waitFor({ timeout: 10000 });
     await until(async () => (await dialog.locator('[data-name="GroupBox4"]').innerText()).includes('20.000,00'), true,
       'the customer\'s credit limit in the credit panel');
+    await page.screenshot({ path: path.join(artefacts, 'fechamento_open.png') });
     const lacre = dialog.locator('[data-name="DBEdit6"]');
     await lacre.fill('L-7001');
     await lacre.press('Tab');
