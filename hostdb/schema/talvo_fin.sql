@@ -200,7 +200,21 @@ CREATE TABLE TALVO_FIN.CLIENTE (
   CEP                   VARCHAR2(9),
   CIDADE                VARCHAR2(60),
   UF                    VARCHAR2(2),
-  FONE                  VARCHAR2(20)
+  FONE                  VARCHAR2(20),
+  SEQUENCIAL_SITUACAO_CLIENTE   NUMBER(10),
+  LIMITE_CREDITO                NUMBER(15,2),
+  BLOQUEIO_LIMITE               NUMBER(1),
+  LIMITE_PEDIDO                 NUMBER(15,2),
+  TIPO_LIMITE_PEDIDO            VARCHAR2(1),
+  CGC_MATRIZ                    VARCHAR2(18),
+  IGNORAR_LIMITE_CREDITO_MATRIZ NUMBER(1)
+);
+
+-- Closing dialog: the credit situations of the customers.
+
+CREATE TABLE TALVO_FIN.SITUACAO_CLIENTE (
+  SEQUENCIAL_SITUACAO_CLIENTE NUMBER(10) PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(60)
 );
 
 CREATE TABLE TALVO_FIN.CIDADE (
