@@ -27,6 +27,7 @@ std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
 std::function<Form*(Component*)> CriaGeraNotaSaida;
 std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
 std::function<void(Component*)> GerenciarMDFeEDoc;
+std::function<void(Component*)> ImprimeOrdemCarregamento;
 
 namespace {
 
@@ -453,6 +454,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     b_DesmarcarTodosMDFe->OnClick = [this](Component*) { MarcaMDFe(0); };
     b_InverterSelecaoMDFe->OnClick = [this](Component*) { InverteSelecaoMDFe(); };
     OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    CriaAcoes();
 }
 
 void TF_Faturamento::FormCreate(Component* Sender)
@@ -690,6 +692,7 @@ void TF_Faturamento::PesquisaRomaneios()
     Q_Romaneio.ParamByName("APTOS").SetAsInteger(Flag(cbAptosFaturar));
     Q_Romaneio.ParamByName("FATURADOS").SetAsInteger(Flag(cbFaturados));
     Q_Romaneio.ParamByName("AURORIZADOS").SetAsInteger(Flag(cbAutorizados));
+    Q_Romaneio.ParamByName("EXIBINDO_NOTAS_PAINEIS").SetAsInteger(FexibindoNotasPaineis);
     Q_Romaneio.Open();
     const std::string ramo = platform::text::UpperCase(vRamoAtividade);
     if ((ramo == "FRIG" || ramo == "SOAP") && !lembrado.IsNull())
