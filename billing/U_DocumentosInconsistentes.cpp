@@ -134,7 +134,7 @@ void TF_DocumentosInconsistentes::b_exibir_notasClick(Component*)
     U_TALVO::LimpaClausulaIn(99);
     const auto atual = Q_Documentos.GetBookmark();
     for (Q_Documentos.First(); !Q_Documentos.Eof(); Q_Documentos.Next())
-        U_TALVO::InsereClausulaIn(99, Q_Documentos.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+        U_TALVO::InsereClausulaIn(99, Variant(Q_Documentos.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat()));
     if (atual)
         Q_Documentos.GotoBookmark(atual);
     // The period goes first: the console's search then finds the documents' manifests.

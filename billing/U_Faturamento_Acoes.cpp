@@ -202,7 +202,7 @@ void TF_Faturamento::b_eDocClick(Component*)
         const std::string tipo = Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString();
         if (tipo != "F" && tipo != "I")
             Recusa("Para continuar todos os romaneios selecionados devem estar na situação \"Faturado\" ou \"Autorizado\".");
-        U_TALVO::InsereClausulaIn(14, Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+        U_TALVO::InsereClausulaIn(14, Variant(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat()));
     }
     if (atual)
         Q_Romaneio.GotoBookmark(atual);
@@ -374,7 +374,7 @@ void TF_Faturamento::b_ordem_entregaClick(Component*)
     notas.Open();
     U_TALVO::LimpaClausulaIn(0);
     for (; !notas.Eof(); notas.Next())
-        U_TALVO::InsereClausulaIn(0, notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
+        U_TALVO::InsereClausulaIn(0, Variant(notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
     if (notas.IsEmpty())
         Recusa("Não há ordens de entrega a serem impressas !", MsgDlgType::Information);
     Instalado(ImprimeOrdemCarregamento, "Ordem de Entrega")(this);
@@ -426,7 +426,7 @@ void TF_Faturamento::b_eDocMDFeClick(Component*)
         Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio));
         if (Q_MDFe.FieldByName("ID_MDFE").IsNull())
             Recusa("Para continuar todos os romaneios selecionados devem estar com situação diferente de \"Sem MDFe\".");
-        U_TALVO::InsereClausulaIn(16, Q_MDFe.FieldByName("ID_MDFE").AsVariant());
+        U_TALVO::InsereClausulaIn(16, Variant(Q_MDFe.FieldByName("ID_MDFE").AsFloat()));
     }
     {
         const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
