@@ -130,6 +130,9 @@ void TF_Faturamento::CriaAcoes()
     b_eDocMDFe->Top = 370;
     b_eDocMDFe->Width = 100;
 
+    // The MDF-e ticks live in the list only, as the manifests' do.
+    Q_MDFe.SetCachedUpdates(true);
+
     for (const char* campo : {"SEQUENCIAL_ROMANEIO", "CODIGO_EMPRESA", "PEDIDOS", "NOTAS_FISCAIS", "SEQUENCIAL_TRANSPORTADORA"})
         Q_AgruparRomaneios.AddField(campo, platform::db::DataType::Float);
     Q_AgruparRomaneios.AddField("DATA_ROMANEIO", platform::db::DataType::DateTime);

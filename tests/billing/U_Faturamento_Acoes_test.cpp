@@ -188,3 +188,99 @@ TEST_F(AcoesTest, ObservationsGroupShowsOnlyWithObservations)
     console->B_Localiza->click();
     EXPECT_TRUE(console->gbObservacoes->Visible);
 }
+
+class MDFeTest : public AcoesTest {
+protected:
+    void SetUp() override
+    {
+        AcoesTest::SetUp();
+        Autorizado(128, 1);
+        Autorizado(129, 2);
+    }
+    void MostraMDFe(std::initializer_list<int> marcados)
+    {
+        Mostra();
+        console->cbMDFeAbertos->SetChecked(true);
+        console->pgcPrincipal->SetActivePage(console->tbsMDFe);
+        console->B_Localiza->click();
+        for (int romaneio : marcados) {
+            ASSERT_TRUE(console->Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio))) << romaneio;
+            console->Q_MDFe.Edit();
+            console->Q_MDFe.FieldByName("SELECAO").SetAsInteger(1);
+            console->Q_MDFe.Post();
+        }
+    }
+    std::int64_t MDFes() { return db->Execute("SELECT COUNT(*) FROM TALVO_FIS.MDFE").rows[0][0].AsInt64(); }
+};
+
+TEST_F(MDFeTest, CreationRefusalsComeBeforeAnyCallOfThePackage)
+{
+    const std::string semTransportadora =
+        "Não é possível gerar o MDFe porque a transportadora \"801 - Transportes Sul\" está configurada para gerar o "
+        "MDFe em nome da Empresa do Romaneio e não foi encontrada uma transportadora com o mesmo CNPJ cadastrado.";
+    struct Caso {
+        std::initializer_list<int> marcados;
+        const char* preparo;
+        std::string mensagem;
+    };
+    const Caso casos[] = {
+        {{}, "", "Não foi selecionado um Romaneio para gerar o MDFe."},
+        {{128, 129}, "", "É permitido selecionar apenas 1 romaneio para gerar o MDFe."},
+        {{128}, "", semTransportadora},
+        {{129},
+         "INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, SITUACAO) "
+         "VALUES (7, 1, 129, 77, 'D')",
+         "Para gerar o MDFe o Romaneio deve estar com a situação \"Sem MDFe\"."},
+    };
+    for (const Caso& c : casos) {
+        if (*c.preparo)
+            db->Execute(c.preparo);
+        const auto antes = MDFes();
+        MostraMDFe(c.marcados);
+        driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
+        console->btnGerarMDFe->click();
+        driver.Verify();
+        EXPECT_EQ(MDFes(), antes) << c.mensagem;
+    }
+}
+
+TEST_F(MDFeTest, ACarrierOfItsOwnCTeOrOneWithTheCompanysCNPJLetsTheMDFeBeCreated)
+{
+    for (const char* preparo : {"UPDATE TALVO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 1",
+                                "INSERT INTO TALVO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, CGC) "
+                                "VALUES (802, '11.222.333/0001-81')"}) {
+        db->Execute("DELETE FROM TALVO_FIS.MDFE");
+        db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERAR_CONHECIMENTO_TRANSPORTE = 0");
+        db->Execute(preparo);
+        MostraMDFe({128});
+        driver.ExpectMessage(MsgDlgType::Information, "Operação concluída.");
+        console->btnGerarMDFe->click();
+        driver.Verify();
+        EXPECT_EQ(db->Execute("SELECT SEQUENCIAL_ROMANEIO FROM TALVO_FIS.MDFE").rows.at(0)[0].AsInt64(), 128) << preparo;
+    }
+}
+
+TEST_F(MDFeTest, SendingPutsTheTickedMDFeUnderKey16AndRefusesAManifestWithout)
+{
+    using Gerencia = std::function<void(Component*)>;
+    db->Execute("INSERT INTO TALVO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, SITUACAO) "
+                "VALUES (7, 1, 129, 77, 'D')");
+    std::set<int> entregues;
+    const GanchoTemporario<Gerencia> gancho(GerenciarMDFeEDoc, [&](Component*) { entregues = Chave(16); });
+    MostraMDFe({});
+    driver.ExpectMessage(MsgDlgType::Warning, "Selecione um romaneio para continuar!");
+    console->b_eDocMDFe->click();
+    MostraMDFe({128, 129});
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "Para continuar todos os romaneios selecionados devem estar com situação diferente de \"Sem "
+                         "MDFe\".");
+    console->b_eDocMDFe->click();
+    driver.Verify();
+    EXPECT_TRUE(entregues.empty());
+
+    MostraMDFe({129});
+    console->SetexibindoNotasPaineis(1);
+    console->b_eDocMDFe->click();
+    EXPECT_EQ(entregues, (std::set<int>{7}));
+    EXPECT_EQ(console->exibindoNotasPaineis(), 0);
+}
