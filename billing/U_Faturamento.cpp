@@ -19,15 +19,17 @@ using platform::text::Variant;
 ComponentRef<TF_Faturamento> F_Faturamento;
 ComponentRef<Form> F_Nota_Faturada;
 ComponentRef<Form> F_Faturamento_Impressao_Parametros;
-std::function<Form*(Component*)> CriaNotaFaturada;
-std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros;
-std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuve;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
-std::function<Form*(Component*)> CriaGeraNotaSaida;
-std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
-std::function<void(Component*)> GerenciarMDFeEDoc;
-std::function<void(Component*)> ImprimeOrdemCarregamento;
+// The window factories are built before any other unit's initialiser runs: a unit that installs
+// its factory from a static initialiser must not see it reset by the later construction here.
+std::function<Form*(Component*)> CriaNotaFaturada __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros __attribute__((init_priority(101)));
+std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaDistribuicaoZidovuve __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaGeraNotaSaida __attribute__((init_priority(101)));
+std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc __attribute__((init_priority(101)));
+std::function<void(Component*)> GerenciarMDFeEDoc __attribute__((init_priority(101)));
+std::function<void(Component*)> ImprimeOrdemCarregamento __attribute__((init_priority(101)));
 
 namespace {
 
