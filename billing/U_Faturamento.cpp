@@ -19,14 +19,17 @@ using platform::text::Variant;
 ComponentRef<TF_Faturamento> F_Faturamento;
 ComponentRef<Form> F_Nota_Faturada;
 ComponentRef<Form> F_Faturamento_Impressao_Parametros;
-std::function<Form*(Component*)> CriaNotaFaturada;
-std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros;
-std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuve;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
-std::function<Form*(Component*)> CriaGeraNotaSaida;
-std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
-std::function<void(Component*)> GerenciarMDFeEDoc;
+// The window factories are built before any other unit's initialiser runs: a unit that installs
+// its factory from a static initialiser must not see it reset by the later construction here.
+std::function<Form*(Component*)> CriaNotaFaturada __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros __attribute__((init_priority(101)));
+std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaDistribuicaoZidovuve __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaGeraNotaSaida __attribute__((init_priority(101)));
+std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc __attribute__((init_priority(101)));
+std::function<void(Component*)> GerenciarMDFeEDoc __attribute__((init_priority(101)));
+std::function<void(Component*)> ImprimeOrdemCarregamento __attribute__((init_priority(101)));
 
 namespace {
 
@@ -454,6 +457,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     b_DesmarcarTodosMDFe->OnClick = [this](Component*) { MarcaMDFe(0); };
     b_InverterSelecaoMDFe->OnClick = [this](Component*) { InverteSelecaoMDFe(); };
     OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    CriaAcoes();
 }
 
 void TF_Faturamento::FormCreate(Component* Sender)
@@ -691,6 +695,7 @@ void TF_Faturamento::PesquisaRomaneios()
     Q_Romaneio.ParamByName("APTOS").SetAsInteger(Flag(cbAptosFaturar));
     Q_Romaneio.ParamByName("FATURADOS").SetAsInteger(Flag(cbFaturados));
     Q_Romaneio.ParamByName("AURORIZADOS").SetAsInteger(Flag(cbAutorizados));
+    Q_Romaneio.ParamByName("EXIBINDO_NOTAS_PAINEIS").SetAsInteger(FexibindoNotasPaineis);
     Q_Romaneio.Open();
     const std::string ramo = platform::text::UpperCase(vRamoAtividade);
     if ((ramo == "FRIG" || ramo == "SOAP") && !lembrado.IsNull())

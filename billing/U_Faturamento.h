@@ -3,6 +3,7 @@
 #include "billing/U_Faturamento_Regras.h"
 #include "core/C_Form.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/CxGrid.h"
@@ -207,6 +208,25 @@ public:
     // The company box's key: 0 for "<Todas>".
     double EmpresaEscolhida() const;
 
+    // The actions on the ticked manifests and MDF-e, the grid events and the observation group
+    // (U_Faturamento_Acoes).
+    platform::ui::Button* btnGerarMDFe;
+    platform::ui::Button* b_eDocMDFe;
+    platform::db::MemTable& Q_AgruparRomaneios = Own<platform::db::MemTable>("Q_AgruparRomaneios");
+    platform::db::DataSource& DS_AgruparRomaneios = Own<platform::db::DataSource>("DS_AgruparRomaneios", &Q_AgruparRomaneios);
+    void CriaAcoes();
+    void b_freteClick(platform::ui::Component* Sender);
+    void b_PedidosClick(platform::ui::Component* Sender);
+    void b_eDocClick(platform::ui::Component* Sender);
+    void b_AgruparClick(platform::ui::Component* Sender);
+    void b_MonitoramentoClick(platform::ui::Component* Sender);
+    void b_MultiCTeClick(platform::ui::Component* Sender);
+    void b_distribuirClick(platform::ui::Component* Sender);
+    void b_ordem_entregaClick(platform::ui::Component* Sender);
+    void btnGerarMDFeClick(platform::ui::Component* Sender);
+    void b_eDocMDFeClick(platform::ui::Component* Sender);
+    void Q_ObservacaoFaturamentoAfterOpen(platform::db::Dataset& DataSet);
+
 private:
     int FexibindoNotasPaineis = 0;
     // The tick when the current edit of the manifest began: a post compares against it.
@@ -255,6 +275,8 @@ struct ControleDataEDoc {
 // its unit installs them.
 extern std::function<void(platform::ui::Component* AOwner, const ControleDataEDoc& Controle)> GerenciarRomaneioEDoc;
 extern std::function<void(platform::ui::Component* AOwner)> GerenciarMDFeEDoc;
+// The delivery-order report over the notes under key 0, run in the preview; the printing unit installs it.
+extern std::function<void(platform::ui::Component* AOwner)> ImprimeOrdemCarregamento;
 
 namespace U_Faturamento {
 // The host's call: the console, modal after the clock test, or left open.

@@ -184,6 +184,9 @@ std::vector<std::string> SQL_Romaneio()
         "   AND R.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL ",
         "   AND (R.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) ",
         "   AND A.PEDIDOS > 0 ",
+        // While the inconsistent documents are shown, only their manifests.
+        "   AND (NVL(:EXIBINDO_NOTAS_PAINEIS, 0) = 0 ",
+        "        OR R.SEQUENCIAL_ROMANEIO IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = 99)) ",
         "       ) X ",
         "       ) Y ",
         " WHERE (Y.TIPO_ROMANEIO = 'P' AND :PENDENTES = 1) ",

@@ -130,7 +130,8 @@ void AtualizaLinhaDigitavel(const DadosFaturamento& dados)
 
 }
 
-std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada;
+// Built before the initialiser of the unit that installs it (see the console's factories).
+std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada __attribute__((init_priority(101)));
 
 int FaturamentoAntecipadoContainer(double romaneio)
 {
