@@ -88,6 +88,8 @@ public:
 
     // Runs a prepared statement; returns rows affected (0 for queries).
     std::int64_t Run(Prepared& prepared, const BindSource& binds, const RowSink& sink);
+    // The same without after-update hooks.
+    std::int64_t RunPlain(Prepared& prepared, const BindSource& binds, const RowSink& sink);
 
     // Plain SQLite text with no parameters (engine housekeeping).
     void Exec(const std::string& sql);
@@ -195,6 +197,12 @@ private:
 public:
     // Filled by the update hook while a routed write runs.
     std::vector<RowChange>* capture = nullptr;
+
+    // After-update hooks by SQLite table name, and the rows the running statement updated.
+    std::unordered_map<std::string, std::vector<AfterUpdateHook>> afterUpdate;
+    std::vector<std::pair<std::string, sqlite3_int64>>* updatedRows = nullptr;
+    // Runs a write statement with the hooks of the rows it updates, all in one savepoint.
+    std::int64_t RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink);
 };
 
 // Turns an SQLite failure into the Oracle error the host's driver would give.
