@@ -59,6 +59,18 @@ void Session::RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook
     if (impl_->afterUpdate.empty())
         sqlite3_update_hook(db_, NoteUpdate, impl_.get());
     impl_->afterUpdate[name].push_back(std::move(hook));
+    ++impl_->hooksGeneration;
+}
+
+bool Session::Impl::UpdatesHookedTable(Prepared& prepared)
+{
+    if (prepared.hooksGeneration != hooksGeneration) {
+        const std::vector<Token> tokens = Tokenize(prepared.rewritten.sql);
+        prepared.updatesHookedTable = tokens.size() > 1 && tokens[0].IsWord("UPDATE") &&
+                                      afterUpdate.contains(Upper(tokens[1].Name()));
+        prepared.hooksGeneration = hooksGeneration;
+    }
+    return prepared.updatesHookedTable;
 }
 
 std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink)

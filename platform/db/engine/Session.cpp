@@ -382,7 +382,7 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
 
 std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, const RowSink& sink)
 {
-    if (!afterUpdate.empty() && prepared.statement && !sqlite3_stmt_readonly(prepared.statement))
+    if (!afterUpdate.empty() && prepared.statement && UpdatesHookedTable(prepared))
         return RunWithHooks(prepared, binds, sink);
     return RunPlain(prepared, binds, sink);
 }

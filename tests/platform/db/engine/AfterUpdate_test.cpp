@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace platform::db::engine {
 namespace {
 
@@ -84,6 +86,42 @@ TEST_F(AfterUpdateTest, AFailingHookUndoesTheStatementAndWhatTheHooksWrote)
     EXPECT_THROW(session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1 WHERE ID = 1"), OracleError);
     EXPECT_FALSE(session.InTransaction());
     EXPECT_EQ(Expedido(1).AsInteger(), 0);
+}
+
+}
+}
+
+namespace platform::db::engine {
+namespace {
+
+// A second connection of the process updates a hooked table while the first holds the writer.
+TEST(AfterUpdateSecondSession, AnUpdateRoutedToTheWriterRunsItsHookThere)
+{
+    const auto file = std::filesystem::temp_directory_path() / "engine_after_update.db";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+    {
+        const auto marca = [](Session& s) {
+            s.RegisterAfterUpdate("TALVO.ITEM", [](Session& h, const Session::RowValues& row) {
+                h.Execute("UPDATE TALVO.PEDIDO SET EXPEDIDO = 1 WHERE ID = :ID", {{"ID", row.at("ID")}});
+            });
+        };
+        Session billing(file.string(), "ANA");
+        billing.ExecuteScript("CREATE TABLE TALVO.PEDIDO (ID NUMBER(4), EXPEDIDO NUMBER(1));\n"
+                              "CREATE TABLE TALVO.ITEM (ID NUMBER(4), EXPEDIDO NUMBER(1));\n"
+                              "INSERT INTO TALVO.PEDIDO VALUES (1, 0);\n"
+                              "INSERT INTO TALVO.ITEM VALUES (1, 0);\n");
+        Session other(file.string(), "REST");
+        marca(billing);
+        marca(other);
+        billing.StartTransaction();
+        billing.Execute("UPDATE TALVO.PEDIDO SET EXPEDIDO = 0");
+        other.Execute("UPDATE TALVO.ITEM SET EXPEDIDO = 1");
+        EXPECT_EQ(billing.Execute("SELECT EXPEDIDO FROM TALVO.PEDIDO").rows[0][0].AsInteger(), 1);
+        billing.Commit();
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
 }
 
 }
