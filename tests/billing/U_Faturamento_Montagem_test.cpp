@@ -351,3 +351,69 @@ TEST_F(MontagemTest, AnExistingManifestTakesNewOrdersAfterItsHighestLoadingOrder
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 4050").AsInteger(), 3);
     driver.Verify();
 }
+
+TEST_F(MontagemTest, EverySaveOfTheManifestChecksItsDriverAgentsAndWarehouseNoteButNotTheTick)
+{
+    db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA) VALUES (4060, 2, SYSDATE)");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 4060 WHERE SEQUENCIAL_PEDIDO = 40001");
+    db->Execute("INSERT INTO TALVO_VEN.ARMAZEM_EXPORTACAO (ID_ARMAZEM_EXPORTACAO, DESCRICAO, ID_ENTIDADE) "
+                "VALUES (4071, 'Armazém do porto', 4201)");
+    db->Execute("INSERT INTO TALVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (4072, 'Porto', 4201)");
+    db->Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR) "
+                "VALUES (4073, 2, 4072)");
+    db->Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR) "
+                "VALUES (4074, 2, NULL)");
+    db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA) "
+                "VALUES (4061, 2, 4075)");
+    db->Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR) "
+                "VALUES (4075, 2, 4072)");
+    const std::string inativo = " encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ";
+    struct Caso {
+        const char* campo;
+        int codigo;
+        int modalidade;
+        Variant nota;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"CODIGO_MOTORISTA", 4403, 0, Variant::Null(), "Atenção! Esse Mototrista"},
+        {"CODIGO_ENTREGADOR", 4403, 1, Variant::Null(), "Atenção! Esse Entregador 1"},
+        {"CODIGO_ENTREGADOR2", 4403, 0, Variant::Null(), "Atenção! Esse Entregador 2"},
+        {"CODIGO_MOTORISTA", 4403, 9, Variant::Null(), nullptr},
+        {"CODIGO_MOTORISTA", 4401, 0, Variant::Null(), nullptr},
+        {"CODIGO_MOTORISTA", 4401, 0, Variant(4073), nullptr},
+        {"CODIGO_MOTORISTA", 4401, 0, Variant(4074), "Nota Fiscal de Retorno"},
+        {"CODIGO_MOTORISTA", 4401, 0, Variant(4075), "Nota Fiscal de Retorno"},
+    };
+    console->pgcPrincipal->select_page(console->tbsFaturamento);
+    console->cbPendentes->SetChecked(true);
+    auto& q = console->Q_Romaneio;
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_MOTORISTA = NULL, CODIGO_ENTREGADOR = NULL, CODIGO_ENTREGADOR2 = NULL, "
+                    "LOCAL_EXPEDICAO = 'A', ID_ARMAZEM_EXPORTACAO = 4071, CODIGO_MODALIDADE_FRETE = :M, "
+                    "SEQUENCIAL_NOTA_ENTRADA = :N WHERE SEQUENCIAL_ROMANEIO = 4060",
+                    {{"M", Variant(c.modalidade)}, {"N", c.nota}});
+        db->Execute(std::string("UPDATE TALVO_VEN.ROMANEIO SET ") + c.campo + " = :C WHERE SEQUENCIAL_ROMANEIO = 4060",
+                    {{"C", Variant(c.codigo)}});
+        console->B_Localiza->Click();
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_ROMANEIO", Variant(4060))) << c.campo;
+        // The tick alone passes whatever the row holds.
+        q.Edit();
+        q.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        q.Post();
+        q.Edit();
+        q.FieldByName("OBSERVACOES").SetAsString("conferido");
+        if (!c.recusa) {
+            q.Post();
+            continue;
+        }
+        const std::string mensagem = c.nota.IsNull() ? c.recusa + inativo
+                                                     : "Nota Fiscal de Retorno não pertence ao Administrador do Armazém ou "
+                                                       "está vinculada a outro Romaneio! ";
+        driver.ExpectMessage(MsgDlgType::Error, mensagem);
+        EXPECT_THROW(q.Post(), platform::db::EAbort) << c.recusa;
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+        q.Cancel();
+    }
+    driver.Verify();
+}
