@@ -458,6 +458,8 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     b_InverterSelecaoMDFe->OnClick = [this](Component*) { InverteSelecaoMDFe(); };
     OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
     CriaAcoes();
+    CriaAbaRomaneio();
+    CriaAbaExpedicao();
 }
 
 void TF_Faturamento::FormCreate(Component* Sender)
@@ -564,6 +566,7 @@ void TF_Faturamento::FormShow(Component* Sender)
             pesquisaAgora = true;
     }
 
+    pgcRomaneio->SetActivePage(tbsMontagem);
     CalculaEmpresa();
     b_ordem_entrega->Visible = platform::text::UpperCase(vRamoAtividade) == "AGRI";
 
@@ -590,6 +593,8 @@ void TF_Faturamento::FormKeyDown(Component*, int& Key, ShiftState)
 {
     if (Key == VK_F9)
         b_executaClick(this);
+    else if (Key == VK_F5)
+        btnConcluirExpedicaoClick(this);
 }
 
 void TF_Faturamento::combo_empresasCloseUp(Component*)
@@ -641,6 +646,8 @@ void TF_Faturamento::pgcPrincipalChange(Component* Sender)
 {
     if (pgcPrincipal->ActivePage() == tbsFaturamento || pgcPrincipal->ActivePage() == tbsMDFe)
         b_executaClick(Sender);
+    else if (pgcPrincipal->ActivePage() == tbsRomaneio)
+        PreparaAbaRomaneio();
 }
 
 bool TF_Faturamento::PeriodoValido(DateEdit& Inicial, DateEdit& Final, Query& Lista)
@@ -953,7 +960,7 @@ bool TF_Faturamento::TransportadoraTerceira(double Transportadora)
     return consulta->FieldByName("EMPRESAS").AsInteger() == 0;
 }
 
-void TF_Faturamento::MarcaLinhas(Query& Lista, const std::string& Campo, const std::function<int(int)>& Regra)
+void TF_Faturamento::MarcaLinhas(Dataset& Lista, const std::string& Campo, const std::function<int(int)>& Regra)
 {
     if (!Lista.Active())
         return;
@@ -1001,7 +1008,7 @@ void TF_Faturamento::InverteSelecaoMDFe()
     MarcaLinhas(Q_MDFe, "SELECAO", [](int tick) { return tick == 1 ? 0 : 1; });
 }
 
-int TF_Faturamento::ContaLinhas(Query& Lista, const std::string& Campo)
+int TF_Faturamento::ContaLinhas(Dataset& Lista, const std::string& Campo)
 {
     if (!Lista.Active())
         return 0;

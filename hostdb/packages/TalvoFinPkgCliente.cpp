@@ -42,7 +42,7 @@ double PedidosPendentes(Session& s, const Variant& cliente)
 
 }
 
-// TALVO_FIN.PKG_CLIENTE (credit limit, financial debit, pending orders of a customer) and
+// TALVO_FIN.PKG_CLIENTE (credit limit, financial debit, pending orders and the shown name of a customer) and
 // TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE, which replicates those figures into the history.
 void RegisterTalvoFinPkgCliente(Session& session)
 {
@@ -80,6 +80,18 @@ void RegisterTalvoFinPkgCliente(Session& session)
                        {"PENDENTES", Variant(pendentes)}});
             args[1] = Variant(1);
             return Variant::Null();
+        }});
+    // (cliente, empresa): the company name when the company's TIPO_NOME_CLIENTE is 'R', else the trade
+    // name (the company name when it has none); Null for no customer.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE", true, {ParamMode::In, ParamMode::In}, 1,
+        [](Session& s, std::vector<Variant>& args) {
+            const auto result = s.Execute(
+                "SELECT DECODE((SELECT MAX(TIPO_NOME_CLIENTE) FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA), "
+                "              'R', C.RAZAO_SOCIAL, NVL(C.NOME_FANTASIA, C.RAZAO_SOCIAL)) "
+                "  FROM TALVO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE",
+                {{"CLIENTE", args[0]}, {"EMPRESA", args[1]}});
+            return result.rows.empty() ? Variant::Null() : result.rows[0][0];
         }});
 }
 

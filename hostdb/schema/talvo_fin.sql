@@ -121,7 +121,9 @@ CREATE TABLE TALVO_FIN.TITULO_RECEBER (
   DATA_EMISSAO              DATE,
   DATA_VENCIMENTO_ORIGINAL  DATE,
   SEQUENCIAL_PEDIDO         NUMBER(10),
-  TITULO_ADIANTAMENTO       NUMBER(1) DEFAULT 0
+  TITULO_ADIANTAMENTO       NUMBER(1) DEFAULT 0,
+  CODIGO_CLIENTE            NUMBER(10),
+  DATA_BAIXA                DATE
 );
 
 CREATE TABLE TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER (
@@ -241,7 +243,9 @@ CREATE TABLE TALVO_FIN.LOCAL_ENTREGA (
   ENDERECO                 VARCHAR2(100),
   NUMERO                   VARCHAR2(10),
   BAIRRO                   VARCHAR2(60),
-  CEP                      VARCHAR2(9)
+  CEP                      VARCHAR2(9),
+  CIDADE                   VARCHAR2(60),
+  UF                       VARCHAR2(2)
 );
 
 -- Invoiced notes: the values of the correction indexes by day.

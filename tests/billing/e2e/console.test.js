@@ -77,6 +77,8 @@ async function main() {
     const empresas = form.locator('select[data-name="combo_empresas"]');
     const outra = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Distribuidora'));
     await empresas.selectOption({ label: outra });
+    // Company 2 ships with the simplified expedition: the console goes to its Expedição tab.
+    await form.locator('.tabs button', { hasText: 'Faturamento' }).click();
     await until(manifests, ['201'], 'company 2\'s manifests');
     await page.screenshot({ path: path.join(artefacts, 'console_company2.png') });
 
