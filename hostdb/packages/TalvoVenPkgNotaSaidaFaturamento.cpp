@@ -167,6 +167,13 @@ void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item
                   {{"ID", id}, {"LOTE", item[5]}, {"PESO", item[1]}});
 }
 
+void GravaTributacao(Session& s, const Variant& nota, double base, double valor)
+{
+    s.Execute("INSERT INTO TALVO_MAT.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TRIBUTO, BASE_CALCULO, ALIQUOTA, VALOR) "
+              "VALUES (:NOTA, 'ICMS', :BASE, CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR)",
+              {{"NOTA", nota}, {"BASE", Variant(Centavos(base))}, {"VALOR", Variant(Centavos(valor))}});
+}
+
 Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector<Variant>>& itens, const std::string& uf)
 {
     Totais totais;
@@ -182,10 +189,41 @@ Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector
         totais.baseIcms += aliquota > 0 ? valor : 0;
         totais.valorIcms += icms;
     }
-    s.Execute("INSERT INTO TALVO_MAT.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, TRIBUTO, BASE_CALCULO, ALIQUOTA, VALOR) "
-              "VALUES (:NOTA, 'ICMS', :BASE, DECODE(:BASE, 0, 0, ROUND(:VALOR / :BASE * 100, 2)), :VALOR)",
-              {{"NOTA", nota}, {"BASE", Variant(Centavos(totais.baseIcms))}, {"VALOR", Variant(Centavos(totais.valorIcms))}});
+    GravaTributacao(s, nota, totais.baseIcms, totais.valorIcms);
     return totais;
+}
+
+// The note's ICMS: each item's rate from its product's group in the company's state, and the
+// note's ICMS line written again from the items.
+void TributacaoNota(Session& s, const Variant& nota)
+{
+    const auto uf = s.Execute("SELECT E.UF FROM TALVO_MAT.NOTA_SAIDA N "
+                              "JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                              "WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                              {{"NOTA", nota}}).rows;
+    if (uf.empty())
+        throw platform::db::OracleError(20001, "Nota fiscal não encontrada: " + nota.AsString());
+    const auto itens = s.Execute("SELECT ID_ITEM_SAIDA_PRODUTO, CODIGO_PRODUTO, "
+                                 "NVL(ROUND(DECODE(TIPO_UNIDADE_MEDIDA, 'U', QUANTIDADE, PESO) * "
+                                 "(VALOR_UNITARIO - VALOR_UNITARIO * NVL(DESCONTO, 0) / 100), 2), 0) "
+                                 "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                                 {{"NOTA", nota}}).rows;
+    double base = 0;
+    double valor = 0;
+    for (const auto& item : itens) {
+        const double aliquota = Tributacao(s, item[1], uf[0][0]);
+        const double icms = Centavos(item[2].AsFloat() * aliquota / 100);
+        s.Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_ICMS = :ALIQUOTA, ALIQUOTA_ICMS_NFE = :ALIQUOTA, "
+                  "BASE_CALCULO_ICMS = :BASE, VALOR_ICMS_NFE = :ICMS WHERE ID_ITEM_SAIDA_PRODUTO = :ID",
+                  {{"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(aliquota > 0 ? item[2].AsFloat() : 0.0)},
+                   {"ICMS", Variant(icms)}, {"ID", item[0]}});
+        base += aliquota > 0 ? item[2].AsFloat() : 0.0;
+        valor += icms;
+    }
+    s.Execute("DELETE FROM TALVO_MAT.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND TRIBUTO = 'ICMS'",
+              {{"NOTA", nota}});
+    if (!itens.empty())
+        GravaTributacao(s, nota, base, valor);
 }
 
 // One title per instalment, 30 days apart, the last one taking the cents left over.
@@ -282,9 +320,10 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
                               [](Session& s, std::vector<Variant>& args) {
                                   return Variant(GerarNumeroNfe(s, args[0], args[1]));
                               }});
-    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", true, {ParamMode::In, ParamMode::In}, 2,
+    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", false, {ParamMode::In}, 1,
                               [](Session& s, std::vector<Variant>& args) {
-                                  return Variant(Tributacao(s, args[0], args[1]));
+                                  TributacaoNota(s, args[0]);
+                                  return Variant();
                               }});
     // The advance note stands for the manifest's orders: they are billed by it.
     routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO", false, {ParamMode::In, ParamMode::In}, 2,

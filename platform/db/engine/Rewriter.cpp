@@ -977,6 +977,10 @@ private:
                           after.IsWord("FOR") || after.IsWord("UNION") || after.IsWord("MINUS");
         const bool limitOperator = op.IsSymbol("<=") || op.IsSymbol("<") || op.IsSymbol("=") || op.IsSymbol(">") ||
                                    op.IsSymbol(">=");
+        if (condition && limitOperator && op.IsSymbol("<=") && RownumExpression(level)) {
+            Emit("1 = 1", OutKind::Value, t.spaceBefore);
+            return;
+        }
         if (condition && simpleValue && ends && limitOperator) {
             const std::optional<std::string> amount = Limit(op.text, value);
             if (amount)
@@ -993,6 +997,39 @@ private:
 
     // The rows "ROWNUM op value" lets through: ROWNUM counts only rows that pass, so a
     // condition that the first row fails lets none through. nullopt: every row passes.
+    // ROWNUM <= an arithmetic of numbers and parameters (":PESOS * :COMPOSICAO"): the limit is its
+    // whole part. False, consuming nothing, when the value is a single term or anything else.
+    bool RownumExpression(Level& level)
+    {
+        std::size_t k = 2;
+        std::string expressao;
+        for (;;) {
+            const Token& termo = Peek(k);
+            if (termo.kind == TokenKind::Bind)
+                expressao += BindRef(termo.text);
+            else if (termo.kind == TokenKind::Number)
+                expressao += termo.text;
+            else
+                return false;
+            const Token& operador = Peek(k + 1);
+            if (!(operador.IsSymbol("*") || operador.IsSymbol("+") || operador.IsSymbol("-") || operador.IsSymbol("/")))
+                break;
+            expressao += operador.text;
+            k += 2;
+        }
+        const Token& after = Peek(k + 1);
+        const bool ends = after.kind == TokenKind::End || after.IsWord("AND") || after.IsSymbol(")") ||
+                          after.IsSymbol(";") || after.IsWord("GROUP") || after.IsWord("ORDER") ||
+                          after.IsWord("FOR") || after.IsWord("UNION") || after.IsWord("MINUS");
+        if (k == 2 || !ends)
+            return false;
+        const std::string amount = "MAX(CAST((" + expressao + ") AS INTEGER), 0)";
+        level.limit = level.limit.empty() ? amount : "MIN(" + level.limit + ", " + amount + ")";
+        level.limitPosition = t_[i_].position;
+        i_ += k;
+        return true;
+    }
+
     std::optional<std::string> Limit(const std::string& op, const Token& value)
     {
         if (value.kind == TokenKind::Bind) {
