@@ -46,3 +46,15 @@ CREATE TABLE TALVO_AGR.EMISSAO_RECEITUARIO (
   NUMERO_RECEITA         NUMBER(10),
   DATA_EMISSAO           DATE
 );
+
+-- The rural property a note delivers to: its address and the itinerary to reach it.
+CREATE TABLE TALVO_AGR.PROPRIEDADE_RURAL (
+  ID_PROPRIEDADE_RURAL NUMBER(10) PRIMARY KEY,
+  CODIGO_CLIENTE       NUMBER(10),
+  NOME                 VARCHAR2(100),
+  ENDERECO             VARCHAR2(100),
+  COMPLEMENTO          VARCHAR2(200),
+  CEP                  VARCHAR2(9),
+  CIDADE               VARCHAR2(60),
+  UF                   VARCHAR2(2)
+);
