@@ -169,7 +169,7 @@ bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
     if (std::round(nota * 100) == std::round(titulos * 100))
         return true;
     const bool trava =
-        U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE", "CODIGO_EMPRESA", "=",
+        U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE", "CODIGO_EMPRESA", "",
                               Variant(Numero(Q, "CODIGO_EMPRESA")))
             .AsFloat() == 1;
     using platform::text::FormatFloat;
