@@ -26,7 +26,11 @@ bool OfereceReimpressao(const std::string& Situacao, const std::string& CalculoF
 
 namespace {
 
-std::string CalculoFaturamento() { return U_TALVO::LeConfiguracao("calculo_faturamento").AsString(); }
+std::string CalculoFaturamento()
+{
+    const auto metodo = U_TALVO::LeConfiguracao("calculo_faturamento");
+    return metodo.IsNull() ? std::string() : metodo.AsString();
+}
 
 void Bloco(Query& Q, std::initializer_list<const char*> Linhas)
 {
