@@ -361,7 +361,7 @@ bool SelecionaNotasRomaneio(double SequencialRomaneio)
     notas.ParamByName("romaneio").SetAsFloat(SequencialRomaneio);
     notas.Open();
     for (; !notas.Eof(); notas.Next())
-        U_TALVO::InsereClausulaIn(0, notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
+        U_TALVO::InsereClausulaIn(0, platform::text::Variant(notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
     return notas.RecordCount() > 0;
 }
 
