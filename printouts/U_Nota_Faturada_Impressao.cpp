@@ -2,6 +2,11 @@
 
 #include "billing/U_Faturamento_Mensagem.h"
 #include "billing/U_NFe.h"
+#include "billing/U_Receituarios.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/Strings.h"
 #include "billing/U_Numero_Nota.h"
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_Preview.h"
@@ -48,7 +53,8 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     : Component(AOwner, "NotaFaturadaImpressao"),
       RDprint(U_Preview::PrintUiPadrao()),
       RDprint1(U_Preview::PrintUiPadrao()),
-      RDprint4(U_Preview::PrintUiPadrao())
+      RDprint4(U_Preview::PrintUiPadrao()),
+      RDReceituario(U_Preview::PrintUiPadrao())
 {
     using namespace platform::print;
     Desenho(RDprint, 72, 170, Seis, S20cpp);
@@ -97,6 +103,34 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
                               "   WHERE CODIGO_EMPRESA = :empresa;");
     Q_Atualiza_Nota.SQL().Add("  COMMIT;");
     Q_Atualiza_Nota.SQL().Add("END;");
+    Linhas(Q_Receituario,
+           {"SELECT /*PRG#4492*/ ER.NUMERO_RECEITA, ART.NUMERO_ART, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
+            "       'Nota Fiscal Nr. ' || NS.NOTA_SAIDA NOTA_SAIDA,",
+            "       PROP.NOME || ' / ' || PROP.ENDERECO || ' - ' || PROP.CIDADE NOME_PROPRIEDADE,",
+            "       CU.DESCRICAO DESCRICAO_CULTURA, PR.NOME_COMUM DIAGNOSTICO, P.DESCRICAO_FATURAMENTO NOME_COMERCIAL,",
+            "       ROUND(DECODE(P.METODO_CONVERSAO, 'E', I.QUANTIDADE / NVL(P.QUANTIDADE_CAIXA, 1),",
+            "                    I.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1)) / R.DOSE, 6) AREA,",
+            "       R.UNIDADE_AREA UNIDADE_MEDIDA_AREA, R.UNIDADE_AREA DESCRICAO_UNIDADE_AREA,",
+            "       TO_CHAR(R.DOSE, 'FM999999990.000') || ' ' || R.UNIDADE || '/' || R.UNIDADE_AREA DOSAGEM_APLICACAO,",
+            "       R.NUMERO_APLICACOES NUMERO_APLICACAO, R.FORMULACAO, R.MODALIDADE_APLICACAO,",
+            "       DECODE(P.METODO_CONVERSAO, 'E', I.QUANTIDADE / NVL(P.QUANTIDADE_CAIXA, 1),",
+            "              I.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1)) TOTAL_ADQUIRIR,",
+            "       I.CODIGO_UNIDADE_MEDIDA MEDIDA_ADQUIRIR, R.CONCENTRACAO, R.EPOCA_APLICACAO,",
+            "       R.INTERVALO_SEGURANCA, R.MANEJO, R.RECOMENDACAO, A.NOME NOME_AGRONOMO, A.ENDERECO ENDERECO_AGRONOMO,",
+            "       ER.DATA_EMISSAO, A.CPF CPF_AGRONOMO, A.CREA CREA_AGRONOMO, A.VISTO VISTO_AGRONOMO",
+            "  FROM TALVO_AGR.EMISSAO_RECEITUARIO ER",
+            "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = ER.ID_ITEM_SAIDA_PRODUTO",
+            "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+            "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+            "  JOIN TALVO_AGR.RECEITUARIO R ON R.ID_RECEITUARIO = ER.ID_RECEITUARIO",
+            "  LEFT JOIN TALVO_AGR.PROPRIEDADE_RURAL PROP ON PROP.ID_PROPRIEDADE_RURAL = NS.ID_PROPRIEDADE_RURAL",
+            "  LEFT JOIN TALVO_AGR.PRAGA PR ON PR.ID_PRAGA = R.ID_PRAGA",
+            "  LEFT JOIN TALVO_AGR.CULTURA CU ON CU.ID_CULTURA = R.ID_CULTURA",
+            "  LEFT JOIN TALVO_AGR.AGRONOMO_ART ART ON ART.ID_AGRONOMO_ART = ER.ID_AGRONOMO_ART",
+            "  LEFT JOIN TALVO_AGR.AGRONOMO A ON A.ID_AGRONOMO = ART.ID_AGRONOMO",
+            " WHERE ER.ID_EMISSAO_RECEITUARIO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)",
+            " ORDER BY NS.NOTA_SAIDA, ER.NUMERO_RECEITA"});
     Linhas(Q_ConferePedido, {"SELECT /*PRG#4492*/ NVL(SUM(VALOR_TOTAL), 0) VALOR_1 FROM TALVO_MAT.NOTA_SAIDA",
                              " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO NOT IN ('C', 'R')"});
     Linhas(Q_ConfereTitulo, {"SELECT /*PRG#4492*/ NVL(SUM(VALOR), 0) VALOR_1 FROM TALVO_FIN.TITULO_RECEBER",
@@ -360,6 +394,191 @@ void b_ordem_entregaClick(TF_Nota_Faturada& F)
     U_Relatorios_Nota_Faturada::ImprimeOrdemCarregamento(&App());
 }
 
+std::vector<std::string> LinhasReceituario(const std::string& Texto, int Maximo)
+{
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    for (int n = 0; n < Maximo && inicio < Texto.size(); ++n) {
+        auto fim = Texto.find_first_of("\r\n", inicio);
+        const auto linha = Texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+        const auto limpa = U_TALVO::RemoveCaracteresEspeciais(linha);
+        linhas.push_back(KitImpressao::Copy(limpa, 1, 125));
+        if (platform::text::Utf8Length(limpa) >= 126)
+            linhas.push_back(KitImpressao::Copy(limpa, 126, 125));
+        if (fim == std::string::npos)
+            break;
+        inicio = Texto.compare(fim, 2, "\r\n") == 0 ? fim + 2 : fim + 1;
+    }
+    return linhas;
+}
+
+namespace {
+
+using platform::print::comp17;
+
+// One prescription page at the form's positions.
+void PaginaReceituario(platform::print::TRDprint& P, Query& R)
+{
+    using platform::text::FormatFloat;
+    const auto texto = [&R](const char* Campo) { return R.FieldByName(Campo).AsString(); };
+    const auto direita = [](const std::string& T, int Largura) { return U_TALVO::AlinhaDireita(T, Largura); };
+    P.Imp(5, 49, direita(FormatFloat("0", R.FieldByName("NUMERO_RECEITA").AsFloat()), 8));
+    P.Imp(5, 70, direita(FormatFloat("0", R.FieldByName("NUMERO_ART").AsFloat()), 12));
+    P.Imp(8, 5, texto("RAZAO_SOCIAL_CLIENTE"));
+    P.Imp(10, 60, texto("NOTA_SAIDA"));
+    P.Imp(11, 5, texto("NOME_PROPRIEDADE"));
+    P.Imp(14, 5, texto("DESCRICAO_CULTURA"));
+    P.Imp(14, 30, texto("DIAGNOSTICO"));
+    P.ImpF(18, 5, texto("NOME_COMERCIAL"), comp17);
+    P.ImpF(18, 30, direita(FormatFloat(",0.00####", R.FieldByName("AREA").AsFloat()), 12), comp17);
+    P.ImpF(18, 40, texto("DESCRICAO_UNIDADE_AREA"), comp17);
+    P.Imp(18, 50, texto("DOSAGEM_APLICACAO"));
+    P.Imp(18, 78, direita(texto("NUMERO_APLICACAO"), 3));
+    P.ImpF(21, 5, texto("FORMULACAO"), comp17);
+    P.Imp(21, 30, texto("MODALIDADE_APLICACAO"));
+    P.Imp(21, 71, FormatFloat(",0.0000", R.FieldByName("TOTAL_ADQUIRIR").AsFloat()));
+    P.Imp(21, 90, texto("MEDIDA_ADQUIRIR"));
+    P.ImpF(24, 5, texto("CONCENTRACAO"), comp17);
+    P.Imp(24, 30, texto("EPOCA_APLICACAO"));
+    P.Imp(24, 71, texto("INTERVALO_SEGURANCA"));
+    int linha = 26;
+    for (const auto& l : LinhasReceituario(texto("MANEJO"), 11)) P.ImpF(linha++, 5, l, comp17);
+    linha = 37;
+    for (const auto& l : LinhasReceituario(texto("RECOMENDACAO"), 13)) P.ImpF(linha++, 5, l, comp17);
+    P.Imp(52, 26, texto("NOME_AGRONOMO"));
+    P.Imp(54, 12, texto("ENDERECO_AGRONOMO"));
+    P.Imp(56, 7, platform::text::FormatDateTime("dd/mm/yyyy", R.FieldByName("DATA_EMISSAO").AsDateTime()));
+    P.Imp(56, 32, texto("CPF_AGRONOMO"));
+    P.Imp(56, 60, texto("CREA_AGRONOMO"));
+    P.Imp(56, 82, texto("VISTO_AGRONOMO"));
+}
+
+}
+
+void Imprime_Receituario(TF_Nota_Faturada& F)
+{
+    auto& I = Impressao(F);
+    Query& R = I.Q_Receituario;
+    R.Close();
+    R.Open();
+    auto& P = I.RDReceituario;
+    P.TamanhoQteLinhas = 66;
+    P.TamanhoQteColunas = 166;
+    P.FonteTamanhoPadrao = platform::print::S12cpp;
+    platform::print::JobGuard guarda(P);
+    P.Abrir();
+    if (!P.Setup())
+        platform::db::Abort();
+    for (bool primeira = true; !R.Eof(); R.Next(), primeira = false) {
+        if (!primeira)
+            P.Novapagina();
+        PaginaReceituario(P, R);
+    }
+    R.Close();
+    P.Fechar();
+}
+
+namespace {
+
+inline constexpr const char* kAgronomos =
+    "SELECT /*PRG#4492*/ A.NOME, A.ID_AGRONOMO CODIGO, A.CPF FROM TALVO_AGR.AGRONOMO A"
+    "  JOIN TALVO_AGR.AGRONOMO_ART ART ON ART.ID_AGRONOMO = A.ID_AGRONOMO"
+    " WHERE ART.ENCERRADO = 0 AND A.NOME LIKE :WordSearch ORDER BY A.NOME";
+
+Variant EscolheAgronomo()
+{
+    Owned<TF_PesquisaGlobal> propria;
+    TF_PesquisaGlobal* pesquisa = F_PesquisaGlobal.get();
+    if (!pesquisa) {
+        propria.reset(Create<TF_PesquisaGlobal>(&App()));
+        pesquisa = propria.get();
+    }
+    pesquisa->Query.SQL().SetText(kAgronomos);
+    pesquisa->ResultField = 2;
+    pesquisa->WordSearch = true;
+    Variant escolhido;
+    pesquisa->Open(escolhido);
+    return escolhido;
+}
+
+// The products of the note whose order item names no crop.
+std::string ProdutosSemCultura(double Nota)
+{
+    Query q(nullptr, "Q_SemCultura", "Data_Base");
+    Linhas(q, {"SELECT DISTINCT I.CODIGO_PRODUTO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+               "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
+               "  JOIN TALVO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+               "                               AND IP.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+               " WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota AND IP.ID_CULTURA IS NULL",
+               " ORDER BY I.CODIGO_PRODUTO"});
+    q.ParamByName("nota").SetAsFloat(Nota);
+    q.Open();
+    std::string codigos;
+    for (; !q.Eof(); q.Next()) codigos += (codigos.empty() ? "" : ",") + q.FieldByName("CODIGO_PRODUTO").AsString();
+    return codigos;
+}
+
+double ReceitasEmitidas(double Nota)
+{
+    Query q(nullptr, "Q_Emitidas", "Data_Base");
+    Linhas(q, {"SELECT COUNT(1) FROM TALVO_AGR.EMISSAO_RECEITUARIO ER",
+               "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = ER.ID_ITEM_SAIDA_PRODUTO",
+               " WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota"});
+    q.ParamByName("nota").SetAsFloat(Nota);
+    q.Open();
+    return q.Fields()[0].AsFloat();
+}
+
+void EmiteReceituario(const Variant& Agronomo, double Nota)
+{
+    Query q(nullptr, "Q_EmiteReceituario", "Data_Base");
+    Linhas(q, {"BEGIN", "  TALVO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(:id_agronomo, :sequencial_nota_saida);",
+               "END;"});
+    q.ParamByName("id_agronomo").SetValue(Agronomo);
+    q.ParamByName("sequencial_nota_saida").SetAsFloat(Nota);
+    q.ExecSQL();
+}
+
+}
+
+void b_receituarioClick(TF_Nota_Faturada& F)
+{
+    F_Receituarios->Q_ReceituarioB.Close();
+    U_TALVO::LimpaClausulaIn(1);
+    if (!F.ExigeSelecao())
+        platform::db::Abort();
+    const auto semCultura = ProdutosSemCultura(Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA"));
+    if (!semCultura.empty())
+        MessageDlg("As receitas para os produtos " + semCultura +
+                       " não foram geradas porque não possuem culturas no cadastro de pedidos !",
+                   MsgDlgType::Information, mbOK);
+    const auto volta = F.Q_Nota_Fiscal.GetBookmark();
+    Variant agronomo = Variant::Null();
+    bool perguntou = false;
+    for (const auto linha : F.DBGrid1->SelectedRows()) {
+        F.Q_Nota_Fiscal.GotoBookmark(linha);
+        const auto descricao = Texto(F.Q_Nota_Fiscal, "DESCRICAO_SITUACAO");
+        if (descricao == "Cancelada" || descricao == "Denegada")
+            continue;
+        const double nota = Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA");
+        if (ReceitasEmitidas(nota) > 0) {
+            U_TALVO::InsereClausulaIn(1, Variant(nota));
+            continue;
+        }
+        if (!perguntou) {
+            agronomo = EscolheAgronomo();
+            perguntou = true;
+        }
+        if (agronomo.IsNull())
+            continue;
+        U_TALVO::InsereClausulaIn(1, Variant(nota));
+        EmiteReceituario(agronomo, nota);
+    }
+    F.Q_Nota_Fiscal.GotoBookmark(volta);
+    F_Receituarios->Q_ReceituarioB.Open();
+    F_Receituarios->ShowModal();
+}
+
 namespace {
 
 // The invoiced-notes window prints through these.
@@ -368,6 +587,8 @@ const bool kInstalada = [] {
     janelas.ImprimeNota = b_imprime_notaClick;
     janelas.ImprimeDuplicata = b_imprime_duplicataClick;
     janelas.OrdemEntrega = b_ordem_entregaClick;
+    janelas.Receituario = b_receituarioClick;
+    janelas.ImprimeReceituario = Imprime_Receituario;
     return true;
 }();
 

@@ -40,6 +40,9 @@ public:
     platform::print::TRDprint RDprint;
     platform::print::TRDprint RDprint1;
     platform::print::TRDprint RDprint4;
+    platform::print::TRDprint RDReceituario;
+
+    platform::db::Query& Q_Receituario = Own<platform::db::Query>("Q_Receituario", "Data_Base");
 };
 
 namespace U_Nota_Faturada_Impressao {
@@ -61,5 +64,13 @@ void b_imprime_notaClick(TF_Nota_Faturada& F);
 void b_imprime_duplicataClick(TF_Nota_Faturada& F);
 // "&Ordem Entrega": the delivery order of the current note's manifest.
 void b_ordem_entregaClick(TF_Nota_Faturada& F);
+// "&Receituário": emits the missing prescriptions of the selected notes and lists them.
+void b_receituarioClick(TF_Nota_Faturada& F);
+// Prints the prescriptions whose emissions are under key 0, one page each.
+void Imprime_Receituario(TF_Nota_Faturada& F);
+
+// The lines of a prescription text as printed: at most `Maximo` lines of the text, each
+// cut at 125 characters with its characters 126 to 250 on a line of their own.
+std::vector<std::string> LinhasReceituario(const std::string& Texto, int Maximo);
 
 }

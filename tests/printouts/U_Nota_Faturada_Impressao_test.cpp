@@ -2,6 +2,8 @@
 
 #include "billing/U_Faturamento_Mensagem.h"
 #include "billing/U_Numero_Nota.h"
+#include "billing/U_Receituarios.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO.h"
 #include "platform/text/NumberFormat.h"
@@ -273,5 +275,114 @@ TEST_F(ImpressaoNotasTest, HomologationWritesTheNfeTextAndPrintsTheForm)
     Imprime();
     ASSERT_EQ(leituras.size(), 1u);
     EXPECT_EQ(platform::os::ListFiles(pasta).size(), 1u);
+    driver.Verify();
+}
+
+TEST(NotaFaturadaImpressaoRegras, PrescriptionTextsKeepElevenOrThirteenLinesAndSplitLongOnes)
+{
+    std::string quinze;
+    for (int i = 1; i <= 15; ++i) quinze += "Linha " + std::to_string(i) + "\r\n";
+    const auto manejo = LinhasReceituario(quinze, 11);
+    ASSERT_EQ(manejo.size(), 11u);
+    EXPECT_EQ(manejo.back(), "Linha 11");
+    const std::string longa = std::string(125, 'a') + "b";
+    EXPECT_EQ(LinhasReceituario(longa, 13), (std::vector<std::string>{std::string(125, 'a'), "b"}));
+    EXPECT_EQ(LinhasReceituario(std::string(125, 'c'), 13).size(), 1u);
+    EXPECT_EQ(LinhasReceituario("Aplicação\nsó de manhã", 13), (std::vector<std::string>{"Aplicacao", "so de manha"}));
+}
+
+namespace {
+
+class ReceituarioTest : public ImpressaoNotasTest {
+protected:
+    void SetUp() override
+    {
+        ImpressaoNotasTest::SetUp();
+        db.Insert("TALVO_AGR.AGRONOMO", {{"ID_AGRONOMO", 1}, {"NOME", "Ana Agronoma"}, {"ENDERECO", "Rua do Campo 10"},
+                                         {"CPF", "123.456.789-09"}, {"CREA", "MS-1234"}, {"VISTO", "V-9"}});
+        db.Insert("TALVO_AGR.AGRONOMO_ART", {{"ID_AGRONOMO_ART", 1}, {"ID_AGRONOMO", 1}, {"NUMERO_ART", "778899"},
+                                             {"ENCERRADO", 0}});
+        db.Insert("TALVO_AGR.CULTURA", {{"ID_CULTURA", 1}, {"DESCRICAO", "Soja"}});
+        db.Insert("TALVO_AGR.PRAGA", {{"ID_PRAGA", 1}, {"NOME_COMUM", "Ferrugem asiática"}});
+        std::string manejo;
+        for (int i = 1; i <= 15; ++i) manejo += "Manejo linha " + std::to_string(i) + "\r\n";
+        db.Insert("TALVO_AGR.RECEITUARIO",
+                  {{"ID_RECEITUARIO", 1}, {"ID_PRAGA", 1}, {"ID_CULTURA", 1}, {"CODIGO_PRODUTO", 300}, {"DOSE", 0.5},
+                   {"UNIDADE", "L"}, {"UNIDADE_AREA", "ha"}, {"NUMERO_APLICACOES", 2}, {"INTERVALO_SEGURANCA", 30},
+                   {"FORMULACAO", "Suspensão concentrada"}, {"MODALIDADE_APLICACAO", "Terrestre"},
+                   {"CONCENTRACAO", "200 g/L"}, {"EPOCA_APLICACAO", "Preventiva"}, {"MANEJO", manejo},
+                   {"RECOMENDACAO", std::string(125, 'r') + "FIM"}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 61}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
+                                            {"CODIGO_PRODUTO", 300}, {"ID_CULTURA", 1}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 62}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
+                                            {"CODIGO_PRODUTO", 300}});
+    }
+    int Emissoes() { return static_cast<int>(Valor("SELECT COUNT(*) FROM TALVO_AGR.EMISSAO_RECEITUARIO").AsInt64()); }
+};
+
+}
+
+TEST_F(ReceituarioTest, TheAgronomistIsAskedOnceAndOnlyNotesWithoutPrescriptionsAreEmitted)
+{
+    int buscas = 0;
+    driver.OnModal("F_PesquisaGlobal", [&](Form& f) {
+        ++buscas;
+        static_cast<TF_PesquisaGlobal&>(f).B_OK->Click();
+    });
+    driver.ExpectMessage(MsgDlgType::Information, "As receitas para os produtos 300 não foram geradas porque não "
+                                                  "possuem culturas no cadastro de pedidos !");
+    int listas = 0;
+    driver.OnModal("F_Receituarios", [&](Form& f) {
+        ++listas;
+        EXPECT_EQ(F_Receituarios->Q_ReceituarioB.RecordCount(), 2);
+        f.Close();
+    });
+    Seleciona({501, 502});
+    U_Nota_Faturada_Impressao::b_receituarioClick(*janela);
+    EXPECT_EQ(buscas, 1);
+    EXPECT_EQ(listas, 1);
+    EXPECT_EQ(Emissoes(), 2);
+    EXPECT_EQ(Lista("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1"), "501,502");
+    driver.Verify();
+
+    // A second run asks nobody for the note that has its prescriptions; a cancelled search emits nothing.
+    ScriptedDriver d;
+    d.OnModal("F_PesquisaGlobal", [&](Form& f) {
+        ++buscas;
+        static_cast<TF_PesquisaGlobal&>(f).B_Cancela->Click();
+    });
+    d.OnModal("F_Receituarios", [&](Form& f) { f.Close(); });
+    Seleciona({502, 501});
+    U_Nota_Faturada_Impressao::b_receituarioClick(*janela);
+    EXPECT_EQ(buscas, 2);
+    EXPECT_EQ(Emissoes(), 2);
+    EXPECT_EQ(Lista("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1"), "501");
+    d.Verify();
+}
+
+TEST_F(ReceituarioTest, EachPrescriptionPrintsOnAPageOfItsOwn)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"NOME", "Fazenda Boa Vista"},
+                                              {"ENDERECO", "Estrada do Cerrado km 12"}, {"CIDADE", "SIDROLANDIA"}});
+    db->Execute("BEGIN TALVO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(1, 501); END;");
+    for (int emissao : {1, 2}) db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", emissao}});
+    auto& P = Impressao(*janela).RDReceituario;
+    P.OpcoesPreview.Preview = true;
+    driver.ExpectPrinterSetup(true);
+    driver.ExpectPreview();
+    F_Receituarios->Imprime_Receituario();
+    driver.Verify();
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    ConfereReferencia("receituario.txt", platform::print::DumpPages(P.Paginas()));
+}
+
+TEST_F(ReceituarioTest, ACancelledPrinterSetupPrintsNothing)
+{
+    db->Execute("BEGIN TALVO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(1, 501); END;");
+    db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", 1}});
+    driver.ExpectPrinterSetup(false);
+    EXPECT_THROW(U_Nota_Faturada_Impressao::Imprime_Receituario(*janela), platform::db::EAbort);
+    EXPECT_FALSE(Impressao(*janela).RDReceituario.Aberto());
     driver.Verify();
 }
