@@ -1,4 +1,7 @@
 #include "hostdb/HostDb.h"
+#include "platform/text/NumberFormat.h"
+
+#include <string>
 
 namespace hostdb::packages {
 
@@ -8,7 +11,7 @@ using platform::db::engine::Routine;
 using platform::text::Variant;
 
 // TALVO_VEN.PESO_BRUTO_PRODUTO and TALVO_VEN.PKG_ITEM_PEDIDO_LOTE: gross weights and items
-// recomputed from their weighed lots, and the lots' volumes.
+// recomputed from their weighed lots.
 void RegisterTalvoVenItemPedidoLote(Session& session)
 {
     // (product, net weight, tare, quantity): the net weight plus the product's packaging per unit and the tare.
@@ -41,16 +44,18 @@ void RegisterTalvoVenItemPedidoLote(Session& session)
                       {{"QUANTIDADE", soma[1]}, {"PESO", soma[2]}, {"BRUTO", soma[3]}, {"PEDIDO", args[0]}, {"ITEM", args[1]}});
             return Variant::Null();
         }});
-    // (order, item): the volumes of the item's lots as the delivery order prints them, "3 VOLUME(S)";
-    // Null without lots.
+    // (order, order item): the boxes of the item's lots as a volumes text, empty without lots.
     session.Routines().Register(Routine{
         "TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.VOLUMES", true, {ParamMode::In, ParamMode::In}, 2,
         [](Session& s, std::vector<Variant>& args) {
-            const auto lotes = s.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE "
+            const auto lotes = s.Execute("SELECT COUNT(*), NVL(SUM(PESO), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE "
                                          " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :ITEM",
                                          {{"PEDIDO", args[0]}, {"ITEM", args[1]}});
-            const auto volumes = lotes.rows[0][0].AsInt64();
-            return volumes == 0 ? Variant::Null() : Variant(std::to_string(volumes) + " VOLUME(S)");
+            const auto caixas = lotes.rows[0][0].AsInteger();
+            if (caixas == 0)
+                return Variant::Null();
+            return Variant(std::to_string(caixas) + " CX - " + platform::text::FormatFloat(",0.000", lotes.rows[0][1].AsFloat()) +
+                           " KG");
         }});
 }
 

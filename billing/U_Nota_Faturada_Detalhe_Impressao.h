@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/C_Filter.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/print/RDprint.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/NumEdits.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+#include <vector>
+
+// "Detalhe Nota Faturada": the bank slips of the open titles of one manifest's notes, printed
+// through the export the bank names.
+class TF_Nota_Faturada_Detalhe_Impressao : public TFilter {
+public:
+    explicit TF_Nota_Faturada_Detalhe_Impressao(platform::ui::Component* AOwner,
+                                                std::string AName = "F_Nota_Faturada_Detalhe_Impressao");
+    ~TF_Nota_Faturada_Detalhe_Impressao() override;
+
+    platform::db::Query& Q_Nota = Own<platform::db::Query>("Q_Nota", "Data_Base");
+    platform::db::DataSource& DS_Nota = Own<platform::db::DataSource>("DS_Nota", &Q_Nota);
+    platform::db::Query& Q_Indice = Own<platform::db::Query>("Q_Indice", "Data_Base");
+    platform::db::Query& Q_Impressao_Boleto = Own<platform::db::Query>("Q_Impressao_Boleto", "Data_Base");
+    platform::db::Query& Q_SequenciaBoleto = Own<platform::db::Query>("Q_SequenciaBoleto", "Data_Base");
+    platform::print::TRDprint RDprint;
+
+    platform::ui::Label* Label1;
+    platform::ui::CurrencyEdit* CurrencyEdit1;
+    platform::ui::SpeedButton* b_banco;
+    platform::ui::Label* L_NomeBanco;
+    platform::ui::CurrencyEdit* CurrencyEdit2;
+    platform::ui::CurrencyEdit* CurrencyEdit3;
+    platform::ui::DateEdit* DateEdit1;
+    platform::ui::DBGrid* DBGrid1;
+    platform::ui::CheckBox* CheckBox1;
+    platform::ui::SpeedButton* b_imprime;
+    platform::ui::SpeedButton* b_Sair;
+
+    double Empresa = 0;
+    std::string clausula_in;
+    std::string sql_impressao_boleto;
+    double banco = 0;
+
+    // The opening by the invoiced-notes window: the manifest's notes and the base date.
+    void Abre(double Romaneio);
+    void FormShow(platform::ui::Component* Sender);
+    void b_imprimeClick(platform::ui::Component* Sender);
+    void b_bancoClick(platform::ui::Component* Sender);
+    void CurrencyEdit1Exit(platform::ui::Component* Sender);
+    void CheckBox1Click(platform::ui::Component* Sender);
+
+private:
+    std::string RamoAtividade;
+    double EmpresaDasNotas() const;
+    void SelecionaTodas();
+    bool Carne() const;
+    // The banks of the selected rows in their order; their notes go to the hand-over lists.
+    std::vector<double> EntregaSelecionadas();
+    // Hands the bank's titles to its export; the number of titles handed.
+    int ImprimeBanco(double Banco, double PrimeiroBoleto);
+};
+
+namespace U_Nota_Faturada_Detalhe_Impressao {
+
+inline constexpr const char* kDigiteNumero = "Digite o número do primeiro boleto!";
+inline constexpr const char* kNumeroNaoConfere = "Número do boleto não confere! Digite novamente!";
+inline constexpr const char* kNumeroInvalido = "Número de Boleto inválido!";
+
+// A first slip number that fits the eleven digits of the meat companies' slips.
+bool NumeroBoletoValido(double Numero);
+
+}

@@ -1,0 +1,168 @@
+#include "NotaFaturadaFixture.h"
+
+#include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
+#include "billing/U_nota_faturada.h"
+#include "core/U_ImpressaoExportacoes.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Faturada_Detalhe_Impressao;
+
+namespace {
+
+// What the recording slip layout was handed: bank, first number and the titles, per call.
+std::vector<std::string> chamadasBoleto;
+
+}
+
+EXPORTACAO_IMPRESSAO(DatasetImpressora, ex_teste_boletos_grava)
+{
+    auto& q = **VariavelDataset;
+    q.Open();
+    std::string linha = "banco " + q.FieldByName("CODIGO_BANCO").AsString() + " desde " +
+                        q.FieldByName("NUMERO_PRIMEIRO_BOLETO").AsString() + ":";
+    for (; !q.Eof(); q.Next()) linha += " " + q.FieldByName("NUMERO_TITULO").AsString();
+    chamadasBoleto.push_back(linha);
+    q.Close();
+}
+
+namespace {
+
+class BoletoNotasTest : public NotaFaturadaTest {
+protected:
+    void SetUp() override
+    {
+        NotaFaturadaTest::SetUp();
+        chamadasBoleto.clear();
+        Nota(503, 62, Variant::Null(), 80);
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"TIPO", "CO"}});
+        for (int b : {1, 237, 341})
+            db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", b}, {"NOME", "Banco " + std::to_string(b)},
+                                          {"PROCEDURE_IMPRIME_BOLETO", b == 341 ? "ex_nao_existe" : "ex_teste_boletos_grava"}});
+        Titulo(1, 501, 237, "101-1");
+        Titulo(2, 501, 237, "101-2");
+        Titulo(3, 502, 1, "102-1");
+        Titulo(4, 503, 341, "103-1");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '00000000041' WHERE SEQUENCIAL_TITULO_RECEBER = 3");
+        dialogo.reset(Create<TF_Nota_Faturada_Detalhe_Impressao>(nullptr));
+        dialogo->Abre(40);
+    }
+    void Titulo(int id, int nota, int banco, const char* numero)
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", id}, {"CODIGO_EMPRESA", 1},
+                                               {"NUMERO_TITULO", numero}, {"SEQUENCIAL_NOTA_SAIDA", nota},
+                                               {"SEQUENCIAL_PEDIDO", 61}, {"VALOR", 100}, {"CODIGO_BANCO", banco},
+                                               {"ID_ESPECIE_COBRANCA", 1}, {"SITUACAO", "G"}});
+    }
+    void Numeros(double primeiro, double confirma)
+    {
+        dialogo->CurrencyEdit2->SetValue(primeiro);
+        dialogo->CurrencyEdit3->SetValue(confirma);
+    }
+    void Seleciona(std::initializer_list<int> linhas)
+    {
+        dialogo->DBGrid1->ClearSelection();
+        for (int l : linhas) dialogo->DBGrid1->select_row(l, ssCtrl);
+    }
+
+    Owned<TF_Nota_Faturada_Detalhe_Impressao> dialogo;
+    ScriptedDriver driver;
+};
+
+}
+
+TEST(BoletoNotasRegras, MeatSlipNumbersHoldElevenDigits)
+{
+    EXPECT_TRUE(NumeroBoletoValido(41));
+    EXPECT_TRUE(NumeroBoletoValido(99999999999));
+    EXPECT_FALSE(NumeroBoletoValido(100000000000));
+}
+
+TEST_F(BoletoNotasTest, ShowingSelectsEveryNoteAndProposesTheNextSlipNumber)
+{
+    dialogo->Show();
+    EXPECT_EQ(dialogo->DBGrid1->SelectedRows().size(), 3u);
+    EXPECT_EQ(dialogo->CurrencyEdit1->Value(), 237);
+    EXPECT_EQ(dialogo->L_NomeBanco->Caption, "Banco 237");
+    EXPECT_EQ(dialogo->CurrencyEdit2->Value(), 42);
+    EXPECT_EQ(dialogo->CurrencyEdit3->Value(), 42);
+    EXPECT_TRUE(dialogo->b_imprime->Enabled);
+    db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"IMPRIME_BOLETO_LASER", 1}});
+    dialogo->Empresa = 1;
+    dialogo->Close();
+    dialogo->Show();
+    EXPECT_FALSE(dialogo->b_imprime->Enabled);
+    EXPECT_FALSE(dialogo->CurrencyEdit2->Enabled);
+    EXPECT_EQ(dialogo->CurrencyEdit3->Value(), 0);
+    dialogo->CurrencyEdit1->SetValue(0);
+    dialogo->CurrencyEdit1Exit(nullptr);
+    EXPECT_EQ(dialogo->L_NomeBanco->Caption, "<Todos>");
+}
+
+TEST_F(BoletoNotasTest, TheFirstSlipNumberIsCheckedBeforeAnythingPrints)
+{
+    dialogo->Show();
+    struct Caso {
+        double primeiro, confirma;
+        MsgDlgType tipo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {{0, 0, MsgDlgType::Error, kDigiteNumero},
+                          {42, 43, MsgDlgType::Warning, kNumeroNaoConfere},
+                          {100000000000, 100000000000, MsgDlgType::Error, kNumeroInvalido}};
+    for (const auto& c : casos) {
+        Numeros(c.primeiro, c.confirma);
+        driver.ExpectMessage(c.tipo, c.mensagem);
+        EXPECT_THROW(dialogo->b_imprime->Click(), platform::db::EAbort);
+        driver.Verify();
+    }
+    EXPECT_EQ(dialogo->CurrencyEdit3->Text(), "100000000000");
+    EXPECT_TRUE(chamadasBoleto.empty());
+}
+
+TEST_F(BoletoNotasTest, DifferentSlipNumbersClearBothFields)
+{
+    dialogo->Show();
+    Numeros(42, 43);
+    driver.ExpectMessage(MsgDlgType::Warning, kNumeroNaoConfere);
+    EXPECT_THROW(dialogo->b_imprime->Click(), platform::db::EAbort);
+    EXPECT_EQ(dialogo->CurrencyEdit2->Text(), "");
+    EXPECT_EQ(dialogo->CurrencyEdit3->Text(), "");
+    driver.Verify();
+}
+
+TEST_F(BoletoNotasTest, EachBankOfTheSelectedNotesPrintsThroughItsOwnExport)
+{
+    dialogo->Show();
+    dialogo->CurrencyEdit1->SetValue(0);
+    Numeros(42, 42);
+    Seleciona({1, 2});
+    dialogo->b_imprime->Click();
+    EXPECT_EQ(chamadasBoleto, (std::vector<std::string>{"banco 237 desde 42: 101-1 101-2", "banco 1 desde 44: 102-1"}));
+    EXPECT_EQ(dialogo->Q_Nota.RecordCount(), 3);
+    // A chosen bank prints only its own; a bank without a known export says so and the rest goes on.
+    chamadasBoleto.clear();
+    dialogo->CurrencyEdit1->SetValue(1);
+    Seleciona({1, 2, 3});
+    driver.ExpectMessage(MsgDlgType::Warning, "Não foi possível executar a impressão de boletos do banco");
+    dialogo->CurrencyEdit1->SetValue(341);
+    dialogo->b_imprime->Click();
+    EXPECT_TRUE(chamadasBoleto.empty());
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    EXPECT_EQ(driver.Transcript()[0].Dialog.Caption, "Erro na impressão");
+    driver.Verify();
+}
+
+TEST_F(BoletoNotasTest, OtherBranchesFilterTheirNotesByList)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    dialogo->Empresa = 1;
+    dialogo->Show();
+    dialogo->CurrencyEdit1->SetValue(0);
+    Numeros(7, 7);
+    Seleciona({2});
+    dialogo->b_imprime->Click();
+    EXPECT_EQ(dialogo->clausula_in, "502");
+    EXPECT_EQ(chamadasBoleto, std::vector<std::string>{"banco 1 desde 7: 102-1"});
+}
