@@ -24,7 +24,7 @@ protected:
                                                {"GERA_MDFE_AUTOMATICO", 1}});
         LblMensagem = new Label(nullptr, "LblMensagem");
         LblMensagem->Visible = false;
-        dados = {20, 1, "FRIG", data, false, 0};
+        dados = {20, 1, "FRIG", data, false, 0, 0, "", "", nullptr};
     }
 
     void TearDown() override
