@@ -37,7 +37,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Desenho(RDprint1, 64, 80, Oito, S17cpp);
     Desenho(RDprint4, 66, 80, Seis, S10cpp);
     Linhas(Q_Item_Nota,
-           {"SELECT /*PRG#4492*/ I.CODIGO_PRODUTO,",
+           {"SELECT /*PRG#4492*/ P.CODIGO_PRODUTO,",
             "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",
             "       (SELECT SUM(L.PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L",
             "         WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO) PESO_LIQUIDO,",
@@ -49,7 +49,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
             "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
             "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
             "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
-            "  LEFT JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+            "  LEFT JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
             " WHERE I.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
             " ORDER BY I.ID_ITEM_SAIDA_PRODUTO"});
     Linhas(Q_PesoNota,

@@ -127,11 +127,12 @@ Romaneio LeRomaneio(Session& s, const Variant& romaneio)
     return {rows[0][0], rows[0][1], rows[0][2].AsString(), rows[0][3].AsString(), rows[0][4].AsString()};
 }
 
-// The items of an order with a quantity to bill.
+// The items of an order with a quantity to bill: product, weight billed, pieces, gross weight, price, lot.
 std::vector<std::vector<Variant>> ItensFaturar(Session& s, const Variant& pedido)
 {
-    return s.Execute("SELECT CODIGO_PRODUTO, NVL(QUANTIDADE_PESO, QUANTIDADE_FATURAR), QUANTIDADE_PESO_BRUTO, "
-                     "PRECO_UNITARIO, LOTE FROM TALVO_VEN.ITEM_PEDIDO "
+    return s.Execute("SELECT CODIGO_PRODUTO, NVL(QUANTIDADE_PESO, QUANTIDADE_FATURAR), "
+                     "NVL(QUANTIDADE_FATURAR, QUANTIDADE_PESO), QUANTIDADE_PESO_BRUTO, PRECO_UNITARIO, LOTE "
+                     "FROM TALVO_VEN.ITEM_PEDIDO "
                      "WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND NVL(QUANTIDADE_PESO, QUANTIDADE_FATURAR) > 0 "
                      "ORDER BY SEQUENCIAL_ITEM_PEDIDO",
                      {{"PEDIDO", pedido}}).rows;
@@ -145,23 +146,38 @@ struct Totais {
     double valorIcms = 0;
 };
 
+// One item line of the note, billed by weight, and its lot as the line's weighing.
+void GravaItem(Session& s, const Variant& nota, const std::vector<Variant>& item, double valor, double aliquota,
+               double icms)
+{
+    const Variant id(Inteiro(s, "SELECT TALVO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL FROM DUAL"));
+    s.Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
+              "CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, "
+              "VALOR_UNITARIO, DESCONTO, ALIQUOTA_ICMS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE) "
+              "VALUES (:ID, :NOTA, :PRODUTO, "
+              "(SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), "
+              "(SELECT CODIGO_UNIDADE_MEDIDA FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO), 'P', "
+              ":QUANTIDADE, :PESO, :PRECO, 0, :ALIQUOTA, :BASE, :ALIQUOTA, :ICMS)",
+              {{"ID", id}, {"NOTA", nota}, {"PRODUTO", item[0]}, {"QUANTIDADE", item[2]}, {"PESO", item[1]},
+               {"PRECO", item[4]}, {"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(aliquota > 0 ? valor : 0.0)},
+               {"ICMS", Variant(icms)}});
+    if (!item[5].IsNull())
+        s.Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE (ID_ITEM_SAIDA_PRODUTO_LOTE, ID_ITEM_SAIDA_PRODUTO, "
+                  "ID_LOTE, PESO) VALUES (TALVO_VEN.SQ_ITEM_SAIDA_PRODUTO_LOTE.NEXTVAL, :ID, :LOTE, :PESO)",
+                  {{"ID", id}, {"LOTE", item[5]}, {"PESO", item[1]}});
+}
+
 Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector<Variant>>& itens, const std::string& uf)
 {
     Totais totais;
-    int sequencia = 0;
     for (const auto& item : itens) {
         const double quantidade = item[1].AsFloat();
-        const double valor = Centavos(quantidade * (item[3].IsNull() ? 0.0 : item[3].AsFloat()));
+        const double valor = Centavos(quantidade * (item[4].IsNull() ? 0.0 : item[4].AsFloat()));
         const double aliquota = Tributacao(s, item[0], Variant(uf));
         const double icms = Centavos(valor * aliquota / 100);
-        s.Execute("INSERT INTO TALVO_MAT.ITEM_NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_ITEM, CODIGO_PRODUTO, "
-                  "QUANTIDADE, PESO_BRUTO, PRECO_UNITARIO, VALOR_TOTAL, LOTE, ALIQUOTA_ICMS, BASE_ICMS, VALOR_ICMS) "
-                  "VALUES (:NOTA, :ITEM, :PRODUTO, :QUANTIDADE, :BRUTO, :PRECO, :VALOR, :LOTE, :ALIQUOTA, :BASE, :ICMS)",
-                  {{"NOTA", nota}, {"ITEM", Variant(++sequencia)}, {"PRODUTO", item[0]}, {"QUANTIDADE", item[1]},
-                   {"BRUTO", item[2]}, {"PRECO", item[3]}, {"VALOR", Variant(valor)}, {"LOTE", item[4]},
-                   {"ALIQUOTA", Variant(aliquota)}, {"BASE", Variant(valor)}, {"ICMS", Variant(icms)}});
+        GravaItem(s, nota, item, valor, aliquota, icms);
         totais.quantidade += quantidade;
-        totais.pesoBruto += item[2].IsNull() ? quantidade : item[2].AsFloat();
+        totais.pesoBruto += item[3].IsNull() ? quantidade : item[3].AsFloat();
         totais.valor += valor;
         totais.baseIcms += aliquota > 0 ? valor : 0;
         totais.valorIcms += icms;

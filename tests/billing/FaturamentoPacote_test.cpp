@@ -4,6 +4,7 @@
 
 TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAndValidKeys)
 {
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70010}, {"CODIGO_PRODUTO", 7001}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
     for (int romaneio : {20, 21, 22})
         Fatura(romaneio, data);
 
@@ -30,9 +31,19 @@ TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAn
     }
     EXPECT_EQ(notas[0][12].AsInt64(), 801);
 
-    const auto itens = db->Execute("SELECT COUNT(*), SUM(VALOR_ICMS) FROM TALVO_MAT.ITEM_NOTA_SAIDA").rows;
+    const auto itens = db->Execute("SELECT COUNT(*), SUM(VALOR_ICMS_NFE), SUM(DECODE(SEQUENCIAL_PRODUTO, 70010, 1, 0)), "
+                                   "MIN(CODIGO_UNIDADE_MEDIDA), SUM(ALIQUOTA_ICMS) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO").rows;
     EXPECT_EQ(itens[0][0].AsInt64(), 3);
     EXPECT_NEAR(itens[0][1].AsFloat(), 2040, 0.005);
+    EXPECT_EQ(itens[0][2].AsInt64(), 3);
+    EXPECT_EQ(itens[0][3].AsString(), "KG");
+    EXPECT_EQ(itens[0][4].AsFloat(), 36);
+    // The order item's lot is the line's weighing, of the billed weight.
+    const auto lotes = db->Execute("SELECT COUNT(*), MIN(L.ID_LOTE), SUM(ABS(L.PESO - I.PESO)) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L "
+                                   "JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = L.ID_ITEM_SAIDA_PRODUTO").rows;
+    EXPECT_EQ(lotes[0][0].AsInt64(), 3);
+    EXPECT_EQ(lotes[0][1].AsString(), "L1");
+    EXPECT_EQ(lotes[0][2].AsFloat(), 0);
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA WHERE TRIBUTO = 'ICMS' AND ALIQUOTA = 12")
                   .rows[0][0].AsInt64(), 3);
 

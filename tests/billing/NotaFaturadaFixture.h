@@ -62,7 +62,8 @@ protected:
             db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1},
                                            {"SEQUENCIAL_ROMANEIO", 40}, {"CODIGO_CLIENTE", 77}, {"SITUACAO", "F"},
                                            {"NUMERO_PEDIDO", pedido + 1000}});
-        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 300}, {"DESCRICAO_FATURAMENTO", "Picanha resfriada"},
+        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3000}, {"CODIGO_PRODUTO", 300},
+                                        {"DESCRICAO_FATURAMENTO", "Picanha resfriada"},
                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_CLASSIFICACAO_FISCAL", 1}});
         db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 1}, {"CODIGO_NCM", "0201.30.00"}});
         Nota(501, 61, 9, 1001.5);
@@ -97,7 +98,7 @@ protected:
     void Item(int id, int nota, const char* cst, Variant pis, double quantidade, double preco)
     {
         db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO",
-                  {{"ID_ITEM_SAIDA_PRODUTO", id}, {"SEQUENCIAL_NOTA_SAIDA", nota}, {"CODIGO_PRODUTO", 300},
+                  {{"ID_ITEM_SAIDA_PRODUTO", id}, {"SEQUENCIAL_NOTA_SAIDA", nota}, {"SEQUENCIAL_PRODUTO", 3000},
                    {"CODIGO_NATUREZA_OPERACAO", 6101}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"TIPO_UNIDADE_MEDIDA", "P"},
                    {"QUANTIDADE", quantidade}, {"PESO", quantidade}, {"VALOR_UNITARIO", preco},
                    {"SITUACAO_TRIBUTARIA_ICMS", cst}, {"SITUACAO_TRIBUTARIA_PIS", pis},

@@ -135,7 +135,7 @@ TEST_F(FaturamentoTransacaoTest, WithTheSlipStepTheCommittedNotesSurviveAWebhook
     dados.quantidadeBoletos = 2;
     FalhaComWebhook("Falhou");
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
-    EXPECT_EQ(Conta("TALVO_MAT.ITEM_NOTA_SAIDA"), 3);
+    EXPECT_EQ(Conta("TALVO_VEN.ITEM_SAIDA_PRODUTO"), 3);
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER"), 4);
     EXPECT_EQ(Conta("TALVO.CLAUSULA_IN"), 0);
     EXPECT_EQ(Conta("TALVO_FIS.MDFE"), 0);

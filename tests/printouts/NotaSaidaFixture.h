@@ -24,7 +24,8 @@ protected:
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SELO_FISCAL = 'SF-' || SEQUENCIAL_NOTA_SAIDA,"
                     " OBSERVACOES_CORPO = 'Mercadoria resfriada entre 0 e 7 graus, transportar em veiculo refrigerado'");
         for (int item : {1, 2, 3})
-            db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE", {{"ID_ITEM_SAIDA_PRODUTO", item}, {"LOTE", "L1"}, {"PESO", 10.5 * item}});
+            db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE", {{"ID_ITEM_SAIDA_PRODUTO_LOTE", item}, {"ID_ITEM_SAIDA_PRODUTO", item},
+                                                            {"ID_LOTE", "L1"}, {"PESO", 10.5 * item}});
         Titulo(1, 61, 501, "55-1");
         Titulo(2, 61, Variant::Null(), "55-2");
         Titulo(3, 61, 999, "55-3");  // another note's

@@ -7,6 +7,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "hostdb/Fixture.h"
 #include "platform/db/Query.h"
+#include "platform/os/Memory.h"
 #include "platform/os/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +33,8 @@ void Prepara(hostdb::Fixture& db, int notas, int itens)
     db.Insert("TALVO.CONFIG_TALVO", {{"RECUPERA_IPI", 1}});
     db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}});
     db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 40}, {"CODIGO_EMPRESA", 1}});
-    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 300}, {"DESCRICAO_FATURAMENTO", "Picanha"}});
+    db.Insert("TALVO_VEN.PRODUTO",
+              {{"SEQUENCIAL_PRODUTO", 3000}, {"CODIGO_PRODUTO", 300}, {"DESCRICAO_FATURAMENTO", "Picanha"}});
     const char* csts[] = {"000", "041", "060", "020"};
     db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
     for (int n = 1; n <= notas; ++n) {
@@ -43,7 +45,7 @@ void Prepara(hostdb::Fixture& db, int notas, int itens)
         db->Execute("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :N)", {{"N", Variant(n)}});
         for (int i = 0; i < itens; ++i)
             db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO",
-                      {{"ID_ITEM_SAIDA_PRODUTO", n * 1000 + i}, {"SEQUENCIAL_NOTA_SAIDA", n}, {"CODIGO_PRODUTO", 300},
+                      {{"ID_ITEM_SAIDA_PRODUTO", n * 1000 + i}, {"SEQUENCIAL_NOTA_SAIDA", n}, {"SEQUENCIAL_PRODUTO", 3000},
                        {"CODIGO_NATUREZA_OPERACAO", 5101}, {"QUANTIDADE", 10}, {"PESO", 10}, {"VALOR_UNITARIO", 20},
                        {"SITUACAO_TRIBUTARIA_ICMS", csts[i % 4]}, {"SITUACAO_TRIBUTARIA_PIS", "001"},
                        {"SITUACAO_TRIBUTARIA_IPI", "050"}});
@@ -103,4 +105,11 @@ void BM_ArquivoNFe(benchmark::State& state)
 }
 
 BENCHMARK(BM_ArquivoNFe)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    platform::os::KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
