@@ -278,9 +278,22 @@ void Mensagem(platform::ui::Label* LblMensagem, const std::string& texto)
     platform::ui::App().ProcessMessages();
 }
 
+// The company of the first of the notes under key 7, by note id descending.
+double EmpresaDocumentosFinanceiros()
+{
+    Query Q_Documentos_Financeiros("Q_Documentos_Financeiros", "Data_Base");
+    Q_Documentos_Financeiros.SQL().Add("SELECT NS.CODIGO_EMPRESA, NS.SEQUENCIAL_NOTA_SAIDA ");
+    Q_Documentos_Financeiros.SQL().Add("  FROM TALVO_MAT.NOTA_SAIDA NS, TALVO.CLAUSULA_IN C ");
+    Q_Documentos_Financeiros.SQL().Add(" WHERE C.CHAVE = 7 ");
+    Q_Documentos_Financeiros.SQL().Add("   AND NS.ID_NOTA_FISCAL = C.NUMERO ");
+    Q_Documentos_Financeiros.SQL().Add(" ORDER BY NS.SEQUENCIAL_NOTA_SAIDA DESC ");
+    Q_Documentos_Financeiros.Open();
+    return Q_Documentos_Financeiros.IsEmpty() ? 0 : Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
+}
+
 // The notes' NF-e ids under key 7 and their ids under key 9, for the slip dialog; both
 // keys are cleared again whatever happens.
-void GeraBoletosFaturamento(double romaneio)
+void GeraBoletosFaturamento(bool SomenteLinhaDigitavel, double romaneio)
 {
     U_TALVO::LimpaClausulaIn(7);
     U_TALVO::LimpaClausulaIn(9);
@@ -302,6 +315,12 @@ void GeraBoletosFaturamento(double romaneio)
         U_TALVO::InsereClausulaIn(7, Variant(notas.FieldByName("ID_NOTA_FISCAL").AsFloat()));
         U_TALVO::InsereClausulaIn(9, Variant(notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
     }
+    const double empresa = EmpresaDocumentosFinanceiros();
+    if (notas.IsEmpty() || !BoletosHomologados())
+        return;
+    if (!GerenciarGeracaoBoletoFaturamento)
+        throw std::runtime_error("A geração de boletos não está disponível nesta instalação.");
+    GerenciarGeracaoBoletoFaturamento(empresa, SomenteLinhaDigitavel);
 }
 
 // Its commit commits everything done so far in the session: the invoices stay even if a
@@ -321,6 +340,32 @@ void AtualizaLinhaDigitavel(const DadosFaturamento& dados)
 }
 
 std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada;
+std::function<bool(double Empresa, bool SomenteLinhaDigitavel)> GerenciarGeracaoBoletoFaturamento;
+
+bool BoletosHomologados()
+{
+    Query contas("Q_BoletosHomologados", "Data_Base");
+    contas.SQL().Add("SELECT DISTINCT T.ID_ESPECIE_COBRANCA, ");
+    contas.SQL().Add("       NVL(T.SEQ_CONTA_CORRESPONDENTE, NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)) CONTA, ");
+    contas.SQL().Add("       CC.NUMERO_CONTA || '-' || CC.DIGITO NUMERO_CONTA ");
+    contas.SQL().Add("  FROM TALVO_FIN.TITULO_RECEBER T ");
+    contas.SQL().Add("  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER ");
+    contas.SQL().Add("  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA ");
+    contas.SQL().Add("  JOIN TALVO.CLAUSULA_IN C ON C.CHAVE = 7 AND C.NUMERO = NS.ID_NOTA_FISCAL ");
+    contas.SQL().Add("  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO ");
+    contas.SQL().Add("  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ");
+    contas.SQL().Add("    ON CC.SEQUENCIAL_CONTA_CORRENTE = NVL(T.SEQ_CONTA_CORRESPONDENTE, ");
+    contas.SQL().Add("                                          NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)) ");
+    contas.Open();
+    if (contas.IsEmpty())
+        return false;
+    for (contas.First(); !contas.Eof(); contas.Next())
+        if (!U_TALVO::BoletoHomologado(contas.FieldByName("NUMERO_CONTA").AsString(), true,
+                                       contas.FieldByName("CONTA").AsFloat(),
+                                       contas.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()))
+            return false;
+    return true;
+}
 
 int FaturamentoAntecipadoContainer(double romaneio)
 {
@@ -528,7 +573,7 @@ std::optional<bool> faturarTransacao(const DadosFaturamento& dados, platform::ui
         const std::string romaneio = platform::text::FloatToStr(dados.romaneio);
         Mensagem(LblMensagem, "Atualizando Linha Digitável...");
         Mensagem(LblMensagem, "Gerando Boleto para os Títulos do Romaneio " + romaneio + " ...");
-        GeraBoletosFaturamento(dados.romaneio);
+        GeraBoletosFaturamento(true, dados.romaneio);
         AtualizaLinhaDigitavel(dados);
         // As on the server, the steps after that commit form a transaction again, which an
         // error rolls back.

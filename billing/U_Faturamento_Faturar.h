@@ -87,6 +87,13 @@ void VerificaItensExportacao(double romaneio);
 void VerificaDistribuicao(double romaneio, double zidovuve, const std::string& distribuir,
                           const std::string& ramoAtividade);
 
+// Every (collection kind, account) of the receivables of the notes under key 7 may print
+// slips (the first that may not warns); false without any receivable.
+bool BoletosHomologados();
+// The slip dialog of billing over the notes under key 9: each new title's slip generated with
+// its digitable line stored; its unit installs it.
+extern std::function<bool(double Empresa, bool SomenteLinhaDigitavel)> GerenciarGeracaoBoletoFaturamento;
+
 // NVL(FATURAMENTO_ANTECIPADO, 0) of the first container of the manifest's orders; 0 without one.
 int FaturamentoAntecipadoContainer(double romaneio);
 

@@ -128,19 +128,51 @@ TEST_F(FaturamentoTransacaoTest, WebhookRefusalsRollBackTheWholeBilling)
     }
 }
 
+// The slip dialog stands in as a fake that stores a digitable line on each title of the notes
+// it finds under key 9.
 TEST_F(FaturamentoTransacaoTest, WithTheSlipStepTheCommittedNotesSurviveAWebhookError)
 {
     Webhook({200, {}, "Falhou"});
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 0}});
+    std::vector<std::pair<double, bool>> chamadas;
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double empresa, bool somenteLinha) {
+        chamadas.emplace_back(empresa, somenteLinha);
+        EXPECT_EQ(Conta("TALVO.CLAUSULA_IN WHERE CHAVE = 7"), 3);
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL = '23790.00009 ' || SEQUENCIAL_TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 9)");
+        return true;
+    };
     dados.incluirLinhaDigitavel = true;
     dados.quantidadeBoletos = 2;
     FalhaComWebhook("Falhou");
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = nullptr;
+    EXPECT_EQ(chamadas, (std::vector<std::pair<double, bool>>{{1, true}}));
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
     EXPECT_EQ(Conta("TALVO_VEN.ITEM_SAIDA_PRODUTO"), 3);
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER"), 4);
+    EXPECT_EQ(Conta("TALVO_NFE.NOTA_FISCAL WHERE LINHA_DIGITAVEL LIKE '23790.00009 %'"), 3);
     EXPECT_EQ(Conta("TALVO.CLAUSULA_IN"), 0);
     EXPECT_EQ(Conta("TALVO_FIS.MDFE"), 0);
     EXPECT_TRUE(LblMensagem->Visible);
     EXPECT_EQ(LblMensagem->Caption, "Gerando Boleto para os Títulos do Romaneio 20 ...");
+}
+
+TEST_F(FaturamentoTransacaoTest, ANotHomologatedAccountWarnsAndNoSlipIsMadeButTheLineUpdateStillCommits)
+{
+    Webhook({200, {}, "Falhou"});
+    bool chamado = false;
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double, bool) { return chamado = true; };
+    dados.incluirLinhaDigitavel = true;
+    dados.quantidadeBoletos = 2;
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "ATENÇÃO: Não está homologada a impressão de boleto para a conta -, espécie de cobrança 00001  e "
+                         "não será possível a emissão do boleto, por favor, contacte o administrador do sistema!");
+    FalhaComWebhook("Falhou");
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = nullptr;
+    driver.Verify();
+    EXPECT_FALSE(chamado);
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+    EXPECT_EQ(Conta("TALVO.CLAUSULA_IN"), 0);
 }
 
 TEST_F(FaturamentoTransacaoTest, APmAccountSkipsTheSlipStepAndNothingCommitsBeforeTheEnd)
