@@ -3,6 +3,7 @@
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Faturar.h"
 #include "billing/U_VerificaPeso.h"
+#include "core/U_Erro.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 
@@ -319,4 +320,31 @@ TEST_F(FaturarConsoleTest, MissingRetainedIcmsStAsksAndYesWritesTheAuditRow)
     EXPECT_EQ(log[0][3].AsString(),
               "SEQUENCIAL_ROMANEIO 20 - ICMS-ST Retido Anteriormente não foi gerado para alguns itens porque não foi "
               "encontrado quantidade suficiente de alguns produtos nas Notas de Entrada.");
+}
+
+TEST_F(FaturarConsoleTest, BillingThroughTheOrderDialogOpensItAndRefusesWhileItIsMissing)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET FORMA_FATURAMENTO = 'P'");
+    Mostra();
+    Marca(20);
+    std::string erro;
+    driver.OnModal("TF_Erro", [&erro](Form& janela) {
+        for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines())
+            erro += linha;
+        janela.Close();
+    });
+    console->b_faturar->click();
+    EXPECT_NE(erro.find("A consulta de pedidos do faturamento não está disponível."), std::string::npos) << erro;
+    int aberturas = 0;
+    MostraFaturamentoConsultaPedidos = [&](TF_Faturamento& Console) {
+        ++aberturas;
+        EXPECT_EQ(Console.Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger(), 20);
+    };
+    Marca(20);
+    console->b_faturar->click();
+    MostraFaturamentoConsultaPedidos = nullptr;
+    driver.Verify();
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(Notas(), 0);
+    EXPECT_EQ(DiferencaPeso(), -1);
 }

@@ -1,5 +1,6 @@
 #include "FaturamentoFixture.h"
 
+#include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Faturar.h"
 #include "platform/net/Json.h"
 #include "platform/net/testing/LoopbackHttpServer.h"
@@ -185,4 +186,50 @@ TEST_F(FaturamentoTransacaoTest, APmAccountSkipsTheSlipStepAndNothingCommitsBefo
     dados.quantidadeBoletos = 2;
     FalhaComWebhook("Falhou");
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 0);
+}
+
+// A "FRIG" manifest to distribute by hand: "Deseja distribuir?" opens the manual invoice window
+// inside the billing transaction; No leaves it undistributed.
+TEST_F(FaturamentoTransacaoTest, AManifestToDistributeAsksAndYesOpensTheManualInvoiceWindow)
+{
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 20");
+    int aberturas = 0;
+    CriaGeraNotaSaida = [&](Component* AOwner) -> Form* {
+        ++aberturas;
+        EXPECT_TRUE(db->InTransaction());
+        EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+        return new Form(AOwner, "F_Gera_Nota_Saida");
+    };
+    driver.OnModal("F_Gera_Nota_Saida", [](Form& form) { form.Close(); });
+    const struct {
+        int resposta;
+        std::optional<bool> distribuido;
+    } casos[] = {{mrYes, true}, {mrNo, false}};
+    for (const auto& c : casos) {
+        db->Execute("DELETE TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER");
+        db->Execute("DELETE TALVO_FIN.TITULO_RECEBER");
+        db->Execute("DELETE TALVO_FIS.TRIBUTACAO_SAIDA");
+        db->Execute("DELETE TALVO_VEN.ITEM_SAIDA_PRODUTO");
+        db->Execute("DELETE TALVO_MAT.NOTA_SAIDA");
+        db->Execute("DELETE TALVO_NFE.NOTA_FISCAL");
+        db->Execute("DELETE TALVO_FIS.MDFE");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SITUACAO = 'F'");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja distribuir?", c.resposta);
+        driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+        EXPECT_EQ(U_Faturamento::faturarTransacao(dados, LblMensagem), c.distribuido);
+        driver.Verify();
+        EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+    }
+    CriaGeraNotaSaida = nullptr;
+    EXPECT_EQ(aberturas, 1);
+
+    // Another branch has no dealer step.
+    dados.ramoAtividade = "OUTR";
+    db->Execute("DELETE TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER");
+    db->Execute("DELETE TALVO_FIN.TITULO_RECEBER");
+    db->Execute("DELETE TALVO_MAT.NOTA_SAIDA");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SITUACAO = 'F'");
+    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+    EXPECT_EQ(U_Faturamento::faturarTransacao(dados, LblMensagem), std::nullopt);
+    driver.Verify();
 }
