@@ -444,7 +444,6 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     Q_Romaneio.BeforeEdit = [this](Dataset& D) { selecaoAntesEdicao_ = D.FieldByName("SELECAO_EDOC").AsString(); };
     Q_Romaneio.BeforePost = [this](Dataset& D) { Q_RomaneioBeforePost(D); };
     b_fechamento->OnClick = [this](Component* Sender) { b_fechamentoClick(Sender); };
-    b_frete->OnClick = [this](Component* Sender) { b_freteClick(Sender); };
     btn_abrir->OnClick = [this](Component* Sender) { btn_abrirClick(Sender); };
     b_faturar->OnClick = [this](Component* Sender) { b_faturarClick(Sender); };
     btn_Fechar->OnClick = [this](Component* Sender) { btn_FecharClick(Sender); };

@@ -164,7 +164,6 @@ public:
     void Q_RomaneioAfterPost(platform::db::Dataset& DataSet);
     void Q_RomaneioBeforePost(platform::db::Dataset& DataSet);
     void b_fechamentoClick(platform::ui::Component* Sender);
-    void b_freteClick(platform::ui::Component* Sender);
     void Timer1Timer(platform::ui::Component* Sender);
     void Q_PedidoAfterScroll(platform::db::Dataset& DataSet);
     void Q_Item_PedidoAfterOpen(platform::db::Dataset& DataSet);

@@ -168,6 +168,11 @@ void TF_Faturamento::b_freteClick(Component*)
 {
     frete = true;
     grava_romaneio = false;
+    // Freight mode ends with the dialog, also after an error.
+    struct FimFrete {
+        bool& modo;
+        ~FimFrete() { modo = false; }
+    } fim_frete{frete};
     {
         const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
         U_Faturamento_Detalhe_Romaneio::AbreFechamento(*this);
@@ -176,7 +181,6 @@ void TF_Faturamento::b_freteClick(Component*)
         b_faturar->Enabled = pesados;
         Faturar1->Enabled = pesados;
     }
-    frete = false;
 }
 
 void TF_Faturamento::b_PedidosClick(Component*)

@@ -1001,31 +1001,3 @@ void TF_Faturamento::b_fechamentoClick(Component*)
     AtualizaBotoesRomaneio();
     Timer1->SetEnabled(temporizador || pesquisaAutomatica() == 1);
 }
-
-void TF_Faturamento::b_freteClick(Component*)
-{
-    const double romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
-    frete = true;
-    grava_romaneio = false;
-    Timer1->SetEnabled(false);
-    try {
-        U_Faturamento_Detalhe_Romaneio::AbreFechamento(*this);
-    } catch (...) {
-        frete = false;
-        throw;
-    }
-    bool pesado = false;
-    platform::db::WithQuery(kBanco, [&](Query& q) {
-        q.SQL().Add("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P, TALVO_VEN.ROMANEIO R ");
-        q.SQL().Add(" WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ");
-        q.SQL().Add("   AND NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :SEQUENCIAL_ROMANEIO ");
-        q.SQL().Add("   AND (NVL(I.QUANTIDADE_PESO, 0) > 0 OR NVL(I.QUANTIDADE_EXPEDIDO, 0) > 0 ");
-        q.SQL().Add("        OR NVL(I.QUANTIDADE_FATURAR, 0) > 0) ");
-        q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio);
-        q.Open();
-        pesado = q.Fields()[0].AsInteger() > 0;
-    });
-    b_faturar->Enabled = Faturar1->Enabled = pesado;
-    Timer1->SetEnabled(pesquisaAutomatica() == 1);
-    frete = false;
-}

@@ -119,7 +119,8 @@ void TConsultaClienteSefaz::limpaResultado()
 
 void TConsultaClienteSefaz::adicionaLinhaResultado(const std::string& Texto, TColor Cor, bool Negrito)
 {
-    redtResultado->AddLine(Texto, Cor, Negrito);
+    redtResultado->SelAttributes = {Cor, Negrito};
+    redtResultado->AddLine(Texto);
 }
 
 std::string TConsultaClienteSefaz::situacaoBloqueioCliente(double cliente)

@@ -151,20 +151,26 @@ public:
     using CustomMemo::CustomMemo;
 };
 
-// Each line added keeps the colour and boldness it was written in.
+// A memo whose lines keep the colour and weight they were added with (SelAttributes at the time).
 class RichEdit : public CustomMemo {
 public:
     using CustomMemo::CustomMemo;
-    struct LineAttributes {
+
+    struct TextAttributes {
         TColor Color = clWindowText;
         bool Bold = false;
     };
-    void AddLine(const std::string& line, TColor color, bool bold = false);
+    // The attributes of the next line added.
+    TextAttributes SelAttributes;
+
+    void AddLine(const std::string& line);
     void Clear();
-    const std::vector<LineAttributes>& Attributes() const { return attributes_; }
+    // The attributes of each line, in line order; a text set as a whole has the default ones.
+    std::vector<TextAttributes> LineAttributes() const;
+    void SetText(const std::string& text) override;
 
 private:
-    std::vector<LineAttributes> attributes_;
+    std::vector<TextAttributes> attributes_;
 };
 
 // SetChecked is the program's write and fires OnClick, as the platform's did.

@@ -65,8 +65,8 @@ async function main() {
     await form.locator('[data-name="b_faturar"]').click();
     const check = page.locator('.window[data-name="F_FaturamentoConsultaClienteSefaz"]');
     await check.waitFor({ timeout: 10000 });
-    const result = check.locator('textarea[data-name="redtResultado"]');
-    await until(async () => (await result.inputValue()).includes('|    9901|    9501-Serra Azul            | NAO CONSULTADO  |     SIM    |'),
+    const result = check.locator('[data-name="redtResultado"]');
+    await until(async () => (await result.textContent()).includes('|    9901|    9501-Serra Azul            | NAO CONSULTADO  |     SIM    |'),
       true, 'the blocked customer listed');
     await page.screenshot({ path: path.join(artefacts, 'console_taxpayer_check.png') });
     await check.locator('[data-name="B_Sair"]').click();
