@@ -99,7 +99,7 @@ void TF_eDoc::CriaControles()
     };
     for (const auto& [grade, dados] : grades) {
         *grade = new DBGrid(this, "Grid" + dados.first->Name().substr(8), dados.first);
-        (*grade)->Align = AlignMode::Client;
+        Limites(*grade, 2, 2, 868, 180);
         (*grade)->SetDataSource(dados.second);
         (*grade)->Columns = kColunasNotas;
     }
@@ -146,8 +146,7 @@ void TF_eDoc::CriaControles()
     Limites(pnlVerificaCertificado, 4, 424, 880, 20);
     GroupCancelamento = new GroupBox(this, "GroupCancelamento", TabSheetNFe);
     GroupCancelamento->Caption = "Cancelamento";
-    GroupCancelamento->Align = AlignMode::Bottom;
-    GroupCancelamento->Height = 40;
+    Limites(GroupCancelamento, 2, 184, 868, 36);
     GroupCancelamento->Visible = false;
 
     Panel4 = new Panel(this, "Panel4", this);
@@ -160,7 +159,7 @@ void TF_eDoc::CriaControles()
     GroupBoxProgresso->Caption = "Progresso";
     Limites(GroupBoxProgresso, 4, 446, 880, 120);
     RichProgresso = new RichEdit(this, "RichProgresso", GroupBoxProgresso);
-    RichProgresso->Align = AlignMode::Client;
+    Limites(RichProgresso, 6, 16, 866, 98);
     RichProgresso->ReadOnly = true;
 
     ListaLocal(Q_NFe, UPD_NFe);
@@ -428,9 +427,7 @@ void TF_eDoc::FormShow(Component* Sender)
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor)
 {
-    RichProgresso->SelAttributes.Color = cor;
-    RichProgresso->SelAttributes.Bold = cor != clBlack;
-    RichProgresso->AddLine(texto);
+    RichProgresso->AddLine(texto, cor, cor != clBlack);
     if (RichProgresso->CanFocus())
         RichProgresso->SetFocus();
     if (!texto.empty() && U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA").AsString() == "5860")
@@ -667,4 +664,21 @@ const bool kGanchosInstalados = [] {
     return true;
 }();
 
+}
+
+// The host's own window opens the console on one note or on a cattle purchase order.
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+TALVO_EXPORT void GerenciarNFe(double IdNotaFiscal)
+{
+    F_eDoc = Create<TF_eDoc>(nullptr);
+    const Owned<TF_eDoc> console(F_eDoc.get());
+    console->gerenciarNFe(static_cast<int>(IdNotaFiscal));
+}
+
+TALVO_EXPORT void GerenciarOrdemCompra(double IdOrdemCompra)
+{
+    F_eDoc = Create<TF_eDoc>(nullptr);
+    const Owned<TF_eDoc> console(F_eDoc.get());
+    console->gerenciarOrdemCompra(static_cast<int>(IdOrdemCompra));
 }

@@ -96,7 +96,7 @@ TEST_F(EDocTest, DeniedAndUnknownWordsAndTheLogColours)
         Marca(f, {30001, 30002});
         f.btnEnvia->click();
         const auto linhas = Log(f);
-        const auto cores = f.RichProgresso->LineAttributes();
+        const auto cores = f.RichProgresso->Attributes();
         for (std::size_t i = 0; i < linhas.size(); ++i) {
             if (linhas[i].rfind("NFe: 3001", 0) == 0) {
                 EXPECT_EQ(cores[i].Color, clRed);
@@ -164,7 +164,7 @@ TEST_F(EDocTest, ADroppedConnectionOrATimeOutIsLoggedAndTheNotesStayInProcessing
             Marca(f, {id});
             f.btnEnvia->click();
             EXPECT_EQ(Situacao(id), "P");
-            EXPECT_EQ(f.RichProgresso->LineAttributes().back().Color, clRed);
+            EXPECT_EQ(f.RichProgresso->Attributes().back().Color, clRed);
         }
     });
 }
