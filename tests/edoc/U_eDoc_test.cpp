@@ -320,3 +320,46 @@ TEST_F(EDocTest, AnEmailWithoutBillingAddressIsLoggedAndNotSent)
     });
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/email"), 1);
 }
+
+TEST_F(EDocTest, TheBillingConsolesHookOpensTheConsoleOnTheManifests)
+{
+    ASSERT_TRUE(GerenciarRomaneioEDoc);
+    U_TALVO::InsereClausulaIn(14, platform::text::Variant(3001));
+    int notas = 0;
+    driver.OnModal("F_eDoc", [&](Form& f) {
+        notas = dynamic_cast<TF_eDoc&>(f).Q_Romaneio.RecordCount();
+        EXPECT_EQ(dynamic_cast<TF_eDoc&>(f).vDataFaturamento, "01/12/2026");
+        f.Close();
+    });
+    GerenciarRomaneioEDoc(nullptr, ControleDataEDoc{1, "01/12/2026", 1});
+    driver.Verify();
+    EXPECT_EQ(notas, 3);
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 14").rows.empty());
+}
+
+TEST_F(EDocTest, SelectingAllOfMoreThanFiftyNotesOffersTheFirstFifty)
+{
+    for (int i = 0; i < 48; ++i) {
+        const int id = 30100 + i;
+        db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", id},
+                                           {"SEQUENCIAL_PEDIDO", 30001}, {"SEQUENCIAL_ROMANEIO", 3001},
+                                           {"NUMERO_NOTA", 4000 + i}, {"SERIE", "1"}, {"CODIGO_CLIENTE", 3001}});
+        db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"SITUACAO", "D"}, {"FORMA_EMISSAO", 1}});
+    }
+    for (const int resposta : {mrYes, mrNo}) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja selecionar apenas as 50 primeiras NFe´s ?", resposta);
+        NoConsole([&](TF_eDoc& f) {
+            f.b_SelecionarTodos->click();
+            int marcadas = 0;
+            for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())
+                marcadas += f.Q_Romaneio.FieldByName("SEL").AsInteger();
+            EXPECT_EQ(marcadas, resposta == mrYes ? 50 : 51);
+            if (resposta == mrNo) {
+                driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
+                f.btnEnvia->click();
+            }
+        });
+    }
+    driver.Verify();
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/envia"), 0);
+}
