@@ -363,3 +363,35 @@ TEST_F(EDocTest, SelectingAllOfMoreThanFiftyNotesOffersTheFirstFifty)
     driver.Verify();
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/envia"), 0);
 }
+
+TEST_F(EDocTest, TheTechnicalResponsibleHashNeedsTheSecretCsrt)
+{
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 1, ID_CSRT_RESP_TECNICO = '01'");
+    const auto linhas = [&](TF_eDoc& f) {
+        TNFe nfe;
+        nfe.id_nota = 30001;
+        f.gerarTX2NFe(nfe);
+        return nfe.NFe;
+    };
+    NoConsole([&](TF_eDoc& f) {
+        const auto sem = linhas(f);
+        EXPECT_TRUE(std::none_of(sem.begin(), sem.end(), [](const std::string& l) { return l.find("_ZD0") != std::string::npos && l.find("CSRT") != std::string::npos; }));
+        EXPECT_TRUE(Contem(Log(f), "CSRT do responsável técnico não configurado: hashCSRT não enviado."));
+        Configura("[edoc]\ncsrt=G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO\n");
+        const auto com = linhas(f);
+        EXPECT_TRUE(Contem(com, "idCSRT_ZD08=01"));
+        EXPECT_TRUE(Contem(com, "hashCSRT_ZD09=" + U_eDoc::HashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", Chave(30001))));
+    });
+}
+
+TEST_F(EDocTest, CountryCode5860ShowsEveryNonEmptyLogLineInADialog)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    driver.ExpectMessage(MsgDlgType::Warning, "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o "
+                                              "erro retornado.\rFalha de teste");
+    NoConsole([&](TF_eDoc& f) {
+        f.exibirLog("", clBlack);
+        f.exibirLog("Falha de teste", clRed);
+    });
+    driver.Verify();
+}
