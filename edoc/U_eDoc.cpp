@@ -12,8 +12,15 @@ using platform::db::Query;
 using platform::text::Variant;
 
 ComponentRef<TF_eDoc> F_eDoc;
+PassosEnvioEDoc PassosEnvio;
 
 namespace {
+
+void Executa(const PassosEnvioEDoc::Passo& passo, TF_eDoc& console, Query& selecao)
+{
+    if (passo)
+        passo(console, selecao);
+}
 
 void Limites(Control* c, int left, int top, int width, int height)
 {
@@ -519,28 +526,54 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
 
 void TF_eDoc::btnEnviaClick(Component*)
 {
+    Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
         Abort();
     }
-    habilitarBotoes(false, false);
-    struct Reabilita {
-        TF_eDoc& f;
-        ~Reabilita() { f.habilitarBotoes(true, false); }
-    } reabilita{*this};
-    enviarNFe(selecionarNFe());
+    {
+        habilitarBotoes(false, false);
+        struct Reabilita {
+            TF_eDoc& f;
+            ~Reabilita() { f.habilitarBotoes(true, false); }
+        } reabilita{*this};
+        enviarNFe(selecionarNFe());
+    }
+    if (TabSheetRomaneio->TabVisible) {
+        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+    }
 }
 
+// Steps 2-9 of the send road; an error of any of them is logged in red after the list is
+// refreshed, and the states written so far stay.
 void TF_eDoc::enviarNFe(Query& Selecao)
 {
     if (!verificaSelecaoEnvio("E"))
         return;
-    RichProgresso->Clear();
+    const bool romaneio = TabSheetRomaneio->TabVisible;
     try {
+        RichProgresso->Clear();
+        if (romaneio) {
+            Executa(PassosEnvio.validarPreAutorizacoesSupplierPay, *this, Selecao);
+            Executa(PassosEnvio.verificarPreAutorizacaoCartao, *this, Selecao);
+        }
         enviarLoteNFe(Selecao);
+        if (romaneio) {
+            Executa(PassosEnvio.enviarFaturamentoSupplierPay, *this, Selecao);
+            Executa(PassosEnvio.capturarTransacoesCartao, *this, Selecao);
+        }
         exibirLog("", clBlack);
-        remarcarSelecao(selecionarNFe());
+        Query& selecao = selecionarNFe();
+        Executa(PassosEnvio.gerarBoletosNotas, *this, selecao);
+        Executa(PassosEnvio.valePallet, *this, selecao);
+        remarcarSelecao(selecao);
+        if (utilizaSistemaMonitoramento)
+            Executa(PassosEnvio.enviarXMLMonitoramentoViagem, *this, selecao);
+        if (utilizaIntegracaoSafeTrace)
+            Executa(PassosEnvio.enviarXMLSafeTrace, *this, selecao);
+        Executa(PassosEnvio.enviarIntegracaoMonitoramento, *this, selecao);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -571,6 +604,10 @@ void TF_eDoc::btnReenviaClick(Component*)
                        selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
                        selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
     habilitarBotoes(true, false);
+    if (TabSheetRomaneio->TabVisible) {
+        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+    }
 }
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,

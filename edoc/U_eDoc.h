@@ -110,6 +110,26 @@ std::string CampoPost(const std::string& Nome, const std::string& Valor);
 
 class TF_eDoc;
 
+// The steps of the send road that later units build (billing-date re-check, financing service,
+// card pre-authorisation and capture, bank slips, pallet voucher, carrier e-mail, expedition
+// files, trip monitoring, traceability); each installs its own, and an unset step does nothing.
+struct PassosEnvioEDoc {
+    using Passo = std::function<void(TF_eDoc& Console, platform::db::Query& Selecao)>;
+    Passo revalidarDataFaturamento;
+    Passo validarPreAutorizacoesSupplierPay;
+    Passo verificarPreAutorizacaoCartao;
+    Passo enviarFaturamentoSupplierPay;
+    Passo capturarTransacoesCartao;
+    Passo gerarBoletosNotas;
+    Passo valePallet;
+    Passo enviarXMLMonitoramentoViagem;
+    Passo enviarXMLSafeTrace;
+    Passo enviarIntegracaoMonitoramento;
+    Passo EnviarEmailTransportadora;
+    Passo enviarArquivoExpedicao;
+};
+extern PassosEnvioEDoc PassosEnvio;
+
 // The cancellation data a dialog hands over: justification, motive and confirmation.
 struct DadosCancelamento {
     std::string justificativa;

@@ -395,3 +395,29 @@ TEST_F(EDocTest, CountryCode5860ShowsEveryNonEmptyLogLineInADialog)
     });
     driver.Verify();
 }
+
+TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
+{
+    std::vector<std::string> passos;
+    const auto registra = [&passos](const char* nome) {
+        return [&passos, nome](TF_eDoc&, platform::db::Query& selecao) {
+            passos.push_back(std::string(nome) + ":" + std::to_string(selecao.RecordCount()));
+        };
+    };
+    PassosEnvioEDoc& p = PassosEnvio;
+    p.revalidarDataFaturamento = registra("data");
+    p.validarPreAutorizacoesSupplierPay = registra("supplier");
+    p.verificarPreAutorizacaoCartao = registra("cartao");
+    p.enviarFaturamentoSupplierPay = registra("faturamento");
+    p.capturarTransacoesCartao = registra("captura");
+    p.gerarBoletosNotas = [&](TF_eDoc&, platform::db::Query&) { passos.push_back("boletos:" + Situacao(30001)); };
+    p.EnviarEmailTransportadora = registra("transportadora");
+    p.enviarArquivoExpedicao = registra("expedicao");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+    });
+    PassosEnvio = {};
+    EXPECT_EQ(passos, (std::vector<std::string>{"data:3", "supplier:1", "cartao:1", "faturamento:1", "captura:1",
+                                                "boletos:A", "transportadora:1", "expedicao:1"}));
+}
