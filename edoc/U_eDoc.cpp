@@ -227,12 +227,6 @@ void TF_eDoc::CriaControles()
         "  LEFT JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = NS.SEQUENCIAL_TRANSPORTADORA",
         " WHERE CI.CHAVE = 14",
         " ORDER BY NS.NUMERO_NOTA"});
-    lista(Q_OrdemCompra, {
-        "SELECT 0 SEL, NULL NUMERO_DOCUMENTO, NULL SERIE, NULL SITUACAO_NOTA, NULL MODO, NULL NOME_CLIENTE,",
-        "       NULL DATA_EMISSAO, NULL VALOR_TOTAL, NULL CHAVE_ACESSO, NULL ID_NOTA_FISCAL, NULL SITUACAO,",
-        "       NULL CODIGO_EMPRESA, NULL TIPO_DOCUMENTO",
-        "  FROM DUAL",
-        " WHERE 1 = 0 AND :id_ordem_compra_gado IS NOT NULL"});
     lista(Q_Parametros, {
         "SELECT P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, P.EDOC_SERIE_SCAN,",
         "       P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, TALVO.SO_NUMERO(E.CGC) CNPJ, P.IMPRESSORAS_EDOC,",
@@ -375,26 +369,12 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
     return resultado;
 }
 
-void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
+// The settlements of cattle purchase orders and their notes are not part of this installation's
+// database: the entry point says so instead of listing nothing.
+void TF_eDoc::gerenciarOrdemCompra(int)
 {
-    struct Limpa {
-        TF_eDoc& f;
-        ~Limpa() { f.V_ValidaSigSifApuracaoFechamentoAbate = f.V_ExistGuiaRecolhimento = false; }
-    } limpa{*this};
-    MostraPagina(TabSheetOrdemCompra);
-    btnExportaRomaneio->Visible = false;
-    btnComprovante->Visible = false;
-    Q_OrdemCompra.Close();
-    Q_OrdemCompra.ParamByName("id_ordem_compra_gado").SetValue(Variant(id_ordem_compra));
-    Q_OrdemCompra.Open();
-    Panel4->Visible = true;
-    if (Q_OrdemCompra.IsEmpty()) {
-        MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
-        return;
-    }
-    AbreParametros();
-    setarParametrosEDoc();
-    ShowModal();
+    MessageDlg("O gerenciamento das notas de Ordem de Compra ainda não está disponível nesta instalação.",
+               MsgDlgType::Warning, mbOK);
 }
 
 void TF_eDoc::gerenciarRomaneio()

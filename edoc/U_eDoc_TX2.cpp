@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/Database.h"
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 
@@ -404,11 +405,28 @@ void TF_eDoc::incluirEmailNFe(std::vector<std::string>& Lista, int id_nota)
     Lista.push_back("AnexaPDF=1");
 }
 
-void TF_eDoc::validarCategoriaNotaEntrada(int tpNF, int)
+void TF_eDoc::validarCategoriaNotaEntrada(int tpNF, int id_nota)
 {
     if (tpNF != 0)
         return;
     exibirLog("Validando Categoria da Nota de Entrada", platform::ui::clBlack);
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        for (const char* l : {"SELECT C.ID_CATEGORIA_ENTRADA, C.DESCRICAO",
+                              "  FROM TALVO_NFE.NOTA_FISCAL NF",
+                              "  JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA",
+                              "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.ID_CATEGORIA_ENTRADA = NE.ID_CATEGORIA_ENTRADA",
+                              " WHERE NF.ID_NOTA_FISCAL = :id_nota",
+                              "   AND NF.ORIGEM = 'ES'",
+                              "   AND C.ATUALIZA_ESTOQUE_ENTRADA = 'N'",
+                              "   AND C.TIPO_MOVIMENTACAO_CANCELAMENTO IS NULL"})
+            q.SQL().Add(l);
+        q.ParamByName("id_nota").SetValue(Variant(id_nota));
+        q.Open();
+        if (!q.IsEmpty())
+            throw std::runtime_error("Atenção! Operação não permitida! É necessário parametrizar o Tipo de "
+                                     "Movimentação de Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: " +
+                                     q.Fields()[0].AsString() + "-" + q.Fields()[1].AsString());
+    });
     exibirLog("Categoria da Nota de Entrada Validada!!", platform::ui::clBlack);
 }
 

@@ -421,3 +421,26 @@ TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
     EXPECT_EQ(passos, (std::vector<std::string>{"data:3", "supplier:1", "cartao:1", "faturamento:1", "captura:1",
                                                 "boletos:A", "transportadora:1", "expedicao:1"}));
 }
+
+TEST_F(EDocTest, AnEntryNoteWhoseCategoryCannotBeUndoneIsRefused)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 31}, {"DESCRICAO", "Compra sem estoque"}, {"ATUALIZA_ESTOQUE_ENTRADA", "N"}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 3101}, {"CODIGO_EMPRESA", 1},
+                                         {"ID_CATEGORIA_ENTRADA", 31}});
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 3101}, {"SITUACAO", "D"}, {"TIPO_DOCUMENTO", 0},
+                                        {"ORIGEM", "ES"}, {"SEQUENCIAL_NOTA", 3101}});
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_NO_THROW(f.validarCategoriaNotaEntrada(1, 3101));
+        try {
+            f.validarCategoriaNotaEntrada(0, 3101);
+            ADD_FAILURE();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Atenção! Operação não permitida! É necessário parametrizar o Tipo de Movimentação "
+                                   "de Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: 31-Compra sem estoque");
+        }
+        db->Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET TIPO_MOVIMENTACAO_CANCELAMENTO = 7");
+        EXPECT_NO_THROW(f.validarCategoriaNotaEntrada(0, 3101));
+        EXPECT_TRUE(Contem(Log(f), "Categoria da Nota de Entrada Validada!!"));
+    });
+}
