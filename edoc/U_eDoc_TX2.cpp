@@ -37,7 +37,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       'NFe' || NF.CHAVE_ACESSO \"ID_A03\",");
     add("       TALVO.CODIGO_UF_IBGE(E.UF) \"cUF_B02\",");
     add("       NVL(NF.SENHA_CHAVE_ACESSO, NF.ID_NOTA_FISCAL) \"cNF_B03\",");
-    add("       1 \"indPag_B05\",");
+    add("       V.FORMA_PAGAMENTO \"indPag_B05\",");
     add("       '55' \"mod_B06\",");
     add("       V.SERIE \"serie_B07\",");
     add("       V.NUMERO_DOCUMENTO \"nNF_B08\",");
@@ -55,7 +55,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       CASE WHEN C.INSCRICAO_ESTADUAL IS NULL THEN 1 ELSE 0 END \"indFinal_B25a\",");
     add("       DECODE(NF.FINALIDADE_EMISSAO, 2, 0, 3, 0, 9) \"indPres_B25b\",");
     add("       0 \"procEmi_B26\",");
-    add("       'TALVO' \"verProc_B27\",");
+    add("       VP.VERSAO_PROCESSO_EMISSAO_NFE \"verProc_B27\",");
     add("       DECODE(E.TIPO_PESSOA, 'F', NULL, TALVO.SO_NUMERO(E.CGC)) \"CNPJ_C02\",");
     add("       DECODE(E.TIPO_PESSOA, 'F', TALVO.SO_NUMERO(E.CGC), NULL) \"CPF_C02a\",");
     add("       E.RAZAO_SOCIAL \"xNome_C03\",");
@@ -137,6 +137,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = V.ID_NOTA");
     add("  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA");
     add("  JOIN TALVO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA");
+    add("  LEFT JOIN TALVO_VEN.PARAMETROS VP ON VP.CODIGO_EMPRESA = E.CODIGO_EMPRESA");
     add("  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE");
     add("  LEFT JOIN TALVO_VEN.ENTIDADE M ON M.ID_ENTIDADE = C.ID_ENTIDADE");
     add(" WHERE V.ID_NOTA = :id_nota");
