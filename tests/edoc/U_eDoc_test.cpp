@@ -444,3 +444,19 @@ TEST_F(EDocTest, AnEntryNoteWhoseCategoryCannotBeUndoneIsRefused)
         EXPECT_TRUE(Contem(Log(f), "Categoria da Nota de Entrada Validada!!"));
     });
 }
+
+TEST_F(EDocTest, AReDeliveryIsListedOnlyWhenItsDeliveryOnThisManifestIsFinished)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 30002");
+    const auto notas = [&] {
+        int n = 0;
+        NoConsole([&](TF_eDoc& f) { n = f.Q_Romaneio.RecordCount(); });
+        return n;
+    };
+    EXPECT_EQ(notas(), 2);
+    db.Insert("TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS",
+              {{"SEQUENCIAL_PEDIDO", 30002}, {"SEQUENCIAL_ROMANEIO_REENTREGA", 3001}, {"SITUACAO", "P"}});
+    EXPECT_EQ(notas(), 2);
+    db->Execute("UPDATE TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS SET SITUACAO = 'F'");
+    EXPECT_EQ(notas(), 3);
+}
