@@ -298,15 +298,6 @@ Query* TF_eDoc::consultaAtual()
     return nullptr;
 }
 
-DBGrid* TF_eDoc::GradeAtual()
-{
-    if (TabSheetOrdemCompra->TabVisible)
-        return GridOrdemCompra;
-    if (TabSheetRomaneio->TabVisible)
-        return GridRomaneio;
-    return GridNFe;
-}
-
 void TF_eDoc::AbreParametros()
 {
     Query* atual = consultaAtual();

@@ -297,7 +297,6 @@ public:
     void validarRegraTransportadora(double id);
     void setarFormaEmissaoNota(double id, int forma);
     void dadosCancelamento(const DadosCancelamento& Dados);
-    const DadosCancelamento& cancelamento() const { return cancelamento_; }
     void cancelarNFe(const std::string& chave, double id);
     void validaRetornoCancelamento(const std::string& resposta, const std::string& chave, TRetornoManager& Resultado,
                                    double id);
@@ -320,13 +319,12 @@ private:
     void MostraPagina(platform::ui::TabSheet* Pagina);
     void PreparaPainelManager(bool UtilizaNFe, int Altura);
     bool UtilizaNFe();
-    platform::ui::DBGrid* GradeAtual();
     void MarcaTodos(int Sel);
-    void ExecutaBloco(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string,
-                      platform::text::Variant>>& Parametros, const std::string& Prefixo, bool Commit = true);
+    void ExecutaBloco(const std::vector<std::string>& Linhas,
+                      const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                      const std::string& Prefixo);
     void incluirGrupo(std::vector<std::string>& Lista, platform::db::Query& Query, const std::string& Abre,
                       const std::string& Fecha);
-    std::string ambiente();
     std::string consultaLote(double Lote);
     std::string postLote(const std::vector<std::string>& Lote);
 };

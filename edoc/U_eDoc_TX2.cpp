@@ -31,7 +31,6 @@ void Linhas(Query& q, std::initializer_list<const char*> linhas)
 // keep the poverty-fund parts inside the ICMS totals.
 void ArmaTagsNFe(Query& q, bool versao3)
 {
-    const char* v = versao3 ? "3" : "4";
     const auto add = [&q](const std::string& l) { q.SQL().Add(l); };
     add("SELECT NVL(P.VERSAO_XML, '4.00') \"versao_A02\",");
     add("       'NFe' || NF.CHAVE_ACESSO \"ID_A03\",");
@@ -143,7 +142,6 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add(" WHERE V.ID_NOTA = :id_nota");
     add("   AND V.VISUALIZAR = 1");
     add(std::string("   AND ") + (versao3 ? "" : "NOT ") + "NVL(P.VERSAO_XML, '4.00') LIKE '3%'");
-    (void)v;
 }
 
 }
@@ -272,12 +270,6 @@ double TF_eDoc::incluirNumeroLote(std::vector<std::string>& Lista)
     const double lote = U_TALVO::ProximaSequencia("talvo_nfe.sq_numero_lote");
     Lista.push_back("NumLote=" + platform::text::FormatFloat("0", lote));
     return lote;
-}
-
-std::string TF_eDoc::ambiente()
-{
-    const std::string texto = lblAmbiente->Caption;
-    return texto.empty() ? "P" : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(texto[0]))));
 }
 
 void TF_eDoc::gerarTX2NFe(TNFe& NFe)
@@ -438,5 +430,5 @@ void TF_eDoc::gravarTX2NFe(const TNFe& NFe)
                   "  COMMIT;",
                   "END;"},
                  {{"TX2", Variant(U_eDoc::TextoLista(NFe.NFe))}, {"ID_NOTA", Variant(NFe.id_nota)}},
-                 "Problemas ao gravar o TX2 da NFe", false);
+                 "Problemas ao gravar o TX2 da NFe");
 }
