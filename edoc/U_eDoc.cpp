@@ -12,8 +12,15 @@ using platform::db::Query;
 using platform::text::Variant;
 
 ComponentRef<TF_eDoc> F_eDoc;
+PassosEnvioEDoc PassosEnvio;
 
 namespace {
+
+void Executa(const PassosEnvioEDoc::Passo& passo, TF_eDoc& console, Query& selecao)
+{
+    if (passo)
+        passo(console, selecao);
+}
 
 void Limites(Control* c, int left, int top, int width, int height)
 {
@@ -99,7 +106,7 @@ void TF_eDoc::CriaControles()
     };
     for (const auto& [grade, dados] : grades) {
         *grade = new DBGrid(this, "Grid" + dados.first->Name().substr(8), dados.first);
-        (*grade)->Align = AlignMode::Client;
+        Limites(*grade, 2, 2, 868, 180);
         (*grade)->SetDataSource(dados.second);
         (*grade)->Columns = kColunasNotas;
     }
@@ -146,8 +153,7 @@ void TF_eDoc::CriaControles()
     Limites(pnlVerificaCertificado, 4, 424, 880, 20);
     GroupCancelamento = new GroupBox(this, "GroupCancelamento", TabSheetNFe);
     GroupCancelamento->Caption = "Cancelamento";
-    GroupCancelamento->Align = AlignMode::Bottom;
-    GroupCancelamento->Height = 40;
+    Limites(GroupCancelamento, 2, 184, 868, 36);
     GroupCancelamento->Visible = false;
 
     Panel4 = new Panel(this, "Panel4", this);
@@ -160,7 +166,7 @@ void TF_eDoc::CriaControles()
     GroupBoxProgresso->Caption = "Progresso";
     Limites(GroupBoxProgresso, 4, 446, 880, 120);
     RichProgresso = new RichEdit(this, "RichProgresso", GroupBoxProgresso);
-    RichProgresso->Align = AlignMode::Client;
+    Limites(RichProgresso, 6, 16, 866, 98);
     RichProgresso->ReadOnly = true;
 
     ListaLocal(Q_NFe, UPD_NFe);
@@ -211,7 +217,9 @@ void TF_eDoc::CriaControles()
         colunasNota,
         "       NS.CODIGO_EMPRESA, NS.PESO_BRUTO, R.CODIGO_EMPRESA EMPRESA_ROMANEIO, R.SEQUENCIAL_ROMANEIO,",
         "       NS.SEQUENCIAL_NOTA_SAIDA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, T.RAZAO_SOCIAL NOME_TRANSPORTADORA,",
-        "       NULL LINHA_DIGITAVEL, DECODE(P.REENTREGA, 1, 'Sim', 'Não') REENTREGA",
+        "       NULL LINHA_DIGITAVEL, DECODE(P.REENTREGA, 1, 'Sim', 'Não') REENTREGA,",
+        "       SUM(NVL(P.REENTREGA, 0)) OVER () QTDE_REENTREGA, EC.DESCRICAO ESPECIE_COBRANCA,",
+        "       DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA, NF.CRIACAO_USER, NF.CRIACAO_DATA",
         "  FROM TALVO.CLAUSULA_IN CI",
         "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = CI.NUMERO",
         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
@@ -219,14 +227,13 @@ void TF_eDoc::CriaControles()
         "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(NS.CODIGO_CLIENTE, P.CODIGO_CLIENTE)",
         "  LEFT JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = NS.SEQUENCIAL_TRANSPORTADORA",
+        "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
         " WHERE CI.CHAVE = 14",
+        "   AND (NVL(P.REENTREGA, 0) <> 1 OR EXISTS (SELECT 1 FROM TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS CE",
+        "                                            WHERE CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                                              AND CE.SEQUENCIAL_ROMANEIO_REENTREGA = R.SEQUENCIAL_ROMANEIO",
+        "                                              AND CE.SITUACAO = 'F'))",
         " ORDER BY NS.NUMERO_NOTA"});
-    lista(Q_OrdemCompra, {
-        "SELECT 0 SEL, NULL NUMERO_DOCUMENTO, NULL SERIE, NULL SITUACAO_NOTA, NULL MODO, NULL NOME_CLIENTE,",
-        "       NULL DATA_EMISSAO, NULL VALOR_TOTAL, NULL CHAVE_ACESSO, NULL ID_NOTA_FISCAL, NULL SITUACAO,",
-        "       NULL CODIGO_EMPRESA, NULL TIPO_DOCUMENTO",
-        "  FROM DUAL",
-        " WHERE 1 = 0 AND :id_ordem_compra_gado IS NOT NULL"});
     lista(Q_Parametros, {
         "SELECT P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, P.EDOC_SERIE_SCAN,",
         "       P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, TALVO.SO_NUMERO(E.CGC) CNPJ, P.IMPRESSORAS_EDOC,",
@@ -242,7 +249,8 @@ void TF_eDoc::CriaControles()
         " WHERE P.CODIGO_EMPRESA = :codigo_empresa"});
     lista(Q_ParametrosVendas, {
         "SELECT CASE WHEN P.UTILIZA_MONITORAMENTO_VIAGEM = 1 AND P.LAYOUT_INTEGRACAO = 'R' THEN 1 ELSE 0 END",
-        "       UTILIZA_MONITORAMENTO_VIAGEM, P.UTILIZA_NFE, 0 INTEGRA_SAFE_TRACE, 0 NAO_ENVIAR_TRANSP_OP_INTERMUN,",
+        "       UTILIZA_MONITORAMENTO_VIAGEM, P.IMPRIME_RECIBO_PGTO_ENTREGA, P.UTILIZA_NFE, P.INTEGRA_SAFE_TRACE,",
+        "       NVL(P.NAO_ENVIAR_TRANSP_OP_INTERMUN, 0) NAO_ENVIAR_TRANSP_OP_INTERMUN, P.ID_DOCUMENTO_TERMO_COMPROMISSO,",
         "       E.TIPO_PESSOA",
         "  FROM TALVO_VEN.PARAMETROS P",
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
@@ -288,15 +296,6 @@ Query* TF_eDoc::consultaAtual()
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
-}
-
-DBGrid* TF_eDoc::GradeAtual()
-{
-    if (TabSheetOrdemCompra->TabVisible)
-        return GridOrdemCompra;
-    if (TabSheetRomaneio->TabVisible)
-        return GridRomaneio;
-    return GridNFe;
 }
 
 void TF_eDoc::AbreParametros()
@@ -369,26 +368,12 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
     return resultado;
 }
 
-void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
+// The settlements of cattle purchase orders and their notes are not part of this installation's
+// database: the entry point says so instead of listing nothing.
+void TF_eDoc::gerenciarOrdemCompra(int)
 {
-    struct Limpa {
-        TF_eDoc& f;
-        ~Limpa() { f.V_ValidaSigSifApuracaoFechamentoAbate = f.V_ExistGuiaRecolhimento = false; }
-    } limpa{*this};
-    MostraPagina(TabSheetOrdemCompra);
-    btnExportaRomaneio->Visible = false;
-    btnComprovante->Visible = false;
-    Q_OrdemCompra.Close();
-    Q_OrdemCompra.ParamByName("id_ordem_compra_gado").SetValue(Variant(id_ordem_compra));
-    Q_OrdemCompra.Open();
-    Panel4->Visible = true;
-    if (Q_OrdemCompra.IsEmpty()) {
-        MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
-        return;
-    }
-    AbreParametros();
-    setarParametrosEDoc();
-    ShowModal();
+    MessageDlg("O gerenciamento das notas de Ordem de Compra ainda não está disponível nesta instalação.",
+               MsgDlgType::Warning, mbOK);
 }
 
 void TF_eDoc::gerenciarRomaneio()
@@ -428,9 +413,7 @@ void TF_eDoc::FormShow(Component* Sender)
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor)
 {
-    RichProgresso->SelAttributes.Color = cor;
-    RichProgresso->SelAttributes.Bold = cor != clBlack;
-    RichProgresso->AddLine(texto);
+    RichProgresso->AddLine(texto, cor, cor != clBlack);
     if (RichProgresso->CanFocus())
         RichProgresso->SetFocus();
     if (!texto.empty() && U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA").AsString() == "5860")
@@ -522,28 +505,54 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
 
 void TF_eDoc::btnEnviaClick(Component*)
 {
+    Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
         Abort();
     }
-    habilitarBotoes(false, false);
-    struct Reabilita {
-        TF_eDoc& f;
-        ~Reabilita() { f.habilitarBotoes(true, false); }
-    } reabilita{*this};
-    enviarNFe(selecionarNFe());
+    {
+        habilitarBotoes(false, false);
+        struct Reabilita {
+            TF_eDoc& f;
+            ~Reabilita() { f.habilitarBotoes(true, false); }
+        } reabilita{*this};
+        enviarNFe(selecionarNFe());
+    }
+    if (TabSheetRomaneio->TabVisible) {
+        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+    }
 }
 
+// Steps 2-9 of the send road; an error of any of them is logged in red after the list is
+// refreshed, and the states written so far stay.
 void TF_eDoc::enviarNFe(Query& Selecao)
 {
     if (!verificaSelecaoEnvio("E"))
         return;
-    RichProgresso->Clear();
+    const bool romaneio = TabSheetRomaneio->TabVisible;
     try {
+        RichProgresso->Clear();
+        if (romaneio) {
+            Executa(PassosEnvio.validarPreAutorizacoesSupplierPay, *this, Selecao);
+            Executa(PassosEnvio.verificarPreAutorizacaoCartao, *this, Selecao);
+        }
         enviarLoteNFe(Selecao);
+        if (romaneio) {
+            Executa(PassosEnvio.enviarFaturamentoSupplierPay, *this, Selecao);
+            Executa(PassosEnvio.capturarTransacoesCartao, *this, Selecao);
+        }
         exibirLog("", clBlack);
-        remarcarSelecao(selecionarNFe());
+        Query& selecao = selecionarNFe();
+        Executa(PassosEnvio.gerarBoletosNotas, *this, selecao);
+        Executa(PassosEnvio.valePallet, *this, selecao);
+        remarcarSelecao(selecao);
+        if (utilizaSistemaMonitoramento)
+            Executa(PassosEnvio.enviarXMLMonitoramentoViagem, *this, selecao);
+        if (utilizaIntegracaoSafeTrace)
+            Executa(PassosEnvio.enviarXMLSafeTrace, *this, selecao);
+        Executa(PassosEnvio.enviarIntegracaoMonitoramento, *this, selecao);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -574,6 +583,10 @@ void TF_eDoc::btnReenviaClick(Component*)
                        selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
                        selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
     habilitarBotoes(true, false);
+    if (TabSheetRomaneio->TabVisible) {
+        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+    }
 }
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,
@@ -667,4 +680,21 @@ const bool kGanchosInstalados = [] {
     return true;
 }();
 
+}
+
+// The host's own window opens the console on one note or on a cattle purchase order.
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+TALVO_EXPORT void GerenciarNFe(double IdNotaFiscal)
+{
+    F_eDoc = Create<TF_eDoc>(nullptr);
+    const Owned<TF_eDoc> console(F_eDoc.get());
+    console->gerenciarNFe(static_cast<int>(IdNotaFiscal));
+}
+
+TALVO_EXPORT void GerenciarOrdemCompra(double IdOrdemCompra)
+{
+    F_eDoc = Create<TF_eDoc>(nullptr);
+    const Owned<TF_eDoc> console(F_eDoc.get());
+    console->gerenciarOrdemCompra(static_cast<int>(IdOrdemCompra));
 }

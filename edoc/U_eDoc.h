@@ -110,6 +110,26 @@ std::string CampoPost(const std::string& Nome, const std::string& Valor);
 
 class TF_eDoc;
 
+// The steps of the send road that later units build (billing-date re-check, financing service,
+// card pre-authorisation and capture, bank slips, pallet voucher, carrier e-mail, expedition
+// files, trip monitoring, traceability); each installs its own, and an unset step does nothing.
+struct PassosEnvioEDoc {
+    using Passo = std::function<void(TF_eDoc& Console, platform::db::Query& Selecao)>;
+    Passo revalidarDataFaturamento;
+    Passo validarPreAutorizacoesSupplierPay;
+    Passo verificarPreAutorizacaoCartao;
+    Passo enviarFaturamentoSupplierPay;
+    Passo capturarTransacoesCartao;
+    Passo gerarBoletosNotas;
+    Passo valePallet;
+    Passo enviarXMLMonitoramentoViagem;
+    Passo enviarXMLSafeTrace;
+    Passo enviarIntegracaoMonitoramento;
+    Passo EnviarEmailTransportadora;
+    Passo enviarArquivoExpedicao;
+};
+extern PassosEnvioEDoc PassosEnvio;
+
 // The cancellation data a dialog hands over: justification, motive and confirmation.
 struct DadosCancelamento {
     std::string justificativa;
@@ -277,7 +297,6 @@ public:
     void validarRegraTransportadora(double id);
     void setarFormaEmissaoNota(double id, int forma);
     void dadosCancelamento(const DadosCancelamento& Dados);
-    const DadosCancelamento& cancelamento() const { return cancelamento_; }
     void cancelarNFe(const std::string& chave, double id);
     void validaRetornoCancelamento(const std::string& resposta, const std::string& chave, TRetornoManager& Resultado,
                                    double id);
@@ -300,13 +319,12 @@ private:
     void MostraPagina(platform::ui::TabSheet* Pagina);
     void PreparaPainelManager(bool UtilizaNFe, int Altura);
     bool UtilizaNFe();
-    platform::ui::DBGrid* GradeAtual();
     void MarcaTodos(int Sel);
-    void ExecutaBloco(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string,
-                      platform::text::Variant>>& Parametros, const std::string& Prefixo, bool Commit = true);
+    void ExecutaBloco(const std::vector<std::string>& Linhas,
+                      const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                      const std::string& Prefixo);
     void incluirGrupo(std::vector<std::string>& Lista, platform::db::Query& Query, const std::string& Abre,
                       const std::string& Fecha);
-    std::string ambiente();
     std::string consultaLote(double Lote);
     std::string postLote(const std::vector<std::string>& Lote);
 };

@@ -51,8 +51,7 @@ std::string Maiusculas(std::string texto)
 
 // One anonymous block that commits by itself; a database error carries the block's prefix.
 void TF_eDoc::ExecutaBloco(const std::vector<std::string>& Linhas,
-                           const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo,
-                           bool)
+                           const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo)
 {
     try {
         platform::db::WithQuery("Data_Base", [&](Query& q) {

@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/Database.h"
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 
@@ -30,13 +31,12 @@ void Linhas(Query& q, std::initializer_list<const char*> linhas)
 // keep the poverty-fund parts inside the ICMS totals.
 void ArmaTagsNFe(Query& q, bool versao3)
 {
-    const char* v = versao3 ? "3" : "4";
     const auto add = [&q](const std::string& l) { q.SQL().Add(l); };
     add("SELECT NVL(P.VERSAO_XML, '4.00') \"versao_A02\",");
     add("       'NFe' || NF.CHAVE_ACESSO \"ID_A03\",");
     add("       TALVO.CODIGO_UF_IBGE(E.UF) \"cUF_B02\",");
     add("       NVL(NF.SENHA_CHAVE_ACESSO, NF.ID_NOTA_FISCAL) \"cNF_B03\",");
-    add("       1 \"indPag_B05\",");
+    add("       V.FORMA_PAGAMENTO \"indPag_B05\",");
     add("       '55' \"mod_B06\",");
     add("       V.SERIE \"serie_B07\",");
     add("       V.NUMERO_DOCUMENTO \"nNF_B08\",");
@@ -54,7 +54,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       CASE WHEN C.INSCRICAO_ESTADUAL IS NULL THEN 1 ELSE 0 END \"indFinal_B25a\",");
     add("       DECODE(NF.FINALIDADE_EMISSAO, 2, 0, 3, 0, 9) \"indPres_B25b\",");
     add("       0 \"procEmi_B26\",");
-    add("       'TALVO' \"verProc_B27\",");
+    add("       VP.VERSAO_PROCESSO_EMISSAO_NFE \"verProc_B27\",");
     add("       DECODE(E.TIPO_PESSOA, 'F', NULL, TALVO.SO_NUMERO(E.CGC)) \"CNPJ_C02\",");
     add("       DECODE(E.TIPO_PESSOA, 'F', TALVO.SO_NUMERO(E.CGC), NULL) \"CPF_C02a\",");
     add("       E.RAZAO_SOCIAL \"xNome_C03\",");
@@ -136,12 +136,12 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = V.ID_NOTA");
     add("  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA");
     add("  JOIN TALVO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA");
+    add("  LEFT JOIN TALVO_VEN.PARAMETROS VP ON VP.CODIGO_EMPRESA = E.CODIGO_EMPRESA");
     add("  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE");
     add("  LEFT JOIN TALVO_VEN.ENTIDADE M ON M.ID_ENTIDADE = C.ID_ENTIDADE");
     add(" WHERE V.ID_NOTA = :id_nota");
     add("   AND V.VISUALIZAR = 1");
     add(std::string("   AND ") + (versao3 ? "" : "NOT ") + "NVL(P.VERSAO_XML, '4.00') LIKE '3%'");
-    (void)v;
 }
 
 }
@@ -272,12 +272,6 @@ double TF_eDoc::incluirNumeroLote(std::vector<std::string>& Lista)
     return lote;
 }
 
-std::string TF_eDoc::ambiente()
-{
-    const std::string texto = lblAmbiente->Caption;
-    return texto.empty() ? "P" : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(texto[0]))));
-}
-
 void TF_eDoc::gerarTX2NFe(TNFe& NFe)
 {
     NFe.NFe.clear();
@@ -404,11 +398,28 @@ void TF_eDoc::incluirEmailNFe(std::vector<std::string>& Lista, int id_nota)
     Lista.push_back("AnexaPDF=1");
 }
 
-void TF_eDoc::validarCategoriaNotaEntrada(int tpNF, int)
+void TF_eDoc::validarCategoriaNotaEntrada(int tpNF, int id_nota)
 {
     if (tpNF != 0)
         return;
     exibirLog("Validando Categoria da Nota de Entrada", platform::ui::clBlack);
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        for (const char* l : {"SELECT C.ID_CATEGORIA_ENTRADA, C.DESCRICAO",
+                              "  FROM TALVO_NFE.NOTA_FISCAL NF",
+                              "  JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA",
+                              "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.ID_CATEGORIA_ENTRADA = NE.ID_CATEGORIA_ENTRADA",
+                              " WHERE NF.ID_NOTA_FISCAL = :id_nota",
+                              "   AND NF.ORIGEM = 'ES'",
+                              "   AND C.ATUALIZA_ESTOQUE_ENTRADA = 'N'",
+                              "   AND C.TIPO_MOVIMENTACAO_CANCELAMENTO IS NULL"})
+            q.SQL().Add(l);
+        q.ParamByName("id_nota").SetValue(Variant(id_nota));
+        q.Open();
+        if (!q.IsEmpty())
+            throw std::runtime_error("Atenção! Operação não permitida! É necessário parametrizar o Tipo de "
+                                     "Movimentação de Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: " +
+                                     q.Fields()[0].AsString() + "-" + q.Fields()[1].AsString());
+    });
     exibirLog("Categoria da Nota de Entrada Validada!!", platform::ui::clBlack);
 }
 
@@ -419,5 +430,5 @@ void TF_eDoc::gravarTX2NFe(const TNFe& NFe)
                   "  COMMIT;",
                   "END;"},
                  {{"TX2", Variant(U_eDoc::TextoLista(NFe.NFe))}, {"ID_NOTA", Variant(NFe.id_nota)}},
-                 "Problemas ao gravar o TX2 da NFe", false);
+                 "Problemas ao gravar o TX2 da NFe");
 }

@@ -529,9 +529,11 @@ private:
             json out = Edit(*rich, "rich");
             json lines = json::array();
             const auto texts = rich->Lines();
-            const auto attributes = rich->LineAttributes();
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                lines.push_back({{"text", texts[i]}, {"color", Css(attributes[i].Color)}, {"bold", attributes[i].Bold}});
+            const auto& attributes = rich->Attributes();
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const RichEdit::LineAttributes shown = i < attributes.size() ? attributes[i] : RichEdit::LineAttributes{};
+                lines.push_back({{"text", texts[i]}, {"color", Css(shown.Color)}, {"bold", shown.Bold}});
+            }
             out["lines"] = std::move(lines);
             return out;
         }

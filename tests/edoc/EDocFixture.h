@@ -5,6 +5,7 @@
 
 #include "core/U_TALVO.h"
 #include "edoc/U_eDoc.h"
+#include "billing/U_Faturamento.h"
 #include "core/U_Erro.h"
 #include "hostdb/HostDb.h"
 #include "platform/ui/ScriptedDriver.h"

@@ -96,7 +96,7 @@ TEST_F(EDocTest, DeniedAndUnknownWordsAndTheLogColours)
         Marca(f, {30001, 30002});
         f.btnEnvia->click();
         const auto linhas = Log(f);
-        const auto cores = f.RichProgresso->LineAttributes();
+        const auto cores = f.RichProgresso->Attributes();
         for (std::size_t i = 0; i < linhas.size(); ++i) {
             if (linhas[i].rfind("NFe: 3001", 0) == 0) {
                 EXPECT_EQ(cores[i].Color, clRed);
@@ -164,7 +164,7 @@ TEST_F(EDocTest, ADroppedConnectionOrATimeOutIsLoggedAndTheNotesStayInProcessing
             Marca(f, {id});
             f.btnEnvia->click();
             EXPECT_EQ(Situacao(id), "P");
-            EXPECT_EQ(f.RichProgresso->LineAttributes().back().Color, clRed);
+            EXPECT_EQ(f.RichProgresso->Attributes().back().Color, clRed);
         }
     });
 }
@@ -319,4 +319,144 @@ TEST_F(EDocTest, AnEmailWithoutBillingAddressIsLoggedAndNotSent)
             << ::testing::PrintToString(Log(f));
     });
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/email"), 1);
+}
+
+TEST_F(EDocTest, TheBillingConsolesHookOpensTheConsoleOnTheManifests)
+{
+    ASSERT_TRUE(GerenciarRomaneioEDoc);
+    U_TALVO::InsereClausulaIn(14, platform::text::Variant(3001));
+    int notas = 0;
+    driver.OnModal("F_eDoc", [&](Form& f) {
+        notas = dynamic_cast<TF_eDoc&>(f).Q_Romaneio.RecordCount();
+        EXPECT_EQ(dynamic_cast<TF_eDoc&>(f).vDataFaturamento, "01/12/2026");
+        f.Close();
+    });
+    GerenciarRomaneioEDoc(nullptr, ControleDataEDoc{1, "01/12/2026", 1});
+    driver.Verify();
+    EXPECT_EQ(notas, 3);
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 14").rows.empty());
+}
+
+TEST_F(EDocTest, SelectingAllOfMoreThanFiftyNotesOffersTheFirstFifty)
+{
+    for (int i = 0; i < 48; ++i) {
+        const int id = 30100 + i;
+        db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", id},
+                                           {"SEQUENCIAL_PEDIDO", 30001}, {"SEQUENCIAL_ROMANEIO", 3001},
+                                           {"NUMERO_NOTA", 4000 + i}, {"SERIE", "1"}, {"CODIGO_CLIENTE", 3001}});
+        db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"SITUACAO", "D"}, {"FORMA_EMISSAO", 1}});
+    }
+    for (const int resposta : {mrYes, mrNo}) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja selecionar apenas as 50 primeiras NFe´s ?", resposta);
+        NoConsole([&](TF_eDoc& f) {
+            f.b_SelecionarTodos->click();
+            int marcadas = 0;
+            for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())
+                marcadas += f.Q_Romaneio.FieldByName("SEL").AsInteger();
+            EXPECT_EQ(marcadas, resposta == mrYes ? 50 : 51);
+            if (resposta == mrNo) {
+                driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
+                f.btnEnvia->click();
+            }
+        });
+    }
+    driver.Verify();
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/envia"), 0);
+}
+
+TEST_F(EDocTest, TheTechnicalResponsibleHashNeedsTheSecretCsrt)
+{
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 1, ID_CSRT_RESP_TECNICO = '01'");
+    const auto linhas = [&](TF_eDoc& f) {
+        TNFe nfe;
+        nfe.id_nota = 30001;
+        f.gerarTX2NFe(nfe);
+        return nfe.NFe;
+    };
+    NoConsole([&](TF_eDoc& f) {
+        const auto sem = linhas(f);
+        EXPECT_TRUE(std::none_of(sem.begin(), sem.end(), [](const std::string& l) { return l.find("_ZD0") != std::string::npos && l.find("CSRT") != std::string::npos; }));
+        EXPECT_TRUE(Contem(Log(f), "CSRT do responsável técnico não configurado: hashCSRT não enviado."));
+        Configura("[edoc]\ncsrt=G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO\n");
+        const auto com = linhas(f);
+        EXPECT_TRUE(Contem(com, "idCSRT_ZD08=01"));
+        EXPECT_TRUE(Contem(com, "hashCSRT_ZD09=" + U_eDoc::HashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", Chave(30001))));
+    });
+}
+
+TEST_F(EDocTest, CountryCode5860ShowsEveryNonEmptyLogLineInADialog)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    driver.ExpectMessage(MsgDlgType::Warning, "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o "
+                                              "erro retornado.\rFalha de teste");
+    NoConsole([&](TF_eDoc& f) {
+        f.exibirLog("", clBlack);
+        f.exibirLog("Falha de teste", clRed);
+    });
+    driver.Verify();
+}
+
+TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
+{
+    std::vector<std::string> passos;
+    const auto registra = [&passos](const char* nome) {
+        return [&passos, nome](TF_eDoc&, platform::db::Query& selecao) {
+            passos.push_back(std::string(nome) + ":" + std::to_string(selecao.RecordCount()));
+        };
+    };
+    PassosEnvioEDoc& p = PassosEnvio;
+    p.revalidarDataFaturamento = registra("data");
+    p.validarPreAutorizacoesSupplierPay = registra("supplier");
+    p.verificarPreAutorizacaoCartao = registra("cartao");
+    p.enviarFaturamentoSupplierPay = registra("faturamento");
+    p.capturarTransacoesCartao = registra("captura");
+    p.gerarBoletosNotas = [&](TF_eDoc&, platform::db::Query&) { passos.push_back("boletos:" + Situacao(30001)); };
+    p.EnviarEmailTransportadora = registra("transportadora");
+    p.enviarArquivoExpedicao = registra("expedicao");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+    });
+    PassosEnvio = {};
+    EXPECT_EQ(passos, (std::vector<std::string>{"data:3", "supplier:1", "cartao:1", "faturamento:1", "captura:1",
+                                                "boletos:A", "transportadora:1", "expedicao:1"}));
+}
+
+TEST_F(EDocTest, AnEntryNoteWhoseCategoryCannotBeUndoneIsRefused)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 31}, {"DESCRICAO", "Compra sem estoque"}, {"ATUALIZA_ESTOQUE_ENTRADA", "N"}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 3101}, {"CODIGO_EMPRESA", 1},
+                                         {"ID_CATEGORIA_ENTRADA", 31}});
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 3101}, {"SITUACAO", "D"}, {"TIPO_DOCUMENTO", 0},
+                                        {"ORIGEM", "ES"}, {"SEQUENCIAL_NOTA", 3101}});
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_NO_THROW(f.validarCategoriaNotaEntrada(1, 3101));
+        try {
+            f.validarCategoriaNotaEntrada(0, 3101);
+            ADD_FAILURE();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Atenção! Operação não permitida! É necessário parametrizar o Tipo de Movimentação "
+                                   "de Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: 31-Compra sem estoque");
+        }
+        db->Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET TIPO_MOVIMENTACAO_CANCELAMENTO = 7");
+        EXPECT_NO_THROW(f.validarCategoriaNotaEntrada(0, 3101));
+        EXPECT_TRUE(Contem(Log(f), "Categoria da Nota de Entrada Validada!!"));
+    });
+}
+
+TEST_F(EDocTest, AReDeliveryIsListedOnlyWhenItsDeliveryOnThisManifestIsFinished)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 30002");
+    const auto notas = [&] {
+        int n = 0;
+        NoConsole([&](TF_eDoc& f) { n = f.Q_Romaneio.RecordCount(); });
+        return n;
+    };
+    EXPECT_EQ(notas(), 2);
+    db.Insert("TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS",
+              {{"SEQUENCIAL_PEDIDO", 30002}, {"SEQUENCIAL_ROMANEIO_REENTREGA", 3001}, {"SITUACAO", "P"}});
+    EXPECT_EQ(notas(), 2);
+    db->Execute("UPDATE TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS SET SITUACAO = 'F'");
+    EXPECT_EQ(notas(), 3);
 }
