@@ -119,8 +119,7 @@ void TConsultaClienteSefaz::limpaResultado()
 
 void TConsultaClienteSefaz::adicionaLinhaResultado(const std::string& Texto, TColor Cor, bool Negrito)
 {
-    redtResultado->SelAttributes = {Cor, Negrito};
-    redtResultado->AddLine(Texto);
+    redtResultado->AddLine(Texto, Cor, Negrito);
 }
 
 std::string TConsultaClienteSefaz::situacaoBloqueioCliente(double cliente)

@@ -264,30 +264,16 @@ void CustomMemo::SetLines(const std::vector<std::string>& lines)
     SetText(text);
 }
 
-void RichEdit::AddLine(const std::string& line)
+void RichEdit::AddLine(const std::string& line, TColor color, bool bold)
 {
-    auto kept = LineAttributes();
-    CustomMemo::SetText(text_ + (text_.empty() || text_.ends_with("\r\n") ? "" : "\r\n") + line + "\r\n");
-    kept.push_back(SelAttributes);
-    attributes_ = std::move(kept);
+    SetText(text_ + line + "\r\n");
+    attributes_.push_back({color, bold});
 }
 
 void RichEdit::Clear()
 {
-    SetText({});
-}
-
-std::vector<RichEdit::TextAttributes> RichEdit::LineAttributes() const
-{
-    auto attributes = attributes_;
-    attributes.resize(Lines().size());
-    return attributes;
-}
-
-void RichEdit::SetText(const std::string& text)
-{
+    SetText("");
     attributes_.clear();
-    CustomMemo::SetText(text);
 }
 
 bool CustomMemo::WantsKey(int key) const

@@ -151,26 +151,20 @@ public:
     using CustomMemo::CustomMemo;
 };
 
-// A memo whose lines keep the colour and weight they were added with (SelAttributes at the time).
+// Each line added keeps the colour and boldness it was written in.
 class RichEdit : public CustomMemo {
 public:
     using CustomMemo::CustomMemo;
-
-    struct TextAttributes {
+    struct LineAttributes {
         TColor Color = clWindowText;
         bool Bold = false;
     };
-    // The attributes of the next line added.
-    TextAttributes SelAttributes;
-
-    void AddLine(const std::string& line);
+    void AddLine(const std::string& line, TColor color, bool bold = false);
     void Clear();
-    // The attributes of each line, in line order; a text set as a whole has the default ones.
-    std::vector<TextAttributes> LineAttributes() const;
-    void SetText(const std::string& text) override;
+    const std::vector<LineAttributes>& Attributes() const { return attributes_; }
 
 private:
-    std::vector<TextAttributes> attributes_;
+    std::vector<LineAttributes> attributes_;
 };
 
 // SetChecked is the program's write and fires OnClick, as the platform's did.

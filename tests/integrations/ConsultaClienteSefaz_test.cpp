@@ -89,7 +89,7 @@ protected:
         const auto linhas = f.redtResultado->Lines();
         for (size_t i = 0; i < linhas.size(); ++i)
             if (linhas[i].rfind(inicio, 0) == 0)
-                return {linhas[i].substr(inicio.size()), f.redtResultado->LineAttributes().at(i).Color};
+                return {linhas[i].substr(inicio.size()), f.redtResultado->Attributes().at(i).Color};
         return {"(nenhuma)", clWindowText};
     }
 
