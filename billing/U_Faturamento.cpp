@@ -19,14 +19,16 @@ using platform::text::Variant;
 ComponentRef<TF_Faturamento> F_Faturamento;
 ComponentRef<Form> F_Nota_Faturada;
 ComponentRef<Form> F_Faturamento_Impressao_Parametros;
-std::function<Form*(Component*)> CriaNotaFaturada;
-std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros;
-std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuve;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
-std::function<Form*(Component*)> CriaGeraNotaSaida;
-std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
-std::function<void(Component*)> GerenciarMDFeEDoc;
+// The hooks are built before the default-order static initialisers of the units that install them.
+#define GANCHO __attribute__((init_priority(1000)))
+GANCHO std::function<Form*(Component*)> CriaNotaFaturada;
+GANCHO std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros;
+GANCHO std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes;
+GANCHO std::function<Form*(Component*)> CriaDistribuicaoZidovuve;
+GANCHO std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
+GANCHO std::function<Form*(Component*)> CriaGeraNotaSaida;
+GANCHO std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
+GANCHO std::function<void(Component*)> GerenciarMDFeEDoc;
 
 namespace {
 
@@ -1064,10 +1066,7 @@ void executa_faturamento(void*, bool Modal)
     Form* notaAnterior = F_Nota_Faturada.get();
     Form* parametrosAnterior = F_Faturamento_Impressao_Parametros.get();
     // A second console open beside the first takes the next free name, as the platform names it.
-    std::string nome = "F_Faturamento";
-    for (int n = 1; App().FindComponent(nome); ++n)
-        nome = "F_Faturamento_" + std::to_string(n);
-    auto* console = Create<TF_Faturamento>(&App(), nome);
+    auto* console = Create<TF_Faturamento>(&App(), App().FreeName("F_Faturamento"));
     F_Faturamento = console;
     if (!Modal) {
         console->Show();
