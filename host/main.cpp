@@ -1,4 +1,5 @@
 #include "host/Commands.h"
+#include "platform/os/Memory.h"
 
 #include <cstdlib>
 #include <exception>
@@ -58,6 +59,7 @@ const char* UnknownCommand(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    platform::os::KeepFreedMemory();
     using namespace talvo::host;
     CLI::App app{"talvo-host: the host program of the commercial and fiscal back office"};
     app.set_version_flag("--version", "talvo-host " TALVO_VERSION);

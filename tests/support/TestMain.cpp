@@ -2,6 +2,8 @@
 // files: ctest runs the tests of one executable side by side, and fixed file
 // names in the shared temporary folder would collide.
 
+#include "platform/os/Memory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +28,7 @@ std::filesystem::path MakePrivateFolder()
 
 int main(int argc, char** argv)
 {
+    platform::os::KeepFreedMemory();
     const std::filesystem::path folder = MakePrivateFolder();
     const std::filesystem::path config = folder / "config";
     std::filesystem::create_directory(config);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <malloc.h>
 
 namespace platform::db::engine {
 
@@ -577,27 +576,9 @@ void Session::Impl::ReplayAutonomous(std::size_t from)
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// Results are read whole into rows of values: memory freed by one result is kept for
-// the next instead of going back to the system after every statement (and being
-// faulted in again), which would make a scan cost more per row the longer it is.
-void KeepFreedMemory()
-{
-    static const bool kept = [] {
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        return true;
-    }();
-    (void)kept;
-}
-
-}
-
 Session::Session(const std::string& file, const std::string& user, int userId)
     : user_(Upper(user)), userId_(userId), impl_(std::make_unique<Impl>(*this))
 {
-    KeepFreedMemory();
     const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

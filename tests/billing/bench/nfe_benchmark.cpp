@@ -7,6 +7,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "hostdb/Fixture.h"
 #include "platform/db/Query.h"
+#include "platform/os/Memory.h"
 #include "platform/os/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -104,4 +105,11 @@ void BM_ArquivoNFe(benchmark::State& state)
 }
 
 BENCHMARK(BM_ArquivoNFe)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    platform::os::KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "core/Q77301_XK50212.h"
 #include "hostdb/Fixture.h"
 #include "platform/db/Query.h"
+#include "platform/os/Memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,4 +90,11 @@ void EsteMes(benchmark::State& state)
 
 BENCHMARK(EsteMes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    platform::os::KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

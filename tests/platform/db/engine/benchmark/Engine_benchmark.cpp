@@ -5,6 +5,7 @@
 // "_min" ratios.
 
 #include "platform/db/engine/Session.h"
+#include "platform/os/Memory.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -320,6 +321,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    platform::os::KeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
