@@ -181,3 +181,18 @@ TEST_F(DemoConsoleTest, BilledManifestsNotesAreReleasedAndUndoneInTheWindowTheCo
     App().ProcessMessages();
     EXPECT_EQ(App().FindComponent("F_Nota_Faturada"), nullptr);
 }
+
+TEST_F(DemoConsoleTest, TheDemosBilledManifestsListTheirNotesInTheWindow)
+{
+    auto& notas = dynamic_cast<TF_Nota_Faturada&>(*F_Nota_Faturada);
+    for (int romaneio : {109, 112, 113, 114, 115, 116}) {
+        VaiParaRomaneio(romaneio);
+        notas.Show();
+        const auto quantas = Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = " +
+                                   std::to_string(romaneio)).AsInteger();
+        EXPECT_GT(quantas, 0) << romaneio;
+        EXPECT_EQ(notas.Q_Nota_Fiscal.RecordCount(), quantas) << romaneio;
+        EXPECT_FALSE(notas.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").IsNull()) << romaneio;
+        notas.Close();
+    }
+}
