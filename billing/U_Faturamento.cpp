@@ -1076,10 +1076,7 @@ void executa_faturamento(void*, bool Modal)
     Form* notaAnterior = F_Nota_Faturada.get();
     Form* parametrosAnterior = F_Faturamento_Impressao_Parametros.get();
     // A second console open beside the first takes the next free name, as the platform names it.
-    std::string nome = "F_Faturamento";
-    for (int n = 1; App().FindComponent(nome); ++n)
-        nome = "F_Faturamento_" + std::to_string(n);
-    auto* console = Create<TF_Faturamento>(&App(), nome);
+    auto* console = Create<TF_Faturamento>(&App(), App().FreeName("F_Faturamento"));
     F_Faturamento = console;
     if (!Modal) {
         console->Show();

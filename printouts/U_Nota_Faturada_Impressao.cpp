@@ -106,7 +106,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Linhas(Q_Receituario,
            {"SELECT /*PRG#4492*/ ER.NUMERO_RECEITA, ART.NUMERO_ART, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
             "       'Nota Fiscal Nr. ' || NS.NOTA_SAIDA NOTA_SAIDA,",
-            "       PROP.NOME || ' / ' || PROP.ENDERECO || ' - ' || PROP.CIDADE NOME_PROPRIEDADE,",
+            "       PROP.NOME_PROPRIEDADE || ' / ' || PROP.ENDERECO || ' - ' || PROP.CIDADE NOME_PROPRIEDADE,",
             "       CU.DESCRICAO DESCRICAO_CULTURA, PR.NOME_COMUM DIAGNOSTICO, P.DESCRICAO_FATURAMENTO NOME_COMERCIAL,",
             "       ROUND(DECODE(P.METODO_CONVERSAO, 'E', I.QUANTIDADE / NVL(P.QUANTIDADE_CAIXA, 1),",
             "                    I.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1)) / R.DOSE, 6) AREA,",

@@ -53,14 +53,16 @@ CREATE TABLE TALVO_AGR.EMISSAO_RECEITUARIO (
   DATA_EMISSAO           DATE
 );
 
--- The rural property a note delivers to: its address and the itinerary to reach it.
+-- The rural properties of customers, the recipients of an AGRI company's notes.
 CREATE TABLE TALVO_AGR.PROPRIEDADE_RURAL (
   ID_PROPRIEDADE_RURAL NUMBER(10) PRIMARY KEY,
-  CODIGO_CLIENTE       NUMBER(10),
-  NOME                 VARCHAR2(100),
+  ID_ENTIDADE          NUMBER(10),
+  NOME_PROPRIEDADE     VARCHAR2(100),
+  INSCRICAO_ESTADUAL   VARCHAR2(20),
   ENDERECO             VARCHAR2(100),
   COMPLEMENTO          VARCHAR2(200),
   CEP                  VARCHAR2(9),
   CIDADE               VARCHAR2(60),
-  UF                   VARCHAR2(2)
+  UF                   VARCHAR2(2),
+  FONE                 VARCHAR2(20)
 );

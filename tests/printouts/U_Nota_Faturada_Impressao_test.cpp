@@ -363,7 +363,7 @@ TEST_F(ReceituarioTest, TheAgronomistIsAskedOnceAndOnlyNotesWithoutPrescriptions
 TEST_F(ReceituarioTest, EachPrescriptionPrintsOnAPageOfItsOwn)
 {
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
-    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"NOME", "Fazenda Boa Vista"},
+    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"NOME_PROPRIEDADE", "Fazenda Boa Vista"},
                                               {"ENDERECO", "Estrada do Cerrado km 12"}, {"CIDADE", "SIDROLANDIA"}});
     db->Execute("BEGIN TALVO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(1, 501); END;");
     for (int emissao : {1, 2}) db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", emissao}});

@@ -17,7 +17,7 @@ protected:
         NotaSaidaTest::SetUp();
         db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DATA_SAIDA = TO_DATE('05/03/2024', 'DD/MM/YYYY'),"
                     " NOME_MOTORISTA = 'João Motorista'");
-        db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"NOME", "Fazenda Boa Vista"},
+        db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"NOME_PROPRIEDADE", "Fazenda Boa Vista"},
                                                   {"ENDERECO", "Estrada do Cerrado km 12"},
                                                   {"COMPLEMENTO", "Entrar na porteira azul"}, {"CIDADE", "SIDROLANDIA"},
                                                   {"UF", "MS"}});
