@@ -141,6 +141,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     CriaPainelCredito();
     Panel5 = Cria<Panel>(this, "Panel5", TBS_dados_gerais);
     Panel5->Height = 48;
+    Panel5->Visible = false;
 
     DBEdit6 = CriaCampo(this, "DBEdit6", Panel1, romaneio, "NUMERO_LACRE");
     DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORA_LACRE");
@@ -179,6 +180,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     btn_Adiciona = Cria<Button>(this, "btn_Adiciona", TabSheet3, "Adiciona");
     CriaEntradasCabecalho(romaneio);
     btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
+    DispoeControles();
 
     DefineSQL(Q_Parametros,
               {"SELECT NVL(P.IMPORTA_PESOS_PEDIDO, 0) IMPORTA_PESOS_PEDIDO, P.FECHAMENTO_FRETE_FATURAMENTO, ",
@@ -301,6 +303,74 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     FirstTabField = DBEditTransportadora;
 }
 
+void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
+{
+    auto posiciona = [](Control* c, int esquerda, int topo, int largura, int altura) {
+        c->Left = esquerda;
+        c->Top = topo;
+        c->Width = largura;
+        c->Height = altura;
+    };
+    pnlPainelDados->Align = Panel5->Align = AlignMode::Top;
+    pnlPainelDados->Height = 262;
+    PageControl1->Align = AlignMode::Client;
+    posiciona(PanelNumeroRomaneio, 0, 0, 1016, 48);
+    posiciona(Panel1, 0, 48, 760, 150);
+    posiciona(PanelSetorEntrega, 0, 198, 400, 48);
+    posiciona(Panel2, 400, 198, 400, 48);
+    posiciona(GroupBox4, 764, 48, 252, 150);
+    // Each entry: its caption above, the edit, and the search button beside it.
+    struct Entrada {
+        Control* edit;
+        const char* caption;
+        SpeedButton* botao;
+    };
+    const std::vector<std::pair<Control*, std::vector<Entrada>>> paineis = {
+        {PanelNumeroRomaneio, {{DBEditTransportadora, "Transportadora", btn_transportadora}, {edtPedidoCTe, "", btn_PedidoCTe}}},
+        {Panel1,
+         {{DBEdit6, "Lacre", nullptr},
+          {DBEditHorarioLacre, "Horário Lacre", nullptr},
+          {DBEditVeiculo, "Veículo", nullptr},
+          {DBEditMotorista, "Motorista", btn_motorista},
+          {DBEditEntregador, "Entregador 1", btn_entregador},
+          {DBEditEntregador2, "Entregador 2", btn_entregador2},
+          {DBEditCarreta, "Placa 1a. Carreta", nullptr},
+          {DBEditCarreta2, "Placa 2a. Carreta", nullptr},
+          {DBEditPlaca, "Placa Veículo / UF", nullptr},
+          {DBEditUF, "", nullptr},
+          {DBEdit13, "Pesagem", btn_pesagem}}},
+        {PanelSetorEntrega, {{DBEditSetor, "Setor Entrega", btn_setor}}},
+        {Panel2, {{DBEditGanchos, "Qtde. Ganchos", nullptr}, {DBEditPallet, "Qtde. Pallet", nullptr}}},
+    };
+    for (const auto& [painel, entradas] : paineis) {
+        int n = 0;
+        for (const Entrada& e : entradas) {
+            const int esquerda = 8 + (n % 4) * 196;
+            const int topo = 4 + (n / 4) * 44;
+            if (*e.caption)
+                posiciona(Cria<Label>(this, e.edit->Name() + "_Label", painel, e.caption), esquerda, topo, 160, 13);
+            posiciona(e.edit, esquerda, topo + 16, 150, 21);
+            if (e.botao)
+                posiciona(e.botao, esquerda + 154, topo + 16, 22, 21);
+            ++n;
+        }
+    }
+    posiciona(lblPedidoCTe, 8 + 196, 4, 160, 13);
+    posiciona(CheckBox1, 8 + 3 * 196, 4 + 2 * 44 + 16, 150, 21);
+    // The captions, then the customer and the network columns in the same place (one shows).
+    int esquerda = 8;
+    for (Control* coluna : GroupBox4->Controls()) {
+        posiciona(coluna, esquerda, 16, 116, 126);
+        esquerda = 128;
+        int i = 0;
+        for (Control* valor : coluna->Controls())
+            posiciona(valor, 0, 18 * i++, 116, 16);
+    }
+    DBGrid1->Align = DBGrid2->Align = AlignMode::Client;
+    btnObterPeso->Align = btn_Adiciona->Align = btn_excluir->Align = AlignMode::Top;
+    btnObterPeso->Height = btn_Adiciona->Height = btn_excluir->Height = 25;
+}
+
 TF_Faturamento& TF_Faturamento_Detalhe_Romaneio::Console() const
 {
     if (!console_)
@@ -384,8 +454,13 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     DBEditTransportadoraExit(DBEditTransportadora);
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
-    // 24. Layout.
+    // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
+    for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet3, tbsTransporte})
+        if (PageControl1->Visible && pagina->TabVisible) {
+            PageControl1->SetActivePage(pagina);
+            break;
+        }
     // 27, 28. Header, close button and state.
     HabilitaCabecalho();
     btnEncerrar->Enabled = romaneio.FieldByName("DATA_FATURAMENTO").IsNull();

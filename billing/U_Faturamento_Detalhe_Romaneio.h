@@ -137,6 +137,8 @@ public:
     void ExibePedidoCTe(bool Exibe);
     // True when the carrier, or else the company's own carrier, generates MDF-e automatically.
     static bool GeraMDFeTransportadora(double CodigoEmpresa, double SequencialTransportadora);
+    // The NCM of the product's fiscal classification, empty without one.
+    static std::string BuscaNCMProduto(double CodigoProduto);
 
     void AbreCreditoCliente();
     void ExibeLimitesCliente();
@@ -167,6 +169,8 @@ private:
     void AtualizaColunasItem();
     void AbreItens();
     void CriaConsultasCredito();
+    // Places the header entries with their captions, the credit panel and the pages.
+    void DispoeControles();
     void CriaEntradasCabecalho(platform::db::DataSource* Romaneio);
     // A person's code edit (driver, deliverer 1 or 2): its name field and its refusal when inactive.
     void SaidaPessoa(const std::string& CampoCodigo, const std::string& CampoNome, const std::string& Recusa);

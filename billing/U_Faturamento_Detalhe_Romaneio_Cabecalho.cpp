@@ -194,6 +194,21 @@ bool TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(double CodigoEmpres
     return gera;
 }
 
+std::string TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(double CodigoProduto)
+{
+    std::string ncm;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT C.CODIGO_NCM FROM TALVO_VEN.PRODUTO P, TALVO_FIS.CLASSIFICACAO_FISCAL C ");
+        q.SQL().Add(" WHERE C.CODIGO_CLASSIFICACAO_FISCAL = P.CODIGO_CLASSIFICACAO_FISCAL ");
+        q.SQL().Add("   AND NVL(P.CODIGO_CLASSIFICACAO_FISCAL, 0) > 0 AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO ");
+        q.ParamByName("CODIGO_PRODUTO").SetAsFloat(CodigoProduto);
+        q.Open();
+        if (!q.IsEmpty())
+            ncm = q.Fields()[0].AsString();
+    });
+    return ncm;
+}
+
 void TF_Faturamento_Detalhe_Romaneio::ExibePedidoCTe(bool Exibe)
 {
     lblPedidoCTe->Visible = edtPedidoCTe->Visible = btn_PedidoCTe->Visible = Exibe;

@@ -654,6 +654,16 @@ TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
     });
 }
 
+TEST_F(FechamentoRomaneioTest, ThePredominantProductsNcmComesFromItsFiscalClassification)
+{
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 5}, {"CODIGO_NCM", "02013000"}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_CLASSIFICACAO_FISCAL = 5 WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_CLASSIFICACAO_FISCAL = 0 WHERE CODIGO_PRODUTO = 124");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(123), "02013000");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(124), "");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(999), "");
+}
+
 TEST_F(FechamentoRomaneioTest, F3InEachPersonEditSearchesThatPersonAndTheExitRefusesAnInactiveOne)
 {
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
