@@ -715,6 +715,38 @@ protected:
         console.reset();
         CoreTest::TearDown();
     }
+    // A pending demo manifest sealed and closed in the dialog (with the checks given), then left
+    // or saved: the console lists it apt to bill.
+    void FechaDemo(double romaneio, const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& confere, bool grava)
+    {
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        console->B_Localiza->Click();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, &confere, grava](Form& form) {
+            auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+            EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+            confere(d);
+            console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-DEMO");
+            d.btnEncerrar->click();
+            EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+            if (grava)
+                d.B_Grava->click();
+            else
+                d.ModalResult = mrCancel;
+        });
+        console->b_fechamento->click();
+        driver.Verify();
+        console->cbAptosFaturar->SetChecked(true);
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    }
+
     ScriptedDriver driver;
     Owned<TF_Faturamento> console;
 };
@@ -723,44 +755,12 @@ protected:
 
 TEST_F(FechamentoRomaneioDemoTest, ThePendingDemoManifestClosesAndTheConsoleListsItAptToBill)
 {
-    console.reset(Create<TF_Faturamento>(nullptr));
-    console->Show();
-    console->B_Localiza->Click();
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
-    console->Q_Romaneio.Edit();
-    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
-    console->Q_Romaneio.Post();
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
-    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
-        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
-        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
-        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-101");
-        d.btnEncerrar->click();
-        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
-        d.ModalResult = mrCancel;
-    });
-    console->b_fechamento->click();
-    driver.Verify();
-    console->cbAptosFaturar->SetChecked(true);
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    FechaDemo(101, [](TF_Faturamento_Detalhe_Romaneio&) {}, false);
 }
 
 TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndItsManifestCloses)
 {
-    console.reset(Create<TF_Faturamento>(nullptr));
-    console->Show();
-    console->B_Localiza->Click();
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(7001)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
-    console->Q_Romaneio.Edit();
-    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
-    console->Q_Romaneio.Post();
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
-    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
-        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
-        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+    FechaDemo(7001, [](TF_Faturamento_Detalhe_Romaneio& d) {
         // 20,000.00 of credit, 10 % of category tolerance, this order's 2,750.00 pending.
         EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_CREDITO_TOTAL").AsFloat(), 20000);
         EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_TOLERANCIA_CTG").AsFloat(), 2000);
@@ -768,14 +768,5 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndIts
         EXPECT_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_LIMITE_PEDIDO").DisplayText(), "5.000,00");
         EXPECT_TRUE(d.pnlCreditoCliente->Visible);
         EXPECT_FALSE(d.pnlCreditoRede->Visible);
-        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-7001");
-        d.btnEncerrar->click();
-        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
-        d.B_Grava->click();
-    });
-    console->b_fechamento->click();
-    driver.Verify();
-    console->cbAptosFaturar->SetChecked(true);
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(7001)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    }, true);
 }

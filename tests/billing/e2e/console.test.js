@@ -43,7 +43,8 @@ async function main() {
     const grid = form.locator('[data-name="cxGrid1"]');
     const manifests = () => grid.locator('tbody tr').evaluateAll((rows) =>
       rows.map((r) => r.querySelectorAll('td')[1].textContent).sort());
-    await until(manifests, ['101', '102', '103', '104', '105', '106', '107', '108', '109', '112', '113', '114', '115', '116'],
+    await until(manifests, ['101', '102', '103', '104', '105', '106', '107', '108', '109', '112', '113', '114', '115', '116',
+      '7001'],
       'today\'s manifests of company 1');
     const colours = Object.fromEntries(await grid.locator('tbody tr').evaluateAll((rows) =>
       rows.map((r) => [r.querySelectorAll('td')[1].textContent, getComputedStyle(r.querySelectorAll('td')[1]).color])));
