@@ -927,7 +927,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit13Exit(Component*)
         DBEdit13->SetFocus();
         Abort();
     }
-    Variant placa, uf;
+    Variant placa = Variant::Null(), uf = Variant::Null();
     WithQuery(kBanco, [&](Query& q) {
         q.SQL().Add("SELECT PLACA, UF_PLACA FROM TALVO_PEC.PESAGEM ");
         q.SQL().Add(" WHERE ID_PESAGEM = :ID_PESAGEM AND NVL(CANCELADO, 0) = 0 ");
@@ -958,7 +958,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick(Component*)
         DBEdit13->SetFocus();
         Abort();
     }
-    Variant peso;
+    Variant peso = Variant::Null();
     WithQuery(kBanco, [&](Query& q) {
         q.SQL().Add("SELECT PESO_LIQUIDO FROM TALVO_PEC.PESAGEM WHERE ID_PESAGEM = :ID_PESAGEM ");
         q.ParamByName("ID_PESAGEM").SetAsFloat(romaneio.FieldByName("ID_PESAGEM").AsFloat());

@@ -123,6 +123,7 @@ public:
     void DBEdit13Exit(platform::ui::Component* Sender);
     void btn_pesagemClick(platform::ui::Component* Sender);
     void DBEditTransportadoraExit(platform::ui::Component* Sender);
+    void DBEditVeiculoExit(platform::ui::Component* Sender);
     void edtPedidoCTeExit(platform::ui::Component* Sender);
     void DBEditSetorExit(platform::ui::Component* Sender);
     void btnObterPesoClick(platform::ui::Component* Sender);
@@ -173,6 +174,8 @@ private:
     void DispoeControles();
     void CriaEntradasCabecalho(platform::db::DataSource* Romaneio);
     // A person's code edit (driver, deliverer 1 or 2): its name field and its refusal when inactive.
+    // The equipment's standard crew into empty driver and deliverer edits, its plate into an empty plate.
+    void PreencheEquipe(double CodigoVeiculo);
     void SaidaPessoa(const std::string& CampoCodigo, const std::string& CampoNome, const std::string& Recusa);
     // A search of the person and sector kind (word search, result column 2) into a manifest field.
     void PesquisaPalavra(platform::ui::DBEdit& Edit, const std::string& SQL, const std::string& Campo);

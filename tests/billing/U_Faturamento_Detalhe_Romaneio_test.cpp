@@ -22,6 +22,7 @@ using namespace platform::ui;
 using namespace U_Faturamento_Detalhe_Romaneio;
 using platform::text::DateTime;
 using platform::db::Field;
+using platform::db::Query;
 using platform::text::Variant;
 
 TEST(FechamentoRomaneioRegras, ArredondaRoundsHalfToEvenWithTwoOrFourDecimalsOnly)
@@ -651,6 +652,51 @@ TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
         EXPECT_TRUE(console->Q_Romaneio.FieldByName("RAZAO_SOCIAL").IsNull());
         transportadora.SetAsFloat(804);
         EXPECT_THROW(d.DBEditTransportadoraExit(d.DBEditTransportadora), platform::db::EAbort);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheVehicleGivesItsCrewButNeverOverwritesATypedPlate)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"PLACA", "AAA1B22"},
+                                         {"CAPACIDADE_CARGA", 14000}, {"ATIVO_INATIVO", "A"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"ATIVO_INATIVO", "I"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"PLACA", "CCC3D44"},
+                                         {"ATIVO_INATIVO", "A"}});
+    // Equipment 31's crew has a driver and no deliverer.
+    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Veículo não localizado. Verifique!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        Query& r = console->Q_Romaneio;
+        auto sai = [&d, &r](double veiculo) {
+            r.FieldByName("CODIGO_VEICULO").SetAsFloat(veiculo);
+            d.DBEditVeiculoExit(d.DBEditVeiculo);
+        };
+        sai(31);
+        EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "Baú - AAA1B22");
+        EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 11);
+        EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "Ana Estrada");
+        EXPECT_TRUE(r.FieldByName("CODIGO_ENTREGADOR").IsNull());
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+        // The same code again is not looked up, but empty crew edits and plate are filled again.
+        r.FieldByName("CODIGO_MOTORISTA").Clear();
+        r.FieldByName("PLACA_VEICULO").Clear();
+        r.FieldByName("VEICULO_DESCRICAO").Clear();
+        sai(31);
+        EXPECT_TRUE(r.FieldByName("VEICULO_DESCRICAO").IsNull());
+        EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 11);
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "AAA1B22");
+        // No crew: driver and deliverer cleared, only an empty plate takes the equipment's.
+        r.FieldByName("CODIGO_MOTORISTA").Clear();
+        sai(33);
+        EXPECT_TRUE(r.FieldByName("CODIGO_MOTORISTA").IsNull());
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "AAA1B22");
+        EXPECT_THROW(sai(32), platform::db::EAbort);
+        EXPECT_THROW(sai(99), platform::db::EAbort);
     });
 }
 
