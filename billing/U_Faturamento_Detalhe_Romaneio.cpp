@@ -284,6 +284,18 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     btnEncerrar->OnClick = [this](Component* Sender) { btnEncerrarClick(Sender); };
     btnObterPeso->OnClick = [this](Component* Sender) { btnObterPesoClick(Sender); };
     DBEdit13->OnExit = [this](Component* Sender) { DBEdit13Exit(Sender); };
+    DBEditUF->OnExit = [this](Component*) {
+        DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(Romaneio().FieldByName("UF_PLACA").AsString());
+    };
+    // With the pallet control the quantity comes from it, never from typing.
+    DBEditPallet->OnKeyPress = [this](Component*, char& Key) {
+        if (Romaneio().FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() != 1)
+            return;
+        Key = 0;
+        MessageDlg("Atenção! O controle de pallet está ativo, informe a quantidade de pallets clicando no botão "
+                   "Controle Pallet! ",
+                   MsgDlgType::Information, mbOK);
+    };
     b_ImportaPesos->OnClick = [this](Component* Sender) { b_ImportaPesosClick(Sender); };
     CheckBox1->OnClick = [this](Component* Sender) { CheckBox1Click(Sender); };
     btn_Adiciona->OnClick = [this](Component* Sender) { btn_AdicionaClick(Sender); };
@@ -454,6 +466,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     DBEditTransportadoraExit(DBEditTransportadora);
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
+    HabilitaGanchosPallets();
     // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
     for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet3, tbsTransporte})
@@ -468,6 +481,25 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AtualizaColunasItem();
     // 30. Pallet control.
     btnControlePallet->Visible = romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() == 1;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::HabilitaGanchosPallets()
+{
+    int ganchos = 0, pallets = 0;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT NVL(PERMITE_INF_QTDE_GANCHOS_ROMAN, 0) GANCHOS, NVL(PERMITE_INF_QTDE_PALLET_ROMAN, 0) PALLETS ");
+        q.SQL().Add("  FROM TALVO_RH.FUNCIONARIO WHERE TRIM(USERNAME) = TRIM(:usuario) ");
+        q.ParamByName("usuario").SetAsString(usuario);
+        q.Open();
+        if (!q.IsEmpty()) {
+            ganchos = q.FieldByName("GANCHOS").AsInteger();
+            pallets = q.FieldByName("PALLETS").AsInteger();
+        }
+    });
+    for (auto [edit, permite] : {std::pair{DBEditGanchos, ganchos}, std::pair{DBEditPallet, pallets}}) {
+        edit->Enabled = permite != 0;
+        edit->Color = permite != 0 ? clWindow : clBtnFace;
+    }
 }
 
 void TF_Faturamento_Detalhe_Romaneio::ImportaPesosPadrao()

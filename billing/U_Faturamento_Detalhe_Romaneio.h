@@ -189,6 +189,8 @@ private:
     // The three credit and limit tests of an item change, in order; a refusal aborts the post.
     void ConsisteLimitesCliente(double Pendente);
     void AtualizaHistoricoCredito(const platform::text::Variant& Cliente, const platform::text::Variant& Empresa);
+    // The hooks and pallets edits by the clerk's permissions.
+    void HabilitaGanchosPallets();
     // The closing mode's default quantities and weights of the unshipped items.
     void ImportaPesosPadrao();
     // Posts an edited manifest row and applies it (the console's save checks run), back in edit.

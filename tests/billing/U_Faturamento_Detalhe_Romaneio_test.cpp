@@ -700,6 +700,25 @@ TEST_F(FechamentoRomaneioTest, TheVehicleGivesItsCrewButNeverOverwritesATypedPla
     });
 }
 
+TEST_F(FechamentoRomaneioTest, HooksAndPalletsFollowTheClerksPermissionsAndThePlateMaskItsState)
+{
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"},
+                                        {"PERMITE_INF_QTDE_GANCHOS_ROMAN", 1}, {"PERMITE_INF_QTDE_PALLET_ROMAN", 0}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        // The header's colours by invoices come after, so only the enabling stays.
+        EXPECT_TRUE(d.DBEditGanchos->Enabled);
+        EXPECT_FALSE(d.DBEditPallet->Enabled);
+        EXPECT_EQ(d.DBEditPlaca->EditMask, "lll 9a99");
+        for (const auto& [uf, mascara] : {std::pair{"PY", "lll9a99"}, std::pair{"", "lll9a99"}, std::pair{"SP", "lll 9a99"}}) {
+            console->Q_Romaneio.FieldByName("UF_PLACA").SetAsString(uf);
+            d.DBEditUF->OnExit(d.DBEditUF);
+            EXPECT_EQ(d.DBEditPlaca->EditMask, mascara) << uf;
+        }
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, ThePredominantProductsNcmComesFromItsFiscalClassification)
 {
     db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 5}, {"CODIGO_NCM", "02013000"}});
