@@ -464,9 +464,21 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AbreCreditoCliente();
     // 15, 27. The carrier decides the CT-e order and the transport page.
     DBEditTransportadoraExit(DBEditTransportadora);
+    // 18. A weighing ticket asked by the expedition fixes ticket, plate and state.
+    if (console_->Q_Parametros.Active() &&
+        console_->Q_Parametros.FieldByName("SOLICITA_PLACA_EXPEDICAO").AsInteger() == 1 &&
+        !Vazio(romaneio.FieldByName("ID_PESAGEM")))
+        for (Control* c : std::initializer_list<Control*>{DBEdit13, btn_pesagem, DBEditPlaca, DBEditUF}) {
+            c->Enabled = false;
+            c->Color = clMenu;
+        }
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
     HabilitaGanchosPallets();
+    // 23. The items boarded without reader have their page, and then the credit shows.
+    TabPedidoSemLeitor->TabVisible = !Q_Item_Pedido.IsEmpty();
+    if (TabPedidoSemLeitor->TabVisible)
+        GroupBox4->Visible = true;
     // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
     for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet3, tbsTransporte})

@@ -719,6 +719,22 @@ TEST_F(FechamentoRomaneioTest, HooksAndPalletsFollowTheClerksPermissionsAndThePl
     });
 }
 
+TEST_F(FechamentoRomaneioTest, AManifestWithoutNonReaderItemsHidesTheirPageAndTheWeightsImport)
+{
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L'");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.TabPedidoSemLeitor->TabVisible);
+        EXPECT_FALSE(d.CheckBox1->Visible);
+        EXPECT_FALSE(d.b_ImportaPesos->Visible);
+        // The certificate page keeps the lower pages, and the taller form.
+        EXPECT_TRUE(d.TabSheet3->TabVisible);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet3);
+        EXPECT_EQ(d.Height, 770);
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, ThePredominantProductsNcmComesFromItsFiscalClassification)
 {
     db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 5}, {"CODIGO_NCM", "02013000"}});
