@@ -156,6 +156,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", Panel1, "Importar Pesos");
     DBEditTransportadora = CriaCampo(this, "DBEditTransportadora", PanelNumeroRomaneio, romaneio, "SEQUENCIAL_TRANSPORTADORA");
     edtPedidoCTe = CriaCampo(this, "edtPedidoCTe", PanelNumeroRomaneio, romaneio, "ID_CTE_PEDIDO");
+    cbModalidadeFrete = Cria<DBLookupComboBox>(this, "cbModalidadeFrete", PanelNumeroRomaneio);
+    cbModalidadeFrete->SetDataSource(romaneio);
+    cbModalidadeFrete->SetDataField("CODIGO_MODALIDADE_FRETE");
+    cbModalidadeFrete->SetListSource(&DS_ModalidadePadrao);
+    cbModalidadeFrete->SetKeyField("CODIGO");
+    cbModalidadeFrete->SetListField("DESCRICAO");
     DBEditGanchos = CriaCampo(this, "DBEditGanchos", Panel2, romaneio, "QUANTIDADE_GANCHO");
     DBEditPallet = CriaCampo(this, "DBEditPallet", Panel2, romaneio, "QUANTIDADE_PALLET");
     lblStatus = Cria<Label>(this, "lblStatus", TBS_dados_gerais);
@@ -277,6 +283,13 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "                                    WHERE NVL(I.EXPEDIDO, 0) = 0); ",
                "END; "});
     CriaConsultasCredito();
+    DefineSQL(Q_ModalidadePadrao,
+              {"SELECT CODIGO_MODALIDADE_FRETE CODIGO, ",
+               "       SUBSTR(CODIGO_MODALIDADE_FRETE || ' - ' || DESCRICAO, 1, 120) DESCRICAO ",
+               "  FROM TALVO_FIS.MODALIDADE_FRETE_NFE ",
+               " WHERE CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9) ",
+               "    OR TO_NUMBER(SUBSTR(:VERSAO_XML_NFE, 1, 1)) > 3 ",
+               " ORDER BY CODIGO_MODALIDADE_FRETE "});
     DefineSQL(Q_Pedidos, {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
                           " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
                           " ORDER BY SEQUENCIAL_PEDIDO "});
@@ -338,7 +351,10 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
         SpeedButton* botao;
     };
     const std::vector<std::pair<Control*, std::vector<Entrada>>> paineis = {
-        {PanelNumeroRomaneio, {{DBEditTransportadora, "Transportadora", btn_transportadora}, {edtPedidoCTe, "", btn_PedidoCTe}}},
+        {PanelNumeroRomaneio,
+         {{DBEditTransportadora, "Transportadora", btn_transportadora},
+          {edtPedidoCTe, "", btn_PedidoCTe},
+          {cbModalidadeFrete, "Modalidade Frete", nullptr}}},
         {Panel1,
          {{DBEdit6, "Lacre", nullptr},
           {DBEditHorarioLacre, "Horário Lacre", nullptr},
@@ -475,6 +491,12 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
     HabilitaGanchosPallets();
+    // 22. The modalities of the NF-e layout; a manifest without one takes the first.
+    Q_ModalidadePadrao.Close();
+    Q_ModalidadePadrao.ParamByName("VERSAO_XML_NFE").SetAsString(Q_Parametros.FieldByName("VERSAO_XML_NFE").AsString());
+    Q_ModalidadePadrao.Open();
+    if (Vazio(romaneio.FieldByName("CODIGO_MODALIDADE_FRETE")) && !Q_ModalidadePadrao.IsEmpty())
+        romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").SetValue(Q_ModalidadePadrao.FieldByName("CODIGO").AsVariant());
     // 23. The items boarded without reader have their page, and then the credit shows.
     TabPedidoSemLeitor->TabVisible = !Q_Item_Pedido.IsEmpty();
     if (TabPedidoSemLeitor->TabVisible)

@@ -34,6 +34,9 @@ public:
     platform::db::DataSource& DS_Certificado = Own<platform::db::DataSource>("DS_Certificado", &Q_Certificado);
     platform::db::Query& Q_Pedidos = Own<platform::db::Query>("Q_Pedidos", "Data_Base");
     platform::db::Query& Q_Cliente = Own<platform::db::Query>("Q_Cliente", "Data_Base");
+    platform::db::Query& Q_ModalidadePadrao = Own<platform::db::Query>("Q_ModalidadePadrao", "Data_Base");
+    platform::db::DataSource& DS_ModalidadePadrao =
+        Own<platform::db::DataSource>("DS_ModalidadePadrao", &Q_ModalidadePadrao);
     platform::db::Query& Q_Credito_Cliente = Own<platform::db::Query>("Q_Credito_Cliente", "Data_Base");
     platform::db::DataSource& DS_Credito_Cliente =
         Own<platform::db::DataSource>("DS_Credito_Cliente", &Q_Credito_Cliente);
@@ -75,6 +78,7 @@ public:
     platform::ui::DBEdit* DBEditMotorista;
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBEdit* edtPedidoCTe;
+    platform::ui::DBLookupComboBox* cbModalidadeFrete;
     platform::ui::Label* lblPedidoCTe;
     platform::ui::SpeedButton* btn_PedidoCTe;
     platform::ui::DBEdit* DBEditEntregador;

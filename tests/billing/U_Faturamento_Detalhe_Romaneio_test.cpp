@@ -735,6 +735,26 @@ TEST_F(FechamentoRomaneioTest, AManifestWithoutNonReaderItemsHidesTheirPageAndTh
     });
 }
 
+TEST_F(FechamentoRomaneioTest, AManifestWithoutFreightModalityTakesTheFirstOfItsLayoutsList)
+{
+    for (int codigo : {0, 1, 2, 3, 4, 5, 9})
+        db.Insert("TALVO_FIS.MODALIDADE_FRETE_NFE", {{"CODIGO_MODALIDADE_FRETE", codigo}, {"DESCRICAO", "M" + std::to_string(codigo)}});
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = NULL");
+    struct Caso {
+        const char* versao;
+        int modalidades;
+    };
+    for (const Caso& c : {Caso{"3.10", 6}, Caso{"4.00", 7}}) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PARAMETROS SET VERSAO_XML_NFE = '") + c.versao + "'");
+        MostraConsole();
+        Fechamento([this, &c](TF_Faturamento_Detalhe_Romaneio& d) {
+            EXPECT_EQ(d.Q_ModalidadePadrao.RecordCount(), c.modalidades) << c.versao;
+            EXPECT_EQ(console->Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsString(), "0") << c.versao;
+        });
+    }
+}
+
 TEST_F(FechamentoRomaneioTest, ThePredominantProductsNcmComesFromItsFiscalClassification)
 {
     db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 5}, {"CODIGO_NCM", "02013000"}});
