@@ -141,6 +141,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     CriaPainelCredito();
     Panel5 = Cria<Panel>(this, "Panel5", TBS_dados_gerais);
     Panel5->Height = 48;
+    Panel5->Visible = false;
 
     DBEdit6 = CriaCampo(this, "DBEdit6", Panel1, romaneio, "NUMERO_LACRE");
     DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORA_LACRE");
@@ -155,6 +156,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", Panel1, "Importar Pesos");
     DBEditTransportadora = CriaCampo(this, "DBEditTransportadora", PanelNumeroRomaneio, romaneio, "SEQUENCIAL_TRANSPORTADORA");
     edtPedidoCTe = CriaCampo(this, "edtPedidoCTe", PanelNumeroRomaneio, romaneio, "ID_CTE_PEDIDO");
+    cbModalidadeFrete = Cria<DBLookupComboBox>(this, "cbModalidadeFrete", PanelNumeroRomaneio);
+    cbModalidadeFrete->SetDataSource(romaneio);
+    cbModalidadeFrete->SetDataField("CODIGO_MODALIDADE_FRETE");
+    cbModalidadeFrete->SetListSource(&DS_ModalidadePadrao);
+    cbModalidadeFrete->SetKeyField("CODIGO");
+    cbModalidadeFrete->SetListField("DESCRICAO");
     DBEditGanchos = CriaCampo(this, "DBEditGanchos", Panel2, romaneio, "QUANTIDADE_GANCHO");
     DBEditPallet = CriaCampo(this, "DBEditPallet", Panel2, romaneio, "QUANTIDADE_PALLET");
     lblStatus = Cria<Label>(this, "lblStatus", TBS_dados_gerais);
@@ -179,6 +186,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     btn_Adiciona = Cria<Button>(this, "btn_Adiciona", TabSheet3, "Adiciona");
     CriaEntradasCabecalho(romaneio);
     btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
+    DispoeControles();
 
     DefineSQL(Q_Parametros,
               {"SELECT NVL(P.IMPORTA_PESOS_PEDIDO, 0) IMPORTA_PESOS_PEDIDO, P.FECHAMENTO_FRETE_FATURAMENTO, ",
@@ -275,6 +283,13 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "                                    WHERE NVL(I.EXPEDIDO, 0) = 0); ",
                "END; "});
     CriaConsultasCredito();
+    DefineSQL(Q_ModalidadePadrao,
+              {"SELECT CODIGO_MODALIDADE_FRETE CODIGO, ",
+               "       SUBSTR(CODIGO_MODALIDADE_FRETE || ' - ' || DESCRICAO, 1, 120) DESCRICAO ",
+               "  FROM TALVO_FIS.MODALIDADE_FRETE_NFE ",
+               " WHERE CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9) ",
+               "    OR TO_NUMBER(SUBSTR(:VERSAO_XML_NFE, 1, 1)) > 3 ",
+               " ORDER BY CODIGO_MODALIDADE_FRETE "});
     DefineSQL(Q_Pedidos, {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
                           " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
                           " ORDER BY SEQUENCIAL_PEDIDO "});
@@ -282,6 +297,18 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     btnEncerrar->OnClick = [this](Component* Sender) { btnEncerrarClick(Sender); };
     btnObterPeso->OnClick = [this](Component* Sender) { btnObterPesoClick(Sender); };
     DBEdit13->OnExit = [this](Component* Sender) { DBEdit13Exit(Sender); };
+    DBEditUF->OnExit = [this](Component*) {
+        DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(Romaneio().FieldByName("UF_PLACA").AsString());
+    };
+    // With the pallet control the quantity comes from it, never from typing.
+    DBEditPallet->OnKeyPress = [this](Component*, char& Key) {
+        if (Romaneio().FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() != 1)
+            return;
+        Key = 0;
+        MessageDlg("Atenção! O controle de pallet está ativo, informe a quantidade de pallets clicando no botão "
+                   "Controle Pallet! ",
+                   MsgDlgType::Information, mbOK);
+    };
     b_ImportaPesos->OnClick = [this](Component* Sender) { b_ImportaPesosClick(Sender); };
     CheckBox1->OnClick = [this](Component* Sender) { CheckBox1Click(Sender); };
     btn_Adiciona->OnClick = [this](Component* Sender) { btn_AdicionaClick(Sender); };
@@ -299,6 +326,77 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Q_Certificado.AfterPost = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
     Q_Certificado.AfterDelete = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
     FirstTabField = DBEditTransportadora;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
+{
+    auto posiciona = [](Control* c, int esquerda, int topo, int largura, int altura) {
+        c->Left = esquerda;
+        c->Top = topo;
+        c->Width = largura;
+        c->Height = altura;
+    };
+    pnlPainelDados->Align = Panel5->Align = AlignMode::Top;
+    pnlPainelDados->Height = 262;
+    PageControl1->Align = AlignMode::Client;
+    posiciona(PanelNumeroRomaneio, 0, 0, 1016, 48);
+    posiciona(Panel1, 0, 48, 760, 150);
+    posiciona(PanelSetorEntrega, 0, 198, 400, 48);
+    posiciona(Panel2, 400, 198, 400, 48);
+    posiciona(GroupBox4, 764, 48, 252, 150);
+    // Each entry: its caption above, the edit, and the search button beside it.
+    struct Entrada {
+        Control* edit;
+        const char* caption;
+        SpeedButton* botao;
+    };
+    const std::vector<std::pair<Control*, std::vector<Entrada>>> paineis = {
+        {PanelNumeroRomaneio,
+         {{DBEditTransportadora, "Transportadora", btn_transportadora},
+          {edtPedidoCTe, "", btn_PedidoCTe},
+          {cbModalidadeFrete, "Modalidade Frete", nullptr}}},
+        {Panel1,
+         {{DBEdit6, "Lacre", nullptr},
+          {DBEditHorarioLacre, "Horário Lacre", nullptr},
+          {DBEditVeiculo, "Veículo", nullptr},
+          {DBEditMotorista, "Motorista", btn_motorista},
+          {DBEditEntregador, "Entregador 1", btn_entregador},
+          {DBEditEntregador2, "Entregador 2", btn_entregador2},
+          {DBEditCarreta, "Placa 1a. Carreta", nullptr},
+          {DBEditCarreta2, "Placa 2a. Carreta", nullptr},
+          {DBEditPlaca, "Placa Veículo / UF", nullptr},
+          {DBEditUF, "", nullptr},
+          {DBEdit13, "Pesagem", btn_pesagem}}},
+        {PanelSetorEntrega, {{DBEditSetor, "Setor Entrega", btn_setor}}},
+        {Panel2, {{DBEditGanchos, "Qtde. Ganchos", nullptr}, {DBEditPallet, "Qtde. Pallet", nullptr}}},
+    };
+    for (const auto& [painel, entradas] : paineis) {
+        int n = 0;
+        for (const Entrada& e : entradas) {
+            const int esquerda = 8 + (n % 4) * 196;
+            const int topo = 4 + (n / 4) * 44;
+            if (*e.caption)
+                posiciona(Cria<Label>(this, e.edit->Name() + "_Label", painel, e.caption), esquerda, topo, 160, 13);
+            posiciona(e.edit, esquerda, topo + 16, 150, 21);
+            if (e.botao)
+                posiciona(e.botao, esquerda + 154, topo + 16, 22, 21);
+            ++n;
+        }
+    }
+    posiciona(lblPedidoCTe, 8 + 196, 4, 160, 13);
+    posiciona(CheckBox1, 8 + 3 * 196, 4 + 2 * 44 + 16, 150, 21);
+    // The captions, then the customer and the network columns in the same place (one shows).
+    int esquerda = 8;
+    for (Control* coluna : GroupBox4->Controls()) {
+        posiciona(coluna, esquerda, 16, 116, 126);
+        esquerda = 128;
+        int i = 0;
+        for (Control* valor : coluna->Controls())
+            posiciona(valor, 0, 18 * i++, 116, 16);
+    }
+    DBGrid1->Align = DBGrid2->Align = AlignMode::Client;
+    btnObterPeso->Align = btn_Adiciona->Align = btn_excluir->Align = AlignMode::Top;
+    btnObterPeso->Height = btn_Adiciona->Height = btn_excluir->Height = 25;
 }
 
 TF_Faturamento& TF_Faturamento_Detalhe_Romaneio::Console() const
@@ -382,10 +480,34 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AbreCreditoCliente();
     // 15, 27. The carrier decides the CT-e order and the transport page.
     DBEditTransportadoraExit(DBEditTransportadora);
+    // 18. A weighing ticket asked by the expedition fixes ticket, plate and state.
+    if (console_->Q_Parametros.Active() &&
+        console_->Q_Parametros.FieldByName("SOLICITA_PLACA_EXPEDICAO").AsInteger() == 1 &&
+        !Vazio(romaneio.FieldByName("ID_PESAGEM")))
+        for (Control* c : std::initializer_list<Control*>{DBEdit13, btn_pesagem, DBEditPlaca, DBEditUF}) {
+            c->Enabled = false;
+            c->Color = clMenu;
+        }
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
-    // 24. Layout.
+    HabilitaGanchosPallets();
+    // 22. The modalities of the NF-e layout; a manifest without one takes the first.
+    Q_ModalidadePadrao.Close();
+    Q_ModalidadePadrao.ParamByName("VERSAO_XML_NFE").SetAsString(Q_Parametros.FieldByName("VERSAO_XML_NFE").AsString());
+    Q_ModalidadePadrao.Open();
+    if (Vazio(romaneio.FieldByName("CODIGO_MODALIDADE_FRETE")) && !Q_ModalidadePadrao.IsEmpty())
+        romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").SetValue(Q_ModalidadePadrao.FieldByName("CODIGO").AsVariant());
+    // 23. The items boarded without reader have their page, and then the credit shows.
+    TabPedidoSemLeitor->TabVisible = !Q_Item_Pedido.IsEmpty();
+    if (TabPedidoSemLeitor->TabVisible)
+        GroupBox4->Visible = true;
+    // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
+    for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet3, tbsTransporte})
+        if (PageControl1->Visible && pagina->TabVisible) {
+            PageControl1->SetActivePage(pagina);
+            break;
+        }
     // 27, 28. Header, close button and state.
     HabilitaCabecalho();
     btnEncerrar->Enabled = romaneio.FieldByName("DATA_FATURAMENTO").IsNull();
@@ -393,6 +515,25 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AtualizaColunasItem();
     // 30. Pallet control.
     btnControlePallet->Visible = romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() == 1;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::HabilitaGanchosPallets()
+{
+    int ganchos = 0, pallets = 0;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT NVL(PERMITE_INF_QTDE_GANCHOS_ROMAN, 0) GANCHOS, NVL(PERMITE_INF_QTDE_PALLET_ROMAN, 0) PALLETS ");
+        q.SQL().Add("  FROM TALVO_RH.FUNCIONARIO WHERE TRIM(USERNAME) = TRIM(:usuario) ");
+        q.ParamByName("usuario").SetAsString(usuario);
+        q.Open();
+        if (!q.IsEmpty()) {
+            ganchos = q.FieldByName("GANCHOS").AsInteger();
+            pallets = q.FieldByName("PALLETS").AsInteger();
+        }
+    });
+    for (auto [edit, permite] : {std::pair{DBEditGanchos, ganchos}, std::pair{DBEditPallet, pallets}}) {
+        edit->Enabled = permite != 0;
+        edit->Color = permite != 0 ? clWindow : clBtnFace;
+    }
 }
 
 void TF_Faturamento_Detalhe_Romaneio::ImportaPesosPadrao()
@@ -852,7 +993,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit13Exit(Component*)
         DBEdit13->SetFocus();
         Abort();
     }
-    Variant placa, uf;
+    Variant placa = Variant::Null(), uf = Variant::Null();
     WithQuery(kBanco, [&](Query& q) {
         q.SQL().Add("SELECT PLACA, UF_PLACA FROM TALVO_PEC.PESAGEM ");
         q.SQL().Add(" WHERE ID_PESAGEM = :ID_PESAGEM AND NVL(CANCELADO, 0) = 0 ");
@@ -883,7 +1024,7 @@ void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick(Component*)
         DBEdit13->SetFocus();
         Abort();
     }
-    Variant peso;
+    Variant peso = Variant::Null();
     WithQuery(kBanco, [&](Query& q) {
         q.SQL().Add("SELECT PESO_LIQUIDO FROM TALVO_PEC.PESAGEM WHERE ID_PESAGEM = :ID_PESAGEM ");
         q.ParamByName("ID_PESAGEM").SetAsFloat(romaneio.FieldByName("ID_PESAGEM").AsFloat());

@@ -34,6 +34,9 @@ public:
     platform::db::DataSource& DS_Certificado = Own<platform::db::DataSource>("DS_Certificado", &Q_Certificado);
     platform::db::Query& Q_Pedidos = Own<platform::db::Query>("Q_Pedidos", "Data_Base");
     platform::db::Query& Q_Cliente = Own<platform::db::Query>("Q_Cliente", "Data_Base");
+    platform::db::Query& Q_ModalidadePadrao = Own<platform::db::Query>("Q_ModalidadePadrao", "Data_Base");
+    platform::db::DataSource& DS_ModalidadePadrao =
+        Own<platform::db::DataSource>("DS_ModalidadePadrao", &Q_ModalidadePadrao);
     platform::db::Query& Q_Credito_Cliente = Own<platform::db::Query>("Q_Credito_Cliente", "Data_Base");
     platform::db::DataSource& DS_Credito_Cliente =
         Own<platform::db::DataSource>("DS_Credito_Cliente", &Q_Credito_Cliente);
@@ -75,6 +78,7 @@ public:
     platform::ui::DBEdit* DBEditMotorista;
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBEdit* edtPedidoCTe;
+    platform::ui::DBLookupComboBox* cbModalidadeFrete;
     platform::ui::Label* lblPedidoCTe;
     platform::ui::SpeedButton* btn_PedidoCTe;
     platform::ui::DBEdit* DBEditEntregador;
@@ -123,6 +127,7 @@ public:
     void DBEdit13Exit(platform::ui::Component* Sender);
     void btn_pesagemClick(platform::ui::Component* Sender);
     void DBEditTransportadoraExit(platform::ui::Component* Sender);
+    void DBEditVeiculoExit(platform::ui::Component* Sender);
     void edtPedidoCTeExit(platform::ui::Component* Sender);
     void DBEditSetorExit(platform::ui::Component* Sender);
     void btnObterPesoClick(platform::ui::Component* Sender);
@@ -137,6 +142,8 @@ public:
     void ExibePedidoCTe(bool Exibe);
     // True when the carrier, or else the company's own carrier, generates MDF-e automatically.
     static bool GeraMDFeTransportadora(double CodigoEmpresa, double SequencialTransportadora);
+    // The NCM of the product's fiscal classification, empty without one.
+    static std::string BuscaNCMProduto(double CodigoProduto);
 
     void AbreCreditoCliente();
     void ExibeLimitesCliente();
@@ -167,8 +174,12 @@ private:
     void AtualizaColunasItem();
     void AbreItens();
     void CriaConsultasCredito();
+    // Places the header entries with their captions, the credit panel and the pages.
+    void DispoeControles();
     void CriaEntradasCabecalho(platform::db::DataSource* Romaneio);
     // A person's code edit (driver, deliverer 1 or 2): its name field and its refusal when inactive.
+    // The equipment's standard crew into empty driver and deliverer edits, its plate into an empty plate.
+    void PreencheEquipe(double CodigoVeiculo);
     void SaidaPessoa(const std::string& CampoCodigo, const std::string& CampoNome, const std::string& Recusa);
     // A search of the person and sector kind (word search, result column 2) into a manifest field.
     void PesquisaPalavra(platform::ui::DBEdit& Edit, const std::string& SQL, const std::string& Campo);
@@ -182,6 +193,8 @@ private:
     // The three credit and limit tests of an item change, in order; a refusal aborts the post.
     void ConsisteLimitesCliente(double Pendente);
     void AtualizaHistoricoCredito(const platform::text::Variant& Cliente, const platform::text::Variant& Empresa);
+    // The hooks and pallets edits by the clerk's permissions.
+    void HabilitaGanchosPallets();
     // The closing mode's default quantities and weights of the unshipped items.
     void ImportaPesosPadrao();
     // Posts an edited manifest row and applies it (the console's save checks run), back in edit.

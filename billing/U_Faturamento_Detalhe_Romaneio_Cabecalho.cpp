@@ -5,7 +5,9 @@
 #include "billing/U_Faturamento.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
+#include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "platform/text/Strings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -108,6 +110,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     };
     btn_pesagem->OnClick = [this](Component* Sender) { btn_pesagemClick(Sender); };
     DBEditTransportadora->OnExit = [this](Component* Sender) { DBEditTransportadoraExit(Sender); };
+    DBEditVeiculo->OnExit = [this](Component* Sender) { DBEditVeiculoExit(Sender); };
     edtPedidoCTe->OnExit = [this](Component* Sender) { edtPedidoCTeExit(Sender); };
     DBEditSetor->OnExit = [this](Component* Sender) { DBEditSetorExit(Sender); };
 
@@ -194,6 +197,21 @@ bool TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(double CodigoEmpres
     return gera;
 }
 
+std::string TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(double CodigoProduto)
+{
+    std::string ncm;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT C.CODIGO_NCM FROM TALVO_VEN.PRODUTO P, TALVO_FIS.CLASSIFICACAO_FISCAL C ");
+        q.SQL().Add(" WHERE C.CODIGO_CLASSIFICACAO_FISCAL = P.CODIGO_CLASSIFICACAO_FISCAL ");
+        q.SQL().Add("   AND NVL(P.CODIGO_CLASSIFICACAO_FISCAL, 0) > 0 AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO ");
+        q.ParamByName("CODIGO_PRODUTO").SetAsFloat(CodigoProduto);
+        q.Open();
+        if (!q.IsEmpty())
+            ncm = q.Fields()[0].AsString();
+    });
+    return ncm;
+}
+
 void TF_Faturamento_Detalhe_Romaneio::ExibePedidoCTe(bool Exibe)
 {
     lblPedidoCTe->Visible = edtPedidoCTe->Visible = btn_PedidoCTe->Visible = Exibe;
@@ -205,7 +223,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditTransportadoraExit(Component*)
     const bool semTransportadora = Vazio(romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA"));
     bool encontrada = false;
     if (!semTransportadora) {
-        Variant nome, entidade, conhecimento;
+        Variant nome = Variant::Null(), entidade = Variant::Null(), conhecimento = Variant::Null();
         WithQuery(kBanco, [&](Query& q) {
             q.SQL().Add("SELECT RAZAO_SOCIAL, GERAR_CONHECIMENTO_TRANSPORTE, ID_ENTIDADE FROM TALVO_VEN.TRANSPORTADORA ");
             q.SQL().Add(" WHERE SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA ");
@@ -242,11 +260,101 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditTransportadoraExit(Component*)
     AjustaAlturaFormulario();
 }
 
+void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
+{
+    Query& romaneio = Romaneio();
+    // 1. The edit's text decides: an empty one clears the description.
+    if (platform::text::Trim(DBEditVeiculo->Text()).empty()) {
+        DefineSeExiste(romaneio, "VEICULO_DESCRICAO", Variant::Null());
+        return;
+    }
+    const double codigo = romaneio.FieldByName("CODIGO_VEICULO").AsFloat();
+    // 2. Looked up only when the code changed.
+    if (codigo != vCodigoVeiculoOld) {
+        vCodigoVeiculoOld = codigo;
+        Variant descricao = Variant::Null(), capacidade = Variant::Null(), ativo = Variant::Null();
+        bool encontrado = false;
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT SUBSTR(TALVO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO), 1, 30) DESCRICAO, ");
+            q.SQL().Add("       CAPACIDADE_CARGA, ATIVO_INATIVO ");
+            q.SQL().Add("  FROM TALVO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO ");
+            q.ParamByName("CODIGO_EQUIPAMENTO").SetAsFloat(codigo);
+            q.Open();
+            encontrado = !q.IsEmpty();
+            if (encontrado) {
+                descricao = q.FieldByName("DESCRICAO").AsVariant();
+                capacidade = q.FieldByName("CAPACIDADE_CARGA").AsVariant();
+                ativo = q.FieldByName("ATIVO_INATIVO").AsVariant();
+            }
+        });
+        if (!encontrado) {
+            MessageDlg("Atenção! Veículo não localizado. Verifique!", MsgDlgType::Warning, mbOK);
+            Abort();
+        }
+        if (ativo.AsString() != "A") {
+            MessageDlg("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", MsgDlgType::Warning, mbOK);
+            Abort();
+        }
+        DefineSeExiste(romaneio, "VEICULO_DESCRICAO", descricao);
+        DefineSeExiste(romaneio, "CAPACIDADE_CARGA", capacidade);
+        if (DBEditMotorista->CanFocus())
+            DBEditMotorista->SetFocus();
+    }
+    // 3. Whether or not it changed: the standard crew into empty crew edits.
+    if (platform::text::Trim(DBEditMotorista->Text()).empty() && platform::text::Trim(DBEditEntregador->Text()).empty())
+        PreencheEquipe(codigo);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PreencheEquipe(double CodigoVeiculo)
+{
+    Query& romaneio = Romaneio();
+    double motorista = 0, entregador = 0;
+    Variant placa = Variant::Null();
+    bool equipe = false;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT NVL(M.CODIGO_FUNCIONARIO, 0) MOTORISTA, NVL(EN.CODIGO_FUNCIONARIO, 0) ENTREGADOR, ");
+        q.SQL().Add("       NVL(EQ.PLACA_CARRETA, EQ.PLACA) PLACA ");
+        q.SQL().Add("  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO P ");
+        q.SQL().Add("  JOIN TALVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = P.CODIGO_EQUIPAMENTO ");
+        q.SQL().Add("  LEFT JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = P.CODIGO_MOTORISTA ");
+        q.SQL().Add("  LEFT JOIN TALVO_RH.FUNCIONARIO EN ON EN.CODIGO_FUNCIONARIO = P.CODIGO_ENTREGADOR ");
+        q.SQL().Add(" WHERE P.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO ");
+        q.ParamByName("CODIGO_EQUIPAMENTO").SetAsFloat(CodigoVeiculo);
+        q.Open();
+        if (q.IsEmpty())
+            return;
+        motorista = q.FieldByName("MOTORISTA").AsFloat();
+        entregador = q.FieldByName("ENTREGADOR").AsFloat();
+        placa = q.FieldByName("PLACA").AsVariant();
+        equipe = motorista != 0 || entregador != 0;
+    });
+    if (!equipe) {
+        // c. No crew: only the equipment's plate.
+        placa = U_TALVO::RetornaCampo("TALVO_FRO.EQUIPAMENTO", "PLACA", "CODIGO_EQUIPAMENTO", "", Variant(CodigoVeiculo));
+        for (const char* campo : {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR"})
+            romaneio.FieldByName(campo).Clear();
+        for (const char* campo : {"MOTORISTA_NOME", "ENTREGADOR_NOME"})
+            DefineSeExiste(romaneio, campo, Variant::Null());
+    } else {
+        // a. A driver without a deliverer clears the deliverer; b. any other crew sets both.
+        romaneio.FieldByName("CODIGO_MOTORISTA").SetAsFloat(motorista);
+        if (entregador == 0)
+            romaneio.FieldByName("CODIGO_ENTREGADOR").Clear();
+        else
+            romaneio.FieldByName("CODIGO_ENTREGADOR").SetAsFloat(entregador);
+        DBEditMotorista->OnExit(DBEditMotorista);
+        DBEditEntregador->OnExit(DBEditEntregador);
+    }
+    // A typed plate is never overwritten.
+    if (Vazio(romaneio.FieldByName("PLACA_VEICULO")))
+        romaneio.FieldByName("PLACA_VEICULO").SetValue(placa);
+}
+
 void TF_Faturamento_Detalhe_Romaneio::SaidaPessoa(const std::string& CampoCodigo, const std::string& CampoNome,
                                                  const std::string& Recusa)
 {
     Query& romaneio = Romaneio();
-    Variant nome, entidade;
+    Variant nome = Variant::Null(), entidade = Variant::Null();
     if (!Vazio(romaneio.FieldByName(CampoCodigo))) {
         WithQuery(kBanco, [&](Query& q) {
             q.SQL().Add("SELECT NOME, ID_ENTIDADE FROM TALVO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :CODIGO ");
@@ -271,7 +379,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditSetorExit(Component*)
     Query& romaneio = Romaneio();
     if (romaneio.State() != platform::db::DatasetState::Edit)
         return;
-    Variant id, descricao;
+    Variant id = Variant::Null(), descricao = Variant::Null();
     if (!Vazio(romaneio.FieldByName("CODIGO_SETOR_ENTREGA"))) {
         WithQuery(kBanco, [&](Query& q) {
             q.SQL().Add("SELECT ID_SETOR_ENTREGA, DESCRICAO FROM TALVO_VEN.SETOR_ENTREGA ");

@@ -35,3 +35,12 @@ VALUES (7001, 'Expedição', 1);
 INSERT INTO TALVO_PEC.PESAGEM (ID_PESAGEM, CODIGO_EMPRESA, ID_CATEGORIA_PESAGEM, DATA_CRIACAO, DATA_TARA, PESO_BRUTO,
   TARA, PESO_LIQUIDO, PLACA, UF_PLACA)
 VALUES (7001, 1, 7001, TRUNC(SYSDATE), TRUNC(SYSDATE) + 6 / 24, 8140.6, 8000, 140.6, 'QRS7T65', 'MS');
+
+-- The NF-e freight modalities the closing dialog offers.
+INSERT INTO TALVO_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO)
+SELECT 0, 'Por conta do Emitente' FROM DUAL UNION ALL
+SELECT 1, 'Por conta do Destinatário/Remetente' FROM DUAL UNION ALL
+SELECT 2, 'Por conta de Terceiros' FROM DUAL UNION ALL
+SELECT 3, 'Transporte Próprio por conta do Remetente' FROM DUAL UNION ALL
+SELECT 4, 'Transporte Próprio por conta do Destinatário' FROM DUAL UNION ALL
+SELECT 9, 'Sem Ocorrência de Transporte' FROM DUAL;

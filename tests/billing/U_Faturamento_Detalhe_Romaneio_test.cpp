@@ -22,6 +22,7 @@ using namespace platform::ui;
 using namespace U_Faturamento_Detalhe_Romaneio;
 using platform::text::DateTime;
 using platform::db::Field;
+using platform::db::Query;
 using platform::text::Variant;
 
 TEST(FechamentoRomaneioRegras, ArredondaRoundsHalfToEvenWithTwoOrFourDecimalsOnly)
@@ -654,6 +655,116 @@ TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
     });
 }
 
+TEST_F(FechamentoRomaneioTest, TheVehicleGivesItsCrewButNeverOverwritesATypedPlate)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"PLACA", "AAA1B22"},
+                                         {"CAPACIDADE_CARGA", 14000}, {"ATIVO_INATIVO", "A"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"ATIVO_INATIVO", "I"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"PLACA", "CCC3D44"},
+                                         {"ATIVO_INATIVO", "A"}});
+    // Equipment 31's crew has a driver and no deliverer.
+    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Veículo não localizado. Verifique!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        Query& r = console->Q_Romaneio;
+        auto sai = [&d, &r](double veiculo) {
+            r.FieldByName("CODIGO_VEICULO").SetAsFloat(veiculo);
+            d.DBEditVeiculoExit(d.DBEditVeiculo);
+        };
+        sai(31);
+        EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "Baú - AAA1B22");
+        EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 11);
+        EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "Ana Estrada");
+        EXPECT_TRUE(r.FieldByName("CODIGO_ENTREGADOR").IsNull());
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+        // The same code again is not looked up, but empty crew edits and plate are filled again.
+        r.FieldByName("CODIGO_MOTORISTA").Clear();
+        r.FieldByName("PLACA_VEICULO").Clear();
+        r.FieldByName("VEICULO_DESCRICAO").Clear();
+        sai(31);
+        EXPECT_TRUE(r.FieldByName("VEICULO_DESCRICAO").IsNull());
+        EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 11);
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "AAA1B22");
+        // No crew: driver and deliverer cleared, only an empty plate takes the equipment's.
+        r.FieldByName("CODIGO_MOTORISTA").Clear();
+        sai(33);
+        EXPECT_TRUE(r.FieldByName("CODIGO_MOTORISTA").IsNull());
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "AAA1B22");
+        EXPECT_THROW(sai(32), platform::db::EAbort);
+        EXPECT_THROW(sai(99), platform::db::EAbort);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, HooksAndPalletsFollowTheClerksPermissionsAndThePlateMaskItsState)
+{
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"},
+                                        {"PERMITE_INF_QTDE_GANCHOS_ROMAN", 1}, {"PERMITE_INF_QTDE_PALLET_ROMAN", 0}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        // The header's colours by invoices come after, so only the enabling stays.
+        EXPECT_TRUE(d.DBEditGanchos->Enabled);
+        EXPECT_FALSE(d.DBEditPallet->Enabled);
+        EXPECT_EQ(d.DBEditPlaca->EditMask, "lll 9a99");
+        for (const auto& [uf, mascara] : {std::pair{"PY", "lll9a99"}, std::pair{"", "lll9a99"}, std::pair{"SP", "lll 9a99"}}) {
+            console->Q_Romaneio.FieldByName("UF_PLACA").SetAsString(uf);
+            d.DBEditUF->OnExit(d.DBEditUF);
+            EXPECT_EQ(d.DBEditPlaca->EditMask, mascara) << uf;
+        }
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, AManifestWithoutNonReaderItemsHidesTheirPageAndTheWeightsImport)
+{
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L'");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.TabPedidoSemLeitor->TabVisible);
+        EXPECT_FALSE(d.CheckBox1->Visible);
+        EXPECT_FALSE(d.b_ImportaPesos->Visible);
+        // The certificate page keeps the lower pages, and the taller form.
+        EXPECT_TRUE(d.TabSheet3->TabVisible);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet3);
+        EXPECT_EQ(d.Height, 770);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, AManifestWithoutFreightModalityTakesTheFirstOfItsLayoutsList)
+{
+    for (int codigo : {0, 1, 2, 3, 4, 5, 9})
+        db.Insert("TALVO_FIS.MODALIDADE_FRETE_NFE", {{"CODIGO_MODALIDADE_FRETE", codigo}, {"DESCRICAO", "M" + std::to_string(codigo)}});
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = NULL");
+    struct Caso {
+        const char* versao;
+        int modalidades;
+    };
+    for (const Caso& c : {Caso{"3.10", 6}, Caso{"4.00", 7}}) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PARAMETROS SET VERSAO_XML_NFE = '") + c.versao + "'");
+        MostraConsole();
+        Fechamento([this, &c](TF_Faturamento_Detalhe_Romaneio& d) {
+            EXPECT_EQ(d.Q_ModalidadePadrao.RecordCount(), c.modalidades) << c.versao;
+            EXPECT_EQ(console->Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsString(), "0") << c.versao;
+        });
+    }
+}
+
+TEST_F(FechamentoRomaneioTest, ThePredominantProductsNcmComesFromItsFiscalClassification)
+{
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 5}, {"CODIGO_NCM", "02013000"}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_CLASSIFICACAO_FISCAL = 5 WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_CLASSIFICACAO_FISCAL = 0 WHERE CODIGO_PRODUTO = 124");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(123), "02013000");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(124), "");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(999), "");
+}
+
 TEST_F(FechamentoRomaneioTest, F3InEachPersonEditSearchesThatPersonAndTheExitRefusesAnInactiveOne)
 {
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
@@ -705,6 +816,38 @@ protected:
         console.reset();
         CoreTest::TearDown();
     }
+    // A pending demo manifest sealed and closed in the dialog (with the checks given), then left
+    // or saved: the console lists it apt to bill.
+    void FechaDemo(double romaneio, const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& confere, bool grava)
+    {
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        console->B_Localiza->Click();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, &confere, grava](Form& form) {
+            auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+            EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+            confere(d);
+            console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-DEMO");
+            d.btnEncerrar->click();
+            EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+            if (grava)
+                d.B_Grava->click();
+            else
+                d.ModalResult = mrCancel;
+        });
+        console->b_fechamento->click();
+        driver.Verify();
+        console->cbAptosFaturar->SetChecked(true);
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    }
+
     ScriptedDriver driver;
     Owned<TF_Faturamento> console;
 };
@@ -713,44 +856,12 @@ protected:
 
 TEST_F(FechamentoRomaneioDemoTest, ThePendingDemoManifestClosesAndTheConsoleListsItAptToBill)
 {
-    console.reset(Create<TF_Faturamento>(nullptr));
-    console->Show();
-    console->B_Localiza->Click();
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
-    console->Q_Romaneio.Edit();
-    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
-    console->Q_Romaneio.Post();
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
-    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
-        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
-        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
-        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-101");
-        d.btnEncerrar->click();
-        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
-        d.ModalResult = mrCancel;
-    });
-    console->b_fechamento->click();
-    driver.Verify();
-    console->cbAptosFaturar->SetChecked(true);
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    FechaDemo(101, [](TF_Faturamento_Detalhe_Romaneio&) {}, false);
 }
 
 TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndItsManifestCloses)
 {
-    console.reset(Create<TF_Faturamento>(nullptr));
-    console->Show();
-    console->B_Localiza->Click();
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(7001)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
-    console->Q_Romaneio.Edit();
-    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
-    console->Q_Romaneio.Post();
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
-    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
-        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
-        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+    FechaDemo(7001, [](TF_Faturamento_Detalhe_Romaneio& d) {
         // 20,000.00 of credit, 10 % of category tolerance, this order's 2,750.00 pending.
         EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_CREDITO_TOTAL").AsFloat(), 20000);
         EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_TOLERANCIA_CTG").AsFloat(), 2000);
@@ -758,14 +869,5 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndIts
         EXPECT_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_LIMITE_PEDIDO").DisplayText(), "5.000,00");
         EXPECT_TRUE(d.pnlCreditoCliente->Visible);
         EXPECT_FALSE(d.pnlCreditoRede->Visible);
-        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-7001");
-        d.btnEncerrar->click();
-        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
-        d.B_Grava->click();
-    });
-    console->b_fechamento->click();
-    driver.Verify();
-    console->cbAptosFaturar->SetChecked(true);
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(7001)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    }, true);
 }
