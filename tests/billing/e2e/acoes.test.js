@@ -1,0 +1,109 @@
+// The console's buttons in the browser, on yesterday's demo manifests: "&Agrupar" merges 8102
+// into 8101; "&eDoc" refuses a manifest apt to bill and hands a billed one over; the count panel
+// of notes in typing opens the inconsistent documents and "Exibir Notas" lists their manifest.
+// Usage: node acoes.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function answer(page, text, button) {
+  const box = page.locator('.box', { hasText: text });
+  await box.waitFor({ timeout: 10000 });
+  await box.locator('button', { hasText: button }).click();
+  await box.waitFor({ state: 'detached', timeout: 10000 });
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node acoes.test.js TALVO_HOST ARTEFACT_DIR');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-acoes-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db')]);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const form = page.locator('.window[data-name="F_Faturamento"]');
+    await form.waitFor({ timeout: 10000 });
+    await until(() => form.locator('[data-name="pnl_EtiquetaSituacaoFat"]').innerText(), 'ABERTO', 'today is open');
+    for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
+      const box = form.locator(`[data-name="${name}"] input`);
+      await box.click();
+      await until(() => box.isChecked(), true, name);
+    }
+    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
+    const grid = form.locator('[data-name="cxGrid1"]');
+    const manifests = () => grid.locator('tbody tr').evaluateAll((rows) =>
+      rows.map((r) => r.querySelectorAll('td')[1].textContent).sort());
+    const row = (manifest) => grid.locator('tbody tr').filter({
+      has: page.locator('td:nth-child(2)', { hasText: new RegExp(`^${manifest}$`) }) });
+    const tick = async (manifest) => {
+      const box = row(manifest).locator('input[type="checkbox"]');
+      await box.click();
+      await until(() => box.isChecked(), true, `${manifest} ticked`);
+    };
+    await until(manifests, ['8101', '8102', '8103', '8104', '8105', '8106', '8107', '8108', '8110'], "yesterday's manifests");
+
+    // Grouping: 8102's order and note move onto 8101, which 8102 leaves without orders.
+    await tick('8101');
+    await tick('8102');
+    await form.locator('[data-name="b_agrupar"]').click();
+    await answer(page, 'Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.', 'Sim');
+    const agrupar = page.locator('.window[data-name="F_Faturamento_Agrupar_Romaneios"]');
+    await agrupar.waitFor({ timeout: 10000 });
+    await until(() => agrupar.locator('tbody tr').count(), 2, 'the two manifests to group');
+    await page.screenshot({ path: path.join(artefacts, 'console_agrupar.png') });
+    await agrupar.locator('[data-name="B_Grava"]').click();
+    await answer(page, 'Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.', 'Sim');
+    await agrupar.waitFor({ state: 'detached', timeout: 10000 });
+    await until(manifests, ['8101', '8103', '8104', '8105', '8106', '8107', '8108', '8110'], '8102 grouped into 8101');
+
+    // eDoc: a manifest apt to bill is refused; a billed one reaches the fiscal-document console.
+    await tick('8110');
+    await form.locator('[data-name="b_edoc"]').click();
+    await answer(page, 'Para continuar todos os romaneios selecionados devem estar na situação "Faturado" ou "Autorizado".', 'OK');
+    await form.locator('[data-name="b_DesmarcarTodos"]').click();
+    await tick('8104');
+    await form.locator('[data-name="b_edoc"]').click();
+    const edoc = page.locator('.window[data-name="F_eDoc"]');
+    const erro = page.locator('.window[data-name="F_Erro"]');
+    await until(async () => (await edoc.count()) + (await erro.count()) > 0, true, 'eDoc handed the manifest');
+    if (await edoc.count()) {
+      await edoc.locator('.titlebar button.close').click();
+      await edoc.waitFor({ state: 'detached', timeout: 10000 });
+    } else {
+      // Without the fiscal-document console in the build, the clear error of the missing window.
+      assert.strictEqual(await erro.locator('[data-name="Memo1"]').inputValue(),
+        'A janela "eDoc" não faz parte desta instalação.');
+      await erro.locator('[data-name="SpeedButton1"]').click();
+      await erro.waitFor({ state: 'detached', timeout: 10000 });
+    }
+
+    // The panel of notes in typing: its documents, then their manifest alone in the console.
+    await form.locator('[data-name="DBTXT_Digitacao"]').click();
+    const documentos = page.locator('.window[data-name="F_DocumentosInconsistentes"]');
+    await documentos.waitFor({ timeout: 10000 });
+    await page.screenshot({ path: path.join(artefacts, 'console_documentos.png') });
+    await documentos.locator('[data-name="b_exibir_notas"]').click();
+    await documentos.waitFor({ state: 'detached', timeout: 10000 });
+    await until(manifests, ['8105'], 'the manifest of the notes in typing');
+    assert.strictEqual(await form.locator('select[data-name="ComboPeriodo"] option:checked').innerText(),
+      'Periodo Personalizado');
+
+    await form.locator('.titlebar button.close').click();
+    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('console actions in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });
