@@ -284,3 +284,28 @@ TEST_F(MDFeTest, SendingPutsTheTickedMDFeUnderKey16AndRefusesAManifestWithout)
     EXPECT_EQ(entregues, (std::set<int>{7}));
     EXPECT_EQ(console->exibindoNotasPaineis(), 0);
 }
+
+TEST_F(AcoesTest, FreightOpensTheClosingDialogInFreightModeAndTheBillingButtonFollowsTheWeighedItems)
+{
+    Manifesto(128);
+    Pedido(1, 128, "A", 1, "");
+    for (const auto& [peso, habilitado] : {std::pair{0.0, false}, std::pair{500.0, true}}) {
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 10");
+        Mostra();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(128)));
+        // The closing dialog's weighing, as the check reads the items after it.
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :P, QUANTIDADE_EXPEDIDO = :P, QUANTIDADE_FATURAR = :P",
+                    {{"P", Variant(peso)}});
+        bool freteDurante = false;
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [&](Form& form) {
+            freteDurante = console->frete && !console->grava_romaneio;
+            form.ModalResult = mrCancel;
+        });
+        console->b_freteClick(console->b_frete);
+        driver.Verify();
+        EXPECT_TRUE(freteDurante);
+        EXPECT_FALSE(console->frete);
+        EXPECT_EQ(console->b_faturar->Enabled, habilitado) << peso;
+        EXPECT_EQ(console->Faturar1->Enabled, habilitado) << peso;
+    }
+}
