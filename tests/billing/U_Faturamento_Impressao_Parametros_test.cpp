@@ -7,6 +7,17 @@
 
 namespace {
 
+// The print-parameter dialog's next show asks for the manifest range and ends with OK.
+void Faixa(ScriptedDriver& driver, const char* inicial, const char* final_)
+{
+    driver.OnModal("TF_Faturamento_Impressao_Parametros", [=](Form& form) {
+        auto& d = dynamic_cast<TF_Faturamento_Impressao_Parametros&>(form);
+        d.Romaneio_Inicial->set_text(inicial);
+        d.Romaneio_Final->set_text(final_);
+        d.B_OK->click();
+    });
+}
+
 class ImpressaoParametrosTest : public AcoesTest {
 protected:
     void TearDown() override
@@ -111,14 +122,7 @@ TEST_F(AcoesTest, DeliveryOrderOfARangeWithoutBilledNotesSaysSoAndOtherwisePrint
     Pedido(2, 129, "F", 1, "C");
     std::set<int> impressas;
     const GanchoTemporario<Imprime> gancho(ImprimeOrdemCarregamento, [&](Component*) { impressas = Chave(0); });
-    const auto faixa = [this](const char* inicial, const char* final_) {
-        driver.OnModal("TF_Faturamento_Impressao_Parametros", [=](Form& form) {
-            auto& d = dynamic_cast<TF_Faturamento_Impressao_Parametros&>(form);
-            d.Romaneio_Inicial->set_text(inicial);
-            d.Romaneio_Final->set_text(final_);
-            d.B_OK->click();
-        });
-    };
+    const auto faixa = [this](const char* inicial, const char* final_) { Faixa(driver, inicial, final_); };
     Mostra();
     faixa("129", "129");
     driver.ExpectMessage(MsgDlgType::Information, "Não há ordens de entrega a serem impressas !");
@@ -152,14 +156,7 @@ TEST_F(AcoesTest, DuplicatasOfTheRangesNotesGoToTheConfiguredExport)
     const Owned<TF_Nota_Faturada> notas(Create<TF_Nota_Faturada>(&App()));
     F_Nota_Faturada = notas.get();
     Mostra();
-    const auto faixa = [this](const char* inicial, const char* final_) {
-        driver.OnModal("TF_Faturamento_Impressao_Parametros", [=](Form& form) {
-            auto& d = dynamic_cast<TF_Faturamento_Impressao_Parametros&>(form);
-            d.Romaneio_Inicial->set_text(inicial);
-            d.Romaneio_Final->set_text(final_);
-            d.B_OK->click();
-        });
-    };
+    const auto faixa = [this](const char* inicial, const char* final_) { Faixa(driver, inicial, final_); };
     faixa("130", "140");
     driver.ExpectMessage(MsgDlgType::Information, "Não há duplicatas a serem impressas !");
     console->b_imprime_duplicata->click();
