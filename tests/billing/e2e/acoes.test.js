@@ -1,6 +1,7 @@
 // The console's buttons in the browser, on yesterday's demo manifests: "&Agrupar" merges 8102
-// into 8101; "&eDoc" refuses a manifest apt to bill and hands a billed one over; the count panel
-// of notes in typing opens the inconsistent documents and "Exibir Notas" lists their manifest.
+// into 8101; "&eDoc" refuses a manifest apt to bill and hands a billed one over; "Pe&didos" lists
+// 8110's order and "&Faturar" bills it by the advance note 8199; the count panel of notes in typing
+// opens the inconsistent documents and "Exibir Notas" lists their manifest.
 // Usage: node acoes.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -84,6 +85,27 @@ async function main() {
       await erro.locator('[data-name="SpeedButton1"]').click();
       await erro.waitFor({ state: 'detached', timeout: 10000 });
     }
+
+    // The orders of a manifest, then its billing by the note issued in advance for its container.
+    await form.locator('[data-name="b_DesmarcarTodos"]').click();
+    await tick('8110');
+    await form.locator('[data-name="b_pedidos"]').click();
+    const detalhe = page.locator('.window[data-name="F_Faturamento_Detalhe"]');
+    await detalhe.waitFor({ timeout: 10000 });
+    await until(() => detalhe.locator('tbody tr').count(), 1, "8110's order");
+    await detalhe.locator('.titlebar button.close').click();
+    await detalhe.waitFor({ state: 'detached', timeout: 10000 });
+    await form.locator('[data-name="b_faturar"]').click();
+    const antecipado = page.locator('.window[data-name="F_FaturamentoAntecipadoContainer"]');
+    await antecipado.waitFor({ timeout: 10000 });
+    await antecipado.locator('[data-name="edtNotaFiscal"]').fill('8199');
+    await antecipado.locator('[data-name="edtNotaFiscal"]').press('Tab');
+    await until(async () => (await antecipado.locator('[data-name="lblDescricaoNota"]').innerText()).startsWith('8199-'),
+      true, 'the advance note');
+    await antecipado.locator('[data-name="btnConfirmar"]').click();
+    await antecipado.waitFor({ state: 'detached', timeout: 10000 });
+    await until(() => row('8110').locator('td').nth(1).evaluate((td) => getComputedStyle(td).color), 'rgb(0, 0, 128)',
+      '8110 billed by the advance note');
 
     // The panel of notes in typing: its documents, then their manifest alone in the console.
     await form.locator('[data-name="DBTXT_Digitacao"]').click();
