@@ -235,6 +235,7 @@ void TF_Faturamento::b_PedidosClick(Component*)
         Recusa("É permitido selecionar apenas 1 romaneio para exibir os pedidos .");
     const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
     const Owned<TF_Faturamento_Detalhe> detalhe(Create<TF_Faturamento_Detalhe>(this));
+    F_Faturamento_Detalhe = detalhe.get();
     detalhe->Q_Pedidos.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(marcados.front());
     detalhe->Q_Pedidos.Open();
     detalhe->ShowModal();
@@ -325,7 +326,9 @@ void TF_Faturamento::b_AgruparClick(Component*)
     }
     {
         const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
-        ShowModalELibera(Create<TF_Faturamento_Agrupar_Romaneios>(this, *this));
+        const Owned<TF_Faturamento_Agrupar_Romaneios> agrupar(Create<TF_Faturamento_Agrupar_Romaneios>(this, *this));
+        F_Faturamento_Agrupar_Romaneios = agrupar.get();
+        agrupar->ShowModal();
     }
     ReabreRomaneios(0);
 }
