@@ -168,11 +168,13 @@ void TF_Faturamento::CriaAcoes()
     btnGerarMDFe->Left = 360;
     btnGerarMDFe->Top = 370;
     btnGerarMDFe->Width = 100;
+    btnGerarMDFe->Height = 25;
     b_eDocMDFe = new Button(this, "b_eDocMDFe", tbsMDFe);
     b_eDocMDFe->Caption = "e&Doc";
     b_eDocMDFe->Left = 464;
     b_eDocMDFe->Top = 370;
     b_eDocMDFe->Width = 100;
+    b_eDocMDFe->Height = 25;
     b_imprime_duplicata = CriaBotaoBarra(*this, ToolBar1, "b_imprime_duplicata", "D&uplicatas", "Imprime Duplicatas", 90);
     b_imprime_duplicata->Tag = b_ordem_entrega->Tag + 1;
 

@@ -1,7 +1,8 @@
 // The console's buttons in the browser, on yesterday's demo manifests: "&Agrupar" merges 8102
 // into 8101; "&eDoc" refuses a manifest apt to bill and hands a billed one over; "Pe&didos" lists
 // 8110's order and "&Faturar" bills it by the advance note 8199; the count panel of notes in typing
-// opens the inconsistent documents and "Exibir Notas" lists their manifest.
+// opens the inconsistent documents and "Exibir Notas" lists their manifest; "&Gerar MDFe" creates
+// 8103's MDF-e and refuses a second one.
 // Usage: node acoes.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -117,6 +118,25 @@ async function main() {
     await until(manifests, ['8105'], 'the manifest of the notes in typing');
     assert.strictEqual(await form.locator('select[data-name="ComboPeriodo"] option:checked').innerText(),
       'Periodo Personalizado');
+
+    // The MDF-e tab: 8103's MDF-e is created, and a second one refused.
+    await form.locator('[data-name="pgcPrincipal"] .tabs button', { hasText: 'MDFe' }).click();
+    await form.locator('select[data-name="comboPeriodoMDfe"]').selectOption({ label: 'Ontem' });
+    const mdfe = form.locator('[data-name="grdMDFe"]');
+    const marcaMdfe = async () => {
+      const marca = mdfe.locator('tbody tr').filter({
+        has: page.locator('td:nth-child(2)', { hasText: /^8103$/ }) }).locator('input[type="checkbox"]');
+      await marca.waitFor({ timeout: 10000 });
+      await marca.click();
+      await until(() => marca.isChecked(), true, '8103 ticked for its MDF-e');
+    };
+    await marcaMdfe();
+    await form.locator('[data-name="btnGerarMDFe"]').click();
+    await answer(page, 'Operação concluída.', 'OK');
+    await marcaMdfe();
+    await form.locator('[data-name="btnGerarMDFe"]').click();
+    await answer(page, 'Para gerar o MDFe o Romaneio deve estar com a situação "Sem MDFe".', 'OK');
+    await page.screenshot({ path: path.join(artefacts, 'console_mdfe.png') });
 
     await form.locator('.titlebar button.close').click();
     const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
