@@ -363,7 +363,10 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
         const auto valor = [&](const char* campo) {
             return AViewInfo.GridRecord.Values[static_cast<size_t>(grdMDFeDBTableView1->GetColumnByFieldName(campo)->Index())];
         };
-        const auto cor = U_Faturamento::CorMDFe(valor("SITUACAO_MDFE").AsString(), valor("CHAVE_ACESSO").IsNull(),
+        // A manifest without MDF-e has no situation.
+        const auto& situacao = valor("SITUACAO_MDFE");
+        const auto cor = U_Faturamento::CorMDFe(situacao.IsNull() ? std::string() : situacao.AsString(),
+                                                valor("CHAVE_ACESSO").IsNull(),
                                                 AViewInfo.Selected, ACanvas.Color);
         ACanvas.TextColor = cor.Texto;
         ACanvas.Color = cor.Fundo;

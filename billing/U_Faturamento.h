@@ -211,6 +211,7 @@ public:
     // (U_Faturamento_Acoes).
     platform::ui::Button* btnGerarMDFe;
     platform::ui::Button* b_eDocMDFe;
+    platform::ui::SpeedButton* b_imprime_duplicata;
     platform::db::MemTable& Q_AgruparRomaneios = Own<platform::db::MemTable>("Q_AgruparRomaneios");
     platform::db::DataSource& DS_AgruparRomaneios = Own<platform::db::DataSource>("DS_AgruparRomaneios", &Q_AgruparRomaneios);
     void CriaAcoes();
@@ -224,6 +225,7 @@ public:
     void b_ordem_entregaClick(platform::ui::Component* Sender);
     void btnGerarMDFeClick(platform::ui::Component* Sender);
     void b_eDocMDFeClick(platform::ui::Component* Sender);
+    void b_imprime_duplicataClick(platform::ui::Component* Sender);
     void Q_ObservacaoFaturamentoAfterOpen(platform::db::Dataset& DataSet);
     // The assembly tab " Romaneio " and its release (U_Faturamento_Montagem, U_Faturamento_LiberaRomaneio).
     platform::db::DataSource& DS_PedidosExpedidos = Own<platform::db::DataSource>("DS_PedidosExpedidos", &Q_PedidosExpedidos);

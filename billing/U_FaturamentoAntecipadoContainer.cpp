@@ -1,6 +1,7 @@
 #include "billing/U_FaturamentoAntecipadoContainer.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Acoes.h"
 #include "billing/U_Faturamento_Faturar.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
@@ -14,20 +15,7 @@
 using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
-
-namespace {
-
-template <class T> T* Campo(Component* Dono, const std::string& Nome, int Esquerda, int Topo, int Largura)
-{
-    auto* controle = new T(Dono, Nome, static_cast<Control*>(Dono));
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = 21;
-    return controle;
-}
-
-}
+using U_Faturamento_Acoes::Campo;
 
 namespace U_FaturamentoAntecipadoContainer {
 

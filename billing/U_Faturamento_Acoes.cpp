@@ -7,13 +7,17 @@
 #include "billing/U_Faturamento_Impressao_Parametros.h"
 #include "billing/U_IntegracaoMonitoramentoViagens.h"
 #include "billing/U_MultiCTe.h"
+#include "billing/U_nota_faturada.h"
+#include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 
+#include <optional>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -42,6 +46,46 @@ template <class Gancho> const Gancho& Instalado(const Gancho& Funcao, const char
     if (!Funcao)
         throw std::logic_error(std::string("A janela \"") + Janela + "\" não faz parte desta instalação.");
     return Funcao;
+}
+
+// The notes 'G' and 'I' of the manifest range the print-parameter dialog asks for, by manifest and
+// note; none when the dialog is left without OK.
+std::optional<std::vector<double>> NotasDaFaixa()
+{
+    auto* parametros = dynamic_cast<TF_Faturamento_Impressao_Parametros*>(F_Faturamento_Impressao_Parametros.get());
+    if (!parametros)
+        throw std::logic_error("A janela \"Impressão\" não faz parte desta instalação.");
+    parametros->MostraControlesBoleto(false);
+    if (parametros->ShowModal() != mrOk)
+        return std::nullopt;
+    Query notas("Q_NotasFaixa", "Data_Base");
+    for (const char* linha : {
+             "SELECT NS.SEQUENCIAL_NOTA_SAIDA ",
+             "  FROM TALVO_MAT.NOTA_SAIDA NS ",
+             " WHERE NS.SITUACAO IN ('G', 'I') ",
+             "   AND NS.SEQUENCIAL_ROMANEIO BETWEEN :ROMANEIO_INICIAL AND :ROMANEIO_FINAL ",
+             " ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.SEQUENCIAL_NOTA_SAIDA ",
+         })
+        notas.SQL().Add(linha);
+    notas.ParamByName("ROMANEIO_INICIAL").SetAsFloat(parametros->Romaneio_Inicial->Value());
+    notas.ParamByName("ROMANEIO_FINAL").SetAsFloat(parametros->Romaneio_Final->Value());
+    notas.Open();
+    std::vector<double> sequenciais;
+    for (; !notas.Eof(); notas.Next())
+        sequenciais.push_back(notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat());
+    return sequenciais;
+}
+
+// The fiscal-document console's call with the timer paused; the console leaves the panels' manifests
+// afterwards, also after an error.
+void ChamaEDoc(TF_Faturamento& Console, bool Religa, const std::function<void()>& Chamada)
+{
+    const TimerPausado pausa(*Console.Timer1, Religa);
+    struct Volta {
+        TF_Faturamento& console;
+        ~Volta() { console.SetexibindoNotasPaineis(0); }
+    } volta{Console};
+    Chamada();
 }
 
 // A carrier registered with the company's CNPJ, in whose name the company issues its MDF-e.
@@ -124,11 +168,15 @@ void TF_Faturamento::CriaAcoes()
     btnGerarMDFe->Left = 360;
     btnGerarMDFe->Top = 370;
     btnGerarMDFe->Width = 100;
+    btnGerarMDFe->Height = 25;
     b_eDocMDFe = new Button(this, "b_eDocMDFe", tbsMDFe);
     b_eDocMDFe->Caption = "e&Doc";
     b_eDocMDFe->Left = 464;
     b_eDocMDFe->Top = 370;
     b_eDocMDFe->Width = 100;
+    b_eDocMDFe->Height = 25;
+    b_imprime_duplicata = CriaBotaoBarra(*this, ToolBar1, "b_imprime_duplicata", "D&uplicatas", "Imprime Duplicatas", 90);
+    b_imprime_duplicata->Tag = b_ordem_entrega->Tag + 1;
 
     // The MDF-e ticks live in the list only, as the manifests' do.
     Q_MDFe.SetCachedUpdates(true);
@@ -149,6 +197,7 @@ void TF_Faturamento::CriaAcoes()
     b_ordem_entrega->OnClick = [this](Component* Sender) { b_ordem_entregaClick(Sender); };
     btnGerarMDFe->OnClick = [this](Component* Sender) { btnGerarMDFeClick(Sender); };
     b_eDocMDFe->OnClick = [this](Component* Sender) { b_eDocMDFeClick(Sender); };
+    b_imprime_duplicata->OnClick = [this](Component* Sender) { b_imprime_duplicataClick(Sender); };
     Q_ObservacaoFaturamento.AfterOpen = [this](Dataset& D) { Q_ObservacaoFaturamentoAfterOpen(D); };
     DS_Romaneio.OnDataChange = [this](platform::db::DataSource&, platform::db::Field* Campo) {
         if (!Campo)
@@ -192,6 +241,7 @@ void TF_Faturamento::b_PedidosClick(Component*)
         Recusa("É permitido selecionar apenas 1 romaneio para exibir os pedidos .");
     const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
     const Owned<TF_Faturamento_Detalhe> detalhe(Create<TF_Faturamento_Detalhe>(this));
+    F_Faturamento_Detalhe = detalhe.get();
     detalhe->Q_Pedidos.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(marcados.front());
     detalhe->Q_Pedidos.Open();
     detalhe->ShowModal();
@@ -224,16 +274,7 @@ void TF_Faturamento::b_eDocClick(Component*)
         controle.vDataFaturamento = platform::text::DateToStr(edtDataFaturamentoControle->Date());
         controle.vCodigoEmpresa = static_cast<int>(EmpresaEscolhida());
     }
-    {
-        const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
-        try {
-            Instalado(GerenciarRomaneioEDoc, "eDoc")(this, controle);
-        } catch (...) {
-            FexibindoNotasPaineis = 0;
-            throw;
-        }
-        FexibindoNotasPaineis = 0;
-    }
+    ChamaEDoc(*this, pesquisaAutomatica() == 1, [&] { Instalado(GerenciarRomaneioEDoc, "eDoc")(this, controle); });
     if (FparametroControleDataFaturamento == 1)
         AtualizaPainel();
     CalculaEmpresa();
@@ -291,7 +332,9 @@ void TF_Faturamento::b_AgruparClick(Component*)
     }
     {
         const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
-        ShowModalELibera(Create<TF_Faturamento_Agrupar_Romaneios>(this, *this));
+        const Owned<TF_Faturamento_Agrupar_Romaneios> agrupar(Create<TF_Faturamento_Agrupar_Romaneios>(this, *this));
+        F_Faturamento_Agrupar_Romaneios = agrupar.get();
+        agrupar->ShowModal();
     }
     ReabreRomaneios(0);
 }
@@ -360,31 +403,39 @@ void TF_Faturamento::b_distribuirClick(Component*)
 
 void TF_Faturamento::b_ordem_entregaClick(Component*)
 {
-    auto* parametros = dynamic_cast<TF_Faturamento_Impressao_Parametros*>(F_Faturamento_Impressao_Parametros.get());
-    if (!parametros)
-        throw std::logic_error("A janela \"Impressão\" não faz parte desta instalação.");
     const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
-    parametros->MostraControlesBoleto(false);
-    if (parametros->ShowModal() != mrOk)
+    const auto notas = NotasDaFaixa();
+    if (!notas)
         return;
-    Query notas("Q_NotasOrdemEntrega", "Data_Base");
-    for (const char* linha : {
-             "SELECT NS.SEQUENCIAL_NOTA_SAIDA ",
-             "  FROM TALVO_MAT.NOTA_SAIDA NS ",
-             " WHERE NS.SITUACAO IN ('G', 'I') ",
-             "   AND NS.SEQUENCIAL_ROMANEIO BETWEEN :ROMANEIO_INICIAL AND :ROMANEIO_FINAL ",
-             " ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.SEQUENCIAL_NOTA_SAIDA ",
-         })
-        notas.SQL().Add(linha);
-    notas.ParamByName("ROMANEIO_INICIAL").SetAsFloat(parametros->Romaneio_Inicial->Value());
-    notas.ParamByName("ROMANEIO_FINAL").SetAsFloat(parametros->Romaneio_Final->Value());
-    notas.Open();
     U_TALVO::LimpaClausulaIn(0);
-    for (; !notas.Eof(); notas.Next())
-        U_TALVO::InsereClausulaIn(0, Variant(notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
-    if (notas.IsEmpty())
+    for (const double nota : *notas)
+        U_TALVO::InsereClausulaIn(0, Variant(nota));
+    if (notas->empty())
         Recusa("Não há ordens de entrega a serem impressas !", MsgDlgType::Information);
     Instalado(ImprimeOrdemCarregamento, "Ordem de Entrega")(this);
+}
+
+void TF_Faturamento::b_imprime_duplicataClick(Component*)
+{
+    auto* notaFaturada = dynamic_cast<TF_Nota_Faturada*>(F_Nota_Faturada.get());
+    if (!notaFaturada)
+        throw std::logic_error("A janela \"Notas Faturadas\" não faz parte desta instalação.");
+    const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
+    const auto notas = NotasDaFaixa();
+    if (!notas)
+        return;
+    U_TALVO::LimpaClausulaIn(1);
+    notaFaturada->clausula_in.clear();
+    for (const double nota : *notas) {
+        U_TALVO::InsereClausulaIn(1, Variant(nota));
+        notaFaturada->clausula_in += (notaFaturada->clausula_in.empty() ? "" : ",") + platform::text::FloatToStr(nota);
+    }
+    if (notas->empty())
+        Recusa("Não há duplicatas a serem impressas !", MsgDlgType::Information);
+    U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&notaFaturada] {
+        U_ImpressaoExportacoes::ExecutaExportacao(U_ImpressaoExportacoes::NomeConfigurado("imprime_duplicata"),
+                                                  static_cast<void*>(&notaFaturada));
+    });
 }
 
 void TF_Faturamento::btnGerarMDFeClick(Component*)
@@ -435,16 +486,7 @@ void TF_Faturamento::b_eDocMDFeClick(Component*)
             Recusa("Para continuar todos os romaneios selecionados devem estar com situação diferente de \"Sem MDFe\".");
         U_TALVO::InsereClausulaIn(16, Variant(Q_MDFe.FieldByName("ID_MDFE").AsFloat()));
     }
-    {
-        const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
-        try {
-            Instalado(GerenciarMDFeEDoc, "eDoc")(this);
-        } catch (...) {
-            FexibindoNotasPaineis = 0;
-            throw;
-        }
-        FexibindoNotasPaineis = 0;
-    }
+    ChamaEDoc(*this, pesquisaAutomatica() == 1, [&] { Instalado(GerenciarMDFeEDoc, "eDoc")(this); });
     if (FparametroControleDataFaturamento == 1)
         AtualizaPainel();
 }

@@ -7,6 +7,8 @@
 using namespace platform::ui;
 using platform::db::Query;
 
+ComponentRef<TF_Faturamento_Agrupar_Romaneios> F_Faturamento_Agrupar_Romaneios;
+
 TF_Faturamento_Agrupar_Romaneios::TF_Faturamento_Agrupar_Romaneios(Component* AOwner, TF_Faturamento& Console,
                                                                    std::string AName)
     : TF_DetailGrid5(AOwner, std::move(AName)), console_(Console)

@@ -18,6 +18,8 @@ private:
     TF_Faturamento& console_;
 };
 
+extern platform::ui::ComponentRef<TF_Faturamento_Agrupar_Romaneios> F_Faturamento_Agrupar_Romaneios;
+
 namespace U_Faturamento_Agrupar_Romaneios {
 // Moves the orders and notes of the manifests under key 14 onto the smallest of them, in one
 // transaction; returns that manifest.

@@ -7,6 +7,8 @@
 using namespace platform::ui;
 using platform::db::Dataset;
 
+ComponentRef<TF_Faturamento_Detalhe> F_Faturamento_Detalhe;
+
 TF_Faturamento_Detalhe::TF_Faturamento_Detalhe(Component* AOwner, std::string AName)
     : TF_Single_Form(AOwner, std::move(AName))
 {

@@ -21,3 +21,5 @@ public:
     void Q_PedidosAfterScroll(platform::db::Dataset& DataSet);
     void b_voltar_expedicaoClick(platform::ui::Component* Sender);
 };
+
+extern platform::ui::ComponentRef<TF_Faturamento_Detalhe> F_Faturamento_Detalhe;

@@ -1,6 +1,7 @@
 #include "billing/U_Faturamento_Impressao_Parametros.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Acoes.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
@@ -9,18 +10,9 @@
 
 using namespace platform::ui;
 using platform::text::Variant;
+using U_Faturamento_Acoes::Campo;
 
 namespace {
-
-template <class T> T* Campo(Component* Dono, const std::string& Nome, int Esquerda, int Topo, int Largura)
-{
-    auto* controle = new T(Dono, Nome, static_cast<Control*>(Dono));
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = 21;
-    return controle;
-}
 
 Label* Rotulo(Component* Dono, const std::string& Nome, const std::string& Caption, int Esquerda, int Topo)
 {

@@ -284,3 +284,55 @@ TEST_F(MDFeTest, SendingPutsTheTickedMDFeUnderKey16AndRefusesAManifestWithout)
     EXPECT_EQ(entregues, (std::set<int>{7}));
     EXPECT_EQ(console->exibindoNotasPaineis(), 0);
 }
+
+TEST_F(AcoesTest, FreightOpensTheClosingDialogInFreightModeAndTheBillingButtonFollowsTheWeighedItems)
+{
+    Manifesto(128);
+    Pedido(1, 128, "A", 1, "");
+    for (const auto& [peso, habilitado] : {std::pair{0.0, false}, std::pair{500.0, true}}) {
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 10");
+        Mostra();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(128)));
+        // The closing dialog's weighing, as the check reads the items after it.
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = :P, QUANTIDADE_EXPEDIDO = :P, QUANTIDADE_FATURAR = :P",
+                    {{"P", Variant(peso)}});
+        bool freteDurante = false;
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [&](Form& form) {
+            freteDurante = console->frete && !console->grava_romaneio;
+            form.ModalResult = mrCancel;
+        });
+        console->b_freteClick(console->b_frete);
+        driver.Verify();
+        EXPECT_TRUE(freteDurante);
+        EXPECT_FALSE(console->frete);
+        EXPECT_EQ(console->b_faturar->Enabled, habilitado) << peso;
+        EXPECT_EQ(console->Faturar1->Enabled, habilitado) << peso;
+    }
+}
+
+TEST_F(AcoesTest, TheClerksTickMarksTheManifestUnsavedAndARowChangeRefreshesTheButtons)
+{
+    Autorizado(128, 1);
+    Autorizado(129, 2);
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 10}, {"CODIGO_CLIENTE", 10}});
+    Mostra();
+    console->grava_romaneio = true;
+    auto* view = console->cxGrid1DBTableView1;
+    App().OnException = [](Component*, const std::exception& e) { ADD_FAILURE() << e.what(); };
+    view->check_cell(1, 0, true);
+    App().OnException = nullptr;
+    EXPECT_FALSE(console->grava_romaneio);
+    EXPECT_EQ(console->Q_Romaneio.FieldByName("SELECAO_EDOC").AsInteger(), 1);
+
+    // A dealer order (the customer its own representative, commission 'R') shows "Dis&tribuir" on
+    // its manifest only while that row is current.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = CODIGO_CLIENTE, COMPOSICAO_COMISSAO = 'R', "
+                "SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 2");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_PEDIDO = 2");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_LACRE = NULL WHERE SEQUENCIAL_ROMANEIO = 129");
+    console->B_Localiza->click();
+    for (const auto& [romaneio, visivel] : {std::pair{129, true}, std::pair{128, false}}) {
+        console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio));
+        EXPECT_EQ(console->b_distribuir->Visible, visivel) << romaneio;
+    }
+}

@@ -1,9 +1,22 @@
 #include "AcoesFixture.h"
 
 #include "billing/U_Faturamento_Impressao_Parametros.h"
+#include "billing/U_nota_faturada.h"
+#include "core/U_ImpressaoExportacoes.h"
 #include "platform/db/Errors.h"
 
 namespace {
+
+// The print-parameter dialog's next show asks for the manifest range and ends with OK.
+void Faixa(ScriptedDriver& driver, const char* inicial, const char* final_)
+{
+    driver.OnModal("TF_Faturamento_Impressao_Parametros", [=](Form& form) {
+        auto& d = dynamic_cast<TF_Faturamento_Impressao_Parametros&>(form);
+        d.Romaneio_Inicial->set_text(inicial);
+        d.Romaneio_Final->set_text(final_);
+        d.B_OK->click();
+    });
+}
 
 class ImpressaoParametrosTest : public AcoesTest {
 protected:
@@ -109,14 +122,7 @@ TEST_F(AcoesTest, DeliveryOrderOfARangeWithoutBilledNotesSaysSoAndOtherwisePrint
     Pedido(2, 129, "F", 1, "C");
     std::set<int> impressas;
     const GanchoTemporario<Imprime> gancho(ImprimeOrdemCarregamento, [&](Component*) { impressas = Chave(0); });
-    const auto faixa = [this](const char* inicial, const char* final_) {
-        driver.OnModal("TF_Faturamento_Impressao_Parametros", [=](Form& form) {
-            auto& d = dynamic_cast<TF_Faturamento_Impressao_Parametros&>(form);
-            d.Romaneio_Inicial->set_text(inicial);
-            d.Romaneio_Final->set_text(final_);
-            d.B_OK->click();
-        });
-    };
+    const auto faixa = [this](const char* inicial, const char* final_) { Faixa(driver, inicial, final_); };
     Mostra();
     faixa("129", "129");
     driver.ExpectMessage(MsgDlgType::Information, "Não há ordens de entrega a serem impressas !");
@@ -127,4 +133,42 @@ TEST_F(AcoesTest, DeliveryOrderOfARangeWithoutBilledNotesSaysSoAndOtherwisePrint
     console->b_ordem_entregaClick(console->b_ordem_entrega);
     driver.Verify();
     EXPECT_EQ(impressas, (std::set<int>{1}));
+}
+
+namespace {
+
+std::string clausulaImpressa;
+void DuplicataDeTeste(void* VariavelFormulario)
+{
+    clausulaImpressa = (*static_cast<TF_Nota_Faturada**>(VariavelFormulario))->clausula_in;
+}
+
+}
+
+TEST_F(AcoesTest, DuplicatasOfTheRangesNotesGoToTheConfiguredExport)
+{
+    static const bool registrada = U_ImpressaoExportacoes::RegistraNaPartida(
+        {"ex_duplicata_de_teste", U_ImpressaoExportacoes::RotinaVariavelFormulario{DuplicataDeTeste}});
+    ASSERT_TRUE(registrada);
+    Autorizado(128, 1);
+    Manifesto(129);
+    Pedido(2, 129, "F", 1, "GC");
+    const Owned<TF_Nota_Faturada> notas(Create<TF_Nota_Faturada>(&App()));
+    F_Nota_Faturada = notas.get();
+    Mostra();
+    const auto faixa = [this](const char* inicial, const char* final_) { Faixa(driver, inicial, final_); };
+    faixa("130", "140");
+    driver.ExpectMessage(MsgDlgType::Information, "Não há duplicatas a serem impressas !");
+    console->b_imprime_duplicata->click();
+    faixa("128", "129");
+    driver.ExpectMessage(MsgDlgType::Error, "Não foi possível executar a impressão da(s) duplicata(s)!");
+    console->b_imprime_duplicata->click();
+    driver.Verify();
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_DUPLICATA = 'ex_duplicata_de_teste'");
+    faixa("128", "129");
+    console->b_imprime_duplicata->click();
+    driver.Verify();
+    EXPECT_EQ(clausulaImpressa, "1,2");
+    EXPECT_EQ(Chave(1), (std::set<int>{1, 2}));
+    F_Nota_Faturada = nullptr;
 }
