@@ -127,15 +127,3 @@ CREATE TABLE TALVO_FIS.CTE_PEDIDO (
   VALOR_PEDIDO   NUMBER(15,2),
   VALOR_UTILIZADO NUMBER(15,2)
 );
-
--- The NF-e freight modalities; codes above 4 (but 9) came with layout 4.
-CREATE TABLE TALVO_FIS.MODALIDADE_FRETE_NFE (
-  CODIGO_MODALIDADE_FRETE NUMBER(1) PRIMARY KEY,
-  DESCRICAO               VARCHAR2(100)
-);
-INSERT INTO TALVO_FIS.MODALIDADE_FRETE_NFE VALUES (0, 'Contratação do Frete por conta do Remetente (CIF)');
-INSERT INTO TALVO_FIS.MODALIDADE_FRETE_NFE VALUES (1, 'Contratação do Frete por conta do Destinatário (FOB)');
-INSERT INTO TALVO_FIS.MODALIDADE_FRETE_NFE VALUES (2, 'Contratação do Frete por conta de Terceiros');
-INSERT INTO TALVO_FIS.MODALIDADE_FRETE_NFE VALUES (3, 'Transporte Próprio por conta do Remetente');
-INSERT INTO TALVO_FIS.MODALIDADE_FRETE_NFE VALUES (4, 'Transporte Próprio por conta do Destinatário');
-INSERT INTO TALVO_FIS.MODALIDADE_FRETE_NFE VALUES (9, 'Sem Ocorrência de Transporte');
