@@ -262,6 +262,11 @@ public:
     platform::ui::Label* lblMotorista = nullptr;
     platform::ui::Label* lblEntregador = nullptr;
     platform::ui::Label* lblEntregador2 = nullptr;
+    platform::ui::SpeedButton* b_transportadora = nullptr;
+    platform::ui::SpeedButton* b_veiculo = nullptr;
+    platform::ui::SpeedButton* b_motorista = nullptr;
+    platform::ui::SpeedButton* b_entregador = nullptr;
+    platform::ui::SpeedButton* b_entregador2 = nullptr;
 
     std::string sequencial_romaneio;
     std::string clausula_in;
@@ -293,6 +298,8 @@ public:
     bool ValidaClienteInadimplente(double Empresa, double Cliente);
     void RecarregaPedidosExpedidos();
     void RemovePedidosSemCodigo();
+    // A search button's road: the record in edit, the field focused, the chosen value stored and checked.
+    void PesquisaTransporte(platform::ui::DBEdit& Campo, const std::function<platform::text::Variant()>& Pesquisa);
     void btnAdicionarClick(platform::ui::Component* Sender);
     void btnRemoverClick(platform::ui::Component* Sender);
     void btnOrdemUpClick(platform::ui::Component* Sender);
@@ -305,6 +312,11 @@ public:
     void DBEdit8Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);
     void DBE_Entregador2Exit(platform::ui::Component* Sender);
+    void b_transportadoraClick(platform::ui::Component* Sender);
+    void b_veiculoClick(platform::ui::Component* Sender);
+    void b_motoristaClick(platform::ui::Component* Sender);
+    void b_entregadorClick(platform::ui::Component* Sender);
+    void b_entregador2Click(platform::ui::Component* Sender);
 
     // The expedition tab " Expedição " (U_Faturamento_Expedicao).
     platform::ui::Button* btnLocalizaPedidos = nullptr;

@@ -1,7 +1,9 @@
 #include "billing/U_Faturamento.h"
 #include "tests/core/CoreFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "hostdb/HostDb.h"
+#include "platform/ui/Keys.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/text/DateFormat.h"
@@ -415,5 +417,34 @@ TEST_F(MontagemTest, EverySaveOfTheManifestChecksItsDriverAgentsAndWarehouseNote
         EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
         q.Cancel();
     }
+    driver.Verify();
+}
+
+TEST_F(MontagemTest, TheCarrierAndDriverSearchesStoreTheChosenCodeAndRunTheExitChecks)
+{
+    EntraRomaneio();
+    Adiciona({40001});
+    auto& pesquisa = *F_PesquisaGlobal;
+    const auto escolhe = [&](const std::string& Palavra, int Linha) {
+        driver.OnModal("F_PesquisaGlobal", [&pesquisa, Palavra, Linha](Form&) {
+            pesquisa.Word_Search->set_text(Palavra);
+            pesquisa.B_Pesquisa->click();
+            pesquisa.DBGrid1->select_row(Linha);
+            pesquisa.DBGrid1->key_down(VK_RETURN);
+        });
+    };
+    console->pgcRomaneio->select_page(console->tbsTransporte);
+    escolhe("demonstra", 2);
+    console->b_transportadora->click();
+    auto& r = console->Q_RomaneioTMP;
+    EXPECT_EQ(r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsInteger(), 4301);
+    EXPECT_EQ(console->lblTransportadora->Caption, "Transportes Demonstração Ltda");
+    // F3 in the driver's field: an inactive driver chosen is refused by the exit check.
+    escolhe("antônio", 1);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Atenção! Esse Motorista encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+    int f3 = VK_F3;
+    EXPECT_THROW(console->DBEdit8->OnKeyDown(console->DBEdit8, f3, ShiftState{}), platform::db::EAbort);
+    EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 4403);
     driver.Verify();
 }
