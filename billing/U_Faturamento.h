@@ -377,16 +377,6 @@ struct ControleDataEDoc {
 extern std::function<void(platform::ui::Component* AOwner, const ControleDataEDoc& Controle)> GerenciarRomaneioEDoc;
 extern std::function<void(platform::ui::Component* AOwner)> GerenciarMDFeEDoc;
 
-// The shipping taxpayer check of a manifest's customers before its release; its unit installs it.
-struct ConsultaClienteSefazExpedicao {
-    bool bloqueado = false;
-    int qtdeNaoConsultado = 0;
-    std::string sMsg;
-    // The login of a permitted user that lets unconsulted customers through.
-    std::function<bool()> validarPedidosSemConsulta;
-};
-extern std::function<ConsultaClienteSefazExpedicao(platform::ui::Component* AOwner, double Romaneio)>
-    ExpedicaoNovoConsultaClienteSefaz;
 // The order list window the expedition tab edits an order through: the window, its caller code
 // and its main query; and the order record window over that query, in manifest-edit mode
 // (FEdicaoDoRomaneio). Their units install the factories.

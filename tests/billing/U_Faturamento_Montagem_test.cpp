@@ -28,10 +28,6 @@ protected:
         CoreTest::SetUp();
         hostdb::LoadDemo(db.Session());
         db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(2); END;");
-        ExpedicaoNovoConsultaClienteSefaz = [this](Component*, double Romaneio) {
-            consultados.push_back(Romaneio);
-            return consulta;
-        };
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         console->Timer1->SetEnabled(false);
@@ -39,7 +35,6 @@ protected:
     void TearDown() override
     {
         console.reset();
-        ExpedicaoNovoConsultaClienteSefaz = nullptr;
         CoreTest::TearDown();
     }
 
@@ -87,8 +82,6 @@ protected:
         console->btnLocalizaPedidos->Click();
     }
 
-    ConsultaClienteSefazExpedicao consulta;
-    std::vector<double> consultados;
     ScriptedDriver driver;
     Owned<TF_Faturamento> console;
 };
@@ -282,7 +275,6 @@ TEST_F(MontagemTest, TheReleaseWritesTheManifestLinksTheOrdersInReverseLoadingOr
                              ". Confirma a inclusão deste pedido no Romaneio?",
                          mrNo);
     console->btnGravaRomaneio->Click();
-    EXPECT_EQ(consultados, (std::vector<double>{4001}));
     EXPECT_EQ(Valor("SELECT EXPEDIDO || ' ' || NUMERO_LACRE || ' ' || PLACA_VEICULO || ' ' || CODIGO_EMPRESA || ' ' || "
                     "SEQUENCIAL_TRANSPORTADORA FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4001")
                   .AsString(),
@@ -314,15 +306,6 @@ TEST_F(MontagemTest, AReleaseRefusedAfterTheChecksRollsBackEverythingWithTheNewM
     EXPECT_EQ(Montados().size(), 2u);
     EXPECT_TRUE(console->btnGravaRomaneio->Enabled);
 
-    // A blocked customer refuses the release the same way.
-    db->Execute("INSERT INTO TALVO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_ORDEM_ENTREGA) VALUES (2, 0)");
-    consulta.bloqueado = true;
-    consulta.sMsg = "Cliente 4011 bloqueado";
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja liberar o Romaneio para o Faturamento?", mrYes);
-    driver.ExpectMessage(MsgDlgType::Error,
-                         "OPERAÇÃO NÃO PERMITIDA! O Romaneio (4001) possui Cliente(s) Bloqueado(s). \rCliente 4011 bloqueado");
-    EXPECT_THROW(console->btnGravaRomaneio->Click(), platform::db::EAbort);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4001").AsInteger(), 0);
     driver.Verify();
 }
 
