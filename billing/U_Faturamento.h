@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/U_Faturamento_Regras.h"
+#include "core/C_DetailGrid2.h"
 #include "core/C_Form.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
@@ -385,9 +386,12 @@ struct DigitacaoPedido {
     std::string* origem = nullptr;
     platform::db::Query* MainTable = nullptr;
 };
+struct DigitacaoPedidoDetalhe {
+    TF_DetailGrid2* Form = nullptr;
+    bool* FEdicaoDoRomaneio = nullptr;
+};
 extern std::function<DigitacaoPedido(platform::ui::Component* AOwner)> CriaDigitacaoPedido;
-extern std::function<platform::ui::Form*(platform::ui::Component* AOwner, platform::db::Query& MainTable)>
-    CriaDigitacaoPedidoDetalhe;
+extern std::function<DigitacaoPedidoDetalhe(platform::ui::Component* AOwner)> CriaDigitacaoPedidoDetalhe;
 
 namespace U_Faturamento {
 // The host's call: the console, modal after the clock test, or left open.

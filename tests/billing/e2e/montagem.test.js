@@ -1,4 +1,5 @@
-// The shipping clerk of company 2 in the browser: concludes the open order 40003 on the
+// The shipping clerk of company 2 in the browser: corrects the shipped order 40002 in the order
+// window, concludes the open order 40003 on the
 // Expedição tab, gathers it with the ready order 40001 into a new manifest on the Romaneio tab,
 // types seal, plate and carrier, releases it with "&Grava", and the Faturamento tab lists the
 // new manifest 4001 apt to bill.
@@ -38,6 +39,29 @@ async function main() {
     const rows = (grid) => form.locator(`[data-name="${grid}"] tbody tr`);
     const row = (grid, order) => rows(grid).filter({ has: page.locator('td', { hasText: new RegExp(`^${order}$`) }) });
     const orders = async (grid) => (await rows(grid).allInnerTexts()).map((t) => (t.match(/\b400\d\d\b/) || [''])[0]).filter(Boolean);
+
+    // Expedição: a shipped order asks before it opens; its record is corrected in the order window.
+    await form.locator('[data-name="edtPedidoExpedicao"]').fill('40002');
+    await form.locator('[data-name="btnLocalizaPedidos"]').click();
+    await answer(page, 'Pedido já foi expedido. Deseja alterar os dados de expedição?', 'Sim');
+    await until(() => rows('grdItemPedido').count(), 2, 'the items of order 40002');
+    await form.locator('[data-name="btnEditarPedido"]').click();
+    const pedido = page.locator('.window[data-name="F_DigitacaoPedidoDetalhe"]');
+    await pedido.waitFor({ timeout: 10000 });
+    await until(() => pedido.locator('[data-name="DBEditPedido"]').inputValue(), '40002', 'the order record');
+    await until(() => pedido.locator('[data-name="B_Novo"]').isDisabled(), true, 'no new order from the assembly');
+    await pedido.locator('[data-name="DBEditPallets"]').fill('3');
+    await pedido.locator('[data-name="B_Grava"]').click();
+    await pedido.waitFor({ state: 'detached', timeout: 10000 });
+    // The search runs again after the record, with its question.
+    await answer(page, 'Pedido já foi expedido. Deseja alterar os dados de expedição?', 'Sim');
+    await until(() => rows('grdItemPedido').count(), 2, 'the order searched again');
+    await form.locator('[data-name="btnEditarPedido"]').click();
+    await pedido.waitFor({ timeout: 10000 });
+    await until(() => pedido.locator('[data-name="DBEditPallets"]').inputValue(), '3', 'the pallets stored');
+    await pedido.locator('[data-name="B_Sair"]').click();
+    await pedido.waitFor({ state: 'detached', timeout: 10000 });
+    await answer(page, 'Pedido já foi expedido. Deseja alterar os dados de expedição?', 'Sim');
 
     // Expedição: the open order, its two items, concluded.
     await until(() => tab('pgcPrincipal', 'Expedição').getAttribute('class'), 'on', 'the console opens on Expedição');
