@@ -431,3 +431,32 @@ TEST_F(MontagemTest, TheCarrierAndDriverSearchesStoreTheChosenCodeAndRunTheExitC
     EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 4403);
     driver.Verify();
 }
+
+TEST_F(MontagemTest, AssemblyRoutinesOnAnEmptyTableAndASlaughterTransferOrder)
+{
+    EntraRomaneio();
+    std::string lista = "x";
+    console->ListaPedidosRomaneio(lista);
+    EXPECT_EQ(lista, "");
+    console->InverteSelecaoPedidosRomaneio();
+    console->RenumeraOrdemCarregamento();
+    EXPECT_EQ(console->ContaPedidosRomaneioSelecionados(), 0);
+    Adiciona({40001, 40002});
+    console->ListaPedidosRomaneio(lista);
+    EXPECT_EQ(lista, "40002,40001");
+    console->InverteSelecaoPedidosRomaneio();
+    EXPECT_EQ(console->ContaPedidosRomaneioSelecionados(), 2);
+    console->MarcaPedidosRomaneio(0);
+    EXPECT_EQ(console->ContaPedidosRomaneioSelecionados(), 0);
+
+    EXPECT_FALSE(console->RomaneioOrdemTransferenciaAbate(102));
+    db->Execute("INSERT INTO TALVO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, SITUACAO) VALUES (4090, 'F')");
+    db->Execute("INSERT INTO TALVO_PCP.TRANSF_ROMANEIO (ID_ORDEM_TRANSFERENCIA, SEQUENCIAL_ROMANEIO) VALUES (4090, 102)");
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Operação Não Permitida, Romaneio Fechado Automaticamente através do processo Ordem de "
+                         "Transferência Abate");
+    EXPECT_TRUE(console->RomaneioOrdemTransferenciaAbate(102));
+    console->CarregaPermissoesUsuario();
+    EXPECT_EQ(console->Q_VerificaPermissao.FieldByName("CANCELAR_PEDIDO").AsInteger(), 1);
+    driver.Verify();
+}
