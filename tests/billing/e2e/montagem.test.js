@@ -1,7 +1,7 @@
 // The shipping clerk of company 2 in the browser: corrects the shipped order 40002 in the order
 // window, concludes the open order 40003 on the
 // Expedição tab, gathers it with the ready order 40001 into a new manifest on the Romaneio tab,
-// types seal, plate and carrier, releases it with "&Grava", and the Faturamento tab lists the
+// types seal, plate, carrier and vehicle (which brings its driver and agent), releases it with "&Grava", and the Faturamento tab lists the
 // new manifest 4001 apt to bill.
 // Usage: node montagem.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -95,6 +95,11 @@ async function main() {
     await form.locator('[data-name="DBEditLacre"]').click();
     await until(() => form.locator('[data-name="lblTransportadora"]').innerText(), 'Transportes Demonstração Ltda',
       'the carrier\'s name');
+    // The vehicle brings its default driver and agent.
+    await form.locator('[data-name="DBEdit7"]').fill('4601');
+    await form.locator('[data-name="DBEditLacre"]').click();
+    await until(() => form.locator('[data-name="lblMotorista"]').innerText(), 'Carlos Motorista', 'the default driver');
+    await until(() => form.locator('[data-name="lblEntregador"]').innerText(), 'Pedro Ajudante', 'the default agent');
     await page.screenshot({ path: path.join(artefacts, 'montagem_transporte.png') });
 
     // The release.
