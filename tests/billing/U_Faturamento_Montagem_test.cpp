@@ -460,3 +460,39 @@ TEST_F(MontagemTest, AssemblyRoutinesOnAnEmptyTableAndASlaughterTransferOrder)
     EXPECT_EQ(console->Q_VerificaPermissao.FieldByName("CANCELAR_PEDIDO").AsInteger(), 1);
     driver.Verify();
 }
+
+TEST_F(MontagemTest, UnderPalletControlAnOrderWithBonelessItemsOnPalletsNeedsItsPalletCount)
+{
+    db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, CODIGO_MODALIDADE_FRETE, "
+                "ATIVAR_CONTROLE_PALLET) VALUES (4062, 2, SYSDATE, 9, 1)");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 4062 WHERE SEQUENCIAL_PEDIDO = 40001");
+    struct Caso {
+        Variant pallet;
+        int quantidade;
+        bool recusa;
+    };
+    // Item 1 is boneless alcatra (CSO).
+    const Caso casos[] = {{Variant::Null(), 0, false}, {Variant(7), 0, true}, {Variant(7), 2, false}};
+    console->pgcPrincipal->select_page(console->tbsFaturamento);
+    auto& q = console->Q_Romaneio;
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_PEDIDO = 40001");
+        db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, "
+                    "ID_PALLET_EXPEDICAO) VALUES (4063, 40001, 1, :P)",
+                    {{"P", c.pallet}});
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET QUANTIDADE_PALLET = :Q WHERE SEQUENCIAL_PEDIDO = 40001",
+                    {{"Q", Variant(c.quantidade)}});
+        console->B_Localiza->Click();
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_ROMANEIO", Variant(4062)));
+        q.Edit();
+        q.FieldByName("OBSERVACOES").SetAsString("paletizado");
+        if (!c.recusa) {
+            q.Post();
+            continue;
+        }
+        driver.ExpectMessage(MsgDlgType::Information, "Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!");
+        EXPECT_THROW(q.Post(), platform::db::EAbort);
+        q.Cancel();
+    }
+    driver.Verify();
+}
