@@ -792,11 +792,13 @@ void TF_Faturamento::btnRemoverClick(Component*)
         platform::db::Abort();
     }
     const bool existente = edtRomaneio->Text() != "Novo";
-    for (Q_Pedido_RomaneioTMP.Last(); !Q_Pedido_RomaneioTMP.IsEmpty() && !Q_Pedido_RomaneioTMP.Bof();) {
-        if (!Marcado(Q_Pedido_RomaneioTMP)) {
-            Q_Pedido_RomaneioTMP.Prior();
+    std::vector<Variant> marcados;
+    for (Q_Pedido_RomaneioTMP.Last(); !Q_Pedido_RomaneioTMP.Bof(); Q_Pedido_RomaneioTMP.Prior())
+        if (Marcado(Q_Pedido_RomaneioTMP))
+            marcados.push_back(Q_Pedido_RomaneioTMP.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    for (const Variant& pedido : marcados) {
+        if (!Q_Pedido_RomaneioTMP.Locate("SEQUENCIAL_PEDIDO", pedido))
             continue;
-        }
         if (existente) {
             try {
                 WithQuery("Data_Base", [&](Query& q) {
@@ -805,20 +807,14 @@ void TF_Faturamento::btnRemoverClick(Component*)
                                               "       DATA_INCLUSAO_ROMANEIO = NULL ",
                                               " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "})
                         q.SQL().Add(linha);
-                    q.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Q_Pedido_RomaneioTMP.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+                    q.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
                     q.ExecSQL();
                 });
             } catch (const std::runtime_error& E) {
                 MessageDlg(E.what(), MsgDlgType::Warning, mbOK);
             }
         }
-        const bool ultima = Q_Pedido_RomaneioTMP.RecNo() == Q_Pedido_RomaneioTMP.RecordCount();
         Q_Pedido_RomaneioTMP.Delete();
-        // Deleting moves to the next row; the walk goes on from the one before it.
-        if (!ultima && !Q_Pedido_RomaneioTMP.IsEmpty())
-            Q_Pedido_RomaneioTMP.Prior();
-        if (Q_Pedido_RomaneioTMP.RecNo() == 1 && !Marcado(Q_Pedido_RomaneioTMP))
-            break;
     }
     RenumeraOrdemCarregamento();
     AbreRomaneiosNaoFaturados();

@@ -330,10 +330,20 @@ TEST_F(MontagemTest, AnExistingManifestTakesNewOrdersAfterItsHighestLoadingOrder
     EXPECT_EQ(ligados.rows[1][1].AsInteger(), 6);
     EXPECT_EQ(ligados.rows[2][1].AsInteger(), 7);
     EXPECT_EQ(ligados.rows[2][2].AsString(), "OPERADOR");
-    // Cancelling leaves them linked.
+    // Removing two of them unlinks them at once; cancelling leaves the other linked.
+    auto& t = console->Q_Pedido_RomaneioTMP;
+    for (int pedido : {40005, 40001}) {
+        t.Locate("SEQUENCIAL_PEDIDO", Variant(pedido));
+        t.Edit();
+        t.FieldByName("SELECIONA").SetAsInteger(1);
+        t.Post();
+    }
+    console->btnRemover->Click();
+    EXPECT_EQ(Montados(), (std::map<int, int>{{40002, 1}}));
+    EXPECT_TRUE(Valor("SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 40001").IsNull());
     driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja cancelar a liberação do Romaneio?", mrYes);
     console->btnCancelaRomaneio->Click();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 4050").AsInteger(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 4050").AsInteger(), 1);
     driver.Verify();
 }
 
