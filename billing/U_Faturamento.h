@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/U_Faturamento_Regras.h"
+#include "core/C_DetailGrid2.h"
 #include "core/C_Form.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
@@ -282,6 +283,11 @@ public:
     platform::ui::Label* lblMotorista = nullptr;
     platform::ui::Label* lblEntregador = nullptr;
     platform::ui::Label* lblEntregador2 = nullptr;
+    platform::ui::SpeedButton* b_transportadora = nullptr;
+    platform::ui::SpeedButton* b_veiculo = nullptr;
+    platform::ui::SpeedButton* b_motorista = nullptr;
+    platform::ui::SpeedButton* b_entregador = nullptr;
+    platform::ui::SpeedButton* b_entregador2 = nullptr;
 
     std::string sequencial_romaneio;
     std::string clausula_in;
@@ -313,6 +319,8 @@ public:
     bool ValidaClienteInadimplente(double Empresa, double Cliente);
     void RecarregaPedidosExpedidos();
     void RemovePedidosSemCodigo();
+    // A search button's road: the record in edit, the field focused, the chosen value stored and checked.
+    void PesquisaTransporte(platform::ui::DBEdit& Campo, const std::function<platform::text::Variant()>& Pesquisa);
     void btnAdicionarClick(platform::ui::Component* Sender);
     void btnRemoverClick(platform::ui::Component* Sender);
     void btnOrdemUpClick(platform::ui::Component* Sender);
@@ -325,6 +333,11 @@ public:
     void DBEdit8Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);
     void DBE_Entregador2Exit(platform::ui::Component* Sender);
+    void b_transportadoraClick(platform::ui::Component* Sender);
+    void b_veiculoClick(platform::ui::Component* Sender);
+    void b_motoristaClick(platform::ui::Component* Sender);
+    void b_entregadorClick(platform::ui::Component* Sender);
+    void b_entregador2Click(platform::ui::Component* Sender);
 
     // The expedition tab " Expedição " (U_Faturamento_Expedicao).
     platform::ui::Button* btnLocalizaPedidos = nullptr;
@@ -389,16 +402,6 @@ extern std::function<void(platform::ui::Component* AOwner)> GerenciarMDFeEDoc;
 // The delivery-order report over the notes under key 0, run in the preview; the printing unit installs it.
 extern std::function<void(platform::ui::Component* AOwner)> ImprimeOrdemCarregamento;
 
-// The shipping taxpayer check of a manifest's customers before its release; its unit installs it.
-struct ConsultaClienteSefazExpedicao {
-    bool bloqueado = false;
-    int qtdeNaoConsultado = 0;
-    std::string sMsg;
-    // The login of a permitted user that lets unconsulted customers through.
-    std::function<bool()> validarPedidosSemConsulta;
-};
-extern std::function<ConsultaClienteSefazExpedicao(platform::ui::Component* AOwner, double Romaneio)>
-    ExpedicaoNovoConsultaClienteSefaz;
 // The order list window the expedition tab edits an order through: the window, its caller code
 // and its main query; and the order record window over that query, in manifest-edit mode
 // (FEdicaoDoRomaneio). Their units install the factories.
@@ -407,9 +410,12 @@ struct DigitacaoPedido {
     std::string* origem = nullptr;
     platform::db::Query* MainTable = nullptr;
 };
+struct DigitacaoPedidoDetalhe {
+    TF_DetailGrid2* Form = nullptr;
+    bool* FEdicaoDoRomaneio = nullptr;
+};
 extern std::function<DigitacaoPedido(platform::ui::Component* AOwner)> CriaDigitacaoPedido;
-extern std::function<platform::ui::Form*(platform::ui::Component* AOwner, platform::db::Query& MainTable)>
-    CriaDigitacaoPedidoDetalhe;
+extern std::function<DigitacaoPedidoDetalhe(platform::ui::Component* AOwner)> CriaDigitacaoPedidoDetalhe;
 
 namespace U_Faturamento {
 // The host's call: the console, modal after the clock test, or left open.

@@ -16,7 +16,7 @@ using platform::db::Query;
 using platform::text::Variant;
 
 std::function<DigitacaoPedido(Component*)> CriaDigitacaoPedido;
-std::function<Form*(Component*, Query&)> CriaDigitacaoPedidoDetalhe;
+std::function<DigitacaoPedidoDetalhe(Component*)> CriaDigitacaoPedidoDetalhe;
 
 namespace {
 
@@ -131,10 +131,10 @@ void TF_Faturamento::btnEditarPedidoClick(Component* Sender)
     const Variant pedido = Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
     const double emissao = static_cast<double>(static_cast<long long>(Q_Pedido.FieldByName("DATA_EMISSAO").AsFloat()));
     DigitacaoPedido lista;
-    Form* detalhe = nullptr;
+    DigitacaoPedidoDetalhe detalhe;
     const auto libera = [&] {
-        if (detalhe)
-            detalhe->Free();
+        if (detalhe.Form)
+            detalhe.Form->Free();
         if (lista.Form)
             lista.Form->Free();
     };
@@ -152,8 +152,9 @@ void TF_Faturamento::btnEditarPedidoClick(Component* Sender)
         principal.ParamByName("DATA").SetAsDateTime(platform::text::DateTime(emissao));
         principal.ParamByName("DATA_FINAL").SetAsDateTime(platform::text::DateTime(emissao));
         principal.Open();
-        detalhe = CriaDigitacaoPedidoDetalhe(this, principal);
-        detalhe->ShowModal();
+        detalhe = CriaDigitacaoPedidoDetalhe(this);
+        *detalhe.FEdicaoDoRomaneio = true;
+        detalhe.Form->AlteraRegistro(principal);
     } catch (...) {
         libera();
         throw;

@@ -265,7 +265,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
         if (ativo.AsString() != "A")
             Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", MsgDlgType::Warning);
     }
-    // 17. Pallets per order.
+    // 17. Pallets per order: an order whose boneless items went on pallets needs its pallet count.
     if (campo("ATIVAR_CONTROLE_PALLET").AsInteger() == 1 &&
         Le({"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO P ",
             " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(P.QUANTIDADE_PALLET, 0) = 0 ",
@@ -273,7 +273,8 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
             "                 JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
             "                 JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
             "                                                  AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO ",
-            "                WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.TIPO_CLASSIFICACAO = 'CSO') "},
+            "                WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.TIPO_CLASSIFICACAO = 'CSO' ",
+            "                  AND L.ID_PALLET_EXPEDICAO IS NOT NULL) "},
            {{"SEQUENCIAL_ROMANEIO", Variant(romaneio)}})
                 .AsInteger() > 0)
         Recusa("Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!", MsgDlgType::Information);

@@ -5,6 +5,7 @@
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_TALVO.h"
+#include "integrations/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -15,8 +16,6 @@ using platform::db::Dataset;
 using platform::db::Query;
 using platform::db::WithQuery;
 using platform::text::Variant;
-
-std::function<ConsultaClienteSefazExpedicao(Component*, double)> ExpedicaoNovoConsultaClienteSefaz;
 
 namespace {
 
@@ -131,21 +130,20 @@ void TF_Faturamento::btnGravaRomaneioClick(Component*)
             if (!ValidaModalidadeFrete(romaneio.AsFloat()))
                 platform::db::Abort();
             // 8.
-            if (!ExpedicaoNovoConsultaClienteSefaz)
-                throw std::logic_error("The shipping taxpayer check is not part of this build");
-            const ConsultaClienteSefazExpedicao consulta = ExpedicaoNovoConsultaClienteSefaz(this, romaneio.AsFloat());
-            if (consulta.bloqueado) {
+            const Owned<TF_ExpedicaoNovoConsultaClienteSefaz> consulta(Create<TF_ExpedicaoNovoConsultaClienteSefaz>(this));
+            consulta->gerenciaConsultaClienteSefaz(romaneio.AsFloat());
+            if (consulta->bloqueado) {
                 MessageDlg("OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + sequencial_romaneio +
-                               ") possui Cliente(s) Bloqueado(s). \r" + consulta.sMsg,
+                               ") possui Cliente(s) Bloqueado(s). \r" + consulta->sMsg,
                            MsgDlgType::Error, mbOK);
                 platform::db::Abort();
             }
-            if (consulta.qtdeNaoConsultado > 0) {
+            if (consulta->qtdeNaoConsultado > 0) {
                 if (MessageDlg("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para "
                                "Expedição?",
                                MsgDlgType::Confirmation, mbYesNo) != mrYes)
                     platform::db::Abort();
-                if (!consulta.validarPedidosSemConsulta || !consulta.validarPedidosSemConsulta())
+                if (!consulta->validarPedidosSemConsulta())
                     platform::db::Abort();
             }
             // 9.

@@ -3,6 +3,8 @@
 
 #include "billing/U_Faturamento.h"
 
+#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_Login_Confirmacao.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
@@ -12,6 +14,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 
 using namespace platform::ui;
 using platform::db::DataType;
@@ -355,7 +358,30 @@ void TF_Faturamento::CriaAbaRomaneio()
         e.edit->SetDataSource(&DS_RomaneioTMP);
         e.edit->SetDataField(e.campo);
         if (e.rotulo)
-            *e.rotulo = Cria<Label>(this, e.nomeRotulo, tbsTransporte, e.esquerda + 150, e.topo + 20, 400, 13);
+            *e.rotulo = Cria<Label>(this, e.nomeRotulo, tbsTransporte, e.esquerda + 174, e.topo + 20, 400, 13);
+    }
+    const struct {
+        SpeedButton*& botao;
+        const char* nome;
+        DBEdit* campo;
+        std::function<void(Component*)> acao;
+    } pesquisas[] = {
+        {b_transportadora, "b_transportadora", DBEdit2, [this](Component* S) { b_transportadoraClick(S); }},
+        {b_veiculo, "b_veiculo", DBEdit7, [this](Component* S) { b_veiculoClick(S); }},
+        {b_motorista, "b_motorista", DBEdit8, [this](Component* S) { b_motoristaClick(S); }},
+        {b_entregador, "b_entregador", DBEdit9, [this](Component* S) { b_entregadorClick(S); }},
+        {b_entregador2, "b_entregador2", DBE_Entregador2, [this](Component* S) { b_entregador2Click(S); }},
+    };
+    for (const auto& p : pesquisas) {
+        p.botao = Cria<SpeedButton>(this, p.nome, tbsTransporte, p.campo->Left + p.campo->Width + 2, p.campo->Top, 21, 21,
+                                    "...");
+        p.botao->Hint = "Pesquisar";
+        p.botao->OnClick = p.acao;
+        const auto acao = p.acao;
+        p.campo->OnKeyDown = [acao](Component* Sender, int& Key, ShiftState) {
+            if (Key == VK_F3)
+                acao(Sender);
+        };
     }
     Cria<Label>(this, "lbl_DBComboUF", tbsTransporte, 8, 104, 60, 13, "UF Placa");
     DBComboUF = Cria<DBComboBox>(this, "DBComboUF", tbsTransporte, 8, 120, 60, 21);
@@ -557,6 +583,8 @@ void TF_Faturamento::HabilitaDadosRomaneio(bool Habilita)
         controle->Enabled = Habilita;
         controle->Color = Habilita ? clWindow : clMenu;
     }
+    for (SpeedButton* botao : {b_transportadora, b_veiculo, b_motorista, b_entregador, b_entregador2})
+        botao->Enabled = Habilita;
     for (Label* rotulo : {lblTransportadora, lblVeiculo, lblMotorista, lblEntregador, lblEntregador2}) {
         rotulo->Enabled = Habilita;
         if (!Habilita)
@@ -764,11 +792,13 @@ void TF_Faturamento::btnRemoverClick(Component*)
         platform::db::Abort();
     }
     const bool existente = edtRomaneio->Text() != "Novo";
-    for (Q_Pedido_RomaneioTMP.Last(); !Q_Pedido_RomaneioTMP.IsEmpty() && !Q_Pedido_RomaneioTMP.Bof();) {
-        if (!Marcado(Q_Pedido_RomaneioTMP)) {
-            Q_Pedido_RomaneioTMP.Prior();
+    std::vector<Variant> marcados;
+    for (Q_Pedido_RomaneioTMP.Last(); !Q_Pedido_RomaneioTMP.Bof(); Q_Pedido_RomaneioTMP.Prior())
+        if (Marcado(Q_Pedido_RomaneioTMP))
+            marcados.push_back(Q_Pedido_RomaneioTMP.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    for (const Variant& pedido : marcados) {
+        if (!Q_Pedido_RomaneioTMP.Locate("SEQUENCIAL_PEDIDO", pedido))
             continue;
-        }
         if (existente) {
             try {
                 WithQuery("Data_Base", [&](Query& q) {
@@ -777,20 +807,14 @@ void TF_Faturamento::btnRemoverClick(Component*)
                                               "       DATA_INCLUSAO_ROMANEIO = NULL ",
                                               " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "})
                         q.SQL().Add(linha);
-                    q.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Q_Pedido_RomaneioTMP.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+                    q.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
                     q.ExecSQL();
                 });
             } catch (const std::runtime_error& E) {
                 MessageDlg(E.what(), MsgDlgType::Warning, mbOK);
             }
         }
-        const bool ultima = Q_Pedido_RomaneioTMP.RecNo() == Q_Pedido_RomaneioTMP.RecordCount();
         Q_Pedido_RomaneioTMP.Delete();
-        // Deleting moves to the next row; the walk goes on from the one before it.
-        if (!ultima && !Q_Pedido_RomaneioTMP.IsEmpty())
-            Q_Pedido_RomaneioTMP.Prior();
-        if (Q_Pedido_RomaneioTMP.RecNo() == 1 && !Marcado(Q_Pedido_RomaneioTMP))
-            break;
     }
     RenumeraOrdemCarregamento();
     AbreRomaneiosNaoFaturados();
@@ -1026,4 +1050,89 @@ void TF_Faturamento::DBEdit7Exit(Component*)
         r.FieldByName("PLACA_VEICULO").SetValue(placa);
         r.FieldByName("UF_PLACA").SetValue(uf);
     }
+}
+
+namespace {
+
+// The first global search over a query of name and code, by word on the name; the code back.
+Variant PesquisaNomeCodigo(const std::vector<std::string>& Linhas)
+{
+    auto& pesquisa = *F_PesquisaGlobal;
+    pesquisa.Query.SQL().Clear();
+    for (const auto& linha : Linhas)
+        pesquisa.Query.SQL().Add(linha);
+    pesquisa.ResultField = 2;
+    pesquisa.WordSearch = true;
+    Variant escolhido;
+    pesquisa.Open(escolhido);
+    return escolhido;
+}
+
+const std::vector<std::string> kPesquisaFuncionario = {
+    "SELECT F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" ",
+    "  FROM TALVO_RH.FUNCIONARIO F ",
+    "  JOIN TALVO_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE ",
+    " WHERE UPPER(F.NOME) LIKE :WordSearch ",
+    " ORDER BY F.NOME ",
+};
+
+}
+
+void TF_Faturamento::PesquisaTransporte(DBEdit& Campo, const std::function<Variant()>& Pesquisa)
+{
+    if (!Q_RomaneioTMP.Active() || Q_RomaneioTMP.IsEmpty())
+        return;
+    if (!EmEdicao(Q_RomaneioTMP))
+        Q_RomaneioTMP.Edit();
+    if (Campo.CanFocus())
+        Campo.SetFocus();
+    const Variant escolhido = Pesquisa();
+    if (escolhido.IsNull())
+        return;
+    Q_RomaneioTMP.FieldByName(Campo.DataLink.FieldName()).SetValue(escolhido);
+    if (Campo.OnExit)
+        Campo.OnExit(&Campo);
+}
+
+void TF_Faturamento::b_transportadoraClick(Component*)
+{
+    PesquisaTransporte(*DBEdit2, [] {
+        return PesquisaNomeCodigo({
+            "SELECT T.RAZAO_SOCIAL \"Razão Social\", T.SEQUENCIAL_TRANSPORTADORA \"Código\" ",
+            "  FROM TALVO_VEN.TRANSPORTADORA T ",
+            "  JOIN TALVO_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE ",
+            " WHERE UPPER(T.RAZAO_SOCIAL) LIKE :WordSearch ",
+            " ORDER BY T.RAZAO_SOCIAL ",
+        });
+    });
+}
+
+void TF_Faturamento::b_motoristaClick(Component*)
+{
+    PesquisaTransporte(*DBEdit8, [] { return PesquisaNomeCodigo(kPesquisaFuncionario); });
+}
+
+void TF_Faturamento::b_entregadorClick(Component*)
+{
+    PesquisaTransporte(*DBEdit9, [] { return PesquisaNomeCodigo(kPesquisaFuncionario); });
+}
+
+void TF_Faturamento::b_entregador2Click(Component*)
+{
+    PesquisaTransporte(*DBE_Entregador2, [] { return PesquisaNomeCodigo(kPesquisaFuncionario); });
+}
+
+void TF_Faturamento::b_veiculoClick(Component*)
+{
+    PesquisaTransporte(*DBEdit7, [] {
+        return F_PesquisaGlobal5->Open(
+            "SELECT DISTINCT SUBSTR(TALVO_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO), 1, 30) \"Descrição\", "
+            "E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(NVL(E.NUMERO_PLACA, E.PLACA), '-', ' ') \"Placa\", "
+            "M.NOME \"Motorista\", DECODE(E.CONDICAO_EQUIPAMENTO, 'P', 'Próprio', 'Terceiro') \"Transporte\" "
+            "FROM TALVO_FRO.EQUIPAMENTO E "
+            "LEFT JOIN TALVO_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = E.CODIGO_EQUIPAMENTO "
+            "LEFT JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA "
+            "WHERE E.ATIVO_INATIVO = 'A'",
+            2, 1, 0, pgWordSearch, "");
+    });
 }

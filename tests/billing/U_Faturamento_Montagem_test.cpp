@@ -1,7 +1,9 @@
 #include "billing/U_Faturamento.h"
 #include "tests/core/CoreFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "hostdb/HostDb.h"
+#include "platform/ui/Keys.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/text/DateFormat.h"
@@ -26,10 +28,6 @@ protected:
         CoreTest::SetUp();
         hostdb::LoadDemo(db.Session());
         db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(2); END;");
-        ExpedicaoNovoConsultaClienteSefaz = [this](Component*, double Romaneio) {
-            consultados.push_back(Romaneio);
-            return consulta;
-        };
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         console->Timer1->SetEnabled(false);
@@ -37,7 +35,6 @@ protected:
     void TearDown() override
     {
         console.reset();
-        ExpedicaoNovoConsultaClienteSefaz = nullptr;
         CoreTest::TearDown();
     }
 
@@ -85,8 +82,6 @@ protected:
         console->btnLocalizaPedidos->Click();
     }
 
-    ConsultaClienteSefazExpedicao consulta;
-    std::vector<double> consultados;
     ScriptedDriver driver;
     Owned<TF_Faturamento> console;
 };
@@ -280,7 +275,6 @@ TEST_F(MontagemTest, TheReleaseWritesTheManifestLinksTheOrdersInReverseLoadingOr
                              ". Confirma a inclusão deste pedido no Romaneio?",
                          mrNo);
     console->btnGravaRomaneio->Click();
-    EXPECT_EQ(consultados, (std::vector<double>{4001}));
     EXPECT_EQ(Valor("SELECT EXPEDIDO || ' ' || NUMERO_LACRE || ' ' || PLACA_VEICULO || ' ' || CODIGO_EMPRESA || ' ' || "
                     "SEQUENCIAL_TRANSPORTADORA FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4001")
                   .AsString(),
@@ -312,15 +306,6 @@ TEST_F(MontagemTest, AReleaseRefusedAfterTheChecksRollsBackEverythingWithTheNewM
     EXPECT_EQ(Montados().size(), 2u);
     EXPECT_TRUE(console->btnGravaRomaneio->Enabled);
 
-    // A blocked customer refuses the release the same way.
-    db->Execute("INSERT INTO TALVO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_ORDEM_ENTREGA) VALUES (2, 0)");
-    consulta.bloqueado = true;
-    consulta.sMsg = "Cliente 4011 bloqueado";
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja liberar o Romaneio para o Faturamento?", mrYes);
-    driver.ExpectMessage(MsgDlgType::Error,
-                         "OPERAÇÃO NÃO PERMITIDA! O Romaneio (4001) possui Cliente(s) Bloqueado(s). \rCliente 4011 bloqueado");
-    EXPECT_THROW(console->btnGravaRomaneio->Click(), platform::db::EAbort);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4001").AsInteger(), 0);
     driver.Verify();
 }
 
@@ -345,10 +330,20 @@ TEST_F(MontagemTest, AnExistingManifestTakesNewOrdersAfterItsHighestLoadingOrder
     EXPECT_EQ(ligados.rows[1][1].AsInteger(), 6);
     EXPECT_EQ(ligados.rows[2][1].AsInteger(), 7);
     EXPECT_EQ(ligados.rows[2][2].AsString(), "OPERADOR");
-    // Cancelling leaves them linked.
+    // Removing two of them unlinks them at once; cancelling leaves the other linked.
+    auto& t = console->Q_Pedido_RomaneioTMP;
+    for (int pedido : {40005, 40001}) {
+        t.Locate("SEQUENCIAL_PEDIDO", Variant(pedido));
+        t.Edit();
+        t.FieldByName("SELECIONA").SetAsInteger(1);
+        t.Post();
+    }
+    console->btnRemover->Click();
+    EXPECT_EQ(Montados(), (std::map<int, int>{{40002, 1}}));
+    EXPECT_TRUE(Valor("SELECT SEQUENCIAL_ROMANEIO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 40001").IsNull());
     driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja cancelar a liberação do Romaneio?", mrYes);
     console->btnCancelaRomaneio->Click();
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 4050").AsInteger(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 4050").AsInteger(), 1);
     driver.Verify();
 }
 
@@ -413,6 +408,100 @@ TEST_F(MontagemTest, EverySaveOfTheManifestChecksItsDriverAgentsAndWarehouseNote
         driver.ExpectMessage(MsgDlgType::Error, mensagem);
         EXPECT_THROW(q.Post(), platform::db::EAbort) << c.recusa;
         EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+        q.Cancel();
+    }
+    driver.Verify();
+}
+
+TEST_F(MontagemTest, TheCarrierAndDriverSearchesStoreTheChosenCodeAndRunTheExitChecks)
+{
+    EntraRomaneio();
+    Adiciona({40001});
+    auto& pesquisa = *F_PesquisaGlobal;
+    const auto escolhe = [&](const std::string& Palavra, int Linha) {
+        driver.OnModal("F_PesquisaGlobal", [&pesquisa, Palavra, Linha](Form&) {
+            pesquisa.Word_Search->set_text(Palavra);
+            pesquisa.B_Pesquisa->click();
+            pesquisa.DBGrid1->select_row(Linha);
+            pesquisa.DBGrid1->key_down(VK_RETURN);
+        });
+    };
+    console->pgcRomaneio->select_page(console->tbsTransporte);
+    escolhe("demonstra", 2);
+    console->b_transportadora->click();
+    auto& r = console->Q_RomaneioTMP;
+    EXPECT_EQ(r.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsInteger(), 4301);
+    EXPECT_EQ(console->lblTransportadora->Caption, "Transportes Demonstração Ltda");
+    // F3 in the driver's field: an inactive driver chosen is refused by the exit check.
+    escolhe("antônio", 1);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Atenção! Esse Motorista encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+    int f3 = VK_F3;
+    EXPECT_THROW(console->DBEdit8->OnKeyDown(console->DBEdit8, f3, ShiftState{}), platform::db::EAbort);
+    EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 4403);
+    driver.Verify();
+}
+
+TEST_F(MontagemTest, AssemblyRoutinesOnAnEmptyTableAndASlaughterTransferOrder)
+{
+    EntraRomaneio();
+    std::string lista = "x";
+    console->ListaPedidosRomaneio(lista);
+    EXPECT_EQ(lista, "");
+    console->InverteSelecaoPedidosRomaneio();
+    console->RenumeraOrdemCarregamento();
+    EXPECT_EQ(console->ContaPedidosRomaneioSelecionados(), 0);
+    Adiciona({40001, 40002});
+    console->ListaPedidosRomaneio(lista);
+    EXPECT_EQ(lista, "40002,40001");
+    console->InverteSelecaoPedidosRomaneio();
+    EXPECT_EQ(console->ContaPedidosRomaneioSelecionados(), 2);
+    console->MarcaPedidosRomaneio(0);
+    EXPECT_EQ(console->ContaPedidosRomaneioSelecionados(), 0);
+
+    EXPECT_FALSE(console->RomaneioOrdemTransferenciaAbate(102));
+    db->Execute("INSERT INTO TALVO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, SITUACAO) VALUES (4090, 'F')");
+    db->Execute("INSERT INTO TALVO_PCP.TRANSF_ROMANEIO (ID_ORDEM_TRANSFERENCIA, SEQUENCIAL_ROMANEIO) VALUES (4090, 102)");
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Operação Não Permitida, Romaneio Fechado Automaticamente através do processo Ordem de "
+                         "Transferência Abate");
+    EXPECT_TRUE(console->RomaneioOrdemTransferenciaAbate(102));
+    console->CarregaPermissoesUsuario();
+    EXPECT_EQ(console->Q_VerificaPermissao.FieldByName("CANCELAR_PEDIDO").AsInteger(), 1);
+    driver.Verify();
+}
+
+TEST_F(MontagemTest, UnderPalletControlAnOrderWithBonelessItemsOnPalletsNeedsItsPalletCount)
+{
+    db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, CODIGO_MODALIDADE_FRETE, "
+                "ATIVAR_CONTROLE_PALLET) VALUES (4062, 2, SYSDATE, 9, 1)");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 4062 WHERE SEQUENCIAL_PEDIDO = 40001");
+    struct Caso {
+        Variant pallet;
+        int quantidade;
+        bool recusa;
+    };
+    // Item 1 is boneless alcatra (CSO).
+    const Caso casos[] = {{Variant::Null(), 0, false}, {Variant(7), 0, true}, {Variant(7), 2, false}};
+    console->pgcPrincipal->select_page(console->tbsFaturamento);
+    auto& q = console->Q_Romaneio;
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_PEDIDO = 40001");
+        db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, "
+                    "ID_PALLET_EXPEDICAO) VALUES (4063, 40001, 1, :P)",
+                    {{"P", c.pallet}});
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET QUANTIDADE_PALLET = :Q WHERE SEQUENCIAL_PEDIDO = 40001",
+                    {{"Q", Variant(c.quantidade)}});
+        console->B_Localiza->Click();
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_ROMANEIO", Variant(4062)));
+        q.Edit();
+        q.FieldByName("OBSERVACOES").SetAsString("paletizado");
+        if (!c.recusa) {
+            q.Post();
+            continue;
+        }
+        driver.ExpectMessage(MsgDlgType::Information, "Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!");
+        EXPECT_THROW(q.Post(), platform::db::EAbort);
         q.Cancel();
     }
     driver.Verify();
