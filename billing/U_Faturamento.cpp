@@ -25,6 +25,7 @@ std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsi
 std::function<Form*(Component*)> CriaDistribuicaoZidovuve;
 std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
 std::function<Form*(Component*)> CriaGeraNotaSaida;
+std::function<bool(double, double)> AcabouFaixaNN;
 std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
 std::function<void(Component*)> GerenciarMDFeEDoc;
 

@@ -243,6 +243,8 @@ extern std::function<void(TF_Faturamento& Console, const std::string& Codigo)> M
 extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuve;
 extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuvePeso;
 extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaGeraNotaSaida;
+// The nosso-número range warning of a bank and account; its unit installs it.
+extern std::function<bool(double CodigoBanco, double SeqContaCorrente)> AcabouFaixaNN;
 
 // The billing-date control handed to the fiscal-document console before it manages a manifest's notes.
 struct ControleDataEDoc {
