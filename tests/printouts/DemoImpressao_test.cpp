@@ -1,5 +1,6 @@
 #include "tests/core/CoreFixture.h"
 
+#include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 #include "billing/U_Nota_Fiscal_Cancela.h"
 #include "billing/U_Receituarios.h"
 #include "billing/U_nota_faturada.h"
@@ -84,4 +85,15 @@ TEST_F(DemoImpressaoTest, CancellingThePrintedNoteMakesItCancelled)
     EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6501"), "C");
     EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 60061"), "C");
     driver.Verify();
+}
+
+TEST_F(DemoImpressaoTest, TheManifestsSlipTitlesAreListedForTheLaserPrint)
+{
+    TF_Nota_Faturada_Detalhe_Impressao dialogo(nullptr);
+    dialogo.Empresa = 6;
+    dialogo.Abre(6040);
+    dialogo.Show();
+    EXPECT_EQ(dialogo.Q_Nota.RecordCount(), 2);
+    EXPECT_TRUE(dialogo.B_ImpressaoLaser->Visible);
+    EXPECT_FALSE(dialogo.b_imprime->Enabled);
 }
