@@ -46,7 +46,8 @@ public:
     // of TALVO_RH.FUNCIONARIO (the flag is 1).
     static bool FuncionarioTemDireito(const std::string& Coluna, const std::string& Usuario);
 
-private:
+protected:
+    // Proves the typed user and password on the login's own connection.
     bool Conecta();
 };
 

@@ -264,6 +264,18 @@ void CustomMemo::SetLines(const std::vector<std::string>& lines)
     SetText(text);
 }
 
+void RichEdit::AddLine(const std::string& line, TColor color, bool bold)
+{
+    SetText(text_ + line + "\r\n");
+    attributes_.push_back({color, bold});
+}
+
+void RichEdit::Clear()
+{
+    SetText("");
+    attributes_.clear();
+}
+
 bool CustomMemo::WantsKey(int key) const
 {
     return (key == VK_RETURN && WantReturns) || (key == VK_TAB && WantTabs);

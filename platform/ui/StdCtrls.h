@@ -151,9 +151,20 @@ public:
     using CustomMemo::CustomMemo;
 };
 
+// Each line added keeps the colour and boldness it was written in.
 class RichEdit : public CustomMemo {
 public:
     using CustomMemo::CustomMemo;
+    struct LineAttributes {
+        TColor Color = clWindowText;
+        bool Bold = false;
+    };
+    void AddLine(const std::string& line, TColor color, bool bold = false);
+    void Clear();
+    const std::vector<LineAttributes>& Attributes() const { return attributes_; }
+
+private:
+    std::vector<LineAttributes> attributes_;
 };
 
 // SetChecked is the program's write and fires OnClick, as the platform's did.
