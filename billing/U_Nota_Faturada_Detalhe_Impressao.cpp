@@ -449,7 +449,7 @@ gbCobranca::TgbTitulo TituloDoBoleto(Query& L, const std::string& NossoNumero, c
     const auto texto = [&L](const char* Campo) { return L.FieldByName(Campo).AsString(); };
     const double banco = L.FieldByName("CODIGO_BANCO").AsFloat();
     gbCobranca::TgbTitulo t;
-    t.LocalPagamento = texto("CIDADE");
+    t.LocalPagamento = banco == 341 ? "APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ" : texto("CIDADE");
     t.DataVencimento = L.FieldByName("DATA_VENCIMENTO").AsDateTime();
     t.DataJuliana = VencimentoJuliano(t.DataVencimento);
     t.Parcela = texto("PARCELA");

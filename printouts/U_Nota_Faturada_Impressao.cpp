@@ -53,13 +53,19 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     : Component(AOwner, "NotaFaturadaImpressao"),
       RDprint(U_Preview::PrintUiPadrao()),
       RDprint1(U_Preview::PrintUiPadrao()),
+      RDprint2(U_Preview::PrintUiPadrao()),
+      RDprint3(U_Preview::PrintUiPadrao()),
       RDprint4(U_Preview::PrintUiPadrao()),
+      RDPrintDup(U_Preview::PrintUiPadrao()),
       RDReceituario(U_Preview::PrintUiPadrao())
 {
     using namespace platform::print;
     Desenho(RDprint, 72, 170, Seis, S20cpp);
     Desenho(RDprint1, 64, 80, Oito, S17cpp);
+    Desenho(RDprint2, 66, 80, Seis, S12cpp);
+    Desenho(RDprint3, 66, 80, Seis, S12cpp);
     Desenho(RDprint4, 66, 80, Seis, S10cpp);
+    Desenho(RDPrintDup, 36, 80, Seis, S10cpp);
     Linhas(Q_Item_Nota,
            {"SELECT /*PRG#4492*/ P.CODIGO_PRODUTO,",
             "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",

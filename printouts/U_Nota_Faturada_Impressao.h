@@ -39,7 +39,10 @@ public:
 
     platform::print::TRDprint RDprint;
     platform::print::TRDprint RDprint1;
+    platform::print::TRDprint RDprint2;
+    platform::print::TRDprint RDprint3;
     platform::print::TRDprint RDprint4;
+    platform::print::TRDprint RDPrintDup;
     platform::print::TRDprint RDReceituario;
 
     platform::db::Query& Q_Receituario = Own<platform::db::Query>("Q_Receituario", "Data_Base");
