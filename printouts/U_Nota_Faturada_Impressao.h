@@ -17,6 +17,9 @@ public:
     explicit TNotaFaturadaImpressao(platform::component::Component* AOwner);
 
     platform::db::Query& Q_Item_Nota = Own<platform::db::Query>("Q_Item_Nota", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Frig = Own<platform::db::Query>("Q_Item_Nota_Frig", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Geral = Own<platform::db::Query>("Q_Item_Nota_Geral", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Brisamar = Own<platform::db::Query>("Q_Item_Nota_Brisamar", "Data_Base");
     platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
     platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
     platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");

@@ -231,7 +231,10 @@ CREATE TABLE TALVO_FIN.LOCAL_ENTREGA (
   ENDERECO                 VARCHAR2(100),
   NUMERO                   VARCHAR2(10),
   BAIRRO                   VARCHAR2(60),
-  CEP                      VARCHAR2(9)
+  CEP                      VARCHAR2(9),
+  NOME                     VARCHAR2(100),
+  CIDADE                   VARCHAR2(60),
+  UF                       VARCHAR2(2)
 );
 
 -- Invoiced notes: the values of the correction indexes by day.

@@ -386,3 +386,40 @@ TEST_F(ReceituarioTest, ACancelledPrinterSetupPrintsNothing)
     EXPECT_FALSE(Impressao(*janela).RDReceituario.Aberto());
     driver.Verify();
 }
+
+TEST_F(ImpressaoNotasTest, AMeatNoteBodyMergesItsItemsWithItsTextLines)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = RPAD('Obs', 150, '.') WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    struct Desconto {
+        const char* tipo;
+        double percentual, valor;
+    };
+    for (const Desconto& d : {Desconto{"PR", 5, 10}, Desconto{"CO", 2, 4}, Desconto{"ES", 1, 2}, Desconto{"IC", 7, 14},
+                              Desconto{"SP", 1.65, 3.3}})
+        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO_DESCONTO", d.tipo},
+                                                    {"PERCENTUAL", d.percentual}, {"VALOR", d.valor}});
+    auto linhas = [&](platform::db::Query& Q) {
+        Q.Close();
+        Q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsInteger(501);
+        Q.Open();
+        std::vector<std::string> out;
+        for (; !Q.Eof(); Q.Next())
+            out.push_back(Q.FieldByName("TIPO").AsString() + "|" + Q.FieldByName("DESCRICAO").AsString() + "|" +
+                          Q.FieldByName("TOTAL_ITEM").AsString());
+        return out;
+    };
+    auto& I = Impressao(*janela);
+    const auto frig = linhas(I.Q_Item_Nota_Frig);
+    const std::vector<std::string> esperado = {
+        "1|Picanha resfriada|500", "1|Picanha resfriada|100", "2|DESCONTO PROMOCIONAL.....:     5.00%|10",
+        "2|DESCONTO CONCEDIDO.......:     2.00%|4", "3|NUMERO DO LACRE..........:  L77|",
+        "4|Obs" + std::string(127, '.') + "|", "5|" + std::string(20, '.') + "|", "11|ICMS DISPENSADO|",
+        "12|Desconto Referente PIS Suframa: 1,65%|"};
+    EXPECT_EQ(frig, esperado);
+    EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("QUANTIDADE_REGISTROS").AsInteger(), 9);
+    EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("TOTAL_PRODUTOS").AsFloat(), 614);
+    // The variants print every discount but 'ES' and 'SF' among the discount lines.
+    const auto brisamar = linhas(I.Q_Item_Nota_Brisamar);
+    EXPECT_EQ(std::count_if(brisamar.begin(), brisamar.end(), [](const std::string& l) { return l.rfind("2|", 0) == 0; }), 4);
+    EXPECT_EQ(linhas(I.Q_Item_Nota_Geral).size(), brisamar.size());
+}
