@@ -51,6 +51,8 @@ public:
     platform::db::Query& Q_Receituario = Own<platform::db::Query>("Q_Receituario", "Data_Base");
 };
 
+// The invoiced-notes window's print actions: notes, duplicatas, delivery order and
+// prescriptions, installed into the window's action table when the library starts.
 namespace U_Nota_Faturada_Impressao {
 
 // The hand-over of the window, made on first use.
