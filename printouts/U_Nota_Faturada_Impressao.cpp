@@ -202,6 +202,9 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
                               "   WHERE CODIGO_EMPRESA = :empresa;");
     Q_Atualiza_Nota.SQL().Add("  COMMIT;");
     Q_Atualiza_Nota.SQL().Add("END;");
+    Linhas(Q_Atualiza_Titulo, {"BEGIN"});
+    Q_Atualiza_Titulo.SQL().Add(renumera + ";");
+    Linhas(Q_Atualiza_Titulo, {"  COMMIT;", "END;"});
     Linhas(Q_Receituario,
            {"SELECT /*PRG#4492*/ ER.NUMERO_RECEITA, ART.NUMERO_ART, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
             "       'Nota Fiscal Nr. ' || NS.NOTA_SAIDA NOTA_SAIDA,",

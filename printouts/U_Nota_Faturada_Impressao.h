@@ -24,6 +24,8 @@ public:
     platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
     platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");
     platform::db::Query& Q_Atualiza_Nota = Own<platform::db::Query>("Q_Atualiza_Nota", "Data_Base");
+    // The order's titles of the note take the note's number, nothing else.
+    platform::db::Query& Q_Atualiza_Titulo = Own<platform::db::Query>("Q_Atualiza_Titulo", "Data_Base");
     platform::db::Query& Q_ConferePedido = Own<platform::db::Query>("Q_ConferePedido", "Data_Base");
     platform::db::Query& Q_ConfereTitulo = Own<platform::db::Query>("Q_ConfereTitulo", "Data_Base");
     platform::ui::PrintDialog& PrintDialog1 = Own<platform::ui::PrintDialog>("PrintDialog1");

@@ -423,3 +423,15 @@ TEST_F(ImpressaoNotasTest, AMeatNoteBodyMergesItsItemsWithItsTextLines)
     EXPECT_EQ(std::count_if(brisamar.begin(), brisamar.end(), [](const std::string& l) { return l.rfind("2|", 0) == 0; }), 4);
     EXPECT_EQ(linhas(I.Q_Item_Nota_Geral).size(), brisamar.size());
 }
+
+TEST_F(ImpressaoNotasTest, RenumberingTheTitlesTouchesOnlyTheNotesTitlesOfItsOrder)
+{
+    auto& A = Impressao(*janela).Q_Atualiza_Titulo;
+    A.ParamByName("nota").SetAsInteger(7001);
+    A.ParamByName("sequencial_pedido").SetAsInteger(61);
+    A.ParamByName("sequencial_nota_saida").SetAsInteger(501);
+    A.ExecSQL();
+    EXPECT_EQ(Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER"),
+              "7001-1,7001-2,55-3");
+    EXPECT_EQ(Situacoes(), "501G101,502G102");
+}
