@@ -52,6 +52,24 @@ std::string Carteira(double Banco, const std::string& CarteiraImpressao, const s
     return CarteiraImpressao;
 }
 
+std::string TextoBanco(const std::string& Texto, const ValoresTextoBanco& Valores)
+{
+    using platform::text::FloatToStr;
+    using platform::text::FormatFloat;
+    const std::string abatimento =
+        Valores.abatimento > 0
+            ? " Conceder Abatimento de R$" + FormatFloat(",0.00", Valores.abatimento) + " sobre o Valor do Título"
+            : "";
+    const std::pair<const char*, std::string> marcadores[] = {
+        {"<numero nota>", Valores.nota},          {"<numero pedido>", Valores.pedido},
+        {"<codigo cliente>", Valores.cliente},    {"<codigo agente>", Valores.agente},
+        {"<valor abatimento>", abatimento},       {"<valor_multa>", FloatToStr(Valores.multa)}};
+    std::string texto = Texto;
+    for (const auto& [marcador, valor] : marcadores)
+        texto = U_TALVO::SubstituiTexto(texto, marcador, valor);
+    return texto;
+}
+
 std::string VencimentoJuliano(platform::text::DateTime Vencimento)
 {
     int ano = 0, mes = 0, dia = 0;
@@ -164,7 +182,8 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
             "       T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1) VALOR,",
             "       ROUND(T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1) * NVL(T.DESCONTO, 0) / 100, 2)",
             "         VALOR_DESCONTO,",
-            "       T.PARCELA, T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA,",
+            "       T.PARCELA, T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_CLIENTE,",
+            "       (SELECT PE.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO PE WHERE PE.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO) NUMERO_PEDIDO,",
             "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
             "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
             "       EMP.RAZAO_SOCIAL NOME_EMPRESA, EMP.CGC CNPJ, T.CODIGO_BANCO, E.CARTEIRA,",
@@ -185,6 +204,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
             " WHERE E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL AND (:BANCO = 0 OR T.CODIGO_BANCO = :BANCO)",
             "   AND :OPCAO_VALOR = 0",
             ") t"});
+    Linhas(Q_Observacao_Banco, {"SELECT /*PRG#4492*/ OBSERVACAO_BOLETO FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = :BANCO"});
     sql_impressao_boleto = Q_Impressao_Boleto.SQL().Text();
     sql_boleto_laser = Q_Impressao_Boleto_Laser.SQL().Text();
 }
@@ -487,6 +507,28 @@ gbCobranca::TgbTitulo TituloDoBoleto(Query& L, const std::string& NossoNumero, c
 
 }
 
+// Instruction step one: the bank's text (the correspondent's when it is bank 320), after a
+// blank line unless it is that correspondent's.
+void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente)
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    Titulo.Instrucoes.clear();
+    Q_Observacao_Banco.Close();
+    Q_Observacao_Banco.ParamByName("BANCO").SetAsFloat(Correspondente == "320" ? 320 : L.FieldByName("CODIGO_BANCO").AsFloat());
+    Q_Observacao_Banco.Open();
+    const std::string texto = Q_Observacao_Banco.IsEmpty() ? "" : Q_Observacao_Banco.FieldByName("OBSERVACAO_BOLETO").AsString();
+    Q_Observacao_Banco.Close();
+    if (texto.empty())
+        return;
+    if (Correspondente != "320")
+        Titulo.Instrucoes.push_back("  ");
+    ValoresTextoBanco valores;
+    valores.nota = L.FieldByName("NOTA_SAIDA").AsString();
+    valores.pedido = L.FieldByName("NUMERO_PEDIDO").AsString();
+    valores.cliente = L.FieldByName("CODIGO_CLIENTE").AsString();
+    Titulo.Instrucoes.push_back(TextoBanco(texto, valores));
+}
+
 void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
 {
     Query& L = Q_Impressao_Boleto_Laser;
@@ -502,6 +544,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
     if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1)
         ConfereContaComponente(L, NumeroBoletoTitulo);
     auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento);
+    InstrucoesDoBanco(titulo, banco_NN == L.FieldByName("CODIGO_BANCO").AsFloat() ? "" : platform::text::FormatFloat("0", banco_NN));
     gbBoleto5::Imprimir(titulo);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_Filter.h"
+#include "finance/gbCobranca.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/print/RDprint.h"
@@ -27,6 +28,7 @@ public:
     platform::db::Query& Q_Impressao_Boleto = Own<platform::db::Query>("Q_Impressao_Boleto", "Data_Base");
     platform::db::Query& Q_SequenciaBoleto = Own<platform::db::Query>("Q_SequenciaBoleto", "Data_Base");
     platform::db::Query& Q_Impressao_Boleto_Laser = Own<platform::db::Query>("Q_Impressao_Boleto_Laser", "Data_Base");
+    platform::db::Query& Q_Observacao_Banco = Own<platform::db::Query>("Q_Observacao_Banco", "Data_Base");
     platform::print::TRDprint RDprint;
 
     platform::ui::Label* Label1;
@@ -69,6 +71,7 @@ private:
     int ImprimeBanco(double Banco, double PrimeiroBoleto);
     // The laser slip of the query's current title, numbered first.
     void ImprimeTituloLaser();
+    void InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
 };
 
 namespace U_Nota_Faturada_Detalhe_Impressao {
@@ -84,6 +87,12 @@ std::string CodigoBancoBoleto(double Banco);
 // The wallet printed on a slip, by bank, the wallet kind's print code and its collection.
 std::string Carteira(double Banco, const std::string& CarteiraImpressao, const std::string& CarteiraTitulo,
                      int CobrancaRegistrada, int TipoCobrancaCarteira, const std::string& MetodoFaturamento);
+// The placeholders of a bank's slip text replaced by the title's values.
+struct ValoresTextoBanco {
+    std::string nota, pedido, cliente, agente;
+    double abatimento = 0, multa = 0;
+};
+std::string TextoBanco(const std::string& Texto, const ValoresTextoBanco& Valores);
 // Day of the year in three digits followed by the year's last digit.
 std::string VencimentoJuliano(platform::text::DateTime Vencimento);
 

@@ -271,3 +271,13 @@ TEST_F(BoletoLaserTest, TheLaserPrintRefusesWhatItCannotPrint)
     EXPECT_FALSE(std::filesystem::exists(saida));
     driver.Verify();
 }
+
+TEST(BoletoNotasRegras, TheBanksSlipTextTakesTheTitlesValues)
+{
+    ValoresTextoBanco v{"101", "1061", "77", "", 12.5, 2};
+    EXPECT_EQ(TextoBanco("NF <numero nota> / Pedido <numero pedido> / Cliente <codigo cliente><valor abatimento>", v),
+              "NF 101 / Pedido 1061 / Cliente 77 Conceder Abatimento de R$12,50 sobre o Valor do Título");
+    EXPECT_EQ(TextoBanco("Multa de <valor_multa>% <codigo agente>fim", v), "Multa de 2% fim");
+    v.abatimento = 0;
+    EXPECT_EQ(TextoBanco("A<valor abatimento>B", v), "AB");
+}
