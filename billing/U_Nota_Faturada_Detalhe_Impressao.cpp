@@ -70,6 +70,36 @@ std::string TextoBanco(const std::string& Texto, const ValoresTextoBanco& Valore
     return texto;
 }
 
+InstrucoesMetodo InstrucoesDoMetodo(const DadosInstrucao& D)
+{
+    using platform::text::FloatToStr;
+    InstrucoesMetodo r;
+    if (D.metodo == "METODO_B" && D.empresa_local == 1) {
+        r.linhas = {"  ",
+                    D.valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
+                                  : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO",
+                    "  ", "C.N.P.J./CEDENTE - " + D.cgc_cedente, "  "};
+        if (!D.texto_banco)
+            r.linhas.insert(r.linhas.end(), {"  ", "  "});
+        r.linhas.push_back("(" + D.cliente_representante + ") (NF: " + D.nota + ")");
+    } else if (D.metodo == "METODO_H" && D.banco == 107) {
+        r.fatura = true;
+        r.linhas = {"Após o vencimento cobrar R$" + platform::text::FormatFloat(",0.00", D.multa * D.valor) +
+                        " diários, referentes a mora.",
+                    "Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto."};
+    } else if (D.metodo == "METODO_E" && !D.texto_banco && D.correspondente != "320") {
+        r.fatura = true;
+        r.linhas = {"Apos o vencimento cobrar " + FloatToStr(D.multa) + "%"};
+        if (D.banco == 453) {
+            r.linhas.push_back("Sujeito a protesto apos 05 dias do vencimento");
+        } else {
+            r.linhas.push_back("Sujeito a protesto apos 03 dias do vencimento");
+            r.linhas.push_back("***Ordem de pagamento nao quita o boleto***");
+        }
+    }
+    return r;
+}
+
 std::string VencimentoJuliano(platform::text::DateTime Vencimento)
 {
     int ano = 0, mes = 0, dia = 0;
@@ -186,7 +216,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
             "       (SELECT PE.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO PE WHERE PE.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO) NUMERO_PEDIDO,",
             "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
             "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
-            "       EMP.RAZAO_SOCIAL NOME_EMPRESA, EMP.CGC CNPJ, T.CODIGO_BANCO, E.CARTEIRA,",
+            "       EMP.RAZAO_SOCIAL NOME_EMPRESA, EMP.CGC CNPJ, T.CODIGO_BANCO, E.CARTEIRA, NVL(E.MULTA, 0) MULTA,",
             "       NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) SEQ_CONTA_CORRENTE_DEFAULT,",
             "       CC.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, CC.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,",
             "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE, CC.CODIGO_CEDENTE,",
@@ -529,14 +559,34 @@ void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoBanco(gbCobranca::TgbTitulo
     Titulo.Instrucoes.push_back(TextoBanco(texto, valores));
 }
 
+void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente)
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    DadosInstrucao d;
+    d.metodo = Metodo_Faturamento;
+    d.correspondente = Correspondente;
+    d.cgc_cedente = L.FieldByName("CNPJ").AsString();
+    d.cliente_representante = L.FieldByName("CODIGO_CLIENTE").AsString();
+    d.nota = L.FieldByName("NOTA_SAIDA").AsString();
+    d.banco = L.FieldByName("CODIGO_BANCO").AsFloat();
+    d.valor = L.FieldByName("VALOR").AsFloat();
+    d.multa = L.FieldByName("MULTA").AsFloat();
+    d.empresa_local = L.FieldByName("CODIGO_EMPRESA").AsFloat();
+    d.texto_banco = !Titulo.Instrucoes.empty();
+    const auto r = U_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(d);
+    Titulo.Instrucoes.insert(Titulo.Instrucoes.end(), r.linhas.begin(), r.linhas.end());
+    if (r.fatura)
+        Titulo.EspecieDocumento = gbCobranca::edFatura;
+}
+
 void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
 {
     Query& L = Q_Impressao_Boleto_Laser;
     std::string NumeroBoletoTitulo = NossoNumero(L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
-    const bool correspondente = L.FieldByName("BANCO_CORRESPONDENTE").IsNull();
-    const double banco_NN = correspondente ? L.FieldByName("CODIGO_BANCO").AsFloat()
+    const bool semCorrespondente = L.FieldByName("BANCO_CORRESPONDENTE").IsNull();
+    const double banco_NN = semCorrespondente ? L.FieldByName("CODIGO_BANCO").AsFloat()
                                            : L.FieldByName("BANCO_CORRESPONDENTE").AsFloat();
-    const double sequencial_conta = correspondente ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
+    const double sequencial_conta = semCorrespondente ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
                                                    : L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat();
     if (!AcabouFaixaNN)
         throw std::runtime_error("Detalhe Nota Faturada: o aviso de faixa de nosso número não está instalado");
@@ -544,7 +594,10 @@ void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
     if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1)
         ConfereContaComponente(L, NumeroBoletoTitulo);
     auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento);
-    InstrucoesDoBanco(titulo, banco_NN == L.FieldByName("CODIGO_BANCO").AsFloat() ? "" : platform::text::FormatFloat("0", banco_NN));
+    const std::string correspondente =
+        banco_NN == L.FieldByName("CODIGO_BANCO").AsFloat() ? "" : platform::text::FormatFloat("0", banco_NN);
+    InstrucoesDoBanco(titulo, correspondente);
+    InstrucoesDoMetodo(titulo, correspondente);
     gbBoleto5::Imprimir(titulo);
 }
 

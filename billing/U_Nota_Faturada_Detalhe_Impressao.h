@@ -72,6 +72,7 @@ private:
     // The laser slip of the query's current title, numbered first.
     void ImprimeTituloLaser();
     void InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
+    void InstrucoesDoMetodo(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
 };
 
 namespace U_Nota_Faturada_Detalhe_Impressao {
@@ -93,6 +94,18 @@ struct ValoresTextoBanco {
     double abatimento = 0, multa = 0;
 };
 std::string TextoBanco(const std::string& Texto, const ValoresTextoBanco& Valores);
+// Instruction steps two to four: the lines the billing method adds after the bank's text, and
+// whether the slip becomes an invoice ("fatura").
+struct InstrucoesMetodo {
+    std::vector<std::string> linhas;
+    bool fatura = false;
+};
+struct DadosInstrucao {
+    std::string metodo, correspondente, cgc_cedente, cliente_representante, nota;
+    double banco = 0, valor = 0, multa = 0, empresa_local = 0;
+    bool texto_banco = false;
+};
+InstrucoesMetodo InstrucoesDoMetodo(const DadosInstrucao& D);
 // Day of the year in three digits followed by the year's last digit.
 std::string VencimentoJuliano(platform::text::DateTime Vencimento);
 

@@ -149,7 +149,8 @@ CREATE TABLE TALVO_FIN.ESPECIE_COBRANCA (
   DESCRICAO           VARCHAR2(100),
   TIPO                VARCHAR2(2),
   IMPRESSAO_VENCIMENTO_FAT VARCHAR2(1),
-  CARTEIRA            VARCHAR2(5)
+  CARTEIRA            VARCHAR2(5),
+  MULTA               NUMBER(7,4)
 );
 
 -- A client is blocked when its latest row (DATA, then ID_HISTORICO_BLOQUEIO) has TIPO 'B'.

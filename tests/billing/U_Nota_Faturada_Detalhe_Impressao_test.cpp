@@ -281,3 +281,48 @@ TEST(BoletoNotasRegras, TheBanksSlipTextTakesTheTitlesValues)
     v.abatimento = 0;
     EXPECT_EQ(TextoBanco("A<valor abatimento>B", v), "AB");
 }
+
+TEST(BoletoNotasRegras, TheBillingMethodAddsItsInstructionLines)
+{
+    DadosInstrucao d;
+    d.metodo = "METODO_B";
+    d.empresa_local = 1;
+    d.valor = 500;
+    d.cgc_cedente = "12.345.678/0001-95";
+    d.cliente_representante = "77/5";
+    d.nota = "101";
+    auto r = InstrucoesDoMetodo(d);
+    EXPECT_EQ(r.linhas, (std::vector<std::string>{"  ", "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO", "  ",
+                                                  "C.N.P.J./CEDENTE - 12.345.678/0001-95", "  ", "  ", "  ",
+                                                  "(77/5) (NF: 101)"}));
+    d.valor = 300;
+    d.texto_banco = true;
+    r = InstrucoesDoMetodo(d);
+    EXPECT_EQ(r.linhas.size(), 6u);
+    EXPECT_EQ(r.linhas[1], "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+    EXPECT_FALSE(r.fatura);
+
+    d = DadosInstrucao{};
+    d.metodo = "METODO_H";
+    d.banco = 107;
+    d.valor = 1000;
+    d.multa = 0.033;
+    r = InstrucoesDoMetodo(d);
+    EXPECT_TRUE(r.fatura);
+    EXPECT_EQ(r.linhas.at(0), "Após o vencimento cobrar R$33,00 diários, referentes a mora.");
+
+    d.metodo = "METODO_E";
+    d.multa = 2;
+    for (const double banco : {453.0, 1.0}) {
+        d.banco = banco;
+        r = InstrucoesDoMetodo(d);
+        EXPECT_TRUE(r.fatura);
+        EXPECT_EQ(r.linhas.at(0), "Apos o vencimento cobrar 2%");
+        EXPECT_EQ(r.linhas.size(), banco == 453 ? 2u : 3u);
+    }
+    d.correspondente = "320";
+    EXPECT_TRUE(InstrucoesDoMetodo(d).linhas.empty());
+    d.correspondente.clear();
+    d.texto_banco = true;
+    EXPECT_FALSE(InstrucoesDoMetodo(d).fatura);
+}
