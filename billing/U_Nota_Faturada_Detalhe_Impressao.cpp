@@ -532,6 +532,10 @@ gbCobranca::TgbTitulo TituloDoBoleto(Query& L, const std::string& NossoNumero, c
     t.Sacado.Endereco.Bairro = texto("BAIRRO");
     t.Sacado.Endereco.Cidade = texto("CIDADE");
     t.Sacado.Endereco.Estado = texto("UF").substr(0, 2);
+    const Variant comprovante = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "IMPRIME_COMPROVANTE_ENTREGA",
+                                                      "CODIGO_EMPRESA", "", Variant(L.FieldByName("CODIGO_EMPRESA").AsFloat()));
+    if (!comprovante.IsNull())
+        t.ImprimeComprovanteEntrega = comprovante.AsFloat() == 1 ? gbCobranca::aSim : gbCobranca::aNao;
     return t;
 }
 
