@@ -326,3 +326,17 @@ TEST(BoletoNotasRegras, TheBillingMethodAddsItsInstructionLines)
     d.texto_banco = true;
     EXPECT_FALSE(InstrucoesDoMetodo(d).fatura);
 }
+
+TEST_F(BoletoLaserTest, ATitleOwesItsValueUntilSettledAndKeepsTheNumberItWasGiven)
+{
+    const auto aberto = [this] {
+        return db->Execute("SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(1) FROM DUAL").rows.at(0).at(0).AsFloat();
+    };
+    EXPECT_EQ(aberto(), 100);
+    db->Execute("BEGIN TALVO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(3); END;");
+    EXPECT_EQ(db->Execute("SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 3")
+                  .rows.at(0).at(0).AsString(),
+              "00000000041");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_LIQUIDACAO = DATA_EMISSAO WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+    EXPECT_EQ(aberto(), 0);
+}
