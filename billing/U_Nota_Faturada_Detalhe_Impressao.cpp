@@ -160,6 +160,7 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     b_Sair->Caption = "&Sair";
     b_Sair->OnClick = [this](Component*) { Close(); };
     OnShow = [this](Component* s) { FormShow(s); };
+    Q_Nota.AfterOpen = [](platform::db::Dataset& Q) { Q.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00"; };
 
     // The manifest's notes with open slip titles.
     Linhas(Q_Nota,

@@ -87,6 +87,7 @@ TEST_F(BoletoNotasTest, ShowingSelectsEveryNoteAndProposesTheNextSlipNumber)
 {
     dialogo->Show();
     EXPECT_EQ(dialogo->DBGrid1->SelectedRows().size(), 3u);
+    EXPECT_EQ(dialogo->Q_Nota.FieldByName("VALOR_TOTAL").DisplayText(), "1.001,50");
     EXPECT_EQ(dialogo->CurrencyEdit1->Value(), 237);
     EXPECT_EQ(dialogo->L_NomeBanco->Caption, "Banco 237");
     EXPECT_EQ(dialogo->CurrencyEdit2->Value(), 42);
