@@ -304,10 +304,9 @@ bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
     const double titulos = Valor1(I.Q_ConfereTitulo, pedido);
     if (std::round(nota * 100) == std::round(titulos * 100))
         return true;
-    const bool trava =
-        U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE", "CODIGO_EMPRESA", "",
-                              Variant(Numero(Q, "CODIGO_EMPRESA")))
-            .AsFloat() == 1;
+    const Variant travar = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE",
+                                                 "CODIGO_EMPRESA", "", Variant(Numero(Q, "CODIGO_EMPRESA")));
+    const bool trava = !travar.IsNull() && travar.AsFloat() == 1;
     using platform::text::FormatFloat;
     Owned<TF_Faturamento_Mensagem> m(Create<TF_Faturamento_Mensagem>(&App()));
     m->Label1->Caption = "O Valor do Pedido " + Texto(Q, "SEQUENCIAL_PEDIDO") + " (R$ " + FormatFloat(kDinheiro, nota) +

@@ -223,7 +223,9 @@ TEST_F(ImpressaoNotasTest, ADivergentTitleSumStopsTheMeatPrintUnlessConfirmed)
     };
     const Caso casos[] = {{0, "BitBtn3", true}, {0, "BitBtn2", false}, {1, "BitBtn2", false}};
     for (const auto& c : casos) {
-        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = " + std::to_string(c.travar));
+        // An unset lock is no lock.
+        db->Execute(c.travar ? "UPDATE TALVO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = 1"
+                             : "UPDATE TALVO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = NULL");
         leituras.clear();
         ScriptedDriver d;
         d.OnModal("TF_Faturamento_Mensagem", [&](Form& f) {
