@@ -189,6 +189,31 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
             "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
             " WHERE T.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
             "   AND (T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA OR T.SEQUENCIAL_NOTA_SAIDA IS NULL)"});
+    // The titles numbered after the note: the number without its last two characters.
+    Linhas(Q_TituloNota,
+           {"SELECT /*PRG#4492*/ COUNT(*) OVER () TOTAL_TITULOS, T.NUMERO_TITULO, T.VALOR VALOR_PARCELA,",
+            "       SUM(T.VALOR) OVER () VALOR,",
+            "       DECODE(CP.VENCIMENTO_NOTA, 'A', 'C/APRES.',",
+            "              TO_CHAR(DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO),",
+            "                      'DD/MM/YYYY')) VENCIMENTO",
+            "  FROM TALVO_FIN.TITULO_RECEBER T",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+            "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO",
+            "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+            " WHERE T.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+            "   AND SUBSTR(T.NUMERO_TITULO, 1, LENGTH(T.NUMERO_TITULO) - 2) = TO_CHAR(N.NOTA_SAIDA)",
+            " ORDER BY T.NUMERO_TITULO"});
+    // The note's ICMS by nature of operation.
+    Linhas(Q_Resumo,
+           {"SELECT /*PRG#4492*/ DECODE(TRUNC(S.CODIGO_NATUREZA_OPERACAO), S.CODIGO_NATUREZA_OPERACAO,",
+            "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999999990'),",
+            "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999999990D0')) CODIGO_NATUREZA_OPERACAO,",
+            "       S.BASE_CALCULO, S.ALIQUOTA, S.IMPOSTO_DEBITADO, SUBSTR(S.OBSERVACOES, 1, 20) OBSERVACAO,",
+            "       COUNT(*) OVER () CONTADOR",
+            "  FROM TALVO_FIS.TRIBUTACAO_SAIDA S",
+            " WHERE S.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+            "   AND S.CODIGO_TIPO_IMPOSTO = 1 AND S.CODIGO_TIPO_TRIBUTACAO = 1",
+            " ORDER BY S.CODIGO_NATUREZA_OPERACAO"});
     const std::string renumera = std::string("  UPDATE TALVO_FIN.TITULO_RECEBER")
                                  + "     SET NUMERO_TITULO = :nota || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-'))"
                                  + kTitulosDaNota;

@@ -23,6 +23,8 @@ public:
     platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
     platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
     platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");
+    platform::db::Query& Q_TituloNota = Own<platform::db::Query>("Q_TituloNota", "Data_Base");
+    platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");
     platform::db::Query& Q_Atualiza_Nota = Own<platform::db::Query>("Q_Atualiza_Nota", "Data_Base");
     // The order's titles of the note take the note's number, nothing else.
     platform::db::Query& Q_Atualiza_Titulo = Own<platform::db::Query>("Q_Atualiza_Titulo", "Data_Base");

@@ -437,3 +437,35 @@ TEST_F(ImpressaoNotasTest, RenumberingTheTitlesTouchesOnlyTheNotesTitlesOfItsOrd
               "7001-1,7001-2,55-3");
     EXPECT_EQ(Situacoes(), "501G101,502G102");
 }
+
+TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = REPLACE(NUMERO_TITULO, '55', '101'),"
+                " DATA_VENCIMENTO = TO_DATE('05/04/2024', 'DD/MM/YYYY')");
+    db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                             {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 5101},
+                                             {"BASE_CALCULO", 100}, {"ALIQUOTA", 12}, {"IMPOSTO_DEBITADO", 12},
+                                             {"OBSERVACOES", "Operação interna com redução de base"}});
+    db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                             {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 6101.5},
+                                             {"BASE_CALCULO", 50}, {"ALIQUOTA", 7}, {"IMPOSTO_DEBITADO", 3.5}});
+    auto& I = Impressao(*janela);
+    auto abre = [](platform::db::Query& Q) {
+        Q.Close();
+        Q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsInteger(501);
+        Q.Open();
+    };
+    abre(I.Q_TituloNota);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("TOTAL_TITULOS").AsInteger(), 3);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("VALOR").AsFloat(), 300);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "05/04/2024");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENCIMENTO_NOTA = 'A'");
+    abre(I.Q_TituloNota);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "C/APRES.");
+    abre(I.Q_Resumo);
+    EXPECT_EQ(I.Q_Resumo.FieldByName("CONTADOR").AsInteger(), 2);
+    EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "5101");
+    EXPECT_EQ(I.Q_Resumo.FieldByName("OBSERVACAO").AsString(), "Operação interna com");
+    I.Q_Resumo.Next();
+    EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "6101,5");
+}
