@@ -1,6 +1,14 @@
 #include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 
+#include "billing/U_Faturamento.h"
+#include "billing/U_MensagemNossoNumero.h"
 #include "billing/U_nota_faturada.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "finance/gbBoleto5.h"
+#include "finance/gbCobranca.h"
+#include "platform/db/Database.h"
+#include "platform/text/Strings.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_Preview.h"
@@ -22,6 +30,84 @@ namespace U_Nota_Faturada_Detalhe_Impressao {
 bool NumeroBoletoValido(double Numero)
 {
     return platform::text::FormatFloat("00000000000", Numero).size() == 11;
+}
+
+std::string CodigoBancoBoleto(double Banco)
+{
+    return Banco == 107 || Banco == 741 ? "237" : platform::text::FormatFloat("0", Banco);
+}
+
+std::string Carteira(double Banco, const std::string& CarteiraImpressao, const std::string& CarteiraTitulo,
+                     int CobrancaRegistrada, int TipoCobrancaCarteira, const std::string& MetodoFaturamento)
+{
+    if (Banco == 741)
+        return "19";
+    if (CarteiraImpressao.empty()) {
+        if (Banco == 453) return "CS-46";
+        if (Banco == 422 && MetodoFaturamento == "METODO_H") return "02";
+        if (Banco == 399) return CobrancaRegistrada == 1 ? "CSB" : "CNR";
+        return CarteiraTitulo;
+    }
+    if (Banco == 399 && TipoCobrancaCarteira == 0)
+        return CobrancaRegistrada == 1 ? "CSB" : "CNR";
+    return CarteiraImpressao;
+}
+
+std::string TextoBanco(const std::string& Texto, const ValoresTextoBanco& Valores)
+{
+    using platform::text::FloatToStr;
+    using platform::text::FormatFloat;
+    const std::string abatimento =
+        Valores.abatimento > 0
+            ? " Conceder Abatimento de R$" + FormatFloat(",0.00", Valores.abatimento) + " sobre o Valor do Título"
+            : "";
+    const std::pair<const char*, std::string> marcadores[] = {
+        {"<numero nota>", Valores.nota},          {"<numero pedido>", Valores.pedido},
+        {"<codigo cliente>", Valores.cliente},    {"<codigo agente>", Valores.agente},
+        {"<valor abatimento>", abatimento},       {"<valor_multa>", FloatToStr(Valores.multa)}};
+    std::string texto = Texto;
+    for (const auto& [marcador, valor] : marcadores)
+        texto = U_TALVO::SubstituiTexto(texto, marcador, valor);
+    return texto;
+}
+
+InstrucoesMetodo InstrucoesDoMetodo(const DadosInstrucao& D)
+{
+    using platform::text::FloatToStr;
+    InstrucoesMetodo r;
+    if (D.metodo == "METODO_B" && D.empresa_local == 1) {
+        r.linhas = {"  ",
+                    D.valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
+                                  : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO",
+                    "  ", "C.N.P.J./CEDENTE - " + D.cgc_cedente, "  "};
+        if (!D.texto_banco)
+            r.linhas.insert(r.linhas.end(), {"  ", "  "});
+        r.linhas.push_back("(" + D.cliente_representante + ") (NF: " + D.nota + ")");
+    } else if (D.metodo == "METODO_H" && D.banco == 107) {
+        r.fatura = true;
+        r.linhas = {"Após o vencimento cobrar R$" + platform::text::FormatFloat(",0.00", D.multa * D.valor) +
+                        " diários, referentes a mora.",
+                    "Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto."};
+    } else if (D.metodo == "METODO_E" && !D.texto_banco && D.correspondente != "320") {
+        r.fatura = true;
+        r.linhas = {"Apos o vencimento cobrar " + FloatToStr(D.multa) + "%"};
+        if (D.banco == 453) {
+            r.linhas.push_back("Sujeito a protesto apos 05 dias do vencimento");
+        } else {
+            r.linhas.push_back("Sujeito a protesto apos 03 dias do vencimento");
+            r.linhas.push_back("***Ordem de pagamento nao quita o boleto***");
+        }
+    }
+    return r;
+}
+
+std::string VencimentoJuliano(platform::text::DateTime Vencimento)
+{
+    int ano = 0, mes = 0, dia = 0;
+    platform::text::DecodeDate(Vencimento, ano, mes, dia);
+    const int diaDoAno =
+        static_cast<int>(platform::text::DateOf(Vencimento) - platform::text::EncodeDate(ano, 1, 1)) + 1;
+    return platform::text::FormatFloat("000", diaDoAno) + std::to_string(ano % 10);
 }
 
 }
@@ -68,10 +154,14 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     b_imprime = new SpeedButton(this, "b_imprime", ToolBar1);
     b_imprime->Caption = "&Imprimir";
     b_imprime->OnClick = [this](Component* s) { b_imprimeClick(s); };
+    B_ImpressaoLaser = new SpeedButton(this, "B_ImpressaoLaser", ToolBar1);
+    B_ImpressaoLaser->Caption = "Impressão a &Laser";
+    B_ImpressaoLaser->OnClick = [this](Component* s) { B_ImpressaoLaserClick(s); };
     b_Sair = new SpeedButton(this, "b_Sair", ToolBar1);
     b_Sair->Caption = "&Sair";
     b_Sair->OnClick = [this](Component*) { Close(); };
     OnShow = [this](Component* s) { FormShow(s); };
+    Q_Nota.AfterOpen = [](platform::db::Dataset& Q) { Q.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00"; };
 
     // The manifest's notes with open slip titles.
     Linhas(Q_Nota,
@@ -115,7 +205,41 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
            {"SELECT /*PRG#4492*/ NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER",
             " WHERE SEQUENCIAL_TITULO_RECEBER = (SELECT MAX(SEQUENCIAL_TITULO_RECEBER) FROM TALVO_FIN.TITULO_RECEBER",
             "                                     WHERE LENGTH(NUMERO_TITULO_BANCO) = 11)"});
+    // The open slip titles with their payer, issuer, bank and account (the title's own or the
+    // bank's default); the caller filters the notes on the outer alias t.
+    Linhas(Q_Impressao_Boleto_Laser,
+           {"SELECT /*PRG#4492*/ * FROM (",
+            "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.DATA_EMISSAO, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO,",
+            "       DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO,",
+            "       DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
+            "              TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)) VALOR,",
+            "       ROUND(DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
+            "                    TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER))",
+            "             * NVL(T.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
+            "       T.PARCELA, T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_CLIENTE,",
+            "       (SELECT PE.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO PE WHERE PE.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO) NUMERO_PEDIDO,",
+            "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
+            "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
+            "       EMP.RAZAO_SOCIAL NOME_EMPRESA, EMP.CGC CNPJ, T.CODIGO_BANCO, E.CARTEIRA, NVL(E.MULTA, 0) MULTA,",
+            "       NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) SEQ_CONTA_CORRENTE_DEFAULT,",
+            "       CC.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, CC.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,",
+            "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE, CC.CODIGO_CEDENTE,",
+            "       CC.DIGITO_CEDENTE, NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,",
+            "       T.SEQ_CONTA_CORRESPONDENTE, COR.CODIGO_BANCO BANCO_CORRESPONDENTE",
+            "  FROM TALVO_FIN.TITULO_RECEBER T",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+            "  JOIN TALVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
+            "  JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
+            "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC",
+            "         ON CC.SEQUENCIAL_CONTA_CORRENTE = NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)",
+            "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE COR ON COR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
+            " WHERE E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL AND (:BANCO = 0 OR T.CODIGO_BANCO = :BANCO)",
+            ") t"});
+    Linhas(Q_Observacao_Banco, {"SELECT /*PRG#4492*/ OBSERVACAO_BOLETO FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = :BANCO"});
     sql_impressao_boleto = Q_Impressao_Boleto.SQL().Text();
+    sql_boleto_laser = Q_Impressao_Boleto_Laser.SQL().Text();
 }
 
 TF_Nota_Faturada_Detalhe_Impressao::~TF_Nota_Faturada_Detalhe_Impressao() = default;
@@ -157,6 +281,9 @@ void TF_Nota_Faturada_Detalhe_Impressao::FormShow(Component*)
                                                 Variant(EmpresaDasNotas()));
     const bool imprimeLaser = !laser.IsNull() && laser.AsFloat() == 1;
     b_imprime->Enabled = !imprimeLaser;
+    B_ImpressaoLaser->Visible = imprimeLaser;
+    const Variant metodo = U_TALVO::LeConfiguracao("calculo_faturamento");
+    Metodo_Faturamento = metodo.IsNull() ? "" : metodo.AsString();
     RamoAtividade = U_TALVO::RamoAtividadeEmpresa(EmpresaDasNotas());
     SelecionaTodas();
     CurrencyEdit1->SetValue(Q_Nota.IsEmpty() ? 0 : Q_Nota.FieldByName("CODIGO_BANCO").AsFloat());
@@ -291,6 +418,192 @@ int TF_Nota_Faturada_Detalhe_Impressao::ImprimeBanco(double Banco, double Primei
                                                   &impressora);
     });
     return titulos;
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(Component*)
+{
+    if (CurrencyEdit1->Value() == 0) {
+        MessageDlg(kBanco000, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    if (DBGrid1->SelectedRows().empty()) {
+        MessageBox(kSelecioneNota, ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
+        platform::db::Abort();
+    }
+    clausula_in.clear();
+    U_TALVO::LimpaClausulaIn(0);
+    EntregaSelecionadas();
+    Query& L = Q_Impressao_Boleto_Laser;
+    L.Close();
+    L.SQL().SetText(sql_boleto_laser);
+    if (Carne())
+        L.SQL().Add(" WHERE t.sequencial_nota_saida in ( SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0) ");
+    else  // ids of the dialog's own note list
+        L.SQL().Add(" WHERE t.sequencial_nota_saida in (" + clausula_in + ") ");
+    L.SQL().Add(" ORDER BY t.nota_saida ");
+    L.ParamByName("BANCO").SetAsFloat(CurrencyEdit1->Value());
+    L.ParamByName("DATA_BASE").SetAsDateTime(DateEdit1->Date());
+    L.ParamByName("OPCAO_VALOR").SetAsInteger(0);
+    L.Open();
+    if (L.IsEmpty()) {
+        MessageDlg(kSemBoletos, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (L.FieldByName("CONTA_CORRENTE_DEFAULT").IsNull()) {
+        MessageDlg(kSemConta, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (U_TALVO::PodeImprimirBoletosNota(L.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()))
+        for (; !L.Eof(); L.Next())
+            ImprimeTituloLaser();
+    L.Close();
+    Q_Nota.Close();
+    Q_Nota.Open();
+}
+
+namespace {
+
+std::string NossoNumero(double Titulo)
+{
+    Query gera(nullptr, "Q_GeraNossoNumero", "Data_Base");
+    Linhas(gera, {"BEGIN", "  TALVO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(:p_sequencial_titulo_receber);", "END;"});
+    gera.ParamByName("p_sequencial_titulo_receber").SetAsFloat(Titulo);
+    {
+        platform::db::Transaction transacao(gera.GetDatabase());
+        gera.ExecSQL();
+        transacao.Commit();
+    }
+    const Variant numero = U_TALVO::RetornaCampo("TALVO_FIN.TITULO_RECEBER", "NUMERO_TITULO_BANCO",
+                                                 "SEQUENCIAL_TITULO_RECEBER", "", Variant(Titulo));
+    return numero.IsNull() ? "" : numero.AsString();
+}
+
+// The accounts that print through the outside slip component keep its checks and its
+// nosso-número rule; the slip itself is drawn by the engine.
+void ConfereContaComponente(Query& L, std::string& NumeroBoletoTitulo)
+{
+    const Variant caminho = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "CAMINHO_IMAGENS_COBREBEMX", "CODIGO_EMPRESA",
+                                                  "", Variant(L.FieldByName("CODIGO_EMPRESA").AsFloat()));
+    if (caminho.IsNull() || platform::text::Trim(caminho.AsString()).empty()) {
+        MessageDlg(kSemCaminhoImagens, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (L.FieldByName("CODIGO_BANCO").AsFloat() == 104 && !NumeroBoletoTitulo.empty())
+        NumeroBoletoTitulo.erase(0, 1);
+    if (NumeroBoletoTitulo.empty() || platform::text::StrToFloatDef(NumeroBoletoTitulo, 0) == 0) {
+        MessageDlg("Nosso Número em branco ou Inválido (" + NumeroBoletoTitulo + ")", MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+}
+
+gbCobranca::TgbTitulo TituloDoBoleto(Query& L, const std::string& NossoNumero, const std::string& Metodo)
+{
+    using platform::text::Currency;
+    const auto texto = [&L](const char* Campo) { return L.FieldByName(Campo).AsString(); };
+    const double banco = L.FieldByName("CODIGO_BANCO").AsFloat();
+    gbCobranca::TgbTitulo t;
+    t.LocalPagamento = banco == 341 ? "APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ" : texto("CIDADE");
+    t.DataVencimento = L.FieldByName("DATA_VENCIMENTO").AsDateTime();
+    t.DataJuliana = VencimentoJuliano(t.DataVencimento);
+    t.Parcela = texto("PARCELA");
+    t.Cedente.ContaBancaria.Banco.SetCodigo(CodigoBancoBoleto(banco));
+    t.Cedente.Nome = texto("NOME_CEDENTE");
+    t.Cedente.CodigoCedente = L.FieldByName("CODIGO_CEDENTE").IsNull()
+                                  ? ""
+                                  : platform::text::FormatFloat("000000000", L.FieldByName("CODIGO_CEDENTE").AsFloat());
+    t.Cedente.DigitoCodigoCedente = texto("DIGITO_CEDENTE");
+    t.Cedente.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ"));
+    t.Cedente.ContaBancaria.CodigoAgencia = texto("CODIGO_AGENCIA_DEFAULT");
+    t.Cedente.ContaBancaria.NumeroConta = texto("CONTA_CORRENTE_DEFAULT");
+    t.Cedente.ContaBancaria.DigitoConta = texto("DIGITO_CONTA_CORRENTE_DEFAULT");
+    t.Cedente.ContaBancaria.BancoCorrespondente = texto("BANCO_CORRESPONDENTE");
+    t.DataDocumento = L.FieldByName("DATA_EMISSAO").AsDateTime();
+    t.NumeroDocumento = texto("NUMERO_TITULO");
+    t.DataProcessamento = platform::text::Now();
+    t.NossoNumero = NossoNumero;
+    t.Carteira = Carteira(banco, "", texto("CARTEIRA"), t.CobrancaRegistrada, 0, Metodo);
+    t.ValorDocumento = Currency::FromDouble(L.FieldByName("VALOR").AsFloat());
+    if (Metodo == "METODO_C" || Metodo == "METODO_H" || Metodo == "METODO_E")
+        t.ValorAbatimento = Currency::FromDouble(L.FieldByName("VALOR_DESCONTO").AsFloat());
+    else
+        t.ValorDesconto = Currency::FromDouble(L.FieldByName("VALOR_DESCONTO").AsFloat());
+    t.Sacado.Nome = texto("NOME_CLIENTE");
+    t.Sacado.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ_CLIENTE"));
+    t.Sacado.TipoInscricao = texto("TIPO_INSCRICAO") == "F" ? gbCobranca::tiPessoaFisica : gbCobranca::tiPessoaJuridica;
+    t.Sacado.Endereco.Rua = texto("ENDERECO");
+    t.Sacado.Endereco.CEP = texto("CEP").substr(0, 8);
+    t.Sacado.Endereco.Bairro = texto("BAIRRO");
+    t.Sacado.Endereco.Cidade = texto("CIDADE");
+    t.Sacado.Endereco.Estado = texto("UF").substr(0, 2);
+    const Variant comprovante = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "IMPRIME_COMPROVANTE_ENTREGA",
+                                                      "CODIGO_EMPRESA", "", Variant(L.FieldByName("CODIGO_EMPRESA").AsFloat()));
+    if (!comprovante.IsNull())
+        t.ImprimeComprovanteEntrega = comprovante.AsFloat() == 1 ? gbCobranca::aSim : gbCobranca::aNao;
+    return t;
+}
+
+}
+
+// Instruction step one: the bank's text (the correspondent's when it is bank 320), after a
+// blank line unless it is that correspondent's.
+void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente)
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    Titulo.Instrucoes.clear();
+    Q_Observacao_Banco.Close();
+    Q_Observacao_Banco.ParamByName("BANCO").SetAsFloat(Correspondente == "320" ? 320 : L.FieldByName("CODIGO_BANCO").AsFloat());
+    Q_Observacao_Banco.Open();
+    const std::string texto = Q_Observacao_Banco.IsEmpty() ? "" : Q_Observacao_Banco.FieldByName("OBSERVACAO_BOLETO").AsString();
+    Q_Observacao_Banco.Close();
+    if (texto.empty())
+        return;
+    if (Correspondente != "320")
+        Titulo.Instrucoes.push_back("  ");
+    ValoresTextoBanco valores;
+    valores.nota = L.FieldByName("NOTA_SAIDA").AsString();
+    valores.pedido = L.FieldByName("NUMERO_PEDIDO").AsString();
+    valores.cliente = L.FieldByName("CODIGO_CLIENTE").AsString();
+    Titulo.Instrucoes.push_back(TextoBanco(texto, valores));
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente)
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    DadosInstrucao d;
+    d.metodo = Metodo_Faturamento;
+    d.correspondente = Correspondente;
+    d.cgc_cedente = L.FieldByName("CNPJ").AsString();
+    d.cliente_representante = L.FieldByName("CODIGO_CLIENTE").AsString();
+    d.nota = L.FieldByName("NOTA_SAIDA").AsString();
+    d.banco = L.FieldByName("CODIGO_BANCO").AsFloat();
+    d.valor = L.FieldByName("VALOR").AsFloat();
+    d.multa = L.FieldByName("MULTA").AsFloat();
+    d.empresa_local = L.FieldByName("CODIGO_EMPRESA").AsFloat();
+    d.texto_banco = !Titulo.Instrucoes.empty();
+    const auto r = U_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(d);
+    Titulo.Instrucoes.insert(Titulo.Instrucoes.end(), r.linhas.begin(), r.linhas.end());
+    if (r.fatura)
+        Titulo.EspecieDocumento = gbCobranca::edFatura;
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    std::string NumeroBoletoTitulo = NossoNumero(L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+    const bool semCorrespondente = L.FieldByName("BANCO_CORRESPONDENTE").IsNull();
+    const double banco_NN = semCorrespondente ? L.FieldByName("CODIGO_BANCO").AsFloat()
+                                           : L.FieldByName("BANCO_CORRESPONDENTE").AsFloat();
+    const double sequencial_conta = semCorrespondente ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
+                                                   : L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat();
+    U_Faturamento::AcabouFaixaNN(Variant(banco_NN), Variant(sequencial_conta));
+    if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1)
+        ConfereContaComponente(L, NumeroBoletoTitulo);
+    auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento);
+    const std::string correspondente =
+        banco_NN == L.FieldByName("CODIGO_BANCO").AsFloat() ? "" : platform::text::FormatFloat("0", banco_NN);
+    InstrucoesDoBanco(titulo, correspondente);
+    InstrucoesDoMetodo(titulo, correspondente);
+    gbBoleto5::Imprimir(titulo);
 }
 
 namespace {

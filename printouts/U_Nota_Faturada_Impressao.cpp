@@ -43,6 +43,96 @@ constexpr const char* kTitulosDaNota =
     "     WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido"
     "       AND (SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida OR SEQUENCIAL_NOTA_SAIDA IS NULL)";
 
+// The body lines of a meat company's note: its items, then its text lines (kinds 2 to 13).
+// The variants differ in which discounts print, the SUFRAMA lines and the tax observations.
+enum class CorpoNota { Frig, Brisamar, Geral };
+
+// A text line of the body: no product, the text as description and body observation.
+std::string LinhaTexto(int Tipo, const std::string& Texto, const std::string& Origem, const std::string& Total = "NULL")
+{
+    return " UNION ALL SELECT " + std::to_string(Tipo) +
+           " TIPO, NULL, NULL, NULL, NULL, " + Texto + ", NULL, NULL, NULL, NULL, NULL, " + Total +
+           ", NULL, NULL, NULL, NULL, NULL, NULL, " + Texto + ", NULL, NULL " + Origem;
+}
+
+void CorpoDaNota(platform::db::Query& Q, CorpoNota Variante)
+{
+    const bool frig = Variante == CorpoNota::Frig;
+    const std::string nota = " FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+    const std::string desconto = " FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+    const std::string suframa =
+        " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
+        " JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO"
+        " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND CP.VALIDA_SUFRAMA = 1 AND C.SUFRAMA IS NOT NULL"
+        " AND C.DATA_VALIDADE_SUFRAMA >= N.DATA_EMISSAO";
+    const std::string entrega =
+        " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO"
+        " JOIN TALVO_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PE.SEQUENCIAL_LOCAL_ENTREGA"
+        " JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+    const auto tipoDesconto = [](const char* Tipo) {
+        return std::string(" AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = "
+                           "N.SEQUENCIAL_NOTA_SAIDA AND D.TIPO_DESCONTO = '") + Tipo + "')";
+    };
+    const std::string valorDescontado = "(I.VALOR_UNITARIO - I.VALOR_UNITARIO * NVL(I.DESCONTO, 0) / 100)";
+    std::string sql =
+        "SELECT /*PRG#4492*/ L.*, COUNT(*) OVER () QUANTIDADE_REGISTROS, SUM(L.TOTAL_ITEM) OVER () TOTAL_PRODUTOS FROM ("
+        "SELECT 1 TIPO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, NULL CODIGO_REPRESENTANTE, NULL TIPO_FRETE,"
+        " SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,"
+        " I.PESO PESO_LIQUIDO, I.SITUACAO_TRIBUTARIA_ICMS CODIGO_SITUACAO_TRIBUTARIA,"
+        " NVL(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, I.VALOR_UNITARIO,"
+        " ROUND(DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE, DECODE(I.CODIGO_UNIDADE_MEDIDA, NULL, I.PESO, I.QUANTIDADE))"
+        " * " + valorDescontado + ", 2) TOTAL_ITEM,"
+        " NULL DESCONTO_SUFRAMA, NVL(I.ALIQUOTA_ICMS_NFE, 0) ALIQUOTA_ICMS, I.ALIQUOTA_IPI_NFE ALIQUOTA_IPI,"
+        " I.VALOR_IPI_NFE VALOR_IPI, P.CODIGO_CLASSIFICACAO_FISCAL CODIGO_CLASSIFICACAO, NULL CLASSIFICACAO_FISCAL,"
+        " NULL OBSERVACOES_CORPO, I.TIPO_UNIDADE_MEDIDA, I.CODIGO_UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA_FATURAM"
+        " FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA"
+        " LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
+        " LEFT JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
+        " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+    sql += LinhaTexto(2,
+                      "DECODE(D.TIPO_DESCONTO, 'PR', 'DESCONTO PROMOCIONAL.....:  ', 'CO', 'DESCONTO CONCEDIDO.......:  ')"
+                      " || TO_CHAR(D.PERCENTUAL, '990.00') || '%'",
+                      desconto + (frig ? " AND D.TIPO_DESCONTO NOT IN ('ES', 'SF', 'IC', 'SP', 'SC')"
+                                       : " AND D.TIPO_DESCONTO NOT IN ('ES', 'SF')"),
+                      "D.VALOR");
+    sql += LinhaTexto(3, "'NUMERO DO LACRE..........:  ' || R.NUMERO_LACRE",
+                      " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO"
+                      " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND R.NUMERO_LACRE <> '0'");
+    sql += LinhaTexto(4, "SUBSTR(N.OBSERVACOES_CORPO, 1, 130)", nota + " AND N.OBSERVACOES_CORPO IS NOT NULL");
+    sql += LinhaTexto(5, "SUBSTR(N.OBSERVACOES_CORPO, 131, 130)", nota + " AND LENGTH(N.OBSERVACOES_CORPO) > 130");
+    sql += LinhaTexto(6, "SUBSTR(N.OBSERVACOES_CORPO, 261, 130)", nota + " AND LENGTH(N.OBSERVACOES_CORPO) > 260");
+    sql += LinhaTexto(7, "SUBSTR(E.OBSERVACAO_LOCAL_ENTREGA, 1, 80)", entrega + " AND E.OBSERVACAO_LOCAL_ENTREGA IS NOT NULL");
+    sql += LinhaTexto(8, "SUBSTR('Local de Entrega: ' || LE.NOME || ' Endereco: ' || LE.ENDERECO || ' ' || LE.NUMERO, 1, 130)",
+                      entrega);
+    sql += LinhaTexto(9, "SUBSTR('Bairro: ' || LE.BAIRRO || ' Cidade: ' || LE.CIDADE || ' Cep: ' || LE.CEP || ' UF: ' || LE.UF,"
+                         " 1, 130)",
+                      entrega);
+    if (frig) {
+        sql += LinhaTexto(10, "'Desconto Referente ICMS Suframa'", suframa + tipoDesconto("SF"));
+        sql += LinhaTexto(11, "'ICMS DISPENSADO'", nota + tipoDesconto("IC"));
+        sql += LinhaTexto(12, "'Desconto Referente PIS Suframa: ' || TO_CHAR(D.PERCENTUAL, 'FM990D00') || '%'",
+                          desconto + " AND D.TIPO_DESCONTO = 'SP'");
+        sql += LinhaTexto(13, "'Desconto Referente Cofins Suframa: ' || TO_CHAR(D.PERCENTUAL, 'FM990D00') || '%'",
+                          desconto + " AND D.TIPO_DESCONTO = 'SC'");
+    } else {
+        sql += LinhaTexto(10,
+                          "'Desconto de ' || (SELECT MAX(I.ALIQUOTA_ICMS_NFE) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I"
+                          " WHERE I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) || '% (Art. 84 do anexo I do RICMS)'",
+                          suframa + tipoDesconto("SF"));
+        sql += LinhaTexto(11, "'Cod. Suframa: ' || C.SUFRAMA", suframa);
+    }
+    if (Variante == CorpoNota::Geral)
+        sql += LinhaTexto(11, "SUBSTR(REPLACE(G.OBSERVACAO, CHR(13), ''), 1, 450)",
+                          " FROM (SELECT DISTINCT IG.OBSERVACAO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I"
+                          " JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA"
+                          " JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
+                          " JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS"
+                          " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO"
+                          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND IG.OBSERVACAO IS NOT NULL) G");
+    sql += ") L ORDER BY L.CODIGO_PRODUTO, L.TIPO";
+    Q.SQL().SetText(sql);
+}
+
 }
 
 using namespace platform::ui;
@@ -53,13 +143,19 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     : Component(AOwner, "NotaFaturadaImpressao"),
       RDprint(U_Preview::PrintUiPadrao()),
       RDprint1(U_Preview::PrintUiPadrao()),
+      RDprint2(U_Preview::PrintUiPadrao()),
+      RDprint3(U_Preview::PrintUiPadrao()),
       RDprint4(U_Preview::PrintUiPadrao()),
+      RDPrintDup(U_Preview::PrintUiPadrao()),
       RDReceituario(U_Preview::PrintUiPadrao())
 {
     using namespace platform::print;
     Desenho(RDprint, 72, 170, Seis, S20cpp);
     Desenho(RDprint1, 64, 80, Oito, S17cpp);
+    Desenho(RDprint2, 66, 80, Seis, S12cpp);
+    Desenho(RDprint3, 66, 80, Seis, S12cpp);
     Desenho(RDprint4, 66, 80, Seis, S10cpp);
+    Desenho(RDPrintDup, 36, 80, Seis, S10cpp);
     Linhas(Q_Item_Nota,
            {"SELECT /*PRG#4492*/ P.CODIGO_PRODUTO,",
             "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",
@@ -76,6 +172,9 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
             "  LEFT JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
             " WHERE I.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
             " ORDER BY I.ID_ITEM_SAIDA_PRODUTO"});
+    CorpoDaNota(Q_Item_Nota_Frig, CorpoNota::Frig);
+    CorpoDaNota(Q_Item_Nota_Brisamar, CorpoNota::Brisamar);
+    CorpoDaNota(Q_Item_Nota_Geral, CorpoNota::Geral);
     Linhas(Q_PesoNota,
            {"SELECT /*PRG#4492*/ SUM(L.PESO) PESO_LIQUIDO, SUM(L.PESO) PESO_BRUTO",
             "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
@@ -90,6 +189,31 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
             "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
             " WHERE T.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
             "   AND (T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA OR T.SEQUENCIAL_NOTA_SAIDA IS NULL)"});
+    // The titles numbered after the note: the number without its last two characters.
+    Linhas(Q_TituloNota,
+           {"SELECT /*PRG#4492*/ COUNT(*) OVER () TOTAL_TITULOS, T.NUMERO_TITULO, T.VALOR VALOR_PARCELA,",
+            "       SUM(T.VALOR) OVER () VALOR,",
+            "       DECODE(CP.VENCIMENTO_NOTA, 'A', 'C/APRES.',",
+            "              TO_CHAR(DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO),",
+            "                      'DD/MM/YYYY')) VENCIMENTO",
+            "  FROM TALVO_FIN.TITULO_RECEBER T",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+            "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO",
+            "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+            " WHERE T.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+            "   AND SUBSTR(T.NUMERO_TITULO, 1, LENGTH(T.NUMERO_TITULO) - 2) = TO_CHAR(N.NOTA_SAIDA)",
+            " ORDER BY T.NUMERO_TITULO"});
+    // The note's ICMS by nature of operation.
+    Linhas(Q_Resumo,
+           {"SELECT /*PRG#4492*/ DECODE(TRUNC(S.CODIGO_NATUREZA_OPERACAO), S.CODIGO_NATUREZA_OPERACAO,",
+            "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999999990'),",
+            "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999999990D0')) CODIGO_NATUREZA_OPERACAO,",
+            "       S.BASE_CALCULO, S.ALIQUOTA, S.IMPOSTO_DEBITADO, SUBSTR(S.OBSERVACOES, 1, 20) OBSERVACAO,",
+            "       COUNT(*) OVER () CONTADOR",
+            "  FROM TALVO_FIS.TRIBUTACAO_SAIDA S",
+            " WHERE S.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+            "   AND S.CODIGO_TIPO_IMPOSTO = 1 AND S.CODIGO_TIPO_TRIBUTACAO = 1",
+            " ORDER BY S.CODIGO_NATUREZA_OPERACAO"});
     const std::string renumera = std::string("  UPDATE TALVO_FIN.TITULO_RECEBER")
                                  + "     SET NUMERO_TITULO = :nota || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-'))"
                                  + kTitulosDaNota;
@@ -103,6 +227,9 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
                               "   WHERE CODIGO_EMPRESA = :empresa;");
     Q_Atualiza_Nota.SQL().Add("  COMMIT;");
     Q_Atualiza_Nota.SQL().Add("END;");
+    Linhas(Q_Atualiza_Titulo, {"BEGIN"});
+    Q_Atualiza_Titulo.SQL().Add(renumera + ";");
+    Linhas(Q_Atualiza_Titulo, {"  COMMIT;", "END;"});
     Linhas(Q_Receituario,
            {"SELECT /*PRG#4492*/ ER.NUMERO_RECEITA, ART.NUMERO_ART, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
             "       'Nota Fiscal Nr. ' || NS.NOTA_SAIDA NOTA_SAIDA,",
@@ -202,10 +329,9 @@ bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
     const double titulos = Valor1(I.Q_ConfereTitulo, pedido);
     if (std::round(nota * 100) == std::round(titulos * 100))
         return true;
-    const bool trava =
-        U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE", "CODIGO_EMPRESA", "",
-                              Variant(Numero(Q, "CODIGO_EMPRESA")))
-            .AsFloat() == 1;
+    const Variant travar = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE",
+                                                 "CODIGO_EMPRESA", "", Variant(Numero(Q, "CODIGO_EMPRESA")));
+    const bool trava = !travar.IsNull() && travar.AsFloat() == 1;
     using platform::text::FormatFloat;
     Owned<TF_Faturamento_Mensagem> m(Create<TF_Faturamento_Mensagem>(&App()));
     m->Label1->Caption = "O Valor do Pedido " + Texto(Q, "SEQUENCIAL_PEDIDO") + " (R$ " + FormatFloat(kDinheiro, nota) +

@@ -17,10 +17,17 @@ public:
     explicit TNotaFaturadaImpressao(platform::component::Component* AOwner);
 
     platform::db::Query& Q_Item_Nota = Own<platform::db::Query>("Q_Item_Nota", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Frig = Own<platform::db::Query>("Q_Item_Nota_Frig", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Geral = Own<platform::db::Query>("Q_Item_Nota_Geral", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Brisamar = Own<platform::db::Query>("Q_Item_Nota_Brisamar", "Data_Base");
     platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
     platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
     platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");
+    platform::db::Query& Q_TituloNota = Own<platform::db::Query>("Q_TituloNota", "Data_Base");
+    platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");
     platform::db::Query& Q_Atualiza_Nota = Own<platform::db::Query>("Q_Atualiza_Nota", "Data_Base");
+    // The order's titles of the note take the note's number, nothing else.
+    platform::db::Query& Q_Atualiza_Titulo = Own<platform::db::Query>("Q_Atualiza_Titulo", "Data_Base");
     platform::db::Query& Q_ConferePedido = Own<platform::db::Query>("Q_ConferePedido", "Data_Base");
     platform::db::Query& Q_ConfereTitulo = Own<platform::db::Query>("Q_ConfereTitulo", "Data_Base");
     platform::ui::PrintDialog& PrintDialog1 = Own<platform::ui::PrintDialog>("PrintDialog1");
@@ -39,12 +46,17 @@ public:
 
     platform::print::TRDprint RDprint;
     platform::print::TRDprint RDprint1;
+    platform::print::TRDprint RDprint2;
+    platform::print::TRDprint RDprint3;
     platform::print::TRDprint RDprint4;
+    platform::print::TRDprint RDPrintDup;
     platform::print::TRDprint RDReceituario;
 
     platform::db::Query& Q_Receituario = Own<platform::db::Query>("Q_Receituario", "Data_Base");
 };
 
+// The invoiced-notes window's print actions: notes, duplicatas, delivery order and
+// prescriptions, installed into the window's action table when the library starts.
 namespace U_Nota_Faturada_Impressao {
 
 // The hand-over of the window, made on first use.

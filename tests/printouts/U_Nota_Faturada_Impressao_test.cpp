@@ -223,7 +223,9 @@ TEST_F(ImpressaoNotasTest, ADivergentTitleSumStopsTheMeatPrintUnlessConfirmed)
     };
     const Caso casos[] = {{0, "BitBtn3", true}, {0, "BitBtn2", false}, {1, "BitBtn2", false}};
     for (const auto& c : casos) {
-        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = " + std::to_string(c.travar));
+        // An unset lock is no lock.
+        db->Execute(c.travar ? "UPDATE TALVO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = 1"
+                             : "UPDATE TALVO_VEN.PARAMETROS SET TRAVAR_FAT_VALOR_DIVERGENTE = NULL");
         leituras.clear();
         ScriptedDriver d;
         d.OnModal("TF_Faturamento_Mensagem", [&](Form& f) {
@@ -385,4 +387,85 @@ TEST_F(ReceituarioTest, ACancelledPrinterSetupPrintsNothing)
     EXPECT_THROW(U_Nota_Faturada_Impressao::Imprime_Receituario(*janela), platform::db::EAbort);
     EXPECT_FALSE(Impressao(*janela).RDReceituario.Aberto());
     driver.Verify();
+}
+
+TEST_F(ImpressaoNotasTest, AMeatNoteBodyMergesItsItemsWithItsTextLines)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = RPAD('Obs', 150, '.') WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    struct Desconto {
+        const char* tipo;
+        double percentual, valor;
+    };
+    for (const Desconto& d : {Desconto{"PR", 5, 10}, Desconto{"CO", 2, 4}, Desconto{"ES", 1, 2}, Desconto{"IC", 7, 14},
+                              Desconto{"SP", 1.65, 3.3}})
+        db.Insert("TALVO_MAT.NOTA_SAIDA_DESCONTO", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"TIPO_DESCONTO", d.tipo},
+                                                    {"PERCENTUAL", d.percentual}, {"VALOR", d.valor}});
+    auto linhas = [&](platform::db::Query& Q) {
+        Q.Close();
+        Q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsInteger(501);
+        Q.Open();
+        std::vector<std::string> out;
+        for (; !Q.Eof(); Q.Next())
+            out.push_back(Q.FieldByName("TIPO").AsString() + "|" + Q.FieldByName("DESCRICAO").AsString() + "|" +
+                          Q.FieldByName("TOTAL_ITEM").AsString());
+        return out;
+    };
+    auto& I = Impressao(*janela);
+    const auto frig = linhas(I.Q_Item_Nota_Frig);
+    const std::vector<std::string> esperado = {
+        "1|Picanha resfriada|500", "1|Picanha resfriada|100", "2|DESCONTO PROMOCIONAL.....:     5.00%|10",
+        "2|DESCONTO CONCEDIDO.......:     2.00%|4", "3|NUMERO DO LACRE..........:  L77|",
+        "4|Obs" + std::string(127, '.') + "|", "5|" + std::string(20, '.') + "|", "11|ICMS DISPENSADO|",
+        "12|Desconto Referente PIS Suframa: 1,65%|"};
+    EXPECT_EQ(frig, esperado);
+    EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("QUANTIDADE_REGISTROS").AsInteger(), 9);
+    EXPECT_EQ(I.Q_Item_Nota_Frig.FieldByName("TOTAL_PRODUTOS").AsFloat(), 614);
+    // The variants print every discount but 'ES' and 'SF' among the discount lines.
+    const auto brisamar = linhas(I.Q_Item_Nota_Brisamar);
+    EXPECT_EQ(std::count_if(brisamar.begin(), brisamar.end(), [](const std::string& l) { return l.rfind("2|", 0) == 0; }), 4);
+    EXPECT_EQ(linhas(I.Q_Item_Nota_Geral).size(), brisamar.size());
+}
+
+TEST_F(ImpressaoNotasTest, RenumberingTheTitlesTouchesOnlyTheNotesTitlesOfItsOrder)
+{
+    auto& A = Impressao(*janela).Q_Atualiza_Titulo;
+    A.ParamByName("nota").SetAsInteger(7001);
+    A.ParamByName("sequencial_pedido").SetAsInteger(61);
+    A.ParamByName("sequencial_nota_saida").SetAsInteger(501);
+    A.ExecSQL();
+    EXPECT_EQ(Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER"),
+              "7001-1,7001-2,55-3");
+    EXPECT_EQ(Situacoes(), "501G101,502G102");
+}
+
+TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = REPLACE(NUMERO_TITULO, '55', '101'),"
+                " DATA_VENCIMENTO = TO_DATE('05/04/2024', 'DD/MM/YYYY')");
+    db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                             {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 5101},
+                                             {"BASE_CALCULO", 100}, {"ALIQUOTA", 12}, {"IMPOSTO_DEBITADO", 12},
+                                             {"OBSERVACOES", "Operação interna com redução de base"}});
+    db.Insert("TALVO_FIS.TRIBUTACAO_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                             {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_NATUREZA_OPERACAO", 6101.5},
+                                             {"BASE_CALCULO", 50}, {"ALIQUOTA", 7}, {"IMPOSTO_DEBITADO", 3.5}});
+    auto& I = Impressao(*janela);
+    auto abre = [](platform::db::Query& Q) {
+        Q.Close();
+        Q.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsInteger(501);
+        Q.Open();
+    };
+    abre(I.Q_TituloNota);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("TOTAL_TITULOS").AsInteger(), 3);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("VALOR").AsFloat(), 300);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "05/04/2024");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENCIMENTO_NOTA = 'A'");
+    abre(I.Q_TituloNota);
+    EXPECT_EQ(I.Q_TituloNota.FieldByName("VENCIMENTO").AsString(), "C/APRES.");
+    abre(I.Q_Resumo);
+    EXPECT_EQ(I.Q_Resumo.FieldByName("CONTADOR").AsInteger(), 2);
+    EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "5101");
+    EXPECT_EQ(I.Q_Resumo.FieldByName("OBSERVACAO").AsString(), "Operação interna com");
+    I.Q_Resumo.Next();
+    EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "6101,5");
 }
