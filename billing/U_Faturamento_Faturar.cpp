@@ -429,15 +429,15 @@ void NotasNumeracao(Query& bloco, const std::string& filtroRomaneio)
     bloco.SQL().Add("               ORDER BY NS.NUMERO_NOTA) LOOP ");
 }
 
-// The receivables related through the column to the note's row take its number.
-void RenumeraTitulosReceber(Query& bloco, const std::string& colunaRelacao)
+// The receivables whose relation row meets the condition take the note's number.
+void RenumeraTitulosReceber(Query& bloco, const std::string& relacao)
 {
     bloco.SQL().Add("    UPDATE TALVO_FIN.TITULO_RECEBER ");
     bloco.SQL().Add("       SET NUMERO_TITULO = DECODE(VALOR, VALOR_ICMSST_ANTECIPADO, 'ICMS Antecipado / ', '') || ");
     bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')) ");
     bloco.SQL().Add("     WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT RT.SEQUENCIAL_TITULO_RECEBER ");
     bloco.SQL().Add("                                             FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ");
-    bloco.SQL().Add("                                            WHERE RT." + colunaRelacao + " = REG." + colunaRelacao + ") ");
+    bloco.SQL().Add("                                            WHERE " + relacao + ") ");
     bloco.SQL().Add("       AND NUMERO_TITULO <> DECODE(VALOR, VALOR_ICMSST_ANTECIPADO, 'ICMS Antecipado / ', '') || ");
     bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')); ");
 }
@@ -449,7 +449,7 @@ void AtualizaNumeroTitulos(double romaneio)
     Query bloco("Q_Atualiza_Nr_Titulo", "Data_Base");
     bloco.SQL().Add("BEGIN ");
     NotasNumeracao(bloco, "NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO)");
-    RenumeraTitulosReceber(bloco, "SEQUENCIAL_NOTA_SAIDA");
+    RenumeraTitulosReceber(bloco, "RT.SEQUENCIAL_NOTA_SAIDA = REG.SEQUENCIAL_NOTA_SAIDA");
     bloco.SQL().Add("  END LOOP; ");
     bloco.SQL().Add("END; ");
     bloco.ParamByName("ROMANEIO").SetAsFloat(romaneio);
@@ -460,21 +460,22 @@ void AtualizaNumeroTitulosZidovuve(double romaneio)
 {
     Query bloco("Q_Atualiza_Nr_Titulo_Zidovuve", "Data_Base");
     bloco.SQL().Add("DECLARE ");
-    bloco.SQL().Add("  N NUMBER; ");
+    bloco.SQL().Add("  V_LINHA NUMBER; ");
     bloco.SQL().Add("BEGIN ");
     NotasNumeracao(bloco, "R.SEQUENCIAL_ROMANEIO");
-    RenumeraTitulosReceber(bloco, "SEQUENCIAL_PEDIDO");
-    bloco.SQL().Add("    N := 0; ");
+    RenumeraTitulosReceber(bloco, "EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = "
+                                  "RT.SEQUENCIAL_NOTA_SAIDA AND N.SEQUENCIAL_PEDIDO = REG.SEQUENCIAL_PEDIDO)");
+    bloco.SQL().Add("    V_LINHA := 0; ");
     bloco.SQL().Add("    FOR TP IN (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO ");
     bloco.SQL().Add("                 FROM TALVO_FIN.TITULO_PAGAR T, TALVO_FIN.RELACIONAMENTO_TITULO_PAGAR RP ");
     bloco.SQL().Add("                WHERE RP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR ");
     bloco.SQL().Add("                  AND RP.SEQUENCIAL_NOTA_SAIDA = REG.SEQUENCIAL_NOTA_SAIDA ");
     bloco.SQL().Add("                ORDER BY T.SEQUENCIAL_TITULO_PAGAR) LOOP ");
-    bloco.SQL().Add("      N := N + 1; ");
+    bloco.SQL().Add("      V_LINHA := V_LINHA + 1; ");
     bloco.SQL().Add("      UPDATE TALVO_FIN.TITULO_PAGAR ");
     bloco.SQL().Add("         SET NUMERO_TITULO = TRIM(REPLACE(TALVO.SO_CARACTER(TP.NUMERO_TITULO), '-', '')) || ");
     bloco.SQL().Add("                             REG.NUMERO_NOTA || ");
-    bloco.SQL().Add("                             DECODE(TALVO.POS(TP.NUMERO_TITULO, '-'), 0, '-' || N, ");
+    bloco.SQL().Add("                             DECODE(INSTR(TP.NUMERO_TITULO, '-'), 0, '-' || V_LINHA, ");
     bloco.SQL().Add("                                    SUBSTR(TP.NUMERO_TITULO, TALVO.POS(TP.NUMERO_TITULO, '-'))) ");
     bloco.SQL().Add("       WHERE SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR; ");
     bloco.SQL().Add("    END LOOP; ");

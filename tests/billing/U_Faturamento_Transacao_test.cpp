@@ -233,3 +233,34 @@ TEST_F(FaturamentoTransacaoTest, AManifestToDistributeAsksAndYesOpensTheManualIn
     EXPECT_EQ(U_Faturamento::faturarTransacao(dados, LblMensagem), std::nullopt);
     driver.Verify();
 }
+
+// Manifest 20's own note (number 1) is the dealer's: its order's receivables and the note's
+// commission payables follow its number.
+TEST_F(FaturamentoTransacaoTest, DealerNumbersFollowTheManifestsFirstNote)
+{
+    Fatura(20, data);
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'X-' || PARCELA");
+    const auto nota = db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA, NUMERO_NOTA FROM TALVO_MAT.NOTA_SAIDA "
+                                  "WHERE SEQUENCIAL_ROMANEIO = 20").rows.at(0);
+    const struct {
+        int id;
+        const char* numero;
+        const char* renumerado;
+    } pagar[] = {{9001, "COM 77", "COM77" }, {9002, "ab.c-3", "abc"}};
+    for (const auto& p : pagar) {
+        db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", p.id}, {"NUMERO_TITULO", p.numero}});
+        db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", p.id},
+                                                           {"SEQUENCIAL_NOTA_SAIDA", nota[0]}});
+    }
+    U_Faturamento::AtualizaNumeroTitulosZidovuve(20);
+    const std::string numero = nota[1].AsString();
+    const auto pagos = db->Execute("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_PAGAR ORDER BY 1").rows;
+    ASSERT_EQ(pagos.size(), 2u);
+    EXPECT_EQ(pagos[0][0].AsString(), "COM77" + numero + "-1");
+    EXPECT_EQ(pagos[1][0].AsString(), "abc3" + numero + "-3");
+    const auto recebidos = db->Execute("SELECT T.NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER T "
+                                       "WHERE T.SEQUENCIAL_NOTA_SAIDA = :NOTA ORDER BY 1",
+                                       {{"NOTA", nota[0]}}).rows;
+    ASSERT_FALSE(recebidos.empty());
+    EXPECT_EQ(recebidos[0][0].AsString(), numero + "-1");
+}

@@ -1,7 +1,7 @@
 // "&Faturar" in the browser: the demo's manifest 102, apt to bill and weighed within the
 // tolerance, is ticked and billed; the run ends with "Processamento Concluído!" and the
 // list shows it with its notes (the demo's sales category issues documents without fiscal
-// validity, whose new notes count as printed: the manifest turns authorized). Then manifest 901,
+// validity, whose new notes count as printed: the manifest turns authorized). Then yesterday's manifest 901,
 // whose customer the taxpayer registry found not enabled before: the check window lists it as
 // blocked and, once closed, the run is refused.
 // Usage: node faturar.test.js TALVO_HOST ARTEFACT_DIR
@@ -59,6 +59,8 @@ async function main() {
     await until(() => colour('102'), 'rgb(0, 128, 0)', '102 billed, its notes counted as printed');
     await page.screenshot({ path: path.join(artefacts, 'console_billed.png') });
 
+    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
+    await until(() => colour('901'), 'rgb(62, 158, 255)', 'yesterday\'s 901 apt to bill');
     const tick901 = row('901').locator('input[type="checkbox"]');
     await tick901.click();
     await until(() => tick901.isChecked(), true, 'manifest 901 ticked');
