@@ -386,8 +386,6 @@ extern std::function<void(TF_Faturamento& Console, const std::string& Codigo)> M
 extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuve;
 extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuvePeso;
 extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaGeraNotaSaida;
-// The order dialog that bills a manifest order by order, shown modally; its unit installs it.
-extern std::function<void(TF_Faturamento& Console)> MostraFaturamentoConsultaPedidos;
 
 // The billing-date control handed to the fiscal-document console before it manages a manifest's notes.
 struct ControleDataEDoc {

@@ -1,6 +1,7 @@
 #include "billing/U_Faturamento_Faturar.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/U_VerificaPeso.h"
 
 #include "core/U_DataModule_Library.h"
@@ -775,7 +776,6 @@ void VerificaICMSSTRetido(double romaneio, double empresa)
 
 }
 
-std::function<void(TF_Faturamento& Console)> MostraFaturamentoConsultaPedidos;
 
 void TF_Faturamento::b_faturarClick(Component*)
 {
@@ -807,9 +807,7 @@ void TF_Faturamento::b_faturarClick(Component*)
         } else if (forma_faturamento != "P") {
             faturar();
         } else {
-            if (!MostraFaturamentoConsultaPedidos)
-                throw std::runtime_error("A consulta de pedidos do faturamento não está disponível.");
-            MostraFaturamentoConsultaPedidos(*this);
+            U_Faturamento_Consulta_Pedidos::MostraPedidos(*this);
             if (FparametroControleDataFaturamento == 1)
                 AtualizaPainel();
         }

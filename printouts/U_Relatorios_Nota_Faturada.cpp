@@ -1,5 +1,6 @@
 #include "printouts/U_Relatorios_Nota_Faturada.h"
 
+#include "billing/U_Faturamento.h"
 #include "core/U_Preview.h"
 #include "core/U_TALVO.h"
 #include "platform/ui/Dialogs.h"
@@ -349,6 +350,14 @@ void ImprimeOrdemCarregamento(platform::ui::Component* AOwner)
     ordem.Q_Ordem_Carregamento->Close();
     Previsualiza(AOwner, ordem.RP_Ordem_Carregamento);
     ordem.Q_Ordem_Carregamento->Close();
+}
+
+namespace {
+// The console's "&Ordem Entrega" previews this report.
+const bool ordemEntregaInstalada = [] {
+    ::ImprimeOrdemCarregamento = &U_Relatorios_Nota_Faturada::ImprimeOrdemCarregamento;
+    return true;
+}();
 }
 
 bool SelecionaNotasRomaneio(double SequencialRomaneio)

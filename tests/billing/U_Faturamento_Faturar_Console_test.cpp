@@ -1,6 +1,7 @@
 #include "FaturamentoFixture.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/U_Faturamento_Faturar.h"
 #include "billing/U_VerificaPeso.h"
 #include "core/U_Erro.h"
@@ -322,27 +323,19 @@ TEST_F(FaturarConsoleTest, MissingRetainedIcmsStAsksAndYesWritesTheAuditRow)
               "encontrado quantidade suficiente de alguns produtos nas Notas de Entrada.");
 }
 
-TEST_F(FaturarConsoleTest, BillingThroughTheOrderDialogOpensItAndRefusesWhileItIsMissing)
+TEST_F(FaturarConsoleTest, BillingThroughTheOrderDialogOpensItOnTheManifest)
 {
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET FORMA_FATURAMENTO = 'P'");
     Mostra();
-    Marca(20);
-    std::string erro;
-    driver.OnModal("TF_Erro", [&erro](Form& janela) {
-        for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines())
-            erro += linha;
+    int aberturas = 0;
+    driver.OnModal("TF_Faturamento_Consulta_Pedidos", [&aberturas](Form& janela) {
+        ++aberturas;
+        EXPECT_EQ(static_cast<TF_Faturamento_Consulta_Pedidos&>(janela)
+                      .Q_Pedidos.ParamByName("SEQUENCIAL_ROMANEIO").AsInteger(), 20);
         janela.Close();
     });
-    console->b_faturar->click();
-    EXPECT_NE(erro.find("A consulta de pedidos do faturamento não está disponível."), std::string::npos) << erro;
-    int aberturas = 0;
-    MostraFaturamentoConsultaPedidos = [&](TF_Faturamento& Console) {
-        ++aberturas;
-        EXPECT_EQ(Console.Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger(), 20);
-    };
     Marca(20);
     console->b_faturar->click();
-    MostraFaturamentoConsultaPedidos = nullptr;
     driver.Verify();
     EXPECT_EQ(aberturas, 1);
     EXPECT_EQ(Notas(), 0);

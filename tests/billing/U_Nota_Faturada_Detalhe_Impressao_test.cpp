@@ -204,23 +204,16 @@ protected:
     {
         BoletoNotasTest::SetUp();
         db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"IMPRIME_BOLETO_LASER", 1}});
-        db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 70}, {"CODIGO_BANCO", 237},
+        db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 70}, {"CODIGO_BANCO", 237}});
+        db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 70}, {"CODIGO_BANCO", 237}, {"SEQUENCIAL_AGENCIA", 70},
                                                {"AGENCIA", "1234"}, {"NUMERO_CONTA", "56789"}, {"DIGITO", "0"},
-                                               {"CODIGO_CEDENTE", "4455"}, {"DIGITO_CEDENTE", "1"},
-                                               {"NOSSO_NUMERO_INI", 1}, {"NOSSO_NUMERO_FIM", 50},
-                                               {"QUANTIDADE_RESTA_MSG", 100}, {"FLAG_MENSAGEM", 1}});
+                                               {"CODIGO_CEDENTE", "4455"}, {"DIGITO_CEDENTE", "1"}});
         db->Execute("UPDATE TALVO_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = 70 WHERE CODIGO_BANCO = 237");
         db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = DATA_EMISSAO + 30, DATA_EMISSAO = "
                     "TO_DATE('05/03/2024', 'DD/MM/YYYY')");
         saida = std::filesystem::temp_directory_path() / "boletos_laser.pdf";
         std::filesystem::remove(saida);
         platform::print::Spooler().document_command = {"/bin/sh", "-c", "cat >> \"$0\"", saida.string()};
-        // The account's range is running out: every slip shows the warning of its account.
-        driver.OnModal("TF_MensagemNossoNumero", [this](Form& form) {
-            auto& janela = dynamic_cast<TF_MensagemNossoNumero&>(form);
-            faixas.push_back(janela.SeqNumeroConta.AsFloat());
-            janela.B_Sair->Click();
-        });
         dialogo->Empresa = 1;
         dialogo->Show();
     }
@@ -230,7 +223,6 @@ protected:
         BoletoNotasTest::TearDown();
     }
     std::filesystem::path saida;
-    std::vector<double> faixas;
 };
 
 }
@@ -241,6 +233,16 @@ TEST_F(BoletoLaserTest, TheLaserPrintNumbersEachTitleAndWarnsOfItsRange)
     EXPECT_FALSE(dialogo->b_imprime->Enabled);
     Seleciona({1, 2});
     dialogo->CurrencyEdit1->SetValue(237);
+    // The account's range is running out: every slip shows the warning of its account.
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 50,"
+                " QUANTIDADE_RESTA_MSG = 100, FLAG_MENSAGEM = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 70");
+    std::vector<double> faixas;
+    for (int slip = 0; slip < 2; ++slip)
+        driver.OnModal("TF_MensagemNossoNumero", [&faixas](Form& form) {
+            auto& janela = dynamic_cast<TF_MensagemNossoNumero&>(form);
+            faixas.push_back(janela.SeqNumeroConta.AsFloat());
+            janela.B_Sair->Click();
+        });
     dialogo->B_ImpressaoLaser->Click();
     EXPECT_EQ(faixas, (std::vector<double>{70, 70}));
     const auto numeros = db->Execute("SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER"

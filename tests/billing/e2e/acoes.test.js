@@ -50,7 +50,10 @@ async function main() {
       await box.click();
       await until(() => box.isChecked(), true, `${manifest} ticked`);
     };
-    await until(manifests, ['8101', '8102', '8103', '8104', '8105', '8106', '8107', '8108', '8110'], "yesterday's manifests");
+    // Other demo areas date manifests yesterday too; these are the ones this test works on.
+    const ours = ['8101', '8102', '8103', '8104', '8105', '8106', '8107', '8108', '8110'];
+    await until(async () => { const shown = await manifests(); return ours.every((m) => shown.includes(m)); }, true,
+      "yesterday's manifests");
 
     // Grouping: 8102's order and note move onto 8101, which 8102 leaves without orders.
     await tick('8101');
@@ -64,7 +67,8 @@ async function main() {
     await agrupar.locator('[data-name="B_Grava"]').click();
     await answer(page, 'Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.', 'Sim');
     await agrupar.waitFor({ state: 'detached', timeout: 10000 });
-    await until(manifests, ['8101', '8103', '8104', '8105', '8106', '8107', '8108', '8110'], '8102 grouped into 8101');
+    await until(async () => { const shown = await manifests(); return shown.includes('8101') && !shown.includes('8102'); },
+      true, '8102 grouped into 8101');
 
     // eDoc: a manifest apt to bill is refused; a billed one reaches the fiscal-document console.
     await tick('8110');
