@@ -19,18 +19,17 @@ using platform::text::Variant;
 ComponentRef<TF_Faturamento> F_Faturamento;
 ComponentRef<Form> F_Nota_Faturada;
 ComponentRef<Form> F_Faturamento_Impressao_Parametros;
-// The factories are built before any other unit's static initialiser runs, so that the
-// units that install them do not find them overwritten.
-#define TALVO_FABRICA __attribute__((init_priority(101)))
-std::function<Form*(Component*)> CriaNotaFaturada TALVO_FABRICA;
-std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros TALVO_FABRICA;
-std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes TALVO_FABRICA;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuve TALVO_FABRICA;
-std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso TALVO_FABRICA;
-std::function<Form*(Component*)> CriaGeraNotaSaida TALVO_FABRICA;
-std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc TALVO_FABRICA;
-std::function<void(Component*)> GerenciarMDFeEDoc TALVO_FABRICA;
-#undef TALVO_FABRICA
+// The window factories are built before any other unit's initialiser runs: a unit that installs
+// its factory from a static initialiser must not see it reset by the later construction here.
+std::function<Form*(Component*)> CriaNotaFaturada __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros __attribute__((init_priority(101)));
+std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaDistribuicaoZidovuve __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso __attribute__((init_priority(101)));
+std::function<Form*(Component*)> CriaGeraNotaSaida __attribute__((init_priority(101)));
+std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc __attribute__((init_priority(101)));
+std::function<void(Component*)> GerenciarMDFeEDoc __attribute__((init_priority(101)));
+std::function<void(Component*)> ImprimeOrdemCarregamento __attribute__((init_priority(101)));
 
 namespace {
 
@@ -364,7 +363,10 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
         const auto valor = [&](const char* campo) {
             return AViewInfo.GridRecord.Values[static_cast<size_t>(grdMDFeDBTableView1->GetColumnByFieldName(campo)->Index())];
         };
-        const auto cor = U_Faturamento::CorMDFe(valor("SITUACAO_MDFE").AsString(), valor("CHAVE_ACESSO").IsNull(),
+        // A manifest without MDF-e has no situation.
+        const auto& situacao = valor("SITUACAO_MDFE");
+        const auto cor = U_Faturamento::CorMDFe(situacao.IsNull() ? std::string() : situacao.AsString(),
+                                                valor("CHAVE_ACESSO").IsNull(),
                                                 AViewInfo.Selected, ACanvas.Color);
         ACanvas.TextColor = cor.Texto;
         ACanvas.Color = cor.Fundo;
@@ -457,6 +459,9 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     b_DesmarcarTodosMDFe->OnClick = [this](Component*) { MarcaMDFe(0); };
     b_InverterSelecaoMDFe->OnClick = [this](Component*) { InverteSelecaoMDFe(); };
     OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    CriaAcoes();
+    CriaAbaRomaneio();
+    CriaAbaExpedicao();
 }
 
 void TF_Faturamento::FormCreate(Component* Sender)
@@ -563,6 +568,7 @@ void TF_Faturamento::FormShow(Component* Sender)
             pesquisaAgora = true;
     }
 
+    pgcRomaneio->SetActivePage(tbsMontagem);
     CalculaEmpresa();
     b_ordem_entrega->Visible = platform::text::UpperCase(vRamoAtividade) == "AGRI";
 
@@ -589,6 +595,8 @@ void TF_Faturamento::FormKeyDown(Component*, int& Key, ShiftState)
 {
     if (Key == VK_F9)
         b_executaClick(this);
+    else if (Key == VK_F5)
+        btnConcluirExpedicaoClick(this);
 }
 
 void TF_Faturamento::combo_empresasCloseUp(Component*)
@@ -640,6 +648,8 @@ void TF_Faturamento::pgcPrincipalChange(Component* Sender)
 {
     if (pgcPrincipal->ActivePage() == tbsFaturamento || pgcPrincipal->ActivePage() == tbsMDFe)
         b_executaClick(Sender);
+    else if (pgcPrincipal->ActivePage() == tbsRomaneio)
+        PreparaAbaRomaneio();
 }
 
 bool TF_Faturamento::PeriodoValido(DateEdit& Inicial, DateEdit& Final, Query& Lista)
@@ -694,6 +704,7 @@ void TF_Faturamento::PesquisaRomaneios()
     Q_Romaneio.ParamByName("APTOS").SetAsInteger(Flag(cbAptosFaturar));
     Q_Romaneio.ParamByName("FATURADOS").SetAsInteger(Flag(cbFaturados));
     Q_Romaneio.ParamByName("AURORIZADOS").SetAsInteger(Flag(cbAutorizados));
+    Q_Romaneio.ParamByName("EXIBINDO_NOTAS_PAINEIS").SetAsInteger(FexibindoNotasPaineis);
     Q_Romaneio.Open();
     const std::string ramo = platform::text::UpperCase(vRamoAtividade);
     if ((ramo == "FRIG" || ramo == "SOAP") && !lembrado.IsNull())
@@ -951,7 +962,7 @@ bool TF_Faturamento::TransportadoraTerceira(double Transportadora)
     return consulta->FieldByName("EMPRESAS").AsInteger() == 0;
 }
 
-void TF_Faturamento::MarcaLinhas(Query& Lista, const std::string& Campo, const std::function<int(int)>& Regra)
+void TF_Faturamento::MarcaLinhas(Dataset& Lista, const std::string& Campo, const std::function<int(int)>& Regra)
 {
     if (!Lista.Active())
         return;
@@ -999,7 +1010,7 @@ void TF_Faturamento::InverteSelecaoMDFe()
     MarcaLinhas(Q_MDFe, "SELECAO", [](int tick) { return tick == 1 ? 0 : 1; });
 }
 
-int TF_Faturamento::ContaLinhas(Query& Lista, const std::string& Campo)
+int TF_Faturamento::ContaLinhas(Dataset& Lista, const std::string& Campo)
 {
     if (!Lista.Active())
         return 0;
@@ -1068,10 +1079,7 @@ void executa_faturamento(void*, bool Modal)
     Form* notaAnterior = F_Nota_Faturada.get();
     Form* parametrosAnterior = F_Faturamento_Impressao_Parametros.get();
     // A second console open beside the first takes the next free name, as the platform names it.
-    std::string nome = "F_Faturamento";
-    for (int n = 1; App().FindComponent(nome); ++n)
-        nome = "F_Faturamento_" + std::to_string(n);
-    auto* console = Create<TF_Faturamento>(&App(), nome);
+    auto* console = Create<TF_Faturamento>(&App(), App().FreeName("F_Faturamento"));
     F_Faturamento = console;
     if (!Modal) {
         console->Show();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "billing/U_Faturamento_Regras.h"
+#include "core/C_DetailGrid2.h"
 #include "core/C_Form.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/CxGrid.h"
@@ -206,6 +208,147 @@ public:
     // The company box's key: 0 for "<Todas>".
     double EmpresaEscolhida() const;
 
+    // The actions on the ticked manifests and MDF-e, the grid events and the observation group
+    // (U_Faturamento_Acoes).
+    platform::ui::Button* btnGerarMDFe;
+    platform::ui::Button* b_eDocMDFe;
+    platform::ui::SpeedButton* b_imprime_duplicata;
+    platform::db::MemTable& Q_AgruparRomaneios = Own<platform::db::MemTable>("Q_AgruparRomaneios");
+    platform::db::DataSource& DS_AgruparRomaneios = Own<platform::db::DataSource>("DS_AgruparRomaneios", &Q_AgruparRomaneios);
+    void CriaAcoes();
+    void b_freteClick(platform::ui::Component* Sender);
+    void b_PedidosClick(platform::ui::Component* Sender);
+    void b_eDocClick(platform::ui::Component* Sender);
+    void b_AgruparClick(platform::ui::Component* Sender);
+    void b_MonitoramentoClick(platform::ui::Component* Sender);
+    void b_MultiCTeClick(platform::ui::Component* Sender);
+    void b_distribuirClick(platform::ui::Component* Sender);
+    void b_ordem_entregaClick(platform::ui::Component* Sender);
+    void btnGerarMDFeClick(platform::ui::Component* Sender);
+    void b_eDocMDFeClick(platform::ui::Component* Sender);
+    void b_imprime_duplicataClick(platform::ui::Component* Sender);
+    void Q_ObservacaoFaturamentoAfterOpen(platform::db::Dataset& DataSet);
+    // The assembly tab " Romaneio " and its release (U_Faturamento_Montagem, U_Faturamento_LiberaRomaneio).
+    platform::db::DataSource& DS_PedidosExpedidos = Own<platform::db::DataSource>("DS_PedidosExpedidos", &Q_PedidosExpedidos);
+    platform::db::Query& Q_RomaneiosNaoFaturados = Own<platform::db::Query>("Q_RomaneiosNaoFaturados", "Data_Base");
+    platform::db::MemTable& Q_RomaneioTMP = Own<platform::db::MemTable>("Q_RomaneioTMP");
+    platform::db::DataSource& DS_RomaneioTMP = Own<platform::db::DataSource>("DS_RomaneioTMP", &Q_RomaneioTMP);
+    platform::db::MemTable& Q_Pedido_RomaneioTMP = Own<platform::db::MemTable>("Q_Pedido_RomaneioTMP");
+    platform::db::DataSource& DS_Pedido_RomaneioTMP =
+        Own<platform::db::DataSource>("DS_Pedido_RomaneioTMP", &Q_Pedido_RomaneioTMP);
+    platform::db::Query& Q_BuscaRomaneio = Own<platform::db::Query>("Q_BuscaRomaneio", "Data_Base");
+    platform::db::Query& Q_BuscaPedidosRomaneio = Own<platform::db::Query>("Q_BuscaPedidosRomaneio", "Data_Base");
+    platform::db::Query& Q_ModalidadePadrao = Own<platform::db::Query>("Q_ModalidadePadrao", "Data_Base");
+    platform::db::DataSource& DS_ModalidadePadrao = Own<platform::db::DataSource>("DS_ModalidadePadrao", &Q_ModalidadePadrao);
+    platform::db::Query& Q_VerificaPermissao = Own<platform::db::Query>("Q_VerificaPermissao", "Data_Base");
+
+    platform::ui::PageControl* pgcRomaneio = nullptr;
+    platform::ui::TabSheet* tbsMontagem = nullptr;
+    platform::ui::TabSheet* tbsTransporte = nullptr;
+    platform::ui::Panel* pnlPedidosExpedidos = nullptr;
+    platform::ui::CxGrid* grdPedidosExpedidos = nullptr;
+    platform::ui::CxGridDBTableView* viewPedidosExpedidos = nullptr;
+    platform::ui::Button* btnSelecionarTodosExpedidos = nullptr;
+    platform::ui::Button* btnDesmarcarTodosExpedidos = nullptr;
+    platform::ui::Button* btnInverterSelecaoExpedidos = nullptr;
+    platform::ui::Label* lblNumeroRomaneio = nullptr;
+    platform::ui::Edit* edtRomaneio = nullptr;
+    platform::ui::ComboBox* ComboRomaneio = nullptr;
+    platform::ui::CxGrid* grdRomaneio = nullptr;
+    platform::ui::CxGridDBTableView* viewRomaneio = nullptr;
+    platform::ui::Button* btnSelecionarTodosRomaneio = nullptr;
+    platform::ui::Button* btnDesmarcarTodosRomaneio = nullptr;
+    platform::ui::Button* btnInverterSelecaoRomaneio = nullptr;
+    platform::ui::Button* btnAdicionar = nullptr;
+    platform::ui::Button* btnRemover = nullptr;
+    platform::ui::Button* btnOrdemUp = nullptr;
+    platform::ui::Button* btnOrdemDown = nullptr;
+    platform::ui::Button* btnCancelaRomaneio = nullptr;
+    platform::ui::Button* btnGravaRomaneio = nullptr;
+    platform::ui::DBEdit* DBEditData = nullptr;
+    platform::ui::DBEdit* DBEditDataSaida = nullptr;
+    platform::ui::DBLookupComboBox* DBLookupModalidade = nullptr;
+    platform::ui::DBEdit* DBEditLacre = nullptr;
+    platform::ui::DBEdit* DBEditHorarioLacre = nullptr;
+    platform::ui::DBMemo* DBMemoObservacoes = nullptr;
+    platform::ui::DBComboBox* DBComboUF = nullptr;
+    platform::ui::DBEdit* DBEditPlaca = nullptr;
+    platform::ui::DBEdit* DBEdit2 = nullptr;
+    platform::ui::DBEdit* DBEdit7 = nullptr;
+    platform::ui::DBEdit* DBEdit8 = nullptr;
+    platform::ui::DBEdit* DBEdit9 = nullptr;
+    platform::ui::DBEdit* DBE_Entregador2 = nullptr;
+    platform::ui::Label* lblTransportadora = nullptr;
+    platform::ui::Label* lblVeiculo = nullptr;
+    platform::ui::Label* lblMotorista = nullptr;
+    platform::ui::Label* lblEntregador = nullptr;
+    platform::ui::Label* lblEntregador2 = nullptr;
+    platform::ui::SpeedButton* b_transportadora = nullptr;
+    platform::ui::SpeedButton* b_veiculo = nullptr;
+    platform::ui::SpeedButton* b_motorista = nullptr;
+    platform::ui::SpeedButton* b_entregador = nullptr;
+    platform::ui::SpeedButton* b_entregador2 = nullptr;
+
+    std::string sequencial_romaneio;
+    std::string clausula_in;
+    int ordem_carregamento = 0;
+    int ordem = 0;
+    double codigo_empresa = 0;
+    int qtde_zidovuve = 0;
+    std::string pedidoZidovuve;
+    double vCodigoVeiculoOld = 0;
+    std::string usuarioInclusaoRomaneio;
+    platform::text::DateTime dataInclusaoRomaneio;
+
+    void CriaAbaRomaneio();
+    void PreparaAbaRomaneio();
+    void CarregaRomaneioTemporario();
+    void ComboRomaneioSelect(platform::ui::Component* Sender);
+    void AbreRomaneiosNaoFaturados();
+    void MarcaPedidosRomaneio(int Valor);
+    void InverteSelecaoPedidosRomaneio();
+    void MarcaPedidosExpedidos(int Valor);
+    void InverteSelecaoPedidosExpedidos();
+    int ContaPedidosRomaneioSelecionados();
+    int ContaPedidosSelecionados();
+    void RenumeraOrdemCarregamento();
+    void ListaPedidosRomaneio(std::string& lista);
+    void HabilitaDadosRomaneio(bool Habilita);
+    bool RomaneioOrdemTransferenciaAbate(double sequencial_romaneio);
+    void CarregaPermissoesUsuario();
+    bool ValidaClienteInadimplente(double Empresa, double Cliente);
+    void RecarregaPedidosExpedidos();
+    void RemovePedidosSemCodigo();
+    // A search button's road: the record in edit, the field focused, the chosen value stored and checked.
+    void PesquisaTransporte(platform::ui::DBEdit& Campo, const std::function<platform::text::Variant()>& Pesquisa);
+    void btnAdicionarClick(platform::ui::Component* Sender);
+    void btnRemoverClick(platform::ui::Component* Sender);
+    void btnOrdemUpClick(platform::ui::Component* Sender);
+    void btnOrdemDownClick(platform::ui::Component* Sender);
+    void btnCancelaRomaneioClick(platform::ui::Component* Sender);
+    void btnGravaRomaneioClick(platform::ui::Component* Sender);
+    void Q_RomaneioTMPNewRecord(platform::db::Dataset& DataSet);
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void DBEdit8Exit(platform::ui::Component* Sender);
+    void DBEdit9Exit(platform::ui::Component* Sender);
+    void DBE_Entregador2Exit(platform::ui::Component* Sender);
+    void b_transportadoraClick(platform::ui::Component* Sender);
+    void b_veiculoClick(platform::ui::Component* Sender);
+    void b_motoristaClick(platform::ui::Component* Sender);
+    void b_entregadorClick(platform::ui::Component* Sender);
+    void b_entregador2Click(platform::ui::Component* Sender);
+
+    // The expedition tab " Expedição " (U_Faturamento_Expedicao).
+    platform::ui::Button* btnLocalizaPedidos = nullptr;
+    platform::ui::Button* btnConcluirExpedicao = nullptr;
+    platform::ui::Button* btnEditarPedido = nullptr;
+    void CriaAbaExpedicao();
+    void btnLocalizaPedidosClick(platform::ui::Component* Sender);
+    void btnConcluirExpedicaoClick(platform::ui::Component* Sender);
+    void btnEditarPedidoClick(platform::ui::Component* Sender);
+    void LimpaPedidoExpedicao();
+
 private:
     int FexibindoNotasPaineis = 0;
     // The tick when the current edit of the manifest began: a post compares against it.
@@ -224,8 +367,8 @@ private:
     // Opens or closes the control date through the package's block.
     void ExecutaControleData(const std::string& Bloco);
     // Sets the tick of every row by the rule, from its current tick, redrawn once.
-    void MarcaLinhas(platform::db::Query& Lista, const std::string& Campo, const std::function<int(int)>& Regra);
-    int ContaLinhas(platform::db::Query& Lista, const std::string& Campo);
+    void MarcaLinhas(platform::db::Dataset& Lista, const std::string& Campo, const std::function<int(int)>& Regra);
+    int ContaLinhas(platform::db::Dataset& Lista, const std::string& Campo);
     // Refuses the post: the message, the item grid focused on the column, the silent abort.
     [[noreturn]] void RecusaItem(const std::string& Mensagem, const std::string& Campo);
 };
@@ -254,6 +397,23 @@ struct ControleDataEDoc {
 // its unit installs them.
 extern std::function<void(platform::ui::Component* AOwner, const ControleDataEDoc& Controle)> GerenciarRomaneioEDoc;
 extern std::function<void(platform::ui::Component* AOwner)> GerenciarMDFeEDoc;
+// The delivery-order report over the notes under key 0, run in the preview; the printing unit installs it.
+extern std::function<void(platform::ui::Component* AOwner)> ImprimeOrdemCarregamento;
+
+// The order list window the expedition tab edits an order through: the window, its caller code
+// and its main query; and the order record window over that query, in manifest-edit mode
+// (FEdicaoDoRomaneio). Their units install the factories.
+struct DigitacaoPedido {
+    platform::ui::Form* Form = nullptr;
+    std::string* origem = nullptr;
+    platform::db::Query* MainTable = nullptr;
+};
+struct DigitacaoPedidoDetalhe {
+    TF_DetailGrid2* Form = nullptr;
+    bool* FEdicaoDoRomaneio = nullptr;
+};
+extern std::function<DigitacaoPedido(platform::ui::Component* AOwner)> CriaDigitacaoPedido;
+extern std::function<DigitacaoPedidoDetalhe(platform::ui::Component* AOwner)> CriaDigitacaoPedidoDetalhe;
 
 namespace U_Faturamento {
 // The host's call: the console, modal after the clock test, or left open.

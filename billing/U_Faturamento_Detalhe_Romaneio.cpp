@@ -4,6 +4,7 @@
 #include "billing/U_Faturamento_Regras.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
+#include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Settings.h"
@@ -21,6 +22,11 @@ using platform::db::Field;
 using platform::db::Query;
 using platform::db::WithQuery;
 using platform::text::Variant;
+using U_Faturamento_Detalhe_Romaneio::Cria;
+using U_Faturamento_Detalhe_Romaneio::CriaCampo;
+using U_Faturamento_Detalhe_Romaneio::DefineLinhas;
+using U_Faturamento_Detalhe_Romaneio::DefineSQL;
+using U_Faturamento_Detalhe_Romaneio::Vazio;
 
 ComponentRef<TF_Faturamento_Detalhe_Romaneio> F_Faturamento_Detalhe_Romaneio;
 
@@ -31,44 +37,11 @@ const char* const kFecharRomaneio = "&Fechar Romaneio";
 const char* const kReabrirRomaneio = "&Reabrir Romaneio";
 const char* const kAdvertencia = ".:: Advertência ::.";
 
-template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    if (!Caption.empty())
-        controle->Caption = Caption;
-    return controle;
-}
-
-DBEdit* CriaCampo(Component* Owner, const std::string& Nome, Control* Pai, platform::db::DataSource* Fonte,
-                  const std::string& Campo)
-{
-    auto* edit = Cria<DBEdit>(Owner, Nome, Pai);
-    edit->SetDataSource(Fonte);
-    edit->SetDataField(Campo);
-    return edit;
-}
-
-void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas)
-{
-    Texto.Clear();
-    for (const auto& linha : Linhas)
-        Texto.Add(linha);
-}
-
-void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
-{
-    DefineLinhas(Q.SQL(), Linhas);
-}
 
 [[noreturn]] void Recusa(const std::string& Mensagem, MsgDlgType Tipo)
 {
     MessageDlg(Mensagem, Tipo, mbOK);
     Abort();
-}
-
-bool Vazio(const Field& Campo)
-{
-    return Campo.IsNull() || platform::text::Trim(Campo.AsString()).empty();
 }
 
 // A write stored at once: committed here unless a caller's transaction holds it.
@@ -87,6 +60,32 @@ template <class F> void ArmazenaJa(platform::db::Database& Banco, F&& Escrita)
 }
 
 namespace U_Faturamento_Detalhe_Romaneio {
+
+void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas)
+{
+    Texto.Clear();
+    for (const auto& linha : Linhas)
+        Texto.Add(linha);
+}
+
+void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
+{
+    DefineLinhas(Q.SQL(), Linhas);
+}
+
+DBEdit* CriaCampo(Component* Owner, const std::string& Nome, Control* Pai, platform::db::DataSource* Fonte,
+                  const std::string& Campo)
+{
+    auto* edit = Cria<DBEdit>(Owner, Nome, Pai);
+    edit->SetDataSource(Fonte);
+    edit->SetDataField(Campo);
+    return edit;
+}
+
+bool Vazio(const Field& Campo)
+{
+    return Campo.IsNull() || platform::text::Trim(Campo.AsString()).empty();
+}
 
 MsgDlgType TipoRecusaPedidoCTe(const std::string& Recusa)
 {
@@ -109,6 +108,10 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     : TF_DetailGrid2(AOwner, std::move(AName))
 {
     Caption = "Detalhes Romaneio";
+    // Opened maximized: the screen's width; the height follows the pages shown.
+    Left = 0;
+    Top = 0;
+    Width = App().Screen.Width;
     B_Novo->Visible = false;
     B_Novo->Enabled = false;
     Novo1->Visible = false;
@@ -135,8 +138,10 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Panel2 = Cria<Panel>(this, "Panel2", pnlPainelDados);
     Panel2->Height = 40;
     GroupBox4 = Cria<GroupBox>(this, "GroupBox4", pnlPainelDados, "Situação do Cliente ");
+    CriaPainelCredito();
     Panel5 = Cria<Panel>(this, "Panel5", TBS_dados_gerais);
     Panel5->Height = 48;
+    Panel5->Visible = false;
 
     DBEdit6 = CriaCampo(this, "DBEdit6", Panel1, romaneio, "NUMERO_LACRE");
     DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORA_LACRE");
@@ -144,10 +149,19 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBEditMotorista = CriaCampo(this, "DBEditMotorista", Panel1, romaneio, "CODIGO_MOTORISTA");
     DBEditPlaca = CriaCampo(this, "DBEditPlaca", Panel1, romaneio, "PLACA_VEICULO");
     DBEditUF = CriaCampo(this, "DBEditUF", Panel1, romaneio, "UF_PLACA");
+    DBEditCarreta = CriaCampo(this, "DBEditCarreta", Panel1, romaneio, "PLACA_CARRETA");
+    DBEditCarreta2 = CriaCampo(this, "DBEditCarreta2", Panel1, romaneio, "PLACA_CARRETA2");
     DBEdit13 = CriaCampo(this, "DBEdit13", Panel1, romaneio, "ID_PESAGEM");
+    btn_pesagem = Cria<SpeedButton>(this, "btn_pesagem", Panel1, "...");
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", Panel1, "Importar Pesos");
     DBEditTransportadora = CriaCampo(this, "DBEditTransportadora", PanelNumeroRomaneio, romaneio, "SEQUENCIAL_TRANSPORTADORA");
     edtPedidoCTe = CriaCampo(this, "edtPedidoCTe", PanelNumeroRomaneio, romaneio, "ID_CTE_PEDIDO");
+    cbModalidadeFrete = Cria<DBLookupComboBox>(this, "cbModalidadeFrete", PanelNumeroRomaneio);
+    cbModalidadeFrete->SetDataSource(romaneio);
+    cbModalidadeFrete->SetDataField("CODIGO_MODALIDADE_FRETE");
+    cbModalidadeFrete->SetListSource(&DS_ModalidadePadrao);
+    cbModalidadeFrete->SetKeyField("CODIGO");
+    cbModalidadeFrete->SetListField("DESCRICAO");
     DBEditGanchos = CriaCampo(this, "DBEditGanchos", Panel2, romaneio, "QUANTIDADE_GANCHO");
     DBEditPallet = CriaCampo(this, "DBEditPallet", Panel2, romaneio, "QUANTIDADE_PALLET");
     lblStatus = Cria<Label>(this, "lblStatus", TBS_dados_gerais);
@@ -156,7 +170,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     PageControl1->Height = 300;
     TabPedidoSemLeitor = Cria<TabSheet>(this, "TabPedidoSemLeitor", PageControl1, "Pedidos Sem Leitor");
     TabSheet3 = Cria<TabSheet>(this, "TabSheet3", PageControl1, "Certificado Sanitário Nacional");
+    tbsTransporte = Cria<TabSheet>(this, "tbsTransporte", PageControl1, "Transporte");
     DBGrid1 = Cria<DBGrid>(this, "DBGrid1", TabPedidoSemLeitor);
+    btnObterPeso = Cria<Button>(this, "btnObterPeso", TabPedidoSemLeitor, "Obter Peso");
     DBGrid1->SetDataSource(&DS_Item_Pedido);
     DBGrid1->Columns = {{"CODIGO_PRODUTO", "Produto"},          {"DESCRICAO", "Descrição"},
                         {"CANCELADO", "Em Falta"},              {"NUMERO_LOTE_PRODUTO", "Nr. Lote"},
@@ -168,7 +184,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBGrid2->SetDataSource(&DS_Certificado);
     DBGrid2->Columns = {{"CERTIFICADO_SANITARIO_NACIONAL", "CSN"}};
     btn_Adiciona = Cria<Button>(this, "btn_Adiciona", TabSheet3, "Adiciona");
+    CriaEntradasCabecalho(romaneio);
     btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
+    DispoeControles();
 
     DefineSQL(Q_Parametros,
               {"SELECT NVL(P.IMPORTA_PESOS_PEDIDO, 0) IMPORTA_PESOS_PEDIDO, P.FECHAMENTO_FRETE_FATURAMENTO, ",
@@ -181,9 +199,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "  FROM TALVO_VEN.PARAMETROS P, TALVO_FIS.EMPRESA E ",
                " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA (+) ",
                "   AND P.CODIGO_EMPRESA = :codigo_empresa "});
+    const std::string valorItem = std::string("ROUND(") + U_Faturamento_Detalhe_Romaneio::kValorItemExpedidoSQL + ", 2)";
     DefineSQL(Q_Item_Pedido,
               {"SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_PEDIDO NUMERO_PEDIDO, P.DATA_PEDIDO DATA_EMISSAO, ",
                "       P.CODIGO_CLIENTE, P.CODIGO_EMPRESA, P.SEQUENCIAL_CATEGORIA_PEDIDO, ",
+               "       CP.VENDA_EXPORTACAO_INDIRETA, CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, ",
+               "       C.CGC_MATRIZ, NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ, ",
                "       P.SEQUENCIAL_PEDIDO || ' - ' || E.RAZAO_SOCIAL DESCRICAO_PEDIDO, ",
                "       I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO, PR.DESCRICAO, ",
                "       PR.TIPO_UNIDADE_MEDIDA, PR.CODIGO_UNIDADE_MEDIDA, ",
@@ -191,10 +212,17 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "       NVL(I.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, I.QUANTIDADE_PESO_BRUTO, ",
                "       I.QUANTIDADE_FATURAR, I.PRECO_UNITARIO VALOR_UNITARIO, I.EXPEDIDO, NVL(I.CANCELADO, 0) CANCELADO, ",
                "       I.ROTULO, I.MODO_EMBARQUE, I.NUMERO_LOTE_PRODUTO, NVL(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO, ",
-               "       0 INF_PESO_BRUTO_FECHA_ROMANEIO ",
+               "       0 INF_PESO_BRUTO_FECHA_ROMANEIO, ",
+               "       " + valorItem + " VALOR_ITEM_PEDIDO_FECHAMENTO, ",
+               "       SUM(" + valorItem + ") OVER (PARTITION BY P.SEQUENCIAL_PEDIDO) VALOR_TOTAL_PEDIDO_FECHAMENTO, ",
+               "       SUM(" + valorItem + ") OVER () VALOR_TOTAL, ",
+               "       SUM(NVL(I.QUANTIDADE_PESO, 0)) OVER () QUANTIDADE_QUILOS, ",
+               "       SUM(NVL(I.QUANTIDADE_PESO_BRUTO, 0)) OVER () QUANTIDADE_QUILOS_BRUTO ",
                "  FROM TALVO_VEN.ITEM_PEDIDO I ",
                "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
                "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+               "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
+               "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
                "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
                " WHERE P.SITUACAO = 'A' ",
                "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
@@ -229,11 +257,58 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "   AND SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO "});
     Q_Certificado.SetCachedUpdates(true);
     Q_Certificado.UpdateObject = &UpdateSQLCertificado;
+    DefineSQL(Q_ImportaItensPedido,
+              {"BEGIN ",
+               "  FOR R IN (SELECT I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, ",
+               "                   DECODE(PR.TIPO_UNIDADE_MEDIDA, 'U', NVL(PR.PESO_LIQUIDO, 0) * NVL(I.QUANTIDADE_PEDIDO, 0), ",
+               "                          NVL(I.QUANTIDADE_PEDIDO, 0)) PESO, ",
+               "                   DECODE(PR.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE_PEDIDO, ",
+               "                          DECODE(NVL(I.QUANTIDADE_EXPEDIDO, 0), 0, 1, NULL)) QUANTIDADE ",
+               "              FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P, TALVO_VEN.PRODUTO PR ",
+               "             WHERE P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+               "               AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+               "               AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+               "               AND I.MODO_EMBARQUE = 'B' ",
+               "               AND NVL(I.QUANTIDADE_PESO, 0) = 0 AND NVL(I.QUANTIDADE_EXPEDIDO, 0) = 0 ",
+               "             ORDER BY I.CODIGO_PRODUTO) LOOP ",
+               "    UPDATE TALVO_VEN.ITEM_PEDIDO ",
+               "       SET QUANTIDADE_PESO = R.PESO, QUANTIDADE_EXPEDIDO = R.QUANTIDADE, ",
+               "           QUANTIDADE_PESO_BRUTO = TALVO_VEN.PESO_BRUTO_PRODUTO(R.SEQUENCIAL_PRODUTO, R.PESO, 0, R.QUANTIDADE), ",
+               "           EXPEDIDO = 1 ",
+               "     WHERE SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = R.SEQUENCIAL_ITEM_PEDIDO; ",
+               "  END LOOP; ",
+               "  UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 1 ",
+               "   WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+               "     AND SEQUENCIAL_PEDIDO NOT IN (SELECT I.SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO I ",
+               "                                    WHERE NVL(I.EXPEDIDO, 0) = 0); ",
+               "END; "});
+    CriaConsultasCredito();
+    DefineSQL(Q_ModalidadePadrao,
+              {"SELECT CODIGO_MODALIDADE_FRETE CODIGO, ",
+               "       SUBSTR(CODIGO_MODALIDADE_FRETE || ' - ' || DESCRICAO, 1, 120) DESCRICAO ",
+               "  FROM TALVO_FIS.MODALIDADE_FRETE_NFE ",
+               " WHERE CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9) ",
+               "    OR TO_NUMBER(SUBSTR(:VERSAO_XML_NFE, 1, 1)) > 3 ",
+               " ORDER BY CODIGO_MODALIDADE_FRETE "});
     DefineSQL(Q_Pedidos, {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
                           " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
                           " ORDER BY SEQUENCIAL_PEDIDO "});
 
     btnEncerrar->OnClick = [this](Component* Sender) { btnEncerrarClick(Sender); };
+    btnObterPeso->OnClick = [this](Component* Sender) { btnObterPesoClick(Sender); };
+    DBEdit13->OnExit = [this](Component* Sender) { DBEdit13Exit(Sender); };
+    DBEditUF->OnExit = [this](Component*) {
+        DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(Romaneio().FieldByName("UF_PLACA").AsString());
+    };
+    // With the pallet control the quantity comes from it, never from typing.
+    DBEditPallet->OnKeyPress = [this](Component*, char& Key) {
+        if (Romaneio().FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() != 1)
+            return;
+        Key = 0;
+        MessageDlg("Atenção! O controle de pallet está ativo, informe a quantidade de pallets clicando no botão "
+                   "Controle Pallet! ",
+                   MsgDlgType::Information, mbOK);
+    };
     b_ImportaPesos->OnClick = [this](Component* Sender) { b_ImportaPesosClick(Sender); };
     CheckBox1->OnClick = [this](Component* Sender) { CheckBox1Click(Sender); };
     btn_Adiciona->OnClick = [this](Component* Sender) { btn_AdicionaClick(Sender); };
@@ -251,6 +326,77 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Q_Certificado.AfterPost = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
     Q_Certificado.AfterDelete = [this](Dataset& D) { Q_CertificadoAfterPost(D); };
     FirstTabField = DBEditTransportadora;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
+{
+    auto posiciona = [](Control* c, int esquerda, int topo, int largura, int altura) {
+        c->Left = esquerda;
+        c->Top = topo;
+        c->Width = largura;
+        c->Height = altura;
+    };
+    pnlPainelDados->Align = Panel5->Align = AlignMode::Top;
+    pnlPainelDados->Height = 262;
+    PageControl1->Align = AlignMode::Client;
+    posiciona(PanelNumeroRomaneio, 0, 0, 1016, 48);
+    posiciona(Panel1, 0, 48, 760, 150);
+    posiciona(PanelSetorEntrega, 0, 198, 400, 48);
+    posiciona(Panel2, 400, 198, 400, 48);
+    posiciona(GroupBox4, 764, 48, 252, 150);
+    // Each entry: its caption above, the edit, and the search button beside it.
+    struct Entrada {
+        Control* edit;
+        const char* caption;
+        SpeedButton* botao;
+    };
+    const std::vector<std::pair<Control*, std::vector<Entrada>>> paineis = {
+        {PanelNumeroRomaneio,
+         {{DBEditTransportadora, "Transportadora", btn_transportadora},
+          {edtPedidoCTe, "", btn_PedidoCTe},
+          {cbModalidadeFrete, "Modalidade Frete", nullptr}}},
+        {Panel1,
+         {{DBEdit6, "Lacre", nullptr},
+          {DBEditHorarioLacre, "Horário Lacre", nullptr},
+          {DBEditVeiculo, "Veículo", nullptr},
+          {DBEditMotorista, "Motorista", btn_motorista},
+          {DBEditEntregador, "Entregador 1", btn_entregador},
+          {DBEditEntregador2, "Entregador 2", btn_entregador2},
+          {DBEditCarreta, "Placa 1a. Carreta", nullptr},
+          {DBEditCarreta2, "Placa 2a. Carreta", nullptr},
+          {DBEditPlaca, "Placa Veículo / UF", nullptr},
+          {DBEditUF, "", nullptr},
+          {DBEdit13, "Pesagem", btn_pesagem}}},
+        {PanelSetorEntrega, {{DBEditSetor, "Setor Entrega", btn_setor}}},
+        {Panel2, {{DBEditGanchos, "Qtde. Ganchos", nullptr}, {DBEditPallet, "Qtde. Pallet", nullptr}}},
+    };
+    for (const auto& [painel, entradas] : paineis) {
+        int n = 0;
+        for (const Entrada& e : entradas) {
+            const int esquerda = 8 + (n % 4) * 196;
+            const int topo = 4 + (n / 4) * 44;
+            if (*e.caption)
+                posiciona(Cria<Label>(this, e.edit->Name() + "_Label", painel, e.caption), esquerda, topo, 160, 13);
+            posiciona(e.edit, esquerda, topo + 16, 150, 21);
+            if (e.botao)
+                posiciona(e.botao, esquerda + 154, topo + 16, 22, 21);
+            ++n;
+        }
+    }
+    posiciona(lblPedidoCTe, 8 + 196, 4, 160, 13);
+    posiciona(CheckBox1, 8 + 3 * 196, 4 + 2 * 44 + 16, 150, 21);
+    // The captions, then the customer and the network columns in the same place (one shows).
+    int esquerda = 8;
+    for (Control* coluna : GroupBox4->Controls()) {
+        posiciona(coluna, esquerda, 16, 116, 126);
+        esquerda = 128;
+        int i = 0;
+        for (Control* valor : coluna->Controls())
+            posiciona(valor, 0, 18 * i++, 116, 16);
+    }
+    DBGrid1->Align = DBGrid2->Align = AlignMode::Client;
+    btnObterPeso->Align = btn_Adiciona->Align = btn_excluir->Align = AlignMode::Top;
+    btnObterPeso->Height = btn_Adiciona->Height = btn_excluir->Height = 25;
 }
 
 TF_Faturamento& TF_Faturamento_Detalhe_Romaneio::Console() const
@@ -300,12 +446,22 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     // 4. An export company's plates take no mask.
     v_pedido_exportacao = Q_Parametros.FieldByName("CODIGO_PAIS").AsInteger() != 55;
     if (v_pedido_exportacao)
-        DBEditPlaca->EditMask.clear();
+        for (DBEdit* placa : {DBEditPlaca, DBEditCarreta, DBEditCarreta2})
+            placa->EditMask.clear();
+    // 5. The credit label and the foreign customers.
+    AbreClientes();
+    // 7. A weighing ticket gives the plate.
+    const bool semPesagem = Vazio(romaneio.FieldByName("ID_PESAGEM"));
+    DBEditPlaca->Enabled = DBEditUF->Enabled = semPesagem;
+    if (!semPesagem && Vazio(romaneio.FieldByName("PLACA_VEICULO")))
+        DBEdit13Exit(DBEdit13);
     // 8. Mode: freight shows its page; closing shows the hooks panel and the credit.
     const bool frete = Console().frete;
     TBS_frete->TabVisible = frete;
     Panel2->Visible = GroupBox4->Visible = !frete;
     b_CalcularFrete->Visible = b_FecharFrete->Visible = frete;
+    if (!frete && Q_Parametros.FieldByName("IMPORTA_PESOS_PEDIDO").AsInteger() == 1)
+        ImportaPesosPadrao();
     // 9. Replicated credit of the connection's company.
     try {
         vUtilizaLimiteCreditoRpl = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "UTILIZA_LIMITE_CREDITO_RPL",
@@ -320,10 +476,38 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     CheckBox1Click(CheckBox1);
     // 13. The certificate page only with the certificate control and outside freight mode.
     TabSheet3->TabVisible = Q_Parametros.FieldByName("UTILIZA_CONTROLE_CSN").AsInteger() == 1 && !frete;
+    // 15. The credit of the current item's customer.
+    AbreCreditoCliente();
+    // 15, 27. The carrier decides the CT-e order and the transport page.
+    DBEditTransportadoraExit(DBEditTransportadora);
+    // 18. A weighing ticket asked by the expedition fixes ticket, plate and state.
+    if (console_->Q_Parametros.Active() &&
+        console_->Q_Parametros.FieldByName("SOLICITA_PLACA_EXPEDICAO").AsInteger() == 1 &&
+        !Vazio(romaneio.FieldByName("ID_PESAGEM")))
+        for (Control* c : std::initializer_list<Control*>{DBEdit13, btn_pesagem, DBEditPlaca, DBEditUF}) {
+            c->Enabled = false;
+            c->Color = clMenu;
+        }
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
-    // 24. Layout.
+    HabilitaGanchosPallets();
+    // 22. The modalities of the NF-e layout; a manifest without one takes the first.
+    Q_ModalidadePadrao.Close();
+    Q_ModalidadePadrao.ParamByName("VERSAO_XML_NFE").SetAsString(Q_Parametros.FieldByName("VERSAO_XML_NFE").AsString());
+    Q_ModalidadePadrao.Open();
+    if (Vazio(romaneio.FieldByName("CODIGO_MODALIDADE_FRETE")) && !Q_ModalidadePadrao.IsEmpty())
+        romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").SetValue(Q_ModalidadePadrao.FieldByName("CODIGO").AsVariant());
+    // 23. The items boarded without reader have their page, and then the credit shows.
+    TabPedidoSemLeitor->TabVisible = !Q_Item_Pedido.IsEmpty();
+    if (TabPedidoSemLeitor->TabVisible)
+        GroupBox4->Visible = true;
+    // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
+    for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet3, tbsTransporte})
+        if (PageControl1->Visible && pagina->TabVisible) {
+            PageControl1->SetActivePage(pagina);
+            break;
+        }
     // 27, 28. Header, close button and state.
     HabilitaCabecalho();
     btnEncerrar->Enabled = romaneio.FieldByName("DATA_FATURAMENTO").IsNull();
@@ -331,6 +515,32 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AtualizaColunasItem();
     // 30. Pallet control.
     btnControlePallet->Visible = romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() == 1;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::HabilitaGanchosPallets()
+{
+    int ganchos = 0, pallets = 0;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT NVL(PERMITE_INF_QTDE_GANCHOS_ROMAN, 0) GANCHOS, NVL(PERMITE_INF_QTDE_PALLET_ROMAN, 0) PALLETS ");
+        q.SQL().Add("  FROM TALVO_RH.FUNCIONARIO WHERE TRIM(USERNAME) = TRIM(:usuario) ");
+        q.ParamByName("usuario").SetAsString(usuario);
+        q.Open();
+        if (!q.IsEmpty()) {
+            ganchos = q.FieldByName("GANCHOS").AsInteger();
+            pallets = q.FieldByName("PALLETS").AsInteger();
+        }
+    });
+    for (auto [edit, permite] : {std::pair{DBEditGanchos, ganchos}, std::pair{DBEditPallet, pallets}}) {
+        edit->Enabled = permite != 0;
+        edit->Color = permite != 0 ? clWindow : clBtnFace;
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ImportaPesosPadrao()
+{
+    Q_ImportaItensPedido.ParamByName("sequencial_romaneio")
+        .SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    Q_ImportaItensPedido.ExecSQL();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AbreItens()
@@ -365,7 +575,7 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
 
 void TF_Faturamento_Detalhe_Romaneio::AjustaAlturaFormulario()
 {
-    PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible;
+    PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible || tbsTransporte->TabVisible;
     if (PageControl1->Visible) {
         Height = 770;
         return;
@@ -615,8 +825,10 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaColunasItem()
             coluna.ReadOnly = !editavel;
 }
 
-void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterScroll(Dataset&)
+void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterScroll(Dataset& DataSet)
 {
+    if (!DataSet.IsEmpty())
+        ExibeLimitesCliente();
     AtualizaColunasItem();
 }
 
@@ -636,18 +848,40 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoCANCELADOChange(Field& Sender
     }
 }
 
+void TF_Faturamento_Detalhe_Romaneio::CalculaPesoBrutoItem()
+{
+    WithQuery(kBanco, [this](Query& q) {
+        q.SQL().Add("SELECT TALVO_VEN.PESO_BRUTO_PRODUTO(:SEQUENCIAL_PRODUTO, :PESO, 0, :QUANTIDADE) PESO_BRUTO FROM DUAL");
+        q.ParamByName("SEQUENCIAL_PRODUTO").SetValue(Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
+        q.ParamByName("PESO").SetAsFloat(Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").AsFloat());
+        q.ParamByName("QUANTIDADE").SetAsFloat(Q_Item_Pedido.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat());
+        q.Open();
+        Q_Item_Pedido.FieldByName("QUANTIDADE_PESO_BRUTO").SetValue(q.Fields()[0].AsVariant());
+    });
+}
+
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoBeforePost(Dataset& DataSet)
 {
-    if (!v_pedido_exportacao && DataSet.FieldByName("INF_PESO_BRUTO_FECHA_ROMANEIO").AsInteger() == 0) {
-        WithQuery(kBanco, [&](Query& q) {
-            q.SQL().Add("SELECT TALVO_VEN.PESO_BRUTO_PRODUTO(:SEQUENCIAL_PRODUTO, :PESO, 0, :QUANTIDADE) PESO_BRUTO FROM DUAL");
-            q.ParamByName("SEQUENCIAL_PRODUTO").SetValue(DataSet.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
-            q.ParamByName("PESO").SetAsFloat(DataSet.FieldByName("QUANTIDADE_PESO").AsFloat());
-            q.ParamByName("QUANTIDADE").SetAsFloat(DataSet.FieldByName("QUANTIDADE_EXPEDIDO").AsFloat());
-            q.Open();
-            DataSet.FieldByName("QUANTIDADE_PESO_BRUTO").SetValue(q.Fields()[0].AsVariant());
-        });
-    }
+    // 1. Gross weight from the net, unless typed or an export load.
+    if (!v_pedido_exportacao && DataSet.FieldByName("INF_PESO_BRUTO_FECHA_ROMANEIO").AsInteger() == 0)
+        CalculaPesoBrutoItem();
+    // 2-5. The order's value with this item's new value, and what it adds.
+    Field& valorItem = DataSet.FieldByName("VALOR_ITEM_PEDIDO_FECHAMENTO");
+    Field& totalPedido = DataSet.FieldByName("VALOR_TOTAL_PEDIDO_FECHAMENTO");
+    const double valorItemLido = valorItem.OldValue().IsNull() ? 0 : valorItem.OldValue().AsFloat();
+    AtualizaTotalPedidoFechamento();
+    const double totalLido = totalPedido.AsFloat();
+    const bool porUnidade = DataSet.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "U" &&
+                            DataSet.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() != "KG";
+    const double valor = DataSet.FieldByName("VALOR_UNITARIO").AsFloat() *
+                         DataSet.FieldByName(porUnidade ? "QUANTIDADE_EXPEDIDO" : "QUANTIDADE_PESO").AsFloat();
+    if (valor > 0)
+        valorItem.SetAsFloat(U_Faturamento_Detalhe_Romaneio::Arredonda(2, valor));
+    totalPedido.SetAsFloat(totalLido + valor - valorItemLido);
+    const double pendente = U_Faturamento_Detalhe_Romaneio::Arredonda(2, totalPedido.AsFloat() - totalLido);
+    // 6. Only an increase faces the credit and limits.
+    if (DataSet.State() == platform::db::DatasetState::Insert || pendente > 0)
+        ConsisteLimitesCliente(pendente);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterPost(Dataset&)
@@ -655,6 +889,7 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterPost(Dataset&)
     ArmazenaJa(Q_Item_Pedido.GetDatabase(), [this] { Q_Item_Pedido.ApplyUpdates(); });
     Q_Item_Pedido.CommitUpdates();
     vExecutouAtualizacaoLimiteCredCliente = false;
+    AbreCreditoCliente();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CheckBox1Click(Component*)
@@ -739,6 +974,70 @@ void TF_Faturamento_Detalhe_Romaneio::b_ImportaPesosClick(Component*)
     }
     lblStatus->Caption = "";
     AbreItens();
+}
+
+// ---- weighing ticket
+
+void TF_Faturamento_Detalhe_Romaneio::DBEdit13Exit(Component*)
+{
+    Query& romaneio = Romaneio();
+    if (Vazio(romaneio.FieldByName("ID_PESAGEM"))) {
+        DBEditPlaca->Enabled = DBEditUF->Enabled = true;
+        return;
+    }
+    const double pesagem = romaneio.FieldByName("ID_PESAGEM").AsFloat();
+    const std::string mensagem =
+        U_TALVO::ValidaPesagemRomaneio(pesagem, romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    if (!mensagem.empty()) {
+        MessageDlg(mensagem, MsgDlgType::Warning, mbOK);
+        DBEdit13->SetFocus();
+        Abort();
+    }
+    Variant placa = Variant::Null(), uf = Variant::Null();
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT PLACA, UF_PLACA FROM TALVO_PEC.PESAGEM ");
+        q.SQL().Add(" WHERE ID_PESAGEM = :ID_PESAGEM AND NVL(CANCELADO, 0) = 0 ");
+        q.ParamByName("ID_PESAGEM").SetAsFloat(pesagem);
+        q.Open();
+        if (!q.IsEmpty()) {
+            placa = q.FieldByName("PLACA").AsVariant();
+            uf = q.FieldByName("UF_PLACA").AsVariant();
+        }
+    });
+    romaneio.FieldByName("PLACA_VEICULO").SetValue(placa);
+    if (Vazio(romaneio.FieldByName("PLACA_VEICULO")))
+        Recusa("Id da Pesagem não localizado! Verifique as Pesagens efetuadas no Balanção!", MsgDlgType::Warning);
+    romaneio.FieldByName("UF_PLACA").SetValue(uf);
+    DBEditPlaca->Enabled = false;
+    DBEditUF->Enabled = Vazio(romaneio.FieldByName("UF_PLACA"));
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick(Component*)
+{
+    if (!Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
+        return;
+    Query& romaneio = Romaneio();
+    if (Vazio(romaneio.FieldByName("ID_PESAGEM"))) {
+        MessageDlg("Atenção: É necessário informar uma pesagem para poder obter o peso correspondente. Por favor "
+                   "verifique!",
+                   MsgDlgType::Error, mbOK);
+        DBEdit13->SetFocus();
+        Abort();
+    }
+    Variant peso = Variant::Null();
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT PESO_LIQUIDO FROM TALVO_PEC.PESAGEM WHERE ID_PESAGEM = :ID_PESAGEM ");
+        q.ParamByName("ID_PESAGEM").SetAsFloat(romaneio.FieldByName("ID_PESAGEM").AsFloat());
+        q.Open();
+        if (!q.IsEmpty())
+            peso = q.FieldByName("PESO_LIQUIDO").AsVariant();
+    });
+    if (peso.IsNull())
+        Recusa("Atenção: A Pesagem informada não foi localizada. Por favor verifique!", MsgDlgType::Error);
+    if (Q_Item_Pedido.State() == platform::db::DatasetState::Browse)
+        Q_Item_Pedido.Edit();
+    Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetValue(peso);
+    CalculaPesoBrutoItem();
 }
 
 // ---- certificates

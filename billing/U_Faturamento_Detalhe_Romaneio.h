@@ -4,6 +4,7 @@
 #include "core/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TF_Faturamento;
 
@@ -31,6 +33,20 @@ public:
     platform::db::UpdateSQL& UpdateSQLCertificado = Own<platform::db::UpdateSQL>("UpdateSQLCertificado");
     platform::db::DataSource& DS_Certificado = Own<platform::db::DataSource>("DS_Certificado", &Q_Certificado);
     platform::db::Query& Q_Pedidos = Own<platform::db::Query>("Q_Pedidos", "Data_Base");
+    platform::db::Query& Q_Cliente = Own<platform::db::Query>("Q_Cliente", "Data_Base");
+    platform::db::Query& Q_ModalidadePadrao = Own<platform::db::Query>("Q_ModalidadePadrao", "Data_Base");
+    platform::db::DataSource& DS_ModalidadePadrao =
+        Own<platform::db::DataSource>("DS_ModalidadePadrao", &Q_ModalidadePadrao);
+    platform::db::Query& Q_Credito_Cliente = Own<platform::db::Query>("Q_Credito_Cliente", "Data_Base");
+    platform::db::DataSource& DS_Credito_Cliente =
+        Own<platform::db::DataSource>("DS_Credito_Cliente", &Q_Credito_Cliente);
+    platform::db::Query& Q_CreditoCliente = Own<platform::db::Query>("Q_CreditoCliente", "Data_Base");
+    platform::db::Query& Q_CreditoClienteRPL = Own<platform::db::Query>("Q_CreditoClienteRPL", "Data_Base");
+    platform::db::StoredProc& prcAtualizaHistCreditoCliente =
+        Own<platform::db::StoredProc>("prcAtualizaHistCreditoCliente", "Data_Base");
+    platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
+    platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
+    platform::db::Query& Q_ImportaItensPedido = Own<platform::db::Query>("Q_ImportaItensPedido", "Data_Base");
 
     platform::ui::SpeedButton* b_ImportaPesos;
     platform::ui::SpeedButton* b_CalcularFrete;
@@ -47,16 +63,35 @@ public:
     platform::ui::Panel* PanelSetorEntrega;
     platform::ui::Panel* Panel2;
     platform::ui::GroupBox* GroupBox4;
+    platform::ui::Label* lblLimitePedido;
+    platform::ui::Panel* pnlCreditoCliente;
+    platform::ui::Panel* pnlCreditoRede;
     platform::ui::Panel* Panel5;
     platform::ui::DBEdit* DBEdit6;
     platform::ui::DBEdit* DBEditHorarioLacre;
     platform::ui::DBEdit* DBEditPlaca;
+    platform::ui::DBEdit* DBEditCarreta;
+    platform::ui::DBEdit* DBEditCarreta2;
     platform::ui::DBEdit* DBEditUF;
     platform::ui::DBEdit* DBEditTransportadora;
     platform::ui::DBEdit* DBEditVeiculo;
     platform::ui::DBEdit* DBEditMotorista;
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBEdit* edtPedidoCTe;
+    platform::ui::DBLookupComboBox* cbModalidadeFrete;
+    platform::ui::Label* lblPedidoCTe;
+    platform::ui::SpeedButton* btn_PedidoCTe;
+    platform::ui::DBEdit* DBEditEntregador;
+    platform::ui::DBEdit* DBEditEntregador2;
+    platform::ui::DBEdit* DBEditSetor;
+    platform::ui::SpeedButton* btn_transportadora;
+    platform::ui::SpeedButton* btn_motorista;
+    platform::ui::SpeedButton* btn_entregador;
+    platform::ui::SpeedButton* btn_entregador2;
+    platform::ui::SpeedButton* btn_setor;
+    platform::ui::TabSheet* tbsTransporte;
+    platform::ui::SpeedButton* btn_pesagem;
+    platform::ui::Button* btnObterPeso;
     platform::ui::DBEdit* DBEditGanchos;
     platform::ui::DBEdit* DBEditPallet;
     platform::ui::CheckBox* CheckBox1;
@@ -89,6 +124,13 @@ public:
     void Q_Item_PedidoAfterPost(platform::db::Dataset& DataSet);
     void Q_Item_PedidoAfterScroll(platform::db::Dataset& DataSet);
     void Q_Item_PedidoCANCELADOChange(platform::db::Field& Sender);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void btn_pesagemClick(platform::ui::Component* Sender);
+    void DBEditTransportadoraExit(platform::ui::Component* Sender);
+    void DBEditVeiculoExit(platform::ui::Component* Sender);
+    void edtPedidoCTeExit(platform::ui::Component* Sender);
+    void DBEditSetorExit(platform::ui::Component* Sender);
+    void btnObterPesoClick(platform::ui::Component* Sender);
     void Q_CertificadoNewRecord(platform::db::Dataset& DataSet);
     void Q_CertificadoAfterPost(platform::db::Dataset& DataSet);
 
@@ -96,6 +138,20 @@ public:
     void HabilitaCabecalho();
     void AjustaAlturaFormulario();
     void prc_atualizaQtde(platform::ui::Component* Sender, double qtde);
+
+    void ExibePedidoCTe(bool Exibe);
+    // True when the carrier, or else the company's own carrier, generates MDF-e automatically.
+    static bool GeraMDFeTransportadora(double CodigoEmpresa, double SequencialTransportadora);
+    // The NCM of the product's fiscal classification, empty without one.
+    static std::string BuscaNCMProduto(double CodigoProduto);
+
+    void AbreCreditoCliente();
+    void ExibeLimitesCliente();
+    bool UltrapassouLimiteCreditoCliente(double Pendente);
+    bool UltrapassouLimitePedido(double Pendente);
+    bool UltrapassouLimiteDia(double Pendente);
+    void AtualizaTotalPedidoFechamento();
+    void CalculaPesoBrutoItem();
 
     // The CT-e order's refusal against the manifest's carrier, or empty; shared with the console's save checks.
     static std::string RecusaPedidoCTe(double IdCtePedido, double SequencialTransportadora);
@@ -117,6 +173,30 @@ private:
     void PostaItemPendente();
     void AtualizaColunasItem();
     void AbreItens();
+    void CriaConsultasCredito();
+    // Places the header entries with their captions, the credit panel and the pages.
+    void DispoeControles();
+    void CriaEntradasCabecalho(platform::db::DataSource* Romaneio);
+    // A person's code edit (driver, deliverer 1 or 2): its name field and its refusal when inactive.
+    // The equipment's standard crew into empty driver and deliverer edits, its plate into an empty plate.
+    void PreencheEquipe(double CodigoVeiculo);
+    void SaidaPessoa(const std::string& CampoCodigo, const std::string& CampoNome, const std::string& Recusa);
+    // A search of the person and sector kind (word search, result column 2) into a manifest field.
+    void PesquisaPalavra(platform::ui::DBEdit& Edit, const std::string& SQL, const std::string& Campo);
+    // A search of the second kind into a manifest field; false when cancelled.
+    bool PesquisaCampo(platform::ui::DBEdit& Edit, const std::string& SQL, int Resultado, int CampoPadrao,
+                       int OperadorPadrao, const std::string& Campo);
+    void CriaPainelCredito();
+    // Credit label from the manifest's first customer; foreign customers drop the plate masks.
+    void AbreClientes();
+    void AtualizaLabelLimite();
+    // The three credit and limit tests of an item change, in order; a refusal aborts the post.
+    void ConsisteLimitesCliente(double Pendente);
+    void AtualizaHistoricoCredito(const platform::text::Variant& Cliente, const platform::text::Variant& Empresa);
+    // The hooks and pallets edits by the clerk's permissions.
+    void HabilitaGanchosPallets();
+    // The closing mode's default quantities and weights of the unshipped items.
+    void ImportaPesosPadrao();
     // Posts an edited manifest row and applies it (the console's save checks run), back in edit.
     void GravaRomaneioAtual();
 };
@@ -127,6 +207,24 @@ namespace U_Faturamento_Detalhe_Romaneio {
 
 // "Opens" the dialog on the console's current manifest through the record-edit protocol.
 void AbreFechamento(TF_Faturamento& Console);
+
+template <class T>
+T* Cria(platform::ui::Component* Owner, const std::string& Nome, platform::ui::Control* Pai,
+        const std::string& Caption = {})
+{
+    auto* controle = new T(Owner, Nome, Pai);
+    if (!Caption.empty())
+        controle->Caption = Caption;
+    return controle;
+}
+// An edit of a field of the source.
+platform::ui::DBEdit* CriaCampo(platform::ui::Component* Owner, const std::string& Nome, platform::ui::Control* Pai,
+                                platform::db::DataSource* Fonte, const std::string& Campo);
+// A statement's text, one string per line.
+void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas);
+void DefineSQL(platform::db::Query& Q, const std::vector<std::string>& Linhas);
+// Null or blank after trimming.
+bool Vazio(const platform::db::Field& Campo);
 
 // The refusal kind of a CT-e order message: the carrier and state refusals are confirmations.
 platform::ui::MsgDlgType TipoRecusaPedidoCTe(const std::string& Recusa);

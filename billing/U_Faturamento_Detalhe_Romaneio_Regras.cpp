@@ -1,5 +1,6 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio_Regras.h"
 
+#include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
@@ -15,8 +16,7 @@ double Arredonda(int Decimais, double Valor)
 {
     if (Decimais != 2 && Decimais != 4)
         throw std::invalid_argument("Arredonda: número de casas decimais inválido (" + std::to_string(Decimais) + ")");
-    const double escala = Decimais == 2 ? 100.0 : 10000.0;
-    return static_cast<double>(platform::text::RoundBankers(Valor * escala)) / escala;
+    return U_TALVO::ArredondaDecimais(Decimais, Valor);
 }
 
 std::string RecusaItemFechamento(const ItemFechamento& Item, bool ConsistePesoLiquido)
@@ -51,6 +51,24 @@ double ValorItemPedido(const std::string& TipoUnidadeMedida, const std::string& 
         base = QuantidadePeso != 0 ? QuantidadePeso : Quantidade;
     return Arredonda(2, base * ValorUnitario);
 }
+
+#define TALVO_VALOR_ITEM_EXPEDIDO                                                                                     \
+    "(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_MEDIDA, '-') <> 'KG' "                       \
+    "      THEN DECODE(NVL(I.QUANTIDADE_EXPEDIDO, 0), 0, NVL(I.QUANTIDADE_PEDIDO, 0), I.QUANTIDADE_EXPEDIDO) "         \
+    "      WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' "                                                                        \
+    "      THEN DECODE(NVL(I.QUANTIDADE_PESO, 0), 0, NVL(I.QUANTIDADE_PEDIDO, 0) * NVL(PR.PESO_LIQUIDO, 0), "         \
+    "                  I.QUANTIDADE_PESO) "                                                                           \
+    "      ELSE DECODE(NVL(I.QUANTIDADE_PESO, 0), 0, NVL(I.QUANTIDADE_PEDIDO, 0), I.QUANTIDADE_PESO) END "            \
+    " * NVL(I.PRECO_UNITARIO, 0))"
+
+const char* const kValorItemExpedidoSQL = TALVO_VALOR_ITEM_EXPEDIDO;
+const char* const kValorItemSituacaoSQL =
+    "(CASE WHEN I.EXPEDIDO = 1 THEN " TALVO_VALOR_ITEM_EXPEDIDO " "
+    "      WHEN PR.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_MEDIDA, '-') = 'KG' "
+    "      THEN NVL(I.QUANTIDADE_PEDIDO, 0) * NVL(PR.PESO_LIQUIDO, 0) * NVL(I.PRECO_UNITARIO, 0) "
+    "      ELSE NVL(I.QUANTIDADE_PEDIDO, 0) * NVL(I.PRECO_UNITARIO, 0) END)";
+
+#undef TALVO_VALOR_ITEM_EXPEDIDO
 
 namespace {
 

@@ -9,7 +9,7 @@
 // Rules of the load-manifest closing dialog that take values and return values.
 namespace U_Faturamento_Detalhe_Romaneio {
 
-// Round(Valor x 10^Decimais) / 10^Decimais, half to even; only 2 and 4 decimals are accepted.
+// The shared rounding (extended-precision product, half to even), for 2 and 4 decimals only.
 double Arredonda(int Decimais, double Valor);
 
 // What the closing reads of one order item.
@@ -30,6 +30,13 @@ std::string RecusaItemFechamento(const ItemFechamento& Item, bool ConsistePesoLi
 double ValorItemPedido(const std::string& TipoUnidadeMedida, const std::string& CodigoUnidadeMedida,
                        double QuantidadeExpedido, double QuantidadePeso, double Quantidade, double PesoLiquido,
                        double ValorUnitario);
+
+// An order item's value before rounding, as SQL over the item I and its product PR: the item value
+// above (shipped quantity or net weight, else the ordered quantity) times the unit price.
+extern const char* const kValorItemExpedidoSQL;
+// Shipped items (EXPEDIDO 1) valued as above, the others by their ordered quantity (in kilos for
+// units sold by the kilo).
+extern const char* const kValorItemSituacaoSQL;
 
 // One box of a weights file.
 struct CaixaPesos {

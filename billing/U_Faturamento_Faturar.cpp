@@ -1,20 +1,35 @@
 #include "billing/U_Faturamento_Faturar.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/U_VerificaPeso.h"
 
 #include "core/U_DataModule_Library.h"
+#include "core/U_ImpressaoExportacoes.h"
+#include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "integrations/U_FaturamentoConsultaClienteSefaz.h"
 #include "integrations/U_Reclassificacao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <stdexcept>
+
+namespace {
+
+[[noreturn]] void Recusa(const std::string& mensagem, platform::ui::MsgDlgType tipo)
+{
+    platform::ui::MessageDlg(mensagem, tipo, platform::ui::mbOK);
+    platform::db::Abort();
+}
+
+}
 
 namespace U_Faturamento {
 
@@ -54,9 +69,185 @@ void GravaDiferencaPeso(double diferenca, double id_pesagem)
 
 namespace U_Faturamento {
 
+using platform::db::Query;
+
+int UtilizaICMSSTRet(double ARomaneio)
+{
+    Query consulta("Q_UtilizaICMSSTRet", "Data_Base");
+    consulta.SQL().Add("SELECT COUNT(*) QUANTIDADE ");
+    consulta.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR, ");
+    consulta.SQL().Add("       TALVO_FIN.CLIENTE C, TALVO_MAT.ESTADO UF, TALVO_VEN.ITEM_GRUPO_ICMS IG ");
+    consulta.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
+    consulta.SQL().Add("   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ");
+    consulta.SQL().Add("   AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ");
+    consulta.SQL().Add("   AND C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ");
+    consulta.SQL().Add("   AND UF.UF = C.UF ");
+    consulta.SQL().Add("   AND IG.CODIGO_GRUPO_ICMS = PR.CODIGO_GRUPO_ICMS ");
+    consulta.SQL().Add("   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ");
+    consulta.SQL().Add("   AND IG.CODIGO_REGIAO_UF = UF.CODIGO_REGIAO_UF ");
+    consulta.SQL().Add("   AND IG.CODIGO_SITUACAO_TRIBUTARIA = '060' ");
+    consulta.SQL().Add("   AND IG.CALCULA_ICMSST_RETIDO_ANT = 1 ");
+    consulta.ParamByName("ROMANEIO").SetAsFloat(ARomaneio);
+    consulta.Open();
+    return consulta.FieldByName("QUANTIDADE").AsInteger();
+}
+
+bool VerificaICMSRetido(double ASequencial, double AEmpresa)
+{
+    Query produtos("Q_ProdutosRomaneio", "Data_Base");
+    produtos.SQL().Add("SELECT I.CODIGO_PRODUTO, SUM(NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR)) QUANTIDADE ");
+    produtos.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I ");
+    produtos.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
+    produtos.SQL().Add("   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ");
+    produtos.SQL().Add(" GROUP BY I.CODIGO_PRODUTO ");
+    produtos.ParamByName("ROMANEIO").SetAsFloat(ASequencial);
+    produtos.Open();
+    for (produtos.First(); !produtos.Eof(); produtos.Next())
+        if (!ExisteQtdSuficiente(AEmpresa, RetornaMaterial(produtos.FieldByName("CODIGO_PRODUTO").AsFloat()),
+                                 produtos.FieldByName("QUANTIDADE").AsFloat()))
+            return false;
+    return true;
+}
+
+bool ExisteQtdSuficiente(double AEmpresa, double AMaterial, double AQtd)
+{
+    Query consulta("Q_ExisteQtdSuficiente", "Data_Base");
+    consulta.SQL().Add("SELECT NVL(SUM(IE.QUANTIDADE), 0) QUANTIDADE ");
+    consulta.SQL().Add("  FROM TALVO_MAT.ITEM_ENTRADA IE, TALVO_MAT.NOTA_ENTRADA NE ");
+    consulta.SQL().Add(" WHERE NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA ");
+    consulta.SQL().Add("   AND NE.CODIGO_EMPRESA = :EMPRESA ");
+    consulta.SQL().Add("   AND IE.CODIGO_MATERIAL = :MATERIAL ");
+    consulta.SQL().Add("   AND IE.VALOR_ICMS_ST_RETIDO > 0 ");
+    consulta.SQL().Add("   AND IE.BASE_CALCULO_ICMS_ST_RETIDO > 0 ");
+    consulta.SQL().Add("   AND IE.QUANTIDADE > 0 ");
+    consulta.ParamByName("EMPRESA").SetAsFloat(AEmpresa);
+    consulta.ParamByName("MATERIAL").SetAsFloat(AMaterial);
+    consulta.Open();
+    return consulta.FieldByName("QUANTIDADE").AsFloat() >= AQtd;
+}
+
+double RetornaMaterial(double ASequencial)
+{
+    Query consulta("Q_RetornaMaterial", "Data_Base");
+    consulta.SQL().Add("SELECT CODIGO_MATERIAL FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :PRODUTO ");
+    consulta.ParamByName("PRODUTO").SetAsFloat(ASequencial);
+    consulta.Open();
+    return consulta.IsEmpty() ? 0 : consulta.FieldByName("CODIGO_MATERIAL").AsFloat();
+}
+
+bool GeraLogTalvo(double sequencial)
+{
+    if (U_TALVO::LeConfiguracao("ativa_log_auditoria").AsString() != "0")
+        return false;
+    Query Q_Log_Talvo("Q_Log_Talvo", "Data_Base");
+    Q_Log_Talvo.SQL().Add("INSERT INTO TALVO.LOG_TALVO (USUARIO, DATA, FORM, ACTION, OBSERVACAO) ");
+    Q_Log_Talvo.SQL().Add("VALUES (USER, SYSDATE, 'F_Faturamento', 'Insert', :OBSERVACAO) ");
+    Q_Log_Talvo.ParamByName("OBSERVACAO")
+        .SetAsString("SEQUENCIAL_ROMANEIO " + platform::text::FloatToStr(sequencial) +
+                     " - ICMS-ST Retido Anteriormente não foi gerado para alguns itens porque não foi encontrado "
+                     "quantidade suficiente de alguns produtos nas Notas de Entrada.");
+    Q_Log_Talvo.ExecSQL();
+    return false;
+}
+
+void GeraArquivosPedido(double sequencial)
+{
+    Query pedidos("Q_ArquivosPedido", "Data_Base");
+    pedidos.SQL().Add("SELECT A.COMANDO, P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, :DIRETORIO DIRETORIO, ");
+    pedidos.SQL().Add("       'D' SITUACAO_NOTA, 1 GERA_LOG ");
+    pedidos.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ROMANEIO R, TALVO_FIN.CLIENTE C, ");
+    pedidos.SQL().Add("       TALVO_VEN.ARQUIVO_FATURAMENTO A ");
+    pedidos.SQL().Add(" WHERE R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ");
+    pedidos.SQL().Add("   AND NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO ");
+    pedidos.SQL().Add("   AND P.SITUACAO = 'F' ");
+    pedidos.SQL().Add("   AND C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ");
+    pedidos.SQL().Add("   AND A.ID_ARQUIVO_FATURAMENTO = C.ID_ARQUIVO_FATURAMENTO ");
+    pedidos.SQL().Add("   AND A.COMANDO IS NOT NULL ");
+    pedidos.ParamByName("DIRETORIO").SetAsString(U_TALVO::PastaTemporaria());
+    pedidos.ParamByName("ROMANEIO").SetAsFloat(sequencial);
+    pedidos.Open();
+    for (pedidos.First(); !pedidos.Eof(); pedidos.Next())
+        U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::ArquivoPedido, [&] {
+            U_ImpressaoExportacoes::ExecutaExportacaoDataset(platform::text::Trim(pedidos.FieldByName("COMANDO").AsString()),
+                                                      &pedidos);
+        });
+}
+
+void LimpaEnvioArquivoFaturamento(double sequencial)
+{
+    Query limpa("Q_LimpaEnvioArquivoFaturamento", "Data_Base");
+    limpa.SQL().Add("DELETE FROM TALVO_VEN.ENVIO_ARQUIVO_FATURAMENTO ");
+    limpa.SQL().Add(" WHERE SITUACAO_ENVIO = 0 ");
+    limpa.SQL().Add("   AND SEQUENCIAL_PEDIDO IN (SELECT P.SEQUENCIAL_PEDIDO ");
+    limpa.SQL().Add("                               FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ROMANEIO R ");
+    limpa.SQL().Add("                              WHERE R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ");
+    limpa.SQL().Add("                                AND NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO) ");
+    limpa.ParamByName("ROMANEIO").SetAsFloat(sequencial);
+    limpa.ExecSQL();
+}
+
+void VerificaItensExportacao(double romaneio)
+{
+    Query exportados("Q_ItensExportacao", "Data_Base");
+    exportados.SQL().Add("SELECT E.SEQUENCIAL_PEDIDO, E.CODIGO_PRODUTO, PR.DESCRICAO_FATURAMENTO DESCRICAO, ");
+    exportados.SQL().Add("       SUM(E.QUANTIDADE_EXPORTADA) QUANTIDADE_EXPORTADA ");
+    exportados.SQL().Add("  FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO E, TALVO_VEN.PEDIDO P, TALVO_VEN.PRODUTO PR ");
+    exportados.SQL().Add(" WHERE P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO ");
+    exportados.SQL().Add("   AND P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
+    exportados.SQL().Add("   AND PR.CODIGO_PRODUTO = E.CODIGO_PRODUTO ");
+    exportados.SQL().Add(" GROUP BY E.SEQUENCIAL_PEDIDO, E.CODIGO_PRODUTO, PR.DESCRICAO_FATURAMENTO ");
+    exportados.SQL().Add(" ORDER BY E.SEQUENCIAL_PEDIDO, E.CODIGO_PRODUTO, PR.DESCRICAO_FATURAMENTO ");
+    exportados.ParamByName("ROMANEIO").SetAsFloat(romaneio);
+    exportados.Open();
+    Query item("Q_ItemExportacao", "Data_Base");
+    item.SQL().Add("SELECT I.QUANTIDADE_PESO ");
+    item.SQL().Add("  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P ");
+    item.SQL().Add(" WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO ");
+    item.SQL().Add("   AND I.CODIGO_PRODUTO = :PRODUTO ");
+    item.SQL().Add("   AND I.MODO_EMBARQUE = 'B' ");
+    item.SQL().Add("   AND P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ");
+    item.SQL().Add("   AND P.SITUACAO = 'A' ");
+    for (exportados.First(); !exportados.Eof(); exportados.Next()) {
+        const std::string descricao = exportados.FieldByName("DESCRICAO").AsString();
+        const double exportada = exportados.FieldByName("QUANTIDADE_EXPORTADA").AsFloat();
+        item.Close();
+        item.ParamByName("PEDIDO").SetAsFloat(exportados.FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+        item.ParamByName("PRODUTO").SetAsFloat(exportados.FieldByName("CODIGO_PRODUTO").AsFloat());
+        item.Open();
+        if (item.IsEmpty())
+            Recusa("ATENÇÃO! Produto : " + descricao + ", não encontrato para o Faturamento!",
+                   platform::ui::MsgDlgType::Warning);
+        const double peso = item.FieldByName("QUANTIDADE_PESO").AsFloat();
+        if (peso != exportada)
+            Recusa("ATENÇÃO! O produto: " + descricao + ", possui a quantidade a faturar de ( " +
+                              platform::text::FloatToStr(peso) + " ) e a quantidade exportada de ( " +
+                              platform::text::FloatToStr(exportada) + " ) !",
+                   platform::ui::MsgDlgType::Warning);
+    }
+}
+
+void VerificaDistribuicao(double romaneio, double zidovuve, const std::string& distribuir,
+                          const std::string& ramoAtividade)
+{
+    if (!(zidovuve > 0 || (distribuir == "C" && FaturaComFilhos(ramoAtividade))))
+        return;
+    Query distribuicao("Q_Distribuicao", "Data_Base");
+    distribuicao.SQL().Add("SELECT COUNT(*) QUANTIDADE ");
+    distribuicao.SQL().Add("  FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE D, TALVO_VEN.PEDIDO P ");
+    distribuicao.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
+    distribuicao.SQL().Add("   AND D.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ");
+    distribuicao.SQL().Add("   AND EXISTS (SELECT 1 FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM DI ");
+    distribuicao.SQL().Add("                WHERE DI.ID_DISTRIBUICAO_ZIDOVUVE = D.ID_DISTRIBUICAO_ZIDOVUVE) ");
+    distribuicao.ParamByName("ROMANEIO").SetAsFloat(romaneio);
+    distribuicao.Open();
+    if (distribuicao.FieldByName("QUANTIDADE").AsInteger() == 0) {
+        platform::ui::ShowMessage("É necessário fazer a distribuição! ");
+        platform::db::Abort();
+    }
+}
+
 namespace {
 
-using platform::db::Query;
 using platform::text::Variant;
 
 // A manifest's block: alone, or in a loop over the manifest and its children.
@@ -88,9 +279,22 @@ void Mensagem(platform::ui::Label* LblMensagem, const std::string& texto)
     platform::ui::App().ProcessMessages();
 }
 
+// The company of the first of the notes under key 7, by note id descending.
+double EmpresaDocumentosFinanceiros()
+{
+    Query Q_Documentos_Financeiros("Q_Documentos_Financeiros", "Data_Base");
+    Q_Documentos_Financeiros.SQL().Add("SELECT NS.CODIGO_EMPRESA, NS.SEQUENCIAL_NOTA_SAIDA ");
+    Q_Documentos_Financeiros.SQL().Add("  FROM TALVO_MAT.NOTA_SAIDA NS, TALVO.CLAUSULA_IN C ");
+    Q_Documentos_Financeiros.SQL().Add(" WHERE C.CHAVE = 7 ");
+    Q_Documentos_Financeiros.SQL().Add("   AND NS.ID_NOTA_FISCAL = C.NUMERO ");
+    Q_Documentos_Financeiros.SQL().Add(" ORDER BY NS.SEQUENCIAL_NOTA_SAIDA DESC ");
+    Q_Documentos_Financeiros.Open();
+    return Q_Documentos_Financeiros.IsEmpty() ? 0 : Q_Documentos_Financeiros.FieldByName("CODIGO_EMPRESA").AsFloat();
+}
+
 // The notes' NF-e ids under key 7 and their ids under key 9, for the slip dialog; both
 // keys are cleared again whatever happens.
-void GeraBoletosFaturamento(double romaneio)
+void GeraBoletosFaturamento(bool SomenteLinhaDigitavel, double romaneio)
 {
     U_TALVO::LimpaClausulaIn(7);
     U_TALVO::LimpaClausulaIn(9);
@@ -112,6 +316,12 @@ void GeraBoletosFaturamento(double romaneio)
         U_TALVO::InsereClausulaIn(7, Variant(notas.FieldByName("ID_NOTA_FISCAL").AsFloat()));
         U_TALVO::InsereClausulaIn(9, Variant(notas.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
     }
+    const double empresa = EmpresaDocumentosFinanceiros();
+    if (notas.IsEmpty() || !BoletosHomologados())
+        return;
+    if (!GerenciarGeracaoBoletoFaturamento)
+        throw std::runtime_error("A geração de boletos não está disponível nesta instalação.");
+    GerenciarGeracaoBoletoFaturamento(empresa, SomenteLinhaDigitavel);
 }
 
 // Its commit commits everything done so far in the session: the invoices stay even if a
@@ -130,7 +340,35 @@ void AtualizaLinhaDigitavel(const DadosFaturamento& dados)
 
 }
 
-std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada;
+// Built before the initialisers of the units that install them (see the console's factories).
+std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada __attribute__((init_priority(101)));
+std::function<bool(double Empresa, bool SomenteLinhaDigitavel)> GerenciarGeracaoBoletoFaturamento
+    __attribute__((init_priority(101)));
+
+bool BoletosHomologados()
+{
+    Query contas("Q_BoletosHomologados", "Data_Base");
+    contas.SQL().Add("SELECT DISTINCT T.ID_ESPECIE_COBRANCA, ");
+    contas.SQL().Add("       NVL(T.SEQ_CONTA_CORRESPONDENTE, NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)) CONTA, ");
+    contas.SQL().Add("       CC.NUMERO_CONTA || '-' || CC.DIGITO NUMERO_CONTA ");
+    contas.SQL().Add("  FROM TALVO_FIN.TITULO_RECEBER T ");
+    contas.SQL().Add("  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER ");
+    contas.SQL().Add("  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA ");
+    contas.SQL().Add("  JOIN TALVO.CLAUSULA_IN C ON C.CHAVE = 7 AND C.NUMERO = NS.ID_NOTA_FISCAL ");
+    contas.SQL().Add("  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO ");
+    contas.SQL().Add("  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ");
+    contas.SQL().Add("    ON CC.SEQUENCIAL_CONTA_CORRENTE = NVL(T.SEQ_CONTA_CORRESPONDENTE, ");
+    contas.SQL().Add("                                          NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)) ");
+    contas.Open();
+    if (contas.IsEmpty())
+        return false;
+    for (contas.First(); !contas.Eof(); contas.Next())
+        if (!U_TALVO::BoletoHomologado(contas.FieldByName("NUMERO_CONTA").AsString(), true,
+                                       contas.FieldByName("CONTA").AsFloat(),
+                                       contas.FieldByName("ID_ESPECIE_COBRANCA").AsFloat()))
+            return false;
+    return true;
+}
 
 int FaturamentoAntecipadoContainer(double romaneio)
 {
@@ -167,18 +405,19 @@ int QuantidadeContasRemessa(double romaneio)
     return contas.FieldByName("QUANTIDADE_CONTAS").AsInteger();
 }
 
-void AtualizaNumeroTitulos(double romaneio)
+namespace {
+
+// The notes of the manifest (and its children, or itself alone) whose titles follow their number.
+void NotasNumeracao(Query& bloco, const std::string& filtroRomaneio)
 {
-    Query bloco("Q_Atualiza_Nr_Titulo", "Data_Base");
-    bloco.SQL().Add("BEGIN ");
-    bloco.SQL().Add("  FOR REG IN (SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NUMERO_NOTA ");
+    bloco.SQL().Add("  FOR REG IN (SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NUMERO_NOTA, NS.SEQUENCIAL_PEDIDO ");
     bloco.SQL().Add("                FROM TALVO_MAT.NOTA_SAIDA NS, ");
     bloco.SQL().Add("                     TALVO_VEN.ROMANEIO R, ");
     bloco.SQL().Add("                     TALVO_FIS.EMPRESA E, ");
     bloco.SQL().Add("                     TALVO_VEN.PEDIDO P, ");
     bloco.SQL().Add("                     TALVO_VEN.CATEGORIA_PEDIDO CP ");
     bloco.SQL().Add("               WHERE R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO ");
-    bloco.SQL().Add("                 AND NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO ");
+    bloco.SQL().Add("                 AND " + filtroRomaneio + " = :ROMANEIO ");
     bloco.SQL().Add("                 AND NVL(NS.SITUACAO, 'X') <> 'I' ");
     bloco.SQL().Add("                 AND E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA ");
     bloco.SQL().Add("                 AND E.IDENTIFICACAO_AMBIENTE_NFE = 1 ");
@@ -187,19 +426,106 @@ void AtualizaNumeroTitulos(double romaneio)
     bloco.SQL().Add("                 AND NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0 ");
     bloco.SQL().Add("                 AND NOT EXISTS (SELECT 1 ");
     bloco.SQL().Add("                                   FROM TALVO_MAT.ARQUIVO_TEXTO_NFE A ");
-    bloco.SQL().Add("                                  WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA)) LOOP ");
+    bloco.SQL().Add("                                  WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) ");
+    bloco.SQL().Add("               ORDER BY NS.NUMERO_NOTA) LOOP ");
+}
+
+// The receivables whose relation row meets the condition take the note's number.
+void RenumeraTitulosReceber(Query& bloco, const std::string& relacao)
+{
     bloco.SQL().Add("    UPDATE TALVO_FIN.TITULO_RECEBER ");
     bloco.SQL().Add("       SET NUMERO_TITULO = DECODE(VALOR, VALOR_ICMSST_ANTECIPADO, 'ICMS Antecipado / ', '') || ");
     bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')) ");
     bloco.SQL().Add("     WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT RT.SEQUENCIAL_TITULO_RECEBER ");
     bloco.SQL().Add("                                             FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ");
-    bloco.SQL().Add("                                            WHERE RT.SEQUENCIAL_NOTA_SAIDA = REG.SEQUENCIAL_NOTA_SAIDA) ");
+    bloco.SQL().Add("                                            WHERE " + relacao + ") ");
     bloco.SQL().Add("       AND NUMERO_TITULO <> DECODE(VALOR, VALOR_ICMSST_ANTECIPADO, 'ICMS Antecipado / ', '') || ");
     bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')); ");
+}
+
+}
+
+void AtualizaNumeroTitulos(double romaneio)
+{
+    Query bloco("Q_Atualiza_Nr_Titulo", "Data_Base");
+    bloco.SQL().Add("BEGIN ");
+    NotasNumeracao(bloco, "NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO)");
+    RenumeraTitulosReceber(bloco, "RT.SEQUENCIAL_NOTA_SAIDA = REG.SEQUENCIAL_NOTA_SAIDA");
     bloco.SQL().Add("  END LOOP; ");
     bloco.SQL().Add("END; ");
     bloco.ParamByName("ROMANEIO").SetAsFloat(romaneio);
     bloco.ExecSQL();
+}
+
+void AtualizaNumeroTitulosZidovuve(double romaneio)
+{
+    Query bloco("Q_Atualiza_Nr_Titulo_Zidovuve", "Data_Base");
+    bloco.SQL().Add("DECLARE ");
+    bloco.SQL().Add("  V_LINHA NUMBER; ");
+    bloco.SQL().Add("BEGIN ");
+    NotasNumeracao(bloco, "R.SEQUENCIAL_ROMANEIO");
+    RenumeraTitulosReceber(bloco, "EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = "
+                                  "RT.SEQUENCIAL_NOTA_SAIDA AND N.SEQUENCIAL_PEDIDO = REG.SEQUENCIAL_PEDIDO)");
+    bloco.SQL().Add("    V_LINHA := 0; ");
+    bloco.SQL().Add("    FOR TP IN (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO ");
+    bloco.SQL().Add("                 FROM TALVO_FIN.TITULO_PAGAR T, TALVO_FIN.RELACIONAMENTO_TITULO_PAGAR RP ");
+    bloco.SQL().Add("                WHERE RP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR ");
+    bloco.SQL().Add("                  AND RP.SEQUENCIAL_NOTA_SAIDA = REG.SEQUENCIAL_NOTA_SAIDA ");
+    bloco.SQL().Add("                ORDER BY T.SEQUENCIAL_TITULO_PAGAR) LOOP ");
+    bloco.SQL().Add("      V_LINHA := V_LINHA + 1; ");
+    bloco.SQL().Add("      UPDATE TALVO_FIN.TITULO_PAGAR ");
+    bloco.SQL().Add("         SET NUMERO_TITULO = TRIM(REPLACE(TALVO.SO_CARACTER(TP.NUMERO_TITULO), '-', '')) || ");
+    bloco.SQL().Add("                             REG.NUMERO_NOTA || ");
+    bloco.SQL().Add("                             DECODE(INSTR(TP.NUMERO_TITULO, '-'), 0, '-' || V_LINHA, ");
+    bloco.SQL().Add("                                    SUBSTR(TP.NUMERO_TITULO, TALVO.POS(TP.NUMERO_TITULO, '-'))) ");
+    bloco.SQL().Add("       WHERE SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR; ");
+    bloco.SQL().Add("    END LOOP; ");
+    bloco.SQL().Add("    EXIT; ");
+    bloco.SQL().Add("  END LOOP; ");
+    bloco.SQL().Add("END; ");
+    bloco.ParamByName("ROMANEIO").SetAsFloat(romaneio);
+    bloco.ExecSQL();
+}
+
+namespace {
+
+std::string DistribuirRomaneio(double romaneio)
+{
+    Query Q_ValidaRomaneio("Q_ValidaRomaneio", "Data_Base");
+    Q_ValidaRomaneio.SQL().Add("SELECT DISTRIBUIR FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO ");
+    Q_ValidaRomaneio.ParamByName("ROMANEIO").SetAsFloat(romaneio);
+    Q_ValidaRomaneio.Open();
+    return Q_ValidaRomaneio.IsEmpty() ? "" : Q_ValidaRomaneio.FieldByName("DISTRIBUIR").AsString();
+}
+
+// Dealer manifests of "FRIG" and "SOAP": distributed by hand when the clerk wants, or
+// invoiced per dealer by the database when distribution is required ('A').
+std::optional<bool> PassoZidovuve(const DadosFaturamento& dados)
+{
+    if (!FaturaComFilhos(dados.ramoAtividade) ||
+        !(dados.zidovuve > 0 || dados.distribuir == "C" || DistribuirRomaneio(dados.romaneio) == "C"))
+        return std::nullopt;
+    if (dados.distribuicaoZidovuve != "A") {
+        if (platform::ui::MessageDlg("Deseja distribuir?", platform::ui::MsgDlgType::Confirmation,
+                                     platform::ui::mbYesNo) != platform::ui::mrYes)
+            return false;
+        if (!CriaGeraNotaSaida)
+            throw std::runtime_error("A geração manual de notas de saída não está disponível.");
+        const platform::ui::Owned<platform::ui::Form> geraNota(CriaGeraNotaSaida(dados.console));
+        geraNota->ShowModal();
+        return true;
+    }
+    Query bloco("Q_GeraNotaZidovuve", "Data_Base");
+    bloco.SQL().Add("BEGIN ");
+    bloco.SQL().Add("  TALVO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_ZIDOVUVE(:sequencial_romaneio, :data); ");
+    bloco.SQL().Add("END; ");
+    bloco.ParamByName("sequencial_romaneio").SetAsFloat(dados.romaneio);
+    bloco.ParamByName("data").SetAsDateTime(dados.dataFaturamento);
+    bloco.ExecSQL();
+    AtualizaNumeroTitulosZidovuve(dados.romaneio);
+    return true;
+}
+
 }
 
 bool GeraMDFeAutomatico(double empresa)
@@ -240,7 +566,7 @@ void EnviaReclassificacao(const std::string& romaneio, const std::string& operac
     }
 }
 
-void faturarTransacao(const DadosFaturamento& dados, platform::ui::Label* LblMensagem)
+std::optional<bool> faturarTransacao(const DadosFaturamento& dados, platform::ui::Label* LblMensagem)
 {
     platform::db::Transaction transacao(DataModule_Library->Database1);
     LblMensagem->Visible = dados.incluirLinhaDigitavel;
@@ -251,7 +577,7 @@ void faturarTransacao(const DadosFaturamento& dados, platform::ui::Label* LblMen
         const std::string romaneio = platform::text::FloatToStr(dados.romaneio);
         Mensagem(LblMensagem, "Atualizando Linha Digitável...");
         Mensagem(LblMensagem, "Gerando Boleto para os Títulos do Romaneio " + romaneio + " ...");
-        GeraBoletosFaturamento(dados.romaneio);
+        GeraBoletosFaturamento(true, dados.romaneio);
         AtualizaLinhaDigitavel(dados);
         // As on the server, the steps after that commit form a transaction again, which an
         // error rolls back.
@@ -259,6 +585,7 @@ void faturarTransacao(const DadosFaturamento& dados, platform::ui::Label* LblMen
             DataModule_Library->Database1.StartTransaction();
     }
     AtualizaNumeroTitulos(dados.romaneio);
+    const std::optional<bool> distribuido = PassoZidovuve(dados);
     if (GeraMDFeAutomatico(dados.codigoEmpresa))
         ExecutaPorRomaneio(dados, "TALVO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(:seq_romaneio, 1);",
                            "TALVO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO(REG.SEQUENCIAL_ROMANEIO, 1);", false);
@@ -267,6 +594,7 @@ void faturarTransacao(const DadosFaturamento& dados, platform::ui::Label* LblMen
     Mensagem(LblMensagem, "Processamento Concluído!");
     platform::ui::MessageDlg("Processamento Concluído!", platform::ui::MsgDlgType::Information, platform::ui::mbOK);
     LblMensagem->Visible = false;
+    return distribuido;
 }
 
 }
@@ -359,13 +687,95 @@ bool TodosPedidosPendentes(double romaneio)
     return pedidos.FieldByName("PEDIDOS").AsInteger() == pedidos.FieldByName("PENDENTES").AsInteger();
 }
 
-[[noreturn]] void Recusa(const std::string& mensagem, MsgDlgType tipo)
+// The exit time typed on the manifest, and for an export also the shipment's.
+void VerificaHorarioSaida(const platform::db::Query& Q_Romaneio)
 {
-    MessageDlg(mensagem, tipo, mbOK);
-    platform::db::Abort();
+    const std::string horario = platform::text::Trim(Q_Romaneio.FieldByName("HORARIO_SAIDA").AsString());
+    if (horario.empty() || horario == "0")
+        Recusa("O horário de saída deve ser preenchido manualmente no Romaneio antes de faturar\".",
+               MsgDlgType::Warning);
+    if (Q_Romaneio.FieldByName("EXPORTACAO").AsInteger() == 1 &&
+        platform::text::Trim(Q_Romaneio.FieldByName("HORARIO_SAIDA_REMESSA").AsString()).empty())
+        Recusa("O horário de saída \"Simples Remessa\" deve ser preenchido manualmente no Romaneio antes de "
+               "faturar\".",
+               MsgDlgType::Warning);
+}
+
+void VerificaFrete(const platform::db::Query& Q_Romaneio)
+{
+    const bool semModalidade = Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsFloat() == 0;
+    if (Q_Romaneio.FieldByName("FRETE").AsString() == "E" && Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat() == 0 &&
+        semModalidade)
+        Recusa("ATENÇÃO! Valor do Frete não informado no Romaneio.", MsgDlgType::Warning);
+    if (semModalidade && Q_Romaneio.FieldByName("DATA_FECHAMENTO_FRETE").IsNull())
+        Recusa("ATENÇÃO! É necessário calcular o frete na tela de fechamento, antes de realizar o faturamento do "
+               "Romaneio: " +
+                   platform::text::FloatToStr(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat()),
+               MsgDlgType::Warning);
+}
+
+// Orders of the manifest and its children whose category asks for the customers' check or a
+// shipment note.
+bool RomaneioConsultaSefaz(double romaneio)
+{
+    Query consulta("Q_ConsultaSefaz", "Data_Base");
+    consulta.SQL().Add("SELECT NVL(SUM(DECODE(NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 0), 0, 0, 1)), 0) CONSULTA, ");
+    consulta.SQL().Add("       NVL(SUM(DECODE(NVL(CP.GERAR_NOTA_REMESSA, 0), 0, 0, 1)), 0) REMESSA ");
+    consulta.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ROMANEIO R, TALVO_VEN.CATEGORIA_PEDIDO CP ");
+    consulta.SQL().Add(" WHERE R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ");
+    consulta.SQL().Add("   AND NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) = :ROMANEIO ");
+    consulta.SQL().Add("   AND CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ");
+    consulta.ParamByName("ROMANEIO").SetAsFloat(romaneio);
+    consulta.Open();
+    return consulta.FieldByName("CONSULTA").AsInteger() > 0 || consulta.FieldByName("REMESSA").AsInteger() > 0;
+}
+
+void VerificaClientesSefaz(double romaneio)
+{
+    if (!RomaneioConsultaSefaz(romaneio))
+        return;
+    const Owned<TF_FaturamentoConsultaClienteSefaz> consulta(Create<TF_FaturamentoConsultaClienteSefaz>(&App()));
+    consulta->gerenciaConsultaClienteSefaz(romaneio);
+    if (consulta->bloqueado)
+        Recusa("OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + platform::text::FloatToStr(romaneio) +
+                   ") possui Cliente(s) Bloqueado(s). " + "\r" + consulta->sMsg,
+               MsgDlgType::Error);
+    if (consulta->qtdeNaoConsultado > 0) {
+        if (MessageDlg("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para "
+                       "Faturar?",
+                       MsgDlgType::Confirmation, mbYesNo) != mrYes)
+            platform::db::Abort();
+        if (!consulta->validarPedidosSemConsulta())
+            platform::db::Abort();
+    }
+}
+
+// An ordinary failure of the order files is shown and billing goes on.
+void GeraArquivosPedidoFaturamento(double romaneio)
+{
+    try {
+        U_Faturamento::GeraArquivosPedido(romaneio);
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const std::exception& erro) {
+        MessageDlg(erro.what(), MsgDlgType::Error, mbOK);
+    }
+}
+
+void VerificaICMSSTRetido(double romaneio, double empresa)
+{
+    if (U_Faturamento::UtilizaICMSSTRet(romaneio) <= 0 || U_Faturamento::VerificaICMSRetido(romaneio, empresa))
+        return;
+    if (MessageDlg("O Romaneio selecionado possui ítens configurados para calcular o ICMS-ST Retido Anteriormente, "
+                   "porém não foi encontrado quantidade suficiente destes produtos nas Notas de Entrada! Deseja "
+                   "continuar?",
+                   MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        platform::db::Abort();
+    U_Faturamento::GeraLogTalvo(romaneio);
 }
 
 }
+
 
 void TF_Faturamento::b_faturarClick(Component*)
 {
@@ -382,14 +792,26 @@ void TF_Faturamento::b_faturarClick(Component*)
         return;
     forma_faturamento = U_TALVO::LeConfiguracao("forma_faturamento").AsString();
     if (b_faturar->Caption == "&Faturar") {
+        if (Q_Parametros.FieldByName("HORA_SAIDA_FATURAMENTO").AsInteger() == 1)
+            VerificaHorarioSaida(Q_Romaneio);
         if (Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString() != "A")
             Recusa("Para faturar o Romaneio deve estar com a situação \"Apto a Faturar\".", MsgDlgType::Warning);
         if (FparametroControleDataFaturamento == 1)
             ValidaDataFaturamento();
-        if (U_Faturamento::FaturamentoAntecipadoContainer(romaneio) != 0)
+        VerificaClientesSefaz(romaneio);
+        GeraArquivosPedidoFaturamento(romaneio);
+        const int antecipado = U_Faturamento::FaturamentoAntecipadoContainer(romaneio);
+        VerificaICMSSTRetido(romaneio, EmpresaEscolhida());
+        if (antecipado != 0) {
             faturamentoAntecipado();
-        else
+        } else if (forma_faturamento != "P") {
             faturar();
+        } else {
+            U_Faturamento_Consulta_Pedidos::MostraPedidos(*this);
+            if (FparametroControleDataFaturamento == 1)
+                AtualizaPainel();
+        }
+        U_Faturamento::LimpaEnvioArquivoFaturamento(romaneio);
     }
     if (pesquisaAutomatica() != 1)
         ReabreRomaneios(romaneio);
@@ -403,6 +825,13 @@ void TF_Faturamento::faturar()
     if (b_faturar->Caption != "&Faturar")
         return;
     const double romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+    U_Faturamento::VerificaItensExportacao(romaneio);
+    if (Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1)
+        VerificaFrete(Q_Romaneio);
+    if (Q_Parametros.FieldByName("DISTRIBUICAO_ZIDOVUVE").AsString() == "A")
+        U_Faturamento::VerificaDistribuicao(romaneio, Q_Romaneio.FieldByName("ZIDOVUVE").AsFloat(),
+                                            Q_Romaneio.FieldByName("DISTRIBUIR").AsString(),
+                                            U_TALVO::RamoAtividadeEmpresa(Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat()));
     const double idPesagem = Q_Romaneio.FieldByName("ID_PESAGEM").AsFloat();
     Query Q_Pesagem("Q_Pesagem", "Data_Base");
     Query Q_PesoRomaneios("Q_PesoRomaneios", "Data_Base");
@@ -460,7 +889,12 @@ void TF_Faturamento::faturar()
         FparametroControleDataFaturamento == 1 ? edtDataFaturamentoControle->Date() : edtDataFaturamento->Date();
     dados.incluirLinhaDigitavel = Q_Parametros.FieldByName("INCLUIR_LINHA_DIGITAVEL_DANFE").AsInteger() == 1;
     dados.quantidadeBoletos = Q_Romaneio.FieldByName("QUANTIDADE_BOLETOS").AsFloat();
-    U_Faturamento::faturarTransacao(dados, LblMensagem);
+    dados.zidovuve = Q_Romaneio.FieldByName("ZIDOVUVE").AsFloat();
+    dados.distribuir = Q_Romaneio.FieldByName("DISTRIBUIR").AsString();
+    dados.distribuicaoZidovuve = Q_Parametros.FieldByName("DISTRIBUICAO_ZIDOVUVE").AsString();
+    dados.console = this;
+    if (const std::optional<bool> distribuiu = U_Faturamento::faturarTransacao(dados, LblMensagem))
+        distribuido = *distribuiu;
     Q_Romaneio.Close();
     Q_Romaneio.Open();
     Q_Romaneio.First();

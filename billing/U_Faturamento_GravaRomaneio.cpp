@@ -204,13 +204,21 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
             }
         }
     }
-    // 11. The return note of a warehouse shipment.
+    // 11. The return note of a warehouse shipment: from the warehouse's administrator, on no other manifest.
     if (campo("LOCAL_EXPEDICAO").AsString() == "A" && !campo("SEQUENCIAL_NOTA_ENTRADA").IsNull() &&
-        Le({"SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO ",
-            " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND SEQUENCIAL_ROMANEIO <> :SEQUENCIAL_ROMANEIO "},
+        Le({"SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA NE ",
+            "  JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR ",
+            "  JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE ",
+            "  JOIN TALVO_VEN.ARMAZEM_EXPORTACAO AE ON AE.ID_ENTIDADE = EN.ID_ENTIDADE ",
+            " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ",
+            "   AND AE.ID_ARMAZEM_EXPORTACAO = :ID_ARMAZEM_EXPORTACAO ",
+            "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ROMANEIO R ",
+            "                    WHERE R.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA ",
+            "                      AND R.SEQUENCIAL_ROMANEIO <> :SEQUENCIAL_ROMANEIO) "},
            {{"SEQUENCIAL_NOTA_ENTRADA", campo("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+            {"ID_ARMAZEM_EXPORTACAO", campo("ID_ARMAZEM_EXPORTACAO").AsVariant()},
             {"SEQUENCIAL_ROMANEIO", Variant(romaneio)}})
-                .AsInteger() > 0)
+                .AsInteger() == 0)
         Recusa("Nota Fiscal de Retorno não pertence ao Administrador do Armazém ou está vinculada a outro Romaneio! ",
                MsgDlgType::Error);
     // 12. A freight change needs its justification.
@@ -225,6 +233,28 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
             Recusa("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
                    MsgDlgType::Error);
     }
+    // 14-15. Active driver and delivery agents.
+    const struct {
+        const char* codigo;
+        const char* nome;
+        const char* recusa;
+    } equipe[] = {
+        {"CODIGO_MOTORISTA", "MOTORISTA_NOME",
+         "Atenção! Esse Mototrista encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "},
+        {"CODIGO_ENTREGADOR", "ENTREGADOR_NOME",
+         "Atenção! Esse Entregador 1 encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "},
+        {"CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2",
+         "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "},
+    };
+    for (const auto& membro : equipe) {
+        if (!transportado || campo(membro.codigo).AsFloat() <= 0 || Vazio(campo(membro.nome).AsVariant()))
+            continue;
+        const Variant entidade = Le({"SELECT ID_ENTIDADE FROM TALVO_RH.FUNCIONARIO ",
+                                     " WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO "},
+                                    {{"CODIGO_FUNCIONARIO", campo(membro.codigo).AsVariant()}});
+        if (U_TALVO::EntidadeAtiva(entidade.IsNull() ? 0 : entidade.AsFloat()) != 1)
+            Recusa(membro.recusa, MsgDlgType::Error);
+    }
     // 16. Vehicle.
     if (!campo("CODIGO_VEICULO").IsNull()) {
         const Variant ativo = Le({"SELECT NVL(ATIVO_INATIVO, ' ') FROM TALVO_FRO.EQUIPAMENTO ",
@@ -235,7 +265,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
         if (ativo.AsString() != "A")
             Recusa("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", MsgDlgType::Warning);
     }
-    // 17. Pallets per order.
+    // 17. Pallets per order: an order whose boneless items went on pallets needs its pallet count.
     if (campo("ATIVAR_CONTROLE_PALLET").AsInteger() == 1 &&
         Le({"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO P ",
             " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(P.QUANTIDADE_PALLET, 0) = 0 ",
@@ -243,7 +273,8 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
             "                 JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
             "                 JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
             "                                                  AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO ",
-            "                WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.TIPO_CLASSIFICACAO = 'CSO') "},
+            "                WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.TIPO_CLASSIFICACAO = 'CSO' ",
+            "                  AND L.ID_PALLET_EXPEDICAO IS NOT NULL) "},
            {{"SEQUENCIAL_ROMANEIO", Variant(romaneio)}})
                 .AsInteger() > 0)
         Recusa("Atenção! Informe a quantidade de pallets por pedido em Controle de Pallets!", MsgDlgType::Information);

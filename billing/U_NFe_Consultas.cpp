@@ -12,6 +12,8 @@ namespace U_NFe_Consultas {
 #define TRANS(carrier, customer, company)                                                        \
     "CASE WHEN T.SEQUENCIAL_TRANSPORTADORA IS NULL THEN NULL WHEN TALVO.SO_NUMERO(T.CGC) IS NOT NULL " \
     "THEN " carrier " WHEN NS.TIPO_FRETE = 'F' THEN " customer " ELSE " company " END"
+// The recipient's address: the note's rural property (joined for AGRI companies only), else the customer.
+#define DEST(property, customer) "NVL2(PR.ID_PROPRIEDADE_RURAL, " property ", " customer ")"
 
 namespace {
 
@@ -73,21 +75,21 @@ const Linhas kFaturamentoInicio = {
 
 const Linhas kFaturamentoFim = {
     "       TRIM(C.RAZAO_SOCIAL) xNomedest,",
-    "       NVL(TALVO.COMPLETAR_IE(C.INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA), ' ') IEdest,",
+    "       NVL(" DEST("TALVO.COMPLETAR_IE(PR.INSCRICAO_ESTADUAL, PR.UF, 'J')", "TALVO.COMPLETAR_IE(C.INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA)") ", ' ') IEdest,",
     "       NVL(SUBSTR(C.SUFRAMA, 1, 9), ' ') ISUF,",
     "       DECODE(C.TIPO_PESSOA, 'J', '02', '03') TAG_E02_03,",
     "       NVL(DECODE(C.TIPO_PESSOA, 'E', NULL, LPAD(TALVO.SO_NUMERO(C.CGC), DECODE(C.TIPO_PESSOA, 'J', 14, 11), '0')), ' ') CNPJdest,",
-    "       TRIM(C.ENDERECO) xLgrdest,",
-    "       NVL(TRIM(C.NUMERO), 'SN') nrodest,",
+    "       TRIM(" DEST("PR.ENDERECO", "C.ENDERECO") ") xLgrdest,",
+    "       NVL(TRIM(" DEST("NULL", "C.NUMERO") "), 'SN') nrodest,",
     "       ' ' xCpldest,",
-    "       NVL(TRIM(C.BAIRRO), ' ') xBairrodest,",
-    "       DECODE(C.TIPO_PESSOA, 'E', '9999999', NVL(TO_CHAR(CIC.CODIGO_IBGE), ' ')) cMundest,",
-    "       DECODE(C.TIPO_PESSOA, 'E', 'Exterior', INITCAP(TRIM(CIC.CIDADE))) xMundest,",
-    "       DECODE(C.TIPO_PESSOA, 'E', 'EX', C.UF) UFdest,",
-    "       NVL(REPLACE(C.CEP, '-', ''), ' ') CEPdest,",
-    "       NVL(TO_CHAR(DECODE(PA.CODIGO_BACEN, -1, NULL, PA.CODIGO_BACEN)), ' ') cPaisdest,",
-    "       NVL(UPPER(PA.DESCRICAO), ' ') xPaisdest,",
-    "       NVL(REPLACE(SUBSTR(LPAD(TALVO.SO_NUMERO(C.FONE), 11, ' '), 2, 10), ' ', ''), ' ') fonedest,",
+    "       NVL(TRIM(" DEST("'Sem bairro'", "C.BAIRRO") "), ' ') xBairrodest,",
+    "       DECODE(C.TIPO_PESSOA, 'E', '9999999', NVL(TO_CHAR(" DEST("CIP.CODIGO_IBGE", "CIC.CODIGO_IBGE") "), ' ')) cMundest,",
+    "       DECODE(C.TIPO_PESSOA, 'E', 'Exterior', INITCAP(TRIM(" DEST("CIP.CIDADE", "CIC.CIDADE") "))) xMundest,",
+    "       DECODE(C.TIPO_PESSOA, 'E', 'EX', " DEST("PR.UF", "C.UF") ") UFdest,",
+    "       NVL(REPLACE(" DEST("PR.CEP", "C.CEP") ", '-', ''), ' ') CEPdest,",
+    "       NVL(TO_CHAR(DECODE(" DEST("PAP.CODIGO_BACEN", "PA.CODIGO_BACEN") ", -1, NULL, " DEST("PAP.CODIGO_BACEN", "PA.CODIGO_BACEN") ")), ' ') cPaisdest,",
+    "       NVL(UPPER(" DEST("PAP.DESCRICAO", "PA.DESCRICAO") "), ' ') xPaisdest,",
+    "       NVL(REPLACE(SUBSTR(LPAD(TALVO.SO_NUMERO(" DEST("PR.FONE", "C.FONE") "), 11, ' '), 2, 10), ' ', ''), ' ') fonedest,",
     "       NVL(NVL2(LE.SEQUENCIAL_LOCAL_ENTREGA, DECODE(C.TIPO_PESSOA, 'E', NULL, LPAD(TALVO.SO_NUMERO(C.CGC), DECODE(C.TIPO_PESSOA, 'J', 14, 11), '0')), NULL), ' ') CNPJentr,",
     "       NVL(TRIM(LE.ENDERECO), ' ') xLgrentr,",
     "       NVL(TRIM(LE.NUMERO), ' ') nroentr,",
@@ -163,6 +165,11 @@ const Linhas kFaturamentoFim = {
     "  LEFT JOIN TALVO_FIS.PAIS PA ON PA.CODIGO_PAIS = EN.CODIGO_PAIS",
     "  LEFT JOIN TALVO_FIN.CEP CEPC ON CEPC.CEP = C.CEP",
     "  LEFT JOIN TALVO_FIN.CIDADE CIC ON CIC.CODIGO_CIDADE = CEPC.CODIGO_CIDADE",
+    "  LEFT JOIN TALVO_AGR.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NS.ID_PROPRIEDADE_RURAL AND E.RAMO_ATIVIDADE = 'AGRI'",
+    "  LEFT JOIN TALVO_VEN.ENTIDADE ENP ON ENP.ID_ENTIDADE = PR.ID_ENTIDADE",
+    "  LEFT JOIN TALVO_FIS.PAIS PAP ON PAP.CODIGO_PAIS = ENP.CODIGO_PAIS",
+    "  LEFT JOIN TALVO_FIN.CEP CEPP ON CEPP.CEP = PR.CEP",
+    "  LEFT JOIN TALVO_FIN.CIDADE CIP ON CIP.CODIGO_CIDADE = CEPP.CODIGO_CIDADE",
     "  LEFT JOIN TALVO_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PE.SEQUENCIAL_LOCAL_ENTREGA",
     "  LEFT JOIN TALVO_FIN.CEP CEPL ON CEPL.CEP = LE.CEP",
     "  LEFT JOIN TALVO_FIN.CIDADE CIL ON CIL.CODIGO_CIDADE = CEPL.CODIGO_CIDADE",
@@ -292,8 +299,11 @@ const Linhas Q_Titulo = {
     "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
     " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT RT.SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT",
     "         JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA",
-    "        WHERE RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+    "        WHERE (RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
     "           OR (RT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO AND RT.SEQUENCIAL_NOTA_SAIDA IS NULL))",
+    // A dealer's titles: the representative of the title's order has the commission composition 'R'.
+    "          AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.PEDIDO PC",
+    "               WHERE PC.SEQUENCIAL_PEDIDO = NVL(T.SEQUENCIAL_PEDIDO, NS.SEQUENCIAL_PEDIDO) AND PC.COMPOSICAO_COMISSAO = 'R'))",
     " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO",
 };
 

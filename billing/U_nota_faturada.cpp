@@ -1,6 +1,7 @@
 #include "billing/U_nota_faturada.h"
 
 #include "billing/U_AtualizaObservacaoNota.h"
+#include "billing/U_Faturamento.h"
 #include "billing/U_Nota_Faturada_Volumes.h"
 #include "billing/U_Receituarios.h"
 #include "core/U_TALVO.h"
@@ -59,7 +60,43 @@ bool PermiteDesfazer(const std::string& Situacao, double NotaSaida, double Maior
     return Situacao != "I" && NotaSaida == MaiorNota;
 }
 
-Form* Cria(Component* AOwner) { return Create<TF_Nota_Faturada>(AOwner, "F_Nota_Faturada"); }
+Form* Cria(Component* AOwner)
+{
+    return Create<TF_Nota_Faturada>(AOwner, AOwner ? AOwner->FreeName("F_Nota_Faturada") : "F_Nota_Faturada");
+}
+
+namespace {
+
+// The console's current manifest row, its selected company and its flag.
+RomaneioConsole DoConsole()
+{
+    TF_Faturamento* console = F_Faturamento.get();
+    if (!console)
+        throw std::runtime_error("F_Nota_Faturada: no billing console to read the manifest from");
+    RomaneioConsole r;
+    const Query& romaneio = console->Q_Romaneio;
+    if (romaneio.Active() && !romaneio.IsEmpty()) {
+        r.sequencial_romaneio = romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+        r.codigo_empresa = romaneio.FieldByName("CODIGO_EMPRESA").AsFloat();
+        r.zidovuve = romaneio.FieldByName("ZIDOVUVE").AsFloat();
+        r.distribuir = romaneio.FieldByName("DISTRIBUIR").AsString();
+    }
+    const Query& empresa = console->Q_Empresa;
+    if (empresa.Active() && !empresa.IsEmpty())
+        r.empresa = empresa.FieldByName("CODIGO_EMPRESA").AsFloat();
+    r.distribuido = console->distribuido;
+    r.gera_nota_saida = App().FindComponent("F_Gera_Nota_Saida") != nullptr;
+    return r;
+}
+
+// The console creates the window with itself and the window reads the console's manifest.
+const bool instalado = [] {
+    CriaNotaFaturada = Cria;
+    RomaneioAtual = DoConsole;
+    return true;
+}();
+
+}
 
 }
 

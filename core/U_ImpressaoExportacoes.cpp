@@ -90,6 +90,11 @@ void ExecutaExportacao(const std::string& Nome, Component* Dono, platform::print
     RotinaDoFormato<RotinaDonoImpressora>(Nome)(Dono, Impressora);
 }
 
+void ExecutaExportacaoDataset(const std::string& Nome, platform::db::Dataset* Dados)
+{
+    RotinaDoFormato<RotinaDataset>(Nome)(Dados);
+}
+
 std::string NomeConfigurado(const std::string& Coluna)
 {
     return platform::text::Trim(platform::text::VarToStr(U_TALVO::LeConfiguracao(Coluna)));

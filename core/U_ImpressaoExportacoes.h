@@ -28,10 +28,12 @@ using RotinaDatasetImpressora = void (*)(platform::db::Dataset** VariavelDataset
                                          platform::print::TRDprint** VariavelImpressora);
 // The owner form and the print component.
 using RotinaDonoImpressora = void (*)(platform::ui::Component* Dono, platform::print::TRDprint* Impressora);
+// A dataset alone (the order files of the billing run).
+using RotinaDataset = void (*)(platform::db::Dataset* Dados);
 
 struct Exportacao {
     std::string Nome;
-    std::variant<RotinaVariavelFormulario, RotinaDatasetImpressora, RotinaDonoImpressora> Rotina;
+    std::variant<RotinaVariavelFormulario, RotinaDatasetImpressora, RotinaDonoImpressora, RotinaDataset> Rotina;
 };
 
 // The exports whose layouts are present: each layout adds its row when the library starts,
@@ -48,6 +50,7 @@ void ExecutaExportacao(const std::string& Nome, void* VariavelFormulario);
 void ExecutaExportacao(const std::string& Nome, platform::db::Dataset** VariavelDataset,
                        platform::print::TRDprint** VariavelImpressora);
 void ExecutaExportacao(const std::string& Nome, platform::ui::Component* Dono, platform::print::TRDprint* Impressora);
+void ExecutaExportacaoDataset(const std::string& Nome, platform::db::Dataset* Dados);
 
 // The name in a configuration column of TALVO.CONFIG_TALVO, as text and trimmed.
 std::string NomeConfigurado(const std::string& Coluna);
@@ -69,10 +72,11 @@ void ImprimePorNome(Chamador Quem, const std::function<void()>& Chamada);
     [[maybe_unused]] platform::print::TRDprint** VariavelImpressora
 #define EXPORTACAO_IMPRESSAO_ARGUMENTOS_DonoImpressora                      \
     [[maybe_unused]] platform::ui::Component* Dono, [[maybe_unused]] platform::print::TRDprint* Impressora
+#define EXPORTACAO_IMPRESSAO_ARGUMENTOS_Dataset [[maybe_unused]] platform::db::Dataset* Dados
 
 // One layout's export, at namespace scope, followed by its body: the C symbol of that
-// name with the arguments of the shape (VariavelFormulario, DatasetImpressora or
-// DonoImpressora), registered in the export table as that very symbol when the
+// name with the arguments of the shape (VariavelFormulario, DatasetImpressora,
+// DonoImpressora or Dataset), registered in the export table as that very symbol when the
 // library starts, so the table and the shared object's exports cannot differ.
 //   EXPORTACAO_IMPRESSAO(DonoImpressora, ImprimeEtiqueta) { ... Dono ... Impressora ... }
 #define EXPORTACAO_IMPRESSAO(Formato, Nome)                                                                      \

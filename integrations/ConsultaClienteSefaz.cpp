@@ -43,13 +43,25 @@ TConsultaClienteSefaz::TConsultaClienteSefaz(Component* AOwner, std::string ANam
 {
     Caption = "Consulta Cliente Sefaz";
     BorderStyle = platform::ui::BorderStyle::Dialog;
+    Position = FormPosition::ScreenCenter;
+    Width = 640;
+    Height = 400;
     pnlTop = new Panel(this, "pnlTop", this);
     pnlTop->Align = AlignMode::Top;
+    pnlTop->Height = 48;
     lblConsultandoRomaneio = new Label(this, "lblConsultandoRomaneio", pnlTop);
     lblConsultandoRomaneio->Caption = "Consultando Romaneio...";
     lblConsultandoRomaneio->Font.Color = clNavy;
     lblConsultandoRomaneio->Font.Bold = true;
+    lblConsultandoRomaneio->Left = 8;
+    lblConsultandoRomaneio->Top = 6;
+    lblConsultandoRomaneio->Width = 400;
+    lblConsultandoRomaneio->Height = 16;
     barraProgressoConsulta = new ProgressBar(this, "barraProgressoConsulta", pnlTop);
+    barraProgressoConsulta->Left = 8;
+    barraProgressoConsulta->Top = 24;
+    barraProgressoConsulta->Width = 600;
+    barraProgressoConsulta->Height = 16;
     pnlCenter = new Panel(this, "pnlCenter", this);
     pnlCenter->Align = AlignMode::Client;
     redtResultado = new RichEdit(this, "redtResultado", pnlCenter);

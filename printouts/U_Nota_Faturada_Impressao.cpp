@@ -1,6 +1,25 @@
 #include "printouts/U_Nota_Faturada_Impressao.h"
 
+#include "billing/U_Faturamento_Mensagem.h"
+#include "billing/U_NFe.h"
+#include "billing/U_Receituarios.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/Strings.h"
+#include "billing/U_Numero_Nota.h"
+#include "core/U_ImpressaoExportacoes.h"
 #include "core/U_Preview.h"
+#include "core/U_TALVO.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "printouts/KitImpressao.h"
+#include "printouts/U_Relatorios_Nota_Faturada.h"
+
+#include <cmath>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -24,18 +43,119 @@ constexpr const char* kTitulosDaNota =
     "     WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido"
     "       AND (SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida OR SEQUENCIAL_NOTA_SAIDA IS NULL)";
 
+// The body lines of a meat company's note: its items, then its text lines (kinds 2 to 13).
+// The variants differ in which discounts print, the SUFRAMA lines and the tax observations.
+enum class CorpoNota { Frig, Brisamar, Geral };
+
+// A text line of the body: no product, the text as description and body observation.
+std::string LinhaTexto(int Tipo, const std::string& Texto, const std::string& Origem, const std::string& Total = "NULL")
+{
+    return " UNION ALL SELECT " + std::to_string(Tipo) +
+           " TIPO, NULL, NULL, NULL, NULL, " + Texto + ", NULL, NULL, NULL, NULL, NULL, " + Total +
+           ", NULL, NULL, NULL, NULL, NULL, NULL, " + Texto + ", NULL, NULL " + Origem;
 }
+
+void CorpoDaNota(platform::db::Query& Q, CorpoNota Variante)
+{
+    const bool frig = Variante == CorpoNota::Frig;
+    const std::string nota = " FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+    const std::string desconto = " FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+    const std::string suframa =
+        " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
+        " JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO"
+        " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND CP.VALIDA_SUFRAMA = 1 AND C.SUFRAMA IS NOT NULL"
+        " AND C.DATA_VALIDADE_SUFRAMA >= N.DATA_EMISSAO";
+    const std::string entrega =
+        " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO"
+        " JOIN TALVO_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PE.SEQUENCIAL_LOCAL_ENTREGA"
+        " JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+    const auto tipoDesconto = [](const char* Tipo) {
+        return std::string(" AND EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D WHERE D.SEQUENCIAL_NOTA_SAIDA = "
+                           "N.SEQUENCIAL_NOTA_SAIDA AND D.TIPO_DESCONTO = '") + Tipo + "')";
+    };
+    const std::string valorDescontado = "(I.VALOR_UNITARIO - I.VALOR_UNITARIO * NVL(I.DESCONTO, 0) / 100)";
+    std::string sql =
+        "SELECT /*PRG#4492*/ L.*, COUNT(*) OVER () QUANTIDADE_REGISTROS, SUM(L.TOTAL_ITEM) OVER () TOTAL_PRODUTOS FROM ("
+        "SELECT 1 TIPO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, NULL CODIGO_REPRESENTANTE, NULL TIPO_FRETE,"
+        " SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,"
+        " I.PESO PESO_LIQUIDO, I.SITUACAO_TRIBUTARIA_ICMS CODIGO_SITUACAO_TRIBUTARIA,"
+        " NVL(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, I.VALOR_UNITARIO,"
+        " ROUND(DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE, DECODE(I.CODIGO_UNIDADE_MEDIDA, NULL, I.PESO, I.QUANTIDADE))"
+        " * " + valorDescontado + ", 2) TOTAL_ITEM,"
+        " NULL DESCONTO_SUFRAMA, NVL(I.ALIQUOTA_ICMS_NFE, 0) ALIQUOTA_ICMS, I.ALIQUOTA_IPI_NFE ALIQUOTA_IPI,"
+        " I.VALOR_IPI_NFE VALOR_IPI, P.CODIGO_CLASSIFICACAO_FISCAL CODIGO_CLASSIFICACAO, NULL CLASSIFICACAO_FISCAL,"
+        " NULL OBSERVACOES_CORPO, I.TIPO_UNIDADE_MEDIDA, I.CODIGO_UNIDADE_MEDIDA CODIGO_UNIDADE_MEDIDA_FATURAM"
+        " FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA"
+        " LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
+        " LEFT JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
+        " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+    sql += LinhaTexto(2,
+                      "DECODE(D.TIPO_DESCONTO, 'PR', 'DESCONTO PROMOCIONAL.....:  ', 'CO', 'DESCONTO CONCEDIDO.......:  ')"
+                      " || TO_CHAR(D.PERCENTUAL, '990.00') || '%'",
+                      desconto + (frig ? " AND D.TIPO_DESCONTO NOT IN ('ES', 'SF', 'IC', 'SP', 'SC')"
+                                       : " AND D.TIPO_DESCONTO NOT IN ('ES', 'SF')"),
+                      "D.VALOR");
+    sql += LinhaTexto(3, "'NUMERO DO LACRE..........:  ' || R.NUMERO_LACRE",
+                      " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO"
+                      " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND R.NUMERO_LACRE <> '0'");
+    sql += LinhaTexto(4, "SUBSTR(N.OBSERVACOES_CORPO, 1, 130)", nota + " AND N.OBSERVACOES_CORPO IS NOT NULL");
+    sql += LinhaTexto(5, "SUBSTR(N.OBSERVACOES_CORPO, 131, 130)", nota + " AND LENGTH(N.OBSERVACOES_CORPO) > 130");
+    sql += LinhaTexto(6, "SUBSTR(N.OBSERVACOES_CORPO, 261, 130)", nota + " AND LENGTH(N.OBSERVACOES_CORPO) > 260");
+    sql += LinhaTexto(7, "SUBSTR(E.OBSERVACAO_LOCAL_ENTREGA, 1, 80)", entrega + " AND E.OBSERVACAO_LOCAL_ENTREGA IS NOT NULL");
+    sql += LinhaTexto(8, "SUBSTR('Local de Entrega: ' || LE.NOME || ' Endereco: ' || LE.ENDERECO || ' ' || LE.NUMERO, 1, 130)",
+                      entrega);
+    sql += LinhaTexto(9, "SUBSTR('Bairro: ' || LE.BAIRRO || ' Cidade: ' || LE.CIDADE || ' Cep: ' || LE.CEP || ' UF: ' || LE.UF,"
+                         " 1, 130)",
+                      entrega);
+    if (frig) {
+        sql += LinhaTexto(10, "'Desconto Referente ICMS Suframa'", suframa + tipoDesconto("SF"));
+        sql += LinhaTexto(11, "'ICMS DISPENSADO'", nota + tipoDesconto("IC"));
+        sql += LinhaTexto(12, "'Desconto Referente PIS Suframa: ' || TO_CHAR(D.PERCENTUAL, 'FM990D00') || '%'",
+                          desconto + " AND D.TIPO_DESCONTO = 'SP'");
+        sql += LinhaTexto(13, "'Desconto Referente Cofins Suframa: ' || TO_CHAR(D.PERCENTUAL, 'FM990D00') || '%'",
+                          desconto + " AND D.TIPO_DESCONTO = 'SC'");
+    } else {
+        sql += LinhaTexto(10,
+                          "'Desconto de ' || (SELECT MAX(I.ALIQUOTA_ICMS_NFE) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I"
+                          " WHERE I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) || '% (Art. 84 do anexo I do RICMS)'",
+                          suframa + tipoDesconto("SF"));
+        sql += LinhaTexto(11, "'Cod. Suframa: ' || C.SUFRAMA", suframa);
+    }
+    if (Variante == CorpoNota::Geral)
+        sql += LinhaTexto(11, "SUBSTR(REPLACE(G.OBSERVACAO, CHR(13), ''), 1, 450)",
+                          " FROM (SELECT DISTINCT IG.OBSERVACAO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I"
+                          " JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA"
+                          " JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
+                          " JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS"
+                          " AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO"
+                          " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND IG.OBSERVACAO IS NOT NULL) G");
+    sql += ") L ORDER BY L.CODIGO_PRODUTO, L.TIPO";
+    Q.SQL().SetText(sql);
+}
+
+}
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
 
 TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* AOwner)
     : Component(AOwner, "NotaFaturadaImpressao"),
       RDprint(U_Preview::PrintUiPadrao()),
       RDprint1(U_Preview::PrintUiPadrao()),
-      RDprint4(U_Preview::PrintUiPadrao())
+      RDprint2(U_Preview::PrintUiPadrao()),
+      RDprint3(U_Preview::PrintUiPadrao()),
+      RDprint4(U_Preview::PrintUiPadrao()),
+      RDPrintDup(U_Preview::PrintUiPadrao()),
+      RDReceituario(U_Preview::PrintUiPadrao())
 {
     using namespace platform::print;
     Desenho(RDprint, 72, 170, Seis, S20cpp);
     Desenho(RDprint1, 64, 80, Oito, S17cpp);
+    Desenho(RDprint2, 66, 80, Seis, S12cpp);
+    Desenho(RDprint3, 66, 80, Seis, S12cpp);
     Desenho(RDprint4, 66, 80, Seis, S10cpp);
+    Desenho(RDPrintDup, 36, 80, Seis, S10cpp);
     Linhas(Q_Item_Nota,
            {"SELECT /*PRG#4492*/ P.CODIGO_PRODUTO,",
             "       SUBSTR(DECODE(C.UF, 'EX', P.DESCRICAO_EXPORTACAO, P.DESCRICAO_FATURAMENTO), 1, 50) DESCRICAO,",
@@ -52,6 +172,9 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
             "  LEFT JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
             " WHERE I.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
             " ORDER BY I.ID_ITEM_SAIDA_PRODUTO"});
+    CorpoDaNota(Q_Item_Nota_Frig, CorpoNota::Frig);
+    CorpoDaNota(Q_Item_Nota_Brisamar, CorpoNota::Brisamar);
+    CorpoDaNota(Q_Item_Nota_Geral, CorpoNota::Geral);
     Linhas(Q_PesoNota,
            {"SELECT /*PRG#4492*/ SUM(L.PESO) PESO_LIQUIDO, SUM(L.PESO) PESO_BRUTO",
             "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
@@ -66,6 +189,31 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
             "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
             " WHERE T.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
             "   AND (T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA OR T.SEQUENCIAL_NOTA_SAIDA IS NULL)"});
+    // The titles numbered after the note: the number without its last two characters.
+    Linhas(Q_TituloNota,
+           {"SELECT /*PRG#4492*/ COUNT(*) OVER () TOTAL_TITULOS, T.NUMERO_TITULO, T.VALOR VALOR_PARCELA,",
+            "       SUM(T.VALOR) OVER () VALOR,",
+            "       DECODE(CP.VENCIMENTO_NOTA, 'A', 'C/APRES.',",
+            "              TO_CHAR(DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO),",
+            "                      'DD/MM/YYYY')) VENCIMENTO",
+            "  FROM TALVO_FIN.TITULO_RECEBER T",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+            "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO",
+            "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+            " WHERE T.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+            "   AND SUBSTR(T.NUMERO_TITULO, 1, LENGTH(T.NUMERO_TITULO) - 2) = TO_CHAR(N.NOTA_SAIDA)",
+            " ORDER BY T.NUMERO_TITULO"});
+    // The note's ICMS by nature of operation.
+    Linhas(Q_Resumo,
+           {"SELECT /*PRG#4492*/ DECODE(TRUNC(S.CODIGO_NATUREZA_OPERACAO), S.CODIGO_NATUREZA_OPERACAO,",
+            "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999999990'),",
+            "              TO_CHAR(S.CODIGO_NATUREZA_OPERACAO, 'FM9999999990D0')) CODIGO_NATUREZA_OPERACAO,",
+            "       S.BASE_CALCULO, S.ALIQUOTA, S.IMPOSTO_DEBITADO, SUBSTR(S.OBSERVACOES, 1, 20) OBSERVACAO,",
+            "       COUNT(*) OVER () CONTADOR",
+            "  FROM TALVO_FIS.TRIBUTACAO_SAIDA S",
+            " WHERE S.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+            "   AND S.CODIGO_TIPO_IMPOSTO = 1 AND S.CODIGO_TIPO_TRIBUTACAO = 1",
+            " ORDER BY S.CODIGO_NATUREZA_OPERACAO"});
     const std::string renumera = std::string("  UPDATE TALVO_FIN.TITULO_RECEBER")
                                  + "     SET NUMERO_TITULO = :nota || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-'))"
                                  + kTitulosDaNota;
@@ -79,6 +227,46 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
                               "   WHERE CODIGO_EMPRESA = :empresa;");
     Q_Atualiza_Nota.SQL().Add("  COMMIT;");
     Q_Atualiza_Nota.SQL().Add("END;");
+    Linhas(Q_Atualiza_Titulo, {"BEGIN"});
+    Q_Atualiza_Titulo.SQL().Add(renumera + ";");
+    Linhas(Q_Atualiza_Titulo, {"  COMMIT;", "END;"});
+    Linhas(Q_Receituario,
+           {"SELECT /*PRG#4492*/ ER.NUMERO_RECEITA, ART.NUMERO_ART, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
+            "       'Nota Fiscal Nr. ' || NS.NOTA_SAIDA NOTA_SAIDA,",
+            "       PROP.NOME_PROPRIEDADE || ' / ' || PROP.ENDERECO || ' - ' || PROP.CIDADE NOME_PROPRIEDADE,",
+            "       CU.DESCRICAO DESCRICAO_CULTURA, PR.NOME_COMUM DIAGNOSTICO, P.DESCRICAO_FATURAMENTO NOME_COMERCIAL,",
+            "       ROUND(DECODE(P.METODO_CONVERSAO, 'E', I.QUANTIDADE / NVL(P.QUANTIDADE_CAIXA, 1),",
+            "                    I.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1)) / R.DOSE, 6) AREA,",
+            "       R.UNIDADE_AREA UNIDADE_MEDIDA_AREA, R.UNIDADE_AREA DESCRICAO_UNIDADE_AREA,",
+            "       TO_CHAR(R.DOSE, 'FM999999990.000') || ' ' || R.UNIDADE || '/' || R.UNIDADE_AREA DOSAGEM_APLICACAO,",
+            "       R.NUMERO_APLICACOES NUMERO_APLICACAO, R.FORMULACAO, R.MODALIDADE_APLICACAO,",
+            "       DECODE(P.METODO_CONVERSAO, 'E', I.QUANTIDADE / NVL(P.QUANTIDADE_CAIXA, 1),",
+            "              I.QUANTIDADE * NVL(P.QUANTIDADE_CAIXA, 1)) TOTAL_ADQUIRIR,",
+            "       I.CODIGO_UNIDADE_MEDIDA MEDIDA_ADQUIRIR, R.CONCENTRACAO, R.EPOCA_APLICACAO,",
+            "       R.INTERVALO_SEGURANCA, R.MANEJO, R.RECOMENDACAO, A.NOME NOME_AGRONOMO, A.ENDERECO ENDERECO_AGRONOMO,",
+            "       ER.DATA_EMISSAO, A.CPF CPF_AGRONOMO, A.CREA CREA_AGRONOMO, A.VISTO VISTO_AGRONOMO",
+            "  FROM TALVO_AGR.EMISSAO_RECEITUARIO ER",
+            "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = ER.ID_ITEM_SAIDA_PRODUTO",
+            "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+            "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+            "  JOIN TALVO_AGR.RECEITUARIO R ON R.ID_RECEITUARIO = ER.ID_RECEITUARIO",
+            "  LEFT JOIN TALVO_AGR.PROPRIEDADE_RURAL PROP ON PROP.ID_PROPRIEDADE_RURAL = NS.ID_PROPRIEDADE_RURAL",
+            "  LEFT JOIN TALVO_AGR.PRAGA PR ON PR.ID_PRAGA = R.ID_PRAGA",
+            "  LEFT JOIN TALVO_AGR.CULTURA CU ON CU.ID_CULTURA = R.ID_CULTURA",
+            "  LEFT JOIN TALVO_AGR.AGRONOMO_ART ART ON ART.ID_AGRONOMO_ART = ER.ID_AGRONOMO_ART",
+            "  LEFT JOIN TALVO_AGR.AGRONOMO A ON A.ID_AGRONOMO = ART.ID_AGRONOMO",
+            " WHERE ER.ID_EMISSAO_RECEITUARIO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)",
+            " ORDER BY NS.NOTA_SAIDA, ER.NUMERO_RECEITA"});
+    Linhas(Q_ConferePedido, {"SELECT /*PRG#4492*/ NVL(SUM(VALOR_TOTAL), 0) VALOR_1 FROM TALVO_MAT.NOTA_SAIDA",
+                             " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO NOT IN ('C', 'R')"});
+    Linhas(Q_ConfereTitulo, {"SELECT /*PRG#4492*/ NVL(SUM(VALOR), 0) VALOR_1 FROM TALVO_FIN.TITULO_RECEBER",
+                             " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido"});
+}
+
+std::string TNotaFaturadaImpressao::RetRec(const std::string& Rec, int quant) const
+{
+    return KitImpressao::RetRec(Rec, quant);
 }
 
 namespace U_Nota_Faturada_Impressao {
@@ -88,6 +276,449 @@ TNotaFaturadaImpressao& Impressao(TF_Nota_Faturada& Form)
     if (auto* feita = dynamic_cast<TNotaFaturadaImpressao*>(Form.FindComponent("NotaFaturadaImpressao")))
         return *feita;
     return *platform::component::Create<TNotaFaturadaImpressao>(&Form);
+}
+
+std::vector<std::vector<int>> LotesNFe(const std::vector<int>& Notas)
+{
+    std::vector<std::vector<int>> lotes;
+    for (std::size_t i = 0; i < Notas.size(); i += kCapacidadeNFe)
+        lotes.emplace_back(Notas.begin() + static_cast<std::ptrdiff_t>(i),
+                           Notas.begin() + static_cast<std::ptrdiff_t>(std::min(Notas.size(), i + kCapacidadeNFe)));
+    return lotes;
+}
+
+namespace {
+
+constexpr const char* kDinheiro = "###,###,##0.00";
+
+std::string Texto(Query& Q, const char* Campo) { return Q.FieldByName(Campo).AsString(); }
+double Numero(Query& Q, const char* Campo) { return Q.FieldByName(Campo).AsFloat(); }
+
+bool NotaDeCarne(Query& Q)
+{
+    return U_nota_faturada::RamoCarne(U_TALVO::RamoAtividadeEmpresa(Numero(Q, "CODIGO_EMPRESA")));
+}
+
+// The selected notes go to `clausula_in` or, for meat companies, under key 0.
+void EntregaNota(TF_Nota_Faturada& F)
+{
+    const auto sequencial = Texto(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA");
+    if (NotaDeCarne(F.Q_Nota_Fiscal))
+        U_TALVO::InsereClausulaIn(0, Variant(Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA")));
+    else
+        F.clausula_in += (F.clausula_in.empty() ? "" : ",") + sequencial;
+}
+
+double Valor1(Query& Q, double Pedido)
+{
+    Q.Close();
+    Q.ParamByName("sequencial_pedido").SetAsFloat(Pedido);
+    Q.Open();
+    return Q.FieldByName("VALOR_1").AsFloat();
+}
+
+// A meat note's value against its order's titles; false when the clerk does not go on.
+bool ConfereTitulos(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
+{
+    Query& Q = F.Q_Nota_Fiscal;
+    if (!NotaDeCarne(Q) || Texto(Q, "CODIGO_PAIS") != "55" || Texto(Q, "OPERACAO_PEDIDO") == "B" ||
+        Numero(Q, "EXISTE_TITULO") == 0)
+        return true;
+    const double pedido = Numero(Q, "SEQUENCIAL_PEDIDO");
+    const double nota = Valor1(I.Q_ConferePedido, pedido);
+    const double titulos = Valor1(I.Q_ConfereTitulo, pedido);
+    if (std::round(nota * 100) == std::round(titulos * 100))
+        return true;
+    const Variant travar = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TRAVAR_FAT_VALOR_DIVERGENTE",
+                                                 "CODIGO_EMPRESA", "", Variant(Numero(Q, "CODIGO_EMPRESA")));
+    const bool trava = !travar.IsNull() && travar.AsFloat() == 1;
+    using platform::text::FormatFloat;
+    Owned<TF_Faturamento_Mensagem> m(Create<TF_Faturamento_Mensagem>(&App()));
+    m->Label1->Caption = "O Valor do Pedido " + Texto(Q, "SEQUENCIAL_PEDIDO") + " (R$ " + FormatFloat(kDinheiro, nota) +
+                         ") não confere ";
+    m->Label2->Caption = "com o valor do Título (R$ " + FormatFloat(kDinheiro, titulos) +
+                         (trava ? ")!" : ")! Deseja continuar?");
+    m->BitBtn3->Visible = !trava;
+    m->BitBtn2->Caption = trava ? "&Sair" : "&Não";
+    m->BitBtn2->Font.Color = trava ? clBlack : clRed;
+    m->BitBtn2->Left = trava ? 240 : 320;
+    m->ShowModal();
+    return m->confirma == 1;
+}
+
+struct NotasSelecionadas {
+    std::vector<int> nfe;
+    bool documento = false;
+};
+
+bool Homologacao(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 1 && F.tipo_ambiente == 2; }
+bool Producao(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 1 && F.tipo_ambiente == 1; }
+bool FormularioImpresso(const TF_Nota_Faturada& F) { return F.utiliza_nfe == 0 || Homologacao(F); }
+
+// Step 3: the selection handed over, the NF-e list and the title check; none when refused.
+std::optional<NotasSelecionadas> EntregaSelecao(TF_Nota_Faturada& F, TNotaFaturadaImpressao& I)
+{
+    NotasSelecionadas notas;
+    for (const auto linha : F.DBGrid1->SelectedRows()) {
+        F.Q_Nota_Fiscal.GotoBookmark(linha);
+        const auto descricao = Texto(F.Q_Nota_Fiscal, "DESCRICAO_SITUACAO");
+        if (descricao == "Cancelada" || descricao == "Denegada")
+            continue;
+        EntregaNota(F);
+        const bool semValidade = Numero(F.Q_Nota_Fiscal, "GERA_DOC_SEM_VALIDADE_FISCAL") == 1;
+        if (Homologacao(F) || (Producao(F) && !semValidade))
+            notas.nfe.push_back(F.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsInteger());
+        if (Producao(F) && semValidade)
+            notas.documento = true;
+        if (!ConfereTitulos(F, I))
+            return std::nullopt;
+    }
+    return notas;
+}
+
+double MaximoMaisUm(const std::string& SQL, const std::vector<std::pair<const char*, Variant>>& Parametros)
+{
+    Query q(nullptr, "Q_Proposta", "Data_Base");
+    q.SQL().SetText(SQL);
+    for (const auto& [nome, valor] : Parametros)
+        q.ParamByName(nome).SetValue(valor);
+    q.Open();
+    return q.Fields()[0].AsFloat();
+}
+
+// The first number the number dialog proposes.
+double NumeroProposto(TF_Nota_Faturada& F, double Empresa)
+{
+    if (!FormularioImpresso(F))
+        return MaximoMaisUm("SELECT TALVO_MAT.GERAR_NUMERO_NFE(:codigo_empresa, 'NS') FROM DUAL",
+                            {{"codigo_empresa", Variant(Empresa)}});
+    if (NotaDeCarne(F.Q_Nota_Fiscal))
+        return MaximoMaisUm("SELECT NVL(MAX(NOTA_SAIDA), 0) + 1 FROM TALVO_MAT.NOTA_SAIDA"
+                            " WHERE SERIE = :serie AND ESPECIE = :especie AND CODIGO_EMPRESA = :empresa",
+                            {{"serie", Variant(Texto(F.Q_Nota_Fiscal, "SERIE_CATEGORIA"))},
+                             {"especie", Variant(Texto(F.Q_Nota_Fiscal, "ESPECIE_CATEGORIA"))},
+                             {"empresa", Variant(Empresa)}});
+    return MaximoMaisUm("SELECT NVL(MAX(SEQUENCIA_NOTA), 0) + 1 FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA"
+                        " WHERE CODIGO_EMPRESA = :empresa",
+                        {{"empresa", Variant(Empresa)}});
+}
+
+bool NumeroJaImpresso(TF_Nota_Faturada& F, double Empresa)
+{
+    Query q(nullptr, "Q_NumeroExistente", "Data_Base");
+    q.SQL().Add("SELECT 1 FROM TALVO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = :nota AND CODIGO_EMPRESA = :empresa");
+    q.SQL().Add("   AND SERIE = :serie AND ESPECIE = :especie");
+    q.ParamByName("nota").SetAsFloat(F.numero_nota_inicial);
+    q.ParamByName("empresa").SetAsFloat(Empresa);
+    q.ParamByName("serie").SetAsString(Texto(F.Q_Nota_Fiscal, "SERIE_CATEGORIA"));
+    q.ParamByName("especie").SetAsString(Texto(F.Q_Nota_Fiscal, "ESPECIE_CATEGORIA"));
+    q.Open();
+    return !q.IsEmpty();
+}
+
+// Step 5: the first number; false when the print does not go on.
+bool PrimeiroNumero(TF_Nota_Faturada& F, TF_Numero_Nota& Dialogo, double Empresa)
+{
+    if (F.controla_formulario <= 0)
+        return F.controla_formulario == 0;
+    F.v_numero_aux = NumeroProposto(F, Empresa);
+    Dialogo.ShowModal();
+    if (!platform::text::TryStrToFloat(F.v_aux, F.numero_nota_inicial)) {
+        MessageDlg(kNumeroInvalido, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    if (FormularioImpresso(F)) {
+        using platform::text::FloatToStr;
+        if (F.numero_nota_inicial != F.v_numero_aux &&
+            MessageDlg("A última Nota de Saída impressa foi a " + FloatToStr(F.v_numero_aux) + "\r" +
+                           "Confirma a Impressão da Nota de número: " + FloatToStr(F.numero_nota_inicial) + "?",
+                       MsgDlgType::Confirmation, mbYesNo) != mrYes)
+            platform::db::Abort();
+        if (NotaDeCarne(F.Q_Nota_Fiscal) && NumeroJaImpresso(F, Empresa)) {
+            MessageDlg(kNumeroExistente, MsgDlgType::Error, mbOK);
+            platform::db::Abort();
+        }
+    }
+    return Dialogo.ok == 1;
+}
+
+// Step 7: the NF-e runs, then the document report of the notes without fiscal validity.
+void GeraNFe(TF_Nota_Faturada& F, const NotasSelecionadas& Notas)
+{
+    double primeiro = F.controla_formulario > 0 ? F.numero_nota_inicial : -1;
+    for (const auto& lote : LotesNFe(Notas.nfe)) {
+        Owned<TF_NFe> nfe(Create<TF_NFe>(&App(), "F_NFe"));
+        F_NFe = nfe.get();
+        nfe->Caption = " Nota Fiscal Eletrônica";
+        nfe->Show();
+        nfe->gerarNFe(lote, static_cast<int>(lote.size()), "F", primeiro, 1);
+        if (primeiro >= 0)
+            primeiro += static_cast<double>(lote.size());
+    }
+    if (Notas.documento)
+        U_Relatorios_Nota_Faturada::MostraDocumento(&App());
+}
+
+std::string NomeExportacao(const char* Coluna)
+{
+    return U_ImpressaoExportacoes::NomeConfigurado(Coluna);
+}
+
+}
+
+void b_imprime_notaClick(TF_Nota_Faturada& F)
+{
+    if (!F.ExigeSelecao())
+        platform::db::Abort();
+    auto& impressao = Impressao(F);
+    F.clausula_in.clear();
+    U_TALVO::LimpaClausulaIn(0);
+    const auto volta = F.Q_Nota_Fiscal.GetBookmark();
+    const auto notas = EntregaSelecao(F, impressao);
+    F.Q_Nota_Fiscal.GotoBookmark(volta);
+    if (!notas)
+        platform::db::Abort();
+    const double empresa = U_nota_faturada::RomaneioAtual().empresa;
+    Owned<TF_Numero_Nota> numero(Create<TF_Numero_Nota>(&App(), F, "F_Numero_Nota"));
+    if (PrimeiroNumero(F, *numero, empresa)) {
+        if (F.utiliza_nfe == 1 && (F.tipo_ambiente == 1 || F.tipo_ambiente == 2))
+            GeraNFe(F, *notas);
+        if (FormularioImpresso(F))
+            U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::NotaSaida, [&] {
+                U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_nota_saida"), &F);
+            });
+    }
+    F.Ativa_Query(U_nota_faturada::RomaneioAtual().sequencial_romaneio);
+}
+
+void b_imprime_duplicataClick(TF_Nota_Faturada& F)
+{
+    if (F.DBGrid1->SelectedRows().empty()) {
+        MessageDlg(kSelecioneDuplicatas, MsgDlgType::Information, mbOK);
+        platform::db::Abort();
+    }
+    U_TALVO::LimpaClausulaIn(1);
+    F.clausula_in.clear();
+    U_TALVO::LimpaClausulaIn(0);
+    for (const auto linha : F.DBGrid1->SelectedRows()) {
+        F.Q_Nota_Fiscal.GotoBookmark(linha);
+        U_TALVO::InsereClausulaIn(1, Variant(Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA")));
+        EntregaNota(F);
+    }
+    Impressao(F).VerificouCondEspeciais = false;
+    U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&] {
+        U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_duplicata"), &F);
+    });
+}
+
+void b_ordem_entregaClick(TF_Nota_Faturada& F)
+{
+    if (!U_Relatorios_Nota_Faturada::SelecionaNotasRomaneio(Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_ROMANEIO"))) {
+        MessageDlg(U_Relatorios_Nota_Faturada::kSemOrdemEntrega, MsgDlgType::Information, mbOK);
+        platform::db::Abort();
+    }
+    U_Relatorios_Nota_Faturada::ImprimeOrdemCarregamento(&App());
+}
+
+std::vector<std::string> LinhasReceituario(const std::string& Texto, int Maximo)
+{
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    for (int n = 0; n < Maximo && inicio < Texto.size(); ++n) {
+        auto fim = Texto.find_first_of("\r\n", inicio);
+        const auto linha = Texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+        const auto limpa = U_TALVO::RemoveCaracteresEspeciais(linha);
+        linhas.push_back(KitImpressao::Copy(limpa, 1, 125));
+        if (platform::text::Utf8Length(limpa) >= 126)
+            linhas.push_back(KitImpressao::Copy(limpa, 126, 125));
+        if (fim == std::string::npos)
+            break;
+        inicio = Texto.compare(fim, 2, "\r\n") == 0 ? fim + 2 : fim + 1;
+    }
+    return linhas;
+}
+
+namespace {
+
+using platform::print::comp17;
+
+// One prescription page at the form's positions.
+void PaginaReceituario(platform::print::TRDprint& P, Query& R)
+{
+    using platform::text::FormatFloat;
+    const auto texto = [&R](const char* Campo) { return R.FieldByName(Campo).AsString(); };
+    const auto direita = [](const std::string& T, int Largura) { return U_TALVO::AlinhaDireita(T, Largura); };
+    P.Imp(5, 49, direita(FormatFloat("0", R.FieldByName("NUMERO_RECEITA").AsFloat()), 8));
+    P.Imp(5, 70, direita(FormatFloat("0", R.FieldByName("NUMERO_ART").AsFloat()), 12));
+    P.Imp(8, 5, texto("RAZAO_SOCIAL_CLIENTE"));
+    P.Imp(10, 60, texto("NOTA_SAIDA"));
+    P.Imp(11, 5, texto("NOME_PROPRIEDADE"));
+    P.Imp(14, 5, texto("DESCRICAO_CULTURA"));
+    P.Imp(14, 30, texto("DIAGNOSTICO"));
+    P.ImpF(18, 5, texto("NOME_COMERCIAL"), comp17);
+    P.ImpF(18, 30, direita(FormatFloat(",0.00####", R.FieldByName("AREA").AsFloat()), 12), comp17);
+    P.ImpF(18, 40, texto("DESCRICAO_UNIDADE_AREA"), comp17);
+    P.Imp(18, 50, texto("DOSAGEM_APLICACAO"));
+    P.Imp(18, 78, direita(texto("NUMERO_APLICACAO"), 3));
+    P.ImpF(21, 5, texto("FORMULACAO"), comp17);
+    P.Imp(21, 30, texto("MODALIDADE_APLICACAO"));
+    P.Imp(21, 71, FormatFloat(",0.0000", R.FieldByName("TOTAL_ADQUIRIR").AsFloat()));
+    P.Imp(21, 90, texto("MEDIDA_ADQUIRIR"));
+    P.ImpF(24, 5, texto("CONCENTRACAO"), comp17);
+    P.Imp(24, 30, texto("EPOCA_APLICACAO"));
+    P.Imp(24, 71, texto("INTERVALO_SEGURANCA"));
+    int linha = 26;
+    for (const auto& l : LinhasReceituario(texto("MANEJO"), 11)) P.ImpF(linha++, 5, l, comp17);
+    linha = 37;
+    for (const auto& l : LinhasReceituario(texto("RECOMENDACAO"), 13)) P.ImpF(linha++, 5, l, comp17);
+    P.Imp(52, 26, texto("NOME_AGRONOMO"));
+    P.Imp(54, 12, texto("ENDERECO_AGRONOMO"));
+    P.Imp(56, 7, platform::text::FormatDateTime("dd/mm/yyyy", R.FieldByName("DATA_EMISSAO").AsDateTime()));
+    P.Imp(56, 32, texto("CPF_AGRONOMO"));
+    P.Imp(56, 60, texto("CREA_AGRONOMO"));
+    P.Imp(56, 82, texto("VISTO_AGRONOMO"));
+}
+
+}
+
+void Imprime_Receituario(TF_Nota_Faturada& F)
+{
+    auto& I = Impressao(F);
+    Query& R = I.Q_Receituario;
+    R.Close();
+    R.Open();
+    auto& P = I.RDReceituario;
+    P.TamanhoQteLinhas = 66;
+    P.TamanhoQteColunas = 166;
+    P.FonteTamanhoPadrao = platform::print::S12cpp;
+    platform::print::JobGuard guarda(P);
+    P.Abrir();
+    if (!P.Setup())
+        platform::db::Abort();
+    for (bool primeira = true; !R.Eof(); R.Next(), primeira = false) {
+        if (!primeira)
+            P.Novapagina();
+        PaginaReceituario(P, R);
+    }
+    R.Close();
+    P.Fechar();
+}
+
+namespace {
+
+inline constexpr const char* kAgronomos =
+    "SELECT /*PRG#4492*/ A.NOME, A.ID_AGRONOMO CODIGO, A.CPF FROM TALVO_AGR.AGRONOMO A"
+    "  JOIN TALVO_AGR.AGRONOMO_ART ART ON ART.ID_AGRONOMO = A.ID_AGRONOMO"
+    " WHERE ART.ENCERRADO = 0 AND A.NOME LIKE :WordSearch ORDER BY A.NOME";
+
+Variant EscolheAgronomo()
+{
+    Owned<TF_PesquisaGlobal> propria;
+    TF_PesquisaGlobal* pesquisa = F_PesquisaGlobal.get();
+    if (!pesquisa) {
+        propria.reset(Create<TF_PesquisaGlobal>(&App()));
+        pesquisa = propria.get();
+    }
+    pesquisa->Query.SQL().SetText(kAgronomos);
+    pesquisa->ResultField = 2;
+    pesquisa->WordSearch = true;
+    Variant escolhido;
+    pesquisa->Open(escolhido);
+    return escolhido;
+}
+
+// The products of the note whose order item names no crop.
+std::string ProdutosSemCultura(double Nota)
+{
+    Query q(nullptr, "Q_SemCultura", "Data_Base");
+    Linhas(q, {"SELECT DISTINCT P.CODIGO_PRODUTO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+               "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+               "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
+               "  JOIN TALVO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+               "                               AND IP.CODIGO_PRODUTO = P.CODIGO_PRODUTO",
+               " WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota AND IP.ID_CULTURA IS NULL",
+               " ORDER BY P.CODIGO_PRODUTO"});
+    q.ParamByName("nota").SetAsFloat(Nota);
+    q.Open();
+    std::string codigos;
+    for (; !q.Eof(); q.Next()) codigos += (codigos.empty() ? "" : ",") + q.FieldByName("CODIGO_PRODUTO").AsString();
+    return codigos;
+}
+
+double ReceitasEmitidas(double Nota)
+{
+    Query q(nullptr, "Q_Emitidas", "Data_Base");
+    Linhas(q, {"SELECT COUNT(1) FROM TALVO_AGR.EMISSAO_RECEITUARIO ER",
+               "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.ID_ITEM_SAIDA_PRODUTO = ER.ID_ITEM_SAIDA_PRODUTO",
+               " WHERE I.SEQUENCIAL_NOTA_SAIDA = :nota"});
+    q.ParamByName("nota").SetAsFloat(Nota);
+    q.Open();
+    return q.Fields()[0].AsFloat();
+}
+
+void EmiteReceituario(const Variant& Agronomo, double Nota)
+{
+    Query q(nullptr, "Q_EmiteReceituario", "Data_Base");
+    Linhas(q, {"BEGIN", "  TALVO_AGR.PKG_EMISSAO_RECEITUARIO.IMPRIME_RECEITUARIO(:id_agronomo, :sequencial_nota_saida);",
+               "END;"});
+    q.ParamByName("id_agronomo").SetValue(Agronomo);
+    q.ParamByName("sequencial_nota_saida").SetAsFloat(Nota);
+    q.ExecSQL();
+}
+
+}
+
+void b_receituarioClick(TF_Nota_Faturada& F)
+{
+    F_Receituarios->Q_ReceituarioB.Close();
+    U_TALVO::LimpaClausulaIn(1);
+    if (!F.ExigeSelecao())
+        platform::db::Abort();
+    const auto semCultura = ProdutosSemCultura(Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA"));
+    if (!semCultura.empty())
+        MessageDlg("As receitas para os produtos " + semCultura +
+                       " não foram geradas porque não possuem culturas no cadastro de pedidos !",
+                   MsgDlgType::Information, mbOK);
+    const auto volta = F.Q_Nota_Fiscal.GetBookmark();
+    Variant agronomo = Variant::Null();
+    bool perguntou = false;
+    for (const auto linha : F.DBGrid1->SelectedRows()) {
+        F.Q_Nota_Fiscal.GotoBookmark(linha);
+        const auto descricao = Texto(F.Q_Nota_Fiscal, "DESCRICAO_SITUACAO");
+        if (descricao == "Cancelada" || descricao == "Denegada")
+            continue;
+        const double nota = Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA");
+        if (ReceitasEmitidas(nota) > 0) {
+            U_TALVO::InsereClausulaIn(1, Variant(nota));
+            continue;
+        }
+        if (!perguntou) {
+            agronomo = EscolheAgronomo();
+            perguntou = true;
+        }
+        if (agronomo.IsNull())
+            continue;
+        U_TALVO::InsereClausulaIn(1, Variant(nota));
+        EmiteReceituario(agronomo, nota);
+    }
+    F.Q_Nota_Fiscal.GotoBookmark(volta);
+    F_Receituarios->Q_ReceituarioB.Open();
+    F_Receituarios->ShowModal();
+}
+
+namespace {
+
+// The invoiced-notes window prints through these.
+const bool kInstalada = [] {
+    auto& janelas = U_nota_faturada::JanelasNotaFaturada();
+    janelas.ImprimeNota = b_imprime_notaClick;
+    janelas.ImprimeDuplicata = b_imprime_duplicataClick;
+    janelas.OrdemEntrega = b_ordem_entregaClick;
+    janelas.Receituario = b_receituarioClick;
+    janelas.ImprimeReceituario = Imprime_Receituario;
+    return true;
+}();
+
 }
 
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <string>
+#include <vector>
 
 // What the outgoing-invoice layouts read of the invoiced-notes window beyond the members
 // the window holds itself: the item, observation, weight and title queries, the update
@@ -16,10 +17,19 @@ public:
     explicit TNotaFaturadaImpressao(platform::component::Component* AOwner);
 
     platform::db::Query& Q_Item_Nota = Own<platform::db::Query>("Q_Item_Nota", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Frig = Own<platform::db::Query>("Q_Item_Nota_Frig", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Geral = Own<platform::db::Query>("Q_Item_Nota_Geral", "Data_Base");
+    platform::db::Query& Q_Item_Nota_Brisamar = Own<platform::db::Query>("Q_Item_Nota_Brisamar", "Data_Base");
     platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
     platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
     platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");
+    platform::db::Query& Q_TituloNota = Own<platform::db::Query>("Q_TituloNota", "Data_Base");
+    platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");
     platform::db::Query& Q_Atualiza_Nota = Own<platform::db::Query>("Q_Atualiza_Nota", "Data_Base");
+    // The order's titles of the note take the note's number, nothing else.
+    platform::db::Query& Q_Atualiza_Titulo = Own<platform::db::Query>("Q_Atualiza_Titulo", "Data_Base");
+    platform::db::Query& Q_ConferePedido = Own<platform::db::Query>("Q_ConferePedido", "Data_Base");
+    platform::db::Query& Q_ConfereTitulo = Own<platform::db::Query>("Q_ConfereTitulo", "Data_Base");
     platform::ui::PrintDialog& PrintDialog1 = Own<platform::ui::PrintDialog>("PrintDialog1");
 
     // The SQL texts the layouts borrow. The observation texts read the tax groups' observations,
@@ -28,14 +38,51 @@ public:
     std::string sql_Observacao_MetodoC;
     std::string sql_ObservacaoZidovuve;
 
+    // The duplicata layouts' work fields.
+    std::string extenso, texto1, texto2, texto3, CondEspeciais;
+    bool VerificouCondEspeciais = false;
+
+    std::string RetRec(const std::string& Rec, int quant) const;
+
     platform::print::TRDprint RDprint;
     platform::print::TRDprint RDprint1;
+    platform::print::TRDprint RDprint2;
+    platform::print::TRDprint RDprint3;
     platform::print::TRDprint RDprint4;
+    platform::print::TRDprint RDPrintDup;
+    platform::print::TRDprint RDReceituario;
+
+    platform::db::Query& Q_Receituario = Own<platform::db::Query>("Q_Receituario", "Data_Base");
 };
 
+// The invoiced-notes window's print actions: notes, duplicatas, delivery order and
+// prescriptions, installed into the window's action table when the library starts.
 namespace U_Nota_Faturada_Impressao {
 
 // The hand-over of the window, made on first use.
 TNotaFaturadaImpressao& Impressao(TF_Nota_Faturada& Form);
+
+inline constexpr int kCapacidadeNFe = 200;
+inline constexpr const char* kSelecioneDuplicatas = "ATENÇÃO: É necessário selecionar a(s) duplicata(s) !";
+inline constexpr const char* kNumeroInvalido = "Número Inválido!";
+inline constexpr const char* kNumeroExistente = " Já existe uma Nota impressa com este mesmo número!";
+
+// The NF-e runs of a selection: runs of at most the run's capacity, in selection order.
+std::vector<std::vector<int>> LotesNFe(const std::vector<int>& Notas);
+
+// "&Nota Fiscal": the selected notes to the NF-e run and to the configured layout.
+void b_imprime_notaClick(TF_Nota_Faturada& F);
+// "&Duplicata": the duplicatas of the selected notes through the configured layout.
+void b_imprime_duplicataClick(TF_Nota_Faturada& F);
+// "&Ordem Entrega": the delivery order of the current note's manifest.
+void b_ordem_entregaClick(TF_Nota_Faturada& F);
+// "&Receituário": emits the missing prescriptions of the selected notes and lists them.
+void b_receituarioClick(TF_Nota_Faturada& F);
+// Prints the prescriptions whose emissions are under key 0, one page each.
+void Imprime_Receituario(TF_Nota_Faturada& F);
+
+// The lines of a prescription text as printed: at most `Maximo` lines of the text, each
+// cut at 125 characters with its characters 126 to 250 on a line of their own.
+std::vector<std::string> LinhasReceituario(const std::string& Texto, int Maximo);
 
 }

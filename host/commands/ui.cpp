@@ -1,5 +1,6 @@
 #include "host/Commands.h"
 #include "host/HostSession.h"
+#include "host/ManagerEDocDemo.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/text/NumberFormat.h"
@@ -47,7 +48,7 @@ public:
         Left = 8;
         Top = 8;
         Width = 360;
-        Height = 136;
+        Height = 168;
         BorderIcons.Maximize = false;
         const std::pair<const char*, std::string> lines[] = {
             {"L_Empresa", "Empresa: " + std::to_string(options.choice.company) + " - " + company},
@@ -85,6 +86,27 @@ public:
                 reinterpret_cast<void (*)(double)>(library.Symbol("AbreTituloPagar"))(
                     platform::text::StrToFloat(chave));
         };
+        // The fiscal-document console on one note or on a cattle purchase order.
+        const std::pair<const char*, std::pair<const char*, const char*>> edoc[] = {
+            {"B_GerenciarNFe", {"NF-e no e-Doc...", "GerenciarNFe"}},
+            {"B_GerenciarOrdemCompra", {"Ordem de Compra no e-Doc...", "GerenciarOrdemCompra"}},
+        };
+        int left = 8;
+        for (const auto& [name, what] : edoc) {
+            auto* button = new Button(this, name, this);
+            button->Caption = what.first;
+            button->Left = left;
+            button->Top = top + 34;
+            button->Width = 160;
+            button->Height = 25;
+            const char* symbol = what.second;
+            button->OnClick = [&library, symbol, caption = std::string(what.first)](Component*) {
+                std::string chave;
+                if (InputQuery(caption, "Identificador:", chave) && !chave.empty())
+                    reinterpret_cast<void (*)(double)>(library.Symbol(symbol))(platform::text::StrToFloat(chave));
+            };
+            left += 168;
+        }
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
 };
@@ -106,6 +128,7 @@ int RunUi(const UiOptions& options)
     if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
         hostdb::LoadDemo(*session);
     const std::string company = CheckSessionChoice(*session, options.choice);
+    const auto managerEDoc = IniciaManagerEDocDemo(*session);
     WriteSessionRows(*session, options.choice);
 
     LoadedLibrary library(LibraryFile());

@@ -1,4 +1,7 @@
 #include "hostdb/HostDb.h"
+#include "platform/text/NumberFormat.h"
+
+#include <string>
 
 namespace hostdb::packages {
 
@@ -40,6 +43,19 @@ void RegisterTalvoVenItemPedidoLote(Session& session)
                       " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :ITEM",
                       {{"QUANTIDADE", soma[1]}, {"PESO", soma[2]}, {"BRUTO", soma[3]}, {"PEDIDO", args[0]}, {"ITEM", args[1]}});
             return Variant::Null();
+        }});
+    // (order, order item): the boxes of the item's lots as a volumes text, empty without lots.
+    session.Routines().Register(Routine{
+        "TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.VOLUMES", true, {ParamMode::In, ParamMode::In}, 2,
+        [](Session& s, std::vector<Variant>& args) {
+            const auto lotes = s.Execute("SELECT COUNT(*), NVL(SUM(PESO), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE "
+                                         " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = :ITEM",
+                                         {{"PEDIDO", args[0]}, {"ITEM", args[1]}});
+            const auto caixas = lotes.rows[0][0].AsInteger();
+            if (caixas == 0)
+                return Variant::Null();
+            return Variant(std::to_string(caixas) + " CX - " + platform::text::FormatFloat(",0.000", lotes.rows[0][1].AsFloat()) +
+                           " KG");
         }});
 }
 

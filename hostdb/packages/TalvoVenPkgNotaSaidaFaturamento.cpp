@@ -227,18 +227,21 @@ void TributacaoNota(Session& s, const Variant& nota)
 }
 
 // One title per instalment, 30 days apart, the last one taking the cents left over.
-void GravaTitulos(Session& s, const Variant& nota, std::int64_t numero, const Variant& empresa, const Variant& especie,
-                  int parcelas, double valor, DateTime data)
+void GravaTitulos(Session& s, const Variant& nota, const Variant& pedido, std::int64_t numero, const Variant& empresa,
+                  const Variant& especie, int parcelas, double valor, DateTime data)
 {
     const double parcela = std::floor(valor / parcelas * 100) / 100;
     for (int i = 1; i <= parcelas; ++i) {
         const std::int64_t titulo = Inteiro(s, "SELECT TALVO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
         s.Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, "
-                  "ID_ESPECIE_COBRANCA, SEQUENCIAL_NOTA_SAIDA, VALOR, DATA_VENCIMENTO, PARCELA) "
-                  "VALUES (:TITULO, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :VALOR, :VENCIMENTO, :PARCELA)",
+                  "ID_ESPECIE_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, VALOR, DATA_EMISSAO, DATA_VENCIMENTO, "
+                  "DATA_VENCIMENTO_ORIGINAL, PARCELA) "
+                  "VALUES (:TITULO, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :PEDIDO, :VALOR, :EMISSAO, :VENCIMENTO, :VENCIMENTO, "
+                  ":PARCELA)",
                   {{"TITULO", Variant(titulo)}, {"EMPRESA", empresa},
                    {"NUMERO", Variant(std::to_string(numero) + "-" + std::to_string(i))}, {"ESPECIE", especie},
-                   {"NOTA", nota}, {"VALOR", Variant(i == parcelas ? Centavos(valor - parcela * (parcelas - 1)) : parcela)},
+                   {"NOTA", nota}, {"PEDIDO", pedido}, {"EMISSAO", Variant(data)},
+                   {"VALOR", Variant(i == parcelas ? Centavos(valor - parcela * (parcelas - 1)) : parcela)},
                    {"VENCIMENTO", Variant(DateTime(data.Value() + 30.0 * i))}, {"PARCELA", Variant(i)}});
         s.Execute("INSERT INTO TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) "
                   "VALUES (:TITULO, :NOTA)",
@@ -259,17 +262,21 @@ void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const 
               "VALUES (:ID, :CHAVE, 'D', 1)",
               {{"ID", Variant(idNotaFiscal)},
                {"CHAVE", Variant(ChaveAcesso(r.uf, data, r.cnpj, std::stoi(r.serie), numero, 1, idNotaFiscal))}});
+    // The number goes to NOTA_SAIDA and, for the older readers, NUMERO_NOTA; the volumes likewise.
     s.Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, "
-              "SEQUENCIAL_ROMANEIO, NUMERO_NOTA, SERIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "
-              "SEQUENCIAL_TRANSPORTADORA, VOLUMES, PESO_LIQUIDO, PESO_BRUTO, VALOR_TOTAL) "
-              "VALUES (:NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :SERIE, 'A', 'G', :DATA, :DATA, "
-              ":TRANSPORTADORA, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR)",
+              "SEQUENCIAL_ROMANEIO, NOTA_SAIDA, NUMERO_NOTA, SERIE, ESPECIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "
+              "SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_VOLUMES, VOLUMES, PESO_LIQUIDO, PESO_BRUTO, TOTAL_PRODUTOS, "
+              "VALOR_TOTAL, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
+              "SELECT :NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :NUMERO, :SERIE, 'NF', 'A', 'G', :DATA, :DATA, "
+              ":TRANSPORTADORA, :VOLUMES, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :VALOR, P.CODIGO_CLIENTE, "
+              "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO "
+              "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO",
               {{"NOTA", nota}, {"EMPRESA", r.empresa}, {"ID", Variant(idNotaFiscal)}, {"PEDIDO", pedido[0]},
                {"ROMANEIO", romaneio}, {"NUMERO", Variant(numero)}, {"SERIE", Variant(r.serie)}, {"DATA", Variant(data)},
                {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(static_cast<std::int64_t>(itens.size()))},
                {"LIQUIDO", Variant(totais.quantidade)}, {"BRUTO", Variant(totais.pesoBruto)},
                {"VALOR", Variant(Centavos(totais.valor))}});
-    GravaTitulos(s, nota, numero, r.empresa, pedido[1], static_cast<int>(pedido[2].AsInt64()), Centavos(totais.valor), data);
+    GravaTitulos(s, nota, pedido[0], numero, r.empresa, pedido[1], static_cast<int>(pedido[2].AsInt64()), Centavos(totais.valor), data);
     s.Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = :PEDIDO", {{"PEDIDO", pedido[0]}});
 }
 

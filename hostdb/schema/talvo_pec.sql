@@ -15,7 +15,9 @@ CREATE TABLE TALVO_PEC.PESAGEM (
   TARA                 NUMBER(15,3),
   PLACA                VARCHAR2(8),
   DATA_TARA            DATE,
-  CANCELADO            NUMBER(1) DEFAULT 0
+  CANCELADO            NUMBER(1) DEFAULT 0,
+  PESO_LIQUIDO         NUMBER(15,3),
+  UF_PLACA             VARCHAR2(2)
 );
 
 -- Invoiced notes: the road freight bills (CTRC) generated for outgoing notes.

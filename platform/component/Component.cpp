@@ -34,6 +34,14 @@ void Component::SetName(std::string AName)
     name_ = std::move(AName);
 }
 
+std::string Component::FreeName(const std::string& AName) const
+{
+    std::string name = AName;
+    for (int n = 1; FindComponent(name); ++n)
+        name = AName + "_" + std::to_string(n);
+    return name;
+}
+
 Component* Component::FindComponent(const std::string& AName) const
 {
     if (AName.empty())

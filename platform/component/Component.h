@@ -40,6 +40,9 @@ public:
 
     // Direct owned component by name, compared without regard to case.
     Component* FindComponent(const std::string& AName) const;
+    // AName when no owned component holds it, else the first free AName_1, AName_2, ...
+    // (the name a second form of the same class gets).
+    std::string FreeName(const std::string& AName) const;
 
     // The class's own name without namespaces ("Edit", "TF_Faturamento").
     std::string ClassName() const;

@@ -135,6 +135,11 @@ void Application::RemoveTimer(Timer* timer)
     Erase(timers_, timer);
 }
 
+void Sleep(std::int64_t Milliseconds)
+{
+    App().AdvanceClock(Milliseconds);
+}
+
 void Application::AdvanceClock(std::int64_t milliseconds)
 {
     if (milliseconds < 0)

@@ -102,6 +102,9 @@ private:
 
 Application& App();
 
+// Waits on the application's clock (the timers due meanwhile fire); tests see the time pass at once.
+void Sleep(std::int64_t Milliseconds);
+
 // The hourglass while a block runs; the previous cursor comes back also on failure.
 class WaitCursor {
 public:

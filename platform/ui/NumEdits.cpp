@@ -18,6 +18,8 @@ double NumEdit::Value() const
 {
     if (text::Trim(text_).empty())
         return 0;
+    if (text_ == shown_)
+        return shownValue_;
     // Comma or point for decimals: with a comma the points are thousands
     // separators, as are several points; a single point is the decimal point.
     bool comma = text_.find(',') != std::string::npos;
@@ -33,7 +35,9 @@ double NumEdit::Value() const
 
 void NumEdit::SetValue(double value)
 {
-    SetText(text::FormatFloat(DisplayFormat, value));
+    shown_ = text::FormatFloat(DisplayFormat, value);
+    shownValue_ = value;
+    SetText(shown_);
 }
 
 void NumEdit::ExitDefault()

@@ -19,6 +19,11 @@ public:
 
 protected:
     bool AcceptsChar(char key) const override;
+
+private:
+    // The text SetValue showed and its value: a shown "1.500" of "#,#" reads back as 1500.
+    std::string shown_;
+    double shownValue_ = 0;
 };
 
 class CurrencyEdit : public NumEdit {

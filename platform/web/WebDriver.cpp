@@ -525,6 +525,18 @@ private:
             out["checked"] = check->Checked();
             return out;
         }
+        if (const auto* rich = dynamic_cast<const RichEdit*>(&c)) {
+            json out = Edit(*rich, "rich");
+            json lines = json::array();
+            const auto texts = rich->Lines();
+            const auto& attributes = rich->Attributes();
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const RichEdit::LineAttributes shown = i < attributes.size() ? attributes[i] : RichEdit::LineAttributes{};
+                lines.push_back({{"text", texts[i]}, {"color", Css(shown.Color)}, {"bold", shown.Bold}});
+            }
+            out["lines"] = std::move(lines);
+            return out;
+        }
         if (const auto* memo = dynamic_cast<const CustomMemo*>(&c)) {
             json out = Edit(*memo, "memo");
             out["wordWrap"] = memo->WordWrap;

@@ -1,5 +1,6 @@
 #include "tests/core/CoreFixture.h"
 
+#include "billing/U_Faturamento.h"
 #include "billing/U_NFe.h"
 #include "billing/U_nota_faturada.h"
 #include "platform/text/DateTime.h"
@@ -32,7 +33,7 @@ protected:
     void TearDown() override
     {
         janela.reset();
-        RomaneioAtual = nullptr;
+        RomaneioAtual = consoleInstalado;
         CoreTest::TearDown();
     }
     platform::text::Variant Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0); }
@@ -40,6 +41,8 @@ protected:
     platform::text::SettableClock relogio{platform::text::EncodeDateTime(2024, 3, 5, 14, 7, 9)};
     std::filesystem::path pasta;
     Owned<TF_Nota_Faturada> janela;
+    // The binding to the billing console, back after the test.
+    std::function<RomaneioConsole()> consoleInstalado = RomaneioAtual;
     ScriptedDriver driver;
 };
 
@@ -80,4 +83,116 @@ TEST_F(DemoNotaFaturadaTest, ReleaseAPrintedNoteWriteTheOthersTextAndUndoTheRele
     EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 61").AsString(), "A");
     EXPECT_EQ(janela->lbl_Quantidade->Caption, "2");
     driver.Verify();
+}
+
+namespace {
+
+// The demo database with the billing console open as the host opens it.
+class DemoConsoleTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
+        U_Faturamento::executa_faturamento(nullptr, false);
+        console = F_Faturamento.get();
+        console->Timer1->SetEnabled(false);
+    }
+    void TearDown() override
+    {
+        if (F_Faturamento)
+            F_Faturamento->Free();
+        CoreTest::TearDown();
+    }
+    platform::text::Variant Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0); }
+    // The console's list with every state, on the manifest.
+    void VaiParaRomaneio(int romaneio)
+    {
+        for (CheckBox* caixa : {console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
+            caixa->SetChecked(true);
+        console->B_Localiza->Click();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", platform::text::Variant(romaneio)));
+    }
+
+    TF_Faturamento* console = nullptr;
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(DemoConsoleTest, BilledManifestsNotesAreReleasedAndUndoneInTheWindowTheConsoleCreatedAndReleases)
+{
+    ASSERT_NE(F_Nota_Faturada.get(), nullptr);
+    EXPECT_EQ(F_Nota_Faturada->Owner(), &App());
+    auto& notas = dynamic_cast<TF_Nota_Faturada&>(*F_Nota_Faturada);
+
+    VaiParaRomaneio(102);
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    driver.ExpectMessage(MsgDlgType::Information, "Confirma a geração do Faturamento ?", mrYes);
+    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+    App().Perform(console, [&] { console->Faturar1->Click(); });
+    const auto faturadas = Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 102").AsInteger();
+    ASSERT_GT(faturadas, 0);
+
+    // Billing by order offers the undo; the notes printed as the print action leaves them.
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET FORMA_FATURAMENTO = 'P'");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 102");
+    VaiParaRomaneio(102);
+    notas.Show();
+    EXPECT_EQ(notas.Caption, "Notas Faturadas  -  Romaneio: 102");
+    EXPECT_EQ(notas.Q_Nota_Fiscal.RecordCount(), faturadas);
+    EXPECT_EQ(notas.lbl_Quantidade->Caption, std::to_string(faturadas));
+
+    // The first note, printed, goes back to 'G' a thousand numbers on: the highest, so undone.
+    notas.Q_Nota_Fiscal.First();
+    ASSERT_EQ(notas.Q_Nota_Fiscal.FieldByName("SITUACAO").AsString(), "I");
+    const auto liberada = notas.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsString();
+    const auto numero = notas.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsInteger();
+    const auto pedido = notas.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").AsString();
+    notas.DBGrid1->select_row(notas.Q_Nota_Fiscal.RecNo());
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaLiberar, mrYes);
+    driver.ExpectMessage(MsgDlgType::Information, "Processo concluído com sucesso!");
+    notas.SpeedButton1->click();
+    EXPECT_EQ(Valor("SELECT NOTA_SAIDA || SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " + liberada)
+                  .AsString(),
+              std::to_string(numero + 1000) + "G");
+
+    notas.Ativa_Query(102);
+    notas.Q_Nota_Fiscal.Last();
+    ASSERT_EQ(notas.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsString(), liberada);
+    EXPECT_TRUE(notas.B_Desfazer->Enabled);
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaDesfazer, mrYes);
+    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+    notas.B_DesfazerClick(nullptr);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " + liberada).AsInteger(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = " + liberada)
+                  .AsInteger(),
+              0);
+    EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + pedido).AsString(), "A");
+    EXPECT_EQ(notas.Q_Nota_Fiscal.RecordCount(), faturadas - 1);
+    notas.Close();
+    driver.Verify();
+
+    F_Faturamento->Free();
+    EXPECT_EQ(F_Nota_Faturada.get(), nullptr);
+    App().ProcessMessages();
+    EXPECT_EQ(App().FindComponent("F_Nota_Faturada"), nullptr);
+}
+
+TEST_F(DemoConsoleTest, TheDemosBilledManifestsListTheirNotesInTheWindow)
+{
+    auto& notas = dynamic_cast<TF_Nota_Faturada&>(*F_Nota_Faturada);
+    for (int romaneio : {109, 112, 113, 114, 115, 116}) {
+        VaiParaRomaneio(romaneio);
+        notas.Show();
+        const auto quantas = Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = " +
+                                   std::to_string(romaneio)).AsInteger();
+        EXPECT_GT(quantas, 0) << romaneio;
+        EXPECT_EQ(notas.Q_Nota_Fiscal.RecordCount(), quantas) << romaneio;
+        EXPECT_FALSE(notas.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").IsNull()) << romaneio;
+        notas.Close();
+    }
 }

@@ -3,12 +3,16 @@
 #include "billing/U_Faturamento_GravaRomaneio.h"
 #include "tests/core/CoreFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_Erro.h"
+#include "core/U_TALVO_Utilitarios.h"
 #include "hostdb/HostDb.h"
+#include "platform/db/Errors.h"
 
 #include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <filesystem>
@@ -17,6 +21,8 @@
 using namespace platform::ui;
 using namespace U_Faturamento_Detalhe_Romaneio;
 using platform::text::DateTime;
+using platform::db::Field;
+using platform::db::Query;
 using platform::text::Variant;
 
 TEST(FechamentoRomaneioRegras, ArredondaRoundsHalfToEvenWithTwoOrFourDecimalsOnly)
@@ -26,10 +32,14 @@ TEST(FechamentoRomaneioRegras, ArredondaRoundsHalfToEvenWithTwoOrFourDecimalsOnl
         double valor;
         double esperado;
     };
-    const Caso casos[] = {{2, 0.125, 0.12}, {2, 0.375, 0.38}, {2, 1234.5678, 1234.57}, {4, 0.00015, 0.0002},
-                          {4, 1.23456789, 1.2346}, {2, -0.125, -0.12}};
-    for (const auto& c : casos)
+    // 0.00015 and 1.005 are stored just below the half and 0.00025 just above it: the product taken
+    // in extended precision keeps that side, as the shared routine does for every caller.
+    const Caso casos[] = {{2, 0.125, 0.12},      {2, 0.375, 0.38},       {2, 1234.5678, 1234.57}, {4, 0.00015, 0.0001},
+                          {4, 0.00025, 0.0003},  {4, 1.23456789, 1.2346}, {2, -0.125, -0.12},     {2, 1.005, 1.0}};
+    for (const auto& c : casos) {
         EXPECT_DOUBLE_EQ(Arredonda(c.decimais, c.valor), c.esperado) << c.valor;
+        EXPECT_DOUBLE_EQ(Arredonda(c.decimais, c.valor), U_TALVO::ArredondaDecimais(c.decimais, c.valor)) << c.valor;
+    }
     for (const int decimais : {0, 1, 3, 5})
         EXPECT_THROW(Arredonda(decimais, 1.5), std::invalid_argument) << decimais;
 }
@@ -426,6 +436,371 @@ TEST_F(FechamentoRomaneioTest, CertificatesAreStoredAtOnceAndEmptyRowsDiscarded)
     });
 }
 
+TEST_F(FechamentoRomaneioTest, AnItemThatRaisesTheOrderFacesTheCustomerCreditThenThePerOrderLimit)
+{
+    // Order 601 of customer 1: 50 kg at 10.00 (500.00) raised by the clerk's new weight.
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET PRECO_UNITARIO = 10");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"TIPO_LIMITE_PEDIDO", "P"}});
+    struct Caso {
+        double limiteCredito;
+        int bloqueado;
+        double limitePedido;
+        double peso;
+        const char* recusa;
+    };
+    // The credit left is the limit less the pending orders (this one's ordered 10 x 10.00).
+    const Caso casos[] = {
+        {0, 0, 1000, 100, ""},
+        {0, 0, 1000, 100.001, "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !"},
+        {0, 0, 0, 100000, ""},
+        {400, 1, 0, 100, "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !"},
+        {600, 1, 0, 100, ""},
+        {400, 0, 0, 100, ""},
+    };
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_PESO = 50");
+        db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_CREDITO = " + std::to_string(c.limiteCredito) +
+                    ", BLOQUEIO_LIMITE = " + std::to_string(c.bloqueado) +
+                    ", LIMITE_PEDIDO = " + std::to_string(c.limitePedido));
+        MostraConsole();
+        if (*c.recusa)
+            driver.ExpectMessage(MsgDlgType::Warning, c.recusa);
+        Fechamento([&c](TF_Faturamento_Detalhe_Romaneio& d) {
+            EXPECT_EQ(d.lblLimitePedido->Caption, "Limite p/ Pedido");
+            EXPECT_TRUE(d.Q_Credito_Cliente.Active());
+            d.Q_Item_Pedido.Edit();
+            d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(c.peso);
+            if (*c.recusa) {
+                EXPECT_THROW(d.Q_Item_Pedido.Post(), platform::db::EAbort) << c.peso;
+                d.Q_Item_Pedido.Cancel();
+            } else {
+                d.Q_Item_Pedido.Post();
+            }
+        });
+        EXPECT_DOUBLE_EQ(Valor("SELECT QUANTIDADE_PESO FROM TALVO_VEN.ITEM_PEDIDO").AsFloat(), *c.recusa ? 50 : c.peso)
+            << c.recusa << " " << c.peso;
+    }
+}
+
+TEST_F(FechamentoRomaneioTest, APerDayLimitCountsTheDaysOtherOrdersEvenWhenTheyUsedItUp)
+{
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET PRECO_UNITARIO = 10");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1, DATA_PEDIDO = TRUNC(SYSDATE)");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"TIPO_LIMITE_PEDIDO", "D"}, {"LIMITE_PEDIDO", 1000}});
+    // Another order of the same day, shipped, worth 1,200.00: the day's limit is already used up.
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 1},
+                                    {"SITUACAO", "A"}, {"DATA_PEDIDO", Variant(hoje)}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 9}, {"CODIGO_PRODUTO", 124},
+                                         {"QUANTIDADE_PEDIDO", 12}, {"QUANTIDADE_PESO", 120}, {"PRECO_UNITARIO", 10},
+                                         {"EXPEDIDO", 1}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Valor do Pedido Ultrapassou o limite por Dia do Cliente !");
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.lblLimitePedido->Caption, "Limite p/ Dia");
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(51);
+        EXPECT_THROW(d.Q_Item_Pedido.Post(), platform::db::EAbort);
+        d.Q_Item_Pedido.Cancel();
+        // Lowering the weight adds nothing to the order and faces no limit.
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(40);
+        d.Q_Item_Pedido.Post();
+    });
+    EXPECT_DOUBLE_EQ(Valor("SELECT QUANTIDADE_PESO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 601").AsFloat(), 40);
+}
+
+TEST_F(FechamentoRomaneioTest, ReplicatedCreditIsRefreshedOnceUntilAnItemIsStoredAndRetriedThreeTimes)
+{
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 1");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 1}, {"LIMITE_CREDITO", 5000}});
+    auto historicos = [this] { return Valor("SELECT COUNT(*) FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL").AsInteger(); };
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(historicos(), 1);
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_CREDITO_TOTAL").AsFloat(), 5000);
+        EXPECT_EQ(d.Q_Credito_Cliente.FieldByName("SITUACAO_ATUALIZACAO").AsInteger(), 1);
+        // Reopening for the tests of the same item does not refresh again; a stored item does.
+        d.AbreCreditoCliente();
+        EXPECT_EQ(historicos(), 1);
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(40);
+        d.Q_Item_Pedido.Post();
+        EXPECT_EQ(historicos(), 2);
+    });
+
+    // A refresh that never succeeds is tried three times, 1000 ms apart, then the last row stands.
+    int chamadas = 0;
+    db->Routines().Register(platform::db::engine::Routine{
+        "TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE",
+        false,
+        {platform::db::engine::ParamMode::In, platform::db::engine::ParamMode::InOut, platform::db::engine::ParamMode::In},
+        3,
+        [&chamadas](platform::db::Session&, std::vector<Variant>& args) {
+            ++chamadas;
+            args[1] = Variant(0);
+            return Variant::Null();
+        }});
+    MostraConsole();
+    const auto inicio = App().Clock();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(chamadas, 3);
+        EXPECT_EQ(App().Clock() - inicio, 3000);
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_CREDITO_TOTAL").AsFloat(), 5000);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheWeighingTicketGivesPlateAndStateAndObterPesoTheItemsNetWeight)
+{
+    Manifesto({{1, 123, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET PLACA_VEICULO = NULL, UF_PLACA = NULL");
+    db.Insert("TALVO_PEC.CATEGORIA_PESAGEM", {{"ID_CATEGORIA_PESAGEM", 1}, {"CONFERE_FATURAMENTO", 1}});
+    db.Insert("TALVO_PEC.PESAGEM", {{"ID_PESAGEM", 71}, {"CODIGO_EMPRESA", 1}, {"ID_CATEGORIA_PESAGEM", 1},
+                                     {"DATA_CRIACAO", Variant(platform::text::EncodeDateTime(2024, 3, 4, 0, 0, 0))},
+                                     {"PESO_BRUTO", 8100}, {"TARA", 8000}, {"PESO_LIQUIDO", 48.5}, {"PLACA", "QRS7T65"},
+                                     {"UF_PLACA", "PR"}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção: É necessário informar uma pesagem para poder obter o peso "
+                                            "correspondente. Por favor verifique!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.DBEditPlaca->Enabled);
+        d.btnObterPeso->click();
+        console->Q_Romaneio.FieldByName("ID_PESAGEM").SetAsFloat(71);
+        d.DBEdit13Exit(d.DBEdit13);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("PLACA_VEICULO").AsString(), "QRS7T65");
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("UF_PLACA").AsString(), "PR");
+        EXPECT_FALSE(d.DBEditPlaca->Enabled);
+        EXPECT_FALSE(d.DBEditUF->Enabled);
+        d.btnObterPeso->click();
+        EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").AsFloat(), 48.5);
+        d.Q_Item_Pedido.Post();
+        EXPECT_DOUBLE_EQ(Valor("SELECT QUANTIDADE_PESO FROM TALVO_VEN.ITEM_PEDIDO").AsFloat(), 48.5);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, DefaultWeightsAtShowFillOnlyUnweighedItemsAndShipTheirOrder)
+{
+    Manifesto({{1, 123, 0, 0}, {2, 124, 35, 3}});
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMPORTA_PESOS_PEDIDO = 1");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 0");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 2); });
+    // 10 units of 10 kg; the weighed item keeps its figures and stays unshipped, so the order does too.
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || QUANTIDADE_EXPEDIDO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+                    "WHERE SEQUENCIAL_ITEM_PEDIDO = 1").AsString(), "100/10/1");
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+                    "WHERE SEQUENCIAL_ITEM_PEDIDO = 2").AsString(), "35/0");
+    EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.PEDIDO").AsInteger(), 0);
+}
+
+TEST_F(FechamentoRomaneioTest, TheCarrierDecidesTheCteOrderAndTheTransportPage)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '11.111.111/0001-11'");
+    struct Transportadora {
+        int codigo;
+        const char* cgc;
+        int conhecimento, mdfe, automatico, ativa;
+    };
+    const Transportadora transportadoras[] = {{801, "22.222.222/0001-22", 1, 1, 1, 1},
+                                              {802, "33.333.333/0001-33", 0, 1, 0, 1},
+                                              {803, "11.111.111/0001-11", 0, 1, 1, 1},
+                                              {804, "44.444.444/0001-44", 0, 0, 0, 0}};
+    for (const auto& t : transportadoras) {
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", t.codigo}, {"ATIVA", t.ativa}});
+        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", t.codigo}, {"CGC", t.cgc},
+                                                {"RAZAO_SOCIAL", "Transportadora " + std::to_string(t.codigo)},
+                                                {"GERAR_CONHECIMENTO_TRANSPORTE", t.conhecimento},
+                                                {"MDFE_GERAR", t.mdfe}, {"GERA_MDFE_AUTOMATICO", t.automatico},
+                                                {"ID_ENTIDADE", t.codigo}});
+    }
+    // Both flags of the carrier, else both of the company's own carrier; no company, no fallback.
+    struct Caso {
+        double empresa, transportadora;
+        bool gera;
+    };
+    for (const Caso& c : {Caso{1, 801, true}, Caso{1, 802, true}, Caso{0, 802, false}, Caso{0, 801, true}})
+        EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(c.empresa, c.transportadora), c.gera)
+            << c.empresa << " " << c.transportadora;
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERA_MDFE_AUTOMATICO = NULL WHERE SEQUENCIAL_TRANSPORTADORA = 803");
+    EXPECT_FALSE(TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(1, 802));
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET GERA_MDFE_AUTOMATICO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 803");
+
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 802, ID_CTE_PEDIDO = 5");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
+                                            "Cadastro de Entidades! ");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        Field& transportadora = console->Q_Romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA");
+        EXPECT_FALSE(d.edtPedidoCTe->Visible);
+        EXPECT_TRUE(d.tbsTransporte->TabVisible);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("RAZAO_SOCIAL").AsString(), "Transportadora 802");
+        transportadora.SetAsFloat(801);
+        d.DBEditTransportadoraExit(d.DBEditTransportadora);
+        EXPECT_TRUE(d.edtPedidoCTe->Visible);
+        EXPECT_TRUE(d.lblPedidoCTe->Visible);
+        transportadora.Clear();
+        d.DBEditTransportadoraExit(d.DBEditTransportadora);
+        EXPECT_FALSE(d.edtPedidoCTe->Visible);
+        EXPECT_FALSE(d.tbsTransporte->TabVisible);
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("ID_CTE_PEDIDO").IsNull());
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("RAZAO_SOCIAL").IsNull());
+        transportadora.SetAsFloat(804);
+        EXPECT_THROW(d.DBEditTransportadoraExit(d.DBEditTransportadora), platform::db::EAbort);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheVehicleGivesItsCrewButNeverOverwritesATypedPlate)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"PLACA", "AAA1B22"},
+                                         {"CAPACIDADE_CARGA", 14000}, {"ATIVO_INATIVO", "A"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"ATIVO_INATIVO", "I"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"PLACA", "CCC3D44"},
+                                         {"ATIVO_INATIVO", "A"}});
+    // Equipment 31's crew has a driver and no deliverer.
+    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Veículo não localizado. Verifique!");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        Query& r = console->Q_Romaneio;
+        auto sai = [&d, &r](double veiculo) {
+            r.FieldByName("CODIGO_VEICULO").SetAsFloat(veiculo);
+            d.DBEditVeiculoExit(d.DBEditVeiculo);
+        };
+        sai(31);
+        EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "Baú - AAA1B22");
+        EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 11);
+        EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "Ana Estrada");
+        EXPECT_TRUE(r.FieldByName("CODIGO_ENTREGADOR").IsNull());
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "ABC1D23");
+        // The same code again is not looked up, but empty crew edits and plate are filled again.
+        r.FieldByName("CODIGO_MOTORISTA").Clear();
+        r.FieldByName("PLACA_VEICULO").Clear();
+        r.FieldByName("VEICULO_DESCRICAO").Clear();
+        sai(31);
+        EXPECT_TRUE(r.FieldByName("VEICULO_DESCRICAO").IsNull());
+        EXPECT_EQ(r.FieldByName("CODIGO_MOTORISTA").AsInteger(), 11);
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "AAA1B22");
+        // No crew: driver and deliverer cleared, only an empty plate takes the equipment's.
+        r.FieldByName("CODIGO_MOTORISTA").Clear();
+        sai(33);
+        EXPECT_TRUE(r.FieldByName("CODIGO_MOTORISTA").IsNull());
+        EXPECT_EQ(r.FieldByName("PLACA_VEICULO").AsString(), "AAA1B22");
+        EXPECT_THROW(sai(32), platform::db::EAbort);
+        EXPECT_THROW(sai(99), platform::db::EAbort);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, HooksAndPalletsFollowTheClerksPermissionsAndThePlateMaskItsState)
+{
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"},
+                                        {"PERMITE_INF_QTDE_GANCHOS_ROMAN", 1}, {"PERMITE_INF_QTDE_PALLET_ROMAN", 0}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        // The header's colours by invoices come after, so only the enabling stays.
+        EXPECT_TRUE(d.DBEditGanchos->Enabled);
+        EXPECT_FALSE(d.DBEditPallet->Enabled);
+        EXPECT_EQ(d.DBEditPlaca->EditMask, "lll 9a99");
+        for (const auto& [uf, mascara] : {std::pair{"PY", "lll9a99"}, std::pair{"", "lll9a99"}, std::pair{"SP", "lll 9a99"}}) {
+            console->Q_Romaneio.FieldByName("UF_PLACA").SetAsString(uf);
+            d.DBEditUF->OnExit(d.DBEditUF);
+            EXPECT_EQ(d.DBEditPlaca->EditMask, mascara) << uf;
+        }
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, AManifestWithoutNonReaderItemsHidesTheirPageAndTheWeightsImport)
+{
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L'");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.TabPedidoSemLeitor->TabVisible);
+        EXPECT_FALSE(d.CheckBox1->Visible);
+        EXPECT_FALSE(d.b_ImportaPesos->Visible);
+        // The certificate page keeps the lower pages, and the taller form.
+        EXPECT_TRUE(d.TabSheet3->TabVisible);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet3);
+        EXPECT_EQ(d.Height, 770);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, AManifestWithoutFreightModalityTakesTheFirstOfItsLayoutsList)
+{
+    for (int codigo : {0, 1, 2, 3, 4, 5, 9})
+        db.Insert("TALVO_FIS.MODALIDADE_FRETE_NFE", {{"CODIGO_MODALIDADE_FRETE", codigo}, {"DESCRICAO", "M" + std::to_string(codigo)}});
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = NULL");
+    struct Caso {
+        const char* versao;
+        int modalidades;
+    };
+    for (const Caso& c : {Caso{"3.10", 6}, Caso{"4.00", 7}}) {
+        db->Execute(std::string("UPDATE TALVO_VEN.PARAMETROS SET VERSAO_XML_NFE = '") + c.versao + "'");
+        MostraConsole();
+        Fechamento([this, &c](TF_Faturamento_Detalhe_Romaneio& d) {
+            EXPECT_EQ(d.Q_ModalidadePadrao.RecordCount(), c.modalidades) << c.versao;
+            EXPECT_EQ(console->Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsString(), "0") << c.versao;
+        });
+    }
+}
+
+TEST_F(FechamentoRomaneioTest, ThePredominantProductsNcmComesFromItsFiscalClassification)
+{
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 5}, {"CODIGO_NCM", "02013000"}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_CLASSIFICACAO_FISCAL = 5 WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_CLASSIFICACAO_FISCAL = 0 WHERE CODIGO_PRODUTO = 124");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(123), "02013000");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(124), "");
+    EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(999), "");
+}
+
+TEST_F(FechamentoRomaneioTest, F3InEachPersonEditSearchesThatPersonAndTheExitRefusesAnInactiveOne)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 92}, {"NOME", "Beto Volante"}, {"ATIVA", 0}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 12}, {"NOME", "Beto Volante"}, {"ID_ENTIDADE", 92}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o "
+                                            "Cadastro de Entidades! ");
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        const std::tuple<DBEdit*, const char*, const char*> pessoas[] = {
+            {d.DBEditMotorista, "CODIGO_MOTORISTA", "MOTORISTA_NOME"},
+            {d.DBEditEntregador, "CODIGO_ENTREGADOR", "ENTREGADOR_NOME"},
+            {d.DBEditEntregador2, "CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2"}};
+        for (const auto& [edit, codigo, nome] : pessoas) {
+            driver.OnModal("F_PesquisaGlobal", [](Form&) {
+                TF_PesquisaGlobal& f = *F_PesquisaGlobal;
+                f.Word_Search->set_text("ana");
+                f.B_Pesquisa->click();
+                ASSERT_EQ(f.DBGrid1->CellTexts().size(), 1u);
+                f.DBGrid1->key_down(VK_RETURN);
+            });
+            edit->key_down(VK_F3);
+            EXPECT_EQ(console->Q_Romaneio.FieldByName(codigo).AsInteger(), 11) << codigo;
+            EXPECT_EQ(console->Q_Romaneio.FieldByName(nome).AsString(), "Ana Estrada") << nome;
+        }
+        // A code not registered only empties the name; an inactive person is refused.
+        console->Q_Romaneio.FieldByName("CODIGO_ENTREGADOR2").SetAsFloat(99);
+        d.DBEditEntregador2->OnExit(d.DBEditEntregador2);
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("ENTREGADOR_NOME2").IsNull());
+        console->Q_Romaneio.FieldByName("CODIGO_ENTREGADOR2").SetAsFloat(12);
+        EXPECT_THROW(d.DBEditEntregador2->OnExit(d.DBEditEntregador2), platform::db::EAbort);
+    });
+}
+
 namespace {
 
 class FechamentoRomaneioDemoTest : public CoreTest {
@@ -441,6 +816,38 @@ protected:
         console.reset();
         CoreTest::TearDown();
     }
+    // A pending demo manifest sealed and closed in the dialog (with the checks given), then left
+    // or saved: the console lists it apt to bill.
+    void FechaDemo(double romaneio, const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& confere, bool grava)
+    {
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        console->B_Localiza->Click();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, &confere, grava](Form& form) {
+            auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+            EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+            confere(d);
+            console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-DEMO");
+            d.btnEncerrar->click();
+            EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
+            if (grava)
+                d.B_Grava->click();
+            else
+                d.ModalResult = mrCancel;
+        });
+        console->b_fechamento->click();
+        driver.Verify();
+        console->cbAptosFaturar->SetChecked(true);
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    }
+
     ScriptedDriver driver;
     Owned<TF_Faturamento> console;
 };
@@ -449,26 +856,18 @@ protected:
 
 TEST_F(FechamentoRomaneioDemoTest, ThePendingDemoManifestClosesAndTheConsoleListsItAptToBill)
 {
-    console.reset(Create<TF_Faturamento>(nullptr));
-    console->Show();
-    console->B_Localiza->Click();
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "P");
-    console->Q_Romaneio.Edit();
-    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
-    console->Q_Romaneio.Post();
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
-    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
-        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
-        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
-        console->Q_Romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-101");
-        d.btnEncerrar->click();
-        EXPECT_EQ(d.btnEncerrar->Caption, "&Reabrir Romaneio");
-        d.ModalResult = mrCancel;
-    });
-    console->b_fechamento->click();
-    driver.Verify();
-    console->cbAptosFaturar->SetChecked(true);
-    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(101)));
-    EXPECT_EQ(console->Q_Romaneio.FieldByName("TIPO_ROMANEIO").AsString(), "A");
+    FechaDemo(101, [](TF_Faturamento_Detalhe_Romaneio&) {}, false);
+}
+
+TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndItsManifestCloses)
+{
+    FechaDemo(7001, [](TF_Faturamento_Detalhe_Romaneio& d) {
+        // 20,000.00 of credit, 10 % of category tolerance, this order's 2,750.00 pending.
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_CREDITO_TOTAL").AsFloat(), 20000);
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_TOLERANCIA_CTG").AsFloat(), 2000);
+        EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_DISPONIVEL_EXIBICAO").AsFloat(), 19250);
+        EXPECT_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_LIMITE_PEDIDO").DisplayText(), "5.000,00");
+        EXPECT_TRUE(d.pnlCreditoCliente->Visible);
+        EXPECT_FALSE(d.pnlCreditoRede->Visible);
+    }, true);
 }

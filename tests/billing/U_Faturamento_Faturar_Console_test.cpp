@@ -1,8 +1,10 @@
 #include "FaturamentoFixture.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Consulta_Pedidos.h"
 #include "billing/U_Faturamento_Faturar.h"
 #include "billing/U_VerificaPeso.h"
+#include "core/U_Erro.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 
@@ -165,5 +167,177 @@ TEST_F(FaturarConsoleTest, AnAdvanceBilledContainerGoesThroughItsDialogOnly)
     U_Faturamento::EscolheNotaAntecipada = nullptr;
     driver.Verify();
     EXPECT_EQ(Notas(), 1);
+    EXPECT_EQ(DiferencaPeso(), -1);
+}
+
+TEST_F(FaturarConsoleTest, ExitTimeExportItemsAndFreightAreRefusedBeforeTheWeighingIsCompared)
+{
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 7001}, {"DESCRICAO_FATURAMENTO", "Contrafilé"}});
+    struct Caso {
+        std::vector<std::string> preparo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {{"UPDATE TALVO_VEN.PARAMETROS SET HORA_SAIDA_FATURAMENTO = 1"},
+         "O horário de saída deve ser preenchido manualmente no Romaneio antes de faturar\"."},
+        {{"UPDATE TALVO_VEN.PARAMETROS SET HORA_SAIDA_FATURAMENTO = 1",
+          "UPDATE TALVO_VEN.ROMANEIO SET HORARIO_SAIDA = '0' WHERE SEQUENCIAL_ROMANEIO = 20"},
+         "O horário de saída deve ser preenchido manualmente no Romaneio antes de faturar\"."},
+        {{"UPDATE TALVO_VEN.PARAMETROS SET HORA_SAIDA_FATURAMENTO = 1",
+          "UPDATE TALVO_VEN.ROMANEIO SET HORARIO_SAIDA = '08:10', EXPORTACAO = 1 WHERE SEQUENCIAL_ROMANEIO = 20"},
+         "O horário de saída \"Simples Remessa\" deve ser preenchido manualmente no Romaneio antes de faturar\"."},
+        {{"UPDATE TALVO_VEN.ROMANEIO SET PLACA_VEICULO = NULL, NUMERO_LACRE = NULL WHERE SEQUENCIAL_ROMANEIO = 20"},
+         "Para faturar o Romaneio deve estar com a situação \"Apto a Faturar\"."},
+        {{"INSERT INTO TALVO_VEN.ITEM_PEDIDO_EXPORTACAO VALUES (9001, 200, 7001, 600)",
+          "INSERT INTO TALVO_VEN.ITEM_PEDIDO_EXPORTACAO VALUES (9002, 200, 7001, 400)"},
+         "ATENÇÃO! Produto : Contrafilé, não encontrato para o Faturamento!"},
+        {{"INSERT INTO TALVO_VEN.ITEM_PEDIDO_EXPORTACAO VALUES (9001, 200, 7001, 999)",
+          "UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B'"},
+         "ATENÇÃO! O produto: Contrafilé, possui a quantidade a faturar de ( 1000 ) e a quantidade exportada de ( 999 ) !"},
+        {{"UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1",
+          "UPDATE TALVO_VEN.ROMANEIO SET FRETE = 'E', VALOR_FRETE = 0"},
+         "ATENÇÃO! Valor do Frete não informado no Romaneio."},
+        {{"UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1",
+          "UPDATE TALVO_VEN.ROMANEIO SET FRETE = 'E', VALOR_FRETE = 150"},
+         "ATENÇÃO! É necessário calcular o frete na tela de fechamento, antes de realizar o faturamento do Romaneio: 20"},
+    };
+    for (const Caso& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET HORA_SAIDA_FATURAMENTO = 0, FECHAMENTO_FRETE_FATURAMENTO = 0");
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET HORARIO_SAIDA = NULL, EXPORTACAO = NULL, FRETE = NULL, "
+                    "PLACA_VEICULO = 'ABC1D23', NUMERO_LACRE = 'L1'");
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = NULL");
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO");
+        for (const auto& sql : c.preparo)
+            db->Execute(sql);
+        Mostra();
+        Marca(20);
+        driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
+        console->b_faturar->click();
+        driver.Verify();
+        EXPECT_EQ(Notas(), 0) << c.mensagem;
+        EXPECT_EQ(DiferencaPeso(), -1) << c.mensagem;
+    }
+}
+
+// The customers of the master and of a child, one of them blocked at the registry before.
+TEST_F(FaturarConsoleTest, ABlockedCustomerRefusesAndUnconsultedOnesAskForTheRelease)
+{
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = 1");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 9501}, {"TIPO_PESSOA", "J"}, {"CGC", "55"}, {"UF", "MS"}});
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 9502}, {"TIPO_PESSOA", "J"}, {"CGC", "66"}, {"UF", "MS"}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 9501 WHERE SEQUENCIAL_PEDIDO = 210");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 9502 WHERE SEQUENCIAL_PEDIDO = 200");
+    db.Insert("TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE", {{"ID_HISTORICO_BLOQUEIO", 9001}, {"CODIGO_CLIENTE", 9501},
+                                                       {"DATA", Variant(data)}, {"TIPO", "B"}});
+    const auto fecha = [](Form& form) { form.Close(); };
+    Mostra();
+    Marca(20);
+    driver.OnModal("F_FaturamentoConsultaClienteSefaz", fecha);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "OPERAÇÃO NÃO PERMITIDA! O Romaneio (20) possui Cliente(s) Bloqueado(s). \r9501");
+    console->b_faturar->click();
+    driver.Verify();
+
+    // Without the block the registry, which cannot be reached here, leaves both not consulted.
+    db->Execute("DELETE FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE");
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 9001}, {"USERNAME", "OPERADOR"}});
+    for (const int resposta : {mrNo, mrYes}) {
+        Marca(20);
+        driver.OnModal("F_FaturamentoConsultaClienteSefaz", fecha);
+        driver.ExpectMessage(MsgDlgType::Confirmation,
+                             "Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para "
+                             "Faturar?",
+                             resposta);
+        if (resposta == mrYes)
+            driver.ExpectMessage(MsgDlgType::Warning, "Usuário sem permissão para Liberar Romaneio");
+        console->b_faturar->click();
+        driver.Verify();
+    }
+    EXPECT_EQ(Notas(), 0);
+    EXPECT_EQ(DiferencaPeso(), -1);
+    EXPECT_EQ(db->Execute("SELECT SITUACAO_SEFAZ_FATURAMENTO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 210")
+                  .rows[0][0].AsString(),
+              "N");
+}
+
+TEST_F(FaturarConsoleTest, OrderFilesWithoutAnExportAreReportedAndTheRunGoesOnToClearPendingSends)
+{
+    db.Insert("TALVO_VEN.ARQUIVO_FATURAMENTO", {{"ID_ARQUIVO_FATURAMENTO", 9001}, {"COMANDO", "ex_arquivo_pedido_rede"}});
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 9501}, {"ID_ARQUIVO_FATURAMENTO", 9001}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 9501, SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 210");
+    db.Insert("TALVO_VEN.ENVIO_ARQUIVO_FATURAMENTO", {{"ID_ENVIO_ARQUIVO_FATURAMENTO", 9001}, {"SEQUENCIAL_PEDIDO", 210},
+                                                      {"SITUACAO_ENVIO", 0}});
+    db.Insert("TALVO_VEN.ENVIO_ARQUIVO_FATURAMENTO", {{"ID_ENVIO_ARQUIVO_FATURAMENTO", 9002}, {"SEQUENCIAL_PEDIDO", 210},
+                                                      {"SITUACAO_ENVIO", 1}});
+    Mostra();
+    Marca(20);
+    driver.ExpectMessage(MsgDlgType::Error, "Não foi possível gerar os arquivos de Exportação de Pedido!");
+    driver.ExpectMessage(MsgDlgType::Information, "Confirma a geração do Faturamento ?", mrNo);
+    console->b_faturar->click();
+    driver.Verify();
+    EXPECT_EQ(db->Execute("SELECT ID_ENVIO_ARQUIVO_FATURAMENTO FROM TALVO_VEN.ENVIO_ARQUIVO_FATURAMENTO").rows.size(), 1u);
+}
+
+// Order 200 of a customer in MS configured for ICMS-ST retained before; the company has only
+// 600 of the 1,000 kg in its entry notes with retention.
+TEST_F(FaturarConsoleTest, MissingRetainedIcmsStAsksAndYesWritesTheAuditRow)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET ATIVA_LOG_AUDITORIA = 0");
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 7001}, {"CODIGO_GRUPO_ICMS", 1}, {"CODIGO_MATERIAL", 9700}});
+    db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"CODIGO_REGIAO_UF", 5}});
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 9501}, {"UF", "MS"}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 9501 WHERE SEQUENCIAL_PEDIDO = 200");
+    db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"CODIGO_GRUPO_ICMS", 1},
+                                            {"CODIGO_REGIAO_UF", 5}, {"CODIGO_SITUACAO_TRIBUTARIA", "060"},
+                                            {"CALCULA_ICMSST_RETIDO_ANT", 1}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 9001}, {"CODIGO_EMPRESA", 1}});
+    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 9001}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+                                         {"CODIGO_MATERIAL", 9700}, {"QUANTIDADE", 600}, {"VALOR_ICMS_ST_RETIDO", 10},
+                                         {"BASE_CALCULO_ICMS_ST_RETIDO", 100}});
+    EXPECT_EQ(U_Faturamento::UtilizaICMSSTRet(20), 1);
+    EXPECT_FALSE(U_Faturamento::VerificaICMSRetido(20, 1));
+    db->Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE = 1000");
+    EXPECT_TRUE(U_Faturamento::VerificaICMSRetido(20, 1));
+    EXPECT_FALSE(U_Faturamento::VerificaICMSRetido(20, 0));
+    db->Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET QUANTIDADE = 600");
+
+    const char* pergunta = "O Romaneio selecionado possui ítens configurados para calcular o ICMS-ST Retido "
+                           "Anteriormente, porém não foi encontrado quantidade suficiente destes produtos nas Notas de "
+                           "Entrada! Deseja continuar?";
+    Mostra();
+    console->combo_empresas->SetKeyValue(Variant(1));
+    for (const int resposta : {mrNo, mrYes}) {
+        Marca(20);
+        driver.ExpectMessage(MsgDlgType::Confirmation, pergunta, resposta);
+        if (resposta == mrYes)
+            driver.ExpectMessage(MsgDlgType::Information, "Confirma a geração do Faturamento ?", mrNo);
+        console->b_faturar->click();
+        driver.Verify();
+    }
+    const auto log = db->Execute("SELECT USUARIO, FORM, ACTION, OBSERVACAO FROM TALVO.LOG_TALVO").rows;
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0][1].AsString(), "F_Faturamento");
+    EXPECT_EQ(log[0][2].AsString(), "Insert");
+    EXPECT_EQ(log[0][3].AsString(),
+              "SEQUENCIAL_ROMANEIO 20 - ICMS-ST Retido Anteriormente não foi gerado para alguns itens porque não foi "
+              "encontrado quantidade suficiente de alguns produtos nas Notas de Entrada.");
+}
+
+TEST_F(FaturarConsoleTest, BillingThroughTheOrderDialogOpensItOnTheManifest)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET FORMA_FATURAMENTO = 'P'");
+    Mostra();
+    int aberturas = 0;
+    driver.OnModal("TF_Faturamento_Consulta_Pedidos", [&aberturas](Form& janela) {
+        ++aberturas;
+        EXPECT_EQ(static_cast<TF_Faturamento_Consulta_Pedidos&>(janela)
+                      .Q_Pedidos.ParamByName("SEQUENCIAL_ROMANEIO").AsInteger(), 20);
+        janela.Close();
+    });
+    Marca(20);
+    console->b_faturar->click();
+    driver.Verify();
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(Notas(), 0);
     EXPECT_EQ(DiferencaPeso(), -1);
 }

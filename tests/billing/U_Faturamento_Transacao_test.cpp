@@ -1,5 +1,6 @@
 #include "FaturamentoFixture.h"
 
+#include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Faturar.h"
 #include "platform/net/Json.h"
 #include "platform/net/testing/LoopbackHttpServer.h"
@@ -24,7 +25,7 @@ protected:
                                                {"GERA_MDFE_AUTOMATICO", 1}});
         LblMensagem = new Label(nullptr, "LblMensagem");
         LblMensagem->Visible = false;
-        dados = {20, 1, "FRIG", data, false, 0};
+        dados = {20, 1, "FRIG", data, false, 0, 0, "", "", nullptr};
     }
 
     void TearDown() override
@@ -128,19 +129,51 @@ TEST_F(FaturamentoTransacaoTest, WebhookRefusalsRollBackTheWholeBilling)
     }
 }
 
+// The slip dialog stands in as a fake that stores a digitable line on each title of the notes
+// it finds under key 9.
 TEST_F(FaturamentoTransacaoTest, WithTheSlipStepTheCommittedNotesSurviveAWebhookError)
 {
     Webhook({200, {}, "Falhou"});
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 0}});
+    std::vector<std::pair<double, bool>> chamadas;
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double empresa, bool somenteLinha) {
+        chamadas.emplace_back(empresa, somenteLinha);
+        EXPECT_EQ(Conta("TALVO.CLAUSULA_IN WHERE CHAVE = 7"), 3);
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL = '23790.00009 ' || SEQUENCIAL_TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 9)");
+        return true;
+    };
     dados.incluirLinhaDigitavel = true;
     dados.quantidadeBoletos = 2;
     FalhaComWebhook("Falhou");
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = nullptr;
+    EXPECT_EQ(chamadas, (std::vector<std::pair<double, bool>>{{1, true}}));
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
     EXPECT_EQ(Conta("TALVO_VEN.ITEM_SAIDA_PRODUTO"), 3);
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER"), 4);
+    EXPECT_EQ(Conta("TALVO_NFE.NOTA_FISCAL WHERE LINHA_DIGITAVEL LIKE '23790.00009 %'"), 3);
     EXPECT_EQ(Conta("TALVO.CLAUSULA_IN"), 0);
     EXPECT_EQ(Conta("TALVO_FIS.MDFE"), 0);
     EXPECT_TRUE(LblMensagem->Visible);
     EXPECT_EQ(LblMensagem->Caption, "Gerando Boleto para os Títulos do Romaneio 20 ...");
+}
+
+TEST_F(FaturamentoTransacaoTest, ANotHomologatedAccountWarnsAndNoSlipIsMadeButTheLineUpdateStillCommits)
+{
+    Webhook({200, {}, "Falhou"});
+    bool chamado = false;
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double, bool) { return chamado = true; };
+    dados.incluirLinhaDigitavel = true;
+    dados.quantidadeBoletos = 2;
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "ATENÇÃO: Não está homologada a impressão de boleto para a conta -, espécie de cobrança 00001  e "
+                         "não será possível a emissão do boleto, por favor, contacte o administrador do sistema!");
+    FalhaComWebhook("Falhou");
+    U_Faturamento::GerenciarGeracaoBoletoFaturamento = nullptr;
+    driver.Verify();
+    EXPECT_FALSE(chamado);
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+    EXPECT_EQ(Conta("TALVO.CLAUSULA_IN"), 0);
 }
 
 TEST_F(FaturamentoTransacaoTest, APmAccountSkipsTheSlipStepAndNothingCommitsBeforeTheEnd)
@@ -153,4 +186,81 @@ TEST_F(FaturamentoTransacaoTest, APmAccountSkipsTheSlipStepAndNothingCommitsBefo
     dados.quantidadeBoletos = 2;
     FalhaComWebhook("Falhou");
     EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 0);
+}
+
+// A "FRIG" manifest to distribute by hand: "Deseja distribuir?" opens the manual invoice window
+// inside the billing transaction; No leaves it undistributed.
+TEST_F(FaturamentoTransacaoTest, AManifestToDistributeAsksAndYesOpensTheManualInvoiceWindow)
+{
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 20");
+    int aberturas = 0;
+    CriaGeraNotaSaida = [&](Component* AOwner) -> Form* {
+        ++aberturas;
+        EXPECT_TRUE(db->InTransaction());
+        EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+        return new Form(AOwner, "F_Gera_Nota_Saida");
+    };
+    driver.OnModal("F_Gera_Nota_Saida", [](Form& form) { form.Close(); });
+    const struct {
+        int resposta;
+        std::optional<bool> distribuido;
+    } casos[] = {{mrYes, true}, {mrNo, false}};
+    for (const auto& c : casos) {
+        db->Execute("DELETE TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER");
+        db->Execute("DELETE TALVO_FIN.TITULO_RECEBER");
+        db->Execute("DELETE TALVO_FIS.TRIBUTACAO_SAIDA");
+        db->Execute("DELETE TALVO_VEN.ITEM_SAIDA_PRODUTO");
+        db->Execute("DELETE TALVO_MAT.NOTA_SAIDA");
+        db->Execute("DELETE TALVO_NFE.NOTA_FISCAL");
+        db->Execute("DELETE TALVO_FIS.MDFE");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SITUACAO = 'F'");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja distribuir?", c.resposta);
+        driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+        EXPECT_EQ(U_Faturamento::faturarTransacao(dados, LblMensagem), c.distribuido);
+        driver.Verify();
+        EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
+    }
+    CriaGeraNotaSaida = nullptr;
+    EXPECT_EQ(aberturas, 1);
+
+    // Another branch has no dealer step.
+    dados.ramoAtividade = "OUTR";
+    db->Execute("DELETE TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER");
+    db->Execute("DELETE TALVO_FIN.TITULO_RECEBER");
+    db->Execute("DELETE TALVO_MAT.NOTA_SAIDA");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SITUACAO = 'F'");
+    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+    EXPECT_EQ(U_Faturamento::faturarTransacao(dados, LblMensagem), std::nullopt);
+    driver.Verify();
+}
+
+// Manifest 20's own note (number 1) is the dealer's: its order's receivables and the note's
+// commission payables follow its number.
+TEST_F(FaturamentoTransacaoTest, DealerNumbersFollowTheManifestsFirstNote)
+{
+    Fatura(20, data);
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'X-' || PARCELA");
+    const auto nota = db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA, NUMERO_NOTA FROM TALVO_MAT.NOTA_SAIDA "
+                                  "WHERE SEQUENCIAL_ROMANEIO = 20").rows.at(0);
+    const struct {
+        int id;
+        const char* numero;
+        const char* renumerado;
+    } pagar[] = {{9001, "COM 77", "COM77" }, {9002, "ab.c-3", "abc"}};
+    for (const auto& p : pagar) {
+        db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", p.id}, {"NUMERO_TITULO", p.numero}});
+        db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", p.id},
+                                                           {"SEQUENCIAL_NOTA_SAIDA", nota[0]}});
+    }
+    U_Faturamento::AtualizaNumeroTitulosZidovuve(20);
+    const std::string numero = nota[1].AsString();
+    const auto pagos = db->Execute("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_PAGAR ORDER BY 1").rows;
+    ASSERT_EQ(pagos.size(), 2u);
+    EXPECT_EQ(pagos[0][0].AsString(), "COM77" + numero + "-1");
+    EXPECT_EQ(pagos[1][0].AsString(), "abc3" + numero + "-3");
+    const auto recebidos = db->Execute("SELECT T.NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER T "
+                                       "WHERE T.SEQUENCIAL_NOTA_SAIDA = :NOTA ORDER BY 1",
+                                       {{"NOTA", nota[0]}}).rows;
+    ASSERT_FALSE(recebidos.empty());
+    EXPECT_EQ(recebidos[0][0].AsString(), numero + "-1");
 }

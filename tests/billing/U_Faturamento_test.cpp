@@ -417,7 +417,9 @@ TEST_F(FaturamentoTest, ExpeditionItemRefusesANegativeQuantityOrWeightAndWritesA
     Pedido(1701, 701, "A");
     Mostra();
     console->Timer1->SetEnabled(false);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_EMPRESA = 1 WHERE SEQUENCIAL_PEDIDO = 1701");
     console->Q_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetAsInteger(1701);
+    console->Q_Pedido.ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
     console->Q_Pedido.Open();
     auto& item = console->Q_Item_Pedido;
     ASSERT_EQ(item.RecordCount(), 1);

@@ -38,6 +38,18 @@ protected:
         return arquivos;
     }
     std::string Sucesso(const std::string& nome) { return "Arquivo " + nome + " gerado com sucesso!\rSalvo em: " + pasta.string(); }
+    // The text of note 501 written alone; the file is removed for the next case.
+    std::string TextoDaNota501()
+    {
+        driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_101-101_OPERADOR_05032024140709(Romaneio_40).txt"));
+        const auto arquivos = Gera({501});
+        if (arquivos.size() != 1u)
+            ADD_FAILURE() << arquivos.size() << " files";
+        const std::string bytes = arquivos.empty() ? std::string() : Bytes(arquivos[0]);
+        for (const auto& arquivo : arquivos)
+            std::filesystem::remove(arquivo);
+        return bytes;
+    }
     int LinhasLog() { return db->Execute("SELECT COUNT(*) FROM TALVO_MAT.ARQUIVO_TEXTO_NFE").rows[0][0].AsInteger(); }
 
     ScriptedDriver driver;
@@ -172,11 +184,7 @@ TEST_F(NFeTest, ComplementaryTextNamesTheProducingPlantFromTheSettingsAndAValidS
                                << (*c.firma ? "firma_produtora_1_cnpj=12345678000195\nfirma_produtora_1_nome=" : "")
                                << c.firma << "\n";
         platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
-        driver.ExpectMessage(MsgDlgType::Information, Sucesso("NFe_101-101_OPERADOR_05032024140709(Romaneio_40).txt"));
-        const auto arquivos = Gera({501});
-        ASSERT_EQ(arquivos.size(), 1u);
-        const std::string bytes = Bytes(arquivos[0]);
-        std::filesystem::remove(arquivos[0]);
+        const std::string bytes = TextoDaNota501();
         EXPECT_NE(bytes.find(c.texto), std::string::npos) << bytes.substr(bytes.find("\rZ|"));
         EXPECT_NE(bytes.find("Cadastro SUFRAMA nro: 200400500 Validade: 31/12/2024. "), std::string::npos);
     }
@@ -236,5 +244,55 @@ TEST_F(NFeTest, ASupplyPurchaseNoteIsWrittenWithoutManifestTagOrInstalmentsAndSt
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 900")
                   .rows[0][0].AsInteger(),
               1);
+    driver.Verify();
+}
+
+TEST_F(NFeTest, AnAgriCompanysNoteGoesToItsRuralPropertyAndOtherBranchesToTheCustomer)
+{
+    struct Caso {
+        const char* ramo;
+        const char* e;
+        const char* e05;
+    };
+    const Caso casos[] = {
+        {"FRIG", "\rE|Acougue Bom Corte|110042490114| |\r",
+         "\rE05|Av. Paulista|1500| |Bela Vista|3550308|Sao Paulo|SP|01000000|1058|BRASIL|1155556666|\r"},
+        {"AGRI", "\rE|Acougue Bom Corte|028345678| |\r",
+         "\rE05|Rodovia MS-156 km 12|SN| |Sem bairro|5003702|Dourados|MS|79800000|1058|BRASIL|6734210000|\r"}};
+    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 3}, {"CIDADE", "DOURADOS"}, {"UF", "MS"}, {"CODIGO_IBGE", 5003702}});
+    db.Insert("TALVO_FIN.CEP", {{"CEP", "79800-000"}, {"CODIGO_CIDADE", 3}});
+    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10},
+                                              {"INSCRICAO_ESTADUAL", "28345678"}, {"ENDERECO", " Rodovia MS-156 km 12 "},
+                                              {"CEP", "79800-000"}, {"CIDADE", "DOURADOS"}, {"UF", "MS"},
+                                              {"FONE", "(67) 3421-0000"}});
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = :RAMO", {{"RAMO", platform::text::Variant(c.ramo)}});
+        const std::string bytes = TextoDaNota501();
+        EXPECT_NE(bytes.find(c.e), std::string::npos) << c.ramo;
+        EXPECT_NE(bytes.find(c.e05), std::string::npos) << c.ramo << bytes.substr(bytes.find("\rE05|"), 100);
+    }
+    driver.Verify();
+}
+
+TEST_F(NFeTest, InstalmentsLeaveOutTheTitlesOfADealersOrder)
+{
+    struct Caso {
+        const char* composicao;
+        bool listados;
+    };
+    const Caso casos[] = {{"3", true}, {"R", false}};
+    db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"CODIGO_EMPRESA", 1},
+                                           {"NUMERO_TITULO", "101-1"}, {"SEQUENCIAL_NOTA_SAIDA", 501},
+                                           {"SEQUENCIAL_PEDIDO", 61}, {"VALOR", 1001.5},
+                                           {"DATA_VENCIMENTO", platform::text::EncodeDate(2024, 4, 4)}});
+    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"SEQUENCIAL_NOTA_SAIDA", 501}});
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET COMPOSICAO_COMISSAO = :C", {{"C", platform::text::Variant(c.composicao)}});
+        const std::string bytes = TextoDaNota501();
+        EXPECT_EQ(bytes.find("\rY07|101-1|2024-04-04|1001.50|\r") != std::string::npos, c.listados)
+            << c.composicao << bytes.substr(bytes.find("\rY|"), 80);
+        EXPECT_EQ(bytes.find("\rY|\rY02|||||\r") != std::string::npos, !c.listados) << c.composicao;
+    }
     driver.Verify();
 }

@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         janela.reset();
-        RomaneioAtual = nullptr;
+        RomaneioAtual = consoleInstalado;
         NotaFaturadaTest::TearDown();
     }
     TF_Nota_Faturada& Abre()
@@ -53,6 +53,8 @@ protected:
 
     RomaneioConsole romaneio{40, 1, 0, "", 1, false, false};
     Owned<TF_Nota_Faturada> janela;
+    // The binding to the billing console, back after the test.
+    std::function<RomaneioConsole()> consoleInstalado = RomaneioAtual;
     ScriptedDriver driver;
 };
 

@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         janela.reset();
-        U_nota_faturada::RomaneioAtual = nullptr;
+        U_nota_faturada::RomaneioAtual = consoleInstalado;
         NotaFaturadaTest::TearDown();
     }
 
@@ -104,6 +104,10 @@ protected:
         " WHERE 1 = 1";
 
     platform::ui::Owned<TF_Nota_Faturada> janela;
+
+    // The binding to the billing console, back after the test.
+
+    std::function<U_nota_faturada::RomaneioConsole()> consoleInstalado = U_nota_faturada::RomaneioAtual;
     TF_Nota_Faturada* variavel = nullptr;
     platform::ui::ScriptedDriver driver;
 };

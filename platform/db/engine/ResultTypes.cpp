@@ -1,6 +1,7 @@
 #include "platform/db/engine/ResultTypes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace platform::db::engine {
@@ -263,6 +264,12 @@ private:
             return ColumnType(parts, scope);
         if (t_[k + 1].IsSymbol("(") && GroupEnd(k + 1, e) == e)
             return Call(parts.back(), Split({k + 2, e - 1}, ","), scope);
+        // An analytic call, f(...) OVER (...), has the type of f(...).
+        if (t_[k + 1].IsSymbol("(")) {
+            const std::size_t close = GroupEnd(k + 1, e);
+            if (close + 1 < e && t_[close].IsWord("OVER") && t_[close + 1].IsSymbol("(") && GroupEnd(close + 1, e) == e)
+                return Call(parts.back(), Split({k + 2, close - 1}, ","), scope);
+        }
         return FieldType::Unknown;
     }
 
@@ -279,8 +286,17 @@ private:
         if (name == "TRUNC" || name == "ROUND") {
             if (args.size() > 1 && t_[args[1].first].kind == TokenKind::String)
                 return FieldType::Date;
-            return arg(0) == FieldType::Date ? FieldType::Date : FieldType::Unknown;
+            if (arg(0) == FieldType::Date)
+                return FieldType::Date;
+            // An expression rounded to decimals is a number with decimals, whatever the first row
+            // holds (a literal keeps its own exact value).
+            const bool literal = args[0].second == args[0].first + 1 && t_[args[0].first].kind == TokenKind::Number;
+            const bool decimals = !literal && args.size() > 1 && args[1].second == args[1].first + 1 &&
+                                  t_[args[1].first].kind == TokenKind::Number && std::atof(t_[args[1].first].text.c_str()) > 0;
+            return decimals ? FieldType::Float : FieldType::Unknown;
         }
+        if (name == "SUM" || name == "AVG")
+            return arg(0) == FieldType::Float ? FieldType::Float : FieldType::Unknown;
         if (name == "GREATEST" || name == "LEAST" || name == "NVL" || name == "COALESCE" || name == "MAX" ||
             name == "MIN")
             return arg(0) == FieldType::Date || arg(1) == FieldType::Date ? FieldType::Date : FieldType::Unknown;

@@ -381,6 +381,13 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
 
 std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, const RowSink& sink)
 {
+    if (!afterUpdate.empty() && prepared.statement && UpdatesHookedTable(prepared))
+        return RunWithHooks(prepared, binds, sink);
+    return RunPlain(prepared, binds, sink);
+}
+
+std::int64_t Session::Impl::RunPlain(Prepared& prepared, const BindSource& binds, const RowSink& sink)
+{
     const Rewritten& rewritten = prepared.rewritten;
     if (rewritten.writeLock && SqliteInTransaction())
         AcquireWriteLock(rewritten.nowait);

@@ -129,6 +129,14 @@ public:
 
     void SetDatabaseLinks(DatabaseLinks links);
 
+    // The values of one row by column name in capitals.
+    using RowValues = std::map<std::string, text::Variant>;
+    // A rule of the host's database written in C++ (the engine refuses SQL triggers): after each
+    // UPDATE of the table ("TALVO_VEN.ITEM_PEDIDO") it runs once per changed row with the row as
+    // written, within the statement; a failure undoes the statement and what the hooks wrote.
+    using AfterUpdateHook = std::function<void(Session& session, const RowValues& row)>;
+    void RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook);
+
     // The milliseconds a statement waits for another session's lock.
     void SetBusyTimeout(int milliseconds);
 

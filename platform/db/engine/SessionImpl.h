@@ -34,6 +34,9 @@ struct Prepared {
     std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
     // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it is written into.
     std::vector<std::optional<ColumnFit>> bindFits;
+    // An UPDATE of a table with after-update hooks, as of the hooks' generation it was asked at.
+    bool updatesHookedTable = false;
+    int hooksGeneration = -1;
 };
 
 // A row written through another session's connection, kept to write it again or to undo it.
@@ -88,6 +91,8 @@ public:
 
     // Runs a prepared statement; returns rows affected (0 for queries).
     std::int64_t Run(Prepared& prepared, const BindSource& binds, const RowSink& sink);
+    // The same without after-update hooks.
+    std::int64_t RunPlain(Prepared& prepared, const BindSource& binds, const RowSink& sink);
 
     // Plain SQLite text with no parameters (engine housekeeping).
     void Exec(const std::string& sql);
@@ -195,6 +200,14 @@ private:
 public:
     // Filled by the update hook while a routed write runs.
     std::vector<RowChange>* capture = nullptr;
+
+    // After-update hooks by SQLite table name, and the rows the running statement updated.
+    std::unordered_map<std::string, std::vector<AfterUpdateHook>> afterUpdate;
+    int hooksGeneration = 0;
+    std::vector<std::pair<std::string, sqlite3_int64>>* updatedRows = nullptr;
+    // Runs a write statement with the hooks of the rows it updates, all in one savepoint.
+    std::int64_t RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink);
+    bool UpdatesHookedTable(Prepared& prepared);
 };
 
 // Turns an SQLite failure into the Oracle error the host's driver would give.

@@ -237,6 +237,21 @@
     return e;
   }
 
+  // A read-only log of coloured lines; each line a block of its own.
+  function richText(c) {
+    const e = el('div', 'ctl rich');
+    e.style.overflow = 'auto';
+    e.style.background = '#fff';
+    for (const line of c.lines) {
+      const d = el('div', '', line.text || '\u00a0');
+      d.style.color = line.color;
+      if (line.bold) d.style.fontWeight = 'bold';
+      e.append(d);
+    }
+    e.scrollTop = e.scrollHeight;
+    return e;
+  }
+
   function gridElement(c) {
     const e = el('div', 'ctl');
     const body = el('div', 'gridbody');
@@ -452,6 +467,7 @@
         e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
       case 'edit': case 'number': case 'date': e = textEntry(c, false); e.style.background = c.color; break;
       case 'memo': e = textEntry(c, true); e.style.background = c.color; break;
+      case 'rich': e = richText(c); break;
       case 'button': e = el('button', 'ctl' + (c.flat ? ' flat' : ''), caption(c.caption)); if (c.down) e.style.borderStyle = 'inset';
         e.addEventListener('click', () => send({ type: 'click', id: c.id })); break;
       case 'check': case 'radio': {

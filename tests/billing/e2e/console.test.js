@@ -43,9 +43,13 @@ async function main() {
     const grid = form.locator('[data-name="cxGrid1"]');
     const manifests = () => grid.locator('tbody tr').evaluateAll((rows) =>
       rows.map((r) => r.querySelectorAll('td')[1].textContent).sort());
-    await until(manifests, ['101', '102', '103', '104', '105', '106', '107', '108', '109', '112', '113', '114', '115', '116',
-      '5001'],
-      'today\'s manifests of company 1');
+    // Other demo areas add manifests of their own; these are the console's and the three it must leave out.
+    const listed = ['101', '102', '103', '104', '105', '106', '107', '108', '109', '112', '113', '114', '115', '116'];
+    const leftOut = ['110', '111', '201'];
+    await until(async () => {
+      const shown = await manifests();
+      return listed.every((m) => shown.includes(m)) && !leftOut.some((m) => shown.includes(m));
+    }, true, 'today\'s manifests of company 1');
     const colours = Object.fromEntries(await grid.locator('tbody tr').evaluateAll((rows) =>
       rows.map((r) => [r.querySelectorAll('td')[1].textContent, getComputedStyle(r.querySelectorAll('td')[1]).color])));
     const colour = (manifest) => colours[manifest];
@@ -78,6 +82,8 @@ async function main() {
     const empresas = form.locator('select[data-name="combo_empresas"]');
     const outra = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Distribuidora'));
     await empresas.selectOption({ label: outra });
+    // Company 2 ships with the simplified expedition: the console goes to its Expedição tab.
+    await form.locator('.tabs button', { hasText: 'Faturamento' }).click();
     await until(manifests, ['201'], 'company 2\'s manifests');
     await page.screenshot({ path: path.join(artefacts, 'console_company2.png') });
 

@@ -1,7 +1,9 @@
 // "&Faturar" in the browser: the demo's manifest 102, apt to bill and weighed within the
 // tolerance, is ticked and billed; the run ends with "Processamento Concluído!" and the
 // list shows it with its notes (the demo's sales category issues documents without fiscal
-// validity, whose new notes count as printed: the manifest turns authorized).
+// validity, whose new notes count as printed: the manifest turns authorized). Then yesterday's manifest 901,
+// whose customer the taxpayer registry found not enabled before: the check window lists it as
+// blocked and, once closed, the run is refused.
 // Usage: node faturar.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -56,6 +58,27 @@ async function main() {
     await answer(page, 'Processamento Concluído!', 'OK');
     await until(() => colour('102'), 'rgb(0, 128, 0)', '102 billed, its notes counted as printed');
     await page.screenshot({ path: path.join(artefacts, 'console_billed.png') });
+
+    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
+    await until(() => colour('901'), 'rgb(62, 158, 255)', 'yesterday\'s 901 apt to bill');
+    const tick901 = row('901').locator('input[type="checkbox"]');
+    await tick901.click();
+    await until(() => tick901.isChecked(), true, 'manifest 901 ticked');
+    await form.locator('[data-name="b_faturar"]').click();
+    const check = page.locator('.window[data-name="F_FaturamentoConsultaClienteSefaz"]');
+    await check.waitFor({ timeout: 10000 });
+    const result = check.locator('[data-name="redtResultado"]');
+    await until(async () => (await result.textContent()).includes('|    9901|    9501-Serra Azul            | NAO CONSULTADO  |     SIM    |'),
+      true, 'the blocked customer listed');
+    await page.screenshot({ path: path.join(artefacts, 'console_taxpayer_check.png') });
+    await check.locator('[data-name="B_Sair"]').click();
+    const refusal = page.locator('.box', { hasText: 'possui Cliente(s) Bloqueado(s).' });
+    await refusal.waitFor({ timeout: 10000 });
+    assert.ok((await refusal.locator('.boxbody').innerText()).includes('O Romaneio (901)'));
+    assert.ok((await refusal.locator('.boxbody').innerText()).includes('9501'));
+    await refusal.locator('button', { hasText: 'OK' }).click();
+    await refusal.waitFor({ state: 'detached', timeout: 10000 });
+    await until(() => colour('901'), 'rgb(62, 158, 255)', '901 still apt to bill');
 
     await form.locator('.titlebar button.close').click();
     const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);

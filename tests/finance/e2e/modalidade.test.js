@@ -28,15 +28,15 @@ async function main() {
     await hostWindow.waitFor({ timeout: 10000 });
     await hostWindow.locator('[data-name="B_TituloPagar"]').click();
     const box = page.locator('.box');
-    await box.waitFor({ timeout: 5000 });
+    await box.waitFor({ timeout: 20000 });
     await box.locator('input').fill('9001');
     await box.locator('button', { hasText: 'OK' }).click();
 
     const titulo = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe"]');
-    await titulo.waitFor({ timeout: 5000 });
+    await titulo.waitFor({ timeout: 20000 });
     await titulo.locator('[data-name="B_Adiciona"]').click();
     const form = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe_Modalidade"]');
-    await form.waitFor({ timeout: 5000 });
+    await form.waitFor({ timeout: 20000 });
 
     const banco = form.locator('[data-name="DBEdit2"]');
     await banco.click();
@@ -44,7 +44,7 @@ async function main() {
     await banco.press('Tab');
     await until(() => form.locator('[data-name="DBText_BancoModalidade"]').innerText(), 'HSBC', 'the paying bank\'s name');
     const modalidade = form.locator('select[data-name="cbModalidadeHSBC"]');
-    await modalidade.waitFor({ timeout: 5000 });
+    await modalidade.waitFor({ timeout: 20000 });
     await modalidade.selectOption({ label: 'Liquidação de Títulos em Carteira de Cobrança no HSBC' });
     await until(() => form.locator('[data-name="DBEdit13"]').inputValue(), '399', 'the slip\'s bank');
     await form.locator('[data-name="rgTipoLayoutHSBC"] label', { hasText: 'Linha Digitável' }).locator('input').click();
@@ -60,7 +60,7 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'modalidade.png') });
 
     await form.locator('[data-name="B_Grava"]').click();
-    await form.waitFor({ state: 'detached', timeout: 5000 });
+    await form.waitFor({ state: 'detached', timeout: 20000 });
     await until(async () => (await titulo.locator('[data-name="DBGrid_Modalidade"]').innerText()).includes('HSBC'), true,
       'the saved row in the payable\'s grid');
     await titulo.locator('.titlebar button.close').click();

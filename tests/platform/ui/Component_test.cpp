@@ -38,6 +38,15 @@ TEST(Component, OwnerFreesWhatItOwnsLastCreatedFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"B", "A", "A1"}));
 }
 
+TEST(Component, ASecondComponentOfATakenNameGetsTheFirstFreeNumberedName)
+{
+    Component root(nullptr, "Root");
+    EXPECT_EQ(root.FreeName("F_Nota"), "F_Nota");
+    new Component(&root, "F_Nota");
+    new Component(&root, "f_nota_1");
+    EXPECT_EQ(root.FreeName("F_Nota"), "F_Nota_2");
+}
+
 // A global form variable must not be cleared by its own start after another
 // unit's start set it: the reference is constant-initialised.
 constinit ComponentRef<Component> globalFormVariable;

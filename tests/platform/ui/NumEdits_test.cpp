@@ -49,3 +49,23 @@ TEST(NumEdits, NumbersAndDatesAreReadAndReformattedWhenTheFocusLeaves)
     EXPECT_EQ(errors.size(), 2u);  // letters are refused as typing
     App().OnException = nullptr;
 }
+
+TEST(NumEdits, AWholeNumberShownWithThousandsReadsBackAsItself)
+{
+    ScriptedDriver driver;
+    Owned<Form> f(Create<Form>(nullptr, "F"));
+    auto* boleto = new CurrencyEdit(f.get(), "Boleto", f.get());
+    auto* outro = new NumEdit(f.get(), "Outro", f.get());
+    boleto->DisplayFormat = "#,#";
+    f->Show();
+    boleto->set_text("1500");
+    outro->focus();
+    EXPECT_EQ(boleto->Text(), "1.500");
+    EXPECT_DOUBLE_EQ(boleto->Value(), 1500);
+    boleto->focus();
+    outro->focus();
+    EXPECT_DOUBLE_EQ(boleto->Value(), 1500);
+    // Typed again, a single point is the decimal point.
+    boleto->set_text("1.5");
+    EXPECT_DOUBLE_EQ(boleto->Value(), 1.5);
+}

@@ -86,5 +86,32 @@ TEST_F(DateTypes, ImpossibleDatesRaiseOraclesCodes)
     }
 }
 
+
+// A number rounded to decimals, and its sums, stay numbers with decimals even when the first row
+// holds a whole value: a later row's cents are not cut.
+TEST_F(DateTypes, RoundedToDecimalsIsAFloatColumnWhateverTheFirstValue)
+{
+    const std::string from = " FROM TALVO_VEN.NOTA";
+    struct Case {
+        std::string sql;
+        FieldType type;
+        double value;
+    };
+    const Case cases[] = {
+        {"SELECT ROUND(VALOR * 3, 2) V" + from, FieldType::Float, 30},
+        {"SELECT SUM(ROUND(VALOR * 3, 2)) V" + from, FieldType::Float, 30},
+        {"SELECT SUM(ROUND(VALOR * 3, 2)) OVER (PARTITION BY ID) V" + from, FieldType::Float, 30},
+        {"SELECT SUM(ROUND(VALOR * 3, 2)) OVER () V" + from, FieldType::Float, 30},
+        {"SELECT ROUND(VALOR * 3) V" + from, FieldType::Integer, 30},
+        {"SELECT SUM(ID * 3) OVER () V" + from, FieldType::Integer, 3},
+        {"SELECT ROUND(12, 2) V FROM DUAL", FieldType::Integer, 12},
+    };
+    for (const auto& c : cases) {
+        const Result r = session.Execute(c.sql);
+        EXPECT_EQ(r.columns.at(0).type, c.type) << c.sql;
+        EXPECT_DOUBLE_EQ(r.rows.at(0).at(0).AsFloat(), c.value) << c.sql;
+    }
+}
+
 }
 }

@@ -1,0 +1,411 @@
+// Header entries of the closing dialog: who carries the load (carrier and its CT-e order, driver,
+// deliverers, delivery sector, weighing ticket), their searches (button or F3) and exits.
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
+
+#include "billing/U_Faturamento.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "platform/text/Strings.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+
+#include <cmath>
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::db::WithQuery;
+using platform::text::Variant;
+using U_Faturamento_Detalhe_Romaneio::Cria;
+using U_Faturamento_Detalhe_Romaneio::CriaCampo;
+using U_Faturamento_Detalhe_Romaneio::DefineSQL;
+using U_Faturamento_Detalhe_Romaneio::Vazio;
+
+namespace {
+
+const char* const kBanco = "Data_Base";
+
+// A number of the manifest record written into a search text, as a number only.
+std::string Numero(const platform::db::Field& Campo)
+{
+    return std::to_string(std::llround(Campo.AsFloat()));
+}
+
+// A field the manifest record may not carry (a name shown beside a code).
+void DefineSeExiste(Query& Romaneio, const std::string& Campo, const Variant& Valor)
+{
+    if (platform::db::Field* campo = Romaneio.FindField(Campo))
+        campo->SetValue(Valor);
+}
+
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSource* Fonte)
+{
+    DBEditEntregador = CriaCampo(this, "DBEditEntregador", Panel1, Fonte, "CODIGO_ENTREGADOR");
+    DBEditEntregador2 = CriaCampo(this, "DBEditEntregador2", Panel1, Fonte, "CODIGO_ENTREGADOR2");
+    DBEditSetor = CriaCampo(this, "DBEditSetor", PanelSetorEntrega, Fonte, "CODIGO_SETOR_ENTREGA");
+    lblPedidoCTe = Cria<Label>(this, "lblPedidoCTe", PanelNumeroRomaneio, "Pedido CT-e");
+    btn_PedidoCTe = Cria<SpeedButton>(this, "btn_PedidoCTe", PanelNumeroRomaneio, "...");
+    btn_transportadora = Cria<SpeedButton>(this, "btn_transportadora", PanelNumeroRomaneio, "...");
+    btn_motorista = Cria<SpeedButton>(this, "btn_motorista", Panel1, "...");
+    btn_entregador = Cria<SpeedButton>(this, "btn_entregador", Panel1, "...");
+    btn_entregador2 = Cria<SpeedButton>(this, "btn_entregador2", Panel1, "...");
+    btn_setor = Cria<SpeedButton>(this, "btn_setor", PanelSetorEntrega, "...");
+
+    const std::string pessoas = "SELECT E.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" "
+                                "  FROM TALVO_RH.FUNCIONARIO F, TALVO_VEN.V_ENTIDADE E "
+                                " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE AND UPPER(E.NOME) LIKE UPPER(:wordsearch) "
+                                " ORDER BY E.NOME";
+    struct Pessoa {
+        DBEdit* edit;
+        SpeedButton* botao;
+        const char* codigo;
+        const char* nome;
+        const char* recusa;
+    };
+    const Pessoa pessoasDoCabecalho[] = {
+        {DBEditMotorista, btn_motorista, "CODIGO_MOTORISTA", "MOTORISTA_NOME",
+         "Atenção! Esse Motorista encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "},
+        {DBEditEntregador, btn_entregador, "CODIGO_ENTREGADOR", "ENTREGADOR_NOME",
+         "Atenção! Esse Entregador 1 encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "},
+        {DBEditEntregador2, btn_entregador2, "CODIGO_ENTREGADOR2", "ENTREGADOR_NOME2",
+         "Atenção! Esse Entregador 2 encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "},
+    };
+    for (const Pessoa& p : pessoasDoCabecalho) {
+        const std::string codigo = p.codigo, nome = p.nome, recusa = p.recusa;
+        DBEdit* edit = p.edit;
+        p.edit->OnExit = [this, codigo, nome, recusa](Component*) { SaidaPessoa(codigo, nome, recusa); };
+        p.botao->OnClick = [this, edit, pessoas, codigo](Component*) { PesquisaPalavra(*edit, pessoas, codigo); };
+    }
+    btn_setor->OnClick = [this](Component*) {
+        PesquisaPalavra(*DBEditSetor,
+                        "SELECT DESCRICAO \"Descrição\", CODIGO_SETOR_ENTREGA \"Código\" FROM TALVO_VEN.SETOR_ENTREGA "
+                        " WHERE UPPER(DESCRICAO) LIKE UPPER(:wordsearch) ORDER BY DESCRICAO",
+                        "CODIGO_SETOR_ENTREGA");
+    };
+    btn_transportadora->OnClick = [this](Component*) {
+        PesquisaCampo(*DBEditTransportadora,
+                      "SELECT E.RAZAO_SOCIAL \"Razão Social\", T.SEQUENCIAL_TRANSPORTADORA \"Código\", "
+                      "       E.CPF_CNPJ \"CNPJ/CPF\" "
+                      "  FROM TALVO_VEN.TRANSPORTADORA T, TALVO_VEN.V_ENTIDADE E WHERE E.ID_ENTIDADE = T.ID_ENTIDADE",
+                      2, 1, 3, "SEQUENCIAL_TRANSPORTADORA");
+    };
+    btn_PedidoCTe->OnClick = [this](Component*) {
+        const Query& romaneio = Romaneio();
+        const std::string sql =
+            "SELECT C.ID_CTE_PEDIDO \"Pedido\", C.DATA_EMISSAO \"Data Emissao\", E.RAZAO_SOCIAL \"Emitente\", "
+            "       TALVO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) \"Saldo Pedido\" "
+            "  FROM TALVO_FIS.CTE_PEDIDO C, TALVO_VEN.ENTIDADE E, TALVO_VEN.TRANSPORTADORA T "
+            " WHERE E.ID_ENTIDADE = C.ID_REMETENTE AND T.ID_ENTIDADE = C.ID_EMITENTE "
+            "   AND TALVO_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE(C.ID_CTE_PEDIDO) > 0 AND C.SITUACAO IN ('P', 'A') "
+            "   AND C.CODIGO_EMPRESA = " + Numero(romaneio.FieldByName("CODIGO_EMPRESA")) +
+            "   AND T.SEQUENCIAL_TRANSPORTADORA = " + Numero(romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA")) +
+            " ORDER BY C.ID_CTE_PEDIDO";
+        // A cancelled search of the CT-e order clears it.
+        if (!PesquisaCampo(*edtPedidoCTe, sql, 1, 2, 1, "ID_CTE_PEDIDO"))
+            Romaneio().FieldByName("ID_CTE_PEDIDO").Clear();
+    };
+    btn_pesagem->OnClick = [this](Component* Sender) { btn_pesagemClick(Sender); };
+    DBEditTransportadora->OnExit = [this](Component* Sender) { DBEditTransportadoraExit(Sender); };
+    DBEditVeiculo->OnExit = [this](Component* Sender) { DBEditVeiculoExit(Sender); };
+    edtPedidoCTe->OnExit = [this](Component* Sender) { edtPedidoCTeExit(Sender); };
+    DBEditSetor->OnExit = [this](Component* Sender) { DBEditSetorExit(Sender); };
+
+    // F3 in a code edit is its search button.
+    const std::pair<DBEdit*, SpeedButton*> buscas[] = {
+        {DBEditTransportadora, btn_transportadora}, {DBEditMotorista, btn_motorista}, {DBEditEntregador, btn_entregador},
+        {DBEditEntregador2, btn_entregador2},       {DBEditSetor, btn_setor},         {DBEdit13, btn_pesagem},
+        {edtPedidoCTe, btn_PedidoCTe}};
+    for (const auto& [edit, botao] : buscas) {
+        SpeedButton* b = botao;
+        edit->OnKeyDown = [b](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3)
+                b->click();
+        };
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PesquisaPalavra(DBEdit& Edit, const std::string& SQL, const std::string& Campo)
+{
+    Edit.SetFocus();
+    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
+    DefineSQL(pesquisa.Query, {SQL});
+    pesquisa.ResultField = 2;
+    pesquisa.WordSearch = true;
+    Variant escolhido;
+    pesquisa.Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    Romaneio().FieldByName(Campo).SetValue(escolhido);
+    if (Edit.OnExit)
+        Edit.OnExit(&Edit);
+}
+
+bool TF_Faturamento_Detalhe_Romaneio::PesquisaCampo(DBEdit& Edit, const std::string& SQL, int Resultado,
+                                                    int CampoPadrao, int OperadorPadrao, const std::string& Campo)
+{
+    Edit.SetFocus();
+    const Variant escolhido = F_PesquisaGlobal5->Open(SQL, Resultado, CampoPadrao, OperadorPadrao, pgWordSearch, "");
+    if (escolhido.IsNull())
+        return false;
+    Romaneio().FieldByName(Campo).SetValue(escolhido);
+    if (Edit.OnExit)
+        Edit.OnExit(&Edit);
+    return true;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btn_pesagemClick(Component*)
+{
+    const Query& romaneio = Romaneio();
+    PesquisaCampo(*DBEdit13,
+                  "SELECT P.PLACA \"Placa\", P.UF_PLACA \"UF\", P.ID_PESAGEM \"Pesagem\", P.DATA_TARA \"Data Pesagem Tara\", "
+                  "       C.DESCRICAO \"Observação\" "
+                  "  FROM TALVO_PEC.PESAGEM P, TALVO_PEC.CATEGORIA_PESAGEM C "
+                  " WHERE C.ID_CATEGORIA_PESAGEM (+) = P.ID_CATEGORIA_PESAGEM "
+                  "   AND P.CODIGO_EMPRESA = " + Numero(romaneio.FieldByName("CODIGO_EMPRESA")) +
+                  "   AND NVL(P.TARA, 0) > 0 AND NVL(P.CANCELADO, 0) = 0 "
+                  "   AND P.DATA_CRIACAO BETWEEN TRUNC(SYSDATE) - 7 AND TRUNC(SYSDATE) "
+                  " ORDER BY P.ID_PESAGEM DESC",
+                  3, 1, 3, "ID_PESAGEM");
+}
+
+bool TF_Faturamento_Detalhe_Romaneio::GeraMDFeTransportadora(double CodigoEmpresa, double SequencialTransportadora)
+{
+    bool gera = false;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT COUNT(*) FROM TALVO_VEN.TRANSPORTADORA ");
+        q.SQL().Add(" WHERE SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA ");
+        q.SQL().Add("   AND NVL(MDFE_GERAR, 0) = 1 AND NVL(GERA_MDFE_AUTOMATICO, 0) = 1 ");
+        q.ParamByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(SequencialTransportadora);
+        q.Open();
+        gera = q.Fields()[0].AsInteger() > 0;
+    });
+    if (gera || CodigoEmpresa <= 0)
+        return gera;
+    // The company's own carrier, registered with the company's CNPJ.
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT COUNT(*) FROM TALVO_VEN.TRANSPORTADORA T, TALVO_FIS.EMPRESA E ");
+        q.SQL().Add(" WHERE T.CGC = E.CGC AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA ");
+        q.SQL().Add("   AND NVL(T.MDFE_GERAR, 0) = 1 AND NVL(T.GERA_MDFE_AUTOMATICO, 0) = 1 ");
+        q.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
+        q.Open();
+        gera = q.Fields()[0].AsInteger() > 0;
+    });
+    return gera;
+}
+
+std::string TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(double CodigoProduto)
+{
+    std::string ncm;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT C.CODIGO_NCM FROM TALVO_VEN.PRODUTO P, TALVO_FIS.CLASSIFICACAO_FISCAL C ");
+        q.SQL().Add(" WHERE C.CODIGO_CLASSIFICACAO_FISCAL = P.CODIGO_CLASSIFICACAO_FISCAL ");
+        q.SQL().Add("   AND NVL(P.CODIGO_CLASSIFICACAO_FISCAL, 0) > 0 AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO ");
+        q.ParamByName("CODIGO_PRODUTO").SetAsFloat(CodigoProduto);
+        q.Open();
+        if (!q.IsEmpty())
+            ncm = q.Fields()[0].AsString();
+    });
+    return ncm;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ExibePedidoCTe(bool Exibe)
+{
+    lblPedidoCTe->Visible = edtPedidoCTe->Visible = btn_PedidoCTe->Visible = Exibe;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEditTransportadoraExit(Component*)
+{
+    Query& romaneio = Romaneio();
+    const bool semTransportadora = Vazio(romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA"));
+    bool encontrada = false;
+    if (!semTransportadora) {
+        Variant nome = Variant::Null(), entidade = Variant::Null(), conhecimento = Variant::Null();
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT RAZAO_SOCIAL, GERAR_CONHECIMENTO_TRANSPORTE, ID_ENTIDADE FROM TALVO_VEN.TRANSPORTADORA ");
+            q.SQL().Add(" WHERE SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA ");
+            q.ParamByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat());
+            q.Open();
+            encontrada = !q.IsEmpty();
+            if (encontrada) {
+                nome = q.FieldByName("RAZAO_SOCIAL").AsVariant();
+                conhecimento = q.FieldByName("GERAR_CONHECIMENTO_TRANSPORTE").AsVariant();
+                entidade = q.FieldByName("ID_ENTIDADE").AsVariant();
+            }
+        });
+        if (encontrada) {
+            romaneio.FieldByName("RAZAO_SOCIAL").SetValue(nome);
+            if (!entidade.IsNull() && U_TALVO::EntidadeAtiva(entidade.AsFloat()) != 1) {
+                MessageDlg("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+                           "Entidades! ",
+                           MsgDlgType::Error, mbOK);
+                Abort();
+            }
+            ExibePedidoCTe(!conhecimento.IsNull() && conhecimento.AsInteger() == 1);
+        }
+    }
+    // 1. No carrier, or one not registered: no name, no CT-e order.
+    if (!encontrada) {
+        romaneio.FieldByName("RAZAO_SOCIAL").Clear();
+        romaneio.FieldByName("ID_CTE_PEDIDO").Clear();
+        ExibePedidoCTe(false);
+    }
+    // 3, 4. The transport page by the carrier's MDF-e flags; the height follows the pages.
+    tbsTransporte->TabVisible =
+        !semTransportadora && GeraMDFeTransportadora(romaneio.FieldByName("CODIGO_EMPRESA").AsFloat(),
+                                                     romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat());
+    AjustaAlturaFormulario();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
+{
+    Query& romaneio = Romaneio();
+    // 1. The edit's text decides: an empty one clears the description.
+    if (platform::text::Trim(DBEditVeiculo->Text()).empty()) {
+        DefineSeExiste(romaneio, "VEICULO_DESCRICAO", Variant::Null());
+        return;
+    }
+    const double codigo = romaneio.FieldByName("CODIGO_VEICULO").AsFloat();
+    // 2. Looked up only when the code changed.
+    if (codigo != vCodigoVeiculoOld) {
+        vCodigoVeiculoOld = codigo;
+        Variant descricao = Variant::Null(), capacidade = Variant::Null(), ativo = Variant::Null();
+        bool encontrado = false;
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT SUBSTR(TALVO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO), 1, 30) DESCRICAO, ");
+            q.SQL().Add("       CAPACIDADE_CARGA, ATIVO_INATIVO ");
+            q.SQL().Add("  FROM TALVO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO ");
+            q.ParamByName("CODIGO_EQUIPAMENTO").SetAsFloat(codigo);
+            q.Open();
+            encontrado = !q.IsEmpty();
+            if (encontrado) {
+                descricao = q.FieldByName("DESCRICAO").AsVariant();
+                capacidade = q.FieldByName("CAPACIDADE_CARGA").AsVariant();
+                ativo = q.FieldByName("ATIVO_INATIVO").AsVariant();
+            }
+        });
+        if (!encontrado) {
+            MessageDlg("Atenção! Veículo não localizado. Verifique!", MsgDlgType::Warning, mbOK);
+            Abort();
+        }
+        if (ativo.AsString() != "A") {
+            MessageDlg("Atenção! Veículo encontra-se Inativo no sistema. Verifique!", MsgDlgType::Warning, mbOK);
+            Abort();
+        }
+        DefineSeExiste(romaneio, "VEICULO_DESCRICAO", descricao);
+        DefineSeExiste(romaneio, "CAPACIDADE_CARGA", capacidade);
+        if (DBEditMotorista->CanFocus())
+            DBEditMotorista->SetFocus();
+    }
+    // 3. Whether or not it changed: the standard crew into empty crew edits.
+    if (platform::text::Trim(DBEditMotorista->Text()).empty() && platform::text::Trim(DBEditEntregador->Text()).empty())
+        PreencheEquipe(codigo);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PreencheEquipe(double CodigoVeiculo)
+{
+    Query& romaneio = Romaneio();
+    double motorista = 0, entregador = 0;
+    Variant placa = Variant::Null();
+    bool equipe = false;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT NVL(M.CODIGO_FUNCIONARIO, 0) MOTORISTA, NVL(EN.CODIGO_FUNCIONARIO, 0) ENTREGADOR, ");
+        q.SQL().Add("       NVL(EQ.PLACA_CARRETA, EQ.PLACA) PLACA ");
+        q.SQL().Add("  FROM TALVO_VEN.PARAMETRO_EQUIPAMENTO P ");
+        q.SQL().Add("  JOIN TALVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = P.CODIGO_EQUIPAMENTO ");
+        q.SQL().Add("  LEFT JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = P.CODIGO_MOTORISTA ");
+        q.SQL().Add("  LEFT JOIN TALVO_RH.FUNCIONARIO EN ON EN.CODIGO_FUNCIONARIO = P.CODIGO_ENTREGADOR ");
+        q.SQL().Add(" WHERE P.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO ");
+        q.ParamByName("CODIGO_EQUIPAMENTO").SetAsFloat(CodigoVeiculo);
+        q.Open();
+        if (q.IsEmpty())
+            return;
+        motorista = q.FieldByName("MOTORISTA").AsFloat();
+        entregador = q.FieldByName("ENTREGADOR").AsFloat();
+        placa = q.FieldByName("PLACA").AsVariant();
+        equipe = motorista != 0 || entregador != 0;
+    });
+    if (!equipe) {
+        // c. No crew: only the equipment's plate.
+        placa = U_TALVO::RetornaCampo("TALVO_FRO.EQUIPAMENTO", "PLACA", "CODIGO_EQUIPAMENTO", "", Variant(CodigoVeiculo));
+        for (const char* campo : {"CODIGO_MOTORISTA", "CODIGO_ENTREGADOR"})
+            romaneio.FieldByName(campo).Clear();
+        for (const char* campo : {"MOTORISTA_NOME", "ENTREGADOR_NOME"})
+            DefineSeExiste(romaneio, campo, Variant::Null());
+    } else {
+        // a. A driver without a deliverer clears the deliverer; b. any other crew sets both.
+        romaneio.FieldByName("CODIGO_MOTORISTA").SetAsFloat(motorista);
+        if (entregador == 0)
+            romaneio.FieldByName("CODIGO_ENTREGADOR").Clear();
+        else
+            romaneio.FieldByName("CODIGO_ENTREGADOR").SetAsFloat(entregador);
+        DBEditMotorista->OnExit(DBEditMotorista);
+        DBEditEntregador->OnExit(DBEditEntregador);
+    }
+    // A typed plate is never overwritten.
+    if (Vazio(romaneio.FieldByName("PLACA_VEICULO")))
+        romaneio.FieldByName("PLACA_VEICULO").SetValue(placa);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::SaidaPessoa(const std::string& CampoCodigo, const std::string& CampoNome,
+                                                 const std::string& Recusa)
+{
+    Query& romaneio = Romaneio();
+    Variant nome = Variant::Null(), entidade = Variant::Null();
+    if (!Vazio(romaneio.FieldByName(CampoCodigo))) {
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT NOME, ID_ENTIDADE FROM TALVO_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = :CODIGO ");
+            q.ParamByName("CODIGO").SetAsFloat(romaneio.FieldByName(CampoCodigo).AsFloat());
+            q.Open();
+            if (!q.IsEmpty()) {
+                nome = q.FieldByName("NOME").AsVariant();
+                entidade = q.FieldByName("ID_ENTIDADE").AsVariant();
+            }
+        });
+    }
+    DefineSeExiste(romaneio, CampoNome, nome);
+    // A code not registered only empties the name.
+    if (!nome.IsNull() && (entidade.IsNull() || U_TALVO::EntidadeAtiva(entidade.AsFloat()) != 1)) {
+        MessageDlg(Recusa, MsgDlgType::Error, mbOK);
+        Abort();
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEditSetorExit(Component*)
+{
+    Query& romaneio = Romaneio();
+    if (romaneio.State() != platform::db::DatasetState::Edit)
+        return;
+    Variant id = Variant::Null(), descricao = Variant::Null();
+    if (!Vazio(romaneio.FieldByName("CODIGO_SETOR_ENTREGA"))) {
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT ID_SETOR_ENTREGA, DESCRICAO FROM TALVO_VEN.SETOR_ENTREGA ");
+            q.SQL().Add(" WHERE CODIGO_SETOR_ENTREGA = :CODIGO_SETOR_ENTREGA ");
+            q.ParamByName("CODIGO_SETOR_ENTREGA").SetAsFloat(romaneio.FieldByName("CODIGO_SETOR_ENTREGA").AsFloat());
+            q.Open();
+            if (!q.IsEmpty()) {
+                id = q.FieldByName("ID_SETOR_ENTREGA").AsVariant();
+                descricao = q.FieldByName("DESCRICAO").AsVariant();
+            }
+        });
+    }
+    romaneio.FieldByName("ID_SETOR_ENTREGA").SetValue(id);
+    DefineSeExiste(romaneio, "DESCRICAO_SETOR_ENTREGA", descricao);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::edtPedidoCTeExit(Component*)
+{
+    Query& romaneio = Romaneio();
+    if (Vazio(romaneio.FieldByName("ID_CTE_PEDIDO")))
+        return;
+    const std::string recusa = RecusaPedidoCTe(romaneio.FieldByName("ID_CTE_PEDIDO").AsFloat(),
+                                               romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat());
+    if (recusa.empty())
+        return;
+    MessageDlg(recusa, U_Faturamento_Detalhe_Romaneio::TipoRecusaPedidoCTe(recusa), mbOK);
+    edtPedidoCTe->SetFocus();
+    Abort();
+}

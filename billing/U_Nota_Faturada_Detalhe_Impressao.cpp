@@ -1,0 +1,622 @@
+#include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
+
+#include "billing/U_Faturamento.h"
+#include "billing/U_MensagemNossoNumero.h"
+#include "billing/U_nota_faturada.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "finance/gbBoleto5.h"
+#include "finance/gbCobranca.h"
+#include "platform/db/Database.h"
+#include "platform/text/Strings.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_ImpressaoExportacoes.h"
+#include "core/U_Preview.h"
+#include "core/U_TALVO.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+using namespace U_Nota_Faturada_Detalhe_Impressao;
+
+namespace U_Nota_Faturada_Detalhe_Impressao {
+
+bool NumeroBoletoValido(double Numero)
+{
+    return platform::text::FormatFloat("00000000000", Numero).size() == 11;
+}
+
+std::string CodigoBancoBoleto(double Banco)
+{
+    return Banco == 107 || Banco == 741 ? "237" : platform::text::FormatFloat("0", Banco);
+}
+
+std::string Carteira(double Banco, const std::string& CarteiraImpressao, const std::string& CarteiraTitulo,
+                     int CobrancaRegistrada, int TipoCobrancaCarteira, const std::string& MetodoFaturamento)
+{
+    if (Banco == 741)
+        return "19";
+    if (CarteiraImpressao.empty()) {
+        if (Banco == 453) return "CS-46";
+        if (Banco == 422 && MetodoFaturamento == "METODO_H") return "02";
+        if (Banco == 399) return CobrancaRegistrada == 1 ? "CSB" : "CNR";
+        return CarteiraTitulo;
+    }
+    if (Banco == 399 && TipoCobrancaCarteira == 0)
+        return CobrancaRegistrada == 1 ? "CSB" : "CNR";
+    return CarteiraImpressao;
+}
+
+std::string TextoBanco(const std::string& Texto, const ValoresTextoBanco& Valores)
+{
+    using platform::text::FloatToStr;
+    using platform::text::FormatFloat;
+    const std::string abatimento =
+        Valores.abatimento > 0
+            ? " Conceder Abatimento de R$" + FormatFloat(",0.00", Valores.abatimento) + " sobre o Valor do Título"
+            : "";
+    const std::pair<const char*, std::string> marcadores[] = {
+        {"<numero nota>", Valores.nota},          {"<numero pedido>", Valores.pedido},
+        {"<codigo cliente>", Valores.cliente},    {"<codigo agente>", Valores.agente},
+        {"<valor abatimento>", abatimento},       {"<valor_multa>", FloatToStr(Valores.multa)}};
+    std::string texto = Texto;
+    for (const auto& [marcador, valor] : marcadores)
+        texto = U_TALVO::SubstituiTexto(texto, marcador, valor);
+    return texto;
+}
+
+InstrucoesMetodo InstrucoesDoMetodo(const DadosInstrucao& D)
+{
+    using platform::text::FloatToStr;
+    InstrucoesMetodo r;
+    if (D.metodo == "METODO_B" && D.empresa_local == 1) {
+        r.linhas = {"  ",
+                    D.valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
+                                  : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO",
+                    "  ", "C.N.P.J./CEDENTE - " + D.cgc_cedente, "  "};
+        if (!D.texto_banco)
+            r.linhas.insert(r.linhas.end(), {"  ", "  "});
+        r.linhas.push_back("(" + D.cliente_representante + ") (NF: " + D.nota + ")");
+    } else if (D.metodo == "METODO_H" && D.banco == 107) {
+        r.fatura = true;
+        r.linhas = {"Após o vencimento cobrar R$" + platform::text::FormatFloat(",0.00", D.multa * D.valor) +
+                        " diários, referentes a mora.",
+                    "Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto."};
+    } else if (D.metodo == "METODO_E" && !D.texto_banco && D.correspondente != "320") {
+        r.fatura = true;
+        r.linhas = {"Apos o vencimento cobrar " + FloatToStr(D.multa) + "%"};
+        if (D.banco == 453) {
+            r.linhas.push_back("Sujeito a protesto apos 05 dias do vencimento");
+        } else {
+            r.linhas.push_back("Sujeito a protesto apos 03 dias do vencimento");
+            r.linhas.push_back("***Ordem de pagamento nao quita o boleto***");
+        }
+    }
+    return r;
+}
+
+std::string VencimentoJuliano(platform::text::DateTime Vencimento)
+{
+    int ano = 0, mes = 0, dia = 0;
+    platform::text::DecodeDate(Vencimento, ano, mes, dia);
+    const int diaDoAno =
+        static_cast<int>(platform::text::DateOf(Vencimento) - platform::text::EncodeDate(ano, 1, 1)) + 1;
+    return platform::text::FormatFloat("000", diaDoAno) + std::to_string(ano % 10);
+}
+
+}
+
+namespace {
+
+void Linhas(Query& Q, std::initializer_list<const char*> SQL)
+{
+    for (const char* linha : SQL)
+        Q.SQL().Add(linha);
+}
+
+}
+
+TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component* AOwner, std::string AName)
+    : TFilter(AOwner, std::move(AName)), RDprint(U_Preview::PrintUiPadrao())
+{
+    Caption = "Detalhe Nota Faturada";
+    Label1 = new Label(this, "Label1", this);
+    Label1->Caption = "Banco";
+    CurrencyEdit1 = new CurrencyEdit(this, "CurrencyEdit1", this);
+    CurrencyEdit1->DisplayFormat = "0";
+    CurrencyEdit1->OnExit = [this](Component* s) { CurrencyEdit1Exit(s); };
+    b_banco = new SpeedButton(this, "b_banco", this);
+    b_banco->Hint = "Pesquisa Bancos";
+    b_banco->OnClick = [this](Component* s) { b_bancoClick(s); };
+    L_NomeBanco = new Label(this, "L_NomeBanco", this);
+    CurrencyEdit2 = new CurrencyEdit(this, "CurrencyEdit2", this);
+    CurrencyEdit2->DisplayFormat = "0";
+    (new Label(this, "Label2", this))->Caption = "Nro. 1º Boleto";
+    CurrencyEdit3 = new CurrencyEdit(this, "CurrencyEdit3", this);
+    CurrencyEdit3->DisplayFormat = "0";
+    (new Label(this, "Label3", this))->Caption = "Confirme Nro. 1º Boleto";
+    DateEdit1 = new DateEdit(this, "DateEdit1", this);
+    DBGrid1 = new DBGrid(this, "DBGrid1", this);
+    DBGrid1->MultiSelect = true;
+    DBGrid1->SetDataSource(&DS_Nota);
+    DBGrid1->Columns = {{"CODIGO_BANCO", "Banco"},     {"NOTA_SAIDA", "Nota"},      {"VALOR_TOTAL", "Valor"},
+                        {"DATA_EMISSAO", "Emissão"},   {"RAZAO_SOCIAL", "Cliente"}, {"DESCRICAO", "Cidade"},
+                        {"UF", "UF"},                  {"SITUACAO", "Situação"}};
+    CheckBox1 = new CheckBox(this, "CheckBox1", this);
+    CheckBox1->Caption = "Selecionar Todos";
+    CheckBox1->OnClick = [this](Component* s) { CheckBox1Click(s); };
+    b_imprime = new SpeedButton(this, "b_imprime", ToolBar1);
+    b_imprime->Caption = "&Imprimir";
+    b_imprime->OnClick = [this](Component* s) { b_imprimeClick(s); };
+    B_ImpressaoLaser = new SpeedButton(this, "B_ImpressaoLaser", ToolBar1);
+    B_ImpressaoLaser->Caption = "Impressão a &Laser";
+    B_ImpressaoLaser->OnClick = [this](Component* s) { B_ImpressaoLaserClick(s); };
+    b_Sair = new SpeedButton(this, "b_Sair", ToolBar1);
+    b_Sair->Caption = "&Sair";
+    b_Sair->OnClick = [this](Component*) { Close(); };
+    OnShow = [this](Component* s) { FormShow(s); };
+    Q_Nota.AfterOpen = [](platform::db::Dataset& Q) { Q.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00"; };
+
+    // The manifest's notes with open slip titles.
+    Linhas(Q_Nota,
+           {"SELECT /*PRG#4492*/ DISTINCT T.CODIGO_BANCO, N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL,",
+            "       N.DATA_EMISSAO, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, C.ENDERECO, C.CEP,",
+            "       C.CIDADE DESCRICAO, C.UF, DECODE(T.SITUACAO, 'G', 'Gerado', 'I', 'Impresso') SITUACAO",
+            "  FROM TALVO_FIN.TITULO_RECEBER T",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+            " WHERE N.SEQUENCIAL_ROMANEIO = :romaneio AND E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL",
+            " ORDER BY N.NOTA_SAIDA"});
+    // A title of the manifest's notes (or of one note) indexed by other than index 1.
+    Linhas(Q_Indice,
+           {"SELECT /*PRG#4492*/ 1 FROM TALVO_FIN.TITULO_RECEBER T",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+            " WHERE N.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND NVL(T.CODIGO_INDICE, 1) <> 1",
+            "   AND (:nota = 'F' OR N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida)"});
+    Linhas(Q_Impressao_Boleto,
+           {"SELECT /*PRG#4492*/ :numero_primeiro_boleto NUMERO_PRIMEIRO_BOLETO, titulo_receber.SEQUENCIAL_TITULO_RECEBER,",
+            "       titulo_receber.DATA_EMISSAO, titulo_receber.NUMERO_TITULO, titulo_receber.NUMERO_TITULO_BANCO,",
+            "       DECODE(especie.IMPRESSAO_VENCIMENTO_FAT, 'O', titulo_receber.DATA_VENCIMENTO_ORIGINAL,",
+            "              titulo_receber.DATA_VENCIMENTO) DATA_VENCIMENTO,",
+            "       titulo_receber.VALOR * NVL(TALVO_FIN.VALOR_INDICE(titulo_receber.CODIGO_INDICE, :data_base), 1) VALOR,",
+            "       ROUND(titulo_receber.VALOR * NVL(TALVO_FIN.VALOR_INDICE(titulo_receber.CODIGO_INDICE, :data_base), 1)",
+            "             * NVL(titulo_receber.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
+            "       empresa.CODIGO_EMPRESA, empresa.CGC CNPJ, empresa.RAZAO_SOCIAL NOME_EMPRESA,",
+            "       cliente.RAZAO_SOCIAL, TALVO.FORMATA_CNPJ(cliente.CGC) CNPJ_CLIENTE,",
+            "       cliente.ENDERECO || ' ' || cliente.NUMERO || ' - ' || cliente.BAIRRO ENDERECO_BAIRRO_CLIENTE,",
+            "       'CEP: ' || cliente.CEP || ' - ' || cliente.CIDADE CEP_CIDADE_CLIENTE, cliente.ENDERECO,",
+            "       cliente.BAIRRO, cliente.CEP, cliente.UF, cliente.CODIGO_CLIENTE, cliente.CIDADE,",
+            "       titulo_receber.CODIGO_BANCO",
+            "  FROM TALVO_FIN.TITULO_RECEBER titulo_receber",
+            "  JOIN TALVO_MAT.NOTA_SAIDA nota_saida ON nota_saida.SEQUENCIAL_NOTA_SAIDA = titulo_receber.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_FIN.ESPECIE_COBRANCA especie ON especie.ID_ESPECIE_COBRANCA = titulo_receber.ID_ESPECIE_COBRANCA",
+            "  JOIN TALVO_FIS.EMPRESA empresa ON empresa.CODIGO_EMPRESA = titulo_receber.CODIGO_EMPRESA",
+            "  JOIN TALVO_FIN.CLIENTE cliente ON cliente.CODIGO_CLIENTE = nota_saida.CODIGO_CLIENTE",
+            " WHERE especie.TIPO = 'CO' AND titulo_receber.DATA_LIQUIDACAO IS NULL",
+            "   AND (:banco = 0 OR titulo_receber.CODIGO_BANCO = :banco)"});
+    Linhas(Q_SequenciaBoleto,
+           {"SELECT /*PRG#4492*/ NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER",
+            " WHERE SEQUENCIAL_TITULO_RECEBER = (SELECT MAX(SEQUENCIAL_TITULO_RECEBER) FROM TALVO_FIN.TITULO_RECEBER",
+            "                                     WHERE LENGTH(NUMERO_TITULO_BANCO) = 11)"});
+    // The open slip titles with their payer, issuer, bank and account (the title's own or the
+    // bank's default); the caller filters the notes on the outer alias t.
+    Linhas(Q_Impressao_Boleto_Laser,
+           {"SELECT /*PRG#4492*/ * FROM (",
+            "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.DATA_EMISSAO, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO,",
+            "       DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO,",
+            "       DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
+            "              TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)) VALOR,",
+            "       ROUND(DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
+            "                    TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER))",
+            "             * NVL(T.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
+            "       T.PARCELA, T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_CLIENTE,",
+            "       (SELECT PE.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO PE WHERE PE.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO) NUMERO_PEDIDO,",
+            "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
+            "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
+            "       EMP.RAZAO_SOCIAL NOME_EMPRESA, EMP.CGC CNPJ, T.CODIGO_BANCO, E.CARTEIRA, NVL(E.MULTA, 0) MULTA,",
+            "       NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) SEQ_CONTA_CORRENTE_DEFAULT,",
+            "       CC.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, CC.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,",
+            "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE, CC.CODIGO_CEDENTE,",
+            "       CC.DIGITO_CEDENTE, NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,",
+            "       T.SEQ_CONTA_CORRESPONDENTE, COR.CODIGO_BANCO BANCO_CORRESPONDENTE",
+            "  FROM TALVO_FIN.TITULO_RECEBER T",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+            "  JOIN TALVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
+            "  JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
+            "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC",
+            "         ON CC.SEQUENCIAL_CONTA_CORRENTE = NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)",
+            "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE COR ON COR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
+            " WHERE E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL AND (:BANCO = 0 OR T.CODIGO_BANCO = :BANCO)",
+            ") t"});
+    Linhas(Q_Observacao_Banco, {"SELECT /*PRG#4492*/ OBSERVACAO_BOLETO FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = :BANCO"});
+    sql_impressao_boleto = Q_Impressao_Boleto.SQL().Text();
+    sql_boleto_laser = Q_Impressao_Boleto_Laser.SQL().Text();
+}
+
+TF_Nota_Faturada_Detalhe_Impressao::~TF_Nota_Faturada_Detalhe_Impressao() = default;
+
+double TF_Nota_Faturada_Detalhe_Impressao::EmpresaDasNotas() const
+{
+    return Empresa != 0 ? Empresa : U_TALVO::EmpresaAtual().AsFloat();
+}
+
+bool TF_Nota_Faturada_Detalhe_Impressao::Carne() const { return U_nota_faturada::RamoCarne(RamoAtividade); }
+
+void TF_Nota_Faturada_Detalhe_Impressao::Abre(double Romaneio)
+{
+    Q_Nota.Close();
+    Q_Nota.ParamByName("romaneio").SetAsFloat(Romaneio);
+    Q_Nota.Open();
+    Q_Indice.Close();
+    Q_Indice.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio);
+    Q_Indice.ParamByName("nota").SetAsString("F");
+    Q_Indice.ParamByName("sequencial_nota_saida").SetAsFloat(0);
+    Q_Indice.Open();
+    DateEdit1->Enabled = !Q_Indice.IsEmpty();
+    if (DateEdit1->Enabled)
+        DateEdit1->SetDate(platform::text::DateOf(U_TALVO::DataHoraServidor()));
+    Q_Indice.Close();
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::SelecionaTodas()
+{
+    DBGrid1->ClearSelection();
+    for (int linha = 1; linha <= Q_Nota.RecordCount(); ++linha)
+        DBGrid1->select_row(linha, ssCtrl);
+    Q_Nota.First();
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::FormShow(Component*)
+{
+    const Variant laser = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "IMPRIME_BOLETO_LASER", "CODIGO_EMPRESA", "",
+                                                Variant(EmpresaDasNotas()));
+    const bool imprimeLaser = !laser.IsNull() && laser.AsFloat() == 1;
+    b_imprime->Enabled = !imprimeLaser;
+    B_ImpressaoLaser->Visible = imprimeLaser;
+    const Variant metodo = U_TALVO::LeConfiguracao("calculo_faturamento");
+    Metodo_Faturamento = metodo.IsNull() ? "" : metodo.AsString();
+    RamoAtividade = U_TALVO::RamoAtividadeEmpresa(EmpresaDasNotas());
+    SelecionaTodas();
+    CurrencyEdit1->SetValue(Q_Nota.IsEmpty() ? 0 : Q_Nota.FieldByName("CODIGO_BANCO").AsFloat());
+    CurrencyEdit1Exit(nullptr);
+    if (!laser.IsNull() && laser.AsFloat() != 0) {
+        for (auto* campo : {CurrencyEdit2, CurrencyEdit3}) {
+            campo->Enabled = false;
+            campo->Color = clMenu;
+            campo->SetValue(0);
+        }
+    } else {
+        Q_SequenciaBoleto.Close();
+        Q_SequenciaBoleto.Open();
+        if (!Q_SequenciaBoleto.IsEmpty()) {
+            const double proximo = Q_SequenciaBoleto.FieldByName("NUMERO_TITULO_BANCO").AsFloat() + 1;
+            for (auto* campo : {CurrencyEdit2, CurrencyEdit3}) {
+                campo->Enabled = true;
+                campo->Color = clWindow;
+                campo->SetValue(proximo);
+            }
+        }
+        Q_SequenciaBoleto.Close();
+    }
+    SetActiveControl(CurrencyEdit1);
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::CurrencyEdit1Exit(Component*)
+{
+    if (CurrencyEdit1->Value() == 0) {
+        L_NomeBanco->Caption = "<Todos>";
+        return;
+    }
+    const Variant nome =
+        U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", Variant(CurrencyEdit1->Value()));
+    L_NomeBanco->Caption = nome.IsNull() ? "" : nome.AsString();
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::b_bancoClick(Component*)
+{
+    Owned<TF_PesquisaGlobal> propria;
+    TF_PesquisaGlobal* pesquisa = F_PesquisaGlobal.get();
+    if (!pesquisa) {
+        propria.reset(Create<TF_PesquisaGlobal>(&App()));
+        pesquisa = propria.get();
+    }
+    pesquisa->Query.SQL().SetText("SELECT /*PRG#4492*/ CODIGO_BANCO CODIGO, NOME FROM TALVO_FIN.BANCO"
+                                  " WHERE NOME LIKE :WordSearch ORDER BY NOME");
+    pesquisa->ResultField = 1;
+    pesquisa->WordSearch = true;
+    Variant escolhido;
+    pesquisa->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    CurrencyEdit1->SetValue(escolhido.AsFloat());
+    CurrencyEdit1Exit(nullptr);
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::CheckBox1Click(Component*) { SelecionaTodas(); }
+
+std::vector<double> TF_Nota_Faturada_Detalhe_Impressao::EntregaSelecionadas()
+{
+    std::vector<double> bancos;
+    for (const auto linha : DBGrid1->SelectedRows()) {
+        Q_Nota.GotoBookmark(linha);
+        const double nota = Q_Nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat();
+        if (Carne())
+            U_TALVO::InsereClausulaIn(0, Variant(nota));
+        else
+            clausula_in += (clausula_in.empty() ? "" : ",") + Q_Nota.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsString();
+        const double b = Q_Nota.FieldByName("CODIGO_BANCO").AsFloat();
+        if (std::find(bancos.begin(), bancos.end(), b) == bancos.end())
+            bancos.push_back(b);
+    }
+    return bancos;
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::b_imprimeClick(Component*)
+{
+    clausula_in.clear();
+    U_TALVO::LimpaClausulaIn(0);
+    const double primeiro = CurrencyEdit2->Value();
+    if (primeiro == 0) {
+        MessageDlg(kDigiteNumero, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (primeiro != CurrencyEdit3->Value()) {
+        MessageDlg(kNumeroNaoConfere, MsgDlgType::Warning, mbOK);
+        CurrencyEdit2->SetText("");
+        CurrencyEdit3->SetText("");
+        SetActiveControl(CurrencyEdit2);
+        platform::db::Abort();
+    }
+    if (Carne() && !NumeroBoletoValido(primeiro)) {
+        MessageDlg(kNumeroInvalido, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    // Each bank of the selection prints its own titles through its own export, the numbers
+    // carried on from one bank to the next.
+    double proximo = primeiro;
+    for (const double b : EntregaSelecionadas()) {
+        if (CurrencyEdit1->Value() != 0 && CurrencyEdit1->Value() != b)
+            continue;
+        proximo += ImprimeBanco(b, proximo);
+    }
+    Q_Nota.Close();
+    Q_Nota.Open();
+}
+
+int TF_Nota_Faturada_Detalhe_Impressao::ImprimeBanco(double Banco, double PrimeiroBoleto)
+{
+    banco = Banco;
+    Q_Impressao_Boleto.Close();
+    Q_Impressao_Boleto.SQL().SetText(sql_impressao_boleto);
+    if (Carne())
+        Q_Impressao_Boleto.SQL().Add(
+            "and nota_saida.sequencial_nota_saida in ( SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0) ");
+    else  // ids of the dialog's own note list
+        Q_Impressao_Boleto.SQL().Add("and nota_saida.sequencial_nota_saida in (" + clausula_in + ")");
+    Q_Impressao_Boleto.SQL().Add(" order by titulo_receber.numero_titulo ");
+    Q_Impressao_Boleto.ParamByName("numero_primeiro_boleto").SetAsFloat(PrimeiroBoleto);
+    Q_Impressao_Boleto.ParamByName("banco").SetAsFloat(Banco);
+    Q_Impressao_Boleto.ParamByName("data_base").SetAsDateTime(DateEdit1->Date());
+    Q_Impressao_Boleto.Open();
+    const int titulos = Q_Impressao_Boleto.RecordCount();
+    Q_Impressao_Boleto.Close();
+    const Variant exportacao =
+        U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "PROCEDURE_IMPRIME_BOLETO", "CODIGO_BANCO", "", Variant(Banco));
+    platform::db::Dataset* dataset = &Q_Impressao_Boleto;
+    platform::print::TRDprint* impressora = &RDprint;
+    U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::BoletoBanco, [&] {
+        U_ImpressaoExportacoes::ExecutaExportacao(exportacao.IsNull() ? "" : exportacao.AsString(), &dataset,
+                                                  &impressora);
+    });
+    return titulos;
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::B_ImpressaoLaserClick(Component*)
+{
+    if (CurrencyEdit1->Value() == 0) {
+        MessageDlg(kBanco000, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    if (DBGrid1->SelectedRows().empty()) {
+        MessageBox(kSelecioneNota, ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
+        platform::db::Abort();
+    }
+    clausula_in.clear();
+    U_TALVO::LimpaClausulaIn(0);
+    EntregaSelecionadas();
+    Query& L = Q_Impressao_Boleto_Laser;
+    L.Close();
+    L.SQL().SetText(sql_boleto_laser);
+    if (Carne())
+        L.SQL().Add(" WHERE t.sequencial_nota_saida in ( SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0) ");
+    else  // ids of the dialog's own note list
+        L.SQL().Add(" WHERE t.sequencial_nota_saida in (" + clausula_in + ") ");
+    L.SQL().Add(" ORDER BY t.nota_saida ");
+    L.ParamByName("BANCO").SetAsFloat(CurrencyEdit1->Value());
+    L.ParamByName("DATA_BASE").SetAsDateTime(DateEdit1->Date());
+    L.ParamByName("OPCAO_VALOR").SetAsInteger(0);
+    L.Open();
+    if (L.IsEmpty()) {
+        MessageDlg(kSemBoletos, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (L.FieldByName("CONTA_CORRENTE_DEFAULT").IsNull()) {
+        MessageDlg(kSemConta, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (U_TALVO::PodeImprimirBoletosNota(L.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()))
+        for (; !L.Eof(); L.Next())
+            ImprimeTituloLaser();
+    L.Close();
+    Q_Nota.Close();
+    Q_Nota.Open();
+}
+
+namespace {
+
+std::string NossoNumero(double Titulo)
+{
+    Query gera(nullptr, "Q_GeraNossoNumero", "Data_Base");
+    Linhas(gera, {"BEGIN", "  TALVO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(:p_sequencial_titulo_receber);", "END;"});
+    gera.ParamByName("p_sequencial_titulo_receber").SetAsFloat(Titulo);
+    {
+        platform::db::Transaction transacao(gera.GetDatabase());
+        gera.ExecSQL();
+        transacao.Commit();
+    }
+    const Variant numero = U_TALVO::RetornaCampo("TALVO_FIN.TITULO_RECEBER", "NUMERO_TITULO_BANCO",
+                                                 "SEQUENCIAL_TITULO_RECEBER", "", Variant(Titulo));
+    return numero.IsNull() ? "" : numero.AsString();
+}
+
+// The accounts that print through the outside slip component keep its checks and its
+// nosso-número rule; the slip itself is drawn by the engine.
+void ConfereContaComponente(Query& L, std::string& NumeroBoletoTitulo)
+{
+    const Variant caminho = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "CAMINHO_IMAGENS_COBREBEMX", "CODIGO_EMPRESA",
+                                                  "", Variant(L.FieldByName("CODIGO_EMPRESA").AsFloat()));
+    if (caminho.IsNull() || platform::text::Trim(caminho.AsString()).empty()) {
+        MessageDlg(kSemCaminhoImagens, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (L.FieldByName("CODIGO_BANCO").AsFloat() == 104 && !NumeroBoletoTitulo.empty())
+        NumeroBoletoTitulo.erase(0, 1);
+    if (NumeroBoletoTitulo.empty() || platform::text::StrToFloatDef(NumeroBoletoTitulo, 0) == 0) {
+        MessageDlg("Nosso Número em branco ou Inválido (" + NumeroBoletoTitulo + ")", MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+}
+
+gbCobranca::TgbTitulo TituloDoBoleto(Query& L, const std::string& NossoNumero, const std::string& Metodo)
+{
+    using platform::text::Currency;
+    const auto texto = [&L](const char* Campo) { return L.FieldByName(Campo).AsString(); };
+    const double banco = L.FieldByName("CODIGO_BANCO").AsFloat();
+    gbCobranca::TgbTitulo t;
+    t.LocalPagamento = banco == 341 ? "APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ" : texto("CIDADE");
+    t.DataVencimento = L.FieldByName("DATA_VENCIMENTO").AsDateTime();
+    t.DataJuliana = VencimentoJuliano(t.DataVencimento);
+    t.Parcela = texto("PARCELA");
+    t.Cedente.ContaBancaria.Banco.SetCodigo(CodigoBancoBoleto(banco));
+    t.Cedente.Nome = texto("NOME_CEDENTE");
+    t.Cedente.CodigoCedente = L.FieldByName("CODIGO_CEDENTE").IsNull()
+                                  ? ""
+                                  : platform::text::FormatFloat("000000000", L.FieldByName("CODIGO_CEDENTE").AsFloat());
+    t.Cedente.DigitoCodigoCedente = texto("DIGITO_CEDENTE");
+    t.Cedente.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ"));
+    t.Cedente.ContaBancaria.CodigoAgencia = texto("CODIGO_AGENCIA_DEFAULT");
+    t.Cedente.ContaBancaria.NumeroConta = texto("CONTA_CORRENTE_DEFAULT");
+    t.Cedente.ContaBancaria.DigitoConta = texto("DIGITO_CONTA_CORRENTE_DEFAULT");
+    t.Cedente.ContaBancaria.BancoCorrespondente = texto("BANCO_CORRESPONDENTE");
+    t.DataDocumento = L.FieldByName("DATA_EMISSAO").AsDateTime();
+    t.NumeroDocumento = texto("NUMERO_TITULO");
+    t.DataProcessamento = platform::text::Now();
+    t.NossoNumero = NossoNumero;
+    t.Carteira = Carteira(banco, "", texto("CARTEIRA"), t.CobrancaRegistrada, 0, Metodo);
+    t.ValorDocumento = Currency::FromDouble(L.FieldByName("VALOR").AsFloat());
+    if (Metodo == "METODO_C" || Metodo == "METODO_H" || Metodo == "METODO_E")
+        t.ValorAbatimento = Currency::FromDouble(L.FieldByName("VALOR_DESCONTO").AsFloat());
+    else
+        t.ValorDesconto = Currency::FromDouble(L.FieldByName("VALOR_DESCONTO").AsFloat());
+    t.Sacado.Nome = texto("NOME_CLIENTE");
+    t.Sacado.NumeroCPFCGC = U_TALVO::FormataNumero15(texto("CNPJ_CLIENTE"));
+    t.Sacado.TipoInscricao = texto("TIPO_INSCRICAO") == "F" ? gbCobranca::tiPessoaFisica : gbCobranca::tiPessoaJuridica;
+    t.Sacado.Endereco.Rua = texto("ENDERECO");
+    t.Sacado.Endereco.CEP = texto("CEP").substr(0, 8);
+    t.Sacado.Endereco.Bairro = texto("BAIRRO");
+    t.Sacado.Endereco.Cidade = texto("CIDADE");
+    t.Sacado.Endereco.Estado = texto("UF").substr(0, 2);
+    const Variant comprovante = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "IMPRIME_COMPROVANTE_ENTREGA",
+                                                      "CODIGO_EMPRESA", "", Variant(L.FieldByName("CODIGO_EMPRESA").AsFloat()));
+    if (!comprovante.IsNull())
+        t.ImprimeComprovanteEntrega = comprovante.AsFloat() == 1 ? gbCobranca::aSim : gbCobranca::aNao;
+    return t;
+}
+
+}
+
+// Instruction step one: the bank's text (the correspondent's when it is bank 320), after a
+// blank line unless it is that correspondent's.
+void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente)
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    Titulo.Instrucoes.clear();
+    Q_Observacao_Banco.Close();
+    Q_Observacao_Banco.ParamByName("BANCO").SetAsFloat(Correspondente == "320" ? 320 : L.FieldByName("CODIGO_BANCO").AsFloat());
+    Q_Observacao_Banco.Open();
+    const std::string texto = Q_Observacao_Banco.IsEmpty() ? "" : Q_Observacao_Banco.FieldByName("OBSERVACAO_BOLETO").AsString();
+    Q_Observacao_Banco.Close();
+    if (texto.empty())
+        return;
+    if (Correspondente != "320")
+        Titulo.Instrucoes.push_back("  ");
+    ValoresTextoBanco valores;
+    valores.nota = L.FieldByName("NOTA_SAIDA").AsString();
+    valores.pedido = L.FieldByName("NUMERO_PEDIDO").AsString();
+    valores.cliente = L.FieldByName("CODIGO_CLIENTE").AsString();
+    Titulo.Instrucoes.push_back(TextoBanco(texto, valores));
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente)
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    DadosInstrucao d;
+    d.metodo = Metodo_Faturamento;
+    d.correspondente = Correspondente;
+    d.cgc_cedente = L.FieldByName("CNPJ").AsString();
+    d.cliente_representante = L.FieldByName("CODIGO_CLIENTE").AsString();
+    d.nota = L.FieldByName("NOTA_SAIDA").AsString();
+    d.banco = L.FieldByName("CODIGO_BANCO").AsFloat();
+    d.valor = L.FieldByName("VALOR").AsFloat();
+    d.multa = L.FieldByName("MULTA").AsFloat();
+    d.empresa_local = L.FieldByName("CODIGO_EMPRESA").AsFloat();
+    d.texto_banco = !Titulo.Instrucoes.empty();
+    const auto r = U_Nota_Faturada_Detalhe_Impressao::InstrucoesDoMetodo(d);
+    Titulo.Instrucoes.insert(Titulo.Instrucoes.end(), r.linhas.begin(), r.linhas.end());
+    if (r.fatura)
+        Titulo.EspecieDocumento = gbCobranca::edFatura;
+}
+
+void TF_Nota_Faturada_Detalhe_Impressao::ImprimeTituloLaser()
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    std::string NumeroBoletoTitulo = NossoNumero(L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+    const bool semCorrespondente = L.FieldByName("BANCO_CORRESPONDENTE").IsNull();
+    const double banco_NN = semCorrespondente ? L.FieldByName("CODIGO_BANCO").AsFloat()
+                                           : L.FieldByName("BANCO_CORRESPONDENTE").AsFloat();
+    const double sequencial_conta = semCorrespondente ? L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat()
+                                                   : L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat();
+    U_Faturamento::AcabouFaixaNN(Variant(banco_NN), Variant(sequencial_conta));
+    if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1)
+        ConfereContaComponente(L, NumeroBoletoTitulo);
+    auto titulo = TituloDoBoleto(L, NumeroBoletoTitulo, Metodo_Faturamento);
+    const std::string correspondente =
+        banco_NN == L.FieldByName("CODIGO_BANCO").AsFloat() ? "" : platform::text::FormatFloat("0", banco_NN);
+    InstrucoesDoBanco(titulo, correspondente);
+    InstrucoesDoMetodo(titulo, correspondente);
+    gbBoleto5::Imprimir(titulo);
+}
+
+namespace {
+
+const bool kInstalada = [] {
+    U_nota_faturada::JanelasNotaFaturada().ImprimeBoleto = [](TF_Nota_Faturada& Notas) {
+        Notas.clausula_in.clear();
+        Owned<TF_Nota_Faturada_Detalhe_Impressao> dialogo(Create<TF_Nota_Faturada_Detalhe_Impressao>(&App()));
+        dialogo->Empresa = Notas.Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA").AsFloat();
+        dialogo->Abre(Notas.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+        dialogo->ShowModal();
+    };
+    return true;
+}();
+
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/C_Filter.h"
+#include "finance/gbCobranca.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/print/RDprint.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/NumEdits.h"
+#include "platform/ui/StdCtrls.h"
+
+#include "platform/text/DateTime.h"
+
+#include <string>
+#include <vector>
+
+// "Detalhe Nota Faturada": the bank slips of the open titles of one manifest's notes, printed
+// through the export the bank names.
+class TF_Nota_Faturada_Detalhe_Impressao : public TFilter {
+public:
+    explicit TF_Nota_Faturada_Detalhe_Impressao(platform::ui::Component* AOwner,
+                                                std::string AName = "F_Nota_Faturada_Detalhe_Impressao");
+    ~TF_Nota_Faturada_Detalhe_Impressao() override;
+
+    platform::db::Query& Q_Nota = Own<platform::db::Query>("Q_Nota", "Data_Base");
+    platform::db::DataSource& DS_Nota = Own<platform::db::DataSource>("DS_Nota", &Q_Nota);
+    platform::db::Query& Q_Indice = Own<platform::db::Query>("Q_Indice", "Data_Base");
+    platform::db::Query& Q_Impressao_Boleto = Own<platform::db::Query>("Q_Impressao_Boleto", "Data_Base");
+    platform::db::Query& Q_SequenciaBoleto = Own<platform::db::Query>("Q_SequenciaBoleto", "Data_Base");
+    platform::db::Query& Q_Impressao_Boleto_Laser = Own<platform::db::Query>("Q_Impressao_Boleto_Laser", "Data_Base");
+    platform::db::Query& Q_Observacao_Banco = Own<platform::db::Query>("Q_Observacao_Banco", "Data_Base");
+    platform::print::TRDprint RDprint;
+
+    platform::ui::Label* Label1;
+    platform::ui::CurrencyEdit* CurrencyEdit1;
+    platform::ui::SpeedButton* b_banco;
+    platform::ui::Label* L_NomeBanco;
+    platform::ui::CurrencyEdit* CurrencyEdit2;
+    platform::ui::CurrencyEdit* CurrencyEdit3;
+    platform::ui::DateEdit* DateEdit1;
+    platform::ui::DBGrid* DBGrid1;
+    platform::ui::CheckBox* CheckBox1;
+    platform::ui::SpeedButton* b_imprime;
+    platform::ui::SpeedButton* B_ImpressaoLaser;
+    platform::ui::SpeedButton* b_Sair;
+
+    double Empresa = 0;
+    std::string clausula_in;
+    std::string sql_impressao_boleto;
+    std::string sql_boleto_laser;
+    double banco = 0;
+
+    // The opening by the invoiced-notes window: the manifest's notes and the base date.
+    void Abre(double Romaneio);
+    void FormShow(platform::ui::Component* Sender);
+    void b_imprimeClick(platform::ui::Component* Sender);
+    void B_ImpressaoLaserClick(platform::ui::Component* Sender);
+    void b_bancoClick(platform::ui::Component* Sender);
+    void CurrencyEdit1Exit(platform::ui::Component* Sender);
+    void CheckBox1Click(platform::ui::Component* Sender);
+
+private:
+    std::string RamoAtividade;
+    std::string Metodo_Faturamento;
+    double EmpresaDasNotas() const;
+    void SelecionaTodas();
+    bool Carne() const;
+    // The banks of the selected rows in their order; their notes go to the hand-over lists.
+    std::vector<double> EntregaSelecionadas();
+    // Hands the bank's titles to its export; the number of titles handed.
+    int ImprimeBanco(double Banco, double PrimeiroBoleto);
+    // The laser slip of the query's current title, numbered first.
+    void ImprimeTituloLaser();
+    void InstrucoesDoBanco(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
+    void InstrucoesDoMetodo(gbCobranca::TgbTitulo& Titulo, const std::string& Correspondente);
+};
+
+namespace U_Nota_Faturada_Detalhe_Impressao {
+
+inline constexpr const char* kDigiteNumero = "Digite o número do primeiro boleto!";
+inline constexpr const char* kNumeroNaoConfere = "Número do boleto não confere! Digite novamente!";
+inline constexpr const char* kNumeroInvalido = "Número de Boleto inválido!";
+
+// A first slip number that fits the eleven digits of the meat companies' slips.
+bool NumeroBoletoValido(double Numero);
+// The bank code the slip engine prints: banks 107 and 741 print as "237".
+std::string CodigoBancoBoleto(double Banco);
+// The wallet printed on a slip, by bank, the wallet kind's print code and its collection.
+std::string Carteira(double Banco, const std::string& CarteiraImpressao, const std::string& CarteiraTitulo,
+                     int CobrancaRegistrada, int TipoCobrancaCarteira, const std::string& MetodoFaturamento);
+// The placeholders of a bank's slip text replaced by the title's values.
+struct ValoresTextoBanco {
+    std::string nota, pedido, cliente, agente;
+    double abatimento = 0, multa = 0;
+};
+std::string TextoBanco(const std::string& Texto, const ValoresTextoBanco& Valores);
+// Instruction steps two to four: the lines the billing method adds after the bank's text, and
+// whether the slip becomes an invoice ("fatura").
+struct InstrucoesMetodo {
+    std::vector<std::string> linhas;
+    bool fatura = false;
+};
+struct DadosInstrucao {
+    std::string metodo, correspondente, cgc_cedente, cliente_representante, nota;
+    double banco = 0, valor = 0, multa = 0, empresa_local = 0;
+    bool texto_banco = false;
+};
+InstrucoesMetodo InstrucoesDoMetodo(const DadosInstrucao& D);
+// Day of the year in three digits followed by the year's last digit.
+std::string VencimentoJuliano(platform::text::DateTime Vencimento);
+
+inline constexpr const char* kBanco000 = "Não é possível imprimir os boletos para o banco 000!!!";
+inline constexpr const char* kSelecioneNota = "Selecione alguma Nota para poder imprimir o boleto!!!";
+inline constexpr const char* kSemBoletos = "Não há boletos a serem impressos para este banco!";
+inline constexpr const char* kSemConta =
+    "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!";
+inline constexpr const char* kSemCaminhoImagens =
+    "É necessário informar o caminho das imagens nos Parâmetros Financeiro! ";
+
+}

@@ -1,0 +1,700 @@
+#include "edoc/U_eDoc.h"
+
+#include "billing/U_Faturamento.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+
+ComponentRef<TF_eDoc> F_eDoc;
+PassosEnvioEDoc PassosEnvio;
+
+namespace {
+
+void Executa(const PassosEnvioEDoc::Passo& passo, TF_eDoc& console, Query& selecao)
+{
+    if (passo)
+        passo(console, selecao);
+}
+
+void Limites(Control* c, int left, int top, int width, int height)
+{
+    c->Left = left;
+    c->Top = top;
+    c->Width = width;
+    c->Height = height;
+}
+
+Button* Botao(TF_eDoc& form, Control* pai, const char* nome, const char* caption, int left, int top = 16)
+{
+    auto* b = new Button(&form, nome, pai);
+    b->Caption = caption;
+    b->Left = left;
+    b->Top = top;
+    b->Width = 75;
+    b->Height = 25;
+    return b;
+}
+
+SpeedButton* Selecao(TF_eDoc& form, Control* pai, const char* nome, const char* caption, int left)
+{
+    auto* b = new SpeedButton(&form, nome, pai);
+    b->Caption = caption;
+    b->Left = left;
+    b->Top = 4;
+    b->Width = 110;
+    b->Height = 22;
+    return b;
+}
+
+// The lists' ticks are local: an update object without statements keeps every post in memory.
+void ListaLocal(Query& lista, platform::db::UpdateSQL& upd)
+{
+    lista.SetCachedUpdates(true);
+    lista.UpdateObject = &upd;
+}
+
+const std::vector<Column> kColunasNotas = {
+    {"SEL", "Sel", 30},          {"NUMERO_DOCUMENTO", "Número", 70}, {"SERIE", "Série", 40},
+    {"SITUACAO_NOTA", "Situação", 110}, {"MODO", "Modo", 70},        {"NOME_CLIENTE", "Destinatário", 200},
+    {"DATA_EMISSAO", "Emissão", 80}, {"VALOR_TOTAL", "Total", 90},     {"CHAVE_ACESSO", "Chave de Acesso", 300},
+};
+
+}
+
+TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
+{
+    CriaControles();
+    MontaConsultas();
+}
+
+TF_eDoc::~TF_eDoc() = default;
+
+void TF_eDoc::CriaControles()
+{
+    Caption = "Gerenciador e-Doc";
+    Width = 900;
+    Height = 605;
+    PageControl1 = new PageControl(this, "PageControl1", this);
+    PageControl1->Left = 4;
+    PageControl1->Top = 40;
+    PageControl1->Width = 880;
+    PageControl1->Height = 250;
+    const std::pair<TabSheet**, std::pair<const char*, const char*>> paginas[] = {
+        {&TabSheetNFe, {"TabSheetNFe", "NFe"}},
+        {&TabSheetRomaneio, {"TabSheetRomaneio", "Romaneio"}},
+        {&TabSheetOrdemCompra, {"TabSheetOrdemCompra", "Ordem de Compra"}},
+        {&TabSheetDFe, {"TabSheetDFe", " NFe "}},
+        {&TabSheetCTe, {"TabSheetCTe", "CTe"}},
+        {&TabSheetViagem, {"TabSheetViagem", "Viagem"}},
+        {&TabSheetNFSe, {"TabSheetNFSe", "NFSe"}},
+        {&TabSheetMDFe, {"TabSheetMDFe", "MDFe"}},
+    };
+    for (const auto& [pagina, nome] : paginas) {
+        *pagina = new TabSheet(this, nome.first, PageControl1);
+        (*pagina)->Caption = nome.second;
+    }
+    const std::pair<DBGrid**, std::pair<TabSheet*, platform::db::DataSource*>> grades[] = {
+        {&GridNFe, {TabSheetNFe, &DS_NFe}},
+        {&GridRomaneio, {TabSheetRomaneio, &DS_Romaneio}},
+        {&GridOrdemCompra, {TabSheetOrdemCompra, &DS_OrdemCompra}},
+    };
+    for (const auto& [grade, dados] : grades) {
+        *grade = new DBGrid(this, "Grid" + dados.first->Name().substr(8), dados.first);
+        Limites(*grade, 2, 2, 868, 180);
+        (*grade)->SetDataSource(dados.second);
+        (*grade)->Columns = kColunasNotas;
+    }
+
+    GroupBoxEdoc = new GroupBox(this, "GroupBoxEdoc", this);
+    GroupBoxEdoc->Caption = "Gerenciador e-Doc";
+    Limites(GroupBoxEdoc, 4, 292, 880, 48);
+    lblAmbiente = new Label(this, "lblAmbiente", GroupBoxEdoc);
+    Limites(lblAmbiente, 8, 20, 120, 16);
+    comboModo = new ComboBox(this, "comboModo", GroupBoxEdoc);
+    Limites(comboModo, 140, 16, 120, 21);
+    comboModo->Style = ComboStyle::DropDownList;
+    btnAtualizaStatus = Botao(*this, GroupBoxEdoc, "btnAtualizaStatus", "Atualiza", 270);
+
+    Panel1 = new Panel(this, "Panel1", this);
+    Limites(Panel1, 4, 342, 880, 80);
+    btnEnvia = Botao(*this, Panel1, "btnEnvia", "Envia", 8);
+    btnResolve = Botao(*this, Panel1, "btnResolve", "Resolve", 87);
+    btnCancela = Botao(*this, Panel1, "btnCancela", "Cancela", 166);
+    btnImprime = Botao(*this, Panel1, "btnImprime", "Imprime", 245);
+    btnPreview = Botao(*this, Panel1, "btnPreview", "Preview", 324);
+    btnReenvia = Botao(*this, Panel1, "btnReenvia", "Reenvia Email", 403);
+    btnExportaXML = Botao(*this, Panel1, "btnExportaXML", "Exporta XML", 482);
+    btnInutiliza = Botao(*this, Panel1, "btnInutiliza", "Inutiliza", 561);
+    btnDocumentos = Botao(*this, Panel1, "btnDocumentos", "Documentos", 640);
+    btnCertificados = Botao(*this, Panel1, "btnCertificados", "Certificados", 719);
+    btnEncerra = Botao(*this, Panel1, "btnEncerra", "Encerra", 8, 46);
+    btnTermoCompromisso = Botao(*this, Panel1, "btnTermoCompromisso", "Termo Compromisso", 87, 46);
+    BtnMonitoramento = Botao(*this, Panel1, "BtnMonitoramento", "Monitoramento", 166, 46);
+    btnComprovante = Botao(*this, Panel1, "btnComprovante", "Comprovantes", 245, 46);
+    btnObservacoesRomaneio = Botao(*this, Panel1, "btnObservacoesRomaneio", "Observações", 324, 46);
+    btnObservacoesCompraGado = Botao(*this, Panel1, "btnObservacoesCompraGado", "Observações", 403, 46);
+    btnExportaRomaneio = Botao(*this, Panel1, "btnExportaRomaneio", "Exporta Romaneio", 482, 46);
+    btnEncerra->Visible = false;
+    BtnMonitoramento->Visible = false;
+    btnObservacoesCompraGado->Visible = false;
+
+    Pnl_Impressao = new Panel(this, "Pnl_Impressao", this);
+    Limites(Pnl_Impressao, 4, 342, 880, 40);
+    Pnl_Impressao->Visible = false;
+    btnImprimeNota = Botao(*this, Pnl_Impressao, "btnImprimeNota", "Imprime", 8, 8);
+    BtnCancelaFormulario = Botao(*this, Pnl_Impressao, "BtnCancelaFormulario", "Formulário", 87, 8);
+    pnlVerificaCertificado = new Panel(this, "pnlVerificaCertificado", this);
+    Limites(pnlVerificaCertificado, 4, 424, 880, 20);
+    GroupCancelamento = new GroupBox(this, "GroupCancelamento", TabSheetNFe);
+    GroupCancelamento->Caption = "Cancelamento";
+    Limites(GroupCancelamento, 2, 184, 868, 36);
+    GroupCancelamento->Visible = false;
+
+    Panel4 = new Panel(this, "Panel4", this);
+    Limites(Panel4, 4, 8, 880, 30);
+    b_SelecionarTodos = Selecao(*this, Panel4, "b_SelecionarTodos", "Selecionar Todos", 8);
+    b_DesmarcarTodos = Selecao(*this, Panel4, "b_DesmarcarTodos", "Desmarcar Todos", 122);
+    b_InverterSelecao = Selecao(*this, Panel4, "b_InverterSelecao", "Inverter Seleção", 236);
+
+    GroupBoxProgresso = new GroupBox(this, "GroupBoxProgresso", this);
+    GroupBoxProgresso->Caption = "Progresso";
+    Limites(GroupBoxProgresso, 4, 446, 880, 120);
+    RichProgresso = new RichEdit(this, "RichProgresso", GroupBoxProgresso);
+    Limites(RichProgresso, 6, 16, 866, 98);
+    RichProgresso->ReadOnly = true;
+
+    ListaLocal(Q_NFe, UPD_NFe);
+    ListaLocal(Q_Romaneio, UPD_Romaneio);
+    ListaLocal(Q_OrdemCompra, UPD_OrdemCompra);
+    Q_NFe.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
+    Q_OrdemCompra.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
+    Q_Romaneio.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
+
+    btnEnvia->OnClick = [this](Component* s) { btnEnviaClick(s); };
+    btnResolve->OnClick = [this](Component* s) { btnResolveClick(s); };
+    btnCancela->OnClick = [this](Component* s) { btnCancelaClick(s); };
+    btnReenvia->OnClick = [this](Component* s) { btnReenviaClick(s); };
+    b_SelecionarTodos->OnClick = [this](Component* s) { b_SelecionarTodosClick(s); };
+    b_DesmarcarTodos->OnClick = [this](Component* s) { b_DesmarcarTodosClick(s); };
+    b_InverterSelecao->OnClick = [this](Component* s) { b_InverterSelecaoClick(s); };
+    OnShow = [this](Component* s) { FormShow(s); };
+
+    const auto lista = [](Query& q, std::initializer_list<const char*> linhas) {
+        for (const char* l : linhas)
+            q.SQL().Add(l);
+    };
+    const char* colunasNota =
+        "       NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.FORMA_EMISSAO, NF.TIPO_DOCUMENTO, NF.ORIGEM,";
+    lista(Q_NFe, {
+        "SELECT 1 SEL, NS.NUMERO_NOTA NUMERO_DOCUMENTO, NS.SERIE, NS.CODIGO_EMPRESA, NS.DATA_EMISSAO,",
+        colunasNota,
+        "       NS.VALOR_TOTAL, C.RAZAO_SOCIAL NOME_CLIENTE, V.CNPJ_EMIT,",
+        "       DECODE(NF.TIPO_DOCUMENTO, 1, 'Saída', 'Entrada') TIPO,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
+        "       NF.NUMERO_PROTOCOLO || ' - ' || TO_CHAR(NF.DATA_AUTORIZACAO, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO,",
+        "       NF.NUMERO_PROTOCOLO_CANCELAMENTO || ' - ' ||",
+        "       TO_CHAR(NF.DATA_CANCELAMENTO, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO_CANCELAMENTO,",
+        "       TALVO_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(NS.SEQUENCIAL_NOTA_SAIDA) LINHA_DIGITAVEL",
+        "  FROM TALVO_NFE.NOTA_FISCAL NF",
+        "  JOIN TALVO_NFE.VW_NFE2 V ON V.ID_NOTA = NF.ID_NOTA_FISCAL",
+        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+        " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal",
+        "   AND (V.VISUALIZAR = 1 OR (SELECT MAX(CODIGO_PAIS_EMPRESA) FROM TALVO.CONFIG_TALVO) = 5860)"});
+    lista(Q_Romaneio, {
+        "SELECT DECODE(NF.SITUACAO, 'P', 1, 'D', 1, 0) SEL, '55' MODELO, NS.ESPECIE, NS.SERIE,",
+        "       NS.NUMERO_NOTA NUMERO_DOCUMENTO,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
+        "       C.CODIGO_CLIENTE, C.RAZAO_SOCIAL NOME_CLIENTE, NS.DATA_EMISSAO, NS.DATA_SAIDA, NS.VALOR_TOTAL,",
+        colunasNota,
+        "       NS.CODIGO_EMPRESA, NS.PESO_BRUTO, R.CODIGO_EMPRESA EMPRESA_ROMANEIO, R.SEQUENCIAL_ROMANEIO,",
+        "       NS.SEQUENCIAL_NOTA_SAIDA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, T.RAZAO_SOCIAL NOME_TRANSPORTADORA,",
+        "       NULL LINHA_DIGITAVEL, DECODE(P.REENTREGA, 1, 'Sim', 'Não') REENTREGA,",
+        "       SUM(NVL(P.REENTREGA, 0)) OVER () QTDE_REENTREGA, EC.DESCRICAO ESPECIE_COBRANCA,",
+        "       DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA, NF.CRIACAO_USER, NF.CRIACAO_DATA",
+        "  FROM TALVO.CLAUSULA_IN CI",
+        "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = CI.NUMERO",
+        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+        "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NVL(NS.SQ_PEDIDO_REMESSA_CONTA_ORDEM, NS.SEQUENCIAL_PEDIDO)",
+        "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(NS.CODIGO_CLIENTE, P.CODIGO_CLIENTE)",
+        "  LEFT JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = NS.SEQUENCIAL_TRANSPORTADORA",
+        "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+        " WHERE CI.CHAVE = 14",
+        "   AND (NVL(P.REENTREGA, 0) <> 1 OR EXISTS (SELECT 1 FROM TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS CE",
+        "                                            WHERE CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "                                              AND CE.SEQUENCIAL_ROMANEIO_REENTREGA = R.SEQUENCIAL_ROMANEIO",
+        "                                              AND CE.SITUACAO = 'F'))",
+        " ORDER BY NS.NUMERO_NOTA"});
+    lista(Q_Parametros, {
+        "SELECT P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, P.EDOC_SERIE_SCAN,",
+        "       P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, TALVO.SO_NUMERO(E.CGC) CNPJ, P.IMPRESSORAS_EDOC,",
+        "       P.VERSAO_CTE_MODAL,",
+        "       CASE WHEN E.UF IN ('AC', 'AL', 'AP', 'DF', 'ES', 'MG', 'PB', 'RJ', 'RN', 'RO', 'RR', 'RS', 'SC',",
+        "                          'SE', 'SP', 'TO') THEN 'SVC-AN' ELSE 'SVC-RS' END SVC,",
+        "       NVL(P.QTD_DIAS_NOTIFICACAO, 50) QTD_DIAS_NOTIFICACAO, E.CIDADE, E.CODIGO_EMPRESA,",
+        "       NVL(E.IDENTIFICACAO_AMBIENTE_NFE, 2) IDENTIFICACAO_AMBIENTE_NFE, P.ID_CSRT_RESP_TECNICO,",
+        "       NVL(P.ENVIA_HASH_RESP_TECNICO, 0) ENVIA_HASH_RESP_TECNICO, NVL(P.ATIVA_CONTROLE_EPEC, 0) ATIVA_CONTROLE_EPEC,",
+        "       NVL(P.CONTROLE_EPEC_INTERVALO, 0) CONTROLE_EPEC_INTERVALO, E.TIPO_PESSOA",
+        "  FROM TALVO_NFE.PARAMETROS P",
+        "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        " WHERE P.CODIGO_EMPRESA = :codigo_empresa"});
+    lista(Q_ParametrosVendas, {
+        "SELECT CASE WHEN P.UTILIZA_MONITORAMENTO_VIAGEM = 1 AND P.LAYOUT_INTEGRACAO = 'R' THEN 1 ELSE 0 END",
+        "       UTILIZA_MONITORAMENTO_VIAGEM, P.IMPRIME_RECIBO_PGTO_ENTREGA, P.UTILIZA_NFE, P.INTEGRA_SAFE_TRACE,",
+        "       NVL(P.NAO_ENVIAR_TRANSP_OP_INTERMUN, 0) NAO_ENVIAR_TRANSP_OP_INTERMUN, P.ID_DOCUMENTO_TERMO_COMPROMISSO,",
+        "       E.TIPO_PESSOA",
+        "  FROM TALVO_VEN.PARAMETROS P",
+        "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    lista(Q_NFeSelecionada, {
+        "SELECT NF.ID_NOTA_FISCAL, NS.SERIE, NS.ESPECIE, NS.NUMERO_NOTA NUMERO_DOCUMENTO, NF.SITUACAO,",
+        "       NF.CHAVE_ACESSO, NF.FORMA_EMISSAO, NF.TIPO_DOCUMENTO, NF.ORIGEM, NS.CODIGO_EMPRESA,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
+        "       C.ID_ENTIDADE ID_ENTIDADE_DEST, C.RAZAO_SOCIAL NOME_DEST, NS.SEQUENCIAL_NOTA_SAIDA SEQUENCIAL_NOTA,",
+        "       E.RAZAO_SOCIAL NOME_EMPRESA, E.CIDADE || ' - ' || E.UF CIDADE, NS.SEQUENCIAL_PEDIDO,",
+        "       TALVO_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(NS.SEQUENCIAL_NOTA_SAIDA) LINHA_DIGITAVEL,",
+        "       0 CTE_IMPORTADO_TERCEIRO, 0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO,",
+        "       0 FINALIZADA_TRANFERENCIA_PEDIDO, 0 BOTAO_TRANFERENCIA_PEDIDO",
+        "  FROM TALVO.CLAUSULA_IN CI",
+        "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = CI.NUMERO",
+        "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+        "  LEFT JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+        " WHERE CI.CHAVE = 1",
+        " ORDER BY NF.CRIACAO_DATA, NS.SERIE, NS.ESPECIE, NS.NUMERO_NOTA"});
+    lista(Q_cancelamento, {
+        "SELECT NF.CHAVE_ACESSO, NF.ID_NOTA_FISCAL, NS.NUMERO_NOTA NUMERO_DOCUMENTO, NS.SERIE, NF.SITUACAO,",
+        "       NF.JUSTIFICATIVA_CANCELAMENTO, NS.DATA_EMISSAO, NVL(NF.DATA_CANCELAMENTO, SYSDATE) DATA_CANCELAMENTO_NFE",
+        "  FROM TALVO_NFE.NOTA_FISCAL NF",
+        "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+        " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal"});
+    lista(Q_email, {
+        "SELECT ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL ID_CLIENTE_MAIL",
+        "  FROM TALVO_VEN.ENTIDADE_EMAIL",
+        " WHERE ID_ENTIDADE = :ID_ENTIDADE",
+        "   AND TIPO_MAIL = 'FA'",
+        " GROUP BY ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL",
+        " ORDER BY ID_ENTIDADE_EMAIL"});
+    for (const char* modo : {"Normal", "FS-DA", "SVC-AN", "EPEC"})
+        comboModo->Items.push_back(modo);
+    comboModo->SetItemIndex(0);
+}
+
+Query* TF_eDoc::consultaAtual()
+{
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra})
+        if (lista->Active() && !lista->IsEmpty())
+            return lista;
+    return nullptr;
+}
+
+void TF_eDoc::AbreParametros()
+{
+    Query* atual = consultaAtual();
+    const Variant empresa = atual ? atual->FieldByName("CODIGO_EMPRESA").AsVariant() : Variant::Null();
+    Q_Parametros.Close();
+    Q_Parametros.ParamByName("codigo_empresa").SetValue(empresa);
+    Q_Parametros.Open();
+    Q_ParametrosVendas.Close();
+    Q_ParametrosVendas.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    Q_ParametrosVendas.Open();
+    utilizaSistemaMonitoramento = Q_ParametrosVendas.FieldByName("UTILIZA_MONITORAMENTO_VIAGEM").AsInteger() == 1;
+    utilizaIntegracaoSafeTrace = Q_ParametrosVendas.FieldByName("INTEGRA_SAFE_TRACE").AsInteger() == 1;
+}
+
+bool TF_eDoc::UtilizaNFe()
+{
+    return Q_ParametrosVendas.FieldByName("UTILIZA_NFE").AsInteger() == 1;
+}
+
+void TF_eDoc::MostraPagina(TabSheet* Pagina)
+{
+    for (TabSheet* p : PageControl1->Pages())
+        p->TabVisible = p == Pagina;
+    PageControl1->SetActivePage(Pagina);
+}
+
+// The manager panel with the client set up, or the print-only panel.
+void TF_eDoc::PreparaPainelManager(bool Utiliza, int Altura)
+{
+    Panel1->Visible = Utiliza;
+    pnlVerificaCertificado->Visible = Utiliza;
+    Pnl_Impressao->Visible = !Utiliza;
+    if (!Utiliza) {
+        Height = 607 - Panel1->Height;
+        BtnCancelaFormulario->Enabled = false;
+        return;
+    }
+    setarParametrosEDoc();
+    Height = Altura;
+}
+
+TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
+{
+    TNFe resultado;
+    struct Limpa {
+        TF_eDoc& f;
+        ~Limpa() { f.V_ExistGuiaRecolhimento = false; }
+    } limpa{*this};
+    MostraPagina(TabSheetNFe);
+    btnExportaRomaneio->Visible = false;
+    btnComprovante->Visible = true;
+    Panel4->Visible = false;
+    Q_NFe.Close();
+    Q_NFe.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
+    Q_NFe.Open();
+    if (Q_NFe.IsEmpty()) {
+        MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
+        return resultado;
+    }
+    AbreParametros();
+    GroupCancelamento->Visible = Q_NFe.FieldByName("SITUACAO").AsString() == "C";
+    PreparaPainelManager(UtilizaNFe(), 605);
+    V_ExistGuiaRecolhimento = false;
+    ShowModal();
+    resultado.id_nota = Q_NFe.FieldByName("ID_NOTA_FISCAL").AsInteger();
+    resultado.situacao = Q_NFe.FieldByName("SITUACAO").AsString();
+    resultado.descricao_situacao = Q_NFe.FieldByName("SITUACAO_NOTA").AsString();
+    return resultado;
+}
+
+// The settlements of cattle purchase orders and their notes are not part of this installation's
+// database: the entry point says so instead of listing nothing.
+void TF_eDoc::gerenciarOrdemCompra(int)
+{
+    MessageDlg("O gerenciamento das notas de Ordem de Compra ainda não está disponível nesta instalação.",
+               MsgDlgType::Warning, mbOK);
+}
+
+void TF_eDoc::gerenciarRomaneio()
+{
+    struct Limpa {
+        TF_eDoc& f;
+        ~Limpa()
+        {
+            U_TALVO::LimpaClausulaIn(14);
+            U_TALVO::FechaConsultasFormulario(f);
+        }
+    } limpa{*this};
+    MostraPagina(TabSheetRomaneio);
+    btnExportaRomaneio->Visible = true;
+    btnComprovante->Visible = true;
+    Q_Romaneio.Close();
+    Q_Romaneio.Open();
+    Panel4->Visible = true;
+    if (Q_Romaneio.IsEmpty())
+        return;
+    AbreParametros();
+    PreparaPainelManager(UtilizaNFe(), 600);
+    ShowModal();
+}
+
+void TF_eDoc::FormShow(Component* Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    btnCertificados->Visible = TabSheetNFe->TabVisible && Q_NFe.Active() && !Q_NFe.IsEmpty() &&
+                               Q_NFe.FieldByName("ORIGEM").AsString() == "A" &&
+                               Q_NFe.FieldByName("SITUACAO").AsString() == "A";
+    btnDocumentos->Visible = TabSheetNFe->TabVisible || TabSheetRomaneio->TabVisible;
+    btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
+    btnImprimeNota->Enabled = true;
+    BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
+}
+
+void TF_eDoc::exibirLog(const std::string& texto, TColor cor)
+{
+    RichProgresso->AddLine(texto, cor, cor != clBlack);
+    if (RichProgresso->CanFocus())
+        RichProgresso->SetFocus();
+    if (!texto.empty() && U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA").AsString() == "5860")
+        MessageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" + texto,
+                   MsgDlgType::Warning, mbOK);
+    App().ProcessMessages();
+}
+
+void TF_eDoc::habilitarBotoes(bool habilitar, bool manterExtras)
+{
+    for (Control* b : std::initializer_list<Control*>{btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview,
+                                                      btnReenvia, btnExportaXML, btnInutiliza, btnEncerra,
+                                                      btnAtualizaStatus})
+        b->Enabled = habilitar;
+    for (Control* b : std::initializer_list<Control*>{btnObservacoesRomaneio, btnDocumentos, btnTermoCompromisso,
+                                                      btnObservacoesCompraGado, btnComprovante})
+        b->Enabled = habilitar || manterExtras;
+}
+
+void TF_eDoc::Q_NFeAfterOpen(platform::db::Dataset& DataSet)
+{
+    if (auto* total = DataSet.FindField("VALOR_TOTAL"))
+        total->DisplayFormat = "#,0.00";
+}
+
+TFormaEmissao TF_eDoc::lerFormaEmissaoNFe()
+{
+    const std::string modo = comboModo->Text();
+    if (comboModo->ItemIndex() == 1)
+        return {5, "FS-DA"};
+    if (modo == "SVC-AN")
+        return {6, "SVC-AN"};
+    if (modo == "SVC-RS")
+        return {7, "SVC-RS"};
+    if (modo == "EPEC")
+        return {4, "EPEC"};
+    return {1, "Normal"};
+}
+
+Query& TF_eDoc::selecionarNFe()
+{
+    U_TALVO::LimpaClausulaIn(1);
+    U_TALVO::LimpaClausulaIn(10);
+    if (TabSheetNFe->TabVisible && Q_NFe.Active() && !Q_NFe.IsEmpty()) {
+        U_TALVO::InsereClausulaIn(1, Variant(Q_NFe.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+    } else {
+        Query* lista = TabSheetRomaneio->TabVisible ? &Q_Romaneio : TabSheetOrdemCompra->TabVisible ? &Q_OrdemCompra
+                                                                                                    : nullptr;
+        if (lista && lista->Active()) {
+            const auto marca = lista->GetBookmark();
+            lista->DisableControls();
+            for (lista->First(); !lista->Eof(); lista->Next())
+                if (lista->FieldByName("SEL").AsInteger() == 1)
+                    U_TALVO::InsereClausulaIn(1, Variant(lista->FieldByName("ID_NOTA_FISCAL").AsFloat()));
+            lista->GotoBookmark(marca);
+            lista->EnableControls();
+        }
+    }
+    Q_NFeSelecionada.Close();
+    Q_NFeSelecionada.Open();
+    return Q_NFeSelecionada;
+}
+
+bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
+{
+    bool resultado = true;
+    if (Q_NFeSelecionada.IsEmpty()) {
+        MessageDlg("Atenção! Selecione uma nota para prosseguir! ", MsgDlgType::Warning, mbOK);
+        resultado = false;
+    }
+    if (Operacao == "E" && Q_NFeSelecionada.RecordCount() > 50) {
+        MessageDlg("Atenção! Envio não permitido, selecione no máximo 50 NFe´s", MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    const auto fora = U_TALVO::AbreConsulta(
+        std::string("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN CI JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = "
+                    "CI.NUMERO WHERE CI.CHAVE = 1 AND NVL(NF.SITUACAO, ' ') <> '") +
+        (Operacao == "E" ? "D" : "P") + "'");
+    if (fora->Fields()[0].AsInteger() > 0) {
+        MessageDlg(Operacao == "E" ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver "
+                                     "caso tenha NFe em Processamento."
+                                   : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão "
+                                     "enviar caso tenha NFe em Digitação.",
+                   MsgDlgType::Warning, mbOK);
+        resultado = false;
+    }
+    return resultado;
+}
+
+void TF_eDoc::btnEnviaClick(Component*)
+{
+    Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
+    if (FSemControle) {
+        MessageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
+                   MsgDlgType::Warning, mbOK);
+        Abort();
+    }
+    {
+        habilitarBotoes(false, false);
+        struct Reabilita {
+            TF_eDoc& f;
+            ~Reabilita() { f.habilitarBotoes(true, false); }
+        } reabilita{*this};
+        enviarNFe(selecionarNFe());
+    }
+    if (TabSheetRomaneio->TabVisible) {
+        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+    }
+}
+
+// Steps 2-9 of the send road; an error of any of them is logged in red after the list is
+// refreshed, and the states written so far stay.
+void TF_eDoc::enviarNFe(Query& Selecao)
+{
+    if (!verificaSelecaoEnvio("E"))
+        return;
+    const bool romaneio = TabSheetRomaneio->TabVisible;
+    try {
+        RichProgresso->Clear();
+        if (romaneio) {
+            Executa(PassosEnvio.validarPreAutorizacoesSupplierPay, *this, Selecao);
+            Executa(PassosEnvio.verificarPreAutorizacaoCartao, *this, Selecao);
+        }
+        enviarLoteNFe(Selecao);
+        if (romaneio) {
+            Executa(PassosEnvio.enviarFaturamentoSupplierPay, *this, Selecao);
+            Executa(PassosEnvio.capturarTransacoesCartao, *this, Selecao);
+        }
+        exibirLog("", clBlack);
+        Query& selecao = selecionarNFe();
+        Executa(PassosEnvio.gerarBoletosNotas, *this, selecao);
+        Executa(PassosEnvio.valePallet, *this, selecao);
+        remarcarSelecao(selecao);
+        if (utilizaSistemaMonitoramento)
+            Executa(PassosEnvio.enviarXMLMonitoramentoViagem, *this, selecao);
+        if (utilizaIntegracaoSafeTrace)
+            Executa(PassosEnvio.enviarXMLSafeTrace, *this, selecao);
+        Executa(PassosEnvio.enviarIntegracaoMonitoramento, *this, selecao);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        remarcarSelecao(selecionarNFe());
+        exibirLog("", clRed);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::btnReenviaClick(Component*)
+{
+    Query& selecao = selecionarNFe();
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+        if (selecao.FieldByName("SITUACAO").AsString() != "A" && selecao.FieldByName("SITUACAO").AsString() != "C") {
+            MessageDlg("Para a(s) nota(s) " + selecao.FieldByName("NUMERO_DOCUMENTO").AsString() +
+                           " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de notas "
+                           "fiscais Autorizadas ou Canceladas! ",
+                       MsgDlgType::Warning, mbOK);
+            Abort();
+        }
+    if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", MsgDlgType::Confirmation, mbYes | mbNo) !=
+        mrYes)
+        return;
+    RichProgresso->Clear();
+    habilitarBotoes(false, false);
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+        enviarEmailNFe(selecao.FieldByName("CHAVE_ACESSO").AsString(), selecao.FieldByName("NOME_DEST").AsString(),
+                       selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
+                       selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
+    habilitarBotoes(true, false);
+    if (TabSheetRomaneio->TabVisible) {
+        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+    }
+}
+
+void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,
+                             double id_entidade)
+{
+    try {
+        exibirLog("Configurando envio de email...", clBlack);
+        exibirLog("Carregando parâmetros...", clBlack);
+        Q_email.Close();
+        Q_email.ParamByName("ID_ENTIDADE").SetValue(Variant(id_entidade));
+        Q_email.Open();
+        if (Q_email.IsEmpty()) {
+            exibirLog("Não  existe email cadastrado para destinatário: " + destinatario + ", nota :" + numero, clRed);
+            return;
+        }
+        for (Q_email.First(); !Q_email.Eof(); Q_email.Next()) {
+            const std::string campos = U_eDoc::TextoLista({
+                "EmailDestinatario=" + Q_email.FieldByName("EMAIL").AsString(), "ChaveNota=" + chave, "EmailCCo=",
+                "EmailCC=", "Assunto=NOTA FISCAL ELETRÔNICA : " + numero,
+                "Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica", "AnexaPDF=1"});
+            exibirLog("Enviando email...", clBlack);
+            const std::string resposta =
+                ManagerPost("/ManagerAPIWeb/nfe/email", {platform::net::UrlEncode(campos)});
+            exibirLog("Recuperando retorno...", clBlack);
+            validaException(resposta);
+            exibirLog(U_TALVO::SubstituiTexto(resposta, "OK,", "") + "! Nota: " + numero + " ! Destinatário :" +
+                          destinatario,
+                      clGreen);
+        }
+    } catch (const std::exception& e) {
+        habilitarBotoes(true, true);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::MarcaTodos(int Sel)
+{
+    Query* lista = consultaAtual();
+    if (!lista)
+        return;
+    const bool romaneio = lista == &Q_Romaneio;
+    bool primeiros50 = false;
+    if (romaneio && Sel == 1 && lista->RecordCount() > 50)
+        primeiros50 = MessageDlg("Deseja selecionar apenas as 50 primeiras NFe´s ?", MsgDlgType::Confirmation,
+                                 mbYes | mbNo) == mrYes;
+    lista->DisableControls();
+    int linha = 0;
+    for (lista->First(); !lista->Eof(); lista->Next(), ++linha) {
+        lista->Edit();
+        lista->FieldByName("SEL").SetValue(Variant(primeiros50 && linha >= 50 ? 0 : Sel));
+        lista->Post();
+    }
+    lista->First();
+    lista->EnableControls();
+}
+
+void TF_eDoc::b_SelecionarTodosClick(Component*) { MarcaTodos(1); }
+
+void TF_eDoc::b_DesmarcarTodosClick(Component*) { MarcaTodos(0); }
+
+void TF_eDoc::b_InverterSelecaoClick(Component*)
+{
+    Query* lista = consultaAtual();
+    if (!lista)
+        return;
+    lista->DisableControls();
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        lista->Edit();
+        lista->FieldByName("SEL").SetValue(Variant(lista->FieldByName("SEL").AsInteger() == 1 ? 0 : 1));
+        lista->Post();
+    }
+    lista->First();
+    lista->EnableControls();
+}
+
+// The billing console reaches the console through its hooks.
+namespace {
+
+const bool kGanchosInstalados = [] {
+    GerenciarRomaneioEDoc = [](Component* AOwner, const ControleDataEDoc& Controle) {
+        F_eDoc = Create<TF_eDoc>(AOwner);
+        const Owned<TF_eDoc> console(F_eDoc.get());
+        console->vParametroDataFaturamento = Controle.vParametroDataFaturamento;
+        console->vDataFaturamento = Controle.vDataFaturamento;
+        console->vCodigoEmpresa = Controle.vCodigoEmpresa;
+        console->gerenciarRomaneio();
+    };
+    GerenciarMDFeEDoc = [](Component*) {
+        MessageDlg("O gerenciamento de MDF-e ainda não está disponível nesta instalação.", MsgDlgType::Warning, mbOK);
+    };
+    return true;
+}();
+
+}
+
+// The host's own window opens the console on one note or on a cattle purchase order.
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+TALVO_EXPORT void GerenciarNFe(double IdNotaFiscal)
+{
+    F_eDoc = Create<TF_eDoc>(nullptr);
+    const Owned<TF_eDoc> console(F_eDoc.get());
+    console->gerenciarNFe(static_cast<int>(IdNotaFiscal));
+}
+
+TALVO_EXPORT void GerenciarOrdemCompra(double IdOrdemCompra)
+{
+    F_eDoc = Create<TF_eDoc>(nullptr);
+    const Owned<TF_eDoc> console(F_eDoc.get());
+    console->gerenciarOrdemCompra(static_cast<int>(IdOrdemCompra));
+}

@@ -1,0 +1,332 @@
+#pragma once
+
+#include "core/C_Form5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/net/Http.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// One answer of the fiscal-document manager for one document.
+struct TRetornoManager {
+    double id_documento = 0;
+    std::string protocolo;
+    std::string chaveAcesso;
+    std::string digitoChaveAcesso;
+    std::string formaEmissao;
+    std::string modeloDocumento;
+    std::string codigoRetorno;
+    std::string descricaoRetorno;
+    std::string situacao;
+    std::string descricaoSituacao;
+    std::string eMailEnviado;
+    std::string destinatariosEmail;
+    std::string descricaoFormaEmissao;
+    std::string dataCancelamento;
+    std::string dataAutorizacao;
+    std::string numero_documento;
+    std::string serie_documento;
+    std::string protocoloCancelamento;
+    std::string xmlDestinatario;
+    std::string dataEncerramento;
+    std::string protocoloEncerramento;
+    std::string retorno_completo;
+    bool EPEC = false;
+};
+
+// A note travelling through the TX2 writer.
+struct TNFe {
+    int id_nota = 0;
+    std::vector<std::string> NFe;
+    std::string chave_acesso;
+    std::string descricaoFormaEmissao;
+    std::string situacao;
+    std::string descricao_situacao;
+};
+
+struct TFormaEmissao {
+    int codigo = 1;
+    std::string descricao = "Normal";
+};
+
+// The manager's answer "EXCEPTION" + name + text, raised with the name and the text.
+class EManagerEDoc : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The pure rules of the console: the TX2 rows, the manager's answer grammar and states.
+namespace U_eDoc {
+
+inline constexpr const char* kChaveSemTag = "Chave - Não gera tag - Sempre deixar na ultima coluna";
+
+// The current row's field lines: every column but the last, null skipped, lines joined.
+void incluirCamposTX2(std::vector<std::string>& Lista, const platform::db::Dataset& Query);
+// The text of a string list: every line followed by CR LF.
+std::string TextoLista(const std::vector<std::string>& Lista);
+
+// "Atenção! Série ..." for a natural-person emitter outside 920-969.
+void VerificarSeriePessoaFisica(int Serie, bool PessoaFisica);
+// Base64 of the SHA-1 of the CSRT followed by the access key.
+std::string HashCSRT(const std::string& CSRT, const std::string& Chave);
+// The card brand's code of the payment group; any other name gives "99".
+std::string CodigoBandeiraCartao(const std::string& Bandeira);
+
+bool validaExceptionSemRetornarExcecao(const std::string& Resposta);
+// Raises EManagerEDoc "name text" for an exception answer.
+void validaException(const std::string& Resposta, const std::string& Delimitador);
+
+// The field reader and the state mapping; descricaoSituacao is left to the caller.
+void lerRetornoDocumento(const std::string& Linha, const std::string& Delimitador, bool PaginaMDFe,
+                         TRetornoManager& Resultado);
+// The contingency result a mode recognises in an answer line.
+bool contingenciaReconhecida(const std::string& Modo, const std::string& Linha);
+// Steps 3 and 4 of the reader with contingency rules.
+void aplicarContingencia(const std::string& Modo, bool Reconhecida, TRetornoManager& Resultado);
+// The processed-document XML cut out of the rest of an answer line.
+std::string extrairXMLProc(const std::string& Resto);
+
+struct LinhaLog {
+    std::string texto;
+    platform::ui::TColor cor;
+};
+LinhaLog linhaRetorno(const TRetornoManager& Retorno, const std::string& Tipo);
+
+// The manager's cookie line.
+std::string CookieManager(const std::string& Cnpj, const std::string& Grupo, const std::string& Usuario,
+                          const std::string& Senha);
+// "name=value" with the value URL-encoded.
+std::string CampoPost(const std::string& Nome, const std::string& Valor);
+
+}
+
+class TF_eDoc;
+
+// The steps of the send road that later units build (billing-date re-check, financing service,
+// card pre-authorisation and capture, bank slips, pallet voucher, carrier e-mail, expedition
+// files, trip monitoring, traceability); each installs its own, and an unset step does nothing.
+struct PassosEnvioEDoc {
+    using Passo = std::function<void(TF_eDoc& Console, platform::db::Query& Selecao)>;
+    Passo revalidarDataFaturamento;
+    Passo validarPreAutorizacoesSupplierPay;
+    Passo verificarPreAutorizacaoCartao;
+    Passo enviarFaturamentoSupplierPay;
+    Passo capturarTransacoesCartao;
+    Passo gerarBoletosNotas;
+    Passo valePallet;
+    Passo enviarXMLMonitoramentoViagem;
+    Passo enviarXMLSafeTrace;
+    Passo enviarIntegracaoMonitoramento;
+    Passo EnviarEmailTransportadora;
+    Passo enviarArquivoExpedicao;
+};
+extern PassosEnvioEDoc PassosEnvio;
+
+// The cancellation data a dialog hands over: justification, motive and confirmation.
+struct DadosCancelamento {
+    std::string justificativa;
+    std::string motivo;
+    bool cancelamento_nota = false;
+    int sequencial_pedido_destino = 0;
+    int id_recepcao_produto = 0;
+    int reimprime = 0;
+};
+// The cancellation dialog of the console; its unit installs it. Until then the console asks
+// for the justification in an input box.
+extern std::function<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
+
+// "Gerenciador e-Doc": sends a company's NF-e to the fiscal-document manager, follows each to
+// its result, resolves those left in processing and cancels authorised ones.
+class TF_eDoc : public TF_Single_Form5 {
+public:
+    explicit TF_eDoc(platform::ui::Component* AOwner);
+    ~TF_eDoc() override;
+
+    std::string vIdentificador;
+    std::string vTipo;
+    int vParametroDataFaturamento = 0;
+    int vCodigoEmpresa = 0;
+    std::string vDataFaturamento;
+    bool FSemControle = false;
+    bool utilizaSistemaMonitoramento = false;
+    bool utilizaIntegracaoSafeTrace = false;
+    bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    bool V_ExistGuiaRecolhimento = false;
+    std::string delimitador;
+    std::string ServerURL;
+    std::string mensagemCancelamento;
+
+    platform::db::Query& Q_NFe = Own<platform::db::Query>("Q_NFe", "Data_Base");
+    platform::db::DataSource& DS_NFe = Own<platform::db::DataSource>("DS_NFe", &Q_NFe);
+    platform::db::UpdateSQL& UPD_NFe = Own<platform::db::UpdateSQL>("UPD_NFe");
+    platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
+    platform::db::DataSource& DS_Romaneio = Own<platform::db::DataSource>("DS_Romaneio", &Q_Romaneio);
+    platform::db::UpdateSQL& UPD_Romaneio = Own<platform::db::UpdateSQL>("UPD_Romaneio");
+    platform::db::Query& Q_OrdemCompra = Own<platform::db::Query>("Q_OrdemCompra", "Data_Base");
+    platform::db::DataSource& DS_OrdemCompra = Own<platform::db::DataSource>("DS_OrdemCompra", &Q_OrdemCompra);
+    platform::db::UpdateSQL& UPD_OrdemCompra = Own<platform::db::UpdateSQL>("UPD_OrdemCompra");
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_ParametrosVendas = Own<platform::db::Query>("Q_ParametrosVendas", "Data_Base");
+    platform::db::Query& Q_NFeSelecionada = Own<platform::db::Query>("Q_NFeSelecionada", "Data_Base");
+    platform::db::Query& Q_cancelamento = Own<platform::db::Query>("Q_cancelamento", "Data_Base");
+    platform::db::Query& Q_email = Own<platform::db::Query>("Q_email", "Data_Base");
+    platform::db::Query& Q_TagsNFe = Own<platform::db::Query>("Q_TagsNFe", "Data_Base");
+    platform::db::Query& Q_TagsNFeFatura = Own<platform::db::Query>("Q_TagsNFeFatura", "Data_Base");
+    platform::db::Query& Q_TagsNFeDuplicatas = Own<platform::db::Query>("Q_TagsNFeDuplicatas", "Data_Base");
+    platform::db::Query& Q_TagsNFeAutorizaXML = Own<platform::db::Query>("Q_TagsNFeAutorizaXML", "Data_Base");
+    platform::db::Query& Q_TagsNFeItem = Own<platform::db::Query>("Q_TagsNFeItem", "Data_Base");
+    platform::db::Query& Q_TagsNFePagamentoCartao = Own<platform::db::Query>("Q_TagsNFePagamentoCartao", "Data_Base");
+    platform::db::Query& Q_ParteNFe = Own<platform::db::Query>("Q_ParteNFe", "Data_Base");
+
+    platform::ui::PageControl* PageControl1;
+    platform::ui::TabSheet* TabSheetNFe;
+    platform::ui::TabSheet* TabSheetRomaneio;
+    platform::ui::TabSheet* TabSheetOrdemCompra;
+    platform::ui::TabSheet* TabSheetDFe;
+    platform::ui::TabSheet* TabSheetCTe;
+    platform::ui::TabSheet* TabSheetViagem;
+    platform::ui::TabSheet* TabSheetNFSe;
+    platform::ui::TabSheet* TabSheetMDFe;
+    platform::ui::DBGrid* GridNFe;
+    platform::ui::DBGrid* GridRomaneio;
+    platform::ui::DBGrid* GridOrdemCompra;
+    platform::ui::GroupBox* GroupBoxProgresso;
+    platform::ui::RichEdit* RichProgresso;
+    platform::ui::GroupBox* GroupBoxEdoc;
+    platform::ui::Label* lblAmbiente;
+    platform::ui::ComboBox* comboModo;
+    platform::ui::Button* btnAtualizaStatus;
+    platform::ui::GroupBox* GroupCancelamento;
+    platform::ui::Panel* Panel1;
+    platform::ui::Button* btnEnvia;
+    platform::ui::Button* btnResolve;
+    platform::ui::Button* btnCancela;
+    platform::ui::Button* btnImprime;
+    platform::ui::Button* btnPreview;
+    platform::ui::Button* btnReenvia;
+    platform::ui::Button* btnExportaXML;
+    platform::ui::Button* btnInutiliza;
+    platform::ui::Button* btnDocumentos;
+    platform::ui::Button* btnCertificados;
+    platform::ui::Button* btnEncerra;
+    platform::ui::Button* btnTermoCompromisso;
+    platform::ui::Button* BtnMonitoramento;
+    platform::ui::Button* btnComprovante;
+    platform::ui::Button* btnObservacoesRomaneio;
+    platform::ui::Button* btnObservacoesCompraGado;
+    platform::ui::Button* btnExportaRomaneio;
+    platform::ui::Panel* Pnl_Impressao;
+    platform::ui::Button* btnImprimeNota;
+    platform::ui::Button* BtnCancelaFormulario;
+    platform::ui::Panel* pnlVerificaCertificado;
+    platform::ui::Panel* Panel4;
+    platform::ui::SpeedButton* b_SelecionarTodos;
+    platform::ui::SpeedButton* b_DesmarcarTodos;
+    platform::ui::SpeedButton* b_InverterSelecao;
+
+    // Entry points.
+    TNFe gerenciarNFe(int id_nota_fiscal);
+    void gerenciarOrdemCompra(int id_ordem_compra);
+    void gerenciarRomaneio();
+
+    platform::db::Query* consultaAtual();
+    void exibirLog(const std::string& texto, platform::ui::TColor cor);
+    void habilitarBotoes(bool habilitar, bool manterExtras);
+    void FormShow(platform::ui::Component* Sender) override;
+    void btnEnviaClick(platform::ui::Component* Sender);
+    void btnResolveClick(platform::ui::Component* Sender);
+    void btnCancelaClick(platform::ui::Component* Sender);
+    void btnReenviaClick(platform::ui::Component* Sender);
+    void b_SelecionarTodosClick(platform::ui::Component* Sender);
+    void b_DesmarcarTodosClick(platform::ui::Component* Sender);
+    void b_InverterSelecaoClick(platform::ui::Component* Sender);
+    void Q_NFeAfterOpen(platform::db::Dataset& DataSet);
+    void enviarNFe(platform::db::Query& Selecao);
+    void enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,
+                        double id_entidade);
+
+    // The selection and its checks.
+    platform::db::Query& selecionarNFe();
+    bool verificaSelecaoEnvio(const std::string& Operacao);
+    TFormaEmissao lerFormaEmissaoNFe();
+
+    // The manager client.
+    void setarParametrosEDoc(const std::string& Cnpj = {});
+    void validaException(const std::string& Resposta);
+    std::string ManagerGet(const std::string& Caminho);
+    std::string ManagerPost(const std::string& Caminho, const std::vector<std::string>& Linhas);
+    std::string numeracaoAutomaticaManager(const std::string& Tipo);
+
+    // The TX2 writer.
+    void gerarTX2NFe(TNFe& NFe);
+    double incluirNumeroLote(std::vector<std::string>& Lista);
+    void incluirCobrancaNFe(std::vector<std::string>& Lista, int id_nota);
+    void incluirAutorizacaoXML(std::vector<std::string>& Lista, int id_nota);
+    void incluirItensNFe(std::vector<std::string>& Lista, int id_nota);
+    void incluirPagamentosNFe(std::vector<std::string>& Lista, int id_nota);
+    void incluirEmailNFe(std::vector<std::string>& Lista, int id_nota);
+    void validarCategoriaNotaEntrada(int tpNF, int id_nota);
+    void gravarTX2NFe(const TNFe& NFe);
+
+    // Answers and states.
+    TRetornoManager enviarLoteNFe(platform::db::Query& Selecao);
+    TRetornoManager reenviarNFeIgnorandoModo(double id, const std::string& chave);
+    void lerRetornoManager(double id, const std::string& chave, TRetornoManager& Resultado, bool consultarPorChave,
+                           const std::string& modo, const std::string& linha);
+    void lerRetornoDocumento(const std::string& linha, TRetornoManager& Resultado, double id);
+    void consultarNFe(const std::string& chave, TRetornoManager& Resultado, double id);
+    std::string descricaoSituacao(const std::string& situacao);
+    void aplicarRetornoNFe(const TRetornoManager& Retorno, bool reenviar);
+    void exibirRetorno(const TRetornoManager& Retorno, const std::string& tipo);
+
+    void setarNFeProcessamento(double id);
+    void setarNFeAutorizada(const TRetornoManager& Retorno);
+    void gravarXMLNFe(const TRetornoManager& Retorno);
+    void setarNFeDigitacao(double id);
+    void setarNFeDenegada(double id);
+    void setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
+                                   double id);
+    void validarRegraTransportadora(double id);
+    void setarFormaEmissaoNota(double id, int forma);
+    void dadosCancelamento(const DadosCancelamento& Dados);
+    void cancelarNFe(const std::string& chave, double id);
+    void validaRetornoCancelamento(const std::string& resposta, const std::string& chave, TRetornoManager& Resultado,
+                                   double id);
+    void cancelarFacade();
+    void gerenciaCancelamento(platform::db::Query& Selecao);
+    bool verificaSelecaoCancelamento(platform::db::Query& Selecao);
+    void resolverNFeFacade(platform::db::Query& Notas);
+    TRetornoManager resolverNFe(double id, const std::string& chave);
+    void descartarNFe(const std::string& chave, double id);
+    void remarcarSelecao(platform::db::Query& Selecao);
+
+private:
+    platform::net::HttpClient IdHTTP1;
+    std::string cookie_;
+    DadosCancelamento cancelamento_;
+
+    void CriaControles();
+    void MontaConsultas();
+    void AbreParametros();
+    void MostraPagina(platform::ui::TabSheet* Pagina);
+    void PreparaPainelManager(bool UtilizaNFe, int Altura);
+    bool UtilizaNFe();
+    void MarcaTodos(int Sel);
+    void ExecutaBloco(const std::vector<std::string>& Linhas,
+                      const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                      const std::string& Prefixo);
+    void incluirGrupo(std::vector<std::string>& Lista, platform::db::Query& Query, const std::string& Abre,
+                      const std::string& Fecha);
+    std::string consultaLote(double Lote);
+    std::string postLote(const std::vector<std::string>& Lote);
+};
+
+extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

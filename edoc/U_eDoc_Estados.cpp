@@ -1,0 +1,615 @@
+#include "edoc/U_eDoc.h"
+
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/Database.h"
+#include "platform/net/Url.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+
+std::function<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
+
+namespace {
+
+const char* kConsultaLote = "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
+                            "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro=lote=";
+const char* kConsultaChave = "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,"
+                             "envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc&Filtro=chave=";
+
+std::vector<std::string> LinhasResposta(const std::string& resposta)
+{
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    while (inicio < resposta.size()) {
+        const auto fim = resposta.find('\n', inicio);
+        std::string linha = resposta.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+        if (!linha.empty() && linha.back() == '\r')
+            linha.pop_back();
+        if (!linha.empty())
+            linhas.push_back(linha);
+        if (fim == std::string::npos)
+            break;
+        inicio = fim + 1;
+    }
+    return linhas;
+}
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+std::string Maiusculas(std::string texto)
+{
+    for (char& c : texto)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return texto;
+}
+
+}
+
+// One anonymous block that commits by itself; a database error carries the block's prefix.
+void TF_eDoc::ExecutaBloco(const std::vector<std::string>& Linhas,
+                           const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo)
+{
+    try {
+        platform::db::WithQuery("Data_Base", [&](Query& q) {
+            for (const auto& l : Linhas)
+                q.SQL().Add(l);
+            for (const auto& [nome, valor] : Parametros)
+                q.ParamByName(nome).SetValue(valor);
+            q.ExecSQL();
+        });
+    } catch (const std::exception& e) {
+        throw std::runtime_error(Prefixo + "\r" + e.what());
+    }
+}
+
+void TF_eDoc::setarNFeProcessamento(double id)
+{
+    ExecutaBloco({"BEGIN",
+                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = TRIM(USER)",
+                  "   WHERE ID_NOTA_FISCAL = :ID_NOTA;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"ID_NOTA", Variant(id)}}, "Problemas ao setar a NFe em processamento");
+}
+
+void TF_eDoc::setarNFeAutorizada(const TRetornoManager& Retorno)
+{
+    if (Retorno.situacao != "A")
+        return;
+    ExecutaBloco({"BEGIN",
+                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A',",
+                  "         DATA_AUTORIZACAO = TO_DATE(:DATA_AUTORIZACAO, 'dd/MM/YYYY HH24:MI:ss'),",
+                  "         NUMERO_PROTOCOLO = :PROTOCOLO",
+                  "   WHERE ID_NOTA_FISCAL = :ID_NOTA;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"DATA_AUTORIZACAO", Variant(Retorno.dataAutorizacao)},
+                  {"PROTOCOLO", Variant(Retorno.protocolo)},
+                  {"ID_NOTA", Variant(Retorno.id_documento)}},
+                 "Problemas ao setar a NFe para Autorizada");
+}
+
+void TF_eDoc::gravarXMLNFe(const TRetornoManager& Retorno)
+{
+    std::string xml = Retorno.xmlDestinatario;
+    if (xml.empty()) {
+        xml = ManagerGet("/ManagerAPIWeb/nfe/xml?ChaveNota=" + platform::net::UrlEncode(Retorno.chaveAcesso));
+        if (U_eDoc::validaExceptionSemRetornarExcecao(xml))
+            xml = "  ";
+    }
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("UPDATE TALVO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :ARQUIVO WHERE ID_NOTA_FISCAL = :ID_NOTA");
+        q.ParamByName("ARQUIVO").SetValue(Variant(xml));
+        q.ParamByName("ID_NOTA").SetValue(Variant(Retorno.id_documento));
+        q.ExecSQL();
+    });
+}
+
+void TF_eDoc::setarNFeDigitacao(double id)
+{
+    ExecutaBloco({"BEGIN",
+                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID_NOTA;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"ID_NOTA", Variant(id)}}, "Problemas ao setar a NFe em digitação");
+}
+
+void TF_eDoc::setarNFeDenegada(double id)
+{
+    ExecutaBloco({"BEGIN",
+                  "  TALVO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID_NOTA);",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"ID_NOTA", Variant(id)}}, "Problemas ao setar a situação da NFe para Denegada!");
+}
+
+void TF_eDoc::validarRegraTransportadora(double id)
+{
+    ExecutaBloco({"BEGIN", "  TALVO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID_NOTA);", "END;"},
+                 {{"ID_NOTA", Variant(id)}}, "Problemas na Validação");
+}
+
+void TF_eDoc::setarFormaEmissaoNota(double id, int forma)
+{
+    ExecutaBloco({"BEGIN",
+                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :FORMA WHERE ID_NOTA_FISCAL = :ID_NOTA;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"FORMA", Variant(forma)}, {"ID_NOTA", Variant(id)}}, "Problemas ao setar a forma de emissão da NFe");
+}
+
+// The replication mode is switched off again whatever the update does.
+void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo,
+                                         const std::string& data, double id)
+{
+    try {
+        if (!Q_cancelamento.Active() || Q_cancelamento.IsEmpty()) {
+            Q_cancelamento.Close();
+            Q_cancelamento.ParamByName("id_nota_fiscal").SetValue(Variant(id));
+            Q_cancelamento.Open();
+        }
+        std::string xml = ManagerGet("/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdNFe&"
+                                     "Filtro=chave=" + platform::net::UrlEncode(chave));
+        if (U_eDoc::validaExceptionSemRetornarExcecao(xml))
+            xml.clear();
+        platform::db::WithQuery("Data_Base", [&](Query& q) {
+            for (const char* l : {"BEGIN",
+                                  "  BEGIN",
+                                  "    TALVO.PKG_RPL.ENABLE_REPLICATION_MODE;",
+                                  "    UPDATE TALVO_NFE.NOTA_FISCAL SET XML_CANCELAMENTO = :XML,",
+                                  "           NUMERO_PROTOCOLO_CANCELAMENTO = :PROTOCOLO, SITUACAO = 'C',",
+                                  "           DATA_CANCELAMENTO = TO_DATE(:DATA, 'dd/MM/YYYY HH24:MI:ss')",
+                                  "     WHERE ID_NOTA_FISCAL = :ID_NOTA;",
+                                  "    TALVO.PKG_RPL.DISABLE_REPLICATION_MODE;",
+                                  "  EXCEPTION",
+                                  "    WHEN OTHERS THEN",
+                                  "      TALVO.PKG_RPL.DISABLE_REPLICATION_MODE;",
+                                  "      RAISE;",
+                                  "  END;",
+                                  "  COMMIT;",
+                                  "END;"})
+                q.SQL().Add(l);
+            q.ParamByName("XML").SetValue(xml.empty() ? Variant::Null() : Variant(xml));
+            q.ParamByName("PROTOCOLO").SetValue(Variant(protocolo));
+            q.ParamByName("DATA").SetValue(Variant(data));
+            q.ParamByName("ID_NOTA").SetValue(Variant(id));
+            q.ExecSQL();
+        });
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+std::string TF_eDoc::descricaoSituacao(const std::string& situacao)
+{
+    const auto q = U_TALVO::AbreConsulta("SELECT SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO('" +
+                                         U_TALVO::SubstituiTexto(situacao, "'", "''") + "'), 1, 100) FROM DUAL");
+    return q->Fields()[0].AsString();
+}
+
+void TF_eDoc::lerRetornoDocumento(const std::string& linha, TRetornoManager& Resultado, double id)
+{
+    U_eDoc::lerRetornoDocumento(linha, delimitador, TabSheetMDFe->TabVisible && PageControl1->ActivePage() == TabSheetMDFe,
+                                Resultado);
+    Resultado.id_documento = id;
+    if (!Resultado.situacao.empty())
+        Resultado.descricaoSituacao = descricaoSituacao(Resultado.situacao);
+}
+
+void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& Resultado, double id)
+{
+    const std::string resposta = ManagerGet(kConsultaChave + platform::net::UrlEncode(chave));
+    validaException(resposta);
+    // A key the manager does not know answers nothing: the state read is empty.
+    const auto linhas = LinhasResposta(resposta);
+    if (linhas.empty()) {
+        Resultado = {};
+        Resultado.id_documento = id;
+        Resultado.chaveAcesso = chave;
+        return;
+    }
+    lerRetornoDocumento(linhas.front(), Resultado, id);
+}
+
+void TF_eDoc::lerRetornoManager(double id, const std::string& chave, TRetornoManager& Resultado,
+                                bool consultarPorChave, const std::string& modo, const std::string& linha)
+{
+    try {
+        const bool reconhecida = U_eDoc::contingenciaReconhecida(modo, linha);
+        TRetornoManager lido;
+        if (consultarPorChave)
+            consultarNFe(chave, lido, id);
+        else
+            lerRetornoDocumento(linha, lido, id);
+        lido.id_documento = id;
+        U_eDoc::aplicarContingencia(modo, reconhecida, lido);
+        Resultado = lido;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! \r") +
+                                 e.what());
+    }
+}
+
+std::string TF_eDoc::postLote(const std::vector<std::string>& Lote)
+{
+    const std::string resposta =
+        ManagerPost("/ManagerAPIWeb/nfe/envia", {U_eDoc::CampoPost("arquivo", U_eDoc::TextoLista(Lote))});
+    validaException(resposta);
+    return resposta;
+}
+
+std::string TF_eDoc::consultaLote(double Lote)
+{
+    const std::string resposta = ManagerGet(kConsultaLote + platform::text::FormatFloat("0", Lote));
+    validaException(resposta);
+    return resposta;
+}
+
+TRetornoManager TF_eDoc::enviarLoteNFe(Query& Selecao)
+{
+    TRetornoManager retorno;
+    try {
+        if (numeracaoAutomaticaManager("NFE") == "1")
+            throw std::runtime_error("Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r"
+                                     "      automática ativa no ManagerEdoc.");
+        exibirLog("Montando lote de envio NFe...", clBlack);
+        std::vector<std::string> lote;
+        const double numeroLote = incluirNumeroLote(lote);
+        lote.push_back("Formato=tx2");
+        const TFormaEmissao modo = lerFormaEmissaoNFe();
+        for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
+            const double id = Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat();
+            if (Selecao.FieldByName("FORMA_EMISSAO").AsInteger() == 1)
+                setarFormaEmissaoNota(id, modo.codigo);
+            setarNFeProcessamento(id);
+            validarRegraTransportadora(id);
+            TNFe nfe;
+            nfe.id_nota = static_cast<int>(id);
+            gerarTX2NFe(nfe);
+            lote.insert(lote.end(), nfe.NFe.begin(), nfe.NFe.end());
+            exibirLog("NFe " + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString() + " adicionado ao lote.", clBlack);
+        }
+        exibirLog("Enviando Lote...aguardando retorno da SEFAZ", clBlack);
+        postLote(lote);
+        exibirLog("Processando retorno...", clBlack);
+        for (const auto& linha : LinhasResposta(consultaLote(numeroLote))) {
+            const auto inicio = linha.find(delimitador);
+            const auto fim = inicio == std::string::npos ? inicio : linha.find(delimitador, inicio + delimitador.size());
+            if (fim == std::string::npos)
+                continue;
+            const std::string chave = linha.substr(inicio + delimitador.size(), fim - inicio - delimitador.size());
+            if (!Selecao.Locate("CHAVE_ACESSO", Variant(chave)))
+                continue;
+            lerRetornoManager(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat(), chave, retorno, false,
+                              lerFormaEmissaoNFe().descricao, linha);
+            aplicarRetornoNFe(retorno, true);
+            exibirRetorno(retorno, "NFe");
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+    return retorno;
+}
+
+TRetornoManager TF_eDoc::reenviarNFeIgnorandoModo(double id, const std::string& chave)
+{
+    TRetornoManager retorno;
+    exibirLog("Envio NFe...", clBlack);
+    std::vector<std::string> lote;
+    const double numeroLote = incluirNumeroLote(lote);
+    lote.push_back("Formato=tx2");
+    setarNFeProcessamento(id);
+    TNFe nfe;
+    nfe.id_nota = static_cast<int>(id);
+    gerarTX2NFe(nfe);
+    lote.insert(lote.end(), nfe.NFe.begin(), nfe.NFe.end());
+    lote.push_back("ignorarmodo=true");
+    exibirLog("Enviando NFe...aguardando retorno da SEFAZ", clBlack);
+    postLote(lote);
+    exibirLog("Processando retorno...", clBlack);
+    const auto linhas = LinhasResposta(consultaLote(numeroLote));
+    lerRetornoManager(id, chave, retorno, false, lerFormaEmissaoNFe().descricao,
+                      linhas.empty() ? std::string() : linhas.front());
+    aplicarRetornoNFe(retorno, false);
+    exibirRetorno(retorno, "NFe");
+    return retorno;
+}
+
+void TF_eDoc::aplicarRetornoNFe(const TRetornoManager& Retorno, bool reenviar)
+{
+    const std::string& s = Retorno.situacao;
+    if (s == "A") {
+        setarNFeAutorizada(Retorno);
+        gravarXMLNFe(Retorno);
+    } else if (s == "G") {
+        setarNFeDenegada(Retorno.id_documento);
+    } else if (s == "C") {
+        setarSituacaoNFeCancelada(Retorno.chaveAcesso, Retorno.protocoloCancelamento, Retorno.dataCancelamento,
+                                  Retorno.id_documento);
+    } else if (s == "P") {
+        setarNFeProcessamento(Retorno.id_documento);
+        validarRegraTransportadora(Retorno.id_documento);
+        if (Retorno.EPEC && reenviar) {
+            descartarNFe(Retorno.chaveAcesso, Retorno.id_documento);
+            reenviarNFeIgnorandoModo(Retorno.id_documento, Retorno.chaveAcesso);
+        }
+    } else if (s == "D") {
+        descartarNFe(Retorno.chaveAcesso, Retorno.id_documento);
+        setarNFeDigitacao(Retorno.id_documento);
+        setarFormaEmissaoNota(Retorno.id_documento, 1);
+    }
+}
+
+void TF_eDoc::exibirRetorno(const TRetornoManager& Retorno, const std::string& tipo)
+{
+    const auto linha = U_eDoc::linhaRetorno(Retorno, tipo);
+    exibirLog(linha.texto, linha.cor);
+}
+
+void TF_eDoc::descartarNFe(const std::string& chave, double)
+{
+    try {
+        validaException(ManagerPost("/ManagerAPIWeb/nfe/descarta", {U_eDoc::CampoPost("chaveNota", chave)}));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Problemas ao descartar NFe do Manager e-Doc!") + e.what());
+    }
+}
+
+void TF_eDoc::dadosCancelamento(const DadosCancelamento& Dados)
+{
+    cancelamento_ = Dados;
+}
+
+void TF_eDoc::validaRetornoCancelamento(const std::string& resposta, const std::string& chave,
+                                        TRetornoManager& Resultado, double id)
+{
+    std::string resto = resposta;
+    for (int campo = 0; campo < 2; ++campo) {
+        const auto fim = resto.find(delimitador);
+        resto = fim == std::string::npos ? std::string() : resto.substr(fim + delimitador.size());
+    }
+    mensagemCancelamento = resto;
+    consultarNFe(chave, Resultado, id);
+}
+
+// The cancellation's database step and the manager's answer share one transaction, committed
+// only once the manager confirms; the note is put in processing only then.
+void TF_eDoc::cancelarNFe(const std::string& chave, double id)
+{
+    Q_cancelamento.Close();
+    Q_cancelamento.ParamByName("id_nota_fiscal").SetValue(Variant(id));
+    Q_cancelamento.Open();
+    if (Q_cancelamento.FieldByName("SITUACAO").AsString() != "A") {
+        MessageDlg("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Autorizada\"!",
+                   MsgDlgType::Warning, mbOK);
+        return;
+    }
+    mensagemCancelamento.clear();
+    if (!cancelamento_.cancelamento_nota)
+        return;
+    setarNFeProcessamento(id);
+    auto& banco = *platform::db::Database::Find("Data_Base");
+    try {
+        exibirLog("Configurando Cancelamento...", clBlack);
+        platform::db::Transaction transacao(banco);
+        ExecutaBloco({"UPDATE TALVO_NFE.NOTA_FISCAL SET JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA",
+                      " WHERE ID_NOTA_FISCAL = :ID_NOTA"},
+                     {{"JUSTIFICATIVA", Variant(cancelamento_.justificativa)}, {"ID_NOTA", Variant(id)}},
+                     "Problemas ao gravar o cancelamento da NFe");
+        exibirLog("Carregando dados Cancelamento...", clBlack);
+        exibirLog("Recebendo Retorno...", clBlack);
+        const std::string resposta = ManagerPost(
+            "/ManagerAPIWeb/nfe/cancela",
+            {U_eDoc::CampoPost("ChaveNota", Q_cancelamento.FieldByName("CHAVE_ACESSO").AsString()),
+             U_eDoc::CampoPost("Justificativa", cancelamento_.justificativa),
+             U_eDoc::CampoPost("CNPJ", Q_Parametros.FieldByName("CNPJ").AsString()),
+             U_eDoc::CampoPost("Grupo", Q_Parametros.FieldByName("EDOC_GRUPO").AsString())});
+        validaException(resposta);
+        TRetornoManager resultado;
+        validaRetornoCancelamento(resposta, chave, resultado, id);
+        if (resultado.situacao != "C") {
+            exibirLog("", clGreen);
+        } else {
+            transacao.Commit();
+            setarSituacaoNFeCancelada(Q_cancelamento.FieldByName("CHAVE_ACESSO").AsString(),
+                                      resultado.protocoloCancelamento, resultado.dataCancelamento, id);
+            exibirLog("", clGreen);
+        }
+        exibirLog(mensagemCancelamento, clGreen);
+        mensagemCancelamento.clear();
+    } catch (const std::exception& e) {
+        if (UtilizaNFe())
+            MessageDlg("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
+                       "campo \"Progresso\" !",
+                       MsgDlgType::Error, mbOK);
+        else
+            MessageDlg(std::string("Ocorreu um erro durante o cancelamento da NFe.\rSegue abaixo o erro retornado.\r") +
+                           e.what(),
+                       MsgDlgType::Error, mbOK);
+        throw std::runtime_error(e.what());
+    }
+}
+
+bool TF_eDoc::verificaSelecaoCancelamento(Query& Selecao)
+{
+    std::string recusadas;
+    int contadas = 0;
+    for (Selecao.First(); !Selecao.Eof(); Selecao.Next(), ++contadas)
+        if (Selecao.FieldByName("SITUACAO").AsString() != "A")
+            recusadas += (recusadas.empty() ? "" : ",") + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString();
+    if (!recusadas.empty()) {
+        MessageDlg("Não é permitido o cancelamento da(s) nota(s) " + recusadas +
+                       " pois somente é permitido o cancelamento de notas fiscais Autorizadas! ",
+                   MsgDlgType::Warning, mbOK);
+        Abort();
+    }
+    if (contadas == 0) {
+        MessageDlg("Atenção! Selecione uma nota para prosseguir! ", MsgDlgType::Warning, mbOK);
+        Abort();
+    }
+    return true;
+}
+
+void TF_eDoc::btnCancelaClick(Component*)
+{
+    if (FSemControle) {
+        MessageDlg("Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem Controle.",
+                   MsgDlgType::Warning, mbOK);
+        Abort();
+    }
+    cancelarFacade();
+}
+
+void TF_eDoc::cancelarFacade()
+{
+    Query& selecao = selecionarNFe();
+    verificaSelecaoCancelamento(selecao);
+    if (MessageDlg("Deseja realmente Cancelar esta(s) Nota(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        return;
+    habilitarBotoes(false, false);
+    struct Reabilita {
+        TF_eDoc& f;
+        ~Reabilita() { f.habilitarBotoes(true, false); }
+    } reabilita{*this};
+    gerenciaCancelamento(selecao);
+}
+
+void TF_eDoc::gerenciaCancelamento(Query& Selecao)
+{
+    cancelamento_ = {};
+    if (MostraCancelamentoEDoc) {
+        MostraCancelamentoEDoc(*this);
+    } else {
+        std::string justificativa;
+        if (InputQuery("Cancelamento", "Justificativa do cancelamento (mínimo 15 caracteres):", justificativa)) {
+            if (U_TALVO::TiraEspacos(justificativa).size() < 15) {
+                MessageDlg("A justificativa deve ter no mínimo 15 caracteres!", MsgDlgType::Warning, mbOK);
+                Abort();
+            }
+            dadosCancelamento({justificativa, {}, true, 0, 0, 0});
+        }
+    }
+    if (cancelamento_.cancelamento_nota)
+        for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
+            cancelarNFe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+    remarcarSelecao(Selecao);
+}
+
+void TF_eDoc::btnResolveClick(Component*)
+{
+    if (FSemControle) {
+        MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",
+                   MsgDlgType::Warning, mbOK);
+        Abort();
+    }
+    habilitarBotoes(false, false);
+    struct Reabilita {
+        TF_eDoc& f;
+        ~Reabilita() { f.habilitarBotoes(true, false); }
+    } reabilita{*this};
+    resolverNFeFacade(selecionarNFe());
+}
+
+void TF_eDoc::resolverNFeFacade(Query& Notas)
+{
+    RichProgresso->Clear();
+    const int modo = lerFormaEmissaoNFe().codigo;
+    if (modo != 1 && modo != 3) {
+        MessageDlg("Atenção! Somente é possível utilizar o Resolve no modo Normal!", MsgDlgType::Warning, mbOK);
+        return;
+    }
+    if (!verificaSelecaoEnvio("R"))
+        return;
+    try {
+        for (; !Notas.Eof(); Notas.Next()) {
+            const double id = Notas.FieldByName("ID_NOTA_FISCAL").AsFloat();
+            const std::string chave = Notas.FieldByName("CHAVE_ACESSO").AsString();
+            if (!chave.empty()) {
+                resolverNFe(id, chave);
+            } else {
+                exibirLog("Resolvendo NFe...", clBlack);
+                setarNFeDigitacao(id);
+                exibirLog("NFe Resolvida!!", clBlack);
+            }
+            exibirLog("", clBlack);
+        }
+        remarcarSelecao(Notas);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        remarcarSelecao(Notas);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+// A resolve that fails is discarded at the manager only when the manager itself answered;
+// a transport failure (time-out, refused connection) leaves the note in processing.
+TRetornoManager TF_eDoc::resolverNFe(double id, const std::string& chave)
+{
+    TRetornoManager resultado;
+    try {
+        exibirLog("Consultando NFe ...", clBlack);
+        consultarNFe(chave, resultado, id);
+        const std::string s = resultado.situacao;
+        if (s == "P" || s.empty() || s == "REGISTRADA" || s == "ENVIADA" || s == "RECEBIDA") {
+            exibirLog("Setando parâmetros ...", clBlack);
+            exibirLog("Resolvendo NFe...", clBlack);
+            try {
+                validaException(ManagerPost("/ManagerAPIWeb/nfe/resolve", {U_eDoc::CampoPost("chaveNota", chave)}));
+            } catch (const EManagerEDoc& e) {
+                const std::string texto = e.what();
+                if (!Contem(texto, "EspdManNFeHandleNotFoundException") &&
+                    !Contem(Maiusculas(texto), "CERTIFICADO VENCIDO")) {
+                    descartarNFe(chave, id);
+                    setarFormaEmissaoNota(id, 1);
+                }
+                setarNFeDigitacao(id);
+                throw;
+            }
+            lerRetornoManager(id, chave, resultado, true, {}, {});
+        }
+        exibirLog("Processando retorno...", clBlack);
+        aplicarRetornoNFe(resultado, true);
+        exibirRetorno(resultado, "NFe");
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+    return resultado;
+}
+
+void TF_eDoc::remarcarSelecao(Query& Selecao)
+{
+    try {
+        Query* lista = consultaAtual();
+        if (!lista)
+            lista = TabSheetRomaneio->TabVisible ? &Q_Romaneio : &Q_NFe;
+        lista->Close();
+        lista->Open();
+        lista->DisableControls();
+        for (lista->First(); !lista->Eof(); lista->Next()) {
+            lista->Edit();
+            lista->FieldByName("SEL").SetValue(Variant(0));
+            lista->Post();
+        }
+        for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
+            if (lista->Locate("ID_NOTA_FISCAL", Selecao.FieldByName("ID_NOTA_FISCAL").AsVariant())) {
+                lista->Edit();
+                lista->FieldByName("SEL").SetValue(Variant(1));
+                lista->Post();
+                if (lista == &Q_NFe)
+                    GroupCancelamento->Visible = lista->FieldByName("SITUACAO").AsString() == "C";
+            }
+        lista->First();
+        lista->EnableControls();
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clBlack);
+    }
+}

@@ -1,0 +1,59 @@
+#include "host/ManagerEDocDemo.h"
+
+#include "platform/os/Settings.h"
+
+#ifdef TALVO_WITH_FAKE_MANAGER
+#include "tests/edoc/FakeManagerEDoc.h"
+
+#include <fstream>
+#endif
+
+namespace talvo::host {
+
+#ifdef TALVO_WITH_FAKE_MANAGER
+namespace {
+
+// The password of a run when the deployment gives none: random, never shown.
+std::string SenhaAleatoria()
+{
+    std::ifstream aleatorio("/dev/urandom", std::ios::binary);
+    const char letras[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    std::string senha;
+    for (int i = 0; i < 20; ++i)
+        senha += letras[static_cast<unsigned char>(aleatorio.get()) % (sizeof letras - 1)];
+    return senha;
+}
+
+class ManagerLocal : public ManagerEDocDemo {
+public:
+    explicit ManagerLocal(edoc::testing::ContaManager conta) : manager(std::move(conta)) {}
+    edoc::testing::FakeManagerEDoc manager;
+};
+
+}
+
+std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& session)
+{
+    const auto& settings = platform::os::Settings::Current();
+    if (settings.Get("edoc", "fake_manager", "1") != "1")
+        return nullptr;
+    const auto conta = session.Execute("SELECT EDOC_GRUPO, EDOC_USUARIO, EDOC_DELIMITADOR FROM TALVO_NFE.PARAMETROS "
+                                       "ORDER BY CODIGO_EMPRESA");
+    if (conta.rows.empty())
+        return nullptr;
+    const auto& primeira = conta.rows[0];
+    const std::string senha = settings.Find("edoc", "password").value_or(SenhaAleatoria());
+    auto local = std::make_unique<ManagerLocal>(edoc::testing::ContaManager{
+        primeira[0].AsString(), primeira[1].AsString(), senha, primeira[2].AsString()});
+    session.Execute("UPDATE TALVO_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :PORTA, EDOC_SENHA = :SENHA",
+                    {{"PORTA", local->manager.Porta()}, {"SENHA", senha}});
+    return local;
+}
+#else
+std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session&)
+{
+    return nullptr;
+}
+#endif
+
+}

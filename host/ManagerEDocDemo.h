@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/db/engine/Session.h"
+
+#include <memory>
+
+namespace talvo::host {
+
+// The fiscal-document manager the demo talks to: a loopback one of our own, started when the
+// deployment setting [edoc] fake_manager is 1 (the default), with the manager's address and
+// account password written into the database's TALVO_NFE.PARAMETROS. Stops when released.
+class ManagerEDocDemo {
+public:
+    virtual ~ManagerEDocDemo() = default;
+};
+
+std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& session);
+
+}

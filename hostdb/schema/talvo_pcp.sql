@@ -1,0 +1,12 @@
+-- Schema TALVO_PCP: production planning: the slaughter transfer orders and the manifests they closed.
+
+CREATE TABLE TALVO_PCP.ORDEM_TRANSFERENCIA (
+  ID_ORDEM_TRANSFERENCIA NUMBER(10) PRIMARY KEY,
+  DATA                   DATE,
+  SITUACAO               VARCHAR2(1)
+);
+
+CREATE TABLE TALVO_PCP.TRANSF_ROMANEIO (
+  ID_ORDEM_TRANSFERENCIA NUMBER(10) NOT NULL,
+  SEQUENCIAL_ROMANEIO    NUMBER(10) NOT NULL
+);

@@ -1,0 +1,103 @@
+// After-update hooks: the host's row rules, written in C++ and run by the engine after an UPDATE.
+
+#include "platform/db/engine/SessionImpl.h"
+#include "platform/db/engine/Tokenizer.h"
+
+namespace platform::db::engine {
+
+namespace {
+
+void NoteUpdate(void* context, int operation, const char* database, const char* table, sqlite3_int64 rowid)
+{
+    auto* impl = static_cast<Session::Impl*>(context);
+    if (operation != SQLITE_UPDATE || !impl->updatedRows || std::string_view(database) != "main" ||
+        !impl->afterUpdate.contains(table))
+        return;
+    impl->updatedRows->emplace_back(table, rowid);
+}
+
+std::string Quoted(const std::string& name)
+{
+    std::string result = "\"";
+    for (char c : name)
+        result += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return result + '"';
+}
+
+// The row of a table by its rowid, as written.
+Session::RowValues ReadRow(sqlite3* db, const std::string& table, sqlite3_int64 rowid)
+{
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "SELECT * FROM " + Quoted(table) + " WHERE rowid = ?";
+    if (const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr); rc != SQLITE_OK)
+        throw TranslateSqliteError(db, rc);
+    struct Finalize {
+        sqlite3_stmt* s;
+        ~Finalize() { sqlite3_finalize(s); }
+    } finalize{statement};
+    sqlite3_bind_int64(statement, 1, rowid);
+    Session::RowValues row;
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE)
+        return row;
+    if (rc != SQLITE_ROW)
+        throw TranslateSqliteError(db, rc);
+    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        const char* declared = sqlite3_column_decltype(statement, c);
+        int size = 0, scale = 0;
+        const FieldType type = TypeFromDeclared(declared ? declared : "", size, scale);
+        row[Upper(sqlite3_column_name(statement, c))] = ColumnValue(statement, c, type);
+    }
+    return row;
+}
+
+}
+
+void Session::RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook)
+{
+    const std::string name = Upper(table);
+    if (impl_->afterUpdate.empty())
+        sqlite3_update_hook(db_, NoteUpdate, impl_.get());
+    impl_->afterUpdate[name].push_back(std::move(hook));
+    ++impl_->hooksGeneration;
+}
+
+bool Session::Impl::UpdatesHookedTable(Prepared& prepared)
+{
+    if (prepared.hooksGeneration != hooksGeneration) {
+        const std::vector<Token> tokens = Tokenize(prepared.rewritten.sql);
+        prepared.updatesHookedTable = tokens.size() > 1 && tokens[0].IsWord("UPDATE") &&
+                                      afterUpdate.contains(Upper(tokens[1].Name()));
+        prepared.hooksGeneration = hooksGeneration;
+    }
+    return prepared.updatesHookedTable;
+}
+
+std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink)
+{
+    // The statement and its hooks stand or fall together, as one statement does.
+    Exec("SAVEPOINT \"ENGINE$HOOK\"");
+    std::vector<std::pair<std::string, sqlite3_int64>> rows;
+    auto* outer = updatedRows;
+    updatedRows = &rows;
+    try {
+        const std::int64_t changed = RunPlain(prepared, binds, sink);
+        updatedRows = outer;
+        for (const auto& [table, rowid] : rows) {
+            const RowValues row = ReadRow(session.db_, table, rowid);
+            if (row.empty())
+                continue;
+            for (const AfterUpdateHook& hook : afterUpdate.at(table))
+                hook(session, row);
+        }
+        Exec("RELEASE \"ENGINE$HOOK\"");
+        return changed;
+    } catch (...) {
+        updatedRows = outer;
+        Exec("ROLLBACK TO \"ENGINE$HOOK\"");
+        Exec("RELEASE \"ENGINE$HOOK\"");
+        throw;
+    }
+}
+
+}

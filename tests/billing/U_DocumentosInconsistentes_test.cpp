@@ -1,0 +1,77 @@
+#include "AcoesFixture.h"
+
+#include "billing/U_DocumentosInconsistentes.h"
+
+namespace {
+
+// Billing-date control on; manifests 128 (NF-e authorized) and 129 (NF-e being typed), and 130
+// a day earlier with an NF-e in processing in contingency.
+class DocumentosTest : public AcoesTest {
+protected:
+    void SetUp() override
+    {
+        AcoesTest::SetUp();
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
+        Autorizado(128, 1);
+        Autorizado(129, 2);
+        Autorizado(130, 3);
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 2");
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P', FORMA_EMISSAO = 2 WHERE ID_NOTA_FISCAL = 3");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET DATA_SAIDA = DATA_SAIDA - 1 WHERE SEQUENCIAL_NOTA_SAIDA = 3");
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DATA = DATA - 1 WHERE SEQUENCIAL_ROMANEIO = 130");
+    }
+    // The manifests of the dialog's documents for a panel code, "" when it said "Sem dados".
+    std::set<int> Painel(const std::string& Codigo)
+    {
+        std::set<int> romaneios;
+        driver.OnModal("TF_DocumentosInconsistentes", [&](Form& form) {
+            auto& q = dynamic_cast<TF_DocumentosInconsistentes&>(form).Q_Documentos;
+            for (q.First(); !q.Eof(); q.Next())
+                romaneios.insert(q.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger());
+            form.Close();
+        });
+        try {
+            U_DocumentosInconsistentes::ExibeNotasPainel(*console, Codigo);
+        } catch (const platform::db::EAbort&) {
+        }
+        return romaneios;
+    }
+};
+
+}
+
+TEST_F(DocumentosTest, EachPanelListsTheDocumentsOfItsCriteria)
+{
+    Mostra();
+    EXPECT_EQ(Painel("A"), (std::set<int>{128}));
+    EXPECT_EQ(Painel("DI"), (std::set<int>{129}));
+    EXPECT_EQ(Painel("F"), (std::set<int>{128, 129}));
+    EXPECT_EQ(Painel("COA"), (std::set<int>{130}));
+    driver.Verify();
+    driver.ExpectMessage(MsgDlgType::Information, "Sem dados para exibir!");
+    EXPECT_THROW(U_DocumentosInconsistentes::ExibeNotasPainel(*console, "C"), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(DocumentosTest, ShowingTheNotesSetsThePeriodAndTheConsoleListsOnlyTheirManifests)
+{
+    Manifesto(131);
+    Pedido(4, 131, "A", 1, "");
+    Mostra();
+    console->Timer1->SetEnabled(false);
+    driver.OnModal("TF_DocumentosInconsistentes", [](Form& form) {
+        dynamic_cast<TF_DocumentosInconsistentes&>(form).b_exibir_notas->click();
+    });
+    App().OnException = [](Component*, const std::exception& e) { ADD_FAILURE() << e.what(); };
+    console->DBTXT_Anteriores->click();
+    App().OnException = nullptr;
+    driver.Verify();
+    EXPECT_EQ(Chave(99), (std::set<int>{130}));
+    EXPECT_EQ(console->exibindoNotasPaineis(), 1);
+    EXPECT_EQ(console->ComboPeriodo->ItemIndex(), U_Faturamento::PeriodoPersonalizado);
+    EXPECT_EQ(console->DataInicial->Text(), "03/03/2024");
+    std::set<int> listados;
+    for (console->Q_Romaneio.First(); !console->Q_Romaneio.Eof(); console->Q_Romaneio.Next())
+        listados.insert(console->Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsInteger());
+    EXPECT_EQ(listados, (std::set<int>{130}));
+}

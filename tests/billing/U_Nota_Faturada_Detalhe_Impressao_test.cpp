@@ -1,0 +1,349 @@
+#include "NotaFaturadaFixture.h"
+
+#include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
+#include "billing/U_Faturamento.h"
+#include "billing/U_nota_faturada.h"
+#include "platform/print/Port.h"
+
+#include <filesystem>
+#include "core/U_ImpressaoExportacoes.h"
+#include "platform/ui/Keys.h"
+#include "billing/U_MensagemNossoNumero.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Faturada_Detalhe_Impressao;
+
+namespace {
+
+// What the recording slip layout was handed: bank, first number and the titles, per call.
+std::vector<std::string> chamadasBoleto;
+
+}
+
+EXPORTACAO_IMPRESSAO(DatasetImpressora, ex_teste_boletos_grava)
+{
+    auto& q = **VariavelDataset;
+    q.Open();
+    std::string linha = "banco " + q.FieldByName("CODIGO_BANCO").AsString() + " desde " +
+                        q.FieldByName("NUMERO_PRIMEIRO_BOLETO").AsString() + ":";
+    for (; !q.Eof(); q.Next()) linha += " " + q.FieldByName("NUMERO_TITULO").AsString();
+    chamadasBoleto.push_back(linha);
+    q.Close();
+}
+
+namespace {
+
+class BoletoNotasTest : public NotaFaturadaTest {
+protected:
+    void SetUp() override
+    {
+        NotaFaturadaTest::SetUp();
+        chamadasBoleto.clear();
+        Nota(503, 62, Variant::Null(), 80);
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"TIPO", "CO"}});
+        for (int b : {1, 237, 341})
+            db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", b}, {"NOME", "Banco " + std::to_string(b)},
+                                          {"PROCEDURE_IMPRIME_BOLETO", b == 341 ? "ex_nao_existe" : "ex_teste_boletos_grava"}});
+        Titulo(1, 501, 237, "101-1");
+        Titulo(2, 501, 237, "101-2");
+        Titulo(3, 502, 1, "102-1");
+        Titulo(4, 503, 341, "103-1");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '00000000041' WHERE SEQUENCIAL_TITULO_RECEBER = 3");
+        dialogo.reset(Create<TF_Nota_Faturada_Detalhe_Impressao>(nullptr));
+        dialogo->Abre(40);
+    }
+    void Titulo(int id, int nota, int banco, const char* numero)
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", id}, {"CODIGO_EMPRESA", 1},
+                                               {"NUMERO_TITULO", numero}, {"SEQUENCIAL_NOTA_SAIDA", nota},
+                                               {"SEQUENCIAL_PEDIDO", 61}, {"VALOR", 100}, {"CODIGO_BANCO", banco},
+                                               {"ID_ESPECIE_COBRANCA", 1}, {"SITUACAO", "G"}});
+    }
+    void Numeros(double primeiro, double confirma)
+    {
+        dialogo->CurrencyEdit2->SetValue(primeiro);
+        dialogo->CurrencyEdit3->SetValue(confirma);
+    }
+    void Seleciona(std::initializer_list<int> linhas)
+    {
+        dialogo->DBGrid1->ClearSelection();
+        for (int l : linhas) dialogo->DBGrid1->select_row(l, ssCtrl);
+    }
+
+    Owned<TF_Nota_Faturada_Detalhe_Impressao> dialogo;
+    ScriptedDriver driver;
+};
+
+}
+
+TEST(BoletoNotasRegras, MeatSlipNumbersHoldElevenDigits)
+{
+    EXPECT_TRUE(NumeroBoletoValido(41));
+    EXPECT_TRUE(NumeroBoletoValido(99999999999));
+    EXPECT_FALSE(NumeroBoletoValido(100000000000));
+}
+
+TEST_F(BoletoNotasTest, ShowingSelectsEveryNoteAndProposesTheNextSlipNumber)
+{
+    dialogo->Show();
+    EXPECT_EQ(dialogo->DBGrid1->SelectedRows().size(), 3u);
+    EXPECT_EQ(dialogo->Q_Nota.FieldByName("VALOR_TOTAL").DisplayText(), "1.001,50");
+    EXPECT_EQ(dialogo->CurrencyEdit1->Value(), 237);
+    EXPECT_EQ(dialogo->L_NomeBanco->Caption, "Banco 237");
+    EXPECT_EQ(dialogo->CurrencyEdit2->Value(), 42);
+    EXPECT_EQ(dialogo->CurrencyEdit3->Value(), 42);
+    EXPECT_TRUE(dialogo->b_imprime->Enabled);
+    db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"IMPRIME_BOLETO_LASER", 1}});
+    dialogo->Empresa = 1;
+    dialogo->Close();
+    dialogo->Show();
+    EXPECT_FALSE(dialogo->b_imprime->Enabled);
+    EXPECT_FALSE(dialogo->CurrencyEdit2->Enabled);
+    EXPECT_EQ(dialogo->CurrencyEdit3->Value(), 0);
+    dialogo->CurrencyEdit1->SetValue(0);
+    dialogo->CurrencyEdit1Exit(nullptr);
+    EXPECT_EQ(dialogo->L_NomeBanco->Caption, "<Todos>");
+}
+
+TEST_F(BoletoNotasTest, TheFirstSlipNumberIsCheckedBeforeAnythingPrints)
+{
+    dialogo->Show();
+    struct Caso {
+        double primeiro, confirma;
+        MsgDlgType tipo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {{0, 0, MsgDlgType::Error, kDigiteNumero},
+                          {42, 43, MsgDlgType::Warning, kNumeroNaoConfere},
+                          {100000000000, 100000000000, MsgDlgType::Error, kNumeroInvalido}};
+    for (const auto& c : casos) {
+        Numeros(c.primeiro, c.confirma);
+        driver.ExpectMessage(c.tipo, c.mensagem);
+        EXPECT_THROW(dialogo->b_imprime->Click(), platform::db::EAbort);
+        driver.Verify();
+    }
+    EXPECT_EQ(dialogo->CurrencyEdit3->Text(), "100000000000");
+    EXPECT_TRUE(chamadasBoleto.empty());
+}
+
+TEST_F(BoletoNotasTest, DifferentSlipNumbersClearBothFields)
+{
+    dialogo->Show();
+    Numeros(42, 43);
+    driver.ExpectMessage(MsgDlgType::Warning, kNumeroNaoConfere);
+    EXPECT_THROW(dialogo->b_imprime->Click(), platform::db::EAbort);
+    EXPECT_EQ(dialogo->CurrencyEdit2->Text(), "");
+    EXPECT_EQ(dialogo->CurrencyEdit3->Text(), "");
+    driver.Verify();
+}
+
+TEST_F(BoletoNotasTest, EachBankOfTheSelectedNotesPrintsThroughItsOwnExport)
+{
+    dialogo->Show();
+    dialogo->CurrencyEdit1->SetValue(0);
+    Numeros(42, 42);
+    Seleciona({1, 2});
+    dialogo->b_imprime->Click();
+    EXPECT_EQ(chamadasBoleto, (std::vector<std::string>{"banco 237 desde 42: 101-1 101-2", "banco 1 desde 44: 102-1"}));
+    EXPECT_EQ(dialogo->Q_Nota.RecordCount(), 3);
+    // A chosen bank prints only its own; a bank without a known export says so and the rest goes on.
+    chamadasBoleto.clear();
+    dialogo->CurrencyEdit1->SetValue(1);
+    Seleciona({1, 2, 3});
+    driver.ExpectMessage(MsgDlgType::Warning, "Não foi possível executar a impressão de boletos do banco");
+    dialogo->CurrencyEdit1->SetValue(341);
+    dialogo->b_imprime->Click();
+    EXPECT_TRUE(chamadasBoleto.empty());
+    ASSERT_EQ(driver.Transcript().size(), 1u);
+    EXPECT_EQ(driver.Transcript()[0].Dialog.Caption, "Erro na impressão");
+    driver.Verify();
+}
+
+TEST_F(BoletoNotasTest, OtherBranchesFilterTheirNotesByList)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    dialogo->Empresa = 1;
+    dialogo->Show();
+    dialogo->CurrencyEdit1->SetValue(0);
+    Numeros(7, 7);
+    Seleciona({2});
+    dialogo->b_imprime->Click();
+    EXPECT_EQ(dialogo->clausula_in, "502");
+    EXPECT_EQ(chamadasBoleto, std::vector<std::string>{"banco 1 desde 7: 102-1"});
+}
+
+TEST(BoletoNotasRegras, LaserSlipsPrintTheirBankWalletAndJulianDueDate)
+{
+    EXPECT_EQ(CodigoBancoBoleto(107), "237");
+    EXPECT_EQ(CodigoBancoBoleto(741), "237");
+    EXPECT_EQ(CodigoBancoBoleto(341), "341");
+    struct Caso {
+        double banco;
+        const char* impressao;
+        int registrada, tipo;
+        const char* metodo;
+        const char* carteira;
+    };
+    const Caso casos[] = {{453, "", 1, 0, "", "CS-46"},   {422, "", 1, 0, "METODO_H", "02"},
+                          {422, "", 1, 0, "", "09"},      {399, "", 1, 0, "", "CSB"},
+                          {399, "", 0, 0, "", "CNR"},     {741, "", 1, 0, "", "19"},
+                          {741, "17", 1, 0, "", "19"},    {399, "17", 0, 0, "", "CNR"},
+                          {399, "17", 1, 1, "", "17"},    {1, "17", 1, 0, "", "17"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Carteira(c.banco, c.impressao, "09", c.registrada, c.tipo, c.metodo), c.carteira) << c.banco << c.impressao;
+    EXPECT_EQ(VencimentoJuliano(platform::text::EncodeDate(2024, 3, 5)), "0654");
+    EXPECT_EQ(VencimentoJuliano(platform::text::EncodeDate(2031, 12, 31)), "3651");
+}
+
+namespace {
+
+class BoletoLaserTest : public BoletoNotasTest {
+protected:
+    void SetUp() override
+    {
+        BoletoNotasTest::SetUp();
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"IMPRIME_BOLETO_LASER", 1}});
+        db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 70}, {"CODIGO_BANCO", 237}});
+        db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 70}, {"CODIGO_BANCO", 237}, {"SEQUENCIAL_AGENCIA", 70},
+                                               {"AGENCIA", "1234"}, {"NUMERO_CONTA", "56789"}, {"DIGITO", "0"},
+                                               {"CODIGO_CEDENTE", "4455"}, {"DIGITO_CEDENTE", "1"}});
+        db->Execute("UPDATE TALVO_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = 70 WHERE CODIGO_BANCO = 237");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = DATA_EMISSAO + 30, DATA_EMISSAO = "
+                    "TO_DATE('05/03/2024', 'DD/MM/YYYY')");
+        saida = std::filesystem::temp_directory_path() / "boletos_laser.pdf";
+        std::filesystem::remove(saida);
+        platform::print::Spooler().document_command = {"/bin/sh", "-c", "cat >> \"$0\"", saida.string()};
+        dialogo->Empresa = 1;
+        dialogo->Show();
+    }
+    void TearDown() override
+    {
+        platform::print::Spooler() = platform::print::SpoolerSettings{};
+        BoletoNotasTest::TearDown();
+    }
+    std::filesystem::path saida;
+};
+
+}
+
+TEST_F(BoletoLaserTest, TheLaserPrintNumbersEachTitleAndWarnsOfItsRange)
+{
+    EXPECT_TRUE(dialogo->B_ImpressaoLaser->Visible);
+    EXPECT_FALSE(dialogo->b_imprime->Enabled);
+    Seleciona({1, 2});
+    dialogo->CurrencyEdit1->SetValue(237);
+    // The account's range is running out: every slip shows the warning of its account.
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 50,"
+                " QUANTIDADE_RESTA_MSG = 100, FLAG_MENSAGEM = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 70");
+    std::vector<double> faixas;
+    for (int slip = 0; slip < 2; ++slip)
+        driver.OnModal("TF_MensagemNossoNumero", [&faixas](Form& form) {
+            auto& janela = dynamic_cast<TF_MensagemNossoNumero&>(form);
+            faixas.push_back(janela.SeqNumeroConta.AsFloat());
+            janela.B_Sair->Click();
+        });
+    dialogo->B_ImpressaoLaser->Click();
+    EXPECT_EQ(faixas, (std::vector<double>{70, 70}));
+    const auto numeros = db->Execute("SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER"
+                                     " WHERE CODIGO_BANCO = 237 ORDER BY SEQUENCIAL_TITULO_RECEBER").rows;
+    ASSERT_EQ(numeros.size(), 2u);
+    EXPECT_EQ(numeros[0][0].AsString(), "00000000001");
+    EXPECT_EQ(numeros[1][0].AsString(), "00000000002");
+    EXPECT_GT(std::filesystem::file_size(saida), 0u);
+    driver.Verify();
+}
+
+TEST_F(BoletoLaserTest, TheLaserPrintRefusesWhatItCannotPrint)
+{
+    dialogo->CurrencyEdit1->SetValue(0);
+    driver.ExpectMessage(MsgDlgType::Warning, kBanco000);
+    EXPECT_THROW(dialogo->B_ImpressaoLaser->Click(), platform::db::EAbort);
+    dialogo->CurrencyEdit1->SetValue(237);
+    dialogo->DBGrid1->ClearSelection();
+    driver.ExpectMessage(MsgDlgType::Warning, kSelecioneNota);
+    EXPECT_THROW(dialogo->B_ImpressaoLaser->Click(), platform::db::EAbort);
+    ASSERT_EQ(driver.Transcript().size(), 2u);
+    EXPECT_EQ(driver.Transcript()[1].Dialog.Caption, ".:: Advertência ::.");
+    // The bank-341 note has no account, and the components' accounts need their image folder.
+    Seleciona({3});
+    dialogo->CurrencyEdit1->SetValue(341);
+    driver.ExpectMessage(MsgDlgType::Error, kSemConta);
+    EXPECT_THROW(dialogo->B_ImpressaoLaser->Click(), platform::db::EAbort);
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 1");
+    Seleciona({1});
+    dialogo->CurrencyEdit1->SetValue(237);
+    driver.ExpectMessage(MsgDlgType::Error, kSemCaminhoImagens);
+    EXPECT_THROW(dialogo->B_ImpressaoLaser->Click(), platform::db::EAbort);
+    EXPECT_FALSE(std::filesystem::exists(saida));
+    driver.Verify();
+}
+
+TEST(BoletoNotasRegras, TheBanksSlipTextTakesTheTitlesValues)
+{
+    ValoresTextoBanco v{"101", "1061", "77", "", 12.5, 2};
+    EXPECT_EQ(TextoBanco("NF <numero nota> / Pedido <numero pedido> / Cliente <codigo cliente><valor abatimento>", v),
+              "NF 101 / Pedido 1061 / Cliente 77 Conceder Abatimento de R$12,50 sobre o Valor do Título");
+    EXPECT_EQ(TextoBanco("Multa de <valor_multa>% <codigo agente>fim", v), "Multa de 2% fim");
+    v.abatimento = 0;
+    EXPECT_EQ(TextoBanco("A<valor abatimento>B", v), "AB");
+}
+
+TEST(BoletoNotasRegras, TheBillingMethodAddsItsInstructionLines)
+{
+    DadosInstrucao d;
+    d.metodo = "METODO_B";
+    d.empresa_local = 1;
+    d.valor = 500;
+    d.cgc_cedente = "12.345.678/0001-95";
+    d.cliente_representante = "77/5";
+    d.nota = "101";
+    auto r = InstrucoesDoMetodo(d);
+    EXPECT_EQ(r.linhas, (std::vector<std::string>{"  ", "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO", "  ",
+                                                  "C.N.P.J./CEDENTE - 12.345.678/0001-95", "  ", "  ", "  ",
+                                                  "(77/5) (NF: 101)"}));
+    d.valor = 300;
+    d.texto_banco = true;
+    r = InstrucoesDoMetodo(d);
+    EXPECT_EQ(r.linhas.size(), 6u);
+    EXPECT_EQ(r.linhas[1], "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+    EXPECT_FALSE(r.fatura);
+
+    d = DadosInstrucao{};
+    d.metodo = "METODO_H";
+    d.banco = 107;
+    d.valor = 1000;
+    d.multa = 0.033;
+    r = InstrucoesDoMetodo(d);
+    EXPECT_TRUE(r.fatura);
+    EXPECT_EQ(r.linhas.at(0), "Após o vencimento cobrar R$33,00 diários, referentes a mora.");
+
+    d.metodo = "METODO_E";
+    d.multa = 2;
+    for (const double banco : {453.0, 1.0}) {
+        d.banco = banco;
+        r = InstrucoesDoMetodo(d);
+        EXPECT_TRUE(r.fatura);
+        EXPECT_EQ(r.linhas.at(0), "Apos o vencimento cobrar 2%");
+        EXPECT_EQ(r.linhas.size(), banco == 453 ? 2u : 3u);
+    }
+    d.correspondente = "320";
+    EXPECT_TRUE(InstrucoesDoMetodo(d).linhas.empty());
+    d.correspondente.clear();
+    d.texto_banco = true;
+    EXPECT_FALSE(InstrucoesDoMetodo(d).fatura);
+}
+
+TEST_F(BoletoLaserTest, ATitleOwesItsValueUntilSettledAndKeepsTheNumberItWasGiven)
+{
+    const auto aberto = [this] {
+        return db->Execute("SELECT TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(1) FROM DUAL").rows.at(0).at(0).AsFloat();
+    };
+    EXPECT_EQ(aberto(), 100);
+    db->Execute("BEGIN TALVO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(3); END;");
+    EXPECT_EQ(db->Execute("SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 3")
+                  .rows.at(0).at(0).AsString(),
+              "00000000041");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_LIQUIDACAO = DATA_EMISSAO WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+    EXPECT_EQ(aberto(), 0);
+}

@@ -1,0 +1,80 @@
+// "F&echamento" in the browser: the demo's pending manifest 7001 is ticked and opened in the
+// closing dialog, which shows its customer's credit; the clerk types the seal, closes the
+// manifest ("&Fechar Romaneio", Yes), saves ("&Grava") and the console lists it apt to bill.
+// Usage: node fechamento.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function answer(page, text, button) {
+  const box = page.locator('.box', { hasText: text });
+  await box.waitFor({ timeout: 10000 });
+  await box.locator('button', { hasText: button }).click();
+  await box.waitFor({ state: 'detached', timeout: 10000 });
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node fechamento.test.js TALVO_HOST ARTEFACT_DIR');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-fechamento-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db')]);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const form = page.locator('.window[data-name="F_Faturamento"]');
+    await form.waitFor({ timeout: 10000 });
+
+    const box = form.locator('[data-name="cbAptosFaturar"] input');
+    await box.click();
+    await until(() => box.isChecked(), true, 'apt manifests listed');
+    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
+    const grid = form.locator('[data-name="cxGrid1"]');
+    const row = grid.locator('tbody tr').filter({
+      has: page.locator('td:nth-child(2)', { hasText: /^7001$/ }) });
+    const colour = () => row.locator('td').nth(1).evaluate((td) => getComputedStyle(td).color);
+    const pending = await colour();
+    assert.notStrictEqual(pending, 'rgb(62, 158, 255)', '7001 starts pending');
+
+    const tick = row.locator('input[type="checkbox"]');
+    await tick.click();
+    await until(() => tick.isChecked(), true, 'the ticked manifest');
+    await form.locator('[data-name="b_fechamento"]').click();
+
+    const dialog = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
+    await dialog.waitFor({ timeout: 10000 });
+    await until(async () => (await dialog.locator('[data-name="GroupBox4"]').innerText()).includes('20.000,00'), true,
+      'the customer\'s credit limit in the credit panel');
+    await page.screenshot({ path: path.join(artefacts, 'fechamento_open.png') });
+    const lacre = dialog.locator('[data-name="DBEdit6"]');
+    await lacre.fill('L-7001');
+    await lacre.press('Tab');
+    const encerrar = dialog.locator('[data-name="btnEncerrar"]');
+    await encerrar.click();
+    await answer(page, 'Deseja fechar o Romaneio?', 'Sim');
+    await until(async () => (await encerrar.innerText()).includes('Reabrir Romaneio'), true, 'the manifest is closed');
+    await page.screenshot({ path: path.join(artefacts, 'fechamento_closed.png') });
+    await dialog.locator('[data-name="B_Grava"]').click();
+    await dialog.waitFor({ state: 'detached', timeout: 10000 });
+
+    await until(() => colour(), 'rgb(62, 158, 255)', '7001 apt to bill');
+    await page.screenshot({ path: path.join(artefacts, 'fechamento_console.png') });
+
+    await form.locator('.titlebar button.close').click();
+    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('closing a manifest in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

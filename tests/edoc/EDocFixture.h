@@ -1,0 +1,88 @@
+#pragma once
+
+#include "tests/core/CoreFixture.h"
+#include "tests/edoc/FakeManagerEDoc.h"
+
+#include "core/U_TALVO.h"
+#include "edoc/U_eDoc.h"
+#include "billing/U_Faturamento.h"
+#include "core/U_Erro.h"
+#include "hostdb/HostDb.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <fstream>
+#include <functional>
+
+// The demo database (manifest 3001 with notes 30001-30003 in typing) and the company's manager
+// account pointing at a fake manager of our own.
+class EDocTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        Configura("[edoc]\nread_timeout_ms=1500\nconnect_timeout_ms=1000\n");
+        db->Execute("UPDATE TALVO_NFE.PARAMETROS SET EDOC_PORTA = :PORTA, EDOC_SENHA = :SENHA",
+                    {{"PORTA", manager.Porta()}, {"SENHA", "Senha&Manager=1"}});
+    }
+
+    // The deployment settings: the role's password and the lines given.
+    static void Configura(const std::string& linhas)
+    {
+        const auto file = std::filesystem::temp_directory_path() / "edoc_tests_settings.ini";
+        std::ofstream(file) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n" << linhas;
+        platform::os::Settings::SetCurrent(platform::os::Settings({file}));
+    }
+
+    std::string Chave(int id)
+    {
+        return db->Execute("SELECT CHAVE_ACESSO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :1", {{"", id}})
+            .rows.at(0).at(0).AsString();
+    }
+    std::string Situacao(int id)
+    {
+        return db->Execute("SELECT SITUACAO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :1", {{"", id}})
+            .rows.at(0).at(0).AsString();
+    }
+    // Leaves only the given notes ticked on the manifest page.
+    static void Marca(TF_eDoc& f, std::initializer_list<int> notas)
+    {
+        auto& lista = f.Q_Romaneio;
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            lista.Edit();
+            const int id = lista.FieldByName("ID_NOTA_FISCAL").AsInteger();
+            lista.FieldByName("SEL").SetValue(platform::text::Variant(std::find(notas.begin(), notas.end(), id) !=
+                                                                              notas.end() ? 1 : 0));
+            lista.Post();
+        }
+    }
+    // The console on manifest 3001, the steps run while it is shown.
+    void NoConsole(const std::function<void(TF_eDoc&)>& passos)
+    {
+        U_TALVO::InsereClausulaIn(14, platform::text::Variant(3001));
+        const platform::ui::Owned<TF_eDoc> f(platform::ui::Create<TF_eDoc>(nullptr));
+        if (std::getenv("EDOC_DEPURA"))
+            for (int i = 0; i < 5; ++i)
+                driver.OnModal("F_Erro", [](platform::ui::Form& e) {
+                    std::cerr << "ERRO: " << dynamic_cast<TF_Erro&>(e).sMensagemTecnica << "\n";
+                    e.Close();
+                });
+        driver.OnModal("F_eDoc", [&](platform::ui::Form&) {
+            passos(*f);
+            f->Close();
+        });
+        f->gerenciarRomaneio();
+        EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 14").rows.empty());
+    }
+    static std::vector<std::string> Log(TF_eDoc& f) { return f.RichProgresso->Lines(); }
+    int Requisicoes(const std::string& caminho)
+    {
+        int n = 0;
+        for (const auto& r : manager.Requisicoes())
+            n += r.caminho == caminho;
+        return n;
+    }
+
+    edoc::testing::FakeManagerEDoc manager{{"FRIGORIFICO", "faturamento", "Senha&Manager=1"}};
+    platform::ui::ScriptedDriver driver;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A fiscal-document manager of our own on 127.0.0.1: the NF-e operations the console calls,
+// each document's state kept per access key, outcomes scripted per key.
+namespace edoc::testing {
+
+enum class Desfecho {
+    Autorizada,
+    Rejeitada,
+    Denegada,
+    Duplicidade,
+    EPEC,        // recorded as an EPEC event, authorised once re-sent with "ignorarmodo=true"
+    Pendente,    // the lot consultation answers "ENVIADA"; a resolve authorises it
+    Excecao,     // an exception answer
+    QuedaConexao,
+    Demora,      // the answer comes after the configured delay
+};
+
+// The account the manager accepts (the cookie's group, user and password) and its delimiter.
+struct ContaManager {
+    std::string grupo;
+    std::string usuario;
+    std::string senha;
+    std::string delimitador = "|";
+};
+
+// A request as the fake records it: never the password.
+struct RequisicaoManager {
+    std::string metodo;
+    std::string caminho;
+    std::map<std::string, std::string> parametros;  // query string and form fields, decoded
+    std::string cnpj;
+    std::string grupo;
+    std::string usuario;
+    bool contaValida = false;
+};
+
+class FakeManagerEDoc {
+public:
+    // Port 0 takes a free one.
+    explicit FakeManagerEDoc(ContaManager conta, int porta = 0);
+    ~FakeManagerEDoc();
+    FakeManagerEDoc(const FakeManagerEDoc&) = delete;
+    FakeManagerEDoc& operator=(const FakeManagerEDoc&) = delete;
+
+    int Porta() const;
+
+    // The outcome of the next sends of a key (Autorizada when none is scripted).
+    void RoteiroEnvio(const std::string& chave, Desfecho desfecho);
+    // The outcome of a resolve of the key: Autorizada (default), Excecao or Demora.
+    void RoteiroResolve(const std::string& chave, Desfecho desfecho);
+    // Whether a cancellation of the key is accepted (default yes).
+    void RoteiroCancelamento(const std::string& chave, bool aceita);
+    void NumeracaoAutomatica(bool ativa);
+    void Demora(std::chrono::milliseconds demora);
+
+    std::vector<RequisicaoManager> Requisicoes() const;
+    // The document's state word at the manager; empty when unknown or discarded.
+    std::string Situacao(const std::string& chave) const;
+    // The TX2 text of the key's last send.
+    std::string TX2(const std::string& chave) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}

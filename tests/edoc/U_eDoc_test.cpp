@@ -1,0 +1,462 @@
+#include "tests/edoc/EDocFixture.h"
+
+#include "platform/os/Files.h"
+
+#include <fstream>
+#include <sstream>
+
+using edoc::testing::Desfecho;
+using namespace platform::ui;
+
+namespace {
+
+std::string Arquivo(const std::string& nome)
+{
+    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+}
+
+bool Contem(const std::vector<std::string>& linhas, const std::string& texto)
+{
+    return std::find(linhas.begin(), linhas.end(), texto) != linhas.end();
+}
+
+}
+
+TEST_F(EDocTest, GoldenTX2OfTheDemoNotes)
+{
+    NoConsole([&](TF_eDoc& f) {
+        for (int id : {30001, 30002, 30003}) {
+            TNFe nfe;
+            nfe.id_nota = id;
+            f.gerarTX2NFe(nfe);
+            EXPECT_EQ(nfe.chave_acesso, Chave(id));
+            const std::string texto = U_eDoc::TextoLista(nfe.NFe);
+            const std::string nome = "nfe_" + std::to_string(id) + ".tx2";
+            if (std::getenv("EDOC_GRAVA_GOLDEN"))
+                std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
+            EXPECT_EQ(texto, Arquivo(nome)) << nome;
+            EXPECT_EQ(db->Execute("SELECT ARQUIVO_TX2 FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :1", {{"", id}})
+                          .rows[0][0].AsString(),
+                      texto);
+        }
+    });
+}
+
+TEST_F(EDocTest, ANoteWithoutInvoiceRowsWritesNoBilling)
+{
+    db->Execute("DELETE FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
+    NoConsole([&](TF_eDoc& f) {
+        TNFe nfe;
+        nfe.id_nota = 30001;
+        f.gerarTX2NFe(nfe);
+        EXPECT_FALSE(Contem(nfe.NFe, "INCLUIRCOBRANCA"));
+        EXPECT_TRUE(Contem(nfe.NFe, "INCLUIRITEM"));
+    });
+}
+
+TEST_F(EDocTest, ALotIsPostedConsultedOnceAndEachAnswerApplied)
+{
+    manager.RoteiroEnvio(Chave(30002), Desfecho::Rejeitada);
+    manager.RoteiroEnvio(Chave(30003), Desfecho::Duplicidade);
+    NoConsole([&](TF_eDoc& f) {
+        f.b_SelecionarTodos->click();
+        f.btnEnvia->click();
+        const auto log = Log(f);
+        EXPECT_TRUE(Contem(log, "NFe 3001 adicionado ao lote.")) << ::testing::PrintToString(log);
+        EXPECT_TRUE(Contem(log, "NFe: 3001 : Autorizado o uso da NF-e")) << ::testing::PrintToString(log);
+        EXPECT_TRUE(Contem(log, "NFe: 3002 : Código 225  Rejeição: Falha no Schema XML da NFe"));
+        EXPECT_TRUE(Contem(log, "NFe: 3003 : Código 204  Rejeição: Duplicidade de NF-e"));
+    });
+    EXPECT_EQ(Situacao(30001), "A");
+    EXPECT_EQ(Situacao(30002), "D");
+    EXPECT_EQ(Situacao(30003), "P");
+    const auto autorizada = db->Execute("SELECT NUMERO_PROTOCOLO, DATA_AUTORIZACAO, ARQUIVO_NFE, USUARIO_TRANSMISSAO "
+                                        "FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30001").rows[0];
+    EXPECT_FALSE(autorizada[0].IsNull());
+    EXPECT_FALSE(autorizada[1].IsNull());
+    EXPECT_NE(autorizada[2].AsString().find("<nfeProc"), std::string::npos);
+    EXPECT_EQ(autorizada[3].AsString(), "OPERADOR");
+    EXPECT_EQ(manager.Situacao(Chave(30002)), "") << "a rejected note is discarded at the manager";
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/envia"), 1);
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/consulta"), 1);
+    for (const auto& r : manager.Requisicoes()) {
+        EXPECT_TRUE(r.contaValida) << r.caminho;
+        EXPECT_EQ(r.cnpj, "12345678000195") << "the company's digits";
+    }
+}
+
+TEST_F(EDocTest, DeniedAndUnknownWordsAndTheLogColours)
+{
+    manager.RoteiroEnvio(Chave(30001), Desfecho::Denegada);
+    manager.RoteiroEnvio(Chave(30002), Desfecho::Pendente);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30002});
+        f.btnEnvia->click();
+        const auto linhas = Log(f);
+        const auto cores = f.RichProgresso->Attributes();
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            if (linhas[i].rfind("NFe: 3001", 0) == 0) {
+                EXPECT_EQ(cores[i].Color, clRed);
+                EXPECT_TRUE(cores[i].Bold);
+            }
+            if (linhas[i].rfind("NFe: 3002", 0) == 0) {
+                EXPECT_EQ(cores[i].Color, clBlack);
+                EXPECT_FALSE(cores[i].Bold);
+            }
+        }
+    });
+    EXPECT_EQ(Situacao(30001), "G");
+    EXPECT_EQ(Situacao(30002), "P") << "ENVIADA is written nowhere: the note stays as the lot left it";
+    EXPECT_EQ(Situacao(30003), "D");
+}
+
+TEST_F(EDocTest, AnEpecResultIsDiscardedAndSentOnceMoreIgnoringTheMode)
+{
+    const std::string chave = Chave(30001).substr(0, 34) + "4" + Chave(30001).substr(35);
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :1 WHERE ID_NOTA_FISCAL = 30001", {{"", chave}});
+    manager.RoteiroEnvio(chave, Desfecho::EPEC);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+    });
+    EXPECT_EQ(Situacao(30001), "A");
+    int envios = 0, ignorando = 0;
+    for (const auto& r : manager.Requisicoes())
+        if (r.caminho == "/ManagerAPIWeb/nfe/envia") {
+            ++envios;
+            ignorando += r.parametros.at("arquivo").find("\r\nignorarmodo=true\r\n") != std::string::npos;
+        }
+    EXPECT_EQ(envios, 2);
+    EXPECT_EQ(ignorando, 1);
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/descarta"), 1);
+}
+
+TEST_F(EDocTest, AFailedPostLeavesTheLotInProcessingAndEverySendTakesANewLot)
+{
+    manager.RoteiroEnvio(Chave(30001), Desfecho::Excecao);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+        EXPECT_TRUE(Contem(Log(f), "EspdManNFeException Falha ao processar o lote 1")) << ::testing::PrintToString(Log(f));
+        EXPECT_EQ(Situacao(30001), "P");
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 30001");
+        manager.RoteiroEnvio(Chave(30001), Desfecho::Autorizada);
+        Marca(f, {30001});
+        f.btnEnvia->click();
+    });
+    EXPECT_EQ(Situacao(30001), "A");
+    std::vector<std::string> lotes;
+    for (const auto& r : manager.Requisicoes())
+        if (r.caminho == "/ManagerAPIWeb/nfe/envia")
+            lotes.push_back(r.parametros.at("arquivo").substr(0, r.parametros.at("arquivo").find("\r\n")));
+    EXPECT_EQ(lotes, (std::vector<std::string>{"NumLote=1", "NumLote=2"}));
+}
+
+TEST_F(EDocTest, ADroppedConnectionOrATimeOutIsLoggedAndTheNotesStayInProcessing)
+{
+    manager.RoteiroEnvio(Chave(30001), Desfecho::QuedaConexao);
+    manager.RoteiroEnvio(Chave(30002), Desfecho::Demora);
+    NoConsole([&](TF_eDoc& f) {
+        for (int id : {30001, 30002}) {
+            Marca(f, {id});
+            f.btnEnvia->click();
+            EXPECT_EQ(Situacao(id), "P");
+            EXPECT_EQ(f.RichProgresso->Attributes().back().Color, clRed);
+        }
+    });
+}
+
+TEST_F(EDocTest, ANullPasswordStopsTheSetUpAtItsMessage)
+{
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET EDOC_SENHA = NULL");
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro retornado.\r"
+                         "Atenção! Senha não configurada!");
+    NoConsole([&](TF_eDoc& f) { EXPECT_EQ(f.ServerURL, ""); });
+    driver.Verify();
+}
+
+TEST_F(EDocTest, AnHttpsBaseIsADeploymentSetting)
+{
+    Configura("[edoc]\nhttps=1\n");
+    NoConsole([&](TF_eDoc& f) { EXPECT_EQ(f.ServerURL, "https://127.0.0.1:" + std::to_string(manager.Porta())); });
+}
+
+TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustification)
+{
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(30001), "A");
+        Marca(f, {30001});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
+        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Troca & devolução do cliente");
+        f.btnCancela->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Situacao(30001), "C");
+    const auto nota = db->Execute("SELECT NUMERO_PROTOCOLO_CANCELAMENTO, DATA_CANCELAMENTO, XML_CANCELAMENTO, "
+                                  "JUSTIFICATIVA_CANCELAMENTO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30001")
+                          .rows[0];
+    EXPECT_FALSE(nota[0].IsNull());
+    EXPECT_FALSE(nota[1].IsNull());
+    EXPECT_NE(nota[2].AsString().find("procEventoNFe"), std::string::npos);
+    EXPECT_EQ(nota[3].AsString(), "Troca & devolução do cliente");
+    for (const auto& r : manager.Requisicoes())
+        if (r.caminho == "/ManagerAPIWeb/nfe/cancela") {
+            EXPECT_EQ(r.parametros.at("Justificativa"), "Troca & devolução do cliente");
+        }
+    EXPECT_EQ(manager.Situacao(Chave(30001)), "CANCELADA");
+}
+
+TEST_F(EDocTest, ARefusedCancellationRollsItsDatabaseStepBack)
+{
+    manager.RoteiroCancelamento(Chave(30001), false);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+        Marca(f, {30001});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
+        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Cliente desistiu da compra");
+        f.btnCancela->click();
+        EXPECT_TRUE(Contem(Log(f), "Rejeição: Prazo de Cancelamento Superior ao Previsto na Legislação"));
+    });
+    driver.Verify();
+    const auto nota = db->Execute("SELECT SITUACAO, JUSTIFICATIVA_CANCELAMENTO FROM TALVO_NFE.NOTA_FISCAL "
+                                  "WHERE ID_NOTA_FISCAL = 30001").rows[0];
+    EXPECT_EQ(nota[0].AsString(), "P") << "Resolve settles a note whose cancellation was refused";
+    EXPECT_TRUE(nota[1].IsNull());
+    EXPECT_EQ(manager.Situacao(Chave(30001)), "AUTORIZADA");
+}
+
+TEST_F(EDocTest, CancellingANoteNotAuthorisedIsRefusedUntouched)
+{
+    driver.ExpectMessage(MsgDlgType::Warning, "Não é permitido o cancelamento da(s) nota(s) 3001 pois somente é "
+                                              "permitido o cancelamento de notas fiscais Autorizadas! ");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnCancela->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Situacao(30001), "D");
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/cancela"), 0);
+}
+
+TEST_F(EDocTest, ResolveAuthorisesAPendingNote)
+{
+    manager.RoteiroEnvio(Chave(30001), Desfecho::Pendente);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(30001), "P");
+        Marca(f, {30001});
+        f.btnResolve->click();
+    });
+    EXPECT_EQ(Situacao(30001), "A");
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/resolve"), 1);
+}
+
+TEST_F(EDocTest, ResolveOfAMissingHandleGoesBackToTypingWithoutDiscard)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 30001");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnResolve->click();
+        EXPECT_TRUE(Contem(Log(f), "EspdManNFeHandleNotFoundException Documento não encontrado no Manager"))
+            << ::testing::PrintToString(Log(f));
+    });
+    EXPECT_EQ(Situacao(30001), "D");
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/descarta"), 0);
+}
+
+TEST_F(EDocTest, AResolveTimeOutLeavesTheNoteInProcessing)
+{
+    manager.RoteiroEnvio(Chave(30001), Desfecho::Pendente);
+    manager.RoteiroResolve(Chave(30001), Desfecho::Demora);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+        Marca(f, {30001});
+        f.btnResolve->click();
+    });
+    EXPECT_EQ(Situacao(30001), "P");
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/descarta"), 0);
+}
+
+TEST_F(EDocTest, ResolveOnlyInTheNormalMode)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 30001");
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.comboModo->SetItemIndex(3);
+        f.btnResolve->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/resolve"), 0);
+}
+
+TEST_F(EDocTest, TheManifestKeyListIsClearedAlsoAfterAnException)
+{
+    U_TALVO::InsereClausulaIn(14, platform::text::Variant(3001));
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    driver.OnModal("F_eDoc", [&](Form&) { throw std::runtime_error("falha"); });
+    EXPECT_THROW(f->gerenciarRomaneio(), std::runtime_error);
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 14").rows.empty());
+    EXPECT_FALSE(f->Q_Romaneio.Active());
+}
+
+TEST_F(EDocTest, AnEmailWithoutBillingAddressIsLoggedAndNotSent)
+{
+    NoConsole([&](TF_eDoc& f) {
+        f.enviarEmailNFe(Chave(30002), "Meat Importers LLC", "3002", 3002);
+        EXPECT_TRUE(Contem(Log(f), "Não  existe email cadastrado para destinatário: Meat Importers LLC, nota :3002"));
+        f.enviarEmailNFe(Chave(30001), "Casa de Carnes", "3001", 3001);
+        EXPECT_TRUE(Contem(Log(f), "Email enviado! Nota: 3001 ! Destinatário :Casa de Carnes"))
+            << ::testing::PrintToString(Log(f));
+    });
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/email"), 1);
+}
+
+TEST_F(EDocTest, TheBillingConsolesHookOpensTheConsoleOnTheManifests)
+{
+    ASSERT_TRUE(GerenciarRomaneioEDoc);
+    U_TALVO::InsereClausulaIn(14, platform::text::Variant(3001));
+    int notas = 0;
+    driver.OnModal("F_eDoc", [&](Form& f) {
+        notas = dynamic_cast<TF_eDoc&>(f).Q_Romaneio.RecordCount();
+        EXPECT_EQ(dynamic_cast<TF_eDoc&>(f).vDataFaturamento, "01/12/2026");
+        f.Close();
+    });
+    GerenciarRomaneioEDoc(nullptr, ControleDataEDoc{1, "01/12/2026", 1});
+    driver.Verify();
+    EXPECT_EQ(notas, 3);
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 14").rows.empty());
+}
+
+TEST_F(EDocTest, SelectingAllOfMoreThanFiftyNotesOffersTheFirstFifty)
+{
+    for (int i = 0; i < 48; ++i) {
+        const int id = 30100 + i;
+        db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", id},
+                                           {"SEQUENCIAL_PEDIDO", 30001}, {"SEQUENCIAL_ROMANEIO", 3001},
+                                           {"NUMERO_NOTA", 4000 + i}, {"SERIE", "1"}, {"CODIGO_CLIENTE", 3001}});
+        db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"SITUACAO", "D"}, {"FORMA_EMISSAO", 1}});
+    }
+    for (const int resposta : {mrYes, mrNo}) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja selecionar apenas as 50 primeiras NFe´s ?", resposta);
+        NoConsole([&](TF_eDoc& f) {
+            f.b_SelecionarTodos->click();
+            int marcadas = 0;
+            for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())
+                marcadas += f.Q_Romaneio.FieldByName("SEL").AsInteger();
+            EXPECT_EQ(marcadas, resposta == mrYes ? 50 : 51);
+            if (resposta == mrNo) {
+                driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
+                f.btnEnvia->click();
+            }
+        });
+    }
+    driver.Verify();
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/envia"), 0);
+}
+
+TEST_F(EDocTest, TheTechnicalResponsibleHashNeedsTheSecretCsrt)
+{
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 1, ID_CSRT_RESP_TECNICO = '01'");
+    const auto linhas = [&](TF_eDoc& f) {
+        TNFe nfe;
+        nfe.id_nota = 30001;
+        f.gerarTX2NFe(nfe);
+        return nfe.NFe;
+    };
+    NoConsole([&](TF_eDoc& f) {
+        const auto sem = linhas(f);
+        EXPECT_TRUE(std::none_of(sem.begin(), sem.end(), [](const std::string& l) { return l.find("_ZD0") != std::string::npos && l.find("CSRT") != std::string::npos; }));
+        EXPECT_TRUE(Contem(Log(f), "CSRT do responsável técnico não configurado: hashCSRT não enviado."));
+        Configura("[edoc]\ncsrt=G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO\n");
+        const auto com = linhas(f);
+        EXPECT_TRUE(Contem(com, "idCSRT_ZD08=01"));
+        EXPECT_TRUE(Contem(com, "hashCSRT_ZD09=" + U_eDoc::HashCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", Chave(30001))));
+    });
+}
+
+TEST_F(EDocTest, CountryCode5860ShowsEveryNonEmptyLogLineInADialog)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    driver.ExpectMessage(MsgDlgType::Warning, "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o "
+                                              "erro retornado.\rFalha de teste");
+    NoConsole([&](TF_eDoc& f) {
+        f.exibirLog("", clBlack);
+        f.exibirLog("Falha de teste", clRed);
+    });
+    driver.Verify();
+}
+
+TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
+{
+    std::vector<std::string> passos;
+    const auto registra = [&passos](const char* nome) {
+        return [&passos, nome](TF_eDoc&, platform::db::Query& selecao) {
+            passos.push_back(std::string(nome) + ":" + std::to_string(selecao.RecordCount()));
+        };
+    };
+    PassosEnvioEDoc& p = PassosEnvio;
+    p.revalidarDataFaturamento = registra("data");
+    p.validarPreAutorizacoesSupplierPay = registra("supplier");
+    p.verificarPreAutorizacaoCartao = registra("cartao");
+    p.enviarFaturamentoSupplierPay = registra("faturamento");
+    p.capturarTransacoesCartao = registra("captura");
+    p.gerarBoletosNotas = [&](TF_eDoc&, platform::db::Query&) { passos.push_back("boletos:" + Situacao(30001)); };
+    p.EnviarEmailTransportadora = registra("transportadora");
+    p.enviarArquivoExpedicao = registra("expedicao");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        f.btnEnvia->click();
+    });
+    PassosEnvio = {};
+    EXPECT_EQ(passos, (std::vector<std::string>{"data:3", "supplier:1", "cartao:1", "faturamento:1", "captura:1",
+                                                "boletos:A", "transportadora:1", "expedicao:1"}));
+}
+
+TEST_F(EDocTest, AnEntryNoteWhoseCategoryCannotBeUndoneIsRefused)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 31}, {"DESCRICAO", "Compra sem estoque"}, {"ATUALIZA_ESTOQUE_ENTRADA", "N"}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 3101}, {"CODIGO_EMPRESA", 1},
+                                         {"ID_CATEGORIA_ENTRADA", 31}});
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 3101}, {"SITUACAO", "D"}, {"TIPO_DOCUMENTO", 0},
+                                        {"ORIGEM", "ES"}, {"SEQUENCIAL_NOTA", 3101}});
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_NO_THROW(f.validarCategoriaNotaEntrada(1, 3101));
+        try {
+            f.validarCategoriaNotaEntrada(0, 3101);
+            ADD_FAILURE();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Atenção! Operação não permitida! É necessário parametrizar o Tipo de Movimentação "
+                                   "de Estorno(Saída) na Categoria da Nota!\rCategoria de Entrada: 31-Compra sem estoque");
+        }
+        db->Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET TIPO_MOVIMENTACAO_CANCELAMENTO = 7");
+        EXPECT_NO_THROW(f.validarCategoriaNotaEntrada(0, 3101));
+        EXPECT_TRUE(Contem(Log(f), "Categoria da Nota de Entrada Validada!!"));
+    });
+}
+
+TEST_F(EDocTest, AReDeliveryIsListedOnlyWhenItsDeliveryOnThisManifestIsFinished)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 30002");
+    const auto notas = [&] {
+        int n = 0;
+        NoConsole([&](TF_eDoc& f) { n = f.Q_Romaneio.RecordCount(); });
+        return n;
+    };
+    EXPECT_EQ(notas(), 2);
+    db.Insert("TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS",
+              {{"SEQUENCIAL_PEDIDO", 30002}, {"SEQUENCIAL_ROMANEIO_REENTREGA", 3001}, {"SITUACAO", "P"}});
+    EXPECT_EQ(notas(), 2);
+    db->Execute("UPDATE TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS SET SITUACAO = 'F'");
+    EXPECT_EQ(notas(), 3);
+}

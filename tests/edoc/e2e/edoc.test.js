@@ -1,0 +1,67 @@
+// The fiscal-document console in the browser: from the host's window the demo's note 30001
+// is opened, sent to the demo's manager (authorised, with its protocol in the log) and
+// cancelled with a justification; the list shows each state.
+// Usage: node edoc.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function answer(page, text, button, value) {
+  const box = page.locator('.box', { hasText: text });
+  await box.waitFor({ timeout: 10000 });
+  if (value !== undefined) await box.locator('input').fill(value);
+  await box.locator('button', { hasText: button }).click();
+  await box.waitFor({ state: 'detached', timeout: 10000 });
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node edoc.test.js TALVO_HOST ARTEFACT_DIR');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-edoc-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--sem-console']);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const hostWindow = page.locator('.window[data-name="F_Host"]');
+    await hostWindow.waitFor({ timeout: 10000 });
+    await hostWindow.locator('[data-name="B_GerenciarNFe"]').click();
+    await answer(page, 'Identificador:', 'OK', '30001');
+
+    const form = page.locator('.window[data-name="F_eDoc"]');
+    await form.waitFor({ timeout: 10000 });
+    const situacao = () => form.locator('[data-name="GridNFe"] tbody tr').first().locator('td').nth(3).innerText();
+    await until(situacao, 'Digitação', 'the note in typing');
+    await form.locator('[data-name="btnEnvia"]').click();
+    await until(situacao, 'Autorizada', 'the note authorised');
+    const log = form.locator('[data-name="RichProgresso"]');
+    await until(async () => (await log.innerText()).includes('NFe: 3001 : Autorizado o uso da NF-e'), true, 'the log');
+    const verde = await log.locator('div', { hasText: 'NFe: 3001 : Autorizado' }).evaluate((d) => getComputedStyle(d).color);
+    assert.strictEqual(verde, 'rgb(0, 128, 0)');
+    await page.screenshot({ path: path.join(artefacts, 'edoc_autorizada.png') });
+
+    await form.locator('[data-name="btnCancela"]').click();
+    await answer(page, 'Deseja realmente Cancelar esta(s) Nota(s)?', 'Sim');
+    await answer(page, 'Justificativa do cancelamento', 'OK', 'Cliente desistiu & pediu troca');
+    await until(situacao, 'Cancelada', 'the note cancelled');
+    await page.screenshot({ path: path.join(artefacts, 'edoc_cancelada.png') });
+    await form.locator('.titlebar button.close').click();
+    await form.waitFor({ state: 'detached', timeout: 10000 });
+    await hostWindow.locator('.titlebar button.close').click();
+    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('fiscal-document console in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

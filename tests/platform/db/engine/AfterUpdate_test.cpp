@@ -1,0 +1,128 @@
+#include "platform/db/engine/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace platform::db::engine {
+namespace {
+
+using text::Variant;
+
+// An order is shipped once all its items are: the kind of rule the host keeps in its database.
+class AfterUpdateTest : public ::testing::Test {
+protected:
+    AfterUpdateTest()
+    {
+        session.ExecuteScript("CREATE TABLE TALVO_VEN.PEDIDO (ID NUMBER(10) PRIMARY KEY, EXPEDIDO NUMBER(1));\n"
+                              "CREATE TABLE TALVO_VEN.ITEM (ID NUMBER(10), ITEM NUMBER(3), EXPEDIDO NUMBER(1));\n"
+                              "INSERT INTO TALVO_VEN.PEDIDO VALUES (1, 0);\n"
+                              "INSERT INTO TALVO_VEN.PEDIDO VALUES (2, 0);\n"
+                              "INSERT INTO TALVO_VEN.ITEM VALUES (1, 1, 0);\n"
+                              "INSERT INTO TALVO_VEN.ITEM VALUES (1, 2, 0);\n"
+                              "INSERT INTO TALVO_VEN.ITEM VALUES (2, 1, 0);\n");
+        session.RegisterAfterUpdate("talvo_ven.item", [this](Session& s, const Session::RowValues& row) {
+            seen.push_back(row.at("ID").AsInteger() * 10 + row.at("ITEM").AsInteger());
+            s.Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 1 WHERE ID = :ID AND NOT EXISTS "
+                      "(SELECT 1 FROM TALVO_VEN.ITEM WHERE ID = :ID AND NVL(EXPEDIDO, 0) <> 1)",
+                      {{"ID", row.at("ID")}});
+        });
+    }
+
+    Variant Expedido(int pedido)
+    {
+        return session.Execute("SELECT EXPEDIDO FROM TALVO_VEN.PEDIDO WHERE ID = :1", {{"", pedido}}).rows.at(0).at(0);
+    }
+
+    Session session{":memory:"};
+    std::vector<long long> seen;
+};
+
+TEST_F(AfterUpdateTest, RunsOncePerUpdatedRowWithTheRowAsWritten)
+{
+    const Result result = session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1 WHERE ID = 1 AND ITEM = 1");
+    EXPECT_EQ(result.rowsAffected, 1);
+    EXPECT_EQ(seen, (std::vector<long long>{11}));
+    EXPECT_EQ(Expedido(1).AsInteger(), 0);
+
+    session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1 WHERE ID = 1");
+    EXPECT_EQ(session.RowsAffected(), 2);
+    EXPECT_EQ(Expedido(1).AsInteger(), 1);
+    EXPECT_EQ(Expedido(2).AsInteger(), 0);
+}
+
+TEST_F(AfterUpdateTest, InsertsDeletesAndOtherTablesRunNoHook)
+{
+    session.Execute("INSERT INTO TALVO_VEN.ITEM VALUES (2, 2, 1)");
+    session.Execute("DELETE FROM TALVO_VEN.ITEM WHERE ID = 2 AND ITEM = 2");
+    session.Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 0");
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(AfterUpdateTest, HooksRunForUpdatesInsideBlocksAndTransactionsAndRollBackWithThem)
+{
+    session.StartTransaction();
+    session.Execute("BEGIN UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1 WHERE ID = 2; END;");
+    EXPECT_EQ(Expedido(2).AsInteger(), 1);
+    session.Rollback();
+    EXPECT_EQ(Expedido(2).AsInteger(), 0);
+}
+
+TEST_F(AfterUpdateTest, AFailingHookUndoesTheStatementAndWhatTheHooksWrote)
+{
+    session.RegisterAfterUpdate("TALVO_VEN.ITEM", [](Session&, const Session::RowValues& row) {
+        if (row.at("ITEM").AsInteger() == 2)
+            throw OracleError(20001, "item 2 refused");
+    });
+    session.StartTransaction();
+    session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1 WHERE ID = 2");
+    EXPECT_THROW(session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1 WHERE ID = 1"), OracleError);
+    // The earlier statement of the transaction stays; the failed one is undone whole.
+    EXPECT_EQ(Expedido(2).AsInteger(), 1);
+    EXPECT_EQ(Expedido(1).AsInteger(), 0);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM WHERE EXPEDIDO = 1").rows[0][0].AsInteger(), 1);
+    session.Commit();
+
+    EXPECT_THROW(session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1 WHERE ID = 1"), OracleError);
+    EXPECT_FALSE(session.InTransaction());
+    EXPECT_EQ(Expedido(1).AsInteger(), 0);
+}
+
+}
+}
+
+namespace platform::db::engine {
+namespace {
+
+// A second connection of the process updates a hooked table while the first holds the writer.
+TEST(AfterUpdateSecondSession, AnUpdateRoutedToTheWriterRunsItsHookThere)
+{
+    const auto file = std::filesystem::temp_directory_path() / "engine_after_update.db";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+    {
+        const auto marca = [](Session& s) {
+            s.RegisterAfterUpdate("TALVO.ITEM", [](Session& h, const Session::RowValues& row) {
+                h.Execute("UPDATE TALVO.PEDIDO SET EXPEDIDO = 1 WHERE ID = :ID", {{"ID", row.at("ID")}});
+            });
+        };
+        Session billing(file.string(), "ANA");
+        billing.ExecuteScript("CREATE TABLE TALVO.PEDIDO (ID NUMBER(4), EXPEDIDO NUMBER(1));\n"
+                              "CREATE TABLE TALVO.ITEM (ID NUMBER(4), EXPEDIDO NUMBER(1));\n"
+                              "INSERT INTO TALVO.PEDIDO VALUES (1, 0);\n"
+                              "INSERT INTO TALVO.ITEM VALUES (1, 0);\n");
+        Session other(file.string(), "REST");
+        marca(billing);
+        marca(other);
+        billing.StartTransaction();
+        billing.Execute("UPDATE TALVO.PEDIDO SET EXPEDIDO = 0");
+        other.Execute("UPDATE TALVO.ITEM SET EXPEDIDO = 1");
+        EXPECT_EQ(billing.Execute("SELECT EXPEDIDO FROM TALVO.PEDIDO").rows[0][0].AsInteger(), 1);
+        billing.Commit();
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
+}
+
+}
+}
