@@ -380,15 +380,15 @@ TEST_F(GeraNotaSaidaTest, ANewNoteTaxesTheLastOneAndDetailsShowTheManifestsNotes
     EXPECT_FALSE(janela->SpeedButton1->Enabled);
     EXPECT_FALSE(janela->SpeedButton2->Enabled);
 
-    const auto instalada = CriaNotaFaturada;
-    CriaNotaFaturada = [](Component* dono) { return Create<Form>(dono, "F_Nota_Faturada"); };
+    // The invoiced-notes window the console made reads the console shown.
+    F_Faturamento = console.get();
     bool mostrada = false;
     driver.OnModal("F_Nota_Faturada", [&mostrada](Form& f) {
         mostrada = true;
         f.ModalResult = mrOk;
     });
     janela->b_Detalhe->click();
-    CriaNotaFaturada = instalada;
+    F_Faturamento = nullptr;
     driver.Verify();
     EXPECT_TRUE(mostrada);
     EXPECT_TRUE(console->distribuido);
