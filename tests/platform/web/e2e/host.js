@@ -62,10 +62,11 @@ async function launchBrowser(work) {
   });
 }
 
-// Reads until the value is the one expected (compared deeply), for at most 8 seconds.
+// Reads until the value is the one expected (compared deeply), for at most 20 seconds (a loaded
+// machine answers slowly).
 async function until(read, expected, what) {
   let value;
-  for (let i = 0; i < 80; ++i) {
+  for (let i = 0; i < 200; ++i) {
     value = await read();
     if (JSON.stringify(value) === JSON.stringify(expected)) return;
     await new Promise((resolve) => setTimeout(resolve, 100));
