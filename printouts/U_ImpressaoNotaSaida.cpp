@@ -31,13 +31,20 @@ int Nota::AbreItens()
     I.Q_Item_Nota.Close();
     if (calculo_faturamento == "METODO_E" && !I.sql_Item_Nota_MetodoC.empty())
         I.Q_Item_Nota.SQL().SetText(I.sql_Item_Nota_MetodoC);
+    return AbreItens(I.Q_Item_Nota.SQL().Text());
+}
+
+int Nota::AbreItens(const std::string& Sql)
+{
+    I.Q_Item_Nota.Close();
+    I.Q_Item_Nota.SQL().SetText(Sql);
     I.Q_Item_Nota.ParamByName("sequencial_nota_saida").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     I.Q_Item_Nota.Open();
     I.Q_Item_Nota.First();
     return I.Q_Item_Nota.RecordCount();
 }
 
-std::vector<std::string> Nota::LinhasObservacao()
+Query& Nota::AbreObservacao()
 {
     I.Q_Observacao.Close();
     I.Q_Observacao.SQL().Clear();
@@ -49,6 +56,12 @@ std::vector<std::string> Nota::LinhasObservacao()
     I.Q_Observacao.SQL().SetText(texto);
     I.Q_Observacao.ParamByName("sequencial_nota_saida").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     I.Q_Observacao.Open();
+    return I.Q_Observacao;
+}
+
+std::vector<std::string> Nota::LinhasObservacao()
+{
+    AbreObservacao();
     std::string juntas;
     for (I.Q_Observacao.First(); !I.Q_Observacao.Eof(); I.Q_Observacao.Next())
         juntas += I.Q_Observacao.FieldByName("observacao").AsString() + "\n";
@@ -168,9 +181,14 @@ void AbreJob(TRDprint& P, const Variante& V)
     }
 }
 
-void AtualizacaoPadrao(Nota& N)
+void Atualiza(Nota& N)
 {
-    Query& A = N.I.Q_Atualiza_Nota;
+    const bool categoria = N.V.atualizacao == Atualizacao::Categoria;
+    Query& A = categoria ? N.I.Q_Atualiza_NotaC : N.I.Q_Atualiza_Nota;
+    if (categoria) {
+        A.ParamByName("serie").SetValue(N.Q().FieldByName("SERIE_CATEGORIA").AsVariant());
+        A.ParamByName("especie").SetValue(N.Q().FieldByName("ESPECIE_CATEGORIA").AsVariant());
+    }
     A.ParamByName("nota").SetAsFloat(N.F.numero_nota_inicial);
     A.ParamByName("empresa").SetAsFloat(N.Numero("codigo_empresa"));
     A.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("sequencial_pedido"));
@@ -188,7 +206,13 @@ void ImprimeNota(Nota& N, const Pagina& Imprime)
         N.F.numero_nota_inicial = N.V.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     }
     Imprime(N);
-    AtualizacaoPadrao(N);
+    if (N.V.so_primeira_impressao && (N.P.OpcoesPreview.Preview || N.Texto("SITUACAO") == "I")) {
+        // Nothing written: the lock on the sequence goes with the transaction.
+        if (banco.InTransaction())
+            banco.Rollback();
+        return;
+    }
+    Atualiza(N);
     if (banco.InTransaction())
         banco.Commit();
     if (N.F.controla_formulario > 0)

@@ -13,6 +13,7 @@ namespace U_ImpressaoNotaSaida {
 enum class Confirmacao { Dialogo, SetupIgnorado, SetupExigido, Nenhuma };
 enum class EscopoJob { PorExecucao, PorNota };
 enum class SelecaoNotas { ListaChave, ListaIds };
+enum class Atualizacao { Padrao, Categoria };
 
 struct Variante {
     Confirmacao confirmacao = Confirmacao::Nenhuma;
@@ -22,6 +23,9 @@ struct Variante {
     std::string sql_proprio;
     // The form number's last six digits are never all zeros, and a longer number prints its last six.
     bool seis_digitos = false;
+    Atualizacao atualizacao = Atualizacao::Padrao;
+    // A note shown in the preview, or printed before, is neither updated nor advanced.
+    bool so_primeira_impressao = false;
 };
 
 inline constexpr const char* kFiltroChave =
@@ -47,6 +51,10 @@ struct Nota {
     std::string NumeroFormulario() const;
     // Opens the items of the note (the "METODO_E" switch); the count of rows.
     int AbreItens();
+    // Opens the items of the note through the text of another item query.
+    int AbreItens(const std::string& Sql);
+    // Opens the fiscal observation query of the note.
+    platform::db::Query& AbreObservacao();
     // The fiscal observation lines and the body observation lines, wrapped at 61 columns.
     std::vector<std::string> LinhasObservacao();
     std::vector<std::string> LinhasCorpo() const;
