@@ -46,11 +46,15 @@ int Nota::AbreItens(const std::string& Sql)
 
 Query& Nota::AbreObservacao()
 {
-    I.Q_Observacao.Close();
-    I.Q_Observacao.SQL().Clear();
     const bool zidovuve = F.Q_VerificaZidovuve.FieldByName("quantidade").AsFloat() > 0 ||
                           F.Q_VerificaDistribuicao.FieldByName("Quantidade").AsFloat() > 0;
-    const std::string& texto = zidovuve ? I.sql_ObservacaoZidovuve : I.sql_Observacao_MetodoC;
+    return AbreObservacao(zidovuve ? I.sql_ObservacaoZidovuve : I.sql_Observacao_MetodoC);
+}
+
+Query& Nota::AbreObservacao(const std::string& texto)
+{
+    I.Q_Observacao.Close();
+    I.Q_Observacao.SQL().Clear();
     if (texto.empty())
         throw std::runtime_error(kSemObservacao);
     I.Q_Observacao.SQL().SetText(texto);
@@ -75,11 +79,16 @@ std::vector<std::string> Nota::LinhasCorpo() const
     return KitImpressao::QuebraTexto(U_TALVO::JuntaLinhas(Texto("OBSERVACOES_CORPO")), KitImpressao::kLarguraObservacao);
 }
 
-void Nota::AbreTotais()
+void Nota::AbreParametros()
 {
     F.Q_Parametros.Close();
     F.Q_Parametros.ParamByName("codigo_empresa").SetValue(U_TALVO::EmpresaAtual());
     F.Q_Parametros.Open();
+}
+
+void Nota::AbreTotais()
+{
+    AbreParametros();
     I.Q_PesoNota.Close();
     I.Q_PesoNota.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     I.Q_PesoNota.Open();
@@ -107,6 +116,49 @@ std::string Nota::LinhaSelo() const
 std::string Nota::CnpjCliente() const
 {
     return KitImpressao::MascaraCPFCNPJ(Texto("CGC_CLIENTE"), Texto("TIPO_PESSOA"));
+}
+
+std::string Nota::CnpjDestinatario() const
+{
+    return Texto("TIPO_PESSOA") == "E" ? "00.000.000/0000-00" : CnpjCliente();
+}
+
+std::string Nota::InscricaoDestinatario() const
+{
+    return Texto("TIPO_PESSOA") == "E" ? "ISENTO" : Texto("INSCRICAO_ESTADUAL_CLIENTE");
+}
+
+std::string Nota::NaturezaPontuada() const
+{
+    const std::string natureza = Trim(Texto("CODIGO_NATUREZA_OPERACAO"));
+    return KitImpressao::Copy(natureza, 1, 1) + "." + KitImpressao::Copy(natureza, 2, 15);
+}
+
+void Nota::ImprimeCampos(std::initializer_list<Campo> Campos) const
+{
+    for (const Campo& c : Campos) P.Imp(c.linha, c.coluna, Texto(c.nome));
+}
+
+void Nota::CaixasTotais(int Linha1, int Linha2, const std::array<int, 5>& Colunas) const
+{
+    const auto dinheiro = [this](const char* Campo) { return FormatFloat("###,###,##0.00", Numero(Campo)); };
+    const std::array<std::string, 5> primeira{dinheiro("BASE_ICMS"), dinheiro("IMPOSTO_ICMS"), "0,00", "0,00",
+                                              dinheiro("TOTAL_PRODUTOS")};
+    const std::array<std::string, 5> segunda{CaixaFrete(), "0,00", dinheiro("DESPESAS_ACESSORIAS"),
+                                             dinheiro("VALOR_TOTAL_IPI"), dinheiro("VALOR_TOTAL")};
+    for (std::size_t i = 0; i < Colunas.size(); ++i) {
+        P.Imp(Linha1, Colunas[i], primeira[i]);
+        P.Imp(Linha2, Colunas[i], segunda[i]);
+    }
+}
+
+void Formulario160(TRDprint& P)
+{
+    P.TamanhoQteLinhas = 66;
+    P.TamanhoQteColunas = 160;
+    P.TamanhoQteLPP = platform::print::Seis;
+    P.FonteTamanhoPadrao = platform::print::S20cpp;
+    P.UsaGerenciadorImpr = true;
 }
 
 std::string Nota::CnpjTransportadora() const
@@ -200,6 +252,11 @@ void Atualiza(Nota& N)
 void ImprimeNota(Nota& N, const Pagina& Imprime)
 {
     platform::db::Database& banco = DataModule_Library->Database1;
+    if (N.V.numero_da_nota) {
+        N.F.numero_nota_inicial = N.Numero("NOTA_SAIDA");
+        Imprime(N);
+        return;
+    }
     if (N.F.controla_formulario == 0) {
         banco.StartTransaction();
         const double proxima = KitImpressao::ProximoNumeroFormulario(N.Numero("CODIGO_EMPRESA"));

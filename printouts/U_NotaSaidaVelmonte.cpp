@@ -45,17 +45,13 @@ std::string PreencheEsquerda(const std::string& Texto, int Largura) { return Kit
 
 std::string Dinheiro(double Valor) { return FormatFloat(kDinheiro, Valor); }
 
-// A fiscal observation in slices of 143 characters, one line each.
+// A fiscal observation in up to three slices of 143 characters, one line each.
 void ImprimeObservacaoFaixas(Corpo& C, const std::string& Texto)
 {
-    const std::string junto = U_TALVO::JuntaLinhas(Texto);
-    for (int inicio : {1, 144, 287}) {
-        const std::string faixa = KitImpressao::Copy(junto, inicio, 143);
-        if (faixa.empty())
-            continue;
-        C.Avanca();
-        C.N.P.Imp(C.linha, kColunaObservacao, faixa);
-    }
+    const std::string faixas = KitImpressao::Copy(U_TALVO::JuntaLinhas(Texto), 1, 3 * 143);
+    const int depois = KitImpressao::ImprimeFatias(C.N.P, C.linha + 1, kColunaObservacao, faixas, 143, {});
+    C.orcamento += depois - C.linha - 1;
+    C.linha = depois - 1;
 }
 
 // A body observation split at its carriage returns, one piece a line from the current line.
@@ -82,23 +78,16 @@ bool Suframa(const Nota& N)
 void Cabecalho(Nota& N)
 {
     TRDprint& P = N.P;
-    const bool estrangeiro = N.Texto("TIPO_PESSOA") == "E";
     P.Imp(4, 96, "XX");
     P.ImpF(4, 128, N.NumeroFormulario(), expandido);
     P.ImpF(9, 1, KitImpressao::Copy(N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 40), comp17);
-    const std::string natureza = platform::text::Trim(N.Texto("CODIGO_NATUREZA_OPERACAO"));
-    P.Imp(9, 52, KitImpressao::Copy(natureza, 1, 1) + "." + KitImpressao::Copy(natureza, 2, 15));
+    P.Imp(9, 52, N.NaturezaPontuada());
     P.Imp(12, 1, N.Texto("NOME_CLIENTE"));
-    P.Imp(12, 96, estrangeiro ? "00.000.000/0000-00" : N.CnpjCliente());
-    P.Imp(12, 138, N.Texto("DATA_EMISSAO"));
-    P.Imp(14, 1, N.Texto("ENDERECO_CLIENTE"));
-    P.Imp(14, 83, N.Texto("BAIRRO_CLIENTE"));
-    P.Imp(14, 111, N.Texto("CEP_CLIENTE"));
-    P.Imp(14, 138, N.Texto("DATA_SAIDA"));
-    P.Imp(16, 1, N.Texto("CIDADE_CLIENTE"));
-    P.Imp(16, 68, N.Texto("FONE_CLIENTE"));
-    P.Imp(16, 90, N.Texto("UF_CLIENTE"));
-    P.Imp(16, 96, estrangeiro ? "ISENTO" : N.Texto("INSCRICAO_ESTADUAL_CLIENTE"));
+    P.Imp(12, 96, N.CnpjDestinatario());
+    N.ImprimeCampos({{12, 138, "DATA_EMISSAO"}, {14, 1, "ENDERECO_CLIENTE"}, {14, 83, "BAIRRO_CLIENTE"},
+                     {14, 111, "CEP_CLIENTE"}, {14, 138, "DATA_SAIDA"}, {16, 1, "CIDADE_CLIENTE"},
+                     {16, 68, "FONE_CLIENTE"}, {16, 90, "UF_CLIENTE"}});
+    P.Imp(16, 96, N.InscricaoDestinatario());
 }
 
 // The note's titles side by side from line 18, numbered as the update will number them.
@@ -175,37 +164,17 @@ void CorpoDaNota(Corpo& C, const std::string& SqlItens)
     }
 }
 
-void Totais(Nota& N)
-{
-    TRDprint& P = N.P;
-    N.AbreTotais();
-    P.Imp(41, 19, Dinheiro(N.Numero("BASE_ICMS")));
-    P.Imp(41, 50, Dinheiro(N.Numero("IMPOSTO_ICMS")));
-    P.Imp(41, 85, "0,00");
-    P.Imp(41, 115, "0,00");
-    P.Imp(41, 140, Dinheiro(N.Numero("TOTAL_PRODUTOS")));
-    P.Imp(43, 19, N.CaixaFrete());
-    P.Imp(43, 50, "0,00");
-    P.Imp(43, 85, Dinheiro(N.Numero("DESPESAS_ACESSORIAS")));
-    P.Imp(43, 115, Dinheiro(N.Numero("VALOR_TOTAL_IPI")));
-    P.Imp(43, 140, Dinheiro(N.Numero("VALOR_TOTAL")));
-}
-
 void Transporte(Nota& N)
 {
     TRDprint& P = N.P;
-    P.Imp(46, 2, N.Texto("RAZAO_SOCIAL_TRANSPORTADORA"));
-    P.Imp(46, 73, N.Texto("TIPO_FRETE"));
+    N.ImprimeCampos({{46, 2, "RAZAO_SOCIAL_TRANSPORTADORA"}, {46, 73, "TIPO_FRETE"}});
     P.ImpF(46, 79, N.Texto("PLACA_VEICULO"), comp12);
-    P.Imp(46, 105, N.Texto("CGC_TRANSPORTADORA"));
-    P.Imp(48, 2, N.Texto("ENDERECO_TRANSPORTADORA"));
-    P.Imp(48, 70, N.Texto("CIDADE_TRANSPORTADORA"));
-    P.Imp(48, 97, N.Texto("UF_TRANSPORTADORA"));
-    P.Imp(48, 105, N.Texto("INSCRICAO_ESTADUAL_TRANSP"));
+    N.ImprimeCampos({{46, 105, "CGC_TRANSPORTADORA"}, {48, 2, "ENDERECO_TRANSPORTADORA"},
+                     {48, 70, "CIDADE_TRANSPORTADORA"}, {48, 97, "UF_TRANSPORTADORA"},
+                     {48, 105, "INSCRICAO_ESTADUAL_TRANSP"}});
     if (N.Numero("QUANTIDADE_VOLUMES") != 0)
         P.Imp(50, 11, N.Texto("QUANTIDADE_VOLUMES"));
-    P.Imp(50, 20, N.Texto("ESPECIE_VOLUMES"));
-    P.Imp(50, 51, N.Texto("MARCA"));
+    N.ImprimeCampos({{50, 20, "ESPECIE_VOLUMES"}, {50, 51, "MARCA"}});
     P.Imp(50, 105, FormatFloat("###.00", N.Numero("PESO_BRUTO")));
     P.Imp(50, 138, FormatFloat("###.00", N.Numero("PESO_LIQUIDO")));
     P.Imp(51, 23, "Pedido No. - " + N.Texto("NUMERO_PEDIDO"));
@@ -222,7 +191,8 @@ void ImprimeNota(Nota& N)
         platform::ui::MessageDlg(kItensDemais, platform::ui::MsgDlgType::Information, platform::ui::mbOK);
         throw platform::ui::EAbort();
     }
-    Totais(N);
+    N.AbreTotais();
+    N.CaixasTotais(41, 43, {19, 50, 85, 115, 140});
     Transporte(N);
 }
 
@@ -237,13 +207,7 @@ void ImprimeNotaSaidaVelmonte(void* VariavelFormulario)
     v.so_primeira_impressao = true;
     U_ImpressaoNotaSaida::Executa(
         VariavelFormulario, &TNotaFaturadaImpressao::RDprint, v,
-        [](TRDprint& P) {
-            P.TamanhoQteLinhas = 66;
-            P.TamanhoQteColunas = 160;
-            P.TamanhoQteLPP = Seis;
-            P.FonteTamanhoPadrao = S20cpp;
-            P.UsaGerenciadorImpr = true;
-        },
+        U_ImpressaoNotaSaida::Formulario160,
         ImprimeNota);
 }
 
