@@ -108,6 +108,19 @@ TEST_F(PralindeTest, LongNotesRunOverPagesOfSeventeenThenSixteenLinesCarryingThe
     }
 }
 
+TEST_F(PralindeTest, AProductOutsideKilosWithoutQuantityShowsNeitherQuantityNorWeight)
+{
+    SoNota(501);
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'CX', QUANTIDADE = 0"
+                " WHERE ID_ITEM_SAIDA_PRODUTO = 2");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'CX'");
+    Imprime(1);
+    EXPECT_EQ(Texto(0, 20, 14, 20), "Picanha resfriada");
+    EXPECT_EQ(Texto(0, 20, 85, 2), "CX");
+    EXPECT_EQ(Texto(0, 20, 91, 14), "");
+    EXPECT_EQ(Texto(0, 19, 91, 12), "      10,000");
+}
+
 TEST(PralindeTransportadora, TaxNumbersWithoutDigitsPrintAsStored)
 {
     struct Caso { const char* numero; const char* tipo; const char* impresso; };
