@@ -262,13 +262,12 @@ void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const 
               "VALUES (:ID, :CHAVE, 'D', 1)",
               {{"ID", Variant(idNotaFiscal)},
                {"CHAVE", Variant(ChaveAcesso(r.uf, data, r.cnpj, std::stoi(r.serie), numero, 1, idNotaFiscal))}});
-    // The number goes to NOTA_SAIDA and, for the older readers, NUMERO_NOTA; the volumes likewise.
     s.Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, "
-              "SEQUENCIAL_ROMANEIO, NOTA_SAIDA, NUMERO_NOTA, SERIE, ESPECIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "
-              "SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_VOLUMES, VOLUMES, PESO_LIQUIDO, PESO_BRUTO, TOTAL_PRODUTOS, "
+              "SEQUENCIAL_ROMANEIO, NOTA_SAIDA, SERIE, ESPECIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "
+              "SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_VOLUMES, PESO_LIQUIDO, PESO_BRUTO, TOTAL_PRODUTOS, "
               "VALOR_TOTAL, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
-              "SELECT :NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :NUMERO, :SERIE, 'NF', 'A', 'G', :DATA, :DATA, "
-              ":TRANSPORTADORA, :VOLUMES, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :VALOR, P.CODIGO_CLIENTE, "
+              "SELECT :NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :SERIE, 'NF', 'A', 'G', :DATA, :DATA, "
+              ":TRANSPORTADORA, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :VALOR, P.CODIGO_CLIENTE, "
               "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO "
               "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO",
               {{"NOTA", nota}, {"EMPRESA", r.empresa}, {"ID", Variant(idNotaFiscal)}, {"PEDIDO", pedido[0]},

@@ -9,10 +9,10 @@ TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAn
         Fatura(romaneio, data);
 
     const auto notas = db->Execute(
-        "SELECT N.SEQUENCIAL_PEDIDO, N.NUMERO_NOTA, N.SERIE, N.SITUACAO, N.ORIGEM, N.DATA_SAIDA, N.VALOR_TOTAL, "
+        "SELECT N.SEQUENCIAL_PEDIDO, N.NOTA_SAIDA, N.SERIE, N.SITUACAO, N.ORIGEM, N.DATA_SAIDA, N.VALOR_TOTAL, "
         "N.PESO_BRUTO, F.CHAVE_ACESSO, F.SITUACAO, F.FORMA_EMISSAO, N.SEQUENCIAL_NOTA_SAIDA, N.SEQUENCIAL_TRANSPORTADORA "
         "FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
-        "ORDER BY N.NUMERO_NOTA").rows;
+        "ORDER BY N.NOTA_SAIDA").rows;
     ASSERT_EQ(notas.size(), 3u);
     const int pedidos[] = {200, 210, 220};
     const double valores[] = {10000, 6000, 1000};
