@@ -59,3 +59,25 @@ TEST_F(EDocTest, NotesOfABilledDemoManifestReachTheConsoleUnderTheNotesNumber)
         }
     });
 }
+
+// The note's ICMS-ST totals are the sums of its item lines, in the view and in the TX2's totals.
+TEST_F(EDocTest, TheIcmsStTotalsOfANoteComeFromItsItems)
+{
+    db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET BASE_CALCULO_ICMS_ST = 150.25, VALOR_ICMS_ST = 18.03 "
+                "WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
+    const auto vista = db->Execute("SELECT BASE_CALCULO_ICMS_ST, VALOR_ICMS_ST FROM TALVO_NFE.VW_NFE2 WHERE ID_NOTA = 30001")
+                           .rows.at(0);
+    const double base = 150.25 * 2;
+    const double valor = 18.03 * 2;
+    ASSERT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 30001")
+                  .rows[0][0].AsInt64(), 2);
+    EXPECT_NEAR(vista[0].AsFloat(), base, 0.001);
+    EXPECT_NEAR(vista[1].AsFloat(), valor, 0.001);
+    NoConsole([&](TF_eDoc& f) {
+        TNFe nfe;
+        nfe.id_nota = 30001;
+        f.gerarTX2NFe(nfe);
+        for (const char* linha : {"vBCST_W05=300.50", "vST_W06=36.06"})
+            EXPECT_NE(std::find(nfe.NFe.begin(), nfe.NFe.end(), linha), nfe.NFe.end()) << linha;
+    });
+}
