@@ -410,7 +410,7 @@ namespace {
 // The notes of the manifest (and its children, or itself alone) whose titles follow their number.
 void NotasNumeracao(Query& bloco, const std::string& filtroRomaneio)
 {
-    bloco.SQL().Add("  FOR REG IN (SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NUMERO_NOTA, NS.SEQUENCIAL_PEDIDO ");
+    bloco.SQL().Add("  FOR REG IN (SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.NOTA_SAIDA, NS.SEQUENCIAL_PEDIDO ");
     bloco.SQL().Add("                FROM TALVO_MAT.NOTA_SAIDA NS, ");
     bloco.SQL().Add("                     TALVO_VEN.ROMANEIO R, ");
     bloco.SQL().Add("                     TALVO_FIS.EMPRESA E, ");
@@ -427,7 +427,7 @@ void NotasNumeracao(Query& bloco, const std::string& filtroRomaneio)
     bloco.SQL().Add("                 AND NOT EXISTS (SELECT 1 ");
     bloco.SQL().Add("                                   FROM TALVO_MAT.ARQUIVO_TEXTO_NFE A ");
     bloco.SQL().Add("                                  WHERE A.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) ");
-    bloco.SQL().Add("               ORDER BY NS.NUMERO_NOTA) LOOP ");
+    bloco.SQL().Add("               ORDER BY NS.NOTA_SAIDA) LOOP ");
 }
 
 // The receivables whose relation row meets the condition take the note's number.
@@ -435,12 +435,12 @@ void RenumeraTitulosReceber(Query& bloco, const std::string& relacao)
 {
     bloco.SQL().Add("    UPDATE TALVO_FIN.TITULO_RECEBER ");
     bloco.SQL().Add("       SET NUMERO_TITULO = DECODE(VALOR, VALOR_ICMSST_ANTECIPADO, 'ICMS Antecipado / ', '') || ");
-    bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')) ");
+    bloco.SQL().Add("                           REG.NOTA_SAIDA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')) ");
     bloco.SQL().Add("     WHERE SEQUENCIAL_TITULO_RECEBER IN (SELECT RT.SEQUENCIAL_TITULO_RECEBER ");
     bloco.SQL().Add("                                             FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ");
     bloco.SQL().Add("                                            WHERE " + relacao + ") ");
     bloco.SQL().Add("       AND NUMERO_TITULO <> DECODE(VALOR, VALOR_ICMSST_ANTECIPADO, 'ICMS Antecipado / ', '') || ");
-    bloco.SQL().Add("                           REG.NUMERO_NOTA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')); ");
+    bloco.SQL().Add("                           REG.NOTA_SAIDA || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-')); ");
 }
 
 }
@@ -475,7 +475,7 @@ void AtualizaNumeroTitulosZidovuve(double romaneio)
     bloco.SQL().Add("      V_LINHA := V_LINHA + 1; ");
     bloco.SQL().Add("      UPDATE TALVO_FIN.TITULO_PAGAR ");
     bloco.SQL().Add("         SET NUMERO_TITULO = TRIM(REPLACE(TALVO.SO_CARACTER(TP.NUMERO_TITULO), '-', '')) || ");
-    bloco.SQL().Add("                             REG.NUMERO_NOTA || ");
+    bloco.SQL().Add("                             REG.NOTA_SAIDA || ");
     bloco.SQL().Add("                             DECODE(INSTR(TP.NUMERO_TITULO, '-'), 0, '-' || V_LINHA, ");
     bloco.SQL().Add("                                    SUBSTR(TP.NUMERO_TITULO, TALVO.POS(TP.NUMERO_TITULO, '-'))) ");
     bloco.SQL().Add("       WHERE SEQUENCIAL_TITULO_PAGAR = TP.SEQUENCIAL_TITULO_PAGAR; ");

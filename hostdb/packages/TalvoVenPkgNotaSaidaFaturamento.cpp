@@ -92,14 +92,33 @@ std::int64_t GerarNumeroNfe(Session& s, const Variant& empresa, const Variant& s
                    binds);
 }
 
-// The ICMS rate of a product's group in the company's state; 0 without a row.
-double Tributacao(Session& s, const Variant& produto, const Variant& uf)
+// Where a note goes, for its ICMS: the order category and the customer's state.
+struct Destino {
+    Variant categoria;
+    Variant uf;
+};
+
+// The ICMS rate of the ICMS-group row of the product's group, the category and the region of the
+// customer's state; 0 without a row.
+double Tributacao(Session& s, const Variant& produto, const Destino& destino)
 {
-    const auto rows = s.Execute("SELECT G.ALIQUOTA_ICMS FROM TALVO_MAT.PRODUTO_FATURAMENTO P, TALVO_MAT.GRUPO_ICMS_ITEM G "
-                                "WHERE P.CODIGO_PRODUTO = :PRODUTO AND G.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS "
-                                "AND G.UF = :UF",
-                                {{"PRODUTO", produto}, {"UF", uf}}).rows;
-    return rows.empty() || rows[0][0].IsNull() ? 0.0 : rows[0][0].AsFloat();
+    const auto rows = s.Execute("SELECT NVL(G.ALIQUOTA, 0) FROM TALVO_VEN.PRODUTO PR "
+                                "JOIN TALVO_VEN.ITEM_GRUPO_ICMS G ON G.CODIGO_GRUPO_ICMS = PR.CODIGO_GRUPO_ICMS "
+                                "JOIN TALVO_MAT.ESTADO E ON E.CODIGO_REGIAO_UF = G.CODIGO_REGIAO_UF "
+                                "WHERE PR.CODIGO_PRODUTO = :PRODUTO AND G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA "
+                                "AND E.UF = :UF",
+                                {{"PRODUTO", produto}, {"CATEGORIA", destino.categoria}, {"UF", destino.uf}}).rows;
+    return rows.empty() ? 0.0 : rows[0][0].AsFloat();
+}
+
+// The destination of an order, or of a note: its category and its customer's state.
+Destino LeDestino(Session& s, std::string_view tabela, std::string_view chave, const Variant& valor)
+{
+    const auto rows = s.Execute(std::string("SELECT X.SEQUENCIAL_CATEGORIA_PEDIDO, C.UF FROM ") + std::string(tabela) +
+                                    " X LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = X.CODIGO_CLIENTE WHERE X." +
+                                    std::string(chave) + " = :CHAVE",
+                                {{"CHAVE", valor}}).rows;
+    return rows.empty() ? Destino{} : Destino{rows[0][0], rows[0][1]};
 }
 
 double Centavos(double valor)
@@ -174,13 +193,13 @@ void GravaTributacao(Session& s, const Variant& nota, double base, double valor)
               {{"NOTA", nota}, {"BASE", Variant(Centavos(base))}, {"VALOR", Variant(Centavos(valor))}});
 }
 
-Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector<Variant>>& itens, const std::string& uf)
+Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector<Variant>>& itens, const Destino& destino)
 {
     Totais totais;
     for (const auto& item : itens) {
         const double quantidade = item[1].AsFloat();
         const double valor = Centavos(quantidade * (item[4].IsNull() ? 0.0 : item[4].AsFloat()));
-        const double aliquota = Tributacao(s, item[0], Variant(uf));
+        const double aliquota = Tributacao(s, item[0], destino);
         const double icms = Centavos(valor * aliquota / 100);
         GravaItem(s, nota, item, valor, aliquota, icms);
         totais.quantidade += quantidade;
@@ -193,16 +212,13 @@ Totais GravaItens(Session& s, const Variant& nota, const std::vector<std::vector
     return totais;
 }
 
-// The note's ICMS: each item's rate from its product's group in the company's state, and the
-// note's ICMS line written again from the items.
+// The note's ICMS: each item's rate from its product's ICMS group for the note's category and
+// customer's state, and the note's ICMS line written again from the items.
 void TributacaoNota(Session& s, const Variant& nota)
 {
-    const auto uf = s.Execute("SELECT E.UF FROM TALVO_MAT.NOTA_SAIDA N "
-                              "JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
-                              "WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA",
-                              {{"NOTA", nota}}).rows;
-    if (uf.empty())
+    if (Inteiro(s, "SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA", {{"NOTA", nota}}) == 0)
         throw platform::db::OracleError(20001, "Nota fiscal não encontrada: " + nota.AsString());
+    const Destino destino = LeDestino(s, "TALVO_MAT.NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", nota);
     const auto itens = s.Execute("SELECT ID_ITEM_SAIDA_PRODUTO, CODIGO_PRODUTO, "
                                  "NVL(ROUND(DECODE(TIPO_UNIDADE_MEDIDA, 'U', QUANTIDADE, PESO) * "
                                  "(VALOR_UNITARIO - VALOR_UNITARIO * NVL(DESCONTO, 0) / 100), 2), 0) "
@@ -211,7 +227,7 @@ void TributacaoNota(Session& s, const Variant& nota)
     double base = 0;
     double valor = 0;
     for (const auto& item : itens) {
-        const double aliquota = Tributacao(s, item[1], uf[0][0]);
+        const double aliquota = Tributacao(s, item[1], destino);
         const double icms = Centavos(item[2].AsFloat() * aliquota / 100);
         s.Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET ALIQUOTA_ICMS = :ALIQUOTA, ALIQUOTA_ICMS_NFE = :ALIQUOTA, "
                   "BASE_CALCULO_ICMS = :BASE, VALOR_ICMS_NFE = :ICMS WHERE ID_ITEM_SAIDA_PRODUTO = :ID",
@@ -257,18 +273,17 @@ void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const 
     const Variant nota(Inteiro(s, "SELECT TALVO_MAT.SQ_NOTA_SAIDA.NEXTVAL FROM DUAL"));
     const std::int64_t idNotaFiscal = Inteiro(s, "SELECT TALVO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
     const std::int64_t numero = GerarNumeroNfe(s, r.empresa, Variant(r.serie));
-    const Totais totais = GravaItens(s, nota, itens, r.uf);
+    const Totais totais = GravaItens(s, nota, itens, LeDestino(s, "TALVO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO", pedido[0]));
     s.Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO) "
               "VALUES (:ID, :CHAVE, 'D', 1)",
               {{"ID", Variant(idNotaFiscal)},
                {"CHAVE", Variant(ChaveAcesso(r.uf, data, r.cnpj, std::stoi(r.serie), numero, 1, idNotaFiscal))}});
-    // The number goes to NOTA_SAIDA and, for the older readers, NUMERO_NOTA; the volumes likewise.
     s.Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, SEQUENCIAL_PEDIDO, "
-              "SEQUENCIAL_ROMANEIO, NOTA_SAIDA, NUMERO_NOTA, SERIE, ESPECIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "
-              "SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_VOLUMES, VOLUMES, PESO_LIQUIDO, PESO_BRUTO, TOTAL_PRODUTOS, "
+              "SEQUENCIAL_ROMANEIO, NOTA_SAIDA, SERIE, ESPECIE, ORIGEM, SITUACAO, DATA_SAIDA, DATA_EMISSAO, "
+              "SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_VOLUMES, PESO_LIQUIDO, PESO_BRUTO, TOTAL_PRODUTOS, "
               "VALOR_TOTAL, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
-              "SELECT :NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :NUMERO, :SERIE, 'NF', 'A', 'G', :DATA, :DATA, "
-              ":TRANSPORTADORA, :VOLUMES, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :VALOR, P.CODIGO_CLIENTE, "
+              "SELECT :NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :SERIE, 'NF', 'A', 'G', :DATA, :DATA, "
+              ":TRANSPORTADORA, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :VALOR, P.CODIGO_CLIENTE, "
               "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO "
               "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO",
               {{"NOTA", nota}, {"EMPRESA", r.empresa}, {"ID", Variant(idNotaFiscal)}, {"PEDIDO", pedido[0]},

@@ -21,4 +21,13 @@ TEST(DemoFaturamento, BilledManifestsHaveNotesItemsTitlesAndKeysFromTheInvoicePa
         EXPECT_EQ(n[4].AsInt64(), 1);
         EXPECT_EQ(n[5].AsInt64(), 1);
     }
+    // Their items are taxed by the ICMS group for the customer's region: 12% in MS, 7% in SP.
+    const auto aliquotas = db->Execute(
+        "SELECT C.UF, I.ALIQUOTA_ICMS, COUNT(*) FROM TALVO_MAT.NOTA_SAIDA N "
+        "JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+        "JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+        "WHERE N.SEQUENCIAL_ROMANEIO IN (109, 112, 113, 114, 115, 116) GROUP BY C.UF, I.ALIQUOTA_ICMS ORDER BY 1").rows;
+    ASSERT_EQ(aliquotas.size(), 2u);
+    EXPECT_EQ(aliquotas[0][0].AsString() + "=" + aliquotas[0][1].AsString(), "MS=12");
+    EXPECT_EQ(aliquotas[1][0].AsString() + "=" + aliquotas[1][1].AsString(), "SP=7");
 }

@@ -4,6 +4,8 @@
 
 #include "platform/text/DateTime.h"
 
+#include <tuple>
+
 using platform::text::DateTime;
 using platform::text::Variant;
 
@@ -17,8 +19,6 @@ protected:
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
                                         {"CGC", "11.222.333/0001-81"}, {"RAMO_ATIVIDADE", "FRIG"}});
         db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SERIE_NFE", "2"}});
-        db.Insert("TALVO_MAT.PRODUTO_FATURAMENTO", {{"CODIGO_PRODUTO", 7001}, {"CODIGO_GRUPO_ICMS", 1}});
-        db.Insert("TALVO_MAT.GRUPO_ICMS_ITEM", {{"CODIGO_GRUPO_ICMS", 1}, {"UF", "MS"}, {"ALIQUOTA_ICMS", 12}});
         db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 20}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_TRANSPORTADORA", 801}});
         for (int filho : {21, 22})
             db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", filho}, {"CODIGO_EMPRESA", 1},
@@ -39,6 +39,22 @@ protected:
         db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
                                             {"CODIGO_PRODUTO", 7001}, {"QUANTIDADE_PESO", peso},
                                             {"QUANTIDADE_PESO_BRUTO", peso + 20}, {"PRECO_UNITARIO", preco}, {"LOTE", "L1"}});
+    }
+
+    // Product 7001 in ICMS group 1, taxed 12% for category 1 in the MS region and 7% in the SP
+    // one; every order of category 1 for customer 601 in MS.
+    void GrupoIcms()
+    {
+        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70010}, {"CODIGO_PRODUTO", 7001},
+                                        {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_GRUPO_ICMS", 1}});
+        for (const auto& [uf, regiao, aliquota] : {std::tuple{"MS", 5, 12}, std::tuple{"SP", 3, 7}}) {
+            db.Insert("TALVO_MAT.ESTADO", {{"UF", uf}, {"CODIGO_REGIAO_UF", regiao}});
+            db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"CODIGO_GRUPO_ICMS", 1},
+                                                    {"CODIGO_REGIAO_UF", regiao}, {"ALIQUOTA", aliquota}});
+        }
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 601}, {"UF", "MS"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 602}, {"UF", "SP"}});
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 601, SEQUENCIAL_CATEGORIA_PEDIDO = 1");
     }
 
     void Fatura(int romaneio, DateTime data)

@@ -4,15 +4,15 @@
 
 TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAndValidKeys)
 {
-    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70010}, {"CODIGO_PRODUTO", 7001}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    GrupoIcms();
     for (int romaneio : {20, 21, 22})
         Fatura(romaneio, data);
 
     const auto notas = db->Execute(
-        "SELECT N.SEQUENCIAL_PEDIDO, N.NUMERO_NOTA, N.SERIE, N.SITUACAO, N.ORIGEM, N.DATA_SAIDA, N.VALOR_TOTAL, "
+        "SELECT N.SEQUENCIAL_PEDIDO, N.NOTA_SAIDA, N.SERIE, N.SITUACAO, N.ORIGEM, N.DATA_SAIDA, N.VALOR_TOTAL, "
         "N.PESO_BRUTO, F.CHAVE_ACESSO, F.SITUACAO, F.FORMA_EMISSAO, N.SEQUENCIAL_NOTA_SAIDA, N.SEQUENCIAL_TRANSPORTADORA "
         "FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
-        "ORDER BY N.NUMERO_NOTA").rows;
+        "ORDER BY N.NOTA_SAIDA").rows;
     ASSERT_EQ(notas.size(), 3u);
     const int pedidos[] = {200, 210, 220};
     const double valores[] = {10000, 6000, 1000};
@@ -62,6 +62,36 @@ TEST_F(FaturamentoPacoteTest, MasterAndChildrenBecomeNotesWithItemsTaxesTitlesAn
     for (const auto& p : situacoes)
         todas += p[1].AsString();
     EXPECT_EQ(todas, "FFFEA");
+}
+
+// The rate is the ICMS-group row's for the order's category and its customer's region, not the
+// company's state; a category without a row bills at 0, and the note's recomputation agrees.
+TEST_F(FaturamentoPacoteTest, TheIcmsRateFollowsTheCategoryAndTheCustomersRegion)
+{
+    GrupoIcms();
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 602 WHERE SEQUENCIAL_PEDIDO = 210");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE SEQUENCIAL_PEDIDO = 220");
+    for (int romaneio : {20, 21, 22})
+        Fatura(romaneio, data);
+    const struct {
+        int pedido;
+        double aliquota;
+        double icms;
+    } casos[] = {{200, 12, 1200}, {210, 7, 420}, {220, 0, 0}};
+    for (const auto& caso : casos) {
+        const auto nota = db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P",
+                                      {{"P", Variant(caso.pedido)}}).rows.at(0).at(0);
+        for (int vez = 0; vez < 2; ++vez) {
+            const auto item = db->Execute("SELECT I.ALIQUOTA_ICMS, I.VALOR_ICMS_NFE, T.VALOR FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I "
+                                          "JOIN TALVO_MAT.TRIBUTACAO_SAIDA T ON T.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "
+                                          "WHERE I.SEQUENCIAL_NOTA_SAIDA = :N",
+                                          {{"N", nota}}).rows.at(0);
+            EXPECT_EQ(item[0].AsFloat(), caso.aliquota) << caso.pedido << " " << vez;
+            EXPECT_NEAR(item[1].AsFloat(), caso.icms, 0.005) << caso.pedido << " " << vez;
+            EXPECT_NEAR(item[2].AsFloat(), caso.icms, 0.005) << caso.pedido << " " << vez;
+            db->Execute("BEGIN TALVO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO(:N); END;", {{"N", nota}});
+        }
+    }
 }
 
 TEST_F(FaturamentoPacoteTest, NothingToBillRaisesAndADateLessCallTakesTheCompanysBillingDate)

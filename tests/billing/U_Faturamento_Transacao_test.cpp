@@ -240,7 +240,7 @@ TEST_F(FaturamentoTransacaoTest, DealerNumbersFollowTheManifestsFirstNote)
 {
     Fatura(20, data);
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'X-' || PARCELA");
-    const auto nota = db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA, NUMERO_NOTA FROM TALVO_MAT.NOTA_SAIDA "
+    const auto nota = db->Execute("SELECT SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA "
                                   "WHERE SEQUENCIAL_ROMANEIO = 20").rows.at(0);
     const struct {
         int id;

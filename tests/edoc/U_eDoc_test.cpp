@@ -343,7 +343,7 @@ TEST_F(EDocTest, SelectingAllOfMoreThanFiftyNotesOffersTheFirstFifty)
         const int id = 30100 + i;
         db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", id},
                                            {"SEQUENCIAL_PEDIDO", 30001}, {"SEQUENCIAL_ROMANEIO", 3001},
-                                           {"NUMERO_NOTA", 4000 + i}, {"SERIE", "1"}, {"CODIGO_CLIENTE", 3001}});
+                                           {"NOTA_SAIDA", 4000 + i}, {"SERIE", "1"}, {"CODIGO_CLIENTE", 3001}});
         db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"SITUACAO", "D"}, {"FORMA_EMISSAO", 1}});
     }
     for (const int resposta : {mrYes, mrNo}) {
