@@ -1,6 +1,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Acoes.h"
 #include "billing/U_Faturamento_Regras.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -144,7 +146,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Panel5->Visible = false;
 
     DBEdit6 = CriaCampo(this, "DBEdit6", Panel1, romaneio, "NUMERO_LACRE");
-    DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORA_LACRE");
+    DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORARIO_LACRE");
     DBEditVeiculo = CriaCampo(this, "DBEditVeiculo", Panel1, romaneio, "CODIGO_VEICULO");
     DBEditMotorista = CriaCampo(this, "DBEditMotorista", Panel1, romaneio, "CODIGO_MOTORISTA");
     DBEditPlaca = CriaCampo(this, "DBEditPlaca", Panel1, romaneio, "PLACA_VEICULO");
@@ -185,6 +187,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBGrid2->Columns = {{"CERTIFICADO_SANITARIO_NACIONAL", "CSN"}};
     btn_Adiciona = Cria<Button>(this, "btn_Adiciona", TabSheet3, "Adiciona");
     CriaEntradasCabecalho(romaneio);
+    CriaEntradasTransporte(romaneio);
     btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
     DispoeControles();
 
@@ -300,6 +303,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBEditUF->OnExit = [this](Component*) {
         DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(Romaneio().FieldByName("UF_PLACA").AsString());
     };
+    // Plates are typed in capitals.
+    for (DBEdit* placa : {DBEditPlaca, DBEditCarreta, DBEditCarreta2})
+        placa->OnKeyPress = [](Component*, char& Key) {
+            Key = static_cast<char>(std::toupper(static_cast<unsigned char>(Key)));
+        };
     // With the pallet control the quantity comes from it, never from typing.
     DBEditPallet->OnKeyPress = [this](Component*, char& Key) {
         if (Romaneio().FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() != 1)
@@ -367,7 +375,16 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
           {DBEditPlaca, "Placa Veículo / UF", nullptr},
           {DBEditUF, "", nullptr},
           {DBEdit13, "Pesagem", btn_pesagem}}},
-        {PanelSetorEntrega, {{DBEditSetor, "Setor Entrega", btn_setor}}},
+        {PanelSetorEntrega,
+         {{DBEditSetor, "Setor Entrega", btn_setor}, {DBEditNotaEntrada, "Nota Retorno", btn_nota_entrada}}},
+        {tbsDadosMDFe,
+         {{cbTipoCarga, "Tipo Carga", nullptr},
+          {DBEditProdutoPredominante, "Produto Predominante", btn_produto},
+          {DBEditDescProduto, "Descrição", nullptr},
+          {lblNCM, "NCM", nullptr},
+          {lblGTIN, "GTIN", nullptr},
+          {DBEditCepInicial, "CEP Inicial", btn_cep_inicial},
+          {DBEditCepFinal, "CEP Final", btn_cep_final}}},
         {Panel2, {{DBEditGanchos, "Qtde. Ganchos", nullptr}, {DBEditPallet, "Qtde. Pallet", nullptr}}},
     };
     for (const auto& [painel, entradas] : paineis) {
@@ -508,6 +525,14 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
             PageControl1->SetActivePage(pagina);
             break;
         }
+    // 25. The transport page: its load types, the product's NCM and GTIN, the console's defaults.
+    if (tbsTransporte->TabVisible) {
+        AbreTipoCarga(true);
+        if (!Vazio(romaneio.FieldByName("CODIGO_PRODUTO")))
+            ExibeClassificacaoProduto(romaneio.FieldByName("CODIGO_PRODUTO").AsFloat());
+        PreencheDadosTransporte();
+        PageControl1->SetActivePage(tbsTransporte);
+    }
     // 27, 28. Header, close button and state.
     HabilitaCabecalho();
     btnEncerrar->Enabled = romaneio.FieldByName("DATA_FATURAMENTO").IsNull();
@@ -1123,8 +1148,23 @@ void TF_Faturamento::b_fechamentoClick(Component*)
             romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant();
             break;
         }
-    if (!Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", romaneio))
+    if (!Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", romaneio) || RomaneioOrdemTransferenciaAbate(romaneio.AsFloat()))
         return;
+    // Billing by manifest of a reader expedition: every reader item closed in the expedition first.
+    if (forma_faturamento == "R" && Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString() == "L") {
+        int abertos = 0;
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P ");
+            q.SQL().Add(" WHERE P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
+            q.SQL().Add("   AND NVL(I.EXPEDIDO, 0) = 0 AND I.MODO_EMBARQUE = 'L' ");
+            q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio.AsFloat());
+            q.Open();
+            abertos = q.Fields()[0].AsInteger();
+        });
+        if (abertos > 0)
+            Recusa("Existem itens com leitor que ainda não foram encerrados na expedição. Por favor, verifique! ",
+                   MsgDlgType::Error);
+    }
     const int modalidade = Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsInteger();
     frete = Q_Parametros.Active() && Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1 &&
             (modalidade == 0 || (modalidade == 3 && cobrarFreteCliente(romaneio.AsFloat())));
@@ -1139,6 +1179,7 @@ void TF_Faturamento::b_fechamentoClick(Component*)
         throw;
     }
     ReabreRomaneios(romaneio.AsFloat());
-    AtualizaBotoesRomaneio();
+    if (U_Faturamento_Acoes::RomaneioPossuiItensPesados(romaneio.AsFloat()))
+        AtualizaBotoesRomaneio();
     Timer1->SetEnabled(temporizador || pesquisaAutomatica() == 1);
 }
