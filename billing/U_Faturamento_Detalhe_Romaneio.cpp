@@ -153,6 +153,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBEditUF = CriaCampo(this, "DBEditUF", Panel1, romaneio, "UF_PLACA");
     DBEditCarreta = CriaCampo(this, "DBEditCarreta", Panel1, romaneio, "PLACA_CARRETA");
     DBEditCarreta2 = CriaCampo(this, "DBEditCarreta2", Panel1, romaneio, "PLACA_CARRETA2");
+    DBEditSeloFiscal = CriaCampo(this, "DBEditSeloFiscal", Panel1, romaneio, "SELO_FISCAL_NUMERO");
+    DBEditSeloFiscalDigito = CriaCampo(this, "DBEditSeloFiscalDigito", Panel1, romaneio, "SELO_FISCAL_DIGITO");
+    DBEditSeloFiscalSerie = CriaCampo(this, "DBEditSeloFiscalSerie", Panel1, romaneio, "SELO_FISCAL_SERIE");
     DBEdit13 = CriaCampo(this, "DBEdit13", Panel1, romaneio, "ID_PESAGEM");
     btn_pesagem = Cria<SpeedButton>(this, "btn_pesagem", Panel1, "...");
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", Panel1, "Importar Pesos");
@@ -216,6 +219,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "       I.QUANTIDADE_FATURAR, I.PRECO_UNITARIO VALOR_UNITARIO, I.EXPEDIDO, NVL(I.CANCELADO, 0) CANCELADO, ",
                "       I.ROTULO, I.MODO_EMBARQUE, I.NUMERO_LOTE_PRODUTO, NVL(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO, ",
                "       0 INF_PESO_BRUTO_FECHA_ROMANEIO, ",
+               "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO X ",
+               "                          WHERE X.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+               "                            AND X.CODIGO_PRODUTO = I.CODIGO_PRODUTO) THEN 1 ELSE 0 END ITEM_EXPORTADO, ",
                "       " + valorItem + " VALOR_ITEM_PEDIDO_FECHAMENTO, ",
                "       SUM(" + valorItem + ") OVER (PARTITION BY P.SEQUENCIAL_PEDIDO) VALOR_TOTAL_PEDIDO_FECHAMENTO, ",
                "       SUM(" + valorItem + ") OVER () VALOR_TOTAL, ",
@@ -303,8 +309,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBEditUF->OnExit = [this](Component*) {
         DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(Romaneio().FieldByName("UF_PLACA").AsString());
     };
-    // Plates are typed in capitals.
-    for (DBEdit* placa : {DBEditPlaca, DBEditCarreta, DBEditCarreta2})
+    // Plates and fiscal seals are typed in capitals.
+    for (DBEdit* placa : {DBEditPlaca, DBEditCarreta, DBEditCarreta2, DBEditSeloFiscal, DBEditSeloFiscalDigito,
+                          DBEditSeloFiscalSerie})
         placa->OnKeyPress = [](Component*, char& Key) {
             Key = static_cast<char>(std::toupper(static_cast<unsigned char>(Key)));
         };
@@ -374,7 +381,10 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
           {DBEditCarreta2, "Placa 2a. Carreta", nullptr},
           {DBEditPlaca, "Placa Veículo / UF", nullptr},
           {DBEditUF, "", nullptr},
-          {DBEdit13, "Pesagem", btn_pesagem}}},
+          {DBEdit13, "Pesagem", btn_pesagem},
+          {DBEditSeloFiscal, "Selo Fiscal", nullptr},
+          {DBEditSeloFiscalDigito, "Dígito", nullptr},
+          {DBEditSeloFiscalSerie, "Série", nullptr}}},
         {PanelSetorEntrega,
          {{DBEditSetor, "Setor Entrega", btn_setor}, {DBEditNotaEntrada, "Nota Retorno", btn_nota_entrada}}},
         {tbsDadosMDFe,
@@ -493,6 +503,15 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     CheckBox1Click(CheckBox1);
     // 13. The certificate page only with the certificate control and outside freight mode.
     TabSheet3->TabVisible = Q_Parametros.FieldByName("UTILIZA_CONTROLE_CSN").AsInteger() == 1 && !frete;
+    // 14. The fiscal seal entries only for a company that uses them; the header panel narrows for them.
+    const bool selo = Q_Parametros.FieldByName("UTILIZA_SELO_FISCAL").AsInteger() == 1;
+    for (DBEdit* edit : {DBEditSeloFiscal, DBEditSeloFiscalDigito, DBEditSeloFiscalSerie}) {
+        edit->Visible = selo;
+        if (auto* rotulo = dynamic_cast<Control*>(FindComponent(edit->Name() + "_Label")))
+            rotulo->Visible = selo;
+    }
+    if (selo)
+        Panel1->Width = Panel1->Width - 22;
     // 15. The credit of the current item's customer.
     AbreCreditoCliente();
     // 15, 27. The carrier decides the CT-e order and the transport page.
@@ -842,8 +861,12 @@ void TF_Faturamento_Detalhe_Romaneio::ReabreRomaneio()
 
 void TF_Faturamento_Detalhe_Romaneio::AtualizaColunasItem()
 {
+    // An indirect-export item already exported stays as it is.
+    const bool exportado = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty() &&
+                           Q_Item_Pedido.FieldByName("VENDA_EXPORTACAO_INDIRETA").AsInteger() == 1 &&
+                           Q_Item_Pedido.FieldByName("ITEM_EXPORTADO").AsInteger() == 1;
     const bool editavel = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty() &&
-                          Q_Item_Pedido.FieldByName("CANCELADO").AsInteger() != 1 && !Fechado();
+                          Q_Item_Pedido.FieldByName("CANCELADO").AsInteger() != 1 && !Fechado() && !exportado;
     for (auto& coluna : DBGrid1->Columns)
         if (coluna.FieldName == "QUANTIDADE_EXPEDIDO" || coluna.FieldName == "QUANTIDADE_PESO" ||
             coluna.FieldName == "CANCELADO")

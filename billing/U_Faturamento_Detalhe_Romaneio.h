@@ -74,6 +74,9 @@ public:
     platform::ui::DBEdit* DBEditPlaca;
     platform::ui::DBEdit* DBEditCarreta;
     platform::ui::DBEdit* DBEditCarreta2;
+    platform::ui::DBEdit* DBEditSeloFiscal;
+    platform::ui::DBEdit* DBEditSeloFiscalDigito;
+    platform::ui::DBEdit* DBEditSeloFiscalSerie;
     platform::ui::DBEdit* DBEditUF;
     platform::ui::DBEdit* DBEditTransportadora;
     platform::ui::DBEdit* DBEditVeiculo;

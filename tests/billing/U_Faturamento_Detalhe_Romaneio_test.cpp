@@ -921,6 +921,41 @@ TEST_F(FechamentoRomaneioTest, ClosingSkipsASlaughterTransferManifestAndRefusesO
     Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio"); });
 }
 
+TEST_F(FechamentoRomaneioTest, FiscalSealsShowOnlyForTheirCompanyAndAnExportedIndirectItemStaysReadOnly)
+{
+    Manifesto({{1, 123}, {2, 124}});
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1");
+    db.Insert("TALVO_VEN.ITEM_PEDIDO_EXPORTACAO", {{"ID_ITEM_PEDIDO_EXPORTACAO", 1}, {"SEQUENCIAL_PEDIDO", 601},
+                                                    {"CODIGO_PRODUTO", 124}, {"QUANTIDADE_EXPORTADA", 10}});
+    auto somenteLeitura = [](TF_Faturamento_Detalhe_Romaneio& d) {
+        std::string texto;
+        for (const auto& coluna : d.DBGrid1->Columns)
+            if (coluna.FieldName == "QUANTIDADE_EXPEDIDO" || coluna.FieldName == "QUANTIDADE_PESO" ||
+                coluna.FieldName == "CANCELADO")
+                texto += coluna.ReadOnly ? "R" : "W";
+        return texto;
+    };
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.DBEditSeloFiscal->Visible);
+        ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(123)));
+        EXPECT_EQ(somenteLeitura(d), "WWW");
+        ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(124)));
+        EXPECT_EQ(somenteLeitura(d), "RRR");
+    });
+
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1");
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.DBEditSeloFiscal->Visible);
+        EXPECT_TRUE(d.DBEditSeloFiscalSerie->Visible);
+        EXPECT_EQ(d.Panel1->Width, 760 - 22);
+        char tecla = 'a';
+        d.DBEditSeloFiscalSerie->OnKeyPress(d.DBEditSeloFiscalSerie, tecla);
+        EXPECT_EQ(tecla, 'A');
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, F3InEachPersonEditSearchesThatPersonAndTheExitRefusesAnInactiveOne)
 {
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
