@@ -527,6 +527,10 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
     HabilitaGanchosPallets();
+    // 21. The lot column for companies that number their lots.
+    for (auto& coluna : DBGrid1->Columns)
+        if (coluna.FieldName == "NUMERO_LOTE_PRODUTO")
+            coluna.Visible = Q_Parametros.FieldByName("INF_NUMERO_LOTE_PRODUTO").AsInteger() == 1;
     // 22. The modalities of the NF-e layout; a manifest without one takes the first.
     Q_ModalidadePadrao.Close();
     Q_ModalidadePadrao.ParamByName("VERSAO_XML_NFE").SetAsString(Q_Parametros.FieldByName("VERSAO_XML_NFE").AsString());
@@ -871,6 +875,9 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaColunasItem()
         if (coluna.FieldName == "QUANTIDADE_EXPEDIDO" || coluna.FieldName == "QUANTIDADE_PESO" ||
             coluna.FieldName == "CANCELADO")
             coluna.ReadOnly = !editavel;
+        else if (coluna.FieldName == "QUANTIDADE_PESO_BRUTO")
+            coluna.ReadOnly = !Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty() ||
+                              Q_Item_Pedido.FieldByName("INF_PESO_BRUTO_FECHA_ROMANEIO").AsInteger() == 0;
 }
 
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterScroll(Dataset& DataSet)

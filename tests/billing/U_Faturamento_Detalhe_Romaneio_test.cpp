@@ -921,7 +921,7 @@ TEST_F(FechamentoRomaneioTest, ClosingSkipsASlaughterTransferManifestAndRefusesO
     Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio"); });
 }
 
-TEST_F(FechamentoRomaneioTest, FiscalSealsShowOnlyForTheirCompanyAndAnExportedIndirectItemStaysReadOnly)
+TEST_F(FechamentoRomaneioTest, FiscalSealsAndLotsShowOnlyForTheirCompanyAndAnExportedIndirectItemStaysReadOnly)
 {
     Manifesto({{1, 123}, {2, 124}});
     db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1");
@@ -940,16 +940,28 @@ TEST_F(FechamentoRomaneioTest, FiscalSealsShowOnlyForTheirCompanyAndAnExportedIn
         EXPECT_FALSE(d.DBEditSeloFiscal->Visible);
         ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(123)));
         EXPECT_EQ(somenteLeitura(d), "WWW");
+        for (const auto& coluna : d.DBGrid1->Columns) {
+            if (coluna.FieldName == "NUMERO_LOTE_PRODUTO") {
+                EXPECT_FALSE(coluna.Visible);
+            }
+            if (coluna.FieldName == "QUANTIDADE_PESO_BRUTO") {
+                EXPECT_TRUE(coluna.ReadOnly);
+            }
+        }
         ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(124)));
         EXPECT_EQ(somenteLeitura(d), "RRR");
     });
 
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1, INF_NUMERO_LOTE_PRODUTO = 1");
     MostraConsole();
     Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
         EXPECT_TRUE(d.DBEditSeloFiscal->Visible);
         EXPECT_TRUE(d.DBEditSeloFiscalSerie->Visible);
         EXPECT_EQ(d.Panel1->Width, 760 - 22);
+        for (const auto& coluna : d.DBGrid1->Columns)
+            if (coluna.FieldName == "NUMERO_LOTE_PRODUTO") {
+                EXPECT_TRUE(coluna.Visible);
+            }
         char tecla = 'a';
         d.DBEditSeloFiscalSerie->OnKeyPress(d.DBEditSeloFiscalSerie, tecla);
         EXPECT_EQ(tecla, 'A');
