@@ -48,8 +48,11 @@ SELECT 9, 'Sem Ocorrência de Transporte' FROM DUAL;
 -- Manifest 7002 goes by carrier 7001, which issues MDF-e automatically: its closing dialog shows the
 -- "Transporte" page, filled at show from the company's defaults (refrigerated load, the picanha as the
 -- predominant product with its GTIN, the company's CEP and the customer's).
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME, CNPJ_CPF, TIPO_ENTIDADE, ATIVA)
+VALUES (7003, 7003, 'Expresso Pantanal Ltda', 'Expresso Pantanal', '55.666.777/0001-20', 'J', 1);
 INSERT INTO TALVO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC, GERAR_CONHECIMENTO_TRANSPORTE,
-  MDFE_GERAR, GERA_MDFE_AUTOMATICO) VALUES (7001, 'Expresso Pantanal Ltda', '55.666.777/0001-20', 0, 1, 1);
+  MDFE_GERAR, GERA_MDFE_AUTOMATICO, ID_ENTIDADE)
+VALUES (7001, 'Expresso Pantanal Ltda', '55.666.777/0001-20', 0, 1, 1, 7003);
 UPDATE TALVO_VEN.PARAMETROS SET TIPO_CARGA = '03', SEQ_PRODUTO_PREDOMINANTE = 70010, PREENCHER_CEP_AUTOMATICAMENTE = 1
  WHERE CODIGO_EMPRESA = 1;
 INSERT INTO TALVO_FIN.CEP (CEP, CODIGO_CIDADE, LOGRADOURO) VALUES ('79002-000', 1, 'Rua do Comércio');

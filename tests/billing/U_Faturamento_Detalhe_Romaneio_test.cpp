@@ -1074,3 +1074,20 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndIts
         EXPECT_FALSE(d.pnlCreditoRede->Visible);
     }, true);
 }
+
+TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestOpensOnItsTransportPageFilledFromTheCompanysDefaults)
+{
+    FechaDemo(7002, [this](TF_Faturamento_Detalhe_Romaneio& d) {
+        const Query& romaneio = console->Q_Romaneio;
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.tbsTransporte);
+        EXPECT_EQ(d.cbTipoCarga->Text(), "Frigorificada");
+        EXPECT_EQ(romaneio.FieldByName("DESC_PRODUTO").AsString(), "Picanha resfriada");
+        EXPECT_EQ(d.lblGTIN->Caption, "7897001000012");
+        EXPECT_EQ(romaneio.FieldByName("CEP_INICIAL").AsString() + " " + romaneio.FieldByName("CEP_FINAL").AsString(),
+                  "79000-000 79002-000");
+    }, true);
+    EXPECT_EQ(db->Execute("SELECT TIPO_CARGA || '/' || SQ_PRODUTO_PREDOMINANTE || '/' || CEP_FINAL || '/' || PLACA_CARRETA "
+                          "FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 7002")
+                  .rows.at(0).at(0).AsString(),
+              "03/70010/79002-000/CAR7A01");
+}
