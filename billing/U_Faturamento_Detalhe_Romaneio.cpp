@@ -1,6 +1,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Acoes.h"
 #include "billing/U_Faturamento_Regras.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -144,13 +146,16 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Panel5->Visible = false;
 
     DBEdit6 = CriaCampo(this, "DBEdit6", Panel1, romaneio, "NUMERO_LACRE");
-    DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORA_LACRE");
+    DBEditHorarioLacre = CriaCampo(this, "DBEditHorarioLacre", Panel1, romaneio, "HORARIO_LACRE");
     DBEditVeiculo = CriaCampo(this, "DBEditVeiculo", Panel1, romaneio, "CODIGO_VEICULO");
     DBEditMotorista = CriaCampo(this, "DBEditMotorista", Panel1, romaneio, "CODIGO_MOTORISTA");
     DBEditPlaca = CriaCampo(this, "DBEditPlaca", Panel1, romaneio, "PLACA_VEICULO");
     DBEditUF = CriaCampo(this, "DBEditUF", Panel1, romaneio, "UF_PLACA");
     DBEditCarreta = CriaCampo(this, "DBEditCarreta", Panel1, romaneio, "PLACA_CARRETA");
     DBEditCarreta2 = CriaCampo(this, "DBEditCarreta2", Panel1, romaneio, "PLACA_CARRETA2");
+    DBEditSeloFiscal = CriaCampo(this, "DBEditSeloFiscal", Panel1, romaneio, "SELO_FISCAL_NUMERO");
+    DBEditSeloFiscalDigito = CriaCampo(this, "DBEditSeloFiscalDigito", Panel1, romaneio, "SELO_FISCAL_DIGITO");
+    DBEditSeloFiscalSerie = CriaCampo(this, "DBEditSeloFiscalSerie", Panel1, romaneio, "SELO_FISCAL_SERIE");
     DBEdit13 = CriaCampo(this, "DBEdit13", Panel1, romaneio, "ID_PESAGEM");
     btn_pesagem = Cria<SpeedButton>(this, "btn_pesagem", Panel1, "...");
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", Panel1, "Importar Pesos");
@@ -185,6 +190,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBGrid2->Columns = {{"CERTIFICADO_SANITARIO_NACIONAL", "CSN"}};
     btn_Adiciona = Cria<Button>(this, "btn_Adiciona", TabSheet3, "Adiciona");
     CriaEntradasCabecalho(romaneio);
+    CriaEntradasTransporte(romaneio);
     btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
     DispoeControles();
 
@@ -213,6 +219,9 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "       I.QUANTIDADE_FATURAR, I.PRECO_UNITARIO VALOR_UNITARIO, I.EXPEDIDO, NVL(I.CANCELADO, 0) CANCELADO, ",
                "       I.ROTULO, I.MODO_EMBARQUE, I.NUMERO_LOTE_PRODUTO, NVL(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO, ",
                "       0 INF_PESO_BRUTO_FECHA_ROMANEIO, ",
+               "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO X ",
+               "                          WHERE X.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+               "                            AND X.CODIGO_PRODUTO = I.CODIGO_PRODUTO) THEN 1 ELSE 0 END ITEM_EXPORTADO, ",
                "       " + valorItem + " VALOR_ITEM_PEDIDO_FECHAMENTO, ",
                "       SUM(" + valorItem + ") OVER (PARTITION BY P.SEQUENCIAL_PEDIDO) VALOR_TOTAL_PEDIDO_FECHAMENTO, ",
                "       SUM(" + valorItem + ") OVER () VALOR_TOTAL, ",
@@ -300,6 +309,12 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBEditUF->OnExit = [this](Component*) {
         DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(Romaneio().FieldByName("UF_PLACA").AsString());
     };
+    // Plates and fiscal seals are typed in capitals.
+    for (DBEdit* placa : {DBEditPlaca, DBEditCarreta, DBEditCarreta2, DBEditSeloFiscal, DBEditSeloFiscalDigito,
+                          DBEditSeloFiscalSerie})
+        placa->OnKeyPress = [](Component*, char& Key) {
+            Key = static_cast<char>(std::toupper(static_cast<unsigned char>(Key)));
+        };
     // With the pallet control the quantity comes from it, never from typing.
     DBEditPallet->OnKeyPress = [this](Component*, char& Key) {
         if (Romaneio().FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() != 1)
@@ -366,8 +381,20 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
           {DBEditCarreta2, "Placa 2a. Carreta", nullptr},
           {DBEditPlaca, "Placa Veículo / UF", nullptr},
           {DBEditUF, "", nullptr},
-          {DBEdit13, "Pesagem", btn_pesagem}}},
-        {PanelSetorEntrega, {{DBEditSetor, "Setor Entrega", btn_setor}}},
+          {DBEdit13, "Pesagem", btn_pesagem},
+          {DBEditSeloFiscal, "Selo Fiscal", nullptr},
+          {DBEditSeloFiscalDigito, "Dígito", nullptr},
+          {DBEditSeloFiscalSerie, "Série", nullptr}}},
+        {PanelSetorEntrega,
+         {{DBEditSetor, "Setor Entrega", btn_setor}, {DBEditNotaEntrada, "Nota Retorno", btn_nota_entrada}}},
+        {tbsDadosMDFe,
+         {{cbTipoCarga, "Tipo Carga", nullptr},
+          {DBEditProdutoPredominante, "Produto Predominante", btn_produto},
+          {DBEditDescProduto, "Descrição", nullptr},
+          {lblNCM, "NCM", nullptr},
+          {lblGTIN, "GTIN", nullptr},
+          {DBEditCepInicial, "CEP Inicial", btn_cep_inicial},
+          {DBEditCepFinal, "CEP Final", btn_cep_final}}},
         {Panel2, {{DBEditGanchos, "Qtde. Ganchos", nullptr}, {DBEditPallet, "Qtde. Pallet", nullptr}}},
     };
     for (const auto& [painel, entradas] : paineis) {
@@ -476,6 +503,15 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     CheckBox1Click(CheckBox1);
     // 13. The certificate page only with the certificate control and outside freight mode.
     TabSheet3->TabVisible = Q_Parametros.FieldByName("UTILIZA_CONTROLE_CSN").AsInteger() == 1 && !frete;
+    // 14. The fiscal seal entries only for a company that uses them; the header panel narrows for them.
+    const bool selo = Q_Parametros.FieldByName("UTILIZA_SELO_FISCAL").AsInteger() == 1;
+    for (DBEdit* edit : {DBEditSeloFiscal, DBEditSeloFiscalDigito, DBEditSeloFiscalSerie}) {
+        edit->Visible = selo;
+        if (auto* rotulo = dynamic_cast<Control*>(FindComponent(edit->Name() + "_Label")))
+            rotulo->Visible = selo;
+    }
+    if (selo)
+        Panel1->Width = Panel1->Width - 22;
     // 15. The credit of the current item's customer.
     AbreCreditoCliente();
     // 15, 27. The carrier decides the CT-e order and the transport page.
@@ -491,6 +527,10 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
     HabilitaGanchosPallets();
+    // 21. The lot column for companies that number their lots.
+    for (auto& coluna : DBGrid1->Columns)
+        if (coluna.FieldName == "NUMERO_LOTE_PRODUTO")
+            coluna.Visible = Q_Parametros.FieldByName("INF_NUMERO_LOTE_PRODUTO").AsInteger() == 1;
     // 22. The modalities of the NF-e layout; a manifest without one takes the first.
     Q_ModalidadePadrao.Close();
     Q_ModalidadePadrao.ParamByName("VERSAO_XML_NFE").SetAsString(Q_Parametros.FieldByName("VERSAO_XML_NFE").AsString());
@@ -508,6 +548,14 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
             PageControl1->SetActivePage(pagina);
             break;
         }
+    // 25. The transport page: its load types, the product's NCM and GTIN, the console's defaults.
+    if (tbsTransporte->TabVisible) {
+        AbreTipoCarga(true);
+        if (!Vazio(romaneio.FieldByName("CODIGO_PRODUTO")))
+            ExibeClassificacaoProduto(romaneio.FieldByName("CODIGO_PRODUTO").AsFloat());
+        PreencheDadosTransporte();
+        PageControl1->SetActivePage(tbsTransporte);
+    }
     // 27, 28. Header, close button and state.
     HabilitaCabecalho();
     btnEncerrar->Enabled = romaneio.FieldByName("DATA_FATURAMENTO").IsNull();
@@ -817,12 +865,19 @@ void TF_Faturamento_Detalhe_Romaneio::ReabreRomaneio()
 
 void TF_Faturamento_Detalhe_Romaneio::AtualizaColunasItem()
 {
+    // An indirect-export item already exported stays as it is.
+    const bool exportado = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty() &&
+                           Q_Item_Pedido.FieldByName("VENDA_EXPORTACAO_INDIRETA").AsInteger() == 1 &&
+                           Q_Item_Pedido.FieldByName("ITEM_EXPORTADO").AsInteger() == 1;
     const bool editavel = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty() &&
-                          Q_Item_Pedido.FieldByName("CANCELADO").AsInteger() != 1 && !Fechado();
+                          Q_Item_Pedido.FieldByName("CANCELADO").AsInteger() != 1 && !Fechado() && !exportado;
     for (auto& coluna : DBGrid1->Columns)
         if (coluna.FieldName == "QUANTIDADE_EXPEDIDO" || coluna.FieldName == "QUANTIDADE_PESO" ||
             coluna.FieldName == "CANCELADO")
             coluna.ReadOnly = !editavel;
+        else if (coluna.FieldName == "QUANTIDADE_PESO_BRUTO")
+            coluna.ReadOnly = !Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty() ||
+                              Q_Item_Pedido.FieldByName("INF_PESO_BRUTO_FECHA_ROMANEIO").AsInteger() == 0;
 }
 
 void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterScroll(Dataset& DataSet)
@@ -1123,8 +1178,23 @@ void TF_Faturamento::b_fechamentoClick(Component*)
             romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant();
             break;
         }
-    if (!Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", romaneio))
+    if (!Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", romaneio) || RomaneioOrdemTransferenciaAbate(romaneio.AsFloat()))
         return;
+    // Billing by manifest of a reader expedition: every reader item closed in the expedition first.
+    if (forma_faturamento == "R" && Q_Romaneio.FieldByName("LOCAL_EXPEDICAO").AsString() == "L") {
+        int abertos = 0;
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P ");
+            q.SQL().Add(" WHERE P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
+            q.SQL().Add("   AND NVL(I.EXPEDIDO, 0) = 0 AND I.MODO_EMBARQUE = 'L' ");
+            q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio.AsFloat());
+            q.Open();
+            abertos = q.Fields()[0].AsInteger();
+        });
+        if (abertos > 0)
+            Recusa("Existem itens com leitor que ainda não foram encerrados na expedição. Por favor, verifique! ",
+                   MsgDlgType::Error);
+    }
     const int modalidade = Q_Romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").AsInteger();
     frete = Q_Parametros.Active() && Q_Parametros.FieldByName("FECHAMENTO_FRETE_FATURAMENTO").AsInteger() == 1 &&
             (modalidade == 0 || (modalidade == 3 && cobrarFreteCliente(romaneio.AsFloat())));
@@ -1139,6 +1209,7 @@ void TF_Faturamento::b_fechamentoClick(Component*)
         throw;
     }
     ReabreRomaneios(romaneio.AsFloat());
-    AtualizaBotoesRomaneio();
+    if (U_Faturamento_Acoes::RomaneioPossuiItensPesados(romaneio.AsFloat()))
+        AtualizaBotoesRomaneio();
     Timer1->SetEnabled(temporizador || pesquisaAutomatica() == 1);
 }

@@ -47,6 +47,8 @@ public:
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_ImportaItensPedido = Own<platform::db::Query>("Q_ImportaItensPedido", "Data_Base");
+    platform::db::Query& Q_TipoCarga = Own<platform::db::Query>("Q_TipoCarga", "Data_Base");
+    platform::db::DataSource& DS_TipoCarga = Own<platform::db::DataSource>("DS_TipoCarga", &Q_TipoCarga);
 
     platform::ui::SpeedButton* b_ImportaPesos;
     platform::ui::SpeedButton* b_CalcularFrete;
@@ -72,6 +74,9 @@ public:
     platform::ui::DBEdit* DBEditPlaca;
     platform::ui::DBEdit* DBEditCarreta;
     platform::ui::DBEdit* DBEditCarreta2;
+    platform::ui::DBEdit* DBEditSeloFiscal;
+    platform::ui::DBEdit* DBEditSeloFiscalDigito;
+    platform::ui::DBEdit* DBEditSeloFiscalSerie;
     platform::ui::DBEdit* DBEditUF;
     platform::ui::DBEdit* DBEditTransportadora;
     platform::ui::DBEdit* DBEditVeiculo;
@@ -90,6 +95,20 @@ public:
     platform::ui::SpeedButton* btn_entregador2;
     platform::ui::SpeedButton* btn_setor;
     platform::ui::TabSheet* tbsTransporte;
+    platform::ui::PageControl* pgcTransporte;
+    platform::ui::TabSheet* tbsDadosMDFe;
+    platform::ui::DBLookupComboBox* cbTipoCarga;
+    platform::ui::DBEdit* DBEditProdutoPredominante;
+    platform::ui::DBEdit* DBEditDescProduto;
+    platform::ui::SpeedButton* btn_produto;
+    platform::ui::Label* lblNCM;
+    platform::ui::Label* lblGTIN;
+    platform::ui::DBEdit* DBEditCepInicial;
+    platform::ui::DBEdit* DBEditCepFinal;
+    platform::ui::SpeedButton* btn_cep_inicial;
+    platform::ui::SpeedButton* btn_cep_final;
+    platform::ui::DBEdit* DBEditNotaEntrada;
+    platform::ui::SpeedButton* btn_nota_entrada;
     platform::ui::SpeedButton* btn_pesagem;
     platform::ui::Button* btnObterPeso;
     platform::ui::DBEdit* DBEditGanchos;
@@ -130,6 +149,9 @@ public:
     void DBEditVeiculoExit(platform::ui::Component* Sender);
     void edtPedidoCTeExit(platform::ui::Component* Sender);
     void DBEditSetorExit(platform::ui::Component* Sender);
+    void DBEditNotaEntradaExit(platform::ui::Component* Sender);
+    void DBEditProdutoPredominanteExit(platform::ui::Component* Sender);
+    void PageControl1Change(platform::ui::Component* Sender);
     void btnObterPesoClick(platform::ui::Component* Sender);
     void Q_CertificadoNewRecord(platform::db::Dataset& DataSet);
     void Q_CertificadoAfterPost(platform::db::Dataset& DataSet);
@@ -144,6 +166,10 @@ public:
     static bool GeraMDFeTransportadora(double CodigoEmpresa, double SequencialTransportadora);
     // The NCM of the product's fiscal classification, empty without one.
     static std::string BuscaNCMProduto(double CodigoProduto);
+    // The product's GTIN: its material's barcode, else its EAN in a homologated range, else its material EAN.
+    static std::string BuscaGTINProduto(double CodigoProduto, double CodigoEmpresa);
+    // The console's defaults of load type, predominant product and CEPs into the empty transport fields.
+    void PreencheDadosTransporte();
 
     void AbreCreditoCliente();
     void ExibeLimitesCliente();
@@ -177,6 +203,12 @@ private:
     // Places the header entries with their captions, the credit panel and the pages.
     void DispoeControles();
     void CriaEntradasCabecalho(platform::db::DataSource* Romaneio);
+    // The return note and the "Transporte" page: load type, predominant product and CEPs.
+    void CriaEntradasTransporte(platform::db::DataSource* Romaneio);
+    // A CEP field's exit: an unknown CEP is cleared and refused.
+    void SaidaCep(platform::ui::DBEdit& Edit, const std::string& Campo);
+    void AbreTipoCarga(bool Reabre);
+    void ExibeClassificacaoProduto(double CodigoProduto);
     // A person's code edit (driver, deliverer 1 or 2): its name field and its refusal when inactive.
     // The equipment's standard crew into empty driver and deliverer edits, its plate into an empty plate.
     void PreencheEquipe(double CodigoVeiculo);

@@ -258,6 +258,9 @@ void TF_Faturamento_Detalhe_Romaneio::DBEditTransportadoraExit(Component*)
         !semTransportadora && GeraMDFeTransportadora(romaneio.FieldByName("CODIGO_EMPRESA").AsFloat(),
                                                      romaneio.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat());
     AjustaAlturaFormulario();
+    AbreTipoCarga(false);
+    if (tbsTransporte->TabVisible)
+        PreencheDadosTransporte();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DBEditVeiculoExit(Component*)
@@ -408,4 +411,234 @@ void TF_Faturamento_Detalhe_Romaneio::edtPedidoCTeExit(Component*)
     MessageDlg(recusa, U_Faturamento_Detalhe_Romaneio::TipoRecusaPedidoCTe(recusa), mbOK);
     edtPedidoCTe->SetFocus();
     Abort();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CriaEntradasTransporte(platform::db::DataSource* Fonte)
+{
+    DBEditNotaEntrada = CriaCampo(this, "DBEditNotaEntrada", PanelSetorEntrega, Fonte, "SEQUENCIAL_NOTA_ENTRADA");
+    btn_nota_entrada = Cria<SpeedButton>(this, "btn_nota_entrada", PanelSetorEntrega, "...");
+    pgcTransporte = Cria<PageControl>(this, "pgcTransporte", tbsTransporte);
+    pgcTransporte->Align = AlignMode::Client;
+    tbsDadosMDFe = Cria<TabSheet>(this, "tbsDadosMDFe", pgcTransporte, "Dados MDF-e");
+    cbTipoCarga = Cria<DBLookupComboBox>(this, "cbTipoCarga", tbsDadosMDFe);
+    cbTipoCarga->SetDataSource(Fonte);
+    cbTipoCarga->SetDataField("TIPO_CARGA");
+    cbTipoCarga->SetListSource(&DS_TipoCarga);
+    cbTipoCarga->SetKeyField("Código");
+    cbTipoCarga->SetListField("Descrição");
+    DBEditProdutoPredominante = CriaCampo(this, "DBEditProdutoPredominante", tbsDadosMDFe, Fonte, "CODIGO_PRODUTO");
+    btn_produto = Cria<SpeedButton>(this, "btn_produto", tbsDadosMDFe, "...");
+    DBEditDescProduto = CriaCampo(this, "DBEditDescProduto", tbsDadosMDFe, Fonte, "DESC_PRODUTO");
+    DBEditDescProduto->ReadOnly = true;
+    lblNCM = Cria<Label>(this, "lblNCM", tbsDadosMDFe, "-");
+    lblGTIN = Cria<Label>(this, "lblGTIN", tbsDadosMDFe);
+    DBEditCepInicial = CriaCampo(this, "DBEditCepInicial", tbsDadosMDFe, Fonte, "CEP_INICIAL");
+    btn_cep_inicial = Cria<SpeedButton>(this, "btn_cep_inicial", tbsDadosMDFe, "...");
+    DBEditCepFinal = CriaCampo(this, "DBEditCepFinal", tbsDadosMDFe, Fonte, "CEP_FINAL");
+    btn_cep_final = Cria<SpeedButton>(this, "btn_cep_final", tbsDadosMDFe, "...");
+    DefineSQL(Q_TipoCarga, {"SELECT CODIGO \"Código\", DESCRICAO \"Descrição\" FROM TALVO_FIS.V_TIPO_CARGA ORDER BY CODIGO"});
+
+    btn_nota_entrada->OnClick = [this](Component*) {
+        // The notes of the export warehouse's supplier not yet tied to a manifest.
+        PesquisaCampo(*DBEditNotaEntrada,
+                      "SELECT N.NUMERO_NOTA \"Numero Nota\", N.SEQUENCIAL_NOTA_ENTRADA \"Chave         \", "
+                      "       N.DATA_EMISSAO \"Data Emissão\" "
+                      "  FROM TALVO_MAT.NOTA_ENTRADA N, TALVO_MAT.FORNECEDOR F, TALVO_VEN.ENTIDADE E, "
+                      "       TALVO_VEN.ARMAZEM_EXPORTACAO A, TALVO_VEN.ROMANEIO R "
+                      " WHERE F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR AND E.ID_ENTIDADE = F.ID_ENTIDADE "
+                      "   AND A.ID_ENTIDADE = E.ID_ENTIDADE AND A.ID_ARMAZEM_EXPORTACAO = R.ID_ARMAZEM_EXPORTACAO "
+                      "   AND R.SEQUENCIAL_ROMANEIO = " + Numero(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO")) +
+                      "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ROMANEIO X "
+                      "                    WHERE X.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) ",
+                      2, 1, 1, "SEQUENCIAL_NOTA_ENTRADA");
+    };
+    btn_produto->OnClick = [this](Component*) {
+        PesquisaCampo(*DBEditProdutoPredominante,
+                      "SELECT CODIGO_PRODUTO \"Código\", DESCRICAO \"Descrição\" FROM TALVO_VEN.PRODUTO", 1, 2, 1,
+                      "CODIGO_PRODUTO");
+    };
+    const std::string ceps = "SELECT CEP \"CEP\", LOGRADOURO \"Logradouro\" FROM TALVO_FIN.CEP";
+    for (auto [edit, botao, campo] : {std::tuple{DBEditCepInicial, btn_cep_inicial, "CEP_INICIAL"},
+                                      std::tuple{DBEditCepFinal, btn_cep_final, "CEP_FINAL"}}) {
+        DBEdit* e = edit;
+        const std::string c = campo;
+        e->OnExit = [this, e, c](Component*) { SaidaCep(*e, c); };
+        botao->OnClick = [this, e, c, ceps](Component*) { PesquisaCampo(*e, ceps, 1, 1, 1, c); };
+    }
+    DBEditNotaEntrada->OnExit = [this](Component* Sender) { DBEditNotaEntradaExit(Sender); };
+    DBEditNotaEntrada->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            btn_nota_entrada->click();
+    };
+    DBEditProdutoPredominante->OnExit = [this](Component* Sender) { DBEditProdutoPredominanteExit(Sender); };
+    PageControl1->OnChange = [this](Component* Sender) { PageControl1Change(Sender); };
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEditNotaEntradaExit(Component*)
+{
+    Query& romaneio = Romaneio();
+    Variant numero = Variant::Null(), emissao = Variant::Null();
+    if (!Vazio(romaneio.FieldByName("SEQUENCIAL_NOTA_ENTRADA"))) {
+        WithQuery(kBanco, [&](Query& q) {
+            q.SQL().Add("SELECT NUMERO_NOTA, DATA_EMISSAO FROM TALVO_MAT.NOTA_ENTRADA ");
+            q.SQL().Add(" WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ");
+            q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(romaneio.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat());
+            q.Open();
+            if (!q.IsEmpty()) {
+                numero = q.FieldByName("NUMERO_NOTA").AsVariant();
+                emissao = q.FieldByName("DATA_EMISSAO").AsVariant();
+            }
+        });
+    }
+    romaneio.FieldByName("NOTA_ENTRADA").SetValue(numero);
+    romaneio.FieldByName("DATA_EMISSAO").SetValue(emissao);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DBEditProdutoPredominanteExit(Component*)
+{
+    Query& romaneio = Romaneio();
+    if (Vazio(romaneio.FieldByName("CODIGO_PRODUTO")))
+        return;
+    const double codigo = romaneio.FieldByName("CODIGO_PRODUTO").AsFloat();
+    Variant descricao = Variant::Null(), sequencial = Variant::Null();
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT DESCRICAO, SEQUENCIAL_PRODUTO FROM TALVO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO ");
+        q.ParamByName("CODIGO_PRODUTO").SetAsFloat(codigo);
+        q.Open();
+        if (!q.IsEmpty()) {
+            descricao = q.FieldByName("DESCRICAO").AsVariant();
+            sequencial = q.FieldByName("SEQUENCIAL_PRODUTO").AsVariant();
+        }
+    });
+    if (descricao.IsNull() || platform::text::Trim(descricao.AsString()).empty()) {
+        MessageDlg("Produto não encontrado. Por favor, verifique!", MsgDlgType::Error, mbOK);
+        romaneio.FieldByName("CODIGO_PRODUTO").Clear();
+        romaneio.FieldByName("DESC_PRODUTO").Clear();
+        lblNCM->Caption = "-";
+        lblGTIN->Caption = "";
+        DBEditProdutoPredominante->SetFocus();
+        Abort();
+    }
+    romaneio.FieldByName("DESC_PRODUTO").SetValue(descricao);
+    romaneio.FieldByName("SQ_PRODUTO_PREDOMINANTE").SetValue(sequencial);
+    ExibeClassificacaoProduto(codigo);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ExibeClassificacaoProduto(double CodigoProduto)
+{
+    lblNCM->Caption = BuscaNCMProduto(CodigoProduto);
+    lblGTIN->Caption = BuscaGTINProduto(CodigoProduto, Console().EmpresaEscolhida());
+}
+
+void TF_Faturamento_Detalhe_Romaneio::SaidaCep(DBEdit& Edit, const std::string& Campo)
+{
+    platform::db::Field& cep = Romaneio().FieldByName(Campo);
+    if (Vazio(cep))
+        return;
+    bool existe = false;
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT 1 FROM TALVO_FIN.CEP WHERE CEP = :CEP ");
+        q.ParamByName("CEP").SetAsString(cep.AsString());
+        q.Open();
+        existe = !q.IsEmpty();
+    });
+    if (existe)
+        return;
+    MessageDlg("CEP Inexistente. Por Favor, verifique!", MsgDlgType::Error, mbOK);
+    cep.Clear();
+    Edit.SetFocus();
+    Abort();
+}
+
+std::string TF_Faturamento_Detalhe_Romaneio::BuscaGTINProduto(double CodigoProduto, double CodigoEmpresa)
+{
+    // Each source in order; the first that gives a code wins.
+    const std::vector<std::vector<std::string>> fontes = {
+        {"SELECT TRIM(M.CODIGO_BARRA) FROM TALVO_VEN.PRODUTO P, TALVO_MAT.MATERIAL M ",
+         " WHERE M.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO ",
+         "   AND M.TIPO_MATERIAL = 'M' AND NVL(M.PADRAO_CODIGO_BARRA, ' ') <> 'UI' "},
+        {"SELECT MIN(TRIM(E.CODIGO_EAN)) FROM TALVO_VEN.PRODUTO_EAN E, TALVO_MAT.EAN_HOMOLOGADO H ",
+         " WHERE E.NATUREZA = 'P' AND TO_NUMBER(TALVO.SO_NUMERO(E.CODIGO_PRODUTO)) = :CODIGO_PRODUTO ",
+         "   AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND NVL(E.PADRAO, ' ') <> 'UI' ",
+         "   AND H.PADRAO - LENGTH(H.CONTRATO) BETWEEN 1 AND 6 ",
+         "   AND LENGTH(TRIM(E.CODIGO_EAN)) = H.PADRAO ",
+         "   AND TRIM(E.CODIGO_EAN) BETWEEN H.CONTRATO || LPAD(TO_CHAR(H.FAIXA_PRODUTO_INICIAL), H.PADRAO - LENGTH(H.CONTRATO), '0') ",
+         "                              AND H.CONTRATO || LPAD(TO_CHAR(H.FAIXA_PRODUTO_FINAL), H.PADRAO - LENGTH(H.CONTRATO), '0') "},
+        {"SELECT MIN(TRIM(E.CODIGO_EAN)) FROM TALVO_VEN.PRODUTO_EAN E ",
+         " WHERE E.NATUREZA = 'M' AND TO_NUMBER(TALVO.SO_NUMERO(E.CODIGO_PRODUTO)) = :CODIGO_PRODUTO ",
+         "   AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND NVL(E.PADRAO, ' ') <> 'UI' "},
+    };
+    for (const auto& linhas : fontes) {
+        std::string gtin;
+        WithQuery(kBanco, [&](Query& q) {
+            DefineSQL(q, linhas);
+            q.ParamByName("CODIGO_PRODUTO").SetAsFloat(CodigoProduto);
+            if (platform::db::Param* empresa = q.Params().FindParam("CODIGO_EMPRESA"))
+                empresa->SetAsFloat(CodigoEmpresa);
+            q.Open();
+            if (!q.IsEmpty())
+                gtin = platform::text::Trim(q.Fields()[0].AsString());
+        });
+        if (!gtin.empty())
+            return gtin;
+    }
+    return {};
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AbreTipoCarga(bool Reabre)
+{
+    if (Reabre)
+        Q_TipoCarga.Close();
+    if (!Q_TipoCarga.Active())
+        Q_TipoCarga.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PreencheDadosTransporte()
+{
+    Query& romaneio = Romaneio();
+    const Query& parametros = Console().Q_Parametros;
+    if (!parametros.Active())
+        return;
+    // 1. The console's load type.
+    if (!Vazio(parametros.FieldByName("TIPO_CARGA")) && Vazio(romaneio.FieldByName("TIPO_CARGA"))) {
+        AbreTipoCarga(false);
+        romaneio.FieldByName("TIPO_CARGA").SetValue(parametros.FieldByName("TIPO_CARGA").AsVariant());
+    }
+    // 2. The console's predominant product.
+    const platform::db::Field& produto = parametros.FieldByName("SEQ_PRODUTO_PREDOMINANTE");
+    if (!Vazio(produto) && Vazio(romaneio.FieldByName("CODIGO_PRODUTO"))) {
+        romaneio.FieldByName("CODIGO_PRODUTO")
+            .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.PRODUTO", "CODIGO_PRODUTO", "SEQUENCIAL_PRODUTO", "",
+                                            produto.AsVariant()));
+        romaneio.FieldByName("SQ_PRODUTO_PREDOMINANTE").SetValue(produto.AsVariant());
+        DBEditProdutoPredominanteExit(DBEditProdutoPredominante);
+    }
+    // 3. The company's CEP and the first customer's in loading order.
+    if (parametros.FieldByName("PREENCHER_CEP_AUTOMATICAMENTE").AsInteger() != 1)
+        return;
+    if (Vazio(romaneio.FieldByName("CEP_INICIAL")) && !Vazio(romaneio.FieldByName("PRODUTO_PREDOMINANTE_CEP")))
+        romaneio.FieldByName("CEP_INICIAL").SetValue(romaneio.FieldByName("PRODUTO_PREDOMINANTE_CEP").AsVariant());
+    if (!Vazio(romaneio.FieldByName("CEP_FINAL")))
+        return;
+    Variant cep = Variant::Null();
+    WithQuery(kBanco, [&](Query& q) {
+        q.SQL().Add("SELECT C.CEP FROM TALVO_VEN.PEDIDO P ");
+        q.SQL().Add("  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ");
+        q.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
+        q.SQL().Add(" ORDER BY P.ORDEM_CARREGAMENTO, P.SEQUENCIAL_PEDIDO ");
+        q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+        q.Open();
+        if (!q.IsEmpty())
+            cep = q.Fields()[0].AsVariant();
+    });
+    if (!platform::text::Trim(cep.AsString()).empty())
+        romaneio.FieldByName("CEP_FINAL").SetValue(cep);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PageControl1Change(Component*)
+{
+    if (PageControl1->ActivePage() != tbsTransporte)
+        return;
+    pgcTransporte->SetActivePage(tbsDadosMDFe);
+    AbreTipoCarga(true);
 }

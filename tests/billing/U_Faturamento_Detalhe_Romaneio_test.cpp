@@ -765,6 +765,209 @@ TEST_F(FechamentoRomaneioTest, ThePredominantProductsNcmComesFromItsFiscalClassi
     EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(999), "");
 }
 
+TEST_F(FechamentoRomaneioTest, TheGtinIsTheMaterialsBarcodeElseAHomologatedProductEanElseAMaterialEan)
+{
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 71}, {"TIPO_MATERIAL", "M"}, {"CODIGO_BARRA", " 7890000000017 "},
+                                      {"PADRAO_CODIGO_BARRA", "13"}});
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 72}, {"TIPO_MATERIAL", "M"}, {"CODIGO_BARRA", "7890000000024"},
+                                      {"PADRAO_CODIGO_BARRA", "UI"}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 71 WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 72 WHERE CODIGO_PRODUTO = 124");
+    // Contract 7891000 with 6 range digits: 7891000000100 to 7891000000199.
+    db.Insert("TALVO_MAT.EAN_HOMOLOGADO", {{"ID_EAN_HOMOLOGADO", 1}, {"CONTRATO", "7891000"}, {"PADRAO", 13},
+                                            {"FAIXA_PRODUTO_INICIAL", 100}, {"FAIXA_PRODUTO_FINAL", 199}});
+    struct Ean {
+        int id;
+        const char* natureza;
+        const char* produto;
+        int empresa;
+        const char* ean;
+        const char* padrao;
+    };
+    for (const Ean& e : {Ean{1, "P", "0124", 1, "7891000000250", "13"}, Ean{2, "P", "0124", 1, "7891000000180 ", "13"},
+                         Ean{3, "P", "0124", 1, "7891000000150", "13"}, Ean{4, "P", "0124", 1, "7891000000120", "UI"},
+                         Ean{5, "P", "0124", 2, "7891000000110", "13"}, Ean{6, "P", "125", 1, "789100000015", "13"},
+                         Ean{7, "M", "125", 1, "17891000000999", "14"}, Ean{8, "M", "125", 1, "17891000000888", "UI"}})
+        db.Insert("TALVO_VEN.PRODUTO_EAN", {{"ID_PRODUTO_EAN", e.id}, {"NATUREZA", e.natureza}, {"CODIGO_PRODUTO", e.produto},
+                                             {"CODIGO_EMPRESA", e.empresa}, {"CODIGO_EAN", e.ean}, {"PADRAO", e.padrao}});
+    struct Caso {
+        double produto, empresa;
+        const char* gtin;
+    };
+    // 123: its material; 124: material of standard UI, so the lowest EAN of the company inside the range;
+    // 125: its EAN is shorter than the range, so the material-nature EAN of a standard other than UI.
+    for (const Caso& c : {Caso{123, 1, "7890000000017"}, Caso{124, 1, "7891000000150"}, Caso{124, 2, "7891000000110"},
+                          Caso{125, 1, "17891000000999"}, Caso{125, 3, ""}, Caso{999, 1, ""}})
+        EXPECT_EQ(TF_Faturamento_Detalhe_Romaneio::BuscaGTINProduto(c.produto, c.empresa), c.gtin)
+            << c.produto << " " << c.empresa;
+}
+
+TEST_F(FechamentoRomaneioTest, TheTransportPageTakesTheConsolesDefaultsAndRefusesUnknownProductsAndCeps)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CEP = '79000-000'");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET TIPO_CARGA = '03', SEQ_PRODUTO_PREDOMINANTE = 1240, "
+                "PREENCHER_CEP_AUTOMATICAMENTE = 1");
+    for (auto [codigo, descricao] : {std::pair{"03", "Frigorificada"}, std::pair{"05", "Carga Geral"}})
+        db.Insert("TALVO_FIS.TIPO_CARGA", {{"CODIGO", codigo}, {"DESCRICAO", descricao}});
+    for (const char* cep : {"79000-000", "01001-000", "88000-100"})
+        db.Insert("TALVO_FIN.CEP", {{"CEP", cep}, {"LOGRADOURO", std::string("Rua ") + cep}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 801}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 801}, {"RAZAO_SOCIAL", "Transportadora"},
+                                            {"MDFE_GERAR", 1}, {"GERA_MDFE_AUTOMATICO", 1}, {"ID_ENTIDADE", 801}});
+    for (auto [cliente, cep] : {std::pair{41, "01001-000"}, std::pair{42, "88000-100"}})
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", cliente}, {"CEP", cep}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 77}, {"NUMERO_NOTA", 4455},
+                                          {"DATA_EMISSAO", Variant(hoje)}});
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 801");
+    // The first order in loading order gives the final CEP.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 42, ORDEM_CARREGAMENTO = 2");
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 501},
+                                    {"SITUACAO", "A"}, {"CODIGO_CLIENTE", 41}, {"ORDEM_CARREGAMENTO", 1},
+                                    {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"REENTREGA", 0}, {"EXPEDIDO", 1}});
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Produto não encontrado. Por favor, verifique!");
+    driver.ExpectMessage(MsgDlgType::Error, "CEP Inexistente. Por Favor, verifique!");
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        Query& romaneio = console->Q_Romaneio;
+        EXPECT_TRUE(d.tbsTransporte->TabVisible);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.tbsTransporte);
+        EXPECT_EQ(romaneio.FieldByName("TIPO_CARGA").AsString(), "03");
+        EXPECT_EQ(d.cbTipoCarga->Text(), "Frigorificada");
+        EXPECT_EQ(romaneio.FieldByName("CODIGO_PRODUTO").AsInteger(), 124);
+        EXPECT_EQ(romaneio.FieldByName("DESC_PRODUTO").AsString(), "Produto 124");
+        EXPECT_EQ(romaneio.FieldByName("SQ_PRODUTO_PREDOMINANTE").AsInteger(), 1240);
+        EXPECT_EQ(d.lblNCM->Caption, "");
+        EXPECT_EQ(romaneio.FieldByName("CEP_INICIAL").AsString(), "79000-000");
+        EXPECT_EQ(romaneio.FieldByName("CEP_FINAL").AsString(), "01001-000");
+
+        // The product exit: a known code fills description and key; an unknown one is cleared and refused.
+        d.DBEditProdutoPredominante->SetFocus();
+        romaneio.FieldByName("CODIGO_PRODUTO").SetAsFloat(125);
+        d.DBEditProdutoPredominante->OnExit(d.DBEditProdutoPredominante);
+        EXPECT_EQ(romaneio.FieldByName("SQ_PRODUTO_PREDOMINANTE").AsInteger(), 1250);
+        romaneio.FieldByName("CODIGO_PRODUTO").SetAsFloat(999);
+        EXPECT_THROW(d.DBEditProdutoPredominante->OnExit(d.DBEditProdutoPredominante), platform::db::EAbort);
+        EXPECT_TRUE(romaneio.FieldByName("CODIGO_PRODUTO").IsNull());
+        EXPECT_TRUE(romaneio.FieldByName("DESC_PRODUTO").IsNull());
+        EXPECT_EQ(d.lblNCM->Caption, "-");
+        romaneio.FieldByName("CODIGO_PRODUTO").SetAsFloat(123);
+        d.DBEditProdutoPredominante->OnExit(d.DBEditProdutoPredominante);
+
+        // The CEP exit: an empty CEP passes, an unknown one is cleared and refused.
+        romaneio.FieldByName("CEP_FINAL").SetAsString("99999-999");
+        EXPECT_THROW(d.DBEditCepFinal->OnExit(d.DBEditCepFinal), platform::db::EAbort);
+        EXPECT_TRUE(romaneio.FieldByName("CEP_FINAL").IsNull());
+        d.DBEditCepFinal->OnExit(d.DBEditCepFinal);
+        romaneio.FieldByName("CEP_FINAL").SetAsString("88000-100");
+        d.DBEditCepFinal->OnExit(d.DBEditCepFinal);
+
+        // The return note's number and date; an unknown one only empties them.
+        romaneio.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(78);
+        d.DBEditNotaEntrada->OnExit(d.DBEditNotaEntrada);
+        EXPECT_TRUE(romaneio.FieldByName("NOTA_ENTRADA").IsNull());
+        romaneio.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(77);
+        d.DBEditNotaEntrada->OnExit(d.DBEditNotaEntrada);
+        EXPECT_EQ(romaneio.FieldByName("NOTA_ENTRADA").AsInteger(), 4455);
+
+        // Plates in capitals; leaving the page and coming back shows its first inner page.
+        char tecla = 'b';
+        d.DBEditCarreta->OnKeyPress(d.DBEditCarreta, tecla);
+        EXPECT_EQ(tecla, 'B');
+        romaneio.FieldByName("PLACA_CARRETA").SetAsString("CAR1A11");
+        romaneio.FieldByName("PLACA_CARRETA2").SetAsString("CAR2B22");
+        romaneio.FieldByName("HORARIO_LACRE").SetValue(Variant(agora));
+        d.PageControl1->select_page(d.TabPedidoSemLeitor);
+        d.Q_TipoCarga.Close();
+        d.PageControl1->select_page(d.tbsTransporte);
+        EXPECT_EQ(d.pgcTransporte->ActivePage(), d.tbsDadosMDFe);
+        EXPECT_TRUE(d.Q_TipoCarga.Active());
+
+        romaneio.FieldByName("NUMERO_LACRE").SetAsString("L-9");
+        d.btnEncerrar->click();
+    }, false);
+    EXPECT_EQ(Valor("SELECT TIPO_CARGA || '/' || SQ_PRODUTO_PREDOMINANTE || '/' || CEP_INICIAL || '/' || CEP_FINAL || '/' || "
+                    "SEQUENCIAL_NOTA_ENTRADA || '/' || PLACA_CARRETA || '/' || PLACA_CARRETA2 || '/' || "
+                    "TO_CHAR(HORARIO_LACRE, 'HH24:MI') FROM TALVO_VEN.ROMANEIO")
+                  .AsString(),
+              "03/1230/79000-000/88000-100/77/CAR1A11/CAR2B22/10:00");
+}
+
+TEST_F(FechamentoRomaneioTest, ClosingSkipsASlaughterTransferManifestAndRefusesOpenReaderItemsByManifest)
+{
+    Manifesto({{1, 123}});
+    db.Insert("TALVO_PCP.ORDEM_TRANSFERENCIA", {{"ID_ORDEM_TRANSFERENCIA", 1}, {"SITUACAO", "F"}});
+    db.Insert("TALVO_PCP.TRANSF_ROMANEIO", {{"ID_ORDEM_TRANSFERENCIA", 1}, {"SEQUENCIAL_ROMANEIO", 501}});
+    MostraConsole();
+    // No dialog opens: only the information.
+    driver.ExpectMessage(MsgDlgType::Information, "Operação Não Permitida, Romaneio Fechado Automaticamente através do "
+                                                  "processo Ordem de Transferência Abate");
+    console->b_fechamento->click();
+    driver.Verify();
+
+    db->Execute("DELETE FROM TALVO_PCP.TRANSF_ROMANEIO");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'L'");
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"CODIGO_PRODUTO", 124},
+                                         {"QUANTIDADE_PEDIDO", 5}, {"MODO_EMBARQUE", "L"}, {"EXPEDIDO", 0}});
+    MostraConsole();
+    console->forma_faturamento = "R";
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Existem itens com leitor que ainda não foram encerrados na expedição. Por favor, verifique! ");
+    EXPECT_THROW(console->b_fechamentoClick(console->b_fechamento), platform::db::EAbort);
+    driver.Verify();
+    // Billing by order does not ask for the expedition's close.
+    console->forma_faturamento = "P";
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_EQ(d.btnEncerrar->Caption, "&Fechar Romaneio"); });
+}
+
+TEST_F(FechamentoRomaneioTest, FiscalSealsAndLotsShowOnlyForTheirCompanyAndAnExportedIndirectItemStaysReadOnly)
+{
+    Manifesto({{1, 123}, {2, 124}});
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1");
+    db.Insert("TALVO_VEN.ITEM_PEDIDO_EXPORTACAO", {{"ID_ITEM_PEDIDO_EXPORTACAO", 1}, {"SEQUENCIAL_PEDIDO", 601},
+                                                    {"CODIGO_PRODUTO", 124}, {"QUANTIDADE_EXPORTADA", 10}});
+    auto somenteLeitura = [](TF_Faturamento_Detalhe_Romaneio& d) {
+        std::string texto;
+        for (const auto& coluna : d.DBGrid1->Columns)
+            if (coluna.FieldName == "QUANTIDADE_EXPEDIDO" || coluna.FieldName == "QUANTIDADE_PESO" ||
+                coluna.FieldName == "CANCELADO")
+                texto += coluna.ReadOnly ? "R" : "W";
+        return texto;
+    };
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.DBEditSeloFiscal->Visible);
+        ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(123)));
+        EXPECT_EQ(somenteLeitura(d), "WWW");
+        for (const auto& coluna : d.DBGrid1->Columns) {
+            if (coluna.FieldName == "NUMERO_LOTE_PRODUTO") {
+                EXPECT_FALSE(coluna.Visible);
+            }
+            if (coluna.FieldName == "QUANTIDADE_PESO_BRUTO") {
+                EXPECT_TRUE(coluna.ReadOnly);
+            }
+        }
+        ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(124)));
+        EXPECT_EQ(somenteLeitura(d), "RRR");
+    });
+
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1, INF_NUMERO_LOTE_PRODUTO = 1");
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.DBEditSeloFiscal->Visible);
+        EXPECT_TRUE(d.DBEditSeloFiscalSerie->Visible);
+        EXPECT_EQ(d.Panel1->Width, 760 - 22);
+        for (const auto& coluna : d.DBGrid1->Columns)
+            if (coluna.FieldName == "NUMERO_LOTE_PRODUTO") {
+                EXPECT_TRUE(coluna.Visible);
+            }
+        char tecla = 'a';
+        d.DBEditSeloFiscalSerie->OnKeyPress(d.DBEditSeloFiscalSerie, tecla);
+        EXPECT_EQ(tecla, 'A');
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, F3InEachPersonEditSearchesThatPersonAndTheExitRefusesAnInactiveOne)
 {
     db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
@@ -870,4 +1073,21 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndIts
         EXPECT_TRUE(d.pnlCreditoCliente->Visible);
         EXPECT_FALSE(d.pnlCreditoRede->Visible);
     }, true);
+}
+
+TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestOpensOnItsTransportPageFilledFromTheCompanysDefaults)
+{
+    FechaDemo(7002, [this](TF_Faturamento_Detalhe_Romaneio& d) {
+        const Query& romaneio = console->Q_Romaneio;
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.tbsTransporte);
+        EXPECT_EQ(d.cbTipoCarga->Text(), "Frigorificada");
+        EXPECT_EQ(romaneio.FieldByName("DESC_PRODUTO").AsString(), "Picanha resfriada");
+        EXPECT_EQ(d.lblGTIN->Caption, "7897001000012");
+        EXPECT_EQ(romaneio.FieldByName("CEP_INICIAL").AsString() + " " + romaneio.FieldByName("CEP_FINAL").AsString(),
+                  "79000-000 79002-000");
+    }, true);
+    EXPECT_EQ(db->Execute("SELECT TIPO_CARGA || '/' || SQ_PRODUTO_PREDOMINANTE || '/' || CEP_FINAL || '/' || PLACA_CARRETA "
+                          "FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 7002")
+                  .rows.at(0).at(0).AsString(),
+              "03/70010/79002-000/CAR7A01");
 }
