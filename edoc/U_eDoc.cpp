@@ -70,6 +70,7 @@ const std::vector<Column> kColunasNotas = {
 TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
 {
     CriaControles();
+    CriaControlesContingencia();
     MontaConsultas();
 }
 
@@ -285,9 +286,6 @@ void TF_eDoc::CriaControles()
         "   AND TIPO_MAIL = 'FA'",
         " GROUP BY ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL",
         " ORDER BY ID_ENTIDADE_EMAIL"});
-    for (const char* modo : {"Normal", "FS-DA", "SVC-AN", "EPEC"})
-        comboModo->Items.push_back(modo);
-    comboModo->SetItemIndex(0);
 }
 
 Query* TF_eDoc::consultaAtual()
@@ -409,6 +407,7 @@ void TF_eDoc::FormShow(Component* Sender)
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
+    MostraContingencia();
 }
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor)

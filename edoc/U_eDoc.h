@@ -8,6 +8,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
 
 #include <functional>
 #include <memory>
@@ -160,6 +161,7 @@ public:
     bool utilizaIntegracaoSafeTrace = false;
     bool V_ValidaSigSifApuracaoFechamentoAbate = false;
     bool V_ExistGuiaRecolhimento = false;
+    bool vPermiteContigenciaFSDA = true;
     std::string delimitador;
     std::string ServerURL;
     std::string mensagemCancelamento;
@@ -231,6 +233,13 @@ public:
     platform::ui::SpeedButton* b_SelecionarTodos;
     platform::ui::SpeedButton* b_DesmarcarTodos;
     platform::ui::SpeedButton* b_InverterSelecao;
+    platform::ui::GroupBox* GroupBoxMotivoContingencia;
+    platform::ui::ComboBox* ComboBoxMotivoContingencia;
+    platform::ui::Panel* pnlAlerta;
+    platform::ui::Label* lblTextoDocumentosPendentes;
+    platform::ui::Button* btnContingencia;
+    platform::ui::Timer* TimerAtualizaStatus;
+    platform::ui::Timer* TimerStandBy;
 
     // Entry points.
     TNFe gerenciarNFe(int id_nota_fiscal);
@@ -257,6 +266,25 @@ public:
     platform::db::Query& selecionarNFe();
     bool verificaSelecaoEnvio(const std::string& Operacao);
     TFormaEmissao lerFormaEmissaoNFe();
+
+    // Emission modes and the contingency control.
+    void carregarMotivosContingencia(const std::string& Motivos);
+    void montarModosNFe();
+    void montarModosCTe();
+    TFormaEmissao lerFormaEmissaoCTe();
+    std::string lerMotivoContingencia();
+    void registrarFormaEmissaoEnvio(TNFe& NFe);
+    void comboModoChange(platform::ui::Component* Sender);
+    void comboModoCloseUp(platform::ui::Component* Sender);
+    bool ModoDesabilitado(int Indice) const;
+    void TrataIndicadoresContingencia(const TFormaEmissao& Forma);
+    void TimerAtualizaStatusTimer(platform::ui::Component* Sender);
+    void TimerStandByTimer(platform::ui::Component* Sender);
+    // False when the interval is missing: the calling operation stops there.
+    bool HabilitarControleContingenciaEPEC(bool Habilitar);
+    bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);
+    void DesabilitarItemModo(int Indice, bool Agir);
+    void AlterarModoNFeParametros(const std::string& Nome);
 
     // The manager client.
     void setarParametrosEDoc(const std::string& Cnpj = {});
@@ -314,6 +342,11 @@ private:
     DadosCancelamento cancelamento_;
 
     void CriaControles();
+    void CriaControlesContingencia();
+    void MostraContingencia();
+    void PreencheModos(const std::vector<std::string>& Modos);
+    std::vector<bool> modosDesabilitados_;
+    int tagModo_ = 0;
     void MontaConsultas();
     void AbreParametros();
     void MostraPagina(platform::ui::TabSheet* Pagina);

@@ -133,15 +133,6 @@ void TF_eDoc::validarRegraTransportadora(double id)
                  {{"ID_NOTA", Variant(id)}}, "Problemas na Validação");
 }
 
-void TF_eDoc::setarFormaEmissaoNota(double id, int forma)
-{
-    ExecutaBloco({"BEGIN",
-                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :FORMA WHERE ID_NOTA_FISCAL = :ID_NOTA;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"FORMA", Variant(forma)}, {"ID_NOTA", Variant(id)}}, "Problemas ao setar a forma de emissão da NFe");
-}
-
 // The replication mode is switched off again whatever the update does.
 void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo,
                                          const std::string& data, double id)
@@ -260,15 +251,14 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query& Selecao)
         std::vector<std::string> lote;
         const double numeroLote = incluirNumeroLote(lote);
         lote.push_back("Formato=tx2");
-        const TFormaEmissao modo = lerFormaEmissaoNFe();
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
             const double id = Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat();
-            if (Selecao.FieldByName("FORMA_EMISSAO").AsInteger() == 1)
-                setarFormaEmissaoNota(id, modo.codigo);
-            setarNFeProcessamento(id);
-            validarRegraTransportadora(id);
             TNFe nfe;
             nfe.id_nota = static_cast<int>(id);
+            if (Selecao.FieldByName("FORMA_EMISSAO").AsInteger() == 1)
+                registrarFormaEmissaoEnvio(nfe);
+            setarNFeProcessamento(id);
+            validarRegraTransportadora(id);
             gerarTX2NFe(nfe);
             lote.insert(lote.end(), nfe.NFe.begin(), nfe.NFe.end());
             exibirLog("NFe " + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString() + " adicionado ao lote.", clBlack);

@@ -94,6 +94,7 @@ struct FakeManagerEDoc::Impl {
     std::vector<std::string> ordem;  // keys in the order they arrived
     std::vector<RequisicaoManager> requisicoes;
     bool numeracaoAutomatica = false;
+    std::string modo = "Normal";
     std::chrono::milliseconds demora{3000};
 
     std::string D() const { return conta.delimitador; }
@@ -354,6 +355,9 @@ struct FakeManagerEDoc::Impl {
             resposta = d == documentos.end() || d->second.xml.empty()
                            ? Excecao("EspdManNFeHandleNotFoundException", "XML não encontrado")
                            : d->second.xml;
+        } else if (p == "/ManagerAPIWeb/nfe/modo" && req.count("Modo")) {
+            modo = Campo(req, "Modo");
+            resposta = "OK";
         } else if (p == "/ManagerAPIWeb/nfe/modo") {
             resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=NORMAL";
         } else if (p == "/ManagerAPIWeb/nfe/email") {
@@ -446,6 +450,12 @@ std::string FakeManagerEDoc::Situacao(const std::string& chave) const
     std::lock_guard lock(impl_->mutex);
     const auto d = impl_->documentos.find(chave);
     return d == impl_->documentos.end() ? std::string() : d->second.situacao;
+}
+
+std::string FakeManagerEDoc::Modo() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->modo;
 }
 
 std::string FakeManagerEDoc::TX2(const std::string& chave) const

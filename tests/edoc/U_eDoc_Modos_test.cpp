@@ -1,0 +1,159 @@
+#include "tests/edoc/EDocFixture.h"
+
+using namespace platform::ui;
+
+namespace {
+
+void Empresa(platform::db::Session& s, const std::string& coluna, const platform::text::Variant& valor)
+{
+    s.Execute("UPDATE " + coluna + " = :VALOR WHERE CODIGO_EMPRESA = 1", {{"VALOR", valor}});
+}
+
+}
+
+TEST_F(EDocTest, ContingencyReasonsAreSplitTrimmedAndNoneChosen)
+{
+    const std::pair<const char*, std::vector<std::string>> casos[] = {
+        {";a;;  b ;", {"a", "b"}},
+        {"", {}},
+        {" ; ;", {}},
+        {"Queda da SEFAZ", {"Queda da SEFAZ"}},
+    };
+    NoConsole([&](TF_eDoc& f) {
+        for (const auto& [texto, motivos] : casos) {
+            f.carregarMotivosContingencia(texto);
+            EXPECT_EQ(f.ComboBoxMotivoContingencia->Items, motivos) << texto;
+            EXPECT_EQ(f.ComboBoxMotivoContingencia->ItemIndex(), -1);
+            EXPECT_EQ(f.lerMotivoContingencia(), "");
+        }
+    });
+}
+
+TEST_F(EDocTest, TheNFeModesCarryTheCompanysContingencyService)
+{
+    const std::pair<const char*, const char*> casos[] = {{"RS", "SVC-AN"}, {"PR", "SVC-RS"}, {"SP", "SVC-AN"}};
+    for (const auto& [uf, svc] : casos) {
+        Empresa(db.Session(), "TALVO_FIS.EMPRESA SET UF", platform::text::Variant(uf));
+        NoConsole([&](TF_eDoc& f) {
+            EXPECT_EQ(f.comboModo->Items, (std::vector<std::string>{"Normal", "FS-DA", svc, "EPEC"})) << uf;
+            f.comboModo->SetItemIndex(2);
+            EXPECT_EQ(f.lerFormaEmissaoNFe().codigo, std::string(svc) == "SVC-AN" ? 6 : 7);
+            f.montarModosCTe();
+            f.comboModo->SetItemIndex(3);
+            EXPECT_EQ(f.lerFormaEmissaoCTe().codigo, 8);
+        });
+    }
+}
+
+TEST_F(EDocTest, ForbiddenFSDAIsMarkedOnceAndRefusedWithItsWarning)
+{
+    Empresa(db.Session(), "TALVO_VEN.PARAMETROS SET PERMITE_CONTIGENCIA_FSDA", platform::text::Variant(0));
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.vPermiteContigenciaFSDA);
+        f.DesabilitarItemModo(1, true);
+        EXPECT_EQ(f.comboModo->Items[1], "FS-DA (Desabilitado)");
+        driver.ExpectMessage(MsgDlgType::Warning, "O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.",
+                             mrOk);
+        f.comboModo->select_item(1);
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+        EXPECT_EQ(f.lerFormaEmissaoNFe().codigo, 1);
+    });
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/modo"), 0);
+    EXPECT_EQ(manager.Modo(), "Normal");
+
+    Empresa(db.Session(), "TALVO_VEN.PARAMETROS SET PERMITE_CONTIGENCIA_FSDA", platform::text::Variant::Null());
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.vPermiteContigenciaFSDA);
+        EXPECT_EQ(f.comboModo->Items[1], "FS-DA");
+    });
+}
+
+// A No leaves the manager on its mode and the list goes back to it; a Yes sends the manager's name.
+TEST_F(EDocTest, ChangingTheModeAsksAndANoPutsTheListBack)
+{
+    NoConsole([&](TF_eDoc& f) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrNo);
+        f.comboModo->select_item(1);
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+        EXPECT_EQ(f.lerFormaEmissaoNFe().codigo, 1);
+        EXPECT_EQ(manager.Modo(), "Normal");
+
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Modo de Emissão alterado com sucesso para Contingência FS-DA\r", mrOk);
+        f.comboModo->select_item(1);
+        EXPECT_EQ(manager.Modo(), "FSDA");
+        EXPECT_EQ(f.lerFormaEmissaoNFe().codigo, 5);
+
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Modo de Emissão alterado com sucesso para Contingência SVC-RS\r", mrOk);
+        f.comboModo->select_item(2);
+        EXPECT_EQ(manager.Modo(), "SVCRS");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrNo);
+        f.comboModo->select_item(0);
+        EXPECT_EQ(f.comboModo->ItemIndex(), 2);
+    });
+}
+
+TEST_F(EDocTest, TheEPECTimerFollowsTheInterval)
+{
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.TimerStandBy->Enabled());
+        EXPECT_EQ(f.TimerStandBy->Interval(), 900'000);
+    });
+    Empresa(db.Session(), "TALVO_NFE.PARAMETROS SET CONTROLE_EPEC_INTERVALO", platform::text::Variant(0));
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por "
+                         "favor Verique!",
+                         mrOk);
+    NoConsole([&](TF_eDoc& f) { EXPECT_FALSE(f.TimerStandBy->Enabled()); });
+    Empresa(db.Session(), "TALVO_NFE.PARAMETROS SET ATIVA_CONTROLE_EPEC", platform::text::Variant(0));
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.TimerStandBy->Enabled());
+        EXPECT_FALSE(f.pnlAlerta->Visible);
+    });
+}
+
+// Only the company's NF-e of model 55 left in 'P' after EPEC count; the ticks in EPEC leave the alert.
+TEST_F(EDocTest, TheEPECAlertCountsTheUnauthorisedNotes)
+{
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO) VALUES "
+                "(35002, '50261211222333000181650010000350024000350021', 'P', 4)");
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO) VALUES "
+                "(35003, '50261211222333000181550010000350034000350031', 'A', 4)");
+    for (int id : {35002, 35003})
+        db->Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL) "
+                    "VALUES (:ID, 1, :ID)",
+                    {{"ID", id}});
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.pnlAlerta->Visible);
+        EXPECT_TRUE(f.pnlAlerta->Enabled);
+        EXPECT_EQ(f.lblTextoDocumentosPendentes->Caption, "Documentos em Contingência não Autorizados: 1 (Transmitir)");
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 35001");
+        f.comboModo->SetItemIndex(3);
+        driver.Advance(900'000);
+        EXPECT_TRUE(f.pnlAlerta->Visible);
+        f.comboModo->SetItemIndex(0);
+        driver.Advance(900'000);
+        EXPECT_FALSE(f.pnlAlerta->Visible);
+        EXPECT_EQ(f.lblTextoDocumentosPendentes->Caption, "Documentos em Contingência não Autorizados: 0 (Transmitir)");
+    });
+}
+
+TEST_F(EDocTest, TheModeAndReasonAreStampedOnTheNote)
+{
+    NoConsole([&](TF_eDoc& f) {
+        f.comboModo->SetItemIndex(1);
+        f.ComboBoxMotivoContingencia->select_item(1);
+        TNFe nfe;
+        nfe.id_nota = 30001;
+        f.registrarFormaEmissaoEnvio(nfe);
+        EXPECT_EQ(nfe.descricaoFormaEmissao, "FS-DA");
+        EXPECT_THROW(f.setarFormaEmissaoNota(99999, 1), std::runtime_error);
+    });
+    const auto linha = db->Execute("SELECT FORMA_EMISSAO, JUSTIFICATIVA_CONTINGENCIA FROM TALVO_NFE.NOTA_FISCAL "
+                                   "WHERE ID_NOTA_FISCAL = 30001").rows.at(0);
+    EXPECT_EQ(linha[0].AsInteger(), 5);
+    EXPECT_EQ(linha[1].AsString(), "SEFAZ fora do ar");
+}
