@@ -104,6 +104,21 @@ LinhaLog linhaRetorno(const TRetornoManager& Retorno, const std::string& Tipo);
 // The manager's cookie line.
 std::string CookieManager(const std::string& Cnpj, const std::string& Grupo, const std::string& Usuario,
                           const std::string& Senha);
+// A manager status answer: environment, mode word, contingency-service and SEFAZ states.
+struct StatusManager {
+    std::string Ambiente;
+    std::string Modo;
+    std::string SitScan;
+    std::string SitSefaz;
+};
+// Reads the answer's markers; Salto is the number of characters skipped after "SCAN=" and
+// "NORMAL=". An answer without a marker raises.
+StatusManager lerStatusManager(const std::string& Resposta, std::size_t Salto);
+// The combo index of a manager mode word, -1 for an unknown word.
+int indiceModoManager(const std::string& Modo);
+// The manager's word for a mode shown in the combo ("FS-DA" as "FSDA" ...).
+std::string palavraModoManager(const std::string& Modo);
+
 // "name=value" with the value URL-encoded.
 std::string CampoPost(const std::string& Nome, const std::string& Valor);
 
@@ -204,6 +219,9 @@ public:
     platform::ui::RichEdit* RichProgresso;
     platform::ui::GroupBox* GroupBoxEdoc;
     platform::ui::Label* lblAmbiente;
+    platform::ui::Label* lblScan;
+    platform::ui::Label* lblSefaz;
+    platform::ui::Label* lblVerificaCertificado;
     platform::ui::ComboBox* comboModo;
     platform::ui::Button* btnAtualizaStatus;
     platform::ui::GroupBox* GroupCancelamento;
@@ -285,6 +303,14 @@ public:
     bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);
     void DesabilitarItemModo(int Indice, bool Agir);
     void AlterarModoNFeParametros(const std::string& Nome);
+
+    // The manager's NF-e status and mode.
+    void atualizarStatusNFe();
+    std::string validarStatus(const std::string& Resposta);
+    void alterarModoNFe(const std::string& Modo);
+    void validarModo(const std::string& Resposta);
+    bool verificarCertificadoVencido(const std::string& Resposta);
+    void btnAtualizaStatusClick(platform::ui::Component* Sender);
 
     // The manager client.
     void setarParametrosEDoc(const std::string& Cnpj = {});

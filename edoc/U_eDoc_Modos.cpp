@@ -36,6 +36,11 @@ void TF_eDoc::CriaControlesContingencia()
     ComboBoxMotivoContingencia =
         Cria<ComboBox>(*this, "ComboBoxMotivoContingencia", GroupBoxMotivoContingencia, 6, 14, 318, 21);
     ComboBoxMotivoContingencia->Style = ComboStyle::DropDownList;
+    lblScan = Cria<Label>(*this, "lblScan", GroupBoxEdoc, 700, 10, 170, 16);
+    lblSefaz = Cria<Label>(*this, "lblSefaz", GroupBoxEdoc, 700, 28, 170, 16);
+    lblVerificaCertificado = Cria<Label>(*this, "lblVerificaCertificado", pnlVerificaCertificado, 6, 2, 860, 16);
+    lblVerificaCertificado->Font.Color = clRed;
+    btnAtualizaStatus->OnClick = [this](Component* s) { btnAtualizaStatusClick(s); };
     pnlAlerta = Cria<Panel>(*this, "pnlAlerta", this, 500, 4, 384, 32);
     pnlAlerta->Color = clRed;
     lblTextoDocumentosPendentes = Cria<Label>(*this, "lblTextoDocumentosPendentes", pnlAlerta, 6, 8, 300, 16);
@@ -68,6 +73,11 @@ void TF_eDoc::MostraContingencia()
     vPermiteContigenciaFSDA = PermiteContingenciaFSDA(Q_Parametros.FieldByName("CODIGO_EMPRESA").AsVariant());
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     montarModosNFe();
+    try {
+        atualizarStatusNFe();
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
     pnlAlerta->Visible = false;
     pnlAlerta->Enabled = false;
     TrataIndicadoresContingencia(lerFormaEmissaoNFe());
@@ -181,7 +191,7 @@ void TF_eDoc::comboModoCloseUp(Component*)
         return;
     }
     tagModo_ = comboModo->ItemIndex();
-    AlterarModoNFeParametros(lerFormaEmissaoNFe().descricao);
+    alterarModoNFe(lerFormaEmissaoNFe().descricao);
     HabilitarControleContingenciaEPEC(true);
 }
 
@@ -189,12 +199,7 @@ void TF_eDoc::AlterarModoNFeParametros(const std::string& Nome)
 {
     if (Nome.empty())
         return;
-    static const std::pair<const char*, const char*> enviados[] = {
-        {"FS-DA", "FSDA"}, {"SVC-AN", "SVCAN"}, {"SVC-RS", "SVCRS"}};
-    std::string valor = Nome;
-    for (const auto& [nome, enviado] : enviados)
-        if (Nome == nome)
-            valor = enviado;
+    const std::string valor = U_eDoc::palavraModoManager(Nome);
     try {
         ManagerGet("/ManagerAPIWeb/nfe/modo?" + U_eDoc::CampoPost("Modo", valor));
     } catch (const std::exception& e) {

@@ -95,6 +95,7 @@ struct FakeManagerEDoc::Impl {
     std::vector<RequisicaoManager> requisicoes;
     bool numeracaoAutomatica = false;
     std::string modo = "Normal";
+    std::string respostaStatus;
     std::chrono::milliseconds demora{3000};
 
     std::string D() const { return conta.delimitador; }
@@ -355,9 +356,14 @@ struct FakeManagerEDoc::Impl {
             resposta = d == documentos.end() || d->second.xml.empty()
                            ? Excecao("EspdManNFeHandleNotFoundException", "XML não encontrado")
                            : d->second.xml;
+        } else if (p == "/ManagerAPIWeb/nfe/status") {
+            resposta = !respostaStatus.empty() ? respostaStatus
+                                               : "AMBIENTE=2 - Homologação|\r\nMODOATUAL=" + modo +
+                                                     "|\r\nSCAN=107 Serviço SVC em Operação|\r\nNORMAL=107 Serviço em "
+                                                     "Operação|\r\n[Estatística]\r\nEnviadas=0";
         } else if (p == "/ManagerAPIWeb/nfe/modo" && req.count("Modo")) {
             modo = Campo(req, "Modo");
-            resposta = "OK";
+            resposta = "OK" + D() + " Modo alterado para " + modo;
         } else if (p == "/ManagerAPIWeb/nfe/modo") {
             resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=NORMAL";
         } else if (p == "/ManagerAPIWeb/nfe/email") {
@@ -450,6 +456,12 @@ std::string FakeManagerEDoc::Situacao(const std::string& chave) const
     std::lock_guard lock(impl_->mutex);
     const auto d = impl_->documentos.find(chave);
     return d == impl_->documentos.end() ? std::string() : d->second.situacao;
+}
+
+void FakeManagerEDoc::RespostaStatus(const std::string& resposta)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->respostaStatus = resposta;
 }
 
 std::string FakeManagerEDoc::Modo() const

@@ -80,14 +80,14 @@ TEST_F(EDocTest, ChangingTheModeAsksAndANoPutsTheListBack)
 
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
         driver.ExpectMessage(MsgDlgType::Information,
-                             "Modo de Emissão alterado com sucesso para Contingência FS-DA\r", mrOk);
+                             "Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da Contingência.", mrOk);
         f.comboModo->select_item(1);
         EXPECT_EQ(manager.Modo(), "FSDA");
         EXPECT_EQ(f.lerFormaEmissaoNFe().codigo, 5);
 
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
         driver.ExpectMessage(MsgDlgType::Information,
-                             "Modo de Emissão alterado com sucesso para Contingência SVC-RS\r", mrOk);
+                             "Modo de Emissão alterado com sucesso para Contingência SVC-RS\rInforme o Motivo da Contingência.", mrOk);
         f.comboModo->select_item(2);
         EXPECT_EQ(manager.Modo(), "SVCRS");
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrNo);
@@ -144,7 +144,12 @@ TEST_F(EDocTest, TheEPECAlertCountsTheUnauthorisedNotes)
 TEST_F(EDocTest, TheModeAndReasonAreStampedOnTheNote)
 {
     NoConsole([&](TF_eDoc& f) {
-        f.comboModo->SetItemIndex(1);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente mudar o Modo de Transmissão?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Modo de Emissão alterado com sucesso para Contingência "
+                                                      "FS-DA\rInforme o Motivo da Contingência.",
+                             mrOk);
+        f.comboModo->select_item(1);
+        EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
         f.ComboBoxMotivoContingencia->select_item(1);
         TNFe nfe;
         nfe.id_nota = 30001;
@@ -156,4 +161,65 @@ TEST_F(EDocTest, TheModeAndReasonAreStampedOnTheNote)
                                    "WHERE ID_NOTA_FISCAL = 30001").rows.at(0);
     EXPECT_EQ(linha[0].AsInteger(), 5);
     EXPECT_EQ(linha[1].AsString(), "SEFAZ fora do ar");
+}
+
+TEST(StatusManager, TheAnswerIsReadByItsMarkers)
+{
+    const std::string resposta = "AMBIENTE=2 - Homologação|\r\nMODOATUAL=FS;\r\nSCAN=107 SVC ativo|\r\n"
+                                 "NORMAL=108 Paralisado;|\r\n[Estatística]\r\nEnviadas=3";
+    const auto status = U_eDoc::lerStatusManager(resposta, 4);
+    EXPECT_EQ(status.Ambiente, "2 - Homologação");
+    EXPECT_EQ(status.Modo, "FS");
+    EXPECT_EQ(status.SitScan, "SVC ativo");
+    EXPECT_EQ(status.SitSefaz, "Paralisado");
+    for (const char* sem : {"", "MODOATUAL=Normal SCAN=x NORMAL=y [Estatística]", "AMBIENTE=1 MODOATUAL=Normal"})
+        EXPECT_THROW(U_eDoc::lerStatusManager(sem, 4), std::runtime_error) << sem;
+    const std::pair<const char*, int> modos[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"SVCAN", 2},
+                                                 {"SVCRS", 2},  {"EPEC", 3},  {"SCAN", -1}};
+    for (const auto& [modo, indice] : modos)
+        EXPECT_EQ(U_eDoc::indiceModoManager(modo), indice) << modo;
+}
+
+// The status at show fills the labels; the button comes back 180,000 ms of the clock later.
+TEST_F(EDocTest, TheStatusButtonRestsThreeMinutesAfterAQuery)
+{
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/status"), 1);
+        EXPECT_EQ(f.lblAmbiente->Caption, "2 - Homologação");
+        EXPECT_EQ(f.lblSefaz->Caption, "Serviço em Operação");
+        EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible);
+        EXPECT_FALSE(f.btnAtualizaStatus->Enabled);
+        driver.Advance(179'999);
+        EXPECT_FALSE(f.btnAtualizaStatus->Enabled);
+        driver.Advance(1);
+        EXPECT_TRUE(f.btnAtualizaStatus->Enabled);
+        EXPECT_FALSE(f.TimerAtualizaStatus->Enabled());
+        f.btnAtualizaStatus->click();
+        EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/status"), 2);
+    });
+}
+
+TEST_F(EDocTest, AnEPECStatusLeavesTheButtonOffAndTheComboOnEPECAsksNothing)
+{
+    manager.RespostaStatus("AMBIENTE=1 - Produção MODOATUAL=EPEC SCAN=107 x NORMAL=108 Paralisado [Estatística]");
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(f.comboModo->ItemIndex(), 3);
+        EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
+        EXPECT_FALSE(f.TimerAtualizaStatus->Enabled());
+        driver.Advance(600'000);
+        EXPECT_FALSE(f.btnAtualizaStatus->Enabled);
+        f.btnAtualizaStatus->Enabled = true;
+        f.atualizarStatusNFe();
+        EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/status"), 1);
+    });
+}
+
+TEST_F(EDocTest, AStatusWithoutItsMarkersIsLoggedAndTheConsoleStaysUsable)
+{
+    manager.RespostaStatus("Serviço indisponível");
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(Log(f).back(), "Resposta de status do Manager eDoc sem a marca \"AMBIENTE=\".");
+        EXPECT_TRUE(f.btnEnvia->Enabled);
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+    });
 }
