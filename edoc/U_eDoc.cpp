@@ -334,6 +334,8 @@ void TF_eDoc::PreparaPainelManager(bool Utiliza, int Altura)
         return;
     }
     setarParametrosEDoc();
+    if (!ServerURL.empty())
+        VerificaVencimentoCertificado("nfe");
     Height = Altura;
 }
 

@@ -222,6 +222,9 @@ public:
     platform::ui::Label* lblScan;
     platform::ui::Label* lblSefaz;
     platform::ui::Label* lblVerificaCertificado;
+    platform::ui::Label* lblDataCertificado;
+    platform::ui::Label* lblInfoDataCertificado;
+    platform::ui::Label* lblInfoCertificado;
     platform::ui::ComboBox* comboModo;
     platform::ui::Button* btnAtualizaStatus;
     platform::ui::GroupBox* GroupCancelamento;
@@ -303,6 +306,10 @@ public:
     bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);
     void DesabilitarItemModo(int Indice, bool Agir);
     void AlterarModoNFeParametros(const std::string& Nome);
+
+    // The certificate's expiry and the log of the manager's answers.
+    void VerificaVencimentoCertificado(const std::string& tipo);
+    void Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs);
 
     // The manager's NF-e status and mode.
     void atualizarStatusNFe();

@@ -38,7 +38,13 @@ void TF_eDoc::CriaControlesContingencia()
     ComboBoxMotivoContingencia->Style = ComboStyle::DropDownList;
     lblScan = Cria<Label>(*this, "lblScan", GroupBoxEdoc, 700, 10, 170, 16);
     lblSefaz = Cria<Label>(*this, "lblSefaz", GroupBoxEdoc, 700, 28, 170, 16);
-    lblVerificaCertificado = Cria<Label>(*this, "lblVerificaCertificado", pnlVerificaCertificado, 6, 2, 860, 16);
+    lblDataCertificado = Cria<Label>(*this, "lblDataCertificado", pnlVerificaCertificado, 6, 2, 90, 16);
+    lblDataCertificado->Caption = "Data Certificado";
+    lblInfoDataCertificado = Cria<Label>(*this, "lblInfoDataCertificado", pnlVerificaCertificado, 96, 2, 120, 16);
+    lblInfoCertificado = Cria<Label>(*this, "lblInfoCertificado", pnlVerificaCertificado, 220, 2, 336, 16);
+    lblInfoCertificado->Font.Color = clRed;
+    lblInfoCertificado->Font.Bold = true;
+    lblVerificaCertificado = Cria<Label>(*this, "lblVerificaCertificado", pnlVerificaCertificado, 560, 2, 316, 16);
     lblVerificaCertificado->Font.Color = clRed;
     btnAtualizaStatus->OnClick = [this](Component* s) { btnAtualizaStatusClick(s); };
     pnlAlerta = Cria<Panel>(*this, "pnlAlerta", this, 500, 4, 384, 32);

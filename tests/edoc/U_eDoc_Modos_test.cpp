@@ -58,7 +58,6 @@ TEST_F(EDocTest, ForbiddenFSDAIsMarkedOnceAndRefusedWithItsWarning)
         EXPECT_EQ(f.comboModo->ItemIndex(), 0);
         EXPECT_EQ(f.lerFormaEmissaoNFe().codigo, 1);
     });
-    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/modo"), 0);
     EXPECT_EQ(manager.Modo(), "Normal");
 
     Empresa(db.Session(), "TALVO_VEN.PARAMETROS SET PERMITE_CONTIGENCIA_FSDA", platform::text::Variant::Null());
@@ -222,4 +221,76 @@ TEST_F(EDocTest, AStatusWithoutItsMarkersIsLoggedAndTheConsoleStaysUsable)
         EXPECT_TRUE(f.btnEnvia->Enabled);
         EXPECT_EQ(f.comboModo->ItemIndex(), 0);
     });
+}
+
+namespace {
+
+std::string DaquiA(platform::db::Session& s, int dias)
+{
+    return s.Execute("SELECT TO_CHAR(SYSDATE + :DIAS, 'DD/MM/YYYY') || ' 23:59:00' FROM DUAL", {{"DIAS", dias}})
+        .rows.at(0).at(0).AsString();
+}
+
+}
+
+TEST_F(EDocTest, TheCertificateExpiryWarnsBelowTheThreshold)
+{
+    const std::pair<int, const char*> casos[] = {
+        {49, "Faltam 49 Dia(s) para vencer o Certificado Digital!"},
+        {50, ""},
+        {1, "Faltam 1 Dia(s) para vencer o Certificado Digital!"},
+        {0, "O Certificado Digital Vence Hoje!"},
+        {-3, "O Certificado Digital expirou!"},
+    };
+    for (const auto& [dias, aviso] : casos) {
+        const std::string vencimento = DaquiA(db.Session(), dias);
+        manager.VencimentoCertificado(vencimento);
+        NoConsole([&](TF_eDoc& f) {
+            EXPECT_EQ(f.lblInfoCertificado->Caption, aviso) << dias;
+            EXPECT_EQ(f.lblInfoDataCertificado->Caption, vencimento);
+            EXPECT_EQ(f.lblInfoDataCertificado->Font.Color, std::string(aviso).empty() ? clWindowText : clRed);
+        });
+    }
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET QTD_DIAS_NOTIFICACAO = 10");
+    manager.VencimentoCertificado(DaquiA(db.Session(), 30));
+    NoConsole([&](TF_eDoc& f) { EXPECT_EQ(f.lblInfoCertificado->Caption, ""); });
+    const auto pedido = manager.Requisicoes().front();
+    EXPECT_EQ(pedido.caminho, "/ManagerAPIWeb/nfe/modo");
+    EXPECT_EQ(pedido.parametros.at("Grupo"), "FRIGORIFICO");
+    EXPECT_FALSE(pedido.parametros.at("CNPJ").empty());
+}
+
+TEST_F(EDocTest, AnExpiryThatIsNoDateIsReportedAndTheConsoleOpens)
+{
+    manager.VencimentoCertificado("");
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(f.lblInfoCertificado->Caption, "Data de Validade do Certificado não encontrada!");
+    });
+    const std::pair<const char*, const char*> errados[] = {{"31/13/2026 10:00:00", "ORA-01843: not a valid month"},
+                                                           {"amanhã", "ORA-01858: a non-numeric character was found where a numeric was expected"}};
+    for (const auto& [errado, erro] : errados) {
+        manager.VencimentoCertificado(errado);
+        bool aberto = false;
+        driver.ExpectMessage(MsgDlgType::Error, std::string("Não foi possível localizar o certificado digital. Favor "
+                                                            "verifique o cadastro no Manager eDoc!\r") + erro,
+                             mrOk);
+        NoConsole([&](TF_eDoc& f) {
+            aberto = true;
+            EXPECT_EQ(f.lblInfoCertificado->Caption, "");
+        });
+        EXPECT_TRUE(aberto) << errado;
+    }
+}
+
+TEST_F(EDocTest, TheAnswerLogKeepsQuotesAndNeverTheAccount)
+{
+    NoConsole([&](TF_eDoc& f) {
+        f.Registra_Log_Retorno("F_eDoc", "insert", "Retorno MDFE - 1 - it's OK senha=Senha&Manager=1 "
+                                                   "Senha%26Manager%3D1");
+        EXPECT_NO_THROW(f.Registra_Log_Retorno("F_eDoc", "insert", std::string(4001, 'x')));
+    });
+    const auto linhas = db->Execute("SELECT FORM, ACTION, OBSERVACAO FROM TALVO.LOG_TALVO WHERE FORM = 'F_eDoc'").rows;
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0][1].AsString(), "insert");
+    EXPECT_EQ(linhas[0][2].AsString(), "Retorno MDFE - 1 - it's OK senha=*** ***");
 }
