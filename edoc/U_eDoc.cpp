@@ -1,5 +1,7 @@
 #include "edoc/U_eDoc.h"
 
+#include "platform/text/Strings.h"
+
 #include "billing/U_Faturamento.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -499,6 +501,10 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
                                    : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão "
                                      "enviar caso tenha NFe em Digitação.",
                    MsgDlgType::Warning, mbOK);
+        resultado = false;
+    }
+    if (Operacao == "E" && lerFormaEmissaoNFe().codigo != 1 && platform::text::Trim(lerMotivoContingencia()).empty()) {
+        MessageDlg("Atenção! Informe o motivo da Contingência para prosseguir! ", MsgDlgType::Warning, mbOK);
         resultado = false;
     }
     return resultado;

@@ -286,6 +286,14 @@ public:
     // The selection and its checks.
     platform::db::Query& selecionarNFe();
     bool verificaSelecaoEnvio(const std::string& Operacao);
+    // The members of the family stop the action (a silent abort) after their message.
+    void verificaSelecaoExportaXml(platform::db::Query& Selecao);
+    void verificaSelecaoReenviarEmail(platform::db::Query& Selecao);
+    void verificaSelecaoExportaXMLCTe(platform::db::Query& Selecao);
+    void verificaSelecaoReenviarEmailCTe(platform::db::Query& Selecao);
+    void verificaSelecaoAutorizada(platform::db::Query& Selecao);
+    void verificaSelecaoCancelamentoCTe(platform::db::Query& Selecao);
+    void verificaSelecaoObservacoes(platform::db::Query& Selecao);
     TFormaEmissao lerFormaEmissaoNFe();
 
     // Emission modes and the contingency control.
@@ -376,6 +384,11 @@ private:
 
     void CriaControles();
     void CriaControlesContingencia();
+    struct RegraSelecao;
+    // Walks the selection: refused numbers joined by ",", then the empty selection; the SCAN
+    // documents counted are returned.
+    int verificaSelecao(platform::db::Query& Selecao, const RegraSelecao& Regra);
+    void verificaScan(int Scan, const char* Documento);
     void MostraContingencia();
     void PreencheModos(const std::vector<std::string>& Modos);
     std::vector<bool> modosDesabilitados_;

@@ -426,26 +426,6 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
     }
 }
 
-bool TF_eDoc::verificaSelecaoCancelamento(Query& Selecao)
-{
-    std::string recusadas;
-    int contadas = 0;
-    for (Selecao.First(); !Selecao.Eof(); Selecao.Next(), ++contadas)
-        if (Selecao.FieldByName("SITUACAO").AsString() != "A")
-            recusadas += (recusadas.empty() ? "" : ",") + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString();
-    if (!recusadas.empty()) {
-        MessageDlg("Não é permitido o cancelamento da(s) nota(s) " + recusadas +
-                       " pois somente é permitido o cancelamento de notas fiscais Autorizadas! ",
-                   MsgDlgType::Warning, mbOK);
-        Abort();
-    }
-    if (contadas == 0) {
-        MessageDlg("Atenção! Selecione uma nota para prosseguir! ", MsgDlgType::Warning, mbOK);
-        Abort();
-    }
-    return true;
-}
-
 void TF_eDoc::btnCancelaClick(Component*)
 {
     if (FSemControle) {
