@@ -218,7 +218,7 @@ void TF_eDoc::CriaControles()
         "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
         "       C.CODIGO_CLIENTE, C.RAZAO_SOCIAL NOME_CLIENTE, NS.DATA_EMISSAO, NS.DATA_SAIDA, NS.VALOR_TOTAL,",
         colunasNota,
-        "       NS.CODIGO_EMPRESA, NS.PESO_BRUTO, R.CODIGO_EMPRESA EMPRESA_ROMANEIO, R.SEQUENCIAL_ROMANEIO,",
+        "       NS.DATA_SAIDA DATA_SAIDA_ENTRADA, NS.CODIGO_EMPRESA, NS.PESO_BRUTO, R.CODIGO_EMPRESA EMPRESA_ROMANEIO, R.SEQUENCIAL_ROMANEIO,",
         "       NS.SEQUENCIAL_NOTA_SAIDA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, T.RAZAO_SOCIAL NOME_TRANSPORTADORA,",
         "       NULL LINHA_DIGITAVEL, DECODE(P.REENTREGA, 1, 'Sim', 'Não') REENTREGA,",
         "       SUM(NVL(P.REENTREGA, 0)) OVER () QTDE_REENTREGA, EC.DESCRICAO ESPECIE_COBRANCA,",
@@ -512,6 +512,7 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
 
 void TF_eDoc::btnEnviaClick(Component*)
 {
+    ValidarDatasFaturamentoRomaneio();
     Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",

@@ -315,6 +315,11 @@ public:
     void DesabilitarItemModo(int Indice, bool Agir);
     void AlterarModoNFeParametros(const std::string& Nome);
 
+    // The billing-date control of the manifest page: a refusal stops the operation silently.
+    void VerificarDataFaturamento(platform::ui::Component* AOwner, const std::string& DataFaturamento,
+                                  const std::string& DataSaida, const platform::text::Variant& CodigoEmpresa);
+    void ValidarDatasFaturamentoRomaneio();
+
     // The certificate's expiry and the log of the manager's answers.
     void VerificaVencimentoCertificado(const std::string& tipo);
     void Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs);

@@ -428,6 +428,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
 
 void TF_eDoc::btnCancelaClick(Component*)
 {
+    ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
@@ -473,6 +474,7 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 
 void TF_eDoc::btnResolveClick(Component*)
 {
+    ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
