@@ -9,28 +9,14 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function answer(page, text, button) {
-  const box = page.locator('.box', { hasText: text });
-  await box.waitFor({ timeout: 10000 });
-  await box.locator('button', { hasText: button }).click();
-  await box.waitFor({ state: 'detached', timeout: 10000 });
-}
-
 async function main() {
   assert.ok(host && artefacts, 'usage: node acoes.test.js TALVO_HOST ARTEFACT_DIR');
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-acoes-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const talvo = startHost(host, ['--db', path.join(work, 'host.db')]);
-  let context;
-  try {
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
+  await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
     await form.waitFor({ timeout: 10000 });
     await until(() => form.locator('[data-name="pnl_EtiquetaSituacaoFat"]').innerText(), 'ABERTO', 'today is open');
@@ -142,14 +128,8 @@ async function main() {
     await answer(page, 'Para gerar o MDFe o Romaneio deve estar com a situação "Sem MDFe".', 'OK');
     await page.screenshot({ path: path.join(artefacts, 'console_mdfe.png') });
 
-    await form.locator('.titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
-  } finally {
-    if (context) await context.close();
-    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+    await closeEndsHost(form, talvo);
+  });
 }
 
 main().then(() => console.log('console actions in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

@@ -4,10 +4,9 @@
 // Usage: node console.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+const { until, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -19,15 +18,8 @@ function dateText(days) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node console.test.js TALVO_HOST ARTEFACT_DIR');
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-console-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const talvo = startHost(host, ['--db', path.join(work, 'host.db')]);
-  let context;
-  try {
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
+  await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
     await form.waitFor({ timeout: 10000 });
     const situacao = form.locator('[data-name="pnl_EtiquetaSituacaoFat"]');
@@ -87,14 +79,8 @@ async function main() {
     await until(manifests, ['201'], 'company 2\'s manifests');
     await page.screenshot({ path: path.join(artefacts, 'console_company2.png') });
 
-    await form.locator('.titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
-  } finally {
-    if (context) await context.close();
-    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+    await closeEndsHost(form, talvo);
+  });
 }
 
 main().then(() => console.log('billing console: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

@@ -7,33 +7,16 @@
 // Usage: node faturar.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function answer(page, text, button) {
-  const box = page.locator('.box', { hasText: text });
-  await box.waitFor({ timeout: 10000 });
-  const body = await box.locator('.boxbody').innerText();
-  assert.ok(body.endsWith(text), body);
-  await box.locator('button', { hasText: button }).click();
-  await box.waitFor({ state: 'detached', timeout: 10000 });
-}
-
 async function main() {
   assert.ok(host && artefacts, 'usage: node faturar.test.js TALVO_HOST ARTEFACT_DIR');
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-faturar-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const talvo = startHost(host, ['--db', path.join(work, 'host.db')]);
-  let context;
-  try {
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
+  await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
     await form.waitFor({ timeout: 10000 });
     await until(() => form.locator('[data-name="pnl_EtiquetaSituacaoFat"]').innerText(), 'ABERTO', 'today is open');
@@ -80,14 +63,8 @@ async function main() {
     await refusal.waitFor({ state: 'detached', timeout: 10000 });
     await until(() => colour('901'), 'rgb(62, 158, 255)', '901 still apt to bill');
 
-    await form.locator('.titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
-  } finally {
-    if (context) await context.close();
-    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+    await closeEndsHost(form, talvo);
+  });
 }
 
 main().then(() => console.log('billing run in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

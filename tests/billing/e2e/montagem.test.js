@@ -6,33 +6,16 @@
 // Usage: node montagem.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function answer(page, text, button) {
-  const box = page.locator('.box', { hasText: text });
-  await box.waitFor({ timeout: 10000 });
-  const body = await box.locator('.boxbody').innerText();
-  assert.ok(body.endsWith(text), body);
-  await box.locator('button', { hasText: button }).click();
-  await box.waitFor({ state: 'detached', timeout: 10000 });
-}
-
 async function main() {
   assert.ok(host && artefacts, 'usage: node montagem.test.js TALVO_HOST ARTEFACT_DIR');
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-montagem-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--company', '2']);
-  let context;
-  try {
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
+  await inHostPage(host, ['--company', '2'], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
     await form.waitFor({ timeout: 10000 });
     const tab = (control, caption) => form.locator(`[data-name="${control}"] > .tabs button`, { hasText: caption });
@@ -123,14 +106,8 @@ async function main() {
       '4001 apt to bill');
     await page.screenshot({ path: path.join(artefacts, 'montagem_faturamento.png') });
 
-    await form.locator('.titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
-  } finally {
-    if (context) await context.close();
-    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+    await closeEndsHost(form, talvo);
+  });
 }
 
 main().then(() => console.log('manifest assembly in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

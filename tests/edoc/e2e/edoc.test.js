@@ -4,32 +4,16 @@
 // Usage: node edoc.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function answer(page, text, button, value) {
-  const box = page.locator('.box', { hasText: text });
-  await box.waitFor({ timeout: 10000 });
-  if (value !== undefined) await box.locator('input').fill(value);
-  await box.locator('button', { hasText: button }).click();
-  await box.waitFor({ state: 'detached', timeout: 10000 });
-}
-
 async function main() {
   assert.ok(host && artefacts, 'usage: node edoc.test.js TALVO_HOST ARTEFACT_DIR');
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-edoc-'));
   fs.mkdirSync(artefacts, { recursive: true });
-  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--sem-console']);
-  let context;
-  try {
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
+  await inHostPage(host, ['--sem-console'], async (page, talvo) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
     await hostWindow.waitFor({ timeout: 10000 });
     await hostWindow.locator('[data-name="B_GerenciarNFe"]').click();
@@ -54,14 +38,8 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'edoc_cancelada.png') });
     await form.locator('.titlebar button.close').click();
     await form.waitFor({ state: 'detached', timeout: 10000 });
-    await hostWindow.locator('.titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
-    assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
-  } finally {
-    if (context) await context.close();
-    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+    await closeEndsHost(hostWindow, talvo);
+  });
 }
 
 main().then(() => console.log('fiscal-document console in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

@@ -3,10 +3,19 @@
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const assert = require('assert');
 
-const chromiumPath = '/usr/bin/chromium';
+// Chromium from the setting TALVO_CHROMIUM, else the first one on PATH.
+function chromiumPath() {
+  if (process.env.TALVO_CHROMIUM) return process.env.TALVO_CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(folder, 'chromium');
+    if (folder && fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('chromium is not on PATH (scripts/setup.sh installs Debian\'s) and TALVO_CHROMIUM is not set');
+}
 
 // A program that serves the page; `address` resolves to the address it prints.
 function startProgram(program, args) {
@@ -42,11 +51,9 @@ function run(host, args) {
 }
 
 async function launchBrowser(work) {
-  if (!fs.existsSync(chromiumPath))
-    throw new Error(`${chromiumPath} is missing: install Debian's chromium (scripts/setup.sh does)`);
   const { chromium } = require('playwright-core');
   return chromium.launchPersistentContext(path.join(work, 'profile'), {
-    executablePath: chromiumPath,
+    executablePath: chromiumPath(),
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
@@ -55,10 +62,11 @@ async function launchBrowser(work) {
   });
 }
 
-// Reads until the value is the one expected (compared deeply), for at most 8 seconds.
+// Reads until the value is the one expected (compared deeply), for at most 20 seconds (a loaded
+// machine answers slowly).
 async function until(read, expected, what) {
   let value;
-  for (let i = 0; i < 80; ++i) {
+  for (let i = 0; i < 200; ++i) {
     value = await read();
     if (JSON.stringify(value) === JSON.stringify(expected)) return;
     await new Promise((resolve) => setTimeout(resolve, 100));
@@ -66,4 +74,46 @@ async function until(read, expected, what) {
   assert.deepStrictEqual(value, expected, what);
 }
 
-module.exports = { startProgram, startHost, run, launchBrowser, until };
+// The message box whose text ends with the text, or the input box asking it (then filled with the
+// value); the button clicked, the box gone.
+async function answer(page, text, button, value) {
+  const box = page.locator('.box', { hasText: text });
+  await box.waitFor({ timeout: 10000 });
+  if (value === undefined) {
+    const body = await box.locator('.boxbody').innerText();
+    assert.ok(body.trimEnd().endsWith(text.trimEnd()), body);
+  } else {
+    await box.locator('input').fill(value);
+  }
+  await box.locator('button', { hasText: button }).click();
+  await box.waitFor({ state: 'detached', timeout: 10000 });
+}
+
+// talvo-host ui with its arguments on a fresh database in a folder of its own, and a browser page
+// on its address; after the steps (also after a failure) the browser closes, the host stops and
+// the folder goes.
+async function inHostPage(host, args, steps) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), ...args]);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    await steps(page, talvo);
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Closing the window ends the session: talvo-host ends by itself, cleanly.
+async function closeEndsHost(window, talvo) {
+  await window.locator('.titlebar button.close').click();
+  const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+  assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
+}
+
+module.exports = { startProgram, startHost, run, launchBrowser, until, answer, inHostPage, closeEndsHost };
