@@ -31,28 +31,29 @@ constexpr int kMinuto = 60'000;
 void TF_eDoc::CriaControlesContingencia()
 {
     GroupBoxMotivoContingencia =
-        Cria<GroupBox>(*this, "GroupBoxMotivoContingencia", GroupBoxEdoc, 360, 8, 330, 38);
+        Cria<GroupBox>(*this, "GroupBoxMotivoContingencia", GroupBoxEdoc, 360, 0, 330, 40);
     GroupBoxMotivoContingencia->Caption = "Motivo Contingência";
     ComboBoxMotivoContingencia =
-        Cria<ComboBox>(*this, "ComboBoxMotivoContingencia", GroupBoxMotivoContingencia, 6, 14, 318, 21);
+        Cria<ComboBox>(*this, "ComboBoxMotivoContingencia", GroupBoxMotivoContingencia, 6, 4, 318, 21);
     ComboBoxMotivoContingencia->Style = ComboStyle::DropDownList;
-    lblScan = Cria<Label>(*this, "lblScan", GroupBoxEdoc, 700, 10, 170, 16);
-    lblSefaz = Cria<Label>(*this, "lblSefaz", GroupBoxEdoc, 700, 28, 170, 16);
+    lblScan = Cria<Label>(*this, "lblScan", GroupBoxEdoc, 700, 0, 170, 16);
+    lblSefaz = Cria<Label>(*this, "lblSefaz", GroupBoxEdoc, 700, 18, 170, 16);
     lblDataCertificado = Cria<Label>(*this, "lblDataCertificado", pnlVerificaCertificado, 6, 2, 90, 16);
     lblDataCertificado->Caption = "Data Certificado";
-    lblInfoDataCertificado = Cria<Label>(*this, "lblInfoDataCertificado", pnlVerificaCertificado, 96, 2, 120, 16);
+    lblInfoDataCertificado = Cria<Label>(*this, "lblInfoDataCertificado", pnlVerificaCertificado, 104, 2, 120, 16);
     lblInfoCertificado = Cria<Label>(*this, "lblInfoCertificado", pnlVerificaCertificado, 220, 2, 336, 16);
     lblInfoCertificado->Font.Color = clRed;
     lblInfoCertificado->Font.Bold = true;
     lblVerificaCertificado = Cria<Label>(*this, "lblVerificaCertificado", pnlVerificaCertificado, 560, 2, 316, 16);
     lblVerificaCertificado->Font.Color = clRed;
     btnAtualizaStatus->OnClick = [this](Component* s) { btnAtualizaStatusClick(s); };
-    pnlAlerta = Cria<Panel>(*this, "pnlAlerta", this, 500, 4, 384, 32);
+    pnlAlerta = Cria<Panel>(*this, "pnlAlerta", this, 400, 4, 484, 32);
     pnlAlerta->Color = clRed;
-    lblTextoDocumentosPendentes = Cria<Label>(*this, "lblTextoDocumentosPendentes", pnlAlerta, 6, 8, 300, 16);
+    lblTextoDocumentosPendentes = Cria<Label>(*this, "lblTextoDocumentosPendentes", pnlAlerta, 6, 8, 390, 16);
+    lblTextoDocumentosPendentes->Color = clRed;
     lblTextoDocumentosPendentes->Font.Color = clWhite;
     lblTextoDocumentosPendentes->Font.Bold = true;
-    btnContingencia = Cria<Button>(*this, "btnContingencia", pnlAlerta, 306, 4, 75, 25);
+    btnContingencia = Cria<Button>(*this, "btnContingencia", pnlAlerta, 402, 4, 75, 25);
     btnContingencia->Caption = "Transmitir";
     btnContingencia->Hint = "Visualizar e Transmitir Documentos EPEC não Autorizados";
     pnlAlerta->Visible = false;
