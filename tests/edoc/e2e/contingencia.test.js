@@ -1,5 +1,5 @@
 // Contingency in the browser: on note 30002 the clerk switches the manager to "FS-DA", picks a
-// reason and sends; the note is listed in FS-DA and the manager's mode follows.
+// reason and sends; the note is listed in FS-DA. The demo certificate's expiry is warned of.
 // Usage: node contingencia.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -23,6 +23,8 @@ async function main() {
     const coluna = (n) => () => form.locator('[data-name="GridNFe"] tbody tr').first().locator('td').nth(n).innerText();
     await until(coluna(3), 'Digitação', 'the note in typing');
     await until(() => form.locator('[data-name="lblSefaz"]').innerText(), 'Serviço em Operação', 'the status');
+    await until(() => form.locator('[data-name="lblInfoCertificado"]').innerText(),
+      'Faltam 30 Dia(s) para vencer o Certificado Digital!', 'the expiry warning');
 
     await form.locator('select[data-name="comboModo"]').selectOption({ label: 'FS-DA' });
     await answer(page, 'Deseja realmente mudar o Modo de Transmissão?', 'Sim');
