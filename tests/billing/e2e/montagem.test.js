@@ -8,7 +8,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -74,12 +74,12 @@ async function main() {
     await form.locator('[data-name="DBEditLacre"]').fill('LAC-E2E');
     await form.locator('[data-name="DBEditPlaca"]').fill('DEM4A01');
     await form.locator('[data-name="DBComboUF"]').fill('SP');
-    await form.locator('[data-name="DBEdit2"]').fill('4301');
+    await type(form.locator('[data-name="DBEdit2"]'), '4301');
     await form.locator('[data-name="DBEditLacre"]').click();
     await until(() => form.locator('[data-name="lblTransportadora"]').innerText(), 'Transportes Demonstração Ltda',
       'the carrier\'s name');
     // The vehicle brings its default driver and agent.
-    await form.locator('[data-name="DBEdit7"]').fill('4601');
+    await type(form.locator('[data-name="DBEdit7"]'), '4601');
     await form.locator('[data-name="DBEditLacre"]').click();
     await until(() => form.locator('[data-name="lblMotorista"]').innerText(), 'Carlos Motorista', 'the default driver');
     await until(() => form.locator('[data-name="lblEntregador"]').innerText(), 'Pedro Ajudante', 'the default agent');

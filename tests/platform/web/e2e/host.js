@@ -116,4 +116,15 @@ async function closeEndsHost(window, talvo) {
   assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
 }
 
-module.exports = { startProgram, startHost, run, launchBrowser, until, answer, inHostPage, closeEndsHost };
+// Types the text into an edit and waits until the page shows it there: a redraw that arrives while
+// the text is typed may put the edit back as the host had it, and the text is typed again.
+async function type(edit, text) {
+  for (let i = 0; i < 3; ++i) {
+    await edit.fill(text);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    if (await edit.inputValue() === text) return;
+  }
+  assert.strictEqual(await edit.inputValue(), text, 'the typed text stays in the edit');
+}
+
+module.exports = { startProgram, startHost, run, launchBrowser, until, answer, inHostPage, closeEndsHost, type };
