@@ -331,6 +331,9 @@ public:
     void validarModo(const std::string& Resposta);
     bool verificarCertificadoVencido(const std::string& Resposta);
     void btnAtualizaStatusClick(platform::ui::Component* Sender);
+    void exportarXML(const std::string& chave, const std::string& pasta, double id);
+    void gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta);
+    void exportarXmlFacade();
 
     // The manager client.
     void setarParametrosEDoc(const std::string& Cnpj = {});

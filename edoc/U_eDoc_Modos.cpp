@@ -47,6 +47,7 @@ void TF_eDoc::CriaControlesContingencia()
     lblVerificaCertificado = Cria<Label>(*this, "lblVerificaCertificado", pnlVerificaCertificado, 560, 2, 316, 16);
     lblVerificaCertificado->Font.Color = clRed;
     btnAtualizaStatus->OnClick = [this](Component* s) { btnAtualizaStatusClick(s); };
+    btnExportaXML->OnClick = [this](Component*) { exportarXmlFacade(); };
     pnlAlerta = Cria<Panel>(*this, "pnlAlerta", this, 400, 4, 484, 32);
     pnlAlerta->Color = clRed;
     lblTextoDocumentosPendentes = Cria<Label>(*this, "lblTextoDocumentosPendentes", pnlAlerta, 6, 8, 390, 16);

@@ -1,8 +1,12 @@
 #include "edoc/U_eDoc.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/os/Files.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+
+#include <filesystem>
 
 using namespace platform::ui;
 using platform::text::Trim;
@@ -164,4 +168,53 @@ void TF_eDoc::alterarModoNFe(const std::string& Modo)
 void TF_eDoc::btnAtualizaStatusClick(Component*)
 {
     atualizarStatusNFe();
+}
+
+// The key names the file: it is cleaned so that it cannot leave the folder.
+void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, double)
+{
+    try {
+        exibirLog("Recuperando XML", clBlack);
+        const std::string xml = ManagerGet("/ManagerAPIWeb/nfe/xml?" + U_eDoc::CampoPost("ChaveNota", chave));
+        validaException(xml);
+        platform::os::WriteBinaryFile(std::filesystem::path(pasta) / platform::os::CleanFileName(chave + ".xml"), xml);
+    } catch (const std::exception& e) {
+        const std::string mensagem = std::string("Problemas ao exportar XML!\r") + e.what();
+        MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+        habilitarBotoes(true, true);
+        throw std::runtime_error(mensagem);
+    }
+}
+
+void TF_eDoc::gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta)
+{
+    for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
+        exportarXML(Selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta,
+                    Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+}
+
+void TF_eDoc::exportarXmlFacade()
+{
+    struct Reabilita {
+        TF_eDoc& f;
+        ~Reabilita() { f.habilitarBotoes(true, false); }
+    } reabilita{*this};
+    try {
+        verificaSelecaoExportaXml(selecionarNFe());
+        if (MessageDlg("Deseja realmente Exportar o XML?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+            return;
+        habilitarBotoes(false, false);
+        std::string pasta;
+        if (!SelectDirectory("Selecione a pasta", "", pasta))
+            return;
+        RichProgresso->Clear();
+        gerenciaExportacao(selecionarNFe(), pasta);
+        exibirLog("", clGreen);
+        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog("", clRed);
+        exibirLog(e.what(), clRed);
+    }
 }

@@ -1,5 +1,10 @@
 #include "tests/edoc/EDocFixture.h"
 
+#include "platform/db/Errors.h"
+#include "platform/os/Files.h"
+
+#include <filesystem>
+
 using namespace platform::ui;
 
 namespace {
@@ -293,4 +298,31 @@ TEST_F(EDocTest, TheAnswerLogKeepsQuotesAndNeverTheAccount)
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0][1].AsString(), "insert");
     EXPECT_EQ(linhas[0][2].AsString(), "Retorno MDFE - 1 - it's OK senha=*** ***");
+}
+
+TEST_F(EDocTest, TheXMLOfAnAuthorisedNoteIsExportedToTheChosenFolder)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / "edoc_exporta_xml";
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        driver.ExpectMessage(MsgDlgType::Warning, "A(s) nota(s) 3001 selecionada(s) não podem ser exportadas! Somente "
+                                                  "é permitido exportar XML de notas fiscais Autorizadas ou "
+                                                  "Canceladas! ");
+        f.btnExportaXML->click();
+        EXPECT_TRUE(std::filesystem::is_empty(pasta));
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(30001), "A");
+        Marca(f, {30001});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Exportar o XML?", mrYes);
+        driver.ExpectChooser(DialogKind::SelectFolder, "Selecione a pasta", pasta.string());
+        f.btnExportaXML->click();
+        EXPECT_EQ(Log(f).back(), "Xml gerado com Sucesso no caminho: " + pasta.string());
+        EXPECT_TRUE(f.btnEnvia->Enabled);
+    });
+    driver.Verify();
+    const std::string xml = platform::os::ReadBinaryFile(pasta / (Chave(30001) + ".xml"));
+    EXPECT_NE(xml.find(Chave(30001)), std::string::npos);
+    std::filesystem::remove_all(pasta);
 }
