@@ -123,6 +123,14 @@ std::string PerguntaDesfazer(double Distribuicao)
 
 Form* Cria(Component* AOwner) { return Create<TF_DistribuicaoZidovuve>(AOwner); }
 
+void Posiciona(Control* Controle, int Esquerda, int Topo, int Largura, int Altura)
+{
+    Controle->Left = Esquerda;
+    Controle->Top = Topo;
+    Controle->Width = Largura;
+    Controle->Height = Altura;
+}
+
 TF_Faturamento& Console(Component* Dono)
 {
     auto* console = dynamic_cast<TF_Faturamento*>(Dono);
@@ -218,7 +226,7 @@ void TF_DistribuicaoZidovuve::ConstroiControles()
 
     auto* cabecalho = new Panel(this, "Panel_Cabecalho", this);
     cabecalho->Align = AlignMode::Top;
-    cabecalho->Height = 90;
+    cabecalho->Height = 122;
     DBGrid_Pedido = new DBGrid(this, "DBGrid_Pedido", cabecalho);
     DBGrid_Pedido->Align = AlignMode::Top;
     DBGrid_Pedido->Height = 40;
@@ -232,36 +240,30 @@ void TF_DistribuicaoZidovuve::ConstroiControles()
                      SpeedButton*& botao, const char* nomeBotao, Label*& descricao, const char* nomeDescricao, int top) {
         rotulo = new Label(this, nomeRotulo, cabecalho);
         rotulo->Caption = legenda;
-        rotulo->Top = top;
+        Posiciona(rotulo, 8, top + 3, 100, 13);
         edit = new Edit(this, nomeEdit, cabecalho);
-        edit->Top = top;
-        edit->Left = 110;
-        edit->Width = 80;
+        Posiciona(edit, 110, top, 80, 21);
         edit->TabStop = true;
         botao = new SpeedButton(this, nomeBotao, cabecalho);
-        botao->Top = top;
-        botao->Left = 192;
+        Posiciona(botao, 192, top, 23, 21);
         botao->Caption = "...";
         botao->Hint = "Pesquisar [F3]";
         descricao = new Label(this, nomeDescricao, cabecalho);
-        descricao->Top = top;
-        descricao->Left = 220;
+        Posiciona(descricao, 220, top + 3, 300, 13);
     };
-    Label* rotuloDistribuicao = nullptr;
     campo(Label1, "Label1", "Cliente", Edit_Cliente, "Edit_Cliente", b_cliente, "b_cliente", Label_Cliente,
-          "Label_Cliente", 44);
+          "Label_Cliente", 46);
     campo(Label2, "Label2", "Cond. Pagamento", Edit_Condicao, "Edit_Condicao", b_Condicao, "b_Condicao",
-          Label_Condicao, "Label_Condicao", 66);
-    campo(rotuloDistribuicao, "Label3", "Distribuição", Edit_Distribuicao, "Edit_Distribuicao", b_distribuicao,
-          "b_distribuicao", Label_Distribuicao, "Label_Distribuicao", 88);
+          Label_Condicao, "Label_Condicao", 70);
+    campo(Label3, "Label3", "Distribuição", Edit_Distribuicao, "Edit_Distribuicao", b_distribuicao,
+          "b_distribuicao", Label_Distribuicao, "Label_Distribuicao", 94);
     Edit_Cliente->TabOrder = 0;
     Edit_Condicao->TabOrder = 1;
     Edit_Distribuicao->TabOrder = 2;
     b_executa = new Button(this, "b_executa", cabecalho);
     b_executa->Caption = "Atualizar";
     b_executa->Hint = "Atualizar [F9]";
-    b_executa->Left = 600;
-    b_executa->Top = 44;
+    Posiciona(b_executa, 600, 46, 90, 25);
 
     auto* aDistribuir = new GroupBox(this, "GroupBox_Produto", this);
     aDistribuir->Caption = "A Distribuir";
@@ -293,8 +295,7 @@ void TF_DistribuicaoZidovuve::ConstroiControles()
     auto botao = [&](const char* nome, const char* legenda, int top) {
         auto* b = new Button(this, nome, botoes);
         b->Caption = legenda;
-        b->Top = top;
-        b->Width = 90;
+        Posiciona(b, 5, top, 90, 25);
         return b;
     };
     b_adiciona = botao("b_adiciona", "&Adiciona", 8);

@@ -48,6 +48,9 @@ std::string PerguntaDesfazer(double Distribuicao);
 
 platform::ui::Form* Cria(platform::ui::Component* AOwner);
 
+// Places a control: left, top, width and height.
+void Posiciona(platform::ui::Control* Controle, int Esquerda, int Topo, int Largura, int Altura);
+
 // The billing console that opens a window: its owner, else the console shown.
 TF_Faturamento& Console(platform::ui::Component* Dono);
 
@@ -82,6 +85,7 @@ public:
     platform::ui::Edit* Edit_Condicao;
     platform::ui::SpeedButton* b_Condicao;
     platform::ui::Label* Label_Condicao;
+    platform::ui::Label* Label3;
     platform::ui::Label* Label_Distribuicao;
     platform::ui::Edit* Edit_Distribuicao;
     platform::ui::SpeedButton* b_distribuicao;
@@ -111,8 +115,8 @@ public:
     virtual void b_distribuicaoClick(platform::ui::Component* Sender);
     virtual void b_executaClick(platform::ui::Component* Sender);
     virtual void b_adicionaClick(platform::ui::Component* Sender);
-    void b_modificaClick(platform::ui::Component* Sender);
-    void b_excluiClick(platform::ui::Component* Sender);
+    virtual void b_modificaClick(platform::ui::Component* Sender);
+    virtual void b_excluiClick(platform::ui::Component* Sender);
     void b_desfazClick(platform::ui::Component* Sender);
     virtual void Q_ItemDistribuicaoNewRecord(platform::db::Dataset& DataSet);
     virtual void Q_ItemDistribuicaoBeforePost(platform::db::Dataset& DataSet);

@@ -20,24 +20,21 @@ TF_DistribuicaoZidovuveDetalhe::TF_DistribuicaoZidovuveDetalhe(Component* AOwner
     Caption = "Detalhes Distribuição";
     Width = 480;
     Height = 200;
-    for (const auto& linha : SQL_Disponivel())
-        Q_Produto.SQL().Add(linha);
+    DefineDisponivel(SQL_Disponivel());
 
     auto* painel = new Panel(this, "Panel1", this);
     painel->Align = AlignMode::Client;
     auto rotulo = [&](const char* nome, const char* legenda, int top) {
         auto* l = new Label(this, nome, painel);
         l->Caption = legenda;
-        l->Top = top;
+        Posiciona(l, 8, top + 3, 90, 13);
         return l;
     };
     auto campo = [&](const char* nome, const char* coluna, int top) {
         auto* e = new DBEdit(this, nome, painel);
         e->SetDataSource(&Janela.DS_ItemDistribuicao);
         e->SetDataField(coluna);
-        e->Top = top;
-        e->Left = 100;
-        e->Width = 90;
+        Posiciona(e, 100, top, 90, 21);
         e->TabStop = true;
         return e;
     };
@@ -47,13 +44,11 @@ TF_DistribuicaoZidovuveDetalhe::TF_DistribuicaoZidovuveDetalhe(Component* AOwner
     b_produto = new SpeedButton(this, "b_produto", painel);
     b_produto->Caption = "...";
     b_produto->Hint = "Pesquisar [F3]";
-    b_produto->Left = 192;
-    b_produto->Top = 12;
+    Posiciona(b_produto, 192, 12, 23, 21);
     DBText_Descricao = new DBText(this, "DBText_Descricao", painel);
     DBText_Descricao->SetDataSource(&Janela.DS_ItemDistribuicao);
     DBText_Descricao->SetDataField("DESCRICAO");
-    DBText_Descricao->Left = 220;
-    DBText_Descricao->Top = 12;
+    Posiciona(DBText_Descricao, 220, 15, 240, 13);
     Label_Quantidade = rotulo("Label_Quantidade", "Quantidade", 40);
     DBEdit_Quantidade = campo("DBEdit_Quantidade", "QUANTIDADE", 40);
     DBEdit_Quantidade->TabOrder = 1;
@@ -129,6 +124,7 @@ void TF_DistribuicaoZidovuveDetalhe::DBEdit_ProdutoExit(Component*)
         if (Disponivel() > 0) {
             item.FieldByName("DESCRICAO").SetValue(Q_Produto.FieldByName("DESCRICAO").AsVariant());
             item.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Q_Produto.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
+            item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(Q_Produto.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant());
         }
         if (Disponivel() - QuantidadeDigitada() < 0)
             VerificaQuantidade(true);
@@ -175,15 +171,21 @@ void TF_DistribuicaoZidovuveDetalhe::DBEdit_QuantidadeExit(Component*)
         VerificaQuantidade(true);
 }
 
+void TF_DistribuicaoZidovuveDetalhe::DefineDisponivel(std::vector<std::string> SQL)
+{
+    disponivel_ = std::move(SQL);
+    Q_Produto.SQL().Clear();
+    for (const auto& linha : disponivel_)
+        Q_Produto.SQL().Add(linha);
+}
+
 std::string TF_DistribuicaoZidovuveDetalhe::SQL_PesquisaProduto() const
 {
     std::string sql = "SELECT CODIGO_PRODUTO \"Código\", DESCRICAO \"Descrição\", QUANTIDADE \"Quantidade\" FROM (\n";
-    for (const auto& linha : SQL_Disponivel())
-        sql += linha + "\n";
-    sql += ")";
-    const std::string pedido = platform::text::FloatToStr(Janela.Pedido());
-    sql = U_TALVO::SubstituiTexto(sql, ":SEQUENCIAL_PEDIDO", pedido);
-    return U_TALVO::SubstituiTexto(sql, " WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO", "");
+    for (const auto& linha : disponivel_)
+        if (linha.find(":CODIGO_PRODUTO") == std::string::npos)
+            sql += linha + "\n";
+    return U_TALVO::SubstituiTexto(sql + ")", ":SEQUENCIAL_PEDIDO", platform::text::FloatToStr(Janela.Pedido()));
 }
 
 void TF_DistribuicaoZidovuveDetalhe::b_produtoClick(Component*)

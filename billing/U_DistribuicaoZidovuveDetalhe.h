@@ -6,6 +6,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
+#include <vector>
 
 class TF_DistribuicaoZidovuve;
 
@@ -37,6 +38,7 @@ protected:
     TF_DistribuicaoZidovuve& Janela;
     // The product code the edited item had when the dialog was shown.
     std::string produto_anterior;
+    // Set while the dialog is being shown.
     bool mostrando_ = false;
 
     // Opens the availability of a product code; true when it is listed.
@@ -46,6 +48,9 @@ protected:
     void VerificaQuantidade(bool Plana);
     // The greatest unit value of the order's items of the product, its own and those of composed products.
     platform::text::Variant MaiorValorUnitario(const std::string& Codigo) const;
+    // The availability query of the dialog; the product search is it without the code filter.
+    void DefineDisponivel(std::vector<std::string> SQL);
     std::string SQL_PesquisaProduto() const;
+    std::vector<std::string> disponivel_;
     double QuantidadeDigitada() const;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -260,35 +261,29 @@ void TF_Gera_Nota_Saida::ConstroiControles()
     auto rotulo = [&](const char* nome, const char* legenda, int left, int top) {
         auto* l = new Label(this, nome, cabecalho);
         l->Caption = legenda;
-        l->Left = left;
-        l->Top = top;
+        U_DistribuicaoZidovuve::Posiciona(l, left, top + 3, 100, 13);
         return l;
     };
     Label_Numero = rotulo("Label_Numero", "Número", 8, 8);
     lbl_numero = rotulo("lbl_numero", "", 70, 8);
     rotulo("Label_Emissao", "Emissão", 160, 8);
     edt_emissao = new DateEdit(this, "edt_emissao", cabecalho);
-    edt_emissao->Left = 220;
-    edt_emissao->Top = 8;
+    U_DistribuicaoZidovuve::Posiciona(edt_emissao, 220, 8, 100, 21);
     rotulo("Label_Saida", "Saída", 340, 8);
     edt_saida = new DateEdit(this, "edt_saida", cabecalho);
-    edt_saida->Left = 390;
-    edt_saida->Top = 8;
+    U_DistribuicaoZidovuve::Posiciona(edt_saida, 390, 8, 100, 21);
     rotulo("Label_Romaneio", "Romaneio", 520, 8);
     lbl_romaneio = rotulo("lbl_romaneio", "", 590, 8);
     auto campo = [&](const char* nomeRotulo, const char* legenda, Edit*& edit, const char* nomeEdit, SpeedButton*& botao,
                      const char* nomeBotao, Label*& descricao, const char* nomeDescricao, int top) {
         rotulo(nomeRotulo, legenda, 8, top);
         edit = new Edit(this, nomeEdit, cabecalho);
-        edit->Left = 110;
-        edit->Top = top;
-        edit->Width = 80;
+        U_DistribuicaoZidovuve::Posiciona(edit, 110, top, 80, 21);
         edit->TabStop = true;
         botao = new SpeedButton(this, nomeBotao, cabecalho);
         botao->Caption = "...";
         botao->Hint = "Pesquisar [F3]";
-        botao->Left = 192;
-        botao->Top = top;
+        U_DistribuicaoZidovuve::Posiciona(botao, 192, top, 23, 21);
         descricao = rotulo(nomeDescricao, "", 220, top);
     };
     campo("Label1", "Cliente", Edit_Cliente, "Edit_Cliente", b_cliente, "b_cliente", Label_Cliente, "Label_Cliente", 36);
@@ -298,15 +293,13 @@ void TF_Gera_Nota_Saida::ConstroiControles()
     Edit_Categoria->TabOrder = 1;
     cb_pauta = new CheckBox(this, "cb_pauta", cabecalho);
     cb_pauta->Caption = "Utiliza Pauta";
-    cb_pauta->Left = 520;
-    cb_pauta->Top = 36;
+    U_DistribuicaoZidovuve::Posiciona(cb_pauta, 520, 36, 120, 17);
     cb_pauta->SetChecked(true);
     b_executa = new Button(this, "b_executa", cabecalho);
     b_executa->Caption = "&Gerar Nota";
     b_executa->Hint = "Gerar Nota [F9]";
     b_executa->ShowHint = true;
-    b_executa->Left = 520;
-    b_executa->Top = 62;
+    U_DistribuicaoZidovuve::Posiciona(b_executa, 520, 62, 100, 25);
 
     auto* pendentes = new GroupBox(this, "GroupBox_Pedido", this);
     pendentes->Caption = "Itens do Pedido";
@@ -324,12 +317,15 @@ void TF_Gera_Nota_Saida::ConstroiControles()
     botoes->Height = 30;
     SpeedButton1 = new SpeedButton(this, "SpeedButton1", botoes);
     SpeedButton1->Caption = "&Adiciona";
+    U_DistribuicaoZidovuve::Posiciona(SpeedButton1, 4, 2, 80, 25);
     SpeedButton2 = new SpeedButton(this, "SpeedButton2", botoes);
     SpeedButton2->Caption = "&Remove";
-    SpeedButton2->Left = 90;
-    rotulo("Label_PesoDistribuido", "Peso Total Distribuído", 400, 0)->SetParent(botoes);
+    U_DistribuicaoZidovuve::Posiciona(SpeedButton2, 90, 2, 80, 25);
+    auto* pesoDistribuido = rotulo("Label_PesoDistribuido", "Peso Total Distribuído", 400, 5);
+    pesoDistribuido->SetParent(botoes);
+    pesoDistribuido->Width = 135;
     DBText_PesoDistribuido = new DBText(this, "DBText_PesoDistribuido", botoes);
-    DBText_PesoDistribuido->Left = 540;
+    U_DistribuicaoZidovuve::Posiciona(DBText_PesoDistribuido, 540, 8, 100, 13);
     DBText_PesoDistribuido->SetDataSource(&DS_Peso_Romaneio);
     DBText_PesoDistribuido->SetDataField("PESO");
 
@@ -350,9 +346,9 @@ void TF_Gera_Nota_Saida::ConstroiControles()
     auto total = [&](const char* nomeRotulo, const char* legenda, const char* nome, const char* campoTotal, int left) {
         auto* l = new Label(this, nomeRotulo, rodape);
         l->Caption = legenda;
-        l->Left = left;
+        U_DistribuicaoZidovuve::Posiciona(l, left, 6, 88, 13);
         auto* t = new DBText(this, nome, rodape);
-        t->Left = left + 90;
+        U_DistribuicaoZidovuve::Posiciona(t, left + 90, 6, 100, 13);
         t->SetDataSource(&DS_Item_Saida);
         t->SetDataField(campoTotal);
         return t;
@@ -381,10 +377,6 @@ void TF_Gera_Nota_Saida::ConstroiControles()
         if (Key == VK_F3)
             b_categoria->Click();
     };
-    OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F9 && b_executa->Enabled)
-            b_executa->Click();
-    };
     OnCloseQuery = [this](Component* s, bool& podeFechar) { FormCloseQuery(s, podeFechar); };
 }
 
@@ -403,7 +395,10 @@ std::vector<std::string> TF_Gera_Nota_Saida::SQL_ItemPedido() const
 
 void TF_Gera_Nota_Saida::DataFaturamento()
 {
-    const auto data = Console().edtDataFaturamento->Date();
+    auto data = Console().edtDataFaturamento->Date();
+    // A console without a billing date (a company outside the date control) bills today.
+    if (data.Value() == 0)
+        data = platform::text::DateTime(std::floor(U_TALVO::DataHoraServidor().Value()));
     edt_emissao->SetDate(data);
     edt_saida->SetDate(data);
 }

@@ -1,5 +1,6 @@
 #include "billing/U_Gera_Nota_Saida_Produto.h"
 
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_Gera_Nota_Saida.h"
 #include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
@@ -66,15 +67,13 @@ TF_Gera_Nota_Saida_Produto::TF_Gera_Nota_Saida_Produto(Component* AOwner, TF_Ger
     auto rotulo = [&](const char* nome, const char* legenda, int top) {
         auto* l = new Label(this, nome, painel);
         l->Caption = legenda;
-        l->Top = top;
+        U_DistribuicaoZidovuve::Posiciona(l, 8, top + 3, 100, 13);
     };
     auto campo = [&](const char* nome, const char* coluna, int top, int tab) {
         auto* e = new DBEdit(this, nome, painel);
         e->SetDataSource(&Janela.DS_Item_Saida);
         e->SetDataField(coluna);
-        e->Left = 110;
-        e->Top = top;
-        e->Width = 90;
+        U_DistribuicaoZidovuve::Posiciona(e, 110, top, 90, 21);
         e->TabStop = true;
         e->TabOrder = tab;
         return e;
@@ -83,8 +82,7 @@ TF_Gera_Nota_Saida_Produto::TF_Gera_Nota_Saida_Produto(Component* AOwner, TF_Ger
         auto* t = new DBText(this, nome, painel);
         t->SetDataSource(&Janela.DS_Item_Saida);
         t->SetDataField(coluna);
-        t->Left = left;
-        t->Top = top;
+        U_DistribuicaoZidovuve::Posiciona(t, left, top + 3, 200, 13);
         return t;
     };
     rotulo("Label_Produto", "Produto", 12);
@@ -92,8 +90,7 @@ TF_Gera_Nota_Saida_Produto::TF_Gera_Nota_Saida_Produto(Component* AOwner, TF_Ger
     b_produto = new SpeedButton(this, "b_produto", painel);
     b_produto->Caption = "...";
     b_produto->Hint = "Pesquisar [F3]";
-    b_produto->Left = 202;
-    b_produto->Top = 12;
+    U_DistribuicaoZidovuve::Posiciona(b_produto, 202, 12, 23, 21);
     DBText_Descricao = texto("DBText_Descricao", "DESCRICAO_PRODUTO", 230, 12);
     rotulo("Label_Quantidade", "Quantidade", 40);
     DBEdit_Quantidade = campo("DBEdit_Quantidade", "QUANTIDADE", 40, 1);

@@ -31,24 +31,41 @@ int Nota::AbreItens()
     I.Q_Item_Nota.Close();
     if (calculo_faturamento == "METODO_E" && !I.sql_Item_Nota_MetodoC.empty())
         I.Q_Item_Nota.SQL().SetText(I.sql_Item_Nota_MetodoC);
+    return AbreItens(I.Q_Item_Nota.SQL().Text());
+}
+
+int Nota::AbreItens(const std::string& Sql)
+{
+    I.Q_Item_Nota.Close();
+    I.Q_Item_Nota.SQL().SetText(Sql);
     I.Q_Item_Nota.ParamByName("sequencial_nota_saida").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     I.Q_Item_Nota.Open();
     I.Q_Item_Nota.First();
     return I.Q_Item_Nota.RecordCount();
 }
 
-std::vector<std::string> Nota::LinhasObservacao()
+Query& Nota::AbreObservacao()
+{
+    const bool zidovuve = F.Q_VerificaZidovuve.FieldByName("quantidade").AsFloat() > 0 ||
+                          F.Q_VerificaDistribuicao.FieldByName("Quantidade").AsFloat() > 0;
+    return AbreObservacao(zidovuve ? I.sql_ObservacaoZidovuve : I.sql_Observacao_MetodoC);
+}
+
+Query& Nota::AbreObservacao(const std::string& texto)
 {
     I.Q_Observacao.Close();
     I.Q_Observacao.SQL().Clear();
-    const bool zidovuve = F.Q_VerificaZidovuve.FieldByName("quantidade").AsFloat() > 0 ||
-                          F.Q_VerificaDistribuicao.FieldByName("Quantidade").AsFloat() > 0;
-    const std::string& texto = zidovuve ? I.sql_ObservacaoZidovuve : I.sql_Observacao_MetodoC;
     if (texto.empty())
         throw std::runtime_error(kSemObservacao);
     I.Q_Observacao.SQL().SetText(texto);
     I.Q_Observacao.ParamByName("sequencial_nota_saida").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     I.Q_Observacao.Open();
+    return I.Q_Observacao;
+}
+
+std::vector<std::string> Nota::LinhasObservacao()
+{
+    AbreObservacao();
     std::string juntas;
     for (I.Q_Observacao.First(); !I.Q_Observacao.Eof(); I.Q_Observacao.Next())
         juntas += I.Q_Observacao.FieldByName("observacao").AsString() + "\n";
@@ -62,11 +79,16 @@ std::vector<std::string> Nota::LinhasCorpo() const
     return KitImpressao::QuebraTexto(U_TALVO::JuntaLinhas(Texto("OBSERVACOES_CORPO")), KitImpressao::kLarguraObservacao);
 }
 
-void Nota::AbreTotais()
+void Nota::AbreParametros()
 {
     F.Q_Parametros.Close();
     F.Q_Parametros.ParamByName("codigo_empresa").SetValue(U_TALVO::EmpresaAtual());
     F.Q_Parametros.Open();
+}
+
+void Nota::AbreTotais()
+{
+    AbreParametros();
     I.Q_PesoNota.Close();
     I.Q_PesoNota.ParamByName("SEQUENCIAL_NOTA_SAIDA").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     I.Q_PesoNota.Open();
@@ -94,6 +116,49 @@ std::string Nota::LinhaSelo() const
 std::string Nota::CnpjCliente() const
 {
     return KitImpressao::MascaraCPFCNPJ(Texto("CGC_CLIENTE"), Texto("TIPO_PESSOA"));
+}
+
+std::string Nota::CnpjDestinatario() const
+{
+    return Texto("TIPO_PESSOA") == "E" ? "00.000.000/0000-00" : CnpjCliente();
+}
+
+std::string Nota::InscricaoDestinatario() const
+{
+    return Texto("TIPO_PESSOA") == "E" ? "ISENTO" : Texto("INSCRICAO_ESTADUAL_CLIENTE");
+}
+
+std::string Nota::NaturezaPontuada() const
+{
+    const std::string natureza = Trim(Texto("CODIGO_NATUREZA_OPERACAO"));
+    return KitImpressao::Copy(natureza, 1, 1) + "." + KitImpressao::Copy(natureza, 2, 15);
+}
+
+void Nota::ImprimeCampos(std::initializer_list<Campo> Campos) const
+{
+    for (const Campo& c : Campos) P.Imp(c.linha, c.coluna, Texto(c.nome));
+}
+
+void Nota::CaixasTotais(int Linha1, int Linha2, const std::array<int, 5>& Colunas) const
+{
+    const auto dinheiro = [this](const char* Campo) { return FormatFloat("###,###,##0.00", Numero(Campo)); };
+    const std::array<std::string, 5> primeira{dinheiro("BASE_ICMS"), dinheiro("IMPOSTO_ICMS"), "0,00", "0,00",
+                                              dinheiro("TOTAL_PRODUTOS")};
+    const std::array<std::string, 5> segunda{CaixaFrete(), "0,00", dinheiro("DESPESAS_ACESSORIAS"),
+                                             dinheiro("VALOR_TOTAL_IPI"), dinheiro("VALOR_TOTAL")};
+    for (std::size_t i = 0; i < Colunas.size(); ++i) {
+        P.Imp(Linha1, Colunas[i], primeira[i]);
+        P.Imp(Linha2, Colunas[i], segunda[i]);
+    }
+}
+
+void Formulario160(TRDprint& P)
+{
+    P.TamanhoQteLinhas = 66;
+    P.TamanhoQteColunas = 160;
+    P.TamanhoQteLPP = platform::print::Seis;
+    P.FonteTamanhoPadrao = platform::print::S20cpp;
+    P.UsaGerenciadorImpr = true;
 }
 
 std::string Nota::CnpjTransportadora() const
@@ -168,9 +233,14 @@ void AbreJob(TRDprint& P, const Variante& V)
     }
 }
 
-void AtualizacaoPadrao(Nota& N)
+void Atualiza(Nota& N)
 {
-    Query& A = N.I.Q_Atualiza_Nota;
+    const bool categoria = N.V.atualizacao == Atualizacao::Categoria;
+    Query& A = categoria ? N.I.Q_Atualiza_NotaC : N.I.Q_Atualiza_Nota;
+    if (categoria) {
+        A.ParamByName("serie").SetValue(N.Q().FieldByName("SERIE_CATEGORIA").AsVariant());
+        A.ParamByName("especie").SetValue(N.Q().FieldByName("ESPECIE_CATEGORIA").AsVariant());
+    }
     A.ParamByName("nota").SetAsFloat(N.F.numero_nota_inicial);
     A.ParamByName("empresa").SetAsFloat(N.Numero("codigo_empresa"));
     A.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("sequencial_pedido"));
@@ -182,13 +252,24 @@ void AtualizacaoPadrao(Nota& N)
 void ImprimeNota(Nota& N, const Pagina& Imprime)
 {
     platform::db::Database& banco = DataModule_Library->Database1;
+    if (N.V.numero_da_nota) {
+        N.F.numero_nota_inicial = N.Numero("NOTA_SAIDA");
+        Imprime(N);
+        return;
+    }
     if (N.F.controla_formulario == 0) {
         banco.StartTransaction();
         const double proxima = KitImpressao::ProximoNumeroFormulario(N.Numero("CODIGO_EMPRESA"));
         N.F.numero_nota_inicial = N.V.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     }
     Imprime(N);
-    AtualizacaoPadrao(N);
+    if (N.V.so_primeira_impressao && (N.P.OpcoesPreview.Preview || N.Texto("SITUACAO") == "I")) {
+        // Nothing written: the lock on the sequence goes with the transaction.
+        if (banco.InTransaction())
+            banco.Rollback();
+        return;
+    }
+    Atualiza(N);
     if (banco.InTransaction())
         banco.Commit();
     if (N.F.controla_formulario > 0)

@@ -2,6 +2,7 @@
 
 #include "printouts/U_Nota_Faturada_Impressao.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace U_ImpressaoNotaSaida {
 enum class Confirmacao { Dialogo, SetupIgnorado, SetupExigido, Nenhuma };
 enum class EscopoJob { PorExecucao, PorNota };
 enum class SelecaoNotas { ListaChave, ListaIds };
+enum class Atualizacao { Padrao, Categoria };
 
 struct Variante {
     Confirmacao confirmacao = Confirmacao::Nenhuma;
@@ -22,6 +24,12 @@ struct Variante {
     std::string sql_proprio;
     // The form number's last six digits are never all zeros, and a longer number prints its last six.
     bool seis_digitos = false;
+    Atualizacao atualizacao = Atualizacao::Padrao;
+    // A note shown in the preview, or printed before, is neither updated nor advanced.
+    bool so_primeira_impressao = false;
+    // The note prints under its own number and the page routine updates it: the frame
+    // neither numbers, updates nor advances.
+    bool numero_da_nota = false;
 };
 
 inline constexpr const char* kFiltroChave =
@@ -30,6 +38,12 @@ inline constexpr const char* kOrdemNotas = " ORDER BY NOTA_SAIDA.NOTA_SAIDA";
 inline constexpr const char* kListaInvalida = "Lista de notas inválida: ";
 inline constexpr const char* kSemObservacao = "A consulta de observações da nota não está definida!";
 inline constexpr const char* kSeloFiscal = "ESTA NF ACOMPANHA SELO FISCAL N. ";
+
+// A column of the note query printed as stored, in the plain style.
+struct Campo {
+    int linha, coluna;
+    const char* nome;
+};
 
 // One note being printed, as a layout's page routine sees it.
 struct Nota {
@@ -47,16 +61,31 @@ struct Nota {
     std::string NumeroFormulario() const;
     // Opens the items of the note (the "METODO_E" switch); the count of rows.
     int AbreItens();
+    // Opens the items of the note through the text of another item query.
+    int AbreItens(const std::string& Sql);
+    // Opens the fiscal observation query of the note.
+    platform::db::Query& AbreObservacao();
+    platform::db::Query& AbreObservacao(const std::string& Sql);
     // The fiscal observation lines and the body observation lines, wrapped at 61 columns.
     std::vector<std::string> LinhasObservacao();
     std::vector<std::string> LinhasCorpo() const;
     // The totals step: the current company's parameters and the note's weights.
     void AbreTotais();
+    // The current company's parameters alone.
+    void AbreParametros();
     std::string CaixaFrete() const;
     std::string EspecieVolumes() const;
     // The seal line, empty when the parameters print none.
     std::string LinhaSelo() const;
     std::string CnpjCliente() const;
+    // The recipient's tax number and registration as stored; a foreign one ("E") has neither.
+    std::string CnpjDestinatario() const;
+    std::string InscricaoDestinatario() const;
+    // The operation code with a point after its first digit: "5101" gives "5.101".
+    std::string NaturezaPontuada() const;
+    // The two lines of totals boxes at the five columns, money in the plain style.
+    void ImprimeCampos(std::initializer_list<Campo> Campos) const;
+    void CaixasTotais(int Linha1, int Linha2, const std::array<int, 5>& Colunas) const;
     std::string CnpjTransportadora() const;
     // The recipient's registration through the database's formatting function.
     std::string InscricaoEstadual() const;
@@ -66,6 +95,9 @@ struct Nota {
 
 using Pagina = std::function<void(Nota&)>;
 using Geometria = std::function<void(platform::print::TRDprint&)>;
+
+// The 66-line, 160-column form at 6 lines an inch in 20 cpp, through the spooler.
+void Formulario160(platform::print::TRDprint& P);
 
 // Runs a layout over the notes handed over by the window whose variable `VariavelFormulario`
 // addresses: `Componente` picks its print component, `Pagina` prints one note.

@@ -38,6 +38,22 @@ void Desenho(platform::print::TRDprint& P, int Linhas, int Colunas, platform::pr
     P.FonteTamanhoPadrao = Pitch;
 }
 
+// The printed note's update block: the note, its order's print date, its titles, the lines
+// `Extra` adds, and the company's last number; then the commit.
+void Atualizacao(platform::db::Query& Q, const std::string& Serie, const std::string& Titulos, const std::string& Extra)
+{
+    Q.SQL().Add("BEGIN");
+    Q.SQL().Add("  UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I', " + Serie +
+                ", NOTA_SAIDA = :nota   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;");
+    Q.SQL().Add("  UPDATE TALVO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE   WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;");
+    Q.SQL().Add(Titulos);
+    if (!Extra.empty())
+        Q.SQL().Add(Extra);
+    Q.SQL().Add("  UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota   WHERE CODIGO_EMPRESA = :empresa;");
+    Q.SQL().Add("  COMMIT;");
+    Q.SQL().Add("END;");
+}
+
 // The note's titles: those of its order that belong to it or to no note.
 constexpr const char* kTitulosDaNota =
     "     WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido"
@@ -47,12 +63,14 @@ constexpr const char* kTitulosDaNota =
 // The variants differ in which discounts print, the SUFRAMA lines and the tax observations.
 enum class CorpoNota { Frig, Brisamar, Geral };
 
-// A text line of the body: no product, the text as description and body observation.
-std::string LinhaTexto(int Tipo, const std::string& Texto, const std::string& Origem, const std::string& Total = "NULL")
+// A text line of the body: no product, the text as description and, but for a value line
+// (one with a total), as body observation.
+std::string LinhaTexto(int Tipo, const std::string& Texto, const std::string& Origem, const std::string& Total = "NULL",
+                       bool Valor = false)
 {
     return " UNION ALL SELECT " + std::to_string(Tipo) +
            " TIPO, NULL, NULL, NULL, NULL, " + Texto + ", NULL, NULL, NULL, NULL, NULL, " + Total +
-           ", NULL, NULL, NULL, NULL, NULL, NULL, " + Texto + ", NULL, NULL " + Origem;
+           ", NULL, NULL, NULL, NULL, NULL, NULL, " + (Valor ? std::string("NULL") : Texto) + ", NULL, NULL " + Origem;
 }
 
 void CorpoDaNota(platform::db::Query& Q, CorpoNota Variante)
@@ -94,10 +112,11 @@ void CorpoDaNota(platform::db::Query& Q, CorpoNota Variante)
                       " || TO_CHAR(D.PERCENTUAL, '990.00') || '%'",
                       desconto + (frig ? " AND D.TIPO_DESCONTO NOT IN ('ES', 'SF', 'IC', 'SP', 'SC')"
                                        : " AND D.TIPO_DESCONTO NOT IN ('ES', 'SF')"),
-                      "D.VALOR");
+                      "D.VALOR", true);
     sql += LinhaTexto(3, "'NUMERO DO LACRE..........:  ' || R.NUMERO_LACRE",
                       " FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO"
-                      " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND R.NUMERO_LACRE <> '0'");
+                      " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND R.NUMERO_LACRE <> '0'",
+                      "NULL", true);
     sql += LinhaTexto(4, "SUBSTR(N.OBSERVACOES_CORPO, 1, 130)", nota + " AND N.OBSERVACOES_CORPO IS NOT NULL");
     sql += LinhaTexto(5, "SUBSTR(N.OBSERVACOES_CORPO, 131, 130)", nota + " AND LENGTH(N.OBSERVACOES_CORPO) > 130");
     sql += LinhaTexto(6, "SUBSTR(N.OBSERVACOES_CORPO, 261, 130)", nota + " AND LENGTH(N.OBSERVACOES_CORPO) > 260");
@@ -217,16 +236,12 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     const std::string renumera = std::string("  UPDATE TALVO_FIN.TITULO_RECEBER")
                                  + "     SET NUMERO_TITULO = :nota || SUBSTR(NUMERO_TITULO, TALVO.POS(NUMERO_TITULO, '-'))"
                                  + kTitulosDaNota;
-    Q_Atualiza_Nota.SQL().Add("BEGIN");
-    Q_Atualiza_Nota.SQL().Add("  UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = '1', NOTA_SAIDA = :nota"
-                              "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;");
-    Q_Atualiza_Nota.SQL().Add("  UPDATE TALVO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE"
-                              "   WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;");
-    Q_Atualiza_Nota.SQL().Add(renumera + "       AND NVL(TITULO_ADIANTAMENTO, 0) = 0;");
-    Q_Atualiza_Nota.SQL().Add("  UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = :nota"
-                              "   WHERE CODIGO_EMPRESA = :empresa;");
-    Q_Atualiza_Nota.SQL().Add("  COMMIT;");
-    Q_Atualiza_Nota.SQL().Add("END;");
+    Atualizacao(Q_Atualiza_Nota, "SERIE = '1'", renumera + "       AND NVL(TITULO_ADIANTAMENTO, 0) = 0;", "");
+    // The category update: series and kind of the order's category, every title of the note.
+    Atualizacao(Q_Atualiza_NotaC, "SERIE = :serie, ESPECIE = :especie", renumera + ";",
+                "  UPDATE TALVO_VEN.CONTA_CORRENTE_ENTIDADE SET DOCUMENTO = TO_CHAR(:nota)"
+                "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida"
+                "     AND NVL(DOCUMENTO, ' ') <> TO_CHAR(:nota);");
     Linhas(Q_Atualiza_Titulo, {"BEGIN"});
     Q_Atualiza_Titulo.SQL().Add(renumera + ";");
     Linhas(Q_Atualiza_Titulo, {"  COMMIT;", "END;"});

@@ -26,6 +26,7 @@ public:
     platform::db::Query& Q_TituloNota = Own<platform::db::Query>("Q_TituloNota", "Data_Base");
     platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");
     platform::db::Query& Q_Atualiza_Nota = Own<platform::db::Query>("Q_Atualiza_Nota", "Data_Base");
+    platform::db::Query& Q_Atualiza_NotaC = Own<platform::db::Query>("Q_Atualiza_NotaC", "Data_Base");
     // The order's titles of the note take the note's number, nothing else.
     platform::db::Query& Q_Atualiza_Titulo = Own<platform::db::Query>("Q_Atualiza_Titulo", "Data_Base");
     platform::db::Query& Q_ConferePedido = Own<platform::db::Query>("Q_ConferePedido", "Data_Base");

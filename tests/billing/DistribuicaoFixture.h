@@ -3,6 +3,7 @@
 #include "billing/U_Faturamento.h"
 #include "tests/core/CoreFixture.h"
 
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_Erro.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -124,6 +125,21 @@ protected:
             texto = static_cast<TF_Erro&>(f).Memo1->Text();
             f.Close();
         });
+    }
+
+    // A search dialog answered with its first row; the first column of every row it lists.
+    std::string Pesquisa(platform::ui::Control* botao)
+    {
+        std::string primeiros;
+        driver.OnModal("TF_PesquisaGlobal2", [&primeiros](platform::ui::Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                primeiros += p.Query.Fields()[0].AsString() + " ";
+            p.Query.First();
+            p.B_OK->click();
+        });
+        botao->click();
+        return primeiros;
     }
 
     const platform::text::DateTime hoje = platform::text::EncodeDateTime(2024, 3, 4, 8, 0, 0);

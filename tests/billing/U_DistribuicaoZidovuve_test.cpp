@@ -221,3 +221,30 @@ TEST_F(DistribuicaoQuantidadeTest, ACustomerCodeThatIsNoNumberStopsTheEntry)
     EXPECT_NE(erro.find("5a"), std::string::npos) << erro;
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE").AsInteger(), 0);
 }
+
+TEST_F(DistribuicaoQuantidadeTest, SearchesListTheAgentsFreeCustomersTheirConditionsAndTheOrdersShares)
+{
+    Item(1, 510, 10);
+    Item(2, 512, 1);
+    Parte(1, 52, 510, 4);
+    Abre();
+    // Agent 50's customers but the blocked 53, by fancy name.
+    EXPECT_EQ(Pesquisa(janela->b_cliente), "50 51 52 ");
+    EXPECT_EQ(janela->Edit_Cliente->Text(), "50");
+    Digita(janela->Edit_Cliente, "52", janela->Edit_Condicao);
+    EXPECT_EQ(Pesquisa(janela->b_Condicao), "30 ");
+    EXPECT_EQ(janela->Label_Condicao->Caption, "30 dias");
+    EXPECT_EQ(Pesquisa(janela->b_distribuicao), "1 ");
+    EXPECT_EQ(janela->Edit_Distribuicao->Text(), "1");
+    driver.OnModal("TF_DistribuicaoZidovuveDetalhe", [this](Form& f) {
+        auto& d = static_cast<TF_DistribuicaoZidovuveDetalhe&>(f);
+        // What is still available: 510 (6 plain and 2 of the kit), 511 of the kit.
+        EXPECT_EQ(Pesquisa(d.b_produto), "510 511 ");
+        EXPECT_EQ(d.DBText_Descricao->Caption, "Produto 510");
+        d.ModalResult = mrCancel;
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    janela->b_adiciona->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM").AsInteger(), 1);
+}

@@ -331,7 +331,14 @@ TEST_F(GeraNotaSaidaTest, ClosingDeletesEmptyNotesUndoesAnEmptyBillingAndRefuses
                                     {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_CLIENTE", 52}, {"CODIGO_REPRESENTANTE", 50},
                                     {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"SITUACAO", "F"}, {"ORDEM_CARREGAMENTO", 2}});
     Abre();
-    GeraNota();
+    // F9 generates the note through the hidden menu entry.
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaGravar, mrNo);
+    driver.OnModal("TF_Gera_Nota_Saida_Produto", [](Form& f) {
+        static_cast<TF_Gera_Nota_Saida_Produto&>(f).B_Sair->click();
+    });
+    janela->Edit_Cliente->key_down(VK_F9);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 1);
     // "Deseja Sair?" answered No keeps the window.
     driver.ExpectMessage(MsgDlgType::Confirmation, kDesejaSair, mrNo);
     janela->B_Sair->click();
@@ -354,4 +361,72 @@ TEST_F(GeraNotaSaidaTest, ClosingDeletesEmptyNotesUndoesAnEmptyBillingAndRefuses
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SAIDA").AsInteger(), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA").AsInteger(), 1);
+}
+
+TEST_F(GeraNotaSaidaTest, ANewNoteTaxesTheLastOneAndDetailsShowTheManifestsNotes)
+{
+    Item(1, 510, 10, 20);
+    Lote(1, 1, 510, 20);
+    Lote(2, 1, 510, 20);
+    Abre();
+    GeraNota();
+    Adiciona("510", "1");
+    driver.Verify();
+    janela->SpeedButton3->click();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.TRIBUTACAO_SAIDA").AsInteger(), 1);
+    EXPECT_EQ(janela->Edit_Cliente->Text(), "");
+    EXPECT_EQ(janela->Label_Categoria->Caption, "Venda");
+    EXPECT_TRUE(janela->b_executa->Enabled);
+    EXPECT_FALSE(janela->SpeedButton1->Enabled);
+    EXPECT_FALSE(janela->SpeedButton2->Enabled);
+
+    // The invoiced-notes window the console made reads the console shown.
+    F_Faturamento = console.get();
+    bool mostrada = false;
+    driver.OnModal("F_Nota_Faturada", [&mostrada](Form& f) {
+        mostrada = true;
+        f.ModalResult = mrOk;
+    });
+    janela->b_Detalhe->click();
+    F_Faturamento = nullptr;
+    driver.Verify();
+    EXPECT_TRUE(mostrada);
+    EXPECT_TRUE(console->distribuido);
+}
+
+TEST_F(GeraNotaSaidaTest, AConsoleWithoutBillingDateDatesTheNoteToday)
+{
+    Item(1, 510, 10);
+    Lote(1, 1, 510, 25);
+    MostraConsole();
+    console->edtDataFaturamento->SetText("");
+    janela.reset(static_cast<TF_Gera_Nota_Saida*>(CriaGeraNotaSaida(console.get())));
+    janela->Show();
+    GeraNota();
+    EXPECT_EQ(Linhas("SELECT TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY'), TO_CHAR(DATA_SAIDA, 'DD/MM/YYYY') "
+                     "FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 501"),
+              "04/03/2024:04/03/2024: ");
+}
+
+TEST_F(GeraNotaSaidaTest, SearchesListTheAgentsClientsTheCategoriesAndTheManifestsProducts)
+{
+    Item(1, 510, 10, 20);
+    Item(2, 511, 4, 20);
+    Lote(1, 1, 510, 20);
+    Abre();
+    // The clients of the order's agent 50, by fancy name; the blocked one too (the note refuses it).
+    EXPECT_EQ(Pesquisa(janela->b_cliente), "50 51 52 53 ");
+    EXPECT_EQ(janela->Label_Cliente->Caption, "FCliente 50");
+    EXPECT_EQ(Pesquisa(janela->b_categoria), "Venda ");
+    EXPECT_EQ(janela->Edit_Categoria->Text(), "1");
+    Digita(janela->Edit_Cliente, "51", janela->Edit_Categoria);
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaGravar, mrNo);
+    driver.OnModal("TF_Gera_Nota_Saida_Produto", [this](Form& f) {
+        auto& d = static_cast<TF_Gera_Nota_Saida_Produto&>(f);
+        EXPECT_EQ(Pesquisa(d.b_produto), "510 511 ");
+        EXPECT_EQ(d.DBText_Descricao->Caption, "Produto 510");
+        d.B_Sair->click();
+    });
+    janela->b_executa->click();
+    driver.Verify();
 }

@@ -1,6 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
 
-#include "platform/db/Errors.h"
 #include "platform/os/Files.h"
 
 #include <filesystem>

@@ -1,0 +1,345 @@
+#include "printouts/U_NotaSaidaPralinde.h"
+
+#include "core/U_ImpressaoExportacoes.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "printouts/KitImpressao.h"
+#include "printouts/U_ImpressaoNotaSaida.h"
+
+#include <algorithm>
+
+namespace U_NotaSaidaPralinde {
+
+using namespace platform::print;
+using platform::db::Query;
+using platform::text::FormatFloat;
+using U_ImpressaoNotaSaida::Nota;
+
+std::string CnpjTransportadora(const std::string& Numero, const std::string& TipoPessoa)
+{
+    const bool digitos = std::any_of(Numero.begin(), Numero.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digitos || (TipoPessoa != "J" && TipoPessoa != "F"))
+        return Numero;
+    std::string texto = Numero;
+    std::string formatado;
+    if (TipoPessoa == "J")
+        U_TALVO::FormataCNPJ(texto, formatado);
+    else
+        U_TALVO::FormataCPF(texto, formatado);
+    return formatado;
+}
+
+namespace {
+
+constexpr const char* kDinheiro = "###,###,##0.00";
+
+std::string Dinheiro(double Valor) { return FormatFloat(kDinheiro, Valor); }
+std::string PreencheEsquerda(const std::string& Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
+
+// One note's pages: the current line, the body lines counted, the page breaks left and the
+// total carried from page to page.
+struct Estado {
+    Nota& N;
+    int linha = 18;
+    int n = 0;
+    int paginas = 0;
+    int quebras = 0;
+    int pagina = 0;
+    int na_pagina = 0;
+    double total = 0;
+    bool transporte = false;
+    int transportado = 0;
+};
+
+void Cabecalho(Nota& N, bool Continuacao)
+{
+    TRDprint& P = N.P;
+    P.ImpF(3, 103, "XX", comp12);
+    P.ImpF(3, 144, N.NumeroFormulario(), expandido);
+    P.ImpF(8, 1, KitImpressao::Copy(N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 40), comp17);
+    P.Imp(8, 56, N.NaturezaPontuada());
+    P.Imp(11, 1, N.Texto("NOME_CLIENTE"));
+    P.Imp(11, 104, N.CnpjDestinatario());
+    P.Imp(11, Continuacao ? 148 : 146, N.Texto("DATA_EMISSAO"));
+    N.ImprimeCampos({{13, 1, "ENDERECO_CLIENTE"}, {13, 80, "BAIRRO_CLIENTE"}, {13, 124, "CEP_CLIENTE"},
+                     {13, 146, "DATA_SAIDA"}, {15, 1, "CIDADE_CLIENTE"}, {15, 66, "FONE_CLIENTE"},
+                     {15, 97, "UF_CLIENTE"}});
+    P.Imp(15, 106, N.InscricaoDestinatario());
+    const std::string selo = N.LinhaSelo();
+    if (!Continuacao && !selo.empty())
+        P.Imp(16, 10, selo);
+}
+
+void Canhoto(Nota& N)
+{
+    TRDprint& P = N.P;
+    P.Imp(63, 40, KitImpressao::Copy("Cliente: " + N.Texto("NOME_CLIENTE"), 1, 60));
+    P.Imp(63, 105, "Valor Total: " + Dinheiro(N.Numero("VALOR_TOTAL")));
+    P.ImpF(63, 144, N.NumeroFormulario(), expandido);
+}
+
+std::string Folha(int Pagina, int Paginas) { return "Folha " + FormatFloat("00", Pagina) + " / " + FormatFloat("00", Paginas); }
+
+// The foot of a page the note goes on from: asterisks in every box.
+void RodapeContinua(Estado& E)
+{
+    TRDprint& P = E.N.P;
+    P.Imp(39, 12, kPortariaCAT);
+    for (int linha : {42, 44})
+        for (int coluna : {12, 44, 80, 110, 138}) P.Imp(linha, coluna, "******");
+    struct Caixa { int linha, coluna, tamanho; };
+    for (const Caixa c : {Caixa{47, 2, 16}, {47, 94, 2}, {47, 102, 8}, {47, 128, 8}, {49, 2, 16}, {49, 82, 16},
+                          {49, 120, 3}, {49, 128, 9}, {51, 5, 3}, {51, 20, 5}, {51, 116, 7}, {51, 142, 7}})
+        P.Imp(c.linha, c.coluna, std::string(static_cast<std::size_t>(c.tamanho), '*'));
+    P.Imp(59, 2, Folha(E.pagina, E.paginas) + " - Continua...");
+    Canhoto(E.N);
+}
+
+void VerificaQuebraPagina(Estado& E)
+{
+    TRDprint& P = E.N.P;
+    if (E.na_pagina >= kLinhasPagina - E.transportado && E.n > kLinhasPagina) {
+        E.transporte = true;
+        ++E.linha;
+        P.Imp(E.linha, 28, kATransportar + FormatFloat("##,###,##0.00", E.total));
+        if (E.quebras != 0) {
+            ++E.pagina;
+            RodapeContinua(E);
+            P.Novapagina();
+            Cabecalho(E.N, true);
+            E.linha = 18;
+            --E.quebras;
+            E.na_pagina = 0;
+        }
+    }
+    ++E.linha;
+    if (E.transporte && E.total > 0) {
+        P.Imp(E.linha, 10, kDeTransporte + Dinheiro(E.total));
+        E.transportado = 1;
+        E.transporte = false;
+        ++E.linha;
+    }
+}
+
+void ImprimeLinhaCorpo(Estado& E, std::string& Pendente)
+{
+    if (!Pendente.empty())
+        E.N.P.Imp(E.linha, 1, Pendente);
+    Pendente.clear();
+}
+
+void ImprimeObservacaoLinhas(Estado& E, const std::string& Texto)
+{
+    std::string pendente;
+    --E.linha;
+    for (char c : Texto) {
+        if (c == '\r') {
+            VerificaQuebraPagina(E);
+            ++E.na_pagina;
+            ++E.n;
+            ImprimeLinhaCorpo(E, pendente);
+        } else if (c != '\n') {
+            pendente += c;
+        }
+    }
+    if (!pendente.empty()) {
+        ++E.na_pagina;
+        ++E.linha;
+        ImprimeLinhaCorpo(E, pendente);
+    }
+}
+
+void LinhaProduto(Estado& E, Query& I)
+{
+    TRDprint& P = E.N.P;
+    const auto campo = [&](const char* nome) { return I.FieldByName(nome).AsFloat(); };
+    const std::string unidade = I.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString();
+    const int l = E.linha;
+    P.Imp(l, 2, KitImpressao::RetRec(FormatFloat("#######", campo("CODIGO_PRODUTO")), 7));
+    std::string descricao = KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 40);
+    if (unidade == "KG")
+        descricao += " - " + FormatFloat("00#.###", campo("QUANTIDADE"));
+    P.Imp(l, 14, descricao);
+    P.Imp(l, 70, KitImpressao::Copy(I.FieldByName("CODIGO_CLASSIFICACAO").AsString(), 1, 4));
+    P.Imp(l, 77, I.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
+    P.Imp(l, 85, KitImpressao::Copy(unidade, 1, 3));
+    if (unidade == "KG")
+        P.Imp(l, 91, PreencheEsquerda(FormatFloat("#,###,###.000", campo("PESO_LIQUIDO")), 12));
+    else if (campo("QUANTIDADE") != 0)
+        P.Imp(l, 94, PreencheEsquerda(FormatFloat("00#.###", campo("QUANTIDADE")), 7));
+    P.Imp(l, 106, KitImpressao::RetRec(FormatFloat("###,###,##0.0000", campo("VALOR_UNITARIO")), 10));
+    P.Imp(l, 126, KitImpressao::RetRec(Dinheiro(campo("TOTAL_ITEM")), 10));
+    P.Imp(l, 140, FormatFloat("#0.0", campo("ALIQUOTA_ICMS")));
+}
+
+void CorpoDaNota(Estado& E)
+{
+    Query& I = E.N.I.Q_Item_Nota;
+    E.n = E.N.AbreItens(E.N.I.Q_Item_Nota_Frig.SQL().Text());
+    E.paginas = (E.n + kLinhasPagina - 1) / kLinhasPagina;
+    E.quebras = E.paginas;
+    for (I.First(); !I.Eof(); I.Next()) {
+        VerificaQuebraPagina(E);
+        if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
+            ++E.na_pagina;
+            LinhaProduto(E, I);
+        } else if (!I.FieldByName("OBSERVACOES_CORPO").IsNull()) {
+            ImprimeObservacaoLinhas(E, I.FieldByName("OBSERVACOES_CORPO").AsString());
+        } else {
+            ++E.na_pagina;
+            E.N.P.Imp(E.linha, 14, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 40));
+            if (I.FieldByName("TOTAL_ITEM").AsFloat() > 0)
+                E.N.P.Imp(E.linha, 126, KitImpressao::RetRec(Dinheiro(I.FieldByName("TOTAL_ITEM").AsFloat()), 10));
+        }
+        E.total += I.FieldByName("TOTAL_ITEM").AsFloat();
+    }
+}
+
+// A fiscal observation in up to three slices of 152 characters, one line each.
+void ImprimeObservacaoFaixas(Estado& E, const std::string& Texto)
+{
+    const std::string faixas = KitImpressao::Copy(U_TALVO::JuntaLinhas(Texto), 1, 3 * 152);
+    E.linha = KitImpressao::ImprimeFatias(E.N.P, E.linha, 1, faixas, 152, {});
+}
+
+void Totais(Nota& N)
+{
+    TRDprint& P = N.P;
+    N.AbreParametros();
+    N.CaixasTotais(42, 44, {12, 44, 80, 110, 138});
+    N.ImprimeCampos({{47, 1, "RAZAO_SOCIAL_TRANSPORTADORA"}, {47, 94, "TIPO_FRETE"}});
+    P.ImpF(47, 102, N.Texto("PLACA_VEICULO"), comp12);
+    P.Imp(47, 128, CnpjTransportadora(N.Texto("CGC_TRANSPORTADORA"), N.Texto("TIPO_PESSOA_TRANSP")));
+    N.ImprimeCampos({{49, 1, "ENDERECO_TRANSPORTADORA"}, {49, 82, "CIDADE_TRANSPORTADORA"},
+                     {49, 120, "UF_TRANSPORTADORA"}, {49, 128, "INSCRICAO_ESTADUAL_TRANSP"}});
+    if (N.Numero("QUANTIDADE_VOLUMES") != 0)
+        P.Imp(51, 5, N.Texto("QUANTIDADE_VOLUMES"));
+    N.ImprimeCampos({{51, 20, "ESPECIE_VOLUMES"}, {51, 54, "MARCA"}});
+    P.Imp(51, 116, FormatFloat("###.00", N.Numero("PESO_BRUTO")));
+    P.Imp(51, 142, FormatFloat("###.00", N.Numero("PESO_LIQUIDO")));
+    P.Imp(52, 30, "Pedido No. - " + N.Texto("NUMERO_PEDIDO"));
+}
+
+double PercentualBase()
+{
+    Query q("Q_PercentualBase", "Data_Base");
+    q.SQL().Add("SELECT PERCENTUAL_BASE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa");
+    q.ParamByName("empresa").SetValue(U_TALVO::EmpresaAtual());
+    q.Open();
+    return q.FieldByName("PERCENTUAL_BASE").AsFloat();
+}
+
+// The ICMS of the note by nature of operation, from line 54.
+void ResumoImpostos(Estado& E)
+{
+    TRDprint& P = E.N.P;
+    P.Imp(54, 1, "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota");
+    E.linha = 54;
+    Query& R = E.N.I.Q_Resumo;
+    R.Close();
+    R.ParamByName("Sequencial_nota_saida").SetAsFloat(E.N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    R.Open();
+    for (R.First(); !R.Eof(); R.Next()) {
+        ++E.linha;
+        P.Imp(E.linha, 1, U_TALVO::AlinhaDireita(R.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), 7));
+        P.Imp(E.linha, 10, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", R.FieldByName("BASE_CALCULO").AsFloat()), 12));
+        P.Imp(E.linha, 23, U_TALVO::AlinhaEsquerda(R.FieldByName("OBSERVACAO").AsString(), 22));
+        P.Imp(E.linha, 48,
+              U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", R.FieldByName("IMPOSTO_DEBITADO").AsFloat()), 12));
+        P.Imp(E.linha, 65, FormatFloat("##0.00", R.FieldByName("ALIQUOTA").AsFloat()));
+    }
+}
+
+// Up to eight of the note's fiscal classifications, four a line.
+void Classificacoes(Estado& E)
+{
+    Query q("Q_Classificacao", "Data_Base");
+    for (const char* linha : {"SELECT DISTINCT CF.CODIGO_CLASSIFICACAO_FISCAL CODIGO_CLASSIFICACAO, CF.CODIGO_NCM CLASSIFICACAO_FISCAL",
+                              "  FROM TALVO_FIS.CLASSIFICACAO_FISCAL CF",
+                              "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_CLASSIFICACAO_FISCAL = CF.CODIGO_CLASSIFICACAO_FISCAL",
+                              "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
+                              " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA", " ORDER BY 1"})
+        q.SQL().Add(linha);
+    q.ParamByName("SEQ_NOTA").SetAsFloat(E.N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    q.Open();
+    ++E.linha;
+    static constexpr int kColunas[] = {1, 18, 34, 50};
+    int i = 0;
+    for (q.First(); !q.Eof() && i < 8; q.Next(), ++i)
+        E.N.P.Imp(E.linha + i / 4, kColunas[i % 4],
+                  q.FieldByName("CODIGO_CLASSIFICACAO").AsString() + "-" + q.FieldByName("CLASSIFICACAO_FISCAL").AsString());
+}
+
+void Fechamento(Estado& E)
+{
+    Nota& N = E.N;
+    E.linha = 37;
+    Query& observacao = N.AbreObservacao(N.I.sql_Observacao_MetodoC);
+    if (N.Numero("TOTAL_PRODUTOS") != N.Numero("BASE_ICMS"))
+        for (observacao.First(); !observacao.Eof(); observacao.Next())
+            ImprimeObservacaoFaixas(E, observacao.FieldByName("OBSERVACAO").AsString());
+    if (E.paginas > 1)
+        N.P.Imp(39, 12, kPortariaCAT);
+    Totais(N);
+    if (!N.Texto("UF_CLIENTE").empty() && PercentualBase() == 0)
+        ResumoImpostos(E);
+    if (E.paginas > 1)
+        N.P.Imp(E.linha, 2, Folha(E.paginas, E.paginas));
+    Classificacoes(E);
+    Canhoto(N);
+}
+
+// Marks the note printed under its series; its number and titles stay.
+void Atualiza(Nota& N)
+{
+    Query parametros("Q_ParametrosSerie", "Data_Base");
+    parametros.SQL().Add("SELECT CONTROLA_NUMERACAO_NOTA, SERIE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa");
+    parametros.ParamByName("empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
+    parametros.Open();
+    const bool controla = parametros.FieldByName("CONTROLA_NUMERACAO_NOTA").AsFloat() != 0;
+    Query atualiza("Q_AtualizaPralinde", "Data_Base");
+    for (const char* linha : {"BEGIN",
+                              "  UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = :serie"
+                              "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
+                              "  UPDATE TALVO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE"
+                              "   WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
+                              "  COMMIT;", "END;"})
+        atualiza.SQL().Add(linha);
+    atualiza.ParamByName("serie").SetAsString(controla ? parametros.FieldByName("SERIE").AsString() : "1");
+    atualiza.ParamByName("sequencial_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    atualiza.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
+    atualiza.ExecSQL();
+}
+
+void ImprimeNota(Nota& N)
+{
+    Estado e{N};
+    Cabecalho(N, false);
+    CorpoDaNota(e);
+    Fechamento(e);
+    Atualiza(N);
+}
+
+}
+
+void ImprimeNotaSaidaPralinde(void* VariavelFormulario)
+{
+    U_ImpressaoNotaSaida::Variante v;
+    v.confirmacao = U_ImpressaoNotaSaida::Confirmacao::Dialogo;
+    v.escopo = U_ImpressaoNotaSaida::EscopoJob::PorNota;
+    v.numero_da_nota = true;
+    U_ImpressaoNotaSaida::Executa(
+        VariavelFormulario, &TNotaFaturadaImpressao::RDprint, v,
+        U_ImpressaoNotaSaida::Formulario160,
+        ImprimeNota);
+}
+
+}
+
+EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_impressao_nota_saida_pralinde)
+{
+    U_NotaSaidaPralinde::ImprimeNotaSaidaPralinde(VariavelFormulario);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// The Pralinde pre-printed outgoing invoice: a long note runs over pages of 17 and then 16
+// body lines, carrying its total from page to page.
+namespace U_NotaSaidaPralinde {
+
+inline constexpr int kLinhasPagina = 17;
+inline constexpr const char* kPortariaCAT = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
+inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
+inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
+
+// The carrier's tax number: "." and numbers without a digit as stored, else masked by kind.
+std::string CnpjTransportadora(const std::string& Numero, const std::string& TipoPessoa);
+
+void ImprimeNotaSaidaPralinde(void* VariavelFormulario);
+
+}
