@@ -1,5 +1,7 @@
 #include "edoc/U_eDoc.h"
 
+#include "platform/text/Strings.h"
+
 #include "billing/U_Faturamento.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -70,6 +72,7 @@ const std::vector<Column> kColunasNotas = {
 TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
 {
     CriaControles();
+    CriaControlesContingencia();
     MontaConsultas();
 }
 
@@ -215,7 +218,7 @@ void TF_eDoc::CriaControles()
         "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
         "       C.CODIGO_CLIENTE, C.RAZAO_SOCIAL NOME_CLIENTE, NS.DATA_EMISSAO, NS.DATA_SAIDA, NS.VALOR_TOTAL,",
         colunasNota,
-        "       NS.CODIGO_EMPRESA, NS.PESO_BRUTO, R.CODIGO_EMPRESA EMPRESA_ROMANEIO, R.SEQUENCIAL_ROMANEIO,",
+        "       NS.DATA_SAIDA DATA_SAIDA_ENTRADA, NS.CODIGO_EMPRESA, NS.PESO_BRUTO, R.CODIGO_EMPRESA EMPRESA_ROMANEIO, R.SEQUENCIAL_ROMANEIO,",
         "       NS.SEQUENCIAL_NOTA_SAIDA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, T.RAZAO_SOCIAL NOME_TRANSPORTADORA,",
         "       NULL LINHA_DIGITAVEL, DECODE(P.REENTREGA, 1, 'Sim', 'Não') REENTREGA,",
         "       SUM(NVL(P.REENTREGA, 0)) OVER () QTDE_REENTREGA, EC.DESCRICAO ESPECIE_COBRANCA,",
@@ -285,9 +288,6 @@ void TF_eDoc::CriaControles()
         "   AND TIPO_MAIL = 'FA'",
         " GROUP BY ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL",
         " ORDER BY ID_ENTIDADE_EMAIL"});
-    for (const char* modo : {"Normal", "FS-DA", "SVC-AN", "EPEC"})
-        comboModo->Items.push_back(modo);
-    comboModo->SetItemIndex(0);
 }
 
 Query* TF_eDoc::consultaAtual()
@@ -336,6 +336,8 @@ void TF_eDoc::PreparaPainelManager(bool Utiliza, int Altura)
         return;
     }
     setarParametrosEDoc();
+    if (!ServerURL.empty())
+        VerificaVencimentoCertificado("nfe");
     Height = Altura;
 }
 
@@ -409,6 +411,7 @@ void TF_eDoc::FormShow(Component* Sender)
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
+    MostraContingencia();
 }
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor)
@@ -500,11 +503,16 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
                    MsgDlgType::Warning, mbOK);
         resultado = false;
     }
+    if (Operacao == "E" && lerFormaEmissaoNFe().codigo != 1 && platform::text::Trim(lerMotivoContingencia()).empty()) {
+        MessageDlg("Atenção! Informe o motivo da Contingência para prosseguir! ", MsgDlgType::Warning, mbOK);
+        resultado = false;
+    }
     return resultado;
 }
 
 void TF_eDoc::btnEnviaClick(Component*)
 {
+    ValidarDatasFaturamentoRomaneio();
     Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",

@@ -8,6 +8,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
 
 #include <functional>
 #include <memory>
@@ -103,6 +104,21 @@ LinhaLog linhaRetorno(const TRetornoManager& Retorno, const std::string& Tipo);
 // The manager's cookie line.
 std::string CookieManager(const std::string& Cnpj, const std::string& Grupo, const std::string& Usuario,
                           const std::string& Senha);
+// A manager status answer: environment, mode word, contingency-service and SEFAZ states.
+struct StatusManager {
+    std::string Ambiente;
+    std::string Modo;
+    std::string SitScan;
+    std::string SitSefaz;
+};
+// Reads the answer's markers; Salto is the number of characters skipped after "SCAN=" and
+// "NORMAL=". An answer without a marker raises.
+StatusManager lerStatusManager(const std::string& Resposta, std::size_t Salto);
+// The combo index of a manager mode word, -1 for an unknown word.
+int indiceModoManager(const std::string& Modo);
+// The manager's word for a mode shown in the combo ("FS-DA" as "FSDA" ...).
+std::string palavraModoManager(const std::string& Modo);
+
 // "name=value" with the value URL-encoded.
 std::string CampoPost(const std::string& Nome, const std::string& Valor);
 
@@ -160,6 +176,7 @@ public:
     bool utilizaIntegracaoSafeTrace = false;
     bool V_ValidaSigSifApuracaoFechamentoAbate = false;
     bool V_ExistGuiaRecolhimento = false;
+    bool vPermiteContigenciaFSDA = true;
     std::string delimitador;
     std::string ServerURL;
     std::string mensagemCancelamento;
@@ -202,6 +219,12 @@ public:
     platform::ui::RichEdit* RichProgresso;
     platform::ui::GroupBox* GroupBoxEdoc;
     platform::ui::Label* lblAmbiente;
+    platform::ui::Label* lblScan;
+    platform::ui::Label* lblSefaz;
+    platform::ui::Label* lblVerificaCertificado;
+    platform::ui::Label* lblDataCertificado;
+    platform::ui::Label* lblInfoDataCertificado;
+    platform::ui::Label* lblInfoCertificado;
     platform::ui::ComboBox* comboModo;
     platform::ui::Button* btnAtualizaStatus;
     platform::ui::GroupBox* GroupCancelamento;
@@ -231,6 +254,13 @@ public:
     platform::ui::SpeedButton* b_SelecionarTodos;
     platform::ui::SpeedButton* b_DesmarcarTodos;
     platform::ui::SpeedButton* b_InverterSelecao;
+    platform::ui::GroupBox* GroupBoxMotivoContingencia;
+    platform::ui::ComboBox* ComboBoxMotivoContingencia;
+    platform::ui::Panel* pnlAlerta;
+    platform::ui::Label* lblTextoDocumentosPendentes;
+    platform::ui::Button* btnContingencia;
+    platform::ui::Timer* TimerAtualizaStatus;
+    platform::ui::Timer* TimerStandBy;
 
     // Entry points.
     TNFe gerenciarNFe(int id_nota_fiscal);
@@ -256,7 +286,54 @@ public:
     // The selection and its checks.
     platform::db::Query& selecionarNFe();
     bool verificaSelecaoEnvio(const std::string& Operacao);
+    // The members of the family stop the action (a silent abort) after their message.
+    void verificaSelecaoExportaXml(platform::db::Query& Selecao);
+    void verificaSelecaoReenviarEmail(platform::db::Query& Selecao);
+    void verificaSelecaoExportaXMLCTe(platform::db::Query& Selecao);
+    void verificaSelecaoReenviarEmailCTe(platform::db::Query& Selecao);
+    void verificaSelecaoAutorizada(platform::db::Query& Selecao);
+    void verificaSelecaoCancelamentoCTe(platform::db::Query& Selecao);
+    void verificaSelecaoObservacoes(platform::db::Query& Selecao);
     TFormaEmissao lerFormaEmissaoNFe();
+
+    // Emission modes and the contingency control.
+    void carregarMotivosContingencia(const std::string& Motivos);
+    void montarModosNFe();
+    void montarModosCTe();
+    TFormaEmissao lerFormaEmissaoCTe();
+    std::string lerMotivoContingencia();
+    void registrarFormaEmissaoEnvio(TNFe& NFe);
+    void comboModoChange(platform::ui::Component* Sender);
+    void comboModoCloseUp(platform::ui::Component* Sender);
+    bool ModoDesabilitado(int Indice) const;
+    void TrataIndicadoresContingencia(const TFormaEmissao& Forma);
+    void TimerAtualizaStatusTimer(platform::ui::Component* Sender);
+    void TimerStandByTimer(platform::ui::Component* Sender);
+    // False when the interval is missing: the calling operation stops there.
+    bool HabilitarControleContingenciaEPEC(bool Habilitar);
+    bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);
+    void DesabilitarItemModo(int Indice, bool Agir);
+    void AlterarModoNFeParametros(const std::string& Nome);
+
+    // The billing-date control of the manifest page: a refusal stops the operation silently.
+    void VerificarDataFaturamento(platform::ui::Component* AOwner, const std::string& DataFaturamento,
+                                  const std::string& DataSaida, const platform::text::Variant& CodigoEmpresa);
+    void ValidarDatasFaturamentoRomaneio();
+
+    // The certificate's expiry and the log of the manager's answers.
+    void VerificaVencimentoCertificado(const std::string& tipo);
+    void Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs);
+
+    // The manager's NF-e status and mode.
+    void atualizarStatusNFe();
+    std::string validarStatus(const std::string& Resposta);
+    void alterarModoNFe(const std::string& Modo);
+    void validarModo(const std::string& Resposta);
+    bool verificarCertificadoVencido(const std::string& Resposta);
+    void btnAtualizaStatusClick(platform::ui::Component* Sender);
+    void exportarXML(const std::string& chave, const std::string& pasta, double id);
+    void gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta);
+    void exportarXmlFacade();
 
     // The manager client.
     void setarParametrosEDoc(const std::string& Cnpj = {});
@@ -314,6 +391,16 @@ private:
     DadosCancelamento cancelamento_;
 
     void CriaControles();
+    void CriaControlesContingencia();
+    struct RegraSelecao;
+    // Walks the selection: refused numbers joined by ",", then the empty selection; the SCAN
+    // documents counted are returned.
+    int verificaSelecao(platform::db::Query& Selecao, const RegraSelecao& Regra);
+    void verificaScan(int Scan, const char* Documento);
+    void MostraContingencia();
+    void PreencheModos(const std::vector<std::string>& Modos);
+    std::vector<bool> modosDesabilitados_;
+    int tagModo_ = 0;
     void MontaConsultas();
     void AbreParametros();
     void MostraPagina(platform::ui::TabSheet* Pagina);

@@ -133,15 +133,6 @@ void TF_eDoc::validarRegraTransportadora(double id)
                  {{"ID_NOTA", Variant(id)}}, "Problemas na Validação");
 }
 
-void TF_eDoc::setarFormaEmissaoNota(double id, int forma)
-{
-    ExecutaBloco({"BEGIN",
-                  "  UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :FORMA WHERE ID_NOTA_FISCAL = :ID_NOTA;",
-                  "  COMMIT;",
-                  "END;"},
-                 {{"FORMA", Variant(forma)}, {"ID_NOTA", Variant(id)}}, "Problemas ao setar a forma de emissão da NFe");
-}
-
 // The replication mode is switched off again whatever the update does.
 void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo,
                                          const std::string& data, double id)
@@ -260,15 +251,14 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query& Selecao)
         std::vector<std::string> lote;
         const double numeroLote = incluirNumeroLote(lote);
         lote.push_back("Formato=tx2");
-        const TFormaEmissao modo = lerFormaEmissaoNFe();
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
             const double id = Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat();
-            if (Selecao.FieldByName("FORMA_EMISSAO").AsInteger() == 1)
-                setarFormaEmissaoNota(id, modo.codigo);
-            setarNFeProcessamento(id);
-            validarRegraTransportadora(id);
             TNFe nfe;
             nfe.id_nota = static_cast<int>(id);
+            if (Selecao.FieldByName("FORMA_EMISSAO").AsInteger() == 1)
+                registrarFormaEmissaoEnvio(nfe);
+            setarNFeProcessamento(id);
+            validarRegraTransportadora(id);
             gerarTX2NFe(nfe);
             lote.insert(lote.end(), nfe.NFe.begin(), nfe.NFe.end());
             exibirLog("NFe " + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString() + " adicionado ao lote.", clBlack);
@@ -436,28 +426,9 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
     }
 }
 
-bool TF_eDoc::verificaSelecaoCancelamento(Query& Selecao)
-{
-    std::string recusadas;
-    int contadas = 0;
-    for (Selecao.First(); !Selecao.Eof(); Selecao.Next(), ++contadas)
-        if (Selecao.FieldByName("SITUACAO").AsString() != "A")
-            recusadas += (recusadas.empty() ? "" : ",") + Selecao.FieldByName("NUMERO_DOCUMENTO").AsString();
-    if (!recusadas.empty()) {
-        MessageDlg("Não é permitido o cancelamento da(s) nota(s) " + recusadas +
-                       " pois somente é permitido o cancelamento de notas fiscais Autorizadas! ",
-                   MsgDlgType::Warning, mbOK);
-        Abort();
-    }
-    if (contadas == 0) {
-        MessageDlg("Atenção! Selecione uma nota para prosseguir! ", MsgDlgType::Warning, mbOK);
-        Abort();
-    }
-    return true;
-}
-
 void TF_eDoc::btnCancelaClick(Component*)
 {
+    ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
@@ -503,6 +474,7 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 
 void TF_eDoc::btnResolveClick(Component*)
 {
+    ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);

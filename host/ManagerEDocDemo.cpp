@@ -47,6 +47,9 @@ std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& se
         primeira[0].AsString(), primeira[1].AsString(), senha, primeira[2].AsString()});
     session.Execute("UPDATE TALVO_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :PORTA, EDOC_SENHA = :SENHA",
                     {{"PORTA", local->manager.Porta()}, {"SENHA", senha}});
+    // The demo's certificate expires in 30 days: the console warns of it.
+    local->manager.VencimentoCertificado(
+        session.Execute("SELECT TO_CHAR(SYSDATE + 30, 'DD/MM/YYYY HH24:MI:SS') FROM DUAL").rows.at(0).at(0).AsString());
     return local;
 }
 #else

@@ -102,6 +102,16 @@ Routine::Body ModoReplicacao(int ativo)
 
 }
 
+// The emission form of a note and the contingency reason it was sent under.
+Variant SetarFormaEmissao(Session& s, std::vector<Variant>& args)
+{
+    ExigeNota(s, args[0]);
+    s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = :FORMA, JUSTIFICATIVA_CONTINGENCIA = SUBSTR(:MOTIVO, 1, 256) "
+              "WHERE ID_NOTA_FISCAL = :ID",
+              {{"FORMA", args[1]}, {"MOTIVO", args[2]}, {"ID", args[0]}});
+    return Variant::Null();
+}
+
 // Stand-ins of the fiscal-document console's stored routines: state and mode texts, the
 // digitable line, denial, the carrier rule, technical-note dates and the replication flag.
 void RegisterTalvoNfe(Session& session)
@@ -113,6 +123,8 @@ void RegisterTalvoNfe(Session& session)
     r.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA", true, um, 1, LinhaDigitavelNota});
     r.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE", false, um, 1, DenegarNfeFacade});
     r.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA", false, um, 1, ValidaRegraTransportadora});
+    r.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO", false,
+                       {ParamMode::In, ParamMode::In, ParamMode::In}, 3, SetarFormaEmissao});
     r.Register(Routine{"TALVO_PDV.DATAVIGENCIANOTATECNICA", true,
                        {ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::In}, 5,
                        DataVigenciaNotaTecnica});

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -30,14 +31,19 @@ struct Documento {
     long long lote = 0;
 };
 
-std::string Agora()
+std::string DaquiA(int dias)
 {
-    const std::time_t t = std::time(nullptr);
+    const std::time_t t = std::time(nullptr) + dias * 86'400;
     std::tm tm{};
     localtime_r(&t, &tm);
     char texto[32];
     std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S", &tm);
     return texto;
+}
+
+std::string Agora()
+{
+    return DaquiA(0);
 }
 
 std::vector<std::string> Linhas(const std::string& texto)
@@ -94,6 +100,9 @@ struct FakeManagerEDoc::Impl {
     std::vector<std::string> ordem;  // keys in the order they arrived
     std::vector<RequisicaoManager> requisicoes;
     bool numeracaoAutomatica = false;
+    std::string modo = "Normal";
+    std::string respostaStatus;
+    std::optional<std::string> vencimento;
     std::chrono::milliseconds demora{3000};
 
     std::string D() const { return conta.delimitador; }
@@ -354,6 +363,18 @@ struct FakeManagerEDoc::Impl {
             resposta = d == documentos.end() || d->second.xml.empty()
                            ? Excecao("EspdManNFeHandleNotFoundException", "XML não encontrado")
                            : d->second.xml;
+        } else if (req.count("GETVENCIMENTOCERTIFICADO")) {
+            resposta = Campo(req, "Grupo") != conta.grupo || Campo(req, "CNPJ").empty()
+                           ? Excecao("EspdManCertificadoException", "Certificado não cadastrado")
+                           : vencimento.value_or(DaquiA(365));
+        } else if (p == "/ManagerAPIWeb/nfe/status") {
+            resposta = !respostaStatus.empty() ? respostaStatus
+                                               : "AMBIENTE=2 - Homologação|\r\nMODOATUAL=" + modo +
+                                                     "|\r\nSCAN=107 Serviço SVC em Operação|\r\nNORMAL=107 Serviço em "
+                                                     "Operação|\r\n[Estatística]\r\nEnviadas=0";
+        } else if (p == "/ManagerAPIWeb/nfe/modo" && req.count("Modo")) {
+            modo = Campo(req, "Modo");
+            resposta = "OK" + D() + " Modo alterado para " + modo;
         } else if (p == "/ManagerAPIWeb/nfe/modo") {
             resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=NORMAL";
         } else if (p == "/ManagerAPIWeb/nfe/email") {
@@ -446,6 +467,24 @@ std::string FakeManagerEDoc::Situacao(const std::string& chave) const
     std::lock_guard lock(impl_->mutex);
     const auto d = impl_->documentos.find(chave);
     return d == impl_->documentos.end() ? std::string() : d->second.situacao;
+}
+
+void FakeManagerEDoc::VencimentoCertificado(const std::string& vencimento)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->vencimento = vencimento;
+}
+
+void FakeManagerEDoc::RespostaStatus(const std::string& resposta)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->respostaStatus = resposta;
+}
+
+std::string FakeManagerEDoc::Modo() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->modo;
 }
 
 std::string FakeManagerEDoc::TX2(const std::string& chave) const

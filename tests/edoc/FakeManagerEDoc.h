@@ -63,6 +63,12 @@ public:
     std::vector<RequisicaoManager> Requisicoes() const;
     // The document's state word at the manager; empty when unknown or discarded.
     std::string Situacao(const std::string& chave) const;
+    // The certificate's expiry as answered ("DD/MM/YYYY HH24:MI:SS"); a year ahead unless set.
+    void VencimentoCertificado(const std::string& vencimento);
+    // The status answer given in place of the one built from the mode (empty: built).
+    void RespostaStatus(const std::string& resposta);
+    // The NF-e emission mode last set ("Normal" at start).
+    std::string Modo() const;
     // The TX2 text of the key's last send.
     std::string TX2(const std::string& chave) const;
 

@@ -182,6 +182,20 @@ TEST_F(EDocTest, ANullPasswordStopsTheSetUpAtItsMessage)
 TEST_F(EDocTest, AnHttpsBaseIsADeploymentSetting)
 {
     Configura("[edoc]\nhttps=1\n");
+    // The plain fake refuses the TLS handshake: the certificate's expiry cannot be read.
+    const std::string url = "https://127.0.0.1:" + std::to_string(manager.Porta()) +
+                            "/ManagerAPIWeb/nfe/modo?GETVENCIMENTOCERTIFICADO&Grupo=FRIGORIFICO&CNPJ=" +
+                            db->Execute("SELECT TALVO.SO_NUMERO(CGC) FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")
+                                .rows.at(0).at(0).AsString();
+    std::string erro;
+    try {
+        platform::net::HttpClient cliente;
+        cliente.Send(platform::net::HttpRequest::Get(url));
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    driver.ExpectMessage(MsgDlgType::Error, "Não foi possível localizar o certificado digital. Favor verifique o "
+                                            "cadastro no Manager eDoc!\r" + erro);
     NoConsole([&](TF_eDoc& f) { EXPECT_EQ(f.ServerURL, "https://127.0.0.1:" + std::to_string(manager.Porta())); });
 }
 

@@ -1,0 +1,220 @@
+#include "edoc/U_eDoc.h"
+
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/os/Files.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+#include <filesystem>
+
+using namespace platform::ui;
+using platform::text::Trim;
+
+namespace U_eDoc {
+
+namespace {
+
+std::string Limpo(std::string texto)
+{
+    for (char& c : texto)
+        if (c == '|' || c == ';')
+            c = ' ';
+    return Trim(texto);
+}
+
+std::size_t Marca(const std::string& texto, const char* marca)
+{
+    const auto pos = texto.find(marca);
+    if (pos == std::string::npos)
+        throw std::runtime_error(std::string("Resposta de status do Manager eDoc sem a marca \"") + marca + "\".");
+    return pos;
+}
+
+// The text before the marker, cleaned.
+std::string Antes(const std::string& texto, const char* marca)
+{
+    return Limpo(texto.substr(0, Marca(texto, marca)));
+}
+
+// The text after the marker and Salto characters more.
+std::string Depois(const std::string& texto, const char* marca, std::size_t Salto)
+{
+    const auto inicio = Marca(texto, marca) + std::string_view(marca).size() + Salto;
+    return inicio >= texto.size() ? std::string() : texto.substr(inicio);
+}
+
+}
+
+StatusManager lerStatusManager(const std::string& Resposta, std::size_t Salto)
+{
+    std::string texto;
+    for (std::size_t i = 0; i < Resposta.size(); ++i) {
+        if (Resposta.compare(i, 2, "\r\n") == 0) {
+            texto += ' ';
+            ++i;
+        } else {
+            texto += Resposta[i];
+        }
+    }
+    texto = Trim(texto);
+    StatusManager status;
+    texto = Depois(texto, "AMBIENTE=", 0);
+    status.Ambiente = Antes(texto, "MODOATUAL");
+    texto = Depois(texto, "MODOATUAL=", 0);
+    status.Modo = Antes(texto, "SCAN=");
+    texto = Depois(texto, "SCAN=", Salto);
+    status.SitScan = Antes(texto, "NORMAL=");
+    texto = Depois(texto, "NORMAL=", Salto);
+    status.SitSefaz = Antes(texto, "[Estatística]");
+    return status;
+}
+
+int indiceModoManager(const std::string& Modo)
+{
+    static const std::pair<const char*, int> indices[] = {
+        {"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"SVCAN", 2}, {"SVCRS", 2}, {"EPEC", 3}};
+    for (const auto& [palavra, indice] : indices)
+        if (Modo == palavra)
+            return indice;
+    return -1;
+}
+
+std::string palavraModoManager(const std::string& Modo)
+{
+    static const std::pair<const char*, const char*> palavras[] = {
+        {"FS-DA", "FSDA"}, {"SVC-AN", "SVCAN"}, {"SVC-RS", "SVCRS"}};
+    for (const auto& [modo, palavra] : palavras)
+        if (Modo == modo)
+            return palavra;
+    return Modo;
+}
+
+}
+
+// "Atenção! " and the expiry the manager reports, in the certificate panel.
+bool TF_eDoc::verificarCertificadoVencido(const std::string& Resposta)
+{
+    const auto pos = platform::text::UpperCase(Resposta).find("CERTIFICADO VENCIDO EM");
+    const bool vencido = pos != std::string::npos;
+    lblVerificaCertificado->Caption = vencido ? "Atenção! " + Resposta.substr(pos, 43) : std::string();
+    lblVerificaCertificado->Visible = vencido;
+    return vencido;
+}
+
+std::string TF_eDoc::validarStatus(const std::string& Resposta)
+{
+    const U_eDoc::StatusManager status = U_eDoc::lerStatusManager(Resposta, 4);
+    lblAmbiente->Caption = status.Ambiente;
+    const int indice = U_eDoc::indiceModoManager(status.Modo);
+    if (indice >= 0)
+        comboModo->SetItemIndex(indice);
+    tagModo_ = comboModo->ItemIndex();
+    GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() != 0;
+    lblScan->Caption = status.SitScan;
+    lblSefaz->Caption = status.SitSefaz;
+    return status.Modo;
+}
+
+void TF_eDoc::atualizarStatusNFe()
+{
+    const std::string forma = lerFormaEmissaoNFe().descricao;
+    if (U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA").AsString() == "5860" || !btnAtualizaStatus->Enabled ||
+        forma == "FS-DA" || forma == "EPEC")
+        return;
+    btnAtualizaStatus->Enabled = false;
+    exibirLog("Consultando Status do Serviço...", clBlack);
+    const std::string resposta = ManagerGet("/ManagerAPIWeb/nfe/status");
+    if (verificarCertificadoVencido(resposta))
+        return;
+    montarModosNFe();
+    const bool epec = validarStatus(resposta) == "EPEC";
+    if (!epec)
+        validaException(resposta);
+    TimerAtualizaStatus->SetEnabled(!epec);
+    RichProgresso->Clear();
+}
+
+void TF_eDoc::validarModo(const std::string& Resposta)
+{
+    const auto pos = Resposta.find(delimitador);
+    exibirLog(Trim(pos == std::string::npos ? std::string() : Resposta.substr(pos + delimitador.size())), clBlack);
+}
+
+void TF_eDoc::alterarModoNFe(const std::string& Modo)
+{
+    try {
+        RichProgresso->Clear();
+        exibirLog("Solicitando alteração de modo ...", clBlack);
+        const std::string resposta =
+            ManagerGet("/ManagerAPIWeb/nfe/modo?" + U_eDoc::CampoPost("Modo", U_eDoc::palavraModoManager(Modo)));
+        exibirLog("recuperando retorno ...", clBlack);
+        validaException(resposta);
+        validarModo(resposta);
+        const bool contingencia = platform::text::UpperCase(Modo) != "NORMAL";
+        GroupBoxMotivoContingencia->Visible = contingencia;
+        MessageDlg(contingencia ? "Modo de Emissão alterado com sucesso para Contingência " + Modo + "\r" +
+                                      "Informe o Motivo da Contingência."
+                                : "Modo de Emissão alterado com sucesso para " + Modo,
+                   MsgDlgType::Information, mbOK);
+    } catch (const std::exception& e) {
+        MessageDlg(std::string("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\r") +
+                       e.what(),
+                   MsgDlgType::Error, mbOK);
+        atualizarStatusNFe();
+    }
+}
+
+void TF_eDoc::btnAtualizaStatusClick(Component*)
+{
+    atualizarStatusNFe();
+}
+
+// The key names the file: it is cleaned so that it cannot leave the folder.
+void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, double)
+{
+    try {
+        exibirLog("Recuperando XML", clBlack);
+        const std::string xml = ManagerGet("/ManagerAPIWeb/nfe/xml?" + U_eDoc::CampoPost("ChaveNota", chave));
+        validaException(xml);
+        platform::os::WriteBinaryFile(std::filesystem::path(pasta) / platform::os::CleanFileName(chave + ".xml"), xml);
+    } catch (const std::exception& e) {
+        const std::string mensagem = std::string("Problemas ao exportar XML!\r") + e.what();
+        MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+        habilitarBotoes(true, true);
+        throw std::runtime_error(mensagem);
+    }
+}
+
+void TF_eDoc::gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta)
+{
+    for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
+        exportarXML(Selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta,
+                    Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+}
+
+void TF_eDoc::exportarXmlFacade()
+{
+    struct Reabilita {
+        TF_eDoc& f;
+        ~Reabilita() { f.habilitarBotoes(true, false); }
+    } reabilita{*this};
+    try {
+        verificaSelecaoExportaXml(selecionarNFe());
+        if (MessageDlg("Deseja realmente Exportar o XML?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+            return;
+        habilitarBotoes(false, false);
+        std::string pasta;
+        if (!SelectDirectory("Selecione a pasta", "", pasta))
+            return;
+        RichProgresso->Clear();
+        gerenciaExportacao(selecionarNFe(), pasta);
+        exibirLog("", clGreen);
+        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog("", clRed);
+        exibirLog(e.what(), clRed);
+    }
+}

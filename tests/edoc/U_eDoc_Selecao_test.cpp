@@ -1,0 +1,162 @@
+#include "tests/edoc/EDocFixture.h"
+
+#include "platform/db/Errors.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// The notes' states, in the order 30001, 30002, 30003; a blank leaves a note out of the selection.
+struct CasoSelecao {
+    const char* situacoes;
+    bool aceita;
+};
+
+}
+
+class EDocSelecaoTest : public EDocTest {
+protected:
+    // Ticks the notes with a state and gives them that state; the numbers of the given ones.
+    std::string Seleciona(TF_eDoc& f, const std::string& situacoes, const std::string& recusadas = {})
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < 3; ++i)
+            if (situacoes[i] != ' ') {
+                db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :ID",
+                            {{"S", std::string(1, situacoes[i])}, {"ID", 30001 + i}});
+                ids.push_back(30001 + i);
+            }
+        auto& lista = f.Q_Romaneio;
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            lista.Edit();
+            const int id = lista.FieldByName("ID_NOTA_FISCAL").AsInteger();
+            lista.FieldByName("SEL").SetValue(platform::text::Variant(std::count(ids.begin(), ids.end(), id) ? 1 : 0));
+            lista.Post();
+        }
+        std::string numeros;
+        for (char c : recusadas)
+            numeros += (numeros.empty() ? "" : ",") + Numero(30001 + (c - '1'));
+        return numeros;
+    }
+    std::string Numero(int id)
+    {
+        return db->Execute("SELECT NUMERO_NOTA FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID", {{"ID", id}})
+            .rows.at(0).at(0).AsString();
+    }
+};
+
+TEST_F(EDocSelecaoTest, ExportAndEmailTakeAuthorisedOrCancelledNotesAndListTheOthers)
+{
+    struct Caso {
+        const char* situacoes;
+        const char* recusadas;  // positions of the refused notes
+    };
+    const Caso casos[] = {{"AC ", ""}, {"ADP", "23"}, {"G  ", "1"}};
+    NoConsole([&](TF_eDoc& f) {
+        for (const auto& caso : casos) {
+            const std::string numeros = Seleciona(f, caso.situacoes, caso.recusadas);
+            if (numeros.empty()) {
+                EXPECT_NO_THROW(f.verificaSelecaoExportaXml(f.selecionarNFe())) << caso.situacoes;
+                EXPECT_NO_THROW(f.verificaSelecaoReenviarEmail(f.selecionarNFe()));
+                continue;
+            }
+            driver.ExpectMessage(MsgDlgType::Warning, "A(s) nota(s) " + numeros +
+                                                          " selecionada(s) não podem ser exportadas! Somente é permitido "
+                                                          "exportar XML de notas fiscais Autorizadas ou Canceladas! ");
+            EXPECT_THROW(f.verificaSelecaoExportaXml(f.selecionarNFe()), platform::db::EAbort) << caso.situacoes;
+            driver.ExpectMessage(MsgDlgType::Warning, "Para a(s) nota(s) " + numeros +
+                                                          " selecionada(s) não é permitido envio de email! Somente é "
+                                                          "permitido enviar e-mail de notas fiscais Autorizadas ou "
+                                                          "Canceladas! ");
+            EXPECT_THROW(f.verificaSelecaoReenviarEmail(f.selecionarNFe()), platform::db::EAbort);
+        }
+        Seleciona(f, "   ");
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Selecione uma nota para prosseguir! ");
+        EXPECT_THROW(f.verificaSelecaoExportaXml(f.selecionarNFe()), platform::db::EAbort);
+    });
+    driver.Verify();
+}
+
+TEST_F(EDocSelecaoTest, PrintingTakesAuthorisedNotesAndThoseEmittedInContingency)
+{
+    NoConsole([&](TF_eDoc& f) {
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 1");
+        const std::string numeros = Seleciona(f, "ADP", "23");
+        driver.ExpectMessage(MsgDlgType::Warning, "Não é permitido a impressão dos Documentos da(s) nota(s) " + numeros +
+                                                      " pois somente é permitido a impressão de Documentos de notas "
+                                                      "fiscais Autorizadas ou Emitidas em Contingência! ");
+        EXPECT_THROW(f.verificaSelecaoAutorizada(f.selecionarNFe()), platform::db::EAbort);
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 5 WHERE ID_NOTA_FISCAL IN (30002, 30003)");
+        EXPECT_NO_THROW(f.verificaSelecaoAutorizada(f.selecionarNFe()));
+    });
+    driver.Verify();
+}
+
+TEST_F(EDocSelecaoTest, ObservationsTakeTypingNotesOrABatchWithACancelledOne)
+{
+    const CasoSelecao casos[] = {{"DD ", true}, {"DC ", true}, {"AC ", true}, {"DA ", false}, {"A  ", false}};
+    NoConsole([&](TF_eDoc& f) {
+        for (const auto& caso : casos) {
+            Seleciona(f, caso.situacoes);
+            if (caso.aceita) {
+                EXPECT_NO_THROW(f.verificaSelecaoObservacoes(f.selecionarNFe())) << caso.situacoes;
+                continue;
+            }
+            driver.ExpectMessage(MsgDlgType::Warning,
+                                 "Somente é permitido alterar observações de notas fiscais em digitaçao!");
+            EXPECT_THROW(f.verificaSelecaoObservacoes(f.selecionarNFe()), platform::db::EAbort) << caso.situacoes;
+        }
+        Seleciona(f, "   ");
+        driver.ExpectMessage(MsgDlgType::Warning, "Selecione uma nota para prosseguir!");
+        EXPECT_THROW(f.verificaSelecaoObservacoes(f.selecionarNFe()), platform::db::EAbort);
+    });
+    driver.Verify();
+}
+
+TEST_F(EDocSelecaoTest, CancellingRefusesSCANNotesAndTheClosedSlaughterDate)
+{
+    NoConsole([&](TF_eDoc& f) {
+        Seleciona(f, "AA ");
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 3 WHERE ID_NOTA_FISCAL = 30002");
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Para prosseguir altere o modo de emissão para SCAN, pois "
+                                                  "existe NFe selecionada transmitida em Contigência SCAN ");
+        EXPECT_THROW(f.verificaSelecaoCancelamento(f.selecionarNFe()), platform::db::EAbort);
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 1");
+        f.V_ValidaSigSifApuracaoFechamentoAbate = true;
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Operação não permitida, Data de Abate está fechada na "
+                                                  "Apuração do Mapa de Abate SIGSIF. Caso seja necessário reabra a "
+                                                  "apuração.!");
+        EXPECT_THROW(f.verificaSelecaoCancelamento(f.selecionarNFe()), platform::db::EAbort);
+        f.V_ValidaSigSifApuracaoFechamentoAbate = false;
+        EXPECT_TRUE(f.verificaSelecaoCancelamento(f.selecionarNFe()));
+    });
+    driver.Verify();
+}
+
+// 51 notes: refused for sending, accepted for resolving; a contingency send needs its reason.
+TEST_F(EDocSelecaoTest, SendingTakesAtMostFiftyNotesAndAContingencyReason)
+{
+    NoConsole([&](TF_eDoc& f) {
+        U_TALVO::LimpaClausulaIn(1);
+        for (int id = 35101; id <= 35151; ++id) {
+            db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO) VALUES (:ID, 'P')", {{"ID", id}});
+            U_TALVO::InsereClausulaIn(1, platform::text::Variant(id));
+        }
+        f.Q_NFeSelecionada.Close();
+        f.Q_NFeSelecionada.Open();
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
+        EXPECT_FALSE(f.verificaSelecaoEnvio("E"));
+        EXPECT_TRUE(f.verificaSelecaoEnvio("R"));
+
+        Seleciona(f, "D  ");
+        f.selecionarNFe();
+        EXPECT_TRUE(f.verificaSelecaoEnvio("E"));
+        f.comboModo->SetItemIndex(1);
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Informe o motivo da Contingência para prosseguir! ");
+        EXPECT_FALSE(f.verificaSelecaoEnvio("E"));
+        f.GroupBoxMotivoContingencia->Visible = true;
+        f.ComboBoxMotivoContingencia->select_item(0);
+        EXPECT_TRUE(f.verificaSelecaoEnvio("E"));
+    });
+    driver.Verify();
+}
