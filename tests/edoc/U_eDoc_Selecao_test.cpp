@@ -40,7 +40,7 @@ protected:
     }
     std::string Numero(int id)
     {
-        return db->Execute("SELECT NUMERO_NOTA FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID", {{"ID", id}})
+        return db->Execute("SELECT NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID", {{"ID", id}})
             .rows.at(0).at(0).AsString();
     }
 };
