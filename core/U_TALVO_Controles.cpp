@@ -12,6 +12,7 @@
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <climits>
@@ -164,19 +165,18 @@ void LiberaEdicaoControle(Control& Controle, int Flag)
     LiberaEdicaoCampo(Controle, Flag);
 }
 
+// The visible buttons side by side in the order of their tags; buttons of one tag keep the order
+// they were added in (a button added later with a taken tag no longer lies over another).
 void ReorganizaBotoes(Control& Barra)
 {
+    std::vector<Control*> botoes(Barra.Controls().begin(), Barra.Controls().end());
+    std::stable_sort(botoes.begin(), botoes.end(), [](const Control* a, const Control* b) { return a->Tag < b->Tag; });
     int x = 0;
-    for (int t = 0; t < Barra.ControlCount(); ++t) {
-        for (Control* c : Barra.Controls()) {
-            if (c->Tag != t)
-                continue;
-            if (c->Visible) {
-                c->Left = x;
-                x += c->Width;
-            }
-            break;
-        }
+    for (Control* c : botoes) {
+        if (!c->Visible)
+            continue;
+        c->Left = x;
+        x += c->Width;
     }
 }
 

@@ -230,6 +230,15 @@ TEST(Controles, ButtonsLaidOutByTag)
     ReorganizaBotoes(*barra);
     EXPECT_EQ(criados[2]->Left, 70) << "an invisible button keeps its place";
     EXPECT_EQ(criados[0]->Left, 70) << "and takes no width";
+
+    // A button added later with a tag already taken goes after the other one of that tag.
+    Button* tardio = Create<Button>(form.get(), "", barra);
+    tardio->Tag = 0;
+    tardio->Width = 50;
+    ReorganizaBotoes(*barra);
+    EXPECT_EQ(criados[1]->Left, 0);
+    EXPECT_EQ(tardio->Left, 70) << "no longer over the first button of its tag";
+    EXPECT_EQ(criados[0]->Left, 120);
 }
 
 TEST(Controles, FocusingAControlShowsItsTabSheets)
