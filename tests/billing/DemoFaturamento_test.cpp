@@ -31,3 +31,18 @@ TEST(DemoFaturamento, BilledManifestsHaveNotesItemsTitlesAndKeysFromTheInvoicePa
     EXPECT_EQ(aliquotas[0][0].AsString() + "=" + aliquotas[0][1].AsString(), "MS=12");
     EXPECT_EQ(aliquotas[1][0].AsString() + "=" + aliquotas[1][1].AsString(), "SP=7");
 }
+
+// Every outgoing note of the demo, billed or inserted by an area's demo file, has its NF-e's key of 44 digits.
+TEST(DemoFaturamento, EveryOutgoingNoteOfTheDemoHasAnAccessKey)
+{
+    auto db = hostdb::OpenDatabase(":memory:");
+    hostdb::LoadDemo(*db);
+    const auto semChave = db->Execute(
+        "SELECT N.SEQUENCIAL_NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_NFE.NOTA_FISCAL F "
+        "ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE LENGTH(F.CHAVE_ACESSO) IS NULL OR LENGTH(F.CHAVE_ACESSO) <> 44").rows;
+    for (const auto& n : semChave)
+        ADD_FAILURE() << "note " << n[0].AsString() << " has no access key";
+    // The advance note of the console-actions demo was inserted without one.
+    EXPECT_EQ(db->Execute("SELECT LENGTH(CHAVE_ACESSO) FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 8199")
+                  .rows.at(0).at(0).AsInt64(), 44);
+}
