@@ -2,6 +2,7 @@
 
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
+#include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -81,22 +82,6 @@ bool MudouDesdeEdicao(const Dataset& D, const std::string& Campo)
     return campo->AsVariant().AsString() != campo->OldValue().AsString();
 }
 
-// The first column of a statement's first row, Null without row.
-Variant Le(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
-{
-    Variant valor = Variant::Null();
-    WithQuery(kBanco, [&](Query& q) {
-        for (const auto& linha : Linhas)
-            q.SQL().Add(linha);
-        for (const auto& [nome, v] : Parametros)
-            q.ParamByName(nome).SetValue(v);
-        q.Open();
-        if (!q.IsEmpty())
-            valor = q.Fields()[0].AsVariant();
-    });
-    return valor;
-}
-
 }
 
 void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
@@ -130,7 +115,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
         if (grava_romaneio) {
             // 4. A first seal while orders are still open in expedition.
             const bool lacreNovo = Vazio(campo("NUMERO_LACRE").OldValue()) && !Vazio(campo("NUMERO_LACRE").AsVariant());
-            if (lacreNovo && Le({"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO ",
+            if (lacreNovo && U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO ",
                                  " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(EXPEDIDO, 0) = 0 "},
                                 {{"SEQUENCIAL_ROMANEIO", Variant(romaneio)}})
                                      .AsInteger() > 0) {
@@ -145,7 +130,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
                 Recusa("É necessário selecionar a Transportadora !", MsgDlgType::Error);
             // 6. Hooks against the bone-in load.
             if (campo("QUANTIDADE_GANCHO").AsFloat() != 0) {
-                const Variant carga = Le(
+                const Variant carga = U_TALVO::PrimeiroValor(
                     {"SELECT Q FROM ( ",
                      "SELECT SUM(I.QUANTIDADE_EXPEDIDO) Q, 1 ORDEM FROM TALVO_VEN.ITEM_PEDIDO I ",
                      "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
@@ -179,7 +164,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
         }
         // 8. The delivery sector's id follows its code.
         if (transportado && !campo("CODIGO_SETOR_ENTREGA").IsNull())
-            campo("ID_SETOR_ENTREGA").SetValue(Le({"SELECT ID_SETOR_ENTREGA FROM TALVO_VEN.SETOR_ENTREGA ",
+            campo("ID_SETOR_ENTREGA").SetValue(U_TALVO::PrimeiroValor({"SELECT ID_SETOR_ENTREGA FROM TALVO_VEN.SETOR_ENTREGA ",
                                                     " WHERE CODIGO_SETOR_ENTREGA = :CODIGO_SETOR_ENTREGA "},
                                                    {{"CODIGO_SETOR_ENTREGA", campo("CODIGO_SETOR_ENTREGA").AsVariant()}}));
         else
@@ -206,7 +191,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
     }
     // 11. The return note of a warehouse shipment: from the warehouse's administrator, on no other manifest.
     if (campo("LOCAL_EXPEDICAO").AsString() == "A" && !campo("SEQUENCIAL_NOTA_ENTRADA").IsNull() &&
-        Le({"SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA NE ",
+        U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA NE ",
             "  JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR ",
             "  JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE ",
             "  JOIN TALVO_VEN.ARMAZEM_EXPORTACAO AE ON AE.ID_ENTIDADE = EN.ID_ENTIDADE ",
@@ -226,7 +211,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
         Recusa("É Necessário informar uma Justificativa maior que 15 caracteres", MsgDlgType::Warning);
     // 13. Active carrier.
     if (transportado && campo("SEQUENCIAL_TRANSPORTADORA").AsFloat() > 0 && !Vazio(campo("RAZAO_SOCIAL").AsVariant())) {
-        const Variant entidade = Le({"SELECT ID_ENTIDADE FROM TALVO_VEN.TRANSPORTADORA ",
+        const Variant entidade = U_TALVO::PrimeiroValor({"SELECT ID_ENTIDADE FROM TALVO_VEN.TRANSPORTADORA ",
                                      " WHERE SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA "},
                                     {{"SEQUENCIAL_TRANSPORTADORA", campo("SEQUENCIAL_TRANSPORTADORA").AsVariant()}});
         if (U_TALVO::EntidadeAtiva(entidade.IsNull() ? 0 : entidade.AsFloat()) != 1)
@@ -249,7 +234,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
     for (const auto& membro : equipe) {
         if (!transportado || campo(membro.codigo).AsFloat() <= 0 || Vazio(campo(membro.nome).AsVariant()))
             continue;
-        const Variant entidade = Le({"SELECT ID_ENTIDADE FROM TALVO_RH.FUNCIONARIO ",
+        const Variant entidade = U_TALVO::PrimeiroValor({"SELECT ID_ENTIDADE FROM TALVO_RH.FUNCIONARIO ",
                                      " WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO "},
                                     {{"CODIGO_FUNCIONARIO", campo(membro.codigo).AsVariant()}});
         if (U_TALVO::EntidadeAtiva(entidade.IsNull() ? 0 : entidade.AsFloat()) != 1)
@@ -257,7 +242,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
     }
     // 16. Vehicle.
     if (!campo("CODIGO_VEICULO").IsNull()) {
-        const Variant ativo = Le({"SELECT NVL(ATIVO_INATIVO, ' ') FROM TALVO_FRO.EQUIPAMENTO ",
+        const Variant ativo = U_TALVO::PrimeiroValor({"SELECT NVL(ATIVO_INATIVO, ' ') FROM TALVO_FRO.EQUIPAMENTO ",
                                   " WHERE CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO "},
                                  {{"CODIGO_EQUIPAMENTO", Variant(campo("CODIGO_VEICULO").AsInteger())}});
         if (ativo.IsNull())
@@ -267,7 +252,7 @@ void TF_Faturamento::Q_RomaneioBeforePost(Dataset& DataSet)
     }
     // 17. Pallets per order: an order whose boneless items went on pallets needs its pallet count.
     if (campo("ATIVAR_CONTROLE_PALLET").AsInteger() == 1 &&
-        Le({"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO P ",
+        U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO P ",
             " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(P.QUANTIDADE_PALLET, 0) = 0 ",
             "   AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO I ",
             "                 JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",

@@ -226,22 +226,6 @@ bool Marcado(const Dataset& Linha) { return Linha.FieldByName("SELECIONA").AsInt
 
 bool EmEdicao(const Dataset& D) { return D.State() == DatasetState::Edit || D.State() == DatasetState::Insert; }
 
-// The first column of a statement's first row, Null without row.
-Variant Le(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
-{
-    Variant valor = Variant::Null();
-    WithQuery("Data_Base", [&](Query& q) {
-        for (const auto& linha : Linhas)
-            q.SQL().Add(linha);
-        for (const auto& [nome, v] : Parametros)
-            q.ParamByName(nome).SetValue(v);
-        q.Open();
-        if (!q.IsEmpty())
-            valor = q.Fields()[0].AsVariant();
-    });
-    return valor;
-}
-
 // A typed code as a number: a text that is not one stops the exit with the conversion error.
 Variant Codigo(const platform::db::Field& Campo)
 {
@@ -595,7 +579,7 @@ void TF_Faturamento::HabilitaDadosRomaneio(bool Habilita)
 
 bool TF_Faturamento::RomaneioOrdemTransferenciaAbate(double sequencial_romaneio)
 {
-    const Variant ordens = Le({"SELECT COUNT(*) FROM TALVO_PCP.ORDEM_TRANSFERENCIA O ",
+    const Variant ordens = U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_PCP.ORDEM_TRANSFERENCIA O ",
                                "  JOIN TALVO_PCP.TRANSF_ROMANEIO T ON T.ID_ORDEM_TRANSFERENCIA = O.ID_ORDEM_TRANSFERENCIA ",
                                " WHERE T.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "},
                               {{"SEQUENCIAL_ROMANEIO", Variant(sequencial_romaneio)}});
@@ -617,7 +601,7 @@ bool TF_Faturamento::ValidaClienteInadimplente(double Empresa, double Cliente)
 {
     usuarioInclusaoRomaneio = U_TALVO::UsuarioAtual();
     dataInclusaoRomaneio = U_TALVO::DataHoraServidor();
-    const Variant valida = Le({"SELECT NVL(VALIDA_CLIENTE_DEV_ROMANEIO, 0) FROM TALVO_VEN.PARAMETROS ",
+    const Variant valida = U_TALVO::PrimeiroValor({"SELECT NVL(VALIDA_CLIENTE_DEV_ROMANEIO, 0) FROM TALVO_VEN.PARAMETROS ",
                                " WHERE CODIGO_EMPRESA = :EMPRESA "},
                               {{"EMPRESA", Variant(Empresa)}});
     if (valida.IsNull() || valida.AsInteger() != 1)
@@ -716,7 +700,7 @@ void TF_Faturamento::btnAdicionarClick(Component*)
         const double empresaPedido = linha.FieldByName("CODIGO_EMPRESA").AsFloat();
         Variant freteTexto = linha.FieldByName("CODIGO_MODALIDADE_FRETE").AsVariant();
         if (freteTexto.IsNull()) {
-            freteTexto = Le({"SELECT FRETE_PADRAO FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA "},
+            freteTexto = U_TALVO::PrimeiroValor({"SELECT FRETE_PADRAO FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA "},
                             {{"EMPRESA", Variant(empresaPedido)}});
             if (freteTexto.IsNull())
                 freteTexto = Variant("0");
@@ -738,7 +722,7 @@ void TF_Faturamento::btnAdicionarClick(Component*)
     sequencial_romaneio = Q_RomaneioTMP.FieldByName("SEQUENCIAL_ROMANEIO").AsString();
     if (!Q_Pedido_RomaneioTMP.Active())
         Q_Pedido_RomaneioTMP.CreateDataSet();
-    const Variant maior = Le({"SELECT NVL(MAX(ORDEM_CARREGAMENTO), 0) FROM TALVO_VEN.PEDIDO ",
+    const Variant maior = U_TALVO::PrimeiroValor({"SELECT NVL(MAX(ORDEM_CARREGAMENTO), 0) FROM TALVO_VEN.PEDIDO ",
                               " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "},
                              {{"SEQUENCIAL_ROMANEIO", Q_RomaneioTMP.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()}});
     ordem_carregamento = maior.AsInteger();

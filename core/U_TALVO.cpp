@@ -86,6 +86,21 @@ Variant RetornaCampo(const std::string& Tabela, const std::string& Campo, const 
     return resultado;
 }
 
+Variant PrimeiroValor(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
+{
+    Variant valor = Variant::Null();
+    WithQuery(kBanco, [&](Query& q) {
+        for (const auto& linha : Linhas)
+            q.SQL().Add(linha);
+        for (const auto& [nome, v] : Parametros)
+            q.ParamByName(nome).SetValue(v);
+        q.Open();
+        if (!q.IsEmpty())
+            valor = q.Fields()[0].AsVariant();
+    });
+    return valor;
+}
+
 std::unique_ptr<platform::db::ParamList> RetornaRegistro(const std::string& Tabela, const std::string& Campos,
                                                          const std::string& Chave, const std::string& Condicao,
                                                          const Variant& Valor)

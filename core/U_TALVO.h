@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -33,6 +34,9 @@ extern std::string FormularioAtual;
 // The first column of the first row, Null when there is no row.
 Variant RetornaCampo(const std::string& Tabela, const std::string& Campo, const std::string& Chave,
                      const std::string& Condicao, const Variant& Valor);
+// The first column of a statement's first row, from its lines and named parameters; Null without a row.
+Variant PrimeiroValor(const std::vector<std::string>& Linhas,
+                      const std::vector<std::pair<std::string, Variant>>& Parametros = {});
 // Every column of the first row as an input-output parameter holding its text; none without a row.
 std::unique_ptr<platform::db::ParamList> RetornaRegistro(const std::string& Tabela, const std::string& Campos,
                                                          const std::string& Chave, const std::string& Condicao,

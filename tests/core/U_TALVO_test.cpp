@@ -22,6 +22,15 @@ TEST_F(U_TALVOTest, LookupsGiveNullOrNothingWithoutARow)
             .IsNull());
     EXPECT_TRUE(U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Variant::Null()).IsNull());
 
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA ",
+                                      " WHERE CODIGO_EMPRESA = :EMPRESA AND RAMO_ATIVIDADE = :RAMO"},
+                                     {{"EMPRESA", Variant(5)}, {"RAMO", Variant("FRIG")}})
+                  .AsString(),
+              "Frigorífico Sul");
+    EXPECT_TRUE(U_TALVO::PrimeiroValor({"SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA"},
+                                       {{"EMPRESA", Variant(6)}})
+                    .IsNull());
+
     auto registro = U_TALVO::RetornaRegistro("TALVO_FIS.EMPRESA", "CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO",
                                              "CODIGO_EMPRESA", "", 5);
     ASSERT_TRUE(registro);
