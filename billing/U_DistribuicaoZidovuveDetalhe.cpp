@@ -120,19 +120,24 @@ void TF_DistribuicaoZidovuveDetalhe::DBEdit_ProdutoExit(Component*)
         Close();
         return;
     }
-    if (AbreDisponivel(item.FieldByName("CODIGO_PRODUTO").AsVariant())) {
-        if (Disponivel() > 0) {
-            item.FieldByName("DESCRICAO").SetValue(Q_Produto.FieldByName("DESCRICAO").AsVariant());
-            item.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Q_Produto.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
-            item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(Q_Produto.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant());
-        }
-        if (Disponivel() - QuantidadeDigitada() < 0)
-            VerificaQuantidade(true);
-    } else {
+    if (ConfereProduto(item) && Disponivel() - QuantidadeDigitada() < 0)
+        VerificaQuantidade(true);
+    item.FieldByName("VALOR_UNITARIO").SetValue(MaiorValorUnitario(codigo));
+}
+
+bool TF_DistribuicaoZidovuveDetalhe::ConfereProduto(platform::db::Dataset& Item)
+{
+    if (!AbreDisponivel(Item.FieldByName("CODIGO_PRODUTO").AsVariant())) {
         MessageDlg(kProdutoForaLista, MsgDlgType::Warning, mbOK);
         DBEdit_Produto->SetFocus();
+        return false;
     }
-    item.FieldByName("VALOR_UNITARIO").SetValue(MaiorValorUnitario(codigo));
+    if (Disponivel() > 0) {
+        Item.FieldByName("DESCRICAO").SetValue(Q_Produto.FieldByName("DESCRICAO").AsVariant());
+        Item.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Q_Produto.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
+        Item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(Q_Produto.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant());
+    }
+    return true;
 }
 
 Variant TF_DistribuicaoZidovuveDetalhe::MaiorValorUnitario(const std::string& Codigo) const

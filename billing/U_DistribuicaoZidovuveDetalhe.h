@@ -44,6 +44,9 @@ protected:
     // Opens the availability of a product code; true when it is listed.
     bool AbreDisponivel(const platform::text::Variant& Codigo);
     double Disponivel() const;
+    // The item's product among those still to split: its description, key and unit copied while some
+    // is left; a product off the list is refused with the focus back on it. True when listed.
+    bool ConfereProduto(platform::db::Dataset& Item);
     // The clamp: above the available quantity plus the item's former one, the message and the allowed value.
     void VerificaQuantidade(bool Plana);
     // The greatest unit value of the order's items of the product, its own and those of composed products.

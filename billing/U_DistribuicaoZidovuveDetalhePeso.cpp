@@ -48,16 +48,7 @@ void TF_DistribuicaoZidovuveDetalhePeso::DBEdit_ProdutoExit(Component*)
         Close();
         return;
     }
-    if (AbreDisponivel(item.FieldByName("CODIGO_PRODUTO").AsVariant())) {
-        if (Disponivel() > 0) {
-            item.FieldByName("DESCRICAO").SetValue(Q_Produto.FieldByName("DESCRICAO").AsVariant());
-            item.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Q_Produto.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
-            item.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(Q_Produto.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant());
-        }
-    } else {
-        MessageDlg(U_DistribuicaoZidovuve::kProdutoForaLista, MsgDlgType::Warning, mbOK);
-        DBEdit_Produto->SetFocus();
-    }
+    ConfereProduto(item);
     if (item.FieldByName("VALOR_UNITARIO").AsFloat() != 0)
         return;
     Query q(nullptr, "", "Data_Base");
