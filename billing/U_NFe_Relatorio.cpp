@@ -7,12 +7,6 @@ namespace r = platform::report;
 
 namespace {
 
-void Linhas(Query& Q, std::initializer_list<const char*> SQL)
-{
-    for (const char* linha : SQL)
-        Q.SQL().Add(linha);
-}
-
 // Label and field side by side, rows of 5 mm from the given top.
 void Campos(r::Band& Banda, std::initializer_list<std::pair<const char*, const char*>> Campos, double Topo)
 {
@@ -33,27 +27,27 @@ TRelatorioDanfe::TRelatorioDanfe(platform::ui::Component* AOwner)
       Q_RelatorioFatura(new Query(AOwner, "Q_RelatorioFatura", "Data_Base")),
       pipeline_(*Q_Relatorio)
 {
-    Linhas(*Q_Relatorio,
-           {"SELECT V.*, DECODE(V.TIPO_DOCUMENTO, 0, 2, 1) TIPO_NOTA, LPAD(V.ID_NOTA, 8, '0') NOTA_SAIDA,",
-            "       'FONE: ' || V.FONE_EMIT FONE_EMITENTE, TALVO.FORMATA_CNPJ(V.CNPJ_EMIT) CNPJ_EMITENTE,",
-            "       TALVO.FORMATA_CNPJ(V.CPF_CNPJ_TRANS) CPF_CNPJ_TRANSPORTADORA,",
-            "       TALVO.FORMATA_CNPJ(V.CNPJ_CPF_DEST) CNPJ_CPF_DESTINATARIO,",
-            "       V.CEP_EMIT || ' ' || V.MUNICIPIO_EMIT || ' ' || V.UF_EMIT ENDERECO_MUNICIPIO,",
-            "       V.ENDERECO_EMIT || ' ' || V.NUMERO_EMIT || ' ' || V.BAIRRO_EMIT ENDERECO_REMETENTE,",
-            "       V.ENDERECO_DEST || ',' || V.NUMERO_DEST ENDERECO_DESTINATARIO,",
-            "       TO_CHAR(SYSDATE, 'HH24:MI') HORA_SAIDA,",
-            "       DECODE(V.FORMA_PAGAMENTO, 0, 'PAGAMENTO A VISTA', 1, 'PAGAMENTO A PRAZO', 2, 'OUTROS') DESCRICAO_FATURAMENTO,",
-            "       TO_DATE(V.DATA_EMISSAO, 'YYYY-MM-DD') DATA_EMISSAO_NOTA,",
-            "       TO_DATE(V.DATA_SAIDA_ENTRADA, 'YYYY-MM-DD') DATA_SAIDA_ENTRADA_NOTA,",
-            "       DECODE(V.MODALIDADE_FRETE, 0, 1, 1, 2) MODALIDADE_FRETES",
-            "  FROM TALVO_NFE.VW_NFE2 V",
-            " WHERE V.ID_NOTA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2)",
-            " ORDER BY V.ID_NOTA"});
-    Linhas(*Q_RelatorioItens,
-           {"SELECT I.*, TO_NUMBER(REPLACE(I.VALOR_UNITARIO, '.', ',')) VALOR_UNITARIO_NUMERICO",
-            "  FROM talvo_nfe.vw_item_nfe2 I WHERE I.ID_NOTA = :nota"});
-    Linhas(*Q_RelatorioFatura, {"SELECT F.*, TO_DATE(F.DVENC, 'YYYY-MM-DD') DATA_VENCIMENTO",
-                                "  FROM talvo_nfe.vw_fatura2 F WHERE F.ID_NOTA = :nota"});
+    Q_Relatorio->SQL().AddStrings(
+        {"SELECT V.*, DECODE(V.TIPO_DOCUMENTO, 0, 2, 1) TIPO_NOTA, LPAD(V.ID_NOTA, 8, '0') NOTA_SAIDA,",
+         "       'FONE: ' || V.FONE_EMIT FONE_EMITENTE, TALVO.FORMATA_CNPJ(V.CNPJ_EMIT) CNPJ_EMITENTE,",
+         "       TALVO.FORMATA_CNPJ(V.CPF_CNPJ_TRANS) CPF_CNPJ_TRANSPORTADORA,",
+         "       TALVO.FORMATA_CNPJ(V.CNPJ_CPF_DEST) CNPJ_CPF_DESTINATARIO,",
+         "       V.CEP_EMIT || ' ' || V.MUNICIPIO_EMIT || ' ' || V.UF_EMIT ENDERECO_MUNICIPIO,",
+         "       V.ENDERECO_EMIT || ' ' || V.NUMERO_EMIT || ' ' || V.BAIRRO_EMIT ENDERECO_REMETENTE,",
+         "       V.ENDERECO_DEST || ',' || V.NUMERO_DEST ENDERECO_DESTINATARIO,",
+         "       TO_CHAR(SYSDATE, 'HH24:MI') HORA_SAIDA,",
+         "       DECODE(V.FORMA_PAGAMENTO, 0, 'PAGAMENTO A VISTA', 1, 'PAGAMENTO A PRAZO', 2, 'OUTROS') DESCRICAO_FATURAMENTO,",
+         "       TO_DATE(V.DATA_EMISSAO, 'YYYY-MM-DD') DATA_EMISSAO_NOTA,",
+         "       TO_DATE(V.DATA_SAIDA_ENTRADA, 'YYYY-MM-DD') DATA_SAIDA_ENTRADA_NOTA,",
+         "       DECODE(V.MODALIDADE_FRETE, 0, 1, 1, 2) MODALIDADE_FRETES",
+         "  FROM TALVO_NFE.VW_NFE2 V",
+         " WHERE V.ID_NOTA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2)",
+         " ORDER BY V.ID_NOTA"});
+    Q_RelatorioItens->SQL().AddStrings(
+        {"SELECT I.*, TO_NUMBER(REPLACE(I.VALOR_UNITARIO, '.', ',')) VALOR_UNITARIO_NUMERICO",
+         "  FROM talvo_nfe.vw_item_nfe2 I WHERE I.ID_NOTA = :nota"});
+    Q_RelatorioFatura->SQL().AddStrings({"SELECT F.*, TO_DATE(F.DVENC, 'YYYY-MM-DD') DATA_VENCIMENTO",
+                                         "  FROM talvo_nfe.vw_fatura2 F WHERE F.ID_NOTA = :nota"});
 
     Relatorio.page = r::PageSetup::A4();
     Relatorio.page.margin_top = Relatorio.page.margin_left = Relatorio.page.margin_right =

@@ -114,12 +114,6 @@ std::string VencimentoJuliano(platform::text::DateTime Vencimento)
 
 namespace {
 
-void Linhas(Query& Q, std::initializer_list<const char*> SQL)
-{
-    for (const char* linha : SQL)
-        Q.SQL().Add(linha);
-}
-
 }
 
 TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component* AOwner, std::string AName)
@@ -164,80 +158,80 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     Q_Nota.AfterOpen = [](platform::db::Dataset& Q) { Q.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00"; };
 
     // The manifest's notes with open slip titles.
-    Linhas(Q_Nota,
-           {"SELECT /*PRG#4492*/ DISTINCT T.CODIGO_BANCO, N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL,",
-            "       N.DATA_EMISSAO, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, C.ENDERECO, C.CEP,",
-            "       C.CIDADE DESCRICAO, C.UF, DECODE(T.SITUACAO, 'G', 'Gerado', 'I', 'Impresso') SITUACAO",
-            "  FROM TALVO_FIN.TITULO_RECEBER T",
-            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
-            "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
-            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
-            " WHERE N.SEQUENCIAL_ROMANEIO = :romaneio AND E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL",
-            " ORDER BY N.NOTA_SAIDA"});
+    Q_Nota.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ DISTINCT T.CODIGO_BANCO, N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL,",
+         "       N.DATA_EMISSAO, C.CGC, C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, C.ENDERECO, C.CEP,",
+         "       C.CIDADE DESCRICAO, C.UF, DECODE(T.SITUACAO, 'G', 'Gerado', 'I', 'Impresso') SITUACAO",
+         "  FROM TALVO_FIN.TITULO_RECEBER T",
+         "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+         "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+         " WHERE N.SEQUENCIAL_ROMANEIO = :romaneio AND E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL",
+         " ORDER BY N.NOTA_SAIDA"});
     // A title of the manifest's notes (or of one note) indexed by other than index 1.
-    Linhas(Q_Indice,
-           {"SELECT /*PRG#4492*/ 1 FROM TALVO_FIN.TITULO_RECEBER T",
-            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
-            " WHERE N.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND NVL(T.CODIGO_INDICE, 1) <> 1",
-            "   AND (:nota = 'F' OR N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida)"});
-    Linhas(Q_Impressao_Boleto,
-           {"SELECT /*PRG#4492*/ :numero_primeiro_boleto NUMERO_PRIMEIRO_BOLETO, titulo_receber.SEQUENCIAL_TITULO_RECEBER,",
-            "       titulo_receber.DATA_EMISSAO, titulo_receber.NUMERO_TITULO, titulo_receber.NUMERO_TITULO_BANCO,",
-            "       DECODE(especie.IMPRESSAO_VENCIMENTO_FAT, 'O', titulo_receber.DATA_VENCIMENTO_ORIGINAL,",
-            "              titulo_receber.DATA_VENCIMENTO) DATA_VENCIMENTO,",
-            "       titulo_receber.VALOR * NVL(TALVO_FIN.VALOR_INDICE(titulo_receber.CODIGO_INDICE, :data_base), 1) VALOR,",
-            "       ROUND(titulo_receber.VALOR * NVL(TALVO_FIN.VALOR_INDICE(titulo_receber.CODIGO_INDICE, :data_base), 1)",
-            "             * NVL(titulo_receber.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
-            "       empresa.CODIGO_EMPRESA, empresa.CGC CNPJ, empresa.RAZAO_SOCIAL NOME_EMPRESA,",
-            "       cliente.RAZAO_SOCIAL, TALVO.FORMATA_CNPJ(cliente.CGC) CNPJ_CLIENTE,",
-            "       cliente.ENDERECO || ' ' || cliente.NUMERO || ' - ' || cliente.BAIRRO ENDERECO_BAIRRO_CLIENTE,",
-            "       'CEP: ' || cliente.CEP || ' - ' || cliente.CIDADE CEP_CIDADE_CLIENTE, cliente.ENDERECO,",
-            "       cliente.BAIRRO, cliente.CEP, cliente.UF, cliente.CODIGO_CLIENTE, cliente.CIDADE,",
-            "       titulo_receber.CODIGO_BANCO",
-            "  FROM TALVO_FIN.TITULO_RECEBER titulo_receber",
-            "  JOIN TALVO_MAT.NOTA_SAIDA nota_saida ON nota_saida.SEQUENCIAL_NOTA_SAIDA = titulo_receber.SEQUENCIAL_NOTA_SAIDA",
-            "  JOIN TALVO_FIN.ESPECIE_COBRANCA especie ON especie.ID_ESPECIE_COBRANCA = titulo_receber.ID_ESPECIE_COBRANCA",
-            "  JOIN TALVO_FIS.EMPRESA empresa ON empresa.CODIGO_EMPRESA = titulo_receber.CODIGO_EMPRESA",
-            "  JOIN TALVO_FIN.CLIENTE cliente ON cliente.CODIGO_CLIENTE = nota_saida.CODIGO_CLIENTE",
-            " WHERE especie.TIPO = 'CO' AND titulo_receber.DATA_LIQUIDACAO IS NULL",
-            "   AND (:banco = 0 OR titulo_receber.CODIGO_BANCO = :banco)"});
-    Linhas(Q_SequenciaBoleto,
-           {"SELECT /*PRG#4492*/ NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER",
-            " WHERE SEQUENCIAL_TITULO_RECEBER = (SELECT MAX(SEQUENCIAL_TITULO_RECEBER) FROM TALVO_FIN.TITULO_RECEBER",
-            "                                     WHERE LENGTH(NUMERO_TITULO_BANCO) = 11)"});
+    Q_Indice.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ 1 FROM TALVO_FIN.TITULO_RECEBER T",
+         "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+         " WHERE N.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND NVL(T.CODIGO_INDICE, 1) <> 1",
+         "   AND (:nota = 'F' OR N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida)"});
+    Q_Impressao_Boleto.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ :numero_primeiro_boleto NUMERO_PRIMEIRO_BOLETO, titulo_receber.SEQUENCIAL_TITULO_RECEBER,",
+         "       titulo_receber.DATA_EMISSAO, titulo_receber.NUMERO_TITULO, titulo_receber.NUMERO_TITULO_BANCO,",
+         "       DECODE(especie.IMPRESSAO_VENCIMENTO_FAT, 'O', titulo_receber.DATA_VENCIMENTO_ORIGINAL,",
+         "              titulo_receber.DATA_VENCIMENTO) DATA_VENCIMENTO,",
+         "       titulo_receber.VALOR * NVL(TALVO_FIN.VALOR_INDICE(titulo_receber.CODIGO_INDICE, :data_base), 1) VALOR,",
+         "       ROUND(titulo_receber.VALOR * NVL(TALVO_FIN.VALOR_INDICE(titulo_receber.CODIGO_INDICE, :data_base), 1)",
+         "             * NVL(titulo_receber.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
+         "       empresa.CODIGO_EMPRESA, empresa.CGC CNPJ, empresa.RAZAO_SOCIAL NOME_EMPRESA,",
+         "       cliente.RAZAO_SOCIAL, TALVO.FORMATA_CNPJ(cliente.CGC) CNPJ_CLIENTE,",
+         "       cliente.ENDERECO || ' ' || cliente.NUMERO || ' - ' || cliente.BAIRRO ENDERECO_BAIRRO_CLIENTE,",
+         "       'CEP: ' || cliente.CEP || ' - ' || cliente.CIDADE CEP_CIDADE_CLIENTE, cliente.ENDERECO,",
+         "       cliente.BAIRRO, cliente.CEP, cliente.UF, cliente.CODIGO_CLIENTE, cliente.CIDADE,",
+         "       titulo_receber.CODIGO_BANCO",
+         "  FROM TALVO_FIN.TITULO_RECEBER titulo_receber",
+         "  JOIN TALVO_MAT.NOTA_SAIDA nota_saida ON nota_saida.SEQUENCIAL_NOTA_SAIDA = titulo_receber.SEQUENCIAL_NOTA_SAIDA",
+         "  JOIN TALVO_FIN.ESPECIE_COBRANCA especie ON especie.ID_ESPECIE_COBRANCA = titulo_receber.ID_ESPECIE_COBRANCA",
+         "  JOIN TALVO_FIS.EMPRESA empresa ON empresa.CODIGO_EMPRESA = titulo_receber.CODIGO_EMPRESA",
+         "  JOIN TALVO_FIN.CLIENTE cliente ON cliente.CODIGO_CLIENTE = nota_saida.CODIGO_CLIENTE",
+         " WHERE especie.TIPO = 'CO' AND titulo_receber.DATA_LIQUIDACAO IS NULL",
+         "   AND (:banco = 0 OR titulo_receber.CODIGO_BANCO = :banco)"});
+    Q_SequenciaBoleto.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER",
+         " WHERE SEQUENCIAL_TITULO_RECEBER = (SELECT MAX(SEQUENCIAL_TITULO_RECEBER) FROM TALVO_FIN.TITULO_RECEBER",
+         "                                     WHERE LENGTH(NUMERO_TITULO_BANCO) = 11)"});
     // The open slip titles with their payer, issuer, bank and account (the title's own or the
     // bank's default); the caller filters the notes on the outer alias t.
-    Linhas(Q_Impressao_Boleto_Laser,
-           {"SELECT /*PRG#4492*/ * FROM (",
-            "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.DATA_EMISSAO, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO,",
-            "       DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO,",
-            "       DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
-            "              TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)) VALOR,",
-            "       ROUND(DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
-            "                    TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER))",
-            "             * NVL(T.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
-            "       T.PARCELA, T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_CLIENTE,",
-            "       (SELECT PE.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO PE WHERE PE.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO) NUMERO_PEDIDO,",
-            "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
-            "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
-            "       EMP.RAZAO_SOCIAL NOME_EMPRESA, EMP.CGC CNPJ, T.CODIGO_BANCO, E.CARTEIRA, NVL(E.MULTA, 0) MULTA,",
-            "       NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) SEQ_CONTA_CORRENTE_DEFAULT,",
-            "       CC.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, CC.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,",
-            "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE, CC.CODIGO_CEDENTE,",
-            "       CC.DIGITO_CEDENTE, NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,",
-            "       T.SEQ_CONTA_CORRESPONDENTE, COR.CODIGO_BANCO BANCO_CORRESPONDENTE",
-            "  FROM TALVO_FIN.TITULO_RECEBER T",
-            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
-            "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
-            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
-            "  JOIN TALVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
-            "  JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
-            "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC",
-            "         ON CC.SEQUENCIAL_CONTA_CORRENTE = NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)",
-            "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE COR ON COR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
-            " WHERE E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL AND (:BANCO = 0 OR T.CODIGO_BANCO = :BANCO)",
-            ") t"});
-    Linhas(Q_Observacao_Banco, {"SELECT /*PRG#4492*/ OBSERVACAO_BOLETO FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = :BANCO"});
+    Q_Impressao_Boleto_Laser.SQL().AddStrings(
+        {"SELECT /*PRG#4492*/ * FROM (",
+         "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.DATA_EMISSAO, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO,",
+         "       DECODE(E.IMPRESSAO_VENCIMENTO_FAT, 'O', T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) DATA_VENCIMENTO,",
+         "       DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
+         "              TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)) VALOR,",
+         "       ROUND(DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
+         "                    TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER))",
+         "             * NVL(T.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
+         "       T.PARCELA, T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_CLIENTE,",
+         "       (SELECT PE.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO PE WHERE PE.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO) NUMERO_PEDIDO,",
+         "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
+         "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
+         "       EMP.RAZAO_SOCIAL NOME_EMPRESA, EMP.CGC CNPJ, T.CODIGO_BANCO, E.CARTEIRA, NVL(E.MULTA, 0) MULTA,",
+         "       NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) SEQ_CONTA_CORRENTE_DEFAULT,",
+         "       CC.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, CC.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,",
+         "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE, CC.CODIGO_CEDENTE,",
+         "       CC.DIGITO_CEDENTE, NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,",
+         "       T.SEQ_CONTA_CORRESPONDENTE, COR.CODIGO_BANCO BANCO_CORRESPONDENTE",
+         "  FROM TALVO_FIN.TITULO_RECEBER T",
+         "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",
+         "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+         "  JOIN TALVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
+         "  JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC",
+         "         ON CC.SEQUENCIAL_CONTA_CORRENTE = NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE COR ON COR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
+         " WHERE E.TIPO = 'CO' AND T.DATA_LIQUIDACAO IS NULL AND (:BANCO = 0 OR T.CODIGO_BANCO = :BANCO)",
+         ") t"});
+    Q_Observacao_Banco.SQL().AddStrings({"SELECT /*PRG#4492*/ OBSERVACAO_BOLETO FROM TALVO_FIN.BANCO WHERE CODIGO_BANCO = :BANCO"});
     sql_impressao_boleto = Q_Impressao_Boleto.SQL().Text();
     sql_boleto_laser = Q_Impressao_Boleto_Laser.SQL().Text();
 }
@@ -466,7 +460,7 @@ namespace {
 std::string NossoNumero(double Titulo)
 {
     Query gera(nullptr, "Q_GeraNossoNumero", "Data_Base");
-    Linhas(gera, {"BEGIN", "  TALVO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(:p_sequencial_titulo_receber);", "END;"});
+    gera.SQL().AddStrings({"BEGIN", "  TALVO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO(:p_sequencial_titulo_receber);", "END;"});
     gera.ParamByName("p_sequencial_titulo_receber").SetAsFloat(Titulo);
     {
         platform::db::Transaction transacao(gera.GetDatabase());

@@ -48,6 +48,13 @@ void StringList::Add(const std::string& line)
     Changed();
 }
 
+void StringList::AddStrings(std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines)
+        lines_.emplace_back(line);
+    Changed();
+}
+
 void StringList::Insert(int index, const std::string& line)
 {
     CheckIndex(index, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
 
     void Add(const std::string& line);
+    // Appends the lines in order, with one OnChange.
+    void AddStrings(std::initializer_list<const char*> lines);
     void Insert(int index, const std::string& line);
     void Set(int index, const std::string& line);
     void Delete(int index);

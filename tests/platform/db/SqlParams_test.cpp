@@ -28,6 +28,16 @@ TEST(SqlParams, NamesOutsideLiteralsAndComments)
     for (const auto& c : cases) EXPECT_EQ(ParseSqlParams(c.sql), c.names) << c.sql;
 }
 
+TEST(StringList, AddStringsAppendsTheLinesInOrderWithOneChange)
+{
+    StringList sql{"select a"};
+    int changes = 0;
+    sql.OnChange = [&] { ++changes; };
+    sql.AddStrings({"  from t", " where a = :a"});
+    EXPECT_EQ(sql.Text(), "select a\n  from t\n where a = :a\n");
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(StringList, LinesAndText)
 {
     StringList sql;
