@@ -19,17 +19,15 @@ using platform::text::Variant;
 ComponentRef<TF_Faturamento> F_Faturamento;
 ComponentRef<Form> F_Nota_Faturada;
 ComponentRef<Form> F_Faturamento_Impressao_Parametros;
-// The window factories are built before any other unit's initialiser runs: a unit that installs
-// its factory from a static initialiser must not see it reset by the later construction here.
-std::function<Form*(Component*)> CriaNotaFaturada __attribute__((init_priority(101)));
-std::function<Form*(Component*)> CriaFaturamentoImpressaoParametros __attribute__((init_priority(101)));
-std::function<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes __attribute__((init_priority(101)));
-std::function<Form*(Component*)> CriaDistribuicaoZidovuve __attribute__((init_priority(101)));
-std::function<Form*(Component*)> CriaDistribuicaoZidovuvePeso __attribute__((init_priority(101)));
-std::function<Form*(Component*)> CriaGeraNotaSaida __attribute__((init_priority(101)));
-std::function<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc __attribute__((init_priority(101)));
-std::function<void(Component*)> GerenciarMDFeEDoc __attribute__((init_priority(101)));
-std::function<void(Component*)> ImprimeOrdemCarregamento __attribute__((init_priority(101)));
+constinit platform::component::Hook<Form*(Component*)> CriaNotaFaturada;
+constinit platform::component::Hook<Form*(Component*)> CriaFaturamentoImpressaoParametros;
+constinit platform::component::Hook<void(TF_Faturamento&, const std::string&)> MostraDocumentosInconsistentes;
+constinit platform::component::Hook<Form*(Component*)> CriaDistribuicaoZidovuve;
+constinit platform::component::Hook<Form*(Component*)> CriaDistribuicaoZidovuvePeso;
+constinit platform::component::Hook<Form*(Component*)> CriaGeraNotaSaida;
+constinit platform::component::Hook<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
+constinit platform::component::Hook<void(Component*)> GerenciarMDFeEDoc;
+constinit platform::component::Hook<void(Component*)> ImprimeOrdemCarregamento;
 
 namespace {
 

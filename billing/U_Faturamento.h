@@ -3,6 +3,7 @@
 #include "billing/U_Faturamento_Regras.h"
 #include "core/C_DetailGrid2.h"
 #include "core/C_Form.h"
+#include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -378,14 +379,14 @@ extern platform::ui::ComponentRef<TF_Faturamento> F_Faturamento;
 // their units install the factories.
 extern platform::ui::ComponentRef<platform::ui::Form> F_Nota_Faturada;
 extern platform::ui::ComponentRef<platform::ui::Form> F_Faturamento_Impressao_Parametros;
-extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaNotaFaturada;
-extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaFaturamentoImpressaoParametros;
+extern platform::component::Hook<platform::ui::Form*(platform::ui::Component* AOwner)> CriaNotaFaturada;
+extern platform::component::Hook<platform::ui::Form*(platform::ui::Component* AOwner)> CriaFaturamentoImpressaoParametros;
 // The inconsistent-documents dialog of a panel code; its unit installs it.
-extern std::function<void(TF_Faturamento& Console, const std::string& Codigo)> MostraDocumentosInconsistentes;
+extern platform::component::Hook<void(TF_Faturamento& Console, const std::string& Codigo)> MostraDocumentosInconsistentes;
 // The dealer-distribution windows and the manual invoice generation; their units install the factories.
-extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuve;
-extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuvePeso;
-extern std::function<platform::ui::Form*(platform::ui::Component* AOwner)> CriaGeraNotaSaida;
+extern platform::component::Hook<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuve;
+extern platform::component::Hook<platform::ui::Form*(platform::ui::Component* AOwner)> CriaDistribuicaoZidovuvePeso;
+extern platform::component::Hook<platform::ui::Form*(platform::ui::Component* AOwner)> CriaGeraNotaSaida;
 
 // The billing-date control handed to the fiscal-document console before it manages a manifest's notes.
 struct ControleDataEDoc {
@@ -395,10 +396,10 @@ struct ControleDataEDoc {
 };
 // The fiscal-document console's entries (the notes listed under key 14, the MDF-e under key 16);
 // its unit installs them.
-extern std::function<void(platform::ui::Component* AOwner, const ControleDataEDoc& Controle)> GerenciarRomaneioEDoc;
-extern std::function<void(platform::ui::Component* AOwner)> GerenciarMDFeEDoc;
+extern platform::component::Hook<void(platform::ui::Component* AOwner, const ControleDataEDoc& Controle)> GerenciarRomaneioEDoc;
+extern platform::component::Hook<void(platform::ui::Component* AOwner)> GerenciarMDFeEDoc;
 // The delivery-order report over the notes under key 0, run in the preview; the printing unit installs it.
-extern std::function<void(platform::ui::Component* AOwner)> ImprimeOrdemCarregamento;
+extern platform::component::Hook<void(platform::ui::Component* AOwner)> ImprimeOrdemCarregamento;
 
 // The order list window the expedition tab edits an order through: the window, its caller code
 // and its main query; and the order record window over that query, in manifest-edit mode
@@ -412,8 +413,8 @@ struct DigitacaoPedidoDetalhe {
     TF_DetailGrid2* Form = nullptr;
     bool* FEdicaoDoRomaneio = nullptr;
 };
-extern std::function<DigitacaoPedido(platform::ui::Component* AOwner)> CriaDigitacaoPedido;
-extern std::function<DigitacaoPedidoDetalhe(platform::ui::Component* AOwner)> CriaDigitacaoPedidoDetalhe;
+extern platform::component::Hook<DigitacaoPedido(platform::ui::Component* AOwner)> CriaDigitacaoPedido;
+extern platform::component::Hook<DigitacaoPedidoDetalhe(platform::ui::Component* AOwner)> CriaDigitacaoPedidoDetalhe;
 
 namespace U_Faturamento {
 // The host's call: the console, modal after the clock test, or left open.

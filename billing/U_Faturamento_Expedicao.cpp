@@ -15,8 +15,8 @@ using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
 
-std::function<DigitacaoPedido(Component*)> CriaDigitacaoPedido;
-std::function<DigitacaoPedidoDetalhe(Component*)> CriaDigitacaoPedidoDetalhe;
+constinit platform::component::Hook<DigitacaoPedido(Component*)> CriaDigitacaoPedido;
+constinit platform::component::Hook<DigitacaoPedidoDetalhe(Component*)> CriaDigitacaoPedidoDetalhe;
 
 namespace {
 

@@ -340,10 +340,8 @@ void AtualizaLinhaDigitavel(const DadosFaturamento& dados)
 
 }
 
-// Built before the initialisers of the units that install them (see the console's factories).
-std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada __attribute__((init_priority(101)));
-std::function<bool(double Empresa, bool SomenteLinhaDigitavel)> GerenciarGeracaoBoletoFaturamento
-    __attribute__((init_priority(101)));
+constinit platform::component::Hook<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada;
+constinit platform::component::Hook<bool(double Empresa, bool SomenteLinhaDigitavel)> GerenciarGeracaoBoletoFaturamento;
 
 bool BoletosHomologados()
 {

@@ -23,6 +23,7 @@ void GravaDiferencaPeso(double diferenca, double id_pesagem);
 
 }
 
+#include "platform/component/Hook.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -92,13 +93,13 @@ void VerificaDistribuicao(double romaneio, double zidovuve, const std::string& d
 bool BoletosHomologados();
 // The slip dialog of billing over the notes under key 9: each new title's slip generated with
 // its digitable line stored; its unit installs it.
-extern std::function<bool(double Empresa, bool SomenteLinhaDigitavel)> GerenciarGeracaoBoletoFaturamento;
+extern platform::component::Hook<bool(double Empresa, bool SomenteLinhaDigitavel)> GerenciarGeracaoBoletoFaturamento;
 
 // NVL(FATURAMENTO_ANTECIPADO, 0) of the first container of the manifest's orders; 0 without one.
 int FaturamentoAntecipadoContainer(double romaneio);
 
 // The advance-billing dialog of the console's actions, shown modally: nullopt unless it ends
 // with OK, else its SequencialNotaFiscalAntecipada. Its unit installs it.
-extern std::function<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada;
+extern platform::component::Hook<std::optional<double>(TF_Faturamento& Console)> EscolheNotaAntecipada;
 
 }

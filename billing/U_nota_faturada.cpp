@@ -21,7 +21,7 @@ using platform::text::Variant;
 
 namespace U_nota_faturada {
 
-std::function<RomaneioConsole()> RomaneioAtual;
+constinit platform::component::Hook<RomaneioConsole()> RomaneioAtual;
 
 Janelas& JanelasNotaFaturada()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_EntryGrid2.h"
+#include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
@@ -27,7 +28,7 @@ struct RomaneioConsole {
     bool gera_nota_saida = false;  // the manual invoice generation window exists
 };
 // Filled by the console (and by tests); the window is unusable without it.
-extern std::function<RomaneioConsole()> RomaneioAtual;
+extern platform::component::Hook<RomaneioConsole()> RomaneioAtual;
 
 // The windows of the edit, print and cancellation actions, filled by their units; an
 // empty entry refuses the action with kNaoDisponivel.

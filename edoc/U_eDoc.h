@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_Form5.h"
+#include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
@@ -157,7 +158,7 @@ struct DadosCancelamento {
 };
 // The cancellation dialog of the console; its unit installs it. Until then the console asks
 // for the justification in an input box.
-extern std::function<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
+extern platform::component::Hook<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
 
 // "Gerenciador e-Doc": sends a company's NF-e to the fiscal-document manager, follows each to
 // its result, resolves those left in processing and cancels authorised ones.

@@ -11,7 +11,7 @@ using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
 
-std::function<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
+constinit platform::component::Hook<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
 
 namespace {
 

@@ -42,7 +42,7 @@ protected:
     std::filesystem::path pasta;
     Owned<TF_Nota_Faturada> janela;
     // The binding to the billing console, back after the test.
-    std::function<RomaneioConsole()> consoleInstalado = RomaneioAtual;
+    std::function<RomaneioConsole()> consoleInstalado = RomaneioAtual.Installed();
     ScriptedDriver driver;
 };
 

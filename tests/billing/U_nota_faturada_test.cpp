@@ -54,7 +54,7 @@ protected:
     RomaneioConsole romaneio{40, 1, 0, "", 1, false, false};
     Owned<TF_Nota_Faturada> janela;
     // The binding to the billing console, back after the test.
-    std::function<RomaneioConsole()> consoleInstalado = RomaneioAtual;
+    std::function<RomaneioConsole()> consoleInstalado = RomaneioAtual.Installed();
     ScriptedDriver driver;
 };
 

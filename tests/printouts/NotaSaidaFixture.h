@@ -111,7 +111,7 @@ protected:
 
     // The binding to the billing console, back after the test.
 
-    std::function<U_nota_faturada::RomaneioConsole()> consoleInstalado = U_nota_faturada::RomaneioAtual;
+    std::function<U_nota_faturada::RomaneioConsole()> consoleInstalado = U_nota_faturada::RomaneioAtual.Installed();
     TF_Nota_Faturada* variavel = nullptr;
     platform::ui::ScriptedDriver driver;
 };
