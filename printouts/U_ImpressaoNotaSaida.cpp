@@ -257,10 +257,24 @@ void ImprimeNota(Nota& N, const Pagina& Imprime)
         Imprime(N);
         return;
     }
+    if (N.V.atualiza_antes && N.Texto("SITUACAO") == "I") {
+        N.F.numero_nota_inicial = N.Numero("NOTA_SAIDA");
+        Imprime(N);
+        return;
+    }
     if (N.F.controla_formulario == 0) {
         banco.StartTransaction();
         const double proxima = KitImpressao::ProximoNumeroFormulario(N.Numero("CODIGO_EMPRESA"));
         N.F.numero_nota_inicial = N.V.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
+    }
+    if (N.V.atualiza_antes) {
+        Atualiza(N);
+        if (banco.InTransaction())
+            banco.Commit();
+        Imprime(N);
+        if (N.F.controla_formulario > 0)
+            N.F.numero_nota_inicial += 1;
+        return;
     }
     Imprime(N);
     if (N.V.so_primeira_impressao && (N.P.OpcoesPreview.Preview || N.Texto("SITUACAO") == "I")) {

@@ -30,6 +30,9 @@ struct Variante {
     // The note prints under its own number and the page routine updates it: the frame
     // neither numbers, updates nor advances.
     bool numero_da_nota = false;
+    // The note is numbered and updated before its page; one printed before keeps its number
+    // and is written again never.
+    bool atualiza_antes = false;
 };
 
 inline constexpr const char* kFiltroChave =

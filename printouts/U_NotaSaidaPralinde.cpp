@@ -253,6 +253,29 @@ void ResumoImpostos(Estado& E)
     }
 }
 
+// An export customer's contract and the order's observation in up to five slices of 79.
+void BlocoExportacao(Estado& E)
+{
+    Nota& N = E.N;
+    Query contrato("Q_Contrato", "Data_Base");
+    contrato.SQL().AddStrings({"SELECT TALVO_PCP.NUMERO_CONTRATO(N.SEQUENCIAL_NOTA_SAIDA) NUMERO_CONTRATO",
+                               "  FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :seq_nota_saida"});
+    contrato.ParamByName("seq_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    contrato.Open();
+    N.P.Imp(52, 60, contrato.FieldByName("NUMERO_CONTRATO").AsString());
+    Query observacao("Q_ObservacaoPedido", "Data_Base");
+    observacao.SQL().Add("SELECT REPLACE(OBSERVACAO_NOTA, CHR(13), '') OBSERVACAO FROM TALVO_VEN.PEDIDO"
+                         " WHERE SEQUENCIAL_PEDIDO = :sequencial");
+    observacao.ParamByName("sequencial").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
+    observacao.Open();
+    if (!observacao.IsEmpty()) {
+        const std::string texto = U_TALVO::JuntaLinhas(
+            U_TALVO::RemoveCaracteresEspeciais(observacao.FieldByName("OBSERVACAO").AsString()));
+        KitImpressao::ImprimeFatias(N.P, 54, 1, KitImpressao::Copy(texto, 1, 5 * 79), 79, {});
+    }
+    E.linha = 58;
+}
+
 // Up to eight of the note's fiscal classifications, four a line.
 void Classificacoes(Estado& E)
 {
@@ -284,7 +307,9 @@ void Fechamento(Estado& E)
     if (E.paginas > 1)
         N.P.Imp(39, 12, kPortariaCAT);
     Totais(N);
-    if (!N.Texto("UF_CLIENTE").empty() && PercentualBase() == 0)
+    if (N.Texto("UF_CLIENTE").empty())
+        BlocoExportacao(E);
+    else if (PercentualBase() == 0)
         ResumoImpostos(E);
     if (E.paginas > 1)
         N.P.Imp(E.linha, 2, Folha(E.paginas, E.paginas));
