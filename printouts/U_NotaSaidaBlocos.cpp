@@ -100,6 +100,15 @@ int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C)
     return Linha;
 }
 
+double PercentualBase()
+{
+    Query q("Q_PercentualBase", "Data_Base");
+    q.SQL().Add("SELECT PERCENTUAL_BASE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa");
+    q.ParamByName("empresa").SetValue(U_TALVO::EmpresaAtual());
+    q.Open();
+    return q.FieldByName("PERCENTUAL_BASE").AsFloat();
+}
+
 namespace {
 
 platform::text::Variant TabelaPauta()
@@ -132,14 +141,14 @@ void PautaFiscal(Nota& N, const Pauta& L)
         verifica.Open();
         if (verifica.IsEmpty() || verifica.FieldByName("PRECO").AsFloat() <= I.FieldByName("VALOR_UNITARIO").AsFloat())
             continue;
-        if (++entradas > kMaximoPauta || linha >= L.ultima)
+        if (++entradas > L.maximo || linha >= L.ultima)
             continue;
         ++linha;
-        if (linha - 1 == L.cabecalho) {
+        if (linha - 1 == L.cabecalho && (!titulo || L.coluna_titulo == 0)) {
             if (!titulo)
-                N.P.Imp(L.cabecalho - 1, L.codigo, kPautaFiscal);
+                N.P.Imp(L.cabecalho - 1, L.coluna_titulo ? L.coluna_titulo : L.codigo, kPautaFiscal);
             titulo = true;
-            N.P.Imp(L.cabecalho, codigo, kCabecalhoPauta);
+            N.P.Imp(L.cabecalho, L.coluna_titulo ? L.coluna_titulo : codigo, kCabecalhoPauta);
         }
         N.P.Imp(linha, codigo, U_TALVO::AlinhaDireita(I.FieldByName("CODIGO_PRODUTO").AsString(), 7));
         N.P.Imp(linha, preco, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", verifica.FieldByName("PRECO").AsFloat()), 12));
@@ -149,6 +158,20 @@ void PautaFiscal(Nota& N, const Pauta& L)
             preco += L.deslocamento;
         }
     }
+}
+
+void BlocoFiscal(Nota& N, const PosicoesFiscais& F)
+{
+    if (Suframa(N)) {
+        if (!N.Q().FieldByName("SUFRAMA").IsNull())
+            N.P.Imp(F.linha_suframa, F.coluna_suframa, kSuframa + N.Texto("SUFRAMA"));
+        return;
+    }
+    if (N.Texto("UF_CLIENTE").empty())
+        return;
+    if (PercentualBase() == 0 && ResumoICMS(N, F.linha_resumo, F.resumo) > F.linha_resumo && F.linha_cabecalho)
+        N.P.Imp(F.linha_cabecalho, F.coluna_cabecalho, kCabecalhoResumo);
+    PautaFiscal(N, F.pauta);
 }
 
 void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo)
@@ -167,6 +190,63 @@ void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Max
     for (q.First(); !q.Eof() && (Maximo == 0 || i < Maximo); q.Next(), ++i)
         N.P.Imp(Linha + i / porLinha, Colunas[static_cast<std::size_t>(i % porLinha)],
                 q.FieldByName("CODIGO_CLASSIFICACAO").AsString() + "-" + q.FieldByName("CLASSIFICACAO_FISCAL").AsString());
+}
+
+namespace {
+
+void Em(const Nota& N, Pos P, const std::string& Texto, platform::print::StyleSet Estilo = {})
+{
+    if (P.linha == 0)
+        return;
+    if (Estilo == platform::print::StyleSet{})
+        N.P.Imp(P.linha, P.coluna, Texto);
+    else
+        N.P.ImpF(P.linha, P.coluna, Texto, Estilo);
+}
+
+}
+
+void Cabecalho(const Nota& N, const PosicoesCabecalho& C)
+{
+    Em(N, C.xx, "XX");
+    Em(N, C.numero, N.NumeroFormulario(), platform::print::expandido);
+    Em(N, C.natureza, KitImpressao::Copy(N.Texto("DESCRICAO_NATUREZA_OPERACAO"), 1, 40), C.estilo_natureza);
+    Em(N, C.codigo_natureza, N.NaturezaPontuada());
+    Em(N, C.nome, N.Texto("NOME_CLIENTE"));
+    Em(N, C.cnpj, N.CnpjDestinatario());
+    Em(N, C.emissao, N.Texto("DATA_EMISSAO"));
+    Em(N, C.endereco, N.Texto("ENDERECO_CLIENTE"));
+    Em(N, C.bairro, N.Texto("BAIRRO_CLIENTE"));
+    Em(N, C.cep, N.Texto("CEP_CLIENTE"));
+    Em(N, C.saida, N.Texto("DATA_SAIDA"));
+    Em(N, C.cidade, N.Texto("CIDADE_CLIENTE"));
+    Em(N, C.fone, N.Texto("FONE_CLIENTE"));
+    Em(N, C.uf, N.Texto("UF_CLIENTE"));
+    Em(N, C.inscricao, N.InscricaoDestinatario());
+    Em(N, C.hora, N.Texto("HORA_SAIDA"));
+}
+
+void Transporte(const Nota& N, const PosicoesTransporte& T)
+{
+    const auto peso = [&](const char* campo) {
+        const std::string t = FormatFloat("###.00", N.Numero(campo));
+        return T.largura_peso ? U_TALVO::AlinhaDireita(t, T.largura_peso) : t;
+    };
+    Em(N, T.razao, N.Texto("RAZAO_SOCIAL_TRANSPORTADORA"));
+    Em(N, T.tipo_frete, N.Texto("TIPO_FRETE"));
+    Em(N, T.placa, N.Texto("PLACA_VEICULO"), T.estilo_placa);
+    Em(N, T.cgc, N.Texto("CGC_TRANSPORTADORA"));
+    Em(N, T.endereco, N.Texto("ENDERECO_TRANSPORTADORA"));
+    Em(N, T.cidade, N.Texto("CIDADE_TRANSPORTADORA"));
+    Em(N, T.uf, N.Texto("UF_TRANSPORTADORA"));
+    Em(N, T.inscricao, N.Texto("INSCRICAO_ESTADUAL_TRANSP"));
+    if (N.Numero("QUANTIDADE_VOLUMES") != 0)
+        Em(N, T.volumes, N.Texto("QUANTIDADE_VOLUMES"));
+    Em(N, T.especie, N.Texto("ESPECIE_VOLUMES"));
+    Em(N, T.marca, N.Texto("MARCA"));
+    Em(N, T.bruto, peso("PESO_BRUTO"));
+    Em(N, T.liquido, peso("PESO_LIQUIDO"));
+    Em(N, T.pedido, "Pedido No. - " + N.Texto("NUMERO_PEDIDO"));
 }
 
 std::string Motorista(const Nota& N)

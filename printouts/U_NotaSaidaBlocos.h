@@ -54,17 +54,63 @@ struct ColunasResumo {
 };
 int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C);
 
+// The current company's base percentage of the sales parameters.
+double PercentualBase();
+
 // The products sold below their guideline price: `cabecalho` is the column header's line,
 // entries go on the lines below it up to `ultima`, then the next column `deslocamento` to the
 // right; at most twelve.
 struct Pauta {
     int cabecalho, ultima, codigo, preco, deslocamento;
+    int maximo = kMaximoPauta;
+    // The title's column when it is not the first code column; then the column header goes
+    // there once instead of over every column.
+    int coluna_titulo = 0;
 };
 void PautaFiscal(Nota& N, const Pauta& L);
+
+// The SUFRAMA line when the benefit applies; else, for a domestic recipient, the ICMS summary
+// (with the parameters' base percentage at 0) under its heading, and the guideline prices.
+inline constexpr const char* kCabecalhoResumo = "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota";
+struct PosicoesFiscais {
+    int linha_suframa, coluna_suframa;
+    int linha_resumo;
+    ColunasResumo resumo;
+    Pauta pauta;
+    // Where the summary's heading goes when it has rows; a line of 0 prints none.
+    int linha_cabecalho = 0, coluna_cabecalho = 0;
+};
+void BlocoFiscal(Nota& N, const PosicoesFiscais& F);
 
 // The note's fiscal classifications as code "-" NCM, a line of `Colunas` after another from
 // `Linha`; at most `Maximo` (0: all).
 void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo);
+
+// A place on the form; a line of 0 prints nothing.
+struct Pos {
+    int linha = 0, coluna = 0;
+};
+
+// The recipient block of a form's header.
+struct PosicoesCabecalho {
+    Pos xx, numero, natureza;
+    platform::print::StyleSet estilo_natureza;
+    Pos codigo_natureza, nome, cnpj, emissao, endereco, bairro, cep, saida, cidade, fone, uf, inscricao, hora;
+};
+// "XX", the form number (expanded), the operation and the recipient, "00.000.000/0000-00" and
+// "ISENTO" for a foreign one, the note query's exit time.
+void Cabecalho(const Nota& N, const PosicoesCabecalho& C);
+
+// The carrier, volume and order block.
+struct PosicoesTransporte {
+    Pos razao, tipo_frete, placa;
+    platform::print::StyleSet estilo_placa;
+    Pos cgc, endereco, cidade, uf, inscricao, volumes, especie, marca, bruto, liquido;
+    // The weights right-aligned to this width; 0 as formatted.
+    int largura_peso;
+    Pos pedido;
+};
+void Transporte(const Nota& N, const PosicoesTransporte& T);
 
 // The name of the driver of the note's manifest; empty when it has none.
 std::string Motorista(const Nota& N);

@@ -224,15 +224,6 @@ void Totais(Nota& N)
     P.Imp(52, 30, "Pedido No. - " + N.Texto("NUMERO_PEDIDO"));
 }
 
-double PercentualBase()
-{
-    Query q("Q_PercentualBase", "Data_Base");
-    q.SQL().Add("SELECT PERCENTUAL_BASE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa");
-    q.ParamByName("empresa").SetValue(U_TALVO::EmpresaAtual());
-    q.Open();
-    return q.FieldByName("PERCENTUAL_BASE").AsFloat();
-}
-
 // The ICMS of the note by nature of operation, from line 54.
 void ResumoImpostos(Estado& E)
 {
@@ -283,7 +274,7 @@ void Fechamento(Estado& E)
     Totais(N);
     if (N.Texto("UF_CLIENTE").empty())
         BlocoExportacao(E);
-    else if (PercentualBase() == 0)
+    else if (U_NotaSaidaBlocos::PercentualBase() == 0)
         ResumoImpostos(E);
     if (E.paginas > 1)
         N.P.Imp(E.linha, 2, Folha(E.paginas, E.paginas));
