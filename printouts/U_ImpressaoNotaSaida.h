@@ -89,6 +89,10 @@ struct Nota {
     // The two lines of totals boxes at the five columns, money in the plain style.
     void ImprimeCampos(std::initializer_list<Campo> Campos) const;
     void CaixasTotais(int Linha1, int Linha2, const std::array<int, 5>& Colunas) const;
+    // The same with each line's columns; `SubstituicaoTributaria` puts the ST base and tax
+    // in the third and fourth boxes instead of "0,00".
+    void CaixasTotais(int Linha1, const std::array<int, 5>& Colunas1, int Linha2, const std::array<int, 5>& Colunas2,
+                      bool SubstituicaoTributaria) const;
     std::string CnpjTransportadora() const;
     // The recipient's registration through the database's formatting function.
     std::string InscricaoEstadual() const;

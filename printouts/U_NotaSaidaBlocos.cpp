@@ -69,15 +69,6 @@ std::string Extenso(Nota& N)
     return N.I.extenso;
 }
 
-void CaixasTotais(const Nota& N, int Linha1, int Linha2, const std::array<int, 5>& Colunas, bool SubstituicaoTributaria)
-{
-    N.CaixasTotais(Linha1, Linha2, Colunas);
-    if (!SubstituicaoTributaria)
-        return;
-    N.P.Imp(Linha1, Colunas[2], FormatFloat("###,###,##0.00", N.Numero("BASE_ICMS_SUBSTITUICAO")));
-    N.P.Imp(Linha1, Colunas[3], FormatFloat("###,###,##0.00", N.Numero("IMPOSTO_ICMS_SUBSTITUICAO")));
-}
-
 int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C)
 {
     TRDprint& P = N.P;

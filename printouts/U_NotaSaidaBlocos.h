@@ -43,10 +43,6 @@ std::vector<Titulo> Titulos(Nota& N);
 // The amount of the note in words, upper case, kept in the window's `extenso`.
 std::string Extenso(Nota& N);
 
-// The totals boxes; `SubstituicaoTributaria` puts the ST base and tax in the third and fourth.
-void CaixasTotais(const Nota& N, int Linha1, int Linha2, const std::array<int, 5>& Colunas,
-                  bool SubstituicaoTributaria);
-
 // The ICMS of the note by nature of operation, a row a line after `Linha`; gives the last line.
 struct ColunasResumo {
     int natureza, base, observacao, imposto, aliquota;

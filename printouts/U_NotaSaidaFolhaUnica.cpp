@@ -99,7 +99,7 @@ void ImprimeNota(Nota& N, const Layout& L)
         throw platform::ui::EAbort();
     }
     N.AbreParametros();
-    U_NotaSaidaBlocos::CaixasTotais(N, L.totais1, L.totais2, L.colunas_totais, L.substituicao_tributaria);
+    N.CaixasTotais(L.totais1, L.colunas_totais, L.totais2, L.colunas_totais, L.substituicao_tributaria);
     U_NotaSaidaBlocos::Transporte(N, L.transporte);
     L.rodape(N);
 }
