@@ -3,7 +3,11 @@
 #include "printouts/U_NotaSaidaBlocos.h"
 #include "printouts/U_NotaSaidaBrovenza.h"
 #include "printouts/U_NotaSaidaMircosta.h"
+#include "printouts/U_NotaSaidaLorvanti.h"
 #include "printouts/U_NotaSaidaMircostaContinuo.h"
+#include "printouts/U_NotaSaidaPralinde.h"
+#include "printouts/U_NotaSaidaTolvimar.h"
+#include "printouts/U_NotaSaidaVelmonte.h"
 
 #include "tests/printouts/NotaSaidaFixture.h"
 
@@ -141,4 +145,53 @@ TEST_F(DemoLayoutsTest, TheAgriculturalNotesPrintOnTheBrovenzaFormFromTheIdList)
     EXPECT_EQ(Valor("SELECT MIN(SITUACAO || NOTA_SAIDA) || ',' || MAX(SITUACAO || NOTA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA"
                     " WHERE SEQUENCIAL_ROMANEIO = 6040"),
               "I6001,I6001");
+}
+
+TEST_F(DemoLayoutsTest, EveryOtherFormPrintsTheDemosSuframaNote)
+{
+    enum class Confirma { Dialogo, Setup, Nenhuma };
+    struct Caso {
+        const char* referencia;
+        void (*layout)(void*);
+        platform::print::TRDprint TNotaFaturadaImpressao::*componente;
+        Confirma confirma;
+    };
+    const Caso casos[] = {
+        {"demo_lorvanti.txt", U_NotaSaidaLorvanti::ImprimeNotaSaidaLorvanti, &TNotaFaturadaImpressao::RDprint4,
+         Confirma::Dialogo},
+        {"demo_lorvanti_norte.txt", U_NotaSaidaLorvanti::ImprimeNotaSaidaLorvantiNorte, &TNotaFaturadaImpressao::RDprint,
+         Confirma::Setup},
+        {"demo_velmonte.txt", U_NotaSaidaVelmonte::ImprimeNotaSaidaVelmonte, &TNotaFaturadaImpressao::RDprint,
+         Confirma::Setup},
+        {"demo_pralinde.txt", U_NotaSaidaPralinde::ImprimeNotaSaidaPralinde, &TNotaFaturadaImpressao::RDprint,
+         Confirma::Dialogo},
+        {"demo_brovenza_novo.txt", U_NotaSaidaBrovenza::ImprimeNotaSaidaBrovenzaNovo, &TNotaFaturadaImpressao::RDprint1,
+         Confirma::Nenhuma},
+        {"demo_calvani.txt", U_NotaSaidaMircosta::ImprimeNotaSaidaMircostaCalvani, &TNotaFaturadaImpressao::RDprint,
+         Confirma::Setup},
+        {"demo_tolvimar.txt", U_NotaSaidaTolvimar::ImprimeNotaSaidaTolvimar, &TNotaFaturadaImpressao::RDprint,
+         Confirma::Setup},
+        {"demo_continuo.txt", U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaContinuo,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup},
+        {"demo_solvara.txt", U_NotaSaidaMircostaContinuo::ImprimeNotaSaidaMircostaSolvara,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup},
+    };
+    Abre(6801, 4);
+    janela->clausula_in = "6812";
+    for (const Caso& c : casos) {
+        // The plants' forms reach the continuous ones only through a run of another company.
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', CODIGO_EMPRESA = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 6812");
+        Chave({6812});
+        auto& impressora = U_Nota_Faturada_Impressao::Impressao(*janela).*c.componente;
+        impressora.OpcoesPreview.Preview = true;
+        if (c.confirma == Confirma::Dialogo)
+            driver.ExpectPrint(true);
+        if (c.confirma == Confirma::Setup)
+            driver.ExpectPrinterSetup(true);
+        driver.ExpectPreview();
+        c.layout(&variavel);
+        driver.Verify();
+        NotaSaidaTest::ConfereReferencia(c.referencia, platform::print::DumpPages(impressora.Paginas()));
+        EXPECT_FALSE(impressora.Paginas().empty()) << c.referencia;
+    }
 }
