@@ -76,6 +76,24 @@ protected:
         for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(pagina).GlyphAt(linha, c);
         return t;
     }
+    // Note 501 alone, with `n` products each sold below its guideline price and of its own
+    // fiscal classification.
+    void AbaixoDaPauta(int n)
+    {
+        SoNota(501);
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET TABELA_PAUTA = 7");
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+        for (int i = 1; i <= n; ++i) {
+            db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 10 + i}, {"CODIGO_NCM", "0201.30." + std::to_string(10 + i)}});
+            db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3000 + i}, {"CODIGO_PRODUTO", 300 + i},
+                                            {"DESCRICAO_FATURAMENTO", "Corte " + std::to_string(i)},
+                                            {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_CLASSIFICACAO_FISCAL", 10 + i}});
+            db.Insert("TALVO_VEN.ITEM_PRECO", {{"CODIGO_TABELA", 7}, {"CODIGO_PRODUTO", 300 + i}, {"PRECO", 60 + i}});
+            Item(200 + i, 501, "000", "001", 1, 50.0);
+            db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_PRODUTO = " + std::to_string(3000 + i) +
+                        " WHERE ID_ITEM_SAIDA_PRODUTO = " + std::to_string(200 + i));
+        }
+    }
     std::string NumerosTitulos() { return Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER"); }
 
     platform::print::SpoolerSettings spooler;
@@ -181,19 +199,7 @@ TEST_F(FolhaUnicaTest, MircostaHandsAPlantsNotesToItsFormAndRefusesAMixedSelecti
 
 TEST_F(FolhaUnicaTest, GuidelinePricesListTwelveAndClassificationsEight)
 {
-    SoNota(501);
-    db->Execute("UPDATE TALVO.CONFIG_TALVO SET TABELA_PAUTA = 7");
-    db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 501");
-    for (int i = 1; i <= 13; ++i) {
-        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", 10 + i}, {"CODIGO_NCM", "0201.30." + std::to_string(10 + i)}});
-        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3000 + i}, {"CODIGO_PRODUTO", 300 + i},
-                                        {"DESCRICAO_FATURAMENTO", "Corte " + std::to_string(i)},
-                                        {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_CLASSIFICACAO_FISCAL", 10 + i}});
-        db.Insert("TALVO_VEN.ITEM_PRECO", {{"CODIGO_TABELA", 7}, {"CODIGO_PRODUTO", 300 + i}, {"PRECO", 60 + i}});
-        Item(200 + i, 501, "000", "001", 1, 50.0);
-        db->Execute("UPDATE TALVO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_PRODUTO = " + std::to_string(3000 + i) +
-                    " WHERE ID_ITEM_SAIDA_PRODUTO = " + std::to_string(200 + i));
-    }
+    AbaixoDaPauta(13);
     Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta, true, 1);
     EXPECT_EQ(Texto(0, 72, 2, 13), U_NotaSaidaBlocos::kPautaFiscal);
     EXPECT_EQ(Texto(0, 73, 2, 21), U_NotaSaidaBlocos::kCabecalhoPauta);
@@ -211,6 +217,26 @@ TEST_F(FolhaUnicaTest, GuidelinePricesListTwelveAndClassificationsEight)
     EXPECT_EQ(Texto(0, 73, 2, 29), U_NotaSaidaBlocos::kSuframa + std::string("200100300"));
     EXPECT_EQ(Texto(0, 72, 2, 13), "");
     EXPECT_EQ(Texto(0, 33, 149, 4), "");
+}
+
+TEST_F(FolhaUnicaTest, CalvaniAndTolvimarPlaceTheirGuidelinePricesWhereTheFormHasRoom)
+{
+    AbaixoDaPauta(13);
+    Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircostaCalvani, true, 1);
+    EXPECT_EQ(Texto(0, 59, 5, 13), U_NotaSaidaBlocos::kPautaFiscal);
+    EXPECT_EQ(Texto(0, 60, 5, 21), U_NotaSaidaBlocos::kCabecalhoPauta);
+    EXPECT_EQ(Texto(0, 61, 54, 7), "    301");
+    EXPECT_EQ(Texto(0, 61, 108, 7), "    303");
+    EXPECT_EQ(Texto(0, 61, 135, 7), "");
+
+    // Tolvimar: five a column under its header from line 80, 24 columns apart, twelve at most.
+    Imprime(U_NotaSaidaTolvimar::ImprimeNotaSaidaTolvimar, true, 1);
+    EXPECT_EQ(Texto(0, 78, 12, 13), U_NotaSaidaBlocos::kPautaFiscal);
+    EXPECT_EQ(Texto(0, 80, 12, 7), "    301");
+    EXPECT_EQ(Texto(0, 84, 12, 7), "    305");
+    EXPECT_EQ(Texto(0, 79, 36, 21), U_NotaSaidaBlocos::kCabecalhoPauta);
+    EXPECT_EQ(Texto(0, 81, 60, 7), "    312");
+    EXPECT_EQ(Texto(0, 82, 60, 7), "");
 }
 
 TEST_F(FolhaUnicaTest, TolvimarPrintsFourDuplicatasAndTwentyItemLines)
