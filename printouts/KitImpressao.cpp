@@ -120,6 +120,12 @@ std::string MascaraCNPJTransportadora(std::string_view Numero)
     return Utf8Length(Numero) == 14 ? MascaraCPFCNPJ(Numero, "J") : std::string(Numero);
 }
 
+std::string NumeroTituloImpresso(double NumeroNota, const std::string& NumeroTitulo)
+{
+    const std::size_t traco = NumeroTitulo.find('-');
+    return FloatToStr(NumeroNota) + (traco == std::string::npos ? "" : NumeroTitulo.substr(traco));
+}
+
 double ProximoNumeroFormulario(double Empresa)
 {
     platform::db::Query bloqueio("Q_Bloqueio", "Data_Base");

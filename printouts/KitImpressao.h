@@ -48,6 +48,10 @@ std::string MascaraCPFCNPJ(std::string_view Numero, std::string_view TipoPessoa)
 // A carrier's number: the "J" mask when it has exactly 14 characters, else as stored.
 std::string MascaraCNPJTransportadora(std::string_view Numero);
 
+// A title's number as the note's update will write it: the form number and the tail of the
+// old number from its "-" (none without one).
+std::string NumeroTituloImpresso(double NumeroNota, const std::string& NumeroTitulo);
+
 inline constexpr const char* kSemSequencia = "A empresa %s não possui sequência de nota fiscal cadastrada!";
 // The next form number of the company: locks the sequence table and reads its maximum plus
 // one on "Data_Base", inside the transaction the caller has started; a company without a

@@ -141,14 +141,22 @@ void Nota::ImprimeCampos(std::initializer_list<Campo> Campos) const
 
 void Nota::CaixasTotais(int Linha1, int Linha2, const std::array<int, 5>& Colunas) const
 {
+    CaixasTotais(Linha1, Colunas, Linha2, Colunas, false);
+}
+
+void Nota::CaixasTotais(int Linha1, const std::array<int, 5>& Colunas1, int Linha2, const std::array<int, 5>& Colunas2,
+                        bool SubstituicaoTributaria) const
+{
     const auto dinheiro = [this](const char* Campo) { return FormatFloat("###,###,##0.00", Numero(Campo)); };
-    const std::array<std::string, 5> primeira{dinheiro("BASE_ICMS"), dinheiro("IMPOSTO_ICMS"), "0,00", "0,00",
+    const auto st = [&](const char* Campo) { return SubstituicaoTributaria ? dinheiro(Campo) : std::string("0,00"); };
+    const std::array<std::string, 5> primeira{dinheiro("BASE_ICMS"), dinheiro("IMPOSTO_ICMS"),
+                                              st("BASE_ICMS_SUBSTITUICAO"), st("IMPOSTO_ICMS_SUBSTITUICAO"),
                                               dinheiro("TOTAL_PRODUTOS")};
     const std::array<std::string, 5> segunda{CaixaFrete(), "0,00", dinheiro("DESPESAS_ACESSORIAS"),
                                              dinheiro("VALOR_TOTAL_IPI"), dinheiro("VALOR_TOTAL")};
-    for (std::size_t i = 0; i < Colunas.size(); ++i) {
-        P.Imp(Linha1, Colunas[i], primeira[i]);
-        P.Imp(Linha2, Colunas[i], segunda[i]);
+    for (std::size_t i = 0; i < primeira.size(); ++i) {
+        P.Imp(Linha1, Colunas1[i], primeira[i]);
+        P.Imp(Linha2, Colunas2[i], segunda[i]);
     }
 }
 
@@ -257,10 +265,24 @@ void ImprimeNota(Nota& N, const Pagina& Imprime)
         Imprime(N);
         return;
     }
+    if (N.V.atualiza_antes && N.Texto("SITUACAO") == "I") {
+        N.F.numero_nota_inicial = N.Numero("NOTA_SAIDA");
+        Imprime(N);
+        return;
+    }
     if (N.F.controla_formulario == 0) {
         banco.StartTransaction();
         const double proxima = KitImpressao::ProximoNumeroFormulario(N.Numero("CODIGO_EMPRESA"));
         N.F.numero_nota_inicial = N.V.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
+    }
+    if (N.V.atualiza_antes) {
+        Atualiza(N);
+        if (banco.InTransaction())
+            banco.Commit();
+        Imprime(N);
+        if (N.F.controla_formulario > 0)
+            N.F.numero_nota_inicial += 1;
+        return;
     }
     Imprime(N);
     if (N.V.so_primeira_impressao && (N.P.OpcoesPreview.Preview || N.Texto("SITUACAO") == "I")) {

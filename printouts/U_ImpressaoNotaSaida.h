@@ -30,6 +30,9 @@ struct Variante {
     // The note prints under its own number and the page routine updates it: the frame
     // neither numbers, updates nor advances.
     bool numero_da_nota = false;
+    // The note is numbered and updated before its page; one printed before keeps its number
+    // and is written again never.
+    bool atualiza_antes = false;
 };
 
 inline constexpr const char* kFiltroChave =
@@ -86,6 +89,10 @@ struct Nota {
     // The two lines of totals boxes at the five columns, money in the plain style.
     void ImprimeCampos(std::initializer_list<Campo> Campos) const;
     void CaixasTotais(int Linha1, int Linha2, const std::array<int, 5>& Colunas) const;
+    // The same with each line's columns; `SubstituicaoTributaria` puts the ST base and tax
+    // in the third and fourth boxes instead of "0,00".
+    void CaixasTotais(int Linha1, const std::array<int, 5>& Colunas1, int Linha2, const std::array<int, 5>& Colunas2,
+                      bool SubstituicaoTributaria) const;
     std::string CnpjTransportadora() const;
     // The recipient's registration through the database's formatting function.
     std::string InscricaoEstadual() const;

@@ -8,6 +8,7 @@
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaSaida.h"
+#include "printouts/U_NotaSaidaBlocos.h"
 
 #include <algorithm>
 
@@ -223,54 +224,41 @@ void Totais(Nota& N)
     P.Imp(52, 30, "Pedido No. - " + N.Texto("NUMERO_PEDIDO"));
 }
 
-double PercentualBase()
-{
-    Query q("Q_PercentualBase", "Data_Base");
-    q.SQL().Add("SELECT PERCENTUAL_BASE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa");
-    q.ParamByName("empresa").SetValue(U_TALVO::EmpresaAtual());
-    q.Open();
-    return q.FieldByName("PERCENTUAL_BASE").AsFloat();
-}
-
 // The ICMS of the note by nature of operation, from line 54.
 void ResumoImpostos(Estado& E)
 {
-    TRDprint& P = E.N.P;
-    P.Imp(54, 1, "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota");
-    E.linha = 54;
-    Query& R = E.N.I.Q_Resumo;
-    R.Close();
-    R.ParamByName("Sequencial_nota_saida").SetAsFloat(E.N.Numero("SEQUENCIAL_NOTA_SAIDA"));
-    R.Open();
-    for (R.First(); !R.Eof(); R.Next()) {
-        ++E.linha;
-        P.Imp(E.linha, 1, U_TALVO::AlinhaDireita(R.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), 7));
-        P.Imp(E.linha, 10, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", R.FieldByName("BASE_CALCULO").AsFloat()), 12));
-        P.Imp(E.linha, 23, U_TALVO::AlinhaEsquerda(R.FieldByName("OBSERVACAO").AsString(), 22));
-        P.Imp(E.linha, 48,
-              U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", R.FieldByName("IMPOSTO_DEBITADO").AsFloat()), 12));
-        P.Imp(E.linha, 65, FormatFloat("##0.00", R.FieldByName("ALIQUOTA").AsFloat()));
+    E.N.P.Imp(54, 1, "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota");
+    E.linha = U_NotaSaidaBlocos::ResumoICMS(E.N, 54, {1, 10, 23, 48, 65, 22});
+}
+
+// An export customer's contract and the order's observation in up to five slices of 79.
+void BlocoExportacao(Estado& E)
+{
+    Nota& N = E.N;
+    Query contrato("Q_Contrato", "Data_Base");
+    contrato.SQL().AddStrings({"SELECT TALVO_PCP.NUMERO_CONTRATO(N.SEQUENCIAL_NOTA_SAIDA) NUMERO_CONTRATO",
+                               "  FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :seq_nota_saida"});
+    contrato.ParamByName("seq_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    contrato.Open();
+    N.P.Imp(52, 60, contrato.FieldByName("NUMERO_CONTRATO").AsString());
+    Query observacao("Q_ObservacaoPedido", "Data_Base");
+    observacao.SQL().Add("SELECT REPLACE(OBSERVACAO_NOTA, CHR(13), '') OBSERVACAO FROM TALVO_VEN.PEDIDO"
+                         " WHERE SEQUENCIAL_PEDIDO = :sequencial");
+    observacao.ParamByName("sequencial").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
+    observacao.Open();
+    if (!observacao.IsEmpty()) {
+        const std::string texto = U_TALVO::JuntaLinhas(
+            U_TALVO::RemoveCaracteresEspeciais(observacao.FieldByName("OBSERVACAO").AsString()));
+        KitImpressao::ImprimeFatias(N.P, 54, 1, KitImpressao::Copy(texto, 1, 5 * 79), 79, {});
     }
+    E.linha = 58;
 }
 
 // Up to eight of the note's fiscal classifications, four a line.
 void Classificacoes(Estado& E)
 {
-    Query q("Q_Classificacao", "Data_Base");
-    for (const char* linha : {"SELECT DISTINCT CF.CODIGO_CLASSIFICACAO_FISCAL CODIGO_CLASSIFICACAO, CF.CODIGO_NCM CLASSIFICACAO_FISCAL",
-                              "  FROM TALVO_FIS.CLASSIFICACAO_FISCAL CF",
-                              "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_CLASSIFICACAO_FISCAL = CF.CODIGO_CLASSIFICACAO_FISCAL",
-                              "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
-                              " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA", " ORDER BY 1"})
-        q.SQL().Add(linha);
-    q.ParamByName("SEQ_NOTA").SetAsFloat(E.N.Numero("SEQUENCIAL_NOTA_SAIDA"));
-    q.Open();
     ++E.linha;
-    static constexpr int kColunas[] = {1, 18, 34, 50};
-    int i = 0;
-    for (q.First(); !q.Eof() && i < 8; q.Next(), ++i)
-        E.N.P.Imp(E.linha + i / 4, kColunas[i % 4],
-                  q.FieldByName("CODIGO_CLASSIFICACAO").AsString() + "-" + q.FieldByName("CLASSIFICACAO_FISCAL").AsString());
+    U_NotaSaidaBlocos::Classificacoes(E.N, E.linha, {1, 18, 34, 50}, 8);
 }
 
 void Fechamento(Estado& E)
@@ -284,7 +272,9 @@ void Fechamento(Estado& E)
     if (E.paginas > 1)
         N.P.Imp(39, 12, kPortariaCAT);
     Totais(N);
-    if (!N.Texto("UF_CLIENTE").empty() && PercentualBase() == 0)
+    if (N.Texto("UF_CLIENTE").empty())
+        BlocoExportacao(E);
+    else if (U_NotaSaidaBlocos::PercentualBase() == 0)
         ResumoImpostos(E);
     if (E.paginas > 1)
         N.P.Imp(E.linha, 2, Folha(E.paginas, E.paginas));

@@ -9,18 +9,13 @@
 #include "platform/ui/Dialogs.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaSaida.h"
+#include "printouts/U_NotaSaidaBlocos.h"
 
 namespace U_NotaSaidaVelmonte {
 
 using namespace platform::print;
 using platform::text::FormatFloat;
 using U_ImpressaoNotaSaida::Nota;
-
-std::string NumeroTituloImpresso(double NumeroNota, const std::string& NumeroTitulo)
-{
-    const std::size_t traco = NumeroTitulo.find('-');
-    return platform::text::FloatToStr(NumeroNota) + (traco == std::string::npos ? "" : NumeroTitulo.substr(traco));
-}
 
 namespace {
 
@@ -48,31 +43,9 @@ std::string Dinheiro(double Valor) { return FormatFloat(kDinheiro, Valor); }
 // A fiscal observation in up to three slices of 143 characters, one line each.
 void ImprimeObservacaoFaixas(Corpo& C, const std::string& Texto)
 {
-    const std::string faixas = KitImpressao::Copy(U_TALVO::JuntaLinhas(Texto), 1, 3 * 143);
-    const int depois = KitImpressao::ImprimeFatias(C.N.P, C.linha + 1, kColunaObservacao, faixas, 143, {});
-    C.orcamento += depois - C.linha - 1;
-    C.linha = depois - 1;
-}
-
-// A body observation split at its carriage returns, one piece a line from the current line.
-void ImprimeObservacaoLinhas(Corpo& C, const std::string& Texto)
-{
-    const std::string limpo = U_TALVO::SubstituiTexto(U_TALVO::RemoveCaracteresEspeciais(Texto), "\n", "");
-    std::size_t inicio = 0;
-    for (std::size_t cr = limpo.find('\r'); cr != std::string::npos; cr = limpo.find('\r', inicio)) {
-        C.N.P.Imp(C.linha, kColunaObservacao, limpo.substr(inicio, cr - inicio));
-        inicio = cr + 1;
-        C.Avanca();
-    }
-    C.N.P.Imp(C.linha, kColunaObservacao, limpo.substr(inicio));
-}
-
-bool Suframa(const Nota& N)
-{
-    const auto& Q = N.Q();
-    return Q.FieldByName("VALIDA_SUFRAMA").AsFloat() != 0 && !Q.FieldByName("SUFRAMA").AsString().empty() &&
-           !Q.FieldByName("DATA_VALIDADE_SUFRAMA").IsNull() &&
-           Q.FieldByName("DATA_EMISSAO").AsDateTime() <= Q.FieldByName("DATA_VALIDADE_SUFRAMA").AsDateTime();
+    int linha = C.linha + 1;
+    C.orcamento += U_NotaSaidaBlocos::ImprimeObservacaoFaixas(C.N.P, linha, kColunaObservacao, Texto, 143, 3);
+    C.linha = linha - 1;
 }
 
 void Cabecalho(Nota& N)
@@ -93,17 +66,10 @@ void Cabecalho(Nota& N)
 // The note's titles side by side from line 18, numbered as the update will number them.
 void Titulos(Nota& N)
 {
-    platform::db::Query& fatura = N.I.Q_Fatura;
-    fatura.Close();
-    fatura.ParamByName("sequencial_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
-    fatura.Open();
     int linha = 18;
     int coluna = 1;
-    for (fatura.First(); !fatura.Eof(); fatura.Next()) {
-        const std::string titulo =
-            NumeroTituloImpresso(N.F.numero_nota_inicial, fatura.FieldByName("numero_titulo").AsString()) + "  " +
-            platform::text::DateToStr(fatura.FieldByName("data_vencimento").AsDateTime()) + "  " +
-            Dinheiro(fatura.FieldByName("valor").AsFloat());
+    for (const U_NotaSaidaBlocos::Titulo& t : U_NotaSaidaBlocos::Titulos(N)) {
+        const std::string titulo = t.numero + "  " + t.vencimento + "  " + Dinheiro(t.valor);
         if (coluna > 1 && coluna + static_cast<int>(titulo.size()) > kUltimaColunaTitulo) {
             ++linha;
             coluna = 1;
@@ -137,14 +103,15 @@ void LinhaItem(Corpo& C, bool Suframa_)
     } else {
         if (campo("DESCONTO_SUFRAMA") != 0)
             P.Imp(l, 135, PreencheEsquerda(Dinheiro(campo("DESCONTO_SUFRAMA")), 10));
-        ImprimeObservacaoLinhas(C, I.FieldByName("OBSERVACOES_CORPO").AsString());
+        C.orcamento += U_NotaSaidaBlocos::ImprimeObservacaoLinhas(P, C.linha, kColunaObservacao,
+                                                                  I.FieldByName("OBSERVACOES_CORPO").AsString());
     }
 }
 
 void CorpoDaNota(Corpo& C, const std::string& SqlItens)
 {
     Nota& N = C.N;
-    const bool suframa = Suframa(N);
+    const bool suframa = U_NotaSaidaBlocos::Suframa(N);
     platform::db::Query& I = N.I.Q_Item_Nota;
     for (N.AbreItens(SqlItens); !I.Eof(); I.Next()) {
         C.Avanca();

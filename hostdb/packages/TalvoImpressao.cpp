@@ -27,6 +27,17 @@ void RegisterTalvoImpressao(Session& session)
                               [](Session&, std::vector<Variant>& args) {
                                   return args[0].IsNull() ? Variant("ISENTO") : args[0];
                               }});
+    // The export contract the note's order was shipped under; null when none.
+    routines.Register(Routine{"TALVO_PCP.NUMERO_CONTRATO", true, {ParamMode::In}, 1,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  const auto linhas =
+                                      s.Execute("SELECT MIN(C.NUMERO_CONTRATO) FROM TALVO_PCP.CONTRATO_EXPORTACAO C"
+                                                "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO"
+                                                " WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                                                {{"NOTA", args[0]}})
+                                          .rows;
+                                  return linhas.empty() ? Variant::Null() : linhas.at(0).at(0);
+                              }});
 }
 
 }

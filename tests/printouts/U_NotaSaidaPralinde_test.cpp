@@ -121,6 +121,27 @@ TEST_F(PralindeTest, AProductOutsideKilosWithoutQuantityShowsNeitherQuantityNorW
     EXPECT_EQ(Texto(0, 19, 91, 12), "      10,000");
 }
 
+TEST_F(PralindeTest, AnExportCustomerGetsTheContractAndTheOrderObservationInsteadOfTheSummary)
+{
+    SoNota(501);
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = NULL");
+    db.Insert("TALVO_PCP.CONTRATO_EXPORTACAO", {{"ID_CONTRATO_EXPORTACAO", 1}, {"NUMERO_CONTRATO", "EXP-2024/07"},
+                                                {"SEQUENCIAL_PEDIDO", 61}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBSERVACAO_NOTA = RPAD('Embarque no porto de Santos', 170, '.')"
+                " || CHR(13) || 'fim'");
+    Imprime(1);
+    EXPECT_EQ(Texto(0, 52, 60, 11), "EXP-2024/07");
+    EXPECT_EQ(Texto(0, 54, 1, 27), "Embarque no porto de Santos");
+    EXPECT_EQ(Texto(0, 55, 1, 3), "...");
+    EXPECT_EQ(Texto(0, 56, 1, 15), "............fim");
+    // A domestic customer without the base percentage gets neither.
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = 'SP'");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PERCENTUAL_BASE = 10");
+    Imprime(1);
+    EXPECT_EQ(Texto(0, 52, 60, 11), "");
+    EXPECT_EQ(Texto(0, 54, 1, 8), "");
+}
+
 TEST(PralindeTransportadora, TaxNumbersWithoutDigitsPrintAsStored)
 {
     struct Caso { const char* numero; const char* tipo; const char* impresso; };

@@ -1,4 +1,5 @@
 #include "printouts/U_NotaSaidaVelmonte.h"
+#include "printouts/KitImpressao.h"
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "platform/print/Port.h"
@@ -149,9 +150,9 @@ TEST_F(VelmonteTest, AForeignRecipientOnAValidSuframaCategoryPrintsNoRateAndNoTa
 
 TEST(NumeroTituloImpresso, KeepsTheTailFromTheDash)
 {
-    EXPECT_EQ(U_NotaSaidaVelmonte::NumeroTituloImpresso(1001, "55-1"), "1001-1");
-    EXPECT_EQ(U_NotaSaidaVelmonte::NumeroTituloImpresso(1001, "55-12"), "1001-12");
-    EXPECT_EQ(U_NotaSaidaVelmonte::NumeroTituloImpresso(1001, "55"), "1001");
+    EXPECT_EQ(KitImpressao::NumeroTituloImpresso(1001, "55-1"), "1001-1");
+    EXPECT_EQ(KitImpressao::NumeroTituloImpresso(1001, "55-12"), "1001-12");
+    EXPECT_EQ(KitImpressao::NumeroTituloImpresso(1001, "55"), "1001");
     EXPECT_NE(U_ImpressaoExportacoes::ProcuraExportacao("ex_ImpressaoNotaSaidaVelmonte"), nullptr);
 }
 

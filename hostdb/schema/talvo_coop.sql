@@ -1,0 +1,17 @@
+-- Schema TALVO_COOP: the cooperative's members' rural properties, the recipients some notes
+-- deliver to.
+CREATE TABLE TALVO_COOP.PROPRIEDADE_RURAL (
+  ID_PROPRIEDADE_RURAL NUMBER(10) PRIMARY KEY,
+  CODIGO_CLIENTE       NUMBER(10),
+  NOME_PROPRIEDADE     VARCHAR2(100),
+  ENDERECO             VARCHAR2(100),
+  BAIRRO               VARCHAR2(60),
+  CGC                  VARCHAR2(18),
+  CNPJ                 VARCHAR2(18),
+  INSCRICAO_ESTADUAL   VARCHAR2(20),
+  INSCRICAO_PRODUTOR   VARCHAR2(20),
+  FONE                 VARCHAR2(20),
+  CIDADE               VARCHAR2(60),
+  CEP                  VARCHAR2(9),
+  UF                   VARCHAR2(2)
+);
