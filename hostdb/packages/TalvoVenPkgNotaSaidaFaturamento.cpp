@@ -251,9 +251,15 @@ void GravaTitulos(Session& s, const Variant& nota, const Variant& pedido, std::i
         const std::int64_t titulo = Inteiro(s, "SELECT TALVO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
         s.Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, "
                   "ID_ESPECIE_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, VALOR, DATA_EMISSAO, DATA_VENCIMENTO, "
-                  "DATA_VENCIMENTO_ORIGINAL, PARCELA) "
+                  "DATA_VENCIMENTO_ORIGINAL, PARCELA, CODIGO_CLIENTE, SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO) "
                   "VALUES (:TITULO, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :PEDIDO, :VALOR, :EMISSAO, :VENCIMENTO, :VENCIMENTO, "
-                  ":PARCELA)",
+                  ":PARCELA, (SELECT CODIGO_CLIENTE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO), "
+                  // the company's account of the collection kind, and its bank
+                  "(SELECT SEQUENCIAL_CONTA_CORRENTE FROM TALVO_FIN.CONTA_CORRENTE_ESPECIE "
+                  "  WHERE CODIGO_EMPRESA = :EMPRESA AND ID_ESPECIE_COBRANCA = :ESPECIE), "
+                  "(SELECT C.CODIGO_BANCO FROM TALVO_FIN.CONTA_CORRENTE_ESPECIE E JOIN TALVO_FIN.CONTA_CORRENTE C "
+                  "  ON C.SEQUENCIAL_CONTA_CORRENTE = E.SEQUENCIAL_CONTA_CORRENTE "
+                  "  WHERE E.CODIGO_EMPRESA = :EMPRESA AND E.ID_ESPECIE_COBRANCA = :ESPECIE))",
                   {{"TITULO", Variant(titulo)}, {"EMPRESA", empresa},
                    {"NUMERO", Variant(std::to_string(numero) + "-" + std::to_string(i))}, {"ESPECIE", especie},
                    {"NOTA", nota}, {"PEDIDO", pedido}, {"EMISSAO", Variant(data)},
@@ -361,7 +367,7 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
     routines.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL", false, {ParamMode::In, ParamMode::In}, 2,
                               [](Session& s, std::vector<Variant>& args) {
                                   s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET LINHA_DIGITAVEL = ("
-                                            "SELECT MIN(T.LINHA_DIGITAVEL) FROM TALVO_MAT.NOTA_SAIDA N, "
+                                            "SELECT MIN(T.LINHA_DIGITAVEL_BOLETO) FROM TALVO_MAT.NOTA_SAIDA N, "
                                             "TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT, TALVO_FIN.TITULO_RECEBER T "
                                             "WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL "
                                             "AND RT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "

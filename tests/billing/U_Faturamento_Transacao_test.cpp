@@ -139,7 +139,7 @@ TEST_F(FaturamentoTransacaoTest, WithTheSlipStepTheCommittedNotesSurviveAWebhook
     U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double empresa, bool somenteLinha) {
         chamadas.emplace_back(empresa, somenteLinha);
         EXPECT_EQ(Conta("TALVO.CLAUSULA_IN WHERE CHAVE = 7"), 3);
-        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL = '23790.00009 ' || SEQUENCIAL_TITULO_RECEBER "
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL_BOLETO = '23790.00009 ' || SEQUENCIAL_TITULO_RECEBER "
                     "WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 9)");
         return true;
     };
