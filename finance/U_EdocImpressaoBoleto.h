@@ -4,7 +4,6 @@
 #include "finance/gbCobranca.h"
 #include "platform/component/Hook.h"
 #include "platform/db/Query.h"
-#include "platform/db/StringList.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/Control.h"
@@ -70,9 +69,6 @@ struct Observacao {
     int diasProtesto = 0;
 };
 Observacao SubstituiMarcadores(const std::string& Texto, const ValoresObservacao& V);
-
-// The console's titles query for the dot-matrix slips, shared by the invoiced notes' slip dialog.
-void SqlImpressaoBoleto(platform::db::StringList& SQL);
 
 }
 
