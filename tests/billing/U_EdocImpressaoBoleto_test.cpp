@@ -329,3 +329,70 @@ TEST_F(GeracaoBoletoTest, TheNossoNumeroDrawNeitherCommitsNorRollsBackTheCallers
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
     EXPECT_TRUE(Valor("SELECT FONE FROM TALVO_FIN.CLIENTE").IsNull());
 }
+
+namespace {
+
+// Company 1 mails its slips: template 5 of process 1, the client's two finance addresses.
+class NotificacaoBoletoTest : public GeracaoBoletoTest {
+protected:
+    void SetUp() override
+    {
+        GeracaoBoletoTest::SetUp();
+        db.Insert("TALVO.PROCESSO_NOTIFICACAO", {{"ID_PROCESSO_NOTIFICACAO", 1}, {"REMETENTE_DEFAULT", "cobranca@frig.example"}});
+        db.Insert("TALVO.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 5}, {"ID_PROCESSO_NOTIFICACAO", 1},
+                                       {"ASSUNTO", "Boleto da nota <TITULO_NUMERO_NOTA>"},
+                                       {"MENSAGEM", "Prezado <CLIENTE_RAZAO_SOCIAL>, segue <LISTA_ANEXO>."}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ENVIAR_EMAIL_BOLETO", 1}, {"ID_AUTO_TEXTO", 5}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"CODIGO_ENTIDADE", 7}, {"NOME", "Mercado Sete"}});
+        db.Insert("TALVO_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 70}, {"TIPO_MAIL", "FI"}, {"EMAIL", "a@x.example"}});
+        db.Insert("TALVO_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 2}, {"ID_ENTIDADE", 70}, {"TIPO_MAIL", "CO"}, {"EMAIL", "vendas@x.example"}});
+        db.Insert("TALVO_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 3}, {"ID_ENTIDADE", 70}, {"TIPO_MAIL", "FI"}, {"EMAIL", "b@x.example"}});
+        boletos->Faturamento = 1;
+    }
+};
+
+}
+
+TEST_F(NotificacaoBoletoTest, EachNewSlipIsStoredAsANotificationToTheClientsFinanceAddressesWithThePdf)
+{
+    EXPECT_EQ(boletos->FindEntidadeEmails(Variant(70)), "a@x.example;b@x.example");
+    EXPECT_EQ(boletos->FindEntidadeEmails(Variant(71)), "");
+    EXPECT_TRUE(Gera("A", "N", false, true));
+    const auto notificacoes = db->Execute("SELECT N.DESTINATARIO, N.REMETENTE, N.ASSUNTO, N.MENSAGEM, N.CHAVE, A.NOME_ARQUIVO "
+                                          "  FROM TALVO.NOTIFICACAO N JOIN TALVO.NOTIFICACAO_ANEXO A "
+                                          "    ON A.ID_NOTIFICACAO = N.ID_NOTIFICACAO ORDER BY N.ID_NOTIFICACAO").rows;
+    ASSERT_EQ(notificacoes.size(), 2u);
+    const auto& n = notificacoes[0];
+    EXPECT_EQ(n[0].AsString(), "a@x.example;b@x.example");
+    EXPECT_EQ(n[1].AsString(), "cobranca@frig.example");
+    EXPECT_EQ(n[2].AsString(), "Boleto da nota 1501");
+    EXPECT_EQ(n[3].AsString(), "Prezado Mercado Sete, segue " + n[5].AsString() + ".");
+    EXPECT_EQ(n[4].AsString(), "301");
+    EXPECT_EQ(n[5].AsString(), Valor("SELECT NOME_ARQUIVO FROM TALVO_FIN.TITULO_RECEBER_BOLETO "
+                                     "WHERE SEQUENCIAL_TITULO_RECEBER = 301").AsString());
+
+    // Sent again ("N"): the stored slips go out once more, without new numbers.
+    EXPECT_TRUE(Gera("A", "N", false, true));
+    EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 4);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 2);
+}
+
+TEST_F(NotificacaoBoletoTest, WithoutSenderEveryTitleFailsAndTheConsoleLogSaysWhy)
+{
+    db->Execute("UPDATE TALVO.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = NULL");
+    std::vector<std::string> log;
+    ConsoleEDoc = [] { return EstadoConsoleEDoc{true, true, false, false}; };
+    ExibirLogEDoc = [&log](const std::string& texto, TColor cor) {
+        EXPECT_EQ(cor, clRed);
+        log.push_back(texto);
+    };
+    EXPECT_FALSE(Gera("A", "N", false, true));
+    EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 0);
+    EXPECT_EQ(log, (std::vector<std::string>(
+                       2, "É necessário informar o email do remetente(Processo Notificação 1) para a NFe 1501 série 1")));
+    // Without mailing asked for, or with the company's switch off, nothing is prepared and all is well.
+    EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(301, false));
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 0");
+    EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(301, true));
+    EXPECT_EQ(log.size(), 2u);
+}
