@@ -514,6 +514,13 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
             Q_AgenciaBoleto.Open();
             NumeroBoletoTitulo = GerarNossoNumero();
             ConfereFaixaNossoNumero();
+            if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1) {
+                // printed by the component's steps, neither written as PDF nor stored; the run goes on
+                if (L.FieldByName("CODIGO_BANCO").AsFloat() == 104 && !NumeroBoletoTitulo.empty())
+                    NumeroBoletoTitulo.erase(0, 1);
+                ImprimirBoletoCobreBemX();
+                continue;
+            }
             const std::vector<std::string> linhas = PreencheBoleto(OpcaoValor);
             const std::string linhaDigitavel = gbBoleto.CodigoBarra().LinhaDigitavel();
             const std::string localPagamento = platform::text::Copy(gbBoleto.LocalPagamento, 1, 70);
@@ -672,26 +679,22 @@ std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
     return LinhasInstrucao(ObservacaoTitulo, t.Instrucoes);
 }
 
-void TF_eDocImpressaoBoleto::ObservacaoDoBanco(int OpcaoValor)
+std::string TF_eDocImpressaoBoleto::ObservacaoBanco(int OpcaoValor)
 {
     Query& L = Q_Impressao_Boleto_Laser;
-    gbCobranca::TgbTitulo& t = gbBoleto;
-    t.GeraObsevacaoPadraoVariaveis = 0;
-    t.Instrucoes.clear();
     ObservacaoTitulo.clear();
     ObservacaoValorAbatimento = 0;
     ObservacaoDiasProtesto = 0;
-    const std::string correspondente = t.Cedente.ContaBancaria.BancoCorrespondente;
+    GerarObsPadraoVariaveis = 0;
+    const bool correspondente = !L.FieldByName("BANCO_CORRESPONDENTE").IsNull();
     Q_Observacao_Banco.Close();
-    Q_Observacao_Banco.ParamByName("BANCO").SetAsFloat(correspondente.empty() ? L.FieldByName("CODIGO_BANCO").AsFloat()
-                                                                              : platform::text::StrToFloat(correspondente));
+    Q_Observacao_Banco.ParamByName("BANCO").SetAsFloat(L.FieldByName(correspondente ? "BANCO_CORRESPONDENTE" : "CODIGO_BANCO").AsFloat());
     Q_Observacao_Banco.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat());
     Q_Observacao_Banco.Open();
-    const bool temObservacao = !Q_Observacao_Banco.IsEmpty() && !Q_Observacao_Banco.FieldByName("OBSERVACAO_BOLETO").IsNull();
-    if (temObservacao) {
-        if (correspondente != "320")
-            t.Instrucoes.push_back("  ");
-        t.GeraObsevacaoPadraoVariaveis = Q_Observacao_Banco.FieldByName("GERAR_OBS_PADRAO_VARIAVEIS").AsInteger();
+    const std::string observacao =
+        Q_Observacao_Banco.IsEmpty() ? "" : Q_Observacao_Banco.FieldByName("OBSERVACAO_BOLETO").AsString();
+    if (!observacao.empty()) {
+        GerarObsPadraoVariaveis = Q_Observacao_Banco.FieldByName("GERAR_OBS_PADRAO_VARIAVEIS").AsInteger();
         const double titulo = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
         const auto primeiro = [titulo](std::vector<std::string> linhas) {
             const Variant v = U_TALVO::PrimeiroValor(linhas, {{"TITULO", Variant(titulo)}});
@@ -707,7 +710,7 @@ void TF_eDocImpressaoBoleto::ObservacaoDoBanco(int OpcaoValor)
                              " WHERE R.SEQUENCIAL_TITULO_RECEBER = :TITULO"});
         v.cliente = primeiro({"SELECT CODIGO_CLIENTE FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
         v.agente = primeiro({"SELECT CODIGO_REPRESENTANTE FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
-        v.gerarPadraoVariaveis = t.GeraObsevacaoPadraoVariaveis;
+        v.gerarPadraoVariaveis = GerarObsPadraoVariaveis;
         v.opcaoValor = OpcaoValor;
         v.descontoAbatimento = L.FieldByName("DESCONTO_ABATIMENTO").AsFloat();
         v.valorMulta = L.FieldByName("VALOR_MULTA").AsFloat();
@@ -719,14 +722,28 @@ void TF_eDocImpressaoBoleto::ObservacaoDoBanco(int OpcaoValor)
         v.diasProtesto = L.FieldByName("DIAS_PROTESTO").AsFloat();
         v.dataDesconto = L.FieldByName("DATA_DESCONTO").IsNull() ? Variant::Null() : L.FieldByName("DATA_DESCONTO").AsVariant();
         v.dataProtesto = L.FieldByName("DATA_PROTESTO").IsNull() ? Variant::Null() : L.FieldByName("DATA_PROTESTO").AsVariant();
-        const Observacao o = SubstituiMarcadores(Q_Observacao_Banco.FieldByName("OBSERVACAO_BOLETO").AsString(), v);
+        const Observacao o = SubstituiMarcadores(observacao, v);
         ObservacaoTitulo = o.texto;
         ObservacaoValorAbatimento = o.valorAbatimento;
         ObservacaoDiasProtesto = o.diasProtesto;
+    }
+    Q_Observacao_Banco.Close();
+    return observacao;
+}
+
+void TF_eDocImpressaoBoleto::ObservacaoDoBanco(int OpcaoValor)
+{
+    gbCobranca::TgbTitulo& t = gbBoleto;
+    t.GeraObsevacaoPadraoVariaveis = 0;
+    t.Instrucoes.clear();
+    const std::string correspondente = t.Cedente.ContaBancaria.BancoCorrespondente;
+    V_ObservacaoBoleto = ObservacaoBanco(OpcaoValor);
+    if (!V_ObservacaoBoleto.empty()) {
+        if (correspondente != "320")
+            t.Instrucoes.push_back("  ");
+        t.GeraObsevacaoPadraoVariaveis = GerarObsPadraoVariaveis;
         t.Instrucoes.push_back(ObservacaoTitulo);
     }
-    V_ObservacaoBoleto = temObservacao ? Q_Observacao_Banco.FieldByName("OBSERVACAO_BOLETO").AsString() : "";
-    Q_Observacao_Banco.Close();
 }
 
 void TF_eDocImpressaoBoleto::LinhasDoMetodo(int OpcaoValor)
@@ -1010,4 +1027,81 @@ std::string TF_eDocImpressaoBoleto::FindEntidadeEmails(const Variant& idEntidade
         emails = emails == "-" ? qryEntidade.FieldByName("email").AsString()
                                : emails + ";" + qryEntidade.FieldByName("email").AsString();
     return emails;
+}
+
+void TF_eDocImpressaoBoleto::ImprimirBoletoCobreBemX()
+{
+    CobreBemX->ConfigurarConta(*this);
+    CobreBemX->PreencherDocumento(*this);
+    CobreBemX->ImprimeBoletosSemPreview();
+}
+
+void TCobreBemX::ConfigurarConta(TF_eDocImpressaoBoleto& Form)
+{
+    Query& L = Form.Q_Impressao_Boleto_Laser;
+    Query& P = Form.Q_ParametrosFinanceiro;
+    if (P.IsEmpty() || P.FieldByName("CAMINHO_IMAGENS_COBREBEMX").IsNull()) {
+        if (Form.ImpressaoBoletoPelaTelaTituloReceber)
+            throw std::runtime_error("É necessário informar o caminho das imagens nos Parâmetros Financeiro!");
+        Form.Recusa("É necessário informar o caminho das imagens nos Parâmetros Financeiro! ");
+    }
+    Query& A = Form.Q_AgenciaBoleto;
+    A.Close();
+    A.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat());
+    A.ParamByName("SEQ_CONTA_CORRESPONDENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat());
+    A.Open();
+    auto& conta = Documento.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo(Texto(L, "CODIGO_BANCO"));
+    conta.CodigoAgencia = Texto(A, "CODIGO_AGENCIA_DEFAULT");
+    if (!platform::text::Trim(Texto(A, "DIGITO_AGENCIA_DEFAULT")).empty())
+        conta.CodigoAgencia += "-" + Texto(A, "DIGITO_AGENCIA_DEFAULT");
+    A.Close();
+    conta.NumeroConta = Texto(L, "CONTA_CORRENTE_DEFAULT");
+    conta.DigitoConta = Texto(L, "DIGITO_CONTA_CORRENTE_DEFAULT");
+    Documento.Cedente.CodigoCedente = platform::text::Trim(Texto(L, "CODIGO_CEDENTE_FORMATADO"));
+    Documento.Cedente.Nome = Texto(L, "NOME_EMPRESA");
+    Documento.Carteira = Texto(L, "CARTEIRA");
+}
+
+void TCobreBemX::PreencherDocumento(TF_eDocImpressaoBoleto& Form)
+{
+    using platform::text::Currency;
+    Query& L = Form.Q_Impressao_Boleto_Laser;
+    gbCobranca::TgbTitulo& d = Documento;
+    d.NumeroDocumento = U_TALVO::NomeArquivoValido(Texto(L, "NUMERO_DOCUMENTO"));
+    d.Sacado.Nome = Texto(L, "NOME_CLIENTE");
+    d.Sacado.TipoInscricao = Texto(L, "TIPO_INSCRICAO") != "F" ? gbCobranca::tiPessoaJuridica : gbCobranca::tiPessoaFisica;
+    d.Sacado.NumeroCPFCGC = Texto(L, "CNPJ_CLIENTE");
+    d.Sacado.Endereco.Rua = Texto(L, "ENDERECO");
+    d.Sacado.Endereco.Bairro = Texto(L, "BAIRRO");
+    d.Sacado.Endereco.Cidade = Texto(L, "CIDADE");
+    d.Sacado.Endereco.Estado = Texto(L, "UF");
+    d.Sacado.Endereco.CEP = Texto(L, "CEP");
+    d.DataDocumento = platform::text::Today();
+    if (!L.FieldByName("DATA_VENCIMENTO").IsNull())
+        d.DataVencimento = L.FieldByName("DATA_VENCIMENTO").AsDateTime();
+    d.DataProcessamento = platform::text::Today();
+    const double valor = L.FieldByName("VALOR").AsFloat();
+    d.ValorDocumento = Currency::FromDouble(valor);
+    // The component's daily interest: a value, or under "METODO_C" a percentage of the value; the
+    // percentage is kept (the component's later zero is not passed on).
+    const double mora = L.FieldByName("MORA_DIARIA").AsFloat();
+    d.ValorMoraJuros = Currency::FromDouble(Form.Calculo_Mora == "METODO_C" ? valor * mora / 100 : mora);
+    const std::string observacao = Form.ObservacaoBanco(0);
+    const bool descontoNoBoleto =
+        !Form.Q_Parametros.IsEmpty() && Form.Q_Parametros.FieldByName("desconto_abatimento_boleto").AsInteger() == 1;
+    d.ValorDesconto = Currency::FromDouble(!descontoNoBoleto || Form.ObservacaoValorAbatimento != 0
+                                               ? 0
+                                               : L.FieldByName("DESCONTO_ABATIMENTO").AsFloat());
+    d.Instrucoes.clear();
+    if (!observacao.empty())
+        d.Instrucoes.push_back(Form.ObservacaoTitulo);
+    d.NossoNumero = Form.NumeroBoletoTitulo;
+    if (d.NossoNumero.empty() || platform::text::StrToFloatDef(d.NossoNumero, 0) == 0)
+        Form.Recusa("Nosso Número em branco ou Inválido (" + d.NossoNumero + ")");
+}
+
+void TCobreBemX::ImprimeBoletosSemPreview()
+{
+    gbBoleto5::Imprimir(Documento);
 }

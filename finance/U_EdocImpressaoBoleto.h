@@ -8,6 +8,7 @@
 #include "platform/text/Variant.h"
 #include "platform/ui/Control.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,22 @@ struct Observacao {
 Observacao SubstituiMarcadores(const std::string& Texto, const ValoresObservacao& V);
 
 }
+
+class TF_eDocImpressaoBoleto;
+
+// The slips of accounts that print through the outside slip component: its three steps, on the
+// project's engine in the component's place; a title is printed without preview and not stored.
+class TCobreBemX {
+public:
+    virtual ~TCobreBemX() = default;
+    // The account of the title: agency with its digit, account, formatted beneficiary code.
+    virtual void ConfigurarConta(TF_eDocImpressaoBoleto& Form);
+    // The title as the component's document: payer, dates, value, interest, observation.
+    virtual void PreencherDocumento(TF_eDocImpressaoBoleto& Form);
+    virtual void ImprimeBoletosSemPreview();
+
+    gbCobranca::TgbTitulo Documento;
+};
 
 // "Detalhe Nota Faturada": the worker that turns receivable titles into stored slip PDFs.
 class TF_eDocImpressaoBoleto : public TFilter {
@@ -141,12 +158,19 @@ public:
 
     // Fills gbBoleto from the current row of the main query and returns the eight instruction lines.
     std::vector<std::string> PreencheBoleto(int OpcaoValor);
+    // The current title through the outside component's steps, in their order.
+    void ImprimirBoletoCobreBemX();
+    std::unique_ptr<TCobreBemX> CobreBemX = std::make_unique<TCobreBemX>();
+    // The observation of the title's bank or account with its placeholders replaced; sets the
+    // observation flags.
+    std::string ObservacaoBanco(int OpcaoValor);
+    [[noreturn]] void Recusa(const std::string& Mensagem) const;
 
 private:
     int FEnviaBoletoApenasSeNaoExistir = 0;
+    int GerarObsPadraoVariaveis = 0;
 
     void FormCreate();
-    [[noreturn]] void Recusa(const std::string& Mensagem) const;
     void PreparaSelecao(const std::string& Origem, int OpcaoValor, platform::text::DateTime DataBase);
     void ConfereBancoEConta();
     void AbreParametros();

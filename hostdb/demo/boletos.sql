@@ -1,6 +1,6 @@
 -- Bank slips of billing: company 2 puts the digitable line on its invoices, and its slip titles
 -- (kind 1) are collected through its Bradesco account 5001, homologated, whose range of nosso
--- números is far from its end. Manifest 5201 of company 2, apt to bill today, has one order of
+-- números is far from its end. Manifest 5201 of company 2, apt to bill since yesterday, has one order of
 -- customer 5201 in two instalments: billing it stores each title's slip and digitable line.
 -- Accounts 5002 (Banco do Brasil) and 5003 (Caixa) have ranges of their own.
 UPDATE TALVO_VEN.PARAMETROS SET INCLUIR_LINHA_DIGITAVEL_DANFE = 1, DESCONTO_ABATIMENTO_BOLETO = 0 WHERE CODIGO_EMPRESA = 2;
@@ -45,7 +45,7 @@ VALUES (5201, 5201, 'Empório Jardim Paulista Ltda', 'Empório Jardim', 'J', '61
 INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, PLACA_VEICULO, UF_PLACA,
   NUMERO_LACRE, CODIGO_MODALIDADE_FRETE, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, CODIGO_MOTORISTA, CODIGO_REGIAO_VENDA,
   VALOR_FRETE, OBSERVACOES)
-VALUES (5201, 2, TRUNC(SYSDATE) + 8 / 24, 'A', 'BOL5E01', 'SP', 'L5201', 0, 801, 901, 951, 1, 0, 'Boletos pelo Bradesco');
+VALUES (5201, 2, TRUNC(SYSDATE) - 16 / 24, 'A', 'BOL5E01', 'SP', 'L5201', 0, 801, 901, 951, 1, 0, 'Boletos pelo Bradesco');
 INSERT INTO TALVO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE,
   SEQUENCIAL_CATEGORIA_PEDIDO, ID_ESPECIE_COBRANCA, CODIGO_MODALIDADE_FRETE, SITUACAO, REENTREGA, QUANTIDADE_PARCELAS,
   DATA_PEDIDO)

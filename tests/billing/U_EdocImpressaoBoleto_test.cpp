@@ -396,3 +396,56 @@ TEST_F(NotificacaoBoletoTest, WithoutSenderEveryTitleFailsAndTheConsoleLogSaysWh
     EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(301, true));
     EXPECT_EQ(log.size(), 2u);
 }
+
+namespace {
+
+// The component's steps as they are called, on the engine's document the adapter fills.
+class CobreBemXGravado : public TCobreBemX {
+public:
+    explicit CobreBemXGravado(std::vector<std::string>& Passos) : passos_(Passos) {}
+    void ConfigurarConta(TF_eDocImpressaoBoleto& Form) override
+    {
+        passos_.push_back("ConfigurarConta");
+        TCobreBemX::ConfigurarConta(Form);
+    }
+    void PreencherDocumento(TF_eDocImpressaoBoleto& Form) override
+    {
+        passos_.push_back("PreencherDocumento");
+        TCobreBemX::PreencherDocumento(Form);
+    }
+    void ImprimeBoletosSemPreview() override
+    {
+        passos_.push_back("ImprimeBoletosSemPreview " + Documento.NossoNumero + " " +
+                          Documento.Cedente.ContaBancaria.CodigoAgencia + " " + Documento.Cedente.CodigoCedente);
+    }
+
+private:
+    std::vector<std::string>& passos_;
+};
+
+}
+
+// An account printed through the outside component: each title goes through its three steps in
+// order, with the nosso número of bank 104 without its first character, and nothing is stored.
+TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsEachTitleThroughItsStepsAndTheRunGoesOn)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 104}, {"NOME", "Caixa"}, {"TIPO_NUMERACAO_BOLETO", "C"}});
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET CODIGO_BANCO = 104, UTILIZA_COBREBEMX = 1, DIGITO_AGENCIA = '5'");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 104");
+    db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+    std::vector<std::string> passos;
+    boletos->CobreBemX = std::make_unique<CobreBemXGravado>(passos);
+    boletos->Faturamento = 1;
+    driver.ExpectMessage(MsgDlgType::Error, "É necessário informar o caminho das imagens nos Parâmetros Financeiro! ");
+    EXPECT_THROW(Gera(), platform::db::EAbort);
+    driver.Verify();
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/srv/imagens'");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL");
+    passos.clear();
+    EXPECT_TRUE(Gera());
+    EXPECT_EQ(passos, (std::vector<std::string>{"ConfigurarConta", "PreencherDocumento",
+                                                "ImprimeBoletosSemPreview 0000000101 1172-5 4030052",
+                                                "ConfigurarConta", "PreencherDocumento",
+                                                "ImprimeBoletosSemPreview 0000000102 1172-5 4030052"}));
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
+}

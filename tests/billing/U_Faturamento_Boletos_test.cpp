@@ -34,6 +34,7 @@ protected:
     void Fatura(int romaneio)
     {
         console->pgcPrincipal->select_page(console->tbsFaturamento);
+        console->ComboPeriodo->select_item(1);  // "Ontem"
         for (CheckBox* caixa : {console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
             caixa->SetChecked(true);
         console->B_Localiza->Click();
