@@ -459,7 +459,6 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
                                          bool SomenteLinhaDigitavel)
 {
     std::vector<std::string> boletos;
-    std::vector<std::string> mensagem;
     bool imprimirAoFinal = false;
     bool resultado = true;
     PreparaSelecao(Origem, OpcaoValor, DataBase);
@@ -508,32 +507,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
                 imprimirAoFinal = false;
             }
         } else {
-            Q_AgenciaBoleto.Close();
-            Q_AgenciaBoleto.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat());
-            Q_AgenciaBoleto.ParamByName("SEQ_CONTA_CORRESPONDENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat());
-            Q_AgenciaBoleto.Open();
-            NumeroBoletoTitulo = GerarNossoNumero();
-            ConfereFaixaNossoNumero();
-            if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1) {
-                // printed by the component's steps, neither written as PDF nor stored; the run goes on
-                if (L.FieldByName("CODIGO_BANCO").AsFloat() == 104 && !NumeroBoletoTitulo.empty())
-                    NumeroBoletoTitulo.erase(0, 1);
-                ImprimirBoletoCobreBemX();
-                continue;
-            }
-            const std::vector<std::string> linhas = PreencheBoleto(OpcaoValor);
-            const std::string linhaDigitavel = gbBoleto.CodigoBarra().LinhaDigitavel();
-            const std::string localPagamento = platform::text::Copy(gbBoleto.LocalPagamento, 1, 70);
-            caminho = gbBoleto5::GerarPDF(gbBoleto, "X", Origem, mensagem, U_TALVO::PastaTemporaria(),
-                                          U_Preview::ReportUiPadrao());
-            GravarBoleto(caminho, Origem, mensagem, localPagamento, linhas, linhaDigitavel, Justificativa,
-                         L.FieldByName("VALOR").AsFloat(), titulo);
-            if (Origem != "A") {
-                GerarNotificacaoEnvioBoleto(titulo, caminho, envia);
-            } else if (!GerarNotificacaoEnvioBoleto(titulo, envia)) {
-                imprimirAoFinal = false;
-                resultado = false;
-            }
+            caminho = GeraBoletoTitulo(Origem, OpcaoValor, Justificativa, envia, resultado, imprimirAoFinal);
         }
         if (imprime && !caminho.empty())
             boletos.push_back(caminho);
@@ -541,6 +515,44 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
     if (imprimirAoFinal && Faturamento == 0)
         resultado = ImprimeBoletosGerados(boletos) && resultado;
     return resultado;
+}
+
+// Steps e to k of a title without a stored slip: its nosso número and range, then the component's
+// print, or the engine's PDF stored and notified. The PDF's path; empty after the component.
+std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, int OpcaoValor,
+                                                     const std::string& Justificativa, bool Envia, bool& Resultado,
+                                                     bool& ImprimirAoFinal)
+{
+    Query& L = Q_Impressao_Boleto_Laser;
+    const double titulo = L.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+    Q_AgenciaBoleto.Close();
+    Q_AgenciaBoleto.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRENTE_DEFAULT").AsFloat());
+    Q_AgenciaBoleto.ParamByName("SEQ_CONTA_CORRESPONDENTE").SetAsFloat(L.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat());
+    Q_AgenciaBoleto.Open();
+    NumeroBoletoTitulo = GerarNossoNumero();
+    ConfereFaixaNossoNumero();
+    if (L.FieldByName("UTILIZA_COBREBEMX").AsInteger() == 1) {
+        // printed by the component's steps, neither written as PDF nor stored; the run goes on
+        if (L.FieldByName("CODIGO_BANCO").AsFloat() == 104 && !NumeroBoletoTitulo.empty())
+            NumeroBoletoTitulo.erase(0, 1);
+        ImprimirBoletoCobreBemX();
+        return "";
+    }
+    const std::vector<std::string> linhas = PreencheBoleto(OpcaoValor);
+    const std::string linhaDigitavel = gbBoleto.CodigoBarra().LinhaDigitavel();
+    const std::string localPagamento = platform::text::Copy(gbBoleto.LocalPagamento, 1, 70);
+    std::vector<std::string> mensagem;
+    const std::string caminho = gbBoleto5::GerarPDF(gbBoleto, "X", Origem, mensagem, U_TALVO::PastaTemporaria(),
+                                                    U_Preview::ReportUiPadrao());
+    GravarBoleto(caminho, Origem, mensagem, localPagamento, linhas, linhaDigitavel, Justificativa,
+                 L.FieldByName("VALOR").AsFloat(), titulo);
+    if (Origem != "A") {
+        GerarNotificacaoEnvioBoleto(titulo, caminho, Envia);
+    } else if (!GerarNotificacaoEnvioBoleto(titulo, Envia)) {
+        ImprimirAoFinal = false;
+        Resultado = false;
+    }
+    return caminho;
 }
 
 std::vector<std::string> TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)

@@ -175,6 +175,8 @@ private:
     void ConfereBancoEConta();
     void AbreParametros();
     void ConfereFaixaNossoNumero();
+    std::string GeraBoletoTitulo(const std::string& Origem, int OpcaoValor, const std::string& Justificativa, bool Envia,
+                                 bool& Resultado, bool& ImprimirAoFinal);
     void ObservacaoDoBanco(int OpcaoValor);
     void LinhasDoMetodo(int OpcaoValor);
 };
