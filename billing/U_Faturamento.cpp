@@ -771,6 +771,11 @@ void TF_Faturamento::Q_RomaneioAfterPost(Dataset& DataSet)
 
 void TF_Faturamento::AtualizaBotoesRomaneio()
 {
+    // A button shown or hidden here moves the others along the bar, whichever way this ends.
+    struct Reorganiza {
+        Control& barra;
+        ~Reorganiza() { U_TALVO::ReorganizaBotoes(barra); }
+    } reorganiza{*ToolBar1};
     b_frete->Visible = false;
     Frete1->Visible = false;
     b_faturar->Caption = "&Faturar";

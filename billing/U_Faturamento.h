@@ -8,6 +8,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/print/RDprint.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Timer.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // "Faturamento de Saída": a company's load manifests of a period with their billing state,
@@ -214,6 +216,10 @@ public:
     platform::ui::Button* btnGerarMDFe;
     platform::ui::Button* b_eDocMDFe;
     platform::ui::SpeedButton* b_imprime_duplicata;
+    platform::ui::SpeedButton* b_imprime_boleto;
+    // The titles and the print component the bank's dot-matrix slip export is handed.
+    platform::db::Query& Q_Impressao_Boleto = Own<platform::db::Query>("Q_Impressao_Boleto", "Data_Base");
+    std::unique_ptr<platform::print::TRDprint> RDprint;
     platform::db::MemTable& Q_AgruparRomaneios = Own<platform::db::MemTable>("Q_AgruparRomaneios");
     platform::db::DataSource& DS_AgruparRomaneios = Own<platform::db::DataSource>("DS_AgruparRomaneios", &Q_AgruparRomaneios);
     void CriaAcoes();
@@ -228,6 +234,7 @@ public:
     void btnGerarMDFeClick(platform::ui::Component* Sender);
     void b_eDocMDFeClick(platform::ui::Component* Sender);
     void b_imprime_duplicataClick(platform::ui::Component* Sender);
+    void b_imprime_boletoClick(platform::ui::Component* Sender);
     void Q_ObservacaoFaturamentoAfterOpen(platform::db::Dataset& DataSet);
     // The assembly tab " Romaneio " and its release (U_Faturamento_Montagem, U_Faturamento_LiberaRomaneio).
     platform::db::DataSource& DS_PedidosExpedidos = Own<platform::db::DataSource>("DS_PedidosExpedidos", &Q_PedidosExpedidos);

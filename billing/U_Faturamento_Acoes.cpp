@@ -5,10 +5,12 @@
 #include "billing/U_Faturamento_Detalhe.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_Faturamento_Impressao_Parametros.h"
+#include "billing/U_Impressao_Boleto.h"
 #include "billing/U_IntegracaoMonitoramentoViagens.h"
 #include "billing/U_MultiCTe.h"
 #include "billing/U_nota_faturada.h"
 #include "core/U_ImpressaoExportacoes.h"
+#include "core/U_Preview.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
@@ -50,12 +52,18 @@ template <class Gancho> const Gancho& Instalado(const Gancho& Funcao, const char
 
 // The notes 'G' and 'I' of the manifest range the print-parameter dialog asks for, by manifest and
 // note; none when the dialog is left without OK.
-std::optional<std::vector<double>> NotasDaFaixa()
+TF_Faturamento_Impressao_Parametros& DialogoImpressao()
 {
     auto* parametros = dynamic_cast<TF_Faturamento_Impressao_Parametros*>(F_Faturamento_Impressao_Parametros.get());
     if (!parametros)
         throw std::logic_error("A janela \"Impressão\" não faz parte desta instalação.");
-    parametros->MostraControlesBoleto(false);
+    return *parametros;
+}
+
+std::optional<std::vector<double>> NotasDaFaixa(bool ControlesBoleto = false)
+{
+    TF_Faturamento_Impressao_Parametros* parametros = &DialogoImpressao();
+    parametros->MostraControlesBoleto(ControlesBoleto);
     if (parametros->ShowModal() != mrOk)
         return std::nullopt;
     Query notas("Q_NotasFaixa", "Data_Base");
@@ -177,6 +185,15 @@ void TF_Faturamento::CriaAcoes()
     b_eDocMDFe->Height = 25;
     b_imprime_duplicata = CriaBotaoBarra(*this, ToolBar1, "b_imprime_duplicata", "D&uplicatas", "Imprime Duplicatas", 90);
     b_imprime_duplicata->Tag = b_ordem_entrega->Tag + 1;
+    b_imprime_boleto = CriaBotaoBarra(*this, ToolBar1, "b_imprime_boleto", "Bo&letos", "Imprime Boletos", 90);
+    b_imprime_boleto->Tag = b_imprime_duplicata->Tag + 1;
+    RDprint = std::make_unique<platform::print::TRDprint>(U_Preview::PrintUiPadrao());
+    RDprint->TamanhoQteLinhas = 24;
+    RDprint->TamanhoQteColunas = 82;
+    RDprint->TamanhoQteLPP = platform::print::Seis;
+    RDprint->FonteTamanhoPadrao = platform::print::S12cpp;
+    RDprint->UsaGerenciadorImpr = false;
+    RDprint->PortaComunicacao = "LPT1";
 
     // The MDF-e ticks live in the list only, as the manifests' do.
     Q_MDFe.SetCachedUpdates(true);
@@ -198,6 +215,7 @@ void TF_Faturamento::CriaAcoes()
     btnGerarMDFe->OnClick = [this](Component* Sender) { btnGerarMDFeClick(Sender); };
     b_eDocMDFe->OnClick = [this](Component* Sender) { b_eDocMDFeClick(Sender); };
     b_imprime_duplicata->OnClick = [this](Component* Sender) { b_imprime_duplicataClick(Sender); };
+    b_imprime_boleto->OnClick = [this](Component* Sender) { b_imprime_boletoClick(Sender); };
     Q_ObservacaoFaturamento.AfterOpen = [this](Dataset& D) { Q_ObservacaoFaturamentoAfterOpen(D); };
     DS_Romaneio.OnDataChange = [this](platform::db::DataSource&, platform::db::Field* Campo) {
         if (!Campo)
@@ -435,6 +453,45 @@ void TF_Faturamento::b_imprime_duplicataClick(Component*)
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&notaFaturada] {
         U_ImpressaoExportacoes::ExecutaExportacao(U_ImpressaoExportacoes::NomeConfigurado("imprime_duplicata"),
                                                   static_cast<void*>(&notaFaturada));
+    });
+}
+
+void TF_Faturamento::b_imprime_boletoClick(Component*)
+{
+    const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
+    const auto notas = NotasDaFaixa(true);
+    if (!notas)
+        return;
+    if (notas->empty())
+        Recusa("Não há boletos a serem impressos !", MsgDlgType::Information);
+    U_TALVO::LimpaClausulaIn(0);
+    for (const double nota : *notas)
+        U_TALVO::InsereClausulaIn(0, Variant(nota));
+    const TF_Faturamento_Impressao_Parametros& parametros = DialogoImpressao();
+    Q_Impressao_Boleto.Close();
+    Q_Impressao_Boleto.SQL().Clear();
+    U_Impressao_Boleto::SqlImpressaoBoleto(Q_Impressao_Boleto.SQL());
+    Q_Impressao_Boleto.SQL().Add(
+        "and nota_saida.sequencial_nota_saida in ( SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0) ");
+    Q_Impressao_Boleto.SQL().Add(" order by titulo_receber.numero_titulo ");
+    Q_Impressao_Boleto.ParamByName("numero_primeiro_boleto").SetAsFloat(parametros.boleto_1->Value());
+    Q_Impressao_Boleto.ParamByName("banco").SetAsFloat(parametros.Banco);
+    Q_Impressao_Boleto.ParamByName("data_base").SetAsDateTime(
+        parametros.DataBase->Enabled ? parametros.DataBase->Date()
+                                     : platform::text::DateOf(U_TALVO::DataHoraServidor()));
+    Q_Impressao_Boleto.Open();
+    if (Q_Impressao_Boleto.IsEmpty())
+        Recusa("Não há boletos a serem impressos para este banco!", MsgDlgType::Error);
+    if (Q_Impressao_Boleto.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull())
+        Recusa("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!", MsgDlgType::Error);
+    const Variant exportacao = U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "PROCEDURE_IMPRIME_BOLETO", "CODIGO_BANCO", "",
+                                                     Q_Impressao_Boleto.FieldByName("CODIGO_BANCO").AsVariant());
+    Q_Impressao_Boleto.Close();
+    Dataset* dataset = &Q_Impressao_Boleto;
+    platform::print::TRDprint* impressora = RDprint.get();
+    U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::BoletoBanco, [&] {
+        U_ImpressaoExportacoes::ExecutaExportacao(exportacao.IsNull() ? "" : exportacao.AsString(), &dataset,
+                                                  &impressora);
     });
 }
 

@@ -68,6 +68,7 @@ TF_Faturamento_Impressao_Parametros::TF_Faturamento_Impressao_Parametros(Compone
     OnShow = [this](Component* Sender) { FormShow(Sender); };
     RadioGroup1->OnClick = [this](Component* Sender) { RadioGroup1Click(Sender); };
     CurrencyEdit1->OnExit = [this](Component* Sender) { CurrencyEdit1Exit(Sender); };
+    Romaneio_Final->OnExit = [this](Component* Sender) { Romaneio_FinalExit(Sender); };
     SpeedButton1->OnClick = [this](Component* Sender) { SpeedButton1Click(Sender); };
     CurrencyEdit1->OnKeyDown = [this](Component* Sender, int& Key, ShiftState) {
         if (Key == VK_F3)
@@ -109,6 +110,20 @@ void TF_Faturamento_Impressao_Parametros::CurrencyEdit1Exit(Component*)
     }
     lblNomeBanco->Caption =
         U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", Variant(banco)).AsString();
+}
+
+// A range with an order priced by a table of another index than 1 needs the base date of its values.
+void TF_Faturamento_Impressao_Parametros::Romaneio_FinalExit(Component*)
+{
+    const Variant indexado = U_TALVO::PrimeiroValor(
+        {"SELECT COUNT(*) FROM TALVO_VEN.PEDIDO P",
+         "  JOIN TALVO_VEN.TABELA_PRECO T ON T.CODIGO_TABELA = P.SEQUENCIAL_TABELA_PRECO",
+         " WHERE P.SEQUENCIAL_ROMANEIO BETWEEN :ROMANEIO_INICIAL AND :ROMANEIO_FINAL",
+         "   AND NVL(T.CODIGO_INDICE, 1) <> 1"},
+        {{"ROMANEIO_INICIAL", Variant(Romaneio_Inicial->Value())}, {"ROMANEIO_FINAL", Variant(Romaneio_Final->Value())}});
+    DataBase->Enabled = indexado.AsFloat() > 0;
+    if (DataBase->Enabled)
+        DataBase->SetDate(platform::text::DateOf(U_TALVO::DataHoraServidor()));
 }
 
 void TF_Faturamento_Impressao_Parametros::SpeedButton1Click(Component*)

@@ -38,6 +38,7 @@ public:
     void FormShow(platform::ui::Component* Sender);
     void RadioGroup1Click(platform::ui::Component* Sender);
     void CurrencyEdit1Exit(platform::ui::Component* Sender);
+    void Romaneio_FinalExit(platform::ui::Component* Sender);
     void SpeedButton1Click(platform::ui::Component* Sender);
     void B_OKClick(platform::ui::Component* Sender) override;
     void B_CancelaClick(platform::ui::Component* Sender) override;

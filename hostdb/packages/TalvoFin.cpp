@@ -27,34 +27,100 @@ void RegisterTalvoFin(Session& session)
                  {"formato", args[4]}});
             return result.rows.at(0)[0];
         }});
-    // GERANOSSONUMERO(titulo): a title without a bank number gets the next one of its bank,
-    // eleven digits; a numbered title keeps its number.
+    // GERANOSSONUMERO(titulo): a title without a bank number gets the next number of its
+    // account's range (banks numbering per account, 'C') or of its bank, after the bank's slip
+    // prefix, eleven characters in all; a range used up is refused. A numbered title keeps its number.
     session.Routines().Register(Routine{
         "TALVO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO", false, {ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& args) {
-            const auto titulo = s.Execute("SELECT CODIGO_BANCO, NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER "
-                                          " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
-                                          {{"TITULO", args[0]}});
+            const auto titulo = s.Execute(
+                "SELECT T.CODIGO_BANCO, T.NUMERO_TITULO_BANCO, NVL(B.TIPO_NUMERACAO_BOLETO, 'B'), B.PREFIXO_BOLETO, "
+                "       C.SEQUENCIAL_CONTA_CORRENTE, C.NOSSO_NUMERO_INI, C.NOSSO_NUMERO_FIM, "
+                "       DECODE(NVL(B.TIPO_NUMERACAO_BOLETO, 'B'), 'C', C.NUMERO_BOLETO, B.NUMERO_BOLETO) "
+                "  FROM TALVO_FIN.TITULO_RECEBER T "
+                "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO "
+                "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = "
+                "       NVL(T.SEQ_CONTA_CORRESPONDENTE, NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)) "
+                " WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO",
+                {{"TITULO", args[0]}});
             if (titulo.rows.empty())
                 throw platform::db::OracleError(20001, "Título a receber não encontrado.");
-            if (!titulo.rows[0][1].IsNull())
+            const auto& t = titulo.rows[0];
+            if (!t[1].IsNull())
                 return Variant::Null();
-            const auto proximo = s.Execute("SELECT LPAD(NVL(MAX(TO_NUMBER(NUMERO_TITULO_BANCO)), 0) + 1, 11, '0') "
-                                           "  FROM TALVO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = :BANCO",
-                                           {{"BANCO", titulo.rows[0][0]}});
+            const bool porConta = t[2].AsString() == "C";
+            double ultimo = 0;
+            if (!t[7].IsNull())
+                ultimo = t[7].AsFloat();
+            else if (!t[5].IsNull())
+                ultimo = t[5].AsFloat() - 1;
+            else
+                ultimo = s.Execute("SELECT NVL(MAX(TO_NUMBER(NUMERO_TITULO_BANCO)), 0) FROM TALVO_FIN.TITULO_RECEBER "
+                                   " WHERE CODIGO_BANCO = :BANCO",
+                                   {{"BANCO", t[0]}})
+                             .rows[0][0]
+                             .AsFloat();
+            const double proximo = ultimo + 1;
+            if (!t[6].IsNull() && proximo > t[6].AsFloat())
+                throw platform::db::OracleError(20001, "A faixa de nosso número da conta acabou.");
+            if (porConta)
+                s.Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET NUMERO_BOLETO = :NUMERO WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA",
+                          {{"NUMERO", Variant(proximo)}, {"CONTA", t[4]}});
+            else
+                s.Execute("UPDATE TALVO_FIN.BANCO SET NUMERO_BOLETO = :NUMERO WHERE CODIGO_BANCO = :BANCO",
+                          {{"NUMERO", Variant(proximo)}, {"BANCO", t[0]}});
+            const std::string prefixo = t[3].IsNull() ? "" : t[3].AsString();
+            std::string numero = std::to_string(static_cast<long long>(proximo));
+            if (prefixo.size() + numero.size() < 11)
+                numero.insert(0, 11 - prefixo.size() - numero.size(), '0');
             s.Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :NUMERO "
                       " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
-                      {{"NUMERO", proximo.rows[0][0]}, {"TITULO", args[0]}});
+                      {{"NUMERO", Variant(prefixo + numero)}, {"TITULO", args[0]}});
             return Variant::Null();
         }});
-    // VALOR_ABERTO(titulo): what is left to receive of a title; a settled title owes nothing.
+    // VALOR_ABERTO(titulo[, data]): what is left to receive of a title; a settled title owes nothing.
     session.Routines().Register(Routine{
-        "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", true, {ParamMode::In}, 1,
+        "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", true, {ParamMode::In, ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& args) {
             const auto titulo = s.Execute("SELECT DECODE(DATA_LIQUIDACAO, NULL, VALOR, 0) FROM TALVO_FIN.TITULO_RECEBER "
                                           " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
                                           {{"TITULO", args[0]}});
             return titulo.rows.empty() ? Variant::Null() : titulo.rows[0][0];
+        }});
+    // VALOR_ATUALIZADO(titulo, data): the open value corrected by the title's index on that day.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", true, {ParamMode::In, ParamMode::In}, 2,
+        [](Session& s, std::vector<Variant>& args) {
+            const auto titulo = s.Execute(
+                "SELECT DECODE(DATA_LIQUIDACAO, NULL, VALOR, 0) * NVL(TALVO_FIN.VALOR_INDICE(CODIGO_INDICE, :DATA), 1) "
+                "  FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
+                {{"TITULO", args[0]}, {"DATA", args[1]}});
+            return titulo.rows.empty() ? Variant::Null() : titulo.rows[0][0];
+        }});
+    // PARCELA(titulo): the title's instalment in three digits.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.PARCELA", true, {ParamMode::In}, 1, [](Session& s, std::vector<Variant>& args) {
+            const auto titulo = s.Execute("SELECT LPAD(NVL(PARCELA, 1), 3, '0') FROM TALVO_FIN.TITULO_RECEBER "
+                                          " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
+                                          {{"TITULO", args[0]}});
+            return titulo.rows.empty() ? Variant::Null() : titulo.rows[0][0];
+        }});
+    // PKG_REMESSA.FORMATA_CODIGO_CEDENTE(banco, codigo): the beneficiary code with its digit, its
+    // digits only, in the width the bank prints (seven for 033 and 104, nine for the others).
+    session.Routines().Register(Routine{
+        "TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE", true, {ParamMode::In, ParamMode::In}, 2,
+        [](Session&, std::vector<Variant>& args) {
+            if (args[1].IsNull())
+                return Variant::Null();
+            std::string digitos;
+            for (const char c : args[1].AsString())
+                if (c >= '0' && c <= '9')
+                    digitos += c;
+            const double banco = args[0].IsNull() ? 0 : args[0].AsFloat();
+            const std::size_t largura = banco == 33 || banco == 104 ? 7 : 9;
+            if (digitos.size() < largura)
+                digitos.insert(0, largura - digitos.size(), '0');
+            return Variant(digitos);
         }});
 }
 

@@ -243,20 +243,26 @@ void TributacaoNota(Session& s, const Variant& nota)
 }
 
 // One title per instalment, 30 days apart, the last one taking the cents left over.
-void GravaTitulos(Session& s, const Variant& nota, const Variant& pedido, std::int64_t numero, const Variant& empresa,
-                  const Variant& especie, int parcelas, double valor, DateTime data)
+void GravaTitulos(Session& s, const Variant& nota, const Variant& pedido, const Variant& cliente, std::int64_t numero,
+                  const Variant& empresa, const Variant& especie, int parcelas, double valor, DateTime data)
 {
     const double parcela = std::floor(valor / parcelas * 100) / 100;
     for (int i = 1; i <= parcelas; ++i) {
         const std::int64_t titulo = Inteiro(s, "SELECT TALVO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
         s.Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, "
                   "ID_ESPECIE_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, VALOR, DATA_EMISSAO, DATA_VENCIMENTO, "
-                  "DATA_VENCIMENTO_ORIGINAL, PARCELA) "
+                  "DATA_VENCIMENTO_ORIGINAL, PARCELA, CODIGO_CLIENTE, SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO) "
                   "VALUES (:TITULO, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :PEDIDO, :VALOR, :EMISSAO, :VENCIMENTO, :VENCIMENTO, "
-                  ":PARCELA)",
+                  ":PARCELA, :CLIENTE, "
+                  // the company's account of the collection kind, and its bank
+                  "(SELECT SEQUENCIAL_CONTA_CORRENTE FROM TALVO_FIN.CONTA_CORRENTE_ESPECIE "
+                  "  WHERE CODIGO_EMPRESA = :EMPRESA AND ID_ESPECIE_COBRANCA = :ESPECIE), "
+                  "(SELECT C.CODIGO_BANCO FROM TALVO_FIN.CONTA_CORRENTE_ESPECIE E JOIN TALVO_FIN.CONTA_CORRENTE C "
+                  "  ON C.SEQUENCIAL_CONTA_CORRENTE = E.SEQUENCIAL_CONTA_CORRENTE "
+                  "  WHERE E.CODIGO_EMPRESA = :EMPRESA AND E.ID_ESPECIE_COBRANCA = :ESPECIE))",
                   {{"TITULO", Variant(titulo)}, {"EMPRESA", empresa},
                    {"NUMERO", Variant(std::to_string(numero) + "-" + std::to_string(i))}, {"ESPECIE", especie},
-                   {"NOTA", nota}, {"PEDIDO", pedido}, {"EMISSAO", Variant(data)},
+                   {"NOTA", nota}, {"PEDIDO", pedido}, {"CLIENTE", cliente}, {"EMISSAO", Variant(data)},
                    {"VALOR", Variant(i == parcelas ? Centavos(valor - parcela * (parcelas - 1)) : parcela)},
                    {"VENCIMENTO", Variant(DateTime(data.Value() + 30.0 * i))}, {"PARCELA", Variant(i)}});
         s.Execute("INSERT INTO TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) "
@@ -265,15 +271,26 @@ void GravaTitulos(Session& s, const Variant& nota, const Variant& pedido, std::i
     }
 }
 
-// Bills one order of the manifest into a note 'G' with its items, taxes, titles and NF-e record.
-void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const std::vector<Variant>& pedido,
-                  DateTime data)
+// What one note is made of: the order it bills, its customer, how it is collected and its items.
+struct NotaNova {
+    Variant pedido, cliente, especie;
+    int parcelas = 1;
+    std::vector<std::vector<Variant>> itens;
+};
+
+// Writes one note 'G' of the manifest with its items, taxes, titles and NF-e record.
+void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const NotaNova& n, DateTime data)
 {
-    const auto itens = ItensFaturar(s, pedido[0]);
     const Variant nota(Inteiro(s, "SELECT TALVO_MAT.SQ_NOTA_SAIDA.NEXTVAL FROM DUAL"));
     const std::int64_t idNotaFiscal = Inteiro(s, "SELECT TALVO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
     const std::int64_t numero = GerarNumeroNfe(s, r.empresa, Variant(r.serie));
-    const Totais totais = GravaItens(s, nota, itens, LeDestino(s, "TALVO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO", pedido[0]));
+    // the order's category, to the state of the note's own customer
+    Destino destino = LeDestino(s, "TALVO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO", n.pedido);
+    const auto uf = s.Execute("SELECT UF FROM TALVO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE",
+                              {{"CLIENTE", n.cliente}}).rows;
+    if (!uf.empty())
+        destino.uf = uf[0][0];
+    const Totais totais = GravaItens(s, nota, n.itens, destino);
     s.Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO) "
               "VALUES (:ID, :CHAVE, 'D', 1)",
               {{"ID", Variant(idNotaFiscal)},
@@ -283,16 +300,51 @@ void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const 
               "SEQUENCIAL_TRANSPORTADORA, QUANTIDADE_VOLUMES, PESO_LIQUIDO, PESO_BRUTO, TOTAL_PRODUTOS, "
               "VALOR_TOTAL, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
               "SELECT :NOTA, :EMPRESA, :ID, :PEDIDO, :ROMANEIO, :NUMERO, :SERIE, 'NF', 'A', 'G', :DATA, :DATA, "
-              ":TRANSPORTADORA, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :VALOR, P.CODIGO_CLIENTE, "
+              ":TRANSPORTADORA, :VOLUMES, :LIQUIDO, :BRUTO, :VALOR, :VALOR, :CLIENTE, "
               "P.SEQUENCIAL_CATEGORIA_PEDIDO, P.SEQUENCIAL_CONDICAO_PAGAMENTO "
               "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO",
-              {{"NOTA", nota}, {"EMPRESA", r.empresa}, {"ID", Variant(idNotaFiscal)}, {"PEDIDO", pedido[0]},
+              {{"NOTA", nota}, {"EMPRESA", r.empresa}, {"ID", Variant(idNotaFiscal)}, {"PEDIDO", n.pedido},
                {"ROMANEIO", romaneio}, {"NUMERO", Variant(numero)}, {"SERIE", Variant(r.serie)}, {"DATA", Variant(data)},
-               {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(static_cast<std::int64_t>(itens.size()))},
+               {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(static_cast<std::int64_t>(n.itens.size()))},
                {"LIQUIDO", Variant(totais.quantidade)}, {"BRUTO", Variant(totais.pesoBruto)},
-               {"VALOR", Variant(Centavos(totais.valor))}});
-    GravaTitulos(s, nota, pedido[0], numero, r.empresa, pedido[1], static_cast<int>(pedido[2].AsInt64()), Centavos(totais.valor), data);
+               {"VALOR", Variant(Centavos(totais.valor))}, {"CLIENTE", n.cliente}});
+    GravaTitulos(s, nota, n.pedido, n.cliente, numero, r.empresa, n.especie, n.parcelas, Centavos(totais.valor), data);
+}
+
+// Bills one order of the manifest into its note and marks it billed.
+void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const std::vector<Variant>& pedido,
+                  DateTime data)
+{
+    const Variant cliente = s.Execute("SELECT CODIGO_CLIENTE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO",
+                                      {{"PEDIDO", pedido[0]}}).rows.at(0).at(0);
+    GravaNota(s, r, romaneio, {pedido[0], cliente, pedido[1], static_cast<int>(pedido[2].AsInt64()), ItensFaturar(s, pedido[0])},
+              data);
     s.Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = :PEDIDO", {{"PEDIDO", pedido[0]}});
+}
+
+// The dealer's invoices of a distributed manifest: one note per share of its orders, to the
+// share's customer, with the share's products, quantities and prices, collected by the share's
+// kind (else the order's) in one instalment.
+void GeraNotaZidovuve(Session& s, const Variant& romaneio, const Variant& dataInformada)
+{
+    const Romaneio r = LeRomaneio(s, romaneio);
+    const DateTime data = Dia(dataInformada);
+    const auto cotas = s.Execute("SELECT D.ID_DISTRIBUICAO_ZIDOVUVE, D.SEQUENCIAL_PEDIDO, D.CODIGO_CLIENTE, "
+                                 "NVL(D.ID_ESPECIE_COBRANCA, P.ID_ESPECIE_COBRANCA) "
+                                 "FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE D "
+                                 "JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO "
+                                 "WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ORDER BY D.ID_DISTRIBUICAO_ZIDOVUVE",
+                                 {{"ROMANEIO", romaneio}}).rows;
+    for (const auto& cota : cotas) {
+        const auto itens = s.Execute("SELECT PR.CODIGO_PRODUTO, NVL(I.PESO_ZIDOVUVE, I.QUANTIDADE), I.QUANTIDADE, NULL, "
+                                     "I.VALOR_UNITARIO, NULL FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM I "
+                                     "JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                                     "WHERE I.ID_DISTRIBUICAO_ZIDOVUVE = :COTA AND I.QUANTIDADE > 0 "
+                                     "ORDER BY I.ID_DISTRIBUICAO_ZIDOVUVE_ITEM",
+                                     {{"COTA", cota[0]}}).rows;
+        if (!itens.empty())
+            GravaNota(s, r, romaneio, {cota[1], cota[2], cota[3], 1, itens}, data);
+    }
 }
 
 // Every approved order of the manifest with items to bill becomes a note; the date is the
@@ -338,6 +390,11 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
                                   Faturamento(s, args[0], args[1]);
                                   return Variant();
                               }});
+    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_ZIDOVUVE", false, {ParamMode::In, ParamMode::In}, 2,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  GeraNotaZidovuve(s, args[0], args[1]);
+                                  return Variant();
+                              }});
     routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.GERAR_NUMERO_NFE", true, {ParamMode::In, ParamMode::In}, 2,
                               [](Session& s, std::vector<Variant>& args) {
                                   return Variant(GerarNumeroNfe(s, args[0], args[1]));
@@ -361,7 +418,7 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
     routines.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL", false, {ParamMode::In, ParamMode::In}, 2,
                               [](Session& s, std::vector<Variant>& args) {
                                   s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET LINHA_DIGITAVEL = ("
-                                            "SELECT MIN(T.LINHA_DIGITAVEL) FROM TALVO_MAT.NOTA_SAIDA N, "
+                                            "SELECT MIN(T.LINHA_DIGITAVEL_BOLETO) FROM TALVO_MAT.NOTA_SAIDA N, "
                                             "TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT, TALVO_FIN.TITULO_RECEBER T "
                                             "WHERE N.ID_NOTA_FISCAL = TALVO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL "
                                             "AND RT.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "

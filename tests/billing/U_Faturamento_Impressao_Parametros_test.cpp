@@ -172,3 +172,117 @@ TEST_F(AcoesTest, DuplicatasOfTheRangesNotesGoToTheConfiguredExport)
     EXPECT_EQ(Chave(1), (std::set<int>{1, 2}));
     F_Nota_Faturada = nullptr;
 }
+
+// The base date is asked for only when an order of the range is priced by an indexed table.
+TEST_F(ImpressaoParametrosTest, ABaseDateIsAskedForOnlyForARangeWithAnIndexedPriceTable)
+{
+    db.Insert("TALVO_VEN.TABELA_PRECO", {{"CODIGO_TABELA", 5}, {"CODIGO_INDICE", 2}});
+    db.Insert("TALVO_VEN.TABELA_PRECO", {{"CODIGO_TABELA", 6}, {"CODIGO_INDICE", 1}});
+    Autorizado(128, 1);
+    Autorizado(129, 2);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_TABELA_PRECO = 5 WHERE SEQUENCIAL_PEDIDO = 1");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_TABELA_PRECO = 6 WHERE SEQUENCIAL_PEDIDO = 2");
+    auto& d = Dialogo();
+    struct Caso {
+        const char* inicial;
+        const char* final_;
+        bool pede;
+    };
+    for (const Caso& c : {Caso{"129", "129", false}, Caso{"128", "129", true}, Caso{"130", "140", false}}) {
+        d.Romaneio_Inicial->SetText(c.inicial);
+        d.Romaneio_Final->SetText(c.final_);
+        d.Romaneio_FinalExit(d.Romaneio_Final);
+        EXPECT_EQ(d.DataBase->Enabled, c.pede) << c.inicial << "-" << c.final_;
+        if (c.pede) {
+            EXPECT_EQ(d.DataBase->Date(), platform::text::EncodeDate(2024, 3, 4));
+        }
+    }
+}
+
+namespace {
+
+struct BoletoImpresso {
+    std::vector<std::string> titulos;
+    double primeiro = 0;
+    int colunas = 0, linhas = 0;
+};
+BoletoImpresso boletoImpresso;
+void BoletoDeTeste(platform::db::Dataset** VariavelDataset, platform::print::TRDprint** VariavelImpressora)
+{
+    auto& dados = **VariavelDataset;
+    dados.Open();
+    boletoImpresso = {};
+    for (dados.First(); !dados.Eof(); dados.Next()) {
+        boletoImpresso.titulos.push_back(dados.FieldByName("NUMERO_TITULO").AsString());
+        boletoImpresso.primeiro = dados.FieldByName("NUMERO_PRIMEIRO_BOLETO").AsFloat();
+    }
+    boletoImpresso.colunas = (*VariavelImpressora)->TamanhoQteColunas;
+    boletoImpresso.linhas = (*VariavelImpressora)->TamanhoQteLinhas;
+}
+
+// The slip controls of the dialog: the range, the first slip number twice and the bank.
+void FaixaBoleto(ScriptedDriver& driver, const char* inicial, const char* final_, const char* banco)
+{
+    driver.OnModal("TF_Faturamento_Impressao_Parametros", [=](Form& form) {
+        auto& d = dynamic_cast<TF_Faturamento_Impressao_Parametros&>(form);
+        EXPECT_TRUE(d.boleto_1->Visible);
+        d.RadioGroup1->select_item(0);
+        d.Romaneio_Inicial->set_text(inicial);
+        d.Romaneio_Final->set_text(final_);
+        d.boleto_1->set_text("1500");
+        d.boleto_2->set_text("1500");
+        d.CurrencyEdit1->set_text(banco);
+        d.B_OK->click();
+    });
+}
+
+}
+
+TEST_F(AcoesTest, TheSlipButtonHandsTheRangesOpenSlipTitlesToTheBanksExport)
+{
+    static const bool registrada = U_ImpressaoExportacoes::RegistraNaPartida(
+        {"ex_boleto_de_teste", U_ImpressaoExportacoes::RotinaDatasetImpressora{BoletoDeTeste}});
+    ASSERT_TRUE(registrada);
+    Autorizado(128, 1);
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 10}, {"RAZAO_SOCIAL", "Mercado Dez"}});
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"TIPO", "CO"}});
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
+    for (const char* numero : {"5001-2", "5001-1"})
+        db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", numero[5] - '0'}, {"CODIGO_EMPRESA", 1},
+                                               {"NUMERO_TITULO", numero}, {"ID_ESPECIE_COBRANCA", 1},
+                                               {"SEQUENCIAL_NOTA_SAIDA", 1}, {"CODIGO_BANCO", 237}, {"VALOR", 50}});
+    Mostra();
+    struct Caso {
+        const char* inicial;
+        const char* banco;
+        const char* preparo;
+        MsgDlgType tipo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"130", "0", "", MsgDlgType::Information, "Não há boletos a serem impressos !"},
+        {"128", "341", "", MsgDlgType::Error, "Não há boletos a serem impressos para este banco!"},
+        {"128", "237", "", MsgDlgType::Error,
+         "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"},
+    };
+    for (const Caso& c : casos) {
+        FaixaBoleto(driver, c.inicial, c.inicial, c.banco);
+        driver.ExpectMessage(c.tipo, c.mensagem);
+        EXPECT_THROW(console->b_imprime_boletoClick(console->b_imprime_boleto), platform::db::EAbort) << c.mensagem;
+        driver.Verify();
+    }
+    db->Execute("UPDATE TALVO_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = 9");
+    FaixaBoleto(driver, "128", "128", "237");
+    driver.ExpectMessage(MsgDlgType::Warning, "Não foi possível executar a impressão de boletos do banco");
+    console->b_imprime_boleto->click();
+    driver.Verify();
+    db->Execute("UPDATE TALVO_FIN.BANCO SET PROCEDURE_IMPRIME_BOLETO = 'ex_boleto_de_teste'");
+    FaixaBoleto(driver, "128", "128", "0");
+    console->b_imprime_boleto->click();
+    driver.Verify();
+    EXPECT_EQ(boletoImpresso.titulos, (std::vector<std::string>{"5001-1", "5001-2"}));
+    EXPECT_EQ(boletoImpresso.primeiro, 1500);
+    EXPECT_EQ(boletoImpresso.colunas, 82);
+    EXPECT_EQ(boletoImpresso.linhas, 24);
+    EXPECT_EQ(Chave(0), (std::set<int>{1}));
+}

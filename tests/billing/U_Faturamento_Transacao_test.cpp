@@ -140,7 +140,7 @@ TEST_F(FaturamentoTransacaoTest, WithTheSlipStepTheCommittedNotesSurviveAWebhook
     U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double empresa, bool somenteLinha) {
         chamadas.emplace_back(empresa, somenteLinha);
         EXPECT_EQ(Conta("TALVO.CLAUSULA_IN WHERE CHAVE = 7"), 3);
-        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL = '23790.00009 ' || SEQUENCIAL_TITULO_RECEBER "
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET LINHA_DIGITAVEL_BOLETO = '23790.00009 ' || SEQUENCIAL_TITULO_RECEBER "
                     "WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 9)");
         return true;
     };
@@ -263,4 +263,71 @@ TEST_F(FaturamentoTransacaoTest, DealerNumbersFollowTheManifestsFirstNote)
                                        {{"NOTA", nota[0]}}).rows;
     ASSERT_FALSE(recebidos.empty());
     EXPECT_EQ(recebidos[0][0].AsString(), numero + "-1");
+}
+
+// A dealer manifest (or one to distribute of "FRIG"/"SOAP") needs shares with items before it
+// is billed.
+TEST_F(FaturamentoTransacaoTest, ADealerManifestIsBilledOnlyWithItsDistribution)
+{
+    struct Caso {
+        double zidovuve;
+        const char* distribuir;
+        const char* ramo;
+        bool recusa;
+    };
+    const Caso casos[] = {{0, "", "FRIG", false}, {1, "", "OUTR", true}, {0, "C", "FRIG", true}, {0, "C", "SOAP", true},
+                          {0, "C", "OUTR", false}};
+    const auto verifica = [](const Caso& c) {
+        U_Faturamento::VerificaDistribuicao(20, c.zidovuve, c.distribuir, c.ramo);
+    };
+    for (const Caso& c : casos) {
+        if (c.recusa) {
+            driver.ExpectMessage(MsgDlgType::Custom, "É necessário fazer a distribuição! ");
+            EXPECT_THROW(verifica(c), platform::db::EAbort) << c.distribuir << c.ramo;
+        } else {
+            EXPECT_NO_THROW(verifica(c)) << c.distribuir << c.ramo;
+        }
+        driver.Verify();
+    }
+    db.Insert("TALVO_VEN.DISTRIBUICAO_ZIDOVUVE", {{"ID_DISTRIBUICAO_ZIDOVUVE", 1}, {"SEQUENCIAL_PEDIDO", 200},
+                                                  {"CODIGO_CLIENTE", 602}});
+    driver.ExpectMessage(MsgDlgType::Custom, "É necessário fazer a distribuição! ");
+    EXPECT_THROW(verifica({1, "", "FRIG", true}), platform::db::EAbort);
+    driver.Verify();
+    db.Insert("TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM", {{"ID_DISTRIBUICAO_ZIDOVUVE_ITEM", 1}, {"ID_DISTRIBUICAO_ZIDOVUVE", 1},
+                                                       {"SEQUENCIAL_PRODUTO", 70010}, {"QUANTIDADE", 40},
+                                                       {"VALOR_UNITARIO", 11}});
+    EXPECT_NO_THROW(verifica({1, "", "FRIG", false}));
+}
+
+// With the distribution the database's ('A'), billing also writes a note of each share to the
+// share's customer, collected in one title.
+TEST_F(FaturamentoTransacaoTest, DistributionByTheDatabaseBillsEachShareToItsCustomer)
+{
+    Webhook({200, {}, "OK"});
+    GrupoIcms();
+    db.Insert("TALVO_VEN.DISTRIBUICAO_ZIDOVUVE", {{"ID_DISTRIBUICAO_ZIDOVUVE", 1}, {"SEQUENCIAL_PEDIDO", 200},
+                                                  {"CODIGO_CLIENTE", 602}});
+    db.Insert("TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM", {{"ID_DISTRIBUICAO_ZIDOVUVE_ITEM", 1}, {"ID_DISTRIBUICAO_ZIDOVUVE", 1},
+                                                       {"SEQUENCIAL_PRODUTO", 70010}, {"QUANTIDADE", 40},
+                                                       {"VALOR_UNITARIO", 11}});
+    dados.zidovuve = 1;
+    dados.distribuicaoZidovuve = "A";
+    driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
+    EXPECT_EQ(U_Faturamento::faturarTransacao(dados, LblMensagem), std::optional<bool>(true));
+    driver.Verify();
+    const auto cota = db->Execute(
+        "SELECT N.SEQUENCIAL_PEDIDO, N.VALOR_TOTAL, I.PESO, I.ALIQUOTA_ICMS, T.VALOR, T.CODIGO_CLIENTE "
+        "  FROM TALVO_MAT.NOTA_SAIDA N "
+        "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+        "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA "
+        " WHERE N.CODIGO_CLIENTE = 602").rows;
+    ASSERT_EQ(cota.size(), 1u);
+    EXPECT_EQ(cota[0][0].AsInt64(), 200);
+    EXPECT_EQ(cota[0][1].AsFloat(), 440);
+    EXPECT_EQ(cota[0][2].AsFloat(), 40);
+    EXPECT_EQ(cota[0][3].AsFloat(), 7);
+    EXPECT_EQ(cota[0][4].AsFloat(), 440);
+    EXPECT_EQ(cota[0][5].AsInt64(), 602);
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 4);
 }

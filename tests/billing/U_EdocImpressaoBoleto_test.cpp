@@ -1,0 +1,451 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "finance/U_EdocImpressaoBoleto.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/os/testing/RecordingShell.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform::ui;
+using namespace U_EdocImpressaoBoleto;
+using platform::text::Variant;
+
+TEST(BoletoRegras, PdfNameTakesTheTitleAndTheDigitsOfTheMoment)
+{
+    EXPECT_EQ(BuildBoletoPdfName(123, platform::text::EncodeDateTime(2026, 12, 14, 22, 15, 30)),
+              "Tit12314122026221530.pdf");
+}
+
+TEST(BoletoRegras, InstructionLinesAreTheObservationsSentencesOrTheSlipsLines)
+{
+    const std::string longa(80, 'x');
+    struct Caso {
+        std::string observacao;
+        std::vector<std::string> instrucoes;
+        std::vector<std::string> esperadas;
+    };
+    const Caso casos[] = {
+        {"Não receber após 30 dias.\r\n  Cobrar multa de 2%. Protestar em 5 dias", {"ignorada"},
+         {"Não receber após 30 dias.", "Cobrar multa de 2%."}},
+        {longa + ".", {}, {longa.substr(0, 70)}},
+        {"  ", {"  ", "ESTE BOLETO DESTINA-SE", longa}, {"  ", "ESTE BOLETO DESTINA-SE", longa.substr(0, 70)}},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> esperadas = c.esperadas;
+        esperadas.resize(8);
+        EXPECT_EQ(LinhasInstrucao(c.observacao, c.instrucoes), esperadas) << c.observacao;
+    }
+}
+
+TEST(BoletoRegras, BeneficiaryCodeWalletAndGuarantorByBank)
+{
+    struct Cedente {
+        double banco;
+        const char* codigo;
+        const char* esperado;
+        const char* convenio;
+    };
+    const Cedente cedentes[] = {{33, "123456", "0123456", "EMP"},
+                                {33, "12345678", "012345678", "EMP"},
+                                {237, "403005", "000403005", "EMP"},
+                                {707, "403005", "000000777", "OP7"},
+                                {224, "403005", "000403005", "OP7"}};
+    for (const auto& c : cedentes) {
+        const Beneficiario b = BeneficiarioDoBanco(c.banco, {c.codigo, "2", "EMP", "777", "9", "OP7"});
+        EXPECT_EQ(b.codigo, c.esperado) << c.banco;
+        EXPECT_EQ(b.convenio, c.convenio) << c.banco;
+        EXPECT_EQ(b.digito, c.banco == 707 ? "9" : "2") << c.banco;
+    }
+    struct Carteiras {
+        double banco;
+        Variant impressao;
+        int registrada, tipo;
+        const char* esperada;
+    };
+    const Carteiras carteiras[] = {{741, Variant("09"), 1, 0, "19"},      {741, Variant::Null(), 1, 0, "19"},
+                                   {399, Variant("X"), 1, 0, "CSB"},      {399, Variant("X"), 0, 0, "CNR"},
+                                   {399, Variant("X"), 1, 1, "X"},        {399, Variant::Null(), 0, 1, "CNR"},
+                                   {453, Variant::Null(), 1, 0, "CS-46"}, {422, Variant::Null(), 1, 0, "02"},
+                                   {237, Variant::Null(), 1, 0, "09"},    {237, Variant("06"), 1, 0, "06"}};
+    for (const auto& c : carteiras)
+        EXPECT_EQ(Carteira(c.banco, c.impressao, "09", c.registrada, c.tipo, "METODO_H"), c.esperada) << c.banco;
+    EXPECT_EQ(FormataDocumentoAvalista("12.345.678/0001-95"), "12345678000195");
+    EXPECT_EQ(FormataDocumentoAvalista("123.456.789-09"), "00012345678909");
+    EXPECT_EQ(FormataDocumentoAvalista(""), "000000000000000");
+}
+
+TEST(BoletoRegras, ObservationPlaceholdersAndTheFlagsTheyLeave)
+{
+    ValoresObservacao v;
+    v.nota = "1501";
+    v.valorMulta = 12.5;
+    v.descontoAbatimento = 50;
+    v.diasProtesto = 5;
+    v.dataDesconto = Variant(platform::text::EncodeDate(2026, 12, 20));
+    const std::string texto = "NF <numero nota>: multa R$ <valor_multa><valor abatimento>. <dias protesto>. Até "
+                              "<data desconto>.";
+    struct Caso {
+        int flag, opcao;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {0, 0, "NF 1501: multa R$ 12,5050,00. 5. Até 20/12/2026."},
+        {1, 0, "NF 1501: multa R$ 12,50 Conceder Abatimento de R$50,00 sobre o Valor do Título. Sujeito a Protesto "
+               "após 5 dias do Vencimento. Até 20/12/2026."},
+        {1, 1, "NF 1501: multa R$ 12,50. Sujeito a Protesto após 5 dias do Vencimento. Até 20/12/2026."},
+    };
+    for (const auto& c : casos) {
+        v.gerarPadraoVariaveis = c.flag;
+        v.opcaoValor = c.opcao;
+        const Observacao o = SubstituiMarcadores(texto, v);
+        EXPECT_EQ(o.texto, c.esperado);
+        EXPECT_EQ(o.valorAbatimento, 1);
+        EXPECT_EQ(o.diasProtesto, 1);
+    }
+    const Observacao sem = SubstituiMarcadores("Pague em dia", v);
+    EXPECT_EQ(sem.valorAbatimento + sem.diasProtesto, 0);
+}
+
+namespace {
+
+// Two open titles of invoice 1501 (authorized), bank 237 through account 10 with the range
+// 100 to 199, and the invoice under key 9 as the billing run leaves it.
+class GeracaoBoletoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Teste Ltda"},
+                                        {"CGC", "11.222.333/0001-81"}, {"ENDERECO", "Rua A"}, {"NUMERO", "10"},
+                                        {"CIDADE", "Campo Grande"}, {"UF", "MS"}, {"CEP", "79000-000"}});
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}, {"TIPO_NUMERACAO_BOLETO", "C"}});
+        db.Insert("TALVO_FIN.CONTA_CORRENTE",
+                  {{"SEQUENCIAL_CONTA_CORRENTE", 10}, {"CODIGO_BANCO", 237}, {"AGENCIA", "1172"}, {"NUMERO_CONTA", "0403005"},
+                   {"DIGITO", "2"}, {"NOME", "Frigorífico Teste Ltda"}, {"NOSSO_NUMERO_INI", 100}, {"NOSSO_NUMERO_FIM", 199},
+                   {"CODIGO_CEDENTE", "403005"}, {"DIGITO_CEDENTE", "2"}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA",
+                  {{"ID_ESPECIE_COBRANCA", 1}, {"DESCRICAO", "Boleto"}, {"TIPO", "CO"}, {"CARTEIRA", "09"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 7}, {"ID_ENTIDADE", 70}, {"RAZAO_SOCIAL", "Mercado Sete"},
+                                        {"TIPO_PESSOA", "J"}, {"CGC", "12.345.678/0001-95"}, {"ENDERECO", "Rua B"},
+                                        {"NUMERO", "7"}, {"BAIRRO", "Centro"}, {"CEP", "01000-000"},
+                                        {"CIDADE", "São Paulo"}, {"UF", "SP"}});
+        db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 31}, {"SITUACAO", "A"}});
+        db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 31}, {"CODIGO_EMPRESA", 1}, {"NOTA_SAIDA", 1501},
+                                           {"SERIE", "1"}, {"SITUACAO", "I"}, {"ID_NOTA_FISCAL", 31}});
+        for (int parcela : {1, 2}) {
+            const int titulo = 300 + parcela;
+            db.Insert("TALVO_FIN.TITULO_RECEBER",
+                      {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"CODIGO_EMPRESA", 1}, {"NUMERO_TITULO", "1501-" + std::to_string(parcela)},
+                       {"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_NOTA_SAIDA", 31}, {"CODIGO_CLIENTE", 7},
+                       {"CODIGO_BANCO", 237}, {"SEQUENCIAL_CONTA_CORRENTE", 10}, {"VALOR", 100.0 * parcela},
+                       {"PARCELA", parcela}, {"DATA_EMISSAO", Variant(platform::text::EncodeDate(2026, 12, 1))},
+                       {"DATA_VENCIMENTO", Variant(platform::text::EncodeDate(2026, 12, 1 + 10 * parcela))}});
+            db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER",
+                      {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"SEQUENCIAL_NOTA_SAIDA", 31}});
+        }
+        U_TALVO::InsereClausulaIn(9, Variant(31));
+        U_TALVO::InsereClausulaIn(10, Variant(302));
+        boletos.reset(Create<TF_eDocImpressaoBoleto>(nullptr));
+    }
+    void TearDown() override
+    {
+        boletos.reset();
+        ConsoleEDoc = nullptr;
+        ExibirLogEDoc = nullptr;
+        CoreTest::TearDown();
+    }
+    Variant Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0); }
+    std::int64_t Conta(const std::string& tabela) { return Valor("SELECT COUNT(*) FROM " + tabela).AsInt64(); }
+    bool Gera(const std::string& origem = "A", const std::string& operacao = "I", bool regerar = false,
+              bool enviar = false, bool somenteLinha = true)
+    {
+        return boletos->GerarBoleto(origem, operacao, 0, platform::text::EncodeDate(2026, 12, 1), "", regerar, enviar,
+                                    somenteLinha);
+    }
+
+    Owned<TF_eDocImpressaoBoleto> boletos;
+    ScriptedDriver driver;
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usaShell{shell};
+};
+
+}
+
+TEST_F(GeracaoBoletoTest, EachTitleGetsItsRangesNumberAStoredPdfAndItsDigitableLine)
+{
+    boletos->Faturamento = 1;
+    EXPECT_TRUE(Gera());
+    const auto linhas = db->Execute(
+        "SELECT T.NUMERO_TITULO_BANCO, T.LINHA_DIGITAVEL_BOLETO, B.NOME_ARQUIVO, B.BOLETO_IMPRESSO, B.VALOR_BOLETO "
+        "  FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_FIN.TITULO_RECEBER_BOLETO B "
+        "    ON B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER ORDER BY T.SEQUENCIAL_TITULO_RECEBER").rows;
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0][0].AsString(), "00000000100");
+    EXPECT_EQ(linhas[1][0].AsString(), "00000000101");
+    EXPECT_EQ(Valor("SELECT NUMERO_BOLETO FROM TALVO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 10").AsInt64(), 101);
+    for (const auto& l : linhas) {
+        // bank, currency, then the free field from agency 1172 and wallet 09
+        EXPECT_EQ(l[1].AsString().substr(0, 10), "23791.1720");
+        EXPECT_EQ(l[2].AsString().rfind("Tit", 0), 0u);
+        EXPECT_EQ(l[3].AsString().rfind("%PDF", 0), 0u);
+    }
+    EXPECT_EQ(linhas[1][4].AsFloat(), 200);
+    EXPECT_TRUE(shell.calls().empty());
+}
+
+TEST_F(GeracaoBoletoTest, RefusalsAreDialogsWithASilentAbortOrExceptionsForAReceivableScreen)
+{
+    struct Caso {
+        const char* preparo;
+        const char* desfaz;
+        bool somenteLinha;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"DELETE TALVO.CLAUSULA_IN WHERE CHAVE = 9", "INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, 31)", true,
+         "Não há boletos a serem impressos!"},
+        {"UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_BANCO = NULL", "UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 237",
+         true, "O título referente a nota 1501 não esta relacionado a nenhum banco!"},
+        {"UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = NULL",
+         "UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 10", true,
+         "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"},
+        {"UPDATE TALVO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'P'",
+         "UPDATE TALVO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = NULL", false,
+         "Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de Saída não autorizada!"},
+    };
+    for (const auto& c : casos) {
+        for (bool telaTitulo : {false, true}) {
+            db->Execute(c.preparo);
+            boletos->ImpressaoBoletoPelaTelaTituloReceber = telaTitulo;
+            if (telaTitulo) {
+                try {
+                    Gera("A", "I", false, false, c.somenteLinha);
+                    ADD_FAILURE() << "no refusal: " << c.mensagem;
+                } catch (const std::runtime_error& erro) {
+                    EXPECT_EQ(std::string(erro.what()), c.mensagem);
+                }
+            } else {
+                driver.ExpectMessage(MsgDlgType::Error, c.mensagem);
+                EXPECT_THROW(Gera("A", "I", false, false, c.somenteLinha), platform::db::EAbort) << c.mensagem;
+                driver.Verify();
+            }
+            EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0) << c.mensagem;
+            db->Execute(c.desfaz);
+        }
+    }
+}
+
+// A run outside billing merges what it generated or found stored and prints it; a stored slip is
+// reused without a new nosso número, unless the run regenerates.
+TEST_F(GeracaoBoletoTest, StoredSlipsAreReusedAndTheRunsSlipsMergeIntoOnePrint)
+{
+    boletos->Faturamento = 1;
+    ASSERT_TRUE(Gera());
+    boletos->Faturamento = 0;
+    EXPECT_TRUE(Gera());
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 2);
+    EXPECT_EQ(Valor("SELECT NUMERO_BOLETO FROM TALVO_FIN.CONTA_CORRENTE").AsInt64(), 101);
+    const auto impressos = shell.CallsOf(platform::os::testing::RecordingShell::Call::Kind::Print);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(impressos[0].arguments.at(0)).filename(), "Merge.pdf");
+
+    // Regenerated for a receivable screen (origin "M", key 10): a newer slip of title 302 only.
+    boletos->ImpressaoBoletoPelaTelaTituloReceber = true;
+    boletos->Imprimir = 0;
+    EXPECT_TRUE(Gera("M", "I", true));
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 302"), 2);
+    EXPECT_EQ(shell.CallsOf(platform::os::testing::RecordingShell::Call::Kind::Open).size(), 1u);
+
+    // Printing only slips not yet made: nothing is left to print at the end.
+    boletos->SetEnviaBoletoApenasSeNaoExistir(true);
+    EXPECT_TRUE(Gera());
+    EXPECT_EQ(shell.calls().size(), 2u);
+}
+
+TEST_F(GeracaoBoletoTest, AStoredSlipIsExtractedForReprintAndATitleWithoutOneOpensNothing)
+{
+    boletos->Faturamento = 1;
+    ASSERT_TRUE(Gera());
+    EXPECT_TRUE(boletos->ImprimeBoletoGerado(301, true));
+    db->Execute("DELETE TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 302");
+    EXPECT_FALSE(boletos->ImprimeBoletoGerado(302, false));
+    ASSERT_EQ(shell.calls().size(), 1u);
+    const std::string aberto = shell.calls()[0].arguments.at(0);
+    std::ifstream arquivo(aberto, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, Valor("SELECT BOLETO_IMPRESSO FROM TALVO_FIN.TITULO_RECEBER_BOLETO").AsString());
+    EXPECT_EQ(std::filesystem::path(aberto).filename().string(),
+              Valor("SELECT NOME_ARQUIVO FROM TALVO_FIN.TITULO_RECEBER_BOLETO").AsString());
+
+    // The end of a run with nothing to print says so, except to a receivable screen.
+    driver.ExpectMessage(MsgDlgType::Information, "Nenhum Boleto a Ser Impresso!");
+    EXPECT_TRUE(boletos->ImprimeBoletosGerados({}));
+    driver.Verify();
+    boletos->ImpressaoBoletoPelaTelaTituloReceber = true;
+    EXPECT_FALSE(boletos->ImprimeBoletosGerados({}));
+}
+
+TEST_F(GeracaoBoletoTest, ACreditProtectionItemTakesTheSlipInsteadOfTheTitle)
+{
+    db.Insert("TALVO_FIN.SERASA_PEFIN_ITEM", {{"ID_SERASA_PEFIN_ITEM", 5}, {"SEQUENCIAL_TITULO_RECEBER", 302}});
+    boletos->ID_SERASA_PEFIN_ITEM = 5;
+    boletos->ImpressaoBoletoPelaTelaTituloReceber = true;
+    boletos->Faturamento = 1;
+    EXPECT_TRUE(Gera("M"));
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
+    EXPECT_TRUE(Valor("SELECT LINHA_DIGITAVEL_BOLETO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 302")
+                    .IsNull());
+    const auto item = db->Execute("SELECT LINHA_DIGITAVEL, NOME_ARQUIVO, LENGTH(BOLETO_IMPRESSO), LOCAL_PAGAMENTO "
+                                  "FROM TALVO_FIN.SERASA_PEFIN_ITEM").rows.at(0);
+    EXPECT_EQ(item[0].AsString().size(), 54u);
+    EXPECT_EQ(item[1].AsString().rfind("Tit", 0), 0u);
+    EXPECT_GT(item[2].AsInt64(), 1000);
+    EXPECT_EQ(item[3].AsString(), "São Paulo");
+}
+
+// The draw joins the caller's transaction and never ends it: the billing work before it stays
+// open, and a draw that fails is undone alone.
+TEST_F(GeracaoBoletoTest, TheNossoNumeroDrawNeitherCommitsNorRollsBackTheCallersTransaction)
+{
+    boletos->Faturamento = 1;
+    Database1().StartTransaction();
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET FONE = '11 1111-1111'");
+    ASSERT_TRUE(Gera());
+    EXPECT_TRUE(Database1().InTransaction());
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_FIM = 101");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = 302");
+    db->Execute("DELETE TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 302");
+    EXPECT_THROW(Gera(), std::exception);
+    EXPECT_TRUE(Database1().InTransaction());
+    EXPECT_EQ(Valor("SELECT FONE FROM TALVO_FIN.CLIENTE").AsString(), "11 1111-1111");
+    EXPECT_EQ(Valor("SELECT NUMERO_BOLETO FROM TALVO_FIN.CONTA_CORRENTE").AsInt64(), 101);
+    Database1().Rollback();
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
+    EXPECT_TRUE(Valor("SELECT FONE FROM TALVO_FIN.CLIENTE").IsNull());
+}
+
+namespace {
+
+// Company 1 mails its slips: template 5 of process 1, the client's two finance addresses.
+class NotificacaoBoletoTest : public GeracaoBoletoTest {
+protected:
+    void SetUp() override
+    {
+        GeracaoBoletoTest::SetUp();
+        db.Insert("TALVO.PROCESSO_NOTIFICACAO", {{"ID_PROCESSO_NOTIFICACAO", 1}, {"REMETENTE_DEFAULT", "cobranca@frig.example"}});
+        db.Insert("TALVO.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 5}, {"ID_PROCESSO_NOTIFICACAO", 1},
+                                       {"ASSUNTO", "Boleto da nota <TITULO_NUMERO_NOTA>"},
+                                       {"MENSAGEM", "Prezado <CLIENTE_RAZAO_SOCIAL>, segue <LISTA_ANEXO>."}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ENVIAR_EMAIL_BOLETO", 1}, {"ID_AUTO_TEXTO", 5}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"CODIGO_ENTIDADE", 7}, {"NOME", "Mercado Sete"}});
+        db.Insert("TALVO_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 70}, {"TIPO_MAIL", "FI"}, {"EMAIL", "a@x.example"}});
+        db.Insert("TALVO_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 2}, {"ID_ENTIDADE", 70}, {"TIPO_MAIL", "CO"}, {"EMAIL", "vendas@x.example"}});
+        db.Insert("TALVO_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 3}, {"ID_ENTIDADE", 70}, {"TIPO_MAIL", "FI"}, {"EMAIL", "b@x.example"}});
+        boletos->Faturamento = 1;
+    }
+};
+
+}
+
+TEST_F(NotificacaoBoletoTest, EachNewSlipIsStoredAsANotificationToTheClientsFinanceAddressesWithThePdf)
+{
+    EXPECT_EQ(boletos->FindEntidadeEmails(Variant(70)), "a@x.example;b@x.example");
+    EXPECT_EQ(boletos->FindEntidadeEmails(Variant(71)), "");
+    EXPECT_TRUE(Gera("A", "N", false, true));
+    const auto notificacoes = db->Execute("SELECT N.DESTINATARIO, N.REMETENTE, N.ASSUNTO, N.MENSAGEM, N.CHAVE, A.NOME_ARQUIVO "
+                                          "  FROM TALVO.NOTIFICACAO N JOIN TALVO.NOTIFICACAO_ANEXO A "
+                                          "    ON A.ID_NOTIFICACAO = N.ID_NOTIFICACAO ORDER BY N.ID_NOTIFICACAO").rows;
+    ASSERT_EQ(notificacoes.size(), 2u);
+    const auto& n = notificacoes[0];
+    EXPECT_EQ(n[0].AsString(), "a@x.example;b@x.example");
+    EXPECT_EQ(n[1].AsString(), "cobranca@frig.example");
+    EXPECT_EQ(n[2].AsString(), "Boleto da nota 1501");
+    EXPECT_EQ(n[3].AsString(), "Prezado Mercado Sete, segue " + n[5].AsString() + ".");
+    EXPECT_EQ(n[4].AsString(), "301");
+    EXPECT_EQ(n[5].AsString(), Valor("SELECT NOME_ARQUIVO FROM TALVO_FIN.TITULO_RECEBER_BOLETO "
+                                     "WHERE SEQUENCIAL_TITULO_RECEBER = 301").AsString());
+
+    // Sent again ("N"): the stored slips go out once more, without new numbers.
+    EXPECT_TRUE(Gera("A", "N", false, true));
+    EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 4);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 2);
+}
+
+TEST_F(NotificacaoBoletoTest, WithoutSenderEveryTitleFailsAndTheConsoleLogSaysWhy)
+{
+    db->Execute("UPDATE TALVO.PROCESSO_NOTIFICACAO SET REMETENTE_DEFAULT = NULL");
+    std::vector<std::string> log;
+    ConsoleEDoc = [] { return EstadoConsoleEDoc{true, true, false, false}; };
+    ExibirLogEDoc = [&log](const std::string& texto, TColor cor) {
+        EXPECT_EQ(cor, clRed);
+        log.push_back(texto);
+    };
+    EXPECT_FALSE(Gera("A", "N", false, true));
+    EXPECT_EQ(Conta("TALVO.NOTIFICACAO"), 0);
+    EXPECT_EQ(log, (std::vector<std::string>(
+                       2, "É necessário informar o email do remetente(Processo Notificação 1) para a NFe 1501 série 1")));
+    // Without mailing asked for, or with the company's switch off, nothing is prepared and all is well.
+    EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(301, false));
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 0");
+    EXPECT_TRUE(boletos->GerarNotificacaoEnvioBoleto(301, true));
+    EXPECT_EQ(log.size(), 2u);
+}
+
+namespace {
+
+// The component's steps as they are called, on the engine's document the adapter fills.
+class CobreBemXGravado : public TCobreBemX {
+public:
+    explicit CobreBemXGravado(std::vector<std::string>& Passos) : passos_(Passos) {}
+    void ConfigurarConta(TF_eDocImpressaoBoleto& Form) override
+    {
+        passos_.push_back("ConfigurarConta");
+        TCobreBemX::ConfigurarConta(Form);
+    }
+    void PreencherDocumento(TF_eDocImpressaoBoleto& Form) override
+    {
+        passos_.push_back("PreencherDocumento");
+        TCobreBemX::PreencherDocumento(Form);
+    }
+    void ImprimeBoletosSemPreview() override
+    {
+        passos_.push_back("ImprimeBoletosSemPreview " + Documento.NossoNumero + " " +
+                          Documento.Cedente.ContaBancaria.CodigoAgencia + " " + Documento.Cedente.CodigoCedente);
+    }
+
+private:
+    std::vector<std::string>& passos_;
+};
+
+}
+
+// An account printed through the outside component: each title goes through its three steps in
+// order, with the nosso número of bank 104 without its first character, and nothing is stored.
+TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsEachTitleThroughItsStepsAndTheRunGoesOn)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 104}, {"NOME", "Caixa"}, {"TIPO_NUMERACAO_BOLETO", "C"}});
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET CODIGO_BANCO = 104, UTILIZA_COBREBEMX = 1, DIGITO_AGENCIA = '5'");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 104");
+    db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+    std::vector<std::string> passos;
+    boletos->CobreBemX = std::make_unique<CobreBemXGravado>(passos);
+    boletos->Faturamento = 1;
+    driver.ExpectMessage(MsgDlgType::Error, "É necessário informar o caminho das imagens nos Parâmetros Financeiro! ");
+    EXPECT_THROW(Gera(), platform::db::EAbort);
+    driver.Verify();
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = '/srv/imagens'");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL");
+    passos.clear();
+    EXPECT_TRUE(Gera());
+    EXPECT_EQ(passos, (std::vector<std::string>{"ConfigurarConta", "PreencherDocumento",
+                                                "ImprimeBoletosSemPreview 0000000101 1172-5 4030052",
+                                                "ConfigurarConta", "PreencherDocumento",
+                                                "ImprimeBoletosSemPreview 0000000102 1172-5 4030052"}));
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
+}
