@@ -413,7 +413,10 @@ void TF_eDoc::FormShow(Component* Sender)
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
-    MostraContingencia();
+    if (contextoCTe())
+        MostraModoCTe();
+    else
+        MostraContingencia();
 }
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor)

@@ -504,6 +504,8 @@ public:
     void interpretarStatusCTe(const std::string& Resposta);
     void exibirFalhaComunicacao(bool visivel, const std::string& texto);
     void lerModoEmissaoCTe();
+    // The CT-e mode and status when the console is shown.
+    void MostraModoCTe();
     void alterarModoCTe(const std::string& Modo);
 
     // The trip tab.

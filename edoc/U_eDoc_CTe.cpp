@@ -127,6 +127,14 @@ void TF_eDoc::CriaControlesCTe()
     btnDesfazerFaturamentoCTe->Height = 25;
     btnDesfazerFaturamentoCTe->OnClick = [this](Component* s) { btnDesfazerFaturamentoCTeClick(s); };
     PageControl1->OnChange = [this](Component*) { atualizarAbaAtiva(); };
+    Q_Romaneio.AfterScroll = [this](platform::db::Dataset& d) {
+        const auto* campo = d.FindField("SEQUENCIAL_ROMANEIO");
+        const int romaneio = campo ? campo->AsInteger() : 0;
+        if (romaneio == v_sequencial_romaneio_selecionado)
+            return;
+        v_sequencial_romaneio_selecionado = romaneio;
+        verificarViagemRomaneio(romaneio);
+    };
     TabSheetViagem->TabVisible = false;
 }
 

@@ -438,3 +438,18 @@ void TF_eDoc::atualizarStatusFacadeCTe()
         exibirLog(e.what(), clRed);
     }
 }
+
+void TF_eDoc::MostraModoCTe()
+{
+    pnlAlerta->Visible = false;
+    lerModoEmissaoCTe();
+    if (FSemControle)
+        return;
+    try {
+        consultarStatusCTe();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}

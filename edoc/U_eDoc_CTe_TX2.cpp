@@ -54,25 +54,30 @@ std::string Icms(const std::string& condicao, const std::string& expressao)
 
 constexpr const char* kHomologacao = "'CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL'";
 
-// A party's name: the test-environment text in the old and 3.00 layouts, the sender's name in 4.00.
-Campo NomeParte(const std::string& alias, const std::string& coluna)
+// A party's name outside production: the test-environment text in the old and 3.00 layouts, the
+// sender's name in 4.00.
+Campo NomeParte(const std::string& alias, const std::string& coluna, const std::string& condicao = {})
 {
-    return PorLeiaute(alias, std::string("DECODE(V.TIPO_AMBIENTE, 1, ") + coluna + ", " + kHomologacao + ")",
-                      std::string("DECODE(V.TIPO_AMBIENTE, 1, ") + coluna + ", " + kHomologacao + ")",
-                      "DECODE(V.TIPO_AMBIENTE, 1, " + coluna + ", V.REMETENTE_RAZAO_SOCIAL)");
+    const auto se = [&condicao](const std::string& e) {
+        return condicao.empty() ? e : "CASE WHEN " + condicao + " THEN " + e + " END";
+    };
+    const std::string homologacao = se("DECODE(V.TIPO_AMBIENTE, 1, " + coluna + ", " + kHomologacao + ")");
+    return PorLeiaute(alias, homologacao, homologacao,
+                      se("DECODE(V.TIPO_AMBIENTE, 1, " + coluna + ", V.REMETENTE_RAZAO_SOCIAL)"));
 }
 
-// The fields of a party, each (alias, column suffix) read from the view's columns of the prefix.
+// The fields of a party, each (alias, column suffix) read from the view's columns of the prefix;
+// NomeTeste: its name carries the test-environment text.
 void Parte(std::vector<Campo>& campos, const std::string& prefixo,
-           std::initializer_list<std::pair<const char*, const char*>> lista, const std::string& condicao = {})
+           std::initializer_list<std::pair<const char*, const char*>> lista, const std::string& condicao = {},
+           bool NomeTeste = true)
 {
     for (const auto& [alias, sufixo] : lista) {
         const std::string coluna = "V." + prefixo + "_" + sufixo;
-        const std::string expressao = condicao.empty() ? coluna : "CASE WHEN " + condicao + " THEN " + coluna + " END";
-        if (std::string(sufixo) == "RAZAO_SOCIAL")
-            campos.push_back(NomeParte(alias, expressao));
+        if (NomeTeste && std::string(sufixo) == "RAZAO_SOCIAL")
+            campos.push_back(NomeParte(alias, coluna, condicao));
         else
-            campos.push_back(Em(alias, expressao));
+            campos.push_back(Em(alias, condicao.empty() ? coluna : "CASE WHEN " + condicao + " THEN " + coluna + " END"));
     }
 }
 
@@ -137,9 +142,10 @@ std::vector<Campo> CamposTagsCTe()
            {"xcpl_48", "COMPLEMENTO"}, {"xBairro_49", "BAIRRO"}, {"cMun_50", "CODIGO_MUNICIPIO"},
            {"xMun_51", "MUNICIPIO"}, {"cep_52", "CEP"}, {"uf_53", "UF"}, {"cPais_54", "CODIGO_PAIS"},
            {"xPais_55", "PAIS"}, {"Email_601", "EMAIL"}},
-          "V.TOMADOR_PAPEL = 4");
+          "V.TOMADOR_PAPEL = 4", false);
 
-    add(Em("dhCont_602", "TO_CHAR(V.CONTINGENCIA_DATA, 'YYYY-MM-DD') || 'T' || TO_CHAR(V.CONTINGENCIA_DATA, 'HH24:MI:SS')"));
+    add(Em("dhCont_602", "CASE WHEN V.CONTINGENCIA_DATA IS NOT NULL THEN TO_CHAR(V.CONTINGENCIA_DATA, 'YYYY-MM-DD') || "
+                         "'T' || TO_CHAR(V.CONTINGENCIA_DATA, 'HH24:MI:SS') END"));
     add(Em("xJust_603", "V.CONTINGENCIA_JUSTIFICATIVA"));
     add(Em("xObs_87", "V.OBSERVACOES_GERAIS"));
 
@@ -368,7 +374,7 @@ const std::string kChavesAnteriores =
 const std::string kEmissorAnterior =
     "SELECT DISTINCT NVL(CASE A.PAPEL WHEN 0 THEN V.REMETENTE_CNPJ WHEN 1 THEN V.EXPEDIDOR_CNPJ\n"
     "                       WHEN 2 THEN V.RECEBEDOR_CNPJ WHEN 3 THEN V.DESTINATARIO_CNPJ WHEN 4 THEN V.TOMADOR_CNPJ END,\n"
-    "                  CASE WHEN A.PAPEL IS NULL THEN TALVO.SO_NUMERO(E.CPF_CNPJ) END) \"CNPJ_284\",\n"
+    "                  CASE WHEN A.PAPEL IS NULL THEN TALVO.SO_NUMERO(E.CNPJ_CPF) END) \"CNPJ_284\",\n"
     "       CASE A.PAPEL WHEN 0 THEN V.REMETENTE_IE WHEN 1 THEN V.EXPEDIDOR_IE WHEN 2 THEN V.RECEBEDOR_IE\n"
     "                    WHEN 3 THEN V.DESTINATARIO_IE WHEN 4 THEN V.TOMADOR_IE ELSE E.RG_INSCRICAO END \"IE_286\",\n"
     "       CASE A.PAPEL WHEN 0 THEN V.REMETENTE_UF WHEN 1 THEN V.EXPEDIDOR_UF WHEN 2 THEN V.RECEBEDOR_UF\n"
@@ -380,7 +386,7 @@ const std::string kEmissorAnterior =
     "  FROM (" + kChavesAnteriores + ") A\n"
     "  JOIN TALVO_FIS.V_CTE V ON V.ID_CTE = A.ID_CTE\n"
     "  LEFT JOIN TALVO_VEN.ENTIDADE E ON A.PAPEL IS NULL\n"
-    "        AND TALVO.SO_NUMERO(E.CPF_CNPJ) = SUBSTR(A.CHAVE_ACESSO, 7, 14)\n"
+    "        AND TALVO.SO_NUMERO(E.CNPJ_CPF) = SUBSTR(A.CHAVE_ACESSO, 7, 14)\n"
     " WHERE A.TIPO_SERVICO NOT IN (3, 4)\n"
     "   AND (A.PAPEL IS NOT NULL OR E.ID_ENTIDADE IS NOT NULL)";
 
