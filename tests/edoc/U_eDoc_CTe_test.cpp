@@ -48,8 +48,9 @@ protected:
     }
     std::string Coluna(int id, const std::string& coluna)
     {
-        return db->Execute("SELECT " + coluna + " FROM TALVO_FIS.CTE WHERE ID_CTE = :1", {{"", id}})
-            .rows.at(0).at(0).AsString();
+        const auto valor = db->Execute("SELECT " + coluna + " FROM TALVO_FIS.CTE WHERE ID_CTE = :1", {{"", id}})
+                               .rows.at(0).at(0);
+        return valor.IsNull() ? std::string() : valor.AsString();
     }
     void Mostra(const std::function<void(TF_eDoc&)>& abre, const std::function<void(TF_eDoc&)>& passos)
     {
@@ -246,4 +247,242 @@ TEST_F(CTeTest, SendAndResolveRefuseWhatTheyCannotHandle)
     EXPECT_TRUE(cte.Envios().empty());
     EXPECT_EQ(Coluna(95001, "SITUACAO"), "D");
     EXPECT_EQ(Coluna(95002, "SITUACAO"), "D");
+}
+
+// A CT-e left in processing: the manager's known result is written without resolving; an open
+// one is resolved; a manager refusal discards it and puts it back in typing; a transport
+// failure keeps it in processing.
+TEST_F(CTeTest, ResolveSettlesACTeLeftInProcessing)
+{
+    struct Caso {
+        const char* nome;
+        const char* naManager;  // the state the manager holds, empty: unknown
+        Desfecho resolve;
+        bool semManager;
+        const char* situacao;
+        int resolves;
+        int descartes;
+    };
+    const Caso casos[] = {
+        {"already authorised", "AUTORIZADA", Desfecho::Autorizada, false, "A", 0, 0},
+        {"still sent", "ENVIADA", Desfecho::Autorizada, false, "A", 1, 0},
+        {"refused by the manager", "ENVIADA", Desfecho::Excecao, false, "D", 1, 1},
+        // the refusal above discarded it
+        {"unknown to the manager", "", Desfecho::Autorizada, false, "D", 1, 0},
+        {"manager unreachable", "ENVIADA", Desfecho::Autorizada, true, "P", 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'P' WHERE ID_CTE = 95001");
+        const std::string chave = ChaveCTe(95001);
+        if (*c.naManager)
+            cte.Documento(chave, c.naManager);
+        cte.RoteiroResolve(chave, c.resolve);
+        const int resolves = RequisicoesCTe("resolve"), descartes = RequisicoesCTe("descarta");
+        NaViagem([&](TF_eDoc& f) {
+            Marca(f.Q_Viagem, {95001});
+            if (c.semManager)
+                f.ServerURL = "http://127.0.0.1:1";
+            f.btnResolve->Click();
+        });
+        EXPECT_EQ(Coluna(95001, "SITUACAO"), c.situacao);
+        EXPECT_EQ(RequisicoesCTe("resolve") - resolves, c.resolves);
+        EXPECT_EQ(RequisicoesCTe("descarta") - descartes, c.descartes);
+        if (c.descartes) {
+            EXPECT_EQ(cte.Situacao(chave), "");
+        }
+    }
+}
+
+TEST_F(CTeTest, ADiscardOfAnUnknownCTeIsNoError)
+{
+    NaViagem([&](TF_eDoc& f) { EXPECT_NO_THROW(f.descartarCTe(ChaveCTe(95002))); });
+    EXPECT_EQ(RequisicoesCTe("descarta"), 1);
+}
+
+// Protocol, code and message: 101 and 135 cancel; any other code or a short answer writes nothing.
+TEST_F(CTeTest, TheCancellationAnswerAcceptsOnly101And135)
+{
+    struct Caso {
+        const char* resposta;
+        bool cancela;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"PROT135|135|Evento registrado e vinculado a CT-e", true, "Evento registrado e vinculado a CT-e"},
+        {"PROT101|101|Cancelamento de CT-e homologado", true, "Cancelamento de CT-e homologado"},
+        {"PROT220|220|Rejeição: CT-e autorizado há mais de 7 dias", false, "Rejeição: CT-e autorizado há mais de 7 dias"},
+        {"PROT", false, "PROT"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'A', NUMERO_PROTOCOLO_CANCELAMENTO = NULL, "
+                    "JUSTIFICATIVA_CANCELAMENTO = NULL WHERE ID_CTE = 95003");
+        NoCTe(95003, [&](TF_eDoc& f) {
+            f.dadosCancelamento({"Frete emitido em duplicidade", {}, true, 0, 0, 0});
+            if (c.cancela) {
+                EXPECT_EQ(f.validaRetornoCancelamentoCTe(c.resposta, 95003), std::string(c.resposta).substr(4, 3));
+                EXPECT_EQ(Log(f).back(), c.mensagem);
+            } else {
+                try {
+                    f.validaRetornoCancelamentoCTe(c.resposta, 95003);
+                    ADD_FAILURE() << "accepted";
+                } catch (const std::runtime_error& e) {
+                    EXPECT_EQ(std::string(e.what()), c.mensagem);
+                }
+            }
+        });
+        EXPECT_EQ(Coluna(95003, "SITUACAO"), c.cancela ? "C" : "A");
+        EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), c.cancela ? std::string(c.resposta).substr(0, 7) : "");
+        EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), c.cancela ? "Frete emitido em duplicidade" : "");
+    }
+}
+
+TEST_F(CTeTest, AnAuthorisedCTeIsCancelledAtTheManagerAndInTheDatabase)
+{
+    NoCTe(95003, [&](TF_eDoc& f) {
+        f.btnEnvia->Click();
+        ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
+        Marca(f.Q_Cte, {95003});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Frete emitido em duplicidade & erro");
+        f.btnCancela->Click();
+        EXPECT_TRUE(TemLinha(Log(f), "Evento registrado e vinculado a CT-e"));
+    });
+    EXPECT_EQ(Coluna(95003, "SITUACAO"), "C");
+    EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), "Frete emitido em duplicidade & erro");
+    EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), "4" + ChaveCTe(95003).substr(30));
+    EXPECT_EQ(Coluna(95003, "XML_CANCELAMENTO"), "<procEventoCTe><chCTe>" + ChaveCTe(95003) + "</chCTe></procEventoCTe>");
+    EXPECT_FALSE(Coluna(95003, "DATA_CANCELAMENTO").empty());
+    EXPECT_FALSE(Coluna(95003, "USUARIO_CANCELAMENTO").empty());
+    EXPECT_EQ(cte.Situacao(ChaveCTe(95003)), "CANCELADA");
+}
+
+TEST_F(CTeTest, ARefusedCancellationLeavesTheCTeAuthorised)
+{
+    cte.RespostaCancelamento(ChaveCTe(95003), "PROT220|220|Rejeição: CT-e autorizado há mais de 7 dias");
+    NoCTe(95003, [&](TF_eDoc& f) {
+        f.btnEnvia->Click();
+        Marca(f.Q_Cte, {95003});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Frete emitido em duplicidade");
+        f.btnCancela->Click();
+        EXPECT_TRUE(TemLinha(Log(f), "Rejeição: CT-e autorizado há mais de 7 dias"));
+    });
+    EXPECT_EQ(Coluna(95003, "SITUACAO"), "A");
+    EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), "");
+    EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), "");
+}
+
+// The taker by its role: 4 is the explicit taker; an unknown role is entity 0 without a name.
+TEST_F(CTeTest, TheCTeEMailGoesToTheTakersBillingAddresses)
+{
+    db->Execute("INSERT INTO TALVO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+                "VALUES (95090, 3003, 'FA', 'contabil@norte.example')");
+    struct Caso {
+        int papel;
+        int envios;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {4, 1, "Email enviado! CTe: 9501 ! Destinatário :Escritório Contábil Norte"},
+        {3, 1, "Email enviado! CTe: 9501 ! Destinatário :Casa de Carnes Paulista Ltda"},
+        {9, 0, "Não existe email cadastrado para destinatário: , cte :9501"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.papel);
+        db->Execute("UPDATE TALVO_FIS.CTE SET TOMADOR_PAPEL = :P WHERE ID_CTE = 95001", {{"P", c.papel}});
+        const int antes = RequisicoesCTe("email");
+        NaViagem([&](TF_eDoc& f) {
+            Marca(f.Q_Viagem, {95001});
+            f.gerenciaReenvioEmailsCte(f.selecionarCTe());
+            EXPECT_TRUE(TemLinha(Log(f), c.linha));
+        });
+        EXPECT_EQ(RequisicoesCTe("email") - antes, c.envios);
+    }
+}
+
+TEST_F(CTeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
+{
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_EQ(f.lblAmbiente->Caption, "2 - Homologação");
+        f.interpretarStatusCTe("AMBIENTE=1 - Produção|\r\nMODOATUAL=SVCSP|\r\nSCAN=107 Serviço SVC em Operação|\r\n"
+                               "NORMAL=108 Serviço Paralisado Momentaneamente|\r\n[Estatística]\r\n");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 3);
+        EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible);
+        EXPECT_EQ(f.lblAmbiente->Caption, "1 - Produção");
+        EXPECT_EQ(f.lblSefaz->Caption, "Serviço Paralisado Momentaneamente");
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da "
+                             "Contingência.",
+                             mrOk);
+        f.comboModo->SetItemIndex(1);
+        const int status = RequisicoesCTe("status");
+        f.alterarModoCTe("FS-DA");
+        EXPECT_EQ(cte.Modo(), "FSDA");
+        EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
+        EXPECT_EQ(RequisicoesCTe("status"), status);
+    });
+}
+
+TEST_F(CTeTest, AnUnreachableManagerAtOpeningLeavesTheConsoleWithoutControl)
+{
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.FSemControle);
+        f.ServerURL = "http://127.0.0.1:1";
+        f.lerModoEmissaoCTe();
+        EXPECT_TRUE(f.FSemControle);
+        EXPECT_NE(f.lblVerificaCertificado->Caption.find("Atenção! Falha de comunicação com o Manager eDoc! Verifique "
+                                                         "se ele está ativo. ["),
+                  std::string::npos);
+        EXPECT_FALSE(f.btnEnvia->Enabled);
+        EXPECT_FALSE(f.GroupBoxEdoc->Visible);
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
+                             mrOk);
+        EXPECT_THROW(f.btnEnviaClick(nullptr), platform::db::EAbort);
+    });
+    EXPECT_TRUE(cte.Envios().empty());
+}
+
+TEST_F(CTeTest, AnExceptionAnswerToTheXMLStoresTwoBlanks)
+{
+    cte.RespostaXML(ChaveCTe(95001), "EXCEPTION|EspdManCTeException|XML indisponível");
+    NaViagem([&](TF_eDoc& f) {
+        TRetornoManager retorno;
+        retorno.id_documento = 95001;
+        retorno.chaveAcesso = ChaveCTe(95001);
+        f.gravarXMLCTe(retorno);
+    });
+    EXPECT_EQ(Coluna(95001, "ARQUIVO_CTE"), "  ");
+}
+
+TEST_F(CTeTest, WithoutCTeTheEntryPointsOnlyWarn)
+{
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado", mrOk);
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    f->gerenciarCTe();
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico a ser gerenciado", mrOk);
+    f->gerenciarViagem();
+    driver.Verify();
+}
+
+TEST(CTeRegras, StateCodesAndParalysedService)
+{
+    for (const auto& [uf, valida] : std::vector<std::pair<std::string, bool>>{
+             {"", true}, {"FN", true}, {"ms", true}, {"RO", true}, {"EX", false}, {"PM", false}})
+        EXPECT_EQ(U_eDoc::ufValida(uf), valida) << uf;
+    struct Caso {
+        const char* resposta;
+        bool paralisado;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{"OK|108|Serviço Paralisado Momentaneamente", true, "SEFAZ: Serviço paralizado Momentaneamente"},
+                          Caso{"OK|109|Serviço paralisado sem previsão", true, "SEFAZ: Serviço paralizado sem Previsão"},
+                          Caso{"OK|108|Lote em processamento", false, ""},
+                          Caso{"OK|100|PARALISADO", false, ""}}) {
+        std::string texto;
+        EXPECT_EQ(U_eDoc::servicoSefazParalisado(c.resposta, texto), c.paralisado) << c.resposta;
+        EXPECT_EQ(texto, c.texto);
+    }
 }
