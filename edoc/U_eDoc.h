@@ -514,6 +514,8 @@ public:
     void atualizarAbaAtiva();
     void desfazerFaturamentoCTe(int viagem, double id_cte);
     void btnDesfazerFaturamentoCTeClick(platform::ui::Component* Sender);
+    // The buttons a CT-e selection allows, by the species of the last CT-e ticked.
+    void habilitarBotoesSelecaoCTe();
 
 private:
     void CriaControlesCTe();
@@ -526,6 +528,7 @@ private:
     void prepararEnvioCTe(TCTe& CTe, std::vector<std::string>& Texto);
     platform::db::Query& gradeCTe();
     std::string mensagemPainel_;
+    bool marcandoCTe_ = false;
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

@@ -109,6 +109,10 @@ void TF_eDoc::CriaControlesCTe()
     for (auto [lista, upd] : {std::pair{&Q_Cte, &UpdCTe}, std::pair{&Q_Viagem, &Upd_Viagem}}) {
         lista->SetCachedUpdates(true);
         lista->UpdateObject = upd;
+        lista->AfterPost = [this](platform::db::Dataset&) {
+            if (!marcandoCTe_)
+                habilitarBotoesSelecaoCTe();
+        };
         lista->AfterOpen = [](platform::db::Dataset& d) {
             for (const char* campo : {"VALOR_PRESTACAO_SERVICO_TOTAL", "VALOR_TOTAL_CARGA"})
                 if (auto* f = d.FindField(campo))
@@ -627,6 +631,11 @@ TRetornoManager TF_eDoc::resolverDocumentoCTe(double id_cte, const std::string& 
 
 void TF_eDoc::remarcarSelecaoCTe(Query& Selecao)
 {
+    marcandoCTe_ = true;
+    struct Fim {
+        bool& marcando;
+        ~Fim() { marcando = false; }
+    } fim{marcandoCTe_};
     try {
         Query& lista = gradeCTe();
         lista.Close();
@@ -791,4 +800,28 @@ void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
     MessageDlg("Processamento Concluído!", MsgDlgType::Information, mbOK);
     AbreListaCTe(grade);
     habilitarBotoes(true, false);
+}
+
+void TF_eDoc::habilitarBotoesSelecaoCTe()
+{
+    marcandoCTe_ = true;
+    struct Fim {
+        bool& marcando;
+        ~Fim() { marcando = false; }
+    } fim{marcandoCTe_};
+    Query& selecao = selecionarCTe();
+    selecao.Last();
+    const std::string especie = selecao.IsEmpty() ? std::string() : selecao.FieldByName("ESPECIE").AsString();
+    if (especie == "CT") {
+        btnImprime->Enabled = true;
+        btnPreview->Enabled = true;
+        for (Button* b : {btnEnvia, btnResolve, btnCancela, btnEncerra, btnReenvia, btnExportaXML, btnInutiliza,
+                          btnDocumentos, btnCertificados})
+            b->Enabled = false;
+        btnTermoCompromisso->Visible = false;
+    } else {
+        habilitarBotoes(especie == "CTe", especie == "CTe");
+    }
+    if (!selecao.IsEmpty() && selecao.FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA").AsInteger() == 1)
+        btnCancela->Enabled = true;
 }

@@ -486,3 +486,78 @@ TEST(CTeRegras, StateCodesAndParalysedService)
         EXPECT_EQ(texto, c.texto);
     }
 }
+
+// On the manifest page the trip of the manifest's orders appears as a tab; its CT-e wait for the
+// manifest's NF-e to be authorised.
+TEST_F(CTeTest, TheManifestsTripTabSendsItsCTeOnceTheNotesAreAuthorised)
+{
+    NoConsole([&](TF_eDoc& f) {
+        ASSERT_TRUE(f.TabSheetViagem->TabVisible);
+        EXPECT_EQ(f.v_sequencial_romaneio_viagem, 3001);
+        EXPECT_EQ(f.v_id_viagem_romaneio, 95100);
+        f.PageControl1->select_page(f.TabSheetViagem);
+        EXPECT_EQ(f.Q_Viagem.RecordCount(), 2);
+        EXPECT_EQ(f.LblDanfeDacte->Caption, "DACTE");
+        EXPECT_FALSE(f.btnTermoCompromisso->Visible);
+        EXPECT_EQ(f.comboModo->Items.back(), "SVC-SP");
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Atenção! O(s) CTe(s) possuem NFe(s) que ainda não foram Autorizadas!\rVerifique: \rCTe "
+                             "9501 - NFe 3001",
+                             mrOk);
+        f.btnEnvia->Click();
+        EXPECT_TRUE(cte.Envios().empty());
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (30001, 30003)");
+        f.btnEnvia->Click();
+        f.PageControl1->select_page(f.TabSheetRomaneio);
+        EXPECT_EQ(f.LblDanfeDacte->Caption, "DAMDFE");
+        EXPECT_EQ(f.comboModo->Items.back(), "EPEC");
+    });
+    EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
+    EXPECT_EQ(Coluna(95002, "SITUACAO"), "A");
+}
+
+TEST_F(CTeTest, UndoingTheBillingOfATripCTeRemovesItAndFreesItsOrder)
+{
+    NoConsole([&](TF_eDoc& f) {
+        f.PageControl1->select_page(f.TabSheetViagem);
+        Marca(f.Q_Viagem, {95002});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!", mrOk);
+        f.btnDesfazerFaturamentoCTe->Click();
+        EXPECT_EQ(f.Q_Viagem.RecordCount(), 1);
+        db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 95001");
+        f.Q_Viagem.Close();
+        f.Q_Viagem.Open();
+        Marca(f.Q_Viagem, {95001});
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Somente é permitido desfazer o faturamento de CTe em Digitação!",
+                             mrOk);
+        EXPECT_THROW(f.btnDesfazerFaturamentoCTeClick(nullptr), platform::db::EAbort);
+    });
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO_FIS.CTE WHERE ID_CTE = 95002").rows.empty());
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO_FIS.CTE_VEICULO WHERE ID_CTE = 95002").rows.empty());
+    EXPECT_TRUE(db->Execute("SELECT ID_CTE FROM TALVO_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_VIAGEM_PEDIDO = 95102")
+                    .rows.at(0).at(0).IsNull());
+    EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
+}
+
+TEST_F(CTeTest, TheLastTickedSpeciesDecidesTheButtons)
+{
+    db->Execute("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (15, 95004)");
+    NoCTe(95003, [&](TF_eDoc& f) {
+        ASSERT_EQ(f.Q_Cte.RecordCount(), 2);
+        EXPECT_TRUE(f.Q_Cte.Locate("ID_CTE", Variant(95004)));
+        EXPECT_EQ(f.Q_Cte.FieldByName("SEL").AsInteger(), 0) << "a manual CT-e is not ticked";
+        Marca(f.Q_Cte, {95004});
+        EXPECT_FALSE(f.btnEnvia->Enabled);
+        EXPECT_FALSE(f.btnCancela->Enabled);
+        EXPECT_TRUE(f.btnImprime->Enabled);
+        EXPECT_TRUE(f.btnPreview->Enabled);
+        db->Execute("UPDATE TALVO_FIS.CATEGORIA_CTE SET DOCUMENTO_EMITIDO_FORA_SISTEMA = 1 WHERE ID_CATEGORIA_CTE = 96");
+        Marca(f.Q_Cte, {95004});
+        EXPECT_TRUE(f.btnCancela->Enabled) << "issued outside the system";
+        Marca(f.Q_Cte, {95003});
+        EXPECT_TRUE(f.btnEnvia->Enabled);
+        Marca(f.Q_Cte, {});
+        EXPECT_FALSE(f.btnEnvia->Enabled);
+    });
+}
