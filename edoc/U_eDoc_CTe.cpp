@@ -825,3 +825,33 @@ void TF_eDoc::habilitarBotoesSelecaoCTe()
     if (!selecao.IsEmpty() && selecao.FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA").AsInteger() == 1)
         btnCancela->Enabled = true;
 }
+
+// The host's own window opens the console on one loose CT-e or on one trip.
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+void AbreCTe(int Chave, double Id, void (TF_eDoc::*Entrada)())
+{
+    struct Limpa {
+        int chave;
+        ~Limpa() { U_TALVO::LimpaClausulaIn(chave); }
+    } limpa{Chave};
+    U_TALVO::LimpaClausulaIn(Chave);
+    U_TALVO::InsereClausulaIn(Chave, Variant(Id));
+    F_eDoc = Create<TF_eDoc>(nullptr);
+    const Owned<TF_eDoc> console(F_eDoc.get());
+    ((*console).*Entrada)();
+}
+
+}
+
+TALVO_EXPORT void GerenciarCTe(double IdCTe)
+{
+    AbreCTe(15, IdCTe, &TF_eDoc::gerenciarCTe);
+}
+
+TALVO_EXPORT void GerenciarViagem(double IdViagem)
+{
+    AbreCTe(14, IdViagem, &TF_eDoc::gerenciarViagem);
+}
