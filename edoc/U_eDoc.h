@@ -508,6 +508,14 @@ public:
     void MostraModoCTe();
     void alterarModoCTe(const std::string& Modo);
 
+    // A post to another company's manager account (the console's client and its settings).
+    std::string ManagerPostConta(const std::string& Host, const std::string& Porta, const std::string& Cookie,
+                                 const std::string& Caminho, const std::vector<std::string>& Linhas);
+    // The disabling dialog of CT-e number ranges.
+    void inutilizarFacadeCTe();
+    void exportarXmlFacadeCTe();
+    void reenviarEmailFacadeCTe();
+
     // The trip tab.
     void verificarViagemRomaneio(int romaneio);
     void habilitaEdoc_Nfe_Cte(int romaneio);

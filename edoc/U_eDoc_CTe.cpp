@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDoc_CTe_Inutilizacao.h"
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -6,6 +7,7 @@
 #include "platform/db/Errors.h"
 #include "platform/net/Url.h"
 #include "platform/os/Files.h"
+#include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -131,6 +133,21 @@ void TF_eDoc::CriaControlesCTe()
     btnDesfazerFaturamentoCTe->Height = 25;
     btnDesfazerFaturamentoCTe->OnClick = [this](Component* s) { btnDesfazerFaturamentoCTeClick(s); };
     PageControl1->OnChange = [this](Component*) { atualizarAbaAtiva(); };
+    for (Button* botao : {btnInutiliza, btnExportaXML, btnReenvia}) {
+        auto anterior = botao->OnClick;
+        botao->OnClick = [this, botao, anterior](Component* s) {
+            if (!contextoCTe()) {
+                if (anterior)
+                    anterior(s);
+            } else if (botao == btnInutiliza) {
+                inutilizarFacadeCTe();
+            } else if (botao == btnExportaXML) {
+                exportarXmlFacadeCTe();
+            } else {
+                reenviarEmailFacadeCTe();
+            }
+        };
+    }
     Q_Romaneio.AfterScroll = [this](platform::db::Dataset& d) {
         const auto* campo = d.FindField("SEQUENCIAL_ROMANEIO");
         const int romaneio = campo ? campo->AsInteger() : 0;
@@ -854,4 +871,68 @@ TALVO_EXPORT void GerenciarCTe(double IdCTe)
 TALVO_EXPORT void GerenciarViagem(double IdViagem)
 {
     AbreCTe(14, IdViagem, &TF_eDoc::gerenciarViagem);
+}
+
+std::string TF_eDoc::ManagerPostConta(const std::string& Host, const std::string& Porta, const std::string& Cookie,
+                                      const std::string& Caminho, const std::vector<std::string>& Linhas)
+{
+    struct Restaura {
+        TF_eDoc& f;
+        std::string url, cookie;
+        ~Restaura()
+        {
+            f.ServerURL = url;
+            f.cookie_ = cookie;
+        }
+    } restaura{*this, ServerURL, cookie_};
+    const bool https = platform::os::Settings::Current().Get("edoc", "https", "0") == "1";
+    ServerURL = std::string(https ? "https://" : "http://") + Host + ":" + Porta;
+    cookie_ = Cookie;
+    return ManagerPost(Caminho, Linhas);
+}
+
+void TF_eDoc::inutilizarFacadeCTe()
+{
+    const Owned<TF_Inutilizacao_CTe> dialogo(Create<TF_Inutilizacao_CTe>(this, *this));
+    dialogo->ShowModal();
+}
+
+void TF_eDoc::exportarXmlFacadeCTe()
+{
+    struct Reabilita {
+        TF_eDoc& f;
+        ~Reabilita() { f.habilitarBotoes(true, false); }
+    } reabilita{*this};
+    Query& selecao = selecionarCTe();
+    verificaSelecaoExportaXMLCTe(selecao);
+    if (MessageDlg("Deseja realmente Exportar o XML?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    std::string pasta;
+    if (!SelectDirectory("Selecione a pasta", "", pasta))
+        return;
+    habilitarBotoes(false, false);
+    RichProgresso->Clear();
+    try {
+        for (selecao.First(); !selecao.Eof(); selecao.Next())
+            exportarXmlCTe(selecao.FieldByName("CHAVE_ACESSO").AsString(), pasta);
+        exibirLog("", clGreen);
+        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::reenviarEmailFacadeCTe()
+{
+    Query& selecao = selecionarCTe();
+    verificaSelecaoReenviarEmailCTe(selecao);
+    if (MessageDlg("Deseja reenviar o email do Conhecimento de Transporte eletrônico?", MsgDlgType::Confirmation,
+                   mbYes | mbNo) != mrYes)
+        return;
+    RichProgresso->Clear();
+    habilitarBotoes(false, false);
+    gerenciaReenvioEmailsCte(selecao);
+    habilitarBotoes(true, false);
 }
