@@ -69,6 +69,7 @@ struct FakeManagerCTe::Estado {
     std::vector<std::string> ordem, envios;
     std::string modo = "NORMAL";
     std::string respostaStatus;
+    std::string respostaInutilizacao;
     bool numeracaoAutomatica = false;
     long long loteSemCabecalho = 1'000'000;
 
@@ -259,6 +260,10 @@ struct FakeManagerCTe::Estado {
                        ? Excecao("EspdManCTeHandleNotFoundException", "XML não encontrado")
                        : XML(chave, c->second);
         }
+        if (operacao == "inutiliza")
+            return !respostaInutilizacao.empty()
+                       ? respostaInutilizacao
+                       : "1352600000" + Parametro(p, "CTIni") + d + "102" + d + "Inutilização de número homologado";
         if (operacao == "email")
             return "OK,Email enviado";
         return Excecao("EspdManAPIWebException", "Operação desconhecida: " + r.caminho);
@@ -300,6 +305,12 @@ void FakeManagerCTe::RespostaStatus(const std::string& resposta)
 {
     std::lock_guard lock(estado_->mutex);
     estado_->respostaStatus = resposta;
+}
+
+void FakeManagerCTe::RespostaInutilizacao(const std::string& resposta)
+{
+    std::lock_guard lock(estado_->mutex);
+    estado_->respostaInutilizacao = resposta;
 }
 
 void FakeManagerCTe::NumeracaoAutomatica(bool ativa)

@@ -25,6 +25,8 @@ public:
     // The status answer given in place of the one built from the mode (empty: built).
     void RespostaStatus(const std::string& resposta);
     void NumeracaoAutomatica(bool ativa);
+    // The answer to a number-range disabling (default: a protocol, 102 and the homologation text).
+    void RespostaInutilizacao(const std::string& resposta);
     // A CT-e the manager already holds in the given state word ("ENVIADA", "AUTORIZADA" ...).
     void Documento(const std::string& chave, const std::string& situacao);
 

@@ -1,6 +1,9 @@
 #include "tests/edoc/EDocFixture.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
 
+#include "edoc/U_eDoc_CTe_Inutilizacao.h"
+#include "platform/net/Url.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -560,4 +563,117 @@ TEST_F(CTeTest, TheLastTickedSpeciesDecidesTheButtons)
         Marca(f.Q_Cte, {});
         EXPECT_FALSE(f.btnEnvia->Enabled);
     });
+}
+
+TEST(CTeRegras, TheDisablingAnswer)
+{
+    const auto r = U_eDoc_CTe_Inutilizacao::lerRetorno(" 135260000012345|102|Inutilização de número homologado;\r\n");
+    EXPECT_EQ(r.protocolo, "135260000012345");
+    EXPECT_EQ(r.mensagem, "Inutilização de número homologado");
+    for (const auto& [resposta, erro] : std::vector<std::pair<std::string, std::string>>{
+             {"EXCEPTION,EspdManCTeException,CNPJ do emitente inválido", "CNPJ do emitente inválido"},
+             {"1352|102|Inutilização com rejeicao parcial", ""},
+             {"1352|102|REJEIÇÃO: faixa já inutilizada", ""},
+             {"1352|563|Já existe pedido de inutilização", ""},
+             {"|102|", "|102|"}}) {
+        try {
+            U_eDoc_CTe_Inutilizacao::lerRetorno(resposta);
+            ADD_FAILURE() << resposta;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), erro) << "the answer past its first two comma-separated fields";
+        }
+    }
+}
+
+class InutilizacaoTest : public CTeTest {
+protected:
+    // The dialog from the console's CT-e page, the steps run while it is shown.
+    void NoDialogo(const std::function<void(TF_Inutilizacao_CTe&)>& passos)
+    {
+        NoCTe(95003, [&](TF_eDoc& f) {
+            driver.OnModal("F_Inutilizacao_CTe", [&](Form& d) {
+                passos(dynamic_cast<TF_Inutilizacao_CTe&>(d));
+                d.Close();
+            });
+            f.btnInutiliza->Click();
+        });
+    }
+    static void Preenche(TF_Inutilizacao_CTe& d, double inicial, double final, const std::string& motivo)
+    {
+        d.edtSerie->SetValue(1);
+        d.edtFaixaInicial->SetValue(inicial);
+        d.edtFaixaFinal->SetValue(final);
+        d.edtMotivo->SetText(motivo);
+    }
+    int Faixas() { return static_cast<int>(db->Execute("SELECT COUNT(*) FROM TALVO_FIS.CTE_INUTILIZACAO").rows[0][0].AsInt64()); }
+};
+
+TEST_F(InutilizacaoTest, ARangeAcceptedByTheManagerIsStoredWithItsProtocol)
+{
+    NoDialogo([&](TF_Inutilizacao_CTe& d) {
+        EXPECT_EQ(d.Empresa(), 1);
+        EXPECT_EQ(d.lblEmitente->Caption, "Frota própria") << "the carrier of the company's CNPJ";
+        Preenche(d, 120, 119, "Numeração pulada no sistema");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Warning, "O campo faixa inicial não pode ser maior que o campo faixa final!", mrOk);
+        EXPECT_THROW(d.B_GravaClick(nullptr), platform::db::EAbort);
+        Preenche(d, 120, 120, "Pulou numeração");  // 15 characters
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Inutilização de número homologado", mrOk);
+        d.B_GravaClick(nullptr);
+        EXPECT_EQ(d.Q_Inutilizacoes.RecordCount(), 1);
+        EXPECT_TRUE(d.edtFaixaInicial->Text().empty());
+    });
+    const auto faixa = db->Execute("SELECT SERIE, NUMERO_INICIAL, NUMERO_FINAL, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, "
+                                   "ID_ENTIDADE_EMIT FROM TALVO_FIS.CTE_INUTILIZACAO").rows;
+    ASSERT_EQ(faixa.size(), 1u);
+    EXPECT_EQ(faixa[0][1].AsInt64(), 120);
+    EXPECT_EQ(faixa[0][3].AsString(), "Pulou numeração");
+    EXPECT_EQ(faixa[0][4].AsInt64(), 1);
+    EXPECT_EQ(faixa[0][5].AsString(), "1352600000120");
+    EXPECT_EQ(faixa[0][6].AsInt64(), 8801);
+    const auto pedido = manager.Requisicoes().back();
+    EXPECT_EQ(pedido.caminho, "/ManagerAPIWeb/cte/inutiliza");
+    EXPECT_EQ(pedido.cnpj, "12345678000195");
+    EXPECT_TRUE(pedido.contaValida);
+    EXPECT_EQ(pedido.parametros.at("CTIni"), "120");
+    EXPECT_EQ(platform::net::UrlDecode(pedido.parametros.at("arquivo")),
+              "Ano=" + db->Execute("SELECT TO_CHAR(SYSDATE, 'YY') FROM DUAL").rows[0][0].AsString() +
+                  "\r\ncnpj=12345678000195\r\nSerie=1\r\nCTIni=120\r\nCTFin=120\r\nJustificativa=Pulou numeração");
+}
+
+TEST_F(InutilizacaoTest, ARefusedRangeIsNotStored)
+{
+    cte.RespostaInutilizacao("EXCEPTION,EspdManCTeException,CNPJ do emitente inválido");
+    NoDialogo([&](TF_Inutilizacao_CTe& d) {
+        Preenche(d, 7, 9, "Numeração pulada no sistema");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Error, "Problemas ao inutilizar faixa de numeração!\rCNPJ do emitente inválido",
+                             mrOk);
+        d.B_GravaClick(nullptr);
+    });
+    EXPECT_EQ(Faixas(), 0);
+}
+
+// A company without a carrier of its own CNPJ: the emitter is typed, and the company chosen is kept.
+TEST_F(InutilizacaoTest, AnEmitterChosenByHandKeepsTheCompany)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '99.999.999/0001-91' WHERE CODIGO_EMPRESA = 2");
+    NoDialogo([&](TF_Inutilizacao_CTe& d) {
+        d.cbEmpresa->SetItemIndex(1);
+        d.cbEmpresa->OnChange(d.cbEmpresa);
+        ASSERT_EQ(d.Empresa(), 2);
+        d.edtEmitente->SetValue(95802);
+        d.edtEmitenteExit(d.edtEmitente);
+        EXPECT_EQ(d.lblEmitente->Caption, "Distribuidora");
+        Preenche(d, 30, 31, "Numeração pulada no sistema");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Inutilização de número homologado", mrOk);
+        d.B_GravaClick(nullptr);
+    });
+    const auto faixa = db->Execute("SELECT CODIGO_EMPRESA, ID_ENTIDADE_EMIT FROM TALVO_FIS.CTE_INUTILIZACAO").rows;
+    ASSERT_EQ(faixa.size(), 1u);
+    EXPECT_EQ(faixa[0][0].AsInt64(), 2);
+    EXPECT_EQ(faixa[0][1].AsInt64(), 95802);
+    EXPECT_EQ(manager.Requisicoes().back().cnpj, "98765432000198");
 }
