@@ -74,6 +74,8 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControles();
     CriaControlesContingencia();
     MontaConsultas();
+    CriaControlesCTe();
+    MontaConsultasCTe();
 }
 
 TF_eDoc::~TF_eDoc() = default;
@@ -292,7 +294,7 @@ void TF_eDoc::CriaControles()
 
 Query* TF_eDoc::consultaAtual()
 {
-    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra})
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem})
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
@@ -411,7 +413,10 @@ void TF_eDoc::FormShow(Component* Sender)
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
-    MostraContingencia();
+    if (contextoCTe())
+        MostraModoCTe();
+    else
+        MostraContingencia();
 }
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor)
@@ -512,6 +517,8 @@ bool TF_eDoc::verificaSelecaoEnvio(const std::string& Operacao)
 
 void TF_eDoc::btnEnviaClick(Component*)
 {
+    if (contextoCTe())
+        return enviarFacade();
     ValidarDatasFaturamentoRomaneio();
     Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {

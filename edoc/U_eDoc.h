@@ -122,6 +122,10 @@ std::string palavraModoManager(const std::string& Modo);
 
 // "name=value" with the value URL-encoded.
 std::string CampoPost(const std::string& Nome, const std::string& Valor);
+// A CT-e state code: empty, or a code of the CT-e's list at its own place ("FN" passes, "EX" not).
+bool ufValida(const std::string& Uf);
+// A manager answer reporting SEFAZ paralysed (108 or 109 with "PARALISADO"); its line is Texto.
+bool servicoSefazParalisado(const std::string& Resposta, std::string& Texto);
 
 }
 
@@ -415,6 +419,124 @@ private:
                       const std::string& Fecha);
     std::string consultaLote(double Lote);
     std::string postLote(const std::vector<std::string>& Lote);
+
+public:
+    // CT-e.
+    struct TCTe {
+        int id_cte = 0;
+        std::vector<std::string> CTe;
+        std::string chave_acesso;
+        std::string descricaoFormaEmissao;
+        std::string situacao;
+        std::string descricao_situacao;
+    };
+
+    platform::db::Query& Q_Cte = Own<platform::db::Query>("Q_Cte", "Data_Base");
+    platform::db::DataSource& DS_Cte = Own<platform::db::DataSource>("DS_Cte", &Q_Cte);
+    platform::db::UpdateSQL& UpdCTe = Own<platform::db::UpdateSQL>("UpdCTe");
+    platform::db::Query& Q_Viagem = Own<platform::db::Query>("Q_Viagem", "Data_Base");
+    platform::db::DataSource& DS_Viagem = Own<platform::db::DataSource>("DS_Viagem", &Q_Viagem);
+    platform::db::UpdateSQL& Upd_Viagem = Own<platform::db::UpdateSQL>("Upd_Viagem");
+    platform::db::Query& Q_CTeSelecionado = Own<platform::db::Query>("Q_CTeSelecionado", "Data_Base");
+    platform::db::Query& Q_CancelamentoCTe = Own<platform::db::Query>("Q_CancelamentoCTe", "Data_Base");
+    platform::db::Query& Q_VerificaFat_NFe_CTe = Own<platform::db::Query>("Q_VerificaFat_NFe_CTe", "Data_Base");
+    platform::db::Query& Q_TagsCTe = Own<platform::db::Query>("Q_TagsCTe", "Data_Base");
+    platform::ui::DBGrid* GridCTe = nullptr;
+    platform::ui::DBGrid* GridViagem = nullptr;
+    platform::ui::Label* LblDanfeDacte = nullptr;
+    platform::ui::Button* btnDesfazerFaturamentoCTe = nullptr;
+    // The manager answered the CT-e mode as contingency when the console opened.
+    bool vModoCTeContingencia = false;
+    int v_sequencial_romaneio_selecionado = 0;
+    int v_id_viagem_romaneio = 0;
+    int v_sequencial_romaneio_viagem = 0;
+
+    // Entry points: the CT-e under key 15, the trips under key 14.
+    void gerenciarCTe();
+    void gerenciarViagem();
+    // The CT-e tab or the trip tab is the current page.
+    bool contextoCTe();
+
+    // The TX2 text and the lot.
+    void gerarTX2CTe(TCTe& CTe);
+    double gerarCabecalhoLoteCTe(std::vector<std::string>& Lista);
+    void gravarTX2CTe(const TCTe& CTe);
+    void escreverEmailsDestinatarioCTe(std::vector<std::string>& Lista, int id_cte);
+
+    // Sending, resolving and answers.
+    void enviarFacade();
+    void resolverFacade();
+    void cancelarCTeFacade();
+    void atualizarStatusFacadeCTe();
+    platform::db::Query& selecionarCTe();
+    bool validaSelecaoCTe(const std::string& operacao);
+    bool validarTagsCTe(const std::string& numero, int id_cte);
+    void enviarCTe(platform::db::Query& Selecao);
+    TRetornoManager transmitirLoteCTe(platform::db::Query& Selecao);
+    void resolverCTe(platform::db::Query& Selecao);
+    TRetornoManager resolverDocumentoCTe(double id_cte, const std::string& chave);
+    TRetornoManager consultarCTe(const std::string& chave, double id_cte = 0);
+    void aplicarRetornoCTe(const TRetornoManager& Retorno, int resolvendo);
+    void registrarRetornoCTe(const TRetornoManager& Retorno);
+    void descartarCTe(const std::string& chave);
+    void gravarFormaEmissaoCTe(TCTe& CTe);
+    void remarcarSelecaoCTe(platform::db::Query& Selecao);
+    void cancelarCTeBanco(double id_cte, const std::string& data);
+
+    // States, the cancellation answer, XML and e-mail.
+    void setarSituacaoCTeProcessamento(double id_cte);
+    void setarSituacaoCTeAutorizado(const TRetornoManager& Retorno);
+    void setarSituacaoCTeDigitacao(double id_cte);
+    void setarSituacaoCTeDenegado(double id_cte);
+    void setarSituacaoCTeCancelado(const std::string& chave, const std::string& tipo, double id_cte);
+    std::string validaRetornoCancelamentoCTe(const std::string& resposta, double id_cte);
+    void cancelarCTe(const std::string& chave, double id_cte);
+    void gerenciaCancelamentoCTe(platform::db::Query& Selecao);
+    void exportarXmlCTe(const std::string& chave, const std::string& pasta);
+    void gerenciaReenvioEmailsCte(platform::db::Query& Selecao);
+    void enviarEmailCTe(const std::string& chave, const std::string& tomador, const std::string& numero,
+                        double id_entidade);
+    void gravarXMLCTe(const TRetornoManager& Retorno);
+    std::string consultarXMLCancelamentoCTe(const std::string& chave);
+
+    // Status and mode of the CT-e service.
+    void consultarStatusCTe();
+    void interpretarStatusCTe(const std::string& Resposta);
+    void exibirFalhaComunicacao(bool visivel, const std::string& texto);
+    void lerModoEmissaoCTe();
+    // The CT-e mode and status when the console is shown.
+    void MostraModoCTe();
+    void alterarModoCTe(const std::string& Modo);
+
+    // A post to another company's manager account (the console's client and its settings).
+    std::string ManagerPostConta(const std::string& Host, const std::string& Porta, const std::string& Cookie,
+                                 const std::string& Caminho, const std::vector<std::string>& Linhas);
+    // The disabling dialog of CT-e number ranges.
+    void inutilizarFacadeCTe();
+    void exportarXmlFacadeCTe();
+    void reenviarEmailFacadeCTe();
+
+    // The trip tab.
+    void verificarViagemRomaneio(int romaneio);
+    void habilitaEdoc_Nfe_Cte(int romaneio);
+    void atualizarAbaAtiva();
+    void desfazerFaturamentoCTe(int viagem, double id_cte);
+    void btnDesfazerFaturamentoCTeClick(platform::ui::Component* Sender);
+    // The buttons a CT-e selection allows, by the species of the last CT-e ticked.
+    void habilitarBotoesSelecaoCTe();
+
+private:
+    void CriaControlesCTe();
+    void MontaConsultasCTe();
+    void MontaConsultasTagsCTe();
+    void AbreListaCTe(platform::db::Query& Lista);
+    void incluirGruposCTe(std::vector<std::string>& Lista, int id_cte, const std::string& versao);
+    TRetornoManager lerRetornoCTe(const std::string& Linha, double id_cte);
+    TRetornoManager enviarDocumentoCTe(platform::db::Query& Selecao);
+    void prepararEnvioCTe(TCTe& CTe, std::vector<std::string>& Texto);
+    platform::db::Query& gradeCTe();
+    std::string mensagemPainel_;
+    bool marcandoCTe_ = false;
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

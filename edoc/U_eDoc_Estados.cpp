@@ -439,6 +439,8 @@ void TF_eDoc::btnCancelaClick(Component*)
 
 void TF_eDoc::cancelarFacade()
 {
+    if (contextoCTe())
+        return cancelarCTeFacade();
     Query& selecao = selecionarNFe();
     verificaSelecaoCancelamento(selecao);
     if (MessageDlg("Deseja realmente Cancelar esta(s) Nota(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
@@ -474,6 +476,8 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 
 void TF_eDoc::btnResolveClick(Component*)
 {
+    if (contextoCTe())
+        return resolverFacade();
     ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",

@@ -167,6 +167,8 @@ void TF_eDoc::alterarModoNFe(const std::string& Modo)
 
 void TF_eDoc::btnAtualizaStatusClick(Component*)
 {
+    if (contextoCTe())
+        return atualizarStatusFacadeCTe();
     atualizarStatusNFe();
 }
 

@@ -4,6 +4,7 @@
 
 #ifdef TALVO_WITH_FAKE_MANAGER
 #include "tests/edoc/FakeManagerEDoc.h"
+#include "tests/edoc/FakeManagerEDocCTe.h"
 
 #include <fstream>
 #endif
@@ -26,8 +27,12 @@ std::string SenhaAleatoria()
 
 class ManagerLocal : public ManagerEDocDemo {
 public:
-    explicit ManagerLocal(edoc::testing::ContaManager conta) : manager(std::move(conta)) {}
+    explicit ManagerLocal(edoc::testing::ContaManager conta)
+        : manager(conta), cte(manager, conta.delimitador)
+    {
+    }
     edoc::testing::FakeManagerEDoc manager;
+    edoc::testing::FakeManagerCTe cte;
 };
 
 }

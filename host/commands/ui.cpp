@@ -48,7 +48,7 @@ public:
         Left = 8;
         Top = 8;
         Width = 360;
-        Height = 168;
+        Height = 198;
         BorderIcons.Maximize = false;
         const std::pair<const char*, std::string> lines[] = {
             {"L_Empresa", "Empresa: " + std::to_string(options.choice.company) + " - " + company},
@@ -90,13 +90,16 @@ public:
         const std::pair<const char*, std::pair<const char*, const char*>> edoc[] = {
             {"B_GerenciarNFe", {"NF-e no e-Doc...", "GerenciarNFe"}},
             {"B_GerenciarOrdemCompra", {"Ordem de Compra no e-Doc...", "GerenciarOrdemCompra"}},
+            {"B_GerenciarCTe", {"CT-e no e-Doc...", "GerenciarCTe"}},
+            {"B_GerenciarViagem", {"Viagem no e-Doc...", "GerenciarViagem"}},
         };
         int left = 8;
+        int linha = 0;
         for (const auto& [name, what] : edoc) {
             auto* button = new Button(this, name, this);
             button->Caption = what.first;
             button->Left = left;
-            button->Top = top + 34;
+            button->Top = top + 34 + 30 * (linha / 2);
             button->Width = 160;
             button->Height = 25;
             const char* symbol = what.second;
@@ -105,7 +108,8 @@ public:
                 if (InputQuery(caption, "Identificador:", chave) && !chave.empty())
                     reinterpret_cast<void (*)(double)>(library.Symbol(symbol))(platform::text::StrToFloat(chave));
             };
-            left += 168;
+            left = left == 8 ? 176 : 8;
+            ++linha;
         }
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }

@@ -230,7 +230,8 @@ CREATE TABLE TALVO_MAT.ARQUIVO_TEXTO_NFE_ENTRADA (
 CREATE TABLE TALVO_MAT.ESTADO (
   UF               VARCHAR2(2) PRIMARY KEY,
   NOME             VARCHAR2(60),
-  CODIGO_REGIAO_UF NUMBER(5)
+  CODIGO_REGIAO_UF NUMBER(5),
+  FUSO_HORARIO     VARCHAR2(6)
 );
 
 -- Supply purchase notes written as NF-e text: suppliers, materials, entry categories and

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <ctime>
@@ -104,6 +105,7 @@ struct FakeManagerEDoc::Impl {
     std::string respostaStatus;
     std::optional<std::string> vencimento;
     std::chrono::milliseconds demora{3000};
+    std::vector<std::pair<std::string, Tratador>> rotas;
 
     std::string D() const { return conta.delimitador; }
     std::string Excecao(const std::string& nome, const std::string& texto) const
@@ -379,6 +381,10 @@ struct FakeManagerEDoc::Impl {
             resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=NORMAL";
         } else if (p == "/ManagerAPIWeb/nfe/email") {
             resposta = "OK,Email enviado";
+        } else if (const auto rota = std::find_if(rotas.begin(), rotas.end(),
+                                                  [&p](const auto& r) { return p.rfind(r.first, 0) == 0; });
+                   rota != rotas.end()) {
+            resposta = rota->second(r);
         } else {
             res.status = 404;
             resposta = "Operação desconhecida: " + p;
@@ -485,6 +491,12 @@ std::string FakeManagerEDoc::Modo() const
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->modo;
+}
+
+void FakeManagerEDoc::Rota(const std::string& prefixo, Tratador tratador)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->rotas.emplace_back(prefixo, std::move(tratador));
 }
 
 std::string FakeManagerEDoc::TX2(const std::string& chave) const

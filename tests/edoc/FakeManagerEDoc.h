@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,10 @@ public:
     std::string Modo() const;
     // The TX2 text of the key's last send.
     std::string TX2(const std::string& chave) const;
+    // Another document kind's operations: requests whose path starts with the prefix go to the
+    // handler (called one at a time), which answers the text.
+    using Tratador = std::function<std::string(const RequisicaoManager& Requisicao)>;
+    void Rota(const std::string& prefixo, Tratador tratador);
 
 private:
     struct Impl;

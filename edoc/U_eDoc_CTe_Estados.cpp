@@ -1,0 +1,455 @@
+#include "edoc/U_eDoc.h"
+
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/net/Url.h"
+#include "platform/os/Files.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+#include <filesystem>
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace {
+
+bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+// An update between the replication mode's switches; the mode is switched off also on failure.
+std::vector<std::string> EmReplicacao(const std::vector<std::string>& Comandos)
+{
+    std::vector<std::string> linhas = {"BEGIN", "  BEGIN", "    TALVO.PKG_RPL.ENABLE_REPLICATION_MODE;"};
+    for (const auto& c : Comandos)
+        linhas.push_back("    " + c);
+    for (const char* l : {"    COMMIT;", "    TALVO.PKG_RPL.DISABLE_REPLICATION_MODE;", "  EXCEPTION",
+                          "    WHEN OTHERS THEN", "      TALVO.PKG_RPL.DISABLE_REPLICATION_MODE;", "      RAISE;",
+                          "  END;", "END;"})
+        linhas.push_back(l);
+    return linhas;
+}
+
+}
+
+bool U_eDoc::servicoSefazParalisado(const std::string& Resposta, std::string& Texto)
+{
+    const bool paralisado = platform::text::UpperCase(Resposta).find("PARALISADO") != std::string::npos;
+    if (paralisado && Contem(Resposta, "108"))
+        Texto = "SEFAZ: Serviço paralizado Momentaneamente";
+    else if (paralisado && Contem(Resposta, "109"))
+        Texto = "SEFAZ: Serviço paralizado sem Previsão";
+    else
+        return false;
+    return true;
+}
+
+void TF_eDoc::setarSituacaoCTeProcessamento(double id_cte)
+{
+    ExecutaBloco({"BEGIN",
+                  "  UPDATE TALVO_FIS.CTE SET SITUACAO = 'P', USUARIO_TRANSMISSAO = TRIM(USER) WHERE ID_CTE = :ID_CTE;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"ID_CTE", Variant(id_cte)}}, "Problemas ao setar a CTe em processamento");
+}
+
+void TF_eDoc::setarSituacaoCTeAutorizado(const TRetornoManager& Retorno)
+{
+    if (Retorno.situacao != "A")
+        return;
+    ExecutaBloco({"BEGIN",
+                  "  UPDATE TALVO_FIS.CTE SET SITUACAO = 'A',",
+                  "         DATA_AUTORIZACAO = TO_DATE(:DATA_AUTORIZACAO, 'dd/MM/YYYY HH24:MI:ss'),",
+                  "         NUMERO_PROTOCOLO = :PROTOCOLO",
+                  "   WHERE ID_CTE = :ID_CTE;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"DATA_AUTORIZACAO", Variant(Retorno.dataAutorizacao)},
+                  {"PROTOCOLO", Variant(Retorno.protocolo)},
+                  {"ID_CTE", Variant(Retorno.id_documento)}},
+                 "Problemas ao setar a CTe para Autorizada");
+}
+
+void TF_eDoc::setarSituacaoCTeDigitacao(double id_cte)
+{
+    ExecutaBloco({"BEGIN",
+                  "  UPDATE TALVO_FIS.CTE SET SITUACAO = 'D', FORMA_EMISSAO = 1 WHERE ID_CTE = :ID_CTE;",
+                  "  COMMIT;",
+                  "END;"},
+                 {{"ID_CTE", Variant(id_cte)}}, "Problemas ao setar a CTe em digitação");
+}
+
+void TF_eDoc::setarSituacaoCTeDenegado(double id_cte)
+{
+    try {
+        platform::db::WithQuery("Data_Base", [&](Query& q) {
+            auto linhas = EmReplicacao({"UPDATE TALVO_FIS.CTE SET SITUACAO = 'G' WHERE ID_CTE = :ID_CTE;"});
+            linhas.insert(linhas.end() - 1, "  TALVO_FIS.PKG_CTE.CANCELAR_CTE(:ID_CTE, SYSDATE, 'G');");
+            linhas.insert(linhas.end() - 1, "  COMMIT;");
+            for (const auto& l : linhas)
+                q.SQL().Add(l);
+            q.ParamByName("ID_CTE").SetValue(Variant(id_cte));
+            q.ExecSQL();
+        });
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+void TF_eDoc::setarSituacaoCTeCancelado(const std::string& chave, const std::string& tipo, double id_cte)
+{
+    const TRetornoManager consulta = consultarCTe(chave, id_cte);
+    const std::string xml = consultarXMLCancelamentoCTe(chave);
+    auto linhas = EmReplicacao({"UPDATE TALVO_FIS.CTE SET SITUACAO = 'C', XML_CANCELAMENTO = :XML,",
+                                "       DATA_CANCELAMENTO = TO_DATE(:DATA, 'dd/MM/YYYY HH24:MI:ss')",
+                                " WHERE ID_CTE = :ID_CTE;"});
+    if (tipo == "R") {
+        linhas.insert(linhas.end() - 1, "  TALVO_FIS.PKG_CTE.CANCELAR_CTE(:ID_CTE, SYSDATE, 'C');");
+        linhas.insert(linhas.end() - 1, "  COMMIT;");
+    }
+    ExecutaBloco(linhas,
+                 {{"XML", xml.empty() ? Variant::Null() : Variant(xml)},
+                  {"DATA", consulta.dataCancelamento.empty() ? Variant::Null() : Variant(consulta.dataCancelamento)},
+                  {"ID_CTE", Variant(id_cte)}},
+                 "Problemas ao setar a CTe Cancelado");
+}
+
+// Protocol, code, message: only 101 and 135 are a cancellation; the writes stay in the caller's
+// transaction.
+std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, double id_cte)
+{
+    const auto primeiro = resposta.find(delimitador);
+    const auto segundo =
+        primeiro == std::string::npos ? primeiro : resposta.find(delimitador, primeiro + delimitador.size());
+    if (delimitador.empty() || segundo == std::string::npos) {
+        mensagemCancelamento = resposta;
+        throw std::runtime_error(resposta);
+    }
+    const std::string protocolo = resposta.substr(0, primeiro);
+    const std::string codigo =
+        platform::text::Trim(resposta.substr(primeiro + delimitador.size(), segundo - primeiro - delimitador.size()));
+    mensagemCancelamento = resposta.substr(segundo + delimitador.size());
+    if (codigo != "101" && codigo != "135")
+        throw std::runtime_error(mensagemCancelamento);
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("UPDATE TALVO_FIS.CTE SET NUMERO_PROTOCOLO_CANCELAMENTO = :PROTOCOLO,");
+        q.SQL().Add("       JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA, USUARIO_CANCELAMENTO = TRIM(USER), SITUACAO = 'C'");
+        q.SQL().Add(" WHERE ID_CTE = :ID_CTE");
+        q.ParamByName("PROTOCOLO").SetValue(Variant(protocolo));
+        q.ParamByName("JUSTIFICATIVA").SetValue(Variant(cancelamento_.justificativa));
+        q.ParamByName("ID_CTE").SetValue(Variant(id_cte));
+        q.ExecSQL();
+    });
+    exibirLog("", clGreen);
+    exibirLog(mensagemCancelamento, clGreen);
+    return codigo;
+}
+
+// One CT-e cancelled at the manager: the answer's writes and the database step commit together,
+// only once the manager confirmed; the cancellation XML follows.
+void TF_eDoc::cancelarCTe(const std::string& chave, double id_cte)
+{
+    setarSituacaoCTeProcessamento(id_cte);
+    auto& banco = *platform::db::Database::Find("Data_Base");
+    try {
+        exibirLog("Configurando Cancelamento...", clBlack);
+        Q_CancelamentoCTe.Close();
+        Q_CancelamentoCTe.ParamByName("id_cte").SetValue(Variant(id_cte));
+        Q_CancelamentoCTe.Open();
+        platform::db::Transaction transacao(banco);
+        const std::string resposta = ManagerPost(
+            "/ManagerAPIWeb/cte/cancela",
+            {U_eDoc::CampoPost("ChaveNota", chave), U_eDoc::CampoPost("Justificativa", cancelamento_.justificativa),
+             U_eDoc::CampoPost("CNPJ", Q_CancelamentoCTe.FieldByName("CNPJ").AsString()),
+             U_eDoc::CampoPost("Grupo", Q_Parametros.FieldByName("EDOC_GRUPO").AsString())});
+        validaException(resposta);
+        validaRetornoCancelamentoCTe(resposta, id_cte);
+        cancelarCTeBanco(id_cte, Q_CancelamentoCTe.FieldByName("DATA_CANCELAMENTO_CTE").AsString());
+        transacao.Commit();
+        setarSituacaoCTeCancelado(chave, "N", id_cte);
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+        try {
+            TRetornoManager atual = consultarCTe(chave, id_cte);
+            if (atual.situacao == "A")
+                setarSituacaoCTeAutorizado(atual);
+        } catch (const std::exception&) {
+        }
+        throw std::runtime_error(e.what());
+    }
+}
+
+void TF_eDoc::gerenciaCancelamentoCTe(Query& Selecao)
+{
+    cancelamento_ = {};
+    if (MostraCancelamentoEDoc) {
+        MostraCancelamentoEDoc(*this);
+    } else {
+        std::string justificativa;
+        if (InputQuery("Cancelamento", "Justificativa do cancelamento (mínimo 15 caracteres):", justificativa)) {
+            if (U_TALVO::TiraEspacos(justificativa).size() < 15) {
+                MessageDlg("A justificativa deve ter no mínimo 15 caracteres!", MsgDlgType::Warning, mbOK);
+                Abort();
+            }
+            dadosCancelamento({justificativa, {}, true, 0, 0, 0});
+        }
+    }
+    if (!cancelamento_.cancelamento_nota)
+        return;
+    consultarStatusCTe();
+    for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
+        cancelarCTe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), Selecao.FieldByName("ID_CTE").AsFloat());
+    remarcarSelecaoCTe(Selecao);
+}
+
+void TF_eDoc::gravarXMLCTe(const TRetornoManager& Retorno)
+{
+    std::string xml = Retorno.xmlDestinatario;
+    if (xml.empty()) {
+        try {
+            xml = ManagerGet("/ManagerAPIWeb/cte/xml?" + U_eDoc::CampoPost("ChaveNota", Retorno.chaveAcesso));
+        } catch (const std::exception&) {
+            xml.clear();
+        }
+    }
+    if (U_eDoc::validaExceptionSemRetornarExcecao(xml))
+        xml = "  ";
+    if (xml.empty())
+        return;
+    try {
+        platform::db::WithQuery("Data_Base", [&](Query& q) {
+            q.SQL().Add("UPDATE TALVO_FIS.CTE SET ARQUIVO_CTE = :XML WHERE ID_CTE = :ID_CTE");
+            q.ParamByName("XML").SetValue(Variant(xml));
+            q.ParamByName("ID_CTE").SetValue(Variant(Retorno.id_documento));
+            q.ExecSQL();
+        });
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Problemas ao setar o XML no CTe!\r") + e.what());
+    }
+}
+
+std::string TF_eDoc::consultarXMLCancelamentoCTe(const std::string& chave)
+{
+    try {
+        const std::string resposta = ManagerGet(
+            "/ManagerAPIWeb/cte/consulta?limite=1&Campos=xmlctecancelamento&Visao=TspdCTe&Filtro=chave=" +
+            platform::net::UrlEncode(chave));
+        validaException(resposta);
+        std::string xml = resposta.size() > 9 ? resposta.substr(9) : std::string();
+        const std::string fecha = "</procEventoCTe>";
+        const auto fim = xml.find(fecha);
+        return fim == std::string::npos ? xml : xml.substr(0, fim + fecha.size());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The key names the file: it is cleaned so that it cannot leave the folder.
+void TF_eDoc::exportarXmlCTe(const std::string& chave, const std::string& pasta)
+{
+    try {
+        exibirLog("Recuperando XML", clBlack);
+        if (!Q_Parametros.Active())
+            AbreParametros();
+        std::string xml = ManagerGet("/ManagerAPIWeb/cte/xml?" +
+                                     U_eDoc::CampoPost("Grupo", Q_Parametros.FieldByName("EDOC_GRUPO").AsString()) +
+                                     "&" + U_eDoc::CampoPost("CNPJ", Q_Parametros.FieldByName("CNPJ").AsString()) +
+                                     "&" + U_eDoc::CampoPost("chavenota", chave));
+        xml = U_TALVO::SubstituiTexto(xml, "\r\n", "\n");
+        validaException(xml);
+        platform::os::WriteBinaryFile(std::filesystem::path(pasta) / platform::os::CleanFileName(chave + ".xml"), xml);
+    } catch (const std::exception& e) {
+        const std::string mensagem = std::string("Problemas ao exportar XML!\r") + e.what();
+        MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+        habilitarBotoes(true, false);
+        throw std::runtime_error(mensagem);
+    }
+}
+
+void TF_eDoc::gerenciaReenvioEmailsCte(Query& Selecao)
+{
+    static const char* prefixos[] = {"REMETENTE", "EXPEDIDOR", "RECEBEDOR", "DESTINATARIO", "TOMADOR"};
+    for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
+        const auto& papel = Selecao.FieldByName("TOMADOR_PAPEL");
+        const int p = papel.IsNull() ? -1 : papel.AsInteger();
+        std::string nome;
+        double entidade = 0;
+        if (p >= 0 && p <= 4) {
+            nome = Selecao.FieldByName(std::string(prefixos[p]) + "_RAZAO_SOCIAL").AsString();
+            entidade = Selecao.FieldByName(std::string(prefixos[p]) + "_ID_ENTIDADE").AsFloat();
+        }
+        enviarEmailCTe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), nome,
+                       Selecao.FieldByName("NUMERO_DOCUMENTO").AsString(), entidade);
+    }
+}
+
+void TF_eDoc::enviarEmailCTe(const std::string& chave, const std::string& tomador, const std::string& numero,
+                             double id_entidade)
+{
+    try {
+        exibirLog("Configurando envio de email...", clBlack);
+        exibirLog("Carregando parâmetros...", clBlack);
+        Q_email.Close();
+        Q_email.ParamByName("ID_ENTIDADE").SetValue(Variant(id_entidade));
+        Q_email.Open();
+        if (Q_email.IsEmpty()) {
+            exibirLog("Não existe email cadastrado para destinatário: " + tomador + ", cte :" + numero, clRed);
+            return;
+        }
+        for (Q_email.First(); !Q_email.Eof(); Q_email.Next()) {
+            const std::string campos = U_eDoc::TextoLista(
+                {"EmailDestinatario=" + Q_email.FieldByName("EMAIL").AsString(), "ChaveNota=" + chave, "EmailCCo=",
+                 "EmailCC=", "Assunto=Envio de Conhecimento Transporte Eletrônico CT-e: " + numero,
+                 "Texto=Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico", "AnexaPDF=1"});
+            exibirLog("Enviando email...", clBlack);
+            const std::string resposta = ManagerPost("/ManagerAPIWeb/cte/email", {platform::net::UrlEncode(campos)});
+            exibirLog("Recuperando retorno...", clBlack);
+            validaException(resposta);
+            exibirLog(U_TALVO::SubstituiTexto(resposta, "OK,", "") + "! CTe: " + numero + " ! Destinatário :" + tomador,
+                      clGreen);
+        }
+    } catch (const std::exception& e) {
+        habilitarBotoes(true, false);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::exibirFalhaComunicacao(bool visivel, const std::string& texto)
+{
+    mensagemPainel_ = visivel ? texto : std::string();
+    lblVerificaCertificado->Caption = texto.size() > 99 ? texto : "\r\n\r\n" + texto;
+    lblVerificaCertificado->Visible = visivel;
+    GroupBoxProgresso->Visible = !visivel;
+    GroupBoxEdoc->Visible = !visivel;
+    habilitarBotoes(!visivel, true);
+}
+
+void TF_eDoc::consultarStatusCTe()
+{
+    if (!btnAtualizaStatus->Enabled)
+        return;
+    btnAtualizaStatus->Enabled = false;
+    exibirLog("Consultando Status do Serviço...", clBlack);
+    const std::string resposta = ManagerGet("/ManagerAPIWeb/cte/status");
+    if (verificarCertificadoVencido(resposta))
+        return;
+    validaException(resposta);
+    interpretarStatusCTe(resposta);
+    RichProgresso->Clear();
+    TimerAtualizaStatus->SetEnabled(true);
+}
+
+void TF_eDoc::interpretarStatusCTe(const std::string& Resposta)
+{
+    const U_eDoc::StatusManager status = U_eDoc::lerStatusManager(Resposta, 4);
+    lblAmbiente->Caption = status.Ambiente;
+    std::string modo = platform::text::UpperCase(status.Modo.substr(0, 10));
+    static const std::pair<const char*, int> indices[] = {{"NORMAL", 0}, {"FSDA", 1}, {"SVCRS", 2}, {"SVCSP", 3}};
+    for (const auto& [palavra, indice] : indices)
+        if (modo.rfind(palavra, 0) == 0)
+            comboModo->SetItemIndex(indice);
+    GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() == 1;
+    lblScan->Caption = status.SitScan;
+    lblSefaz->Caption = status.SitSefaz;
+}
+
+void TF_eDoc::lerModoEmissaoCTe()
+{
+    try {
+        const std::string resposta = ManagerGet("/ManagerAPIWeb/cte/modo?getconfig");
+        validaException(resposta);
+        vModoCTeContingencia = platform::text::UpperCase(resposta).find("MODOOPERACAO=FSDA") != std::string::npos;
+        if (vModoCTeContingencia) {
+            comboModo->SetItemIndex(1);
+            GroupBoxMotivoContingencia->Visible = true;
+        }
+        exibirFalhaComunicacao(false, {});
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        FSemControle = true;
+        exibirFalhaComunicacao(true, std::string("Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele "
+                                                 "está ativo. [") +
+                                         e.what() + "]");
+    }
+}
+
+void TF_eDoc::alterarModoCTe(const std::string& Modo)
+{
+    try {
+        RichProgresso->Clear();
+        exibirLog("Solicitando alteração de modo ...", clBlack);
+        const std::string resposta = ManagerGet(
+            "/ManagerAPIWeb/cte/modo?" +
+            U_eDoc::CampoPost("Modo", platform::text::Trim(U_TALVO::SubstituiTexto(Modo, "-", ""))));
+        exibirLog("recuperando retorno ...", clBlack);
+        validaException(resposta);
+        validarModo(resposta);
+        if (comboModo->ItemIndex() != 1)
+            consultarStatusCTe();
+        const bool fsda = platform::text::UpperCase(Modo) == "FS-DA";
+        GroupBoxMotivoContingencia->Visible = fsda;
+        MessageDlg(fsda ? "Modo de Emissão alterado com sucesso para Contingência " + Modo + "\r" +
+                              "Informe o Motivo da Contingência."
+                        : "Modo de Emissão alterado com sucesso para " + Modo,
+                   MsgDlgType::Information, mbOK);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlg(std::string("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\r") +
+                       e.what(),
+                   MsgDlgType::Error, mbOK);
+    }
+}
+
+void TF_eDoc::cancelarCTeFacade()
+{
+    Query& selecao = selecionarCTe();
+    verificaSelecaoCancelamentoCTe(selecao);
+    if (MessageDlg("Deseja realmente Cancelar este(s) CTe(s)?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        return;
+    habilitarBotoes(false, false);
+    struct Reabilita {
+        TF_eDoc& f;
+        ~Reabilita() { f.habilitarBotoes(true, false); }
+    } reabilita{*this};
+    try {
+        gerenciaCancelamentoCTe(selecao);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        remarcarSelecaoCTe(selecao);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::atualizarStatusFacadeCTe()
+{
+    if (U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA").AsString() == "5860")
+        return;
+    try {
+        consultarStatusCTe();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::MostraModoCTe()
+{
+    pnlAlerta->Visible = false;
+    lerModoEmissaoCTe();
+    if (FSemControle)
+        return;
+    try {
+        consultarStatusCTe();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}

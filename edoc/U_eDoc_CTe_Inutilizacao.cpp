@@ -1,0 +1,264 @@
+#include "edoc/U_eDoc_CTe_Inutilizacao.h"
+
+#include "edoc/U_eDoc.h"
+
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/net/Url.h"
+#include "platform/os/Settings.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+#include <sstream>
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace U_eDoc_CTe_Inutilizacao {
+
+Resultado lerRetorno(const std::string& Resposta)
+{
+    const std::string maiusculas = platform::text::UpperCase(Resposta);
+    const bool rejeitada = maiusculas.find("REJEICAO") != std::string::npos ||
+                           maiusculas.find("REJEIÇÃO") != std::string::npos ||
+                           Resposta.find("Rejeição") != std::string::npos ||
+                           Resposta.find("rejeição") != std::string::npos;
+    if (Resposta.find("|102|") == std::string::npos || Resposta.find("EXCEPTION") != std::string::npos || rejeitada) {
+        std::string resto = Resposta;
+        for (int campo = 0; campo < 2; ++campo) {
+            const auto virgula = resto.find(',');
+            resto = virgula == std::string::npos ? std::string() : resto.substr(virgula + 1);
+        }
+        throw std::runtime_error(resto);
+    }
+    std::string texto = platform::text::Trim(Resposta);
+    for (char& c : texto)
+        if (c == '|' || c == ';')
+            c = ' ';
+    std::istringstream palavras(texto);
+    Resultado resultado;
+    std::string codigo;
+    palavras >> resultado.protocolo >> codigo;
+    std::getline(palavras, resultado.mensagem);
+    resultado.mensagem = platform::text::Trim(resultado.mensagem);
+    if (resultado.protocolo.empty() || codigo.empty())
+        throw std::runtime_error(Resposta);
+    return resultado;
+}
+
+}
+
+namespace {
+
+const char* kEmitentes = "SELECT E.ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME, E.RAZAO_SOCIAL, TALVO.SO_NUMERO(E.CNPJ_CPF) CNPJ "
+                         "FROM TALVO_VEN.ENTIDADE E WHERE EXISTS (SELECT 1 FROM TALVO_VEN.TRANSPORTADORA T "
+                         "WHERE T.ID_ENTIDADE = E.ID_ENTIDADE AND T.GERAR_CONHECIMENTO_TRANSPORTE = 1)";
+
+template <typename T>
+T* Campo(TF_Inutilizacao_CTe& f, const char* nome, const char* rotulo, int top, int largura)
+{
+    auto* l = new Label(&f, std::string("lbl") + nome, &f);
+    l->Caption = rotulo;
+    l->Left = 8;
+    l->Top = top + 4;
+    l->Width = 110;
+    auto* c = new T(&f, nome, &f);
+    c->Left = 120;
+    c->Top = top;
+    c->Width = largura;
+    c->Height = 21;
+    return c;
+}
+
+}
+
+TF_Inutilizacao_CTe::TF_Inutilizacao_CTe(Component* AOwner, TF_eDoc& Console)
+    : TF_DetailGrid5(AOwner, "F_Inutilizacao_CTe"), console_(Console)
+{
+    Caption = "Inutilização CTe";
+    Width = 640;
+    Height = 420;
+    Position = FormPosition::ScreenCenter;
+    B_Novo->Visible = false;
+    Novo1->Visible = false;
+    B_Grava->Caption = "&Inutilizar";
+    B_Grava->Hint = "Inutiliza faixa de numeração";
+    cbEmpresa = Campo<ComboBox>(*this, "cbEmpresa", "Empresa", 40, 300);
+    cbEmpresa->Style = ComboStyle::DropDownList;
+    edtEmitente = Campo<NumEdit>(*this, "edtEmitente", "Emitente", 66, 80);
+    edtEmitente->DisplayFormat = "0";
+    lblEmitente = new Label(this, "lblEmitente", this);
+    lblEmitente->Left = 210;
+    lblEmitente->Top = 70;
+    lblEmitente->Width = 300;
+    edtSerie = Campo<NumEdit>(*this, "edtSerie", "Série", 92, 60);
+    edtFaixaInicial = Campo<NumEdit>(*this, "edtFaixaInicial", "Faixa Inicial", 118, 100);
+    edtFaixaFinal = Campo<NumEdit>(*this, "edtFaixaFinal", "Faixa Final", 144, 100);
+    for (NumEdit* n : {edtSerie, edtFaixaInicial, edtFaixaFinal})
+        n->DisplayFormat = "0";
+    edtMotivo = Campo<Edit>(*this, "edtMotivo", "Motivo", 170, 480);
+    edtMotivo->MaxLength = 60;
+    GridInutilizacoes = new DBGrid(this, "GridInutilizacoes", this);
+    GridInutilizacoes->Left = 8;
+    GridInutilizacoes->Top = 200;
+    GridInutilizacoes->Width = 610;
+    GridInutilizacoes->Height = 170;
+    GridInutilizacoes->SetDataSource(&DS_Inutilizacoes);
+    GridInutilizacoes->Columns = {{"SERIE", "Série", 40},           {"NUMERO_INICIAL", "Faixa Inicial", 80},
+                                  {"NUMERO_FINAL", "Faixa Final", 80}, {"MOTIVO_FORMATADO", "Motivo", 200},
+                                  {"DATA_CRIACAO", "Data", 80},       {"NUMERO_PROTOCOLO", "Protocolo", 110},
+                                  {"USUARIO_CRIACAO", "Usuário", 80}};
+    Q_Empresa.SQL().Add("SELECT CODIGO_EMPRESA \"Empresa\", '(' || TO_CHAR(CODIGO_EMPRESA, 'FM09') || ') ' || RAZAO_SOCIAL "
+                        "\"Razão Social\" FROM TALVO_FIS.EMPRESA WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 "
+                        "ORDER BY 2");
+    Q_Inutilizacoes.SQL().Add("SELECT I.*, SUBSTR(I.MOTIVO, 1, 250) MOTIVO_FORMATADO FROM TALVO_FIS.CTE_INUTILIZACAO I "
+                              "WHERE I.ID_ENTIDADE_EMIT = :ID_ENTIDADE_EMIT AND I.NUMERO_PROTOCOLO IS NOT NULL "
+                              "ORDER BY I.DATA_CRIACAO DESC, I.ID_CTE_INUTILIZACAO DESC");
+    cbEmpresa->OnChange = [this](Component*) {
+        AbreHistorico();
+        setarEmitenteDefault();
+    };
+    edtEmitente->OnExit = [this](Component* s) { edtEmitenteExit(s); };
+}
+
+void TF_Inutilizacao_CTe::FormShow(Component* Sender)
+{
+    TF_DetailGrid5::FormShow(Sender);
+    Q_Empresa.Close();
+    Q_Empresa.Open();
+    empresas_.clear();
+    cbEmpresa->Items.clear();
+    const int atual = U_TALVO::EmpresaAtual().IsNull() ? 0 : static_cast<int>(U_TALVO::EmpresaAtual().AsInt64());
+    int indice = empresas_.empty() ? -1 : 0;
+    for (; !Q_Empresa.Eof(); Q_Empresa.Next()) {
+        empresas_.push_back(Q_Empresa.Fields()[0].AsInteger());
+        cbEmpresa->Items.push_back(Q_Empresa.Fields()[1].AsString());
+        if (empresas_.back() == atual || indice < 0)
+            indice = static_cast<int>(empresas_.size()) - 1;
+    }
+    cbEmpresa->SetItemIndex(indice);
+    setarEmitenteDefault();
+}
+
+int TF_Inutilizacao_CTe::Empresa() const
+{
+    const int i = cbEmpresa->ItemIndex();
+    return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[i] : 0;
+}
+
+void TF_Inutilizacao_CTe::setarEmitenteDefault()
+{
+    emitenteDefault_ = 0;
+    const auto padrao = U_TALVO::AbreConsulta(
+        std::string(kEmitentes) + " AND TALVO.SO_NUMERO(E.CNPJ_CPF) = (SELECT TALVO.SO_NUMERO(CGC) FROM "
+                                  "TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(Empresa()) + ")");
+    if (!padrao->IsEmpty()) {
+        idEntidadeEmit_ = padrao->FieldByName("ID_ENTIDADE").AsFloat();
+        emitenteDefault_ = idEntidadeEmit_;
+        if (edtEmitente->Value() == 0)
+            edtEmitente->SetValue(padrao->FieldByName("CODIGO_ENTIDADE").AsFloat());
+    }
+    edtEmitenteExit(edtEmitente);
+}
+
+void TF_Inutilizacao_CTe::edtEmitenteExit(Component*)
+{
+    const auto emitente = U_TALVO::AbreConsulta(std::string(kEmitentes) + " AND E.CODIGO_ENTIDADE = " +
+                                                platform::text::FormatFloat("0", edtEmitente->Value()));
+    lblEmitente->Caption = emitente->IsEmpty() ? std::string() : emitente->FieldByName("NOME").AsString();
+    idEntidadeEmit_ = emitente->IsEmpty() ? 0 : emitente->FieldByName("ID_ENTIDADE").AsFloat();
+    AbreHistorico();
+}
+
+void TF_Inutilizacao_CTe::AbreHistorico()
+{
+    Q_Inutilizacoes.Close();
+    Q_Inutilizacoes.ParamByName("ID_ENTIDADE_EMIT").SetValue(Variant(idEntidadeEmit_));
+    Q_Inutilizacoes.Open();
+}
+
+void TF_Inutilizacao_CTe::B_GravaClick(Component*)
+{
+    if (MessageDlg("Deseja realmente Inutilizar essa faixa de numeração?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    const auto recusa = [](const char* texto, MsgDlgType tipo) {
+        MessageDlg(texto, tipo, mbOK);
+        Abort();
+    };
+    if (edtFaixaInicial->Text().empty())
+        recusa("O Campo faixa inicial deve ser preenchido!", MsgDlgType::Error);
+    if (edtFaixaFinal->Text().empty())
+        recusa("O Campo faixa final deve ser preenchido!", MsgDlgType::Error);
+    if (edtSerie->Text().empty())
+        recusa("O Campo Série deve ser preenchido!", MsgDlgType::Error);
+    if (idEntidadeEmit_ == 0)
+        recusa("O Emitente deve ser preenchido!", MsgDlgType::Error);
+    if (edtFaixaFinal->Value() < edtFaixaInicial->Value())
+        recusa("O campo faixa inicial não pode ser maior que o campo faixa final!", MsgDlgType::Warning);
+    if (U_TALVO::TiraEspacos(edtMotivo->Text()).size() < 15)
+        recusa("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!", MsgDlgType::Error);
+    try {
+        inutilizar();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlg(std::string("Problemas ao inutilizar faixa de numeração!\r") + e.what(), MsgDlgType::Error, mbOK);
+    }
+}
+
+// The range is stored with the company chosen, once the manager accepted it.
+void TF_Inutilizacao_CTe::inutilizar()
+{
+    const int empresa = Empresa();
+    const auto parametros = U_TALVO::AbreConsulta(
+        "SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, "
+        "(SELECT TALVO.SO_NUMERO(E.CNPJ_CPF) FROM TALVO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = " +
+        platform::text::FormatFloat("0", idEntidadeEmit_) + ") CNPJ FROM TALVO_NFE.PARAMETROS P WHERE P.CODIGO_EMPRESA = " +
+        std::to_string(empresa));
+    if (parametros->IsEmpty())
+        throw std::runtime_error("Parâmetros não cadastrados para empresa " + std::to_string(empresa) +
+                                 "! Por Favor verifique!");
+    const auto campo = [&](const char* nome) { return parametros->FieldByName(nome).AsString(); };
+    const std::vector<std::string> linhas = {
+        "Ano=" + campo("ANO"),
+        "cnpj=" + campo("CNPJ"),
+        "Serie=" + platform::text::FormatFloat("0", edtSerie->Value()),
+        "CTIni=" + platform::text::FormatFloat("0", edtFaixaInicial->Value()),
+        "CTFin=" + platform::text::FormatFloat("0", edtFaixaFinal->Value()),
+        "Justificativa=" + edtMotivo->Text(),
+    };
+    std::string texto;
+    for (const auto& l : linhas)
+        texto += (texto.empty() ? "" : "\r\n") + l;
+    std::vector<std::string> campos;
+    for (const auto& l : linhas) {
+        const auto igual = l.find('=');
+        campos.push_back(U_eDoc::CampoPost(l.substr(0, igual), l.substr(igual + 1)));
+    }
+    campos.push_back(U_eDoc::CampoPost("arquivo", platform::net::UrlEncode(texto)));
+    const std::string resposta = console_.ManagerPostConta(
+        campo("EDOC_HOST"), campo("EDOC_PORTA"),
+        U_eDoc::CookieManager(campo("CNPJ"), campo("EDOC_GRUPO"), campo("EDOC_USUARIO"), campo("EDOC_SENHA")),
+        "/ManagerAPIWeb/cte/inutiliza", campos);
+    const auto resultado = U_eDoc_CTe_Inutilizacao::lerRetorno(resposta);
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("INSERT INTO TALVO_FIS.CTE_INUTILIZACAO (ID_CTE_INUTILIZACAO, SERIE, NUMERO_INICIAL, NUMERO_FINAL,");
+        q.SQL().Add("  DATA_CRIACAO, USUARIO_CRIACAO, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, ID_ENTIDADE_EMIT)");
+        q.SQL().Add("VALUES (:ID, :SERIE, :INICIAL, :FINAL, SYSDATE, USER, :MOTIVO, :EMPRESA, :PROTOCOLO, :EMITENTE)");
+        q.ParamByName("ID").SetValue(Variant(U_TALVO::ProximaSequencia("TALVO_FIS.SQ_CTE_INUTILIZACAO")));
+        q.ParamByName("SERIE").SetValue(Variant(edtSerie->Value()));
+        q.ParamByName("INICIAL").SetValue(Variant(edtFaixaInicial->Value()));
+        q.ParamByName("FINAL").SetValue(Variant(edtFaixaFinal->Value()));
+        q.ParamByName("MOTIVO").SetValue(Variant(edtMotivo->Text()));
+        q.ParamByName("EMPRESA").SetValue(Variant(empresa));
+        q.ParamByName("PROTOCOLO").SetValue(Variant(resultado.protocolo));
+        q.ParamByName("EMITENTE").SetValue(Variant(idEntidadeEmit_));
+        q.ExecSQL();
+    });
+    MessageDlg(resultado.mensagem, MsgDlgType::Information, mbOK);
+    for (CustomEdit* e : std::initializer_list<CustomEdit*>{edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo})
+        e->SetText({});
+    AbreHistorico();
+}

@@ -1,0 +1,679 @@
+#include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/FakeManagerEDocCTe.h"
+
+#include "edoc/U_eDoc_CTe_Inutilizacao.h"
+#include "platform/net/Url.h"
+
+#include <fstream>
+#include <sstream>
+
+using edoc::testing::Desfecho;
+using namespace platform::ui;
+using platform::text::Variant;
+
+namespace {
+
+std::string Golden(const std::string& nome)
+{
+    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+}
+
+int Conta(const std::vector<std::string>& linhas, const std::string& texto)
+{
+    return static_cast<int>(std::count(linhas.begin(), linhas.end(), texto));
+}
+
+int ContaTexto(const std::string& texto, const std::string& parte)
+{
+    int n = 0;
+    for (auto pos = texto.find(parte); pos != std::string::npos; pos = texto.find(parte, pos + 1))
+        ++n;
+    return n;
+}
+
+bool TemLinha(const std::vector<std::string>& linhas, const std::string& parte)
+{
+    return std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) { return l.find(parte) != std::string::npos; });
+}
+
+}
+
+// The demo's CT-e: trip 95100 of company 1 (95001 old layout, 95002 layout 3.00), loose 95003
+// of company 2 (layout 4.00, sent one by one), paper CT 95004.
+class CTeTest : public EDocTest {
+protected:
+    std::string ChaveCTe(int id)
+    {
+        return db->Execute("SELECT CHAVE_ACESSO FROM TALVO_FIS.CTE WHERE ID_CTE = :1", {{"", id}}).rows.at(0).at(0).AsString();
+    }
+    std::string Coluna(int id, const std::string& coluna)
+    {
+        const auto valor = db->Execute("SELECT " + coluna + " FROM TALVO_FIS.CTE WHERE ID_CTE = :1", {{"", id}})
+                               .rows.at(0).at(0);
+        return valor.IsNull() ? std::string() : valor.AsString();
+    }
+    void Mostra(const std::function<void(TF_eDoc&)>& abre, const std::function<void(TF_eDoc&)>& passos)
+    {
+        const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+        driver.OnModal("F_eDoc", [&](Form&) {
+            passos(*f);
+            f->Close();
+        });
+        abre(*f);
+    }
+    void NaViagem(const std::function<void(TF_eDoc&)>& passos)
+    {
+        U_TALVO::InsereClausulaIn(14, Variant(95100));
+        Mostra([](TF_eDoc& f) { f.gerenciarViagem(); }, passos);
+        U_TALVO::LimpaClausulaIn(14);
+    }
+    void NoCTe(int id, const std::function<void(TF_eDoc&)>& passos)
+    {
+        U_TALVO::InsereClausulaIn(15, Variant(id));
+        Mostra([](TF_eDoc& f) { f.gerenciarCTe(); }, passos);
+        U_TALVO::LimpaClausulaIn(15);
+    }
+    // Leaves only the given CT-e ticked in the list.
+    static void Marca(platform::db::Query& lista, std::initializer_list<int> ctes)
+    {
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            lista.Edit();
+            const int id = lista.FieldByName("ID_CTE").AsInteger();
+            lista.FieldByName("SEL").SetValue(Variant(std::find(ctes.begin(), ctes.end(), id) != ctes.end() ? 1 : 0));
+            lista.Post();
+        }
+    }
+    int RequisicoesCTe(const std::string& operacao) { return Requisicoes("/ManagerAPIWeb/cte/" + operacao); }
+
+    edoc::testing::FakeManagerCTe cte{manager};
+};
+
+TEST_F(CTeTest, GoldenTX2OfTheDemoCTeInTheirLayouts)
+{
+    const auto confere = [&](TF_eDoc& f, int id) {
+        TF_eDoc::TCTe c;
+        c.id_cte = id;
+        c.chave_acesso = ChaveCTe(id);
+        f.gerarTX2CTe(c);
+        EXPECT_EQ(c.chave_acesso, ChaveCTe(id));
+        const std::string texto = U_eDoc::TextoLista(c.CTe);
+        const std::string nome = "cte_" + std::to_string(id) + ".tx2";
+        if (std::getenv("EDOC_GRAVA_GOLDEN"))
+            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
+        EXPECT_EQ(texto, Golden(nome)) << nome;
+        EXPECT_EQ(Coluna(id, "ARQUIVO_TX2"), texto);
+        return c.CTe;
+    };
+    NaViagem([&](TF_eDoc& f) {
+        const auto antigo = confere(f, 95001);
+        EXPECT_EQ(Conta(antigo, "incluirvalePed"), 1);
+        EXPECT_EQ(Conta(antigo, "incluirseg"), 1);
+        EXPECT_EQ(Conta(antigo, "incluirveic"), 4) << "five vehicles, four blocks";
+        EXPECT_EQ(Conta(antigo, "incluirmoto"), 2);
+        EXPECT_EQ(Conta(antigo, "incluirObsCont"), 0);
+        EXPECT_EQ(Conta(antigo, "incluirInfNFe"), 1);
+        EXPECT_TRUE(TemLinha(antigo, "versao_2=2.00"));
+        const auto v300 = confere(f, 95002);
+        EXPECT_EQ(Conta(v300, "incluirvalePed"), 0);
+        EXPECT_EQ(Conta(v300, "incluirseg"), 0);
+        EXPECT_EQ(Conta(v300, "incluirveic"), 0);
+        EXPECT_EQ(Conta(v300, "incluirObsCont"), 3);
+        EXPECT_EQ(Conta(v300, "xCampo_89=PLACA"), 2);
+        EXPECT_EQ(Conta(v300, "xCampo_89=MOTORISTA"), 1);
+        EXPECT_EQ(Conta(v300, "incluirInfNF"), 1) << "a paper note";
+        EXPECT_TRUE(TemLinha(v300, "dhEmi_13=2026-12-01T08:45:00-04:00"));
+    });
+    NoCTe(95003, [&](TF_eDoc& f) {
+        const auto v400 = confere(f, 95003);
+        EXPECT_TRUE(TemLinha(v400, "CRT_1573=3"));
+        EXPECT_EQ(Conta(v400, "incluirInfOutros"), 1);
+        EXPECT_EQ(v400.back(), "emaildestinatario=fiscal@distribuidora.example");
+    });
+}
+
+// The lot header only outside layout 4.00; the lot number is drawn in both.
+TEST_F(CTeTest, TheLotHeaderFollowsTheCompanysModalVersion)
+{
+    double primeiro = 0;
+    NaViagem([&](TF_eDoc& f) {
+        std::vector<std::string> lote;
+        primeiro = f.gerarCabecalhoLoteCTe(lote);
+        EXPECT_EQ(lote, (std::vector<std::string>{"incluirenviCTe", "idLote=" + std::to_string(static_cast<int>(primeiro)),
+                                                  "versao=3.00", "salvarenviCTe"}));
+    });
+    NoCTe(95003, [&](TF_eDoc& f) {
+        std::vector<std::string> lote;
+        EXPECT_EQ(f.gerarCabecalhoLoteCTe(lote), primeiro + 1);
+        EXPECT_TRUE(lote.empty());
+    });
+}
+
+TEST_F(CTeTest, TheTechnicalResponsibleHashNeedsTheConfiguredCsrt)
+{
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 1, ID_CSRT_RESP_TECNICO = 7 WHERE CODIGO_EMPRESA = 1");
+    for (const bool configurado : {true, false}) {
+        Configura(configurado ? "[edoc]\nread_timeout_ms=1500\ncsrt=SEGREDO-CSRT-DEMO\n" : "[edoc]\nread_timeout_ms=1500\n");
+        NaViagem([&](TF_eDoc& f) {
+            TF_eDoc::TCTe c;
+            c.id_cte = 95002;
+            c.chave_acesso = ChaveCTe(95002);
+            f.gerarTX2CTe(c);
+            EXPECT_EQ(Conta(c.CTe, "hashCSRT_476=" + U_eDoc::HashCSRT("SEGREDO-CSRT-DEMO", c.chave_acesso)),
+                      configurado ? 1 : 0);
+            EXPECT_EQ(Conta(c.CTe, "idCSRT_475=7"), configurado ? 1 : 0);
+            EXPECT_EQ(TemLinha(Log(f), "CSRT do responsável técnico não configurado"), !configurado);
+        });
+    }
+}
+
+TEST_F(CTeTest, ATripIsSentInOneLotAndEachAnswerApplied)
+{
+    cte.RoteiroEnvio(ChaveCTe(95002), Desfecho::Rejeitada);
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_EQ(f.comboModo->Items, (std::vector<std::string>{"Normal", "FS-DA", "SVC-RS", "SVC-SP"}));
+        f.btnEnvia->Click();
+        const auto envios = cte.Envios();
+        ASSERT_EQ(envios.size(), 1u);
+        EXPECT_EQ(envios[0].rfind("incluirenviCTe\r\nidLote=", 0), 0u);
+        EXPECT_EQ(ContaTexto(envios[0], "\r\nincluirCTe\r\n"), 2);
+        EXPECT_EQ(RequisicoesCTe("consulta"), 1);
+        EXPECT_TRUE(TemLinha(Log(f), "CTe: 9501 : Resultado: 100  Autorizado o uso do CT-e"));
+        EXPECT_TRUE(TemLinha(Log(f), "CTe: 9502 : Resultado: 539  Rejeição"));
+        // The list is read again with the sent CT-e ticked.
+        EXPECT_TRUE(f.Q_Viagem.Locate("ID_CTE", Variant(95001)));
+        EXPECT_EQ(f.Q_Viagem.FieldByName("SITUACAO_NOTA").AsString(), "Autorizada");
+    });
+    EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
+    EXPECT_EQ(Coluna(95001, "NUMERO_PROTOCOLO"), "3" + ChaveCTe(95001).substr(30));
+    EXPECT_FALSE(Coluna(95001, "DATA_AUTORIZACAO").empty());
+    EXPECT_EQ(Coluna(95001, "ARQUIVO_CTE").rfind("<cteProc", 0), 0u);
+    EXPECT_EQ(Coluna(95001, "ARQUIVO_CTE").substr(Coluna(95001, "ARQUIVO_CTE").size() - 10), "</cteProc>");
+    EXPECT_EQ(Coluna(95001, "FORMA_EMISSAO"), "1");
+    // A rejection of a send is left in processing for a later resolve.
+    EXPECT_EQ(Coluna(95002, "SITUACAO"), "P");
+    EXPECT_FALSE(Coluna(95002, "USUARIO_TRANSMISSAO").empty());
+}
+
+// Layout 4.00 posts each CT-e alone; one the tag check refuses is not posted at all.
+TEST_F(CTeTest, TheSingleDocumentRoadPostsNothingForARefusedCTe)
+{
+    NoCTe(95003, [&](TF_eDoc& f) {
+        db->Execute("UPDATE TALVO_FIS.CTE_VEICULO SET UF = 'EX' WHERE ID_CTE = 95003");
+        f.btnEnvia->Click();
+        EXPECT_TRUE(cte.Envios().empty());
+        EXPECT_TRUE(TemLinha(Log(f), "ERRO TAG CTe 9503.O campo UF Placa do Veículo PQR1A23 está incorreto."));
+        EXPECT_EQ(Coluna(95003, "SITUACAO"), "D");
+        db->Execute("UPDATE TALVO_FIS.CTE_VEICULO SET UF = 'SP' WHERE ID_CTE = 95003");
+        f.btnEnvia->Click();
+        const auto envios = cte.Envios();
+        ASSERT_EQ(envios.size(), 1u);
+        EXPECT_EQ(envios[0].rfind("Formato=tx2\r\nincluirCTe\r\n", 0), 0u);
+        EXPECT_EQ(envios[0].find("incluirenviCTe"), std::string::npos);
+        EXPECT_TRUE(TemLinha(Log(f), "CTe 9503 enviado a SEFAZ."));
+    });
+    EXPECT_EQ(Coluna(95003, "SITUACAO"), "A");
+}
+
+TEST_F(CTeTest, SendAndResolveRefuseWhatTheyCannotHandle)
+{
+    NaViagem([&](TF_eDoc& f) {
+        // Closed is read when the button is pressed.
+        db->Execute("UPDATE TALVO_FIS.CTE SET FECHADO = 0 WHERE ID_CTE = 95002");
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Atenção! Somente é permitido enviar CTe fechado e em Digitação!\rUtilize o botão resolver "
+                             "caso tenha CTe em Processamento.",
+                             mrOk);
+        f.btnEnvia->Click();
+        db->Execute("UPDATE TALVO_FIS.CTE SET FECHADO = 1 WHERE ID_CTE = 95002");
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Atenção! Somente é permitido resolver CTe em Processamento!\rUtilize o botão enviar caso "
+                             "tenha CTe em Digitação.",
+                             mrOk);
+        f.btnResolve->Click();
+        f.comboModo->SetItemIndex(2);
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Somente é possível utilizar o Resolve no modo Normal!", mrOk);
+        f.btnResolve->Click();
+        f.comboModo->SetItemIndex(1);
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Informe o motivo da Contingência para prosseguir! ", mrOk);
+        f.btnEnvia->Click();
+        f.comboModo->SetItemIndex(0);
+        cte.NumeracaoAutomatica(true);
+        f.btnEnvia->Click();
+        EXPECT_TRUE(TemLinha(Log(f), "O ducumento CT-e está com numeração"));
+        Marca(f.Q_Viagem, {});
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Selecione um CTe para prosseguir! ", mrOk);
+        f.btnEnvia->Click();
+    });
+    EXPECT_TRUE(cte.Envios().empty());
+    EXPECT_EQ(Coluna(95001, "SITUACAO"), "D");
+    EXPECT_EQ(Coluna(95002, "SITUACAO"), "D");
+}
+
+// A CT-e left in processing: the manager's known result is written without resolving; an open
+// one is resolved; a manager refusal discards it and puts it back in typing; a transport
+// failure keeps it in processing.
+TEST_F(CTeTest, ResolveSettlesACTeLeftInProcessing)
+{
+    struct Caso {
+        const char* nome;
+        const char* naManager;  // the state the manager holds, empty: unknown
+        Desfecho resolve;
+        bool semManager;
+        const char* situacao;
+        int resolves;
+        int descartes;
+    };
+    const Caso casos[] = {
+        {"already authorised", "AUTORIZADA", Desfecho::Autorizada, false, "A", 0, 0},
+        {"still sent", "ENVIADA", Desfecho::Autorizada, false, "A", 1, 0},
+        {"refused by the manager", "ENVIADA", Desfecho::Excecao, false, "D", 1, 1},
+        // the refusal above discarded it
+        {"unknown to the manager", "", Desfecho::Autorizada, false, "D", 1, 0},
+        {"manager unreachable", "ENVIADA", Desfecho::Autorizada, true, "P", 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'P' WHERE ID_CTE = 95001");
+        const std::string chave = ChaveCTe(95001);
+        if (*c.naManager)
+            cte.Documento(chave, c.naManager);
+        cte.RoteiroResolve(chave, c.resolve);
+        const int resolves = RequisicoesCTe("resolve"), descartes = RequisicoesCTe("descarta");
+        NaViagem([&](TF_eDoc& f) {
+            Marca(f.Q_Viagem, {95001});
+            if (c.semManager)
+                f.ServerURL = "http://127.0.0.1:1";
+            f.btnResolve->Click();
+        });
+        EXPECT_EQ(Coluna(95001, "SITUACAO"), c.situacao);
+        EXPECT_EQ(RequisicoesCTe("resolve") - resolves, c.resolves);
+        EXPECT_EQ(RequisicoesCTe("descarta") - descartes, c.descartes);
+        if (c.descartes) {
+            EXPECT_EQ(cte.Situacao(chave), "");
+        }
+    }
+}
+
+TEST_F(CTeTest, ADiscardOfAnUnknownCTeIsNoError)
+{
+    NaViagem([&](TF_eDoc& f) { EXPECT_NO_THROW(f.descartarCTe(ChaveCTe(95002))); });
+    EXPECT_EQ(RequisicoesCTe("descarta"), 1);
+}
+
+// Protocol, code and message: 101 and 135 cancel; any other code or a short answer writes nothing.
+TEST_F(CTeTest, TheCancellationAnswerAcceptsOnly101And135)
+{
+    struct Caso {
+        const char* resposta;
+        bool cancela;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"PROT135|135|Evento registrado e vinculado a CT-e", true, "Evento registrado e vinculado a CT-e"},
+        {"PROT101|101|Cancelamento de CT-e homologado", true, "Cancelamento de CT-e homologado"},
+        {"PROT220|220|Rejeição: CT-e autorizado há mais de 7 dias", false, "Rejeição: CT-e autorizado há mais de 7 dias"},
+        {"PROT", false, "PROT"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'A', NUMERO_PROTOCOLO_CANCELAMENTO = NULL, "
+                    "JUSTIFICATIVA_CANCELAMENTO = NULL WHERE ID_CTE = 95003");
+        NoCTe(95003, [&](TF_eDoc& f) {
+            f.dadosCancelamento({"Frete emitido em duplicidade", {}, true, 0, 0, 0});
+            if (c.cancela) {
+                EXPECT_EQ(f.validaRetornoCancelamentoCTe(c.resposta, 95003), std::string(c.resposta).substr(4, 3));
+                EXPECT_EQ(Log(f).back(), c.mensagem);
+            } else {
+                try {
+                    f.validaRetornoCancelamentoCTe(c.resposta, 95003);
+                    ADD_FAILURE() << "accepted";
+                } catch (const std::runtime_error& e) {
+                    EXPECT_EQ(std::string(e.what()), c.mensagem);
+                }
+            }
+        });
+        EXPECT_EQ(Coluna(95003, "SITUACAO"), c.cancela ? "C" : "A");
+        EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), c.cancela ? std::string(c.resposta).substr(0, 7) : "");
+        EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), c.cancela ? "Frete emitido em duplicidade" : "");
+    }
+}
+
+TEST_F(CTeTest, AnAuthorisedCTeIsCancelledAtTheManagerAndInTheDatabase)
+{
+    NoCTe(95003, [&](TF_eDoc& f) {
+        f.btnEnvia->Click();
+        ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
+        Marca(f.Q_Cte, {95003});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Frete emitido em duplicidade & erro");
+        f.btnCancela->Click();
+        EXPECT_TRUE(TemLinha(Log(f), "Evento registrado e vinculado a CT-e"));
+    });
+    EXPECT_EQ(Coluna(95003, "SITUACAO"), "C");
+    EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), "Frete emitido em duplicidade & erro");
+    EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), "4" + ChaveCTe(95003).substr(30));
+    EXPECT_EQ(Coluna(95003, "XML_CANCELAMENTO"), "<procEventoCTe><chCTe>" + ChaveCTe(95003) + "</chCTe></procEventoCTe>");
+    EXPECT_FALSE(Coluna(95003, "DATA_CANCELAMENTO").empty());
+    EXPECT_FALSE(Coluna(95003, "USUARIO_CANCELAMENTO").empty());
+    EXPECT_EQ(cte.Situacao(ChaveCTe(95003)), "CANCELADA");
+}
+
+TEST_F(CTeTest, ARefusedCancellationLeavesTheCTeAuthorised)
+{
+    cte.RespostaCancelamento(ChaveCTe(95003), "PROT220|220|Rejeição: CT-e autorizado há mais de 7 dias");
+    NoCTe(95003, [&](TF_eDoc& f) {
+        f.btnEnvia->Click();
+        Marca(f.Q_Cte, {95003});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Frete emitido em duplicidade");
+        f.btnCancela->Click();
+        EXPECT_TRUE(TemLinha(Log(f), "Rejeição: CT-e autorizado há mais de 7 dias"));
+    });
+    EXPECT_EQ(Coluna(95003, "SITUACAO"), "A");
+    EXPECT_EQ(Coluna(95003, "NUMERO_PROTOCOLO_CANCELAMENTO"), "");
+    EXPECT_EQ(Coluna(95003, "JUSTIFICATIVA_CANCELAMENTO"), "");
+}
+
+// The taker by its role: 4 is the explicit taker; an unknown role is entity 0 without a name.
+TEST_F(CTeTest, TheCTeEMailGoesToTheTakersBillingAddresses)
+{
+    db->Execute("INSERT INTO TALVO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+                "VALUES (95090, 3003, 'FA', 'contabil@norte.example')");
+    struct Caso {
+        int papel;
+        int envios;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {4, 1, "Email enviado! CTe: 9501 ! Destinatário :Escritório Contábil Norte"},
+        {3, 1, "Email enviado! CTe: 9501 ! Destinatário :Casa de Carnes Paulista Ltda"},
+        {9, 0, "Não existe email cadastrado para destinatário: , cte :9501"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.papel);
+        db->Execute("UPDATE TALVO_FIS.CTE SET TOMADOR_PAPEL = :P WHERE ID_CTE = 95001", {{"P", c.papel}});
+        const int antes = RequisicoesCTe("email");
+        NaViagem([&](TF_eDoc& f) {
+            Marca(f.Q_Viagem, {95001});
+            f.gerenciaReenvioEmailsCte(f.selecionarCTe());
+            EXPECT_TRUE(TemLinha(Log(f), c.linha));
+        });
+        EXPECT_EQ(RequisicoesCTe("email") - antes, c.envios);
+    }
+}
+
+TEST_F(CTeTest, TheStatusAnswerSetsTheLabelsAndTheMode)
+{
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_EQ(f.lblAmbiente->Caption, "2 - Homologação");
+        f.interpretarStatusCTe("AMBIENTE=1 - Produção|\r\nMODOATUAL=SVCSP|\r\nSCAN=107 Serviço SVC em Operação|\r\n"
+                               "NORMAL=108 Serviço Paralisado Momentaneamente|\r\n[Estatística]\r\n");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 3);
+        EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible);
+        EXPECT_EQ(f.lblAmbiente->Caption, "1 - Produção");
+        EXPECT_EQ(f.lblSefaz->Caption, "Serviço Paralisado Momentaneamente");
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da "
+                             "Contingência.",
+                             mrOk);
+        f.comboModo->SetItemIndex(1);
+        const int status = RequisicoesCTe("status");
+        f.alterarModoCTe("FS-DA");
+        EXPECT_EQ(cte.Modo(), "FSDA");
+        EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
+        EXPECT_EQ(RequisicoesCTe("status"), status);
+    });
+}
+
+TEST_F(CTeTest, AnUnreachableManagerAtOpeningLeavesTheConsoleWithoutControl)
+{
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.FSemControle);
+        f.ServerURL = "http://127.0.0.1:1";
+        f.lerModoEmissaoCTe();
+        EXPECT_TRUE(f.FSemControle);
+        EXPECT_NE(f.lblVerificaCertificado->Caption.find("Atenção! Falha de comunicação com o Manager eDoc! Verifique "
+                                                         "se ele está ativo. ["),
+                  std::string::npos);
+        EXPECT_FALSE(f.btnEnvia->Enabled);
+        EXPECT_FALSE(f.GroupBoxEdoc->Visible);
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
+                             mrOk);
+        EXPECT_THROW(f.btnEnviaClick(nullptr), platform::db::EAbort);
+    });
+    EXPECT_TRUE(cte.Envios().empty());
+}
+
+TEST_F(CTeTest, AnExceptionAnswerToTheXMLStoresTwoBlanks)
+{
+    cte.RespostaXML(ChaveCTe(95001), "EXCEPTION|EspdManCTeException|XML indisponível");
+    NaViagem([&](TF_eDoc& f) {
+        TRetornoManager retorno;
+        retorno.id_documento = 95001;
+        retorno.chaveAcesso = ChaveCTe(95001);
+        f.gravarXMLCTe(retorno);
+    });
+    EXPECT_EQ(Coluna(95001, "ARQUIVO_CTE"), "  ");
+}
+
+TEST_F(CTeTest, WithoutCTeTheEntryPointsOnlyWarn)
+{
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado", mrOk);
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    f->gerenciarCTe();
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico a ser gerenciado", mrOk);
+    f->gerenciarViagem();
+    driver.Verify();
+}
+
+TEST(CTeRegras, StateCodesAndParalysedService)
+{
+    for (const auto& [uf, valida] : std::vector<std::pair<std::string, bool>>{
+             {"", true}, {"FN", true}, {"ms", true}, {"RO", true}, {"EX", false}, {"PM", false}})
+        EXPECT_EQ(U_eDoc::ufValida(uf), valida) << uf;
+    struct Caso {
+        const char* resposta;
+        bool paralisado;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{"OK|108|Serviço Paralisado Momentaneamente", true, "SEFAZ: Serviço paralizado Momentaneamente"},
+                          Caso{"OK|109|Serviço paralisado sem previsão", true, "SEFAZ: Serviço paralizado sem Previsão"},
+                          Caso{"OK|108|Lote em processamento", false, ""},
+                          Caso{"OK|100|PARALISADO", false, ""}}) {
+        std::string texto;
+        EXPECT_EQ(U_eDoc::servicoSefazParalisado(c.resposta, texto), c.paralisado) << c.resposta;
+        EXPECT_EQ(texto, c.texto);
+    }
+}
+
+// On the manifest page the trip of the manifest's orders appears as a tab; its CT-e wait for the
+// manifest's NF-e to be authorised.
+TEST_F(CTeTest, TheManifestsTripTabSendsItsCTeOnceTheNotesAreAuthorised)
+{
+    NoConsole([&](TF_eDoc& f) {
+        ASSERT_TRUE(f.TabSheetViagem->TabVisible);
+        EXPECT_EQ(f.v_sequencial_romaneio_viagem, 3001);
+        EXPECT_EQ(f.v_id_viagem_romaneio, 95100);
+        f.PageControl1->select_page(f.TabSheetViagem);
+        EXPECT_EQ(f.Q_Viagem.RecordCount(), 2);
+        EXPECT_EQ(f.LblDanfeDacte->Caption, "DACTE");
+        EXPECT_FALSE(f.btnTermoCompromisso->Visible);
+        EXPECT_EQ(f.comboModo->Items.back(), "SVC-SP");
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Atenção! O(s) CTe(s) possuem NFe(s) que ainda não foram Autorizadas!\rVerifique: \rCTe "
+                             "9501 - NFe 3001",
+                             mrOk);
+        f.btnEnvia->Click();
+        EXPECT_TRUE(cte.Envios().empty());
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (30001, 30003)");
+        f.btnEnvia->Click();
+        f.PageControl1->select_page(f.TabSheetRomaneio);
+        EXPECT_EQ(f.LblDanfeDacte->Caption, "DAMDFE");
+        EXPECT_EQ(f.comboModo->Items.back(), "EPEC");
+    });
+    EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
+    EXPECT_EQ(Coluna(95002, "SITUACAO"), "A");
+}
+
+TEST_F(CTeTest, UndoingTheBillingOfATripCTeRemovesItAndFreesItsOrder)
+{
+    NoConsole([&](TF_eDoc& f) {
+        f.PageControl1->select_page(f.TabSheetViagem);
+        Marca(f.Q_Viagem, {95002});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!", mrOk);
+        f.btnDesfazerFaturamentoCTe->Click();
+        EXPECT_EQ(f.Q_Viagem.RecordCount(), 1);
+        db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 95001");
+        f.Q_Viagem.Close();
+        f.Q_Viagem.Open();
+        Marca(f.Q_Viagem, {95001});
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Somente é permitido desfazer o faturamento de CTe em Digitação!",
+                             mrOk);
+        EXPECT_THROW(f.btnDesfazerFaturamentoCTeClick(nullptr), platform::db::EAbort);
+    });
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO_FIS.CTE WHERE ID_CTE = 95002").rows.empty());
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO_FIS.CTE_VEICULO WHERE ID_CTE = 95002").rows.empty());
+    EXPECT_TRUE(db->Execute("SELECT ID_CTE FROM TALVO_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_VIAGEM_PEDIDO = 95102")
+                    .rows.at(0).at(0).IsNull());
+    EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
+}
+
+TEST_F(CTeTest, TheLastTickedSpeciesDecidesTheButtons)
+{
+    db->Execute("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (15, 95004)");
+    NoCTe(95003, [&](TF_eDoc& f) {
+        ASSERT_EQ(f.Q_Cte.RecordCount(), 2);
+        EXPECT_TRUE(f.Q_Cte.Locate("ID_CTE", Variant(95004)));
+        EXPECT_EQ(f.Q_Cte.FieldByName("SEL").AsInteger(), 0) << "a manual CT-e is not ticked";
+        Marca(f.Q_Cte, {95004});
+        EXPECT_FALSE(f.btnEnvia->Enabled);
+        EXPECT_FALSE(f.btnCancela->Enabled);
+        EXPECT_TRUE(f.btnImprime->Enabled);
+        EXPECT_TRUE(f.btnPreview->Enabled);
+        db->Execute("UPDATE TALVO_FIS.CATEGORIA_CTE SET DOCUMENTO_EMITIDO_FORA_SISTEMA = 1 WHERE ID_CATEGORIA_CTE = 96");
+        Marca(f.Q_Cte, {95004});
+        EXPECT_TRUE(f.btnCancela->Enabled) << "issued outside the system";
+        Marca(f.Q_Cte, {95003});
+        EXPECT_TRUE(f.btnEnvia->Enabled);
+        Marca(f.Q_Cte, {});
+        EXPECT_FALSE(f.btnEnvia->Enabled);
+    });
+}
+
+TEST(CTeRegras, TheDisablingAnswer)
+{
+    const auto r = U_eDoc_CTe_Inutilizacao::lerRetorno(" 135260000012345|102|Inutilização de número homologado;\r\n");
+    EXPECT_EQ(r.protocolo, "135260000012345");
+    EXPECT_EQ(r.mensagem, "Inutilização de número homologado");
+    for (const auto& [resposta, erro] : std::vector<std::pair<std::string, std::string>>{
+             {"EXCEPTION,EspdManCTeException,CNPJ do emitente inválido", "CNPJ do emitente inválido"},
+             {"1352|102|Inutilização com rejeicao parcial", ""},
+             {"1352|102|REJEIÇÃO: faixa já inutilizada", ""},
+             {"1352|563|Já existe pedido de inutilização", ""},
+             {"|102|", "|102|"}}) {
+        try {
+            U_eDoc_CTe_Inutilizacao::lerRetorno(resposta);
+            ADD_FAILURE() << resposta;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), erro) << "the answer past its first two comma-separated fields";
+        }
+    }
+}
+
+class InutilizacaoTest : public CTeTest {
+protected:
+    // The dialog from the console's CT-e page, the steps run while it is shown.
+    void NoDialogo(const std::function<void(TF_Inutilizacao_CTe&)>& passos)
+    {
+        NoCTe(95003, [&](TF_eDoc& f) {
+            driver.OnModal("F_Inutilizacao_CTe", [&](Form& d) {
+                passos(dynamic_cast<TF_Inutilizacao_CTe&>(d));
+                d.Close();
+            });
+            f.btnInutiliza->Click();
+        });
+    }
+    static void Preenche(TF_Inutilizacao_CTe& d, double inicial, double final, const std::string& motivo)
+    {
+        d.edtSerie->SetValue(1);
+        d.edtFaixaInicial->SetValue(inicial);
+        d.edtFaixaFinal->SetValue(final);
+        d.edtMotivo->SetText(motivo);
+    }
+    int Faixas() { return static_cast<int>(db->Execute("SELECT COUNT(*) FROM TALVO_FIS.CTE_INUTILIZACAO").rows[0][0].AsInt64()); }
+};
+
+TEST_F(InutilizacaoTest, ARangeAcceptedByTheManagerIsStoredWithItsProtocol)
+{
+    NoDialogo([&](TF_Inutilizacao_CTe& d) {
+        EXPECT_EQ(d.Empresa(), 1);
+        EXPECT_EQ(d.lblEmitente->Caption, "Frota própria") << "the carrier of the company's CNPJ";
+        Preenche(d, 120, 119, "Numeração pulada no sistema");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Warning, "O campo faixa inicial não pode ser maior que o campo faixa final!", mrOk);
+        EXPECT_THROW(d.B_GravaClick(nullptr), platform::db::EAbort);
+        Preenche(d, 120, 120, "Pulou numeração");  // 15 characters
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Inutilização de número homologado", mrOk);
+        d.B_GravaClick(nullptr);
+        EXPECT_EQ(d.Q_Inutilizacoes.RecordCount(), 1);
+        EXPECT_TRUE(d.edtFaixaInicial->Text().empty());
+    });
+    const auto faixa = db->Execute("SELECT SERIE, NUMERO_INICIAL, NUMERO_FINAL, MOTIVO, CODIGO_EMPRESA, NUMERO_PROTOCOLO, "
+                                   "ID_ENTIDADE_EMIT FROM TALVO_FIS.CTE_INUTILIZACAO").rows;
+    ASSERT_EQ(faixa.size(), 1u);
+    EXPECT_EQ(faixa[0][1].AsInt64(), 120);
+    EXPECT_EQ(faixa[0][3].AsString(), "Pulou numeração");
+    EXPECT_EQ(faixa[0][4].AsInt64(), 1);
+    EXPECT_EQ(faixa[0][5].AsString(), "1352600000120");
+    EXPECT_EQ(faixa[0][6].AsInt64(), 8801);
+    const auto pedido = manager.Requisicoes().back();
+    EXPECT_EQ(pedido.caminho, "/ManagerAPIWeb/cte/inutiliza");
+    EXPECT_EQ(pedido.cnpj, "12345678000195");
+    EXPECT_TRUE(pedido.contaValida);
+    EXPECT_EQ(pedido.parametros.at("CTIni"), "120");
+    EXPECT_EQ(platform::net::UrlDecode(pedido.parametros.at("arquivo")),
+              "Ano=" + db->Execute("SELECT TO_CHAR(SYSDATE, 'YY') FROM DUAL").rows[0][0].AsString() +
+                  "\r\ncnpj=12345678000195\r\nSerie=1\r\nCTIni=120\r\nCTFin=120\r\nJustificativa=Pulou numeração");
+}
+
+TEST_F(InutilizacaoTest, ARefusedRangeIsNotStored)
+{
+    cte.RespostaInutilizacao("EXCEPTION,EspdManCTeException,CNPJ do emitente inválido");
+    NoDialogo([&](TF_Inutilizacao_CTe& d) {
+        Preenche(d, 7, 9, "Numeração pulada no sistema");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Error, "Problemas ao inutilizar faixa de numeração!\rCNPJ do emitente inválido",
+                             mrOk);
+        d.B_GravaClick(nullptr);
+    });
+    EXPECT_EQ(Faixas(), 0);
+}
+
+// A company without a carrier of its own CNPJ: the emitter is typed, and the company chosen is kept.
+TEST_F(InutilizacaoTest, AnEmitterChosenByHandKeepsTheCompany)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '99.999.999/0001-91' WHERE CODIGO_EMPRESA = 2");
+    NoDialogo([&](TF_Inutilizacao_CTe& d) {
+        d.cbEmpresa->SetItemIndex(1);
+        d.cbEmpresa->OnChange(d.cbEmpresa);
+        ASSERT_EQ(d.Empresa(), 2);
+        d.edtEmitente->SetValue(95802);
+        d.edtEmitenteExit(d.edtEmitente);
+        EXPECT_EQ(d.lblEmitente->Caption, "Distribuidora");
+        Preenche(d, 30, 31, "Numeração pulada no sistema");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Inutilizar essa faixa de numeração?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Information, "Inutilização de número homologado", mrOk);
+        d.B_GravaClick(nullptr);
+    });
+    const auto faixa = db->Execute("SELECT CODIGO_EMPRESA, ID_ENTIDADE_EMIT FROM TALVO_FIS.CTE_INUTILIZACAO").rows;
+    ASSERT_EQ(faixa.size(), 1u);
+    EXPECT_EQ(faixa[0][0].AsInt64(), 2);
+    EXPECT_EQ(faixa[0][1].AsInt64(), 95802);
+    EXPECT_EQ(manager.Requisicoes().back().cnpj, "98765432000198");
+}
