@@ -320,6 +320,8 @@ private:
     void ColunasFrete(platform::ui::DBGrid& Grade, platform::db::Query& Consulta);
     void HabilitaFreteCliente(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha, bool Automatico);
     void ComponenteFrete(bool Habilitado);
+    // The header panel by the freight state, but for the seal.
+    void HabilitaPainelFrete(bool Habilita);
     bool Automatico() const;
     int Modalidade() const;
 };

@@ -50,6 +50,14 @@ void Formata(Dataset& D, const std::vector<std::string>& Campos, const std::stri
         D.FieldByName(campo).DisplayFormat = Formato;
 }
 
+// The formats of a single-row query read by edits: set after its open, then shown at once (the edits
+// take their text when the cursor moves).
+void FormataValores(Dataset& D, const std::vector<std::string>& Campos, const std::string& Formato)
+{
+    Formata(D, Campos, Formato);
+    D.First();
+}
+
 void ColunaSomenteLeitura(DBGrid& Grade, const std::string& Campo, bool SomenteLeitura)
 {
     for (auto& coluna : Grade.Columns)
@@ -245,6 +253,10 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     Q_FretePedidoAutomatico.SetCachedUpdates(true);
     Q_FretePedidoAutomatico.UpdateObject = &UPD_FretePedidoAutomatico;
 
+    Q_ValorFrete.AfterOpen = [](Dataset& D) { FormataValores(D, {"VALOR_FRETE"}, "#,###,###,##0.0000"); };
+    Q_PesoBruto.AfterOpen = [](Dataset& D) { FormataValores(D, {"PESO_BRUTO", "PESO_LIQUIDO"}, "#,###,###,##0.000"); };
+    Q_Distancia_km.AfterOpen = [](Dataset& D) { FormataValores(D, {"DISTANCIA_KM"}, "#,###,###,##0.00"); };
+    Q_ValoresTelaAutomatico.AfterOpen = [](Dataset& D) { FormataValores(D, {"VALOR_DESCARGA", "VALOR_ENTREGA"}, ",0.00"); };
     Q_PedidoFrete.AfterOpen = [this](Dataset& D) { Q_PedidoFreteAfterOpen(D); };
     Q_PedidoFrete.AfterScroll = [this](Dataset& D) { HabilitaFreteCliente(*cxGrid1DBTableView1, D, false); };
     Q_PedidoFrete.BeforePost = [this](Dataset& D) { oldRateioFreteManual = D.FieldByName("RATEIO_FRETE").OldValue(); };
@@ -304,14 +316,11 @@ void TF_Faturamento_Detalhe_Romaneio::AbreConsultasFrete()
         q->ParamByName("sequencial_romaneio").SetAsFloat(sequencial);
         q->Open();
     }
-    Q_ValorFrete.FieldByName("VALOR_FRETE").DisplayFormat = "#,###,###,##0.0000";
-    Formata(Q_PesoBruto, {"PESO_BRUTO", "PESO_LIQUIDO"}, "#,###,###,##0.000");
     Q_Distancia_km.Close();
     Q_Distancia_km.ParamByName("CODIGO_SETOR_ENTREGA").SetValue(Romaneio().FieldByName("CODIGO_SETOR_ENTREGA").AsVariant());
     Q_Distancia_km.ParamByName("KM_TOTAL_VIAGEM_ROTEIRIZACAO")
         .SetValue(Qr_TipoTabelaFrete.FieldByName("TOTAL_KM_VIAGEM_ROTEIRIZACAO").AsVariant());
     Q_Distancia_km.Open();
-    Q_Distancia_km.FieldByName("DISTANCIA_KM").DisplayFormat = "#,###,###,##0.00";
 }
 
 void TF_Faturamento_Detalhe_Romaneio::PreparaFrete(bool Frete)
@@ -379,6 +388,15 @@ void TF_Faturamento_Detalhe_Romaneio::ComponenteFrete(bool Habilitado)
         ColunaSomenteLeitura(*cxGridDBTableView1, campo, !Habilitado);
 }
 
+void TF_Faturamento_Detalhe_Romaneio::HabilitaPainelFrete(bool Habilita)
+{
+    // The seal and its time stay open: a manifest whose freight is closed still has to be sealed.
+    Panel1->Enabled = true;
+    for (Control* filho : Panel1->Controls())
+        if (filho != DBEdit6 && filho != DBEditHorarioLacre && filho->Tag != 99)
+            filho->Enabled = Habilita;
+}
+
 void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete()
 {
     const bool frete = Console().frete;
@@ -394,7 +412,7 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaBotoesFrete()
         b_FecharFrete->Enabled = modalidade == 0 && permite;
         b_AlterarFrete->Enabled = aberto;
         TBS_frete->Enabled = aberto;
-        Panel1->Enabled = modalidade != 0 || aberto;
+        HabilitaPainelFrete(modalidade != 0 || aberto);
         if (modalidade == 0 && permite && mostraFechar)
             b_FecharFrete->Visible = true;
         if (aberto) {
@@ -434,7 +452,6 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaValoresTela()
     Q_ValoresTelaAutomatico.ParamByName("PAGAR_ENTREGA").SetAsInteger(cbPagarEntrega->Checked() ? 1 : 0);
     Q_ValoresTelaAutomatico.ParamByName("QUANTIDADE_PEDIDO").SetAsInteger(Q_FretePedidoAutomatico.RecordCount());
     Q_ValoresTelaAutomatico.Open();
-    Formata(Q_ValoresTelaAutomatico, {"VALOR_DESCARGA", "VALOR_ENTREGA"}, ",0.00");
     Reabre(Qr_TipoTabelaFrete);
     if (Q_ValoresTelaAutomatico.IsEmpty())
         return;

@@ -98,6 +98,7 @@ struct Romaneio {
     double despesas = 0;  // toll, insurance, discharge and extra expense of the freight
     double distancia = 0;
     std::string tipoValor;
+    bool faixaKm = false;  // the destination's km-band table gives the whole freight
 };
 
 Romaneio LeRomaneio(Session& s, const Variant& romaneio)
@@ -113,7 +114,8 @@ Romaneio LeRomaneio(Session& s, const Variant& romaneio)
         "          JOIN TALVO_VEN.PRECO_FRETE_DESTINO_ITEM PI ON PI.ID_PRECO_FRETE_DESTINO = C.ID_PRECO_FRETE_DESTINO "
         "         WHERE FV.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA "
         "           AND FV.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
-        "           AND NVL(PI.ID_SETOR_ENTREGA, R.ID_SETOR_ENTREGA) = R.ID_SETOR_ENTREGA) "
+        "           AND NVL(PI.ID_SETOR_ENTREGA, R.ID_SETOR_ENTREGA) = R.ID_SETOR_ENTREGA), "
+        "       TALVO_VEN.PKG_FRETE_DESTINO_FAIXA_KM.TIPO_CALCULO_TABELA_FRETE(R.SEQUENCIAL_ROMANEIO) "
         "  FROM TALVO_VEN.ROMANEIO R "
         "  LEFT JOIN TALVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO "
         "  LEFT JOIN TALVO_VEN.SETOR_ENTREGA SE ON SE.ID_SETOR_ENTREGA = R.ID_SETOR_ENTREGA "
@@ -122,7 +124,8 @@ Romaneio LeRomaneio(Session& s, const Variant& romaneio)
     if (linhas.rows.empty())
         throw platform::db::OracleError(20001, "Romaneio " + romaneio.AsString() + " não encontrado.");
     const auto& l = linhas.rows[0];
-    return {l[0].AsFloat(), l[1].AsFloat(), l[2].AsFloat(), l[3].AsFloat(), l[4].IsNull() ? "P" : l[4].AsString()};
+    return {l[0].AsFloat(), l[1].AsFloat(), l[2].AsFloat(), l[3].AsFloat(), l[4].IsNull() ? "P" : l[4].AsString(),
+            l[5].AsInteger() == 1};
 }
 
 double PesoTotal(const std::vector<PedidoFrete>& pedidos)
@@ -134,10 +137,13 @@ double PesoTotal(const std::vector<PedidoFrete>& pedidos)
 }
 
 // The carrier's freight of the manifest by the price table's kind of value: per kg of the gross weight
-// ('P'), per km of the trip ('M'), or the fixed or combined value ('F', 'C'); then its expenses.
+// ('P'), per km of the trip ('M'), or the fixed or combined value ('F', 'C') and the km band's whole
+// freight; then its expenses.
 double FreteAutomatico(const Romaneio& r, double pesoTotal)
 {
     double frete = r.valorTabela;
+    if (r.faixaKm)
+        return frete + r.despesas;
     if (r.tipoValor == "P")
         frete = r.valorTabela * pesoTotal;
     else if (r.tipoValor == "M")
