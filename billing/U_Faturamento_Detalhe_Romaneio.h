@@ -260,6 +260,16 @@ public:
     platform::db::DataSource& DS_FretePedidoAutomatico =
         Own<platform::db::DataSource>("DS_FretePedidoAutomatico", &Q_FretePedidoAutomatico);
 
+    platform::db::Query& Q_CteValePedagio = Own<platform::db::Query>("Q_CteValePedagio", "Data_Base");
+    platform::db::UpdateSQL& UPD_CteValePedagio = Own<platform::db::UpdateSQL>("UPD_CteValePedagio");
+    platform::db::DataSource& DS_CteValePedagio = Own<platform::db::DataSource>("DS_CteValePedagio", &Q_CteValePedagio);
+
+    platform::ui::TabSheet* tbsValePedagio;
+    platform::ui::DBGrid* grdValePedagio;
+    platform::ui::SpeedButton* btnInserirValePedagio;
+    platform::ui::SpeedButton* btnAlterarValePedagio;
+    platform::ui::SpeedButton* btnExcluirValePedagio;
+    std::string MASK_CNPJ;
     platform::ui::Panel* pFrete;
     platform::ui::Label* LbValorFrete;
     platform::ui::DBEdit* DBEditValorFrete;
@@ -300,6 +310,12 @@ public:
     void b_AlterarFreteClick(platform::ui::Component* Sender);
     // Exit of the table freight value edit.
     void DBEditValorFreteExit(platform::ui::Component* Sender);
+    // The toll voucher buttons: the voucher dialog on the list's new, current or deleted row.
+    void btnInserirValePedagioClick(platform::ui::Component* Sender);
+    void btnAlterarValePedagioClick(platform::ui::Component* Sender);
+    void btnExcluirValePedagioClick(platform::ui::Component* Sender);
+    // "&Controle Pallet": the pallets of the orders, their total back into the manifest record.
+    void btnControlePalletClick(platform::ui::Component* Sender);
     // The main page change: entering or leaving "Frete" stores the manifest and refreshes the freight.
     void pgc_dados_geraisChange(platform::ui::Component* Sender);
     // The ICMS retained on the freight of every interstate order of the manual grid.
@@ -312,6 +328,8 @@ public:
 
 private:
     void CriaPaginaFrete(platform::db::DataSource* Romaneio);
+    void CriaPaginaValePedagio();
+    void AbreListasTransporte();
     void AbreConsultasFrete();
     void AbreGradeFrete(platform::db::Query& Grade);
     void Q_PedidoFreteAfterOpen(platform::db::Dataset& DataSet);

@@ -1,8 +1,10 @@
 // The closing dialog's freight: the "Frete" page, its buttons, the per-order grids and the ICMS retention.
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 
+#include "billing/U_ControlePallet.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
+#include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "core/U_Login_Confirmacao.h"
 #include "core/U_TALVO.h"
 #include "platform/text/NumberFormat.h"
@@ -56,6 +58,27 @@ void FormataValores(Dataset& D, const std::vector<std::string>& Campos, const st
 {
     Formata(D, Campos, Formato);
     D.First();
+}
+
+enum class Operacao { Novo, Altera, Exclui };
+
+// A record dialog of a list of the closing dialog runs its base operation on the list, which is read
+// again; the dialog is freed in every case.
+template <class Dialogo> void EditaLista(Dialogo* Janela, Query& Lista, Operacao Acao)
+{
+    Owned<Dialogo> dialogo(Janela);
+    struct Releitura {
+        Query& lista;
+        ~Releitura() { Reabre(lista); }
+    } releitura{Lista};
+    if (Acao == Operacao::Novo) {
+        dialogo->NovoRegistro(Lista);
+    } else if (Acao == Operacao::Altera) {
+        dialogo->AlteraRegistro(Lista);
+    } else {
+        int resposta = 0;
+        dialogo->ExcluiRegistro(Lista, true, resposta);
+    }
 }
 
 void ColunaSomenteLeitura(DBGrid& Grade, const std::string& Campo, bool SomenteLeitura)
@@ -278,6 +301,117 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     b_AlterarFrete->OnClick = [this](Component* Sender) { b_AlterarFreteClick(Sender); };
     DBEditValorFrete->OnExit = [this](Component* Sender) { DBEditValorFreteExit(Sender); };
     pgc_dados_gerais->OnChange = [this](Component* Sender) { pgc_dados_geraisChange(Sender); };
+    btnControlePallet->OnClick = [this](Component* Sender) { btnControlePalletClick(Sender); };
+    CriaPaginaValePedagio();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CriaPaginaValePedagio()
+{
+    tbsValePedagio = Cria<TabSheet>(this, "tbsValePedagio", pgcTransporte, "Vale Pedágio");
+    auto* botoes = Cria<Panel>(this, "pnlBotoesValePedagio", tbsValePedagio);
+    botoes->Align = AlignMode::Left;
+    botoes->Width = 32;
+    const std::tuple<SpeedButton**, const char*, const char*> acoes[] = {
+        {&btnInserirValePedagio, "btnInserirValePedagio", "Inclui Vale Pedagio"},
+        {&btnAlterarValePedagio, "btnAlterarValePedagio", "Altera o Vale Pedagio"},
+        {&btnExcluirValePedagio, "btnExcluirValePedagio", "Exclui o Vale Pedagio"}};
+    int topo = 4;
+    for (const auto& [botao, nome, dica] : acoes) {
+        *botao = Cria<SpeedButton>(this, nome, botoes, dica);
+        (*botao)->Hint = dica;
+        (*botao)->Top = topo;
+        topo += 28;
+    }
+    grdValePedagio = Cria<DBGrid>(this, "grdValePedagio", tbsValePedagio);
+    grdValePedagio->Align = AlignMode::Client;
+    grdValePedagio->SetDataSource(&DS_CteValePedagio);
+    grdValePedagio->Columns = {{"FORNECEDOR_CNPJ", "CNPJ Fornecedor", 130, TextAlign::Left, true, true},
+                               {"NUM_COMPROVANTE", "Número Comprovante", 130, TextAlign::Left, true, true},
+                               {"RESPONSAVEL_CNPJ", "CNPJ Responsável pelo Pagamento", 180, TextAlign::Left, true, true},
+                               {"VALOR", "Valor Vale Pedágio", 100, TextAlign::Right, true, true}};
+    grdValePedagio->Footer = {{"VALOR", SummaryKind::Sum, "#,0.00", ""}};
+    DefineSQL(Q_CteValePedagio, {"SELECT * FROM TALVO_FIS.ROMANEIO_VALE_PEDAGIO ",
+                                 " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+                                 " ORDER BY ID_ROMANEIO_VALE_PEDAGIO "});
+    const std::string colunas = "ID_ROMANEIO_VALE_PEDAGIO, SEQUENCIAL_ROMANEIO, FORNECEDOR_CNPJ, NUM_COMPROVANTE, "
+                                "RESPONSAVEL_CNPJ, VALOR, TIPO, COMBINACAO_VEICULAR";
+    DefineLinhas(UPD_CteValePedagio.InsertSQL,
+                 {"INSERT INTO TALVO_FIS.ROMANEIO_VALE_PEDAGIO (" + colunas + ") ",
+                  "VALUES (:ID_ROMANEIO_VALE_PEDAGIO, :SEQUENCIAL_ROMANEIO, :FORNECEDOR_CNPJ, :NUM_COMPROVANTE, ",
+                  "        :RESPONSAVEL_CNPJ, :VALOR, :TIPO, :COMBINACAO_VEICULAR) "});
+    DefineLinhas(UPD_CteValePedagio.ModifySQL,
+                 {"UPDATE TALVO_FIS.ROMANEIO_VALE_PEDAGIO ",
+                  "   SET ID_ROMANEIO_VALE_PEDAGIO = :ID_ROMANEIO_VALE_PEDAGIO, SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, ",
+                  "       FORNECEDOR_CNPJ = :FORNECEDOR_CNPJ, NUM_COMPROVANTE = :NUM_COMPROVANTE, ",
+                  "       RESPONSAVEL_CNPJ = :RESPONSAVEL_CNPJ, VALOR = :VALOR, TIPO = :TIPO, ",
+                  "       COMBINACAO_VEICULAR = :COMBINACAO_VEICULAR ",
+                  " WHERE ID_ROMANEIO_VALE_PEDAGIO = :OLD_ID_ROMANEIO_VALE_PEDAGIO "});
+    DefineLinhas(UPD_CteValePedagio.DeleteSQL, {"DELETE FROM TALVO_FIS.ROMANEIO_VALE_PEDAGIO ",
+                                                " WHERE ID_ROMANEIO_VALE_PEDAGIO = :OLD_ID_ROMANEIO_VALE_PEDAGIO "});
+    Q_CteValePedagio.SetCachedUpdates(true);
+    Q_CteValePedagio.UpdateObject = &UPD_CteValePedagio;
+    Q_CteValePedagio.BeforeOpen = [this](Dataset& D) {
+        static_cast<Query&>(D).ParamByName("SEQUENCIAL_ROMANEIO")
+            .SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    };
+    Q_CteValePedagio.AfterOpen = [this](Dataset& D) {
+        for (const char* cnpj : {"FORNECEDOR_CNPJ", "RESPONSAVEL_CNPJ"})
+            D.FieldByName(cnpj).EditMask = MASK_CNPJ;
+        D.FieldByName("VALOR").DisplayFormat = "#,0.00";
+    };
+    Q_CteValePedagio.OnNewRecord = [this](Dataset& D) {
+        D.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+        D.FieldByName("ID_ROMANEIO_VALE_PEDAGIO").SetAsFloat(U_TALVO::ProximaSequencia("talvo_fis.sq_ROMANEIO_VALE_PEDAGIO"));
+    };
+    Q_CteValePedagio.BeforePost = [](Dataset& D) {
+        for (const char* campo : {"FORNECEDOR_CNPJ", "NUM_COMPROVANTE", "RESPONSAVEL_CNPJ", "VALOR"})
+            if (Vazio(D.FieldByName(campo)))
+                Recusa("Todos os campos são de preenchimento obrigatório", MsgDlgType::Error);
+    };
+    btnInserirValePedagio->OnClick = [this](Component* Sender) { btnInserirValePedagioClick(Sender); };
+    btnAlterarValePedagio->OnClick = [this](Component* Sender) { btnAlterarValePedagioClick(Sender); };
+    btnExcluirValePedagio->OnClick = [this](Component* Sender) { btnExcluirValePedagioClick(Sender); };
+    grdValePedagio->OnDblClick = [this](Component* Sender) { btnAlterarValePedagioClick(Sender); };
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AbreListasTransporte()
+{
+    MASK_CNPJ = U_TALVO::LeConfiguracao("MASCARA_CNPJ").IsNull() ? std::string()
+                                                                  : U_TALVO::LeConfiguracao("MASCARA_CNPJ").AsString();
+    Reabre(Q_CteValePedagio);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnInserirValePedagioClick(Component*)
+{
+    if (!btnInserirValePedagio->Enabled)
+        return;
+    GravaEReedita();
+    EditaLista(Create<TF_Faturamento_Detalhe_RomaneioValePedagio>(this, &DS_CteValePedagio), Q_CteValePedagio,
+               Operacao::Novo);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnAlterarValePedagioClick(Component*)
+{
+    if (btnAlterarValePedagio->Enabled && !Q_CteValePedagio.IsEmpty())
+        EditaLista(Create<TF_Faturamento_Detalhe_RomaneioValePedagio>(this, &DS_CteValePedagio), Q_CteValePedagio,
+                   Operacao::Altera);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnExcluirValePedagioClick(Component*)
+{
+    if (btnExcluirValePedagio->Enabled && !Q_CteValePedagio.IsEmpty())
+        EditaLista(Create<TF_Faturamento_Detalhe_RomaneioValePedagio>(this, &DS_CteValePedagio), Q_CteValePedagio,
+                   Operacao::Exclui);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnControlePalletClick(Component*)
+{
+    if (!btnControlePallet->Enabled)
+        return;
+    Owned<TF_ControlePallet> pallets(Create<TF_ControlePallet>(this));
+    pallets->vAtualizaQtde = [this](Component* Sender, double qtde) { prc_atualizaQtde(Sender, qtde); };
+    pallets->AbrePedidos(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsInteger());
+    pallets->ShowModal();
 }
 
 // ---- state
@@ -328,6 +462,7 @@ void TF_Faturamento_Detalhe_Romaneio::PreparaFrete(bool Frete)
     Q_Funcionario.Close();
     Q_Funcionario.ParamByName("username").SetAsString(U_TALVO::UsuarioAtual());
     Q_Funcionario.Open();
+    AbreListasTransporte();
     ExibeTipoOperacaoTransportadora();
     cPedidoFrete = std::make_unique<TPedidoFrete>();
     vReterICMSFrete = false;

@@ -1,6 +1,8 @@
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/U_ControlePallet.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
+#include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "billing/U_PedidoFrete.h"
 #include "tests/core/CoreFixture.h"
 
@@ -391,4 +393,104 @@ TEST_F(FreteRomaneioTest, ManualFreightIsApportionedOnTheValueExitAndInterstateO
                     "WHERE SEQUENCIAL_PEDIDO = 602")
                   .AsString(),
               "5932 12 1666,67 200");
+}
+
+TEST_F(FreteRomaneioTest, PalletsComeFromBonelessLotsRefuseBoneOnlyOrdersAndGiveTheManifestTheirTotal)
+{
+    Parametros(0);
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+    Manifesto(0);
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 603}, {"NUMERO_PEDIDO", 603}, {"CODIGO_EMPRESA", 1},
+                                    {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_CLIENTE", 71}, {"SITUACAO", "A"},
+                                    {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"EXPEDIDO", 1}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 603}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"CODIGO_PRODUTO", 123},
+                                        {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_FATURAR", 10}, {"MODO_EMBARQUE", "L"},
+                                        {"EXPEDIDO", 1}});
+    // Order 601's boneless lots lie on two pallets.
+    for (auto [lote, pallet] : {std::pair{1, 91}, std::pair{2, 91}, std::pair{3, 92}}) {
+        db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", lote}, {"SEQUENCIAL_PEDIDO", 601},
+                                                 {"SEQUENCIAL_ITEM_PEDIDO", 1}});
+        db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", lote}, {"ID_ITEM_PEDIDO_LOTE", lote},
+                                             {"ID_PALLET_EXPEDICAO", pallet}});
+    }
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ATIVAR_CONTROLE_PALLET = 1");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Information, "Atenção! Não é permitido informar quantidade de pallets em pedidos que "
+                                                  "possuam apenas Produtos Carne com Osso!");
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_FALSE(console->frete);
+        ASSERT_TRUE(d.btnControlePallet->Visible);
+        driver.OnModal("TF_ControlePallet", [this](Form& janela) {
+            auto& p = static_cast<TF_ControlePallet&>(janela);
+            auto& q = p.q_pedidos;
+            ASSERT_EQ(q.RecordCount(), 3);
+            EXPECT_EQ(q.FieldByName("QUANTIDADE_PALLET").AsInteger(), 2);
+            const std::pair<int, int> digitados[] = {{602, 3}, {603, 3}};
+            for (const auto& [pedido, quantidade] : digitados) {
+                ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(pedido)));
+                q.Edit();
+                q.FieldByName("QUANTIDADE_PALLET").SetAsInteger(quantidade);
+                q.Post();
+            }
+            ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(602)));
+            EXPECT_EQ(q.FieldByName("QUANTIDADE_PALLET").AsInteger(), 0);
+            EXPECT_EQ(p.grdPedidos->FooterText(0), "05");
+            p.B_Grava->click();
+        });
+        d.btnControlePallet->click();
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("QUANTIDADE_PALLET").AsInteger(), 5);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PALLET FROM TALVO_VEN.ROMANEIO").AsInteger(), 5);
+    EXPECT_EQ(Valor("SELECT NVL(SUM(QUANTIDADE_PALLET), 0) || '/' || COUNT(QUANTIDADE_PALLET) FROM TALVO_VEN.PEDIDO")
+                  .AsString(),
+              "5/2");
+}
+
+TEST_F(FreteRomaneioTest, TollVouchersNeedEveryFieldButKindAndCombinationAndAreSummedInTheFooter)
+{
+    Parametros(0);
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+    Manifesto(0);
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Todos os campos são de preenchimento obrigatório");
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        // Alter and delete on an empty list open nothing.
+        d.btnAlterarValePedagioClick(nullptr);
+        d.btnExcluirValePedagioClick(nullptr);
+        driver.OnModal("TF_Faturamento_Detalhe_RomaneioValePedagio", [](Form& janela) {
+            auto& v = static_cast<TF_Faturamento_Detalhe_RomaneioValePedagio&>(janela);
+            v.MainTable->FieldByName("FORNECEDOR_CNPJ").SetAsString("12.345.678/0001-95");
+            v.MainTable->FieldByName("NUM_COMPROVANTE").SetAsString("VP-1");
+            v.MainTable->FieldByName("RESPONSAVEL_CNPJ").SetAsString("11.222.333/0001-81");
+            v.B_Grava->click();
+            EXPECT_TRUE(v.Visible);
+            v.MainTable->FieldByName("VALOR").SetAsFloat(35.5);
+            v.B_Grava->click();
+        });
+        d.btnInserirValePedagioClick(nullptr);
+        driver.OnModal("TF_Faturamento_Detalhe_RomaneioValePedagio", [](Form& janela) {
+            auto& v = static_cast<TF_Faturamento_Detalhe_RomaneioValePedagio&>(janela);
+            v.MainTable->FieldByName("FORNECEDOR_CNPJ").SetAsString("12.345.678/0001-95");
+            v.MainTable->FieldByName("NUM_COMPROVANTE").SetAsString("VP-2");
+            v.MainTable->FieldByName("RESPONSAVEL_CNPJ").SetAsString("11.222.333/0001-81");
+            v.MainTable->FieldByName("VALOR").SetAsFloat(1000);
+            v.B_Grava->click();
+        });
+        d.btnInserirValePedagioClick(nullptr);
+        EXPECT_EQ(d.Q_CteValePedagio.RecordCount(), 2);
+        EXPECT_EQ(d.grdValePedagio->FooterText(0), "1.035,50");
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || SUM(VALOR) || '/' || COUNT(TIPO) FROM TALVO_FIS.ROMANEIO_VALE_PEDAGIO "
+                    "WHERE SEQUENCIAL_ROMANEIO = 501")
+                  .AsString(),
+              "2/1035,5/0");
 }
