@@ -546,7 +546,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
         GroupBox4->Visible = true;
     // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
-    for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet2, TabSheet3, TabFreteAutomatico, tbsTransporte})
+    for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet2, TabSheet3, TabFreteAutomatico, TabExpedicaoArmazem, tbsTransporte})
         if (PageControl1->Visible && pagina->TabVisible) {
             PageControl1->SetActivePage(pagina);
             break;
@@ -605,7 +605,8 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoFechamento(const std::string
 {
     const bool fechado = !platform::text::Trim(Lacre).empty();
     for (Control* container :
-         std::initializer_list<Control*>{pnlPainelDados, TabSheet3, TabPedidoSemLeitor, TabSheet2, TabFreteAutomatico, pFrete})
+         std::initializer_list<Control*>{pnlPainelDados, TabSheet3, TabPedidoSemLeitor, TabSheet2, TabFreteAutomatico, pFrete,
+                                         TabExpedicaoArmazem})
         U_TALVO::HabilitaControlesPorTag(*container, !fechado, 99);
     btnEncerrar->Caption = fechado ? kReabrirRomaneio : kFecharRomaneio;
     // An open manifest gives the freight buttons back by the freight rules (modality and the clerk's right).
@@ -631,7 +632,7 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
 void TF_Faturamento_Detalhe_Romaneio::AjustaAlturaFormulario()
 {
     PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible || tbsTransporte->TabVisible ||
-                            TabSheet2->TabVisible || TabFreteAutomatico->TabVisible;
+                            TabSheet2->TabVisible || TabFreteAutomatico->TabVisible || TabExpedicaoArmazem->TabVisible;
     if (PageControl1->Visible) {
         Height = 770;
         return;

@@ -264,6 +264,33 @@ public:
     platform::db::UpdateSQL& UPD_CteValePedagio = Own<platform::db::UpdateSQL>("UPD_CteValePedagio");
     platform::db::DataSource& DS_CteValePedagio = Own<platform::db::DataSource>("DS_CteValePedagio", &Q_CteValePedagio);
 
+    // ---- warehouse return file (U_Faturamento_Detalhe_Romaneio_Armazem.cpp)
+    platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
+    platform::db::Query& Q_LayoutRetornoArmazenagem = Own<platform::db::Query>("Q_LayoutRetornoArmazenagem", "Data_Base");
+    platform::db::Query& Q_TempRemessaArmazem = Own<platform::db::Query>("Q_TempRemessaArmazem", "Data_Base");
+    platform::db::Query& Q_Inconsistencias = Own<platform::db::Query>("Q_Inconsistencias", "Data_Base");
+    platform::db::DataSource& DS_Inconsistencias = Own<platform::db::DataSource>("DS_Inconsistencias", &Q_Inconsistencias);
+    platform::db::Query& Q_InconsistenciasObrigatorias =
+        Own<platform::db::Query>("Q_InconsistenciasObrigatorias", "Data_Base");
+    platform::ui::TabSheet* TabExpedicaoArmazem;
+    platform::ui::PageControl* pgcArmazem;
+    platform::ui::TabSheet* tbsPedidosArmazem;
+    platform::ui::TabSheet* tbsInconsistencias;
+    platform::ui::DBGrid* grdPedidosArmazem;
+    platform::ui::DBGrid* grdInconsistencias;
+    platform::ui::Label* lblDescArmazem;
+    platform::ui::Button* B_importar;
+    platform::ui::Button* B_Detalhes;
+
+    void B_importarClick(platform::ui::Component* Sender);
+    void B_DetalhesClick(platform::ui::Component* Sender);
+    // Show steps of the warehouse page: its visibility, the import button by the console's pending
+    // filter and the controls by the manifest's imported file.
+    void PreparaArmazem();
+    // The page by ARQUIVO_IMPORTADO as stored: the import or undo caption, the inconsistencies, details and
+    // the return note.
+    void AtualizaPaginaArmazem();
+
     platform::ui::TabSheet* tbsValePedagio;
     platform::ui::DBGrid* grdValePedagio;
     platform::ui::SpeedButton* btnInserirValePedagio;
@@ -329,6 +356,10 @@ public:
 private:
     void CriaPaginaFrete(platform::db::DataSource* Romaneio);
     void CriaPaginaValePedagio();
+    void CriaPaginaArmazem();
+    void ImportaArquivoRemessa(const std::string& Arquivo);
+    // One call of the package's line or total validation with its fourteen values in order.
+    void ValidaArquivoRemessa(const std::vector<platform::text::Variant>& Parametros);
     void AbreListasTransporte();
     void AbreConsultasFrete();
     void AbreGradeFrete(platform::db::Query& Grade);

@@ -303,6 +303,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     pgc_dados_gerais->OnChange = [this](Component* Sender) { pgc_dados_geraisChange(Sender); };
     btnControlePallet->OnClick = [this](Component* Sender) { btnControlePalletClick(Sender); };
     CriaPaginaValePedagio();
+    CriaPaginaArmazem();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CriaPaginaValePedagio()
@@ -462,6 +463,7 @@ void TF_Faturamento_Detalhe_Romaneio::PreparaFrete(bool Frete)
     Q_Funcionario.Close();
     Q_Funcionario.ParamByName("username").SetAsString(U_TALVO::UsuarioAtual());
     Q_Funcionario.Open();
+    PreparaArmazem();
     AbreListasTransporte();
     ExibeTipoOperacaoTransportadora();
     cPedidoFrete = std::make_unique<TPedidoFrete>();

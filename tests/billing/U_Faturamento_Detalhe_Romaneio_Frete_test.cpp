@@ -3,9 +3,15 @@
 #include "billing/U_ControlePallet.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
+#include "platform/text/NumberFormat.h"
+
+#include <filesystem>
+#include <fstream>
 #include "billing/U_PedidoFrete.h"
 #include "tests/core/CoreFixture.h"
 
+#include "core/U_Erro.h"
 #include "core/U_Login_Confirmacao.h"
 #include "platform/db/engine/Error.h"
 #include "platform/ui/Application.h"
@@ -493,4 +499,196 @@ TEST_F(FreteRomaneioTest, TollVouchersNeedEveryFieldButKindAndCombinationAndAreS
                     "WHERE SEQUENCIAL_ROMANEIO = 501")
                   .AsString(),
               "2/1035,5/0");
+}
+
+TEST(RemessaArmazemRegras, ReturnLinesAreReadAtTheirPositionsWithThePointAsDecimalSeparator)
+{
+    using namespace U_Faturamento_Detalhe_Romaneio_Remessa;
+    const std::vector<CampoLayout> layout = {
+        {"SEQUENCIAL_PEDIDO", 1, 6}, {"CODIGO_PRODUTO", 7, 6}, {"QUANTIDADE", 13, 6}, {"PESO", 19, 8}, {"OUTRO", 27, 2}};
+    struct Caso {
+        std::string linha;
+        std::string produto;
+        double quantidade;
+        double peso;
+    };
+    const Caso casos[] = {{"000601000123  12.5  10.250XX", "123", 12.5, 10.25},
+                          {"000601000123  12,5  10,250XX", "123", 0, 0},
+                          {"   601   124     3       7XX", "124", 3, 7}};
+    for (const auto& c : casos) {
+        const auto lido = LeLinhaRetorno(layout, c.linha, 1);
+        EXPECT_DOUBLE_EQ(lido.SequencialPedido, 601) << c.linha;
+        EXPECT_EQ(lido.PedidoTexto, "601");
+        EXPECT_EQ(lido.CodigoProduto, c.produto) << c.linha;
+        EXPECT_DOUBLE_EQ(lido.Quantidade, c.quantidade) << c.linha;
+        EXPECT_DOUBLE_EQ(lido.Peso.AsFloat(), c.peso) << c.linha;
+        EXPECT_TRUE(lido.CodigoBarras.IsNull());
+    }
+    // The program's own number format is untouched: a comma is still its decimal separator.
+    EXPECT_DOUBLE_EQ(platform::text::StrToFloat("12,5"), 12.5);
+    // Without a quantity field every line counts one.
+    EXPECT_DOUBLE_EQ(LeLinhaRetorno({{"SEQUENCIAL_PEDIDO", 1, 6}}, "000601", 1).Quantidade, 1);
+    const std::pair<std::string, std::string> recusas[] = {
+        {"000601000123  12.5", "Arquivo de retorno, linha 3: a linha tem 18 caracteres e o campo PESO termina na posição 26"},
+        {"0006A1000123  12.5  10.250XX", "Arquivo de retorno, linha 3: o pedido \"0006A1\" não é um número"},
+        {"0006010001X3  12.5  10.250XX", "Arquivo de retorno, linha 3: o produto \"0001X3\" não é um número"}};
+    for (const auto& [linha, motivo] : recusas) {
+        try {
+            LeLinhaRetorno(layout, linha, 3);
+            ADD_FAILURE() << linha;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), motivo);
+        }
+    }
+}
+
+namespace {
+
+// Manifest 501 shipped partly from the warehouse 1, whose return layout has no quantity: order, product,
+// weight and barcode at fixed positions; the return note is given.
+class RemessaArmazemTest : public FreteRomaneioTest {
+protected:
+    void SetUp() override
+    {
+        FreteRomaneioTest::SetUp();
+        Parametros(0);
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+        Manifesto(0, 10, 10);
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 2, EXPEDIDO = 0");
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'M', ID_ARMAZEM_EXPORTACAO = 1, "
+                    "SEQUENCIAL_NOTA_ENTRADA = 77");
+        db.Insert("TALVO_VEN.ARMAZEM_EXPORTACAO", {{"ID_ARMAZEM_EXPORTACAO", 1}, {"DESCRICAO", "Porto Seco"},
+                                                   {"ID_LAYOUT_INTEGRACAO_RET_FAT", 1}});
+        arquivo = std::filesystem::temp_directory_path() / "retorno_armazem.txt";
+    }
+    void Layout()
+    {
+        db.Insert("TALVO_VEN.LAYOUT_IMP_REGISTRO", {{"ID_LAYOUT_IMP_REGISTRO", 1}, {"ID_LAYOUT_IMP", 1}});
+        const std::tuple<int, const char*, int, int> campos[] = {
+            {1, "SEQUENCIAL_PEDIDO", 1, 6}, {2, "CODIGO_PRODUTO", 7, 6}, {3, "PESO", 13, 8}, {4, "CODIGO_BARRA", 21, 8}};
+        for (const auto& [id, nome, posicao, tamanho] : campos)
+            db.Insert("TALVO_VEN.LAYOUT_IMP_CAMPO", {{"ID_LAYOUT_IMP_CAMPO", id}, {"ID_LAYOUT_IMP_REGISTRO", 1},
+                                                     {"NOME", nome}, {"POSICAO_INICIAL", posicao},
+                                                     {"TAMANHO", tamanho}});
+    }
+    void Arquivo(const std::vector<std::string>& linhas)
+    {
+        std::ofstream saida(arquivo);
+        for (const auto& l : linhas)
+            saida << l << "\r\n";
+    }
+    // "&Importar" (or its undo) pressed in the closing dialog, which is then left.
+    void Importa(const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& confere)
+    {
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, confere](Form& form) {
+            auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+            EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+            d.PageControl1->select_page(d.TabExpedicaoArmazem);
+            d.B_importar->click();
+            confere(d);
+            d.ModalResult = mrCancel;
+        });
+        console->b_fechamento->click();
+        driver.Verify();
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+    }
+    std::string Estado()
+    {
+        return Valor("SELECT NVL2(R.ARQUIVO_IMPORTADO, 'arquivo', 'sem arquivo') || ' ' || "
+                     "(SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE) || ' lotes ' || "
+                     "(SELECT SUM(NVL(QUANTIDADE_EXPEDIDO, 0)) FROM TALVO_VEN.ITEM_PEDIDO) || ' expedidos' "
+                     "FROM TALVO_VEN.ROMANEIO R")
+            .AsString();
+    }
+    // The next error reaching the global handler, its text into Texto.
+    void EsperaErro(std::string& Texto)
+    {
+        driver.OnModal("TF_Erro", [&Texto](Form& janela) {
+            for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines())
+                Texto += linha + " ";
+            janela.Close();
+        });
+    }
+    std::filesystem::path arquivo;
+};
+
+}
+
+TEST_F(RemessaArmazemTest, AWarehouseWithoutLayoutIsRefusedBeforeAnyFileIsAsked)
+{
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "É necessário Configurar o Layout Arquivo Retorno Recepção Física no Cadastro do Armazém ! ");
+    Importa([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_EQ(d.B_importar->Caption, "&Importar"); });
+    EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
+}
+
+TEST_F(RemessaArmazemTest, AConsistentFileIsTakenOverOnceAndTheUndoGivesTheManifestBack)
+{
+    Layout();
+    Arquivo({"000601000123  10.250LOTE0001", "000601000123   9.750LOTE0002", "000602000124  10.000LOTE0003"});
+    MostraConsole();
+    driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
+    driver.ExpectMessage(MsgDlgType::Information, "Arquivo Importado com Sucesso! ");
+    Importa([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
+        EXPECT_TRUE(d.B_Detalhes->Enabled);
+        // Order 602 ships one of its two units: a warning only.
+        EXPECT_TRUE(d.tbsInconsistencias->TabVisible);
+        EXPECT_EQ(d.Q_Inconsistencias.RecordCount(), 1);
+        EXPECT_EQ(d.Q_Inconsistencias.FieldByName("TIPO").AsString(), "A");
+        EXPECT_FALSE(d.DBEditNotaEntrada->Enabled);
+    });
+    EXPECT_EQ(Estado(), "arquivo 3 lotes 3 expedidos");
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_EXPEDIDO || '/' || QUANTIDADE_PESO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+                    "WHERE SEQUENCIAL_PEDIDO = 601")
+                  .AsString(),
+              "2/20/1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM").AsInteger(), 0);
+
+    Importa([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "&Importar");
+        EXPECT_FALSE(d.B_Detalhes->Enabled);
+        EXPECT_FALSE(d.tbsInconsistencias->TabVisible);
+        EXPECT_TRUE(d.DBEditNotaEntrada->Enabled);
+    });
+    EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
+}
+
+TEST_F(RemessaArmazemTest, AMandatoryInconsistencyStoresTheFileButTakesNothingOverAndSaysOnlyThat)
+{
+    Layout();
+    Arquivo({"000601000123  10.250LOTE0001", "000999000123   9.750LOTE0002"});
+    MostraConsole();
+    driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
+    driver.ExpectMessage(MsgDlgType::Information, "O Arquivo possui inconsistências. Por favor, verifique! ");
+    Importa([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
+        EXPECT_FALSE(d.B_Detalhes->Enabled);
+        EXPECT_TRUE(d.tbsInconsistencias->TabVisible);
+        EXPECT_EQ(d.Q_InconsistenciasObrigatorias.FieldByName("DESCRICAO").AsString(),
+                  "Linha 2: o pedido 999 não pertence ao romaneio.");
+    });
+    EXPECT_EQ(Estado(), "arquivo 0 lotes 0 expedidos");
+}
+
+TEST_F(RemessaArmazemTest, AFaultyLineRollsTheWholeImportBack)
+{
+    Layout();
+    Arquivo({"000601000123  10.250LOTE0001", "000601000123   9.750LOTE0002", "000602000124  10.0"});
+    MostraConsole();
+    driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
+    std::string erro;
+    EsperaErro(erro);
+    Importa([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "&Importar");
+        EXPECT_TRUE(d.DBEditNotaEntrada->Enabled);
+        EXPECT_EQ(console->Q_Romaneio.State(), platform::db::DatasetState::Edit);
+    });
+    EXPECT_NE(erro.find("Arquivo de retorno, linha 3: a linha tem 18 caracteres"), std::string::npos) << erro;
+    EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM").AsInteger(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO_DIVERGENCIA").AsInteger(), 0);
 }
