@@ -291,6 +291,21 @@ public:
     // the return note.
     void AtualizaPaginaArmazem();
 
+    platform::db::Query& Q_PagamentoFrete = Own<platform::db::Query>("Q_PagamentoFrete", "Data_Base");
+    platform::db::UpdateSQL& UPD_PagamentoFrete = Own<platform::db::UpdateSQL>("UPD_PagamentoFrete");
+    platform::db::DataSource& DS_PagamentoFrete = Own<platform::db::DataSource>("DS_PagamentoFrete", &Q_PagamentoFrete);
+    platform::ui::TabSheet* tbsPagamentoFrete;
+    platform::ui::DBGrid* CXG_PagamentoFrete;
+    platform::ui::SpeedButton* B_AddPagFrete;
+    platform::ui::SpeedButton* B_ModPagFrete;
+    platform::ui::SpeedButton* B_ExcluiPagFrete;
+    // The payment buttons: the payment dialog on the list's new, current or deleted row.
+    void B_AddPagFreteClick(platform::ui::Component* Sender);
+    void B_ModPagFreteClick(platform::ui::Component* Sender);
+    void B_ExcluiPagFreteClick(platform::ui::Component* Sender);
+    // Before a payment is deleted: its components, then its instalments.
+    void ExcluiDetalhesPagamentoFrete(const platform::text::Variant& Id);
+
     platform::ui::TabSheet* tbsValePedagio;
     platform::ui::DBGrid* grdValePedagio;
     platform::ui::SpeedButton* btnInserirValePedagio;
@@ -356,6 +371,7 @@ public:
 private:
     void CriaPaginaFrete(platform::db::DataSource* Romaneio);
     void CriaPaginaValePedagio();
+    void CriaPaginaPagamentoFrete();
     void CriaPaginaArmazem();
     void ImportaArquivoRemessa(const std::string& Arquivo);
     // One call of the package's line or total validation with its fourteen values in order.

@@ -4,6 +4,7 @@
 #include "billing/U_ControlePallet.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
+#include "billing/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "core/U_Login_Confirmacao.h"
 #include "core/U_TALVO.h"
@@ -23,6 +24,10 @@ using U_Faturamento_Detalhe_Romaneio::CriaCampo;
 using U_Faturamento_Detalhe_Romaneio::DefineLinhas;
 using U_Faturamento_Detalhe_Romaneio::DefineSQL;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
+using U_Faturamento_Detalhe_RomaneioPagamentoFrete::EditaLista;
+using U_Faturamento_Detalhe_RomaneioPagamentoFrete::kAltera;
+using U_Faturamento_Detalhe_RomaneioPagamentoFrete::kExclui;
+using U_Faturamento_Detalhe_RomaneioPagamentoFrete::kNovo;
 
 namespace {
 
@@ -58,27 +63,6 @@ void FormataValores(Dataset& D, const std::vector<std::string>& Campos, const st
 {
     Formata(D, Campos, Formato);
     D.First();
-}
-
-enum class Operacao { Novo, Altera, Exclui };
-
-// A record dialog of a list of the closing dialog runs its base operation on the list, which is read
-// again; the dialog is freed in every case.
-template <class Dialogo> void EditaLista(Dialogo* Janela, Query& Lista, Operacao Acao)
-{
-    Owned<Dialogo> dialogo(Janela);
-    struct Releitura {
-        Query& lista;
-        ~Releitura() { Reabre(lista); }
-    } releitura{Lista};
-    if (Acao == Operacao::Novo) {
-        dialogo->NovoRegistro(Lista);
-    } else if (Acao == Operacao::Altera) {
-        dialogo->AlteraRegistro(Lista);
-    } else {
-        int resposta = 0;
-        dialogo->ExcluiRegistro(Lista, true, resposta);
-    }
 }
 
 void ColunaSomenteLeitura(DBGrid& Grade, const std::string& Campo, bool SomenteLeitura)
@@ -303,7 +287,130 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     pgc_dados_gerais->OnChange = [this](Component* Sender) { pgc_dados_geraisChange(Sender); };
     btnControlePallet->OnClick = [this](Component* Sender) { btnControlePalletClick(Sender); };
     CriaPaginaValePedagio();
+    CriaPaginaPagamentoFrete();
     CriaPaginaArmazem();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CriaPaginaPagamentoFrete()
+{
+    tbsPagamentoFrete = Cria<TabSheet>(this, "tbsPagamentoFrete", pgcTransporte, "Pagamento Frete");
+    auto* botoes = Cria<Panel>(this, "pnlBotoesPagamentoFrete", tbsPagamentoFrete);
+    botoes->Align = AlignMode::Left;
+    botoes->Width = 32;
+    const std::tuple<SpeedButton**, const char*, const char*> acoes[] = {
+        {&B_AddPagFrete, "B_AddPagFrete", "Incluir"},
+        {&B_ModPagFrete, "B_ModPagFrete", "Alterar"},
+        {&B_ExcluiPagFrete, "B_ExcluiPagFrete", "Excluir"}};
+    int topo = 4;
+    for (const auto& [botao, nome, dica] : acoes) {
+        *botao = Cria<SpeedButton>(this, nome, botoes, dica);
+        (*botao)->Hint = dica;
+        (*botao)->Top = topo;
+        topo += 28;
+    }
+    CXG_PagamentoFrete = Cria<DBGrid>(this, "CXG_PagamentoFrete", tbsPagamentoFrete);
+    CXG_PagamentoFrete->Align = AlignMode::Client;
+    CXG_PagamentoFrete->SetDataSource(&DS_PagamentoFrete);
+    CXG_PagamentoFrete->Columns = {{"FANTASIA", "Responsável Pagamento", 200, TextAlign::Left, true, true},
+                                   {"DESC_PAGAMENTO", "Tipo Pagamento", 140, TextAlign::Left, true, true},
+                                   {"VALOR_TOTAL_FRETE", "Valor Frete", 100, TextAlign::Right, true, true}};
+    DefineSQL(Q_PagamentoFrete,
+              {"SELECT P.ID_ROMANEIO_PAGAMENTO_FRETE, P.SEQUENCIAL_ROMANEIO, P.ID_RESPONSAVEL_PAGAMENTO, E.FANTASIA, ",
+               "       P.TIPO_PAGAMENTO, DECODE(P.TIPO_PAGAMENTO, 0, 'Pagamento a Vista', 1, 'Pagamento a Prazo') DESC_PAGAMENTO, ",
+               "       P.VALOR_TOTAL_FRETE, P.CNPJ_EPEF, P.CODIGO_BANCO, B.NOME NOME_BANCO, P.AGENCIA, P.DIGITO_AGENCIA, ",
+               "       P.CHAVE_PIX, NVL(P.VALOR_CONTRATO, 0) VALOR_CONTRATO, NVL(P.VALOR_ADIANTAMENTO, 0) VALOR_ADIANTAMENTO, ",
+               "       NVL(P.TRANSPORTE_ALTO_DESEMPENHO, 0) TRANSPORTE_ALTO_DESEMPENHO, ",
+               "       NVL(P.PERMITE_ANTECIPAR_ADIANTAMENTO, 0) PERMITE_ANTECIPAR_ADIANTAMENTO, ",
+               "       NVL(P.ANTECIPACAO_PARCELA, 0) ANTECIPACAO_PARCELA ",
+               "  FROM TALVO_FIS.ROMANEIO_PAGAMENTO_FRETE P ",
+               "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_RESPONSAVEL_PAGAMENTO ",
+               "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = P.CODIGO_BANCO ",
+               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+               " ORDER BY P.ID_ROMANEIO_PAGAMENTO_FRETE "});
+    const std::string valores =
+        "CNPJ_EPEF = :CNPJ_EPEF, CODIGO_BANCO = :CODIGO_BANCO, AGENCIA = :AGENCIA, DIGITO_AGENCIA = :DIGITO_AGENCIA, "
+        "CHAVE_PIX = :CHAVE_PIX, VALOR_CONTRATO = NVL(:VALOR_CONTRATO, 0), VALOR_ADIANTAMENTO = NVL(:VALOR_ADIANTAMENTO, 0), "
+        "TRANSPORTE_ALTO_DESEMPENHO = NVL(:TRANSPORTE_ALTO_DESEMPENHO, 0), "
+        "PERMITE_ANTECIPAR_ADIANTAMENTO = NVL(:PERMITE_ANTECIPAR_ADIANTAMENTO, 0), "
+        "ANTECIPACAO_PARCELA = NVL(:ANTECIPACAO_PARCELA, 0) ";
+    DefineLinhas(UPD_PagamentoFrete.InsertSQL,
+                 {"INSERT INTO TALVO_FIS.ROMANEIO_PAGAMENTO_FRETE (ID_ROMANEIO_PAGAMENTO_FRETE, SEQUENCIAL_ROMANEIO, ",
+                  "  ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO, VALOR_TOTAL_FRETE, CNPJ_EPEF, CODIGO_BANCO, AGENCIA, ",
+                  "  DIGITO_AGENCIA, CHAVE_PIX, VALOR_CONTRATO, VALOR_ADIANTAMENTO, TRANSPORTE_ALTO_DESEMPENHO, ",
+                  "  PERMITE_ANTECIPAR_ADIANTAMENTO, ANTECIPACAO_PARCELA) ",
+                  "VALUES (:ID_ROMANEIO_PAGAMENTO_FRETE, :SEQUENCIAL_ROMANEIO, :ID_RESPONSAVEL_PAGAMENTO, :TIPO_PAGAMENTO, ",
+                  "  :VALOR_TOTAL_FRETE, :CNPJ_EPEF, :CODIGO_BANCO, :AGENCIA, :DIGITO_AGENCIA, :CHAVE_PIX, ",
+                  "  NVL(:VALOR_CONTRATO, 0), NVL(:VALOR_ADIANTAMENTO, 0), NVL(:TRANSPORTE_ALTO_DESEMPENHO, 0), ",
+                  "  NVL(:PERMITE_ANTECIPAR_ADIANTAMENTO, 0), NVL(:ANTECIPACAO_PARCELA, 0)) "});
+    DefineLinhas(UPD_PagamentoFrete.ModifySQL,
+                 {"UPDATE TALVO_FIS.ROMANEIO_PAGAMENTO_FRETE ",
+                  "   SET ID_RESPONSAVEL_PAGAMENTO = :ID_RESPONSAVEL_PAGAMENTO, TIPO_PAGAMENTO = :TIPO_PAGAMENTO, ",
+                  "       VALOR_TOTAL_FRETE = :VALOR_TOTAL_FRETE, " + valores,
+                  " WHERE ID_ROMANEIO_PAGAMENTO_FRETE = :OLD_ID_ROMANEIO_PAGAMENTO_FRETE "});
+    DefineLinhas(UPD_PagamentoFrete.DeleteSQL, {"DELETE FROM TALVO_FIS.ROMANEIO_PAGAMENTO_FRETE ",
+                                                " WHERE ID_ROMANEIO_PAGAMENTO_FRETE = :OLD_ID_ROMANEIO_PAGAMENTO_FRETE "});
+    Q_PagamentoFrete.SetCachedUpdates(true);
+    Q_PagamentoFrete.UpdateObject = &UPD_PagamentoFrete;
+    Q_PagamentoFrete.BeforeOpen = [this](Dataset& D) {
+        static_cast<Query&>(D).ParamByName("SEQUENCIAL_ROMANEIO")
+            .SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    };
+    Q_PagamentoFrete.AfterOpen = [this](Dataset& D) {
+        Formata(D, {"VALOR_TOTAL_FRETE", "VALOR_CONTRATO", "VALOR_ADIANTAMENTO"}, ",0.00");
+        D.FieldByName("CNPJ_EPEF").EditMask = MASK_CNPJ;
+        B_ModPagFrete->Enabled = B_ExcluiPagFrete->Enabled = !D.IsEmpty();
+    };
+    Q_PagamentoFrete.OnNewRecord = [this](Dataset& D) {
+        D.FieldByName("ID_ROMANEIO_PAGAMENTO_FRETE").SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIS.SQ_ROMANEIO_PAGAMENTO_FRETE"));
+        D.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+        for (const char* zero : {"VALOR_CONTRATO", "VALOR_ADIANTAMENTO", "TRANSPORTE_ALTO_DESEMPENHO",
+                                 "PERMITE_ANTECIPAR_ADIANTAMENTO", "ANTECIPACAO_PARCELA"})
+            D.FieldByName(zero).SetAsInteger(0);
+    };
+    Q_PagamentoFrete.BeforePost = [](Dataset& D) {
+        const std::string recusa = U_Faturamento_Detalhe_RomaneioPagamentoFrete::RecusaPagamento(D);
+        if (!recusa.empty())
+            Recusa(recusa, MsgDlgType::Error);
+    };
+    Q_PagamentoFrete.BeforeDelete = [this](Dataset& D) {
+        ExcluiDetalhesPagamentoFrete(D.FieldByName("ID_ROMANEIO_PAGAMENTO_FRETE").AsVariant());
+    };
+    B_AddPagFrete->OnClick = [this](Component* Sender) { B_AddPagFreteClick(Sender); };
+    B_ModPagFrete->OnClick = [this](Component* Sender) { B_ModPagFreteClick(Sender); };
+    B_ExcluiPagFrete->OnClick = [this](Component* Sender) { B_ExcluiPagFreteClick(Sender); };
+    CXG_PagamentoFrete->OnDblClick = [this](Component* Sender) { B_ModPagFreteClick(Sender); };
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ExcluiDetalhesPagamentoFrete(const Variant& Id)
+{
+    for (const char* tabela : {"TALVO_FIS.ROM_COMPONENTES_PAG_FRETE", "TALVO_FIS.ROMANEIO_PAGAMENTO_PRAZO"})
+        WithQuery("Data_Base", [&](Query& q) {
+            q.SQL().Add(std::string("DELETE FROM ") + tabela + " WHERE ID_ROMANEIO_PAGAMENTO_FRETE = :ID");
+            q.ParamByName("ID").SetValue(Id);
+            q.ExecSQL();
+        });
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_AddPagFreteClick(Component*)
+{
+    if (!B_AddPagFrete->Enabled)
+        return;
+    GravaEReedita();
+    EditaLista(Create<TF_Faturamento_Detalhe_RomaneioPagamentoFrete>(this, &DS_PagamentoFrete), Q_PagamentoFrete, kNovo);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_ModPagFreteClick(Component*)
+{
+    if (B_ModPagFrete->Enabled && !Q_PagamentoFrete.IsEmpty())
+        EditaLista(Create<TF_Faturamento_Detalhe_RomaneioPagamentoFrete>(this, &DS_PagamentoFrete), Q_PagamentoFrete,
+                   kAltera);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::B_ExcluiPagFreteClick(Component*)
+{
+    if (B_ExcluiPagFrete->Enabled && !Q_PagamentoFrete.IsEmpty())
+        EditaLista(Create<TF_Faturamento_Detalhe_RomaneioPagamentoFrete>(this, &DS_PagamentoFrete), Q_PagamentoFrete,
+                   kExclui);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CriaPaginaValePedagio()
@@ -380,6 +487,7 @@ void TF_Faturamento_Detalhe_Romaneio::AbreListasTransporte()
     MASK_CNPJ = U_TALVO::LeConfiguracao("MASCARA_CNPJ").IsNull() ? std::string()
                                                                   : U_TALVO::LeConfiguracao("MASCARA_CNPJ").AsString();
     Reabre(Q_CteValePedagio);
+    Reabre(Q_PagamentoFrete);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btnInserirValePedagioClick(Component*)
@@ -388,21 +496,21 @@ void TF_Faturamento_Detalhe_Romaneio::btnInserirValePedagioClick(Component*)
         return;
     GravaEReedita();
     EditaLista(Create<TF_Faturamento_Detalhe_RomaneioValePedagio>(this, &DS_CteValePedagio), Q_CteValePedagio,
-               Operacao::Novo);
+               kNovo);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btnAlterarValePedagioClick(Component*)
 {
     if (btnAlterarValePedagio->Enabled && !Q_CteValePedagio.IsEmpty())
         EditaLista(Create<TF_Faturamento_Detalhe_RomaneioValePedagio>(this, &DS_CteValePedagio), Q_CteValePedagio,
-                   Operacao::Altera);
+                   kAltera);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btnExcluirValePedagioClick(Component*)
 {
     if (btnExcluirValePedagio->Enabled && !Q_CteValePedagio.IsEmpty())
         EditaLista(Create<TF_Faturamento_Detalhe_RomaneioValePedagio>(this, &DS_CteValePedagio), Q_CteValePedagio,
-                   Operacao::Exclui);
+                   kExclui);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btnControlePalletClick(Component*)

@@ -2,7 +2,9 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_ControlePallet.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
+#include "billing/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "platform/db/MemTable.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "platform/text/NumberFormat.h"
 
@@ -691,4 +693,81 @@ TEST_F(RemessaArmazemTest, AFaultyLineRollsTheWholeImportBack)
     EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM").AsInteger(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO_DIVERGENCIA").AsInteger(), 0);
+}
+
+TEST(PagamentoFreteRegras, ThePaymentDialogClosesOnlyWhenComponentsAndInstalmentsMatchTheContract)
+{
+    using U_Faturamento_Detalhe_RomaneioPagamentoFrete::RecusaFechamento;
+    const std::string componentes = "O Valor Total dos Componentes deve ser igual ao Valor do Contrato. Por favor, verifique!";
+    const std::string semParcela =
+        "Quando o Tipo Pagamento for a Prazo é Necessário ter Pelo Menos uma Parcela. Por favor, verifique!";
+    const std::string parcelas = "Quando o Tipo Pagamento for a Prazo é Necessário que a Somatória do Valor Parcelas mais "
+                                 "o Adiantamento ser igual ao Valor do Contrato. Por favor, verifique!";
+    struct Caso {
+        double contrato;
+        int tipo;
+        double adiantamento, somaComponentes;
+        int quantidade;
+        double somaParcelas;
+        std::string recusa;
+    };
+    const Caso casos[] = {
+        {1000, 0, 0, 1000.005, 0, 0, ""},
+        {1000, 0, 0, 999.98, 0, 0, componentes},
+        {1000, 0, 0, 0, 0, 0, componentes},
+        {1000, 1, 200, 1000, 2, 800, ""},
+        {1000, 1, 1000, 1000, 0, 0, semParcela},
+        {1000, 1, 200, 1000, 1, 400, parcelas},
+        {1000, 1, 200, 1000, 2, 800.01, ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RecusaFechamento(c.contrato, c.tipo, c.adiantamento, c.somaComponentes, c.quantidade, c.somaParcelas),
+                  c.recusa)
+            << c.somaComponentes << " " << c.somaParcelas;
+}
+
+TEST_F(FreteRomaneioTest, APaymentNeedsItsResponsibleTypeValueAndOneChannelInThisOrder)
+{
+    platform::db::MemTable p{"Q_PagamentoFrete"};
+    for (const char* campo : {"ID_RESPONSAVEL_PAGAMENTO", "TIPO_PAGAMENTO", "VALOR_TOTAL_FRETE", "CODIGO_BANCO", "VALOR_CONTRATO"})
+        p.AddField(campo, platform::db::DataType::Float);
+    for (const char* campo : {"CNPJ_EPEF", "AGENCIA", "CHAVE_PIX"})
+        p.AddField(campo, platform::db::DataType::String, 60);
+    p.Open();
+    struct Caso {
+        std::vector<std::pair<const char*, Variant>> valores;
+        std::string recusa;
+    };
+    const std::vector<std::pair<const char*, Variant>> base = {
+        {"ID_RESPONSAVEL_PAGAMENTO", Variant(81)}, {"TIPO_PAGAMENTO", Variant(0)}, {"VALOR_TOTAL_FRETE", Variant(1000)},
+        {"VALOR_CONTRATO", Variant(1000)}};
+    auto com = [&base](std::vector<std::pair<const char*, Variant>> mais) {
+        auto v = base;
+        v.insert(v.end(), mais.begin(), mais.end());
+        return v;
+    };
+    const Caso casos[] = {
+        {{}, "É necessário informar o Responsável Pagamento. Por favor, verifique!"},
+        {{{"ID_RESPONSAVEL_PAGAMENTO", Variant(81)}}, "É necessário informar o Tipo do Pagamento. Por favor, verifique!"},
+        {com({}), "É necessário informar o CNPJ da IPEF. Por favor, verifique!"},
+        {com({{"CODIGO_BANCO", Variant(1)}, {"AGENCIA", Variant("1234")}}), ""},
+        {com({{"CODIGO_BANCO", Variant(1)}, {"AGENCIA", Variant("1234")}, {"CNPJ_EPEF", Variant("11.222.333/0001-81")}}),
+         "Atenção! O Campo \"CNPJ da IPEF\" só deverá ser informado quando os campo \"Banco\" e \"Agencia\" não forem "
+         "informados. "},
+        {com({{"CODIGO_BANCO", Variant(1)}}), "É obrigatório informar a Agência. Por favor, verifique!"},
+        {com({{"CNPJ_EPEF", Variant("11.222.333/0001-81")}}),
+         "Atenção! Quando o campo \"CNPJ da IPEF\" for informado é necessário informar o campo \"Chave PIX\"."},
+        {com({{"CNPJ_EPEF", Variant("11.222.333/0001-81")}, {"CHAVE_PIX", Variant("frete@cone.sul")}}), ""},
+        {com({{"CNPJ_EPEF", Variant("11.222.333/0001-80")}, {"CHAVE_PIX", Variant("frete@cone.sul")}}),
+         "CNPJ Inválido. Por favor, verifique!"},
+        {com({{"CODIGO_BANCO", Variant(1)}, {"AGENCIA", Variant("1234")}, {"VALOR_CONTRATO", Variant(0)}}),
+         "É necessário que o Valor Contrato seja Maior que Zero. Por favor, verifique!"},
+    };
+    for (const auto& c : casos) {
+        p.Append();
+        for (const auto& [campo, valor] : c.valores)
+            p.FieldByName(campo).SetValue(valor);
+        EXPECT_EQ(U_Faturamento_Detalhe_RomaneioPagamentoFrete::RecusaPagamento(p), c.recusa) << c.recusa;
+        p.Cancel();
+    }
 }
