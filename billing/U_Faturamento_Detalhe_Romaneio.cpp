@@ -191,6 +191,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     btn_Adiciona = Cria<Button>(this, "btn_Adiciona", TabSheet3, "Adiciona");
     CriaEntradasCabecalho(romaneio);
     CriaEntradasTransporte(romaneio);
+    CriaPaginaFrete(romaneio);
     btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
     DispoeControles();
 
@@ -201,7 +202,8 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "       P.DESABILITAR_PESAGEM_BALANCAO, P.INF_NUMERO_LOTE_PRODUTO, ",
                "       NVL(P.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE, ",
                "       NVL(P.ATIVAR_INTEGRACAO_MULTI_CTE, 0) ATIVAR_INTEGRACAO_MULTI_CTE, P.LAYOUT_INTEGRACAO, ",
-               "       NVL(P.VALIDAR_FRETE_PREV_REALIZADO, 0) VALIDAR_FRETE_PREV_REALIZADO ",
+               "       NVL(P.VALIDAR_FRETE_PREV_REALIZADO, 0) VALIDAR_FRETE_PREV_REALIZADO, ",
+               "       P.RETENCAO_ICMS_FRETE, P.RETENCAO_ICMS_FRETE_ALIQUOTA, P.RETENCAO_ICMS_FRETE_CFOP ",
                "  FROM TALVO_VEN.PARAMETROS P, TALVO_FIS.EMPRESA E ",
                " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA (+) ",
                "   AND P.CODIGO_EMPRESA = :codigo_empresa "});
@@ -489,6 +491,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     b_CalcularFrete->Visible = b_FecharFrete->Visible = frete;
     if (!frete && Q_Parametros.FieldByName("IMPORTA_PESOS_PEDIDO").AsInteger() == 1)
         ImportaPesosPadrao();
+    PreparaFrete(frete);
     // 9. Replicated credit of the connection's company.
     try {
         vUtilizaLimiteCreditoRpl = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "UTILIZA_LIMITE_CREDITO_RPL",
@@ -543,7 +546,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
         GroupBox4->Visible = true;
     // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
-    for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet3, tbsTransporte})
+    for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet2, TabSheet3, TabFreteAutomatico, TabExpedicaoArmazem, tbsTransporte})
         if (PageControl1->Visible && pagina->TabVisible) {
             PageControl1->SetActivePage(pagina);
             break;
@@ -601,10 +604,15 @@ void TF_Faturamento_Detalhe_Romaneio::AbreItens()
 void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoFechamento(const std::string& Lacre)
 {
     const bool fechado = !platform::text::Trim(Lacre).empty();
-    for (Control* container : std::initializer_list<Control*>{pnlPainelDados, TabSheet3, TabPedidoSemLeitor})
+    for (Control* container :
+         std::initializer_list<Control*>{pnlPainelDados, TabSheet3, TabPedidoSemLeitor, TabSheet2, TabFreteAutomatico, pFrete,
+                                         TabExpedicaoArmazem})
         U_TALVO::HabilitaControlesPorTag(*container, !fechado, 99);
     btnEncerrar->Caption = fechado ? kReabrirRomaneio : kFecharRomaneio;
-    b_FecharFrete->Enabled = !fechado;
+    // An open manifest gives the freight buttons back by the freight rules (modality and the clerk's right).
+    b_FecharFrete->Enabled = false;
+    if (!fechado)
+        HabilitaBotoesFrete();
     btnControlePallet->Enabled = !fechado;
 }
 
@@ -623,7 +631,8 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
 
 void TF_Faturamento_Detalhe_Romaneio::AjustaAlturaFormulario()
 {
-    PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible || tbsTransporte->TabVisible;
+    PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible || tbsTransporte->TabVisible ||
+                            TabSheet2->TabVisible || TabFreteAutomatico->TabVisible || TabExpedicaoArmazem->TabVisible;
     if (PageControl1->Visible) {
         Height = 770;
         return;
@@ -642,6 +651,9 @@ void TF_Faturamento_Detalhe_Romaneio::FormClose(Component* Sender, CloseAction& 
     if (Action == CloseAction::None)
         return;
     PostaItemPendente();
+    if (Q_PedidoFrete.Active() && Q_PedidoFrete.State() != platform::db::DatasetState::Browse)
+        Q_PedidoFrete.Post();
+    cPedidoFrete.reset();
     if (console_)
         Romaneio().FieldByName("PLACA_VEICULO").EditMask.clear();
 }

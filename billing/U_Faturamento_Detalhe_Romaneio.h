@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/U_Faturamento_Detalhe_Romaneio_Regras.h"
+#include "billing/U_PedidoFrete.h"
 #include "core/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/UiDriver.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,162 @@ private:
     void ImportaPesosPadrao();
     // Posts an edited manifest row and applies it (the console's save checks run), back in edit.
     void GravaRomaneioAtual();
+
+public:
+    // ---- freight of the manifest (U_Faturamento_Detalhe_Romaneio_Fretes.cpp)
+    platform::db::Query& Q_Funcionario = Own<platform::db::Query>("Q_Funcionario", "Data_Base");
+    platform::db::Query& Qr_TipoTabelaFrete = Own<platform::db::Query>("Qr_TipoTabelaFrete", "Data_Base");
+    platform::db::Query& Q_Distancia_km = Own<platform::db::Query>("Q_Distancia_km", "Data_Base");
+    platform::db::DataSource& DS_Distancia_km = Own<platform::db::DataSource>("DS_Distancia_km", &Q_Distancia_km);
+    platform::db::Query& Q_ValorFrete = Own<platform::db::Query>("Q_ValorFrete", "Data_Base");
+    platform::db::DataSource& DS_ValorFrete = Own<platform::db::DataSource>("DS_ValorFrete", &Q_ValorFrete);
+    platform::db::Query& Q_PesoBruto = Own<platform::db::Query>("Q_PesoBruto", "Data_Base");
+    platform::db::DataSource& DS_PesoBruto = Own<platform::db::DataSource>("DS_PesoBruto", &Q_PesoBruto);
+    platform::db::Query& Q_VerificaTipoTabelaFrete = Own<platform::db::Query>("Q_VerificaTipoTabelaFrete", "Data_Base");
+    platform::db::Query& Q_ValoresTelaAutomatico = Own<platform::db::Query>("Q_ValoresTelaAutomatico", "Data_Base");
+    platform::db::DataSource& DS_ValoresTelaAutomatico =
+        Own<platform::db::DataSource>("DS_ValoresTelaAutomatico", &Q_ValoresTelaAutomatico);
+    platform::db::Query& Q_TIpoOperacaoTransportadora =
+        Own<platform::db::Query>("Q_TIpoOperacaoTransportadora", "Data_Base");
+    platform::db::DataSource& DS_TIpoOperacaoTransportadora =
+        Own<platform::db::DataSource>("DS_TIpoOperacaoTransportadora", &Q_TIpoOperacaoTransportadora);
+    platform::db::Query& Q_PedidoFrete = Own<platform::db::Query>("Q_PedidoFrete", "Data_Base");
+    platform::db::UpdateSQL& Upd_PedidoFrete = Own<platform::db::UpdateSQL>("Upd_PedidoFrete");
+    platform::db::DataSource& DS_PedidoFrete = Own<platform::db::DataSource>("DS_PedidoFrete", &Q_PedidoFrete);
+    platform::db::Query& Q_FretePedidoAutomatico = Own<platform::db::Query>("Q_FretePedidoAutomatico", "Data_Base");
+    platform::db::UpdateSQL& UPD_FretePedidoAutomatico = Own<platform::db::UpdateSQL>("UPD_FretePedidoAutomatico");
+    platform::db::DataSource& DS_FretePedidoAutomatico =
+        Own<platform::db::DataSource>("DS_FretePedidoAutomatico", &Q_FretePedidoAutomatico);
+
+    platform::db::Query& Q_CteValePedagio = Own<platform::db::Query>("Q_CteValePedagio", "Data_Base");
+    platform::db::UpdateSQL& UPD_CteValePedagio = Own<platform::db::UpdateSQL>("UPD_CteValePedagio");
+    platform::db::DataSource& DS_CteValePedagio = Own<platform::db::DataSource>("DS_CteValePedagio", &Q_CteValePedagio);
+
+    // ---- warehouse return file (U_Faturamento_Detalhe_Romaneio_Armazem.cpp)
+    platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
+    platform::db::Query& Q_LayoutRetornoArmazenagem = Own<platform::db::Query>("Q_LayoutRetornoArmazenagem", "Data_Base");
+    platform::db::Query& Q_TempRemessaArmazem = Own<platform::db::Query>("Q_TempRemessaArmazem", "Data_Base");
+    platform::db::Query& Q_Inconsistencias = Own<platform::db::Query>("Q_Inconsistencias", "Data_Base");
+    platform::db::DataSource& DS_Inconsistencias = Own<platform::db::DataSource>("DS_Inconsistencias", &Q_Inconsistencias);
+    platform::db::Query& Q_InconsistenciasObrigatorias =
+        Own<platform::db::Query>("Q_InconsistenciasObrigatorias", "Data_Base");
+    platform::ui::TabSheet* TabExpedicaoArmazem;
+    platform::ui::PageControl* pgcArmazem;
+    platform::ui::TabSheet* tbsPedidosArmazem;
+    platform::ui::TabSheet* tbsInconsistencias;
+    platform::ui::DBGrid* grdPedidosArmazem;
+    platform::ui::DBGrid* grdInconsistencias;
+    platform::ui::Label* lblDescArmazem;
+    platform::ui::Button* B_importar;
+    platform::ui::Button* B_Detalhes;
+
+    void B_importarClick(platform::ui::Component* Sender);
+    void B_DetalhesClick(platform::ui::Component* Sender);
+    // Show steps of the warehouse page: its visibility, the import button by the console's pending
+    // filter and the controls by the manifest's imported file.
+    void PreparaArmazem();
+    // The page by ARQUIVO_IMPORTADO as stored: the import or undo caption, the inconsistencies, details and
+    // the return note.
+    void AtualizaPaginaArmazem();
+
+    platform::db::Query& Q_PagamentoFrete = Own<platform::db::Query>("Q_PagamentoFrete", "Data_Base");
+    platform::db::UpdateSQL& UPD_PagamentoFrete = Own<platform::db::UpdateSQL>("UPD_PagamentoFrete");
+    platform::db::DataSource& DS_PagamentoFrete = Own<platform::db::DataSource>("DS_PagamentoFrete", &Q_PagamentoFrete);
+    platform::ui::TabSheet* tbsPagamentoFrete;
+    platform::ui::DBGrid* CXG_PagamentoFrete;
+    platform::ui::SpeedButton* B_AddPagFrete;
+    platform::ui::SpeedButton* B_ModPagFrete;
+    platform::ui::SpeedButton* B_ExcluiPagFrete;
+    // The payment buttons: the payment dialog on the list's new, current or deleted row.
+    void B_AddPagFreteClick(platform::ui::Component* Sender);
+    void B_ModPagFreteClick(platform::ui::Component* Sender);
+    void B_ExcluiPagFreteClick(platform::ui::Component* Sender);
+    // Before a payment is deleted: its components, then its instalments.
+    void ExcluiDetalhesPagamentoFrete(const platform::text::Variant& Id);
+
+    platform::ui::TabSheet* tbsValePedagio;
+    platform::ui::DBGrid* grdValePedagio;
+    platform::ui::SpeedButton* btnInserirValePedagio;
+    platform::ui::SpeedButton* btnAlterarValePedagio;
+    platform::ui::SpeedButton* btnExcluirValePedagio;
+    std::string MASK_CNPJ;
+    platform::ui::Panel* pFrete;
+    platform::ui::Label* LbValorFrete;
+    platform::ui::DBEdit* DBEditValorFrete;
+    platform::ui::DBEdit* DBEditValorDescarga;
+    platform::ui::DBEdit* DBEditValorPedagio;
+    platform::ui::DBEdit* DBEditValorSeguro;
+    platform::ui::DBEdit* DBEditDespesaAdicional;
+    platform::ui::DBEdit* DBEditCapacidade;
+    platform::ui::DBEdit* DBEditTotalFrete;
+    platform::ui::DBEdit* DBEditDistancia;
+    platform::ui::DBEdit* DBEditPesoBruto;
+    platform::ui::DBEdit* DBEditPesoLiquido;
+    platform::ui::DBEdit* DBEditTaxaEntrega;
+    platform::ui::DBCheckBox* cbPagarEntrega;
+    platform::ui::Button* b_AlterarFrete;
+    platform::ui::Label* lblTipoOperacao;
+    platform::ui::DBLookupComboBox* cbTipoOperacao;
+    platform::ui::TabSheet* TabSheet2;
+    platform::ui::TabSheet* TabFreteAutomatico;
+    platform::ui::DBGrid* cxGrid1DBTableView1;
+    platform::ui::DBGrid* cxGridDBTableView1;
+
+    bool vReterICMSFrete = false;
+    std::unique_ptr<TPedidoFrete> cPedidoFrete;
+    platform::text::Variant oldRateioFreteManual;
+    bool vPermiteAlterarPedagio = false;
+    bool vPermiteAlterarSeguro = false;
+    bool vPermiteAlterarDescarga = false;
+    bool vPermiteAlterarDespAdic = false;
+
+    void HabilitaBotoesFrete();
+    void AtualizaValoresTela();
+    void AtualizaFretePedidos();
+    void validarFreteContainer();
+    void ExibeTipoOperacaoTransportadora();
+    void b_CalcularFreteClick(platform::ui::Component* Sender);
+    void b_FecharFreteClick(platform::ui::Component* Sender);
+    void b_AlterarFreteClick(platform::ui::Component* Sender);
+    // Exit of the table freight value edit.
+    void DBEditValorFreteExit(platform::ui::Component* Sender);
+    // The toll voucher buttons: the voucher dialog on the list's new, current or deleted row.
+    void btnInserirValePedagioClick(platform::ui::Component* Sender);
+    void btnAlterarValePedagioClick(platform::ui::Component* Sender);
+    void btnExcluirValePedagioClick(platform::ui::Component* Sender);
+    // "&Controle Pallet": the pallets of the orders, their total back into the manifest record.
+    void btnControlePalletClick(platform::ui::Component* Sender);
+    // The main page change: entering or leaving "Frete" stores the manifest and refreshes the freight.
+    void pgc_dados_geraisChange(platform::ui::Component* Sender);
+    // The ICMS retained on the freight of every interstate order of the manual grid.
+    void PreencheRetencaoICMSFrete();
+    // The freight-mode part of the set-up at show; in closing mode hides the freight pages.
+    void PreparaFrete(bool Frete);
+    bool FreteFechado() const;
+    // Saves a manifest record in edit or insert state through the dialog's save and edits it again.
+    void GravaEReedita();
+
+private:
+    void CriaPaginaFrete(platform::db::DataSource* Romaneio);
+    void CriaPaginaValePedagio();
+    void CriaPaginaPagamentoFrete();
+    void CriaPaginaArmazem();
+    void ImportaArquivoRemessa(const std::string& Arquivo);
+    // One call of the package's line or total validation with its fourteen values in order.
+    void ValidaArquivoRemessa(const std::vector<platform::text::Variant>& Parametros);
+    void AbreListasTransporte();
+    void AbreConsultasFrete();
+    void AbreGradeFrete(platform::db::Query& Grade);
+    void Q_PedidoFreteAfterOpen(platform::db::Dataset& DataSet);
+    void Q_PedidoFreteAfterPost(platform::db::Dataset& DataSet);
+    void Q_FretePedidoAutomaticoAfterOpen(platform::db::Dataset& DataSet);
+    void ColunasFrete(platform::ui::DBGrid& Grade, platform::db::Query& Consulta);
+    void HabilitaFreteCliente(platform::ui::DBGrid& Grade, platform::db::Dataset& Linha, bool Automatico);
+    void ComponenteFrete(bool Habilitado);
+    // The header panel by the freight state, but for the seal.
+    void HabilitaPainelFrete(bool Habilita);
+    bool Automatico() const;
+    int Modalidade() const;
 };
 
 extern platform::ui::ComponentRef<TF_Faturamento_Detalhe_Romaneio> F_Faturamento_Detalhe_Romaneio;

@@ -79,7 +79,8 @@ bool Vazio(const Variant& Valor)
 bool MudouDesdeEdicao(const Dataset& D, const std::string& Campo)
 {
     const auto* campo = D.FindField(Campo);
-    return campo->AsVariant().AsString() != campo->OldValue().AsString();
+    const auto texto = [](const Variant& Valor) { return Valor.IsNull() ? std::string() : Valor.AsString(); };
+    return texto(campo->AsVariant()) != texto(campo->OldValue());
 }
 
 }

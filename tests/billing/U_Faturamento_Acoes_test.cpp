@@ -299,6 +299,8 @@ TEST_F(AcoesTest, FreightOpensTheClosingDialogInFreightModeAndTheBillingButtonFo
         bool freteDurante = false;
         driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [&](Form& form) {
             freteDurante = console->frete && !console->grava_romaneio;
+            // The freight set-up writes the manifest's freight (no table value: 0), a change left unsaved.
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
             form.ModalResult = mrCancel;
         });
         console->b_freteClick(console->b_frete);

@@ -1,0 +1,167 @@
+#include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
+
+#include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
+
+using namespace platform::ui;
+
+TF_Faturamento_Detalhe_Romaneio_Frete::TF_Faturamento_Detalhe_Romaneio_Frete(Component* AOwner, std::string AName)
+    : TF_DetailGrid2(AOwner, std::move(AName))
+{
+    Caption = "Valor Frete";
+    B_Novo->Visible = false;
+    B_Novo->Enabled = false;
+    Novo1->Visible = false;
+    Novo1->Enabled = false;
+    fechamento_ = dynamic_cast<TF_Faturamento_Detalhe_Romaneio*>(AOwner);
+    auto* console = fechamento_ ? dynamic_cast<TF_Faturamento*>(fechamento_->Owner()) : nullptr;
+    platform::db::DataSource* romaneio = console ? &console->DS_Romaneio : nullptr;
+    auto campo = [&](const std::string& Nome, const std::string& Campo) {
+        auto* edit = new DBEdit(this, Nome, this);
+        edit->SetDataSource(romaneio);
+        edit->SetDataField(Campo);
+        edit->TabStop = true;
+        return edit;
+    };
+    LbValorFrete = new Label(this, "LbValorFrete", this);
+    LbValorFrete->Caption = "Valor Frete (KG)";
+    DBEditValorFrete = campo("DBEditValorFrete", "VALOR_FRETE_TABELA");
+    DBEditValorDescarga = campo("DBEditValorDescarga", "VALOR_DESCARGA");
+    DBMemoJustificativa = new DBMemo(this, "DBMemoJustificativa", this);
+    DBMemoJustificativa->DataLink.SetDataSource(romaneio);
+    DBMemoJustificativa->DataLink.SetFieldName("JUSTIFICATIVA_ALTERACAO_FRETE");
+    DBMemoJustificativa->TabStop = true;
+    DBEditValorPedagio = campo("DBEditValorPedagio", "VALOR_PEDAGIO");
+    DBEditValorSeguro = campo("DBEditValorSeguro", "VALOR_SEGURO");
+    DBEditDespesaAdicional = campo("DBEditDespesaAdicional", "DESPESA_ADICIONAL_FRETE");
+    const std::pair<Control*, const char*> rotulos[] = {
+        {DBEditValorDescarga, "Valor Descarga"}, {DBMemoJustificativa, "Justificativa"},
+        {DBEditValorPedagio, "Valor Pedágio"},   {DBEditValorSeguro, "Valor Seguro"},
+        {DBEditDespesaAdicional, "Despesa Adicional"}};
+    LbValorFrete->Top = DBEditValorFrete->Top = 40;
+    LbValorFrete->Left = 8;
+    DBEditValorFrete->Left = 140;
+    int topo = 66;
+    for (const auto& [controle, rotulo] : rotulos) {
+        auto* label = new Label(this, controle->Name() + "_Label", this);
+        label->Caption = rotulo;
+        label->Top = controle->Top = topo;
+        label->Left = 8;
+        controle->Left = 140;
+        topo += controle == DBMemoJustificativa ? 70 : 26;
+    }
+    DBMemoJustificativa->Height = 64;
+    DBMemoJustificativa->Width = 320;
+    Height = topo + 60;
+    Width = 500;
+    DBEditValorFrete->OnExit = [this](Component* Sender) { DBEditValorFreteExit(Sender); };
+}
+
+TF_Faturamento_Detalhe_Romaneio_Frete::~TF_Faturamento_Detalhe_Romaneio_Frete() { DestroyComponents(); }
+
+void TF_Faturamento_Detalhe_Romaneio_Frete::FormShow(Component* Sender)
+{
+    FirstTabField = DBEditValorFrete;
+    TF_DetailGrid2::FormShow(Sender);
+    if (!fechamento_)
+        return;
+    if (fechamento_->Q_ValoresTelaAutomatico.Active() && !fechamento_->Q_ValoresTelaAutomatico.IsEmpty())
+        LbValorFrete->Caption = fechamento_->Q_ValoresTelaAutomatico.FieldByName("LABEL_FRETE").AsString();
+    const std::pair<DBEdit*, bool> permitidos[] = {{DBEditValorDescarga, fechamento_->vPermiteAlterarDescarga},
+                                                   {DBEditValorPedagio, fechamento_->vPermiteAlterarPedagio},
+                                                   {DBEditValorSeguro, fechamento_->vPermiteAlterarSeguro},
+                                                   {DBEditDespesaAdicional, fechamento_->vPermiteAlterarDespAdic}};
+    for (const auto& [edit, permite] : permitidos) {
+        edit->ReadOnly = !permite;
+        edit->Color = permite ? clWindow : clBtnFace;
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio_Frete::DBEditValorFreteExit(Component*)
+{
+    if (fechamento_)
+        fechamento_->validarFreteContainer();
+}
+
+namespace U_Faturamento_Detalhe_Romaneio_Frete {
+
+double ValorDescarga(double ValorTonelada, double Capacidade, double PesoBruto, bool DesconsiderarCapacidade)
+{
+    const double peso = Capacidade >= PesoBruto && !DesconsiderarCapacidade ? Capacidade : PesoBruto;
+    return ValorTonelada / 1000.0 * peso;
+}
+
+std::string PesoBrutoItemSQL()
+{
+    return "NVL(I.QUANTIDADE_PESO_BRUTO, NVL(I.QUANTIDADE_FATURAR, 0) + "
+           "CASE WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN 0 "
+           "ELSE (NVL(PR.EMBALAGEM_INDIVIDUAL, 0) * NVL(PR.QUANTIDADE_EMBALAGEM, 0) + NVL(EB.PESO, 0) + "
+           "NVL(PR.TARA_PRODUCAO, 0)) * NVL(I.QUANTIDADE_FATURAR, 0) END)";
+}
+
+namespace {
+
+// One row per order of the manifest with its gross weight, freight, retention and the manifest's totals.
+std::vector<std::string> PedidosFrete()
+{
+    return {
+        "SELECT P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, C.RAZAO_SOCIAL CLIENTE, C.CIDADE CIDADE_CLIENTE, C.UF UF_CLIENTE, ",
+        "       R.FRETE, P.VALOR_FRETE, P.VALOR_FRETE_PAGAR, NVL(P.RATEIO_FRETE, 1) RATEIO_FRETE, ",
+        "       MAX(NVL(P.COBRAR_FRETE_VENDA, 0)) OVER () COBRAR_FRETE_VENDA, ",
+        "       NVL(P.COBRAR_FRETE_VENDA, 0) HABILITA_FRETE_CLIENTE, NVL(P.DESPESA_ADICIONAL, 0) DESPESA_ADICIONAL, ",
+        "       CP.DESCRICAO DESCRICAO_CATEGORIA, P.FRETE_VALOR_SERVICO_RETENCAO, P.FRETE_BASE_ICMS_RETENCAO, ",
+        "       P.FRETE_ALIQUOTA_ICMS_RETENCAO, P.FRETE_VALOR_ICMS_RETENCAO, P.FRETE_CFOP_RETENCAO, ",
+        "       NVL(EQ.CAPACIDADE_CARGA, 0) CAPACIDADE_CARGA, IT.PESO_BRUTO, ",
+        "       SUM(IT.PESO_BRUTO) OVER () PESO_BRUTO_TOTAL, ",
+        "       SUM(NVL(P.DESPESA_ADICIONAL, 0)) OVER () DESPESA_ADICIONAL_TOTAL, ",
+        "       SUM(NVL(P.VALOR_FRETE_PAGAR, 0)) OVER () TOTAL_FRETE_PAGAR, ",
+        "       SUM(NVL(P.VALOR_FRETE_PAGAR, 0)) OVER () VALOR_FRETE_PAGAR_TOTAL, ",
+        "       SUM(NVL(P.VALOR_FRETE, 0)) OVER () VALOR_FRETE_TOTAL, ",
+        "       COUNT(*) OVER () QUANTIDADE_PEDIDO, ",
+        "       NVL(P.VALOR_FRETE, 0) * NVL(EQ.CAPACIDADE_CARGA, 0) TOTAL_FRETE_ROMANEIO, ",
+        "       CASE WHEN C.UF <> E.UF THEN 1 ELSE 0 END PEDIDO_INTERESTADUAL, ",
+        "       SUM(CASE WHEN C.UF <> E.UF THEN 1 ELSE 0 END) OVER () POSSUI_PEDIDO_INTERESTADUAL, ",
+        "       SUM(CASE WHEN C.UF <> E.UF THEN IT.ITENS ELSE 0 END) OVER () POSSUI_FORA_ESTADO ",
+        "  FROM TALVO_VEN.PEDIDO P ",
+        "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ",
+        "  JOIN (SELECT I.SEQUENCIAL_PEDIDO, COUNT(*) ITENS, ",
+        "               NVL(SUM(" + PesoBrutoItemSQL() + "), 0) PESO_BRUTO ",
+        "          FROM TALVO_VEN.ITEM_PEDIDO I ",
+        "          LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+        "          LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM ",
+        "         GROUP BY I.SEQUENCIAL_PEDIDO) IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+        "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
+        "  LEFT JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA ",
+        "  LEFT JOIN TALVO_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO ",
+        " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+    };
+}
+
+}
+
+std::vector<std::string> PedidoFreteSQL()
+{
+    std::vector<std::string> sql = {
+        "SELECT X.*, ",
+        "       CASE WHEN X.PESO_BRUTO = 0 THEN 0 ",
+        "            WHEN X.PESO_BRUTO_TOTAL > X.CAPACIDADE_CARGA ",
+        "              THEN ROUND(NVL(X.VALOR_FRETE, 0) * X.PESO_BRUTO + X.DESPESA_ADICIONAL, 2) ",
+        "            ELSE ROUND(ROUND(X.TOTAL_FRETE_ROMANEIO / X.PESO_BRUTO_TOTAL * X.PESO_BRUTO ",
+        "                             + X.DESPESA_ADICIONAL, 2), 2) END FRETE_PEDIDO ",
+        "  FROM ( ",
+    };
+    const auto pedidos = PedidosFrete();
+    sql.insert(sql.end(), pedidos.begin(), pedidos.end());
+    sql.push_back("       ) X ORDER BY X.SEQUENCIAL_PEDIDO ");
+    return sql;
+}
+
+std::vector<std::string> FretePedidoAutomaticoSQL()
+{
+    auto sql = PedidosFrete();
+    sql.push_back(" ORDER BY P.SEQUENCIAL_PEDIDO ");
+    return sql;
+}
+
+}

@@ -1,0 +1,127 @@
+#include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
+
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+TF_Faturamento_Detalhe_Romaneio_Remessa::TF_Faturamento_Detalhe_Romaneio_Remessa(Component* AOwner, std::string AName)
+    : TF_Single_Form5(AOwner, std::move(AName))
+{
+    Caption = "Detalhes Pedidos Remessa Armazenagem";
+    cxGrid1DBTableView1 = new DBGrid(this, "cxGrid1DBTableView1", this);
+    cxGrid1DBTableView1->Align = AlignMode::Client;
+    cxGrid1DBTableView1->SetDataSource(&DS_Item_Pedido_Lote);
+    cxGrid1DBTableView1->Columns = {{"SEQUENCIAL_PEDIDO", "Pedido", 64, TextAlign::Left, true, true},
+                                    {"DESC_PRODUTO", "Produto", 200, TextAlign::Left, true, true},
+                                    {"QUANTIDADE", "Quantidade", 70, TextAlign::Right, true, true},
+                                    {"PESO", "Peso", 80, TextAlign::Right, true, true},
+                                    {"NUMERO_CAIXA", "Número Caixa", 100, TextAlign::Left, true, true},
+                                    {"DATA_PRODUCAO", "Data Produção", 90, TextAlign::Left, true, true},
+                                    {"ID_LOTE", "Código Barra", 260, TextAlign::Left, true, true}};
+    cxGrid1DBTableView1->Footer = {{"QUANTIDADE", SummaryKind::Sum, "0", ""}, {"PESO", SummaryKind::Sum, ",0.000", ""}};
+    Q_Item_Pedido_Lote.SQL().AddStrings({
+        "SELECT X.*, CASE WHEN X.QUANTIDADE_UNIDADE = 0 THEN 0 ELSE X.PESO_TOTAL / X.QUANTIDADE_UNIDADE END ",
+        "       MEDIA_PESO_UNIDADE ",
+        "  FROM (SELECT P.SEQUENCIAL_PEDIDO, L.ID_ITEM_PEDIDO_LOTE, L.ID_LOTE, L.PESO, L.NUMERO_CAIXA, L.DATA_PRODUCAO, ",
+        "               L.ID_ITEM_RECEPCAO_PRODUTO, 1 QUANTIDADE, PR.CODIGO_PRODUTO, ",
+        "               PR.CODIGO_PRODUTO || ' - ' || PR.DESCRICAO DESC_PRODUTO, ",
+        "               SUM(NVL(L.PESO, 0)) OVER () PESO_TOTAL, SUM(NVL(L.QUANTIDADE, 0)) OVER () QUANTIDADE_UNIDADE ",
+        "          FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
+        "          JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO ",
+        "                                      AND I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO ",
+        "          JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+        "          JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+        "         WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) X ",
+        " ORDER BY X.SEQUENCIAL_PEDIDO, X.CODIGO_PRODUTO, X.ID_ITEM_PEDIDO_LOTE DESC ",
+    });
+    Q_Item_Pedido_Lote.AfterOpen = [](platform::db::Dataset& D) {
+        D.FieldByName("PESO").DisplayFormat = "0.000";
+        D.FieldByName("QUANTIDADE_UNIDADE").DisplayFormat = "0";
+        D.FieldByName("PESO_TOTAL").DisplayFormat = ",0.000";
+        D.FieldByName("MEDIA_PESO_UNIDADE").DisplayFormat = ",0.000";
+    };
+}
+
+TF_Faturamento_Detalhe_Romaneio_Remessa::~TF_Faturamento_Detalhe_Romaneio_Remessa() { DestroyComponents(); }
+
+namespace U_Faturamento_Detalhe_Romaneio_Remessa {
+
+namespace {
+
+const platform::text::FormatSettings& Ponto()
+{
+    static const platform::text::FormatSettings ponto = [] {
+        platform::text::FormatSettings s = platform::text::BrazilianFormatSettings();
+        s.DecimalSeparator = '.';
+        s.ThousandSeparator = ',';
+        return s;
+    }();
+    return ponto;
+}
+
+[[noreturn]] void Falha(int Numero, const std::string& Motivo)
+{
+    throw std::runtime_error("Arquivo de retorno, linha " + std::to_string(Numero) + ": " + Motivo);
+}
+
+double LeNumero(const std::string& Texto, int Linha, const char* Campo)
+{
+    double valor = 0;
+    if (!platform::text::TryStrToFloat(Texto, valor, Ponto()))
+        Falha(Linha, std::string(Campo) + " \"" + Texto + "\" não é um número");
+    return valor;
+}
+
+// A product code as the host keeps it: the number's text, without leading or decimal zeros.
+std::string TextoNumero(double Valor)
+{
+    if (Valor == std::floor(Valor))
+        return std::to_string(static_cast<long long>(Valor));
+    return platform::text::FormatFloat("0.##########", Valor, Ponto());
+}
+
+}
+
+LinhaRetorno LeLinhaRetorno(const std::vector<CampoLayout>& Layout, const std::string& Linha, int NumeroLinha)
+{
+    LinhaRetorno lido;
+    for (const auto& campo : Layout) {
+        const std::size_t fim = static_cast<std::size_t>(campo.PosicaoInicial - 1 + campo.Tamanho);
+        if (campo.PosicaoInicial < 1 || Linha.size() < fim)
+            Falha(NumeroLinha, "a linha tem " + std::to_string(Linha.size()) + " caracteres e o campo " + campo.Nome +
+                               " termina na posição " + std::to_string(fim));
+        const std::string texto =
+            platform::text::Trim(Linha.substr(static_cast<std::size_t>(campo.PosicaoInicial - 1),
+                                              static_cast<std::size_t>(campo.Tamanho)));
+        const auto numeroOuZero = [&texto] {
+            double valor = 0;
+            return platform::text::TryStrToFloat(texto, valor, Ponto()) ? valor : 0.0;
+        };
+        if (campo.Nome == "SEQUENCIAL_PEDIDO") {
+            lido.SequencialPedido = LeNumero(texto, NumeroLinha, "o pedido");
+            lido.PedidoTexto = TextoNumero(lido.SequencialPedido);
+        }
+        else if (campo.Nome == "CODIGO_PRODUTO")
+            lido.CodigoProduto = TextoNumero(LeNumero(texto, NumeroLinha, "o produto"));
+        else if (campo.Nome == "QUANTIDADE")
+            lido.Quantidade = numeroOuZero();
+        else if (campo.Nome == "PESO")
+            lido.Peso = Variant(numeroOuZero());
+        else if (campo.Nome == "CODIGO_BARRA")
+            lido.CodigoBarras = Variant(texto);
+        else if (campo.Nome == "UNIDADE")
+            lido.Unidade = Variant(texto);
+        else if (campo.Nome == "CARGA")
+            lido.Carga = Variant(texto);
+        else if (campo.Nome == "LINHA_ENTREGA")
+            lido.LinhaEntrega = Variant(texto);
+    }
+    return lido;
+}
+
+}

@@ -1,0 +1,24 @@
+#include "billing/U_PedidoFrete.h"
+
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/Query.h"
+
+platform::text::Variant TPedidoFrete::CalcularManualRetencaoICMSFrete(bool pGravar)
+{
+    const double valor = U_TALVO::ArredondaDecimais(2, FAliquota / 100.0 * FBase);
+    if (pGravar)
+        platform::db::WithQuery("Data_Base", [&](platform::db::Query& q) {
+            q.SQL().Add("UPDATE TALVO_VEN.PEDIDO ");
+            q.SQL().Add("   SET FRETE_BASE_ICMS_RETENCAO = :BASE, FRETE_ALIQUOTA_ICMS_RETENCAO = :ALIQUOTA, ");
+            q.SQL().Add("       FRETE_VALOR_ICMS_RETENCAO = :VALOR, FRETE_CFOP_RETENCAO = :CFOP, ");
+            q.SQL().Add("       FRETE_VALOR_SERVICO_RETENCAO = :BASE ");
+            q.SQL().Add(" WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ");
+            q.ParamByName("BASE").SetAsFloat(FBase);
+            q.ParamByName("ALIQUOTA").SetAsFloat(FAliquota);
+            q.ParamByName("VALOR").SetAsFloat(valor);
+            q.ParamByName("CFOP").SetAsFloat(FCFOP);
+            q.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(FSeqPedido);
+            q.ExecSQL();
+        });
+    return platform::text::Variant(valor);
+}

@@ -1,0 +1,773 @@
+#include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
+#include "billing/U_ControlePallet.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
+#include "billing/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
+#include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "platform/db/MemTable.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
+#include "platform/text/NumberFormat.h"
+
+#include <filesystem>
+#include <fstream>
+#include "billing/U_PedidoFrete.h"
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_Erro.h"
+#include "core/U_Login_Confirmacao.h"
+#include "platform/db/engine/Error.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::DateTime;
+using platform::text::Variant;
+
+TEST(FreteRomaneioRegras, DischargeIsPricedOverTheCapacityUnlessTheLoadIsHeavierOrTheCapacityIsDisregarded)
+{
+    struct Caso {
+        double pesoBruto;
+        bool desconsidera;
+        double esperado;
+    };
+    const Caso casos[] = {{18000, false, 600}, {18000, true, 540}, {21000, false, 630}, {20000, false, 600}};
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(U_Faturamento_Detalhe_Romaneio_Frete::ValorDescarga(30, 20000, c.pesoBruto, c.desconsidera),
+                         c.esperado)
+            << c.pesoBruto << " " << c.desconsidera;
+}
+
+namespace {
+
+class FreteRomaneioTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db->SetServerClock(&servidor);
+        db->SetCompany(Variant(1));
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"RAMO_ATIVIDADE", "FRIG"},
+                                        {"UF", "MS"}});
+        db.Insert("TALVO.CONFIG_TALVO", {{"FORMA_FATURAMENTO", "ROMANEIO"}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"DESCRICAO", "Venda"}});
+        db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"},
+                                           {"PERMITE_FECHAMENTO_FRETE_VENDA", 1}});
+        db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 2}, {"USERNAME", "SUPERVISOR"},
+                                           {"PERMITE_FECHAMENTO_FRETE_VENDA", 1}});
+        db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 3}, {"USERNAME", "CONFERENTE"},
+                                           {"PERMITE_FECHAMENTO_FRETE_VENDA", 0}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 81}, {"NOME", "Rodovia Cargas"}, {"ATIVA", 1}});
+        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 11}, {"RAZAO_SOCIAL", "Rodovia Cargas"},
+                                               {"ID_ENTIDADE", 81}});
+        db.Insert("TALVO_FRO.TIPO_FROTA", {{"CODIGO_TIPO", 5}, {"DESCRICAO", "Truck"}});
+        db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 21}, {"DESCRICAO", "Truck baú"}, {"PLACA", "ABC1D23"},
+                                            {"CAPACIDADE_CARGA", 10000}, {"CODIGO_TIPO", 5}});
+        db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 31}, {"CODIGO_SETOR_ENTREGA", 310},
+                                              {"DESCRICAO", "Interior"}, {"DISTANCIA_KM", 200}});
+        db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO", {{"ID_PRECO_FRETE_DESTINO", 41}, {"DESCRICAO", "Interior"}});
+        db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO_ITEM", {{"ID_PRECO_FRETE_DESTINO_ITEM", 42},
+                                                         {"ID_PRECO_FRETE_DESTINO", 41}, {"ID_SETOR_ENTREGA", 31},
+                                                         {"TIPO_VALOR", "P"}});
+        db.Insert("TALVO_VEN.PRECO_FRETE_DESTINO_FROTA", {{"ID_PRECO_FRETE_DESTINO_FROTA", 43},
+                                                          {"ID_PRECO_FRETE_DESTINO_ITEM", 42}, {"CODIGO_TIPO", 5},
+                                                          {"VALOR", 0.5}});
+        db.Insert("TALVO_VEN.CALCULO_FRETE", {{"ID_CALCULO_FRETE", 51}, {"ID_PRECO_FRETE_DESTINO", 41},
+                                              {"UTILIZA_DESPESAS_PEDAGIO", 1}, {"VALOR_PEDAGIO", 100},
+                                              {"PERMITE_ALTERAR_PEDAGIO", 1}, {"UTILIZA_DESPESAS_DESCARGA", 1},
+                                              {"VALOR_DESCARGA_TONELADA", 30}});
+        db.Insert("TALVO_VEN.TRANSPORTADORA_FRETE_VENDA", {{"SEQUENCIAL_TRANSPORTADORA", 11}, {"CODIGO_EMPRESA", 1},
+                                                           {"ID_CALCULO_FRETE", 51}});
+        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1230}, {"CODIGO_PRODUTO", 123}, {"DESCRICAO", "Picanha"},
+                                        {"TIPO_CLASSIFICACAO", "CSO"}, {"TARA_PRODUCAO", 0.25}});
+        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1240}, {"CODIGO_PRODUTO", 124}, {"DESCRICAO", "Costela"},
+                                        {"TIPO_CLASSIFICACAO", "CCO"}, {"TARA_PRODUCAO", 0.25}});
+        for (auto [cliente, uf] : {std::pair{71, "MS"}, std::pair{72, "SP"}})
+            db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", cliente}, {"RAZAO_SOCIAL", "Cliente " + std::to_string(cliente)},
+                                            {"CIDADE", "Cidade"}, {"UF", uf}});
+    }
+    void TearDown() override
+    {
+        console.reset();
+        platform::db::Database::SetConnector(nullptr);
+        db->SetServerClock(nullptr);
+        CoreTest::TearDown();
+    }
+
+    // Freight closed with the billing and calculated automatically or by hand.
+    void Parametros(int automatico, int retencao = 0)
+    {
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"FECHAMENTO_FRETE_FATURAMENTO", 1},
+                                            {"CALCULA_FRETE_AUTOMATICO", automatico}, {"RETENCAO_ICMS_FRETE", retencao},
+                                            {"RETENCAO_ICMS_FRETE_ALIQUOTA", 12}, {"RETENCAO_ICMS_FRETE_CFOP", 5932}});
+    }
+
+    // Manifest 501 of the carrier, truck and sector above; order 601 of a local customer weighing Peso1
+    // (boneless, the tare counted), order 602 of an interstate one weighing Peso2 (bone-in: its tare is not).
+    void Manifesto(int modalidade, double peso1 = 4000, double peso2 = 2000)
+    {
+        db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_EMPRESA", 1}, {"DATA", Variant(hoje)},
+                                          {"CODIGO_MODALIDADE_FRETE", modalidade}, {"SEQUENCIAL_TRANSPORTADORA", 11},
+                                          {"CODIGO_VEICULO", 21}, {"ID_SETOR_ENTREGA", 31},
+                                          {"CODIGO_SETOR_ENTREGA", 310}, {"FRETE", "E"}, {"SITUACAO", "A"}});
+        const std::tuple<int, int, int, double> pedidos[] = {{601, 71, 123, peso1 / 1.25}, {602, 72, 124, peso2}};
+        for (const auto& [pedido, cliente, produto, quantidade] : pedidos) {
+            db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"NUMERO_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1},
+                                            {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_CLIENTE", cliente}, {"SITUACAO", "A"},
+                                            {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"EXPEDIDO", 1}});
+            db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
+                                                {"CODIGO_PRODUTO", produto}, {"QUANTIDADE_PEDIDO", quantidade},
+                                                {"QUANTIDADE_FATURAR", quantidade}, {"MODO_EMBARQUE", "L"},
+                                                {"EXPEDIDO", 1}});
+        }
+    }
+
+    void MostraConsole()
+    {
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
+            caixa->SetChecked(true);
+        console->B_Localiza->Click();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(501)));
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+    }
+
+    // "F&echamento" in freight mode, the dialog worked by the script and then left.
+    void Frete(const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& script, bool pergunta = false)
+    {
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, script, pergunta](Form& form) {
+            auto& dialogo = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+            EXPECT_TRUE(console->frete);
+            EXPECT_TRUE(dialogo.TBS_frete->TabVisible);
+            dialogo.pgc_dados_gerais->select_page(dialogo.TBS_frete);
+            script(dialogo);
+            if (pergunta)
+                driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+            dialogo.ModalResult = mrCancel;
+        });
+        console->b_fechamento->click();
+        driver.Verify();
+    }
+
+    // The supervisor login answered by User with the right password, or cancelled.
+    void Supervisor(const std::string& usuario)
+    {
+        platform::db::Database::SetConnector([](const platform::db::StringList& params) {
+            if (params.Value("PASSWORD") != "Senha#Certa1")
+                throw platform::db::engine::OracleError(1017, "ORA-01017: invalid username/password; logon denied");
+            return std::make_unique<platform::db::Session>(":memory:", params.Value("USER NAME"));
+        });
+        driver.OnModal("F_Login_Confirmacao", [usuario](Form& form) {
+            auto& login = static_cast<TF_Login_Confirmacao&>(form);
+            if (usuario.empty()) {
+                login.B_Cancela->click();
+                return;
+            }
+            login.Usuario->focus();
+            login.Usuario->set_text(usuario);
+            login.Senha->focus();
+            login.Senha->set_text("Senha#Certa1");
+            login.B_OK->click();
+        });
+    }
+
+    Variant Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0); }
+
+    const DateTime agora = platform::text::EncodeDateTime(2024, 3, 4, 10, 0, 0);
+    const DateTime hoje = platform::text::EncodeDateTime(2024, 3, 4, 8, 0, 0);
+    platform::text::SettableClock servidor{agora};
+    platform::text::ScopedClock local{servidor};
+    ScriptedDriver driver;
+    Owned<TF_Faturamento> console;
+};
+
+}
+
+TEST_F(FreteRomaneioTest, OrderFreightFollowsTheCapacityUntilTheLoadIsHeavierAndBoneInCountsItsQuantityOnly)
+{
+    struct Caso {
+        double peso1, peso2;
+        double frete601;
+    };
+    // 0.50 a kg over a 10,000 kg truck: within capacity the truck's freight is shared by weight, above it
+    // each order pays its own kilos; the first order's extra expense of 10 comes on top.
+    const Caso casos[] = {{4000, 2000, 3343.33}, {4000, 8000, 2010.00}};
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO");
+        db->Execute("DELETE FROM TALVO_VEN.PEDIDO");
+        db->Execute("DELETE FROM TALVO_VEN.ROMANEIO");
+        Manifesto(0, c.peso1, c.peso2);
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET VALOR_FRETE = 0.5");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET DESPESA_ADICIONAL = 10 WHERE SEQUENCIAL_PEDIDO = 601");
+        Query q(nullptr, "q", "Data_Base");
+        for (const auto& linha : U_Faturamento_Detalhe_Romaneio_Frete::PedidoFreteSQL())
+            q.SQL().Add(linha);
+        q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(501);
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 2);
+        EXPECT_DOUBLE_EQ(q.FieldByName("PESO_BRUTO").AsFloat(), c.peso1);
+        EXPECT_DOUBLE_EQ(q.FieldByName("TOTAL_FRETE_ROMANEIO").AsFloat(), 5000);
+        EXPECT_DOUBLE_EQ(q.FieldByName("FRETE_PEDIDO").AsFloat(), c.frete601) << c.peso2;
+        EXPECT_EQ(q.FieldByName("POSSUI_PEDIDO_INTERESTADUAL").AsInteger(), 1);
+        q.Next();
+        EXPECT_DOUBLE_EQ(q.FieldByName("PESO_BRUTO").AsFloat(), c.peso2);
+        EXPECT_EQ(q.FieldByName("PEDIDO_INTERESTADUAL").AsInteger(), 1);
+    }
+}
+
+TEST_F(FreteRomaneioTest, RetentionIsRoundedHalfToEvenAndWrittenOnRequest)
+{
+    Manifesto(0);
+    struct Caso {
+        double base, aliquota, esperado;
+    };
+    const Caso casos[] = {{1000.00, 12, 120.00}, {333.33, 7, 23.33}, {0.25, 50, 0.12}, {0.75, 50, 0.38}, {0, 12, 0}};
+    TPedidoFrete pedido;
+    pedido.FSeqPedido = 602;
+    pedido.FCFOP = 6932;
+    for (const auto& c : casos) {
+        pedido.FBase = c.base;
+        pedido.FAliquota = c.aliquota;
+        EXPECT_DOUBLE_EQ(pedido.CalcularManualRetencaoICMSFrete(false).AsFloat(), c.esperado) << c.base;
+    }
+    EXPECT_TRUE(Valor("SELECT FRETE_VALOR_ICMS_RETENCAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 602").IsNull());
+    pedido.FBase = 333.33;
+    pedido.FAliquota = 7;
+    EXPECT_DOUBLE_EQ(pedido.CalcularManualRetencaoICMSFrete(true).AsFloat(), 23.33);
+    EXPECT_EQ(Valor("SELECT FRETE_BASE_ICMS_RETENCAO || '/' || FRETE_ALIQUOTA_ICMS_RETENCAO || '/' || "
+                    "FRETE_VALOR_ICMS_RETENCAO || '/' || FRETE_CFOP_RETENCAO || '/' || FRETE_VALOR_SERVICO_RETENCAO "
+                    "FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 602")
+                  .AsString(),
+              "333,33/7/23,33/6932/333,33");
+}
+
+TEST_F(FreteRomaneioTest, AutomaticFreightButtonsNeedModalityZeroAndTheClerksRight)
+{
+    struct Caso {
+        int modalidade;
+        int direito;
+        bool habilitados;
+    };
+    const Caso casos[] = {{3, 1, false}, {0, 0, false}, {0, 1, true}};
+    Parametros(1);
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO");
+        db->Execute("DELETE FROM TALVO_VEN.PEDIDO");
+        db->Execute("DELETE FROM TALVO_VEN.ROMANEIO");
+        Manifesto(c.modalidade);
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET COBRAR_FRETE_VENDA = 1");
+        db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_FECHAMENTO_FRETE_VENDA = " + std::to_string(c.direito) +
+                    " WHERE USERNAME = 'OPERADOR'");
+        MostraConsole();
+        Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+            EXPECT_TRUE(d.TabFreteAutomatico->TabVisible);
+            EXPECT_FALSE(d.TabSheet2->TabVisible);
+            EXPECT_EQ(d.b_CalcularFrete->Enabled, c.habilitados) << c.modalidade << c.direito;
+            EXPECT_EQ(d.b_FecharFrete->Enabled, c.habilitados) << c.modalidade << c.direito;
+            EXPECT_EQ(d.b_AlterarFrete->Enabled, c.habilitados) << c.modalidade << c.direito;
+            // The carrier's calculation fills the screen values: 0.50 a kg, the toll, discharge over the capacity.
+            EXPECT_EQ(d.LbValorFrete->Caption, "Valor Frete (Kg)");
+            EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 0.5);
+            EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_PEDAGIO").AsFloat(), 100);
+            EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_DESCARGA").AsFloat(), 300);
+            EXPECT_TRUE(d.vPermiteAlterarPedagio);
+            EXPECT_FALSE(d.vPermiteAlterarDescarga);
+        }, true);
+    }
+}
+
+TEST_F(FreteRomaneioTest, CalculatingRefusesAKgBandTableThenWritesEveryOrdersFreightAndClosingStampsIt)
+{
+    Parametros(1);
+    Manifesto(0);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET COBRAR_FRETE_VENDA = 1 WHERE SEQUENCIAL_PEDIDO = 602");
+    db->Execute("UPDATE TALVO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'K'");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja calcular o frete ?", mrYes);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "ATENÇÃO: Tabela Preço Frete configurada como \"Faixa Kg\". O Frete poderá ser calculado "
+                         "somente no programa de Fechamento Frete Venda.");
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) { d.b_CalcularFrete->click(); });
+    EXPECT_TRUE(Valor("SELECT MAX(VALOR_FRETE_PAGAR) FROM TALVO_VEN.PEDIDO").IsNull());
+
+    db->Execute("UPDATE TALVO_VEN.PRECO_FRETE_DESTINO_ITEM SET TIPO_VALOR = 'P'");
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja calcular o frete ?", mrYes);
+    driver.ExpectMessage(MsgDlgType::Information, "Frete Calculado !");
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o cálculo do frete ?", mrYes);
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.b_CalcularFrete->click();
+        // 0.50 a kg over 6,000 kg, the toll of 100 and the discharge of 300, shared by weight.
+        EXPECT_DOUBLE_EQ(d.Q_FretePedidoAutomatico.FieldByName("VALOR_FRETE_PAGAR_TOTAL").AsFloat(), 3400);
+        EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat(), 3400);
+        EXPECT_DOUBLE_EQ(d.Q_ValorFrete.FieldByName("VALOR_FRETE").AsFloat(), 3400);
+        d.b_FecharFrete->click();
+        EXPECT_EQ(d.b_FecharFrete->Caption, "Reabrir Frete");
+        EXPECT_FALSE(d.b_CalcularFrete->Enabled);
+        EXPECT_FALSE(d.b_AlterarFrete->Enabled);
+    });
+    EXPECT_EQ(Valor("SELECT VALOR_FRETE_PAGAR || '/' || NVL(VALOR_FRETE, 0) FROM TALVO_VEN.PEDIDO "
+                    "WHERE SEQUENCIAL_PEDIDO = 601")
+                  .AsString(),
+              "2266,67/0");
+    EXPECT_EQ(Valor("SELECT VALOR_FRETE_PAGAR || '/' || VALOR_FRETE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 602")
+                  .AsString(),
+              "1133,33/1133,33");
+    EXPECT_EQ(Valor("SELECT USUARIO_FECHAMENTO_FRETE || ' ' || TO_CHAR(DATA_FECHAMENTO_FRETE, 'DD/MM/YYYY HH24:MI') || "
+                    "' ' || VALOR_FRETE FROM TALVO_VEN.ROMANEIO")
+                  .AsString(),
+              "OPERADOR 04/03/2024 10:00 3400");
+}
+
+TEST_F(FreteRomaneioTest, AlteringNeedsASupervisorWithTheRightAndAJustificationOfSixteenCharacters)
+{
+    Parametros(1);
+    Manifesto(0);
+    MostraConsole();
+    // Cancelled login: nothing opens.
+    Supervisor("");
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        d.b_AlterarFrete->click();
+        EXPECT_FALSE(console->GravandoFreteRomaneio);
+    });
+    // A supervisor without the right.
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    Supervisor("CONFERENTE");
+    driver.ExpectMessage(MsgDlgType::Error, "Usuário sem permissão para alterar o frete !");
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) { d.b_AlterarFrete->click(); });
+
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    Supervisor("SUPERVISOR");
+    driver.ExpectMessage(MsgDlgType::Warning, "É Necessário informar uma Justificativa maior que 15 caracteres");
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio_Frete", [&](Form& form) {
+            auto& valor = static_cast<TF_Faturamento_Detalhe_Romaneio_Frete&>(form);
+            EXPECT_TRUE(console->GravandoFreteRomaneio);
+            EXPECT_FALSE(valor.DBEditValorPedagio->ReadOnly);
+            EXPECT_TRUE(valor.DBEditValorDescarga->ReadOnly);
+            valor.DBEditValorFrete->focus();
+            valor.DBEditValorFrete->set_text("0,6");
+            valor.DBMemoJustificativa->focus();
+            valor.DBMemoJustificativa->set_text("  123456789012345  ");
+            valor.B_Grava->click();
+            EXPECT_TRUE(valor.Visible);
+            valor.DBMemoJustificativa->set_text("Tabela renegociada");
+            valor.B_Grava->click();
+        });
+        d.b_AlterarFrete->click();
+        EXPECT_FALSE(console->GravandoFreteRomaneio);
+        EXPECT_EQ(console->Q_Romaneio.State(), platform::db::DatasetState::Edit);
+    });
+    EXPECT_EQ(Valor("SELECT VALOR_FRETE_TABELA || ' ' || JUSTIFICATIVA_ALTERACAO_FRETE FROM TALVO_VEN.ROMANEIO")
+                  .AsString(),
+              ",6 Tabela renegociada");
+}
+
+TEST_F(FreteRomaneioTest, ManualFreightIsApportionedOnTheValueExitAndInterstateOrdersGetTheirRetention)
+{
+    Parametros(0, 1);
+    Manifesto(0);
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET COBRAR_FRETE_VENDA = 1, VALOR_FRETE = 0.5");
+    MostraConsole();
+    Frete([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.TabSheet2->TabVisible);
+        EXPECT_FALSE(d.b_CalcularFrete->Visible);
+        EXPECT_TRUE(d.vReterICMSFrete);
+        // Without a table value nothing is calculated and the manifest's freight is 0.
+        EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat(), 0);
+        d.DBEditValorFrete->focus();
+        d.DBEditValorFrete->set_text("0,5");
+        d.DBEditValorPedagio->focus();
+        // 0.50 over the 10,000 kg truck, shared 2:1 by weight.
+        EXPECT_DOUBLE_EQ(d.Q_PedidoFrete.FieldByName("TOTAL_FRETE_PAGAR").AsFloat(), 5000);
+        EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_FRETE").AsFloat(), 5000);
+    });
+    EXPECT_EQ(Valor("SELECT MIN(VALOR_FRETE_PAGAR) || ' ' || MAX(VALOR_FRETE_PAGAR) FROM TALVO_VEN.PEDIDO").AsString(),
+              "1666,67 3333,33");
+    // Only the interstate order is retained.
+    EXPECT_TRUE(Valor("SELECT FRETE_VALOR_ICMS_RETENCAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 601").IsNull());
+    // Its base is its share of 0.50 over the truck (5,000 / 6,000 x 2,000), at the company's 12 % and CFOP.
+    EXPECT_EQ(Valor("SELECT FRETE_CFOP_RETENCAO || ' ' || FRETE_ALIQUOTA_ICMS_RETENCAO || ' ' || "
+                    "FRETE_BASE_ICMS_RETENCAO || ' ' || FRETE_VALOR_ICMS_RETENCAO FROM TALVO_VEN.PEDIDO "
+                    "WHERE SEQUENCIAL_PEDIDO = 602")
+                  .AsString(),
+              "5932 12 1666,67 200");
+}
+
+TEST_F(FreteRomaneioTest, PalletsComeFromBonelessLotsRefuseBoneOnlyOrdersAndGiveTheManifestTheirTotal)
+{
+    Parametros(0);
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+    Manifesto(0);
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 603}, {"NUMERO_PEDIDO", 603}, {"CODIGO_EMPRESA", 1},
+                                    {"SEQUENCIAL_ROMANEIO", 501}, {"CODIGO_CLIENTE", 71}, {"SITUACAO", "A"},
+                                    {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"EXPEDIDO", 1}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 603}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"CODIGO_PRODUTO", 123},
+                                        {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_FATURAR", 10}, {"MODO_EMBARQUE", "L"},
+                                        {"EXPEDIDO", 1}});
+    // Order 601's boneless lots lie on two pallets.
+    for (auto [lote, pallet] : {std::pair{1, 91}, std::pair{2, 91}, std::pair{3, 92}}) {
+        db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", lote}, {"SEQUENCIAL_PEDIDO", 601},
+                                                 {"SEQUENCIAL_ITEM_PEDIDO", 1}});
+        db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", lote}, {"ID_ITEM_PEDIDO_LOTE", lote},
+                                             {"ID_PALLET_EXPEDICAO", pallet}});
+    }
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ATIVAR_CONTROLE_PALLET = 1");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Information, "Atenção! Não é permitido informar quantidade de pallets em pedidos que "
+                                                  "possuam apenas Produtos Carne com Osso!");
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_FALSE(console->frete);
+        ASSERT_TRUE(d.btnControlePallet->Visible);
+        driver.OnModal("TF_ControlePallet", [this](Form& janela) {
+            auto& p = static_cast<TF_ControlePallet&>(janela);
+            auto& q = p.q_pedidos;
+            ASSERT_EQ(q.RecordCount(), 3);
+            EXPECT_EQ(q.FieldByName("QUANTIDADE_PALLET").AsInteger(), 2);
+            const std::pair<int, int> digitados[] = {{602, 3}, {603, 3}};
+            for (const auto& [pedido, quantidade] : digitados) {
+                ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(pedido)));
+                q.Edit();
+                q.FieldByName("QUANTIDADE_PALLET").SetAsInteger(quantidade);
+                q.Post();
+            }
+            ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(602)));
+            EXPECT_EQ(q.FieldByName("QUANTIDADE_PALLET").AsInteger(), 0);
+            EXPECT_EQ(p.grdPedidos->FooterText(0), "05");
+            p.B_Grava->click();
+        });
+        d.btnControlePallet->click();
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("QUANTIDADE_PALLET").AsInteger(), 5);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PALLET FROM TALVO_VEN.ROMANEIO").AsInteger(), 5);
+    EXPECT_EQ(Valor("SELECT NVL(SUM(QUANTIDADE_PALLET), 0) || '/' || COUNT(QUANTIDADE_PALLET) FROM TALVO_VEN.PEDIDO")
+                  .AsString(),
+              "5/2");
+}
+
+TEST_F(FreteRomaneioTest, TollVouchersNeedEveryFieldButKindAndCombinationAndAreSummedInTheFooter)
+{
+    Parametros(0);
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+    Manifesto(0);
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error, "Todos os campos são de preenchimento obrigatório");
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        // Alter and delete on an empty list open nothing.
+        d.btnAlterarValePedagioClick(nullptr);
+        d.btnExcluirValePedagioClick(nullptr);
+        driver.OnModal("TF_Faturamento_Detalhe_RomaneioValePedagio", [](Form& janela) {
+            auto& v = static_cast<TF_Faturamento_Detalhe_RomaneioValePedagio&>(janela);
+            v.MainTable->FieldByName("FORNECEDOR_CNPJ").SetAsString("12.345.678/0001-95");
+            v.MainTable->FieldByName("NUM_COMPROVANTE").SetAsString("VP-1");
+            v.MainTable->FieldByName("RESPONSAVEL_CNPJ").SetAsString("11.222.333/0001-81");
+            v.B_Grava->click();
+            EXPECT_TRUE(v.Visible);
+            v.MainTable->FieldByName("VALOR").SetAsFloat(35.5);
+            v.B_Grava->click();
+        });
+        d.btnInserirValePedagioClick(nullptr);
+        driver.OnModal("TF_Faturamento_Detalhe_RomaneioValePedagio", [](Form& janela) {
+            auto& v = static_cast<TF_Faturamento_Detalhe_RomaneioValePedagio&>(janela);
+            v.MainTable->FieldByName("FORNECEDOR_CNPJ").SetAsString("12.345.678/0001-95");
+            v.MainTable->FieldByName("NUM_COMPROVANTE").SetAsString("VP-2");
+            v.MainTable->FieldByName("RESPONSAVEL_CNPJ").SetAsString("11.222.333/0001-81");
+            v.MainTable->FieldByName("VALOR").SetAsFloat(1000);
+            v.B_Grava->click();
+        });
+        d.btnInserirValePedagioClick(nullptr);
+        EXPECT_EQ(d.Q_CteValePedagio.RecordCount(), 2);
+        EXPECT_EQ(d.grdValePedagio->FooterText(0), "1.035,50");
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || SUM(VALOR) || '/' || COUNT(TIPO) FROM TALVO_FIS.ROMANEIO_VALE_PEDAGIO "
+                    "WHERE SEQUENCIAL_ROMANEIO = 501")
+                  .AsString(),
+              "2/1035,5/0");
+}
+
+TEST(RemessaArmazemRegras, ReturnLinesAreReadAtTheirPositionsWithThePointAsDecimalSeparator)
+{
+    using namespace U_Faturamento_Detalhe_Romaneio_Remessa;
+    const std::vector<CampoLayout> layout = {
+        {"SEQUENCIAL_PEDIDO", 1, 6}, {"CODIGO_PRODUTO", 7, 6}, {"QUANTIDADE", 13, 6}, {"PESO", 19, 8}, {"OUTRO", 27, 2}};
+    struct Caso {
+        std::string linha;
+        std::string produto;
+        double quantidade;
+        double peso;
+    };
+    const Caso casos[] = {{"000601000123  12.5  10.250XX", "123", 12.5, 10.25},
+                          {"000601000123  12,5  10,250XX", "123", 0, 0},
+                          {"   601   124     3       7XX", "124", 3, 7}};
+    for (const auto& c : casos) {
+        const auto lido = LeLinhaRetorno(layout, c.linha, 1);
+        EXPECT_DOUBLE_EQ(lido.SequencialPedido, 601) << c.linha;
+        EXPECT_EQ(lido.PedidoTexto, "601");
+        EXPECT_EQ(lido.CodigoProduto, c.produto) << c.linha;
+        EXPECT_DOUBLE_EQ(lido.Quantidade, c.quantidade) << c.linha;
+        EXPECT_DOUBLE_EQ(lido.Peso.AsFloat(), c.peso) << c.linha;
+        EXPECT_TRUE(lido.CodigoBarras.IsNull());
+    }
+    // The program's own number format is untouched: a comma is still its decimal separator.
+    EXPECT_DOUBLE_EQ(platform::text::StrToFloat("12,5"), 12.5);
+    // Without a quantity field every line counts one.
+    EXPECT_DOUBLE_EQ(LeLinhaRetorno({{"SEQUENCIAL_PEDIDO", 1, 6}}, "000601", 1).Quantidade, 1);
+    const std::pair<std::string, std::string> recusas[] = {
+        {"000601000123  12.5", "Arquivo de retorno, linha 3: a linha tem 18 caracteres e o campo PESO termina na posição 26"},
+        {"0006A1000123  12.5  10.250XX", "Arquivo de retorno, linha 3: o pedido \"0006A1\" não é um número"},
+        {"0006010001X3  12.5  10.250XX", "Arquivo de retorno, linha 3: o produto \"0001X3\" não é um número"}};
+    for (const auto& [linha, motivo] : recusas) {
+        try {
+            LeLinhaRetorno(layout, linha, 3);
+            ADD_FAILURE() << linha;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), motivo);
+        }
+    }
+}
+
+namespace {
+
+// Manifest 501 shipped partly from the warehouse 1, whose return layout has no quantity: order, product,
+// weight and barcode at fixed positions; the return note is given.
+class RemessaArmazemTest : public FreteRomaneioTest {
+protected:
+    void SetUp() override
+    {
+        FreteRomaneioTest::SetUp();
+        Parametros(0);
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+        Manifesto(0, 10, 10);
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 2, EXPEDIDO = 0");
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'M', ID_ARMAZEM_EXPORTACAO = 1, "
+                    "SEQUENCIAL_NOTA_ENTRADA = 77");
+        db.Insert("TALVO_VEN.ARMAZEM_EXPORTACAO", {{"ID_ARMAZEM_EXPORTACAO", 1}, {"DESCRICAO", "Porto Seco"},
+                                                   {"ID_LAYOUT_INTEGRACAO_RET_FAT", 1}});
+        arquivo = std::filesystem::temp_directory_path() / "retorno_armazem.txt";
+    }
+    void Layout()
+    {
+        db.Insert("TALVO_VEN.LAYOUT_IMP_REGISTRO", {{"ID_LAYOUT_IMP_REGISTRO", 1}, {"ID_LAYOUT_IMP", 1}});
+        const std::tuple<int, const char*, int, int> campos[] = {
+            {1, "SEQUENCIAL_PEDIDO", 1, 6}, {2, "CODIGO_PRODUTO", 7, 6}, {3, "PESO", 13, 8}, {4, "CODIGO_BARRA", 21, 8}};
+        for (const auto& [id, nome, posicao, tamanho] : campos)
+            db.Insert("TALVO_VEN.LAYOUT_IMP_CAMPO", {{"ID_LAYOUT_IMP_CAMPO", id}, {"ID_LAYOUT_IMP_REGISTRO", 1},
+                                                     {"NOME", nome}, {"POSICAO_INICIAL", posicao},
+                                                     {"TAMANHO", tamanho}});
+    }
+    void Arquivo(const std::vector<std::string>& linhas)
+    {
+        std::ofstream saida(arquivo);
+        for (const auto& l : linhas)
+            saida << l << "\r\n";
+    }
+    // "&Importar" (or its undo) pressed in the closing dialog, which is then left.
+    void Importa(const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& confere)
+    {
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, confere](Form& form) {
+            auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+            EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+            d.PageControl1->select_page(d.TabExpedicaoArmazem);
+            d.B_importar->click();
+            confere(d);
+            d.ModalResult = mrCancel;
+        });
+        console->b_fechamento->click();
+        driver.Verify();
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+    }
+    std::string Estado()
+    {
+        return Valor("SELECT NVL2(R.ARQUIVO_IMPORTADO, 'arquivo', 'sem arquivo') || ' ' || "
+                     "(SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE) || ' lotes ' || "
+                     "(SELECT SUM(NVL(QUANTIDADE_EXPEDIDO, 0)) FROM TALVO_VEN.ITEM_PEDIDO) || ' expedidos' "
+                     "FROM TALVO_VEN.ROMANEIO R")
+            .AsString();
+    }
+    // The next error reaching the global handler, its text into Texto.
+    void EsperaErro(std::string& Texto)
+    {
+        driver.OnModal("TF_Erro", [&Texto](Form& janela) {
+            for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines())
+                Texto += linha + " ";
+            janela.Close();
+        });
+    }
+    std::filesystem::path arquivo;
+};
+
+}
+
+TEST_F(RemessaArmazemTest, AWarehouseWithoutLayoutIsRefusedBeforeAnyFileIsAsked)
+{
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "É necessário Configurar o Layout Arquivo Retorno Recepção Física no Cadastro do Armazém ! ");
+    Importa([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_EQ(d.B_importar->Caption, "&Importar"); });
+    EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
+}
+
+TEST_F(RemessaArmazemTest, AConsistentFileIsTakenOverOnceAndTheUndoGivesTheManifestBack)
+{
+    Layout();
+    Arquivo({"000601000123  10.250LOTE0001", "000601000123   9.750LOTE0002", "000602000124  10.000LOTE0003"});
+    MostraConsole();
+    driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
+    driver.ExpectMessage(MsgDlgType::Information, "Arquivo Importado com Sucesso! ");
+    Importa([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
+        EXPECT_TRUE(d.B_Detalhes->Enabled);
+        // Order 602 ships one of its two units: a warning only.
+        EXPECT_TRUE(d.tbsInconsistencias->TabVisible);
+        EXPECT_EQ(d.Q_Inconsistencias.RecordCount(), 1);
+        EXPECT_EQ(d.Q_Inconsistencias.FieldByName("TIPO").AsString(), "A");
+        EXPECT_FALSE(d.DBEditNotaEntrada->Enabled);
+    });
+    EXPECT_EQ(Estado(), "arquivo 3 lotes 3 expedidos");
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_EXPEDIDO || '/' || QUANTIDADE_PESO || '/' || EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO "
+                    "WHERE SEQUENCIAL_PEDIDO = 601")
+                  .AsString(),
+              "2/20/1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM").AsInteger(), 0);
+
+    Importa([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "&Importar");
+        EXPECT_FALSE(d.B_Detalhes->Enabled);
+        EXPECT_FALSE(d.tbsInconsistencias->TabVisible);
+        EXPECT_TRUE(d.DBEditNotaEntrada->Enabled);
+    });
+    EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
+}
+
+TEST_F(RemessaArmazemTest, AMandatoryInconsistencyStoresTheFileButTakesNothingOverAndSaysOnlyThat)
+{
+    Layout();
+    Arquivo({"000601000123  10.250LOTE0001", "000999000123   9.750LOTE0002"});
+    MostraConsole();
+    driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
+    driver.ExpectMessage(MsgDlgType::Information, "O Arquivo possui inconsistências. Por favor, verifique! ");
+    Importa([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
+        EXPECT_FALSE(d.B_Detalhes->Enabled);
+        EXPECT_TRUE(d.tbsInconsistencias->TabVisible);
+        EXPECT_EQ(d.Q_InconsistenciasObrigatorias.FieldByName("DESCRICAO").AsString(),
+                  "Linha 2: o pedido 999 não pertence ao romaneio.");
+    });
+    EXPECT_EQ(Estado(), "arquivo 0 lotes 0 expedidos");
+}
+
+TEST_F(RemessaArmazemTest, AFaultyLineRollsTheWholeImportBack)
+{
+    Layout();
+    Arquivo({"000601000123  10.250LOTE0001", "000601000123   9.750LOTE0002", "000602000124  10.0"});
+    MostraConsole();
+    driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
+    std::string erro;
+    EsperaErro(erro);
+    Importa([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.B_importar->Caption, "&Importar");
+        EXPECT_TRUE(d.DBEditNotaEntrada->Enabled);
+        EXPECT_EQ(console->Q_Romaneio.State(), platform::db::DatasetState::Edit);
+    });
+    EXPECT_NE(erro.find("Arquivo de retorno, linha 3: a linha tem 18 caracteres"), std::string::npos) << erro;
+    EXPECT_EQ(Estado(), "sem arquivo 0 lotes 0 expedidos");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM").AsInteger(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO_DIVERGENCIA").AsInteger(), 0);
+}
+
+TEST(PagamentoFreteRegras, ThePaymentDialogClosesOnlyWhenComponentsAndInstalmentsMatchTheContract)
+{
+    using U_Faturamento_Detalhe_RomaneioPagamentoFrete::RecusaFechamento;
+    const std::string componentes = "O Valor Total dos Componentes deve ser igual ao Valor do Contrato. Por favor, verifique!";
+    const std::string semParcela =
+        "Quando o Tipo Pagamento for a Prazo é Necessário ter Pelo Menos uma Parcela. Por favor, verifique!";
+    const std::string parcelas = "Quando o Tipo Pagamento for a Prazo é Necessário que a Somatória do Valor Parcelas mais "
+                                 "o Adiantamento ser igual ao Valor do Contrato. Por favor, verifique!";
+    struct Caso {
+        double contrato;
+        int tipo;
+        double adiantamento, somaComponentes;
+        int quantidade;
+        double somaParcelas;
+        std::string recusa;
+    };
+    const Caso casos[] = {
+        {1000, 0, 0, 1000.005, 0, 0, ""},
+        {1000, 0, 0, 999.98, 0, 0, componentes},
+        {1000, 0, 0, 0, 0, 0, componentes},
+        {1000, 1, 200, 1000, 2, 800, ""},
+        {1000, 1, 1000, 1000, 0, 0, semParcela},
+        {1000, 1, 200, 1000, 1, 400, parcelas},
+        {1000, 1, 200, 1000, 2, 800.01, ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RecusaFechamento(c.contrato, c.tipo, c.adiantamento, c.somaComponentes, c.quantidade, c.somaParcelas),
+                  c.recusa)
+            << c.somaComponentes << " " << c.somaParcelas;
+}
+
+TEST_F(FreteRomaneioTest, APaymentNeedsItsResponsibleTypeValueAndOneChannelInThisOrder)
+{
+    platform::db::MemTable p{"Q_PagamentoFrete"};
+    for (const char* campo : {"ID_RESPONSAVEL_PAGAMENTO", "TIPO_PAGAMENTO", "VALOR_TOTAL_FRETE", "CODIGO_BANCO", "VALOR_CONTRATO"})
+        p.AddField(campo, platform::db::DataType::Float);
+    for (const char* campo : {"CNPJ_EPEF", "AGENCIA", "CHAVE_PIX"})
+        p.AddField(campo, platform::db::DataType::String, 60);
+    p.Open();
+    struct Caso {
+        std::vector<std::pair<const char*, Variant>> valores;
+        std::string recusa;
+    };
+    const std::vector<std::pair<const char*, Variant>> base = {
+        {"ID_RESPONSAVEL_PAGAMENTO", Variant(81)}, {"TIPO_PAGAMENTO", Variant(0)}, {"VALOR_TOTAL_FRETE", Variant(1000)},
+        {"VALOR_CONTRATO", Variant(1000)}};
+    auto com = [&base](std::vector<std::pair<const char*, Variant>> mais) {
+        auto v = base;
+        v.insert(v.end(), mais.begin(), mais.end());
+        return v;
+    };
+    const Caso casos[] = {
+        {{}, "É necessário informar o Responsável Pagamento. Por favor, verifique!"},
+        {{{"ID_RESPONSAVEL_PAGAMENTO", Variant(81)}}, "É necessário informar o Tipo do Pagamento. Por favor, verifique!"},
+        {com({}), "É necessário informar o CNPJ da IPEF. Por favor, verifique!"},
+        {com({{"CODIGO_BANCO", Variant(1)}, {"AGENCIA", Variant("1234")}}), ""},
+        {com({{"CODIGO_BANCO", Variant(1)}, {"AGENCIA", Variant("1234")}, {"CNPJ_EPEF", Variant("11.222.333/0001-81")}}),
+         "Atenção! O Campo \"CNPJ da IPEF\" só deverá ser informado quando os campo \"Banco\" e \"Agencia\" não forem "
+         "informados. "},
+        {com({{"CODIGO_BANCO", Variant(1)}}), "É obrigatório informar a Agência. Por favor, verifique!"},
+        {com({{"CNPJ_EPEF", Variant("11.222.333/0001-81")}}),
+         "Atenção! Quando o campo \"CNPJ da IPEF\" for informado é necessário informar o campo \"Chave PIX\"."},
+        {com({{"CNPJ_EPEF", Variant("11.222.333/0001-81")}, {"CHAVE_PIX", Variant("frete@cone.sul")}}), ""},
+        {com({{"CNPJ_EPEF", Variant("11.222.333/0001-80")}, {"CHAVE_PIX", Variant("frete@cone.sul")}}),
+         "CNPJ Inválido. Por favor, verifique!"},
+        {com({{"CODIGO_BANCO", Variant(1)}, {"AGENCIA", Variant("1234")}, {"VALOR_CONTRATO", Variant(0)}}),
+         "É necessário que o Valor Contrato seja Maior que Zero. Por favor, verifique!"},
+    };
+    for (const auto& c : casos) {
+        p.Append();
+        for (const auto& [campo, valor] : c.valores)
+            p.FieldByName(campo).SetValue(valor);
+        EXPECT_EQ(U_Faturamento_Detalhe_RomaneioPagamentoFrete::RecusaPagamento(p), c.recusa) << c.recusa;
+        p.Cancel();
+    }
+}
