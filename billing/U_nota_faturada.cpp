@@ -305,6 +305,8 @@ void TF_Nota_Faturada::FormCreate(Component* Sender)
     F_Nota_Faturada_Volumes = Create<TF_Nota_Faturada_Volumes>(this, "F_Nota_Faturada_Volumes");
     F_Receituarios = Create<TF_Receituarios>(this, "F_Receituarios");
     F_Receituarios->Imprime_Receituario = [this] { Executa(JanelasNotaFaturada().ImprimeReceituario); };
+    if (JanelasNotaFaturada().CriaEdicao)
+        JanelasNotaFaturada().CriaEdicao(*this);
 }
 
 RomaneioConsole TF_Nota_Faturada::Romaneio() const

@@ -33,6 +33,8 @@ extern platform::component::Hook<RomaneioConsole()> RomaneioAtual;
 // The windows of the edit, print and cancellation actions, filled by their units; an
 // empty entry refuses the action with kNaoDisponivel.
 struct Janelas {
+    // Creates the invoice edit window, owned by the list, when the list is created.
+    std::function<void(TF_Nota_Faturada&)> CriaEdicao;
     std::function<void(TF_Nota_Faturada&)> NovoRegistro;
     std::function<void(TF_Nota_Faturada&)> AlteraRegistro;
     std::function<void(TF_Nota_Faturada&)> CancelaNota;

@@ -7,7 +7,7 @@ using platform::db::engine::ParamMode;
 using platform::db::engine::Routine;
 using platform::text::Variant;
 
-// The schema TALVO_FIN: the numbering of receivable titles and of their slips.
+// The schema TALVO_FIN: the numbering of receivable titles and of their slips, and the texts of a title.
 void RegisterTalvoFin(Session& session)
 {
     // FORMATANUMEROTITULORECEBER(empresa, numero, parcela, separador, formato): the title
@@ -55,6 +55,48 @@ void RegisterTalvoFin(Session& session)
                                           " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
                                           {{"TITULO", args[0]}});
             return titulo.rows.empty() ? Variant::Null() : titulo.rows[0][0];
+        }});
+    // The texts and values of one title the lists show, each Null for an unknown key.
+    const auto primeiro = [](const char* sql) {
+        return [sql](Session& s, std::vector<Variant>& args) {
+            const auto linhas = s.Execute(sql, {{"CHAVE", args[0]}}).rows;
+            return linhas.empty() ? Variant::Null() : linhas[0][0];
+        };
+    };
+    // DESCRICAO_TITULO_RECEBER(titulo): the title's kind, number and customer.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.DESCRICAO_TITULO_RECEBER", true, {ParamMode::In}, 1,
+        primeiro("SELECT TRIM(NVL(ET.DESCRICAO, 'Título') || ' ' || T.NUMERO_TITULO || ' - ' || C.RAZAO_SOCIAL) "
+                 "  FROM TALVO_FIN.TITULO_RECEBER T "
+                 "  LEFT JOIN TALVO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO "
+                 "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
+                 " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE")});
+    // DESCRICAO_REPRESENTANTE(representante): the agent's name.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.DESCRICAO_REPRESENTANTE", true, {ParamMode::In}, 1,
+        primeiro("SELECT RAZAO_SOCIAL FROM TALVO_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :CHAVE")});
+    // DATA_LIQUIDACAO(titulo): the day the title was settled, Null while open.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.DATA_LIQUIDACAO", true, {ParamMode::In}, 1,
+        primeiro("SELECT DATA_LIQUIDACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE")});
+    // PARCELA(titulo): the instalment as text: the stored one, else the number's last suffix.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.PARCELA", true, {ParamMode::In}, 1,
+        primeiro("SELECT NVL(TO_CHAR(PARCELA), CASE WHEN INSTR(NUMERO_TITULO, '-') > 0 THEN "
+                 "SUBSTR(NUMERO_TITULO, INSTR(NUMERO_TITULO, '-', -1) + 1) END) "
+                 "FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE")});
+    // PKG_REMESSA.FORMATA_CODIGO_CEDENTE(banco, codigo): the issuer code's digits, the last one
+    // (its check digit) after a dash.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE", true, {ParamMode::In, ParamMode::In}, 2,
+        [](Session&, std::vector<Variant>& args) {
+            std::string digitos;
+            for (char c : args[1].IsNull() ? std::string() : args[1].AsString())
+                if (c >= '0' && c <= '9')
+                    digitos += c;
+            if (digitos.size() < 2)
+                return digitos.empty() ? Variant::Null() : Variant(digitos);
+            return Variant(digitos.substr(0, digitos.size() - 1) + "-" + digitos.back());
         }});
 }
 
