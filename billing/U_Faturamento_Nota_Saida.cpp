@@ -1,6 +1,7 @@
 #include "billing/U_Faturamento_Nota_Saida.h"
 
 #include "billing/U_DistribuicaoZidovuve.h"
+#include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Nota_Saida_Item.h"
 #include "billing/U_nota_faturada.h"
 #include "core/C_PesquisaGlobal.h"
@@ -158,6 +159,14 @@ const bool instalado = [] {
         F_Faturamento_Nota_Saida = Create<TF_Faturamento_Nota_Saida>(&notas, notas);
     };
     U_Titulo_Receber_Novo::EdicaoNotaExiste = [] { return F_Faturamento_Nota_Saida.get() != nullptr; };
+    U_Titulo_Receber_Novo::NotaFaturadaAtual = []() -> std::optional<U_Titulo_Receber_Novo::NotaTitulo> {
+        TF_Nota_Faturada* notas = F_Faturamento_Nota_Saida ? &F_Faturamento_Nota_Saida->Notas()
+                                                           : dynamic_cast<TF_Nota_Faturada*>(F_Nota_Faturada.get());
+        if (!notas || !notas->Q_Nota_Fiscal.Active() || notas->Q_Nota_Fiscal.IsEmpty())
+            return std::nullopt;
+        return U_Titulo_Receber_Novo::NotaTitulo{notas->Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant(),
+                                                 notas->Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").AsVariant()};
+    };
     return true;
 }();
 
@@ -218,6 +227,16 @@ Variant PesquisaCodigo(const std::string& Tabela, const std::string& Descricao, 
     Variant escolha;
     F_PesquisaGlobal->Open(escolha);
     return escolha;
+}
+
+// A value read as text into a field; an empty text clears it.
+void Copia(platform::db::Field& Campo, const platform::db::ParamList& Registro, const char* Nome)
+{
+    const std::string texto = Registro.ParamByName(Nome).AsString();
+    if (texto.empty())
+        Campo.Clear();
+    else
+        Campo.SetAsString(texto);
 }
 
 double Numero(const std::string& Texto)
@@ -682,13 +701,13 @@ void TF_Faturamento_Nota_Saida::DBE_Numero_PedidoExit(Component*)
     auto pedido = U_TALVO::RetornaRegistro(
         "TALVO_VEN.PEDIDO P JOIN TALVO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_CATEGORIA_PEDIDO, C.DESCRICAO", "P.NUMERO_PEDIDO",
-        " AND P.CODIGO_EMPRESA = " + FloatToStr(r.codigo_empresa), Variant(Numero(digitado)));
+        "P.CODIGO_EMPRESA = " + FloatToStr(r.codigo_empresa), Variant(Numero(digitado)));
     if (n.State() == DatasetState::Browse)
         n.Edit();
     if (pedido) {
-        n.FieldByName("SEQUENCIAL_PEDIDO").SetAsString(pedido->ParamByName("SEQUENCIAL_PEDIDO").AsString());
-        n.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsString(pedido->ParamByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsString());
-        n.FieldByName("DESCRICAO_CATEGORIA").SetAsString(pedido->ParamByName("DESCRICAO").AsString());
+        Copia(n.FieldByName("SEQUENCIAL_PEDIDO"), *pedido, "SEQUENCIAL_PEDIDO");
+        Copia(n.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO"), *pedido, "SEQUENCIAL_CATEGORIA_PEDIDO");
+        Copia(n.FieldByName("DESCRICAO_CATEGORIA"), *pedido, "DESCRICAO");
         libera(false);
     } else {
         n.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(0);
@@ -878,14 +897,14 @@ void TF_Faturamento_Nota_Saida::Q_Item_SaidaBeforePost(Dataset& Q)
         " JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
         " JOIN TALVO_MAT.ESTADO E ON E.UF = C.UF AND E.CODIGO_REGIAO_UF = G.CODIGO_REGIAO_UF",
         "G.CODIGO_NATUREZA_OPERACAO, NVL(G.ALIQUOTA, 0) ALIQUOTA, NVL(G.REDUCAO, 0) REDUCAO", "P.CODIGO_PRODUTO",
-        " AND N.SEQUENCIAL_NOTA_SAIDA = " + FloatToStr(Nota().FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()), produto);
+        "N.SEQUENCIAL_NOTA_SAIDA = " + FloatToStr(Nota().FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()), produto);
     if (!grupo) {
         MessageDlg(kGrupoIcms, MsgDlgType::Information, mbOK);
         platform::db::Abort();
     }
-    Q.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsString(grupo->ParamByName("CODIGO_NATUREZA_OPERACAO").AsString());
-    Q.FieldByName("ALIQUOTA_ICMS").SetAsString(grupo->ParamByName("ALIQUOTA").AsString());
-    Q.FieldByName("ALIQUOTA_REDUCAO").SetAsString(grupo->ParamByName("REDUCAO").AsString());
+    Copia(Q.FieldByName("CODIGO_NATUREZA_OPERACAO"), *grupo, "CODIGO_NATUREZA_OPERACAO");
+    Copia(Q.FieldByName("ALIQUOTA_ICMS"), *grupo, "ALIQUOTA");
+    Copia(Q.FieldByName("ALIQUOTA_REDUCAO"), *grupo, "REDUCAO");
 }
 
 void TF_Faturamento_Nota_Saida::Q_Item_SaidaAfterPost(Dataset& Q)
@@ -957,12 +976,12 @@ bool TF_Faturamento_Nota_Saida::ConfereAgenteEspecie()
 {
     if (Numero(Edit_Agente->Text()) == 0) {
         MessageDlg(kAgente, MsgDlgType::Warning, mbOK);
-        Edit_Agente->SetFocus();
+        U_TALVO::FocaControle(*Edit_Agente);
         return false;
     }
     if (Numero(Edit_Especie_Cobranca->Text()) == 0) {
         MessageDlg(kEspecie, MsgDlgType::Warning, mbOK);
-        Edit_Especie_Cobranca->SetFocus();
+        U_TALVO::FocaControle(*Edit_Especie_Cobranca);
         return false;
     }
     return true;
@@ -975,14 +994,14 @@ void TF_Faturamento_Nota_Saida::b_gerar_titulosClick(Component*)
     const std::string codigo = platform::text::Trim(Edit_Condicao->Text());
     if (codigo.empty() || codigo == "0") {
         MessageDlg(kCondicao, MsgDlgType::Warning, mbOK);
-        Edit_Condicao->SetFocus();
+        U_TALVO::FocaControle(*Edit_Condicao);
         platform::db::Abort();
     }
     const Variant condicao = U_TALVO::RetornaCampo("TALVO_VEN.CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
                                                    "CODIGO_CONDICAO_PAGAMENTO", "", Variant(codigo));
     if (condicao.IsNull()) {
         MessageDlg(kCondicaoNaoCadastrada, MsgDlgType::Warning, mbOK);
-        Edit_Condicao->SetFocus();
+        U_TALVO::FocaControle(*Edit_Condicao);
         platform::db::Abort();
     }
     Query bloco(nullptr, "Q_GeraTitulo", "Data_Base");
@@ -1039,9 +1058,9 @@ void TF_Faturamento_Nota_Saida::MostraTitulo(bool Novo)
         titulo.FieldByName("codigo_cliente").SetValue(n.FieldByName("CODIGO_CLIENTE").AsVariant());
         titulo.FieldByName("origem").SetAsString("F");
         if (tipo) {
-            titulo.FieldByName("sequencial_especie_titulo").SetAsString(tipo->ParamByName("SEQUENCIAL_ESPECIE_TITULO").AsString());
-            titulo.FieldByName("codigo_especie").SetAsString(tipo->ParamByName("CODIGO_ESPECIE").AsString());
-            titulo.FieldByName("codigo_empenho").SetAsString(tipo->ParamByName("CODIGO_EMPENHO").AsString());
+            Copia(titulo.FieldByName("sequencial_especie_titulo"), *tipo, "SEQUENCIAL_ESPECIE_TITULO");
+            Copia(titulo.FieldByName("codigo_especie"), *tipo, "CODIGO_ESPECIE");
+            Copia(titulo.FieldByName("codigo_empenho"), *tipo, "CODIGO_EMPENHO");
         }
         titulo.FieldByName("codigo_empresa").SetValue(n.FieldByName("CODIGO_EMPRESA").AsVariant());
         titulo.FieldByName("codigo_representante").SetAsFloat(Numero(Edit_Agente->Text()));
