@@ -324,3 +324,80 @@ TEST_F(NotaSaidaEdicaoTest, ChoosingACategoryOpensTheItemWhichTakesItsIcmsGroupO
               "update|(Alteração - Itens NF [Gravação]) - ID Item Sa|\n");
     driver.Verify();
 }
+
+namespace {
+
+// The item dialog opened for a new item of note 502, its product and quantity typed.
+void NovoItem(TF_Faturamento_Nota_Saida_Item& d, const std::string& quantidade)
+{
+    d.DBE_Produto->focus();
+    d.DBE_Produto->set_text("300");
+    d.DBE_Quantidade->focus();
+    d.DBE_Quantidade->set_text(quantidade);
+    d.DBE_Valor_Unitario->focus();
+}
+
+void Pesagem(TF_Faturamento_Nota_Saida_Item& d, double peso)
+{
+    d.AdicionaLoteClick(nullptr);
+    d.Q_Item_Lote.FieldByName("ID_LOTE").SetAsString("L" + std::to_string(d.Q_Item_Lote.RecordCount()));
+    d.Q_Item_Lote.FieldByName("PESO").SetAsFloat(peso);
+    d.Q_Item_Lote.Post();
+}
+
+}
+
+TEST_F(NotaSaidaEdicaoTest, AUnitItemWithFewerWeighingsThanUnitsCannotBeClosed)
+{
+    Modifica(502, [this](TF_Faturamento_Nota_Saida& e) {
+        driver.OnModal("F_Faturamento_Nota_Saida_Item", [this](Form& f) {
+            auto& d = static_cast<TF_Faturamento_Nota_Saida_Item&>(f);
+            NovoItem(d, "10");
+            d.RG_Tipo_Unidade->select_item(1);
+            for (int i = 0; i < 9; ++i)
+                Pesagem(d, 2.5);
+            driver.ExpectMessage(MsgDlgType::Error, "O total de pesagens ( 9 ), não confere com a quantidade do item ( 10 ) !");
+            d.B_Grava->click();
+        });
+        // The refusal kept the dialog open with the item in edit.
+        driver.OnModal("F_Faturamento_Nota_Saida_Item", [](Form& f) {
+            auto& d = static_cast<TF_Faturamento_Nota_Saida_Item&>(f);
+            EXPECT_EQ(F_Faturamento_Nota_Saida->Q_Item_Saida.State(), DatasetState::Edit);
+            d.DBE_Quantidade->focus();
+            d.DBE_Quantidade->set_text("9");
+            d.DBE_Valor_Unitario->focus();
+            d.B_Grava->click();
+        });
+        e.b_adiciona_itemClick(nullptr);
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    });
+    EXPECT_EQ(Linhas("SELECT I.QUANTIDADE, I.TIPO_UNIDADE_MEDIDA, COUNT(L.ID_ITEM_SAIDA_PRODUTO_LOTE)"
+                     "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L"
+                     "    ON L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO GROUP BY I.QUANTIDADE, I.TIPO_UNIDADE_MEDIDA"),
+              "9|U|9|\n");
+    driver.Verify();
+}
+
+TEST_F(NotaSaidaEdicaoTest, TheNetWeightIsTheSumOfTheWeighingsHoweverOftenOneIsEdited)
+{
+    Modifica(502, [this](TF_Faturamento_Nota_Saida& e) {
+        driver.OnModal("F_Faturamento_Nota_Saida_Item", [&e](Form& f) {
+            auto& d = static_cast<TF_Faturamento_Nota_Saida_Item&>(f);
+            NovoItem(d, "80");
+            Pesagem(d, 40);
+            for (double peso : {45.0, 50.0}) {
+                d.ModificaLoteClick(nullptr);
+                d.Q_Item_Lote.FieldByName("PESO").SetAsFloat(peso);
+                d.Q_Item_Lote.Post();
+            }
+            Pesagem(d, 30);
+            EXPECT_DOUBLE_EQ(e.Notas().Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat(), 80);
+            d.B_Grava->click();
+        });
+        e.b_adiciona_itemClick(nullptr);
+        EXPECT_DOUBLE_EQ(e.Notas().Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat(), 80);
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    });
+    EXPECT_EQ(Linhas("SELECT SUM(PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE"), "80|\n");
+    driver.Verify();
+}
