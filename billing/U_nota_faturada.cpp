@@ -2,6 +2,7 @@
 
 #include "billing/U_AtualizaObservacaoNota.h"
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Nota_Faturada_Volumes.h"
 #include "billing/U_Receituarios.h"
 #include "core/U_TALVO.h"
@@ -9,6 +10,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -606,6 +608,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforePost(Dataset& Q)
             platform::db::Abort();
         }
     }
+    CondicaoCompraRepresentante(Q);
     if (!Q.FieldByName("SEQUENCIAL_PEDIDO").IsNull() && Q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat() != 0) {
         Query pedido(nullptr, "Q_Pedido", "Data_Base");
         pedido.SQL().Add("SELECT /*PRG#4492*/ 1 FROM TALVO_VEN.PEDIDO P JOIN TALVO_VEN.ROMANEIO R");
@@ -619,6 +622,29 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforePost(Dataset& Q)
             platform::db::Abort();
         }
     }
+}
+
+// A representative's own purchase without a payment condition takes the one typed on the
+// invoice edit window's titles page.
+void TF_Nota_Faturada::CondicaoCompraRepresentante(Dataset& Q)
+{
+    if (!F_Faturamento_Nota_Saida || Q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").AsFloat() != 0)
+        return;
+    const std::string codigo = platform::text::Trim(F_Faturamento_Nota_Saida->Edit_Condicao->Text());
+    if (codigo.empty() || codigo == "0")
+        return;
+    const Variant compra = U_TALVO::PrimeiroValor(
+        {"SELECT /*PRG#4492*/ 1 FROM TALVO_VEN.PEDIDO P",
+         "  JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
+         "  JOIN TALVO_FIN.TIPO_COMISSAO T ON T.CODIGO_TIPO_COMISSAO = R.CODIGO_TIPO_COMISSAO",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CLIENTE",
+         " WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO AND R.ID_ENTIDADE = C.ID_ENTIDADE AND T.COMPOSICAO = 'R'"},
+        {{"CLIENTE", Q.FieldByName("CODIGO_CLIENTE").AsVariant()}, {"PEDIDO", Q.FieldByName("SEQUENCIAL_PEDIDO").AsVariant()}});
+    if (compra.IsNull())
+        return;
+    Q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
+                                        "CODIGO_CONDICAO_PAGAMENTO", "", Variant(codigo)));
 }
 
 // The edit is applied here, then marked committed: a grid edit is stored on its post and

@@ -166,6 +166,7 @@ private:
     void MostraFrete();
     void LegendaFrete();
     void NumeraNotaCarne(platform::db::Dataset& Q);
+    void CondicaoCompraRepresentante(platform::db::Dataset& Q);
     void MascaraSelo();
     void Executa(const std::function<void(TF_Nota_Faturada&)>& Janela);
 };

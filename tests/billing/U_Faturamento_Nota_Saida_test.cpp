@@ -401,3 +401,28 @@ TEST_F(NotaSaidaEdicaoTest, TheNetWeightIsTheSumOfTheWeighingsHoweverOftenOneIsE
     EXPECT_EQ(Linhas("SELECT SUM(PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE"), "80|\n");
     driver.Verify();
 }
+
+TEST_F(NotaSaidaEdicaoTest, ARepresentativesOwnPurchaseTakesTheTypedConditionOnSave)
+{
+    db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 1}, {"DESCRICAO", "Revenda"}, {"COMPOSICAO", "R"}});
+    db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 2}, {"DESCRICAO", "Venda"}, {"COMPOSICAO", "V"}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = 8");
+    // The agent is the customer's own entity; only a resale commission makes it a purchase of his own.
+    const std::tuple<int, int, Variant> casos[] = {{10, 1, Variant(30)}, {10, 2, Variant::Null()}, {11, 1, Variant::Null()}};
+    for (const auto& [entidade, tipo, esperado] : casos) {
+        db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET ID_ENTIDADE = " + std::to_string(entidade) +
+                    ", CODIGO_TIPO_COMISSAO = " + std::to_string(tipo));
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CONDICAO_PAGAMENTO = NULL");
+        Modifica(501, [](TF_Faturamento_Nota_Saida& e) {
+            e.Edit_Condicao->SetText("3060");
+            e.B_GravaClick(nullptr);
+        });
+        const Variant condicao =
+            Valor("SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+        EXPECT_EQ(condicao.IsNull(), esperado.IsNull()) << entidade << " " << tipo;
+        if (!esperado.IsNull()) {
+            EXPECT_EQ(condicao.AsInteger(), 30);
+        }
+    }
+    driver.Verify();
+}
