@@ -1,6 +1,7 @@
 #include "billing/U_nota_faturada.h"
 
 #include "billing/U_AtualizaObservacaoNota.h"
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Nota_Faturada_Volumes.h"
@@ -113,6 +114,8 @@ std::string Situacao(const Dataset& Q) { return Q.FieldByName("SITUACAO").AsStri
 TF_Nota_Faturada::TF_Nota_Faturada(Component* AOwner, std::string AName) : TF_EntryGrid2(AOwner, std::move(AName))
 {
     Caption = "Notas Faturadas";
+    Width = 960;
+    Height = 560;
     ConstroiConsultas();
     ConstroiControles();
 }
@@ -277,8 +280,9 @@ void TF_Nota_Faturada::ConstroiControles()
     };
     Grid = DBGrid1;
 
-    auto lateral = [this](const char* nome, const char* texto, NotifyEvent evento) {
-        auto* b = new Button(this, nome, this);
+    auto* lateralPainel = new Panel(this, "Panel_Botoes", this);
+    auto lateral = [this, lateralPainel](const char* nome, const char* texto, NotifyEvent evento) {
+        auto* b = new Button(this, nome, lateralPainel);
         b->Caption = texto;
         b->OnClick = std::move(evento);
         return b;
@@ -291,6 +295,25 @@ void TF_Nota_Faturada::ConstroiControles()
     lbl_Quantidade = new Label(this, "lbl_Quantidade", this);
     lbl_Peso = new Label(this, "lbl_Peso", this);
     lbl_Valor = new Label(this, "lbl_Valor", this);
+    // The grid with the side buttons on its right and the three totals under it.
+    U_DistribuicaoZidovuve::Posiciona(DBGrid1, 4, 44, 820, 420);
+    U_DistribuicaoZidovuve::Posiciona(lateralPainel, 828, 44, 120, 160);
+    int topo = 1;
+    for (Button* b : {b_Cancelar, b_Adiciona, b_modifica, b_excluir, b_receituario}) {
+        U_DistribuicaoZidovuve::Posiciona(b, 4, topo, 110, 25);
+        topo += 30;
+    }
+    int esquerda = 8;
+    for (auto [nome, rotulo] : {std::pair{"Label_Quantidade", "Quantidade"}, std::pair{"Label_Peso", "Peso Total"},
+                                std::pair{"Label_Valor", "Valor Total"}}) {
+        auto* legenda = new Label(this, nome, this);
+        legenda->Caption = rotulo;
+        U_DistribuicaoZidovuve::Posiciona(legenda, esquerda, 476, 80, 13);
+        esquerda += 240;
+    }
+    U_DistribuicaoZidovuve::Posiciona(lbl_Quantidade, 90, 476, 120, 13);
+    U_DistribuicaoZidovuve::Posiciona(lbl_Peso, 330, 476, 120, 13);
+    U_DistribuicaoZidovuve::Posiciona(lbl_Valor, 570, 476, 120, 13);
     NotaFiscal1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "NotaFiscal1", "&Nota Fiscal", "Alt+N");
     NotaFiscal1->OnClick = [this](Component* s) {
         if (b_imprime_nota->Enabled)
