@@ -1,20 +1,21 @@
 #include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_MensagemNossoNumero.h"
 #include "billing/U_nota_faturada.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_ImpressaoExportacoes.h"
+#include "core/U_Preview.h"
+#include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/gbBoleto5.h"
 #include "finance/gbCobranca.h"
 #include "platform/db/Database.h"
-#include "platform/text/Strings.h"
-#include "core/C_PesquisaGlobal.h"
-#include "core/U_ImpressaoExportacoes.h"
-#include "core/U_Preview.h"
-#include "core/U_TALVO.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -156,6 +157,16 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     b_Sair->OnClick = [this](Component*) { Close(); };
     OnShow = [this](Component* s) { FormShow(s); };
     Q_Nota.AfterOpen = [](platform::db::Dataset& Q) { Q.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00"; };
+    Width = 720;
+    Height = 460;
+    const std::tuple<Control*, int, int, int, int> lugares[] = {
+        {Label1, 8, 48, 60, 13},         {CurrencyEdit1, 70, 44, 60, 21},  {b_banco, 132, 44, 23, 21},
+        {L_NomeBanco, 160, 48, 240, 13}, {dynamic_cast<Control*>(FindComponent("Label2")), 8, 76, 100, 13},
+        {CurrencyEdit2, 110, 72, 110, 21}, {dynamic_cast<Control*>(FindComponent("Label3")), 230, 76, 140, 13},
+        {CurrencyEdit3, 372, 72, 110, 21}, {DateEdit1, 500, 72, 100, 21}, {DBGrid1, 4, 104, 696, 280},
+        {CheckBox1, 8, 392, 140, 17}};
+    for (const auto& [controle, esquerda, topo, largura, altura] : lugares)
+        U_DistribuicaoZidovuve::Posiciona(controle, esquerda, topo, largura, altura);
 
     // The manifest's notes with open slip titles.
     Q_Nota.SQL().AddStrings(

@@ -1,7 +1,9 @@
 // The invoiced notes of a manifest corrected in the browser: the demo's pending manifest 2401 of
 // branch 55, which bills note by note, made current in the console; "Dis&tribuir" opens the manual
 // invoice window, whose "&Detalhes" lists the manifest's notes; "&Modifica" on note 2401 opens
-// "Detalhes Nota Fiscal", where the titles page generates the note's two duplicatas.
+// "Detalhes Nota Fiscal", where the titles page generates the note's two duplicatas; the printed
+// note 2402 is cancelled; the manual invoice window then refuses to be left with an order of the
+// manifest unbilled.
 // Usage: node nota_saida.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -67,6 +69,22 @@ async function main() {
       await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
       await edicao.waitFor({ state: 'hidden', timeout: 10000 });
     });
+    // The printed note 2402 cancelled.
+    const impressa = notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: '2402' }).first();
+    await impressa.locator('td').nth(2).click();
+    const cancela = notas.locator('[data-name="b_Cancelar"]');
+    await until(() => cancela.isEnabled(), true, '"&Cancela" on a printed note');
+    await cancela.click();
+    const motivo = page.locator('.window[data-name="F_Nota_Fiscal_Cancela"]');
+    await motivo.waitFor({ timeout: 10000 });
+    await type(motivo.locator('[data-name="Edit1"]'), 'Pedido devolvido');
+    await motivo.locator('[data-name="B_OK"]').click();
+    await answer(page, 'Confirma o cancelamento da Nota de Saida!', 'Sim');
+    await answer(page, 'Cancelamento Concluído!', 'OK');
+    await motivo.waitFor({ state: 'detached', timeout: 10000 });
+    await until(async () => (await notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: '2402' }).first()
+      .innerText()).includes('Cancelada'), true, 'note 2402 cancelled');
+    await page.screenshot({ path: path.join(artefacts, 'nota_saida_cancelada.png') });
     await notas.locator('[data-name="B_Sair"]').click();
     await notas.waitFor({ state: 'hidden', timeout: 10000 });
     // The manual invoice window is not left while an order of the manifest has no note.
