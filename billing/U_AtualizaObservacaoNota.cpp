@@ -1,5 +1,6 @@
 #include "billing/U_AtualizaObservacaoNota.h"
 
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_nota_faturada.h"
 #include "platform/db/Query.h"
 
@@ -34,6 +35,13 @@ TF_AtualizaObservacaoNota::TF_AtualizaObservacaoNota(Component* AOwner, TF_Nota_
     rbAcrescentar = new RadioButton(this, "rbAcrescentar", this);
     rbAcrescentar->Caption = "Acrescentar";
     rbSobrepor->SetChecked(true);
+    Width = 460;
+    Height = 260;
+    U_DistribuicaoZidovuve::Posiciona(Label1, 8, 48, 60, 13);
+    U_DistribuicaoZidovuve::Posiciona(rbSobrepor, 70, 46, 100, 17);
+    U_DistribuicaoZidovuve::Posiciona(rbAcrescentar, 180, 46, 100, 17);
+    U_DistribuicaoZidovuve::Posiciona(GroupBox1, 8, 70, 430, 140);
+    U_DistribuicaoZidovuve::Posiciona(Memo1, 8, 18, 412, 114);
     OnShow = [this](Component* s) { FormShow(s); };
 }
 

@@ -1,21 +1,22 @@
 #include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
 
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_Faturamento.h"
 #include "billing/U_MensagemNossoNumero.h"
 #include "billing/U_nota_faturada.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_ImpressaoExportacoes.h"
+#include "core/U_Preview.h"
+#include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/gbBoleto5.h"
 #include "billing/U_Impressao_Boleto.h"
 #include "finance/gbCobranca.h"
 #include "platform/db/Database.h"
-#include "platform/text/Strings.h"
-#include "core/C_PesquisaGlobal.h"
-#include "core/U_ImpressaoExportacoes.h"
-#include "core/U_Preview.h"
-#include "core/U_TALVO.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -157,6 +158,16 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     b_Sair->OnClick = [this](Component*) { Close(); };
     OnShow = [this](Component* s) { FormShow(s); };
     Q_Nota.AfterOpen = [](platform::db::Dataset& Q) { Q.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00"; };
+    Width = 720;
+    Height = 460;
+    const std::tuple<Control*, int, int, int, int> lugares[] = {
+        {Label1, 8, 48, 60, 13},         {CurrencyEdit1, 70, 44, 60, 21},  {b_banco, 132, 44, 23, 21},
+        {L_NomeBanco, 160, 48, 240, 13}, {dynamic_cast<Control*>(FindComponent("Label2")), 8, 76, 100, 13},
+        {CurrencyEdit2, 110, 72, 110, 21}, {dynamic_cast<Control*>(FindComponent("Label3")), 230, 76, 140, 13},
+        {CurrencyEdit3, 372, 72, 110, 21}, {DateEdit1, 500, 72, 100, 21}, {DBGrid1, 4, 104, 696, 280},
+        {CheckBox1, 8, 392, 140, 17}};
+    for (const auto& [controle, esquerda, topo, largura, altura] : lugares)
+        U_DistribuicaoZidovuve::Posiciona(controle, esquerda, topo, largura, altura);
 
     // The manifest's notes with open slip titles.
     Q_Nota.SQL().AddStrings(
@@ -191,7 +202,8 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "       ROUND(DECODE(:OPCAO_VALOR, 0, T.VALOR * NVL(TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :DATA_BASE), 1),",
          "                    TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER))",
          "             * NVL(T.DESCONTO, 0) / 100, 2) VALOR_DESCONTO,",
-         "       T.PARCELA, T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_CLIENTE,",
+         "       DECODE(T.CODIGO_BANCO, 756, '001', TALVO_FIN.PARCELA(T.SEQUENCIAL_TITULO_RECEBER)) PARCELA,",
+         "       T.CODIGO_EMPRESA, T.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_CLIENTE,",
          "       (SELECT PE.NUMERO_PEDIDO FROM TALVO_VEN.PEDIDO PE WHERE PE.SEQUENCIAL_PEDIDO = T.SEQUENCIAL_PEDIDO) NUMERO_PEDIDO,",
          "       C.RAZAO_SOCIAL NOME_CLIENTE, TALVO.SO_NUMERO(C.CGC) CNPJ_CLIENTE, C.TIPO_PESSOA TIPO_INSCRICAO,",
          "       C.ENDERECO || ' ' || C.NUMERO ENDERECO, C.BAIRRO, TALVO.SO_NUMERO(C.CEP) CEP, C.CIDADE, C.UF,",
@@ -200,6 +212,8 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
          "       CC.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, CC.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,",
          "       CC.AGENCIA CODIGO_AGENCIA_DEFAULT, NVL(CC.NOME, EMP.RAZAO_SOCIAL) NOME_CEDENTE, CC.CODIGO_CEDENTE,",
          "       CC.DIGITO_CEDENTE, NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,",
+         "       TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(T.CODIGO_BANCO, CC.CODIGO_CEDENTE || CC.DIGITO_CEDENTE)",
+         "           CODIGO_CEDENTE_FORMATADO,",
          "       T.SEQ_CONTA_CORRESPONDENTE, COR.CODIGO_BANCO BANCO_CORRESPONDENTE",
          "  FROM TALVO_FIN.TITULO_RECEBER T",
          "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = T.SEQUENCIAL_NOTA_SAIDA",

@@ -1,5 +1,6 @@
 #include "billing/U_Nota_Faturada_Volumes.h"
 
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_nota_faturada.h"
 
 using namespace platform::ui;
@@ -17,6 +18,9 @@ TF_Nota_Faturada_Volumes::TF_Nota_Faturada_Volumes(Component* AOwner, std::strin
                         {"NOTA_SAIDA", "No. Nota", 64, TextAlign::Left, true, true},
                         {"RAZAO_SOCIAL", "Razão Social Cliente", 200, TextAlign::Left, true, true},
                         {"QUANTIDADE_VOLUMES", "Volume", 64}};
+    Width = 480;
+    Height = 320;
+    U_DistribuicaoZidovuve::Posiciona(DBGrid1, 4, 44, 456, 230);
     if (auto* notas = dynamic_cast<TF_Nota_Faturada*>(AOwner))
         DBGrid1->SetDataSource(&notas->DS_Nota_Fiscal);
 }

@@ -1,5 +1,6 @@
 #include "billing/U_Nota_Fiscal_Cancela.h"
 
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_nota_faturada.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
@@ -56,6 +57,11 @@ TF_Nota_Fiscal_Cancela::TF_Nota_Fiscal_Cancela(Component* AOwner, TF_Nota_Fatura
     Edit1->MaxLength = kTamanhoMotivo;
     CheckBox1 = new CheckBox(this, "CheckBox1", this);
     CheckBox1->Caption = "Gerar uma nova nota para re-impressão";
+    Width = 420;
+    Height = 170;
+    U_DistribuicaoZidovuve::Posiciona(Label1, 8, 48, 300, 13);
+    U_DistribuicaoZidovuve::Posiciona(Edit1, 8, 64, 390, 21);
+    U_DistribuicaoZidovuve::Posiciona(CheckBox1, 8, 96, 300, 17);
     Bloco(Q_Nota, {"SELECT /*PRG#4492*/ * FROM TALVO_MAT.NOTA_SAIDA",
                    " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO <> 'C'"});
     OnShow = [this](Component* s) { FormShow(s); };

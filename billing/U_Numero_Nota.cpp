@@ -1,5 +1,6 @@
 #include "billing/U_Numero_Nota.h"
 
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_nota_faturada.h"
 #include "platform/text/NumberFormat.h"
 
@@ -13,6 +14,10 @@ TF_Numero_Nota::TF_Numero_Nota(Component* AOwner, TF_Nota_Faturada& Notas, std::
     Label1->Caption = "Número do formulário Inicial:";
     CurrencyEdit1 = new CurrencyEdit(this, "CurrencyEdit1", this);
     CurrencyEdit1->DisplayFormat = "0";
+    Width = 300;
+    Height = 130;
+    U_DistribuicaoZidovuve::Posiciona(Label1, 8, 52, 170, 13);
+    U_DistribuicaoZidovuve::Posiciona(CurrencyEdit1, 180, 48, 90, 21);
     OnShow = [this](Component* s) { FormShow(s); };
 }
 

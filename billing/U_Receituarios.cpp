@@ -1,5 +1,6 @@
 #include "billing/U_Receituarios.h"
 
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_nota_faturada.h"
 #include "core/C_DetailGrid2.h"
 #include "core/U_TALVO.h"
@@ -54,6 +55,11 @@ TF_Receituarios::TF_Receituarios(Component* AOwner, std::string AName) : TF_Sing
     b_imprimir = new Button(this, "b_imprimir", this);
     b_imprimir->Caption = "&Imprimir";
     b_imprimir->OnClick = [this](Component* s) { b_imprimirClick(s); };
+    Width = 620;
+    Height = 380;
+    U_DistribuicaoZidovuve::Posiciona(DBGrid1, 4, 44, 596, 260);
+    U_DistribuicaoZidovuve::Posiciona(btSelecionaTodos, 4, 312, 130, 25);
+    U_DistribuicaoZidovuve::Posiciona(b_imprimir, 140, 312, 110, 25);
     PopupMenu1 = new PopupMenu(this, "PopupMenu1");
     C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "SelecionarTodos1", "Selecionar Todos", "Ctrl+A");
     C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "Imprimir1", "Imprimir", "Ctrl+P")->OnClick =

@@ -1,7 +1,9 @@
 #include "billing/U_nota_faturada.h"
 
 #include "billing/U_AtualizaObservacaoNota.h"
+#include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Nota_Faturada_Volumes.h"
 #include "billing/U_Receituarios.h"
 #include "core/U_TALVO.h"
@@ -9,6 +11,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -111,6 +114,8 @@ std::string Situacao(const Dataset& Q) { return Q.FieldByName("SITUACAO").AsStri
 TF_Nota_Faturada::TF_Nota_Faturada(Component* AOwner, std::string AName) : TF_EntryGrid2(AOwner, std::move(AName))
 {
     Caption = "Notas Faturadas";
+    Width = 960;
+    Height = 560;
     ConstroiConsultas();
     ConstroiControles();
 }
@@ -275,8 +280,9 @@ void TF_Nota_Faturada::ConstroiControles()
     };
     Grid = DBGrid1;
 
-    auto lateral = [this](const char* nome, const char* texto, NotifyEvent evento) {
-        auto* b = new Button(this, nome, this);
+    auto* lateralPainel = new Panel(this, "Panel_Botoes", this);
+    auto lateral = [this, lateralPainel](const char* nome, const char* texto, NotifyEvent evento) {
+        auto* b = new Button(this, nome, lateralPainel);
         b->Caption = texto;
         b->OnClick = std::move(evento);
         return b;
@@ -289,6 +295,25 @@ void TF_Nota_Faturada::ConstroiControles()
     lbl_Quantidade = new Label(this, "lbl_Quantidade", this);
     lbl_Peso = new Label(this, "lbl_Peso", this);
     lbl_Valor = new Label(this, "lbl_Valor", this);
+    // The grid with the side buttons on its right and the three totals under it.
+    U_DistribuicaoZidovuve::Posiciona(DBGrid1, 4, 44, 820, 420);
+    U_DistribuicaoZidovuve::Posiciona(lateralPainel, 828, 44, 120, 160);
+    int topo = 1;
+    for (Button* b : {b_Cancelar, b_Adiciona, b_modifica, b_excluir, b_receituario}) {
+        U_DistribuicaoZidovuve::Posiciona(b, 4, topo, 110, 25);
+        topo += 30;
+    }
+    int esquerda = 8;
+    for (auto [nome, rotulo] : {std::pair{"Label_Quantidade", "Quantidade"}, std::pair{"Label_Peso", "Peso Total"},
+                                std::pair{"Label_Valor", "Valor Total"}}) {
+        auto* legenda = new Label(this, nome, this);
+        legenda->Caption = rotulo;
+        U_DistribuicaoZidovuve::Posiciona(legenda, esquerda, 476, 80, 13);
+        esquerda += 240;
+    }
+    U_DistribuicaoZidovuve::Posiciona(lbl_Quantidade, 90, 476, 120, 13);
+    U_DistribuicaoZidovuve::Posiciona(lbl_Peso, 330, 476, 120, 13);
+    U_DistribuicaoZidovuve::Posiciona(lbl_Valor, 570, 476, 120, 13);
     NotaFiscal1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "NotaFiscal1", "&Nota Fiscal", "Alt+N");
     NotaFiscal1->OnClick = [this](Component* s) {
         if (b_imprime_nota->Enabled)
@@ -305,6 +330,8 @@ void TF_Nota_Faturada::FormCreate(Component* Sender)
     F_Nota_Faturada_Volumes = Create<TF_Nota_Faturada_Volumes>(this, "F_Nota_Faturada_Volumes");
     F_Receituarios = Create<TF_Receituarios>(this, "F_Receituarios");
     F_Receituarios->Imprime_Receituario = [this] { Executa(JanelasNotaFaturada().ImprimeReceituario); };
+    if (JanelasNotaFaturada().CriaEdicao)
+        JanelasNotaFaturada().CriaEdicao(*this);
 }
 
 RomaneioConsole TF_Nota_Faturada::Romaneio() const
@@ -604,6 +631,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforePost(Dataset& Q)
             platform::db::Abort();
         }
     }
+    CondicaoCompraRepresentante(Q);
     if (!Q.FieldByName("SEQUENCIAL_PEDIDO").IsNull() && Q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat() != 0) {
         Query pedido(nullptr, "Q_Pedido", "Data_Base");
         pedido.SQL().Add("SELECT /*PRG#4492*/ 1 FROM TALVO_VEN.PEDIDO P JOIN TALVO_VEN.ROMANEIO R");
@@ -617,6 +645,29 @@ void TF_Nota_Faturada::Q_Nota_FiscalBeforePost(Dataset& Q)
             platform::db::Abort();
         }
     }
+}
+
+// A representative's own purchase without a payment condition takes the one typed on the
+// invoice edit window's titles page.
+void TF_Nota_Faturada::CondicaoCompraRepresentante(Dataset& Q)
+{
+    if (!F_Faturamento_Nota_Saida || Q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").AsFloat() != 0)
+        return;
+    const std::string codigo = platform::text::Trim(F_Faturamento_Nota_Saida->Edit_Condicao->Text());
+    if (codigo.empty() || codigo == "0")
+        return;
+    const Variant compra = U_TALVO::PrimeiroValor(
+        {"SELECT /*PRG#4492*/ 1 FROM TALVO_VEN.PEDIDO P",
+         "  JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
+         "  JOIN TALVO_FIN.TIPO_COMISSAO T ON T.CODIGO_TIPO_COMISSAO = R.CODIGO_TIPO_COMISSAO",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CLIENTE",
+         " WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO AND R.ID_ENTIDADE = C.ID_ENTIDADE AND T.COMPOSICAO = 'R'"},
+        {{"CLIENTE", Q.FieldByName("CODIGO_CLIENTE").AsVariant()}, {"PEDIDO", Q.FieldByName("SEQUENCIAL_PEDIDO").AsVariant()}});
+    if (compra.IsNull())
+        return;
+    Q.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_VEN.CONDICAO_PAGAMENTO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
+                                        "CODIGO_CONDICAO_PAGAMENTO", "", Variant(codigo)));
 }
 
 // The edit is applied here, then marked committed: a grid edit is stored on its post and

@@ -33,6 +33,8 @@ extern platform::component::Hook<RomaneioConsole()> RomaneioAtual;
 // The windows of the edit, print and cancellation actions, filled by their units; an
 // empty entry refuses the action with kNaoDisponivel.
 struct Janelas {
+    // Creates the invoice edit window, owned by the list, when the list is created.
+    std::function<void(TF_Nota_Faturada&)> CriaEdicao;
     std::function<void(TF_Nota_Faturada&)> NovoRegistro;
     std::function<void(TF_Nota_Faturada&)> AlteraRegistro;
     std::function<void(TF_Nota_Faturada&)> CancelaNota;
@@ -164,6 +166,7 @@ private:
     void MostraFrete();
     void LegendaFrete();
     void NumeraNotaCarne(platform::db::Dataset& Q);
+    void CondicaoCompraRepresentante(platform::db::Dataset& Q);
     void MascaraSelo();
     void Executa(const std::function<void(TF_Nota_Faturada&)>& Janela);
 };

@@ -117,8 +117,9 @@ std::unique_ptr<platform::db::ParamList> RetornaRegistro(const std::string& Tabe
         registro = std::make_unique<platform::db::ParamList>();
         for (int i = 0; i < q.FieldCount(); ++i) {
             const platform::db::Field& campo = q.Fields()[i];
+            // A null column stays null: its empty text is no value of a numeric or date parameter.
             registro->CreateParam(campo.DataType(), campo.FieldName(), platform::db::ParamDirection::InputOutput)
-                .SetValue(Variant(campo.AsString()));
+                .SetValue(campo.IsNull() ? Variant::Null() : Variant(campo.AsString()));
         }
     });
     return registro;

@@ -23,6 +23,33 @@
 
 namespace {
 
+// A text without its carriage returns, and without its line feeds when asked.
+std::string SemQuebras(const std::string& Texto, bool SemLinhas)
+{
+    const std::string semRetorno = "REPLACE(" + Texto + ", CHR(13))";
+    return SemLinhas ? "REPLACE(" + semRetorno + ", CHR(10))" : semRetorno;
+}
+
+// The distinct ICMS observations of the note's products: the ICMS group item of each product for
+// the note's category and the destination's state region (the rural property's state when the
+// note has one, else the customer's), cut to Tamanho characters; Grupo puts the group code in
+// parentheses before each one.
+std::vector<std::string> ObservacoesIcms(const std::string& Parametro, int Tamanho, bool SemLinhas, bool Grupo)
+{
+    const std::string texto = Grupo ? "'(' || G.CODIGO_GRUPO_ICMS || ') ' || G.OBSERVACAO" : "G.OBSERVACAO";
+    return {"SELECT /*PRG#4492*/ DISTINCT SUBSTR(" + SemQuebras(texto, SemLinhas) + ", 1, " + std::to_string(Tamanho) +
+                ") OBSERVACAO",
+            "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+            "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
+            "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+            "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+            "  LEFT JOIN TALVO_AGR.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL",
+            "  JOIN TALVO_MAT.ESTADO E ON E.UF = NVL(PR.UF, C.UF)",
+            "  JOIN TALVO_VEN.ITEM_GRUPO_ICMS G ON G.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS",
+            "   AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO AND G.CODIGO_REGIAO_UF = E.CODIGO_REGIAO_UF",
+            " WHERE I.SEQUENCIAL_NOTA_SAIDA = :" + Parametro + " AND G.OBSERVACAO IS NOT NULL"};
+}
+
 void Desenho(platform::print::TRDprint& P, int Linhas, int Colunas, platform::print::LinesPerInch Lpp,
              platform::print::DefaultPitch Pitch)
 {
@@ -267,6 +294,20 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
          "  LEFT JOIN TALVO_AGR.AGRONOMO A ON A.ID_AGRONOMO = ART.ID_AGRONOMO",
          " WHERE ER.ID_EMISSAO_RECEITUARIO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)",
          " ORDER BY NS.NOTA_SAIDA, ER.NUMERO_RECEITA"});
+    // The observations: of the products' ICMS groups, then the note's own.
+    auto observacoes = ObservacoesIcms("sequencial_nota_saida", 145, true, false);
+    observacoes.insert(observacoes.begin(), "SELECT OBSERVACAO FROM (SELECT 1 ORDEM, X.OBSERVACAO FROM (");
+    observacoes.insert(observacoes.end(),
+                       {") X UNION ALL SELECT 2, SUBSTR(" + SemQuebras("N.OBSERVACOES", false) + ", 1, 145)",
+                        "  FROM TALVO_MAT.NOTA_SAIDA N",
+                        " WHERE N.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND N.OBSERVACOES IS NOT NULL)",
+                        " ORDER BY ORDEM"});
+    Q_Observacao.SQL().SetStrings(observacoes);
+    Q_Observacao_MetodoC.SQL().SetStrings(ObservacoesIcms("sequencial_nota_saida", 450, false, false));
+    Q_ObservacaoZidovuve.SQL().SetStrings(ObservacoesIcms("sequencial_nota_saida", 145, true, false));
+    Q_Obs_Pexa.SQL().SetStrings(ObservacoesIcms("SEQ_NOTA", 500, false, true));
+    sql_Observacao_MetodoC = Q_Observacao_MetodoC.SQL().Text();
+    sql_ObservacaoZidovuve = Q_ObservacaoZidovuve.SQL().Text();
     Q_ConferePedido.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR_TOTAL), 0) VALOR_1 FROM TALVO_MAT.NOTA_SAIDA",
                                       " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO NOT IN ('C', 'R')"});
     Q_ConfereTitulo.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR), 0) VALOR_1 FROM TALVO_FIN.TITULO_RECEBER",

@@ -21,6 +21,9 @@ public:
     platform::db::Query& Q_Item_Nota_Geral = Own<platform::db::Query>("Q_Item_Nota_Geral", "Data_Base");
     platform::db::Query& Q_Item_Nota_Brisamar = Own<platform::db::Query>("Q_Item_Nota_Brisamar", "Data_Base");
     platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
+    platform::db::Query& Q_Observacao_MetodoC = Own<platform::db::Query>("Q_Observacao_MetodoC", "Data_Base");
+    platform::db::Query& Q_ObservacaoZidovuve = Own<platform::db::Query>("Q_ObservacaoZidovuve", "Data_Base");
+    platform::db::Query& Q_Obs_Pexa = Own<platform::db::Query>("Q_Obs_Pexa", "Data_Base");
     platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
     platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");
     platform::db::Query& Q_TituloNota = Own<platform::db::Query>("Q_TituloNota", "Data_Base");
@@ -33,8 +36,7 @@ public:
     platform::db::Query& Q_ConfereTitulo = Own<platform::db::Query>("Q_ConfereTitulo", "Data_Base");
     platform::ui::PrintDialog& PrintDialog1 = Own<platform::ui::PrintDialog>("PrintDialog1");
 
-    // The SQL texts the layouts borrow. The observation texts read the tax groups' observations,
-    // which the window fills in with its queries; a layout refuses to run while one is empty.
+    // The SQL texts the layouts borrow; the observation texts are those of the two queries.
     std::string sql_Item_Nota_MetodoC;
     std::string sql_Observacao_MetodoC;
     std::string sql_ObservacaoZidovuve;

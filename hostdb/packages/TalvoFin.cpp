@@ -7,7 +7,7 @@ using platform::db::engine::ParamMode;
 using platform::db::engine::Routine;
 using platform::text::Variant;
 
-// The schema TALVO_FIN: the numbering of receivable titles and of their slips.
+// The schema TALVO_FIN: the numbering of receivable titles and of their slips, and the texts of a title.
 void RegisterTalvoFin(Session& session)
 {
     // FORMATANUMEROTITULORECEBER(empresa, numero, parcela, separador, formato): the title
@@ -87,6 +87,29 @@ void RegisterTalvoFin(Session& session)
                                           {{"TITULO", args[0]}});
             return titulo.rows.empty() ? Variant::Null() : titulo.rows[0][0];
         }});
+    // The texts and values of one title the lists show, each Null for an unknown key.
+    const auto primeiro = [](const char* sql) {
+        return [sql](Session& s, std::vector<Variant>& args) {
+            const auto linhas = s.Execute(sql, {{"CHAVE", args[0]}}).rows;
+            return linhas.empty() ? Variant::Null() : linhas[0][0];
+        };
+    };
+    // DESCRICAO_TITULO_RECEBER(titulo): the title's kind, number and customer.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.DESCRICAO_TITULO_RECEBER", true, {ParamMode::In}, 1,
+        primeiro("SELECT TRIM(NVL(ET.DESCRICAO, 'Título') || ' ' || T.NUMERO_TITULO || ' - ' || C.RAZAO_SOCIAL) "
+                 "  FROM TALVO_FIN.TITULO_RECEBER T "
+                 "  LEFT JOIN TALVO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO "
+                 "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
+                 " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE")});
+    // DESCRICAO_REPRESENTANTE(representante): the agent's name.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.DESCRICAO_REPRESENTANTE", true, {ParamMode::In}, 1,
+        primeiro("SELECT RAZAO_SOCIAL FROM TALVO_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :CHAVE")});
+    // DATA_LIQUIDACAO(titulo): the day the title was settled, Null while open.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.DATA_LIQUIDACAO", true, {ParamMode::In}, 1,
+        primeiro("SELECT DATA_LIQUIDACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE")});
     // VALOR_ATUALIZADO(titulo, data): the open value corrected by the title's index on that day.
     session.Routines().Register(Routine{
         "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", true, {ParamMode::In, ParamMode::In}, 2,

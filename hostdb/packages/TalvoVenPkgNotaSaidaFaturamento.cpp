@@ -240,40 +240,118 @@ void TributacaoNota(Session& s, const Variant& nota)
               {{"NOTA", nota}});
     if (!itens.empty())
         GravaTributacao(s, nota, base, valor);
+    // The fiscal tax lines: the ICMS one, taxed (1) or exempt (2).
+    s.Execute("DELETE FROM TALVO_FIS.TRIBUTACAO_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_TIPO_IMPOSTO = 1",
+              {{"NOTA", nota}});
+    if (!itens.empty())
+        s.Execute("INSERT INTO TALVO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+                  "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) "
+                  "SELECT :NOTA, 1, CASE WHEN :BASE > 0 THEN 1 ELSE 2 END, MIN(CODIGO_NATUREZA_OPERACAO), :BASE, "
+                  "CASE WHEN :BASE = 0 THEN 0 ELSE ROUND(:VALOR / :BASE * 100, 2) END, :VALOR "
+                  "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                  {{"NOTA", nota}, {"BASE", Variant(Centavos(base))}, {"VALOR", Variant(Centavos(valor))}});
 }
 
-// One title per instalment, 30 days apart, the last one taking the cents left over.
-void GravaTitulos(Session& s, const Variant& nota, const Variant& pedido, const Variant& cliente, std::int64_t numero,
-                  const Variant& empresa, const Variant& especie, int parcelas, double valor, DateTime data)
+// What every title of one note carries.
+struct Titulos {
+    Variant nota, pedido, empresa, especie, cliente, representante;
+    std::int64_t numero = 0;
+    std::string origem;
+};
+
+// One title per instalment, due the given days after the date, numbered "note-instalment";
+// the last one takes the cents left over. Each title is linked to the note and its order.
+void GravaTitulos(Session& s, const Titulos& t, const std::vector<double>& dias, double valor, DateTime data)
 {
+    const int parcelas = static_cast<int>(dias.size());
     const double parcela = std::floor(valor / parcelas * 100) / 100;
     for (int i = 1; i <= parcelas; ++i) {
         const std::int64_t titulo = Inteiro(s, "SELECT TALVO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
         s.Execute("INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, "
                   "ID_ESPECIE_COBRANCA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, VALOR, DATA_EMISSAO, DATA_VENCIMENTO, "
-                  "DATA_VENCIMENTO_ORIGINAL, PARCELA, CODIGO_CLIENTE, SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO) "
-                  "VALUES (:TITULO, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :PEDIDO, :VALOR, :EMISSAO, :VENCIMENTO, :VENCIMENTO, "
-                  ":PARCELA, :CLIENTE, "
+                  "DATA_VENCIMENTO_ORIGINAL, PARCELA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, ORIGEM, "
+                  "SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, CODIGO_EMPENHO, VALOR_RECEBIDO, SEQUENCIAL_CONTA_CORRENTE, "
+                  "CODIGO_BANCO) "
+                  "SELECT :TITULO, :EMPRESA, :NUMERO, :ESPECIE, :NOTA, :PEDIDO, :VALOR, :EMISSAO, :VENCIMENTO, :VENCIMENTO, "
+                  ":PARCELA, :CLIENTE, :REPRESENTANTE, :ORIGEM, EC.SEQUENCIAL_ESPECIE_TITULO, ET.CODIGO_ESPECIE, "
+                  "EC.CODIGO_EMPENHO, 0, "
                   // the company's account of the collection kind, and its bank
                   "(SELECT SEQUENCIAL_CONTA_CORRENTE FROM TALVO_FIN.CONTA_CORRENTE_ESPECIE "
                   "  WHERE CODIGO_EMPRESA = :EMPRESA AND ID_ESPECIE_COBRANCA = :ESPECIE), "
                   "(SELECT C.CODIGO_BANCO FROM TALVO_FIN.CONTA_CORRENTE_ESPECIE E JOIN TALVO_FIN.CONTA_CORRENTE C "
                   "  ON C.SEQUENCIAL_CONTA_CORRENTE = E.SEQUENCIAL_CONTA_CORRENTE "
-                  "  WHERE E.CODIGO_EMPRESA = :EMPRESA AND E.ID_ESPECIE_COBRANCA = :ESPECIE))",
-                  {{"TITULO", Variant(titulo)}, {"EMPRESA", empresa},
-                   {"NUMERO", Variant(std::to_string(numero) + "-" + std::to_string(i))}, {"ESPECIE", especie},
-                   {"NOTA", nota}, {"PEDIDO", pedido}, {"CLIENTE", cliente}, {"EMISSAO", Variant(data)},
+                  "  WHERE E.CODIGO_EMPRESA = :EMPRESA AND E.ID_ESPECIE_COBRANCA = :ESPECIE) "
+                  "FROM TALVO.DUAL "
+                  "LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = :ESPECIE "
+                  "LEFT JOIN TALVO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = EC.SEQUENCIAL_ESPECIE_TITULO",
+                  {{"TITULO", Variant(titulo)}, {"EMPRESA", t.empresa},
+                   {"NUMERO", Variant(std::to_string(t.numero) + "-" + std::to_string(i))}, {"ESPECIE", t.especie},
+                   {"NOTA", t.nota}, {"PEDIDO", t.pedido}, {"EMISSAO", Variant(data)},
                    {"VALOR", Variant(i == parcelas ? Centavos(valor - parcela * (parcelas - 1)) : parcela)},
-                   {"VENCIMENTO", Variant(DateTime(data.Value() + 30.0 * i))}, {"PARCELA", Variant(i)}});
-        s.Execute("INSERT INTO TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) "
-                  "VALUES (:TITULO, :NOTA)",
-                  {{"TITULO", Variant(titulo)}, {"NOTA", nota}});
+                   {"VENCIMENTO", Variant(DateTime(data.Value() + dias[i - 1]))}, {"PARCELA", Variant(i)},
+                   {"CLIENTE", t.cliente}, {"REPRESENTANTE", t.representante},
+                   {"ORIGEM", t.origem.empty() ? Variant::Null() : Variant(t.origem)}});
+        s.Execute("INSERT INTO TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, "
+                  "SEQUENCIAL_PEDIDO, SEQUENCIAL_RELACIONAMENTO) "
+                  "VALUES (:TITULO, :NOTA, :PEDIDO, TALVO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL)",
+                  {{"TITULO", Variant(titulo)}, {"NOTA", t.nota}, {"PEDIDO", t.pedido}});
     }
 }
 
-// What one note is made of: the order it bills, its customer, how it is collected and its items.
+// n instalments 30 days apart.
+std::vector<double> Mensais(int parcelas)
+{
+    std::vector<double> dias;
+    for (int i = 1; i <= parcelas; ++i)
+        dias.push_back(30.0 * i);
+    return dias;
+}
+
+// GERA_TITULO(note, agent, collection kind, condition): the note's titles of origin 'F', one per
+// instalment of the payment condition (one at 30 days when it has none), over the note's total;
+// the note takes the condition.
+void GeraTitulo(Session& s, const std::vector<Variant>& args)
+{
+    const auto nota = s.Execute("SELECT SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, NOTA_SAIDA, CODIGO_CLIENTE, "
+                                "NVL(VALOR_TOTAL, 0), DATA_EMISSAO FROM TALVO_MAT.NOTA_SAIDA "
+                                "WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+                                {{"NOTA", args[0]}}).rows;
+    if (nota.empty())
+        throw platform::db::OracleError(20001, "Nota fiscal não encontrada: " + args[0].AsString());
+    const auto& n = nota[0];
+    std::vector<double> dias;
+    for (const auto& parcela : s.Execute("SELECT DIAS FROM TALVO_VEN.PARCELA_CONDICAO "
+                                         "WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO ORDER BY PARCELA",
+                                         {{"CONDICAO", args[3]}}).rows)
+        dias.push_back(parcela[0].AsFloat());
+    if (dias.empty())
+        dias = Mensais(1);
+    const Titulos t{args[0], n[0], n[1], args[2], n[3], args[1], n[2].IsNull() ? 0 : n[2].AsInt64(), "F"};
+    GravaTitulos(s, t, dias, Centavos(n[4].AsFloat()), n[5].IsNull() ? DateTime(0) : Dia(n[5]));
+    s.Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+              {{"CONDICAO", args[3]}, {"NOTA", args[0]}});
+}
+
+// CALCULA_PESO_B(note): the net weight is the items' weighings (the item's own weight when it
+// has none), the gross weight adds each unit's packaging.
+void CalculaPesoB(Session& s, const Variant& nota)
+{
+    s.Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET "
+              "PESO_LIQUIDO = (SELECT NVL(SUM(NVL((SELECT SUM(L.PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L "
+              "  WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO), NVL(I.PESO, 0))), 0) "
+              "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :NOTA), "
+              "PESO_BRUTO = (SELECT NVL(SUM(NVL((SELECT SUM(L.PESO) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE L "
+              "  WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO), NVL(I.PESO, 0)) "
+              "  + NVL(I.QUANTIDADE, 0) * NVL(P.PESO_EMBALAGEM, 0)), 0) "
+              "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I LEFT JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+              " WHERE I.SEQUENCIAL_NOTA_SAIDA = :NOTA) "
+              "WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA",
+              {{"NOTA", nota}});
+}
+
+// What one note is made of: the order it bills, its customer, how it is collected, its agent and its items.
 struct NotaNova {
-    Variant pedido, cliente, especie;
+    Variant pedido, cliente, especie, representante;
     int parcelas = 1;
     std::vector<std::vector<Variant>> itens;
 };
@@ -308,16 +386,16 @@ void GravaNota(Session& s, const Romaneio& r, const Variant& romaneio, const Not
                {"TRANSPORTADORA", r.transportadora}, {"VOLUMES", Variant(static_cast<std::int64_t>(n.itens.size()))},
                {"LIQUIDO", Variant(totais.quantidade)}, {"BRUTO", Variant(totais.pesoBruto)},
                {"VALOR", Variant(Centavos(totais.valor))}, {"CLIENTE", n.cliente}});
-    GravaTitulos(s, nota, n.pedido, n.cliente, numero, r.empresa, n.especie, n.parcelas, Centavos(totais.valor), data);
+    const Titulos t{nota, n.pedido, r.empresa, n.especie, n.cliente, n.representante, numero, {}};
+    GravaTitulos(s, t, Mensais(n.parcelas), Centavos(totais.valor), data);
 }
 
 // Bills one order of the manifest into its note and marks it billed.
 void FaturaPedido(Session& s, const Romaneio& r, const Variant& romaneio, const std::vector<Variant>& pedido,
                   DateTime data)
 {
-    const Variant cliente = s.Execute("SELECT CODIGO_CLIENTE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO",
-                                      {{"PEDIDO", pedido[0]}}).rows.at(0).at(0);
-    GravaNota(s, r, romaneio, {pedido[0], cliente, pedido[1], static_cast<int>(pedido[2].AsInt64()), ItensFaturar(s, pedido[0])},
+    GravaNota(s, r, romaneio,
+              {pedido[0], pedido[3], pedido[1], pedido[4], static_cast<int>(pedido[2].AsInt64()), ItensFaturar(s, pedido[0])},
               data);
     s.Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = :PEDIDO", {{"PEDIDO", pedido[0]}});
 }
@@ -330,7 +408,7 @@ void GeraNotaZidovuve(Session& s, const Variant& romaneio, const Variant& dataIn
     const Romaneio r = LeRomaneio(s, romaneio);
     const DateTime data = Dia(dataInformada);
     const auto cotas = s.Execute("SELECT D.ID_DISTRIBUICAO_ZIDOVUVE, D.SEQUENCIAL_PEDIDO, D.CODIGO_CLIENTE, "
-                                 "NVL(D.ID_ESPECIE_COBRANCA, P.ID_ESPECIE_COBRANCA) "
+                                 "NVL(D.ID_ESPECIE_COBRANCA, P.ID_ESPECIE_COBRANCA), P.CODIGO_REPRESENTANTE "
                                  "FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE D "
                                  "JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO "
                                  "WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ORDER BY D.ID_DISTRIBUICAO_ZIDOVUVE",
@@ -343,7 +421,7 @@ void GeraNotaZidovuve(Session& s, const Variant& romaneio, const Variant& dataIn
                                      "ORDER BY I.ID_DISTRIBUICAO_ZIDOVUVE_ITEM",
                                      {{"COTA", cota[0]}}).rows;
         if (!itens.empty())
-            GravaNota(s, r, romaneio, {cota[1], cota[2], cota[3], 1, itens}, data);
+            GravaNota(s, r, romaneio, {cota[1], cota[2], cota[3], cota[4], 1, itens}, data);
     }
 }
 
@@ -356,7 +434,8 @@ void Faturamento(Session& s, const Variant& romaneio, const Variant& dataInforma
         ? Dia(s.Execute("SELECT TALVO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(:EMPRESA) FROM DUAL",
                         {{"EMPRESA", r.empresa}}).rows[0][0])
         : Dia(dataInformada);
-    const auto pedidos = s.Execute("SELECT P.SEQUENCIAL_PEDIDO, P.ID_ESPECIE_COBRANCA, NVL(P.QUANTIDADE_PARCELAS, 1) "
+    const auto pedidos = s.Execute("SELECT P.SEQUENCIAL_PEDIDO, P.ID_ESPECIE_COBRANCA, NVL(P.QUANTIDADE_PARCELAS, 1), P.CODIGO_CLIENTE, "
+                                   "P.CODIGO_REPRESENTANTE "
                                    "FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO AND P.SITUACAO = 'A' "
                                    "AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = "
                                    "P.SEQUENCIAL_PEDIDO AND NVL(I.QUANTIDADE_PESO, I.QUANTIDADE_FATURAR) > 0) "
@@ -398,6 +477,16 @@ void RegisterTalvoVenPkgNotaSaidaFaturamento(Session& session)
     routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.GERAR_NUMERO_NFE", true, {ParamMode::In, ParamMode::In}, 2,
                               [](Session& s, std::vector<Variant>& args) {
                                   return Variant(GerarNumeroNfe(s, args[0], args[1]));
+                              }});
+    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.GERA_TITULO", false, std::vector<ParamMode>(4, ParamMode::In), 4,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  GeraTitulo(s, args);
+                                  return Variant();
+                              }});
+    routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.CALCULA_PESO_B", false, {ParamMode::In}, 1,
+                              [](Session& s, std::vector<Variant>& args) {
+                                  CalculaPesoB(s, args[0]);
+                                  return Variant();
                               }});
     routines.Register(Routine{"TALVO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", false, {ParamMode::In}, 1,
                               [](Session& s, std::vector<Variant>& args) {

@@ -62,7 +62,8 @@ CREATE TABLE TALVO_VEN.CATEGORIA_PEDIDO (
   NECESSITA_APROVACAO          NUMBER(1),
   SUB_OPERACAO                 VARCHAR2(1),
   VENDA_EXPORTACAO_INDIRETA    NUMBER(1),
-  VENCIMENTO_NOTA              VARCHAR2(1)
+  VENCIMENTO_NOTA              VARCHAR2(1),
+  FRETE_VALOR_FIXO             NUMBER(1)
 );
 
 CREATE TABLE TALVO_VEN.PARAMETROS (
@@ -400,6 +401,14 @@ CREATE TABLE TALVO_VEN.CONDICAO_PAGAMENTO (
   CODIGO_CONDICAO_PAGAMENTO     VARCHAR2(10),
   DESCRICAO                     VARCHAR2(100),
   TIPO_CONDICAO                 NUMBER(1)
+);
+
+-- The instalments of a payment condition: days after the issue date.
+CREATE TABLE TALVO_VEN.PARCELA_CONDICAO (
+  SEQUENCIAL_CONDICAO_PAGAMENTO NUMBER(10) NOT NULL,
+  PARCELA                       NUMBER(3) NOT NULL,
+  DIAS                          NUMBER(5) NOT NULL,
+  PRIMARY KEY (SEQUENCIAL_CONDICAO_PAGAMENTO, PARCELA)
 );
 
 -- The item lines of every outgoing note, billed or typed: the entered rate and situation beside

@@ -40,6 +40,10 @@ TEST_F(U_TALVOTest, LookupsGiveNullOrNothingWithoutARow)
     EXPECT_EQ((*registro)[1].Direction(), platform::db::ParamDirection::InputOutput);
     EXPECT_EQ((*registro)[2].AsString(), "");
     EXPECT_FALSE(U_TALVO::RetornaRegistro("TALVO_FIS.EMPRESA", "*", "CODIGO_EMPRESA", "", 6));
+    // An empty number column comes back null, not as a text no number parameter takes.
+    auto semPais = U_TALVO::RetornaRegistro("TALVO_FIS.EMPRESA", "CODIGO_PAIS", "CODIGO_EMPRESA", "", 5);
+    ASSERT_TRUE(semPais);
+    EXPECT_TRUE((*semPais)[0].IsNull());
 
     EXPECT_EQ(U_TALVO::RamoAtividadeEmpresa(5), "FRIG");
     EXPECT_EQ(U_TALVO::RamoAtividadeEmpresa(6), "");

@@ -469,3 +469,30 @@ TEST_F(ImpressaoNotasTest, TheNotesTitlesAndIcmsSummaryAreReadyForTheLayouts)
     I.Q_Resumo.Next();
     EXPECT_EQ(I.Q_Resumo.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), "6101,5");
 }
+
+TEST_F(ImpressaoNotasTest, ObservationsComeFromTheProductsIcmsGroupAtTheDestinationThenFromTheNote)
+{
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_GRUPO_ICMS = 7");
+    db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}, {"NOME", "São Paulo"}, {"CODIGO_REGIAO_UF", 2}});
+    db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"NOME", "Mato Grosso do Sul"}, {"CODIGO_REGIAO_UF", 5}});
+    for (auto [regiao, observacao] : {std::pair{2, "Isento conforme\r\nconvênio"}, std::pair{5, "ICMS diferido"}})
+        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"CODIGO_GRUPO_ICMS", 7},
+                                                {"CODIGO_REGIAO_UF", regiao}, {"OBSERVACAO", observacao}});
+    auto& I = Impressao(*janela);
+    auto linhas = [](platform::db::Query& Q, const char* parametro) {
+        Q.Close();
+        Q.ParamByName(parametro).SetAsInteger(501);
+        Q.Open();
+        std::vector<std::string> texto;
+        for (Q.First(); !Q.Eof(); Q.Next())
+            texto.push_back(Q.FieldByName("OBSERVACAO").AsString());
+        return texto;
+    };
+    EXPECT_EQ(linhas(I.Q_Observacao, "sequencial_nota_saida"),
+              (std::vector<std::string>{"Isento conformeconvênio", "Conferir na entrega"}));
+    EXPECT_EQ(linhas(I.Q_Obs_Pexa, "SEQ_NOTA"), std::vector<std::string>{"(7) Isento conforme\nconvênio"});
+    // A note delivered to a rural property takes the observation of the property's state.
+    db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10}, {"UF", "MS"}});
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");
+    EXPECT_EQ(linhas(I.Q_Observacao_MetodoC, "sequencial_nota_saida"), std::vector<std::string>{"ICMS diferido"});
+}
