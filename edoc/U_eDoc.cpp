@@ -74,6 +74,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControles();
     CriaControlesContingencia();
     MontaConsultas();
+    CriaControlesMDFe();
 }
 
 TF_eDoc::~TF_eDoc() = default;
@@ -292,7 +293,7 @@ void TF_eDoc::CriaControles()
 
 Query* TF_eDoc::consultaAtual()
 {
-    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra})
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_MDFe})
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
@@ -681,9 +682,6 @@ const bool kGanchosInstalados = [] {
         console->vDataFaturamento = Controle.vDataFaturamento;
         console->vCodigoEmpresa = Controle.vCodigoEmpresa;
         console->gerenciarRomaneio();
-    };
-    GerenciarMDFeEDoc = [](Component*) {
-        MessageDlg("O gerenciamento de MDF-e ainda não está disponível nesta instalação.", MsgDlgType::Warning, mbOK);
     };
     return true;
 }();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/edoc/FakeManagerMDFe.h"
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -71,6 +73,8 @@ public:
     std::string Modo() const;
     // The TX2 text of the key's last send.
     std::string TX2(const std::string& chave) const;
+    // The MDF-e operations.
+    FakeManagerMDFe& MDFe();
 
 private:
     struct Impl;
