@@ -58,9 +58,10 @@ void TF_eDoc::BlocoMDFe(const std::vector<std::string>& Linhas, const std::vecto
 
 std::string TF_eDoc::descricaoSituacaoMDFe(const std::string& Situacao)
 {
-    return U_TALVO::PrimeiroValor({"SELECT SUBSTR(TALVO_FIS.PKG_MDFE.DESCRICAO_SITUACAO(:SITUACAO), 1, 100) FROM DUAL"},
-                                  {{"SITUACAO", Variant(Situacao)}})
-        .AsString();
+    const Variant descricao =
+        U_TALVO::PrimeiroValor({"SELECT SUBSTR(TALVO_FIS.PKG_MDFE.DESCRICAO_SITUACAO(:SITUACAO), 1, 100) FROM DUAL"},
+                               {{"SITUACAO", Variant(Situacao)}});
+    return descricao.IsNull() ? std::string() : descricao.AsString();
 }
 
 void TF_eDoc::aplicarRetornoMDFe(const TRetornoManager& Retorno, bool Descartar)

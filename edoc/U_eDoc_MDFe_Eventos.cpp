@@ -259,10 +259,8 @@ void TF_eDoc::btnInserirCondutorClick(Component*)
 
 Variant TF_eDoc::pesquisarCondutor()
 {
-    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(this);
-    const Owned<TF_PesquisaGlobal5> pesquisa(F_PesquisaGlobal5.get());
-    return pesquisa->Open("SELECT f.codigo_funcionario \"Código\", e.cpf_cnpj \"CPF\", f.nome \"Nome\" FROM "
-                          "talvo_rh.funcionario f, talvo_ven.entidade e WHERE f.id_entidade = e.id_entidade and "
+    return F_PesquisaGlobal5->Open("SELECT f.codigo_funcionario \"Código\", e.cpf_cnpj \"CPF\", f.nome \"Nome\" FROM "
+                          "talvo_rh.funcionario f, talvo_ven.v_entidade e WHERE f.id_entidade = e.id_entidade and "
                           "f.codigo_funcao in (select c.codigo_funcao_motorista from talvo.config_talvo c) ORDER BY "
                           "f.codigo_funcionario",
                           1, 2, 3, pgWordSearch, "");

@@ -102,8 +102,8 @@ const std::vector<std::pair<const char*, std::string>>& ConsultasGrupos()
         {"Q_TagsMDFeCTe", Documentos(1, "D.CHAVE_ACESSO \"chCTe_49\"", "", "D.ID_MDFE_DOCUMENTO")},
         {"Q_TagsMDFeCT", Documentos(2,
                                     "D.NUMERO_DOCUMENTO \"nCT_52\", D.SERIE \"serie_53\",\n"
-                                    "       TO_CHAR(D.DATA_EMISSAO, 'YYYY-MM-DD') \"dEmi_55\", D.VALOR_TOTAL_CARGA "
-                                    "\"vCarga_56\"",
+                                    "       TO_CHAR(D.DATA_EMISSAO, 'YYYY-MM-DD') \"dEmi_55\", " + Valor("D.VALOR_TOTAL_CARGA", "fm999999990.00") +
+                                        " \"vCarga_56\"",
                                     "", "D.ID_MDFE_DOCUMENTO")},
         {"Q_TagsMDFeNFe",
          Documentos(3,
@@ -114,7 +114,8 @@ const std::vector<std::pair<const char*, std::string>>& ConsultasGrupos()
         {"Q_TagsMDFeNF", Documentos(4,
                                     "D.EMITENTE_CNPJ \"CNPJ_61\", C.UF \"UF_62\", D.NUMERO_DOCUMENTO \"nNF_63\",\n"
                                     "       D.SERIE \"serie_64\", TO_CHAR(D.DATA_EMISSAO, 'YYYY-MM-DD') \"dEmi_65\",\n"
-                                    "       D.VALOR_TOTAL_CARGA \"vNF_66\", D.EMITENTE_PIN_SUFRAMA \"PIN_67\"",
+                                    "       " + Valor("D.VALOR_TOTAL_CARGA", "fm999999990.00") +
+                                        " \"vNF_66\", D.EMITENTE_PIN_SUFRAMA \"PIN_67\"",
                                     "", "D.ID_MDFE_DOCUMENTO")},
         {"Q_TagsMDFeLacre", "SELECT L.NUMERO_LACRE \"nLacre_77\",\n" + std::string(kChave) +
                                 "\n       L.ID_MDFE_LACRE\n  FROM TALVO_FIS.MDFE_LACRE L\n WHERE L.ID_MDFE = :ID_MDFE\n"

@@ -93,6 +93,10 @@ FakeManagerMDFe::Documento& FakeManagerMDFe::Conhecido(const std::string& chave)
     if (d == documentos_.end()) {
         d = documentos_.emplace(chave, Documento{}).first;
         Autoriza(chave, d->second);
+        if (chave.size() == 44) {
+            d->second.serie = std::to_string(std::stoi(chave.substr(22, 3)));
+            d->second.nmdf = std::to_string(std::stoi(chave.substr(25, 9)));
+        }
     }
     return d->second;
 }
@@ -160,6 +164,9 @@ std::string FakeManagerMDFe::Envia(const std::string& lote)
         switch (roteiro == envio_.end() ? DesfechoMDFe::Autorizado : roteiro->second) {
         case DesfechoMDFe::Rejeitado:
             d.situacao = "REJEITADA", d.cstat = "225", d.motivo = "Rejeição: Falha no Schema XML do MDF-e";
+            break;
+        case DesfechoMDFe::Pendente:
+            d.situacao = "ENVIADA", d.cstat.clear(), d.motivo = "Lote recebido com sucesso";
             break;
         case DesfechoMDFe::Denegado:
             d.situacao = "DENEGADA", d.cstat = "301", d.motivo = "Uso Denegado: Irregularidade fiscal do emitente";

@@ -14,7 +14,8 @@ enum class DesfechoMDFe {
     Autorizado,
     Rejeitado,
     Denegado,
-    Excecao,  // an exception answer
+    Pendente,  // the consult answers "ENVIADA"; a resolve authorises it
+    Excecao,   // an exception answer
 };
 
 class FakeManagerMDFe {
