@@ -76,6 +76,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     MontaConsultas();
     CriaControlesCTe();
     MontaConsultasCTe();
+    CriaControlesMDFe();
 }
 
 TF_eDoc::~TF_eDoc() = default;
@@ -294,7 +295,7 @@ void TF_eDoc::CriaControles()
 
 Query* TF_eDoc::consultaAtual()
 {
-    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem})
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe})
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
@@ -688,9 +689,6 @@ const bool kGanchosInstalados = [] {
         console->vDataFaturamento = Controle.vDataFaturamento;
         console->vCodigoEmpresa = Controle.vCodigoEmpresa;
         console->gerenciarRomaneio();
-    };
-    GerenciarMDFeEDoc = [](Component*) {
-        MessageDlg("O gerenciamento de MDF-e ainda não está disponível nesta instalação.", MsgDlgType::Warning, mbOK);
     };
     return true;
 }();

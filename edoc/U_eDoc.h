@@ -12,6 +12,7 @@
 #include "platform/ui/Timer.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -537,6 +538,120 @@ private:
     platform::db::Query& gradeCTe();
     std::string mensagemPainel_;
     bool marcandoCTe_ = false;
+
+    // MDF-e
+public:
+    // One MDF-e travelling through the TX2 writer; the caller owns its lines.
+    struct TMDFe {
+        double id_mdfe = 0;
+        std::vector<std::string> MDFe;
+        std::string chave_acesso;
+        std::string descricaoFormaEmissao;
+        std::string situacao;
+        std::string descricao_situacao;
+        std::string retorno_completo;
+    };
+
+    platform::db::Query& Q_MDFe = Own<platform::db::Query>("Q_MDFe", "Data_Base");
+    platform::db::DataSource& DS_MDFe = Own<platform::db::DataSource>("DS_MDFe", &Q_MDFe);
+    platform::db::UpdateSQL& UPD_MDFe = Own<platform::db::UpdateSQL>("UPD_MDFe");
+    platform::db::Query& Q_MDFeSelecionado = Own<platform::db::Query>("Q_MDFeSelecionado", "Data_Base");
+    platform::db::Query& Q_TagsMDFe = Own<platform::db::Query>("Q_TagsMDFe", "Data_Base");
+    platform::db::Query& Q_CancelamentoMDFe = Own<platform::db::Query>("Q_CancelamentoMDFe", "Data_Base");
+    platform::db::Query& Q_EncerramentoMDFe = Own<platform::db::Query>("Q_EncerramentoMDFe", "Data_Base");
+    platform::db::Query& Q_DadosCondutorMDFe = Own<platform::db::Query>("Q_DadosCondutorMDFe", "Data_Base");
+    platform::db::Query& Q_MDFeEmail = Own<platform::db::Query>("Q_MDFeEmail", "Data_Base");
+    platform::ui::DBGrid* GridMDFe = nullptr;
+    platform::ui::Button* btnObservacaoMDFe = nullptr;
+    platform::ui::Button* btnInserirCondutor = nullptr;
+    platform::ui::Label* lblImpressao = nullptr;
+    std::string retornoCancelamento;
+
+    void gerenciarMDFe();
+    platform::db::Query& selecionarMDFe();
+    void marcarSelecaoMDFe(int Valor);
+    void inverterSelecaoMDFe();
+    bool abaMDFeAtiva();
+    void carregarModosEmissaoMDFe();
+    void btnObservacaoMDFeClick(platform::ui::Component* Sender);
+    // False after its warning.
+    bool validarObservacaoMDFe(platform::db::Query& Selecao);
+
+    void montarTX2MDFe(TMDFe& documento, double Lote);
+    void gravarTX2MDFe(const TMDFe& documento);
+    bool notaTecnicaVigente(const std::string& Codigo, double Versao, double IdMDFe);
+    bool notaTecnica2021001Vigente(double IdMDFe);
+    platform::text::DateTime retornaVigenciaNotaTecnica(const std::string& Codigo, double Versao, double IdMDFe);
+    platform::text::DateTime consultarVigenciaNotaTecnica(const std::string& Codigo, const std::string& Modelo,
+                                                          const std::string& Ambiente, double Versao,
+                                                          const platform::text::Variant& Empresa);
+
+    void enviarMDFe(platform::db::Query& Selecao);
+    bool validarOperacaoMDFe(const std::string& Operacao);
+    TFormaEmissao retornaFormaEmissaoMDFe();
+    void consultarStatusServicoMDFe();
+    void exibirStatusServicoMDFe(const std::string& Resposta);
+    void AlterarModoMDFe(const std::string& Nome);
+    TRetornoManager transmitirLoteMDFe(platform::db::Query& Selecao);
+    void setarFormaEmissaoMDFe(TMDFe& documento);
+    void setarSituacaoMDFeProcessamento(double IdMDFe);
+    void resolverMDFe(platform::db::Query& Selecao);
+    TRetornoManager resolverDocumentoMDFe(double IdMDFe, const std::string& Chave);
+    void reselecionarDocumentos(platform::db::Query& Selecao);
+
+    void aplicarRetornoMDFe(const TRetornoManager& Retorno, bool Descartar);
+    void gravarXmlMDFe(const TRetornoManager& Retorno);
+    void exibirRetornoMDFe(const TRetornoManager& Retorno);
+    void consultarMDFe(const std::string& Chave, TRetornoManager& Resultado, double IdMDFe);
+    void descartarMDFe(const std::string& Chave);
+    void setarSituacaoMDFeAutorizado(const TRetornoManager& Retorno);
+    void setarSituacaoMDFeCancelado(const std::string& Chave, double IdMDFe);
+    void setarSituacaoMDFeDenegado(double IdMDFe);
+    void setarSituacaoMDFeDigitacao(double IdMDFe);
+    void setarSituacaoMDFeEncerrado(const TRetornoManager& Retorno);
+    std::string retornaXmlCancelamentoMDFe(const std::string& Chave);
+
+    void cancelarFacadeMDFe();
+    bool validarCancelamentoMDFe(platform::db::Query& Selecao);
+    void cancelarMDFe(platform::db::Query& Selecao);
+    void cancelarDocumentoMDFe(double IdMDFe);
+    void validaRetornoCancelamentoMDFe(const std::string& Resposta, std::string& Status, double IdMDFe);
+    void btnEncerraClick(platform::ui::Component* Sender);
+    void encerrarFacade();
+    void encerrarMDFe(platform::db::Query& Selecao);
+    void encerrarDocumentoMDFe(double IdMDFe);
+    void btnInserirCondutorClick(platform::ui::Component* Sender);
+    void inserirCondutorMDFe();
+    platform::text::Variant pesquisarCondutor();
+    void gravarCondutorMDFe(platform::db::Query& Condutor, double IdMDFe);
+    void reenviarEmailFacadeMDFe();
+    bool verificaSelecaoReenviarEmailMDFe(platform::db::Query& Selecao);
+    void gerenciaReenvioEmailsMDFe(platform::db::Query& Selecao);
+    void enviarEmailMDFe(const std::string& Chave, double IdMDFe, const std::string& Numero);
+    void exportarXmlFacadeMDFe();
+    bool verificaSelecaoExportaXMLMDFe(platform::db::Query& Selecao);
+    void exportarXmlMDFe(const std::string& Chave, const std::string& Pasta);
+    void previewMDFe();
+
+private:
+    void CriaControlesMDFe();
+    void MontaConsultasMDFe();
+    void MontaConsultasTX2MDFe();
+    void LigaBotoesMDFe();
+    void FormShowMDFe(platform::ui::Component* Sender);
+    platform::db::Query& ConsultaTX2MDFe(const std::string& Nome);
+    void incluirGrupoMDFe(std::vector<std::string>& Lista, const std::string& Consulta, double IdMDFe,
+                          const std::string& Abre, const std::string& Fecha);
+    // Runs Acao with the console's buttons off, on again afterwards whatever happens.
+    void SemBotoesMDFe(const std::function<void()>& Acao);
+    void RestauraFormaEmissaoMDFe(double IdMDFe);
+    std::string descricaoSituacaoMDFe(const std::string& Situacao);
+    // The blocks of the state setters: one statement committed, its failure under the prefix.
+    void BlocoMDFe(const std::vector<std::string>& Linhas,
+                   const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                   const std::string& Prefixo, bool Replicacao);
+    std::string ConsultaChaveMDFe(const std::string& Campos, const std::string& Chave);
+    std::map<std::string, platform::db::Query*> consultasTX2MDFe_;
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

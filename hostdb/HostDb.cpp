@@ -53,6 +53,7 @@ std::unique_ptr<platform::db::Session> OpenDatabase(const std::string& file, con
     auto session = std::make_unique<platform::db::Session>(file, user);
     RegisterPackages(*session);
     InstallDatabaseLinks(*session);
+    session->SetTimeZone(platform::os::Settings::Current().Get("db", "time_zone", ""));
     if (create)
         CreateSchema(*session);
     return session;

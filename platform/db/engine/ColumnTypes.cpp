@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 // Column types applied on write. Each table has triggers that run after every
-// insert and update: ora_misfit checks the row's typed columns in one call
+// insert and update: ora_misfit checks the row's typed columns, a slice of them a call
 // (raising ORA-01438 and ORA-12899 for values that do not fit), and only a row
 // that holds a value to round or convert is written again through ora_fit.
 
@@ -190,14 +190,16 @@ void Fail(sqlite3_context* context, const std::exception& e)
     sqlite3_result_error(context, AsOracleError(e).what(), -1);
 }
 
-// ora_misfit(layout, values...): 1 when some value must be rounded or converted.
+// ora_misfit(layout, first, values...): 1 when some value of the columns from the first on must
+// be rounded or converted.
 void Misfit(sqlite3_context* context, int count, sqlite3_value** values)
 {
     try {
         const TableFit& fit = SpecOf(context, values[0]);
+        const auto first = static_cast<std::size_t>(sqlite3_value_int(values[1]));
         bool misfit = false;
-        for (int i = 1; i < count && static_cast<std::size_t>(i - 1) < fit.columns.size(); ++i)
-            misfit = Fit(fit.columns[static_cast<std::size_t>(i - 1)], fit.table, values[i]).kind !=
+        for (int i = 2; i < count && first + static_cast<std::size_t>(i - 2) < fit.columns.size(); ++i)
+            misfit = Fit(fit.columns[first + static_cast<std::size_t>(i - 2)], fit.table, values[i]).kind !=
                          Fitted::Kind::Same ||
                      misfit;
         sqlite3_result_int(context, misfit ? 1 : 0);

@@ -135,20 +135,24 @@ void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
     if (columns.empty())
         return;
     const std::string layout = QuoteText(ColumnFitLayout(table, columns));
-    std::string values;
+    // One ora_misfit call per slice of columns: a function takes a bounded number of arguments.
+    constexpr std::size_t kColunasPorChamada = 100;
+    std::string when;
     std::string names;
     std::string set;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const std::string quoted = QuoteName(columns[c].name);
-        values += ", NEW." + quoted;
+        if (c % kColunasPorChamada == 0)
+            when += std::string(c ? ") OR " : "") + "ora_misfit(" + layout + ", " + std::to_string(c);
+        when += ", NEW." + quoted;
         names += (c ? ", " : "") + quoted;
         set += (c ? ", " : "") + quoted + " = ora_fit(" + layout + ", " + std::to_string(c) + ", " + quoted + ")";
     }
     const std::string kind = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
     for (const std::string& event : {std::string("INSERT"), "UPDATE OF " + names}) {
         const std::string name = table + "$" + event.substr(0, 6);
-        Exec(kind + QuoteName(name) + " AFTER " + event + " ON " + QuoteName(table) + " FOR EACH ROW WHEN ora_misfit(" +
-             layout + values + ") BEGIN UPDATE " + QuoteName(table) + " SET " + set + " WHERE rowid = NEW.rowid; END");
+        Exec(kind + QuoteName(name) + " AFTER " + event + " ON " + QuoteName(table) + " FOR EACH ROW WHEN " + when +
+             ") BEGIN UPDATE " + QuoteName(table) + " SET " + set + " WHERE rowid = NEW.rowid; END");
     }
 }
 

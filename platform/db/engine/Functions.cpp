@@ -824,6 +824,12 @@ void User(sqlite3_context* context, int, sqlite3_value**)
     sqlite3_result_text(context, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
 }
 
+void SessionTimeZone(sqlite3_context* context, int, sqlite3_value**)
+{
+    const std::string zone = SessionOf(context).TimeZone();
+    sqlite3_result_text(context, zone.data(), static_cast<int>(zone.size()), SQLITE_TRANSIENT);
+}
+
 void Uid(sqlite3_context* context, int, sqlite3_value**)
 {
     sqlite3_result_int(context, SessionOf(context).UserId());
@@ -943,6 +949,7 @@ void RegisterFunctions(sqlite3* db, Session& session)
         void (*function)(sqlite3_context*, int, sqlite3_value**);
     };
     const Own own[] = {{"ora_sysdate", 0, Sysdate}, {"ora_user", 0, User},        {"ora_uid", 0, Uid},
+                       {"ora_sessiontimezone", 0, SessionTimeZone},
                        {"ora_nextval", 1, Nextval}, {"ora_currval", 1, Currval}, {"ora_call", -1, CallRoutine}};
     for (const Own& o : own)
         sqlite3_create_function_v2(db, o.name, o.args, SQLITE_UTF8, &session, o.function, nullptr, nullptr, nullptr);

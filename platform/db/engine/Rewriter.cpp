@@ -782,7 +782,8 @@ private:
         if (!alias && !Peek().IsSymbol("(")) {
             static const std::pair<const char*, const char*> pseudo[] = {
                 {"SYSDATE", "ora_sysdate()"}, {"SYSTIMESTAMP", "ora_sysdate()"},
-                {"USER", "ora_user()"},       {"UID", "ora_uid()"}};
+                {"USER", "ora_user()"},       {"UID", "ora_uid()"},
+                {"SESSIONTIMEZONE", "ora_sessiontimezone()"}};
             for (const auto& [name, call] : pseudo)
                 if (word == name) {
                     const bool inDefault = prev && prev->IsWord("DEFAULT");

@@ -6,6 +6,8 @@
 #include "platform/db/engine/SessionImpl.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <cstring>
 
 namespace platform::db::engine {
@@ -634,6 +636,25 @@ void Session::SetBusyTimeout(int milliseconds)
 text::DateTime Session::ServerNow() const
 {
     return serverClock_ ? serverClock_->Now() : text::Now();
+}
+
+std::string Session::TimeZone() const
+{
+    if (!timeZone_.empty())
+        return timeZone_;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const long minutes = local.tm_gmtoff / 60;
+    const long hours = std::labs(minutes) / 60 % 24;
+    const long rest = std::labs(minutes) % 60;
+    std::string zone = minutes < 0 ? "-" : "+";
+    zone += static_cast<char>('0' + hours / 10);
+    zone += static_cast<char>('0' + hours % 10);
+    zone += ':';
+    zone += static_cast<char>('0' + rest / 10);
+    zone += static_cast<char>('0' + rest % 10);
+    return zone;
 }
 
 Variant Session::PackageValue(const std::string& name) const

@@ -109,6 +109,10 @@ public:
     void SetServerClock(const text::Clock* clock) { serverClock_ = clock; }
     text::DateTime ServerNow() const;
 
+    // SESSIONTIMEZONE: "+HH:MM" or "-HH:MM"; the machine's offset now unless one is set.
+    void SetTimeZone(std::string zone) { timeZone_ = std::move(zone); }
+    std::string TimeZone() const;
+
     // Package variables by qualified name ("TALVO.PKG_TALVO.EMPRESA"); Null when unset.
     text::Variant PackageValue(const std::string& name) const;
     void SetPackageValue(const std::string& name, const text::Variant& value);
@@ -155,6 +159,7 @@ private:
     bool explicitTransaction_ = false;
     std::int64_t rowsAffected_ = 0;
     const text::Clock* serverClock_ = nullptr;
+    std::string timeZone_;
     std::map<std::string, text::Variant> packageState_;
     RoutineRegistry routines_;
     std::unique_ptr<Impl> impl_;

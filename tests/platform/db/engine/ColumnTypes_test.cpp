@@ -121,6 +121,24 @@ TEST_F(ColumnTypes, EveryWayOfWritingFitsTheValues)
     EXPECT_EQ(Count("ID = 21"), 0);
 }
 
+// A table wider than one fitting call: the columns of every slice are fitted and checked.
+TEST_F(ColumnTypes, AWideTableFitsItsLastColumnsToo)
+{
+    std::string colunas;
+    for (int i = 1; i <= 230; ++i)
+        colunas += (i > 1 ? ", C" : "C") + std::to_string(i) + " NUMBER(5,1)";
+    session.Execute("CREATE TABLE TALVO_VEN.LARGA (" + colunas + ")");
+    session.Execute("INSERT INTO TALVO_VEN.LARGA (C1, C150, C230) VALUES (1.26, 2.34, 3.45)");
+    const auto linha = session.Execute("SELECT C1, C150, C230 FROM TALVO_VEN.LARGA").rows.at(0);
+    EXPECT_DOUBLE_EQ(linha[0].AsFloat(), 1.3);
+    EXPECT_DOUBLE_EQ(linha[1].AsFloat(), 2.3);
+    EXPECT_DOUBLE_EQ(linha[2].AsFloat(), 3.5);
+    session.Execute("UPDATE TALVO_VEN.LARGA SET C230 = 7.77");
+    EXPECT_DOUBLE_EQ(session.Execute("SELECT C230 FROM TALVO_VEN.LARGA").rows.at(0)[0].AsFloat(), 7.8);
+    EXPECT_EQ(Code("UPDATE TALVO_VEN.LARGA SET C230 = 123456"),
+              "ORA-01438: value larger than specified precision allowed for this column");
+}
+
 TEST_F(ColumnTypes, ARefusedWriteChangesNothing)
 {
     session.Execute("INSERT INTO TALVO_VEN.ITEM (ID, VALOR) VALUES (2, 9999999999)");

@@ -46,6 +46,18 @@ TEST_F(SessionTest, PseudoColumnsReadTheSession)
     EXPECT_EQ(One("SELECT USER USER FROM DUAL").AsString(), "ANA");
 }
 
+// The zone set for the deployment, else the machine's offset written as Oracle writes it.
+TEST_F(SessionTest, SessionTimeZoneIsTheSetZoneOrTheMachines)
+{
+    const std::string machine = One("SELECT SESSIONTIMEZONE FROM DUAL").AsString();
+    ASSERT_EQ(machine.size(), 6u) << machine;
+    EXPECT_TRUE(machine[0] == '+' || machine[0] == '-') << machine;
+    EXPECT_EQ(machine[3], ':') << machine;
+    session.SetTimeZone("-03:00");
+    EXPECT_EQ(One("SELECT TO_CHAR(SYSDATE, 'YYYY-MM-DD') || 'T' || SESSIONTIMEZONE Z FROM DUAL").AsString(),
+              "2024-01-31T-03:00");
+}
+
 TEST_F(SessionTest, MissingTableIsOra942)
 {
     try {
