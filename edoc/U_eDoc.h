@@ -203,6 +203,18 @@ public:
     platform::db::Query& Q_TagsNFeItem = Own<platform::db::Query>("Q_TagsNFeItem", "Data_Base");
     platform::db::Query& Q_TagsNFePagamentoCartao = Own<platform::db::Query>("Q_TagsNFePagamentoCartao", "Data_Base");
     platform::db::Query& Q_ParteNFe = Own<platform::db::Query>("Q_ParteNFe", "Data_Base");
+    platform::db::Query& Q_Parte_YB = Own<platform::db::Query>("Q_Parte_YB", "Data_Base");
+    platform::db::Query& Q_TagsNFeExportacao = Own<platform::db::Query>("Q_TagsNFeExportacao", "Data_Base");
+    platform::db::Query& Q_ObsCont = Own<platform::db::Query>("Q_ObsCont", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemDI = Own<platform::db::Query>("Q_TagsNFeItemDI", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemDIAdicoes = Own<platform::db::Query>("Q_TagsNFeItemDIAdicoes", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemCredPresumido =
+        Own<platform::db::Query>("Q_TagsNFeItemCredPresumido", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemExportacao = Own<platform::db::Query>("Q_TagsNFeItemExportacao", "Data_Base");
+    platform::db::Query& Q_DetExportIndireta = Own<platform::db::Query>("Q_DetExportIndireta", "Data_Base");
+    platform::db::Query& Q_buscaDrawBack = Own<platform::db::Query>("Q_buscaDrawBack", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemIndicadorOrigemCombustivel =
+        Own<platform::db::Query>("Q_TagsNFeItemIndicadorOrigemCombustivel", "Data_Base");
 
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheetNFe;
@@ -347,9 +359,23 @@ public:
     void gerarTX2NFe(TNFe& NFe);
     double incluirNumeroLote(std::vector<std::string>& Lista);
     void incluirCobrancaNFe(std::vector<std::string>& Lista, int id_nota);
-    void incluirAutorizacaoXML(std::vector<std::string>& Lista, int id_nota);
+    void GerarParteAutorizadosXML(std::vector<std::string>& Lista, int id_nota);
     void incluirItensNFe(std::vector<std::string>& Lista, int id_nota);
-    void incluirPagamentosNFe(std::vector<std::string>& Lista, int id_nota);
+    void GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota);
+    void incluirNotasReferenciadas(std::vector<std::string>& Lista, int id_nota);
+    void incluirExportacaoNFe(std::vector<std::string>& Lista, int id_nota);
+    void incluirObservacaoContribuinte(std::vector<std::string>& Lista, int id_nota);
+    void incluirDeclaracaoImportacao(std::vector<std::string>& Lista, double id_item_nota);
+    void incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota);
+    void GerarCamposExportacaoItem(std::vector<std::string>& Lista, double id_item_nota);
+    void GerarExportacaoIndireta(std::vector<std::string>& Lista, double id_item_nota);
+    void GerarOrigemCombustivel(std::vector<std::string>& Lista, double id_item_nota);
+    // The note's company (through its outgoing note) and the environment's first letter.
+    platform::text::Variant empresaNota(int id_nota);
+    std::string letraAmbiente();
+    int TipoDocumentoNota(int id_nota);
+    std::string CNPJIntermediadorCategoriaNota(int id_nota);
+    std::string PerfilIntermediadorCategoriaNota(int id_nota);
     void incluirEmailNFe(std::vector<std::string>& Lista, int id_nota);
     void validarCategoriaNotaEntrada(int tpNF, int id_nota);
     void gravarTX2NFe(const TNFe& NFe);
@@ -403,6 +429,7 @@ private:
     std::vector<bool> modosDesabilitados_;
     int tagModo_ = 0;
     void MontaConsultas();
+    void MontaConsultasGrupos();
     void AbreParametros();
     void MostraPagina(platform::ui::TabSheet* Pagina);
     void PreparaPainelManager(bool UtilizaNFe, int Altura);
