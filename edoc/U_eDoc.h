@@ -54,6 +54,9 @@ struct TNFe {
     std::string descricao_situacao;
 };
 
+// Where a point-of-sale write runs: the point-of-sale connection or "Data_Base".
+enum class TTipoConexao { tcDBE, tcBDE };
+
 struct TFormaEmissao {
     int codigo = 1;
     std::string descricao = "Normal";
@@ -345,8 +348,24 @@ public:
     bool verificarCertificadoVencido(const std::string& Resposta);
     void btnAtualizaStatusClick(platform::ui::Component* Sender);
     void exportarXML(const std::string& chave, const std::string& pasta, double id);
+    void exportarXMLNFSe(const std::string& pasta, double id);
     void gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta);
     void exportarXmlFacade();
+
+    // The point of sale's emission type, the manager's NFC-e mode and its configuration reads.
+    void SetarModoManagerNFCe(const std::string& TipoEmissao);
+    void AtualizarTipoEmissaoPDVs(const std::string& TipoEmissao, TTipoConexao TipoConexao,
+                                  platform::text::DateTime Data_Contingencia, const std::string& Motivo_Contingencia,
+                                  double Codigo_Empresa);
+    void InserirLogTipoEmissao(const std::string& Motivo, const std::string& Usuario, TTipoConexao TipoConexao,
+                               const std::string& ContingenciaForma, double CodigoEmpresa, double IdUsuario,
+                               double TipoEmissao, double SequencialPDV);
+    std::string ConsultaFormaEmissaoNFE();
+    std::string ConsultaFormaEmissaoNFCE();
+    bool verificarManagerAtivoNFCe();
+    std::string ConsultarStatusNFeParametros();
+    std::string NumeroAutomatico(const std::string& Tipo);
+    void ConfigurarImpressaoUnidadeTributada();
 
     // The manager client.
     void setarParametrosEDoc(const std::string& Cnpj = {});

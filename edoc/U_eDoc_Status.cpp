@@ -3,6 +3,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Files.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -10,6 +11,7 @@
 
 using namespace platform::ui;
 using platform::text::Trim;
+using platform::text::Variant;
 
 namespace U_eDoc {
 
@@ -170,11 +172,15 @@ void TF_eDoc::btnAtualizaStatusClick(Component*)
     atualizarStatusNFe();
 }
 
-// The key names the file: it is cleaned so that it cannot leave the folder.
-void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, double)
+// The key (or the NFS-e number) names the file: it is cleaned so that it cannot leave the folder.
+void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, double id)
 {
     try {
         exibirLog("Recuperando XML", clBlack);
+        if (PageControl1->ActivePage() == TabSheetNFSe) {
+            exportarXMLNFSe(pasta, id);
+            return;
+        }
         const std::string xml = ManagerGet("/ManagerAPIWeb/nfe/xml?" + U_eDoc::CampoPost("ChaveNota", chave));
         validaException(xml);
         platform::os::WriteBinaryFile(std::filesystem::path(pasta) / platform::os::CleanFileName(chave + ".xml"), xml);
@@ -184,6 +190,27 @@ void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, do
         habilitarBotoes(true, true);
         throw std::runtime_error(mensagem);
     }
+}
+
+// The note's issue day and number, the company's city; the file is fetched only from the manager.
+void TF_eDoc::exportarXMLNFSe(const std::string& pasta, double id)
+{
+    Q_cancelamento.Close();
+    Q_cancelamento.ParamByName("id_nota_fiscal").SetValue(Variant(id));
+    Q_cancelamento.Open();
+    const std::string data = platform::text::FormatDateTime("dd/mm/yyyy", Q_cancelamento.FieldByName("DATA_EMISSAO").AsDateTime());
+    const std::string numero = Q_cancelamento.FieldByName("NUMERO_DOCUMENTO").AsString();
+    const std::string endereco = Trim(ManagerPost(
+        "/ManagerAPIWeb/nfse/exportaxml",
+        {U_eDoc::CampoPost("DtInicial", data), U_eDoc::CampoPost("DtFinal", data), U_eDoc::CampoPost("NInicial", numero),
+         U_eDoc::CampoPost("NFinal", numero), U_eDoc::CampoPost("Tipo", "EMISSAO"),
+         U_eDoc::CampoPost("NomeCidade", Q_Parametros.FieldByName("CIDADE").AsString()), U_eDoc::CampoPost("URL", "1"),
+         U_eDoc::CampoPost("CNPJ", Q_Parametros.FieldByName("CNPJ").AsString())}));
+    validaException(endereco);
+    if (endereco.rfind(ServerURL + "/", 0) != 0)
+        throw std::runtime_error("O endereço do XML não pertence ao Manager eDoc: " + endereco);
+    platform::os::WriteBinaryFile(std::filesystem::path(pasta) / platform::os::CleanFileName(numero + ".xml"),
+                                  ManagerGet(endereco.substr(ServerURL.size())));
 }
 
 void TF_eDoc::gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta)

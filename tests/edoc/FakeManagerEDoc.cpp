@@ -102,6 +102,8 @@ struct FakeManagerEDoc::Impl {
     bool numeracaoAutomatica = false;
     std::string modo = "Normal";
     std::string respostaStatus;
+    std::string modoNFCe;
+    std::string enderecoXMLNFSe;
     std::optional<std::string> vencimento;
     std::chrono::milliseconds demora{3000};
 
@@ -367,7 +369,16 @@ struct FakeManagerEDoc::Impl {
             resposta = Campo(req, "Grupo") != conta.grupo || Campo(req, "CNPJ").empty()
                            ? Excecao("EspdManCertificadoException", "Certificado não cadastrado")
                            : vencimento.value_or(DaquiA(365));
-        } else if (p == "/ManagerAPIWeb/nfe/status") {
+        } else if (p == "/ManagerAPIWeb/nfce/modo" && req.count("modo")) {
+            modoNFCe = Campo(req, "modo");
+            resposta = "OK" + D() + " Modo alterado para " + modoNFCe;
+        } else if (p == "/ManagerAPIWeb/nfse/exportaxml") {
+            resposta = !enderecoXMLNFSe.empty() ? enderecoXMLNFSe
+                                                : "http://127.0.0.1:" + std::to_string(pedido.local_port) +
+                                                      "/ManagerAPIWeb/nfse/arquivo?numero=" + Campo(req, "NInicial");
+        } else if (p == "/ManagerAPIWeb/nfse/arquivo") {
+            resposta = "<CompNfse><Numero>" + Campo(req, "numero") + "</Numero></CompNfse>";
+        } else if (p == "/ManagerAPIWeb/nfe/status" || p == "/ManagerAPIWeb/nfce/status") {
             resposta = !respostaStatus.empty() ? respostaStatus
                                                : "AMBIENTE=2 - Homologação|\r\nMODOATUAL=" + modo +
                                                      "|\r\nSCAN=107 Serviço SVC em Operação|\r\nNORMAL=107 Serviço em "
@@ -375,7 +386,7 @@ struct FakeManagerEDoc::Impl {
         } else if (p == "/ManagerAPIWeb/nfe/modo" && req.count("Modo")) {
             modo = Campo(req, "Modo");
             resposta = "OK" + D() + " Modo alterado para " + modo;
-        } else if (p == "/ManagerAPIWeb/nfe/modo") {
+        } else if (p == "/ManagerAPIWeb/nfe/modo" || p == "/ManagerAPIWeb/nfce/modo") {
             resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=NORMAL";
         } else if (p == "/ManagerAPIWeb/nfe/email") {
             resposta = "OK,Email enviado";
@@ -479,6 +490,18 @@ void FakeManagerEDoc::RespostaStatus(const std::string& resposta)
 {
     std::lock_guard lock(impl_->mutex);
     impl_->respostaStatus = resposta;
+}
+
+std::string FakeManagerEDoc::ModoNFCe() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->modoNFCe;
+}
+
+void FakeManagerEDoc::EnderecoXMLNFSe(const std::string& endereco)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->enderecoXMLNFSe = endereco;
 }
 
 std::string FakeManagerEDoc::Modo() const

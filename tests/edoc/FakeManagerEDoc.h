@@ -69,6 +69,10 @@ public:
     void RespostaStatus(const std::string& resposta);
     // The NF-e emission mode last set ("Normal" at start).
     std::string Modo() const;
+    // The NFC-e mode last set (empty at start).
+    std::string ModoNFCe() const;
+    // The address the NFS-e export answers in place of the fake's own download address.
+    void EnderecoXMLNFSe(const std::string& endereco);
     // The TX2 text of the key's last send.
     std::string TX2(const std::string& chave) const;
 
