@@ -335,6 +335,10 @@ public:
     void VerificarDataFaturamento(platform::ui::Component* AOwner, const std::string& DataFaturamento,
                                   const std::string& DataSaida, const platform::text::Variant& CodigoEmpresa);
     void ValidarDatasFaturamentoRomaneio();
+    // The units an undone outgoing note used go back to its entry notes' remaining control rows;
+    // both run inside the caller's transaction.
+    void RecalcularSaldoICMSSTRetido(const std::string& NotaSaida);
+    void ExcluirControleICMSSTRetido(double NotaSaida);
 
     // The certificate's expiry and the log of the manager's answers.
     void VerificaVencimentoCertificado(const std::string& tipo);
