@@ -311,6 +311,9 @@ public:
     void verificaSelecaoCancelamentoCTe(platform::db::Query& Selecao);
     void verificaSelecaoObservacoes(platform::db::Query& Selecao);
     TFormaEmissao lerFormaEmissaoNFe();
+    // Small checks: the note's order has return-occurrence items; the notes of key 9 have no open title.
+    bool VerificaBO(int AID_NFe);
+    bool semTitulosEmAberto();
 
     // Emission modes and the contingency control.
     void carregarMotivosContingencia(const std::string& Motivos);
@@ -447,6 +450,7 @@ private:
     // documents counted are returned.
     int verificaSelecao(platform::db::Query& Selecao, const RegraSelecao& Regra);
     void verificaScan(int Scan, const char* Documento);
+    void retirarNotasComOcorrencia(platform::db::Query& Selecao);
     void MostraContingencia();
     void PreencheModos(const std::vector<std::string>& Modos);
     std::vector<bool> modosDesabilitados_;
