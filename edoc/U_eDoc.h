@@ -206,6 +206,8 @@ public:
     platform::db::Query& Q_TagsNFeItem = Own<platform::db::Query>("Q_TagsNFeItem", "Data_Base");
     platform::db::Query& Q_TagsNFePagamentoCartao = Own<platform::db::Query>("Q_TagsNFePagamentoCartao", "Data_Base");
     platform::db::Query& Q_ParteNFe = Own<platform::db::Query>("Q_ParteNFe", "Data_Base");
+    platform::db::Query& Q_Observacoes = Own<platform::db::Query>("Q_Observacoes", "Data_Base");
+    platform::db::DataSource& DS_Observacoes = Own<platform::db::DataSource>("DS_Observacoes", &Q_Observacoes);
     platform::db::Query& Q_Parte_YB = Own<platform::db::Query>("Q_Parte_YB", "Data_Base");
     platform::db::Query& Q_TagsNFeExportacao = Own<platform::db::Query>("Q_TagsNFeExportacao", "Data_Base");
     platform::db::Query& Q_ObsCont = Own<platform::db::Query>("Q_ObsCont", "Data_Base");
@@ -310,6 +312,8 @@ public:
     void verificaSelecaoAutorizada(platform::db::Query& Selecao);
     void verificaSelecaoCancelamentoCTe(platform::db::Query& Selecao);
     void verificaSelecaoObservacoes(platform::db::Query& Selecao);
+    // "Observações": the first selected note's text in the observations dialog.
+    void observacoes();
     TFormaEmissao lerFormaEmissaoNFe();
     // Small checks: the note's order has return-occurrence items; the notes of key 9 have no open title.
     bool VerificaBO(int AID_NFe);
