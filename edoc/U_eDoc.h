@@ -332,6 +332,8 @@ public:
     void TrataIndicadoresContingencia(const TFormaEmissao& Forma);
     void TimerAtualizaStatusTimer(platform::ui::Component* Sender);
     void TimerStandByTimer(platform::ui::Component* Sender);
+    // The EPEC notes left unauthorised, in their dialog; only in normal emission.
+    void mostrarContingenciaEPEC();
     // False when the interval is missing: the calling operation stops there.
     bool HabilitarControleContingenciaEPEC(bool Habilitar);
     bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);

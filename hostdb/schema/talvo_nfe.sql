@@ -67,6 +67,17 @@ CREATE TABLE TALVO_NFE.NOTA_FISCAL_AUTORIZA_XML (
   ID_ENTIDADE                 NUMBER(10) NOT NULL
 );
 
+-- The NF-e items as regenerated from the source document's items.
+CREATE TABLE TALVO_NFE.ITEM_NOTA (
+  ID_ITEM_NOTA   NUMBER(10) NOT NULL,
+  ID_NOTA_FISCAL NUMBER(10) NOT NULL,
+  ORIGEM         VARCHAR2(3) NOT NULL,
+  CST_ICMS       VARCHAR2(3),
+  UNIDADE_MEDIDA VARCHAR2(6),
+  QUANTIDADE     NUMBER(15,4),
+  CRIACAO_DATA   DATE
+);
+
 -- The documents a note refers to. TIPO_REFERENCIA: 'CE' entry complement, 'EXI' indirect export,
 -- 'DEV' devolution, 'ENT' entry documents, 'SAI' outgoing documents, 'ECF' fiscal printer,
 -- 'CUP' consumer note, 'PRO' producer notes, 'DEI' devolution of an indirect export. A

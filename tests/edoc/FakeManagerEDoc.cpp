@@ -492,6 +492,15 @@ void FakeManagerEDoc::RespostaStatus(const std::string& resposta)
     impl_->respostaStatus = resposta;
 }
 
+void FakeManagerEDoc::RegistraEPEC(const std::string& chave)
+{
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->documentos.count(chave))
+        impl_->ordem.push_back(chave);
+    Documento& d = impl_->documentos[chave];
+    d.situacao = "RECEBIDA", d.cstat = "124", d.motivo = "Evento EPEC recebido pelo Sistema de Registro";
+}
+
 std::string FakeManagerEDoc::ModoNFCe() const
 {
     std::lock_guard lock(impl_->mutex);
