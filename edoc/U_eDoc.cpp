@@ -422,6 +422,8 @@ void TF_eDoc::FormShow(Component* Sender)
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
+    if (UtilizaNFe() && !ServerURL.empty())
+        lerModoEmissao();
     MostraContingencia();
 }
 

@@ -274,6 +274,8 @@ public:
     platform::ui::SpeedButton* b_InverterSelecao;
     platform::ui::GroupBox* GroupBoxMotivoContingencia;
     platform::ui::ComboBox* ComboBoxMotivoContingencia;
+    platform::ui::Panel* pnlFalhaComunicacao;
+    platform::ui::Label* lblFalhaComunicacao;
     platform::ui::Panel* pnlAlerta;
     platform::ui::Label* lblTextoDocumentosPendentes;
     platform::ui::Button* btnContingencia;
@@ -355,6 +357,9 @@ public:
 
     // The manager's NF-e status and mode.
     void atualizarStatusNFe();
+    // The manager's NF-e mode at show; a manager that does not answer leaves the console without control.
+    void lerModoEmissao();
+    void exibirFalhaComunicacao(bool Visivel, const std::string& Texto);
     std::string validarStatus(const std::string& Resposta);
     void alterarModoNFe(const std::string& Modo);
     void validarModo(const std::string& Resposta);

@@ -137,6 +137,49 @@ void TF_eDoc::atualizarStatusNFe()
     RichProgresso->Clear();
 }
 
+void TF_eDoc::lerModoEmissao()
+{
+    try {
+        std::string modo;
+        const std::string resposta = ManagerGet("/ManagerAPIWeb/nfe/modo?getconfig");
+        std::size_t inicio = 0;
+        while (inicio <= resposta.size()) {
+            const auto fim = resposta.find('\n', inicio);
+            const std::string linha = Trim(resposta.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+            if (linha.rfind("ModoOperacao=", 0) == 0)
+                modo = platform::text::UpperCase(Trim(linha.substr(13)));
+            if (fim == std::string::npos)
+                break;
+            inicio = fim + 1;
+        }
+        static const std::pair<const char*, int> indices[] = {{"NORMAL", 0}, {"FSDA", 1}, {"FS", 1},
+                                                              {"SVCAN", 2},  {"SVCRS", 2}, {"EPEC", 3}};
+        for (const auto& [palavra, indice] : indices)
+            if (modo == palavra && indice < static_cast<int>(comboModo->Items.size()))
+                comboModo->SetItemIndex(indice);
+        GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() != 0;
+        exibirFalhaComunicacao(false, {});
+    } catch (const std::exception& e) {
+        FSemControle = true;
+        exibirFalhaComunicacao(true, std::string("Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele está "
+                                                 "ativo. [") +
+                                         e.what() + "]");
+    }
+}
+
+void TF_eDoc::exibirFalhaComunicacao(bool Visivel, const std::string& Texto)
+{
+    const bool longo = Texto.size() > 99;
+    lblFalhaComunicacao->Caption = longo ? Texto : "\r\n\r\n" + Texto;
+    lblFalhaComunicacao->Font.Size = longo ? 8 : 12;
+    lblFalhaComunicacao->Font.Bold = !longo;
+    lblFalhaComunicacao->Alignment = longo ? TextAlign::Left : TextAlign::Center;
+    pnlFalhaComunicacao->Visible = Visivel;
+    GroupBoxProgresso->Visible = !Visivel;
+    GroupBoxEdoc->Visible = !Visivel;
+    habilitarBotoes(!Visivel, true);
+}
+
 void TF_eDoc::validarModo(const std::string& Resposta)
 {
     const auto pos = Resposta.find(delimitador);

@@ -103,6 +103,7 @@ struct FakeManagerEDoc::Impl {
     std::string modo = "Normal";
     std::string respostaStatus;
     std::string modoNFCe;
+    bool foraDoAr = false;
     std::string enderecoXMLNFSe;
     std::optional<std::string> vencimento;
     std::chrono::milliseconds demora{3000};
@@ -303,6 +304,13 @@ struct FakeManagerEDoc::Impl {
 
     // The query string and the form body read here: a value may hold "=" ("Filtro=lote=3"), and a
     // lot of 50 notes is far above the server's own limit for form bodies.
+    static std::string Maiusculas(std::string texto)
+    {
+        for (char& c : texto)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return texto;
+    }
+
     void Trata(const httplib::Request& pedido, httplib::Response& res, const std::string& corpo)
     {
         std::unique_lock lock(mutex);
@@ -333,7 +341,10 @@ struct FakeManagerEDoc::Impl {
         std::string resposta;
         bool cair = false;
         const std::string& p = pedido.path;
-        if (!r.contaValida) {
+        if (foraDoAr) {
+            res.status = 503;
+            resposta = "Serviço indisponível";
+        } else if (!r.contaValida) {
             resposta = Excecao("EspdManAPIWebException", "Usuário ou senha inválidos");
         } else if (p == "/ManagerAPIWeb/nfe/envia") {
             const bool demorar = [&] {
@@ -387,7 +398,7 @@ struct FakeManagerEDoc::Impl {
             modo = Campo(req, "Modo");
             resposta = "OK" + D() + " Modo alterado para " + modo;
         } else if (p == "/ManagerAPIWeb/nfe/modo" || p == "/ManagerAPIWeb/nfce/modo") {
-            resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=NORMAL";
+            resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=" + Maiusculas(modo);
         } else if (p == "/ManagerAPIWeb/nfe/email") {
             resposta = "OK,Email enviado";
         } else {
@@ -490,6 +501,12 @@ void FakeManagerEDoc::RespostaStatus(const std::string& resposta)
 {
     std::lock_guard lock(impl_->mutex);
     impl_->respostaStatus = resposta;
+}
+
+void FakeManagerEDoc::ForaDoAr(bool fora)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->foraDoAr = fora;
 }
 
 void FakeManagerEDoc::RegistraEPEC(const std::string& chave)

@@ -69,6 +69,8 @@ public:
     void RespostaStatus(const std::string& resposta);
     // The NF-e emission mode last set ("Normal" at start).
     std::string Modo() const;
+    // While set every request is answered 503 (the manager's service is down).
+    void ForaDoAr(bool fora);
     // A key the manager holds as an EPEC event still to be authorised (sent before this run).
     void RegistraEPEC(const std::string& chave);
     // The NFC-e mode last set (empty at start).
