@@ -189,6 +189,8 @@ void TF_eDoc::CriaControles()
     b_SelecionarTodos->OnClick = [this](Component* s) { b_SelecionarTodosClick(s); };
     b_DesmarcarTodos->OnClick = [this](Component* s) { b_DesmarcarTodosClick(s); };
     b_InverterSelecao->OnClick = [this](Component* s) { b_InverterSelecaoClick(s); };
+    btnObservacoesRomaneio->OnClick = [this](Component*) { observacoes(); };
+    btnObservacoesCompraGado->OnClick = [this](Component*) { observacoes(); };
     OnShow = [this](Component* s) { FormShow(s); };
 
     const auto lista = [](Query& q, std::initializer_list<const char*> linhas) {
@@ -284,6 +286,15 @@ void TF_eDoc::CriaControles()
         "  FROM TALVO_NFE.NOTA_FISCAL NF",
         "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
         " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal"});
+    lista(Q_Observacoes, {
+        "SELECT 'ne' TIPO, NE.OBSERVACOES_ADICIONAIS OBSERVACOES, NE.ID_NOTA_FISCAL ID",
+        "  FROM TALVO_MAT.NOTA_ENTRADA NE",
+        " WHERE NE.ID_NOTA_FISCAL = :id_nota_fiscal",
+        "UNION ALL",
+        "SELECT 'ns' TIPO, NS.OBSERVACOES_CORPO OBSERVACOES, NS.ID_NOTA_FISCAL ID",
+        "  FROM TALVO_MAT.NOTA_SAIDA NS",
+        " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal"});
+    Q_Observacoes.SetCachedUpdates(true);
     lista(Q_email, {
         "SELECT ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL ID_CLIENTE_MAIL",
         "  FROM TALVO_VEN.ENTIDADE_EMAIL",
@@ -414,10 +425,13 @@ void TF_eDoc::FormShow(Component* Sender)
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
-    if (contextoCTe())
+    if (contextoCTe()) {
         MostraModoCTe();
-    else
-        MostraContingencia();
+        return;
+    }
+    if (UtilizaNFe() && !ServerURL.empty())
+        lerModoEmissao();
+    MostraContingencia();
 }
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor)

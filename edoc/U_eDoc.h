@@ -55,6 +55,9 @@ struct TNFe {
     std::string descricao_situacao;
 };
 
+// Where a point-of-sale write runs: the point-of-sale connection or "Data_Base".
+enum class TTipoConexao { tcDBE, tcBDE };
+
 struct TFormaEmissao {
     int codigo = 1;
     std::string descricao = "Normal";
@@ -208,6 +211,20 @@ public:
     platform::db::Query& Q_TagsNFeItem = Own<platform::db::Query>("Q_TagsNFeItem", "Data_Base");
     platform::db::Query& Q_TagsNFePagamentoCartao = Own<platform::db::Query>("Q_TagsNFePagamentoCartao", "Data_Base");
     platform::db::Query& Q_ParteNFe = Own<platform::db::Query>("Q_ParteNFe", "Data_Base");
+    platform::db::Query& Q_Observacoes = Own<platform::db::Query>("Q_Observacoes", "Data_Base");
+    platform::db::DataSource& DS_Observacoes = Own<platform::db::DataSource>("DS_Observacoes", &Q_Observacoes);
+    platform::db::Query& Q_Parte_YB = Own<platform::db::Query>("Q_Parte_YB", "Data_Base");
+    platform::db::Query& Q_TagsNFeExportacao = Own<platform::db::Query>("Q_TagsNFeExportacao", "Data_Base");
+    platform::db::Query& Q_ObsCont = Own<platform::db::Query>("Q_ObsCont", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemDI = Own<platform::db::Query>("Q_TagsNFeItemDI", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemDIAdicoes = Own<platform::db::Query>("Q_TagsNFeItemDIAdicoes", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemCredPresumido =
+        Own<platform::db::Query>("Q_TagsNFeItemCredPresumido", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemExportacao = Own<platform::db::Query>("Q_TagsNFeItemExportacao", "Data_Base");
+    platform::db::Query& Q_DetExportIndireta = Own<platform::db::Query>("Q_DetExportIndireta", "Data_Base");
+    platform::db::Query& Q_buscaDrawBack = Own<platform::db::Query>("Q_buscaDrawBack", "Data_Base");
+    platform::db::Query& Q_TagsNFeItemIndicadorOrigemCombustivel =
+        Own<platform::db::Query>("Q_TagsNFeItemIndicadorOrigemCombustivel", "Data_Base");
 
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheetNFe;
@@ -262,6 +279,8 @@ public:
     platform::ui::SpeedButton* b_InverterSelecao;
     platform::ui::GroupBox* GroupBoxMotivoContingencia;
     platform::ui::ComboBox* ComboBoxMotivoContingencia;
+    platform::ui::Panel* pnlFalhaComunicacao;
+    platform::ui::Label* lblFalhaComunicacao;
     platform::ui::Panel* pnlAlerta;
     platform::ui::Label* lblTextoDocumentosPendentes;
     platform::ui::Button* btnContingencia;
@@ -300,7 +319,12 @@ public:
     void verificaSelecaoAutorizada(platform::db::Query& Selecao);
     void verificaSelecaoCancelamentoCTe(platform::db::Query& Selecao);
     void verificaSelecaoObservacoes(platform::db::Query& Selecao);
+    // "Observações": the first selected note's text in the observations dialog.
+    void observacoes();
     TFormaEmissao lerFormaEmissaoNFe();
+    // Small checks: the note's order has return-occurrence items; the notes of key 9 have no open title.
+    bool VerificaBO(int AID_NFe);
+    bool semTitulosEmAberto();
 
     // Emission modes and the contingency control.
     void carregarMotivosContingencia(const std::string& Motivos);
@@ -315,6 +339,8 @@ public:
     void TrataIndicadoresContingencia(const TFormaEmissao& Forma);
     void TimerAtualizaStatusTimer(platform::ui::Component* Sender);
     void TimerStandByTimer(platform::ui::Component* Sender);
+    // The EPEC notes left unauthorised, in their dialog; only in normal emission.
+    void mostrarContingenciaEPEC();
     // False when the interval is missing: the calling operation stops there.
     bool HabilitarControleContingenciaEPEC(bool Habilitar);
     bool PermiteContingenciaFSDA(const platform::text::Variant& Empresa);
@@ -325,6 +351,10 @@ public:
     void VerificarDataFaturamento(platform::ui::Component* AOwner, const std::string& DataFaturamento,
                                   const std::string& DataSaida, const platform::text::Variant& CodigoEmpresa);
     void ValidarDatasFaturamentoRomaneio();
+    // The units an undone outgoing note used go back to its entry notes' remaining control rows;
+    // both run inside the caller's transaction.
+    void RecalcularSaldoICMSSTRetido(const std::string& NotaSaida);
+    void ExcluirControleICMSSTRetido(double NotaSaida);
 
     // The certificate's expiry and the log of the manager's answers.
     void VerificaVencimentoCertificado(const std::string& tipo);
@@ -332,14 +362,33 @@ public:
 
     // The manager's NF-e status and mode.
     void atualizarStatusNFe();
+    // The manager's NF-e mode at show; a manager that does not answer leaves the console without control.
+    void lerModoEmissao();
+    void exibirFalhaComunicacao(bool Visivel, const std::string& Texto);
     std::string validarStatus(const std::string& Resposta);
     void alterarModoNFe(const std::string& Modo);
     void validarModo(const std::string& Resposta);
     bool verificarCertificadoVencido(const std::string& Resposta);
     void btnAtualizaStatusClick(platform::ui::Component* Sender);
     void exportarXML(const std::string& chave, const std::string& pasta, double id);
+    void exportarXMLNFSe(const std::string& pasta, double id);
     void gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta);
     void exportarXmlFacade();
+
+    // The point of sale's emission type, the manager's NFC-e mode and its configuration reads.
+    void SetarModoManagerNFCe(const std::string& TipoEmissao);
+    void AtualizarTipoEmissaoPDVs(const std::string& TipoEmissao, TTipoConexao TipoConexao,
+                                  platform::text::DateTime Data_Contingencia, const std::string& Motivo_Contingencia,
+                                  double Codigo_Empresa);
+    void InserirLogTipoEmissao(const std::string& Motivo, const std::string& Usuario, TTipoConexao TipoConexao,
+                               const std::string& ContingenciaForma, double CodigoEmpresa, double IdUsuario,
+                               double TipoEmissao, double SequencialPDV);
+    std::string ConsultaFormaEmissaoNFE();
+    std::string ConsultaFormaEmissaoNFCE();
+    bool verificarManagerAtivoNFCe();
+    std::string ConsultarStatusNFeParametros();
+    std::string NumeroAutomatico(const std::string& Tipo);
+    void ConfigurarImpressaoUnidadeTributada();
 
     // The manager client.
     void setarParametrosEDoc(const std::string& Cnpj = {});
@@ -352,9 +401,23 @@ public:
     void gerarTX2NFe(TNFe& NFe);
     double incluirNumeroLote(std::vector<std::string>& Lista);
     void incluirCobrancaNFe(std::vector<std::string>& Lista, int id_nota);
-    void incluirAutorizacaoXML(std::vector<std::string>& Lista, int id_nota);
+    void GerarParteAutorizadosXML(std::vector<std::string>& Lista, int id_nota);
     void incluirItensNFe(std::vector<std::string>& Lista, int id_nota);
-    void incluirPagamentosNFe(std::vector<std::string>& Lista, int id_nota);
+    void GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota);
+    void incluirNotasReferenciadas(std::vector<std::string>& Lista, int id_nota);
+    void incluirExportacaoNFe(std::vector<std::string>& Lista, int id_nota);
+    void incluirObservacaoContribuinte(std::vector<std::string>& Lista, int id_nota);
+    void incluirDeclaracaoImportacao(std::vector<std::string>& Lista, double id_item_nota);
+    void incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota);
+    void GerarCamposExportacaoItem(std::vector<std::string>& Lista, double id_item_nota);
+    void GerarExportacaoIndireta(std::vector<std::string>& Lista, double id_item_nota);
+    void GerarOrigemCombustivel(std::vector<std::string>& Lista, double id_item_nota);
+    // The note's company (through its outgoing note) and the environment's first letter.
+    platform::text::Variant empresaNota(int id_nota);
+    std::string letraAmbiente();
+    int TipoDocumentoNota(int id_nota);
+    std::string CNPJIntermediadorCategoriaNota(int id_nota);
+    std::string PerfilIntermediadorCategoriaNota(int id_nota);
     void incluirEmailNFe(std::vector<std::string>& Lista, int id_nota);
     void validarCategoriaNotaEntrada(int tpNF, int id_nota);
     void gravarTX2NFe(const TNFe& NFe);
@@ -403,11 +466,13 @@ private:
     // documents counted are returned.
     int verificaSelecao(platform::db::Query& Selecao, const RegraSelecao& Regra);
     void verificaScan(int Scan, const char* Documento);
+    void retirarNotasComOcorrencia(platform::db::Query& Selecao);
     void MostraContingencia();
     void PreencheModos(const std::vector<std::string>& Modos);
     std::vector<bool> modosDesabilitados_;
     int tagModo_ = 0;
     void MontaConsultas();
+    void MontaConsultasGrupos();
     void AbreParametros();
     void MostraPagina(platform::ui::TabSheet* Pagina);
     void PreparaPainelManager(bool UtilizaNFe, int Altura);

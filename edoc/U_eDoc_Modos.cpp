@@ -48,6 +48,10 @@ void TF_eDoc::CriaControlesContingencia()
     lblVerificaCertificado->Font.Color = clRed;
     btnAtualizaStatus->OnClick = [this](Component* s) { btnAtualizaStatusClick(s); };
     btnExportaXML->OnClick = [this](Component*) { exportarXmlFacade(); };
+    pnlFalhaComunicacao = Cria<Panel>(*this, "pnlFalhaComunicacao", this, 4, 292, 880, 274);
+    lblFalhaComunicacao = Cria<Label>(*this, "lblFalhaComunicacao", pnlFalhaComunicacao, 8, 8, 864, 250);
+    lblFalhaComunicacao->Font.Color = clRed;
+    pnlFalhaComunicacao->Visible = false;
     pnlAlerta = Cria<Panel>(*this, "pnlAlerta", this, 400, 4, 484, 32);
     pnlAlerta->Color = clRed;
     lblTextoDocumentosPendentes = Cria<Label>(*this, "lblTextoDocumentosPendentes", pnlAlerta, 6, 8, 390, 16);
@@ -57,6 +61,7 @@ void TF_eDoc::CriaControlesContingencia()
     btnContingencia = Cria<Button>(*this, "btnContingencia", pnlAlerta, 402, 4, 75, 25);
     btnContingencia->Caption = "Transmitir";
     btnContingencia->Hint = "Visualizar e Transmitir Documentos EPEC não Autorizados";
+    btnContingencia->OnClick = [this](Component*) { mostrarContingenciaEPEC(); };
     pnlAlerta->Visible = false;
     pnlAlerta->Enabled = false;
     TimerAtualizaStatus = new Timer(this, "TimerAtualizaStatus");

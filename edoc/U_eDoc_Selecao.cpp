@@ -1,5 +1,8 @@
 #include "edoc/U_eDoc.h"
 
+#include "core/U_TALVO.h"
+#include "platform/db/Database.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -114,8 +117,54 @@ void TF_eDoc::verificaScan(int Scan, const char* Documento)
     }
 }
 
+bool TF_eDoc::VerificaBO(int AID_NFe)
+{
+    return !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.NOTA_SAIDA NS",
+                                    "  JOIN TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM B ON B.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+                                    " WHERE NS.ID_NOTA_FISCAL = :ID_NOTA"},
+                                   {{"ID_NOTA", platform::text::Variant(AID_NFe)}})
+                .IsNull();
+}
+
+bool TF_eDoc::semTitulosEmAberto()
+{
+    return U_TALVO::PrimeiroValor(
+               {"SELECT 1 FROM TALVO_FIN.TITULO_RECEBER T",
+                "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER",
+                " WHERE T.DATA_BAIXA IS NULL",
+                "   AND R.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 9)"})
+        .IsNull();
+}
+
+// A note with a return occurrence is announced and left out of the batch: it is neither
+// checked nor cancelled, and the others go on.
+void TF_eDoc::retirarNotasComOcorrencia(Query& Selecao)
+{
+    std::vector<double> retiradas;
+    for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
+        const int id = Selecao.FieldByName("ID_NOTA_FISCAL").AsInteger();
+        if (!VerificaBO(id))
+            continue;
+        MessageDlg("Nota fiscal [" + platform::text::FormatFloat("00000000", Selecao.FieldByName("NUMERO_DOCUMENTO").AsFloat()) +
+                       "] \rcontem Ocorrencia de Devolução não podendo ser cancelada!",
+                   MsgDlgType::Information, mbOK);
+        retiradas.push_back(id);
+    }
+    if (retiradas.empty())
+        return;
+    for (const double id : retiradas)
+        platform::db::WithQuery("Data_Base", [id](Query& q) {
+            q.SQL().Add("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO = :ID");
+            q.ParamByName("ID").SetValue(platform::text::Variant(id));
+            q.ExecSQL();
+        });
+    Selecao.Close();
+    Selecao.Open();
+}
+
 bool TF_eDoc::verificaSelecaoCancelamento(Query& Selecao)
 {
+    retirarNotasComOcorrencia(Selecao);
     verificaScan(verificaSelecao(Selecao, {Autorizada, "Não é permitido o cancelamento da(s) nota(s) ",
                                            " pois somente é permitido o cancelamento de notas fiscais Autorizadas! ",
                                            kSelecioneNota}),

@@ -3,6 +3,7 @@
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Files.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -10,6 +11,7 @@
 
 using namespace platform::ui;
 using platform::text::Trim;
+using platform::text::Variant;
 
 namespace U_eDoc {
 
@@ -135,6 +137,49 @@ void TF_eDoc::atualizarStatusNFe()
     RichProgresso->Clear();
 }
 
+void TF_eDoc::lerModoEmissao()
+{
+    try {
+        std::string modo;
+        const std::string resposta = ManagerGet("/ManagerAPIWeb/nfe/modo?getconfig");
+        std::size_t inicio = 0;
+        while (inicio <= resposta.size()) {
+            const auto fim = resposta.find('\n', inicio);
+            const std::string linha = Trim(resposta.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+            if (linha.rfind("ModoOperacao=", 0) == 0)
+                modo = platform::text::UpperCase(Trim(linha.substr(13)));
+            if (fim == std::string::npos)
+                break;
+            inicio = fim + 1;
+        }
+        static const std::pair<const char*, int> indices[] = {{"NORMAL", 0}, {"FSDA", 1}, {"FS", 1},
+                                                              {"SVCAN", 2},  {"SVCRS", 2}, {"EPEC", 3}};
+        for (const auto& [palavra, indice] : indices)
+            if (modo == palavra && indice < static_cast<int>(comboModo->Items.size()))
+                comboModo->SetItemIndex(indice);
+        GroupBoxMotivoContingencia->Visible = comboModo->ItemIndex() != 0;
+        exibirFalhaComunicacao(false, {});
+    } catch (const std::exception& e) {
+        FSemControle = true;
+        exibirFalhaComunicacao(true, std::string("Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele está "
+                                                 "ativo. [") +
+                                         e.what() + "]");
+    }
+}
+
+void TF_eDoc::exibirFalhaComunicacao(bool Visivel, const std::string& Texto)
+{
+    const bool longo = Texto.size() > 99;
+    lblFalhaComunicacao->Caption = longo ? Texto : "\r\n\r\n" + Texto;
+    lblFalhaComunicacao->Font.Size = longo ? 8 : 12;
+    lblFalhaComunicacao->Font.Bold = !longo;
+    lblFalhaComunicacao->Alignment = longo ? TextAlign::Left : TextAlign::Center;
+    pnlFalhaComunicacao->Visible = Visivel;
+    GroupBoxProgresso->Visible = !Visivel;
+    GroupBoxEdoc->Visible = !Visivel;
+    habilitarBotoes(!Visivel, true);
+}
+
 void TF_eDoc::validarModo(const std::string& Resposta)
 {
     const auto pos = Resposta.find(delimitador);
@@ -172,11 +217,15 @@ void TF_eDoc::btnAtualizaStatusClick(Component*)
     atualizarStatusNFe();
 }
 
-// The key names the file: it is cleaned so that it cannot leave the folder.
-void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, double)
+// The key (or the NFS-e number) names the file: it is cleaned so that it cannot leave the folder.
+void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, double id)
 {
     try {
         exibirLog("Recuperando XML", clBlack);
+        if (PageControl1->ActivePage() == TabSheetNFSe) {
+            exportarXMLNFSe(pasta, id);
+            return;
+        }
         const std::string xml = ManagerGet("/ManagerAPIWeb/nfe/xml?" + U_eDoc::CampoPost("ChaveNota", chave));
         validaException(xml);
         platform::os::WriteBinaryFile(std::filesystem::path(pasta) / platform::os::CleanFileName(chave + ".xml"), xml);
@@ -186,6 +235,27 @@ void TF_eDoc::exportarXML(const std::string& chave, const std::string& pasta, do
         habilitarBotoes(true, true);
         throw std::runtime_error(mensagem);
     }
+}
+
+// The note's issue day and number, the company's city; the file is fetched only from the manager.
+void TF_eDoc::exportarXMLNFSe(const std::string& pasta, double id)
+{
+    Q_cancelamento.Close();
+    Q_cancelamento.ParamByName("id_nota_fiscal").SetValue(Variant(id));
+    Q_cancelamento.Open();
+    const std::string data = platform::text::FormatDateTime("dd/mm/yyyy", Q_cancelamento.FieldByName("DATA_EMISSAO").AsDateTime());
+    const std::string numero = Q_cancelamento.FieldByName("NUMERO_DOCUMENTO").AsString();
+    const std::string endereco = Trim(ManagerPost(
+        "/ManagerAPIWeb/nfse/exportaxml",
+        {U_eDoc::CampoPost("DtInicial", data), U_eDoc::CampoPost("DtFinal", data), U_eDoc::CampoPost("NInicial", numero),
+         U_eDoc::CampoPost("NFinal", numero), U_eDoc::CampoPost("Tipo", "EMISSAO"),
+         U_eDoc::CampoPost("NomeCidade", Q_Parametros.FieldByName("CIDADE").AsString()), U_eDoc::CampoPost("URL", "1"),
+         U_eDoc::CampoPost("CNPJ", Q_Parametros.FieldByName("CNPJ").AsString())}));
+    validaException(endereco);
+    if (endereco.rfind(ServerURL + "/", 0) != 0)
+        throw std::runtime_error("O endereço do XML não pertence ao Manager eDoc: " + endereco);
+    platform::os::WriteBinaryFile(std::filesystem::path(pasta) / platform::os::CleanFileName(numero + ".xml"),
+                                  ManagerGet(endereco.substr(ServerURL.size())));
 }
 
 void TF_eDoc::gerenciaExportacao(platform::db::Query& Selecao, const std::string& pasta)

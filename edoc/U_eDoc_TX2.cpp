@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 
 #include <functional>
 
@@ -53,6 +54,11 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       NVL(NF.FINALIDADE_EMISSAO, 1) \"finNFe_B25\",");
     add("       CASE WHEN C.INSCRICAO_ESTADUAL IS NULL THEN 1 ELSE 0 END \"indFinal_B25a\",");
     add("       DECODE(NF.FINALIDADE_EMISSAO, 2, 0, 3, 0, 9) \"indPres_B25b\",");
+    // The intermediary indicator once its technical note is in force, for presence indicators that carry it.
+    add(std::string("       CASE WHEN TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', E.CODIGO_EMPRESA, '55', '") +
+        (versao3 ? "1.00" : "1.10") + "', :AMBIENTE)");
+    add("             AND DECODE(NF.FINALIDADE_EMISSAO, 2, 0, 3, 0, 9) IN (2, 3, 4, 9)");
+    add("            THEN DECODE(NF.TIPO_DOCUMENTO, 1, NVL(NF.UTILIZA_INTERMEDIADOR, 0), 0) END \"indIntermed_b25c\",");
     add("       0 \"procEmi_B26\",");
     add("       VP.VERSAO_PROCESSO_EMISSAO_NFE \"verProc_B27\",");
     add("       DECODE(E.TIPO_PESSOA, 'F', NULL, TALVO.SO_NUMERO(E.CGC)) \"CNPJ_C02\",");
@@ -172,6 +178,7 @@ void TF_eDoc::MontaConsultas()
         "         WHERE F.ID_NOTA = :id_nota",
         "           AND F.VDUP > 0",
         "         ORDER BY F.NDUP, F.DVENC, F.VDUP)"});
+    MontaConsultasGrupos();
     Linhas(Q_TagsNFeAutorizaXML, {
         "SELECT CASE WHEN LENGTH(TALVO.SO_NUMERO(E.CNPJ_CPF)) = 14 THEN TALVO.SO_NUMERO(E.CNPJ_CPF) END \"CNPJ_GA02\",",
         "       CASE WHEN LENGTH(TALVO.SO_NUMERO(E.CNPJ_CPF)) < 14 THEN TALVO.SO_NUMERO(E.CNPJ_CPF) END \"CPF_GA03\",",
@@ -217,41 +224,84 @@ void TF_eDoc::MontaConsultas()
         "          FROM TALVO_NFE.VW_ITEM_NFE2 I",
         "         WHERE I.ID_NOTA = :id_nota_fiscal",
         "         ORDER BY I.ID_ITEM_NOTA) I"});
-    Linhas(Q_TagsNFePagamentoCartao, {
-        "SELECT NVL(NF.FORMA_PGTO_SEFAZ, '03') \"TPAG_YA02\",",
-        "       TO_CHAR(NS.VALOR_TOTAL, 'FM999999999999990.00') \"VPAG_YA03\",",
-        "       DECODE(NF.TIPO_DOCUMENTO, 1, '1', NULL) \"TPINTEGRA_YA04A\",",
-        "       TALVO.SO_NUMERO(CC.CNPJ) \"CNPJ_YA05\",",
-        "       H.BANDEIRA \"TBAND_YA06\",",
-        "       H.CODIGO_AUTORIZACAO \"CAUT_YA07\",",
-        "       '0.00' \"VTROCO_YA09\",",
-        "       NF.ID_NOTA_FISCAL /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
-        "  FROM TALVO_NFE.NOTA_FISCAL NF",
-        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
-        "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-        "  JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
-        "  JOIN TALVO_VEN.HISTORICO_TRANSACAO_CARTAO H ON H.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
-        "  LEFT JOIN TALVO_FIN.CREDENCIADORA_CARTAO CC ON CC.ID_CREDENCIADORA_CARTAO = H.ID_CREDENCIADORA_CARTAO",
-        " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal",
-        "   AND EC.TIPO = 'CT'",
-        "   AND H.ID_HISTORICO_TRANSACAO_CARTAO = (SELECT MAX(X.ID_HISTORICO_TRANSACAO_CARTAO)",
-        "                                            FROM TALVO_VEN.HISTORICO_TRANSACAO_CARTAO X",
-        "                                           WHERE X.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)"});
-    Linhas(Q_ParteNFe, {
-        "SELECT DECODE(NVL(NF.FINALIDADE_EMISSAO, 1), 1,",
-        "              NVL(NF.FORMA_PGTO_SEFAZ, DECODE(NF.TIPO_DOCUMENTO, 0, '99',",
-        "                  DECODE(EC.TIPO, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99'))),",
-        "              NVL(NF.FORMA_PGTO_SEFAZ, '90')) \"TPAG_YA02\",",
-        "       CASE WHEN NVL(NF.FINALIDADE_EMISSAO, 1) = 1 AND NVL(NF.FORMA_PGTO_SEFAZ, 'x') <> '90'",
-        "            THEN TO_CHAR(NS.VALOR_TOTAL, 'FM999999999999990.00') ELSE '0.00' END \"VPAG_YA03\",",
-        "       CASE WHEN NF.TIPO_DOCUMENTO = 1 AND (NF.FORMA_PGTO_SEFAZ IN ('03', '04') OR :ENVIOU_B25C = '1')",
-        "            THEN '1' END \"TPINTEGRA_YA04a\",",
-        "       NF.ID_NOTA_FISCAL /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
-        "  FROM TALVO_NFE.NOTA_FISCAL NF",
-        "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
-        "  LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
-        "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
-        " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal"});
+    // The technical notes' start days each payment field follows, per company, model and environment.
+    const auto vigente = [](const char* nota, const char* versao) {
+        return std::string("TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('") + nota + "', :EMPRESA, :MODELO_DOC, '" +
+               versao + "', :AMBIENTE)";
+    };
+    Q_TagsNFePagamentoCartao.SQL().Clear();
+    for (const std::string& l : std::initializer_list<std::string>{
+             "SELECT NVL(NF.FORMA_PGTO_SEFAZ, '03') \"TPAG_YA02\",",
+             "       CASE WHEN " + vigente("2020.006", "1.20") + " AND NVL(NF.FORMA_PGTO_SEFAZ, '03') = '99'",
+             "            THEN NF.DESC_MEIO_PAGAMENTO_SEFAZ END \"xPag_YA02a\",",
+             "       TO_CHAR(NS.VALOR_TOTAL, 'FM999999999999990.00') \"VPAG_YA03\",",
+             "       DECODE(NF.TIPO_DOCUMENTO, 1, '1', NULL) \"TPINTEGRA_YA04A\",",
+             "       CASE WHEN NOT " + vigente("2020.006", "1.10") + " THEN TALVO.SO_NUMERO(CC.CNPJ)",
+             "            WHEN NF.TIPO_DOCUMENTO = 1 AND :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED",
+             "            WHEN NF.TIPO_DOCUMENTO = 1 THEN TALVO.SO_NUMERO(CC.CNPJ) END \"CNPJ_YA05\",",
+             "       H.BANDEIRA \"TBAND_YA06\",",
+             "       H.CODIGO_AUTORIZACAO \"CAUT_YA07\",",
+             "       '0.00' \"VTROCO_YA09\",",
+             "       CASE WHEN :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED END \"CNPJ_YB02\",",
+             "       NULL \"idCadIntTran_YB02\",",
+             "       CASE WHEN " + vigente("2023.004", "1.11") + " AND LENGTH(TALVO.SO_NUMERO(CC.CNPJ)) > 11",
+             "            THEN LPAD(TALVO.SO_NUMERO(CC.CNPJ), 14, '0') END \"CNPJPag_YA03c\",",
+             "       NULL \"UFPag_YA03d\",",
+             "       CASE WHEN NOT " + vigente("2023.004", "1.11") + " THEN NULL",
+             "            WHEN CT.CODIGO_PAIS_EMPRESA = 5860 THEN TALVO.SO_NUMERO(E.CGC)",
+             "            WHEN E.TIPO_PESSOA = 'F' THEN NULL",
+             "            ELSE LPAD(TALVO.SO_NUMERO(E.CGC), 14, '0') END \"CNPJReceb_YA07a\",",
+             "       NF.ID_NOTA_FISCAL" + std::string(" /* ") + U_eDoc::kChaveSemTag + " */",
+             "  FROM TALVO_NFE.NOTA_FISCAL NF",
+             "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+             "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
+             "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+             "  JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+             "  JOIN TALVO_VEN.HISTORICO_TRANSACAO_CARTAO H ON H.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+             "  LEFT JOIN TALVO_FIN.CREDENCIADORA_CARTAO CC ON CC.ID_CREDENCIADORA_CARTAO = H.ID_CREDENCIADORA_CARTAO",
+             "  CROSS JOIN TALVO.CONFIG_TALVO CT",
+             " WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal",
+             "   AND EC.TIPO = 'CT'",
+             "   AND H.ID_HISTORICO_TRANSACAO_CARTAO = (SELECT MAX(X.ID_HISTORICO_TRANSACAO_CARTAO)",
+             "                                            FROM TALVO_VEN.HISTORICO_TRANSACAO_CARTAO X",
+             "                                           WHERE X.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)"})
+        Q_TagsNFePagamentoCartao.SQL().Add(l);
+    Q_ParteNFe.SQL().Clear();
+    for (const std::string& l : std::initializer_list<std::string>{
+             "SELECT T.TPAG \"TPAG_YA02\",",
+             "       CASE WHEN " + vigente("2020.006", "1.20") + " THEN T.DESC_MEIO_PAGAMENTO_SEFAZ END \"XPAG_YA02A\",",
+             "       CASE WHEN T.TPAG <> '90' AND T.FINALIDADE = 1",
+             "            THEN TO_CHAR(T.VALOR_TOTAL, 'FM999999999999990.00') ELSE '0.00' END \"VPAG_YA03\",",
+             "       CASE WHEN T.TIPO_DOCUMENTO = 1 AND (T.FORMA_PGTO_SEFAZ IN ('03', '04') OR :ENVIOU_B25C = '1')",
+             "            THEN '1' END \"TPINTEGRA_YA04a\",",
+             "       CASE WHEN " + vigente("2020.006", "1.10") + " AND T.TIPO_DOCUMENTO = 1 AND :ENVIOU_B25C = '1'",
+             "            THEN :CNPJ_INTERMED END \"CNPJ_YA05\",",
+             "       CASE WHEN " + vigente("2023.004", "1.11") + " AND T.TPAG = '15'",
+             "             AND LENGTH(TALVO.SO_NUMERO(T.CNPJ_BANCO)) > 11",
+             "            THEN LPAD(TALVO.SO_NUMERO(T.CNPJ_BANCO), 14, '0') END \"CNPJPag_YA03c\",",
+             "       CASE WHEN " + vigente("2023.004", "1.11") + " AND T.TPAG = '15' THEN T.UF_BANCO END \"UFPag_YA03d\",",
+             "       NULL \"CNPJReceb_YA07a\",",
+             "       T.ID_NOTA_FISCAL" + std::string(" /* ") + U_eDoc::kChaveSemTag + " */",
+             "  FROM (SELECT NF.ID_NOTA_FISCAL, NF.TIPO_DOCUMENTO, NF.FORMA_PGTO_SEFAZ, NF.DESC_MEIO_PAGAMENTO_SEFAZ,",
+             "               NVL(NF.FINALIDADE_EMISSAO, 1) FINALIDADE, NS.VALOR_TOTAL,",
+             "               DECODE(NVL(NF.FINALIDADE_EMISSAO, 1), 1,",
+             "                      NVL(NF.FORMA_PGTO_SEFAZ, DECODE(NF.TIPO_DOCUMENTO, 0, '99',",
+             "                          DECODE(EC.TIPO, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99'))),",
+             "                      NVL(NF.FORMA_PGTO_SEFAZ, '90')) TPAG,",
+             "               NULL CNPJ_BANCO, NULL UF_BANCO",
+             "          FROM TALVO_NFE.NOTA_FISCAL NF",
+             "          LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+             "          LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+             "          LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
+             "         WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal) T",
+             "  JOIN TALVO_NFE.PARAMETROS PR ON PR.CODIGO_EMPRESA = :EMPRESA",
+             " WHERE NVL(PR.VERSAO_XML, '4.00') NOT LIKE '3%'"})
+        Q_ParteNFe.SQL().Add(l);
+    Linhas(Q_Parte_YB, {
+        "SELECT CASE WHEN :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED END \"CNPJ_YB02\",",
+        "       CASE WHEN :ENVIOU_B25C = '1' THEN :ID_PERFIL END \"idCadIntTran_YB03\",",
+        "       0 /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
+        "  FROM DUAL"});
 }
 
 void TF_eDoc::incluirGrupo(std::vector<std::string>& Lista, Query& q, const std::string& Abre, const std::string& Fecha)
@@ -283,6 +333,7 @@ void TF_eDoc::gerarTX2NFe(TNFe& NFe)
                     ? Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsInteger()
                     : 0));
     Q_TagsNFe.ParamByName("impressora_edoc").SetValue(Variant::Null());
+    Q_TagsNFe.ParamByName("AMBIENTE").SetValue(Variant(letraAmbiente()));
     Q_TagsNFe.ParamByName("hashCSRT").SetValue(Variant::Null());
     Q_TagsNFe.Open();
     const std::string id = Q_TagsNFe.IsEmpty() ? std::string() : Q_TagsNFe.FieldByName("ID_A03").AsString();
@@ -304,11 +355,14 @@ void TF_eDoc::gerarTX2NFe(TNFe& NFe)
         U_eDoc::VerificarSeriePessoaFisica(Q_TagsNFe.FieldByName("serie_B07").AsInteger(),
                                            Q_Parametros.FieldByName("TIPO_PESSOA").AsString() == "F");
         U_eDoc::incluirCamposTX2(NFe.NFe, Q_TagsNFe);
+        incluirNotasReferenciadas(NFe.NFe, NFe.id_nota);
         incluirCobrancaNFe(NFe.NFe, NFe.id_nota);
-        incluirAutorizacaoXML(NFe.NFe, NFe.id_nota);
+        incluirExportacaoNFe(NFe.NFe, NFe.id_nota);
+        incluirObservacaoContribuinte(NFe.NFe, NFe.id_nota);
+        GerarParteAutorizadosXML(NFe.NFe, NFe.id_nota);
     }
     incluirItensNFe(NFe.NFe, NFe.id_nota);
-    incluirPagamentosNFe(NFe.NFe, NFe.id_nota);
+    GerarPagamentosNFe(NFe.NFe, NFe.id_nota);
     incluirEmailNFe(NFe.NFe, NFe.id_nota);
     NFe.NFe.push_back("SALVAR");
     gravarTX2NFe(NFe);
@@ -330,29 +384,130 @@ void TF_eDoc::incluirCobrancaNFe(std::vector<std::string>& Lista, int id_nota)
     incluirGrupo(Lista, Q_TagsNFeDuplicatas, "INCLUIRCOBRANCA", "SALVARCOBRANCA");
 }
 
-void TF_eDoc::incluirAutorizacaoXML(std::vector<std::string>& Lista, int id_nota)
+void TF_eDoc::GerarParteAutorizadosXML(std::vector<std::string>& Lista, int id_nota)
 {
     Q_TagsNFeAutorizaXML.ParamByName("id_nota").SetValue(Variant(id_nota));
     incluirGrupo(Lista, Q_TagsNFeAutorizaXML, "INCLUIRPARTE=AUTXML", "SALVARPARTE=AUTXML");
 }
 
+// Each item with its declarations, presumed credit, export and fuel-origin groups.
 void TF_eDoc::incluirItensNFe(std::vector<std::string>& Lista, int id_nota)
 {
+    const Fecha fecha{Q_TagsNFeItem};
     Q_TagsNFeItem.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota));
-    incluirGrupo(Lista, Q_TagsNFeItem, "INCLUIRITEM", "SALVARITEM");
+    Q_TagsNFeItem.Open();
+    for (; !Q_TagsNFeItem.Eof(); Q_TagsNFeItem.Next()) {
+        const double item = Q_TagsNFeItem.FieldByName("id_item_nota").AsFloat();
+        Lista.push_back("INCLUIRITEM");
+        U_eDoc::incluirCamposTX2(Lista, Q_TagsNFeItem);
+        incluirDeclaracaoImportacao(Lista, item);
+        incluirCreditoPresumidoItem(Lista, item);
+        GerarCamposExportacaoItem(Lista, item);
+        GerarExportacaoIndireta(Lista, item);
+        GerarOrigemCombustivel(Lista, item);
+        Lista.push_back("SALVARITEM");
+    }
 }
 
-// The card payment when the order is collected by card, else the note's own payment.
-void TF_eDoc::incluirPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
+namespace {
+
+// The header line of the intermediary indicator (the header writes it "indIntermed_b25c").
+std::vector<std::string>::iterator LinhaIntermediador(std::vector<std::string>& Lista)
+{
+    return std::find_if(Lista.begin(), Lista.end(), [](const std::string& l) {
+        return platform::text::UpperCase(l.substr(0, 17)) == "INDINTERMED_B25C=";
+    });
+}
+
+std::string IntermediadorCategoria(int id_nota, const char* campo)
+{
+    const auto valor = U_TALVO::PrimeiroValor(
+        {std::string("SELECT C.") + campo + " FROM TALVO_MAT.NOTA_SAIDA N",
+         "  JOIN TALVO_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO",
+         " WHERE N.ID_NOTA_FISCAL = :NOTA"},
+        {{"NOTA", Variant(id_nota)}});
+    return valor.IsNull() ? std::string() : valor.AsString();
+}
+
+}
+
+std::string TF_eDoc::CNPJIntermediadorCategoriaNota(int id_nota)
+{
+    return IntermediadorCategoria(id_nota, "CNPJ_INTERMEDIADOR");
+}
+
+std::string TF_eDoc::PerfilIntermediadorCategoriaNota(int id_nota)
+{
+    return IntermediadorCategoria(id_nota, "IDENTIFICACAO_PERFIL");
+}
+
+// The card payment when the order is collected by card, else the note's own payment; the
+// intermediary group only once the intermediary's technical note is in force.
+void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
 {
     std::string enviouB25c = "0";
-    for (const auto& linha : Lista)
-        if (linha.rfind("indIntermed_B25c=", 0) == 0 && linha.size() > 17)
-            enviouB25c = linha.substr(17) == "1" ? "1" : "0";
+    if (const auto linha = LinhaIntermediador(Lista); linha != Lista.end() && linha->size() > 17)
+        enviouB25c = platform::text::StrToIntDef(linha->substr(17), 0) == 1 ? "1" : "0";
+    std::string ambiente = lblAmbiente->Caption;
+    if (ambiente.empty())
+        ambiente = U_eDoc::lerStatusManager(ManagerGet("/ManagerAPIWeb/nfce/status"), 4).Ambiente;
+    const std::string letra = ambiente.empty() ? "P" : platform::text::UpperCase(ambiente.substr(0, 1));
+    const Variant empresa = empresaNota(id_nota);
+    const std::string cnpj = CNPJIntermediadorCategoriaNota(id_nota);
+    // The intermediary's start day, whether today is before it and whether the server's clock has reached it.
+    std::string inicio;
+    bool antes = false;
+    bool emVigorB25c = false;
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("SELECT TO_CHAR(D, 'DD/MM/YYYY HH24:MI:SS') INICIO, CASE WHEN TRUNC(SYSDATE) < D THEN 1 ELSE 0 END ANTES,");
+        q.SQL().Add("       CASE WHEN D > TO_DATE('01/01/2021', 'DD/MM/YYYY') AND SYSDATE >= D THEN 1 ELSE 0 END B25C");
+        q.SQL().Add("  FROM (SELECT TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', :EMPRESA, '55', '1.00', :AMBIENTE) D");
+        q.SQL().Add("          FROM DUAL)");
+        q.ParamByName("EMPRESA").SetValue(empresa);
+        q.ParamByName("AMBIENTE").SetValue(Variant(letra));
+        q.Open();
+        inicio = q.FieldByName("INICIO").AsString();
+        antes = q.FieldByName("ANTES").AsInteger() == 1;
+        emVigorB25c = q.FieldByName("B25C").AsInteger() == 1;
+    });
+    const auto parametros = [&](Query& q) {
+        q.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota));
+        q.ParamByName("ENVIOU_B25C").SetValue(Variant(enviouB25c));
+        q.ParamByName("CNPJ_INTERMED").SetValue(cnpj.empty() ? Variant::Null() : Variant(cnpj));
+        q.ParamByName("EMPRESA").SetValue(empresa);
+        q.ParamByName("MODELO_DOC").SetValue(Variant("55"));
+        q.ParamByName("AMBIENTE").SetValue(Variant(letra));
+    };
+    // Codes 16 to 19 before the note's start day: the note goes back to typing and the send stops.
+    const auto confereCodigo = [&](Query& q) {
+        const int codigo = platform::text::StrToIntDef(q.FieldByName("TPAG_YA02").AsString(), 0);
+        if (codigo < 16 || codigo > 19 || !antes)
+            return;
+        exibirLog("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia " +
+                      inicio + " para o ambiente de " + ambiente + ".",
+                  platform::ui::clRed);
+        setarNFeDigitacao(id_nota);
+        throw platform::db::EAbort();
+    };
+    const auto grupoYB = [&](bool emVigor) {
+        const Fecha fecha{Q_Parte_YB};
+        Q_Parte_YB.ParamByName("ENVIOU_B25C").SetValue(Variant(enviouB25c));
+        Q_Parte_YB.ParamByName("CNPJ_INTERMED").SetValue(cnpj.empty() ? Variant::Null() : Variant(cnpj));
+        const std::string perfil = PerfilIntermediadorCategoriaNota(id_nota);
+        Q_Parte_YB.ParamByName("ID_PERFIL").SetValue(perfil.empty() ? Variant::Null() : Variant(perfil));
+        Q_Parte_YB.Open();
+        if (enviouB25c == "1" && emVigor && TipoDocumentoNota(id_nota) == 1 && !Q_Parte_YB.IsEmpty()) {
+            Lista.push_back("INCLUIRPARTE=YB");
+            U_eDoc::incluirCamposTX2(Lista, Q_Parte_YB);
+            Lista.push_back("SALVARPARTE=YB");
+        }
+    };
     const Fecha fecha{Q_TagsNFePagamentoCartao};
-    Q_TagsNFePagamentoCartao.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota));
+    parametros(Q_TagsNFePagamentoCartao);
     Q_TagsNFePagamentoCartao.Open();
     if (!Q_TagsNFePagamentoCartao.IsEmpty()) {
+        confereCodigo(Q_TagsNFePagamentoCartao);
+        std::vector<std::string> yb;
         for (; !Q_TagsNFePagamentoCartao.Eof(); Q_TagsNFePagamentoCartao.Next()) {
             std::vector<std::string> campos;
             U_eDoc::incluirCamposTX2(campos, Q_TagsNFePagamentoCartao);
@@ -362,11 +517,31 @@ void TF_eDoc::incluirPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
                                                                 : c);
             Lista.push_back("SALVARPARTE=YA");
         }
+        grupoYB(!antes);
         return;
     }
-    Q_ParteNFe.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota));
-    Q_ParteNFe.ParamByName("ENVIOU_B25C").SetValue(Variant(enviouB25c));
-    incluirGrupo(Lista, Q_ParteNFe, "INCLUIRPARTE=YA", "SALVARPARTE=YA");
+    if (!emVigorB25c) {
+        if (const auto linha = LinhaIntermediador(Lista); linha != Lista.end())
+            Lista.erase(linha);
+        enviouB25c = "0";
+    }
+    const Fecha fechaParte{Q_ParteNFe};
+    parametros(Q_ParteNFe);
+    Q_ParteNFe.Open();
+    if (!Q_ParteNFe.IsEmpty())
+        confereCodigo(Q_ParteNFe);
+    for (; !Q_ParteNFe.Eof(); Q_ParteNFe.Next()) {
+        Lista.push_back("INCLUIRPARTE=YA");
+        U_eDoc::incluirCamposTX2(Lista, Q_ParteNFe);
+        Lista.push_back("SALVARPARTE=YA");
+    }
+    grupoYB(true);
+}
+
+int TF_eDoc::TipoDocumentoNota(int id_nota)
+{
+    return U_TALVO::RetornaCampo("TALVO_NFE.NOTA_FISCAL", "TIPO_DOCUMENTO", "ID_NOTA_FISCAL", "", Variant(id_nota))
+        .AsInteger();
 }
 
 void TF_eDoc::incluirEmailNFe(std::vector<std::string>& Lista, int id_nota)

@@ -231,7 +231,18 @@ CREATE TABLE TALVO_MAT.ESTADO (
   UF               VARCHAR2(2) PRIMARY KEY,
   NOME             VARCHAR2(60),
   CODIGO_REGIAO_UF NUMBER(5),
-  FUSO_HORARIO     VARCHAR2(6)
+  FUSO_HORARIO     VARCHAR2(6),
+  CODIGO_ORGAO_SEFAZ NUMBER(2)
+);
+
+-- Export registrations of a service note's items.
+CREATE TABLE TALVO_MAT.ITEM_NOTA_EXPORTACAO (
+  ID_ITEM_NOTA_EXPORTACAO   NUMBER(10) PRIMARY KEY,
+  ID_ITEM_NOTA              NUMBER(10) NOT NULL,
+  NUMERO_RE                 VARCHAR2(20),
+  ID_NOTA_FISCAL_REFERENCIA NUMBER(10),
+  QUANTIDADE_EXPORTADA      NUMBER(15,4),
+  NUMERO_DRAWNBACK          VARCHAR2(20)
 );
 
 -- Supply purchase notes written as NF-e text: suppliers, materials, entry categories and

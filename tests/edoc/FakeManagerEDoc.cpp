@@ -103,6 +103,9 @@ struct FakeManagerEDoc::Impl {
     bool numeracaoAutomatica = false;
     std::string modo = "Normal";
     std::string respostaStatus;
+    std::string modoNFCe;
+    bool foraDoAr = false;
+    std::string enderecoXMLNFSe;
     std::optional<std::string> vencimento;
     std::chrono::milliseconds demora{3000};
     std::vector<std::pair<std::string, Tratador>> rotas;
@@ -304,6 +307,13 @@ struct FakeManagerEDoc::Impl {
 
     // The query string and the form body read here: a value may hold "=" ("Filtro=lote=3"), and a
     // lot of 50 notes is far above the server's own limit for form bodies.
+    static std::string Maiusculas(std::string texto)
+    {
+        for (char& c : texto)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return texto;
+    }
+
     void Trata(const httplib::Request& pedido, httplib::Response& res, const std::string& corpo)
     {
         std::unique_lock lock(mutex);
@@ -334,7 +344,10 @@ struct FakeManagerEDoc::Impl {
         std::string resposta;
         bool cair = false;
         const std::string& p = pedido.path;
-        if (!r.contaValida) {
+        if (foraDoAr) {
+            res.status = 503;
+            resposta = "Serviço indisponível";
+        } else if (!r.contaValida) {
             resposta = Excecao("EspdManAPIWebException", "Usuário ou senha inválidos");
         } else if (p == "/ManagerAPIWeb/nfe/envia") {
             const bool demorar = [&] {
@@ -372,7 +385,16 @@ struct FakeManagerEDoc::Impl {
                            : vencimento.value_or(DaquiA(365));
         } else if (auto mdfeResposta = mdfe->Trata(p, req, "http://127.0.0.1:" + std::to_string(porta))) {
             resposta = *mdfeResposta;
-        } else if (p == "/ManagerAPIWeb/nfe/status") {
+        } else if (p == "/ManagerAPIWeb/nfce/modo" && req.count("modo")) {
+            modoNFCe = Campo(req, "modo");
+            resposta = "OK" + D() + " Modo alterado para " + modoNFCe;
+        } else if (p == "/ManagerAPIWeb/nfse/exportaxml") {
+            resposta = !enderecoXMLNFSe.empty() ? enderecoXMLNFSe
+                                                : "http://127.0.0.1:" + std::to_string(pedido.local_port) +
+                                                      "/ManagerAPIWeb/nfse/arquivo?numero=" + Campo(req, "NInicial");
+        } else if (p == "/ManagerAPIWeb/nfse/arquivo") {
+            resposta = "<CompNfse><Numero>" + Campo(req, "numero") + "</Numero></CompNfse>";
+        } else if (p == "/ManagerAPIWeb/nfe/status" || p == "/ManagerAPIWeb/nfce/status") {
             resposta = !respostaStatus.empty() ? respostaStatus
                                                : "AMBIENTE=2 - Homologação|\r\nMODOATUAL=" + modo +
                                                      "|\r\nSCAN=107 Serviço SVC em Operação|\r\nNORMAL=107 Serviço em "
@@ -380,8 +402,8 @@ struct FakeManagerEDoc::Impl {
         } else if (p == "/ManagerAPIWeb/nfe/modo" && req.count("Modo")) {
             modo = Campo(req, "Modo");
             resposta = "OK" + D() + " Modo alterado para " + modo;
-        } else if (p == "/ManagerAPIWeb/nfe/modo") {
-            resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=NORMAL";
+        } else if (p == "/ManagerAPIWeb/nfe/modo" || p == "/ManagerAPIWeb/nfce/modo") {
+            resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=" + Maiusculas(modo);
         } else if (p == "/ManagerAPIWeb/nfe/email") {
             resposta = "OK,Email enviado";
         } else if (const auto rota = std::find_if(rotas.begin(), rotas.end(),
@@ -491,6 +513,33 @@ void FakeManagerEDoc::RespostaStatus(const std::string& resposta)
 {
     std::lock_guard lock(impl_->mutex);
     impl_->respostaStatus = resposta;
+}
+
+void FakeManagerEDoc::ForaDoAr(bool fora)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->foraDoAr = fora;
+}
+
+void FakeManagerEDoc::RegistraEPEC(const std::string& chave)
+{
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->documentos.count(chave))
+        impl_->ordem.push_back(chave);
+    Documento& d = impl_->documentos[chave];
+    d.situacao = "RECEBIDA", d.cstat = "124", d.motivo = "Evento EPEC recebido pelo Sistema de Registro";
+}
+
+std::string FakeManagerEDoc::ModoNFCe() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->modoNFCe;
+}
+
+void FakeManagerEDoc::EnderecoXMLNFSe(const std::string& endereco)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->enderecoXMLNFSe = endereco;
 }
 
 std::string FakeManagerEDoc::Modo() const

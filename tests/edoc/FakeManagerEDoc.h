@@ -72,6 +72,14 @@ public:
     void RespostaStatus(const std::string& resposta);
     // The NF-e emission mode last set ("Normal" at start).
     std::string Modo() const;
+    // While set every request is answered 503 (the manager's service is down).
+    void ForaDoAr(bool fora);
+    // A key the manager holds as an EPEC event still to be authorised (sent before this run).
+    void RegistraEPEC(const std::string& chave);
+    // The NFC-e mode last set (empty at start).
+    std::string ModoNFCe() const;
+    // The address the NFS-e export answers in place of the fake's own download address.
+    void EnderecoXMLNFSe(const std::string& endereco);
     // The TX2 text of the key's last send.
     std::string TX2(const std::string& chave) const;
     // Another document kind's operations: requests whose path starts with the prefix go to the

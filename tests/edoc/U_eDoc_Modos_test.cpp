@@ -325,3 +325,36 @@ TEST_F(EDocTest, TheXMLOfAnAuthorisedNoteIsExportedToTheChosenFolder)
     EXPECT_NE(xml.find(Chave(30001)), std::string::npos);
     std::filesystem::remove_all(pasta);
 }
+
+TEST_F(EDocTest, TheManagersModeIsReadAtShowAndAManagerThatDoesNotAnswerLeavesTheConsoleWithoutControl)
+{
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(f.comboModo->ItemIndex(), 0);
+        EXPECT_FALSE(f.FSemControle);
+        EXPECT_FALSE(f.pnlFalhaComunicacao->Visible);
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da Contingência.");
+        f.alterarModoNFe("FS-DA");
+    });
+    EXPECT_EQ(manager.Modo(), "FSDA");
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_EQ(f.comboModo->Text(), "FS-DA");
+        EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible);
+    });
+    manager.ForaDoAr(true);
+    const std::string base = "GET http://127.0.0.1:" + std::to_string(manager.Porta()) + "/ManagerAPIWeb/nfe/modo?";
+    driver.ExpectMessage(MsgDlgType::Error, "Não foi possível localizar o certificado digital. Favor verifique o "
+                                            "cadastro no Manager eDoc!\r" + base +
+                                                "GETVENCIMENTOCERTIFICADO&Grupo=FRIGORIFICO&CNPJ=12345678000195: HTTP 503 "
+                                                "Service Unavailable");
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.FSemControle);
+        EXPECT_TRUE(f.pnlFalhaComunicacao->Visible);
+        EXPECT_EQ(f.lblFalhaComunicacao->Caption, "Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele "
+                                                  "está ativo. [" + base + "getconfig: HTTP 503 Service Unavailable]");
+        EXPECT_FALSE(f.GroupBoxProgresso->Visible);
+        EXPECT_FALSE(f.btnEnvia->Enabled);
+        EXPECT_TRUE(f.btnObservacoesRomaneio->Enabled);
+    });
+    driver.Verify();
+}

@@ -1,5 +1,6 @@
 #include "tests/edoc/EDocFixture.h"
 
+#include "edoc/U_eDocObservacao.h"
 #include "platform/db/Errors.h"
 
 using namespace platform::ui;
@@ -157,6 +158,45 @@ TEST_F(EDocSelecaoTest, SendingTakesAtMostFiftyNotesAndAContingencyReason)
         f.GroupBoxMotivoContingencia->Visible = true;
         f.ComboBoxMotivoContingencia->select_item(0);
         EXPECT_TRUE(f.verificaSelecaoEnvio("E"));
+    });
+    driver.Verify();
+}
+
+TEST_F(EDocSelecaoTest, TheObservationOfTheFirstNoteIsWrittenToEverySelectedNoteInOneStep)
+{
+    const auto observacao = [&](int id) {
+        return db->Execute("SELECT OBSERVACOES_CORPO FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID", {{"ID", id}})
+            .rows.at(0).at(0);
+    };
+    const std::string original = observacao(30001).AsString();
+    NoConsole([&](TF_eDoc& f) {
+        Seleciona(f, "D D");
+        for (const auto resposta : {mrNo, mrYes}) {
+            driver.OnModal("F_eDocObservacao", [&](Form& janela) {
+                auto& d = dynamic_cast<TF_eDocObservacao&>(janela);
+                EXPECT_FALSE(d.DBMemo1->ReadOnly);
+                EXPECT_EQ(d.DBMemo1->Text(), original);
+                d.DBMemo1->set_text("Entregar na doca 3\r\nLigar antes");
+                d.B_Grava->click();
+            });
+            driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Existe mais de uma NFe selecionada. Esta observação "
+                                                      "será aplicada em todas NFe´s selecionadas.\rCofirma a operação?",
+                                 resposta);
+            f.btnObservacoesRomaneio->click();
+            if (resposta == mrNo) {
+                EXPECT_EQ(observacao(30001).AsString(), original);
+                EXPECT_TRUE(observacao(30003).IsNull());
+            }
+        }
+        EXPECT_EQ(observacao(30001).AsString(), "Entregar na doca 3\r\nLigar antes");
+        EXPECT_EQ(observacao(30003).AsString(), "Entregar na doca 3\r\nLigar antes");
+        // A cancelled first note opens read-only.
+        Seleciona(f, "C D");
+        driver.OnModal("F_eDocObservacao", [&](Form& janela) {
+            EXPECT_TRUE(dynamic_cast<TF_eDocObservacao&>(janela).DBMemo1->ReadOnly);
+            janela.Close();
+        });
+        f.btnObservacoesRomaneio->click();
     });
     driver.Verify();
 }

@@ -474,3 +474,30 @@ TEST_F(EDocTest, AReDeliveryIsListedOnlyWhenItsDeliveryOnThisManifestIsFinished)
     db->Execute("UPDATE TALVO_VEN.CONTROLE_PEDIDO_ENTREGAS SET SITUACAO = 'F'");
     EXPECT_EQ(notas(), 3);
 }
+
+TEST_F(EDocTest, ANoteWithAReturnOccurrenceIsAnnouncedAndLeftOutOfTheCancellation)
+{
+    db->Execute("INSERT INTO TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, SEQUENCIAL_PEDIDO, "
+                "CODIGO_PRODUTO, QUANTIDADE) VALUES (3901, 30001, 300, 2)");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30003});
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(30001), "A");
+        ASSERT_EQ(Situacao(30003), "A");
+        Marca(f, {30001, 30003});
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Nota fiscal [00003001] \rcontem Ocorrencia de Devolução não podendo ser cancelada!");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
+        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Cliente desistiu da compra");
+        f.btnCancela->click();
+        // Every note of the batch has an occurrence: nothing is left to cancel.
+        Marca(f, {30001});
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Nota fiscal [00003001] \rcontem Ocorrencia de Devolução não podendo ser cancelada!");
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Selecione uma nota para prosseguir! ");
+        f.btnCancela->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Situacao(30001), "A");
+    EXPECT_EQ(Situacao(30003), "C");
+}

@@ -246,7 +246,7 @@ private:
             return FieldType::Date;
         if (first.kind == TokenKind::String)
             return FieldType::Text;
-        if (e - b == 1 && IsOneOf(first, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_DATE"}))
+        if (e - b == 1 && IsOneOf(first, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_DATE"}))
             return FieldType::Date;
         // name[.name...] and an optional argument list
         std::vector<std::string> parts;

@@ -50,6 +50,7 @@ TEST_F(DateTypes, DateExpressionsKeepTheDateType)
         {"SELECT LEAST(EMISSAO, TO_DATE('01/01/2024')) D" + from, "01/01/2024 00:00"},
         {"SELECT NVL(SAIDA, EMISSAO) D" + from, "15/08/2024 18:30"},
         {"SELECT NVL(SAIDA, SYSDATE - SYSDATE + EMISSAO) D" + from, "15/08/2024 18:30"},
+        {"SELECT NVL(SAIDA, CURRENT_TIMESTAMP - CURRENT_TIMESTAMP + EMISSAO) D" + from, "15/08/2024 18:30"},
         {"SELECT DECODE(ID, 1, EMISSAO, SAIDA) D" + from, "15/08/2024 18:30"},
         {"SELECT CASE WHEN ID = 1 THEN EMISSAO END D" + from, "15/08/2024 18:30"},
         {"SELECT MAX(TRUNC(EMISSAO)) D" + from, "15/08/2024 00:00"},

@@ -1,0 +1,101 @@
+#include "edoc/U_eDocObservacao.h"
+
+#include "core/U_DataModule_Library.h"
+#include "edoc/U_eDoc.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+
+ComponentRef<TF_eDocObservacao> F_eDocObservacao;
+
+TF_eDocObservacao::TF_eDocObservacao(Component* AOwner, TF_eDoc& Console, std::string AName)
+    : TF_DetailGrid5(AOwner, std::move(AName)), console_(Console)
+{
+    Caption = "Observações";
+    Width = 560;
+    Height = 320;
+    Position = FormPosition::ScreenCenter;
+    B_Novo->Visible = false;
+    Novo1->Visible = false;
+    DBMemo1 = new DBMemo(this, "DBMemo1", this);
+    DBMemo1->Align = AlignMode::Client;
+    DBMemo1->SetDataSource(&console_.DS_Observacoes);
+    DBMemo1->SetDataField("OBSERVACOES");
+}
+
+void TF_eDocObservacao::FormShow(Component* Sender)
+{
+    TF_DetailGrid5::FormShow(Sender);
+    Query& selecao = console_.selecionarNFe();
+    selecao.First();
+    DBMemo1->ReadOnly = !selecao.IsEmpty() && selecao.FieldByName("SITUACAO").AsString() == "C";
+}
+
+void TF_eDocObservacao::B_GravaClick(Component*)
+{
+    gravaObservacoes();
+    Close();
+}
+
+void TF_eDocObservacao::gravaObservacoes()
+{
+    Query& selecao = console_.selecionarNFe();
+    if (console_.Q_Observacoes.FieldByName("TIPO").AsString() == "ne")
+        gravarObservacaoEntrada(selecao);
+    else
+        gravarObservacaoSaida(selecao);
+}
+
+void TF_eDocObservacao::gravarObservacaoSaida(Query& Selecao)
+{
+    gravarObservacao(Selecao, "  UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = :observacoes "
+                              "WHERE ID_NOTA_FISCAL = :id_nota_fiscal;");
+}
+
+void TF_eDocObservacao::gravarObservacaoEntrada(Query& Selecao)
+{
+    gravarObservacao(Selecao, "  UPDATE TALVO_MAT.NOTA_ENTRADA SET OBSERVACOES_ADICIONAIS = :observacoes "
+                              "WHERE ID_NOTA_FISCAL = :id_nota_fiscal;");
+}
+
+void TF_eDocObservacao::gravarObservacao(Query& Selecao, const char* Atualizacao)
+{
+    if (Selecao.RecordCount() > 1 &&
+        MessageDlg("Atenção! Existe mais de uma NFe selecionada. Esta observação será aplicada em todas NFe´s "
+                   "selecionadas.\rCofirma a operação?",
+                   MsgDlgType::Warning, mbYesNo, 0, mbNo) != mrYes)
+        return;
+    const std::string texto = DBMemo1->Text();
+    try {
+        platform::db::Transaction transacao(DataModule_Library->Database1);
+        for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
+            platform::db::WithQuery("Data_Base", [&](Query& bloco) {
+                bloco.SQL().Add("BEGIN");
+                bloco.SQL().Add(Atualizacao);
+                bloco.SQL().Add("END;");
+                bloco.ParamByName("observacoes").SetValue(Variant(texto));
+                bloco.ParamByName("id_nota_fiscal").SetValue(Selecao.FieldByName("ID_NOTA_FISCAL").Value());
+                bloco.ExecSQL();
+            });
+        transacao.Commit();
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlg(std::string("Problemas ao gravar Observações!\r") + e.what(), MsgDlgType::Error, mbOK);
+    }
+}
+
+void TF_eDoc::observacoes()
+{
+    verificaSelecaoObservacoes(selecionarNFe());
+    Query& selecao = selecionarNFe();
+    selecao.First();
+    Q_Observacoes.Close();
+    Q_Observacoes.ParamByName("id_nota_fiscal").SetValue(selecao.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_Observacoes.Open();
+    const Owned<TF_eDocObservacao> dialogo(Create<TF_eDocObservacao>(this, *this));
+    dialogo->ShowModal();
+}

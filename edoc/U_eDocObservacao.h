@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/C_DetailGrid5.h"
+#include "platform/ui/DBCtrls.h"
+
+class TF_eDoc;
+
+// "Observações": the free text of the console's first selected document, written to every
+// selected document of its kind.
+class TF_eDocObservacao : public TF_DetailGrid5 {
+public:
+    TF_eDocObservacao(platform::ui::Component* AOwner, TF_eDoc& Console, std::string AName = "F_eDocObservacao");
+
+    platform::ui::DBMemo* DBMemo1;
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void gravaObservacoes();
+    void gravarObservacaoSaida(platform::db::Query& Selecao);
+    void gravarObservacaoEntrada(platform::db::Query& Selecao);
+
+private:
+    // One transaction over the selection: the statement sets the text of one note.
+    void gravarObservacao(platform::db::Query& Selecao, const char* Atualizacao);
+
+    TF_eDoc& console_;
+};
+
+extern platform::ui::ComponentRef<TF_eDocObservacao> F_eDocObservacao;

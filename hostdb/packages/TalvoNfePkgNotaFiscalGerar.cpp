@@ -1,0 +1,84 @@
+#include "hostdb/HostDb.h"
+
+#include "platform/db/engine/Error.h"
+
+#include <map>
+
+namespace hostdb::packages {
+
+using platform::db::Session;
+using platform::db::engine::OracleError;
+using platform::db::engine::ParamMode;
+using platform::db::engine::Routine;
+using platform::text::Variant;
+
+namespace {
+
+// The source document of an origin: outgoing invoices ('F', 'A') or incoming ones ('ES').
+struct Fonte {
+    int tipoDocumento;
+    const char* existe;
+    const char* item;
+};
+const std::map<std::string, Fonte> kFontes = {
+    {"F", {1, "SELECT 1 FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQ",
+           "SELECT NS.ID_NOTA_FISCAL, I.SITUACAO_TRIBUTARIA_ICMS, I.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE "
+           "FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I JOIN TALVO_MAT.NOTA_SAIDA NS "
+           "ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA WHERE I.ID_ITEM_SAIDA_PRODUTO = :ITEM"}},
+    {"ES", {0, "SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQ",
+            "SELECT NE.ID_NOTA_FISCAL, NULL, I.UNIDADE_ENTRADA, I.QUANTIDADE "
+            "FROM TALVO_MAT.ITEM_ENTRADA I JOIN TALVO_MAT.NOTA_ENTRADA NE "
+            "ON NE.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE I.SEQUENCIAL_ITEM_ENTRADA = :ITEM"}},
+};
+
+const Fonte& FonteDe(const Variant& origem)
+{
+    const auto f = kFontes.find(origem.IsNull() ? std::string() : origem.AsString());
+    if (f == kFontes.end())
+        throw OracleError(20001, "Origem de nota não suportada na geração da NFe: " +
+                                     (origem.IsNull() ? std::string() : origem.AsString()));
+    return f->second;
+}
+
+// The NF-e of a source document made again: its kind from the source, its items cleared for
+// the item regeneration that follows.
+Variant GerarNfe(Session& s, std::vector<Variant>& args)
+{
+    const Fonte& fonte = FonteDe(args[1]);
+    if (s.Execute(fonte.existe, {{"SEQ", args[0]}}).rows.empty())
+        throw OracleError(20001, "Documento de origem " + args[0].AsString() + " inexistente.");
+    s.Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET TIPO_DOCUMENTO = :TIPO WHERE SEQUENCIAL_NOTA = :SEQ AND ORIGEM = :ORIGEM",
+              {{"TIPO", fonte.tipoDocumento}, {"SEQ", args[0]}, {"ORIGEM", args[1]}});
+    s.Execute("DELETE FROM TALVO_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM TALVO_NFE.NOTA_FISCAL "
+              "WHERE SEQUENCIAL_NOTA = :SEQ AND ORIGEM = :ORIGEM)",
+              {{"SEQ", args[0]}, {"ORIGEM", args[1]}});
+    return Variant::Null();
+}
+
+Variant GerarItemNfe(Session& s, std::vector<Variant>& args)
+{
+    const auto item = s.Execute(FonteDe(args[1]).item, {{"ITEM", args[0]}});
+    if (item.rows.empty())
+        throw OracleError(20001, "Item " + args[0].AsString() + " inexistente.");
+    const auto& r = item.rows[0];
+    s.Execute("DELETE FROM TALVO_NFE.ITEM_NOTA WHERE ID_ITEM_NOTA = :ITEM AND ORIGEM = :ORIGEM",
+              {{"ITEM", args[0]}, {"ORIGEM", args[1]}});
+    s.Execute("INSERT INTO TALVO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, ORIGEM, CST_ICMS, UNIDADE_MEDIDA, "
+              "QUANTIDADE, CRIACAO_DATA) VALUES (:ITEM, :NOTA, :ORIGEM, :CST, :UNIDADE, :QUANTIDADE, SYSDATE)",
+              {{"ITEM", args[0]}, {"NOTA", r[0]}, {"ORIGEM", args[1]}, {"CST", r[1]}, {"UNIDADE", r[2]},
+               {"QUANTIDADE", r[3]}});
+    return Variant::Null();
+}
+
+}
+
+// TALVO_NFE.PKG_NOTA_FISCAL.GERAR_NFE(sequence, origin, flag) and
+// TALVO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE(item, origin, flag): the NF-e made again from its source.
+void RegisterTalvoNfePkgNotaFiscalGerar(Session& session)
+{
+    const std::vector<ParamMode> tres = {ParamMode::In, ParamMode::In, ParamMode::In};
+    session.Routines().Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.GERAR_NFE", false, tres, 3, GerarNfe});
+    session.Routines().Register(Routine{"TALVO_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE", false, tres, 3, GerarItemNfe});
+}
+
+}

@@ -1,0 +1,26 @@
+-- Schema TALVO_PDV: the points of sale the fiscal-document console switches between emission types.
+
+CREATE TABLE TALVO_PDV.PDV (
+  SEQUENCIAL_PDV      NUMBER(10) PRIMARY KEY,
+  CODIGO_EMPRESA      NUMBER(5) NOT NULL,
+  DESCRICAO           VARCHAR2(60),
+  ATIVO               NUMBER(1) DEFAULT 1,
+  MODO_INTEGRACAO     VARCHAR2(10),
+  TIPO_EMISSAO        VARCHAR2(2),
+  CONTINGENCIA_DATA   DATE,
+  CONTINGENCIA_MOTIVO VARCHAR2(4000)
+);
+
+CREATE SEQUENCE TALVO_PDV.SQ_PDV_LOG_TIPO_EMISSAO START WITH 1 INCREMENT BY 1 NOCACHE;
+
+-- Each change of a point of sale's emission type, with the reason given.
+CREATE TABLE TALVO_PDV.PDV_LOG_TIPO_EMISSAO (
+  ID_PDV_LOG_TIPO_EMISSAO NUMBER(10) PRIMARY KEY,
+  SEQUENCIAL_PDV          NUMBER(10) NOT NULL,
+  DATA                    DATE,
+  MOTIVO                  VARCHAR2(256),
+  TIPO_EMISSAO            VARCHAR2(2),
+  USUARIO                 VARCHAR2(30),
+  ID_USUARIO              NUMBER(10),
+  CONTINGENCIA_FORMA      VARCHAR2(20)
+);

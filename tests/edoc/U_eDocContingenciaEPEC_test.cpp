@@ -1,0 +1,107 @@
+#include "tests/edoc/EDocFixture.h"
+
+#include "edoc/U_eDocContingenciaEPEC.h"
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+// Demo note 35001 was sent in EPEC and is left in processing; 35002, a copy, is another.
+class EDocContingenciaEPECTest : public EDocTest {
+protected:
+    void SetUp() override
+    {
+        EDocTest::SetUp();
+        db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, "
+                    "TIPO_DOCUMENTO, ORIGEM, SEQUENCIAL_NOTA) VALUES (35002, "
+                    "'50261211222333000181550010000350024000350026', 'P', 4, 1, 'F', 35002)");
+        db->Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, "
+                    "NOTA_SAIDA, SERIE, ORIGEM, SITUACAO, ESPECIE, CODIGO_CLIENTE, VALOR_TOTAL) "
+                    "VALUES (35002, 1, 35002, 35002, '1', 'F', 'G', 'NF', 3001, 50)");
+        db->Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
+                    "CODIGO_PRODUTO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, SITUACAO_TRIBUTARIA_ICMS) "
+                    "VALUES (35002, 35002, 300, 'KG', 1, 50, '090')");
+        for (int id : {35001, 35002})
+            manager.RegistraEPEC(Chave(id));
+    }
+    // The dialog over the console, the steps run while it is shown.
+    void NoDialogo(const std::function<void(TF_eDocContingenciaEPEC&)>& passos)
+    {
+        NoConsole([&](TF_eDoc& f) {
+            driver.OnModal("F_eDocContingenciaEPEC", [&](Form& janela) {
+                passos(dynamic_cast<TF_eDocContingenciaEPEC&>(janela));
+                janela.Close();
+            });
+            f.btnContingencia->click();
+        });
+    }
+    static std::map<int, int> Marcas(TF_eDocContingenciaEPEC& d)
+    {
+        std::map<int, int> marcas;
+        for (d.Q_Nota.First(); !d.Q_Nota.Eof(); d.Q_Nota.Next())
+            marcas[d.Q_Nota.FieldByName("ID_NOTA_FISCAL").AsInteger()] = d.Q_Nota.FieldByName("SEL").AsInteger();
+        return marcas;
+    }
+    static void Marca(TF_eDocContingenciaEPEC& d, int id, int sel)
+    {
+        ASSERT_TRUE(d.Q_Nota.Locate("ID_NOTA_FISCAL", Variant(id)));
+        d.Q_Nota.Edit();
+        d.Q_Nota.FieldByName("SEL").SetValue(Variant(sel));
+        d.Q_Nota.Post();
+    }
+};
+
+TEST_F(EDocContingenciaEPECTest, OnlyTheTickedNotesAreTransmittedAndTheyStayListed)
+{
+    bool mostrado = false;
+    NoDialogo([&](TF_eDocContingenciaEPEC& d) {
+        mostrado = true;
+        EXPECT_EQ(Marcas(d), (std::map<int, int>{{35001, 1}, {35002, 1}}));
+        EXPECT_EQ(d.lblTransmQTD->Caption, "0 / 2");
+        EXPECT_EQ(d.lblErrosQTD->Caption, "2");
+        d.b_InverterSelecao->click();
+        EXPECT_EQ(Marcas(d), (std::map<int, int>{{35001, 0}, {35002, 0}}));
+        d.b_InverterSelecao->click();
+        EXPECT_EQ(Marcas(d), (std::map<int, int>{{35001, 1}, {35002, 1}}));
+        Marca(d, 35002, 0);
+        d.B_Grava->click();
+        EXPECT_EQ(Situacao(35001), "A");
+        EXPECT_EQ(Situacao(35002), "P");
+        // The authorised note stays listed, unticked; the counters follow.
+        EXPECT_EQ(Marcas(d), (std::map<int, int>{{35001, 0}, {35002, 1}}));
+        EXPECT_EQ(d.lblAutorizadosQTD->Caption, "1");
+        EXPECT_EQ(d.lblErrosQTD->Caption, "1");
+        EXPECT_EQ(d.lblTransmQTD->Caption, "1 / 2");
+        const auto log = d.RichProgresso->Lines();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log.front(), "Aguarde o processamento em vermelho");
+        EXPECT_EQ(log.back(), "Processo Concluído");
+        EXPECT_TRUE(d.B_Grava->Enabled);
+        EXPECT_FALSE(d.vEnviandoSefaz);
+    });
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfe/resolve"), 1) << "only the ticked note is resolved";
+}
+
+TEST_F(EDocContingenciaEPECTest, ResolvingRegeneratesTheTickedNotesFromTheirItemsFirst)
+{
+    NoDialogo([&](TF_eDocContingenciaEPEC& d) {
+        Marca(d, 35001, 0);
+        d.b_Resolver->click();
+    });
+    const auto itens = db->Execute("SELECT ID_ITEM_NOTA, ID_NOTA_FISCAL, ORIGEM, CST_ICMS FROM TALVO_NFE.ITEM_NOTA").rows;
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0][0].AsInteger(), 35002);
+    EXPECT_EQ(itens[0][1].AsInteger(), 35002);
+    EXPECT_EQ(itens[0][3].AsString(), "090");
+    EXPECT_EQ(Situacao(35002), "A");
+    EXPECT_EQ(Situacao(35001), "P");
+}
+
+TEST_F(EDocContingenciaEPECTest, OutsideNormalEmissionTheListDoesNotOpen)
+{
+    NoConsole([&](TF_eDoc& f) {
+        f.comboModo->SetItemIndex(1);
+        f.btnContingencia->click();
+    });
+    driver.Verify();
+}

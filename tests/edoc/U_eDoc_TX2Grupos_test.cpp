@@ -1,0 +1,183 @@
+#include "tests/edoc/EDocFixture.h"
+
+#include "platform/db/Errors.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// The lines from the first one equal to Depois (excluded) up to the first one equal to Ate (excluded).
+std::vector<std::string> Trecho(const std::vector<std::string>& linhas, const std::string& depois,
+                                const std::string& ate)
+{
+    auto inicio = std::find(linhas.begin(), linhas.end(), depois);
+    EXPECT_NE(inicio, linhas.end()) << depois;
+    if (inicio == linhas.end())
+        return {};
+    ++inicio;
+    return {inicio, std::find(inicio, linhas.end(), ate)};
+}
+
+bool Contem(const std::vector<std::string>& linhas, const std::string& texto)
+{
+    return std::find(linhas.begin(), linhas.end(), texto) != linhas.end();
+}
+
+}
+
+class EDocTX2GruposTest : public EDocTest {
+protected:
+    std::vector<std::string> TX2(TF_eDoc& f, int id)
+    {
+        TNFe nfe;
+        nfe.id_nota = id;
+        f.gerarTX2NFe(nfe);
+        return nfe.NFe;
+    }
+    void Vigencia(const char* nota, const char* versao, const char* quando)
+    {
+        db->Execute(std::string("INSERT INTO TALVO_NFE.VIGENCIA_NOTA_TECNICA (CODIGO_NOTA, VERSAO, DATA_VIGENCIA) "
+                                "VALUES (:NOTA, :VERSAO, ") + quando + ")",
+                    {{"NOTA", nota}, {"VERSAO", versao}});
+    }
+};
+
+TEST_F(EDocTX2GruposTest, ReferencedDocumentsComeInTheQueriesOrderAndPaperNotesOnlyWithoutKey)
+{
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL_REFERENCIADA (ID_NOTA_FISCAL_REFERENCIADA, ID_NOTA_FISCAL, "
+                "TIPO_REFERENCIA, CHAVE_ACESSO, MODELO, CODIGO_UF, ANO_MES, CNPJ, SERIE, NUMERO, NUMERO_ECF, NUMERO_COO) "
+                "VALUES (1, 30001, 'ECF', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 2, 4711)");
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL_REFERENCIADA (ID_NOTA_FISCAL_REFERENCIADA, ID_NOTA_FISCAL, "
+                "TIPO_REFERENCIA, CHAVE_ACESSO, MODELO, CODIGO_UF, ANO_MES, CNPJ, SERIE, NUMERO) "
+                "VALUES (2, 30001, 'ENT', NULL, NULL, 35, '2611', '33444555000112', 1, 123)");
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL_REFERENCIADA (ID_NOTA_FISCAL_REFERENCIADA, ID_NOTA_FISCAL, "
+                "TIPO_REFERENCIA, CHAVE_ACESSO, MODELO, CODIGO_UF, SERIE, NUMERO) "
+                "VALUES (3, 30001, 'DEV', '35261133444555000112550010000001231000001234', '55', 35, 1, 123)");
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL_REFERENCIADA (ID_NOTA_FISCAL_REFERENCIADA, ID_NOTA_FISCAL, "
+                "TIPO_REFERENCIA, CHAVE_ACESSO, MODELO) "
+                "VALUES (4, 30001, 'CE', '50261211222333000181570010000000011000000017', '57')");
+    NoConsole([&](TF_eDoc& f) {
+        const auto linhas = TX2(f, 30001);
+        const std::vector<std::string> esperado = {
+            "INCLUIRPARTE=Nref", "refCTe_BA19=50261211222333000181570010000000011000000017", "SALVARPARTE=Nref",
+            "INCLUIRPARTE=Nref", "refNFe_BA02=35261133444555000112550010000001231000001234", "SALVARPARTE=Nref",
+            "INCLUIRPARTE=Nref", "cUF_BA04=35", "AAMM_BA05=2611", "CNPJ_BA06=33444555000112", "mod_BA07=01",
+            "serie_BA08=1", "nNF_BA09=123", "SALVARPARTE=Nref",
+            "INCLUIRPARTE=Nref", "mod_BA21=2D", "nECF_BA22=2", "nCOO_BA23=4711", "SALVARPARTE=Nref"};
+        EXPECT_EQ(Trecho(linhas, "FONE_ZD06=6733334444", "INCLUIRCOBRANCA"), esperado);
+    });
+}
+
+TEST_F(EDocTX2GruposTest, ItemGroupsNestInsideTheItemInOrder)
+{
+    db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_DI (ID_ITEM_NOTA_DI, ID_ITEM_NOTA, NUMERO_DI, DATA_DI, "
+                "LOCAL_DESEMBARACO, UF_DESEMBARACO, VIA_TRANSPORTE, VALOR_AFRMM, TIPO_INTERMEDIO) VALUES "
+                "(1, 30001, '2612345678', TO_DATE('02/11/2026', 'DD/MM/YYYY'), 'Santos', 'SP', 1, 12.5, 1)");
+    db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_DI (ID_ITEM_NOTA_DI, ID_ITEM_NOTA, NUMERO_DI) VALUES (2, 30001, '99')");
+    db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_DI_ADICAO (ID_ITEM_NOTA_DI_ADICAO, ID_ITEM_NOTA_DI, NUMERO_ADICAO, "
+                "SEQUENCIAL_ADICAO, CODIGO_FABRICANTE, NUMERO_DRAWBACK) VALUES (1, 1, 1, 2, 'FAB-2', NULL)");
+    db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_DI_ADICAO (ID_ITEM_NOTA_DI_ADICAO, ID_ITEM_NOTA_DI, NUMERO_ADICAO, "
+                "SEQUENCIAL_ADICAO, CODIGO_FABRICANTE, VALOR_DESCONTO) VALUES (2, 1, 1, 1, 'FAB-1', 3)");
+    db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_DI_ADICAO (ID_ITEM_NOTA_DI_ADICAO, ID_ITEM_NOTA_DI, NUMERO_ADICAO, "
+                "SEQUENCIAL_ADICAO, CODIGO_FABRICANTE) VALUES (3, 2, 9, 9, 'OUTRA-DI')");
+    db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_CREDITO_PRESUMIDO (ID_ITEM_NOTA, CODIGO_CREDITO_PRESUMIDO, "
+                "PERCENTUAL_CREDITO_PRESUMIDO, VALOR_CREDITO_PRESUMIDO) VALUES (30001, 'MS800001', 1.5, 15)");
+    db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA_CREDITO_PRESUMIDO (ID_ITEM_NOTA, CODIGO_CREDITO_PRESUMIDO, "
+                "PERCENTUAL_CREDITO_PRESUMIDO, VALOR_CREDITO_PRESUMIDO) VALUES (30002, 'MS800001', 1.5, 0)");
+    db->Execute("UPDATE TALVO_MAT.ESTADO SET CODIGO_ORGAO_SEFAZ = CASE UF WHEN 'MS' THEN 50 WHEN 'SP' THEN 35 END");
+    db->Execute("INSERT INTO TALVO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL (ID_PRODUTO_ORIGEM_COMBUSTIVEL, CODIGO_PRODUTO, "
+                "INDICADOR_EXPORTACAO, UF_ORIGEM_PRODUTOR, PERCENTUAL_ORIGEM_UF) VALUES (1, 300, NULL, 'MS', 60)");
+    db->Execute("INSERT INTO TALVO_VEN.PRODUTO_ORIGEM_COMBUSTIVEL (ID_PRODUTO_ORIGEM_COMBUSTIVEL, CODIGO_PRODUTO, "
+                "INDICADOR_EXPORTACAO, UF_ORIGEM_PRODUTOR, PERCENTUAL_ORIGEM_UF) VALUES (2, 300, 1, 'SP', 40)");
+    db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_PEDIDO, "
+                "CODIGO_PRODUTO, QUANTIDADE_EXPORTADA, NUMERO_DRAWNBACK) VALUES (1, 30001, 300, 20, '20269999')");
+    NoConsole([&](TF_eDoc& f) {
+        const std::vector<std::string> comuns = {
+            "INCLUIRPARTE=DI", "nDI_I19=2612345678", "dDI_I20=2026-11-02", "xLocDesemb_I21=Santos", "UFDesemb_I22=SP",
+            "tpViaTransp_I23a=1", "vAFRMM_I23b=12.50", "tpIntermedio_I23c=1",
+            "INCLUIRPARTE=ADI", "nAdicao_I26=1", "nSeqAdic_I27=1", "cFabricante_I28=FAB-1", "vDescDI_I29=3.00",
+            "SALVARPARTE=ADI",
+            "INCLUIRPARTE=ADI", "nAdicao_I26=1", "nSeqAdic_I27=2", "cFabricante_I28=FAB-2", "SALVARPARTE=ADI",
+            "SALVARPARTE=DI"};
+        const std::vector<std::string> resto = {
+            "INCLUIRPARTE=detExport", "nDraw_I51=20269999", "SALVARPARTE=detExport",
+            "INCLUIRPARTE=LA18", "indImport_LA19=0", "cUFOrig_LA20=50", "pOrig_LA21=60.0000", "SALVARPARTE=LA18",
+            "INCLUIRPARTE=LA18", "indImport_LA19=1", "cUFOrig_LA20=35", "pOrig_LA21=40.0000", "SALVARPARTE=LA18"};
+        // The presumed credit waits for its technical note.
+        auto esperado = comuns;
+        esperado.insert(esperado.end(), resto.begin(), resto.end());
+        EXPECT_EQ(Trecho(TX2(f, 30001), "vCOFINS_S11=76.00", "SALVARITEM"), esperado);
+        Vigencia("2019.001", "1.62", "TRUNC(SYSDATE) - 1");
+        const auto linhas = TX2(f, 30001);
+        esperado = comuns;
+        for (const char* l : {"INCLUIRPARTE=I05G", "cCredPresumido_I05h=MS800001", "pCredPresumido_I05i=1.5000",
+                              "vCredPresumido_I05j=15.00", "SALVARPARTE=I05G"})
+            esperado.push_back(l);
+        esperado.insert(esperado.end(), resto.begin(), resto.end());
+        EXPECT_EQ(Trecho(linhas, "vCOFINS_S11=76.00", "SALVARITEM"), esperado);
+        // The second item: no declaration, a zero credit; the order's drawback and the fuel origins.
+        const auto segundo = Trecho(linhas, "nItem_H02=2", "SALVARITEM");
+        EXPECT_FALSE(Contem(segundo, "INCLUIRPARTE=DI"));
+        EXPECT_FALSE(Contem(segundo, "INCLUIRPARTE=I05G"));
+        EXPECT_EQ(std::count(segundo.begin(), segundo.end(), "INCLUIRPARTE=LA18"), 2);
+    });
+}
+
+TEST_F(EDocTX2GruposTest, ExportPlaceAndTheBranchObservationFollowTheBilling)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBS_CONT = '  Filial Dourados  ' WHERE SEQUENCIAL_PEDIDO = 30002");
+    NoConsole([&](TF_eDoc& f) {
+        const auto semOrigem = TX2(f, 30002);
+        EXPECT_TRUE(Contem(semOrigem, "UFSaidaPais_ZA02=SP"));
+        EXPECT_FALSE(Contem(semOrigem, "xCampo_Z05=Filial"));
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ORIGEM = 'F' WHERE ID_NOTA_FISCAL = 30002");
+        EXPECT_EQ(Trecho(TX2(f, 30002), "FONE_ZD06=6733334444", "INCLUIRITEM"),
+                  (std::vector<std::string>{"UFSaidaPais_ZA02=SP", "xLocExporta_ZA03=Porto de Santos",
+                                            "xCampo_Z05=Filial", "xTexto_Z06=Filial Dourados"}));
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBS_CONT = '   ' WHERE SEQUENCIAL_PEDIDO = 30002");
+        EXPECT_FALSE(Contem(TX2(f, 30002), "xCampo_Z05=Filial"));
+    });
+}
+
+TEST_F(EDocTX2GruposTest, TheIntermediaryIsSentOnlyOnceItsTechnicalNoteIsInForce)
+{
+    db->Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, CNPJ_INTERMEDIADOR, "
+                "IDENTIFICACAO_PERFIL) VALUES (3901, 'Venda por plataforma', '44555666000177', 'LOJA-7')");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 3901 WHERE ID_NOTA_FISCAL = 30001");
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET UTILIZA_INTERMEDIADOR = 1 WHERE ID_NOTA_FISCAL = 30001");
+    NoConsole([&](TF_eDoc& f) {
+        const auto antes = TX2(f, 30001);
+        EXPECT_TRUE(std::none_of(antes.begin(), antes.end(),
+                                 [](const std::string& l) { return l.rfind("indIntermed", 0) == 0; }));
+        EXPECT_FALSE(Contem(antes, "INCLUIRPARTE=YB"));
+        for (const char* versao : {"1.00", "1.10"})
+            Vigencia("2020.006", versao, "TO_DATE('01/04/2021', 'DD/MM/YYYY')");
+        const auto depois = TX2(f, 30001);
+        EXPECT_TRUE(Contem(depois, "indIntermed_b25c=1"));
+        EXPECT_EQ(Trecho(depois, "SALVARPARTE=YA", "SALVARPARTE=YB"),
+                  (std::vector<std::string>{"INCLUIRPARTE=YB", "CNPJ_YB02=44555666000177", "idCadIntTran_YB03=LOJA-7"}));
+        EXPECT_TRUE(Contem(Trecho(depois, "INCLUIRPARTE=YA", "SALVARPARTE=YA"), "CNPJ_YA05=44555666000177"));
+    });
+}
+
+TEST_F(EDocTX2GruposTest, PaymentCodesSixteenToNineteenWaitForTheirStartDay)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET FORMA_PGTO_SEFAZ = '17' WHERE ID_NOTA_FISCAL = 30001");
+    Vigencia("2020.006", "1.00", "TRUNC(SYSDATE) + 10");
+    NoConsole([&](TF_eDoc& f) {
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 30001");
+        TNFe nfe;
+        nfe.id_nota = 30001;
+        EXPECT_THROW(f.gerarTX2NFe(nfe), platform::db::EAbort);
+        const auto log = Log(f);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().rfind("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a "
+                                   "partir do dia ", 0),
+                  0u)
+            << log.back();
+        EXPECT_EQ(Situacao(30001), "D");
+        db->Execute("UPDATE TALVO_NFE.VIGENCIA_NOTA_TECNICA SET DATA_VIGENCIA = TRUNC(SYSDATE) - 1");
+        const auto linhas = TX2(f, 30001);
+        EXPECT_TRUE(Contem(linhas, "TPAG_YA02=17"));
+    });
+}
