@@ -185,7 +185,7 @@ void TF_Faturamento::CriaAcoes()
     b_eDocMDFe->Height = 25;
     b_imprime_duplicata = CriaBotaoBarra(*this, ToolBar1, "b_imprime_duplicata", "D&uplicatas", "Imprime Duplicatas", 90);
     b_imprime_duplicata->Tag = b_ordem_entrega->Tag + 1;
-    b_imprime_boleto = CriaBotaoBarra(*this, ToolBar1, "b_imprime_boleto", "Bo&letos", "Imprime Boletos", 90);
+    b_imprime_boleto = CriaBotaoBarra(*this, ToolBar1, "b_imprime_boleto", "&Boletos", "Imprime Boletos", 90);
     b_imprime_boleto->Tag = b_imprime_duplicata->Tag + 1;
     RDprint = std::make_unique<platform::print::TRDprint>(U_Preview::PrintUiPadrao());
     RDprint->TamanhoQteLinhas = 24;

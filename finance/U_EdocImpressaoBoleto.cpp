@@ -364,6 +364,7 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(Component* AOwner, std::string AN
          "  JOIN TALVO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = E.ID_ENTIDADE",
          " WHERE E.ID_ENTIDADE = :id_entidade AND NVL(M.TIPO_MAIL, 'FI') = 'FI'",
          " ORDER BY M.ID_ENTIDADE_EMAIL"});
+    MontaDuplicata();
     FormCreate();
 }
 

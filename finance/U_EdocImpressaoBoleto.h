@@ -4,6 +4,8 @@
 #include "finance/gbCobranca.h"
 #include "platform/component/Hook.h"
 #include "platform/db/Query.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/Control.h"
@@ -106,6 +108,10 @@ public:
     platform::db::Query& Q_Observacao_Banco = Own<platform::db::Query>("Q_Observacao_Banco", "Data_Base");
     platform::db::Query& qryDadosEmail = Own<platform::db::Query>("qryDadosEmail", "Data_Base");
     platform::db::Query& qryEntidade = Own<platform::db::Query>("qryEntidade", "Data_Base");
+    // The laser duplicatas of the invoices under key 8: one page per title, two copies a page.
+    platform::db::Query& Q_Duplicata = Own<platform::db::Query>("Q_Duplicata", "Data_Base");
+    platform::report::DatasetPipeline ppBDEPpDuplicata{Q_Duplicata};
+    platform::report::Report ppRpDuplicata;
 
     platform::ui::SpeedButton* b_Sair;
 
@@ -171,6 +177,7 @@ private:
     int GerarObsPadraoVariaveis = 0;
 
     void FormCreate();
+    void MontaDuplicata();
     void PreparaSelecao(const std::string& Origem, int OpcaoValor, platform::text::DateTime DataBase);
     void ConfereBancoEConta();
     void AbreParametros();

@@ -9,6 +9,8 @@
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 
+#include <cmath>
+
 namespace U_NotaSaidaBlocos {
 
 using platform::db::Query;
@@ -65,7 +67,8 @@ std::vector<Titulo> Titulos(Nota& N)
 
 std::string Extenso(Nota& N)
 {
-    N.I.extenso = platform::text::ValorPorExtenso(N.Numero("VALOR_TOTAL"));
+    // the forms print the words in capitals; a negative total as its absolute value
+    N.I.extenso = platform::text::UpperCase(platform::text::ValorPorExtenso(std::fabs(N.Numero("VALOR_TOTAL"))));
     return N.I.extenso;
 }
 

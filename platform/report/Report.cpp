@@ -252,10 +252,10 @@ BandInstance Engine::Resolve(Band& band, const FieldSource& fields) {
       case ElementKind::Image:
         item.kind = ItemKind::Image;
         item.stretch = e.stretch;
-        item.image = !e.field.empty()        ? fields(e.field).AsString()
+        item.image = !e.field.empty()        ? platform::text::VarToStr(fields(e.field))
                      : !e.image_data.empty() ? e.image_data
                                              : ReadFile(e.image_file);
-        if (item.image.empty()) continue;  // an empty blob shows nothing
+        if (item.image.empty()) continue;  // an empty or null blob shows nothing
         break;
       case ElementKind::Barcode:
         item.kind = ItemKind::Barcode;

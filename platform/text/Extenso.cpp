@@ -1,92 +1,93 @@
 #include "platform/text/Extenso.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace platform::text {
 
 namespace {
 
-constexpr const char* kUnidades[] = {"",       "UM",      "DOIS",     "TRÊS",      "QUATRO",   "CINCO",
-                                     "SEIS",   "SETE",    "OITO",     "NOVE",      "DEZ",      "ONZE",
-                                     "DOZE",   "TREZE",   "QUATORZE", "QUINZE",    "DEZESSEIS", "DEZESSETE",
-                                     "DEZOITO", "DEZENOVE"};
-constexpr const char* kDezenas[] = {"", "", "VINTE", "TRINTA", "QUARENTA", "CINQUENTA", "SESSENTA", "SETENTA",
-                                    "OITENTA", "NOVENTA"};
-constexpr const char* kCentenas[] = {"",           "CENTO",      "DUZENTOS",  "TREZENTOS", "QUATROCENTOS",
-                                     "QUINHENTOS", "SEISCENTOS", "SETECENTOS", "OITOCENTOS", "NOVECENTOS"};
+const char* const kUnidades[] = {"",      "um",        "dois",     "três",      "quatro",    "cinco",  "seis",
+                                 "sete",  "oito",      "nove",     "dez",       "onze",      "doze",   "treze",
+                                 "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
+const char* const kDezenas[] = {"", "", "vinte", "trinta", "quarenta", "cinquenta", "sessenta", "setenta", "oitenta",
+                                "noventa"};
+const char* const kCentenas[] = {"",           "cento",      "duzentos",  "trezentos", "quatrocentos",
+                                 "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 
-// A number from 1 to 999 in words.
+// 1 to 999.
 std::string Centena(int n)
 {
     if (n == 100)
-        return "CEM";
+        return "cem";
     std::vector<std::string> partes;
     if (n >= 100)
-        partes.push_back(kCentenas[n / 100]);
+        partes.emplace_back(kCentenas[n / 100]);
     const int resto = n % 100;
     if (resto >= 20) {
-        partes.push_back(kDezenas[resto / 10]);
+        partes.emplace_back(kDezenas[resto / 10]);
         if (resto % 10)
-            partes.push_back(kUnidades[resto % 10]);
+            partes.emplace_back(kUnidades[resto % 10]);
     } else if (resto > 0) {
-        partes.push_back(kUnidades[resto]);
+        partes.emplace_back(kUnidades[resto]);
     }
-    std::string t;
-    for (const std::string& p : partes) t += (t.empty() ? "" : " E ") + p;
-    return t;
+    std::string texto;
+    for (const auto& parte : partes)
+        texto += (texto.empty() ? "" : " e ") + parte;
+    return texto;
 }
 
-struct Grandeza {
-    const char* singular;
-    const char* plural;
-};
-constexpr Grandeza kGrandezas[] = {{"", ""}, {"MIL", "MIL"}, {"MILHÃO", "MILHÕES"}, {"BILHÃO", "BILHÕES"},
-                                   {"TRILHÃO", "TRILHÕES"}};
-
-// A whole number in words, its groups of three joined as the language joins them.
+// A whole number in words, by groups of thousands.
 std::string Inteiro(std::int64_t n)
 {
-    std::vector<int> grupos;
-    for (; n > 0; n /= 1000) grupos.push_back(static_cast<int>(n % 1000));
-    std::string t;
-    for (std::size_t i = grupos.size(); i-- > 0;) {
-        const int g = grupos[i];
-        if (g == 0)
+    struct Escala {
+        std::int64_t valor;
+        const char* singular;
+        const char* plural;
+    };
+    const Escala escalas[] = {{1000000000, "bilhão", "bilhões"}, {1000000, "milhão", "milhões"}, {1000, "mil", "mil"}};
+    std::vector<std::pair<std::string, int>> grupos;  // words and the group's value
+    for (const auto& e : escalas) {
+        const int grupo = static_cast<int>(n / e.valor);
+        n %= e.valor;
+        if (grupo == 0)
             continue;
-        std::string parte = (i == 1 && g == 1) ? "MIL" : Centena(g);
-        if (i > 1)
-            parte += std::string(" ") + (g == 1 ? kGrandezas[i].singular : kGrandezas[i].plural);
-        else if (i == 1 && g != 1)
-            parte += " MIL";
-        if (!t.empty()) {
-            // The last group is joined with "E" when it is below one hundred or a round hundred.
-            const bool ultimo = std::all_of(grupos.begin(), grupos.begin() + static_cast<std::ptrdiff_t>(i),
-                                            [](int x) { return x == 0; });
-            t += (ultimo && (g < 100 || g % 100 == 0)) ? " E " : " ";
-        }
-        t += parte;
+        const std::string nome = grupo == 1 ? e.singular : e.plural;
+        grupos.emplace_back(e.valor == 1000 && grupo == 1 ? nome : Centena(grupo) + " " + nome, grupo);
     }
-    return t;
+    if (n > 0)
+        grupos.emplace_back(Centena(static_cast<int>(n)), static_cast<int>(n));
+    std::string texto;
+    for (std::size_t i = 0; i < grupos.size(); ++i) {
+        // the last group is joined by "e" when it is below a hundred or a round hundred
+        const bool ultimo = i + 1 == grupos.size() && i > 0;
+        const bool comE = ultimo && (grupos[i].second < 100 || grupos[i].second % 100 == 0);
+        texto += (texto.empty() ? "" : comE ? " e " : " ") + grupos[i].first;
+    }
+    return texto;
 }
 
-bool SoMilhoes(std::int64_t n) { return n >= 1000000 && n % 1000000 == 0; }
-
-}  // namespace
+}
 
 std::string ValorPorExtenso(double Valor)
 {
-    const std::int64_t centavos = std::llround(std::fabs(Valor) * 100);
-    const std::int64_t reais = centavos / 100;
-    const int resto = static_cast<int>(centavos % 100);
-    std::string t;
-    if (reais > 0)
-        t = Inteiro(reais) + (SoMilhoes(reais) ? " DE" : "") + (reais == 1 ? " REAL" : " REAIS");
-    if (resto > 0)
-        t += (t.empty() ? "" : " E ") + Centena(resto) + (resto == 1 ? " CENTAVO" : " CENTAVOS");
-    return t.empty() ? "ZERO REAIS" : t;
+    if (Valor < 0)
+        throw std::invalid_argument("Valor negativo não tem extenso");
+    const auto centavosTotal = static_cast<std::int64_t>(std::llround(Valor * 100));
+    const std::int64_t reais = centavosTotal / 100;
+    const int centavos = static_cast<int>(centavosTotal % 100);
+    std::string texto;
+    if (reais > 0) {
+        texto = Inteiro(reais);
+        // "um milhão de reais": whole millions and billions take "de"
+        const bool de = reais % 1000000 == 0;
+        texto += reais == 1 ? " real" : de ? " de reais" : " reais";
+    }
+    if (centavos > 0)
+        texto += (texto.empty() ? "" : " e ") + Centena(centavos) + (centavos == 1 ? " centavo" : " centavos");
+    return texto.empty() ? "zero reais" : texto;
 }
 
-}  // namespace platform::text
+}

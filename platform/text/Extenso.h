@@ -4,9 +4,8 @@
 
 namespace platform::text {
 
-// An amount of money in Portuguese words, upper case: "MIL DUZENTOS E TRINTA E QUATRO
-// REAIS E CINQUENTA CENTAVOS". The amount is rounded to cents; zero gives "ZERO REAIS" and a
-// negative amount is spelt as its absolute value.
+// An amount of money in Portuguese words, reais and centavos ("cento e um reais e dez centavos");
+// amounts from 0 up to 999.999.999.999,99, rounded to cents; a negative amount is refused.
 std::string ValorPorExtenso(double Valor);
 
-}  // namespace platform::text
+}

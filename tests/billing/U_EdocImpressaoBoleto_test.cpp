@@ -449,3 +449,34 @@ TEST_F(GeracaoBoletoTest, AnAccountOfTheSlipComponentPrintsEachTitleThroughItsSt
                                                 "ImprimeBoletosSemPreview 0000000102 1172-5 4030052"}));
     EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
 }
+
+// The laser duplicatas of invoice 1501 under key 8: one page per title, in payer, invoice and due
+// order, both copies on it; a company the user may not see gives none.
+TEST_F(GeracaoBoletoTest, EachTitleOfTheInvoicesPrintsADuplicataPageWithTwoCopies)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 300, CODIGO_CLIENTE = 7");
+    db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 303}, {"CODIGO_EMPRESA", 1}, {"NUMERO_TITULO", "1501-3"},
+                                           {"ID_ESPECIE_COBRANCA", 1}, {"VALOR", 1234.56},
+                                           {"DATA_VENCIMENTO", Variant(platform::text::EncodeDate(2026, 12, 5))}});
+    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 303}, {"SEQUENCIAL_NOTA_SAIDA", 31}});
+    U_TALVO::InsereClausulaIn(8, Variant(31));
+    boletos->Q_Duplicata.Open();
+    const auto paginas = boletos->ppRpDuplicata.Prepare();
+    boletos->Q_Duplicata.Close();
+    ASSERT_EQ(paginas.size(), 3u);
+    const char* ordem[] = {"1501-3", "1501-1", "1501-2"};
+    for (std::size_t p = 0; p < paginas.size(); ++p) {
+        int numeros = 0;
+        for (const auto* texto : paginas[p].Texts())
+            numeros += texto->text == ordem[p];
+        EXPECT_EQ(numeros, 2) << ordem[p];
+        EXPECT_NE(paginas[p].FindText("1ª Via"), nullptr);
+        EXPECT_NE(paginas[p].FindText("2ª Via"), nullptr);
+    }
+    EXPECT_NE(paginas[0].FindText("**mil duzentos e trinta e quatro reais e cinquenta e seis centavos**"), nullptr);
+    EXPECT_NE(paginas[0].FindText("12.345.678/0001-95"), nullptr);
+
+    db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "OPERADOR"}, {"CODIGO_EMPRESA", 2}});
+    boletos->Q_Duplicata.Open();
+    EXPECT_TRUE(boletos->Q_Duplicata.IsEmpty());
+}

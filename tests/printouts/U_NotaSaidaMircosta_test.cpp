@@ -4,6 +4,7 @@
 #include "platform/print/Port.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/text/Extenso.h"
+#include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_NotaSaidaBlocos.h"
 #include "printouts/U_NotaSaidaTolvimar.h"
@@ -157,7 +158,7 @@ TEST_F(FolhaUnicaTest, MircostaPrintsTheWordsFiveTitlesAndTheFreightSentenceByTh
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 1234567.89, FRETE = 15");
     Imprime(U_NotaSaidaMircosta::ImprimeNotaSaidaMircosta, true, 1);
     ConfereReferencia("mircosta.txt", platform::print::DumpPages(P().Paginas()));
-    const std::string extenso = platform::text::ValorPorExtenso(1234567.89);
+    const std::string extenso = platform::text::UpperCase(platform::text::ValorPorExtenso(1234567.89));
     ASSERT_GT(extenso.size(), 80u);
     EXPECT_EQ(Texto(0, 25, 14, 80), U_TALVO::RemoveCaracteresEspeciais(KitImpressao::Copy(extenso, 1, 80)));
     EXPECT_EQ(Texto(0, 26, 14, 5), U_TALVO::RemoveCaracteresEspeciais(KitImpressao::Copy(extenso, 81, 5)));

@@ -317,3 +317,18 @@ TEST_F(ReportOutputTest, PreviewMovesBetweenPagesAndZooms) {
 
 }
 }
+
+TEST(Report, AnImageOfANullOrEmptyFieldShowsNothing)
+{
+  namespace r = platform::report;
+  r::Report report;
+  report.detail.Add(r::Image(0, 0, 20, 10)).field = "LOGOTIPO";
+  report.detail.Add(r::Label(30, 0, 20, 5, "texto"));
+  report.detail.height = 12;
+  r::MemoryPipeline dados({"LOGOTIPO"}, {{platform::text::Variant::Null()}, {platform::text::Variant(std::string())}});
+  report.data = &dados;
+  const auto pages = report.Prepare();
+  ASSERT_EQ(pages.size(), 1u);
+  for (const auto& item : pages[0].items) EXPECT_NE(item.kind, r::ItemKind::Image);
+  EXPECT_EQ(pages[0].Texts().size(), 2u);
+}

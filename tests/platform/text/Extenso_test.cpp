@@ -2,29 +2,38 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <stdexcept>
 
-TEST(Extenso, AmountsAreSpeltInUpperCaseWithRealsAndCents)
+using platform::text::ValorPorExtenso;
+
+TEST(Extenso, AmountsInWordsWithReaisAndCentavos)
 {
     struct Caso {
         double valor;
         const char* texto;
     };
-    for (const Caso c : {Caso{1234.50, "MIL DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS"},
-                         {0, "ZERO REAIS"},
-                         {0.01, "UM CENTAVO"},
-                         {1, "UM REAL"},
-                         {100, "CEM REAIS"},
-                         {101.10, "CENTO E UM REAIS E DEZ CENTAVOS"},
-                         {1100, "MIL E CEM REAIS"},
-                         {2015, "DOIS MIL E QUINZE REAIS"},
-                         {1000000, "UM MILHÃO DE REAIS"},
-                         {1200000, "UM MILHÃO E DUZENTOS MIL REAIS"},
-                         {3000000.02, "TRÊS MILHÕES DE REAIS E DOIS CENTAVOS"},
-                         {1234567.89, "UM MILHÃO DUZENTOS E TRINTA E QUATRO MIL QUINHENTOS E SESSENTA E SETE REAIS"
-                                      " E OITENTA E NOVE CENTAVOS"},
-                         {-12.999, "TREZE REAIS"}})
-        EXPECT_EQ(platform::text::ValorPorExtenso(c.valor), c.texto) << c.valor;
-}
-
+    const Caso casos[] = {
+        {0, "zero reais"},
+        {0.01, "um centavo"},
+        {0.4, "quarenta centavos"},
+        {1, "um real"},
+        {2.5, "dois reais e cinquenta centavos"},
+        {100, "cem reais"},
+        {101.1, "cento e um reais e dez centavos"},
+        {1000, "mil reais"},
+        {1500, "mil e quinhentos reais"},
+        {1234.56, "mil duzentos e trinta e quatro reais e cinquenta e seis centavos"},
+        {2020, "dois mil e vinte reais"},
+        {1000000, "um milhão de reais"},
+        {2500000, "dois milhões e quinhentos mil reais"},
+        {19.999, "vinte reais"},
+        {1100, "mil e cem reais"},
+        {2015, "dois mil e quinze reais"},
+        {1200000, "um milhão e duzentos mil reais"},
+        {3000000.02, "três milhões de reais e dois centavos"},
+        {1234567.89, "um milhão duzentos e trinta e quatro mil quinhentos e sessenta e sete reais e oitenta e nove centavos"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ValorPorExtenso(c.valor), c.texto) << c.valor;
+    EXPECT_THROW(ValorPorExtenso(-1), std::invalid_argument);
 }
