@@ -272,6 +272,7 @@ TEST_F(CTeTest, ResolveSettlesACTeLeftInProcessing)
         {"refused by the manager", "ENVIADA", Desfecho::Excecao, false, "D", 1, 1},
         // the refusal above discarded it
         {"unknown to the manager", "", Desfecho::Autorizada, false, "D", 1, 0},
+        {"resolve timed out", "ENVIADA", Desfecho::Demora, false, "P", 1, 0},
         {"manager unreachable", "ENVIADA", Desfecho::Autorizada, true, "P", 0, 0},
     };
     for (const Caso& c : casos) {
