@@ -224,22 +224,23 @@ void TF_eDoc::AbreListaCTe(Query& Lista)
     Lista.Open();
 }
 
-// The CT-e page with the console's CT-e set up (key 15 filled by the caller).
-void TF_eDoc::gerenciarCTe()
+// The page with its list of CT-e (its key filled by the caller), the manager set up for the
+// first one's emitter; without CT-e only the warning.
+void TF_eDoc::AbreConsoleCTe(TabSheet* Pagina, Query& Lista, const char* Vazia)
 {
-    MostraPagina(TabSheetCTe);
+    MostraPagina(Pagina);
     for (Button* b : {btnExportaRomaneio, btnCertificados, btnTermoCompromisso, btnComprovante})
         b->Visible = false;
     Panel4->Visible = true;
     btnDocumentos->Visible = true;
     LblDanfeDacte->Caption = "DACTE";
-    AbreListaCTe(Q_Cte);
-    if (Q_Cte.IsEmpty()) {
-        MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
+    AbreListaCTe(Lista);
+    if (Lista.IsEmpty()) {
+        MessageDlg(Vazia, MsgDlgType::Warning, mbOK);
         return;
     }
     AbreParametros();
-    setarParametrosEDoc(Q_Cte.FieldByName("CNPJ").AsString());
+    setarParametrosEDoc(Lista.FieldByName("CNPJ").AsString());
     if (!ServerURL.empty())
         VerificaVencimentoCertificado("cte");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
@@ -247,26 +248,14 @@ void TF_eDoc::gerenciarCTe()
     ShowModal();
 }
 
+void TF_eDoc::gerenciarCTe()
+{
+    AbreConsoleCTe(TabSheetCTe, Q_Cte, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+}
+
 void TF_eDoc::gerenciarViagem()
 {
-    MostraPagina(TabSheetViagem);
-    for (Button* b : {btnExportaRomaneio, btnCertificados, btnTermoCompromisso, btnComprovante})
-        b->Visible = false;
-    Panel4->Visible = true;
-    btnDocumentos->Visible = true;
-    LblDanfeDacte->Caption = "DACTE";
-    AbreListaCTe(Q_Viagem);
-    if (Q_Viagem.IsEmpty()) {
-        MessageDlg("Nenhum documento eletrônico a ser gerenciado", MsgDlgType::Warning, mbOK);
-        return;
-    }
-    AbreParametros();
-    setarParametrosEDoc(Q_Viagem.FieldByName("CNPJ").AsString());
-    if (!ServerURL.empty())
-        VerificaVencimentoCertificado("cte");
-    carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
-    montarModosCTe();
-    ShowModal();
+    AbreConsoleCTe(TabSheetViagem, Q_Viagem, "Nenhum documento eletrônico a ser gerenciado");
 }
 
 Query& TF_eDoc::selecionarCTe()
@@ -331,11 +320,12 @@ bool TF_eDoc::validaSelecaoCTe(const std::string& operacao)
     return resultado;
 }
 
-void TF_eDoc::enviarFacade()
+// A manager operation over the ticked CT-e, with the buttons off while it runs; refused
+// without manager control.
+void TF_eDoc::ExecutaOperacaoCTe(const char* SemControle, void (TF_eDoc::*Operacao)(Query&))
 {
     if (FSemControle) {
-        MessageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
-                   MsgDlgType::Warning, mbOK);
+        MessageDlg(std::string("Atenção! \"") + SemControle + "\"! Processo sem Controle.", MsgDlgType::Warning, mbOK);
         Abort();
     }
     habilitarBotoes(false, false);
@@ -343,22 +333,17 @@ void TF_eDoc::enviarFacade()
         TF_eDoc& f;
         ~Reabilita() { f.habilitarBotoes(true, false); }
     } reabilita{*this};
-    enviarCTe(selecionarCTe());
+    (this->*Operacao)(selecionarCTe());
+}
+
+void TF_eDoc::enviarFacade()
+{
+    ExecutaOperacaoCTe("Não poder ser efetuado o Envio do Documento Fiscal", &TF_eDoc::enviarCTe);
 }
 
 void TF_eDoc::resolverFacade()
 {
-    if (FSemControle) {
-        MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",
-                   MsgDlgType::Warning, mbOK);
-        Abort();
-    }
-    habilitarBotoes(false, false);
-    struct Reabilita {
-        TF_eDoc& f;
-        ~Reabilita() { f.habilitarBotoes(true, false); }
-    } reabilita{*this};
-    resolverCTe(selecionarCTe());
+    ExecutaOperacaoCTe("Não poder ser efetuado o Evento de Resolver", &TF_eDoc::resolverCTe);
 }
 
 void TF_eDoc::enviarCTe(Query& Selecao)

@@ -249,10 +249,43 @@ std::vector<Campo> CamposTagsCTe()
     add(Em("vDesc_639", "NULL"));
     add(Em("vLiq_640", seNormal(Valor("V.VALOR_PRESTACAO_SERVICO_TOTAL"))));
 
+    const auto substituto = [](const std::string& e, const std::string& condicao = "1 = 1") {
+        return "CASE WHEN V.TIPO_CTE = 3 AND " + condicao + " THEN " + e + " END";
+    };
+    const std::string contribuinte = "NVL(V.CTESUB_TOMADOR_ICMS, 0) = 1";
+    add(Em("chcte_452", substituto("V.CHAVE_ACESSO_SUBSTITUIDO")));
+    add(Em("indAlteraToma_1412",
+           substituto("1", "EXISTS (SELECT 1 FROM TALVO_FIS.CTE S WHERE S.CHAVE_ACESSO = V.CHAVE_ACESSO_SUBSTITUIDO AND "
+                           "(NVL(S.TOMADOR_PAPEL, -1) <> NVL(V.TOMADOR_PAPEL, -1) OR "
+                           "NVL(S.TOMADOR_ID_ENTIDADE, -1) <> NVL(V.TOMADOR_ID_ENTIDADE, -1)))"),
+           V400));
+    add(Em("refNFe_454", substituto("V.CTESUB_REF_NFE", contribuinte)));
+    add(Em("refCTe_463", substituto("V.CTESUB_REF_CTE", contribuinte), Antigo | V300));
+    add(Em("cnpj_456", substituto("V.CTESUB_CNPJ", contribuinte)));
+    add(Em("mod_457", substituto("V.CTESUB_MODELO", contribuinte)));
+    add(Em("serie_458", substituto("V.CTESUB_SERIE", contribuinte)));
+    add(Em("nro_460", substituto("V.CTESUB_NUMERO", contribuinte)));
+    add(Em("valor_461", substituto(Valor("V.CTESUB_VALOR"), contribuinte)));
+    add(Em("dEmi_462", substituto("TO_CHAR(V.CTESUB_DATA_EMISSAO, 'YYYY-MM-DD')", contribuinte)));
+    add(Em("refCTeAnu_465", substituto("V.CTESUB_REF_CTE_ANULACAO", "NVL(V.CTESUB_TOMADOR_ICMS, 0) <> 1"), Antigo));
+    add(Em("chCTe_509", "CASE WHEN V.TIPO_CTE = 2 THEN V.CHAVE_ACESSO_ANULADO END", Antigo | V300));
+    add(Em("dEmi_510", "CASE WHEN V.TIPO_CTE = 2 THEN TO_CHAR(V.DATA_EMISSAO_ANULACAO, 'YYYY-MM-DD') END", Antigo | V300));
+
     add(Em("rntrc_305", seNormal("V.RNTRC")));
     add(Em("dPrev_306", "TO_CHAR(V.DATA_PREVISTA_ENTREGA, 'YYYY-MM-DD')", Antigo));
     add(Em("lota_307", "V.LOTACAO", Antigo));
     add(Em("CIOT_1001", "V.CIOT", Antigo));
+
+    const auto interestadual = [&](const std::string& coluna) {
+        return "CASE WHEN NVL(V.ICMS_UF_FIM_ALIQUOTA, 0) > 0 THEN " + Valor(coluna) + " END";
+    };
+    const std::pair<const char*, const char*> partilha[] = {
+        {"vBCUFFim_676", "V.ICMS_UF_FIM_BASE"},         {"pICMSUFFim_677", "V.ICMS_UF_FIM_ALIQUOTA"},
+        {"pICMSInter_678", "V.ICMS_INTER_ALIQUOTA"},    {"pICMSInterPart_679", "V.ICMS_INTER_PARTILHA"},
+        {"vICMSUFFim_680", "V.ICMS_UF_FIM_VALOR"},      {"vICMSUFIni_681", "V.ICMS_UF_INI_VALOR"},
+        {"pFCPUFFim_682", "V.FCP_UF_FIM_ALIQUOTA"},     {"vFCPUFFim_683", "V.FCP_UF_FIM_VALOR"}};
+    for (const auto& [alias, coluna] : partilha)
+        add(Em(alias, interestadual(coluna)));
 
     add(Em("CNPJ_471", "P.CNPJ_RESP_TECNICO"));
     add(Em("xContato_472", "P.CONTATO_RESP_TECNICO"));

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace edoc::testing {
 
@@ -233,8 +234,11 @@ struct FakeManagerCTe::Estado {
             const auto c = documentos.find(chave);
             if (c == documentos.end())
                 return Excecao("EspdManCTeHandleNotFoundException", "CT-e não encontrado no Manager");
-            if (const auto roteiro = resolve.find(chave); roteiro != resolve.end() && roteiro->second == Desfecho::Excecao)
+            const auto roteiro = resolve.find(chave);
+            if (roteiro != resolve.end() && roteiro->second == Desfecho::Excecao)
                 return Excecao("EspdManCTeException", "Falha ao resolver o CT-e");
+            if (roteiro != resolve.end() && roteiro->second == Desfecho::Demora)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             Autoriza(chave, c->second);
             return Linha(chave, c->second, "nprotenvio,chave,cstat,motivo,situacao,envemail,emailtomador,"
                                            "dtCancelamento,dtAutorizacao,numero,serie") + "\r\n";

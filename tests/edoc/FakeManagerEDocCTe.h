@@ -16,7 +16,7 @@ public:
 
     // Autorizada (default), Rejeitada, Denegada, Pendente or Excecao for the next sends of the key.
     void RoteiroEnvio(const std::string& chave, Desfecho desfecho);
-    // Autorizada (default) or Excecao for a resolve of the key.
+    // Autorizada (default), Excecao or Demora (answered after 2.5 s) for a resolve of the key.
     void RoteiroResolve(const std::string& chave, Desfecho desfecho);
     // The whole answer to a cancellation of the key (default: protocol, 135 and the event text).
     void RespostaCancelamento(const std::string& chave, const std::string& resposta);

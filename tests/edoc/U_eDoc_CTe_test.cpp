@@ -272,6 +272,7 @@ TEST_F(CTeTest, ResolveSettlesACTeLeftInProcessing)
         {"refused by the manager", "ENVIADA", Desfecho::Excecao, false, "D", 1, 1},
         // the refusal above discarded it
         {"unknown to the manager", "", Desfecho::Autorizada, false, "D", 1, 0},
+        {"resolve timed out", "ENVIADA", Desfecho::Demora, false, "P", 1, 0},
         {"manager unreachable", "ENVIADA", Desfecho::Autorizada, true, "P", 0, 0},
     };
     for (const Caso& c : casos) {
@@ -676,4 +677,31 @@ TEST_F(InutilizacaoTest, AnEmitterChosenByHandKeepsTheCompany)
     EXPECT_EQ(faixa[0][0].AsInt64(), 2);
     EXPECT_EQ(faixa[0][1].AsInt64(), 95802);
     EXPECT_EQ(manager.Requisicoes().back().cnpj, "98765432000198");
+}
+
+// A substitute CT-e refers to the one it replaces; what else it writes depends on whether the
+// payer pays ICMS. The interstate difference only with a destination rate.
+TEST_F(CTeTest, SubstituteAndInterstateFieldsFollowTheirConditions)
+{
+    const std::string substituido = ChaveCTe(95002);
+    db->Execute("UPDATE TALVO_FIS.CTE SET TIPO_CTE = 3, CHAVE_ACESSO_SUBSTITUIDO = :K, CTESUB_REF_NFE = :K, "
+                "CTESUB_REF_CTE_ANULACAO = :K, ICMS_UF_FIM_BASE = 850, ICMS_UF_FIM_ALIQUOTA = 0 WHERE ID_CTE = 95001",
+                {{"K", substituido}});
+    for (const int contribuinte : {1, 0}) {
+        db->Execute("UPDATE TALVO_FIS.CTE SET CTESUB_TOMADOR_ICMS = :C, ICMS_UF_FIM_ALIQUOTA = :A WHERE ID_CTE = 95001",
+                    {{"C", contribuinte}, {"A", contribuinte ? 18 : 0}});
+        NaViagem([&](TF_eDoc& f) {
+            TF_eDoc::TCTe c;
+            c.id_cte = 95001;
+            c.chave_acesso = ChaveCTe(95001);
+            f.gerarTX2CTe(c);
+            SCOPED_TRACE(contribuinte);
+            EXPECT_EQ(Conta(c.CTe, "chcte_452=" + substituido), 1);
+            EXPECT_EQ(Conta(c.CTe, "refNFe_454=" + substituido), contribuinte);
+            EXPECT_EQ(Conta(c.CTe, "refCTeAnu_465=" + substituido), 1 - contribuinte);
+            EXPECT_EQ(Conta(c.CTe, "vBCUFFim_676=850.00"), contribuinte);
+            EXPECT_EQ(Conta(c.CTe, "pICMSUFFim_677=18.00"), contribuinte);
+            EXPECT_EQ(Conta(c.CTe, "incluirseg"), 1) << "type 3 keeps the insurance of the old layout";
+        });
+    }
 }
