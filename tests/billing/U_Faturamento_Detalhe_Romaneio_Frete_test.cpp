@@ -14,6 +14,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_Erro.h"
+#include "hostdb/HostDb.h"
 #include "core/U_Login_Confirmacao.h"
 #include "platform/db/engine/Error.h"
 #include "platform/ui/Application.h"
@@ -770,4 +771,81 @@ TEST_F(FreteRomaneioTest, APaymentNeedsItsResponsibleTypeValueAndOneChannelInThi
         EXPECT_EQ(U_Faturamento_Detalhe_RomaneioPagamentoFrete::RecusaPagamento(p), c.recusa) << c.recusa;
         p.Cancel();
     }
+}
+
+namespace {
+
+class FreteDemoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+    }
+    void TearDown() override
+    {
+        console.reset();
+        CoreTest::TearDown();
+    }
+    // The console of a demo branch with its manifest ticked for "F&echamento".
+    void Console(int empresa, double romaneio)
+    {
+        db->SetCompany(Variant(empresa));
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        console->B_Localiza->Click();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+    }
+    ScriptedDriver driver;
+    Owned<TF_Faturamento> console;
+};
+
+}
+
+TEST_F(FreteDemoTest, TheWarehouseManifestShowsItsVouchersPaymentAndPalletsAndImportsTheSampleFile)
+{
+    Console(12, 1104);
+    const auto arquivo = std::filesystem::path(BILLING_TEST_DIR) / ".." / ".." / "hostdb" / "demo" / "frete_retorno_armazem.txt";
+    driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
+    driver.ExpectMessage(MsgDlgType::Information, "Arquivo Importado com Sucesso! ");
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_FALSE(console->frete);
+        EXPECT_TRUE(d.tbsTransporte->TabVisible);
+        EXPECT_EQ(d.Q_CteValePedagio.RecordCount(), 1);
+        EXPECT_EQ(d.grdValePedagio->FooterText(0), "86,40");
+        ASSERT_EQ(d.Q_PagamentoFrete.RecordCount(), 1);
+        EXPECT_EQ(d.Q_PagamentoFrete.FieldByName("DESC_PAGAMENTO").AsString(), "Pagamento a Prazo");
+        EXPECT_TRUE(d.btnControlePallet->Visible);
+        EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+        d.PageControl1->select_page(d.TabExpedicaoArmazem);
+        d.B_importar->click();
+        EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
+        EXPECT_TRUE(d.B_Detalhes->Enabled);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ROMANEIO_REMESSA = 1104")
+                  .rows.at(0).at(0).AsInteger(),
+              5);
+}
+
+TEST_F(FreteDemoTest, TheKmBandCarrierGivesTheManifestItsBandsFreight)
+{
+    Console(11, 1102);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_TRUE(console->frete);
+        // 400.00 and 2.50 a km over the sector's 350 km.
+        EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 1275);
+        EXPECT_EQ(d.LbValorFrete->Caption, "Valor Frete (Km)");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
 }
