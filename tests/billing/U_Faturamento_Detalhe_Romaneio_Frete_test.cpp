@@ -4,6 +4,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "platform/db/Errors.h"
 #include "platform/db/MemTable.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "platform/text/NumberFormat.h"
@@ -848,4 +849,59 @@ TEST_F(FreteDemoTest, TheKmBandCarrierGivesTheManifestItsBandsFreight)
     });
     console->b_fechamento->click();
     driver.Verify();
+}
+
+TEST_F(FreteRomaneioTest, ItemsWithoutReaderOfTheOtherBranchWriteNetWeightLessPackagingAndMarkTheOrderShipped)
+{
+    Parametros(0);
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    Manifesto(9, 10, 10);
+    db.Insert("TALVO_VEN.EMBALAGEM", {{"ID_EMBALAGEM", 1}, {"DESCRICAO", "Caixa"}, {"PESO", 0.5}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_EMBALAGEM = 1, TIPO_UNIDADE_MEDIDA = 'P' WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET TIPO_UNIDADE_MEDIDA = 'U' WHERE CODIGO_PRODUTO = 124");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', QUANTIDADE_EXPEDIDO = 1, QUANTIDADE_PESO = 1");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 602");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 0");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Quantidade não pode ser menor ou igual a zero. Por favor, verifique!");
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        ASSERT_TRUE(d.TabPedidoSemLeitorBrovenza->TabVisible);
+        EXPECT_FALSE(d.TabPedidoSemLeitor->TabVisible);
+        auto& q = d.Q_ItensSemLeitorBrovenza;
+        ASSERT_EQ(q.RecordCount(), 2);
+        struct Linha {
+            int pedido;
+            double pesoBruto, quantidade;
+        };
+        // 3 boxes of 0.5 kg in 30 kg; 12 units without a weight; then a quantity of 0, refused.
+        for (const Linha& l : {Linha{601, 30, 3}, Linha{602, 0, 12}, Linha{602, 5, 0}}) {
+            ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(l.pedido)));
+            q.Edit();
+            q.FieldByName("PESO_BRUTO").SetAsFloat(l.pesoBruto);
+            q.FieldByName("QUANTIDADE_EXPEDIDA").SetAsFloat(l.quantidade);
+            try {
+                q.Post();
+            } catch (const platform::db::EAbort&) {
+                q.Cancel();
+            }
+        }
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    const std::pair<int, const char*> esperados[] = {{601, "28,5/30/3/3"}, {602, "12/12/12/12"}};
+    for (const auto& [pedido, valores] : esperados)
+        EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || QUANTIDADE_PESO_BRUTO || '/' || QUANTIDADE_EXPEDIDO || '/' || "
+                        "QUANTIDADE_FATURAR FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                        std::to_string(pedido))
+                      .AsString(),
+                  valores);
+    // The order whose items are all shipped is shipped; the other is not.
+    EXPECT_EQ(Valor("SELECT MAX(CASE WHEN SEQUENCIAL_PEDIDO = 601 THEN EXPEDIDO END) || '/' || "
+                    "MAX(CASE WHEN SEQUENCIAL_PEDIDO = 602 THEN EXPEDIDO END) FROM TALVO_VEN.PEDIDO")
+                  .AsString(),
+              "1/0");
 }
