@@ -610,9 +610,11 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoFechamento(const std::string
                                          TabExpedicaoArmazem})
         U_TALVO::HabilitaControlesPorTag(*container, !fechado, 99);
     btnEncerrar->Caption = fechado ? kReabrirRomaneio : kFecharRomaneio;
-    // An open manifest gives the freight buttons back by the freight rules (modality and the clerk's right).
-    b_FecharFrete->Enabled = false;
-    if (!fechado)
+    // In freight mode an open manifest gives the freight buttons back by the freight rules (modality and the
+    // clerk's right).
+    if (fechado || !Console().frete)
+        b_FecharFrete->Enabled = !fechado;
+    else
         HabilitaBotoesFrete();
     btnControlePallet->Enabled = !fechado;
 }
