@@ -541,12 +541,13 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     if (Vazio(romaneio.FieldByName("CODIGO_MODALIDADE_FRETE")) && !Q_ModalidadePadrao.IsEmpty())
         romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").SetValue(Q_ModalidadePadrao.FieldByName("CODIGO").AsVariant());
     // 23. The items boarded without reader have their page, and then the credit shows.
-    TabPedidoSemLeitor->TabVisible = !Q_Item_Pedido.IsEmpty();
-    if (TabPedidoSemLeitor->TabVisible)
+    ExibeItensSemLeitor(frete);
+    if (TabPedidoSemLeitor->TabVisible || TabPedidoSemLeitorBrovenza->TabVisible)
         GroupBox4->Visible = true;
     // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
-    for (TabSheet* pagina : {TabPedidoSemLeitor, TabSheet2, TabSheet3, TabFreteAutomatico, TabExpedicaoArmazem, tbsTransporte})
+    for (TabSheet* pagina : {TabPedidoSemLeitor, TabPedidoSemLeitorBrovenza, TabSheet2, TabSheet3, TabFreteAutomatico,
+                             TabExpedicaoArmazem, tbsTransporte})
         if (PageControl1->Visible && pagina->TabVisible) {
             PageControl1->SetActivePage(pagina);
             break;
@@ -609,9 +610,11 @@ void TF_Faturamento_Detalhe_Romaneio::AtualizaEstadoFechamento(const std::string
                                          TabExpedicaoArmazem})
         U_TALVO::HabilitaControlesPorTag(*container, !fechado, 99);
     btnEncerrar->Caption = fechado ? kReabrirRomaneio : kFecharRomaneio;
-    // An open manifest gives the freight buttons back by the freight rules (modality and the clerk's right).
-    b_FecharFrete->Enabled = false;
-    if (!fechado)
+    // In freight mode an open manifest gives the freight buttons back by the freight rules (modality and the
+    // clerk's right).
+    if (fechado || !Console().frete)
+        b_FecharFrete->Enabled = !fechado;
+    else
         HabilitaBotoesFrete();
     btnControlePallet->Enabled = !fechado;
 }
@@ -632,7 +635,8 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
 void TF_Faturamento_Detalhe_Romaneio::AjustaAlturaFormulario()
 {
     PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible || tbsTransporte->TabVisible ||
-                            TabSheet2->TabVisible || TabFreteAutomatico->TabVisible || TabExpedicaoArmazem->TabVisible;
+                            TabSheet2->TabVisible || TabFreteAutomatico->TabVisible || TabExpedicaoArmazem->TabVisible ||
+                            TabPedidoSemLeitorBrovenza->TabVisible;
     if (PageControl1->Visible) {
         Height = 770;
         return;
@@ -726,6 +730,7 @@ void TF_Faturamento_Detalhe_Romaneio::B_GravaClick(Component* Sender)
     GravaCertificadoPendente();
     if (PageControl1->ActivePage() == TabPedidoSemLeitor)
         PostaItemPendente();
+    RegravaItensSemLeitor();
     TF_DetailGrid2::B_GravaClick(Sender);
 }
 

@@ -306,6 +306,24 @@ public:
     // Before a payment is deleted: its components, then its instalments.
     void ExcluiDetalhesPagamentoFrete(const platform::text::Variant& Id);
 
+    // ---- items without reader of the "OUTR" branch (U_Faturamento_Detalhe_Romaneio_SemLeitor.cpp)
+    platform::db::Query& Q_ItensSemLeitorBrovenza = Own<platform::db::Query>("Q_ItensSemLeitorBrovenza", "Data_Base");
+    platform::db::UpdateSQL& UPD_ItensSemLeitorBrovenza = Own<platform::db::UpdateSQL>("UPD_ItensSemLeitorBrovenza");
+    platform::db::DataSource& DS_ItensSemLeitorBrovenza =
+        Own<platform::db::DataSource>("DS_ItensSemLeitorBrovenza", &Q_ItensSemLeitorBrovenza);
+    platform::db::Query& Q_TotalItensBrovenza = Own<platform::db::Query>("Q_TotalItensBrovenza", "Data_Base");
+    platform::db::DataSource& DS_TotalItensBrovenza =
+        Own<platform::db::DataSource>("DS_TotalItensBrovenza", &Q_TotalItensBrovenza);
+    platform::db::Query& Q_VerificaItensSemLeitorBrovenza =
+        Own<platform::db::Query>("Q_VerificaItensSemLeitorBrovenza", "Data_Base");
+    platform::ui::TabSheet* TabPedidoSemLeitorBrovenza;
+    platform::ui::DBGrid* dbgItensSemLeitorBrovenza;
+    std::string vRamoAtividade;
+    // Re-reads the list and its totals and saves every row again, while "Pedido Sem Leitor" is shown.
+    void RegravaItensSemLeitor();
+    // Step 23 of the show: the items-without-reader page of the branch ("OUTR" has its own).
+    void ExibeItensSemLeitor(bool Frete);
+
     platform::ui::TabSheet* tbsValePedagio;
     platform::ui::DBGrid* grdValePedagio;
     platform::ui::SpeedButton* btnInserirValePedagio;
@@ -373,6 +391,9 @@ private:
     void CriaPaginaValePedagio();
     void CriaPaginaPagamentoFrete();
     void CriaPaginaArmazem();
+    void CriaPaginaSemLeitor();
+    void Q_ItensSemLeitorBrovenzaBeforePost(platform::db::Dataset& DataSet);
+    void Q_ItensSemLeitorBrovenzaAfterPost(platform::db::Dataset& DataSet);
     void ImportaArquivoRemessa(const std::string& Arquivo);
     // One call of the package's line or total validation with its fourteen values in order.
     void ValidaArquivoRemessa(const std::vector<platform::text::Variant>& Parametros);

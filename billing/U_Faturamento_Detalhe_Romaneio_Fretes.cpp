@@ -289,6 +289,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     CriaPaginaValePedagio();
     CriaPaginaPagamentoFrete();
     CriaPaginaArmazem();
+    CriaPaginaSemLeitor();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CriaPaginaPagamentoFrete()

@@ -4,6 +4,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "platform/db/Errors.h"
 #include "platform/db/MemTable.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
 #include "platform/text/NumberFormat.h"
@@ -14,6 +15,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_Erro.h"
+#include "hostdb/HostDb.h"
 #include "core/U_Login_Confirmacao.h"
 #include "platform/db/engine/Error.h"
 #include "platform/ui/Application.h"
@@ -770,4 +772,136 @@ TEST_F(FreteRomaneioTest, APaymentNeedsItsResponsibleTypeValueAndOneChannelInThi
         EXPECT_EQ(U_Faturamento_Detalhe_RomaneioPagamentoFrete::RecusaPagamento(p), c.recusa) << c.recusa;
         p.Cancel();
     }
+}
+
+namespace {
+
+class FreteDemoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+    }
+    void TearDown() override
+    {
+        console.reset();
+        CoreTest::TearDown();
+    }
+    // The console of a demo branch with its manifest ticked for "F&echamento".
+    void Console(int empresa, double romaneio)
+    {
+        db->SetCompany(Variant(empresa));
+        console.reset(Create<TF_Faturamento>(nullptr));
+        console->Show();
+        console->B_Localiza->Click();
+        ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(romaneio)));
+        console->Q_Romaneio.Edit();
+        console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+        console->Q_Romaneio.Post();
+    }
+    ScriptedDriver driver;
+    Owned<TF_Faturamento> console;
+};
+
+}
+
+TEST_F(FreteDemoTest, TheWarehouseManifestShowsItsVouchersPaymentAndPalletsAndImportsTheSampleFile)
+{
+    Console(12, 1104);
+    const auto arquivo = std::filesystem::path(BILLING_TEST_DIR) / ".." / ".." / "hostdb" / "demo" / "frete_retorno_armazem.txt";
+    driver.ExpectChooser(DialogKind::OpenFile, "Arquivo Retorno Recepção Física", arquivo.string());
+    driver.ExpectMessage(MsgDlgType::Information, "Arquivo Importado com Sucesso! ");
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_FALSE(console->frete);
+        EXPECT_TRUE(d.tbsTransporte->TabVisible);
+        EXPECT_EQ(d.Q_CteValePedagio.RecordCount(), 1);
+        EXPECT_EQ(d.grdValePedagio->FooterText(0), "86,40");
+        ASSERT_EQ(d.Q_PagamentoFrete.RecordCount(), 1);
+        EXPECT_EQ(d.Q_PagamentoFrete.FieldByName("DESC_PAGAMENTO").AsString(), "Pagamento a Prazo");
+        EXPECT_TRUE(d.btnControlePallet->Visible);
+        EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+        d.PageControl1->select_page(d.TabExpedicaoArmazem);
+        d.B_importar->click();
+        EXPECT_EQ(d.B_importar->Caption, "Desfazer &Importar");
+        EXPECT_TRUE(d.B_Detalhes->Enabled);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ROMANEIO_REMESSA = 1104")
+                  .rows.at(0).at(0).AsInteger(),
+              5);
+}
+
+TEST_F(FreteDemoTest, TheKmBandCarrierGivesTheManifestItsBandsFreight)
+{
+    Console(11, 1102);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        EXPECT_TRUE(console->frete);
+        // 400.00 and 2.50 a km over the sector's 350 km.
+        EXPECT_DOUBLE_EQ(console->Q_Romaneio.FieldByName("VALOR_FRETE_TABELA").AsFloat(), 1275);
+        EXPECT_EQ(d.LbValorFrete->Caption, "Valor Frete (Km)");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+}
+
+TEST_F(FreteRomaneioTest, ItemsWithoutReaderOfTheOtherBranchWriteNetWeightLessPackagingAndMarkTheOrderShipped)
+{
+    Parametros(0);
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'OUTR'");
+    Manifesto(9, 10, 10);
+    db.Insert("TALVO_VEN.EMBALAGEM", {{"ID_EMBALAGEM", 1}, {"DESCRICAO", "Caixa"}, {"PESO", 0.5}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_EMBALAGEM = 1, TIPO_UNIDADE_MEDIDA = 'P' WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET TIPO_UNIDADE_MEDIDA = 'U' WHERE CODIGO_PRODUTO = 124");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B', QUANTIDADE_EXPEDIDO = 1, QUANTIDADE_PESO = 1");
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET EXPEDIDO = 0 WHERE SEQUENCIAL_PEDIDO = 602");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 0");
+    MostraConsole();
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Quantidade não pode ser menor ou igual a zero. Por favor, verifique!");
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        ASSERT_TRUE(d.TabPedidoSemLeitorBrovenza->TabVisible);
+        EXPECT_FALSE(d.TabPedidoSemLeitor->TabVisible);
+        auto& q = d.Q_ItensSemLeitorBrovenza;
+        ASSERT_EQ(q.RecordCount(), 2);
+        struct Linha {
+            int pedido;
+            double pesoBruto, quantidade;
+        };
+        // 3 boxes of 0.5 kg in 30 kg; 12 units without a weight; then a quantity of 0, refused.
+        for (const Linha& l : {Linha{601, 30, 3}, Linha{602, 0, 12}, Linha{602, 5, 0}}) {
+            ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", Variant(l.pedido)));
+            q.Edit();
+            q.FieldByName("PESO_BRUTO").SetAsFloat(l.pesoBruto);
+            q.FieldByName("QUANTIDADE_EXPEDIDA").SetAsFloat(l.quantidade);
+            try {
+                q.Post();
+            } catch (const platform::db::EAbort&) {
+                q.Cancel();
+            }
+        }
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    const std::pair<int, const char*> esperados[] = {{601, "28,5/30/3/3"}, {602, "12/12/12/12"}};
+    for (const auto& [pedido, valores] : esperados)
+        EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO || '/' || QUANTIDADE_PESO_BRUTO || '/' || QUANTIDADE_EXPEDIDO || '/' || "
+                        "QUANTIDADE_FATURAR FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                        std::to_string(pedido))
+                      .AsString(),
+                  valores);
+    // The order whose items are all shipped is shipped; the other is not.
+    EXPECT_EQ(Valor("SELECT MAX(CASE WHEN SEQUENCIAL_PEDIDO = 601 THEN EXPEDIDO END) || '/' || "
+                    "MAX(CASE WHEN SEQUENCIAL_PEDIDO = 602 THEN EXPEDIDO END) FROM TALVO_VEN.PEDIDO")
+                  .AsString(),
+              "1/0");
 }

@@ -186,7 +186,7 @@ protected:
         CoreTest::SetUp();
         db->SetServerClock(&servidor);
         db->SetCompany(Variant(1));
-        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"RAMO_ATIVIDADE", "OUTR"}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"RAMO_ATIVIDADE", "FRIG"}});
         db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CONSISTE_EXPED_PESO_LIQUIDO", 1},
                                             {"UTILIZA_CONTROLE_CSN", 1}});
         db.Insert("TALVO.CONFIG_TALVO", {{"FORMA_FATURAMENTO", "ROMANEIO"}});

@@ -1,0 +1,174 @@
+// The closing dialog's "Pedido Sem Leitor" page of the "OUTR" branch: shipped weight and quantity typed
+// per item, written at once, the order's shipped mark recomputed.
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
+
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::Query;
+using platform::db::WithQuery;
+using platform::text::Variant;
+using U_Faturamento_Detalhe_Romaneio::Cria;
+using U_Faturamento_Detalhe_Romaneio::DefineSQL;
+
+namespace {
+
+void Reabre(Query& Q, const char* Parametro, double Romaneio)
+{
+    Q.Close();
+    Q.ParamByName(Parametro).SetAsFloat(Romaneio);
+    Q.Open();
+}
+
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CriaPaginaSemLeitor()
+{
+    TabPedidoSemLeitorBrovenza = Cria<TabSheet>(this, "TabPedidoSemLeitorBrovenza", PageControl1, "Pedido Sem Leitor");
+    TabPedidoSemLeitorBrovenza->TabVisible = false;
+    dbgItensSemLeitorBrovenza = Cria<DBGrid>(this, "dbgItensSemLeitorBrovenza", TabPedidoSemLeitorBrovenza);
+    dbgItensSemLeitorBrovenza->Align = AlignMode::Client;
+    dbgItensSemLeitorBrovenza->SetDataSource(&DS_ItensSemLeitorBrovenza);
+    dbgItensSemLeitorBrovenza->Columns = {
+        {"SEQUENCIAL_PEDIDO", "Pedido", 64, TextAlign::Left, true, true},
+        {"CODIGO_PRODUTO", "Produto", 64, TextAlign::Left, true, true},
+        {"DESCRICAO_PRODUTO", "Descrição", 200, TextAlign::Left, true, true},
+        {"DESCRICAO_TIPO_UNIDADE_MEDIDA", "Und.", 40, TextAlign::Left, true, true},
+        {"QUANTIDADE_PEDIDO", "Qtd. Pedido", 80, TextAlign::Right, true, true},
+        {"PESO_BRUTO", "Expedido (Kg)", 90, TextAlign::Right, true, false, clInfoBk},
+        {"QUANTIDADE_EXPEDIDA", "Quantidade", 80, TextAlign::Right, true, false, clInfoBk},
+        {"PESO_EMBALAGEM", "Peso Embalagem", 90, TextAlign::Right, true, true}};
+    const std::string itens =
+        "SELECT I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, I.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, "
+        "       PR.TIPO_UNIDADE_MEDIDA, DECODE(PR.TIPO_UNIDADE_MEDIDA, 'P', 'KG', 'U', 'PC', 'L', 'LT', '-') "
+        "         DESCRICAO_TIPO_UNIDADE_MEDIDA, I.QUANTIDADE_PEDIDO, I.EXPEDIDO, "
+        "       I.QUANTIDADE_EXPEDIDO QUANTIDADE_EXPEDIDA, I.QUANTIDADE_PESO PESO_EXPEDIDO, "
+        "       NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(EB.PESO, 0) PESO_EMBALAGEM, "
+        "       NVL(I.QUANTIDADE_PESO, 0) + NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(EB.PESO, 0) PESO_BRUTO "
+        "  FROM TALVO_VEN.ITEM_PEDIDO I "
+        "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
+        "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+        "  LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM "
+        " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND I.MODO_EMBARQUE = 'B' ";
+    DefineSQL(Q_ItensSemLeitorBrovenza, {itens, " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO "});
+    // The list is only a form to type in: its rows are written by the post itself.
+    UPD_ItensSemLeitorBrovenza.ModifySQL.Add("BEGIN NULL; END;");
+    Q_ItensSemLeitorBrovenza.SetCachedUpdates(true);
+    Q_ItensSemLeitorBrovenza.UpdateObject = &UPD_ItensSemLeitorBrovenza;
+    DefineSQL(Q_VerificaItensSemLeitorBrovenza,
+              {"SELECT count(1) total, sum(decode(v.expedido, 1, 1, 0)) total_expedido FROM (", itens, ") v ",
+               " WHERE v.sequencial_pedido = :sequencial_pedido"});
+    DefineSQL(Q_TotalItensBrovenza,
+              {"SELECT NVL(SUM(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE_PEDIDO END), 0) QUANTIDADE_PEDIDO_PESO, ",
+               "       NVL(SUM(CASE WHEN NVL(PR.TIPO_UNIDADE_MEDIDA, ' ') <> 'P' THEN I.QUANTIDADE_PEDIDO END), 0) ",
+               "         QUANTIDADE_PEDIDO_UND, ",
+               "       (SELECT NVL(SUM(L.PESO), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
+               "          JOIN TALVO_VEN.PEDIDO PL ON PL.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO ",
+               "         WHERE PL.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) QUANTIDADE_EXPEDIDO_PESO, ",
+               "       (SELECT NVL(SUM(L.QUANTIDADE), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
+               "          JOIN TALVO_VEN.PEDIDO PL ON PL.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO ",
+               "         WHERE PL.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) QUANTIDADE_EXPEDIDO_UND ",
+               "  FROM TALVO_VEN.ITEM_PEDIDO I ",
+               "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+               "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "});
+    Q_ItensSemLeitorBrovenza.AfterOpen = [](Dataset& D) {
+        for (const char* peso : {"PESO_BRUTO", "PESO_EXPEDIDO", "PESO_EMBALAGEM"})
+            D.FieldByName(peso).DisplayFormat = ",0.000";
+        D.FieldByName("QUANTIDADE_EXPEDIDA").DisplayFormat = ",0";
+        D.FieldByName("QUANTIDADE_PEDIDO").OnGetText = [](platform::db::Field& F, bool) {
+            const bool peso = F.DataSet().FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "P";
+            return F.IsNull() ? std::string() : platform::text::FormatFloat(peso ? ",0.000" : ",0", F.AsFloat());
+        };
+    };
+    Q_ItensSemLeitorBrovenza.BeforeInsert = [](Dataset&) { Abort(); };
+    Q_ItensSemLeitorBrovenza.BeforePost = [this](Dataset& D) { Q_ItensSemLeitorBrovenzaBeforePost(D); };
+    Q_ItensSemLeitorBrovenza.AfterPost = [this](Dataset& D) { Q_ItensSemLeitorBrovenzaAfterPost(D); };
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ExibeItensSemLeitor(bool Frete)
+{
+    vRamoAtividade = Frete ? std::string()
+                           : U_TALVO::RamoAtividadeEmpresa(Romaneio().FieldByName("CODIGO_EMPRESA").AsFloat());
+    const bool semLeitor = !Q_Item_Pedido.IsEmpty();
+    TabPedidoSemLeitor->TabVisible = semLeitor && vRamoAtividade != "OUTR";
+    TabPedidoSemLeitorBrovenza->TabVisible = semLeitor && vRamoAtividade == "OUTR";
+    RegravaItensSemLeitor();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::RegravaItensSemLeitor()
+{
+    if (!TabPedidoSemLeitorBrovenza->TabVisible)
+        return;
+    const double romaneio = Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+    Reabre(Q_ItensSemLeitorBrovenza, "sequencial_romaneio", romaneio);
+    Reabre(Q_TotalItensBrovenza, "SEQUENCIAL_ROMANEIO", romaneio);
+    std::vector<Variant> itens;
+    for (Q_ItensSemLeitorBrovenza.First(); !Q_ItensSemLeitorBrovenza.Eof(); Q_ItensSemLeitorBrovenza.Next())
+        itens.push_back(Q_ItensSemLeitorBrovenza.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant());
+    // Each save re-reads the list: the rows are found again by their key. A refused row (its warning shown)
+    // ends the re-save there, its edit given up.
+    try {
+        for (const Variant& item : itens)
+            if (Q_ItensSemLeitorBrovenza.Locate("SEQUENCIAL_ITEM_PEDIDO", item)) {
+                Q_ItensSemLeitorBrovenza.Edit();
+                Q_ItensSemLeitorBrovenza.Post();
+            }
+    } catch (const platform::db::EAbort&) {
+        Q_ItensSemLeitorBrovenza.Cancel();
+    }
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_ItensSemLeitorBrovenzaBeforePost(Dataset& D)
+{
+    D.FieldByName("PESO_EXPEDIDO").SetValue(D.FieldByName("PESO_BRUTO").AsVariant());
+    const double quantidade = D.FieldByName("QUANTIDADE_EXPEDIDA").AsFloat();
+    if (quantidade <= 0) {
+        MessageDlg("Atenção! Quantidade não pode ser menor ou igual a zero. Por favor, verifique!", MsgDlgType::Warning,
+                   mbOK);
+        Abort();
+    }
+    WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().AddStrings({"UPDATE TALVO_VEN.ITEM_PEDIDO ",
+                            "   SET QUANTIDADE_PESO = CASE WHEN :PESO = 0 THEN :QUANTIDADE ELSE :PESO - :QUANTIDADE * ",
+                            "         NVL((SELECT EB.PESO FROM TALVO_VEN.PRODUTO PR ",
+                            "                JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM ",
+                            "               WHERE PR.CODIGO_PRODUTO = :PRODUTO), 0) END, ",
+                            "       QUANTIDADE_EXPEDIDO = :QUANTIDADE, QUANTIDADE_FATURAR = :QUANTIDADE, ",
+                            "       QUANTIDADE_PESO_BRUTO = CASE WHEN :PESO = 0 THEN :QUANTIDADE ELSE :PESO END ",
+                            " WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM AND SEQUENCIAL_PEDIDO = :PEDIDO "});
+        q.ParamByName("PESO").SetAsFloat(D.FieldByName("PESO_EXPEDIDO").AsFloat());
+        q.ParamByName("QUANTIDADE").SetAsFloat(quantidade);
+        q.ParamByName("PRODUTO").SetValue(D.FieldByName("CODIGO_PRODUTO").AsVariant());
+        q.ParamByName("ITEM").SetValue(D.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant());
+        q.ParamByName("PEDIDO").SetValue(D.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+        q.ExecSQL();
+    });
+    Reabre(Q_TotalItensBrovenza, "SEQUENCIAL_ROMANEIO", Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+}
+
+void TF_Faturamento_Detalhe_Romaneio::Q_ItensSemLeitorBrovenzaAfterPost(Dataset& D)
+{
+    const Variant pedido = D.FieldByName("SEQUENCIAL_PEDIDO").AsVariant();
+    const Variant item = D.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant();
+    const double romaneio = Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+    Q_ItensSemLeitorBrovenza.CancelUpdates();
+    Q_VerificaItensSemLeitorBrovenza.Close();
+    Q_VerificaItensSemLeitorBrovenza.ParamByName("sequencial_romaneio").SetAsFloat(romaneio);
+    Q_VerificaItensSemLeitorBrovenza.ParamByName("sequencial_pedido").SetValue(pedido);
+    Q_VerificaItensSemLeitorBrovenza.Open();
+    const bool expedido = Q_VerificaItensSemLeitorBrovenza.FieldByName("total_expedido").AsFloat() >=
+                          Q_VerificaItensSemLeitorBrovenza.FieldByName("total").AsFloat();
+    WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = :EXPEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO");
+        q.ParamByName("EXPEDIDO").SetAsInteger(expedido ? 1 : 0);
+        q.ParamByName("PEDIDO").SetValue(pedido);
+        q.ExecSQL();
+    });
+    Reabre(Q_ItensSemLeitorBrovenza, "sequencial_romaneio", romaneio);
+    Q_ItensSemLeitorBrovenza.Locate("SEQUENCIAL_ITEM_PEDIDO", item);
+}
