@@ -124,7 +124,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       TO_CHAR(V.PESO_BRUTO, 'FM999999999990.000') \"pesoB_X32\",");
     add("       V.INFORMACOES_ADICIONAIS_FISCO \"infAdFisco_Z02\",");
     add("       V.INFORMACOES_COMPLEMENTARES \"infCpl_Z03\",");
-    add("       :impressora_edoc impressora,");
+    add("       :impressora_edoc \"impressora\",");
     add("       CASE WHEN C.UF = 'EX' THEN 3 WHEN C.UF = E.UF THEN 1 ELSE 2 END \"idDest_B11a\",");
     if (versao3) {
         add("       NULL \"CNPJ_ZD02\", NULL \"XCONTATO_ZD04\", NULL \"EMAIL_ZD05\", NULL \"FONE_ZD06\", NULL \"idCSRT_ZD08\",");
@@ -322,6 +322,20 @@ double TF_eDoc::incluirNumeroLote(std::vector<std::string>& Lista)
     return lote;
 }
 
+// The user's printer, unless the preference is on and the console's list stands on its first
+// printer (the manager's default); empty otherwise.
+Variant TF_eDoc::impressoraEDoc()
+{
+    if (!Q_UsuarioPreferencias.Active() || Q_UsuarioPreferencias.IsEmpty())
+        return Variant::Null();
+    const auto& campo = Q_UsuarioPreferencias.FieldByName("UTILIZA_IMPRESSAO_EDOC");
+    const int utiliza = campo.IsNull() ? 0 : campo.AsInteger();
+    const std::string impressora = Q_UsuarioPreferencias.FieldByName("IMPRESSORA").AsString();
+    if (utiliza == 0 || (utiliza == 1 && ComboBoxImpressoras->ItemIndex() == 0) || impressora.empty())
+        return Variant::Null();
+    return Variant(impressora);
+}
+
 void TF_eDoc::gerarTX2NFe(TNFe& NFe)
 {
     NFe.NFe.clear();
@@ -332,7 +346,7 @@ void TF_eDoc::gerarTX2NFe(TNFe& NFe)
         Variant(Q_ParametrosVendas.Active() && !Q_ParametrosVendas.IsEmpty()
                     ? Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsInteger()
                     : 0));
-    Q_TagsNFe.ParamByName("impressora_edoc").SetValue(Variant::Null());
+    Q_TagsNFe.ParamByName("impressora_edoc").SetValue(impressoraEDoc());
     Q_TagsNFe.ParamByName("AMBIENTE").SetValue(Variant(letraAmbiente()));
     Q_TagsNFe.ParamByName("hashCSRT").SetValue(Variant::Null());
     Q_TagsNFe.Open();
