@@ -73,6 +73,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
 {
     CriaControles();
     CriaControlesContingencia();
+    CriaControlesImpressora();
     MontaConsultas();
     CriaControlesCTe();
     MontaConsultasCTe();
@@ -227,7 +228,10 @@ void TF_eDoc::CriaControles()
         "       NS.SEQUENCIAL_NOTA_SAIDA, P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, T.RAZAO_SOCIAL NOME_TRANSPORTADORA,",
         "       NULL LINHA_DIGITAVEL, DECODE(P.REENTREGA, 1, 'Sim', 'Não') REENTREGA,",
         "       SUM(NVL(P.REENTREGA, 0)) OVER () QTDE_REENTREGA, EC.DESCRICAO ESPECIE_COBRANCA,",
-        "       DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA, NF.CRIACAO_USER, NF.CRIACAO_DATA",
+        "       DECODE(EC.TIPO, 'CA', 'S', 'N') DUPLICATA, NF.CRIACAO_USER, NF.CRIACAO_DATA,",
+        "       (SELECT COUNT(*) FROM TALVO_VEN.PEDIDO PZ",
+        "         WHERE PZ.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND PZ.CODIGO_REPRESENTANTE = PZ.CODIGO_CLIENTE",
+        "           AND PZ.COMPOSICAO_COMISSAO = 'R') ZIDOVUVE",
         "  FROM TALVO.CLAUSULA_IN CI",
         "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = CI.NUMERO",
         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
@@ -425,6 +429,7 @@ void TF_eDoc::FormShow(Component* Sender)
     btnTermoCompromisso->Visible = TabSheetRomaneio->TabVisible;
     btnImprimeNota->Enabled = true;
     BtnMonitoramento->Visible = utilizaSistemaMonitoramento;
+    carregarPreferenciaImpressora();
     if (contextoCTe()) {
         MostraModoCTe();
         return;

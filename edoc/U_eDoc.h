@@ -213,6 +213,8 @@ public:
     platform::db::Query& Q_ParteNFe = Own<platform::db::Query>("Q_ParteNFe", "Data_Base");
     platform::db::Query& Q_Observacoes = Own<platform::db::Query>("Q_Observacoes", "Data_Base");
     platform::db::DataSource& DS_Observacoes = Own<platform::db::DataSource>("DS_Observacoes", &Q_Observacoes);
+    platform::db::Query& Q_UsuarioPreferencias = Own<platform::db::Query>("Q_UsuarioPreferencias", "Data_Base");
+    platform::db::UpdateSQL& UPD_UsuarioPreferencias = Own<platform::db::UpdateSQL>("UPD_UsuarioPreferencias");
     platform::db::Query& Q_Parte_YB = Own<platform::db::Query>("Q_Parte_YB", "Data_Base");
     platform::db::Query& Q_TagsNFeExportacao = Own<platform::db::Query>("Q_TagsNFeExportacao", "Data_Base");
     platform::db::Query& Q_ObsCont = Own<platform::db::Query>("Q_ObsCont", "Data_Base");
@@ -279,6 +281,10 @@ public:
     platform::ui::SpeedButton* b_InverterSelecao;
     platform::ui::GroupBox* GroupBoxMotivoContingencia;
     platform::ui::ComboBox* ComboBoxMotivoContingencia;
+    platform::ui::PopupMenu* ppChaveAcesso;
+    platform::ui::MenuItem* CopiarChaveAcesso1;
+    platform::ui::CheckBox* CheckUtilizaImpressaoEdoc;
+    platform::ui::ComboBox* ComboBoxImpressoras;
     platform::ui::Panel* pnlFalhaComunicacao;
     platform::ui::Label* lblFalhaComunicacao;
     platform::ui::Panel* pnlAlerta;
@@ -359,6 +365,16 @@ public:
     // The certificate's expiry and the log of the manager's answers.
     void VerificaVencimentoCertificado(const std::string& tipo);
     void Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs);
+
+    // The user's printer for documents printed through the manager.
+    void carregarPreferenciaImpressora();
+    void CheckUtilizaImpressaoEdocClick(platform::ui::Component* Sender);
+    void ComboBoxImpressorasCloseUp(platform::ui::Component* Sender);
+    void gravarPreferenciaImpressora();
+    std::string impressoraSelecionada();
+    // "Copiar Chave Acesso": the NF-e list's current key on the clipboard.
+    void CopiarChaveAcesso1Click(platform::ui::Component* Sender);
+    platform::text::Variant impressoraEDoc();
 
     // The manager's NF-e status and mode.
     void atualizarStatusNFe();
@@ -461,6 +477,8 @@ private:
 
     void CriaControles();
     void CriaControlesContingencia();
+    void CriaControlesImpressora();
+    double entidadeUsuario_ = 0;
     struct RegraSelecao;
     // Walks the selection: refused numbers joined by ",", then the empty selection; the SCAN
     // documents counted are returned.

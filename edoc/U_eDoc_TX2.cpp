@@ -20,14 +20,6 @@ struct Fecha {
     ~Fecha() { q.Close(); }
 };
 
-void Linhas(Query& q, std::initializer_list<const char*> linhas)
-{
-    q.Close();
-    q.SQL().Clear();
-    for (const char* l : linhas)
-        q.SQL().Add(l);
-}
-
 // One arm of the header query: version-3 companies leave the technical responsible null and
 // keep the poverty-fund parts inside the ICMS totals.
 void ArmaTagsNFe(Query& q, bool versao3)
@@ -124,7 +116,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       TO_CHAR(V.PESO_BRUTO, 'FM999999999990.000') \"pesoB_X32\",");
     add("       V.INFORMACOES_ADICIONAIS_FISCO \"infAdFisco_Z02\",");
     add("       V.INFORMACOES_COMPLEMENTARES \"infCpl_Z03\",");
-    add("       :impressora_edoc impressora,");
+    add("       :impressora_edoc \"impressora\",");
     add("       CASE WHEN C.UF = 'EX' THEN 3 WHEN C.UF = E.UF THEN 1 ELSE 2 END \"idDest_B11a\",");
     if (versao3) {
         add("       NULL \"CNPJ_ZD02\", NULL \"XCONTATO_ZD04\", NULL \"EMAIL_ZD05\", NULL \"FONE_ZD06\", NULL \"idCSRT_ZD08\",");
@@ -159,7 +151,7 @@ void TF_eDoc::MontaConsultas()
     Q_TagsNFe.SQL().Add("UNION");
     ArmaTagsNFe(Q_TagsNFe, false);
 
-    Linhas(Q_TagsNFeFatura, {
+    Q_TagsNFeFatura.SQL().SetStrings({
         "SELECT V.NUMERO_DOCUMENTO \"nFat_Y03\",",
         "       TO_CHAR(SUM(F.VDUP), 'FM999999999999990.00') \"vOrig_Y04\",",
         "       CASE WHEN :AMBIENTE = 2 THEN '0.00' END \"vDesc_Y05\",",
@@ -170,7 +162,7 @@ void TF_eDoc::MontaConsultas()
         " WHERE F.ID_NOTA = :id_nota",
         "   AND F.VDUP > 0",
         " GROUP BY F.ID_NOTA, V.NUMERO_DOCUMENTO"});
-    Linhas(Q_TagsNFeDuplicatas, {
+    Q_TagsNFeDuplicatas.SQL().SetStrings({
         "SELECT TO_CHAR(ROWNUM, 'FM000') \"nDup_Y08\", DVENC \"dVenc_Y09\", VDUP \"vDup_Y10\",",
         "       ID_NOTA id_nota /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
         "  FROM (SELECT F.ID_NOTA, F.DVENC, TO_CHAR(F.VDUP, 'FM999999999999990.00') VDUP",
@@ -179,7 +171,7 @@ void TF_eDoc::MontaConsultas()
         "           AND F.VDUP > 0",
         "         ORDER BY F.NDUP, F.DVENC, F.VDUP)"});
     MontaConsultasGrupos();
-    Linhas(Q_TagsNFeAutorizaXML, {
+    Q_TagsNFeAutorizaXML.SQL().SetStrings({
         "SELECT CASE WHEN LENGTH(TALVO.SO_NUMERO(E.CNPJ_CPF)) = 14 THEN TALVO.SO_NUMERO(E.CNPJ_CPF) END \"CNPJ_GA02\",",
         "       CASE WHEN LENGTH(TALVO.SO_NUMERO(E.CNPJ_CPF)) < 14 THEN TALVO.SO_NUMERO(E.CNPJ_CPF) END \"CPF_GA03\",",
         "       A.ID_NOTA_FISCAL /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
@@ -187,7 +179,7 @@ void TF_eDoc::MontaConsultas()
         "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE",
         " WHERE A.ID_NOTA_FISCAL = :id_nota",
         " ORDER BY A.ID_NOTA_FISCAL_AUTORIZA_XML"});
-    Linhas(Q_TagsNFeItem, {
+    Q_TagsNFeItem.SQL().SetStrings({
         "SELECT ROWNUM \"nItem_H02\", I.*",
         "  FROM (SELECT I.CODIGO_PRODUTO \"cProd_I02\",",
         "               'SEM GTIN' \"cEAN_I03\",",
@@ -297,7 +289,7 @@ void TF_eDoc::MontaConsultas()
              "  JOIN TALVO_NFE.PARAMETROS PR ON PR.CODIGO_EMPRESA = :EMPRESA",
              " WHERE NVL(PR.VERSAO_XML, '4.00') NOT LIKE '3%'"})
         Q_ParteNFe.SQL().Add(l);
-    Linhas(Q_Parte_YB, {
+    Q_Parte_YB.SQL().SetStrings({
         "SELECT CASE WHEN :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED END \"CNPJ_YB02\",",
         "       CASE WHEN :ENVIOU_B25C = '1' THEN :ID_PERFIL END \"idCadIntTran_YB03\",",
         "       0 /* Chave - Não gera tag - Sempre deixar na ultima coluna */",
@@ -322,6 +314,20 @@ double TF_eDoc::incluirNumeroLote(std::vector<std::string>& Lista)
     return lote;
 }
 
+// The user's printer, unless the preference is on and the console's list stands on its first
+// printer (the manager's default); empty otherwise.
+Variant TF_eDoc::impressoraEDoc()
+{
+    if (!Q_UsuarioPreferencias.Active() || Q_UsuarioPreferencias.IsEmpty())
+        return Variant::Null();
+    const auto& campo = Q_UsuarioPreferencias.FieldByName("UTILIZA_IMPRESSAO_EDOC");
+    const int utiliza = campo.IsNull() ? 0 : campo.AsInteger();
+    const std::string impressora = Q_UsuarioPreferencias.FieldByName("IMPRESSORA").AsString();
+    if (utiliza == 0 || (utiliza == 1 && ComboBoxImpressoras->ItemIndex() == 0) || impressora.empty())
+        return Variant::Null();
+    return Variant(impressora);
+}
+
 void TF_eDoc::gerarTX2NFe(TNFe& NFe)
 {
     NFe.NFe.clear();
@@ -332,7 +338,7 @@ void TF_eDoc::gerarTX2NFe(TNFe& NFe)
         Variant(Q_ParametrosVendas.Active() && !Q_ParametrosVendas.IsEmpty()
                     ? Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsInteger()
                     : 0));
-    Q_TagsNFe.ParamByName("impressora_edoc").SetValue(Variant::Null());
+    Q_TagsNFe.ParamByName("impressora_edoc").SetValue(impressoraEDoc());
     Q_TagsNFe.ParamByName("AMBIENTE").SetValue(Variant(letraAmbiente()));
     Q_TagsNFe.ParamByName("hashCSRT").SetValue(Variant::Null());
     Q_TagsNFe.Open();

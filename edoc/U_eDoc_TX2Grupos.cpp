@@ -17,14 +17,6 @@ struct Fecha {
     ~Fecha() { q.Close(); }
 };
 
-void Define(Query& q, std::initializer_list<std::string> linhas)
-{
-    q.Close();
-    q.SQL().Clear();
-    for (const auto& l : linhas)
-        q.SQL().Add(l);
-}
-
 // A paper document's field: only when the reference has no access key.
 std::string Papel(const std::string& expressao, const std::string& alias)
 {
@@ -68,14 +60,14 @@ const std::string kItemNota = "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I"
 
 void TF_eDoc::MontaConsultasGrupos()
 {
-    Define(Q_TagsNFeExportacao,
-           {"SELECT NULL \"UFEmbarq_ZA02\", NULL \"xLocEmbarq_ZA03\",",
+    Q_TagsNFeExportacao.SQL().SetStrings(std::vector<std::string>{
+            "SELECT NULL \"UFEmbarq_ZA02\", NULL \"xLocEmbarq_ZA03\",",
             "       X.UF_SAIDA_PAIS \"UFSaidaPais_ZA02\", X.LOCAL_EXPORTACAO \"xLocExporta_ZA03\",",
             "       X.ID_NOTA_FISCAL" + kChave,
             "  FROM TALVO_NFE.NOTA_FISCAL_EXPORTACAO X",
             " WHERE X.ID_NOTA_FISCAL = :id_nota"});
-    Define(Q_ObsCont,
-           {"SELECT 'Filial' \"xCampo_Z05\", TRIM(P.OBS_CONT) \"xTexto_Z06\",",
+    Q_ObsCont.SQL().SetStrings(std::vector<std::string>{
+            "SELECT 'Filial' \"xCampo_Z05\", TRIM(P.OBS_CONT) \"xTexto_Z06\",",
             "       NF.ID_NOTA_FISCAL" + kChave,
             "  FROM TALVO_NFE.NOTA_FISCAL NF",
             "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
@@ -84,8 +76,8 @@ void TF_eDoc::MontaConsultasGrupos()
             "   AND NF.TIPO_DOCUMENTO = 1",
             "   AND NF.ORIGEM = 'F'",
             "   AND TRIM(P.OBS_CONT) IS NOT NULL"});
-    Define(Q_TagsNFeItemDI,
-           {"SELECT D.NUMERO_DI \"nDI_I19\", TO_CHAR(D.DATA_DI, 'YYYY-MM-DD') \"dDI_I20\",",
+    Q_TagsNFeItemDI.SQL().SetStrings(std::vector<std::string>{
+            "SELECT D.NUMERO_DI \"nDI_I19\", TO_CHAR(D.DATA_DI, 'YYYY-MM-DD') \"dDI_I20\",",
             "       D.LOCAL_DESEMBARACO \"xLocDesemb_I21\", D.UF_DESEMBARACO \"UFDesemb_I22\",",
             "       D.UF_TERCEIRO \"ufTerceiro_I23e\", TO_CHAR(D.DATA_DESEMBARACO, 'YYYY-MM-DD') \"dDesemb_I23\",",
             "       D.VIA_TRANSPORTE \"tpViaTransp_I23a\", TO_CHAR(D.VALOR_AFRMM, 'FM999999999999990.00') \"vAFRMM_I23b\",",
@@ -95,8 +87,8 @@ void TF_eDoc::MontaConsultasGrupos()
             "  FROM TALVO_NFE.ITEM_NOTA_DI D",
             " WHERE D.ID_ITEM_NOTA = :id_item_nota",
             " ORDER BY D.ID_ITEM_NOTA_DI"});
-    Define(Q_TagsNFeItemDIAdicoes,
-           {"SELECT A.NUMERO_ADICAO \"nAdicao_I26\", A.SEQUENCIAL_ADICAO \"nSeqAdic_I27\",",
+    Q_TagsNFeItemDIAdicoes.SQL().SetStrings(std::vector<std::string>{
+            "SELECT A.NUMERO_ADICAO \"nAdicao_I26\", A.SEQUENCIAL_ADICAO \"nSeqAdic_I27\",",
             "       A.CODIGO_FABRICANTE \"cFabricante_I28\",",
             "       TO_CHAR(A.VALOR_DESCONTO, 'FM999999999999990.00') \"vDescDI_I29\", A.NUMERO_DRAWBACK \"nDraw_I29a\",",
             "       A.ID_ITEM_NOTA_DI_ADICAO" + kChave,
@@ -104,8 +96,8 @@ void TF_eDoc::MontaConsultasGrupos()
             " WHERE A.ID_ITEM_NOTA_DI = (SELECT MIN(D.ID_ITEM_NOTA_DI) FROM TALVO_NFE.ITEM_NOTA_DI D",
             "                             WHERE D.ID_ITEM_NOTA = :id_item_nota)",
             " ORDER BY A.NUMERO_ADICAO, A.SEQUENCIAL_ADICAO"});
-    Define(Q_TagsNFeItemCredPresumido,
-           {"SELECT C.CODIGO_CREDITO_PRESUMIDO \"cCredPresumido_I05h\",",
+    Q_TagsNFeItemCredPresumido.SQL().SetStrings(std::vector<std::string>{
+            "SELECT C.CODIGO_CREDITO_PRESUMIDO \"cCredPresumido_I05h\",",
             "       TO_CHAR(C.PERCENTUAL_CREDITO_PRESUMIDO, 'FM990.0000') \"pCredPresumido_I05i\",",
             "       TO_CHAR(C.VALOR_CREDITO_PRESUMIDO, 'FM9999999999990.00') \"vCredPresumido_I05j\",",
             "       C.ID_ITEM_NOTA" + kChave,
@@ -117,8 +109,8 @@ void TF_eDoc::MontaConsultasGrupos()
             "   AND NVL(P.VERSAO_XML, '4.00') NOT LIKE '3%'",
             "   AND TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2019.001', NS.CODIGO_EMPRESA, :MODELO_DOC,",
             "                                                           '1.62', :AMBIENTE)"});
-    Define(Q_TagsNFeItemExportacao,
-           {"SELECT C.DRAWBACK \"nDraw_I51\", C.NUMERO_RE \"nRE_I53\", NULL \"chNFe_I54\", NULL \"qExport_I55\",",
+    Q_TagsNFeItemExportacao.SQL().SetStrings(std::vector<std::string>{
+            "SELECT C.DRAWBACK \"nDraw_I51\", C.NUMERO_RE \"nRE_I53\", NULL \"chNFe_I54\", NULL \"qExport_I55\",",
             "       C.ID_CONTAINER_PRODUTO" + kChave,
             kItemNota,
             "  JOIN TALVO_VEN.CONTAINER_PRODUTO C ON C.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
@@ -126,8 +118,8 @@ void TF_eDoc::MontaConsultasGrupos()
             " WHERE I.ID_ITEM_SAIDA_PRODUTO = :id_item_nota",
             " ORDER BY C.ID_CONTAINER_PRODUTO"});
     // Service notes (origin 'A') register by note item, billed notes (origin 'F') by the order's product.
-    Define(Q_DetExportIndireta,
-           {"SELECT SUBSTR(X.NUMERO_RE, 1, 12) \"nRE_I53\", R.CHAVE_ACESSO \"chNFe_I54\",",
+    Q_DetExportIndireta.SQL().SetStrings(std::vector<std::string>{
+            "SELECT SUBSTR(X.NUMERO_RE, 1, 12) \"nRE_I53\", R.CHAVE_ACESSO \"chNFe_I54\",",
             "       TO_CHAR(X.QUANTIDADE_EXPORTADA, 'FM99999999990.0000') \"qExport_I55\",",
             "       X.ID_REGISTRO" + kChave,
             "  FROM (SELECT E.ID_ITEM_NOTA_EXPORTACAO ID_REGISTRO, E.ID_ITEM_NOTA, 'A' ORIGEM, E.NUMERO_RE,",
@@ -153,8 +145,8 @@ void TF_eDoc::MontaConsultasGrupos()
             "   AND (CP.VENDA_EXPORTACAO_INDIRETA = 1 OR CP.VENDA_EXPORTACAO_LOTE = 1)",
             "   AND NVL(PR.VERSAO_XML, '4.00') NOT LIKE '2%'",
             " ORDER BY X.ID_REGISTRO"});
-    Define(Q_buscaDrawBack,
-           {"SELECT NVL((SELECT MAX(E.NUMERO_DRAWNBACK) FROM TALVO_MAT.ITEM_NOTA_EXPORTACAO E",
+    Q_buscaDrawBack.SQL().SetStrings(std::vector<std::string>{
+            "SELECT NVL((SELECT MAX(E.NUMERO_DRAWNBACK) FROM TALVO_MAT.ITEM_NOTA_EXPORTACAO E",
             "             WHERE E.ID_ITEM_NOTA = :id_item_nota),",
             "            (SELECT MAX(E.NUMERO_DRAWNBACK)",
             "               FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
@@ -162,8 +154,8 @@ void TF_eDoc::MontaConsultasGrupos()
             "               JOIN TALVO_VEN.ITEM_PEDIDO_EXPORTACAO E ON E.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
             "              WHERE I.ID_ITEM_SAIDA_PRODUTO = :id_item_nota)) numero_drawnback",
             "  FROM DUAL"});
-    Define(Q_TagsNFeItemIndicadorOrigemCombustivel,
-           {"SELECT NVL(O.INDICADOR_EXPORTACAO, 0) \"indImport_LA19\", E.CODIGO_ORGAO_SEFAZ \"cUFOrig_LA20\",",
+    Q_TagsNFeItemIndicadorOrigemCombustivel.SQL().SetStrings(std::vector<std::string>{
+            "SELECT NVL(O.INDICADOR_EXPORTACAO, 0) \"indImport_LA19\", E.CODIGO_ORGAO_SEFAZ \"cUFOrig_LA20\",",
             "       TO_CHAR(O.PERCENTUAL_ORIGEM_UF, 'FM9990.0000') \"pOrig_LA21\",",
             "       O.ID_PRODUTO_ORIGEM_COMBUSTIVEL" + kChave,
             kItemNota,
@@ -189,12 +181,14 @@ void TF_eDoc::incluirNotasReferenciadas(std::vector<std::string>& Lista, int id_
 {
     for (const auto& r : kReferencias)
         platform::db::WithQuery("Data_Base", [&](Query& q) {
-            Define(q, {"SELECT " + r.campos + "R.ID_NOTA_FISCAL" + kChave,
-                       "  FROM TALVO_NFE.NOTA_FISCAL_REFERENCIADA R",
-                       " WHERE R.ID_NOTA_FISCAL = :id_nota",
-                       "   AND R.TIPO_REFERENCIA = '" + std::string(r.tipo) + "'",
-                       " ORDER BY R.ID_NOTA_FISCAL_REFERENCIADA"});
+            q.SQL().SetStrings(std::vector<std::string>{
+                "SELECT " + r.campos + "R.ID_NOTA_FISCAL" + kChave,
+                "  FROM TALVO_NFE.NOTA_FISCAL_REFERENCIADA R",
+                " WHERE R.ID_NOTA_FISCAL = :id_nota",
+                "   AND R.TIPO_REFERENCIA = :tipo",
+                " ORDER BY R.ID_NOTA_FISCAL_REFERENCIADA"});
             q.ParamByName("id_nota").SetValue(Variant(id_nota));
+            q.ParamByName("tipo").SetValue(Variant(r.tipo));
             incluirGrupo(Lista, q, "INCLUIRPARTE=Nref", "SALVARPARTE=Nref");
         });
 }

@@ -2,7 +2,8 @@
 -- every 15 minutes, and one note sent in EPEC left unauthorised at the manager.
 UPDATE TALVO_NFE.PARAMETROS
    SET EDOC_MOTIVOS_CONTINGENCIA = ';Falha de comunicação com a SEFAZ;;  SEFAZ fora do ar ;',
-       ATIVA_CONTROLE_EPEC = 1, CONTROLE_EPEC_INTERVALO = 15
+       ATIVA_CONTROLE_EPEC = 1, CONTROLE_EPEC_INTERVALO = 15,
+       IMPRESSORAS_EDOC = 'Impressora Padrão eDoc;Expedição - Laser;Faturamento - Térmica'
  WHERE CODIGO_EMPRESA = 1;
 
 INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO, ORIGEM)

@@ -200,3 +200,20 @@ TEST_F(EDocSelecaoTest, TheObservationOfTheFirstNoteIsWrittenToEverySelectedNote
     });
     driver.Verify();
 }
+
+TEST_F(EDocSelecaoTest, TheManifestListCountsTheDealersOwnOrders)
+{
+    NoConsole([&](TF_eDoc& f) {
+        for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())
+            EXPECT_EQ(f.Q_Romaneio.FieldByName("ZIDOVUVE").AsInteger(), 0);
+    });
+    // Order 30001 is the representative's own purchase with the commission composed 'R'; 30003 is his
+    // own too but composed otherwise.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_REPRESENTANTE = CODIGO_CLIENTE, COMPOSICAO_COMISSAO = "
+                "DECODE(SEQUENCIAL_PEDIDO, 30001, 'R', 'P') WHERE SEQUENCIAL_PEDIDO IN (30001, 30003)");
+    NoConsole([&](TF_eDoc& f) {
+        ASSERT_FALSE(f.Q_Romaneio.IsEmpty());
+        for (f.Q_Romaneio.First(); !f.Q_Romaneio.Eof(); f.Q_Romaneio.Next())
+            EXPECT_EQ(f.Q_Romaneio.FieldByName("ZIDOVUVE").AsInteger(), 1);
+    });
+}

@@ -1,5 +1,6 @@
 // Contingency in the browser: on note 30002 the clerk switches the manager to "FS-DA", picks a
-// reason and sends; the note is listed in FS-DA. The demo certificate's expiry is warned of.
+// reason and sends; the note is listed in FS-DA. The demo certificate's expiry is warned of, and
+// the alert of the EPEC note left unauthorised opens the list of such notes.
 // Usage: node contingencia.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -25,6 +26,19 @@ async function main() {
     await until(() => form.locator('[data-name="lblSefaz"]').innerText(), 'Serviço em Operação', 'the status');
     await until(() => form.locator('[data-name="lblInfoCertificado"]').innerText(),
       'Faltam 30 Dia(s) para vencer o Certificado Digital!', 'the expiry warning');
+
+    // The demo's EPEC note left unauthorised: the alert opens its list.
+    await until(() => form.locator('[data-name="lblTextoDocumentosPendentes"]').innerText(),
+      'Documentos em Contingência não Autorizados: 1 (Transmitir)', 'the EPEC alert');
+    await form.locator('[data-name="btnContingencia"]').click();
+    const epec = page.locator('.window[data-name="F_eDocContingenciaEPEC"]');
+    await epec.waitFor({ timeout: 10000 });
+    await until(() => epec.locator('[data-name="cxGridNFe"] tbody tr').first().locator('td').nth(4).innerText(),
+      '35001', 'the EPEC note listed');
+    await until(() => epec.locator('[data-name="lblErrosQTD"]').innerText(), '1', 'the error counter');
+    await page.screenshot({ path: path.join(artefacts, 'edoc_epec.png') });
+    await epec.locator('[data-name="SpeedButton2"]').click();
+    await epec.waitFor({ state: 'detached', timeout: 10000 });
 
     await form.locator('select[data-name="comboModo"]').selectOption({ label: 'FS-DA' });
     await answer(page, 'Deseja realmente mudar o Modo de Transmissão?', 'Sim');
