@@ -204,6 +204,17 @@ TEST_F(FaturamentoTest, ListDescribesTheExportWarehouseTheReturnNoteAndThePredom
         EXPECT_TRUE(q.FieldByName(campo).IsNull()) << campo;
 }
 
+TEST_F(FaturamentoTest, AssemblyTabsLeftPanelTakesHalfItsPageWhenShownAndWhenResized)
+{
+    TF_Faturamento& f = Mostra();
+    ASSERT_GT(f.tbsMontagem->Width, 0);
+    EXPECT_EQ(f.pnlPedidosExpedidos->Width, f.tbsMontagem->Width / 2);
+    const int antes = f.tbsMontagem->Width;
+    f.resize(f.Width + 300, f.Height + 100);
+    EXPECT_EQ(f.tbsMontagem->Width, antes + 300);
+    EXPECT_EQ(f.pnlPedidosExpedidos->Width, (antes + 300) / 2);
+}
+
 TEST_F(FaturamentoTest, AllCompaniesSearchCodeZeroWhileTheConsoleWorksForTheSessionsCompany)
 {
     Manifesto({301});
