@@ -79,6 +79,7 @@ void EsteMes(benchmark::State& state)
         q.ParamByName("DATA_INICIAL").SetAsDateTime(inicio);
         q.ParamByName("DATA_FINAL").SetAsDateTime(DateTime(fim.Value() + 86399.0 / 86400.0));
         q.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
+        q.ParamByName("EXIBINDO_NOTAS_PAINEIS").SetAsInteger(0);
         for (const char* flag : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS"})
             q.ParamByName(flag).SetAsInteger(1);
         int linhas = 0;
