@@ -2,6 +2,7 @@
 
 #include "billing/U_Faturamento_Detalhe_Romaneio_Regras.h"
 #include "core/C_DetailGrid2.h"
+#include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/StoredProc.h"
@@ -26,6 +27,10 @@ public:
                                              std::string AName = "F_Faturamento_Detalhe_Romaneio");
 
     platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_ParametrosExportacao = Own<platform::db::Query>("Q_ParametrosExportacao", "Data_Base");
+    platform::db::Query& Q_Container = Own<platform::db::Query>("Q_Container", "Data_Base");
+    // The dialog's own read of the manifest: its imported warehouse file.
+    platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
     platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");
     platform::db::UpdateSQL& Upd_Item_Pedido = Own<platform::db::UpdateSQL>("Upd_Item_Pedido");
     platform::db::DataSource& DS_Item_Pedido = Own<platform::db::DataSource>("DS_Item_Pedido", &Q_Item_Pedido);
@@ -47,6 +52,12 @@ public:
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_ImportaItensPedido = Own<platform::db::Query>("Q_ImportaItensPedido", "Data_Base");
+    platform::db::Query& Q_UF = Own<platform::db::Query>("Q_UF", "Data_Base");
+    platform::db::DataSource& DS_UF = Own<platform::db::DataSource>("DS_UF", &Q_UF);
+    platform::db::Query& Q_TIpoOperacaoTransportadora =
+        Own<platform::db::Query>("Q_TIpoOperacaoTransportadora", "Data_Base");
+    platform::db::DataSource& DS_TIpoOperacaoTransportadora =
+        Own<platform::db::DataSource>("DS_TIpoOperacaoTransportadora", &Q_TIpoOperacaoTransportadora);
     platform::db::Query& Q_TipoCarga = Own<platform::db::Query>("Q_TipoCarga", "Data_Base");
     platform::db::DataSource& DS_TipoCarga = Own<platform::db::DataSource>("DS_TipoCarga", &Q_TipoCarga);
 
@@ -70,6 +81,13 @@ public:
     platform::ui::Panel* pnlCreditoRede;
     platform::ui::Panel* Panel5;
     platform::ui::DBEdit* DBEdit6;
+    platform::ui::DBEdit* DBEditRomaneio;
+    platform::ui::DBEdit* DBEditCertificado;
+    platform::ui::DBEdit* DBEditCarregamento;
+    platform::ui::DBEdit* DBEditLacreAgencia;
+    platform::ui::DBEdit* DBEditContainer;
+    platform::ui::DBEdit* DBEditLacreNavio;
+    platform::ui::DBEdit* DBEditLacreInspecao;
     platform::ui::DBEdit* DBEditHorarioLacre;
     platform::ui::DBEdit* DBEditPlaca;
     platform::ui::DBEdit* DBEditCarreta;
@@ -77,13 +95,16 @@ public:
     platform::ui::DBEdit* DBEditSeloFiscal;
     platform::ui::DBEdit* DBEditSeloFiscalDigito;
     platform::ui::DBEdit* DBEditSeloFiscalSerie;
-    platform::ui::DBEdit* DBEditUF;
+    platform::ui::DBLookupComboBox* cbUF;
     platform::ui::DBEdit* DBEditTransportadora;
     platform::ui::DBEdit* DBEditVeiculo;
     platform::ui::DBEdit* DBEditMotorista;
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBEdit* edtPedidoCTe;
     platform::ui::DBLookupComboBox* cbModalidadeFrete;
+    platform::ui::Label* lblTipoOperacao;
+    platform::ui::DBLookupComboBox* cbTipoOperacao;
+    platform::ui::SpeedButton* btn_veiculo;
     platform::ui::Label* lblPedidoCTe;
     platform::ui::SpeedButton* btn_PedidoCTe;
     platform::ui::DBEdit* DBEditEntregador;
@@ -120,6 +141,14 @@ public:
     platform::ui::TabSheet* TabSheet3;
     platform::ui::DBGrid* DBGrid1;
     platform::ui::DBGrid* DBGrid2;
+    platform::ui::TabSheet* TabExpedicaoArmazem;
+    platform::ui::Panel* Panel_Armazem;
+    platform::ui::Button* btnImportarArmazem;
+    platform::ui::Button* btnDetalhesArmazem;
+    platform::ui::PageControl* pgcExpedicaoArmazem;
+    platform::ui::TabSheet* TabPedidosArmazem;
+    platform::ui::TabSheet* TabInconsistencias;
+    platform::ui::DBGrid* DBGridArmazem;
     platform::ui::Button* btn_Adiciona;
     platform::ui::Button* btn_excluir;
 
@@ -152,6 +181,8 @@ public:
     void DBEditNotaEntradaExit(platform::ui::Component* Sender);
     void DBEditProdutoPredominanteExit(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
+    // Entering the freight page stores the manifest's pending edit and takes it up again.
+    void pgc_dados_geraisChange(platform::ui::Component* Sender);
     void btnObterPesoClick(platform::ui::Component* Sender);
     void Q_CertificadoNewRecord(platform::db::Dataset& DataSet);
     void Q_CertificadoAfterPost(platform::db::Dataset& DataSet);
@@ -159,9 +190,13 @@ public:
     void AtualizaEstadoFechamento(const std::string& Lacre);
     void HabilitaCabecalho();
     void AjustaAlturaFormulario();
+    // The lower page control's first page shown, or none.
+    platform::ui::TabSheet* PrimeiraPaginaVisivel() const;
     void prc_atualizaQtde(platform::ui::Component* Sender, double qtde);
 
     void ExibePedidoCTe(bool Exibe);
+    // The transport operation type, only with the freight-document integration.
+    void ExibeTipoOperacaoTransportadora();
     // True when the carrier, or else the company's own carrier, generates MDF-e automatically.
     static bool GeraMDFeTransportadora(double CodigoEmpresa, double SequencialTransportadora);
     // The NCM of the product's fiscal classification, empty without one.
@@ -231,6 +266,15 @@ private:
     void ImportaPesosPadrao();
     // Posts an edited manifest row and applies it (the console's save checks run), back in edit.
     void GravaRomaneioAtual();
+    void CriaPaginaArmazem();
+    // The warehouse page only for a warehouse or mixed expedition.
+    void ConfiguraExpedicaoArmazem();
+    // The import button, the inconsistencies and the return note by the manifest's imported file.
+    void ConfiguraArquivoArmazem();
+    // The container mask of the company's export settings.
+    void AbreExportacao();
+    // The export panel with the orders' container, or always for the company of country 5860.
+    void AbreContainer();
 };
 
 extern platform::ui::ComponentRef<TF_Faturamento_Detalhe_Romaneio> F_Faturamento_Detalhe_Romaneio;
@@ -257,6 +301,12 @@ void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string
 void DefineSQL(platform::db::Query& Q, const std::vector<std::string>& Linhas);
 // Null or blank after trimming.
 bool Vazio(const platform::db::Field& Campo);
+
+// The warehouse return file of the manifest: import or undo, its details, and its inconsistencies
+// opened for the dialog (the count of rows).
+extern platform::component::Hook<void(TF_Faturamento_Detalhe_Romaneio& Dialogo)> ImportaArquivoArmazem;
+extern platform::component::Hook<void(TF_Faturamento_Detalhe_Romaneio& Dialogo)> DetalhesArquivoArmazem;
+extern platform::component::Hook<int(TF_Faturamento_Detalhe_Romaneio& Dialogo)> AbreInconsistenciasArmazem;
 
 // The refusal kind of a CT-e order message: the carrier and state refusals are confirmations.
 platform::ui::MsgDlgType TipoRecusaPedidoCTe(const std::string& Recusa);

@@ -575,7 +575,7 @@ TEST_F(FechamentoRomaneioTest, TheWeighingTicketGivesPlateAndStateAndObterPesoTh
         EXPECT_EQ(console->Q_Romaneio.FieldByName("PLACA_VEICULO").AsString(), "QRS7T65");
         EXPECT_EQ(console->Q_Romaneio.FieldByName("UF_PLACA").AsString(), "PR");
         EXPECT_FALSE(d.DBEditPlaca->Enabled);
-        EXPECT_FALSE(d.DBEditUF->Enabled);
+        EXPECT_FALSE(d.cbUF->Enabled);
         d.btnObterPeso->click();
         EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").AsFloat(), 48.5);
         d.Q_Item_Pedido.Post();
@@ -713,7 +713,7 @@ TEST_F(FechamentoRomaneioTest, HooksAndPalletsFollowTheClerksPermissionsAndThePl
         EXPECT_EQ(d.DBEditPlaca->EditMask, "lll 9a99");
         for (const auto& [uf, mascara] : {std::pair{"PY", "lll9a99"}, std::pair{"", "lll9a99"}, std::pair{"SP", "lll 9a99"}}) {
             console->Q_Romaneio.FieldByName("UF_PLACA").SetAsString(uf);
-            d.DBEditUF->OnExit(d.DBEditUF);
+            d.cbUF->OnExit(d.cbUF);
             EXPECT_EQ(d.DBEditPlaca->EditMask, mascara) << uf;
         }
     });
@@ -831,8 +831,9 @@ TEST_F(FechamentoRomaneioTest, TheTransportPageTakesTheConsolesDefaultsAndRefuse
     driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
     Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
         Query& romaneio = console->Q_Romaneio;
+        // The items page, shown, stays the active one.
         EXPECT_TRUE(d.tbsTransporte->TabVisible);
-        EXPECT_EQ(d.PageControl1->ActivePage(), d.tbsTransporte);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabPedidoSemLeitor);
         EXPECT_EQ(romaneio.FieldByName("TIPO_CARGA").AsString(), "03");
         EXPECT_EQ(d.cbTipoCarga->Text(), "Frigorificada");
         EXPECT_EQ(romaneio.FieldByName("CODIGO_PRODUTO").AsInteger(), 124);
@@ -843,6 +844,8 @@ TEST_F(FechamentoRomaneioTest, TheTransportPageTakesTheConsolesDefaultsAndRefuse
         EXPECT_EQ(romaneio.FieldByName("CEP_FINAL").AsString(), "01001-000");
 
         // The product exit: a known code fills description and key; an unknown one is cleared and refused.
+        d.PageControl1->select_page(d.tbsTransporte);
+        EXPECT_EQ(d.pgcTransporte->ActivePage(), d.tbsDadosMDFe);
         d.DBEditProdutoPredominante->SetFocus();
         romaneio.FieldByName("CODIGO_PRODUTO").SetAsFloat(125);
         d.DBEditProdutoPredominante->OnExit(d.DBEditProdutoPredominante);
@@ -1075,11 +1078,11 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndIts
     }, true);
 }
 
-TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestOpensOnItsTransportPageFilledFromTheCompanysDefaults)
+TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestShowsItsTransportPageFilledFromTheCompanysDefaults)
 {
     FechaDemo(7002, [this](TF_Faturamento_Detalhe_Romaneio& d) {
         const Query& romaneio = console->Q_Romaneio;
-        EXPECT_EQ(d.PageControl1->ActivePage(), d.tbsTransporte);
+        EXPECT_TRUE(d.tbsTransporte->TabVisible);
         EXPECT_EQ(d.cbTipoCarga->Text(), "Frigorificada");
         EXPECT_EQ(romaneio.FieldByName("DESC_PRODUTO").AsString(), "Picanha resfriada");
         EXPECT_EQ(d.lblGTIN->Caption, "7897001000012");
