@@ -132,7 +132,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     btn_veiculo->OnClick = [this](Component*) {
         PesquisaCampo(*DBEditVeiculo,
                       "SELECT DISTINCT SUBSTR(TALVO_FRO.DESCRICAO_EQUIPAMENTO(EQ.CODIGO_EQUIPAMENTO), 1, 30) \"Descrição\", "
-                      "       EQ.CODIGO_EQUIPAMENTO \"Código\", REPLACE(EQ.PLACA, '-', ' ') \"Placa\", "
+                      "       EQ.CODIGO_EQUIPAMENTO \"Código\", REPLACE(NVL(EQ.NUMERO_PLACA, EQ.PLACA), '-', ' ') \"Placa\", "
                       "       M.NOME \"Motorista\", DECODE(EQ.CONDICAO_EQUIPAMENTO, 'P', 'Próprio', 'Terceiro') \"Transporte\" "
                       "  FROM TALVO_FRO.EQUIPAMENTO EQ "
                       "  LEFT JOIN TALVO_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = EQ.CODIGO_EQUIPAMENTO "

@@ -79,7 +79,10 @@ bool Vazio(const Variant& Valor)
 bool MudouDesdeEdicao(const Dataset& D, const std::string& Campo)
 {
     const auto* campo = D.FindField(Campo);
-    return campo->AsVariant().AsString() != campo->OldValue().AsString();
+    const Variant atual = campo->AsVariant(), antes = campo->OldValue();
+    if (atual.IsNull() || antes.IsNull())
+        return atual.IsNull() != antes.IsNull();
+    return atual.AsString() != antes.AsString();
 }
 
 }

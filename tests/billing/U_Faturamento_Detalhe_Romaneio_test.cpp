@@ -4,6 +4,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_Erro.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "hostdb/HostDb.h"
@@ -1005,6 +1006,232 @@ TEST_F(FechamentoRomaneioTest, F3InEachPersonEditSearchesThatPersonAndTheExitRef
         console->Q_Romaneio.FieldByName("CODIGO_ENTREGADOR2").SetAsFloat(12);
         EXPECT_THROW(d.DBEditEntregador2->OnExit(d.DBEditEntregador2), platform::db::EAbort);
     });
+}
+
+TEST_F(FechamentoRomaneioTest, F3InTheVehicleEditListsActiveEquipmentAndTheChoiceRunsTheVehicleExit)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"PLACA", "AAA-1B22"},
+                                         {"ATIVO_INATIVO", "A"}, {"CONDICAO_EQUIPAMENTO", "P"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"DESCRICAO", "Velho"}, {"ATIVO_INATIVO", "I"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"PLACA", "CCC3D44"},
+                                         {"ATIVO_INATIVO", "A"}, {"CONDICAO_EQUIPAMENTO", "T"}});
+    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            TF_PesquisaGlobal5& f = *F_PesquisaGlobal5;
+            std::vector<std::string> linhas;
+            for (f.Query.First(); !f.Query.Eof(); f.Query.Next())
+                linhas.push_back(f.Query.Fields()[0].AsString() + "|" + f.Query.FieldByName("Código").AsString() + "|" +
+                                 f.Query.FieldByName("Placa").AsString() + "|" + f.Query.FieldByName("Motorista").AsString() +
+                                 "|" + f.Query.FieldByName("Transporte").AsString());
+            std::sort(linhas.begin(), linhas.end());
+            EXPECT_EQ(linhas, (std::vector<std::string>{"Baú - AAA-1B22|31|AAA 1B22|Ana Estrada|Próprio",
+                                                        "Toco - CCC3D44|33|CCC3D44||Terceiro"}));
+            ASSERT_TRUE(f.Query.Locate("Código", Variant(31)));
+            f.B_OK->click();
+        });
+        d.DBEditVeiculo->key_down(VK_F3);
+        const Query& r = console->Q_Romaneio;
+        EXPECT_EQ(r.FieldByName("CODIGO_VEICULO").AsInteger(), 31);
+        EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "Baú - AAA-1B22");
+        EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "Ana Estrada");
+        // A cancelled search changes nothing.
+        driver.OnModal("F_PesquisaGlobal5", [](Form& f) { f.ModalResult = mrCancel; });
+        d.btn_veiculo->click();
+        EXPECT_EQ(r.FieldByName("CODIGO_VEICULO").AsInteger(), 31);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheExportPanelShowsWithTheOrdersContainerOrForTheCountryOfTheConfiguration)
+{
+    db.Insert("TALVO_VEN.PARAMETRO_EXPORTACAO", {{"CODIGO_EMPRESA", 1}, {"MASCARA_NUMERO_CONTAINER", "llll 999999-9"}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.Panel5->Visible);
+        EXPECT_EQ(d.DBEditContainer->EditMask, "llll 999999-9");
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").IsNull());
+    });
+
+    for (auto [id, numero] : {std::pair{1, "MSCU 123456-7"}, std::pair{2, "MSCU 765432-1"}})
+        db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", id}, {"SEQUENCIAL_PEDIDO", 601}, {"NUMERO_CONTAINER", numero}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.Panel5->Visible);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").AsString(), "MSCU 123456-7");
+        // The lower pages keep the taller form.
+        EXPECT_EQ(d.Height, 770);
+    });
+
+    db->Execute("DELETE FROM TALVO_VEN.CONTAINER");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_CONTAINER = 'VELHO'");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.Panel5->Visible);
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").IsNull());
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheTransportOperationTypeShowsOnlyWithTheFreightDocumentIntegration)
+{
+    db.Insert("TALVO_VEN.TIPO_OPERACAO_TRANSP", {{"ID_TIPO_OPERACAO_TRANSP", 3}, {"CODIGO_INTEGRACAO_MULTICTE", "OP3"},
+                                                  {"DESCRICAO", "Venda"}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.cbTipoOperacao->Visible);
+        EXPECT_FALSE(d.lblTipoOperacao->Visible);
+        EXPECT_FALSE(d.Q_TIpoOperacaoTransportadora.Active());
+    });
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.cbTipoOperacao->Visible);
+        EXPECT_EQ(d.cbTipoOperacao->Items, std::vector<std::string>{"OP3 - Venda"});
+        d.cbTipoOperacao->select_item(0);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("ID_TIPO_OPERACAO_TRANSP").AsInteger(), 3);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheWarehousePageFollowsTheExpeditionAndItsImportedFile)
+{
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_FALSE(d.TabExpedicaoArmazem->TabVisible); });
+
+    // Listed as apt to bill (released, no seal) with the pending box unticked.
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'A', USUARIO_LIBERACAO_FATURAMENTO = 'OPERADOR'");
+    MostraConsole();
+    console->cbPendentes->SetChecked(false);
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(501)));
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+        EXPECT_EQ(d.pgcExpedicaoArmazem->ActivePage(), d.TabPedidosArmazem);
+        EXPECT_EQ(d.btnImportarArmazem->Caption, "&Importar");
+        EXPECT_FALSE(d.btnImportarArmazem->Enabled);
+        EXPECT_FALSE(d.TabInconsistencias->TabVisible);
+        EXPECT_FALSE(d.btnDetalhesArmazem->Enabled);
+        EXPECT_TRUE(d.DBEditNotaEntrada->Enabled);
+        EXPECT_EQ(d.btn_nota_entrada->Color, clWindow);
+    });
+
+    // An imported file: undo instead of import, details only without inconsistencies, the note fixed.
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'M', ARQUIVO_IMPORTADO = 'LINHA 1', "
+                "USUARIO_LIBERACAO_FATURAMENTO = NULL");
+    MostraConsole();
+    // Without the warehouse unit an imported file cannot be shown.
+    std::string erro;
+    driver.OnModal("TF_Erro", [&erro](Form& f) {
+        erro = static_cast<TF_Erro&>(f).sMensagemTecnica;
+        f.ModalResult = mrOk;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+    EXPECT_EQ(erro, "O retorno de arquivo do armazém não faz parte desta instalação.");
+    for (int inconsistencias : {0, 2}) {
+        auto& gancho = U_Faturamento_Detalhe_Romaneio::AbreInconsistenciasArmazem.Installed();
+        const auto anterior = gancho;
+        gancho = [inconsistencias](TF_Faturamento_Detalhe_Romaneio&) { return inconsistencias; };
+        MostraConsole();
+        Fechamento([inconsistencias](TF_Faturamento_Detalhe_Romaneio& d) {
+            EXPECT_EQ(d.btnImportarArmazem->Caption, "Desfazer &Importar");
+            EXPECT_TRUE(d.btnImportarArmazem->Enabled);
+            EXPECT_EQ(d.TabInconsistencias->TabVisible, inconsistencias > 0);
+            EXPECT_EQ(d.btnDetalhesArmazem->Enabled, inconsistencias == 0);
+            EXPECT_FALSE(d.DBEditNotaEntrada->Enabled);
+            EXPECT_EQ(d.DBEditNotaEntrada->Color, clMenu);
+        });
+        gancho = anterior;
+    }
+}
+
+TEST_F(FechamentoRomaneioTest, ThePlateStateListsABlankThenTheStatesAndTheLotIsTypedOnlyForAForeignCustomer)
+{
+    for (const char* uf : {"SP", ".", "MS"})
+        db.Insert("TALVO_MAT.ESTADO", {{"UF", uf}});
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET INF_NUMERO_LOTE_PRODUTO = 1");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 41}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 941}, {"CODIGO_CLIENTE", 41}, {"TIPO_ENTIDADE", "J"}});
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 41");
+    auto loteSomenteLeitura = [](TF_Faturamento_Detalhe_Romaneio& d) {
+        for (const auto& coluna : d.DBGrid1->Columns)
+            if (coluna.FieldName == "NUMERO_LOTE_PRODUTO")
+                return coluna.ReadOnly;
+        throw std::logic_error("no lot column");
+    };
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.cbUF->Items, (std::vector<std::string>{"", "MS", "SP"}));
+        EXPECT_EQ(d.cbUF->Text(), "MS");
+        EXPECT_TRUE(loteSomenteLeitura(d));
+    });
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'E'");
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(loteSomenteLeitura(d));
+        EXPECT_TRUE(d.DBEditPlaca->EditMask.empty());
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, AProductWithTypedGrossWeightKeepsItAndOpensItsColumn)
+{
+    Manifesto({{1, 123}, {2, 124}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET INF_PESO_BRUTO_FECHA_ROMANEIO = 1, PESO_EMBALAGEM = 1 "
+                "WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_EMBALAGEM = 1 WHERE CODIGO_PRODUTO = 124");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        auto brutoSomenteLeitura = [&d] {
+            for (const auto& coluna : d.DBGrid1->Columns)
+                if (coluna.FieldName == "QUANTIDADE_PESO_BRUTO")
+                    return coluna.ReadOnly;
+            throw std::logic_error("no gross weight column");
+        };
+        for (auto [produto, digitado] : {std::pair{123, true}, std::pair{124, false}}) {
+            ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(produto)));
+            EXPECT_EQ(brutoSomenteLeitura(), !digitado) << produto;
+            d.Q_Item_Pedido.Edit();
+            d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO_BRUTO").SetAsFloat(555);
+            d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(90);
+            d.Q_Item_Pedido.Post();
+        }
+    });
+    // Typed: kept; computed: net plus a kilo of packaging per unit.
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO_BRUTO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1").AsFloat(), 555);
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO_BRUTO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 2").AsFloat(), 100);
+}
+
+TEST_F(FechamentoRomaneioTest, EnteringTheFreightPageStoresThePendingEditAndTakesItUpAgain)
+{
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        Query& r = console->Q_Romaneio;
+        ASSERT_TRUE(d.TBS_frete->TabVisible);
+        r.FieldByName("NUMERO_CERTIFICADO").SetAsString("CSN-77");
+        d.pgc_dados_gerais->select_page(d.TBS_frete);
+        EXPECT_EQ(Valor("SELECT NUMERO_CERTIFICADO FROM TALVO_VEN.ROMANEIO").AsString(), "CSN-77");
+        EXPECT_EQ(r.State(), platform::db::DatasetState::Edit);
+        // Every page change of freight mode stores, back to the first page too.
+        r.FieldByName("NUMERO_CERTIFICADO").SetAsString("CSN-78");
+        d.pgc_dados_gerais->select_page(d.TBS_dados_gerais);
+        EXPECT_EQ(Valor("SELECT NUMERO_CERTIFICADO FROM TALVO_VEN.ROMANEIO").AsString(), "CSN-78");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    // The console's freight button, whatever its state.
+    console->b_freteClick(console->b_frete);
+    driver.Verify();
 }
 
 namespace {
