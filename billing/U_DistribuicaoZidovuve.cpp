@@ -76,13 +76,6 @@ std::vector<std::string> Restante(const std::string& quantidade, const std::stri
     return sql;
 }
 
-void Linhas(Query& Q, const std::vector<std::string>& SQL)
-{
-    Q.SQL().Clear();
-    for (const auto& linha : SQL)
-        Q.SQL().Add(linha);
-}
-
 }
 
 std::vector<std::string> SQL_ADistribuir() { return Restante("QUANTIDADE_FATURAR", " WHERE 1 = 1"); }
@@ -170,19 +163,19 @@ TF_DistribuicaoZidovuve::~TF_DistribuicaoZidovuve() { DestroyComponents(); }
 
 void TF_DistribuicaoZidovuve::ConstroiConsultas()
 {
-    Linhas(Q_Pedido, {"SELECT P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE,",
-                      "       P.CODIGO_REPRESENTANTE || ' - ' || R.NOME_FANTASIA NOME_FANTASIA_REPRESENTANTE,",
-                      "       C.CODIGO_CONDICAO_PAGAMENTO, C.DESCRICAO",
-                      "  FROM TALVO_VEN.PEDIDO P",
-                      "  JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
-                      "  JOIN TALVO_VEN.CONDICAO_PAGAMENTO C ON C.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
-                      " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-                      " ORDER BY P.SEQUENCIAL_PEDIDO"});
-    Linhas(Q_Produto, SQL_ADistribuir());
-    Linhas(Q_Distribuicao, {"SELECT D.* FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE D",
-                            " WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
-                            "   AND D.CODIGO_CLIENTE = :CODIGO_CLIENTE",
-                            "   AND D.ID_DISTRIBUICAO_ZIDOVUVE = :ID_DISTRIBUICAO_ZIDOVUVE"});
+    Q_Pedido.SQL().SetStrings({"SELECT P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE,",
+                               "       P.CODIGO_REPRESENTANTE || ' - ' || R.NOME_FANTASIA NOME_FANTASIA_REPRESENTANTE,",
+                               "       C.CODIGO_CONDICAO_PAGAMENTO, C.DESCRICAO",
+                               "  FROM TALVO_VEN.PEDIDO P",
+                               "  JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
+                               "  JOIN TALVO_VEN.CONDICAO_PAGAMENTO C ON C.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
+                               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                               " ORDER BY P.SEQUENCIAL_PEDIDO"});
+    Q_Produto.SQL().SetStrings(SQL_ADistribuir());
+    Q_Distribuicao.SQL().SetStrings({"SELECT D.* FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE D",
+                                     " WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
+                                     "   AND D.CODIGO_CLIENTE = :CODIGO_CLIENTE",
+                                     "   AND D.ID_DISTRIBUICAO_ZIDOVUVE = :ID_DISTRIBUICAO_ZIDOVUVE"});
     Q_Distribuicao.SetCachedUpdates(true);
     Q_Distribuicao.UpdateObject = &Upd_Distribuicao;
     Upd_Distribuicao.ModifySQL.Add("UPDATE TALVO_VEN.DISTRIBUICAO_ZIDOVUVE SET CODIGO_CLIENTE = :CODIGO_CLIENTE,");
@@ -194,14 +187,14 @@ void TF_DistribuicaoZidovuve::ConstroiConsultas()
     Upd_Distribuicao.DeleteSQL.Add("DELETE FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE");
     Upd_Distribuicao.DeleteSQL.Add(" WHERE ID_DISTRIBUICAO_ZIDOVUVE = :OLD_ID_DISTRIBUICAO_ZIDOVUVE");
 
-    Linhas(Q_ItemDistribuicao,
-           {"SELECT DI.ID_DISTRIBUICAO_ZIDOVUVE_ITEM, DI.ID_DISTRIBUICAO_ZIDOVUVE, DI.SEQUENCIAL_PRODUTO,",
-            "       DI.QUANTIDADE, DI.VALOR_UNITARIO, DI.PESO_ZIDOVUVE,",
-            "       PR.CODIGO_PRODUTO, PR.DESCRICAO, PR.CODIGO_UNIDADE_MEDIDA",
-            "  FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM DI",
-            "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DI.SEQUENCIAL_PRODUTO",
-            " WHERE DI.ID_DISTRIBUICAO_ZIDOVUVE = :ID_DISTRIBUICAO_ZIDOVUVE",
-            " ORDER BY PR.CODIGO_PRODUTO"});
+    Q_ItemDistribuicao.SQL().SetStrings(
+        {"SELECT DI.ID_DISTRIBUICAO_ZIDOVUVE_ITEM, DI.ID_DISTRIBUICAO_ZIDOVUVE, DI.SEQUENCIAL_PRODUTO,",
+         "       DI.QUANTIDADE, DI.VALOR_UNITARIO, DI.PESO_ZIDOVUVE,",
+         "       PR.CODIGO_PRODUTO, PR.DESCRICAO, PR.CODIGO_UNIDADE_MEDIDA",
+         "  FROM TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM DI",
+         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = DI.SEQUENCIAL_PRODUTO",
+         " WHERE DI.ID_DISTRIBUICAO_ZIDOVUVE = :ID_DISTRIBUICAO_ZIDOVUVE",
+         " ORDER BY PR.CODIGO_PRODUTO"});
     Q_ItemDistribuicao.SetCachedUpdates(true);
     Q_ItemDistribuicao.UpdateObject = &Upd_ItemDistribuicao;
     Upd_ItemDistribuicao.ModifySQL.Add("UPDATE TALVO_VEN.DISTRIBUICAO_ZIDOVUVE_ITEM SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,");

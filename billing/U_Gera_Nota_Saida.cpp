@@ -84,13 +84,6 @@ using namespace U_Gera_Nota_Saida;
 
 namespace {
 
-void Linhas(Query& Q, const std::vector<std::string>& SQL)
-{
-    Q.SQL().Clear();
-    for (const auto& linha : SQL)
-        Q.SQL().Add(linha);
-}
-
 // The items already on the manifest's notes, of the product of the alias given.
 std::string NasNotas(const std::string& Produto)
 {
@@ -164,27 +157,27 @@ TF_Gera_Nota_Saida::~TF_Gera_Nota_Saida() { DestroyComponents(); }
 
 void TF_Gera_Nota_Saida::ConstroiConsultas()
 {
-    Linhas(Q_Pedido, {"SELECT V.*,",
-                      "       LPAD(V.CODIGO_CLIENTE, 6, '0') || ' - ' || C.RAZAO_SOCIAL CLIENTE,",
-                      "       LPAD(V.CODIGO_REPRESENTANTE, 6, '0') || ' - ' || R.NOME_FANTASIA REPRESENTANTE",
-                      "  FROM TALVO_VEN.V_PEDIDO V",
-                      "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE",
-                      "  LEFT JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = V.CODIGO_REPRESENTANTE",
-                      " WHERE V.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-                      " ORDER BY V.ORDEM_CARREGAMENTO"});
-    Linhas(Q_Item_Saida,
-           {"SELECT X.*, SUM(X.QUANTIDADE) OVER () TOTAL_PECAS, SUM(X.VALOR_TOTAL) OVER () VALOR_TOTAL_GERAL,",
-            "       SUM(X.PESO) OVER () PESO_TOTAL_GERAL FROM (",
-            "SELECT S.ID_ITEM_SAIDA_PRODUTO, S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PRODUTO, S.QUANTIDADE,",
-            "       S.VALOR_UNITARIO, S.VALOR_UNITARIO_PAUTA, S.TIPO_UNIDADE_MEDIDA, S.SEQUENCIAL_CONTA_CORRENTE,",
-            "       S.DESCONTO, S.PESO, DECODE(S.TIPO_UNIDADE_MEDIDA, 'U', 'Unidade', 'Peso') DESCRICAO_TIPO_UNIDADE,",
-            "       PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, PR.ESPECIE_VOLUME, PR.MARCA,",
-            "       S.CODIGO_SITUACAO_TRIBUTARIA, S.CODIGO_NATUREZA_OPERACAO,",
-            std::string("       ") + kValorItem + " VALOR_TOTAL",
-            "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO S",
-            "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = S.SEQUENCIAL_PRODUTO",
-            " WHERE S.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
-            ") X ORDER BY X.ID_ITEM_SAIDA_PRODUTO"});
+    Q_Pedido.SQL().SetStrings({"SELECT V.*,",
+                               "       LPAD(V.CODIGO_CLIENTE, 6, '0') || ' - ' || C.RAZAO_SOCIAL CLIENTE,",
+                               "       LPAD(V.CODIGO_REPRESENTANTE, 6, '0') || ' - ' || R.NOME_FANTASIA REPRESENTANTE",
+                               "  FROM TALVO_VEN.V_PEDIDO V",
+                               "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE",
+                               "  LEFT JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = V.CODIGO_REPRESENTANTE",
+                               " WHERE V.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                               " ORDER BY V.ORDEM_CARREGAMENTO"});
+    Q_Item_Saida.SQL().SetStrings(
+        {"SELECT X.*, SUM(X.QUANTIDADE) OVER () TOTAL_PECAS, SUM(X.VALOR_TOTAL) OVER () VALOR_TOTAL_GERAL,",
+         "       SUM(X.PESO) OVER () PESO_TOTAL_GERAL FROM (",
+         "SELECT S.ID_ITEM_SAIDA_PRODUTO, S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PRODUTO, S.QUANTIDADE,",
+         "       S.VALOR_UNITARIO, S.VALOR_UNITARIO_PAUTA, S.TIPO_UNIDADE_MEDIDA, S.SEQUENCIAL_CONTA_CORRENTE,",
+         "       S.DESCONTO, S.PESO, DECODE(S.TIPO_UNIDADE_MEDIDA, 'U', 'Unidade', 'Peso') DESCRICAO_TIPO_UNIDADE,",
+         "       PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, PR.ESPECIE_VOLUME, PR.MARCA,",
+         "       S.CODIGO_SITUACAO_TRIBUTARIA, S.CODIGO_NATUREZA_OPERACAO,",
+         std::string("       ") + kValorItem + " VALOR_TOTAL",
+         "  FROM TALVO_VEN.ITEM_SAIDA_PRODUTO S",
+         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = S.SEQUENCIAL_PRODUTO",
+         " WHERE S.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+         ") X ORDER BY X.ID_ITEM_SAIDA_PRODUTO"});
     Q_Item_Saida.SetCachedUpdates(true);
     Q_Item_Saida.UpdateObject = &Upd_Item_Saida;
     Upd_Item_Saida.InsertSQL.Add("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA,");
@@ -210,37 +203,37 @@ void TF_Gera_Nota_Saida::ConstroiConsultas()
         d.FieldByName("QUANTIDADE").DisplayFormat = "0";
     };
 
-    Linhas(Q_Peso_Romaneio, {"SELECT NVL(SUM(I.PESO), 0) PESO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
-                             "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
-                             " WHERE N.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(N.SITUACAO, 'G') NOT IN ('C', 'R')"});
+    Q_Peso_Romaneio.SQL().SetStrings({"SELECT NVL(SUM(I.PESO), 0) PESO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I",
+                                      "  JOIN TALVO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA",
+                                      " WHERE N.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND NVL(N.SITUACAO, 'G') NOT IN ('C', 'R')"});
     Q_Peso_Romaneio.AfterOpen = [](Dataset& d) { d.FieldByName("PESO").DisplayFormat = ",0.00"; };
-    Linhas(Q_Totais, {"SELECT T.TOTAL_PRODUTOS, T.TOTAL_DESCONTOS, T.TOTAL_PRODUTOS - T.TOTAL_DESCONTOS + :VALOR_FRETE TOTAL_NOTA",
-                      "  FROM (SELECT NVL((SELECT SUM(" + std::string(kValorItem) + ") FROM TALVO_VEN.ITEM_SAIDA_PRODUTO S",
-                      "                    WHERE S.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA), 0) TOTAL_PRODUTOS,",
-                      "               NVL((SELECT SUM(D.VALOR) FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D",
-                      "                    WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA), 0) TOTAL_DESCONTOS",
-                      "          FROM DUAL) T"});
-    Linhas(Q_Parametros, {"SELECT UTILIZA_ORDEM_CARREGAMENTO, CONSULTA_SINTEGRA, CONSULTA_SINTEGRA_ZIDOVUVE,",
-                          "       UTILIZA_FRETE_PEDIDO, SERIE, ESPECIE",
-                          "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
-    Linhas(Q_CategoriaPedido, {"SELECT C.GERA_DOC_SEM_VALIDADE_FISCAL, C.SERIE SERIE_CATEGORIA, C.ESPECIE ESPECIE_CATEGORIA",
-                               "  FROM TALVO_VEN.CATEGORIA_PEDIDO C",
-                               "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO",
-                               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-                               " ORDER BY P.ORDEM_CARREGAMENTO"});
-    Linhas(Q_GrupoIcms, {"SELECT G.CODIGO_SITUACAO_TRIBUTARIA, G.CODIGO_NATUREZA_OPERACAO",
-                         "  FROM TALVO_VEN.ITEM_GRUPO_ICMS G",
-                         "  JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_GRUPO_ICMS = G.CODIGO_GRUPO_ICMS",
-                         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
-                         "  JOIN TALVO_MAT.ESTADO E ON E.UF = C.UF",
-                         " WHERE PR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
-                         "   AND G.SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO",
-                         "   AND G.CODIGO_REGIAO_UF = E.CODIGO_REGIAO_UF"});
-    Linhas(Q_ExisteComposicao, {"SELECT CO.SEQUENCIAL_PRODUTO_FILHO, CO.QUANTIDADE FROM TALVO_VEN.COMPOSICAO CO",
-                                "  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = CO.SEQUENCIAL_PRODUTO",
-                                " WHERE CO.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND NVL(PR.ROMANEIO_COMPOSICAO, 0) = 1"});
-    Linhas(Q_ExisteSimilar, {"SELECT G.PRODUTO_SUBSTITUIDO, 1 QUANTIDADE FROM TALVO_VEN.GRUPO_PRODUTO G",
-                             " WHERE G.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
+    Q_Totais.SQL().SetStrings({"SELECT T.TOTAL_PRODUTOS, T.TOTAL_DESCONTOS, T.TOTAL_PRODUTOS - T.TOTAL_DESCONTOS + :VALOR_FRETE TOTAL_NOTA",
+                               "  FROM (SELECT NVL((SELECT SUM(" + std::string(kValorItem) + ") FROM TALVO_VEN.ITEM_SAIDA_PRODUTO S",
+                               "                    WHERE S.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA), 0) TOTAL_PRODUTOS,",
+                               "               NVL((SELECT SUM(D.VALOR) FROM TALVO_MAT.NOTA_SAIDA_DESCONTO D",
+                               "                    WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA), 0) TOTAL_DESCONTOS",
+                               "          FROM DUAL) T"});
+    Q_Parametros.SQL().SetStrings({"SELECT UTILIZA_ORDEM_CARREGAMENTO, CONSULTA_SINTEGRA, CONSULTA_SINTEGRA_ZIDOVUVE,",
+                                   "       UTILIZA_FRETE_PEDIDO, SERIE, ESPECIE",
+                                   "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    Q_CategoriaPedido.SQL().SetStrings({"SELECT C.GERA_DOC_SEM_VALIDADE_FISCAL, C.SERIE SERIE_CATEGORIA, C.ESPECIE ESPECIE_CATEGORIA",
+                                        "  FROM TALVO_VEN.CATEGORIA_PEDIDO C",
+                                        "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO",
+                                        " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                                        " ORDER BY P.ORDEM_CARREGAMENTO"});
+    Q_GrupoIcms.SQL().SetStrings({"SELECT G.CODIGO_SITUACAO_TRIBUTARIA, G.CODIGO_NATUREZA_OPERACAO",
+                                  "  FROM TALVO_VEN.ITEM_GRUPO_ICMS G",
+                                  "  JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_GRUPO_ICMS = G.CODIGO_GRUPO_ICMS",
+                                  "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
+                                  "  JOIN TALVO_MAT.ESTADO E ON E.UF = C.UF",
+                                  " WHERE PR.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                                  "   AND G.SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO",
+                                  "   AND G.CODIGO_REGIAO_UF = E.CODIGO_REGIAO_UF"});
+    Q_ExisteComposicao.SQL().SetStrings({"SELECT CO.SEQUENCIAL_PRODUTO_FILHO, CO.QUANTIDADE FROM TALVO_VEN.COMPOSICAO CO",
+                                         "  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = CO.SEQUENCIAL_PRODUTO",
+                                         " WHERE CO.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND NVL(PR.ROMANEIO_COMPOSICAO, 0) = 1"});
+    Q_ExisteSimilar.SQL().SetStrings({"SELECT G.PRODUTO_SUBSTITUIDO, 1 QUANTIDADE FROM TALVO_VEN.GRUPO_PRODUTO G",
+                                      " WHERE G.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"});
 }
 
 void TF_Gera_Nota_Saida::ConstroiControles()
@@ -731,7 +724,7 @@ void TF_Gera_Nota_Saida::AtivaQuery()
     const Variant produto = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty()
         ? Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant()
         : Variant(0);
-    Linhas(Q_Item_Pedido, SQL_ItemPedido());
+    Q_Item_Pedido.SQL().SetStrings(SQL_ItemPedido());
     Q_Item_Pedido.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio());
     Q_Item_Pedido.Open();
     Q_Item_Pedido.Locate("SEQUENCIAL_PRODUTO", produto);
@@ -786,7 +779,7 @@ void TF_Gera_Nota_Saida::Q_Item_SaidaNewRecord(Dataset& DataSet)
 void TF_Gera_Nota_Saida::AdicionaLotes(const std::vector<std::string>& SQL,
                                        const std::function<void(Query&)>& Parametros)
 {
-    Linhas(Q_Item_Pedido_Lote, SQL);
+    Q_Item_Pedido_Lote.SQL().SetStrings(SQL);
     Parametros(Q_Item_Pedido_Lote);
     Q_Item_Pedido_Lote.Open();
     for (Q_Item_Pedido_Lote.First(); !Q_Item_Pedido_Lote.Eof(); Q_Item_Pedido_Lote.Next()) {

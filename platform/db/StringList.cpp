@@ -55,6 +55,18 @@ void StringList::AddStrings(std::initializer_list<const char*> lines)
     Changed();
 }
 
+void StringList::SetStrings(std::initializer_list<const char*> lines)
+{
+    lines_.assign(lines.begin(), lines.end());
+    Changed();
+}
+
+void StringList::SetStrings(const std::vector<std::string>& lines)
+{
+    lines_ = lines;
+    Changed();
+}
+
 void StringList::Insert(int index, const std::string& line)
 {
     CheckIndex(index, true);

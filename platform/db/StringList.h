@@ -21,6 +21,9 @@ public:
     void Add(const std::string& line);
     // Appends the lines in order, with one OnChange.
     void AddStrings(std::initializer_list<const char*> lines);
+    // Replaces the list by the lines, with one OnChange.
+    void SetStrings(std::initializer_list<const char*> lines);
+    void SetStrings(const std::vector<std::string>& lines);
     void Insert(int index, const std::string& line);
     void Set(int index, const std::string& line);
     void Delete(int index);

@@ -248,6 +248,19 @@ private:
         return false;
     }
 
+    // A name right after a table, a column or a closing parenthesis is an alias the statement
+    // declares: SQL names come before the block's variables.
+    static bool DeclaresAlias(const Token& Anterior)
+    {
+        static const std::set<std::string> antesDeExpressao = {
+            "SELECT", "WHERE", "AND", "OR", "NOT", "INTO", "VALUES", "SET", "THEN", "ELSE", "WHEN",
+            "CASE", "IN", "IS", "LIKE", "BETWEEN", "ON", "BY", "DISTINCT", "ALL", "ANY", "SOME", "PRIOR",
+            "RETURN", "RETURNING", "HAVING", "ESCAPE", "USING", "WITH", "EXISTS", "ELSIF", "IF", "WHILE"};
+        if (Anterior.IsSymbol(")") || Anterior.kind == TokenKind::QuotedName)
+            return true;
+        return Anterior.kind == TokenKind::Word && !antesDeExpressao.contains(Anterior.Name());
+    }
+
     // Tokens [from, to) with variables as parameters, closed by End.
     Sql MakeSql(std::size_t from, std::size_t to, const char* prefix = nullptr)
     {
@@ -275,7 +288,7 @@ private:
                     continue;
                 }
                 if (IsVariable(name) && !(k + 1 < to && t_[k + 1].IsSymbol("(")) &&
-                    !(k + 1 < to && t_[k + 1].IsSymbol("."))) {
+                    !(k + 1 < to && t_[k + 1].IsSymbol(".")) && !(k > from && DeclaresAlias(t_[k - 1]))) {
                     sql.tokens.push_back(Token{TokenKind::Bind, Prefixed('@', name), t.position, t.spaceBefore});
                     continue;
                 }

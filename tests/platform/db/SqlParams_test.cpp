@@ -38,6 +38,18 @@ TEST(StringList, AddStringsAppendsTheLinesInOrderWithOneChange)
     EXPECT_EQ(changes, 1);
 }
 
+TEST(StringList, SetStringsReplacesTheLinesWithOneChange)
+{
+    StringList sql{"select a", "  from t"};
+    int changes = 0;
+    sql.OnChange = [&] { ++changes; };
+    sql.SetStrings({"select b", "  from u"});
+    EXPECT_EQ(sql.Text(), "select b\n  from u\n");
+    sql.SetStrings(std::vector<std::string>{"select " + std::string("c")});
+    EXPECT_EQ(sql.Text(), "select c\n");
+    EXPECT_EQ(changes, 2);
+}
+
 TEST(StringList, LinesAndText)
 {
     StringList sql;

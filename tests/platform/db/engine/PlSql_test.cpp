@@ -175,6 +175,24 @@ TEST_F(PlSqlBlocks, StoredRoutinesWithOutParameters)
     EXPECT_THROW(session.Execute("BEGIN TALVO.PKG_TESTE.DIVIDE(1); END;"), OracleError);
 }
 
+TEST_F(PlSqlBlocks, TableAndColumnAliasesAreNotTheBlocksVariables)
+{
+    session.Execute("INSERT INTO TALVO.SALDO (CODIGO, VALOR) VALUES (2, 30)");
+    Binds binds{{"TOTAL", Variant::Null()}, {"MAIOR", Variant::Null()}};
+    session.ExecuteInOut(
+        "DECLARE\n"
+        "  S NUMBER := 1;\n"
+        "  N NUMBER;\n"
+        "BEGIN\n"
+        "  SELECT SUM(S.VALOR) N INTO N FROM TALVO.SALDO S WHERE S.CODIGO >= S;\n"
+        "  :TOTAL := N;\n"
+        "  SELECT MAX(X.VALOR) INTO :MAIOR FROM (SELECT VALOR FROM TALVO.SALDO WHERE CODIGO > S) X;\n"
+        "END;",
+        binds);
+    EXPECT_EQ(binds[0].value.AsFloat(), 40);
+    EXPECT_EQ(binds[1].value.AsFloat(), 30);
+}
+
 TEST_F(PlSqlBlocks, UnsupportedConstructsAreNamed)
 {
     try {
