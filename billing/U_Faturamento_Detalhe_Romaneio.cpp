@@ -141,6 +141,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Panel2->Height = 40;
     GroupBox4 = Cria<GroupBox>(this, "GroupBox4", pnlPainelDados, "Situação do Cliente ");
     CriaPainelCredito();
+    CriaTabelaPreco();
     Panel5 = Cria<Panel>(this, "Panel5", TBS_dados_gerais);
     Panel5->Height = 48;
     Panel5->Visible = false;
@@ -241,9 +242,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
                "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
                "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+               "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ",
                " WHERE P.SITUACAO = 'A' ",
                "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-               "   AND I.MODO_EMBARQUE = 'B' ",
+               // Boarded without reader; from a warehouse expedition every item.
+               "   AND (I.MODO_EMBARQUE = 'B' OR P.LOCAL_EXPEDICAO = 'A' OR R.LOCAL_EXPEDICAO IN ('M', 'A')) ",
                " ORDER BY P.SEQUENCIAL_PEDIDO, I.CODIGO_PRODUTO "});
     DefineLinhas(Upd_Item_Pedido.ModifySQL,
               {"UPDATE TALVO_VEN.ITEM_PEDIDO ",
@@ -309,11 +312,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                " ORDER BY CODIGO_MODALIDADE_FRETE "});
     DefineSQL(Q_ParametrosExportacao, {"SELECT MASCARA_CERTIFICADO_SANITARIO, MASCARA_NUMERO_CONTAINER ",
                                        "  FROM TALVO_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = :codigo_empresa "});
-    DefineSQL(Q_Container, {"SELECT C.SEQUENCIAL_PEDIDO, C.NUMERO_CONTAINER ",
+    DefineSQL(Q_Container, {"SELECT P.SEQUENCIAL_PEDIDO, C.NUMERO_CONTAINER ",
                             "  FROM TALVO_VEN.CONTAINER C, TALVO_VEN.PEDIDO P ",
-                            " WHERE P.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO ",
+                            " WHERE C.ID_CONTAINER = P.ID_CONTAINER ",
                             "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-                            " ORDER BY C.SEQUENCIAL_PEDIDO "});
+                            " ORDER BY P.SEQUENCIAL_PEDIDO "});
     DefineSQL(Q_Pedidos, {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
                           " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
                           " ORDER BY SEQUENCIAL_PEDIDO "});
@@ -578,7 +581,12 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     if (Vazio(romaneio.FieldByName("CODIGO_MODALIDADE_FRETE")) && !Q_ModalidadePadrao.IsEmpty())
         romaneio.FieldByName("CODIGO_MODALIDADE_FRETE").SetValue(Q_ModalidadePadrao.FieldByName("CODIGO").AsVariant());
     // 23. The items boarded without reader have their page, and then the credit shows.
-    TabPedidoSemLeitor->TabVisible = !Q_Item_Pedido.IsEmpty();
+    TabPedidoSemLeitor->TabVisible =
+        U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P ",
+                                " WHERE P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO AND P.SITUACAO = 'A' ",
+                                "   AND P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND I.MODO_EMBARQUE = 'B' "},
+                               {{"SEQUENCIAL_ROMANEIO", Variant(sequencial)}})
+            .AsInteger() > 0;
     if (TabPedidoSemLeitor->TabVisible)
         GroupBox4->Visible = true;
     // 24. Layout; the lower pages start at the first one shown.

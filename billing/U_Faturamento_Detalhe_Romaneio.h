@@ -31,6 +31,8 @@ public:
     platform::db::Query& Q_Container = Own<platform::db::Query>("Q_Container", "Data_Base");
     // The dialog's own read of the manifest: its imported warehouse file.
     platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
+    // The freight price tables that apply to the manifest (display only; listed by the freight calculation).
+    platform::db::Query& Q_TabelaPreco = Own<platform::db::Query>("Q_TabelaPreco", "Data_Base");
     platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");
     platform::db::UpdateSQL& Upd_Item_Pedido = Own<platform::db::UpdateSQL>("Upd_Item_Pedido");
     platform::db::DataSource& DS_Item_Pedido = Own<platform::db::DataSource>("DS_Item_Pedido", &Q_Item_Pedido);
@@ -149,6 +151,27 @@ public:
     platform::ui::TabSheet* TabPedidosArmazem;
     platform::ui::TabSheet* TabInconsistencias;
     platform::ui::DBGrid* DBGridArmazem;
+    platform::ui::Panel* pnlTopoFrete;
+    platform::ui::GroupBox* gbTabelaPreco;
+    platform::ui::Panel* pnlBonus;
+    platform::ui::Panel* pnlBotoesFrete;
+    platform::ui::Label* lblTabela;
+    platform::ui::Label* lblDescricaoFrota;
+    platform::ui::Label* lblCapacidade;
+    platform::ui::Label* lblDescricaoTipo;
+    platform::ui::Label* lblValor;
+    platform::ui::Label* lblFator;
+    platform::ui::Label* lblFaixa;
+    platform::ui::Label* lblDistanciaKm;
+    platform::ui::Label* lblKm;
+    platform::ui::Label* lblRS;
+    platform::ui::Label* lblValorKm;
+    platform::ui::Label* lblPorKm;
+    platform::ui::Label* lblValorFixo;
+    platform::ui::Label* lblBonusKm;
+    platform::ui::Label* lblBonusPeso;
+    platform::ui::Label* lblTotalFrete;
+    platform::ui::Label* lblPesoAcima;
     platform::ui::Button* btn_Adiciona;
     platform::ui::Button* btn_excluir;
 
@@ -267,6 +290,11 @@ private:
     // Posts an edited manifest row and applies it (the console's save checks run), back in edit.
     void GravaRomaneioAtual();
     void CriaPaginaArmazem();
+    // The price-table box of the freight page.
+    void CriaTabelaPreco();
+    void AplicaExibicaoTabelaPreco(const U_Faturamento_Detalhe_Romaneio::ExibicaoTabelaPreco& Exibicao);
+    // The current price table shown by its kind of value.
+    void ExibeTabelaPreco();
     // The warehouse page only for a warehouse or mixed expedition.
     void ConfiguraExpedicaoArmazem();
     // The import button, the inconsistencies and the return note by the manifest's imported file.

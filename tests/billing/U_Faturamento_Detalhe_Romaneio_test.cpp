@@ -158,6 +158,36 @@ TEST(FechamentoRomaneioRegras, CreditAndLimitTests)
     EXPECT_FALSE(UltrapassouLimiteDia(0, 5000, 5000, 5000));
 }
 
+TEST(FechamentoRomaneioRegras, ThePriceTableShowsByItsKindOfValue)
+{
+    using U_Faturamento_Detalhe_Romaneio::ExibeTabelaPreco;
+    struct Caso {
+        const char* tipoValor;
+        const char* tipo;
+        bool fator, valor, distancia, bonus;
+        const char* texto;
+        int topo;
+    };
+    const Caso casos[] = {
+        {"M", "R", true, false, false, false, "- Fator:1,5 Peso Real(Bruto) qdo acima da capacidade", 119},
+        {"M", "C", true, false, false, false, "- Fator:1,5 Capacidade Frota", 119},
+        {"V", "", false, true, true, false, "", 119},
+        {"F", "", false, false, false, false, "", 119},
+        {"FB", "", false, false, false, true, "", 177},
+    };
+    for (const auto& c : casos) {
+        const auto e = ExibeTabelaPreco(c.tipoValor, c.tipo, "1,5");
+        EXPECT_EQ(e.Fator, c.fator) << c.tipoValor;
+        EXPECT_EQ(e.TextoFator, c.texto) << c.tipoValor;
+        EXPECT_EQ(e.Valor, c.valor) << c.tipoValor;
+        EXPECT_EQ(e.DescricaoTipo, c.valor) << c.tipoValor;
+        EXPECT_EQ(e.Distancia, c.distancia) << c.tipoValor;
+        EXPECT_EQ(e.Bonus, c.bonus) << c.tipoValor;
+        EXPECT_EQ(e.AlturaTopo, c.topo) << c.tipoValor;
+        EXPECT_EQ(e.TopoBotoes, c.bonus ? 517 : 461) << c.tipoValor;
+    }
+}
+
 TEST(FechamentoRomaneioRegras, HooksAreRefusedWithoutBoneInLoadOrAboveIt)
 {
     using U_Faturamento_GravaRomaneio::RecusaGanchos;
@@ -1057,8 +1087,12 @@ TEST_F(FechamentoRomaneioTest, TheExportPanelShowsWithTheOrdersContainerOrForThe
         EXPECT_TRUE(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").IsNull());
     });
 
-    for (auto [id, numero] : {std::pair{1, "MSCU 123456-7"}, std::pair{2, "MSCU 765432-1"}})
-        db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", id}, {"SEQUENCIAL_PEDIDO", 601}, {"NUMERO_CONTAINER", numero}});
+    // Two orders with their containers: the first order's is the manifest's.
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 501},
+                                    {"SITUACAO", "A"}, {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
+    for (auto [id, numero] : {std::pair{2, "MSCU 765432-1"}, std::pair{1, "MSCU 123456-7"}})
+        db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", id}, {"NUMERO_CONTAINER", numero}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = SEQUENCIAL_PEDIDO - 600");
     MostraConsole();
     Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
         EXPECT_TRUE(d.Panel5->Visible);
@@ -1067,7 +1101,7 @@ TEST_F(FechamentoRomaneioTest, TheExportPanelShowsWithTheOrdersContainerOrForThe
         EXPECT_EQ(d.Height, 770);
     });
 
-    db->Execute("DELETE FROM TALVO_VEN.CONTAINER");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = NULL");
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_CONTAINER = 'VELHO'");
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
     MostraConsole();
@@ -1218,8 +1252,23 @@ TEST_F(FechamentoRomaneioTest, EnteringTheFreightPageStoresThePendingEditAndTake
         auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
         Query& r = console->Q_Romaneio;
         ASSERT_TRUE(d.TBS_frete->TabVisible);
+        // A tariff table as the freight calculation lists it, for a manifest without vehicle.
+        d.Q_TabelaPreco.SQL().Clear();
+        d.Q_TabelaPreco.SQL().Add(
+            "SELECT '3 - Tabela Sul' DESCRICAO_TABELA, 'Truck' DESCRICAO_FROTA, 'V' TIPO_VALOR, 'Tarifa' DESCRICAO_TIPO_VALOR, "
+            "       'R' TIPO, 0 FATOR, 14000 CAPACIDADE_CARGA, 12000 CAPACIDADE_KG, 1234.5 VALOR, 310 DISTANCIA_KM_VIAGEM, "
+            "       3.98 VALOR_KM, 0 BONUS_KM, 0 BONUS_PESO, 1234.5 VALOR_TOTAL_FRETE, NULL LABEL_PESO_ACIMA FROM DUAL");
+        d.Q_TabelaPreco.Open();
         r.FieldByName("NUMERO_CERTIFICADO").SetAsString("CSN-77");
         d.pgc_dados_gerais->select_page(d.TBS_frete);
+        EXPECT_EQ(d.lblTabela->Caption, "3 - Tabela Sul");
+        EXPECT_TRUE(d.lblValor->Visible);
+        EXPECT_EQ(d.lblValor->Caption, "1.234,50");
+        EXPECT_TRUE(d.lblValorKm->Visible);
+        EXPECT_EQ(d.lblValorKm->Caption, "3,98");
+        EXPECT_FALSE(d.lblFator->Visible);
+        EXPECT_FALSE(d.pnlBonus->Visible);
+        EXPECT_EQ(d.lblCapacidade->Caption, "12.000,000");
         EXPECT_EQ(Valor("SELECT NUMERO_CERTIFICADO FROM TALVO_VEN.ROMANEIO").AsString(), "CSN-77");
         EXPECT_EQ(r.State(), platform::db::DatasetState::Edit);
         // Every page change of freight mode stores, back to the first page too.
@@ -1320,4 +1369,19 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestShowsItsTransportPageFille
                           "FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 7002")
                   .rows.at(0).at(0).AsString(),
               "03/70010/79002-000/CAR7A01");
+}
+
+TEST_F(FechamentoRomaneioDemoTest, TheDemoExportLoadShowsItsContainerAndTheWarehousePage)
+{
+    FechaDemo(7003, [this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.Panel5->Visible);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").AsString(), "MSCU 700312-3");
+        EXPECT_EQ(d.DBEditContainer->EditMask, "llll 999999-9");
+        EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+        EXPECT_EQ(d.btnImportarArmazem->Caption, "&Importar");
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("DESC_ARMAZEM").AsString(), "7001 - Porto Seco de Corumbá");
+    }, true);
+    EXPECT_EQ(db->Execute("SELECT NUMERO_CONTAINER FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 7003")
+                  .rows.at(0).at(0).AsString(),
+              "MSCU 700312-3");
 }
