@@ -56,7 +56,11 @@ async function main() {
     await veiculo.press('F3');
     const search = page.locator('.window[data-name="F_PesquisaGlobal5"]');
     await search.waitFor({ timeout: 10000 });
-    await search.locator('tbody tr', { hasText: 'Carreta frigor' }).dblclick();
+    // The search opens centred on the screen, below the page's fold: the row gets its clicks itself.
+    const carreta = search.locator('tbody tr', { hasText: 'Carreta frigor' });
+    await carreta.dispatchEvent('click');
+    await until(() => carreta.evaluate((tr) => tr.classList.contains('current')), true, 'the trailer truck chosen');
+    await carreta.dispatchEvent('dblclick');
     await search.waitFor({ state: 'detached', timeout: 10000 });
     await until(() => veiculo.inputValue(), '902', 'the chosen vehicle');
 
