@@ -65,9 +65,7 @@ namespace U_Faturamento_Detalhe_Romaneio {
 
 void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas)
 {
-    Texto.Clear();
-    for (const auto& linha : Linhas)
-        Texto.Add(linha);
+    Texto.SetStrings(Linhas);
 }
 
 void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
