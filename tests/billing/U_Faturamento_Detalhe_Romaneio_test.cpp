@@ -1,6 +1,7 @@
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_Faturamento_GravaRomaneio.h"
+#include "tests/billing/GanchoTemporario.h"
 #include "tests/core/CoreFixture.h"
 
 #include "core/C_PesquisaGlobal.h"
@@ -1172,9 +1173,9 @@ TEST_F(FechamentoRomaneioTest, TheWarehousePageFollowsTheExpeditionAndItsImporte
     driver.Verify();
     EXPECT_EQ(erro, "O retorno de arquivo do armazém não faz parte desta instalação.");
     for (int inconsistencias : {0, 2}) {
-        auto& gancho = U_Faturamento_Detalhe_Romaneio::AbreInconsistenciasArmazem.Installed();
-        const auto anterior = gancho;
-        gancho = [inconsistencias](TF_Faturamento_Detalhe_Romaneio&) { return inconsistencias; };
+        using Funcao = std::function<int(TF_Faturamento_Detalhe_Romaneio&)>;
+        const GanchoTemporario<Funcao> gancho(U_Faturamento_Detalhe_Romaneio::AbreInconsistenciasArmazem.Installed(),
+                                              [inconsistencias](TF_Faturamento_Detalhe_Romaneio&) { return inconsistencias; });
         MostraConsole();
         Fechamento([inconsistencias](TF_Faturamento_Detalhe_Romaneio& d) {
             EXPECT_EQ(d.btnImportarArmazem->Caption, "Desfazer &Importar");
@@ -1184,7 +1185,6 @@ TEST_F(FechamentoRomaneioTest, TheWarehousePageFollowsTheExpeditionAndItsImporte
             EXPECT_FALSE(d.DBEditNotaEntrada->Enabled);
             EXPECT_EQ(d.DBEditNotaEntrada->Color, clMenu);
         });
-        gancho = anterior;
     }
 }
 
