@@ -457,6 +457,7 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     b_DesmarcarTodosMDFe->OnClick = [this](Component*) { MarcaMDFe(0); };
     b_InverterSelecaoMDFe->OnClick = [this](Component*) { InverteSelecaoMDFe(); };
     OnKeyDown = [this](Component* Sender, int& Key, ShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    OnResize = [this](Component* Sender) { FormResize(Sender); };
     CriaAcoes();
     CriaAbaRomaneio();
     CriaAbaExpedicao();
@@ -587,6 +588,12 @@ void TF_Faturamento::FormShow(Component* Sender)
     AplicaParametrosMonitoramento();
     if (pesquisaAgora)
         b_executaClick(this);
+}
+
+void TF_Faturamento::FormResize(Component*)
+{
+    pnlPedidosExpedidos->Width = tbsMontagem->Width / 2;
+    tbsMontagem->Realign();
 }
 
 void TF_Faturamento::FormKeyDown(Component*, int& Key, ShiftState)

@@ -158,6 +158,8 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void FormDestroy(platform::ui::Component* Sender) override;
     void FormKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    // The assembly tab's left panel takes half the width of its page.
+    void FormResize(platform::ui::Component* Sender);
     void b_executaClick(platform::ui::Component* Sender);
     void ComboPeriodoCloseUp(platform::ui::Component* Sender);
     void comboPeriodoMDfeCloseUp(platform::ui::Component* Sender);

@@ -65,9 +65,7 @@ namespace U_Faturamento_Detalhe_Romaneio {
 
 void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas)
 {
-    Texto.Clear();
-    for (const auto& linha : Linhas)
-        Texto.Add(linha);
+    Texto.SetStrings(Linhas);
 }
 
 void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
@@ -141,6 +139,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     Panel2->Height = 40;
     GroupBox4 = Cria<GroupBox>(this, "GroupBox4", pnlPainelDados, "Situação do Cliente ");
     CriaPainelCredito();
+    CriaTabelaPreco();
     Panel5 = Cria<Panel>(this, "Panel5", TBS_dados_gerais);
     Panel5->Height = 48;
     Panel5->Visible = false;
@@ -150,13 +149,20 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     DBEditVeiculo = CriaCampo(this, "DBEditVeiculo", Panel1, romaneio, "CODIGO_VEICULO");
     DBEditMotorista = CriaCampo(this, "DBEditMotorista", Panel1, romaneio, "CODIGO_MOTORISTA");
     DBEditPlaca = CriaCampo(this, "DBEditPlaca", Panel1, romaneio, "PLACA_VEICULO");
-    DBEditUF = CriaCampo(this, "DBEditUF", Panel1, romaneio, "UF_PLACA");
     DBEditCarreta = CriaCampo(this, "DBEditCarreta", Panel1, romaneio, "PLACA_CARRETA");
     DBEditCarreta2 = CriaCampo(this, "DBEditCarreta2", Panel1, romaneio, "PLACA_CARRETA2");
     DBEditSeloFiscal = CriaCampo(this, "DBEditSeloFiscal", Panel1, romaneio, "SELO_FISCAL_NUMERO");
     DBEditSeloFiscalDigito = CriaCampo(this, "DBEditSeloFiscalDigito", Panel1, romaneio, "SELO_FISCAL_DIGITO");
     DBEditSeloFiscalSerie = CriaCampo(this, "DBEditSeloFiscalSerie", Panel1, romaneio, "SELO_FISCAL_SERIE");
     DBEdit13 = CriaCampo(this, "DBEdit13", Panel1, romaneio, "ID_PESAGEM");
+    DBEditCertificado = CriaCampo(this, "DBEditCertificado", Panel1, romaneio, "NUMERO_CERTIFICADO");
+    DBEditRomaneio = CriaCampo(this, "DBEditRomaneio", PanelNumeroRomaneio, romaneio, "SEQUENCIAL_ROMANEIO");
+    DBEditRomaneio->ReadOnly = true;
+    DBEditCarregamento = CriaCampo(this, "DBEditCarregamento", PanelNumeroRomaneio, romaneio, "CARREGAMENTO");
+    DBEditLacreAgencia = CriaCampo(this, "DBEditLacreAgencia", Panel5, romaneio, "NUMERO_LACRE_AGENCIA");
+    DBEditContainer = CriaCampo(this, "DBEditContainer", Panel5, romaneio, "NUMERO_CONTAINER");
+    DBEditLacreNavio = CriaCampo(this, "DBEditLacreNavio", Panel5, romaneio, "LACRE_NAVIO");
+    DBEditLacreInspecao = CriaCampo(this, "DBEditLacreInspecao", Panel5, romaneio, "LACRE_INSPECAO");
     btn_pesagem = Cria<SpeedButton>(this, "btn_pesagem", Panel1, "...");
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", Panel1, "Importar Pesos");
     DBEditTransportadora = CriaCampo(this, "DBEditTransportadora", PanelNumeroRomaneio, romaneio, "SEQUENCIAL_TRANSPORTADORA");
@@ -220,7 +226,7 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "       NVL(I.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, I.QUANTIDADE_PESO_BRUTO, ",
                "       I.QUANTIDADE_FATURAR, I.PRECO_UNITARIO VALOR_UNITARIO, I.EXPEDIDO, NVL(I.CANCELADO, 0) CANCELADO, ",
                "       I.ROTULO, I.MODO_EMBARQUE, I.NUMERO_LOTE_PRODUTO, NVL(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO, ",
-               "       0 INF_PESO_BRUTO_FECHA_ROMANEIO, ",
+               "       NVL(PR.INF_PESO_BRUTO_FECHA_ROMANEIO, 0) INF_PESO_BRUTO_FECHA_ROMANEIO, ",
                "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO X ",
                "                          WHERE X.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
                "                            AND X.CODIGO_PRODUTO = I.CODIGO_PRODUTO) THEN 1 ELSE 0 END ITEM_EXPORTADO, ",
@@ -235,9 +241,11 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
                "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
                "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+               "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ",
                " WHERE P.SITUACAO = 'A' ",
                "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-               "   AND I.MODO_EMBARQUE = 'B' ",
+               // Boarded without reader; from a warehouse expedition every item.
+               "   AND (I.MODO_EMBARQUE = 'B' OR P.LOCAL_EXPEDICAO = 'A' OR R.LOCAL_EXPEDICAO IN ('M', 'A')) ",
                " ORDER BY P.SEQUENCIAL_PEDIDO, I.CODIGO_PRODUTO "});
     DefineLinhas(Upd_Item_Pedido.ModifySQL,
               {"UPDATE TALVO_VEN.ITEM_PEDIDO ",
@@ -301,14 +309,22 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                " WHERE CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9) ",
                "    OR TO_NUMBER(SUBSTR(:VERSAO_XML_NFE, 1, 1)) > 3 ",
                " ORDER BY CODIGO_MODALIDADE_FRETE "});
+    DefineSQL(Q_ParametrosExportacao, {"SELECT MASCARA_CERTIFICADO_SANITARIO, MASCARA_NUMERO_CONTAINER ",
+                                       "  FROM TALVO_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = :codigo_empresa "});
+    DefineSQL(Q_Container, {"SELECT P.SEQUENCIAL_PEDIDO, C.NUMERO_CONTAINER ",
+                            "  FROM TALVO_VEN.CONTAINER C, TALVO_VEN.PEDIDO P ",
+                            " WHERE C.ID_CONTAINER = P.ID_CONTAINER ",
+                            "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+                            " ORDER BY P.SEQUENCIAL_PEDIDO "});
     DefineSQL(Q_Pedidos, {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
                           " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
                           " ORDER BY SEQUENCIAL_PEDIDO "});
 
     btnEncerrar->OnClick = [this](Component* Sender) { btnEncerrarClick(Sender); };
+    pgc_dados_gerais->OnChange = [this](Component* Sender) { pgc_dados_geraisChange(Sender); };
     btnObterPeso->OnClick = [this](Component* Sender) { btnObterPesoClick(Sender); };
     DBEdit13->OnExit = [this](Component* Sender) { DBEdit13Exit(Sender); };
-    DBEditUF->OnExit = [this](Component*) {
+    cbUF->OnExit = [this](Component*) {
         DBEditPlaca->EditMask = U_Faturamento::MascaraPlaca(Romaneio().FieldByName("UF_PLACA").AsString());
     };
     // Plates and fiscal seals are typed in capitals.
@@ -354,13 +370,13 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
         c->Height = altura;
     };
     pnlPainelDados->Align = Panel5->Align = AlignMode::Top;
-    pnlPainelDados->Height = 262;
+    pnlPainelDados->Height = 324;
     PageControl1->Align = AlignMode::Client;
-    posiciona(PanelNumeroRomaneio, 0, 0, 1016, 48);
-    posiciona(Panel1, 0, 48, 760, 150);
-    posiciona(PanelSetorEntrega, 0, 198, 400, 48);
-    posiciona(Panel2, 400, 198, 400, 48);
-    posiciona(GroupBox4, 764, 48, 252, 150);
+    posiciona(PanelNumeroRomaneio, 0, 0, 1016, 92);
+    posiciona(Panel1, 0, 92, 760, 180);
+    posiciona(PanelSetorEntrega, 0, 272, 400, 48);
+    posiciona(Panel2, 400, 272, 400, 48);
+    posiciona(GroupBox4, 764, 92, 252, 180);
     // Each entry: its caption above, the edit, and the search button beside it.
     struct Entrada {
         Control* edit;
@@ -369,20 +385,24 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
     };
     const std::vector<std::pair<Control*, std::vector<Entrada>>> paineis = {
         {PanelNumeroRomaneio,
-         {{DBEditTransportadora, "Transportadora", btn_transportadora},
+         {{DBEditRomaneio, "Romaneio", nullptr},
+          {DBEditTransportadora, "Transportadora", btn_transportadora},
           {edtPedidoCTe, "", btn_PedidoCTe},
-          {cbModalidadeFrete, "Modalidade Frete", nullptr}}},
+          {cbModalidadeFrete, "Modalidade Frete", nullptr},
+          {DBEditCarregamento, "Carregamento", nullptr},
+          {cbTipoOperacao, "", nullptr}}},
         {Panel1,
          {{DBEdit6, "Lacre", nullptr},
           {DBEditHorarioLacre, "Horário Lacre", nullptr},
-          {DBEditVeiculo, "Veículo", nullptr},
+          {DBEditCertificado, "Número Certificado", nullptr},
+          {DBEditVeiculo, "Veículo", btn_veiculo},
           {DBEditMotorista, "Motorista", btn_motorista},
           {DBEditEntregador, "Entregador 1", btn_entregador},
           {DBEditEntregador2, "Entregador 2", btn_entregador2},
           {DBEditCarreta, "Placa 1a. Carreta", nullptr},
           {DBEditCarreta2, "Placa 2a. Carreta", nullptr},
           {DBEditPlaca, "Placa Veículo / UF", nullptr},
-          {DBEditUF, "", nullptr},
+          {cbUF, "", nullptr},
           {DBEdit13, "Pesagem", btn_pesagem},
           {DBEditSeloFiscal, "Selo Fiscal", nullptr},
           {DBEditSeloFiscalDigito, "Dígito", nullptr},
@@ -398,6 +418,11 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
           {DBEditCepInicial, "CEP Inicial", btn_cep_inicial},
           {DBEditCepFinal, "CEP Final", btn_cep_final}}},
         {Panel2, {{DBEditGanchos, "Qtde. Ganchos", nullptr}, {DBEditPallet, "Qtde. Pallet", nullptr}}},
+        {Panel5,
+         {{DBEditLacreAgencia, "Lacre Agência", nullptr},
+          {DBEditContainer, "Número Container", nullptr},
+          {DBEditLacreNavio, "Lacre Navio", nullptr},
+          {DBEditLacreInspecao, "Lacre Inspeção", nullptr}}},
     };
     for (const auto& [painel, entradas] : paineis) {
         int n = 0;
@@ -412,8 +437,9 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
             ++n;
         }
     }
-    posiciona(lblPedidoCTe, 8 + 196, 4, 160, 13);
-    posiciona(CheckBox1, 8 + 3 * 196, 4 + 2 * 44 + 16, 150, 21);
+    posiciona(lblPedidoCTe, 8 + 2 * 196, 4, 160, 13);
+    posiciona(lblTipoOperacao, 8 + 196, 4 + 44, 160, 13);
+    posiciona(CheckBox1, 8 + 3 * 196, 4 + 3 * 44 + 16, 150, 21);
     // The captions, then the customer and the network columns in the same place (one shows).
     int esquerda = 8;
     for (Control* coluna : GroupBox4->Controls()) {
@@ -465,23 +491,25 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     const bool semNotas = romaneio.FieldByName("NOTAS_FISCAIS").AsFloat() <= 0;
     Panel1->Enabled = Panel2->Enabled = Panel5->Enabled = semNotas;
     vExecutouAtualizacaoLimiteCredCliente = false;
-    // 3. Parameters of the manifest's company; certificates.
+    // 3. Parameters of the manifest's company, export settings of the console's; certificates.
     Q_Parametros.Close();
     Q_Parametros.ParamByName("codigo_empresa").SetAsFloat(romaneio.FieldByName("CODIGO_EMPRESA").AsFloat());
     Q_Parametros.Open();
+    AbreExportacao();
     Q_Certificado.Close();
     Q_Certificado.ParamByName("sequencial_romaneio").SetAsFloat(sequencial);
     Q_Certificado.Open();
-    // 4. An export company's plates take no mask.
+    // 4. An export company's plates take no mask; the transport operation type.
     v_pedido_exportacao = Q_Parametros.FieldByName("CODIGO_PAIS").AsInteger() != 55;
     if (v_pedido_exportacao)
         for (DBEdit* placa : {DBEditPlaca, DBEditCarreta, DBEditCarreta2})
             placa->EditMask.clear();
+    ExibeTipoOperacaoTransportadora();
     // 5. The credit label and the foreign customers.
     AbreClientes();
     // 7. A weighing ticket gives the plate.
     const bool semPesagem = Vazio(romaneio.FieldByName("ID_PESAGEM"));
-    DBEditPlaca->Enabled = DBEditUF->Enabled = semPesagem;
+    DBEditPlaca->Enabled = cbUF->Enabled = semPesagem;
     if (!semPesagem && Vazio(romaneio.FieldByName("PLACA_VEICULO")))
         DBEdit13Exit(DBEdit13);
     // 8. Mode: freight shows its page; closing shows the hooks panel and the credit.
@@ -504,8 +532,13 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AbreItens();
     CheckBox1->Visible = b_ImportaPesos->Visible = !Q_Item_Pedido.IsEmpty();
     CheckBox1Click(CheckBox1);
-    // 13. The certificate page only with the certificate control and outside freight mode.
+    // 12. The export panel with the orders' container.
+    AbreContainer();
+    // 13. The certificate page and the loading only with the certificate control and outside freight mode.
     TabSheet3->TabVisible = Q_Parametros.FieldByName("UTILIZA_CONTROLE_CSN").AsInteger() == 1 && !frete;
+    DBEditCarregamento->Visible = TabSheet3->TabVisible;
+    if (auto* rotulo = dynamic_cast<Control*>(FindComponent("DBEditCarregamento_Label")))
+        rotulo->Visible = TabSheet3->TabVisible;
     // 14. The fiscal seal entries only for a company that uses them; the header panel narrows for them.
     const bool selo = Q_Parametros.FieldByName("UTILIZA_SELO_FISCAL").AsInteger() == 1;
     for (DBEdit* edit : {DBEditSeloFiscal, DBEditSeloFiscalDigito, DBEditSeloFiscalSerie}) {
@@ -519,17 +552,21 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AbreCreditoCliente();
     // 15, 27. The carrier decides the CT-e order and the transport page.
     DBEditTransportadoraExit(DBEditTransportadora);
+    // 16, 17. The warehouse page and its imported file.
     // 18. A weighing ticket asked by the expedition fixes ticket, plate and state.
     if (console_->Q_Parametros.Active() &&
         console_->Q_Parametros.FieldByName("SOLICITA_PLACA_EXPEDICAO").AsInteger() == 1 &&
         !Vazio(romaneio.FieldByName("ID_PESAGEM")))
-        for (Control* c : std::initializer_list<Control*>{DBEdit13, btn_pesagem, DBEditPlaca, DBEditUF}) {
+        for (Control* c : std::initializer_list<Control*>{DBEdit13, btn_pesagem, DBEditPlaca, cbUF}) {
             c->Enabled = false;
             c->Color = clMenu;
         }
     // 19. Hooks and pallets by the clerk's permissions.
     usuario = U_TALVO::UsuarioAtual();
     HabilitaGanchosPallets();
+    // 20. The states of the plate.
+    Q_UF.Close();
+    Q_UF.Open();
     // 21. The lot column for companies that number their lots.
     for (auto& coluna : DBGrid1->Columns)
         if (coluna.FieldName == "NUMERO_LOTE_PRODUTO")
@@ -546,12 +583,8 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
         GroupBox4->Visible = true;
     // 24. Layout; the lower pages start at the first one shown.
     AjustaAlturaFormulario();
-    for (TabSheet* pagina : {TabPedidoSemLeitor, TabPedidoSemLeitorBrovenza, TabSheet2, TabSheet3, TabFreteAutomatico,
-                             TabExpedicaoArmazem, tbsTransporte})
-        if (PageControl1->Visible && pagina->TabVisible) {
-            PageControl1->SetActivePage(pagina);
-            break;
-        }
+    if (PageControl1->Visible)
+        PageControl1->SetActivePage(PrimeiraPaginaVisivel());
     // 25. The transport page: its load types, the product's NCM and GTIN, the console's defaults.
     if (tbsTransporte->TabVisible) {
         AbreTipoCarga(true);
@@ -560,8 +593,17 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
         PreencheDadosTransporte();
         PageControl1->SetActivePage(tbsTransporte);
     }
-    // 27, 28. Header, close button and state.
+    // 26. The items page when it shows.
+    if (TabPedidoSemLeitor->TabVisible)
+        PageControl1->SetActivePage(TabPedidoSemLeitor);
+    // 27. Header, the carrier exit again with the focus on the carrier, the first page again.
     HabilitaCabecalho();
+    DBEditTransportadoraExit(DBEditTransportadora);
+    if (DBEditTransportadora->CanFocus())
+        DBEditTransportadora->SetFocus();
+    if (PageControl1->Visible)
+        PageControl1->SetActivePage(PrimeiraPaginaVisivel());
+    // 28. Close button and state.
     btnEncerrar->Enabled = romaneio.FieldByName("DATA_FATURAMENTO").IsNull();
     AtualizaEstadoFechamento(romaneio.FieldByName("NUMERO_LACRE").AsString());
     AtualizaColunasItem();
@@ -624,7 +666,7 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
     const bool semNotas = Romaneio().FieldByName("NOTAS_FISCAIS").AsFloat() <= 0;
     for (Control* painel : std::initializer_list<Control*>{Panel1, Panel2, Panel5, PanelNumeroRomaneio}) {
         for (Control* filho : painel->Controls()) {
-            if (dynamic_cast<DBEdit*>(filho))
+            if (dynamic_cast<DBEdit*>(filho) || dynamic_cast<DBLookupComboBox*>(filho))
                 filho->Color = semNotas ? clWindow : clMenu;
             else if (dynamic_cast<SpeedButton*>(filho))
                 filho->Enabled = semNotas;
@@ -632,11 +674,17 @@ void TF_Faturamento_Detalhe_Romaneio::HabilitaCabecalho()
     }
 }
 
+TabSheet* TF_Faturamento_Detalhe_Romaneio::PrimeiraPaginaVisivel() const
+{
+    for (TabSheet* pagina : PageControl1->Pages())
+        if (pagina->TabVisible)
+            return pagina;
+    return nullptr;
+}
+
 void TF_Faturamento_Detalhe_Romaneio::AjustaAlturaFormulario()
 {
-    PageControl1->Visible = TabPedidoSemLeitor->TabVisible || TabSheet3->TabVisible || tbsTransporte->TabVisible ||
-                            TabSheet2->TabVisible || TabFreteAutomatico->TabVisible || TabExpedicaoArmazem->TabVisible ||
-                            TabPedidoSemLeitorBrovenza->TabVisible;
+    PageControl1->Visible = PrimeiraPaginaVisivel() != nullptr;
     if (PageControl1->Visible) {
         Height = 770;
         return;
@@ -1054,7 +1102,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit13Exit(Component*)
 {
     Query& romaneio = Romaneio();
     if (Vazio(romaneio.FieldByName("ID_PESAGEM"))) {
-        DBEditPlaca->Enabled = DBEditUF->Enabled = true;
+        DBEditPlaca->Enabled = cbUF->Enabled = true;
         return;
     }
     const double pesagem = romaneio.FieldByName("ID_PESAGEM").AsFloat();
@@ -1081,7 +1129,7 @@ void TF_Faturamento_Detalhe_Romaneio::DBEdit13Exit(Component*)
         Recusa("Id da Pesagem não localizado! Verifique as Pesagens efetuadas no Balanção!", MsgDlgType::Warning);
     romaneio.FieldByName("UF_PLACA").SetValue(uf);
     DBEditPlaca->Enabled = false;
-    DBEditUF->Enabled = Vazio(romaneio.FieldByName("UF_PLACA"));
+    cbUF->Enabled = Vazio(romaneio.FieldByName("UF_PLACA"));
 }
 
 void TF_Faturamento_Detalhe_Romaneio::btnObterPesoClick(Component*)

@@ -3,6 +3,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio_Regras.h"
 #include "billing/U_PedidoFrete.h"
 #include "core/C_DetailGrid2.h"
+#include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/StoredProc.h"
@@ -28,6 +29,10 @@ public:
                                              std::string AName = "F_Faturamento_Detalhe_Romaneio");
 
     platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_ParametrosExportacao = Own<platform::db::Query>("Q_ParametrosExportacao", "Data_Base");
+    platform::db::Query& Q_Container = Own<platform::db::Query>("Q_Container", "Data_Base");
+    // The freight price tables that apply to the manifest (display only; listed by the freight calculation).
+    platform::db::Query& Q_TabelaPreco = Own<platform::db::Query>("Q_TabelaPreco", "Data_Base");
     platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");
     platform::db::UpdateSQL& Upd_Item_Pedido = Own<platform::db::UpdateSQL>("Upd_Item_Pedido");
     platform::db::DataSource& DS_Item_Pedido = Own<platform::db::DataSource>("DS_Item_Pedido", &Q_Item_Pedido);
@@ -49,6 +54,12 @@ public:
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_ImportaItensPedido = Own<platform::db::Query>("Q_ImportaItensPedido", "Data_Base");
+    platform::db::Query& Q_UF = Own<platform::db::Query>("Q_UF", "Data_Base");
+    platform::db::DataSource& DS_UF = Own<platform::db::DataSource>("DS_UF", &Q_UF);
+    platform::db::Query& Q_TIpoOperacaoTransportadora =
+        Own<platform::db::Query>("Q_TIpoOperacaoTransportadora", "Data_Base");
+    platform::db::DataSource& DS_TIpoOperacaoTransportadora =
+        Own<platform::db::DataSource>("DS_TIpoOperacaoTransportadora", &Q_TIpoOperacaoTransportadora);
     platform::db::Query& Q_TipoCarga = Own<platform::db::Query>("Q_TipoCarga", "Data_Base");
     platform::db::DataSource& DS_TipoCarga = Own<platform::db::DataSource>("DS_TipoCarga", &Q_TipoCarga);
 
@@ -72,6 +83,13 @@ public:
     platform::ui::Panel* pnlCreditoRede;
     platform::ui::Panel* Panel5;
     platform::ui::DBEdit* DBEdit6;
+    platform::ui::DBEdit* DBEditRomaneio;
+    platform::ui::DBEdit* DBEditCertificado;
+    platform::ui::DBEdit* DBEditCarregamento;
+    platform::ui::DBEdit* DBEditLacreAgencia;
+    platform::ui::DBEdit* DBEditContainer;
+    platform::ui::DBEdit* DBEditLacreNavio;
+    platform::ui::DBEdit* DBEditLacreInspecao;
     platform::ui::DBEdit* DBEditHorarioLacre;
     platform::ui::DBEdit* DBEditPlaca;
     platform::ui::DBEdit* DBEditCarreta;
@@ -79,13 +97,16 @@ public:
     platform::ui::DBEdit* DBEditSeloFiscal;
     platform::ui::DBEdit* DBEditSeloFiscalDigito;
     platform::ui::DBEdit* DBEditSeloFiscalSerie;
-    platform::ui::DBEdit* DBEditUF;
+    platform::ui::DBLookupComboBox* cbUF;
     platform::ui::DBEdit* DBEditTransportadora;
     platform::ui::DBEdit* DBEditVeiculo;
     platform::ui::DBEdit* DBEditMotorista;
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBEdit* edtPedidoCTe;
     platform::ui::DBLookupComboBox* cbModalidadeFrete;
+    platform::ui::Label* lblTipoOperacao;
+    platform::ui::DBLookupComboBox* cbTipoOperacao;
+    platform::ui::SpeedButton* btn_veiculo;
     platform::ui::Label* lblPedidoCTe;
     platform::ui::SpeedButton* btn_PedidoCTe;
     platform::ui::DBEdit* DBEditEntregador;
@@ -122,6 +143,27 @@ public:
     platform::ui::TabSheet* TabSheet3;
     platform::ui::DBGrid* DBGrid1;
     platform::ui::DBGrid* DBGrid2;
+    platform::ui::Panel* pnlTopoFrete;
+    platform::ui::GroupBox* gbTabelaPreco;
+    platform::ui::Panel* pnlBonus;
+    platform::ui::Panel* pnlBotoesFrete;
+    platform::ui::Label* lblTabela;
+    platform::ui::Label* lblDescricaoFrota;
+    platform::ui::Label* lblCapacidade;
+    platform::ui::Label* lblDescricaoTipo;
+    platform::ui::Label* lblValor;
+    platform::ui::Label* lblFator;
+    platform::ui::Label* lblFaixa;
+    platform::ui::Label* lblDistanciaKm;
+    platform::ui::Label* lblKm;
+    platform::ui::Label* lblRS;
+    platform::ui::Label* lblValorKm;
+    platform::ui::Label* lblPorKm;
+    platform::ui::Label* lblValorFixo;
+    platform::ui::Label* lblBonusKm;
+    platform::ui::Label* lblBonusPeso;
+    platform::ui::Label* lblTotalFrete;
+    platform::ui::Label* lblPesoAcima;
     platform::ui::Button* btn_Adiciona;
     platform::ui::Button* btn_excluir;
 
@@ -154,6 +196,8 @@ public:
     void DBEditNotaEntradaExit(platform::ui::Component* Sender);
     void DBEditProdutoPredominanteExit(platform::ui::Component* Sender);
     void PageControl1Change(platform::ui::Component* Sender);
+    // Entering the freight page stores the manifest's pending edit and takes it up again.
+    void pgc_dados_geraisChange(platform::ui::Component* Sender);
     void btnObterPesoClick(platform::ui::Component* Sender);
     void Q_CertificadoNewRecord(platform::db::Dataset& DataSet);
     void Q_CertificadoAfterPost(platform::db::Dataset& DataSet);
@@ -161,9 +205,13 @@ public:
     void AtualizaEstadoFechamento(const std::string& Lacre);
     void HabilitaCabecalho();
     void AjustaAlturaFormulario();
+    // The lower page control's first page shown, or none.
+    platform::ui::TabSheet* PrimeiraPaginaVisivel() const;
     void prc_atualizaQtde(platform::ui::Component* Sender, double qtde);
 
     void ExibePedidoCTe(bool Exibe);
+    // The transport operation type, only with the freight-document integration.
+    void ExibeTipoOperacaoTransportadora();
     // True when the carrier, or else the company's own carrier, generates MDF-e automatically.
     static bool GeraMDFeTransportadora(double CodigoEmpresa, double SequencialTransportadora);
     // The NCM of the product's fiscal classification, empty without one.
@@ -410,6 +458,15 @@ private:
     void HabilitaPainelFrete(bool Habilita);
     bool Automatico() const;
     int Modalidade() const;
+    // The price-table box of the freight page.
+    void CriaTabelaPreco();
+    void AplicaExibicaoTabelaPreco(const U_Faturamento_Detalhe_Romaneio::ExibicaoTabelaPreco& Exibicao);
+    // The current price table shown by its kind of value.
+    void ExibeTabelaPreco();
+    // The container mask of the company's export settings.
+    void AbreExportacao();
+    // The export panel with the orders' container, or always for the company of country 5860.
+    void AbreContainer();
 };
 
 extern platform::ui::ComponentRef<TF_Faturamento_Detalhe_Romaneio> F_Faturamento_Detalhe_Romaneio;

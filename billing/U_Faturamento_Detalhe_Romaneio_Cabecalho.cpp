@@ -54,6 +54,27 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     btn_entregador = Cria<SpeedButton>(this, "btn_entregador", Panel1, "...");
     btn_entregador2 = Cria<SpeedButton>(this, "btn_entregador2", Panel1, "...");
     btn_setor = Cria<SpeedButton>(this, "btn_setor", PanelSetorEntrega, "...");
+    btn_veiculo = Cria<SpeedButton>(this, "btn_veiculo", Panel1, "...");
+    // The plate's state: a blank entry, then the states.
+    cbUF = Cria<DBLookupComboBox>(this, "cbUF", Panel1);
+    cbUF->SetDataSource(Fonte);
+    cbUF->SetDataField("UF_PLACA");
+    cbUF->SetListSource(&DS_UF);
+    cbUF->SetKeyField("UF");
+    cbUF->SetListField("UF");
+    DefineSQL(Q_UF, {"SELECT CAST(NULL AS VARCHAR2(2)) UF FROM DUAL ",
+                     "UNION ALL ",
+                     "SELECT UF FROM (SELECT UF FROM TALVO_MAT.ESTADO WHERE UF <> '.' ORDER BY UF) "});
+    lblTipoOperacao = Cria<Label>(this, "lblTipoOperacao", PanelNumeroRomaneio, "Tipo Operação");
+    cbTipoOperacao = Cria<DBLookupComboBox>(this, "cbTipoOperacao", PanelNumeroRomaneio);
+    cbTipoOperacao->SetDataSource(Fonte);
+    cbTipoOperacao->SetDataField("ID_TIPO_OPERACAO_TRANSP");
+    cbTipoOperacao->SetListSource(&DS_TIpoOperacaoTransportadora);
+    cbTipoOperacao->SetKeyField("ID_TIPO_OPERACAO_TRANSP");
+    cbTipoOperacao->SetListField("DESCRICAO");
+    DefineSQL(Q_TIpoOperacaoTransportadora,
+              {"SELECT ID_TIPO_OPERACAO_TRANSP, CODIGO_INTEGRACAO_MULTICTE || ' - ' || DESCRICAO DESCRICAO ",
+               "  FROM TALVO_VEN.TIPO_OPERACAO_TRANSP ORDER BY ID_TIPO_OPERACAO_TRANSP "});
 
     const std::string pessoas = "SELECT E.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" "
                                 "  FROM TALVO_RH.FUNCIONARIO F, TALVO_VEN.V_ENTIDADE E "
@@ -108,6 +129,17 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
         if (!PesquisaCampo(*edtPedidoCTe, sql, 1, 2, 1, "ID_CTE_PEDIDO"))
             Romaneio().FieldByName("ID_CTE_PEDIDO").Clear();
     };
+    btn_veiculo->OnClick = [this](Component*) {
+        PesquisaCampo(*DBEditVeiculo,
+                      "SELECT DISTINCT SUBSTR(TALVO_FRO.DESCRICAO_EQUIPAMENTO(EQ.CODIGO_EQUIPAMENTO), 1, 30) \"Descrição\", "
+                      "       EQ.CODIGO_EQUIPAMENTO \"Código\", REPLACE(NVL(EQ.NUMERO_PLACA, EQ.PLACA), '-', ' ') \"Placa\", "
+                      "       M.NOME \"Motorista\", DECODE(EQ.CONDICAO_EQUIPAMENTO, 'P', 'Próprio', 'Terceiro') \"Transporte\" "
+                      "  FROM TALVO_FRO.EQUIPAMENTO EQ "
+                      "  LEFT JOIN TALVO_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = EQ.CODIGO_EQUIPAMENTO "
+                      "  LEFT JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA "
+                      " WHERE EQ.ATIVO_INATIVO = 'A'",
+                      2, 1, 3, "CODIGO_VEICULO");
+    };
     btn_pesagem->OnClick = [this](Component* Sender) { btn_pesagemClick(Sender); };
     DBEditTransportadora->OnExit = [this](Component* Sender) { DBEditTransportadoraExit(Sender); };
     DBEditVeiculo->OnExit = [this](Component* Sender) { DBEditVeiculoExit(Sender); };
@@ -116,7 +148,8 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
 
     // F3 in a code edit is its search button.
     const std::pair<DBEdit*, SpeedButton*> buscas[] = {
-        {DBEditTransportadora, btn_transportadora}, {DBEditMotorista, btn_motorista}, {DBEditEntregador, btn_entregador},
+        {DBEditTransportadora, btn_transportadora}, {DBEditVeiculo, btn_veiculo},
+        {DBEditMotorista, btn_motorista},           {DBEditEntregador, btn_entregador},
         {DBEditEntregador2, btn_entregador2},       {DBEditSetor, btn_setor},         {DBEdit13, btn_pesagem},
         {edtPedidoCTe, btn_PedidoCTe}};
     for (const auto& [edit, botao] : buscas) {
@@ -215,6 +248,15 @@ std::string TF_Faturamento_Detalhe_Romaneio::BuscaNCMProduto(double CodigoProdut
 void TF_Faturamento_Detalhe_Romaneio::ExibePedidoCTe(bool Exibe)
 {
     lblPedidoCTe->Visible = edtPedidoCTe->Visible = btn_PedidoCTe->Visible = Exibe;
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ExibeTipoOperacaoTransportadora()
+{
+    const bool exibe = Q_Parametros.FieldByName("ATIVAR_INTEGRACAO_MULTI_CTE").AsInteger() == 1;
+    Q_TIpoOperacaoTransportadora.Close();
+    if (exibe)
+        Q_TIpoOperacaoTransportadora.Open();
+    lblTipoOperacao->Visible = cbTipoOperacao->Visible = exibe;
 }
 
 void TF_Faturamento_Detalhe_Romaneio::DBEditTransportadoraExit(Component*)

@@ -162,6 +162,10 @@ void TF_Faturamento_Detalhe_Romaneio::AbreClientes()
     Q_Cliente.ParamByName("sequencial_romaneio").SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
     Q_Cliente.Open();
     AtualizaLabelLimite();
+    // The lot is typed only for a foreign customer.
+    for (auto& coluna : DBGrid1->Columns)
+        if (coluna.FieldName == "NUMERO_LOTE_PRODUTO")
+            coluna.ReadOnly = true;
     for (Q_Cliente.First(); !Q_Cliente.Eof(); Q_Cliente.Next()) {
         if (Q_Cliente.FieldByName("TIPO_ENTIDADE").AsString() != "E")
             continue;

@@ -204,4 +204,26 @@ bool UltrapassouLimiteDia(double LimiteDia, double TotalDia, double ValorTela, d
     return LimiteDia > 0 && TotalDia + ValorTela + Pendente > LimiteDia;
 }
 
+ExibicaoTabelaPreco ExibeTabelaPreco(const std::string& TipoValor, const std::string& Tipo, const std::string& Fator)
+{
+    ExibicaoTabelaPreco e;
+    if (TipoValor == "M") {
+        e.Fator = true;
+        if (Tipo == "R")
+            e.TextoFator = "- Fator:" + Fator + " Peso Real(Bruto) qdo acima da capacidade";
+        else if (Tipo == "C")
+            e.TextoFator = "- Fator:" + Fator + " Capacidade Frota";
+    } else if (TipoValor == "V") {
+        e.Valor = e.DescricaoTipo = e.Distancia = true;
+    }
+    if (TipoValor == "FB") {
+        e.Bonus = true;
+        e.Valor = e.DescricaoTipo = false;
+        e.AlturaTopo = 177;
+        e.AlturaTabela = 165;
+        e.TopoBotoes = 517;
+    }
+    return e;
+}
+
 }

@@ -63,4 +63,21 @@ bool UltrapassouLimitePedido(double LimitePedido, double ValorTotalPedido);
 // increase pass it, even when the other orders already used it up.
 bool UltrapassouLimiteDia(double LimiteDia, double TotalDia, double ValorTela, double Pendente);
 
+// How the freight page shows the current freight price table, by its kind of value: 'M' (km band)
+// shows the factor text, 'V' (tariff) the value with the trip distance and the value per km, others
+// neither; 'FB' adds the bonus panel and its taller layout.
+struct ExibicaoTabelaPreco {
+    bool Fator = false;
+    std::string TextoFator;
+    bool Valor = false;
+    bool DescricaoTipo = false;
+    bool Distancia = false;
+    bool Bonus = false;
+    int AlturaTopo = 119;
+    int AlturaTabela = 96;
+    int TopoBotoes = 461;
+};
+// Tipo 'R' bills the real gross weight above the capacity, 'C' the fleet's capacity.
+ExibicaoTabelaPreco ExibeTabelaPreco(const std::string& TipoValor, const std::string& Tipo, const std::string& Fator);
+
 }

@@ -420,7 +420,7 @@ void TF_Faturamento::CriaAbaRomaneio()
 
 void TF_Faturamento::PreparaAbaRomaneio()
 {
-    pnlPedidosExpedidos->Width = tbsRomaneio->Width / 2;
+    FormResize(this);
     edtRomaneio->SetText("Novo");
     Reabre(Q_Pedido_RomaneioTMP);
     CarregaRomaneioTemporario();

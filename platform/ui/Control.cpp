@@ -201,6 +201,48 @@ void Control::DoExit()
         OnExit(this);
 }
 
+void Control::ClientSize(int& width, int& height) const
+{
+    width = Width;
+    height = Height;
+}
+
+void Control::Realign()
+{
+    int width = 0, height = 0;
+    ClientSize(width, height);
+    int left = 0, top = 0, right = width, bottom = height;
+    for (Control* c : children_) {
+        if (!c->Visible)
+            continue;
+        switch (c->Align) {
+        case AlignMode::Top:
+            c->Left = left, c->Top = top, c->Width = right - left;
+            top += c->Height;
+            break;
+        case AlignMode::Bottom:
+            c->Left = left, c->Top = bottom - c->Height, c->Width = right - left;
+            bottom -= c->Height;
+            break;
+        case AlignMode::Left:
+            c->Left = left, c->Top = top, c->Height = bottom - top;
+            left += c->Width;
+            break;
+        case AlignMode::Right:
+            c->Left = right - c->Width, c->Top = top, c->Height = bottom - top;
+            right -= c->Width;
+            break;
+        default:
+            break;
+        }
+    }
+    for (Control* c : children_)
+        if (c->Visible && c->Align == AlignMode::Client)
+            c->Left = left, c->Top = top, c->Width = right - left, c->Height = bottom - top;
+    for (Control* c : children_)
+        c->Realign();
+}
+
 void Control::Describe(PropertyList& out) const
 {
     Component::Describe(out);

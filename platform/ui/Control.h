@@ -101,6 +101,13 @@ public:
 
     void Describe(PropertyList& out) const override;
 
+    // Lays the visible children out as the platform aligns them: in creation order each
+    // aligned child takes its side of what is left of the client area, Client takes the
+    // rest; then every child lays out its own children.
+    virtual void Realign();
+    // The area children are laid out in.
+    virtual void ClientSize(int& width, int& height) const;
+
     // Key handling the form's dispatcher asks of the focused control.
     // Dialog keys (Tab, Enter, Esc) the control keeps for itself.
     virtual bool WantsKey(int key) const;

@@ -77,6 +77,16 @@ void PageControl::select_page(TabSheet* page)
     });
 }
 
+void PageControl::Realign()
+{
+    for (TabSheet* page : Pages()) {
+        page->Left = page->Top = 0;
+        page->Width = Width;
+        page->Height = Height - kTabHeight;
+    }
+    Control::Realign();
+}
+
 void PageControl::Describe(PropertyList& out) const
 {
     Control::Describe(out);

@@ -99,6 +99,9 @@ public:
     // The user clicks a tab: OnChanging may refuse, then OnChange.
     void select_page(TabSheet* page);
     void Describe(PropertyList& out) const override;
+    // Every page fills the control below the tab strip.
+    void Realign() override;
+    static constexpr int kTabHeight = 21;
 
 private:
     TabSheet* active_ = nullptr;

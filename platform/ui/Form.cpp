@@ -7,6 +7,7 @@
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace platform::ui {
 
@@ -80,11 +81,46 @@ void Form::Show()
     Form* previous = App().ActiveForm();
     Visible = true;
     App().FormShown(this);
+    Realign();
+    if (OnResize)
+        OnResize(this);
     if (OnShow)
         OnShow(this);
     if (previous && previous != this)
         previous->Deactivate();
     Activate();
+}
+
+void Form::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool resized = AWidth != Width || AHeight != Height;
+    Left = ALeft;
+    Top = ATop;
+    Width = AWidth;
+    Height = AHeight;
+    if (!resized)
+        return;
+    Realign();
+    if (OnResize)
+        OnResize(this);
+}
+
+void Form::resize(int AWidth, int AHeight)
+{
+    if (!Sizeable())
+        throw std::logic_error("The form " + Name() + " has no sizeable border");
+    App().Perform(this, [this, AWidth, AHeight] { SetBounds(Left, Top, std::max(AWidth, 0), std::max(AHeight, 0)); });
+}
+
+bool Form::Sizeable() const
+{
+    return BorderStyle == BorderStyle::Sizeable || BorderStyle == BorderStyle::SizeToolWin;
+}
+
+void Form::ClientSize(int& width, int& height) const
+{
+    width = Width - 2;
+    height = Height - (BorderStyle == BorderStyle::None ? 0 : kCaptionHeight) - (Menu ? kMenuHeight : 0);
 }
 
 void Form::Hide()

@@ -39,6 +39,8 @@ public:
     NotifyEvent OnCreate;
     NotifyEvent OnShow;
     NotifyEvent OnActivate;
+    // After the form's size changed, its children laid out again; also when it is shown.
+    NotifyEvent OnResize;
     NotifyEvent OnDeactivate;
     NotifyEvent OnHide;
     CloseEvent OnClose;
@@ -47,6 +49,15 @@ public:
 
     void Show();
     void Hide();
+    // Moves and sizes the form: its children are laid out again and OnResize runs when the size changed.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    // The user drags the form's border to this size (only a sizeable border can be dragged).
+    void resize(int AWidth, int AHeight);
+    bool Sizeable() const;
+    // Below the caption bar and the menu bar.
+    void ClientSize(int& width, int& height) const override;
+    static constexpr int kCaptionHeight = 24;
+    static constexpr int kMenuHeight = 21;
     // Shows the form and runs the driver's steps on it until it has a modal
     // result that its close checks accept; returns that result.
     int ShowModal();

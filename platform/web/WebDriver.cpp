@@ -1023,6 +1023,11 @@ void WebDriver::Apply(const std::string& text)
         if (!sheet.PageControl())
             throw ActionRefused("The tab " + sheet.Name() + " is on no page control");
         sheet.PageControl()->select_page(&sheet);
+    } else if (type == "resize") {
+        auto& sized = As<Form>(target, "a form");
+        if (!sized.Sizeable())
+            throw ActionRefused("The form " + sized.Name() + " has no sizeable border");
+        sized.resize(integer("width"), integer("height"));
     } else if (type == "close") {
         auto& closing = As<Form>(target, "a form");
         app_.Perform(&closing, [&closing] { closing.Close(); });

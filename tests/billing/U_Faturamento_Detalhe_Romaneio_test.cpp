@@ -4,6 +4,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_Erro.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "hostdb/HostDb.h"
@@ -155,6 +156,36 @@ TEST(FechamentoRomaneioRegras, CreditAndLimitTests)
     EXPECT_TRUE(UltrapassouLimiteDia(1000, 600, 300, 100.01));
     EXPECT_FALSE(UltrapassouLimiteDia(1000, 600, 300, 100));
     EXPECT_FALSE(UltrapassouLimiteDia(0, 5000, 5000, 5000));
+}
+
+TEST(FechamentoRomaneioRegras, ThePriceTableShowsByItsKindOfValue)
+{
+    using U_Faturamento_Detalhe_Romaneio::ExibeTabelaPreco;
+    struct Caso {
+        const char* tipoValor;
+        const char* tipo;
+        bool fator, valor, distancia, bonus;
+        const char* texto;
+        int topo;
+    };
+    const Caso casos[] = {
+        {"M", "R", true, false, false, false, "- Fator:1,5 Peso Real(Bruto) qdo acima da capacidade", 119},
+        {"M", "C", true, false, false, false, "- Fator:1,5 Capacidade Frota", 119},
+        {"V", "", false, true, true, false, "", 119},
+        {"F", "", false, false, false, false, "", 119},
+        {"FB", "", false, false, false, true, "", 177},
+    };
+    for (const auto& c : casos) {
+        const auto e = ExibeTabelaPreco(c.tipoValor, c.tipo, "1,5");
+        EXPECT_EQ(e.Fator, c.fator) << c.tipoValor;
+        EXPECT_EQ(e.TextoFator, c.texto) << c.tipoValor;
+        EXPECT_EQ(e.Valor, c.valor) << c.tipoValor;
+        EXPECT_EQ(e.DescricaoTipo, c.valor) << c.tipoValor;
+        EXPECT_EQ(e.Distancia, c.distancia) << c.tipoValor;
+        EXPECT_EQ(e.Bonus, c.bonus) << c.tipoValor;
+        EXPECT_EQ(e.AlturaTopo, c.topo) << c.tipoValor;
+        EXPECT_EQ(e.TopoBotoes, c.bonus ? 517 : 461) << c.tipoValor;
+    }
 }
 
 TEST(FechamentoRomaneioRegras, HooksAreRefusedWithoutBoneInLoadOrAboveIt)
@@ -576,7 +607,7 @@ TEST_F(FechamentoRomaneioTest, TheWeighingTicketGivesPlateAndStateAndObterPesoTh
         EXPECT_EQ(console->Q_Romaneio.FieldByName("PLACA_VEICULO").AsString(), "QRS7T65");
         EXPECT_EQ(console->Q_Romaneio.FieldByName("UF_PLACA").AsString(), "PR");
         EXPECT_FALSE(d.DBEditPlaca->Enabled);
-        EXPECT_FALSE(d.DBEditUF->Enabled);
+        EXPECT_FALSE(d.cbUF->Enabled);
         d.btnObterPeso->click();
         EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").AsFloat(), 48.5);
         d.Q_Item_Pedido.Post();
@@ -714,7 +745,7 @@ TEST_F(FechamentoRomaneioTest, HooksAndPalletsFollowTheClerksPermissionsAndThePl
         EXPECT_EQ(d.DBEditPlaca->EditMask, "lll 9a99");
         for (const auto& [uf, mascara] : {std::pair{"PY", "lll9a99"}, std::pair{"", "lll9a99"}, std::pair{"SP", "lll 9a99"}}) {
             console->Q_Romaneio.FieldByName("UF_PLACA").SetAsString(uf);
-            d.DBEditUF->OnExit(d.DBEditUF);
+            d.cbUF->OnExit(d.cbUF);
             EXPECT_EQ(d.DBEditPlaca->EditMask, mascara) << uf;
         }
     });
@@ -832,8 +863,9 @@ TEST_F(FechamentoRomaneioTest, TheTransportPageTakesTheConsolesDefaultsAndRefuse
     driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja fechar o Romaneio? ", mrYes);
     Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
         Query& romaneio = console->Q_Romaneio;
+        // The items page, shown, stays the active one.
         EXPECT_TRUE(d.tbsTransporte->TabVisible);
-        EXPECT_EQ(d.PageControl1->ActivePage(), d.tbsTransporte);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabPedidoSemLeitor);
         EXPECT_EQ(romaneio.FieldByName("TIPO_CARGA").AsString(), "03");
         EXPECT_EQ(d.cbTipoCarga->Text(), "Frigorificada");
         EXPECT_EQ(romaneio.FieldByName("CODIGO_PRODUTO").AsInteger(), 124);
@@ -844,6 +876,8 @@ TEST_F(FechamentoRomaneioTest, TheTransportPageTakesTheConsolesDefaultsAndRefuse
         EXPECT_EQ(romaneio.FieldByName("CEP_FINAL").AsString(), "01001-000");
 
         // The product exit: a known code fills description and key; an unknown one is cleared and refused.
+        d.PageControl1->select_page(d.tbsTransporte);
+        EXPECT_EQ(d.pgcTransporte->ActivePage(), d.tbsDadosMDFe);
         d.DBEditProdutoPredominante->SetFocus();
         romaneio.FieldByName("CODIGO_PRODUTO").SetAsFloat(125);
         d.DBEditProdutoPredominante->OnExit(d.DBEditProdutoPredominante);
@@ -1005,6 +1039,222 @@ TEST_F(FechamentoRomaneioTest, F3InEachPersonEditSearchesThatPersonAndTheExitRef
     });
 }
 
+TEST_F(FechamentoRomaneioTest, F3InTheVehicleEditListsActiveEquipmentAndTheChoiceRunsTheVehicleExit)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 91}, {"NOME", "Ana Estrada"}, {"ATIVA", 1}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 11}, {"NOME", "Ana Estrada"}, {"ID_ENTIDADE", 91}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"DESCRICAO", "Baú"}, {"PLACA", "AAA-1B22"},
+                                         {"ATIVO_INATIVO", "A"}, {"CONDICAO_EQUIPAMENTO", "P"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 32}, {"DESCRICAO", "Velho"}, {"ATIVO_INATIVO", "I"}});
+    db.Insert("TALVO_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 33}, {"DESCRICAO", "Toco"}, {"PLACA", "CCC3D44"},
+                                         {"ATIVO_INATIVO", "A"}, {"CONDICAO_EQUIPAMENTO", "T"}});
+    db.Insert("TALVO_VEN.PARAMETRO_EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 31}, {"CODIGO_MOTORISTA", 11}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            TF_PesquisaGlobal5& f = *F_PesquisaGlobal5;
+            std::vector<std::string> linhas;
+            for (f.Query.First(); !f.Query.Eof(); f.Query.Next())
+                linhas.push_back(f.Query.Fields()[0].AsString() + "|" + f.Query.FieldByName("Código").AsString() + "|" +
+                                 f.Query.FieldByName("Placa").AsString() + "|" + f.Query.FieldByName("Motorista").AsString() +
+                                 "|" + f.Query.FieldByName("Transporte").AsString());
+            std::sort(linhas.begin(), linhas.end());
+            EXPECT_EQ(linhas, (std::vector<std::string>{"Baú - AAA-1B22|31|AAA 1B22|Ana Estrada|Próprio",
+                                                        "Toco - CCC3D44|33|CCC3D44||Terceiro"}));
+            ASSERT_TRUE(f.Query.Locate("Código", Variant(31)));
+            f.B_OK->click();
+        });
+        d.DBEditVeiculo->key_down(VK_F3);
+        const Query& r = console->Q_Romaneio;
+        EXPECT_EQ(r.FieldByName("CODIGO_VEICULO").AsInteger(), 31);
+        EXPECT_EQ(r.FieldByName("VEICULO_DESCRICAO").AsString(), "Baú - AAA-1B22");
+        EXPECT_EQ(r.FieldByName("MOTORISTA_NOME").AsString(), "Ana Estrada");
+        // A cancelled search changes nothing.
+        driver.OnModal("F_PesquisaGlobal5", [](Form& f) { f.ModalResult = mrCancel; });
+        d.btn_veiculo->click();
+        EXPECT_EQ(r.FieldByName("CODIGO_VEICULO").AsInteger(), 31);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheExportPanelShowsWithTheOrdersContainerOrForTheCountryOfTheConfiguration)
+{
+    db.Insert("TALVO_VEN.PARAMETRO_EXPORTACAO", {{"CODIGO_EMPRESA", 1}, {"MASCARA_NUMERO_CONTAINER", "llll 999999-9"}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.Panel5->Visible);
+        EXPECT_EQ(d.DBEditContainer->EditMask, "llll 999999-9");
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").IsNull());
+    });
+
+    // Two orders with their containers: the first order's is the manifest's.
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 501},
+                                    {"SITUACAO", "A"}, {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
+    for (auto [id, numero] : {std::pair{2, "MSCU 765432-1"}, std::pair{1, "MSCU 123456-7"}})
+        db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", id}, {"NUMERO_CONTAINER", numero}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = SEQUENCIAL_PEDIDO - 600");
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.Panel5->Visible);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").AsString(), "MSCU 123456-7");
+        // The lower pages keep the taller form.
+        EXPECT_EQ(d.Height, 770);
+    });
+
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_CONTAINER = NULL");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_CONTAINER = 'VELHO'");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.Panel5->Visible);
+        EXPECT_TRUE(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").IsNull());
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheTransportOperationTypeShowsOnlyWithTheFreightDocumentIntegration)
+{
+    db.Insert("TALVO_VEN.TIPO_OPERACAO_TRANSP", {{"ID_TIPO_OPERACAO_TRANSP", 3}, {"CODIGO_INTEGRACAO_MULTICTE", "OP3"},
+                                                  {"DESCRICAO", "Venda"}});
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(d.cbTipoOperacao->Visible);
+        EXPECT_FALSE(d.lblTipoOperacao->Visible);
+        EXPECT_FALSE(d.Q_TIpoOperacaoTransportadora.Active());
+    });
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+    MostraConsole();
+    Fechamento([this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.cbTipoOperacao->Visible);
+        EXPECT_EQ(d.cbTipoOperacao->Items, std::vector<std::string>{"OP3 - Venda"});
+        d.cbTipoOperacao->select_item(0);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("ID_TIPO_OPERACAO_TRANSP").AsInteger(), 3);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, TheWarehousePageFollowsTheExpeditionAndImportsOnlyFromThePendingList)
+{
+    Manifesto({{1, 123}});
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_FALSE(d.TabExpedicaoArmazem->TabVisible); });
+
+    // Listed as apt to bill (released, no seal) with the pending box unticked.
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'A', USUARIO_LIBERACAO_FATURAMENTO = 'OPERADOR'");
+    MostraConsole();
+    console->cbPendentes->SetChecked(false);
+    ASSERT_TRUE(console->Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", Variant(501)));
+    console->Q_Romaneio.Edit();
+    console->Q_Romaneio.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    console->Q_Romaneio.Post();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+        EXPECT_EQ(d.pgcArmazem->ActivePage(), d.tbsPedidosArmazem);
+        EXPECT_EQ(d.B_importar->Caption, "&Importar");
+        EXPECT_FALSE(d.B_importar->Enabled);
+        EXPECT_FALSE(d.tbsInconsistencias->TabVisible);
+        EXPECT_FALSE(d.B_Detalhes->Enabled);
+        EXPECT_TRUE(d.DBEditNotaEntrada->Enabled);
+        EXPECT_EQ(d.btn_nota_entrada->Color, clWindow);
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, ThePlateStateListsABlankThenTheStatesAndTheLotIsTypedOnlyForAForeignCustomer)
+{
+    for (const char* uf : {"SP", ".", "MS"})
+        db.Insert("TALVO_MAT.ESTADO", {{"UF", uf}});
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET INF_NUMERO_LOTE_PRODUTO = 1");
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 41}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 941}, {"CODIGO_CLIENTE", 41}, {"TIPO_ENTIDADE", "J"}});
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 41");
+    auto loteSomenteLeitura = [](TF_Faturamento_Detalhe_Romaneio& d) {
+        for (const auto& coluna : d.DBGrid1->Columns)
+            if (coluna.FieldName == "NUMERO_LOTE_PRODUTO")
+                return coluna.ReadOnly;
+        throw std::logic_error("no lot column");
+    };
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_EQ(d.cbUF->Items, (std::vector<std::string>{"", "MS", "SP"}));
+        EXPECT_EQ(d.cbUF->Text(), "MS");
+        EXPECT_TRUE(loteSomenteLeitura(d));
+    });
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'E'");
+    MostraConsole();
+    Fechamento([&](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_FALSE(loteSomenteLeitura(d));
+        EXPECT_TRUE(d.DBEditPlaca->EditMask.empty());
+    });
+}
+
+TEST_F(FechamentoRomaneioTest, AProductWithTypedGrossWeightKeepsItAndOpensItsColumn)
+{
+    Manifesto({{1, 123}, {2, 124}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET INF_PESO_BRUTO_FECHA_ROMANEIO = 1, PESO_EMBALAGEM = 1 "
+                "WHERE CODIGO_PRODUTO = 123");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_EMBALAGEM = 1 WHERE CODIGO_PRODUTO = 124");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        auto brutoSomenteLeitura = [&d] {
+            for (const auto& coluna : d.DBGrid1->Columns)
+                if (coluna.FieldName == "QUANTIDADE_PESO_BRUTO")
+                    return coluna.ReadOnly;
+            throw std::logic_error("no gross weight column");
+        };
+        for (auto [produto, digitado] : {std::pair{123, true}, std::pair{124, false}}) {
+            ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(produto)));
+            EXPECT_EQ(brutoSomenteLeitura(), !digitado) << produto;
+            d.Q_Item_Pedido.Edit();
+            d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO_BRUTO").SetAsFloat(555);
+            d.Q_Item_Pedido.FieldByName("QUANTIDADE_PESO").SetAsFloat(90);
+            d.Q_Item_Pedido.Post();
+        }
+    });
+    // Typed: kept; computed: net plus a kilo of packaging per unit.
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO_BRUTO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1").AsFloat(), 555);
+    EXPECT_EQ(Valor("SELECT QUANTIDADE_PESO_BRUTO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 2").AsFloat(), 100);
+}
+
+TEST_F(FechamentoRomaneioTest, EnteringTheFreightPageStoresThePendingEditAndTakesItUpAgain)
+{
+    Manifesto({{1, 123}});
+    MostraConsole();
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        Query& r = console->Q_Romaneio;
+        ASSERT_TRUE(d.TBS_frete->TabVisible);
+        // A tariff table as the freight calculation lists it, for a manifest without vehicle.
+        d.Q_TabelaPreco.SQL().Clear();
+        d.Q_TabelaPreco.SQL().Add(
+            "SELECT '3 - Tabela Sul' DESCRICAO_TABELA, 'Truck' DESCRICAO_FROTA, 'V' TIPO_VALOR, 'Tarifa' DESCRICAO_TIPO_VALOR, "
+            "       'R' TIPO, 0 FATOR, 14000 CAPACIDADE_CARGA, 12000 CAPACIDADE_KG, 1234.5 VALOR, 310 DISTANCIA_KM_VIAGEM, "
+            "       3.98 VALOR_KM, 0 BONUS_KM, 0 BONUS_PESO, 1234.5 VALOR_TOTAL_FRETE, NULL LABEL_PESO_ACIMA FROM DUAL");
+        d.Q_TabelaPreco.Open();
+        r.FieldByName("NUMERO_CERTIFICADO").SetAsString("CSN-77");
+        d.pgc_dados_gerais->select_page(d.TBS_frete);
+        EXPECT_EQ(d.lblTabela->Caption, "3 - Tabela Sul");
+        EXPECT_TRUE(d.lblValor->Visible);
+        EXPECT_EQ(d.lblValor->Caption, "1.234,50");
+        EXPECT_TRUE(d.lblValorKm->Visible);
+        EXPECT_EQ(d.lblValorKm->Caption, "3,98");
+        EXPECT_FALSE(d.lblFator->Visible);
+        EXPECT_FALSE(d.pnlBonus->Visible);
+        EXPECT_EQ(d.lblCapacidade->Caption, "12.000,000");
+        EXPECT_EQ(Valor("SELECT NUMERO_CERTIFICADO FROM TALVO_VEN.ROMANEIO").AsString(), "CSN-77");
+        EXPECT_EQ(r.State(), platform::db::DatasetState::Edit);
+        // Every page change of freight mode stores, back to the first page too.
+        r.FieldByName("NUMERO_CERTIFICADO").SetAsString("CSN-78");
+        d.pgc_dados_gerais->select_page(d.TBS_dados_gerais);
+        EXPECT_EQ(Valor("SELECT NUMERO_CERTIFICADO FROM TALVO_VEN.ROMANEIO").AsString(), "CSN-78");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    // The console's freight button, whatever its state.
+    console->b_freteClick(console->b_frete);
+    driver.Verify();
+}
+
 namespace {
 
 class FechamentoRomaneioDemoTest : public CoreTest {
@@ -1077,11 +1327,11 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoCustomerWithLimitsShowsItsCreditAndIts
     }, true);
 }
 
-TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestOpensOnItsTransportPageFilledFromTheCompanysDefaults)
+TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestShowsItsTransportPageFilledFromTheCompanysDefaults)
 {
     FechaDemo(7002, [this](TF_Faturamento_Detalhe_Romaneio& d) {
         const Query& romaneio = console->Q_Romaneio;
-        EXPECT_EQ(d.PageControl1->ActivePage(), d.tbsTransporte);
+        EXPECT_TRUE(d.tbsTransporte->TabVisible);
         EXPECT_EQ(d.cbTipoCarga->Text(), "Frigorificada");
         EXPECT_EQ(romaneio.FieldByName("DESC_PRODUTO").AsString(), "Picanha resfriada");
         EXPECT_EQ(d.lblGTIN->Caption, "7897001000012");
@@ -1092,4 +1342,19 @@ TEST_F(FechamentoRomaneioDemoTest, TheDemoMdfeManifestOpensOnItsTransportPageFil
                           "FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 7002")
                   .rows.at(0).at(0).AsString(),
               "03/70010/79002-000/CAR7A01");
+}
+
+TEST_F(FechamentoRomaneioDemoTest, TheDemoExportLoadShowsItsContainerAndTheWarehousePage)
+{
+    FechaDemo(7003, [this](TF_Faturamento_Detalhe_Romaneio& d) {
+        EXPECT_TRUE(d.Panel5->Visible);
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("NUMERO_CONTAINER").AsString(), "MSCU 700312-3");
+        EXPECT_EQ(d.DBEditContainer->EditMask, "llll 999999-9");
+        EXPECT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+        EXPECT_EQ(d.B_importar->Caption, "&Importar");
+        EXPECT_EQ(console->Q_Romaneio.FieldByName("DESC_ARMAZEM").AsString(), "7001 - Porto Seco de Corumbá");
+    }, true);
+    EXPECT_EQ(db->Execute("SELECT NUMERO_CONTAINER FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 7003")
+                  .rows.at(0).at(0).AsString(),
+              "MSCU 700312-3");
 }

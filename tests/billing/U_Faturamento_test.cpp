@@ -174,6 +174,48 @@ TEST_F(FaturamentoTest, ChildCountsUnderItsMasterAndDroppedManifestsAreNotListed
     EXPECT_TRUE(Lista().empty());
 }
 
+TEST_F(FaturamentoTest, ListDescribesTheExportWarehouseTheReturnNoteAndThePredominantProduct)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CEP = '79000-000' WHERE CODIGO_EMPRESA = 1");
+    db.Insert("TALVO_VEN.ARMAZEM_EXPORTACAO", {{"ID_ARMAZEM_EXPORTACAO", 31}, {"DESCRICAO", "Porto Seco"}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 41}, {"NUMERO_NOTA", 5521},
+                                          {"DATA_EMISSAO", Variant(hoje)}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 124}, {"SEQUENCIAL_PRODUTO", 1240}, {"DESCRICAO", "Picanha"}});
+    Manifesto({301});
+    Pedido(1301, 301, "A");
+    Manifesto({302});
+    Pedido(1302, 302, "A");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ID_ARMAZEM_EXPORTACAO = 31, SEQUENCIAL_NOTA_ENTRADA = 41, "
+                "SQ_PRODUTO_PREDOMINANTE = 1240 WHERE SEQUENCIAL_ROMANEIO = 301");
+
+    Mostra();
+    MarcaTodosFiltros();
+    console->B_Localiza->Click();
+    auto& q = console->Q_Romaneio;
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_ROMANEIO", Variant(301)));
+    EXPECT_EQ(q.FieldByName("DESC_ARMAZEM").AsString(), "31 - Porto Seco");
+    EXPECT_EQ(q.FieldByName("NOTA_ENTRADA").AsInteger(), 5521);
+    EXPECT_EQ(platform::text::FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_EMISSAO").AsDateTime()), "04/03/2024");
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO").AsInteger(), 124);
+    EXPECT_EQ(q.FieldByName("DESC_PRODUTO").AsString(), "Picanha");
+    EXPECT_EQ(q.FieldByName("PRODUTO_PREDOMINANTE_CEP").AsString(), "79000-000");
+    // Without warehouse, note or product the columns stay empty (no lone " - ").
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_ROMANEIO", Variant(302)));
+    for (const char* campo : {"DESC_ARMAZEM", "NOTA_ENTRADA", "DATA_EMISSAO", "CODIGO_PRODUTO", "DESC_PRODUTO"})
+        EXPECT_TRUE(q.FieldByName(campo).IsNull()) << campo;
+}
+
+TEST_F(FaturamentoTest, AssemblyTabsLeftPanelTakesHalfItsPageWhenShownAndWhenResized)
+{
+    TF_Faturamento& f = Mostra();
+    ASSERT_GT(f.tbsMontagem->Width, 0);
+    EXPECT_EQ(f.pnlPedidosExpedidos->Width, f.tbsMontagem->Width / 2);
+    const int antes = f.tbsMontagem->Width;
+    f.resize(f.Width + 300, f.Height + 100);
+    EXPECT_EQ(f.tbsMontagem->Width, antes + 300);
+    EXPECT_EQ(f.pnlPedidosExpedidos->Width, (antes + 300) / 2);
+}
+
 TEST_F(FaturamentoTest, AllCompaniesSearchCodeZeroWhileTheConsoleWorksForTheSessionsCompany)
 {
     Manifesto({301});

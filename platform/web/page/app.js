@@ -603,6 +603,31 @@
     }
   }
 
+  // Border styles the user may drag: sizeable and sizeable tool window.
+  const SIZEABLE = [2, 5];
+
+  // The corner of a sizeable window: dragged, the window follows; let go, the form takes the size.
+  function sizeGrip(w, f) {
+    const grip = el('div', 'grip');
+    grip.addEventListener('pointerdown', (ev) => {
+      ev.preventDefault();
+      ev.stopPropagation();
+      grip.setPointerCapture(ev.pointerId);
+      const x0 = ev.clientX, y0 = ev.clientY;
+      const size = (e) => [Math.max(120, Math.round(f.width + e.clientX - x0)), Math.max(60, Math.round(f.height + e.clientY - y0))];
+      const move = (e) => { const [width, height] = size(e); w.style.width = width + 'px'; w.style.height = height + 'px'; };
+      const up = (e) => {
+        grip.removeEventListener('pointermove', move);
+        grip.removeEventListener('pointerup', up);
+        const [width, height] = size(e);
+        if (width !== f.width || height !== f.height) send({ type: 'resize', id: f.id, width, height });
+      };
+      grip.addEventListener('pointermove', move);
+      grip.addEventListener('pointerup', up);
+    });
+    return grip;
+  }
+
   function windowElement(f, inert) {
     const w = el('div', 'window' + (inert ? ' inert' : '') + (f.active ? ' active' : ''));
     w.dataset.id = f.id;
@@ -644,6 +669,7 @@
     client.style.background = f.color;
     applyLook(client, f);
     w.append(client);
+    if (SIZEABLE.includes(f.border)) w.append(sizeGrip(w, f));
     if (f.popup) client.addEventListener('contextmenu', (ev) => { if (ev.target === client) { ev.preventDefault(); menuPopup(f.popup, ev.clientX, ev.clientY); } });
     return { w, client };
   }

@@ -29,12 +29,23 @@ void PreencheMes(platform::db::Session& s)
     s.Execute("INSERT INTO TALVO_VEN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)");
     s.Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, GERA_DOC_SEM_VALIDADE_FISCAL) VALUES (1, 0)");
     s.Execute("INSERT INTO TALVO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (1, 'CO')");
+    // Export loads name their warehouse, return note and predominant product.
+    s.Execute("INSERT INTO TALVO_VEN.ARMAZEM_EXPORTACAO (ID_ARMAZEM_EXPORTACAO, DESCRICAO) VALUES (1, 'Porto Seco')");
+    s.Execute("INSERT INTO TALVO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, DESCRICAO) VALUES (1, 1, 'Picanha')");
     int pedido = 0;
     for (int r = 1; r <= kRomaneios; ++r) {
         const DateTime data(platform::text::EncodeDate(2024, 3, 1).Value() + (r % 28) + 0.3);
         s.Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, PLACA_VEICULO, "
                   "UF_PLACA, NUMERO_LACRE, CODIGO_MODALIDADE_FRETE) VALUES (:1, 1, :2, 'A', 'ABC1D23', 'MS', :3, 0)",
                   {{"", Variant(r)}, {"", Variant(data)}, {"", r % 4 ? Variant("L" + std::to_string(r)) : Variant::Null()}});
+        if (r % 5 == 0) {
+            s.Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, DATA_EMISSAO) "
+                      "VALUES (:1, :1, :2)",
+                      {{"", Variant(r)}, {"", Variant(data)}});
+            s.Execute("UPDATE TALVO_VEN.ROMANEIO SET ID_ARMAZEM_EXPORTACAO = 1, SEQUENCIAL_NOTA_ENTRADA = :1, "
+                      "SQ_PRODUTO_PREDOMINANTE = 1 WHERE SEQUENCIAL_ROMANEIO = :1",
+                      {{"", Variant(r)}});
+        }
         for (int p = 0; p < kPedidosPorRomaneio; ++p) {
             ++pedido;
             const bool faturado = r % 3 == 0;
@@ -68,6 +79,7 @@ void EsteMes(benchmark::State& state)
         q.ParamByName("DATA_INICIAL").SetAsDateTime(inicio);
         q.ParamByName("DATA_FINAL").SetAsDateTime(DateTime(fim.Value() + 86399.0 / 86400.0));
         q.ParamByName("CODIGO_EMPRESA").SetAsFloat(1);
+        q.ParamByName("EXIBINDO_NOTAS_PAINEIS").SetAsInteger(0);
         for (const char* flag : {"PENDENTES", "APTOS", "FATURADOS", "AURORIZADOS"})
             q.ParamByName(flag).SetAsInteger(1);
         int linhas = 0;

@@ -315,3 +315,89 @@ TEST_F(FormTest, ScreenCentredFormTakesItsPlaceOnShow)
     EXPECT_EQ(f->Left, 400);
     EXPECT_EQ(f->Top, 412);
 }
+
+namespace {
+
+// A form laid out by alignment: a top bar, a page control filling the rest whose page
+// holds a left panel beside a client grid, and a status bar at the bottom.
+struct FormaAlinhada {
+    FormaAlinhada()
+    {
+        f->Width = 800;
+        f->Height = 600;
+        barra = new Panel(f.get(), "barra", f.get());
+        barra->Align = AlignMode::Top;
+        barra->Height = 40;
+        paginas = new PageControl(f.get(), "paginas", f.get());
+        paginas->Align = AlignMode::Client;
+        status = new Panel(f.get(), "status", f.get());
+        status->Align = AlignMode::Bottom;
+        status->Height = 20;
+        pagina = new TabSheet(f.get(), "pagina", paginas);
+        esquerda = new Panel(f.get(), "esquerda", pagina);
+        esquerda->Align = AlignMode::Left;
+        esquerda->Width = 100;
+        direita = new Panel(f.get(), "direita", pagina);
+        direita->Align = AlignMode::Client;
+        solto = new Panel(f.get(), "solto", pagina);
+        solto->Left = 5;
+        solto->Width = 50;
+        f->OnResize = [this](Component*) {
+            larguras.push_back(f->Width);
+            esquerda->Width = pagina->Width / 2;
+        };
+    }
+    Owned<Form> f{Create<Form>(nullptr, "F_Alinhada")};
+    Panel* barra;
+    PageControl* paginas;
+    Panel* status;
+    TabSheet* pagina;
+    Panel* esquerda;
+    Panel* direita;
+    Panel* solto;
+    std::vector<int> larguras;
+};
+
+}
+
+TEST_F(FormTest, ShowAndResizeLayAlignedChildrenOutAndRunOnResize)
+{
+    FormaAlinhada a;
+    a.f->Show();
+    // Client area 798 x 576; the page below its tab strip.
+    EXPECT_EQ(a.larguras, std::vector<int>{800});
+    EXPECT_EQ(a.barra->Width, 798);
+    EXPECT_EQ(a.status->Top, 556);
+    EXPECT_EQ(a.status->Width, 798);
+    EXPECT_EQ(a.paginas->Top, 40);
+    EXPECT_EQ(a.paginas->Height, 516);
+    EXPECT_EQ(a.pagina->Width, 798);
+    EXPECT_EQ(a.pagina->Height, 516 - PageControl::kTabHeight);
+    EXPECT_EQ(a.esquerda->Height, a.pagina->Height);
+    // The handler halved the left panel after the layout; the next layout follows it.
+    EXPECT_EQ(a.esquerda->Width, 399);
+    a.f->resize(1000, 700);
+    EXPECT_EQ(a.larguras, (std::vector<int>{800, 1000}));
+    EXPECT_EQ(a.esquerda->Width, 499);
+    EXPECT_EQ(a.direita->Left, 399);
+    EXPECT_EQ(a.direita->Width, 998 - 399);
+    EXPECT_EQ(a.solto->Left, 5);
+    EXPECT_EQ(a.solto->Width, 50);
+    // The same size again is no resize; a form without a sizeable border cannot be dragged.
+    a.f->SetBounds(10, 10, 1000, 700);
+    EXPECT_EQ(a.larguras.size(), 2u);
+    EXPECT_EQ(a.f->Left, 10);
+    a.f->BorderStyle = BorderStyle::Dialog;
+    EXPECT_THROW(a.f->resize(900, 700), std::logic_error);
+    EXPECT_EQ(a.f->Width, 1000);
+}
+
+TEST_F(FormTest, HiddenChildrenTakeNoSideAndAMenuBarLowersTheClientArea)
+{
+    FormaAlinhada a;
+    a.barra->Visible = false;
+    a.f->Menu = new MainMenu(a.f.get(), "menu");
+    a.f->Show();
+    EXPECT_EQ(a.paginas->Top, 0);
+    EXPECT_EQ(a.paginas->Height, 600 - Form::kCaptionHeight - Form::kMenuHeight - 20);
+}

@@ -627,3 +627,37 @@ TEST_F(WebDriverTest, GridComponentCellsAndLookupsTakeTheUsersGestures)
     EXPECT_EQ(f->itens.FieldByName("QUANTIDADE").AsFloat(), 55.5);
     EXPECT_EQ(errors.size(), 1u);
 }
+
+TEST_F(WebDriverTest, DraggingASizeableBorderResizesTheFormAndLaysItOutAgain)
+{
+    Owned<TF_Pedido> f(Create<TF_Pedido>(nullptr));
+    f->Width = 600;
+    f->Height = 400;
+    f->Pages->Align = AlignMode::Client;
+    std::vector<int> larguras;
+    f->OnResize = [&](Component*) { larguras.push_back(f->Pages->Width); };
+    Owned<Form> dialogo(Create<Form>(nullptr, "F_Dialogo"));
+    dialogo->BorderStyle = BorderStyle::Dialog;
+    f->Show();
+    dialogo->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        const std::string pedido = s["forms"][0]["id"];
+        s = b.Act({{"type", "resize"}, {"id", pedido}, {"width", 900}, {"height", 500}});
+        EXPECT_EQ(s["forms"][0]["width"], 900);
+        EXPECT_EQ(s["forms"][0]["height"], 500);
+        const std::string fixo = s["forms"][1]["id"];
+        EXPECT_EQ(b.Refused(R"({"type":"resize","id":")" + fixo + R"(","width":700,"height":300})")
+                      .rfind("The form F_Dialogo has no sizeable border", 0),
+                  0u);
+        EXPECT_EQ(b.Refused(R"({"type":"resize","id":")" + pedido + R"(","width":"900","height":500})")
+                      .rfind("Action resize: width is not a whole number", 0),
+                  0u);
+    });
+    driver.Run();
+    browser.Join();
+    // Shown at 600, dragged to 900: the page control follows the client area each time.
+    EXPECT_EQ(larguras, (std::vector<int>{598, 898}));
+    EXPECT_EQ(dialogo->Width, 0);
+    EXPECT_TRUE(errors.empty());
+}
