@@ -321,7 +321,6 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
                           " ORDER BY SEQUENCIAL_PEDIDO "});
 
     btnEncerrar->OnClick = [this](Component* Sender) { btnEncerrarClick(Sender); };
-    pgc_dados_gerais->OnChange = [this](Component* Sender) { pgc_dados_geraisChange(Sender); };
     btnObterPeso->OnClick = [this](Component* Sender) { btnObterPesoClick(Sender); };
     DBEdit13->OnExit = [this](Component* Sender) { DBEdit13Exit(Sender); };
     cbUF->OnExit = [this](Component*) {

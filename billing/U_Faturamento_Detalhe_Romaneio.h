@@ -296,10 +296,6 @@ public:
     platform::db::Query& Q_ValoresTelaAutomatico = Own<platform::db::Query>("Q_ValoresTelaAutomatico", "Data_Base");
     platform::db::DataSource& DS_ValoresTelaAutomatico =
         Own<platform::db::DataSource>("DS_ValoresTelaAutomatico", &Q_ValoresTelaAutomatico);
-    platform::db::Query& Q_TIpoOperacaoTransportadora =
-        Own<platform::db::Query>("Q_TIpoOperacaoTransportadora", "Data_Base");
-    platform::db::DataSource& DS_TIpoOperacaoTransportadora =
-        Own<platform::db::DataSource>("DS_TIpoOperacaoTransportadora", &Q_TIpoOperacaoTransportadora);
     platform::db::Query& Q_PedidoFrete = Own<platform::db::Query>("Q_PedidoFrete", "Data_Base");
     platform::db::UpdateSQL& Upd_PedidoFrete = Own<platform::db::UpdateSQL>("Upd_PedidoFrete");
     platform::db::DataSource& DS_PedidoFrete = Own<platform::db::DataSource>("DS_PedidoFrete", &Q_PedidoFrete);
@@ -393,8 +389,6 @@ public:
     platform::ui::DBEdit* DBEditTaxaEntrega;
     platform::ui::DBCheckBox* cbPagarEntrega;
     platform::ui::Button* b_AlterarFrete;
-    platform::ui::Label* lblTipoOperacao;
-    platform::ui::DBLookupComboBox* cbTipoOperacao;
     platform::ui::TabSheet* TabSheet2;
     platform::ui::TabSheet* TabFreteAutomatico;
     platform::ui::DBGrid* cxGrid1DBTableView1;
@@ -412,7 +406,6 @@ public:
     void AtualizaValoresTela();
     void AtualizaFretePedidos();
     void validarFreteContainer();
-    void ExibeTipoOperacaoTransportadora();
     void b_CalcularFreteClick(platform::ui::Component* Sender);
     void b_FecharFreteClick(platform::ui::Component* Sender);
     void b_AlterarFreteClick(platform::ui::Component* Sender);
@@ -425,7 +418,6 @@ public:
     // "&Controle Pallet": the pallets of the orders, their total back into the manifest record.
     void btnControlePalletClick(platform::ui::Component* Sender);
     // The main page change: entering or leaving "Frete" stores the manifest and refreshes the freight.
-    void pgc_dados_geraisChange(platform::ui::Component* Sender);
     // The ICMS retained on the freight of every interstate order of the manual grid.
     void PreencheRetencaoICMSFrete();
     // The freight-mode part of the set-up at show; in closing mode hides the freight pages.

@@ -132,13 +132,6 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     cbPagarEntrega->Left = 8;
     b_AlterarFrete = Cria<Button>(this, "b_AlterarFrete", TBS_frete, "&Alterar");
     b_AlterarFrete->Align = AlignMode::Bottom;
-    lblTipoOperacao = Cria<Label>(this, "lblTipoOperacao", PanelNumeroRomaneio, "Tipo Operação");
-    cbTipoOperacao = Cria<DBLookupComboBox>(this, "cbTipoOperacao", PanelNumeroRomaneio);
-    cbTipoOperacao->SetDataSource(Fonte);
-    cbTipoOperacao->SetDataField("ID_TIPO_OPERACAO_TRANSP");
-    cbTipoOperacao->SetListSource(&DS_TIpoOperacaoTransportadora);
-    cbTipoOperacao->SetKeyField("ID_TIPO_OPERACAO_TRANSP");
-    cbTipoOperacao->SetListField("DESCRICAO");
 
     TabSheet2 = Cria<TabSheet>(this, "TabSheet2", PageControl1, "Fretes por Pedido");
     TabFreteAutomatico = Cria<TabSheet>(this, "TabFreteAutomatico", PageControl1, "Fretes por Pedido");
@@ -237,9 +230,6 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
                "   AND NVL(PI.ID_SETOR_ENTREGA, :ID_SETOR_ENTREGA) = :ID_SETOR_ENTREGA ",
                " WHERE FV.CODIGO_EMPRESA = :CODIGO_EMPRESA ",
                "   AND FV.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA "});
-    DefineSQL(Q_TIpoOperacaoTransportadora,
-              {"SELECT ID_TIPO_OPERACAO_TRANSP, CODIGO_INTEGRACAO_MULTICTE || ' - ' || DESCRICAO DESCRICAO ",
-               "  FROM TALVO_VEN.TIPO_OPERACAO_TRANSP "});
     DefineSQL(Q_PedidoFrete, U_Faturamento_Detalhe_Romaneio_Frete::PedidoFreteSQL());
     DefineLinhas(Upd_PedidoFrete.ModifySQL,
                  {"UPDATE TALVO_VEN.PEDIDO ",
@@ -574,7 +564,6 @@ void TF_Faturamento_Detalhe_Romaneio::PreparaFrete(bool Frete)
     Q_Funcionario.Open();
     PreparaArmazem();
     AbreListasTransporte();
-    ExibeTipoOperacaoTransportadora();
     cPedidoFrete = std::make_unique<TPedidoFrete>();
     vReterICMSFrete = false;
     if (!Frete) {
@@ -606,15 +595,6 @@ void TF_Faturamento_Detalhe_Romaneio::PreparaFrete(bool Frete)
     HabilitaBotoesFrete();
 }
 
-void TF_Faturamento_Detalhe_Romaneio::ExibeTipoOperacaoTransportadora()
-{
-    const bool ativa = Q_Parametros.Active() && Q_Parametros.FieldByName("ATIVAR_INTEGRACAO_MULTI_CTE").AsInteger() == 1;
-    lblTipoOperacao->Visible = cbTipoOperacao->Visible = ativa;
-    Q_TIpoOperacaoTransportadora.Close();
-    if (ativa)
-        Q_TIpoOperacaoTransportadora.Open();
-}
-
 void TF_Faturamento_Detalhe_Romaneio::pgc_dados_geraisChange(Component*)
 {
     if (!TBS_frete->TabVisible)
@@ -624,6 +604,9 @@ void TF_Faturamento_Detalhe_Romaneio::pgc_dados_geraisChange(Component*)
     AtualizaValoresTela();
     HabilitaBotoesFrete();
     AbreConsultasFrete();
+    // The price tables are listed by the freight calculation of the manifest.
+    if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty())
+        ExibeTabelaPreco();
 }
 
 // ---- buttons and screen values

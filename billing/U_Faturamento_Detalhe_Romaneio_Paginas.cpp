@@ -125,14 +125,3 @@ void TF_Faturamento_Detalhe_Romaneio::ExibeTabelaPreco()
         FormatFloat(",0.000", Q_TabelaPreco.FieldByName(semVeiculo ? "CAPACIDADE_KG" : "CAPACIDADE_CARGA").AsFloat());
 }
 
-void TF_Faturamento_Detalhe_Romaneio::pgc_dados_geraisChange(Component*)
-{
-    if (!TBS_frete->TabVisible)
-        return;
-    Query& romaneio = Romaneio();
-    if (romaneio.State() == platform::db::DatasetState::Edit || romaneio.State() == platform::db::DatasetState::Insert)
-        GravaRomaneioAtual();
-    // The price tables are listed by the freight calculation of the manifest.
-    if (Q_TabelaPreco.Active() && !Q_TabelaPreco.IsEmpty())
-        ExibeTabelaPreco();
-}

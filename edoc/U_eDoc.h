@@ -586,7 +586,6 @@ public:
     // Status and mode of the CT-e service.
     void consultarStatusCTe();
     void interpretarStatusCTe(const std::string& Resposta);
-    void exibirFalhaComunicacao(bool visivel, const std::string& texto);
     void lerModoEmissaoCTe();
     // The CT-e mode and status when the console is shown.
     void MostraModoCTe();
@@ -621,7 +620,6 @@ private:
     TRetornoManager enviarDocumentoCTe(platform::db::Query& Selecao);
     void prepararEnvioCTe(TCTe& CTe, std::vector<std::string>& Texto);
     platform::db::Query& gradeCTe();
-    std::string mensagemPainel_;
     bool marcandoCTe_ = false;
 
     // MDF-e

@@ -317,16 +317,6 @@ void TF_eDoc::enviarEmailCTe(const std::string& chave, const std::string& tomado
     }
 }
 
-void TF_eDoc::exibirFalhaComunicacao(bool visivel, const std::string& texto)
-{
-    mensagemPainel_ = visivel ? texto : std::string();
-    lblVerificaCertificado->Caption = texto.size() > 99 ? texto : "\r\n\r\n" + texto;
-    lblVerificaCertificado->Visible = visivel;
-    GroupBoxProgresso->Visible = !visivel;
-    GroupBoxEdoc->Visible = !visivel;
-    habilitarBotoes(!visivel, true);
-}
-
 void TF_eDoc::consultarStatusCTe()
 {
     if (!btnAtualizaStatus->Enabled)
