@@ -839,15 +839,19 @@ void TF_Faturamento_Nota_Saida::ParametrosTituloExit()
             "TALVO_VEN.CONDICAO_PAGAMENTO", "DESCRICAO", "CODIGO_CONDICAO_PAGAMENTO", "", Variant(condicao)));
 }
 
+// The note is read again after its weights: the totals just put in the header are saved first
+// (else the reread would drop them) and the header goes back to edit.
 void TF_Faturamento_Nota_Saida::RecalculaPesoB()
 {
     if (CalculoFaturamento() != "METODO_B")
         return;
+    GravaPrimeiro();
     Query bloco(nullptr, "Q_CalculaPesoB", "Data_Base");
     bloco.SQL().AddStrings({"BEGIN", "  TALVO_VEN.PKG_NOTA_SAIDA.CALCULA_PESO_B(:SEQUENCIAL);", "  COMMIT;", "END;"});
     bloco.ParamByName("SEQUENCIAL").SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
     bloco.ExecSQL();
     U_TALVO::ReabreMantendoPosicao(Nota(), "SEQUENCIAL_NOTA_SAIDA");
+    Nota().Edit();
 }
 
 void TF_Faturamento_Nota_Saida::b_adiciona_itemClick(Component*)

@@ -443,3 +443,34 @@ TEST_F(NotaSaidaEdicaoTest, TheTitleRoutinesGiveItsInstalmentTextsAndTheIssuerCo
                      " TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(1, NULL) FROM DUAL"),
               "4455-1|1234-5||\n");
 }
+
+TEST_F(NotaSaidaEdicaoTest, WeightMethodBItemsStartByUnitAndTheNoteWeighsItsWeighingsAndPackaging)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_B'");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_EMBALAGEM = 0.5");
+    db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE", {{"ID_ITEM_SAIDA_PRODUTO_LOTE", 1}, {"ID_ITEM_SAIDA_PRODUTO", 3},
+                                                     {"PESO", 4.5}});
+    Modifica(502, [this](TF_Faturamento_Nota_Saida& e) {
+        driver.OnModal("F_Faturamento_Nota_Saida_Item", [](Form& f) {
+            auto& d = static_cast<TF_Faturamento_Nota_Saida_Item&>(f);
+            auto& item = F_Faturamento_Nota_Saida->Q_Item_Saida;
+            EXPECT_EQ(item.FieldByName("TIPO_UNIDADE_MEDIDA").AsString(), "U");
+            EXPECT_DOUBLE_EQ(item.FieldByName("PESO").AsFloat(), 0);
+            EXPECT_EQ(d.RG_Tipo_Unidade->ItemIndex(), 1);
+            NovoItem(d, "2");
+            d.DBE_Peso->focus();
+            d.DBE_Peso->set_text("7");
+            d.DBE_Valor_Unitario->focus();
+            d.B_Grava->click();
+        });
+        e.b_adiciona_itemClick(nullptr);
+        // Item 3 weighs its weighing (4.5) and the new one its weight (7); each unit adds its packaging.
+        EXPECT_DOUBLE_EQ(e.Notas().Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat(), 11.5);
+        EXPECT_EQ(e.Notas().Q_Nota_Fiscal.State(), DatasetState::Edit);
+    });
+    // The volumes the totals counted were saved before the note was read again.
+    EXPECT_EQ(Linhas("SELECT PESO_LIQUIDO, PESO_BRUTO, QUANTIDADE_VOLUMES FROM TALVO_MAT.NOTA_SAIDA"
+                     " WHERE SEQUENCIAL_NOTA_SAIDA = 502"),
+              "11,5|15|7|\n");
+    driver.Verify();
+}
