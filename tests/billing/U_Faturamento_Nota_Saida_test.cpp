@@ -474,3 +474,27 @@ TEST_F(NotaSaidaEdicaoTest, WeightMethodBItemsStartByUnitAndTheNoteWeighsItsWeig
               "11,5|15|7|\n");
     driver.Verify();
 }
+
+TEST_F(NotaSaidaEdicaoTest, ThePrintedNoteQueryNamesCustomerAndCarrierAndHidesTheTaxIdsOfCustomersAbroad)
+{
+    auto& w = Abre();
+    auto imprime = [this, &w] {
+        w.Q_Imprime_Nota.Close();
+        w.Q_Imprime_Nota.SQL().SetText(w.sql_impressao);
+        w.Q_Imprime_Nota.SQL().Add(" AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (501, 502) ORDER BY NOTA_SAIDA.NOTA_SAIDA");
+        w.Q_Imprime_Nota.Open();
+        std::string texto;
+        for (w.Q_Imprime_Nota.First(); !w.Q_Imprime_Nota.Eof(); w.Q_Imprime_Nota.Next())
+            for (const char* c : {"NOTA_SAIDA", "RAZAO_SOCIAL_CLIENTE", "CGC_CLIENTE", "UF_CLIENTE",
+                                  "RAZAO_SOCIAL_TRANSPORTADORA", "TIPO_FRETE", "DESCRICAO_CATEGORIA"})
+                texto += w.Q_Imprime_Nota.FieldByName(c).AsString() + (std::string(c) == "DESCRICAO_CATEGORIA" ? "\n" : "|");
+        return texto;
+    };
+    EXPECT_EQ(imprime(), "101|Açougue Bom Corte|11222333000181|SP|Transportes Rápidos|1|Venda\n"
+                         "102|Açougue Bom Corte|11222333000181|SP|O PROPRIO|1|Venda\n");
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CNPJ_CPF = '99.888.777/0001-66'");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_C'");
+    EXPECT_EQ(imprime().substr(0, 38), "101|Açougue Bom Corte|99888777000166|");
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = 'EX'");
+    EXPECT_EQ(imprime().substr(0, 25), "101|Açougue Bom Corte|||");
+}
