@@ -358,6 +358,13 @@ void TF_Faturamento_Nota_Saida::CriaCabecalho()
     TS_Transporte = pagina("TS_Transporte", "Trans&porte");
     TS_Valores = pagina("TS_Valores", "&Valores");
     TS_Titulos = pagina("TS_Titulos", "Tít&ulos");
+    // Hidden short cuts to the four pages.
+    for (auto [nome, atalho, pagina] : {std::tuple{"Itens1", "Alt+I", TS_Itens}, std::tuple{"Transporte1", "Alt+P", TS_Transporte},
+                                        std::tuple{"Valores1", "Alt+V", TS_Valores}, std::tuple{"Titulos1", "Alt+U", TS_Titulos}}) {
+        MenuItem* item = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, nome, pagina->Caption, atalho);
+        item->Visible = false;
+        item->OnClick = [this, pagina = pagina](Component*) { PageControl1->select_page(pagina); };
+    }
     PageControl1->OnChange = [this](Component*) {
         Q_Total_Desconto.Close();
         Q_Total_Desconto.ParamByName("sequencial_nota_saida").SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());

@@ -144,6 +144,8 @@ TEST_F(NotaSaidaEdicaoTest, ShowLocksTheHeaderAndTheDealerManifestFreesTheSearch
         EXPECT_EQ(e.Edit_Condicao->Text(), "0");
         EXPECT_TRUE(e.b_gerar_titulos->Enabled);
         EXPECT_EQ(e.Q_Item_Saida.RecordCount(), 2);
+        e.DBGrid_Itens->key_down('U', ssAlt);
+        EXPECT_EQ(e.PageControl1->ActivePage(), e.TS_Titulos);
     });
     driver.Verify();
 }
