@@ -18,6 +18,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
+#include <stdexcept>
+
 using namespace platform::ui;
 using namespace U_Faturamento_Nota_Saida;
 using platform::db::DataSource;
@@ -536,6 +538,13 @@ void TF_Faturamento_Nota_Saida::FormCreate(Component* Sender)
 
 Query& TF_Faturamento_Nota_Saida::Nota() { return notas.Q_Nota_Fiscal; }
 
+U_nota_faturada::RomaneioConsole TF_Faturamento_Nota_Saida::Romaneio() const
+{
+    if (!U_nota_faturada::RomaneioAtual)
+        throw std::runtime_error("F_Faturamento_Nota_Saida: no billing console to read the manifest from");
+    return U_nota_faturada::RomaneioAtual();
+}
+
 std::string TF_Faturamento_Nota_Saida::CalculoFaturamento() const
 {
     return platform::text::VarToStr(U_TALVO::LeConfiguracao("calculo_faturamento"));
@@ -598,7 +607,7 @@ void TF_Faturamento_Nota_Saida::FormShow(Component* Sender)
     }
     numero_pedido = Nota().FieldByName("NUMERO_PEDIDO").AsString();
     PageControl1->SetActivePage(TS_Itens);
-    const U_nota_faturada::RomaneioConsole r = U_nota_faturada::RomaneioAtual();
+    const U_nota_faturada::RomaneioConsole r = Romaneio();
     if (r.zidovuve > 0 || r.distribuir == "C") {
         if (!notas.Q_Distribuido.Active()) {
             notas.Q_Distribuido.ParamByName("sequencial_romaneio").SetAsFloat(r.sequencial_romaneio);
@@ -679,7 +688,7 @@ void TF_Faturamento_Nota_Saida::DBE_Numero_PedidoExit(Component*)
 {
     Query& n = Nota();
     const std::string digitado = platform::text::Trim(DBE_Numero_Pedido->Text());
-    const U_nota_faturada::RomaneioConsole r = U_nota_faturada::RomaneioAtual();
+    const U_nota_faturada::RomaneioConsole r = Romaneio();
     auto libera = [this](bool Libera) {
         DBE_Categoria->Enabled = Libera;
         b_categoria->Enabled = Libera;
@@ -743,7 +752,7 @@ void TF_Faturamento_Nota_Saida::b_pedidoClick(Component*)
         "SELECT P.NUMERO_PEDIDO \"Número\", P.DATA_EMISSAO \"Data Emissão\", P.CODIGO_CLIENTE \"Cliente\","
         " C.RAZAO_SOCIAL \"Razão Social\" FROM TALVO_VEN.PEDIDO P"
         " JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE"
-        " WHERE P.SEQUENCIAL_ROMANEIO = " + FloatToStr(U_nota_faturada::RomaneioAtual().sequencial_romaneio),
+        " WHERE P.SEQUENCIAL_ROMANEIO = " + FloatToStr(Romaneio().sequencial_romaneio),
         1, 3, 1, pgWordSearch);
     if (escolha.IsNull())
         return;
