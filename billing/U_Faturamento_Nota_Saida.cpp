@@ -18,6 +18,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
+#include <stdexcept>
+
 using namespace platform::ui;
 using namespace U_Faturamento_Nota_Saida;
 using platform::db::DataSource;
@@ -358,6 +360,13 @@ void TF_Faturamento_Nota_Saida::CriaCabecalho()
     TS_Transporte = pagina("TS_Transporte", "Trans&porte");
     TS_Valores = pagina("TS_Valores", "&Valores");
     TS_Titulos = pagina("TS_Titulos", "Tít&ulos");
+    // Hidden short cuts to the four pages.
+    for (auto [nome, atalho, pagina] : {std::tuple{"Itens1", "Alt+I", TS_Itens}, std::tuple{"Transporte1", "Alt+P", TS_Transporte},
+                                        std::tuple{"Valores1", "Alt+V", TS_Valores}, std::tuple{"Titulos1", "Alt+U", TS_Titulos}}) {
+        MenuItem* item = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, nome, pagina->Caption, atalho);
+        item->Visible = false;
+        item->OnClick = [this, pagina = pagina](Component*) { PageControl1->select_page(pagina); };
+    }
     PageControl1->OnChange = [this](Component*) {
         Q_Total_Desconto.Close();
         Q_Total_Desconto.ParamByName("sequencial_nota_saida").SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
@@ -529,6 +538,13 @@ void TF_Faturamento_Nota_Saida::FormCreate(Component* Sender)
 
 Query& TF_Faturamento_Nota_Saida::Nota() { return notas.Q_Nota_Fiscal; }
 
+U_nota_faturada::RomaneioConsole TF_Faturamento_Nota_Saida::Romaneio() const
+{
+    if (!U_nota_faturada::RomaneioAtual)
+        throw std::runtime_error("F_Faturamento_Nota_Saida: no billing console to read the manifest from");
+    return U_nota_faturada::RomaneioAtual();
+}
+
 std::string TF_Faturamento_Nota_Saida::CalculoFaturamento() const
 {
     return platform::text::VarToStr(U_TALVO::LeConfiguracao("calculo_faturamento"));
@@ -591,7 +607,7 @@ void TF_Faturamento_Nota_Saida::FormShow(Component* Sender)
     }
     numero_pedido = Nota().FieldByName("NUMERO_PEDIDO").AsString();
     PageControl1->SetActivePage(TS_Itens);
-    const U_nota_faturada::RomaneioConsole r = U_nota_faturada::RomaneioAtual();
+    const U_nota_faturada::RomaneioConsole r = Romaneio();
     if (r.zidovuve > 0 || r.distribuir == "C") {
         if (!notas.Q_Distribuido.Active()) {
             notas.Q_Distribuido.ParamByName("sequencial_romaneio").SetAsFloat(r.sequencial_romaneio);
@@ -672,7 +688,7 @@ void TF_Faturamento_Nota_Saida::DBE_Numero_PedidoExit(Component*)
 {
     Query& n = Nota();
     const std::string digitado = platform::text::Trim(DBE_Numero_Pedido->Text());
-    const U_nota_faturada::RomaneioConsole r = U_nota_faturada::RomaneioAtual();
+    const U_nota_faturada::RomaneioConsole r = Romaneio();
     auto libera = [this](bool Libera) {
         DBE_Categoria->Enabled = Libera;
         b_categoria->Enabled = Libera;
@@ -736,7 +752,7 @@ void TF_Faturamento_Nota_Saida::b_pedidoClick(Component*)
         "SELECT P.NUMERO_PEDIDO \"Número\", P.DATA_EMISSAO \"Data Emissão\", P.CODIGO_CLIENTE \"Cliente\","
         " C.RAZAO_SOCIAL \"Razão Social\" FROM TALVO_VEN.PEDIDO P"
         " JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE"
-        " WHERE P.SEQUENCIAL_ROMANEIO = " + FloatToStr(U_nota_faturada::RomaneioAtual().sequencial_romaneio),
+        " WHERE P.SEQUENCIAL_ROMANEIO = " + FloatToStr(Romaneio().sequencial_romaneio),
         1, 3, 1, pgWordSearch);
     if (escolha.IsNull())
         return;
@@ -839,15 +855,19 @@ void TF_Faturamento_Nota_Saida::ParametrosTituloExit()
             "TALVO_VEN.CONDICAO_PAGAMENTO", "DESCRICAO", "CODIGO_CONDICAO_PAGAMENTO", "", Variant(condicao)));
 }
 
+// The note is read again after its weights: the totals just put in the header are saved first
+// (else the reread would drop them) and the header goes back to edit.
 void TF_Faturamento_Nota_Saida::RecalculaPesoB()
 {
     if (CalculoFaturamento() != "METODO_B")
         return;
+    GravaPrimeiro();
     Query bloco(nullptr, "Q_CalculaPesoB", "Data_Base");
     bloco.SQL().AddStrings({"BEGIN", "  TALVO_VEN.PKG_NOTA_SAIDA.CALCULA_PESO_B(:SEQUENCIAL);", "  COMMIT;", "END;"});
     bloco.ParamByName("SEQUENCIAL").SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
     bloco.ExecSQL();
     U_TALVO::ReabreMantendoPosicao(Nota(), "SEQUENCIAL_NOTA_SAIDA");
+    Nota().Edit();
 }
 
 void TF_Faturamento_Nota_Saida::b_adiciona_itemClick(Component*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/U_nota_faturada.h"
 #include "core/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -11,8 +12,6 @@
 
 #include <string>
 #include <vector>
-
-class TF_Nota_Faturada;
 
 namespace U_Faturamento_Nota_Saida {
 
@@ -150,6 +149,7 @@ private:
     TF_Nota_Faturada& notas;
     bool metodoC = false;
     platform::db::Query& Nota();
+    U_nota_faturada::RomaneioConsole Romaneio() const;
     std::string CalculoFaturamento() const;
     void GravaPrimeiro();
     void Audita(const std::string& Texto, const std::string& Acao);

@@ -144,6 +144,8 @@ TEST_F(NotaSaidaEdicaoTest, ShowLocksTheHeaderAndTheDealerManifestFreesTheSearch
         EXPECT_EQ(e.Edit_Condicao->Text(), "0");
         EXPECT_TRUE(e.b_gerar_titulos->Enabled);
         EXPECT_EQ(e.Q_Item_Saida.RecordCount(), 2);
+        e.DBGrid_Itens->key_down('U', ssAlt);
+        EXPECT_EQ(e.PageControl1->ActivePage(), e.TS_Titulos);
     });
     driver.Verify();
 }
@@ -442,4 +444,59 @@ TEST_F(NotaSaidaEdicaoTest, TheTitleRoutinesGiveItsInstalmentTextsAndTheIssuerCo
                      " TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(1, ' 12.34-5 '),"
                      " TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(1, NULL) FROM DUAL"),
               "4455-1|1234-5||\n");
+}
+
+TEST_F(NotaSaidaEdicaoTest, WeightMethodBItemsStartByUnitAndTheNoteWeighsItsWeighingsAndPackaging)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_B'");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET PESO_EMBALAGEM = 0.5");
+    db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO_LOTE", {{"ID_ITEM_SAIDA_PRODUTO_LOTE", 1}, {"ID_ITEM_SAIDA_PRODUTO", 3},
+                                                     {"PESO", 4.5}});
+    Modifica(502, [this](TF_Faturamento_Nota_Saida& e) {
+        driver.OnModal("F_Faturamento_Nota_Saida_Item", [](Form& f) {
+            auto& d = static_cast<TF_Faturamento_Nota_Saida_Item&>(f);
+            auto& item = F_Faturamento_Nota_Saida->Q_Item_Saida;
+            EXPECT_EQ(item.FieldByName("TIPO_UNIDADE_MEDIDA").AsString(), "U");
+            EXPECT_DOUBLE_EQ(item.FieldByName("PESO").AsFloat(), 0);
+            EXPECT_EQ(d.RG_Tipo_Unidade->ItemIndex(), 1);
+            NovoItem(d, "2");
+            d.DBE_Peso->focus();
+            d.DBE_Peso->set_text("7");
+            d.DBE_Valor_Unitario->focus();
+            d.B_Grava->click();
+        });
+        e.b_adiciona_itemClick(nullptr);
+        // Item 3 weighs its weighing (4.5) and the new one its weight (7); each unit adds its packaging.
+        EXPECT_DOUBLE_EQ(e.Notas().Q_Nota_Fiscal.FieldByName("PESO_LIQUIDO").AsFloat(), 11.5);
+        EXPECT_EQ(e.Notas().Q_Nota_Fiscal.State(), DatasetState::Edit);
+    });
+    // The volumes the totals counted were saved before the note was read again.
+    EXPECT_EQ(Linhas("SELECT PESO_LIQUIDO, PESO_BRUTO, QUANTIDADE_VOLUMES FROM TALVO_MAT.NOTA_SAIDA"
+                     " WHERE SEQUENCIAL_NOTA_SAIDA = 502"),
+              "11,5|15|7|\n");
+    driver.Verify();
+}
+
+TEST_F(NotaSaidaEdicaoTest, ThePrintedNoteQueryNamesCustomerAndCarrierAndHidesTheTaxIdsOfCustomersAbroad)
+{
+    auto& w = Abre();
+    auto imprime = [this, &w] {
+        w.Q_Imprime_Nota.Close();
+        w.Q_Imprime_Nota.SQL().SetText(w.sql_impressao);
+        w.Q_Imprime_Nota.SQL().Add(" AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (501, 502) ORDER BY NOTA_SAIDA.NOTA_SAIDA");
+        w.Q_Imprime_Nota.Open();
+        std::string texto;
+        for (w.Q_Imprime_Nota.First(); !w.Q_Imprime_Nota.Eof(); w.Q_Imprime_Nota.Next())
+            for (const char* c : {"NOTA_SAIDA", "RAZAO_SOCIAL_CLIENTE", "CGC_CLIENTE", "UF_CLIENTE",
+                                  "RAZAO_SOCIAL_TRANSPORTADORA", "TIPO_FRETE", "DESCRICAO_CATEGORIA"})
+                texto += w.Q_Imprime_Nota.FieldByName(c).AsString() + (std::string(c) == "DESCRICAO_CATEGORIA" ? "\n" : "|");
+        return texto;
+    };
+    EXPECT_EQ(imprime(), "101|Açougue Bom Corte|11222333000181|SP|Transportes Rápidos|1|Venda\n"
+                         "102|Açougue Bom Corte|11222333000181|SP|O PROPRIO|1|Venda\n");
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CNPJ_CPF = '99.888.777/0001-66'");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_C'");
+    EXPECT_EQ(imprime().substr(0, 38), "101|Açougue Bom Corte|99888777000166|");
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = 'EX'");
+    EXPECT_EQ(imprime().substr(0, 25), "101|Açougue Bom Corte|||");
 }
