@@ -91,6 +91,12 @@ void TF_eDoc::CriaControlesMDFe()
     };
     MontaConsultasMDFe();
     MontaConsultasTX2MDFe();
+    // Installed here rather than by a static initialiser (the step list is an ordinary global
+    // whose own initialisation could come later); a step put in its place is kept.
+    if (!PassosEnvio.EnviarEmailTransportadora)
+        PassosEnvio.EnviarEmailTransportadora = [](TF_eDoc& Console, Query& Selecao) {
+            Console.EnviarEmailTransportadora(Selecao);
+        };
 }
 
 void TF_eDoc::MontaConsultasMDFe()

@@ -529,3 +529,37 @@ TEST_F(MDFeTest, TickingUntickingAndInvertingTheList)
         EXPECT_EQ(f.selecionarMDFe().RecordCount(), 3);
     });
 }
+
+// A document is carried by a live MDF-e unless that MDF-e is in typing or cancelled; such a
+// note cannot be cancelled.
+TEST_F(MDFeTest, ANoteCarriedByALiveMDFeIsNotCancelled)
+{
+    const auto nota = [&](int mdfe) {
+        return db->Execute("SELECT ID_NOTA_FISCAL FROM TALVO_FIS.MDFE_DOCUMENTO WHERE ID_MDFE = :1 AND MODELO_TIPO = 3",
+                           {{"", mdfe}})
+            .rows.at(0).at(0).AsFloat();
+    };
+    struct Caso {
+        int mdfe;
+        bool ativo;
+        const char* descricao;
+    };
+    NoConsole({1}, [&](TF_eDoc& f) {
+        for (const Caso& caso : {Caso{1, false, "Digitação"}, Caso{2, true, "Autorizada"}, Caso{3, true, "Denegada"},
+                                 Caso{4, false, "Cancelada"}, Caso{5, true, "Encerrada"}}) {
+            std::string descricao;
+            EXPECT_EQ(f.possuiMDFeAtivo(0, nota(caso.mdfe), &descricao), caso.ativo) << caso.mdfe;
+            EXPECT_EQ(descricao, caso.descricao) << caso.mdfe;
+        }
+        EXPECT_FALSE(f.possuiMDFeAtivo(0, 999999));
+        EXPECT_FALSE(f.possuiMDFeAtivo(0, 0));
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = :1", {{"", nota(2)}});
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a "
+                                                  "um MDFe que está com a situação \"Autorizada\"!");
+        f.cancelarNFe("", nota(2));
+    });
+    driver.Verify();
+    EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :1", {{"", nota(2)}})
+                  .rows[0][0].AsString(),
+              "A");
+}
