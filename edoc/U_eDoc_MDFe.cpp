@@ -177,10 +177,11 @@ void TF_eDoc::gerenciarMDFe()
                                                       btnTermoCompromisso, btnCertificados, btnExportaRomaneio,
                                                       btnObservacoesRomaneio})
         c->Visible = false;
+    // The print caption above the preview: this console's buttons keep their own places.
     lblImpressao->Caption = "DAMDFE";
-    lblImpressao->Left = 350;
-    btnPreview->Left = 351;
-    btnImprime->Left = 429;
+    lblImpressao->Left = btnPreview->Left;
+    lblImpressao->Visible = true;
+    btnImprime->Visible = false;
     Q_MDFe.Close();
     Q_MDFe.Open();
     if (Q_MDFe.IsEmpty()) {

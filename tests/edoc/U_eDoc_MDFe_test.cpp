@@ -563,3 +563,33 @@ TEST_F(MDFeTest, ANoteCarriedByALiveMDFeIsNotCancelled)
                   .rows[0][0].AsString(),
               "A");
 }
+
+// One e-mail per load manifest and at most 10 notes: 23 notes give 10, 10 and 3, the lists cut
+// short ending "CONTINUE..."; the next manifest starts its own e-mail.
+TEST(EmailTransportadora, TheNotesOfAManifestGoTenAnEmail)
+{
+    std::vector<TF_eDoc::NotaTransportadora> notas;
+    for (int i = 1; i <= 23; ++i)
+        notas.push_back({"112", "802", "4001", "ABC1D23", "Transportes Rodovia Ltda", "1012", std::to_string(i),
+                         "15/12/2026", "chave" + std::to_string(i), "1201,25", "22680"});
+    notas.push_back({"111", "802", "4001", "ABC1D23", "Transportes Rodovia Ltda", "1011", "99", "15/12/2026", "k99",
+                     "10", "20"});
+    const auto emails = TF_eDoc::AgrupaNotasTransportadora(notas);
+    ASSERT_EQ(emails.size(), 4u);
+    const std::vector<std::size_t> tamanhos = {emails[0].notas.size(), emails[1].notas.size(), emails[2].notas.size(),
+                                               emails[3].notas.size()};
+    EXPECT_EQ(tamanhos, (std::vector<std::size_t>{10, 10, 3, 1}));
+    const auto termina = [](const std::string& texto, const std::string& fim) {
+        return texto.size() >= fim.size() && texto.compare(texto.size() - fim.size(), fim.size(), fim) == 0;
+    };
+    EXPECT_TRUE(termina(emails[0].lista, "\r\n\r\nCONTINUE..."));
+    EXPECT_TRUE(termina(emails[1].lista, "\r\n\r\nCONTINUE..."));
+    EXPECT_FALSE(termina(emails[2].lista, "CONTINUE..."));
+    EXPECT_EQ(emails[3].romaneio, "111");
+    EXPECT_EQ(emails[2].lista.rfind("     Pedido: 1012\r\n     Nota: 21\r\n     Data: 15/12/2026\r\n"
+                                    "     Chave de Acesso: chave21\r\n     Peso Bruto: 1201,25 Kg \r\n"
+                                    "     Valor Total: R$ 22680\r\n\r\n",
+                                    0),
+              0u);
+    EXPECT_EQ(notas[emails[1].notas.front()].nota, "11");
+}
