@@ -527,6 +527,7 @@ public:
     // One e-mail per load manifest and at most 10 notes; a list cut short ends "CONTINUE...".
     static std::vector<EmailTransportadora> AgrupaNotasTransportadora(const std::vector<NotaTransportadora>& Notas);
     void EnviarEmailTransportadora(platform::db::Query& Selecao);
+    void btnExportaRomaneioExcelClick(platform::ui::Component* Sender);
 
 private:
     void CriaControlesMDFe();

@@ -1,6 +1,7 @@
 #include "edoc/U_eDoc.h"
 
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Arquivos.h"
 #include "platform/db/Database.h"
 #include "platform/text/Strings.h"
 
@@ -171,4 +172,10 @@ void TF_eDoc::EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const
     if (enviado)
         exibirLog("E-mail do Romaneio (" + Nota.romaneio + ") enviado para Transportadora (" + Nota.transportadora + ").",
                   clBlack);
+}
+
+void TF_eDoc::btnExportaRomaneioExcelClick(Component*)
+{
+    if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty())
+        U_TALVO::ExportaGridExcel(*GridRomaneio);
 }

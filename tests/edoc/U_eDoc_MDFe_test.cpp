@@ -593,3 +593,31 @@ TEST(EmailTransportadora, TheNotesOfAManifestGoTenAnEmail)
               0u);
     EXPECT_EQ(notas[emails[1].notas.front()].nota, "11");
 }
+
+// The answer line of a normal send starts with the lot; a key holding the digits 999 is still
+// read from its second field.
+TEST_F(MDFeTest, AKeyWithTheDigits999IsReadFromItsField)
+{
+    const std::string chave = "50261212345678000195580010000031121000999013";
+    db->Execute("UPDATE TALVO_FIS.MDFE SET CHAVE_ACESSO = :1 WHERE ID_MDFE = 1", {{"", chave}});
+    NoConsole({1}, [&](TF_eDoc& f) { f.btnEnvia->click(); });
+    EXPECT_EQ(Situacao(1), "A");
+    EXPECT_EQ(mdfe().Situacao(chave), "AUTORIZADA");
+}
+
+// The manifest page's export writes the grid's shown columns.
+TEST_F(EDocTest, TheManifestGridIsExportedToASpreadsheet)
+{
+    const auto arquivo = std::filesystem::temp_directory_path() / "edoc_romaneio_exportado.csv";
+    std::filesystem::remove(arquivo);
+    NoConsole([&](TF_eDoc& f) {
+        driver.ExpectChooser(DialogKind::SaveFile, "Exportar dados do grid", arquivo.string());
+        driver.ExpectMessage(MsgDlgType::Information, "Exportação do grid concluída.");
+        f.btnExportaRomaneio->click();
+    });
+    driver.Verify();
+    const std::string texto = platform::os::ReadBinaryFile(arquivo);
+    EXPECT_NE(texto.find("Número"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("3001"), std::string::npos) << texto;
+    std::filesystem::remove(arquivo);
+}
