@@ -2,6 +2,7 @@
 
 #include "billing/U_Faturamento.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/billing/GanchoTemporario.h"
 
 #include "core/U_TALVO.h"
 #include "platform/ui/Application.h"
@@ -75,6 +76,7 @@ protected:
 
     TF_Faturamento& Mostra()
     {
+        console.reset();  // the earlier console releases its windows before the new one creates them
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
@@ -106,17 +108,4 @@ protected:
     ScriptedDriver driver;
     Owned<TF_Faturamento> console;
     int ultimaNota = 0;
-};
-
-// Installs a factory for the test's length, and gives the earlier one back.
-template <class Gancho> class GanchoTemporario {
-public:
-    GanchoTemporario(Gancho& Alvo, Gancho Novo) : alvo_(Alvo), anterior_(std::move(Alvo)) { alvo_ = std::move(Novo); }
-    ~GanchoTemporario() { alvo_ = std::move(anterior_); }
-    GanchoTemporario(const GanchoTemporario&) = delete;
-    GanchoTemporario& operator=(const GanchoTemporario&) = delete;
-
-private:
-    Gancho& alvo_;
-    Gancho anterior_;
 };

@@ -20,6 +20,7 @@ protected:
     {
         CoreTest::SetUp();
         hostdb::LoadDemo(db.Session());
+        console.reset();  // the earlier console releases its windows before the new one creates them
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         console->B_Localiza->Click();

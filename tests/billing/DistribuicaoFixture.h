@@ -93,6 +93,7 @@ protected:
     // The console with the dealer manifest current.
     void MostraConsole()
     {
+        console.reset();  // the earlier console releases its windows before the new one creates them
         console.reset(platform::ui::Create<TF_Faturamento>(nullptr));
         console->Show();
         console->B_Localiza->Click();

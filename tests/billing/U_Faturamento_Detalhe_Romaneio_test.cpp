@@ -230,6 +230,7 @@ protected:
     // The console listing every state with the manifest ticked.
     void MostraConsole()
     {
+        console.reset();  // the earlier console releases its windows before the new one creates them
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
@@ -1023,6 +1024,7 @@ protected:
     // or saved: the console lists it apt to bill.
     void FechaDemo(double romaneio, const std::function<void(TF_Faturamento_Detalhe_Romaneio&)>& confere, bool grava)
     {
+        console.reset();  // the earlier console releases its windows before the new one creates them
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         console->B_Localiza->Click();

@@ -43,6 +43,7 @@ protected:
 
     TF_Faturamento& Mostra()
     {
+        console.reset();  // the earlier console releases its windows before the new one creates them
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         console->Timer1->SetEnabled(false);

@@ -28,6 +28,7 @@ protected:
         CoreTest::SetUp();
         hostdb::LoadDemo(db.Session());
         db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(2); END;");
+        console.reset();  // the earlier console releases its windows before the new one creates them
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         console->Timer1->SetEnabled(false);

@@ -5,6 +5,7 @@
 #include "platform/net/Json.h"
 #include "platform/net/testing/LoopbackHttpServer.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "tests/billing/GanchoTemporario.h"
 
 #include <fstream>
 
@@ -194,12 +195,12 @@ TEST_F(FaturamentoTransacaoTest, AManifestToDistributeAsksAndYesOpensTheManualIn
 {
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET DISTRIBUIR = 'C' WHERE SEQUENCIAL_ROMANEIO = 20");
     int aberturas = 0;
-    CriaGeraNotaSaida = [&](Component* AOwner) -> Form* {
+    const GanchoTemporario<std::function<Form*(Component*)>> fabrica(CriaGeraNotaSaida, [&](Component* AOwner) -> Form* {
         ++aberturas;
         EXPECT_TRUE(db->InTransaction());
         EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
         return new Form(AOwner, "F_Gera_Nota_Saida");
-    };
+    });
     driver.OnModal("F_Gera_Nota_Saida", [](Form& form) { form.Close(); });
     const struct {
         int resposta;
@@ -220,7 +221,6 @@ TEST_F(FaturamentoTransacaoTest, AManifestToDistributeAsksAndYesOpensTheManualIn
         driver.Verify();
         EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 3);
     }
-    CriaGeraNotaSaida = nullptr;
     EXPECT_EQ(aberturas, 1);
 
     // Another branch has no dealer step.

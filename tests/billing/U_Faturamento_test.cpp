@@ -78,6 +78,7 @@ protected:
     // The console created and shown as the host's modal call would show it.
     TF_Faturamento& Mostra()
     {
+        console.reset();  // the earlier console releases its windows before the new one creates them
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         return *console;

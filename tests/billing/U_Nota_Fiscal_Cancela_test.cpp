@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         janela.reset();
-        U_nota_faturada::RomaneioAtual = nullptr;
+        U_nota_faturada::RomaneioAtual = consoleInstalado;
         NotaFaturadaTest::TearDown();
     }
     // "&Cancela" on the note; the dialog gets the reason and the reprint choice.
@@ -58,6 +58,8 @@ protected:
 
     U_nota_faturada::RomaneioConsole romaneio{40, 1, 0, "", 1, false, false};
     Owned<TF_Nota_Faturada> janela;
+    // The binding to the billing console, back after the test.
+    std::function<U_nota_faturada::RomaneioConsole()> consoleInstalado = U_nota_faturada::RomaneioAtual.Installed();
     ScriptedDriver driver;
 };
 

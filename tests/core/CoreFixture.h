@@ -5,6 +5,7 @@
 #include "core/U_DataModule_Library.h"
 #include "hostdb/Fixture.h"
 #include "platform/os/Settings.h"
+#include "platform/ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 class CoreTest : public ::testing::Test {
 protected:
     explicit CoreTest(const std::string& user = "OPERADOR") : db(user) {}
+    // Forms released during the test (also by the members of a derived fixture) are freed, as the
+    // host's message loop would, so their names are free for the next test.
+    ~CoreTest() override { platform::ui::App().ProcessMessages(); }
 
     void SetUp() override
     {
