@@ -715,6 +715,24 @@ public:
     bool verificaSelecaoExportaXMLMDFe(platform::db::Query& Selecao);
     void exportarXmlMDFe(const std::string& Chave, const std::string& Pasta);
     void previewMDFe();
+    // Whether a live MDF-e (any state but typing and cancelled) carries the CT-e or the NF-e
+    // (the other id 0); Descricao gets that MDF-e's state text.
+    bool possuiMDFeAtivo(double IdCTe, double IdNotaFiscal, std::string* Descricao = nullptr);
+
+    // The carriers' e-mails of the invoices of their load manifests.
+    struct NotaTransportadora {
+        std::string romaneio, transportadora, modelo, placa, razaoSocial, pedido, nota, data, chave, peso, valor;
+    };
+    struct EmailTransportadora {
+        std::string romaneio;
+        std::vector<std::size_t> notas;  // indices of the notes, in order
+        std::string lista;
+        bool fechado = false;
+    };
+    // One e-mail per load manifest and at most 10 notes; a list cut short ends "CONTINUE...".
+    static std::vector<EmailTransportadora> AgrupaNotasTransportadora(const std::vector<NotaTransportadora>& Notas);
+    void EnviarEmailTransportadora(platform::db::Query& Selecao);
+    void btnExportaRomaneioExcelClick(platform::ui::Component* Sender);
 
 private:
     void CriaControlesMDFe();
@@ -729,6 +747,8 @@ private:
     void SemBotoesMDFe(const std::function<void()>& Acao);
     void RestauraFormaEmissaoMDFe(double IdMDFe);
     std::string descricaoSituacaoMDFe(const std::string& Situacao);
+    void EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const std::string& Lista,
+                                      const platform::text::Variant& Empresa, const platform::text::Variant& IdNota);
     // The blocks of the state setters: one statement committed, its failure under the prefix.
     void BlocoMDFe(const std::vector<std::string>& Linhas,
                    const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,

@@ -380,6 +380,12 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
                    MsgDlgType::Warning, mbOK);
         return;
     }
+    if (std::string situacaoMDFe; possuiMDFeAtivo(0, id, &situacaoMDFe)) {
+        MessageDlg("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com a situação \"" +
+                       situacaoMDFe + "\"!",
+                   MsgDlgType::Warning, mbOK);
+        return;
+    }
     mensagemCancelamento.clear();
     if (!cancelamento_.cancelamento_nota)
         return;

@@ -91,6 +91,13 @@ void TF_eDoc::CriaControlesMDFe()
     };
     MontaConsultasMDFe();
     MontaConsultasTX2MDFe();
+    // Installed here rather than by a static initialiser (the step list is an ordinary global
+    // whose own initialisation could come later); a step put in its place is kept.
+    btnExportaRomaneio->OnClick = [this](Component* s) { btnExportaRomaneioExcelClick(s); };
+    if (!PassosEnvio.EnviarEmailTransportadora)
+        PassosEnvio.EnviarEmailTransportadora = [](TF_eDoc& Console, Query& Selecao) {
+            Console.EnviarEmailTransportadora(Selecao);
+        };
 }
 
 void TF_eDoc::MontaConsultasMDFe()
@@ -171,10 +178,11 @@ void TF_eDoc::gerenciarMDFe()
                                                       btnTermoCompromisso, btnCertificados, btnExportaRomaneio,
                                                       btnObservacoesRomaneio})
         c->Visible = false;
+    // The print caption above the preview: this console's buttons keep their own places.
     lblImpressao->Caption = "DAMDFE";
-    lblImpressao->Left = 350;
-    btnPreview->Left = 351;
-    btnImprime->Left = 429;
+    lblImpressao->Left = btnPreview->Left;
+    lblImpressao->Visible = true;
+    btnImprime->Visible = false;
     Q_MDFe.Close();
     Q_MDFe.Open();
     if (Q_MDFe.IsEmpty()) {

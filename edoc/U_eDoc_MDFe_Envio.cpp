@@ -225,9 +225,12 @@ TRetornoManager TF_eDoc::transmitirLoteMDFe(Query& Selecao)
                              "Retorno MDFE - " + numero + " - " + platform::text::Trim(Primeiros(resposta, 1800)));
         validaException(resposta);
         std::string consultas;
+        // A contingency line ("999" or "Contingência") starts with the key itself; any other line
+        // starts with the lot. A key holding the digits 999 does not make a line a contingency one.
         for (const std::string& linha : LinhasTexto(resposta)) {
             std::string resto = linha;
-            if (!Contem(linha, "999") && !Contem(MaiusculasAZ(linha), "CONTINGÊNCIA")) {
+            const bool contingencia = Contem(linha, "999") || Contem(MaiusculasAZ(linha), "CONTINGÊNCIA");
+            if (!contingencia || !Chave44(linha.substr(0, linha.find(delimitador)))) {
                 const auto fim = resto.find(delimitador);
                 resto = fim == std::string::npos ? std::string() : resto.substr(fim + delimitador.size());
             }

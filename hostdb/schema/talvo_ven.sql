@@ -344,7 +344,10 @@ CREATE TABLE TALVO_VEN.TRANSPORTADORA (
   NUMERO                        VARCHAR2(10),
   CIDADE                        VARCHAR2(60),
   UF                            VARCHAR2(2),
-  MDFE_GERAR                    NUMBER(1)
+  MDFE_GERAR                    NUMBER(1),
+  E_MAIL                        VARCHAR2(200),
+  ENVIAR_EMAIL_TRANSPORTADORA   NUMBER(1) DEFAULT 0,
+  ID_AUTO_TEXTO                 NUMBER(10)
 );
 
 CREATE TABLE TALVO_VEN.REGIAO_VENDA (

@@ -529,3 +529,95 @@ TEST_F(MDFeTest, TickingUntickingAndInvertingTheList)
         EXPECT_EQ(f.selecionarMDFe().RecordCount(), 3);
     });
 }
+
+// A document is carried by a live MDF-e unless that MDF-e is in typing or cancelled; such a
+// note cannot be cancelled.
+TEST_F(MDFeTest, ANoteCarriedByALiveMDFeIsNotCancelled)
+{
+    const auto nota = [&](int mdfe) {
+        return db->Execute("SELECT ID_NOTA_FISCAL FROM TALVO_FIS.MDFE_DOCUMENTO WHERE ID_MDFE = :1 AND MODELO_TIPO = 3",
+                           {{"", mdfe}})
+            .rows.at(0).at(0).AsFloat();
+    };
+    struct Caso {
+        int mdfe;
+        bool ativo;
+        const char* descricao;
+    };
+    NoConsole({1}, [&](TF_eDoc& f) {
+        for (const Caso& caso : {Caso{1, false, "Digitação"}, Caso{2, true, "Autorizada"}, Caso{3, true, "Denegada"},
+                                 Caso{4, false, "Cancelada"}, Caso{5, true, "Encerrada"}}) {
+            std::string descricao;
+            EXPECT_EQ(f.possuiMDFeAtivo(0, nota(caso.mdfe), &descricao), caso.ativo) << caso.mdfe;
+            EXPECT_EQ(descricao, caso.descricao) << caso.mdfe;
+        }
+        EXPECT_FALSE(f.possuiMDFeAtivo(0, 999999));
+        EXPECT_FALSE(f.possuiMDFeAtivo(0, 0));
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = :1", {{"", nota(2)}});
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a "
+                                                  "um MDFe que está com a situação \"Autorizada\"!");
+        f.cancelarNFe("", nota(2));
+    });
+    driver.Verify();
+    EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :1", {{"", nota(2)}})
+                  .rows[0][0].AsString(),
+              "A");
+}
+
+// One e-mail per load manifest and at most 10 notes: 23 notes give 10, 10 and 3, the lists cut
+// short ending "CONTINUE..."; the next manifest starts its own e-mail.
+TEST(EmailTransportadora, TheNotesOfAManifestGoTenAnEmail)
+{
+    std::vector<TF_eDoc::NotaTransportadora> notas;
+    for (int i = 1; i <= 23; ++i)
+        notas.push_back({"112", "802", "4001", "ABC1D23", "Transportes Rodovia Ltda", "1012", std::to_string(i),
+                         "15/12/2026", "chave" + std::to_string(i), "1201,25", "22680"});
+    notas.push_back({"111", "802", "4001", "ABC1D23", "Transportes Rodovia Ltda", "1011", "99", "15/12/2026", "k99",
+                     "10", "20"});
+    const auto emails = TF_eDoc::AgrupaNotasTransportadora(notas);
+    ASSERT_EQ(emails.size(), 4u);
+    const std::vector<std::size_t> tamanhos = {emails[0].notas.size(), emails[1].notas.size(), emails[2].notas.size(),
+                                               emails[3].notas.size()};
+    EXPECT_EQ(tamanhos, (std::vector<std::size_t>{10, 10, 3, 1}));
+    const auto termina = [](const std::string& texto, const std::string& fim) {
+        return texto.size() >= fim.size() && texto.compare(texto.size() - fim.size(), fim.size(), fim) == 0;
+    };
+    EXPECT_TRUE(termina(emails[0].lista, "\r\n\r\nCONTINUE..."));
+    EXPECT_TRUE(termina(emails[1].lista, "\r\n\r\nCONTINUE..."));
+    EXPECT_FALSE(termina(emails[2].lista, "CONTINUE..."));
+    EXPECT_EQ(emails[3].romaneio, "111");
+    EXPECT_EQ(emails[2].lista.rfind("     Pedido: 1012\r\n     Nota: 21\r\n     Data: 15/12/2026\r\n"
+                                    "     Chave de Acesso: chave21\r\n     Peso Bruto: 1201,25 Kg \r\n"
+                                    "     Valor Total: R$ 22680\r\n\r\n",
+                                    0),
+              0u);
+    EXPECT_EQ(notas[emails[1].notas.front()].nota, "11");
+}
+
+// The answer line of a normal send starts with the lot; a key holding the digits 999 is still
+// read from its second field.
+TEST_F(MDFeTest, AKeyWithTheDigits999IsReadFromItsField)
+{
+    const std::string chave = "50261212345678000195580010000031121000999013";
+    db->Execute("UPDATE TALVO_FIS.MDFE SET CHAVE_ACESSO = :1 WHERE ID_MDFE = 1", {{"", chave}});
+    NoConsole({1}, [&](TF_eDoc& f) { f.btnEnvia->click(); });
+    EXPECT_EQ(Situacao(1), "A");
+    EXPECT_EQ(mdfe().Situacao(chave), "AUTORIZADA");
+}
+
+// The manifest page's export writes the grid's shown columns.
+TEST_F(EDocTest, TheManifestGridIsExportedToASpreadsheet)
+{
+    const auto arquivo = std::filesystem::temp_directory_path() / "edoc_romaneio_exportado.csv";
+    std::filesystem::remove(arquivo);
+    NoConsole([&](TF_eDoc& f) {
+        driver.ExpectChooser(DialogKind::SaveFile, "Exportar dados do grid", arquivo.string());
+        driver.ExpectMessage(MsgDlgType::Information, "Exportação do grid concluída.");
+        f.btnExportaRomaneio->click();
+    });
+    driver.Verify();
+    const std::string texto = platform::os::ReadBinaryFile(arquivo);
+    EXPECT_NE(texto.find("Número"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("3001"), std::string::npos) << texto;
+    std::filesystem::remove(arquivo);
+}
