@@ -429,7 +429,7 @@ TEST_F(NotaSaidaEdicaoTest, ARepresentativesOwnPurchaseTakesTheTypedConditionOnS
     driver.Verify();
 }
 
-TEST_F(NotaSaidaEdicaoTest, TheTitleRoutinesGiveItsInstalmentTextsAndTheIssuerCodeWithItsDigit)
+TEST_F(NotaSaidaEdicaoTest, TheTitleRoutinesGiveItsInstalmentInThreeDigitsAndTheIssuerCodeInTheBanksWidth)
 {
     db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"NUMERO_TITULO", "101-2"},
                                            {"CODIGO_CLIENTE", 77}, {"SEQUENCIAL_ESPECIE_TITULO", 4},
@@ -439,11 +439,11 @@ TEST_F(NotaSaidaEdicaoTest, TheTitleRoutinesGiveItsInstalmentTextsAndTheIssuerCo
     EXPECT_EQ(Linhas("SELECT TALVO_FIN.PARCELA(1), TALVO_FIN.PARCELA(2), TALVO_FIN.DESCRICAO_TITULO_RECEBER(1),"
                      " TALVO_FIN.DESCRICAO_REPRESENTANTE(8), TO_CHAR(TALVO_FIN.DATA_LIQUIDACAO(2), 'DD/MM/YYYY'),"
                      " TALVO_FIN.DATA_LIQUIDACAO(9) FROM DUAL"),
-              "2|3|Duplicata 101-2 - Açougue Bom Corte|Agente Oeste|01/04/2024||\n");
+              "001|003|Duplicata 101-2 - Açougue Bom Corte|Agente Oeste|01/04/2024||\n");
     EXPECT_EQ(Linhas("SELECT TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(237, '4455' || '1'),"
-                     " TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(1, ' 12.34-5 '),"
+                     " TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(104, ' 12.34-5 '),"
                      " TALVO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(1, NULL) FROM DUAL"),
-              "4455-1|1234-5||\n");
+              "000044551|0012345||\n");
 }
 
 TEST_F(NotaSaidaEdicaoTest, WeightMethodBItemsStartByUnitAndTheNoteWeighsItsWeighingsAndPackaging)
