@@ -964,3 +964,33 @@ TEST_F(FreteRomaneioTest, TheExportLotPageShowsOnlyForLotExportOrdersListsTheirL
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO").AsFloat(), 1);
 }
+
+TEST_F(FreteDemoTest, TheLotExportManifestOpensItsPageAndLinksItsOrderToTheLotInvoice)
+{
+    Console(12, 1105);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        ASSERT_TRUE(d.tabRemessaFormacaoLote->TabVisible);
+        EXPECT_TRUE(d.Q_ItemPedidoExportacao.IsEmpty());
+        driver.OnModal("TF_FaturamentoRemessaFormacaoLote", [](Form& janela) {
+            auto& l = static_cast<TF_FaturamentoRemessaFormacaoLote&>(janela);
+            EXPECT_EQ(l.edtPedido->Value(), 11008);
+            EXPECT_EQ(l.lblNomeFantasia->Caption, "Conesul");
+            l.edtNFeLote->SetValue(1101);
+            l.edtNFeLoteExit(l.edtNFeLote);
+            ASSERT_EQ(l.Q_Itens.RecordCount(), 1);
+            EXPECT_EQ(l.Q_Itens.FieldByName("SALDO_REMESSA").AsFloat(), 700);
+            l.edtNumeroRE->SetText("2401105-001");
+            l.edtNumeroREExit(l.edtNumeroRE);
+            l.B_ConfirmarClick(l.B_Confirmar);
+        });
+        d.btnInserirRemessaFormacaoLoteClick(nullptr);
+        ASSERT_EQ(d.Q_ItemPedidoExportacao.RecordCount(), 1);
+        EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("QUANTIDADE_EXPORTADA").AsFloat(), 400);
+        EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("QUANTIDADE_ENVIADA").AsFloat(), 700);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+}
