@@ -5,6 +5,8 @@
 #include "billing/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 #include "billing/U_FaturamentoRemessaFormacaoLote.h"
+#include "core/C_PesquisaGlobal5.h"
+#include "platform/ui/Keys.h"
 #include "platform/db/Errors.h"
 #include "platform/db/MemTable.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
@@ -988,6 +990,43 @@ TEST_F(FreteDemoTest, TheLotExportManifestOpensItsPageAndLinksItsOrderToTheLotIn
         ASSERT_EQ(d.Q_ItemPedidoExportacao.RecordCount(), 1);
         EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("QUANTIDADE_EXPORTADA").AsFloat(), 400);
         EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("QUANTIDADE_ENVIADA").AsFloat(), 700);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+}
+
+TEST_F(FreteDemoTest, ThePaymentDialogsSearchesWriteTheChosenCodeAndRunItsExit)
+{
+    Console(12, 1104);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        driver.OnModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [this](Form& janela) {
+            auto& p = static_cast<TF_Faturamento_Detalhe_RomaneioPagamentoFrete&>(janela);
+            EXPECT_TRUE(p.btnPesquisaBanco->Enabled);
+            const auto escolhe = [](const char* Codigo) {
+                return [Codigo](Form&) {
+                    TF_PesquisaGlobal5& f = *F_PesquisaGlobal5;
+                    ASSERT_TRUE(f.Query.Locate("Código", Variant(std::stod(Codigo))));
+                    f.B_OK->click();
+                };
+            };
+            driver.OnModal("F_PesquisaGlobal5", escolhe("1"));
+            p.DBEditBanco->key_down(VK_F3);
+            EXPECT_EQ(p.MainTable->FieldByName("CODIGO_BANCO").AsInteger(), 1);
+            EXPECT_EQ(p.lblNomeBanco->Caption, "Banco do Brasil");
+            driver.OnModal("F_PesquisaGlobal5", [](Form& f) { f.ModalResult = mrCancel; });
+            p.btnPesquisaResponsavel->click();
+            EXPECT_EQ(p.MainTable->FieldByName("ID_RESPONSAVEL_PAGAMENTO").AsInteger(), 1105);
+            driver.OnModal("F_PesquisaGlobal5", escolhe("1103"));
+            p.DBEditResponsavel->key_down(VK_F3);
+            EXPECT_EQ(p.MainTable->FieldByName("ID_RESPONSAVEL_PAGAMENTO").AsInteger(), 1103);
+            EXPECT_EQ(p.lblFantasia->Caption, "Açougue Conesul");
+            p.MainTable->Cancel();
+            p.ModalResult = mrCancel;
+        });
+        d.B_ModPagFreteClick(nullptr);
         driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
         d.ModalResult = mrCancel;
     });
