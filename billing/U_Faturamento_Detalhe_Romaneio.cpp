@@ -596,6 +596,7 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AtualizaColunasItem();
     // 30. Pallet control.
     btnControlePallet->Visible = romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() == 1;
+    ConfiguraRemessaFormacaoLote();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::HabilitaGanchosPallets()

@@ -368,6 +368,20 @@ public:
     // Step 23 of the show: the items-without-reader page of the branch ("OUTR" has its own).
     void ExibeItensSemLeitor(bool Frete);
 
+    // ---- export lots of the manifest's orders (U_Faturamento_Detalhe_Romaneio_Fretes.cpp)
+    platform::db::Query& Q_ItemPedidoExportacao = Own<platform::db::Query>("Q_ItemPedidoExportacao", "Data_Base");
+    platform::db::UpdateSQL& upd_ItemPedidoExportacao = Own<platform::db::UpdateSQL>("upd_ItemPedidoExportacao");
+    platform::db::DataSource& DS_ItemPedidoExportacao =
+        Own<platform::db::DataSource>("DS_ItemPedidoExportacao", &Q_ItemPedidoExportacao);
+    platform::ui::TabSheet* tabRemessaFormacaoLote;
+    platform::ui::DBGrid* grdRemessaFormacao;
+    platform::ui::SpeedButton* btnInserirRemessaFormacaoLote;
+    platform::ui::SpeedButton* btnExcluirRemessaFormacaoLote;
+    // At show: the export-lot page only for orders of a lot-export category, then opened and active.
+    void ConfiguraRemessaFormacaoLote();
+    void btnInserirRemessaFormacaoLoteClick(platform::ui::Component* Sender);
+    void btnExcluirRemessaFormacaoLoteClick(platform::ui::Component* Sender);
+
     platform::ui::TabSheet* tbsValePedagio;
     platform::ui::DBGrid* grdValePedagio;
     platform::ui::SpeedButton* btnInserirValePedagio;
@@ -432,6 +446,7 @@ private:
     void CriaPaginaPagamentoFrete();
     void CriaPaginaArmazem();
     void CriaPaginaSemLeitor();
+    void CriaPaginaRemessaFormacaoLote();
     void Q_ItensSemLeitorBrovenzaBeforePost(platform::db::Dataset& DataSet);
     void Q_ItensSemLeitorBrovenzaAfterPost(platform::db::Dataset& DataSet);
     void ImportaArquivoRemessa(const std::string& Arquivo);

@@ -2,10 +2,12 @@
 
 #include "billing/U_Faturamento_Detalhe_RomaneioCompPagFrete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioInfoPagPrazo.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <cmath>
@@ -161,6 +163,16 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     lblNomeBanco = new Label(this, "lblNomeBanco", this);
     lblNomeBanco->Top = DBEditBanco->Top;
     lblNomeBanco->Left = 340;
+    const std::pair<SpeedButton**, DBEdit*> pesquisas[] = {{&btnPesquisaResponsavel, DBEditResponsavel},
+                                                           {&btnPesquisaBanco, DBEditBanco}};
+    for (const auto& [botao, edit] : pesquisas) {
+        *botao = new SpeedButton(this, "btnPesquisa" + edit->Name().substr(std::string("DBEdit").size()), this);
+        (*botao)->Caption = "...";
+        (*botao)->Hint = "Pesquisar [F3]";
+        (*botao)->Top = edit->Top;
+        (*botao)->Left = 312;
+        (*botao)->Width = 22;
+    }
     DBEditAgencia = campo("DBEditAgencia", "AGENCIA", "Agencia");
     DBEditDigito = campo("DBEditDigito", "DIGITO_AGENCIA", "Digito");
     DBEditChavePix = campo("DBEditChavePix", "CHAVE_PIX", "Chave PIX");
@@ -323,6 +335,15 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     DBEditDigito->OnExit = [this](Component* Sender) { DBEditAgenciaExit(Sender); };
     DBEditCnpjEpef->OnExit = [this](Component* Sender) { DBEditCnpjEpefExit(Sender); };
     DBEditResponsavel->OnExit = [this](Component* Sender) { DBEditResponsavelExit(Sender); };
+    btnPesquisaResponsavel->OnClick = [this](Component* Sender) { btnPesquisaResponsavelClick(Sender); };
+    btnPesquisaBanco->OnClick = [this](Component* Sender) { btnPesquisaBancoClick(Sender); };
+    const std::pair<DBEdit*, SpeedButton*> teclas[] = {{DBEditResponsavel, btnPesquisaResponsavel},
+                                                       {DBEditBanco, btnPesquisaBanco}};
+    for (const auto& [edit, botao] : teclas)
+        edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && botao->Enabled)
+                botao->Click();
+        };
     DBEditValorAdiantamento->OnExit = [this](Component*) { AdiantamentoChange(true); };
     cbTipoPagamento->OnChange = [this](Component*) { TipoPagamentoChange(); };
 }
@@ -390,6 +411,38 @@ void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::HabilitaBanco(bool Habilita)
         edit->Enabled = Habilita;
         edit->Color = Habilita ? clWindow : clMenu;
     }
+    btnPesquisaBanco->Enabled = Habilita;
+}
+
+namespace {
+
+// The search's chosen code written into the payment's field, whose exit then runs; a cancelled search changes nothing.
+bool Pesquisa(Dataset& Pagamento, const std::string& Campo, const std::string& SQL)
+{
+    const Variant escolhido = F_PesquisaGlobal5->Open(SQL, 1, 2, 3, pgWordSearch, "");
+    if (escolhido.IsNull())
+        return false;
+    if (Pagamento.State() != DatasetState::Edit && Pagamento.State() != DatasetState::Insert)
+        Pagamento.Edit();
+    Pagamento.FieldByName(Campo).SetValue(escolhido);
+    return true;
+}
+
+}
+
+void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::btnPesquisaResponsavelClick(Component*)
+{
+    if (Pesquisa(Pagamento(), "ID_RESPONSAVEL_PAGAMENTO",
+                 "SELECT ID_ENTIDADE \"Código\", NOME \"Nome\", FANTASIA \"Nome Fantasia\" FROM TALVO_VEN.ENTIDADE "
+                 "ORDER BY ID_ENTIDADE"))
+        DBEditResponsavelExit(DBEditResponsavel);
+}
+
+void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::btnPesquisaBancoClick(Component*)
+{
+    if (Pesquisa(Pagamento(), "CODIGO_BANCO",
+                 "SELECT CODIGO_BANCO \"Código\", NOME \"Nome\" FROM TALVO_FIN.BANCO ORDER BY CODIGO_BANCO"))
+        DBEditBancoExit(DBEditBanco);
 }
 
 void TF_Faturamento_Detalhe_RomaneioPagamentoFrete::DBEditBancoExit(Component*)

@@ -38,6 +38,8 @@ public:
     platform::ui::DBEdit* DBEditCnpjEpef;
     platform::ui::DBEdit* DBEditBanco;
     platform::ui::Label* lblNomeBanco;
+    platform::ui::SpeedButton* btnPesquisaResponsavel;
+    platform::ui::SpeedButton* btnPesquisaBanco;
     platform::ui::DBEdit* DBEditAgencia;
     platform::ui::DBEdit* DBEditDigito;
     platform::ui::DBEdit* DBEditChavePix;
@@ -64,6 +66,9 @@ public:
     void DBEditAgenciaExit(platform::ui::Component* Sender);
     void DBEditCnpjEpefExit(platform::ui::Component* Sender);
     void DBEditResponsavelExit(platform::ui::Component* Sender);
+    // The searches of the responsible entity and of the bank (button or F3): the chosen code, then the exit.
+    void btnPesquisaResponsavelClick(platform::ui::Component* Sender);
+    void btnPesquisaBancoClick(platform::ui::Component* Sender);
     // The payment-type rule: the instalment page and the advance by the type.
     void TipoPagamentoChange();
     // The advance rule: its anticipation only with an advance.

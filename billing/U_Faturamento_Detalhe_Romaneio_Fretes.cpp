@@ -6,6 +6,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/U_FaturamentoRemessaFormacaoLote.h"
 #include "core/U_Login_Confirmacao.h"
 #include "core/U_TALVO.h"
 #include "platform/text/NumberFormat.h"
@@ -278,6 +279,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     CriaPaginaPagamentoFrete();
     CriaPaginaArmazem();
     CriaPaginaSemLeitor();
+    CriaPaginaRemessaFormacaoLote();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CriaPaginaPagamentoFrete()
@@ -977,4 +979,118 @@ void TF_Faturamento_Detalhe_Romaneio::b_AlterarFreteClick(Component*)
     } fim{console, Romaneio()};
     Owned<TF_Faturamento_Detalhe_Romaneio_Frete> valor(Create<TF_Faturamento_Detalhe_Romaneio_Frete>(this));
     valor->AlteraRegistro(Romaneio());
+}
+
+void TF_Faturamento_Detalhe_Romaneio::CriaPaginaRemessaFormacaoLote()
+{
+    tabRemessaFormacaoLote = Cria<TabSheet>(this, "tabRemessaFormacaoLote", PageControl1, "Remessa Formação Lote");
+    tabRemessaFormacaoLote->TabVisible = false;
+    auto* botoes = Cria<Panel>(this, "pnlBotoesRemessaFormacaoLote", tabRemessaFormacaoLote);
+    botoes->Align = AlignMode::Left;
+    botoes->Width = 32;
+    const std::tuple<SpeedButton**, const char*, const char*> acoes[] = {
+        {&btnInserirRemessaFormacaoLote, "btnInserirRemessaFormacaoLote", "Inclui Remessa Formação Lote"},
+        {&btnExcluirRemessaFormacaoLote, "btnExcluirRemessaFormacaoLote", "Exclui Remessa Formação Lote"}};
+    int topo = 4;
+    for (const auto& [botao, nome, dica] : acoes) {
+        *botao = Cria<SpeedButton>(this, nome, botoes, dica);
+        (*botao)->Hint = dica;
+        (*botao)->Top = topo;
+        topo += 28;
+    }
+    // The grid's two groupings lead its rows: order first, then the lot invoice.
+    grdRemessaFormacao = Cria<DBGrid>(this, "grdRemessaFormacao", tabRemessaFormacaoLote);
+    grdRemessaFormacao->Align = AlignMode::Client;
+    grdRemessaFormacao->SetDataSource(&DS_ItemPedidoExportacao);
+    grdRemessaFormacao->Columns = {{"QUEBRA_1_PEDIDO", "Pedido:", 160, TextAlign::Left, true, true},
+                                   {"GRUPO_2_NOTA", "NFe", 220, TextAlign::Left, true, true},
+                                   {"CODIGO_PRODUTO", "Produto", 70, TextAlign::Right, true, true},
+                                   {"DESCRICAO_PRODUTO", "Descrição", 200, TextAlign::Left, true, true},
+                                   {"QUANTIDADE_ENVIADA", "Qtde Lote", 90, TextAlign::Right, true, true},
+                                   {"QUANTIDADE_EXPORTADA", "Quantidade Exportado", 120, TextAlign::Right, true, true}};
+    DefineSQL(Q_ItemPedidoExportacao,
+              {"SELECT P.SEQUENCIAL_PEDIDO, CP.RAZAO_SOCIAL CLIENTE_PEDIDO, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_EMISSAO, ",
+               "       CN.RAZAO_SOCIAL CLIENTE_NFE, PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, ",
+               "       NVL((SELECT SUM(INF.QUANTIDADE) FROM TALVO_NFE.ITEM_NOTA INF ",
+               "             WHERE INF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL AND INF.CODIGO_MATERIAL = E.CODIGO_MATERIAL), 0) ",
+               "     - NVL((SELECT SUM(NVL(O.QUANTIDADE_EXPORTADA, 0)) FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO O ",
+               "             WHERE O.SEQUENCIAL_NOTA_SAIDA = E.SEQUENCIAL_NOTA_SAIDA AND O.CODIGO_MATERIAL = E.CODIGO_MATERIAL ",
+               "               AND NOT (O.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO ",
+               "                        AND O.SEQUENCIAL_ITEM_PEDIDO = E.SEQUENCIAL_ITEM_PEDIDO)), 0) QUANTIDADE_ENVIADA, ",
+               "       E.QUANTIDADE_EXPORTADA, P.NUMERO_PEDIDO || ' - ' || CP.RAZAO_SOCIAL QUEBRA_1_PEDIDO, ",
+               "       'Formação Lote ' || ' - ' || NS.NOTA_SAIDA || ' - Série: ' || NS.SERIE || ' - Emissão: ' || ",
+               "       NS.DATA_EMISSAO || ' -  Cliente:' || CN.RAZAO_SOCIAL GRUPO_2_NOTA, E.ID_ITEM_PEDIDO_EXPORTACAO ",
+               "  FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO E, TALVO_VEN.PEDIDO P, TALVO_FIN.CLIENTE CP, ",
+               "       TALVO_MAT.NOTA_SAIDA NS, TALVO_FIN.CLIENTE CN, TALVO_VEN.PRODUTO PR ",
+               " WHERE P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO ",
+               "   AND P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+               "   AND CP.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+               "   AND NS.SEQUENCIAL_NOTA_SAIDA = E.SEQUENCIAL_NOTA_SAIDA ",
+               "   AND CN.CODIGO_CLIENTE = NS.CODIGO_CLIENTE ",
+               "   AND PR.CODIGO_PRODUTO = E.CODIGO_PRODUTO ",
+               " ORDER BY P.NUMERO_PEDIDO, NS.NOTA_SAIDA, PR.CODIGO_PRODUTO "});
+    DefineLinhas(upd_ItemPedidoExportacao.DeleteSQL,
+                 {"DELETE FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO ",
+                  " WHERE ID_ITEM_PEDIDO_EXPORTACAO = :OLD_ID_ITEM_PEDIDO_EXPORTACAO "});
+    Q_ItemPedidoExportacao.SetCachedUpdates(true);
+    Q_ItemPedidoExportacao.UpdateObject = &upd_ItemPedidoExportacao;
+    Q_ItemPedidoExportacao.BeforeOpen = [this](Dataset& D) {
+        static_cast<Query&>(D).ParamByName("SEQUENCIAL_ROMANEIO")
+            .SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+    };
+    btnInserirRemessaFormacaoLote->OnClick = [this](Component* Sender) { btnInserirRemessaFormacaoLoteClick(Sender); };
+    btnExcluirRemessaFormacaoLote->OnClick = [this](Component* Sender) { btnExcluirRemessaFormacaoLoteClick(Sender); };
+}
+
+void TF_Faturamento_Detalhe_Romaneio::ConfiguraRemessaFormacaoLote()
+{
+    double lote = 0;
+    WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("SELECT MAX(NVL(CP.VENDA_EXPORTACAO_LOTE, 0)) LOTE ");
+        q.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.CATEGORIA_PEDIDO CP ");
+        q.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ");
+        q.SQL().Add("   AND CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ");
+        q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
+        q.Open();
+        lote = q.FieldByName("LOTE").AsFloat();
+    });
+    tabRemessaFormacaoLote->TabVisible = lote == 1;
+    if (!tabRemessaFormacaoLote->TabVisible)
+        return;
+    Reabre(Q_ItemPedidoExportacao);
+    AjustaAlturaFormulario();
+    PageControl1->SetActivePage(tabRemessaFormacaoLote);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnInserirRemessaFormacaoLoteClick(Component*)
+{
+    {
+        const Owned<TF_FaturamentoRemessaFormacaoLote> dialogo(Create<TF_FaturamentoRemessaFormacaoLote>(this));
+        dialogo->FSequencialRomaneio = Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+        try {
+            dialogo->ShowModal();
+        } catch (...) {
+            Reabre(Q_ItemPedidoExportacao);
+            throw;
+        }
+    }
+    Reabre(Q_ItemPedidoExportacao);
+}
+
+void TF_Faturamento_Detalhe_Romaneio::btnExcluirRemessaFormacaoLoteClick(Component*)
+{
+    if (!Q_ItemPedidoExportacao.Active() || Q_ItemPedidoExportacao.IsEmpty())
+        return;
+    if (MessageDlg("Deseja excluir o registro?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    Q_ItemPedidoExportacao.Delete();
+    platform::db::Database& banco = Q_ItemPedidoExportacao.GetDatabase();
+    if (banco.InTransaction()) {
+        Q_ItemPedidoExportacao.ApplyUpdates();
+    } else {
+        platform::db::Transaction transacao(banco);
+        Q_ItemPedidoExportacao.ApplyUpdates();
+        transacao.Commit();
+    }
+    Q_ItemPedidoExportacao.CommitUpdates();
 }

@@ -298,7 +298,8 @@ CREATE TABLE TALVO_FIN.CLIENTE (
   ENDERECO_COBRANCA     VARCHAR2(100),
   NUMERO_COBRANCA       VARCHAR2(10),
   BAIRRO_COBRANCA       VARCHAR2(60),
-  CEP_COBRANCA          VARCHAR2(9)
+  CEP_COBRANCA          VARCHAR2(9),
+  NOME_FANTAZIA         VARCHAR2(60)
 );
 
 -- Closing dialog: the credit situations of the customers.

@@ -4,6 +4,9 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio_Frete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioPagamentoFrete.h"
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
+#include "billing/U_FaturamentoRemessaFormacaoLote.h"
+#include "core/C_PesquisaGlobal5.h"
+#include "platform/ui/Keys.h"
 #include "platform/db/Errors.h"
 #include "platform/db/MemTable.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio_Remessa.h"
@@ -904,4 +907,129 @@ TEST_F(FreteRomaneioTest, ItemsWithoutReaderOfTheOtherBranchWriteNetWeightLessPa
                     "MAX(CASE WHEN SEQUENCIAL_PEDIDO = 602 THEN EXPEDIDO END) FROM TALVO_VEN.PEDIDO")
                   .AsString(),
               "1/0");
+}
+
+TEST_F(FreteRomaneioTest, TheExportLotPageShowsOnlyForLotExportOrdersListsTheirLinksAndDeletesOne)
+{
+    Parametros(0);
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 0");
+    Manifesto(0);
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 9001 WHERE CODIGO_PRODUTO = 123");
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 801}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", 4321}});
+    db.Insert("TALVO_NFE.ITEM_NOTA", {{"ID_ITEM_NOTA", 1}, {"ID_NOTA_FISCAL", 801}, {"ORIGEM", "0"},
+                                      {"CODIGO_MATERIAL", 9001}, {"QUANTIDADE", 1000}, {"CFOP", 5501}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 811}, {"ID_NOTA_FISCAL", 801}, {"NOTA_SAIDA", 4321},
+                                       {"SERIE", "1"}, {"CODIGO_CLIENTE", 72}});
+    for (auto [id, pedido, quantidade] : {std::tuple{1, 601, 300}, std::tuple{2, 9999, 200}})
+        db.Insert("TALVO_VEN.ITEM_PEDIDO_EXPORTACAO",
+                  {{"ID_ITEM_PEDIDO_EXPORTACAO", id}, {"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", 1},
+                   {"CODIGO_PRODUTO", 123}, {"CODIGO_MATERIAL", 9001}, {"QUANTIDADE_EXPORTADA", quantidade},
+                   {"NUMERO_RE", "RE-1"}, {"SEQUENCIAL_NOTA_SAIDA", 811}});
+    for (int lote : {0, 1}) {
+        db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_LOTE = " + std::to_string(lote));
+        MostraConsole();
+        driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this, lote](Form& form) {
+            auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+            const auto sai = [this, &d] {
+                driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+                d.ModalResult = mrCancel;
+            };
+            ASSERT_EQ(d.tabRemessaFormacaoLote->TabVisible, lote == 1);
+            if (lote == 0) {
+                EXPECT_FALSE(d.Q_ItemPedidoExportacao.Active());
+                sai();
+                return;
+            }
+            EXPECT_EQ(d.PageControl1->ActivePage(), d.tabRemessaFormacaoLote);
+            auto& lista = d.Q_ItemPedidoExportacao;
+            ASSERT_EQ(lista.RecordCount(), 1);
+            EXPECT_EQ(lista.FieldByName("QUANTIDADE_ENVIADA").AsFloat(), 800);
+            EXPECT_EQ(lista.FieldByName("QUEBRA_1_PEDIDO").AsString(), "601 - Cliente 71");
+            // The dialog opens for the manifest; the list is read again when it ends.
+            driver.OnModal("TF_FaturamentoRemessaFormacaoLote", [](Form& janela) {
+                EXPECT_EQ(static_cast<TF_FaturamentoRemessaFormacaoLote&>(janela).FSequencialRomaneio, 501);
+                janela.ModalResult = mrCancel;
+            });
+            db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO_EXPORTACAO SET QUANTIDADE_EXPORTADA = 250 WHERE "
+                        "ID_ITEM_PEDIDO_EXPORTACAO = 1");
+            d.btnInserirRemessaFormacaoLoteClick(nullptr);
+            EXPECT_EQ(lista.FieldByName("QUANTIDADE_EXPORTADA").AsFloat(), 250);
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir o registro?", mrNo);
+            d.btnExcluirRemessaFormacaoLoteClick(nullptr);
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir o registro?", mrYes);
+            d.btnExcluirRemessaFormacaoLoteClick(nullptr);
+            EXPECT_TRUE(lista.IsEmpty());
+            sai();
+        });
+        console->b_fechamento->click();
+        driver.Verify();
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO").AsFloat(), 1);
+}
+
+TEST_F(FreteDemoTest, TheLotExportManifestOpensItsPageAndLinksItsOrderToTheLotInvoice)
+{
+    Console(12, 1105);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        ASSERT_TRUE(d.tabRemessaFormacaoLote->TabVisible);
+        EXPECT_TRUE(d.Q_ItemPedidoExportacao.IsEmpty());
+        driver.OnModal("TF_FaturamentoRemessaFormacaoLote", [](Form& janela) {
+            auto& l = static_cast<TF_FaturamentoRemessaFormacaoLote&>(janela);
+            EXPECT_EQ(l.edtPedido->Value(), 11008);
+            EXPECT_EQ(l.lblNomeFantasia->Caption, "Conesul");
+            l.edtNFeLote->SetValue(1101);
+            l.edtNFeLoteExit(l.edtNFeLote);
+            ASSERT_EQ(l.Q_Itens.RecordCount(), 1);
+            EXPECT_EQ(l.Q_Itens.FieldByName("SALDO_REMESSA").AsFloat(), 700);
+            l.edtNumeroRE->SetText("2401105-001");
+            l.edtNumeroREExit(l.edtNumeroRE);
+            l.B_ConfirmarClick(l.B_Confirmar);
+        });
+        d.btnInserirRemessaFormacaoLoteClick(nullptr);
+        ASSERT_EQ(d.Q_ItemPedidoExportacao.RecordCount(), 1);
+        EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("QUANTIDADE_EXPORTADA").AsFloat(), 400);
+        EXPECT_EQ(d.Q_ItemPedidoExportacao.FieldByName("QUANTIDADE_ENVIADA").AsFloat(), 700);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
+}
+
+TEST_F(FreteDemoTest, ThePaymentDialogsSearchesWriteTheChosenCodeAndRunItsExit)
+{
+    Console(12, 1104);
+    driver.OnModal("TF_Faturamento_Detalhe_Romaneio", [this](Form& form) {
+        auto& d = static_cast<TF_Faturamento_Detalhe_Romaneio&>(form);
+        driver.OnModal("TF_Faturamento_Detalhe_RomaneioPagamentoFrete", [this](Form& janela) {
+            auto& p = static_cast<TF_Faturamento_Detalhe_RomaneioPagamentoFrete&>(janela);
+            EXPECT_TRUE(p.btnPesquisaBanco->Enabled);
+            const auto escolhe = [](const char* Codigo) {
+                return [Codigo](Form&) {
+                    TF_PesquisaGlobal5& f = *F_PesquisaGlobal5;
+                    ASSERT_TRUE(f.Query.Locate("Código", Variant(std::stod(Codigo))));
+                    f.B_OK->click();
+                };
+            };
+            driver.OnModal("F_PesquisaGlobal5", escolhe("1"));
+            p.DBEditBanco->key_down(VK_F3);
+            EXPECT_EQ(p.MainTable->FieldByName("CODIGO_BANCO").AsInteger(), 1);
+            EXPECT_EQ(p.lblNomeBanco->Caption, "Banco do Brasil");
+            driver.OnModal("F_PesquisaGlobal5", [](Form& f) { f.ModalResult = mrCancel; });
+            p.btnPesquisaResponsavel->click();
+            EXPECT_EQ(p.MainTable->FieldByName("ID_RESPONSAVEL_PAGAMENTO").AsInteger(), 1105);
+            driver.OnModal("F_PesquisaGlobal5", escolhe("1103"));
+            p.DBEditResponsavel->key_down(VK_F3);
+            EXPECT_EQ(p.MainTable->FieldByName("ID_RESPONSAVEL_PAGAMENTO").AsInteger(), 1103);
+            EXPECT_EQ(p.lblFantasia->Caption, "Açougue Conesul");
+            p.MainTable->Cancel();
+            p.ModalResult = mrCancel;
+        });
+        d.B_ModPagFreteClick(nullptr);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        d.ModalResult = mrCancel;
+    });
+    console->b_fechamento->click();
+    driver.Verify();
 }

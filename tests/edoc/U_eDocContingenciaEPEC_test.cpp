@@ -88,7 +88,9 @@ TEST_F(EDocContingenciaEPECTest, ResolvingRegeneratesTheTickedNotesFromTheirItem
         Marca(d, 35001, 0);
         d.b_Resolver->click();
     });
-    const auto itens = db->Execute("SELECT ID_ITEM_NOTA, ID_NOTA_FISCAL, ORIGEM, CST_ICMS FROM TALVO_NFE.ITEM_NOTA").rows;
+    // Items of the fiscal-document demo's notes; other areas' demo notes carry items of their own.
+    const auto itens = db->Execute("SELECT ID_ITEM_NOTA, ID_NOTA_FISCAL, ORIGEM, CST_ICMS FROM TALVO_NFE.ITEM_NOTA "
+                                   "WHERE ID_NOTA_FISCAL BETWEEN 30000 AND 39999").rows;
     ASSERT_EQ(itens.size(), 1u);
     EXPECT_EQ(itens[0][0].AsInteger(), 35002);
     EXPECT_EQ(itens[0][1].AsInteger(), 35002);
