@@ -1008,7 +1008,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaRemessaFormacaoLote()
                                    {"DESCRICAO_PRODUTO", "Descrição", 200, TextAlign::Left, true, true},
                                    {"QUANTIDADE_ENVIADA", "Qtde Lote", 90, TextAlign::Right, true, true},
                                    {"QUANTIDADE_EXPORTADA", "Quantidade Exportado", 120, TextAlign::Right, true, true}};
-    DefineSQL(Q_ItemPedidoExportacao,
+    Q_ItemPedidoExportacao.SQL().SetStrings(
               {"SELECT P.SEQUENCIAL_PEDIDO, CP.RAZAO_SOCIAL CLIENTE_PEDIDO, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_EMISSAO, ",
                "       CN.RAZAO_SOCIAL CLIENTE_NFE, PR.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, ",
                "       NVL((SELECT SUM(INF.QUANTIDADE) FROM TALVO_NFE.ITEM_NOTA INF ",
@@ -1029,7 +1029,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaRemessaFormacaoLote()
                "   AND CN.CODIGO_CLIENTE = NS.CODIGO_CLIENTE ",
                "   AND PR.CODIGO_PRODUTO = E.CODIGO_PRODUTO ",
                " ORDER BY P.NUMERO_PEDIDO, NS.NOTA_SAIDA, PR.CODIGO_PRODUTO "});
-    DefineLinhas(upd_ItemPedidoExportacao.DeleteSQL,
+    upd_ItemPedidoExportacao.DeleteSQL.SetStrings(
                  {"DELETE FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO ",
                   " WHERE ID_ITEM_PEDIDO_EXPORTACAO = :OLD_ID_ITEM_PEDIDO_EXPORTACAO "});
     Q_ItemPedidoExportacao.SetCachedUpdates(true);
