@@ -179,9 +179,7 @@ void TF_DistribuicaoZidovuveDetalhe::DBEdit_QuantidadeExit(Component*)
 void TF_DistribuicaoZidovuveDetalhe::DefineDisponivel(std::vector<std::string> SQL)
 {
     disponivel_ = std::move(SQL);
-    Q_Produto.SQL().Clear();
-    for (const auto& linha : disponivel_)
-        Q_Produto.SQL().Add(linha);
+    Q_Produto.SQL().SetStrings(disponivel_);
 }
 
 std::string TF_DistribuicaoZidovuveDetalhe::SQL_PesquisaProduto() const

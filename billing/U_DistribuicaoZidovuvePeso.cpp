@@ -110,19 +110,15 @@ using namespace U_DistribuicaoZidovuvePeso;
 TF_DistribuicaoZidovuvePeso::TF_DistribuicaoZidovuvePeso(Component* AOwner, std::string AName)
     : TF_DistribuicaoZidovuve(AOwner, std::move(AName), true)
 {
-    Q_Pedido.SQL().Clear();
-    for (const char* linha : {"SELECT P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE,",
-                              "       C.CODIGO_CONDICAO_PAGAMENTO, C.DESCRICAO",
-                              "  FROM TALVO_VEN.PEDIDO P",
-                              "  LEFT JOIN TALVO_VEN.CONDICAO_PAGAMENTO C",
-                              "    ON C.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
-                              " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
-                              " ORDER BY P.SEQUENCIAL_PEDIDO"})
-        Q_Pedido.SQL().Add(linha);
+    Q_Pedido.SQL().SetStrings({"SELECT P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE,",
+                               "       C.CODIGO_CONDICAO_PAGAMENTO, C.DESCRICAO",
+                               "  FROM TALVO_VEN.PEDIDO P",
+                               "  LEFT JOIN TALVO_VEN.CONDICAO_PAGAMENTO C",
+                               "    ON C.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO",
+                               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO",
+                               " ORDER BY P.SEQUENCIAL_PEDIDO"});
     DBGrid_Pedido->Columns = {{"NUMERO_PEDIDO", "Pedido", 80}, {"DESCRICAO", "Cond. Pagamento", 200}};
-    Q_Produto.SQL().Clear();
-    for (const auto& linha : SQL_ADistribuir())
-        Q_Produto.SQL().Add(linha);
+    Q_Produto.SQL().SetStrings(SQL_ADistribuir());
     Q_Produto.AfterOpen = [this](Dataset& d) {
         b_adiciona->Enabled = !d.IsEmpty();
         d.FieldByName("QUANTIDADE").DisplayFormat = "0.##";

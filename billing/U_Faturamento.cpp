@@ -34,13 +34,6 @@ namespace {
 const std::vector<std::string> kPeriodos = {"Hoje",           "Ontem",      "Esta Semana",          "Semana Passada",
                                             "Este Mês",       "Mês Passado", "Periodo Personalizado"};
 
-void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
-{
-    Q.SQL().Clear();
-    for (const auto& linha : Linhas)
-        Q.SQL().Add(linha);
-}
-
 void Posiciona(Control* Controle, int Esquerda, int Topo, int Largura, int Altura)
 {
     Controle->Left = Esquerda;
@@ -79,7 +72,7 @@ ComboBox* CriaPeriodo(Component* Owner, const std::string& Nome, Control* Pai)
 std::unique_ptr<Query> Consulta(const std::vector<std::string>& Linhas)
 {
     auto consulta = std::make_unique<Query>("", "Data_Base");
-    DefineSQL(*consulta, Linhas);
+    consulta->SQL().SetStrings(Linhas);
     return consulta;
 }
 
@@ -407,20 +400,20 @@ TF_Faturamento::TF_Faturamento(Component* AOwner, std::string AName) : TF_Single
     Timer1->SetEnabled(false);
     Timer1->OnTimer = [this](Component* Sender) { Timer1Timer(Sender); };
 
-    DefineSQL(Q_Empresa, U_Faturamento::SQL_Empresa());
-    DefineSQL(Q_Parametros, U_Faturamento::SQL_Parametros());
-    DefineSQL(Q_Romaneio, U_Faturamento::SQL_Romaneio());
-    DefineSQL(Q_MDFe, U_Faturamento::SQL_MDFe());
-    DefineSQL(Q_Painel, U_Faturamento::SQL_Painel());
-    DefineSQL(Q_ObservacaoFaturamento, U_Faturamento::SQL_ObservacaoFaturamento());
-    DefineSQL(Q_ControleDataFaturamento, U_Faturamento::SQL_ControleDataFaturamento());
+    Q_Empresa.SQL().SetStrings(U_Faturamento::SQL_Empresa());
+    Q_Parametros.SQL().SetStrings(U_Faturamento::SQL_Parametros());
+    Q_Romaneio.SQL().SetStrings(U_Faturamento::SQL_Romaneio());
+    Q_MDFe.SQL().SetStrings(U_Faturamento::SQL_MDFe());
+    Q_Painel.SQL().SetStrings(U_Faturamento::SQL_Painel());
+    Q_ObservacaoFaturamento.SQL().SetStrings(U_Faturamento::SQL_ObservacaoFaturamento());
+    Q_ControleDataFaturamento.SQL().SetStrings(U_Faturamento::SQL_ControleDataFaturamento());
     for (const auto& linha : U_Faturamento::SQL_UpdRomaneio())
         UPD_Romaneio.ModifySQL.Add(linha);
     Q_Romaneio.SetCachedUpdates(true);
     Q_Romaneio.UpdateObject = &UPD_Romaneio;
     Q_ObservacaoFaturamento.SetDataSource(&DS_Romaneio);
-    DefineSQL(Q_Pedido, U_Faturamento::SQL_Pedido());
-    DefineSQL(Q_Item_Pedido, U_Faturamento::SQL_Item_Pedido());
+    Q_Pedido.SQL().SetStrings(U_Faturamento::SQL_Pedido());
+    Q_Item_Pedido.SQL().SetStrings(U_Faturamento::SQL_Item_Pedido());
     for (const auto& linha : U_Faturamento::SQL_UpdItemPedido())
         UPD_Item_Pedido.ModifySQL.Add(linha);
     Q_Item_Pedido.SetCachedUpdates(true);

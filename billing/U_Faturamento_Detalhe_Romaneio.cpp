@@ -26,8 +26,6 @@ using platform::db::WithQuery;
 using platform::text::Variant;
 using U_Faturamento_Detalhe_Romaneio::Cria;
 using U_Faturamento_Detalhe_Romaneio::CriaCampo;
-using U_Faturamento_Detalhe_Romaneio::DefineLinhas;
-using U_Faturamento_Detalhe_Romaneio::DefineSQL;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
 
 ComponentRef<TF_Faturamento_Detalhe_Romaneio> F_Faturamento_Detalhe_Romaneio;
@@ -62,16 +60,6 @@ template <class F> void ArmazenaJa(platform::db::Database& Banco, F&& Escrita)
 }
 
 namespace U_Faturamento_Detalhe_Romaneio {
-
-void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas)
-{
-    Texto.SetStrings(Linhas);
-}
-
-void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
-{
-    DefineLinhas(Q.SQL(), Linhas);
-}
 
 DBEdit* CriaCampo(Component* Owner, const std::string& Nome, Control* Pai, platform::db::DataSource* Fonte,
                   const std::string& Campo)
@@ -201,124 +189,124 @@ TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(Component* AOwn
     btn_excluir = Cria<Button>(this, "btn_excluir", TabSheet3, "Exclui");
     DispoeControles();
 
-    DefineSQL(Q_Parametros,
-              {"SELECT NVL(P.IMPORTA_PESOS_PEDIDO, 0) IMPORTA_PESOS_PEDIDO, P.FECHAMENTO_FRETE_FATURAMENTO, ",
-               "       P.CALCULA_FRETE_AUTOMATICO, P.VALIDAR_TIPO_FRETE_ROMANEIO, P.UTILIZA_CONTROLE_CSN, ",
-               "       NVL(P.CODIGO_PAIS, 55) CODIGO_PAIS, P.UTILIZA_SELO_FISCAL, ",
-               "       P.DESABILITAR_PESAGEM_BALANCAO, P.INF_NUMERO_LOTE_PRODUTO, ",
-               "       NVL(P.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE, ",
-               "       NVL(P.ATIVAR_INTEGRACAO_MULTI_CTE, 0) ATIVAR_INTEGRACAO_MULTI_CTE, P.LAYOUT_INTEGRACAO, ",
-               "       NVL(P.VALIDAR_FRETE_PREV_REALIZADO, 0) VALIDAR_FRETE_PREV_REALIZADO, ",
-               "       P.RETENCAO_ICMS_FRETE, P.RETENCAO_ICMS_FRETE_ALIQUOTA, P.RETENCAO_ICMS_FRETE_CFOP ",
-               "  FROM TALVO_VEN.PARAMETROS P, TALVO_FIS.EMPRESA E ",
-               " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA (+) ",
-               "   AND P.CODIGO_EMPRESA = :codigo_empresa "});
+    Q_Parametros.SQL().SetStrings(
+        {"SELECT NVL(P.IMPORTA_PESOS_PEDIDO, 0) IMPORTA_PESOS_PEDIDO, P.FECHAMENTO_FRETE_FATURAMENTO, ",
+         "       P.CALCULA_FRETE_AUTOMATICO, P.VALIDAR_TIPO_FRETE_ROMANEIO, P.UTILIZA_CONTROLE_CSN, ",
+         "       NVL(P.CODIGO_PAIS, 55) CODIGO_PAIS, P.UTILIZA_SELO_FISCAL, ",
+         "       P.DESABILITAR_PESAGEM_BALANCAO, P.INF_NUMERO_LOTE_PRODUTO, ",
+         "       NVL(P.VERSAO_XML_NFE, '3.10') VERSAO_XML_NFE, ",
+         "       NVL(P.ATIVAR_INTEGRACAO_MULTI_CTE, 0) ATIVAR_INTEGRACAO_MULTI_CTE, P.LAYOUT_INTEGRACAO, ",
+         "       NVL(P.VALIDAR_FRETE_PREV_REALIZADO, 0) VALIDAR_FRETE_PREV_REALIZADO, ",
+         "       P.RETENCAO_ICMS_FRETE, P.RETENCAO_ICMS_FRETE_ALIQUOTA, P.RETENCAO_ICMS_FRETE_CFOP ",
+         "  FROM TALVO_VEN.PARAMETROS P, TALVO_FIS.EMPRESA E ",
+         " WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA (+) ",
+         "   AND P.CODIGO_EMPRESA = :codigo_empresa "});
     const std::string valorItem = std::string("ROUND(") + U_Faturamento_Detalhe_Romaneio::kValorItemExpedidoSQL + ", 2)";
-    DefineSQL(Q_Item_Pedido,
-              {"SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_PEDIDO NUMERO_PEDIDO, P.DATA_PEDIDO DATA_EMISSAO, ",
-               "       P.CODIGO_CLIENTE, P.CODIGO_EMPRESA, P.SEQUENCIAL_CATEGORIA_PEDIDO, ",
-               "       CP.VENDA_EXPORTACAO_INDIRETA, CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, ",
-               "       C.CGC_MATRIZ, NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ, ",
-               "       P.SEQUENCIAL_PEDIDO || ' - ' || E.RAZAO_SOCIAL DESCRICAO_PEDIDO, ",
-               "       I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO, PR.DESCRICAO, ",
-               "       PR.TIPO_UNIDADE_MEDIDA, PR.CODIGO_UNIDADE_MEDIDA, ",
-               "       I.QUANTIDADE_PEDIDO QUANTIDADE, NVL(I.QUANTIDADE_ORIGINAL, I.QUANTIDADE_PEDIDO) QUANTIDADE_ORIGINAL, ",
-               "       NVL(I.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, I.QUANTIDADE_PESO_BRUTO, ",
-               "       I.QUANTIDADE_FATURAR, I.PRECO_UNITARIO VALOR_UNITARIO, I.EXPEDIDO, NVL(I.CANCELADO, 0) CANCELADO, ",
-               "       I.ROTULO, I.MODO_EMBARQUE, I.NUMERO_LOTE_PRODUTO, NVL(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO, ",
-               "       NVL(PR.INF_PESO_BRUTO_FECHA_ROMANEIO, 0) INF_PESO_BRUTO_FECHA_ROMANEIO, ",
-               "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO X ",
-               "                          WHERE X.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
-               "                            AND X.CODIGO_PRODUTO = I.CODIGO_PRODUTO) THEN 1 ELSE 0 END ITEM_EXPORTADO, ",
-               "       " + valorItem + " VALOR_ITEM_PEDIDO_FECHAMENTO, ",
-               "       SUM(" + valorItem + ") OVER (PARTITION BY P.SEQUENCIAL_PEDIDO) VALOR_TOTAL_PEDIDO_FECHAMENTO, ",
-               "       SUM(" + valorItem + ") OVER () VALOR_TOTAL, ",
-               "       SUM(NVL(I.QUANTIDADE_PESO, 0)) OVER () QUANTIDADE_QUILOS, ",
-               "       SUM(NVL(I.QUANTIDADE_PESO_BRUTO, 0)) OVER () QUANTIDADE_QUILOS_BRUTO ",
-               "  FROM TALVO_VEN.ITEM_PEDIDO I ",
-               "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
-               "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
-               "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
-               "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
-               "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
-               "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ",
-               " WHERE P.SITUACAO = 'A' ",
-               "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-               // Boarded without reader; from a warehouse expedition every item.
-               "   AND (I.MODO_EMBARQUE = 'B' OR P.LOCAL_EXPEDICAO = 'A' OR R.LOCAL_EXPEDICAO IN ('M', 'A')) ",
-               " ORDER BY P.SEQUENCIAL_PEDIDO, I.CODIGO_PRODUTO "});
-    DefineLinhas(Upd_Item_Pedido.ModifySQL,
-              {"UPDATE TALVO_VEN.ITEM_PEDIDO ",
-               "   SET QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO = :QUANTIDADE_PESO, ",
-               "       QUANTIDADE_FATURAR = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, ",
-               "       EXPEDIDO = NVL(:EXPEDIDO, 1), NUMERO_LOTE_PRODUTO = :NUMERO_LOTE_PRODUTO, ",
-               "       CANCELADO = :CANCELADO, ROTULO = :ROTULO, QUANTIDADE_PEDIDO = :QUANTIDADE, ",
-               "       QUANTIDADE_ORIGINAL = :QUANTIDADE_ORIGINAL ",
-               " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO ",
-               "   AND SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO "});
+    Q_Item_Pedido.SQL().SetStrings(
+        {"SELECT P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_PEDIDO NUMERO_PEDIDO, P.DATA_PEDIDO DATA_EMISSAO, ",
+         "       P.CODIGO_CLIENTE, P.CODIGO_EMPRESA, P.SEQUENCIAL_CATEGORIA_PEDIDO, ",
+         "       CP.VENDA_EXPORTACAO_INDIRETA, CP.TOLERANCIA, CP.BLOQUEIO_POR_LIMITE, ",
+         "       C.CGC_MATRIZ, NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ, ",
+         "       P.SEQUENCIAL_PEDIDO || ' - ' || E.RAZAO_SOCIAL DESCRICAO_PEDIDO, ",
+         "       I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO, PR.DESCRICAO, ",
+         "       PR.TIPO_UNIDADE_MEDIDA, PR.CODIGO_UNIDADE_MEDIDA, ",
+         "       I.QUANTIDADE_PEDIDO QUANTIDADE, NVL(I.QUANTIDADE_ORIGINAL, I.QUANTIDADE_PEDIDO) QUANTIDADE_ORIGINAL, ",
+         "       NVL(I.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, I.QUANTIDADE_PESO_BRUTO, ",
+         "       I.QUANTIDADE_FATURAR, I.PRECO_UNITARIO VALOR_UNITARIO, I.EXPEDIDO, NVL(I.CANCELADO, 0) CANCELADO, ",
+         "       I.ROTULO, I.MODO_EMBARQUE, I.NUMERO_LOTE_PRODUTO, NVL(PR.PESO_LIQUIDO, 0) PESO_LIQUIDO, ",
+         "       NVL(PR.INF_PESO_BRUTO_FECHA_ROMANEIO, 0) INF_PESO_BRUTO_FECHA_ROMANEIO, ",
+         "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO X ",
+         "                          WHERE X.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+         "                            AND X.CODIGO_PRODUTO = I.CODIGO_PRODUTO) THEN 1 ELSE 0 END ITEM_EXPORTADO, ",
+         "       " + valorItem + " VALOR_ITEM_PEDIDO_FECHAMENTO, ",
+         "       SUM(" + valorItem + ") OVER (PARTITION BY P.SEQUENCIAL_PEDIDO) VALOR_TOTAL_PEDIDO_FECHAMENTO, ",
+         "       SUM(" + valorItem + ") OVER () VALOR_TOTAL, ",
+         "       SUM(NVL(I.QUANTIDADE_PESO, 0)) OVER () QUANTIDADE_QUILOS, ",
+         "       SUM(NVL(I.QUANTIDADE_PESO_BRUTO, 0)) OVER () QUANTIDADE_QUILOS_BRUTO ",
+         "  FROM TALVO_VEN.ITEM_PEDIDO I ",
+         "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+         "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO ",
+         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+         "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+         "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO ",
+         " WHERE P.SITUACAO = 'A' ",
+         "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+         // Boarded without reader; from a warehouse expedition every item.
+         "   AND (I.MODO_EMBARQUE = 'B' OR P.LOCAL_EXPEDICAO = 'A' OR R.LOCAL_EXPEDICAO IN ('M', 'A')) ",
+         " ORDER BY P.SEQUENCIAL_PEDIDO, I.CODIGO_PRODUTO "});
+    Upd_Item_Pedido.ModifySQL.SetStrings(
+        {"UPDATE TALVO_VEN.ITEM_PEDIDO ",
+         "   SET QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO = :QUANTIDADE_PESO, ",
+         "       QUANTIDADE_FATURAR = :QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, ",
+         "       EXPEDIDO = NVL(:EXPEDIDO, 1), NUMERO_LOTE_PRODUTO = :NUMERO_LOTE_PRODUTO, ",
+         "       CANCELADO = :CANCELADO, ROTULO = :ROTULO, QUANTIDADE_PEDIDO = :QUANTIDADE, ",
+         "       QUANTIDADE_ORIGINAL = :QUANTIDADE_ORIGINAL ",
+         " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO ",
+         "   AND SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO "});
     Q_Item_Pedido.SetCachedUpdates(true);
     Q_Item_Pedido.UpdateObject = &Upd_Item_Pedido;
-    DefineSQL(Q_Certificado, {"SELECT * FROM TALVO_VEN.ROMANEIO_CERTIFICADO ",
-                              " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-                              " ORDER BY ID_ROMANEIO_CERTIFICADO "});
-    DefineLinhas(UpdateSQLCertificado.InsertSQL,
-              {"INSERT INTO TALVO_VEN.ROMANEIO_CERTIFICADO ",
-               "  (ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL) ",
-               "VALUES (:ID_ROMANEIO_CERTIFICADO, :SEQUENCIAL_ROMANEIO, :CERTIFICADO_SANITARIO_NACIONAL) "});
-    DefineLinhas(UpdateSQLCertificado.ModifySQL,
-              {"UPDATE TALVO_VEN.ROMANEIO_CERTIFICADO ",
-               "   SET ID_ROMANEIO_CERTIFICADO = :ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, ",
-               "       CERTIFICADO_SANITARIO_NACIONAL = :CERTIFICADO_SANITARIO_NACIONAL ",
-               " WHERE ID_ROMANEIO_CERTIFICADO = :OLD_ID_ROMANEIO_CERTIFICADO "});
-    DefineLinhas(UpdateSQLCertificado.DeleteSQL,
-              {"DELETE FROM TALVO_VEN.ROMANEIO_CERTIFICADO ",
-               " WHERE ID_ROMANEIO_CERTIFICADO = :OLD_ID_ROMANEIO_CERTIFICADO ",
-               "   AND SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO "});
+    Q_Certificado.SQL().SetStrings({"SELECT * FROM TALVO_VEN.ROMANEIO_CERTIFICADO ",
+                                    " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+                                    " ORDER BY ID_ROMANEIO_CERTIFICADO "});
+    UpdateSQLCertificado.InsertSQL.SetStrings(
+        {"INSERT INTO TALVO_VEN.ROMANEIO_CERTIFICADO ",
+         "  (ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO, CERTIFICADO_SANITARIO_NACIONAL) ",
+         "VALUES (:ID_ROMANEIO_CERTIFICADO, :SEQUENCIAL_ROMANEIO, :CERTIFICADO_SANITARIO_NACIONAL) "});
+    UpdateSQLCertificado.ModifySQL.SetStrings(
+        {"UPDATE TALVO_VEN.ROMANEIO_CERTIFICADO ",
+         "   SET ID_ROMANEIO_CERTIFICADO = :ID_ROMANEIO_CERTIFICADO, SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, ",
+         "       CERTIFICADO_SANITARIO_NACIONAL = :CERTIFICADO_SANITARIO_NACIONAL ",
+         " WHERE ID_ROMANEIO_CERTIFICADO = :OLD_ID_ROMANEIO_CERTIFICADO "});
+    UpdateSQLCertificado.DeleteSQL.SetStrings(
+        {"DELETE FROM TALVO_VEN.ROMANEIO_CERTIFICADO ",
+         " WHERE ID_ROMANEIO_CERTIFICADO = :OLD_ID_ROMANEIO_CERTIFICADO ",
+         "   AND SEQUENCIAL_ROMANEIO = :OLD_SEQUENCIAL_ROMANEIO "});
     Q_Certificado.SetCachedUpdates(true);
     Q_Certificado.UpdateObject = &UpdateSQLCertificado;
-    DefineSQL(Q_ImportaItensPedido,
-              {"BEGIN ",
-               "  FOR R IN (SELECT I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, ",
-               "                   DECODE(PR.TIPO_UNIDADE_MEDIDA, 'U', NVL(PR.PESO_LIQUIDO, 0) * NVL(I.QUANTIDADE_PEDIDO, 0), ",
-               "                          NVL(I.QUANTIDADE_PEDIDO, 0)) PESO, ",
-               "                   DECODE(PR.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE_PEDIDO, ",
-               "                          DECODE(NVL(I.QUANTIDADE_EXPEDIDO, 0), 0, 1, NULL)) QUANTIDADE ",
-               "              FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P, TALVO_VEN.PRODUTO PR ",
-               "             WHERE P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
-               "               AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
-               "               AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-               "               AND I.MODO_EMBARQUE = 'B' ",
-               "               AND NVL(I.QUANTIDADE_PESO, 0) = 0 AND NVL(I.QUANTIDADE_EXPEDIDO, 0) = 0 ",
-               "             ORDER BY I.CODIGO_PRODUTO) LOOP ",
-               "    UPDATE TALVO_VEN.ITEM_PEDIDO ",
-               "       SET QUANTIDADE_PESO = R.PESO, QUANTIDADE_EXPEDIDO = R.QUANTIDADE, ",
-               "           QUANTIDADE_PESO_BRUTO = TALVO_VEN.PESO_BRUTO_PRODUTO(R.SEQUENCIAL_PRODUTO, R.PESO, 0, R.QUANTIDADE), ",
-               "           EXPEDIDO = 1 ",
-               "     WHERE SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = R.SEQUENCIAL_ITEM_PEDIDO; ",
-               "  END LOOP; ",
-               "  UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 1 ",
-               "   WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-               "     AND SEQUENCIAL_PEDIDO NOT IN (SELECT I.SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO I ",
-               "                                    WHERE NVL(I.EXPEDIDO, 0) = 0); ",
-               "END; "});
+    Q_ImportaItensPedido.SQL().SetStrings(
+        {"BEGIN ",
+         "  FOR R IN (SELECT I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, PR.SEQUENCIAL_PRODUTO, ",
+         "                   DECODE(PR.TIPO_UNIDADE_MEDIDA, 'U', NVL(PR.PESO_LIQUIDO, 0) * NVL(I.QUANTIDADE_PEDIDO, 0), ",
+         "                          NVL(I.QUANTIDADE_PEDIDO, 0)) PESO, ",
+         "                   DECODE(PR.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE_PEDIDO, ",
+         "                          DECODE(NVL(I.QUANTIDADE_EXPEDIDO, 0), 0, 1, NULL)) QUANTIDADE ",
+         "              FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PEDIDO P, TALVO_VEN.PRODUTO PR ",
+         "             WHERE P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+         "               AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+         "               AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+         "               AND I.MODO_EMBARQUE = 'B' ",
+         "               AND NVL(I.QUANTIDADE_PESO, 0) = 0 AND NVL(I.QUANTIDADE_EXPEDIDO, 0) = 0 ",
+         "             ORDER BY I.CODIGO_PRODUTO) LOOP ",
+         "    UPDATE TALVO_VEN.ITEM_PEDIDO ",
+         "       SET QUANTIDADE_PESO = R.PESO, QUANTIDADE_EXPEDIDO = R.QUANTIDADE, ",
+         "           QUANTIDADE_PESO_BRUTO = TALVO_VEN.PESO_BRUTO_PRODUTO(R.SEQUENCIAL_PRODUTO, R.PESO, 0, R.QUANTIDADE), ",
+         "           EXPEDIDO = 1 ",
+         "     WHERE SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO AND SEQUENCIAL_ITEM_PEDIDO = R.SEQUENCIAL_ITEM_PEDIDO; ",
+         "  END LOOP; ",
+         "  UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 1 ",
+         "   WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+         "     AND SEQUENCIAL_PEDIDO NOT IN (SELECT I.SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO I ",
+         "                                    WHERE NVL(I.EXPEDIDO, 0) = 0); ",
+         "END; "});
     CriaConsultasCredito();
-    DefineSQL(Q_ModalidadePadrao,
-              {"SELECT CODIGO_MODALIDADE_FRETE CODIGO, ",
-               "       SUBSTR(CODIGO_MODALIDADE_FRETE || ' - ' || DESCRICAO, 1, 120) DESCRICAO ",
-               "  FROM TALVO_FIS.MODALIDADE_FRETE_NFE ",
-               " WHERE CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9) ",
-               "    OR TO_NUMBER(SUBSTR(:VERSAO_XML_NFE, 1, 1)) > 3 ",
-               " ORDER BY CODIGO_MODALIDADE_FRETE "});
-    DefineSQL(Q_ParametrosExportacao, {"SELECT MASCARA_CERTIFICADO_SANITARIO, MASCARA_NUMERO_CONTAINER ",
-                                       "  FROM TALVO_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = :codigo_empresa "});
-    DefineSQL(Q_Container, {"SELECT P.SEQUENCIAL_PEDIDO, C.NUMERO_CONTAINER ",
-                            "  FROM TALVO_VEN.CONTAINER C, TALVO_VEN.PEDIDO P ",
-                            " WHERE C.ID_CONTAINER = P.ID_CONTAINER ",
-                            "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-                            " ORDER BY P.SEQUENCIAL_PEDIDO "});
-    DefineSQL(Q_Pedidos, {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
-                          " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
-                          " ORDER BY SEQUENCIAL_PEDIDO "});
+    Q_ModalidadePadrao.SQL().SetStrings(
+        {"SELECT CODIGO_MODALIDADE_FRETE CODIGO, ",
+         "       SUBSTR(CODIGO_MODALIDADE_FRETE || ' - ' || DESCRICAO, 1, 120) DESCRICAO ",
+         "  FROM TALVO_FIS.MODALIDADE_FRETE_NFE ",
+         " WHERE CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9) ",
+         "    OR TO_NUMBER(SUBSTR(:VERSAO_XML_NFE, 1, 1)) > 3 ",
+         " ORDER BY CODIGO_MODALIDADE_FRETE "});
+    Q_ParametrosExportacao.SQL().SetStrings({"SELECT MASCARA_CERTIFICADO_SANITARIO, MASCARA_NUMERO_CONTAINER ",
+                                             "  FROM TALVO_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = :codigo_empresa "});
+    Q_Container.SQL().SetStrings({"SELECT P.SEQUENCIAL_PEDIDO, C.NUMERO_CONTAINER ",
+                                  "  FROM TALVO_VEN.CONTAINER C, TALVO_VEN.PEDIDO P ",
+                                  " WHERE C.ID_CONTAINER = P.ID_CONTAINER ",
+                                  "   AND P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+                                  " ORDER BY P.SEQUENCIAL_PEDIDO "});
+    Q_Pedidos.SQL().SetStrings({"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
+                                " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND SITUACAO = 'A' ",
+                                " ORDER BY SEQUENCIAL_PEDIDO "});
 
     btnEncerrar->OnClick = [this](Component* Sender) { btnEncerrarClick(Sender); };
     btnObterPeso->OnClick = [this](Component* Sender) { btnObterPesoClick(Sender); };

@@ -480,9 +480,6 @@ T* Cria(platform::ui::Component* Owner, const std::string& Nome, platform::ui::C
 // An edit of a field of the source.
 platform::ui::DBEdit* CriaCampo(platform::ui::Component* Owner, const std::string& Nome, platform::ui::Control* Pai,
                                 platform::db::DataSource* Fonte, const std::string& Campo);
-// A statement's text, one string per line.
-void DefineLinhas(platform::db::StringList& Texto, const std::vector<std::string>& Linhas);
-void DefineSQL(platform::db::Query& Q, const std::vector<std::string>& Linhas);
 // Null or blank after trimming.
 bool Vazio(const platform::db::Field& Campo);
 

@@ -16,7 +16,6 @@ using platform::db::Query;
 using platform::db::WithQuery;
 using platform::text::Variant;
 using U_Faturamento_Detalhe_Romaneio::Cria;
-using U_Faturamento_Detalhe_Romaneio::DefineSQL;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
 namespace Remessa = U_Faturamento_Detalhe_Romaneio_Remessa;
 
@@ -98,30 +97,30 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaArmazem()
     grdInconsistencias->SetDataSource(&DS_Inconsistencias);
     grdInconsistencias->Columns = {{"TIPO", "Tipo", 40}, {"DESCRICAO", "Descrição", 500, TextAlign::Left, true, true}};
 
-    DefineSQL(Q_Romaneio, {"SELECT ARQUIVO_IMPORTADO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio"});
-    DefineSQL(Q_LayoutRetornoArmazenagem,
-              {"SELECT C.*, SUM(C.TAMANHO) OVER () TAMANHO_LINHA ",
-               "  FROM TALVO_VEN.ARMAZEM_EXPORTACAO A ",
-               "  JOIN TALVO_VEN.LAYOUT_IMP_REGISTRO R ON R.ID_LAYOUT_IMP = A.ID_LAYOUT_INTEGRACAO_RET_FAT ",
-               "  JOIN TALVO_VEN.LAYOUT_IMP_CAMPO C ON C.ID_LAYOUT_IMP_REGISTRO = R.ID_LAYOUT_IMP_REGISTRO ",
-               " WHERE A.ID_ARMAZEM_EXPORTACAO = :ID_ARMAZEM_EXPORTACAO ",
-               " ORDER BY C.POSICAO_INICIAL "});
-    DefineSQL(Q_TempRemessaArmazem,
-              {"SELECT X.*, SUM(X.QUANTIDADE) OVER (PARTITION BY X.CODIGO_PRODUTO) QUANTIDADE_TOTAL, ",
-               "       SUM(X.PESO) OVER (PARTITION BY X.CODIGO_PRODUTO) PESO_TOTAL, ",
-               "       CASE WHEN ROW_NUMBER() OVER (ORDER BY X.CODIGO_PRODUTO, X.SEQUENCIAL_PEDIDO) = COUNT(*) OVER () ",
-               "            THEN 1 ELSE 0 END ULTIMO_REGISTRO ",
-               "  FROM (SELECT CODIGO_PRODUTO, SEQUENCIAL_PEDIDO, SUM(QUANTIDADE) QUANTIDADE, SUM(PESO) PESO ",
-               "          FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM ",
-               "         GROUP BY CODIGO_PRODUTO, SEQUENCIAL_PEDIDO) X ",
-               " ORDER BY X.CODIGO_PRODUTO, X.SEQUENCIAL_PEDIDO "});
+    Q_Romaneio.SQL().SetStrings({"SELECT ARQUIVO_IMPORTADO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio"});
+    Q_LayoutRetornoArmazenagem.SQL().SetStrings(
+        {"SELECT C.*, SUM(C.TAMANHO) OVER () TAMANHO_LINHA ",
+         "  FROM TALVO_VEN.ARMAZEM_EXPORTACAO A ",
+         "  JOIN TALVO_VEN.LAYOUT_IMP_REGISTRO R ON R.ID_LAYOUT_IMP = A.ID_LAYOUT_INTEGRACAO_RET_FAT ",
+         "  JOIN TALVO_VEN.LAYOUT_IMP_CAMPO C ON C.ID_LAYOUT_IMP_REGISTRO = R.ID_LAYOUT_IMP_REGISTRO ",
+         " WHERE A.ID_ARMAZEM_EXPORTACAO = :ID_ARMAZEM_EXPORTACAO ",
+         " ORDER BY C.POSICAO_INICIAL "});
+    Q_TempRemessaArmazem.SQL().SetStrings(
+        {"SELECT X.*, SUM(X.QUANTIDADE) OVER (PARTITION BY X.CODIGO_PRODUTO) QUANTIDADE_TOTAL, ",
+         "       SUM(X.PESO) OVER (PARTITION BY X.CODIGO_PRODUTO) PESO_TOTAL, ",
+         "       CASE WHEN ROW_NUMBER() OVER (ORDER BY X.CODIGO_PRODUTO, X.SEQUENCIAL_PEDIDO) = COUNT(*) OVER () ",
+         "            THEN 1 ELSE 0 END ULTIMO_REGISTRO ",
+         "  FROM (SELECT CODIGO_PRODUTO, SEQUENCIAL_PEDIDO, SUM(QUANTIDADE) QUANTIDADE, SUM(PESO) PESO ",
+         "          FROM TALVO_VEN.TEMP_REMESSA_ARMAZENAGEM ",
+         "         GROUP BY CODIGO_PRODUTO, SEQUENCIAL_PEDIDO) X ",
+         " ORDER BY X.CODIGO_PRODUTO, X.SEQUENCIAL_PEDIDO "});
     const std::vector<std::string> inconsistencias = {
         "SELECT DISTINCT ID_ROMANEIO_DIVERGENCIA, TIPO, DESCRICAO FROM TALVO_VEN.ROMANEIO_DIVERGENCIA ",
         " WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
         " ORDER BY ID_ROMANEIO_DIVERGENCIA "};
-    DefineSQL(Q_Inconsistencias, inconsistencias);
-    DefineSQL(Q_InconsistenciasObrigatorias,
-              {inconsistencias[0], inconsistencias[1], "   AND TIPO = 'O' ", inconsistencias[2]});
+    Q_Inconsistencias.SQL().SetStrings(inconsistencias);
+    Q_InconsistenciasObrigatorias.SQL().SetStrings(
+        {inconsistencias[0], inconsistencias[1], "   AND TIPO = 'O' ", inconsistencias[2]});
     B_importar->OnClick = [this](Component* Sender) { B_importarClick(Sender); };
     B_Detalhes->OnClick = [this](Component* Sender) { B_DetalhesClick(Sender); };
 }

@@ -20,7 +20,6 @@ using platform::db::WithQuery;
 using platform::text::Variant;
 using U_Faturamento_Detalhe_Romaneio::Cria;
 using U_Faturamento_Detalhe_Romaneio::CriaCampo;
-using U_Faturamento_Detalhe_Romaneio::DefineSQL;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
 
 namespace {
@@ -62,9 +61,9 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     cbUF->SetListSource(&DS_UF);
     cbUF->SetKeyField("UF");
     cbUF->SetListField("UF");
-    DefineSQL(Q_UF, {"SELECT CAST(NULL AS VARCHAR2(2)) UF FROM DUAL ",
-                     "UNION ALL ",
-                     "SELECT UF FROM (SELECT UF FROM TALVO_MAT.ESTADO WHERE UF <> '.' ORDER BY UF) "});
+    Q_UF.SQL().SetStrings({"SELECT CAST(NULL AS VARCHAR2(2)) UF FROM DUAL ",
+                           "UNION ALL ",
+                           "SELECT UF FROM (SELECT UF FROM TALVO_MAT.ESTADO WHERE UF <> '.' ORDER BY UF) "});
     lblTipoOperacao = Cria<Label>(this, "lblTipoOperacao", PanelNumeroRomaneio, "Tipo Operação");
     cbTipoOperacao = Cria<DBLookupComboBox>(this, "cbTipoOperacao", PanelNumeroRomaneio);
     cbTipoOperacao->SetDataSource(Fonte);
@@ -72,9 +71,9 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasCabecalho(platform::db::DataSo
     cbTipoOperacao->SetListSource(&DS_TIpoOperacaoTransportadora);
     cbTipoOperacao->SetKeyField("ID_TIPO_OPERACAO_TRANSP");
     cbTipoOperacao->SetListField("DESCRICAO");
-    DefineSQL(Q_TIpoOperacaoTransportadora,
-              {"SELECT ID_TIPO_OPERACAO_TRANSP, CODIGO_INTEGRACAO_MULTICTE || ' - ' || DESCRICAO DESCRICAO ",
-               "  FROM TALVO_VEN.TIPO_OPERACAO_TRANSP ORDER BY ID_TIPO_OPERACAO_TRANSP "});
+    Q_TIpoOperacaoTransportadora.SQL().SetStrings(
+        {"SELECT ID_TIPO_OPERACAO_TRANSP, CODIGO_INTEGRACAO_MULTICTE || ' - ' || DESCRICAO DESCRICAO ",
+         "  FROM TALVO_VEN.TIPO_OPERACAO_TRANSP ORDER BY ID_TIPO_OPERACAO_TRANSP "});
 
     const std::string pessoas = "SELECT E.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" "
                                 "  FROM TALVO_RH.FUNCIONARIO F, TALVO_VEN.V_ENTIDADE E "
@@ -165,7 +164,7 @@ void TF_Faturamento_Detalhe_Romaneio::PesquisaPalavra(DBEdit& Edit, const std::s
 {
     Edit.SetFocus();
     TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
-    DefineSQL(pesquisa.Query, {SQL});
+    pesquisa.Query.SQL().SetStrings({SQL});
     pesquisa.ResultField = 2;
     pesquisa.WordSearch = true;
     Variant escolhido;
@@ -478,7 +477,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaEntradasTransporte(platform::db::DataS
     btn_cep_inicial = Cria<SpeedButton>(this, "btn_cep_inicial", tbsDadosMDFe, "...");
     DBEditCepFinal = CriaCampo(this, "DBEditCepFinal", tbsDadosMDFe, Fonte, "CEP_FINAL");
     btn_cep_final = Cria<SpeedButton>(this, "btn_cep_final", tbsDadosMDFe, "...");
-    DefineSQL(Q_TipoCarga, {"SELECT CODIGO \"Código\", DESCRICAO \"Descrição\" FROM TALVO_FIS.V_TIPO_CARGA ORDER BY CODIGO"});
+    Q_TipoCarga.SQL().SetStrings({"SELECT CODIGO \"Código\", DESCRICAO \"Descrição\" FROM TALVO_FIS.V_TIPO_CARGA ORDER BY CODIGO"});
 
     btn_nota_entrada->OnClick = [this](Component*) {
         // The notes of the export warehouse's supplier not yet tied to a manifest.
@@ -613,7 +612,7 @@ std::string TF_Faturamento_Detalhe_Romaneio::BuscaGTINProduto(double CodigoProdu
     for (const auto& linhas : fontes) {
         std::string gtin;
         WithQuery(kBanco, [&](Query& q) {
-            DefineSQL(q, linhas);
+            q.SQL().SetStrings(linhas);
             q.ParamByName("CODIGO_PRODUTO").SetAsFloat(CodigoProduto);
             if (platform::db::Param* empresa = q.Params().FindParam("CODIGO_EMPRESA"))
                 empresa->SetAsFloat(CodigoEmpresa);

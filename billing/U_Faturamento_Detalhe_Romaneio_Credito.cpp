@@ -13,7 +13,6 @@
 using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
-using U_Faturamento_Detalhe_Romaneio::DefineSQL;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
 
 namespace {
@@ -47,75 +46,75 @@ std::vector<std::string> Junta(std::vector<std::string> Linhas, const std::vecto
 
 void TF_Faturamento_Detalhe_Romaneio::CriaConsultasCredito()
 {
-    DefineSQL(Q_CreditoCliente,
-              Junta({"SELECT X.*, ",
-                     "       X.VALOR_DEBITO_FINANCEIRO + X.VALOR_DEBITO_PEDIDOS_PENDENTES VALOR_DEBITO_TOTAL, ",
-                     "       X.VALOR_CREDITO_TOTAL + X.VALOR_TOLERANCIA_CTG - X.VALOR_DEBITO_FINANCEIRO ",
-                     "         - X.VALOR_DEBITO_PEDIDOS_PENDENTES VALOR_DISPONIVEL, ",
-                     "       X.VALOR_CREDITO_TOTAL + X.VALOR_TOLERANCIA_CTG - X.VALOR_DEBITO_FINANCEIRO ",
-                     "         - X.VALOR_DEBITO_PED_EXIBICAO VALOR_DISPONIVEL_EXIBICAO ",
-                     "  FROM (SELECT Y.*, Y.VALOR_CREDITO_TOTAL * Y.TOLERANCIA / 100 VALOR_TOLERANCIA_CTG ",
-                     "          FROM ("},
-                    Junta(kColunasCliente,
-                          {"       NVL(TALVO_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE), 0) VALOR_CREDITO_TOTAL, ",
-                           "       NVL(TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE), 0) VALOR_DEBITO_FINANCEIRO, ",
-                           "       NVL(TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, 0), 0) VALOR_DEBITO_PEDIDOS_PENDENTES, ",
-                           "       NVL(TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, 0), 0) VALOR_DEBITO_PED_EXIBICAO, ",
-                           "       ' ' OBSERVACAO_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO ",
-                           "  FROM TALVO_FIN.CLIENTE C, TALVO_FIN.SITUACAO_CLIENTE S ",
-                           " WHERE C.SEQUENCIAL_SITUACAO_CLIENTE = S.SEQUENCIAL_SITUACAO_CLIENTE (+) ",
-                           "   AND C.CODIGO_CLIENTE = :CODIGO_CLIENTE) Y) X "})));
-    DefineSQL(Q_CreditoClienteRPL,
-              Junta({"SELECT X.*, X.VALOR_DISPONIVEL VALOR_DISPONIVEL_EXIBICAO ",
-                     "  FROM (SELECT Y.*, Y.VALOR_CREDITO_TOTAL * Y.TOLERANCIA / 100 VALOR_TOLERANCIA_CTG, ",
-                     "               Y.VALOR_DISPONIVEL_HISTORICO + Y.VALOR_CREDITO_TOTAL * Y.TOLERANCIA / 100 VALOR_DISPONIVEL ",
-                     "          FROM ("},
-                    Junta(kColunasCliente,
-                          {"       NVL(L.VALOR_CREDITO_TOTAL, 0) VALOR_CREDITO_TOTAL, ",
-                           "       NVL(L.VALOR_DEBITO_TOTAL, 0) - NVL((SELECT SUM(" +
-                               std::string(U_Faturamento_Detalhe_Romaneio::kValorItemSituacaoSQL) + ") ",
-                           "          FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR ",
-                           "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
-                           "           AND P.SEQUENCIAL_PEDIDO = :sequencial_pedido ",
-                           "           AND P.CODIGO_CLIENTE = C.CODIGO_CLIENTE), 0) VALOR_DEBITO_TOTAL, ",
-                           "       NVL(L.VALOR_DEBITO_FINANCEIRO, 0) VALOR_DEBITO_FINANCEIRO, ",
-                           "       NVL(L.VALOR_DEBITO_PEDIDOS_PENDENTES, 0) VALOR_DEBITO_PEDIDOS_PENDENTES, ",
-                           "       NVL(L.VALOR_DEBITO_PEDIDOS_PENDENTES, 0) VALOR_DEBITO_PED_EXIBICAO, ",
-                           "       NVL(L.VALOR_DISPONIVEL, 0) VALOR_DISPONIVEL_HISTORICO, ",
-                           "       NVL(L.OBSERVACAO_ATUALIZACAO, 'LIMITE DESATUALIZADO!!!') OBSERVACAO_ATUALIZACAO, ",
-                           "       NVL(L.SITUACAO_ATUALIZACAO, 0) SITUACAO_ATUALIZACAO ",
-                           "  FROM TALVO_FIN.CLIENTE C ",
-                           "  LEFT JOIN TALVO_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE ",
-                           "  LEFT JOIN TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL L ",
-                           "    ON L.ID_HISTORICO_LIMITE_CREDITO = ",
-                           "       (SELECT MAX(H.ID_HISTORICO_LIMITE_CREDITO) FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL H ",
-                           "         WHERE H.CODIGO_CLIENTE = C.CODIGO_CLIENTE ",
-                           "           AND H.DATA_ATUALIZACAO = (SELECT MAX(D.DATA_ATUALIZACAO) ",
-                           "                                       FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL D ",
-                           "                                      WHERE D.CODIGO_CLIENTE = C.CODIGO_CLIENTE)) ",
-                           " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE) Y) X "})));
+    Q_CreditoCliente.SQL().SetStrings(
+        Junta({"SELECT X.*, ",
+               "       X.VALOR_DEBITO_FINANCEIRO + X.VALOR_DEBITO_PEDIDOS_PENDENTES VALOR_DEBITO_TOTAL, ",
+               "       X.VALOR_CREDITO_TOTAL + X.VALOR_TOLERANCIA_CTG - X.VALOR_DEBITO_FINANCEIRO ",
+               "         - X.VALOR_DEBITO_PEDIDOS_PENDENTES VALOR_DISPONIVEL, ",
+               "       X.VALOR_CREDITO_TOTAL + X.VALOR_TOLERANCIA_CTG - X.VALOR_DEBITO_FINANCEIRO ",
+               "         - X.VALOR_DEBITO_PED_EXIBICAO VALOR_DISPONIVEL_EXIBICAO ",
+               "  FROM (SELECT Y.*, Y.VALOR_CREDITO_TOTAL * Y.TOLERANCIA / 100 VALOR_TOLERANCIA_CTG ",
+               "          FROM ("},
+              Junta(kColunasCliente,
+                    {"       NVL(TALVO_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE), 0) VALOR_CREDITO_TOTAL, ",
+                     "       NVL(TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE), 0) VALOR_DEBITO_FINANCEIRO, ",
+                     "       NVL(TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, 0), 0) VALOR_DEBITO_PEDIDOS_PENDENTES, ",
+                     "       NVL(TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, 0), 0) VALOR_DEBITO_PED_EXIBICAO, ",
+                     "       ' ' OBSERVACAO_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO ",
+                     "  FROM TALVO_FIN.CLIENTE C, TALVO_FIN.SITUACAO_CLIENTE S ",
+                     " WHERE C.SEQUENCIAL_SITUACAO_CLIENTE = S.SEQUENCIAL_SITUACAO_CLIENTE (+) ",
+                     "   AND C.CODIGO_CLIENTE = :CODIGO_CLIENTE) Y) X "})));
+    Q_CreditoClienteRPL.SQL().SetStrings(
+        Junta({"SELECT X.*, X.VALOR_DISPONIVEL VALOR_DISPONIVEL_EXIBICAO ",
+               "  FROM (SELECT Y.*, Y.VALOR_CREDITO_TOTAL * Y.TOLERANCIA / 100 VALOR_TOLERANCIA_CTG, ",
+               "               Y.VALOR_DISPONIVEL_HISTORICO + Y.VALOR_CREDITO_TOTAL * Y.TOLERANCIA / 100 VALOR_DISPONIVEL ",
+               "          FROM ("},
+              Junta(kColunasCliente,
+                    {"       NVL(L.VALOR_CREDITO_TOTAL, 0) VALOR_CREDITO_TOTAL, ",
+                     "       NVL(L.VALOR_DEBITO_TOTAL, 0) - NVL((SELECT SUM(" +
+                         std::string(U_Faturamento_Detalhe_Romaneio::kValorItemSituacaoSQL) + ") ",
+                     "          FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR ",
+                     "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+                     "           AND P.SEQUENCIAL_PEDIDO = :sequencial_pedido ",
+                     "           AND P.CODIGO_CLIENTE = C.CODIGO_CLIENTE), 0) VALOR_DEBITO_TOTAL, ",
+                     "       NVL(L.VALOR_DEBITO_FINANCEIRO, 0) VALOR_DEBITO_FINANCEIRO, ",
+                     "       NVL(L.VALOR_DEBITO_PEDIDOS_PENDENTES, 0) VALOR_DEBITO_PEDIDOS_PENDENTES, ",
+                     "       NVL(L.VALOR_DEBITO_PEDIDOS_PENDENTES, 0) VALOR_DEBITO_PED_EXIBICAO, ",
+                     "       NVL(L.VALOR_DISPONIVEL, 0) VALOR_DISPONIVEL_HISTORICO, ",
+                     "       NVL(L.OBSERVACAO_ATUALIZACAO, 'LIMITE DESATUALIZADO!!!') OBSERVACAO_ATUALIZACAO, ",
+                     "       NVL(L.SITUACAO_ATUALIZACAO, 0) SITUACAO_ATUALIZACAO ",
+                     "  FROM TALVO_FIN.CLIENTE C ",
+                     "  LEFT JOIN TALVO_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE ",
+                     "  LEFT JOIN TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL L ",
+                     "    ON L.ID_HISTORICO_LIMITE_CREDITO = ",
+                     "       (SELECT MAX(H.ID_HISTORICO_LIMITE_CREDITO) FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL H ",
+                     "         WHERE H.CODIGO_CLIENTE = C.CODIGO_CLIENTE ",
+                     "           AND H.DATA_ATUALIZACAO = (SELECT MAX(D.DATA_ATUALIZACAO) ",
+                     "                                       FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL D ",
+                     "                                      WHERE D.CODIGO_CLIENTE = C.CODIGO_CLIENTE)) ",
+                     " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE) Y) X "})));
     prcAtualizaHistCreditoCliente.StoredProcName = "TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE";
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_CODIGO_CLIENTE");
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_ATUALIZOU",
                                                        platform::db::ParamDirection::InputOutput);
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_EMPRESA_LOCAL");
-    DefineSQL(Q_Categoria, {"SELECT BLOQUEIO_POR_LIMITE, NECESSITA_APROVACAO, SUB_OPERACAO ",
-                            "  FROM TALVO_VEN.CATEGORIA_PEDIDO ",
-                            " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :sequencial_categoria_pedido "});
-    DefineSQL(Q_Pedidos_Dia,
-              {"SELECT NVL(SUM(ROUND(" + std::string(U_Faturamento_Detalhe_Romaneio::kValorItemSituacaoSQL) + ", 2)), 0) TOTAL ",
-               "  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR ",
-               " WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
-               "   AND P.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
-               "   AND P.SEQUENCIAL_PEDIDO <> :SEQUENCIAL_PEDIDO ",
-               "   AND P.SITUACAO <> 'C' ",
-               "   AND TRUNC(P.DATA_PEDIDO) = TRUNC(:DATA_EMISSAO) "});
-    DefineSQL(Q_Cliente, {"SELECT E.TIPO_ENTIDADE, C.TIPO_LIMITE_PEDIDO ",
-                          "  FROM TALVO_VEN.PEDIDO P ",
-                          "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
-                          "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
-                          " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
-                          " ORDER BY P.SEQUENCIAL_PEDIDO "});
+    Q_Categoria.SQL().SetStrings({"SELECT BLOQUEIO_POR_LIMITE, NECESSITA_APROVACAO, SUB_OPERACAO ",
+                                  "  FROM TALVO_VEN.CATEGORIA_PEDIDO ",
+                                  " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :sequencial_categoria_pedido "});
+    Q_Pedidos_Dia.SQL().SetStrings(
+        {"SELECT NVL(SUM(ROUND(" + std::string(U_Faturamento_Detalhe_Romaneio::kValorItemSituacaoSQL) + ", 2)), 0) TOTAL ",
+         "  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR ",
+         " WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+         "   AND P.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
+         "   AND P.SEQUENCIAL_PEDIDO <> :SEQUENCIAL_PEDIDO ",
+         "   AND P.SITUACAO <> 'C' ",
+         "   AND TRUNC(P.DATA_PEDIDO) = TRUNC(:DATA_EMISSAO) "});
+    Q_Cliente.SQL().SetStrings({"SELECT E.TIPO_ENTIDADE, C.TIPO_LIMITE_PEDIDO ",
+                                "  FROM TALVO_VEN.PEDIDO P ",
+                                "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+                                "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE = P.CODIGO_CLIENTE ",
+                                " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+                                " ORDER BY P.SEQUENCIAL_PEDIDO "});
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CriaPainelCredito()
@@ -309,7 +308,7 @@ void TF_Faturamento_Detalhe_Romaneio::ConsisteLimitesCliente(double Pendente)
 void TF_Faturamento_Detalhe_Romaneio::AtualizaTotalPedidoFechamento()
 {
     platform::db::WithQuery("Data_Base", [this](Query& q) {
-        DefineSQL(q, {"SELECT NVL(SUM(ROUND(" + std::string(U_Faturamento_Detalhe_Romaneio::kValorItemExpedidoSQL) +
+        q.SQL().SetStrings({"SELECT NVL(SUM(ROUND(" + std::string(U_Faturamento_Detalhe_Romaneio::kValorItemExpedidoSQL) +
                           ", 2)), 0) ",
                       "  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO PR ",
                       " WHERE PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO AND I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "});

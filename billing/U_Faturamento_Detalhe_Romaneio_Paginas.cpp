@@ -12,7 +12,6 @@
 using namespace platform::ui;
 using platform::db::Query;
 using U_Faturamento_Detalhe_Romaneio::Cria;
-using U_Faturamento_Detalhe_Romaneio::DefineSQL;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
 
 void TF_Faturamento_Detalhe_Romaneio::AbreExportacao()

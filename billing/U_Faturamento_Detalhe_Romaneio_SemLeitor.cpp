@@ -13,7 +13,6 @@ using platform::db::Query;
 using platform::db::WithQuery;
 using platform::text::Variant;
 using U_Faturamento_Detalhe_Romaneio::Cria;
-using U_Faturamento_Detalhe_Romaneio::DefineSQL;
 
 namespace {
 
@@ -54,28 +53,28 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaSemLeitor()
         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
         "  LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM "
         " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND I.MODO_EMBARQUE = 'B' ";
-    DefineSQL(Q_ItensSemLeitorBrovenza, {itens, " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO "});
+    Q_ItensSemLeitorBrovenza.SQL().SetStrings({itens, " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO "});
     // The list is only a form to type in: its rows are written by the post itself.
     UPD_ItensSemLeitorBrovenza.ModifySQL.Add("BEGIN NULL; END;");
     Q_ItensSemLeitorBrovenza.SetCachedUpdates(true);
     Q_ItensSemLeitorBrovenza.UpdateObject = &UPD_ItensSemLeitorBrovenza;
-    DefineSQL(Q_VerificaItensSemLeitorBrovenza,
-              {"SELECT count(1) total, sum(decode(v.expedido, 1, 1, 0)) total_expedido FROM (", itens, ") v ",
-               " WHERE v.sequencial_pedido = :sequencial_pedido"});
-    DefineSQL(Q_TotalItensBrovenza,
-              {"SELECT NVL(SUM(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE_PEDIDO END), 0) QUANTIDADE_PEDIDO_PESO, ",
-               "       NVL(SUM(CASE WHEN NVL(PR.TIPO_UNIDADE_MEDIDA, ' ') <> 'P' THEN I.QUANTIDADE_PEDIDO END), 0) ",
-               "         QUANTIDADE_PEDIDO_UND, ",
-               "       (SELECT NVL(SUM(L.PESO), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
-               "          JOIN TALVO_VEN.PEDIDO PL ON PL.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO ",
-               "         WHERE PL.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) QUANTIDADE_EXPEDIDO_PESO, ",
-               "       (SELECT NVL(SUM(L.QUANTIDADE), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
-               "          JOIN TALVO_VEN.PEDIDO PL ON PL.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO ",
-               "         WHERE PL.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) QUANTIDADE_EXPEDIDO_UND ",
-               "  FROM TALVO_VEN.ITEM_PEDIDO I ",
-               "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
-               "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
-               " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "});
+    Q_VerificaItensSemLeitorBrovenza.SQL().SetStrings(
+        {"SELECT count(1) total, sum(decode(v.expedido, 1, 1, 0)) total_expedido FROM (", itens, ") v ",
+         " WHERE v.sequencial_pedido = :sequencial_pedido"});
+    Q_TotalItensBrovenza.SQL().SetStrings(
+        {"SELECT NVL(SUM(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE_PEDIDO END), 0) QUANTIDADE_PEDIDO_PESO, ",
+         "       NVL(SUM(CASE WHEN NVL(PR.TIPO_UNIDADE_MEDIDA, ' ') <> 'P' THEN I.QUANTIDADE_PEDIDO END), 0) ",
+         "         QUANTIDADE_PEDIDO_UND, ",
+         "       (SELECT NVL(SUM(L.PESO), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
+         "          JOIN TALVO_VEN.PEDIDO PL ON PL.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO ",
+         "         WHERE PL.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) QUANTIDADE_EXPEDIDO_PESO, ",
+         "       (SELECT NVL(SUM(L.QUANTIDADE), 0) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
+         "          JOIN TALVO_VEN.PEDIDO PL ON PL.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO ",
+         "         WHERE PL.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) QUANTIDADE_EXPEDIDO_UND ",
+         "  FROM TALVO_VEN.ITEM_PEDIDO I ",
+         "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+         " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "});
     Q_ItensSemLeitorBrovenza.AfterOpen = [](Dataset& D) {
         for (const char* peso : {"PESO_BRUTO", "PESO_EXPEDIDO", "PESO_EMBALAGEM"})
             D.FieldByName(peso).DisplayFormat = ",0.000";

@@ -27,13 +27,6 @@ using platform::text::Variant;
 
 namespace {
 
-void DefineSQL(Query& Q, const std::vector<std::string>& Linhas)
-{
-    Q.SQL().Clear();
-    for (const auto& linha : Linhas)
-        Q.SQL().Add(linha);
-}
-
 template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
                            int Altura, const std::string& Caption = {})
 {
@@ -385,12 +378,12 @@ void TF_Faturamento::CriaAbaRomaneio()
     DBMemoObservacoes->SetDataSource(&DS_RomaneioTMP);
     DBMemoObservacoes->SetDataField("OBSERVACOES");
 
-    DefineSQL(Q_PedidosExpedidos, kPedidosExpedidos);
-    DefineSQL(Q_RomaneiosNaoFaturados, kRomaneiosNaoFaturados);
-    DefineSQL(Q_BuscaRomaneio, kBuscaRomaneio);
-    DefineSQL(Q_BuscaPedidosRomaneio, BuscaPedidosRomaneio());
-    DefineSQL(Q_ModalidadePadrao, kModalidadePadrao);
-    DefineSQL(Q_VerificaPermissao, kVerificaPermissao);
+    Q_PedidosExpedidos.SQL().SetStrings(kPedidosExpedidos);
+    Q_RomaneiosNaoFaturados.SQL().SetStrings(kRomaneiosNaoFaturados);
+    Q_BuscaRomaneio.SQL().SetStrings(kBuscaRomaneio);
+    Q_BuscaPedidosRomaneio.SQL().SetStrings(BuscaPedidosRomaneio());
+    Q_ModalidadePadrao.SQL().SetStrings(kModalidadePadrao);
+    Q_VerificaPermissao.SQL().SetStrings(kVerificaPermissao);
     Q_PedidosExpedidos.SetCachedUpdates(true);
     DefineCampos(Q_RomaneioTMP, kCamposRomaneio);
     DefineCampos(Q_Pedido_RomaneioTMP, kCamposPedido);
@@ -1042,9 +1035,7 @@ namespace {
 Variant PesquisaNomeCodigo(const std::vector<std::string>& Linhas)
 {
     auto& pesquisa = *F_PesquisaGlobal;
-    pesquisa.Query.SQL().Clear();
-    for (const auto& linha : Linhas)
-        pesquisa.Query.SQL().Add(linha);
+    pesquisa.Query.SQL().SetStrings(Linhas);
     pesquisa.ResultField = 2;
     pesquisa.WordSearch = true;
     Variant escolhido;

@@ -585,12 +585,8 @@ void TF_Faturamento_Nota_Saida::FormShow(Component* Sender)
     const bool carne = U_nota_faturada::RamoCarne(U_TALVO::RamoAtividadeEmpresa(Nota().FieldByName("CODIGO_EMPRESA").AsFloat()));
     if (carne && !metodoC) {
         metodoC = true;
-        Q_Item_Saida.SQL().Clear();
-        for (const auto& linha : SQL_Item_Saida(true))
-            Q_Item_Saida.SQL().Add(linha);
-        Q_Titulos.SQL().Clear();
-        for (const auto& linha : SQL_Titulos(true))
-            Q_Titulos.SQL().Add(linha);
+        Q_Item_Saida.SQL().SetStrings(SQL_Item_Saida(true));
+        Q_Titulos.SQL().SetStrings(SQL_Titulos(true));
     }
     AbreDetalhes();
     AbreTitulos();
@@ -939,9 +935,7 @@ void TF_Faturamento_Nota_Saida::Q_Item_SaidaAfterPost(Dataset& Q)
 void TF_Faturamento_Nota_Saida::Atualiza_Totais()
 {
     if (metodoC && Q_Totais.SQL().Text().find("ICMS_SUBSTITUICAO") == std::string::npos) {
-        Q_Totais.SQL().Clear();
-        for (const auto& linha : SQL_Totais(true))
-            Q_Totais.SQL().Add(linha);
+        Q_Totais.SQL().SetStrings(SQL_Totais(true));
     }
     Query& n = Nota();
     Q_Totais.Close();

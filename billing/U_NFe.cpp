@@ -74,14 +74,6 @@ bool ComInformacoes(const std::string& Tipo)
     return Tipo == "F" || Tipo == "A" || Tipo == "DE" || Tipo == "FE" || Tipo == "DS";
 }
 
-void AtribuiSQL(Query& Q, const U_NFe_Consultas::Linhas& Linhas)
-{
-    Q.Close();
-    Q.SQL().Clear();
-    for (const auto& linha : Linhas)
-        Q.SQL().Add(linha);
-}
-
 // A database step of the run: its failure raised again with the step's prefix.
 template <typename Passo>
 void Etapa(const char* Prefixo, Passo&& passo)
@@ -113,8 +105,10 @@ TF_NFe::TF_NFe(Component* AOwner, std::string AName) : Form(AOwner, std::move(AN
     lblGravandoNFe = new Label(this, "lblGravandoNFe", this);
     lblGravandoNFe->Caption = "Gravando arquivo NFe";
     GaugeProgressao = new ProgressBar(this, "GaugeProgressao", this);
-    AtribuiSQL(*Q_Titulo, U_NFe_Consultas::Q_Titulo);
-    AtribuiSQL(*Q_infCpl, U_NFe_Consultas::Q_infCpl);
+    Q_Titulo->Close();
+    Q_Titulo->SQL().SetStrings(U_NFe_Consultas::Q_Titulo);
+    Q_infCpl->Close();
+    Q_infCpl->SQL().SetStrings(U_NFe_Consultas::Q_infCpl);
 }
 
 TF_NFe::~TF_NFe() { DestroyComponents(); }
@@ -139,7 +133,8 @@ TF_NFe::Parametros TF_NFe::LeParametros() const
 std::vector<U_NFe::NotaSolicitada> TF_NFe::SolicitaNotas(const std::vector<int>& Notas, int Quantidade,
                                                           const std::string& tpnf)
 {
-    AtribuiSQL(*Q_Nota, Consultas(tpnf).Nota);
+    Q_Nota->Close();
+    Q_Nota->SQL().SetStrings(Consultas(tpnf).Nota);
     std::vector<U_NFe::NotaSolicitada> solicitadas;
     U_TALVO::LimpaClausulaIn(1);
     for (int i = 0; i < Quantidade; ++i) {
@@ -172,8 +167,10 @@ void TF_NFe::ParametrosProdutor(Query& Q)
 
 void TF_NFe::AbreNotas(const std::string& tpnf)
 {
-    AtribuiSQL(*Q_NF, Consultas(tpnf).NF);
-    AtribuiSQL(*Q_NFItem, Consultas(tpnf).NFItem);
+    Q_NF->Close();
+    Q_NF->SQL().SetStrings(Consultas(tpnf).NF);
+    Q_NFItem->Close();
+    Q_NFItem->SQL().SetStrings(Consultas(tpnf).NFItem);
     if (tpnf == "F")
         ParametrosProdutor(*Q_NF);
     Destaca(lblBuscandoNFs, true);
@@ -242,7 +239,8 @@ void TF_NFe::GravaLog(const std::string& tpnf, const std::vector<NotaGerada>& Ge
 {
     Etapa(U_NFe::kErroLog, [&] {
         Query log(nullptr, "Q_Log", "Data_Base");
-        AtribuiSQL(log, Consultas(tpnf).Log);
+        log.Close();
+        log.SQL().SetStrings(Consultas(tpnf).Log);
         platform::db::Transaction transacao(log.GetDatabase());
         for (const auto& nota : Geradas) {
             log.ParamByName("SEQUENCIAL_NOTA").SetAsString(nota.Sequencial);

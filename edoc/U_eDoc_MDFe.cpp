@@ -10,13 +10,6 @@ using platform::text::Variant;
 
 namespace {
 
-void Linhas(Query& q, std::initializer_list<const char*> linhas)
-{
-    q.SQL().Clear();
-    for (const char* l : linhas)
-        q.SQL().Add(l);
-}
-
 // The columns of the MDF-e list and of the selection.
 const char* const kColunasMDFe =
     "SELECT 1 SEL, 'MDF' ESPECIE, M.ID_MDFE, M.CODIGO_EMPRESA, M.MODELO_CODIGO_DOCUMENTO MODELO, M.SERIE,"
@@ -102,53 +95,53 @@ void TF_eDoc::CriaControlesMDFe()
 
 void TF_eDoc::MontaConsultasMDFe()
 {
-    Linhas(Q_MDFe, {kColunasMDFe, "       M.NUMERO_PROTOCOLO",
-                    "  FROM TALVO.CLAUSULA_IN CI",
-                    "  JOIN TALVO_FIS.MDFE M ON M.ID_MDFE = CI.NUMERO",
-                    " WHERE CI.CHAVE = 16",
-                    "   AND M.SITUACAO_FECHAMENTO = 'F'",
-                    " ORDER BY M.NUMERO_MDFE"});
-    Linhas(Q_MDFeSelecionado,
-           {kColunasMDFe, "       M.NUMERO_PROTOCOLO,",
-            "       REPLACE(TO_CHAR(M.DATA_AUTORIZACAO, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T') DATA_HORA_EVENTO",
-            "  FROM TALVO.CLAUSULA_IN CI",
-            "  JOIN TALVO_FIS.MDFE M ON M.ID_MDFE = CI.NUMERO",
-            " WHERE CI.CHAVE = 1",
-            " ORDER BY M.NUMERO_MDFE"});
+    Q_MDFe.SQL().SetStrings({kColunasMDFe, "       M.NUMERO_PROTOCOLO",
+                             "  FROM TALVO.CLAUSULA_IN CI",
+                             "  JOIN TALVO_FIS.MDFE M ON M.ID_MDFE = CI.NUMERO",
+                             " WHERE CI.CHAVE = 16",
+                             "   AND M.SITUACAO_FECHAMENTO = 'F'",
+                             " ORDER BY M.NUMERO_MDFE"});
+    Q_MDFeSelecionado.SQL().SetStrings(
+        {kColunasMDFe, "       M.NUMERO_PROTOCOLO,",
+         "       REPLACE(TO_CHAR(M.DATA_AUTORIZACAO, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T') DATA_HORA_EVENTO",
+         "  FROM TALVO.CLAUSULA_IN CI",
+         "  JOIN TALVO_FIS.MDFE M ON M.ID_MDFE = CI.NUMERO",
+         " WHERE CI.CHAVE = 1",
+         " ORDER BY M.NUMERO_MDFE"});
     const char* evento = "       REPLACE(TO_CHAR(SYSDATE, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T') || SESSIONTIMEZONE DATA_HORA_EVENTO,";
-    Linhas(Q_CancelamentoMDFe,
-           {"SELECT M.ID_MDFE, M.JUSTIFICATIVA_CANCELAMENTO, M.DATA_CANCELAMENTO, M.SITUACAO SITUACAO_MDFE,",
-            "       M.CHAVE_ACESSO, M.EMITENTE_CNPJ CNPJ, NVL(M.DATA_CANCELAMENTO, SYSDATE) DATA_CANCELAMENTO_MDFE,",
-            evento, "       M.NUMERO_MDFE",
-            "  FROM TALVO_FIS.MDFE M",
-            " WHERE M.ID_MDFE = :ID_MDFE"});
-    Linhas(Q_EncerramentoMDFe,
-           {"SELECT M.ID_MDFE, M.DATA_ENCERRAMENTO, M.SITUACAO SITUACAO_MDFE, M.CHAVE_ACESSO, M.EMITENTE_CNPJ CNPJ,",
-            evento,
-            "       TO_CHAR(NVL(M.DATA_ENCERRAMENTO, SYSDATE), 'YYYY-MM-DD') DATA_ENCERRAMENTO_MDFE, M.NUMERO_PROTOCOLO,",
-            "       M.EMITENTE_UF_CODIGO_IBGE, M.EMITENTE_MUNICIPIO_CODIGO, M.NUMERO_MDFE",
-            "  FROM TALVO_FIS.MDFE M",
-            " WHERE M.ID_MDFE = :ID_MDFE"});
-    Linhas(Q_DadosCondutorMDFe, {"SELECT E.ID_ENTIDADE, TALVO.SO_NUMERO(E.CNPJ_CPF) CPF_CNPJ, NVL(F.NOME, E.NOME) NOME",
-                                 "  FROM TALVO_RH.FUNCIONARIO F",
-                                 "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",
-                                 " WHERE F.CODIGO_FUNCIONARIO = :CODIGO"});
-    Linhas(Q_MDFeEmail, {"SELECT DISTINCT EE.EMAIL",
-                         "  FROM TALVO_VEN.ENTIDADE_EMAIL EE",
-                         " WHERE EE.TIPO_MAIL = 'FA'",
-                         "   AND EE.ID_ENTIDADE IN (",
-                         "       SELECT C.ID_ENTIDADE",
-                         "         FROM TALVO_FIS.MDFE_DOCUMENTO D",
-                         "         JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL",
-                         "         LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-                         "        WHERE D.ID_MDFE = :ID_MDFE",
-                         "       UNION",
-                         "       SELECT D.DESTINATARIO_ID_ENTIDADE",
-                         "         FROM TALVO_FIS.MDFE_DOCUMENTO D",
-                         "        WHERE D.ID_MDFE = :ID_MDFE AND D.ID_NOTA_FISCAL IS NULL AND D.ID_CTE IS NULL",
-                         "       UNION",
-                         "       SELECT M.EMITENTE_ID_ENTIDADE FROM TALVO_FIS.MDFE M WHERE M.ID_MDFE = :ID_MDFE)",
-                         " ORDER BY EE.EMAIL"});
+    Q_CancelamentoMDFe.SQL().SetStrings(
+        {"SELECT M.ID_MDFE, M.JUSTIFICATIVA_CANCELAMENTO, M.DATA_CANCELAMENTO, M.SITUACAO SITUACAO_MDFE,",
+         "       M.CHAVE_ACESSO, M.EMITENTE_CNPJ CNPJ, NVL(M.DATA_CANCELAMENTO, SYSDATE) DATA_CANCELAMENTO_MDFE,",
+         evento, "       M.NUMERO_MDFE",
+         "  FROM TALVO_FIS.MDFE M",
+         " WHERE M.ID_MDFE = :ID_MDFE"});
+    Q_EncerramentoMDFe.SQL().SetStrings(
+        {"SELECT M.ID_MDFE, M.DATA_ENCERRAMENTO, M.SITUACAO SITUACAO_MDFE, M.CHAVE_ACESSO, M.EMITENTE_CNPJ CNPJ,",
+         evento,
+         "       TO_CHAR(NVL(M.DATA_ENCERRAMENTO, SYSDATE), 'YYYY-MM-DD') DATA_ENCERRAMENTO_MDFE, M.NUMERO_PROTOCOLO,",
+         "       M.EMITENTE_UF_CODIGO_IBGE, M.EMITENTE_MUNICIPIO_CODIGO, M.NUMERO_MDFE",
+         "  FROM TALVO_FIS.MDFE M",
+         " WHERE M.ID_MDFE = :ID_MDFE"});
+    Q_DadosCondutorMDFe.SQL().SetStrings({"SELECT E.ID_ENTIDADE, TALVO.SO_NUMERO(E.CNPJ_CPF) CPF_CNPJ, NVL(F.NOME, E.NOME) NOME",
+                                          "  FROM TALVO_RH.FUNCIONARIO F",
+                                          "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE",
+                                          " WHERE F.CODIGO_FUNCIONARIO = :CODIGO"});
+    Q_MDFeEmail.SQL().SetStrings({"SELECT DISTINCT EE.EMAIL",
+                                  "  FROM TALVO_VEN.ENTIDADE_EMAIL EE",
+                                  " WHERE EE.TIPO_MAIL = 'FA'",
+                                  "   AND EE.ID_ENTIDADE IN (",
+                                  "       SELECT C.ID_ENTIDADE",
+                                  "         FROM TALVO_FIS.MDFE_DOCUMENTO D",
+                                  "         JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL",
+                                  "         LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+                                  "        WHERE D.ID_MDFE = :ID_MDFE",
+                                  "       UNION",
+                                  "       SELECT D.DESTINATARIO_ID_ENTIDADE",
+                                  "         FROM TALVO_FIS.MDFE_DOCUMENTO D",
+                                  "        WHERE D.ID_MDFE = :ID_MDFE AND D.ID_NOTA_FISCAL IS NULL AND D.ID_CTE IS NULL",
+                                  "       UNION",
+                                  "       SELECT M.EMITENTE_ID_ENTIDADE FROM TALVO_FIS.MDFE M WHERE M.ID_MDFE = :ID_MDFE)",
+                                  " ORDER BY EE.EMAIL"});
 }
 
 bool TF_eDoc::abaMDFeAtiva()

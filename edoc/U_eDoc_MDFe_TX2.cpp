@@ -229,7 +229,7 @@ void TF_eDoc::MontaConsultasTX2MDFe()
         q.SQL().Add(sql);
         consultasTX2MDFe_[nome] = &q;
     }
-    for (const char* l : {
+    Q_TagsMDFe.SQL().AddStrings({
              "SELECT '3.00' \"versao_2\",",
              "       'MDFe' || V.CHAVE_ACESSO \"id_3\",",
              "       LPAD(V.EMITENTE_UF_CODIGO_IBGE, 2, '0') cUF_5,",
@@ -289,8 +289,7 @@ void TF_eDoc::MontaConsultasTX2MDFe()
              "  FROM TALVO_FIS.V_MDFE V",
              "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL C ON C.CODIGO_CLASSIFICACAO_FISCAL = V.ID_CLASSIFICACAO_FISCAL",
              "  LEFT JOIN TALVO_NFE.PARAMETROS PNFE ON PNFE.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
-             " WHERE V.ID_MDFE = :ID_MDFE"})
-        Q_TagsMDFe.SQL().Add(l);
+             " WHERE V.ID_MDFE = :ID_MDFE"});
 }
 
 Query& TF_eDoc::ConsultaTX2MDFe(const std::string& Nome)
@@ -401,9 +400,8 @@ void TF_eDoc::gravarTX2MDFe(const TMDFe& documento)
 {
     try {
         platform::db::WithQuery("Data_Base", [&](Query& q) {
-            for (const char* l : {"BEGIN", "  UPDATE TALVO_FIS.MDFE SET ARQUIVO_TX2 = :TX2 WHERE ID_MDFE = :ID_MDFE;",
-                                  "  COMMIT;", "END;"})
-                q.SQL().Add(l);
+            q.SQL().AddStrings({"BEGIN", "  UPDATE TALVO_FIS.MDFE SET ARQUIVO_TX2 = :TX2 WHERE ID_MDFE = :ID_MDFE;",
+                                "  COMMIT;", "END;"});
             q.ParamByName("TX2").SetValue(Variant(U_eDoc::TextoLista(documento.MDFe)));
             q.ParamByName("ID_MDFE").SetValue(Variant(documento.id_mdfe));
             q.ExecSQL();

@@ -83,16 +83,13 @@ void RegisterTalvo(Session& session)
     routines.Register(Right("GET_NO_INSERT", "NO_INSERT"));
     routines.Register(Right("GET_NO_UPDATE", "NO_UPDATE"));
     routines.Register(Right("GET_NO_DELETE", "NO_DELETE"));
+    // 1 when the company is one the user may see.
     routines.Register(Routine{"TALVO.PERMISSAO_EMPRESA", true, {ParamMode::In}, 1,
                               [](Session& session, std::vector<Variant>& args) {
-                                  if (args[0].IsNull())
-                                      return Variant(0);
                                   const auto rows = session.Execute(
-                                      "SELECT COUNT(*) TOTAL, NVL(SUM(CASE WHEN CODIGO_EMPRESA = :1 THEN 1 ELSE 0 END), 0) "
-                                      "PERMITIDA FROM TALVO.USUARIO_EMPRESA WHERE USERNAME = USER",
+                                      "SELECT COUNT(*) FROM TALVO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :1",
                                       {{"", args[0]}});
-                                  const bool restricted = rows.rows[0][0].AsInt64() > 0;
-                                  return Variant(!restricted || rows.rows[0][1].AsInt64() > 0 ? 1 : 0);
+                                  return Variant(rows.rows[0][0].AsInt64() > 0 ? 1 : 0);
                               }});
     routines.Register(Routine{"TALVO.PKG_ERRO.MENSAGEM_ERRO", true, {ParamMode::In}, 1,
                               [](Session& session, std::vector<Variant>& args) {

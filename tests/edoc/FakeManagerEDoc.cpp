@@ -109,7 +109,6 @@ struct FakeManagerEDoc::Impl {
     std::optional<std::string> vencimento;
     std::chrono::milliseconds demora{3000};
     std::vector<std::pair<std::string, Tratador>> rotas;
-    std::unique_ptr<FakeManagerMDFe> mdfe;
 
     std::string D() const { return conta.delimitador; }
     std::string Excecao(const std::string& nome, const std::string& texto) const
@@ -383,8 +382,6 @@ struct FakeManagerEDoc::Impl {
             resposta = Campo(req, "Grupo") != conta.grupo || Campo(req, "CNPJ").empty()
                            ? Excecao("EspdManCertificadoException", "Certificado não cadastrado")
                            : vencimento.value_or(DaquiA(365));
-        } else if (auto mdfeResposta = mdfe->Trata(p, req, "http://127.0.0.1:" + std::to_string(porta))) {
-            resposta = *mdfeResposta;
         } else if (p == "/ManagerAPIWeb/nfce/modo" && req.count("modo")) {
             modoNFCe = Campo(req, "modo");
             resposta = "OK" + D() + " Modo alterado para " + modoNFCe;
@@ -424,7 +421,6 @@ struct FakeManagerEDoc::Impl {
 FakeManagerEDoc::FakeManagerEDoc(ContaManager conta, int porta) : impl_(std::make_unique<Impl>())
 {
     impl_->conta = std::move(conta);
-    impl_->mdfe = std::make_unique<FakeManagerMDFe>(impl_->conta.delimitador);
     impl_->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { impl_->Trata(req, res, {}); });
     impl_->server.Post(".*", [this](const httplib::Request& req, httplib::Response& res,
                                     const httplib::ContentReader& leitor) {
@@ -457,8 +453,6 @@ FakeManagerEDoc::~FakeManagerEDoc()
 }
 
 int FakeManagerEDoc::Porta() const { return impl_->porta; }
-
-FakeManagerMDFe& FakeManagerEDoc::MDFe() { return *impl_->mdfe; }
 
 void FakeManagerEDoc::RoteiroEnvio(const std::string& chave, Desfecho desfecho)
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tests/edoc/FakeManagerMDFe.h"
-
 #include <chrono>
 #include <functional>
 #include <map>
@@ -86,8 +84,6 @@ public:
     // handler (called one at a time), which answers the text.
     using Tratador = std::function<std::string(const RequisicaoManager& Requisicao)>;
     void Rota(const std::string& prefixo, Tratador tratador);
-    // The MDF-e operations.
-    FakeManagerMDFe& MDFe();
 
 private:
     struct Impl;

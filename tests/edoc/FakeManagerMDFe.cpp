@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace edoc::testing {
@@ -74,7 +77,34 @@ std::string Pdf(const std::string& texto)
 
 }
 
-void FakeManagerMDFe::Autoriza(const std::string& chave, Documento& d)
+struct FakeManagerMDFe::Estado {
+    struct Documento {
+        std::string situacao, cstat, motivo, protocolo, dtAutorizacao, nmdf, serie, dtCancelamento, nprotcanc,
+            dtEncerramento, nprotenc, xml, tx2;
+        long long lote = 0;
+    };
+
+    // The answer to a request under /ManagerAPIWeb/mdfe/; none for another operation. Base is the
+    // fake's own address, for the DAMDFE links.
+    std::optional<std::string> Trata(const std::string& caminho, const std::map<std::string, std::string>& parametros,
+                                     const std::string& base);
+    std::string Linha(const std::string& chave, const Documento& d, const std::string& campos) const;
+    std::string Envia(const std::string& lote);
+    Documento& Conhecido(const std::string& chave);
+    void Autoriza(const std::string& chave, Documento& d);
+
+    std::string d_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Documento> documentos_;
+    std::map<std::string, DesfechoMDFe> envio_, resolve_;
+    std::map<std::string, std::string> cancelamento_;
+    std::map<std::string, bool> xmlExcecao_;
+    std::vector<std::string> emails_;
+    std::string modo_ = "Normal";
+    std::string respostaStatus_;
+};
+
+void FakeManagerMDFe::Estado::Autoriza(const std::string& chave, Documento& d)
 {
     d.situacao = "AUTORIZADA";
     d.cstat = "100";
@@ -87,7 +117,7 @@ void FakeManagerMDFe::Autoriza(const std::string& chave, Documento& d)
 
 // A document the manager did not receive from this console (a demo MDF-e issued before) is
 // taken as authorised.
-FakeManagerMDFe::Documento& FakeManagerMDFe::Conhecido(const std::string& chave)
+FakeManagerMDFe::Estado::Documento& FakeManagerMDFe::Estado::Conhecido(const std::string& chave)
 {
     auto d = documentos_.find(chave);
     if (d == documentos_.end()) {
@@ -101,7 +131,7 @@ FakeManagerMDFe::Documento& FakeManagerMDFe::Conhecido(const std::string& chave)
     return d->second;
 }
 
-std::string FakeManagerMDFe::Linha(const std::string& chave, const Documento& d, const std::string& campos) const
+std::string FakeManagerMDFe::Estado::Linha(const std::string& chave, const Documento& d, const std::string& campos) const
 {
     const std::map<std::string, std::string> valores = {
         {"nprotenvio", d.protocolo}, {"chave", chave},       {"cstat", d.cstat},
@@ -126,7 +156,7 @@ std::string FakeManagerMDFe::Linha(const std::string& chave, const Documento& d,
     return linha;
 }
 
-std::string FakeManagerMDFe::Envia(const std::string& lote)
+std::string FakeManagerMDFe::Estado::Envia(const std::string& lote)
 {
     const auto linhas = Linhas(lote);
     std::vector<std::vector<std::string>> documentos;
@@ -179,12 +209,11 @@ std::string FakeManagerMDFe::Envia(const std::string& lote)
     return resposta;
 }
 
-std::optional<std::string> FakeManagerMDFe::Trata(const std::string& p, const std::map<std::string, std::string>& req,
-                                                  const std::string& base)
+std::optional<std::string> FakeManagerMDFe::Estado::Trata(const std::string& p,
+                                                          const std::map<std::string, std::string>& req,
+                                                          const std::string& base)
 {
     const std::string prefixo = "/ManagerAPIWeb/mdfe/";
-    if (p.rfind(prefixo, 0) != 0)
-        return std::nullopt;
     const std::string operacao = p.substr(prefixo.size());
     std::lock_guard lock(mutex_);
     const std::string chave = Campo(req, "ChaveNota").empty() ? Campo(req, "chaveNota") : Campo(req, "ChaveNota");
@@ -276,60 +305,71 @@ std::optional<std::string> FakeManagerMDFe::Trata(const std::string& p, const st
     return std::nullopt;
 }
 
+FakeManagerMDFe::FakeManagerMDFe(FakeManagerEDoc& manager, std::string delimitador)
+    : estado_(std::make_shared<Estado>())
+{
+    estado_->d_ = std::move(delimitador);
+    manager.Rota("/ManagerAPIWeb/mdfe/", [estado = estado_, &manager](const RequisicaoManager& r) {
+        return estado->Trata(r.caminho, r.parametros, "http://127.0.0.1:" + std::to_string(manager.Porta()))
+            .value_or("EXCEPTION" + estado->d_ + "EspdManAPIWebException" + estado->d_ + "Operação desconhecida: " +
+                      r.caminho);
+    });
+}
+
 void FakeManagerMDFe::RoteiroEnvio(const std::string& chave, DesfechoMDFe desfecho)
 {
-    std::lock_guard lock(mutex_);
-    envio_[chave] = desfecho;
+    std::lock_guard lock(estado_->mutex_);
+    estado_->envio_[chave] = desfecho;
 }
 
 void FakeManagerMDFe::RoteiroResolve(const std::string& chave, DesfechoMDFe desfecho)
 {
-    std::lock_guard lock(mutex_);
-    resolve_[chave] = desfecho;
+    std::lock_guard lock(estado_->mutex_);
+    estado_->resolve_[chave] = desfecho;
 }
 
 void FakeManagerMDFe::RoteiroCancelamento(const std::string& chave, const std::string& cstat)
 {
-    std::lock_guard lock(mutex_);
-    cancelamento_[chave] = cstat;
+    std::lock_guard lock(estado_->mutex_);
+    estado_->cancelamento_[chave] = cstat;
 }
 
 void FakeManagerMDFe::RespostaStatus(const std::string& resposta)
 {
-    std::lock_guard lock(mutex_);
-    respostaStatus_ = resposta;
+    std::lock_guard lock(estado_->mutex_);
+    estado_->respostaStatus_ = resposta;
 }
 
 void FakeManagerMDFe::XmlComExcecao(const std::string& chave)
 {
-    std::lock_guard lock(mutex_);
-    xmlExcecao_[chave] = true;
+    std::lock_guard lock(estado_->mutex_);
+    estado_->xmlExcecao_[chave] = true;
 }
 
 std::string FakeManagerMDFe::Situacao(const std::string& chave) const
 {
-    std::lock_guard lock(mutex_);
-    const auto d = documentos_.find(chave);
-    return d == documentos_.end() ? std::string() : d->second.situacao;
+    std::lock_guard lock(estado_->mutex_);
+    const auto d = estado_->documentos_.find(chave);
+    return d == estado_->documentos_.end() ? std::string() : d->second.situacao;
 }
 
 std::string FakeManagerMDFe::TX2(const std::string& chave) const
 {
-    std::lock_guard lock(mutex_);
-    const auto d = documentos_.find(chave);
-    return d == documentos_.end() ? std::string() : d->second.tx2;
+    std::lock_guard lock(estado_->mutex_);
+    const auto d = estado_->documentos_.find(chave);
+    return d == estado_->documentos_.end() ? std::string() : d->second.tx2;
 }
 
 std::string FakeManagerMDFe::Modo() const
 {
-    std::lock_guard lock(mutex_);
-    return modo_;
+    std::lock_guard lock(estado_->mutex_);
+    return estado_->modo_;
 }
 
 std::vector<std::string> FakeManagerMDFe::Emails() const
 {
-    std::lock_guard lock(mutex_);
-    return emails_;
+    std::lock_guard lock(estado_->mutex_);
+    return estado_->emails_;
 }
 
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <map>
-#include <mutex>
-#include <optional>
+#include "tests/edoc/FakeManagerEDoc.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
-// The MDF-e operations of the fake fiscal-document manager: each MDF-e's state kept per access
-// key, outcomes scripted per key.
+// The MDF-e operations of the fake manager ("/ManagerAPIWeb/mdfe/..."): each MDF-e's state kept per
+// access key, outcomes scripted per key.
 namespace edoc::testing {
 
 enum class DesfechoMDFe {
@@ -20,12 +20,7 @@ enum class DesfechoMDFe {
 
 class FakeManagerMDFe {
 public:
-    explicit FakeManagerMDFe(std::string delimitador) : d_(std::move(delimitador)) {}
-
-    // The answer to a request under /ManagerAPIWeb/mdfe/; none for another path. Base is the
-    // fake's own address, for the DAMDFE links.
-    std::optional<std::string> Trata(const std::string& caminho, const std::map<std::string, std::string>& parametros,
-                                     const std::string& base);
+    explicit FakeManagerMDFe(FakeManagerEDoc& manager, std::string delimitador = "|");
 
     void RoteiroEnvio(const std::string& chave, DesfechoMDFe desfecho);
     void RoteiroResolve(const std::string& chave, DesfechoMDFe desfecho);
@@ -44,25 +39,8 @@ public:
     std::vector<std::string> Emails() const;
 
 private:
-    struct Documento {
-        std::string situacao, cstat, motivo, protocolo, dtAutorizacao, nmdf, serie, dtCancelamento, nprotcanc,
-            dtEncerramento, nprotenc, xml, tx2;
-        long long lote = 0;
-    };
-    std::string Linha(const std::string& chave, const Documento& d, const std::string& campos) const;
-    std::string Envia(const std::string& lote);
-    Documento& Conhecido(const std::string& chave);
-    void Autoriza(const std::string& chave, Documento& d);
-
-    std::string d_;
-    mutable std::mutex mutex_;
-    std::map<std::string, Documento> documentos_;
-    std::map<std::string, DesfechoMDFe> envio_, resolve_;
-    std::map<std::string, std::string> cancelamento_;
-    std::map<std::string, bool> xmlExcecao_;
-    std::vector<std::string> emails_;
-    std::string modo_ = "Normal";
-    std::string respostaStatus_;
+    struct Estado;
+    std::shared_ptr<Estado> estado_;
 };
 
 }

@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/FakeManagerMDFe.h"
 
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO_Arquivos.h"
@@ -91,9 +92,10 @@ protected:
     }
     const std::vector<std::string>& Log() const { return log_; }
     void GuardaLog(TF_eDoc& f) { log_ = f.RichProgresso->Lines(); }
-    edoc::testing::FakeManagerMDFe& mdfe() { return manager.MDFe(); }
+    edoc::testing::FakeManagerMDFe& mdfe() { return mdfe_; }
 
     std::vector<std::string> log_;
+    edoc::testing::FakeManagerMDFe mdfe_{manager};
 };
 
 TEST_F(MDFeTest, GoldenTX2OfTheDemoMDFe)

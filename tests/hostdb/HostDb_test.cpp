@@ -52,8 +52,12 @@ TEST(HostPackages, CompanyPermissionFollowsTheUsersList)
         .Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Dois"}});
     const char* visible = "SELECT COUNT(*) FROM TALVO_FIS.EMPRESA WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1";
     EXPECT_EQ(One(db.Session(), visible).AsInteger(), 2);
+    EXPECT_EQ(One(db.Session(), "SELECT TALVO.PERMISSAO_EMPRESA(NULL) FROM DUAL").AsInteger(), 0);
     db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "ANA"}, {"CODIGO_EMPRESA", 2}});
     EXPECT_EQ(One(db.Session(), visible).AsInteger(), 1);
+    EXPECT_EQ(One(db.Session(), "SELECT CODIGO_EMPRESA FROM TALVO_FIS.EMPRESA WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1")
+                  .AsInteger(),
+              2);
 }
 
 TEST(HostPackages, ErrorMessagesForTheUser)

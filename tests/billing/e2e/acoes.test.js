@@ -9,7 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -18,7 +18,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     await until(() => form.locator('[data-name="pnl_EtiquetaSituacaoFat"]').innerText(), 'ABERTO', 'today is open');
     for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
       const box = form.locator(`[data-name="${name}"] input`);
@@ -47,12 +47,12 @@ async function main() {
     await form.locator('[data-name="b_agrupar"]').click();
     await answer(page, 'Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.', 'Sim');
     const agrupar = page.locator('.window[data-name="F_Faturamento_Agrupar_Romaneios"]');
-    await agrupar.waitFor({ timeout: 10000 });
+    await agrupar.waitFor({ timeout: waitMs });
     await until(() => agrupar.locator('tbody tr').count(), 2, 'the two manifests to group');
     await page.screenshot({ path: path.join(artefacts, 'console_agrupar.png') });
     await agrupar.locator('[data-name="B_Grava"]').click();
     await answer(page, 'Deseja agrupar os romaneios? Esse processo não poderá ser desfeito.', 'Sim');
-    await agrupar.waitFor({ state: 'detached', timeout: 10000 });
+    await agrupar.waitFor({ state: 'detached', timeout: waitMs });
     await until(async () => { const shown = await manifests(); return shown.includes('8101') && !shown.includes('8102'); },
       true, '8102 grouped into 8101');
 
@@ -68,13 +68,13 @@ async function main() {
     await until(async () => (await edoc.count()) + (await erro.count()) > 0, true, 'eDoc handed the manifest');
     if (await edoc.count()) {
       await edoc.locator('.titlebar button.close').click();
-      await edoc.waitFor({ state: 'detached', timeout: 10000 });
+      await edoc.waitFor({ state: 'detached', timeout: waitMs });
     } else {
       // Without the fiscal-document console in the build, the clear error of the missing window.
       assert.strictEqual(await erro.locator('[data-name="Memo1"]').inputValue(),
         'A janela "eDoc" não faz parte desta instalação.');
       await erro.locator('[data-name="SpeedButton1"]').click();
-      await erro.waitFor({ state: 'detached', timeout: 10000 });
+      await erro.waitFor({ state: 'detached', timeout: waitMs });
     }
 
     // The orders of a manifest, then its billing by the note issued in advance for its container.
@@ -82,29 +82,29 @@ async function main() {
     await tick('8110');
     await form.locator('[data-name="b_pedidos"]').click();
     const detalhe = page.locator('.window[data-name="F_Faturamento_Detalhe"]');
-    await detalhe.waitFor({ timeout: 10000 });
+    await detalhe.waitFor({ timeout: waitMs });
     await until(() => detalhe.locator('tbody tr').count(), 1, "8110's order");
     await detalhe.locator('.titlebar button.close').click();
-    await detalhe.waitFor({ state: 'detached', timeout: 10000 });
+    await detalhe.waitFor({ state: 'detached', timeout: waitMs });
     await form.locator('[data-name="b_faturar"]').click();
     const antecipado = page.locator('.window[data-name="F_FaturamentoAntecipadoContainer"]');
-    await antecipado.waitFor({ timeout: 10000 });
+    await antecipado.waitFor({ timeout: waitMs });
     await antecipado.locator('[data-name="edtNotaFiscal"]').fill('8199');
     await antecipado.locator('[data-name="edtNotaFiscal"]').press('Tab');
     await until(async () => (await antecipado.locator('[data-name="lblDescricaoNota"]').innerText()).startsWith('8199-'),
       true, 'the advance note');
     await antecipado.locator('[data-name="btnConfirmar"]').click();
-    await antecipado.waitFor({ state: 'detached', timeout: 10000 });
+    await antecipado.waitFor({ state: 'detached', timeout: waitMs });
     await until(() => row('8110').locator('td').nth(1).evaluate((td) => getComputedStyle(td).color), 'rgb(0, 0, 128)',
       '8110 billed by the advance note');
 
     // The panel of notes in typing: its documents, then their manifest alone in the console.
     await form.locator('[data-name="DBTXT_Digitacao"]').click();
     const documentos = page.locator('.window[data-name="F_DocumentosInconsistentes"]');
-    await documentos.waitFor({ timeout: 10000 });
+    await documentos.waitFor({ timeout: waitMs });
     await page.screenshot({ path: path.join(artefacts, 'console_documentos.png') });
     await documentos.locator('[data-name="b_exibir_notas"]').click();
-    await documentos.waitFor({ state: 'detached', timeout: 10000 });
+    await documentos.waitFor({ state: 'detached', timeout: waitMs });
     await until(manifests, ['8105'], 'the manifest of the notes in typing');
     assert.strictEqual(await form.locator('select[data-name="ComboPeriodo"] option:checked').innerText(),
       'Periodo Personalizado');
@@ -116,7 +116,7 @@ async function main() {
     const marcaMdfe = async () => {
       const marca = mdfe.locator('tbody tr').filter({
         has: page.locator('td:nth-child(2)', { hasText: /^8103$/ }) }).locator('input[type="checkbox"]');
-      await marca.waitFor({ timeout: 10000 });
+      await marca.waitFor({ timeout: waitMs });
       await marca.click();
       await until(() => marca.isChecked(), true, '8103 ticked for its MDF-e');
     };

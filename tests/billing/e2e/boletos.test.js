@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, run, launchBrowser, until, answer, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, startHost, run, launchBrowser, until, answer, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -25,7 +25,7 @@ async function main() {
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     await form.locator('.tabs button', { hasText: 'Faturamento' }).click();
     for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
       const box = form.locator(`[data-name="${name}"] input`);

@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -21,7 +21,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     const situacao = form.locator('[data-name="pnl_EtiquetaSituacaoFat"]');
     await until(() => situacao.innerText(), 'ABERTO', 'today is open in the demo');
 

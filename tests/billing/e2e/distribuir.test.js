@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -16,7 +16,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
     const grid = form.locator('[data-name="cxGrid1"]');
     const row = grid.locator('tbody tr').filter({
@@ -27,7 +27,7 @@ async function main() {
     await distribuir.click();
 
     const janela = page.locator('.window[data-name="F_DistribuicaoZidovuve"]');
-    await janela.waitFor({ timeout: 10000 });
+    await janela.waitFor({ timeout: waitMs });
     const cliente = janela.locator('[data-name="Edit_Cliente"]');
     await type(cliente, '5101');
     await cliente.press('Tab');
@@ -40,7 +40,7 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'distribuicao_open.png') });
     await janela.locator('[data-name="B_Sair"]').click();
     await answer(page, 'Não foram distribuídos todos os itens deste Pedido. Deseja sair? ', 'Sim');
-    await janela.waitFor({ state: 'detached', timeout: 10000 });
+    await janela.waitFor({ state: 'detached', timeout: waitMs });
 
     await closeEndsHost(form, talvo);
   });

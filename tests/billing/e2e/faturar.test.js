@@ -9,7 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -18,7 +18,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     await until(() => form.locator('[data-name="pnl_EtiquetaSituacaoFat"]').innerText(), 'ABERTO', 'today is open');
 
     for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
@@ -49,18 +49,18 @@ async function main() {
     await until(() => tick901.isChecked(), true, 'manifest 901 ticked');
     await form.locator('[data-name="b_faturar"]').click();
     const check = page.locator('.window[data-name="F_FaturamentoConsultaClienteSefaz"]');
-    await check.waitFor({ timeout: 10000 });
+    await check.waitFor({ timeout: waitMs });
     const result = check.locator('[data-name="redtResultado"]');
     await until(async () => (await result.textContent()).includes('|    9901|    9501-Serra Azul            | NAO CONSULTADO  |     SIM    |'),
       true, 'the blocked customer listed');
     await page.screenshot({ path: path.join(artefacts, 'console_taxpayer_check.png') });
     await check.locator('[data-name="B_Sair"]').click();
     const refusal = page.locator('.box', { hasText: 'possui Cliente(s) Bloqueado(s).' });
-    await refusal.waitFor({ timeout: 10000 });
+    await refusal.waitFor({ timeout: waitMs });
     assert.ok((await refusal.locator('.boxbody').innerText()).includes('O Romaneio (901)'));
     assert.ok((await refusal.locator('.boxbody').innerText()).includes('9501'));
     await refusal.locator('button', { hasText: 'OK' }).click();
-    await refusal.waitFor({ state: 'detached', timeout: 10000 });
+    await refusal.waitFor({ state: 'detached', timeout: waitMs });
     await until(() => colour('901'), 'rgb(62, 158, 255)', '901 still apt to bill');
 
     await closeEndsHost(form, talvo);

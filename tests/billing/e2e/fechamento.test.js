@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -15,7 +15,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
 
     const box = form.locator('[data-name="cbAptosFaturar"] input');
     await box.click();
@@ -34,7 +34,7 @@ async function main() {
     await form.locator('[data-name="b_fechamento"]').click();
 
     const dialog = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
-    await dialog.waitFor({ timeout: 10000 });
+    await dialog.waitFor({ timeout: waitMs });
     await until(async () => (await dialog.locator('[data-name="GroupBox4"]').innerText()).includes('20.000,00'), true,
       'the customer\'s credit limit in the credit panel');
     await page.screenshot({ path: path.join(artefacts, 'fechamento_open.png') });
@@ -47,7 +47,7 @@ async function main() {
     await until(async () => (await encerrar.innerText()).includes('Reabrir Romaneio'), true, 'the manifest is closed');
     await page.screenshot({ path: path.join(artefacts, 'fechamento_closed.png') });
     await dialog.locator('[data-name="B_Grava"]').click();
-    await dialog.waitFor({ state: 'detached', timeout: 10000 });
+    await dialog.waitFor({ state: 'detached', timeout: waitMs });
 
     await until(() => colour(), 'rgb(62, 158, 255)', '7001 apt to bill');
     await page.screenshot({ path: path.join(artefacts, 'fechamento_console.png') });

@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -16,7 +16,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
 
     // The console's corner dragged 150 pixels wider: the host takes the size and draws it so.
     const width = () => form.evaluate((w) => w.offsetWidth);
@@ -40,7 +40,7 @@ async function main() {
     await form.locator('[data-name="b_fechamento"]').click();
 
     const dialog = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
-    await dialog.waitFor({ timeout: 10000 });
+    await dialog.waitFor({ timeout: waitMs });
     await dialog.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Transporte' }).click();
     const value = (name) => dialog.locator(`[data-name="${name}"]`).evaluate((e) => (e.value !== undefined ? e.value : e.innerText));
     await until(async () => (await value('cbTipoCarga')).includes('Frigorificada') ||
@@ -55,18 +55,18 @@ async function main() {
     await veiculo.click();
     await veiculo.press('F3');
     const search = page.locator('.window[data-name="F_PesquisaGlobal5"]');
-    await search.waitFor({ timeout: 10000 });
+    await search.waitFor({ timeout: waitMs });
     // The search opens centred on the screen, below the page's fold: the row gets its clicks itself.
     const carreta = search.locator('tbody tr', { hasText: 'Carreta frigor' });
     await carreta.dispatchEvent('click');
     await until(() => carreta.evaluate((tr) => tr.classList.contains('current')), true, 'the trailer truck chosen');
     await carreta.dispatchEvent('dblclick');
-    await search.waitFor({ state: 'detached', timeout: 10000 });
+    await search.waitFor({ state: 'detached', timeout: waitMs });
     await until(() => veiculo.inputValue(), '902', 'the chosen vehicle');
 
     await dialog.locator('[data-name="B_Sair"]').click();
     await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
-    await dialog.waitFor({ state: 'detached', timeout: 10000 });
+    await dialog.waitFor({ state: 'detached', timeout: waitMs });
     await closeEndsHost(form, talvo);
   });
 }

@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -16,7 +16,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, ['--company', '11'], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
     const grid = form.locator('[data-name="cxGrid1"]');
     const row = grid.locator('tbody tr').filter({
@@ -27,7 +27,7 @@ async function main() {
     await form.locator('[data-name="b_fechamento"]').click();
 
     const dialog = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
-    await dialog.waitFor({ timeout: 10000 });
+    await dialog.waitFor({ timeout: waitMs });
     const tab = (control, caption) => dialog.locator(`[data-name="${control}"] > .tabs button`, { hasText: caption });
     await tab('pgc_dados_gerais', 'Frete').click();
     const valor = dialog.locator('[data-name="DBEditValorFrete"]');
@@ -58,7 +58,7 @@ async function main() {
     await answer(page, 'Deseja fechar o Romaneio?', 'Sim');
     await until(async () => (await encerrar.innerText()).includes('Reabrir Romaneio'), true, 'the manifest is closed');
     await dialog.locator('[data-name="B_Grava"]').click();
-    await dialog.waitFor({ state: 'detached', timeout: 10000 });
+    await dialog.waitFor({ state: 'detached', timeout: waitMs });
 
     const box = form.locator('[data-name="cbAptosFaturar"] input');
     await box.click();

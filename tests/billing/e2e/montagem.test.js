@@ -8,7 +8,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -17,7 +17,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, ['--company', '2'], async (page, talvo) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     const tab = (control, caption) => form.locator(`[data-name="${control}"] > .tabs button`, { hasText: caption });
     const rows = (grid) => form.locator(`[data-name="${grid}"] tbody tr`);
     const row = (grid, order) => rows(grid).filter({ has: page.locator('td', { hasText: new RegExp(`^${order}$`) }) });
@@ -30,20 +30,20 @@ async function main() {
     await until(() => rows('grdItemPedido').count(), 2, 'the items of order 40002');
     await form.locator('[data-name="btnEditarPedido"]').click();
     const pedido = page.locator('.window[data-name="F_DigitacaoPedidoDetalhe"]');
-    await pedido.waitFor({ timeout: 10000 });
+    await pedido.waitFor({ timeout: waitMs });
     await until(() => pedido.locator('[data-name="DBEditPedido"]').inputValue(), '40002', 'the order record');
     await until(() => pedido.locator('[data-name="B_Novo"]').isDisabled(), true, 'no new order from the assembly');
     await pedido.locator('[data-name="DBEditPallets"]').fill('3');
     await pedido.locator('[data-name="B_Grava"]').click();
-    await pedido.waitFor({ state: 'detached', timeout: 10000 });
+    await pedido.waitFor({ state: 'detached', timeout: waitMs });
     // The search runs again after the record, with its question.
     await answer(page, 'Pedido já foi expedido. Deseja alterar os dados de expedição?', 'Sim');
     await until(() => rows('grdItemPedido').count(), 2, 'the order searched again');
     await form.locator('[data-name="btnEditarPedido"]').click();
-    await pedido.waitFor({ timeout: 10000 });
+    await pedido.waitFor({ timeout: waitMs });
     await until(() => pedido.locator('[data-name="DBEditPallets"]').inputValue(), '3', 'the pallets stored');
     await pedido.locator('[data-name="B_Sair"]').click();
-    await pedido.waitFor({ state: 'detached', timeout: 10000 });
+    await pedido.waitFor({ state: 'detached', timeout: waitMs });
     await answer(page, 'Pedido já foi expedido. Deseja alterar os dados de expedição?', 'Sim');
 
     // Expedição: the open order, its two items, concluded.

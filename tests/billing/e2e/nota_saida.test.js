@@ -9,7 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, type } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -18,7 +18,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page) => {
     const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     const empresas = form.locator('select[data-name="combo_empresas"]');
     const filial = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Três Lagoas'));
     await empresas.selectOption({ label: filial });
@@ -32,20 +32,20 @@ async function main() {
     await distribuir.click();
 
     const gera = page.locator('.window[data-name="F_Gera_Nota_Saida"]');
-    await gera.waitFor({ timeout: 10000 });
+    await gera.waitFor({ timeout: waitMs });
     await gera.locator('[data-name="b_Detalhe"]').click();
 
     const notas = page.locator('.window[data-name="F_Nota_Faturada"]');
-    await notas.waitFor({ timeout: 10000 });
+    await notas.waitFor({ timeout: waitMs });
     const nota = notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: '2401' }).first();
-    await nota.waitFor({ timeout: 10000 });
+    await nota.waitFor({ timeout: waitMs });
     await nota.locator('td').nth(2).click();
     const modifica = notas.locator('[data-name="b_modifica"]');
     await until(() => modifica.isEnabled(), true, '"&Modifica" on a generated note');
     await modifica.click();
 
     const edicao = page.locator('.window[data-name="F_Faturamento_Nota_Saida"]');
-    await edicao.waitFor({ timeout: 10000 });
+    await edicao.waitFor({ timeout: waitMs });
     await until(async () => (await edicao.innerText()).includes('Costela bovina resfriada'), true, 'the note\'s item');
     await edicao.locator('[data-name="PageControl1"] .tabs button', { hasText: 'Tít' }).click();
     await type(edicao.locator('[data-name="Edit_Agente"]'), '5100');
@@ -65,9 +65,9 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'nota_saida_titulos.png') });
 
     await edicao.locator('[data-name="B_Sair"]').click();
-    await edicao.waitFor({ state: 'detached', timeout: 10000 }).catch(async () => {
+    await edicao.waitFor({ state: 'detached', timeout: waitMs }).catch(async () => {
       await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
-      await edicao.waitFor({ state: 'hidden', timeout: 10000 });
+      await edicao.waitFor({ state: 'hidden', timeout: waitMs });
     });
     // The printed note 2402 cancelled.
     const impressa = notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: '2402' }).first();
@@ -76,17 +76,17 @@ async function main() {
     await until(() => cancela.isEnabled(), true, '"&Cancela" on a printed note');
     await cancela.click();
     const motivo = page.locator('.window[data-name="F_Nota_Fiscal_Cancela"]');
-    await motivo.waitFor({ timeout: 10000 });
+    await motivo.waitFor({ timeout: waitMs });
     await type(motivo.locator('[data-name="Edit1"]'), 'Pedido devolvido');
     await motivo.locator('[data-name="B_OK"]').click();
     await answer(page, 'Confirma o cancelamento da Nota de Saida!', 'Sim');
     await answer(page, 'Cancelamento Concluído!', 'OK');
-    await motivo.waitFor({ state: 'detached', timeout: 10000 });
+    await motivo.waitFor({ state: 'detached', timeout: waitMs });
     await until(async () => (await notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: '2402' }).first()
       .innerText()).includes('Cancelada'), true, 'note 2402 cancelled');
     await page.screenshot({ path: path.join(artefacts, 'nota_saida_cancelada.png') });
     await notas.locator('[data-name="B_Sair"]').click();
-    await notas.waitFor({ state: 'hidden', timeout: 10000 });
+    await notas.waitFor({ state: 'hidden', timeout: waitMs });
     // The manual invoice window is not left while an order of the manifest has no note.
     await gera.locator('.titlebar button.close').click();
     await answer(page, 'Deseja Sair?', 'Sim');

@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -15,12 +15,12 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, ['--sem-console'], async (page, talvo) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: 10000 });
+    await hostWindow.waitFor({ timeout: waitMs });
     await hostWindow.locator('[data-name="B_GerenciarNFe"]').click();
     await answer(page, 'Identificador:', 'OK', '30002');
 
     const form = page.locator('.window[data-name="F_eDoc"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     const coluna = (n) => () => form.locator('[data-name="GridNFe"] tbody tr').first().locator('td').nth(n).innerText();
     await until(coluna(3), 'Digitação', 'the note in typing');
     await until(() => form.locator('[data-name="lblSefaz"]').innerText(), 'Serviço em Operação', 'the status');
@@ -32,13 +32,13 @@ async function main() {
       'Documentos em Contingência não Autorizados: 1 (Transmitir)', 'the EPEC alert');
     await form.locator('[data-name="btnContingencia"]').click();
     const epec = page.locator('.window[data-name="F_eDocContingenciaEPEC"]');
-    await epec.waitFor({ timeout: 10000 });
+    await epec.waitFor({ timeout: waitMs });
     await until(() => epec.locator('[data-name="cxGridNFe"] tbody tr').first().locator('td').nth(4).innerText(),
       '35001', 'the EPEC note listed');
     await until(() => epec.locator('[data-name="lblErrosQTD"]').innerText(), '1', 'the error counter');
     await page.screenshot({ path: path.join(artefacts, 'edoc_epec.png') });
     await epec.locator('[data-name="SpeedButton2"]').click();
-    await epec.waitFor({ state: 'detached', timeout: 10000 });
+    await epec.waitFor({ state: 'detached', timeout: waitMs });
 
     await form.locator('select[data-name="comboModo"]').selectOption({ label: 'FS-DA' });
     await answer(page, 'Deseja realmente mudar o Modo de Transmissão?', 'Sim');
@@ -49,7 +49,7 @@ async function main() {
     await until(coluna(4), 'FS-DA', 'the note stored with FS-DA');
     await page.screenshot({ path: path.join(artefacts, 'edoc_contingencia.png') });
     await form.locator('.titlebar button.close').click();
-    await form.waitFor({ state: 'detached', timeout: 10000 });
+    await form.waitFor({ state: 'detached', timeout: waitMs });
     await closeEndsHost(hostWindow, talvo);
   });
 }

@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -14,13 +14,13 @@ async function viagem(page, hostWindow, id) {
   await hostWindow.locator('[data-name="B_GerenciarViagem"]').click();
   await answer(page, 'Identificador:', 'OK', id);
   const form = page.locator('.window[data-name="F_eDoc"]');
-  await form.waitFor({ timeout: 10000 });
+  await form.waitFor({ timeout: waitMs });
   return form;
 }
 
 async function fecha(form) {
   await form.locator('.titlebar button.close').click();
-  await form.waitFor({ state: 'detached', timeout: 10000 });
+  await form.waitFor({ state: 'detached', timeout: waitMs });
 }
 
 async function main() {
@@ -28,7 +28,7 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, ['--sem-console'], async (page, talvo) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: 10000 });
+    await hostWindow.waitFor({ timeout: waitMs });
 
     let form = await viagem(page, hostWindow, '95100');
     const linhas = form.locator('[data-name="GridViagem"] tbody tr');

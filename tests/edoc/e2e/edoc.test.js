@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -15,12 +15,12 @@ async function main() {
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, ['--sem-console'], async (page, talvo) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: 10000 });
+    await hostWindow.waitFor({ timeout: waitMs });
     await hostWindow.locator('[data-name="B_GerenciarNFe"]').click();
     await answer(page, 'Identificador:', 'OK', '30001');
 
     const form = page.locator('.window[data-name="F_eDoc"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
     const situacao = () => form.locator('[data-name="GridNFe"] tbody tr').first().locator('td').nth(3).innerText();
     await until(situacao, 'Digitação', 'the note in typing');
     await form.locator('[data-name="btnEnvia"]').click();
@@ -37,7 +37,7 @@ async function main() {
     await until(situacao, 'Cancelada', 'the note cancelled');
     await page.screenshot({ path: path.join(artefacts, 'edoc_cancelada.png') });
     await form.locator('.titlebar button.close').click();
-    await form.waitFor({ state: 'detached', timeout: 10000 });
+    await form.waitFor({ state: 'detached', timeout: waitMs });
     await closeEndsHost(hostWindow, talvo);
   });
 }

@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -20,7 +20,7 @@ async function main() {
   try {
     await inHostPage(host, [], async (page, talvo) => {
       const form = page.locator('.window[data-name="F_Faturamento"]');
-      await form.waitFor({ timeout: 10000 });
+      await form.waitFor({ timeout: waitMs });
       await form.locator('[data-name="pgcPrincipal"] .tabs button', { hasText: 'MDFe' }).click();
       for (const name of ['cbMDFeAbertos', 'cbMDFeEmitidos']) {
         const box = form.locator(`[data-name="${name}"] input`);
@@ -30,13 +30,13 @@ async function main() {
       const grade = form.locator('[data-name="grdMDFe"]');
       const marca = grade.locator('tbody tr').filter({
         has: page.locator('td:nth-child(2)', { hasText: /^112$/ }) }).locator('input[type="checkbox"]');
-      await marca.waitFor({ timeout: 10000 });
+      await marca.waitFor({ timeout: waitMs });
       await marca.click();
       await until(() => marca.isChecked(), true, '112 ticked');
       await form.locator('[data-name="b_eDocMDFe"]').click();
 
       const console = page.locator('.window[data-name="F_eDoc"]');
-      await console.waitFor({ timeout: 10000 });
+      await console.waitFor({ timeout: waitMs });
       const linha = () => console.locator('[data-name="GridMDFe"] tbody tr').first().innerText();
       await until(async () => (await linha()).includes('Digitação'), true, 'the MDF-e in typing');
       await console.locator('[data-name="btnEnvia"]').click();
@@ -57,7 +57,7 @@ async function main() {
       assert.ok(fs.readFileSync(path.join(abertos, arquivo)).subarray(0, 4).toString() === '%PDF');
 
       await console.locator('.titlebar button.close').click();
-      await console.waitFor({ state: 'detached', timeout: 10000 });
+      await console.waitFor({ state: 'detached', timeout: waitMs });
       await closeEndsHost(form, talvo);
     });
   } finally {

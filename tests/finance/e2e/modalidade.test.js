@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, run, launchBrowser, until } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, startHost, run, launchBrowser, until } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 const linha = '39991172099000758964252040300502448690000295295';
@@ -25,7 +25,7 @@ async function main() {
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
     const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: 10000 });
+    await hostWindow.waitFor({ timeout: waitMs });
     await hostWindow.locator('[data-name="B_TituloPagar"]').click();
     const box = page.locator('.box');
     await box.waitFor({ timeout: 20000 });
@@ -65,7 +65,7 @@ async function main() {
       'the saved row in the payable\'s grid');
     await titulo.locator('.titlebar button.close').click();
     await hostWindow.locator('.titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
     assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
     const saved = await run(host, ['sql', '--db', db, '--csv', '-e',
       'SELECT CODIGO_BANCO, FATOR_VENCIMENTO, VALOR_DOCUMENTO FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE']);

@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startHost, launchBrowser } = require('./host');
+const { waitMs, startHost, launchBrowser } = require('./host');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -24,7 +24,7 @@ async function main() {
     await page.goto(address);
 
     const box = page.locator('.window[data-name="F_Erro"]');
-    await box.waitFor({ timeout: 10000 });
+    await box.waitFor({ timeout: waitMs });
     const memo = box.locator('[data-name="Memo1"]');
     assert.strictEqual(await memo.inputValue(), 'Falha forçada no teste');
     assert.strictEqual(await page.locator('.window[data-name="F_Host"]').getAttribute('class'), 'window inert');
@@ -63,7 +63,7 @@ async function main() {
 
     // Closing the console the host opened ends the session.
     await page.locator('.window[data-name="F_Faturamento"] .titlebar button.close').click();
-    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
     assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
   } finally {
     if (context) await context.close();

@@ -9,7 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { startProgram, launchBrowser, until } = require('./host');
+const { waitMs, startProgram, launchBrowser, until } = require('./host');
 
 const [server, artefacts] = process.argv.slice(2);
 
@@ -25,7 +25,7 @@ async function main() {
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
     const form = page.locator('.window[data-name="F_Distribuicao"]');
-    await form.waitFor({ timeout: 10000 });
+    await form.waitFor({ timeout: waitMs });
 
     // The lookup lists the clients and shows the order's one; choosing another writes its key.
     const lookup = form.locator('select[data-name="combo_clientes"]');
@@ -76,7 +76,7 @@ async function main() {
     assert.strictEqual(await grid.locator('tr.group td').first().textContent(), 'Região : LESTEQtde: 160,000');
 
     await form.locator('.titlebar button.close').click();
-    const code = await Promise.race([served.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    const code = await Promise.race([served.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
     assert.strictEqual(code, 0, `the grid server did not end cleanly:\n${served.output()}`);
   } finally {
     if (context) await context.close();

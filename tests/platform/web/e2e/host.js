@@ -64,6 +64,9 @@ async function launchBrowser(work) {
 
 // Reads until the value is the one expected (compared deeply), for at most 20 seconds (a loaded
 // machine answers slowly).
+// How long a browser wait lasts: enough for a loaded machine.
+const waitMs = 20000;
+
 async function until(read, expected, what) {
   let value;
   for (let i = 0; i < 200; ++i) {
@@ -78,7 +81,7 @@ async function until(read, expected, what) {
 // value); the button clicked, the box gone.
 async function answer(page, text, button, value) {
   const box = page.locator('.box', { hasText: text });
-  await box.waitFor({ timeout: 10000 });
+  await box.waitFor({ timeout: waitMs });
   if (value === undefined) {
     const body = await box.locator('.boxbody').innerText();
     assert.ok(body.trimEnd().endsWith(text.trimEnd()), body);
@@ -86,7 +89,7 @@ async function answer(page, text, button, value) {
     await box.locator('input').fill(value);
   }
   await box.locator('button', { hasText: button }).click();
-  await box.waitFor({ state: 'detached', timeout: 10000 });
+  await box.waitFor({ state: 'detached', timeout: waitMs });
 }
 
 // talvo-host ui with its arguments on a fresh database in a folder of its own, and a browser page
@@ -112,7 +115,7 @@ async function inHostPage(host, args, steps) {
 // Closing the window ends the session: talvo-host ends by itself, cleanly.
 async function closeEndsHost(window, talvo) {
   await window.locator('.titlebar button.close').click();
-  const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+  const code = await Promise.race([talvo.exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
   assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
 }
 
@@ -127,4 +130,4 @@ async function type(edit, text) {
   assert.strictEqual(await edit.inputValue(), text, 'the typed text stays in the edit');
 }
 
-module.exports = { startProgram, startHost, run, launchBrowser, until, answer, inHostPage, closeEndsHost, type };
+module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, closeEndsHost, type };

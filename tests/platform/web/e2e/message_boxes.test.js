@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { launchBrowser } = require('./host');
+const { waitMs, launchBrowser } = require('./host');
 
 const [program, artefacts] = process.argv.slice(2);
 
@@ -50,7 +50,7 @@ async function main() {
       // After the last answer the program ends, and the page keeps what it showed.
       if (expected !== boxes[boxes.length - 1]) await box.waitFor({ state: 'detached', timeout: 5000 });
     }
-    const code = await Promise.race([exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), 10000))]);
+    const code = await Promise.race([exited, new Promise((resolve) => setTimeout(() => resolve('timeout'), waitMs))]);
     assert.strictEqual(code, 0, output);
     assert.deepStrictEqual(output.split('\n').slice(1, 1 + boxes.length).map(Number), boxes.map((b) => b.result));
   } finally {
