@@ -70,6 +70,20 @@ DBEdit* CriaCampo(Component* Owner, const std::string& Nome, Control* Pai, platf
     return edit;
 }
 
+void LinhaRotulada(Form& Dialogo, Control* Controle, const char* Texto, int Esquerda, int& Topo)
+{
+    if (Texto) {
+        auto* label = new Label(&Dialogo, Controle->Name() + "_Label", &Dialogo);
+        label->Caption = Texto;
+        label->Left = 8;
+        label->Top = Topo;
+    }
+    Controle->Left = Esquerda;
+    Controle->Top = Topo;
+    Controle->TabStop = true;
+    Topo += 26;
+}
+
 bool Vazio(const Field& Campo)
 {
     return Campo.IsNull() || platform::text::Trim(Campo.AsString()).empty();

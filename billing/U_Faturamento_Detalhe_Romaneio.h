@@ -497,6 +497,9 @@ platform::ui::DBEdit* CriaCampo(platform::ui::Component* Owner, const std::strin
                                 platform::db::DataSource* Fonte, const std::string& Campo);
 // Null or blank after trimming.
 bool Vazio(const platform::db::Field& Campo);
+// A row of a dialog's column at Topo: the control's caption at the left (none for a null text) and the
+// control at Esquerda, reached by tab; Topo moves to the next row.
+void LinhaRotulada(platform::ui::Form& Dialogo, platform::ui::Control* Controle, const char* Texto, int Esquerda, int& Topo);
 
 // The refusal kind of a CT-e order message: the carrier and state refusals are confirmations.
 platform::ui::MsgDlgType TipoRecusaPedidoCTe(const std::string& Recusa);

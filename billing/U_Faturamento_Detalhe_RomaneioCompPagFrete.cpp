@@ -1,5 +1,6 @@
 #include "billing/U_Faturamento_Detalhe_RomaneioCompPagFrete.h"
 
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace platform::ui;
@@ -24,15 +25,8 @@ TF_Faturamento_Detalhe_RomaneioCompPagFrete::TF_Faturamento_Detalhe_RomaneioComp
     int topo = 40;
     const std::pair<Control*, const char*> rotulos[] = {
         {cbTipoComponente, "Tipo"}, {DBEditValorComponente, "Valor Componente"}, {DBEditDescricao, "Descrição"}};
-    for (const auto& [controle, texto] : rotulos) {
-        auto* label = new Label(this, controle->Name() + "_Label", this);
-        label->Caption = texto;
-        label->Left = 8;
-        label->Top = controle->Top = topo;
-        controle->Left = 140;
-        controle->TabStop = true;
-        topo += 26;
-    }
+    for (const auto& [controle, texto] : rotulos)
+        U_Faturamento_Detalhe_Romaneio::LinhaRotulada(*this, controle, texto, 140, topo);
     Height = topo + 60;
     Q_TipoComponente.SQL().Add("SELECT CODIGO, CODIGO || ' - ' || DESCRICAO DESCRITIVO FROM TALVO_FIS.V_TIPO_COMPONENTE_FRETE "
                                "ORDER BY CODIGO");

@@ -1,5 +1,6 @@
 #include "billing/U_Faturamento_Detalhe_RomaneioInfoPagPrazo.h"
 
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace platform::ui;
@@ -18,15 +19,8 @@ TF_Faturamento_Detalhe_RomaneioInfoPagPrazo::TF_Faturamento_Detalhe_RomaneioInfo
     int topo = 40;
     const std::pair<Control*, const char*> rotulos[] = {{DBEditVencimento, "Vencimento"},
                                                         {DBEditValorParcela, "Valor Parcela"}};
-    for (const auto& [controle, texto] : rotulos) {
-        auto* label = new Label(this, controle->Name() + "_Label", this);
-        label->Caption = texto;
-        label->Left = 8;
-        label->Top = controle->Top = topo;
-        controle->Left = 140;
-        controle->TabStop = true;
-        topo += 26;
-    }
+    for (const auto& [controle, texto] : rotulos)
+        U_Faturamento_Detalhe_Romaneio::LinhaRotulada(*this, controle, texto, 140, topo);
     Height = topo + 60;
 }
 

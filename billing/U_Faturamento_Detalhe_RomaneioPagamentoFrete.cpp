@@ -8,6 +8,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <cmath>
@@ -112,16 +113,7 @@ TF_Faturamento_Detalhe_RomaneioPagamentoFrete::TF_Faturamento_Detalhe_RomaneioPa
     Height = 620;
     int topo = 40;
     auto posiciona = [&](Control* Controle, const char* Texto) {
-        if (Texto) {
-            auto* label = new Label(this, Controle->Name() + "_Label", this);
-            label->Caption = Texto;
-            label->Left = 8;
-            label->Top = topo;
-        }
-        Controle->Left = 240;
-        Controle->Top = topo;
-        Controle->TabStop = true;
-        topo += 26;
+        U_Faturamento_Detalhe_Romaneio::LinhaRotulada(*this, Controle, Texto, 240, topo);
     };
     auto campo = [&](const char* Nome, const char* Campo, const char* Texto) {
         auto* edit = new DBEdit(this, Nome, this);

@@ -1,5 +1,6 @@
 #include "billing/U_Faturamento_Detalhe_RomaneioValePedagio.h"
 
+#include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace platform::ui;
@@ -17,13 +18,7 @@ TF_Faturamento_Detalhe_RomaneioValePedagio::TF_Faturamento_Detalhe_RomaneioValeP
     Caption = "Detalhes CT-e Vale Pedagio";
     int topo = 40;
     auto rotulo = [&](const char* Texto, Control* Controle) {
-        auto* label = new Label(this, Controle->Name() + "_Label", this);
-        label->Caption = Texto;
-        label->Left = 8;
-        label->Top = Controle->Top = topo;
-        Controle->Left = 190;
-        Controle->TabStop = true;
-        topo += 26;
+        U_Faturamento_Detalhe_Romaneio::LinhaRotulada(*this, Controle, Texto, 190, topo);
     };
     auto campo = [&](const char* Nome, const char* Campo, const char* Texto) {
         auto* edit = new DBEdit(this, Nome, this);
