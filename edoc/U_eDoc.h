@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/net/Http.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -755,6 +756,89 @@ private:
                    const std::string& Prefixo, bool Replicacao);
     std::string ConsultaChaveMDFe(const std::string& Campos, const std::string& Chave);
     std::map<std::string, platform::db::Query*> consultasTX2MDFe_;
+
+    // Printing: documents through the manager, conference reports, receipts, stubs and pre-printed forms.
+public:
+    // Files of one run's downloads; the merged files shown are removed when the console goes.
+    std::vector<std::string> sDanfes;
+    platform::db::Query& Q_DanfeConferencia = Own<platform::db::Query>("Q_DanfeConferencia", "Data_Base");
+    platform::db::Query& Q_DanfeConferenciaItem = Own<platform::db::Query>("Q_DanfeConferenciaItem", "Data_Base");
+    platform::db::Query& Q_DanfeConferenciaFatura = Own<platform::db::Query>("Q_DanfeConferenciaFatura", "Data_Base");
+    platform::db::Query& Q_DacteConferencia = Own<platform::db::Query>("Q_DacteConferencia", "Data_Base");
+    platform::db::Query& Q_DocDacte = Own<platform::db::Query>("Q_DocDacte", "Data_Base");
+    platform::db::Query& Q_ServicoDacte = Own<platform::db::Query>("Q_ServicoDacte", "Data_Base");
+    platform::db::Query& Q_DacteTransportador = Own<platform::db::Query>("Q_DacteTransportador", "Data_Base");
+    platform::db::Query& Q_ComprovanteQuebra = Own<platform::db::Query>("Q_ComprovanteQuebra", "Data_Base");
+    platform::db::Query& Q_Comprovante = Own<platform::db::Query>("Q_Comprovante", "Data_Base");
+    platform::db::Query& Q_ComprovanteTitulos = Own<platform::db::Query>("Q_ComprovanteTitulos", "Data_Base");
+    platform::db::Query& Q_ComprovanteTotal = Own<platform::db::Query>("Q_ComprovanteTotal", "Data_Base");
+    platform::db::Query& Q_ComprovanteRastreabilidade =
+        Own<platform::db::Query>("Q_ComprovanteRastreabilidade", "Data_Base");
+    platform::db::Query& Q_Canhotos = Own<platform::db::Query>("Q_Canhotos", "Data_Base");
+    platform::db::Query& Q_NotaFiscal = Own<platform::db::Query>("Q_NotaFiscal", "Data_Base");
+    platform::db::Query& Q_ItemNota = Own<platform::db::Query>("Q_ItemNota", "Data_Base");
+    platform::db::Query& ppQ_Reports = Own<platform::db::Query>("ppQ_Reports", "Data_Base");
+    platform::ui::Button* btnComprovantePy = nullptr;
+    platform::ui::Button* btnDocumentosPy = nullptr;
+    platform::ui::Button* BtnCancelaIntegral = nullptr;
+    // The DACTE conference's sheet counter.
+    int paginaDacte = 0;
+    // The cancellation dialog's "imprime": 0 the whole note, 1 only its paper form.
+    int vImprimeCancelamento = 0;
+    // The conference reports and the receipts, built once per console.
+    std::shared_ptr<struct RelatoriosEDoc> Relatorios;
+    // The report of the note printed on its pre-printed form; replaced for every note.
+    std::shared_ptr<platform::report::Report> CurrentReport;
+
+    void imprimeFacade();
+    void previewFacade();
+    void previewNFe();
+    void previewCTe();
+    // The deployment's temporary folder (setting [edoc] pasta_temporaria), ending with a separator.
+    std::string GetNomeDiretorioTemp();
+    // The conference report of the notes of key 5 with its three title words; shown or printed.
+    void mostrarConferenciaNFe(const std::string& Titulo2, const std::string& Titulo3, bool Imprimir);
+
+    void btnComprovanteClick(platform::ui::Component* Sender);
+    void imprimeComprovante(int Linhas, bool Visualiza);
+    void imprimeCanhotos(bool Visualiza);
+    int notaSemValidadeFiscal(double id_nota_fiscal);
+
+    void btnImprimeNotaClick(platform::ui::Component* Sender);
+    void ImprimirNotasLayout(platform::db::Query& Notas);
+    bool ValidarSelecaoImpressao();
+    void AtribuiPropriedadesImpressora();
+    void CriaNovoReport();
+    void PrepararFontesNota(double id_nota_fiscal);
+    void SetarNotaImpressa(double id_nota_fiscal);
+    void cancelarImpressao(int pImprime);
+    void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+    void CancelarNotaImpressa(double id_nota_fiscal);
+    void CancelarNotaFiscal(double id_nota_fiscal, const platform::text::Variant& data_cancelamento);
+
+private:
+    void CriaControlesImpressao();
+    void MontaConsultasImpressao();
+    void MontaConsultasComprovantes();
+    void MontaConsultasLayout();
+    bool contextoNFSe();
+    void imprimeMDFe();
+    void imprimeCTe();
+    void imprimeNFe();
+    // The manager's answer to a PDF request: its address checked and the file downloaded there.
+    void baixarDocumento(const std::string& Caminho, const std::string& Arquivo);
+    // The downloads of sDanfes merged into Prefixo + time + ".pdf"; the parts removed.
+    std::string juntarDocumentos(const std::string& Prefixo);
+    void mensagemImpressao(bool Impresso, const std::string& Recusados, const std::string& Falhas);
+    void MarcarSelecionadas(platform::db::Query& Notas);
+    std::string impressoraPreferida();
+    // The pipelines a stored layout reads, by their names.
+    platform::report::DataPipeline* FonteNota(const std::string& Nome);
+    std::vector<std::pair<std::string, std::shared_ptr<platform::report::DataPipeline>>> fontesNota_;
+    struct ArquivosMostrados {
+        std::vector<std::string> arquivos;
+        ~ArquivosMostrados();
+    } arquivosMostrados_;
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

@@ -456,7 +456,17 @@ void TF_eDoc::cancelarFacade()
         TF_eDoc& f;
         ~Reabilita() { f.habilitarBotoes(true, false); }
     } reabilita{*this};
-    gerenciaCancelamento(selecao);
+    try {
+        gerenciaCancelamento(selecao);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        remarcarSelecao(selecao);
+        exibirLog(e.what(), clRed);
+        return;
+    }
+    if (cancelamento_.cancelamento_nota && TabSheetNFe->TabVisible)
+        GroupCancelamento->Visible = true;
 }
 
 void TF_eDoc::gerenciaCancelamento(Query& Selecao)
@@ -475,8 +485,12 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
         }
     }
     if (cancelamento_.cancelamento_nota)
-        for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
-            cancelarNFe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+        for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
+            if (UtilizaNFe())
+                cancelarNFe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+            else
+                CancelarNotaImpressa(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
+        }
     remarcarSelecao(Selecao);
 }
 

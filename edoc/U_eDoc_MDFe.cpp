@@ -175,7 +175,6 @@ void TF_eDoc::gerenciarMDFe()
     lblImpressao->Caption = "DAMDFE";
     lblImpressao->Left = btnPreview->Left;
     lblImpressao->Visible = true;
-    btnImprime->Visible = false;
     Q_MDFe.Close();
     Q_MDFe.Open();
     if (Q_MDFe.IsEmpty()) {

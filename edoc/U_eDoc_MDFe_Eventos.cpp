@@ -63,16 +63,6 @@ std::string Campo(const std::string& resposta, std::size_t& inicio, const std::s
     return valor;
 }
 
-std::string AgoraLocal(const char* formato)
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, formato, &tm);
-    return texto;
-}
-
 }
 
 void TF_eDoc::cancelarFacadeMDFe()
@@ -411,7 +401,7 @@ void TF_eDoc::exportarXmlMDFe(const std::string& Chave, const std::string& Pasta
 }
 
 // Each printable MDF-e's PDF is downloaded from the manager to the temporary folder, the files
-// merged into one, opened, and the downloaded parts deleted.
+// merged into one and opened; the downloaded parts are deleted.
 void TF_eDoc::previewMDFe()
 {
     SemBotoesMDFe([this] {
@@ -421,15 +411,8 @@ void TF_eDoc::previewMDFe()
             return;
         }
         std::string ignoradas;
-        std::vector<std::string> arquivos;
-        struct Apaga {
-            std::vector<std::string>& arquivos;
-            ~Apaga()
-            {
-                for (const auto& a : arquivos)
-                    platform::os::DeleteFile(a);
-            }
-        } apaga{arquivos};
+        sDanfes.clear();
+        const std::string pasta = GetNomeDiretorioTemp();
         for (selecao.First(); !selecao.Eof(); selecao.Next()) {
             const std::string s = selecao.FieldByName("SITUACAO_MDFE").AsString();
             if (s != "E" && s != "A" && s != "C" && selecao.FieldByName("FORMA_EMISSAO").AsInteger() == 1) {
@@ -437,23 +420,17 @@ void TF_eDoc::previewMDFe()
                 continue;
             }
             const std::string chave = selecao.FieldByName("CHAVE_ACESSO").AsString();
-            const std::string resposta =
-                ManagerGet("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + platform::net::UrlEncode(chave) + "&Url=1");
-            validaException(resposta);
-            const std::string endereco = U_TALVO::TiraEspacos(resposta);
-            if (endereco.rfind(ServerURL + "/", 0) != 0)
-                throw std::runtime_error("O endereço do DAMDFE não pertence ao Manager e-Doc: " + endereco);
-            const std::string destino = U_TALVO::PastaTemporaria() + U_TALVO::NomeArquivoValido(chave) + ".pdf";
-            platform::os::WriteBinaryFile(destino, ManagerGet(endereco.substr(ServerURL.size())));
-            arquivos.push_back(destino);
+            baixarDocumento("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + platform::net::UrlEncode(chave) + "&Url=1",
+                            pasta + U_TALVO::NomeArquivoValido(chave) + ".pdf");
         }
         const std::string aviso = "Os Documentos " + ignoradas +
                                   " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
-        if (arquivos.empty()) {
+        if (sDanfes.empty()) {
             MessageDlg(aviso, MsgDlgType::Warning, mbOK);
             return;
         }
-        const std::string pdf = U_TALVO::JuntaArquivosPDF(arquivos, "MDFe" + AgoraLocal("%d%m%Y%H%M%S") + ".pdf");
+        const std::string pdf = juntarDocumentos("MDFe");
+        arquivosMostrados_.arquivos.push_back(pdf);
         if (!ignoradas.empty())
             MessageDlg(aviso + "\rOS outros Documentos Selecionados foram impressos!", MsgDlgType::Warning, mbOK);
         U_TALVO::AbreArquivo(pdf);

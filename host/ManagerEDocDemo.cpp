@@ -5,6 +5,7 @@
 #ifdef TALVO_WITH_FAKE_MANAGER
 #include "tests/edoc/FakeManagerEDoc.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
+#include "tests/edoc/FakeManagerImpressao.h"
 #include "tests/edoc/FakeManagerMDFe.h"
 
 #include <fstream>
@@ -29,12 +30,14 @@ std::string SenhaAleatoria()
 class ManagerLocal : public ManagerEDocDemo {
 public:
     explicit ManagerLocal(edoc::testing::ContaManager conta)
-        : manager(conta), cte(manager, conta.delimitador), mdfe(manager, conta.delimitador)
+        : manager(conta), cte(manager, conta.delimitador), mdfe(manager, conta.delimitador),
+          impressao(manager, conta.delimitador)
     {
     }
     edoc::testing::FakeManagerEDoc manager;
     edoc::testing::FakeManagerCTe cte;
     edoc::testing::FakeManagerMDFe mdfe;
+    edoc::testing::FakeManagerImpressao impressao;
 };
 
 }

@@ -79,6 +79,39 @@ bool PaperForms::Delete(const std::string& name) {
   return std::erase_if(forms_, [&](const PaperForm& f) { return SameName(f.name, name); }) > 0;
 }
 
+namespace {
+
+// The printer's entry, const or not as the list is.
+template <typename Entries>
+auto Entry(Entries& entries, const std::string& printer) -> decltype(&entries.front().second) {
+  for (auto& [name, value] : entries) {
+    if (SameName(name, printer)) return &value;
+  }
+  return nullptr;
+}
+
+template <typename T>
+void Put(std::vector<std::pair<std::string, T>>& entries, const std::string& printer, const T& value) {
+  if (T* entry = Entry(entries, printer)) *entry = value;
+  else entries.emplace_back(printer, value);
+}
+
+}
+
+void PaperForms::SelectForJobs(const std::string& printer, const FormSelection& selection) { Put(jobs_, printer, selection); }
+
+std::optional<FormSelection> PaperForms::JobForm(const std::string& printer) const {
+  if (const FormSelection* s = Entry(jobs_, printer)) return *s;
+  return std::nullopt;
+}
+
+void PaperForms::SetDefaultForm(const std::string& printer, const std::string& form) { Put(defaults_, printer, form); }
+
+std::string PaperForms::DefaultForm(const std::string& printer) const {
+  const std::string* form = Entry(defaults_, printer);
+  return form ? *form : std::string();
+}
+
 PaperForms& SystemPaperForms() {
   static PaperForms forms;
   return forms;

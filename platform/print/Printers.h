@@ -24,7 +24,15 @@ struct PaperForm {
   double height_mm = 0;
 };
 
-// The process's registry of custom paper forms; names are matched without regard to case.
+// The form a printer's jobs use: its name and its paper-size number (its place in the form list,
+// from 1).
+struct FormSelection {
+  std::string form;
+  int paper_size = 0;
+};
+
+// The process's registry of custom paper forms, and of the form each printer uses, for its next
+// jobs and as its default; names are matched without regard to case.
 class PaperForms {
  public:
   // Adds a form, replacing one of the same name.
@@ -34,8 +42,16 @@ class PaperForms {
   bool Delete(const std::string& name);
   const std::vector<PaperForm>& List() const { return forms_; }
 
+  void SelectForJobs(const std::string& printer, const FormSelection& selection);
+  std::optional<FormSelection> JobForm(const std::string& printer) const;
+  void SetDefaultForm(const std::string& printer, const std::string& form);
+  // Empty when the printer has none of its own.
+  std::string DefaultForm(const std::string& printer) const;
+
  private:
   std::vector<PaperForm> forms_;
+  std::vector<std::pair<std::string, FormSelection>> jobs_;
+  std::vector<std::pair<std::string, std::string>> defaults_;
 };
 
 PaperForms& SystemPaperForms();

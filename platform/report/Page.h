@@ -29,7 +29,7 @@ struct Item {
   bool filled = false;      // Rectangle
   std::string image;        // Image: PNG or JPEG bytes
   bool stretch = true;      // Image: scaled to the box, else at 96 pixels per inch
-  std::string bars;         // Barcode: "n"/"w" widths, alternately bar and space
+  std::string bars;         // Barcode: "n"/"w" or "1"-"4" module widths, alternately bar and space
   double wide_ratio = 3;    // Barcode
 };
 

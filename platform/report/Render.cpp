@@ -133,13 +133,20 @@ void DrawText(cairo_t* cr, const Item& item) {
   }
 }
 
+// A bar's width in modules: narrow, wide, or a module count.
+double Modules(char bar, double wide_ratio) {
+  if (bar == 'w') return wide_ratio;
+  if (bar >= '1' && bar <= '9') return bar - '0';
+  return 1;
+}
+
 void DrawBarcode(cairo_t* cr, const Item& item) {
   double modules = 0;
-  for (char b : item.bars) modules += b == 'w' ? item.wide_ratio : 1;
+  for (char b : item.bars) modules += Modules(b, item.wide_ratio);
   const double module = item.width / modules;
   double x = item.x;
   for (std::size_t i = 0; i < item.bars.size(); ++i) {
-    const double w = (item.bars[i] == 'w' ? item.wide_ratio : 1) * module;
+    const double w = Modules(item.bars[i], item.wide_ratio) * module;
     if (i % 2 == 0) cairo_rectangle(cr, x, item.y, w, item.height);
     x += w;
   }

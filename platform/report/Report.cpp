@@ -260,7 +260,7 @@ BandInstance Engine::Resolve(Band& band, const FieldSource& fields) {
       case ElementKind::Barcode:
         item.kind = ItemKind::Barcode;
         item.text = e.field.empty() ? e.text : platform::text::VarToStr(fields(e.field));
-        item.bars = Interleaved2of5(item.text);
+        item.bars = e.barcode == BarcodeKind::Code128C ? Code128C(item.text) : Interleaved2of5(item.text);
         item.wide_ratio = e.wide_ratio;
         break;
       case ElementKind::Calc:

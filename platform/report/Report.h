@@ -27,6 +27,7 @@ enum class ElementKind { Label, DBText, Memo, SystemData, Line, Rectangle, Image
 enum class SystemKind { Date, Time, DateTime, PageNumber, PageCount };
 // A Calc totals the records of its group in a group footer, of the whole report in the summary.
 enum class CalcKind { Sum, Count };
+enum class BarcodeKind { Interleaved2of5, Code128C };
 
 // One element of a band, placed relative to the band's top left.
 struct Element {
@@ -48,6 +49,7 @@ struct Element {
   std::string image_file;   // Image, when no field
   std::string image_data;   // Image: bytes given directly
   double wide_ratio = 3;    // Barcode
+  BarcodeKind barcode = BarcodeKind::Interleaved2of5;
 };
 
 Element Label(double left, double top, double width, double height, std::string text);
@@ -94,6 +96,7 @@ class Report {
   Band title, page_header, column_header, detail, summary, page_footer;
   std::vector<Group> groups;
   DataPipeline* data = nullptr;  // without data the detail prints once
+  std::string data_name;         // the name of its data pipeline in a stored template
   std::string printer;           // empty: the spooler's default printer
   std::function<void(Report&)> BeforePrint;
   // Fires only after the pages went to a printer (not for a preview or a file).

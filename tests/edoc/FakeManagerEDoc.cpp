@@ -111,6 +111,15 @@ struct FakeManagerEDoc::Impl {
     std::vector<std::pair<std::string, Tratador>> rotas;
 
     std::string D() const { return conta.delimitador; }
+    // The route of the longest prefix the path starts with.
+    std::vector<std::pair<std::string, Tratador>>::iterator RotaDe(const std::string& p)
+    {
+        auto melhor = rotas.end();
+        for (auto r = rotas.begin(); r != rotas.end(); ++r)
+            if (p.rfind(r->first, 0) == 0 && (melhor == rotas.end() || r->first.size() > melhor->first.size()))
+                melhor = r;
+        return melhor;
+    }
     std::string Excecao(const std::string& nome, const std::string& texto) const
     {
         return "EXCEPTION" + D() + nome + D() + texto;
@@ -403,9 +412,7 @@ struct FakeManagerEDoc::Impl {
             resposta = std::string("NumeroAutomatico=") + (numeracaoAutomatica ? "1" : "0") + "\r\nModoOperacao=" + Maiusculas(modo);
         } else if (p == "/ManagerAPIWeb/nfe/email") {
             resposta = "OK,Email enviado";
-        } else if (const auto rota = std::find_if(rotas.begin(), rotas.end(),
-                                                  [&p](const auto& r) { return p.rfind(r.first, 0) == 0; });
-                   rota != rotas.end()) {
+        } else if (const auto rota = RotaDe(p); rota != rotas.end()) {
             resposta = rota->second(r);
         } else {
             res.status = 404;

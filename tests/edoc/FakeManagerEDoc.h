@@ -42,6 +42,9 @@ struct RequisicaoManager {
     bool contaValida = false;
 };
 
+// A one-page PDF showing the text, with a correct cross-reference table.
+std::string PdfDeTeste(const std::string& texto);
+
 class FakeManagerEDoc {
 public:
     // Port 0 takes a free one.
@@ -81,7 +84,7 @@ public:
     // The TX2 text of the key's last send.
     std::string TX2(const std::string& chave) const;
     // Another document kind's operations: requests whose path starts with the prefix go to the
-    // handler (called one at a time), which answers the text.
+    // handler (called one at a time), which answers the text; the longest prefix wins.
     using Tratador = std::function<std::string(const RequisicaoManager& Requisicao)>;
     void Rota(const std::string& prefixo, Tratador tratador);
 

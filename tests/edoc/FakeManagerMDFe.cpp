@@ -47,33 +47,6 @@ std::string Campo(const std::map<std::string, std::string>& p, const std::string
     return v == p.end() ? std::string() : v->second;
 }
 
-// A one-page PDF with a correct cross-reference table.
-std::string Pdf(const std::string& texto)
-{
-    const std::string conteudo = "BT /F1 12 Tf 72 720 Td (" + texto + ") Tj ET";
-    const std::vector<std::string> objetos = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + std::to_string(conteudo.size()) + " >>\nstream\n" + conteudo + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> posicoes;
-    for (std::size_t i = 0; i < objetos.size(); ++i) {
-        posicoes.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objetos.size() + 1) + "\n0000000000 65535 f \n";
-    for (const std::size_t p : posicoes) {
-        char linha[24];
-        std::snprintf(linha, sizeof linha, "%010zu 00000 n \n", p);
-        pdf += linha;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objetos.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
-}
 
 }
 
@@ -301,7 +274,7 @@ std::optional<std::string> FakeManagerMDFe::Estado::Trata(const std::string& p,
     if (operacao == "imprime")
         return base + prefixo + "pdf?ChaveNota=" + chave;
     if (operacao == "pdf")
-        return Pdf("DAMDFE " + chave);
+        return PdfDeTeste("DAMDFE " + chave);
     return std::nullopt;
 }
 
@@ -372,4 +345,32 @@ std::vector<std::string> FakeManagerMDFe::Emails() const
     return estado_->emails_;
 }
 
+
+// A one-page PDF with a correct cross-reference table.
+std::string PdfDeTeste(const std::string& texto)
+{
+    const std::string conteudo = "BT /F1 12 Tf 72 720 Td (" + texto + ") Tj ET";
+    const std::vector<std::string> objetos = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(conteudo.size()) + " >>\nstream\n" + conteudo + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> posicoes;
+    for (std::size_t i = 0; i < objetos.size(); ++i) {
+        posicoes.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objetos.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t p : posicoes) {
+        char linha[24];
+        std::snprintf(linha, sizeof linha, "%010zu 00000 n \n", p);
+        pdf += linha;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objetos.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
 }

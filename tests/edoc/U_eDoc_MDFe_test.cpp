@@ -473,25 +473,27 @@ TEST_F(MDFeTest, EmailGoesToEachBillingAddressOfTheDocumentsAndTheEmitter)
     driver.Verify();
 }
 
-TEST_F(MDFeTest, ThePreviewMergesTheDownloadedDamdfeAndLeavesNoPartBehind)
+TEST_F(MDFeTest, ThePreviewMergesTheDownloadedDamdfeAndLeavesNoFileBehind)
 {
     platform::os::testing::RecordingShell shell;
     platform::os::ScopedShell usa(shell);
+    std::string pdf, conteudo;
     NoConsole({1, 2, 5}, [&](TF_eDoc& f) {
         driver.ExpectMessage(MsgDlgType::Warning, "Os Documentos 3112 não serão impressos pois não se encontram "
                                                   "Autorizados, Cancelados ou Denegados!\rOS outros Documentos "
                                                   "Selecionados foram impressos!");
         f.btnPreview->click();
+        ASSERT_EQ(shell.calls().size(), 1u);
+        pdf = shell.calls()[0].arguments.at(0);
+        conteudo = platform::os::ReadBinaryFile(pdf);
     });
     driver.Verify();
-    ASSERT_EQ(shell.calls().size(), 1u);
-    const std::string pdf = shell.calls()[0].arguments.at(0);
     EXPECT_EQ(std::filesystem::path(pdf).filename().string().rfind("MDFe", 0), 0u);
-    const std::string conteudo = platform::os::ReadBinaryFile(pdf);
     EXPECT_EQ(conteudo.rfind("%PDF", 0), 0u);
     for (const auto& chave : {kChave2, std::string("50261212345678000195580010000031161000000050")})
         EXPECT_FALSE(std::filesystem::exists(U_TALVO::PastaTemporaria() + chave + ".pdf")) << chave;
-    std::filesystem::remove(pdf);
+    // The merged file shown goes with the console.
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(MDFeTest, TheBillingConsolesHookOpensOnlyClosedCompositions)

@@ -1,0 +1,159 @@
+#include "edoc/U_eDoc.h"
+
+using namespace platform::ui;
+
+namespace {
+
+Button* BotaoImpressao(TF_eDoc& form, Control* pai, const char* nome, const char* caption, int left)
+{
+    auto* b = new Button(&form, nome, pai);
+    b->Caption = caption;
+    b->Left = left;
+    b->Top = 8;
+    b->Width = 75;
+    b->Height = 25;
+    return b;
+}
+
+}
+
+// The print panel's remaining buttons and the print events of the console's buttons.
+void TF_eDoc::CriaControlesImpressao()
+{
+    BtnCancelaIntegral = BotaoImpressao(*this, Pnl_Impressao, "BtnCancelaIntegral", "Integral", 166);
+    btnComprovantePy = BotaoImpressao(*this, Pnl_Impressao, "btnComprovantePy", "Comprovante", 245);
+    btnDocumentosPy = BotaoImpressao(*this, Pnl_Impressao, "btnDocumentosPy", "Documentos", 324);
+    btnImprime->OnClick = [this](Component*) { imprimeFacade(); };
+    btnPreview->OnClick = [this](Component*) { previewFacade(); };
+    btnComprovante->OnClick = [this](Component* s) { btnComprovanteClick(s); };
+    btnComprovantePy->OnClick = [this](Component* s) { btnComprovanteClick(s); };
+    btnImprimeNota->OnClick = [this](Component* s) { btnImprimeNotaClick(s); };
+    BtnCancelaIntegral->OnClick = [this](Component*) { cancelarImpressao(0); };
+    BtnCancelaFormulario->OnClick = [this](Component*) { cancelarImpressao(1); };
+    // The documents printout of the print panel is the console's own "Documentos".
+    btnDocumentosPy->OnClick = [this](Component* s) {
+        if (btnDocumentos->OnClick)
+            btnDocumentos->OnClick(s);
+    };
+}
+
+void TF_eDoc::MontaConsultasImpressao()
+{
+    Q_DanfeConferencia.SQL().SetStrings({
+        "SELECT V.ID_NOTA_FISCAL, V.FANTASIA_EMIT,",
+        "       V.ENDERECO_EMIT || ', ' || V.NUMERO_EMIT || ' - ' || V.BAIRRO_EMIT ENDERECO_EMIT,",
+        "       V.MUNICIPIO_EMIT || ' - ' || V.UF_EMIT || ' CEP: ' || V.CEP_EMIT CIDADE_EMIT, 'FONE: ' || V.FONE_EMIT FONE_EMIT,",
+        "       V.NUMERO_DOCUMENTO, V.SERIE, DECODE(V.TIPO_DOCUMENTO, 0, 2, 1) TIPO_NOTA,",
+        "       V.NOME_DEST, V.INSCRICAO_ESTADUAL_DEST, V.IEST, TALVO.FORMATA_CNPJ(V.CNPJ_CPF_DEST) CNPJ_CPF_DEST,",
+        "       V.ENDERECO_DEST || ', ' || V.NUMERO_DEST ENDERECO_DEST, V.BAIRRO_DEST, V.CEP_DEST, V.MUNICIPIO_DEST,",
+        "       V.TELEFONE_DEST, V.UF_DEST,",
+        "       SUBSTR(V.DATA_EMISSAO, 9, 2) || '/' || SUBSTR(V.DATA_EMISSAO, 6, 2) || '/' || SUBSTR(V.DATA_EMISSAO, 1, 4) DATA_EMISSAO,",
+        "       SUBSTR(V.DATA_SAIDA_ENTRADA, 9, 2) || '/' || SUBSTR(V.DATA_SAIDA_ENTRADA, 6, 2) || '/' ||",
+        "       SUBSTR(V.DATA_SAIDA_ENTRADA, 1, 4) DATA_SAIDA, TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA_SAIDA,",
+        "       DECODE(V.FORMA_PAGAMENTO, 0, 'PAGAMENTO A VISTA', 1, 'PAGAMENTO A PRAZO', 2, 'OUTROS') PAGAMENTO,",
+        "       NVL(TO_NUMBER(V.BASE_CALCULO_ICMS), 0) BASE_ICMS, NVL(TO_NUMBER(V.VALOR_ICMS), 0) VALOR_ICMS,",
+        "       NVL(TO_NUMBER(V.BASE_CALCULO_ICMS_ST), 0) BASE_ICMS_ST, NVL(TO_NUMBER(V.VALOR_ICMS_ST), 0) VALOR_ICMS_ST,",
+        "       NVL(TO_NUMBER(V.TOTAL_PRODUTOS), 0) VALOR_PRODUTOS, NVL(TO_NUMBER(V.VALOR_FRETE), 0) VALOR_FRETE,",
+        "       NVL(TO_NUMBER(V.VALOR_SEGURO), 0) VALOR_SEGURO, NVL(TO_NUMBER(V.VALOR_DESCONTO), 0) VALOR_DESCONTO,",
+        "       NVL(TO_NUMBER(V.DESPESAS_ACESSORIAS), 0) OUTRAS_DESPESAS, NVL(TO_NUMBER(V.VALOR_IPI), 0) VALOR_IPI,",
+        "       NVL(TO_NUMBER(V.VALOR_TOTAL), 0) VALOR_TOTAL_NOTA, V.XNOME_TRANS NOME_TRANSPORTADOR,",
+        "       DECODE(V.MODALIDADE_FRETE, 0, '0-Emitente', 1, '1-Dest/Rem', 2, '2-Terceiros', 9, '9-Sem Frete') MODALIDADE_FRETE,",
+        "       V.PLACA, V.UF_PLACA, TALVO.FORMATA_CNPJ(V.CPF_CNPJ_TRANS) CNPJ_CPF_TRANSPORTADOR,",
+        "       V.XENDER_TRANS ENDERECO_TRANSPORTADOR, V.XMUN_TRANS MUNICIPIO_TRANSPORTADOR, V.UF UF_TRANSPORTADOR,",
+        "       V.IE_TRANS IE_TRANSPORTADOR, V.QUANTIDADE_VOLUMES, V.ESPECIE_VOLUMES, V.MARCA, V.PESO_BRUTO, V.PESO_LIQUIDO,",
+        "       V.INFORMACOES_COMPLEMENTARES, V.INFORMACOES_ADICIONAIS_FISCO INFORMACOES_FISCO",
+        "  FROM TALVO_NFE.VW_NFE2 V",
+        " WHERE V.ID_NOTA IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = 5)",
+        " ORDER BY V.ID_NOTA"});
+    Q_DanfeConferenciaItem.SQL().SetStrings({
+        "SELECT I.CODIGO_PRODUTO, I.DESCRICAO, I.NCM, I.CST_ICMS CST, I.CFOP, I.UNIDADE_MEDIDA UNIDADE, I.QUANTIDADE,",
+        "       TO_NUMBER(I.VALOR_UNITARIO, 'FM99999999990.0000') VALOR_UNITARIO, I.TOTAL_ITEM VALOR_TOTAL, I.BASE_CALCULO_ICMS BASE_ICMS,",
+        "       I.VALOR_ICMS, I.VALOR_IPI, I.ALIQUOTA_ICMS, I.ALIQUOTA_IPI,",
+        "       NVL(PV.CASA_DECIMAL_QUANTIDADE_NFE, 4) CASAS_QUANTIDADE",
+        "  FROM TALVO_NFE.VW_ITEM_NFE2 I",
+        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = I.ID_NOTA",
+        "  LEFT JOIN TALVO_VEN.PARAMETROS PV ON PV.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
+        " WHERE I.ID_NOTA = :id_nota_fiscal",
+        " ORDER BY I.ID_ITEM_NOTA"});
+    Q_DanfeConferenciaFatura.SQL().SetStrings({
+        "SELECT F.NDUP, SUBSTR(F.DVENC, 9, 2) || '/' || SUBSTR(F.DVENC, 6, 2) || '/' || SUBSTR(F.DVENC, 1, 4) DVENC, F.VDUP",
+        "  FROM TALVO_NFE.VW_FATURA2 F",
+        " WHERE F.ID_NOTA = :id_nota_fiscal",
+        "   AND F.VDUP > 0",
+        " ORDER BY F.NDUP"});
+    Q_DacteConferencia.SQL().SetStrings({
+        "SELECT C.ID_CTE, C.MODELO_DOCUMENTO_FISCAL, C.SERIE, C.NUMERO_DOCUMENTO, C.DATA_EMISSAO, C.CHAVE_ACESSO,",
+        "       EM.RAZAO_SOCIAL EMITENTE_NOME,",
+        "       EM.ENDERECO || ', ' || EM.NUMERO_ENDERECO || ' - ' || EM.CIDADE || ' - ' || EM.UF || ' CEP ' || EM.CEP",
+        "       EMITENTE_ENDERECO,",
+        "       DECODE(C.TIPO_CTE, 0, 'CT-e Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores', 3,",
+        "              'Substitutivo') TIPO_CTE_TEXTO,",
+        "       DECODE(C.TIPO_SERVICO, 0, 'Normal', 1, 'Subcontratação', 2, 'Redespacho', 3, 'Redespacho Intermediário',",
+        "              4, 'Vinculado ao Multimodal') TIPO_SERVICO_TEXTO,",
+        "       DECODE(C.TOMADOR_PAPEL, 0, 'Remetente', 1, 'Destinatário', 2, 'Outros') TOMADOR_TEXTO,",
+        "       DECODE(C.FORMA_PAGAMENTO, 0, 'PAGO', 1, 'A PAGAR', 'OUTROS') PAGAMENTO_TEXTO,",
+        "       C.CFOP || ' - ' || C.CFOP_DESCRICAO NATUREZA,",
+        "       C.MUNICIPIO_INICIO || ' - ' || C.UF_INICIO INICIO_PRESTACAO, C.MUNICIPIO_FIM || ' - ' || C.UF_FIM FIM_PRESTACAO,",
+        "       R.RAZAO_SOCIAL REMETENTE_NOME, TALVO.FORMATA_CNPJ(R.CNPJ_CPF) REMETENTE_CNPJ_CPF,",
+        "       D.RAZAO_SOCIAL DESTINATARIO_NOME, TALVO.FORMATA_CNPJ(D.CNPJ_CPF) DESTINATARIO_CNPJ_CPF,",
+        "       CASE WHEN C.TOMADOR_PAPEL = 0 THEN R.RAZAO_SOCIAL WHEN C.TOMADOR_PAPEL IN (1, 3) THEN D.RAZAO_SOCIAL",
+        "            ELSE T.RAZAO_SOCIAL END TOMADOR_NOME,",
+        "       TALVO.FORMATA_CNPJ(CASE WHEN C.TOMADOR_PAPEL = 0 THEN R.CNPJ_CPF WHEN C.TOMADOR_PAPEL IN (1, 3)",
+        "                               THEN D.CNPJ_CPF ELSE T.CNPJ_CPF END) TOMADOR_CNPJ_CPF,",
+        "       C.PRODUTO_PREDOMINANTE, C.VALOR_TOTAL_CARGA,",
+        "       (SELECT REPLACE(TO_CHAR(MIN(CG.QUANTIDADE), 'FM999999990.0000'), '.', ',') FROM TALVO_FIS.CTE_CARGA CG",
+        "         WHERE CG.ID_CTE = C.ID_CTE) QUANTIDADE_CARGA,",
+        "       C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_PREST_SERVICO_TOTAL, C.VALOR_PRESTACAO_SERV_RECEBER,",
+        "       '(' || C.ICMS_CST || ')' SITUACAO_ICMS, C.ICMS_BASE_CALCULO, C.ICMS_ALIQUOTA, C.ICMS_VALOR,",
+        "       C.ICMS_REDUCAO_BASE ICMS_ALIQUOTA_REDUCAO, 0 VALOR_ICMS_ST, C.RNTRC, C.CIOT,",
+        "       DECODE(C.LOTACAO, 0, 'NÃO', 'SIM') MRODO_LOTACAO, C.DATA_PREVISTA_ENTREGA, C.OBSERVACOES_GERAIS,",
+        "       M.NOME MOTORISTA_NOME, TALVO.FORMATA_CNPJ(M.CPF) MOTORISTA_CPF",
+        "  FROM TALVO_FIS.CTE C",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE R ON R.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE D ON D.ID_ENTIDADE = C.DESTINATARIO_ID_ENTIDADE",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE T ON T.ID_ENTIDADE = C.TOMADOR_ID_ENTIDADE",
+        // A CT-e without a driver is listed all the same.
+        "  LEFT JOIN TALVO_FIS.CTE_MOTORISTA M ON M.ID_CTE = C.ID_CTE",
+        " WHERE C.ID_CTE IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = DECODE(:manual, 1, 25, 5))",
+        " ORDER BY C.ID_CTE, M.ID_CTE_MOTORISTA"});
+    Q_DacteConferencia.AfterOpen = [](platform::db::Dataset& d) {
+        for (const char* campo : {"ICMS_BASE_CALCULO", "ICMS_ALIQUOTA", "ICMS_ALIQUOTA_REDUCAO", "ICMS_VALOR",
+                                  "VALOR_TOTAL_CARGA", "VALOR_PRESTACAO_SERV_RECEBER", "VALOR_PREST_SERVICO_TOTAL"})
+            d.FieldByName(campo).DisplayFormat = "#,0.00";
+    };
+    Q_DocDacte.SQL().SetStrings({
+        "SELECT NVL2(D.CHAVE_ACESSO, 'NFe', 'NF') TP_DOC, D.CHAVE_ACESSO,",
+        "       'CHAVE: ' || D.CHAVE_ACESSO || ' NF ' || SUBSTR(D.CHAVE_ACESSO, 26, 9) DESC_DOC_NFE,",
+        "       TALVO.FORMATA_CNPJ(R.CNPJ_CPF) RETIRADA_CNPJ, D.SERIE || '/' || D.NUMERO DESC_NF",
+        "  FROM TALVO_FIS.CTE_DOCUMENTO D",
+        "  JOIN TALVO_FIS.CTE C ON C.ID_CTE = D.ID_CTE",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE R ON R.ID_ENTIDADE = C.REMETENTE_ID_ENTIDADE",
+        " WHERE D.ID_CTE = :id_cte",
+        " ORDER BY D.ID_CTE_DOCUMENTO"});
+    Q_ServicoDacte.SQL().SetStrings({
+        "SELECT NOME, VALOR FROM (",
+        "SELECT NVL(MT.NOME, TO_CHAR(S.CODIGO_MATERIAL)) NOME, S.VALOR, 1 ORDEM, S.ID_CTE_SERVICO_COMPONENTE SEQ",
+        "  FROM TALVO_FIS.CTE_SERVICO_COMPONENTE S",
+        "  LEFT JOIN TALVO_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = S.CODIGO_MATERIAL",
+        " WHERE S.ID_CTE = :id_cte",
+        "UNION ALL",
+        "SELECT 'TARIFA' NOME,",
+        "       SUM((SELECT SUM(S2.VALOR) FROM TALVO_FIS.CTE_SERVICO_COMPONENTE S2 WHERE S2.ID_CTE = CG.ID_CTE) /",
+        "           DECODE(CG.CODIGO_UNIDADE, '01', CG.QUANTIDADE / 1000, CG.QUANTIDADE)) VALOR, 2 ORDEM, 0 SEQ",
+        "  FROM TALVO_FIS.CTE_CARGA CG",
+        " WHERE CG.ID_CTE = :id_cte",
+        "   AND CG.CODIGO_UNIDADE IN ('01', '02')",
+        "   AND CG.QUANTIDADE > 0",
+        ") X ORDER BY ORDEM, SEQ"});
+    Q_DacteTransportador.SQL().SetStrings({
+        "SELECT DECODE(V.TIPO_RODADO, '00', 'Reboque', 'Tração') TIPO,",
+        "       DECODE(V.TIPO_RODADO, '00', 'Não Aplicável', '01', 'Truck', '02', 'Toco', '03', 'Cavalo Mecânico', '04',",
+        "              'VAN', '05', 'Utilitário', '06', 'Outros') RODADO,",
+        "       V.PLACA, V.UF, V.PROPRIETARIO_RNTRC RNTRC",
+        "  FROM TALVO_FIS.CTE_VEICULO V",
+        " WHERE V.ID_CTE = :id_cte",
+        " ORDER BY V.TIPO_RODADO DESC, V.PLACA, V.UF, V.PROPRIETARIO_RNTRC"});
+    MontaConsultasComprovantes();
+    MontaConsultasLayout();
+}

@@ -1,0 +1,335 @@
+#include "edoc/U_eDoc_Impressao_Relatorios.h"
+
+#include "core/U_TALVO.h"
+#include "edoc/U_eDoc.h"
+
+using namespace platform::report;
+using platform::db::Dataset;
+using platform::text::Variant;
+
+namespace U_eDoc_Impressao {
+
+Element Rotulo(double left, double top, double width, const std::string& texto, double tamanho, bool negrito)
+{
+    Element e = Label(left, top, width, 4, texto);
+    e.font.size = tamanho;
+    e.font.bold = negrito;
+    return e;
+}
+
+Element Campo(double left, double top, double width, const std::string& campo, const std::string& formato,
+              Align alinhamento)
+{
+    Element e = DBText(left, top, width, 4, campo, formato);
+    e.font.size = 8;
+    e.align = alinhamento;
+    return e;
+}
+
+Element Nomeado(Element e, const std::string& nome)
+{
+    e.name = nome;
+    return e;
+}
+
+}
+
+namespace {
+
+using namespace U_eDoc_Impressao;
+
+// A captioned field: the caption in small letters over its value.
+void Caixa(Band& banda, double left, double top, double width, const std::string& titulo, const std::string& campo,
+           const std::string& formato = {})
+{
+    banda.Add(Rectangle(left, top, width, 8, 0.1));
+    banda.Add(Rotulo(left + 0.5, top, width - 1, titulo, 5));
+    banda.Add(Campo(left + 0.5, top + 3.5, width - 1, campo, formato));
+}
+
+void Reabre(platform::db::Query& Q, const char* Parametro, const Variant& Valor)
+{
+    Q.Close();
+    Q.ParamByName(Parametro).SetValue(Valor);
+    Q.Open();
+}
+
+}
+
+RelatoriosEDoc::RelatoriosEDoc(TF_eDoc& Console) : console(Console)
+{
+    MontaRelatorio();
+    MontaDacte(DacteConferencia, false);
+    MontaDacte(ppRCT, true);
+    MontaComprovante();
+    MontaCanhotos();
+}
+
+RelatoriosEDoc& RelatoriosEDoc::Do(TF_eDoc& Console)
+{
+    if (!Console.Relatorios)
+        Console.Relatorios = std::make_shared<RelatoriosEDoc>(Console);
+    return *Console.Relatorios;
+}
+
+DataPipeline& RelatoriosEDoc::Pipeline(Dataset& Dados)
+{
+    pipelines_.push_back(std::make_unique<DatasetPipeline>(Dados));
+    return *pipelines_.back();
+}
+
+std::shared_ptr<Report> RelatoriosEDoc::SubRelatorio(Dataset& Dados)
+{
+    auto sub = std::make_shared<Report>();
+    sub->data = &Pipeline(Dados);
+    return sub;
+}
+
+void RelatoriosEDoc::TitulosConferencia(const std::string& Titulo1, const std::string& Titulo2,
+                                        const std::string& Titulo3)
+{
+    Band& cabecalho = Relatorio.groups.at(0).header;
+    cabecalho.Find("Titulo1").text = Titulo1;
+    cabecalho.Find("Titulo2").text = Titulo2;
+    cabecalho.Find("Titulo3").text = Titulo3;
+}
+
+// The DANFE conference copy: one group per note with its bills, totals and carrier, the items
+// as the detail and the additional data in the group's footer.
+void RelatoriosEDoc::MontaRelatorio()
+{
+    Relatorio.page = PageSetup::A4();
+    Relatorio.data = &Pipeline(console.Q_DanfeConferencia);
+    Relatorio.BeforePrint = [this](Report& r) {
+        Element& logo = r.groups.at(0).header.Find("Logotipo");
+        if (!logo.visible || !logo.image_data.empty())
+            return;
+        if (const auto imagem = U_TALVO::LogotipoEmpresa())
+            logo.image_data.assign(imagem->begin(), imagem->end());
+        else
+            logo.visible = false;
+    };
+    Group grupo;
+    grupo.field = "ID_NOTA_FISCAL";
+    grupo.new_page = true;
+    Band& h = grupo.header;
+    h.height = 150;
+    h.Add(Nomeado(Image(0, 0, 25, 18), "Logotipo"));
+    h.Add(Campo(27, 0, 90, "FANTASIA_EMIT"));
+    h.Add(Campo(27, 4, 90, "ENDERECO_EMIT"));
+    h.Add(Campo(27, 8, 90, "CIDADE_EMIT"));
+    h.Add(Campo(27, 12, 90, "FONE_EMIT"));
+    h.Add(Rotulo(120, 0, 25, "DANFE", 12, true));
+    h.Add(Rotulo(120, 6, 25, "Saída: 1  Entrada: 2"));
+    h.Add(Campo(147, 6, 6, "TIPO_NOTA"));
+    h.Add(Rotulo(120, 11, 8, "No."));
+    h.Add(Campo(128, 11, 25, "NUMERO_DOCUMENTO"));
+    h.Add(Rotulo(155, 11, 10, "Série:"));
+    h.Add(Campo(165, 11, 15, "SERIE"));
+    h.Add(Nomeado(Rotulo(155, 0, 35, "Documento", 12, true), "Titulo1"));
+    h.Add(Nomeado(Rotulo(155, 5, 35, "para", 12, true), "Titulo2"));
+    h.Add(Nomeado(Rotulo(155, 10, 35, "Conferência", 12, true), "Titulo3"));
+    h.Add(Rotulo(0, 20, 90, "Destinatário/Remetente", 7, true));
+    Caixa(h, 0, 24, 110, "NOME/RAZÃO SOCIAL", "NOME_DEST");
+    Caixa(h, 110, 24, 45, "CNPJ/CPF", "CNPJ_CPF_DEST");
+    Caixa(h, 155, 24, 35, "DATA DA EMISSÃO", "DATA_EMISSAO");
+    Caixa(h, 0, 32, 90, "ENDEREÇO", "ENDERECO_DEST");
+    Caixa(h, 90, 32, 45, "BAIRRO/DISTRITO", "BAIRRO_DEST");
+    Caixa(h, 135, 32, 20, "CEP", "CEP_DEST", "00.000-000");
+    Caixa(h, 155, 32, 35, "DATA DA SAÍDA/ENTRADA", "DATA_SAIDA");
+    Caixa(h, 0, 40, 70, "MUNICÍPIO", "MUNICIPIO_DEST");
+    Caixa(h, 70, 40, 35, "FONE/FAX", "TELEFONE_DEST");
+    Caixa(h, 105, 40, 10, "UF", "UF_DEST");
+    Caixa(h, 115, 40, 40, "INSCRIÇÃO ESTADUAL", "INSCRICAO_ESTADUAL_DEST");
+    Caixa(h, 155, 40, 35, "HORA DA SAÍDA", "HORA_SAIDA");
+    Caixa(h, 0, 48, 60, "INSCRIÇÃO ESTADUAL DO SUBST. TRIBUTÁRIO", "IEST");
+    Caixa(h, 60, 48, 60, "PAGAMENTO", "PAGAMENTO");
+    h.Add(Rotulo(0, 57, 90, "Cálculo do Imposto", 7, true));
+    const std::pair<const char*, const char*> totais[] = {
+        {"BASE DE CÁLCULO DO ICMS", "BASE_ICMS"},   {"VALOR DO ICMS", "VALOR_ICMS"},
+        {"BASE DE CÁLC. ICMS S.T.", "BASE_ICMS_ST"}, {"VALOR DO ICMS SUBST.", "VALOR_ICMS_ST"},
+        {"VALOR TOTAL DOS PRODUTOS", "VALOR_PRODUTOS"}, {"VALOR DO FRETE", "VALOR_FRETE"},
+        {"VALOR DO SEGURO", "VALOR_SEGURO"},         {"DESCONTO", "VALOR_DESCONTO"},
+        {"OUTRAS DESPESAS ACESSÓRIAS", "OUTRAS_DESPESAS"}, {"VALOR DO IPI", "VALOR_IPI"},
+    };
+    for (std::size_t i = 0; i < std::size(totais); ++i)
+        Caixa(h, (i % 5) * 38.0, 61 + (i / 5) * 8.0, 38, totais[i].first, totais[i].second, "#,0.00");
+    Caixa(h, 152, 77, 38, "VALOR TOTAL DA NOTA", "VALOR_TOTAL_NOTA", "#,0.00");
+    h.Add(Rotulo(0, 86, 120, "Transportador / Volumes Transportados", 7, true));
+    Caixa(h, 0, 90, 80, "RAZÃO SOCIAL", "NOME_TRANSPORTADOR");
+    Caixa(h, 80, 90, 30, "FRETE POR CONTA", "MODALIDADE_FRETE");
+    Caixa(h, 110, 90, 25, "PLACA DO VEÍCULO", "PLACA");
+    Caixa(h, 135, 90, 10, "UF", "UF_PLACA");
+    Caixa(h, 145, 90, 45, "CNPJ/CPF", "CNPJ_CPF_TRANSPORTADOR");
+    Caixa(h, 0, 98, 80, "ENDEREÇO", "ENDERECO_TRANSPORTADOR");
+    Caixa(h, 80, 98, 55, "MUNICÍPIO", "MUNICIPIO_TRANSPORTADOR");
+    Caixa(h, 135, 98, 10, "UF", "UF_TRANSPORTADOR");
+    Caixa(h, 145, 98, 45, "INSCRIÇÃO ESTADUAL", "IE_TRANSPORTADOR");
+    Caixa(h, 0, 106, 30, "QUANTIDADE", "QUANTIDADE_VOLUMES");
+    Caixa(h, 30, 106, 50, "ESPÉCIE", "ESPECIE_VOLUMES");
+    Caixa(h, 80, 106, 40, "MARCA", "MARCA");
+    Caixa(h, 120, 106, 35, "PESO BRUTO", "PESO_BRUTO", "#,0.00##");
+    Caixa(h, 155, 106, 35, "PESO LÍQUIDO", "PESO_LIQUIDO", "#,0.00##");
+    h.Add(Rotulo(0, 116, 90, "Fatura / Duplicata", 7, true));
+    h.height = 121;
+    auto faturas = SubRelatorio(console.Q_DanfeConferenciaFatura);
+    faturas->detail.height = 4;
+    faturas->detail.Add(Campo(0, 0, 30, "NDUP"));
+    faturas->detail.Add(Campo(32, 0, 25, "DVENC"));
+    faturas->detail.Add(Campo(60, 0, 30, "VDUP", "#,0.00", Align::Right));
+    h.sub_reports.push_back(faturas);
+    h.BeforePrint = [this](Band&) {
+        Reabre(console.Q_DanfeConferenciaFatura, "id_nota_fiscal", console.Q_DanfeConferencia.FieldByName("ID_NOTA_FISCAL").AsVariant());
+    };
+    Band& f = grupo.footer;
+    f.height = 30;
+    f.Add(Rotulo(0, 0, 90, "Dados Adicionais", 7, true));
+    f.Add(Rotulo(0, 4, 120, "INFORMAÇÔES COMPLEMENTARES", 5));
+    Element complementares = Memo(0, 8, 120, 20, {});
+    complementares.field = "INFORMACOES_COMPLEMENTARES";
+    complementares.font.size = 7;
+    f.Add(complementares);
+    f.Add(Rotulo(122, 4, 68, "RESERVADO AO FISCO", 5));
+    Element fisco = Memo(122, 8, 68, 20, {});
+    fisco.field = "INFORMACOES_FISCO";
+    fisco.font.size = 7;
+    f.Add(fisco);
+    Relatorio.groups.push_back(std::move(grupo));
+
+    Band& d = Relatorio.detail;
+    d.height = 5;
+    d.Add(Rotulo(0, 0, 90, "Dados do Produto/Serviço", 7, true));
+    auto itens = SubRelatorio(console.Q_DanfeConferenciaItem);
+    itens->title.height = 4;
+    const std::pair<double, const char*> colunas[] = {
+        {0, "CÓDIGO"},  {15, "DESCRIÇÃO"},   {70, "NCM/SH"},    {83, "CST"},        {90, "CFOP"},
+        {98, "UNID."},  {106, "QUANT."},     {122, "V.UNIT."},  {138, "V.TOTAL"},   {152, "BC ICMS"},
+        {164, "V.ICMS"}, {174, "V.IPI"},     {182, "%ICMS"},    {187, "%IPI"}};
+    for (const auto& [x, texto] : colunas)
+        itens->title.Add(Rotulo(x, 0, 15, texto, 5));
+    Band& linha = itens->detail;
+    linha.height = 4;
+    const std::tuple<double, double, const char*, const char*> campos[] = {
+        {0, 15, "CODIGO_PRODUTO", ""},       {15, 55, "DESCRICAO", ""},        {70, 13, "NCM", ""},
+        {83, 7, "CST", ""},                  {90, 8, "CFOP", ""},              {98, 8, "UNIDADE", ""},
+        {106, 16, "QUANTIDADE", "#,0.0000"}, {122, 16, "VALOR_UNITARIO", "#,0.00####"},
+        {138, 14, "VALOR_TOTAL", "#,0.00"},  {152, 12, "BASE_ICMS", "#,0.00"}, {164, 10, "VALOR_ICMS", "#,0.00"},
+        {174, 8, "VALOR_IPI", "#,0.00"},     {182, 5, "ALIQUOTA_ICMS", "0.00"}, {187, 5, "ALIQUOTA_IPI", "0.00"}};
+    for (const auto& [x, largura, campo, formato] : campos) {
+        Element e = Campo(x, 0, largura, campo, formato);
+        e.font.size = 6;
+        linha.Add(std::move(e));
+    }
+    d.sub_reports.push_back(itens);
+    d.BeforePrint = [this](Band&) {
+        Reabre(console.Q_DanfeConferenciaItem, "id_nota_fiscal", console.Q_DanfeConferencia.FieldByName("ID_NOTA_FISCAL").AsVariant());
+    };
+}
+
+// The DACTE conference (and its manual CT-e variant): one group per CT-e, a row per driver.
+void RelatoriosEDoc::MontaDacte(Report& Dacte, bool Manual)
+{
+    Dacte.page = PageSetup::A4();
+    Dacte.data = &Pipeline(console.Q_DacteConferencia);
+    Group grupo;
+    grupo.field = "ID_CTE";
+    grupo.new_page = true;
+    Band& h = grupo.header;
+    h.height = 118;
+    h.Add(Rotulo(0, 0, 30, Manual ? "CT" : "DACTE", 14, true));
+    h.Add(Rotulo(0, 7, 100, Manual ? "Conhecimento Transporte " : "Documento Auxiliar de Conhecimento Transporte Eletrônico"));
+    h.Add(Rotulo(105, 0, 40, "RODOVIÁRIO", 9, true));
+    h.Add(Rotulo(150, 0, 10, "FL"));
+    h.Add(Nomeado(Rotulo(160, 0, 20, ""), "ppLabelPagina"));
+    Caixa(h, 0, 12, 20, "MODELO", "MODELO_DOCUMENTO_FISCAL");
+    Caixa(h, 20, 12, 15, "SÉRIE", "SERIE");
+    Caixa(h, 35, 12, 30, "NÚMERO", "NUMERO_DOCUMENTO");
+    Caixa(h, 65, 12, 40, "DATA E HORA DE EMISSÃO", "DATA_EMISSAO", "dd/mm/yyyy hh:nn:ss");
+    if (!Manual)
+        Caixa(h, 105, 12, 85, "CHAVE DE ACESSO", "CHAVE_ACESSO");
+    Caixa(h, 0, 20, 100, "EMITENTE", "EMITENTE_NOME");
+    Caixa(h, 100, 20, 90, "ENDEREÇO", "EMITENTE_ENDERECO");
+    Caixa(h, 0, 28, 50, "TIPO DO CT-E", "TIPO_CTE_TEXTO");
+    Caixa(h, 50, 28, 50, "TIPO DO SERVIÇO", "TIPO_SERVICO_TEXTO");
+    Caixa(h, 100, 28, 45, "TOMADOR DO SERVIÇO", "TOMADOR_TEXTO");
+    Caixa(h, 145, 28, 45, "FORMA DE PAGAMENTO", "PAGAMENTO_TEXTO");
+    Caixa(h, 0, 36, 190, "CFOP - NATUREZA DA OPERAÇÃO", "NATUREZA");
+    Caixa(h, 0, 44, 95, "INÍCIO DA PRESTAÇÃO", "INICIO_PRESTACAO");
+    Caixa(h, 95, 44, 95, "TÉRMINO DA PRESTAÇÃO", "FIM_PRESTACAO");
+    Caixa(h, 0, 52, 95, "REMETENTE", "REMETENTE_NOME");
+    Caixa(h, 95, 52, 95, "DESTINATÁRIO", "DESTINATARIO_NOME");
+    Caixa(h, 0, 60, 95, "CNPJ/CPF", "REMETENTE_CNPJ_CPF");
+    Caixa(h, 95, 60, 95, "CNPJ/CPF", "DESTINATARIO_CNPJ_CPF");
+    Caixa(h, 0, 68, 95, "TOMADOR", "TOMADOR_NOME");
+    Caixa(h, 95, 68, 95, "CNPJ/CPF", "TOMADOR_CNPJ_CPF");
+    Caixa(h, 0, 76, 80, "PRODUTO PREDOMINANTE", "PRODUTO_PREDOMINANTE");
+    Caixa(h, 80, 76, 50, "VALOR TOTAL DA MERCADORIA", "VALOR_TOTAL_CARGA", "#,0.00");
+    Caixa(h, 130, 76, 60, "QUANTIDADE", "QUANTIDADE_CARGA");
+    Caixa(h, 0, 84, 50, "VALOR TOTAL DO SERVIÇO", "VALOR_PREST_SERVICO_TOTAL", "#,0.00");
+    Caixa(h, 50, 84, 50, "VALOR A RECEBER", "VALOR_PRESTACAO_SERV_RECEBER", "#,0.00");
+    Caixa(h, 100, 84, 90, "SITUAÇÃO TRIBUTÁRIA", "SITUACAO_ICMS");
+    Caixa(h, 0, 92, 40, "BASE DE CÁLCULO", "ICMS_BASE_CALCULO", "#,0.00");
+    Caixa(h, 40, 92, 30, "ALÍQ. ICMS", "ICMS_ALIQUOTA", "#,0.00");
+    Caixa(h, 70, 92, 40, "VALOR ICMS", "ICMS_VALOR", "#,0.00");
+    Caixa(h, 110, 92, 40, "% RED. BC. CALC.", "ICMS_ALIQUOTA_REDUCAO", "#,0.00");
+    Caixa(h, 150, 92, 40, "ICMS ST", "VALOR_ICMS_ST", "#,0.00");
+    Caixa(h, 0, 100, 30, "RNTRC", "RNTRC");
+    Caixa(h, 30, 100, 30, "CIOT", "CIOT");
+    Caixa(h, 60, 100, 20, "LOTAÇÃO", "MRODO_LOTACAO");
+    Caixa(h, 80, 100, 40, "PREVISÃO DE ENTREGA", "DATA_PREVISTA_ENTREGA", "dd/mm/yyyy");
+    h.Add(Rotulo(125, 101, 60, "Documento sem Valor Fiscal", 9, true));
+    h.Add(Rotulo(0, 110, 120, "DOCUMENTOS ORIGINÁRIOS", 7, true));
+    auto documentos = SubRelatorio(console.Q_DocDacte);
+    Band& doc = documentos->detail;
+    doc.height = 4;
+    doc.Add(Campo(0, 0, 12, "TP_DOC"));
+    doc.Add(Nomeado(Campo(12, 0, 40, "RETIRADA_CNPJ"), "CnpjEmitente"));
+    doc.Add(Nomeado(Campo(52, 0, 40, "DESC_NF"), "SerieNumero"));
+    doc.Add(Nomeado(Campo(12, 0, 170, "DESC_DOC_NFE"), "ChaveDocumento"));
+    doc.BeforePrint = [this](Band& b) {
+        const bool chave = !console.Q_DocDacte.FieldByName("CHAVE_ACESSO").AsString().empty();
+        b.Find("CnpjEmitente").visible = !chave;
+        b.Find("SerieNumero").visible = !chave;
+        b.Find("ChaveDocumento").visible = chave;
+    };
+    auto servicos = SubRelatorio(console.Q_ServicoDacte);
+    servicos->title.height = 5;
+    servicos->title.Add(Rotulo(0, 0, 50, "NOME", 6, true));
+    servicos->title.Add(Rotulo(52, 0, 30, "VALOR", 6, true));
+    servicos->detail.height = 4;
+    servicos->detail.Add(Campo(0, 0, 50, "NOME"));
+    servicos->detail.Add(Campo(52, 0, 30, "VALOR", "#,0.00", Align::Right));
+    h.sub_reports = {documentos, servicos};
+    h.BeforePrint = [this](Band& b) {
+        const Variant cte = console.Q_DacteConferencia.FieldByName("ID_CTE").AsVariant();
+        Reabre(console.Q_DocDacte, "id_cte", cte);
+        Reabre(console.Q_ServicoDacte, "id_cte", cte);
+        ++console.paginaDacte;
+        b.Find("ppLabelPagina").text = "1/" + std::to_string(console.paginaDacte);
+    };
+    Dacte.groups.push_back(std::move(grupo));
+
+    Band& d = Dacte.detail;
+    d.height = 10;
+    Caixa(d, 0, 0, 95, "MOTORISTA", "MOTORISTA_NOME");
+    Caixa(d, 95, 0, 45, "CPF MOTORISTA", "MOTORISTA_CPF");
+    auto veiculos = SubRelatorio(console.Q_DacteTransportador);
+    veiculos->detail.height = 4;
+    veiculos->detail.Add(Campo(0, 0, 25, "TIPO"));
+    veiculos->detail.Add(Campo(25, 0, 30, "RODADO"));
+    veiculos->detail.Add(Campo(55, 0, 25, "PLACA"));
+    veiculos->detail.Add(Campo(80, 0, 10, "UF"));
+    veiculos->detail.Add(Campo(90, 0, 30, "RNTRC"));
+    d.sub_reports.push_back(veiculos);
+    d.BeforePrint = [this](Band&) {
+        Reabre(console.Q_DacteTransportador, "id_cte", console.Q_DacteConferencia.FieldByName("ID_CTE").AsVariant());
+    };
+    Band& rodape = Dacte.groups.back().footer;
+    rodape.height = 16;
+    rodape.Add(Rotulo(0, 0, 95, "USO EXCLUSIVO DO EMISSOR DO CTe", 6, true));
+    rodape.Add(Rotulo(95, 0, 95, "RESERVADO AO FISCO", 6, true));
+    Element observacoes = Memo(0, 4, 190, 12, {});
+    observacoes.field = "OBSERVACOES_GERAIS";
+    observacoes.font.size = 7;
+    rodape.Add(observacoes);
+}

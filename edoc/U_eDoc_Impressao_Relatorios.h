@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TF_eDoc;
+
+// The report pieces the console's reports are drawn with.
+namespace U_eDoc_Impressao {
+
+platform::report::Element Rotulo(double left, double top, double width, const std::string& texto, double tamanho = 7,
+                                 bool negrito = false);
+platform::report::Element Campo(double left, double top, double width, const std::string& campo,
+                                const std::string& formato = {},
+                                platform::report::Align alinhamento = platform::report::Align::Left);
+platform::report::Element Nomeado(platform::report::Element e, const std::string& nome);
+
+}
+
+// The console's reports over its own queries: the DANFE and DACTE conference copies, the
+// delivery receipt and the stub list.
+struct RelatoriosEDoc {
+    explicit RelatoriosEDoc(TF_eDoc& Console);
+    // The console's reports, built at first use.
+    static RelatoriosEDoc& Do(TF_eDoc& Console);
+
+    // The three title words of the DANFE conference ("Documento" "para" "Conferência").
+    void TitulosConferencia(const std::string& Titulo1, const std::string& Titulo2, const std::string& Titulo3);
+
+    TF_eDoc& console;
+    platform::report::Report Relatorio;
+    platform::report::Report DacteConferencia;
+    platform::report::Report ppRCT;
+    platform::report::Report ppComprovante;
+    platform::report::Report ppCanhotos;
+    // The receipt copy being printed: 1 or 2; the copies printed of the run and their count.
+    int via = 0;
+    int copia = 0;
+    int totalCopias = 0;
+    // IMPRIME_RECIBO_PGTO_ENTREGA of the company: the last copy keeps its receipt strip.
+    bool imprimeRecibo = false;
+    bool mostraRecibo = true;
+
+private:
+    void MontaRelatorio();
+    void MontaDacte(platform::report::Report& Dacte, bool Manual);
+    void MontaComprovante();
+    void MontaCanhotos();
+    platform::report::DataPipeline& Pipeline(platform::db::Dataset& Dados);
+    std::shared_ptr<platform::report::Report> SubRelatorio(platform::db::Dataset& Dados);
+    std::vector<std::unique_ptr<platform::report::DataPipeline>> pipelines_;
+};

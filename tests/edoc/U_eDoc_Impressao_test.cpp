@@ -1,0 +1,230 @@
+#include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/FakeManagerImpressao.h"
+
+#include "core/U_Preview.h"
+#include "edoc/U_eDoc_Impressao_Relatorios.h"
+#include "platform/os/Files.h"
+#include "platform/os/Pdf.h"
+#include "platform/os/testing/RecordingShell.h"
+#include "platform/print/Port.h"
+
+#include <regex>
+
+using namespace platform::ui;
+using platform::os::testing::RecordingShell;
+using platform::text::Variant;
+
+namespace {
+
+// The texts of prepared pages, one line per item.
+std::string Textos(const std::vector<platform::report::ReportPage>& paginas)
+{
+    std::string texto;
+    for (const auto& p : paginas)
+        for (const auto* item : p.Texts())
+            texto += item->text + "\n";
+    return texto;
+}
+
+int Ocorrencias(const std::string& texto, const std::string& parte)
+{
+    int n = 0;
+    for (auto p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1))
+        ++n;
+    return n;
+}
+
+}
+
+// Manifest 3001's notes printed through the demo manager's print routes, the downloads and the
+// merged files in a temporary folder of this run.
+class EDocImpressaoTest : public EDocTest {
+protected:
+    void SetUp() override
+    {
+        EDocTest::SetUp();
+        pasta = std::filesystem::temp_directory_path() / ("edoc_impressao_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(pasta);
+        Configura("[edoc]\nread_timeout_ms=1500\nconnect_timeout_ms=1000\npasta_temporaria=" + pasta.string() + "\n");
+        platform::print::Spooler().document_command = {"/bin/sh", "-c", "cat >> \"$0\"", (pasta / "spool.pdf").string()};
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(pasta);
+        EDocTest::TearDown();
+    }
+    void Situacao(int id, const char* situacao)
+    {
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = :S WHERE ID_NOTA_FISCAL = :ID",
+                    {{"S", Variant(situacao)}, {"ID", Variant(id)}});
+    }
+    void Parametros(int pdf, int tarja)
+    {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMPRIME_DOCUMENTO_PDF = :PDF, NFE_TARJA_CANCELADA = :TARJA "
+                    "WHERE CODIGO_EMPRESA = 1",
+                    {{"PDF", Variant(pdf)}, {"TARJA", Variant(tarja)}});
+    }
+    // The files left in the temporary folder but the spooler's capture.
+    std::vector<std::string> Restantes() const
+    {
+        std::vector<std::string> nomes;
+        if (std::filesystem::exists(pasta))
+            for (const auto& e : std::filesystem::directory_iterator(pasta))
+                if (e.path().filename() != "spool.pdf")
+                    nomes.push_back(e.path().filename().string());
+        return nomes;
+    }
+
+    std::filesystem::path pasta;
+    edoc::testing::FakeManagerImpressao impressao{manager};
+    RecordingShell shell;
+    platform::os::ScopedShell usaShell{shell};
+};
+
+TEST_F(EDocImpressaoTest, PdfModeMergesTheAuthorisedNotesIntoOnePrintedFileAndRemovesIt)
+{
+    Situacao(30001, "A");
+    Situacao(30002, "A");
+    Parametros(1, 0);
+    std::string impresso;
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30002});
+        driver.ExpectMessage(MsgDlgType::Information, "Documentos impressos na impressora padrão!");
+        f.btnImprime->click();
+        EXPECT_TRUE(f.btnImprime->Enabled);
+    });
+    driver.Verify();
+    EXPECT_EQ(impressao.PdfsBaixados(), (std::vector<std::string>{Chave(30001), Chave(30002)}));
+    const auto impressoes = shell.CallsOf(RecordingShell::Call::Kind::Print);
+    ASSERT_EQ(impressoes.size(), 1u);
+    impresso = impressoes[0].arguments.at(0);
+    EXPECT_TRUE(std::regex_match(std::filesystem::path(impresso).filename().string(), std::regex(R"(Danfe\d{14}\.pdf)")))
+        << impresso;
+    EXPECT_EQ(std::filesystem::path(impresso).parent_path(), pasta);
+    // Neither the downloads nor the merged file stay behind.
+    EXPECT_TRUE(Restantes().empty());
+    const auto pedidos = manager.Requisicoes();
+    EXPECT_EQ(std::count_if(pedidos.begin(), pedidos.end(),
+                            [](const auto& r) { return r.parametros.count("ImprimirUnidadeTributada") == 1; }),
+              1);
+}
+
+TEST_F(EDocImpressaoTest, PdfModeWithNothingDownloadedSaysSoInsteadOfSuccess)
+{
+    Situacao(30001, "A");
+    Parametros(1, 0);
+    impressao.RoteiroFalha(Chave(30001), edoc::testing::FalhaImpressao::SemEndereco);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001});
+        driver.ExpectMessage(MsgDlgType::Warning, "Os Documentos 3001 não foram impressos pelo Manager e-Doc! Verifique "
+                                                  "a mensagem destacada em vermelho no campo \"Progresso\".");
+        f.btnImprime->click();
+        const auto log = Log(f);
+        EXPECT_NE(std::find(log.begin(), log.end(), "Documento 3001: O Manager e-Doc não informou o endereço do documento."),
+                  log.end());
+    });
+    driver.Verify();
+    EXPECT_TRUE(shell.CallsOf(RecordingShell::Call::Kind::Print).empty());
+}
+
+// Every answer of printer mode is examined: a refused note is reported, the others print on the
+// user's printer, and notes in typing are refused before the manager.
+TEST_F(EDocImpressaoTest, PrinterModeSendsTheUsersPrinterAndReportsTheNotesTheManagerRefused)
+{
+    const auto usuario = db->Execute("SELECT TRIM(USER) FROM DUAL").rows.at(0).at(0);
+    db->Execute("DELETE FROM TALVO_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:U)", {{"U", usuario}});
+    db->Execute("INSERT INTO TALVO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, ID_ENTIDADE) VALUES (3901, :U, 3003)",
+                {{"U", usuario}});
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET IMPRESSORAS_EDOC = 'Padrão eDoc;HP Expedição'");
+    db->Execute("INSERT INTO TALVO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, "
+                "ID_ENTIDADE) VALUES (3901, 1, 'HP Expedição', 3003)");
+    Situacao(30001, "A");
+    Situacao(30002, "A");
+    Parametros(0, 0);
+    impressao.RoteiroFalha(Chave(30002), edoc::testing::FalhaImpressao::Excecao);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30002, 30003});
+        driver.ExpectMessage(MsgDlgType::Warning, "Os Documentos 3003 não serão impressos pois não se encontram "
+                                                  "Autorizados, Cancelados ou Denegados!\rOS outros Documentos "
+                                                  "Selecionados foram impressos!");
+        driver.ExpectMessage(MsgDlgType::Warning, "Os Documentos 3002 não foram impressos pelo Manager e-Doc! Verifique "
+                                                  "a mensagem destacada em vermelho no campo \"Progresso\".");
+        f.btnImprime->click();
+        const auto log = Log(f);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+            return l.rfind("Documento 3002: EspdManImpressaoException", 0) == 0;
+        }));
+    });
+    driver.Verify();
+    const auto impressos = impressao.Impressos();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].chave, Chave(30001));
+    EXPECT_EQ(impressos[0].impressora, "HP Expedição");
+}
+
+TEST_F(EDocImpressaoTest, ACancelledLastNoteWithTheStampPrintsItsConferenceAsCancelled)
+{
+    Situacao(30001, "A");
+    Situacao(30003, "C");
+    Parametros(0, 1);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30003});
+        driver.ExpectMessage(MsgDlgType::Information, "Documentos impressos na impressora padrão!");
+        f.btnImprime->click();
+        const std::string texto = Textos(f.Relatorios->Relatorio.Prepare());
+        for (const char* parte : {"Documento\n \nCancelado\n", "Casa de Carnes Paulista Ltda", "33.444.555/0001-12",
+                                  "Dados do Produto/Serviço", "RESERVADO AO FISCO"})
+            EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+    });
+    driver.Verify();
+    EXPECT_EQ(platform::os::ReadBinaryFile(pasta / "spool.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_EQ(db->Execute("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 5").rows.size(), 1u);
+}
+
+TEST_F(EDocImpressaoTest, ThePreviewRefusesACancelledNoteWithoutTheStampAndShowsOthersForConference)
+{
+    Situacao(30003, "C");
+    Parametros(1, 0);
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30003});
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+        f.btnPreview->click();
+        driver.Verify();
+        // A note in typing is shown for conference, its bill of value 0 left out.
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 0 WHERE SEQUENCIAL_TITULO_RECEBER = 30002");
+        Marca(f, {30001});
+        std::string texto;
+        driver.OnModal("TF_Preview", [&](Form& p) {
+            auto& preview = dynamic_cast<TF_Preview&>(p);
+            preview.ppViewer1->Render();
+            texto = Textos(preview.ppViewer1->Pages().Pages());
+            p.Close();
+        });
+        f.btnPreview->click();
+        EXPECT_NE(texto.find("Documento\npara\nConferência\n"), std::string::npos) << texto;
+        EXPECT_EQ(Ocorrencias(texto, "3001-1"), 1) << texto;
+        EXPECT_EQ(Ocorrencias(texto, "3001-2"), 0) << texto;
+    });
+    driver.Verify();
+    EXPECT_TRUE(shell.CallsOf(RecordingShell::Call::Kind::Open).empty());
+}
+
+TEST_F(EDocImpressaoTest, ThePreviewOpensTheMergedFileWhichGoesWithTheConsole)
+{
+    Situacao(30001, "A");
+    Situacao(30002, "A");
+    std::string aberto;
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30002});
+        f.btnPreview->click();
+        const auto aberturas = shell.CallsOf(RecordingShell::Call::Kind::Open);
+        ASSERT_EQ(aberturas.size(), 1u);
+        aberto = aberturas[0].arguments.at(0);
+        EXPECT_EQ(platform::os::PdfPageCount(aberto), 2);
+        EXPECT_EQ(Restantes().size(), 1u);
+        const auto log = Log(f);
+        EXPECT_NE(std::find(log.begin(), log.end(), "Realizando download da NF-e 3002 ..."), log.end());
+    });
+    EXPECT_FALSE(std::filesystem::exists(aberto));
+}
