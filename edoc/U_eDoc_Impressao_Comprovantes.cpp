@@ -29,10 +29,10 @@ TF_eDoc_Impressao_Comprovantes::TF_eDoc_Impressao_Comprovantes(Component* AOwner
     B_Visualiza->OnClick = [this](Component* s) { B_VisualizaClick(s); };
 }
 
+// A dialog closed without a choice answers cancel.
 void TF_eDoc_Impressao_Comprovantes::FormShow(Component* Sender)
 {
     TF_Print_Form5::FormShow(Sender);
-    ModalResult = mrCancel;
     vVisualiza = false;
 }
 

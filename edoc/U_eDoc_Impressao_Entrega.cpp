@@ -36,7 +36,13 @@ public:
         via_ = 1;
     }
     bool Eof() const override { return dados_.Eof(); }
-    Variant FieldValue(const std::string& name) const override { return dados_.FieldByName(name).AsVariant(); }
+    // COPIA numbers the copies, so that each one is a group kept on one page.
+    Variant FieldValue(const std::string& name) const override
+    {
+        if (name == "COPIA")
+            return Variant(dados_.RecNo() * 2 + via_);
+        return dados_.FieldByName(name).AsVariant();
+    }
     int Via() const { return via_; }
 
 private:
@@ -144,7 +150,7 @@ void TF_eDoc::MontaConsultasComprovantes()
         "       MAX(E.RAZAO_SOCIAL) EMPRESA,",
         "       'Recebemos de ' || MAX(C.RAZAO_SOCIAL) || ' (' || MAX(TALVO.FORMATA_CNPJ(C.CGC)) || ') a importância de ' ||",
         "       'R$ ' || TO_CHAR(ROUND(SUM(ROUND(I.QUANTIDADE * I.VALOR_UNITARIO + NVL(I.VALOR_ICMS_ST, 0), 2)), 2),",
-        "                       'FM999G999G999G990D00', 'NLS_NUMERIC_CHARACTERS='',.''') DADOS_RECIBO",
+        "                       'FM999G999G999G990D00') DADOS_RECIBO",
         "  FROM TALVO_MAT.NOTA_SAIDA NS",
         "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
@@ -188,6 +194,18 @@ void RelatoriosEDoc::MontaComprovante()
     auto* vias = new PipelineDuasVias(console.Q_ComprovanteQuebra);
     pipelines_.emplace_back(vias);
     ppComprovante.data = vias;
+    Group porCopia;
+    porCopia.field = "COPIA";
+    porCopia.keep_together = true;
+    ppComprovante.groups.push_back(std::move(porCopia));
+    // Every run (a preview may lay the report out more than once) counts its copies anew.
+    ppComprovante.BeforePrint = [this](Report&) {
+        Query& quebra = console.Q_ComprovanteQuebra;
+        copia = 0;
+        totalCopias = 0;
+        for (quebra.First(); !quebra.Eof(); quebra.Next())
+            totalCopias += 2;
+    };
     Band& d = ppComprovante.detail;
     d.height = 40;
     d.Add(Rotulo(0, 0, 80, "Comprovante de Entrega", 11, true));
@@ -310,14 +328,14 @@ void RelatoriosEDoc::MontaComprovante()
         Reabre(console.Q_Comprovante, {{"id_nota_fiscal", nota},
                                        {"inicio", quebra.FieldByName("INICIO_SELECAO").AsVariant()},
                                        {"fim", quebra.FieldByName("FIM_SELECAO").AsVariant()}});
-        if (!console.Q_Comprovante.IsEmpty())
-            U_TALVO::InsereClausulaIn(13, console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+        if (!console.Q_Comprovante.IsEmpty() && !console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
+            U_TALVO::InsereClausulaIn(13, Variant(console.Q_Comprovante.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
         Reabre(console.Q_ComprovanteTitulos, {{"id_nota_fiscal", nota}});
         Reabre(console.Q_ComprovanteTotal, {{"id_nota_fiscal", nota}});
         via = vias->Via();
         ++copia;
-        // The last copy keeps its strip only when the company asks for the payment receipt.
-        mostraRecibo = copia < totalCopias || imprimeRecibo;
+        // The last page keeps its strips only when the company asks for the payment receipt.
+        mostraRecibo = copia <= totalCopias - 2 || imprimeRecibo;
         PreencheRotulos(b, console.Q_Comprovante);
         b.Find("Via").text = via == 1 ? "1a. Via" : "2a. Via";
         b.Find("Pagina").text =
@@ -428,8 +446,6 @@ void TF_eDoc::imprimeComprovante(int Linhas, bool Visualiza)
     Q_ComprovanteQuebra.ParamByName("linhas").SetValue(Variant(Linhas));
     Q_ComprovanteQuebra.Open();
     RelatoriosEDoc& relatorios = RelatoriosEDoc::Do(*this);
-    relatorios.copia = 0;
-    relatorios.totalCopias = Q_ComprovanteQuebra.RecordCount() * 2;
     if (!Q_ParametrosVendas.Active())
         AbreParametros();
     relatorios.imprimeRecibo = Q_ParametrosVendas.FieldByName("IMPRIME_RECIBO_PGTO_ENTREGA").AsInteger() == 1;

@@ -1,0 +1,183 @@
+#include "tests/edoc/EDocFixture.h"
+
+#include "core/U_Preview.h"
+#include "edoc/U_eDocValidaNumeroNota.h"
+#include "edoc/U_eDoc_Impressao_Comprovantes.h"
+#include "platform/report/Barcode.h"
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+namespace {
+
+std::string Textos(const std::vector<platform::report::ReportPage>& paginas)
+{
+    std::string texto;
+    for (const auto& p : paginas)
+        for (const auto* item : p.Texts())
+            texto += item->text + "\n";
+    return texto;
+}
+
+int Ocorrencias(const std::string& texto, const std::string& parte)
+{
+    int n = 0;
+    for (auto p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1))
+        ++n;
+    return n;
+}
+
+}
+
+class EDocComprovantesTest : public EDocTest {
+protected:
+    void SetUp() override
+    {
+        EDocTest::SetUp();
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (30001, 30003)");
+    }
+    // The delivery papers chosen in their dialog and shown in the preview; the preview's pages.
+    std::vector<platform::report::ReportPage> Visualiza(TF_eDoc& f, bool comprovante, bool canhotos)
+    {
+        driver.OnModal("F_eDoc_Impressao_Comprovantes", [&](Form& d) {
+            auto& escolha = dynamic_cast<TF_eDoc_Impressao_Comprovantes&>(d);
+            escolha.cbxComprovanteEntrega->SetChecked(comprovante);
+            escolha.cbxRelacaoCanhotos->SetChecked(canhotos);
+            escolha.B_Visualiza->click();
+        });
+        std::vector<platform::report::ReportPage> paginas;
+        driver.OnModal("TF_Preview", [&](Form& p) {
+            auto& preview = dynamic_cast<TF_Preview&>(p);
+            preview.ppViewer1->Render();
+            paginas = preview.ppViewer1->Pages().Pages();
+            p.Close();
+        });
+        f.btnComprovante->click();
+        return paginas;
+    }
+};
+
+TEST_F(EDocComprovantesTest, ANoteOf27ItemsPrintsThreePagesTwiceWithTheTotalsOnTheLast)
+{
+    for (int i = 0; i < 26; ++i)
+        db->Execute("INSERT INTO TALVO_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_SAIDA_PRODUTO, SEQUENCIAL_NOTA_SAIDA, "
+                    "CODIGO_PRODUTO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO, VALOR_UNITARIO) "
+                    "VALUES (:ID, 30003, 300, 'KG', 2, 2, 10)",
+                    {{"ID", Variant(2800 + i)}});
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30003});
+        const auto paginas = Visualiza(f, true, false);
+        EXPECT_EQ(paginas.size(), 3u);
+        const std::string texto = Textos(paginas);
+        for (const char* pagina : {"Pag. 1/3", "Pag. 2/3", "Pag. 3/3"})
+            EXPECT_EQ(Ocorrencias(texto, pagina), 2) << pagina;
+        EXPECT_EQ(Ocorrencias(texto, "1a. Via"), 3);
+        EXPECT_EQ(Ocorrencias(texto, "2a. Via"), 3);
+        // The totals stand on the two copies of the last page: 27 items, 6 * 50 + 26 * 2 * 10 = 820.
+        EXPECT_EQ(Ocorrencias(texto, "Total Nota:"), 2);
+        EXPECT_EQ(Ocorrencias(texto, "Total Nota:\n820,00\n"), 2);
+        const std::string ultima = Textos({paginas[2]});
+        EXPECT_EQ(Ocorrencias(ultima, "Total Nota:"), 2);
+        EXPECT_EQ(Ocorrencias(ultima, "Itens:\n27\n"), 2);
+        // Without the payment-receipt parameter the last page goes without its receipt strips.
+        EXPECT_EQ(Ocorrencias(Textos({paginas[0]}), "RECIBO"), 2);
+        EXPECT_EQ(Ocorrencias(ultima, "RECIBO"), 0);
+    });
+    driver.Verify();
+}
+
+TEST_F(EDocComprovantesTest, AnUnauthorisedNoteBlocksTheReceiptsUnlessItsCategoryMakesNoFiscalDocument)
+{
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30002});
+        driver.ExpectMessage(MsgDlgType::Warning, "Os Documentos 3002 não serão impressos pois não se encontram "
+                                                  "Autorizados, Cancelados ou Denegados!");
+        f.btnComprovante->click();
+        driver.Verify();
+        db->Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
+                    "GERA_DOC_SEM_VALIDADE_FISCAL) VALUES (2801, 'Remessa sem valor fiscal', 1)");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2801 WHERE SEQUENCIAL_PEDIDO = 30002");
+        const std::string texto = Textos(Visualiza(f, true, false));
+        EXPECT_EQ(Ocorrencias(texto, "Comprovante de Entrega"), 4);
+        EXPECT_NE(texto.find("3001-2"), std::string::npos) << texto;
+    });
+    driver.Verify();
+    EXPECT_EQ(db->Execute("SELECT DISTINCT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 13 ORDER BY NUMERO").rows.size(),
+              2u);
+}
+
+TEST_F(EDocComprovantesTest, TheStubListCarriesEachNFesAccessKeyAsACode128Barcode)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ESPECIE = 'NFe' WHERE SEQUENCIAL_NOTA_SAIDA IN (30001, 30003)");
+    NoConsole([&](TF_eDoc& f) {
+        Marca(f, {30001, 30003});
+        const auto paginas = Visualiza(f, false, true);
+        ASSERT_EQ(paginas.size(), 1u);
+        std::vector<const platform::report::Item*> barras;
+        for (const auto& item : paginas[0].items)
+            if (item.kind == platform::report::ItemKind::Barcode)
+                barras.push_back(&item);
+        ASSERT_EQ(barras.size(), 2u);
+        EXPECT_EQ(barras[0]->text, Chave(30001));
+        EXPECT_EQ(barras[0]->bars, platform::report::Code128C(Chave(30001)));
+        const std::string texto = Textos(paginas);
+        for (const char* parte : {"Relação de Canhotos", "Romaneio:", "No. 3001", "SÉRIE : 1", "No. 3003",
+                                  "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", "Corvinel Software"})
+            EXPECT_NE(texto.find(parte), std::string::npos) << parte;
+    });
+    driver.Verify();
+}
+
+TEST_F(EDocComprovantesTest, TheChoiceDialogStaysOpenWithNothingTicked)
+{
+    const Owned<TF_eDoc_Impressao_Comprovantes> escolha(Create<TF_eDoc_Impressao_Comprovantes>(nullptr));
+    driver.OnModal("F_eDoc_Impressao_Comprovantes", [&](Form&) {
+        EXPECT_TRUE(escolha->cbxComprovanteEntrega->Checked());
+        EXPECT_TRUE(escolha->cbxRelacaoCanhotos->Checked());
+        escolha->cbxComprovanteEntrega->SetChecked(false);
+        escolha->cbxRelacaoCanhotos->SetChecked(false);
+        for (auto* botao : {escolha->B_Imprime, escolha->B_Visualiza}) {
+            driver.ExpectMessage(MsgDlgType::Warning, "Não foi selecionado uma opção para impressão!");
+            botao->click();
+            EXPECT_EQ(escolha->ModalResult, mrNone);
+        }
+        escolha->cbxRelacaoCanhotos->SetChecked(true);
+        escolha->B_Imprime->click();
+    });
+    EXPECT_EQ(escolha->ShowModal(), mrOk);
+    EXPECT_FALSE(escolha->vVisualiza);
+    driver.Verify();
+}
+
+TEST_F(EDocComprovantesTest, TheNumberConfirmationAcceptsOnlyTheExpectedNumber)
+{
+    struct Caso {
+        const char* digitado;
+        const char* erro;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {"0123", nullptr, mrOk},
+        {"123", nullptr, mrOk},
+        {"124", "O Número de Documento informado (124) não corresponde com a Sequencia correta de Numeração das Notas "
+                "(123). Por favor, verifique!",
+         mrNone},
+        {"", "É necessário informar o número da Nota!", mrNone},
+    };
+    for (const auto& c : casos) {
+        const Owned<TF_eDocValidaNumeroNota> dialogo(Create<TF_eDocValidaNumeroNota>(nullptr));
+        dialogo->v_numero_nota = 123;
+        driver.OnModal("F_eDocValidaNumeroNota", [&](Form&) {
+            dialogo->Edit1->set_text(c.digitado);
+            if (c.erro)
+                driver.ExpectMessage(MsgDlgType::Error, c.erro);
+            dialogo->SpeedButton2->click();
+            EXPECT_EQ(dialogo->ModalResult, c.resultado) << c.digitado;
+            if (dialogo->ModalResult == mrNone)
+                dialogo->Close();
+        });
+        const int resultado = dialogo->ShowModal();
+        EXPECT_EQ(resultado == mrOk, c.resultado == mrOk) << c.digitado;
+        driver.Verify();
+    }
+}
