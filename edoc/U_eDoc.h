@@ -810,6 +810,8 @@ public:
     void AtribuiPropriedadesImpressora();
     void CriaNovoReport();
     void PrepararFontesNota(double id_nota_fiscal);
+    // The pipelines a stored layout reads, by their names ("RBpp_NotaFiscal", "RBpp_ItemNota").
+    platform::report::DataPipeline* FonteNota(const std::string& Nome);
     void SetarNotaImpressa(double id_nota_fiscal);
     void cancelarImpressao(int pImprime);
     void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
@@ -832,8 +834,6 @@ private:
     void mensagemImpressao(bool Impresso, const std::string& Recusados, const std::string& Falhas);
     void MarcarSelecionadas(platform::db::Query& Notas);
     std::string impressoraPreferida();
-    // The pipelines a stored layout reads, by their names.
-    platform::report::DataPipeline* FonteNota(const std::string& Nome);
     std::vector<std::pair<std::string, std::shared_ptr<platform::report::DataPipeline>>> fontesNota_;
     struct ArquivosMostrados {
         std::vector<std::string> arquivos;

@@ -481,7 +481,7 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
                 MessageDlg("A justificativa deve ter no mínimo 15 caracteres!", MsgDlgType::Warning, mbOK);
                 Abort();
             }
-            dadosCancelamento({justificativa, {}, true, 0, 0, 0});
+            dadosCancelamento({justificativa, {}, true, 0, 0, vImprimeCancelamento});
         }
     }
     if (cancelamento_.cancelamento_nota)

@@ -129,5 +129,21 @@ TEST(PaperFormsRegistry, FormsAreAddedReplacedFoundAndDeletedByName) {
   EXPECT_FALSE(forms.Find("Nota"));
 }
 
+TEST(PaperFormsRegistry, EachPrinterKeepsItsJobFormAndItsDefaultByName) {
+  PaperForms forms;
+  EXPECT_FALSE(forms.JobForm("Epson"));
+  EXPECT_EQ(forms.DefaultForm("Epson"), "");
+  forms.SelectForJobs("Epson", {"Custom", 3});
+  forms.SelectForJobs("EPSON", {"Nota", 4});
+  forms.SelectForJobs("HP", {"Custom", 1});
+  forms.SetDefaultForm("epson", "Nota");
+  ASSERT_TRUE(forms.JobForm("epson"));
+  EXPECT_EQ(forms.JobForm("epson")->form, "Nota");
+  EXPECT_EQ(forms.JobForm("epson")->paper_size, 4);
+  EXPECT_EQ(forms.JobForm("HP")->form, "Custom");
+  EXPECT_EQ(forms.DefaultForm("Epson"), "Nota");
+  EXPECT_EQ(forms.DefaultForm("HP"), "");
+}
+
 }
 }
