@@ -228,3 +228,84 @@ TEST_F(EDocImpressaoTest, ThePreviewOpensTheMergedFileWhichGoesWithTheConsole)
     });
     EXPECT_FALSE(std::filesystem::exists(aberto));
 }
+
+// The CT-e of the demo: 9501 and 9502 in typing, 9504 authorised (a manual one).
+class EDocImpressaoCTeTest : public EDocImpressaoTest {
+protected:
+    void NoCTe(const std::function<void(TF_eDoc&)>& passos)
+    {
+        for (int id : {95001, 95002, 95004})
+            U_TALVO::InsereClausulaIn(15, Variant(id));
+        const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+        driver.OnModal("F_eDoc", [&](Form&) {
+            passos(*f);
+            f->Close();
+        });
+        f->gerenciarCTe();
+        U_TALVO::LimpaClausulaIn(15);
+    }
+    static void MarcaCTe(TF_eDoc& f, std::initializer_list<int> ctes)
+    {
+        auto& lista = f.Q_Cte;
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            lista.Edit();
+            const int id = lista.FieldByName("ID_CTE").AsInteger();
+            lista.FieldByName("SEL").SetValue(Variant(std::find(ctes.begin(), ctes.end(), id) != ctes.end() ? 1 : 0));
+            lista.Post();
+        }
+    }
+    std::string ChaveCTe(int id)
+    {
+        return db->Execute("SELECT CHAVE_ACESSO FROM TALVO_FIS.CTE WHERE ID_CTE = :1", {{"", id}}).rows.at(0).at(0).AsString();
+    }
+};
+
+TEST_F(EDocImpressaoCTeTest, CTePrintingRefusesTypingAndAlwaysUsesTheManagersDefaultPrinter)
+{
+    NoCTe([&](TF_eDoc& f) {
+        MarcaCTe(f, {95001, 95002, 95004});
+        driver.ExpectMessage(MsgDlgType::Warning, "Os Documentos 9501, 9502 não serão impressos pois não se encontram "
+                                                  "Autorizados, Cancelados ou Denegados!\rOS outros Documentos "
+                                                  "Selecionados foram impressos!");
+        f.btnImprime->click();
+    });
+    driver.Verify();
+    const auto impressos = impressao.Impressos();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].tipo, "cte");
+    EXPECT_EQ(impressos[0].chave, ChaveCTe(95004));
+    EXPECT_EQ(impressos[0].impressora, "");
+}
+
+// Typing CT-e come as conference copies, a manual one in its own report; a CT-e without a
+// driver is listed all the same, and the sheet counter runs on across the reports.
+TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAuthorisedOnes)
+{
+    db->Execute("UPDATE TALVO_FIS.CTE SET ID_CATEGORIA_CTE = 96 WHERE ID_CTE = 95002");
+    db->Execute("DELETE FROM TALVO_FIS.CTE_MOTORISTA WHERE ID_CTE = 95002");
+    std::vector<std::string> previews;
+    for (int i = 0; i < 2; ++i)
+        driver.OnModal("TF_Preview", [&](Form& p) {
+            auto& preview = dynamic_cast<TF_Preview&>(p);
+            if (!preview.ppViewer1->Rendered())
+                preview.ppViewer1->Render();
+            previews.push_back(Textos(preview.ppViewer1->Pages().Pages()));
+            p.Close();
+        });
+    NoCTe([&](TF_eDoc& f) {
+        MarcaCTe(f, {95001, 95002, 95004});
+        f.btnPreview->click();
+        EXPECT_EQ(f.paginaDacte, 2);
+    });
+    driver.Verify();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_NE(previews[0].find("DACTE\n"), std::string::npos);
+    EXPECT_NE(previews[0].find("\n1/1\n"), std::string::npos) << previews[0];
+    EXPECT_EQ(Ocorrencias(previews[0], "João da Estrada"), 1);
+    EXPECT_EQ(Ocorrencias(previews[0], "Pedro Rodagem"), 1);
+    EXPECT_NE(previews[1].find("Conhecimento Transporte "), std::string::npos);
+    EXPECT_NE(previews[1].find("\n1/2\n"), std::string::npos) << previews[1];
+    EXPECT_NE(previews[1].find("\n9502\n"), std::string::npos) << previews[1];
+    EXPECT_EQ(impressao.PdfsBaixados(), (std::vector<std::string>{ChaveCTe(95004)}));
+    EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Open).size(), 1u);
+}
