@@ -290,3 +290,12 @@ void TF_LayoutNotaFiscal::SetFormToPrinter(const std::string& FormName)
         throw std::runtime_error("OpenPrinter() failed.");
     platform::print::SystemPaperForms().SetDefaultForm(impressora, FormName);
 }
+
+// The host's own window opens the layout list.
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+TALVO_EXPORT void ExibeLayoutNotaFiscal()
+{
+    const Owned<TF_LayoutNotaFiscal> layouts(Create<TF_LayoutNotaFiscal>(nullptr));
+    layouts->ShowModal();
+}

@@ -111,6 +111,16 @@ public:
             left = left == 8 ? 176 : 8;
             ++linha;
         }
+        auto* layouts = new Button(this, "B_LayoutNotaFiscal", this);
+        layouts->Caption = "Layouts de Nota Fiscal";
+        layouts->Left = 8;
+        layouts->Top = top + 34 + 30 * (linha / 2);
+        layouts->Width = 160;
+        layouts->Height = 25;
+        layouts->OnClick = [&library](Component*) {
+            reinterpret_cast<void (*)()>(library.Symbol("ExibeLayoutNotaFiscal"))();
+        };
+        Height += 30;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
 };
