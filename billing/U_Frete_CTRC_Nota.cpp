@@ -21,10 +21,12 @@ TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(Component* AOwner, TF_Fretes_CTRC_Detalhe
     B_Novo->Visible = false;
     auto* fonte = &Detalhe.DS_FreteCTRCNota;
     auto campo = [this, fonte](Control* pai, const char* coluna, const char* legenda, int esquerda, int topo, int largura) {
-        auto* l = new Label(this, std::string("Label_") + coluna, pai);
+        // The model-1A group has its own number edit beside the own note's.
+        const std::string nome = (pai == this ? "" : "Modelo1A_") + std::string(coluna);
+        auto* l = new Label(this, "Label_" + nome, pai);
         l->Caption = legenda;
         U_DistribuicaoZidovuve::Posiciona(l, esquerda, topo - 15, largura, 13);
-        auto* e = new DBEdit(this, std::string("DBEdit_") + coluna, pai);
+        auto* e = new DBEdit(this, "DBEdit_" + nome, pai);
         e->SetDataSource(fonte);
         e->SetDataField(coluna);
         e->TabStop = true;
@@ -160,7 +162,8 @@ void TF_Frete_CTRC_Nota::NotaSaidaExit()
         return;
     if (numero.find_first_not_of("0123456789") != std::string::npos) {
         MessageDlg("'" + numero + "' não é um número de nota válido!", MsgDlgType::Error, mbOK);
-        edNotaSaida->SetFocus();
+        if (edNotaSaida->Showing())
+            edNotaSaida->SetFocus();
         platform::db::Abort();
     }
     auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");

@@ -417,7 +417,7 @@ void TF_Fretes_CTRC::FormShow(Component* Sender)
     b_liberar_emissao->Visible = Parametros().UTILIZA_CTE == 1;
     ParametrosFiltro();
     TF_EntryGrid2::FormShow(Sender);
-    Q_FretesAfterScroll(Q_Fretes);
+    FiltrarTipo();
 }
 
 void TF_Fretes_CTRC::ParametrosFiltro()

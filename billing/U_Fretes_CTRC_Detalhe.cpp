@@ -552,7 +552,7 @@ void TF_Fretes_CTRC_Detalhe::FocaCampo(const std::string& Coluna)
     for (TabSheet* pagina : {TabCTRC, TabAdicionais, TabNotaFiscal})
         if (pagina->ContainsControl(alvo))
             PageControl1->SetActivePage(pagina);
-    if (alvo->CanFocus())
+    if (alvo->Showing() && alvo->CanFocus())
         alvo->SetFocus();
 }
 
