@@ -299,13 +299,13 @@ void TF_Fretes_CTRC::ConstroiControles()
     B_Print->Hint = "Imprime o Frete";
     B_Print->OnClick = [this](Component* s) { B_PrintClick(s); };
     auto botao = [this](const char* nome, const char* texto, NotifyEvent evento) {
-        auto* b = new SpeedButton(this, nome, ToolBar1);
-        b->Caption = texto;
+        auto* b = CriaBotaoBarra(*this, ToolBar1, nome, texto, "", 90);
         b->OnClick = std::move(evento);
         return b;
     };
     B_Visualiza = botao("B_Visualiza", "&Visualiza", [this](Component* s) { B_PrintClick(s); });
     B_Visualiza->Hint = "Visualiza o frete";
+    B_Visualiza->ShowHint = true;
     B_Cancela = botao("B_Cancela", "&Cancelar", [this](Component* s) { B_CancelaClick(s); });
     B_Libera = botao("B_Libera", "&Liberar", [this](Component* s) { B_LiberaClick(s); });
     SpeedButton1 = botao("SpeedButton1", "&Manifesto", [this](Component* s) { SpeedButton1Click(s); });
@@ -370,7 +370,7 @@ void TF_Fretes_CTRC::ConstroiControles()
             B_NovoClick(B_Altera);
     };
     U_DistribuicaoZidovuve::Posiciona(DBGrid1, 4, 100, 900, 380);
-    Width = 920;
+    Width = 980;
     Height = 520;
 }
 

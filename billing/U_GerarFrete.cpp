@@ -83,8 +83,7 @@ TF_GerarFrete::TF_GerarFrete(Component* AOwner, TF_Nota_Faturada& Notas, std::st
     : TF_Single_Form(AOwner, std::move(AName)), notas_(Notas)
 {
     Caption = "Gerar Frete";
-    b_GerarFrete = new SpeedButton(this, "b_GerarFrete", ToolBar1);
-    b_GerarFrete->Caption = "Gerar Frete";
+    b_GerarFrete = CriaBotaoBarra(*this, ToolBar1, "b_GerarFrete", "Gerar Frete", "", 90);
     b_GerarFrete->OnClick = [this](Component*) { b_GerarFreteClick(); };
     auto rotulo = [this](Control* pai, const char* nome, const char* texto, int esquerda, int topo, int largura) {
         auto* l = new Label(this, nome, pai);

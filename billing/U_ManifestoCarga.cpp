@@ -179,11 +179,9 @@ TF_ManifestoCarga::TF_ManifestoCarga(Component* AOwner, std::string AName)
     Altera1->OnClick = [this](Component*) { B_AlteraClick(B_Altera); };
     Exclui1->OnClick = [this](Component*) { B_AlteraClick(B_Exclui); };
     B_Print->OnClick = [this](Component* s) { B_PrintClick(s); };
-    B_Cancela = new SpeedButton(this, "B_Cancela", ToolBar1);
-    B_Cancela->Caption = "&Cancelar";
+    B_Cancela = CriaBotaoBarra(*this, ToolBar1, "B_Cancela", "&Cancelar", "");
     B_Cancela->OnClick = [this](Component* s) { B_CancelaClick(s); };
-    B_Libera = new SpeedButton(this, "B_Libera", ToolBar1);
-    B_Libera->Caption = "&Liberar";
+    B_Libera = CriaBotaoBarra(*this, ToolBar1, "B_Libera", "&Liberar", "");
     B_Libera->OnClick = [this](Component* s) { B_LiberaClick(s); };
 
     DBLookupComboBox1 = new DBLookupComboBox(this, "DBLookupComboBox1", this);
