@@ -104,19 +104,41 @@ Label* TF_Fretes_CTRC_Detalhe::Rotulo(Control* Pai, const std::string& Nome, int
 // F3 in the column's edit runs its search; a chosen value is written and the edit's leave runs.
 void TF_Fretes_CTRC_Detalhe::Pesquisa(const std::string& Coluna, const std::string& SQL, int Resultado, int Padrao)
 {
+    Pesquisa(Coluna, [SQL, Resultado, Padrao] { return F_PesquisaGlobal2->Open(SQL, Resultado, Padrao, 1, pgWordSearch); });
+}
+
+void TF_Fretes_CTRC_Detalhe::Pesquisa(const std::string& Coluna, std::function<Variant()> Escolha)
+{
     DBEdit* e = Campos.at(Coluna);
-    e->OnKeyDown = [this, e, Coluna, SQL, Resultado, Padrao](Component*, int& Key, ShiftState) {
+    e->OnKeyDown = [this, e, Coluna, Escolha](Component*, int& Key, ShiftState) {
         if (Key != VK_F3)
             return;
-        const Variant escolha = F_PesquisaGlobal2->Open(SQL, Resultado, Padrao, 1, pgWordSearch);
+        const Variant escolha = Escolha();
         if (escolha.IsNull())
             return;
+        if (e->Showing() && e->CanFocus())
+            e->SetFocus();
         if (F().State() == DatasetState::Browse)
             F().Edit();
         F().FieldByName(Coluna).SetAsVariant(escolha);
         if (e->OnExit)
             e->OnExit(e);
     };
+}
+
+namespace {
+
+// The word search of the first dialog: the rows whose name is like the typed words.
+Variant PesquisaPalavra(const std::vector<std::string>& Linhas, int Resultado)
+{
+    F_PesquisaGlobal->Query.SQL().SetStrings(Linhas);
+    F_PesquisaGlobal->ResultField = Resultado;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolha;
+    F_PesquisaGlobal->Open(escolha);
+    return escolha;
+}
+
 }
 
 void TF_Fretes_CTRC_Detalhe::ConstroiControles()
@@ -367,6 +389,38 @@ void TF_Fretes_CTRC_Detalhe::ConstroiControles()
              "SELECT DESCRICAO \"descrição\", CODIGO_SITUACAO_TRIBUTARIA \"Código\" FROM TALVO_FIS.SITUACAO_TRIBUTARIA"
              " ORDER BY 1",
              2, 1);
+    Pesquisa("ID_PRECO_FRETE", [this] {
+        return F_PesquisaGlobal2->Open(
+            "SELECT ID_PRECO_FRETE \"Código\", COMPLEMENTO_CIDADE \"Descrição\","
+            " DECODE(TIPO_FRETE, 1, 'CARNE', 2, 'FARINHA', 3, 'SEBO') \"Tipo Frete\" FROM TALVO_PEC.PRECO_FRETE"
+            " WHERE CODIGO_EMPRESA = " + platform::text::FloatToStr(lista_.Empresa()) +
+                " ORDER BY COMPLEMENTO_CIDADE, TIPO_FRETE",
+            1, 2, 1, pgWordSearch);
+    });
+    for (auto [propriedade, entidade] : {std::pair{"ID_PROPRIEDADE_REMETENTE", "ID_ENTIDADE_REMETENTE"},
+                                         std::pair{"ID_PROPRIEDADE_DESTINATARIO", "ID_ENTIDADE_DESTINATARIO"}})
+        Pesquisa(propriedade, [this, entidade] {
+            return F_PesquisaGlobal2->Open(
+                "SELECT P.DESCRICAO \"Propriedade\", C.CIDADE \"Cidade\", C.UF \"UF\", P.ID_PROPRIEDADE_RURAL \"Código\""
+                " FROM TALVO_PEC.PROPRIEDADE_RURAL P LEFT JOIN TALVO_FIN.CEP CEP ON CEP.CEP = P.CEP"
+                " LEFT JOIN TALVO_FIN.CIDADE C ON C.CODIGO_CIDADE = CEP.CODIGO_CIDADE WHERE P.ID_ENTIDADE = " +
+                    platform::text::FloatToStr(F().FieldByName(entidade).AsFloat()) + " ORDER BY 1, 2",
+                4, 1, 1, pgWordSearch);
+        });
+    Pesquisa("ID_VIAGEM_TRANSPORTADORA",
+             "SELECT ID_VIAGEM_TRANSPORTADORA \"Código\", CODIGO_EMPRESA \"Empresa\", DATA \"Data\","
+             " PLACA_VEICULO \"Placa Veículo\", CODIGO_MOTORISTA \"Motorista\" FROM TALVO_VEN.VIAGEM_TRANSPORTADORA",
+             1, 1);
+    Pesquisa("UF_PLACA_V", [] {
+        return PesquisaPalavra({"SELECT UF \"UF\", NOME \"Estado\" FROM TALVO_MAT.ESTADO",
+                                " WHERE UPPER(NOME) LIKE :WordSearch ORDER BY 2"},
+                               1);
+    });
+    Pesquisa("TRANSPORTADORA", [] {
+        return PesquisaPalavra({"SELECT RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\"",
+                                "  FROM TALVO_VEN.TRANSPORTADORA WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch ORDER BY 1"},
+                               2);
+    });
     Width = 990;
     Height = 680;
 }

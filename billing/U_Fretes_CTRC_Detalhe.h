@@ -9,6 +9,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -126,6 +127,7 @@ private:
                                 int Esquerda, int Topo, int Largura);
     platform::ui::Label* Rotulo(platform::ui::Control* Pai, const std::string& Nome, int Esquerda, int Topo, int Largura);
     void Pesquisa(const std::string& Coluna, const std::string& SQL, int Resultado, int Padrao);
+    void Pesquisa(const std::string& Coluna, std::function<platform::text::Variant()> Escolha);
     TF_Fretes_CTRC& lista_;
     bool sincronizando_ = false;
 };

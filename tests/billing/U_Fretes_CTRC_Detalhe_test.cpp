@@ -2,6 +2,8 @@
 
 #include "billing/U_Frete_CTRC_Nota.h"
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal2.h"
+#include "platform/ui/Keys.h"
 #include "platform/db/Errors.h"
 
 using namespace platform::ui;
@@ -181,5 +183,27 @@ TEST_F(FretesCTRCDetalheTest, NotesKeepOneModelAModel1AIsNeverOwnAndTheOwnKeyIsF
     EXPECT_THROW(notas.Post(), platform::db::EAbort);
     EXPECT_EQ(notas.FieldByName("NOTA_FISCAL_PROPRIA").AsInteger(), 0) << "model 1A is stored as not own";
     notas.Cancel();
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCDetalheTest, F3OnThePriceSearchesTheCompanysPricesAndTheChoiceRunsTheLeave)
+{
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Outra"}});
+    db.Insert("TALVO_PEC.PRECO_FRETE", {{"ID_PRECO_FRETE", 7}, {"CODIGO_EMPRESA", 2}, {"COMPLEMENTO_CIDADE", "ALHEIO"},
+                                        {"TIPO_FRETE", 1}, {"VALOR_FRETE", 1}});
+    NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
+        std::string listados;
+        driver.OnModal("TF_PesquisaGlobal2", [&listados](Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                listados += p.Query.Fields()[1].AsString() + " ";
+            p.Query.Locate("Código", Variant(2));
+            p.B_OK->click();
+        });
+        d.Campos.at("ID_PRECO_FRETE")->key_down(VK_F3);
+        EXPECT_EQ(listados, "CAPITAL INTERIOR ");
+        EXPECT_EQ(Campo("ID_PRECO_FRETE").AsInteger(), 2);
+        EXPECT_EQ(d.lblDescricaoPreco->Caption, "INTERIOR");
+    });
     driver.Verify();
 }
