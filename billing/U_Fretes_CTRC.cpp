@@ -250,7 +250,11 @@ void TF_Fretes_CTRC::ConstroiConsultas()
             upd_Fretes.ModifySQL.Add("  " + c + " = " + Valor(c) + ",");
     upd_Fretes.ModifySQL.Add("  ALTERADO = :ALTERADO, USUARIO_ALTERACAO = :USUARIO_ALTERACAO");
     upd_Fretes.ModifySQL.Add("WHERE ID_FRETE_CTRC = :OLD_ID_FRETE_CTRC");
-    upd_Fretes.DeleteSQL.Add("DELETE FROM TALVO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :OLD_ID_FRETE_CTRC");
+    // A deleted bill takes its transported notes with it.
+    upd_Fretes.DeleteSQL.AddStrings({"BEGIN",
+                                     "  DELETE FROM TALVO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = :OLD_ID_FRETE_CTRC;",
+                                     "  DELETE FROM TALVO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :OLD_ID_FRETE_CTRC;",
+                                     "END;"});
     Q_Fretes.AfterScroll = [this](Dataset& d) { Q_FretesAfterScroll(d); };
     Q_Fretes.AfterInsert = [this](Dataset& d) { Q_FretesAfterInsert(d); };
     Q_Fretes.BeforePost = [this](Dataset& d) { Q_FretesBeforePost(d); };

@@ -211,11 +211,10 @@ void TF_Fretes_CTRC::ImprimeFrete(Dataset& F)
     }
     P.Imp(38, 6, Texto(F, "CIDADE_COLETA"));
     P.Imp(38, 46, Texto(F, "CIDADE_ENTREGA"));
-    P.TamanhoQteLPP = pr::Oito;
+    // The print component spaces a whole page alike, so the observation keeps the page's six lines an inch.
     const auto observacoes = ObservacaoImpressa(F);
     for (std::size_t i = 0; i < observacoes.size(); ++i)
         P.ImpF(40 + static_cast<int>(i), i == 0 ? 59 : 57, observacoes[i], pr::comp20);
-    P.TamanhoQteLPP = pr::Seis;
 }
 
 void TF_Fretes_CTRC::SpeedButton2Click(Component*)

@@ -229,3 +229,20 @@ TEST_F(FretesCTRCTest, WithCteTheBillNeedsTownsValuePayerVehicleAndTaxSituationF
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_PEC.FRETE_CTRC").AsInteger(), 0);
 }
+
+TEST_F(FretesCTRCTest, DeletingTheSelectedPendingBillsTakesTheirNotesInOneTransaction)
+{
+    Frete(1, 10, "P");
+    Frete(2, 11, "P");
+    Frete(3, 12, "P");
+    for (int frete : {1, 2})
+        db.Insert("TALVO_PEC.FRETE_CTRC_NOTA", {{"ID_FRETE_CTRC_NOTA", frete}, {"ID_FRETE_CTRC", frete}, {"MODELO_NF", "55"}});
+    auto& w = AbreLista();
+    Seleciona({10, 11});
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    w.B_Exclui->click();
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT NUMERO_CTRC FROM TALVO_PEC.FRETE_CTRC"), "12");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_PEC.FRETE_CTRC_NOTA").AsInteger(), 0);
+    EXPECT_EQ(Listados(), "12:P");
+}
