@@ -1,0 +1,209 @@
+#include "FretesCTRCFixture.h"
+
+#include "billing/U_Frete_CTRC_Nota.h"
+#include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal2.h"
+#include "platform/ui/Keys.h"
+#include "platform/db/Errors.h"
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+namespace {
+
+class FretesCTRCDetalheTest : public FretesCTRCTest {
+protected:
+    // Opens the detail on a new bill and runs the script inside it; leaving discards the bill.
+    void NovoFrete(const std::function<void(TF_Fretes_CTRC_Detalhe&)>& Script)
+    {
+        auto& w = AbreLista();
+        F_Fretes_CTRC_Detalhe = Create<TF_Fretes_CTRC_Detalhe>(&w, w);
+        Owned<TF_Fretes_CTRC_Detalhe> detalhe(F_Fretes_CTRC_Detalhe.get());
+        driver.OnModal("F_Fretes_CTRC_Detalhe", [&](Form& f) {
+            auto& d = dynamic_cast<TF_Fretes_CTRC_Detalhe&>(f);
+            Script(d);
+            driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+            d.ModalResult = mrCancel;
+        });
+        detalhe->NovoRegistro(w.Q_Fretes);
+    }
+    platform::db::Field& Campo(const char* Nome) { return lista->Q_Fretes.FieldByName(Nome); }
+};
+
+}
+
+TEST_F(FretesCTRCDetalheTest, ANewBillProposesItsNumberAndTheFirstPriceNeverBringsItsToll)
+{
+    Frete(1, 41, "I");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_CTE = 2, CONTROLA_CTRC_EMPRESA = 1");
+    NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
+        EXPECT_EQ(Campo("NUMERO_CTRC").AsInteger(), 42);
+        EXPECT_EQ(Campo("SERIE").AsString(), "U");
+        EXPECT_EQ(Campo("QUEMPAGA").AsInteger(), 0);
+        EXPECT_EQ(Campo("TIPO_PRECO").AsInteger(), 3);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabCTRC);
+        Campo("PESO_FRETE").SetAsFloat(12500);
+        d.PrecoFreteEnter();
+        Campo("ID_PRECO_FRETE").SetAsInteger(1);
+        ASSERT_TRUE(d.PrecoFreteExit());
+        EXPECT_EQ(Campo("VALOR_PEDAGIO").AsFloat(), 0) << "the first price shows, it brings no toll";
+        EXPECT_EQ(Campo("VALOR_SUBTOTAL").AsFloat(), 1500);
+        EXPECT_EQ(Campo("TIPO_PRECO").AsInteger(), 1);
+        EXPECT_EQ(d.lblValorTonelada->Caption, "120,00");
+        d.PrecoFreteEnter();
+        Campo("ID_PRECO_FRETE").SetAsInteger(2);
+        ASSERT_TRUE(d.PrecoFreteExit());
+        EXPECT_EQ(Campo("VALOR_PEDAGIO").AsFloat(), 12.5);
+        EXPECT_EQ(Campo("VALOR_SUBTOTAL").AsFloat(), 1000);
+        EXPECT_EQ(Campo("BASE_CALCULO").AsFloat(), 1012.5);
+        EXPECT_EQ(d.rgTipoPreco->ItemIndex(), 1);
+        d.PrecoFreteEnter();
+        Campo("ID_PRECO_FRETE").SetAsInteger(9);
+        driver.ExpectMessage(MsgDlgType::Error, "Código preço frete inválido");
+        EXPECT_FALSE(d.PrecoFreteExit());
+        EXPECT_TRUE(Campo("ID_PRECO_FRETE").IsNull());
+    });
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCDetalheTest, TheIcmsFollowsTheBaseAndTheTotalAddsItWhenTheTakerPays)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ICMS_PAGO_TOMADOR = 1");
+    NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
+        Campo("VALOR_SUBTOTAL").SetAsFloat(1000);
+        d.Calcula_Total();
+        Campo("ALIQUOTA").SetAsFloat(12);
+        d.AliquotaExit();
+        EXPECT_DOUBLE_EQ(Campo("VALOR_ICMS").AsFloat(), 120);
+        Campo("VALOR_OUTROS").SetAsFloat(250);
+        d.Calcula_Total();
+        EXPECT_DOUBLE_EQ(Campo("BASE_CALCULO").AsFloat(), 1250);
+        EXPECT_DOUBLE_EQ(Campo("VALOR_ICMS").AsFloat(), 150) << "a changed base recomputes its ICMS";
+        EXPECT_DOUBLE_EQ(Campo("VALOR_TOTAL").AsFloat(), 1400);
+    });
+}
+
+TEST_F(FretesCTRCDetalheTest, TheCfopComesFromTheStatesOnceBothAreKnown)
+{
+    NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
+        Campo("ID_ENTIDADE_REMETENTE").SetAsInteger(20);
+        d.RemetenteExit();
+        EXPECT_EQ(d.Rotulos.at("UFRemetente")->Caption, "MS");
+        Campo("ID_NATUREZA_CARGA").SetAsInteger(1);
+        driver.ExpectMessage(MsgDlgType::Information, "U.F. do Destinatário inexistente ou não Informado!");
+        EXPECT_THROW(d.NaturezaCargaExit(), platform::db::EAbort);
+        Campo("ID_ENTIDADE_DESTINATARIO").SetAsInteger(10);
+        d.DestinatarioExit();
+        EXPECT_EQ(Campo("UF_DESTINATARIO").AsString(), "SP");
+        EXPECT_EQ(Campo("ENDERECO_DESTINATARIO").AsString(), "Av. Paulista 1500");
+        EXPECT_TRUE(d.Campos.at("CIDADE_DESTINATARIO")->ReadOnly) << "only an entity of type E types its address";
+        ASSERT_TRUE(d.NaturezaCargaExit());
+        EXPECT_EQ(Campo("CODIGO_NATUREZA_OPERACAO").AsInteger(), 6353);
+        EXPECT_EQ(d.lblNaturezaCarga->Caption, "CARNE BOVINA");
+        Campo("ID_NATUREZA_CARGA").Clear();
+        driver.ExpectMessage(MsgDlgType::Information, "A Natureza da Carga é de preenchimento Obrigatório!");
+        EXPECT_FALSE(d.NaturezaCargaExit());
+    });
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCDetalheTest, ObservationButtonsAddTheStandardTextAndTheFrozenLineWinsOverChilled)
+{
+    db.Insert("TALVO_VEN.TIPO_CONSERVACAO", {{"ID_TIPO_CONSERVACAO", 1}, {"DESCRICAO", "RESFRIADO"}});
+    db.Insert("TALVO_VEN.TIPO_CONSERVACAO", {{"ID_TIPO_CONSERVACAO", 2}, {"DESCRICAO", "CONGELADO "}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3001}, {"CODIGO_PRODUTO", 301}, {"ID_TIPO_CONSERVACAO", 2}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_TIPO_CONSERVACAO = 1 WHERE SEQUENCIAL_PRODUTO = 3000");
+    db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", 9}, {"SEQUENCIAL_NOTA_SAIDA", 501},
+                                               {"SEQUENCIAL_PRODUTO", 3001}, {"QUANTIDADE", 1}, {"PESO", 1}});
+    NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
+        Campo("NOTA_SAIDA_TRANSPORTADA_V").SetAsInteger(101);
+        d.ObservacaoPadraoClick();
+        d.ConservacaoClick();
+        EXPECT_EQ(Campo("OBSERVACAO").AsString(), "FRETE CONFORME TABELA\r\nMANTER CONGELADO DE -25C A -15C ");
+        Campo("OBSERVACAO").SetAsString(std::string(93, 'X'));
+        driver.ExpectMessage(MsgDlgType::Information, "Não há espaço suficiente para colar a Observação padrão!!!");
+        d.ObservacaoPadraoClick();
+        EXPECT_EQ(Campo("OBSERVACAO").AsString(), std::string(93, 'X'));
+    });
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCDetalheTest, AReleasedBillOpensWithItsPagesAndNoteButtonsDisabled)
+{
+    Frete(1, 41, "I");
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET LIBERADO = 1");
+    auto& w = AbreLista();
+    w.cbImpressos->check();
+    F_Fretes_CTRC_Detalhe = Create<TF_Fretes_CTRC_Detalhe>(&w, w);
+    Owned<TF_Fretes_CTRC_Detalhe> detalhe(F_Fretes_CTRC_Detalhe.get());
+    driver.OnModal("F_Fretes_CTRC_Detalhe", [](Form& f) {
+        auto& d = dynamic_cast<TF_Fretes_CTRC_Detalhe&>(f);
+        EXPECT_FALSE(d.TabCTRC->Enabled);
+        EXPECT_FALSE(d.TabAdicionais->Enabled);
+        EXPECT_FALSE(d.gbMercadoria->Enabled);
+        EXPECT_FALSE(d.B_Adiciona->Enabled);
+        EXPECT_EQ(d.Rotulos.at("NomeRemetente")->Caption, "Frigorífico Demonstração Ltda");
+        EXPECT_EQ(d.Rotulos.at("CidadeEntrega")->Caption, "SÃO PAULO");
+        d.ModalResult = mrCancel;
+    });
+    detalhe->AlteraRegistro(w.Q_Fretes);
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCDetalheTest, NotesKeepOneModelAModel1AIsNeverOwnAndTheOwnKeyIsFoundInTheCompanyAndSeries)
+{
+    Frete(1, 41, "P");
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 8501}, {"CHAVE_ACESSO", std::string(44, '5')}, {"SITUACAO", "A"}});
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Outra"}});
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 8999}, {"CHAVE_ACESSO", std::string(44, '9')}, {"SITUACAO", "A"}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 901}, {"CODIGO_EMPRESA", 2}, {"NOTA_SAIDA", 101},
+                                       {"SERIE", "1"}, {"ID_NOTA_FISCAL", 8999}});
+    auto& w = AbreLista();
+    F_Fretes_CTRC_Detalhe = Create<TF_Fretes_CTRC_Detalhe>(&w, w);
+    Owned<TF_Fretes_CTRC_Detalhe> detalhe(F_Fretes_CTRC_Detalhe.get());
+    auto& notas = detalhe->Q_FreteCTRCNota;
+    detalhe->AbreNotas();
+    auto& dialogo = *detalhe->DialogoNota;
+    notas.Append();
+    EXPECT_EQ(notas.FieldByName("MODELO_NF").AsString(), "55");
+    EXPECT_EQ(notas.FieldByName("ID_FRETE_CTRC").AsInteger(), 1);
+    EXPECT_ANY_THROW(notas.FieldByName("NUMERO_DOCUMENTO").SetAsString("10x")) << "a number that is not one is refused";
+    notas.FieldByName("NUMERO_DOCUMENTO").SetAsInteger(101);
+    dialogo.NotaSaidaExit();
+    EXPECT_EQ(notas.FieldByName("CHAVE_ACESSO_NFE").AsString(), std::string(44, '5'))
+        << "company 1's note 101, not company 2's";
+    notas.Post();
+    notas.ApplyUpdates();
+    notas.CommitUpdates();
+    notas.Append();
+    notas.FieldByName("MODELO_NF").SetAsString("1A");
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Não é possível inserir a nota com a espécie informada, pois já existe(m) nota(s) cadastras com "
+                         "a espécie NFe!\rSomente é possível inserir notas com a mesma espécie.");
+    EXPECT_THROW(notas.Post(), platform::db::EAbort);
+    EXPECT_EQ(notas.FieldByName("NOTA_FISCAL_PROPRIA").AsInteger(), 0) << "model 1A is stored as not own";
+    notas.Cancel();
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCDetalheTest, F3OnThePriceSearchesTheCompanysPricesAndTheChoiceRunsTheLeave)
+{
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Outra"}});
+    db.Insert("TALVO_PEC.PRECO_FRETE", {{"ID_PRECO_FRETE", 7}, {"CODIGO_EMPRESA", 2}, {"COMPLEMENTO_CIDADE", "ALHEIO"},
+                                        {"TIPO_FRETE", 1}, {"VALOR_FRETE", 1}});
+    NovoFrete([this](TF_Fretes_CTRC_Detalhe& d) {
+        std::string listados;
+        driver.OnModal("TF_PesquisaGlobal2", [&listados](Form& f) {
+            auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+            for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+                listados += p.Query.Fields()[1].AsString() + " ";
+            p.Query.Locate("Código", Variant(2));
+            p.B_OK->click();
+        });
+        d.Campos.at("ID_PRECO_FRETE")->key_down(VK_F3);
+        EXPECT_EQ(listados, "CAPITAL INTERIOR ");
+        EXPECT_EQ(Campo("ID_PRECO_FRETE").AsInteger(), 2);
+        EXPECT_EQ(d.lblDescricaoPreco->Caption, "INTERIOR");
+    });
+    driver.Verify();
+}

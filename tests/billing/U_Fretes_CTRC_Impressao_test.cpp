@@ -1,0 +1,202 @@
+#include "FretesCTRCFixture.h"
+
+#include "billing/U_Fretes_CTRC_Titulo.h"
+#include "platform/db/MemTable.h"
+#include "platform/print/TextPage.h"
+
+#include <filesystem>
+
+using namespace platform::ui;
+using namespace U_Fretes_CTRC;
+using platform::text::Variant;
+
+namespace {
+
+// Printing goes to a file through the spooler's command.
+class FretesCTRCImpressaoTest : public FretesCTRCTest {
+protected:
+    void SetUp() override
+    {
+        FretesCTRCTest::SetUp();
+        saida = std::filesystem::temp_directory_path() / "ctrc_impressao.prn";
+        std::filesystem::remove(saida);
+        salvo = platform::print::Spooler();
+        platform::print::Spooler().raw_command = {"/bin/sh", "-c", "cat >> \"$0\"", saida.string()};
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 3}, {"DESCRICAO", "Boleto"}});
+    }
+    void TearDown() override
+    {
+        platform::print::Spooler() = salvo;
+        FretesCTRCTest::TearDown();
+    }
+    std::string Situacoes() { return Lista("SELECT NUMERO_CTRC || SITUACAO FROM TALVO_PEC.FRETE_CTRC ORDER BY 1"); }
+
+    std::filesystem::path saida;
+    platform::print::SpoolerSettings salvo;
+};
+
+}
+
+TEST(FretesCTRCObservacao, AnEmptyObservationWithAnInsurerPrintsOnlyTheInsuranceTextsInSlices)
+{
+    platform::db::MemTable t;
+    for (const char* c : {"OBSERVACAO", "NUMERO_RNTRC", "SEGURADORA", "NUMERO_APOLICE", "AVERBACAO"})
+        t.AddField(c, platform::db::DataType::String, 400);
+    t.AddField("RESPONSAVEL_SEGURO", platform::db::DataType::Integer);
+    t.CreateDataSet();
+    t.Append();
+    t.FieldByName("SEGURADORA").SetAsString("SEGUROS\r\nUNIDOS");
+    t.FieldByName("NUMERO_APOLICE").SetAsString("  ");
+    t.FieldByName("RESPONSAVEL_SEGURO").SetAsInteger(4);
+    t.Post();
+    auto linhas = ObservacaoImpressa(t);
+    ASSERT_EQ(linhas.size(), 7u);
+    // Each line break is a blank of its own.
+    EXPECT_EQ(linhas[0], "SEGURADORA SEGUROS  UNIDOS RESPONSAVEL SEGURO EMITENTE");
+    EXPECT_EQ(linhas[1], " CTE");
+    t.Edit();
+    t.FieldByName("OBSERVACAO").SetAsString(std::string(60, 'A'));
+    t.FieldByName("SEGURADORA").Clear();
+    t.Post();
+    linhas = ObservacaoImpressa(t);
+    EXPECT_EQ(linhas[0], std::string(54, 'A'));
+    EXPECT_EQ(linhas[1], std::string(6, 'A')) << "no insurer, no responsible text";
+}
+
+TEST_F(FretesCTRCImpressaoTest, PrintingAPendingBillPrintsItsFormAndMarksItPrinted)
+{
+    Frete(1, 41, "P", Variant(501));
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET OBSERVACAO = 'CARGA REFRIGERADA', SEGURADORA = 'SEGUROS UNIDOS',"
+                " RESPONSAVEL_SEGURO = 0, MARCA_VEICULO = 'VOLVO', PLACA = 'ABC1234', QTDE_VOLUMES = 30,"
+                " ESPECIE = 'CAIXAS', PESO_FATURA = 12500, TOTAL_FATURA = 1001.5");
+    auto& w = AbreLista();
+    Seleciona({41});
+    w.B_Print->click();
+    ASSERT_EQ(w.RDprint1.Paginas().size(), 1u);
+    ConfereReferencia("ctrc_frete_41.txt", platform::print::DumpPages(w.RDprint1.Paginas()));
+    EXPECT_TRUE(std::filesystem::exists(saida)) << "sent to the printer";
+    EXPECT_EQ(Situacoes(), "41I");
+    EXPECT_EQ(Listados(), "") << "the list is read again and shows pending bills only";
+}
+
+TEST_F(FretesCTRCImpressaoTest, APreviewChangesNothingAndAnUnknownExportStopsBeforeAnyBillChanges)
+{
+    Frete(1, 41, "P");
+    auto& w = AbreLista();
+    Seleciona({41});
+    driver.ExpectPreview();
+    w.B_Visualiza->click();
+    EXPECT_EQ(Situacoes(), "41P");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_CTRC = 'ImprimeCTRCInexistente'");
+    Seleciona({41});
+    driver.ExpectMessage(MsgDlgType::Error, kSemImpressao);
+    w.B_Print->click();
+    driver.Verify();
+    EXPECT_EQ(Situacoes(), "41P");
+    EXPECT_FALSE(std::filesystem::exists(saida));
+}
+
+TEST_F(FretesCTRCImpressaoTest, CancellingTheTitlesDialogPrintsNothing)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET GERAR_TITULO_FRETE_CTRC = 1");
+    Frete(1, 41, "P");
+    auto& w = AbreLista();
+    Seleciona({41});
+    driver.OnModal("F_Fretes_CTRC_Titulo", [](Form& f) { dynamic_cast<TF_Fretes_CTRC_Titulo&>(f).B_Cancela->click(); });
+    driver.ExpectMessage(MsgDlgType::Information, "Processo Cancelado!\nO frete não será impresso.");
+    w.B_Print->click();
+    driver.Verify();
+    EXPECT_EQ(Situacoes(), "41P");
+    EXPECT_FALSE(std::filesystem::exists(saida));
+}
+
+TEST_F(FretesCTRCImpressaoTest, AnOutsidePayerShowsOnlyTheReceivableAndGetsOnlyAReceivableTitle)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET GERAR_RECEBER_FRETE_TERCEIRO = 1");
+    Frete(1, 41, "P");
+    auto& w = AbreLista();
+    Seleciona({41});
+    driver.OnModal("F_Fretes_CTRC_Titulo", [](Form& f) {
+        auto& t = dynamic_cast<TF_Fretes_CTRC_Titulo&>(f);
+        EXPECT_FALSE(t.Panel1->Visible);
+        EXPECT_TRUE(t.Panel2->Visible);
+        t.Edit3->SetText("");
+        t.B_OK->click();
+    });
+    driver.ExpectMessage(MsgDlgType::Error, "Dados para o Titulo a Receber não informados!\nO frete não será impresso.");
+    w.B_Print->click();
+    EXPECT_EQ(Situacoes(), "41P");
+    Seleciona({41});
+    driver.OnModal("F_Fretes_CTRC_Titulo", [](Form& f) {
+        auto& t = dynamic_cast<TF_Fretes_CTRC_Titulo&>(f);
+        t.Edit3->SetText("3");
+        t.EspecieCobrancaExit();
+        EXPECT_EQ(t.lblEdit3->Caption, "Boleto");
+        t.B_OK->click();
+    });
+    w.B_Print->click();
+    driver.Verify();
+    EXPECT_EQ(Situacoes(), "41I");
+    EXPECT_EQ(Lista("SELECT NUMERO_TITULO || '/' || ID_ESPECIE_COBRANCA || '/' || VALOR FROM TALVO_FIN.TITULO_RECEBER"),
+              "CTRC-1/3/1535");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA").AsInteger(), 0) << "no payable side";
+}
+
+TEST_F(FretesCTRCImpressaoTest, CancelAndBackToPendingActOnEverySelectedBill)
+{
+    Frete(1, 41, "I");
+    Frete(2, 42, "I");
+    Frete(3, 43, "I");
+    auto& w = AbreLista();
+    w.cbImpressos->check();
+    w.cbCancelados->check();
+    Seleciona({41, 43});
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Realmente Cancelar o CTRC ???", mrYes);
+    w.B_Cancela->click();
+    EXPECT_EQ(Situacoes(), "41C,42I,43C");
+    EXPECT_EQ(Lista("SELECT USUARIO_CANCELAMENTO FROM TALVO_PEC.FRETE_CTRC WHERE SITUACAO = 'C'"), "OPERADOR,OPERADOR");
+    Seleciona({42, 43});
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Voltar o Frete para a Situação Pendente ???", mrYes);
+    w.B_Libera->click();
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT NUMERO_CTRC || SITUACAO || NVL(ALTERADO, 0) FROM TALVO_PEC.FRETE_CTRC ORDER BY 1"),
+              "41C0,42P1,43P1");
+    w.DBGrid1->ClearSelection();
+    driver.ExpectMessage(MsgDlgType::Information, kSelecioneFretes);
+    w.B_Libera->click();
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCImpressaoTest, TheReleaseForEmissionChecksGeneratesAndMarksEachSelectedBill)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_CTE = 1, IDENTIFICACAO_AMBIENTE_CTE = 2,"
+                " GERAR_RECEBER_FRETE_TERCEIRO = 1");
+    Frete(1, 41, "P");
+    Frete(2, 42, "P");
+    Frete(3, 43, "P");
+    for (int frete : {1, 2})
+        db.Insert("TALVO_PEC.FRETE_CTRC_NOTA", {{"ID_FRETE_CTRC_NOTA", frete}, {"ID_FRETE_CTRC", frete},
+                                                 {"MODELO_NF", "55"}, {"NUMERO_DOCUMENTO", 100 + frete}});
+    auto& w = AbreLista();
+    Seleciona({41, 42});
+    int dialogos = 0;
+    auto titulo = [&dialogos](Form& f) {
+        auto& t = dynamic_cast<TF_Fretes_CTRC_Titulo&>(f);
+        t.Edit3->SetText("3");
+        t.B_OK->click();
+        ++dialogos;
+    };
+    driver.OnModal("F_Fretes_CTRC_Titulo", titulo);
+    driver.OnModal("F_Fretes_CTRC_Titulo", titulo);
+    w.b_liberar_emissao->click();
+    EXPECT_EQ(dialogos, 2) << "the titles of each bill";
+    EXPECT_EQ(Lista("SELECT NUMERO_CTRC || ':' || LIBERADO || SITUACAO FROM TALVO_PEC.FRETE_CTRC ORDER BY 1"),
+              "41:1P,42:1P,43:0P");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER").AsInteger(), 2);
+    Seleciona({43});
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Não é possível liberar o CTRC para emissão, pois não há notas transportadas cadastradas!");
+    w.b_liberar_emissao->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT LIBERADO FROM TALVO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = 3").AsInteger(), 0);
+}

@@ -1,0 +1,105 @@
+// Road freight bills in the browser: branch 55's pending manifest 3801 made current in the console;
+// "Dis&tribuir" and "&Detalhes" open its invoiced notes; "Gerar CTRC" on both notes opens "Gerar Frete",
+// which, with a price and a cargo nature, makes the bill of the note that had none and shows the list
+// with it; the new bill's form is previewed; the printed bill 102 gets a cargo manifest whose F8 fills
+// its invoice, and the manifest report is previewed.
+// Usage: node ctrc.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, until, inHostPage, type } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function closePreview(page, what) {
+  const preview = page.locator('.box[data-kind="preview"]');
+  await preview.waitFor({ timeout: waitMs });
+  const text = await preview.locator('pre.page').innerText();
+  await page.screenshot({ path: path.join(artefacts, `ctrc_${what}.png`) });
+  await preview.locator('button', { hasText: 'Fechar' }).click();
+  await preview.waitFor({ state: 'detached', timeout: waitMs });
+  return text;
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node ctrc.test.js TALVO_HOST ARTEFACT_DIR');
+  fs.mkdirSync(artefacts, { recursive: true });
+  await inHostPage(host, ['--company', '55'], async (page) => {
+    const form = page.locator('.window[data-name="F_Faturamento"]');
+    await form.waitFor({ timeout: waitMs });
+    const empresas = form.locator('select[data-name="combo_empresas"]');
+    const filial = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Três Lagoas'));
+    await empresas.selectOption({ label: filial });
+    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
+    const row = form.locator('[data-name="cxGrid1"] tbody tr').filter({
+      has: page.locator('td:nth-child(2)', { hasText: /^3801$/ }) });
+    await row.locator('td').nth(2).click();
+    const distribuir = form.locator('[data-name="b_distribuir"]');
+    await distribuir.waitFor({ timeout: waitMs });
+    await distribuir.click();
+    const gera = page.locator('.window[data-name="F_Gera_Nota_Saida"]');
+    await gera.waitFor({ timeout: waitMs });
+    await gera.locator('[data-name="b_Detalhe"]').click();
+
+    const notas = page.locator('.window[data-name="F_Nota_Faturada"]');
+    await notas.waitFor({ timeout: waitMs });
+    const linha = (nota) => notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: nota }).first();
+    await linha('3012').waitFor({ timeout: waitMs });
+    await linha('3011').locator('td').nth(2).click();
+    await linha('3012').locator('td').nth(2).click({ modifiers: ['Control'] });
+    const ctrc = notas.locator('[data-name="b_Exportacao_Frete"]');
+    await until(async () => (await ctrc.innerText()).trim(), 'Gerar CTRC', 'a note without its bill');
+    await ctrc.click();
+
+    const gerar = page.locator('.window[data-name="F_GerarFrete"]');
+    await gerar.waitFor({ timeout: waitMs });
+    await until(() => gerar.locator('[data-name="edRemetente"]').inputValue(), '3801', 'the branch as remitter');
+    await type(gerar.locator('[data-name="edPrecoFrete"]'), '3801');
+    await gerar.locator('[data-name="edPrecoFrete"]').press('Tab');
+    await until(async () => (await gerar.locator('[data-name="lblDescricaoPreco"]').innerText()).trim(), 'CAPITAL SP',
+      'the price\'s description');
+    await type(gerar.locator('[data-name="edNaturezaCarga"]'), '3801');
+    await gerar.locator('[data-name="edNaturezaCarga"]').press('Tab');
+    await page.screenshot({ path: path.join(artefacts, 'ctrc_gerar.png') });
+    await gerar.locator('[data-name="b_GerarFrete"]').click();
+
+    const lista = page.locator('.window[data-name="F_Fretes_CTRC"]');
+    await lista.waitFor({ timeout: waitMs });
+    const grid = lista.locator('[data-name="DBGrid1"]');
+    const nova = grid.locator('tbody tr').filter({ has: page.locator('td:nth-child(1)', { hasText: /^104$/ }) });
+    await nova.waitFor({ timeout: waitMs });
+    assert.ok((await grid.innerText()).includes('101'), 'the pending typed bill is listed too');
+    await page.screenshot({ path: path.join(artefacts, 'ctrc_lista.png') });
+
+    await nova.locator('td').nth(2).click();
+    await lista.locator('[data-name="B_Visualiza"]').click();
+    const folha = await closePreview(page, 'frete');
+    assert.ok(folha.includes('000104'), folha);
+
+    // The printed bill 102: a cargo manifest filled from its invoices.
+    await lista.locator('[data-name="cbImpressos"]').click();
+    const impresso = grid.locator('tbody tr').filter({ has: page.locator('td:nth-child(1)', { hasText: /^102$/ }) });
+    await impresso.waitFor({ timeout: waitMs });
+    await impresso.locator('td').nth(2).click();
+    const manifesto = lista.locator('[data-name="SpeedButton1"]');
+    await until(() => manifesto.isEnabled(), true, '"&Manifesto" on a printed bill');
+    await manifesto.click();
+    const detalhe = page.locator('.window[data-name="F_ManifestoCargaDetalhe"]');
+    await detalhe.waitFor({ timeout: waitMs });
+    await until(() => detalhe.locator('[data-name="DBNumEdit2"]').inputValue(), '102', 'the bill\'s number');
+    await detalhe.locator('[data-name="SpeedButton2"]').click();
+    await until(async () => (await detalhe.locator('[data-name="DBGrid1"]').innerText()).includes('3011'), true,
+      'the bill\'s invoice as the manifest\'s item');
+    await page.screenshot({ path: path.join(artefacts, 'ctrc_manifesto.png') });
+    await detalhe.locator('[data-name="B_Grava"]').click();
+    await detalhe.waitFor({ state: 'detached', timeout: waitMs });
+
+    await impresso.locator('td').nth(2).click();
+    await lista.locator('[data-name="SpeedButton2"]').click();
+    const relatorio = await closePreview(page, 'relatorio_manifesto');
+    assert.ok(relatorio.includes('PLACA:'), relatorio);
+  });
+}
+
+main().then(() => console.log('freight bills in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });
