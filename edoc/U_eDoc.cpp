@@ -75,6 +75,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControlesContingencia();
     CriaControlesImpressora();
     MontaConsultas();
+    CriaControlesPosEnvio();
     CriaControlesCTe();
     MontaConsultasCTe();
     CriaControlesMDFe();
@@ -599,29 +600,7 @@ void TF_eDoc::enviarNFe(Query& Selecao)
 
 void TF_eDoc::btnReenviaClick(Component*)
 {
-    Query& selecao = selecionarNFe();
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        if (selecao.FieldByName("SITUACAO").AsString() != "A" && selecao.FieldByName("SITUACAO").AsString() != "C") {
-            MessageDlg("Para a(s) nota(s) " + selecao.FieldByName("NUMERO_DOCUMENTO").AsString() +
-                           " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de notas "
-                           "fiscais Autorizadas ou Canceladas! ",
-                       MsgDlgType::Warning, mbOK);
-            Abort();
-        }
-    if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", MsgDlgType::Confirmation, mbYes | mbNo) !=
-        mrYes)
-        return;
-    RichProgresso->Clear();
-    habilitarBotoes(false, false);
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        enviarEmailNFe(selecao.FieldByName("CHAVE_ACESSO").AsString(), selecao.FieldByName("NOME_DEST").AsString(),
-                       selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
-                       selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
-    habilitarBotoes(true, false);
-    if (TabSheetRomaneio->TabVisible) {
-        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
-        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
-    }
+    reenviarEmailFacade();
 }
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,
