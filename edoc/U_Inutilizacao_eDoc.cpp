@@ -30,7 +30,7 @@ void verificaFaixa(const FaixaDigitada& Faixa, bool SemEmitente)
         recusa("O Emitente deve ser preenchido!", MsgDlgType::Error);
     if (Faixa.final_->Value() < Faixa.inicial->Value())
         recusa("O campo faixa inicial não pode ser maior que o campo faixa final!", MsgDlgType::Warning);
-    if (U_TALVO::TiraEspacos(Faixa.motivo->Text()).size() < 15)
+    if (platform::text::Utf8Length(U_TALVO::TiraEspacos(Faixa.motivo->Text())) < 15)
         recusa("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!", MsgDlgType::Error);
 }
 
@@ -116,6 +116,8 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(Component* AOwner, TF_eDoc& Console)
 void TF_Inutilizacao_eDoc::FormShow(Component* Sender)
 {
     TF_DetailGrid5::FormShow(Sender);
+    for (CustomEdit* e : std::initializer_list<CustomEdit*>{edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo})
+        e->SetText({});
     AbreInutilizacoes();
 }
 
