@@ -774,6 +774,8 @@ public:
     platform::db::Query& Q_HistoricoTransacaoCartao =
         Own<platform::db::Query>("Q_HistoricoTransacaoCartao", "Data_Base");
     platform::ui::Button* btnDesfazer = nullptr;
+    // The selection keeps the cancellation dialog's per-document values in memory.
+    platform::db::UpdateSQL& UPD_NFeSelecionada = Own<platform::db::UpdateSQL>("UPD_NFeSelecionada");
     int FcontrolaExibicaoMSGExpedicao = 0;
     bool vExisteAutoTexto = false;
     // The data the cancellation dialog handed back last.

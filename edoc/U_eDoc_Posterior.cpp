@@ -61,6 +61,8 @@ void TF_eDoc::CriaControlesPosEnvio()
     btnInutiliza->OnClick = [this](Component*) { inutilizarFacade(); };
     btnDocumentos->OnClick = [this](Component* s) { btnDocumentosClick(s); };
     btnCertificados->OnClick = [this](Component* s) { BtnCertificadosClick(s); };
+    Q_NFeSelecionada.SetCachedUpdates(true);
+    Q_NFeSelecionada.UpdateObject = &UPD_NFeSelecionada;
     MontaConsultasPosEnvio();
 }
 
