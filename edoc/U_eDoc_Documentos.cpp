@@ -83,7 +83,7 @@ void TF_eDoc::imprimirDocumentosNotas(Query& Selecao)
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
         if (Selecao.FieldByName("ORIGEM").AsString() != "DE" ||
             boletoDevolucaoEntrada(Selecao.FieldByName("CODIGO_EMPRESA").AsVariant()))
-            U_TALVO::InsereClausulaIn(7, Selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
+            U_TALVO::InsereClausulaIn(7, Variant(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
     Q_Documentos_Financeiros.Close();
     Q_Documentos_Financeiros.Open();
     U_TALVO::LimpaClausulaIn(8);
@@ -93,7 +93,7 @@ void TF_eDoc::imprimirDocumentosNotas(Query& Selecao)
     for (Q_Documentos_Financeiros.First(); !Q_Documentos_Financeiros.Eof(); Q_Documentos_Financeiros.Next()) {
         const bool duplicata = Q_Documentos_Financeiros.FieldByName("DUPLICATA").AsString() == "S";
         U_TALVO::InsereClausulaIn(duplicata ? 8 : 9,
-                                  Q_Documentos_Financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
+                                  Variant(Q_Documentos_Financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
         (duplicata ? duplicatas : boletos) = true;
     }
     Q_Documentos_Financeiros.First();

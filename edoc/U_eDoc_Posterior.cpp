@@ -171,14 +171,15 @@ void TF_eDoc::gerarBoletosAutorizados(Query& Selecao, int Operacao)
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
             if (Selecao.FieldByName("SITUACAO").AsString().rfind('A', 0) == 0 &&
                 (Selecao.FieldByName("ORIGEM").AsString() != "DE" || devolucao))
-                U_TALVO::InsereClausulaIn(7, Selecao.FieldByName("ID_NOTA_FISCAL").AsVariant());
+                U_TALVO::InsereClausulaIn(7, Variant(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
         Q_Documentos_Financeiros.Close();
         Q_Documentos_Financeiros.Open();
         U_TALVO::LimpaClausulaIn(9);
         bool boletos = false;
         for (Q_Documentos_Financeiros.First(); !Q_Documentos_Financeiros.Eof(); Q_Documentos_Financeiros.Next())
             if (Q_Documentos_Financeiros.FieldByName("DUPLICATA").AsString() != "S") {
-                U_TALVO::InsereClausulaIn(9, Q_Documentos_Financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant());
+                U_TALVO::InsereClausulaIn(
+                    9, Variant(Q_Documentos_Financeiros.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsFloat()));
                 boletos = true;
             }
         if (!boletos || tipoRemessaConta() != "SM")

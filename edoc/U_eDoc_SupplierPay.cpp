@@ -172,7 +172,7 @@ void TF_eDoc::MontaConsultasPlugBoleto()
         const auto insere = [](int Chave, Query& Origem, const char* Campo) {
             U_TALVO::LimpaClausulaIn(Chave);
             for (Origem.First(); !Origem.Eof(); Origem.Next())
-                U_TALVO::InsereClausulaIn(Chave, Origem.FieldByName(Campo).AsVariant());
+                U_TALVO::InsereClausulaIn(Chave, Variant(Origem.FieldByName(Campo).AsFloat()));
         };
         if (TabSheetRomaneio->TabVisible) {
             insere(9, Q_NotasPlugBoleto, "SEQUENCIAL_NOTA_SAIDA");
@@ -191,7 +191,7 @@ void TF_eDoc::MontaConsultasPlugBoleto()
     Q_NotasPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
         U_TALVO::LimpaClausulaIn(13);
         for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
-            U_TALVO::InsereClausulaIn(13, Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+            U_TALVO::InsereClausulaIn(13, Variant(Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat()));
     };
     Q_NotaSaidaPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
         Q_NotaSaidaPlugBoleto.ParamByName("ID_NOTA_FISCAL").SetValue(Q_NFe.FieldByName("ID_NOTA_FISCAL").AsVariant());
@@ -204,7 +204,8 @@ void TF_eDoc::MontaConsultasPlugBoleto()
     Q_SolicitaPlugBoleto.BeforeOpen = [this](platform::db::Dataset&) {
         U_TALVO::LimpaClausulaIn(12);
         for (Q_ParametrosPlugBoleto.First(); !Q_ParametrosPlugBoleto.Eof(); Q_ParametrosPlugBoleto.Next())
-            U_TALVO::InsereClausulaIn(12, Q_ParametrosPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
+            U_TALVO::InsereClausulaIn(
+                12, Variant(Q_ParametrosPlugBoleto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
     };
 }
 
