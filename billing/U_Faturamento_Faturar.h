@@ -89,7 +89,8 @@ void VerificaDistribuicao(double romaneio, double zidovuve, const std::string& d
                           const std::string& ramoAtividade);
 
 // Every (collection kind, account) of the receivables of the notes under key 7 may print
-// slips (the first that may not warns); false without any receivable.
+// slips, or carries the financing service's authorisation (the first that may not warns);
+// false without any receivable.
 bool BoletosHomologados();
 // The slip dialog of billing over the notes under key 9: each new title's slip generated with
 // its digitable line stored; its unit installs it.

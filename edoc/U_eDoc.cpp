@@ -75,6 +75,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControlesContingencia();
     CriaControlesImpressora();
     MontaConsultas();
+    CriaControlesPosEnvio();
     CriaControlesCTe();
     MontaConsultasCTe();
     CriaControlesMDFe();
@@ -279,7 +280,9 @@ void TF_eDoc::CriaControles()
         "       TALVO_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(NS.SEQUENCIAL_NOTA_SAIDA) LINHA_DIGITAVEL,",
         "       0 CTE_IMPORTADO_TERCEIRO, 0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO,",
         "       0 FINALIZADA_TRANFERENCIA_PEDIDO, 0 BOTAO_TRANFERENCIA_PEDIDO,",
-        "       NVL(PV.NFE_TARJA_CANCELADA, 0) NFE_TARJA_CANCELADA, PV.IMPRIME_DOCUMENTO_PDF",
+        "       NVL(PV.NFE_TARJA_CANCELADA, 0) NFE_TARJA_CANCELADA, PV.IMPRIME_DOCUMENTO_PDF,",
+        "       (SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+        "           AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR",
         "  FROM TALVO.CLAUSULA_IN CI",
         "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = CI.NUMERO",
         "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
@@ -603,29 +606,7 @@ void TF_eDoc::enviarNFe(Query& Selecao)
 
 void TF_eDoc::btnReenviaClick(Component*)
 {
-    Query& selecao = selecionarNFe();
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        if (selecao.FieldByName("SITUACAO").AsString() != "A" && selecao.FieldByName("SITUACAO").AsString() != "C") {
-            MessageDlg("Para a(s) nota(s) " + selecao.FieldByName("NUMERO_DOCUMENTO").AsString() +
-                           " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de notas "
-                           "fiscais Autorizadas ou Canceladas! ",
-                       MsgDlgType::Warning, mbOK);
-            Abort();
-        }
-    if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", MsgDlgType::Confirmation, mbYes | mbNo) !=
-        mrYes)
-        return;
-    RichProgresso->Clear();
-    habilitarBotoes(false, false);
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        enviarEmailNFe(selecao.FieldByName("CHAVE_ACESSO").AsString(), selecao.FieldByName("NOME_DEST").AsString(),
-                       selecao.FieldByName("NUMERO_DOCUMENTO").AsString(),
-                       selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
-    habilitarBotoes(true, false);
-    if (TabSheetRomaneio->TabVisible) {
-        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
-        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
-    }
+    reenviarEmailFacade();
 }
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,

@@ -164,10 +164,17 @@ struct DadosCancelamento {
     int sequencial_pedido_destino = 0;
     int id_recepcao_produto = 0;
     int reimprime = 0;
+    bool variosDocumentosComLeitor = false;
 };
 // The cancellation dialog of the console; its unit installs it. Until then the console asks
 // for the justification in an input box.
 extern platform::component::Hook<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
+// The certificate and guide print-parameter form, once per selected note (the current row of
+// the console's selection); the CT-e documents dialog over the CT-e of key 16. Their units install them.
+extern platform::component::Hook<void(TF_eDoc& Console)> MostraCertificadoEDoc;
+extern platform::component::Hook<void(TF_eDoc& Console)> MostraDocumentosCTe;
+
+class TF_eDocImpressaoBoleto;
 
 // "Gerenciador e-Doc": sends a company's NF-e to the fiscal-document manager, follows each to
 // its result, resolves those left in processing and cancels authorised ones.
@@ -839,6 +846,75 @@ private:
         std::vector<std::string> arquivos;
         ~ArquivosMostrados();
     } arquivosMostrados_;
+
+    // After the send: slips and documents, expedition files, card sales, undoing a billing,
+    // the cancellation data and the NF-e number disabling.
+public:
+    platform::db::Query& Q_Documentos_Financeiros = Own<platform::db::Query>("Q_Documentos_Financeiros", "Data_Base");
+    platform::db::Query& QVoucher = Own<platform::db::Query>("QVoucher", "Data_Base");
+    platform::db::Query& Q_ValePallet = Own<platform::db::Query>("Q_ValePallet", "Data_Base");
+    platform::db::Query& Q_LayoutArquivoCampos = Own<platform::db::Query>("Q_LayoutArquivoCampos", "Data_Base");
+    platform::db::Query& Q_VendasCartao = Own<platform::db::Query>("Q_VendasCartao", "Data_Base");
+    platform::db::Query& Q_HistoricoTransacaoCartao =
+        Own<platform::db::Query>("Q_HistoricoTransacaoCartao", "Data_Base");
+    platform::ui::Button* btnDesfazer = nullptr;
+    // The selection keeps the cancellation dialog's per-document values in memory.
+    platform::db::UpdateSQL& UPD_NFeSelecionada = Own<platform::db::UpdateSQL>("UPD_NFeSelecionada");
+    int FcontrolaExibicaoMSGExpedicao = 0;
+    bool vExisteAutoTexto = false;
+    // The data the cancellation dialog handed back last.
+    const DadosCancelamento& cancelamentoAtual() const { return cancelamento_; }
+
+    void inutilizarFacade();
+    void reenviarEmailFacade();
+    void gerenciaReenvioemails(platform::db::Query& Selecao);
+    // The remittance type of the account of the selection's first title ("SM" when none).
+    std::string tipoRemessaConta();
+    bool boletoDevolucaoEntrada(const platform::text::Variant& Empresa);
+    void gerarBoletosNotas(platform::db::Query& Selecao);
+    void gerarBoletosAutorizados(platform::db::Query& Selecao, int Operacao);
+    bool boletosHomologados();
+    void atualizarNumeroNota(platform::db::Dataset& Dados);
+    void cancelarNFeBanco(double id_nota_fiscal, const std::string& data);
+    void btnDocumentosClick(platform::ui::Component* Sender);
+    void BtnCertificadosClick(platform::ui::Component* Sender);
+    void verificaSelecaoFaturamento(platform::db::Query& Selecao);
+    void enviarArquivoExpedicao(platform::db::Query& Selecao);
+    // The file of one invoice in its layout's format, handed once per billing address; deleted after.
+    void montarArquivoExpedicao(platform::db::Query& Campos, const std::string& NumeroNota,
+                                const platform::text::Variant& Empresa, double IdLayout, double IdNota,
+                                double IdEntidade);
+    void inserirNotificacaoExpedicao(const std::string& Arquivo, const std::string& Destinatario,
+                                     const platform::text::Variant& Empresa, const std::string& Chave);
+    void btnDesfazerClick(platform::ui::Component* Sender);
+    // The slips of the current page's titles registered at the outside boleto service.
+    void gerarBoletosPlugBoleto();
+    void gerarNossoNumero(double SequencialTitulo);
+    platform::db::Query& Q_ParametrosPlugBoleto = Own<platform::db::Query>("Q_ParametrosPlugBoleto", "Data_Base");
+    platform::db::Query& Q_NotasPlugBoleto = Own<platform::db::Query>("Q_NotasPlugBoleto", "Data_Base");
+    platform::db::Query& Q_NotaSaidaPlugBoleto = Own<platform::db::Query>("Q_NotaSaidaPlugBoleto", "Data_Base");
+    platform::db::Query& Q_Obs_Bancos = Own<platform::db::Query>("Q_Obs_Bancos", "Data_Base");
+    platform::db::Query& Q_SolicitaPlugBoleto = Own<platform::db::Query>("Q_SolicitaPlugBoleto", "Data_Base");
+    std::string FSQLPlugBoleto;
+    // The outside financing service's steps over the notes of key 1; the cancellation for one NF-e.
+    void revalidarPreAutorizacoesSupplierPay();
+    void enviarFaturamentoSupplierPay();
+    void solicitarBoletosSupplierPay();
+    void cancelarFaturamentoSupplierPay(double id_nota_fiscal);
+
+private:
+    void CriaControlesPosEnvio();
+    void MontaConsultasPosEnvio();
+    void desfazerFaturamentoNota(platform::db::Query& Lista);
+    void MontaConsultasPlugBoleto();
+    void imprimirDocumentosNotas(platform::db::Query& Selecao);
+    void imprimirDuplicatas(TF_eDocImpressaoBoleto& Boleto);
+    bool semNumeroExcluido_ = false;
+    void abrirNotasPlugBoleto();
+    void abrirTitulosPlugBoleto();
+    void fecharConsultasPlugBoleto();
+    void passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, const char* Antes, const char* Depois,
+                          const std::function<void(double IdNota, const std::string& Erro)>& Falha);
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

@@ -1,6 +1,7 @@
 #include "edoc/U_eDoc_CTe_Inutilizacao.h"
 
 #include "edoc/U_eDoc.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -20,19 +21,7 @@ namespace U_eDoc_CTe_Inutilizacao {
 
 Resultado lerRetorno(const std::string& Resposta)
 {
-    const std::string maiusculas = platform::text::UpperCase(Resposta);
-    const bool rejeitada = maiusculas.find("REJEICAO") != std::string::npos ||
-                           maiusculas.find("REJEIÇÃO") != std::string::npos ||
-                           Resposta.find("Rejeição") != std::string::npos ||
-                           Resposta.find("rejeição") != std::string::npos;
-    if (Resposta.find("|102|") == std::string::npos || Resposta.find("EXCEPTION") != std::string::npos || rejeitada) {
-        std::string resto = Resposta;
-        for (int campo = 0; campo < 2; ++campo) {
-            const auto virgula = resto.find(',');
-            resto = virgula == std::string::npos ? std::string() : resto.substr(virgula + 1);
-        }
-        throw std::runtime_error(resto);
-    }
+    U_Inutilizacao_eDoc::validaException(Resposta);
     std::string texto = platform::text::Trim(Resposta);
     for (char& c : texto)
         if (c == '|' || c == ';')
@@ -56,27 +45,12 @@ const char* kEmitentes = "SELECT E.ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME, E.RAZ
                          "FROM TALVO_VEN.ENTIDADE E WHERE EXISTS (SELECT 1 FROM TALVO_VEN.TRANSPORTADORA T "
                          "WHERE T.ID_ENTIDADE = E.ID_ENTIDADE AND T.GERAR_CONHECIMENTO_TRANSPORTE = 1)";
 
-template <typename T>
-T* Campo(TF_Inutilizacao_CTe& f, const char* nome, const char* rotulo, int top, int largura)
-{
-    auto* l = new Label(&f, std::string("lbl") + nome, &f);
-    l->Caption = rotulo;
-    l->Left = 8;
-    l->Top = top + 4;
-    l->Width = 110;
-    auto* c = new T(&f, nome, &f);
-    c->Left = 120;
-    c->Top = top;
-    c->Width = largura;
-    c->Height = 21;
-    return c;
-}
-
 }
 
 TF_Inutilizacao_CTe::TF_Inutilizacao_CTe(Component* AOwner, TF_eDoc& Console)
     : TF_DetailGrid5(AOwner, "F_Inutilizacao_CTe"), console_(Console)
 {
+    using U_Inutilizacao_eDoc::CampoRotulado;
     Caption = "Inutilização CTe";
     Width = 640;
     Height = 420;
@@ -85,20 +59,20 @@ TF_Inutilizacao_CTe::TF_Inutilizacao_CTe(Component* AOwner, TF_eDoc& Console)
     Novo1->Visible = false;
     B_Grava->Caption = "&Inutilizar";
     B_Grava->Hint = "Inutiliza faixa de numeração";
-    cbEmpresa = Campo<ComboBox>(*this, "cbEmpresa", "Empresa", 40, 300);
+    cbEmpresa = CampoRotulado<ComboBox>(*this, "cbEmpresa", "Empresa", 40, 300);
     cbEmpresa->Style = ComboStyle::DropDownList;
-    edtEmitente = Campo<NumEdit>(*this, "edtEmitente", "Emitente", 66, 80);
+    edtEmitente = CampoRotulado<NumEdit>(*this, "edtEmitente", "Emitente", 66, 80);
     edtEmitente->DisplayFormat = "0";
     lblEmitente = new Label(this, "lblEmitente", this);
     lblEmitente->Left = 210;
     lblEmitente->Top = 70;
     lblEmitente->Width = 300;
-    edtSerie = Campo<NumEdit>(*this, "edtSerie", "Série", 92, 60);
-    edtFaixaInicial = Campo<NumEdit>(*this, "edtFaixaInicial", "Faixa Inicial", 118, 100);
-    edtFaixaFinal = Campo<NumEdit>(*this, "edtFaixaFinal", "Faixa Final", 144, 100);
+    edtSerie = CampoRotulado<NumEdit>(*this, "edtSerie", "Série", 92, 60);
+    edtFaixaInicial = CampoRotulado<NumEdit>(*this, "edtFaixaInicial", "Faixa Inicial", 118, 100);
+    edtFaixaFinal = CampoRotulado<NumEdit>(*this, "edtFaixaFinal", "Faixa Final", 144, 100);
     for (NumEdit* n : {edtSerie, edtFaixaInicial, edtFaixaFinal})
         n->DisplayFormat = "0";
-    edtMotivo = Campo<Edit>(*this, "edtMotivo", "Motivo", 170, 480);
+    edtMotivo = CampoRotulado<Edit>(*this, "edtMotivo", "Motivo", 170, 480);
     edtMotivo->MaxLength = 60;
     GridInutilizacoes = new DBGrid(this, "GridInutilizacoes", this);
     GridInutilizacoes->Left = 8;
@@ -183,22 +157,7 @@ void TF_Inutilizacao_CTe::B_GravaClick(Component*)
 {
     if (MessageDlg("Deseja realmente Inutilizar essa faixa de numeração?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
         return;
-    const auto recusa = [](const char* texto, MsgDlgType tipo) {
-        MessageDlg(texto, tipo, mbOK);
-        Abort();
-    };
-    if (edtFaixaInicial->Text().empty())
-        recusa("O Campo faixa inicial deve ser preenchido!", MsgDlgType::Error);
-    if (edtFaixaFinal->Text().empty())
-        recusa("O Campo faixa final deve ser preenchido!", MsgDlgType::Error);
-    if (edtSerie->Text().empty())
-        recusa("O Campo Série deve ser preenchido!", MsgDlgType::Error);
-    if (idEntidadeEmit_ == 0)
-        recusa("O Emitente deve ser preenchido!", MsgDlgType::Error);
-    if (edtFaixaFinal->Value() < edtFaixaInicial->Value())
-        recusa("O campo faixa inicial não pode ser maior que o campo faixa final!", MsgDlgType::Warning);
-    if (U_TALVO::TiraEspacos(edtMotivo->Text()).size() < 15)
-        recusa("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!", MsgDlgType::Error);
+    U_Inutilizacao_eDoc::verificaFaixa({edtSerie, edtFaixaInicial, edtFaixaFinal, edtMotivo}, idEntidadeEmit_ == 0);
     try {
         inutilizar();
     } catch (const EAbort&) {

@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -472,18 +473,7 @@ void TF_eDoc::cancelarFacade()
 void TF_eDoc::gerenciaCancelamento(Query& Selecao)
 {
     cancelamento_ = {};
-    if (MostraCancelamentoEDoc) {
-        MostraCancelamentoEDoc(*this);
-    } else {
-        std::string justificativa;
-        if (InputQuery("Cancelamento", "Justificativa do cancelamento (mínimo 15 caracteres):", justificativa)) {
-            if (U_TALVO::TiraEspacos(justificativa).size() < 15) {
-                MessageDlg("A justificativa deve ter no mínimo 15 caracteres!", MsgDlgType::Warning, mbOK);
-                Abort();
-            }
-            dadosCancelamento({justificativa, {}, true, 0, 0, vImprimeCancelamento});
-        }
-    }
+    TF_eDocCancelamento::Mostra(*this);
     if (cancelamento_.cancelamento_nota)
         for (Selecao.First(); !Selecao.Eof(); Selecao.Next()) {
             if (UtilizaNFe())

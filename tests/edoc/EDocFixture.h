@@ -75,6 +75,8 @@ protected:
         EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 14").rows.empty());
     }
     static std::vector<std::string> Log(TF_eDoc& f) { return f.RichProgresso->Lines(); }
+    // The cancellation dialog's next showing: the justification typed, then "&OK" or "&Sair".
+    void Justifica(const std::string& justificativa, bool confirma = true);
     int Requisicoes(const std::string& caminho)
     {
         int n = 0;

@@ -349,7 +349,7 @@ TEST_F(CTeTest, AnAuthorisedCTeIsCancelledAtTheManagerAndInTheDatabase)
         ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
         Marca(f.Q_Cte, {95003});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Frete emitido em duplicidade & erro");
+        Justifica("Frete emitido em duplicidade & erro");
         f.btnCancela->Click();
         EXPECT_TRUE(TemLinha(Log(f), "Evento registrado e vinculado a CT-e"));
     });
@@ -369,7 +369,7 @@ TEST_F(CTeTest, ARefusedCancellationLeavesTheCTeAuthorised)
         f.btnEnvia->Click();
         Marca(f.Q_Cte, {95003});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Frete emitido em duplicidade");
+        Justifica("Frete emitido em duplicidade");
         f.btnCancela->Click();
         EXPECT_TRUE(TemLinha(Log(f), "Rejeição: CT-e autorizado há mais de 7 dias"));
     });

@@ -325,7 +325,7 @@ TEST_F(MDFeTest, CancellationAnswered135WritesCancelledAndResolveBringsItsXml)
 {
     NoConsole({2}, [&](TF_eDoc& f) {
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) MDFe(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Carga devolvida & refeita");
+        Justifica("Carga devolvida & refeita");
         f.btnCancela->click();
         GuardaLog(f);
     });
@@ -349,11 +349,11 @@ TEST_F(MDFeTest, ARefusedCancellationRollsBackAndAnUnconfirmedOneChangesNothing)
     mdfe().RoteiroCancelamento(kChave2, "501");
     NoConsole({2}, [&](TF_eDoc& f) {
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) MDFe(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "", false);
+        Justifica("", false);
         f.btnCancela->click();
         EXPECT_EQ(Situacao(2), "A") << "not confirmed: not put in processing";
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) MDFe(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Carga devolvida ao cliente");
+        Justifica("Carga devolvida ao cliente");
         f.btnCancela->click();
         GuardaLog(f);
     });
@@ -394,7 +394,7 @@ TEST_F(MDFeTest, ClosingOrCancellingAnMDFeNotAuthorisedIsRefused)
     NoConsole({1, 5}, [&](TF_eDoc& f) {
         Marca(f, {5});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) MDFe(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Carga devolvida ao cliente");
+        Justifica("Carga devolvida ao cliente");
         driver.ExpectMessage(MsgDlgType::Warning,
                              "Atenção! Somente é permitido cancelar uma MDFe na situação \"Autorizada\"!");
         f.btnCancela->click();

@@ -207,7 +207,7 @@ TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustificat
         ASSERT_EQ(Situacao(30001), "A");
         Marca(f, {30001});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Troca & devolução do cliente");
+        Justifica("Troca & devolução do cliente");
         f.btnCancela->click();
     });
     driver.Verify();
@@ -234,7 +234,7 @@ TEST_F(EDocTest, ARefusedCancellationRollsItsDatabaseStepBack)
         f.btnEnvia->click();
         Marca(f, {30001});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Cliente desistiu da compra");
+        Justifica("Cliente desistiu da compra");
         f.btnCancela->click();
         EXPECT_TRUE(Contem(Log(f), "Rejeição: Prazo de Cancelamento Superior ao Previsto na Legislação"));
     });
@@ -488,7 +488,7 @@ TEST_F(EDocTest, ANoteWithAReturnOccurrenceIsAnnouncedAndLeftOutOfTheCancellatio
         driver.ExpectMessage(MsgDlgType::Information,
                              "Nota fiscal [00003001] \rcontem Ocorrencia de Devolução não podendo ser cancelada!");
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
-        driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Cliente desistiu da compra");
+        Justifica("Cliente desistiu da compra");
         f.btnCancela->click();
         // Every note of the batch has an occurrence: nothing is left to cancel.
         Marca(f, {30001});
