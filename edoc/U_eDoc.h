@@ -5,6 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/report/Report.h"
 #include "platform/net/Http.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -755,6 +756,50 @@ private:
                    const std::string& Prefixo, bool Replicacao);
     std::string ConsultaChaveMDFe(const std::string& Campos, const std::string& Chave);
     std::map<std::string, platform::db::Query*> consultasTX2MDFe_;
+
+    // CT-e paperwork: freight letters, fuel orders, titles and the cargo-insurance endorsement.
+public:
+    platform::db::Query& Q_CartaFrete = Own<platform::db::Query>("Q_CartaFrete", "Data_Base");
+    platform::db::DataSource& dsCartaFrete = Own<platform::db::DataSource>("dsCartaFrete", &Q_CartaFrete);
+    platform::db::Query& Q_CartaFreteImpressa = Own<platform::db::Query>("Q_CartaFreteImpressa", "Data_Base");
+    platform::db::DataSource& dsCartaFreteImpressa =
+        Own<platform::db::DataSource>("dsCartaFreteImpressa", &Q_CartaFreteImpressa);
+    platform::db::Query& qryImpressaocartaFrete = Own<platform::db::Query>("qryImpressaocartaFrete", "Data_Base");
+    platform::db::UpdateSQL& updImpressaoCartaFrete = Own<platform::db::UpdateSQL>("updImpressaoCartaFrete");
+    platform::db::Query& Q_CTE_Viagem_Abastecimento =
+        Own<platform::db::Query>("Q_CTE_Viagem_Abastecimento", "Data_Base");
+    platform::db::Query& Q_CtePendenteAverbacaoSeguro =
+        Own<platform::db::Query>("Q_CtePendenteAverbacaoSeguro", "Data_Base");
+    platform::ui::Button* btnAverbarSeguro = nullptr;
+    platform::ui::Button* btnAverbarSeguroManual = nullptr;
+    // The freight letter and fuel-order reports (their units build them).
+    std::shared_ptr<struct TppCartaFrete> ppCartaFrete;
+    std::shared_ptr<struct TppRViagemAbastecimento> ppRViagemAbastecimento;
+
+    // Freight letters of the ticked CT-e: new ones printed and recorded, printed ones reprinted.
+    void imprimeCartaFrete(bool imprimir);
+    void reimprimirCartaFrete(bool direto);
+    void registrarEmissaoCartaFrete(double letra);
+    void geraNotaEntradaCartaFrete();
+    void ppCartaFreteBeforePrint();
+    void verificarCabecalhoCartaFrete();
+    void exibirCabecalhoCartaFrete();
+    // The trip fuel orders of the ticked CT-e.
+    void previewAbastecimentoViagem(bool p_imprimir);
+    bool cteTemTituloRecebido(double id_cte);
+
+    // The cargo-insurance endorsement of CT-e.
+    void btnAverbarSeguroClick(platform::ui::Component* Sender);
+    void averbarSeguroCTe(platform::db::Query& lista, bool consultarStatus);
+    void processarAverbacoesCTe(platform::db::Query& lista);
+    void gravarRetornoAverbacao(const struct TXMLAverbacao& retorno, bool cancelamento, double id_cte);
+    platform::db::Query& selecionarCTeAverbacaoPendente();
+    static std::string extrairProcEventoCTe(const std::string& texto);
+
+private:
+    void CriaControlesDocumentosCTe();
+    void MontaConsultasDocumentosCTe();
+    void ImprimeRelatorioCTe(platform::report::Report& relatorio, bool imprimir);
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;
