@@ -631,16 +631,17 @@ void TF_ImprimeDocumento::CopiaParametros(double ID, const platform::db::ParamLi
     }
 }
 
-void TF_ImprimeDocumento::ImprimeDocumentoSemTela(double ID, const platform::db::ParamList& Params, Component*)
+// The sender stands for the button pressed: the preview button shows, any other prints.
+void TF_ImprimeDocumento::ImprimeDocumentoSemTela(double ID, const platform::db::ParamList& Params, Component* Sender)
 {
     CopiaParametros(ID, Params);
-    Executa(false);
+    B_VisualizaClick(Sender ? Sender : B_Imprime);
 }
 
-void TF_ImprimeDocumento::VisualizaDocumentoSemTela(double ID, const platform::db::ParamList& Params, Component*)
+void TF_ImprimeDocumento::VisualizaDocumentoSemTela(double ID, const platform::db::ParamList& Params, Component* Sender)
 {
     CopiaParametros(ID, Params);
-    Executa(true);
+    B_VisualizaClick(Sender ? Sender : B_Visualiza);
 }
 
 void TF_ImprimeDocumento::FormClose(Component*)

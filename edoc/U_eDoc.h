@@ -787,6 +787,8 @@ public:
     // The trip fuel orders of the ticked CT-e.
     void previewAbastecimentoViagem(bool p_imprimir);
     bool cteTemTituloRecebido(double id_cte);
+    // "Termo Compromisso": the commitment-term model over the manifests of the ticked invoices.
+    void btnTermoCompromissoClick(platform::ui::Component* Sender);
 
     // The cargo-insurance endorsement of CT-e.
     void btnAverbarSeguroClick(platform::ui::Component* Sender);

@@ -177,7 +177,7 @@ void TF_eDocImpressaoDocumentos::DocumentoModelo(bool Visualizar)
     } descarta{objetos_};
     try {
         U_TALVO::LimpaClausulaIn(17);
-        U_TALVO::InsereClausulaIn(17, ppQ_Reports.FieldByName("ID_CTE").AsVariant());
+        U_TALVO::InsereClausulaIn(17, Variant(ppQ_Reports.FieldByName("ID_CTE").AsFloat()));
         ++cont;
     } catch (const std::exception&) {
         MessageDlg(kProblemaModelo, MsgDlgType::Error, mbOK);

@@ -60,7 +60,7 @@ void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir)
         U_TALVO::LimpaClausulaIn(5);
         Query& selecao = selecionarCTe();
         for (selecao.First(); !selecao.Eof(); selecao.Next())
-            U_TALVO::InsereClausulaIn(5, selecao.FieldByName("ID_CTE").AsVariant());
+            U_TALVO::InsereClausulaIn(5, Variant(selecao.FieldByName("ID_CTE").AsFloat()));
     } catch (const std::exception&) {
         // The orders shown are those of the CT-e listed before the failure.
     }

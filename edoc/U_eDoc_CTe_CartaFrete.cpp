@@ -2,6 +2,8 @@
 #include "edoc/U_eDoc_CTe_CartaFrete.h"
 
 #include "core/U_Preview.h"
+#include "edoc/U_ImprimeDocumento.h"
+#include "platform/ui/Application.h"
 #include "core/U_TALVO.h"
 #include "platform/db/StringList.h"
 #include "platform/text/NumberFormat.h"
@@ -45,6 +47,7 @@ std::string SqlCartaFrete(int Chave)
 {
     return "SELECT CF.SEQUENCIAL_CARTA_FRETE, C.ID_CTE, C.SERIE, C.NUMERO_DOCUMENTO, C.CHAVE_ACESSO,\n"
            "       LPAD(C.SERIE || C.NUMERO_DOCUMENTO, 13, '0') NUMERO_CARTA_FRETE, C.DATA_EMISSAO,\n"
+           "       LPAD(C.SERIE || C.NUMERO_DOCUMENTO, 14, '0') BARRAS_CARTA_FRETE,\n"
            "       V.ID_CTE_VIAGEM, V.REGISTRO_CIOT, C.EMITENTE_ID_ENTIDADE,\n"
            "       NVL(CF.TOTAL_SUBCONTRATACAO, 0) TOTAL_SUBCONTRATACAO, NVL(VP.VALOR_SEGURO, 0) VALOR_SEGURO,\n"
            "       NVL(VP.VALOR_PEDAGIO, 0) VALOR_PEDAGIO, NVL(VP.VALOR_INSS, 0) VALOR_INSS,\n"
@@ -251,7 +254,7 @@ void CabecalhoParte(r::Band& Banda, double Top, const std::string& Sufixo, const
     Linha(Banda, 143, Top, 55, "Data de Emissão", "DATA_EMISSAO", Sufixo, "dd/mm/yyyy");
     Linha(Banda, 143, Top + 3.5, 55, "Viagem", "ID_CTE_VIAGEM", Sufixo);
     Linha(Banda, 143, Top + 7, 55, "Nº", "NUMERO_CARTA_FRETE", Sufixo);
-    auto& barras = Banda.Add(r::Barcode(143, Top + 11, 55, 8, "NUMERO_CARTA_FRETE"));
+    auto& barras = Banda.Add(r::Barcode(143, Top + 11, 55, 8, "BARRAS_CARTA_FRETE"));
     barras.name = "ppBarras" + Sufixo;
     Linha(Banda, 1, Top + 24, 196, "Chave CT-e", "CHAVE_ACESSO", Sufixo);
 }
@@ -514,7 +517,35 @@ void TF_eDoc::CriaControlesDocumentosCTe()
     ppCartaFrete = std::make_shared<TppCartaFrete>();
     ppCartaFrete->ppCartaFrete.detail.BeforePrint = [this](r::Band&) { ppCartaFreteBeforePrint(); };
     ppRViagemAbastecimento = std::make_shared<TppRViagemAbastecimento>(Q_CTE_Viagem_Abastecimento);
+    btnTermoCompromisso->OnClick = [this](Component* s) { btnTermoCompromissoClick(s); };
     MontaConsultasDocumentosCTe();
+}
+
+void TF_eDoc::btnTermoCompromissoClick(Component*)
+{
+    if (!Q_ParametrosVendas.Active())
+        AbreParametros();
+    const Variant modelo = Q_ParametrosVendas.FieldByName("ID_DOCUMENTO_TERMO_COMPROMISSO").AsVariant();
+    if (modelo.IsNull()) {
+        MessageDlg("É necessário parametrizar o documento referente ao Termo de Compromisso nos Parâmetros Comerciais "
+                   "aba Faturamento. Verifique!",
+                   MsgDlgType::Warning, mbOK);
+        Abort();
+    }
+    selecionarNFe();
+    Query romaneios(nullptr, "Q_RomaneiosTermo", "Data_Base");
+    romaneios.SQL().AddStrings({"SELECT DISTINCT NS.SEQUENCIAL_ROMANEIO SEQUENCIAL_ROMANEIO ", "  FROM TALVO_MAT.NOTA_SAIDA NS ",
+                                " WHERE NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1) "});
+    romaneios.Open();
+    std::string lista;
+    for (; !romaneios.Eof(); romaneios.Next())
+        lista += (lista.empty() ? "" : "\r\n") + romaneios.Fields()[0].AsString();
+    if (lista.empty())
+        return;
+    const Owned<TF_ImprimeDocumento> documento(Create<TF_ImprimeDocumento>(&App()));
+    platform::db::ParamList parametros;
+    parametros.CreateParam(platform::db::DataType::String, "SEQUENCIAL_ROMANEIO").SetValue(Variant(lista));
+    documento->ImprimeDocumentoSemTela(modelo.AsFloat(), parametros, documento->B_Visualiza);
 }
 
 void TF_eDoc::MontaConsultasDocumentosCTe()
@@ -572,7 +603,7 @@ void TF_eDoc::imprimeCartaFrete(bool imprimir)
             continue;
         }
         U_TALVO::InsereClausulaIn(selecao.FieldByName("IMPRESSA").AsInteger() == 1 ? 5 : 6,
-                                  selecao.FieldByName("ID_CTE").AsVariant());
+                                  Variant(selecao.FieldByName("ID_CTE").AsFloat()));
     }
     for (Query* q : {&Q_CartaFreteImpressa, &Q_CartaFrete}) {
         q->Close();
