@@ -5,6 +5,7 @@
 #include "edoc/U_ImprimeDocumento.h"
 #include "edoc/U_eDocImpressaoDocumentos.h"
 #include "edoc/U_eDoc_CTe_CartaFrete.h"
+#include "platform/db/Errors.h"
 #include "platform/os/DocumentTemplate.h"
 #include "platform/os/testing/RecordingShell.h"
 
@@ -463,5 +464,29 @@ TEST_F(CTeDialogoDocumentosTest, WithoutOfficeSoftwareTheModelsSaySo)
         d.B_Visualiza->click();
     });
     EXPECT_TRUE(shell.calls().empty());
+    driver.Verify();
+}
+
+TEST_F(CTeDialogoDocumentosTest, TheCommitmentTermShowsTheManifestsOfTheTickedInvoices)
+{
+    driver.ExpectMessage(MsgDlgType::Information, "Processo Concluído!");
+    NoConsole([&](TF_eDoc& f) {
+        EDocTest::Marca(f, {30001, 30002});
+        f.btnTermoCompromissoClick(f.btnTermoCompromisso);
+        // Nothing ticked: nothing more is shown.
+        EDocTest::Marca(f, {});
+        f.btnTermoCompromissoClick(f.btnTermoCompromisso);
+    });
+    const auto documentos = Mostrados();
+    ASSERT_EQ(documentos.size(), 1u) << "one manifest, one term";
+    EXPECT_TRUE(Contem(documentos[0], "O transportador do romaneio 3001 ")) << documentos[0];
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ID_DOCUMENTO_TERMO_COMPROMISSO = NULL");
+    driver.ExpectMessage(MsgDlgType::Warning, "É necessário parametrizar o documento referente ao Termo de Compromisso "
+                                              "nos Parâmetros Comerciais aba Faturamento. Verifique!");
+    NoConsole([&](TF_eDoc& f) {
+        EDocTest::Marca(f, {30001});
+        EXPECT_THROW(f.btnTermoCompromissoClick(f.btnTermoCompromisso), platform::db::EAbort);
+    });
+    EXPECT_EQ(Mostrados().size(), 1u);
     driver.Verify();
 }
