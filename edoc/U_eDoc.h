@@ -800,6 +800,7 @@ public:
 
 private:
     void CriaControlesDocumentosCTe();
+    void CriaControlesAverbacao();
     void MontaConsultasDocumentosCTe();
     void ImprimeRelatorioCTe(platform::report::Report& relatorio, bool imprimir);
 };

@@ -519,6 +519,7 @@ void TF_eDoc::CriaControlesDocumentosCTe()
     ppRViagemAbastecimento = std::make_shared<TppRViagemAbastecimento>(Q_CTE_Viagem_Abastecimento);
     btnTermoCompromisso->OnClick = [this](Component* s) { btnTermoCompromissoClick(s); };
     MontaConsultasDocumentosCTe();
+    CriaControlesAverbacao();
 }
 
 void TF_eDoc::btnTermoCompromissoClick(Component*)

@@ -238,10 +238,7 @@ std::string TF_eDoc::consultarXMLCancelamentoCTe(const std::string& chave)
             "/ManagerAPIWeb/cte/consulta?limite=1&Campos=xmlctecancelamento&Visao=TspdCTe&Filtro=chave=" +
             platform::net::UrlEncode(chave));
         validaException(resposta);
-        std::string xml = resposta.size() > 9 ? resposta.substr(9) : std::string();
-        const std::string fecha = "</procEventoCTe>";
-        const auto fim = xml.find(fecha);
-        return fim == std::string::npos ? xml : xml.substr(0, fim + fecha.size());
+        return extrairProcEventoCTe(resposta);
     } catch (const std::exception&) {
         return {};
     }
