@@ -24,6 +24,21 @@ std::string Escapa(const std::string& texto)
     return out;
 }
 
+// The answer is written in ISO-8859-1, as it declares.
+std::string Latin1(const std::string& utf8)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            out += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // The CT-e's key in the posted XML: the first run of 44 digits.
 std::string Chave(const std::string& corpo)
 {
@@ -110,10 +125,10 @@ FakeAverbacaoATM::FakeAverbacaoATM(std::string usuario, std::string senha) : est
             case DesfechoAverbacao::Invalido: documento = "<Resposta><AVERBADO><NUMDOC>1</NUMDOC>"; break;
             }
         }
-        resposta.body = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+        resposta.body = Latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                         "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                         "<SOAP-ENV:Body><NS1:averbaCTe20Response xmlns:NS1=\"urn:ATMWebSvr\"><return>" +
-                        Escapa(documento) + "</return></NS1:averbaCTe20Response></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+                        Escapa(documento) + "</return></NS1:averbaCTe20Response></SOAP-ENV:Body></SOAP-ENV:Envelope>");
         return resposta;
     });
 }
