@@ -588,7 +588,7 @@ public:
     void consultarStatusCTe();
     void interpretarStatusCTe(const std::string& Resposta);
     void lerModoEmissaoCTe();
-    // The CT-e mode and status when the console is shown.
+    // The CT-e mode and status, and the documents button, when the console is shown.
     void MostraModoCTe();
     void alterarModoCTe(const std::string& Modo);
 

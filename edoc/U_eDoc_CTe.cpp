@@ -361,6 +361,7 @@ void TF_eDoc::enviarCTe(Query& Selecao)
         RichProgresso->Clear();
         transmitirLoteCTe(Selecao);
         exibirLog("", clBlack);
+        averbarSeguroCTe(selecionarCTe(), true);
         remarcarSelecaoCTe(selecionarCTe());
     } catch (const EAbort&) {
         throw;
@@ -584,6 +585,7 @@ void TF_eDoc::resolverCTe(Query& Selecao)
             resolverDocumentoCTe(Selecao.FieldByName("ID_CTE").AsFloat(), Selecao.FieldByName("CHAVE_ACESSO").AsString());
             exibirLog("", clBlack);
         }
+        averbarSeguroCTe(selecionarCTe(), true);
         remarcarSelecaoCTe(selecionarCTe());
     } catch (const EAbort&) {
         throw;

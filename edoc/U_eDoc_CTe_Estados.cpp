@@ -202,6 +202,7 @@ void TF_eDoc::gerenciaCancelamentoCTe(Query& Selecao)
     consultarStatusCTe();
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
         cancelarCTe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), Selecao.FieldByName("ID_CTE").AsFloat());
+    averbarSeguroCTe(selecionarCTe(), true);
     remarcarSelecaoCTe(Selecao);
 }
 
@@ -429,6 +430,7 @@ void TF_eDoc::atualizarStatusFacadeCTe()
 void TF_eDoc::MostraModoCTe()
 {
     pnlAlerta->Visible = false;
+    btnDocumentos->Visible = true;
     lerModoEmissaoCTe();
     if (FSemControle)
         return;
