@@ -5,6 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/report/Report.h"
 #include "platform/net/Http.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DBGrids.h"
@@ -595,7 +596,7 @@ public:
     void consultarStatusCTe();
     void interpretarStatusCTe(const std::string& Resposta);
     void lerModoEmissaoCTe();
-    // The CT-e mode and status when the console is shown.
+    // The CT-e mode and status, and the documents button, when the console is shown.
     void MostraModoCTe();
     void alterarModoCTe(const std::string& Modo);
 
@@ -915,6 +916,52 @@ private:
     void fecharConsultasPlugBoleto();
     void passoSupplierPay(int FiltrarAutorizada, const char* Procedimento, const char* Antes, const char* Depois,
                           const std::function<void(double IdNota, const std::string& Erro)>& Falha);
+    // CT-e paperwork: freight letters, fuel orders, titles and the cargo-insurance endorsement.
+public:
+    platform::db::Query& Q_CartaFrete = Own<platform::db::Query>("Q_CartaFrete", "Data_Base");
+    platform::db::DataSource& dsCartaFrete = Own<platform::db::DataSource>("dsCartaFrete", &Q_CartaFrete);
+    platform::db::Query& Q_CartaFreteImpressa = Own<platform::db::Query>("Q_CartaFreteImpressa", "Data_Base");
+    platform::db::DataSource& dsCartaFreteImpressa =
+        Own<platform::db::DataSource>("dsCartaFreteImpressa", &Q_CartaFreteImpressa);
+    platform::db::Query& qryImpressaocartaFrete = Own<platform::db::Query>("qryImpressaocartaFrete", "Data_Base");
+    platform::db::UpdateSQL& updImpressaoCartaFrete = Own<platform::db::UpdateSQL>("updImpressaoCartaFrete");
+    platform::db::Query& Q_CTE_Viagem_Abastecimento =
+        Own<platform::db::Query>("Q_CTE_Viagem_Abastecimento", "Data_Base");
+    platform::db::Query& Q_CtePendenteAverbacaoSeguro =
+        Own<platform::db::Query>("Q_CtePendenteAverbacaoSeguro", "Data_Base");
+    platform::ui::Button* btnAverbarSeguro = nullptr;
+    platform::ui::Button* btnAverbarSeguroManual = nullptr;
+    // The freight letter and fuel-order reports (their units build them).
+    std::shared_ptr<struct TppCartaFrete> ppCartaFrete;
+    std::shared_ptr<struct TppRViagemAbastecimento> ppRViagemAbastecimento;
+
+    // Freight letters of the ticked CT-e: new ones printed and recorded, printed ones reprinted.
+    void imprimeCartaFrete(bool imprimir);
+    void reimprimirCartaFrete(bool direto);
+    void registrarEmissaoCartaFrete(double letra);
+    void geraNotaEntradaCartaFrete();
+    void ppCartaFreteBeforePrint();
+    void verificarCabecalhoCartaFrete();
+    void exibirCabecalhoCartaFrete();
+    // The trip fuel orders of the ticked CT-e.
+    void previewAbastecimentoViagem(bool p_imprimir);
+    bool cteTemTituloRecebido(double id_cte);
+    // "Termo Compromisso": the commitment-term model over the manifests of the ticked invoices.
+    void btnTermoCompromissoClick(platform::ui::Component* Sender);
+
+    // The cargo-insurance endorsement of CT-e.
+    void btnAverbarSeguroClick(platform::ui::Component* Sender);
+    void averbarSeguroCTe(platform::db::Query& lista, bool consultarStatus);
+    void processarAverbacoesCTe(platform::db::Query& lista);
+    void gravarRetornoAverbacao(const struct TXMLAverbacao& retorno, bool cancelamento, double id_cte);
+    platform::db::Query& selecionarCTeAverbacaoPendente();
+    static std::string extrairProcEventoCTe(const std::string& texto);
+
+private:
+    void CriaControlesDocumentosCTe();
+    void CriaControlesAverbacao();
+    void MontaConsultasDocumentosCTe();
+    void ImprimeRelatorioCTe(platform::report::Report& relatorio, bool imprimir);
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

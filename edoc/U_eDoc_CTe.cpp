@@ -157,6 +157,7 @@ void TF_eDoc::CriaControlesCTe()
         verificarViagemRomaneio(romaneio);
     };
     TabSheetViagem->TabVisible = false;
+    CriaControlesDocumentosCTe();
 }
 
 void TF_eDoc::MontaConsultasCTe()
@@ -178,7 +179,11 @@ void TF_eDoc::MontaConsultasCTe()
         "       C.EXPEDIDOR_ID_ENTIDADE, X.RAZAO_SOCIAL EXPEDIDOR_RAZAO_SOCIAL,",
         "       C.RECEBEDOR_ID_ENTIDADE, B.RAZAO_SOCIAL RECEBEDOR_RAZAO_SOCIAL,",
         "       C.DESTINATARIO_ID_ENTIDADE, D.RAZAO_SOCIAL DESTINATARIO_RAZAO_SOCIAL,",
-        "       C.TOMADOR_ID_ENTIDADE, T.RAZAO_SOCIAL TOMADOR_RAZAO_SOCIAL",
+        "       C.TOMADOR_ID_ENTIDADE, T.RAZAO_SOCIAL TOMADOR_RAZAO_SOCIAL, C.EMITENTE_ID_ENTIDADE,",
+        "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_FIS.CTE_CARTA_FRETE CF",
+        "                           JOIN TALVO_FIS.CTE_CARTA_FRETE_EMISSAO CE",
+        "                             ON CE.ID_CTE_CARTA_FRETE = CF.SEQUENCIAL_CARTA_FRETE",
+        "                          WHERE CF.ID_CTE = C.ID_CTE) THEN 1 ELSE 0 END IMPRESSA",
         "  FROM TALVO.CLAUSULA_IN CI",
         "  JOIN TALVO_FIS.CTE C ON C.ID_CTE = CI.NUMERO",
         "  LEFT JOIN TALVO_FIS.CATEGORIA_CTE K ON K.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE",
@@ -356,6 +361,7 @@ void TF_eDoc::enviarCTe(Query& Selecao)
         RichProgresso->Clear();
         transmitirLoteCTe(Selecao);
         exibirLog("", clBlack);
+        averbarSeguroCTe(selecionarCTe(), true);
         remarcarSelecaoCTe(selecionarCTe());
     } catch (const EAbort&) {
         throw;
@@ -579,6 +585,7 @@ void TF_eDoc::resolverCTe(Query& Selecao)
             resolverDocumentoCTe(Selecao.FieldByName("ID_CTE").AsFloat(), Selecao.FieldByName("CHAVE_ACESSO").AsString());
             exibirLog("", clBlack);
         }
+        averbarSeguroCTe(selecionarCTe(), true);
         remarcarSelecaoCTe(selecionarCTe());
     } catch (const EAbort&) {
         throw;

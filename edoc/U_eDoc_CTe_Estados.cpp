@@ -202,6 +202,7 @@ void TF_eDoc::gerenciaCancelamentoCTe(Query& Selecao)
     consultarStatusCTe();
     for (Selecao.First(); !Selecao.Eof(); Selecao.Next())
         cancelarCTe(Selecao.FieldByName("CHAVE_ACESSO").AsString(), Selecao.FieldByName("ID_CTE").AsFloat());
+    averbarSeguroCTe(selecionarCTe(), true);
     remarcarSelecaoCTe(Selecao);
 }
 
@@ -238,10 +239,7 @@ std::string TF_eDoc::consultarXMLCancelamentoCTe(const std::string& chave)
             "/ManagerAPIWeb/cte/consulta?limite=1&Campos=xmlctecancelamento&Visao=TspdCTe&Filtro=chave=" +
             platform::net::UrlEncode(chave));
         validaException(resposta);
-        std::string xml = resposta.size() > 9 ? resposta.substr(9) : std::string();
-        const std::string fecha = "</procEventoCTe>";
-        const auto fim = xml.find(fecha);
-        return fim == std::string::npos ? xml : xml.substr(0, fim + fecha.size());
+        return extrairProcEventoCTe(resposta);
     } catch (const std::exception&) {
         return {};
     }
@@ -432,6 +430,7 @@ void TF_eDoc::atualizarStatusFacadeCTe()
 void TF_eDoc::MostraModoCTe()
 {
     pnlAlerta->Visible = false;
+    btnDocumentos->Visible = true;
     lerModoEmissaoCTe();
     if (FSemControle)
         return;

@@ -3,11 +3,13 @@
 #include "platform/os/Settings.h"
 
 #ifdef TALVO_WITH_FAKE_MANAGER
+#include "tests/edoc/FakeAverbacaoATM.h"
 #include "tests/edoc/FakeManagerEDoc.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
 #include "tests/edoc/FakeManagerImpressao.h"
 #include "tests/edoc/FakeManagerMDFe.h"
 
+#include <cstdlib>
 #include <fstream>
 #endif
 
@@ -38,7 +40,27 @@ public:
     edoc::testing::FakeManagerCTe cte;
     edoc::testing::FakeManagerMDFe mdfe;
     edoc::testing::FakeManagerImpressao impressao;
+    std::unique_ptr<edoc::testing::FakeAverbacaoATM> averbacao;
 };
+
+// The insurers' endorsement service of the demo, when the deployment names none: its address
+// becomes the setting and the insurers using it get a random password only the service knows.
+void IniciaAverbacaoDemo(platform::db::Session& session, ManagerLocal& local)
+{
+    if (platform::os::Settings::Current().Find("averbacao", "servidor"))
+        return;
+    const auto conta = session.Execute("SELECT MAX(USUARIO_WEB_SERVICE) FROM TALVO_FIS.SEGURADORA"
+                                       " WHERE UTILIZA_WEB_SERVICE = 1");
+    if (conta.rows.empty() || conta.rows[0][0].IsNull())
+        return;
+    const std::string senha = SenhaAleatoria();
+    local.averbacao = std::make_unique<edoc::testing::FakeAverbacaoATM>(conta.rows[0][0].AsString(), senha);
+    session.Execute("UPDATE TALVO_FIS.SEGURADORA SET SENHA_WEB_SERVICE = :SENHA WHERE UTILIZA_WEB_SERVICE = 1",
+                    {{"SENHA", senha}});
+    setenv(platform::os::Settings::EnvironmentName("averbacao", "servidor").c_str(),
+           local.averbacao->Servidor().c_str(), 1);
+    platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+}
 
 }
 
@@ -60,6 +82,7 @@ std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& se
     // The demo's certificate expires in 30 days: the console warns of it.
     local->manager.VencimentoCertificado(
         session.Execute("SELECT TO_CHAR(SYSDATE + 30, 'DD/MM/YYYY HH24:MI:SS') FROM DUAL").rows.at(0).at(0).AsString());
+    IniciaAverbacaoDemo(session, *local);
     return local;
 }
 #else

@@ -106,6 +106,10 @@ void RegisterTalvoFin(Session& session)
     session.Routines().Register(Routine{
         "TALVO_FIN.DESCRICAO_REPRESENTANTE", true, {ParamMode::In}, 1,
         primeiro("SELECT RAZAO_SOCIAL FROM TALVO_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :CHAVE")});
+    // VALOR_RECEBIDO_TODOS(titulo): everything received on the title so far, 0 when nothing.
+    session.Routines().Register(Routine{
+        "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_RECEBIDO_TODOS", true, {ParamMode::In}, 1,
+        primeiro("SELECT NVL(VALOR_RECEBIDO, 0) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE")});
     // DATA_LIQUIDACAO(titulo): the day the title was settled, Null while open.
     session.Routines().Register(Routine{
         "TALVO_FIN.DATA_LIQUIDACAO", true, {ParamMode::In}, 1,

@@ -75,6 +75,37 @@ Routine::Body DesfaturarCte(bool PorRomaneio)
     };
 }
 
+
+// The purchase invoice of a CT-e's freight letter: the subcontracted carrier's supplier bills
+// the letter's total; a letter that has one already gets no second.
+Variant GerarNotaEntradaCartaFrete(Session& s, std::vector<Variant>& args)
+{
+    const auto carta = s.Execute(
+        "SELECT CF.SEQUENCIAL_CARTA_FRETE, C.CODIGO_EMPRESA, F.CODIGO_FORNECEDOR, NVL(CF.TOTAL_SUBCONTRATACAO, 0),"
+        "       C.NUMERO_DOCUMENTO, C.SERIE"
+        "  FROM TALVO_FIS.CTE_CARTA_FRETE CF"
+        "  JOIN TALVO_FIS.CTE C ON C.ID_CTE = CF.ID_CTE"
+        "  JOIN TALVO_FIS.CTE_VIAGEM_PEDIDO VP ON VP.ID_CTE_VIAGEM_PEDIDO = C.ID_CTE_VIAGEM_PEDIDO OR VP.ID_CTE = C.ID_CTE"
+        "  JOIN TALVO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = VP.ID_CTE_VIAGEM"
+        "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = V.SUBCONTRATADO_ID_ENTIDADE"
+        " WHERE CF.ID_CTE = :ID",
+        {{"ID", args[0]}});
+    if (carta.rows.empty())
+        throw OracleError(20005, "CTe sem carta frete.");
+    const auto& linha = carta.rows[0];
+    if (linha[2].IsNull())
+        throw OracleError(20006, "O subcontratado da carta frete não é fornecedor.");
+    if (!s.Execute("SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_CARTA_FRETE = :CARTA", {{"CARTA", linha[0]}})
+             .rows.empty())
+        return Variant::Null();
+    s.Execute("INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR,"
+              " NUMERO_NOTA, SERIE, DATA_EMISSAO, DATA_ENTRADA, VALOR_SERVICO, VALOR_TOTAL, SEQUENCIAL_CARTA_FRETE)"
+              " SELECT NVL(MAX(SEQUENCIAL_NOTA_ENTRADA), 0) + 1, :EMPRESA, :FORNECEDOR, :NUMERO, :SERIE, TRUNC(SYSDATE),"
+              " TRUNC(SYSDATE), :VALOR, :VALOR, :CARTA FROM TALVO_MAT.NOTA_ENTRADA",
+              {{"EMPRESA", linha[1]}, {"FORNECEDOR", linha[2]}, {"NUMERO", linha[4]}, {"SERIE", linha[5]},
+               {"VALOR", linha[3]}, {"CARTA", linha[0]}});
+    return Variant::Null();
+}
 }
 
 // TALVO_FIS.PKG_CTE: state texts, cancellation and billing undo of CT-e; PKG_TALVO.SET_USUARIO.
@@ -88,6 +119,8 @@ void RegisterTalvoFisPkgCte(Session& session)
                        DesfaturarCte(true)});
     r.Register(Routine{"TALVO_FIS.PKG_CTE.DESFATURAR_CTE", false, {ParamMode::In, ParamMode::In}, 2,
                        DesfaturarCte(false)});
+    r.Register(Routine{"TALVO_FIS.PKG_CTE.GERAR_NOTA_ENTRADA_CARTA_FRETE", false, {ParamMode::In}, 1,
+                       GerarNotaEntradaCartaFrete});
     r.Register(Routine{"TALVO.PKG_TALVO.SET_USUARIO", false, {ParamMode::In}, 1,
                        [](Session& s, std::vector<Variant>& args) {
                            s.Execute("DELETE FROM TALVO.USUARIO_SESSAO");

@@ -182,6 +182,12 @@ class Engine {
 
 FieldSource LiveFields(Report& r) {
   return [&r](const std::string& name) -> Variant {
+    if (const auto dot = name.find('.'); dot != std::string::npos) {
+      const std::string source = name.substr(0, dot);
+      if (const auto other = r.pipelines.find(source); other != r.pipelines.end())
+        return other->second->Eof() ? Variant() : other->second->FieldValue(name.substr(dot + 1));
+      if (r.data && source == r.data_name) return r.data->FieldValue(name.substr(dot + 1));
+    }
     if (!r.data) throw std::runtime_error("Relatório sem dados para o campo '" + name + "'");
     return r.data->FieldValue(name);
   };

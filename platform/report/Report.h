@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,8 @@ class Report {
   std::vector<Group> groups;
   DataPipeline* data = nullptr;  // without data the detail prints once
   std::string data_name;         // the name of its data pipeline in a stored template
+  // Other data a field "NAME.FIELD" reads: the current record of the pipeline of that name.
+  std::map<std::string, DataPipeline*> pipelines;
   std::string printer;           // empty: the spooler's default printer
   std::function<void(Report&)> BeforePrint;
   // Fires only after the pages went to a printer (not for a preview or a file).

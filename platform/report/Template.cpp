@@ -168,6 +168,26 @@ Band LoadBand(const json& j, const PipelineResolver& pipelines) {
   return b;
 }
 
+// A field "NAME.FIELD" of a pipeline other than the report's reads that pipeline's current record.
+void LinkOtherPipelines(Report& r, const PipelineResolver& pipelines) {
+  r.pipelines.clear();
+  std::vector<const Band*> bands{&r.title, &r.page_header, &r.column_header, &r.detail, &r.summary, &r.page_footer};
+  for (const Group& g : r.groups) {
+    bands.push_back(&g.header);
+    bands.push_back(&g.footer);
+  }
+  for (const Band* band : bands)
+    for (const Element& e : band->elements) {
+      const auto dot = e.field.find('.');
+      if (dot == std::string::npos) continue;
+      const std::string source = e.field.substr(0, dot);
+      if (source == r.data_name || r.pipelines.count(source)) continue;
+      DataPipeline* other = pipelines ? pipelines(source) : nullptr;
+      if (!other) throw TemplateError("Pipeline '" + source + "' não encontrado para o modelo do relatório");
+      r.pipelines[source] = other;
+    }
+}
+
 void LoadReport(Report& r, const json& j, const PipelineResolver& pipelines) {
   if (!j.is_object()) throw TemplateError("O modelo do relatório não é um objeto");
   if (j.contains("page")) {
@@ -200,6 +220,7 @@ void LoadReport(Report& r, const json& j, const PipelineResolver& pipelines) {
     group.new_page = Get(g, "new_page", false);
     r.groups.push_back(std::move(group));
   }
+  LinkOtherPipelines(r, pipelines);
 }
 
 }

@@ -33,6 +33,34 @@ std::string TextOf(const xmlNode* node) {
   return text;
 }
 
+bool IsLatin1(const char* encoding) {
+  if (!encoding) return false;
+  std::string name(encoding);
+  for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == "ISO-8859-1" || name == "LATIN1";
+}
+
+// UTF-8 as ISO-8859-1; characters outside it become "?".
+std::string ToLatin1(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+      const unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      out += code <= 0xFF ? static_cast<char>(code) : '?';
+      i += 2;
+    } else {
+      out += '?';
+      i += (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    }
+  }
+  return out;
+}
+
 bool IsEnvelopeNamespace(std::string_view ns) { return ns == kSoap11Namespace || ns == kSoap12Namespace; }
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
@@ -50,7 +78,10 @@ const OperationInfo& PortTypeInfo::Operation(std::string_view operation) const {
 }
 
 std::string SoapAction(const PortTypeInfo& port, const OperationInfo& operation) {
-  return std::string(port.ns) + port.name + "/" + operation.name;
+  if (!port.actionFormat) return std::string(port.ns) + port.name + "/" + operation.name;
+  std::string action = port.actionFormat;
+  ReplaceAll(action, "%operationName%", operation.name);
+  return action;
 }
 
 SoapFault::SoapFault(std::string code, std::string reason, long status)
@@ -61,18 +92,21 @@ SoapError::SoapError(const std::string& message, long status) : std::runtime_err
 THTTPRIO::THTTPRIO(HttpOptions options) : http_(std::move(options)) {}
 
 std::string THTTPRIO::Redact(std::string text) const {
-  for (const auto& header : SOAPHeaders) {
-    if (!header.secret || header.value.empty()) continue;
-    ReplaceAll(text, EscapeXml(header.value), "***");
-    ReplaceAll(text, header.value, "***");
-  }
+  const auto hide = [&text](const std::string& value) {
+    if (value.empty()) return;
+    ReplaceAll(text, EscapeXml(value), "***");
+    ReplaceAll(text, value, "***");
+  };
+  for (const auto& header : SOAPHeaders)
+    if (header.secret) hide(header.value);
+  for (const auto& secret : Secrets) hide(secret);
   return text;
 }
 
 std::string THTTPRIO::Envelope(const PortTypeInfo& port, const OperationInfo& operation,
                                const Contract& request) const {
   const char* envelopeNs = Version == SoapVersion::Soap12 ? kSoap12Namespace : kSoap11Namespace;
-  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  std::string xml = std::string("<?xml version=\"1.0\" encoding=\"") + (port.encoding ? port.encoding : "utf-8") + "\"?>";
   xml += std::string("<s:Envelope xmlns:s=\"") + envelopeNs + "\" xmlns:i=\"" + kSchemaInstanceNamespace + "\">";
   if (!SOAPHeaders.empty()) {
     xml += "<s:Header>";
@@ -90,7 +124,7 @@ std::string THTTPRIO::Envelope(const PortTypeInfo& port, const OperationInfo& op
   body.Members(request);
   body.Close();
   xml += "<s:Body>" + body.Xml() + "</s:Body></s:Envelope>";
-  return xml;
+  return IsLatin1(port.encoding) ? ToLatin1(xml) : xml;
 }
 
 std::unique_ptr<Contract> THTTPRIO::Invoke(const PortTypeInfo& port, const OperationInfo& operation,
@@ -105,16 +139,18 @@ std::unique_ptr<Contract> THTTPRIO::Invoke(const PortTypeInfo& port, const Opera
   if (OnBeforeExecute) OnBeforeExecute(Redact(envelope));
 
   const std::string action = SoapAction(port, operation);
+  const std::string charset = port.encoding ? port.encoding : "utf-8";
   HttpRequest post = Version == SoapVersion::Soap12
-                         ? HttpRequest::Post(URL, envelope, "application/soap+xml; charset=utf-8; action=\"" + action + "\"")
-                         : HttpRequest::Post(URL, envelope, "text/xml; charset=utf-8");
+                         ? HttpRequest::Post(URL, envelope, "application/soap+xml; charset=" + charset + "; action=\"" + action + "\"")
+                         : HttpRequest::Post(URL, envelope, "text/xml; charset=" + charset);
   if (Version == SoapVersion::Soap11) post.headers.push_back({"SOAPAction", "\"" + action + "\""});
   const HttpResponse response = http_.Send(post);
   if (OnAfterExecute) OnAfterExecute(Redact(response.body));
-  return ReadAnswer(operation, response);
+  return ReadAnswer(port, operation, response);
 }
 
-std::unique_ptr<Contract> THTTPRIO::ReadAnswer(const OperationInfo& operation, const HttpResponse& response) const {
+std::unique_ptr<Contract> THTTPRIO::ReadAnswer(const PortTypeInfo& port, const OperationInfo& operation,
+                                               const HttpResponse& response) const {
   const std::string statusText = "HTTP " + std::to_string(response.status) +
                                  (response.reason.empty() ? "" : " " + response.reason);
   auto document = platform::xml::TXMLDocument::Create();
@@ -142,7 +178,9 @@ std::unique_ptr<Contract> THTTPRIO::ReadAnswer(const OperationInfo& operation, c
   const std::string wrapper = std::string(operation.name) + "Response";
   if (!content || View(content->name) != wrapper)
     throw SoapError(std::string("Invalid answer to ") + operation.name + ": no element " + wrapper, response.status);
-  const xmlNode* result = ChildNamed(content, std::string(operation.name) + "Result");
+  const xmlNode* result = !port.resultElement ? ChildNamed(content, std::string(operation.name) + "Result")
+                          : *port.resultElement ? ChildNamed(content, port.resultElement)
+                                                : content;
   if (!result || IsNilElement(result)) return nullptr;
   auto contract = std::make_unique<Contract>(*operation.result);
   ReadContract(result, *contract);

@@ -27,6 +27,14 @@ struct PortTypeInfo {
   const char* ns;    // service namespace
   const OperationInfo* operations;
   std::size_t count;
+  // The SOAP action with "%operationName%" in place of the operation ("urn:Svc#%operationName%");
+  // null: ns + name + "/" + operation.
+  const char* actionFormat = nullptr;
+  // The request's character encoding ("ISO-8859-1"); null: UTF-8.
+  const char* encoding = nullptr;
+  // The element of the response holding the result; null: operation + "Result"; "": the
+  // response element itself is read as the result contract.
+  const char* resultElement = nullptr;
 
   const OperationInfo& Operation(std::string_view name) const;  // ContractError when unknown
 };
@@ -79,6 +87,8 @@ class THTTPRIO {
   std::string Port;
   SoapVersion Version = SoapVersion::Soap11;
   std::vector<SoapHeader> SOAPHeaders;
+  // Values sent in the body that never reach the hooks or an error text (passwords).
+  std::vector<std::string> Secrets;
   // The request as sent and the answer as received, with secrets replaced by "***".
   std::function<void(const std::string&)> OnBeforeExecute;
   std::function<void(const std::string&)> OnAfterExecute;
@@ -94,7 +104,8 @@ class THTTPRIO {
 
  private:
   std::string Envelope(const PortTypeInfo& port, const OperationInfo& operation, const Contract& request) const;
-  std::unique_ptr<Contract> ReadAnswer(const OperationInfo& operation, const HttpResponse& response) const;
+  std::unique_ptr<Contract> ReadAnswer(const PortTypeInfo& port, const OperationInfo& operation,
+                                       const HttpResponse& response) const;
 
   HttpClient http_;
 };

@@ -71,5 +71,25 @@ TEST(ReportTemplate, AnUnknownPipelineOrABrokenTextFailsAndLeavesTheReportAsItWa
   }
 }
 
+TEST(ReportTemplate, AFieldNamingAnotherPipelineReadsItsCurrentRecord) {
+  MemoryPipeline ctes({"NUMERO"}, {{platform::text::Variant(9501)}, {platform::text::Variant(9502)}});
+  MemoryPipeline empresa({"RAZAO"}, {{platform::text::Variant("Frigorifico")}});
+  MemoryPipeline vazia({"RAZAO"}, {});
+  const std::string text = R"({"pipeline": "CTES", "detail": {"height": 5, "elements": [
+      {"kind": "DBText", "width": 20, "height": 5, "field": "CTES.NUMERO"},
+      {"kind": "DBText", "left": 20, "width": 40, "height": 5, "field": "EMPRESA.RAZAO"}]}})";
+  for (auto* outra : {&empresa, &vazia}) {
+    Report report;
+    LoadTemplate(report, text, [&](const std::string& name) -> DataPipeline* {
+      return name == "CTES" ? &ctes : name == "EMPRESA" ? outra : nullptr;
+    });
+    EXPECT_EQ(Texts(report.Prepare()), outra == &empresa ? "9501|Frigorifico|9502|Frigorifico|" : "9501||9502||");
+  }
+  Report report;
+  EXPECT_THROW(LoadTemplate(report, text, [&](const std::string& name) -> DataPipeline* {
+    return name == "CTES" ? &ctes : nullptr;
+  }), TemplateError);
+}
+
 }
 }

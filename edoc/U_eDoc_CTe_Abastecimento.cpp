@@ -1,0 +1,97 @@
+#include "edoc/U_eDoc.h"
+#include "edoc/U_eDoc_CTe_CartaFrete.h"
+
+#include "core/U_TALVO.h"
+#include "platform/db/StringList.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace {
+
+// The fuel orders of the trips of the CT-e under key 5, neither cancelled nor invoiced.
+const std::vector<std::string> kAbastecimento = {
+    "SELECT X.*, ROWNUM PAG_PAR_IMPAR FROM (",
+    "SELECT DISTINCT EM.RAZAO_SOCIAL RAZAO_SOCIAL_EMITENTE, EM.CNPJ_CPF CNPJ_EMITENTE,",
+    "       EM.RG_INSCRICAO INSCRICAO_EMITENTE, EM.ENDERECO ENDERECO_EMITENTE, EM.NUMERO_ENDERECO NUMERO_EMITENTE,",
+    "       EM.BAIRRO BAIRRO_EMITENTE, EM.CIDADE CIDADE_EMITENTE, EM.UF UF_EMITENTE, EM.FONE FONE_EMITENTE,",
+    "       EM.TIPO_ENTIDADE TIPO_ENTIDADE_EMITENTE,",
+    "       F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.CIDADE CIDADE_FORNECEDOR, F.UF UF_FORNECEDOR,",
+    "       Q.PLACA NUMERO_PLACA, FU.NOME NOME_MOTORISTA, ME.CNPJ_CPF CPF_MOTORISTA,",
+    "       VA.CODIGO_ORDEM_ABASTECIMENTO,",
+    "       DECODE(VA.COMPLETAR_TANQUE, 1, 'COMPLETAR O TANQUE', VA.QUANTIDADE || ' LITROS') QUANTIDADE,",
+    "       MT.NOME DESCRICAO_COMBUSTIVEL, GE.RAZAO_SOCIAL NOME_GERENTE,",
+    "       'CNPJ: ' || TALVO.FORMATA_CNPJ(EM.CNPJ_CPF) || ' ' || 'Insc. Estadual: ' ||",
+    "       TALVO.FORMATA_RG_INSCRICAO(EM.RG_INSCRICAO, EM.TIPO_ENTIDADE, EM.UF) P_CNPJ_INSCRICAO_EMITENTE,",
+    "       EM.ENDERECO || DECODE(EM.NUMERO_ENDERECO, NULL, NULL, ', ' || EM.NUMERO_ENDERECO) || ', ' || EM.BAIRRO ||",
+    "       ', ' || EM.CIDADE || ' - ' || EM.UF || '.' P_ENDERECO_EMITENTE,",
+    "       'Fone: ' || EM.FONE P_FONE_EMITENTE, F.CIDADE || ' - ' || F.UF CIDADE_UF_FORNECEDOR,",
+    "       'CPF: ' || ME.CNPJ_CPF DESC_CPF_MOTORISTA, 'Motorista: ' || FU.NOME DESC_NOME_MOTORISTA,",
+    "       TRUNC(SYSDATE) DATA",
+    "  FROM TALVO_FIS.CTE_VIAGEM_ABASTECIMENTO VA",
+    "  JOIN TALVO_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = VA.ID_CTE_VIAGEM",
+    "  JOIN TALVO_FIS.CTE_VIAGEM_PEDIDO VP ON VP.ID_CTE_VIAGEM = V.ID_CTE_VIAGEM",
+    "  JOIN TALVO_FIS.CTE C ON C.ID_CTE_VIAGEM_PEDIDO = VP.ID_CTE_VIAGEM_PEDIDO OR C.ID_CTE = VP.ID_CTE",
+    "  JOIN TALVO_FIS.CATEGORIA_CTE K ON K.ID_CATEGORIA_CTE = NVL(VP.ID_CATEGORIA_CTE, C.ID_CATEGORIA_CTE)",
+    "                                AND NVL(K.DOCUMENTO_MANUAL, 0) = 0",
+    "  JOIN TALVO_FRO.EQUIPAMENTO Q ON Q.CODIGO_EQUIPAMENTO = V.CODIGO_VEICULO",
+    "  LEFT JOIN TALVO_FIS.BEM B ON B.CODIGO_EQUIPAMENTO = Q.CODIGO_EQUIPAMENTO",
+    "  LEFT JOIN TALVO_MAT.MATERIAL MT ON MT.CODIGO_MATERIAL = Q.CODIGO_MATERIAL_COMBUSTIVEL",
+    "  JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = VA.CODIGO_FORNECEDOR",
+    "  JOIN TALVO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = V.EMITENTE_ID_ENTIDADE",
+    "  LEFT JOIN TALVO_VEN.ENTIDADE GE ON GE.ID_ENTIDADE = VA.ID_ENTIDADE_GERENTE",
+    "  LEFT JOIN TALVO_FIS.CTE_VIAGEM_MOTORISTA VM ON VM.ID_CTE_VIAGEM_MOTORISTA =",
+    "       (SELECT MIN(Y.ID_CTE_VIAGEM_MOTORISTA) FROM TALVO_FIS.CTE_VIAGEM_MOTORISTA Y",
+    "         WHERE Y.ID_CTE_VIAGEM = V.ID_CTE_VIAGEM)",
+    "  LEFT JOIN TALVO_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = VM.CODIGO_FUNCIONARIO",
+    "  LEFT JOIN TALVO_VEN.ENTIDADE ME ON ME.ID_ENTIDADE = FU.ID_ENTIDADE",
+    " WHERE C.ID_CTE IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 5)",
+    "   AND VA.DATA_CANCELAMENTO IS NULL AND VA.USUARIO_CANCELAMENTO IS NULL",
+    "   AND VA.SEQUENCIAL_NOTA_ENTRADA IS NULL",
+    " ORDER BY VA.CODIGO_ORDEM_ABASTECIMENTO) X"};
+
+}
+
+void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir)
+{
+    try {
+        U_TALVO::LimpaClausulaIn(5);
+        Query& selecao = selecionarCTe();
+        for (selecao.First(); !selecao.Eof(); selecao.Next())
+            U_TALVO::InsereClausulaIn(5, Variant(selecao.FieldByName("ID_CTE").AsFloat()));
+    } catch (const std::exception&) {
+        // The orders shown are those of the CT-e listed before the failure.
+    }
+    if (Q_CTE_Viagem_Abastecimento.SQL().Count() == 0)
+        for (const auto& linha : kAbastecimento)
+            Q_CTE_Viagem_Abastecimento.SQL().Add(linha);
+    Q_CTE_Viagem_Abastecimento.Close();
+    Q_CTE_Viagem_Abastecimento.Open();
+    if (Q_CTE_Viagem_Abastecimento.IsEmpty()) {
+        MessageDlg("Não foi Encontrado Dados para a Impressão!", MsgDlgType::Warning, mbOK);
+        return;
+    }
+    auto& relatorio = ppRViagemAbastecimento->ppRViagemAbastecimento;
+    relatorio.BeforePrint = [this](platform::report::Report&) { ppRViagemAbastecimento->CarregaLogotipo(); };
+    if (p_imprimir) {
+        ImprimeRelatorioCTe(relatorio, true);
+        return;
+    }
+    habilitarBotoes(false, false);
+    struct Reabilita {
+        TF_eDoc& f;
+        ~Reabilita() { f.habilitarBotoes(true, false); }
+    } reabilita{*this};
+    ImprimeRelatorioCTe(relatorio, false);
+}
+
+bool TF_eDoc::cteTemTituloRecebido(double id_cte)
+{
+    return !U_TALVO::PrimeiroValor({"SELECT 1 FROM talvo_fis.cte_titulo_receber t",
+                                    " WHERE t.id_cte = :id_cte",
+                                    "   AND talvo_fin.pkg_titulo_receber.valor_recebido_todos(t.sequencial_titulo_receber) > 0"},
+                                   {{"id_cte", Variant(id_cte)}})
+                .IsNull();
+}
