@@ -78,6 +78,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControlesCTe();
     MontaConsultasCTe();
     CriaControlesMDFe();
+    CriaControlesNFSe();
 }
 
 TF_eDoc::~TF_eDoc() = default;
@@ -310,7 +311,7 @@ void TF_eDoc::CriaControles()
 
 Query* TF_eDoc::consultaAtual()
 {
-    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe})
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe, &Q_NFSe})
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
@@ -434,6 +435,8 @@ void TF_eDoc::FormShow(Component* Sender)
         MostraModoCTe();
         return;
     }
+    if (TabSheetNFSe->TabVisible)
+        return definirStatusNFSe();
     if (UtilizaNFe() && !ServerURL.empty())
         lerModoEmissao();
     MostraContingencia();
@@ -539,6 +542,8 @@ void TF_eDoc::btnEnviaClick(Component*)
 {
     if (contextoCTe())
         return enviarFacade();
+    if (abaNFSeAtiva())
+        return enviarNFSe(selecionarNFSe());
     ValidarDatasFaturamentoRomaneio();
     Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {
@@ -599,6 +604,8 @@ void TF_eDoc::enviarNFe(Query& Selecao)
 
 void TF_eDoc::btnReenviaClick(Component*)
 {
+    if (abaNFSeAtiva())
+        return gerenciaReenvioemailsNFSe(selecionarNFSe());
     Query& selecao = selecionarNFe();
     for (selecao.First(); !selecao.Eof(); selecao.Next())
         if (selecao.FieldByName("SITUACAO").AsString() != "A" && selecao.FieldByName("SITUACAO").AsString() != "C") {

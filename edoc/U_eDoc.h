@@ -755,6 +755,53 @@ private:
                    const std::string& Prefixo, bool Replicacao);
     std::string ConsultaChaveMDFe(const std::string& Campos, const std::string& Chave);
     std::map<std::string, platform::db::Query*> consultasTX2MDFe_;
+
+    // NFS-e and the point of sale
+public:
+    platform::db::Query& Q_NFSe = Own<platform::db::Query>("Q_NFSe", "Data_Base");
+    platform::db::DataSource& DS_NFSe = Own<platform::db::DataSource>("DS_NFSe", &Q_NFSe);
+    platform::db::UpdateSQL& UPD_NFSe = Own<platform::db::UpdateSQL>("UPD_NFSe");
+    platform::ui::DBGrid* GridNFSe = nullptr;
+
+    void gerenciarNFSe(int id_nota_fiscal);
+    void gerarNFSe(TNFe& rNFe);
+    bool abaNFSeAtiva();
+    platform::db::Query& selecionarNFSe();
+    void incluirImpressoraNFSe(std::vector<std::string>& Lista);
+    void carregarModosNFSe();
+
+    void enviarNFSe(platform::db::Query& Selecao);
+    void resolverNFSe(platform::db::Query& Selecao);
+    void definirStatusNFSe();
+    void gerenciaReenvioemailsNFSe(platform::db::Query& Selecao);
+    void enviarLoteNFSe(platform::db::Query& Selecao);
+    void resolverLoteNFSe(platform::db::Query& Selecao);
+    TRetornoManager lerRetornoNFSe(const std::string& Linha);
+    void aplicarRetornoNFSe(const TRetornoManager& Retorno);
+    void descartarNFSe(double id);
+    std::string obterHandleNFSe(double id);
+    std::string consultarNFSePorIntegracao(double id);
+    std::string consultarNFSePorRps(const std::string& Cnpj, const std::string& Numero, const std::string& Serie);
+    std::string consultarNFSePorHandle(const std::string& Handle);
+    std::string consultarNFSeExistente(const std::string& Linha);
+    static bool retornoNFSeEncontrado(const std::string& Resposta);
+    void enviarEmailNFSe(double id_nota_fiscal, const std::string& nome_dest, const std::string& numero_documento,
+                         double id_entidade_dest);
+    void verificaSelecaoReenviarEmailNFSe(platform::db::Query& Selecao);
+    // The billing e-mails of a note's recipient and of its carrier, each joined with Separador.
+    std::pair<std::string, std::string> emailsFaturamentoNota(int id_nota, const std::string& Separador);
+
+private:
+    void CriaControlesNFSe();
+    void MontaConsultasNFSe();
+    void incluirEmailNFSe(std::vector<std::string>& Lista, int id_nota);
+    // The manager's city of the company: its name, and with the state for the resolve.
+    std::string cidadeNFSe(bool ComUF);
+    std::string codigoMunicipioEmpresa();
+    // The answer line of one RPS of the lot, for the note of that RPS.
+    // False when the line's handle is empty: the rest of the answer is not read.
+    bool processarLinhaLoteNFSe(const std::string& Linha, platform::db::Query& Selecao);
+    void resolverUmaNFSe(platform::db::Query& Selecao);
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;
