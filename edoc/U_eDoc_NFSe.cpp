@@ -4,6 +4,8 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
@@ -59,33 +61,33 @@ const char* kInscricaoPrestador =
 
 // The default layout's row; its last column writes no line.
 const std::string kTagsNFSe = std::string(
-    "SELECT N.NUMERO_DOCUMENTO NumeroRps, N.SERIE SerieRps, N.DATA_EMISSAO DataEmissao, 6 TipoTributacao,\n"
-    "       CIE.CODIGO_IBGE CodigoCidadePrestacao, C.RAZAO_SOCIAL RazaoSocialTomador, C.ENDERECO EnderecoTomador,\n"
-    "       C.NUMERO NumeroTomador, C.CIDADE DescricaoCidadeTomador, CIC.CODIGO_IBGE CodigoCidadeTomador,\n"
-    "       C.UF UfTomador, 'BRASIL' PaisTomador, C.FONE TelefoneTomador, C.CEP CepTomador, C.BAIRRO BairroTomador,\n"
-    "       TALVO.SO_NUMERO(C.CGC) CpfCnpjTomador, C.INSCRICAO_ESTADUAL InscricaoEstadualTomador,\n"
-    "       ") + kInscricaoPrestador + " InscricaoMunicipalPrestador,\n"
-    "       E.RAZAO_SOCIAL razaoSocialPrestador, NS.CODIGO_ATIVIDADE_SERVICO CodigoTributacaoMunicipio,\n"
-    "       EN.INSCRICAO_MUNICIPAL InscricaoMunicipalTomador, T.PIS ValorPis, T.COFINS ValorCofins,\n"
-    "       T.CSLL ValorCsll, T.IRRF ValorIr, T.INSS ValorInss, T.QUANTIDADE QuantidadeServicos,\n"
-    "       T.DESCRICAO DiscriminacaoServico, T.VALOR_UNITARIO ValorUnitarioServico, T.ALIQUOTA_ISSQN AliquotaISS,\n"
-    "       2 IssRetido, N.ID_NOTA_FISCAL idIntegracao,\n"
-    "       :DADOS_IMPRESSAO || '|Observacao=' || NS.OBSERVACOES_CORPO dadosimpressao, N.ID_NOTA_FISCAL\n";
+    "SELECT N.NUMERO_DOCUMENTO \"NumeroRps\", N.SERIE \"SerieRps\", N.DATA_EMISSAO \"DataEmissao\", 6 \"TipoTributacao\",\n"
+    "       CIE.CODIGO_IBGE \"CodigoCidadePrestacao\", C.RAZAO_SOCIAL \"RazaoSocialTomador\", C.ENDERECO \"EnderecoTomador\",\n"
+    "       C.NUMERO \"NumeroTomador\", C.CIDADE \"DescricaoCidadeTomador\", CIC.CODIGO_IBGE \"CodigoCidadeTomador\",\n"
+    "       C.UF \"UfTomador\", 'BRASIL' \"PaisTomador\", C.FONE \"TelefoneTomador\", C.CEP \"CepTomador\", C.BAIRRO \"BairroTomador\",\n"
+    "       TALVO.SO_NUMERO(C.CGC) \"CpfCnpjTomador\", C.INSCRICAO_ESTADUAL \"InscricaoEstadualTomador\",\n"
+    "       ") + kInscricaoPrestador + " \"InscricaoMunicipalPrestador\",\n"
+    "       E.RAZAO_SOCIAL \"razaoSocialPrestador\", NS.CODIGO_ATIVIDADE_SERVICO \"CodigoTributacaoMunicipio\",\n"
+    "       EN.INSCRICAO_MUNICIPAL \"InscricaoMunicipalTomador\", TO_CHAR(T.PIS, 'FM999999999990.00') \"ValorPis\", TO_CHAR(T.COFINS, 'FM999999999990.00') \"ValorCofins\",\n"
+    "       TO_CHAR(T.CSLL, 'FM999999999990.00') \"ValorCsll\", TO_CHAR(T.IRRF, 'FM999999999990.00') \"ValorIr\", TO_CHAR(T.INSS, 'FM999999999990.00') \"ValorInss\", TO_CHAR(T.QUANTIDADE, 'FM999999999990.0000') \"QuantidadeServicos\",\n"
+    "       T.DESCRICAO \"DiscriminacaoServico\", TO_CHAR(T.VALOR_UNITARIO, 'FM999999999990.00') \"ValorUnitarioServico\", TO_CHAR(T.ALIQUOTA_ISSQN, 'FM990.00') \"AliquotaISS\",\n"
+    "       2 \"IssRetido\", N.ID_NOTA_FISCAL \"idIntegracao\",\n"
+    "       :DADOS_IMPRESSAO || '|Observacao=' || NS.OBSERVACOES_CORPO \"dadosimpressao\", N.ID_NOTA_FISCAL\n";
 
 // The row of the town with a layout of its own.
 const std::string kTagsNFSeProprio = std::string(
-    "SELECT N.NUMERO_DOCUMENTO Numerort, N.SERIE codigoseriert, N.DATA_EMISSAO DataEmissaoRT, 0 NumeroNfd,\n"
-    "       N.SERIE CodSerieDocumento, T.NATUREZA CodNaturezaOperacao, CIE.CODIGO_IBGE CodigoCidade,\n"
-    "       ") + kInscricaoPrestador + " InscricaoMunicipalEmissor,\n"
-    "       N.DATA_EMISSAO DataEmissao, C.RAZAO_SOCIAL RazaoTomador, C.RAZAO_SOCIAL NomeFantasiaTomador,\n"
-    "       C.ENDERECO EnderecoTomador, C.NUMERO NumeroEnderecoTomador, C.CIDADE CidadeTomador, C.UF EstadoTomador,\n"
-    "       'BRASIL' PaisTomador, C.FONE FoneTomador, C.FONE FaxTomador, C.CEP CepTomador, C.BAIRRO BairroTomador,\n"
-    "       PF.EMAIL_FINANCEIRO EmailTomador, C.TIPO_PESSOA tppessoa, TALVO.SO_NUMERO(C.CGC) CpfCnpjTomador,\n"
-    "       C.INSCRICAO_ESTADUAL InscricaoEstadualTomador, EN.INSCRICAO_MUNICIPAL InscricaoMunicipalTomador,\n"
-    "       NS.OBSERVACOES_CORPO Observacao, '' RazaoTransportadora, '' CpfCnpjTransportadora,\n"
-    "       '' EnderecoTransportadora, T.PIS Pis, T.COFINS Cofins, T.CSLL Csll, T.IRRF Irrf, T.INSS Inss,\n"
-    "       '' DescDeducoesConstrucao, 0 TotalDeducoesConstrucao, 'True' TributadoNoMunicipio,\n"
-    "       :DADOS_IMPRESSAO DADOSIMPRESSAO, N.ID_NOTA_FISCAL idIntegracao, N.ID_NOTA_FISCAL\n";
+    "SELECT N.NUMERO_DOCUMENTO \"Numerort\", N.SERIE \"codigoseriert\", N.DATA_EMISSAO \"DataEmissaoRT\", 0 \"NumeroNfd\",\n"
+    "       N.SERIE \"CodSerieDocumento\", T.NATUREZA \"CodNaturezaOperacao\", CIE.CODIGO_IBGE \"CodigoCidade\",\n"
+    "       ") + kInscricaoPrestador + " \"InscricaoMunicipalEmissor\",\n"
+    "       N.DATA_EMISSAO \"DataEmissao\", C.RAZAO_SOCIAL \"RazaoTomador\", C.RAZAO_SOCIAL \"NomeFantasiaTomador\",\n"
+    "       C.ENDERECO \"EnderecoTomador\", C.NUMERO \"NumeroEnderecoTomador\", C.CIDADE \"CidadeTomador\", C.UF \"EstadoTomador\",\n"
+    "       'BRASIL' \"PaisTomador\", C.FONE \"FoneTomador\", C.FONE \"FaxTomador\", C.CEP \"CepTomador\", C.BAIRRO \"BairroTomador\",\n"
+    "       PF.EMAIL_FINANCEIRO \"EmailTomador\", C.TIPO_PESSOA \"tppessoa\", TALVO.SO_NUMERO(C.CGC) \"CpfCnpjTomador\",\n"
+    "       C.INSCRICAO_ESTADUAL \"InscricaoEstadualTomador\", EN.INSCRICAO_MUNICIPAL \"InscricaoMunicipalTomador\",\n"
+    "       NS.OBSERVACOES_CORPO \"Observacao\", '' \"RazaoTransportadora\", '' \"CpfCnpjTransportadora\",\n"
+    "       '' \"EnderecoTransportadora\", TO_CHAR(T.PIS, 'FM999999999990.00') \"Pis\", TO_CHAR(T.COFINS, 'FM999999999990.00') \"Cofins\", TO_CHAR(T.CSLL, 'FM999999999990.00') \"Csll\", TO_CHAR(T.IRRF, 'FM999999999990.00') \"Irrf\", TO_CHAR(T.INSS, 'FM999999999990.00') \"Inss\",\n"
+    "       '' \"DescDeducoesConstrucao\", 0 \"TotalDeducoesConstrucao\", 'True' \"TributadoNoMunicipio\",\n"
+    "       :DADOS_IMPRESSAO DADOSIMPRESSAO, N.ID_NOTA_FISCAL \"idIntegracao\", N.ID_NOTA_FISCAL\n";
 
 }
 
@@ -176,9 +178,15 @@ Query& TF_eDoc::selecionarNFSe()
             Q_NFSe.Post();
         const auto marca = Q_NFSe.GetBookmark();
         Q_NFSe.DisableControls();
-        for (Q_NFSe.First(); !Q_NFSe.Eof(); Q_NFSe.Next())
-            if (Q_NFSe.FieldByName("SEL").AsString() == "1")
-                U_TALVO::InsereClausulaIn(1, Q_NFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
+        // A note with several titles has a row per title and goes once into the selection.
+        std::vector<double> notas;
+        for (Q_NFSe.First(); !Q_NFSe.Eof(); Q_NFSe.Next()) {
+            const double id = Q_NFSe.FieldByName("ID_NOTA_FISCAL").AsFloat();
+            if (Q_NFSe.FieldByName("SEL").AsString() == "1" && std::find(notas.begin(), notas.end(), id) == notas.end()) {
+                notas.push_back(id);
+                U_TALVO::InsereClausulaIn(1, Variant(id));
+            }
+        }
         Q_NFSe.GotoBookmark(marca);
         Q_NFSe.EnableControls();
     }
@@ -205,11 +213,11 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
     rNFe.NFe.clear();
     rNFe.NFe.push_back("INCLUIRRPS");
     const Variant dados = U_TALVO::PrimeiroValor(
-        {"SELECT 'NumeroFatura=' || MAX(TR.NUMERO_TITULO) || '|ValorTotalLiquido=' || SUM(TR.VALOR) ||",
+        {"SELECT 'NumeroFatura=' || MAX(TR.NUMERO_TITULO) || '|ValorTotalLiquido=' || TO_CHAR(SUM(TR.VALOR), 'FM999999999990.00') ||",
          "       '|DataVencimentoFatura=' ||",
          "       DECODE(COUNT(*), 1, TO_CHAR(MAX(TR.DATA_VENCIMENTO), 'DD/MM/YYYY'), 'Parcelado') ||",
          "       '|PrestacaoServ=xxxxx|ValorExtenso=' || TRIM(TALVO.EXTENSO(SUM(TR.VALOR))) ||",
-         "       '|EndCobranca=' || MAX(NVL(CL.ENDERECO_COBRANCA, CL.ENDERECO)) DADOSIMPRESSAO",
+         "       '|EndCobranca=' || MAX(NVL(CL.ENDERECO_COBRANCA, CL.ENDERECO)) \"DADOSIMPRESSAO\"",
          "  FROM TALVO_MAT.NOTA_SAIDA NS",
          "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
          "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
@@ -238,7 +246,8 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
     } else {
         rNFe.NFe.push_back("SALVARRPS");
         platform::db::WithQuery("Data_Base", [&](Query& faturas) {
-            Linhas(faturas, {"SELECT TR.VALOR, TR.NUMERO_TITULO, TR.DATA_VENCIMENTO, COUNT(*) OVER () CONT",
+            Linhas(faturas, {"SELECT TO_CHAR(TR.VALOR, 'FM999999999990.00') VALOR, TR.NUMERO_TITULO,",
+                             "       TO_CHAR(TR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO, COUNT(*) OVER () CONT",
                              "  FROM TALVO_MAT.NOTA_SAIDA NS",
                              "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
                              "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
@@ -254,8 +263,8 @@ void TF_eDoc::gerarNFSe(TNFe& rNFe)
                                  "ValorFatura=" + faturas.FieldByName("VALOR").AsString(), "SALVARFATURA"});
         });
         platform::db::WithQuery("Data_Base", [&](Query& itens) {
-            Linhas(itens, {"SELECT S.QUANTIDADE Quantidade, S.DESCRICAO Descricao, NS.CODIGO_ATIVIDADE_SERVICO Codatividade,",
-                           "       S.VALOR_UNITARIO ValorUnitario, S.ALIQUOTA_ISSQN_NFE Aliquota, 'False' ImpostoRetido",
+            Linhas(itens, {"SELECT TO_CHAR(S.QUANTIDADE, 'FM999999999990.0000') \"Quantidade\", S.DESCRICAO \"Descricao\", NS.CODIGO_ATIVIDADE_SERVICO \"Codatividade\",",
+                           "       TO_CHAR(S.VALOR_UNITARIO, 'FM999999999990.00') \"ValorUnitario\", TO_CHAR(S.ALIQUOTA_ISSQN_NFE, 'FM990.00') \"Aliquota\", 'False' \"ImpostoRetido\"",
                            "  FROM TALVO_MAT.NOTA_SAIDA NS",
                            "  JOIN TALVO_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
                            "  JOIN TALVO_MAT.ITEM_NOTA_SERVICO S ON S.ID_ITEM_NOTA = I.ID_ITEM_NOTA",
