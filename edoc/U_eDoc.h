@@ -61,6 +61,30 @@ enum class TTipoConexao { tcDBE, tcBDE };
 struct TFormaEmissao {
     int codigo = 1;
     std::string descricao = "Normal";
+    std::string MotivoContingencia = {};
+};
+
+// The document a point-of-sale coupon is sent as: NFC-e, NF-e or CF-e SAT.
+enum class TTipoEnvioNFCe { teNFCE, TeNFE, TeCFE };
+// Who drives the point-of-sale work: the point of sale, the console itself or the send thread.
+enum class TOrigemEnvio_Log { oePDV, oeGerenciadoreDOC, oeThreadEnvio };
+
+// A coupon travelling through the point-of-sale TX2 writer.
+struct TNFCe {
+    double id_NFCe = 0;
+    std::vector<std::string> NFCe;
+    std::string chave_acesso;
+    std::string situacao;
+    std::string descricao_situacao;
+    TTipoEnvioNFCe TipoEnvio = TTipoEnvioNFCe::teNFCE;
+};
+
+// The manager's NFC-e or NF-e service status.
+struct TStatusNFCe {
+    std::string Ambiente;
+    std::string SitScan;
+    std::string SitSefaz;
+    int Modo = 0;
 };
 
 // The manager's answer "EXCEPTION" + name + text, raised with the name and the text.
@@ -802,6 +826,111 @@ private:
     // False when the line's handle is empty: the rest of the answer is not read.
     bool processarLinhaLoteNFSe(const std::string& Linha, platform::db::Query& Selecao);
     void resolverUmaNFSe(platform::db::Query& Selecao);
+
+public:
+    // The point of sale: its connection is the database "DBXConnection" the host provides.
+    static constexpr const char* kConexaoPDV = "DBXConnection";
+    TTipoConexao FtipoConexao = TTipoConexao::tcDBE;
+    TOrigemEnvio_Log fOrigemEnvioNota = TOrigemEnvio_Log::oePDV;
+    bool exceptionStandBy = false;
+    platform::db::Query& Q_Parametros_NFCe_DBE = Own<platform::db::Query>("Q_Parametros_NFCe_DBE", kConexaoPDV);
+
+    // Raises a clear error when the host has not provided the point-of-sale connection.
+    static platform::db::Database& ConexaoPDV();
+    void setarParametrosEDocNFCe(int empresa, TTipoConexao tipoConexao, double Sequencial_PDV,
+                                 TOrigemEnvio_Log Origem_Envio_log);
+    void RegistrarLogNFCe(const std::string& Ocorrencia, platform::ui::RichEdit* mmFita, double idCupom);
+    TStatusNFCe ConsultarStatusNFCe(platform::ui::RichEdit* mmFita);
+    TStatusNFCe ConsultarStatusNFe(platform::ui::RichEdit* mmFita);
+    static TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+    void CarregarMotivosContingenciaNFCe(platform::ui::ComboBox& Combo);
+    double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
+
+    // The TX2 text of a coupon.
+    void gerarTX2NFCe(TNFCe& rNFCe, platform::ui::RichEdit* mmFita);
+    void incluirItensNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, double idCupom);
+    void incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCupom);
+    void incluirEmailNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio,
+                          double idCupom);
+    void gravarTX2Cupom(const TNFCe& rNFCe);
+    std::string letraAmbienteNFCe();
+
+    // The per-coupon operations on the manager.
+    bool EnviarNFCe(double idCupom, platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada,
+                    TTipoEnvioNFCe TipoEnvio);
+    std::string ResolverNFCe(double id_cupom, const std::string& chave_Acesso, platform::ui::RichEdit* mmFita,
+                             TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager ConsultarNFCe(double id_Cupom, const std::string& chave_Acesso, platform::ui::RichEdit* mmFita,
+                                  TTipoEnvioNFCe TipoEnvio);
+    void CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, const std::string& Justificativa,
+                      platform::ui::RichEdit* mmFita, const std::string& UserName, TTipoEnvioNFCe TipoEnvio);
+    void DescartarNFCe(double id_cupom, const std::string& chave_Acesso, platform::ui::RichEdit* mmFita,
+                       TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager InutilizarNFCe(const std::string& Serie, const std::string& NotaIni, const std::string& NotaFin,
+                                   const std::string& motivo, bool MostrarExcecao, TTipoEnvioNFCe TipoEnvio);
+    void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso,
+                         platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    std::string ImprimirNFe_NFCeManagerEdoc(double ID_CUPOM, const std::string& chave_acesso, TTipoEnvioNFCe TipoEnvio,
+                                            const std::string& TipoImpressao);
+    void ImprimirNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita);
+    void RecuperarXMLNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita, double id_Cupom,
+                          TTipoEnvioNFCe TipoEnvio);
+    bool ReenviarNFCe(platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, bool docPendente,
+                      TTipoEnvioNFCe TipoEnvio, const std::string& UserName, double idCupom);
+
+    // The send of a coupon and the reading of its result.
+    void EnviarNFeCupom(platform::ui::RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                        TRetornoManager& retorno, TTipoEnvioNFCe TipoEnvio, double idCupom);
+    void ProcessarRetornoEnvioCupom(const std::string& chave, const std::string& resposta, TRetornoManager& retorno,
+                                    const std::string& modo, int TipoEnvio, double idCupom);
+    void DescricaoSituacaoCupom(const std::string& situacao, std::string& descricao);
+    void GravarXMLRetornoSefaz(const std::string& XMLEnvio_RetornadoSEFAZ, const std::string& RetornoSEFAZ,
+                               double id_cupom);
+    void AtualizarDataEmissaoCupom(double idCupom);
+    TRetornoManager lerRetornoNFCe(const std::string& Linha, double idCupom);
+    TRetornoManager consultarDocumentoPorChave(const std::string& Chave, TTipoEnvioNFCe TipoEnvio, double idCupom);
+    void aplicarRetornoNFCe(const TRetornoManager& Retorno, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    void setarNFCeAutorizada(const TRetornoManager& Retorno);
+    void setarNFCeDenegada(double idCupom);
+    void setarNFCeDigitacao(double idCupom);
+    void setarNFCeProcessamento(double idCupom);
+
+    // Coupon repair: the cancellation record, the manager's cancel and disable answers.
+    void TratarRejeicaoManagerNFCe(const std::string& retorno, double idCupom);
+    void SetarCupomCancelado(const std::string& data, const std::string& motivo, const std::string& usuario,
+                             double id);
+    static TRetornoManager LerRetornoCancelamentoCupom(const std::string& resposta, const std::string& Delimitador);
+    static void LerRetornoInutilizacaoCupom(const std::string& resposta, const std::string& Delimitador,
+                                            TRetornoManager& Retorno);
+    static void ValidarRetornoInutilizacaoCupom(const std::string& resposta, const std::string& Delimitador);
+    void SetarCupomNaoTransmitido(double id);
+    platform::text::DateTime fDataServidor();
+    platform::text::DateTime ServerDate();
+    bool caixaFechado(double idCupom);
+
+    // CF-e SAT.
+    void EnviarCFeSAT(platform::ui::RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                      TRetornoManager& result, TTipoEnvioNFCe TipoEnvio, double id_Cupom);
+    bool ReenviarCFe(platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, TTipoEnvioNFCe TipoEnvio,
+                     const std::string& UserName, double idCupom);
+    void CancelarCFe(const std::string& chave_Acesso, const std::string& Justificativa, TTipoEnvioNFCe TipoEnvio,
+                     const std::string& UserName, platform::ui::RichEdit* mmFita, double id_Cupom);
+
+private:
+    // One statement on the point-of-sale connection, its failure under the prefix.
+    void ExecutaPDV(const std::vector<std::string>& Linhas,
+                    const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                    const std::string& Prefixo);
+    platform::text::Variant ValorPDV(const std::vector<std::string>& Linhas,
+                                     const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros);
+    // A tape line in the colour given; the coupon log follows the origin's rules.
+    void Fita(platform::ui::RichEdit* mmFita, const std::string& Texto, double idCupom,
+              platform::ui::TColor Cor = platform::ui::clBlack);
+    // The send of one coupon as NFC-e or NF-e; false when it failed.
+    bool enviarCupomManager(double idCupom, platform::ui::RichEdit* mmFita, const TFormaEmissao& Forma,
+                            TTipoEnvioNFCe TipoEnvio, TRetornoManager& Retorno);
+    bool validarSituacaoEnvioNFCe(double idCupom, const TFormaEmissao& Forma);
+    void MontaConsultasNFCe();
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

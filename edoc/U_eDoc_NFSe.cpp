@@ -108,6 +108,7 @@ void TF_eDoc::CriaControlesNFSe()
     Q_NFSe.UpdateObject = &UPD_NFSe;
     Q_NFSe.AfterOpen = [this](platform::db::Dataset& d) { Q_NFeAfterOpen(d); };
     MontaConsultasNFSe();
+    MontaConsultasNFCe();
 }
 
 void TF_eDoc::MontaConsultasNFSe()
