@@ -931,6 +931,9 @@ private:
                             TTipoEnvioNFCe TipoEnvio, TRetornoManager& Retorno);
     bool validarSituacaoEnvioNFCe(double idCupom, const TFormaEmissao& Forma);
     void MontaConsultasNFCe();
+    void BlocoConexao(TTipoConexao TipoConexao, const std::vector<std::string>& Linhas,
+                      const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                      const std::string& Prefixo);
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

@@ -192,7 +192,8 @@ TStatusNFCe TF_eDoc::ValidarStatusNFCe(const std::string& retorno)
     texto = Apos(texto, "AMBIENTE=");
     status.Ambiente = Limpo(Antes(texto, "MODOATUAL"));
     texto = Apos(texto, "MODOATUAL=");
-    const std::string modo = Limpo(Antes(texto, "NORMAL="));
+    // The mode word ends at the next marker, the contingency service's or the normal one's.
+    const std::string modo = Limpo(Antes(Antes(texto, "NORMAL="), "SCAN="));
     static const std::pair<const char*, int> modos[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"DPEC", 2}, {"SCAN", 3}};
     for (const auto& [nome, codigo] : modos)
         if (modo == nome)
@@ -381,7 +382,11 @@ void TF_eDoc::ProcessarRetornoEnvioCupom(const std::string&, const std::string& 
                                   (modo == "DPEC" && Contem(r, "DPEC") && Contem(r, "124") && Contem(r, "RECEBIDO")) ||
                                   (modo == "OFFLINE" && Contem(r, "REGISTRADA")) || modo == "FSDA" ||
                                   modo == "Contingencia Offline";
-        const TRetornoManager lido = lerRetornoNFCe(PrimeiraLinha(resposta), idCupom);
+        // A document the manager does not hold answers nothing: its situation is empty.
+        const std::string linha = PrimeiraLinha(resposta);
+        if (U_TALVO::TiraEspacos(linha).empty())
+            return;
+        const TRetornoManager lido = lerRetornoNFCe(linha, idCupom);
         retorno = lido;
         retorno.id_documento = idCupom;
         if (!contingencia)

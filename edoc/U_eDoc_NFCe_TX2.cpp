@@ -32,14 +32,13 @@ std::string Cabecalho()
     return "SELECT :PTIPO_ENVIO || C.CHAVE_ACESSO \"ID_A03\",\n"
            "       DECODE(:PTIPO_ENVIO, 'NFE', :PVERSAO_XML_NFE, :PVERSAO_XML) \"VERSAO_A02\",\n"
            "       SUBSTR(CIE.CODIGO_IBGE, 1, 2) \"CUF_B02\", NVL(C.SENHA_CHAVE_ACESSO, C.ID_CUPOM) \"CNF_B03\",\n"
-           "       (SELECT SUBSTR(MAX(I.CODIGO_NATUREZA_OPERACAO || ' ' || N.DESCRICAO), 1, 60)\n"
-           "          FROM TALVO_PDV.CUPOM_ITEM I\n"
-           "          LEFT JOIN TALVO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO\n"
-           "         WHERE I.ID_CUPOM = C.ID_CUPOM\n"
-           "           AND I.CODIGO_NATUREZA_OPERACAO = (SELECT X.CODIGO_NATUREZA_OPERACAO FROM TALVO_PDV.CUPOM_ITEM X\n"
-           "                                              WHERE X.ID_CUPOM = C.ID_CUPOM\n"
-           "                                              GROUP BY X.CODIGO_NATUREZA_OPERACAO\n"
-           "                                              ORDER BY SUM(X.VALOR_BRUTO) DESC FETCH FIRST 1 ROWS ONLY))\n"
+           "       (SELECT SUBSTR(MAX(LPAD(TO_CHAR(ROUND(T.TOTAL * 100)), 15, '0') || T.CODIGO || ' ' || T.DESCRICAO), 16, 60)\n"
+           "          FROM (SELECT I.ID_CUPOM, I.CODIGO_NATUREZA_OPERACAO CODIGO, MAX(N.DESCRICAO) DESCRICAO,\n"
+           "                       SUM(I.VALOR_BRUTO) TOTAL\n"
+           "                  FROM TALVO_PDV.CUPOM_ITEM I\n"
+           "                  LEFT JOIN TALVO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO\n"
+           "                 GROUP BY I.ID_CUPOM, I.CODIGO_NATUREZA_OPERACAO) T\n"
+           "         WHERE T.ID_CUPOM = C.ID_CUPOM)\n"
            "       \"NATOP_B04\",\n"
            "       CASE WHEN :PVERSAO_XML_NFE = '3.10' THEN TALVO_PDV.RETORNA_FORMA_PGTO_NFCE(C.ID_CUPOM) END \"INDPAG_B05\",\n"
            "       C.CODIGO_MODELO_DOCUMENTO \"MOD_B06\",\n"
@@ -251,7 +250,7 @@ std::string Pagamentos()
     }("2020.006", "1.10");
     const std::string nota2023 = "TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2023.004', C.CODIGO_EMPRESA, "
                                  ":MODELO_DOC, '1.11', :AMBIENTE)";
-    const std::string operadora = "NVL(OP.CPF_CNPJ, (SELECT MAX(EO.CPF_CNPJ) FROM TALVO_PDV.CARTAO_OPERADORA CO JOIN "
+    const std::string operadora = "NVL(OP.CNPJ_CPF, (SELECT MAX(EO.CNPJ_CPF) FROM TALVO_PDV.CARTAO_OPERADORA CO JOIN "
                                   "TALVO_VEN.ENTIDADE EO ON EO.ID_ENTIDADE = CO.ID_ENTIDADE WHERE CO.REDE = CR.REDE_CARTAO "
                                   "AND UPPER(CO.DESCRICAO) LIKE '%' || UPPER(CR.NOME_ADM_CARTAO) || '%'))";
     const std::string troco = "CASE WHEN :PVERSAO_XML <> '3.10' AND FP.CODIGO_FORMA_PGTO_SEFAZ = '01'";
@@ -265,7 +264,7 @@ std::string Pagamentos()
            "       CASE WHEN " + tef + " THEN " + bandeira + " END \"tBand_YA06\",\n"
            "       CASE WHEN " + tef + " THEN CR.PROTOCOLO_AUTORIZACAO END \"cAut_YA07\",\n"
            "       " + troco + " THEN TALVO_PDV.FORMAT_VALOR_NFCE(C.VALOR_TROCO, 2) END \"vTroco_YA09\",\n"
-           "       CASE WHEN " + nota2023 + " THEN OP.CPF_CNPJ END \"CNPJPag_YA03c\",\n"
+           "       CASE WHEN " + nota2023 + " THEN OP.CNPJ_CPF END \"CNPJPag_YA03c\",\n"
            "       CASE WHEN " + nota2023 + " THEN OP.UF END \"UFPag_YA03d\",\n"
            "       CASE WHEN " + nota2023 + " AND NVL(E.TIPO_PESSOA, 'J') <> 'F' THEN LPAD(TALVO.SO_NUMERO(E.CGC), 14, '0') END\n"
            "       \"CNPJReceb_YA07a\", C.ID_CUPOM\n"
@@ -432,8 +431,8 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
 
 void TF_eDoc::incluirEmailNFCe(std::vector<std::string>& Lista, RichEdit*, TTipoEnvioNFCe TipoEnvio, double idCupom)
 {
-    const std::string email = U_TALVO::TiraEspacos(
-        ValorPDV({"SELECT EMAIL FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", Variant(idCupom)}}).AsString());
+    const Variant endereco = ValorPDV({"SELECT EMAIL FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", Variant(idCupom)}});
+    const std::string email = endereco.IsNull() ? std::string() : U_TALVO::TiraEspacos(endereco.AsString());
     if (email.empty())
         return;
     const bool nfe = TipoEnvio == TTipoEnvioNFCe::TeNFE;

@@ -132,7 +132,7 @@ CREATE TABLE TALVO_PDV.CUPOM (
   INSCRICAO_ESTADUAL            VARCHAR2(20),
   NUMERO_CUPOM                  NUMBER(9),
   SERIE                         VARCHAR2(3),
-  SERIE_NFE                     VARCHAR2(3),
+  SERIE_NFE                     VARCHAR2(10),
   NUMERO_DOCUMENTO              NUMBER(9),
   TIPO_NOTA                     VARCHAR2(4) DEFAULT 'NFCE',
   ID_MODELO_DOCUMENTO_EFD       NUMBER(10),
