@@ -75,3 +75,9 @@ void TF_eDocSetaChaveNFSe::B_OKClick(Component* Sender)
     ModalResult = mrOk;
     TFilter::B_OKClick(Sender);
 }
+
+// The host installs the manager's NFS-e table of its installation.
+extern "C" __attribute__((visibility("default"))) void DefineBaseManagerNFSe(BaseManagerNFSe* Base)
+{
+    DefinirBaseEdocNFSe(Base);
+}

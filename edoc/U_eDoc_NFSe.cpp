@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -300,4 +301,24 @@ void TF_eDoc::incluirEmailNFSe(std::vector<std::string>& Lista, int id_nota)
                                           Variant(id_nota))
                         .AsString());
     Lista.push_back("Texto=Segue em anexo o XML e o PDF da Nota Fiscal de Serviço Eletrônica ");
+}
+
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The host's own window opens the console on the service notes it names ("7801,7802"), listed
+// under a key of their own.
+TALVO_EXPORT void GerenciarNFSe(const char* Notas)
+{
+    constexpr int kChave = 78;
+    struct Limpa {
+        ~Limpa() { U_TALVO::LimpaClausulaIn(kChave); }
+    } limpa;
+    U_TALVO::LimpaClausulaIn(kChave);
+    std::string lista = std::string(Notas ? Notas : "") + ",";
+    for (std::size_t fim; (fim = lista.find(',')) != std::string::npos; lista.erase(0, fim + 1))
+        if (const std::string id = U_TALVO::TiraEspacos(lista.substr(0, fim)); !id.empty())
+            U_TALVO::InsereClausulaIn(kChave, Variant(platform::text::StrToFloat(id)));
+    F_eDoc = Create<TF_eDoc>(nullptr);
+    const Owned<TF_eDoc> console(F_eDoc.get());
+    console->gerenciarNFSe(kChave);
 }

@@ -3,6 +3,7 @@
 #include "host/ManagerEDocDemo.h"
 
 #include "hostdb/HostDb.h"
+#include "platform/db/Database.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -111,6 +112,28 @@ public:
             left = left == 8 ? 176 : 8;
             ++linha;
         }
+        // The service notes and the point of sale's coupons of the demo.
+        auto* nfse = new Button(this, "B_GerenciarNFSe", this);
+        nfse->Caption = "NFS-e no e-Doc...";
+        nfse->Left = 8;
+        nfse->Top = top + 34 + 30 * (linha / 2);
+        nfse->Width = 160;
+        nfse->Height = 25;
+        nfse->OnClick = [&library](Component*) {
+            std::string notas = "7801,7802,7803";
+            if (InputQuery("NFS-e no e-Doc", "Notas (separadas por vírgula):", notas))
+                reinterpret_cast<void (*)(const char*)>(library.Symbol("GerenciarNFSe"))(notas.c_str());
+        };
+        auto* pdv = new Button(this, "B_PontoVenda", this);
+        pdv->Caption = "Ponto de Venda...";
+        pdv->Left = 176;
+        pdv->Top = nfse->Top;
+        pdv->Width = 160;
+        pdv->Height = 25;
+        pdv->OnClick = [&library](Component*) {
+            reinterpret_cast<void (*)()>(library.Symbol("PontoDeVendaEDoc"))();
+        };
+        Height += 30;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
 };
@@ -141,6 +164,16 @@ int RunUi(const UiOptions& options)
     if (App().Forms().empty())
         throw std::runtime_error("The library's forms are not on the host's application object");
     library.DBSync(*session);
+    // The point of sale's statements run on a second connection of the same database file; an
+    // in-memory database has none, and the point-of-sale operations then say so.
+    std::unique_ptr<platform::db::Session> sessaoPDV;
+    platform::db::Database conexaoPDV("DBXConnection");
+    if (options.database != ":memory:") {
+        sessaoPDV = OpenHostDatabase(options.database, options.choice.user);
+        conexaoPDV.SetHandle(sessaoPDV.get());
+    }
+    if (managerEDoc && managerEDoc->BaseNFSe())
+        reinterpret_cast<void (*)(BaseManagerNFSe*)>(library.Symbol("DefineBaseManagerNFSe"))(managerEDoc->BaseNFSe());
 
     std::thread watcher([&driver, signals] {
         timespec wait{0, 200'000'000};
