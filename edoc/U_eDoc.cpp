@@ -81,6 +81,7 @@ TF_eDoc::TF_eDoc(Component* AOwner) : TF_Single_Form5(AOwner, "F_eDoc")
     CriaControlesMDFe();
     CriaControlesImpressao();
     MontaConsultasImpressao();
+    CriaControlesNFSe();
 }
 
 TF_eDoc::~TF_eDoc() = default;
@@ -317,7 +318,7 @@ void TF_eDoc::CriaControles()
 
 Query* TF_eDoc::consultaAtual()
 {
-    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe})
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe, &Q_NFSe})
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
@@ -441,6 +442,8 @@ void TF_eDoc::FormShow(Component* Sender)
         MostraModoCTe();
         return;
     }
+    if (TabSheetNFSe->TabVisible)
+        return definirStatusNFSe();
     if (UtilizaNFe() && !ServerURL.empty())
         lerModoEmissao();
     MostraContingencia();
@@ -546,6 +549,8 @@ void TF_eDoc::btnEnviaClick(Component*)
 {
     if (contextoCTe())
         return enviarFacade();
+    if (abaNFSeAtiva())
+        return enviarNFSe(selecionarNFSe());
     ValidarDatasFaturamentoRomaneio();
     Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {
@@ -607,6 +612,10 @@ void TF_eDoc::enviarNFe(Query& Selecao)
 void TF_eDoc::btnReenviaClick(Component*)
 {
     reenviarEmailFacade();
+    if (TabSheetRomaneio->TabVisible) {
+        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+    }
 }
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& destinatario, const std::string& numero,

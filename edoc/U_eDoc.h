@@ -63,6 +63,30 @@ enum class TTipoConexao { tcDBE, tcBDE };
 struct TFormaEmissao {
     int codigo = 1;
     std::string descricao = "Normal";
+    std::string MotivoContingencia = {};
+};
+
+// The document a point-of-sale coupon is sent as: NFC-e, NF-e or CF-e SAT.
+enum class TTipoEnvioNFCe { teNFCE, TeNFE, TeCFE };
+// Who drives the point-of-sale work: the point of sale, the console itself or the send thread.
+enum class TOrigemEnvio_Log { oePDV, oeGerenciadoreDOC, oeThreadEnvio };
+
+// A coupon travelling through the point-of-sale TX2 writer.
+struct TNFCe {
+    double id_NFCe = 0;
+    std::vector<std::string> NFCe;
+    std::string chave_acesso;
+    std::string situacao;
+    std::string descricao_situacao;
+    TTipoEnvioNFCe TipoEnvio = TTipoEnvioNFCe::teNFCE;
+};
+
+// The manager's NFC-e or NF-e service status.
+struct TStatusNFCe {
+    std::string Ambiente;
+    std::string SitScan;
+    std::string SitSefaz;
+    int Modo = 0;
 };
 
 // The manager's answer "EXCEPTION" + name + text, raised with the name and the text.
@@ -962,6 +986,160 @@ private:
     void CriaControlesAverbacao();
     void MontaConsultasDocumentosCTe();
     void ImprimeRelatorioCTe(platform::report::Report& relatorio, bool imprimir);
+    // NFS-e and the point of sale
+public:
+    platform::db::Query& Q_NFSe = Own<platform::db::Query>("Q_NFSe", "Data_Base");
+    platform::db::DataSource& DS_NFSe = Own<platform::db::DataSource>("DS_NFSe", &Q_NFSe);
+    platform::db::UpdateSQL& UPD_NFSe = Own<platform::db::UpdateSQL>("UPD_NFSe");
+    platform::ui::DBGrid* GridNFSe = nullptr;
+
+    void gerenciarNFSe(int id_nota_fiscal);
+    void gerarNFSe(TNFe& rNFe);
+    bool abaNFSeAtiva();
+    platform::db::Query& selecionarNFSe();
+    void incluirImpressoraNFSe(std::vector<std::string>& Lista);
+    void carregarModosNFSe();
+
+    void enviarNFSe(platform::db::Query& Selecao);
+    void resolverNFSe(platform::db::Query& Selecao);
+    void definirStatusNFSe();
+    void gerenciaReenvioemailsNFSe(platform::db::Query& Selecao);
+    void enviarLoteNFSe(platform::db::Query& Selecao);
+    void resolverLoteNFSe(platform::db::Query& Selecao);
+    TRetornoManager lerRetornoNFSe(const std::string& Linha);
+    void aplicarRetornoNFSe(const TRetornoManager& Retorno);
+    void descartarNFSe(double id);
+    std::string obterHandleNFSe(double id);
+    std::string consultarNFSePorIntegracao(double id);
+    std::string consultarNFSePorRps(const std::string& Cnpj, const std::string& Numero, const std::string& Serie);
+    std::string consultarNFSePorHandle(const std::string& Handle);
+    std::string consultarNFSeExistente(const std::string& Linha);
+    static bool retornoNFSeEncontrado(const std::string& Resposta);
+    void enviarEmailNFSe(double id_nota_fiscal, const std::string& nome_dest, const std::string& numero_documento,
+                         double id_entidade_dest);
+    void verificaSelecaoReenviarEmailNFSe(platform::db::Query& Selecao);
+    // The billing e-mails of a note's recipient and of its carrier, each joined with Separador.
+    std::pair<std::string, std::string> emailsFaturamentoNota(int id_nota, const std::string& Separador);
+
+private:
+    void CriaControlesNFSe();
+    void MontaConsultasNFSe();
+    void incluirEmailNFSe(std::vector<std::string>& Lista, int id_nota);
+    // The manager's city of the company: its name, and with the state for the resolve.
+    std::string cidadeNFSe(bool ComUF);
+    std::string codigoMunicipioEmpresa();
+    // The answer line of one RPS of the lot, for the note of that RPS.
+    // False when the line's handle is empty: the rest of the answer is not read.
+    bool processarLinhaLoteNFSe(const std::string& Linha, platform::db::Query& Selecao);
+    void resolverUmaNFSe(platform::db::Query& Selecao);
+
+public:
+    // The point of sale: its connection is the database "DBXConnection" the host provides.
+    static constexpr const char* kConexaoPDV = "DBXConnection";
+    TTipoConexao FtipoConexao = TTipoConexao::tcDBE;
+    TOrigemEnvio_Log fOrigemEnvioNota = TOrigemEnvio_Log::oePDV;
+    bool exceptionStandBy = false;
+    platform::db::Query& Q_Parametros_NFCe_DBE = Own<platform::db::Query>("Q_Parametros_NFCe_DBE", kConexaoPDV);
+
+    // Raises a clear error when the host has not provided the point-of-sale connection.
+    static platform::db::Database& ConexaoPDV();
+    void setarParametrosEDocNFCe(int empresa, TTipoConexao tipoConexao, double Sequencial_PDV,
+                                 TOrigemEnvio_Log Origem_Envio_log);
+    void RegistrarLogNFCe(const std::string& Ocorrencia, platform::ui::RichEdit* mmFita, double idCupom);
+    TStatusNFCe ConsultarStatusNFCe(platform::ui::RichEdit* mmFita);
+    TStatusNFCe ConsultarStatusNFe(platform::ui::RichEdit* mmFita);
+    static TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+    void CarregarMotivosContingenciaNFCe(platform::ui::ComboBox& Combo);
+    double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
+
+    // The TX2 text of a coupon.
+    void gerarTX2NFCe(TNFCe& rNFCe, platform::ui::RichEdit* mmFita);
+    void incluirItensNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, double idCupom);
+    void incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCupom);
+    void incluirEmailNFCe(std::vector<std::string>& Lista, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio,
+                          double idCupom);
+    void gravarTX2Cupom(const TNFCe& rNFCe);
+    std::string letraAmbienteNFCe();
+
+    // The per-coupon operations on the manager.
+    bool EnviarNFCe(double idCupom, platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada,
+                    TTipoEnvioNFCe TipoEnvio);
+    std::string ResolverNFCe(double id_cupom, const std::string& chave_Acesso, platform::ui::RichEdit* mmFita,
+                             TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager ConsultarNFCe(double id_Cupom, const std::string& chave_Acesso, platform::ui::RichEdit* mmFita,
+                                  TTipoEnvioNFCe TipoEnvio);
+    void CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, const std::string& Justificativa,
+                      platform::ui::RichEdit* mmFita, const std::string& UserName, TTipoEnvioNFCe TipoEnvio);
+    void DescartarNFCe(double id_cupom, const std::string& chave_Acesso, platform::ui::RichEdit* mmFita,
+                       TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager InutilizarNFCe(const std::string& Serie, const std::string& NotaIni, const std::string& NotaFin,
+                                   const std::string& motivo, bool MostrarExcecao, TTipoEnvioNFCe TipoEnvio);
+    void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso,
+                         platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    std::string ImprimirNFe_NFCeManagerEdoc(double ID_CUPOM, const std::string& chave_acesso, TTipoEnvioNFCe TipoEnvio,
+                                            const std::string& TipoImpressao);
+    void ImprimirNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita);
+    void RecuperarXMLNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita, double id_Cupom,
+                          TTipoEnvioNFCe TipoEnvio);
+    bool ReenviarNFCe(platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, bool docPendente,
+                      TTipoEnvioNFCe TipoEnvio, const std::string& UserName, double idCupom);
+
+    // The send of a coupon and the reading of its result.
+    void EnviarNFeCupom(platform::ui::RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                        TRetornoManager& retorno, TTipoEnvioNFCe TipoEnvio, double idCupom);
+    void ProcessarRetornoEnvioCupom(const std::string& chave, const std::string& resposta, TRetornoManager& retorno,
+                                    const std::string& modo, int TipoEnvio, double idCupom);
+    void DescricaoSituacaoCupom(const std::string& situacao, std::string& descricao);
+    void GravarXMLRetornoSefaz(const std::string& XMLEnvio_RetornadoSEFAZ, const std::string& RetornoSEFAZ,
+                               double id_cupom);
+    void AtualizarDataEmissaoCupom(double idCupom);
+    TRetornoManager lerRetornoNFCe(const std::string& Linha, double idCupom);
+    TRetornoManager consultarDocumentoPorChave(const std::string& Chave, TTipoEnvioNFCe TipoEnvio, double idCupom);
+    void aplicarRetornoNFCe(const TRetornoManager& Retorno, platform::ui::RichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    void setarNFCeAutorizada(const TRetornoManager& Retorno);
+    void setarNFCeDenegada(double idCupom);
+    void setarNFCeDigitacao(double idCupom);
+    void setarNFCeProcessamento(double idCupom);
+
+    // Coupon repair: the cancellation record, the manager's cancel and disable answers.
+    void TratarRejeicaoManagerNFCe(const std::string& retorno, double idCupom);
+    void SetarCupomCancelado(const std::string& data, const std::string& motivo, const std::string& usuario,
+                             double id);
+    static TRetornoManager LerRetornoCancelamentoCupom(const std::string& resposta, const std::string& Delimitador);
+    static void LerRetornoInutilizacaoCupom(const std::string& resposta, const std::string& Delimitador,
+                                            TRetornoManager& Retorno);
+    static void ValidarRetornoInutilizacaoCupom(const std::string& resposta, const std::string& Delimitador);
+    void SetarCupomNaoTransmitido(double id);
+    platform::text::DateTime fDataServidor();
+    platform::text::DateTime ServerDate();
+    bool caixaFechado(double idCupom);
+
+    // CF-e SAT.
+    void EnviarCFeSAT(platform::ui::RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                      TRetornoManager& result, TTipoEnvioNFCe TipoEnvio, double id_Cupom);
+    bool ReenviarCFe(platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, TTipoEnvioNFCe TipoEnvio,
+                     const std::string& UserName, double idCupom);
+    void CancelarCFe(const std::string& chave_Acesso, const std::string& Justificativa, TTipoEnvioNFCe TipoEnvio,
+                     const std::string& UserName, platform::ui::RichEdit* mmFita, double id_Cupom);
+
+private:
+    // One statement on the point-of-sale connection, its failure under the prefix.
+    void ExecutaPDV(const std::vector<std::string>& Linhas,
+                    const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                    const std::string& Prefixo);
+    platform::text::Variant ValorPDV(const std::vector<std::string>& Linhas,
+                                     const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros);
+    // A tape line in the colour given; the coupon log follows the origin's rules.
+    void Fita(platform::ui::RichEdit* mmFita, const std::string& Texto, double idCupom,
+              platform::ui::TColor Cor = platform::ui::clBlack);
+    // The send of one coupon as NFC-e or NF-e; false when it failed.
+    bool enviarCupomManager(double idCupom, platform::ui::RichEdit* mmFita, const TFormaEmissao& Forma,
+                            TTipoEnvioNFCe TipoEnvio, TRetornoManager& Retorno);
+    bool validarSituacaoEnvioNFCe(double idCupom, const TFormaEmissao& Forma);
+    void MontaConsultasNFCe();
+    void BlocoConexao(TTipoConexao TipoConexao, const std::vector<std::string>& Linhas,
+                      const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                      const std::string& Prefixo);
 };
 
 extern platform::ui::ComponentRef<TF_eDoc> F_eDoc;

@@ -488,6 +488,8 @@ void TF_eDoc::btnResolveClick(Component*)
 {
     if (contextoCTe())
         return resolverFacade();
+    if (abaNFSeAtiva())
+        return resolverNFSe(selecionarNFSe());
     ValidarDatasFaturamentoRomaneio();
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.",

@@ -10,14 +10,6 @@ using platform::text::Variant;
 
 namespace {
 
-// The point-of-sale connection belongs to the point-of-sale unit; until it is installed a
-// write asked there is refused.
-void ExigeConexao(TTipoConexao TipoConexao)
-{
-    if (TipoConexao == TTipoConexao::tcDBE)
-        throw std::runtime_error("A conexão do ponto de venda não está disponível nesta instalação.");
-}
-
 Variant TextoOuNulo(const std::string& texto)
 {
     return texto.empty() ? Variant::Null() : Variant(texto);
@@ -44,13 +36,12 @@ void TF_eDoc::AtualizarTipoEmissaoPDVs(const std::string& TipoEmissao, TTipoCone
                                        platform::text::DateTime Data_Contingencia,
                                        const std::string& Motivo_Contingencia, double Codigo_Empresa)
 {
-    ExigeConexao(TipoConexao);
     const auto& formato = platform::text::BrazilianFormatSettings();
     const Variant data = Data_Contingencia.Value() > 0
                              ? Variant(platform::text::FormatDateTime(
                                    formato.ShortDateFormat + " " + formato.LongTimeFormat, Data_Contingencia))
                              : Variant::Null();
-    ExecutaBloco({"BEGIN",
+    BlocoConexao(TipoConexao, {"BEGIN",
                   "  UPDATE TALVO_PDV.PDV",
                   "     SET TIPO_EMISSAO = :TIPO_EMISSAO,",
                   "         CONTINGENCIA_DATA = TALVO_PDV.FORMAT_DATE_PDV(:DATA),",
@@ -71,8 +62,7 @@ void TF_eDoc::InserirLogTipoEmissao(const std::string& Motivo, const std::string
                                     const std::string& ContingenciaForma, double CodigoEmpresa, double IdUsuario,
                                     double TipoEmissao, double SequencialPDV)
 {
-    ExigeConexao(TipoConexao);
-    ExecutaBloco({"BEGIN",
+    BlocoConexao(TipoConexao, {"BEGIN",
                   "  INSERT INTO TALVO_PDV.PDV_LOG_TIPO_EMISSAO (ID_PDV_LOG_TIPO_EMISSAO, SEQUENCIAL_PDV, DATA, MOTIVO,",
                   "         TIPO_EMISSAO, USUARIO, ID_USUARIO, CONTINGENCIA_FORMA)",
                   "  SELECT TALVO_PDV.SQ_PDV_LOG_TIPO_EMISSAO.NEXTVAL, P.SEQUENCIAL_PDV,",
@@ -95,6 +85,16 @@ void TF_eDoc::InserirLogTipoEmissao(const std::string& Motivo, const std::string
                   {"FORMA", TextoOuNulo(ContingenciaForma)},
                   {"EMPRESA", Variant(CodigoEmpresa)}},
                  "Problemas ao registrar o Tipo de Emissão dos PDVs");
+}
+
+// The point-of-sale connection, or the console's own database.
+void TF_eDoc::BlocoConexao(TTipoConexao TipoConexao, const std::vector<std::string>& Linhas,
+                           const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo)
+{
+    if (TipoConexao == TTipoConexao::tcDBE)
+        ExecutaPDV(Linhas, Parametros, Prefixo + "\r");
+    else
+        ExecutaBloco(Linhas, Parametros, Prefixo);
 }
 
 std::string TF_eDoc::ConsultaFormaEmissaoNFE()

@@ -94,6 +94,8 @@ void TF_eDoc::reenviarEmailFacade()
         TF_eDoc& f;
         ~Reabilita() { f.habilitarBotoes(true, false); }
     } reabilita{*this};
+    if (abaNFSeAtiva())
+        return gerenciaReenvioemailsNFSe(selecionarNFSe());
     Query& selecao = selecionarNFe();
     verificaSelecaoReenviarEmail(selecao);
     if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", MsgDlgType::Confirmation, mbYes | mbNo) ==
@@ -101,8 +103,6 @@ void TF_eDoc::reenviarEmailFacade()
         RichProgresso->Clear();
         habilitarBotoes(false, false);
         gerenciaReenvioemails(selecao);
-        if (TabSheetRomaneio->TabVisible && PassosEnvio.enviarArquivoExpedicao)
-            PassosEnvio.enviarArquivoExpedicao(*this, selecionarNFe());
     }
     const Variant enviaBoleto = U_TALVO::PrimeiroValor(
         {"SELECT NVL(MAX(ENVIAR_EMAIL_BOLETO), 0) FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},

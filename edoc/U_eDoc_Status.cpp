@@ -214,6 +214,8 @@ void TF_eDoc::btnAtualizaStatusClick(Component*)
 {
     if (contextoCTe())
         return atualizarStatusFacadeCTe();
+    if (abaNFSeAtiva())
+        return definirStatusNFSe();
     atualizarStatusNFe();
 }
 

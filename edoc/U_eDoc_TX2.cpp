@@ -546,24 +546,27 @@ int TF_eDoc::TipoDocumentoNota(int id_nota)
         .AsInteger();
 }
 
-void TF_eDoc::incluirEmailNFe(std::vector<std::string>& Lista, int id_nota)
+std::pair<std::string, std::string> TF_eDoc::emailsFaturamentoNota(int id_nota, const std::string& Separador)
 {
-    const auto juntos = [](const std::string& sql, int id) {
+    const auto juntos = [&Separador](const std::string& sql, int id) {
         std::string lista;
         const auto q = U_TALVO::AbreConsulta(sql + std::to_string(id) + " ORDER BY M.ID_ENTIDADE_EMAIL");
         for (; !q->Eof(); q->Next())
-            lista += (lista.empty() ? "" : ",") + q->Fields()[0].AsString();
+            lista += (lista.empty() ? "" : Separador) + q->Fields()[0].AsString();
         return lista;
     };
-    const std::string destinatario = juntos(
-        "SELECT M.EMAIL FROM TALVO_NFE.VW_NFE2 V JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE "
-        "JOIN TALVO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = C.ID_ENTIDADE AND M.TIPO_MAIL = 'FA' WHERE V.ID_NOTA = ",
-        id_nota);
-    const std::string transportadora = juntos(
-        "SELECT M.EMAIL FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.TRANSPORTADORA T "
-        "ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA JOIN TALVO_VEN.ENTIDADE_EMAIL M "
-        "ON M.ID_ENTIDADE = T.ID_ENTIDADE AND M.TIPO_MAIL = 'FA' WHERE N.ID_NOTA_FISCAL = ",
-        id_nota);
+    return {juntos("SELECT M.EMAIL FROM TALVO_NFE.VW_NFE2 V JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE "
+                   "JOIN TALVO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = C.ID_ENTIDADE AND M.TIPO_MAIL = 'FA' WHERE V.ID_NOTA = ",
+                   id_nota),
+            juntos("SELECT M.EMAIL FROM TALVO_MAT.NOTA_SAIDA N JOIN TALVO_VEN.TRANSPORTADORA T "
+                   "ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA JOIN TALVO_VEN.ENTIDADE_EMAIL M "
+                   "ON M.ID_ENTIDADE = T.ID_ENTIDADE AND M.TIPO_MAIL = 'FA' WHERE N.ID_NOTA_FISCAL = ",
+                   id_nota)};
+}
+
+void TF_eDoc::incluirEmailNFe(std::vector<std::string>& Lista, int id_nota)
+{
+    const auto [destinatario, transportadora] = emailsFaturamentoNota(id_nota, ",");
     if (destinatario.empty() && transportadora.empty())
         return;
     Lista.push_back("EmailDestinatario=" + (destinatario.empty() ? transportadora : destinatario));

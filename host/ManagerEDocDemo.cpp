@@ -8,6 +8,8 @@
 #include "tests/edoc/FakeManagerEDocCTe.h"
 #include "tests/edoc/FakeManagerImpressao.h"
 #include "tests/edoc/FakeManagerMDFe.h"
+#include "tests/edoc/FakeManagerNFSe.h"
+#include "tests/edoc/FakeManagerPDV.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -33,14 +35,20 @@ class ManagerLocal : public ManagerEDocDemo {
 public:
     explicit ManagerLocal(edoc::testing::ContaManager conta)
         : manager(conta), cte(manager, conta.delimitador), mdfe(manager, conta.delimitador),
-          impressao(manager, conta.delimitador)
+          impressao(manager, conta.delimitador),
+          nfse(manager, conta.delimitador), nfce(manager, conta.delimitador), sat(conta)
     {
     }
+    BaseManagerNFSe* BaseNFSe() override { return &nfse; }
     edoc::testing::FakeManagerEDoc manager;
     edoc::testing::FakeManagerCTe cte;
     edoc::testing::FakeManagerMDFe mdfe;
     edoc::testing::FakeManagerImpressao impressao;
     std::unique_ptr<edoc::testing::FakeAverbacaoATM> averbacao;
+    edoc::testing::FakeManagerNFSe nfse;
+    edoc::testing::FakeManagerNFCe nfce;
+    // The SAT manager of the demo's SAT terminal, on a port of its own.
+    edoc::testing::FakeSAT sat;
 };
 
 // The insurers' endorsement service of the demo, when the deployment names none: its address
@@ -79,6 +87,11 @@ std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& se
         primeira[0].AsString(), primeira[1].AsString(), senha, primeira[2].AsString()});
     session.Execute("UPDATE TALVO_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :PORTA, EDOC_SENHA = :SENHA",
                     {{"PORTA", local->manager.Porta()}, {"SENHA", senha}});
+    session.Execute("UPDATE TALVO_PDV.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :PORTA, EDOC_SENHA = :SENHA",
+                    {{"PORTA", local->manager.Porta()}, {"SENHA", senha}});
+    session.Execute("UPDATE TALVO_PDV.PDV SET SAT_IP = '127.0.0.1', SAT_PORTA = :PORTA, SAT_SENHA = :SENHA "
+                    "WHERE SAT_SIGN_AC IS NOT NULL",
+                    {{"PORTA", std::to_string(local->sat.Porta())}, {"SENHA", senha}});
     // The demo's certificate expires in 30 days: the console warns of it.
     local->manager.VencimentoCertificado(
         session.Execute("SELECT TO_CHAR(SYSDATE + 30, 'DD/MM/YYYY HH24:MI:SS') FROM DUAL").rows.at(0).at(0).AsString());

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class BaseManagerNFSe;
+
 namespace talvo::host {
 
 // The fiscal-document manager the demo talks to: a loopback one of our own, started when the
@@ -12,6 +14,8 @@ namespace talvo::host {
 class ManagerEDocDemo {
 public:
     virtual ~ManagerEDocDemo() = default;
+    // The manager's own NFS-e table, written by the console's key dialog.
+    virtual BaseManagerNFSe* BaseNFSe() { return nullptr; }
 };
 
 std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& session);

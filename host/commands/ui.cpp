@@ -3,6 +3,7 @@
 #include "host/ManagerEDocDemo.h"
 
 #include "hostdb/HostDb.h"
+#include "platform/db/Database.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -111,16 +112,38 @@ public:
             left = left == 8 ? 176 : 8;
             ++linha;
         }
+        // The stored layouts, the service notes and the point of sale's coupons of the demo.
+        const int livre = top + 34 + 30 * ((linha + 1) / 2);
         auto* layouts = new Button(this, "B_LayoutNotaFiscal", this);
         layouts->Caption = "Layouts de Nota Fiscal";
         layouts->Left = 8;
-        layouts->Top = top + 34 + 30 * (linha / 2);
+        layouts->Top = livre;
         layouts->Width = 160;
         layouts->Height = 25;
         layouts->OnClick = [&library](Component*) {
             reinterpret_cast<void (*)()>(library.Symbol("ExibeLayoutNotaFiscal"))();
         };
-        Height += 30;
+        auto* nfse = new Button(this, "B_GerenciarNFSe", this);
+        nfse->Caption = "NFS-e no e-Doc...";
+        nfse->Left = 176;
+        nfse->Top = livre;
+        nfse->Width = 160;
+        nfse->Height = 25;
+        nfse->OnClick = [&library](Component*) {
+            std::string notas = "7801,7802,7803";
+            if (InputQuery("NFS-e no e-Doc", "Notas (separadas por vírgula):", notas))
+                reinterpret_cast<void (*)(const char*)>(library.Symbol("GerenciarNFSe"))(notas.c_str());
+        };
+        auto* pdv = new Button(this, "B_PontoVenda", this);
+        pdv->Caption = "Ponto de Venda...";
+        pdv->Left = 8;
+        pdv->Top = livre + 30;
+        pdv->Width = 160;
+        pdv->Height = 25;
+        pdv->OnClick = [&library](Component*) {
+            reinterpret_cast<void (*)()>(library.Symbol("PontoDeVendaEDoc"))();
+        };
+        Height += 60;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
 };
@@ -151,6 +174,16 @@ int RunUi(const UiOptions& options)
     if (App().Forms().empty())
         throw std::runtime_error("The library's forms are not on the host's application object");
     library.DBSync(*session);
+    // The point of sale's statements run on a second connection of the same database file; an
+    // in-memory database has none, and the point-of-sale operations then say so.
+    std::unique_ptr<platform::db::Session> sessaoPDV;
+    platform::db::Database conexaoPDV("DBXConnection");
+    if (options.database != ":memory:") {
+        sessaoPDV = OpenHostDatabase(options.database, options.choice.user);
+        conexaoPDV.SetHandle(sessaoPDV.get());
+    }
+    if (managerEDoc && managerEDoc->BaseNFSe())
+        reinterpret_cast<void (*)(BaseManagerNFSe*)>(library.Symbol("DefineBaseManagerNFSe"))(managerEDoc->BaseNFSe());
 
     std::thread watcher([&driver, signals] {
         timespec wait{0, 200'000'000};

@@ -40,7 +40,8 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA (
   SELO_FISCAL_SERIE             VARCHAR2(5),
   SEQUENCIAL_PEDIDO_FATURADO    NUMBER(10),
   ID_PROPRIEDADE_RURAL          NUMBER(10),
-  OBSERVACOES_LIVROS_FISCAIS    VARCHAR2(4000)
+  OBSERVACOES_LIVROS_FISCAIS    VARCHAR2(4000),
+  CODIGO_ATIVIDADE_SERVICO      VARCHAR2(20)
 );
 
 -- The discounts of an outgoing note by kind ('PR' promotional, 'CO' granted, 'ES', 'SF', 'IC',
@@ -349,4 +350,22 @@ CREATE TABLE TALVO_MAT.INUTILIZACAO_NFE (
 CREATE TABLE TALVO_MAT.PARAMETRO_MATERIAIS (
   CODIGO_EMPRESA           NUMBER(5) PRIMARY KEY,
   DEVOLUCAO_ENTRADA_BOLETO NUMBER(1) DEFAULT 0
+
+-- The services of an outgoing service note (NFS-e), one row per item of its fiscal image.
+CREATE TABLE TALVO_MAT.ITEM_NOTA_SERVICO (
+  SEQUENCIAL_ITEM_NOTA_SERVICO NUMBER(10) PRIMARY KEY,
+  ID_ITEM_NOTA                 NUMBER(10) NOT NULL,
+  DESCRICAO                    VARCHAR2(2000),
+  QUANTIDADE                   NUMBER(15,4),
+  VALOR_UNITARIO               NUMBER(15,4),
+  VALOR_TOTAL                  NUMBER(15,2),
+  BASE_PIS                     NUMBER(15,2),
+  ALIQUOTA_PIS                 NUMBER(7,4),
+  BASE_COFINS                  NUMBER(15,2),
+  ALIQUOTA_COFINS              NUMBER(7,4),
+  CSLL                         NUMBER(7,4),
+  IRRF                         NUMBER(7,4),
+  INSS                         NUMBER(7,4),
+  ALIQUOTA_ISSQN_NFE           NUMBER(7,4),
+  CODIGO_NATUREZA_OPERACAO     NUMBER(7,3)
 );

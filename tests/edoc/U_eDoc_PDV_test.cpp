@@ -35,7 +35,8 @@ TEST_F(EDocPDVTest, TheEmissionLogCutsEveryReasonTo256AndTakesOnlyOnlinePointsOf
     const auto linhas = Linhas("SELECT SEQUENCIAL_PDV, MOTIVO, TIPO_EMISSAO, USUARIO, ID_USUARIO, CONTINGENCIA_FORMA, "
                                "TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS'), "
                                "CASE WHEN DATA > SYSDATE - 1 THEN 1 ELSE 0 END "
-                               "FROM TALVO_PDV.PDV_LOG_TIPO_EMISSAO ORDER BY SEQUENCIAL_PDV");
+                               "FROM TALVO_PDV.PDV_LOG_TIPO_EMISSAO WHERE SEQUENCIAL_PDV BETWEEN 3901 AND 3905 "
+                               "ORDER BY SEQUENCIAL_PDV");
     ASSERT_EQ(linhas.size(), 2u);
     // The first 256 characters of a UTF-8 text.
     const auto corte = [](const std::string& texto) {
@@ -67,14 +68,15 @@ TEST_F(EDocPDVTest, TheEmissionTypeOfActivePointsOfSaleWithTheContingencyDay)
                                    platform::text::EncodeDateTime(2026, 12, 17, 10, 30, 5),
                                    "Sem internet", 1);
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TALVO_PDV.PDV WHERE TIPO_EMISSAO = '9' AND CONTINGENCIA_MOTIVO = "
-                         "'Sem internet' AND TO_CHAR(CONTINGENCIA_DATA, 'DD/MM/YYYY HH24:MI:SS') = '17/12/2026 10:30:05'")
+                         "'Sem internet' AND TO_CHAR(CONTINGENCIA_DATA, 'DD/MM/YYYY HH24:MI:SS') = '17/12/2026 10:30:05' "
+                         "AND SEQUENCIAL_PDV BETWEEN 3901 AND 3905")
                       [0][0].AsInteger(),
                   3);
         EXPECT_EQ(Linhas("SELECT TIPO_EMISSAO FROM TALVO_PDV.PDV WHERE SEQUENCIAL_PDV = 3904")[0][0].AsString(), "1");
         EXPECT_EQ(Linhas("SELECT TIPO_EMISSAO FROM TALVO_PDV.PDV WHERE SEQUENCIAL_PDV = 3905")[0][0].AsString(), "1");
         f.AtualizarTipoEmissaoPDVs("1", TTipoConexao::tcBDE, platform::text::DateTime(0), "", 1);
         EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TALVO_PDV.PDV WHERE CODIGO_EMPRESA = 1 AND ATIVO = 1 AND TIPO_EMISSAO = '1' "
-                         "AND CONTINGENCIA_DATA IS NULL AND CONTINGENCIA_MOTIVO IS NULL")[0][0].AsInteger(),
+                         "AND CONTINGENCIA_DATA IS NULL AND CONTINGENCIA_MOTIVO IS NULL AND SEQUENCIAL_PDV BETWEEN 3901 AND 3905")[0][0].AsInteger(),
                   3);
         EXPECT_THROW(f.AtualizarTipoEmissaoPDVs("5", TTipoConexao::tcDBE, platform::text::DateTime(0), "", 1),
                      std::runtime_error);

@@ -782,7 +782,7 @@ private:
         if (!alias && !Peek().IsSymbol("(")) {
             static const std::pair<const char*, const char*> pseudo[] = {
                 {"SYSDATE", "ora_sysdate()"}, {"SYSTIMESTAMP", "ora_sysdate()"},
-                {"CURRENT_TIMESTAMP", "ora_sysdate()"},
+                {"CURRENT_TIMESTAMP", "ora_sysdate()"}, {"CURRENT_DATE", "ora_sysdate()"},
                 {"USER", "ora_user()"},       {"UID", "ora_uid()"},
                 {"SESSIONTIMEZONE", "ora_sessiontimezone()"}};
             for (const auto& [name, call] : pseudo)

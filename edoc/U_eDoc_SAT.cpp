@@ -1,0 +1,132 @@
+#include "edoc/U_SAT.h"
+
+#include "platform/db/Database.h"
+#include "platform/text/DateFormat.h"
+#include "platform/ui/Dialogs.h"
+
+#include <memory>
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+namespace {
+
+const char* kTracos = "----------------------------------------";
+
+}
+
+void TF_eDoc::EnviarCFeSAT(RichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada, TRetornoManager& result,
+                           TTipoEnvioNFCe TipoEnvio, double id_Cupom)
+{
+    const auto sat = std::make_unique<TSAT>(id_Cupom, FtipoConexao);
+    TNFCe documento{id_Cupom, {}, {}, {}, {}, TipoEnvio};
+    for (const char* l : {"", kTracos, "Início do Envio da CFe ao SAT", " "})
+        Fita(mmFita, l, id_Cupom);
+    struct Termino {
+        TF_eDoc& f;
+        RichEdit* fita;
+        double id;
+        ~Termino()
+        {
+            for (const char* l : {" ", "Término do Envio da CFe ao SAT", kTracos}) {
+                try {
+                    f.RegistrarLogNFCe(l, fita, id);
+                } catch (const std::exception& e) {
+                    if (fita)
+                        fita->AddLine(e.what(), clRed, true);
+                }
+            }
+        }
+    } termino{*this, mmFita, id_Cupom};
+    setarNFCeProcessamento(id_Cupom);
+    const bool cst900 = !ValorPDV({"SELECT MAX(ID_CUPOM) FROM TALVO_PDV.CUPOM_ITEM WHERE ID_CUPOM = :ID AND ICMS_CST = '900'"},
+                                  {{"ID", Variant(id_Cupom)}})
+                             .IsNull();
+    try {
+        Fita(mmFita, "   Enviando arquivo...", id_Cupom);
+        result = sat->enviarCFESat(cst900 ? 1 : 0, documento, Q_Parametros_NFCe_DBE, mmFita);
+        Fita(mmFita, "   Aguardando retorno do SAT...", id_Cupom);
+        Fita(mmFita, "   Processando retorno do SAT...", id_Cupom);
+        const std::string& s = result.situacao;
+        if (s == "A")
+            Fita(mmFita, "   Autorizado o uso da CFe", id_Cupom, clGreen);
+        else if (FormaEmissaoSelecionada.codigo == 1 || (s != "R" && s != "A" && s != "C"))
+            Fita(mmFita, "   " + result.descricaoRetorno, id_Cupom, clRed);
+        else
+            Fita(mmFita, "   " + result.descricaoRetorno, id_Cupom, clGreen);
+    } catch (const std::exception& e) {
+        result.descricaoRetorno = e.what();
+        try {
+            Fita(mmFita, std::string("   ") + e.what(), id_Cupom, clRed);
+        } catch (const std::exception& registro) {
+            if (mmFita)
+                mmFita->AddLine(registro.what(), clRed, true);
+        }
+    }
+}
+
+bool TF_eDoc::ReenviarCFe(RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, TTipoEnvioNFCe TipoEnvio,
+                          const std::string&, double idCupom)
+{
+    TRetornoManager r;
+    {
+        const auto sat = std::make_unique<TSAT>(idCupom, FtipoConexao);
+        try {
+            r = sat->ConsultarCFeSAT();
+        } catch (const TRegistroNaoEncontrado&) {
+            r = {};
+        }
+    }
+    if (r.situacao == "A" || r.situacao == "C") {
+        Fita(mmFita, "Atualização realizada!", idCupom);
+        Fita(mmFita, r.descricaoRetorno, idCupom);
+        return true;
+    }
+    if (ValorPDV({"SELECT SITUACAO FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", Variant(idCupom)}}).AsString() == "P")
+        setarNFCeDigitacao(idCupom);
+    EnviarCFeSAT(mmFita, FormaEmissaoSelecionada, r, TipoEnvio, idCupom);
+    return r.situacao == "A";
+}
+
+// The cancellation record and the SAT's cancellation form one unit, committed only on "C".
+void TF_eDoc::CancelarCFe(const std::string& chave_Acesso, const std::string& Justificativa, TTipoEnvioNFCe,
+                          const std::string& UserName, RichEdit* mmFita, double id_Cupom)
+{
+    const auto sat = std::make_unique<TSAT>(id_Cupom, FtipoConexao);
+    Fita(mmFita, kTracos, id_Cupom);
+    Fita(mmFita, "Cancelando CFe...", id_Cupom);
+    const std::string situacao =
+        ValorPDV({"SELECT SITUACAO FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", Variant(id_Cupom)}}).AsString();
+    if (situacao != "A") {
+        MessageDlg("Atenção! Somente é permitido cancelar um CFe-SAT na situação \"Autorizada\"!", MsgDlgType::Warning,
+                   mbOK);
+        Fita(mmFita, kTracos, id_Cupom);
+        return;
+    }
+    platform::db::Database& banco = ConexaoPDV();
+    try {
+        if (!banco.InTransaction())
+            banco.StartTransaction();
+        if (caixaFechado(id_Cupom))
+            throw std::runtime_error("Fechamento de caixa já realizado.");
+        SetarCupomCancelado(platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa,
+                            UserName, id_Cupom);
+        const TRetornoManager r = sat->CancelarCFESAT(chave_Acesso, "Cancelamento da CFe.");
+        if (r.situacao != "C") {
+            banco.Rollback();
+            Fita(mmFita, "   " + r.descricaoRetorno, id_Cupom, clRed);
+        } else {
+            banco.Commit();
+            Fita(mmFita, "   Evento Registrado e Vinculado a CFe!", id_Cupom, clGreen);
+        }
+    } catch (const std::exception& e) {
+        MessageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgDlgType::Error, mbOK);
+        if (banco.InTransaction())
+            banco.Rollback();
+        if (mmFita)
+            mmFita->AddLine(std::string("   ") + e.what(), clRed, true);
+        Fita(mmFita, kTracos, id_Cupom);
+        platform::db::Abort();
+    }
+    Fita(mmFita, kTracos, id_Cupom);
+}

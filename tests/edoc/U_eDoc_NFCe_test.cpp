@@ -1,0 +1,471 @@
+#include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/FakeManagerPDV.h"
+
+#include "edoc/U_SAT.h"
+#include "platform/db/Database.h"
+
+#include <fstream>
+#include <sstream>
+
+using edoc::testing::DesfechoNFCe;
+using edoc::testing::DesfechoSAT;
+using namespace platform::ui;
+using platform::text::Variant;
+
+namespace {
+
+std::string Golden(const std::string& nome)
+{
+    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+}
+
+bool Tem(const std::vector<std::string>& linhas, const std::string& texto)
+{
+    return std::find(linhas.begin(), linhas.end(), texto) != linhas.end();
+}
+
+bool Comeca(const std::vector<std::string>& linhas, const std::string& prefixo)
+{
+    return std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) { return l.rfind(prefixo, 0) == 0; });
+}
+
+}
+
+// The demo's coupons (7801 cash to an unidentified consumer, 7802 by card, 7803 authorised, 7804 keyed in
+// offline contingency, 7805 on the SAT terminal) with the point-of-sale connection provided.
+class EDocNFCeTest : public EDocTest {
+protected:
+    void SetUp() override
+    {
+        EDocTest::SetUp();
+        conexao = std::make_unique<platform::db::Database>(TF_eDoc::kConexaoPDV);
+        conexao->SetHandle(&db.Session());
+        db->Execute("UPDATE TALVO_PDV.PARAMETROS SET EDOC_PORTA = :PORTA, EDOC_SENHA = :SENHA",
+                    {{"PORTA", manager.Porta()}, {"SENHA", "Senha&Manager=1"}});
+        db->Execute("UPDATE TALVO_PDV.PDV SET SAT_PORTA = :PORTA, SAT_SENHA = 'Senha&SAT=2' WHERE SEQUENCIAL_PDV = 7802",
+                    {{"PORTA", std::to_string(sat.Porta())}});
+        f.reset(Create<TF_eDoc>(nullptr));
+        fita = new RichEdit(f.get(), "mmFita", f.get());
+        f->lblAmbiente->Caption = "Homologação";
+        f->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 7801, TOrigemEnvio_Log::oePDV);
+    }
+    void TearDown() override
+    {
+        f.reset();
+        conexao.reset();
+        CoreTest::TearDown();
+    }
+    std::string Cupom(int id, const std::string& coluna)
+    {
+        const auto valor = db->Execute("SELECT " + coluna + " FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :1", {{"", id}}).rows.at(0).at(0);
+        return valor.IsNull() ? std::string() : valor.AsString();
+    }
+    std::string ChaveCupom(int id) { return Cupom(id, "CHAVE_ACESSO"); }
+    std::vector<std::string> TX2(int id, TTipoEnvioNFCe tipo = TTipoEnvioNFCe::teNFCE)
+    {
+        TNFCe cupom{static_cast<double>(id), {}, {}, {}, {}, tipo};
+        f->gerarTX2NFCe(cupom, fita);
+        return cupom.NFCe;
+    }
+    // The tape's last line with its colour.
+    std::pair<std::string, TColor> UltimaCor(TColor cor)
+    {
+        const auto linhas = fita->Lines();
+        for (std::size_t i = linhas.size(); i-- > 0;)
+            if (fita->Attributes()[i].Color == cor)
+                return {linhas[i], cor};
+        return {};
+    }
+
+    edoc::testing::FakeManagerNFCe nfce{manager};
+    edoc::testing::FakeSAT sat{{"FRIGORIFICO", "faturamento", "Senha&SAT=2"}};
+    std::unique_ptr<platform::db::Database> conexao;
+    Owned<TF_eDoc> f;
+    RichEdit* fita = nullptr;
+    TFormaEmissao normal;
+};
+
+TEST_F(EDocNFCeTest, WithoutThePointOfSaleConnectionEveryOperationRaisesAClearError)
+{
+    conexao.reset();
+    for (const auto& operacao : std::vector<std::function<void()>>{
+             [&] { f->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 7801, TOrigemEnvio_Log::oePDV); },
+             [&] { f->GerarNFCeNumeroLote(TTipoEnvioNFCe::teNFCE); },
+             [&] { f->EnviarNFCe(7801, fita, normal, TTipoEnvioNFCe::teNFCE); }}) {
+        try {
+            operacao();
+            ADD_FAILURE() << "ran without the connection";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), "A conexão do ponto de venda não está disponível nesta instalação.");
+        }
+    }
+}
+
+TEST_F(EDocNFCeTest, TheSetUpRefusesEachMissingManagerParameterInOrder)
+{
+    const std::pair<const char*, const char*> campos[] = {
+        {"EDOC_HOST", "Atenção! Host não configurado!"},   {"EDOC_PORTA", "Atenção! Porta não configurada!"},
+        {"EDOC_GRUPO", "Atenção! Grupo não configurado!"}, {"EDOC_USUARIO", "Atenção! Usuario não configurado!"},
+        {"EDOC_SENHA", "Atenção! Senha não configurada!"}, {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
+    for (const auto& [campo, mensagem] : campos) {
+        db->Execute("SAVEPOINT campo");
+        db->Execute(std::string("UPDATE TALVO_PDV.PARAMETROS SET ") + campo + " = NULL");
+        try {
+            f->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 7801, TOrigemEnvio_Log::oePDV);
+            ADD_FAILURE() << campo;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), mensagem);
+        }
+        db->Execute("ROLLBACK TO SAVEPOINT campo");
+    }
+    const std::string endereco = f->ServerURL;
+    f->setarParametrosEDocNFCe(9, TTipoConexao::tcDBE, 0, TOrigemEnvio_Log::oeThreadEnvio);
+    EXPECT_EQ(f->ServerURL, endereco);
+    EXPECT_EQ(f->fOrigemEnvioNota, TOrigemEnvio_Log::oePDV);
+}
+
+TEST_F(EDocNFCeTest, TheTapeLogFollowsWhoDrivesTheWork)
+{
+    f->RegistrarLogNFCe("Sem cupom", fita, 0);
+    EXPECT_TRUE(Cupom(7801, "LOG_OPERACAO_VENDA").empty());
+    EXPECT_EQ(fita->Lines().back(), "   Sem cupom");
+    f->RegistrarLogNFCe("Venda iniciada", fita, 7801);
+    // The stored log is the tape before the line.
+    EXPECT_EQ(Cupom(7801, "LOG_OPERACAO_VENDA"), "   Sem cupom\r\n");
+    f->RegistrarLogNFCe("Reenvio pelo thread", nullptr, 7801);
+    EXPECT_EQ(Cupom(7801, "LOG_OPERACAO_ENVIO"), "Reenvio pelo thread");
+    f->fOrigemEnvioNota = TOrigemEnvio_Log::oeGerenciadoreDOC;
+    f->RegistrarLogNFCe("Só na fita", fita, 7801);
+    EXPECT_EQ(Cupom(7801, "LOG_OPERACAO_VENDA"), "   Sem cupom\r\n");
+    f->RegistrarLogNFCe("Gravar", fita, 7801);
+    EXPECT_EQ(Cupom(7801, "LOG_OPERACAO_VENDA"), "   Sem cupom\r\n   Sem cupom\r\n   Venda iniciada\r\n   Só na fita\r\n");
+    EXPECT_EQ(fita->Lines().back(), "   Só na fita");
+}
+
+TEST_F(EDocNFCeTest, TheStatusModesTheReasonsAndTheLotNumbers)
+{
+    const std::pair<const char*, int> modos[] = {{"Normal", 0}, {"FSDA", 1}, {"FS", 1}, {"DPEC", 2}, {"SCAN", 3}, {"SVCAN", 0}};
+    for (const auto& [modo, codigo] : modos) {
+        const auto s = TF_eDoc::ValidarStatusNFCe(std::string("AMBIENTE=2 - Homologação|\r\nMODOATUAL=") + modo +
+                                                 "|\r\nSCAN=107 Serviço SVC em Operação|\r\nNORMAL=107 Serviço em "
+                                                 "Operação|\r\n[Estatística]\r\nEnviadas=0");
+        EXPECT_EQ(s.Modo, codigo) << modo;
+        EXPECT_EQ(s.Ambiente, "2 - Homologação");
+        EXPECT_EQ(s.SitScan, "Serviço SVC em Operação");
+        EXPECT_EQ(s.SitSefaz, "Serviço em Operação");
+    }
+    ComboBox combo(f.get(), "comboMotivos", f.get());
+    combo.Items = {"Já existente"};
+    f->CarregarMotivosContingenciaNFCe(combo);
+    EXPECT_EQ(combo.Items, (std::vector<std::string>{"Já existente", "Sem conexão com a internet", "Queda da SEFAZ"}));
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    const double a = f->GerarNFCeNumeroLote(TTipoEnvioNFCe::teNFCE), b = f->GerarNFCeNumeroLote(TTipoEnvioNFCe::teNFCE);
+    const double c = f->GerarNFCeNumeroLote(TTipoEnvioNFCe::TeNFE), d = f->GerarNFCeNumeroLote(TTipoEnvioNFCe::TeCFE);
+    EXPECT_NE(a, b);
+    EXPECT_NE(c, d);
+}
+
+TEST_F(EDocNFCeTest, GoldenNFCeOfACashAndOfACardCoupon)
+{
+    for (int id : {7801, 7802}) {
+        const std::string texto = U_eDoc::TextoLista(TX2(id));
+        const std::string nome = "nfce_" + std::to_string(id) + ".tx2";
+        if (std::getenv("EDOC_GRAVA_GOLDEN"))
+            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
+        EXPECT_EQ(texto, Golden(nome)) << nome;
+    }
+}
+
+TEST_F(EDocNFCeTest, TheUnidentifiedConsumerCashChangeAndTheCardBrand)
+{
+    const auto dinheiro = TX2(7801);
+    EXPECT_FALSE(Comeca(dinheiro, "XLGR_E06="));
+    EXPECT_FALSE(Comeca(dinheiro, "CPF_E03="));
+    EXPECT_TRUE(Tem(dinheiro, "vPag_YA03=55.00"));
+    EXPECT_TRUE(Tem(dinheiro, "vTroco_YA09=5.00"));
+    EXPECT_TRUE(Tem(dinheiro, "XPROD_I04=NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"));
+    EXPECT_TRUE(Tem(dinheiro, "XPROD_I04=Linguiça toscana"));
+    EXPECT_TRUE(Tem(dinheiro, "Impressora=CAIXA01"));
+    const auto cartao = TX2(7802);
+    EXPECT_TRUE(Tem(cartao, "tBand_YA06=10")) << "ALELO is not ELO";
+    EXPECT_TRUE(Tem(cartao, "CPF_E03=12345678909"));
+    EXPECT_TRUE(Tem(cartao, "XLGR_E06=Rua Augusta"));
+    EXPECT_TRUE(Tem(cartao, "EmailDestinatario=maria.souza@cliente.example"));
+    EXPECT_FALSE(Comeca(cartao, "vTroco_YA09="));
+    db->Execute("UPDATE TALVO_PDV.PARAMETROS SET VERSAO_XML = '3.10', VERSAO_XML_NFCE = '3.10'");
+    f->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 7801, TOrigemEnvio_Log::oePDV);
+    const auto antigo = TX2(7801);
+    ASSERT_GE(antigo.size(), 2u);
+    EXPECT_EQ(antigo[antigo.size() - 2], "SALVAR");
+    EXPECT_EQ(antigo.back(), "ValorTroco=5.00");
+    EXPECT_TRUE(Tem(antigo, "vPag_YA03=50.00"));
+}
+
+TEST_F(EDocNFCeTest, ASentCouponIsAuthorisedInGreenWithItsXmlKept)
+{
+    EXPECT_TRUE(f->EnviarNFCe(7801, fita, normal, TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(Cupom(7801, "SITUACAO"), "A");
+    EXPECT_EQ(UltimaCor(clGreen).first, "      Autorizado o uso da NFCe");
+    EXPECT_EQ(fita->Lines().back(), "   ----------------------------------------");
+    EXPECT_EQ(Cupom(7801, "XML_SEFAZ"), "<nfeProc><chNFe>" + ChaveCupom(7801) + "</chNFe></nfeProc>");
+    EXPECT_EQ(Cupom(7801, "NUMERO_PROTOCOLO"), "7" + ChaveCupom(7801).substr(30, 14));
+    EXPECT_NE(Cupom(7801, "TXT2").find("NumLote="), std::string::npos);
+    EXPECT_EQ(nfce.Lote(ChaveCupom(7801)).find("ignorarmodo=true"), std::string::npos);
+}
+
+TEST_F(EDocNFCeTest, ACouponKeyedInOfflineContingencySentInNormalModeIgnoresTheMode)
+{
+    EXPECT_TRUE(f->EnviarNFCe(7804, fita, normal, TTipoEnvioNFCe::teNFCE));
+    EXPECT_NE(nfce.Lote(ChaveCupom(7804)).find("SALVAR\r\nignorarmodo=true\r\n"), std::string::npos);
+    EXPECT_EQ(Cupom(7804, "TIPO_EMISSAO_NFCE"), "1");
+}
+
+TEST_F(EDocNFCeTest, RefusedSendsAnswerFalse)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'P' WHERE ID_CUPOM = 7802");
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão "
+                                              "resolver caso tenha NFCe em Processamento.");
+    EXPECT_FALSE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::teNFCE));
+    TFormaEmissao offline{9, "OFFLINE"};
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Informe o motivo da Contingência para prosseguir! ");
+    EXPECT_FALSE(f->EnviarNFCe(7801, fita, offline, TTipoEnvioNFCe::teNFCE));
+    driver.Verify();
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/envia"), 0);
+}
+
+TEST_F(EDocNFCeTest, AFailedSendInContingencyAnswersFalse)
+{
+    nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::Excecao);
+    TFormaEmissao offline{9, "OFFLINE", "Sem internet"};
+    EXPECT_FALSE(f->EnviarNFCe(7801, fita, offline, TTipoEnvioNFCe::teNFCE));
+    EXPECT_TRUE(f->exceptionStandBy);
+    EXPECT_EQ(UltimaCor(clRed).first, "      EspdManNFCeStandByException Manager em stand-by");
+    // The manager holds no document of the key: the coupon may be sent again.
+    EXPECT_EQ(Cupom(7801, "SITUACAO"), "D");
+}
+
+TEST_F(EDocNFCeTest, AContingencyRegistrationIsGreenAndTheDuplicityStaysInProcessing)
+{
+    nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::Registrada);
+    TFormaEmissao offline{9, "OFFLINE", "Sem internet"};
+    EXPECT_TRUE(f->EnviarNFCe(7801, fita, offline, TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(UltimaCor(clGreen).first, "      NFCe emitida em Contingência OFFLINE");
+    EXPECT_EQ(Cupom(7801, "SITUACAO"), "D");
+    nfce.RoteiroEnvio(ChaveCupom(7802), DesfechoNFCe::Duplicidade);
+    EXPECT_FALSE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(Cupom(7802, "SITUACAO"), "P");
+    EXPECT_FALSE(nfce.Descartada(ChaveCupom(7802)));
+}
+
+TEST_F(EDocNFCeTest, AnAnswerWhoseFieldsDoNotReadIsReportedOnTheTapeAndNotRaised)
+{
+    nfce.RoteiroEnvio(ChaveCupom(7801), DesfechoNFCe::Ilegivel);
+    TRetornoManager retorno;
+    f->EnviarNFeCupom(fita, normal, retorno, TTipoEnvioNFCe::teNFCE, 7801);
+    const std::string inicio = "Atenção! O Manager eDoc encontrou problemas com esta NFCe! Verifique! ";
+    EXPECT_EQ(retorno.descricaoRetorno.rfind(inicio, 0), 0u) << retorno.descricaoRetorno;
+    EXPECT_EQ(UltimaCor(clRed).first.rfind("      " + inicio, 0), 0u);
+}
+
+TEST_F(EDocNFCeTest, AResolveDiscardsOnlyOnTheManagersOwnAnswer)
+{
+    const std::string chave = ChaveCupom(7802);
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'P' WHERE ID_CUPOM = 7802");
+    nfce.Registra(chave, "ENVIADA");
+    nfce.RoteiroResolve(chave, DesfechoNFCe::HandleNaoEncontrado);
+    f->ResolverNFCe(7802, chave, fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(Cupom(7802, "SITUACAO"), "D");
+    EXPECT_FALSE(nfce.Descartada(chave));
+    EXPECT_TRUE(Tem(fita->Lines(), "      EspdManNFCeHandleNotFoundException Handle não encontrado"))
+        << U_eDoc::TextoLista(fita->Lines());
+
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'P' WHERE ID_CUPOM = 7802");
+    nfce.RoteiroResolve(chave, DesfechoNFCe::Rejeitada);
+    f->ResolverNFCe(7802, chave, fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_TRUE(nfce.Descartada(chave));
+    EXPECT_EQ(Cupom(7802, "SITUACAO"), "D");
+
+    const std::string outra = ChaveCupom(7804);
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'P' WHERE ID_CUPOM = 7804");
+    nfce.Registra(outra, "ENVIADA");
+    const auto antes = manager.Requisicoes().size();
+    driver.Advance(0);
+    manager.ForaDoAr(true);
+    f->ResolverNFCe(7804, outra, fita, TTipoEnvioNFCe::teNFCE);
+    manager.ForaDoAr(false);
+    EXPECT_GT(manager.Requisicoes().size(), antes);
+    EXPECT_EQ(Cupom(7804, "SITUACAO"), "P");
+    EXPECT_FALSE(nfce.Descartada(outra));
+}
+
+TEST_F(EDocNFCeTest, CancellingAfterTheCashClosingChangesNothing)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET CRIACAO_DATA = TO_DATE('14/12/2026 18:00:00', 'DD/MM/YYYY HH24:MI:SS') "
+                "WHERE ID_CUPOM = 7803");
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Ocorreu um erro durante o cancelamento do Cupom! Fechamento de caixa já realizado.");
+    EXPECT_THROW(f->CancelarNFCe(7803, ChaveCupom(7803), "Cliente desistiu da compra", fita, "CAIXA",
+                                 TTipoEnvioNFCe::teNFCE),
+                 EAbort);
+    driver.Verify();
+    EXPECT_EQ(Cupom(7803, "SITUACAO"), "A");
+    EXPECT_TRUE(Cupom(7803, "CANCELAMENTO_DATA").empty());
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/cancela"), 0);
+}
+
+TEST_F(EDocNFCeTest, ACancellationIsCommittedOnlyWhenTheManagerCancels)
+{
+    const std::string chave = ChaveCupom(7803);
+    nfce.Registra(chave, "AUTORIZADA");
+    nfce.RoteiroCancelamento(chave, false);
+    f->CancelarNFCe(7803, chave, "Cliente desistiu da compra", fita, "CAIXA", TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(Cupom(7803, "SITUACAO"), "A");
+    EXPECT_TRUE(Cupom(7803, "CANCELAMENTO_MOTIVO").empty());
+    EXPECT_EQ(UltimaCor(clRed).first, "      Rejeição: NFC-e já está cancelada na base de dados da SEFAZ");
+    nfce.RoteiroCancelamento(chave, true);
+    f->CancelarNFCe(7803, chave, "Cliente desistiu & voltou", fita, "CAIXA", TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(Cupom(7803, "SITUACAO"), "C");
+    EXPECT_EQ(Cupom(7803, "CANCELAMENTO_MOTIVO"), "Cliente desistiu & voltou");
+    EXPECT_EQ(Cupom(7803, "CANCELAMENTO_PROTOCOLO"), "9" + chave.substr(30, 14));
+    EXPECT_EQ(UltimaCor(clGreen).first, "      Evento Registrado e Vinculado a NFCe!");
+    for (const auto& r : manager.Requisicoes())
+        if (r.caminho == "/ManagerAPIWeb/nfce/cancela") {
+            EXPECT_EQ(r.parametros.count("voltou"), 0u) << "the justification is one field";
+        }
+}
+
+TEST_F(EDocNFCeTest, AGrantedDisablingIsASuccessAndARejectionRaises)
+{
+    const auto ok = f->InutilizarNFCe("1", "10", "12", "Numeração pulada pelo sistema", true, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(ok.codigoRetorno, "102");
+    EXPECT_EQ(ok.descricaoRetorno, "Inutilização de número homologado");
+    nfce.RespostaInutilizacao("|241|rejeição: Um número da faixa já foi utilizado");
+    EXPECT_NO_THROW(f->InutilizarNFCe("1", "10", "12", "Numeração pulada pelo sistema", false, TTipoEnvioNFCe::teNFCE));
+    try {
+        f->InutilizarNFCe("1", "10", "12", "Numeração pulada pelo sistema", true, TTipoEnvioNFCe::teNFCE);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "rejeição: Um número da faixa já foi utilizado");
+    }
+}
+
+TEST_F(EDocNFCeTest, OnlyACouponOfTheCurrentMonthMovesToToday)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET DATA_EMISSAO = ADD_MONTHS(TRUNC(SYSDATE, 'MM'), -1) + 29 "
+                "WHERE ID_CUPOM = 7801");
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET DATA_EMISSAO = TRUNC(SYSDATE, 'MM') WHERE ID_CUPOM = 7802");
+    const std::string antes = Cupom(7801, "TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY')");
+    f->AtualizarDataEmissaoCupom(7801);
+    f->AtualizarDataEmissaoCupom(7802);
+    f->AtualizarDataEmissaoCupom(7803);
+    EXPECT_EQ(Cupom(7801, "TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY')"), antes);
+    EXPECT_EQ(Cupom(7802, "CASE WHEN TRUNC(DATA_EMISSAO) = TRUNC(SYSDATE) THEN 1 ELSE 0 END"), "1");
+    EXPECT_EQ(Cupom(7803, "TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY')"), "16/12/2026");
+}
+
+TEST_F(EDocNFCeTest, TheResendFollowsWhatTheManagerKnows)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET CHAVE_ACESSO = NULL WHERE ID_CUPOM = 7802");
+    const auto antes = manager.Requisicoes().size();
+    EXPECT_FALSE(f->ReenviarNFCe(fita, normal, false, TTipoEnvioNFCe::teNFCE, "CAIXA", 7802));
+    EXPECT_EQ(manager.Requisicoes().size(), antes);
+
+    nfce.Registra(ChaveCupom(7803), "AUTORIZADA");
+    const auto linhas = fita->Lines().size();
+    EXPECT_TRUE(f->ReenviarNFCe(fita, normal, false, TTipoEnvioNFCe::teNFCE, "CAIXA", 7803));
+    EXPECT_EQ(fita->Lines().size(), linhas);
+
+    nfce.Registra(ChaveCupom(7803), "CANCELADA");
+    EXPECT_FALSE(f->ReenviarNFCe(fita, normal, false, TTipoEnvioNFCe::teNFCE, "CAIXA", 7803));
+    EXPECT_EQ(Cupom(7803, "SITUACAO"), "C");
+    EXPECT_EQ(Cupom(7803, "CANCELAMENTO_MOTIVO"), "Cancelamento da NFCe");
+
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'P' WHERE ID_CUPOM = 7801");
+    EXPECT_TRUE(f->ReenviarNFCe(fita, normal, false, TTipoEnvioNFCe::teNFCE, "CAIXA", 7801));
+    EXPECT_EQ(Cupom(7801, "SITUACAO"), "A");
+
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'I' WHERE ID_CUPOM = 7804");
+    EXPECT_FALSE(f->ReenviarNFCe(fita, normal, false, TTipoEnvioNFCe::teNFCE, "CAIXA", 7804));
+    EXPECT_EQ(Cupom(7804, "SITUACAO"), "B");
+    EXPECT_EQ(fita->Lines().back(), "   Documento Não encontrado. Cupom foi ANULADA");
+}
+
+TEST_F(EDocNFCeTest, TheCancellationRecordCommitsNothingByItself)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM_RECEBIMENTO SET RECEBIMENTO_ENVIADO = 1");
+    auto& banco = TF_eDoc::ConexaoPDV();
+    banco.StartTransaction();
+    f->SetarCupomCancelado("17/12/2026 09:30:00", "Teste", "CAIXA", 7803);
+    EXPECT_EQ(Cupom(7803, "SITUACAO"), "C");
+    EXPECT_EQ(db->Execute("SELECT RECEBIMENTO_ENVIADO FROM TALVO_PDV.CUPOM_RECEBIMENTO WHERE ID_CUPOM = 7803")
+                  .rows[0][0].AsInteger(),
+              0);
+    banco.Rollback();
+    EXPECT_EQ(Cupom(7803, "SITUACAO"), "A");
+    EXPECT_EQ(Cupom(7803, "SITUACAO_WS_OFFLINE"), "");
+}
+
+TEST_F(EDocNFCeTest, TheReplacedCharacters)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"Ação Ótima", "Acao Otima"}, {"ËÜ", "eu"}, {"Nº 1ª", "N. 1."}, {"ção", "cao"}, {"sem acento", "sem acento"}};
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(TF_SAT::ReplaceCaracteres(texto), esperado) << texto;
+}
+
+TEST_F(EDocNFCeTest, ASatSaleIsAuthorisedWithTheChangeInTheCashPayment)
+{
+    TRetornoManager resultado;
+    f->EnviarCFeSAT(fita, normal, resultado, TTipoEnvioNFCe::TeCFE, 7805);
+    EXPECT_EQ(resultado.situacao, "A") << resultado.descricaoRetorno;
+    EXPECT_EQ(Cupom(7805, "SITUACAO"), "A");
+    EXPECT_EQ(Cupom(7805, "NUMERO_DOCUMENTO"), "4321");
+    EXPECT_EQ(Cupom(7805, "TO_CHAR(DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI:SS')"), "17/12/2026 10:30:00");
+    EXPECT_EQ(UltimaCor(clGreen).first, "      Autorizado o uso da CFe");
+    const std::string tx2 = sat.TX2();
+    EXPECT_NE(tx2.find("INCLUIRPARTE=PAGAMENTO\r\ncMP_WA03=01\r\nvMP_WA04=40.00\r\nSALVARPARTE=PAGAMENTO"),
+              std::string::npos)
+        << tx2;
+    EXPECT_EQ(tx2.rfind("Formato=tx2\r\nIdIntegracao=7805\r\nINCLUIR\r\n", 0), 0u);
+    EXPECT_NE(tx2.find("xProd_I04=Linguica toscana"), std::string::npos);
+}
+
+TEST_F(EDocNFCeTest, ASatAnswerWithoutTheDelimiterLeavesTheCouponUnsettled)
+{
+    sat.Roteiro(DesfechoSAT::SemDelimitador);
+    TRetornoManager resultado;
+    f->EnviarCFeSAT(fita, normal, resultado, TTipoEnvioNFCe::TeCFE, 7805);
+    EXPECT_NE(resultado.descricaoRetorno.find("O Delimitador de arquivo, para documentos do tipo CFE, configurado no "
+                                              "sitema está diferente do Delimitador configurado no NeverStop, por favor "
+                                              "verifique."),
+              std::string::npos)
+        << resultado.descricaoRetorno;
+    EXPECT_NE(Cupom(7805, "SITUACAO"), "A");
+    EXPECT_TRUE(Cupom(7805, "DATA_AUTORIZACAO").empty());
+}
+
+TEST_F(EDocNFCeTest, ASatCancellationNotAnsweredCRollsBack)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'A' WHERE ID_CUPOM = 7805");
+    sat.Registra("7805", ChaveCupom(7805));
+    sat.Roteiro(DesfechoSAT::CancelamentoRecusado);
+    f->CancelarCFe(ChaveCupom(7805), "Cliente desistiu da compra", TTipoEnvioNFCe::TeCFE, "CAIXA", fita, 7805);
+    EXPECT_EQ(Cupom(7805, "SITUACAO"), "A");
+    EXPECT_TRUE(Cupom(7805, "CANCELAMENTO_DATA").empty());
+    EXPECT_NE(UltimaCor(clRed).first.find("07098: "), std::string::npos);
+    sat.Roteiro(DesfechoSAT::Autorizado);
+    f->CancelarCFe(ChaveCupom(7805), "Cliente desistiu da compra", TTipoEnvioNFCe::TeCFE, "CAIXA", fita, 7805);
+    EXPECT_EQ(Cupom(7805, "SITUACAO"), "C");
+    EXPECT_EQ(UltimaCor(clGreen).first, "      Evento Registrado e Vinculado a CFe!");
+}
+
+TEST_F(EDocNFCeTest, ACouponTheSatDoesNotKnowIsSentAgainFromTyping)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET SITUACAO = 'P' WHERE ID_CUPOM = 7805");
+    EXPECT_TRUE(f->ReenviarCFe(fita, normal, TTipoEnvioNFCe::TeCFE, "CAIXA", 7805));
+    EXPECT_EQ(Cupom(7805, "SITUACAO"), "A");
+    EXPECT_FALSE(sat.TX2().empty());
+}

@@ -1,0 +1,311 @@
+#include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/FakeManagerNFSe.h"
+
+#include "edoc/U_eDocSetaChaveNFSe.h"
+#include "platform/text/DateFormat.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+namespace {
+
+std::string Golden(const std::string& nome)
+{
+    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
+    std::stringstream texto;
+    texto << in.rdbuf();
+    return texto.str();
+}
+
+bool Tem(const std::vector<std::string>& linhas, const std::string& texto)
+{
+    return std::find(linhas.begin(), linhas.end(), texto) != linhas.end();
+}
+
+}
+
+// The service notes 7801 (one title), 7802 (two titles) and 7803 (none), listed under key 78.
+class EDocNFSeTest : public EDocTest {
+protected:
+    void SetUp() override
+    {
+        EDocTest::SetUp();
+        DefinirBaseEdocNFSe(&nfse);
+    }
+    void TearDown() override
+    {
+        DefinirBaseEdocNFSe(nullptr);
+        CoreTest::TearDown();
+    }
+
+    void NaListaNFSe(const std::function<void(TF_eDoc&)>& passos, std::initializer_list<int> notas = {7801, 7802, 7803})
+    {
+        for (int id : notas)
+            U_TALVO::InsereClausulaIn(78, Variant(id));
+        const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+        driver.OnModal("F_eDoc", [&](Form&) {
+            passos(*f);
+            f->Close();
+        });
+        f->gerenciarNFSe(78);
+    }
+    // Ticks only the given notes of the NFS-e list.
+    static void Marca(TF_eDoc& f, std::initializer_list<int> notas)
+    {
+        auto& lista = f.Q_NFSe;
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            lista.Edit();
+            const int id = lista.FieldByName("ID_NOTA_FISCAL").AsInteger();
+            lista.FieldByName("SEL").SetValue(
+                Variant(std::find(notas.begin(), notas.end(), id) != notas.end() ? 1 : 0));
+            lista.Post();
+        }
+    }
+    // The key dialog answers with the key, recording the number it showed.
+    void ChaveDigitada(const std::string& chave, std::vector<std::string>& numeros)
+    {
+        driver.OnModal("F_eDocSetaChaveNFSe", [chave, &numeros](Form& form) {
+            auto& d = dynamic_cast<TF_eDocSetaChaveNFSe&>(form);
+            numeros.push_back(d.edNFSe->Text());
+            d.edChave->SetText(chave);
+            d.B_OKClick(nullptr);
+        });
+    }
+    std::string Filtro(const std::string& prefixo)
+    {
+        for (const auto& r : manager.Requisicoes())
+            if (r.caminho == "/ManagerAPIWeb/nfse/consulta" && r.parametros.count("Filtro") &&
+                r.parametros.at("Filtro").rfind(prefixo, 0) == 0)
+                return r.parametros.at("Filtro");
+        return {};
+    }
+
+    edoc::testing::FakeManagerNFSe nfse{manager};
+};
+
+TEST_F(EDocNFSeTest, GoldenRpsOfTheDefaultAndTheOwnLayout)
+{
+    const auto grava = [&](const std::string& nome, const std::string& texto) {
+        if (std::getenv("EDOC_GRAVA_GOLDEN"))
+            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
+        EXPECT_EQ(texto, Golden(nome)) << nome;
+    };
+    NaListaNFSe([&](TF_eDoc& f) {
+        for (int id : {7801, 7802, 7803}) {
+            TNFe rps;
+            rps.id_nota = id;
+            f.gerarNFSe(rps);
+            grava("nfse_" + std::to_string(id) + ".tx2", U_eDoc::TextoLista(rps.NFe));
+        }
+    });
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET CIDADE = 'CARVELO' WHERE CODIGO_EMPRESA = 1");
+    NaListaNFSe([&](TF_eDoc& f) {
+        for (int id : {7801, 7802}) {
+            TNFe rps;
+            rps.id_nota = id;
+            f.gerarNFSe(rps);
+            grava("nfse_carvelo_" + std::to_string(id) + ".tx2", U_eDoc::TextoLista(rps.NFe));
+        }
+    });
+}
+
+TEST_F(EDocNFSeTest, TheDueDateOfOneTitleParceladoOfTwoAndTheObservationAloneWithout)
+{
+    NaListaNFSe([&](TF_eDoc& f) {
+        const auto dados = [&](int id) {
+            TNFe rps;
+            rps.id_nota = id;
+            f.gerarNFSe(rps);
+            for (const auto& l : rps.NFe)
+                if (l.rfind("dadosimpressao=", 0) == 0)
+                    return l.substr(15);
+            return std::string("nenhum");
+        };
+        EXPECT_NE(dados(7801).find("|DataVencimentoFatura=10/01/2027|"), std::string::npos) << dados(7801);
+        EXPECT_NE(dados(7802).find("|DataVencimentoFatura=Parcelado|"), std::string::npos) << dados(7802);
+        EXPECT_EQ(dados(7803), "|Observacao=Serviço de desossa 3");
+        EXPECT_EQ(db->Execute("SELECT ARQUIVO_TX2 FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 7803")
+                      .rows[0][0].AsString().rfind("INCLUIRRPS\r\n", 0),
+                  0u);
+    });
+}
+
+TEST_F(EDocNFSeTest, ALotShowsEachNotesOwnNumberInTheKeyDialogAndAuthorisesThem)
+{
+    std::vector<std::string> numeros;
+    ChaveDigitada("ABCD-XYZW", numeros);
+    ChaveDigitada("EFGH-XYZW", numeros);
+    driver.ExpectMessage(MsgDlgType::Information, "Ok, chave aplicada!");
+    driver.ExpectMessage(MsgDlgType::Information, "Ok, chave aplicada!");
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801, 7802});
+        f.btnEnvia->Click();
+        EXPECT_TRUE(Tem(Log(f), "NFSe 781 adicionada ao lote.")) << U_eDoc::TextoLista(Log(f));
+    });
+    driver.Verify();
+    EXPECT_EQ(numeros, (std::vector<std::string>{"781", "782"}));
+    EXPECT_EQ(Situacao(7801), "A");
+    EXPECT_EQ(Situacao(7802), "A");
+    EXPECT_EQ(Situacao(7803), "D");
+    const auto lote = nfse.Lote();
+    EXPECT_EQ(lote.rfind("formato=tx2\r\npadrao=TecnoNFSe\r\nnomecidade=Campo Grande\r\nINCLUIRRPS\r\n", 0), 0u) << lote;
+    const auto rps = nfse.Rps();
+    ASSERT_EQ(rps.size(), 2u);
+    EXPECT_EQ(rps[0].nprotocolo, "78" + rps[0].handle);
+    for (const auto& r : manager.Requisicoes())
+        if (r.caminho == "/ManagerAPIWeb/nfse/resolve") {
+            EXPECT_EQ(r.parametros.at("NomeCidade"), "CampoGrandeMS");
+        }
+    EXPECT_EQ(db->Execute("SELECT NUMERO_PROTOCOLO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 7802")
+                  .rows[0][0].AsString(),
+              "78" + rps[1].handle);
+}
+
+TEST_F(EDocNFSeTest, TheKeyIsWrittenIntoTheManagersTableWithTheMunicipalityCode)
+{
+    std::vector<std::string> numeros;
+    nfse.RoteiroResolve("781", "ENVIADA");
+    ChaveDigitada("ABCD-XYZW", numeros);
+    driver.ExpectMessage(MsgDlgType::Information, "Ok, chave aplicada!");
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801});
+        f.btnEnvia->Click();
+    });
+    const auto rps = nfse.Rps();
+    ASSERT_EQ(rps.size(), 1u);
+    const std::string hoje = platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today());
+    EXPECT_EQ(rps[0].nprotocolo, "ABCD-XYZW_" + hoje + " 00:00:00_1_5002704");
+    EXPECT_EQ(rps[0].situacao, "ENVIADA");
+    EXPECT_EQ(Situacao(7801), "P");
+}
+
+TEST_F(EDocNFSeTest, AShortKeyIsRefusedAndNothingWritten)
+{
+    driver.OnModal("F_eDocSetaChaveNFSe", [&](Form& form) {
+        auto& d = dynamic_cast<TF_eDocSetaChaveNFSe&>(form);
+        d.edChave->SetText("ABCDXYZ");
+        EXPECT_THROW(d.B_OKClick(nullptr), EAbort);
+        EXPECT_EQ(nfse.Rps().at(0).situacao, "REJEITADA");
+        d.B_CancelaClick(nullptr);
+    });
+    driver.ExpectMessage(MsgDlgType::Warning, "Informe a chave!");
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801});
+        f.btnEnvia->Click();
+    });
+    driver.Verify();
+    // Without the key the city hall keeps the RPS rejected: the note goes back to typing, discarded.
+    EXPECT_EQ(nfse.Rps().at(0).situacao, "REJEITADA");
+    EXPECT_TRUE(nfse.Rps().at(0).descartada);
+    EXPECT_EQ(Situacao(7801), "D");
+}
+
+TEST_F(EDocNFSeTest, AnRpsTheManagerAlreadyHoldsIsConsultedByNumberAndSeriesWithoutTheKeyDialog)
+{
+    nfse.JaExiste("781");
+    nfse.Registra({"9001", "7801", "781", "1", "AUTORIZADA", "7899", "", "09/12/2026 10:00:00"});
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801});
+        f.btnEnvia->Click();
+    });
+    EXPECT_EQ(Filtro("cnpj="), "cnpj=12345678000195 and nrps=781 and serie=1");
+    EXPECT_EQ(Situacao(7801), "A");
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfse/resolve"), 0);
+}
+
+TEST_F(EDocNFSeTest, AnEmptyHandleEndsTheReadingOfTheAnswer)
+{
+    nfse.LinhasEnvio(1);
+    std::vector<std::string> numeros;
+    ChaveDigitada("ABCD-XYZW", numeros);
+    driver.ExpectMessage(MsgDlgType::Information, "Ok, chave aplicada!");
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801, 7802});
+        f.btnEnvia->Click();
+    });
+    EXPECT_EQ(numeros, std::vector<std::string>{"781"});
+    EXPECT_EQ(Situacao(7801), "A");
+    EXPECT_EQ(Situacao(7802), "P");
+}
+
+TEST_F(EDocNFSeTest, ResolveTriesTheIntegrationIdThenTheRpsAndSendsBackToTypingWhenNeitherIsFound)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL IN (7801, 7802)");
+    nfse.Registra({"9002", "", "782", "1", "AUTORIZADA", "7898", "", "09/12/2026 11:00:00"});
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801, 7802});
+        f.btnResolve->Click();
+        const auto log = Log(f);
+        EXPECT_TRUE(Tem(log, "  NFSe não localizada, envie-a novamente...")) << U_eDoc::TextoLista(log);
+        EXPECT_TRUE(Tem(log, "Consultando segunda tentativa......"));
+    });
+    EXPECT_EQ(Situacao(7801), "D");
+    EXPECT_EQ(Situacao(7802), "A");
+    EXPECT_EQ(Filtro("idintegracao="), "idintegracao=7801");
+}
+
+TEST_F(EDocNFSeTest, ADiscardThatFindsNoHandleFailsAndTheNoteKeepsItsState)
+{
+    NaListaNFSe([&](TF_eDoc& f) {
+        TRetornoManager rejeitada;
+        rejeitada.id_documento = 7801;
+        rejeitada.situacao = "D";
+        try {
+            f.aplicarRetornoNFSe(rejeitada);
+            ADD_FAILURE() << "discarded";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Problemas ao descartar NFse do Manager e-Doc!NFSe não encontrada no "
+                                             "Manager e-Doc! CNPJ 12345678000195Código Integração: 7801");
+        }
+    });
+    EXPECT_EQ(Situacao(7801), "D");
+}
+
+TEST_F(EDocNFSeTest, EmailResendRefusesNotesInTypingAndAnEmptySelection)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 7801");
+    driver.ExpectMessage(MsgDlgType::Warning, "Para a(s) NFSe(s) 782 selecionada(s) não é permitido envio de email! "
+                                              "Somente é permitido enviar e-mail de NFSes Autorizadas ou Canceladas! ");
+    driver.ExpectMessage(MsgDlgType::Warning, "Atenção! Selecione uma NFS-e para prosseguir! ");
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja reenviar o email da NFS-e?", mrYes);
+    nfse.Registra({"9003", "7801", "781", "1", "AUTORIZADA", "7897", "", "09/12/2026 11:00:00"});
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801, 7802});
+        EXPECT_THROW(f.btnReenvia->Click(), EAbort);
+        Marca(f, {});
+        EXPECT_THROW(f.btnReenvia->Click(), EAbort);
+        Marca(f, {7801});
+        f.btnReenvia->Click();
+        EXPECT_TRUE(Tem(Log(f), "Email enviado! Nota: 781 ! Destinatário :Casa de Carnes Paulista Ltda"))
+            << U_eDoc::TextoLista(Log(f));
+        EXPECT_TRUE(f.btnEnvia->Enabled);
+    });
+    driver.Verify();
+    ASSERT_EQ(nfse.Emails().size(), 1u);
+    const auto email = nfse.Emails()[0];
+    for (const char* linha : {"EmailTomador=nfe@casadecarnes.example", "Handle=9003", "CNPJ=12345678000195",
+                              "NomeCidade=Campo Grande", "Assunto=Envio de Nota de Serviço Eletronica - 781"})
+        EXPECT_NE(email.find(linha), std::string::npos) << linha << "\n" << email;
+}
+
+TEST_F(EDocNFSeTest, TheStatusShowsTheManagersEnvironmentAndOnlyTheNormalMode)
+{
+    NaListaNFSe([&](TF_eDoc& f) {
+        EXPECT_EQ(f.lblAmbiente->Caption, "Homologação");
+        EXPECT_EQ(f.comboModo->Items, std::vector<std::string>{"Normal"});
+        EXPECT_FALSE(f.comboModo->Enabled);
+        EXPECT_EQ(f.lblSefaz->Caption, "-");
+    });
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfse/status"), 1);
+}
+
+TEST_F(EDocNFSeTest, AnEmptyListWarnsAndTheConsoleIsNotShown)
+{
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    f->gerenciarNFSe(79);
+    driver.Verify();
+}
