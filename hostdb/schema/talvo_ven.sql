@@ -865,3 +865,10 @@ CREATE TABLE TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (
   CODIGO_PRODUTO                 NUMBER(10),
   QUANTIDADE                     NUMBER(15,3)
 );
+
+-- The billing types of the printed invoices and the printer port each prints on.
+CREATE TABLE TALVO_VEN.TIPO_FATURAMENTO (
+  ID_TIPO_FATURAMENTO NUMBER(5) PRIMARY KEY,
+  DESCRICAO           VARCHAR2(60),
+  PORTA_IMPRESSORA    VARCHAR2(200)
+);
