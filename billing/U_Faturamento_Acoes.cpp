@@ -452,6 +452,7 @@ void TF_Faturamento::b_imprime_duplicataClick(Component*)
     if (notas->empty())
         Recusa("Não há duplicatas a serem impressas !", MsgDlgType::Information);
     U_Impressao_Duplicata::CompletaChaves();
+    notaFaturada->VerificouCondEspeciais = false;
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&notaFaturada] {
         U_ImpressaoExportacoes::ExecutaExportacao(U_ImpressaoExportacoes::NomeConfigurado("imprime_duplicata"),
                                                   static_cast<void*>(&notaFaturada));

@@ -39,15 +39,15 @@ std::string Vencimento(const Query& Q)
     return vencimento.AsString();
 }
 
-void CondicoesEspeciais(TNotaFaturadaImpressao& I)
+void CondicoesEspeciais(TF_Nota_Faturada& F)
 {
-    if (I.VerificouCondEspeciais)
+    if (F.VerificouCondEspeciais)
         return;
     const std::string taxa = platform::ui::InputBox(kCondicoesEspeciais, "", kTaxaPadrao);
-    I.CondEspeciais = platform::text::Trim(taxa).empty()
+    F.CondEspeciais = platform::text::Trim(taxa).empty()
                           ? std::string()
                           : platform::text::StringReplace(kComissaoPermanencia, "%S", taxa, platform::text::rfReplaceAll);
-    I.VerificouCondEspeciais = true;
+    F.VerificouCondEspeciais = true;
 }
 
 void AbreTitulosBrovenza(TNotaFaturadaImpressao& I)
@@ -107,7 +107,7 @@ bool AcordoComercial(double Titulo)
     return !q.IsEmpty();
 }
 
-void ImprimeBrovenza(TNotaFaturadaImpressao& I, Query& Propriedade)
+void ImprimeBrovenza(TNotaFaturadaImpressao& I, const std::string& CondEspeciais, Query& Propriedade)
 {
     TRDprint& P = I.RDPrintDup;
     const Query& Q = I.Q_Impressao_Duplicata;
@@ -135,7 +135,7 @@ void ImprimeBrovenza(TNotaFaturadaImpressao& I, Query& Propriedade)
         P.Imp(13, 38, texto("desconto"));
         P.Imp(13, 60, texto("data_desconto"));
     }
-    P.ImpF(14, 38, I.CondEspeciais, comp17);
+    P.ImpF(14, 38, CondEspeciais, comp17);
     P.Imp(15, 39, texto("razao_social"));
     P.Imp(16, 39, daPropriedade("ENDERECO", "ENDERECO"));
     P.Imp(17, 39, daPropriedade("CIDADE", "descricao"));
@@ -234,8 +234,9 @@ void ImprimePexadil(TNotaFaturadaImpressao& I, const Query& Q, double Valor_)
 
 void ImprimeDuplicataBrovenza(void* VariavelFormulario)
 {
-    TNotaFaturadaImpressao& I = U_Nota_Faturada_Impressao::Impressao(Janela(VariavelFormulario));
-    CondicoesEspeciais(I);
+    TF_Nota_Faturada& F = Janela(VariavelFormulario);
+    TNotaFaturadaImpressao& I = U_Nota_Faturada_Impressao::Impressao(F);
+    CondicoesEspeciais(F);
     AbreTitulosBrovenza(I);
     Query propriedade("Q_PropriedadeRural", "Data_Base");
     propriedade.SQL().SetStrings(
@@ -251,7 +252,7 @@ void ImprimeDuplicataBrovenza(void* VariavelFormulario)
         propriedade.Close();
         propriedade.ParamByName("p_sequencial_titulo_receber").SetAsFloat(Q.FieldByName("sequencial_titulo_receber").AsFloat());
         propriedade.Open();
-        ImprimeBrovenza(I, propriedade);
+        ImprimeBrovenza(I, F.CondEspeciais, propriedade);
         if (!P.Setup()) {
             P.Cancelar();
             continue;

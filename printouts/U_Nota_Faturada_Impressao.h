@@ -42,8 +42,7 @@ public:
     std::string sql_ObservacaoZidovuve;
 
     // The duplicata layouts' work fields.
-    std::string extenso, texto1, texto2, texto3, CondEspeciais;
-    bool VerificouCondEspeciais = false;
+    std::string extenso, texto1, texto2, texto3;
 
     std::string RetRec(const std::string& Rec, int quant) const;
 

@@ -168,7 +168,7 @@ protected:
     void SetUp() override
     {
         DuplicatasTest::SetUp();
-        U_Nota_Faturada_Impressao::Impressao(*janela).VerificouCondEspeciais = false;
+        janela->VerificouCondEspeciais = false;
         Dup().OpcoesPreview.Preview = true;
         db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = DATA_EMISSAO WHERE SEQUENCIAL_TITULO_RECEBER = 2");
         db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ABATIMENTO = 20, DESCONTO = 3 WHERE SEQUENCIAL_TITULO_RECEBER = 1");
@@ -210,7 +210,7 @@ TEST_F(DuplicataComponenteTest, BrovenzaPrintsTheOpenTitlesAndMarksOnlyThoseWhos
     // The first title, with an abatement and a discount, prints only the abatement; blanks
     // for the rate leave the special conditions empty.
     db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO <> 1");
-    U_Nota_Faturada_Impressao::Impressao(*janela).VerificouCondEspeciais = false;
+    janela->VerificouCondEspeciais = false;
     driver.ExpectInput("", "   ");
     driver.ExpectPrinterSetup(true).ExpectPreview();
     U_DuplicataComponente::ImprimeDuplicataBrovenza(&variavel);
