@@ -229,4 +229,26 @@ TEST_F(DravelTest, DravelktPrintsLowerWithThirteenRowsAndTheNewAddressForItsOwnK
     EXPECT_EQ(Texto(1, 63, 115, 15), "Total: 1.001,50");
 }
 
+TEST_F(DravelTest, AForeignRecipientGetsTheContractTheOrderTextAndTheExchangeRateInsteadOfTheSummary)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = NULL");
+    db.Insert("TALVO_PCP.CONTRATO_EXPORTACAO", {{"ID_CONTRATO_EXPORTACAO", 1}, {"NUMERO_CONTRATO", "EXP-2024/07"},
+                                                {"SEQUENCIAL_PEDIDO", 61}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBSERVACAO_NOTA = RPAD('Embarque em Santos', 146, '.') || 'fim!'");
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 7}, {"DESCRICAO", "DOLAR"}});
+    db.Insert("TALVO_VEN.ORDEM_VENDA", {{"ID_ORDEM_VENDA", 1}, {"CODIGO_MOEDA", 7}});
+    db.Insert("TALVO_VEN.INVOICE", {{"ID_INVOICE", 1}, {"ID_ORDEM_VENDA", 1}});
+    db.Insert("TALVO_VEN.CONTAINER", {{"ID_CONTAINER", 1}, {"ID_INVOICE", 1}, {"VALOR_TAXA_CAMBIO", 5.1234},
+                                      {"SEQUENCIAL_PEDIDO", 61}});
+    db.Insert("TALVO_VEN.CONTAINER_PRODUTO", {{"ID_CONTAINER_PRODUTO", 1}, {"SEQUENCIAL_PEDIDO", 61},
+                                              {"CODIGO_PRODUTO", 300}, {"ID_CONTAINER", 1}});
+    Imprime();
+    EXPECT_EQ(Texto(0, 49, 60, 11), "EXP-2024/07");
+    EXPECT_EQ(Texto(0, 50, 2, 18), "Embarque em Santos");
+    EXPECT_EQ(Texto(0, 51, 2, 73), std::string(73, '.'));
+    EXPECT_EQ(Texto(0, 52, 2, 10), "fim!");
+    EXPECT_EQ(Texto(0, 53, 2, 24), "COTACAO DOLAR R$5,123");
+    EXPECT_EQ(Texto(0, 59, 2, 12), "1-0201.30.00") << "the NCM pairs follow line 58";
+}
+
 }
