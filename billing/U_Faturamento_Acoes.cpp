@@ -6,6 +6,7 @@
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_Faturamento_Impressao_Parametros.h"
 #include "billing/U_Impressao_Boleto.h"
+#include "billing/U_Impressao_Duplicata.h"
 #include "billing/U_IntegracaoMonitoramentoViagens.h"
 #include "billing/U_MultiCTe.h"
 #include "billing/U_nota_faturada.h"
@@ -450,6 +451,8 @@ void TF_Faturamento::b_imprime_duplicataClick(Component*)
     }
     if (notas->empty())
         Recusa("Não há duplicatas a serem impressas !", MsgDlgType::Information);
+    U_Impressao_Duplicata::CompletaChaves();
+    notaFaturada->VerificouCondEspeciais = false;
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&notaFaturada] {
         U_ImpressaoExportacoes::ExecutaExportacao(U_ImpressaoExportacoes::NomeConfigurado("imprime_duplicata"),
                                                   static_cast<void*>(&notaFaturada));

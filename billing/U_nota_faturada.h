@@ -125,6 +125,9 @@ public:
     int tipo_emissor = 0;
     int novo_registro = 0;
     double numero_nota = 0;
+    // The special conditions of a duplicata run, asked once per print command.
+    std::string CondEspeciais;
+    bool VerificouCondEspeciais = false;
 
     void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;

@@ -1,8 +1,10 @@
 #include "printouts/KitImpressao.h"
 
+#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -145,6 +147,36 @@ double ProximoNumeroFormulario(double Empresa)
         throw std::runtime_error(texto);
     }
     return proxima.FieldByName("proxima_nota").AsFloat();
+}
+
+int TipoFaturamentoNota(std::string_view Especie, std::string_view Categoria)
+{
+    if (Especie == "NS" && Categoria == "99")
+        return 4;
+    if (Especie == "NA" && Categoria == "150")
+        return 5;
+    return 3;
+}
+
+std::string PortaTipoFaturamento(int TipoFaturamento, std::string_view Etiqueta)
+{
+    platform::db::Query porta("Q_PortaTipoFaturamento", "Data_Base");
+    porta.SQL().Add("SELECT " + std::string(Etiqueta) + (Etiqueta.empty() ? "" : " ") +
+                    "PORTA_IMPRESSORA FROM TALVO_VEN.TIPO_FATURAMENTO");
+    porta.SQL().Add(" WHERE ID_TIPO_FATURAMENTO = :tipo_faturamento");
+    porta.ParamByName("tipo_faturamento").SetAsInteger(TipoFaturamento);
+    porta.Open();
+    if (porta.IsEmpty()) {
+        platform::ui::MessageDlg(kSemPortaTipoFaturamento, platform::ui::MsgDlgType::Warning, platform::ui::mbOK);
+        platform::db::Abort();
+    }
+    return porta.FieldByName("PORTA_IMPRESSORA").AsString();
+}
+
+void SelecionaPortaNota(platform::print::TRDprint& Impressora, std::string_view Especie, std::string_view Categoria,
+                        std::string_view Etiqueta)
+{
+    Impressora.PortaComunicacao = PortaTipoFaturamento(TipoFaturamentoNota(Especie, Categoria), Etiqueta);
 }
 
 }

@@ -58,4 +58,17 @@ inline constexpr const char* kSemSequencia = "A empresa %s não possui sequênci
 // row raises.
 double ProximoNumeroFormulario(double Empresa);
 
+// The printer port of a note's billing type (TALVO_VEN.TIPO_FATURAMENTO).
+inline constexpr const char* kSemPortaTipoFaturamento =
+    "Não há cadastro de porta para impressão para o tipo de faturamento.";
+// The billing type of a note by its kind and its order category read as text: "NS" in 99 is
+// type 4, "NA" in 150 type 5, anything else type 3.
+int TipoFaturamentoNota(std::string_view Especie, std::string_view Categoria);
+// The port of the billing type, read by a statement tagged with `Etiqueta` (a "/*PRG#...*/"
+// comment, or empty); a type without a row shows the message and ends the run silently.
+std::string PortaTipoFaturamento(int TipoFaturamento, std::string_view Etiqueta);
+// Points the component at the port of the note's billing type.
+void SelecionaPortaNota(platform::print::TRDprint& Impressora, std::string_view Especie, std::string_view Categoria,
+                        std::string_view Etiqueta);
+
 }

@@ -175,6 +175,8 @@ Layout LayoutMircosta()
     return f;
 }
 
+}
+
 // The companies of the notes under key 0.
 std::set<int> EmpresasSelecionadas()
 {
@@ -185,8 +187,6 @@ std::set<int> EmpresasSelecionadas()
     std::set<int> empresas;
     for (q.First(); !q.Eof(); q.Next()) empresas.insert(static_cast<int>(q.FieldByName("CODIGO_EMPRESA").AsFloat()));
     return empresas;
-}
-
 }
 
 void RotaPlantas(void* VariavelFormulario)

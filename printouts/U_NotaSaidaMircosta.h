@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 // The Mircosta firm's single-sheet forms: its own 86-line form and its Pirenda and Calvani
@@ -16,6 +17,9 @@ inline constexpr const char* kEmpresasMisturadas =
 // afterwards; a selection mixing a plant's notes with others' is refused before anything
 // prints. Returns when the run is the caller's to print.
 void RotaPlantas(void* VariavelFormulario);
+
+// The companies of the notes under key 0.
+std::set<int> EmpresasSelecionadas();
 
 void ImprimeNotaSaidaMircostaPirenda(void* VariavelFormulario);
 void ImprimeNotaSaidaMircostaCalvani(void* VariavelFormulario);

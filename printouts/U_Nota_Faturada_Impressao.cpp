@@ -1,6 +1,7 @@
 #include "printouts/U_Nota_Faturada_Impressao.h"
 
 #include "billing/U_Faturamento_Mensagem.h"
+#include "billing/U_Impressao_Duplicata.h"
 #include "billing/U_NFe.h"
 #include "billing/U_Receituarios.h"
 #include "core/C_PesquisaGlobal.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "printouts/KitImpressao.h"
+#include "printouts/U_Duplicatas.h"
 #include "printouts/U_Relatorios_Nota_Faturada.h"
 
 #include <cmath>
@@ -312,6 +314,7 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
                                       " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido AND SITUACAO NOT IN ('C', 'R')"});
     Q_ConfereTitulo.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR), 0) VALOR_1 FROM TALVO_FIN.TITULO_RECEBER",
                                       " WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido"});
+    U_Duplicatas::PreparaConsultas(*this);
 }
 
 std::string TNotaFaturadaImpressao::RetRec(const std::string& Rec, int quant) const
@@ -533,9 +536,10 @@ void b_imprime_notaClick(TF_Nota_Faturada& F)
     if (PrimeiroNumero(F, *numero, empresa)) {
         if (F.utiliza_nfe == 1 && (F.tipo_ambiente == 1 || F.tipo_ambiente == 2))
             GeraNFe(F, *notas);
+        TF_Nota_Faturada* variavel = &F;
         if (FormularioImpresso(F))
             U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::NotaSaida, [&] {
-                U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_nota_saida"), &F);
+                U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_nota_saida"), &variavel);
             });
     }
     F.Ativa_Query(U_nota_faturada::RomaneioAtual().sequencial_romaneio);
@@ -555,9 +559,11 @@ void b_imprime_duplicataClick(TF_Nota_Faturada& F)
         U_TALVO::InsereClausulaIn(1, Variant(Numero(F.Q_Nota_Fiscal, "SEQUENCIAL_NOTA_SAIDA")));
         EntregaNota(F);
     }
-    Impressao(F).VerificouCondEspeciais = false;
+    U_Impressao_Duplicata::CompletaChaves();
+    F.VerificouCondEspeciais = false;
+    TF_Nota_Faturada* variavel = &F;
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&] {
-        U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_duplicata"), &F);
+        U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_duplicata"), &variavel);
     });
 }
 

@@ -42,8 +42,7 @@ public:
     std::string sql_ObservacaoZidovuve;
 
     // The duplicata layouts' work fields.
-    std::string extenso, texto1, texto2, texto3, CondEspeciais;
-    bool VerificouCondEspeciais = false;
+    std::string extenso, texto1, texto2, texto3;
 
     std::string RetRec(const std::string& Rec, int quant) const;
 
@@ -56,6 +55,15 @@ public:
     platform::print::TRDprint RDReceituario;
 
     platform::db::Query& Q_Receituario = Own<platform::db::Query>("Q_Receituario", "Data_Base");
+
+    // The duplicata layouts' bills: the base the printer-file layouts extend, the notes
+    // without titles, the titles of the notes under key 1 and a title's observations.
+    platform::db::Query& Q_Impressao_Duplicata = Own<platform::db::Query>("Q_Impressao_Duplicata", "Data_Base");
+    platform::db::Query& Q_DuplicataSemTitulo = Own<platform::db::Query>("Q_DuplicataSemTitulo", "Data_Base");
+    platform::db::Query& Q_Impressao_Duplicata_Pexadil =
+        Own<platform::db::Query>("Q_Impressao_Duplicata_Pexadil", "Data_Base");
+    platform::db::Query& Q_Titulo_Observacao = Own<platform::db::Query>("Q_Titulo_Observacao", "Data_Base");
+    std::string sql_impressao_duplicata;
 };
 
 // The invoiced-notes window's print actions: notes, duplicatas, delivery order and

@@ -165,11 +165,17 @@ TEST_F(AcoesTest, DuplicatasOfTheRangesNotesGoToTheConfiguredExport)
     console->b_imprime_duplicata->click();
     driver.Verify();
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_DUPLICATA = 'ex_duplicata_de_teste'");
+    auto* janela = dynamic_cast<TF_Nota_Faturada*>(F_Nota_Faturada.get());
+    ASSERT_NE(janela, nullptr);
+    janela->VerificouCondEspeciais = true;
     faixa("128", "129");
     console->b_imprime_duplicata->click();
     driver.Verify();
     EXPECT_EQ(clausulaImpressa, "1,2");
     EXPECT_EQ(Chave(1), (std::set<int>{1, 2}));
+    // The printer-file layouts read key 0, whatever the company's branch.
+    EXPECT_EQ(Chave(0), (std::set<int>{1, 2}));
+    EXPECT_FALSE(janela->VerificouCondEspeciais);
     F_Nota_Faturada = nullptr;
 }
 

@@ -3,6 +3,9 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/platform/print/ScriptedPrintUi.h"
 
+#include "platform/db/Errors.h"
+#include "platform/ui/ScriptedDriver.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +87,35 @@ TEST_F(NumeroFormularioTest, NextNumberIsTheCompanysMaximumPlusOneAndAMissingRow
         EXPECT_STREQ(e.what(), "A empresa 7 não possui sequência de nota fiscal cadastrada!");
     }
     Database1().Rollback();
+}
+
+class PortaTipoFaturamentoTest : public CoreTest {};
+
+TEST_F(PortaTipoFaturamentoTest, TheNotesKindAndCategoryChooseTheBillingTypesPort)
+{
+    for (const auto& [tipo, porta] : {std::pair{3, "/dev/usb/lp3"}, {4, "/dev/usb/lp4"}, {5, "/dev/usb/lp5"}})
+        db.Insert("TALVO_VEN.TIPO_FATURAMENTO", {{"ID_TIPO_FATURAMENTO", tipo}, {"PORTA_IMPRESSORA", porta}});
+    struct Caso { const char* especie; const char* categoria; int tipo; };
+    for (const Caso c : {Caso{"NS", "99", 4}, {"NA", "150", 5}, {"NS", "150", 3}, {"NA", "99", 3}, {"NF", "99", 3},
+                         {"", "", 3}}) {
+        EXPECT_EQ(TipoFaturamentoNota(c.especie, c.categoria), c.tipo) << c.especie << c.categoria;
+        platform::print::testing::ScriptedPrintUi ui;
+        platform::print::TRDprint p(ui);
+        SelecionaPortaNota(p, c.especie, c.categoria, "/*PRG#6197*/");
+        EXPECT_EQ(p.PortaComunicacao, "/dev/usb/lp" + std::to_string(c.tipo)) << c.especie << c.categoria;
+    }
+}
+
+TEST_F(PortaTipoFaturamentoTest, ATypeWithoutAPortWarnsAndEndsTheRunSilently)
+{
+    db.Insert("TALVO_VEN.TIPO_FATURAMENTO", {{"ID_TIPO_FATURAMENTO", 3}, {"PORTA_IMPRESSORA", "/dev/usb/lp3"}});
+    platform::ui::ScriptedDriver driver;
+    driver.ExpectMessage(platform::ui::MsgDlgType::Warning, kSemPortaTipoFaturamento);
+    platform::print::testing::ScriptedPrintUi ui;
+    platform::print::TRDprint p(ui);
+    EXPECT_THROW(SelecionaPortaNota(p, "NS", "99", ""), platform::db::EAbort);
+    EXPECT_EQ(p.PortaComunicacao, "LPT1");
+    driver.Verify();
 }
 
 }

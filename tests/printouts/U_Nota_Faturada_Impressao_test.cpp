@@ -37,7 +37,7 @@ std::string ChaveZero()
 
 EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_teste_grava_notas)
 {
-    auto& F = *static_cast<TF_Nota_Faturada*>(VariavelFormulario);
+    auto& F = **static_cast<TF_Nota_Faturada**>(VariavelFormulario);
     leituras.push_back({F.clausula_in, ChaveZero(), F.numero_nota_inicial});
     if (layoutFalha) throw std::runtime_error("falha no leiaute");
 }
@@ -255,13 +255,13 @@ TEST_F(ImpressaoNotasTest, DuplicatasPutEverySelectedNoteUnderKeyOneWhateverItsS
     EXPECT_THROW(janela->b_imprime_duplicata->Click(), platform::db::EAbort);
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_SAIDA = 502");
     Reabre();
-    Impressao(*janela).VerificouCondEspeciais = true;
+    janela->VerificouCondEspeciais = true;
     Seleciona({502, 501});
     U_Nota_Faturada_Impressao::b_imprime_duplicataClick(*janela);
     ASSERT_EQ(leituras.size(), 1u);
     EXPECT_EQ(leituras[0].chave0, "502,501");
     EXPECT_EQ(Lista("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 1"), "502,501");
-    EXPECT_FALSE(Impressao(*janela).VerificouCondEspeciais);
+    EXPECT_FALSE(janela->VerificouCondEspeciais);
     EXPECT_EQ(janela->Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsInteger(), 501);
     driver.Verify();
 }

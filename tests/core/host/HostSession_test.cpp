@@ -68,3 +68,16 @@ TEST(HostRoad, TheLoadedLibraryTakesTheSessionRowsAndSharesTheHostsDatabaseLayer
     session.reset();
     std::filesystem::remove(file);
 }
+
+// The shared object publishes every print export under its own name, as the host finds it.
+TEST(HostRoad, TheLibraryPublishesTheDravelDuplicataAndSlipExports)
+{
+    LoadedLibrary library(TALVO_LIBRARY_FILE);
+    for (const char* nome :
+         {"ex_impressao_nota_saida_dravel", "ex_impressao_nota_saida_dravelkt", "ex_impressao_duplicata_talbrisa",
+          "ex_impressao_duplicata_valquerense", "ex_impressao_duplicata_quessa", "ex_impressao_duplicata_brovenza",
+          "ex_impressao_duplicata_pexadil", "ex_impressao_boleto_quessa", "ex_imprime_boletos_nota_saida_banco_do_brasil",
+          "ex_imprime_boletos_nota_saida_bradesco", "ex_imprime_boletos_nota_saida_credinosp",
+          "ex_imprime_boletos_nota_saida_real"})
+        EXPECT_NE(library.Symbol(nome), nullptr) << nome;
+}

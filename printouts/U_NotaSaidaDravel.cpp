@@ -1,0 +1,795 @@
+#include "printouts/U_NotaSaidaDravel.h"
+
+#include "core/U_ImpressaoExportacoes.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "platform/db/Errors.h"
+#include "platform/os/Settings.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "printouts/KitImpressao.h"
+#include "printouts/U_ImpressaoNotaSaida.h"
+#include "printouts/U_NotaSaidaBlocos.h"
+#include "printouts/U_NotaSaidaMircosta.h"
+#include "printouts/U_NotaSaidaPralinde.h"
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace U_NotaSaidaDravel {
+
+using namespace platform::print;
+using platform::db::Query;
+using platform::text::FormatFloat;
+using U_ImpressaoNotaSaida::Nota;
+using U_NotaSaidaBlocos::Pos;
+
+namespace {
+
+constexpr const char* kDinheiro = "###,###,##0.00";
+std::string Dinheiro(double Valor) { return FormatFloat(kDinheiro, Valor); }
+std::string Direita(const std::string& Texto, int Largura) { return KitImpressao::RetRec(Texto, Largura); }
+
+// A slice of a joined observation: its first character, its length and its column.
+struct Fatia {
+    int inicio, tamanho, coluna;
+};
+
+// A box of the totals left void on a form the note goes on from.
+struct Asteriscos {
+    int linha, coluna, quantidade;
+};
+
+// The product row's columns; a column of 0 prints nothing.
+struct ColunasProduto {
+    int codigo, descricao, peso, classificacao, situacao, unidade, quantidade, unitario, total, icms;
+    const char* mascara_icms;
+    int aliquota_ipi, valor_ipi;
+};
+
+// The client, total, number and delivery lines at the foot of a form.
+struct Rodape {
+    Pos cliente;
+    int corte_cliente;
+    Pos total;
+    const char* rotulo_total;
+    Pos numero, entrega;
+};
+
+// Where each of the three forms puts what it prints.
+struct Layout {
+    const char* etiqueta;
+    int colunas;
+    bool spooler;
+    U_ImpressaoNotaSaida::Confirmacao confirmacao;
+    bool porta_tipo_faturamento;
+    int linhas_formulario;
+    bool pula_lacre_ponto;
+    U_NotaSaidaBlocos::PosicoesCabecalho cabecalho;
+    Pos selo;
+    int linha_itens;
+    ColunasProduto produto;
+    int coluna_corpo;
+    std::vector<Fatia> faixas;
+    // The foot of a form the note goes on from.
+    Pos autorizacao_continua;
+    std::vector<Asteriscos> asteriscos;
+    Pos folha_continua;
+    Rodape rodape_continua;
+    // The fiscal observations and the order's body text.
+    int linha_observacao;
+    bool compara_base;
+    bool observacao_propria;
+    int tamanho_corpo_pedido;
+    int linha_corpo_pedido;
+    Pos autorizacao_final;
+    // Totals, carrier and volumes.
+    Pos observacoes;
+    int totais1, totais2;
+    std::array<int, 5> colunas_totais;
+    U_NotaSaidaBlocos::PosicoesTransporte transporte;
+    Pos marca;
+    // The domestic recipient's summary and guideline lines.
+    Pos cabecalho_resumo;
+    int pauta_cabecalho, pauta_ultima_uma, pauta_ultima_varias;
+    bool vencimentos;
+    bool endereco_novo;
+    int linha_apos_resumo;
+    // The foreign recipient's export data.
+    Pos contrato;
+    int linha_texto_exportacao, pedacos_exportacao;
+    Pos cotacao;
+    int linha_apos_exportacao;
+    // The last form's foot: the page count (a line of 0 is the current one) and the NCM pairs
+    // from the current line plus the shift.
+    Pos folha_final;
+    int ncm_deslocamento;
+    std::array<int, 4> colunas_ncm;
+    Rodape rodape_final;
+};
+
+// One note's forms: the current line, the rows on the form, the forms left and the total
+// carried from form to form.
+struct Formulario {
+    Formulario(Nota& Nota_, const Layout& Layout_) : N(Nota_), L(Layout_) {}
+    Nota& N;
+    const Layout& L;
+    int linha = 0;
+    int linhas_nota = 0;
+    int paginas = 0;
+    int paginas_restantes = 0;
+    int contador = 0;
+    int na_pagina = 0;
+    double transportado = 0;
+    bool transporte_pendente = false;
+    int transporte_mostrado = 0;
+    std::vector<std::pair<std::string, std::string>> ncm;
+};
+
+std::string Sql(const Layout& L, const std::string& Corpo) { return "SELECT " + std::string(L.etiqueta) + " " + Corpo; }
+
+void Faixas(Formulario& E, const std::string& Texto)
+{
+    const std::string junto = U_TALVO::JuntaLinhas(Texto);
+    for (const Fatia& f : E.L.faixas) {
+        const std::string parte = KitImpressao::Copy(junto, f.inicio, f.tamanho);
+        if (parte.empty())
+            continue;
+        E.N.P.Imp(E.linha, f.coluna, parte);
+        ++E.linha;
+    }
+}
+
+void Cabecalho(Formulario& E, bool Continuacao)
+{
+    U_NotaSaidaBlocos::Cabecalho(E.N, E.L.cabecalho);
+    const std::string selo = E.N.LinhaSelo();
+    if (!Continuacao && E.L.selo.linha && !selo.empty())
+        E.N.P.Imp(E.L.selo.linha, E.L.selo.coluna, selo);
+}
+
+void ImprimeRodape(Formulario& E, const Rodape& R)
+{
+    Nota& N = E.N;
+    N.P.Imp(R.cliente.linha, R.cliente.coluna,
+            KitImpressao::Copy("Cliente: " + N.Texto("NOME_CLIENTE"), 1, R.corte_cliente));
+    N.P.Imp(R.total.linha, R.total.coluna, R.rotulo_total + Dinheiro(N.Numero("VALOR_TOTAL")));
+    N.P.ImpF(R.numero.linha, R.numero.coluna, N.NumeroFormulario(), expandido);
+    if (!N.Q().FieldByName("FILIAL_LOCAL_ENTREGA").IsNull())
+        N.P.Imp(R.entrega.linha, R.entrega.coluna,
+                U_TALVO::RemoveCaracteresEspeciais(
+                    KitImpressao::Copy("Local de Entrega: " + N.Texto("FILIAL_LOCAL_ENTREGA"), 1, 70)));
+}
+
+std::string Folha(int Pagina, int Paginas)
+{
+    return "Folha " + FormatFloat("00", Pagina) + " / " + FormatFloat("00", Paginas);
+}
+
+void RodapeContinua(Formulario& E)
+{
+    TRDprint& P = E.N.P;
+    if (E.L.autorizacao_continua.linha)
+        P.Imp(E.L.autorizacao_continua.linha, E.L.autorizacao_continua.coluna, U_NotaSaidaPralinde::kPortariaCAT);
+    for (const Asteriscos& a : E.L.asteriscos)
+        P.Imp(a.linha, a.coluna, std::string(static_cast<std::size_t>(a.quantidade), '*'));
+    P.Imp(E.L.folha_continua.linha, E.L.folha_continua.coluna, Folha(E.contador, E.paginas) + " - Continua...");
+    ImprimeRodape(E, E.L.rodape_continua);
+}
+
+void QuebraFormulario(Formulario& E)
+{
+    TRDprint& P = E.N.P;
+    E.transporte_pendente = true;
+    ++E.linha;
+    P.Imp(E.linha, 28, U_NotaSaidaPralinde::kATransportar + FormatFloat("##,###,##0.00", E.transportado));
+    if (E.paginas_restantes == 0)
+        return;
+    ++E.contador;
+    RodapeContinua(E);
+    P.Novapagina();
+    Cabecalho(E, true);
+    E.linha = E.L.linha_itens;
+    --E.paginas_restantes;
+    E.na_pagina = 0;
+}
+
+void LinhaProduto(Formulario& E, const Query& I)
+{
+    TRDprint& P = E.N.P;
+    const ColunasProduto& C = E.L.produto;
+    const int l = E.linha;
+    const auto valor = [&](const char* nome) { return I.FieldByName(nome).AsFloat(); };
+    const auto texto = [&](const char* nome, int tamanho) {
+        return KitImpressao::Copy(I.FieldByName(nome).AsString(), 1, tamanho);
+    };
+    P.Imp(l, C.codigo, Direita(FormatFloat("#######", valor("CODIGO_PRODUTO")), 7));
+    P.Imp(l, C.descricao, texto("DESCRICAO", 40));
+    if (C.peso)
+        P.Imp(l, C.peso, Direita(FormatFloat("#####.00", valor("PESO_LIQUIDO")), 7));
+    P.Imp(l, C.classificacao, texto("CODIGO_CLASSIFICACAO", 4));
+    P.Imp(l, C.situacao, I.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
+    P.Imp(l, C.unidade, texto("CODIGO_UNIDADE_MEDIDA", 3));
+    if (valor("QUANTIDADE") != 0)
+        P.Imp(l, C.quantidade, Direita(FormatFloat("00#.###", valor("QUANTIDADE")), 7));
+    P.Imp(l, C.unitario, Direita(Dinheiro(valor("VALOR_UNITARIO")), 10));
+    P.Imp(l, C.total, Direita(Dinheiro(valor("TOTAL_ITEM")), 10));
+    P.Imp(l, C.icms, FormatFloat(C.mascara_icms, valor("ALIQUOTA_ICMS")));
+    if (C.aliquota_ipi) {
+        P.Imp(l, C.aliquota_ipi, FormatFloat("#0", valor("ALIQUOTA_IPI")));
+        P.Imp(l, C.valor_ipi, Dinheiro(valor("VALOR_IPI")));
+    }
+}
+
+void ImprimeLinha(Formulario& E, const Query& I)
+{
+    if (!I.FieldByName("CODIGO_PRODUTO").IsNull()) {
+        LinhaProduto(E, I);
+    } else if (!I.FieldByName("OBSERVACOES_CORPO").IsNull()) {
+        U_NotaSaidaBlocos::ImprimeObservacaoLinhas(E.N.P, E.linha, E.L.coluna_corpo,
+                                                   I.FieldByName("OBSERVACOES_CORPO").AsString());
+    } else {
+        E.N.P.Imp(E.linha, 12, KitImpressao::Copy(I.FieldByName("DESCRICAO").AsString(), 1, 40));
+        if (I.FieldByName("TOTAL_ITEM").AsFloat() > 0)
+            E.N.P.Imp(E.linha, 120, Direita(Dinheiro(I.FieldByName("TOTAL_ITEM").AsFloat()), 10));
+    }
+}
+
+bool LacrePonto(const Formulario& E, const Query& I)
+{
+    return E.L.pula_lacre_ponto && I.FieldByName("DESCRICAO").AsString() == kLacrePonto;
+}
+
+// The rows the note's forms hold: company 6 leaves out a manifest's "." seal.
+int ContaLinhas(Formulario& E)
+{
+    Query& I = E.N.I.Q_Item_Nota;
+    int n = 0;
+    for (I.First(); !I.Eof(); I.Next())
+        if (!LacrePonto(E, I))
+            ++n;
+    I.First();
+    return n;
+}
+
+void AbreNcm(Formulario& E)
+{
+    Query q("Q_Ncm", "Data_Base");
+    q.SQL().SetStrings(std::vector<std::string>{Sql(E.L, "DISTINCT CF.CODIGO_CLASSIFICACAO_FISCAL CODIGO_CLASSIFICACAO,"),
+                        "       CF.CODIGO_NCM CLASSIFICACAO_FISCAL",
+                        "  FROM TALVO_FIS.CLASSIFICACAO_FISCAL CF, TALVO_VEN.PRODUTO P, TALVO_VEN.ITEM_SAIDA_PRODUTO NS",
+                        " WHERE CF.CODIGO_CLASSIFICACAO_FISCAL = P.CODIGO_CLASSIFICACAO_FISCAL",
+                        "   AND P.SEQUENCIAL_PRODUTO = NS.SEQUENCIAL_PRODUTO AND NS.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA",
+                        " ORDER BY 1"});
+    q.ParamByName("SEQ_NOTA").SetAsFloat(E.N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        E.ncm.emplace_back(q.FieldByName("CODIGO_CLASSIFICACAO").AsString(),
+                           q.FieldByName("CLASSIFICACAO_FISCAL").AsString());
+}
+
+void Itens(Formulario& E)
+{
+    Nota& N = E.N;
+    Query& I = N.I.Q_Item_Nota;
+    N.AbreItens(N.I.Q_Item_Nota_Frig.SQL().Text());
+    E.linhas_nota = ContaLinhas(E);
+    E.paginas = (E.linhas_nota + E.L.linhas_formulario - 1) / E.L.linhas_formulario;
+    E.paginas_restantes = E.paginas;
+    E.linha = E.L.linha_itens;
+    for (bool primeira = true; !I.Eof(); I.Next(), primeira = false) {
+        if (!primeira && LacrePonto(E, I))
+            continue;
+        ++E.linha;
+        if (E.transporte_pendente && E.transportado > 0) {
+            N.P.Imp(E.linha, 10, U_NotaSaidaPralinde::kDeTransporte + Dinheiro(E.transportado));
+            E.transporte_pendente = false;
+            E.transporte_mostrado = 1;
+            ++E.linha;
+        }
+        ++E.na_pagina;
+        ImprimeLinha(E, I);
+        E.transportado += I.FieldByName("TOTAL_ITEM").AsFloat();
+        if (E.na_pagina >= E.L.linhas_formulario - E.transporte_mostrado && E.linhas_nota > E.L.linhas_formulario)
+            QuebraFormulario(E);
+    }
+    std::string ncm;
+    for (const auto& par : E.ncm) ncm += (ncm.empty() ? "" : " / ") + par.second;
+    ++E.linha;
+    N.P.Imp(E.linha, 2, "NCM: " + ncm);
+}
+
+// Company 6's own observation text: the tax groups' observations for the note's products, the
+// customer the order's when the manifest is a dealer's or distributed.
+std::vector<std::string> ObservacaoEmpresa6(const Layout& L, bool ClienteDoPedido)
+{
+    return {Sql(L, "DISTINCT SUBSTR(REPLACE(IG.OBSERVACAO, CHR(13), ''), 1, 150) OBSERVACAO"),
+            "  FROM TALVO_VEN.ITEM_GRUPO_ICMS IG, TALVO_MAT.ESTADO E, TALVO_VEN.ITEM_SAIDA_PRODUTO I,",
+            "       TALVO_MAT.NOTA_SAIDA N, TALVO_VEN.PEDIDO PE, TALVO_FIN.CLIENTE C, TALVO_VEN.PRODUTO P",
+            " WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA",
+            "   AND N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA AND PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO",
+            "   AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND IG.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS",
+            "   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO",
+            "   AND IG.CODIGO_REGIAO_UF = E.CODIGO_REGIAO_UF AND E.UF = C.UF",
+            std::string("   AND C.CODIGO_CLIENTE = ") + (ClienteDoPedido ? "PE.CODIGO_CLIENTE" : "N.CODIGO_CLIENTE"),
+            "   AND TRIM(IG.OBSERVACAO) IS NOT NULL",
+            "   AND (NVL(IG.REGIME_RICMS_DECRETO_49113, 0) = 0",
+            "        OR (IG.REGIME_RICMS_DECRETO_49113 = 1 AND C.REGIME_RICMS_DECRETO_49113 = 1))"};
+}
+
+std::string JuntaSql(const std::vector<std::string>& Linhas)
+{
+    std::string sql;
+    for (const std::string& l : Linhas) sql += l + "\n";
+    return sql;
+}
+
+void Observacoes(Formulario& E)
+{
+    Nota& N = E.N;
+    E.linha = E.L.linha_observacao;
+    Query* observacao = nullptr;
+    if (E.L.observacao_propria) {
+        const bool pedido = N.F.Q_VerificaZidovuve.FieldByName("quantidade").AsFloat() > 0 ||
+                            N.F.Q_VerificaDistribuicao.FieldByName("Quantidade").AsFloat() > 0;
+        observacao = &N.AbreObservacao(JuntaSql(ObservacaoEmpresa6(E.L, pedido)));
+    } else {
+        observacao = &N.AbreObservacao();
+    }
+    if (E.L.compara_base && N.Numero("TOTAL_PRODUTOS") == N.Numero("BASE_ICMS"))
+        return;
+    for (observacao->First(); !observacao->Eof(); observacao->Next())
+        Faixas(E, observacao->FieldByName("OBSERVACAO").AsString());
+}
+
+void CorpoPedido(Formulario& E)
+{
+    Query q("Q_CorpoPedido", "Data_Base");
+    q.SQL().SetStrings(std::vector<std::string>{Sql(E.L, "SUBSTR(REPLACE(PEDIDO.OBSERVACAO_CORPO_NOTA, CHR(13), ''), 1, " +
+                                     std::to_string(E.L.tamanho_corpo_pedido) + ") OBSERVACAO"),
+                        "  FROM TALVO_VEN.PEDIDO PEDIDO",
+                        "  JOIN TALVO_MAT.NOTA_SAIDA NOTA_SAIDA ON NOTA_SAIDA.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO",
+                        " WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :Sequencial_Nota_Saida"});
+    q.ParamByName("Sequencial_Nota_Saida").SetAsFloat(E.N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    try {
+        q.Open();
+    } catch (const platform::db::DatabaseError&) {
+        return;  // the note prints without its order's text
+    }
+    if (q.IsEmpty())
+        return;
+    E.linha = E.L.linha_corpo_pedido;
+    for (q.First(); !q.Eof(); q.Next()) Faixas(E, q.FieldByName("OBSERVACAO").AsString());
+}
+
+void Totais(Formulario& E)
+{
+    Nota& N = E.N;
+    const Layout& L = E.L;
+    N.AbreParametros();
+    if (!N.Q().FieldByName("OBSERVACOES").IsNull())
+        N.P.Imp(L.observacoes.linha, L.observacoes.coluna, N.Texto("OBSERVACOES"));
+    N.CaixasTotais(L.totais1, L.totais2, L.colunas_totais);
+    U_NotaSaidaBlocos::Transporte(N, L.transporte);
+    const std::string especie = N.Texto("ESPECIE");
+    const std::string categoria = N.Texto("CATEGORIA_PEDIDO_NOTA");
+    if (especie != "NS" && especie != "NA" && categoria != "99" && categoria != "150")
+        N.P.Imp(L.marca.linha, L.marca.coluna, N.Texto("MARCA"));
+}
+
+void PautaFiscal(Formulario& E)
+{
+    Nota& N = E.N;
+    const Layout& L = E.L;
+    const int h = E.linha == L.pauta_cabecalho ? L.pauta_cabecalho + 1 : L.pauta_cabecalho;
+    const int m = E.paginas <= 1 ? L.pauta_ultima_uma : L.pauta_ultima_varias;
+    E.linha = h;
+    Query tabela("Q_TabelaPauta", "Data_Base");
+    tabela.SQL().Add(Sql(L, "C.TABELA_PAUTA FROM TALVO.CONFIG_TALVO C"));
+    tabela.Open();
+    Query pauta("Q_VerificaPauta", "Data_Base");
+    pauta.SQL().SetStrings(std::vector<std::string>{Sql(L, "IP.PRECO FROM TALVO_VEN.ITEM_PRECO IP"),
+                            "  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IP.CODIGO_PRODUTO",
+                            " WHERE P.SEQUENCIAL_PRODUTO = :Sequencial_Produto",
+                            "   AND IP.CODIGO_TABELA = :Sequencial_Tabela_Preco AND IP.PRECO > 0"});
+    pauta.ParamByName("Sequencial_Tabela_Preco")
+        .SetValue(tabela.IsEmpty() ? platform::text::Variant::Null() : tabela.FieldByName("TABELA_PAUTA").AsVariant());
+    Query reducao("Q_VerificaReducao", "Data_Base");
+    reducao.SQL().SetStrings(std::vector<std::string>{Sql(L, "IG.ALIQUOTA, IG.REDUCAO"),
+                              "  FROM TALVO_VEN.PEDIDO PE",
+                              "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = PE.CODIGO_CLIENTE",
+                              "  JOIN TALVO_MAT.ESTADO ES ON ES.UF = C.UF",
+                              "  JOIN TALVO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = :Sequencial_Produto",
+                              "  JOIN TALVO_VEN.ITEM_GRUPO_ICMS IG ON IG.CODIGO_GRUPO_ICMS = P.CODIGO_GRUPO_ICMS",
+                              "   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = PE.SEQUENCIAL_CATEGORIA_PEDIDO",
+                              "   AND IG.CODIGO_REGIAO_UF = ES.CODIGO_REGIAO_UF",
+                              " WHERE PE.SEQUENCIAL_PEDIDO = :Sequencial_Pedido"});
+    reducao.ParamByName("Sequencial_Pedido").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
+    Query& I = N.I.Q_Item_Nota;
+    for (I.First(); !I.Eof(); I.Next()) {
+        const platform::text::Variant produto = I.FieldByName("SEQUENCIAL_PRODUTO").AsVariant();
+        reducao.Close();
+        reducao.ParamByName("Sequencial_Produto").SetValue(produto);
+        reducao.Open();
+        pauta.Close();
+        pauta.ParamByName("Sequencial_Produto").SetValue(produto);
+        pauta.Open();
+        if (pauta.IsEmpty() || pauta.FieldByName("PRECO").AsFloat() <= I.FieldByName("VALOR_UNITARIO").AsFloat() ||
+            E.linha >= m)
+            continue;
+        ++E.linha;
+        const double diferenca =
+            I.FieldByName("PESO_LIQUIDO").AsFloat() * pauta.FieldByName("PRECO").AsFloat() - I.FieldByName("TOTAL_ITEM").AsFloat();
+        const bool semReducao =
+            reducao.IsEmpty() || reducao.FieldByName("REDUCAO").IsNull() || reducao.FieldByName("ALIQUOTA").IsNull();
+        const double r = semReducao ? 0 : reducao.FieldByName("REDUCAO").AsFloat() / 100;
+        const double a = semReducao ? 0 : reducao.FieldByName("ALIQUOTA").AsFloat() / 100;
+        const double base = diferenca - diferenca * r;
+        if (E.linha == h + 1)
+            N.P.Imp(h, 2, kCabecalhoPauta);
+        N.P.Imp(E.linha, 16, U_TALVO::AlinhaDireita(I.FieldByName("CODIGO_PRODUTO").AsString(), 7));
+        N.P.Imp(E.linha, 28, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", base), 12));
+        N.P.Imp(E.linha, 35, U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", base * a), 12));
+    }
+}
+
+// Company 6's due dates: one date alone, several each after " / ".
+void Vencimentos(Formulario& E)
+{
+    Query q("Q_Vencimentos", "Data_Base");
+    q.SQL().SetStrings(std::vector<std::string>{Sql(E.L, "TR.DATA_VENCIMENTO"),
+                        "  FROM TALVO_MAT.NOTA_SAIDA NS, TALVO_FIN.TITULO_RECEBER TR, TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RTR",
+                        " WHERE NS.CODIGO_EMPRESA = :codigo_empresa AND NS.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida",
+                        "   AND RTR.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+                        "   AND TR.SEQUENCIAL_TITULO_RECEBER = RTR.SEQUENCIAL_TITULO_RECEBER",
+                        " GROUP BY TR.DATA_VENCIMENTO ORDER BY TR.DATA_VENCIMENTO"});
+    q.ParamByName("codigo_empresa").SetAsFloat(E.N.Numero("CODIGO_EMPRESA"));
+    q.ParamByName("sequencial_nota_saida").SetAsFloat(E.N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    q.Open();
+    std::string texto = "Data Vencimento: ";
+    const bool uma = q.RecordCount() == 1;
+    for (q.First(); !q.Eof(); q.Next())
+        texto += (uma ? "" : " / ") + platform::text::DateToStr(q.FieldByName("DATA_VENCIMENTO").AsDateTime());
+    E.linha = 56;
+    E.N.P.Imp(56, 5, KitImpressao::Copy(texto, 1, 60));
+}
+
+// The firm's new registration and address, set by the installation.
+void EnderecoNovo(Formulario& E)
+{
+    const auto& ajustes = platform::os::Settings::Current();
+    const auto valor = [&](const char* chave, const char* padrao) { return ajustes.Get("impressao", chave, padrao); };
+    const std::string linhas[] = {
+        "NOVA INSCRIÇÃO ESTADUAL: " + valor("dravelkt_inscricao_nova", "283.112.940.117"),
+        "NOVO ENDEREÇO: " + valor("dravelkt_endereco_novo", "RODOVIA SP 255, KM 12"),
+        valor("dravelkt_bairro_novo", "DISTRITO INDUSTRIAL") + " - " + valor("dravelkt_cidade_nova", "ARARAQUARA") +
+            " - " + valor("dravelkt_uf_nova", "SP") + " - CEP- " + valor("dravelkt_cep_novo", "14808-300")};
+    for (int i = 0; i < 3; ++i) E.N.P.Imp(E.linha + 1 + i, 2, linhas[i]);
+}
+
+void ResumoEPauta(Formulario& E)
+{
+    Nota& N = E.N;
+    const Layout& L = E.L;
+    if (U_NotaSaidaBlocos::PercentualBase() == 0) {
+        N.P.Imp(L.cabecalho_resumo.linha, L.cabecalho_resumo.coluna, kCabecalhoResumo);
+        E.linha = U_NotaSaidaBlocos::ResumoICMS(N, L.cabecalho_resumo.linha, {2, 11, 24, 49, 66, 22});
+    }
+    if (L.endereco_novo && N.Texto("ESPECIE") == "NS" && N.Texto("CATEGORIA_PEDIDO_NOTA") == "99")
+        EnderecoNovo(E);
+    else
+        PautaFiscal(E);
+    if (L.vencimentos)
+        Vencimentos(E);
+    E.linha = L.linha_apos_resumo;
+}
+
+void Exportacao(Formulario& E)
+{
+    Nota& N = E.N;
+    const Layout& L = E.L;
+    Query contrato("Q_Contrato", "Data_Base");
+    contrato.SQL().SetStrings(std::vector<std::string>{Sql(L, "TALVO_PCP.NUMERO_CONTRATO(N.SEQUENCIAL_NOTA_SAIDA) NUMERO_CONTRATO"),
+                               "  FROM TALVO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = :seq_nota_saida"});
+    contrato.ParamByName("seq_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    contrato.Open();
+    N.P.Imp(L.contrato.linha, L.contrato.coluna, contrato.FieldByName("NUMERO_CONTRATO").AsString());
+    Query observacao("Q_ObservacaoPedido", "Data_Base");
+    observacao.SQL().SetStrings(std::vector<std::string>{Sql(L, "REPLACE(OBSERVACAO_NOTA, CHR(13), '') OBSERVACAO FROM TALVO_VEN.PEDIDO"),
+                                 " WHERE SEQUENCIAL_PEDIDO = :sequencial"});
+    observacao.ParamByName("sequencial").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
+    observacao.Open();
+    if (!observacao.IsEmpty()) {
+        const std::string texto = observacao.FieldByName("OBSERVACAO").AsString();
+        KitImpressao::ImprimeFatias(N.P, L.linha_texto_exportacao, 2,
+                                    KitImpressao::Copy(texto, 1, 73 * L.pedacos_exportacao), 73, {});
+    }
+    Query cotacao("Q_Cotacao", "Data_Base");
+    cotacao.SQL().SetStrings(
+        std::vector<std::string>{Sql(L, "'COTACAO ' || M.DESCRICAO || ' R$' DESC_COTACAO, C.VALOR_TAXA_CAMBIO VALOR_COTACAO"),
+         "  FROM TALVO_VEN.CONTAINER_PRODUTO CP, TALVO_VEN.INVOICE I, TALVO_VEN.CONTAINER C,",
+         "       TALVO_VEN.ORDEM_VENDA O, TALVO_FIN.INDICE M",
+         " WHERE CP.ID_CONTAINER = C.ID_CONTAINER AND I.ID_INVOICE = C.ID_INVOICE",
+         "   AND I.ID_ORDEM_VENDA = O.ID_ORDEM_VENDA AND O.CODIGO_MOEDA = M.CODIGO_INDICE",
+         "   AND C.SEQUENCIAL_PEDIDO = :sequencial_pedido"});
+    cotacao.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
+    cotacao.Open();
+    if (!cotacao.IsEmpty())
+        N.P.Imp(L.cotacao.linha, L.cotacao.coluna,
+                cotacao.FieldByName("DESC_COTACAO").AsString() +
+                    FormatFloat("###,###,##0.000", cotacao.FieldByName("VALOR_COTACAO").AsFloat()));
+    E.linha = L.linha_apos_exportacao;
+}
+
+void Fechamento(Formulario& E)
+{
+    Nota& N = E.N;
+    const Layout& L = E.L;
+    if (E.paginas > 1)
+        N.P.Imp(L.folha_final.linha ? L.folha_final.linha : E.linha, L.folha_final.coluna, Folha(E.paginas, E.paginas));
+    const int primeira = E.linha + L.ncm_deslocamento;
+    for (std::size_t i = 0; i < E.ncm.size() && i < 8; ++i)
+        N.P.Imp(primeira + static_cast<int>(i / 4), L.colunas_ncm[i % 4], E.ncm[i].first + "-" + E.ncm[i].second);
+    ImprimeRodape(E, L.rodape_final);
+}
+
+// The series the company's notes are marked printed with; a company without one is refused.
+std::string Serie(const Nota& N, const Layout& L)
+{
+    Query q("Q_Serie", "Data_Base");
+    q.SQL().Add(Sql(L, "SERIE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"));
+    q.ParamByName("empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName("SERIE").IsNull()) {
+        platform::ui::MessageDlg(kSemSerie + platform::text::FloatToStr(N.Numero("CODIGO_EMPRESA")) + ".",
+                                 platform::ui::MsgDlgType::Warning, platform::ui::mbOK);
+        platform::db::Abort();
+    }
+    return q.FieldByName("SERIE").AsString();
+}
+
+void MarcaImpressa(const Nota& N, const Layout& L, const std::string& Serie)
+{
+    Query q("Q_MarcaImpressa", "Data_Base");
+    q.SQL().SetStrings(std::vector<std::string>{"BEGIN " + std::string(L.etiqueta),
+                        "  UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = :serie",
+                        "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
+                        "  UPDATE TALVO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE",
+                        "   WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
+                        "  COMMIT;", "END;"});
+    q.ParamByName("serie").SetAsString(Serie);
+    q.ParamByName("sequencial_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    q.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
+    q.ExecSQL();
+}
+
+void ImprimeNota(Nota& N, const Layout& L)
+{
+    if (L.porta_tipo_faturamento)
+        KitImpressao::SelecionaPortaNota(N.P, N.Texto("ESPECIE"), N.Texto("CATEGORIA_PEDIDO_NOTA"), L.etiqueta);
+    // Refused before anything is laid out, so a refused note leaves no half job.
+    const std::string serie = Serie(N, L);
+    Formulario e{N, L};
+    Cabecalho(e, false);
+    AbreNcm(e);
+    Itens(e);
+    Observacoes(e);
+    CorpoPedido(e);
+    if (e.paginas > 1 && L.autorizacao_final.linha)
+        N.P.Imp(L.autorizacao_final.linha, L.autorizacao_final.coluna, U_NotaSaidaPralinde::kPortariaCAT);
+    Totais(e);
+    if (!N.Texto("UF_CLIENTE").empty())
+        ResumoEPauta(e);
+    else
+        Exportacao(e);
+    Fechamento(e);
+    MarcaImpressa(N, L, serie);
+}
+
+std::vector<Asteriscos> AsteriscosTotais(int Linha1, int Linha2, std::initializer_list<Asteriscos> Transporte)
+{
+    std::vector<Asteriscos> a;
+    for (int linha : {Linha1, Linha2})
+        for (int coluna : {12, 44, 80, 110, 138}) a.push_back({linha, coluna, 6});
+    a.insert(a.end(), Transporte);
+    return a;
+}
+
+Layout LayoutDravel()
+{
+    Layout f{};
+    f.etiqueta = "/*PRG#6197*/";
+    f.colunas = 160;
+    f.spooler = false;
+    f.confirmacao = U_ImpressaoNotaSaida::Confirmacao::Nenhuma;
+    f.porta_tipo_faturamento = true;
+    f.linhas_formulario = 14;
+    f.pula_lacre_ponto = false;
+    f.cabecalho = {{4, 106}, {4, 144}, {9, 2}, comp17, {9, 49}, {12, 2}, {12, 104}, {12, 148}, {14, 4}, {14, 90},
+                   {14, 124}, {14, 148}, {16, 4}, {16, 66}, {16, 95}, {16, 106}, {}};
+    f.selo = {17, 10};
+    f.linha_itens = 19;
+    f.produto = {2, 12, 58, 70, 75, 81, 87, 100, 120, 136, "#0.0", 0, 0};
+    f.coluna_corpo = 2;
+    f.faixas = {{1, 143, 2}, {144, 143, 2}, {287, 143, 2}};
+    f.autorizacao_continua = {36, 12};
+    f.asteriscos = AsteriscosTotais(39, 41, {{44, 2, 16}, {44, 98, 2}, {44, 102, 8}, {44, 128, 8}, {46, 2, 16},
+                                             {46, 82, 16}, {46, 120, 3}, {46, 128, 9}, {48, 12, 3}, {48, 20, 5},
+                                             {48, 116, 7}, {48, 142, 7}});
+    f.folha_continua = {56, 2};
+    f.rodape_continua = {{61, 30}, 60, {61, 95}, "Valor Total: ", {62, 144}, {62, 30}};
+    f.linha_observacao = 34;
+    f.compara_base = true;
+    f.observacao_propria = false;
+    f.tamanho_corpo_pedido = 85;
+    f.linha_corpo_pedido = 36;
+    f.autorizacao_final = {36, 88};
+    f.observacoes = {38, 40};
+    f.totais1 = 39, f.totais2 = 41;
+    f.colunas_totais = {12, 44, 80, 110, 138};
+    f.transporte = {{44, 2}, {44, 99}, {44, 102}, comp12, {44, 128}, {46, 2}, {46, 82}, {46, 120}, {46, 128},
+                    {48, 12}, {48, 20}, {}, {48, 116}, {48, 142}, 0, {49, 30}};
+    f.marca = {48, 50};
+    f.cabecalho_resumo = {50, 2};
+    f.pauta_cabecalho = 52, f.pauta_ultima_uma = 56, f.pauta_ultima_varias = 55;
+    f.vencimentos = false;
+    f.endereco_novo = false;
+    f.linha_apos_resumo = 56;
+    f.contrato = {49, 60};
+    f.linha_texto_exportacao = 50, f.pedacos_exportacao = 3;
+    f.cotacao = {53, 2};
+    f.linha_apos_exportacao = 58;
+    f.folha_final = {0, 2};
+    f.ncm_deslocamento = 1;
+    f.colunas_ncm = {2, 18, 34, 50};
+    f.rodape_final = f.rodape_continua;
+    return f;
+}
+
+Layout LayoutEmpresa6()
+{
+    Layout f = LayoutDravel();
+    f.etiqueta = "/*PRG#6811*/";
+    f.colunas = 166;
+    f.spooler = true;
+    f.confirmacao = U_ImpressaoNotaSaida::Confirmacao::Dialogo;
+    f.porta_tipo_faturamento = false;
+    f.linhas_formulario = 15;
+    f.pula_lacre_ponto = true;
+    f.cabecalho = {{4, 108}, {4, 144}, {9, 5}, comp17, {9, 50}, {12, 5}, {12, 105}, {12, 148}, {14, 5}, {14, 90},
+                   {14, 124}, {14, 148}, {16, 5}, {16, 66}, {16, 96}, {16, 106}, {}};
+    f.selo = {};
+    f.produto = {6, 22, 0, 63, 67, 75, 82, 97, 112, 135, "#0", 142, 150};
+    f.coluna_corpo = 3;
+    f.faixas = {{1, 150, 3}, {151, 145, 3}, {296, 150, 6}};
+    f.autorizacao_continua = {};
+    f.asteriscos = AsteriscosTotais(39, 41, {{44, 4, 16}, {44, 100, 2}, {44, 104, 8}, {44, 128, 8}, {46, 4, 16},
+                                             {46, 84, 16}, {46, 122, 3}, {46, 128, 9}, {48, 12, 3}, {48, 22, 5},
+                                             {48, 118, 7}, {48, 144, 7}});
+    f.folha_continua = {56, 3};
+    f.rodape_continua = {{61, 31}, 60, {61, 96}, "Valor Total: ", {62, 142}, {62, 31}};
+    f.linha_observacao = 36;
+    f.compara_base = false;
+    f.observacao_propria = true;
+    f.tamanho_corpo_pedido = 140;
+    f.linha_corpo_pedido = 37;
+    f.autorizacao_final = {};
+    f.transporte = {{44, 4}, {44, 100}, {44, 104}, comp12, {44, 128}, {46, 4}, {46, 84}, {46, 122}, {46, 128},
+                    {48, 12}, {48, 22}, {}, {48, 118}, {48, 144}, 0, {50, 30}};
+    f.marca = {48, 52};
+    f.cabecalho_resumo = {51, 3};
+    f.vencimentos = true;
+    f.contrato = {50, 60};
+    f.linha_texto_exportacao = 51, f.pedacos_exportacao = 2;
+    f.linha_apos_exportacao = 56;
+    f.folha_final = {56, 45};
+    f.colunas_ncm = {3, 18, 34, 50};
+    f.rodape_final = f.rodape_continua;
+    return f;
+}
+
+Layout LayoutDravelkt()
+{
+    Layout f = LayoutDravel();
+    f.etiqueta = "/*PRG#6721*/";
+    f.spooler = true;
+    f.confirmacao = U_ImpressaoNotaSaida::Confirmacao::SetupIgnorado;
+    f.linhas_formulario = 13;
+    f.cabecalho = {{8, 102}, {4, 144}, {14, 2}, comp17, {14, 49}, {17, 2}, {17, 104}, {17, 148}, {19, 4}, {19, 79},
+                   {19, 124}, {19, 148}, {21, 4}, {21, 66}, {21, 95}, {21, 106}, {}};
+    f.selo = {22, 10};
+    f.linha_itens = 24;
+    f.produto = {2, 12, 72, 83, 88, 94, 99, 119, 145, 156, "#0.0", 0, 0};
+    f.coluna_corpo = 3;
+    f.faixas = {{1, 143, 3}, {144, 143, 3}, {287, 143, 3}};
+    f.autorizacao_continua = {39, 12};
+    f.asteriscos = AsteriscosTotais(42, 44, {{47, 2, 16}, {47, 98, 2}, {47, 102, 8}, {47, 128, 8}, {49, 2, 16},
+                                             {49, 82, 16}, {49, 120, 3}, {49, 128, 9}, {51, 12, 3}, {51, 20, 5},
+                                             {51, 116, 7}, {51, 142, 7}});
+    f.folha_continua = {52, 2};
+    f.rodape_continua = {{63, 63}, 50, {63, 115}, "Valor Total: ", {63, 144}, {64, 30}};
+    f.linha_observacao = 37;
+    f.compara_base = false;
+    f.linha_corpo_pedido = 39;
+    f.autorizacao_final = {39, 88};
+    f.totais1 = 42, f.totais2 = 44;
+    f.transporte = {{47, 2}, {47, 99}, {47, 102}, comp12, {47, 128}, {49, 2}, {49, 82}, {49, 120}, {49, 128},
+                    {51, 12}, {51, 20}, {}, {51, 116}, {51, 142}, 0, {52, 30}};
+    f.marca = {51, 50};
+    f.cabecalho_resumo = {53, 2};
+    f.pauta_cabecalho = 55, f.pauta_ultima_uma = 60, f.pauta_ultima_varias = 59;
+    f.endereco_novo = true;
+    f.linha_apos_resumo = 60;
+    f.contrato = {52, 60};
+    f.linha_texto_exportacao = 53, f.pedacos_exportacao = 7;
+    f.cotacao = {55, 2};
+    f.linha_apos_exportacao = 60;
+    f.folha_final = {52, 2};
+    f.ncm_deslocamento = 0;
+    f.rodape_final = {{63, 63}, 50, {63, 115}, "Total: ", {63, 144}, {64, 30}};
+    return f;
+}
+
+void Imprime(void* VariavelFormulario, const Layout& L)
+{
+    U_ImpressaoNotaSaida::Variante v;
+    v.confirmacao = L.confirmacao;
+    v.escopo = U_ImpressaoNotaSaida::EscopoJob::PorNota;
+    v.numero_da_nota = true;
+    U_ImpressaoNotaSaida::Executa(
+        VariavelFormulario, &TNotaFaturadaImpressao::RDprint, v,
+        [&L](TRDprint& P) {
+            P.TamanhoQteLinhas = 66;
+            P.TamanhoQteColunas = L.colunas;
+            P.TamanhoQteLPP = Seis;
+            P.FonteTamanhoPadrao = S20cpp;
+            P.UsaGerenciadorImpr = L.spooler;
+        },
+        [&L](Nota& N) { ImprimeNota(N, L); });
+}
+
+}
+
+void ImprimeNotaSaidaDravel(void* VariavelFormulario)
+{
+    const std::set<int> empresas = U_NotaSaidaMircosta::EmpresasSelecionadas();
+    if (empresas.count(kEmpresa6)) {
+        if (empresas.size() > 1) {
+            platform::ui::MessageDlg(U_NotaSaidaMircosta::kEmpresasMisturadas, platform::ui::MsgDlgType::Warning,
+                                     platform::ui::mbOK);
+            platform::db::Abort();
+        }
+        ImprimeNotaSaidaDravelEmpresa6(VariavelFormulario);
+        platform::db::Abort();
+    }
+    static const Layout layout = LayoutDravel();
+    Imprime(VariavelFormulario, layout);
+}
+
+void ImprimeNotaSaidaDravelEmpresa6(void* VariavelFormulario)
+{
+    static const Layout layout = LayoutEmpresa6();
+    Imprime(VariavelFormulario, layout);
+}
+
+void ImprimeNotaSaidaDravelkt(void* VariavelFormulario)
+{
+    static const Layout layout = LayoutDravelkt();
+    Imprime(VariavelFormulario, layout);
+}
+
+}
+
+EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_impressao_nota_saida_dravel)
+{
+    U_NotaSaidaDravel::ImprimeNotaSaidaDravel(VariavelFormulario);
+}
+
+EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_impressao_nota_saida_dravelkt)
+{
+    U_NotaSaidaDravel::ImprimeNotaSaidaDravelkt(VariavelFormulario);
+}

@@ -1,0 +1,140 @@
+#include "billing/U_Nota_Faturada_Detalhe_Impressao.h"
+#include "billing/U_nota_faturada.h"
+#include "hostdb/HostDb.h"
+#include "platform/print/Port.h"
+#include "platform/ui/Keys.h"
+#include "printouts/U_BoletoMatricial.h"
+#include "printouts/U_DuplicataComponente.h"
+#include "printouts/U_NotaSaidaDravel.h"
+#include "printouts/U_Nota_Faturada_Impressao.h"
+
+#include "tests/printouts/NotaSaidaFixture.h"
+
+#include <filesystem>
+
+using namespace platform::ui;
+
+namespace {
+
+// The demo's Dravel manifests in the invoiced-notes window, with the window's own note query.
+class DemoDravelTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db->SetServerClock(&relogio);
+        hostdb::LoadDemo(db.Session());
+        saida = std::filesystem::temp_directory_path() / "demo_dravel_impressora";
+        std::filesystem::remove(saida);
+        spooler = platform::print::Spooler();
+        platform::print::Spooler().raw_command = {"/bin/sh", "-c", "cat >> " + saida.string()};
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        U_nota_faturada::RomaneioAtual = nullptr;
+        platform::print::Spooler() = spooler;
+        std::filesystem::remove(saida);
+        CoreTest::TearDown();
+    }
+    void Abre(int romaneio, int empresa)
+    {
+        db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(" + std::to_string(empresa) + "); END;");
+        U_nota_faturada::RomaneioAtual = [=] {
+            return U_nota_faturada::RomaneioConsole{static_cast<double>(romaneio), static_cast<double>(empresa), 0, "",
+                                                    static_cast<double>(empresa), false, false};
+        };
+        janela.reset(static_cast<TF_Nota_Faturada*>(U_nota_faturada::Cria(nullptr)));
+        janela->Show();
+        variavel = janela.get();
+    }
+    void Chave(std::initializer_list<int> notas)
+    {
+        db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
+        for (int nota : notas) db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", nota}});
+    }
+    platform::print::TRDprint& P() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint; }
+    std::string Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0).AsString(); }
+    std::string Impresso() const
+    {
+        std::ifstream in(saida, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2024, 6, 3, 9, 30, 0)};
+    platform::print::SpoolerSettings spooler;
+    std::filesystem::path saida;
+    platform::ui::Owned<TF_Nota_Faturada> janela;
+    TF_Nota_Faturada* variavel = nullptr;
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(DemoDravelTest, TheDemoNotesPrintOnTheirBillingTypesPortsAndCompanySixsOnItsForm)
+{
+    Abre(1801, 18);
+    struct Caso { int nota; const char* porta; };
+    for (const Caso c : {Caso{1801, "/tmp/talvo_dravel_tipo4.prn"}, {1802, "/tmp/talvo_dravel_tipo3.prn"}}) {
+        Chave({c.nota});
+        P().OpcoesPreview.Preview = true;
+        driver.ExpectPreview();
+        U_NotaSaidaDravel::ImprimeNotaSaidaDravel(&variavel);
+        driver.Verify();
+        EXPECT_EQ(P().PortaComunicacao, c.porta) << c.nota;
+        if (c.nota == 1801)
+            NotaSaidaTest::ConfereReferencia("demo_dravel.txt", platform::print::DumpPages(P().Paginas()));
+    }
+    EXPECT_EQ(Valor("SELECT SITUACAO || SERIE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 1801"), "IU");
+
+    Abre(1802, 6);
+    Chave({1803});
+    P().OpcoesPreview.Preview = true;
+    driver.ExpectPrint(true).ExpectPreview();
+    EXPECT_THROW(U_NotaSaidaDravel::ImprimeNotaSaidaDravel(&variavel), platform::db::EAbort);
+    driver.Verify();
+    NotaSaidaTest::ConfereReferencia("demo_dravel_empresa6.txt", platform::print::DumpPages(P().Paginas()));
+    EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 1803"), "I");
+}
+
+TEST_F(DemoDravelTest, TheDuplicataButtonPrintsTheSelectedNotesOpenTitlesOnTheConfiguredForm)
+{
+    Abre(1801, 18);
+    U_Nota_Faturada_Impressao::Impressao(*janela).RDPrintDup.OpcoesPreview.Preview = true;
+    janela->DBGrid1->ClearSelection();
+    ASSERT_TRUE(janela->Q_Nota_Fiscal.Locate("SEQUENCIAL_NOTA_SAIDA", platform::text::Variant(1801)));
+    janela->DBGrid1->select_row(janela->Q_Nota_Fiscal.RecNo(), ssCtrl);
+    driver.ExpectInput("", U_DuplicataComponente::kTaxaPadrao);
+    driver.ExpectPrinterSetup(true).ExpectPreview();
+    driver.ExpectPrinterSetup(true).ExpectPreview();
+    janela->b_imprime_duplicata->Click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SITUACAO_DUPLICATA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1801"), "I");
+}
+
+TEST_F(DemoDravelTest, TheBoletoDialogNumbersTheDemoSlipsThroughTheBanksExport)
+{
+    Abre(1801, 18);
+    driver.OnModal("F_Nota_Faturada_Detalhe_Impressao", [](Form& f) {
+        auto& d = static_cast<TF_Nota_Faturada_Detalhe_Impressao&>(f);
+        d.CurrencyEdit2->SetValue(1000);
+        d.CurrencyEdit3->SetValue(1000);
+        d.b_imprime->Click();
+        d.Close();
+    });
+    driver.ExpectPrinterSetup(true);
+    janela->b_imprime_boleto->Click();
+    driver.Verify();
+    std::string titulos;
+    for (const auto& linha : db->Execute("SELECT SEQUENCIAL_TITULO_RECEBER || SITUACAO || NUMERO_TITULO_BANCO"
+                                         " FROM TALVO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = 181 ORDER BY 1")
+                                 .rows)
+        titulos += (titulos.empty() ? "" : ",") + linha.at(0).AsString();
+    EXPECT_EQ(titulos, "1802I1000,1803I1001");
+    const std::string impresso = Impresso();
+    EXPECT_NE(impresso.find("1.000"), std::string::npos);
+    EXPECT_NE(impresso.find("1.001"), std::string::npos);
+    EXPECT_NE(impresso.find("1801-2"), std::string::npos);
+}
