@@ -163,12 +163,13 @@ void BlocoFiscal(Nota& N, const PosicoesFiscais& F)
     }
     if (N.Texto("UF_CLIENTE").empty())
         return;
-    if (PercentualBase() == 0 && ResumoICMS(N, F.linha_resumo, F.resumo) > F.linha_resumo && F.linha_cabecalho)
+    if (F.linha_resumo && PercentualBase() == 0 && ResumoICMS(N, F.linha_resumo, F.resumo) > F.linha_resumo &&
+        F.linha_cabecalho)
         N.P.Imp(F.linha_cabecalho, F.coluna_cabecalho, kCabecalhoResumo);
     PautaFiscal(N, F.pauta);
 }
 
-void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo)
+void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo, platform::print::StyleSet Estilo)
 {
     Query q("Q_Classificacao", "Data_Base");
     q.SQL().AddStrings(
@@ -182,8 +183,9 @@ void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Max
     const int porLinha = static_cast<int>(Colunas.size());
     int i = 0;
     for (q.First(); !q.Eof() && (Maximo == 0 || i < Maximo); q.Next(), ++i)
-        N.P.Imp(Linha + i / porLinha, Colunas[static_cast<std::size_t>(i % porLinha)],
-                q.FieldByName("CODIGO_CLASSIFICACAO").AsString() + "-" + q.FieldByName("CLASSIFICACAO_FISCAL").AsString());
+        N.P.ImpF(Linha + i / porLinha, Colunas[static_cast<std::size_t>(i % porLinha)],
+                 q.FieldByName("CODIGO_CLASSIFICACAO").AsString() + "-" + q.FieldByName("CLASSIFICACAO_FISCAL").AsString(),
+                 Estilo);
 }
 
 namespace {

@@ -66,7 +66,8 @@ struct Pauta {
 void PautaFiscal(Nota& N, const Pauta& L);
 
 // The SUFRAMA line when the benefit applies; else, for a domestic recipient, the ICMS summary
-// (with the parameters' base percentage at 0) under its heading, and the guideline prices.
+// (with the parameters' base percentage at 0; a summary line of 0 prints none) under its heading,
+// and the guideline prices.
 inline constexpr const char* kCabecalhoResumo = "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota";
 struct PosicoesFiscais {
     int linha_suframa, coluna_suframa;
@@ -80,7 +81,8 @@ void BlocoFiscal(Nota& N, const PosicoesFiscais& F);
 
 // The note's fiscal classifications as code "-" NCM, a line of `Colunas` after another from
 // `Linha`; at most `Maximo` (0: all).
-void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo);
+void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo,
+                    platform::print::StyleSet Estilo = {});
 
 // A place on the form; a line of 0 prints nothing.
 struct Pos {
