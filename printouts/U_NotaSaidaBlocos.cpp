@@ -72,23 +72,24 @@ std::string Extenso(Nota& N)
     return N.I.extenso;
 }
 
-int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C)
+int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C, double Frete, double AliquotaFrete)
 {
     TRDprint& P = N.P;
     Query& R = N.I.Q_Resumo;
     R.Close();
     R.ParamByName("Sequencial_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
     R.Open();
-    const auto valor = [&](const char* campo) {
-        return U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", R.FieldByName(campo).AsFloat()), 12);
+    const auto valor = [&](const char* campo, double menos) {
+        return U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", R.FieldByName(campo).AsFloat() - menos), 12);
     };
     for (R.First(); !R.Eof(); R.Next()) {
         ++Linha;
         P.Imp(Linha, C.natureza, U_TALVO::AlinhaDireita(R.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), 7));
-        P.Imp(Linha, C.base, valor("BASE_CALCULO"));
-        P.Imp(Linha, C.observacao,
-              U_TALVO::AlinhaEsquerda(R.FieldByName("OBSERVACAO").AsString(), C.largura_observacao));
-        P.Imp(Linha, C.imposto, valor("IMPOSTO_DEBITADO"));
+        P.Imp(Linha, C.base, valor("BASE_CALCULO", Frete));
+        if (C.observacao)
+            P.Imp(Linha, C.observacao,
+                  U_TALVO::AlinhaEsquerda(R.FieldByName("OBSERVACAO").AsString(), C.largura_observacao));
+        P.Imp(Linha, C.imposto, valor("IMPOSTO_DEBITADO", AliquotaFrete * Frete / 100));
         P.Imp(Linha, C.aliquota, FormatFloat("##0.00", R.FieldByName("ALIQUOTA").AsFloat()));
     }
     return Linha;
@@ -200,6 +201,15 @@ void Em(const Nota& N, Pos P, const std::string& Texto, platform::print::StyleSe
         N.P.ImpF(P.linha, P.coluna, Texto, Estilo);
 }
 
+}
+
+void ImprimeTextos(const Nota& N, const std::vector<TextoNota>& Textos)
+{
+    for (const TextoNota& t : Textos) {
+        const std::string texto = t.valor(N);
+        if (!texto.empty())
+            N.P.ImpF(t.linha, t.coluna, texto, t.estilo);
+    }
 }
 
 void Cabecalho(const Nota& N, const PosicoesCabecalho& C)

@@ -48,7 +48,9 @@ struct ColunasResumo {
     int natureza, base, observacao, imposto, aliquota;
     int largura_observacao;
 };
-int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C);
+// With a freight, each row's base goes without it and its tax without the freight's ICMS at
+// `AliquotaFrete`; an observation column of 0 prints none.
+int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C, double Frete = 0, double AliquotaFrete = 0);
 
 // The current company's base percentage of the sales parameters.
 double PercentualBase();
@@ -88,6 +90,14 @@ void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Max
 struct Pos {
     int linha = 0, coluna = 0;
 };
+
+// A text of the note at a place of the form, in a style; an empty text places nothing.
+struct TextoNota {
+    int linha, coluna;
+    platform::print::StyleSet estilo;
+    std::string (*valor)(const Nota&);
+};
+void ImprimeTextos(const Nota& N, const std::vector<TextoNota>& Textos);
 
 // The recipient block of a form's header.
 struct PosicoesCabecalho {

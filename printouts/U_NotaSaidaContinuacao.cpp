@@ -33,12 +33,7 @@ std::string Dinheiro(double Valor) { return FormatFloat("###,###,##0.00", Valor)
 std::string Dez(double Valor) { return KitImpressao::RetRec(Dinheiro(Valor), 10); }
 const std::string kPontos(43, '.');
 
-// A text of the note placed on the form.
-struct Texto {
-    int linha, coluna;
-    StyleSet estilo;
-    std::string (*valor)(const Nota&);
-};
+using Texto = U_NotaSaidaBlocos::TextoNota;
 
 struct Asterisco {
     int linha, coluna;
@@ -91,11 +86,6 @@ struct Estado {
     double total = 0;
     bool transporte = false;
 };
-
-void Coloca(const Nota& N, const std::vector<Texto>& Textos)
-{
-    for (const Texto& t : Textos) N.P.ImpF(t.linha, t.coluna, t.valor(N), t.estilo);
-}
 
 void Em(const Nota& N, Pos P, const std::string& Texto, StyleSet Estilo = {})
 {
@@ -157,7 +147,7 @@ void VerificaPagina(Estado& E)
     for (const Asterisco& a : E.L.asteriscos) N.P.Imp(a.linha, a.coluna, a.texto);
     E.L.continua(E);
     N.P.Novapagina();
-    Coloca(N, E.L.cabecalho);
+    U_NotaSaidaBlocos::ImprimeTextos(N, E.L.cabecalho);
     E.linha = E.L.linha_itens;
     E.na_pagina = 0;
 }
@@ -234,8 +224,8 @@ void Totais(const Nota& N, const PosicoesTotais& T)
 void ImprimeNota(Nota& N, const Layout& L)
 {
     Estado e{N, L};
-    Coloca(N, L.cabecalho);
-    Coloca(N, L.primeira_pagina);
+    U_NotaSaidaBlocos::ImprimeTextos(N, L.cabecalho);
+    U_NotaSaidaBlocos::ImprimeTextos(N, L.primeira_pagina);
     Titulos(N, L);
     Itens(e);
     L.fechamento(e);
