@@ -1,0 +1,167 @@
+#include "core/U_ImpressaoExportacoes.h"
+#include "hostdb/HostDb.h"
+#include "platform/print/Port.h"
+#include "printouts/U_NotaSaidaBlocos.h"
+#include "printouts/U_NotaSaidaContinuacao.h"
+#include "printouts/U_NotaSaidaFenwa.h"
+#include "printouts/U_NotaSaidaPedido.h"
+#include "printouts/U_NotaSaidaValquerense.h"
+
+#include "tests/printouts/NotaSaidaFixture.h"
+
+#include <dlfcn.h>
+
+using namespace platform::ui;
+using platform::print::TRDprint;
+
+namespace {
+
+enum class Confirma { Dialogo, Setup, Nenhuma };
+
+// The demo's soap company (60) and agricultural company (6) in the invoiced-notes window, with
+// the window's own note query.
+class DemoLayouts2Test : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db->SetServerClock(&relogio);
+        hostdb::LoadDemo(db.Session());
+        spooler = platform::print::Spooler();
+        platform::print::Spooler().raw_command = {"/bin/sh", "-c", "cat > /dev/null"};
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        U_nota_faturada::RomaneioAtual = nullptr;
+        platform::print::Spooler() = spooler;
+        CoreTest::TearDown();
+    }
+    void Abre(int romaneio, int empresa)
+    {
+        db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(" + std::to_string(empresa) + "); END;");
+        U_nota_faturada::RomaneioAtual = [=] {
+            return U_nota_faturada::RomaneioConsole{static_cast<double>(romaneio), static_cast<double>(empresa), 0, "",
+                                                    static_cast<double>(empresa), false, false};
+        };
+        janela.reset(static_cast<TF_Nota_Faturada*>(U_nota_faturada::Cria(nullptr)));
+        janela->Show();
+        janela->controla_formulario = 0;
+        variavel = janela.get();
+    }
+    void Chave(std::initializer_list<int> notas)
+    {
+        db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
+        for (int nota : notas) db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", nota}});
+    }
+    TNotaFaturadaImpressao& I() { return U_Nota_Faturada_Impressao::Impressao(*janela); }
+    // Runs a layout, answering its confirmation, in the preview.
+    void Executa(void (*Layout)(void*), TRDprint& P, Confirma confirma, int notas = 1)
+    {
+        P.OpcoesPreview.Preview = true;
+        if (confirma == Confirma::Dialogo)
+            driver.ExpectPrint(true);
+        for (int i = 0; i < (confirma == Confirma::Setup ? notas : 0); ++i) driver.ExpectPrinterSetup(true);
+        for (int i = 0; i < notas; ++i) driver.ExpectPreview();
+        Layout(&variavel);
+        driver.Verify();
+    }
+    static std::string Texto(const TRDprint& P, std::size_t pagina, int linha, int coluna, int tamanho)
+    {
+        std::string t;
+        for (int c = coluna; c < coluna + tamanho; ++c) t += P.Paginas().at(pagina).GlyphAt(linha, c);
+        return t;
+    }
+    std::string Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0).AsString(); }
+    std::string Lista(const std::string& sql)
+    {
+        std::string out;
+        for (const auto& linha : db->Execute(sql).rows) out += (out.empty() ? "" : ",") + linha.at(0).AsString();
+        return out;
+    }
+    // The note's product items replaced by `Itens` of one unit at 10,00.
+    void Itens(int nota, int itens)
+    {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = " + std::to_string(nota));
+        for (int i = 1; i <= itens; ++i)
+            db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO",
+                      {{"ID_ITEM_SAIDA_PRODUTO", nota * 1000 + i}, {"SEQUENCIAL_NOTA_SAIDA", nota},
+                       {"SEQUENCIAL_PRODUTO", 6600 + i}, {"CODIGO_PRODUTO", 6600 + i}, {"CODIGO_NATUREZA_OPERACAO", 5102},
+                       {"CODIGO_UNIDADE_MEDIDA", "CX"}, {"TIPO_UNIDADE_MEDIDA", "U"}, {"QUANTIDADE", 1}, {"PESO", 4},
+                       {"VALOR_UNITARIO", 10}, {"SITUACAO_TRIBUTARIA_ICMS", "000"}, {"ALIQUOTA_ICMS_NFE", 18}});
+    }
+    // The soap company's notes with product rows only: no seal, no body observation, no tax
+    // group observation.
+    void SoItens()
+    {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_LACRE = '0' WHERE SEQUENCIAL_ROMANEIO = 6601");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL WHERE SEQUENCIAL_ROMANEIO = 6601");
+        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE CODIGO_GRUPO_ICMS = 66");
+    }
+
+    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2024, 6, 3, 9, 30, 0)};
+    platform::text::ScopedClock relogioEstacao{relogio};
+    platform::print::SpoolerSettings spooler;
+    platform::ui::Owned<TF_Nota_Faturada> janela;
+    TF_Nota_Faturada* variavel = nullptr;
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(DemoLayouts2Test, EachFormPrintsItsDemoNoteThroughItsExport)
+{
+    struct Caso {
+        const char* referencia;
+        const char* exportacao;
+        void (*layout)(void*);
+        platform::print::TRDprint TNotaFaturadaImpressao::*componente;
+        Confirma confirma;
+        int romaneio, empresa, nota;
+    };
+    const Caso casos[] = {
+        {"demo_fenwa.txt", "ex_ImpressaoNotaSaidaFenwa", U_NotaSaidaFenwa::ImprimeNotaSaidaFenwa,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup, 6601, 60, 6613},
+        {"demo_ulmira.txt", "ex_impressao_nota_saida_ulmira", U_NotaSaidaFenwa::ImprimeNotaSaidaUlmira,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup, 6601, 60,
+         6613},
+        {"demo_brisamar.txt", "ex_impressao_nota_saida_brisamar", U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup, 6601,
+         60, 6612},
+        {"demo_ostrabel.txt", "ex_impressao_nota_saida_ostrabel", U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup, 6601,
+         60, 6611},
+        {"demo_valquerense.txt", "ex_impressao_nota_saida_valquerense", U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense,
+         &TNotaFaturadaImpressao::RDprint,
+         Confirma::Dialogo, 6601, 60, 6613},
+        {"demo_quessa.txt", "ex_impressao_nota_saida_quessa", U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Dialogo, 6601,
+         60, 6613},
+        {"demo_zamboril.txt", "ex_impressao_nota_saida_zamboril", U_NotaSaidaPedido::ImprimeNotaSaidaZamboril,
+         &TNotaFaturadaImpressao::RDprint2, Confirma::Setup,
+         6602, 6, 6621},
+        {"demo_pexadil.txt", "ex_impressao_nota_saida_pexadil", U_NotaSaidaPedido::ImprimeNotaSaidaPexadil,
+         &TNotaFaturadaImpressao::RDprint3, Confirma::Setup, 6602,
+         6, 6621},
+    };
+    void* programa = dlopen(nullptr, RTLD_NOW);
+    ASSERT_NE(programa, nullptr);
+    for (const Caso& c : casos) {
+        Abre(c.romaneio, c.empresa);
+        Chave({c.nota});
+        janela->clausula_in = std::to_string(c.nota);
+        TRDprint& P = I().*c.componente;
+        Executa(c.layout, P, c.confirma);
+        NotaSaidaTest::ConfereReferencia(c.referencia, platform::print::DumpPages(P.Paginas()));
+        EXPECT_FALSE(P.Paginas().empty()) << c.referencia;
+        const U_ImpressaoExportacoes::Exportacao* linha = U_ImpressaoExportacoes::ProcuraExportacao(c.exportacao);
+        ASSERT_NE(linha, nullptr) << c.exportacao;
+        void* simbolo = dlsym(programa, c.exportacao);
+        ASSERT_NE(simbolo, nullptr) << c.exportacao;
+        EXPECT_EQ(reinterpret_cast<void*>(std::get<U_ImpressaoExportacoes::RotinaVariavelFormulario>(linha->Rotina)),
+                  simbolo)
+            << c.exportacao;
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', NOTA_SAIDA = SEQUENCIAL_NOTA_SAIDA");
+    }
+    dlclose(programa);
+}
