@@ -165,3 +165,118 @@ TEST_F(DemoLayouts2Test, EachFormPrintsItsDemoNoteThroughItsExport)
     }
     dlclose(programa);
 }
+
+namespace {
+
+// The soap company's note 6613 on the single-sheet forms, printed for real.
+class FenwaUlmiraTest : public DemoLayouts2Test {
+protected:
+    void SetUp() override
+    {
+        DemoLayouts2Test::SetUp();
+        Abre(6601, 60);
+        Chave({6613});
+    }
+    TRDprint& P() { return I().RDprint; }
+    // The note's body lines: its items, the seal, the body observation and the tax group's slice.
+    void LinhasCorpo(int linhas) { Itens(6613, linhas - 3); }
+    std::string Nota() { return Valor("SELECT SITUACAO || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6613"); }
+    std::string Titulos()
+    {
+        return Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 6613"
+                     " ORDER BY SEQUENCIAL_TITULO_RECEBER");
+    }
+    std::string Sequencia() { return Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 60"); }
+};
+
+const std::pair<const char*, void (*)(void*)> kFolhasUnicas[] = {{"Fenwa", U_NotaSaidaFenwa::ImprimeNotaSaidaFenwa},
+                                                                  {"Ulmira", U_NotaSaidaFenwa::ImprimeNotaSaidaUlmira}};
+
+}
+
+TEST_F(FenwaUlmiraTest, TwentyBodyLinesPrintAndTwentyOneStopWithNothingWrittenOrLocked)
+{
+    for (const auto& [nome, layout] : kFolhasUnicas) {
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', NOTA_SAIDA = 6613 WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '6613-' || PARCELA WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 66000 WHERE CODIGO_EMPRESA = 60");
+        LinhasCorpo(21);
+        driver.ExpectPrinterSetup(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
+        EXPECT_THROW(layout(&variavel), EAbort) << nome;
+        driver.Verify();
+        EXPECT_EQ(Nota(), "G6613") << nome;
+        EXPECT_EQ(Sequencia(), "66000") << nome;
+        EXPECT_EQ(Titulos(), "6613-1,6613-2,6613-3,6613-4,6613-5") << nome;
+        EXPECT_FALSE(DataModule_Library->Database1.InTransaction()) << nome;
+        EXPECT_FALSE(P().Aberto()) << nome;
+
+        LinhasCorpo(20);
+        driver.ExpectPrinterSetup(true);
+        layout(&variavel);
+        driver.Verify();
+        EXPECT_EQ(Nota(), "I66001") << nome;
+        EXPECT_EQ(Sequencia(), "66001") << nome;
+        EXPECT_EQ(Titulos(), "66001-1,66001-2,66001-3,66001-4,66001-5") << nome;
+    }
+}
+
+TEST_F(FenwaUlmiraTest, APreviewDisablesPrintingAndWritesNothing)
+{
+    for (const auto& [nome, layout] : kFolhasUnicas) {
+        P().OpcoesPreview.Preview = true;
+        driver.ExpectPrinterSetup(true).ExpectPreview();
+        layout(&variavel);
+        driver.Verify();
+        EXPECT_EQ(P().OpcoesPreview.BotaoImprimir, platform::print::Inativo) << nome;
+        EXPECT_EQ(Nota(), "G6613") << nome;
+        EXPECT_EQ(Sequencia(), "66000") << nome;
+        EXPECT_EQ(Titulos(), "6613-1,6613-2,6613-3,6613-4,6613-5") << nome;
+        // The titles show the number the note would take.
+        EXPECT_EQ(Texto(P(), 0, std::string(nome) == "Fenwa" ? 23 : 25, 59, 20), "             66001-1") << nome;
+    }
+}
+
+TEST_F(FenwaUlmiraTest, UncontrolledFormsCountOnFromTheSequenceAndControlledOnesFromTheTypedNumber)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 1000 WHERE CODIGO_EMPRESA = 60");
+    Chave({6612, 6613});
+    for (int i = 0; i < 2; ++i) driver.ExpectPrinterSetup(true);
+    U_NotaSaidaFenwa::ImprimeNotaSaidaFenwa(&variavel);
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA IN (6612, 6613)"
+                    " ORDER BY SEQUENCIAL_NOTA_SAIDA"),
+              "1001,1002");
+    EXPECT_EQ(Sequencia(), "1002");
+
+    // Forms controlled from 500, the middle note printed before: it takes 501 without using it.
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = DECODE(SEQUENCIAL_NOTA_SAIDA, 6612, 'I', 'G'),"
+                " NOTA_SAIDA = SEQUENCIAL_NOTA_SAIDA - 6600 WHERE SEQUENCIAL_ROMANEIO = 6601");
+    Itens(6611, 5);
+    Chave({6611, 6612, 6613});
+    janela->controla_formulario = 3;
+    janela->numero_nota_inicial = 500;
+    for (int i = 0; i < 3; ++i) driver.ExpectPrinterSetup(true);
+    U_NotaSaidaFenwa::ImprimeNotaSaidaFenwa(&variavel);
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT SITUACAO || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 6601"
+                    " ORDER BY SEQUENCIAL_NOTA_SAIDA"),
+              "I500,I12,I501");
+    EXPECT_EQ(janela->numero_nota_inicial, 502);
+}
+
+TEST_F(DemoLayouts2Test, NotesPrintInTheirNumbersOrderWhateverTheKeyListsOrder)
+{
+    Abre(6601, 60);
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = DECODE(SEQUENCIAL_NOTA_SAIDA, 6611, 7, 6612, 9, 8)"
+                " WHERE SEQUENCIAL_ROMANEIO = 6601");
+    Chave({6612, 6611, 6613});
+    TRDprint& P = I().RDprint;
+    Executa(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense, P, Confirma::Dialogo);
+    ASSERT_EQ(P.Paginas().size(), 3u);
+    const char* pedidos[] = {"6611", "6613", "6612"};
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Texto(P, i, 51, 20, 17), "Pedido No. - " + std::string(pedidos[i]));
+    // Every printed note is marked, in the order it printed.
+    EXPECT_EQ(Lista("SELECT NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 6601 ORDER BY NOTA_SAIDA"),
+              "66001,66002,66003");
+    EXPECT_EQ(Valor("SELECT NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6612"), "66003");
+}
