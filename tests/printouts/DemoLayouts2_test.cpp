@@ -280,3 +280,104 @@ TEST_F(DemoLayouts2Test, NotesPrintInTheirNumbersOrderWhateverTheKeyListsOrder)
               "66001,66002,66003");
     EXPECT_EQ(Valor("SELECT NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6612"), "66003");
 }
+
+namespace {
+
+// Note 6612 of the soap company on the continued forms, its rows all products.
+class ContinuacaoTest : public DemoLayouts2Test {
+protected:
+    void SetUp() override
+    {
+        DemoLayouts2Test::SetUp();
+        Abre(6601, 60);
+        Chave({6612});
+        SoItens();
+    }
+    TRDprint& P() { return I().RDprint; }
+    void Imprime(void (*Layout)(void*), int Linhas)
+    {
+        Itens(6612, Linhas);
+        driver.ExpectPrinterSetup(true).ExpectPreview();
+        Layout(&variavel);
+        driver.Verify();
+    }
+};
+
+}
+
+TEST_F(ContinuacaoTest, TheBrisamarPortFollowsTheNotesKindAndCategory)
+{
+    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NS", "99"), 4);
+    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NA", "150"), 5);
+    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NS", "150"), 3);
+    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NF", "99"), 3);
+}
+
+TEST_F(ContinuacaoTest, BrisamarCarriesItsTotalPastElevenRows)
+{
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 11);
+    ASSERT_EQ(P().Paginas().size(), 1u);
+    EXPECT_EQ(Texto(P(), 0, 36, 8, 13), "");
+    EXPECT_EQ(Texto(P(), 0, 65, 13, 13), "");
+
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 12);
+    ASSERT_EQ(P().Paginas().size(), 2u);
+    EXPECT_EQ(Texto(P(), 0, 36, 8, 13), U_NotaSaidaContinuacao::kATransportar);
+    EXPECT_EQ(Texto(P(), 0, 36, 66, 9), "   110,00");
+    EXPECT_EQ(Texto(P(), 0, 65, 13, 30), "Folha 01 / 02 - Continua...");
+    EXPECT_EQ(Texto(P(), 0, 47, 2, 10), "**********");
+    EXPECT_EQ(Texto(P(), 1, 25, 8, 13), U_NotaSaidaContinuacao::kDeTransporte);
+    EXPECT_EQ(Texto(P(), 1, 26, 2, 5), " 6612");
+    EXPECT_EQ(Texto(P(), 1, 65, 13, 13), "Folha 02 / 02");
+    for (std::size_t pagina : {0u, 1u})
+        EXPECT_EQ(Texto(P(), pagina, 37, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
+    // The exit time and the seal only on the first page; the totals only on the last.
+    EXPECT_EQ(Texto(P(), 0, 18, 74, 8), "09:30:00");
+    EXPECT_EQ(Texto(P(), 1, 18, 74, 8), "");
+    EXPECT_EQ(Texto(P(), 1, 47, 70, 10), "    100,00");
+}
+
+TEST_F(ContinuacaoTest, OstrabelNumbersItsPagesByTwentyRows)
+{
+    struct Caso {
+        int linhas;
+        std::size_t paginas;
+        std::vector<std::string> numeros;
+    };
+    const Caso casos[] = {{20, 1, {""}},
+                          {45, 3, {"01 / 03", "02 / 03", "03 / 03"}},
+                          {40, 3, {"01 / 02", "02 / 02", "02 / 02"}}};
+    for (const Caso& c : casos) {
+        Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, c.linhas);
+        ASSERT_EQ(P().Paginas().size(), c.paginas) << c.linhas;
+        for (std::size_t i = 0; i < c.paginas; ++i) {
+            EXPECT_EQ(Texto(P(), i, 89, 153, 7), c.numeros[i]) << c.linhas << " page " << i;
+            EXPECT_EQ(Texto(P(), i, 4, 155, 6), "006612") << c.linhas;
+        }
+        if (c.paginas > 1) {
+            EXPECT_EQ(Texto(P(), 1, 32, 8, 13), U_NotaSaidaContinuacao::kDeTransporte) << c.linhas;
+        }
+    }
+}
+
+TEST_F(ContinuacaoTest, ANoteIsMarkedByItsCompanysSeriesEvenInThePreviewButNotTwice)
+{
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, 3);
+    EXPECT_EQ(Valor("SELECT SITUACAO || SERIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6612"),
+              "IU6612");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SERIE = '7' WHERE SEQUENCIAL_NOTA_SAIDA = 6612");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = NULL WHERE SEQUENCIAL_PEDIDO = 66012");
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 3);
+    EXPECT_EQ(Valor("SELECT SITUACAO || SERIE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6612"), "I7");
+    EXPECT_EQ(Valor("SELECT NVL(TO_CHAR(DATA_IMPRESSAO_NOTA), '-') FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 66012"), "-");
+}
+
+TEST_F(ContinuacaoTest, TheSealPrintsOnlyOnTheNoteOfTheLowestLoadingOrder)
+{
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_LACRE = 'L6601' WHERE SEQUENCIAL_ROMANEIO = 6601");
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, 1);
+    EXPECT_EQ(Texto(P(), 0, 33, 11, 13), "");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 1 WHERE SEQUENCIAL_PEDIDO = 66012");
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, 1);
+    EXPECT_EQ(Texto(P(), 0, 33, 11, 34), "NUMERO DO LACRE..........:  L6601");
+}
