@@ -381,3 +381,100 @@ TEST_F(ContinuacaoTest, TheSealPrintsOnlyOnTheNoteOfTheLowestLoadingOrder)
     Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, 1);
     EXPECT_EQ(Texto(P(), 0, 33, 11, 34), "NUMERO DO LACRE..........:  L6601");
 }
+
+namespace {
+
+// Note 6613 of the soap company on the forms printed after the print dialog.
+class DialogoTest : public DemoLayouts2Test {
+protected:
+    void SetUp() override
+    {
+        DemoLayouts2Test::SetUp();
+        Abre(6601, 60);
+        Chave({6613});
+    }
+    TRDprint& P() { return I().RDprint; }
+    void Imprime(void (*Layout)(void*))
+    {
+        P().OpcoesPreview.Preview = true;
+        driver.ExpectPrint(true).ExpectPreview();
+        Layout(&variavel);
+        driver.Verify();
+    }
+    void Parametros(double Base, double ImprimeFrete, double Frete)
+    {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PERCENTUAL_BASE = " + std::to_string(Base) +
+                    ", IMPRIME_FRETE_NOTA = " + std::to_string(ImprimeFrete) + " WHERE CODIGO_EMPRESA = 60");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = " + std::to_string(Frete) +
+                    ", ALIQUOTA_FRETE = 12 WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    }
+};
+
+}
+
+TEST_F(DialogoTest, ValquerensePlacesItsAdditionalDataByTheItemCount)
+{
+    const std::pair<int, int> casos[] = {{9, 34}, {10, 33}, {12, 35}, {14, 36}};
+    for (const auto& [itens, linha] : casos) {
+        Itens(6613, itens);
+        Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+        EXPECT_EQ(Texto(P(), 0, linha, 11, 17), "Produto saneante:") << itens;
+        EXPECT_EQ(Texto(P(), 0, 22 + itens, 1, 5), " " + std::to_string(6600 + itens)) << itens;
+    }
+    // The body observation wraps at 61 columns without cutting a word.
+    EXPECT_EQ(Texto(P(), 0, 36, 11, 62), "Produto saneante: manter fora do alcance de crianças. Em caso ");
+}
+
+TEST_F(DialogoTest, ValquerenseTakesTheFreightOffTheIcmsSummaryOrShowsTheTransportService)
+{
+    db->Execute("UPDATE TALVO_FIS.TRIBUTACAO_SAIDA SET BASE_CALCULO = 1000, IMPOSTO_DEBITADO = 120"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    Parametros(0, 1, 100);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+    EXPECT_EQ(Texto(P(), 0, 53, 11, 12), "      900,00");
+    EXPECT_EQ(Texto(P(), 0, 53, 49, 12), "      108,00");
+    EXPECT_EQ(Texto(P(), 0, 54, 31, 12), "      100,00");
+    EXPECT_EQ(Texto(P(), 0, 54, 66, 12), "       12,00");
+
+    Parametros(20, 1, 500);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+    EXPECT_EQ(Texto(P(), 0, 52, 2, 53), U_NotaSaidaValquerense::kServicoTransporte);
+    EXPECT_EQ(Texto(P(), 0, 53, 5, 41), U_NotaSaidaValquerense::kValorPrestacao + std::string("      500,00"));
+    EXPECT_EQ(Texto(P(), 0, 54, 5, 41), U_NotaSaidaValquerense::kBaseCalculo + std::string("      100,00"));
+    EXPECT_EQ(Texto(P(), 0, 55, 5, 41), U_NotaSaidaValquerense::kIcmsRetido + std::string("       12,00"));
+
+    Parametros(-5, 1, 500);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+    for (int linha = 52; linha <= 56; ++linha) EXPECT_EQ(Texto(P(), 0, linha, 1, 60), "") << linha;
+}
+
+TEST_F(DialogoTest, QuessaReadsTheNcmItemsUnderEveryMethodAndMarksEveryPrintedNote)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMPRIME_TIPO_NOTA = 2, IMPRIME_IPI_NOTA = 0 WHERE CODIGO_EMPRESA = 60");
+    janela->Q_Parametros.Close();
+    janela->Q_Parametros.Open();
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+    EXPECT_EQ(Texto(P(), 0, 28, 60, 10), "3402.20.00");
+    EXPECT_EQ(Texto(P(), 0, 28, 121, 10), "     45,00");
+    EXPECT_EQ(Texto(P(), 0, 8, 105, 2), "");
+    EXPECT_EQ(Texto(P(), 0, 63, 10, 30), std::string(U_NotaSaidaValquerense::kDevolverCanhoto).substr(0, 30));
+    EXPECT_EQ(Texto(P(), 0, 69, 115, 17), "Pedido No. - 6613");
+    // A note printed before is marked again, by its category.
+    EXPECT_EQ(Valor("SELECT SITUACAO || SERIE || ESPECIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA"
+                    " WHERE SEQUENCIAL_NOTA_SAIDA = 6613"),
+              "I1NF66001");
+}
+
+TEST_F(DialogoTest, QuessaShowsCompanySixsIcmsBaseAndNoSoapLinesForIt)
+{
+    Abre(6602, 6);
+    Chave({6621});
+    db->Execute("INSERT INTO TALVO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO,"
+                " CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES (6621, 1, 1, 5101, 720, 12, 86.4)");
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+    const std::string pagina = P().Paginas().at(0).Text();
+    EXPECT_NE(pagina.find("BASE ICMS(R$ 720,00)"), std::string::npos);
+    EXPECT_EQ(pagina.find("DO RICMS."), std::string::npos);
+    EXPECT_NE(pagina.find(U_NotaSaidaValquerense::kDevolverCanhoto), std::string::npos);
+}
