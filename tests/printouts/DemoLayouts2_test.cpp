@@ -2,6 +2,7 @@
 #include "hostdb/HostDb.h"
 #include "platform/print/Port.h"
 #include "printouts/U_NotaSaidaBlocos.h"
+#include "printouts/U_NotaSaidaBrovenza.h"
 #include "printouts/U_NotaSaidaContinuacao.h"
 #include "printouts/U_NotaSaidaFenwa.h"
 #include "printouts/U_NotaSaidaPedido.h"
@@ -161,6 +162,10 @@ TEST_F(DemoLayouts2Test, EachFormPrintsItsDemoNoteThroughItsExport)
         EXPECT_EQ(reinterpret_cast<void*>(std::get<U_ImpressaoExportacoes::RotinaVariavelFormulario>(linha->Rotina)),
                   simbolo)
             << c.exportacao;
+        if (c.nota == 6612) {
+            // 12 % reduced by 10 % on 100,00 for the public body.
+            EXPECT_EQ(Texto(P, 0, 59, 2, 33), U_NotaSaidaContinuacao::kIcmsDescontado + std::string("10,80"));
+        }
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', NOTA_SAIDA = SEQUENCIAL_NOTA_SAIDA");
     }
     dlclose(programa);
@@ -477,4 +482,151 @@ TEST_F(DialogoTest, QuessaShowsCompanySixsIcmsBaseAndNoSoapLinesForIt)
     EXPECT_NE(pagina.find("BASE ICMS(R$ 720,00)"), std::string::npos);
     EXPECT_EQ(pagina.find("DO RICMS."), std::string::npos);
     EXPECT_NE(pagina.find(U_NotaSaidaValquerense::kDevolverCanhoto), std::string::npos);
+}
+
+namespace {
+
+// The agricultural company's manifest 6602 on the forms of the order's item list.
+class PedidoTest : public DemoLayouts2Test {
+protected:
+    void SetUp() override
+    {
+        DemoLayouts2Test::SetUp();
+        Abre(6602, 6);
+        janela->clausula_in = "6621";
+        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE CODIGO_GRUPO_ICMS = 67");
+    }
+    void Imprime(void (*Layout)(void*), TRDprint& P)
+    {
+        P.OpcoesPreview.Preview = true;
+        driver.ExpectPrinterSetup(true).ExpectPreview();
+        Layout(&variavel);
+        driver.Verify();
+    }
+    std::string Notas()
+    {
+        return Lista("SELECT SITUACAO || SERIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 6602"
+                     " ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    }
+};
+
+}
+
+TEST_F(PedidoTest, ZamborilRunsEighteenRowsOnAPageWithCarryLines)
+{
+    TRDprint& P = I().RDprint2;
+    struct Caso {
+        int itens;
+        std::size_t paginas;
+    };
+    for (const Caso c : {Caso{17, 1}, Caso{18, 2}, Caso{40, 3}}) {
+        Itens(6621, c.itens);
+        Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, P);
+        ASSERT_EQ(P.Paginas().size(), c.paginas) << c.itens;
+        if (c.paginas == 1) {
+            EXPECT_EQ(Texto(P, 0, 39, 28, 13), "") << c.itens;
+            EXPECT_EQ(Texto(P, 0, 42, 114, 21), "               720,00") << c.itens;
+            continue;
+        }
+        EXPECT_EQ(Texto(P, 0, 39, 28, 21), U_NotaSaidaBrovenza::kATransportar) << c.itens;
+        EXPECT_EQ(Texto(P, 0, 38, 1, 8), "    6618") << c.itens;
+        EXPECT_EQ(Texto(P, 0, 42, 14, 6), "******") << c.itens;
+        EXPECT_EQ(Texto(P, 1, 3, 124, 4), "6621") << c.itens;
+    }
+    EXPECT_EQ(Texto(P, 1, 21, 10, 21), U_NotaSaidaBrovenza::kDeTransporte);
+    EXPECT_EQ(Texto(P, 1, 22, 1, 8), "    6619");
+    EXPECT_EQ(Texto(P, 1, 38, 1, 8), "    6635");
+    EXPECT_EQ(Texto(P, 2, 21, 10, 21), U_NotaSaidaBrovenza::kDeTransporte);
+    EXPECT_EQ(Texto(P, 2, 26, 1, 8), "    6640");
+    EXPECT_EQ(Texto(P, 2, 21, 31, 6), "350,00");
+    // The note's own totals on the last page only.
+    EXPECT_EQ(Texto(P, 2, 42, 114, 21), "               720,00");
+}
+
+TEST_F(PedidoTest, ZamborilPrintsTheLastSixDigitsAndControlledFormsTakeSeriesU)
+{
+    TRDprint& P = I().RDprint2;
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234567 WHERE SEQUENCIAL_NOTA_SAIDA = 6621");
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, P);
+    EXPECT_EQ(Texto(P, 0, 3, 124, 7), "234567");
+    EXPECT_EQ(Texto(P, 0, 63, 124, 7), "234567");
+    EXPECT_EQ(Notas(), "I11234567,G16622,G16623");
+
+    janela->clausula_in = "6623,6621,6622";
+    janela->controla_formulario = 1;
+    janela->numero_nota_inicial = 700;
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, P);
+    ASSERT_EQ(P.Paginas().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Texto(P, i, 3, 124, 3), std::to_string(700 + i)) << i;
+    // The note keeps its number; the series says its form was controlled.
+    EXPECT_EQ(Notas(), "IU1234567,IU6622,IU6623");
+    EXPECT_EQ(janela->numero_nota_inicial, 703);
+
+    driver.ExpectPrinterSetup(false);
+    EXPECT_THROW(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril(&variavel), EAbort);
+    driver.Verify();
+    EXPECT_FALSE(P.Aberto());
+}
+
+TEST_F(PedidoTest, PexadilDrawsItsNumberBeforeThePageSkippingTheMillionsAndDocumentsTheBatches)
+{
+    TRDprint& P = I().RDprint3;
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999 WHERE CODIGO_EMPRESA = 6");
+    driver.ExpectPrinterSetup(false);
+    EXPECT_THROW(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil(&variavel), EAbort);
+    driver.Verify();
+    EXPECT_EQ(Notas(), "G16621,G16622,G16623");
+
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    EXPECT_EQ(Notas(), "I11000001,G16622,G16623");
+    EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 6"), "1000001");
+    EXPECT_EQ(Valor("SELECT DOCUMENTO FROM TALVO_VEN.CONTA_CORRENTE_PRODUTO WHERE SEQUENCIAL_CONTA_CORRENTE = 6601"),
+              "1000001");
+    EXPECT_EQ(Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_PEDIDO = 66021 ORDER BY 1"),
+              "1000001-1,1000001-2");
+    // In dollars at 5 on the issue date.
+    EXPECT_EQ(Texto(P, 0, 17, 31, 15), "         360,00");
+
+    // Printed before: its own number again, nothing renumbered, the batches documented again.
+    db->Execute("UPDATE TALVO_VEN.CONTA_CORRENTE_PRODUTO SET DOCUMENTO = NULL");
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    EXPECT_EQ(Notas(), "I11000001,G16622,G16623");
+    EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 6"), "1000001");
+    EXPECT_EQ(Valor("SELECT DOCUMENTO FROM TALVO_VEN.CONTA_CORRENTE_PRODUTO WHERE SEQUENCIAL_CONTA_CORRENTE = 6601"),
+              "1000001");
+}
+
+TEST_F(PedidoTest, PexadilBreaksPastFifteenBodyLines)
+{
+    TRDprint& P = I().RDprint3;
+    Itens(6621, 16);
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    ASSERT_EQ(P.Paginas().size(), 1u);
+    EXPECT_EQ(Texto(P, 0, 36, 2, 4), "6616");
+
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 6621");
+    Itens(6621, 17);
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(P, 0, 38, 28, 21), U_NotaSaidaBrovenza::kATransportar);
+    EXPECT_EQ(Texto(P, 0, 38, 49, 6), "160,00");
+    EXPECT_EQ(Texto(P, 0, 42, 8, 6), "******");
+    EXPECT_EQ(Texto(P, 1, 22, 1, 21), U_NotaSaidaBrovenza::kDeTransporte);
+    EXPECT_EQ(Texto(P, 1, 23, 2, 4), "6617");
+    EXPECT_EQ(Texto(P, 1, 42, 82, 6), "720,00");
+}
+
+TEST_F(PedidoTest, APexadilFailureAfterTheNumberKeepsTheNumberAndClosesTheJobWithoutTheNote)
+{
+    TRDprint& P = I().RDprint3;
+    janela->clausula_in = "6621,6622";
+    I().Q_Obs_Pexa.SQL().SetText("SELECT OBSERVACAO FROM TALVO_VEN.TABELA_INEXISTENTE WHERE 1 = :SEQ_NOTA");
+    P.OpcoesPreview.Preview = true;
+    driver.ExpectPrinterSetup(true).ExpectPreview();
+    EXPECT_THROW(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil(&variavel), std::exception);
+    driver.Verify();
+    EXPECT_EQ(Notas(), "I16001,G16622,G16623");
+    EXPECT_FALSE(P.Aberto());
+    EXPECT_TRUE(P.Paginas().empty() || P.Paginas().front().Text().find("Sítio") == std::string::npos);
+    EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
 }
