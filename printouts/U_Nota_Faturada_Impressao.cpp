@@ -607,9 +607,10 @@ void b_imprime_notaClick(TF_Nota_Faturada& F)
     if (PrimeiroNumero(F, *numero, empresa)) {
         if (F.utiliza_nfe == 1 && (F.tipo_ambiente == 1 || F.tipo_ambiente == 2))
             GeraNFe(F, *notas);
+        TF_Nota_Faturada* variavel = &F;
         if (FormularioImpresso(F))
             U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::NotaSaida, [&] {
-                U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_nota_saida"), &F);
+                U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_nota_saida"), &variavel);
             });
     }
     F.Ativa_Query(U_nota_faturada::RomaneioAtual().sequencial_romaneio);
@@ -630,8 +631,9 @@ void b_imprime_duplicataClick(TF_Nota_Faturada& F)
         EntregaNota(F);
     }
     Impressao(F).VerificouCondEspeciais = false;
+    TF_Nota_Faturada* variavel = &F;
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&] {
-        U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_duplicata"), &F);
+        U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_duplicata"), &variavel);
     });
 }
 

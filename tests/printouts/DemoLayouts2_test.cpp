@@ -630,3 +630,13 @@ TEST_F(PedidoTest, APexadilFailureAfterTheNumberKeepsTheNumberAndClosesTheJobWit
     EXPECT_TRUE(P.Paginas().empty() || P.Paginas().front().Text().find("Sítio") == std::string::npos);
     EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
 }
+
+TEST_F(PedidoTest, TheAgriculturalNotesOfTheSoapManifestPrintFromSevenHundred)
+{
+    Abre(6603, 60);
+    janela->clausula_in = "6631,6632,6633";
+    janela->controla_formulario = 1;
+    janela->numero_nota_inicial = 700;
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, I().RDprint2);
+    ASSERT_EQ(I().RDprint2.Paginas().size(), 3u);
+}

@@ -37,7 +37,7 @@ std::string ChaveZero()
 
 EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_teste_grava_notas)
 {
-    auto& F = *static_cast<TF_Nota_Faturada*>(VariavelFormulario);
+    auto& F = **static_cast<TF_Nota_Faturada**>(VariavelFormulario);
     leituras.push_back({F.clausula_in, ChaveZero(), F.numero_nota_inicial});
     if (layoutFalha) throw std::runtime_error("falha no leiaute");
 }
