@@ -112,7 +112,7 @@ int Quebradas(const Nota& N, int Linha, const std::string& Texto)
         N.P, Linha, 11, KitImpressao::QuebraTexto(U_TALVO::JuntaLinhas(Texto), KitImpressao::kLarguraObservacao), {});
 }
 
-void FiscalValquerense(const Nota& N, const Frete& F)
+void FiscalValquerense(Nota& N, const Frete& F)
 {
     TRDprint& P = N.P;
     if (F.base_percentual != 0) {
@@ -122,10 +122,10 @@ void FiscalValquerense(const Nota& N, const Frete& F)
     }
     P.Imp(52, 2, "Nat Op Base Calc ICMS  Valor do ICMS Aliq");
     if (F.imprime != 1) {
-        U_NotaSaidaBlocos::ResumoICMS(const_cast<Nota&>(N), 52, {2, 10, 0, 25, 39, 0});
+        U_NotaSaidaBlocos::ResumoICMS(N, 52, {2, 10, 0, 25, 39, 0});
         return;
     }
-    const int linha = U_NotaSaidaBlocos::ResumoICMS(const_cast<Nota&>(N), 52, {2, 11, 24, 49, 66, 22}, F.valor, F.aliquota) + 1;
+    const int linha = U_NotaSaidaBlocos::ResumoICMS(N, 52, {2, 11, 24, 49, 66, 22}, F.valor, F.aliquota) + 1;
     P.Imp(linha, 2, "Base de Cálculo do Frete: ");
     P.Imp(linha, 31, Valor12(F.valor));
     P.Imp(linha, 57, "ICMS Frete: ");
