@@ -379,7 +379,11 @@ TNotaFaturadaImpressao::TNotaFaturadaImpressao(platform::component::Component* A
     Q_Observacao.SQL().SetStrings(observacoes);
     Q_Observacao_MetodoC.SQL().SetStrings(ObservacoesIcms("sequencial_nota_saida", 450, false, false));
     Q_ObservacaoZidovuve.SQL().SetStrings(ObservacoesIcms("sequencial_nota_saida", 145, true, false));
-    Q_Obs_Pexa.SQL().SetStrings(ObservacoesIcms("SEQ_NOTA", 500, false, true));
+    // The distinct observation lines of a note: its products' groups', then its own.
+    auto pexa = ObservacoesIcms("SEQ_NOTA", 500, false, true);
+    pexa.push_back(" UNION SELECT N.OBSERVACOES FROM TALVO_MAT.NOTA_SAIDA N"
+                   " WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA AND N.OBSERVACOES IS NOT NULL");
+    Q_Obs_Pexa.SQL().SetStrings(pexa);
     sql_Observacao_MetodoC = Q_Observacao_MetodoC.SQL().Text();
     sql_ObservacaoZidovuve = Q_ObservacaoZidovuve.SQL().Text();
     Q_ConferePedido.SQL().AddStrings({"SELECT /*PRG#4492*/ NVL(SUM(VALOR_TOTAL), 0) VALOR_1 FROM TALVO_MAT.NOTA_SAIDA",
