@@ -12,12 +12,19 @@
 using namespace platform::ui;
 using platform::report::Zoom;
 
-bool TPrintUiDialogos::SetupPrinter(platform::print::PrinterSetup&)
+bool TPrintUiDialogos::SetupPrinter(platform::print::PrinterSetup& setup)
 {
     DialogRequest dialog;
     dialog.Kind = DialogKind::PrinterSetup;
     dialog.Buttons = mbOKCancel;
-    return AskUser(dialog).Result == mrOk;
+    // The preview choice: "1" on, "0" off; an answer without one leaves it.
+    dialog.Value = setup.preview ? "1" : "0";
+    const DialogAnswer answer = AskUser(dialog);
+    if (answer.Result != mrOk)
+        return false;
+    if (!answer.Value.empty())
+        setup.preview = answer.Value == "1";
+    return true;
 }
 
 bool TPrintUiDialogos::ShowPreview(const std::vector<platform::print::TextPage>& pages,

@@ -58,8 +58,12 @@ std::vector<std::string> QuebraTexto(std::string_view Texto, int Largura)
         linha += (linha.empty() ? "" : " ") + palavra;
         palavra.clear();
     };
+    // A blank between a pair of quote characters belongs to the word.
+    char aspa = 0;
     for (char c : Texto) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') fechaPalavra();
+        if (c == '\'' || c == '"')
+            aspa = aspa == c ? 0 : aspa ? aspa : c;
+        if (!aspa && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) fechaPalavra();
         else palavra += c;
     }
     fechaPalavra();

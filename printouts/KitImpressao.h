@@ -27,7 +27,8 @@ std::string TextoNumeroFormulario(double Numero, bool UltimosSeis);
 // A number whose general text is longer than six characters and ends in six zeros goes up by one.
 double RegraSeisDigitos(double Numero);
 
-// A text word-wrapped at the width, breaking at blanks and tabs; a longer word stands alone.
+// A text word-wrapped at the width, breaking at blanks and tabs but not between a pair of
+// quotes; a longer word stands alone.
 std::vector<std::string> QuebraTexto(std::string_view Texto, int Largura);
 inline constexpr int kLarguraObservacao = 61;
 

@@ -256,13 +256,32 @@ void Atualiza(Nota& N)
     A.ExecSQL();
 }
 
+// A note printed under its own number, or under the caller's where forms are controlled.
+void ImprimeComNumeroDaNota(Nota& N, const Pagina& Imprime)
+{
+    const bool controlado = N.V.numero_controlado && N.F.controla_formulario > 0;
+    if (!controlado)
+        N.F.numero_nota_inicial = N.Numero("NOTA_SAIDA");
+    Imprime(N);
+    if (N.V.atualizacao == Atualizacao::Serie && N.Texto("SITUACAO") != "I")
+        AtualizaSerie(N);
+    if (controlado)
+        N.F.numero_nota_inicial += 1;
+}
+
 // One note: its number, its page and its update, in a transaction of its own when it is numbered here.
 void ImprimeNota(Nota& N, const Pagina& Imprime)
 {
     platform::db::Database& banco = DataModule_Library->Database1;
     if (N.V.numero_da_nota) {
-        N.F.numero_nota_inicial = N.Numero("NOTA_SAIDA");
+        ImprimeComNumeroDaNota(N, Imprime);
+        return;
+    }
+    const bool controlado = N.F.controla_formulario != 0;
+    if (N.V.atualiza_antes && N.V.antes_sem_controle && controlado) {
         Imprime(N);
+        if (N.F.controla_formulario > 0)
+            N.F.numero_nota_inicial += 1;
         return;
     }
     if (N.V.atualiza_antes && N.Texto("SITUACAO") == "I") {
@@ -300,8 +319,28 @@ void ImprimeNota(Nota& N, const Pagina& Imprime)
 
 }
 
+void AtualizaSerie(Nota& N)
+{
+    Query parametros("Q_ParametrosSerie", "Data_Base");
+    parametros.SQL().Add("SELECT CONTROLA_NUMERACAO_NOTA, SERIE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa");
+    parametros.ParamByName("empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
+    parametros.Open();
+    const bool controla = parametros.FieldByName("CONTROLA_NUMERACAO_NOTA").AsFloat() != 0;
+    Query atualiza("Q_AtualizaSerie", "Data_Base");
+    atualiza.SQL().AddStrings({"BEGIN",
+                               "  UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = :serie"
+                               "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
+                               "  UPDATE TALVO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE"
+                               "   WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
+                               "  COMMIT;", "END;"});
+    atualiza.ParamByName("serie").SetAsString(controla ? parametros.FieldByName("SERIE").AsString() : "1");
+    atualiza.ParamByName("sequencial_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
+    atualiza.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
+    atualiza.ExecSQL();
+}
+
 void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Componente, const Variante& V,
-             const Geometria& Pagina_, const Pagina& Imprime)
+             const Geometria& Pagina_, const Pagina& Imprime, const AntesDoJob& Antes)
 {
     TF_Nota_Faturada& F = **static_cast<TF_Nota_Faturada**>(VariavelFormulario);
     TNotaFaturadaImpressao& I = U_Nota_Faturada_Impressao::Impressao(F);
@@ -317,12 +356,15 @@ void Executa(void* VariavelFormulario, TRDprint TNotaFaturadaImpressao::*Compone
     if (V.escopo == EscopoJob::PorExecucao)
         AbreJob(P, V);
     for (bool primeira = true; !F.Q_Imprime_Nota.Eof(); F.Q_Imprime_Nota.Next(), primeira = false) {
-        if (V.escopo == EscopoJob::PorNota)
-            AbreJob(P, V);
-        else if (!primeira)
-            P.Novapagina();
-        P.MarcaNota();
         Nota n{F, I, P, V, calculo_faturamento};
+        if (V.escopo == EscopoJob::PorNota) {
+            if (Antes)
+                Antes(n);
+            AbreJob(P, V);
+        } else if (!primeira) {
+            P.Novapagina();
+        }
+        P.MarcaNota();
         try {
             ImprimeNota(n, Imprime);
         } catch (...) {

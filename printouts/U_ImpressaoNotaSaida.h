@@ -14,7 +14,8 @@ namespace U_ImpressaoNotaSaida {
 enum class Confirmacao { Dialogo, SetupIgnorado, SetupExigido, Nenhuma };
 enum class EscopoJob { PorExecucao, PorNota };
 enum class SelecaoNotas { ListaChave, ListaIds };
-enum class Atualizacao { Padrao, Categoria };
+// Standard, by the category, or the series of the company's parameters (the note keeps its number).
+enum class Atualizacao { Padrao, Categoria, Serie };
 
 struct Variante {
     Confirmacao confirmacao = Confirmacao::Nenhuma;
@@ -33,7 +34,16 @@ struct Variante {
     // The note is numbered and updated before its page; one printed before keeps its number
     // and is written again never.
     bool atualiza_antes = false;
+    // With `numero_da_nota` and forms controlled: the caller's number, advanced after each note.
+    bool numero_controlado = false;
+    // With `atualiza_antes`: only an uncontrolled form is numbered and written before its page;
+    // a controlled one takes the caller's number, also when printed before.
+    bool antes_sem_controle = false;
 };
+
+struct Nota;
+// Run for each note before its job opens (the job's port, for instance).
+using AntesDoJob = std::function<void(Nota&)>;
 
 inline constexpr const char* kFiltroChave =
     " AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)";
@@ -101,6 +111,10 @@ struct Nota {
 };
 
 using Pagina = std::function<void(Nota&)>;
+
+// Marks the note printed under the series of its company's parameters ("1" when they do not
+// control numbering) and stamps its order's print date, in one committed block.
+void AtualizaSerie(Nota& N);
 using Geometria = std::function<void(platform::print::TRDprint&)>;
 
 // The 66-line, 160-column form at 6 lines an inch in 20 cpp, through the spooler.
@@ -109,7 +123,7 @@ void Formulario160(platform::print::TRDprint& P);
 // Runs a layout over the notes handed over by the window whose variable `VariavelFormulario`
 // addresses: `Componente` picks its print component, `Pagina` prints one note.
 void Executa(void* VariavelFormulario, platform::print::TRDprint TNotaFaturadaImpressao::*Componente,
-             const Variante& V, const Geometria& Pagina_, const Pagina& Imprime);
+             const Variante& V, const Geometria& Pagina_, const Pagina& Imprime, const AntesDoJob& Antes = {});
 
 // The digits-and-commas list of ids, refused otherwise; empty gives no ids.
 std::vector<double> ListaIds(const std::string& Clausula);

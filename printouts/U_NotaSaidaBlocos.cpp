@@ -72,23 +72,24 @@ std::string Extenso(Nota& N)
     return N.I.extenso;
 }
 
-int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C)
+int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C, double Frete, double AliquotaFrete)
 {
     TRDprint& P = N.P;
     Query& R = N.I.Q_Resumo;
     R.Close();
     R.ParamByName("Sequencial_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
     R.Open();
-    const auto valor = [&](const char* campo) {
-        return U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", R.FieldByName(campo).AsFloat()), 12);
+    const auto valor = [&](const char* campo, double menos) {
+        return U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", R.FieldByName(campo).AsFloat() - menos), 12);
     };
     for (R.First(); !R.Eof(); R.Next()) {
         ++Linha;
         P.Imp(Linha, C.natureza, U_TALVO::AlinhaDireita(R.FieldByName("CODIGO_NATUREZA_OPERACAO").AsString(), 7));
-        P.Imp(Linha, C.base, valor("BASE_CALCULO"));
-        P.Imp(Linha, C.observacao,
-              U_TALVO::AlinhaEsquerda(R.FieldByName("OBSERVACAO").AsString(), C.largura_observacao));
-        P.Imp(Linha, C.imposto, valor("IMPOSTO_DEBITADO"));
+        P.Imp(Linha, C.base, valor("BASE_CALCULO", Frete));
+        if (C.observacao)
+            P.Imp(Linha, C.observacao,
+                  U_TALVO::AlinhaEsquerda(R.FieldByName("OBSERVACAO").AsString(), C.largura_observacao));
+        P.Imp(Linha, C.imposto, valor("IMPOSTO_DEBITADO", AliquotaFrete * Frete / 100));
         P.Imp(Linha, C.aliquota, FormatFloat("##0.00", R.FieldByName("ALIQUOTA").AsFloat()));
     }
     return Linha;
@@ -163,12 +164,13 @@ void BlocoFiscal(Nota& N, const PosicoesFiscais& F)
     }
     if (N.Texto("UF_CLIENTE").empty())
         return;
-    if (PercentualBase() == 0 && ResumoICMS(N, F.linha_resumo, F.resumo) > F.linha_resumo && F.linha_cabecalho)
+    if (F.linha_resumo && PercentualBase() == 0 && ResumoICMS(N, F.linha_resumo, F.resumo) > F.linha_resumo &&
+        F.linha_cabecalho)
         N.P.Imp(F.linha_cabecalho, F.coluna_cabecalho, kCabecalhoResumo);
     PautaFiscal(N, F.pauta);
 }
 
-void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo)
+void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo, platform::print::StyleSet Estilo)
 {
     Query q("Q_Classificacao", "Data_Base");
     q.SQL().AddStrings(
@@ -182,8 +184,9 @@ void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Max
     const int porLinha = static_cast<int>(Colunas.size());
     int i = 0;
     for (q.First(); !q.Eof() && (Maximo == 0 || i < Maximo); q.Next(), ++i)
-        N.P.Imp(Linha + i / porLinha, Colunas[static_cast<std::size_t>(i % porLinha)],
-                q.FieldByName("CODIGO_CLASSIFICACAO").AsString() + "-" + q.FieldByName("CLASSIFICACAO_FISCAL").AsString());
+        N.P.ImpF(Linha + i / porLinha, Colunas[static_cast<std::size_t>(i % porLinha)],
+                 q.FieldByName("CODIGO_CLASSIFICACAO").AsString() + "-" + q.FieldByName("CLASSIFICACAO_FISCAL").AsString(),
+                 Estilo);
 }
 
 namespace {
@@ -198,6 +201,15 @@ void Em(const Nota& N, Pos P, const std::string& Texto, platform::print::StyleSe
         N.P.ImpF(P.linha, P.coluna, Texto, Estilo);
 }
 
+}
+
+void ImprimeTextos(const Nota& N, const std::vector<TextoNota>& Textos)
+{
+    for (const TextoNota& t : Textos) {
+        const std::string texto = t.valor(N);
+        if (!texto.empty())
+            N.P.ImpF(t.linha, t.coluna, texto, t.estilo);
+    }
 }
 
 void Cabecalho(const Nota& N, const PosicoesCabecalho& C)

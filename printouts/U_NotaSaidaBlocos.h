@@ -48,7 +48,9 @@ struct ColunasResumo {
     int natureza, base, observacao, imposto, aliquota;
     int largura_observacao;
 };
-int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C);
+// With a freight, each row's base goes without it and its tax without the freight's ICMS at
+// `AliquotaFrete`; an observation column of 0 prints none.
+int ResumoICMS(Nota& N, int Linha, const ColunasResumo& C, double Frete = 0, double AliquotaFrete = 0);
 
 // The current company's base percentage of the sales parameters.
 double PercentualBase();
@@ -66,7 +68,8 @@ struct Pauta {
 void PautaFiscal(Nota& N, const Pauta& L);
 
 // The SUFRAMA line when the benefit applies; else, for a domestic recipient, the ICMS summary
-// (with the parameters' base percentage at 0) under its heading, and the guideline prices.
+// (with the parameters' base percentage at 0; a summary line of 0 prints none) under its heading,
+// and the guideline prices.
 inline constexpr const char* kCabecalhoResumo = "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota";
 struct PosicoesFiscais {
     int linha_suframa, coluna_suframa;
@@ -80,12 +83,21 @@ void BlocoFiscal(Nota& N, const PosicoesFiscais& F);
 
 // The note's fiscal classifications as code "-" NCM, a line of `Colunas` after another from
 // `Linha`; at most `Maximo` (0: all).
-void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo);
+void Classificacoes(Nota& N, int Linha, const std::vector<int>& Colunas, int Maximo,
+                    platform::print::StyleSet Estilo = {});
 
 // A place on the form; a line of 0 prints nothing.
 struct Pos {
     int linha = 0, coluna = 0;
 };
+
+// A text of the note at a place of the form, in a style; an empty text places nothing.
+struct TextoNota {
+    int linha, coluna;
+    platform::print::StyleSet estilo;
+    std::string (*valor)(const Nota&);
+};
+void ImprimeTextos(const Nota& N, const std::vector<TextoNota>& Textos);
 
 // The recipient block of a form's header.
 struct PosicoesCabecalho {

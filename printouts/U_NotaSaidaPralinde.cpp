@@ -282,35 +282,13 @@ void Fechamento(Estado& E)
     Canhoto(N);
 }
 
-// Marks the note printed under its series; its number and titles stay.
-void Atualiza(Nota& N)
-{
-    Query parametros("Q_ParametrosSerie", "Data_Base");
-    parametros.SQL().Add("SELECT CONTROLA_NUMERACAO_NOTA, SERIE FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa");
-    parametros.ParamByName("empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
-    parametros.Open();
-    const bool controla = parametros.FieldByName("CONTROLA_NUMERACAO_NOTA").AsFloat() != 0;
-    Query atualiza("Q_AtualizaPralinde", "Data_Base");
-    for (const char* linha : {"BEGIN",
-                              "  UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = :serie"
-                              "   WHERE SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida;",
-                              "  UPDATE TALVO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE"
-                              "   WHERE SEQUENCIAL_PEDIDO = :sequencial_pedido;",
-                              "  COMMIT;", "END;"})
-        atualiza.SQL().Add(linha);
-    atualiza.ParamByName("serie").SetAsString(controla ? parametros.FieldByName("SERIE").AsString() : "1");
-    atualiza.ParamByName("sequencial_nota_saida").SetAsFloat(N.Numero("SEQUENCIAL_NOTA_SAIDA"));
-    atualiza.ParamByName("sequencial_pedido").SetAsFloat(N.Numero("SEQUENCIAL_PEDIDO"));
-    atualiza.ExecSQL();
-}
-
 void ImprimeNota(Nota& N)
 {
     Estado e{N};
     Cabecalho(N, false);
     CorpoDaNota(e);
     Fechamento(e);
-    Atualiza(N);
+    U_ImpressaoNotaSaida::AtualizaSerie(N);
 }
 
 }

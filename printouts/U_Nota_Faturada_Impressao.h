@@ -24,6 +24,9 @@ public:
     platform::db::Query& Q_Observacao_MetodoC = Own<platform::db::Query>("Q_Observacao_MetodoC", "Data_Base");
     platform::db::Query& Q_ObservacaoZidovuve = Own<platform::db::Query>("Q_ObservacaoZidovuve", "Data_Base");
     platform::db::Query& Q_Obs_Pexa = Own<platform::db::Query>("Q_Obs_Pexa", "Data_Base");
+    platform::db::Query& Q_Item_Nota_MetodoC = Own<platform::db::Query>("Q_Item_Nota_MetodoC", "Data_Base");
+    // The note's items by unit, line and product, then its discounts and its text lines.
+    platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");
     platform::db::Query& Q_PesoNota = Own<platform::db::Query>("Q_PesoNota", "Data_Base");
     platform::db::Query& Q_Fatura = Own<platform::db::Query>("Q_Fatura", "Data_Base");
     platform::db::Query& Q_TituloNota = Own<platform::db::Query>("Q_TituloNota", "Data_Base");

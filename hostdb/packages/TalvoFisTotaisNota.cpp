@@ -44,6 +44,17 @@ void RegisterTalvoFisTotaisNota(Session& session)
                                                 return s.Execute(sql, {{"NOTA", args[0]}}).rows.at(0).at(0);
                                             }});
     }
+    // The note's ICMS rate: the highest of its ICMS tax rows, else of its items; 0 without either.
+    session.Routines().Register(
+        Routine{"TALVO_FIS.ALIQUOTA_ICMS", true, {ParamMode::In}, 1, [](Session& s, std::vector<Variant>& args) {
+                    return s.Execute("SELECT NVL((SELECT MAX(ALIQUOTA) FROM TALVO_FIS.TRIBUTACAO_SAIDA"
+                                     " WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA AND CODIGO_TIPO_IMPOSTO = 1),"
+                                     " NVL((SELECT MAX(ALIQUOTA_ICMS_NFE) FROM TALVO_VEN.ITEM_SAIDA_PRODUTO"
+                                     " WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA), 0)) FROM DUAL",
+                                     {{"NOTA", args[0]}})
+                        .rows.at(0)
+                        .at(0);
+                }});
 }
 
 }

@@ -553,7 +553,8 @@ CREATE TABLE TALVO_FIN.REPRESENTANTE (
   RAZAO_SOCIAL         VARCHAR2(100),
   NOME_FANTASIA        VARCHAR2(100),
   ID_ENTIDADE          NUMBER(10),
-  CODIGO_TIPO_COMISSAO NUMBER(5)
+  CODIGO_TIPO_COMISSAO NUMBER(5),
+  FONE                 VARCHAR2(20)
 );
 
 -- Commission types; COMPOSICAO 'R' marks a representative's own purchases.

@@ -63,10 +63,11 @@ ScriptedDriver& ScriptedDriver::ExpectPrint(bool ok, int copies)
     return Push({DialogKind::Print, std::nullopt, {}, a});
 }
 
-ScriptedDriver& ScriptedDriver::ExpectPrinterSetup(bool ok)
+ScriptedDriver& ScriptedDriver::ExpectPrinterSetup(bool ok, std::string Preview)
 {
     DialogAnswer a;
     a.Result = ok ? mrOk : mrCancel;
+    a.Value = std::move(Preview);
     return Push({DialogKind::PrinterSetup, std::nullopt, {}, a});
 }
 

@@ -36,7 +36,8 @@ public:
     // A file or folder chooser with this title: the file chosen, or Cancel when empty.
     ScriptedDriver& ExpectChooser(DialogKind kind, std::string title, std::string choice);
     ScriptedDriver& ExpectPrint(bool ok, int copies = 1);
-    ScriptedDriver& ExpectPrinterSetup(bool ok);
+    // The printer set-up, confirmed or not; `Preview` "1" or "0" answers its preview choice.
+    ScriptedDriver& ExpectPrinterSetup(bool ok, std::string Preview = {});
     ScriptedDriver& ExpectPreview(PreviewOutcome outcome = PreviewOutcome::Closed);
     // The next turn of a modal form of this class or name runs the script.
     ScriptedDriver& OnModal(std::string form, FormScript script);

@@ -88,6 +88,30 @@ TEST_F(PreviewTest, PrinterSetupIsConfirmedOnlyByOk)
     }
 }
 
+TEST_F(PreviewTest, PrinterSetupTurnsThePreviewOnOrOffAsTheUserChose)
+{
+    struct Case {
+        bool antes;
+        const char* escolha;
+        bool depois;
+    };
+    for (const Case c : {Case{false, "1", true}, Case{true, "0", false}, Case{true, "", true}}) {
+        ScriptedDriver driver;
+        driver.ExpectPrinterSetup(true, c.escolha);
+        platform::print::TRDprint impressora(U_Preview::PrintUiPadrao());
+        impressora.OpcoesPreview.Preview = c.antes;
+        EXPECT_TRUE(impressora.Setup());
+        EXPECT_EQ(impressora.OpcoesPreview.Preview, c.depois) << c.escolha;
+        driver.Verify();
+    }
+    ScriptedDriver driver;
+    driver.ExpectPrinterSetup(false, "1");
+    platform::print::TRDprint impressora(U_Preview::PrintUiPadrao());
+    EXPECT_FALSE(impressora.Setup());
+    EXPECT_FALSE(impressora.OpcoesPreview.Preview);
+    driver.Verify();
+}
+
 TEST_F(PreviewTest, ReportPreviewSendsEveryPageAsPictureAndPrintsOnRequest)
 {
     MontaRelatorio();

@@ -55,6 +55,8 @@ TEST(KitImpressao, WrapBreaksAtBlanksAndTabsAndKeepsALongWordWhole)
     EXPECT_TRUE(QuebraTexto("   ", 61).empty());
     const std::string longo(30, 'a');
     EXPECT_EQ(QuebraTexto(longo + " " + longo + " b", kLarguraObservacao).size(), 2u);
+    EXPECT_EQ(QuebraTexto("ver \"nota um\" e 'dois tres' fim", 8),
+              (std::vector<std::string>{"ver", "\"nota um\"", "e", "'dois tres'", "fim"}));
 }
 
 TEST(KitImpressao, LinePrintersStopAtTheLastLine)

@@ -490,7 +490,8 @@ TEST_F(ImpressaoNotasTest, ObservationsComeFromTheProductsIcmsGroupAtTheDestinat
     };
     EXPECT_EQ(linhas(I.Q_Observacao, "sequencial_nota_saida"),
               (std::vector<std::string>{"Isento conformeconvênio", "Conferir na entrega"}));
-    EXPECT_EQ(linhas(I.Q_Obs_Pexa, "SEQ_NOTA"), std::vector<std::string>{"(7) Isento conforme\nconvênio"});
+    EXPECT_EQ(linhas(I.Q_Obs_Pexa, "SEQ_NOTA"),
+              (std::vector<std::string>{"(7) Isento conforme\nconvênio", "Conferir na entrega"}));
     // A note delivered to a rural property takes the observation of the property's state.
     db.Insert("TALVO_AGR.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 10}, {"UF", "MS"}});
     db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE SEQUENCIAL_NOTA_SAIDA = 501");

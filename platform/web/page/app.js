@@ -726,13 +726,23 @@
       let input = null;
       if (b.kind === 'Print') {
         input = Object.assign(el('input'), { type: 'number', min: 1, value: 1 });
-      } else if (b.kind !== 'PrinterSetup') {
+      } else if (b.kind === 'PrinterSetup') {
+        input = Object.assign(el('input'), { type: 'checkbox', checked: b.value === '1' });
+        input.dataset.name = 'Visualizar';
+      } else {
         input = el(b.multiSelect ? 'textarea' : 'input');
         input.value = b.value;
         if (b.filter) body.append(el('div', 'filter', b.filter));
       }
-      if (input) body.append(input);
-      const ok = () => answer(b.kind === 'Print' ? { result: 1, copies: parseInt(input.value, 10) || 1 } : { result: 1, value: input ? input.value : '' });
+      if (input && b.kind === 'PrinterSetup') {
+        const label = el('label', '', ' Visualizar');
+        label.prepend(input);
+        body.append(label);
+      } else if (input) {
+        body.append(input);
+      }
+      const value = () => (b.kind === 'PrinterSetup' ? (input.checked ? '1' : '0') : input ? input.value : '');
+      const ok = () => answer(b.kind === 'Print' ? { result: 1, copies: parseInt(input.value, 10) || 1 } : { result: 1, value: value() });
       button('OK', ok, true);
       button('Cancelar', () => answer({ result: 2 }));
       if (top && input) setTimeout(() => input.focus(), 0);

@@ -1,0 +1,642 @@
+#include "core/U_ImpressaoExportacoes.h"
+#include "hostdb/HostDb.h"
+#include "platform/print/Port.h"
+#include "printouts/U_NotaSaidaBlocos.h"
+#include "printouts/U_NotaSaidaBrovenza.h"
+#include "printouts/U_NotaSaidaContinuacao.h"
+#include "printouts/U_NotaSaidaFenwa.h"
+#include "printouts/U_NotaSaidaPedido.h"
+#include "printouts/U_NotaSaidaValquerense.h"
+
+#include "tests/printouts/NotaSaidaFixture.h"
+
+#include <dlfcn.h>
+
+using namespace platform::ui;
+using platform::print::TRDprint;
+
+namespace {
+
+enum class Confirma { Dialogo, Setup, Nenhuma };
+
+// The demo's soap company (60) and agricultural company (6) in the invoiced-notes window, with
+// the window's own note query.
+class DemoLayouts2Test : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db->SetServerClock(&relogio);
+        hostdb::LoadDemo(db.Session());
+        spooler = platform::print::Spooler();
+        platform::print::Spooler().raw_command = {"/bin/sh", "-c", "cat > /dev/null"};
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        U_nota_faturada::RomaneioAtual = nullptr;
+        platform::print::Spooler() = spooler;
+        CoreTest::TearDown();
+    }
+    void Abre(int romaneio, int empresa)
+    {
+        db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(" + std::to_string(empresa) + "); END;");
+        U_nota_faturada::RomaneioAtual = [=] {
+            return U_nota_faturada::RomaneioConsole{static_cast<double>(romaneio), static_cast<double>(empresa), 0, "",
+                                                    static_cast<double>(empresa), false, false};
+        };
+        janela.reset(static_cast<TF_Nota_Faturada*>(U_nota_faturada::Cria(nullptr)));
+        janela->Show();
+        janela->controla_formulario = 0;
+        variavel = janela.get();
+    }
+    void Chave(std::initializer_list<int> notas)
+    {
+        db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
+        for (int nota : notas) db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", nota}});
+    }
+    TNotaFaturadaImpressao& I() { return U_Nota_Faturada_Impressao::Impressao(*janela); }
+    // Runs a layout, answering its confirmation, in the preview.
+    void Executa(void (*Layout)(void*), TRDprint& P, Confirma confirma, int notas = 1)
+    {
+        P.OpcoesPreview.Preview = true;
+        if (confirma == Confirma::Dialogo)
+            driver.ExpectPrint(true);
+        for (int i = 0; i < (confirma == Confirma::Setup ? notas : 0); ++i) driver.ExpectPrinterSetup(true);
+        for (int i = 0; i < notas; ++i) driver.ExpectPreview();
+        Layout(&variavel);
+        driver.Verify();
+    }
+    static std::string Texto(const TRDprint& P, std::size_t pagina, int linha, int coluna, int tamanho)
+    {
+        std::string t;
+        for (int c = coluna; c < coluna + tamanho; ++c) t += P.Paginas().at(pagina).GlyphAt(linha, c);
+        return t;
+    }
+    std::string Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0).AsString(); }
+    std::string Lista(const std::string& sql)
+    {
+        std::string out;
+        for (const auto& linha : db->Execute(sql).rows) out += (out.empty() ? "" : ",") + linha.at(0).AsString();
+        return out;
+    }
+    // The note's product items replaced by `Itens` of one unit at 10,00.
+    void Itens(int nota, int itens)
+    {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = " + std::to_string(nota));
+        for (int i = 1; i <= itens; ++i)
+            db.Insert("TALVO_VEN.ITEM_SAIDA_PRODUTO",
+                      {{"ID_ITEM_SAIDA_PRODUTO", nota * 1000 + i}, {"SEQUENCIAL_NOTA_SAIDA", nota},
+                       {"SEQUENCIAL_PRODUTO", 6600 + i}, {"CODIGO_PRODUTO", 6600 + i}, {"CODIGO_NATUREZA_OPERACAO", 5102},
+                       {"CODIGO_UNIDADE_MEDIDA", "CX"}, {"TIPO_UNIDADE_MEDIDA", "U"}, {"QUANTIDADE", 1}, {"PESO", 4},
+                       {"VALOR_UNITARIO", 10}, {"SITUACAO_TRIBUTARIA_ICMS", "000"}, {"ALIQUOTA_ICMS_NFE", 18}});
+    }
+    // The soap company's notes with product rows only: no seal, no body observation, no tax
+    // group observation.
+    void SoItens()
+    {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_LACRE = '0' WHERE SEQUENCIAL_ROMANEIO = 6601");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL WHERE SEQUENCIAL_ROMANEIO = 6601");
+        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE CODIGO_GRUPO_ICMS = 66");
+    }
+
+    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2024, 6, 3, 9, 30, 0)};
+    platform::text::ScopedClock relogioEstacao{relogio};
+    platform::print::SpoolerSettings spooler;
+    platform::ui::Owned<TF_Nota_Faturada> janela;
+    TF_Nota_Faturada* variavel = nullptr;
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(DemoLayouts2Test, EachFormPrintsItsDemoNoteThroughItsExport)
+{
+    struct Caso {
+        const char* referencia;
+        const char* exportacao;
+        void (*layout)(void*);
+        platform::print::TRDprint TNotaFaturadaImpressao::*componente;
+        Confirma confirma;
+        int romaneio, empresa, nota;
+    };
+    const Caso casos[] = {
+        {"demo_fenwa.txt", "ex_ImpressaoNotaSaidaFenwa", U_NotaSaidaFenwa::ImprimeNotaSaidaFenwa,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup, 6601, 60, 6613},
+        {"demo_ulmira.txt", "ex_impressao_nota_saida_ulmira", U_NotaSaidaFenwa::ImprimeNotaSaidaUlmira,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup, 6601, 60,
+         6613},
+        {"demo_brisamar.txt", "ex_impressao_nota_saida_brisamar", U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup, 6601,
+         60, 6612},
+        {"demo_ostrabel.txt", "ex_impressao_nota_saida_ostrabel", U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Setup, 6601,
+         60, 6611},
+        {"demo_valquerense.txt", "ex_impressao_nota_saida_valquerense", U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense,
+         &TNotaFaturadaImpressao::RDprint,
+         Confirma::Dialogo, 6601, 60, 6613},
+        {"demo_quessa.txt", "ex_impressao_nota_saida_quessa", U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa,
+         &TNotaFaturadaImpressao::RDprint, Confirma::Dialogo, 6601,
+         60, 6613},
+        {"demo_zamboril.txt", "ex_impressao_nota_saida_zamboril", U_NotaSaidaPedido::ImprimeNotaSaidaZamboril,
+         &TNotaFaturadaImpressao::RDprint2, Confirma::Setup,
+         6602, 6, 6621},
+        {"demo_pexadil.txt", "ex_impressao_nota_saida_pexadil", U_NotaSaidaPedido::ImprimeNotaSaidaPexadil,
+         &TNotaFaturadaImpressao::RDprint3, Confirma::Setup, 6602,
+         6, 6621},
+    };
+    void* programa = dlopen(nullptr, RTLD_NOW);
+    ASSERT_NE(programa, nullptr);
+    for (const Caso& c : casos) {
+        Abre(c.romaneio, c.empresa);
+        Chave({c.nota});
+        janela->clausula_in = std::to_string(c.nota);
+        TRDprint& P = I().*c.componente;
+        Executa(c.layout, P, c.confirma);
+        NotaSaidaTest::ConfereReferencia(c.referencia, platform::print::DumpPages(P.Paginas()));
+        EXPECT_FALSE(P.Paginas().empty()) << c.referencia;
+        const U_ImpressaoExportacoes::Exportacao* linha = U_ImpressaoExportacoes::ProcuraExportacao(c.exportacao);
+        ASSERT_NE(linha, nullptr) << c.exportacao;
+        void* simbolo = dlsym(programa, c.exportacao);
+        ASSERT_NE(simbolo, nullptr) << c.exportacao;
+        EXPECT_EQ(reinterpret_cast<void*>(std::get<U_ImpressaoExportacoes::RotinaVariavelFormulario>(linha->Rotina)),
+                  simbolo)
+            << c.exportacao;
+        if (c.nota == 6612) {
+            // 12 % reduced by 10 % on 100,00 for the public body.
+            EXPECT_EQ(Texto(P, 0, 59, 2, 33), U_NotaSaidaContinuacao::kIcmsDescontado + std::string("10,80"));
+        }
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', NOTA_SAIDA = SEQUENCIAL_NOTA_SAIDA");
+    }
+    dlclose(programa);
+}
+
+namespace {
+
+// The soap company's note 6613 on the single-sheet forms, printed for real.
+class FenwaUlmiraTest : public DemoLayouts2Test {
+protected:
+    void SetUp() override
+    {
+        DemoLayouts2Test::SetUp();
+        Abre(6601, 60);
+        Chave({6613});
+    }
+    TRDprint& P() { return I().RDprint; }
+    // The note's body lines: its items, the seal, the body observation and the tax group's slice.
+    void LinhasCorpo(int linhas) { Itens(6613, linhas - 3); }
+    std::string Nota() { return Valor("SELECT SITUACAO || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6613"); }
+    std::string Titulos()
+    {
+        return Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 6613"
+                     " ORDER BY SEQUENCIAL_TITULO_RECEBER");
+    }
+    std::string Sequencia() { return Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 60"); }
+};
+
+const std::pair<const char*, void (*)(void*)> kFolhasUnicas[] = {{"Fenwa", U_NotaSaidaFenwa::ImprimeNotaSaidaFenwa},
+                                                                  {"Ulmira", U_NotaSaidaFenwa::ImprimeNotaSaidaUlmira}};
+
+}
+
+TEST_F(FenwaUlmiraTest, TwentyBodyLinesPrintAndTwentyOneStopWithNothingWrittenOrLocked)
+{
+    for (const auto& [nome, layout] : kFolhasUnicas) {
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G', NOTA_SAIDA = 6613 WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '6613-' || PARCELA WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 66000 WHERE CODIGO_EMPRESA = 60");
+        LinhasCorpo(21);
+        driver.ExpectPrinterSetup(true).ExpectMessage(MsgDlgType::Information, U_NotaSaidaBlocos::kItensDemais);
+        EXPECT_THROW(layout(&variavel), EAbort) << nome;
+        driver.Verify();
+        EXPECT_EQ(Nota(), "G6613") << nome;
+        EXPECT_EQ(Sequencia(), "66000") << nome;
+        EXPECT_EQ(Titulos(), "6613-1,6613-2,6613-3,6613-4,6613-5") << nome;
+        EXPECT_FALSE(DataModule_Library->Database1.InTransaction()) << nome;
+        EXPECT_FALSE(P().Aberto()) << nome;
+
+        LinhasCorpo(20);
+        driver.ExpectPrinterSetup(true);
+        layout(&variavel);
+        driver.Verify();
+        EXPECT_EQ(Nota(), "I66001") << nome;
+        EXPECT_EQ(Sequencia(), "66001") << nome;
+        EXPECT_EQ(Titulos(), "66001-1,66001-2,66001-3,66001-4,66001-5") << nome;
+    }
+}
+
+TEST_F(FenwaUlmiraTest, APreviewDisablesPrintingAndWritesNothing)
+{
+    for (const auto& [nome, layout] : kFolhasUnicas) {
+        P().OpcoesPreview.Preview = true;
+        driver.ExpectPrinterSetup(true).ExpectPreview();
+        layout(&variavel);
+        driver.Verify();
+        EXPECT_EQ(P().OpcoesPreview.BotaoImprimir, platform::print::Inativo) << nome;
+        EXPECT_EQ(Nota(), "G6613") << nome;
+        EXPECT_EQ(Sequencia(), "66000") << nome;
+        EXPECT_EQ(Titulos(), "6613-1,6613-2,6613-3,6613-4,6613-5") << nome;
+        // The titles show the number the note would take.
+        EXPECT_EQ(Texto(P(), 0, std::string(nome) == "Fenwa" ? 23 : 25, 59, 20), "             66001-1") << nome;
+    }
+}
+
+TEST_F(FenwaUlmiraTest, UncontrolledFormsCountOnFromTheSequenceAndControlledOnesFromTheTypedNumber)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 1000 WHERE CODIGO_EMPRESA = 60");
+    Chave({6612, 6613});
+    for (int i = 0; i < 2; ++i) driver.ExpectPrinterSetup(true);
+    U_NotaSaidaFenwa::ImprimeNotaSaidaFenwa(&variavel);
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA IN (6612, 6613)"
+                    " ORDER BY SEQUENCIAL_NOTA_SAIDA"),
+              "1001,1002");
+    EXPECT_EQ(Sequencia(), "1002");
+
+    // Forms controlled from 500, the middle note printed before: it takes 501 without using it.
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = DECODE(SEQUENCIAL_NOTA_SAIDA, 6612, 'I', 'G'),"
+                " NOTA_SAIDA = SEQUENCIAL_NOTA_SAIDA - 6600 WHERE SEQUENCIAL_ROMANEIO = 6601");
+    Itens(6611, 5);
+    Chave({6611, 6612, 6613});
+    janela->controla_formulario = 3;
+    janela->numero_nota_inicial = 500;
+    for (int i = 0; i < 3; ++i) driver.ExpectPrinterSetup(true);
+    U_NotaSaidaFenwa::ImprimeNotaSaidaFenwa(&variavel);
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT SITUACAO || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 6601"
+                    " ORDER BY SEQUENCIAL_NOTA_SAIDA"),
+              "I500,I12,I501");
+    EXPECT_EQ(janela->numero_nota_inicial, 502);
+}
+
+TEST_F(DemoLayouts2Test, NotesPrintInTheirNumbersOrderWhateverTheKeyListsOrder)
+{
+    Abre(6601, 60);
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = DECODE(SEQUENCIAL_NOTA_SAIDA, 6611, 7, 6612, 9, 8)"
+                " WHERE SEQUENCIAL_ROMANEIO = 6601");
+    Chave({6612, 6611, 6613});
+    TRDprint& P = I().RDprint;
+    Executa(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense, P, Confirma::Dialogo);
+    ASSERT_EQ(P.Paginas().size(), 3u);
+    const char* pedidos[] = {"6611", "6613", "6612"};
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Texto(P, i, 51, 20, 17), "Pedido No. - " + std::string(pedidos[i]));
+    // Every printed note is marked, in the order it printed.
+    EXPECT_EQ(Lista("SELECT NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 6601 ORDER BY NOTA_SAIDA"),
+              "66001,66002,66003");
+    EXPECT_EQ(Valor("SELECT NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6612"), "66003");
+}
+
+namespace {
+
+// Note 6612 of the soap company on the continued forms, its rows all products.
+class ContinuacaoTest : public DemoLayouts2Test {
+protected:
+    void SetUp() override
+    {
+        DemoLayouts2Test::SetUp();
+        Abre(6601, 60);
+        Chave({6612});
+        SoItens();
+    }
+    TRDprint& P() { return I().RDprint; }
+    void Imprime(void (*Layout)(void*), int Linhas)
+    {
+        Itens(6612, Linhas);
+        driver.ExpectPrinterSetup(true).ExpectPreview();
+        Layout(&variavel);
+        driver.Verify();
+    }
+};
+
+}
+
+TEST_F(ContinuacaoTest, TheBrisamarPortFollowsTheNotesKindAndCategory)
+{
+    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NS", "99"), 4);
+    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NA", "150"), 5);
+    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NS", "150"), 3);
+    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NF", "99"), 3);
+}
+
+TEST_F(ContinuacaoTest, BrisamarCarriesItsTotalPastElevenRows)
+{
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 11);
+    ASSERT_EQ(P().Paginas().size(), 1u);
+    EXPECT_EQ(Texto(P(), 0, 36, 8, 13), "");
+    EXPECT_EQ(Texto(P(), 0, 65, 13, 13), "");
+
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 12);
+    ASSERT_EQ(P().Paginas().size(), 2u);
+    EXPECT_EQ(Texto(P(), 0, 36, 8, 13), U_NotaSaidaContinuacao::kATransportar);
+    EXPECT_EQ(Texto(P(), 0, 36, 66, 9), "   110,00");
+    EXPECT_EQ(Texto(P(), 0, 65, 13, 30), "Folha 01 / 02 - Continua...");
+    EXPECT_EQ(Texto(P(), 0, 47, 2, 10), "**********");
+    EXPECT_EQ(Texto(P(), 1, 25, 8, 13), U_NotaSaidaContinuacao::kDeTransporte);
+    EXPECT_EQ(Texto(P(), 1, 26, 2, 5), " 6612");
+    EXPECT_EQ(Texto(P(), 1, 65, 13, 13), "Folha 02 / 02");
+    for (std::size_t pagina : {0u, 1u})
+        EXPECT_EQ(Texto(P(), pagina, 37, 8, 56), U_NotaSaidaContinuacao::kPortariaCAT) << pagina;
+    // The exit time and the seal only on the first page; the totals only on the last.
+    EXPECT_EQ(Texto(P(), 0, 18, 74, 8), "09:30:00");
+    EXPECT_EQ(Texto(P(), 1, 18, 74, 8), "");
+    EXPECT_EQ(Texto(P(), 1, 47, 70, 10), "    100,00");
+}
+
+TEST_F(ContinuacaoTest, OstrabelNumbersItsPagesByTwentyRows)
+{
+    struct Caso {
+        int linhas;
+        std::size_t paginas;
+        std::vector<std::string> numeros;
+    };
+    const Caso casos[] = {{20, 1, {""}},
+                          {45, 3, {"01 / 03", "02 / 03", "03 / 03"}},
+                          {40, 3, {"01 / 02", "02 / 02", "02 / 02"}}};
+    for (const Caso& c : casos) {
+        Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, c.linhas);
+        ASSERT_EQ(P().Paginas().size(), c.paginas) << c.linhas;
+        for (std::size_t i = 0; i < c.paginas; ++i) {
+            EXPECT_EQ(Texto(P(), i, 89, 153, 7), c.numeros[i]) << c.linhas << " page " << i;
+            EXPECT_EQ(Texto(P(), i, 4, 155, 6), "006612") << c.linhas;
+        }
+        if (c.paginas > 1) {
+            EXPECT_EQ(Texto(P(), 1, 32, 8, 13), U_NotaSaidaContinuacao::kDeTransporte) << c.linhas;
+        }
+    }
+}
+
+TEST_F(ContinuacaoTest, ANoteIsMarkedByItsCompanysSeriesEvenInThePreviewButNotTwice)
+{
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, 3);
+    EXPECT_EQ(Valor("SELECT SITUACAO || SERIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6612"),
+              "IU6612");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SERIE = '7' WHERE SEQUENCIAL_NOTA_SAIDA = 6612");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = NULL WHERE SEQUENCIAL_PEDIDO = 66012");
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 3);
+    EXPECT_EQ(Valor("SELECT SITUACAO || SERIE FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 6612"), "I7");
+    EXPECT_EQ(Valor("SELECT NVL(TO_CHAR(DATA_IMPRESSAO_NOTA), '-') FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 66012"), "-");
+}
+
+TEST_F(ContinuacaoTest, TheSealPrintsOnlyOnTheNoteOfTheLowestLoadingOrder)
+{
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET NUMERO_LACRE = 'L6601' WHERE SEQUENCIAL_ROMANEIO = 6601");
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, 1);
+    EXPECT_EQ(Texto(P(), 0, 33, 11, 13), "");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 1 WHERE SEQUENCIAL_PEDIDO = 66012");
+    Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaOstrabel, 1);
+    EXPECT_EQ(Texto(P(), 0, 33, 11, 34), "NUMERO DO LACRE..........:  L6601");
+}
+
+namespace {
+
+// Note 6613 of the soap company on the forms printed after the print dialog.
+class DialogoTest : public DemoLayouts2Test {
+protected:
+    void SetUp() override
+    {
+        DemoLayouts2Test::SetUp();
+        Abre(6601, 60);
+        Chave({6613});
+    }
+    TRDprint& P() { return I().RDprint; }
+    void Imprime(void (*Layout)(void*))
+    {
+        P().OpcoesPreview.Preview = true;
+        driver.ExpectPrint(true).ExpectPreview();
+        Layout(&variavel);
+        driver.Verify();
+    }
+    void Parametros(double Base, double ImprimeFrete, double Frete)
+    {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET PERCENTUAL_BASE = " + std::to_string(Base) +
+                    ", IMPRIME_FRETE_NOTA = " + std::to_string(ImprimeFrete) + " WHERE CODIGO_EMPRESA = 60");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET FRETE = " + std::to_string(Frete) +
+                    ", ALIQUOTA_FRETE = 12 WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    }
+};
+
+}
+
+TEST_F(DialogoTest, ValquerensePlacesItsAdditionalDataByTheItemCount)
+{
+    const std::pair<int, int> casos[] = {{9, 34}, {10, 33}, {12, 35}, {14, 36}};
+    for (const auto& [itens, linha] : casos) {
+        Itens(6613, itens);
+        Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+        EXPECT_EQ(Texto(P(), 0, linha, 11, 17), "Produto saneante:") << itens;
+        EXPECT_EQ(Texto(P(), 0, 22 + itens, 1, 5), " " + std::to_string(6600 + itens)) << itens;
+    }
+    // The body observation wraps at 61 columns without cutting a word.
+    EXPECT_EQ(Texto(P(), 0, 36, 11, 62), "Produto saneante: manter fora do alcance de crianças. Em caso ");
+}
+
+TEST_F(DialogoTest, ValquerenseTakesTheFreightOffTheIcmsSummaryOrShowsTheTransportService)
+{
+    db->Execute("UPDATE TALVO_FIS.TRIBUTACAO_SAIDA SET BASE_CALCULO = 1000, IMPOSTO_DEBITADO = 120"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    Parametros(0, 1, 100);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+    EXPECT_EQ(Texto(P(), 0, 53, 11, 12), "      900,00");
+    EXPECT_EQ(Texto(P(), 0, 53, 49, 12), "      108,00");
+    EXPECT_EQ(Texto(P(), 0, 54, 31, 12), "      100,00");
+    EXPECT_EQ(Texto(P(), 0, 54, 66, 12), "       12,00");
+
+    Parametros(20, 1, 500);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+    EXPECT_EQ(Texto(P(), 0, 52, 2, 53), U_NotaSaidaValquerense::kServicoTransporte);
+    EXPECT_EQ(Texto(P(), 0, 53, 5, 41), U_NotaSaidaValquerense::kValorPrestacao + std::string("      500,00"));
+    EXPECT_EQ(Texto(P(), 0, 54, 5, 41), U_NotaSaidaValquerense::kBaseCalculo + std::string("      100,00"));
+    EXPECT_EQ(Texto(P(), 0, 55, 5, 41), U_NotaSaidaValquerense::kIcmsRetido + std::string("       12,00"));
+
+    Parametros(-5, 1, 500);
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaValquerense);
+    for (int linha = 52; linha <= 56; ++linha) EXPECT_EQ(Texto(P(), 0, linha, 1, 60), "") << linha;
+}
+
+TEST_F(DialogoTest, QuessaReadsTheNcmItemsUnderEveryMethodAndMarksEveryPrintedNote)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMPRIME_TIPO_NOTA = 2, IMPRIME_IPI_NOTA = 0 WHERE CODIGO_EMPRESA = 60");
+    janela->Q_Parametros.Close();
+    janela->Q_Parametros.Open();
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 6613");
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+    EXPECT_EQ(Texto(P(), 0, 28, 60, 10), "3402.20.00");
+    EXPECT_EQ(Texto(P(), 0, 28, 121, 10), "     45,00");
+    EXPECT_EQ(Texto(P(), 0, 8, 105, 2), "");
+    EXPECT_EQ(Texto(P(), 0, 63, 10, 30), std::string(U_NotaSaidaValquerense::kDevolverCanhoto).substr(0, 30));
+    EXPECT_EQ(Texto(P(), 0, 69, 115, 17), "Pedido No. - 6613");
+    // A note printed before is marked again, by its category.
+    EXPECT_EQ(Valor("SELECT SITUACAO || SERIE || ESPECIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA"
+                    " WHERE SEQUENCIAL_NOTA_SAIDA = 6613"),
+              "I1NF66001");
+}
+
+TEST_F(DialogoTest, QuessaShowsCompanySixsIcmsBaseAndNoSoapLinesForIt)
+{
+    Abre(6602, 6);
+    Chave({6621});
+    db->Execute("INSERT INTO TALVO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO,"
+                " CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO) VALUES (6621, 1, 1, 5101, 720, 12, 86.4)");
+    Imprime(U_NotaSaidaValquerense::ImprimeNotaSaidaQuessa);
+    const std::string pagina = P().Paginas().at(0).Text();
+    EXPECT_NE(pagina.find("BASE ICMS(R$ 720,00)"), std::string::npos);
+    EXPECT_EQ(pagina.find("DO RICMS."), std::string::npos);
+    EXPECT_NE(pagina.find(U_NotaSaidaValquerense::kDevolverCanhoto), std::string::npos);
+}
+
+namespace {
+
+// The agricultural company's manifest 6602 on the forms of the order's item list.
+class PedidoTest : public DemoLayouts2Test {
+protected:
+    void SetUp() override
+    {
+        DemoLayouts2Test::SetUp();
+        Abre(6602, 6);
+        janela->clausula_in = "6621";
+        db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE CODIGO_GRUPO_ICMS = 67");
+    }
+    void Imprime(void (*Layout)(void*), TRDprint& P)
+    {
+        P.OpcoesPreview.Preview = true;
+        driver.ExpectPrinterSetup(true).ExpectPreview();
+        Layout(&variavel);
+        driver.Verify();
+    }
+    std::string Notas()
+    {
+        return Lista("SELECT SITUACAO || SERIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 6602"
+                     " ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    }
+};
+
+}
+
+TEST_F(PedidoTest, ZamborilRunsEighteenRowsOnAPageWithCarryLines)
+{
+    TRDprint& P = I().RDprint2;
+    struct Caso {
+        int itens;
+        std::size_t paginas;
+    };
+    for (const Caso c : {Caso{17, 1}, Caso{18, 2}, Caso{40, 3}}) {
+        Itens(6621, c.itens);
+        Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, P);
+        ASSERT_EQ(P.Paginas().size(), c.paginas) << c.itens;
+        if (c.paginas == 1) {
+            EXPECT_EQ(Texto(P, 0, 39, 28, 13), "") << c.itens;
+            EXPECT_EQ(Texto(P, 0, 42, 114, 21), "               720,00") << c.itens;
+            continue;
+        }
+        EXPECT_EQ(Texto(P, 0, 39, 28, 21), U_NotaSaidaBrovenza::kATransportar) << c.itens;
+        EXPECT_EQ(Texto(P, 0, 38, 1, 8), "    6618") << c.itens;
+        EXPECT_EQ(Texto(P, 0, 42, 14, 6), "******") << c.itens;
+        EXPECT_EQ(Texto(P, 1, 3, 124, 4), "6621") << c.itens;
+    }
+    EXPECT_EQ(Texto(P, 1, 21, 10, 21), U_NotaSaidaBrovenza::kDeTransporte);
+    EXPECT_EQ(Texto(P, 1, 22, 1, 8), "    6619");
+    EXPECT_EQ(Texto(P, 1, 38, 1, 8), "    6635");
+    EXPECT_EQ(Texto(P, 2, 21, 10, 21), U_NotaSaidaBrovenza::kDeTransporte);
+    EXPECT_EQ(Texto(P, 2, 26, 1, 8), "    6640");
+    EXPECT_EQ(Texto(P, 2, 21, 31, 6), "350,00");
+    // The note's own totals on the last page only.
+    EXPECT_EQ(Texto(P, 2, 42, 114, 21), "               720,00");
+}
+
+TEST_F(PedidoTest, ZamborilPrintsTheLastSixDigitsAndControlledFormsTakeSeriesU)
+{
+    TRDprint& P = I().RDprint2;
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 1234567 WHERE SEQUENCIAL_NOTA_SAIDA = 6621");
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, P);
+    EXPECT_EQ(Texto(P, 0, 3, 124, 7), "234567");
+    EXPECT_EQ(Texto(P, 0, 63, 124, 7), "234567");
+    EXPECT_EQ(Notas(), "I11234567,G16622,G16623");
+
+    janela->clausula_in = "6623,6621,6622";
+    janela->controla_formulario = 1;
+    janela->numero_nota_inicial = 700;
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, P);
+    ASSERT_EQ(P.Paginas().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(Texto(P, i, 3, 124, 3), std::to_string(700 + i)) << i;
+    // The note keeps its number; the series says its form was controlled.
+    EXPECT_EQ(Notas(), "IU1234567,IU6622,IU6623");
+    EXPECT_EQ(janela->numero_nota_inicial, 703);
+
+    driver.ExpectPrinterSetup(false);
+    EXPECT_THROW(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril(&variavel), EAbort);
+    driver.Verify();
+    EXPECT_FALSE(P.Aberto());
+}
+
+TEST_F(PedidoTest, PexadilDrawsItsNumberBeforeThePageSkippingTheMillionsAndDocumentsTheBatches)
+{
+    TRDprint& P = I().RDprint3;
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999 WHERE CODIGO_EMPRESA = 6");
+    driver.ExpectPrinterSetup(false);
+    EXPECT_THROW(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil(&variavel), EAbort);
+    driver.Verify();
+    EXPECT_EQ(Notas(), "G16621,G16622,G16623");
+
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    EXPECT_EQ(Notas(), "I11000001,G16622,G16623");
+    EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 6"), "1000001");
+    EXPECT_EQ(Valor("SELECT DOCUMENTO FROM TALVO_VEN.CONTA_CORRENTE_PRODUTO WHERE SEQUENCIAL_CONTA_CORRENTE = 6601"),
+              "1000001");
+    EXPECT_EQ(Lista("SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_PEDIDO = 66021 ORDER BY 1"),
+              "1000001-1,1000001-2");
+    // In dollars at 5 on the issue date.
+    EXPECT_EQ(Texto(P, 0, 17, 31, 15), "         360,00");
+
+    // Printed before: its own number again, nothing renumbered, the batches documented again.
+    db->Execute("UPDATE TALVO_VEN.CONTA_CORRENTE_PRODUTO SET DOCUMENTO = NULL");
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    EXPECT_EQ(Notas(), "I11000001,G16622,G16623");
+    EXPECT_EQ(Valor("SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 6"), "1000001");
+    EXPECT_EQ(Valor("SELECT DOCUMENTO FROM TALVO_VEN.CONTA_CORRENTE_PRODUTO WHERE SEQUENCIAL_CONTA_CORRENTE = 6601"),
+              "1000001");
+}
+
+TEST_F(PedidoTest, PexadilBreaksPastFifteenBodyLines)
+{
+    TRDprint& P = I().RDprint3;
+    Itens(6621, 16);
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    ASSERT_EQ(P.Paginas().size(), 1u);
+    EXPECT_EQ(Texto(P, 0, 36, 2, 4), "6616");
+
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 6621");
+    Itens(6621, 17);
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil, P);
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(P, 0, 38, 28, 21), U_NotaSaidaBrovenza::kATransportar);
+    EXPECT_EQ(Texto(P, 0, 38, 49, 6), "160,00");
+    EXPECT_EQ(Texto(P, 0, 42, 8, 6), "******");
+    EXPECT_EQ(Texto(P, 1, 22, 1, 21), U_NotaSaidaBrovenza::kDeTransporte);
+    EXPECT_EQ(Texto(P, 1, 23, 2, 4), "6617");
+    EXPECT_EQ(Texto(P, 1, 42, 82, 6), "720,00");
+}
+
+TEST_F(PedidoTest, APexadilFailureAfterTheNumberKeepsTheNumberAndClosesTheJobWithoutTheNote)
+{
+    TRDprint& P = I().RDprint3;
+    janela->clausula_in = "6621,6622";
+    I().Q_Obs_Pexa.SQL().SetText("SELECT OBSERVACAO FROM TALVO_VEN.TABELA_INEXISTENTE WHERE 1 = :SEQ_NOTA");
+    P.OpcoesPreview.Preview = true;
+    driver.ExpectPrinterSetup(true).ExpectPreview();
+    EXPECT_THROW(U_NotaSaidaPedido::ImprimeNotaSaidaPexadil(&variavel), std::exception);
+    driver.Verify();
+    EXPECT_EQ(Notas(), "I16001,G16622,G16623");
+    EXPECT_FALSE(P.Aberto());
+    EXPECT_TRUE(P.Paginas().empty() || P.Paginas().front().Text().find("Sítio") == std::string::npos);
+    EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
+}
+
+TEST_F(PedidoTest, TheAgriculturalNotesOfTheSoapManifestPrintFromSevenHundred)
+{
+    Abre(6603, 60);
+    janela->clausula_in = "6631,6632,6633";
+    janela->controla_formulario = 1;
+    janela->numero_nota_inicial = 700;
+    Imprime(U_NotaSaidaPedido::ImprimeNotaSaidaZamboril, I().RDprint2);
+    ASSERT_EQ(I().RDprint2.Paginas().size(), 3u);
+}

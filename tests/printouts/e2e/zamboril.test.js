@@ -1,0 +1,115 @@
+// Outgoing invoices printed on the customer's form from the invoiced-notes window in the
+// browser: the demo configured for the Zamboril form (one form is configured at a time, so the
+// test sets the configuration through `talvo-host sql` first); the soap company's pending
+// manifest 6603 made current in the console; "Dis&tribuir" and "&Detalhes" open the window; its
+// three notes of the agricultural company selected and "&Nota Fiscal" pressed; forms controlled
+// from 700; the printer set-up asked for the preview, whose three pages carry 700, 701 and 702;
+// the notes are then printed ('I') under controlled series 'U'.
+// Usage: node zamboril.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, startHost, run, launchBrowser, until, answer, type } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function sql(db, statement) {
+  const result = await run(host, ['sql', '--db', db, '--csv', '-e', statement]);
+  assert.strictEqual(result.code, 0, result.output);
+  return result.output.trim().split('\n').slice(1).join(',');
+}
+
+async function steps(page) {
+  const form = page.locator('.window[data-name="F_Faturamento"]');
+  await form.waitFor({ timeout: waitMs });
+  const empresas = form.locator('select[data-name="combo_empresas"]');
+  const saboaria = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Saboaria'));
+  await empresas.selectOption({ label: saboaria });
+  await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
+  const row = form.locator('[data-name="cxGrid1"] tbody tr').filter({
+    has: page.locator('td:nth-child(2)', { hasText: /^6603$/ }) });
+  await row.locator('td').nth(2).click();
+  const distribuir = form.locator('[data-name="b_distribuir"]');
+  await distribuir.waitFor({ timeout: waitMs });
+  await distribuir.click();
+  const gera = page.locator('.window[data-name="F_Gera_Nota_Saida"]');
+  await gera.waitFor({ timeout: waitMs });
+  await gera.locator('[data-name="b_Detalhe"]').click();
+
+  const notas = page.locator('.window[data-name="F_Nota_Faturada"]');
+  await notas.waitFor({ timeout: waitMs });
+  const linhas = notas.locator('[data-name="DBGrid1"] tbody tr');
+  await until(() => linhas.count(), 3, 'the manifest\'s three notes');
+  for (const [i, nota] of ['6631', '6632', '6633'].entries()) {
+    const linha = linhas.filter({ hasText: nota }).first();
+    await linha.locator('td').nth(2).click(i === 0 ? {} : { modifiers: ['Control'] });
+  }
+  await until(() => notas.locator('[data-name="DBGrid1"] tbody tr.selected').count(), 3, 'three notes selected');
+  await notas.locator('[data-name="b_imprime_nota"]').click();
+
+  const numero = page.locator('.window[data-name="F_Numero_Nota"]');
+  await numero.waitFor({ timeout: waitMs });
+  await type(numero.locator('[data-name="CurrencyEdit1"]'), '700');
+  await numero.locator('[data-name="B_OK"]').click();
+  await answer(page, 'Confirma a Impressão da Nota de número: 700?', 'Sim');
+
+  const setup = page.locator('.box', { has: page.locator('input[data-name="Visualizar"]') });
+  await setup.waitFor({ timeout: waitMs });
+  await setup.locator('input[data-name="Visualizar"]').check();
+  await setup.locator('button', { hasText: 'OK' }).click();
+
+  const preview = page.locator('.box', { has: page.locator('pre.page') });
+  await preview.waitFor({ timeout: waitMs });
+  for (const forma of ['700', '701', '702']) {
+    const texto = await preview.locator('pre.page').innerText();
+    const linha = texto.split('\n')[2] || '';
+    assert.strictEqual(linha.trim(), forma, `page of form ${forma}:\n${texto}`);
+    assert.ok(texto.includes('Sítio Boa Esperança'), texto);
+    if (forma !== '702') await preview.locator('button', { hasText: '▶' }).click();
+  }
+  await page.screenshot({ path: path.join(artefacts, 'zamboril_preview.png') });
+  await preview.locator('button', { hasText: 'Fechar' }).click();
+  await preview.waitFor({ state: 'detached', timeout: waitMs });
+  await until(async () => (await linhas.filter({ hasText: '6631' }).first().innerText()).includes('Impressa'), true,
+    'the window shows the notes printed');
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node zamboril.test.js TALVO_HOST ARTEFACT_DIR');
+  fs.mkdirSync(artefacts, { recursive: true });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
+  const db = path.join(work, 'host.db');
+  let context;
+  let talvo;
+  try {
+    const demo = await run(host, ['demo', '--db', db]);
+    assert.strictEqual(demo.code, 0, demo.output);
+    await sql(db, "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_NOTA_SAIDA = 'ex_impressao_nota_saida_zamboril'");
+    talvo = startHost(host, ['--db', db, '--company', '60']);
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    await steps(page).catch(async (e) => {
+      await page.screenshot({ path: path.join(artefacts, 'zamboril_falha.png') });
+      throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
+    });
+  } finally {
+    if (context) await context.close();
+    if (talvo && talvo.child.exitCode === null) {
+      talvo.child.kill('SIGTERM');
+      await talvo.exited;
+    }
+  }
+  try {
+    assert.strictEqual(await sql(db, 'SELECT SITUACAO || SERIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA'
+      + ' WHERE SEQUENCIAL_ROMANEIO = 6603 ORDER BY SEQUENCIAL_NOTA_SAIDA'), 'IU6631,IU6632,IU6633');
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('Zamboril form from the invoiced notes in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
