@@ -425,10 +425,13 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
           {DBEditLacreNavio, "Lacre Navio", nullptr},
           {DBEditLacreInspecao, "Lacre Inspeção", nullptr}}},
     };
+    // Four entries a row; the header panel's columns are closer, so that its last search buttons stay
+    // inside it also when the fiscal seal narrows it.
+    const auto passo = [this](const Control* Painel) { return Painel == Panel1 ? 180 : 196; };
     for (const auto& [painel, entradas] : paineis) {
         int n = 0;
         for (const Entrada& e : entradas) {
-            const int esquerda = 8 + (n % 4) * 196;
+            const int esquerda = 8 + (n % 4) * passo(painel);
             const int topo = 4 + (n / 4) * 44;
             if (*e.caption)
                 posiciona(Cria<Label>(this, e.edit->Name() + "_Label", painel, e.caption), esquerda, topo, 160, 13);
@@ -440,7 +443,7 @@ void TF_Faturamento_Detalhe_Romaneio::DispoeControles()
     }
     posiciona(lblPedidoCTe, 8 + 2 * 196, 4, 160, 13);
     posiciona(lblTipoOperacao, 8 + 196, 4 + 44, 160, 13);
-    posiciona(CheckBox1, 8 + 3 * 196, 4 + 3 * 44 + 16, 150, 21);
+    posiciona(CheckBox1, 8 + 3 * passo(Panel1), 4 + 3 * 44 + 16, 150, 21);
     // The captions, then the customer and the network columns in the same place (one shows).
     int esquerda = 8;
     for (Control* coluna : GroupBox4->Controls()) {
@@ -492,14 +495,22 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     const bool semNotas = romaneio.FieldByName("NOTAS_FISCAIS").AsFloat() <= 0;
     Panel1->Enabled = Panel2->Enabled = Panel5->Enabled = semNotas;
     vExecutouAtualizacaoLimiteCredCliente = false;
-    // 3. Parameters of the manifest's company, export settings of the console's; certificates.
+    // 3. Parameters of the manifest's company, export settings of the console's, the clerk, certificates,
+    //    the orders' freight, the weights and the plate's weighing; the CNPJ mask and the freight lists.
     Q_Parametros.Close();
     Q_Parametros.ParamByName("codigo_empresa").SetAsFloat(romaneio.FieldByName("CODIGO_EMPRESA").AsFloat());
     Q_Parametros.Open();
     AbreExportacao();
+    AbreFuncionario();
     Q_Certificado.Close();
     Q_Certificado.ParamByName("sequencial_romaneio").SetAsFloat(sequencial);
     Q_Certificado.Open();
+    AbreGradeFrete(Q_PedidoFrete);
+    Q_PesoBruto.Close();
+    Q_PesoBruto.ParamByName("sequencial_romaneio").SetAsFloat(sequencial);
+    Q_PesoBruto.Open();
+    AbrePesagem();
+    AbreListasTransporte();
     // 4. An export company's plates take no mask; the transport operation type.
     v_pedido_exportacao = Q_Parametros.FieldByName("CODIGO_PAIS").AsInteger() != 55;
     if (v_pedido_exportacao)
@@ -529,6 +540,8 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     } catch (const platform::db::DatabaseError&) {
         vUtilizaLimiteCreditoRpl = Variant(0);
     }
+    // 10. The order check of the items without reader counts over the list's own text.
+    DefineVerificaItensSemLeitor();
     // 11. Items; the weights import shows with them.
     AbreItens();
     CheckBox1->Visible = b_ImportaPesos->Visible = !Q_Item_Pedido.IsEmpty();
@@ -594,9 +607,12 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
         PreencheDadosTransporte();
         PageControl1->SetActivePage(tbsTransporte);
     }
-    // 26. The items page when it shows.
+    // 26. The storage remittance; the items-without-reader page when it shows.
+    ConfiguraRemessaFormacaoLote();
     if (TabPedidoSemLeitor->TabVisible)
         PageControl1->SetActivePage(TabPedidoSemLeitor);
+    else if (TabPedidoSemLeitorBrovenza->TabVisible)
+        PageControl1->SetActivePage(TabPedidoSemLeitorBrovenza);
     // 27. Header, the carrier exit again with the focus on the carrier, the first page again.
     HabilitaCabecalho();
     DBEditTransportadoraExit(DBEditTransportadora);
@@ -610,7 +626,6 @@ void TF_Faturamento_Detalhe_Romaneio::FormShow(Component* Sender)
     AtualizaColunasItem();
     // 30. Pallet control.
     btnControlePallet->Visible = romaneio.FieldByName("ATIVAR_CONTROLE_PALLET").AsInteger() == 1;
-    ConfiguraRemessaFormacaoLote();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::HabilitaGanchosPallets()

@@ -292,6 +292,8 @@ public:
     platform::db::DataSource& DS_ValorFrete = Own<platform::db::DataSource>("DS_ValorFrete", &Q_ValorFrete);
     platform::db::Query& Q_PesoBruto = Own<platform::db::Query>("Q_PesoBruto", "Data_Base");
     platform::db::DataSource& DS_PesoBruto = Own<platform::db::DataSource>("DS_PesoBruto", &Q_PesoBruto);
+    platform::db::Query& Q_Pesagem = Own<platform::db::Query>("Q_Pesagem", "Data_Base");
+    platform::db::DataSource& DS_Pesagem = Own<platform::db::DataSource>("DS_Pesagem", &Q_Pesagem);
     platform::db::Query& Q_VerificaTipoTabelaFrete = Own<platform::db::Query>("Q_VerificaTipoTabelaFrete", "Data_Base");
     platform::db::Query& Q_ValoresTelaAutomatico = Own<platform::db::Query>("Q_ValoresTelaAutomatico", "Data_Base");
     platform::db::DataSource& DS_ValoresTelaAutomatico =
@@ -367,6 +369,7 @@ public:
     void RegravaItensSemLeitor();
     // Step 23 of the show: the items-without-reader page of the branch ("OUTR" has its own).
     void ExibeItensSemLeitor(bool Frete);
+    void DefineVerificaItensSemLeitor();
 
     // ---- export lots of the manifest's orders (U_Faturamento_Detalhe_Romaneio_Fretes.cpp)
     platform::db::Query& Q_ItemPedidoExportacao = Own<platform::db::Query>("Q_ItemPedidoExportacao", "Data_Base");
@@ -399,6 +402,7 @@ public:
     platform::ui::DBEdit* DBEditTotalFrete;
     platform::ui::DBEdit* DBEditDistancia;
     platform::ui::DBEdit* DBEditPesoBruto;
+    platform::ui::DBEdit* DBEditPesoBalancao;
     platform::ui::DBEdit* DBEditPesoLiquido;
     platform::ui::DBEdit* DBEditTaxaEntrega;
     platform::ui::DBCheckBox* cbPagarEntrega;
@@ -453,6 +457,8 @@ private:
     // One call of the package's line or total validation with its fourteen values in order.
     void ValidaArquivoRemessa(const std::vector<platform::text::Variant>& Parametros);
     void AbreListasTransporte();
+    void AbreFuncionario();
+    void AbrePesagem();
     void AbreConsultasFrete();
     void AbreGradeFrete(platform::db::Query& Grade);
     void Q_PedidoFreteAfterOpen(platform::db::Dataset& DataSet);

@@ -89,12 +89,13 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     DBEditCapacidade = CriaCampo(this, "DBEditCapacidade", pFrete, Fonte, "CAPACIDADE_CARGA");
     DBEditDespesaAdicional = CriaCampo(this, "DBEditDespesaAdicional", pFrete, Fonte, "DESPESA_ADICIONAL_FRETE");
     DBEditTotalFrete = CriaCampo(this, "DBEditTotalFrete", pFrete, &DS_ValorFrete, "VALOR_FRETE");
+    DBEditPesoBalancao = CriaCampo(this, "DBEditPesoBalancao", pFrete, &DS_Pesagem, "PESO_LIQUIDO");
     DBEditPesoBruto = CriaCampo(this, "DBEditPesoBruto", pFrete, &DS_PesoBruto, "PESO_BRUTO");
     DBEditPesoLiquido = CriaCampo(this, "DBEditPesoLiquido", pFrete, &DS_PesoBruto, "PESO_LIQUIDO");
     DBEditDistancia = CriaCampo(this, "DBEditDistancia", pFrete, &DS_Distancia_km, "DISTANCIA_KM");
     DBEditTaxaEntrega = CriaCampo(this, "DBEditTaxaEntrega", pFrete, &DS_ValoresTelaAutomatico, "VALOR_ENTREGA");
     for (DBEdit* somenteLeitura :
-         {DBEditCapacidade, DBEditDespesaAdicional, DBEditTotalFrete, DBEditPesoBruto, DBEditPesoLiquido,
+         {DBEditCapacidade, DBEditDespesaAdicional, DBEditTotalFrete, DBEditPesoBalancao, DBEditPesoBruto, DBEditPesoLiquido,
           DBEditDistancia, DBEditTaxaEntrega}) {
         somenteLeitura->ReadOnly = true;
         somenteLeitura->Color = clBtnFace;
@@ -111,7 +112,8 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
     DBEditValorSeguro = CriaCampo(this, "DBEditValorSeguro", pFrete, Fonte, "VALOR_SEGURO");
     const std::pair<Control*, const char*> rotulos[] = {
         {DBEditCapacidade, "Capacidade Veículo"}, {DBEditDespesaAdicional, "Desp. Adicional"},
-        {DBEditTotalFrete, "Total Frete"},        {DBEditPesoBruto, "Peso Bruto Romaneio"},
+        {DBEditTotalFrete, "Total Frete"},        {DBEditPesoBalancao, "Peso Balanção"},
+        {DBEditPesoBruto, "Peso Bruto Romaneio"},
         {DBEditPesoLiquido, "Peso Liquido Romaneio"}, {DBEditDistancia, "Distância Km"},
         {DBEditTaxaEntrega, "Taxa Entrega"},      {DBEditValorDescarga, "Valor Descarga"},
         {DBEditValorPedagio, "Valor Pedágio"},    {DBEditValorSeguro, "Valor Seguro"}};
@@ -195,6 +197,14 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
                                   "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
                                   "  LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM ",
                                   " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio "});
+    // The latest weighing of the manifest's plate around its exit day.
+    Q_Pesagem.SQL().SetStrings({"SELECT PESO_LIQUIDO FROM TALVO_PEC.PESAGEM ",
+                                " WHERE ID_PESAGEM = (SELECT MAX(ID_PESAGEM) FROM TALVO_PEC.PESAGEM ",
+                                "                      WHERE TRIM(REPLACE(REPLACE(PLACA, '-', ''), ' ', '')) = ",
+                                "                            TRIM(REPLACE(REPLACE(:PLACA, '-', ''), ' ', '')) ",
+                                "                        AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND PESO_BRUTO > 0 ",
+                                "                        AND TRUNC(DATA_CRIACAO) BETWEEN TRUNC(:DATA_SAIDA) - 1 ",
+                                "                                                    AND TRUNC(:DATA_SAIDA)) "});
     Q_VerificaTipoTabelaFrete.SQL().SetStrings(
         {"SELECT PI.TIPO_VALOR ",
          "  FROM TALVO_VEN.ROMANEIO R ",
@@ -251,6 +261,7 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
 
     Q_ValorFrete.AfterOpen = [](Dataset& D) { FormataValores(D, {"VALOR_FRETE"}, "#,###,###,##0.0000"); };
     Q_PesoBruto.AfterOpen = [](Dataset& D) { FormataValores(D, {"PESO_BRUTO", "PESO_LIQUIDO"}, "#,###,###,##0.000"); };
+    Q_Pesagem.AfterOpen = [](Dataset& D) { FormataValores(D, {"PESO_LIQUIDO"}, "#,###,###,##0.00"); };
     Q_Distancia_km.AfterOpen = [](Dataset& D) { FormataValores(D, {"DISTANCIA_KM"}, "#,###,###,##0.00"); };
     Q_ValoresTelaAutomatico.AfterOpen = [](Dataset& D) { FormataValores(D, {"VALOR_DESCARGA", "VALOR_ENTREGA"}, ",0.00"); };
     Q_PedidoFrete.AfterOpen = [this](Dataset& D) { Q_PedidoFreteAfterOpen(D); };
@@ -557,13 +568,26 @@ void TF_Faturamento_Detalhe_Romaneio::AbreConsultasFrete()
     Q_Distancia_km.Open();
 }
 
-void TF_Faturamento_Detalhe_Romaneio::PreparaFrete(bool Frete)
+void TF_Faturamento_Detalhe_Romaneio::AbreFuncionario()
 {
     Q_Funcionario.Close();
     Q_Funcionario.ParamByName("username").SetAsString(U_TALVO::UsuarioAtual());
     Q_Funcionario.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AbrePesagem()
+{
+    Query& romaneio = Romaneio();
+    Q_Pesagem.Close();
+    Q_Pesagem.ParamByName("PLACA").SetAsString(romaneio.FieldByName("PLACA_VEICULO").AsString());
+    Q_Pesagem.ParamByName("CODIGO_EMPRESA").SetAsFloat(romaneio.FieldByName("CODIGO_EMPRESA").AsFloat());
+    Q_Pesagem.ParamByName("DATA_SAIDA").SetValue(romaneio.FieldByName("DATA_SAIDA").AsVariant());
+    Q_Pesagem.Open();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::PreparaFrete(bool Frete)
+{
     PreparaArmazem();
-    AbreListasTransporte();
     cPedidoFrete = std::make_unique<TPedidoFrete>();
     vReterICMSFrete = false;
     if (!Frete) {

@@ -16,6 +16,22 @@ using U_Faturamento_Detalhe_Romaneio::Cria;
 
 namespace {
 
+// The manifest's items shipped without reader, with their product and packaging weight.
+std::string ItensSemLeitorSQL()
+{
+    return "SELECT I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, I.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, "
+           "       PR.TIPO_UNIDADE_MEDIDA, DECODE(PR.TIPO_UNIDADE_MEDIDA, 'P', 'KG', 'U', 'PC', 'L', 'LT', '-') "
+           "         DESCRICAO_TIPO_UNIDADE_MEDIDA, I.QUANTIDADE_PEDIDO, I.EXPEDIDO, "
+           "       I.QUANTIDADE_EXPEDIDO QUANTIDADE_EXPEDIDA, I.QUANTIDADE_PESO PESO_EXPEDIDO, "
+           "       NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(EB.PESO, 0) PESO_EMBALAGEM, "
+           "       NVL(I.QUANTIDADE_PESO, 0) + NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(EB.PESO, 0) PESO_BRUTO "
+           "  FROM TALVO_VEN.ITEM_PEDIDO I "
+           "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
+           "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+           "  LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM "
+           " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND I.MODO_EMBARQUE = 'B' ";
+}
+
 void Reabre(Query& Q, const char* Parametro, double Romaneio)
 {
     Q.Close();
@@ -41,26 +57,11 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaSemLeitor()
         {"PESO_BRUTO", "Expedido (Kg)", 90, TextAlign::Right, true, false, clInfoBk},
         {"QUANTIDADE_EXPEDIDA", "Quantidade", 80, TextAlign::Right, true, false, clInfoBk},
         {"PESO_EMBALAGEM", "Peso Embalagem", 90, TextAlign::Right, true, true}};
-    const std::string itens =
-        "SELECT I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO, I.CODIGO_PRODUTO, PR.DESCRICAO DESCRICAO_PRODUTO, "
-        "       PR.TIPO_UNIDADE_MEDIDA, DECODE(PR.TIPO_UNIDADE_MEDIDA, 'P', 'KG', 'U', 'PC', 'L', 'LT', '-') "
-        "         DESCRICAO_TIPO_UNIDADE_MEDIDA, I.QUANTIDADE_PEDIDO, I.EXPEDIDO, "
-        "       I.QUANTIDADE_EXPEDIDO QUANTIDADE_EXPEDIDA, I.QUANTIDADE_PESO PESO_EXPEDIDO, "
-        "       NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(EB.PESO, 0) PESO_EMBALAGEM, "
-        "       NVL(I.QUANTIDADE_PESO, 0) + NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(EB.PESO, 0) PESO_BRUTO "
-        "  FROM TALVO_VEN.ITEM_PEDIDO I "
-        "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO "
-        "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
-        "  LEFT JOIN TALVO_VEN.EMBALAGEM EB ON EB.ID_EMBALAGEM = PR.ID_EMBALAGEM "
-        " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND I.MODO_EMBARQUE = 'B' ";
-    Q_ItensSemLeitorBrovenza.SQL().SetStrings({itens, " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO "});
+    Q_ItensSemLeitorBrovenza.SQL().SetStrings({ItensSemLeitorSQL(), " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO "});
     // The list is only a form to type in: its rows are written by the post itself.
     UPD_ItensSemLeitorBrovenza.ModifySQL.Add("BEGIN NULL; END;");
     Q_ItensSemLeitorBrovenza.SetCachedUpdates(true);
     Q_ItensSemLeitorBrovenza.UpdateObject = &UPD_ItensSemLeitorBrovenza;
-    Q_VerificaItensSemLeitorBrovenza.SQL().SetStrings(
-        {"SELECT count(1) total, sum(decode(v.expedido, 1, 1, 0)) total_expedido FROM (", itens, ") v ",
-         " WHERE v.sequencial_pedido = :sequencial_pedido"});
     Q_TotalItensBrovenza.SQL().SetStrings(
         {"SELECT NVL(SUM(CASE WHEN PR.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE_PEDIDO END), 0) QUANTIDADE_PEDIDO_PESO, ",
          "       NVL(SUM(CASE WHEN NVL(PR.TIPO_UNIDADE_MEDIDA, ' ') <> 'P' THEN I.QUANTIDADE_PEDIDO END), 0) ",
@@ -87,6 +88,14 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaSemLeitor()
     Q_ItensSemLeitorBrovenza.BeforeInsert = [](Dataset&) { Abort(); };
     Q_ItensSemLeitorBrovenza.BeforePost = [this](Dataset& D) { Q_ItensSemLeitorBrovenzaBeforePost(D); };
     Q_ItensSemLeitorBrovenza.AfterPost = [this](Dataset& D) { Q_ItensSemLeitorBrovenzaAfterPost(D); };
+}
+
+void TF_Faturamento_Detalhe_Romaneio::DefineVerificaItensSemLeitor()
+{
+    Q_VerificaItensSemLeitorBrovenza.SQL().SetStrings(
+        {"SELECT count(1) total, sum(decode(v.expedido, 1, 1, 0)) total_expedido FROM (", ItensSemLeitorSQL(), ") v ",
+         " WHERE v.sequencial_pedido = :sequencial_pedido"});
+    Q_VerificaItensSemLeitorBrovenza.ParamByName("sequencial_pedido").SetDataType(platform::db::DataType::Float);
 }
 
 void TF_Faturamento_Detalhe_Romaneio::ExibeItensSemLeitor(bool Frete)

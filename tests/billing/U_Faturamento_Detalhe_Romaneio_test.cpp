@@ -615,6 +615,38 @@ TEST_F(FechamentoRomaneioTest, TheWeighingTicketGivesPlateAndStateAndObterPesoTh
     });
 }
 
+// "Peso Balanção": the plate's latest weighing of the company on the exit day or the day before.
+TEST_F(FechamentoRomaneioTest, TheBalanceWeightIsThePlatesLatestWeighingAroundTheExitDay)
+{
+    Manifesto({{1, 123}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET PLACA_VEICULO = 'ABC-1D23', DATA_SAIDA = :saida",
+                {{"saida", Variant(platform::text::EncodeDateTime(2024, 3, 4, 9, 30, 0))}});
+    struct Pesagem {
+        int id;
+        int empresa;
+        const char* placa;
+        int dia;
+        double bruto;
+        double liquido;
+    };
+    for (const Pesagem& p : {Pesagem{81, 1, "ABC 1D23", 3, 9000, 1100}, Pesagem{82, 1, "ABC1D23", 4, 9000, 1200},
+                             Pesagem{83, 2, "ABC1D23", 4, 9000, 1300}, Pesagem{84, 1, "ABC1D23", 4, 0, 1400},
+                             Pesagem{85, 1, "ABC1D23", 2, 9000, 1500}, Pesagem{86, 1, "XYZ9W87", 4, 9000, 1600},
+                             Pesagem{87, 1, "ABC1D23", 5, 9000, 1700}})
+        db.Insert("TALVO_PEC.PESAGEM", {{"ID_PESAGEM", p.id}, {"CODIGO_EMPRESA", p.empresa}, {"PLACA", p.placa},
+                                         {"DATA_CRIACAO", Variant(platform::text::EncodeDateTime(2024, 3, p.dia, 14, 0, 0))},
+                                         {"PESO_BRUTO", p.bruto}, {"PESO_LIQUIDO", p.liquido}});
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        ASSERT_TRUE(d.Q_Pesagem.Active());
+        EXPECT_DOUBLE_EQ(d.Q_Pesagem.FieldByName("PESO_LIQUIDO").AsFloat(), 1200);
+        EXPECT_EQ(d.Q_Pesagem.FieldByName("PESO_LIQUIDO").DisplayText(), "1.200,00");
+    });
+    db->Execute("DELETE FROM TALVO_PEC.PESAGEM WHERE ID_PESAGEM IN (81, 82)");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) { EXPECT_TRUE(d.Q_Pesagem.IsEmpty()); });
+}
+
 TEST_F(FechamentoRomaneioTest, DefaultWeightsAtShowFillOnlyUnweighedItemsAndShipTheirOrder)
 {
     Manifesto({{1, 123, 0, 0}, {2, 124, 35, 3}});
@@ -993,6 +1025,10 @@ TEST_F(FechamentoRomaneioTest, FiscalSealsAndLotsShowOnlyForTheirCompanyAndAnExp
         EXPECT_TRUE(d.DBEditSeloFiscal->Visible);
         EXPECT_TRUE(d.DBEditSeloFiscalSerie->Visible);
         EXPECT_EQ(d.Panel1->Width, 760 - 22);
+        for (Control* c : std::initializer_list<Control*>{d.DBEditVeiculo, d.btn_veiculo, d.btn_motorista,
+                                                          d.btn_entregador, d.btn_entregador2, d.DBEdit13,
+                                                          d.btn_pesagem, d.DBEditSeloFiscalSerie, d.CheckBox1})
+            EXPECT_LE(c->Left + c->Width, d.Panel1->Width) << c->Name() << " is clipped by the narrowed header";
         for (const auto& coluna : d.DBGrid1->Columns)
             if (coluna.FieldName == "NUMERO_LOTE_PRODUTO") {
                 EXPECT_TRUE(coluna.Visible);
