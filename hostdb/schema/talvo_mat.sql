@@ -333,6 +333,7 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA_CANHOTO (
   DATA_RECEBIMENTO      DATE,
   CRIACAO_USER          VARCHAR2(30),
   CRIACAO_DATA          DATE
+);
 
 -- NF-e and NFS-e number ranges disabled at the tax authority, with the protocol granted.
 CREATE SEQUENCE TALVO_MAT.SQ_INUTILIZACAO_NFE START WITH 1 INCREMENT BY 1 NOCACHE;

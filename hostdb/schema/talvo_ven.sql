@@ -1042,6 +1042,7 @@ CREATE TABLE TALVO_VEN.SUPPLIER_PAY_FALHA (
   ID_NOTA_FISCAL NUMBER(10),
   OPERACAO       VARCHAR2(30),
   MENSAGEM       VARCHAR2(200)
+);
 
 -- The document models a carrier company prints for the entity that pays the freight.
 CREATE TABLE TALVO_VEN.DOCUMENTOS_TRANSPORTADORA (
