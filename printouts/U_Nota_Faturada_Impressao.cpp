@@ -638,7 +638,7 @@ void b_imprime_duplicataClick(TF_Nota_Faturada& F)
         EntregaNota(F);
     }
     U_Impressao_Duplicata::CompletaChaves();
-    Impressao(F).VerificouCondEspeciais = false;
+    F.VerificouCondEspeciais = false;
     TF_Nota_Faturada* variavel = &F;
     U_ImpressaoExportacoes::ImprimePorNome(U_ImpressaoExportacoes::Chamador::Duplicata, [&] {
         U_ImpressaoExportacoes::ExecutaExportacao(NomeExportacao("imprime_duplicata"), &variavel);
