@@ -964,6 +964,7 @@ CREATE TABLE TALVO_VEN.RELACIONAMENTO_ENTIDADE (
   ID_RELACIONAMENTO_ENTIDADE NUMBER(10) PRIMARY KEY,
   ID_ENTIDADE                NUMBER(10),
   CODIGO_TIPO_ENTIDADE       NUMBER(10)
+);
 
 -- Physical receipts of returned goods and their items.
 CREATE TABLE TALVO_VEN.RECEPCAO_PRODUTO (
@@ -1050,6 +1051,7 @@ CREATE TABLE TALVO_VEN.DOCUMENTOS_TRANSPORTADORA (
   CODIGO_EMPRESA               NUMBER(5) NOT NULL,
   ID_ENTIDADE                  NUMBER(10) NOT NULL,
   ID_MODELO_DOCUMENTO          NUMBER(10) NOT NULL
+);
 
 -- The billing types of the printed invoices and the printer port each prints on.
 CREATE TABLE TALVO_VEN.TIPO_FATURAMENTO (
@@ -1067,6 +1069,7 @@ CREATE TABLE TALVO_VEN.ORDEM_VENDA (
 CREATE TABLE TALVO_VEN.INVOICE (
   ID_INVOICE     NUMBER(10) PRIMARY KEY,
   ID_ORDEM_VENDA NUMBER(10)
+);
 
 -- The stock movements of products; a sale's batches name the movement they took, whose
 -- document is the printed note's number.
