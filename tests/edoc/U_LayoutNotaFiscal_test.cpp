@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/TextosRelatorio.h"
 
 #include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/U_eDocValidaNumeroNota.h"
@@ -8,6 +9,8 @@
 #include "platform/report/Template.h"
 
 using namespace platform::ui;
+using edoc::testing::Ocorrencias;
+using edoc::testing::Textos;
 using platform::text::Variant;
 
 namespace {
@@ -29,14 +32,6 @@ std::string LayoutSimples()
     return r::SaveTemplate(layout);
 }
 
-std::string Textos(const std::vector<platform::report::ReportPage>& paginas)
-{
-    std::string texto;
-    for (const auto& p : paginas)
-        for (const auto* item : p.Texts())
-            texto += item->text + "\n";
-    return texto;
-}
 
 }
 

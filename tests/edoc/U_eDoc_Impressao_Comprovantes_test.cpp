@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/TextosRelatorio.h"
 
 #include "core/U_Preview.h"
 #include "edoc/U_eDocValidaNumeroNota.h"
@@ -6,28 +7,10 @@
 #include "platform/report/Barcode.h"
 
 using namespace platform::ui;
+using edoc::testing::Ocorrencias;
+using edoc::testing::Textos;
 using platform::text::Variant;
 
-namespace {
-
-std::string Textos(const std::vector<platform::report::ReportPage>& paginas)
-{
-    std::string texto;
-    for (const auto& p : paginas)
-        for (const auto* item : p.Texts())
-            texto += item->text + "\n";
-    return texto;
-}
-
-int Ocorrencias(const std::string& texto, const std::string& parte)
-{
-    int n = 0;
-    for (auto p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1))
-        ++n;
-    return n;
-}
-
-}
 
 class EDocComprovantesTest : public EDocTest {
 protected:
