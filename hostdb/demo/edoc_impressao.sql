@@ -1,5 +1,5 @@
 -- Printing fiscal documents: company 1 prints through the demo manager as PDF (the merged file goes
--- to the print command) and stamps cancelled notes; OPERADOR's printer preference; manifest 2801 of
+-- to the print command) and stamps cancelled notes; SUPERVISOR's printer preference; manifest 2801 of
 -- yesterday billed with two authorised NF-e (receipts, stubs, "Imprime" and "Preview"). Company 28
 -- issues no NF-e: its manifest 2802 has two notes in typing printed on pre-printed forms through the
 -- stored layout of their order category (layout 2801 for category 2801).
@@ -7,8 +7,8 @@
 UPDATE TALVO_VEN.PARAMETROS SET IMPRIME_DOCUMENTO_PDF = 1, NFE_TARJA_CANCELADA = 1, IMPRIME_RECIBO_PGTO_ENTREGA = 1
 WHERE CODIGO_EMPRESA = 1;
 
-INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME) VALUES (2801, 2801, 'Operador de Faturamento', 'Operador');
-UPDATE TALVO_RH.FUNCIONARIO SET ID_ENTIDADE = 2801 WHERE USERNAME = 'OPERADOR';
+INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, RAZAO_SOCIAL, NOME) VALUES (2801, 2801, 'Supervisor de Faturamento', 'Supervisor');
+UPDATE TALVO_RH.FUNCIONARIO SET ID_ENTIDADE = 2801 WHERE USERNAME = 'SUPERVISOR';
 INSERT INTO TALVO.USUARIO_PREFERENCIAS (ID_USUARIO_PREFERENCIAS, UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, ID_ENTIDADE)
 VALUES (TALVO.SQ_USUARIO_PREFERENCIAS.NEXTVAL, 1, 'Expedição - Laser', 2801);
 

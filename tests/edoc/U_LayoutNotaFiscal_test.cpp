@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/TextosRelatorio.h"
 
 #include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/U_eDocValidaNumeroNota.h"
@@ -8,6 +9,8 @@
 #include "platform/report/Template.h"
 
 using namespace platform::ui;
+using edoc::testing::Ocorrencias;
+using edoc::testing::Textos;
 using platform::text::Variant;
 
 namespace {
@@ -29,14 +32,6 @@ std::string LayoutSimples()
     return r::SaveTemplate(layout);
 }
 
-std::string Textos(const std::vector<platform::report::ReportPage>& paginas)
-{
-    std::string texto;
-    for (const auto& p : paginas)
-        for (const auto* item : p.Texts())
-            texto += item->text + "\n";
-    return texto;
-}
 
 }
 
@@ -54,13 +49,13 @@ protected:
                                              "lpstat"};
         platform::print::Spooler().document_command = {"/bin/sh", "-c", "cat >> \"$0\"", spool.string()};
         db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_NFE = 0 WHERE CODIGO_EMPRESA = 1");
-        db.Insert("TALVO_FIS.LAYOUT_NOTA_FISCAL", {{"ID_LAYOUT_NOTA_FISCAL", 2801}, {"DESCRICAO", "NOTA SIMPLES"},
+        db.Insert("TALVO_FIS.LAYOUT_NOTA_FISCAL", {{"ID_LAYOUT_NOTA_FISCAL", 2811}, {"DESCRICAO", "NOTA SIMPLES"},
                                                    {"LAYOUT", LayoutSimples()}});
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO",
-                  {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2801}, {"DESCRICAO", "Venda"}, {"ID_LAYOUT_NOTA_FISCAL", 2801}});
-        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2802}, {"DESCRICAO", "Bonificação"}});
-        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2801 WHERE SEQUENCIAL_PEDIDO IN (30001, 30002)");
-        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2802 WHERE SEQUENCIAL_PEDIDO = 30003");
+                  {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2811}, {"DESCRICAO", "Venda"}, {"ID_LAYOUT_NOTA_FISCAL", 2811}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2812}, {"DESCRICAO", "Bonificação"}});
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2811 WHERE SEQUENCIAL_PEDIDO IN (30001, 30002)");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2812 WHERE SEQUENCIAL_PEDIDO = 30003");
     }
     void TearDown() override
     {
@@ -126,7 +121,8 @@ TEST_F(LayoutNotaFiscalTest, EachNotePrintsThroughItsLayoutAndAMissingLayoutStop
 
 TEST_F(LayoutNotaFiscalTest, ALayoutThatDoesNotLoadStopsTheRunAsAMissingOneDoes)
 {
-    db->Execute("UPDATE TALVO_FIS.LAYOUT_NOTA_FISCAL SET LAYOUT = '{\"pipeline\": \"RBpp_Outra\"}'");
+    db->Execute("UPDATE TALVO_FIS.LAYOUT_NOTA_FISCAL SET LAYOUT = '{\"pipeline\": \"RBpp_Outra\"}' "
+                "WHERE ID_LAYOUT_NOTA_FISCAL = 2811");
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
         Confirma("3001");
@@ -213,7 +209,7 @@ TEST_F(LayoutNotaFiscalTest, ALayoutIsCreatedInCapitalsAndItsTemplateImportedFro
     layouts->ShowModal();
     driver.Verify();
     const auto linhas =
-        db->Execute("SELECT DESCRICAO, LAYOUT FROM TALVO_FIS.LAYOUT_NOTA_FISCAL WHERE ID_LAYOUT_NOTA_FISCAL <> 2801").rows;
+        db->Execute("SELECT DESCRICAO, LAYOUT FROM TALVO_FIS.LAYOUT_NOTA_FISCAL WHERE ID_LAYOUT_NOTA_FISCAL NOT IN (2801, 2811)").rows;
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0][0].AsString(), "FORMULARIO CONTINUO");
     EXPECT_EQ(linhas[0][1].AsString(), LayoutSimples());
@@ -242,4 +238,26 @@ TEST_F(LayoutNotaFiscalTest, IntegralCancelsAPrintedNoteAndFormularioSendsItBack
     EXPECT_EQ(db->Execute("SELECT JUSTIFICATIVA_CANCELAMENTO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30002")
                   .rows.at(0).at(0).AsString(),
               "Formulário rasgado na impressora");
+}
+
+// The demo's company 28 prints manifest 2802's notes through the layout stored for their category.
+TEST_F(LayoutNotaFiscalTest, TheDemoCompanyWithoutNFePrintsItsNotesThroughItsStoredLayout)
+{
+    U_TALVO::InsereClausulaIn(14, Variant(2802));
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    driver.OnModal("F_eDoc", [&](Form&) {
+        EXPECT_TRUE(f->Pnl_Impressao->Visible);
+        f->b_SelecionarTodos->click();
+        Confirma("2801");
+        f->btnImprimeNota->click();
+        const std::string texto = Textos(f->CurrentReport->Prepare());
+        for (const char* parte : {"2802\n", "Supermercado Central S.A.", "Venda em formulário", "Total:"})
+            EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+        f->Close();
+    });
+    f->gerenciarRomaneio();
+    driver.Verify();
+    EXPECT_EQ(Situacao(28801), "A");
+    EXPECT_EQ(Situacao(28802), "A");
+    EXPECT_EQ(Impressos(), 2);
 }

@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/TextosRelatorio.h"
 
 #include "core/U_Preview.h"
 #include "edoc/U_eDocValidaNumeroNota.h"
@@ -6,28 +7,10 @@
 #include "platform/report/Barcode.h"
 
 using namespace platform::ui;
+using edoc::testing::Ocorrencias;
+using edoc::testing::Textos;
 using platform::text::Variant;
 
-namespace {
-
-std::string Textos(const std::vector<platform::report::ReportPage>& paginas)
-{
-    std::string texto;
-    for (const auto& p : paginas)
-        for (const auto* item : p.Texts())
-            texto += item->text + "\n";
-    return texto;
-}
-
-int Ocorrencias(const std::string& texto, const std::string& parte)
-{
-    int n = 0;
-    for (auto p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1))
-        ++n;
-    return n;
-}
-
-}
 
 class EDocComprovantesTest : public EDocTest {
 protected:
@@ -35,6 +18,7 @@ protected:
     {
         EDocTest::SetUp();
         db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL IN (30001, 30003)");
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMPRIME_RECIBO_PGTO_ENTREGA = 0 WHERE CODIGO_EMPRESA = 1");
     }
     // The delivery papers chosen in their dialog and shown in the preview; the preview's pages.
     std::vector<platform::report::ReportPage> Visualiza(TF_eDoc& f, bool comprovante, bool canhotos)
@@ -95,8 +79,8 @@ TEST_F(EDocComprovantesTest, AnUnauthorisedNoteBlocksTheReceiptsUnlessItsCategor
         f.btnComprovante->click();
         driver.Verify();
         db->Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, "
-                    "GERA_DOC_SEM_VALIDADE_FISCAL) VALUES (2801, 'Remessa sem valor fiscal', 1)");
-        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2801 WHERE SEQUENCIAL_PEDIDO = 30002");
+                    "GERA_DOC_SEM_VALIDADE_FISCAL) VALUES (2821, 'Remessa sem valor fiscal', 1)");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2821 WHERE SEQUENCIAL_PEDIDO = 30002");
         const std::string texto = Textos(Visualiza(f, true, false));
         EXPECT_EQ(Ocorrencias(texto, "Comprovante de Entrega"), 4);
         EXPECT_NE(texto.find("3001-2"), std::string::npos) << texto;

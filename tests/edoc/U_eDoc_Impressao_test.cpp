@@ -1,4 +1,5 @@
 #include "tests/edoc/EDocFixture.h"
+#include "tests/edoc/TextosRelatorio.h"
 #include "tests/edoc/FakeManagerImpressao.h"
 
 #include "core/U_Preview.h"
@@ -11,30 +12,11 @@
 #include <regex>
 
 using namespace platform::ui;
+using edoc::testing::Ocorrencias;
+using edoc::testing::Textos;
 using platform::os::testing::RecordingShell;
 using platform::text::Variant;
 
-namespace {
-
-// The texts of prepared pages, one line per item.
-std::string Textos(const std::vector<platform::report::ReportPage>& paginas)
-{
-    std::string texto;
-    for (const auto& p : paginas)
-        for (const auto* item : p.Texts())
-            texto += item->text + "\n";
-    return texto;
-}
-
-int Ocorrencias(const std::string& texto, const std::string& parte)
-{
-    int n = 0;
-    for (auto p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1))
-        ++n;
-    return n;
-}
-
-}
 
 // Manifest 3001's notes printed through the demo manager's print routes, the downloads and the
 // merged files in a temporary folder of this run.

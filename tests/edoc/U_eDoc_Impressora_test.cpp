@@ -18,7 +18,8 @@ protected:
     }
     std::vector<std::vector<Variant>> Preferencias()
     {
-        return db->Execute("SELECT UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, ID_ENTIDADE FROM TALVO.USUARIO_PREFERENCIAS").rows;
+        return db->Execute("SELECT UTILIZA_IMPRESSAO_EDOC, IMPRESSORA, ID_ENTIDADE FROM TALVO.USUARIO_PREFERENCIAS "
+                           "WHERE ID_ENTIDADE = 3003").rows;
     }
     std::vector<std::string> TX2(TF_eDoc& f)
     {

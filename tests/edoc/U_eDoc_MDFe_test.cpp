@@ -496,6 +496,28 @@ TEST_F(MDFeTest, ThePreviewMergesTheDownloadedDamdfeAndLeavesNoFileBehind)
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+TEST_F(MDFeTest, PrintingSendsTheIssuedMDFeToThePrinterAndRefusesTheOnesInTyping)
+{
+    NoConsole({1, 2, 5}, [&](TF_eDoc& f) {
+        EXPECT_TRUE(f.btnImprime->Visible);
+        driver.ExpectMessage(MsgDlgType::Warning, "Os Documentos 3112 não serão impressos pois não se encontram "
+                                                  "Autorizados, Cancelados ou Denegados!\rOS outros Documentos "
+                                                  "Selecionados foram impressos!");
+        f.btnImprime->click();
+    });
+    driver.Verify();
+    std::vector<std::string> chaves;
+    for (const auto& r : manager.Requisicoes())
+        if (r.caminho == "/ManagerAPIWeb/mdfe/imprime") {
+            EXPECT_EQ(r.parametros.at("ModoImpressao"), "Impressora");
+            EXPECT_EQ(r.parametros.at("Url"), "0");
+            EXPECT_EQ(r.parametros.at("quantidade"), "1");
+            chaves.push_back(r.parametros.at("ChaveNota"));
+        }
+    EXPECT_EQ(chaves.size(), 2u);
+    EXPECT_EQ(std::count(chaves.begin(), chaves.end(), kChave2), 1);
+}
+
 TEST_F(MDFeTest, TheBillingConsolesHookOpensOnlyClosedCompositions)
 {
     db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO_FECHAMENTO = 'A' WHERE ID_MDFE = 3");
