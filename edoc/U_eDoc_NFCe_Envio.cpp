@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDoc_PDV_SQL.h"
 #include "edoc/U_SAT.h"
 
 #include "core/U_TALVO_Arquivos.h"
@@ -42,13 +43,7 @@ struct Tipo {
 
 Tipo DoTipo(TTipoEnvioNFCe TipoEnvio) { return {TipoEnvio == TTipoEnvioNFCe::teNFCE}; }
 
-std::string PrimeiraLinha(const std::string& texto)
-{
-    std::string linha = texto.substr(0, texto.find('\n'));
-    if (!linha.empty() && linha.back() == '\r')
-        linha.pop_back();
-    return linha;
-}
+using U_eDoc::PDV::PrimeiraLinha;
 
 // The text between the first and the second delimiter.
 std::string SegundoCampo(const std::string& texto, const std::string& d)
@@ -322,6 +317,38 @@ void TF_eDoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, con
         Fita(mmFita, kTracos, id_Cupom);
         return;
     }
+    cancelarCupom(id_Cupom, Justificativa, UserName, mmFita, tipo.palavra(),
+                  [&] {
+                      const auto& parametros = FtipoConexao == TTipoConexao::tcDBE ? Q_Parametros_NFCe_DBE : Q_Parametros;
+                      const std::string resposta = ManagerPost(
+                          tipo.caminho() + "cancela",
+                          {U_eDoc::CampoPost("ChaveNota", cupom.chave), U_eDoc::CampoPost("Justificativa", Justificativa),
+                           U_eDoc::CampoPost("CNPJ", parametros.FieldByName("CNPJ").AsString()),
+                           U_eDoc::CampoPost("Grupo", parametros.FieldByName("EDOC_GRUPO").AsString())});
+                      validaException(resposta);
+                      const TRetornoManager cancelamento = LerRetornoCancelamentoCupom(resposta, delimitador);
+                      TRetornoManager r = consultarDocumentoPorChave(chave_Acesso, TipoEnvio, id_Cupom);
+                      if (r.protocoloCancelamento.empty())
+                          r.protocoloCancelamento = cancelamento.protocoloCancelamento;
+                      r.descricaoRetorno = cancelamento.descricaoRetorno;
+                      return r;
+                  },
+                  [&](const TRetornoManager& r) {
+                      ExecutaPDV({"BEGIN",
+                                  "  UPDATE TALVO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :PROTOCOLO WHERE ID_CUPOM = :ID;",
+                                  "  COMMIT;",
+                                  "END;"},
+                                 {{"PROTOCOLO", Variant(r.protocoloCancelamento)}, {"ID", Variant(id_Cupom)}},
+                                 "Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ");
+                  });
+}
+
+// The cancellation record and the manager's or the SAT's event share one transaction on the
+// point-of-sale connection, committed only when the event answers the cancellation ("C").
+void TF_eDoc::cancelarCupom(double id_Cupom, const std::string& Justificativa, const std::string& UserName,
+                            RichEdit* mmFita, const std::string& Palavra, const std::function<TRetornoManager()>& Evento,
+                            const std::function<void(const TRetornoManager&)>& Confirmado)
+{
     platform::db::Database& banco = ConexaoPDV();
     try {
         if (!banco.InTransaction())
@@ -330,35 +357,21 @@ void TF_eDoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, con
             throw std::runtime_error("Fechamento de caixa já realizado.");
         SetarCupomCancelado(platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa,
                             UserName, id_Cupom);
-        const auto& parametros = FtipoConexao == TTipoConexao::tcDBE ? Q_Parametros_NFCe_DBE : Q_Parametros;
-        const std::string resposta =
-            ManagerPost(tipo.caminho() + "cancela", {U_eDoc::CampoPost("ChaveNota", cupom.chave),
-                                                     U_eDoc::CampoPost("Justificativa", Justificativa),
-                                                     U_eDoc::CampoPost("CNPJ", parametros.FieldByName("CNPJ").AsString()),
-                                                     U_eDoc::CampoPost("Grupo", parametros.FieldByName("EDOC_GRUPO").AsString())});
-        validaException(resposta);
-        const TRetornoManager cancelamento = LerRetornoCancelamentoCupom(resposta, delimitador);
-        TRetornoManager r = consultarDocumentoPorChave(chave_Acesso, TipoEnvio, id_Cupom);
+        const TRetornoManager r = Evento();
         if (r.situacao != "C") {
             banco.Rollback();
-            Fita(mmFita, "   " + cancelamento.descricaoRetorno, id_Cupom, clRed);
+            Fita(mmFita, "   " + r.descricaoRetorno, id_Cupom, clRed);
         } else {
-            ExecutaPDV({"BEGIN",
-                        "  UPDATE TALVO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :PROTOCOLO WHERE ID_CUPOM = :ID;",
-                        "  COMMIT;",
-                        "END;"},
-                       {{"PROTOCOLO", Variant(r.protocoloCancelamento.empty() ? cancelamento.protocoloCancelamento
-                                                                              : r.protocoloCancelamento)},
-                        {"ID", Variant(id_Cupom)}},
-                       "Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ");
+            if (Confirmado)
+                Confirmado(r);
             if (banco.InTransaction())
                 banco.Commit();
-            Fita(mmFita, "   Evento Registrado e Vinculado a " + tipo.palavra() + "!", id_Cupom, clGreen);
+            Fita(mmFita, "   Evento Registrado e Vinculado a " + Palavra + "!", id_Cupom, clGreen);
         }
     } catch (const std::exception& e) {
+        MessageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgDlgType::Error, mbOK);
         if (banco.InTransaction())
             banco.Rollback();
-        MessageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgDlgType::Error, mbOK);
         if (mmFita)
             mmFita->AddLine(std::string("   ") + e.what(), clRed, true);
         Fita(mmFita, kTracos, id_Cupom);
