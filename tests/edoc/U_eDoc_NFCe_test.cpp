@@ -4,28 +4,16 @@
 #include "edoc/U_SAT.h"
 #include "platform/db/Database.h"
 
-#include <fstream>
-#include <sstream>
+#include "tests/edoc/EDocGolden.h"
 
 using edoc::testing::DesfechoNFCe;
 using edoc::testing::DesfechoSAT;
 using namespace platform::ui;
 using platform::text::Variant;
 
+using edoc::testing::Tem;
+
 namespace {
-
-std::string Golden(const std::string& nome)
-{
-    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
-    std::stringstream texto;
-    texto << in.rdbuf();
-    return texto.str();
-}
-
-bool Tem(const std::vector<std::string>& linhas, const std::string& texto)
-{
-    return std::find(linhas.begin(), linhas.end(), texto) != linhas.end();
-}
 
 bool Comeca(const std::vector<std::string>& linhas, const std::string& prefixo)
 {
@@ -173,9 +161,7 @@ TEST_F(EDocNFCeTest, GoldenNFCeOfACashAndOfACardCoupon)
     for (int id : {7801, 7802}) {
         const std::string texto = U_eDoc::TextoLista(TX2(id));
         const std::string nome = "nfce_" + std::to_string(id) + ".tx2";
-        if (std::getenv("EDOC_GRAVA_GOLDEN"))
-            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
-        EXPECT_EQ(texto, Golden(nome)) << nome;
+        EXPECT_EQ(texto, edoc::testing::ComoGolden(nome, texto)) << nome;
     }
 }
 
