@@ -187,8 +187,14 @@ bool TF_eDoc::enviarCupomManager(double idCupom, RichEdit* mmFita, const TFormaE
         } else {
             volta("   " + Retorno.descricaoRetorno, clRed);
         }
-        if (s == "A" || (Forma.codigo != 1 && registrada))
-            ImprimirNFe_NFCeManagerEdoc(idCupom, Retorno.chaveAcesso, TipoEnvio, "I");
+        // A document the manager accepted stays sent when its first print fails: the failure goes on the tape.
+        if (s == "A" || (Forma.codigo != 1 && registrada)) {
+            try {
+                ImprimirNFe_NFCeManagerEdoc(idCupom, Retorno.chaveAcesso, TipoEnvio, "I");
+            } catch (const std::exception& e) {
+                volta(std::string("   ") + e.what(), clRed);
+            }
+        }
     } catch (const std::exception& e) {
         enviado = false;
         const std::string texto = dynamic_cast<const EAbort*>(&e) ? "Operação abortada" : e.what();

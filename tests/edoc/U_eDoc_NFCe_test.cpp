@@ -202,6 +202,20 @@ TEST_F(EDocNFCeTest, ASentCouponIsAuthorisedInGreenWithItsXmlKept)
     EXPECT_EQ(nfce.Lote(ChaveCupom(7801)).find("ignorarmodo=true"), std::string::npos);
 }
 
+TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET TIPO_NOTA = 'NFE', SERIE_NFE = '78', NUMERO_DOCUMENTO = 78020 "
+                "WHERE ID_CUPOM = 7802");
+    EXPECT_TRUE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::TeNFE));
+    EXPECT_EQ(Cupom(7802, "SITUACAO"), "A");
+    EXPECT_EQ(manager.Situacao(ChaveCupom(7802)), "AUTORIZADA");
+    const std::string tx2 = manager.TX2(ChaveCupom(7802));
+    EXPECT_NE(tx2.find("ID_A03=NFE" + ChaveCupom(7802)), std::string::npos) << tx2;
+    EXPECT_NE(tx2.find("NNF_B08=78020"), std::string::npos);
+    EXPECT_NE(tx2.find("Assunto= Você recebeu uma NF-e!"), std::string::npos);
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/envia"), 0);
+}
+
 TEST_F(EDocNFCeTest, ACouponKeyedInOfflineContingencySentInNormalModeIgnoresTheMode)
 {
     EXPECT_TRUE(f->EnviarNFCe(7804, fita, normal, TTipoEnvioNFCe::teNFCE));
