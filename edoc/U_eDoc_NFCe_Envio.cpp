@@ -355,29 +355,27 @@ void TF_eDoc::cancelarCupom(double id_Cupom, const std::string& Justificativa, c
                             RichEdit* mmFita, const std::string& Palavra, const std::function<TRetornoManager()>& Evento,
                             const std::function<void(const TRetornoManager&)>& Confirmado)
 {
-    platform::db::Database& banco = ConexaoPDV();
     try {
-        if (!banco.InTransaction())
-            banco.StartTransaction();
-        if (caixaFechado(id_Cupom))
-            throw std::runtime_error("Fechamento de caixa já realizado.");
-        SetarCupomCancelado(platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa,
-                            UserName, id_Cupom);
-        const TRetornoManager r = Evento();
-        if (r.situacao != "C") {
-            banco.Rollback();
-            Fita(mmFita, "   " + r.descricaoRetorno, id_Cupom, clRed);
-        } else {
-            if (Confirmado)
-                Confirmado(r);
-            if (banco.InTransaction())
-                banco.Commit();
-            Fita(mmFita, "   Evento Registrado e Vinculado a " + Palavra + "!", id_Cupom, clGreen);
+        TRetornoManager r;
+        {
+            platform::db::Transaction transacao(ConexaoPDV());
+            if (caixaFechado(id_Cupom))
+                throw std::runtime_error("Fechamento de caixa já realizado.");
+            SetarCupomCancelado(platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa,
+                                UserName, id_Cupom);
+            r = Evento();
+            if (r.situacao == "C") {
+                if (Confirmado)
+                    Confirmado(r);
+                transacao.Commit();
+            }
         }
+        if (r.situacao != "C")
+            Fita(mmFita, "   " + r.descricaoRetorno, id_Cupom, clRed);
+        else
+            Fita(mmFita, "   Evento Registrado e Vinculado a " + Palavra + "!", id_Cupom, clGreen);
     } catch (const std::exception& e) {
         MessageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgDlgType::Error, mbOK);
-        if (banco.InTransaction())
-            banco.Rollback();
         if (mmFita)
             mmFita->AddLine(std::string("   ") + e.what(), clRed, true);
         Fita(mmFita, kTracos, id_Cupom);
