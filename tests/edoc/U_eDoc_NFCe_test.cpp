@@ -3,6 +3,9 @@
 
 #include "edoc/U_SAT.h"
 #include "platform/db/Database.h"
+#include "platform/os/Files.h"
+
+#include <filesystem>
 
 #include "tests/edoc/EDocGolden.h"
 
@@ -406,6 +409,24 @@ TEST_F(EDocNFCeTest, TheCancellationRecordCommitsNothingByItself)
     banco.Rollback();
     EXPECT_EQ(Cupom(7803, "SITUACAO"), "A");
     EXPECT_EQ(Cupom(7803, "SITUACAO_WS_OFFLINE"), "");
+}
+
+TEST_F(EDocNFCeTest, TheAuthorisedXmlIsSavedWithoutItsWrapperAndTheEmailNamesItsAddress)
+{
+    const std::string chave = ChaveCupom(7803);
+    nfce.Registra(chave, "AUTORIZADA");
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja visualizar o arquivo XML referente ao cupom nº 7803?", mrNo);
+    f->RecuperarXMLNFCe(chave, fita, 7803, TTipoEnvioNFCe::teNFCE);
+    driver.Verify();
+    const auto arquivo = std::filesystem::temp_directory_path() / (chave + ".xml");
+    EXPECT_EQ(platform::os::ReadBinaryFile(arquivo), "<nfeProc><chNFe>" + chave + "</chNFe></nfeProc>");
+    EXPECT_TRUE(Tem(fita->Lines(), "      Arquivo xml gerado em: " + arquivo.string()));
+    std::filesystem::remove(arquivo);
+    f->EnviarEmailNFCe(7803, "cliente@exemplo.example", chave, fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_TRUE(Tem(fita->Lines(), "      E-mail enviado para: cliente@exemplo.example"));
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/email"), 1);
+    f->EnviarEmailNFCe(7803, "", chave, fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/email"), 1);
 }
 
 TEST_F(EDocNFCeTest, TheReplacedCharacters)
