@@ -88,8 +88,14 @@ Variant RetornaCampo(const std::string& Tabela, const std::string& Campo, const 
 
 Variant PrimeiroValor(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
 {
+    return PrimeiroValorEm(kBanco, Linhas, Parametros);
+}
+
+Variant PrimeiroValorEm(const std::string& Banco, const std::vector<std::string>& Linhas,
+                        const std::vector<std::pair<std::string, Variant>>& Parametros)
+{
     Variant valor = Variant::Null();
-    WithQuery(kBanco, [&](Query& q) {
+    WithQuery(Banco, [&](Query& q) {
         for (const auto& linha : Linhas)
             q.SQL().Add(linha);
         for (const auto& [nome, v] : Parametros)

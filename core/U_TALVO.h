@@ -37,6 +37,9 @@ Variant RetornaCampo(const std::string& Tabela, const std::string& Campo, const 
 // The first column of a statement's first row, from its lines and named parameters; Null without a row.
 Variant PrimeiroValor(const std::vector<std::string>& Linhas,
                       const std::vector<std::pair<std::string, Variant>>& Parametros = {});
+// The same on the named database.
+Variant PrimeiroValorEm(const std::string& Banco, const std::vector<std::string>& Linhas,
+                        const std::vector<std::pair<std::string, Variant>>& Parametros = {});
 // Every column of the first row as an input-output parameter holding its text; none without a row.
 std::unique_ptr<platform::db::ParamList> RetornaRegistro(const std::string& Tabela, const std::string& Campos,
                                                          const std::string& Chave, const std::string& Condicao,

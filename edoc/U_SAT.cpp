@@ -1,4 +1,5 @@
 #include "edoc/U_SAT.h"
+#include "edoc/U_eDoc_PDV_SQL.h"
 
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -21,10 +22,7 @@ namespace {
 const char* kFim = "'#FIM TAGS#' FIM";
 const char* kConsumidor = "NVL(C.CPF, ' ') <> '00000000000'";
 
-std::string Valor(const std::string& expressao, int casas = 2)
-{
-    return "TALVO_PDV.FORMAT_VALOR_NFCE(" + expressao + ", " + std::to_string(casas) + ")";
-}
+using namespace U_eDoc::PDV;
 
 // The coupon, its terminal, parameters and client as the SAT needs them.
 const char* kCupomSAT =
@@ -72,30 +70,19 @@ std::string TagsSAT()
 
 std::string TagsSatItem()
 {
-    const std::string simples = "('101','102','201','202','500','900')";
-    const std::string normal = "CPI.ICMS_CST NOT IN ('101','102','103','201','202','203','300','400','500','900')";
-    const std::string base = "('000','010','020','051','070','090','100','110','120','151','170','190','200','210','220',"
-                             "'251','270','290','900')";
-    const auto se = [](const std::string& cond, const std::string& valor) {
-        return "CASE WHEN " + cond + " THEN " + valor + " END";
-    };
-    const std::string pisBase = "(X IN ('01','02') OR X NOT IN ('01','02','03','04','06','07','08','09'))";
-    const auto pis = [&](const char* cst) {
-        return platform::text::StringReplace(pisBase, "X", cst, platform::text::rfReplaceAll);
-    };
-    const std::string desconto = "CPI.VALOR_DESCONTO + CPI.VALOR_DESCONTO_VENDA";
-    const std::string acrescimo = "CPI.VALOR_ACRESCIMO + CPI.VALOR_ACRESCIMO_VENDA";
+    const std::string simples = kCstSimples, normal = kCstNormal, base = kCstBaseICMS;
+    const auto se = Se;
+    const auto pis = ComBase;
     const std::string nulo = "CAST(NULL AS VARCHAR2(1))";
     return "SELECT ROW_NUMBER() OVER (ORDER BY CPI.SEQUENCIAL_INS) \"nItem_H02\", CPI.CODIGO_PRODUTO \"cProd_I02\",\n"
            "       " + nulo + " \"cEAN_I03\", P.DESCRICAO \"xProd_I04\",\n"
-           "       CASE WHEN CF.NCM = '99' THEN '99' ELSE LPAD(TRIM(REPLACE(CF.NCM, '.', '')), 8, '0') END \"NCM_I05\",\n"
+           "       " + NcmItem("NCM_I05") + ",\n"
            "       LPAD(TRIM(REPLACE(P.CEST, '.', '')), 7, '0') \"CEST_I05C\", CPI.CODIGO_NATUREZA_OPERACAO \"CFOP_I06\",\n"
            "       P.UNIDADE \"uCom_I07\", " + Valor("CPI.QUANTIDADE", 4) + " \"qCom_I08\",\n"
            "       " + Valor("CPI.VALOR_UNITARIO") + " \"vUnCom_I09\", 'A' \"indRegra_I11\",\n"
-           "       " + se(desconto + " <> 0", Valor(desconto)) + " \"vDesc_I12\",\n"
-           "       " + se(acrescimo + " <> 0", Valor(acrescimo)) + " \"vOutro_I13\",\n"
-           "       " + Valor("CASE WHEN CPI.VALOR_APROXIMADO_TRIBUTOS > 0 THEN CPI.VALOR_APROXIMADO_TRIBUTOS "
-                           "ELSE CPI.VALOR_TOTAL_TRIBUTOS END") + " \"VITEM12741_M02\",\n"
+           "       " + DescontoItem("vDesc_I12") + ",\n"
+           "       " + AcrescimoItem("vOutro_I13") + ",\n"
+           "       " + TributosItem("VITEM12741_M02") + ",\n"
            "       DECODE(CPI.ORIGEM, 9, 0, CPI.ORIGEM) \"Orig_N06\", " + se(normal, "SUBSTR(CPI.ICMS_CST, 2, 2)") + " \"CST_N07\",\n"
            "       " + se("CPI.ICMS_CST IN " + base, Valor("CPI.ICMS_ALIQUOTA")) + " \"pICMS_N08\",\n"
            "       " + se("CPI.ICMS_CST IN " + simples, "SUBSTR(CPI.ICMS_CST, 2, 2)") + " \"CSOSN_N10\",\n"
@@ -120,10 +107,7 @@ std::string TagsSatItem()
 // Card payments through the terminal, then the other manual ones, then cash, which carries the change.
 std::string TagsRecebCupom()
 {
-    const std::string tef = "(CR.ORIGEM = 'T' AND EXISTS (SELECT 1 FROM TALVO_PDV.TEF_OPERACAO T WHERE "
-                            "T.ID_CUPOM_RECEBIMENTO = CR.ID_CUPOM_RECEBIMENTO AND T.TIPO = 'CRT') AND NOT EXISTS "
-                            "(SELECT 1 FROM TALVO_PDV.TEF_OPERACAO T WHERE T.ID_CUPOM_RECEBIMENTO = "
-                            "CR.ID_CUPOM_RECEBIMENTO AND T.TIPO = 'CNC'))";
+    const std::string tef = kRecebimentoTEF;
     return "SELECT FP.CODIGO_FORMA_PGTO_SEFAZ \"cMP_WA03\",\n"
            "       " + Valor("CR.VALOR + CASE WHEN FP.CODIGO_FORMA_PGTO_SEFAZ = '01' THEN NVL(C.VALOR_TROCO, 0) ELSE 0 END") +
            " \"vMP_WA04\",\n"

@@ -1137,6 +1137,14 @@ private:
                             TTipoEnvioNFCe TipoEnvio, TRetornoManager& Retorno);
     bool validarSituacaoEnvioNFCe(double idCupom, const TFormaEmissao& Forma);
     void MontaConsultasNFCe();
+    void cancelarCupom(double id_Cupom, const std::string& Justificativa, const std::string& UserName,
+                       platform::ui::RichEdit* mmFita, const std::string& Palavra,
+                       const std::function<TRetornoManager()>& Evento,
+                       const std::function<void(const TRetornoManager&)>& Confirmado);
+    // One statement on the named database, its failure under the prefix.
+    void ExecutaBlocoEm(const char* Banco, const std::vector<std::string>& Linhas,
+                        const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
+                        const std::string& Prefixo);
     void BlocoConexao(TTipoConexao TipoConexao, const std::vector<std::string>& Linhas,
                       const std::vector<std::pair<std::string, platform::text::Variant>>& Parametros,
                       const std::string& Prefixo);

@@ -54,8 +54,14 @@ std::string Maiusculas(std::string texto)
 void TF_eDoc::ExecutaBloco(const std::vector<std::string>& Linhas,
                            const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo)
 {
+    ExecutaBlocoEm("Data_Base", Linhas, Parametros, Prefixo + "\r");
+}
+
+void TF_eDoc::ExecutaBlocoEm(const char* Banco, const std::vector<std::string>& Linhas,
+                             const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo)
+{
     try {
-        platform::db::WithQuery("Data_Base", [&](Query& q) {
+        platform::db::WithQuery(Banco, [&](Query& q) {
             for (const auto& l : Linhas)
                 q.SQL().Add(l);
             for (const auto& [nome, valor] : Parametros)
@@ -63,7 +69,7 @@ void TF_eDoc::ExecutaBloco(const std::vector<std::string>& Linhas,
             q.ExecSQL();
         });
     } catch (const std::exception& e) {
-        throw std::runtime_error(Prefixo + "\r" + e.what());
+        throw std::runtime_error(Prefixo + e.what());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDoc_PDV_SQL.h"
 
+#include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
 #include "platform/text/DateFormat.h"
@@ -24,13 +26,7 @@ std::string Apos(const std::string& texto, const std::string& marca)
 
 std::string Antes(const std::string& texto, const std::string& marca) { return texto.substr(0, texto.find(marca)); }
 
-std::string PrimeiraLinha(const std::string& texto)
-{
-    std::string linha = texto.substr(0, texto.find('\n'));
-    if (!linha.empty() && linha.back() == '\r')
-        linha.pop_back();
-    return linha;
-}
+using U_eDoc::PDV::PrimeiraLinha;
 
 std::string Limpo(std::string texto)
 {
@@ -74,34 +70,14 @@ void TF_eDoc::ExecutaPDV(const std::vector<std::string>& Linhas,
                          const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo)
 {
     ConexaoPDV();
-    try {
-        platform::db::WithQuery(kConexaoPDV, [&](Query& q) {
-            for (const auto& l : Linhas)
-                q.SQL().Add(l);
-            for (const auto& [nome, valor] : Parametros)
-                q.ParamByName(nome).SetValue(valor);
-            q.ExecSQL();
-        });
-    } catch (const std::exception& e) {
-        throw std::runtime_error(Prefixo + e.what());
-    }
+    ExecutaBlocoEm(kConexaoPDV, Linhas, Parametros, Prefixo);
 }
 
 Variant TF_eDoc::ValorPDV(const std::vector<std::string>& Linhas,
                           const std::vector<std::pair<std::string, Variant>>& Parametros)
 {
     ConexaoPDV();
-    Variant valor = Variant::Null();
-    platform::db::WithQuery(kConexaoPDV, [&](Query& q) {
-        for (const auto& l : Linhas)
-            q.SQL().Add(l);
-        for (const auto& [nome, v] : Parametros)
-            q.ParamByName(nome).SetValue(v);
-        q.Open();
-        if (!q.IsEmpty())
-            valor = q.Fields()[0].AsVariant();
-    });
-    return valor;
+    return U_TALVO::PrimeiroValorEm(kConexaoPDV, Linhas, Parametros);
 }
 
 // The manager's account of the point of sale: the terminal's parameters on the point-of-sale

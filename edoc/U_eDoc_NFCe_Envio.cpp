@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDoc_PDV_SQL.h"
 #include "edoc/U_SAT.h"
 
 #include "core/U_TALVO_Arquivos.h"
@@ -42,13 +43,7 @@ struct Tipo {
 
 Tipo DoTipo(TTipoEnvioNFCe TipoEnvio) { return {TipoEnvio == TTipoEnvioNFCe::teNFCE}; }
 
-std::string PrimeiraLinha(const std::string& texto)
-{
-    std::string linha = texto.substr(0, texto.find('\n'));
-    if (!linha.empty() && linha.back() == '\r')
-        linha.pop_back();
-    return linha;
-}
+using U_eDoc::PDV::PrimeiraLinha;
 
 // The text between the first and the second delimiter.
 std::string SegundoCampo(const std::string& texto, const std::string& d)
@@ -192,8 +187,14 @@ bool TF_eDoc::enviarCupomManager(double idCupom, RichEdit* mmFita, const TFormaE
         } else {
             volta("   " + Retorno.descricaoRetorno, clRed);
         }
-        if (s == "A" || (Forma.codigo != 1 && registrada))
-            ImprimirNFe_NFCeManagerEdoc(idCupom, Retorno.chaveAcesso, TipoEnvio, "I");
+        // A document the manager accepted stays sent when its first print fails: the failure goes on the tape.
+        if (s == "A" || (Forma.codigo != 1 && registrada)) {
+            try {
+                ImprimirNFe_NFCeManagerEdoc(idCupom, Retorno.chaveAcesso, TipoEnvio, "I");
+            } catch (const std::exception& e) {
+                volta(std::string("   ") + e.what(), clRed);
+            }
+        }
     } catch (const std::exception& e) {
         enviado = false;
         const std::string texto = dynamic_cast<const EAbort*>(&e) ? "Operação abortada" : e.what();
@@ -322,42 +323,58 @@ void TF_eDoc::CancelarNFCe(double id_Cupom, const std::string& chave_Acesso, con
         Fita(mmFita, kTracos, id_Cupom);
         return;
     }
-    platform::db::Database& banco = ConexaoPDV();
+    cancelarCupom(id_Cupom, Justificativa, UserName, mmFita, tipo.palavra(),
+                  [&] {
+                      const auto& parametros = FtipoConexao == TTipoConexao::tcDBE ? Q_Parametros_NFCe_DBE : Q_Parametros;
+                      const std::string resposta = ManagerPost(
+                          tipo.caminho() + "cancela",
+                          {U_eDoc::CampoPost("ChaveNota", cupom.chave), U_eDoc::CampoPost("Justificativa", Justificativa),
+                           U_eDoc::CampoPost("CNPJ", parametros.FieldByName("CNPJ").AsString()),
+                           U_eDoc::CampoPost("Grupo", parametros.FieldByName("EDOC_GRUPO").AsString())});
+                      validaException(resposta);
+                      const TRetornoManager cancelamento = LerRetornoCancelamentoCupom(resposta, delimitador);
+                      TRetornoManager r = consultarDocumentoPorChave(chave_Acesso, TipoEnvio, id_Cupom);
+                      if (r.protocoloCancelamento.empty())
+                          r.protocoloCancelamento = cancelamento.protocoloCancelamento;
+                      r.descricaoRetorno = cancelamento.descricaoRetorno;
+                      return r;
+                  },
+                  [&](const TRetornoManager& r) {
+                      ExecutaPDV({"BEGIN",
+                                  "  UPDATE TALVO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :PROTOCOLO WHERE ID_CUPOM = :ID;",
+                                  "  COMMIT;",
+                                  "END;"},
+                                 {{"PROTOCOLO", Variant(r.protocoloCancelamento)}, {"ID", Variant(id_Cupom)}},
+                                 "Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ");
+                  });
+}
+
+// The cancellation record and the manager's or the SAT's event share one transaction on the
+// point-of-sale connection, committed only when the event answers the cancellation ("C").
+void TF_eDoc::cancelarCupom(double id_Cupom, const std::string& Justificativa, const std::string& UserName,
+                            RichEdit* mmFita, const std::string& Palavra, const std::function<TRetornoManager()>& Evento,
+                            const std::function<void(const TRetornoManager&)>& Confirmado)
+{
     try {
-        if (!banco.InTransaction())
-            banco.StartTransaction();
-        if (caixaFechado(id_Cupom))
-            throw std::runtime_error("Fechamento de caixa já realizado.");
-        SetarCupomCancelado(platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa,
-                            UserName, id_Cupom);
-        const auto& parametros = FtipoConexao == TTipoConexao::tcDBE ? Q_Parametros_NFCe_DBE : Q_Parametros;
-        const std::string resposta =
-            ManagerPost(tipo.caminho() + "cancela", {U_eDoc::CampoPost("ChaveNota", cupom.chave),
-                                                     U_eDoc::CampoPost("Justificativa", Justificativa),
-                                                     U_eDoc::CampoPost("CNPJ", parametros.FieldByName("CNPJ").AsString()),
-                                                     U_eDoc::CampoPost("Grupo", parametros.FieldByName("EDOC_GRUPO").AsString())});
-        validaException(resposta);
-        const TRetornoManager cancelamento = LerRetornoCancelamentoCupom(resposta, delimitador);
-        TRetornoManager r = consultarDocumentoPorChave(chave_Acesso, TipoEnvio, id_Cupom);
-        if (r.situacao != "C") {
-            banco.Rollback();
-            Fita(mmFita, "   " + cancelamento.descricaoRetorno, id_Cupom, clRed);
-        } else {
-            ExecutaPDV({"BEGIN",
-                        "  UPDATE TALVO_PDV.CUPOM SET CANCELAMENTO_PROTOCOLO = :PROTOCOLO WHERE ID_CUPOM = :ID;",
-                        "  COMMIT;",
-                        "END;"},
-                       {{"PROTOCOLO", Variant(r.protocoloCancelamento.empty() ? cancelamento.protocoloCancelamento
-                                                                              : r.protocoloCancelamento)},
-                        {"ID", Variant(id_Cupom)}},
-                       "Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ");
-            if (banco.InTransaction())
-                banco.Commit();
-            Fita(mmFita, "   Evento Registrado e Vinculado a " + tipo.palavra() + "!", id_Cupom, clGreen);
+        TRetornoManager r;
+        {
+            platform::db::Transaction transacao(ConexaoPDV());
+            if (caixaFechado(id_Cupom))
+                throw std::runtime_error("Fechamento de caixa já realizado.");
+            SetarCupomCancelado(platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa,
+                                UserName, id_Cupom);
+            r = Evento();
+            if (r.situacao == "C") {
+                if (Confirmado)
+                    Confirmado(r);
+                transacao.Commit();
+            }
         }
+        if (r.situacao != "C")
+            Fita(mmFita, "   " + r.descricaoRetorno, id_Cupom, clRed);
+        else
+            Fita(mmFita, "   Evento Registrado e Vinculado a " + Palavra + "!", id_Cupom, clGreen);
     } catch (const std::exception& e) {
-        if (banco.InTransaction())
-            banco.Rollback();
         MessageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgDlgType::Error, mbOK);
         if (mmFita)
             mmFita->AddLine(std::string("   ") + e.what(), clRed, true);

@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDoc_PDV_SQL.h"
 
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
@@ -11,14 +12,7 @@ using platform::text::Variant;
 
 namespace {
 
-const char* kCstBaseICMS = "('000','010','020','051','070','090','100','110','120','151','170','190','200','210','220',"
-                           "'251','270','290','900')";
-const char* kCstST = "('010','030','070','090','110','130','170','190','201','202','210','230','270','290','900')";
-
-std::string Valor(const std::string& expressao, int casas = 2)
-{
-    return "TALVO_PDV.FORMAT_VALOR_NFCE(" + expressao + ", " + std::to_string(casas) + ")";
-}
+using namespace U_eDoc::PDV;
 
 // A modern layout: the NFC-e, or the NF-e of layout 3.10 or 4.00.
 const char* kModerno = "(:PTIPO_ENVIO = 'NFCE' OR :PVERSAO_XML_NFE IN ('3.10', '4.00'))";
@@ -146,28 +140,23 @@ std::string Itens()
 {
     const std::string base = kCstBaseICMS, st = kCstST;
     const std::string v3 = "(SUBSTR(DECODE(C.TIPO_NOTA, 'NFE', PR.VERSAO_XML, PR.VERSAO_XML_NFCE), 1, 1) = '3')";
-    const std::string normal = "CPI.ICMS_CST NOT IN ('101','102','103','201','202','203','300','400','500','900')";
-    const auto se = [](const std::string& cond, const std::string& valor) {
-        return "CASE WHEN " + cond + " THEN " + valor + " END";
-    };
+    const std::string normal = kCstNormal;
+    const auto se = Se;
     const std::string reducao = "('020','051','070','090','120','151','170','190','220','251','270','290','900')";
     const std::string deson = "('020','030','040','041','050','070','090','120','130','140','141','150','170','190','220',"
                               "'230','240','241','250','270','290')";
     const std::string motivo = "(SUBSTR(CPI.ICMS_CST, 2, 2) IN ('30','40','41','51') AND CPI.VALOR_DESONERACAO_BENEFICIO > 0)"
                                " OR (CPI.CODIGO_BENEFICIO_ICMS IS NOT NULL AND CPI.VALOR_DESONERACAO_BENEFICIO > 0 AND "
                                "CPI.ICMS_MODALIDADE IS NOT NULL)";
-    const std::string pisBase = "(X IN ('01','02') OR X NOT IN ('01','02','03','04','06','07','08','09'))";
-    const auto pis = [&](const char* cst) { return platform::text::StringReplace(pisBase, "X", cst, platform::text::rfReplaceAll); };
+    const auto pis = ComBase;
     const std::string ipi = "C.TIPO_NOTA <> 'NFCE'";
     const std::string nulo = "CAST(NULL AS VARCHAR2(1))";
-    const std::string desconto = "CPI.VALOR_DESCONTO + CPI.VALOR_DESCONTO_VENDA";
-    const std::string acrescimo = "CPI.VALOR_ACRESCIMO + CPI.VALOR_ACRESCIMO_VENDA";
     return "SELECT ROW_NUMBER() OVER (ORDER BY CPI.SEQUENCIAL_INS) \"NITEM_H02\",\n"
            "       CASE WHEN " + v3 + " THEN ' ' ELSE P.CODIGO_BARRA END \"CEAN_I03\", CPI.CODIGO_PRODUTO \"CPROD_I02\",\n"
            "       CASE WHEN PR.IDENTIFICACAO_AMBIENTE_NFCE = '2' AND CPI.SEQUENCIAL_INS =\n"
            "                 (SELECT MIN(X.SEQUENCIAL_INS) FROM TALVO_PDV.CUPOM_ITEM X WHERE X.ID_CUPOM = CPI.ID_CUPOM)\n"
            "            THEN 'NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL' ELSE P.DESCRICAO END \"XPROD_I04\",\n"
-           "       CASE WHEN CF.NCM = '99' THEN '99' ELSE LPAD(TRIM(REPLACE(CF.NCM, '.', '')), 8, '0') END \"NCM_I05\",\n"
+           "       " + NcmItem("NCM_I05") + ",\n"
            "       LPAD(TRIM(REPLACE(P.CEST, '.', '')), 7, '0') \"CEST_I05c\", " + nulo + " \"indEscala_I05d\",\n"
            "       " + nulo + " \"CNPJFab_I05e\", CASE WHEN NOT " + v3 + " THEN CPI.CODIGO_BENEFICIO_ICMS END \"cBenef_I05f\",\n"
            "       " + nulo + " \"EXTIPI_I06\", CPI.CODIGO_NATUREZA_OPERACAO \"CFOP_I08\", P.UNIDADE \"UCOM_I09\",\n"
@@ -211,10 +200,9 @@ std::string Itens()
            "       " + se(pis("CPI.COFINS_CST") + " OR CPI.COFINS_CST = '03'", Valor("CPI.COFINS_VALOR")) + " \"VCOFINS_S11\",\n"
            "       " + se("CPI.COFINS_CST = '03'", Valor("CPI.QUANTIDADE", 4)) + " \"QBCPROD_S09\",\n"
            "       " + se("CPI.COFINS_CST = '03'", Valor("CPI.COFINS_VALOR")) + " \"VALIQPROD_S10\",\n"
-           "       " + se(desconto + " <> 0", Valor(desconto)) + " \"VDESC_I17\",\n"
-           "       " + se(acrescimo + " <> 0", Valor(acrescimo)) + " \"VOUTRO_I17A\", 1 \"INDTOT_I17B\",\n"
-           "       " + Valor("CASE WHEN CPI.VALOR_APROXIMADO_TRIBUTOS > 0 THEN CPI.VALOR_APROXIMADO_TRIBUTOS "
-                           "ELSE CPI.VALOR_TOTAL_TRIBUTOS END") + " \"vTotTrib_M02\", CPI.ID_CUPOM\n"
+           "       " + DescontoItem("VDESC_I17") + ",\n"
+           "       " + AcrescimoItem("VOUTRO_I17A") + ", 1 \"INDTOT_I17B\",\n"
+           "       " + TributosItem("vTotTrib_M02") + ", CPI.ID_CUPOM\n"
            "  FROM TALVO_PDV.CUPOM_ITEM CPI\n"
            "  JOIN TALVO_PDV.CUPOM C ON C.ID_CUPOM = CPI.ID_CUPOM\n"
            "  JOIN TALVO_PDV.PRODUTO P ON P.CODIGO_PRODUTO = CPI.CODIGO_PRODUTO\n"
@@ -240,10 +228,7 @@ std::string Pagamentos()
     for (const auto& [padrao, codigo] : bandeiras)
         bandeira += std::string(" WHEN UPPER(NVL(CP.DESCRICAO, CR.NOME_ADM_CARTAO)) LIKE '") + padrao + "' THEN '" + codigo + "'";
     bandeira += " ELSE '99' END";
-    const std::string tef = "(CR.ORIGEM = 'T' AND EXISTS (SELECT 1 FROM TALVO_PDV.TEF_OPERACAO T WHERE "
-                            "T.ID_CUPOM_RECEBIMENTO = CR.ID_CUPOM_RECEBIMENTO AND T.TIPO = 'CRT') AND NOT EXISTS "
-                            "(SELECT 1 FROM TALVO_PDV.TEF_OPERACAO T WHERE T.ID_CUPOM_RECEBIMENTO = "
-                            "CR.ID_CUPOM_RECEBIMENTO AND T.TIPO = 'CNC'))";
+    const std::string tef = kRecebimentoTEF;
     const std::string desde = [](const char* nota, const char* versao) {
         return std::string("TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('") + nota +
                "', C.CODIGO_EMPRESA, :MODELO_DOC, '" + versao + "', :AMBIENTE)";

@@ -92,9 +92,8 @@ void TF_eDoc::BlocoConexao(TTipoConexao TipoConexao, const std::vector<std::stri
                            const std::vector<std::pair<std::string, Variant>>& Parametros, const std::string& Prefixo)
 {
     if (TipoConexao == TTipoConexao::tcDBE)
-        ExecutaPDV(Linhas, Parametros, Prefixo + "\r");
-    else
-        ExecutaBloco(Linhas, Parametros, Prefixo);
+        ConexaoPDV();
+    ExecutaBlocoEm(TipoConexao == TTipoConexao::tcDBE ? kConexaoPDV : "Data_Base", Linhas, Parametros, Prefixo + "\r");
 }
 
 std::string TF_eDoc::ConsultaFormaEmissaoNFE()

@@ -103,30 +103,6 @@ void TF_eDoc::CancelarCFe(const std::string& chave_Acesso, const std::string& Ju
         Fita(mmFita, kTracos, id_Cupom);
         return;
     }
-    platform::db::Database& banco = ConexaoPDV();
-    try {
-        if (!banco.InTransaction())
-            banco.StartTransaction();
-        if (caixaFechado(id_Cupom))
-            throw std::runtime_error("Fechamento de caixa já realizado.");
-        SetarCupomCancelado(platform::text::FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa,
-                            UserName, id_Cupom);
-        const TRetornoManager r = sat->CancelarCFESAT(chave_Acesso, "Cancelamento da CFe.");
-        if (r.situacao != "C") {
-            banco.Rollback();
-            Fita(mmFita, "   " + r.descricaoRetorno, id_Cupom, clRed);
-        } else {
-            banco.Commit();
-            Fita(mmFita, "   Evento Registrado e Vinculado a CFe!", id_Cupom, clGreen);
-        }
-    } catch (const std::exception& e) {
-        MessageDlg(std::string("Ocorreu um erro durante o cancelamento do Cupom! ") + e.what(), MsgDlgType::Error, mbOK);
-        if (banco.InTransaction())
-            banco.Rollback();
-        if (mmFita)
-            mmFita->AddLine(std::string("   ") + e.what(), clRed, true);
-        Fita(mmFita, kTracos, id_Cupom);
-        platform::db::Abort();
-    }
-    Fita(mmFita, kTracos, id_Cupom);
+    cancelarCupom(id_Cupom, Justificativa, UserName, mmFita, "CFe",
+                  [&] { return sat->CancelarCFESAT(chave_Acesso, "Cancelamento da CFe."); }, {});
 }

@@ -3,29 +3,20 @@
 
 #include "edoc/U_SAT.h"
 #include "platform/db/Database.h"
+#include "platform/os/Files.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+
+#include "tests/edoc/EDocGolden.h"
 
 using edoc::testing::DesfechoNFCe;
 using edoc::testing::DesfechoSAT;
 using namespace platform::ui;
 using platform::text::Variant;
 
+using edoc::testing::Tem;
+
 namespace {
-
-std::string Golden(const std::string& nome)
-{
-    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
-    std::stringstream texto;
-    texto << in.rdbuf();
-    return texto.str();
-}
-
-bool Tem(const std::vector<std::string>& linhas, const std::string& texto)
-{
-    return std::find(linhas.begin(), linhas.end(), texto) != linhas.end();
-}
 
 bool Comeca(const std::vector<std::string>& linhas, const std::string& prefixo)
 {
@@ -173,9 +164,7 @@ TEST_F(EDocNFCeTest, GoldenNFCeOfACashAndOfACardCoupon)
     for (int id : {7801, 7802}) {
         const std::string texto = U_eDoc::TextoLista(TX2(id));
         const std::string nome = "nfce_" + std::to_string(id) + ".tx2";
-        if (std::getenv("EDOC_GRAVA_GOLDEN"))
-            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
-        EXPECT_EQ(texto, Golden(nome)) << nome;
+        EXPECT_EQ(texto, edoc::testing::ComoGolden(nome, texto)) << nome;
     }
 }
 
@@ -214,6 +203,20 @@ TEST_F(EDocNFCeTest, ASentCouponIsAuthorisedInGreenWithItsXmlKept)
     EXPECT_EQ(Cupom(7801, "NUMERO_PROTOCOLO"), "7" + ChaveCupom(7801).substr(30, 14));
     EXPECT_NE(Cupom(7801, "TXT2").find("NumLote="), std::string::npos);
     EXPECT_EQ(nfce.Lote(ChaveCupom(7801)).find("ignorarmodo=true"), std::string::npos);
+}
+
+TEST_F(EDocNFCeTest, ACouponSentAsNFeUsesTheManagersNFeOperations)
+{
+    db->Execute("UPDATE TALVO_PDV.CUPOM SET TIPO_NOTA = 'NFE', SERIE_NFE = '78', NUMERO_DOCUMENTO = 78020 "
+                "WHERE ID_CUPOM = 7802");
+    EXPECT_TRUE(f->EnviarNFCe(7802, fita, normal, TTipoEnvioNFCe::TeNFE));
+    EXPECT_EQ(Cupom(7802, "SITUACAO"), "A");
+    EXPECT_EQ(manager.Situacao(ChaveCupom(7802)), "AUTORIZADA");
+    const std::string tx2 = manager.TX2(ChaveCupom(7802));
+    EXPECT_NE(tx2.find("ID_A03=NFE" + ChaveCupom(7802)), std::string::npos) << tx2;
+    EXPECT_NE(tx2.find("NNF_B08=78020"), std::string::npos);
+    EXPECT_NE(tx2.find("Assunto= Você recebeu uma NF-e!"), std::string::npos);
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/envia"), 0);
 }
 
 TEST_F(EDocNFCeTest, ACouponKeyedInOfflineContingencySentInNormalModeIgnoresTheMode)
@@ -406,6 +409,24 @@ TEST_F(EDocNFCeTest, TheCancellationRecordCommitsNothingByItself)
     banco.Rollback();
     EXPECT_EQ(Cupom(7803, "SITUACAO"), "A");
     EXPECT_EQ(Cupom(7803, "SITUACAO_WS_OFFLINE"), "");
+}
+
+TEST_F(EDocNFCeTest, TheAuthorisedXmlIsSavedWithoutItsWrapperAndTheEmailNamesItsAddress)
+{
+    const std::string chave = ChaveCupom(7803);
+    nfce.Registra(chave, "AUTORIZADA");
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja visualizar o arquivo XML referente ao cupom nº 7803?", mrNo);
+    f->RecuperarXMLNFCe(chave, fita, 7803, TTipoEnvioNFCe::teNFCE);
+    driver.Verify();
+    const auto arquivo = std::filesystem::temp_directory_path() / (chave + ".xml");
+    EXPECT_EQ(platform::os::ReadBinaryFile(arquivo), "<nfeProc><chNFe>" + chave + "</chNFe></nfeProc>");
+    EXPECT_TRUE(Tem(fita->Lines(), "      Arquivo xml gerado em: " + arquivo.string()));
+    std::filesystem::remove(arquivo);
+    f->EnviarEmailNFCe(7803, "cliente@exemplo.example", chave, fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_TRUE(Tem(fita->Lines(), "      E-mail enviado para: cliente@exemplo.example"));
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/email"), 1);
+    f->EnviarEmailNFCe(7803, "", chave, fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/email"), 1);
 }
 
 TEST_F(EDocNFCeTest, TheReplacedCharacters)

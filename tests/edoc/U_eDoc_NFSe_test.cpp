@@ -4,28 +4,12 @@
 #include "edoc/U_eDocSetaChaveNFSe.h"
 #include "platform/text/DateFormat.h"
 
-#include <fstream>
-#include <sstream>
+#include "tests/edoc/EDocGolden.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
 
-namespace {
-
-std::string Golden(const std::string& nome)
-{
-    std::ifstream in(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary);
-    std::stringstream texto;
-    texto << in.rdbuf();
-    return texto.str();
-}
-
-bool Tem(const std::vector<std::string>& linhas, const std::string& texto)
-{
-    return std::find(linhas.begin(), linhas.end(), texto) != linhas.end();
-}
-
-}
+using edoc::testing::Tem;
 
 // The service notes 7801 (one title), 7802 (two titles) and 7803 (none), listed under key 78.
 class EDocNFSeTest : public EDocTest {
@@ -89,9 +73,7 @@ protected:
 TEST_F(EDocNFSeTest, GoldenRpsOfTheDefaultAndTheOwnLayout)
 {
     const auto grava = [&](const std::string& nome, const std::string& texto) {
-        if (std::getenv("EDOC_GRAVA_GOLDEN"))
-            std::ofstream(std::string(EDOC_TEST_DIR) + "/golden/" + nome, std::ios::binary) << texto;
-        EXPECT_EQ(texto, Golden(nome)) << nome;
+        EXPECT_EQ(texto, edoc::testing::ComoGolden(nome, texto)) << nome;
     };
     NaListaNFSe([&](TF_eDoc& f) {
         for (int id : {7801, 7802, 7803}) {
