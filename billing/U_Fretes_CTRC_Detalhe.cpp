@@ -492,11 +492,6 @@ void TF_Fretes_CTRC_Detalhe::AbreNotas()
     Q_FreteCTRCNota.Open();
 }
 
-void TF_Fretes_CTRC_Detalhe::Novo()
-{
-    TF_DetailGrid2::Novo();
-}
-
 void TF_Fretes_CTRC_Detalhe::SincronizaRadios()
 {
     sincronizando_ = true;
@@ -559,7 +554,6 @@ void TF_Fretes_CTRC_Detalhe::FormShow(Component* Sender)
         if (f.FieldByName("PROPRIEDADE_RURAL_DESTINATARIO").AsFloat() == 1 &&
             CodigoInformado(f.FieldByName("ID_PROPRIEDADE_DESTINATARIO").AsVariant()))
             PropriedadeDestinatarioExit();
-        InicForm = true;
     }
     SincronizaRadios();
     AplicaRural();
@@ -811,7 +805,7 @@ bool TF_Fretes_CTRC_Detalhe::PrecoFreteExit()
     }
     Valor_Frete = p->FieldByName("VALOR_FRETE").AsFloat();
     lblDescricaoPreco->Caption = p->FieldByName("COMPLEMENTO_CIDADE").AsString();
-    if (f.State() != DatasetState::Browse || f.FieldByName("TIPO_PRECO").AsVariant() != p->FieldByName("TIPO_FRETE").AsVariant()) {
+    if (Texto(f.FieldByName("TIPO_PRECO").AsVariant()) != Texto(p->FieldByName("TIPO_FRETE").AsVariant())) {
         Edita(f);
         f.FieldByName("TIPO_PRECO").SetAsVariant(p->FieldByName("TIPO_FRETE").AsVariant());
         SincronizaRadios();
