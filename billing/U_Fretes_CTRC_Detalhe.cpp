@@ -110,12 +110,17 @@ void TF_Fretes_CTRC_Detalhe::Pesquisa(const std::string& Coluna, const std::stri
 void TF_Fretes_CTRC_Detalhe::Pesquisa(const std::string& Coluna, std::function<Variant()> Escolha)
 {
     DBEdit* e = Campos.at(Coluna);
-    e->OnKeyDown = [this, e, Coluna, Escolha](Component*, int& Key, ShiftState) {
+    // The tax situation's leave runs also when its search is cancelled.
+    const bool saiSempre = Coluna == "SITUACAO_TRIBUTACAO_ICMS";
+    e->OnKeyDown = [this, e, Coluna, Escolha, saiSempre](Component*, int& Key, ShiftState) {
         if (Key != VK_F3)
             return;
         const Variant escolha = Escolha();
-        if (escolha.IsNull())
+        if (escolha.IsNull()) {
+            if (saiSempre && e->OnExit)
+                e->OnExit(e);
             return;
+        }
         if (e->Showing() && e->CanFocus())
             e->SetFocus();
         if (F().State() == DatasetState::Browse)
@@ -156,6 +161,13 @@ void TF_Fretes_CTRC_Detalhe::ConstroiControles()
 
     Campo(TabCTRC, "ID_FRETE_CTRC", "Chave", 8, 20, 70)->ReadOnly = true;
     Campo(TabCTRC, "NUMERO_CTRC", "N.° do CTRC", 84, 20, 80);
+    auto* formulario = new DBText(this, "DBTextFormulario", TabCTRC);
+    formulario->SetDataSource(&lista_.DS_Fretes);
+    formulario->SetDataField("NUMERO_CTRC");
+    U_DistribuicaoZidovuve::Posiciona(formulario, 530, 20, 80, 13);
+    auto* rotuloFormulario = new Label(this, "Label_Formulario", TabCTRC);
+    rotuloFormulario->Caption = "Formulário";
+    U_DistribuicaoZidovuve::Posiciona(rotuloFormulario, 530, 5, 80, 13);
     Campo(TabCTRC, "DATA_EMISSAO", "Data de Emissão", 170, 20, 90)->OnExit = [this](Component*) { DataEmissaoExit(); };
     Campo(TabCTRC, "DATA_RETORNO", "Data de Retorno", 266, 20, 90);
     Campo(TabCTRC, "DATA_PREVISAO_ENTREGA", "Data Previsão Entrega", 362, 20, 110);
