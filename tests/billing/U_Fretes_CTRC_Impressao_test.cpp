@@ -235,3 +235,24 @@ TEST_F(FretesCTRCImpressaoTest, UnderTheUnifiedChartTheAccountFillsItsOnlyCostOb
     w.B_Print->click();
     driver.Verify();
 }
+
+TEST_F(FretesCTRCImpressaoTest, TheReleaseForAlterationReturnsBillsToPendingAndStopsAtAnAuthorisedCte)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_CTE = 1, IDENTIFICACAO_AMBIENTE_CTE = 2");
+    Frete(1, 41, "I");
+    Frete(2, 42, "I");
+    Frete(3, 43, "I");
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET LIBERADO = 1");
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET SITUACAO_CTE = 'A' WHERE ID_FRETE_CTRC = 2");
+    auto& w = AbreLista();
+    w.cbImpressos->check();
+    Seleciona({41, 42, 43});
+    EXPECT_EQ(w.b_liberar_emissao->Caption, kLiberarAlteracao);
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Liberar o Frete para alteração ???", mrYes);
+    driver.ExpectMessage(MsgDlgType::Error, "Não é possível Alterar o CTRC, pois o CTRC já está autorizado!");
+    w.b_liberar_emissao->click();
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT NUMERO_CTRC || SITUACAO || LIBERADO || NVL(ALTERADO, 0) FROM TALVO_PEC.FRETE_CTRC ORDER BY 1"),
+              "41P01,42I10,43I10")
+        << "bills before the authorised one are released, the rest stay";
+}
