@@ -261,6 +261,7 @@ void TF_Fretes_CTRC::ConstroiConsultas()
     Q_Fretes.AfterOpen = [](Dataset& d) {
         for (const char* campo : {"VALOR_TOTAL", "PESO_FRETE", "TOTAL_NF_TRANSPORTADA"})
             d.FieldByName(campo).DisplayFormat = ",0.00";
+        d.FieldByName("CODIGO_NATUREZA_OPERACAO").DisplayFormat = "0.#";
     };
     Q_LiberaCTRC.SQL().AddStrings({"UPDATE TALVO_PEC.FRETE_CTRC SET SITUACAO = 'P', ALTERADO = 1",
                                    " WHERE ID_FRETE_CTRC = :ID_FRETE_CTRC"});

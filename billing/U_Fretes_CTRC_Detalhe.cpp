@@ -110,12 +110,17 @@ void TF_Fretes_CTRC_Detalhe::Pesquisa(const std::string& Coluna, const std::stri
 void TF_Fretes_CTRC_Detalhe::Pesquisa(const std::string& Coluna, std::function<Variant()> Escolha)
 {
     DBEdit* e = Campos.at(Coluna);
-    e->OnKeyDown = [this, e, Coluna, Escolha](Component*, int& Key, ShiftState) {
+    // The tax situation's leave runs also when its search is cancelled.
+    const bool saiSempre = Coluna == "SITUACAO_TRIBUTACAO_ICMS";
+    e->OnKeyDown = [this, e, Coluna, Escolha, saiSempre](Component*, int& Key, ShiftState) {
         if (Key != VK_F3)
             return;
         const Variant escolha = Escolha();
-        if (escolha.IsNull())
+        if (escolha.IsNull()) {
+            if (saiSempre && e->OnExit)
+                e->OnExit(e);
             return;
+        }
         if (e->Showing() && e->CanFocus())
             e->SetFocus();
         if (F().State() == DatasetState::Browse)
@@ -156,6 +161,13 @@ void TF_Fretes_CTRC_Detalhe::ConstroiControles()
 
     Campo(TabCTRC, "ID_FRETE_CTRC", "Chave", 8, 20, 70)->ReadOnly = true;
     Campo(TabCTRC, "NUMERO_CTRC", "N.° do CTRC", 84, 20, 80);
+    auto* formulario = new DBText(this, "DBTextFormulario", TabCTRC);
+    formulario->SetDataSource(&lista_.DS_Fretes);
+    formulario->SetDataField("NUMERO_CTRC");
+    U_DistribuicaoZidovuve::Posiciona(formulario, 530, 20, 80, 13);
+    auto* rotuloFormulario = new Label(this, "Label_Formulario", TabCTRC);
+    rotuloFormulario->Caption = "Formulário";
+    U_DistribuicaoZidovuve::Posiciona(rotuloFormulario, 530, 5, 80, 13);
     Campo(TabCTRC, "DATA_EMISSAO", "Data de Emissão", 170, 20, 90)->OnExit = [this](Component*) { DataEmissaoExit(); };
     Campo(TabCTRC, "DATA_RETORNO", "Data de Retorno", 266, 20, 90);
     Campo(TabCTRC, "DATA_PREVISAO_ENTREGA", "Data Previsão Entrega", 362, 20, 110);
@@ -492,11 +504,6 @@ void TF_Fretes_CTRC_Detalhe::AbreNotas()
     Q_FreteCTRCNota.Open();
 }
 
-void TF_Fretes_CTRC_Detalhe::Novo()
-{
-    TF_DetailGrid2::Novo();
-}
-
 void TF_Fretes_CTRC_Detalhe::SincronizaRadios()
 {
     sincronizando_ = true;
@@ -559,7 +566,6 @@ void TF_Fretes_CTRC_Detalhe::FormShow(Component* Sender)
         if (f.FieldByName("PROPRIEDADE_RURAL_DESTINATARIO").AsFloat() == 1 &&
             CodigoInformado(f.FieldByName("ID_PROPRIEDADE_DESTINATARIO").AsVariant()))
             PropriedadeDestinatarioExit();
-        InicForm = true;
     }
     SincronizaRadios();
     AplicaRural();
@@ -811,7 +817,7 @@ bool TF_Fretes_CTRC_Detalhe::PrecoFreteExit()
     }
     Valor_Frete = p->FieldByName("VALOR_FRETE").AsFloat();
     lblDescricaoPreco->Caption = p->FieldByName("COMPLEMENTO_CIDADE").AsString();
-    if (f.State() != DatasetState::Browse || f.FieldByName("TIPO_PRECO").AsVariant() != p->FieldByName("TIPO_FRETE").AsVariant()) {
+    if (Texto(f.FieldByName("TIPO_PRECO").AsVariant()) != Texto(p->FieldByName("TIPO_FRETE").AsVariant())) {
         Edita(f);
         f.FieldByName("TIPO_PRECO").SetAsVariant(p->FieldByName("TIPO_FRETE").AsVariant());
         SincronizaRadios();

@@ -77,7 +77,6 @@ public:
 
     TF_Fretes_CTRC& Lista() const { return lista_; }
 
-    void Novo() override;
     void FormShow(platform::ui::Component* Sender) override;
     void FormKeyDown(int& Key);
 

@@ -2,7 +2,10 @@
 
 #include "billing/U_DistribuicaoZidovuve.h"
 #include "billing/U_Fretes_CTRC.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Keys.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 
@@ -91,8 +94,44 @@ TF_Fretes_CTRC_Titulo::TF_Fretes_CTRC_Titulo(Component* AOwner, TF_Fretes_CTRC& 
     Q_NaturezaCarga.SQL().AddStrings({"SELECT INCLUI_TITULO_PAGAR, CODIGO_EMPENHO_PAGAR, CODIGO_EMPENHO_RECEBER,",
                                       "       OBJETO_CUSTO_PAGAR, OBJETO_CUSTO_RECEBER",
                                       "  FROM TALVO_PEC.NATUREZA_CARGA WHERE ID_NATUREZA_CARGA = :Id_Natureza_Carga"});
+    Q_ContaContabil.SQL().AddStrings(
+        {"SELECT C.CODIGO_EMPENHO, NVL(C.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,",
+         "       (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O",
+         "         WHERE O.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,",
+         "       CASE WHEN (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O",
+         "                   WHERE O.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) = 1",
+         "            THEN (SELECT MAX(O.CODIGO_OBJETO_CUSTO) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O",
+         "                   WHERE O.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) END CODIGO_OBJETO_CUSTO,",
+         "       C.CODIGO_CONTA_CONTABIL, C.CONTA",
+         "  FROM TALVO_FIS.CONTA_CONTABIL C",
+         " WHERE C.CONTA = :codigo_empenho",
+         "   AND (C.CODIGO_EMPRESA = :codigo_empresa OR C.CODIGO_EMPRESA IN",
+         "        (SELECT F.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa))"});
+    ConstroiPesquisas();
     Width = 540;
     Height = 470;
+}
+
+void TF_Fretes_CTRC_Titulo::ConstroiPesquisas()
+{
+    auto botao = [this](const char* nome, Edit* Codigo, std::function<void()> Pesquisa) {
+        auto* b = new SpeedButton(this, nome, Codigo->Parent());
+        b->Caption = "...";
+        U_DistribuicaoZidovuve::Posiciona(b, Codigo->Left + Codigo->Width + 2, Codigo->Top, 23, 21);
+        b->OnClick = [Pesquisa](Component*) { Pesquisa(); };
+        Codigo->OnKeyDown = [b](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && b->Enabled)
+                b->Click();
+        };
+        return b;
+    };
+    SpeedButton17 = botao("SpeedButton17", Edit1, [this] { PesquisaObjetoCusto(Edit1, lblEdit1, "P"); });
+    SpeedButton4 = botao("SpeedButton4", Edit5, [this] { PesquisaConta(Edit5, lblEdit5); });
+    SpeedButton1 = botao("SpeedButton1", Edit2, [this] { PesquisaObjetoCusto(Edit2, lblEdit2, "R"); });
+    SpeedButton2 = botao("SpeedButton2", Edit3, [this] { PesquisaEspecieCobranca(); });
+    SpeedButton3 = botao("SpeedButton3", Edit4, [this] { PesquisaConta(Edit4, lblEdit4); });
+    for (Label* l : {lblEdit1, lblEdit2, lblEdit3, lblEdit4, lblEdit5})
+        l->Left += 26;
 }
 
 TF_Fretes_CTRC_Titulo::~TF_Fretes_CTRC_Titulo() { DestroyComponents(); }
@@ -126,14 +165,21 @@ void TF_Fretes_CTRC_Titulo::FormShow(Component*)
     Q_NaturezaCarga.ParamByName("Id_Natureza_Carga").SetValue(frete.FieldByName("ID_NATUREZA_CARGA").AsVariant());
     Q_NaturezaCarga.Open();
     const bool natureza = !Q_NaturezaCarga.IsEmpty();
-    for (auto [coluna, edicao] : {std::pair{"CODIGO_EMPENHO_PAGAR", Edit5}, std::pair{"OBJETO_CUSTO_PAGAR", Edit1},
-                                  std::pair{"CODIGO_EMPENHO_RECEBER", Edit4}, std::pair{"OBJETO_CUSTO_RECEBER", Edit2}}) {
-        const bool fixo = natureza && !Q_NaturezaCarga.FieldByName(coluna).IsNull();
+    const struct {
+        const char* coluna;
+        Edit* edicao;
+        SpeedButton* pesquisa;
+    } fixos[] = {{"CODIGO_EMPENHO_PAGAR", Edit5, SpeedButton4}, {"OBJETO_CUSTO_PAGAR", Edit1, SpeedButton17},
+                 {"CODIGO_EMPENHO_RECEBER", Edit4, SpeedButton3}, {"OBJETO_CUSTO_RECEBER", Edit2, SpeedButton1}};
+    for (const auto& f : fixos) {
+        const bool fixo = natureza && !Q_NaturezaCarga.FieldByName(f.coluna).IsNull();
         if (fixo)
-            edicao->SetText(Q_NaturezaCarga.FieldByName(coluna).AsString());
-        edicao->Enabled = !fixo;
-        edicao->Color = fixo ? clMenu : clWindow;
+            f.edicao->SetText(Q_NaturezaCarga.FieldByName(f.coluna).AsString());
+        f.edicao->Enabled = f.pesquisa->Enabled = !fixo;
+        f.edicao->Color = fixo ? clMenu : clWindow;
     }
+    objeto_natureza_pagar = !Edit1->Enabled;
+    objeto_natureza_receber = !Edit2->Enabled;
     const bool incluiPagar = natureza && Q_NaturezaCarga.FieldByName("INCLUI_TITULO_PAGAR").AsFloat() == 1;
     Q_NaturezaCarga.Close();
     ObjetoCustoExit(Edit1, lblEdit1);
@@ -191,27 +237,125 @@ void TF_Fretes_CTRC_Titulo::ContaExit(Edit* Codigo, Label* Descricao)
     const std::string codigo = platform::text::Trim(Codigo->Text());
     if (codigo.empty())
         return;
-    auto conta = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
-    conta->SQL().AddStrings({"SELECT DESCRICAO, NVL(ATIVO, 0) ATIVO, NVL(TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO",
-                             "  FROM TALVO_GER.EMPENHO WHERE TO_CHAR(CODIGO_EMPENHO) = :CODIGO"});
-    conta->ParamByName("CODIGO").SetAsString(codigo);
-    conta->Open();
-    const bool unificado = plano_contas_unificado == 1;
-    if (conta->IsEmpty()) {
+    const Variant descricao = U_TALVO::PrimeiroValor(
+        {"SELECT DESCRICAO FROM TALVO_GER.EMPENHO WHERE TO_CHAR(CODIGO_EMPENHO) = :CODIGO"}, {{"CODIGO", Variant(codigo)}});
+    if (descricao.IsNull()) {
         Codigo->SetText("");
         Descricao->Caption = "";
     } else {
-        Descricao->Caption = conta->FieldByName("DESCRICAO").AsString();
+        Descricao->Caption = descricao.AsString();
     }
+    const bool unificado = plano_contas_unificado == 1;
+    if (unificado)
+        verifica_conta_contabil(codigo, Codigo == Edit4 ? "R" : "P");
+    auto conta = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
+    if (unificado)
+        conta->SQL().AddStrings(
+            {"SELECT NVL(E.ATIVO, 0) ATIVO, NVL(E.TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO FROM TALVO_GER.EMPENHO E",
+             "  JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CONTA = E.CODIGO_EMPENHO",
+             " WHERE TO_CHAR(E.CODIGO_EMPENHO) = :CODIGO",
+             "   AND TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0",
+             "   AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN",
+             "        (SELECT F.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))"});
+    else
+        conta->SQL().AddStrings({"SELECT NVL(ATIVO, 0) ATIVO, NVL(TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO",
+                                 "  FROM TALVO_GER.EMPENHO WHERE TO_CHAR(CODIGO_EMPENHO) = :CODIGO"});
+    conta->ParamByName("CODIGO").SetAsString(codigo);
+    if (unificado)
+        conta->ParamByName("EMPRESA").SetAsFloat(lista_.Empresa());
+    conta->Open();
     auto aviso = [Codigo](const char* texto) {
         MessageDlg(texto, MsgDlgType::Warning, mbOK);
-        if (Codigo->CanFocus())
+        if (Codigo->Showing() && Codigo->CanFocus())
             Codigo->SetFocus();
     };
     if (conta->IsEmpty() || conta->FieldByName("ATIVO").AsFloat() == 0)
         aviso(unificado ? "Conta Contábil Desativada!!" : "Empenho Desativado!!");
     else if (conta->FieldByName("FINANCEIRO").AsFloat() == 0)
         aviso(unificado ? "Conta Contábil não ativada para Financeiro!!" : "Empenho não ativado para Financeiro!!");
+}
+
+void TF_Fretes_CTRC_Titulo::verifica_conta_contabil(const std::string& codigo_empenho, const std::string& tipo)
+{
+    const bool pagar = tipo == "P";
+    if (pagar ? objeto_natureza_pagar : objeto_natureza_receber)
+        return;
+    Edit* objeto = pagar ? Edit1 : Edit2;
+    Label* descricao = pagar ? lblEdit1 : lblEdit2;
+    SpeedButton* pesquisa = pagar ? SpeedButton17 : SpeedButton1;
+    Q_ContaContabil.Close();
+    Q_ContaContabil.ParamByName("codigo_empenho").SetAsString(codigo_empenho);
+    Q_ContaContabil.ParamByName("codigo_empresa").SetAsFloat(lista_.Empresa());
+    Q_ContaContabil.Open();
+    const bool centro = !Q_ContaContabil.IsEmpty() && Q_ContaContabil.FieldByName("POSSUI_CENTRO_CUSTO").AsFloat() == 1;
+    const bool umObjeto = centro && Q_ContaContabil.FieldByName("POSSUI_OBJETO_CUSTO").AsFloat() == 1;
+    if (umObjeto) {
+        objeto->SetText(Q_ContaContabil.FieldByName("CODIGO_OBJETO_CUSTO").AsString());
+        ObjetoCustoExit(objeto, descricao);
+    } else if (!centro) {
+        objeto->SetText("");
+        descricao->Caption = "";
+    }
+    objeto->ReadOnly = !centro || umObjeto;
+    pesquisa->Enabled = centro && !umObjeto;
+    Q_ContaContabil.Close();
+}
+
+void TF_Fretes_CTRC_Titulo::PesquisaObjetoCusto(Edit* Codigo, Label* Descricao, const std::string& Tipo)
+{
+    const bool unificado = plano_contas_unificado == 1;
+    const std::string conta = platform::text::Trim((Tipo == "P" ? Edit5 : Edit4)->Text());
+    if (unificado && !conta.empty())
+        verifica_conta_contabil(conta, Tipo);
+    std::string sql = "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM TALVO_GER.OBJETO_CUSTO O"
+                      " WHERE O.ATIVO = 1";
+    // Under the unified chart an account with several cost objects offers only its own.
+    const std::string digitos = conta.find_first_not_of("0123456789") == std::string::npos ? conta : "";
+    if (unificado && !digitos.empty() &&
+        U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O",
+                                "  JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = O.CODIGO_CONTA_CONTABIL",
+                                " WHERE C.CONTA = :CONTA"},
+                               {{"CONTA", Variant(digitos)}})
+                .AsFloat() > 1)
+        sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X"
+               " JOIN TALVO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = X.CODIGO_CONTA_CONTABIL WHERE C.CONTA = " +
+               digitos + ")";
+    const Variant escolha = F_PesquisaGlobal2->Open(sql, 1, 2, 2, pgWordSearch);
+    if (escolha.IsNull())
+        return;
+    Codigo->SetText(escolha.AsString());
+    ObjetoCustoExit(Codigo, Descricao);
+}
+
+void TF_Fretes_CTRC_Titulo::PesquisaEspecieCobranca()
+{
+    const Variant escolha = F_PesquisaGlobal2->Open(
+        "SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\" FROM TALVO_FIN.ESPECIE_COBRANCA", 1, 2, 2,
+        pgWordSearch);
+    if (escolha.IsNull())
+        return;
+    Edit3->SetText(escolha.AsString());
+    EspecieCobrancaExit();
+}
+
+void TF_Fretes_CTRC_Titulo::PesquisaConta(Edit* Codigo, Label* Descricao)
+{
+    std::string sql = "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM TALVO_GER.EMPENHO E"
+                      " JOIN TALVO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
+                      " WHERE G.TIPO IN ('R', 'I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1";
+    if (plano_contas_unificado == 1) {
+        const std::string empresa = platform::text::FloatToStr(lista_.Empresa());
+        sql += " AND E.CODIGO_EMPENHO IN (SELECT C.CONTA FROM TALVO_FIS.CONTA_CONTABIL C"
+               " WHERE TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0 AND (C.CODIGO_EMPRESA = " +
+               empresa + " OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL F"
+               " WHERE F.CODIGO_EMPRESA_FILIAL = " + empresa + ")))";
+    }
+    sql += " ORDER BY 2";
+    const Variant escolha = F_PesquisaGlobal2->Open(sql, 2, 1, 2, pgWordSearch);
+    if (escolha.IsNull())
+        return;
+    Codigo->SetText(escolha.AsString());
+    ContaExit(Codigo, Descricao);
 }
 
 void TF_Fretes_CTRC_Titulo::VencimentoExit(DateEdit* Data)

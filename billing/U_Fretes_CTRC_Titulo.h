@@ -18,6 +18,7 @@ public:
     platform::db::Query& Q_Parametro_Receber = Own<platform::db::Query>("Q_Parametro_Receber", "Data_Base");
     platform::db::Query& Q_FreteCTRC = Own<platform::db::Query>("Q_FreteCTRC", "Data_Base");
     platform::db::Query& Q_NaturezaCarga = Own<platform::db::Query>("Q_NaturezaCarga", "Data_Base");
+    platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
 
     platform::ui::GroupBox* Panel1;
     platform::ui::GroupBox* Panel2;
@@ -37,7 +38,15 @@ public:
     platform::ui::Label* lblEdit5;
     platform::ui::Label* lblContaReceber;
     platform::ui::Label* lblVencimentoPagar;
+    platform::ui::SpeedButton* SpeedButton17;
+    platform::ui::SpeedButton* SpeedButton4;
+    platform::ui::SpeedButton* SpeedButton1;
+    platform::ui::SpeedButton* SpeedButton2;
+    platform::ui::SpeedButton* SpeedButton3;
     int plano_contas_unificado = 0;
+    // The cargo nature fixes the cost object of the side: the account leaves it alone.
+    bool objeto_natureza_pagar = false;
+    bool objeto_natureza_receber = false;
 
     void FormShow(platform::ui::Component* Sender);
     void B_OKClick(platform::ui::Component* Sender) override;
@@ -47,8 +56,14 @@ public:
     void EspecieCobrancaExit();
     void ContaExit(platform::ui::Edit* Codigo, platform::ui::Label* Descricao);
     void VencimentoExit(platform::ui::DateEdit* Data);
+    // Under the unified chart the account decides whether its side takes a cost object ("P" or "R").
+    void verifica_conta_contabil(const std::string& codigo_empenho, const std::string& tipo);
+    void PesquisaObjetoCusto(platform::ui::Edit* Codigo, platform::ui::Label* Descricao, const std::string& Tipo);
+    void PesquisaEspecieCobranca();
+    void PesquisaConta(platform::ui::Edit* Codigo, platform::ui::Label* Descricao);
 
 private:
+    void ConstroiPesquisas();
     TF_Fretes_CTRC& lista_;
 };
 

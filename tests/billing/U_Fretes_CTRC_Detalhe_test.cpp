@@ -207,3 +207,25 @@ TEST_F(FretesCTRCDetalheTest, F3OnThePriceSearchesTheCompanysPricesAndTheChoiceR
     });
     driver.Verify();
 }
+
+TEST_F(FretesCTRCDetalheTest, OnAStoredBillTheShowReadsThePriceSoTheUsersChangeBringsTheToll)
+{
+    Frete(1, 41, "P");
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET ID_PRECO_FRETE = 1");
+    auto& w = AbreLista();
+    F_Fretes_CTRC_Detalhe = Create<TF_Fretes_CTRC_Detalhe>(&w, w);
+    Owned<TF_Fretes_CTRC_Detalhe> detalhe(F_Fretes_CTRC_Detalhe.get());
+    driver.OnModal("F_Fretes_CTRC_Detalhe", [this](Form& f) {
+        auto& d = dynamic_cast<TF_Fretes_CTRC_Detalhe&>(f);
+        EXPECT_EQ(d.lblDescricaoPreco->Caption, "CAPITAL");
+        EXPECT_EQ(Campo("VALOR_PEDAGIO").AsFloat(), 35) << "reading the stored price changes nothing";
+        d.PrecoFreteEnter();
+        Campo("ID_PRECO_FRETE").SetAsInteger(2);
+        ASSERT_TRUE(d.PrecoFreteExit());
+        EXPECT_EQ(Campo("VALOR_PEDAGIO").AsFloat(), 12.5);
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        d.ModalResult = mrCancel;
+    });
+    detalhe->AlteraRegistro(w.Q_Fretes);
+    driver.Verify();
+}

@@ -200,3 +200,59 @@ TEST_F(FretesCTRCImpressaoTest, TheReleaseForEmissionChecksGeneratesAndMarksEach
     driver.Verify();
     EXPECT_EQ(Valor("SELECT LIBERADO FROM TALVO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = 3").AsInteger(), 0);
 }
+
+TEST_F(FretesCTRCImpressaoTest, UnderTheUnifiedChartTheAccountFillsItsOnlyCostObjectAndAParentAccountIsRefused)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET GERAR_RECEBER_FRETE_TERCEIRO = 1");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");
+    db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 77}, {"DESCRICAO", "FRETES"}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 4100}, {"DESCRICAO", "RECEITAS"}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 4101}, {"DESCRICAO", "RECEITA DE FRETES"}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 2}, {"CODIGO_EMPRESA", 1}, {"CONTA", 4100}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_EMPRESA", 1}, {"CONTA", 4101},
+                                           {"POSSUI_CENTRO_CUSTO", 1}, {"CODIGO_CONTA_CONTABIL_PAI", 2}});
+    db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_OBJETO_CUSTO", 77}});
+    Frete(1, 41, "P");
+    auto& w = AbreLista();
+    Seleciona({41});
+    driver.OnModal("F_Fretes_CTRC_Titulo", [this](Form& f) {
+        auto& t = dynamic_cast<TF_Fretes_CTRC_Titulo&>(f);
+        EXPECT_EQ(t.lblContaReceber->Caption, "Conta Contábil");
+        t.Edit4->SetText("4101");
+        t.ContaExit(t.Edit4, t.lblEdit4);
+        EXPECT_EQ(t.Edit2->Text(), "77");
+        EXPECT_EQ(t.lblEdit2->Caption, "FRETES");
+        EXPECT_TRUE(t.Edit2->ReadOnly);
+        EXPECT_FALSE(t.SpeedButton1->Enabled);
+        t.Edit4->SetText("4100");
+        driver.ExpectMessage(MsgDlgType::Warning, "Conta Contábil Desativada!!");
+        t.ContaExit(t.Edit4, t.lblEdit4);
+        EXPECT_EQ(t.Edit4->Text(), "4100") << "the warning keeps the value";
+        t.Edit4->SetText("4101");
+        driver.ExpectMessage(MsgDlgType::Information, "Processo Cancelado!\nO frete não será impresso.");
+        t.B_Cancela->click();
+    });
+    w.B_Print->click();
+    driver.Verify();
+}
+
+TEST_F(FretesCTRCImpressaoTest, TheReleaseForAlterationReturnsBillsToPendingAndStopsAtAnAuthorisedCte)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_CTE = 1, IDENTIFICACAO_AMBIENTE_CTE = 2");
+    Frete(1, 41, "I");
+    Frete(2, 42, "I");
+    Frete(3, 43, "I");
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET LIBERADO = 1");
+    db->Execute("UPDATE TALVO_PEC.FRETE_CTRC SET SITUACAO_CTE = 'A' WHERE ID_FRETE_CTRC = 2");
+    auto& w = AbreLista();
+    w.cbImpressos->check();
+    Seleciona({41, 42, 43});
+    EXPECT_EQ(w.b_liberar_emissao->Caption, kLiberarAlteracao);
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Liberar o Frete para alteração ???", mrYes);
+    driver.ExpectMessage(MsgDlgType::Error, "Não é possível Alterar o CTRC, pois o CTRC já está autorizado!");
+    w.b_liberar_emissao->click();
+    driver.Verify();
+    EXPECT_EQ(Lista("SELECT NUMERO_CTRC || SITUACAO || LIBERADO || NVL(ALTERADO, 0) FROM TALVO_PEC.FRETE_CTRC ORDER BY 1"),
+              "41P01,42I10,43I10")
+        << "bills before the authorised one are released, the rest stay";
+}
