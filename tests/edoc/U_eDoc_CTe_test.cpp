@@ -545,6 +545,20 @@ TEST_F(CTeTest, UndoingTheBillingOfATripCTeRemovesItAndFreesItsOrder)
     EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
 }
 
+TEST_F(CTeTest, UndoingTheBillingNeedsTheCTeBillingRight)
+{
+    db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET CTE_PERMITIR_FATURAR = 0 WHERE USERNAME = 'OPERADOR'");
+    NoConsole([&](TF_eDoc& f) {
+        f.PageControl1->select_page(f.TabSheetViagem);
+        Marca(f.Q_Viagem, {95002});
+        driver.ExpectMessage(MsgDlgType::Warning, "O seu Usuário não tem Permissão para Manifestar um CTe (Cadastro de "
+                                                  "Funcionário aba \"Permissões\" sub-aba \"CTe\". Por Favor Verifique!");
+        EXPECT_THROW(f.btnDesfazerFaturamentoCTeClick(nullptr), platform::db::EAbort);
+    });
+    EXPECT_FALSE(db->Execute("SELECT 1 FROM TALVO_FIS.CTE WHERE ID_CTE = 95002").rows.empty());
+    driver.Verify();
+}
+
 TEST_F(CTeTest, TheLastTickedSpeciesDecidesTheButtons)
 {
     db->Execute("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (15, 95004)");
