@@ -187,7 +187,7 @@ std::vector<Campo> CamposTagsCTe()
           parteComDocumento("RECEBEDOR"));
     Parte(c, "DESTINATARIO",
           {{"cnpj_199", "CNPJ"}, {"cpf_200", "CPF"}, {"ie_201", "IE"}, {"xNome_202", "RAZAO_SOCIAL"},
-           {"fone_203", "FONE"}, {"xLgr_206", "LOGRADOURO"}, {"nro_207", "NUMERO"},
+           {"fone_203", "FONE"}, {"isuf_204", "SUFRAMA"}, {"xLgr_206", "LOGRADOURO"}, {"nro_207", "NUMERO"},
            {"xCpl_208", "COMPLEMENTO"}, {"xBairro_209", "BAIRRO"}, {"cMun_210", "CODIGO_MUNICIPIO"},
            {"xMun_211", "MUNICIPIO"}, {"cep_212", "CEP"}, {"uf_213", "UF"}, {"cPais_214", "CODIGO_PAIS"},
            {"xPais_215", "PAIS"}, {"email_608", "EMAIL"}});

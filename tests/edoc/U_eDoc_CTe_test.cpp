@@ -134,6 +134,21 @@ TEST_F(CTeTest, GoldenTX2OfTheDemoCTeInTheirLayouts)
     });
 }
 
+TEST_F(CTeTest, TheRecipientsSuframaRegistrationComesFromItsCustomer)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET SUFRAMA = '200123456' WHERE CODIGO_CLIENTE ="
+                " (SELECT CODIGO_CLIENTE FROM TALVO_VEN.ENTIDADE WHERE ID_ENTIDADE = 3001)");
+    ASSERT_FALSE(db->Execute("SELECT 1 FROM TALVO_FIN.CLIENTE C JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE ="
+                             " C.CODIGO_CLIENTE WHERE E.ID_ENTIDADE = 3001").rows.empty());
+    NaViagem([&](TF_eDoc& f) {
+        TF_eDoc::TCTe c;
+        c.id_cte = 95002;
+        c.chave_acesso = ChaveCTe(95002);
+        f.gerarTX2CTe(c);
+        EXPECT_EQ(Conta(c.CTe, "isuf_204=200123456"), 1);
+    });
+}
+
 // The lot header only outside layout 4.00; the lot number is drawn in both.
 TEST_F(CTeTest, TheLotHeaderFollowsTheCompanysModalVersion)
 {
