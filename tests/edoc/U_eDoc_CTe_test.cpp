@@ -149,6 +149,32 @@ TEST_F(CTeTest, TheRecipientsSuframaRegistrationComesFromItsCustomer)
     });
 }
 
+TEST_F(CTeTest, APaperNotePickedUpElsewhereNamesItsPlaceInTheOldLayoutOnly)
+{
+    for (int cte : {95001, 95002})
+        db.Insert("TALVO_FIS.CTE_DOCUMENTO",
+                  {{"ID_CTE_DOCUMENTO", cte + 10}, {"ID_CTE", cte}, {"MODELO", 1}, {"SERIE", "1"}, {"NUMERO", "777"},
+                   {"RETIRADA_DIFERENTE", 1}, {"RETIRADA_CNPJ", "11.222.333/0001-81"}, {"RETIRADA_NOME", "Armazém Sul"},
+                   {"RETIRADA_LOGRADOURO", "Rodovia BR-163"}, {"RETIRADA_NUMERO", "km 5"},
+                   {"RETIRADA_CODIGO_MUNICIPIO", 5002704}, {"RETIRADA_MUNICIPIO", "Campo Grande"}, {"RETIRADA_UF", "MS"}});
+    NaViagem([&](TF_eDoc& f) {
+        const auto texto = [&](int id) {
+            TF_eDoc::TCTe c;
+            c.id_cte = id;
+            c.chave_acesso = ChaveCTe(id);
+            f.gerarTX2CTe(c);
+            return c.CTe;
+        };
+        const auto antigo = texto(95001);
+        for (const char* linha : {"cnpj_145=11222333000181", "xNome_147=Armazém Sul", "xLgr_148=Rodovia BR-163",
+                                  "nro_149=km 5", "cMun_152=5002704", "xMun_153=Campo Grande", "uf_154=MS"})
+            EXPECT_EQ(Conta(antigo, linha), 1) << linha;
+        const auto v300 = texto(95002);
+        EXPECT_FALSE(TemLinha(v300, "cnpj_145")) << "only the old layout";
+        EXPECT_TRUE(TemLinha(v300, "nDoc_133=777"));
+    });
+}
+
 // The lot header only outside layout 4.00; the lot number is drawn in both.
 TEST_F(CTeTest, TheLotHeaderFollowsTheCompanysModalVersion)
 {
