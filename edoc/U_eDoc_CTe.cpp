@@ -3,6 +3,7 @@
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/net/Url.h"
@@ -157,6 +158,7 @@ void TF_eDoc::CriaControlesCTe()
         verificarViagemRomaneio(romaneio);
     };
     TabSheetViagem->TabVisible = false;
+    OnClose = [this](Component*, CloseAction&) { RichProgresso->Clear(); };
     CriaControlesDocumentosCTe();
 }
 
@@ -778,6 +780,7 @@ void TF_eDoc::desfazerFaturamentoCTe(int viagem, double id_cte)
 
 void TF_eDoc::btnDesfazerFaturamentoCTeClick(Component*)
 {
+    U_TALVO::VerificaPermissaoCTe();
     Query& selecao = selecionarCTe();
     if (selecao.IsEmpty()) {
         MessageDlg("Atenção! Selecione um CTe para prosseguir! ", MsgDlgType::Warning, mbOK);

@@ -185,35 +185,57 @@ public:
     CheckBox* Rascunho;
 };
 
+constexpr double kLinha = 3.3;
+constexpr double kFonte = 6.5;
+
+// A label's width: its text at the letter's size, at most half the column.
+double LarguraRotulo(const std::string& Rotulo, double Coluna)
+{
+    std::size_t letras = 0;
+    for (unsigned char c : Rotulo)
+        letras += (c & 0xC0) != 0x80;
+    return Rotulo.empty() ? 0 : std::min(Coluna / 2, 1.6 * static_cast<double>(letras) + 1.5);
+}
+
 void Linha(r::Band& Banda, double Left, double Top, double Largura, const char* Rotulo, const char* Campo,
            const std::string& Sufixo, const char* Formato = "")
 {
-    const double rotulo = std::string(Rotulo).empty() ? 0 : 24;
+    const double rotulo = LarguraRotulo(Rotulo, Largura);
     if (rotulo > 0) {
-        auto& l = Banda.Add(r::Label(Left, Top, rotulo, 3.5, Rotulo));
-        l.font.size = 7;
+        auto& l = Banda.Add(r::Label(Left, Top, rotulo, kLinha, Rotulo));
+        l.font.size = kFonte;
         l.font.bold = true;
     }
-    auto& v = Banda.Add(r::DBText(Left + rotulo, Top, Largura - rotulo, 3.5, Campo, Formato));
-    v.font.size = 7;
+    auto& v = Banda.Add(r::DBText(Left + rotulo, Top, Largura - rotulo - 1, kLinha, Campo, Formato));
+    v.font.size = kFonte;
     v.name = std::string("db") + Campo + Sufixo;
 }
 
-// A row of label and field pairs across the part.
+// A label and field pair; its column takes its weight's share of the row.
 struct Par {
     const char* rotulo;
     const char* campo;
     const char* formato = "";
+    double peso = 1;
 };
+using Fila = std::initializer_list<Par>;
 
-void Fila(r::Band& Banda, double Top, std::initializer_list<Par> Pares, const std::string& Sufixo)
+// The rows from the top, each across the part's width; the top moves below them.
+void Bloco(r::Band& Banda, double& Top, std::initializer_list<Fila> Filas, const std::string& Sufixo)
 {
-    const double largura = 196.0 / static_cast<double>(Pares.size());
-    double left = 1;
-    for (const auto& p : Pares) {
-        Linha(Banda, left, Top, largura, p.rotulo, p.campo, Sufixo, p.formato);
-        left += largura;
+    for (const auto& fila : Filas) {
+        double pesos = 0;
+        for (const auto& p : fila)
+            pesos += p.peso;
+        double left = 1;
+        for (const auto& p : fila) {
+            const double largura = 196.0 * p.peso / pesos;
+            Linha(Banda, left, Top, largura, p.rotulo, p.campo, Sufixo, p.formato);
+            left += largura;
+        }
+        Top += kLinha;
     }
+    Top += 0.6;
 }
 
 constexpr const char* kValor = "#,0.00";
@@ -229,9 +251,10 @@ r::Element& Titulo(r::Band& Banda, double Left, double Top, double Largura, cons
     return t;
 }
 
-// The emitter block of one part, its elements named "cab..." + the part's number.
-void CabecalhoParte(r::Band& Banda, double Top, const std::string& Sufixo, const std::string& Logo, const std::string& Titulo_,
-               const std::string& NomeTitulo)
+// The emitter block of one part, its elements named "cab..." + the part's number; the notice
+// memo under the letter's barcode.
+void CabecalhoParte(r::Band& Banda, double Top, const std::string& Sufixo, const std::string& Logo,
+                    const std::string& Titulo_, const std::string& NomeTitulo, const std::string& Memo)
 {
     auto& logo = Banda.Add(r::Image(1, Top, 28, 12));
     logo.name = Logo;
@@ -241,98 +264,87 @@ void CabecalhoParte(r::Band& Banda, double Top, const std::string& Sufixo, const
     nome.name = "cabNome" + Sufixo;
     const Par pares[] = {{"CNPJ", "EMITENTE_CNPJ"}, {"Inscr. Estadual", "EMITENTE_IE"},
                          {"Endereço", "EMITENTE_ENDERECO_NUMERO"}, {"CEP", "EMITENTE_CEP_CIDADE"}};
-    double top = Top + 4;
+    double top = Top + 4.5;
     for (const auto& p : pares) {
-        auto& l = Banda.Add(r::Label(31, top, 22, 3.5, p.rotulo));
-        l.font.size = 7;
+        auto& l = Banda.Add(r::Label(31, top, 22, kLinha, p.rotulo));
+        l.font.size = kFonte;
         l.name = std::string("cab") + p.rotulo + Sufixo;
-        auto& v = Banda.Add(r::DBText(53, top, 88, 3.5, p.campo));
-        v.font.size = 7;
+        auto& v = Banda.Add(r::DBText(53, top, 88, kLinha, p.campo));
+        v.font.size = kFonte;
         v.name = std::string("cab") + p.campo + Sufixo;
-        top += 3.5;
+        top += kLinha;
     }
-    Titulo(Banda, 31, Top + 18.5, 110, Titulo_, NomeTitulo);
+    Titulo(Banda, 31, Top + 18, 110, Titulo_, NomeTitulo);
     Linha(Banda, 143, Top, 55, "Data de Emissão", "DATA_EMISSAO", Sufixo, "dd/mm/yyyy");
-    Linha(Banda, 143, Top + 3.5, 55, "Viagem", "ID_CTE_VIAGEM", Sufixo);
-    Linha(Banda, 143, Top + 7, 55, "Nº", "NUMERO_CARTA_FRETE", Sufixo);
-    auto& barras = Banda.Add(r::Barcode(143, Top + 11, 55, 8, "BARRAS_CARTA_FRETE"));
+    Linha(Banda, 143, Top + kLinha, 55, "Viagem", "ID_CTE_VIAGEM", Sufixo);
+    Linha(Banda, 143, Top + 2 * kLinha, 55, "Nº", "NUMERO_CARTA_FRETE", Sufixo);
+    auto& barras = Banda.Add(r::Barcode(143, Top + 10.5, 53, 7, "BARRAS_CARTA_FRETE"));
     barras.name = "ppBarras" + Sufixo;
-    Linha(Banda, 1, Top + 24, 196, "Chave CT-e", "CHAVE_ACESSO", Sufixo);
-}
-
-void Pagador(r::Band& Banda, double Top, const std::string& Sufixo)
-{
-    Fila(Banda, Top, {{"Cliente Pagador", "TOMADOR_NOME"}, {"CNPJ", "TOMADOR_CNPJ"}}, Sufixo);
-    Fila(Banda, Top + 3.5,
-         {{"Endereço", "TOMADOR_ENDERECO_NUMERO"}, {"Cidade", "TOMADOR_CIDADE"}, {"UF", "TOMADOR_UF"},
-          {"CEP", "TOMADOR_CEP"}},
-         Sufixo);
-}
-
-void Motorista(r::Band& Banda, double Top, const std::string& Sufixo)
-{
-    Fila(Banda, Top, {{"Motorista", "MOTORISTA_NOME"}, {"CPF", "MOTORISTA_CPF"}, {"Fone", "MOTORISTA_FONE"}}, Sufixo);
-    Fila(Banda, Top + 3.5,
-         {{"CNH", "MOTORISTA_CNH"}, {"Validade", "MOTORISTA_VALIDADE_CNH", "dd/mm/yyyy"}, {"RG", "MOTORISTA_RG"},
-          {"Cidade", "MOTORISTA_CIDADE"}, {"UF", "MOTORISTA_UF"}, {"PIS", "MOTORISTA_PIS"}},
-         Sufixo);
-}
-
-void ProprietarioVeiculos(r::Band& Banda, double Top, const std::string& Sufixo)
-{
-    Fila(Banda, Top,
-         {{"Proprietário", "SUBCONTRATADO_NOME"}, {"Endereço", "SUBCONTRATADO_ENDERECO"},
-          {"Fone", "SUBCONTRATADO_FONE"}},
-         Sufixo);
-    Fila(Banda, Top + 3.5,
-         {{"CNPJ/CPF", "SUBCONTRATADO_CNPJ_CPF"}, {"Cidade", "SUBCONTRATADO_CIDADE"},
-          {"Insc.Est./RG", "SUBCONTRATADO_RG_IE"}, {"UF", "SUBCONTRATADO_UF"}},
-         Sufixo);
-    static const char* const campos[4][4] = {
-        {"PLACA_VEICULO1", "MARCA_VEICULO1", "CIDADE_VEICULO1", "UF_VEICULO1"},
-        {"PLACA_VEICULO2", "MARCA_VEICULO2", "CIDADE_VEICULO2", "UF_VEICULO2"},
-        {"PLACA_VEICULO3", "MARCA_VEICULO3", "CIDADE_VEICULO3", "UF_VEICULO3"},
-        {"PLACA_VEICULO4", "MARCA_VEICULO4", "CIDADE_VEICULO4", "UF_VEICULO4"}};
-    for (int i = 0; i < 4; ++i)
-        Fila(Banda, Top + 7 + 3.5 * i,
-             {{"Placa", campos[i][0]}, {"Marca", campos[i][1]}, {"Cidade", campos[i][2]}, {"UF", campos[i][3]}},
-             Sufixo);
-}
-
-void Mercadoria(r::Band& Banda, double Top, const std::string& Sufixo)
-{
-    Titulo(Banda, 1, Top, 196, "M E R C A D O R I A    T R A N S P O R T A D A ", "lblMercadoria" + Sufixo);
-    Fila(Banda, Top + 5,
-         {{"Natureza", "PRODUTO_PREDOMINANTE"}, {"Valor", "VALOR_TOTAL_CARGA", kValor}, {"Quantidade", "QUANTIDADE"}},
-         Sufixo);
-    Fila(Banda, Top + 8.5, {{"Notas Fiscais", "NOTA_FISCAL"}}, Sufixo);
-    Fila(Banda, Top + 12, {{"Local Coleta", "EXPEDIDOR"}, {"Local Entrega", "RECEBEDOR"}}, Sufixo);
-}
-
-void ComposicaoFrete(r::Band& Banda, double Top, const std::string& Sufixo)
-{
-    Fila(Banda, Top,
-         {{"Frete Combinando R$", "VALOR_COMBINADO", kValor}, {"Peso Chegada", "QUANTIDADE_ENTREGUE"},
-          {"Tolerância %", "PERCENTUAL_TOLERANCIA"}, {"Descontar Quebras", "TIPO_TOLERANCIA"}},
-         Sufixo);
-    Fila(Banda, Top + 3.5,
-         {{"Total", "TOTAL_SUBCONTRATACAO", kValor}, {"Seguro", "VALOR_SEGURO", kValor},
-          {"Pedágio", "VALOR_PEDAGIO", kValor}, {"INSS", "VALOR_INSS", kValor}},
-         Sufixo);
-    Fila(Banda, Top + 7,
-         {{"SEST/SENAT", "VALOR_SISTSENAT", kValor}, {"Adiantamento", "SUBCONTRATADO_ADIANTAMENTO", kValor},
-          {"IRRF", "VALOR_IRRF", kValor}, {"Outros", "OUTROS_DESCONTOS", kValor}},
-         Sufixo);
-    Fila(Banda, Top + 10.5, {{"Saldo a Receber", "SALDO_RECEBER", kValor}}, Sufixo);
-}
-
-void Aviso(r::Band& Banda, double Top, const std::string& Nome)
-{
-    auto& memo = Banda.Add(r::Memo(1, Top, 120, 11, ""));
-    memo.name = Nome;
-    memo.word_wrap = true;
-    memo.font.size = 7;
+    auto& memo = Banda.Add(r::Memo(141, Top + 18, 57, 9, ""));
+    memo.name = Memo;
+    memo.word_wrap = false;
+    memo.font.size = 5;
     memo.font.bold = true;
+    Linha(Banda, 1, Top + 26, 140, "Chave CT-e", "CHAVE_ACESSO", Sufixo);
+}
+
+void Pagador(r::Band& Banda, double& Top, const std::string& Sufixo)
+{
+    Bloco(Banda, Top,
+          {{{"Cliente Pagador", "TOMADOR_NOME", "", 2}, {"CNPJ", "TOMADOR_CNPJ"}},
+           {{"Endereço", "TOMADOR_ENDERECO_NUMERO", "", 2}, {"Cidade", "TOMADOR_CIDADE"}, {"UF", "TOMADOR_UF", "", 0.5},
+            {"CEP", "TOMADOR_CEP", "", 0.7}}},
+          Sufixo);
+}
+
+void Motorista(r::Band& Banda, double& Top, const std::string& Sufixo)
+{
+    Bloco(Banda, Top,
+          {{{"Motorista", "MOTORISTA_NOME", "", 2}, {"CPF", "MOTORISTA_CPF"}, {"Fone", "MOTORISTA_FONE"}},
+           {{"CNH", "MOTORISTA_CNH"}, {"Validade", "MOTORISTA_VALIDADE_CNH", "dd/mm/yyyy"}, {"RG", "MOTORISTA_RG"},
+            {"Cidade", "MOTORISTA_CIDADE"}, {"UF", "MOTORISTA_UF", "", 0.5}, {"PIS", "MOTORISTA_PIS"}}},
+          Sufixo);
+}
+
+void ProprietarioVeiculos(r::Band& Banda, double& Top, const std::string& Sufixo)
+{
+    Bloco(Banda, Top,
+          {{{"Proprietário", "SUBCONTRATADO_NOME", "", 2}, {"Endereço", "SUBCONTRATADO_ENDERECO", "", 2},
+            {"Fone", "SUBCONTRATADO_FONE"}},
+           {{"CNPJ/CPF", "SUBCONTRATADO_CNPJ_CPF"}, {"Cidade", "SUBCONTRATADO_CIDADE"},
+            {"Insc.Est./RG", "SUBCONTRATADO_RG_IE"}, {"UF", "SUBCONTRATADO_UF", "", 0.5}},
+           {{"Placa", "PLACA_VEICULO1", "", 0.8}, {"Marca", "MARCA_VEICULO1", "", 2}, {"Cidade", "CIDADE_VEICULO1"},
+            {"UF", "UF_VEICULO1", "", 0.4}, {"Placa", "PLACA_VEICULO2", "", 0.8}, {"Marca", "MARCA_VEICULO2", "", 2},
+            {"Cidade", "CIDADE_VEICULO2"}, {"UF", "UF_VEICULO2", "", 0.4}},
+           {{"Placa", "PLACA_VEICULO3", "", 0.8}, {"Marca", "MARCA_VEICULO3", "", 2}, {"Cidade", "CIDADE_VEICULO3"},
+            {"UF", "UF_VEICULO3", "", 0.4}, {"Placa", "PLACA_VEICULO4", "", 0.8}, {"Marca", "MARCA_VEICULO4", "", 2},
+            {"Cidade", "CIDADE_VEICULO4"}, {"UF", "UF_VEICULO4", "", 0.4}}},
+          Sufixo);
+}
+
+void Mercadoria(r::Band& Banda, double& Top, const std::string& Sufixo)
+{
+    Titulo(Banda, 1, Top, 196, "M E R C A D O R I A    T R A N S P O R T A D A ", "lblMercadoria" + Sufixo).font.size = 8;
+    Top += 4;
+    Bloco(Banda, Top,
+          {{{"Natureza", "PRODUTO_PREDOMINANTE", "", 2}, {"Valor", "VALOR_TOTAL_CARGA", kValor},
+            {"Quantidade", "QUANTIDADE", "", 1.5}},
+           {{"Notas Fiscais", "NOTA_FISCAL"}},
+           {{"Local Coleta", "EXPEDIDOR"}, {"Local Entrega", "RECEBEDOR"}}},
+          Sufixo);
+}
+
+void ComposicaoFrete(r::Band& Banda, double& Top, const std::string& Sufixo)
+{
+    Bloco(Banda, Top,
+          {{{"Frete Combinando R$", "VALOR_COMBINADO", kValor}, {"Peso Chegada", "QUANTIDADE_ENTREGUE"},
+            {"Tolerância %", "PERCENTUAL_TOLERANCIA"}, {"Descontar Quebras", "TIPO_TOLERANCIA"}},
+           {{"Total", "TOTAL_SUBCONTRATACAO", kValor}, {"Seguro", "VALOR_SEGURO", kValor},
+            {"Pedágio", "VALOR_PEDAGIO", kValor}, {"INSS", "VALOR_INSS", kValor}},
+           {{"SEST/SENAT", "VALOR_SISTSENAT", kValor}, {"Adiantamento", "SUBCONTRATADO_ADIANTAMENTO", kValor},
+            {"IRRF", "VALOR_IRRF", kValor}, {"Outros", "OUTROS_DESCONTOS", kValor}},
+           {{"Saldo a Receber", "SALDO_RECEBER", kValor}}},
+          Sufixo);
 }
 
 void SemValor(r::Band& Banda, double Top, const std::string& Nome)
@@ -373,35 +385,29 @@ TppCartaFrete::TppCartaFrete()
     for (int i = 0; i < 3; ++i) {
         const std::string sufixo = std::to_string(i + 1);
         const double top = i * kParte;
-        CabecalhoParte(d, top, sufixo, partes[i].logo, partes[i].titulo, partes[i].nomeTitulo);
-        if (i == 2) {
-            auto& rodoviario = Titulo(d, 31, top + 23, 110, "RODOVIARIO DE BENS", "ppLabel278");
-            rodoviario.font.size = 8;
-        }
-        double y = top + 28;
-        if (i != 1) {
+        CabecalhoParte(d, top, sufixo, partes[i].logo, partes[i].titulo, partes[i].nomeTitulo, partes[i].memo);
+        if (i == 2)
+            Titulo(d, 31, top + 22.5, 110, "RODOVIARIO DE BENS", "ppLabel278").font.size = 8;
+        double y = top + 30;
+        if (i != 1)
             Pagador(d, y, sufixo);
-            y += 7.5;
-        }
         Motorista(d, y, sufixo);
-        ProprietarioVeiculos(d, y + 7.5, sufixo);
-        Mercadoria(d, y + 29, sufixo);
-        if (i == 0) {
-            Fila(d, y + 45,
-                 {{"Adiantamento", "SUBCONTRATADO_ADIANTAMENTO", kValor}, {"Outros Descontos", "OUTROS_DESCONTOS", kValor},
-                  {"Reimpresso por:", "FUNCINARIO"}},
-                 sufixo);
-        } else {
-            ComposicaoFrete(d, y + 45, sufixo);
-        }
-        Aviso(d, top + kParte - 13, partes[i].memo);
+        ProprietarioVeiculos(d, y, sufixo);
+        Mercadoria(d, y, sufixo);
+        if (i == 0)
+            Bloco(d, y,
+                  {{{"Adiantamento", "SUBCONTRATADO_ADIANTAMENTO", kValor},
+                    {"Outros Descontos", "OUTROS_DESCONTOS", kValor}, {"Reimpresso por:", "FUNCINARIO", "", 2}}},
+                  sufixo);
+        else
+            ComposicaoFrete(d, y, sufixo);
         if (i == 2) {
-            d.Add(r::Line(130, top + kParte - 5, 66, 0));
-            Linha(d, 130, top + kParte - 4.5, 66, "", "FUNCINARIO", sufixo);
+            d.Add(r::Line(130, top + kParte - 6, 66, 0));
+            Linha(d, 130, top + kParte - 5.5, 66, "", "FUNCINARIO", sufixo);
         }
         SemValor(d, top + 40, "pplblSemValor" + sufixo);
         if (i < 2)
-            d.Add(r::Line(0, top + kParte - 1, 197, 0));
+            d.Add(r::Line(0, top + kParte - 1.5, 197, 0));
     }
 }
 
@@ -486,13 +492,13 @@ TppRViagemAbastecimento::TppRViagemAbastecimento(platform::db::Dataset& Ordens) 
     const struct {
         double left;
         const char* campo;
-    } assinaturas[] = {{2, "DESC_NOME_MOTORISTA"}, {72, "RAZAO_SOCIAL_EMITENTE"}, {142, "NOME_GERENTE"}};
+    } assinaturas[] = {{2, "DESC_NOME_MOTORISTA"}, {68, "RAZAO_SOCIAL_EMITENTE"}, {134, "NOME_GERENTE"}};
     for (const auto& a : assinaturas) {
-        d.Add(r::Line(a.left, 112, 62, 0));
-        d.Add(r::DBText(a.left, 113, 62, 4, a.campo)).font.size = 7;
+        d.Add(r::Line(a.left, 112, 56, 0));
+        d.Add(r::DBText(a.left, 113, 56, 4, a.campo)).font.size = 7;
     }
     d.Add(r::DBText(2, 117, 62, 4, "DESC_CPF_MOTORISTA")).font.size = 7;
-    auto& divisoria = d.Add(r::Line(0, 127, 197, 0));
+    auto& divisoria = d.Add(r::Line(0, 127, 190, 0));
     divisoria.name = "ppLinhaDivisoria";
     d.BeforePrint = [this](r::Band& b) {
         const Variant par = pipeline_.FieldValue("PAG_PAR_IMPAR");

@@ -187,7 +187,7 @@ std::vector<Campo> CamposTagsCTe()
           parteComDocumento("RECEBEDOR"));
     Parte(c, "DESTINATARIO",
           {{"cnpj_199", "CNPJ"}, {"cpf_200", "CPF"}, {"ie_201", "IE"}, {"xNome_202", "RAZAO_SOCIAL"},
-           {"fone_203", "FONE"}, {"xLgr_206", "LOGRADOURO"}, {"nro_207", "NUMERO"},
+           {"fone_203", "FONE"}, {"isuf_204", "SUFRAMA"}, {"xLgr_206", "LOGRADOURO"}, {"nro_207", "NUMERO"},
            {"xCpl_208", "COMPLEMENTO"}, {"xBairro_209", "BAIRRO"}, {"cMun_210", "CODIGO_MUNICIPIO"},
            {"xMun_211", "MUNICIPIO"}, {"cep_212", "CEP"}, {"uf_213", "UF"}, {"cPais_214", "CODIGO_PAIS"},
            {"xPais_215", "PAIS"}, {"email_608", "EMAIL"}});
@@ -316,19 +316,32 @@ const std::string kDocumentos =
     "  JOIN TALVO_FIS.CTE C ON C.ID_CTE = D.ID_CTE\n"
     " WHERE D.ID_CTE = :id_cte\n";
 
-// Paper notes and NF-e share the query; the model decides the words.
-const std::string kInfNFe =
-    std::string("SELECT CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.MODELO, 'FM00') END \"mod_605\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN D.SERIE END \"serie_132\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN D.NUMERO END \"nDoc_133\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.DATA_EMISSAO, 'YYYY-MM-DD') END \"dEmi_134\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.VALOR_BASE_ICMS, 'FM999999999990.00') END \"vBC_135\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.VALOR_ICMS, 'FM999999999990.00') END \"vICMS_136\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.VALOR_BASE_ICMS_ST, 'FM999999999990.00') END \"vBCST_137\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.VALOR_ICMS_ST, 'FM999999999990.00') END \"vST_138\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.VALOR_PRODUTOS, 'FM999999999990.00') END \"vProd_139\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.VALOR_DOCUMENTO, 'FM999999999990.00') END \"vNF_140\",\n"
-                       "       CASE WHEN D.MODELO <> 55 THEN D.CFOP END \"nCFOP_141\",\n") +
+// Paper notes and NF-e share the query; the model decides the words. In the old layout a paper
+// note picked up elsewhere than at its sender names the pickup place.
+std::string SqlInfNFe(bool Antigo)
+{
+    std::string sql = "SELECT CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.MODELO, 'FM00') END \"mod_605\",\n"
+                      "       CASE WHEN D.MODELO <> 55 THEN D.SERIE END \"serie_132\",\n"
+                      "       CASE WHEN D.MODELO <> 55 THEN D.NUMERO END \"nDoc_133\",\n"
+                      "       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(D.DATA_EMISSAO, 'YYYY-MM-DD') END \"dEmi_134\",\n";
+    const std::pair<const char*, const char*> valores[] = {
+        {"vBC_135", "D.VALOR_BASE_ICMS"}, {"vICMS_136", "D.VALOR_ICMS"}, {"vBCST_137", "D.VALOR_BASE_ICMS_ST"},
+        {"vST_138", "D.VALOR_ICMS_ST"},   {"vProd_139", "D.VALOR_PRODUTOS"}, {"vNF_140", "D.VALOR_DOCUMENTO"}};
+    for (const auto& [tag, coluna] : valores)
+        sql += std::string("       CASE WHEN D.MODELO <> 55 THEN TO_CHAR(") + coluna + ", 'FM999999999990.00') END \"" +
+               tag + "\",\n";
+    sql += "       CASE WHEN D.MODELO <> 55 THEN D.CFOP END \"nCFOP_141\",\n";
+    if (Antigo) {
+        const std::pair<const char*, const char*> retirada[] = {
+            {"cnpj_145", "TALVO.SO_NUMERO(D.RETIRADA_CNPJ)"}, {"xNome_147", "D.RETIRADA_NOME"},
+            {"xLgr_148", "D.RETIRADA_LOGRADOURO"},            {"nro_149", "D.RETIRADA_NUMERO"},
+            {"xBairro_151", "D.RETIRADA_BAIRRO"},             {"cMun_152", "D.RETIRADA_CODIGO_MUNICIPIO"},
+            {"xMun_153", "D.RETIRADA_MUNICIPIO"},             {"uf_154", "D.RETIRADA_UF"}};
+        for (const auto& [tag, coluna] : retirada)
+            sql += std::string("       CASE WHEN D.MODELO <> 55 AND NVL(D.RETIRADA_DIFERENTE, 0) = 1 THEN ") + coluna +
+                   " END \"" + tag + "\",\n";
+    }
+    return sql +
            "       CASE WHEN D.MODELO = 55 THEN D.CHAVE_ACESSO END \"chave_156\",\n"
            "       CASE WHEN D.MODELO = 55 THEN D.PIN END \"pin_157\",\n"
            "       D.ID_CTE_DOCUMENTO /* Chave */\n" +
@@ -337,6 +350,7 @@ const std::string kInfNFe =
            "   AND C.TIPO_CTE NOT IN (1, 2)\n"
            "   AND C.TIPO_SERVICO NOT IN (3, 4)\n"
            " ORDER BY D.ID_CTE_DOCUMENTO";
+}
 
 const std::string kInfOutros =
     "SELECT TO_CHAR(D.MODELO, 'FM00') \"tpDoc_159\",\n"
@@ -548,7 +562,7 @@ void TF_eDoc::incluirGruposCTe(std::vector<std::string>& Lista, int id_cte, cons
             Abre(q, sql, id);
             Blocos(Lista, q, abre, fecha);
         };
-        Abre(q, kInfNFe, id);
+        Abre(q, SqlInfNFe(antigo), id);
         for (; !q.Eof(); q.Next()) {
             const bool nfe = q.FieldByName("mod_605").IsNull();
             Lista.push_back(nfe ? "incluirInfNFe" : "incluirInfNF");

@@ -490,3 +490,21 @@ TEST_F(CTeDialogoDocumentosTest, TheCommitmentTermShowsTheManifestsOfTheTickedIn
     EXPECT_EQ(Mostrados().size(), 1u);
     driver.Verify();
 }
+
+TEST_F(CTeDialogoDocumentosTest, DocumentosOnTheTripPageOpensTheDialogOnTheTickedCTe)
+{
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.btnDocumentos->Visible);
+        Marca(f.Q_Viagem, {58002});
+        std::string chave16;
+        driver.OnModal("F_eDocImpressaoDocumentos", [&](Form& d) {
+            for (const auto& linha : db->Execute("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 16").rows)
+                chave16 += linha.at(0).AsString();
+            EXPECT_EQ(Marcadas(static_cast<TF_eDocImpressaoDocumentos&>(d)), "xexexexe");
+            d.Close();
+        });
+        f.btnDocumentos->Click();
+        EXPECT_EQ(chave16, "58002");
+    });
+    driver.Verify();
+}

@@ -134,6 +134,47 @@ TEST_F(CTeTest, GoldenTX2OfTheDemoCTeInTheirLayouts)
     });
 }
 
+TEST_F(CTeTest, TheRecipientsSuframaRegistrationComesFromItsCustomer)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET SUFRAMA = '200123456' WHERE CODIGO_CLIENTE ="
+                " (SELECT CODIGO_CLIENTE FROM TALVO_VEN.ENTIDADE WHERE ID_ENTIDADE = 3001)");
+    ASSERT_FALSE(db->Execute("SELECT 1 FROM TALVO_FIN.CLIENTE C JOIN TALVO_VEN.ENTIDADE E ON E.CODIGO_CLIENTE ="
+                             " C.CODIGO_CLIENTE WHERE E.ID_ENTIDADE = 3001").rows.empty());
+    NaViagem([&](TF_eDoc& f) {
+        TF_eDoc::TCTe c;
+        c.id_cte = 95002;
+        c.chave_acesso = ChaveCTe(95002);
+        f.gerarTX2CTe(c);
+        EXPECT_EQ(Conta(c.CTe, "isuf_204=200123456"), 1);
+    });
+}
+
+TEST_F(CTeTest, APaperNotePickedUpElsewhereNamesItsPlaceInTheOldLayoutOnly)
+{
+    for (int cte : {95001, 95002})
+        db.Insert("TALVO_FIS.CTE_DOCUMENTO",
+                  {{"ID_CTE_DOCUMENTO", cte + 10}, {"ID_CTE", cte}, {"MODELO", 1}, {"SERIE", "1"}, {"NUMERO", "777"},
+                   {"RETIRADA_DIFERENTE", 1}, {"RETIRADA_CNPJ", "11.222.333/0001-81"}, {"RETIRADA_NOME", "Armazém Sul"},
+                   {"RETIRADA_LOGRADOURO", "Rodovia BR-163"}, {"RETIRADA_NUMERO", "km 5"},
+                   {"RETIRADA_CODIGO_MUNICIPIO", 5002704}, {"RETIRADA_MUNICIPIO", "Campo Grande"}, {"RETIRADA_UF", "MS"}});
+    NaViagem([&](TF_eDoc& f) {
+        const auto texto = [&](int id) {
+            TF_eDoc::TCTe c;
+            c.id_cte = id;
+            c.chave_acesso = ChaveCTe(id);
+            f.gerarTX2CTe(c);
+            return c.CTe;
+        };
+        const auto antigo = texto(95001);
+        for (const char* linha : {"cnpj_145=11222333000181", "xNome_147=Armazém Sul", "xLgr_148=Rodovia BR-163",
+                                  "nro_149=km 5", "cMun_152=5002704", "xMun_153=Campo Grande", "uf_154=MS"})
+            EXPECT_EQ(Conta(antigo, linha), 1) << linha;
+        const auto v300 = texto(95002);
+        EXPECT_FALSE(TemLinha(v300, "cnpj_145")) << "only the old layout";
+        EXPECT_TRUE(TemLinha(v300, "nDoc_133=777"));
+    });
+}
+
 // The lot header only outside layout 4.00; the lot number is drawn in both.
 TEST_F(CTeTest, TheLotHeaderFollowsTheCompanysModalVersion)
 {
@@ -543,6 +584,20 @@ TEST_F(CTeTest, UndoingTheBillingOfATripCTeRemovesItAndFreesItsOrder)
     EXPECT_TRUE(db->Execute("SELECT ID_CTE FROM TALVO_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_VIAGEM_PEDIDO = 95102")
                     .rows.at(0).at(0).IsNull());
     EXPECT_EQ(Coluna(95001, "SITUACAO"), "A");
+}
+
+TEST_F(CTeTest, UndoingTheBillingNeedsTheCTeBillingRight)
+{
+    db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET CTE_PERMITIR_FATURAR = 0 WHERE USERNAME = 'OPERADOR'");
+    NoConsole([&](TF_eDoc& f) {
+        f.PageControl1->select_page(f.TabSheetViagem);
+        Marca(f.Q_Viagem, {95002});
+        driver.ExpectMessage(MsgDlgType::Warning, "O seu Usuário não tem Permissão para Manifestar um CTe (Cadastro de "
+                                                  "Funcionário aba \"Permissões\" sub-aba \"CTe\". Por Favor Verifique!");
+        EXPECT_THROW(f.btnDesfazerFaturamentoCTeClick(nullptr), platform::db::EAbort);
+    });
+    EXPECT_FALSE(db->Execute("SELECT 1 FROM TALVO_FIS.CTE WHERE ID_CTE = 95002").rows.empty());
+    driver.Verify();
 }
 
 TEST_F(CTeTest, TheLastTickedSpeciesDecidesTheButtons)
