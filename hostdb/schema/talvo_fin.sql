@@ -299,7 +299,19 @@ CREATE TABLE TALVO_FIN.CLIENTE (
   NUMERO_COBRANCA       VARCHAR2(10),
   BAIRRO_COBRANCA       VARCHAR2(60),
   CEP_COBRANCA          VARCHAR2(9),
-  NOME_FANTAZIA         VARCHAR2(60)
+  NOME_FANTAZIA         VARCHAR2(60),
+  FAX                   VARCHAR2(20),
+  CAIXA_POSTAL          VARCHAR2(10),
+  CIDADE_COBRANCA       VARCHAR2(60),
+  UF_COBRANCA           VARCHAR2(2),
+  E_MAIL_COBRANCA       VARCHAR2(200),
+  FONE_COBRANCA         VARCHAR2(20),
+  FAX_COBRANCA          VARCHAR2(20),
+  CAIXA_POSTAL_COBRANCA VARCHAR2(10),
+  CODIGO_CONTA_CONTABIL NUMBER(10),
+  PONTO_REFERENCIA      VARCHAR2(100),
+  SEQUENCIAL_MODELO_ROTULO NUMBER(10),
+  ID_TIPO_CLIENTE       NUMBER(10)
 );
 
 -- Closing dialog: the credit situations of the customers.
@@ -332,6 +344,14 @@ CREATE TABLE TALVO_FIN.LOCAL_ENTREGA (
   NOME                     VARCHAR2(100),
   CIDADE                   VARCHAR2(60),
   UF                       VARCHAR2(2)
+);
+
+-- The kind of a customer: whether its notes show the ICMS and charge the freight.
+CREATE TABLE TALVO_FIN.TIPO_CLIENTE (
+  ID_TIPO_CLIENTE NUMBER(10) PRIMARY KEY,
+  DESCRICAO       VARCHAR2(60),
+  DESTACA_ICMS    NUMBER(1) DEFAULT 1,
+  CALCULA_FRETE   NUMBER(1) DEFAULT 0
 );
 
 -- Invoiced notes: the values of the correction indexes by day.
@@ -541,7 +561,8 @@ CREATE TABLE TALVO_FIN.REPRESENTANTE (
   RAZAO_SOCIAL         VARCHAR2(100),
   NOME_FANTASIA        VARCHAR2(100),
   ID_ENTIDADE          NUMBER(10),
-  CODIGO_TIPO_COMISSAO NUMBER(5)
+  CODIGO_TIPO_COMISSAO NUMBER(5),
+  FONE                 VARCHAR2(20)
 );
 
 -- Commission types; COMPOSICAO 'R' marks a representative's own purchases.
