@@ -1027,6 +1027,8 @@ void TF_Faturamento_Detalhe_Romaneio::Q_Item_PedidoAfterPost(Dataset&)
     Q_Item_Pedido.CommitUpdates();
     vExecutouAtualizacaoLimiteCredCliente = false;
     AbreCreditoCliente();
+    if (TabExpedicaoArmazem->TabVisible)
+        AbreTotalItem();
 }
 
 void TF_Faturamento_Detalhe_Romaneio::CheckBox1Click(Component*)

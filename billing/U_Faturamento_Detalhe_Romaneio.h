@@ -318,6 +318,10 @@ public:
     platform::db::DataSource& DS_Inconsistencias = Own<platform::db::DataSource>("DS_Inconsistencias", &Q_Inconsistencias);
     platform::db::Query& Q_InconsistenciasObrigatorias =
         Own<platform::db::Query>("Q_InconsistenciasObrigatorias", "Data_Base");
+    platform::db::Query& Q_TotalItem = Own<platform::db::Query>("Q_TotalItem", "Data_Base");
+    platform::db::DataSource& DS_TotalItem = Own<platform::db::DataSource>("DS_TotalItem", &Q_TotalItem);
+    platform::ui::DBEdit* DBEditPesoTotalArmazem;
+    platform::ui::DBEdit* DBEditValorTotalArmazem;
     platform::ui::TabSheet* TabExpedicaoArmazem;
     platform::ui::PageControl* pgcArmazem;
     platform::ui::TabSheet* tbsPedidosArmazem;
@@ -459,6 +463,7 @@ private:
     void AbreListasTransporte();
     void AbreFuncionario();
     void AbrePesagem();
+    void AbreTotalItem();
     void AbreConsultasFrete();
     void AbreGradeFrete(platform::db::Query& Grade);
     void Q_PedidoFreteAfterOpen(platform::db::Dataset& DataSet);

@@ -16,6 +16,7 @@ using platform::db::Query;
 using platform::db::WithQuery;
 using platform::text::Variant;
 using U_Faturamento_Detalhe_Romaneio::Cria;
+using U_Faturamento_Detalhe_Romaneio::CriaCampo;
 using U_Faturamento_Detalhe_Romaneio::Vazio;
 namespace Remessa = U_Faturamento_Detalhe_Romaneio_Remessa;
 
@@ -92,6 +93,42 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaArmazem()
                                   {"QUANTIDADE_PESO", "Volume", 80, TextAlign::Right, true, true},
                                   {"CODIGO_UNIDADE_MEDIDA", "Und", 40, TextAlign::Left, true, true},
                                   {"QUANTIDADE_PESO_BRUTO", "Peso Bruto", 80, TextAlign::Right, true, true}};
+    auto* totais = Cria<Panel>(this, "pnlTotaisArmazem", tbsPedidosArmazem);
+    totais->Align = AlignMode::Bottom;
+    totais->Height = 30;
+    DBEditPesoTotalArmazem = CriaCampo(this, "DBEditPesoTotalArmazem", totais, &DS_TotalItem, "QUANTIDADE_QUILOS");
+    DBEditValorTotalArmazem = CriaCampo(this, "DBEditValorTotalArmazem", totais, &DS_TotalItem, "VALOR_TOTAL");
+    int esquerda = 8;
+    for (const auto& [total, rotulo] : {std::pair{DBEditPesoTotalArmazem, "Peso Total"},
+                                        std::pair{DBEditValorTotalArmazem, "Valor Total"}}) {
+        auto* label = Cria<Label>(this, total->Name() + "_Label", totais, rotulo);
+        label->Left = esquerda;
+        label->Top = 8;
+        total->Left = esquerda + 70;
+        total->Top = 4;
+        total->Width = 110;
+        total->ReadOnly = true;
+        total->Color = clBtnFace;
+        esquerda += 220;
+    }
+    // The manifest's items boarded without reader on its active orders: their value by the unit
+    // (kilos priced by the net weight, the others by the shipped quantity), net and gross kilos.
+    Q_TotalItem.SQL().SetStrings(
+        {"SELECT NVL(SUM(CASE WHEN PR.CODIGO_UNIDADE_MEDIDA = 'KG' ",
+         "                    THEN ROUND(NVL(I.QUANTIDADE_PESO, 0) * NVL(I.PRECO_UNITARIO, 0), 2) ",
+         "                    ELSE ROUND(NVL(I.QUANTIDADE_EXPEDIDO, 0) * NVL(I.PRECO_UNITARIO, 0), 2) END), 0) VALOR_TOTAL, ",
+         "       NVL(SUM(I.QUANTIDADE_PESO), 0) QUANTIDADE_QUILOS, NVL(SUM(I.QUANTIDADE_PESO_BRUTO), 0) QUANTIDADE_QUILOS_BRUTO ",
+         "  FROM TALVO_VEN.ITEM_PEDIDO I ",
+         "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+         "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO ",
+         " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio AND NVL(P.SITUACAO, 'A') <> 'C' ",
+         "   AND I.MODO_EMBARQUE = 'B' "});
+    Q_TotalItem.AfterOpen = [](Dataset& D) {
+        D.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00";
+        for (const char* quilos : {"QUANTIDADE_QUILOS", "QUANTIDADE_QUILOS_BRUTO"})
+            D.FieldByName(quilos).DisplayFormat = ",0.000";
+        D.First();  // the totals' edits show the formats
+    };
     grdInconsistencias = Cria<DBGrid>(this, "grdInconsistencias", tbsInconsistencias);
     grdInconsistencias->Align = AlignMode::Client;
     grdInconsistencias->SetDataSource(&DS_Inconsistencias);
@@ -132,9 +169,16 @@ void TF_Faturamento_Detalhe_Romaneio::PreparaArmazem()
     TabExpedicaoArmazem->TabVisible = local == "A" || local == "M";
     lblDescArmazem->Caption = Romaneio().FindField("DESC_ARMAZEM") ? Romaneio().FieldByName("DESC_ARMAZEM").AsString()
                                                                     : std::string();
-    if (TabExpedicaoArmazem->TabVisible)
+    if (TabExpedicaoArmazem->TabVisible) {
         pgcArmazem->SetActivePage(tbsPedidosArmazem);
+        AbreTotalItem();
+    }
     AtualizaPaginaArmazem();
+}
+
+void TF_Faturamento_Detalhe_Romaneio::AbreTotalItem()
+{
+    Reabre(Q_TotalItem, Romaneio().FieldByName("SEQUENCIAL_ROMANEIO").AsFloat());
 }
 
 void TF_Faturamento_Detalhe_Romaneio::AtualizaPaginaArmazem()

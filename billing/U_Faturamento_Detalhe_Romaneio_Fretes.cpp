@@ -1011,15 +1011,18 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaRemessaFormacaoLote()
     tabRemessaFormacaoLote->TabVisible = false;
     auto* botoes = Cria<Panel>(this, "pnlBotoesRemessaFormacaoLote", tabRemessaFormacaoLote);
     botoes->Align = AlignMode::Left;
-    botoes->Width = 32;
-    const std::tuple<SpeedButton**, const char*, const char*> acoes[] = {
-        {&btnInserirRemessaFormacaoLote, "btnInserirRemessaFormacaoLote", "Inclui Remessa Formação Lote"},
-        {&btnExcluirRemessaFormacaoLote, "btnExcluirRemessaFormacaoLote", "Exclui Remessa Formação Lote"}};
+    botoes->Width = 60;
+    const std::tuple<SpeedButton**, const char*, const char*, const char*> acoes[] = {
+        {&btnInserirRemessaFormacaoLote, "btnInserirRemessaFormacaoLote", "Inclui", "Inclui Remessa Formação Lote"},
+        {&btnExcluirRemessaFormacaoLote, "btnExcluirRemessaFormacaoLote", "Exclui", "Exclui Remessa Formação Lote"}};
     int topo = 4;
-    for (const auto& [botao, nome, dica] : acoes) {
-        *botao = Cria<SpeedButton>(this, nome, botoes, dica);
+    for (const auto& [botao, nome, texto, dica] : acoes) {
+        *botao = Cria<SpeedButton>(this, nome, botoes, texto);
         (*botao)->Hint = dica;
+        (*botao)->Left = 4;
         (*botao)->Top = topo;
+        (*botao)->Width = 52;
+        (*botao)->Height = 24;
         topo += 28;
     }
     // The grid's two groupings lead its rows: order first, then the lot invoice.

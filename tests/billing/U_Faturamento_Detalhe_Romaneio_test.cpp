@@ -1195,6 +1195,34 @@ TEST_F(FechamentoRomaneioTest, TheWarehousePageFollowsTheExpeditionAndImportsOnl
     });
 }
 
+// The warehouse page totals the items boarded without reader of the active orders: kilos priced by
+// their net weight, other units by the shipped quantity; a stored item updates them.
+TEST_F(FechamentoRomaneioTest, TheWarehousePageTotalsTheActiveOrdersItemsByTheirUnit)
+{
+    Manifesto({{1, 123, 100, 10}, {2, 124, 50, 5}});
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'UN' WHERE CODIGO_PRODUTO = 124");
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 601}, {"SEQUENCIAL_ITEM_PEDIDO", 3}, {"CODIGO_PRODUTO", 125},
+                                         {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_EXPEDIDO", 10}, {"QUANTIDADE_PESO", 70},
+                                         {"PRECO_UNITARIO", 20}, {"MODO_EMBARQUE", "L"}});
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 501},
+                                    {"SITUACAO", "C"}, {"REENTREGA", 0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 602}, {"SEQUENCIAL_ITEM_PEDIDO", 4}, {"CODIGO_PRODUTO", 123},
+                                         {"QUANTIDADE_PEDIDO", 10}, {"QUANTIDADE_EXPEDIDO", 10}, {"QUANTIDADE_PESO", 90},
+                                         {"PRECO_UNITARIO", 20}, {"MODO_EMBARQUE", "B"}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET LOCAL_EXPEDICAO = 'M'");
+    MostraConsole();
+    Fechamento([](TF_Faturamento_Detalhe_Romaneio& d) {
+        ASSERT_TRUE(d.TabExpedicaoArmazem->TabVisible);
+        EXPECT_EQ(d.DBEditPesoTotalArmazem->Text(), "150,000");
+        EXPECT_EQ(d.DBEditValorTotalArmazem->Text(), "2.100,00");
+        ASSERT_TRUE(d.Q_Item_Pedido.Locate("CODIGO_PRODUTO", Variant(124)));
+        d.Q_Item_Pedido.Edit();
+        d.Q_Item_Pedido.FieldByName("QUANTIDADE_EXPEDIDO").SetAsFloat(6);
+        d.Q_Item_Pedido.Post();
+        EXPECT_EQ(d.DBEditValorTotalArmazem->Text(), "2.120,00");
+    });
+}
+
 TEST_F(FechamentoRomaneioTest, ThePlateStateListsABlankThenTheStatesAndTheLotIsTypedOnlyForAForeignCustomer)
 {
     for (const char* uf : {"SP", ".", "MS"})

@@ -500,3 +500,40 @@ TEST_F(NotaSaidaEdicaoTest, ThePrintedNoteQueryNamesCustomerAndCarrierAndHidesTh
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET UF = 'EX'");
     EXPECT_EQ(imprime().substr(0, 25), "101|Açougue Bom Corte|||");
 }
+
+// The note row's address comes from the customer, or from its entity under the entity methods; the billing
+// address, delivery place, customer type, redispatch and vessel come along.
+TEST_F(NotaSaidaEdicaoTest, ThePrintedNoteQueryTakesTheEntitysAddressUnderTheEntityMethodsAndTheDeliveryDetails)
+{
+    auto& w = Abre();
+    auto imprime = [&w](std::initializer_list<const char*> colunas) {
+        w.Q_Imprime_Nota.Close();
+        w.Q_Imprime_Nota.SQL().SetText(w.sql_impressao);
+        w.Q_Imprime_Nota.SQL().Add(" AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = 501");
+        w.Q_Imprime_Nota.Open();
+        std::string texto;
+        for (const char* c : colunas)
+            texto += w.Q_Imprime_Nota.FieldByName(c).AsString() + "|";
+        return texto;
+    };
+    const auto endereco = {"ENDERECO_CLIENTE", "BAIRRO_CLIENTE", "CIDADE_CLIENTE", "UF_CLIENTE", "CEP_CLIENTE",
+                           "FONE_CLIENTE", "INSCRICAO_ESTADUAL_CLIENTE"};
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET ENDERECO = 'Rua A', NUMERO = '10', BAIRRO = 'Centro', CIDADE = 'Campinas', "
+                "UF = 'SP', CEP = '13000-000', FONE = '1930000000', INSCRICAO_ESTADUAL = '111', ENDERECO_COBRANCA = 'Rua C', "
+                "NUMERO_COBRANCA = '3', BAIRRO_COBRANCA = 'Vila', CIDADE_COBRANCA = 'Jundiaí', UF_COBRANCA = 'SP', "
+                "CEP_COBRANCA = '13200-000', ID_TIPO_CLIENTE = 5");
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET ENDERECO = 'Av. B', NUMERO_ENDERECO = '20', BAIRRO = 'Jardim', "
+                "CIDADE = 'Dourados', UF = 'MS', CEP = '79800-000', FONE = '6730000000', RG_INSCRICAO = '222'");
+    EXPECT_EQ(imprime(endereco), "Rua A 10|Centro|Campinas|SP|13000-000|1930000000|111|");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_F'");
+    EXPECT_EQ(imprime(endereco), "Av. B 20|Jardim|Dourados|MS|79800-000|6730000000|222|");
+
+    const auto entrega = {"ENDERECO_COBRANCA", "CIDADE_COBRANCA", "CEP_COBRANCA", "FILIAL_LOCAL_ENTREGA", "DESTACA_ICMS",
+                          "CALCULA_FRETE", "SEQUENCIAL_REDESPACHO", "EMBARCACAO"};
+    EXPECT_EQ(imprime(entrega), "Rua C 3|Jundiaí|13200-000||1|0|||");
+    db.Insert("TALVO_FIN.TIPO_CLIENTE", {{"ID_TIPO_CLIENTE", 5}, {"DESTACA_ICMS", 0}, {"CALCULA_FRETE", 1}});
+    db.Insert("TALVO_FIN.LOCAL_ENTREGA", {{"SEQUENCIAL_LOCAL_ENTREGA", 7}, {"NOME", "Filial Norte"}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_LOCAL_ENTREGA = 7, SEQUENCIAL_REDESPACHO = 802, "
+                "EMBARCACAO = 'Navio Sul'");
+    EXPECT_EQ(imprime(entrega), "Rua C 3|Jundiaí|13200-000|Filial Norte|0|1|802|Navio Sul|");
+}

@@ -123,6 +123,38 @@ TEST_F(EDocTX2GruposTest, ItemGroupsNestInsideTheItemInOrder)
     });
 }
 
+// An item sold for indirect export names, per registration, the export record, the key of the
+// exporter's note and the quantity, inside its export detail with the drawback; other categories none.
+TEST_F(EDocTX2GruposTest, IndirectExportRegistrationsOfAnExportCategoryNestInTheExportDetail)
+{
+    db->Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, SUB_OPERACAO, "
+                "VENDA_EXPORTACAO_INDIRETA) VALUES (9801, 'Venda p/ exportação indireta', 'EXP', 1)");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 9801 WHERE SEQUENCIAL_PEDIDO = 30001");
+    for (const char* linha : {"(1, 30001, '261234567890123', 30002, 12.5, '20269999')",
+                              "(2, 30001, '26999', 30003, 7.5, NULL)"})
+        db->Execute(std::string("INSERT INTO TALVO_MAT.ITEM_NOTA_EXPORTACAO (ID_ITEM_NOTA_EXPORTACAO, ID_ITEM_NOTA, "
+                                "NUMERO_RE, ID_NOTA_FISCAL_REFERENCIA, QUANTIDADE_EXPORTADA, NUMERO_DRAWNBACK) VALUES ") +
+                    linha);
+    const auto chave = [this](int nota) {
+        return db->Execute("SELECT CHAVE_ACESSO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :N", {{"N", nota}})
+            .rows.at(0)[0].AsString();
+    };
+    NoConsole([&](TF_eDoc& f) {
+        const auto linhas = TX2(f, 30001);
+        const auto primeiro = Trecho(linhas, "vCOFINS_S11=76.00", "SALVARITEM");
+        const std::vector<std::string> esperado = {
+            "INCLUIRPARTE=detExport", "nDraw_I51=20269999", "INCLUIRPARTE=ExportInd", "nRE_I53=261234567890",
+            "chNFe_I54=" + chave(30002), "qExport_I55=12.5000", "SALVARPARTE=ExportInd", "SALVARPARTE=detExport",
+            "INCLUIRPARTE=detExport", "nDraw_I51=20269999", "INCLUIRPARTE=ExportInd", "nRE_I53=26999",
+            "chNFe_I54=" + chave(30003), "qExport_I55=7.5000", "SALVARPARTE=ExportInd", "SALVARPARTE=detExport"};
+        EXPECT_EQ(std::vector<std::string>(primeiro.begin(), primeiro.begin() + std::min(primeiro.size(), esperado.size())),
+                  esperado);
+        EXPECT_FALSE(Contem(Trecho(linhas, "nItem_H02=2", "SALVARITEM"), "INCLUIRPARTE=ExportInd"));
+    });
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'VEN' WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 9801");
+    NoConsole([&](TF_eDoc& f) { EXPECT_FALSE(Contem(TX2(f, 30001), "INCLUIRPARTE=ExportInd")); });
+}
+
 TEST_F(EDocTX2GruposTest, ExportPlaceAndTheBranchObservationFollowTheBilling)
 {
     db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBS_CONT = '  Filial Dourados  ' WHERE SEQUENCIAL_PEDIDO = 30002");
