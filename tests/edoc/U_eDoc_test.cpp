@@ -203,6 +203,7 @@ TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustificat
 {
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
         ASSERT_EQ(Situacao(30001), "A");
         Marca(f, {30001});
@@ -231,6 +232,7 @@ TEST_F(EDocTest, ARefusedCancellationRollsItsDatabaseStepBack)
     manager.RoteiroCancelamento(Chave(30001), false);
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
         Marca(f, {30001});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
