@@ -1,5 +1,8 @@
 #include "tests/edoc/EDocFixture.h"
 
+#include "edoc/U_eDoc_ServicoBoleto.h"
+#include "platform/db/Errors.h"
+
 using namespace platform::ui;
 using platform::text::Variant;
 
@@ -89,4 +92,81 @@ TEST_F(SupplierPayTest, ACancelledNoteIsCancelledAtTheServiceOnce)
     });
     EXPECT_EQ(Chamadas(), std::vector<std::string>{"CANCELARFATURAMENTO 30003"});
     EXPECT_EQ(Situacao(30003), "P") << "a failed cancellation puts the note back in processing";
+}
+
+namespace {
+
+// The boleto service of our own: what each step received.
+struct ServicoRoteirizado : IServicoBoleto {
+    std::vector<double> incluidos, solicitados, impressos;
+    std::string modulo, origem, modo;
+    static std::vector<double> Titulos(platform::db::Query& Q)
+    {
+        std::vector<double> t;
+        for (Q.First(); !Q.Eof(); Q.Next())
+            t.push_back(Q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+        return t;
+    }
+    void IncluirBoletosPlugBoleto(platform::db::Query& T, platform::db::Query&, RichEdit&) override
+    {
+        incluidos = Titulos(T);
+    }
+    void SolicitarPdfBoletoPlugBoleto(platform::db::Query& T, const std::string& Modulo, const std::string&,
+                                      const std::string& Origem) override
+    {
+        solicitados = Titulos(T);
+        modulo = Modulo;
+        origem = Origem;
+    }
+    void ImprimirBoletosPlugBoleto(platform::db::Query& T, const std::string& Modo, const std::string&,
+                                   RichEdit&) override
+    {
+        impressos = Titulos(T);
+        modo = Modo;
+    }
+};
+
+}
+
+// Note 30001's titles are collected through account 4801, which registers its slips at the
+// outside service ('PA'); the second title's bank number cannot be drawn.
+TEST_F(EDocTest, TheBoletoServiceRoadRegistersTheTitlesWithABankNumberAndPrintsThem)
+{
+    db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, CODIGO_EMPRESA, "
+                "NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, TIPO_REMESSA) VALUES (4801, 1, 1, 1, 999999, 'PA')");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 4801, CODIGO_BANCO = 1 "
+                "WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
+    const auto original = *db.Session().Routines().Find("TALVO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO");
+    auto falha = original;
+    falha.body = [original](platform::db::Session& s, std::vector<Variant>& args) {
+        if (args[0].AsInt64() == 30002)
+            throw platform::db::OracleError(20001, "A faixa de nosso número da conta acabou.");
+        return original.body(s, args);
+    };
+    db.Session().Routines().Register(falha);
+    ServicoRoteirizado servico;
+    auto& instalado = ServicoBoletoPlugBoleto.Installed();
+    const auto anterior = instalado;
+    instalado = [&servico]() -> IServicoBoleto& { return servico; };
+    NoConsole([&](TF_eDoc& f) {
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30001");
+        Marca(f, {30001});
+        f.selecionarNFe();
+        EXPECT_EQ(f.tipoRemessaConta(), "PA");
+        f.btnDocumentos->Click();
+        const auto log = Log(f);
+        EXPECT_NE(std::find_if(log.begin(), log.end(),
+                               [](const std::string& l) { return l.find("Título 30002 sem nosso número") == 0; }),
+                  log.end());
+    });
+    instalado = anterior;
+    EXPECT_EQ(servico.incluidos, std::vector<double>{30001}) << "the title without a bank number is left out";
+    EXPECT_EQ(servico.solicitados, std::vector<double>{30001});
+    EXPECT_EQ(servico.impressos, std::vector<double>{30001});
+    EXPECT_EQ(servico.modulo, "GESTAO_VENDAS");
+    EXPECT_EQ(servico.origem, "E-DOC");
+    EXPECT_EQ(servico.modo, "Print");
+    EXPECT_FALSE(db->Execute("SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = "
+                             "30001").rows[0][0].IsNull());
+    EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)").rows.empty());
 }
