@@ -926,12 +926,16 @@ public:
     void enviarFaturamentoSupplierPay();
     void solicitarBoletosSupplierPay();
     void cancelarFaturamentoSupplierPay(double id_nota_fiscal);
+    // Card sales of the selection: a failed check or capture puts only that note back in processing.
+    void verificarPreAutorizacaoCartao();
+    void capturarTransacoesCartao();
 
 private:
     void CriaControlesPosEnvio();
     void MontaConsultasPosEnvio();
     void desfazerFaturamentoNota(platform::db::Query& Lista);
     void MontaConsultasPlugBoleto();
+    void MontaConsultasCartao();
     void imprimirDocumentosNotas(platform::db::Query& Selecao);
     void imprimirDuplicatas(TF_eDocImpressaoBoleto& Boleto);
     bool semNumeroExcluido_ = false;

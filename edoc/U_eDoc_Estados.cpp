@@ -422,6 +422,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
             transacao.Commit();
             setarSituacaoNFeCancelada(Q_cancelamento.FieldByName("CHAVE_ACESSO").AsString(),
                                       resultado.protocoloCancelamento, resultado.dataCancelamento, id);
+            cancelarFaturamentoSupplierPay(id);
             exibirLog("", clGreen);
         }
         exibirLog(mensagemCancelamento, clGreen);

@@ -71,6 +71,7 @@ void TF_eDoc::MontaConsultasPosEnvio()
     for (const auto& linha : kDocumentosFinanceiros)
         Q_Documentos_Financeiros.SQL().Add(linha);
     MontaConsultasPlugBoleto();
+    MontaConsultasCartao();
     Q_LayoutArquivoCampos.SQL().AddStrings(
         {"SELECT V.CAMPO, D.DESCRICAO, V.FORMATO", "  FROM TALVO_VEN.V_ARQUIVO_EXPEDICAO V",
          "  JOIN TALVO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP D ON D.CAMPO = V.CAMPO",

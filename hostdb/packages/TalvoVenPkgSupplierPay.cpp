@@ -1,5 +1,7 @@
 #include "hostdb/HostDb.h"
 
+#include "platform/db/Errors.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -25,7 +27,7 @@ void RegisterTalvoVenPkgSupplierPay(Session& session)
                                              " AND (ID_NOTA_FISCAL IS NULL OR ID_NOTA_FISCAL = :NOTA)",
                                              chamada);
                 if (!falha.rows.empty())
-                    throw std::runtime_error(falha.rows[0][0].AsString());
+                    throw platform::db::OracleError(20001, falha.rows[0][0].AsString());
                 s.Execute("INSERT INTO TALVO_VEN.SUPPLIER_PAY_CHAMADA (ID_NOTA_FISCAL, OPERACAO, DATA)"
                           " VALUES (:NOTA, :OPERACAO, SYSDATE)",
                           chamada);

@@ -75,6 +75,15 @@ protected:
         EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 14").rows.empty());
     }
     static std::vector<std::string> Log(TF_eDoc& f) { return f.RichProgresso->Lines(); }
+    // Note 30001's titles have neither collection kind nor account: the slips after its send warn.
+    void EsperaBoletoSemHomologacao()
+    {
+        driver.ExpectMessage(platform::ui::MsgDlgType::Warning,
+                             "ATENÇÃO: Não está homologada a impressão de boleto para a conta -, espécie de cobrança "
+                             "00000  e não será possível a emissão do boleto, por favor, contacte o administrador do "
+                             "sistema!",
+                             platform::ui::mrOk);
+    }
     // The cancellation dialog's next showing: the justification typed, then "&OK" or "&Sair".
     void Justifica(const std::string& justificativa, bool confirma = true);
     int Requisicoes(const std::string& caminho)

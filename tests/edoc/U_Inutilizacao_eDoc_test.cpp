@@ -33,6 +33,7 @@ protected:
     {
         EDocTest::SetUp();
         db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
+        db->Execute("DELETE FROM TALVO_MAT.INUTILIZACAO_NFE");
     }
     void NoDialogo(const std::function<void(TF_Inutilizacao_eDoc&)>& passos)
     {

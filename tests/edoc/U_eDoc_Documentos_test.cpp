@@ -88,3 +88,28 @@ TEST_F(DocumentosTest, AnUnknownRemittanceTypeDoesNothing)
         f.btnDocumentos->Click();
     });
 }
+
+// The demo's manifest 4850: both authorised notes ticked, "Documentos" previews the duplicatas
+// of note 48501 and generates and shows the slip of note 48502.
+TEST_F(EDocTest, TheDemoManifestPrintsItsDuplicatasAndItsSlip)
+{
+    std::vector<std::string> previas;
+    U_TALVO::InsereClausulaIn(14, platform::text::Variant(4850));
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    driver.OnModal("F_eDoc", [&](Form&) {
+        driver.OnModal("F_Preview", [&](Form& p) {
+            previas.push_back(p.Caption);
+            p.Close();
+        });
+        f->b_SelecionarTodos->Click();
+        f->btnDocumentos->Click();
+        for (const auto& l : f->RichProgresso->Lines())
+            EXPECT_EQ(l.find("Falha"), std::string::npos) << l;
+        f->Close();
+    });
+    f->gerenciarRomaneio();
+    EXPECT_EQ(previas.size(), 1u) << "the duplicata report";
+    EXPECT_FALSE(db->Execute("SELECT 1 FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 48503")
+                     .rows.empty())
+        << "the slip was generated and stored";
+}

@@ -144,8 +144,6 @@ protected:
                  "WHERE CODIGO_CLIENTE = 3001",
                  "INSERT INTO TALVO_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
                  "VALUES (4801, 3001, 'FA', 'expedicao@casadecarnes.example')",
-                 "INSERT INTO TALVO.PROCESSO_NOTIFICACAO (ID_PROCESSO_NOTIFICACAO, DESCRICAO, REMETENTE_DEFAULT) "
-                 "VALUES (7, 'Arquivo da Expedição', 'expedicao@frigorifico.example')",
                  "INSERT INTO TALVO.AUTO_TEXTO (ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO, ASSUNTO, MENSAGEM) "
                  "VALUES (4801, 7, 'Expedição do pedido <numero_pedido>', 'Segue a expedição do pedido <NUMERO_PEDIDO>.')",
                  "UPDATE TALVO_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = 4801 WHERE CODIGO_EMPRESA = 1",

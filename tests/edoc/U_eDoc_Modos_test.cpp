@@ -311,6 +311,7 @@ TEST_F(EDocTest, TheXMLOfAnAuthorisedNoteIsExportedToTheChosenFolder)
                                                   "Canceladas! ");
         f.btnExportaXML->click();
         EXPECT_TRUE(std::filesystem::is_empty(pasta));
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
         ASSERT_EQ(Situacao(30001), "A");
         Marca(f, {30001});

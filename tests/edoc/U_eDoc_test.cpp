@@ -203,6 +203,7 @@ TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustificat
 {
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
         ASSERT_EQ(Situacao(30001), "A");
         Marca(f, {30001});
@@ -231,6 +232,7 @@ TEST_F(EDocTest, ARefusedCancellationRollsItsDatabaseStepBack)
     manager.RoteiroCancelamento(Chave(30001), false);
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001});
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
         Marca(f, {30001});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
@@ -418,6 +420,7 @@ TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
             passos.push_back(std::string(nome) + ":" + std::to_string(selecao.RecordCount()));
         };
     };
+    const PassosEnvioEDoc instalados = PassosEnvio;
     PassosEnvioEDoc& p = PassosEnvio;
     p.revalidarDataFaturamento = registra("data");
     p.validarPreAutorizacoesSupplierPay = registra("supplier");
@@ -431,7 +434,7 @@ TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
         Marca(f, {30001});
         f.btnEnvia->click();
     });
-    PassosEnvio = {};
+    PassosEnvio = instalados;
     EXPECT_EQ(passos, (std::vector<std::string>{"data:3", "supplier:1", "cartao:1", "faturamento:1", "captura:1",
                                                 "boletos:A", "transportadora:1", "expedicao:1"}));
 }
@@ -481,6 +484,7 @@ TEST_F(EDocTest, ANoteWithAReturnOccurrenceIsAnnouncedAndLeftOutOfTheCancellatio
                 "CODIGO_PRODUTO, QUANTIDADE) VALUES (3901, 30001, 300, 2)");
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001, 30003});
+        EsperaBoletoSemHomologacao();
         f.btnEnvia->click();
         ASSERT_EQ(Situacao(30001), "A");
         ASSERT_EQ(Situacao(30003), "A");

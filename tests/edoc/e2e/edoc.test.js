@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -24,6 +24,8 @@ async function main() {
     const situacao = () => form.locator('[data-name="GridNFe"] tbody tr').first().locator('td').nth(3).innerText();
     await until(situacao, 'Digitação', 'the note in typing');
     await form.locator('[data-name="btnEnvia"]').click();
+    // The note's titles have no account: the slips after the send warn.
+    await answer(page, 'contacte o administrador do sistema!', 'OK');
     await until(situacao, 'Autorizada', 'the note authorised');
     const log = form.locator('[data-name="RichProgresso"]');
     await until(async () => (await log.innerText()).includes('NFe: 3001 : Autorizado o uso da NF-e'), true, 'the log');
@@ -33,7 +35,11 @@ async function main() {
 
     await form.locator('[data-name="btnCancela"]').click();
     await answer(page, 'Deseja realmente Cancelar esta(s) Nota(s)?', 'Sim');
-    await answer(page, 'Justificativa do cancelamento', 'OK', 'Cliente desistiu & pediu troca');
+    const dialogo = page.locator('.window[data-name="F_eDocCancelamento"]');
+    await dialogo.waitFor({ timeout: waitMs });
+    await type(dialogo.locator('[data-name="MemoJustificativaCancelamento"]'), 'Cliente desistiu & pediu troca');
+    await dialogo.locator('[data-name="B_OK"]').click();
+    await dialogo.waitFor({ state: 'detached', timeout: waitMs });
     await until(situacao, 'Cancelada', 'the note cancelled');
     await page.screenshot({ path: path.join(artefacts, 'edoc_cancelada.png') });
     await form.locator('.titlebar button.close').click();
