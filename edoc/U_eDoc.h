@@ -191,13 +191,9 @@ struct DadosCancelamento {
     int reimprime = 0;
     bool variosDocumentosComLeitor = false;
 };
-// The cancellation dialog of the console; its unit installs it. Until then the console asks
-// for the justification in an input box.
-extern platform::component::Hook<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
 // The certificate and guide print-parameter form, once per selected note (the current row of
-// the console's selection); the CT-e documents dialog over the CT-e of key 16. Their units install them.
+// the console's selection); its unit installs it.
 extern platform::component::Hook<void(TF_eDoc& Console)> MostraCertificadoEDoc;
-extern platform::component::Hook<void(TF_eDoc& Console)> MostraDocumentosCTe;
 
 class TF_eDocImpressaoBoleto;
 

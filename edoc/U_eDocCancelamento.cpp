@@ -123,7 +123,6 @@ private:
 const bool kTransferenciaInstalada = [] {
     if (!CriaTransferenciaExpedicao)
         CriaTransferenciaExpedicao = [] { return std::unique_ptr<ITransferenciaExpedicao>(new TransferenciaLotes); };
-    MostraCancelamentoEDoc = &TF_eDocCancelamento::Mostra;
     return true;
 }();
 

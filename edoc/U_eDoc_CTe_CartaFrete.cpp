@@ -525,20 +525,6 @@ void TF_eDoc::CriaControlesDocumentosCTe()
     ppCartaFrete->ppCartaFrete.detail.BeforePrint = [this](r::Band&) { ppCartaFreteBeforePrint(); };
     ppRViagemAbastecimento = std::make_shared<TppRViagemAbastecimento>(Q_CTE_Viagem_Abastecimento);
     btnTermoCompromisso->OnClick = [this](Component* s) { btnTermoCompromissoClick(s); };
-    // On the CT-e pages "Documentos" prints the selected CT-e's documents.
-    auto documentos = btnDocumentos->OnClick;
-    btnDocumentos->OnClick = [this, documentos](Component* s) {
-        if (!contextoCTe()) {
-            if (documentos)
-                documentos(s);
-            return;
-        }
-        U_TALVO::LimpaClausulaIn(16);
-        Query& selecao = selecionarCTe();
-        for (selecao.First(); !selecao.Eof(); selecao.Next())
-            U_TALVO::InsereClausulaIn(16, Variant(selecao.FieldByName("ID_CTE").AsFloat()));
-        U_eDocImpressaoDocumentos::MostraDocumentosCTe(*this);
-    };
     MontaConsultasDocumentosCTe();
     CriaControlesAverbacao();
 }

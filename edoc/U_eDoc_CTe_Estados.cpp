@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -185,18 +186,7 @@ void TF_eDoc::cancelarCTe(const std::string& chave, double id_cte)
 void TF_eDoc::gerenciaCancelamentoCTe(Query& Selecao)
 {
     cancelamento_ = {};
-    if (MostraCancelamentoEDoc) {
-        MostraCancelamentoEDoc(*this);
-    } else {
-        std::string justificativa;
-        if (InputQuery("Cancelamento", "Justificativa do cancelamento (mínimo 15 caracteres):", justificativa)) {
-            if (U_TALVO::TiraEspacos(justificativa).size() < 15) {
-                MessageDlg("A justificativa deve ter no mínimo 15 caracteres!", MsgDlgType::Warning, mbOK);
-                Abort();
-            }
-            dadosCancelamento({justificativa, {}, true, 0, 0, 0});
-        }
-    }
+    TF_eDocCancelamento::Mostra(*this);
     if (!cancelamento_.cancelamento_nota)
         return;
     consultarStatusCTe();

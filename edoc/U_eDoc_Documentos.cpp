@@ -1,5 +1,6 @@
 // "Documentos" and "Certificados": what travels with the authorised notes of the console.
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocImpressaoDocumentos.h"
 
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_Preview.h"
@@ -13,7 +14,6 @@ using platform::db::Query;
 using platform::text::Variant;
 
 constinit platform::component::Hook<void(TF_eDoc& Console)> MostraCertificadoEDoc;
-constinit platform::component::Hook<void(TF_eDoc& Console)> MostraDocumentosCTe;
 
 namespace {
 
@@ -62,9 +62,11 @@ void TF_eDoc::btnDocumentosClick(Component*)
         ~Reabilita() { f.habilitarBotoes(true, false); }
     } reabilita{*this};
     if (contextoCTe() || abaMDFeAtiva()) {
-        if (!MostraDocumentosCTe)
-            throw std::runtime_error("A impressão de documentos de CT-e não está disponível nesta instalação.");
-        MostraDocumentosCTe(*this);
+        U_TALVO::LimpaClausulaIn(16);
+        Query& ctes = selecionarCTe();
+        for (ctes.First(); !ctes.Eof(); ctes.Next())
+            U_TALVO::InsereClausulaIn(16, Variant(ctes.FieldByName("ID_CTE").AsFloat()));
+        U_eDocImpressaoDocumentos::MostraDocumentosCTe(*this);
         return;
     }
     imprimirDocumentosNotas(selecao);

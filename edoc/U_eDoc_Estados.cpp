@@ -12,7 +12,6 @@ using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
 
-constinit platform::component::Hook<void(TF_eDoc& Console)> MostraCancelamentoEDoc;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
 
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
@@ -94,16 +95,7 @@ bool TF_eDoc::validarCancelamentoMDFe(Query& Selecao)
 
 void TF_eDoc::cancelarMDFe(Query& Selecao)
 {
-    if (MostraCancelamentoEDoc) {
-        MostraCancelamentoEDoc(*this);
-    } else {
-        std::string justificativa;
-        if (InputQuery("Cancelamento", "Justificativa do cancelamento (mínimo 15 caracteres):", justificativa) &&
-            U_TALVO::TiraEspacos(justificativa).size() >= 15)
-            dadosCancelamento({justificativa, {}, true, 0, 0, 0});
-        else if (!justificativa.empty())
-            MessageDlg("A justificativa deve ter no mínimo 15 caracteres!", MsgDlgType::Warning, mbOK);
-    }
+    TF_eDocCancelamento::Mostra(*this);
     if (!cancelamento_.cancelamento_nota)
         return;
     consultarStatusServicoMDFe();
