@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string>
-
 // The narrow forms always shown in the preview under the note's own number: Brisamar's of 72
-// lines (11 item rows a page) and Ostrabel's of 96 lines (20 a
-// page). A page that is full carries its total to the next one, which repeats the header.
+// lines (11 item rows a page) and Ostrabel's of 96 lines (20 a page). A page that is full
+// carries its total to the next one, which repeats the header.
 namespace U_NotaSaidaContinuacao {
 
 inline constexpr const char* kATransportar = "A TRANSPORTAR";
