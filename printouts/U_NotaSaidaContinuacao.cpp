@@ -18,15 +18,6 @@ using platform::text::FormatFloat;
 using U_ImpressaoNotaSaida::Nota;
 using U_NotaSaidaBlocos::Pos;
 
-int TipoFaturamentoBrisamar(const std::string& Especie, const std::string& Categoria)
-{
-    if (Especie == "NS" && Categoria == "99")
-        return 4;
-    if (Especie == "NA" && Categoria == "150")
-        return 5;
-    return 3;
-}
-
 namespace {
 
 std::string Dinheiro(double Valor) { return FormatFloat("###,###,##0.00", Valor); }

@@ -310,14 +310,6 @@ protected:
 
 }
 
-TEST_F(ContinuacaoTest, TheBrisamarPortFollowsTheNotesKindAndCategory)
-{
-    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NS", "99"), 4);
-    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NA", "150"), 5);
-    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NS", "150"), 3);
-    EXPECT_EQ(U_NotaSaidaContinuacao::TipoFaturamentoBrisamar("NF", "99"), 3);
-}
-
 TEST_F(ContinuacaoTest, BrisamarCarriesItsTotalPastElevenRows)
 {
     Imprime(U_NotaSaidaContinuacao::ImprimeNotaSaidaBrisamar, 11);
