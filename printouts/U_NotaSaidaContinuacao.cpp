@@ -535,7 +535,9 @@ void Imprime(void* VariavelFormulario, const Layout& L, const U_ImpressaoNotaSai
 void ImprimeNotaSaidaBrisamar(void* VariavelFormulario)
 {
     static const Layout layout = LayoutBrisamar();
-    Imprime(VariavelFormulario, layout, {});
+    Imprime(VariavelFormulario, layout, [](Nota& N) {
+        KitImpressao::SelecionaPortaNota(N.P, N.Texto("ESPECIE"), N.Texto("CATEGORIA_PEDIDO_NOTA"), {});
+    });
 }
 
 void ImprimeNotaSaidaOstrabel(void* VariavelFormulario)

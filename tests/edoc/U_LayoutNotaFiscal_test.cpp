@@ -223,7 +223,7 @@ TEST_F(LayoutNotaFiscalTest, IntegralCancelsAPrintedNoteAndFormularioSendsItBack
         for (const auto& [nota, imprime] : {std::pair{30001, 0}, std::pair{30002, 1}}) {
             Marca(f, {nota});
             driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
-            driver.ExpectInput("Justificativa do cancelamento (mínimo 15 caracteres):", "Formulário rasgado na impressora");
+            Justifica("Formulário rasgado na impressora");
             f.cancelarImpressao(imprime);
             driver.Verify();
         }

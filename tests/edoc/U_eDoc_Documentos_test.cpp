@@ -94,6 +94,7 @@ TEST_F(DocumentosTest, AnUnknownRemittanceTypeDoesNothing)
 TEST_F(EDocTest, TheDemoManifestPrintsItsDuplicatasAndItsSlip)
 {
     std::vector<std::string> previas;
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_DUPLICATA = 'PADRAO'");
     U_TALVO::InsereClausulaIn(14, platform::text::Variant(4850));
     const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
     driver.OnModal("F_eDoc", [&](Form&) {

@@ -122,6 +122,7 @@ TEST_F(EDocNFSeTest, ALotShowsEachNotesOwnNumberInTheKeyDialogAndAuthorisesThem)
     ChaveDigitada("EFGH-XYZW", numeros);
     driver.ExpectMessage(MsgDlgType::Information, "Ok, chave aplicada!");
     driver.ExpectMessage(MsgDlgType::Information, "Ok, chave aplicada!");
+    EsperaBoletoSemHomologacao();
     NaListaNFSe([&](TF_eDoc& f) {
         Marca(f, {7801, 7802});
         f.btnEnvia->Click();
