@@ -86,7 +86,7 @@ async function main() {
   try {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
-    await sql(db, "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_NOTA_SAIDA = 'ex_impressao_nota_saida_zamboril'");
+    await sql(db, "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_NOTA_SAIDA = 'ex_impressao_nota_saida_zamboril', EXPORTACAO_FRETE = 0");
     talvo = startHost(host, ['--db', db, '--company', '60']);
     const address = await talvo.address;
     context = await launchBrowser(work);
