@@ -44,6 +44,8 @@ async function main() {
     await type(chave.locator('[data-name="edChave"]'), 'ABCD-XYZW');
     await chave.locator('[data-name="B_OK"]').click();
     await answer(page, 'Ok, chave aplicada!', 'OK');
+    // The demo note's titles have no homologated slip account: the slips after the send warn.
+    await answer(page, 'não será possível a emissão do boleto, por favor, contacte o administrador do sistema!', 'OK');
     await until(situacao, 'Autorizada', 'the service note authorised');
     await page.screenshot({ path: path.join(artefacts, 'nfse_autorizada.png') });
     await form.locator('.titlebar button.close').click();
