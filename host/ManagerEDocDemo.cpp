@@ -40,6 +40,7 @@ public:
     {
     }
     BaseManagerNFSe* BaseNFSe() override { return &nfse; }
+    edoc::testing::FakeManagerEDoc* Manager() override { return &manager; }
     edoc::testing::FakeManagerEDoc manager;
     edoc::testing::FakeManagerCTe cte;
     edoc::testing::FakeManagerMDFe mdfe;

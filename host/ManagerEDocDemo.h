@@ -6,6 +6,10 @@
 
 class BaseManagerNFSe;
 
+namespace edoc::testing {
+class FakeManagerEDoc;
+}
+
 namespace talvo::host {
 
 // The fiscal-document manager the demo talks to: a loopback one of our own, started when the
@@ -16,6 +20,8 @@ public:
     virtual ~ManagerEDocDemo() = default;
     // The manager's own NFS-e table, written by the console's key dialog.
     virtual BaseManagerNFSe* BaseNFSe() { return nullptr; }
+    // The loopback manager itself, whose answers other demo peers script.
+    virtual edoc::testing::FakeManagerEDoc* Manager() { return nullptr; }
 };
 
 std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& session);

@@ -19,7 +19,8 @@ void TF_ExpedicaoLogin::B_OKClick(Component*)
 {
     Conectou = Conecta();
     if (Conectou) {
-        Current_User = U_TALVO::UsuarioAtual();
+        // The account proven is the one typed, not the shared connection's.
+        Current_User = Usuario->Text();
         Codigo_User = U_TALVO::CodigoUsuarioAtual();
         Close();
         return;

@@ -1,26 +1,19 @@
 #include "integrations/U_Reclassificacao.h"
 
-#include "platform/db/Query.h"
-#include "platform/net/Http.h"
-#include "platform/os/Settings.h"
+#include "core/U_TALVO_Utilitarios.h"
+#include "integrations/Webhooks_API_Conn.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/Strings.h"
 
-#include <chrono>
-#include <map>
+
+using platform::net::Json;
 
 namespace {
 
 const char* const kApi = "CorvinelWebhooks";
 const char* const kRecurso = "Reclassificacao";
 
-std::string NomeOperacao(const std::string& operacao)
-{
-    static const std::map<std::string, std::string> nomes = {{"I", "Inclusao"}, {"A", "Alteracao"}, {"E", "Exclusao"}};
-    const auto found = nomes.find(operacao);
-    return found == nomes.end() ? operacao : found->second;
-}
-
-platform::net::Json ValorCampo(const platform::db::Field& campo)
+Json ValorCampo(const platform::db::Field& campo)
 {
     if (campo.IsNull())
         return nullptr;
@@ -29,111 +22,119 @@ platform::net::Json ValorCampo(const platform::db::Field& campo)
     case platform::db::DataType::Float:
     case platform::db::DataType::Currency:
     case platform::db::DataType::BCD:
-        return campo.AsFloat();
+        return TConexao::NumeroJson(campo.AsFloat());
+    case platform::db::DataType::DateTime:
+        return platform::text::FormatDateTime("yyyy-mm-dd hh:nn:ss", campo.AsDateTime());
     default:
         return campo.AsString();
     }
 }
 
-platform::net::Json Linha(const platform::db::Dataset& dataset)
+}
+
+namespace U_Reclassificacao {
+
+Json LinhaJson(const platform::db::Dataset& Dataset)
 {
-    platform::net::Json linha = platform::net::Json::object();
-    for (int i = 0; i < dataset.FieldCount(); ++i) {
-        const platform::db::Field& campo = dataset.Fields()[i];
+    Json linha = Json::object();
+    for (int i = 0; i < Dataset.FieldCount(); ++i) {
+        const platform::db::Field& campo = Dataset.Fields()[i];
         linha[platform::text::LowerCase(campo.FieldName())] = ValorCampo(campo);
     }
     return linha;
 }
 
-std::chrono::milliseconds Tempo(const char* chave, const char* padrao)
-{
-    return std::chrono::milliseconds(std::stoll(platform::os::Settings::Current().Get("webhooks", chave, padrao)));
 }
 
+TReclassificacao::TReclassificacao() : Q_Reclassificacao("TReclassificacao", "Data_Base"),
+                                       Q_ItemReclassificacao("TItemReclassificacao", "Data_Base")
+{
+    // The manifest's orders whose items reclassify an entry stock account of an EFD item type into
+    // the lots shipped.
+    Q_Reclassificacao.SQL().AddStrings({
+        "SELECT P.CODIGO_EMPRESA \"codigo_empresa\", P.DATA_EMISSAO \"data\", ",
+        "       'ROM' || TO_CHAR(P.SEQUENCIAL_ROMANEIO) \"documento\" ",
+        "  FROM TALVO_VEN.PEDIDO P ",
+        " WHERE :tipo = 'FAT' ",
+        "   AND P.SEQUENCIAL_ROMANEIO = :id_reclassificacao ",
+        "   AND EXISTS (SELECT 1 ",
+        "                 FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.CONTA_CORRENTE_PRODUTO CC, TALVO_VEN.PRODUTO PR, ",
+        "                      TALVO_MAT.MATERIAL M, TALVO_FIS.TIPO_ITEM_EFD T ",
+        "                WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+        "                  AND CC.SEQUENCIAL_CONTA_CORRENTE = I.SEQ_CONTA_CORRENTE_ENTRADA ",
+        "                  AND PR.SEQUENCIAL_PRODUTO = CC.SEQUENCIAL_PRODUTO ",
+        "                  AND M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL ",
+        "                  AND T.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD ",
+        "                  AND EXISTS (SELECT 1 ",
+        "                                FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
+        "                               WHERE L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+        "                                 AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO)) ",
+        " ORDER BY 2, 3 "});
+    Q_ItemReclassificacao.SQL().AddStrings({
+        "SELECT TO_CHAR(PL.CODIGO_PRODUTO) \"codigo_produto_origem\", L.CODIGO_ALMOXARIFADO \"codigo_almoxarifado_origem\", ",
+        "       ' ' \"id_endereco_origem\", TO_CHAR(PR.CODIGO_PRODUTO) \"codigo_produto_destino\", ",
+        "       L.CODIGO_ALMOXARIFADO \"codigo_almoxarifado_destino\", ' ' \"id_endereco_destino\", ",
+        "       COUNT(*) \"quantidade\", SUM(L.PESO) \"peso\" ",
+        "  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.CONTA_CORRENTE_PRODUTO CC, TALVO_VEN.PRODUTO PR, ",
+        "       TALVO_MAT.MATERIAL M, TALVO_FIS.TIPO_ITEM_EFD T, TALVO_VEN.ITEM_PEDIDO_LOTE L, TALVO_VEN.PRODUTO PL ",
+        " WHERE :tipo = 'FAT' ",
+        "   AND P.SEQUENCIAL_ROMANEIO = :id_reclassificacao ",
+        "   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+        "   AND CC.SEQUENCIAL_CONTA_CORRENTE = I.SEQ_CONTA_CORRENTE_ENTRADA ",
+        "   AND PR.SEQUENCIAL_PRODUTO = CC.SEQUENCIAL_PRODUTO ",
+        "   AND M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL ",
+        "   AND T.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD ",
+        "   AND L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
+        "   AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO ",
+        "   AND PL.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO ",
+        "   AND PL.CODIGO_PRODUTO <> PR.CODIGO_PRODUTO ",
+        " GROUP BY PL.CODIGO_PRODUTO, PR.CODIGO_PRODUTO, L.CODIGO_ALMOXARIFADO ",
+        " ORDER BY 1, 4 "});
 }
 
-std::string TReclassificacao::EnderecoRecurso()
+std::string TReclassificacao::Post_Reclassificacao(const std::string& AId_Reclassificacao,
+                                                   const std::string& AOperacao,
+                                                   const std::string& ATipoReclassificacao,
+                                                   const std::string& AJsonRetorno)
 {
-    platform::db::Query consulta("Q_RecursoReclassificacao", "Data_Base");
-    consulta.SQL().Add("SELECT A.URL ");
-    consulta.SQL().Add("  FROM TALVO_MAT.INTEGRACAO_API A ");
-    consulta.SQL().Add("  JOIN TALVO_MAT.INTEGRACAO_RECURSO R ON R.ID_INTEGRACAO_API = A.ID_INTEGRACAO_API ");
-    consulta.SQL().Add(" WHERE INSTR(UPPER(A.NOME), UPPER(:api)) > 0 ");
-    consulta.SQL().Add("   AND UPPER(R.NOME_RECURSO) = UPPER(:recurso) ");
-    consulta.SQL().Add("   AND A.URL IS NOT NULL ");
-    consulta.ParamByName("api").SetAsString(kApi);
-    consulta.ParamByName("recurso").SetAsString(kRecurso);
-    consulta.Open();
-    if (consulta.IsEmpty())
-        return {};
-    std::string url = consulta.FieldByName("URL").AsString();
-    if (url.back() != '/')
-        url += '/';
-    return url + kRecurso;
-}
-
-platform::net::Json TReclassificacao::DadosReclassificacao(double id, const std::string& tipo, bool& existe)
-{
-    platform::db::Query reclassificacao("Q_Reclassificacao", "Data_Base");
-    reclassificacao.SQL().Add("SELECT * FROM TALVO_MAT.RECLASSIFICACAO ");
-    reclassificacao.SQL().Add(" WHERE ID_RECLASSIFICACAO = :ID AND TIPO = :TIPO ");
-    reclassificacao.ParamByName("ID").SetAsFloat(id);
-    reclassificacao.ParamByName("TIPO").SetAsString(tipo);
-    reclassificacao.Open();
-    existe = !reclassificacao.IsEmpty();
-    if (!existe)
-        return nullptr;
-    platform::net::Json dados = Linha(reclassificacao);
-
-    platform::db::Query itens("Q_ItemReclassificacao", "Data_Base");
-    itens.SQL().Add("SELECT * FROM TALVO_MAT.ITEM_RECLASSIFICACAO ");
-    itens.SQL().Add(" WHERE ID_RECLASSIFICACAO = :ID AND TIPO = :TIPO ");
-    itens.SQL().Add(" ORDER BY SEQUENCIAL_ITEM ");
-    itens.ParamByName("ID").SetAsFloat(id);
-    itens.ParamByName("TIPO").SetAsString(tipo);
-    itens.Open();
-    dados["itens"] = platform::net::Json::array();
-    for (itens.First(); !itens.Eof(); itens.Next())
-        dados["itens"].push_back(Linha(itens));
-    return dados;
-}
-
-// The post runs inside the billing transaction, which holds the database: both time-outs
-// are deployment settings, and a time-out is a failed post like any other.
-std::string TReclassificacao::Envia(const std::string& endereco, const platform::net::Json& documento)
-{
-    platform::net::HttpOptions opcoes;
-    opcoes.connectTimeout = Tempo("connect_timeout_ms", "5000");
-    opcoes.totalTimeout = Tempo("read_timeout_ms", "15000");
-    platform::net::HttpClient cliente(opcoes);
+    TConexao conexao;
+    if (!conexao.RecursoHabilitado(kApi, kRecurso))
+        return "OK";
     try {
-        const platform::net::HttpResponse resposta =
-            cliente.Post(endereco, platform::net::ToJsonText(documento), "application/json");
-        if (!resposta.Ok())
-            return "HTTP " + std::to_string(resposta.status) + " " + resposta.reason + ": " + resposta.body;
-        return platform::text::Trim(resposta.body);
-    } catch (const platform::net::HttpError& erro) {
+        return Posta(AId_Reclassificacao, AOperacao, ATipoReclassificacao, AJsonRetorno, conexao);
+    } catch (const std::exception& erro) {
         return erro.what();
     }
 }
 
-std::string TReclassificacao::Post_Reclassificacao(const std::string& AId_Reclassificacao, const std::string& AOperacao,
-                                                   const std::string& ATipoReclassificacao, const std::string&)
+std::string TReclassificacao::Posta(const std::string& AId_Reclassificacao, const std::string& AOperacao,
+                                    const std::string& ATipoReclassificacao, const std::string& AJsonRetorno,
+                                    TConexao& Conexao)
 {
-    const std::string endereco = EnderecoRecurso();
-    if (endereco.empty())
+    const double id = U_TALVO::TextoParaNumero(AId_Reclassificacao, 0);
+    for (platform::db::Query* consulta : {&Q_Reclassificacao, &Q_ItemReclassificacao}) {
+        consulta->Close();
+        consulta->ParamByName("id_reclassificacao").SetAsFloat(id);
+        consulta->ParamByName("tipo").SetAsString(ATipoReclassificacao);
+    }
+    Q_Reclassificacao.Open();
+    if (Q_Reclassificacao.IsEmpty())
         return "OK";
-    const double id = std::stod(AId_Reclassificacao);
-    bool existe = false;
-    platform::net::Json dados = DadosReclassificacao(id, ATipoReclassificacao, existe);
-    if (!existe)
-        return "OK";
-    if (dados["itens"].empty())
-        return "Não foi encontrado o item para a Reclassificacao informada: " + AId_Reclassificacao;
-    platform::net::Json documento = platform::net::Json::object();
+    Q_ItemReclassificacao.Open();
+    if (Q_ItemReclassificacao.IsEmpty())
+        throw std::runtime_error("Não foi encontrado o item para a Reclassificacao informada: " + AId_Reclassificacao);
+
+    Json dados = U_Reclassificacao::LinhaJson(Q_Reclassificacao);
+    dados["itens"] = Json::array();
+    for (Q_ItemReclassificacao.First(); !Q_ItemReclassificacao.Eof(); Q_ItemReclassificacao.Next())
+        dados["itens"].push_back(U_Reclassificacao::LinhaJson(Q_ItemReclassificacao));
+    Json documento = Json::object();
     documento["documento"] = "Reclassificacao";
-    documento["operacao"] = NomeOperacao(AOperacao);
-    documento["id_integracao"] = id;
+    documento["operacao"] = TConexao::RetornaOperacao(AOperacao);
+    documento["id_integracao"] = TConexao::NumeroJson(id);
     documento["dados"] = std::move(dados);
-    return Envia(endereco, documento);
+
+    const std::string servico = Conexao.RetornaNomeServico(kApi, kRecurso);
+    int status = 0;
+    return Conexao.RequestJson(kApi, "I", servico, AId_Reclassificacao, documento, status, AOperacao, AJsonRetorno);
 }

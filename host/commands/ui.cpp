@@ -1,5 +1,6 @@
 #include "host/Commands.h"
 #include "host/HostSession.h"
+#include "host/IntegracoesDemo.h"
 #include "host/ManagerEDocDemo.h"
 
 #include "hostdb/HostDb.h"
@@ -166,6 +167,7 @@ int RunUi(const UiOptions& options)
         hostdb::LoadDemo(*session);
     const std::string company = CheckSessionChoice(*session, options.choice);
     const auto managerEDoc = IniciaManagerEDocDemo(*session);
+    const auto integracoes = IniciaIntegracoesDemo(*session, managerEDoc.get());
     WriteSessionRows(*session, options.choice);
 
     LoadedLibrary library(LibraryFile());

@@ -1,0 +1,225 @@
+#include "integrations/U_CEP.h"
+
+#include "core/U_TALVO.h"
+#include "integrations/U_SEFAZ.h"
+#include "integrations/WS_CEP.h"
+#include "platform/os/Settings.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Keys.h"
+
+#include <stdexcept>
+
+using namespace platform::ui;
+
+namespace U_CEP {
+
+std::string HashAut()
+{
+    return platform::os::Settings::Current().Get("cep", "hash_aut", "");
+}
+
+std::string Info()
+{
+    return platform::os::Settings::Current().Get("cep", "info", "Talvo") + " - " + U_TALVO::UsuarioAtual();
+}
+
+}
+
+namespace {
+
+// A port of the service whose authentication text never reaches a message.
+std::shared_ptr<WS_CEP::IZVQCep> Servico()
+{
+    auto servico = WS_CEP::GetIZVQCep();
+    servico->RIO().Secrets.push_back(U_CEP::HashAut());
+    return servico;
+}
+
+}
+
+TF_CEP::TF_CEP(Component* AOwner) : Form(AOwner, "F_CEP")
+{
+    Caption = "Pesquisa CEP";
+    BorderStyle = platform::ui::BorderStyle::Dialog;
+    Position = FormPosition::ScreenCenter;
+    Width = 640;
+    Height = 420;
+    const auto rotulo = [this](const char* nome, const char* texto) {
+        auto* label = new Label(this, nome, this);
+        label->Caption = texto;
+        return label;
+    };
+    const auto edicao = [this](const char* nome) {
+        auto* edit = new Edit(this, nome, this);
+        // Held in capitals as typed.
+        edit->OnChange = [edit](Component*) { edit->SetText(platform::text::UpperCase(edit->Text())); };
+        return edit;
+    };
+    Label1 = rotulo("Label1", "UF");
+    edtUf = edicao("edtUf");
+    Label2 = rotulo("Label2", "Município");
+    edtMunic = edicao("edtMunic");
+    Label3 = rotulo("Label3", "Endereço");
+    edtEnd = edicao("edtEnd");
+    Label4 = rotulo("Label4", "Bairro");
+    edtBairro = edicao("edtBairro");
+    Label5 = rotulo("Label5", "Limitar ao máximo");
+    spnLimite = new NumEdit(this, "spnLimite", this);
+    spnLimite->DisplayFormat = "0";
+    spnLimite->SetValue(30);
+    Label6 = rotulo("Label6", "Resultados");
+
+    CDS.AddField("Cep", platform::db::DataType::String, 20);
+    CDS.AddField("Endereco", platform::db::DataType::String, 100);
+    CDS.AddField("Bairro", platform::db::DataType::String, 100);
+    CDS.AddField("Municipio", platform::db::DataType::String, 100);
+    CDS.AddField("Uf", platform::db::DataType::String, 20);
+    CDS.CreateDataSet();
+    DBGrid1 = new DBGrid(this, "DBGrid1", this);
+    DBGrid1->SetDataSource(&DataSource1);
+    for (const auto& [campo, titulo] : {std::pair{"Cep", "CEP"}, std::pair{"Endereco", "Endereco"},
+                                        std::pair{"Bairro", "Bairro"}, std::pair{"Municipio", "Municipio"},
+                                        std::pair{"Uf", "UF"}}) {
+        Column coluna;
+        coluna.FieldName = campo;
+        coluna.Title = titulo;
+        coluna.ReadOnly = true;
+        DBGrid1->Columns.push_back(coluna);
+    }
+
+    B_OK = new Button(this, "B_OK", this);
+    B_OK->Caption = "&OK";
+    B_Cancela = new Button(this, "B_Cancela", this);
+    B_Cancela->Caption = "&Cancela";
+    B_Localiza = new Button(this, "B_Localiza", this);
+    B_Localiza->Caption = "&Localizar";
+    PopupMenu1 = new PopupMenu(this, "PopupMenu1");
+    Localizar1 = new MenuItem(this, "Localizar1");
+    Localizar1->Caption = "&Localizar";
+    Localizar1->ShortCut = MakeShortCut(VK_F3, ssNone);
+    OK1 = new MenuItem(this, "OK1");
+    OK1->Caption = "OK";
+    OK1->ShortCut = MakeShortCut(VK_RETURN, ssNone);
+    Cancela1 = new MenuItem(this, "Cancela1");
+    Cancela1->Caption = "Cancela";
+    Cancela1->ShortCut = MakeShortCut(VK_ESCAPE, ssNone);
+    PopupMenu1->Add(Localizar1);
+    PopupMenu1->Add(OK1);
+    PopupMenu1->Add(Cancela1);
+    Popup = PopupMenu1;
+
+    Q_Cidade.SQL().Add("SELECT ID_CIDADE FROM TALVO_FIN.CIDADE WHERE UF = :UF AND DESCRICAO = :DESCRICAO");
+    Q_CEP.SQL().Add("SELECT CEP FROM TALVO_FIN.CEP WHERE CEP = :CEP");
+
+    B_OK->OnClick = [this](Component* Sender) { B_OKClick(Sender); };
+    B_Cancela->OnClick = [this](Component* Sender) { B_CancelaClick(Sender); };
+    B_Localiza->OnClick = [this](Component* Sender) { B_LocalizaClick(Sender); };
+    Localizar1->OnClick = [this](Component* Sender) { B_LocalizaClick(Sender); };
+    OK1->OnClick = [this](Component* Sender) { B_OKClick(Sender); };
+    Cancela1->OnClick = [this](Component* Sender) { B_CancelaClick(Sender); };
+    DBGrid1->OnDblClick = [this](Component* Sender) { B_OKClick(Sender); };
+}
+
+void TF_CEP::Inicializa()
+{
+    Dados = {};
+}
+
+int TF_CEP::Consulta(const std::string& pCEP)
+{
+    if (pCEP.size() != 9 || pCEP[5] != '-')
+        return -1;
+    try {
+        Inicializa();
+        const std::string digitos = pCEP.substr(0, 5) + pCEP.substr(6);
+        const auto entradas = Servico()->ConsultaCep(U_CEP::HashAut(), digitos, U_CEP::Info());
+        if (entradas.empty())
+            return -1;
+        const auto& e = entradas.front();
+        Dados.CodigoMunicipio = e.GetString("cod_munic");
+        Dados.CEP = U_SEFAZ::CEPComHifen(e.GetString("cep"));
+        Dados.Endereco = e.GetString("endereco");
+        Dados.UF = e.GetString("uf");
+        Dados.Municipio = e.GetString("nome_munic");
+        Dados.Bairro = e.GetString("bairro");
+        SincronizaTabelas();
+        return 0;
+    } catch (const std::exception&) {
+        return 9;
+    }
+}
+
+void TF_CEP::SincronizaTabelas()
+{
+    Q_Cidade.Close();
+    Q_Cidade.ParamByName("UF").SetAsString(Dados.UF);
+    Q_Cidade.ParamByName("DESCRICAO").SetAsString(Dados.Municipio);
+    Q_Cidade.Open();
+    if (!Q_Cidade.IsEmpty()) {
+        Dados.IDCidade = Q_Cidade.FieldByName("ID_CIDADE").AsFloat();
+    } else {
+        // A city code that is no number fails before anything is written.
+        const double codigoIBGE = platform::text::StrToFloat(Dados.CodigoMunicipio);
+        Dados.IDCidade = U_TALVO::ProximaSequencia("TALVO_FIN.SQ_CIDADE");
+        platform::db::Query grava("Q_GravaCidade", "Data_Base");
+        grava.SQL().Add("INSERT INTO TALVO_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) ");
+        grava.SQL().Add("VALUES (:ID_CIDADE, :CODIGO, :DESCRICAO, :UF, :CODIGO_MUNICIPIO_IBGE) ");
+        grava.ParamByName("ID_CIDADE").SetAsFloat(Dados.IDCidade);
+        grava.ParamByName("CODIGO").SetAsFloat(Dados.IDCidade);
+        grava.ParamByName("DESCRICAO").SetAsString(Dados.Municipio);
+        grava.ParamByName("UF").SetAsString(Dados.UF);
+        grava.ParamByName("CODIGO_MUNICIPIO_IBGE").SetAsFloat(codigoIBGE);
+        grava.ExecSQL();
+    }
+    Q_CEP.Close();
+    Q_CEP.ParamByName("CEP").SetAsString(Dados.CEP);
+    Q_CEP.Open();
+    if (!Q_CEP.IsEmpty())
+        return;
+    platform::db::Query grava("Q_GravaCEP", "Data_Base");
+    grava.SQL().Add("INSERT INTO TALVO_FIN.CEP (CEP, LOGRADOURO, CODIGO_CIDADE, BAIRRO) ");
+    grava.SQL().Add("VALUES (:CEP, :LOGRADOURO, :CODIGO_CIDADE, :BAIRRO) ");
+    grava.ParamByName("CEP").SetAsString(Dados.CEP);
+    grava.ParamByName("LOGRADOURO").SetAsString(Dados.Endereco);
+    grava.ParamByName("CODIGO_CIDADE").SetAsFloat(Dados.IDCidade);
+    grava.ParamByName("BAIRRO").SetAsString(Dados.Bairro);
+    grava.ExecSQL();
+}
+
+int TF_CEP::Pesquisa()
+{
+    if (ShowModal() != mrOk)
+        return -2;
+    return Consulta(CDS.FieldByName("Cep").AsString());
+}
+
+void TF_CEP::B_LocalizaClick(Component*)
+{
+    const auto entradas =
+        Servico()->ConsultaEndereco(U_CEP::HashAut(), edtEnd->Text(), edtBairro->Text(), edtMunic->Text(), edtUf->Text(),
+                                    static_cast<std::int32_t>(spnLimite->Value()), U_CEP::Info());
+    CDS.Close();
+    CDS.CreateDataSet();
+    for (const auto& e : entradas) {
+        CDS.Append();
+        CDS.FieldByName("Cep").SetAsString(U_SEFAZ::CEPComHifen(e.GetString("cep")));
+        CDS.FieldByName("Endereco").SetAsString(e.GetString("endereco"));
+        CDS.FieldByName("Bairro").SetAsString(e.GetString("bairro"));
+        CDS.FieldByName("Municipio").SetAsString(e.GetString("nome_munic"));
+        CDS.FieldByName("Uf").SetAsString(e.GetString("uf"));
+        CDS.Post();
+    }
+    CDS.First();
+    SetActiveControl(DBGrid1);
+}
+
+void TF_CEP::B_OKClick(Component*)
+{
+    ModalResult = mrOk;
+}
+
+void TF_CEP::B_CancelaClick(Component*)
+{
+    ModalResult = mrCancel;
+}

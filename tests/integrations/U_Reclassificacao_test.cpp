@@ -1,0 +1,136 @@
+#include "tests/core/CoreFixture.h"
+#include "tests/integrations/FakeWebhooks.h"
+
+#include "integrations/U_Reclassificacao.h"
+#include "platform/net/Json.h"
+
+using integrations::testing::FakeWebhooks;
+using platform::net::testing::ScriptedResponse;
+
+namespace {
+
+// Manifest 20: order 201 (emitted on day 46010, company 2) ships lots of products 501 and 502
+// out of the entry account of product 600, whose material has an EFD item type; order 202
+// (emitted earlier, company 1) ships product 600 itself and lots of 501 out of product 601.
+class ReclassificacaoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        fake.Recurso("/hooks/reclassificacao");
+        db.Insert("TALVO_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 7}, {"NOME", "CorvinelWebhooks"},
+                                               {"URL", fake.Url() + "/hooks"}, {"USUARIO", "talvo"}, {"SENHA", "x"}});
+        db.Insert("TALVO_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", 70}, {"ID_INTEGRACAO_API", 7},
+                                                   {"NOME_RECURSO", "Reclassificacao"},
+                                                   {"STORED_PROCEDURE", "reclassificacao"}});
+        db.Insert("TALVO_FIS.TIPO_ITEM_EFD", {{"ID_TIPO_ITEM_EFD", 4}, {"CODIGO", "04"}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 60}, {"ID_TIPO_ITEM_EFD", 4}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 61}});
+        for (const auto& [codigo, material] : std::vector<std::pair<int, int>>{{501, 0}, {502, 0}, {600, 60}, {601, 60}, {602, 61}})
+            db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", codigo}, {"SEQUENCIAL_PRODUTO", codigo + 1000},
+                                            {"CODIGO_MATERIAL", material ? platform::text::Variant(material)
+                                                                          : platform::text::Variant::Null()}});
+        for (const auto& [conta, produto] : std::vector<std::pair<int, int>>{{1, 600}, {2, 601}, {3, 602}})
+            db.Insert("TALVO_VEN.CONTA_CORRENTE_PRODUTO", {{"SEQUENCIAL_CONTA_CORRENTE", conta},
+                                                           {"SEQUENCIAL_PRODUTO", produto + 1000}});
+        Pedido(201, 20, 2, 46010.5);
+        Pedido(202, 20, 1, 46009);
+        Item(201, 1, 1);
+        Item(202, 1, 1);
+        Item(202, 2, 2);
+        Lote(201, 1, 501, 3, 10.5);
+        Lote(201, 1, 501, 3, 11);
+        Lote(201, 1, 502, 4, 7.25);
+        Lote(202, 1, 600, 3, 20);
+        Lote(202, 2, 501, 3, 30);
+    }
+
+    void Pedido(int pedido, int romaneio, int empresa, double emissao)
+    {
+        db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ROMANEIO", romaneio},
+                                       {"CODIGO_EMPRESA", empresa}, {"DATA_EMISSAO", platform::text::DateTime(emissao)}});
+    }
+    void Item(int pedido, int item, int conta)
+    {
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SEQUENCIAL_ITEM_PEDIDO", item},
+                                            {"SEQ_CONTA_CORRENTE_ENTRADA", conta}});
+    }
+    void Lote(int pedido, int item, int produto, int almoxarifado, double peso)
+    {
+        db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", ++lotes}, {"SEQUENCIAL_PEDIDO", pedido},
+                                                 {"SEQUENCIAL_ITEM_PEDIDO", item}, {"SEQUENCIAL_PRODUTO", produto + 1000},
+                                                 {"CODIGO_ALMOXARIFADO", almoxarifado}, {"PESO", peso}});
+    }
+
+    std::string Posta(const std::string& id, const std::string& operacao = "I", const std::string& tipo = "FAT")
+    {
+        return TReclassificacao().Post_Reclassificacao(id, operacao, tipo, "N");
+    }
+
+    FakeWebhooks fake{"talvo", "x"};
+    int lotes = 0;
+};
+
+}
+
+TEST_F(ReclassificacaoTest, FatPostsTheEarliestOrdersHeaderAndTheItemsOfAllOrders)
+{
+    EXPECT_EQ(Posta("20"), "OK");
+    const auto chamadas = fake.Chamadas();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].metodo, "POST");
+    const std::string esperado =
+        "{\"documento\":\"Reclassificacao\",\"operacao\":\"insert\",\"id_integracao\":20,\"dados\":"
+        "{\"codigo_empresa\":1,\"data\":\"2025-12-18 00:00:00\",\"documento\":\"ROM20\",\"itens\":["
+        "{\"codigo_produto_origem\":\"501\",\"codigo_almoxarifado_origem\":3,\"id_endereco_origem\":\" \","
+        "\"codigo_produto_destino\":\"600\",\"codigo_almoxarifado_destino\":3,\"id_endereco_destino\":\" \","
+        "\"quantidade\":2,\"peso\":21.5},"
+        "{\"codigo_produto_origem\":\"501\",\"codigo_almoxarifado_origem\":3,\"id_endereco_origem\":\" \","
+        "\"codigo_produto_destino\":\"601\",\"codigo_almoxarifado_destino\":3,\"id_endereco_destino\":\" \","
+        "\"quantidade\":1,\"peso\":30},"
+        "{\"codigo_produto_origem\":\"502\",\"codigo_almoxarifado_origem\":4,\"id_endereco_origem\":\" \","
+        "\"codigo_produto_destino\":\"600\",\"codigo_almoxarifado_destino\":4,\"id_endereco_destino\":\" \","
+        "\"quantidade\":1,\"peso\":7.25}]}}";
+    EXPECT_EQ(chamadas[0].corpo, esperado) << "a lot of the entry account's own product is not sent";
+    const auto log = db->Execute("SELECT IDENTIFICADOR, CHAVE FROM TALVO_MAT.INTEGRACAO_LOG").rows;
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0][0].AsString(), "INCLUSÃO");
+    EXPECT_EQ(log[0][1].AsString(), "20");
+}
+
+TEST_F(ReclassificacaoTest, DeleteIsStillAPostOfOperationDelete)
+{
+    EXPECT_EQ(Posta("20", "D"), "OK");
+    const auto chamada = fake.Chamadas().at(0);
+    EXPECT_EQ(chamada.metodo, "POST");
+    EXPECT_EQ(platform::net::ParseJson(chamada.corpo)["operacao"], "delete");
+    EXPECT_EQ(db->Execute("SELECT IDENTIFICADOR FROM TALVO_MAT.INTEGRACAO_LOG").rows.at(0).at(0).AsString(), "EXCLUSÃO");
+}
+
+TEST_F(ReclassificacaoTest, NothingToSendGivesOkOrTheMissingItemsText)
+{
+    // No header: a manifest without qualifying orders, another kind, a text that is no number.
+    for (const auto& [id, tipo] : std::vector<std::pair<std::string, std::string>>{{"21", "FAT"}, {"20", "NF"}, {"abc", "FAT"}})
+        EXPECT_EQ(Posta(id, "I", tipo), "OK") << id << tipo;
+    // A header whose lots are all of the entry account's own product.
+    Pedido(301, 30, 1, 46009);
+    Item(301, 1, 1);
+    Lote(301, 1, 600, 1, 5);
+    EXPECT_EQ(Posta("30"), "Não foi encontrado o item para a Reclassificacao informada: 30");
+    EXPECT_TRUE(fake.Chamadas().empty());
+}
+
+TEST_F(ReclassificacaoTest, ResourceOffSendsNothingAndFailuresComeBackAsTheResult)
+{
+    db->Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = NULL");
+    EXPECT_EQ(Posta("20"), "OK");
+    EXPECT_TRUE(fake.Chamadas().empty());
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_MAT.INTEGRACAO_LOG").rows[0][0].AsInteger(), 0);
+
+    db->Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL", {{"URL", fake.Url() + "/hooks"}});
+    fake.Roteiro("/hooks/reclassificacao",
+                 {{200, {}, "{\"status\":\"Erro\",\"message\":\"Produto 501 sem cadastro\"}", "application/json"},
+                  {500, {}, "Falha interna"}});
+    EXPECT_EQ(Posta("20"), "Produto 501 sem cadastro");
+    EXPECT_EQ(Posta("20"), "Falha interna");
+}
