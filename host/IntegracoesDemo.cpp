@@ -5,8 +5,10 @@
 
 #ifdef TALVO_WITH_FAKE_INTEGRATIONS
 #include "tests/edoc/FakeManagerEDoc.h"
+#include "tests/integrations/FakeCep.h"
 #include "tests/integrations/FakeWebhooks.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 #endif
@@ -44,7 +46,28 @@ const CadastroDemo kCadastros[] = {
 class IntegracoesLocal : public IntegracoesDemo {
 public:
     std::unique_ptr<integrations::testing::FakeWebhooks> webhooks;
+    std::unique_ptr<integrations::testing::FakeCep> cep;
 };
+
+// The postal-code service of the demo, when the deployment names none: its address and an
+// authentication text only it knows become the settings [cep] servidor and hash_aut.
+void IniciaCep(IntegracoesLocal& local)
+{
+    if (platform::os::Settings::Current().Find("cep", "servidor"))
+        return;
+    const std::string hash = SenhaAleatoria();
+    local.cep = std::make_unique<integrations::testing::FakeCep>(hash);
+    const integrations::testing::EnderecoCep enderecos[] = {
+        {"5002704", "79002000", "RUA DAS PALMEIRAS", "MS", "CAMPO GRANDE", "CENTRO"},
+        {"5002704", "79002010", "RUA DAS PALMEIRAS IMPERIAIS", "MS", "CAMPO GRANDE", "JARDIM DOS ESTADOS"},
+        {"5003702", "79800000", "AVENIDA MARCELINO PIRES", "MS", "DOURADOS", "CENTRO"},
+    };
+    for (const auto& endereco : enderecos)
+        local.cep->Endereco(endereco);
+    setenv(platform::os::Settings::EnvironmentName("cep", "servidor").c_str(), local.cep->Servidor().c_str(), 1);
+    setenv(platform::os::Settings::EnvironmentName("cep", "hash_aut").c_str(), hash.c_str(), 1);
+    platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+}
 
 void IniciaWebhooks(platform::db::Session& session, IntegracoesLocal& local)
 {
@@ -85,6 +108,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
         return nullptr;
     auto local = std::make_unique<IntegracoesLocal>();
     IniciaWebhooks(session, *local);
+    IniciaCep(*local);
     if (manager && manager->Manager())
         RespostasCadastro(*manager->Manager());
     return local;

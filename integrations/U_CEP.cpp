@@ -6,6 +6,8 @@
 #include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
 #include <stdexcept>
@@ -222,4 +224,16 @@ void TF_CEP::B_OKClick(Component*)
 void TF_CEP::B_CancelaClick(Component*)
 {
     ModalResult = mrCancel;
+}
+
+// The host's own window opens the search while no window of the system does.
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+TALVO_EXPORT void PesquisaCEP()
+{
+    const Owned<TF_CEP> pesquisa(Create<TF_CEP>(&App()));
+    if (pesquisa->Pesquisa() == 0)
+        MessageDlg("CEP " + pesquisa->Dados.CEP + ": " + pesquisa->Dados.Endereco + " - " + pesquisa->Dados.Municipio +
+                       "/" + pesquisa->Dados.UF,
+                   MsgDlgType::Information, mbOK);
 }

@@ -1,11 +1,13 @@
 #include "integrations/U_SEFAZ.h"
 
 #include "core/U_TALVO_Utilitarios.h"
+#include "integrations/U_CEP.h"
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
 #include "platform/net/Url.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
 
 #include <chrono>
 #include <cstdint>
@@ -245,7 +247,93 @@ TF_SEFAZ::TF_SEFAZ(Component* AOwner) : Form(AOwner, "F_SEFAZ")
     R_endereco2 = new RadioButton(this, "R_endereco2", Panel1);
     b_confirmar = new Button(this, "b_confirmar", Panel1);
     b_confirmar->Caption = "C&onfirmar";
+    b_confirmar->Enabled = false;
     v_Height = Height;
+    // Owned by the form, so that two registry forms never clash on the lookup's name.
+    _F_CEP = new TF_CEP(this);
+
+    OnShow = [this](Component* Sender) { FormShow(Sender); };
+    cmbUF->OnKeyPress = [this](Component* Sender, char& Key) { cmbUFKeyPress(Sender, Key); };
+    cxButton1->OnClick = [this](Component* Sender) { cxButton1Click(Sender); };
+    b_confirmar->OnClick = [this](Component* Sender) { b_confirmarClick(Sender); };
+}
+
+int TF_SEFAZ::ConsultaNovoCNPJ(double CodigoEmpresa, const std::string& CNPJ)
+{
+    _CodigoEmpresa = CodigoEmpresa;
+    _Documento = CNPJ;
+    _TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
+    ShowModal();
+    return _Resultado;
+}
+
+void TF_SEFAZ::FormShow(Component*)
+{
+    LTipoDocumento->Caption = NomeDocumento();
+    edDocumento->SetText(_Documento);
+    Height = v_Height - Panel1->Height;
+    Panel1->Visible = false;
+}
+
+void TF_SEFAZ::cmbUFKeyPress(Component*, char& Key)
+{
+    Key = 0;
+}
+
+// The registry's result stays what it answered once the postal code is found: a registration
+// not enabled is not told as enabled.
+void TF_SEFAZ::cxButton1Click(Component*)
+{
+    _Resultado = ConsultaCNPJ(_CodigoEmpresa, _Documento, cmbUF->Text());
+    if (_Resultado == kHabilitado || _Resultado == kNaoHabilitado) {
+        Progresso("Validando CEP...");
+        if (!XMLCadastro.CEP.empty()) {
+            switch (_F_CEP->Consulta(XMLCadastro.CEP)) {
+            case -1:
+                Progresso("CEP não encontrado!");
+                R_endereco2->Enabled = false;
+                R_endereco2->Caption = "CEP não encontrado!";
+                _Resultado = 3;
+                break;
+            case 0: {
+                const TDadosCEP& cep = _F_CEP->Dados;
+                Progresso("Escolha o endereço e clique em \"Confirmar\".");
+                R_endereco2->Enabled = true;
+                R_endereco2->Caption = cep.Endereco + " " + cep.Bairro + " " + cep.Municipio + "-" + cep.UF;
+                break;
+            }
+            default:
+                Progresso("Problema de comunicação com WebService CEP. Verifique sua conexão com a Internet e tente "
+                          "consultar novamente.");
+                _Resultado = 9;
+                break;
+            }
+        }
+    }
+    if (_Resultado == kHabilitado || _Resultado == kNaoHabilitado || _Resultado == 3) {
+        Height = v_Height;
+        Panel1->Visible = true;
+        b_confirmar->Enabled = true;
+        return;
+    }
+    if (MessageDlg("Deseja efetuar nova consulta?", MsgDlgType::Confirmation, mbYesNo) == mrYes) {
+        SetActiveControl(cmbUF);
+        return;
+    }
+    ModalResult = mrCancel;
+}
+
+void TF_SEFAZ::b_confirmarClick(Component*)
+{
+    if (R_endereco2->Checked()) {
+        const TDadosCEP& cep = _F_CEP->Dados;
+        XMLCadastro.Endereco = cep.Endereco;
+        XMLCadastro.Numero.clear();
+        XMLCadastro.Bairro = cep.Bairro;
+        XMLCadastro.Cidade = cep.Municipio;
+        XMLCadastro.UF = cep.UF;
+    }
+    ModalResult = mrOk;
 }
 
 std::string TF_SEFAZ::NomeDocumento() const
@@ -419,4 +507,13 @@ int TF_SEFAZ::ConsultaVariosCadastros(const std::string& CNPJ)
             return resultado;
     }
     return resultado;
+}
+
+// The host's own window opens the dialog while the order entry that calls it is not built.
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+TALVO_EXPORT void ConsultaCadastroSefaz(const char* CNPJ)
+{
+    const Owned<TF_SEFAZ> consulta(Create<TF_SEFAZ>(&App()));
+    consulta->ConsultaNovoCNPJ(0, CNPJ ? CNPJ : "");
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class TF_CEP;
+
 enum class TTipoDocumentoConsulta { tdCNPJ, tdIE, tdCPF };
 
 // The parsed answer of a taxpayer-registry query.
@@ -46,6 +48,7 @@ public:
     TTipoDocumentoConsulta _TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
     std::string _Documento;
     int _Resultado = -1;
+    TF_CEP* _F_CEP;
     int v_Height = 0;
     TXMLCadastro XMLCadastro;
 
@@ -64,10 +67,18 @@ public:
 
     // 0 enabled, 1 not enabled, -1 SEFAZ refused the query, 9 the registry could not be asked.
     int ConsultaCNPJ(double CodigoEmpresa, const std::string& CNPJ, const std::string& UF);
+    // The dialog: the user picks the UF; the result of the query, or 3 when its postal code is
+    // unknown (XMLCadastro then holds the address confirmed).
+    int ConsultaNovoCNPJ(double CodigoEmpresa, const std::string& CNPJ);
     std::string NomeDocumento() const;
     void Inicializa(double CodigoEmpresa);
     static bool FindString(const std::string& sSubString, const std::string& sString);
     static std::string GetValueTag(const std::string& sTag, const std::string& sXML);
+
+    void FormShow(platform::ui::Component* Sender);
+    void cmbUFKeyPress(platform::ui::Component* Sender, char& Key);
+    void cxButton1Click(platform::ui::Component* Sender);
+    void b_confirmarClick(platform::ui::Component* Sender);
 
 private:
     void ConsultaCadastroManager(const std::string& CNPJ, const std::string& UF, TXMLCadastro& Cadastro);

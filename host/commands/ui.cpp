@@ -144,7 +144,26 @@ public:
         pdv->OnClick = [&library](Component*) {
             reinterpret_cast<void (*)()>(library.Symbol("PontoDeVendaEDoc"))();
         };
-        Height += 60;
+        // The taxpayer-registry dialog and the postal-code search, whose openers are not built.
+        auto* cadastro = new Button(this, "B_ConsultaCadastro", this);
+        cadastro->Caption = "Consulta Cadastro...";
+        cadastro->Left = 176;
+        cadastro->Top = livre + 30;
+        cadastro->Width = 160;
+        cadastro->Height = 25;
+        cadastro->OnClick = [&library](Component*) {
+            std::string cnpj = "12.345.678/0001-95";
+            if (InputQuery("Consulta Cadastro", "CNPJ:", cnpj) && !cnpj.empty())
+                reinterpret_cast<void (*)(const char*)>(library.Symbol("ConsultaCadastroSefaz"))(cnpj.c_str());
+        };
+        auto* cep = new Button(this, "B_PesquisaCEP", this);
+        cep->Caption = "Pesquisa CEP...";
+        cep->Left = 8;
+        cep->Top = livre + 60;
+        cep->Width = 160;
+        cep->Height = 25;
+        cep->OnClick = [&library](Component*) { reinterpret_cast<void (*)()>(library.Symbol("PesquisaCEP"))(); };
+        Height += 90;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
 };
