@@ -100,12 +100,23 @@ void RespostasCadastro(edoc::testing::FakeManagerEDoc& manager)
     }
 }
 
+// The connectors' second connection enables the database role with the deployment's role
+// password; a demo whose deployment names none gets a random one.
+void SenhaRoleDemo()
+{
+    if (platform::os::Settings::Current().Find("database", "role_password"))
+        return;
+    setenv(platform::os::Settings::EnvironmentName("database", "role_password").c_str(), SenhaAleatoria().c_str(), 1);
+    platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+}
+
 }
 
 std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& session, ManagerEDocDemo* manager)
 {
     if (platform::os::Settings::Current().Get("integrations", "fake_services", "1") != "1")
         return nullptr;
+    SenhaRoleDemo();
     auto local = std::make_unique<IntegracoesLocal>();
     IniciaWebhooks(session, *local);
     IniciaCep(*local);
