@@ -49,8 +49,9 @@ Json LinhaJson(const platform::db::Dataset& Dataset)
 TReclassificacao::TReclassificacao() : Q_Reclassificacao("TReclassificacao", "Data_Base"),
                                        Q_ItemReclassificacao("TItemReclassificacao", "Data_Base")
 {
-    // The manifest's orders whose items reclassify an entry stock account of an EFD item type into
-    // the lots shipped.
+    // One branch per kind: the manifest's orders whose items reclassify an entry stock account of an
+    // EFD item type into the lots shipped ("FAT"); the purchase invoice whose received products are
+    // parents or children of a composition of one of its materials ("NF").
     Q_Reclassificacao.SQL().AddStrings({
         "SELECT P.CODIGO_EMPRESA \"codigo_empresa\", P.DATA_EMISSAO \"data\", ",
         "       'ROM' || TO_CHAR(P.SEQUENCIAL_ROMANEIO) \"documento\" ",
@@ -69,6 +70,24 @@ TReclassificacao::TReclassificacao() : Q_Reclassificacao("TReclassificacao", "Da
         "                                FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ",
         "                               WHERE L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ",
         "                                 AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO)) ",
+        "UNION ALL ",
+        "SELECT N.CODIGO_EMPRESA, N.DATA_ENTRADA, 'NE' || TO_CHAR(N.SEQUENCIAL_NOTA_ENTRADA) ",
+        "  FROM TALVO_MAT.NOTA_ENTRADA N, TALVO_MAT.FORNECEDOR F ",
+        " WHERE :tipo = 'NF' ",
+        "   AND N.SEQUENCIAL_NOTA_ENTRADA = :id_reclassificacao ",
+        "   AND F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR ",
+        "   AND EXISTS (SELECT 1 ",
+        "                 FROM TALVO_VEN.RECEPCAO_PRODUTO R, TALVO_VEN.ITEM_RECEPCAO_PRODUTO IR, TALVO_VEN.PRODUTO P, ",
+        "                      TALVO_VEN.COMPOSICAO C, TALVO_VEN.PRODUTO PP ",
+        "                WHERE R.NUMERO_NOTA = N.NUMERO_NOTA ",
+        "                  AND R.SERIE = N.SERIE ",
+        "                  AND R.ID_ENTIDADE = F.ID_ENTIDADE ",
+        "                  AND IR.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO ",
+        "                  AND P.CODIGO_PRODUTO = IR.CODIGO_PRODUTO ",
+        "                  AND (C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO OR C.SEQUENCIAL_PRODUTO_FILHO = P.SEQUENCIAL_PRODUTO) ",
+        "                  AND PP.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO ",
+        "                  AND PP.CODIGO_MATERIAL IN (SELECT IE.CODIGO_MATERIAL FROM TALVO_MAT.ITEM_ENTRADA IE ",
+        "                                              WHERE IE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)) ",
         " ORDER BY 2, 3 "});
     Q_ItemReclassificacao.SQL().AddStrings({
         "SELECT TO_CHAR(PL.CODIGO_PRODUTO) \"codigo_produto_origem\", L.CODIGO_ALMOXARIFADO \"codigo_almoxarifado_origem\", ",
@@ -89,6 +108,34 @@ TReclassificacao::TReclassificacao() : Q_Reclassificacao("TReclassificacao", "Da
         "   AND PL.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO ",
         "   AND PL.CODIGO_PRODUTO <> PR.CODIGO_PRODUTO ",
         " GROUP BY PL.CODIGO_PRODUTO, PR.CODIGO_PRODUTO, L.CODIGO_ALMOXARIFADO ",
+        "UNION ALL ",
+        "SELECT X.ORIGEM, X.CODIGO_ALMOXARIFADO, ' ', X.DESTINO, X.CODIGO_ALMOXARIFADO, ' ', SUM(X.QUANTIDADE), SUM(X.PESO) ",
+        "  FROM (SELECT (SELECT TO_CHAR(MAX(PP.CODIGO_MATERIAL)) ",
+        "                  FROM TALVO_VEN.COMPOSICAO C, TALVO_VEN.PRODUTO PP ",
+        "                 WHERE (C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO OR C.SEQUENCIAL_PRODUTO_FILHO = P.SEQUENCIAL_PRODUTO) ",
+        "                   AND PP.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO ",
+        "                   AND PP.CODIGO_MATERIAL IN (SELECT IE.CODIGO_MATERIAL FROM TALVO_MAT.ITEM_ENTRADA IE ",
+        "                                               WHERE IE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)) ORIGEM, ",
+        "               TO_CHAR(P.CODIGO_MATERIAL) DESTINO, IR.CODIGO_ALMOXARIFADO, ",
+        "               CASE WHEN P.ROMANEIO_COMPOSICAO = 1 ",
+        "                    THEN (SELECT SUM(CQ.QUANTIDADE) FROM TALVO_VEN.COMPOSICAO CQ ",
+        "                           WHERE CQ.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO) ",
+        "                    WHEN NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) = 0 THEN 1 ",
+        "                    ELSE DECODE(NVL(IR.QUANTIDADE, 0), 0, 1, IR.QUANTIDADE) END QUANTIDADE, ",
+        "               IR.PESO ",
+        "          FROM TALVO_MAT.NOTA_ENTRADA N, TALVO_MAT.FORNECEDOR F, TALVO_VEN.RECEPCAO_PRODUTO R, ",
+        "               TALVO_VEN.ITEM_RECEPCAO_PRODUTO IR, TALVO_VEN.PRODUTO P ",
+        "         WHERE :tipo = 'NF' ",
+        "           AND N.SEQUENCIAL_NOTA_ENTRADA = :id_reclassificacao ",
+        "           AND F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR ",
+        "           AND R.NUMERO_NOTA = N.NUMERO_NOTA ",
+        "           AND R.SERIE = N.SERIE ",
+        "           AND R.ID_ENTIDADE = F.ID_ENTIDADE ",
+        "           AND IR.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO ",
+        "           AND P.CODIGO_PRODUTO = IR.CODIGO_PRODUTO) X ",
+        " WHERE X.ORIGEM IS NOT NULL ",
+        "   AND X.ORIGEM <> X.DESTINO ",
+        " GROUP BY X.ORIGEM, X.DESTINO, X.CODIGO_ALMOXARIFADO ",
         " ORDER BY 1, 4 "});
 }
 

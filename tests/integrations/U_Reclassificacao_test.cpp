@@ -4,6 +4,8 @@
 #include "integrations/U_Reclassificacao.h"
 #include "platform/net/Json.h"
 
+#include <tuple>
+
 using integrations::testing::FakeWebhooks;
 using platform::net::testing::ScriptedResponse;
 
@@ -133,4 +135,41 @@ TEST_F(ReclassificacaoTest, ResourceOffSendsNothingAndFailuresComeBackAsTheResul
                   {500, {}, "Falha interna"}});
     EXPECT_EQ(Posta("20"), "Produto 501 sem cadastro");
     EXPECT_EQ(Posta("20"), "Falha interna");
+}
+
+// Purchase invoice 500 (number 123, series 1, supplier 9 of entity 90) brings material 60; its
+// reception holds child product 701 of composition parent 700 (material 60) and product 702,
+// which belongs to no composition.
+TEST_F(ReclassificacaoTest, NfPostsTheReceivedChildrenOfTheInvoicesMaterialsByCompositionParent)
+{
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 9}, {"ID_ENTIDADE", 90}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 500}, {"CODIGO_EMPRESA", 3}, {"NUMERO_NOTA", 123},
+                                         {"SERIE", "1"}, {"CODIGO_FORNECEDOR", 9},
+                                         {"DATA_ENTRADA", platform::text::DateTime(46009.25)}});
+    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 500}, {"SEQUENCIAL_ITEM_ENTRADA", 1},
+                                         {"CODIGO_MATERIAL", 60}});
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 71}});
+    for (const auto& [codigo, material, apuracao] : std::vector<std::tuple<int, int, int>>{{700, 60, 0}, {701, 71, 1}, {702, 71, 0}})
+        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", codigo}, {"SEQUENCIAL_PRODUTO", codigo + 1000},
+                                        {"CODIGO_MATERIAL", material}, {"APURACAO_QUANTIDADE_EXPEDIDA", apuracao}});
+    db.Insert("TALVO_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 1700}, {"SEQUENCIAL_PRODUTO_FILHO", 1701}, {"QUANTIDADE", 2}});
+    db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 1}, {"NUMERO_NOTA", 123}, {"SERIE", "1"},
+                                             {"ID_ENTIDADE", 90}});
+    int item = 0;
+    for (const auto& [produto, quantidade, peso] : std::vector<std::tuple<int, double, double>>{{701, 3, 10}, {701, 0, 5}, {702, 4, 8}})
+        db.Insert("TALVO_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", ++item}, {"ID_RECEPCAO_PRODUTO", 1},
+                                                      {"CODIGO_PRODUTO", produto}, {"CODIGO_ALMOXARIFADO", 2},
+                                                      {"QUANTIDADE", quantidade}, {"PESO", peso}});
+    EXPECT_EQ(Posta("500", "D", "NF"), "OK");
+    EXPECT_EQ(fake.Chamadas().at(0).corpo,
+              "{\"documento\":\"Reclassificacao\",\"operacao\":\"delete\",\"id_integracao\":500,\"dados\":"
+              "{\"codigo_empresa\":3,\"data\":\"2025-12-18 06:00:00\",\"documento\":\"NE500\",\"itens\":["
+              "{\"codigo_produto_origem\":\"60\",\"codigo_almoxarifado_origem\":2,\"id_endereco_origem\":\" \","
+              "\"codigo_produto_destino\":\"71\",\"codigo_almoxarifado_destino\":2,\"id_endereco_destino\":\" \","
+              "\"quantidade\":4,\"peso\":15}]}}");
+
+    // Without a composition of one of its materials the invoice sends nothing.
+    db->Execute("DELETE TALVO_VEN.COMPOSICAO");
+    EXPECT_EQ(Posta("500", "I", "NF"), "OK");
+    EXPECT_EQ(fake.Chamadas().size(), 1u);
 }
