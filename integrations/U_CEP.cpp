@@ -47,30 +47,39 @@ TF_CEP::TF_CEP(Component* AOwner) : Form(AOwner, "F_CEP")
     Position = FormPosition::ScreenCenter;
     Width = 640;
     Height = 420;
-    const auto rotulo = [this](const char* nome, const char* texto) {
+    const auto posiciona = [](Control* c, int left, int top, int width, int height) {
+        c->Left = left;
+        c->Top = top;
+        c->Width = width;
+        c->Height = height;
+    };
+    const auto rotulo = [&](const char* nome, const char* texto, int left, int top, int width) {
         auto* label = new Label(this, nome, this);
         label->Caption = texto;
+        posiciona(label, left, top, width, 16);
         return label;
     };
-    const auto edicao = [this](const char* nome) {
+    const auto edicao = [&](const char* nome, int left, int width) {
         auto* edit = new Edit(this, nome, this);
         // Held in capitals as typed.
         edit->OnChange = [edit](Component*) { edit->SetText(platform::text::UpperCase(edit->Text())); };
+        posiciona(edit, left, 24, width, 21);
         return edit;
     };
-    Label1 = rotulo("Label1", "UF");
-    edtUf = edicao("edtUf");
-    Label2 = rotulo("Label2", "Município");
-    edtMunic = edicao("edtMunic");
-    Label3 = rotulo("Label3", "Endereço");
-    edtEnd = edicao("edtEnd");
-    Label4 = rotulo("Label4", "Bairro");
-    edtBairro = edicao("edtBairro");
-    Label5 = rotulo("Label5", "Limitar ao máximo");
+    Label1 = rotulo("Label1", "UF", 8, 8, 40);
+    edtUf = edicao("edtUf", 8, 40);
+    Label2 = rotulo("Label2", "Município", 56, 8, 180);
+    edtMunic = edicao("edtMunic", 56, 180);
+    Label3 = rotulo("Label3", "Endereço", 244, 8, 200);
+    edtEnd = edicao("edtEnd", 244, 200);
+    Label4 = rotulo("Label4", "Bairro", 452, 8, 170);
+    edtBairro = edicao("edtBairro", 452, 170);
+    Label5 = rotulo("Label5", "Limitar ao máximo", 8, 56, 110);
     spnLimite = new NumEdit(this, "spnLimite", this);
     spnLimite->DisplayFormat = "0";
     spnLimite->SetValue(30);
-    Label6 = rotulo("Label6", "Resultados");
+    posiciona(spnLimite, 120, 52, 50, 21);
+    Label6 = rotulo("Label6", "Resultados", 176, 56, 80);
 
     CDS.AddField("Cep", platform::db::DataType::String, 20);
     CDS.AddField("Endereco", platform::db::DataType::String, 100);
@@ -80,22 +89,31 @@ TF_CEP::TF_CEP(Component* AOwner) : Form(AOwner, "F_CEP")
     CDS.CreateDataSet();
     DBGrid1 = new DBGrid(this, "DBGrid1", this);
     DBGrid1->SetDataSource(&DataSource1);
-    for (const auto& [campo, titulo] : {std::pair{"Cep", "CEP"}, std::pair{"Endereco", "Endereco"},
-                                        std::pair{"Bairro", "Bairro"}, std::pair{"Municipio", "Municipio"},
-                                        std::pair{"Uf", "UF"}}) {
+    posiciona(DBGrid1, 8, 84, 616, 250);
+    const struct {
+        const char* campo;
+        const char* titulo;
+        int largura;
+    } colunas[] = {{"Cep", "CEP", 70}, {"Endereco", "Endereco", 200}, {"Bairro", "Bairro", 120},
+                   {"Municipio", "Municipio", 150}, {"Uf", "UF", 40}};
+    for (const auto& c : colunas) {
         Column coluna;
-        coluna.FieldName = campo;
-        coluna.Title = titulo;
+        coluna.FieldName = c.campo;
+        coluna.Title = c.titulo;
+        coluna.Width = c.largura;
         coluna.ReadOnly = true;
         DBGrid1->Columns.push_back(coluna);
     }
 
     B_OK = new Button(this, "B_OK", this);
     B_OK->Caption = "&OK";
+    posiciona(B_OK, 8, 344, 100, 25);
     B_Cancela = new Button(this, "B_Cancela", this);
     B_Cancela->Caption = "&Cancela";
+    posiciona(B_Cancela, 116, 344, 100, 25);
     B_Localiza = new Button(this, "B_Localiza", this);
     B_Localiza->Caption = "&Localizar";
+    posiciona(B_Localiza, 300, 50, 100, 25);
     PopupMenu1 = new PopupMenu(this, "PopupMenu1");
     Localizar1 = new MenuItem(this, "Localizar1");
     Localizar1->Caption = "&Localizar";

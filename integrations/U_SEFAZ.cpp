@@ -218,36 +218,54 @@ std::string CEPComHifen(const std::string& CEP)
 
 TF_SEFAZ::TF_SEFAZ(Component* AOwner) : Form(AOwner, "F_SEFAZ")
 {
+    const auto posiciona = [](Control* c, int left, int top, int width, int height) {
+        c->Left = left;
+        c->Top = top;
+        c->Width = width;
+        c->Height = height;
+    };
     Caption = "Consulta Cadastro";
     BorderStyle = platform::ui::BorderStyle::Dialog;
     Position = FormPosition::ScreenCenter;
     Width = 520;
-    Height = 300;
+    Height = 276;
     cmbUF = new ComboBox(this, "cmbUF", this);
     cmbUF->Style = ComboStyle::DropDownList;
     cmbUF->Items = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                     "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+    posiciona(cmbUF, 184, 26, 60, 21);
     LTipoDocumento = new Label(this, "LTipoDocumento", this);
+    posiciona(LTipoDocumento, 8, 8, 160, 16);
     edDocumento = new Edit(this, "edDocumento", this);
     edDocumento->ReadOnly = true;
+    posiciona(edDocumento, 8, 26, 168, 21);
     cxButton1 = new Button(this, "cxButton1", this);
     cxButton1->Caption = "&Prosseguir";
+    posiciona(cxButton1, 252, 24, 100, 25);
     LProgresso = new Label(this, "LProgresso", this);
     LProgresso->Font.Color = clBlue;
     LProgresso->Caption = "Selecione a UF do cadastro que deseja consultar e clique em \"Prosseguir\".";
+    posiciona(LProgresso, 8, 60, 500, 32);
     Panel1 = new Panel(this, "Panel1", this);
     Panel1->Visible = false;
-    Panel1->Height = 120;
+    posiciona(Panel1, 0, 96, 516, 146);
     L_nome = new Label(this, "L_nome", Panel1);
+    L_nome->Font.Bold = true;
+    posiciona(L_nome, 8, 8, 500, 16);
     R_endereco1 = new RadioButton(this, "R_endereco1", Panel1);
     R_endereco1->SetChecked(true);
+    posiciona(R_endereco1, 8, 28, 500, 20);
     Label1 = new Label(this, "Label1", Panel1);
     Label1->Caption = "Endereço referente ao CEP:";
+    posiciona(Label1, 8, 56, 160, 16);
     L_cep = new Label(this, "L_cep", Panel1);
+    posiciona(L_cep, 172, 56, 100, 16);
     R_endereco2 = new RadioButton(this, "R_endereco2", Panel1);
+    posiciona(R_endereco2, 8, 76, 500, 20);
     b_confirmar = new Button(this, "b_confirmar", Panel1);
     b_confirmar->Caption = "C&onfirmar";
     b_confirmar->Enabled = false;
+    posiciona(b_confirmar, 8, 108, 100, 25);
     v_Height = Height;
     // Owned by the form, so that two registry forms never clash on the lookup's name.
     _F_CEP = new TF_CEP(this);
