@@ -13,6 +13,11 @@ TF_ExpedicaoLogin::TF_ExpedicaoLogin(Component* AOwner) : TF_Login_Confirmacao(A
         Conectou = false;
         SetActiveControl(Senha);
     };
+    // Leaving the typed password presses OK.
+    Senha->OnExit = [this](Component* Sender) {
+        if (!Senha->Text().empty())
+            B_OKClick(Sender);
+    };
 }
 
 void TF_ExpedicaoLogin::B_OKClick(Component*)

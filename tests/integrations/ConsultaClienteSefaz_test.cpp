@@ -412,3 +412,21 @@ TEST_F(LiberaSemConsultaTest, TheTypedUserMustHoldTheRightAndTheReleaseIsRecorde
     EXPECT_EQ(registro[0][1].AsString(), "LIBERACAO");
     EXPECT_EQ(registro[0][2].AsString(), "Romaneio 902 liberado sem consulta Sefaz por SUPERVISOR (sessão de OPERADOR)");
 }
+
+TEST_F(LiberaSemConsultaTest, LeavingATypedPasswordPressesOkAndAnEmptyOneDoesNothing)
+{
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"LIBERA_PEDIDO_SEM_SINTEGRA", 1}});
+    const Owned<TF_ExpedicaoNovoConsultaClienteSefaz> f(Create<TF_ExpedicaoNovoConsultaClienteSefaz>(&App()));
+    driver.OnModal("F_ExpedicaoLogin", [](Form& form) {
+        auto& login = dynamic_cast<TF_ExpedicaoLogin&>(form);
+        login.Usuario->focus();
+        EXPECT_EQ(login.ModalResult, mrNone);
+        EXPECT_FALSE(login.Conectou);
+        login.Senha->focus();
+        login.Senha->set_text("Carne#Forte9");
+        login.Usuario->focus();
+        EXPECT_TRUE(login.Conectou);
+    });
+    EXPECT_TRUE(f->validarPedidosSemConsulta());
+    driver.Verify();
+}
