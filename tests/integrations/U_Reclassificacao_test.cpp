@@ -173,3 +173,70 @@ TEST_F(ReclassificacaoTest, NfPostsTheReceivedChildrenOfTheInvoicesMaterialsByCo
     EXPECT_EQ(Posta("500", "I", "NF"), "OK");
     EXPECT_EQ(fake.Chamadas().size(), 1u);
 }
+
+// Plan 30 of reclassification turns product 600 (of an EFD item type) into the entry lots of its
+// items; plan 31 is of another operation.
+TEST_F(ReclassificacaoTest, OpPostsTheEntryLotsOfThePlansItemsAgainstItsProductionOrders)
+{
+    db.Insert("TALVO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 30}, {"CODIGO_EMPRESA", 4}, {"OPERACAO", "C"},
+                                       {"DATA_CRIACAO", platform::text::DateTime(46008.5)}});
+    db.Insert("TALVO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 31}, {"CODIGO_EMPRESA", 4}, {"OPERACAO", "D"}});
+    for (int plano : {30, 31})
+        db.Insert("TALVO_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", plano}, {"ID_TABELA_PCP", plano}, {"CODIGO_PRODUTO", 600}});
+    db.Insert("TALVO_PCP.ITEM_TABELA_PCP", {{"ID_ITEM_TABELA_PCP", 1}, {"ID_TABELA_PCP", 30}, {"CODIGO_PRODUTO", 501}});
+    db.Insert("TALVO_PCP.ITEM_TABELA_PCP", {{"ID_ITEM_TABELA_PCP", 2}, {"ID_TABELA_PCP", 30}, {"CODIGO_PRODUTO", 600}});
+    db.Insert("TALVO_PCP.ITEM_TABELA_PCP", {{"ID_ITEM_TABELA_PCP", 3}, {"ID_TABELA_PCP", 31}, {"CODIGO_PRODUTO", 501}});
+    int lote = 0;
+    for (const auto& [item, produto, peso] : std::vector<std::tuple<int, int, double>>{{1, 501, 4}, {1, 501, 6}, {2, 600, 9}, {3, 501, 1}})
+        db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", ++lote}, {"ID_TABELA_PCP", item == 3 ? 31 : 30},
+                                             {"ID_ITEM_TABELA_PCP", item}, {"CODIGO_PRODUTO", produto},
+                                             {"CODIGO_ALMOXARIFADO", 5}, {"PESO", peso}});
+    EXPECT_EQ(Posta("30", "I", "OP"), "OK");
+    EXPECT_EQ(Posta("31", "I", "OP"), "OK");
+    ASSERT_EQ(fake.Chamadas().size(), 1u);
+    const auto dados = platform::net::ParseJson(fake.Chamadas()[0].corpo)["dados"];
+    EXPECT_EQ(dados["documento"], "OP30");
+    EXPECT_EQ(dados["codigo_empresa"], 4);
+    EXPECT_EQ(dados["data"], "2025-12-17 12:00:00");
+    EXPECT_EQ(platform::net::ToJsonText(dados["itens"]),
+              "[{\"codigo_produto_origem\":\"600\",\"codigo_almoxarifado_origem\":5,\"id_endereco_origem\":\" \","
+              "\"codigo_produto_destino\":\"501\",\"codigo_almoxarifado_destino\":5,\"id_endereco_destino\":\" \","
+              "\"quantidade\":2,\"peso\":10}]");
+}
+
+// Plan 40 debones product 602 into its composition child 501 (material 61): only the plan's
+// outgoing reclassification movements of the child with both quantities count.
+TEST_F(ReclassificacaoTest, EpPostsTheDeboningWeighingsOfThePlansReclassificationMovements)
+{
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_ALMOXARIFADO = 7 WHERE CODIGO_PRODUTO = 602");
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 61 WHERE CODIGO_PRODUTO = 501");
+    db.Insert("TALVO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 40}, {"CODIGO_EMPRESA", 1}, {"OPERACAO", "X"}});
+    db.Insert("TALVO_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", 4}, {"ID_TABELA_PCP", 40}, {"CODIGO_PRODUTO", 602}});
+    db.Insert("TALVO_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 1602}, {"SEQUENCIAL_PRODUTO_FILHO", 1501},
+                                       {"CODIGO_ALMOXARIFADO", 8}});
+    db.Insert("TALVO_MAT.TIPO_MOVIMENTACAO", {{"CODIGO_TIPO_MOVIMENTACAO", 1}, {"CLASSIFICACAO", "R"}});
+    db.Insert("TALVO_MAT.TIPO_MOVIMENTACAO", {{"CODIGO_TIPO_MOVIMENTACAO", 2}, {"CLASSIFICACAO", "N"}});
+    struct Movimento {
+        int conta, tipo;
+        const char* operacao;
+        double quantidade;
+    };
+    for (const auto& m : {Movimento{10, 1, "S", 1}, Movimento{11, 2, "S", 1}, Movimento{12, 1, "S", 0},
+                          Movimento{13, 1, "E", 1}})
+        db.Insert("TALVO_VEN.CONTA_CORRENTE_PRODUTO", {{"SEQUENCIAL_CONTA_CORRENTE", m.conta}, {"SEQUENCIAL_PRODUTO", 1501},
+                                                       {"DOCUMENTO", "40"}, {"OPERACAO", m.operacao},
+                                                       {"CODIGO_TIPO_MOVIMENTACAO", m.tipo},
+                                                       {"QUANTIDADE", m.quantidade}, {"PESO", 3}});
+    int pesagem = 0;
+    for (const auto& [conta, peso] : std::vector<std::pair<int, double>>{{10, 3}, {10, 4.5}, {11, 9}, {12, 9}, {13, 9}})
+        db.Insert("TALVO_PEC.PESAGEM_DESOSSA", {{"ID_PESAGEM_DESOSSA", ++pesagem}, {"ID_ORDEM_PRODUCAO", 4},
+                                                {"PESO", peso}, {"SEQUENCIAL_CONTA_CORRENTE", conta}});
+    EXPECT_EQ(Posta("40", "I", "EP"), "OK");
+    const auto dados = platform::net::ParseJson(fake.Chamadas().at(0).corpo)["dados"];
+    EXPECT_EQ(dados["documento"], "EP40");
+    EXPECT_TRUE(dados["data"].is_null()) << "a plan without creation date";
+    EXPECT_EQ(platform::net::ToJsonText(dados["itens"]),
+              "[{\"codigo_produto_origem\":\"61\",\"codigo_almoxarifado_origem\":7,\"id_endereco_origem\":\" \","
+              "\"codigo_produto_destino\":\"602\",\"codigo_almoxarifado_destino\":7,\"id_endereco_destino\":\" \","
+              "\"quantidade\":2,\"peso\":7.5}]");
+}
