@@ -49,8 +49,8 @@ async function fatura(db, work, steps) {
     const check = page.locator('.window[data-name="F_FaturamentoConsultaClienteSefaz"]');
     await check.waitFor({ timeout: waitMs });
     const result = check.locator('[data-name="redtResultado"]');
-    await until(async () => (await result.textContent()).includes('+--------+----', ) &&
-      (await result.textContent()).split('|').length > 20, true, 'the check table written');
+    // The table is done when its closing separator follows the header's two.
+    await until(async () => (await result.textContent()).split('+--------+').length, 4, 'the check table written');
     await steps(page, check, (await result.textContent()));
     await closeEndsHost(form, talvo);
   } finally {
@@ -103,7 +103,6 @@ async function main() {
       // A password edit never shows its text back.
       const edit = login.locator('[data-name="Senha"]');
       await edit.fill(senha);
-      await page.screenshot({ path: path.join(artefacts, 'reclassificacao_login.png') });
       await edit.press('Enter');
       await answer(page, 'Confirma a geração do Faturamento ?', 'Sim');
       await answer(page, 'Processamento Concluído!', 'OK');
