@@ -61,7 +61,10 @@ TConexao::TConexao() : Conexao(kConexao)
         banco.Session().Execute(
             ComandoSetRole(platform::os::Settings::Current().Require("database", "role_password")));
     };
-    Conexao.OpenBeside(*platform::db::Database::Find(kCompartilhada));
+    platform::db::Database* compartilhada = platform::db::Database::Find(kCompartilhada);
+    if (!compartilhada || !compartilhada->Connected())
+        throw std::runtime_error("Não foi possível conectar ao banco de dados.");
+    Conexao.OpenBeside(*compartilhada);
 }
 
 TConexao::~TConexao()
