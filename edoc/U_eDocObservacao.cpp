@@ -31,7 +31,8 @@ void TF_eDocObservacao::FormShow(Component* Sender)
     TF_DetailGrid5::FormShow(Sender);
     Query& selecao = selecaoDoTipo();
     selecao.First();
-    DBMemo1->ReadOnly = !selecao.IsEmpty() && selecao.FieldByName("SITUACAO").AsString() == "C";
+    const char* situacao = console_.Q_Observacoes.FieldByName("TIPO").AsString() == "mdf" ? "SITUACAO_MDFE" : "SITUACAO";
+    DBMemo1->ReadOnly = !selecao.IsEmpty() && selecao.FieldByName(situacao).AsString() == "C";
 }
 
 void TF_eDocObservacao::B_GravaClick(Component*)
