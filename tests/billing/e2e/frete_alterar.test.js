@@ -45,6 +45,8 @@ async function main() {
     const address = await talvo.address;
     context = await launchBrowser(work);
     const page = context.pages()[0] || await context.newPage();
+    // The closing dialog is taller than the default page: "&Alterar" lies at the foot of its "Frete" page.
+    await page.setViewportSize({ width: 1280, height: 1000 });
     await page.goto(address);
 
     const form = page.locator('.window[data-name="F_Faturamento"]');
@@ -65,6 +67,7 @@ async function main() {
 
     const login = page.locator('.window[data-name="F_Login_Confirmacao"]');
     const valor = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio_Frete"]');
+    await page.screenshot({ path: path.join(artefacts, 'frete_alterar_pagina.png') });
     // A cancelled login opens nothing.
     await dialog.locator('[data-name="b_AlterarFrete"]').click();
     await login.waitFor({ timeout: waitMs });
@@ -76,7 +79,8 @@ async function main() {
     await dialog.locator('[data-name="b_AlterarFrete"]').click();
     await login.waitFor({ timeout: waitMs });
     await type(login.locator('[data-name="Usuario"]'), 'SUPERVISOR');
-    await type(login.locator('[data-name="Senha"]'), senha);
+    // The page never gets a password edit's text back, so it is typed once.
+    await login.locator('[data-name="Senha"]').fill(senha);
     await login.locator('[data-name="B_OK"]').click();
     await valor.waitFor({ timeout: waitMs });
     await page.screenshot({ path: path.join(artefacts, 'frete_alterar_valor.png') });
