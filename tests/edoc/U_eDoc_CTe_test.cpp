@@ -841,3 +841,26 @@ TEST_F(CTeTest, TheTripsObservationsGoToTheTickedCTeInTyping)
     EXPECT_EQ(Coluna(95001, "OBSERVACOES_GERAIS"), "Descarga pela doca 2");
     EXPECT_NE(Coluna(95002, "OBSERVACOES_GERAIS"), "Descarga pela doca 2");
 }
+
+// The trip console shows the trip's MDF-e on the MDF-e tab; scrolling the trips back to the same
+// trip does not look them up again.
+TEST_F(CTeTest, TheTripsMDFeAppearOnTheMDFeTab)
+{
+    db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 9902},
+                                 {"CODIGO_EMPRESA", 1},
+                                 {"ID_CTE_VIAGEM", 95100},
+                                 {"NUMERO_MDFE", 9902},
+                                 {"SITUACAO", "D"},
+                                 {"EMITENTE_CNPJ", "11222333000181"}});
+    NaViagem([&](TF_eDoc& f) {
+        ASSERT_TRUE(f.TabSheetMDFe->TabVisible);
+        EXPECT_EQ(f.Q_MDFe.FieldByName("ID_MDFE").AsInteger(), 9902);
+        db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 9903}, {"CODIGO_EMPRESA", 1}, {"ID_CTE_VIAGEM", 95100},
+                                     {"NUMERO_MDFE", 9903}, {"SITUACAO", "D"}});
+        f.Q_Viagem.Last();
+        f.Q_Viagem.First();
+        EXPECT_EQ(f.Q_MDFe.RecordCount(), 1) << "the same trip is not looked up again";
+        f.verificarMDFeViagem(0, 95100);
+        EXPECT_EQ(f.Q_MDFe.RecordCount(), 2);
+    });
+}
