@@ -334,3 +334,41 @@ TEST_F(MonitoramentoTest, AManifestWithoutMDFeKeepsTheTabHidden)
 {
     NoConsole([&](TF_eDoc& f) { EXPECT_FALSE(f.TabSheetMDFe->TabVisible); });
 }
+
+// With trip monitoring on, a confirmed cancellation of notes cancels the trip of their sent
+// manifest once none of its notes is pending or issued.
+TEST_F(MonitoramentoTest, CancellingTheManifestsNotesCancelsItsTrip)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R' "
+                "WHERE CODIGO_EMPRESA = 1");
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET UTILIZA_SISTEMA_MONITORAMENTO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 801");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 801 WHERE SEQUENCIAL_ROMANEIO = 3001");
+    std::vector<std::string> cancelados;
+    const Instala envio(U_MonitoramentoViagem::ServicoEnvioViagem, [](double, int) {
+        return U_MonitoramentoViagem::RetornoViagem{-1, "Notas pendentes", "", "", ""};
+    });
+    const Instala cancelamento(U_MonitoramentoViagem::ServicoCancelamentoViagem,
+                               [&](const std::string& protocolo, const std::string& romaneio, const std::string&, int) {
+                                   cancelados.push_back(romaneio + ":" + protocolo);
+                                   return U_MonitoramentoViagem::RetornoViagem{3, "Viagem cancelada", "", "", ""};
+                               });
+    NoConsole([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.BtnMonitoramento->Visible);
+        Marca(f, {30001});
+        EsperaBoletoSemHomologacao();
+        f.btnEnvia->click();
+        ASSERT_EQ(Situacao(30001), "A");
+        // The manifest's other notes are cancelled and none is left issued.
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 3001");
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 'M', PROTOCOLO_ENVIO_MONI = 'PRT-3001' "
+                    "WHERE SEQUENCIAL_ROMANEIO = 3001");
+        Marca(f, {30001});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
+        Justifica("Cliente desistiu da compra toda");
+        f.btnCancela->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Situacao(30001), "C");
+    EXPECT_EQ(cancelados, std::vector<std::string>{"3001:PRT-3001"});
+    EXPECT_EQ(Status(3001), "P/-");
+}
