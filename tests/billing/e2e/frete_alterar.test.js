@@ -10,7 +10,8 @@ const path = require('path');
 const crypto = require('crypto');
 const assert = require('assert');
 const { spawn } = require('child_process');
-const { waitMs, startHost, run, launchBrowser, until, answer, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, startHost, run, launchBrowser, until, answer, type, consoleToday, openClosing } =
+  require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -45,22 +46,11 @@ async function main() {
     const address = await talvo.address;
     context = await launchBrowser(work);
     const page = context.pages()[0] || await context.newPage();
-    // The closing dialog is taller than the default page: "&Alterar" lies at the foot of its "Frete" page.
+    // The closing dialog is taller than the default page; "&Alterar" lies below the values of its "Frete" page.
     await page.setViewportSize({ width: 1280, height: 1000 });
     await page.goto(address);
 
-    const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: waitMs });
-    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
-    const row = form.locator('[data-name="cxGrid1"] tbody tr').filter({
-      has: page.locator('td:nth-child(2)', { hasText: /^1101$/ }) });
-    const tick = row.locator('input[type="checkbox"]');
-    await tick.click();
-    await until(() => tick.isChecked(), true, 'the ticked manifest');
-    await form.locator('[data-name="b_fechamento"]').click();
-
-    const dialog = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
-    await dialog.waitFor({ timeout: waitMs });
+    const dialog = await openClosing(await consoleToday(page), 1101);
     await dialog.locator('[data-name="pgc_dados_gerais"] > .tabs button', { hasText: 'Frete' }).click();
     const valorFrete = dialog.locator('[data-name="DBEditValorFrete"]');
     await until(() => valorFrete.inputValue(), '0,3500', 'the carrier\'s value per kg');
