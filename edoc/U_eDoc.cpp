@@ -150,7 +150,7 @@ void TF_eDoc::CriaControles()
     btnComprovante = Botao(*this, Panel1, "btnComprovante", "Comprovantes", 245, 46);
     btnObservacoesRomaneio = Botao(*this, Panel1, "btnObservacoesRomaneio", "Observações", 324, 46);
     btnObservacoesCompraGado = Botao(*this, Panel1, "btnObservacoesCompraGado", "Observações", 403, 46);
-    btnExportaRomaneio = Botao(*this, Panel1, "btnExportaRomaneio", "Exporta Romaneio", 482, 46);
+    btnExportaRomaneio = Botao(*this, Panel1, "btnExportaRomaneio", "Exportar para Excel", 482, 46);
     btnEncerra->Visible = false;
     BtnMonitoramento->Visible = false;
     btnObservacoesCompraGado->Visible = false;
