@@ -36,19 +36,20 @@ class MonitoramentoTest : public EDocTest {
 protected:
     struct Romaneio {
         int numero;
-        const char* status;   // null: never sent
-        const char* situacao; // its note's state
-        int mestre = 0;       // a transshipment of that master manifest
+        const char* status;    // null: never sent
+        const char* situacao;  // its note's state
+        int mestre = 0;        // a transshipment of that master manifest
     };
     void Romaneios(std::initializer_list<Romaneio> lista)
     {
         for (const Romaneio& r : lista) {
+            const Variant protocolo = r.status ? Variant("PRT-" + std::to_string(r.numero)) : Variant::Null();
             db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", r.numero},
                                              {"CODIGO_EMPRESA", 1},
                                              {"SITUACAO", "F"},
                                              {"SEQUENCIAL_TRANSPORTADORA", 801},
                                              {"STATUS_MONITORAMENTO", r.status ? Variant(r.status) : Variant::Null()},
-                                             {"PROTOCOLO_ENVIO_MONI", r.status ? Variant(std::string("PRT-") + std::to_string(r.numero)) : Variant::Null()},
+                                             {"PROTOCOLO_ENVIO_MONI", protocolo},
                                              {"TRANSBORDO_CARGA", r.mestre ? 1 : 0},
                                              {"SEQUENCIAL_ROMANEIO_MESTRE", r.mestre ? Variant(r.mestre) : Variant::Null()}});
             db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", r.numero * 10},
