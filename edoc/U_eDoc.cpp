@@ -150,7 +150,7 @@ void TF_eDoc::CriaControles()
     btnComprovante = Botao(*this, Panel1, "btnComprovante", "Comprovantes", 245, 46);
     btnObservacoesRomaneio = Botao(*this, Panel1, "btnObservacoesRomaneio", "Observações", 324, 46);
     btnObservacoesCompraGado = Botao(*this, Panel1, "btnObservacoesCompraGado", "Observações", 403, 46);
-    btnExportaRomaneio = Botao(*this, Panel1, "btnExportaRomaneio", "Exporta Romaneio", 482, 46);
+    btnExportaRomaneio = Botao(*this, Panel1, "btnExportaRomaneio", "Exportar para Excel", 482, 46);
     btnEncerra->Visible = false;
     BtnMonitoramento->Visible = false;
     btnObservacoesCompraGado->Visible = false;
@@ -305,7 +305,15 @@ void TF_eDoc::CriaControles()
         "UNION ALL",
         "SELECT 'ns' TIPO, NS.OBSERVACOES_CORPO OBSERVACOES, NS.ID_NOTA_FISCAL ID",
         "  FROM TALVO_MAT.NOTA_SAIDA NS",
-        " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal"});
+        " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
+        "UNION ALL",
+        "SELECT 'ct' TIPO, C.OBSERVACOES_GERAIS OBSERVACOES, C.ID_CTE ID",
+        "  FROM TALVO_FIS.CTE C",
+        " WHERE C.ID_CTE = :id_cte",
+        "UNION ALL",
+        "SELECT 'mdf' TIPO, M.INFORMACAO_COMPLEMENTAR OBSERVACOES, M.ID_MDFE ID",
+        "  FROM TALVO_FIS.MDFE M",
+        " WHERE M.ID_MDFE = :id_mdfe"});
     Q_Observacoes.SetCachedUpdates(true);
     lista(Q_email, {
         "SELECT ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL ID_CLIENTE_MAIL",

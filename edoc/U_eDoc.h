@@ -356,6 +356,11 @@ public:
     void verificaSelecaoObservacoes(platform::db::Query& Selecao);
     // "Observações": the first selected note's text in the observations dialog.
     void observacoes();
+    // The observations dialog on one document (the other ids 0).
+    void mostrarObservacoes(const platform::text::Variant& IdNotaFiscal, const platform::text::Variant& IdCTe,
+                            const platform::text::Variant& IdMDFe);
+    // The trip tab's "Observações": the first selected CT-e's general observations.
+    void btnObservacoesViagemClick(platform::ui::Component* Sender);
     TFormaEmissao lerFormaEmissaoNFe();
     // Small checks: the note's order has return-occurrence items; the notes of key 9 have no open title.
     bool VerificaBO(int AID_NFe);
@@ -558,6 +563,7 @@ public:
     platform::ui::DBGrid* GridViagem = nullptr;
     platform::ui::Label* LblDanfeDacte = nullptr;
     platform::ui::Button* btnDesfazerFaturamentoCTe = nullptr;
+    platform::ui::Button* btnObservacoesViagem = nullptr;
     // The manager answered the CT-e mode as contingency when the console opened.
     bool vModoCTeContingencia = false;
     int v_sequencial_romaneio_selecionado = 0;
@@ -763,6 +769,27 @@ public:
     void EnviarEmailTransportadora(platform::db::Query& Selecao);
     void btnExportaRomaneioExcelClick(platform::ui::Component* Sender);
 
+    // The MDF-e of a manifest (a transshipment under its master) or of a trip on the MDF-e tab.
+    platform::db::Query& Q_VerificaFatVia_MDFe = Own<platform::db::Query>("Q_VerificaFatVia_MDFe", "Data_Base");
+    platform::db::Query& Q_MDFeRomaneioViagem = Own<platform::db::Query>("Q_MDFeRomaneioViagem", "Data_Base");
+    int v_sequencial_viagem_selecionada = 0;
+    // Either argument may be 0.
+    void verificarMDFeViagem(int Romaneio, int Viagem);
+    void habilitaEdocViagem(int Romaneio, int Viagem);
+
+    // The manifests handed to trip monitoring and traceability after their notes' send.
+    platform::db::Query& Q_RomaneioEnvioMonitoramentoViagem =
+        Own<platform::db::Query>("Q_RomaneioEnvioMonitoramentoViagem", "Data_Base");
+    platform::db::Query& Q_RomaneioEnvioXMLMonitoramento =
+        Own<platform::db::Query>("Q_RomaneioEnvioXMLMonitoramento", "Data_Base");
+    platform::db::Query& Q_RomaneioXMLSafeTrace = Own<platform::db::Query>("Q_RomaneioXMLSafeTrace", "Data_Base");
+    void enviarIntegracaoMonitoramento();
+    void enviarViagemMonitoramento();
+    void cancelarViagemMonitoramento();
+    void enviarRomaneiosSafeTrace();
+    void BtnMonitoramentoClick(platform::ui::Component* Sender);
+    static bool monitoramentoPendente(const std::string& Status);
+
 private:
     void CriaControlesMDFe();
     void MontaConsultasMDFe();
@@ -776,6 +803,13 @@ private:
     void SemBotoesMDFe(const std::function<void()>& Acao);
     void RestauraFormaEmissaoMDFe(double IdMDFe);
     std::string descricaoSituacaoMDFe(const std::string& Situacao);
+    void MontaConsultasMonitoramento();
+    int integracoesMonitoramento_ = 0;
+    void atualizarAbaMDFe();
+    // The company of the console's current list.
+    int empresaListaAtiva();
+    // The MDF-e work of the console's shared buttons while the MDF-e tab is showing.
+    bool botoesMDFeLigados_ = false;
     void EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const std::string& Lista,
                                       const platform::text::Variant& Empresa, const platform::text::Variant& IdNota);
     // The blocks of the state setters: one statement committed, its failure under the prefix.

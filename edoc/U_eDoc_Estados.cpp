@@ -487,6 +487,9 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
             else
                 CancelarNotaImpressa(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
         }
+    // Once its notes are cancelled, a manifest's trip is cancelled at the monitoring service.
+    if (cancelamento_.cancelamento_nota && utilizaSistemaMonitoramento)
+        cancelarViagemMonitoramento();
     remarcarSelecao(Selecao);
 }
 

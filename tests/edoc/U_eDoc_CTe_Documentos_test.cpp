@@ -508,3 +508,28 @@ TEST_F(CTeDialogoDocumentosTest, DocumentosOnTheTripPageOpensTheDialogOnTheTicke
     });
     driver.Verify();
 }
+
+// The company logo is read for the console's first letter and kept: a logo changed afterwards
+// shows only in a console opened later.
+TEST_F(CTeDocumentosTest, TheCompanyLogoIsLoadedOnceForTheConsole)
+{
+    const auto logo = [](TF_eDoc& f, const char* imagem) {
+        const auto& dados = f.ppCartaFrete->Elemento(imagem).image_data;
+        return std::string(dados.begin(), dados.end());
+    };
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = 'LOGO-A' WHERE CODIGO_EMPRESA = 1");
+    GuardaPreviews(2);
+    NaViagem([&](TF_eDoc& f) {
+        Marca(f.Q_Viagem, {58001});
+        f.imprimeCartaFrete(false);
+        for (const char* imagem : {"ppLogoEmpresa", "ppLogoEmpresa1", "ppLogoEmpresa2"})
+            EXPECT_EQ(logo(f, imagem), "LOGO-A") << imagem;
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = 'LOGO-B' WHERE CODIGO_EMPRESA = 1");
+        Reimpressao(true, true);
+        f.imprimeCartaFrete(false);
+        EXPECT_EQ(logo(f, "ppLogoEmpresa"), "LOGO-A");
+    });
+    ASSERT_EQ(previews.size(), 2u);
+    driver.Verify();
+}
