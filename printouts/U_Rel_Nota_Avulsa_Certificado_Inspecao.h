@@ -134,6 +134,9 @@ const Geometria* ProcuraGeometria(const std::vector<Geometria>& Tabela, const st
 // inedible. A note without products shows the message and ends the run silently.
 int ComestivelNota(const std::string& Etiqueta, double SequencialNota);
 
+// The firm's short name the Bexaldo block prints ([certificados] firma_quessa).
+std::string FirmaBexaldo();
+
 // Opens the form for the note, modally, and releases it.
 void MostraCertificado(const NotaOrigem& Nota);
 

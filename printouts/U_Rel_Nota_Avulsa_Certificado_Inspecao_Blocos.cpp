@@ -250,6 +250,11 @@ private:
 
 }
 
+std::string U_Rel_Nota_Avulsa_Certificado_Inspecao::FirmaBexaldo()
+{
+    return Ajuste(kBexaldo.ChaveFirma, kBexaldo.Firma);
+}
+
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::VerificaDiversos()
 {
     Consignatario_Fim = Q_Relatorio.FieldByName("CONSIGNATARIO").AsString();

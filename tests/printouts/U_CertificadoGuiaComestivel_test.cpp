@@ -1,11 +1,7 @@
 #include "printouts/U_CertificadoGuiaComestivel.h"
 
-#include "core/U_ImpressaoExportacoes.h"
-#include "hostdb/HostDb.h"
 #include "platform/text/Strings.h"
 #include "tests/printouts/CertificadoFixture.h"
-
-#include <dlfcn.h>
 
 using namespace platform::ui;
 using U_CertificadoGuiaComestivel::LinhasObservacao;
@@ -234,59 +230,5 @@ TEST_F(CertificadoComestivelTest, ANoteWithoutProductKindsStopsBeforePrinting)
 
 // The demo's notes on each of the ten forms, as the host's export prints them; each export is
 // the C symbol of its layout.
-class CertificadoDemoTest : public CertificadoTest {
-protected:
-    CertificadoDemoTest() { demo = true; }
-};
-
-TEST_F(CertificadoDemoTest, DemoNotesOnEveryEdibleInedibleForm)
-{
-    using namespace U_CertificadoGuiaComestivel;
-    struct Caso {
-        const char* exportacao;
-        void (*layout)(void*);
-        bool guia;
-    };
-    const Caso casos[] = {
-        {"ex_impressao_certificado_sanitario_mircosta", ImprimeCertificadoSanitarioMircosta, false},
-        {"ex_impressao_certificado_sanitario_mircosta_solvara", ImprimeCertificadoSanitarioMircostaSolvara, false},
-        {"ex_impressao_guia_transito_mircosta", ImprimeGuiaTransitoMircosta, true},
-        {"ex_ImpressaoCertificadoSanitarioMircostaNardel", ImprimeCertificadoSanitarioMircostaNardel, false},
-        {"ex_ImpressaoGuiaTransitoMircostaNardel", ImprimeGuiaTransitoMircostaNardel, true},
-        {"ex_impressao_guia_transito_mircosta_solvara", ImprimeGuiaTransitoMircostaSolvara, true},
-        {"ex_impressao_certificado_sanitario_mircosta_oestrana", ImprimeCertificadoSanitarioMircostaOestrana, false},
-        {"ex_impressao_certificado_sanitario_lindoro", ImprimeCertificadoSanitarioLindoro, false},
-        {"ex_impressao_guia_transito_ostrel", ImprimeGuiaTransitoOstrel, true},
-        {"ex_impressao_guia_transito_nardel", ImprimeGuiaTransitoNardel, true},
-    };
-    void* programa = dlopen(nullptr, RTLD_NOW);
-    ASSERT_NE(programa, nullptr);
-    for (const Caso& c : casos) {
-        const U_ImpressaoExportacoes::Exportacao* linha = U_ImpressaoExportacoes::ProcuraExportacao(c.exportacao);
-        ASSERT_NE(linha, nullptr) << c.exportacao;
-        EXPECT_EQ(reinterpret_cast<void*>(std::get<U_ImpressaoExportacoes::RotinaVariavelFormulario>(linha->Rotina)),
-                  dlsym(programa, c.exportacao))
-            << c.exportacao;
-        Configura(c.guia ? "" : c.exportacao, c.guia ? c.exportacao : "");
-        for (int nota : {80601, 80602}) {
-            form.reset();
-            Abre({static_cast<double>(nota), nota == 80601 ? 8061.0 : 8062.0, 1, "Campo Grande - MS",
-                  "Frigorífico Demonstração Ltda"});
-            form->edHoraLacre->SetText("06:30");
-            form->edNumeroLacre->SetText("L8061");
-            form->edMeioTransporte->SetText("CAMINHAO FRIGORIFICO");
-            form->Memo1->SetText("Produto mantido sob refrigeracao\r\nEmbarque conferido pelo SIF");
-            CertificadoTest::Imprime(c.guia ? 0 : 1);
-            ConfereReferencia("certificados/" + std::string(c.exportacao) + "_" + std::to_string(nota) + ".txt",
-                              platform::print::DumpPages(Paginas()));
-        }
-        // The layout called directly prints the same pages.
-        const std::string pelaExportacao = platform::print::DumpPages(Paginas());
-        form->RDprint1.Abrir();
-        c.layout(&F_Rel_Nota_Avulsa_Certificado_Inspecao);
-        EXPECT_EQ(platform::print::DumpPages(Paginas()), pelaExportacao) << c.exportacao;
-        form->RDprint1.Cancelar();
-    }
-}
 
 }

@@ -1,0 +1,88 @@
+#include "core/U_ImpressaoExportacoes.h"
+#include "printouts/U_CertificadoGuiaComestivel.h"
+#include "printouts/U_CertificadoGuiaPaginado.h"
+#include "tests/printouts/CertificadoFixture.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// 300 characters.
+const std::string kObservacaoLonga =
+    "Carga de carne bovina congelada mantida a -18 graus desde a expedicao; lacre conferido na saida pelo servico "
+    "de inspecao; transportar em veiculo frigorifico sem interrupcao da cadeia de frio; descarregar em camara "
+    "frigorifica no destino e conferir os lacres antes da abertura do bau do caminhao, sempre.";
+
+class CertificadoDemoTest : public CertificadoTest {
+protected:
+    CertificadoDemoTest() { demo = true; }
+};
+
+// The demo's notes on each form, as the host's export prints them; each export is the C symbol
+// of its layout.
+TEST_F(CertificadoDemoTest, DemoNotesOnEveryForm)
+{
+    using namespace U_CertificadoGuiaComestivel;
+    using namespace U_CertificadoGuiaPaginado;
+    struct Caso {
+        const char* exportacao;
+        void (*layout)(void*);
+        bool guia;
+    };
+    const Caso casos[] = {
+        {"ex_impressao_certificado_sanitario_mircosta", ImprimeCertificadoSanitarioMircosta, false},
+        {"ex_impressao_certificado_sanitario_mircosta_solvara", ImprimeCertificadoSanitarioMircostaSolvara, false},
+        {"ex_impressao_guia_transito_mircosta", ImprimeGuiaTransitoMircosta, true},
+        {"ex_ImpressaoCertificadoSanitarioMircostaNardel", ImprimeCertificadoSanitarioMircostaNardel, false},
+        {"ex_ImpressaoGuiaTransitoMircostaNardel", ImprimeGuiaTransitoMircostaNardel, true},
+        {"ex_impressao_guia_transito_mircosta_solvara", ImprimeGuiaTransitoMircostaSolvara, true},
+        {"ex_impressao_certificado_sanitario_mircosta_oestrana", ImprimeCertificadoSanitarioMircostaOestrana, false},
+        {"ex_impressao_certificado_sanitario_lindoro", ImprimeCertificadoSanitarioLindoro, false},
+        {"ex_impressao_guia_transito_ostrel", ImprimeGuiaTransitoOstrel, true},
+        {"ex_impressao_guia_transito_nardel", ImprimeGuiaTransitoNardel, true},
+        {"ex_impressao_certificado_sanitario_quessa", ImprimeCertificadoSanitarioQuessa, false},
+        {"ex_impressaoGuiaTransitoBexaldo", ImprimeGuiaTransitoBexaldo, true},
+        {"ex_impressao_guia_transito_cordanel", ImprimeGuiaTransitoCordanel, true},
+        {"ex_impressao_guia_transito_bexaldo_tervoli", ImprimeGuiaTransitoBexaldoTervoli, true},
+        {"ex_impressao_certificado_sanitario_norvasco", ImprimeCertificadoSanitarioNorvasco, false},
+        {"ex_impressao_guia_transito_norvasco", ImprimeGuiaTransitoNorvasco, true},
+    };
+    void* programa = dlopen(nullptr, RTLD_NOW);
+    ASSERT_NE(programa, nullptr);
+    for (const Caso& c : casos) {
+        const U_ImpressaoExportacoes::Exportacao* linha = U_ImpressaoExportacoes::ProcuraExportacao(c.exportacao);
+        ASSERT_NE(linha, nullptr) << c.exportacao;
+        EXPECT_EQ(reinterpret_cast<void*>(std::get<U_ImpressaoExportacoes::RotinaVariavelFormulario>(linha->Rotina)),
+                  dlsym(programa, c.exportacao))
+            << c.exportacao;
+        Configura(c.guia ? "" : c.exportacao, c.guia ? c.exportacao : "");
+        // The paged forms also print the note of 23 cuts with a long observation.
+        const bool paginado = std::string(c.exportacao).find("mircosta") == std::string::npos &&
+                              std::string(c.exportacao).find("Mircosta") == std::string::npos &&
+                              std::string(c.exportacao).find("lindoro") == std::string::npos &&
+                              std::string(c.exportacao).find("ostrel") == std::string::npos &&
+                              std::string(c.exportacao).find("_nardel") == std::string::npos;
+        for (int nota : {80601, 80602, 80603}) {
+            if (nota == 80603 && !paginado)
+                continue;
+            form.reset();
+            Abre({static_cast<double>(nota), 8060.0 + nota % 10, 1, "Campo Grande - MS", "Frigorífico Demonstração Ltda"});
+            form->edHoraLacre->SetText("06:30");
+            form->edNumeroLacre->SetText("L8061");
+            form->edMeioTransporte->SetText("CAMINHAO FRIGORIFICO");
+            form->Memo1->SetText(nota == 80603 ? kObservacaoLonga
+                                               : "Produto mantido sob refrigeracao\r\nEmbarque conferido pelo SIF");
+            CertificadoTest::Imprime(c.guia ? 0 : 1);
+            ConfereReferencia("certificados/" + std::string(c.exportacao) + "_" + std::to_string(nota) + ".txt",
+                              platform::print::DumpPages(Paginas()));
+        }
+        // The layout called directly prints the same pages.
+        const std::string pelaExportacao = platform::print::DumpPages(Paginas());
+        form->RDprint1.Abrir();
+        c.layout(&F_Rel_Nota_Avulsa_Certificado_Inspecao);
+        EXPECT_EQ(platform::print::DumpPages(Paginas()), pelaExportacao) << c.exportacao;
+        form->RDprint1.Cancelar();
+    }
+}
+
+}
