@@ -127,7 +127,7 @@ TEST_F(FormTest, GeometryFollowsTheConfiguredName)
         {"ex_impressao_certificado_sanitario_valquer", 1, {51, 142, Seis, S17cpp}, true},
         {"EX_IMPRESSAO_CERTIFICADO_SANITARIO_MIRCOSTA", 1, {44, 142, Seis, S17cpp}, true},
         {"", 1, {44, 142, Seis, S17cpp}, true},
-        {"ex_impressao_certificado_sanitario_norvasco", 1, {64, 160, Oito, S17cpp}, true},
+        {"ex_impressao_certificado_sanitario_norvasco", 1, {64, 160, Oito, S17cpp}, false},
         {"ex_impressao_guia_transito_mircosta_solvara", 0, {57, 155, Oito, S20cpp}, false},
         {"ex_ImpressaoGuiaTransitoVeltram", 0, {48, 133, Seis, S17cpp}, true},
         // Its layout widens the page to hold the year at column 143.
