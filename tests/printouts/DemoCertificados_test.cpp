@@ -1,6 +1,7 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "printouts/U_CertificadoGuiaComestivel.h"
 #include "printouts/U_CertificadoGuiaPaginado.h"
+#include "printouts/U_CertificadoGuiaRodape.h"
 #include "tests/printouts/CertificadoFixture.h"
 
 #include <dlfcn.h>
@@ -24,28 +25,40 @@ TEST_F(CertificadoDemoTest, DemoNotesOnEveryForm)
 {
     using namespace U_CertificadoGuiaComestivel;
     using namespace U_CertificadoGuiaPaginado;
+    using namespace U_CertificadoGuiaRodape;
     struct Caso {
         const char* exportacao;
         void (*layout)(void*);
         bool guia;
+        bool notaLonga;  // also prints the note of 23 cuts with a long observation
     };
     const Caso casos[] = {
-        {"ex_impressao_certificado_sanitario_mircosta", ImprimeCertificadoSanitarioMircosta, false},
-        {"ex_impressao_certificado_sanitario_mircosta_solvara", ImprimeCertificadoSanitarioMircostaSolvara, false},
-        {"ex_impressao_guia_transito_mircosta", ImprimeGuiaTransitoMircosta, true},
-        {"ex_ImpressaoCertificadoSanitarioMircostaNardel", ImprimeCertificadoSanitarioMircostaNardel, false},
-        {"ex_ImpressaoGuiaTransitoMircostaNardel", ImprimeGuiaTransitoMircostaNardel, true},
-        {"ex_impressao_guia_transito_mircosta_solvara", ImprimeGuiaTransitoMircostaSolvara, true},
-        {"ex_impressao_certificado_sanitario_mircosta_oestrana", ImprimeCertificadoSanitarioMircostaOestrana, false},
-        {"ex_impressao_certificado_sanitario_lindoro", ImprimeCertificadoSanitarioLindoro, false},
-        {"ex_impressao_guia_transito_ostrel", ImprimeGuiaTransitoOstrel, true},
-        {"ex_impressao_guia_transito_nardel", ImprimeGuiaTransitoNardel, true},
-        {"ex_impressao_certificado_sanitario_quessa", ImprimeCertificadoSanitarioQuessa, false},
-        {"ex_impressaoGuiaTransitoBexaldo", ImprimeGuiaTransitoBexaldo, true},
-        {"ex_impressao_guia_transito_cordanel", ImprimeGuiaTransitoCordanel, true},
-        {"ex_impressao_guia_transito_bexaldo_tervoli", ImprimeGuiaTransitoBexaldoTervoli, true},
-        {"ex_impressao_certificado_sanitario_norvasco", ImprimeCertificadoSanitarioNorvasco, false},
-        {"ex_impressao_guia_transito_norvasco", ImprimeGuiaTransitoNorvasco, true},
+        {"ex_impressao_certificado_sanitario_mircosta", ImprimeCertificadoSanitarioMircosta, false, false},
+        {"ex_impressao_certificado_sanitario_mircosta_solvara", ImprimeCertificadoSanitarioMircostaSolvara, false, false},
+        {"ex_impressao_guia_transito_mircosta", ImprimeGuiaTransitoMircosta, true, false},
+        {"ex_ImpressaoCertificadoSanitarioMircostaNardel", ImprimeCertificadoSanitarioMircostaNardel, false, false},
+        {"ex_ImpressaoGuiaTransitoMircostaNardel", ImprimeGuiaTransitoMircostaNardel, true, false},
+        {"ex_impressao_guia_transito_mircosta_solvara", ImprimeGuiaTransitoMircostaSolvara, true, false},
+        {"ex_impressao_certificado_sanitario_mircosta_oestrana", ImprimeCertificadoSanitarioMircostaOestrana, false, false},
+        {"ex_impressao_certificado_sanitario_lindoro", ImprimeCertificadoSanitarioLindoro, false, false},
+        {"ex_impressao_guia_transito_ostrel", ImprimeGuiaTransitoOstrel, true, false},
+        {"ex_impressao_guia_transito_nardel", ImprimeGuiaTransitoNardel, true, false},
+        {"ex_impressao_certificado_sanitario_quessa", ImprimeCertificadoSanitarioQuessa, false, true},
+        {"ex_impressaoGuiaTransitoBexaldo", ImprimeGuiaTransitoBexaldo, true, true},
+        {"ex_impressao_guia_transito_cordanel", ImprimeGuiaTransitoCordanel, true, true},
+        {"ex_impressao_guia_transito_bexaldo_tervoli", ImprimeGuiaTransitoBexaldoTervoli, true, true},
+        {"ex_impressao_certificado_sanitario_norvasco", ImprimeCertificadoSanitarioNorvasco, false, true},
+        {"ex_impressao_guia_transito_norvasco", ImprimeGuiaTransitoNorvasco, true, true},
+        {"ex_ImpressaoGuiaTransitoVeltram", ImprimeGuiaTransitoVeltram, true, true},
+        {"ex_impressao_guia_transito_quiprado", ImprimeGuiaTransitoQuiprado, true, true},
+        {"ex_impressao_guia_transito_avulso_drovane", ImprimeGuiaTransitoDrovane, true, true},
+        {"ex_impressao_guia_transito_ravoque_alimentos", ImprimeGuiaTransitoRavoque, true, true},
+        {"ex_impressao_guia_transito_ravoque", ImprimeGuiaTransitoRavoque, true, true},
+        {"ex_impressao_certificado_sanitario_veltram", ImprimeCertificadoSanitarioVeltram, false, true},
+        {"ex_impressao_certificado_sanitario_quiprado", ImprimeCertificadoSanitarioQuiprado, false, true},
+        {"ex_impressao_certificado_sanitario_avulso_drovane", ImprimeCertificadoSanitarioDrovane, false, true},
+        {"ex_impressao_certificado_sanitario_ravoque_alimentos", ImprimeCertificadoSanitarioRavoque, false, true},
+        {"ex_impressao_certificado_sanitario_ravoque", ImprimeCertificadoSanitarioRavoque, false, true},
     };
     void* programa = dlopen(nullptr, RTLD_NOW);
     ASSERT_NE(programa, nullptr);
@@ -56,14 +69,8 @@ TEST_F(CertificadoDemoTest, DemoNotesOnEveryForm)
                   dlsym(programa, c.exportacao))
             << c.exportacao;
         Configura(c.guia ? "" : c.exportacao, c.guia ? c.exportacao : "");
-        // The paged forms also print the note of 23 cuts with a long observation.
-        const bool paginado = std::string(c.exportacao).find("mircosta") == std::string::npos &&
-                              std::string(c.exportacao).find("Mircosta") == std::string::npos &&
-                              std::string(c.exportacao).find("lindoro") == std::string::npos &&
-                              std::string(c.exportacao).find("ostrel") == std::string::npos &&
-                              std::string(c.exportacao).find("_nardel") == std::string::npos;
         for (int nota : {80601, 80602, 80603}) {
-            if (nota == 80603 && !paginado)
+            if (nota == 80603 && !c.notaLonga)
                 continue;
             form.reset();
             Abre({static_cast<double>(nota), 8060.0 + nota % 10, 1, "Campo Grande - MS", "Frigorífico Demonstração Ltda"});

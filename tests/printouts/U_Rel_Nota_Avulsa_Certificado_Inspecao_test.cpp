@@ -129,7 +129,8 @@ TEST_F(FormTest, GeometryFollowsTheConfiguredName)
         {"", 1, {44, 142, Seis, S17cpp}, true},
         {"ex_impressao_certificado_sanitario_norvasco", 1, {64, 160, Oito, S17cpp}, false},
         {"ex_impressao_guia_transito_mircosta_solvara", 0, {57, 155, Oito, S20cpp}, false},
-        {"ex_ImpressaoGuiaTransitoVeltram", 0, {48, 133, Seis, S17cpp}, true},
+        {"ex_ImpressaoGuiaTransitoVeltram", 0, {48, 133, Seis, S17cpp}, false},
+        {"ex_impressao_guia_transito_dravel_para", 0, {51, 136, Seis, S17cpp}, true},
         // Its layout widens the page to hold the year at column 143.
         {"ex_impressao_guia_transito_nardel", 0, {44, 144, Seis, S20cpp}, false},
         {"", 0, {44, 136, Seis, S17cpp}, true},
