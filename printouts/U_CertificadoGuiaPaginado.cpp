@@ -26,80 +26,68 @@ constexpr const char* kContinua = "CONTINUA...";
 // each row, and the page break (block, "CONTINUA..." at the last row, new page).
 class Paginacao {
 public:
-    Paginacao(F_Certificado& F, int L0, int C, int N, std::array<int, 4> Colunas)
-        : f(F), p(F.RDprint1), L0(L0), C(C), N(N), colunas_(Colunas)
-    {
-    }
+    Paginacao(F_Certificado& F, int L0, int C, int N) : f(F), p(F.RDprint1), L0(L0), N(N) { pagina.C = C; }
 
     bool Cheia() const { return Lc - L0 == N; }
 
-    // Block, "CONTINUA..." at the last row's line (none when the column is 0), new page.
-    void Quebra(const std::function<void()>& Bloco, int ColunaContinua)
+    // Block, "CONTINUA..." by the last row (none when the column is 0), new page.
+    void Quebra(const std::function<void()>& Bloco, int ColunaContinua, int LinhaContinua = 0,
+                StyleSet EstiloContinua = comp17)
     {
         Bloco();
         Lc = L0;
         if (ColunaContinua != 0)
-            p.ImpF(Llast, C + ColunaContinua, kContinua, comp17);
+            Imprime(Llast + LinhaContinua, ColunaContinua, kContinua, EstiloContinua);
         p.Novapagina();
-        TQ = TW = 0;
+        pagina.TQ = pagina.TW = 0;
     }
 
-    void Linhas(const std::function<void()>& Bloco, int ColunaContinua)
+    struct Linha {
+        std::array<int, 4> Colunas;
+        int CorteDescricao = 0;
+        int LarguraPeso = 15, LarguraQuantidade = 10;
+        StyleSet EstiloValores = comp17;
+    };
+
+    void Linhas(const Linha& L, const std::function<void()>& Quebra)
     {
         Lc = L0;
-        f.Q_Relatorio.First();
-        const std::string consignatario = f.Q_Relatorio.FieldByName("CONSIGNATARIO").AsString();
         const std::string destino = f.Q_Relatorio.FieldByName("DESTINO").AsString();
         while (!f.Q_Relatorio.Eof()) {
             if (Cheia())
-                Quebra(Bloco, ColunaContinua);
+                Quebra();
             const double peso = f.Q_Relatorio.FieldByName("PESO").AsFloat();
             const double quantidade = f.Q_Relatorio.FieldByName("QUANTIDADE").AsFloat();
-            Imprime(Lc, colunas_[0], f.Q_Relatorio.FieldByName("DESCRICAO").AsString());
-            Imprime(Lc, colunas_[1], U_TALVO::AlinhaDireita(FormatFloat(",0.000", peso), 15));
-            Imprime(Lc, colunas_[2], U_TALVO::AlinhaDireita(FormatFloat(",0.00", quantidade), 10));
-            Imprime(Lc, colunas_[3], f.Q_Relatorio.FieldByName("NATUREZA_VOLUME").AsString());
-            TQ += quantidade;
-            TW += peso;
+            const std::string descricao = f.Q_Relatorio.FieldByName("DESCRICAO").AsString();
+            Imprime(Lc, L.Colunas[0], L.CorteDescricao > 0 ? platform::text::Copy(descricao, 1, L.CorteDescricao) : descricao);
+            Imprime(Lc, L.Colunas[1], U_TALVO::AlinhaDireita(FormatFloat(",0.000", peso), L.LarguraPeso), L.EstiloValores);
+            Imprime(Lc, L.Colunas[2], U_TALVO::AlinhaDireita(FormatFloat(",0.00", quantidade), L.LarguraQuantidade),
+                    L.EstiloValores);
+            Imprime(Lc, L.Colunas[3], f.Q_Relatorio.FieldByName("NATUREZA_VOLUME").AsString(), L.EstiloValores);
+            pagina.TQ += quantidade;
+            pagina.TW += peso;
             f.Q_Relatorio.Next();
             Llast = Lc;
             ++Lc;
-            f.Consignatario_Ini = consignatario;
+            f.Consignatario_Ini = pagina.Consignatario;
             f.Destino_Ini = destino;
-            f.Total_Quantidade = TQ;
-            f.Total_Peso = TW;
+            f.Total_Quantidade = pagina.TQ;
+            f.Total_Peso = pagina.TW;
             f.VerificaDiversos();
         }
     }
 
     void Imprime(int Linha, int Coluna, const std::string& Texto, StyleSet Estilo = StyleSet(comp17))
     {
-        p.ImpF(Linha, C + Coluna, Texto, Estilo);
+        p.ImpF(Linha, pagina.C + Coluna, Texto, Estilo);
     }
 
     F_Certificado& f;
     TRDprint& p;
-    int L0, C, N;
+    int L0, N;
     int Lc = 0, Llast = 0;
-    double TQ = 0, TW = 0;
-
-private:
-    std::array<int, 4> colunas_;
+    Pagina pagina;
 };
-
-void BlocoQuessa(F_Certificado& F, int) { F.ImprimeTotaisCertificadoSanitario(); }
-void BlocoBexaldo(F_Certificado& F, int) { F.ImprimeTotaisGuiaTransitoBexaldo(); }
-void BlocoCordanel(F_Certificado& F, int) { F.ImprimeTotaisGuiaTransitoCordanel(); }
-
-const Membro kQuessa{13, -10, 12, 0, 10, {15, 76, 97, 113}, 70, 15, {125, 125, 125, 125},
-                     126, {1, 127, 253}, {1, 126, 253}, BlocoQuessa};
-const Membro kBexaldo{11, -5, 12, 0, 12, {15, 76, 97, 113}, 70, 15, {125, 125, 125, 125},
-                      126, {1, 127, 253}, {1, 126, 253}, BlocoBexaldo};
-// Cordanel's pieces overlap by one character.
-const Membro kCordanel{14, -3, 14, -3, 10, {8, 73, 89, 113}, 74, 8, {125, 63, 100, 90},
-                       119, {1, 119, 238}, {1, 119, 238}, BlocoCordanel};
-const Membro kTervoli{11, -5, 11, -5, 12, {7, 73, 97, 113}, 70, 8, {125, 125, 125, 125},
-                      126, {1, 127, 253}, {1, 126, 253}, ImprimeRodapeGuiaBexaldoTervoli};
 
 constexpr int kNorvascoL0 = 15, kNorvascoC = -5, kNorvascoN = 22, kNorvascoLargura = 150;
 
@@ -109,14 +97,22 @@ void Imprime(void* FormVar, const Membro& M)
 {
     F_Certificado& f = U_Rel_Nota_Avulsa_Certificado_Inspecao::Formulario(FormVar);
     const bool metodoC = platform::text::VarToStr(U_TALVO::LeConfiguracao("calculo_faturamento")) == "METODO_C";
-    Paginacao pg(f, metodoC ? M.L0MetodoC : M.L0, metodoC ? M.CMetodoC : M.C, M.N, M.ColunasLinha);
-    const auto bloco = [&] { M.Bloco(f, pg.C); };
-    pg.Linhas(bloco, M.ColunasContinua[0]);
+    Paginacao pg(f, metodoC ? M.L0MetodoC : M.L0, metodoC ? M.CMetodoC : M.C, M.N);
+    f.Q_Relatorio.First();
+    pg.pagina.Consignatario = f.Q_Relatorio.FieldByName("CONSIGNATARIO").AsString();
+    if (M.Prepara)
+        M.Prepara(f, pg.pagina);
+    Passo onde = Passo::Linhas;
+    const auto bloco = [&] { M.Bloco(f, pg.pagina, onde); };
+    const auto quebra = [&](int Coluna) { pg.Quebra(bloco, Coluna, M.LinhaContinua, M.EstiloContinua); };
+    pg.Linhas({M.ColunasLinha, M.CorteDescricao, M.LarguraPeso, M.LarguraQuantidade, M.EstiloValores},
+              [&] { quebra(M.ColunasContinua[0]); });
     if (!f.Memo1->Lines().empty() || !pg.Cheia()) {
+        onde = Passo::Asteriscos;
         if (pg.Cheia())
-            pg.Quebra(bloco, M.ColunasContinua[1]);
+            quebra(M.ColunasContinua[1]);
         if (pg.Lc != pg.L0) {
-            pg.Imprime(pg.Lc, M.ColunaAsteriscos, std::string(M.Asteriscos, '*'), normal);
+            pg.Imprime(pg.Lc, M.ColunaAsteriscos, std::string(M.Asteriscos, '*'), M.EstiloAsteriscos);
             ++pg.Lc;
         }
     }
@@ -125,18 +121,23 @@ void Imprime(void* FormVar, const Membro& M)
     for (std::size_t i = 0; i < M.InicioPedaco.size(); ++i) {
         if (n <= M.MinimoPedaco[i])
             continue;
+        onde = i == 0 ? Passo::Pedaco1 : Passo::Pedaco23;
         if (pg.Cheia())
-            pg.Quebra(bloco, M.ColunasContinua[i == 0 ? 2 : 3]);
-        pg.Imprime(pg.Lc, 15, f.RemoveChar(Trim(platform::text::Copy(texto, M.InicioPedaco[i], M.TamanhoPedaco))));
+            quebra(M.ColunasContinua[i == 0 ? 2 : 3]);
+        pg.Imprime(pg.Lc, M.ColunaPedaco, f.RemoveChar(Trim(platform::text::Copy(texto, M.InicioPedaco[i], M.TamanhoPedaco))),
+                   M.EstiloPedaco);
         ++pg.Lc;
     }
+    onde = Passo::Final;
     bloco();
 }
 
 void ImprimeNorvasco(void* FormVar, bool Guia)
 {
     F_Certificado& f = U_Rel_Nota_Avulsa_Certificado_Inspecao::Formulario(FormVar);
-    Paginacao pg(f, kNorvascoL0, kNorvascoC, kNorvascoN, {12, 98, 118, 135});
+    Paginacao pg(f, kNorvascoL0, kNorvascoC, kNorvascoN);
+    f.Q_Relatorio.First();
+    pg.pagina.Consignatario = f.Q_Relatorio.FieldByName("CONSIGNATARIO").AsString();
     const auto blocoGuia = [&] { f.ImprimeTotaisGuiaTransitoNorvasco(); };
     const auto bloco = [&] {
         if (Guia)
@@ -144,7 +145,7 @@ void ImprimeNorvasco(void* FormVar, bool Guia)
         else
             f.ImprimeTotaisCertificadoSanitarioNorvasco();
     };
-    pg.Linhas(bloco, 125);
+    pg.Linhas({{12, 98, 118, 135}}, [&] { pg.Quebra(bloco, 125); });
     if (Guia && !f.Memo1->Lines().empty() && pg.Cheia())
         pg.Quebra(bloco, 125);
     std::string obs = U_TALVO::JuntaLinhas(Trim(f.Memo1->Text()));
@@ -164,72 +165,12 @@ void ImprimeNorvasco(void* FormVar, bool Guia)
     bloco();
 }
 
-void ImprimeRodapeGuiaBexaldoTervoli(F_Certificado& F, int C)
-{
-    TRDprint& p = F.RDprint1;
-    const auto campo = [&](const char* Nome) { return F.Q_Relatorio.FieldByName(Nome).AsString(); };
-    const auto imprime = [&](int Linha, int Coluna, const std::string& Texto, Style Estilo = comp17) {
-        p.ImpF(Linha, C + Coluna, Texto, Estilo);
-    };
-    const bool dados = F.Q_Verifica_Imprime_Dados.FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
-    const platform::text::DateTime hoje = platform::text::Today();
-    imprime(24, 25, campo("NOTAS"));
-    imprime(24, 55, F.edSerie->Text());
-    imprime(24, 73, U_TALVO::AlinhaDireita(FormatFloat(",0.000", F.Total_Peso), 15));
-    imprime(24, 96, U_TALVO::AlinhaDireita(FormatFloat(",0.00", F.Total_Quantidade), 10));
-    imprime(24, 112, F.edGrau1->Text() + " " + F.edGrau2->Text());
-    imprime(26, 26, campo("PONTO_EMBARQUE"));
-    imprime(26, 89, campo("REMETENTE"));
-    imprime(28, 89, platform::text::Copy(campo("EMBARCADOR"), 1, 35));
-    imprime(28, 27, campo("ESTABELECIMENTO_ORIGEM") + "- S.I.F " + F.EdtSif->Text());
-    if (dados)
-        imprime(28, 37, F.Nota().CIDADE);
-    imprime(27, 25, U_Rel_Nota_Avulsa_Certificado_Inspecao::FirmaBexaldo());
-    imprime(27, 90, F.ImprimeDiversos ? "DIVERSOS" : F.Consignatario_Ini);
-    if (dados)
-        imprime(28, 27, platform::text::Copy(F.Nota().NOME_EMPRESA, 1, 35));
-    imprime(29, 26, dados ? "Rodoviário - " + F.edPlaca->Text() : F.edMeioTransporte->Text());
-    imprime(29, 87, F.ImprimeDiversos ? "DIVERSOS" : campo("DESTINO"));
-    imprime(30, 36,
-            platform::text::FormatDateTime(platform::text::BrazilianFormatSettings().LongTimeFormat, F.HoraLacre()));
-    imprime(30, 87, F.edNumeroLacre->Text());
-    imprime(31, 60, FormatFloat("00", F.edVias->Value()));
-    imprime(34, 25, U_TALVO::AlinhaDireita(campo("CIDADE"), 24) + ",", normal);
-    imprime(34, 75, platform::text::FormatDateTime("dd", hoje), normal);
-    imprime(34, 95, U_TALVO::MesExtenso(U_TALVO::DecodificaDataHora(hoje).Mes), normal);
-    imprime(34, 120, platform::text::FormatDateTime("yy", hoje), normal);
-}
-
-void ImprimeCertificadoSanitarioQuessa(void* FormVar) { Imprime(FormVar, kQuessa); }
-void ImprimeGuiaTransitoBexaldo(void* FormVar) { Imprime(FormVar, kBexaldo); }
-void ImprimeGuiaTransitoCordanel(void* FormVar) { Imprime(FormVar, kCordanel); }
-void ImprimeGuiaTransitoBexaldoTervoli(void* FormVar) { Imprime(FormVar, kTervoli); }
 void ImprimeCertificadoSanitarioNorvasco(void* FormVar) { ImprimeNorvasco(FormVar, false); }
 void ImprimeGuiaTransitoNorvasco(void* FormVar) { ImprimeNorvasco(FormVar, true); }
 
 }
 
 using namespace U_CertificadoGuiaPaginado;
-
-EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_impressao_certificado_sanitario_quessa)
-{
-    ImprimeCertificadoSanitarioQuessa(VariavelFormulario);
-}
-
-EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_impressaoGuiaTransitoBexaldo)
-{
-    ImprimeGuiaTransitoBexaldo(VariavelFormulario);
-}
-
-EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_impressao_guia_transito_cordanel)
-{
-    ImprimeGuiaTransitoCordanel(VariavelFormulario);
-}
-
-EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_impressao_guia_transito_bexaldo_tervoli)
-{
-    ImprimeGuiaTransitoBexaldoTervoli(VariavelFormulario);
-}
 
 EXPORTACAO_IMPRESSAO(VariavelFormulario, ex_impressao_certificado_sanitario_norvasco)
 {
