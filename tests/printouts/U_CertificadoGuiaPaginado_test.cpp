@@ -177,4 +177,86 @@ TEST_F(CertificadoPaginadoTest, NorvascoBreaksAFullPage)
     EXPECT_EQ(Texto(1, 15, 7, 150), "OBS: 0123456789" + std::string(135, '*'));
 }
 
+TEST_F(CertificadoPaginadoTest, LorvantiCertificatePagesWithItsOwnTotals)
+{
+    Imprime("ex_impressao_certificado_sanitario_lorvanti", 12, "Manter refrigerado");
+    ASSERT_EQ(Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 22, 9, 10), "PRODUTO 12");
+    EXPECT_EQ(Texto(0, 22, 124, 11), "CONTINUA...");
+    EXPECT_EQ(Texto(0, 24, 76, 15), "        120,000");
+    EXPECT_EQ(Texto(1, 11, 9, 18), "Manter refrigerado");
+    EXPECT_EQ(Texto(1, 24, 76, 15), "          0,000");
+    EXPECT_EQ(Texto(1, 24, 97, 10), "      0,00");
+    EXPECT_EQ(Texto(1, 26, 86, 23), "Frigorífico Modelo Ltda");
+    EXPECT_EQ(Texto(1, 27, 86, 15), "Açougue Central");
+    Imprime("ex_impressao_certificado_sanitario_lorvanti", 13);
+    ASSERT_EQ(Paginas().size(), 2u);
+    EXPECT_EQ(Texto(1, 11, 9, 10), "PRODUTO 13");
+    EXPECT_EQ(Texto(1, 12, 9, 73), std::string(73, '*'));
+    EXPECT_TRUE(Paginas()[1].StylesAt(12, 9).Has(platform::print::normal));
+    EXPECT_EQ(Texto(1, 24, 76, 15), "         10,000");
+}
+
+TEST_F(CertificadoPaginadoTest, LorvantiBranchPrintsCompanyThreeAndTheFirmsName)
+{
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET RAZAO_SOCIAL = 'LORVANTI FILIAL'");
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 3}, {"RAZAO_SOCIAL", "Lorvanti Unidade Tres Ltda"}});
+    Imprime("ex_impressao_certificado_sanitario_lorvanti", 1);
+    EXPECT_EQ(Texto(0, 26, 86, 26), "Lorvanti Unidade Tres Ltda");
+    EXPECT_EQ(Texto(0, 28, 86, 23), "LORVANTI ALIMENTOS S.A.");
+    // The northern plant prints its own name and no totals.
+    Imprime("ex_impressao_certificado_sanitario_lorvantinorte", 1);
+    EXPECT_EQ(Texto(0, 26, 86, 29), "LORVANTI NORTE ALIMENTOS LTDA");
+    EXPECT_EQ(Texto(0, 28, 86, 15), "LORVANTI FILIAL");
+    EXPECT_EQ(platform::text::Trim(Texto(0, 24, 76, 31)), "");
+}
+
+TEST_F(CertificadoPaginadoTest, DravelPrintsItsBrandOnlyInTheContinuingFooters)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET MARCA = 'BOI BOM'");
+    Imprime("ex_impressao_certificado_sanitario_dravel", 10, "ABC");
+    ASSERT_EQ(Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 23, 6, 10), "PRODUTO 10");
+    EXPECT_EQ(Texto(0, 23, 124, 11), "CONTINUA...");
+    EXPECT_EQ(Texto(0, 27, 35, 7), "BOI BOM");
+    EXPECT_EQ(Texto(0, 24, 110, 13), "Temp.: 0 GRAU");
+    EXPECT_EQ(Texto(1, 14, 6, 4), "ABC ");
+    EXPECT_EQ(Texto(1, 27, 35, 7), "       ");
+    EXPECT_EQ(Texto(1, 34, 55, 13), "CAMPO GRANDE,");
+    Imprime("ex_impressao_certificado_sanitario_dravel", 1);
+    EXPECT_EQ(Texto(0, 15, 6, 73), std::string(73, '*'));
+    EXPECT_EQ(Texto(0, 27, 35, 7), "       ");
+}
+
+TEST_F(CertificadoPaginadoTest, BrisamarPrintsOnItsOwnPageInTheDefaultFont)
+{
+    Imprime("ex_impressao_certificado_sanitario_brisamar", 11, Observacao(173));
+    ASSERT_EQ(Paginas().size(), 2u);
+    EXPECT_EQ(Paginas()[0].Settings().columns, 94);
+    EXPECT_EQ(Paginas()[0].Settings().pitch, platform::print::S10cpp);
+    EXPECT_EQ(Texto(0, 12, 4, 10), "PRODUTO 01");
+    EXPECT_TRUE(Paginas()[0].StylesAt(12, 4).Has(platform::print::comp17));
+    EXPECT_TRUE(Paginas()[0].StylesAt(12, 60).Empty());
+    EXPECT_EQ(Texto(0, 22, 4, 11), "CONTINUA...");
+    EXPECT_EQ(Texto(1, 12, 4, 10), "PRODUTO 11");
+    EXPECT_EQ(Texto(1, 13, 3, 90), std::string(90, '*'));
+    EXPECT_EQ(Texto(1, 14, 4, 87), Observacao(86) + " ");
+    EXPECT_EQ(Texto(1, 15, 4, 87), Observacao(172).substr(86) + " ");
+    EXPECT_EQ(Linha(1, 16), "");
+    EXPECT_EQ(Texto(1, 27, 17, 15), "BRISAMAR - SIF ");
+    EXPECT_EQ(Texto(1, 32, 55, 1), "3");
+    EXPECT_EQ(Texto(1, 34, 47, 17), "CAMPO GRANDE - MS");
+}
+
+TEST_F(CertificadoPaginadoTest, BrisamarCutsALongDescription)
+{
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 1}, {"DESCRICAO_CERTIFICADO", std::string(60, 'D')}});
+    db.Insert("TALVO_MAT.ITEM_NOTA_SERVICO", {{"SEQUENCIAL_ITEM_NOTA_SERVICO", 1}, {"ID_ITEM_NOTA", 1},
+                                              {"SEQUENCIAL_NOTA_SAIDA", 900}, {"CODIGO_PRODUTO", 1}});
+    Configura("ex_impressao_certificado_sanitario_brisamar", "");
+    Abre();
+    CertificadoTest::Imprime(1);
+    EXPECT_EQ(Texto(0, 12, 4, 51), std::string(50, 'D') + " ");
+}
+
 }
