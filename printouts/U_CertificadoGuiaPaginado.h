@@ -51,9 +51,21 @@ struct Membro {
 
 void Imprime(void* FormVar, const Membro& M);
 
+// Lorvanti's block (also Talbrisa's): notes, series, the page's totals (not on the northern
+// plant's form), temperature, sender, consignee, shipper, transport, seal, copies and date.
+void ImprimeBlocoLorvanti(TF_Rel_Nota_Avulsa_Certificado_Inspecao& F, const Pagina& P, const std::string& Notas,
+                          bool Norte);
+
 // Norvasco's forms: a product area of 22 lines always filled, the observation in lines of 150
 // completed with asterisks; the guide breaks the page before an observation on a full page.
 void ImprimeNorvasco(void* FormVar, bool Guia);
+
+// A plant registered as company 3 (its name under [certificados] in `ChaveFilial`, default
+// `Filial`) sends as that company, the firm's legal name as shipper; any other sender and
+// shipper are the first row's.
+void RemetenteEmbarcador(TF_Rel_Nota_Avulsa_Certificado_Inspecao& F, const char* ChaveFilial, const char* Filial,
+                         const char* ChaveRazaoSocial, const char* RazaoSocial, std::string& Remetente,
+                         std::string& Embarcador);
 
 void ImprimeCertificadoSanitarioQuessa(void* FormVar);
 void ImprimeGuiaTransitoBexaldo(void* FormVar);

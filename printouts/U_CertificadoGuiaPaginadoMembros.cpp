@@ -25,6 +25,24 @@ std::string Ajuste(const char* Chave, const char* Padrao)
     return platform::os::Settings::Current().Get("certificados", Chave, Padrao);
 }
 
+}
+
+void RemetenteEmbarcador(F_Certificado& F, const char* ChaveFilial, const char* Filial, const char* ChaveRazaoSocial,
+                         const char* RazaoSocial, std::string& Remetente, std::string& Embarcador)
+{
+    Remetente = F.Q_Relatorio.FieldByName("REMETENTE").AsString();
+    Embarcador = F.Q_Relatorio.FieldByName("EMBARCADOR").AsString();
+    if (Remetente != Ajuste(ChaveFilial, Filial))
+        return;
+    platform::db::Query empresa("Q_Empresa", "Data_Base");
+    empresa.SQL().AddStrings({"Select Razao_Social", "  from talvo_fis.empresa", " where codigo_empresa = 3"});
+    empresa.Open();
+    Remetente = empresa.IsEmpty() ? std::string() : empresa.FieldByName("Razao_Social").AsString();
+    Embarcador = Ajuste(ChaveRazaoSocial, RazaoSocial);
+}
+
+namespace {
+
 // Prints a block's items at the member's offset.
 struct Folha {
     F_Certificado& F;
@@ -88,25 +106,18 @@ void ImprimeRodapeGuiaBexaldoTervoli(F_Certificado& F, const Pagina& P, Passo)
     imprime(34, 120, imprime.Ano(), normal);
 }
 
-// Lorvanti's branch is registered as company 3: its sender is that company's name, its shipper
-// the firm's legal name.
 void PreparaLorvanti(F_Certificado& F, Pagina& P)
 {
-    P.Remetente = F.Q_Relatorio.FieldByName("REMETENTE").AsString();
-    P.Embarcador = F.Q_Relatorio.FieldByName("EMBARCADOR").AsString();
-    if (P.Remetente != Ajuste("filial_lorvanti", "LORVANTI FILIAL"))
-        return;
-    platform::db::Query empresa("Q_Empresa", "Data_Base");
-    empresa.SQL().AddStrings({"Select Razao_Social", "  from talvo_fis.empresa", " where codigo_empresa = 3"});
-    empresa.Open();
-    P.Remetente = empresa.IsEmpty() ? std::string() : empresa.FieldByName("Razao_Social").AsString();
-    P.Embarcador = Ajuste("razao_social_lorvanti", "LORVANTI ALIMENTOS S.A.");
+    RemetenteEmbarcador(F, "filial_lorvanti", "LORVANTI FILIAL", "razao_social_lorvanti", "LORVANTI ALIMENTOS S.A.",
+                        P.Remetente, P.Embarcador);
 }
 
-void BlocoLorvanti(F_Certificado& F, const Pagina& P, bool Norte)
+}
+
+void ImprimeBlocoLorvanti(F_Certificado& F, const Pagina& P, const std::string& Notas, bool Norte)
 {
     const Folha imprime{F, 0};
-    imprime(24, 22, imprime.Campo("NOTAS"));
+    imprime(24, 22, Notas);
     imprime(24, 52, F.edSerie->Text());
     if (!Norte) {
         imprime(24, 76, imprime.Peso(P.TW, 15));
@@ -126,8 +137,16 @@ void BlocoLorvanti(F_Certificado& F, const Pagina& P, bool Norte)
     imprime(34, 126, imprime.Ano(), normal);
 }
 
-void BlocoLorvantiSul(F_Certificado& F, const Pagina& P, Passo) { BlocoLorvanti(F, P, false); }
-void BlocoLorvantiNorte(F_Certificado& F, const Pagina& P, Passo) { BlocoLorvanti(F, P, true); }
+namespace {
+
+void BlocoLorvantiSul(F_Certificado& F, const Pagina& P, Passo)
+{
+    ImprimeBlocoLorvanti(F, P, F.Q_Relatorio.FieldByName("NOTAS").AsString(), false);
+}
+void BlocoLorvantiNorte(F_Certificado& F, const Pagina& P, Passo)
+{
+    ImprimeBlocoLorvanti(F, P, F.Q_Relatorio.FieldByName("NOTAS").AsString(), true);
+}
 
 // The brand prints only in the blocks up to the first observation slice.
 void BlocoDravel(F_Certificado& F, const Pagina& P, Passo Onde)

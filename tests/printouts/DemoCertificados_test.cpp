@@ -1,4 +1,5 @@
 #include "core/U_ImpressaoExportacoes.h"
+#include "printouts/U_CertificadoGuiaBlocoObservacao.h"
 #include "printouts/U_CertificadoGuiaComestivel.h"
 #include "printouts/U_CertificadoGuiaPaginado.h"
 #include "printouts/U_CertificadoGuiaRodape.h"
@@ -26,6 +27,7 @@ TEST_F(CertificadoDemoTest, DemoNotesOnEveryForm)
     using namespace U_CertificadoGuiaComestivel;
     using namespace U_CertificadoGuiaPaginado;
     using namespace U_CertificadoGuiaRodape;
+    using namespace U_CertificadoGuiaBlocoObservacao;
     struct Caso {
         const char* exportacao;
         void (*layout)(void*);
@@ -53,6 +55,8 @@ TEST_F(CertificadoDemoTest, DemoNotesOnEveryForm)
         {"ex_impressao_certificado_sanitario_lorvantinorte", ImprimeCertificadoSanitarioLorvantiNorte, false, true},
         {"ex_impressao_certificado_sanitario_dravel", ImprimeCertificadoSanitarioDravel, false, true},
         {"ex_impressao_certificado_sanitario_brisamar", ImprimeCertificadoSanitarioBrisamar, false, true},
+        {"ex_impressao_certificado_sanitario_talbrisa", ImprimeCertificadoSanitarioTalbrisa, false, true},
+        {"ex_impressao_guia_transito_lorvanti", ImprimeGuiaTransitoLorvanti, true, true},
         {"ex_ImpressaoGuiaTransitoVeltram", ImprimeGuiaTransitoVeltram, true, true},
         {"ex_impressao_guia_transito_quiprado", ImprimeGuiaTransitoQuiprado, true, true},
         {"ex_impressao_guia_transito_avulso_drovane", ImprimeGuiaTransitoDrovane, true, true},
@@ -83,7 +87,12 @@ TEST_F(CertificadoDemoTest, DemoNotesOnEveryForm)
             form->edMeioTransporte->SetText("CAMINHAO FRIGORIFICO");
             form->Memo1->SetText(nota == 80603 ? kObservacaoLonga
                                                : "Produto mantido sob refrigeracao\r\nEmbarque conferido pelo SIF");
+            // Talbrisa's certificate always goes to the preview.
+            const bool previa = std::string(c.exportacao) == "ex_impressao_certificado_sanitario_talbrisa";
+            if (previa)
+                driver.ExpectPreview();
             CertificadoTest::Imprime(c.guia ? 0 : 1);
+            driver.Verify();
             ConfereReferencia("certificados/" + std::string(c.exportacao) + "_" + std::to_string(nota) + ".txt",
                               platform::print::DumpPages(Paginas()));
         }
