@@ -2,7 +2,8 @@
 // (set here through `talvo-host sql`, as the test's own precondition); the host's window opens
 // the authorised demo NF-e 80601 in the fiscal-document console; "Certificados" opens the
 // print-parameter form with the company's defaults; "Certificado Sanitário" and "&Visualiza"
-// show the page, whose totals line carries the note number, the series and the weight.
+// show the page, whose totals line carries the note number, the series and the weight; then the
+// Norvasco guide is previewed from the same form.
 // Usage: node certificado.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -52,6 +53,19 @@ async function steps(page) {
   await preview.locator('button', { hasText: 'Fechar' }).click();
   await preview.waitFor({ state: 'detached', timeout: waitMs });
 
+  // The Norvasco guide from the same form: the product area filled with asterisks down to line 36
+  // and the block from line 38.
+  await form.locator('[data-name="rgTipoDocumento"] label', { hasText: 'Guia Trânsito' }).locator('input').click();
+  await form.locator('[data-name="B_Visualiza"]').click();
+  await preview.waitFor({ timeout: waitMs });
+  const guia = (await preview.locator('pre.page').innerText()).split('\n');
+  assert.ok(/^\s+CARNE BOVINA RESFRIADA - CONTRAFILE\s+1\.000,000\s+40,00\s+CAIXAS$/.test(guia[14] || ''), guia.join('\n'));
+  assert.strictEqual((guia[35] || '').trim(), '*'.repeat(150), guia.join('\n'));
+  assert.ok(/^\s+8061\s+1\s+-18 GRAUS$/.test(guia[37] || ''), guia.join('\n'));
+  await page.screenshot({ path: path.join(artefacts, 'certificado_guia_norvasco.png') });
+  await preview.locator('button', { hasText: 'Fechar' }).click();
+  await preview.waitFor({ state: 'detached', timeout: waitMs });
+
   await form.locator('[data-name="B_Sair"]').click();
   await form.waitFor({ state: 'detached', timeout: waitMs });
   await console.locator('.titlebar button.close').click();
@@ -68,7 +82,8 @@ async function main() {
   try {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
-    await sql(db, "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_CERTIFICADO_INSPECAO = 'ex_impressao_certificado_sanitario_mircosta'");
+    await sql(db, "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_CERTIFICADO_INSPECAO = 'ex_impressao_certificado_sanitario_mircosta',"
+      + " IMPRIME_GUIA_TRANSITO = 'ex_impressao_guia_transito_norvasco'");
     talvo = startHost(host, ['--db', db, '--sem-console']);
     const address = await talvo.address;
     context = await launchBrowser(work);
