@@ -3,9 +3,7 @@
 #include "edoc/U_eDoc.h"
 #include "printouts/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
-namespace {
-
-NotaOrigem NotaDaSelecao(TF_eDoc& Console)
+NotaOrigem U_Rel_Nota_Avulsa_Certificado_Inspecao::NotaDaSelecao(TF_eDoc& Console)
 {
     platform::db::Query& s = Console.Q_NFeSelecionada;
     NotaOrigem nota;
@@ -17,9 +15,12 @@ NotaOrigem NotaDaSelecao(TF_eDoc& Console)
     return nota;
 }
 
+namespace {
+
 const bool kInstalado = [] {
     MostraCertificadoEDoc = [](TF_eDoc& Console) {
-        U_Rel_Nota_Avulsa_Certificado_Inspecao::MostraCertificado(NotaDaSelecao(Console));
+        U_Rel_Nota_Avulsa_Certificado_Inspecao::MostraCertificado(
+            U_Rel_Nota_Avulsa_Certificado_Inspecao::NotaDaSelecao(Console));
     };
     return true;
 }();

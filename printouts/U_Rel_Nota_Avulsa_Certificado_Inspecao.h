@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class TF_eDoc;
+
 // The note a certificate or guide is printed for, as the console hands it over: the note's
 // key and printed number, its company, and the issuing company's city and name.
 struct NotaOrigem {
@@ -139,5 +141,8 @@ std::string FirmaBexaldo();
 
 // Opens the form for the note, modally, and releases it.
 void MostraCertificado(const NotaOrigem& Nota);
+
+// The note on the current row of the fiscal-document console's selection.
+NotaOrigem NotaDaSelecao(TF_eDoc& Console);
 
 }
