@@ -75,18 +75,6 @@ int LinhasObservacao(int Tamanho, int W);
 // Prints the note of the form behind `FormVar` as the member's form.
 void Imprime(void* FormVar, const Membro& M);
 
-// The members, by layout routine.
-extern const Membro kCertificadoMircosta;
-extern const Membro kCertificadoMircostaSolvara;
-extern const Membro kGuiaMircosta;
-extern const Membro kCertificadoMircostaNardel;
-extern const Membro kGuiaMircostaNardel;
-extern const Membro kGuiaMircostaSolvara;
-extern const Membro kCertificadoMircostaOestrana;
-extern const Membro kCertificadoLindoro;
-extern const Membro kGuiaOstrel;
-extern const Membro kGuiaNardel;
-
 void ImprimeCertificadoSanitarioMircosta(void* FormVar);
 void ImprimeCertificadoSanitarioMircostaSolvara(void* FormVar);
 void ImprimeGuiaTransitoMircosta(void* FormVar);

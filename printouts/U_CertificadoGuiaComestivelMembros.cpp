@@ -78,8 +78,6 @@ const std::array<int, 4> kLinhaSolvara{8, 85, 106, 130};
 
 const Variante kMircostaComestivel{16, 18, 0, kW, kLinhaComestivel, 8, kRodapeCertificadoComestivel, {}};
 
-}
-
 const Membro kCertificadoMircosta{
     "",
     kMircostaComestivel,
@@ -140,6 +138,8 @@ const Membro kGuiaNardel{
     {15, 12, 0, kW, {20, 80, 101, 122}, 8, kRodapeNardel, {}, 7},
     {15, 12, 0, kW, {20, 80, 101, 122}, 8, kRodapeNardel, {}, 7},
     true, "", "yy", nullptr, "", false, true, 0, -1, kColunasNardel};
+
+}
 
 void ImprimeCertificadoSanitarioMircosta(void* FormVar) { Imprime(FormVar, kCertificadoMircosta); }
 void ImprimeCertificadoSanitarioMircostaSolvara(void* FormVar) { Imprime(FormVar, kCertificadoMircostaSolvara); }
