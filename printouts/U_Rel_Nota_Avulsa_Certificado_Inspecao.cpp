@@ -78,6 +78,8 @@ Label* Rotulo(Form& F, const char* Nome, const char* Texto, int Left, int Top)
     l->Caption = Texto;
     l->Left = Left;
     l->Top = Top;
+    l->Width = 160;
+    l->Height = 13;
     return l;
 }
 

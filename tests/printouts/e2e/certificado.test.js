@@ -39,6 +39,7 @@ async function steps(page) {
   await until(() => valor('EdtSif'), '2806', 'the company\'s SIF');
   await type(form.locator('[data-name="edNumeroLacre"]'), 'L8061');
   await form.locator('[data-name="rgTipoDocumento"] label', { hasText: 'Certificado Sanitário' }).locator('input').click();
+  await page.screenshot({ path: path.join(artefacts, 'certificado_parametros.png') });
   await form.locator('[data-name="B_Visualiza"]').click();
 
   const preview = page.locator('.box', { has: page.locator('pre.page') });
