@@ -214,6 +214,8 @@ public:
     bool utilizaIntegracaoSafeTrace = false;
     bool V_ValidaSigSifApuracaoFechamentoAbate = false;
     bool V_ExistGuiaRecolhimento = false;
+    // Whether a slaughter lot settled for the livestock purchase order lies in a closed SIGSIF calculation.
+    bool possuiApuracaoSigSifFechada(double id_ordem_compra_gado);
     bool vPermiteContigenciaFSDA = true;
     std::string delimitador;
     std::string ServerURL;
@@ -453,7 +455,7 @@ public:
     void incluirExportacaoNFe(std::vector<std::string>& Lista, int id_nota);
     void incluirObservacaoContribuinte(std::vector<std::string>& Lista, int id_nota);
     void incluirDeclaracaoImportacao(std::vector<std::string>& Lista, double id_item_nota);
-    void incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota);
+    void incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota, const std::string& Modelo);
     void GerarCamposExportacaoItem(std::vector<std::string>& Lista, double id_item_nota);
     void GerarExportacaoIndireta(std::vector<std::string>& Lista, double id_item_nota);
     void GerarOrigemCombustivel(std::vector<std::string>& Lista, double id_item_nota);
@@ -874,6 +876,7 @@ public:
     platform::db::Query& Q_Documentos_Financeiros = Own<platform::db::Query>("Q_Documentos_Financeiros", "Data_Base");
     platform::db::Query& QVoucher = Own<platform::db::Query>("QVoucher", "Data_Base");
     platform::db::Query& Q_ValePallet = Own<platform::db::Query>("Q_ValePallet", "Data_Base");
+    platform::db::Query& Q_Relatorio = Own<platform::db::Query>("Q_Relatorio", "Data_Base");
     platform::db::Query& Q_LayoutArquivoCampos = Own<platform::db::Query>("Q_LayoutArquivoCampos", "Data_Base");
     platform::db::Query& Q_VendasCartao = Own<platform::db::Query>("Q_VendasCartao", "Data_Base");
     platform::db::Query& Q_HistoricoTransacaoCartao =
@@ -896,7 +899,11 @@ public:
     void gerarBoletosAutorizados(platform::db::Query& Selecao, int Operacao);
     bool boletosHomologados();
     void atualizarNumeroNota(platform::db::Dataset& Dados);
-    void cancelarNFeBanco(double id_nota_fiscal, const std::string& data);
+    void cancelarNFeBanco(double id_nota_fiscal, const platform::text::Variant& data);
+    // The return voucher and the pallet voucher of one note, the list of overdue stubs.
+    void imprimirVoucher(double id_nota_fiscal);
+    void imprimirCanhotosPendentes();
+    void imprimirValePallet(double id_nota_fiscal);
     void btnDocumentosClick(platform::ui::Component* Sender);
     void BtnCertificadosClick(platform::ui::Component* Sender);
     void verificaSelecaoFaturamento(platform::db::Query& Selecao);
@@ -925,6 +932,9 @@ public:
     // Card sales of the selection: a failed check or capture puts only that note back in processing.
     void verificarPreAutorizacaoCartao();
     void capturarTransacoesCartao();
+    // Fiscal model of a note ("55" when it has none or is not found) and of a point-of-sale coupon.
+    std::string modeloDocumentoNota(double id_nota_fiscal);
+    std::string modeloDocumentoCupom(double id_cupom);
 
 private:
     void CriaControlesPosEnvio();
@@ -934,6 +944,7 @@ private:
     void MontaConsultasCartao();
     void imprimirDocumentosNotas(platform::db::Query& Selecao);
     void imprimirDuplicatas(TF_eDocImpressaoBoleto& Boleto);
+    void MontaConsultasDocumentos();
     bool semNumeroExcluido_ = false;
     void abrirNotasPlugBoleto();
     void abrirTitulosPlugBoleto();
@@ -1004,6 +1015,8 @@ public:
     void resolverNFSe(platform::db::Query& Selecao);
     void definirStatusNFSe();
     void gerenciaReenvioemailsNFSe(platform::db::Query& Selecao);
+    // The automatic counterpart of the re-send: every NFS-e of the dataset, without asking.
+    void gerenciaEnvioemailsNFSe(platform::db::Dataset& Notas);
     void enviarLoteNFSe(platform::db::Query& Selecao);
     void resolverLoteNFSe(platform::db::Query& Selecao);
     TRetornoManager lerRetornoNFSe(const std::string& Linha);
@@ -1079,6 +1092,7 @@ public:
     std::string ImprimirNFe_NFCeManagerEdoc(double ID_CUPOM, const std::string& chave_acesso, TTipoEnvioNFCe TipoEnvio,
                                             const std::string& TipoImpressao);
     void ImprimirNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita);
+    void PreviewNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita);
     void RecuperarXMLNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita, double id_Cupom,
                           TTipoEnvioNFCe TipoEnvio);
     bool ReenviarNFCe(platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, bool docPendente,

@@ -131,3 +131,14 @@ TEST_F(CartaoTest, ASelectionWithoutCardOrdersCallsNothing)
     });
     EXPECT_TRUE(checkout.chamadas.empty());
 }
+
+// The note's fiscal model: its own when it has one, "55" otherwise and for an unknown note.
+TEST_F(EDocTest, TheModelOfANoteDefaultsTo55)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = 78 WHERE ID_NOTA_FISCAL = 30002");
+    const std::pair<int, const char*> casos[] = {{30001, "55"}, {30002, "99"}, {99999, "55"}};
+    NoConsole([&](TF_eDoc& f) {
+        for (const auto& [nota, modelo] : casos)
+            EXPECT_EQ(f.modeloDocumentoNota(nota), modelo) << nota;
+    });
+}

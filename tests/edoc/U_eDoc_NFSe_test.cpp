@@ -274,6 +274,25 @@ TEST_F(EDocNFSeTest, EmailResendRefusesNotesInTypingAndAnEmptySelection)
         EXPECT_NE(email.find(linha), std::string::npos) << linha << "\n" << email;
 }
 
+// The automatic e-mail asks nothing and checks no state: each row of the dataset is mailed.
+TEST_F(EDocNFSeTest, TheAutomaticEmailMailsEveryNoteWithoutAsking)
+{
+    nfse.Registra({"9003", "7801", "781", "1", "AUTORIZADA", "7897", "", "09/12/2026 11:00:00"});
+    nfse.Registra({"9004", "7802", "782", "1", "AUTORIZADA", "7898", "", "09/12/2026 11:00:00"});
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801, 7802});
+        f.gerenciaEnvioemailsNFSe(f.selecionarNFSe());
+        for (const char* numero : {"781", "782"})
+            EXPECT_TRUE(Tem(Log(f), std::string("Email enviado! Nota: ") + numero +
+                                        " ! Destinatário :Casa de Carnes Paulista Ltda"))
+                << U_eDoc::TextoLista(Log(f));
+        EXPECT_TRUE(f.btnEnvia->Enabled) << "the buttons come back";
+    });
+    driver.Verify();
+    ASSERT_EQ(nfse.Emails().size(), 2u);
+    EXPECT_NE(nfse.Emails()[1].find("Handle=9004"), std::string::npos);
+}
+
 TEST_F(EDocNFSeTest, TheStatusShowsTheManagersEnvironmentAndOnlyTheNormalMode)
 {
     NaListaNFSe([&](TF_eDoc& f) {
