@@ -794,6 +794,13 @@ public:
     platform::db::Query& Q_DanfeConferencia = Own<platform::db::Query>("Q_DanfeConferencia", "Data_Base");
     platform::db::Query& Q_DanfeConferenciaItem = Own<platform::db::Query>("Q_DanfeConferenciaItem", "Data_Base");
     platform::db::Query& Q_DanfeConferenciaFatura = Own<platform::db::Query>("Q_DanfeConferenciaFatura", "Data_Base");
+    platform::db::Query& Q_DanfeConferenciaNFSe = Own<platform::db::Query>("Q_DanfeConferenciaNFSe", "Data_Base");
+    // The supplier's document the purchase-invoice form opened the console on, and its stored XML.
+    platform::db::Query& Q_NotasDestinadas = Own<platform::db::Query>("Q_NotasDestinadas", "Data_Base");
+    platform::db::Query& Q_XMLMDeExportados = Own<platform::db::Query>("Q_XMLMDeExportados", "Data_Base");
+    platform::db::DataSource& DS_NotasDestinadas = Own<platform::db::DataSource>("DS_NotasDestinadas", &Q_NotasDestinadas);
+    platform::ui::DBGrid* GridDFe = nullptr;
+    platform::db::Query& Q_DanfeConferenciaServico = Own<platform::db::Query>("Q_DanfeConferenciaServico", "Data_Base");
     platform::db::Query& Q_DacteConferencia = Own<platform::db::Query>("Q_DacteConferencia", "Data_Base");
     platform::db::Query& Q_DocDacte = Own<platform::db::Query>("Q_DocDacte", "Data_Base");
     platform::db::Query& Q_ServicoDacte = Own<platform::db::Query>("Q_ServicoDacte", "Data_Base");
@@ -823,6 +830,14 @@ public:
     void imprimeFacade();
     void previewFacade();
     void previewNFe();
+    void previewNFSe();
+    platform::db::Query* baixarDocumentosPreview(bool NFSe);
+    // The console opened by the purchase-invoice form on a received document.
+    static constexpr const char* kNotaEntradaNovo = "Ex_F_Nota_Entrada_Novo";
+    void MontaConsultasDocumentoRecebido();
+    bool documentoRecebido();
+    void mostrarDocumentoRecebido();
+    void processarDocumentoRecebido();
     void previewCTe();
     // The deployment's temporary folder (setting [edoc] pasta_temporaria), ending with a separator.
     std::string GetNomeDiretorioTemp();

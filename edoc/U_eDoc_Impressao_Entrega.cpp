@@ -82,24 +82,62 @@ constexpr int kLinhasPagina = 13;
 
 }
 
+namespace {
+
+// The item lines a receipt prints: the outgoing items of a billed note, the service items of a
+// manual invoice (origin 'M').
+const std::initializer_list<const char*> kLinhasComprovante = {
+    "(SELECT IT.SEQUENCIAL_NOTA_SAIDA, IT.ID_ITEM_SAIDA_PRODUTO ID_ITEM, IT.CODIGO_PRODUTO, NULL DESCRICAO_SERVICO,",
+    "        IT.CODIGO_UNIDADE_MEDIDA, IT.QUANTIDADE, IT.PESO, IT.VALOR_UNITARIO, IT.VALOR_ICMS_ST",
+    "   FROM TALVO_VEN.ITEM_SAIDA_PRODUTO IT",
+    "   JOIN TALVO_MAT.NOTA_SAIDA NA ON NA.SEQUENCIAL_NOTA_SAIDA = IT.SEQUENCIAL_NOTA_SAIDA",
+    "  WHERE NVL(NA.ORIGEM, 'A') <> 'M'",
+    "  UNION ALL",
+    "  SELECT NM.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_ITEM_NOTA_SERVICO, NI.CODIGO_MATERIAL, S.DESCRICAO,",
+    "         NI.UNIDADE_MEDIDA, S.QUANTIDADE, NULL, S.VALOR_UNITARIO, 0",
+    "    FROM TALVO_MAT.NOTA_SAIDA NM",
+    "    JOIN TALVO_NFE.ITEM_NOTA NI ON NI.ID_NOTA_FISCAL = NM.ID_NOTA_FISCAL",
+    "    JOIN TALVO_MAT.ITEM_NOTA_SERVICO S ON S.ID_ITEM_NOTA = NI.ID_ITEM_NOTA",
+    "   WHERE NM.ORIGEM = 'M') I"};
+
+// A receipt query: its lines, with the item lines joined where the line "@LINHAS" stands.
+void Monta(Query& Q, std::initializer_list<const char*> Linhas)
+{
+    Q.SQL().Clear();
+    for (const char* l : Linhas) {
+        if (std::string(l) != "@LINHAS") {
+            Q.SQL().Add(l);
+            continue;
+        }
+        bool primeira = true;
+        for (const char* parte : kLinhasComprovante) {
+            Q.SQL().Add(std::string(primeira ? "  JOIN " : "       ") + parte);
+            primeira = false;
+        }
+        Q.SQL().Add("    ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA");
+    }
+}
+
+}
+
 void TF_eDoc::MontaConsultasComprovantes()
 {
-    // The pages count the lines the receipt prints: both read the note's outgoing items.
-    Q_ComprovanteQuebra.SQL().SetStrings({
+    // The pages count the lines the receipt prints: both read the same item lines.
+    Monta(Q_ComprovanteQuebra, {
         "SELECT Q.ID_NOTA_FISCAL, Q.QUEBRA, Q.QUEBRA_FINAL, Q.QUEBRA * :linhas - (:linhas - 1) INICIO_SELECAO,",
         "       Q.QUEBRA * :linhas FIM_SELECAO",
-        "  FROM (SELECT DISTINCT I.ID_NOTA_FISCAL, CEIL(I.LINHA / :linhas) QUEBRA, CEIL(I.ITENS / 13) QUEBRA_FINAL",
+        "  FROM (SELECT DISTINCT L.ID_NOTA_FISCAL, CEIL(L.LINHA / :linhas) QUEBRA, CEIL(L.ITENS / 13) QUEBRA_FINAL",
         "          FROM (SELECT NS.ID_NOTA_FISCAL,",
-        "                       ROW_NUMBER() OVER (PARTITION BY NS.ID_NOTA_FISCAL ORDER BY IT.ID_ITEM_SAIDA_PRODUTO) LINHA,",
+        "                       ROW_NUMBER() OVER (PARTITION BY NS.ID_NOTA_FISCAL ORDER BY I.ID_ITEM) LINHA,",
         "                       COUNT(*) OVER (PARTITION BY NS.ID_NOTA_FISCAL) ITENS",
         "                  FROM TALVO.CLAUSULA_IN CI",
         "                  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = CI.NUMERO",
-        "                  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO IT ON IT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
-        "                 WHERE CI.CHAVE = 1) I) Q",
+        "@LINHAS",
+        "                 WHERE CI.CHAVE = 1) L) Q",
         " ORDER BY Q.ID_NOTA_FISCAL, Q.QUEBRA"});
-    Q_Comprovante.SQL().SetStrings({
+    Monta(Q_Comprovante, {
         "SELECT * FROM (",
-        "SELECT ROW_NUMBER() OVER (ORDER BY I.ID_ITEM_SAIDA_PRODUTO) LINHA,",
+        "SELECT ROW_NUMBER() OVER (ORDER BY I.ID_ITEM) LINHA,",
         "       E.CODIGO_EMPRESA CODIGO_EMITENTE, E.RAZAO_SOCIAL NOME_EMITENTE, NS.NOTA_SAIDA NUMERO_NOTA,",
         "       NS.ESPECIE || ' ' || NS.NOTA_SAIDA DOCUMENTO, TALVO.FORMATA_CNPJ(C.CGC) CNPJ_CLIENTE,",
         "       C.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL CLIENTE,",
@@ -109,7 +147,7 @@ void TF_eDoc::MontaConsultasComprovantes()
         "       'Fone:' || C.FONE TELEFONES, TO_CHAR(NS.DATA_EMISSAO, 'DD/MM/YYYY') DATA_EMISSAO,",
         "       P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO PEDIDO, CP.DESCRICAO CATEGORIA,",
         "       RP.CODIGO_REPRESENTANTE || ' - ' || RP.RAZAO_SOCIAL AGENTE, EC.DESCRICAO ESPECIE_COBRANCA,",
-        "       CD.DESCRICAO CONDICAO_PAGAMENTO, PR.CODIGO_PRODUTO, PR.DESCRICAO_FATURAMENTO DESCRICAO,",
+        "       CD.DESCRICAO CONDICAO_PAGAMENTO, I.CODIGO_PRODUTO, NVL(I.DESCRICAO_SERVICO, PR.DESCRICAO_FATURAMENTO) DESCRICAO,",
         "       DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', 1, I.QUANTIDADE) VOLUMES,",
         "       DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', I.QUANTIDADE, I.PESO) PESO, I.CODIGO_UNIDADE_MEDIDA UNIDADE,",
         "       I.VALOR_UNITARIO, NVL(I.VALOR_ICMS_ST, 0) ICMS_ST, P.ORDEM_CARREGAMENTO,",
@@ -118,10 +156,10 @@ void TF_eDoc::MontaConsultasComprovantes()
         "       ROUND(DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', I.QUANTIDADE, DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', 1,",
         "             I.QUANTIDADE)) * I.VALOR_UNITARIO + NVL(I.VALOR_ICMS_ST, 0), 2) VALOR_TOTAL, 1 ITENS",
         "  FROM TALVO_MAT.NOTA_SAIDA NS",
-        "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+        "@LINHAS",
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-        "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+        "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO AND I.DESCRICAO_SERVICO IS NULL",
         "  LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
         "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "  LEFT JOIN TALVO_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
@@ -129,7 +167,8 @@ void TF_eDoc::MontaConsultasComprovantes()
         "  LEFT JOIN TALVO_VEN.CONDICAO_PAGAMENTO CD",
         "    ON CD.SEQUENCIAL_CONDICAO_PAGAMENTO = NVL(NS.SEQUENCIAL_CONDICAO_PAGAMENTO, P.SEQUENCIAL_CONDICAO_PAGAMENTO)",
         "  LEFT JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO",
-        "  LEFT JOIN TALVO_FRO.MOTORISTA M ON M.CODIGO_MOTORISTA = R.CODIGO_MOTORISTA",
+        // Manual invoices go without driver.
+        "  LEFT JOIN TALVO_FRO.MOTORISTA M ON M.CODIGO_MOTORISTA = R.CODIGO_MOTORISTA AND NVL(NS.ORIGEM, 'A') <> 'M'",
         "  LEFT JOIN TALVO_VEN.REGIAO_VENDA RV ON RV.CODIGO_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA",
         " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
         ") X WHERE X.LINHA BETWEEN :inicio AND :fim",
@@ -141,7 +180,7 @@ void TF_eDoc::MontaConsultasComprovantes()
         "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
         " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
         " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO"});
-    Q_ComprovanteTotal.SQL().SetStrings({
+    Monta(Q_ComprovanteTotal, {
         "SELECT COUNT(*) ITENS, SUM(DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', 1, I.QUANTIDADE)) VOLUMES,",
         "       SUM(DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', I.QUANTIDADE, I.PESO)) PESO,",
         "       SUM(ROUND(I.QUANTIDADE * I.VALOR_UNITARIO + NVL(I.VALOR_ICMS_ST, 0), 2)) VALOR_TOTAL,",
@@ -152,7 +191,7 @@ void TF_eDoc::MontaConsultasComprovantes()
         "       'R$ ' || TO_CHAR(ROUND(SUM(ROUND(I.QUANTIDADE * I.VALOR_UNITARIO + NVL(I.VALOR_ICMS_ST, 0), 2)), 2),",
         "                       'FM999G999G999G990D00') DADOS_RECIBO",
         "  FROM TALVO_MAT.NOTA_SAIDA NS",
-        "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+        "@LINHAS",
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
         "  LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",

@@ -93,6 +93,7 @@ public:
             {"B_GerenciarOrdemCompra", {"Ordem de Compra no e-Doc...", "GerenciarOrdemCompra"}},
             {"B_GerenciarCTe", {"CT-e no e-Doc...", "GerenciarCTe"}},
             {"B_GerenciarViagem", {"Viagem no e-Doc...", "GerenciarViagem"}},
+            {"B_GerenciarNFeRecebida", {"NF-e recebida no e-Doc...", "GerenciarNFeRecebida"}},
         };
         int left = 8;
         int linha = 0;
