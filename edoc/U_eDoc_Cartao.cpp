@@ -153,3 +153,22 @@ const bool kPassosInstalados = [] {
 }();
 
 }
+
+// The host installs the card checkout of its installation; the console holds it, not owns it.
+extern "C" __attribute__((visibility("default"))) void DefineCheckoutCartao(ICheckoutCartao* Checkout)
+{
+    struct Delega : ICheckoutCartao {
+        ICheckoutCartao& c;
+        explicit Delega(ICheckoutCartao& C) : c(C) {}
+        std::string ConsultarPagamentoCheckoutOrderNumber(double P, std::string& J) override
+        {
+            return c.ConsultarPagamentoCheckoutOrderNumber(P, J);
+        }
+        std::string CapturarTransacao(double P, std::string& J) override { return c.CapturarTransacao(P, J); }
+    };
+    if (!Checkout) {
+        CriaCheckoutCartao.Installed() = nullptr;
+        return;
+    }
+    CriaCheckoutCartao = [Checkout] { return std::unique_ptr<ICheckoutCartao>(new Delega(*Checkout)); };
+}

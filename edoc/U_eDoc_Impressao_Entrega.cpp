@@ -222,6 +222,31 @@ void TF_eDoc::MontaConsultasComprovantes()
         "   AND NS.ESPECIE = 'NFe'",
         " ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.DATA_EMISSAO, NS.NOTA_SAIDA"});
     Q_Canhotos.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00"; };
+    // The slaughter records behind each box of the printed receipts' orders.
+    Q_ComprovanteRastreabilidade.SQL().SetStrings({
+        "SELECT C.CODIGO_CLIENTE, TALVO.FORMATA_CNPJ(C.CGC) CNPJ, C.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL CLIENTE,",
+        "       C.ENDERECO || ', ' || C.NUMERO ENDERECO, C.CIDADE || ' - ' || C.UF || ' - CEP: ' || C.CEP CIDADE, C.BAIRRO,",
+        "       CD.DESCRICAO CONDICAO_PAGAMENTO, P.NUMERO_PEDIDO PEDIDO, NS.NOTA_SAIDA NOTA,",
+        "       TO_CHAR(NS.DATA_EMISSAO, 'DD/MM/YYYY') DATA_EMISSAO, RA.ESPECIE, RA.SEQUENCIA_ABATE,",
+        "       TO_CHAR(RA.DATA_ABATE, 'DD/MM/YYYY') DATA_ABATE, L.QUANTIDADE, PR.DESCRICAO_FATURAMENTO PRODUTO,",
+        "       L.PESO, IP.PRECO_UNITARIO VALOR_UNITARIO, ROUND(L.PESO * IP.PRECO_UNITARIO, 2) VALOR_TOTAL",
+        "  FROM TALVO_VEN.PEDIDO P",
+        "  JOIN TALVO_VEN.PARAMETROS PV ON PV.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        "  JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "  JOIN TALVO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO",
+        "   AND IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO",
+        "  JOIN TALVO_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE",
+        "  JOIN TALVO_PCP.QUARTEIO Q ON Q.ID_QUARTEIO = LE.ID_QUARTEIO",
+        "  JOIN TALVO_PEC.REGISTRO_ABATE RA ON RA.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE",
+        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND NVL(NS.SITUACAO, ' ') <> 'C'",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
+        "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = IP.CODIGO_PRODUTO",
+        "  LEFT JOIN TALVO_VEN.CONDICAO_PAGAMENTO CD",
+        "    ON CD.SEQUENCIAL_CONDICAO_PAGAMENTO = NVL(NS.SEQUENCIAL_CONDICAO_PAGAMENTO, P.SEQUENCIAL_CONDICAO_PAGAMENTO)",
+        // Each copy of a receipt puts its order under key 13 again.
+        " WHERE P.SEQUENCIAL_PEDIDO IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = 13)",
+        "   AND PV.IMP_RASTREAB_COMPROV_ENTREGA = 1",
+        " ORDER BY C.RAZAO_SOCIAL, C.CODIGO_CLIENTE, RA.SEQUENCIA_ABATE"});
 }
 
 // "Comprovante de Entrega": per page of a note, twice, the header, its item lines, a spacer that
@@ -361,6 +386,7 @@ void RelatoriosEDoc::MontaComprovante()
         b.visible = mostraRecibo;
     };
     d.sub_reports = {itens, espaco, totais, recibo};
+    MontaRastreabilidade();
     d.BeforePrint = [this, vias](Band& b) {
         Query& quebra = console.Q_ComprovanteQuebra;
         const Variant nota = quebra.FieldByName("ID_NOTA_FISCAL").AsVariant();
@@ -379,6 +405,59 @@ void RelatoriosEDoc::MontaComprovante()
         b.Find("Via").text = via == 1 ? "1a. Via" : "2a. Via";
         b.Find("Pagina").text =
             "Pag. " + quebra.FieldByName("QUEBRA").AsString() + "/" + quebra.FieldByName("QUEBRA_FINAL").AsString();
+    };
+}
+
+// The traceability of the receipts' orders after them: a page per client with the slaughter
+// record of every box.
+void RelatoriosEDoc::MontaRastreabilidade()
+{
+    auto rastreio = SubRelatorio(console.Q_ComprovanteRastreabilidade);
+    Group cliente;
+    cliente.field = "CODIGO_CLIENTE";
+    cliente.new_page = true;
+    Band& h = cliente.header;
+    h.height = 34;
+    h.Add(Nomeado(platform::report::Image(0, 0, 25, 15), "Logotipo"));
+    h.Add(Rotulo(30, 0, 120, "Comprovante de entrega de mercadorias", 11, true));
+    h.Add(Rotulo(160, 0, 30, "1a. Via", 8, true));
+    const std::tuple<double, double, const char*, const char*> cabecalho[] = {
+        {18, 0, "Cliente:", "CLIENTE"},      {18, 100, "CNPJ:", "CNPJ"},          {22, 0, "Endereço:", "ENDERECO"},
+        {22, 100, "Bairro:", "BAIRRO"},      {26, 0, "Cidade:", "CIDADE"},        {26, 100, "Data:", "DATA_EMISSAO"},
+        {30, 0, "Condição Pagto:", "CONDICAO_PAGAMENTO"}, {30, 100, "Nota Fiscal:", "NOTA"}};
+    for (const auto& [top, left, rotulo, campo] : cabecalho) {
+        h.Add(Rotulo(left, top, 24, rotulo, 7, true));
+        h.Add(Campo(left + 24, top, 66, campo));
+    }
+    h.BeforePrint = [](Band& b) { CarregaLogotipo(b); };
+    Band& f = cliente.footer;
+    f.height = 24;
+    f.Add(Rotulo(100, 1, 20, "Totais:", 7, true));
+    f.Add(platform::report::Calc(120, 1, 22, 4, CalcKind::Sum, "PESO", "#,0.000"));
+    f.Add(platform::report::Calc(160, 1, 30, 4, CalcKind::Sum, "VALOR_TOTAL", "#,0.00"));
+    f.Add(Rotulo(0, 8, 120, "Recebi (emos) a Mercadoria em Perfeito Estado", 8, true));
+    f.Add(platform::report::Line(0, 19, 60, 0, 0.1));
+    f.Add(Rotulo(0, 20, 60, "Data", 6));
+    f.Add(platform::report::Line(70, 19, 120, 0, 0.1));
+    f.Add(Rotulo(70, 20, 120, "Assinatura", 6));
+    rastreio->groups.push_back(std::move(cliente));
+    rastreio->title.height = kLinhaItem;
+    const std::tuple<double, double, const char*, const char*, const char*> colunas[] = {
+        {0, 22, "Espécie", "ESPECIE", ""},          {22, 16, "Cab.", "SEQUENCIA_ABATE", ""},
+        {38, 22, "Abate", "DATA_ABATE", ""},        {60, 14, "Qtde", "QUANTIDADE", "#,0"},
+        {74, 46, "Produto", "PRODUTO", ""},         {120, 22, "Peso", "PESO", "#,0.000"},
+        {142, 18, "Valor", "VALOR_UNITARIO", "#,0.00"}, {160, 30, "Total", "VALOR_TOTAL", "#,0.00"}};
+    rastreio->detail.height = kLinhaItem;
+    for (const auto& [x, largura, titulo, campo, formato] : colunas) {
+        rastreio->title.Add(Rotulo(x, 0, largura, titulo, 7, true));
+        Element e = platform::report::DBText(x, 0, largura, kLinhaItem, campo, formato);
+        e.font.size = 7;
+        rastreio->detail.Add(std::move(e));
+    }
+    ppComprovante.summary.sub_reports.push_back(rastreio);
+    ppComprovante.summary.BeforePrint = [this](Band&) {
+        console.Q_ComprovanteRastreabilidade.Close();
+        console.Q_ComprovanteRastreabilidade.Open();
     };
 }
 

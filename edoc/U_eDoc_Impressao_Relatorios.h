@@ -53,6 +53,7 @@ private:
     static void CarregaLogotipo(platform::report::Band& Banda);
     void MontaDacte(platform::report::Report& Dacte, bool Manual);
     void MontaComprovante();
+    void MontaRastreabilidade();
     void MontaCanhotos();
     platform::report::DataPipeline& Pipeline(platform::db::Dataset& Dados);
     std::shared_ptr<platform::report::Report> SubRelatorio(platform::db::Dataset& Dados);

@@ -5,6 +5,7 @@
 #include <memory>
 
 class BaseManagerNFSe;
+class ICheckoutCartao;
 
 namespace talvo::host {
 
@@ -16,6 +17,8 @@ public:
     virtual ~ManagerEDocDemo() = default;
     // The manager's own NFS-e table, written by the console's key dialog.
     virtual BaseManagerNFSe* BaseNFSe() { return nullptr; }
+    // The card checkout the console's card sales are checked and captured at.
+    virtual ICheckoutCartao* CheckoutCartao() { return nullptr; }
 };
 
 std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& session);

@@ -185,6 +185,8 @@ int RunUi(const UiOptions& options)
     }
     if (managerEDoc && managerEDoc->BaseNFSe())
         reinterpret_cast<void (*)(BaseManagerNFSe*)>(library.Symbol("DefineBaseManagerNFSe"))(managerEDoc->BaseNFSe());
+    if (managerEDoc && managerEDoc->CheckoutCartao())
+        reinterpret_cast<void (*)(ICheckoutCartao*)>(library.Symbol("DefineCheckoutCartao"))(managerEDoc->CheckoutCartao());
 
     std::thread watcher([&driver, signals] {
         timespec wait{0, 200'000'000};

@@ -208,3 +208,11 @@ CREATE TABLE TALVO_PEC.ACERTO_LOTE (
   ID_ACERTO     NUMBER(10) NOT NULL,
   ID_LOTE_ABATE NUMBER(10) NOT NULL
 );
+
+-- The slaughter record of an animal: the species, its sequence on the slaughter line and the day.
+CREATE TABLE TALVO_PEC.REGISTRO_ABATE (
+  ID_REGISTRO_ABATE NUMBER(10) PRIMARY KEY,
+  ESPECIE           VARCHAR2(30),
+  SEQUENCIA_ABATE   NUMBER(10),
+  DATA_ABATE        DATE
+);

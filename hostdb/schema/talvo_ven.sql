@@ -1113,3 +1113,5 @@ CREATE TABLE TALVO_VEN.CONTROLE_PALLET (
   QUANTIDADE_PALLET   NUMBER(5),
   DATA                DATE
 );
+-- The delivery receipt adds the traceability of the slaughter lots.
+ALTER TABLE TALVO_VEN.PARAMETROS ADD IMP_RASTREAB_COMPROV_ENTREGA NUMBER(1);

@@ -1,7 +1,9 @@
 #include "tests/edoc/EDocFixture.h"
 
 #include "edoc/U_eDoc_Cartao.h"
+#include "tests/edoc/FakeCheckoutCartao.h"
 
+using namespace platform::ui;
 using platform::text::Variant;
 
 namespace {
@@ -141,4 +143,31 @@ TEST_F(EDocTest, TheModelOfANoteDefaultsTo55)
         for (const auto& [nota, modelo] : casos)
             EXPECT_EQ(f.modeloDocumentoNota(nota), modelo) << nota;
     });
+}
+
+extern "C" void DefineCheckoutCartao(ICheckoutCartao* Checkout);
+
+// The demo's manifest 7760 sent with the installation's checkout: the authorised note's
+// transaction is captured there.
+TEST_F(EDocTest, TheDemoCardOrderIsCapturedAfterItsNoteIsAuthorised)
+{
+    edoc::testing::FakeCheckoutCartao checkout;
+    DefineCheckoutCartao(&checkout);
+    struct Remove {
+        ~Remove() { DefineCheckoutCartao(nullptr); }
+    } remove;
+    U_TALVO::InsereClausulaIn(14, platform::text::Variant(7760));
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    std::vector<std::string> log;
+    driver.OnModal("F_eDoc", [&](Form&) {
+        f->b_SelecionarTodos->Click();
+        f->btnEnvia->Click();
+        log = Log(*f);
+        f->Close();
+    });
+    f->gerenciarRomaneio();
+    EXPECT_EQ(Situacao(77601), "A") << U_eDoc::TextoLista(log);
+    EXPECT_EQ(checkout.Chamadas(), std::vector<std::string>{"captura 77601"});
+    EXPECT_NE(std::find(log.begin(), log.end(), "Integração Vendas Cartão - Transação OK"), log.end())
+        << U_eDoc::TextoLista(log);
 }

@@ -112,6 +112,42 @@ TEST_F(EDocComprovantesTest, TheStubListCarriesEachNFesAccessKeyAsACode128Barcod
     driver.Verify();
 }
 
+// Two boxes of note 30003's order cut from slaughtered animals: with the company's parameter the
+// receipts are followed by a traceability page of the client, without it by nothing.
+TEST_F(EDocComprovantesTest, TheTraceabilityPageFollowsTheReceiptsOnlyByParameter)
+{
+    db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
+                "PRECO_UNITARIO) VALUES (30003, 1, 300, 50)");
+    for (int i = 1; i <= 2; ++i) {
+        db->Execute("INSERT INTO TALVO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ESPECIE, SEQUENCIA_ABATE, DATA_ABATE) "
+                    "VALUES (:1, 'BOVINO', :2, TO_DATE('28/11/2026', 'DD/MM/YYYY'))",
+                    {{"", 2900 + i}, {"", 410 + i}});
+        db->Execute("INSERT INTO TALVO_PCP.QUARTEIO (ID_QUARTEIO, ID_REGISTRO_ABATE) VALUES (:1, :1)", {{"", 2900 + i}});
+        db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, "
+                    "SEQUENCIAL_ITEM_PEDIDO, PESO, QUANTIDADE) VALUES (:1, 30003, 1, 3, 1)",
+                    {{"", 2900 + i}});
+        db->Execute("INSERT INTO TALVO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, ID_QUARTEIO) "
+                    "VALUES (:1, :1, :1)",
+                    {{"", 2900 + i}});
+    }
+    for (const bool parametro : {false, true}) {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMP_RASTREAB_COMPROV_ENTREGA = :1 WHERE CODIGO_EMPRESA = 1",
+                    {{"", parametro ? 1 : 0}});
+        NoConsole([&](TF_eDoc& f) {
+            Marca(f, {30003});
+            const auto paginas = Visualiza(f, true, false);
+            ASSERT_EQ(paginas.size(), parametro ? 2u : 1u) << parametro;
+            const std::string ultima = Textos({paginas.back()});
+            EXPECT_EQ(Ocorrencias(ultima, "Comprovante de entrega de mercadorias"), parametro ? 1 : 0);
+            if (!parametro)
+                return;
+            for (const char* parte : {"BOVINO", "411", "412", "28/11/2026", "6,000", "300,00",
+                                      "Recebi (emos) a Mercadoria em Perfeito Estado"})
+                EXPECT_NE(ultima.find(parte), std::string::npos) << parte << "\n" << ultima;
+        });
+    }
+}
+
 // A manual invoice prints its service lines: description, quantity, value, and no driver.
 TEST_F(EDocComprovantesTest, AManualInvoicePrintsItsServiceLinesWithoutDriver)
 {
