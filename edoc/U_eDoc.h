@@ -192,7 +192,7 @@ struct DadosCancelamento {
     bool variosDocumentosComLeitor = false;
 };
 // The certificate and guide print-parameter form, once per selected note (the current row of
-// the console's selection); its unit installs it.
+// the console's selection); the console's documents unit installs the form of this installation.
 extern platform::component::Hook<void(TF_eDoc& Console)> MostraCertificadoEDoc;
 
 class TF_eDocImpressaoBoleto;
