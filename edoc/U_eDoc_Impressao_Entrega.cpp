@@ -566,7 +566,20 @@ void TF_eDoc::imprimeComprovante(int Linhas, bool Visualiza)
     RelatoriosEDoc& relatorios = RelatoriosEDoc::Do(*this);
     if (!Q_ParametrosVendas.Active())
         AbreParametros();
-    relatorios.imprimeRecibo = Q_ParametrosVendas.FieldByName("IMPRIME_RECIBO_PGTO_ENTREGA").AsInteger() == 1;
+    // A traceability page after the receipts takes the place of the last page's receipt strip.
+    const Variant rastreados = U_TALVO::PrimeiroValor(
+        {"SELECT COUNT(*)",
+         "  FROM TALVO.CLAUSULA_IN CI",
+         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = CI.NUMERO",
+         "  JOIN TALVO_VEN.PARAMETROS PV ON PV.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
+         "  JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+         "  JOIN TALVO_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE",
+         "  JOIN TALVO_PCP.QUARTEIO Q ON Q.ID_QUARTEIO = LE.ID_QUARTEIO",
+         " WHERE CI.CHAVE = 1",
+         "   AND PV.IMP_RASTREAB_COMPROV_ENTREGA = 1"},
+        {});
+    relatorios.imprimeRecibo = Q_ParametrosVendas.FieldByName("IMPRIME_RECIBO_PGTO_ENTREGA").AsInteger() == 1 &&
+                               (rastreados.IsNull() || rastreados.AsInteger() == 0);
     Produz(*this, relatorios.ppComprovante, Visualiza);
 }
 

@@ -130,13 +130,16 @@ TEST_F(EDocComprovantesTest, TheTraceabilityPageFollowsTheReceiptsOnlyByParamete
                     "VALUES (:1, :1, :1)",
                     {{"", 2900 + i}});
     }
+    // The company prints the payment receipt: its strips stay unless the traceability page follows.
     for (const bool parametro : {false, true}) {
-        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMP_RASTREAB_COMPROV_ENTREGA = :1 WHERE CODIGO_EMPRESA = 1",
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMP_RASTREAB_COMPROV_ENTREGA = :1, IMPRIME_RECIBO_PGTO_ENTREGA = 1 "
+                    "WHERE CODIGO_EMPRESA = 1",
                     {{"", parametro ? 1 : 0}});
         NoConsole([&](TF_eDoc& f) {
             Marca(f, {30003});
             const auto paginas = Visualiza(f, true, false);
             ASSERT_EQ(paginas.size(), parametro ? 2u : 1u) << parametro;
+            EXPECT_EQ(Ocorrencias(Textos({paginas.front()}), "RECIBO"), parametro ? 0 : 2) << parametro;
             const std::string ultima = Textos({paginas.back()});
             EXPECT_EQ(Ocorrencias(ultima, "Comprovante de entrega de mercadorias"), parametro ? 1 : 0);
             if (!parametro)
