@@ -326,7 +326,7 @@ void TF_eDoc::CriaControles()
 
 Query* TF_eDoc::consultaAtual()
 {
-    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe, &Q_NFSe})
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe, &Q_NFSe, &Q_NotasDestinadas})
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
@@ -389,6 +389,16 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
     Q_NFe.Close();
     Q_NFe.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
     Q_NFe.Open();
+    Q_NotasDestinadas.Close();
+    if (vIdentificador == kNotaEntradaNovo) {
+        Q_NotasDestinadas.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
+        Q_NotasDestinadas.Open();
+    }
+    if (documentoRecebido()) {
+        mostrarDocumentoRecebido();
+        resultado.id_nota = id_nota_fiscal;
+        return resultado;
+    }
     if (Q_NFe.IsEmpty()) {
         MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
         return resultado;

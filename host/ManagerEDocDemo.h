@@ -5,6 +5,7 @@
 #include <memory>
 
 class BaseManagerNFSe;
+class ICheckoutCartao;
 
 namespace edoc::testing {
 class FakeManagerEDoc;
@@ -22,6 +23,8 @@ public:
     virtual BaseManagerNFSe* BaseNFSe() { return nullptr; }
     // The loopback manager itself, whose answers other demo peers script.
     virtual edoc::testing::FakeManagerEDoc* Manager() { return nullptr; }
+    // The card checkout the console's card sales are checked and captured at.
+    virtual ICheckoutCartao* CheckoutCartao() { return nullptr; }
 };
 
 std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& session);

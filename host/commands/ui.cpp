@@ -94,6 +94,7 @@ public:
             {"B_GerenciarOrdemCompra", {"Ordem de Compra no e-Doc...", "GerenciarOrdemCompra"}},
             {"B_GerenciarCTe", {"CT-e no e-Doc...", "GerenciarCTe"}},
             {"B_GerenciarViagem", {"Viagem no e-Doc...", "GerenciarViagem"}},
+            {"B_GerenciarNFeRecebida", {"NF-e recebida no e-Doc...", "GerenciarNFeRecebida"}},
         };
         int left = 8;
         int linha = 0;
@@ -205,6 +206,8 @@ int RunUi(const UiOptions& options)
     }
     if (managerEDoc && managerEDoc->BaseNFSe())
         reinterpret_cast<void (*)(BaseManagerNFSe*)>(library.Symbol("DefineBaseManagerNFSe"))(managerEDoc->BaseNFSe());
+    if (managerEDoc && managerEDoc->CheckoutCartao())
+        reinterpret_cast<void (*)(ICheckoutCartao*)>(library.Symbol("DefineCheckoutCartao"))(managerEDoc->CheckoutCartao());
 
     std::thread watcher([&driver, signals] {
         timespec wait{0, 200'000'000};

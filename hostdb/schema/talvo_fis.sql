@@ -915,3 +915,11 @@ CREATE TABLE TALVO_FIS.TIPO_ITEM_EFD (
   CODIGO           VARCHAR2(2),
   DESCRICAO        VARCHAR2(100)
 );
+
+-- The XML of the documents addressed to the company, as downloaded from the tax authority.
+CREATE TABLE TALVO_FIS.MDE_XMLNFE (
+  ID_MDE_XMLNFE    NUMBER(10) PRIMARY KEY,
+  CHAVE            VARCHAR2(44) NOT NULL,
+  ARQUIVO_ZIP_NOME VARCHAR2(100),
+  ARQUIVO_XML      CLOB
+);

@@ -295,6 +295,7 @@ TEST_F(CTeDocumentosTest, EachLetterGetsOnePurchaseInvoice)
 
 TEST_F(CTeDocumentosTest, TheFuelOrdersOfTheTicketedTrips)
 {
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CNPJ_CPF = '98765432100' WHERE ID_ENTIDADE = 58701");
     GuardaPreviews();
     NaViagem([&](TF_eDoc& f) {
         Marca(f.Q_Viagem, {58001, 58002});
@@ -303,7 +304,7 @@ TEST_F(CTeDocumentosTest, TheFuelOrdersOfTheTicketedTrips)
     });
     ASSERT_EQ(previews.size(), 1u);
     for (const char* parte : {"ORDEM DE ABASTECIMENTO", "5801", "350 LITROS", "Posto Rodovia BR-163",
-                              "Campo Grande - MS", "ÓLEO DIESEL S10", "CRT5A81", "Motorista: João da Estrada",
+                              "Campo Grande - MS", "ÓLEO DIESEL S10", "CRT5A81", "Motorista: João da Estrada", "CPF: 987.654.321-00",
                               "Gerente Industrial", "Rua das Carnes, 100, Centro, Campo Grande - MS."})
         EXPECT_TRUE(Contem(previews[0], parte)) << parte << "\n" << previews[0];
     EXPECT_EQ(Ocorrencias(previews[0], "ORDEM DE ABASTECIMENTO"), 1) << "one order for both CT-e of the trip";
