@@ -1,7 +1,10 @@
 #include "finance/U_Titulo_Receber_Novo.h"
 
+#include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <cstring>
@@ -83,6 +86,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
                         {"DATA_EMISSAO", "Emissão"},        {"DATA_VENCIMENTO", "Vencimento"},
                         {"VALOR", "Valor"},                 {"ORIGEM", "Origem"}};
     Grid = DBGrid1;
+
+    b_boleto = CriaBotaoBarra(*this, ToolBar1, "b_boleto", "&Boleto", "Imprime o boleto do título");
+    b_boleto->OnClick = [this](Component* s) { b_boletoClick(s); };
 }
 
 TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() { DestroyComponents(); }
@@ -91,6 +97,27 @@ void TF_Titulo_Receber_Novo::FormCreate(Component* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
     F_Titulo_Receber_Novo_Detalhe = Create<TF_Titulo_Receber_Novo_Detalhe>(this, *this);
+}
+
+void TF_Titulo_Receber_Novo::InsereInconsistencia(const std::string& Mensagem, double SequencialTitulo)
+{
+    Query q(nullptr, "Q_InsereInconsistencia", "Data_Base");
+    q.SQL().AddStrings({"INSERT INTO TALVO_FIN.TITULO_RECEB_INCONSISTENCIA",
+                        "  (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, MENSAGEM, USUARIO, DATA)",
+                        "VALUES (TALVO_FIN.SQ_TITULO_RECEB_INCONSISTENCIA.NEXTVAL, :TITULO, :MENSAGEM, USER, SYSDATE)"});
+    q.ParamByName("TITULO").SetAsFloat(SequencialTitulo);
+    q.ParamByName("MENSAGEM").SetAsString(Mensagem);
+    q.ExecSQL();
+}
+
+// The current title's slip through the print dialog.
+void TF_Titulo_Receber_Novo::b_boletoClick(Component*)
+{
+    if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty())
+        return;
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
+    dialogo->setSequencialTitulo(Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+    dialogo->ShowModal();
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset& Q)
@@ -176,6 +203,17 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     RG_Origem->Width = 430;
     RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
     FirstTabField = DBE_Numero_Titulo;
+
+    qryTituloReceberBoleto.SQL().AddStrings(
+        {"SELECT ID_TITULO_RECEBER_BOLETO, NOME_ARQUIVO, USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA",
+         "  FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
+         " ORDER BY ID_TITULO_RECEBER_BOLETO"});
+    qryTituloReceberBoleto.BeforeOpen = [this](Dataset&) {
+        qryTituloReceberBoleto.ParamByName("SEQUENCIAL_TITULO_RECEBER")
+            .SetValue(Lista.Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
+    };
+    Q_ParametrosVenda.SQL().AddStrings(
+        {"SELECT DESCONTO_ABATIMENTO_BOLETO FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() { DestroyComponents(); }
@@ -201,4 +239,25 @@ void TF_Titulo_Receber_Novo_Detalhe::RG_OrigemClick(Component*)
     if (q.State() == DatasetState::Browse)
         q.Edit();
     q.FieldByName("ORIGEM").SetAsString(origem);
+}
+
+// The road of the host's own window while the receivables have no menu of their own: the open
+// titles of the current company.
+extern "C" __attribute__((visibility("default"))) void TitulosReceber()
+{
+    F_Titulo_Receber_Novo = Create<TF_Titulo_Receber_Novo>(&App());
+    auto& q = F_Titulo_Receber_Novo->Q_Titulo_Receber;
+    q.ParamByName("EMPRESA").SetValue(U_TALVO::EmpresaAtual());
+    q.ParamByName("CHAVE").Clear();
+    for (const char* situacao : {"ABERTO", "VENCIDO"})
+        q.ParamByName(situacao).SetAsString("S");
+    q.ParamByName("LIQUIDADO").SetAsString("N");
+    q.Open();
+    try {
+        F_Titulo_Receber_Novo->ShowModal();
+    } catch (...) {
+        F_Titulo_Receber_Novo->Release();
+        throw;
+    }
+    F_Titulo_Receber_Novo->Release();
 }

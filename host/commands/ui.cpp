@@ -1,6 +1,7 @@
 #include "host/Commands.h"
 #include "host/HostSession.h"
 #include "host/ManagerEDocDemo.h"
+#include "host/PlugBoletoDemo.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/db/Database.h"
@@ -143,6 +144,15 @@ public:
         pdv->OnClick = [&library](Component*) {
             reinterpret_cast<void (*)()>(library.Symbol("PontoDeVendaEDoc"))();
         };
+        auto* receber = new Button(this, "B_TitulosReceber", this);
+        receber->Caption = "Títulos a Receber";
+        receber->Left = 176;
+        receber->Top = livre + 30;
+        receber->Width = 160;
+        receber->Height = 25;
+        receber->OnClick = [&library](Component*) {
+            reinterpret_cast<void (*)()>(library.Symbol("TitulosReceber"))();
+        };
         Height += 60;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
@@ -166,6 +176,7 @@ int RunUi(const UiOptions& options)
         hostdb::LoadDemo(*session);
     const std::string company = CheckSessionChoice(*session, options.choice);
     const auto managerEDoc = IniciaManagerEDocDemo(*session);
+    const auto plugBoleto = IniciaPlugBoletoDemo(*session);
     WriteSessionRows(*session, options.choice);
 
     LoadedLibrary library(LibraryFile());
