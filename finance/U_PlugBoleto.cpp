@@ -311,6 +311,18 @@ const Json& Consulta(ClientePlugBoleto& Cliente, const ConfiguracaoPlugBoleto& C
     return Dados(Resposta_, "consulta");
 }
 
+[[noreturn]] void ParaComMotivo(ClientePlugBoleto& Cliente, const ConfiguracaoPlugBoleto& C, const std::string& Id)
+{
+    const HttpResponse motivo = Cliente.Get(UrlBoletos(C) + "?idIntegracao=" + Id);
+    platform::net::CheckStatus(motivo, "GET");
+    const Json m = Resposta(motivo, "motivo");
+    const Json& d = Dados(m, "motivo");
+    MessageDlg("Atenção! Boleto em situação de Falha, por favor, verifique os dados do título.", MsgDlgType::Warning,
+               mbOK);
+    MessageDlg(d.is_array() && !d.empty() ? CampoTexto(d[0], "motivo", "motivo") : "", MsgDlgType::Error, mbOK);
+    platform::db::Abort();
+}
+
 bool BoletoNaoArmazenado(double Titulo)
 {
     return U_TALVO::PrimeiroValor(
@@ -462,20 +474,18 @@ void SolicitarPdfBoletoPlugBoleto(Query& Titulos, const std::string& Origem, con
         const Json& dados = Consulta(*cliente, c, id, resposta);
         if (!dados.is_array())
             throw std::runtime_error("Resposta do serviço de boletos sem a lista _dados (consulta).");
-        if (dados.empty() || !SituacaoPermiteImpressao(CampoTexto(dados[0], "situacao", "consulta")))
+        if (dados.empty())
+            continue;
+        const std::string situacao = CampoTexto(dados[0], "situacao", "consulta");
+        // a slip in failure stops with its motive, as the print request's answer would
+        if (platform::text::UpperCase(platform::text::Trim(situacao)) == "FALHA")
+            ParaComMotivo(*cliente, c, id);
+        if (!SituacaoPermiteImpressao(situacao))
             continue;
         const HttpResponse pedido =
             cliente->Post(UrlImpressaoLote(c), platform::net::ToJsonText(MontarJsonImpressao(Titulos, {id})));
-        if (pedido.body.find("FALHA") != std::string::npos) {
-            const HttpResponse motivo = cliente->Get(UrlBoletos(c) + "?idIntegracao=" + id);
-            platform::net::CheckStatus(motivo, "GET");
-            const Json m = Resposta(motivo, "motivo");
-            const Json& d = Dados(m, "motivo");
-            MessageDlg("Atenção! Boleto em situação de Falha, por favor, verifique os dados do título.",
-                       MsgDlgType::Warning, mbOK);
-            MessageDlg(d.is_array() && !d.empty() ? CampoTexto(d[0], "motivo", "motivo") : "", MsgDlgType::Error, mbOK);
-            platform::db::Abort();
-        }
+        if (pedido.body.find("FALHA") != std::string::npos)
+            ParaComMotivo(*cliente, c, id);
         const std::string pdf = BaixaPdf(*cliente, c, Protocolo(pedido), kEsperaPdfTitulo);
         const double titulo = Titulos.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
         if (Modo != "TITULOS_RECEBER" && !(Modo == "E-DOC" && BoletoNaoArmazenado(titulo)))

@@ -189,6 +189,7 @@ ScriptedResponse FakePlugBoleto::Imprime(const RecordedRequest& R)
     const std::string protocolo = "PRT" + std::to_string(++protocolos_);
     const std::string pdf = conteudo_.empty() ? PdfSimples(linhas) : conteudo_;
     auto pendentes = std::make_shared<int>(pendentes_);
+    pendentes_ = 0;
     impressao_.Route("GET", "/api/v1/boletos/impressao/lote/" + protocolo,
                      [pdf, pendentes](const RecordedRequest&) -> ScriptedResponse {
                          if (*pendentes > 0) {

@@ -26,7 +26,7 @@ public:
     void ProximaInclusao(platform::net::testing::ScriptedResponse Resposta);
     // A registered slip in that situation; "FALHA" makes its print request fail with the motive.
     void Situacao(const std::string& Id, const std::string& Situacao, const std::string& Motivo = {});
-    // The download of a protocol answers "not yet" this many times first.
+    // The download of the next protocol answers "not yet" this many times first.
     void DownloadsPendentes(int Vezes) { pendentes_ = Vezes; }
     // The download gives this body in place of the PDF.
     void ConteudoDownload(std::string Corpo) { conteudo_ = std::move(Corpo); }
