@@ -48,6 +48,8 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     : TF_EntryGrid2(AOwner, std::move(AName))
 {
     Caption = "Títulos a Receber";
+    Width = 760;
+    Height = 440;
     Q_Empresa.SQL().AddStrings({"SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA"});
     Q_Titulo_Receber.SQL().AddStrings(
         {"SELECT T.*, C.RAZAO_SOCIAL FROM TALVO_FIN.TITULO_RECEBER T",
@@ -82,6 +84,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     DBGrid1 = new DBGrid(this, "DBGrid1", this);
     DBGrid1->SetDataSource(&DS_Titulo_Receber);
     DBGrid1->ReadOnly = true;
+    DBGrid1->Align = AlignMode::Client;
     DBGrid1->Columns = {{"NUMERO_TITULO", "Número Título"}, {"RAZAO_SOCIAL", "Cliente"},
                         {"DATA_EMISSAO", "Emissão"},        {"DATA_VENCIMENTO", "Vencimento"},
                         {"VALOR", "Valor"},                 {"ORIGEM", "Origem"}};
