@@ -2,6 +2,7 @@
 
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
+#include "finance/U_Rel_DivergenciaHomologacao.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Application.h"
@@ -92,6 +93,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
 
     b_boleto = CriaBotaoBarra(*this, ToolBar1, "b_boleto", "&Boleto", "Imprime o boleto do título");
     b_boleto->OnClick = [this](Component* s) { b_boletoClick(s); };
+    b_divergencia = CriaBotaoBarra(*this, ToolBar1, "b_divergencia", "Di&vergências",
+                                   "Divergências da homologação de boletos", 90);
+    b_divergencia->OnClick = [this](Component* s) { b_divergenciaClick(s); };
 }
 
 TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() { DestroyComponents(); }
@@ -121,6 +125,12 @@ void TF_Titulo_Receber_Novo::b_boletoClick(Component*)
     const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
     dialogo->setSequencialTitulo(Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
     dialogo->ShowModal();
+}
+
+void TF_Titulo_Receber_Novo::b_divergenciaClick(Component*)
+{
+    const Owned<TF_Rel_DivergenciaHomologacao> relatorio(Create<TF_Rel_DivergenciaHomologacao>(this));
+    relatorio->Pr_ImprimeDivergenciaHomologacao();
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset& Q)

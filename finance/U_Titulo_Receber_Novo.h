@@ -56,10 +56,13 @@ public:
     int ImpressaoBoletoValorDocumento = 0;
 
     platform::ui::SpeedButton* b_boleto;
+    platform::ui::SpeedButton* b_divergencia;
 
     // One message row for the title in its inconsistency list.
     void InsereInconsistencia(const std::string& Mensagem, double SequencialTitulo);
     void b_boletoClick(platform::ui::Component* Sender);
+    // The divergences of the slip configurations' last checks.
+    void b_divergenciaClick(platform::ui::Component* Sender);
 
     void FormCreate(platform::ui::Component* Sender) override;
     void Q_Titulo_ReceberAfterInsert(platform::db::Dataset& DataSet);

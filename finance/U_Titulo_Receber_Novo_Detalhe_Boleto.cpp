@@ -108,6 +108,14 @@ DateTime Hoje() { return platform::text::DateOf(U_TALVO::DataHoraServidor()); }
 
 TF_Titulo_Receber_Novo& Lista() { return *F_Titulo_Receber_Novo; }
 
+DateTime VencimentoOriginal(double Titulo)
+{
+    const Variant data = U_TALVO::PrimeiroValor(
+        {"SELECT TRUNC(DATA_VENCIMENTO_ORIGINAL) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"},
+        {{"TITULO", Variant(Titulo)}});
+    return data.IsNull() ? DateTime() : data.AsDateTime();
+}
+
 }
 
 }
@@ -192,6 +200,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::FormCreate(Component* Sender)
     if (F_Titulo_Receber_Novo_Detalhe)
         F_Titulo_Receber_Novo_Detalhe->vMostrouTelaImpressaoBoleto = false;
     F_eDocImpressaoBoleto = Create<TF_eDocImpressaoBoleto>(this);
+    F_eDocImpressaoBoleto->TelaTituloReceber = true;
     FSQLPlugBoleto = Q_ParametrosPlugBoleto.SQL().Text();
 }
 
@@ -255,7 +264,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::rdgValorDocumentoClick(Component*)
 {
     if (rdgValorDocumento->ItemIndex() != 2)
         return;
-    const DateTime original = Lista().Q_Titulo_Receber.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime();
+    const DateTime original = VencimentoOriginal(SequencialTitulo);
     const DateTime hoje = Hoje();
     edtDataBase->SetDate(original < hoje ? hoje : original);
 }
@@ -294,9 +303,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::ConfereDataBase()
 {
     if (rdgValorDocumento->ItemIndex() != 2)
         return;
-    const DateTime original = platform::text::DateOf(
-        Lista().Q_Titulo_Receber.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime());
-    if (const auto erro = ConfereDataBaseAtualizada(edtDataBase->Date(), original, Hoje())) {
+    if (const auto erro = ConfereDataBaseAtualizada(edtDataBase->Date(), VencimentoOriginal(SequencialTitulo), Hoje())) {
         MessageDlg(*erro, MsgDlgType::Information, mbOK);
         platform::db::Abort();
     }
@@ -330,6 +337,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Imprime(bool Visualiza)
             MessageDlg(e.what(), MsgDlgType::Error, mbOK);
             platform::db::Abort();
         }
+        if (!F_Titulo_Receber_Novo)
+            throw;
         if (F_Titulo_Receber_Novo_Detalhe)
             F_Titulo_Receber_Novo_Detalhe->vErroHomologacao = F_eDocImpressaoBoleto->VDivergenciaHomologacao;
         Lista().InsereInconsistencia(e.what(), SequencialTitulo);
