@@ -57,12 +57,14 @@ public:
 
     platform::ui::SpeedButton* b_boleto;
     platform::ui::SpeedButton* b_divergencia;
+    platform::ui::SpeedButton* b_complementar;
 
     // One message row for the title in its inconsistency list.
     void InsereInconsistencia(const std::string& Mensagem, double SequencialTitulo);
     void b_boletoClick(platform::ui::Component* Sender);
     // The divergences of the slip configurations' last checks.
     void b_divergenciaClick(platform::ui::Component* Sender);
+    void b_complementarClick(platform::ui::Component* Sender);
 
     void FormCreate(platform::ui::Component* Sender) override;
     void Q_Titulo_ReceberAfterInsert(platform::db::Dataset& DataSet);
@@ -94,6 +96,9 @@ public:
     // The stored slips of the current title.
     platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
     platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
+    // The cost-object entry of the title is needed (its account asks for a cost centre).
+    bool possuiCentroCusto = false;
+    void verifica_conta_contabil(double ContaContabil);
 
     void FormShow(platform::ui::Component* Sender) override;
     void RG_OrigemClick(platform::ui::Component* Sender);
