@@ -1,7 +1,8 @@
--- The receivable titles window ("Títulos a Receber" on the host's window): title 94901 of
--- client 94901, open and due in 20 days, collected through account 94901 of bank 1, whose
--- slips are registered at the outside boleto service ('PA'). Its "&Boleto" dialog registers the
--- slip at the demo's own service, stores the PDF with the title and opens it.
+-- The receivable titles window ("Títulos a Receber" on the host's window) of branch 94 (the
+-- company below): title 94901 of client 94901, open and due in 20 days, collected through account
+-- 94901 of bank 1, whose slips are registered at the outside boleto service ('PA'). Its "&Boleto"
+-- dialog registers the slip at the demo's own service, stores the PDF with the title and opens it;
+-- "Boleto Co&mplementar" proposes its substitute 94901-2.
 INSERT INTO TALVO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, CODIGO_CLIENTE, RAZAO_SOCIAL, NOME, CNPJ_CPF, CODIGO_PAIS)
 VALUES (94901, 94901, 94901, 'Casa de Carnes Registro Ltda', 'Registro', '12345678000195', 1058);
 INSERT INTO TALVO_FIN.CLIENTE (ID_ENTIDADE, CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTASIA, TIPO_PESSOA, CGC, ENDERECO, NUMERO,
@@ -11,14 +12,14 @@ VALUES (94901, 94901, 'Casa de Carnes Registro Ltda', 'Registro', 'J', '12.345.6
 INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA,
   DIGITO, NOME, CODIGO_EMPRESA, NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, CODIGO_CEDENTE, DIGITO_CEDENTE, UTILIZA_COBREBEMX,
   TIPO_REMESSA, ACEITE_COBRANCA, UTILIZA_OBSERVACAO_BOLETO, OBSERVACAO_BOLETO, TIPO_IMPRESSAO_PLUGBOLETO)
-VALUES (94901, 1, '3064', '1', '00949010', '5', 'Frigorífico Demonstração Ltda', 1, 94900000, 94999999, '9490100', '0',
+VALUES (94901, 1, '3064', '1', '00949010', '5', 'Frigorífico Demonstração Filial Registro', 94, 94900000, 94999999, '9490100', '0',
   0, 'PA', 'N', 1, 'Não receber após 30 dias do vencimento. Referente ao pedido <numero pedido>.', 0);
 INSERT INTO TALVO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, MULTA)
 VALUES (94901, 'Boleto registrado', 'CO', 2);
 INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, ID_ESPECIE_COBRANCA,
   SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, VALOR, VALOR_RECEBIDO, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL,
   CODIGO_CLIENTE, ORIGEM, NUMERO_TITULO_BANCO, MULTA)
-VALUES (94901, 1, '94901-1', 94901, 94901, 1, 1234.5, 0, TRUNC(SYSDATE), TRUNC(SYSDATE) + 20, TRUNC(SYSDATE) + 20,
+VALUES (94901, 94, '94901-1', 94901, 94901, 1, 1234.5, 0, TRUNC(SYSDATE), TRUNC(SYSDATE) + 20, TRUNC(SYSDATE) + 20,
   94901, 'D', '94900001', 2);
 
 -- "Impressão a &Laser" of the invoiced notes: branch 94 prints its slips on a laser printer.
@@ -31,7 +32,8 @@ VALUES (94, 'Frigorífico Demonstração Filial Registro', 'FRIG', 'SP', 'Regist
   '11900-000', 'Rua do Porto', '949', 'Centro');
 INSERT INTO TALVO_VEN.PARAMETROS (CODIGO_EMPRESA, DISTRIBUICAO_ZIDOVUVE, TIPO_NOME_CLIENTE, VERSAO_XML_NFE, SERIE, ESPECIE)
 VALUES (94, 'N', 'R', '4.00', '1', 'NFE');
-INSERT INTO TALVO_FIN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_BOLETO_LASER) VALUES (94, 1);
+INSERT INTO TALVO_FIN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_BOLETO_LASER, SEPARADOR_SUFIXO_PARCELA, EMAIL_FINANCEIRO)
+VALUES (94, 1, '-', 'financeiro@registro.example');
 INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA,
   DIGITO, NOME, CODIGO_EMPRESA, NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, FLAG_MENSAGEM, QUANTIDADE_RESTA_MSG, CODIGO_CEDENTE,
   DIGITO_CEDENTE, UTILIZA_COBREBEMX, TIPO_REMESSA)
