@@ -3,6 +3,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "finance/FMXUtils.h"
+#include "finance/U_EdocImpressaoBoleto.h"
 #include "finance/U_MapeamentoDadosPlugBoleto.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Files.h"
@@ -392,20 +393,10 @@ std::unique_ptr<ClientePlugBoleto> CriarHttpPlugBoleto()
 
 std::vector<std::string> LinhasMensagem(const std::string& Observacao)
 {
-    std::vector<std::string> linhas(8);
-    if (platform::text::Trim(Observacao).empty())
-        return linhas;
-    std::string texto;
-    for (const char c : Observacao)
-        if (c != '\r' && c != '\n')
-            texto += c;
-    for (auto& linha : linhas) {
-        const std::size_t ponto = texto.find('.');
-        if (ponto == std::string::npos)
-            break;
-        linha = TFMXUtils::RemoveAcento(platform::text::Copy(platform::text::Trim(texto.substr(0, ponto + 1)), 1, 70));
-        texto.erase(0, ponto + 1);
-    }
+    // the slip's own cut at each ".", without its instruction lines, in plain letters
+    std::vector<std::string> linhas = U_EdocImpressaoBoleto::LinhasInstrucao(Observacao, {});
+    for (auto& linha : linhas)
+        linha = TFMXUtils::RemoveAcento(linha);
     return linhas;
 }
 
