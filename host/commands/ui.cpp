@@ -2,6 +2,7 @@
 #include "host/HostSession.h"
 #include "host/IntegracoesDemo.h"
 #include "host/ManagerEDocDemo.h"
+#include "host/PlugBoletoDemo.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/db/Database.h"
@@ -165,6 +166,16 @@ public:
         cep->Height = 25;
         cep->OnClick = [&library](Component*) { reinterpret_cast<void (*)()>(library.Symbol("PesquisaCEP"))(); };
         Height += 90;
+        auto* receber = new Button(this, "B_TitulosReceber", this);
+        receber->Caption = "Títulos a Receber";
+        receber->Left = 176;
+        receber->Top = livre + 30;
+        receber->Width = 160;
+        receber->Height = 25;
+        receber->OnClick = [&library](Component*) {
+            reinterpret_cast<void (*)()>(library.Symbol("TitulosReceber"))();
+        };
+        Height += 60;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
 };
@@ -188,6 +199,7 @@ int RunUi(const UiOptions& options)
     const std::string company = CheckSessionChoice(*session, options.choice);
     const auto managerEDoc = IniciaManagerEDocDemo(*session);
     const auto integracoes = IniciaIntegracoesDemo(*session, managerEDoc.get());
+    const auto plugBoleto = IniciaPlugBoletoDemo(*session);
     WriteSessionRows(*session, options.choice);
 
     LoadedLibrary library(LibraryFile());
