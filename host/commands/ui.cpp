@@ -1,5 +1,6 @@
 #include "host/Commands.h"
 #include "host/HostSession.h"
+#include "host/LooseInvoices.h"
 #include "host/ManagerEDocDemo.h"
 
 #include "hostdb/HostDb.h"
@@ -42,7 +43,7 @@ struct UiOptions {
 class TF_Host : public Form {
 public:
     TF_Host(const UiOptions& options, const std::string& company, platform::web::WebDriver& driver,
-            const LoadedLibrary& library)
+            const LoadedLibrary& library, platform::db::Session& session)
         : Form(nullptr, "F_Host")
     {
         Caption = "talvo-host";
@@ -143,6 +144,14 @@ public:
         pdv->OnClick = [&library](Component*) {
             reinterpret_cast<void (*)()>(library.Symbol("PontoDeVendaEDoc"))();
         };
+        // The loose invoices, printed through the loose-invoice exports.
+        auto* avulsas = new Button(this, "B_NotasAvulsas", this);
+        avulsas->Caption = "Notas Avulsas...";
+        avulsas->Left = 176;
+        avulsas->Top = livre + 30;
+        avulsas->Width = 160;
+        avulsas->Height = 25;
+        avulsas->OnClick = [&library, &session](Component*) { ShowLooseInvoicesWindow(session, library); };
         Height += 60;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
@@ -196,7 +205,7 @@ int RunUi(const UiOptions& options)
     // The host opens the billing console modally; closing it ends the session.
     int status = 0;
     try {
-        Owned<TF_Host> host(Create<TF_Host>(options, company, driver, library));
+        Owned<TF_Host> host(Create<TF_Host>(options, company, driver, library, *session));
         host->Show();
         if (!options.raise.empty())
             App().Perform(host.get(), [&] { throw std::runtime_error(options.raise); });

@@ -46,7 +46,8 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA (
   DESCONTO                      NUMBER(7,4),
   PRORROGACAO_VENCIMENTO        NUMBER(5),
   VALOR_ICMS_FRETE              NUMBER(15,2),
-  SEQUENCIAL_LANCAMENTO         NUMBER(10)
+  SEQUENCIAL_LANCAMENTO         NUMBER(10),
+  PLACA_VEICULO                 VARCHAR2(10)
 );
 
 -- The discounts of an outgoing note by kind ('PR' promotional, 'CO' granted, 'ES', 'SF', 'IC',
@@ -377,5 +378,13 @@ CREATE TABLE TALVO_MAT.ITEM_NOTA_SERVICO (
   IRRF                         NUMBER(7,4),
   INSS                         NUMBER(7,4),
   ALIQUOTA_ISSQN_NFE           NUMBER(7,4),
-  CODIGO_NATUREZA_OPERACAO     NUMBER(7,3)
+  CODIGO_NATUREZA_OPERACAO     NUMBER(7,3),
+  SEQUENCIAL_NOTA_SAIDA        NUMBER(10),
+  CODIGO_PRODUTO               NUMBER(10),
+  PESO                         NUMBER(15,3),
+  IPI                          NUMBER(7,4),
+  IPI_VALOR                    NUMBER(15,2),
+  ICMS                         NUMBER(7,4),
+  CODIGO_SITUACAO_TRIBUTARIA   VARCHAR2(3),
+  CODIGO_UNIDADE_MEDIDA        VARCHAR2(6)
 );
