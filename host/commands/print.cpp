@@ -62,14 +62,15 @@ public:
 
 int RunPrint(const PrintOptions& options)
 {
+    // Bad input is refused before the database is opened or written.
     const std::vector<long long> ids = ParseNoteIds(options.ids);
+    LoadedLibrary library(LibraryFile());
+    const LooseInvoiceExport& what = FindLooseInvoiceExport(library, options.exportName);
     auto session = OpenHostDatabase(options.database, options.choice.user);
     if (session->Execute("SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").rows[0][0].AsInt64() == 0)
         hostdb::LoadDemo(*session);
     CheckSessionChoice(*session, options.choice);
     WriteSessionRows(*session, options.choice);
-    LoadedLibrary library(LibraryFile());
-    const LooseInvoiceExport& what = FindLooseInvoiceExport(library, options.exportName);
     library.DBSync(*session);
 
     ConsoleDriver driver;
