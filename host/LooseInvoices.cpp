@@ -173,6 +173,9 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_ImpressaoNotaAvulsaOstreloQuerendal", 0, false},
         {"ex_ImpressaoNotaAvulsaVelmonte", 0, false},
         {"ex_impressao_nota_saida_avulsa_servico_Ostrelo", 3, true},
+        {"ex_impressao_nota_avulsa_zelmora", 0, false},
+        {"ex_impressao_nota_avulsa_tolvimar", 0, false},
+        {"ex_ImpressaoNotaAvulsaFenwa", 0, false},
     };
     return exports;
 }

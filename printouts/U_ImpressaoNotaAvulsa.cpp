@@ -50,7 +50,8 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
     if (!sem_st)
         q.SQL().Add("TO_CHAR(SYSDATE,'HH24:MI:SS')HORA_SAIDA, ");
     q.SQL().Add("DECODE(NOTA_SAIDA.TIPO_FRETE, 'C','1','2') TIPO_FRETE, ");
-    if (!O.compacto)
+    const bool empresa = !O.compacto && !O.sem_empresa;
+    if (empresa)
         q.SQL().Add("E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, E.SIF, ");
     q.SQL().Add(O.compacto ? "ENTIDADE.NOME NOME_CLIENTE, "
                            : "ENTIDADE.CODIGO_ENTIDADE ||' - '|| ENTIDADE.NOME NOME_CLIENTE, ");
@@ -92,6 +93,8 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
                "TALVO_FIS.ALIQUOTA_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) ALIQUOTA_ICMS, ",
                "TALVO_FIS.BASE_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS, ",
                "TALVO_FIS.VALOR_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS, "});
+    if (O.venda_orgao_publico)
+        q.SQL().Add("CATEGORIA_PEDIDO.VENDA_ORGAO_PUBLICO, ");
     if (!sem_st) {
         q.SQL().Add("TALVO_FIS.BASE_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_SUBSTITUICAO, ");
         q.SQL().Add(std::string("TALVO_FIS.VALOR_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) ") +
@@ -102,7 +105,7 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
                "FROM TALVO_MAT.NOTA_SAIDA, TALVO_FIN.CLIENTE, TALVO_VEN.TRANSPORTADORA, TALVO_VEN.CATEGORIA_PEDIDO, ",
                "TALVO.CONFIG_TALVO, TALVO_VEN.ENTIDADE, TALVO_FIN.TIPO_CLIENTE, TALVO_PEC.PROPRIEDADE_RURAL, ",
                "TALVO_FIN.CEP CEP, TALVO_FIN.CIDADE C"});
-    if (!O.compacto)
+    if (empresa)
         q.SQL().Add(", TALVO_FIS.EMPRESA E ");
     Linhas(q, {"WHERE CLIENTE.CODIGO_CLIENTE =  NOTA_SAIDA.CODIGO_CLIENTE",
                "AND TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA",
@@ -112,7 +115,7 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
                "AND CLIENTE.ID_ENTIDADE(+) = ENTIDADE.ID_ENTIDADE",
                "AND PROPRIEDADE_RURAL.CEP = CEP.CEP(+)",
                "AND CEP.CODIGO_CIDADE = C.ID_CIDADE(+)"});
-    if (!O.compacto)
+    if (empresa)
         q.SQL().Add("AND NOTA_SAIDA.CODIGO_EMPRESA = E.CODIGO_EMPRESA");
     q.SQL().Add("AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)");
     if (O.testa_origem)
@@ -120,7 +123,7 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
     return q.SQL().Text();
 }
 
-std::string SqlItens(const char* Etiqueta, Itens Tipo)
+std::string SqlItens(const char* Etiqueta, Itens Tipo, const char* Condicao)
 {
     Query q;
     q.SQL().Add(Selecao(Etiqueta));
@@ -140,7 +143,10 @@ std::string SqlItens(const char* Etiqueta, Itens Tipo)
     Linhas(q, {"CF.Codigo_Classificacao, P.Classificacao_Fiscal ",
                "FROM TALVO_MAT.ITEM_NOTA_SERVICO NS, TALVO_VEN.PRODUTO P, TALVO_FIS.CLASSIFICACAO_FISCAL CF ",
                "WHERE SEQUENCIAL_NOTA_SAIDA         = :SEQ_NOTA", "AND  P.Codigo_Produto (+)         = NS.Codigo_Produto",
-               "AND CF.Id_Classificacao_Fiscal(+) =  P.Id_Classificacao_Fiscal", "ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO"});
+               "AND CF.Id_Classificacao_Fiscal(+) =  P.Id_Classificacao_Fiscal"});
+    if (*Condicao)
+        q.SQL().Add(Condicao);
+    q.SQL().Add("ORDER BY SEQUENCIAL_ITEM_NOTA_SERVICO");
     return q.SQL().Text();
 }
 
@@ -242,6 +248,8 @@ void PreparaPagina(TRDprint& P, const Pagina& G)
     P.FonteTamanhoPadrao = G.fonte;
     if (G.gerenciador)
         P.UsaGerenciadorImpr = true;
+    if (G.preview)
+        P.OpcoesPreview.Preview = true;
 }
 
 void AbreJob(TRDprint& P, const Definicao& D)
@@ -256,17 +264,20 @@ void AbreJob(TRDprint& P, const Definicao& D)
 
 void Executa(Componente* Dono, TRDprint& P, const Definicao& D)
 {
-    if (D.dialogo) {
+    const auto confirmado = [Dono] {
         const platform::print::PrintContext* contexto = platform::print::ContextOf(Dono);
-        if (!contexto || !contexto->print_dialog_confirmed)
-            return;
-    }
+        return contexto && contexto->print_dialog_confirmed;
+    };
+    if (D.dialogo == Definicao::Dialogo::Primeiro && !confirmado())
+        return;
     if (D.pagina_antes_consulta)
         AbreJob(P, D);
     Query Q("Q_NotaAvulsa", "Data_Base");
     Q.SQL().SetText(SqlCabecalho(D.cabecalho));
     Q.Open();
     Q.First();
+    if (D.dialogo == Definicao::Dialogo::AposConsulta && !confirmado())
+        return;
     if (!D.pagina_antes_consulta)
         AbreJob(P, D);
     platform::db::Database& banco = DataModule_Library->Database1;
@@ -346,10 +357,15 @@ std::vector<Titulo> Titulos(Nota& N)
     return titulos;
 }
 
-std::unique_ptr<Query> AbreItens(Nota& N, Itens Tipo)
+std::unique_ptr<Query> AbreItens(Nota& N, Itens Tipo, const char* Condicao)
+{
+    return AbreConsulta(N, SqlItens(N.D.cabecalho.etiqueta, Tipo, Condicao));
+}
+
+std::unique_ptr<Query> AbreConsulta(Nota& N, const std::string& Sql)
 {
     auto q = std::make_unique<Query>("Q_ItensNotaAvulsa", "Data_Base");
-    q->SQL().SetText(SqlItens(N.D.cabecalho.etiqueta, Tipo));
+    q->SQL().SetText(Sql);
     q->ParamByName("SEQ_NOTA").SetAsFloat(N.Sequencial());
     q->Open();
     q->First();
@@ -502,6 +518,8 @@ int ResumoIcms(Nota& N, int Linha, const ColunasResumo& C)
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
         ++Linha;
+        if (C.cabecalho.linha)
+            N.P.Imp(C.cabecalho.linha, C.cabecalho.coluna, U_NotaSaidaBlocos::kCabecalhoResumo);
         const auto dinheiro = [&](const char* Campo) {
             return U_TALVO::AlinhaDireita(FormatFloat("#,###,##0.00", q.FieldByName(Campo).AsFloat()), 12);
         };

@@ -34,6 +34,10 @@ struct OpcoesCabecalho {
     bool compacto = false;
     // No exit time or ICMS-ST columns.
     bool sem_hora_st = false;
+    // No company table: its name and inspection number are absent.
+    bool sem_empresa = false;
+    // The order category's public-sale flag as well.
+    bool venda_orgao_publico = false;
     // The rural property's description and district in place of the recipient's address.
     bool endereco_propriedade = false;
     bool testa_origem = true;
@@ -43,7 +47,8 @@ struct OpcoesCabecalho {
 std::string Selecao(const char* Etiqueta);
 std::string SqlCabecalho(const OpcoesCabecalho& O);
 enum class Itens { Padrao, UnidadePropria, SemJuncao };
-std::string SqlItens(const char* Etiqueta, Itens Tipo);
+// `Condicao` goes before the ordering ("AND NS.TIPO = 'P' ").
+std::string SqlItens(const char* Etiqueta, Itens Tipo, const char* Condicao = "");
 
 // The form number: the note's own, or the company's next one under the lock.
 enum class Numeracao { NotaPropria, ProximoFormulario };
@@ -63,6 +68,8 @@ struct Pagina {
     platform::print::DefaultPitch fonte;
     // The print manager switched on; otherwise left as the caller set it.
     bool gerenciador = false;
+    // The job opens in the component's preview.
+    bool preview = false;
 };
 
 struct Definicao;
@@ -95,8 +102,9 @@ using Imprime = std::function<void(Nota&)>;
 struct Definicao {
     OpcoesCabecalho cabecalho;
     Pagina pagina;
-    // Nothing happens unless the caller's print dialog was confirmed.
-    bool dialogo = false;
+    // Nothing happens unless the caller's print dialog was confirmed: asked first of all, or once
+    // the header query is open.
+    enum class Dialogo { Nenhum, Primeiro, AposConsulta } dialogo = Dialogo::Nenhum;
     // The page is set and the job opened before the header query.
     bool pagina_antes_consulta = false;
     bool setup = true;
@@ -129,7 +137,8 @@ void FronteiraExportacao(const std::function<void()>& Rotina);
 // The note's titles, in due-date order.
 std::vector<Titulo> Titulos(Nota& N);
 // The note's items, open on the first row.
-std::unique_ptr<platform::db::Query> AbreItens(Nota& N, Itens Tipo);
+std::unique_ptr<platform::db::Query> AbreItens(Nota& N, Itens Tipo, const char* Condicao = "");
+std::unique_ptr<platform::db::Query> AbreConsulta(Nota& N, const std::string& Sql);
 // The ICMS-group texts of the note, each joined into one line.
 std::vector<std::string> TextosGrupoIcms(Nota& N);
 // The description of the current item cleaned and joined into one line.
@@ -180,6 +189,8 @@ std::string LinhaProdutor(const Nota& N, bool Empresa9, bool Sempre = false);
 // The ICMS summary rows, one a line after `Linha`; gives the line of the last row.
 struct ColunasResumo {
     int natureza, base, observacao, imposto, aliquota;
+    // The summary's heading, printed again with every row; a line of 0 prints none.
+    Pos cabecalho = {};
 };
 int ResumoIcms(Nota& N, int Linha, const ColunasResumo& C);
 // "code-NCM" of the note's fiscal classifications.

@@ -208,7 +208,7 @@ void Imprime(Componente* Dono, TRDprint* P, const Formulario& F)
     d.cabecalho.compacto = true;
     d.cabecalho.endereco_propriedade = F.talbrisa;
     d.pagina = {66, F.colunas, std::nullopt, S12cpp};
-    d.dialogo = true;
+    d.dialogo = Definicao::Dialogo::Primeiro;
     d.pagina_antes_consulta = true;
     d.setup = false;
     d.numeracao = Numeracao::ProximoFormulario;

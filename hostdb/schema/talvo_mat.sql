@@ -386,5 +386,8 @@ CREATE TABLE TALVO_MAT.ITEM_NOTA_SERVICO (
   IPI_VALOR                    NUMBER(15,2),
   ICMS                         NUMBER(7,4),
   CODIGO_SITUACAO_TRIBUTARIA   VARCHAR2(3),
-  CODIGO_UNIDADE_MEDIDA        VARCHAR2(6)
+  CODIGO_UNIDADE_MEDIDA        VARCHAR2(6),
+  TIPO                         VARCHAR2(1),
+  ISS                          NUMBER(7,4),
+  REDUCAO_BASE_ICMS            NUMBER(7,4)
 );
