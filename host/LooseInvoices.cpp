@@ -176,6 +176,7 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_zelmora", 0, false},
         {"ex_impressao_nota_avulsa_tolvimar", 0, false},
         {"ex_ImpressaoNotaAvulsaFenwa", 0, false},
+        {"ex_impressao_nota_avulsa_pintavo", 0, false},
     };
     return exports;
 }

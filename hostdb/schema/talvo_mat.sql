@@ -56,7 +56,8 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA_DESCONTO (
   SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL,
   TIPO_DESCONTO         VARCHAR2(2) NOT NULL,
   PERCENTUAL            NUMBER(7,4),
-  VALOR                 NUMBER(15,2)
+  VALOR                 NUMBER(15,2),
+  TIPO                  VARCHAR2(2)
 );
 
 -- The manifest list counts an order's notes, their states, exit dates and returns from these two alone.
