@@ -153,7 +153,11 @@ std::string SqlItens(const char* Etiqueta, Itens Tipo, const char* Condicao)
 std::vector<std::string> LinhasMarcacao(const Marcacao& M)
 {
     std::vector<std::string> l{M.inicio, M.atualiza_nota};
-    if (M.com_numero) {
+    if (M.com_uf) {
+        l.push_back("SET SITUACAO = 'I',");
+        l.push_back("UF = :UF,");
+        l.push_back("NOTA_SAIDA = :nota");
+    } else if (M.com_numero) {
         l.push_back("SET SITUACAO = 'I', ");
         l.push_back("NOTA_SAIDA = :nota ");
     } else {
@@ -170,9 +174,11 @@ std::vector<std::string> LinhasMarcacao(const Marcacao& M)
         l.push_back(linha);
     l.push_back(M.atualiza_sequencia);
     // A counter already past the note keeps its value: a counter is never set back.
-    for (const char* linha : {"SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)",
-                              "WHERE CODIGO_EMPRESA = :empresa;", "COMMIT;", "END;"})
-        l.push_back(linha);
+    l.push_back("SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)");
+    l.push_back("WHERE CODIGO_EMPRESA = :empresa;");
+    if (!M.com_uf)
+        l.push_back("COMMIT;");
+    l.push_back("END;");
     return l;
 }
 

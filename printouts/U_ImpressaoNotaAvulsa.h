@@ -59,6 +59,8 @@ struct Marcacao {
     const char* atualiza_nota = "UPDATE TALVO_MAT.NOTA_SAIDA";
     const char* atualiza_sequencia = "UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA";
     bool com_numero = false;
+    // The recipient's state written too (with the number), and no COMMIT line: the caller commits.
+    bool com_uf = false;
 };
 std::vector<std::string> LinhasMarcacao(const Marcacao& M);
 

@@ -47,7 +47,8 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA (
   PRORROGACAO_VENCIMENTO        NUMBER(5),
   VALOR_ICMS_FRETE              NUMBER(15,2),
   SEQUENCIAL_LANCAMENTO         NUMBER(10),
-  PLACA_VEICULO                 VARCHAR2(10)
+  PLACA_VEICULO                 VARCHAR2(10),
+  UF                            VARCHAR2(2)
 );
 
 -- The discounts of an outgoing note by kind ('PR' promotional, 'CO' granted, 'ES', 'SF', 'IC',
