@@ -179,6 +179,7 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_pintavo", 0, false},
         {"ex_impressao_nota_avulsa_brovenza", 0, false},
         {"ex_ImpressaoNotaAvulsaBrovenzaNovo", 0, false},
+        {"ex_impressao_nota_avulsa_pralinde", 0, false},
     };
     return exports;
 }

@@ -95,6 +95,8 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
                "TALVO_FIS.VALOR_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS, "});
     if (O.venda_orgao_publico)
         q.SQL().Add("CATEGORIA_PEDIDO.VENDA_ORGAO_PUBLICO, ");
+    if (O.entidade_transportadora)
+        q.SQL().Add("ENTIDADE_TRANSPORTADORA.TIPO_ENTIDADE TIPO_PESSOA_TRANSP, ");
     if (!sem_st) {
         q.SQL().Add("TALVO_FIS.BASE_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_SUBSTITUICAO, ");
         q.SQL().Add(std::string("TALVO_FIS.VALOR_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) ") +
@@ -107,6 +109,8 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
                "TALVO_FIN.CEP CEP, TALVO_FIN.CIDADE C"});
     if (empresa)
         q.SQL().Add(", TALVO_FIS.EMPRESA E ");
+    if (O.entidade_transportadora)
+        q.SQL().Add(", TALVO_VEN.ENTIDADE ENTIDADE_TRANSPORTADORA ");
     Linhas(q, {"WHERE CLIENTE.CODIGO_CLIENTE =  NOTA_SAIDA.CODIGO_CLIENTE",
                "AND TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA",
                "AND CLIENTE.SEQUENCIAL_TIPO_CLIENTE = TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+)",
@@ -117,6 +121,8 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
                "AND CEP.CODIGO_CIDADE = C.ID_CIDADE(+)"});
     if (empresa)
         q.SQL().Add("AND NOTA_SAIDA.CODIGO_EMPRESA = E.CODIGO_EMPRESA");
+    if (O.entidade_transportadora)
+        q.SQL().Add("AND TRANSPORTADORA.ID_ENTIDADE = ENTIDADE_TRANSPORTADORA.ID_ENTIDADE (+)");
     q.SQL().Add("AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)");
     if (O.testa_origem)
         q.SQL().Add("AND NOTA_SAIDA.ORIGEM = 'M'");

@@ -38,6 +38,8 @@ struct OpcoesCabecalho {
     bool sem_empresa = false;
     // The order category's public-sale flag as well.
     bool venda_orgao_publico = false;
+    // The carrier's entity, for its person type (TIPO_PESSOA_TRANSP).
+    bool entidade_transportadora = false;
     // The rural property's description and district in place of the recipient's address.
     bool endereco_propriedade = false;
     bool testa_origem = true;
