@@ -227,12 +227,6 @@ void Marca(Nota& N)
     bloco.ExecSQL();
 }
 
-bool FormularioControlado()
-{
-    const Variant controla = U_TALVO::LeConfiguracao("controla_formulario");
-    return controla.IsNull() || controla.AsFloat() != 0;
-}
-
 // One note: its number (under the lock when it takes the next form), its forms, its marking.
 void ImprimeNota(Nota& N)
 {
@@ -310,6 +304,12 @@ void Executa(Componente* Dono, TRDprint& P, const Definicao& D)
     }
     Q.Close();
     P.Fechar();
+}
+
+bool FormularioControlado()
+{
+    const Variant controla = U_TALVO::LeConfiguracao("controla_formulario");
+    return controla.IsNull() || controla.AsFloat() != 0;
 }
 
 int EmpresaSelecionada()

@@ -123,6 +123,9 @@ struct Definicao {
 // leaves none of its pages in the job, which is closed with the notes before it.
 void Executa(Componente* Dono, TRDprint& P, const Definicao& D);
 
+// The configuration's controla_formulario is not 0 (null counts as not 0).
+bool FormularioControlado();
+
 // The greatest company of the notes of key 0; 0 when they name none.
 int EmpresaSelecionada();
 // Hands the run to the routine of the company when the table has one, then ends silently.

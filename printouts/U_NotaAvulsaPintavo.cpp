@@ -217,8 +217,7 @@ void ImprimeNotaAvulsaPintavo(Componente* Dono, TRDprint* Impressora)
     notas.SQL().SetText(kSqlNotas);
     notas.Open();
     notas.First();
-    const platform::text::Variant controla = U_TALVO::LeConfiguracao("controla_formulario");
-    const bool controlado = controla.IsNull() || controla.AsFloat() != 0;
+    const bool controlado = U_ImpressaoNotaAvulsa::FormularioControlado();
     double numero = 0;
     // Controlled forms number from the caller's first form; 0 is no form number.
     if (controlado && !notas.Eof()) {

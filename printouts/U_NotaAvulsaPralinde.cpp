@@ -169,7 +169,8 @@ private:
         std::string cgc = N_.Texto("CGC_TRANSPORTADORA");
         const std::string tipo = N_.Texto("TIPO_PESSOA_TRANSP");
         std::string formatado;
-        if (cgc == "." || (tipo != "J" && tipo != "F"))
+        // A number without digits has no pattern to take: it prints as stored.
+        if (cgc == "." || (tipo != "J" && tipo != "F") || U_TALVO::SomenteDigitos(cgc).empty())
             return cgc;
         if (tipo == "J")
             U_TALVO::FormataCNPJ(cgc, formatado);

@@ -79,4 +79,25 @@ TEST_F(NotaAvulsaPralindeTest, KilogramItemsShowQuantityAndWeightOthersTheirQuan
     EXPECT_EQ(Texto(0, 19, 94, 7), "       ");
 }
 
+TEST_F(NotaAvulsaPralindeTest, TheCarriersTaxIdTakesThePatternOfItsEntitysPersonType)
+{
+    struct Case {
+        const char* tipo;
+        const char* cgc;
+        const char* impresso;
+    };
+    const Case cases[] = {{"J", "22333444000190", "22.333.444/0001-90"}, {"F", "12345678901", "123.456.789-01"},
+                          {"J", ".", "."}, {"J", "ISENTO", "ISENTO"}, {"", "22333444000190", "22333444000190"}};
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 90}, {"NOME", "Transportes"}});
+    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET ID_ENTIDADE = 90");
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 9");
+    for (const auto& c : cases) {
+        db->Execute(std::string("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = '") + c.tipo + "' WHERE ID_ENTIDADE = 90");
+        db->Execute(std::string("UPDATE TALVO_VEN.TRANSPORTADORA SET CGC = '") + c.cgc + "'");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+        Imprime("ex_impressao_nota_avulsa_pralinde");
+        EXPECT_EQ(Texto(0, 47, 128, static_cast<int>(std::string(c.impresso).size())), c.impresso) << c.cgc;
+    }
+}
+
 }
