@@ -46,7 +46,9 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA (
   DESCONTO                      NUMBER(7,4),
   PRORROGACAO_VENCIMENTO        NUMBER(5),
   VALOR_ICMS_FRETE              NUMBER(15,2),
-  SEQUENCIAL_LANCAMENTO         NUMBER(10)
+  SEQUENCIAL_LANCAMENTO         NUMBER(10),
+  PLACA_VEICULO                 VARCHAR2(10),
+  UF                            VARCHAR2(2)
 );
 
 -- The discounts of an outgoing note by kind ('PR' promotional, 'CO' granted, 'ES', 'SF', 'IC',
@@ -55,7 +57,8 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA_DESCONTO (
   SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL,
   TIPO_DESCONTO         VARCHAR2(2) NOT NULL,
   PERCENTUAL            NUMBER(7,4),
-  VALOR                 NUMBER(15,2)
+  VALOR                 NUMBER(15,2),
+  TIPO                  VARCHAR2(2)
 );
 
 -- The manifest list counts an order's notes, their states, exit dates and returns from these two alone.
@@ -371,7 +374,18 @@ CREATE TABLE TALVO_MAT.ITEM_NOTA_SERVICO (
   IRRF                         NUMBER(7,4),
   INSS                         NUMBER(7,4),
   ALIQUOTA_ISSQN_NFE           NUMBER(7,4),
-  CODIGO_NATUREZA_OPERACAO     NUMBER(7,3)
+  CODIGO_NATUREZA_OPERACAO     NUMBER(7,3),
+  SEQUENCIAL_NOTA_SAIDA        NUMBER(10),
+  CODIGO_PRODUTO               NUMBER(10),
+  PESO                         NUMBER(15,3),
+  IPI                          NUMBER(7,4),
+  IPI_VALOR                    NUMBER(15,2),
+  ICMS                         NUMBER(7,4),
+  CODIGO_SITUACAO_TRIBUTARIA   VARCHAR2(3),
+  CODIGO_UNIDADE_MEDIDA        VARCHAR2(6),
+  TIPO                         VARCHAR2(1),
+  ISS                          NUMBER(7,4),
+  REDUCAO_BASE_ICMS            NUMBER(7,4)
 );
 
 -- The calls made to the integration registry's resources, one entry per logged call.

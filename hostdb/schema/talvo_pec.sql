@@ -192,7 +192,8 @@ CREATE TABLE TALVO_PEC.PROPRIEDADE_RURAL (
   ENDERECO             VARCHAR2(100),
   NUMERO               VARCHAR2(10),
   INSCRICAO_PRODUTOR   VARCHAR2(20),
-  CNPJ_PROPRIEDADE     VARCHAR2(20)
+  CNPJ_PROPRIEDADE     VARCHAR2(20),
+  BAIRRO               VARCHAR2(60)
 );
 
 -- The deboning weighings of a production order, each with its stock-account movement.
