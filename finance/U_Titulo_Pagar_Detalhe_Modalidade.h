@@ -10,6 +10,9 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
+#include "platform/os/SerialPort.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Layout.h"
 
 #include <optional>
 #include <string>
@@ -150,6 +153,46 @@ public:
     platform::ui::RadioGroup* rgTipoLayoutHSBC;
     platform::ui::Label* lb_Linha_BarraHSBC;
 
+    // The tabs of the other eleven paying banks, built from one table of per-bank rows.
+    platform::ui::SpeedButton* B_Leitor;
+    platform::db::Query Q_ModalidadePagFor{"Q_ModalidadePagFor", "Data_Base"};
+    platform::db::Query Q_FinalidadeDocPagto{"Q_FinalidadeDocPagto", "Data_Base"};
+    platform::db::Query Q_CompTipoServicoPagto{"Q_CompTipoServicoPagto", "Data_Base"};
+    platform::db::Query Q_FinalidadeTedPagto{"Q_FinalidadeTedPagto", "Data_Base"};
+    platform::db::DataSource DS_ModalidadePagFor{&Q_ModalidadePagFor};
+    platform::db::DataSource DS_FinalidadeDocPagto{&Q_FinalidadeDocPagto};
+    platform::db::DataSource DS_CompTipoServicoPagto{&Q_CompTipoServicoPagto};
+    platform::db::DataSource DS_FinalidadeTedPagto{&Q_FinalidadeTedPagto};
+    platform::db::Query Q_EmpresaLocal{"Q_EmpresaLocal", "Data_Base"};
+    platform::db::Query Q_ParametroPerifericos{"Q_ParametroPerifericos", "Data_Base"};
+    platform::os::SerialPort ComPortLeitor;
+    std::optional<platform::os::PacketFraming> ComDataPacketLeitor;
+    platform::ui::Timer* TimerLeitor;
+
+    void ConfiguraTelaModalidade();
+    void ConfiguraTipoLayoutCodBarra(const std::string& Modo);
+    bool CodBarraTemVencimento(const std::string& Codigo);
+    void AplicaFormaLancamentoBB();
+    void FormaLancamentoChange(double Banco);
+    void ModalidadeBancoChange(double Banco);
+    void BancoCreditoExit(platform::ui::Component* Sender);
+    void CodigoCobrancaExit(platform::ui::Component* Sender);
+    void CodBarraContasExit(platform::ui::Component* Sender);
+    void BlocoLinhaExit(platform::ui::Component* Sender);
+    void CodigoPagamentoInssExit(platform::ui::Component* Sender);
+    void FilialCitiBankExit(platform::ui::Component* Sender);
+    void PagamentoFgtsChange(platform::ui::Component* Sender);
+    void TipoChavePixChange(platform::ui::Component* Sender);
+    void ChavePixExit(platform::ui::Component* Sender);
+    void rgpBanrisulCamaraCompensacaoClick(platform::ui::Component* Sender);
+    void ckb_Banrisul_tipo_chave_pixClick(platform::ui::Component* Sender);
+    // The Pix key check of the save and of "Atualizar Fornecedor".
+    void ConfereChavePixDaLinha();
+    void ConfiguraLeitorCodBar();
+    void B_LeitorClick(platform::ui::Component* Sender);
+    void ComDataPacketLeitorPacket(const std::string& Str);
+    void TimerLeitorTimer(platform::ui::Component* Sender);
+
     platform::db::MemTable Q_Grid{"Q_Grid"};
     platform::db::DataSource DS_Grid{&Q_Grid};
     std::vector<platform::ui::DBGrid*> GridsBoleto;
@@ -167,13 +210,37 @@ public:
     void EscolheModalidade(const std::vector<U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade>& Lista, int Indice);
     void B_AtualizaCadFornClick(platform::ui::Component* Sender);
 
+    struct Aba;
+
 private:
     struct PaginaBoleto {
         platform::ui::Edit* Codigo;
         platform::ui::RadioGroup* Leiaute;
     };
+    void CriaAbas();
+    void CriaAba(const Aba& aba);
+    void CriaServicos(const Aba& aba, platform::ui::Control* Pagina, int Top);
+    void CriaDocumentoSafra(platform::ui::Control* Pagina, const std::string& Sufixo);
+    // The row of the visible bank tab among the eleven, nullptr when none.
+    const Aba* AbaVisivel() const;
+    void AplicaLayout(const U_Titulo_Pagar_Detalhe_Modalidade::LayoutTela& Tela, const Aba& aba);
+    void PassosFavorecido();
+    void AtualizaLeds();
+    void PesquisaBanco(platform::ui::DBEdit* Edit);
+    void PesquisaTipoCodBar(platform::ui::DBEdit* Edit, platform::ui::DBEdit* Banco);
+    void PesquisaCodigoPagamentoInss(platform::ui::DBEdit* Edit);
+    // The payee bank for the title: the row's, else the supplier's, else its entity account's.
+    platform::text::Variant BancoDoFornecedorDoTitulo();
+    std::string ModalidadeAnterior_;
     // The slip page of the paying bank; none for a bank without one built.
     std::optional<PaginaBoleto> PaginaDoBanco() const;
+    PaginaBoleto PaginaDaAba(const Aba& aba) const;
+    void PreencheContaFornecedor();
+    void LimpaEntradasCodBarra();
+    // A title naming a favoured party: the payee searches off, its person kind read-only.
+    void TravaFavorecido();
+    void RotulaBancoCobranca();
+    void RotulaTipoCodBar();
     void AplicaItem(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item, bool Escolha);
     platform::ui::PageControl* PaginasDaTab() const;
 

@@ -1,0 +1,322 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace platform::ui;
+using namespace U_Titulo_Pagar_Detalhe_Modalidade;
+
+namespace {
+
+using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
+using Variant = platform::text::Variant;
+
+// A pseudo-terminal playing the barcode reader: the form opens the slave by its path.
+class Leitor {
+public:
+    Leitor()
+    {
+        mestre_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (mestre_ < 0 || grantpt(mestre_) != 0 || unlockpt(mestre_) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        escravo_ = ptsname(mestre_);
+    }
+    ~Leitor() { close(mestre_); }
+    const std::string& Porta() const { return escravo_; }
+    void Envia(const std::string& texto) { ASSERT_EQ(write(mestre_, texto.data(), texto.size()), ssize_t(texto.size())); }
+
+private:
+    int mestre_ = -1;
+    std::string escravo_;
+};
+
+class AbasTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        setenv("ClientName", "CAIXA01", 1);
+        for (const auto& [codigo, nome] : {std::pair{1, "Banco do Brasil"}, std::pair{33, "Santander"},
+                                          std::pair{341, "Itaú"}, std::pair{756, "Sicoob"}})
+            db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", codigo}, {"NOME", nome},
+                                          {"REMESSA_PAGAMENTO_ELETRONICO", "pagfor"}, {"LEIAUTE_PAGFOR", "CNAB 240"}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"RAZAO_SOCIAL", "Embalagens"}, {"CODIGO_BANCO", 341},
+                                           {"TIPO_PESSOA", "J"}, {"CGC", "11222333000181"},
+                                           {"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "financeiro@embalagens.example"}});
+        db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 9001}, {"CODIGO_FORNECEDOR", 501},
+                                             {"CODIGO_FAVORECIDO", 0}, {"VALOR_ATUALIZADO", 1000},
+                                             {"DATA_EMISSAO", Variant(platform::text::EncodeDate(2024, 1, 2))}});
+        for (const auto& [id, banco] : {std::pair{71, 1}, std::pair{72, 341}})
+            db.Insert("TALVO_FIN.TIPO_CODBAR",
+                      {{"ID_TIPO_CODBAR", id}, {"CODIGO_BANCO", banco}, {"DESCRICAO", "Boleto"}, {"CODIGO_BARRA_PADRAO", 1}});
+        for (const auto& [codigo, descricao] :
+             {std::pair{"01", "Crédito em Conta Corrente"}, std::pair{"11", "Contas e Tributos com Código de Barras"}})
+            db.Insert("TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO",
+                      {{"CODIGO_BANCO", 756}, {"MODALIDADE_PAGAMENTO", codigo}, {"DESCRICAO_MODALIDADE", descricao}});
+    }
+    void TearDown() override
+    {
+        titulo.reset();
+        unsetenv("ClientName");
+        CoreTest::TearDown();
+    }
+    void Abre()
+    {
+        titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, 9001));
+        titulo->Show();
+    }
+    void LeitorEm(const std::string& porta, int velocidade = 9600)
+    {
+        db.Insert("TALVO_PCP.PARAMETRO_BALANCA",
+                  {{"CODIGO_EMPRESA", U_TALVO::EmpresaAtual()}, {"ESTACAO", "CAIXA01"}, {"PORTA_LEITOR", porta},
+                   {"BITS_SEGUNDOS_LEITOR", velocidade}, {"BITS_DADOS_LEITOR", 8}, {"BITS_PARADA_LEITOR", 2},
+                   {"CONTROLE_FLUXO_LEITOR", "Nenhum"}});
+    }
+    static void PagaPor(Janela& j, const std::string& banco)
+    {
+        j.DBEdit2->SetFocus();
+        j.DBEdit2->set_text(banco);
+        j.PageControl1->SetFocus();
+    }
+    template <class T> static T& Controle(Janela& j, const std::string& nome)
+    {
+        auto* controle = dynamic_cast<T*>(j.FindComponent(nome));
+        if (!controle)
+            throw std::runtime_error("no control " + nome);
+        return *controle;
+    }
+    static void Escolhe(CustomComboBox& lista, const std::string& texto)
+    {
+        const auto item = std::find(lista.Items.begin(), lista.Items.end(), texto);
+        ASSERT_NE(item, lista.Items.end()) << texto;
+        lista.select_item(static_cast<int>(item - lista.Items.begin()));
+    }
+    static void Digita(Control& controle, const std::string& texto)
+    {
+        controle.SetFocus();
+        dynamic_cast<CustomEdit&>(controle).set_text(texto);
+    }
+
+    Owned<TF_Titulo_Pagar_Detalhe> titulo;
+};
+
+const char* const kContas = "83650000001234500012024021512345678901234567";
+
+}
+
+TEST_F(AbasTest, SicoobBillsPageReadsTheBarcodeOrItsFourCheckedBlocks)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kDigitoBloco);
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "756");
+        ASSERT_TRUE(Controle<TabSheet>(j, "TbSSicoob").TabVisible);
+        Escolhe(Controle<CustomComboBox>(j, "DBLkC_ModalidadeSicoob"), "Contas e Tributos com Código de Barras");
+        EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "11");
+        EXPECT_EQ(row.FieldByName("DESCRICAO_MODALIDADE").AsString(), "Contas e Tributos com Código de Barras");
+        EXPECT_EQ(Controle<PageControl>(j, "PgCSicoob").ActivePage()->Name(), "TbSContasTributosComCodigoBarrasSicoob");
+        EXPECT_EQ(row.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
+        EXPECT_EQ(row.FieldByName("TIPO_CONTRIBUINTE").AsString(), "2");
+
+        auto& codigo = Controle<DBEdit>(j, "EdtCodBarraSicoobCtaTriComCodigoBarra");
+        Digita(codigo, kContas);
+        Controle<Control>(j, "EdtDataVencimentoSicoobCtaTriComCodigoBarra").SetFocus();
+        EXPECT_DOUBLE_EQ(row.FieldByName("VALOR").AsFloat(), 123.45);
+        EXPECT_EQ(row.FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime(), platform::text::EncodeDate(2024, 2, 15));
+        EXPECT_EQ(row.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(), "836500000010234500012021402151234562789012345672");
+        EXPECT_TRUE(Controle<DBEdit>(j, "EdtDataVencimentoSicoobCtaTriComCodigoBarra").ReadOnly);
+
+        // The line layout: a wrong block is refused with the focus kept in it, four good ones give the barcode.
+        row.FieldByName("CODIGO_BARRA_BOLETO").Clear();
+        Controle<RadioGroup>(j, "RdGTipoLayoutTributosSicoob").select_item(1);
+        EXPECT_TRUE(codigo.ReadOnly);
+        auto& bloco2 = Controle<DBEdit>(j, "EdtLinDig2SicoobCtaTriComCodigoBarra");
+        Digita(bloco2, "234500012029");
+        EXPECT_THROW(Controle<Control>(j, "EdtLinDig3SicoobCtaTriComCodigoBarra").SetFocus(), platform::db::EAbort);
+        EXPECT_TRUE(bloco2.Focused());
+        Digita(bloco2, "234500012021");
+        const char* blocos[] = {"402151234562", "789012345672"};
+        Digita(Controle<Control>(j, "EdtLinDig3SicoobCtaTriComCodigoBarra"), blocos[0]);
+        Digita(Controle<Control>(j, "EdtLinDig4SicoobCtaTriComCodigoBarra"), blocos[1]);
+        Controle<Control>(j, "EdtDataVencimentoSicoobCtaTriComCodigoBarra").SetFocus();
+        EXPECT_EQ(row.FieldByName("CODIGO_BARRA_BOLETO").AsString(), kContas);
+        j.B_Grava->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+    EXPECT_EQ(U_TALVO::AbreConsulta("SELECT CODIGO_BARRA_BOLETO FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE")->Fields()[0].AsString(),
+              kContas);
+}
+
+TEST_F(AbasTest, SantanderCreditNeedsTheSupplierAtTheBankAndItsLineRebuildsTheBarcode)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar o pagamento!!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "33");
+        EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoSantander"), "Crédito em Conta Corrente");
+        EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+        EXPECT_EQ(row.FieldByName("CODIGO_COMPENSACAO").AsString(), "000");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancSantander").ActivePage()->Name(), "TabCreditoCCSantander");
+
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoSantander"), "Liquidação de Títulos outros Bancos");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancSantander").ActivePage()->Name(), "TabDupBancariaSantander");
+        Controle<RadioGroup>(j, "rgTipoLayoutSantander").select_item(1);
+        Digita(Controle<Control>(j, "edtCodBarSantander"), "39991172079000758964252040300502148690000295295");
+        Controle<Control>(j, "rgTipoLayoutSantander").SetFocus();
+        EXPECT_EQ(row.FieldByName("CODIGO_BARRA_BOLETO").AsString(), "39991486900002952951172090007589645204030050");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kTamanhoCodigoBarra);
+    driver.ExpectMessage(MsgDlgType::Warning, "Informe o banco do fornecedor/pagamento para continuar!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "1");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamento"), "Pagamento de Títulos de outros Bancos");
+        EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "31");
+        auto& banco = Controle<DBEdit>(j, "dbtCodBancoFornBB");
+        Digita(banco, "1");
+        Controle<Control>(j, "edtCodBarBB").SetFocus();
+        EXPECT_EQ(row.FieldByName("ID_TIPO_CODBAR").AsInteger(), 71);
+        Digita(banco, "341");
+        Controle<Control>(j, "edtCodBarBB").SetFocus();
+        EXPECT_EQ(row.FieldByName("ID_TIPO_CODBAR").AsInteger(), 72);
+        EXPECT_EQ(Controle<Label>(j, "lblBancoForn").Caption, "Itaú");
+        // A 40-digit code is refused by its length before its check digit.
+        Digita(Controle<Control>(j, "edtCodBarBB"), std::string(40, '1'));
+        EXPECT_THROW(banco.SetFocus(), platform::db::EAbort);
+        Controle<Edit>(j, "edtCodBarBB").SetText("");
+        Digita(banco, "");
+        EXPECT_THROW(Controle<Control>(j, "dbtTipoCodBarBB").SetFocus(), platform::db::EAbort);
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, PixKeyIsCheckedOnLeavingItsEditAndStoredInCapitals)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "O padrão do Tipo Chave E-mail está incorreto\nFavor verificar.");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "341");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "PIX TRANSFERÊNCIA");
+        EXPECT_EQ(row.FieldByName("CHAVE_PIX").AsString(), "financeiro@embalagens.example");
+        EXPECT_TRUE(Controle<TabSheet>(j, "tbPIX").TabVisible);
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancItau").ActivePage()->Name(), "tbPIX");
+        EXPECT_TRUE(row.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        auto& chave = Controle<DBMemo>(j, "memoChave");
+        Digita(chave, "financeiro.embalagens.example");
+        EXPECT_FALSE(Controle<Control>(j, "memoQRCode").Enabled);
+        EXPECT_THROW(Controle<Control>(j, "cxDBRG_itau_pix").SetFocus(), platform::db::EAbort);
+        Digita(chave, "pagar@embalagens.example");
+        Controle<Control>(j, "cxDBRG_itau_pix").SetFocus();
+        EXPECT_EQ(row.FieldByName("CHAVE_PIX").AsString(), "PAGAR@EMBALAGENS.EXAMPLE");
+        // Phone: only digits, the country code before the first.
+        Controle<DBRadioGroup>(j, "cxTipoChave").select_item(0);
+        EXPECT_TRUE(row.FieldByName("CHAVE_PIX").IsNull()) << "a new kind starts a new key at Itaú";
+        EXPECT_EQ(chave.MaxLength, 14);
+        chave.SetFocus();
+        for (char tecla : std::string("1a9"))
+            chave.key_press(tecla);
+        EXPECT_EQ(chave.Text(), "+5519");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, ReaderReadingsLandTrimmedInThePayingBanksCodeEdit)
+{
+    Leitor leitor;
+    LeitorEm(leitor.Porta());
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção!\nInforme o Banco da Modalidade para Ler o Codbar!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        ASSERT_TRUE(j.ComPortLeitor.IsOpen());
+        EXPECT_EQ(j.ComPortLeitor.settings().stopBits, platform::os::StopBits::Two);
+        EXPECT_EQ(j.ComPortLeitor.settings().parity, platform::os::Parity::Space);
+        EXPECT_EQ(j.ComPortLeitor.settings().flowControl, platform::os::FlowControl::None);
+        EXPECT_EQ(Controle<Label>(j, "lblCodBarBrasil").Caption, kLeitorAtivado);
+        PagaPor(j, "1");
+        leitor.Envia("  836500000012345");
+        driver.Advance(200);
+        EXPECT_EQ(Controle<Edit>(j, "edtCodBarBB").Text(), "") << "nothing before the stop string";
+        leitor.Envia("00012024021512345678901234567 \r\n");
+        driver.Advance(200);
+        EXPECT_EQ(Controle<Edit>(j, "edtCodBarBB").Text(), kContas);
+        j.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(999);
+        leitor.Envia("123\r\n");
+        driver.Advance(200);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, ReaderThatCannotOpenIsReportedAndNoRowMeansNoReader)
+{
+    Abre();
+    {
+        ScriptedDriver driver;
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+            auto& j = dynamic_cast<Janela&>(form);
+            EXPECT_FALSE(j.ComPortLeitor.IsOpen());
+            EXPECT_EQ(Controle<Label>(j, "lblCodBarBrasil").Caption, kLeitorDesativado);
+            j.MainTable->Cancel();
+            j.B_Sair->click();
+        });
+        titulo->B_Adiciona->click();
+        driver.Verify();
+    }
+    Leitor leitor;
+    for (const auto& [porta, velocidade] : {std::pair{leitor.Porta(), 14400}, std::pair{std::string("/etc/passwd"), 9600}}) {
+        db->Execute("DELETE FROM TALVO_PCP.PARAMETRO_BALANCA");
+        LeitorEm(porta, velocidade);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "Problemas ao abrir conexão com o leitor de CodBar!\nVerifique as suas configurações no "
+                             "cadastro de parâmetros ou no botão \"Leitor\" desta Tela!");
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+            auto& j = dynamic_cast<Janela&>(form);
+            EXPECT_FALSE(j.ComPortLeitor.IsOpen()) << porta;
+            j.MainTable->Cancel();
+            j.B_Sair->click();
+        });
+        titulo->B_Adiciona->click();
+        driver.Verify();
+    }
+}
