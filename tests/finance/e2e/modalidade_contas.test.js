@@ -39,11 +39,12 @@ async function main() {
   let context;
   try {
     const porta = await device.porta;
+    talvo = startHost(host, ['--db', db, '--sem-console']);
+    const address = await talvo.address;
+    // The demo's reader row, loaded by the host, gets the pseudo-terminal as its port.
     const ajuste = await run(host, ['sql', '--db', db, '-e',
       `UPDATE TALVO_PCP.PARAMETRO_BALANCA SET PORTA_LEITOR = '${porta}' WHERE ESTACAO = 'DEMO'`]);
     assert.strictEqual(ajuste.code, 0, ajuste.output);
-    talvo = startHost(host, ['--db', db, '--sem-console']);
-    const address = await talvo.address;
     context = await launchBrowser(work);
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
