@@ -755,6 +755,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoExit(Component* Sender)
         SetarCodBarraBoleto();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(Component* Sender)
+{
+    if (Titulo_.utiliza_devolucao() != 1) {
+        TF_DetailGrid2::B_GravaClick(Sender);
+        return;
+    }
+    // Driven by the return of goods: the key check on every row, the row posted and applied
+    // without a transaction of its own.
+    ConfereChavePixDaLinha();
+    try {
+        MainTable->Post();
+        MainTable->ApplyUpdates();
+    } catch (...) {
+        MainTable->Edit();
+        throw;
+    }
+    MainTable->CommitUpdates();
+    Close();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
 {
     if (MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString() == "45")

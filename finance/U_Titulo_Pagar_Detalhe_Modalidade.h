@@ -199,6 +199,7 @@ public:
 
     void FormShow(platform::ui::Component* Sender) override;
     void Grava() override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
     void MostraTabBanco();
     void DBEdit2Exit(platform::ui::Component* Sender);
     void SetarCodBarraBoleto();
@@ -221,6 +222,7 @@ private:
     void CriaAba(const Aba& aba);
     void CriaServicos(const Aba& aba, platform::ui::Control* Pagina, int Top);
     void CriaDocumentoSafra(platform::ui::Control* Pagina, const std::string& Sufixo);
+    void CriaPesquisasGps(platform::ui::Control* Pagina);
     // The row of the visible bank tab among the eleven, nullptr when none.
     const Aba* AbaVisivel() const;
     void AplicaLayout(const U_Titulo_Pagar_Detalhe_Modalidade::LayoutTela& Tela, const Aba& aba);

@@ -500,7 +500,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
     Campo(*this, tab, "dbeValor" + sufixo, DS_, "VALOR", 360, 20, 100);
     auto* favorecido = Painel(*this, tab, aba.Favorecido, 4, 46, 600, 44);
     Rotulo(*this, favorecido, "lblFavorecido" + sufixo, "Favorecido", 4, 2, 100);
-    Campo(*this, favorecido, "dbeFavorecido" + sufixo, DS_, "RAZAO_SOCIAL_FAVORECIDO", 4, 18, 250);
+    auto* nomeFavorecido = Campo(*this, favorecido, "dbeFavorecido" + sufixo, DS_, "RAZAO_SOCIAL_FAVORECIDO", 4, 18, 250);
+    if (banco == 41 || banco == 422 || banco == 637)
+        nomeFavorecido->OnExit = [this](Component*) {
+            if (Editavel(*MainTable) && !MainTable->FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString().empty())
+                MainTable->FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+        };
     Control* dados = *aba.Dados ? static_cast<Control*>(Painel(*this, favorecido, aba.Dados, 260, 0, 336, 44)) : favorecido;
     const int x = *aba.Dados ? 0 : 260;
     Grupo(*this, dados, "rgTipoPessoa" + sufixo, DS_, "TIPO_PESSOA_FAVORECIDO", kPessoa, x, 0, 160, 44);
@@ -608,12 +613,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
             break;
         }
         case Cobranca: {
-            auto* leiaute = Posiciona(new RadioGroup(this, aba.Leiaute, pagina), 400, 0, 190, 50);
+            auto* leiaute = Posiciona(new RadioGroup(this, aba.Leiaute, pagina), 400, 0, 190, 64);
             leiaute->Caption = " Tipo Lay-Out ";
             leiaute->Items = {"Código de Barra", "Linha Digitável"};
             leiaute->SetItemIndex(0);
             auto* rotulo = Rotulo(*this, pagina, aba.RotuloCodBar, "Código de Barra", 8, 4, 200);
-            auto* codigo = Posiciona(new Edit(this, aba.CodBar, pagina), 8, 20, 380);
+            auto* codigo = Posiciona(new Edit(this, aba.CodBar, pagina), 8, 20, 340);
             codigo->MaxLength = 47;
             codigo->TabStop = true;
             codigo->OnKeyPress = [this, codigo](Component*, char& Key) {
@@ -626,7 +631,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
                     rotulo->Caption = leiaute->Items[static_cast<size_t>(leiaute->ItemIndex())];
                 MontaGridCamposBoleto();
             };
-            auto* limpa = Botao(*this, pagina, "btnLimpaCodBar" + sufixo, "X", 390, 56);
+            auto* limpa = Botao(*this, pagina, "btnLimpaCodBar" + sufixo, "X", 352, 20);
             limpa->OnClick = [codigo](Component*) {
                 codigo->SetText("");
                 codigo->SetFocus();
@@ -659,8 +664,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
             grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 180, TextAlign::Left, true, true}, {"VALOR_CAMPO", "Valor", 180}};
             grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };
             GridsBoleto.push_back(grade);
-            Posiciona(new Panel(this, aba.Led, pagina), 400, 60, 16, 16);
-            Rotulo(*this, pagina, aba.RotuloLed, "Leitor CodBar", 420, 60, 170);
+            Posiciona(new Panel(this, aba.Led, pagina), 400, 72, 16, 16);
+            Rotulo(*this, pagina, aba.RotuloLed, "Leitor CodBar", 420, 72, 170);
             if (banco == 422)
                 CriaDocumentoSafra(pagina, "TT");
             break;
@@ -707,13 +712,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
                     Rotulo(*this, pagina, std::string("lbl") + coluna + sufixo, rotulo, left, top, 190);
                     Campo(*this, pagina, std::string("dbe") + coluna + sufixo, DS_, coluna, left, top + 16, 180);
                 }
+            if (familia == Tributo && banco == 409)
+                CriaPesquisasGps(pagina);
             if (familia == Ipva && banco == 356)
                 Painel(*this, pagina, "pnlParcelaIpvaReal", 8, 200, 190, 30);
             break;
         }
         case Contas: {
             const PaginaContas& contas = *aba.Contas;
-            auto* leiaute = Posiciona(new RadioGroup(this, contas.Leiaute, pagina), 400, 0, 190, 50);
+            auto* leiaute = Posiciona(new RadioGroup(this, contas.Leiaute, pagina), 400, 0, 190, 64);
             leiaute->Caption = " Tipo Lay-Out ";
             leiaute->Items = {"Código de Barra", "Linha Digitável"};
             leiaute->SetItemIndex(0);
@@ -721,16 +728,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
                 ConfiguraTipoLayoutCodBarra(leiaute->ItemIndex() == 1 ? "L" : "B");
             };
             Rotulo(*this, pagina, "lblCodBarraContas" + sufixo, "Código de Barra", 8, 4, 200);
-            auto* codigo = Campo(*this, pagina, contas.CodBarra, DS_, "CODIGO_BARRA_BOLETO", 8, 20, 380);
+            auto* codigo = Campo(*this, pagina, contas.CodBarra, DS_, "CODIGO_BARRA_BOLETO", 8, 20, 340);
             codigo->MaxLength = 44;
             codigo->OnExit = [this](Component* Sender) { CodBarraContasExit(Sender); };
-            Botao(*this, pagina, "btnLimpaCodBarraContas" + sufixo, "X", 390, 20)->OnClick = [this, codigo](Component*) {
+            Botao(*this, pagina, "btnLimpaCodBarraContas" + sufixo, "X", 352, 20)->OnClick = [this, codigo](Component*) {
                 codigo->SetText("");
                 codigo->SetFocus();
                 if (Editavel(*MainTable))
                     MainTable->FieldByName("CODIGO_BARRA_BOLETO").Clear();
             };
-            Botao(*this, pagina, "btnLimpaLinhaContas" + sufixo, "X", 400, 62)->OnClick = [this, &contas](Component*) {
+            Botao(*this, pagina, "btnLimpaLinhaContas" + sufixo, "X", 352, 62)->OnClick = [this, &contas](Component*) {
                 for (const char* bloco : contas.Blocos)
                     dynamic_cast<CustomEdit*>(FindComponent(bloco))->SetText("");
                 if (Editavel(*MainTable))
@@ -739,7 +746,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
             Rotulo(*this, pagina, "lblLinhaContas" + sufixo, "Linha Digitável", 8, 46, 200);
             for (int i = 0; i < 4; ++i) {
                 auto* bloco = Campo(*this, pagina, contas.Blocos[i], DS_, "LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1),
-                                    8 + i * 98, 62, 94);
+                                    8 + i * 85, 62, 82);
                 bloco->MaxLength = 12;
                 bloco->OnExit = [this](Component* Sender) { BlocoLinhaExit(Sender); };
             }
@@ -750,8 +757,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
             Rotulo(*this, pagina, "lblValorContas" + sufixo, "Valor", 232, 88, 120);
             Campo(*this, pagina, contas.Valor, DS_, "VALOR", 232, 104, 100);
             if (*contas.Led) {
-                Posiciona(new Panel(this, contas.Led, pagina), 400, 60, 16, 16);
-                Rotulo(*this, pagina, contas.RotuloLed, "Leitor CodBar", 420, 60, 170);
+                Posiciona(new Panel(this, contas.Led, pagina), 400, 72, 16, 16);
+                Rotulo(*this, pagina, contas.RotuloLed, "Leitor CodBar", 420, 72, 170);
             }
             if (*contas.Fgts) {
                 auto* fgts = Posiciona(new DBCheckBox(this, contas.Fgts, pagina), 8, 132, 160);
@@ -1262,11 +1269,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(Component* Sender)
     }
     const ConferenciaBloco conferencia = ConfereBlocoLinha(blocos, indice);
     if (!conferencia.Mensagem.empty()) {
-        // Sicoob keeps the focus in the block left; the others send it back as their steps say.
+        // Banrisul and Sofisa send the focus back to the barcode or the first block; the others keep it.
         Control* foco = dynamic_cast<Control*>(Sender);
-        if (aba->Banco != 756 && conferencia.Mensagem == kBlocoUmPrimeiro)
+        const bool moveFoco = aba->Banco == 41 || aba->Banco == 637;
+        if (moveFoco && conferencia.Mensagem == kBlocoUmPrimeiro)
             foco = dynamic_cast<Control*>(FindComponent(aba->Contas->CodBarra));
-        else if (aba->Banco != 756 && !conferencia.Aviso && aba->Lookup)
+        else if (moveFoco && !conferencia.Aviso)
             foco = dynamic_cast<Control*>(FindComponent(aba->Contas->Blocos[0]));
         Recusa(conferencia.Mensagem, conferencia.Aviso ? MsgDlgType::Warning : MsgDlgType::Error, foco);
     }
@@ -1600,4 +1608,35 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido()
     for (Component* componente : Components())
         if (auto* grupo = dynamic_cast<DBRadioGroup*>(componente); grupo && grupo->DataLink.FieldName() == "TIPO_PESSOA_FAVORECIDO")
             grupo->ReadOnly = true;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPesquisasGps(Control* Pagina)
+{
+    auto* receita = dynamic_cast<DBEdit*>(FindComponent("dbeCodReceitaUnb"));
+    receita->Width = 140;
+    auto* codigo = Botao(*this, receita->Parent(), "psqCodPagGPSUnb", "...", 150, 16);
+    auto* painel = Painel(*this, Pagina, "pnlTipoDocumentoTribUnb", 400, 172, 190, 40);
+    Rotulo(*this, painel, "lblTipoDocUnb", "Tipo Documento", 0, 0, 190);
+    auto* tipo = Campo(*this, painel, "dbeTipoDocUnb", DS_, "TIPO_DOCUMENTO", 0, 16, 140);
+    auto* documento = Botao(*this, painel, "psqTipoDocUnb", "...", 150, 16);
+    // Both searches run over the GPS codes: the code's first column, the document type's third.
+    const std::tuple<Button*, DBEdit*, int, const char*> pesquisas[] = {{codigo, receita, 1, "CODIGO_RECEITA_TRIBUTO"},
+                                                                        {documento, tipo, 3, "TIPO_DOCUMENTO"}};
+    for (const auto& [botao, edit, coluna, campo] : pesquisas) {
+        botao->OnClick = [this, edit, coluna, campo](Component*) {
+            edit->SetFocus();
+            F_PesquisaGlobal->Query.SQL().Clear();
+            F_PesquisaGlobal->Query.SQL().Add(SQL_TipoDocUnb());
+            F_PesquisaGlobal->ResultField = coluna;
+            F_PesquisaGlobal->WordSearch = false;
+            Variant escolhido;
+            F_PesquisaGlobal->Open(escolhido);
+            if (!escolhido.IsNull())
+                MainTable->FieldByName(campo).SetAsString(escolhido.AsString());
+        };
+        edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && botao->Visible)
+                botao->Click();
+        };
+    }
 }

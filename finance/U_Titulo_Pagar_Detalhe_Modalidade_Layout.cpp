@@ -179,6 +179,40 @@ void AplicaFormaLancamentoBB(platform::db::Dataset& Registro, int Item)
             Registro.FieldByName(campo).SetAsString(valor);
 }
 
+const std::string& SQL_TipoDocUnb()
+{
+    static const std::string sql = [] {
+        const std::pair<const char*, std::vector<const char*>> tipos[] = {
+            {"1", {"1201", "3204", "4006", "6440"}},
+            {"2", {"6009", "6106", "6203", "6300", "8001", "8109", "8133", "8141", "8150", "8168", "8176", "8206", "8257"}},
+            {"3", {"2003", "2011", "2020", "2100", "2119", "2305", "2402", "2437", "2445", "2500", "2607", "2615", "2631",
+                   "2640", "2909", "2917", "3000", "4103", "4316", "5037", "5045", "5053", "5061", "5088", "5096", "5100",
+                   "5118", "5126", "5134", "6408"}},
+            {"6", {"2208", "2216", "2321", "2429", "2658", "2682", "2704", "2712", "2801", "2810", "3107", "6432"}},
+            {"7", {"1007", "1104", "1120", "1147", "1406", "1457", "1503", "1554", "1600", "1651", "1708", "6467"}},
+            {"8", {"6459", "9008", "9016"}},
+            {"9", {"4200", "4308"}}};
+        const std::pair<std::string, const char*> descricoes[] = {
+            {"1007", "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"},
+            {"2100", "Empresas em Geral CNPJ"},
+            {"2208", "Empresas em Geral CEI"},
+            {"9016", "Devolução de pagamento de benefício referente a depósito judicial efetuado pelo INSS - NB "
+                     "(preenchimento exclusivo pelo INSS)"}};
+        std::string texto;
+        for (const auto& [tipo, codigos] : tipos)
+            for (const char* codigo : codigos) {
+                std::string descricao = std::string("Código de Pagamento GPS ") + codigo;
+                for (const auto& [conhecido, oficial] : descricoes)
+                    if (conhecido == codigo)
+                        descricao = oficial;
+                texto += std::string(texto.empty() ? "" : "\nUNION ALL\n") + "SELECT /*PRG #6018 */ '" + codigo
+                    + "' \"Código\", '" + descricao + "' \"Descrição\", '" + tipo + "' \"Tipo documento\" FROM dual";
+            }
+        return texto + "\nORDER BY 3";
+    }();
+    return sql;
+}
+
 const std::string& SQL_FilialCitiBank()
 {
     static const std::string sql = [] {

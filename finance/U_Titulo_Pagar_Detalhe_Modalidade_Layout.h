@@ -95,5 +95,7 @@ void AplicaFormaLancamentoBB(platform::db::Dataset& Registro, int Item);
 
 // SQL_FilialCitiBank: the Citibank branches.
 const std::string& SQL_FilialCitiBank();
+// SQL_TipoDocUnb: the GPS payment codes of the INSS with their document type, for Unibanco.
+const std::string& SQL_TipoDocUnb();
 
 }

@@ -320,3 +320,69 @@ TEST_F(AbasTest, ReaderThatCannotOpenIsReportedAndNoRowMeansNoReader)
         driver.Verify();
     }
 }
+
+TEST_F(AbasTest, InssPaymentCodeIsLookedUpAndTheGpsListGivesTheDocumentType)
+{
+    const auto gps = U_TALVO::AbreConsulta(SQL_TipoDocUnb());
+    EXPECT_EQ(gps->RecordCount(), 76);
+    std::map<std::string, std::string> tipos;
+    for (; !gps->Eof(); gps->Next())
+        tipos[gps->Fields()[0].AsString()] = gps->Fields()[2].AsString();
+    EXPECT_EQ(tipos.at("2100"), "3");
+    EXPECT_EQ(tipos.at("9016"), "8");
+
+    db.Insert("TALVO_RH.PARAMETRO_PAGAMENTO_INSS", {{"ID_PARAMETRO_PAGAMENTO_INSS", 95501}, {"CODIGO", 2100},
+                                                     {"DESCRICAO", "Empresas em Geral CNPJ"}});
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! \rCódigo de Pagamento não localizado!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "341");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "DARF NORMAL");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancItau").ActivePage()->Name(), "TabTributoItau");
+        EXPECT_TRUE(Controle<Control>(j, "pnlCodigoPagamento").Visible);
+        auto& codigo = Controle<DBEdit>(j, "dbtCodigoPagamentoItau");
+        Digita(codigo, "2100");
+        Controle<Control>(j, "dbeIdContribuinteItau").SetFocus();
+        EXPECT_EQ(row.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsInteger(), 95501);
+        EXPECT_EQ(row.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "Empresas em Geral CNPJ");
+        Digita(codigo, "9999");
+        Controle<Control>(j, "dbeIdContribuinteItau").SetFocus();
+        EXPECT_TRUE(row.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull());
+        EXPECT_EQ(row.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsInteger(), 9999) << "the typed code stays";
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "GPS - GUIA DA PREVIDÊNCIA SOCIAL");
+        EXPECT_TRUE(row.FieldByName("CODIGO_PARAMETRO_PAG_INSS").IsNull());
+        EXPECT_FALSE(Controle<Control>(j, "pnlCodigoPagamento").Visible);
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, ReturnOfGoodsSaveChecksThePixKeyOfAnyModality)
+{
+    Abre();
+    titulo->utiliza_devolucao_ = 1;
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "1");
+        row.FieldByName("TIPO_CHAVE").SetAsString("03");
+        row.FieldByName("CHAVE_PIX").SetAsString("123456789012");
+        j.B_Grava->click();
+        EXPECT_EQ(row.State(), platform::db::DatasetState::Insert) << "the wrong key keeps the row";
+        row.FieldByName("CHAVE_PIX").SetAsString("12345678909");
+        j.B_Grava->click();
+    });
+    titulo->Q_Titulo_Modalidade.Insert();
+    titulo->Q_Titulo_Modalidade.FieldByName("VALOR").SetAsFloat(10);
+    F_Titulo_Pagar_Detalhe_Modalidade->ShowModal();
+    driver.Verify();
+    EXPECT_EQ(U_TALVO::AbreConsulta("SELECT CHAVE_PIX FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE")->Fields()[0].AsString(),
+              "12345678909");
+}
