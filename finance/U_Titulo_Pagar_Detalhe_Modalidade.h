@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_Filter.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/MemTable.h"
@@ -248,6 +249,22 @@ private:
 
     U_Titulo_Pagar_Detalhe_Modalidade::TituloPagarAberto& Titulo_;
     platform::db::DataSource& DS_;
+};
+
+// The serial line of the barcode reader, for this session only ("&Leitor").
+class TF_Leitor_CodBar : public TFilter {
+public:
+    TF_Leitor_CodBar(platform::ui::Component* AOwner, const platform::os::SerialSettings& Atual);
+
+    platform::os::SerialSettings Configuracao;
+    platform::ui::Edit* E_Porta;
+    platform::ui::ComboBox* CB_Velocidade;
+    platform::ui::ComboBox* CB_BitsDados;
+    platform::ui::ComboBox* CB_BitsParada;
+    platform::ui::ComboBox* CB_Paridade;
+    platform::ui::ComboBox* CB_ControleFluxo;
+
+    void B_OKClick(platform::ui::Component* Sender) override;
 };
 
 extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;

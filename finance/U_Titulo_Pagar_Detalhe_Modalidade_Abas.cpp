@@ -7,6 +7,7 @@
 #include "finance/U_TipoCodBar.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Formas.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -268,7 +269,7 @@ const std::vector<Aba>& Abas()
         {756, -1, "TbSSicoob", "Sicoob", "DBLkC_ModalidadeSicoob", true, "PgCSicoob",
          {{"TbSCreditoCCSicoob", Credito}, {"TbSDupBancariaSicoob", Cobranca},
           {"TbSContasTributosComCodigoBarrasSicoob", Contas}, {"TbSTributoSicoob", Tributo}},
-         "PnlFavorecidoCPF_CNPJSicoob", "", "DBEdit156", "SpeedButton29", "DBEdtCodBancoFornSicoob",
+         "PnlFavorecidoSicoob", "PnlFavorecidoCPF_CNPJSicoob", "DBEdit156", "SpeedButton29", "DBEdtCodBancoFornSicoob",
          "SpBBancoFornSicoob", "LblBancoFornSicoob", "DBEdTipoCodBarSicoob", "SpBTipoCodigoBarraSicoob",
          "LblTipoCodigoBarraSicoob", "EdtCodBarraSicoob", "LblCodBarraSicoob", "RdGTipoLayoutSicoob", "ComLedSicoob",
          "LblCodBarSicoob", "30, 31", "cxDBRadioGroup28", kCamaraDocTed, "", {}, "Edt_CodigoPagamentoSicoob",
@@ -1011,7 +1012,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PassosFavorecido()
     auto vazio = [&](const char* coluna) { return r.FieldByName(coluna).AsString().empty(); };
     if (inclusao && vazio("RAZAO_SOCIAL_FAVORECIDO")
         && algum({"pnlFavorecidoBradesco", "pnlFavorecidoBB", "pnlFavorecidoReal", "pnlFavorecidoSantander",
-                  "pnlFavorecidoUnb", "pnlFavorecidoCtb", "TabBradesco", "TabBradescoCNAB240", "TabHSBC"}))
+                  "pnlFavorecidoUnb", "pnlFavorecidoCtb", "PnlFavorecidoSicoob", "TabBradesco", "TabBradescoCNAB240",
+                  "TabHSBC"}))
         r.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetAsString(titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString());
     const bool itau = visivel("pnlFavorecidoItau") && Editavel(r);
     if (itau) {
@@ -1028,7 +1030,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PassosFavorecido()
     }
     if (inclusao && vazio("CNPJ_CPF_FAVORECIDO")
         && algum({"TabHSBC", "TabBradesco", "pnlDadosFavorecidoBB", "pnlDadosFavorecidoReal", "pnlDadosFavorecidoUnb",
-                  "pnlDadosFavorecidoCtb", "pnlFavorecidoSantander", "pnlFavorecidoBradesco"})) {
+                  "pnlDadosFavorecidoCtb", "pnlFavorecidoSantander", "pnlFavorecidoBradesco", "PnlFavorecidoSicoob"})) {
         r.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(titulo.FieldByName("TIPO_PESSOA_FORNECEDOR").AsString());
         r.FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString(titulo.FieldByName("CGC_FORNECEDOR").AsString());
     }
@@ -1231,7 +1233,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoCobrancaExit(Component* Sender)
         SetarCodBarraBoleto();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraContasExit(Component* Sender)
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraContasExit(Component*)
 {
     const Aba* aba = AbaVisivel();
     const std::string codigo = MainTable->FieldByName("CODIGO_BARRA_BOLETO").AsString();
@@ -1251,7 +1253,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarraContasExit(Component* Sender)
     if (aba->Banco == 33)
         r.FieldByName("VALOR_DOCUMENTO").SetAsFloat(lido.Valor);
     dynamic_cast<CustomEdit*>(FindComponent(aba->Contas->Vencimento))->ReadOnly = comVencimento;
-    (void)Sender;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(Component* Sender)
@@ -1442,16 +1443,95 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitorCodBar()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(Component*)
 {
+    TimerLeitor->SetEnabled(false);
     ComPortLeitor.Close();
-    if (ComDataPacketLeitor) {
-        try {
-            ComPortLeitor.Open();
-            TimerLeitor->SetEnabled(true);
-        } catch (const platform::os::SerialError&) {
-            // The set-up button's errors leave the reader closed.
-        }
+    auto* dialogo = Create<TF_Leitor_CodBar>(this, ComPortLeitor.settings());
+    try {
+        if (dialogo->ShowModal() == mrOk)
+            ComPortLeitor.SetSettings(dialogo->Configuracao);
+    } catch (...) {
+        dialogo->Release();
+        throw;
+    }
+    dialogo->Release();
+    if (!ComDataPacketLeitor)
+        ComDataPacketLeitor.emplace("", "\r\n");
+    try {
+        ComPortLeitor.Open();
+        TimerLeitor->SetEnabled(true);
+    } catch (const platform::os::SerialError&) {
+        // A port the set-up cannot open leaves the form without the reader, as the button's errors do.
     }
     AtualizaLeds();
+}
+
+namespace {
+
+const std::pair<const char*, platform::os::Parity> kParidades[] = {{"Nenhum", platform::os::Parity::None},
+                                                                   {"Par", platform::os::Parity::Even},
+                                                                   {"Ímpar", platform::os::Parity::Odd},
+                                                                   {"Marca", platform::os::Parity::Mark},
+                                                                   {"Espaço", platform::os::Parity::Space}};
+const std::pair<const char*, platform::os::FlowControl> kFluxos[] = {{"Nenhum", platform::os::FlowControl::None},
+                                                                     {"Hardware", platform::os::FlowControl::Hardware},
+                                                                     {"Software", platform::os::FlowControl::Software}};
+
+ComboBox* Lista(Form& form, const std::string& nome, const std::string& rotulo, std::vector<std::string> itens, int top,
+                const std::string& atual)
+{
+    Rotulo(form, &form, "L" + nome.substr(2), rotulo, 8, top + 3, 120);
+    auto* lista = Posiciona(new ComboBox(&form, nome, &form), 130, top, 150);
+    lista->Style = ComboStyle::DropDownList;
+    lista->Items = std::move(itens);
+    lista->SetText(atual);
+    return lista;
+}
+
+}
+
+TF_Leitor_CodBar::TF_Leitor_CodBar(Component* AOwner, const platform::os::SerialSettings& Atual)
+    : TFilter(AOwner, "F_Leitor_CodBar"), Configuracao(Atual)
+{
+    Caption = "Leitor CodBar";
+    Width = 300;
+    Height = 260;
+    Rotulo(*this, this, "L_Porta", "Porta", 8, 43, 120);
+    E_Porta = Posiciona(new Edit(this, "E_Porta", this), 130, 40, 150);
+    E_Porta->SetText(Atual.port);
+    CB_Velocidade = Lista(*this, "CB_Velocidade", "Bits por segundo", {"2400", "4800", "9600", "19200", "38400"}, 66,
+                          std::to_string(Atual.baudRate));
+    CB_BitsDados = Lista(*this, "CB_BitsDados", "Bits de dados", {"5", "6", "7", "8"}, 92, std::to_string(Atual.dataBits));
+    const char* paradas[] = {"1", "1.5", "2"};
+    CB_BitsParada = Lista(*this, "CB_BitsParada", "Bits de parada", {"1", "1.5", "2"}, 118,
+                          paradas[static_cast<int>(Atual.stopBits)]);
+    std::string paridade;
+    for (const auto& [texto, valor] : kParidades)
+        if (valor == Atual.parity)
+            paridade = texto;
+    CB_Paridade = Lista(*this, "CB_Paridade", "Paridade", {"Nenhum", "Par", "Ímpar", "Marca", "Espaço"}, 144, paridade);
+    std::string fluxo;
+    for (const auto& [texto, valor] : kFluxos)
+        if (valor == Atual.flowControl)
+            fluxo = texto;
+    CB_ControleFluxo = Lista(*this, "CB_ControleFluxo", "Controle de fluxo", {"Nenhum", "Hardware", "Software"}, 170, fluxo);
+}
+
+void TF_Leitor_CodBar::B_OKClick(Component*)
+{
+    const ParametroLeitor parametro{platform::text::Trim(E_Porta->Text()),
+                                    platform::text::StrToFloat(CB_Velocidade->Text()),
+                                    platform::text::StrToFloat(CB_BitsDados->Text()),
+                                    CB_BitsParada->Text() == "1.5" ? 1.5 : platform::text::StrToFloat(CB_BitsParada->Text()),
+                                    CB_Paridade->Text() == "Espaço" ? std::string() : CB_Paridade->Text(),
+                                    CB_ControleFluxo->Text()};
+    try {
+        Configuracao = ConfiguracaoLeitor(Configuracao, parametro);
+    } catch (const platform::os::SerialError& erro) {
+        MessageDlg(erro.what(), MsgDlgType::Error, mbOK);
+        E_Porta->SetFocus();
+        return;
+    }
+    ModalResult = mrOk;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::TimerLeitorTimer(Component*)

@@ -72,12 +72,12 @@ protected:
         titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, 9001));
         titulo->Show();
     }
-    void LeitorEm(const std::string& porta, int velocidade = 9600)
+    void LeitorEm(const std::string& porta, int velocidade = 9600, const char* paridade = "")
     {
         db.Insert("TALVO_PCP.PARAMETRO_BALANCA",
                   {{"CODIGO_EMPRESA", U_TALVO::EmpresaAtual()}, {"ESTACAO", "CAIXA01"}, {"PORTA_LEITOR", porta},
                    {"BITS_SEGUNDOS_LEITOR", velocidade}, {"BITS_DADOS_LEITOR", 8}, {"BITS_PARADA_LEITOR", 2},
-                   {"CONTROLE_FLUXO_LEITOR", "Nenhum"}});
+                   {"PARIDADE_LEITOR", paridade}, {"CONTROLE_FLUXO_LEITOR", "Nenhum"}});
     }
     static void PagaPor(Janela& j, const std::string& banco)
     {
@@ -385,4 +385,46 @@ TEST_F(AbasTest, ReturnOfGoodsSaveChecksThePixKeyOfAnyModality)
     driver.Verify();
     EXPECT_EQ(U_TALVO::AbreConsulta("SELECT CHAVE_PIX FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE")->Fields()[0].AsString(),
               "12345678909");
+}
+
+TEST_F(AbasTest, ReaderButtonSetsThePortUpForTheSessionOnly)
+{
+    Leitor leitor;
+    // The port is set up twice: this machine's pseudo-terminals take a second set-up only without parity.
+    LeitorEm(leitor.Porta(), 9600, "Nenhum");
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Porta do leitor inválida: leitor");
+    driver.OnModal("F_Leitor_CodBar", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Leitor_CodBar&>(form);
+        EXPECT_EQ(dialogo.E_Porta->Text(), leitor.Porta());
+        EXPECT_EQ(dialogo.CB_BitsParada->Text(), "2");
+        dialogo.E_Porta->SetFocus();
+        dialogo.E_Porta->set_text("leitor");
+        dialogo.B_OK->click();
+        EXPECT_TRUE(dialogo.Visible) << "a wrong port keeps the dialog";
+        dialogo.E_Porta->set_text(leitor.Porta());
+        dialogo.CB_Velocidade->select_item(1);
+        dialogo.B_OK->click();
+    });
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        j.B_Leitor->click();
+        EXPECT_TRUE(j.ComPortLeitor.IsOpen());
+        EXPECT_EQ(j.ComPortLeitor.settings().baudRate, 4800);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+    // The next show applies the database's settings again.
+    ScriptedDriver outra;
+    outra.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        EXPECT_EQ(j.ComPortLeitor.settings().baudRate, 9600);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    outra.Verify();
 }
