@@ -235,7 +235,7 @@ const std::vector<Aba>& Abas()
          "PnlBanrisulFavorecido", "", "edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor",
          "edtBanrisulBancoFornecedorTT", "btnBanrisulBancoTT", "LblBancoFornBanrisul", "edtBanrisulTipoCodBarraTT",
          "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul", "edtBanrisulCodBarraTT", "lblBanrisulCodBarraTT",
-         "rgpBanrisulTipoLayout", "ComLed13", "lblBanrisulLeitorCodBarraDesativado", "30, 31",
+         "rgpBanrisulTipoLayout", "ComLed13", "lblBanrisulLeitorCodBarraDesativado", "20, 30, 31",
          "rgpBanrisulCamaraCompensacao", {{"DOC", "700"}, {"TED", "018"}, {"PIX", "009"}}, "", {},
          "edtBanrisulTributoCodPagamento",
          PaginaContas{"EdtCodBarraBanrisulCtaTriComCodigoBarra",
@@ -409,6 +409,14 @@ Panel* Painel(Form& form, Control* pai, const std::string& nome, int left, int t
 
 }
 
+namespace {
+
+// The reader lamps of the slip pages of Bradesco's first layout and of HSBC.
+const std::tuple<const char*, const char*, const char*> kLedsPrimeirasAbas[] = {
+    {"ComLed1", "lblCodBarBrd", "TabSheet_terceiro"}, {"ComLed2", "lblCodBarHSBC", "TabSheet2"}};
+
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbas()
 {
     const std::pair<platform::db::Query*, const char*> consultas[] = {
@@ -433,6 +441,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbas()
     TimerLeitor->OnTimer = [this](Component* Sender) { TimerLeitorTimer(Sender); };
     for (const auto& aba : Abas())
         CriaAba(aba);
+    for (const auto& [led, rotulo, pagina] : kLedsPrimeirasAbas) {
+        auto* recipiente = dynamic_cast<Control*>(FindComponent(pagina));
+        Posiciona(new Panel(this, led, recipiente), 400, 72, 16, 16);
+        Rotulo(*this, recipiente, rotulo, std::string(led) == "ComLed1" ? kLeitorDesativado : "Leitor CodBar", 420, 72, 170);
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaServicos(const Aba& aba, Control* Pagina, int Top)
@@ -1402,6 +1415,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(Compon
 void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaLeds()
 {
     const bool ligado = ComPortLeitor.IsOpen();
+    for (const auto& [led, rotulo, pagina] : kLedsPrimeirasAbas) {
+        dynamic_cast<Control*>(FindComponent(led))->Color = ligado ? clLime : clGray;
+        dynamic_cast<Label*>(FindComponent(rotulo))->Caption = ligado ? kLeitorAtivado : kLeitorDesativado;
+    }
     for (const auto& aba : Abas())
         for (const auto& [led, rotulo] : {std::pair{aba.Led, aba.RotuloLed},
                                           std::pair{aba.Contas ? aba.Contas->Led : "", aba.Contas ? aba.Contas->RotuloLed : ""}})

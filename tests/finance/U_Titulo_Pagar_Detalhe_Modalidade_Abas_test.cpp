@@ -56,10 +56,14 @@ protected:
         for (const auto& [id, banco] : {std::pair{71, 1}, std::pair{72, 341}})
             db.Insert("TALVO_FIN.TIPO_CODBAR",
                       {{"ID_TIPO_CODBAR", id}, {"CODIGO_BANCO", banco}, {"DESCRICAO", "Boleto"}, {"CODIGO_BARRA_PADRAO", 1}});
-        for (const auto& [codigo, descricao] :
-             {std::pair{"01", "Crédito em Conta Corrente"}, std::pair{"11", "Contas e Tributos com Código de Barras"}})
+        const std::tuple<int, const char*, const char*> formas[] = {
+            {756, "01", "Crédito em Conta Corrente"}, {756, "11", "Contas e Tributos com Código de Barras"},
+            {41, "20", "Pagamento com Autenticação"}};
+        for (const auto& [banco, codigo, descricao] : formas)
             db.Insert("TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO",
-                      {{"CODIGO_BANCO", 756}, {"MODALIDADE_PAGAMENTO", codigo}, {"DESCRICAO_MODALIDADE", descricao}});
+                      {{"CODIGO_BANCO", banco}, {"MODALIDADE_PAGAMENTO", codigo}, {"DESCRICAO_MODALIDADE", descricao}});
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 41}, {"NOME", "Banrisul"}, {"REMESSA_PAGAMENTO_ELETRONICO", "pagfor"},
+                                      {"LEIAUTE_PAGFOR", "CNAB 240"}});
     }
     void TearDown() override
     {
@@ -269,7 +273,11 @@ TEST_F(AbasTest, ReaderReadingsLandTrimmedInThePayingBanksCodeEdit)
         EXPECT_EQ(j.ComPortLeitor.settings().stopBits, platform::os::StopBits::Two);
         EXPECT_EQ(j.ComPortLeitor.settings().parity, platform::os::Parity::Space);
         EXPECT_EQ(j.ComPortLeitor.settings().flowControl, platform::os::FlowControl::None);
-        EXPECT_EQ(Controle<Label>(j, "lblCodBarBrasil").Caption, kLeitorAtivado);
+        for (const char* rotulo : {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb",
+                                   "lblCodBarraCtb", "lblCodBarraItau", "lblCodBarraSantander", "Label235", "Label263",
+                                   "Label269", "LblCodBarSicoob", "LblCodBarCtoSicoob", "lblSofisaLeitorCodBarraDesativado",
+                                   "lblBanrisulLeitorCodBarraDesativado", "lblSafraLeitorCodBarraDesativado"})
+            EXPECT_EQ(Controle<Label>(j, rotulo).Caption, kLeitorAtivado) << rotulo;
         PagaPor(j, "1");
         leitor.Envia("  836500000012345");
         driver.Advance(200);
@@ -427,4 +435,25 @@ TEST_F(AbasTest, ReaderButtonSetsThePortUpForTheSessionOnly)
     });
     titulo->B_Adiciona->click();
     outra.Verify();
+}
+
+TEST_F(AbasTest, BanrisulAuthenticatedPaymentChecksItsSlipCodeToo)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kTamanhoCodigoBarra);
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        PagaPor(j, "41");
+        Escolhe(Controle<CustomComboBox>(j, "cmbBanrisulModalidade"), "Pagamento com Autenticação");
+        EXPECT_EQ(Controle<PageControl>(j, "pgcBanrisulTipoDocumentos").ActivePage()->Name(), "tabBanrisulTT");
+        EXPECT_EQ(j.MainTable->FieldByName("FINALIDADE_DOC").AsString(), "3");
+        Digita(Controle<Control>(j, "edtBanrisulBancoFornecedorTT"), "341");
+        Digita(Controle<Control>(j, "edtBanrisulCodBarraTT"), std::string(45, '2'));
+        EXPECT_THROW(Controle<Control>(j, "edtBanrisulBancoFornecedorTT").SetFocus(), platform::db::EAbort);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
 }
