@@ -433,8 +433,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     FirstTabField = DBEdit2;
 
     Width = 640;
-    Height = 480;
-    PageControl1 = Em(new PageControl(this, "PageControl1", this), 8, 80, 616, 360);
+    Height = 600;
+    PageControl1 = Em(new PageControl(this, "PageControl1", this), 8, 80, 616, 480);
     for (const auto& tab : kTabs) {
         TabSheet* pagina = CriaPagina(*this, PageControl1, tab.Nome, tab.Titulo);
         pagina->TabVisible = false;

@@ -283,14 +283,13 @@ const std::vector<Aba>& Abas()
     return abas;
 }
 
-// The fields of a tax page, each on a panel of its own named after its role and the bank.
+// The fields of a tax page besides its two lists, each on a panel of its own named after its role and the bank.
 struct CampoTributo {
     const char* Papel;
     const char* Rotulo;
     const char* Coluna;
 };
 const CampoTributo kCamposTributo[] = {
-    {"TipoContribuinte", "Tipo de Identificação do Contribuinte", "TIPO_CONTRIBUINTE"},
     {"CodReceita", "Código Receita (Tributo)", "CODIGO_RECEITA_TRIBUTO"},
     {"IdContribuinte", "Identificação Contribuinte", "ID_CONTRIBUINTE"},
     {"NomeContribuinte", "Nome Contribuinte", "NOME_CONTRIBUINTE"},
@@ -302,7 +301,6 @@ const CampoTributo kCamposTributo[] = {
     {"ValorOutrasEntidades", "Valor Outras Entidades", "VALOR_OUTRAS_ENTIDADES"},
     {"IeTributo", "Inscrição Estadual / Cód. Município / N° Declaração", "INSCRICAO_ESTADUAL"},
     {"DividaAtivaTributo", "Código Dívida Ativa / N° Etiqueta", "CODIGO_DIVIDA_ATIVA"},
-    {"TipoServicoTributo", "Tipo do Serviço / Tipo do Pagamento", "FINALIDADE_DOC"},
     {"Honorario", "Valor Honorário", "VALOR_HONORARIO"},
     {"CodigoPagamento", "Código Pagamento", "CODIGO_PARAMETRO_PAG_INSS"},
 };
@@ -474,12 +472,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaDocumentoSafra(Control* Pagina, con
     Grupo(*this, Pagina, "rgSafraTipoDocumento" + Sufixo, DS_, "TIPO_DOCUMENTO",
           {{"Duplicata", "DUP"}, {"Nota Fiscal", "NF"}, {"Recibo", "REC"}, {"NFF", "NFF"}, {"Bloqueto", "BLQ"},
            {"Outros", "OUT"}, {"Nota Promissória", "NP"}},
-          Sufixo.empty() ? 8 : 400, Sufixo.empty() ? 90 : 90, 180, 130)
+          Sufixo.empty() ? 8 : 400, Sufixo.empty() ? 90 : 96, 180, 150)
         ->Caption = "Tipo Documento";
     Grupo(*this, Pagina, "rgSafraCodigoOcorrencia" + Sufixo, DS_, "INDICATIVO_FORMA_PAGAMENTO",
           {{"Inclusão", "01"}, {"Alteração", "02"}, {"Exclusão", "03"}, {"Autorização", "04"}, {"Bloqueio", "05"},
            {"Desbloqueio", "06"}},
-          Sufixo.empty() ? 200 : 400, Sufixo.empty() ? 90 : 222, 180, Sufixo.empty() ? 130 : 10)
+          Sufixo.empty() ? 200 : 400, Sufixo.empty() ? 90 : 250, 180, Sufixo.empty() ? 150 : 100)
         ->Caption = "Código Ocorrência";
 }
 
@@ -526,7 +524,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
     Rotulo(*this, dados, "lblCnpjCpf" + sufixo, "CNPJ/CPF", x + 170, 2, 80);
     Campo(*this, dados, "dbeCnpjCpf" + sufixo, DS_, "CNPJ_CPF_FAVORECIDO", x + 170, 18, 150);
 
-    auto* paginas = Posiciona(new PageControl(this, aba.Paginas, tab), 4, 94, 600, 236);
+    auto* paginas = Posiciona(new PageControl(this, aba.Paginas, tab), 4, 94, 600, 356);
     const char* titulos[] = {"Crédito em Conta Corrente", "Liquidação de Títulos em Carteira de Cobrança", "Tributo",
                              "Ipva", "Contas e Tributos com Código de Barras", "Pix"};
     for (const auto& [nome, familia] : aba.SubPaginas) {
@@ -552,7 +550,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
             const char* papeis[] = {"lblAgForn", "lblDigAgForn", "lblContaForn", "lblDigContaForn"};
             const char* colunas[] = {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
                                      "DIGITO_CONTA_FORNECEDOR"};
-            const int lefts[] = {8, 100, 150, 280};
+            const int lefts[] = {8, 130, 180, 290};
             for (int i = 0; i < 4; ++i) {
                 Rotulo(*this, pagina, papeis[i] + sufixo, rotulos[i], lefts[i], 46, 120);
                 auto* edit = Campo(*this, pagina, std::string("dbe") + (papeis[i] + 3) + sufixo, DS_, colunas[i],
@@ -563,9 +561,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
             if (*aba.Camara) {
                 Control* recipiente = pagina;
                 if (banco == 422)
-                    recipiente = Painel(*this, pagina, "pnlSafraCamaraCompensacao", 330, 4, 260, 60);
+                    recipiente = Painel(*this, pagina, "pnlSafraCamaraCompensacao", 330, 4, 260, 84);
                 auto* camara = Grupo(*this, recipiente, aba.Camara, DS_, "CODIGO_COMPENSACAO", aba.ItensCamara,
-                                     banco == 422 ? 0 : 330, banco == 422 ? 0 : 4, 260, 60);
+                                     banco == 422 ? 0 : 330, banco == 422 ? 0 : 4, 260, 84);
                 camara->Caption = "Câmara de Compensação";
                 if (banco == 41 || banco == 422)
                     camara->OnClick = [this](Component* Sender) { rgpBanrisulCamaraCompensacaoClick(Sender); };
@@ -580,7 +578,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
                 Grupo(*this, pagina, "rgIndicativoFormaPagamento" + sufixo, DS_, "INDICATIVO_FORMA_PAGAMENTO",
                       {{"Débito em Conta Corrente", "01"}, {"Débito Empréstimo/Financiamento", "02"},
                        {"Débito Cartão de Crédito", "03"}},
-                      330, 70, 260, 60)
+                      330, 92, 260, 84)
                     ->Caption = "Indicativo Forma Pagamento";
             if (banco == 745) {
                 auto* filial = Painel(*this, pagina, "pnlFilialCCCtb", 330, 4, 260, 44);
@@ -608,10 +606,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
                 Rotulo(*this, filial, "lblFilialCitiBank", "", 86, 20, 170);
             }
             if (banco == 41) {
-                auto* pix = Painel(*this, pagina, "pnlBanrisulPix", 8, 90, 580, 110);
+                auto* pix = Painel(*this, pagina, "pnlBanrisulPix", 8, 214, 580, 132);
                 Itens tipos = kTiposChave;
                 tipos.push_back({"Dados Bancários", "05"});
-                auto* tipo = Grupo(*this, pix, "ckb_Banrisul_tipo_chave_pix", DS_, "TIPO_CHAVE", tipos, 0, 0, 180, 108);
+                auto* tipo = Grupo(*this, pix, "ckb_Banrisul_tipo_chave_pix", DS_, "TIPO_CHAVE", tipos, 0, 0, 180, 130);
                 tipo->Caption = "Tipo Chave";
                 tipo->OnClick = [this](Component* Sender) {
                     TipoChavePixChange(Sender);
@@ -673,7 +671,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
                     pesquisaTipo->Click();
             };
             Rotulo(*this, pagina, aba.RotuloTipo, "", 104, 106, 200);
-            auto* grade = Posiciona(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 130, 380, 96);
+            auto* grade = Posiciona(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 130, 380, 190);
             grade->SetDataSource(&DS_Grid);
             grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 180, TextAlign::Left, true, true}, {"VALOR_CAMPO", "Valor", 180}};
             grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };
@@ -686,23 +684,35 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
         }
         case Tributo:
         case Ipva: {
+            const std::string ipva = familia == Ipva ? "Ipva" : "";
+            auto* contribuinte = Painel(*this, pagina, "pnlTipoContribuinte" + ipva + sufixo, 8, 4, 580, 62);
+            const bool cnpjUm = familia == Ipva || banco == 1 || banco == 356 || banco == 237;
+            Itens tipos = {{"CNPJ", cnpjUm ? "1" : "2"}, {"CPF", cnpjUm ? "2" : "1"}};
+            if (familia == Tributo)
+                tipos.insert(tipos.end(), {{"NIT / PIS / PASEP", "3"}, {"CEI", "4"}, {"NB", "6"}, {"Nº do Título", "7"},
+                                           {"DEBCAD", "8"}, {"REFERÊNCIA", "9"}});
+            auto* grupo = Grupo(*this, contribuinte, "rgTipoContribuinte" + ipva + sufixo, DS_, "TIPO_CONTRIBUINTE", tipos,
+                                0, 0, 580, 60);
+            grupo->Caption = "Tipo de Identificação do Contribuinte";
+            grupo->Columns = 4;
             int linha = 0;
             for (const auto& campo : kCamposTributo) {
                 const std::string papel = campo.Papel;
-                if (familia == Ipva && papel != "TipoContribuinte" && papel != "CodReceita" && papel != "IdContribuinte"
-                    && papel != "NomeContribuinte" && papel != "DataExercicio")
+                if (familia == Ipva && papel != "CodReceita" && papel != "IdContribuinte" && papel != "NomeContribuinte"
+                    && papel != "DataExercicio")
                     continue;
                 if ((papel == "Honorario" || papel == "CodigoPagamento") && !*aba.CodigoPagamento)
                     continue;
                 const int left = 8 + (linha % 3) * 196;
-                const int top = 4 + (linha / 3) * 42;
+                const int top = 68 + (linha / 3) * 42;
                 ++linha;
                 const std::string nomePainel = familia == Ipva ? "pnlIpva" + papel + sufixo : NomePainel(aba, papel);
                 auto* painel = Painel(*this, pagina, nomePainel, left, top, 190, 40);
                 const std::string nomeRotulo =
                     papel == "DataExercicio" ? (banco == 356 ? "lblExercicio" : "lblExercicio" + sufixo) : "lbl" + papel + sufixo;
-                Rotulo(*this, painel, familia == Ipva ? "lblIpva" + papel + sufixo : nomeRotulo, campo.Rotulo, 0, 0, 190);
-                std::string nomeEdit = "dbe" + papel + sufixo + (familia == Ipva ? "Ipva" : "");
+                Rotulo(*this, painel, familia == Ipva ? "lblIpva" + papel + sufixo : nomeRotulo,
+                       familia == Ipva && papel == "DataExercicio" ? "Exercício/Ano Base (AAAA)" : campo.Rotulo, 0, 0, 190);
+                std::string nomeEdit = "dbe" + papel + sufixo + ipva;
                 if (papel == "CodigoPagamento")
                     nomeEdit = aba.CodigoPagamento;
                 auto* edit = Campo(*this, painel, nomeEdit, DS_, campo.Coluna, 0, 16, 180);
@@ -721,15 +731,37 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
                 for (const auto& [rotulo, coluna] : {std::pair{"Renavam", "RENAVAM"}, std::pair{"Unidade Federativa", "UNIDADE_FEDERATIVA"},
                                                      std::pair{"Código Município", "CODIGO_MUNICIPIO"}, std::pair{"Placa", "PLACA"}}) {
                     const int left = 8 + (linha % 3) * 196;
-                    const int top = 4 + (linha / 3) * 42;
+                    const int top = 68 + (linha / 3) * 42;
                     ++linha;
                     Rotulo(*this, pagina, std::string("lbl") + coluna + sufixo, rotulo, left, top, 190);
                     Campo(*this, pagina, std::string("dbe") + coluna + sufixo, DS_, coluna, left, top + 16, 180);
                 }
+            if (familia == Tributo) {
+                auto* servico = Painel(*this, pagina, NomePainel(aba, "TipoServicoTributo"), 8, 282, 580, 46);
+                if (aba.Lookup) {
+                    Rotulo(*this, servico, "lblTipoServicoTributo" + sufixo, "Tipo Serviço / Tipo do Pagamento", 0, 0, 300);
+                    auto* lista = Posiciona(new DBLookupComboBox(this, "cmbTipoServicoTributo" + sufixo, servico), 0, 18, 300);
+                    lista->SetDataSource(&DS_);
+                    lista->SetDataField("FINALIDADE_DOC");
+                    lista->SetListSource(&DS_FinalidadeDocPagto);
+                    lista->SetKeyField("FINALIDADE_DOC");
+                    lista->SetListField("DESCRICAO_FINALIDADE_DOC");
+                } else {
+                    const bool cnab = banco == 341 || banco == 237;
+                    Itens finalidades = {{cnab ? "Pagamento de Tributos" : "Pagamento de Contas, Tributos e Impostos", "22"},
+                                         {"Pagamento Benefícios", "90"}, {"Pagamentos Diversos", "98"}};
+                    if (!cnab)
+                        finalidades.insert(finalidades.begin(), {"Consulta de Tributos a pagar", "14"});
+                    auto* finalidade = Grupo(*this, servico, "rgTipoServicoTributo" + sufixo, DS_, "FINALIDADE_DOC",
+                                             finalidades, 0, 0, 580, 44);
+                    finalidade->Caption = "Tipo do Serviço / Tipo do Pagamento";
+                    finalidade->Columns = 4;
+                }
+            }
             if (familia == Tributo && banco == 409)
                 CriaPesquisasGps(pagina);
             if (familia == Ipva && banco == 356)
-                Painel(*this, pagina, "pnlParcelaIpvaReal", 8, 200, 190, 30);
+                Painel(*this, pagina, "pnlParcelaIpvaReal", 8, 282, 190, 30);
             break;
         }
         case Contas: {
@@ -800,7 +832,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
             auto* qr = Posiciona(new DBMemo(this, pix.QrCode, pagina), 336, 78, 250, 40);
             qr->SetDataSource(&DS_);
             qr->SetDataField("PIX_QRCODE");
-            Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 110, 320, 110)->Columns = 2;
+            Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 110, 580, 210)->Columns = 2;
             break;
         }
         }
