@@ -560,6 +560,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
     dynamic_cast<TabSheet*>(FindComponent("TabPix"))->TabVisible = false;
     AplicaFormaLancamentoBB();
     ConfiguraTelaModalidade();
+    if (const auto* observacao = Titulo_.TituloAtual().FindField("OBSERVACAO_PAGFOR"))
+        dynamic_cast<Label*>(FindComponent("lblObservacaoPagfor"))->Caption = observacao->AsString();
     PreencheContaFornecedor();
     LimpaPixAoMostrar(*MainTable);
     ConfiguraLeitorCodBar();
@@ -614,6 +616,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(Component*)
 {
     const auto& banco = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE");
     if (!banco.IsNull() && banco.AsFloat() != 0) {
+        AssumeBancoFornecedor();
         const auto registro = U_TALVO::RetornaRegistro("TALVO_FIN.BANCO", "NOME, LEIAUTE_PAGFOR", "CODIGO_BANCO",
                                                        " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ", banco.AsVariant());
         MainTable->FieldByName("BANCO_MODALIDADE").SetAsString(registro ? registro->ParamByName("NOME").AsString() : "");
@@ -758,6 +761,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoExit(Component* Sender)
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(Component* Sender)
 {
     if (Titulo_.utiliza_devolucao() != 1) {
+        if (MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString() == "45")
+            ConfereChavePixDaLinha();
         TF_DetailGrid2::B_GravaClick(Sender);
         return;
     }
@@ -777,8 +782,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(Component* Sender)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
 {
-    if (MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString() == "45")
-        ConfereChavePixDaLinha();
     const bool banrisul = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat() == 41;
     const std::string modalidade = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
     if (banrisul) {

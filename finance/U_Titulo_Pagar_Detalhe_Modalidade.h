@@ -234,6 +234,8 @@ private:
     void PesquisaCodigoPagamentoInss(platform::ui::DBEdit* Edit);
     // The payee bank for the title: the row's, else the supplier's, else its entity account's.
     platform::text::Variant BancoDoFornecedorDoTitulo();
+    // Entering the paying bank: the payee bank for the title into the row, with its name.
+    void AssumeBancoFornecedor();
     std::string ModalidadeAnterior_;
     // The slip page of the paying bank; none for a bank without one built.
     std::optional<PaginaBoleto> PaginaDoBanco() const;

@@ -860,8 +860,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
     }
     if (banco == 341)
         Painel(*this, dynamic_cast<Control*>(FindComponent("TabDupBancariaItau")), "pnlPagadorItau", 400, 130, 190, 40);
-    if (banco == 33)
-        Painel(*this, tab, "pnlObservacao", 470, 4, 130, 40);
+    if (banco == 33) {
+        auto* observacao = Painel(*this, tab, "pnlObservacao", 470, 4, 130, 40);
+        Rotulo(*this, observacao, "lblObservacaoPagfor", "", 0, 0, 130)->WordWrap = true;
+    }
 }
 
 const TF_Titulo_Pagar_Detalhe_Modalidade::Aba* TF_Titulo_Pagar_Detalhe_Modalidade::AbaVisivel() const
@@ -1768,4 +1770,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPesquisasGps(Control* Pagina)
                 botao->Click();
         };
     }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AssumeBancoFornecedor()
+{
+    const auto estado = MainTable->State();
+    if (estado != DatasetState::Insert && estado != DatasetState::Edit)
+        return;
+    const Variant banco = BancoDoFornecedorDoTitulo();
+    auto& campo = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+    if (banco.IsNull() || campo.ReadOnly || (estado == DatasetState::Insert && !campo.IsNull()))
+        return;
+    campo.SetAsVariant(banco);
+    MainTable->FieldByName("BANCO_CREDITO")
+        .SetAsString(U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco).AsString());
 }

@@ -457,3 +457,25 @@ TEST_F(AbasTest, BanrisulAuthenticatedPaymentChecksItsSlipCodeToo)
     titulo->B_Adiciona->click();
     driver.Verify();
 }
+
+TEST_F(AbasTest, PayingBankBringsThePayeeBankOfTheSuppliersActiveAccount)
+{
+    db->Execute("UPDATE TALVO_MAT.FORNECEDOR SET CODIGO_BANCO = NULL, ID_ENTIDADE = 77");
+    db.Insert("TALVO_FIN.CONTA_CORRENTE_ENTIDADE", {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", 77},
+                                                     {"CODIGO_BANCO", 33}, {"ATIVA", 0}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE_ENTIDADE", {{"ID_CONTA_CORRENTE_ENTIDADE", 2}, {"ID_ENTIDADE", 77},
+                                                     {"CODIGO_BANCO", 756}, {"ATIVA", 1}});
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        EXPECT_TRUE(j.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        PagaPor(j, "1");
+        EXPECT_EQ(j.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 756);
+        EXPECT_EQ(j.MainTable->FieldByName("BANCO_CREDITO").AsString(), "Sicoob");
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
