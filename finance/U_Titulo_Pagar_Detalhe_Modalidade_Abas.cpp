@@ -100,6 +100,9 @@ const Itens kFinalidadeBradesco = {{" Crédito em Conta", "01"},
 const Itens kTiposChave = {{"Telefone", "01"}, {"E-mail", "02"}, {"CPF/CNPJ", "03"}, {"Chave Aleatória", "04"}};
 const Itens kTiposConta = {{"Conta Corrente", "01"}, {"Conta Pagamento", "02"}, {"Conta Poupança", "03"}};
 const Itens kPessoa = {{"Física ", "F"}, {"Jurídica", "J"}};
+const char* const kParcelas[] = {"Parcela Nº 1", "Parcela Nº 2", "Parcela Nº 3", "Parcela Nº 4", "Parcela Nº 5",
+                                 "Parcela Nº 6"};
+const char* const kValoresParcela[] = {"3", "4", "5", "6", "7", "8"};
 
 // The utility-bill page of a bank (barcode, four line blocks, due date, value, layout choice, lamp).
 struct PaginaContas {
@@ -760,8 +763,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
             }
             if (familia == Tributo && banco == 409)
                 CriaPesquisasGps(pagina);
-            if (familia == Ipva && banco == 356)
-                Painel(*this, pagina, "pnlParcelaIpvaReal", 8, 282, 190, 30);
+            if (familia == Ipva && banco == 33) {
+                Rotulo(*this, pagina, "lblNovoRenavamSantander", "Novo Renavam", 8 + (linha % 3) * 196, 68 + (linha / 3) * 42, 190);
+                Campo(*this, pagina, "dbeNovoRenavamSantander", DS_, "NOVO_RENAVAM", 8 + (linha % 3) * 196,
+                      84 + (linha / 3) * 42, 180);
+            } else if (familia == Ipva) {
+                Itens parcelas = {{"Parcela Única com Desconto", "1"}, {"Parcela Única sem Desconto", "2"}};
+                for (int parcela = 1; parcela <= 6; ++parcela)
+                    parcelas.push_back({kParcelas[parcela - 1], kValoresParcela[parcela - 1]});
+                if (banco != 356)
+                    parcelas.insert(parcelas.begin(), {"Pagamento de DPVAT", "0"});
+                auto* painel = Painel(*this, pagina, "pnlParcelaIpva" + sufixo, 8, 196, 580, 90);
+                auto* grupo = Grupo(*this, painel, "rgParcelaIpva" + sufixo, DS_, "NUMERO_PARCELA_NOTIFICACAO", parcelas, 0,
+                                    0, 580, 88);
+                grupo->Caption = "Parcela";
+                grupo->Columns = 3;
+            }
             break;
         }
         case Contas: {
@@ -1223,7 +1240,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoExit(Component* Sender)
     const double codigoPagador = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat();
     const bool novos = codigoPagador == 41 || codigoPagador == 422 || codigoPagador == 637 || codigoPagador == 756;
     if (banco.IsNull()) {
-        if (codigoPagador != 1)
+        if (codigoPagador != 1 && !novos)
             MainTable->FieldByName("BANCO_CREDITO").Clear();
         return;
     }
