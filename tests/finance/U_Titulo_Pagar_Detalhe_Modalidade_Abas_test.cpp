@@ -479,3 +479,36 @@ TEST_F(AbasTest, PayingBankBringsThePayeeBankOfTheSuppliersActiveAccount)
     titulo->B_Adiciona->click();
     driver.Verify();
 }
+
+TEST_F(AbasTest, ItauNewRowTakesTheFavouredPartyTheCompanyAsPayerAndThePayeeAsDrawer)
+{
+    db->Execute("DELETE FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 95");
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 95}, {"RAZAO_SOCIAL", "Frigorífico Teste"}, {"CGC", "99888777000166"},
+                                    {"TIPO_PESSOA", "J"}});
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 502}, {"RAZAO_SOCIAL", "Cessionária"}, {"CGC", "55444333000122"},
+                                       {"CODIGO_BANCO", 33}, {"CODIGO_AGENCIA", "0009"}, {"CONTA_CORRENTE_FORNECEDOR", "777"}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 502, CODIGO_EMPRESA = 95");
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "341");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS");
+        EXPECT_TRUE(Controle<Control>(j, "pnlPagadorItau").Visible);
+        EXPECT_EQ(row.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString(), "Cessionária");
+        EXPECT_EQ(row.FieldByName("CNPJ_CPF_FAVORECIDO").AsString(), "55444333000122");
+        EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+        EXPECT_EQ(row.FieldByName("RAZAO_SOCIAL_PAGADOR").AsString(), "Frigorífico Teste");
+        EXPECT_EQ(row.FieldByName("CNPJ_CPF_PAGADOR").AsString(), "99888777000166");
+        // The drawer was filled by the run on entering the bank, from the payee before the favoured party's copy.
+        EXPECT_EQ(row.FieldByName("RAZAO_SOCIAL_SACADOR").AsString(), "Embalagens");
+        EXPECT_EQ(row.FieldByName("CNPJ_CPF_SACADOR").AsString(), "11222333000181");
+        EXPECT_FALSE(Controle<Control>(j, "psqBancoItau1").Enabled) << "a favoured party fixes the payee's bank";
+        EXPECT_TRUE(Controle<DBRadioGroup>(j, "rgTipoPessoaItau").ReadOnly);
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
