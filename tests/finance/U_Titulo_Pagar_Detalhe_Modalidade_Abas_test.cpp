@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedDriver.h"
 
 #include <fcntl.h>
+#include <sstream>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -507,6 +508,50 @@ TEST_F(AbasTest, ItauNewRowTakesTheFavouredPartyTheCompanyAsPayerAndThePayeeAsDr
         EXPECT_FALSE(Controle<Control>(j, "psqBancoItau1").Enabled) << "a favoured party fixes the payee's bank";
         EXPECT_TRUE(Controle<DBRadioGroup>(j, "rgTipoPessoaItau").ReadOnly);
         row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, EveryLaunchFormOfEveryTabLaysItsPageOut)
+{
+    for (const auto& [codigo, nome] : {std::pair{356, "Real"}, std::pair{409, "Unibanco"}, std::pair{745, "Citibank"},
+                                      std::pair{237, "Bradesco"}, std::pair{422, "Safra"}, std::pair{637, "Sofisa"}})
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", codigo}, {"NOME", nome}, {"REMESSA_PAGAMENTO_ELETRONICO", "pagfor"},
+                                      {"LEIAUTE_PAGFOR", "CNAB 240"}});
+    db->Execute("DELETE FROM TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO");
+    const std::pair<int, const char*> codigos[] = {
+        {41, "01, 03, 05, 10, 11, 16, 17, 18, 20, 30, 31, 41, 43, 45"}, {422, "CC, DOC, TED, CHQ, CAB, COB"},
+        {637, "01, 03, 04, 05, 11, 16, 19, 27, 30, 31, 41, 43, 44, 45, 47, 50, 70"}, {756, "01, 03, 05, 11, 16, 17, 18, 30, 31, 41, 43"}};
+    for (const auto& [banco, lista] : codigos) {
+        std::stringstream partes(lista);
+        for (std::string codigo; std::getline(partes >> std::ws, codigo, ',');)
+            db.Insert("TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO",
+                      {{"CODIGO_BANCO", banco}, {"MODALIDADE_PAGAMENTO", codigo}, {"DESCRICAO_MODALIDADE", "Forma " + codigo}});
+    }
+    const std::pair<const char*, const char*> bancos[] = {
+        {"1", "dbFormaLancamento"},        {"356", "dbFormaLancamentoReal"}, {"409", "dbFormaLancamentoUnb"},
+        {"745", "dbFormaLancamentoCtb"},   {"341", "dbFormaLancamentoItau"}, {"33", "dbFormaLancamentoSantander"},
+        {"237", "DBCBFormaLancamentoBradesco"}, {"41", "cmbBanrisulModalidade"}, {"422", "cmbSafraModalidade"},
+        {"637", "cmbSofisaModalidade"},    {"756", "DBLkC_ModalidadeSicoob"}};
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar o pagamento!!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        for (const auto& [banco, nome] : bancos) {
+            PagaPor(j, banco);
+            auto& lista = Controle<CustomComboBox>(j, nome);
+            ASSERT_FALSE(lista.Items.empty()) << banco;
+            for (size_t item = 0; item < lista.Items.size(); ++item) {
+                lista.select_item(static_cast<int>(item));
+                EXPECT_FALSE(j.MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString().empty()) << banco << " " << item;
+                EXPECT_EQ(j.MainTable->FieldByName("DESCRICAO_MODALIDADE").AsString(), lista.Items[item]) << banco;
+            }
+        }
+        j.MainTable->Cancel();
         j.B_Sair->click();
     });
     titulo->B_Adiciona->click();
