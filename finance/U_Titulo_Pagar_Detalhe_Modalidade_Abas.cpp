@@ -1606,7 +1606,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TimerLeitorTimer(Component*)
 {
     if (!ComPortLeitor.IsOpen() || !ComDataPacketLeitor)
         return;
-    ComDataPacketLeitor->Feed(ComPortLeitor.Read(std::chrono::milliseconds(0)));
+    try {
+        ComDataPacketLeitor->Feed(ComPortLeitor.Read(std::chrono::milliseconds(0)));
+    } catch (const platform::os::SerialError&) {
+        // A line that fails is closed, so its error is reported once.
+        ComPortLeitor.Close();
+        TimerLeitor->SetEnabled(false);
+        AtualizaLeds();
+        throw;
+    }
     while (const auto leitura = ComDataPacketLeitor->Next())
         ComDataPacketLeitorPacket(*leitura);
 }
