@@ -221,6 +221,11 @@ private:
     };
     void CriaAbas();
     void CriaAba(const Aba& aba);
+    void CriaPaginaCredito(const Aba& aba, platform::ui::TabSheet* pagina);
+    void CriaPaginaCobranca(const Aba& aba, platform::ui::TabSheet* pagina);
+    void CriaPaginaTributo(const Aba& aba, platform::ui::TabSheet* pagina, bool PaginaIpva);
+    void CriaPaginaContas(const Aba& aba, platform::ui::TabSheet* pagina);
+    void CriaPaginaPix(const Aba& aba, platform::ui::TabSheet* pagina);
     void CriaServicos(const Aba& aba, platform::ui::Control* Pagina, int Top);
     void CriaDocumentoSafra(platform::ui::Control* Pagina, const std::string& Sufixo);
     void CriaPesquisasGps(platform::ui::Control* Pagina);

@@ -484,6 +484,335 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaDocumentoSafra(Control* Pagina, con
         ->Caption = "Código Ocorrência";
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSheet* pagina)
+{
+    const double banco = aba.Banco;
+    const std::string sufixo = aba.Sufixo;
+    Rotulo(*this, pagina, "lblBancoCredito" + sufixo, "Banco do Fornecedor", 8, 4, 150);
+    auto* bancoCredito = Campo(*this, pagina, aba.BancoCredito, DS_, "CODIGO_BANCO_FORNECEDOR", 8, 20, 60);
+    bancoCredito->OnExit = [this](Component* Sender) { BancoCreditoExit(Sender); };
+    auto* pesquisa = Botao(*this, pagina, aba.PesquisaCredito, "...", 72, 20);
+    pesquisa->OnClick = [this, bancoCredito](Component*) { PesquisaBanco(bancoCredito); };
+    bancoCredito->OnKeyDown = [pesquisa](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && pesquisa->Enabled)
+            pesquisa->Click();
+    };
+    auto* nome = Posiciona(new DBText(this, "dbtBancoCredito" + sufixo, pagina), 104, 22, 200, 16);
+    nome->SetDataSource(&DS_);
+    nome->SetDataField("BANCO_CREDITO");
+    const char* rotulos[] = {"Agência do Fornecedor", "Dígito", "Conta Corrente Fornecedor", "Dígito"};
+    const char* papeis[] = {"lblAgForn", "lblDigAgForn", "lblContaForn", "lblDigContaForn"};
+    const char* colunas[] = {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+                             "DIGITO_CONTA_FORNECEDOR"};
+    const int lefts[] = {8, 130, 180, 290};
+    for (int i = 0; i < 4; ++i) {
+        Rotulo(*this, pagina, papeis[i] + sufixo, rotulos[i], lefts[i], 46, 120);
+        auto* edit = Campo(*this, pagina, std::string("dbe") + (papeis[i] + 3) + sufixo, DS_, colunas[i],
+                           lefts[i], 62, i % 2 ? 40 : 80);
+        if (i == 0 && (banco == 41 || banco == 422))
+            edit->MaxLength = 5;
+    }
+    if (*aba.Camara) {
+        Control* recipiente = pagina;
+        if (banco == 422)
+            recipiente = Painel(*this, pagina, "pnlSafraCamaraCompensacao", 330, 4, 260, 84);
+        auto* camara = Grupo(*this, recipiente, aba.Camara, DS_, "CODIGO_COMPENSACAO", aba.ItensCamara,
+                             banco == 422 ? 0 : 330, banco == 422 ? 0 : 4, 260, 84);
+        camara->Caption = "Câmara de Compensação";
+        if (banco == 41 || banco == 422)
+            camara->OnClick = [this](Component* Sender) { rgpBanrisulCamaraCompensacaoClick(Sender); };
+    }
+    if (*aba.Finalidade)
+        Grupo(*this, pagina, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, 8, 90, 580, 110)->Columns = 3;
+    if (aba.Lookup && banco != 422)
+        CriaServicos(aba, pagina, 90);
+    if (banco == 422)
+        CriaDocumentoSafra(pagina, "");
+    if (banco == 637 || banco == 756)
+        Grupo(*this, pagina, "rgIndicativoFormaPagamento" + sufixo, DS_, "INDICATIVO_FORMA_PAGAMENTO",
+              {{"Débito em Conta Corrente", "01"}, {"Débito Empréstimo/Financiamento", "02"},
+               {"Débito Cartão de Crédito", "03"}},
+              330, 92, 260, 84)
+            ->Caption = "Indicativo Forma Pagamento";
+    if (banco == 745) {
+        auto* filial = Painel(*this, pagina, "pnlFilialCCCtb", 330, 4, 260, 44);
+        Rotulo(*this, filial, "lblFilialCCCtb", "Filial", 0, 0, 60);
+        auto* edit = Campo(*this, filial, "dbeFilialCitiBank", DS_, "CODIGO_FILIAL", 0, 18, 50);
+        edit->OnExit = [this](Component* Sender) { FilialCitiBankExit(Sender); };
+        auto* pesquisa = Botao(*this, filial, "psqFilialCitiBank", "...", 54, 18);
+        pesquisa->OnClick = [this, edit](Component*) {
+            edit->SetFocus();
+            F_PesquisaGlobal->Query.SQL().Clear();
+            F_PesquisaGlobal->Query.SQL().Add(SQL_FilialCitiBank());
+            F_PesquisaGlobal->ResultField = 1;
+            F_PesquisaGlobal->WordSearch = false;
+            Variant escolhido;
+            F_PesquisaGlobal->Open(escolhido);
+            if (!escolhido.IsNull()) {
+                MainTable->FieldByName("CODIGO_FILIAL").SetAsString(escolhido.AsString());
+                FilialCitiBankExit(edit);
+            }
+        };
+        edit->OnKeyDown = [pesquisa](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3)
+                pesquisa->Click();
+        };
+        Rotulo(*this, filial, "lblFilialCitiBank", "", 86, 20, 170);
+    }
+    if (banco == 41) {
+        auto* pix = Painel(*this, pagina, "pnlBanrisulPix", 8, 214, 580, 132);
+        Itens tipos = kTiposChave;
+        tipos.push_back({"Dados Bancários", "05"});
+        auto* tipo = Grupo(*this, pix, "ckb_Banrisul_tipo_chave_pix", DS_, "TIPO_CHAVE", tipos, 0, 0, 180, 130);
+        tipo->Caption = "Tipo Chave";
+        tipo->OnClick = [this](Component* Sender) {
+            TipoChavePixChange(Sender);
+            ckb_Banrisul_tipo_chave_pixClick(Sender);
+        };
+        Grupo(*this, pix, "ckb_Banrisul_tipo_conta", DS_, "TIPO_CONTA", kTiposConta, 190, 0, 150, 108)->Caption =
+            "Tipo Conta";
+        auto* chave = Posiciona(new DBMemo(this, "edt_Banrisul_chave_pix", pix), 350, 18, 220, 60);
+        chave->SetDataSource(&DS_);
+        chave->SetDataField("CHAVE_PIX");
+        Rotulo(*this, pix, "lblBanrisulChavePix", "Chave Pix", 350, 0, 100);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabSheet* pagina)
+{
+    const double banco = aba.Banco;
+    const std::string sufixo = aba.Sufixo;
+    auto* leiaute = Posiciona(new RadioGroup(this, aba.Leiaute, pagina), 400, 0, 190, 64);
+    leiaute->Caption = " Tipo Lay-Out ";
+    leiaute->Items = {"Código de Barra", "Linha Digitável"};
+    leiaute->SetItemIndex(0);
+    auto* rotulo = Rotulo(*this, pagina, aba.RotuloCodBar, "Código de Barra", 8, 4, 200);
+    auto* codigo = Posiciona(new Edit(this, aba.CodBar, pagina), 8, 20, 340);
+    codigo->MaxLength = 47;
+    codigo->TabStop = true;
+    codigo->OnKeyPress = [this, codigo](Component*, char& Key) {
+        if (Key == '\r' && !platform::text::Trim(codigo->Text()).empty() && codigo->Text() != "!")
+            SetarCodBarraBoleto();
+    };
+    codigo->OnExit = [this](Component* Sender) { CodigoCobrancaExit(Sender); };
+    leiaute->OnClick = [this, leiaute, rotulo](Component*) {
+        if (leiaute->ItemIndex() >= 0)
+            rotulo->Caption = leiaute->Items[static_cast<size_t>(leiaute->ItemIndex())];
+        MontaGridCamposBoleto();
+    };
+    auto* limpa = Botao(*this, pagina, "btnLimpaCodBar" + sufixo, "X", 352, 20);
+    limpa->OnClick = [codigo](Component*) {
+        codigo->SetText("");
+        codigo->SetFocus();
+    };
+    Rotulo(*this, pagina, "lblBancoCobranca" + sufixo, "Banco", 8, 46, 60);
+    auto* bancoCobranca = Campo(*this, pagina, aba.BancoCobranca, DS_, "CODIGO_BANCO_FORNECEDOR", 8, 62, 60);
+    bancoCobranca->OnExit = [this](Component* Sender) { BancoBoletoExit(Sender); };
+    auto* pesquisa = Botao(*this, pagina, aba.PesquisaCobranca, "...", 72, 62);
+    pesquisa->OnClick = [this, bancoCobranca](Component*) { PesquisaBanco(bancoCobranca); };
+    bancoCobranca->OnKeyDown = [pesquisa, bancoCobranca](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && bancoCobranca->Enabled)
+            pesquisa->Click();
+    };
+    Botao(*this, pagina, "cadBanco" + sufixo, "Cadastrar Bancos", 104, 62)->OnClick = [](Component*) {
+        U_Banco::CadastrarBancos();
+    };
+    Rotulo(*this, pagina, aba.NomeBanco, "", 220, 64, 170);
+    Rotulo(*this, pagina, "lblTipoCodBarCaption" + sufixo, "Tipo Código Barra", 8, 88, 120);
+    auto* tipo = Campo(*this, pagina, aba.TipoCodBar, DS_, "ID_TIPO_CODBAR", 8, 104, 60);
+    tipo->OnExit = [this](Component* Sender) { TipoCodBarExit(Sender); };
+    auto* pesquisaTipo = Botao(*this, pagina, aba.PesquisaTipo, "...", 72, 104);
+    pesquisaTipo->OnClick = [this, tipo, bancoCobranca](Component*) { PesquisaTipoCodBar(tipo, bancoCobranca); };
+    tipo->OnKeyDown = [pesquisaTipo](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && pesquisaTipo->Enabled && pesquisaTipo->Visible)
+            pesquisaTipo->Click();
+    };
+    Rotulo(*this, pagina, aba.RotuloTipo, "", 104, 106, 200);
+    auto* grade = Posiciona(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 130, 380, 190);
+    grade->SetDataSource(&DS_Grid);
+    grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 180, TextAlign::Left, true, true}, {"VALOR_CAMPO", "Valor", 180}};
+    grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };
+    GridsBoleto.push_back(grade);
+    Posiciona(new Panel(this, aba.Led, pagina), 400, 72, 16, 16);
+    Rotulo(*this, pagina, aba.RotuloLed, "Leitor CodBar", 420, 72, 170);
+    if (banco == 422)
+        CriaDocumentoSafra(pagina, "TT");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSheet* pagina, bool PaginaIpva)
+{
+    const double banco = aba.Banco;
+    const std::string sufixo = aba.Sufixo;
+    const Familia familia = PaginaIpva ? Familia::Ipva : Familia::Tributo;
+    const std::string ipva = familia == Ipva ? "Ipva" : "";
+    auto* contribuinte = Painel(*this, pagina, "pnlTipoContribuinte" + ipva + sufixo, 8, 4, 580, 62);
+    const bool cnpjUm = familia == Ipva || banco == 1 || banco == 356 || banco == 237;
+    Itens tipos = {{"CNPJ", cnpjUm ? "1" : "2"}, {"CPF", cnpjUm ? "2" : "1"}};
+    if (familia == Tributo)
+        tipos.insert(tipos.end(), {{"NIT / PIS / PASEP", "3"}, {"CEI", "4"}, {"NB", "6"}, {"Nº do Título", "7"},
+                                   {"DEBCAD", "8"}, {"REFERÊNCIA", "9"}});
+    auto* grupo = Grupo(*this, contribuinte, "rgTipoContribuinte" + ipva + sufixo, DS_, "TIPO_CONTRIBUINTE", tipos,
+                        0, 0, 580, 60);
+    grupo->Caption = "Tipo de Identificação do Contribuinte";
+    grupo->Columns = 4;
+    int linha = 0;
+    for (const auto& campo : kCamposTributo) {
+        const std::string papel = campo.Papel;
+        if (familia == Ipva && papel != "CodReceita" && papel != "IdContribuinte" && papel != "NomeContribuinte"
+            && papel != "DataExercicio")
+            continue;
+        if ((papel == "Honorario" || papel == "CodigoPagamento") && !*aba.CodigoPagamento)
+            continue;
+        const int left = 8 + (linha % 3) * 196;
+        const int top = 68 + (linha / 3) * 42;
+        ++linha;
+        const std::string nomePainel = familia == Ipva ? "pnlIpva" + papel + sufixo : NomePainel(aba, papel);
+        auto* painel = Painel(*this, pagina, nomePainel, left, top, 190, 40);
+        const std::string nomeRotulo =
+            papel == "DataExercicio" ? (banco == 356 ? "lblExercicio" : "lblExercicio" + sufixo) : "lbl" + papel + sufixo;
+        Rotulo(*this, painel, familia == Ipva ? "lblIpva" + papel + sufixo : nomeRotulo,
+               familia == Ipva && papel == "DataExercicio" ? "Exercício/Ano Base (AAAA)" : campo.Rotulo, 0, 0, 190);
+        std::string nomeEdit = "dbe" + papel + sufixo + ipva;
+        if (papel == "CodigoPagamento")
+            nomeEdit = aba.CodigoPagamento;
+        auto* edit = Campo(*this, painel, nomeEdit, DS_, campo.Coluna, 0, 16, 180);
+        if (papel == "CodigoPagamento") {
+            edit->OnExit = [this](Component* Sender) { CodigoPagamentoInssExit(Sender); };
+            auto* pesquisa = Botao(*this, painel, std::string("psqCodigoPagamento") + sufixo, "...", 150, 16);
+            edit->Width = 140;
+            pesquisa->OnClick = [this, edit](Component*) { PesquisaCodigoPagamentoInss(edit); };
+            edit->OnKeyDown = [pesquisa](Component*, int& Key, ShiftState) {
+                if (Key == VK_F3 && pesquisa->Enabled && pesquisa->Visible)
+                    pesquisa->Click();
+            };
+        }
+    }
+    if (familia == Ipva)
+        for (const auto& [rotulo, coluna] : {std::pair{"Renavam", "RENAVAM"}, std::pair{"Unidade Federativa", "UNIDADE_FEDERATIVA"},
+                                             std::pair{"Código Município", "CODIGO_MUNICIPIO"}, std::pair{"Placa", "PLACA"}}) {
+            const int left = 8 + (linha % 3) * 196;
+            const int top = 68 + (linha / 3) * 42;
+            ++linha;
+            Rotulo(*this, pagina, std::string("lbl") + coluna + sufixo, rotulo, left, top, 190);
+            Campo(*this, pagina, std::string("dbe") + coluna + sufixo, DS_, coluna, left, top + 16, 180);
+        }
+    if (familia == Tributo) {
+        auto* servico = Painel(*this, pagina, NomePainel(aba, "TipoServicoTributo"), 8, 282, 580, 46);
+        if (aba.Lookup) {
+            Rotulo(*this, servico, "lblTipoServicoTributo" + sufixo, "Tipo Serviço / Tipo do Pagamento", 0, 0, 300);
+            auto* lista = Posiciona(new DBLookupComboBox(this, "cmbTipoServicoTributo" + sufixo, servico), 0, 18, 300);
+            lista->SetDataSource(&DS_);
+            lista->SetDataField("FINALIDADE_DOC");
+            lista->SetListSource(&DS_FinalidadeDocPagto);
+            lista->SetKeyField("FINALIDADE_DOC");
+            lista->SetListField("DESCRICAO_FINALIDADE_DOC");
+        } else {
+            const bool cnab = banco == 341 || banco == 237;
+            Itens finalidades = {{cnab ? "Pagamento de Tributos" : "Pagamento de Contas, Tributos e Impostos", "22"},
+                                 {"Pagamento Benefícios", "90"}, {"Pagamentos Diversos", "98"}};
+            if (!cnab)
+                finalidades.insert(finalidades.begin(), {"Consulta de Tributos a pagar", "14"});
+            auto* finalidade = Grupo(*this, servico, "rgTipoServicoTributo" + sufixo, DS_, "FINALIDADE_DOC",
+                                     finalidades, 0, 0, 580, 44);
+            finalidade->Caption = "Tipo do Serviço / Tipo do Pagamento";
+            finalidade->Columns = 4;
+        }
+    }
+    if (familia == Tributo && banco == 409)
+        CriaPesquisasGps(pagina);
+    if (familia == Ipva && banco == 33) {
+        Rotulo(*this, pagina, "lblNovoRenavamSantander", "Novo Renavam", 8 + (linha % 3) * 196, 68 + (linha / 3) * 42, 190);
+        Campo(*this, pagina, "dbeNovoRenavamSantander", DS_, "NOVO_RENAVAM", 8 + (linha % 3) * 196,
+              84 + (linha / 3) * 42, 180);
+    } else if (familia == Ipva) {
+        Itens parcelas = {{"Parcela Única com Desconto", "1"}, {"Parcela Única sem Desconto", "2"}};
+        for (int parcela = 1; parcela <= 6; ++parcela)
+            parcelas.push_back({kParcelas[parcela - 1], kValoresParcela[parcela - 1]});
+        if (banco != 356)
+            parcelas.insert(parcelas.begin(), {"Pagamento de DPVAT", "0"});
+        auto* painel = Painel(*this, pagina, "pnlParcelaIpva" + sufixo, 8, 196, 580, 90);
+        auto* grupo = Grupo(*this, painel, "rgParcelaIpva" + sufixo, DS_, "NUMERO_PARCELA_NOTIFICACAO", parcelas, 0,
+                            0, 580, 88);
+        grupo->Caption = "Parcela";
+        grupo->Columns = 3;
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaContas(const Aba& aba, TabSheet* pagina)
+{
+    const std::string sufixo = aba.Sufixo;
+    const PaginaContas& contas = *aba.Contas;
+    auto* leiaute = Posiciona(new RadioGroup(this, contas.Leiaute, pagina), 400, 0, 190, 64);
+    leiaute->Caption = " Tipo Lay-Out ";
+    leiaute->Items = {"Código de Barra", "Linha Digitável"};
+    leiaute->SetItemIndex(0);
+    leiaute->OnClick = [this, leiaute](Component*) {
+        ConfiguraTipoLayoutCodBarra(leiaute->ItemIndex() == 1 ? "L" : "B");
+    };
+    Rotulo(*this, pagina, "lblCodBarraContas" + sufixo, "Código de Barra", 8, 4, 200);
+    auto* codigo = Campo(*this, pagina, contas.CodBarra, DS_, "CODIGO_BARRA_BOLETO", 8, 20, 340);
+    codigo->MaxLength = 44;
+    codigo->OnExit = [this](Component* Sender) { CodBarraContasExit(Sender); };
+    Botao(*this, pagina, "btnLimpaCodBarraContas" + sufixo, "X", 352, 20)->OnClick = [this, codigo](Component*) {
+        codigo->SetText("");
+        codigo->SetFocus();
+        if (Editavel(*MainTable))
+            MainTable->FieldByName("CODIGO_BARRA_BOLETO").Clear();
+    };
+    Botao(*this, pagina, "btnLimpaLinhaContas" + sufixo, "X", 352, 62)->OnClick = [this, &contas](Component*) {
+        for (const char* bloco : contas.Blocos)
+            dynamic_cast<CustomEdit*>(FindComponent(bloco))->SetText("");
+        if (Editavel(*MainTable))
+            MainTable->FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
+    };
+    Rotulo(*this, pagina, "lblLinhaContas" + sufixo, "Linha Digitável", 8, 46, 200);
+    for (int i = 0; i < 4; ++i) {
+        auto* bloco = Campo(*this, pagina, contas.Blocos[i], DS_, "LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1),
+                            8 + i * 85, 62, 82);
+        bloco->MaxLength = 12;
+        bloco->OnExit = [this](Component* Sender) { BlocoLinhaExit(Sender); };
+    }
+    Rotulo(*this, pagina, "lblVencimentoContas" + sufixo, "Data Vencimento", 8, 88, 120);
+    Campo(*this, pagina, contas.Vencimento, DS_, "DATA_VENCIMENTO_BOLETO", 8, 104, 100);
+    Rotulo(*this, pagina, "lblPagamentoContas" + sufixo, "Data Pagamento", 120, 88, 120);
+    Campo(*this, pagina, "dbePagamentoContas" + sufixo, DS_, "DATA_PAGAMENTO_BOLETO", 120, 104, 100);
+    Rotulo(*this, pagina, "lblValorContas" + sufixo, "Valor", 232, 88, 120);
+    Campo(*this, pagina, contas.Valor, DS_, "VALOR", 232, 104, 100);
+    if (*contas.Led) {
+        Posiciona(new Panel(this, contas.Led, pagina), 400, 72, 16, 16);
+        Rotulo(*this, pagina, contas.RotuloLed, "Leitor CodBar", 420, 72, 170);
+    }
+    if (*contas.Fgts) {
+        auto* fgts = Posiciona(new DBCheckBox(this, contas.Fgts, pagina), 8, 132, 160);
+        fgts->Caption = "Pagamento de FGTS";
+        fgts->ValueChecked = "1";
+        fgts->ValueUnchecked = "0";
+        fgts->SetDataSource(&DS_);
+        fgts->SetDataField("PAGAMENTO_FGTS");
+        fgts->OnClick = [this](Component* Sender) { PagamentoFgtsChange(Sender); };
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaPix(const Aba& aba, TabSheet* pagina)
+{
+    const std::string sufixo = aba.Sufixo;
+    const PaginaPix& pix = *aba.PixPagina;
+    auto* tipo = Grupo(*this, pagina, pix.TipoChave, DS_, "TIPO_CHAVE", kTiposChave, 8, 4, 160, 100);
+    tipo->Caption = "Tipo Chave";
+    tipo->OnClick = [this](Component* Sender) { TipoChavePixChange(Sender); };
+    Grupo(*this, pagina, "rgTipoContaPix" + sufixo, DS_, "TIPO_CONTA", kTiposConta, 176, 4, 150, 100)->Caption =
+        "Tipo Conta";
+    Rotulo(*this, pagina, "lblChavePix" + sufixo, "Chave Pix", 336, 4, 100);
+    auto* chave = Posiciona(new DBMemo(this, pix.Chave, pagina), 336, 20, 250, 40);
+    chave->SetDataSource(&DS_);
+    chave->SetDataField("CHAVE_PIX");
+    Rotulo(*this, pagina, "lblQrCode" + sufixo, "Pix QRCode", 336, 62, 100);
+    auto* qr = Posiciona(new DBMemo(this, pix.QrCode, pagina), 336, 78, 250, 40);
+    qr->SetDataSource(&DS_);
+    qr->SetDataField("PIX_QRCODE");
+    Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 110, 580, 210)->Columns = 2;
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
 {
     auto* tab = dynamic_cast<TabSheet*>(FindComponent(aba.Tab));
@@ -536,322 +865,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
         if (familia == Pix && banco == 637)
             pagina->Caption = "PIX";
         switch (familia) {
-        case Credito: {
-            Rotulo(*this, pagina, "lblBancoCredito" + sufixo, "Banco do Fornecedor", 8, 4, 150);
-            auto* bancoCredito = Campo(*this, pagina, aba.BancoCredito, DS_, "CODIGO_BANCO_FORNECEDOR", 8, 20, 60);
-            bancoCredito->OnExit = [this](Component* Sender) { BancoCreditoExit(Sender); };
-            auto* pesquisa = Botao(*this, pagina, aba.PesquisaCredito, "...", 72, 20);
-            pesquisa->OnClick = [this, bancoCredito](Component*) { PesquisaBanco(bancoCredito); };
-            bancoCredito->OnKeyDown = [pesquisa](Component*, int& Key, ShiftState) {
-                if (Key == VK_F3 && pesquisa->Enabled)
-                    pesquisa->Click();
-            };
-            auto* nome = Posiciona(new DBText(this, "dbtBancoCredito" + sufixo, pagina), 104, 22, 200, 16);
-            nome->SetDataSource(&DS_);
-            nome->SetDataField("BANCO_CREDITO");
-            const char* rotulos[] = {"Agência do Fornecedor", "Dígito", "Conta Corrente Fornecedor", "Dígito"};
-            const char* papeis[] = {"lblAgForn", "lblDigAgForn", "lblContaForn", "lblDigContaForn"};
-            const char* colunas[] = {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
-                                     "DIGITO_CONTA_FORNECEDOR"};
-            const int lefts[] = {8, 130, 180, 290};
-            for (int i = 0; i < 4; ++i) {
-                Rotulo(*this, pagina, papeis[i] + sufixo, rotulos[i], lefts[i], 46, 120);
-                auto* edit = Campo(*this, pagina, std::string("dbe") + (papeis[i] + 3) + sufixo, DS_, colunas[i],
-                                   lefts[i], 62, i % 2 ? 40 : 80);
-                if (i == 0 && (banco == 41 || banco == 422))
-                    edit->MaxLength = 5;
-            }
-            if (*aba.Camara) {
-                Control* recipiente = pagina;
-                if (banco == 422)
-                    recipiente = Painel(*this, pagina, "pnlSafraCamaraCompensacao", 330, 4, 260, 84);
-                auto* camara = Grupo(*this, recipiente, aba.Camara, DS_, "CODIGO_COMPENSACAO", aba.ItensCamara,
-                                     banco == 422 ? 0 : 330, banco == 422 ? 0 : 4, 260, 84);
-                camara->Caption = "Câmara de Compensação";
-                if (banco == 41 || banco == 422)
-                    camara->OnClick = [this](Component* Sender) { rgpBanrisulCamaraCompensacaoClick(Sender); };
-            }
-            if (*aba.Finalidade)
-                Grupo(*this, pagina, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, 8, 90, 580, 110)->Columns = 3;
-            if (aba.Lookup && banco != 422)
-                CriaServicos(aba, pagina, 90);
-            if (banco == 422)
-                CriaDocumentoSafra(pagina, "");
-            if (banco == 637 || banco == 756)
-                Grupo(*this, pagina, "rgIndicativoFormaPagamento" + sufixo, DS_, "INDICATIVO_FORMA_PAGAMENTO",
-                      {{"Débito em Conta Corrente", "01"}, {"Débito Empréstimo/Financiamento", "02"},
-                       {"Débito Cartão de Crédito", "03"}},
-                      330, 92, 260, 84)
-                    ->Caption = "Indicativo Forma Pagamento";
-            if (banco == 745) {
-                auto* filial = Painel(*this, pagina, "pnlFilialCCCtb", 330, 4, 260, 44);
-                Rotulo(*this, filial, "lblFilialCCCtb", "Filial", 0, 0, 60);
-                auto* edit = Campo(*this, filial, "dbeFilialCitiBank", DS_, "CODIGO_FILIAL", 0, 18, 50);
-                edit->OnExit = [this](Component* Sender) { FilialCitiBankExit(Sender); };
-                auto* pesquisa = Botao(*this, filial, "psqFilialCitiBank", "...", 54, 18);
-                pesquisa->OnClick = [this, edit](Component*) {
-                    edit->SetFocus();
-                    F_PesquisaGlobal->Query.SQL().Clear();
-                    F_PesquisaGlobal->Query.SQL().Add(SQL_FilialCitiBank());
-                    F_PesquisaGlobal->ResultField = 1;
-                    F_PesquisaGlobal->WordSearch = false;
-                    Variant escolhido;
-                    F_PesquisaGlobal->Open(escolhido);
-                    if (!escolhido.IsNull()) {
-                        MainTable->FieldByName("CODIGO_FILIAL").SetAsString(escolhido.AsString());
-                        FilialCitiBankExit(edit);
-                    }
-                };
-                edit->OnKeyDown = [pesquisa](Component*, int& Key, ShiftState) {
-                    if (Key == VK_F3)
-                        pesquisa->Click();
-                };
-                Rotulo(*this, filial, "lblFilialCitiBank", "", 86, 20, 170);
-            }
-            if (banco == 41) {
-                auto* pix = Painel(*this, pagina, "pnlBanrisulPix", 8, 214, 580, 132);
-                Itens tipos = kTiposChave;
-                tipos.push_back({"Dados Bancários", "05"});
-                auto* tipo = Grupo(*this, pix, "ckb_Banrisul_tipo_chave_pix", DS_, "TIPO_CHAVE", tipos, 0, 0, 180, 130);
-                tipo->Caption = "Tipo Chave";
-                tipo->OnClick = [this](Component* Sender) {
-                    TipoChavePixChange(Sender);
-                    ckb_Banrisul_tipo_chave_pixClick(Sender);
-                };
-                Grupo(*this, pix, "ckb_Banrisul_tipo_conta", DS_, "TIPO_CONTA", kTiposConta, 190, 0, 150, 108)->Caption =
-                    "Tipo Conta";
-                auto* chave = Posiciona(new DBMemo(this, "edt_Banrisul_chave_pix", pix), 350, 18, 220, 60);
-                chave->SetDataSource(&DS_);
-                chave->SetDataField("CHAVE_PIX");
-                Rotulo(*this, pix, "lblBanrisulChavePix", "Chave Pix", 350, 0, 100);
-            }
+        case Credito:
+            CriaPaginaCredito(aba, pagina);
             break;
-        }
-        case Cobranca: {
-            auto* leiaute = Posiciona(new RadioGroup(this, aba.Leiaute, pagina), 400, 0, 190, 64);
-            leiaute->Caption = " Tipo Lay-Out ";
-            leiaute->Items = {"Código de Barra", "Linha Digitável"};
-            leiaute->SetItemIndex(0);
-            auto* rotulo = Rotulo(*this, pagina, aba.RotuloCodBar, "Código de Barra", 8, 4, 200);
-            auto* codigo = Posiciona(new Edit(this, aba.CodBar, pagina), 8, 20, 340);
-            codigo->MaxLength = 47;
-            codigo->TabStop = true;
-            codigo->OnKeyPress = [this, codigo](Component*, char& Key) {
-                if (Key == '\r' && !platform::text::Trim(codigo->Text()).empty() && codigo->Text() != "!")
-                    SetarCodBarraBoleto();
-            };
-            codigo->OnExit = [this](Component* Sender) { CodigoCobrancaExit(Sender); };
-            leiaute->OnClick = [this, leiaute, rotulo](Component*) {
-                if (leiaute->ItemIndex() >= 0)
-                    rotulo->Caption = leiaute->Items[static_cast<size_t>(leiaute->ItemIndex())];
-                MontaGridCamposBoleto();
-            };
-            auto* limpa = Botao(*this, pagina, "btnLimpaCodBar" + sufixo, "X", 352, 20);
-            limpa->OnClick = [codigo](Component*) {
-                codigo->SetText("");
-                codigo->SetFocus();
-            };
-            Rotulo(*this, pagina, "lblBancoCobranca" + sufixo, "Banco", 8, 46, 60);
-            auto* bancoCobranca = Campo(*this, pagina, aba.BancoCobranca, DS_, "CODIGO_BANCO_FORNECEDOR", 8, 62, 60);
-            bancoCobranca->OnExit = [this](Component* Sender) { BancoBoletoExit(Sender); };
-            auto* pesquisa = Botao(*this, pagina, aba.PesquisaCobranca, "...", 72, 62);
-            pesquisa->OnClick = [this, bancoCobranca](Component*) { PesquisaBanco(bancoCobranca); };
-            bancoCobranca->OnKeyDown = [pesquisa, bancoCobranca](Component*, int& Key, ShiftState) {
-                if (Key == VK_F3 && bancoCobranca->Enabled)
-                    pesquisa->Click();
-            };
-            Botao(*this, pagina, "cadBanco" + sufixo, "Cadastrar Bancos", 104, 62)->OnClick = [](Component*) {
-                U_Banco::CadastrarBancos();
-            };
-            Rotulo(*this, pagina, aba.NomeBanco, "", 220, 64, 170);
-            Rotulo(*this, pagina, "lblTipoCodBarCaption" + sufixo, "Tipo Código Barra", 8, 88, 120);
-            auto* tipo = Campo(*this, pagina, aba.TipoCodBar, DS_, "ID_TIPO_CODBAR", 8, 104, 60);
-            tipo->OnExit = [this](Component* Sender) { TipoCodBarExit(Sender); };
-            auto* pesquisaTipo = Botao(*this, pagina, aba.PesquisaTipo, "...", 72, 104);
-            pesquisaTipo->OnClick = [this, tipo, bancoCobranca](Component*) { PesquisaTipoCodBar(tipo, bancoCobranca); };
-            tipo->OnKeyDown = [pesquisaTipo](Component*, int& Key, ShiftState) {
-                if (Key == VK_F3 && pesquisaTipo->Enabled && pesquisaTipo->Visible)
-                    pesquisaTipo->Click();
-            };
-            Rotulo(*this, pagina, aba.RotuloTipo, "", 104, 106, 200);
-            auto* grade = Posiciona(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 130, 380, 190);
-            grade->SetDataSource(&DS_Grid);
-            grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 180, TextAlign::Left, true, true}, {"VALOR_CAMPO", "Valor", 180}};
-            grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };
-            GridsBoleto.push_back(grade);
-            Posiciona(new Panel(this, aba.Led, pagina), 400, 72, 16, 16);
-            Rotulo(*this, pagina, aba.RotuloLed, "Leitor CodBar", 420, 72, 170);
-            if (banco == 422)
-                CriaDocumentoSafra(pagina, "TT");
+        case Cobranca:
+            CriaPaginaCobranca(aba, pagina);
             break;
-        }
         case Tributo:
-        case Ipva: {
-            const std::string ipva = familia == Ipva ? "Ipva" : "";
-            auto* contribuinte = Painel(*this, pagina, "pnlTipoContribuinte" + ipva + sufixo, 8, 4, 580, 62);
-            const bool cnpjUm = familia == Ipva || banco == 1 || banco == 356 || banco == 237;
-            Itens tipos = {{"CNPJ", cnpjUm ? "1" : "2"}, {"CPF", cnpjUm ? "2" : "1"}};
-            if (familia == Tributo)
-                tipos.insert(tipos.end(), {{"NIT / PIS / PASEP", "3"}, {"CEI", "4"}, {"NB", "6"}, {"Nº do Título", "7"},
-                                           {"DEBCAD", "8"}, {"REFERÊNCIA", "9"}});
-            auto* grupo = Grupo(*this, contribuinte, "rgTipoContribuinte" + ipva + sufixo, DS_, "TIPO_CONTRIBUINTE", tipos,
-                                0, 0, 580, 60);
-            grupo->Caption = "Tipo de Identificação do Contribuinte";
-            grupo->Columns = 4;
-            int linha = 0;
-            for (const auto& campo : kCamposTributo) {
-                const std::string papel = campo.Papel;
-                if (familia == Ipva && papel != "CodReceita" && papel != "IdContribuinte" && papel != "NomeContribuinte"
-                    && papel != "DataExercicio")
-                    continue;
-                if ((papel == "Honorario" || papel == "CodigoPagamento") && !*aba.CodigoPagamento)
-                    continue;
-                const int left = 8 + (linha % 3) * 196;
-                const int top = 68 + (linha / 3) * 42;
-                ++linha;
-                const std::string nomePainel = familia == Ipva ? "pnlIpva" + papel + sufixo : NomePainel(aba, papel);
-                auto* painel = Painel(*this, pagina, nomePainel, left, top, 190, 40);
-                const std::string nomeRotulo =
-                    papel == "DataExercicio" ? (banco == 356 ? "lblExercicio" : "lblExercicio" + sufixo) : "lbl" + papel + sufixo;
-                Rotulo(*this, painel, familia == Ipva ? "lblIpva" + papel + sufixo : nomeRotulo,
-                       familia == Ipva && papel == "DataExercicio" ? "Exercício/Ano Base (AAAA)" : campo.Rotulo, 0, 0, 190);
-                std::string nomeEdit = "dbe" + papel + sufixo + ipva;
-                if (papel == "CodigoPagamento")
-                    nomeEdit = aba.CodigoPagamento;
-                auto* edit = Campo(*this, painel, nomeEdit, DS_, campo.Coluna, 0, 16, 180);
-                if (papel == "CodigoPagamento") {
-                    edit->OnExit = [this](Component* Sender) { CodigoPagamentoInssExit(Sender); };
-                    auto* pesquisa = Botao(*this, painel, std::string("psqCodigoPagamento") + sufixo, "...", 150, 16);
-                    edit->Width = 140;
-                    pesquisa->OnClick = [this, edit](Component*) { PesquisaCodigoPagamentoInss(edit); };
-                    edit->OnKeyDown = [pesquisa](Component*, int& Key, ShiftState) {
-                        if (Key == VK_F3 && pesquisa->Enabled && pesquisa->Visible)
-                            pesquisa->Click();
-                    };
-                }
-            }
-            if (familia == Ipva)
-                for (const auto& [rotulo, coluna] : {std::pair{"Renavam", "RENAVAM"}, std::pair{"Unidade Federativa", "UNIDADE_FEDERATIVA"},
-                                                     std::pair{"Código Município", "CODIGO_MUNICIPIO"}, std::pair{"Placa", "PLACA"}}) {
-                    const int left = 8 + (linha % 3) * 196;
-                    const int top = 68 + (linha / 3) * 42;
-                    ++linha;
-                    Rotulo(*this, pagina, std::string("lbl") + coluna + sufixo, rotulo, left, top, 190);
-                    Campo(*this, pagina, std::string("dbe") + coluna + sufixo, DS_, coluna, left, top + 16, 180);
-                }
-            if (familia == Tributo) {
-                auto* servico = Painel(*this, pagina, NomePainel(aba, "TipoServicoTributo"), 8, 282, 580, 46);
-                if (aba.Lookup) {
-                    Rotulo(*this, servico, "lblTipoServicoTributo" + sufixo, "Tipo Serviço / Tipo do Pagamento", 0, 0, 300);
-                    auto* lista = Posiciona(new DBLookupComboBox(this, "cmbTipoServicoTributo" + sufixo, servico), 0, 18, 300);
-                    lista->SetDataSource(&DS_);
-                    lista->SetDataField("FINALIDADE_DOC");
-                    lista->SetListSource(&DS_FinalidadeDocPagto);
-                    lista->SetKeyField("FINALIDADE_DOC");
-                    lista->SetListField("DESCRICAO_FINALIDADE_DOC");
-                } else {
-                    const bool cnab = banco == 341 || banco == 237;
-                    Itens finalidades = {{cnab ? "Pagamento de Tributos" : "Pagamento de Contas, Tributos e Impostos", "22"},
-                                         {"Pagamento Benefícios", "90"}, {"Pagamentos Diversos", "98"}};
-                    if (!cnab)
-                        finalidades.insert(finalidades.begin(), {"Consulta de Tributos a pagar", "14"});
-                    auto* finalidade = Grupo(*this, servico, "rgTipoServicoTributo" + sufixo, DS_, "FINALIDADE_DOC",
-                                             finalidades, 0, 0, 580, 44);
-                    finalidade->Caption = "Tipo do Serviço / Tipo do Pagamento";
-                    finalidade->Columns = 4;
-                }
-            }
-            if (familia == Tributo && banco == 409)
-                CriaPesquisasGps(pagina);
-            if (familia == Ipva && banco == 33) {
-                Rotulo(*this, pagina, "lblNovoRenavamSantander", "Novo Renavam", 8 + (linha % 3) * 196, 68 + (linha / 3) * 42, 190);
-                Campo(*this, pagina, "dbeNovoRenavamSantander", DS_, "NOVO_RENAVAM", 8 + (linha % 3) * 196,
-                      84 + (linha / 3) * 42, 180);
-            } else if (familia == Ipva) {
-                Itens parcelas = {{"Parcela Única com Desconto", "1"}, {"Parcela Única sem Desconto", "2"}};
-                for (int parcela = 1; parcela <= 6; ++parcela)
-                    parcelas.push_back({kParcelas[parcela - 1], kValoresParcela[parcela - 1]});
-                if (banco != 356)
-                    parcelas.insert(parcelas.begin(), {"Pagamento de DPVAT", "0"});
-                auto* painel = Painel(*this, pagina, "pnlParcelaIpva" + sufixo, 8, 196, 580, 90);
-                auto* grupo = Grupo(*this, painel, "rgParcelaIpva" + sufixo, DS_, "NUMERO_PARCELA_NOTIFICACAO", parcelas, 0,
-                                    0, 580, 88);
-                grupo->Caption = "Parcela";
-                grupo->Columns = 3;
-            }
+        case Ipva:
+            CriaPaginaTributo(aba, pagina, familia == Ipva);
             break;
-        }
-        case Contas: {
-            const PaginaContas& contas = *aba.Contas;
-            auto* leiaute = Posiciona(new RadioGroup(this, contas.Leiaute, pagina), 400, 0, 190, 64);
-            leiaute->Caption = " Tipo Lay-Out ";
-            leiaute->Items = {"Código de Barra", "Linha Digitável"};
-            leiaute->SetItemIndex(0);
-            leiaute->OnClick = [this, leiaute](Component*) {
-                ConfiguraTipoLayoutCodBarra(leiaute->ItemIndex() == 1 ? "L" : "B");
-            };
-            Rotulo(*this, pagina, "lblCodBarraContas" + sufixo, "Código de Barra", 8, 4, 200);
-            auto* codigo = Campo(*this, pagina, contas.CodBarra, DS_, "CODIGO_BARRA_BOLETO", 8, 20, 340);
-            codigo->MaxLength = 44;
-            codigo->OnExit = [this](Component* Sender) { CodBarraContasExit(Sender); };
-            Botao(*this, pagina, "btnLimpaCodBarraContas" + sufixo, "X", 352, 20)->OnClick = [this, codigo](Component*) {
-                codigo->SetText("");
-                codigo->SetFocus();
-                if (Editavel(*MainTable))
-                    MainTable->FieldByName("CODIGO_BARRA_BOLETO").Clear();
-            };
-            Botao(*this, pagina, "btnLimpaLinhaContas" + sufixo, "X", 352, 62)->OnClick = [this, &contas](Component*) {
-                for (const char* bloco : contas.Blocos)
-                    dynamic_cast<CustomEdit*>(FindComponent(bloco))->SetText("");
-                if (Editavel(*MainTable))
-                    MainTable->FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
-            };
-            Rotulo(*this, pagina, "lblLinhaContas" + sufixo, "Linha Digitável", 8, 46, 200);
-            for (int i = 0; i < 4; ++i) {
-                auto* bloco = Campo(*this, pagina, contas.Blocos[i], DS_, "LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1),
-                                    8 + i * 85, 62, 82);
-                bloco->MaxLength = 12;
-                bloco->OnExit = [this](Component* Sender) { BlocoLinhaExit(Sender); };
-            }
-            Rotulo(*this, pagina, "lblVencimentoContas" + sufixo, "Data Vencimento", 8, 88, 120);
-            Campo(*this, pagina, contas.Vencimento, DS_, "DATA_VENCIMENTO_BOLETO", 8, 104, 100);
-            Rotulo(*this, pagina, "lblPagamentoContas" + sufixo, "Data Pagamento", 120, 88, 120);
-            Campo(*this, pagina, "dbePagamentoContas" + sufixo, DS_, "DATA_PAGAMENTO_BOLETO", 120, 104, 100);
-            Rotulo(*this, pagina, "lblValorContas" + sufixo, "Valor", 232, 88, 120);
-            Campo(*this, pagina, contas.Valor, DS_, "VALOR", 232, 104, 100);
-            if (*contas.Led) {
-                Posiciona(new Panel(this, contas.Led, pagina), 400, 72, 16, 16);
-                Rotulo(*this, pagina, contas.RotuloLed, "Leitor CodBar", 420, 72, 170);
-            }
-            if (*contas.Fgts) {
-                auto* fgts = Posiciona(new DBCheckBox(this, contas.Fgts, pagina), 8, 132, 160);
-                fgts->Caption = "Pagamento de FGTS";
-                fgts->ValueChecked = "1";
-                fgts->ValueUnchecked = "0";
-                fgts->SetDataSource(&DS_);
-                fgts->SetDataField("PAGAMENTO_FGTS");
-                fgts->OnClick = [this](Component* Sender) { PagamentoFgtsChange(Sender); };
-            }
+        case Contas:
+            CriaPaginaContas(aba, pagina);
             break;
-        }
-        case Pix: {
-            const PaginaPix& pix = *aba.PixPagina;
-            auto* tipo = Grupo(*this, pagina, pix.TipoChave, DS_, "TIPO_CHAVE", kTiposChave, 8, 4, 160, 100);
-            tipo->Caption = "Tipo Chave";
-            tipo->OnClick = [this](Component* Sender) { TipoChavePixChange(Sender); };
-            Grupo(*this, pagina, "rgTipoContaPix" + sufixo, DS_, "TIPO_CONTA", kTiposConta, 176, 4, 150, 100)->Caption =
-                "Tipo Conta";
-            Rotulo(*this, pagina, "lblChavePix" + sufixo, "Chave Pix", 336, 4, 100);
-            auto* chave = Posiciona(new DBMemo(this, pix.Chave, pagina), 336, 20, 250, 40);
-            chave->SetDataSource(&DS_);
-            chave->SetDataField("CHAVE_PIX");
-            Rotulo(*this, pagina, "lblQrCode" + sufixo, "Pix QRCode", 336, 62, 100);
-            auto* qr = Posiciona(new DBMemo(this, pix.QrCode, pagina), 336, 78, 250, 40);
-            qr->SetDataSource(&DS_);
-            qr->SetDataField("PIX_QRCODE");
-            Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 110, 580, 210)->Columns = 2;
+        case Pix:
+            CriaPaginaPix(aba, pagina);
             break;
-        }
         }
     }
     // The key edits of the Pix family filter what is typed and check the key when left.
