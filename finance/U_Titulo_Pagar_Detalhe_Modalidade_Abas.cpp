@@ -623,10 +623,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCobranca(const Aba& aba, TabS
     tipo->OnExit = [this](Component* Sender) { TipoCodBarExit(Sender); };
     auto* pesquisaTipo = Botao(*this, pagina, aba.PesquisaTipo, "...", 72, 104);
     pesquisaTipo->OnClick = [this, tipo, bancoCobranca](Component*) { PesquisaTipoCodBar(tipo, bancoCobranca); };
-    tipo->OnKeyDown = [pesquisaTipo](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && pesquisaTipo->Enabled && pesquisaTipo->Visible)
-            pesquisaTipo->Click();
-    };
+    // Sicoob's type edit has no F3.
+    if (banco != 756)
+        tipo->OnKeyDown = [pesquisaTipo](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && pesquisaTipo->Enabled && pesquisaTipo->Visible)
+                pesquisaTipo->Click();
+        };
     Rotulo(*this, pagina, aba.RotuloTipo, "", 104, 106, 200);
     auto* grade = Posiciona(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 130, 380, 190);
     grade->SetDataSource(&DS_Grid);
@@ -754,16 +756,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaContas(const Aba& aba, TabShe
     codigo->MaxLength = 44;
     codigo->OnExit = [this](Component* Sender) { CodBarraContasExit(Sender); };
     Botao(*this, pagina, "btnLimpaCodBarraContas" + sufixo, "X", 352, 20)->OnClick = [this, codigo](Component*) {
-        codigo->SetText("");
-        codigo->SetFocus();
         if (Editavel(*MainTable))
             MainTable->FieldByName("CODIGO_BARRA_BOLETO").Clear();
+        if (codigo->CanFocus())
+            codigo->SetFocus();
     };
-    Botao(*this, pagina, "btnLimpaLinhaContas" + sufixo, "X", 352, 62)->OnClick = [this, &contas](Component*) {
-        for (const char* bloco : contas.Blocos)
-            dynamic_cast<CustomEdit*>(FindComponent(bloco))->SetText("");
-        if (Editavel(*MainTable))
-            MainTable->FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
+    // The blocks are the row's columns: emptying them empties their edits, read-only or not.
+    Botao(*this, pagina, "btnLimpaLinhaContas" + sufixo, "X", 352, 62)->OnClick = [this](Component*) {
+        if (!Editavel(*MainTable))
+            return;
+        for (int i = 1; i <= 4; ++i)
+            MainTable->FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(i)).Clear();
+        MainTable->FieldByName("LINHA_DIGITAVEL_BOLETO").Clear();
     };
     Rotulo(*this, pagina, "lblLinhaContas" + sufixo, "Linha Digitável", 8, 46, 200);
     for (int i = 0; i < 4; ++i) {

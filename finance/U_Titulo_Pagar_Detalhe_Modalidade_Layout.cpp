@@ -98,6 +98,7 @@ LayoutTela LayoutSantander(const std::string& Codigo, const std::string& Texto, 
         tela.Visiveis["pnlTipoServicoSantander"] = true;
     } else if (Codigo == "11") {
         pagina("TabContasTributosComCodigoBarrasSantander", Texto, true);
+        tela.Acoes.push_back("LeiauteB");
         tela.Escritas.emplace_back("FINALIDADE_DOC", "98");
         tela.RefrescaGrade = true;
     } else if (Em(Codigo, {"30", "31"})) {

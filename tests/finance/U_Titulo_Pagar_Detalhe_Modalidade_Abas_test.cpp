@@ -557,3 +557,33 @@ TEST_F(AbasTest, EveryLaunchFormOfEveryTabLaysItsPageOut)
     titulo->B_Adiciona->click();
     driver.Verify();
 }
+
+TEST_F(AbasTest, SantanderBillsPageTakesTheDocumentValueAndItsClearButtonsEmptyTheRow)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "33");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoSantander"), "Pagamento de Contas e Tributos com Código de Barras");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancSantander").ActivePage()->Name(),
+                  "TabContasTributosComCodigoBarrasSantander");
+        EXPECT_EQ(row.FieldByName("FINALIDADE_DOC").AsString(), "98");
+        EXPECT_TRUE(Controle<DBEdit>(j, "edtValorSantanderCtaTriComCodigoBarra").ReadOnly);
+        Digita(Controle<Control>(j, "edtCodBarraSantanderCtaTriComCodigoBarra"), kContas);
+        Controle<Control>(j, "edtDataVencimentoSantanderCtaTriComCodigoBarra").SetFocus();
+        EXPECT_DOUBLE_EQ(row.FieldByName("VALOR_DOCUMENTO").AsFloat(), 123.45);
+        EXPECT_DOUBLE_EQ(row.FieldByName("VALOR").AsFloat(), 123.45);
+        Controle<Button>(j, "btnLimpaCodBarraContasSantander").click();
+        EXPECT_TRUE(row.FieldByName("CODIGO_BARRA_BOLETO").IsNull());
+        EXPECT_TRUE(Controle<Control>(j, "edtCodBarraSantanderCtaTriComCodigoBarra").Focused());
+        Controle<Button>(j, "btnLimpaLinhaContasSantander").click();
+        EXPECT_TRUE(row.FieldByName("LINHA_DIGITAVEL_BOLETO").IsNull());
+        EXPECT_EQ(Controle<DBEdit>(j, "edtLinDig1SantanderCtaTriComCodigoBarra").Text(), "");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
