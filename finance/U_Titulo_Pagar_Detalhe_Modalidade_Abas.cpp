@@ -1220,6 +1220,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(double Banco)
         return;
     }
     const FormasBanco* formas = FormasDoBanco(Banco, leiaute_pagfor);
+    if (!formas)
+        return;
     auto& registro = *MainTable;
     const int item = ItemDaDescricao(*formas, registro.FieldByName("DESCRICAO_MODALIDADE").AsString());
     ContextoForma contexto;
