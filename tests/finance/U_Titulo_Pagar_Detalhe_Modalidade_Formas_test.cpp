@@ -217,6 +217,7 @@ TEST(LayoutTabelas, TheOtherBanksOfTheLaunchFormFamily)
     EXPECT_TRUE(LayoutCitibank("073").Visiveis.at("pnlFilialCCCtb"));
     EXPECT_EQ(LayoutCitibank("081").PaginaAtiva, "TabDupBancariaCtb");
     EXPECT_EQ(LayoutBradescoCnab240("11").Acoes, (std::vector<std::string>{"LeiauteB"}));
+    EXPECT_EQ(LayoutSantander("11", "Contas", 0).Acoes, (std::vector<std::string>{"LeiauteB"}));
     EXPECT_FALSE(LayoutBradescoCnab240("16").Visiveis.at("pnlDadosFavorecidoBradesco"));
     EXPECT_TRUE(LayoutBradescoCnab240("16").Visiveis.at("pnlNumReferenciaBradesco"));
 }
