@@ -814,7 +814,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaPix(const Aba& aba, TabSheet*
     auto* qr = Posiciona(new DBMemo(this, pix.QrCode, pagina), 336, 78, 250, 40);
     qr->SetDataSource(&DS_);
     qr->SetDataField("PIX_QRCODE");
-    Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 110, 580, 210)->Columns = 2;
+    Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 124, 570, 200)->Columns = 2;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
