@@ -1,6 +1,5 @@
 // "Documentos" and "Certificados": what travels with the authorised notes of the console.
 #include "edoc/U_eDoc.h"
-#include "edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "edoc/U_eDocImpressaoDocumentos.h"
 #include "edoc/U_eDoc_Impressao_Relatorios.h"
 
@@ -372,21 +371,6 @@ const bool kValePalletInstalado = [] {
         } catch (const std::exception&) {
         }
     };
-    return true;
-}();
-
-}
-
-namespace {
-
-// The certificate form of this installation, on the note the console's selection stands on.
-const bool kCertificadosInstalados = [] {
-    if (!MostraCertificadoEDoc)
-        MostraCertificadoEDoc = [](TF_eDoc& Console) {
-            const Owned<TF_Rel_Nota_Avulsa_Certificado_Inspecao> parametros(
-                Create<TF_Rel_Nota_Avulsa_Certificado_Inspecao>(&App(), Console.Q_NFeSelecionada));
-            parametros->ShowModal();
-        };
     return true;
 }();
 

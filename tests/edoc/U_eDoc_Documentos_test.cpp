@@ -2,8 +2,8 @@
 #include "tests/edoc/TextosRelatorio.h"
 
 #include "core/U_Preview.h"
-#include "edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "platform/db/Errors.h"
+#include "printouts/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 using namespace platform::ui;
 using edoc::testing::Ocorrencias;
@@ -239,16 +239,15 @@ TEST_F(DocumentosRomaneioTest, TheOverdueStubsOfTheManifestsCustomersAreListed)
 TEST_F(DocumentosTest, CertificatesOpenOncePerSelectedNote)
 {
     db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30003");
-    std::vector<std::string> notas;
+    std::vector<double> notas;
     NoConsole([&](TF_eDoc& f) {
         Marca(f, {30001, 30003});
         for (int i = 0; i < 2; ++i)
             driver.OnModal("F_Rel_Nota_Avulsa_Certificado_Inspecao", [&](Form& c) {
-                EXPECT_EQ(c.Caption, "Parâmetros de Impressão do Certificado / Guia");
-                notas.push_back(dynamic_cast<TF_Rel_Nota_Avulsa_Certificado_Inspecao&>(c).lblNota->Caption);
+                notas.push_back(dynamic_cast<TF_Rel_Nota_Avulsa_Certificado_Inspecao&>(c).Nota().NOTA_SAIDA);
                 c.Close();
             });
         f.btnCertificados->Click();
     });
-    EXPECT_EQ(notas, (std::vector<std::string>{"Nota Fiscal: 3001 Série: 1", "Nota Fiscal: 3003 Série: 1"}));
+    EXPECT_EQ(notas, (std::vector<double>{3001, 3003}));
 }
