@@ -356,10 +356,6 @@ CREATE TABLE TALVO_MAT.PARAMETRO_MATERIAIS (
 
 -- The services of an outgoing service note (NFS-e), one row per item of its fiscal image.
 CREATE TABLE TALVO_MAT.ITEM_NOTA_SERVICO (
-  SEQUENCIAL_NOTA_SAIDA        NUMBER(10),
-  CODIGO_PRODUTO               NUMBER(10),
-  CODIGO_UNIDADE_MEDIDA        VARCHAR2(6),
-  PESO                         NUMBER(15,3),
   SEQUENCIAL_ITEM_NOTA_SERVICO NUMBER(10) PRIMARY KEY,
   ID_ITEM_NOTA                 NUMBER(10) NOT NULL,
   DESCRICAO                    VARCHAR2(2000),
