@@ -1030,6 +1030,7 @@ public:
     // The trip fuel orders of the ticked CT-e.
     void previewAbastecimentoViagem(bool p_imprimir);
     bool cteTemTituloRecebido(double id_cte);
+    bool romaneioTemItemComLote(double sequencial_romaneio);
     // "Termo Compromisso": the commitment-term model over the manifests of the ticked invoices.
     void btnTermoCompromissoClick(platform::ui::Component* Sender);
 

@@ -95,3 +95,21 @@ bool TF_eDoc::cteTemTituloRecebido(double id_cte)
                                    {{"id_cte", Variant(id_cte)}})
                 .IsNull();
 }
+
+// An order of the manifest carries an item with lots drawn from a stock account whose product's
+// material has an EFD item type.
+bool TF_eDoc::romaneioTemItemComLote(double sequencial_romaneio)
+{
+    return !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.PEDIDO P",
+                                    "  JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+                                    "  JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO",
+                                    "   AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO",
+                                    "  JOIN TALVO_VEN.CONTA_CORRENTE_PRODUTO C ON C.SEQUENCIAL_CONTA_CORRENTE = I.SEQ_CONTA_CORRENTE_ENTRADA",
+                                    "  JOIN TALVO_VEN.PRODUTO PC ON PC.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO",
+                                    "  JOIN TALVO_VEN.PRODUTO PL ON PL.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO",
+                                    "  JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = PC.CODIGO_MATERIAL",
+                                    "  JOIN TALVO_FIS.TIPO_ITEM_EFD T ON T.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD",
+                                    " WHERE P.SEQUENCIAL_ROMANEIO = :sequencial_romaneio"},
+                                   {{"sequencial_romaneio", Variant(sequencial_romaneio)}})
+                .IsNull();
+}

@@ -330,6 +330,27 @@ TEST_F(CTeDocumentosTest, ACTeHasAReceivedTitleOnlyWhenSomethingWasReceived)
     });
 }
 
+// A manifest has an item with lots only when the lot's stock account leads to a material of an EFD type.
+TEST_F(CTeDocumentosTest, AManifestHasAnItemWithLotsOnlyThroughAStockAccountOfATypedMaterial)
+{
+    db.Insert("TALVO_FIS.TIPO_ITEM_EFD", {{"ID_TIPO_ITEM_EFD", 5801}, {"CODIGO", "04"}});
+    db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 5801}, {"ID_TIPO_ITEM_EFD", 5801}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 5801}, {"SEQUENCIAL_PRODUTO", 5801}, {"CODIGO_MATERIAL", 5801}});
+    db.Insert("TALVO_VEN.CONTA_CORRENTE_PRODUTO", {{"SEQUENCIAL_CONTA_CORRENTE", 5801}, {"SEQUENCIAL_PRODUTO", 5801}});
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 5801}, {"SEQUENCIAL_ROMANEIO", 5801}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO",
+              {{"SEQUENCIAL_PEDIDO", 5801}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQ_CONTA_CORRENTE_ENTRADA", 5801}});
+    NaViagem([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.romaneioTemItemComLote(5801)) << "no lot yet";
+        db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", 5801}, {"SEQUENCIAL_PEDIDO", 5801},
+                                                 {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 5801}});
+        EXPECT_TRUE(f.romaneioTemItemComLote(5801));
+        db->Execute("UPDATE TALVO_MAT.MATERIAL SET ID_TIPO_ITEM_EFD = NULL");
+        EXPECT_FALSE(f.romaneioTemItemComLote(5801)) << "a material without EFD type";
+        EXPECT_FALSE(f.romaneioTemItemComLote(5802));
+    });
+}
+
 // The documents dialog over the CT-e under key 16, the documents shown through a recording shell.
 class CTeDialogoDocumentosTest : public CTeDocumentosTest {
 protected:
