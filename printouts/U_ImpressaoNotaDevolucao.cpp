@@ -64,16 +64,22 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
     q.SQL().AddStrings(
         {"NOTA_ENTRADA.OBSERVACOES, NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA, ",
          "NOTA_ENTRADA.CODIGO_EMPRESA, NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE, ",
-         "NOTA_ENTRADA.DATA_ENTRADA, NOTA_ENTRADA.DATA_EMISSAO, TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA, ",
-         "NOTA_ENTRADA.TOTAL_PRODUTOS, NOTA_ENTRADA.VALOR_TOTAL, NOTA_ENTRADA.DESCONTOS DESCONTO, NOTA_ENTRADA.FRETE, ",
+         "NOTA_ENTRADA.DATA_ENTRADA, NOTA_ENTRADA.DATA_EMISSAO, "});
+    if (C.hora_tipo)
+        q.SQL().Add("TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA, ");
+    q.SQL().AddStrings(
+        {"NOTA_ENTRADA.TOTAL_PRODUTOS, NOTA_ENTRADA.VALOR_TOTAL, NOTA_ENTRADA.DESCONTOS DESCONTO, NOTA_ENTRADA.FRETE, ",
          "NOTA_ENTRADA.DESPESAS_ACESSORIAS, ",
          "(SELECT SUM(DCI.QUANTIDADE) FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM DCI, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
          "  WHERE DCI.ID_DEVOLUCAO_CLIENTE_NOTA = DCN.ID_DEVOLUCAO_CLIENTE_NOTA ",
          "    AND DCN.ID_DEVOLUCAO_CLIENTE = DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE) QUANTIDADE_VOLUMES, ",
          "NOTA_ENTRADA.ESPECIE_VOLUMES, NOTA_ENTRADA.SITUACAO, DECODE(NOTA_ENTRADA.TIPO_FRETE, 'C','1','2') TIPO_FRETE, ",
          "NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO, NOTA_ENTRADA.PESO_BRUTO, NOTA_ENTRADA.PESO_LIQUIDO, ",
-         "CLIENTE.CODIGO_CLIENTE, CLIENTE.SEQUENCIAL_MODELO_ROTULO, CLIENTE.SEQUENCIAL_REGIAO_VENDA, DEVOLUCAO_CLIENTE.TIPO_NOTA, ",
-         "ENTIDADE.CODIGO_ENTIDADE ||' - '|| ENTIDADE.NOME RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA, "});
+         "CLIENTE.CODIGO_CLIENTE, CLIENTE.SEQUENCIAL_MODELO_ROTULO, CLIENTE.SEQUENCIAL_REGIAO_VENDA, "});
+    if (C.hora_tipo)
+        q.SQL().Add("DEVOLUCAO_CLIENTE.TIPO_NOTA, ");
+    q.SQL().AddStrings(
+        {"ENTIDADE.CODIGO_ENTIDADE ||' - '|| ENTIDADE.NOME RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA, "});
     if (Propriedade) {
         // Bound, never spliced: a quote in the property's text stays text.
         for (const auto& [coluna, apelido] : kColunasPropriedade)
@@ -370,11 +376,14 @@ void Cabecalho(Devolucao& D, const PosCabecalho& C)
     Coloca(P, C.fone, D.Texto("FONE_CLIENTE"));
     Coloca(P, C.uf, D.Texto("UF_CLIENTE"));
     Coloca(P, C.inscricao, D.Texto("INSCRICAO_ESTADUAL_CLIENTE"));
-    Coloca(P, C.hora, D.Texto("HORA_ENTRADA"));
+    if (C.hora.linha)
+        Coloca(P, C.hora, D.Texto("HORA_ENTRADA"));
 }
 
 void NotasDevolvidas(Devolucao& D, const BlocoNotas& B)
 {
+    if (B.linha == 0)
+        return;
     Query q("Q_NotasDevolvidas", "Data_Base");
     q.SQL().SetText(SqlNotasDevolvidas(D.L.consulta.etiqueta));
     q.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
@@ -401,7 +410,8 @@ void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F)
         const auto valor = [&](const char* Campo) { return itens->FieldByName(Campo).AsFloat(); };
         const ColunasItem& c = F.item;
         if (!itens->FieldByName("CODIGO_PRODUTO").IsNull()) {
-            P.Imp(linha, c.codigo, AlinhaTextoDireita(FormatFloat("#######", valor("CODIGO_PRODUTO")), 7));
+            P.Imp(linha, c.codigo,
+                  AlinhaTextoDireita(FormatFloat(F.mascara_codigo, valor("CODIGO_PRODUTO")), F.largura_codigo));
             P.Imp(linha, c.descricao, KitImpressao::Copy(texto("DESCRICAO_PRODUTO"), 1, 40));
             if (c.quantidade)
                 P.Imp(linha, c.quantidade, AlinhaTextoDireita(FormatFloat("00#.###", valor("QUANTIDADE")), 7));
@@ -414,7 +424,8 @@ void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F)
             P.Imp(linha, c.total, dinheiro(valor("VALOR_TOTAL_PRODUTO")));
             P.Imp(linha, c.aliquota, FormatFloat("#0.0", valor("ALIQUOTA_ICMS")));
         } else if (itens->FieldByName("OBSERVACAO").IsNull()) {
-            P.Imp(linha, c.descricao, KitImpressao::Copy(texto("DESCRICAO_PRODUTO"), 1, 40));
+            P.Imp(linha, F.coluna_descricao_desconto ? F.coluna_descricao_desconto : c.descricao,
+                  KitImpressao::Copy(texto("DESCRICAO_PRODUTO"), 1, 40));
             if (valor("VALOR_DESCONTO") > 0)
                 P.Imp(linha, F.coluna_total_desconto,
                       AlinhaTextoDireita(FormatFloat("#,0.00;0", valor("VALOR_DESCONTO")), 10));
@@ -430,7 +441,7 @@ void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F)
         P.Imp(linha, F.coluna_observacao, KitImpressao::Copy(observacoes, 1, F.largura_observacao));
         observacoes = KitImpressao::Copy(observacoes, F.largura_observacao + 1, static_cast<int>(observacoes.size()));
     }
-    if (limite > kLimiteItens)
+    if (limite > F.limite)
         U_ImpressaoNotaAvulsa::ParaNoLimite();
     U_ImpressaoNotaAvulsa::Nota n = D.ComoNota();
     U_ImpressaoNotaAvulsa::Totais(n, F.totais, !D.L.consulta.substituicao, U_ImpressaoNotaAvulsa::Frete::Sempre);

@@ -28,6 +28,8 @@ struct Consulta {
     const char* etiqueta = "";
     // The ICMS-ST columns of the header.
     bool substituicao = true;
+    // The entry time and the return's note type in the header.
+    bool hora_tipo = true;
 };
 
 std::string SqlNotasDevolvidas(const char* Etiqueta);
@@ -108,12 +110,17 @@ struct FolhaUnica {
     Pos segundo_numero;
     // What the form prints after the returned notes (a second copy of the items); may be empty.
     std::function<void(Devolucao&)> depois;
+    int limite = kLimiteItens;
+    const char* mascara_codigo = "#######";
+    int largura_codigo = 7;
+    // A discount's description where it is not under the products'; 0 under them.
+    int coluna_descricao_desconto = 0;
 };
 void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F);
 
 // The head, the header block of the form.
 void Cabecalho(Devolucao& D, const PosCabecalho& C);
-// The returned notes from the block's line, one a line up to its last.
+// The returned notes from the block's line, one a line up to its last; none for a line of 0.
 void NotasDevolvidas(Devolucao& D, const BlocoNotas& B);
 
 }
