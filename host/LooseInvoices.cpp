@@ -185,6 +185,8 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_devolucao_mircosta", 0, false},
         {"ex_impressao_nota_devolucao_mircosta_continuo", 0, false},
         {"ex_ImpressaoNotaDevolucaoVelmonte", 0, false},
+        {"ex_impressao_nota_devolucao_tolvimar", 0, false},
+        {"ex_ImpressaoNotaDevolucaoFenwa", 0, false},
     };
     return exports;
 }

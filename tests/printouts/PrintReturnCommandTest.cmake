@@ -46,6 +46,6 @@ expect_match("${state}" "8852I88525")
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
-             ex_ImpressaoNotaDevolucaoVelmonte)
+             ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_tolvimar ex_ImpressaoNotaDevolucaoFenwa)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()
