@@ -180,6 +180,13 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_brovenza", 0, false},
         {"ex_ImpressaoNotaAvulsaBrovenzaNovo", 0, false},
         {"ex_impressao_nota_avulsa_pralinde", 0, false},
+        {"ex_impressao_nota_devolucao_mircosta_pirenda", 0, false},
+        {"ex_impressao_nota_devolucao_mircosta_calvanj", 0, false},
+        {"ex_impressao_nota_devolucao_mircosta", 0, false},
+        {"ex_impressao_nota_devolucao_mircosta_continuo", 0, false},
+        {"ex_ImpressaoNotaDevolucaoVelmonte", 0, false},
+        {"ex_impressao_nota_devolucao_tolvimar", 0, false},
+        {"ex_ImpressaoNotaDevolucaoFenwa", 0, false},
     };
     return exports;
 }

@@ -23,6 +23,7 @@ struct PrintOptions {
     bool cancel = false;
     double ruralProperty = 0;
     double firstNumber = -1;
+    double currentReturn = 0;
     bool text = false;
     std::string escp;
     std::string port;
@@ -79,6 +80,7 @@ int RunPrint(const PrintOptions& options)
     platform::print::PrintContext context;
     context.print_dialog_confirmed = options.confirm;
     context.rural_property_id = options.ruralProperty;
+    context.current_return_id = options.currentReturn;
     if (options.firstNumber >= 0)
         context.first_form_number = options.firstNumber;
     CommandPrintUi ui;
@@ -116,6 +118,7 @@ const bool registered = RegisterCommand(
         command.add_flag("--cancel", options->cancel, "The print dialog is cancelled (the default)")->excludes(confirm);
         command.add_option("--rural-property", options->ruralProperty, "The rural property chosen on the caller's screen");
         command.add_option("--first-number", options->firstNumber, "The first form number typed on the caller's screen");
+        command.add_option("--current-return", options->currentReturn, "The return open on the caller's return screen");
         auto* text = command.add_flag("--text", options->text, "Write the pages as text (the default)");
         auto* escp = command.add_option("--escp", options->escp, "Write the printer codes to this file")->excludes(text);
         command.add_option("--port", options->port, "Send the job to this port")->excludes(text)->excludes(escp);

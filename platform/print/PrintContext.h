@@ -14,6 +14,8 @@ struct PrintContext {
   double rural_property_id = 0;
   // The first form number the user typed, when the caller asked for one.
   std::optional<double> first_form_number;
+  // The return open on the caller's return screen; 0 for none.
+  double current_return_id = 0;
 };
 
 // An owner component that carries the caller's context to the export it calls.

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "printouts/U_ImpressaoNotaAvulsa.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The frame every return-invoice layout runs in: the returns of key 0, the rural property in
+// place of the customer's address, the items with the returned notes' discounts, the item limit
+// and the marking of a printed return under its entry invoice's number.
+namespace U_ImpressaoNotaDevolucao {
+
+using U_ImpressaoNotaAvulsa::Componente;
+using U_ImpressaoNotaAvulsa::Pos;
+using U_ImpressaoNotaAvulsa::TRDprint;
+
+inline constexpr const char* kItensDemais = U_ImpressaoNotaAvulsa::kItensDemais;
+inline constexpr const char* kNotaNaoEncontrada = "Nota Fiscal não encontrada para impressão.";
+inline constexpr const char* kTituloAdvertencia = ".:: Advertência ::.";
+inline constexpr const char* kReferente = "ENTRADA DEVOLUCAO REFERENTE A:";
+inline constexpr int kLimiteItens = 20;
+
+// The statements' switches the layouts vary.
+struct Consulta {
+    // The "/*PRG#...*/" tag after each statement's first keyword; empty for none.
+    const char* etiqueta = "";
+    // The ICMS-ST columns of the header.
+    bool substituicao = true;
+    // The entry time and the return's note type in the header.
+    bool hora_tipo = true;
+};
+
+std::string SqlNotasDevolvidas(const char* Etiqueta);
+std::string SqlPropriedade(const char* Etiqueta);
+// `Propriedade`: the property's six values are bound as :P_ENDERECO ... :P_UF.
+std::string SqlCabecalho(const Consulta& C, bool Propriedade);
+std::string SqlItens(const char* Etiqueta);
+std::string SqlEmpresa(const char* Etiqueta);
+std::vector<std::string> LinhasMarcacao(const char* Etiqueta);
+
+struct Layout;
+
+// One return being printed.
+struct Devolucao {
+    Componente* dono;
+    TRDprint& P;
+    platform::db::Query& Q;
+    const Layout& L;
+    double numero = 0;
+
+    std::string Texto(const char* Campo) const { return Q.FieldByName(Campo).AsString(); }
+    double Numero(const char* Campo) const { return Q.FieldByName(Campo).AsFloat(); }
+    double Id() const { return Numero("ID_DEVOLUCAO_CLIENTE"); }
+    // The form number under "000000".
+    std::string NumeroTexto() const;
+    // The customer number cut into its CNPJ or CPF pattern.
+    std::string NumeroCliente() const;
+    // The return as the loose kit's note, for its shared blocks.
+    U_ImpressaoNotaAvulsa::Nota ComoNota() const;
+};
+
+struct Layout {
+    Consulta consulta;
+    U_ImpressaoNotaAvulsa::Pagina pagina;
+    std::function<void(Devolucao&)> imprime;
+};
+
+// Runs a layout over the returns of key 0. A return that fails, or stops at the item limit,
+// leaves none of its pages in the job, which is closed with the returns before it; a declined
+// printer set-up ends the run with nothing printed or written.
+void Executa(Componente* Dono, TRDprint& P, const Layout& L);
+
+// The company of the caller's current return; 0 when it refers to no outgoing invoice.
+int EmpresaDevolucaoAtual(Componente* Dono, const char* Etiqueta);
+
+std::string AlinhaTextoDireita(const std::string& Texto, int Largura);
+
+// Prints a text of carriage-return pieces one a line from `Linha`; gives the line of the last.
+int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna);
+
+// The items of the return, open on the first row.
+std::unique_ptr<platform::db::Query> AbreItens(Devolucao& D);
+
+// Where a single-sheet form puts a return's values.
+struct PosCabecalho {
+    Pos xx, numero, natureza;
+    platform::print::StyleSet estilo_natureza;
+    Pos codigo_natureza, nome, cliente, emissao, endereco, bairro, cep, entrada, cidade, fone, uf, inscricao, hora;
+};
+// A product row's columns; a column of 0 is not on the form.
+struct ColunasItem {
+    int codigo, descricao, quantidade, classificacao, situacao, unidade, peso, unitario, total, aliquota;
+};
+struct BlocoNotas {
+    int linha, ultima, coluna;
+};
+struct FolhaUnica {
+    PosCabecalho cabecalho;
+    int linha_itens;  // the line above the first item
+    ColunasItem item;
+    int coluna_total_desconto;
+    int coluna_texto_linhas;
+    int coluna_observacao, largura_observacao;
+    U_ImpressaoNotaAvulsa::PosTotais totais;
+    U_ImpressaoNotaAvulsa::PosTransporte transporte;
+    BlocoNotas notas;
+    // The form number again at the foot; a line of 0 for none.
+    Pos segundo_numero;
+    // What the form prints after the returned notes (a second copy of the items); may be empty.
+    std::function<void(Devolucao&)> depois;
+    int limite = kLimiteItens;
+    const char* mascara_codigo = "#######";
+    int largura_codigo = 7;
+    // A discount's description where it is not under the products'; 0 under them.
+    int coluna_descricao_desconto = 0;
+};
+void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F);
+
+// The head, the header block of the form.
+void Cabecalho(Devolucao& D, const PosCabecalho& C);
+// The returned notes from the block's line, one a line up to its last; none for a line of 0.
+void NotasDevolvidas(Devolucao& D, const BlocoNotas& B);
+
+}
+
+// The export of a return layout: the owner and the print component, on to the routine.
+#define EXPORTACAO_NOTA_DEVOLUCAO(Nome, Rotina) EXPORTACAO_NOTA_AVULSA(Nome, Rotina)

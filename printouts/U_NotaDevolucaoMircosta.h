@@ -1,0 +1,21 @@
+#pragma once
+
+#include "printouts/U_ImpressaoNotaDevolucao.h"
+
+// The Mircosta group's single-sheet return forms: its Pirenda and Calvani plants' 96-line forms,
+// its own 86-line form and the continuous-form dispatcher, the plant chosen by the company of
+// the caller's current return.
+namespace U_NotaDevolucaoMircosta {
+
+using U_ImpressaoNotaDevolucao::Componente;
+using U_ImpressaoNotaDevolucao::TRDprint;
+
+inline constexpr int kEmpresaPirenda = 4;
+inline constexpr int kEmpresaCalvani = 5;
+
+void ImprimeNotaDevolucaoMircostaPirenda(Componente* Dono, TRDprint* Impressora);
+void ImprimeNotaDevolucaoMircostaCalvani(Componente* Dono, TRDprint* Impressora);
+void ImprimeNotaDevolucaoMircosta(Componente* Dono, TRDprint* Impressora);
+void ImprimeNotaDevolucaoMircostaContinuo(Componente* Dono, TRDprint* Impressora);
+
+}

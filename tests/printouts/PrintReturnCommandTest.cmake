@@ -1,0 +1,51 @@
+# Runs `talvo-host print` on the demo returns as the host calls the return exports: the continuous
+# dispatcher prints on the plant of the current return and marks the returns with their numbers,
+# and the library's dynamic symbols list every return export.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(db ${WORK}/host.db)
+
+function(run out_var)
+  execute_process(COMMAND ${HOST} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "talvo-host ${ARGN}: exit ${rc}\n${out}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_match text pattern)
+  if(NOT "${text}" MATCHES "${pattern}")
+    message(FATAL_ERROR "expected to match: ${pattern}\nactual:\n${text}")
+  endif()
+endfunction()
+
+function(returns out_var)
+  run(out sql --db ${db} --csv -e
+      "SELECT ID_DEVOLUCAO_CLIENTE || SITUACAO || NUMERO_NOTA_ENTRADA X FROM TALVO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE BETWEEN 8851 AND 8853 ORDER BY 1")
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# The current return is of company 4: both listed returns print on the Pirenda form, with the
+# rural property's address, and are marked 'I' under their entry invoices' numbers.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_mircosta_continuo --ids 8851,8853
+    --current-return 8852 --rural-property 8851)
+expect_match("${out}" "=== page 1 \\(96x150\\) ===")
+expect_match("${out}" "=== page 2 \\(96x150\\) ===")
+expect_match("${out}" "003\\|[ ]+XX[ ]+088515")
+expect_match("${out}" "Estrada do Olho d'Água km 4")
+expect_match("${out}" "NOTA FISCAL Nro. 88540 EMITIDA EM: 04/12/2026")
+returns(state)
+expect_match("${state}" "8851I88515\n8852N\n8853I88535")
+
+# A current return of company 3 gets the group's own 86-line form.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_mircosta --ids 8852 --current-return 8851)
+expect_match("${out}" "=== page 1 \\(86x160\\) ===")
+returns(state)
+expect_match("${state}" "8852I88525")
+
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
+foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
+             ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
+             ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_tolvimar ex_ImpressaoNotaDevolucaoFenwa)
+  expect_match("${symbols}" " T ${name}\n")
+endforeach()
