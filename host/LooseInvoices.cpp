@@ -180,6 +180,8 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_brovenza", 0, false},
         {"ex_ImpressaoNotaAvulsaBrovenzaNovo", 0, false},
         {"ex_impressao_nota_avulsa_pralinde", 0, false},
+        {"ex_impressao_nota_avulsa_dravel", 0, false},
+        {"ex_impressao_nota_avulsa_dravelkt", 0, false},
     };
     return exports;
 }

@@ -85,6 +85,7 @@ foreach(name ex_impressao_nota_avulsa_mircosta_pirenda ex_impressao_nota_avulsa_
              ex_ImpressaoNotaAvulsaOstreloQuerendal ex_ImpressaoNotaAvulsaVelmonte
              ex_impressao_nota_saida_avulsa_servico_Ostrelo ex_impressao_nota_avulsa_zelmora
              ex_impressao_nota_avulsa_tolvimar ex_ImpressaoNotaAvulsaFenwa ex_impressao_nota_avulsa_pintavo
-             ex_impressao_nota_avulsa_brovenza ex_ImpressaoNotaAvulsaBrovenzaNovo ex_impressao_nota_avulsa_pralinde)
+             ex_impressao_nota_avulsa_brovenza ex_ImpressaoNotaAvulsaBrovenzaNovo ex_impressao_nota_avulsa_pralinde
+             ex_impressao_nota_avulsa_dravel ex_impressao_nota_avulsa_dravelkt)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()
