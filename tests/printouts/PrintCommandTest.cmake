@@ -68,6 +68,12 @@ expect_match("${out}" "005678")
 state(after)
 expect_match("${after}" "8201I5678:5678-1/5678-2:5679\n8202I5679:5679-1/5679-1:5679")
 
+# The service form reads the owner's datasets of the notes under key 3 and marks their e-invoice.
+run(ok out print --db ${db} --export ex_impressao_nota_saida_avulsa_servico_Ostrelo --ids 8208)
+expect_match("${out}" "Desossa de quartos traseiros")
+run(ok out sql --db ${db} --csv -e "SELECT SITUACAO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 8208")
+expect_match("${out}" "^SITUACAO\nA\n$")
+
 # The printer codes go to a file.
 run(ok out print --db ${db} --export ex_ImpressaoNotaAvulsaVelmonte --ids 8202 --escp ${WORK}/nota.prn)
 file(READ ${WORK}/nota.prn codes HEX)
