@@ -182,6 +182,8 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_pralinde", 0, false},
         {"ex_impressao_nota_avulsa_dravel", 0, false},
         {"ex_impressao_nota_avulsa_dravelkt", 0, false},
+        {"ex_impressao_nota_avulsa_brisamar", 0, false},
+        {"ex_impressao_nota_avulsa_ostrabel", 0, false},
     };
     return exports;
 }

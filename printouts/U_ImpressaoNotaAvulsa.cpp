@@ -241,7 +241,7 @@ void ImprimeNota(Nota& N)
         N.numero = N.D.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     }
     N.D.imprime(N);
-    if (!impressa)
+    if (!impressa && !(N.D.marca_so_sem_preview && N.P.OpcoesPreview.Preview))
         Marca(N);
     if (banco.InTransaction())
         banco.Commit();

@@ -117,6 +117,8 @@ struct Definicao {
     // A next number ending in six zeros is skipped.
     bool seis_digitos = false;
     Marcacao marcacao;
+    // A note left in the preview is not marked.
+    bool marca_so_sem_preview = false;
     Imprime imprime;
 };
 
