@@ -187,6 +187,10 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_ImpressaoNotaDevolucaoVelmonte", 0, false},
         {"ex_impressao_nota_devolucao_tolvimar", 0, false},
         {"ex_ImpressaoNotaDevolucaoFenwa", 0, false},
+        {"ex_impressao_nota_avulsa_dravel", 0, false},
+        {"ex_impressao_nota_avulsa_dravelkt", 0, false},
+        {"ex_impressao_nota_avulsa_brisamar", 0, false},
+        {"ex_impressao_nota_avulsa_ostrabel", 0, false},
     };
     return exports;
 }

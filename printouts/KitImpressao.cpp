@@ -207,4 +207,9 @@ std::string InscricaoFormatada(const std::string& Inscricao, const std::string& 
     return q.FieldByName("INSCRICAO_ESTADUAL_CLIENTE").AsString();
 }
 
+std::string PostoFiscalBrovenza()
+{
+    return platform::os::Settings::Current().Get("impressao", "posto_fiscal_brovenza", "051-7");
+}
+
 }

@@ -30,6 +30,8 @@ double RegraSeisDigitos(double Numero);
 // A text word-wrapped at the width, breaking at blanks and tabs but not between a pair of
 // quotes; a longer word stands alone.
 std::vector<std::string> QuebraTexto(std::string_view Texto, int Largura);
+// The code of the fiscal post of the Brovenza forms (`[impressao] posto_fiscal_brovenza`).
+std::string PostoFiscalBrovenza();
 inline constexpr int kLarguraObservacao = 61;
 
 // Prints pieces of `Largura` characters of the text on consecutive lines from `Linha`,

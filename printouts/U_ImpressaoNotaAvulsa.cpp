@@ -144,8 +144,10 @@ std::string SqlItens(const char* Etiqueta, Itens Tipo, const char* Condicao)
     Linhas(q, {"NS.CODIGO_PRODUTO, NS.DESCRICAO, DECODE(NS.CODIGO_UNIDADE_MEDIDA,'0',0,NS.QUANTIDADE) QUANTIDADE, ",
                "NS.PESO, (CASE WHEN (NS.CODIGO_UNIDADE_MEDIDA <> '0') THEN NS.VALOR_UNITARIO ELSE 0 END) VALOR_UNITARIO, ",
                "NS.VALOR_TOTAL, NS.INSS, NS.IRRF, NS.IPI, NS.IPI_VALOR, NS.ICMS, NS.CODIGO_SITUACAO_TRIBUTARIA, "});
-    q.SQL().Add(Tipo == Itens::UnidadePropria ? "NS.CODIGO_UNIDADE_MEDIDA,"
-                                              : "NVL(P.CODIGO_UNIDADE_PESO,NS.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA, ");
+    q.SQL().Add(Tipo == Itens::Padrao ? "NVL(P.CODIGO_UNIDADE_PESO,NS.CODIGO_UNIDADE_MEDIDA) CODIGO_UNIDADE_MEDIDA, "
+                                      : "NS.CODIGO_UNIDADE_MEDIDA,");
+    if (Tipo == Itens::UnidadePropriaTipo)
+        q.SQL().Add("NS.TIPO, ");
     Linhas(q, {"CF.Codigo_Classificacao, P.Classificacao_Fiscal ",
                "FROM TALVO_MAT.ITEM_NOTA_SERVICO NS, TALVO_VEN.PRODUTO P, TALVO_FIS.CLASSIFICACAO_FISCAL CF ",
                "WHERE SEQUENCIAL_NOTA_SAIDA         = :SEQ_NOTA", "AND  P.Codigo_Produto (+)         = NS.Codigo_Produto",
@@ -239,7 +241,7 @@ void ImprimeNota(Nota& N)
         N.numero = N.D.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     }
     N.D.imprime(N);
-    if (!impressa)
+    if (!impressa && !(N.D.marca_so_sem_preview && N.P.OpcoesPreview.Preview))
         Marca(N);
     if (banco.InTransaction())
         banco.Commit();
@@ -384,7 +386,7 @@ std::unique_ptr<Query> AbreConsulta(Nota& N, const std::string& Sql)
     return q;
 }
 
-std::vector<std::string> TextosGrupoIcms(Nota& N)
+std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao)
 {
     Query q("Q_GrupoIcms", "Data_Base");
     q.SQL().Add(Selecao(N.D.cabecalho.etiqueta) + "V.OBSERVACAO FROM ( ");
@@ -401,7 +403,10 @@ std::vector<std::string> TextosGrupoIcms(Nota& N)
                         "AND PRODUTO.CODIGO_PRODUTO = ITEM_NOTA_SERVICO.CODIGO_PRODUTO ",
                         "AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF ",
                         "AND ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA = ITEM_NOTA_SERVICO.CODIGO_SITUACAO_TRIBUTARIA ",
-                        "AND RTRIM(ITEM_GRUPO_ICMS.OBSERVACAO) IS NOT NULL ", "   ) V "});
+                        "AND RTRIM(ITEM_GRUPO_ICMS.OBSERVACAO) IS NOT NULL "});
+    if (*Condicao)
+        q.SQL().Add(Condicao);
+    q.SQL().Add("   ) V ");
     q.ParamByName("sequencial_nota").SetAsFloat(N.Sequencial());
     q.Open();
     std::vector<std::string> textos;
@@ -584,7 +589,7 @@ int Paginacao::ProximaLinha()
     P.Novapagina();
     ++formularios_;
     cabecalho_();
-    linha_ = C_.linha_inicio + 1;
+    linha_ = (C_.linha_continuacao ? C_.linha_continuacao : C_.linha_inicio) + 1;
     contagem_ = 1;
     if (!C_.transporte_so_com_valor || transportado_ > 0) {
         P.Imp(linha_, C_.coluna_transporte, C_.texto_transporte + FormatFloat(C_.mascara_transporte, transportado_));

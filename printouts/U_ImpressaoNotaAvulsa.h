@@ -48,7 +48,8 @@ struct OpcoesCabecalho {
 // The first words of a layout's statement: "SELECT " or " SELECT <tag> ".
 std::string Selecao(const char* Etiqueta);
 std::string SqlCabecalho(const OpcoesCabecalho& O);
-enum class Itens { Padrao, UnidadePropria, SemJuncao };
+// UnidadePropriaTipo: the own unit followed by the item's kind.
+enum class Itens { Padrao, UnidadePropria, UnidadePropriaTipo, SemJuncao };
 // `Condicao` goes before the ordering ("AND NS.TIPO = 'P' ").
 std::string SqlItens(const char* Etiqueta, Itens Tipo, const char* Condicao = "");
 
@@ -116,6 +117,8 @@ struct Definicao {
     // A next number ending in six zeros is skipped.
     bool seis_digitos = false;
     Marcacao marcacao;
+    // A note left in the preview is not marked.
+    bool marca_so_sem_preview = false;
     Imprime imprime;
 };
 
@@ -146,8 +149,8 @@ std::vector<Titulo> Titulos(Nota& N);
 // The note's items, open on the first row.
 std::unique_ptr<platform::db::Query> AbreItens(Nota& N, Itens Tipo, const char* Condicao = "");
 std::unique_ptr<platform::db::Query> AbreConsulta(Nota& N, const std::string& Sql);
-// The ICMS-group texts of the note, each joined into one line.
-std::vector<std::string> TextosGrupoIcms(Nota& N);
+// The ICMS-group texts of the note, each joined into one line; `Condicao` narrows the group items.
+std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao = "");
 // The description of the current item cleaned and joined into one line.
 std::string DescricaoItem(const platform::db::Query& I);
 // The pieces of a text of `Largura` characters, at most `Maximo` (0: all), empty ones skipped.
@@ -225,6 +228,8 @@ struct Continuacao {
     std::vector<Asterisco> asteriscos;
     // The brought-forward line only when something was carried.
     bool transporte_so_com_valor = false;
+    // The line above the brought-forward line of a later form; 0: the start line.
+    int linha_continuacao = 0;
 };
 
 class Paginacao {

@@ -5,7 +5,6 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
-#include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
@@ -334,8 +333,7 @@ private:
     void Rodape()
     {
         P_.Imp(50, 64, "DIVERSAS");
-        P_.Imp(53, 78, "CODIGO DO POSTO FISCAL: " +
-                           platform::os::Settings::Current().Get("impressao", "posto_fiscal_brovenza", "0000"));
+        P_.Imp(53, 78, "CODIGO DO POSTO FISCAL: " + KitImpressao::PostoFiscalBrovenza());
         P_.Imp(64, 124, NumeroCurto(numero_));
     }
 

@@ -3,7 +3,6 @@
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
-#include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -199,7 +198,7 @@ void PrimeiroTitulo(Nota& N)
 
 std::string PostoFiscal()
 {
-    return kPostoFiscal + platform::os::Settings::Current().Get("impressao", "posto_fiscal_brovenza", "051-7");
+    return kPostoFiscal + KitImpressao::PostoFiscalBrovenza();
 }
 
 // What the last page and the continued pages share: order, customer order, fiscal post,

@@ -4,9 +4,12 @@
 #include "tests/platform/print/ScriptedPrintUi.h"
 
 #include "platform/db/Errors.h"
+#include "platform/os/Settings.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -120,4 +123,19 @@ TEST_F(PortaTipoFaturamentoTest, ATypeWithoutAPortWarnsAndEndsTheRunSilently)
     driver.Verify();
 }
 
+}
+
+TEST(KitImpressao, TheBrovenzaFiscalPostIsOneSettingWithOneDefault)
+{
+    const auto le = [](const char* Valor) {
+        if (Valor)
+            setenv("TALVO_IMPRESSAO_POSTO_FISCAL_BROVENZA", Valor, 1);
+        else
+            unsetenv("TALVO_IMPRESSAO_POSTO_FISCAL_BROVENZA");
+        platform::os::Settings::SetCurrent(platform::os::Settings(std::vector<std::filesystem::path>{}));
+        return PostoFiscalBrovenza();
+    };
+    EXPECT_EQ(le(nullptr), "051-7");
+    EXPECT_EQ(le("123-4"), "123-4");
+    le(nullptr);
 }

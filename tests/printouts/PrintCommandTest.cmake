@@ -68,6 +68,22 @@ expect_match("${out}" "005678")
 state(after)
 expect_match("${after}" "8201I5678:5678-1/5678-2:5679\n8202I5679:5679-1/5679-1:5679")
 
+# The service form reads the owner's datasets of the notes under key 3 and marks their e-invoice.
+run(ok out print --db ${db} --export ex_impressao_nota_saida_avulsa_servico_Ostrelo --ids 8208)
+expect_match("${out}" "Desossa de quartos traseiros")
+run(ok out sql --db ${db} --csv -e "SELECT SITUACAO FROM TALVO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 8208")
+expect_match("${out}" "^SITUACAO\nA\n$")
+
+# The goods-and-services forms: the withheld income tax runs on from row to row.
+foreach(form "ex_impressao_nota_avulsa_brisamar;72x83" "ex_impressao_nota_avulsa_ostrabel;96x175")
+  list(GET form 0 name)
+  list(GET form 1 size)
+  run(ok out print --db ${db} --export ${name} --ids 8210 --confirm)
+  expect_match("${out}" "=== page 1 \\(${size}\\) ===")
+  expect_match("${out}" "Imposto de Renda Retido na Fonte 15,00")
+  expect_match("${out}" "Imposto de Renda Retido na Fonte 22,50")
+endforeach()
+
 # The printer codes go to a file.
 run(ok out print --db ${db} --export ex_ImpressaoNotaAvulsaVelmonte --ids 8202 --escp ${WORK}/nota.prn)
 file(READ ${WORK}/nota.prn codes HEX)
@@ -85,6 +101,8 @@ foreach(name ex_impressao_nota_avulsa_mircosta_pirenda ex_impressao_nota_avulsa_
              ex_ImpressaoNotaAvulsaOstreloQuerendal ex_ImpressaoNotaAvulsaVelmonte
              ex_impressao_nota_saida_avulsa_servico_Ostrelo ex_impressao_nota_avulsa_zelmora
              ex_impressao_nota_avulsa_tolvimar ex_ImpressaoNotaAvulsaFenwa ex_impressao_nota_avulsa_pintavo
-             ex_impressao_nota_avulsa_brovenza ex_ImpressaoNotaAvulsaBrovenzaNovo ex_impressao_nota_avulsa_pralinde)
+             ex_impressao_nota_avulsa_brovenza ex_ImpressaoNotaAvulsaBrovenzaNovo ex_impressao_nota_avulsa_pralinde
+             ex_impressao_nota_avulsa_dravel ex_impressao_nota_avulsa_dravelkt ex_impressao_nota_avulsa_brisamar
+             ex_impressao_nota_avulsa_ostrabel)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()

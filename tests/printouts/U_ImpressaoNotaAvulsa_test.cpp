@@ -94,4 +94,29 @@ TEST_F(ImpressaoNotaAvulsaTest, TheRecipientsTaxIdIsCutIntoItsPattern)
     }
 }
 
+TEST_F(ImpressaoNotaAvulsaTest, ANoteForARuralPropertyIsAddressedToIt)
+{
+    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 7}, {"ID_CIDADE", 7}, {"DESCRICAO", "Querendal"}, {"UF", "MG"}});
+    db.Insert("TALVO_FIN.CEP", {{"CEP", "14700-000"}, {"CODIGO_CIDADE", 7}});
+    db.Insert("TALVO_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 5}, {"DESCRICAO", "Sitio Boa Vista"},
+                                              {"ENDERECO", "Estrada do Sertao"}, {"NUMERO", "km 8"},
+                                              {"BAIRRO", "Zona Rural"}, {"CEP", "14700-000"},
+                                              {"INSCRICAO_PRODUTOR", "P-55"}});
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 5");
+    Lista({702});
+    Imprime("ex_impressao_nota_avulsa_mircosta");
+    EXPECT_EQ(Texto(0, 19, 1, 22), "Estrada do Sertao km 8");
+    EXPECT_EQ(Texto(0, 19, 83, 10), "          ");
+    EXPECT_EQ(Texto(0, 19, 112, 9), "14700-000");
+    EXPECT_EQ(Texto(0, 21, 1, 9), "Querendal");
+    EXPECT_EQ(Texto(0, 21, 89, 2), "MG");
+    EXPECT_EQ(Texto(0, 21, 96, 4), "P-55");
+
+    // Talbrisa: the property's description and district.
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+    Imprime("ex_impressao_nota_avulsa_talbrisa");
+    EXPECT_EQ(Texto(0, 14, 2, 15), "Sitio Boa Vista");
+    EXPECT_EQ(Texto(0, 14, 52, 10), "Zona Rural");
+}
+
 }

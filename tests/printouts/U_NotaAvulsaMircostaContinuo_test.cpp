@@ -54,4 +54,44 @@ TEST_F(NotaAvulsaContinuoTest, ALongNoteCarriesItsAmountOverToTheNextFormWithThe
     }
 }
 
+TEST_F(NotaAvulsaContinuoTest, TitlesClassificationsAndTheProducerLineFollowEachForm)
+{
+    for (int i = 3; i <= 7; ++i) Titulo(i, 701, ("1234-" + std::to_string(i)).c_str(), i);
+    for (int i = 2; i <= 9; ++i) {
+        db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL", {{"CODIGO_CLASSIFICACAO_FISCAL", i}, {"ID_CLASSIFICACAO_FISCAL", i},
+                                                     {"CODIGO_CLASSIFICACAO", "C" + std::to_string(i)},
+                                                     {"CODIGO_NCM", "0" + std::to_string(i)}});
+        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", i}, {"SEQUENCIAL_PRODUTO", i}, {"ID_CLASSIFICACAO_FISCAL", i}});
+        db.Insert("TALVO_MAT.ITEM_NOTA_SERVICO", {{"SEQUENCIAL_ITEM_NOTA_SERVICO", 79000 + i}, {"ID_ITEM_NOTA", 79000 + i},
+                                                  {"SEQUENCIAL_NOTA_SAIDA", 701}, {"CODIGO_PRODUTO", i},
+                                                  {"DESCRICAO", "Outro"}, {"VALOR_TOTAL", 0}});
+    }
+    Lista({701});
+    struct Case {
+        const char* exportacao;
+        int ultimo_titulo;  // the line of the last title printed
+        int sem_titulo;     // the line the next title would take
+        int classificacao1, classificacao9;  // lines of the first and ninth classification
+    };
+    const Case cases[] = {{"ex_impressao_nota_avulsa_mircosta_continuo", 24, 25, 76, 78},
+                          {"ex_impressao_nota_avulsa_mircosta_oestrana", 24, 25, 71, 79}};
+    for (const auto& c : cases) {
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+        Imprime(c.exportacao);
+        const int coluna = 107;
+        EXPECT_EQ(Texto(0, c.ultimo_titulo, coluna, 5), "1234-") << c.exportacao;
+        EXPECT_EQ(Texto(0, c.sem_titulo, coluna, 5), "     ") << c.exportacao;
+        EXPECT_NE(Pagina(0).find("A1-0201.30.00"), std::string::npos);
+        const std::string nono = "C9-09";
+        const int coluna9 = std::string(c.exportacao).find("oestrana") != std::string::npos ? 3 : 88;
+        EXPECT_EQ(Texto(0, c.classificacao9, coluna9, 5), nono) << c.exportacao;
+    }
+    // Company 15 prints no producer line; company 3 does.
+    EXPECT_NE(Pagina(0).find("MERCADORIA PRODUZIDA POR"), std::string::npos);
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 15}, {"RAZAO_SOCIAL", "Quinze"}, {"SIF", "15"}});
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 15");
+    Imprime("ex_impressao_nota_avulsa_mircosta_continuo");
+    EXPECT_EQ(Pagina(0).find("MERCADORIA PRODUZIDA POR"), std::string::npos);
+}
+
 }

@@ -1,0 +1,103 @@
+#include "tests/printouts/NotaAvulsaFixture.h"
+
+namespace {
+
+class NotaAvulsaDravelTest : public NotaAvulsaTest {
+protected:
+    void SetUp() override
+    {
+        NotaAvulsaTest::SetUp();
+        db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET TIPO = 'P'");
+        for (int empresa : {6, 7})
+            db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", empresa}, {"RAZAO_SOCIAL", "Dravel"}});
+    }
+    void Empresa(int Empresa) { db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = " + std::to_string(Empresa)); }
+};
+
+TEST_F(NotaAvulsaDravelTest, TheThreeFormsPrintTheirPages)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+    Imprime("ex_impressao_nota_avulsa_dravel");
+    ConfereReferencia("avulsa_dravel.txt");
+    Imprime("ex_impressao_nota_avulsa_dravelkt");
+    ConfereReferencia("avulsa_dravelkt.txt");
+    Empresa(6);
+    Imprime("ex_impressao_nota_avulsa_dravel");
+    ConfereReferencia("avulsa_dravel_empresa6.txt");
+}
+
+TEST_F(NotaAvulsaDravelTest, ARunOfCompany6GoesToItsFormOthersStayOnDravels)
+{
+    struct Case {
+        int empresa701, empresa702;
+        int linha_nome;  // company 6 prints the name at column 5, Dravel at 2
+        int coluna_nome;
+    };
+    const Case cases[] = {{5, 6, 12, 5}, {6, 7, 12, 2}};
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 5}, {"RAZAO_SOCIAL", "Cinco"}});
+    for (const auto& c : cases) {
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I', CODIGO_EMPRESA = DECODE(SEQUENCIAL_NOTA_SAIDA, 701, " +
+                    std::to_string(c.empresa701) + ", " + std::to_string(c.empresa702) + ")");
+        Imprime("ex_impressao_nota_avulsa_dravel");
+        ASSERT_EQ(P.Paginas().size(), 2u);
+        EXPECT_EQ(Texto(1, c.linha_nome, c.coluna_nome, 4), "10 -") << c.empresa702;
+    }
+    dono.Contexto.print_dialog_confirmed = false;
+    Imprime("ex_impressao_nota_avulsa_dravel");
+    EXPECT_EQ(Situacoes(), "701I5678,702I5679");
+}
+
+TEST_F(NotaAvulsaDravelTest, Company6CarriesItsFourteenthItemToASecondForm)
+{
+    Empresa(6);
+    Lista({702});
+    db->Execute("DELETE FROM TALVO_MAT.ITEM_NOTA_SERVICO");
+    Itens(702, 14);
+    Imprime("ex_impressao_nota_avulsa_dravel");
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 32, 22, 6), "Contra");
+    EXPECT_EQ(Texto(0, 33, 28, 29), "A TRANSPORTAR....    2.210,00");
+    EXPECT_EQ(Texto(0, 39, 12, 6), "******");
+    EXPECT_EQ(Texto(0, 62, 142, 6), "005679");
+    EXPECT_EQ(Texto(1, 20, 10, 29), "DE TRANSPORTE .....  2.210,00");
+    EXPECT_EQ(Texto(1, 21, 22, 6), "Contra");
+    EXPECT_EQ(Situacoes(), "701N5678,702I5679");
+}
+
+TEST_F(NotaAvulsaDravelTest, DravelPrintsRowsThatAreNoFullProductAsTextLines)
+{
+    db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET TIPO = 'S', DESCRICAO = RPAD('s', 150, 's')"
+                " WHERE SEQUENCIAL_NOTA_SAIDA = 702");
+    Lista({702});
+    Imprime("ex_impressao_nota_avulsa_dravel");
+    EXPECT_EQ(Texto(0, 20, 12, 140), std::string(140, 's'));
+    EXPECT_EQ(Texto(0, 21, 12, 15), std::string(10, 's') + "     ");
+    EXPECT_EQ(Texto(0, 20, 120, 10), std::string(10, 's'));
+    // Not carried, not valued: the totals are the note's own.
+    EXPECT_EQ(Texto(0, 39, 138, 6), "300,00");
+}
+
+TEST_F(NotaAvulsaDravelTest, Company6PrintsTheDueDatesOfItsTitles)
+{
+    Empresa(6);
+    struct Case {
+        int nota;
+        const char* vencimento2;  // the second title's due date
+        const char* linha;
+    };
+    // Titles of one date give a row numbered past 1: each date after its own " / ".
+    const Case cases[] = {{702, "", "Data Vencimento:    "},
+                          {701, "15/02/2027", "Data Vencimento: 15/01/2027   "},
+                          {701, "15/01/2027", "Data Vencimento:  / 15/01/2027"}};
+    for (const auto& c : cases) {
+        Lista({c.nota});
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+        if (*c.vencimento2)
+            db->Execute(std::string("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('") + c.vencimento2 +
+                        "', 'DD/MM/YYYY') WHERE SEQUENCIAL_TITULO_RECEBER = 2");
+        Imprime("ex_impressao_nota_avulsa_dravel");
+        EXPECT_EQ(Texto(0, 56, 5, static_cast<int>(std::string(c.linha).size())), c.linha) << c.nota;
+    }
+}
+
+}
