@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_TALVO.h"
+#include "hostdb/HostDb.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -232,4 +233,39 @@ TEST_F(NotaEntradaTest, RefusesAnInvoiceForAllCompaniesAndDeletingOneWithPurchas
     q.ApplyUpdates();
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) || ':' || MIN(SEQUENCIAL_NOTA_ENTRADA) FROM TALVO_MAT.NOTA_ENTRADA"), "1:8401");
+}
+
+namespace {
+
+class DemoNotaEntradaTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        db.Session().SetCompany(Variant(1));
+    }
+};
+
+}
+
+TEST_F(DemoNotaEntradaTest, TheListShowsTheDemosInvoicesInTheirStates)
+{
+    const Owned<TF_Nota_Entrada_Novo> lista(Create<TF_Nota_Entrada_Novo>(nullptr));
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    q.Close();
+    for (const char* todas : {"FECHADA", "CANCELADA", "DENEGADA"})
+        q.ParamByName(todas).SetAsString("S");
+    q.Open();
+    const std::pair<int, const char*> esperadas[] = {
+        {63001, "ABERTA"},      {63002, "DIVERGÊNCIAS"}, {63003, "ADVERTÊNCIAS"}, {63004, "FECHADA"},
+        {63005, "AG. ANÁLISE"}, {63006, "ANALISADO"},    {63007, "CANCELADA"},    {63008, "DENEGADA"},
+        {63009, "FECHADA"}};
+    for (const auto& [chave, descricao] : esperadas) {
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(chave))) << chave;
+        EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), descricao) << chave;
+    }
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(63008)));
+    EXPECT_EQ(q.FieldByName("NOME_CLIENTE_FORNECEDOR").AsString(), "Mercado Bom Preço Ltda");
 }
