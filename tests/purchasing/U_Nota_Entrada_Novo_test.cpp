@@ -269,3 +269,24 @@ TEST_F(DemoNotaEntradaTest, TheListShowsTheDemosInvoicesInTheirStates)
     ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(63008)));
     EXPECT_EQ(q.FieldByName("NOME_CLIENTE_FORNECEDOR").AsString(), "Mercado Bom Preço Ltda");
 }
+
+extern "C" void NotasEntrada();
+
+TEST_F(DemoNotaEntradaTest, TheHostsButtonShowsTheListAndReleasesIt)
+{
+    ScriptedDriver driver;
+    std::string legenda;
+    bool listada = false;
+    driver.OnModal("F_Nota_Entrada_Novo", [&](Form& form) {
+        auto& lista = dynamic_cast<TF_Nota_Entrada_Novo&>(form);
+        legenda = lista.Caption;
+        listada = lista.Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(63001));
+        lista.Close();
+    });
+    NotasEntrada();
+    driver.Verify();
+    EXPECT_EQ(legenda, "Notas Entrada");
+    EXPECT_TRUE(listada);
+    App().ProcessMessages();
+    EXPECT_FALSE(F_Nota_Entrada_Novo) << "released";
+}
