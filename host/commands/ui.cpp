@@ -114,6 +114,7 @@ public:
             {"B_TitulosReceber", "Títulos a Receber", chama("TitulosReceber")},
             // The loose invoices, printed through the loose-invoice exports.
             {"B_NotasAvulsas", "Notas Avulsas...", [&library, &session] { ShowLooseInvoicesWindow(session, library); }},
+            {"B_NotasEntrada", "Notas Entrada", chama("NotasEntrada")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -23,12 +23,17 @@ Variant Texto(const std::map<std::string, std::string>& textos, const Variant& c
     return texto == textos.end() ? Variant::Null() : Variant(texto->second);
 }
 
+// (state, kind): kind 'NE' reads the letter as a purchase invoice's, any other as an electronic invoice's.
 Variant DescricaoSituacao(Session&, std::vector<Variant>& args)
 {
     static const std::map<std::string, std::string> textos = {
         {"P", "Processamento"}, {"A", "Autorizada"}, {"D", "Digitação"}, {"G", "Denegada"},
         {"C", "Cancelada"},     {"E", "Encerrada"},  {"I", "Inutilizada"}};
-    return Texto(textos, args[0]);
+    static const std::map<std::string, std::string> entradas = {
+        {"A", "Aberta"},       {"D", "Divergências"}, {"V", "Advertências"}, {"F", "Fechada"},
+        {"O", "Ag. Análise"},  {"L", "Analisado"},    {"C", "Cancelada"},    {"R", "Denegada"}};
+    const bool entrada = args.size() > 1 && !args[1].IsNull() && args[1].AsString() == "NE";
+    return Texto(entrada ? entradas : textos, args[0]);
 }
 
 Variant DescricaoFormaEmissao(Session&, std::vector<Variant>& args)
@@ -118,7 +123,7 @@ void RegisterTalvoNfe(Session& session)
 {
     auto& r = session.Routines();
     const std::vector<ParamMode> um = {ParamMode::In};
-    r.Register(Routine{"TALVO_NFE.DESCRICAO_SITUACAO", true, um, 1, DescricaoSituacao});
+    r.Register(Routine{"TALVO_NFE.DESCRICAO_SITUACAO", true, {ParamMode::In, ParamMode::In}, 1, DescricaoSituacao});
     r.Register(Routine{"TALVO_NFE.DESCRICAO_FORMA_EMISSAO", true, um, 1, DescricaoFormaEmissao});
     r.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA", true, um, 1, LinhaDigitavelNota});
     r.Register(Routine{"TALVO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE", false, um, 1, DenegarNfeFacade});

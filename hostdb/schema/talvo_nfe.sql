@@ -257,3 +257,12 @@ SELECT NS.ID_NOTA_FISCAL ID_NOTA, T.NUMERO_TITULO NDUP, TO_CHAR(T.DATA_VENCIMENT
 
 -- The approximate tax rate (IBPT) the NFS-e conference copy states for the company's services.
 ALTER TABLE TALVO_NFE.PARAMETROS ADD ALIQUOTA_TRIBUTOS_NFSE NUMBER(7,4);
+
+-- Who issued an electronic invoice (0 the firm) and the recipient's manifestation events by key.
+ALTER TABLE TALVO_NFE.NOTA_FISCAL ADD EMITENTE NUMBER(1) DEFAULT 0;
+CREATE TABLE TALVO_NFE.HISTORICO_MANIFESTO (
+  ID_HISTORICO_MANIFESTO  NUMBER(10) PRIMARY KEY,
+  CHAVE_ACESSO            VARCHAR2(44),
+  TIPO_EVENTO             VARCHAR2(2),
+  DATA_EVENTO             DATE
+);

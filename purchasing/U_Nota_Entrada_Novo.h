@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/C_EntryGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+#include <vector>
+
+namespace U_Nota_Entrada_Novo {
+
+inline constexpr const char* kTelaDesativada =
+    "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro \"Ativa Nota de "
+    "Entrada Unificada\" nas Configurações do Sistema! ";
+inline constexpr const char* kEmpresaNaoSelecionada = "Empresa não foi selecionada.";
+inline constexpr const char* kPossuiOrdemCompra =
+    "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA";
+
+// A colour name as the database gives it ("clRed"); black for a name it does not know.
+platform::ui::TColor CorPorNome(const std::string& Nome);
+
+}
+
+// "Notas Entrada": the purchase invoices of the permitted companies, owner of their record.
+class TF_Nota_Entrada_Novo : public TF_EntryGrid2 {
+public:
+    explicit TF_Nota_Entrada_Novo(platform::ui::Component* AOwner, std::string AName = "F_Nota_Entrada_Novo");
+    ~TF_Nota_Entrada_Novo() override;
+
+    platform::db::Query& Q_Empresa = Own<platform::db::Query>("Q_Empresa", "Data_Base");
+    platform::db::Query& Q_Nota_Entrada = Own<platform::db::Query>("Q_Nota_Entrada", "Data_Base");
+    platform::db::UpdateSQL& Upd_Nota_Entrada = Own<platform::db::UpdateSQL>("Upd_Nota_Entrada");
+    platform::db::DataSource& DS_Nota_Entrada = Own<platform::db::DataSource>("DS_Nota_Entrada", &Q_Nota_Entrada);
+    platform::db::Query& Q_NotaEntradaParametro = Own<platform::db::Query>("Q_NotaEntradaParametro", "Data_Base");
+    platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
+    platform::db::Query& qryFluxoEntrada = Own<platform::db::Query>("qryFluxoEntrada", "Data_Base");
+
+    platform::ui::ComboBox* Combo_Empresa;
+    platform::ui::DBGrid* view_NotasEntrada;
+    platform::ui::CheckBox* cbAbertas;
+    platform::ui::CheckBox* cbAdvertencias;
+    platform::ui::CheckBox* cbDivergentes;
+    platform::ui::CheckBox* cbCanceladas;
+    platform::ui::CheckBox* cbDenegadas;
+    platform::ui::CheckBox* cbFechadas;
+    platform::ui::CheckBox* cbAgAnalise;
+    platform::ui::CheckBox* cbAnalisado;
+
+    bool vAtivaCadNotaEntrada = false;
+    bool telaChamadaNotaEntrada = false;
+    bool encontrouDivergencia = false;
+    bool geraCustoMedio = false;
+    bool v_ExibeMensagem = false;
+    bool v_AprovacaoTituloPagar = false;
+    std::string vFluxoEntrada;
+    int utiliza_nfe = 0;
+    int tipo_ambiente = 0;
+    int tipo_emissor = 0;
+    std::string vCalculoFaturamento;
+    std::string SQLOriginalNotaEntrada;
+
+    // The companies of the combo, row 0 "<Todas>" among them, in its order.
+    std::vector<double> CodigosEmpresa;
+    // The combo's company: 0 for "<Todas>".
+    double EmpresaCombo() const;
+    void SelecionaEmpresa(double Empresa);
+
+    void FormCreate(platform::ui::Component* Sender) override;
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender) override;
+    void B_NovoClick(platform::ui::Component* Sender);
+    void Q_Nota_EntradaBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_Nota_EntradaAfterOpen(platform::db::Dataset& DataSet);
+    void Q_Nota_EntradaAfterInsert(platform::db::Dataset& DataSet);
+    void Q_Nota_EntradaAfterPost(platform::db::Dataset& DataSet);
+    void Q_Nota_EntradaBeforeDelete(platform::db::Dataset& DataSet);
+    // The text colour of a row: the font colour of its state's check box; black for another letter.
+    platform::ui::TColor CorSituacao(const std::string& Situacao) const;
+
+private:
+    void AbreEmpresas();
+    void AbreParametro();
+    void AplicaSituacoesTela();
+    void MarcaNotaSuprimento(int Valor);
+};
+
+extern platform::ui::ComponentRef<TF_Nota_Entrada_Novo> F_Nota_Entrada_Novo;

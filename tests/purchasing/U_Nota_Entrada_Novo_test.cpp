@@ -1,0 +1,292 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "hostdb/HostDb.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
+
+#include <map>
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Novo;
+using platform::text::Variant;
+
+namespace {
+
+class NotaEntradaTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db.Session().SetCompany(Variant(1));
+        db.Insert("TALVO.CONFIG_TALVO", {{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}, {"CALCULO_FATURAMENTO", "N"}});
+        db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 1058}, {"DESCRICAO", "Brasil"}});
+        db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 598}, {"DESCRICAO", "Paraguai"}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
+                                        {"CODIGO_PAIS", 1058}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial PY"}, {"UF", "EX"},
+                                        {"CODIGO_PAIS", 598}});
+        db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}});
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 10}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                       {"DESCRICAO", "Compra de mercadorias"}});
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 11}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11},
+                                                       {"DESCRICAO", "Devolução de venda"}, {"DEVOLUCAO", 1},
+                                                       {"IMPRIME_NOTA_DEVOLUCAO", 1}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 500}, {"RAZAO_SOCIAL", "Fazenda Boa Vista"},
+                                           {"CGC", "12345678000195"}, {"UF", "MT"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}, {"UF", "SP"}});
+    }
+
+    void Nota(int Chave, const std::string& Situacao, std::map<std::string, Variant> Extra = {})
+    {
+        db.Insert("TALVO_MAT.NOTA_ENTRADA",
+                  {{"SEQUENCIAL_NOTA_ENTRADA", Chave}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", Chave},
+                   {"SITUACAO", Situacao}, {"ORIGEM", "M"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"CODIGO_INDICE", 1},
+                   {"CODIGO_FORNECEDOR", 500}, {"VALOR_TOTAL", 100}, {"DATA_ENTRADA", platform::text::Today() - 1}});
+        for (auto& [coluna, valor] : Extra)
+            db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET " + coluna + " = :V WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+                                 {{"V", valor}, {"K", Variant(Chave)}});
+    }
+
+    Owned<TF_Nota_Entrada_Novo> Lista()
+    {
+        Owned<TF_Nota_Entrada_Novo> lista(Create<TF_Nota_Entrada_Novo>(nullptr));
+        F_Nota_Entrada_Novo = lista.get();
+        return lista;
+    }
+
+    // The listed invoices as "key:description".
+    static std::vector<std::string> Listadas(TF_Nota_Entrada_Novo& lista)
+    {
+        std::vector<std::string> linhas;
+        auto& q = lista.Q_Nota_Entrada;
+        for (q.First(); !q.Eof(); q.Next())
+            linhas.push_back(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString() + ":" +
+                             q.FieldByName("DESCRICAO_SITUACAO").AsString());
+        return linhas;
+    }
+
+    std::string Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}).AsString(); }
+};
+
+}
+
+TEST_F(NotaEntradaTest, TheConfigurationSwitchedOffRefusesTheList)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET ATIVA_NOTA_ENTRADA_UNIFICADA = 0");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kTelaDesativada);
+    auto lista = Lista();
+    driver.Verify();
+    EXPECT_FALSE(lista->vAtivaCadNotaEntrada);
+    lista->Show();
+    EXPECT_FALSE(lista->Visible) << "a refused list closes as it shows";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_SUPRIMENTO_SESSAO"), "0");
+}
+
+TEST_F(NotaEntradaTest, ShowListsTheOpenStatesWithTheScreenCaptionsAndMarksTheConnection)
+{
+    const std::pair<const char*, const char*> estados[] = {{"A", "ABERTA"},       {"D", "DIVERGÊNCIAS"},
+                                                           {"V", "ADVERTÊNCIAS"}, {"F", "FECHADA"},
+                                                           {"O", "AG. ANÁLISE"},  {"L", "ANALISADO"},
+                                                           {"C", "CANCELADA"},    {"R", "DENEGADA"}};
+    int chave = 8101;
+    for (const auto& [letra, descricao] : estados)
+        Nota(chave++, letra);
+    Nota(8109, "D", {{"DATA_BAIXA_DIVERGENCIA", platform::text::Today()}});
+    Nota(8110, "A", {{"DATA_ENTRADA", platform::text::Today() - 90}});
+    db.Insert("TALVO_VEN.DEVOLUCAO_CLIENTE", {{"ID_DEVOLUCAO_CLIENTE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 8112}});
+    Nota(8112, "A");
+    {
+        auto lista = Lista();
+        lista->Show();
+        EXPECT_EQ(lista->cbAbertas->Caption, "* Abertas");
+        EXPECT_EQ(lista->cbDivergentes->Caption, "* Divergentes");
+        EXPECT_EQ(lista->cbAbertas->Font.Color, clGreen);
+        EXPECT_EQ(lista->cbDivergentes->Font.Color, clRed);
+        EXPECT_FALSE(lista->cbAgAnalise->Visible) << "no divergence console";
+        EXPECT_EQ(lista->cbFechadas->Left, 897);
+        // Open, divergent, warned, waiting and analysed; a settled divergence is listed as closed;
+        // older than 60 days and customer returns stay out.
+        EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8109:FECHADA", "8106:ANALISADO", "8105:AG. ANÁLISE",
+                                                              "8103:ADVERTÊNCIAS", "8102:DIVERGÊNCIAS", "8101:ABERTA"}));
+        EXPECT_EQ(lista->CorSituacao("D"), clRed);
+        EXPECT_EQ(lista->CorSituacao("X"), clBlack) << "a letter of no state";
+        EXPECT_EQ(Valor("SELECT NOTA_SUPRIMENTO FROM TALVO_MAT.NOTA_SUPRIMENTO_SESSAO"), "1");
+
+        auto& q = lista->Q_Nota_Entrada;
+        q.Close();
+        for (const char* todas : {"FECHADA", "CANCELADA", "DENEGADA"})
+            q.ParamByName(todas).SetAsString("S");
+        q.ParamByName("CHAVE").SetAsFloat(8110);
+        q.Open();
+        EXPECT_EQ(Listadas(*lista), std::vector<std::string>{"8110:ABERTA"}) << "one invoice, whatever its date";
+        EXPECT_EQ(q.FieldByName("WP_CHAVE").AsString(), "8110");
+    }
+    EXPECT_EQ(Valor("SELECT NOTA_SUPRIMENTO FROM TALVO_MAT.NOTA_SUPRIMENTO_SESSAO"), "0");
+}
+
+TEST_F(NotaEntradaTest, ComputedColumnsFollowTheJoinedRows)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 900}, {"TIPO_ENTIDADE", "J"}, {"SIMPLES_NACIONAL", 1}});
+    db.Session().Execute("UPDATE TALVO_FIN.CLIENTE SET ID_ENTIDADE = 900");
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_PEDIDO", 4455},
+                                                    {"OPERACAO", "P"}});
+    db.Insert("TALVO_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 1}, {"CHAVE_ACESSO", "K1"}, {"TIPO_EVENTO", "CC"}});
+    db.Insert("TALVO_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 2}, {"CHAVE_ACESSO", "K1"}, {"TIPO_EVENTO", "CO"}});
+    db.Insert("TALVO_MAT.ENTRADA_TRANSFERENCIA", {{"ID_ENTRADA_TRANSFERENCIA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 8201}});
+    Nota(8201, "A", {{"CHAVE_ACESSO_NFE", "K1"}, {"IMPORTADA", 1}});
+    Nota(8202, "A", {{"CODIGO_FORNECEDOR", Variant::Null()}, {"CODIGO_CLIENTE", 77},
+                     {"SEQUENCIAL_CATEGORIA_ENTRADA", 11}, {"ID_BOLETIM_OCORRENCIA_DEV", 3}});
+    auto lista = Lista();
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8201)));
+    EXPECT_EQ(q.FieldByName("NOME_CLIENTE_FORNECEDOR").AsString(), "Fazenda Boa Vista");
+    EXPECT_EQ(q.FieldByName("UF_CLIENTE_FORNECEDOR").AsString(), "MT");
+    EXPECT_EQ(q.FieldByName("TRANSFERENCIA").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("IMPORTADA_D").AsString(), "Sim");
+    EXPECT_EQ(q.FieldByName("MDE").AsString(), "Sim/Confirmado") << "the last event counts";
+    EXPECT_EQ(q.FieldByName("ULTIMO_EVENTO").AsString(), "Confirmação da Operação");
+    EXPECT_EQ(q.FieldByName("DESC_SITUACAO").AsString(), "Aberta");
+    EXPECT_EQ(q.FieldByName("ENQUADRAMENTO").AsInteger(), 0);
+    EXPECT_EQ(q.FieldByName("FORMA_CALCULO_DIFAL").AsString(), "U");
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8202)));
+    EXPECT_EQ(q.FieldByName("NOME_CLIENTE_FORNECEDOR").AsString(), "Açougue Bom Corte");
+    EXPECT_EQ(q.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsInteger(), 77);
+    EXPECT_EQ(q.FieldByName("UF_CLIENTE_FORNECEDOR").AsString(), "SP");
+    EXPECT_EQ(q.FieldByName("DESC_BOLETIM").AsString(), "Pedido: 4455 - Parcial");
+    EXPECT_EQ(q.FieldByName("ENQUADRAMENTO").AsInteger(), 2) << "a return from a Simples Nacional customer";
+    EXPECT_EQ(q.FieldByName("MULTICTE").AsString(), "Não");
+}
+
+TEST_F(NotaEntradaTest, ANewInvoiceTakesTheDefaultsAndIsWrittenWithItsNullRules)
+{
+    auto lista = Lista();
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    lista->SelecionaEmpresa(2);
+    q.Append();
+    EXPECT_EQ(q.FieldByName("SERIE").AsString(), "A") << "a company of country 598";
+    EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), "A");
+    EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "ABERTA");
+    EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString(), "NE");
+    EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString(), "Filial PY");
+    const std::string chave = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString();
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(0);
+    q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(10);
+    q.FieldByName("DESCONTOS").Clear();
+    q.FieldByName("CONFERIDA").Clear();
+    q.Post();
+    q.ApplyUpdates();
+    EXPECT_EQ(Valor("SELECT NVL(TO_CHAR(CODIGO_FORNECEDOR), 'nulo') || '|' || CODIGO_CLIENTE || '|' || CODIGO_EMPRESA || '|' ||"
+                    " DESCONTOS || '|' || CONFERIDA || '|' || ORIGEM || '|' || TIPO_FRETE || '|' || SERIE"
+                    " FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " + chave),
+              "nulo|77|2|0|N|M|C|A");
+}
+
+TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
+{
+    Nota(8301, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA1"}});
+    Nota(8302, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA2"}, {"IMPORTADA", 1}});
+    Nota(8303, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA3"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11}});
+    auto lista = Lista();
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    for (const int chave : {8301, 8302, 8303}) {
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(chave)));
+        q.Edit();
+        q.FieldByName("CHAVE_ACESSO_NFE").SetAsString("NOVA");
+        q.FieldByName("VALOR_TOTAL").Clear();
+        q.Post();
+    }
+    q.ApplyUpdates();
+    const std::pair<int, const char*> esperadas[] = {{8301, "NOVA/0"}, {8302, "ANTIGA2/0"}, {8303, "ANTIGA3/0"}};
+    for (const auto& [chave, esperada] : esperadas)
+        EXPECT_EQ(Valor("SELECT CHAVE_ACESSO_NFE || '/' || VALOR_TOTAL FROM TALVO_MAT.NOTA_ENTRADA "
+                        "WHERE SEQUENCIAL_NOTA_ENTRADA = " + std::to_string(chave)),
+                  esperada);
+}
+
+TEST_F(NotaEntradaTest, RefusesAnInvoiceForAllCompaniesAndDeletingOneWithPurchaseOrders)
+{
+    Nota(8401, "A");
+    Nota(8402, "A");
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 8401}});
+    auto lista = Lista();
+    lista->Show();
+    ScriptedDriver driver;
+    lista->SelecionaEmpresa(0);
+    driver.ExpectMessage(MsgDlgType::Information, kEmpresaNaoSelecionada);
+    lista->B_NovoClick(nullptr);
+    EXPECT_EQ(lista->EmpresaCombo(), 1) << "back on the current company";
+    EXPECT_EQ(lista->ActiveControl(), lista->Combo_Empresa);
+
+    auto& q = lista->Q_Nota_Entrada;
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8401)));
+    driver.ExpectMessage(MsgDlgType::Error, kPossuiOrdemCompra);
+    EXPECT_THROW(q.Delete(), platform::db::EAbort);
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8402)));
+    q.Delete();
+    q.ApplyUpdates();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) || ':' || MIN(SEQUENCIAL_NOTA_ENTRADA) FROM TALVO_MAT.NOTA_ENTRADA"), "1:8401");
+}
+
+namespace {
+
+class DemoNotaEntradaTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        db.Session().SetCompany(Variant(1));
+    }
+};
+
+}
+
+TEST_F(DemoNotaEntradaTest, TheListShowsTheDemosInvoicesInTheirStates)
+{
+    const Owned<TF_Nota_Entrada_Novo> lista(Create<TF_Nota_Entrada_Novo>(nullptr));
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    q.Close();
+    for (const char* todas : {"FECHADA", "CANCELADA", "DENEGADA"})
+        q.ParamByName(todas).SetAsString("S");
+    q.Open();
+    const std::pair<int, const char*> esperadas[] = {
+        {63001, "ABERTA"},      {63002, "DIVERGÊNCIAS"}, {63003, "ADVERTÊNCIAS"}, {63004, "FECHADA"},
+        {63005, "AG. ANÁLISE"}, {63006, "ANALISADO"},    {63007, "CANCELADA"},    {63008, "DENEGADA"},
+        {63009, "FECHADA"}};
+    for (const auto& [chave, descricao] : esperadas) {
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(chave))) << chave;
+        EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), descricao) << chave;
+    }
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(63008)));
+    EXPECT_EQ(q.FieldByName("NOME_CLIENTE_FORNECEDOR").AsString(), "Mercado Bom Preço Ltda");
+}
+
+extern "C" void NotasEntrada();
+
+TEST_F(DemoNotaEntradaTest, TheHostsButtonShowsTheListAndReleasesIt)
+{
+    ScriptedDriver driver;
+    std::string legenda;
+    bool listada = false;
+    driver.OnModal("F_Nota_Entrada_Novo", [&](Form& form) {
+        auto& lista = dynamic_cast<TF_Nota_Entrada_Novo&>(form);
+        legenda = lista.Caption;
+        listada = lista.Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(63001));
+        lista.Close();
+    });
+    NotasEntrada();
+    driver.Verify();
+    EXPECT_EQ(legenda, "Notas Entrada");
+    EXPECT_TRUE(listada);
+    App().ProcessMessages();
+    EXPECT_FALSE(F_Nota_Entrada_Novo) << "released";
+}

@@ -1,0 +1,57 @@
+// The purchase-invoice list in the browser: the host's window of company 1 opens "Notas Entrada", demo
+// invoice 63001 is listed "ABERTA", and "&Novo" with "<Todas>" chosen is refused with its box.
+// Usage: node notas_entrada.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, startHost, launchBrowser, until, closeEndsHost } =
+  require(path.join(__dirname, '../../platform/web/e2e/host'));
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node notas_entrada.test.js TALVO_HOST ARTEFACT_DIR');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-notas-entrada-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--sem-console', '--company', '1']);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const hostWindow = page.locator('.window[data-name="F_Host"]');
+    await hostWindow.waitFor({ timeout: waitMs });
+    await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
+
+    const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
+    await lista.waitFor({ timeout: 20000 });
+    const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '63001' });
+    await until(() => linha.count(), 1, 'invoice 63001 listed');
+    assert.match(await linha.innerText(), /ABERTA/);
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada.png') });
+
+    await lista.locator('[data-name="Combo_Empresa"]').selectOption({ label: '<Todas>' });
+    await lista.locator('[data-name="B_Novo"]').click();
+    const aviso = page.locator('.box', { hasText: 'Empresa não foi selecionada.' });
+    await aviso.waitFor({ timeout: waitMs });
+    await aviso.locator('button', { hasText: 'OK' }).click();
+    await aviso.waitFor({ state: 'detached', timeout: waitMs });
+
+    await lista.locator('.titlebar button.close').click();
+    await lista.waitFor({ state: 'detached', timeout: 20000 });
+    await closeEndsHost(hostWindow, talvo);
+  } catch (e) {
+    if (context && context.pages()[0]) await context.pages()[0].screenshot({ path: path.join(artefacts, 'notas_entrada_failed.png') });
+    throw e;
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('the purchase-invoice list in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
