@@ -143,6 +143,15 @@ public:
         pdv->OnClick = [&library](Component*) {
             reinterpret_cast<void (*)()>(library.Symbol("PontoDeVendaEDoc"))();
         };
+        auto* pedidos = new Button(this, "B_DigitacaoPedido", this);
+        pedidos->Caption = "Pedidos de Venda";
+        pedidos->Left = 176;
+        pedidos->Top = livre + 30;
+        pedidos->Width = 160;
+        pedidos->Height = 25;
+        pedidos->OnClick = [&library](Component*) {
+            reinterpret_cast<void (*)()>(library.Symbol("DigitacaoPedidoVenda"))();
+        };
         Height += 60;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
