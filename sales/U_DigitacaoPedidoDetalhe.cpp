@@ -149,13 +149,13 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
         {DBEditPedido, "DBEditPedido", "NUMERO_PEDIDO", "Pedido", 8, 4, 90},
         {DBEditEmissao, "DBEditEmissao", "DATA_EMISSAO", "Data", 300, 4, 90},
         {DBEditCategoria, "DBEditCategoria", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 8, 48, 60},
-        {DBEdit5, "DBEdit5", "SEQUENCIAL_TABELA_PRECO", "Tabela Preço", 110, 48, 60},
-        {DBEditCondicao, "DBEditCondicao", "SEQUENCIAL_CONDICAO_PAGAMENTO", "Cond. Pagamento", 220, 48, 60},
-        {DBEditEspecie, "DBEditEspecie", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", 330, 48, 60},
+        {DBEdit5, "DBEdit5", "SEQUENCIAL_TABELA_PRECO", "Tabela Preço", 196, 48, 60},
+        {DBEditCondicao, "DBEditCondicao", "SEQUENCIAL_CONDICAO_PAGAMENTO", "Cond. Pagamento", 406, 48, 60},
+        {DBEditEspecie, "DBEditEspecie", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", 590, 48, 60},
         {DBEdit4, "DBEdit4", "CODIGO_CLIENTE", "Cliente", 8, 92, 80},
         {DBEdit1, "DBEdit1", "CODIGO_REPRESENTANTE", "Agente", 330, 92, 80},
-        {dbEquipeVenda, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe Venda", 600, 92, 60},
-        {DBEditDataEntrega, "DBEditDataEntrega", "DATA_ENTREGA", "", 550, 48, 90},
+        {dbEquipeVenda, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe Venda", 640, 92, 60},
+        {DBEditDataEntrega, "DBEditDataEntrega", "DATA_ENTREGA", "", 520, 4, 90},
     };
     for (const auto& c : campos) {
         if (*c.titulo)
@@ -167,31 +167,32 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     }
     DBEditPedido->ReadOnly = true;
     DBEditEmissao->ReadOnly = true;
-    txtSituacaoPedido = Cria<Label>(this, "txtSituacaoPedido", Panel_Abaixo_DbEdits, 110, 22, 160, 18);
+    txtSituacaoPedido = Cria<Label>(this, "txtSituacaoPedido", Panel_Abaixo_DbEdits, 110, 22, 170, 18);
+    txtSituacaoPedido->AutoSize = false;
     const struct {
         const char* nome;
         const char* campo;
         int esquerda, topo;
     } descricoes[] = {
-        {"txtCategoria", "DESCRICAO_CATEGORIA", 8, 70},
-        {"txtTabelaPreco", "DESCRICAO_TABELA_PRECO", 110, 70},
-        {"txtCondicao", "DESCRICAO_CONDICAO_PAGAMENTO", 220, 70},
-        {"txtEspecie", "DESCRICAO_ESPECIE_COBRANCA", 330, 70},
-        {"txtCliente", "NOME_CLIENTE", 92, 110},
-        {"txtAgente", "NOME_FANTASIA_REPRESENTANTE", 414, 110},
+        {"txtCategoria", "DESCRICAO_CATEGORIA", 72, 68},
+        {"txtTabelaPreco", "DESCRICAO_TABELA_PRECO", 284, 68},
+        {"txtCondicao", "DESCRICAO_CONDICAO_PAGAMENTO", 470, 68},
+        {"txtEspecie", "DESCRICAO_ESPECIE_COBRANCA", 654, 68},
+        {"txtCliente", "NOME_CLIENTE", 120, 112},
+        {"txtAgente", "NOME_FANTASIA_REPRESENTANTE", 442, 112},
     };
     for (const auto& d : descricoes) {
-        auto* texto = Cria<DBText>(this, d.nome, Panel_Abaixo_DbEdits, d.esquerda, d.topo + 2, 180, 14);
+        auto* texto = Cria<DBText>(this, d.nome, Panel_Abaixo_DbEdits, d.esquerda, d.topo, 110, 14);
         texto->SetDataSource(&DS_Pedido);
         texto->SetDataField(d.campo);
     }
-    B_TabelaPreco = Cria<SpeedButton>(this, "B_TabelaPreco", Panel_Abaixo_DbEdits, 172, 64, 22, 21, "...");
-    B_Cliente = Cria<SpeedButton>(this, "B_Cliente", Panel_Abaixo_DbEdits, 90, 108, 0, 0);
-    B_Agente = Cria<SpeedButton>(this, "B_Agente", Panel_Abaixo_DbEdits, 412, 108, 0, 0);
+    B_TabelaPreco = Cria<SpeedButton>(this, "B_TabelaPreco", Panel_Abaixo_DbEdits, 258, 64, 22, 21, "...");
+    B_Cliente = Cria<SpeedButton>(this, "B_Cliente", Panel_Abaixo_DbEdits, 90, 108, 22, 21, "...");
+    B_Agente = Cria<SpeedButton>(this, "B_Agente", Panel_Abaixo_DbEdits, 412, 108, 22, 21, "...");
     pnlNotaDevolucao = Cria<Panel>(this, "pnlNotaDevolucao", Panel_Abaixo_DbEdits, 8, 132, 300, 30);
     pnlNotaDevolucao->Visible = false;
     Cria<Label>(this, "lblNotaDevolucao", pnlNotaDevolucao, 2, 2, 200, 14, "Chave Nota Devolução");
-    pnlDataEntrega = Cria<Panel>(this, "pnlDataEntrega", Panel_Abaixo_DbEdits, 440, 48, 100, 30);
+    pnlDataEntrega = Cria<Panel>(this, "pnlDataEntrega", Panel_Abaixo_DbEdits, 410, 16, 104, 28);
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", pnlDataEntrega, 2, 4, 96, 17, "Data Entrega");
     DBEditDataEntrega->Enabled = false;
     Panel_AgenteCliente = Cria<Panel>(this, "Panel_AgenteCliente", Panel_Abaixo_DbEdits, 0, 88, 0, 0);
@@ -1100,6 +1101,9 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     if (edicao)
         Visualiza_Descontos();
     LiberaObservacoesDistribuicao();
+    // From the manifest assembly the list holds that one order: no new order is begun there.
+    if (FEdicaoDoRomaneio)
+        B_Novo->Enabled = Novo1->Enabled = false;
 }
 
 namespace {

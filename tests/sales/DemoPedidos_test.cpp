@@ -52,6 +52,11 @@ TEST_F(DemoPedidosTest, TodaysOrdersAreListedInTheirSituationsAndTheOpenOneOpens
         aberto = true;
         EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 2);
         EXPECT_TRUE(d.B_Altera->Enabled);
+        d.DBMemoObservacao->focus();
+        d.DBMemoObservacao->set_text("Conferir lacre");
+        EXPECT_EQ(d.DBMemoObservacao->Text(), "Conferir lacre");
+        d.DBMemoObservacaoNota->focus();
+        EXPECT_EQ(F_DigitacaoPedido->Q_Observacoes.FieldByName("OBSERVACAO").AsString(), "Conferir lacre");
         d.B_Sair->click();
     });
     lista->B_Altera->Click();
