@@ -1133,7 +1133,9 @@ void TF_DigitacaoPedido::CarregaItensPedidos()
 
 void TF_DigitacaoPedido::MainTableAfterScroll()
 {
-    if (!MainTable.Active() || MainTable.IsEmpty())
+    // The walks over the listed orders (their items' key list, the print ticks) move with the
+    // controls off: only a row the user reaches updates the buttons.
+    if (!MainTable.Active() || MainTable.IsEmpty() || MainTable.ControlsDisabled())
         return;
     if (Q_ItemPedido.Active()) {
         Q_ItemPedido.SetFilter("SEQUENCIAL_PEDIDO = " +

@@ -14,7 +14,7 @@
 // Company 1 with one agent (region 1, which OPERADOR sees), a client of entity 21, a price
 // table of two products, a payment condition, a charge species with a least order of
 // 1.000,00 and a category; orders are added by the tests.
-class PedidoTest : public CoreTest {
+class DigitacaoPedidoTest : public CoreTest {
 protected:
     using Variant = platform::text::Variant;
 

@@ -28,7 +28,7 @@ TEST(DigitacaoPedidoDetalheRegras, CancelledItemsAreRedAndWhollyCutOnesGreen)
     EXPECT_EQ(U_DigitacaoPedidoDetalhe::CorSituacao("Outro"), U_DigitacaoPedidoDetalhe::kSemCor);
 }
 
-class DetalheTest : public PedidoTest {
+class DetalhePedidoTest : public DigitacaoPedidoTest {
 protected:
     // The record form over the listed order, as the list's "&Altera" opens it; Script runs while it is shown.
     void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(DetalheTest, CancelledItemsCountNothingInTheOrdersTotal)
+TEST_F(DetalhePedidoTest, CancelledItemsCountNothingInTheOrdersTotal)
 {
     Pedido(1, "A", 0);
     Item(1, 11, 10, 90);
@@ -68,7 +68,7 @@ TEST_F(DetalheTest, CancelledItemsCountNothingInTheOrdersTotal)
     EXPECT_DOUBLE_EQ(peso, 10);
 }
 
-TEST_F(DetalheTest, AClosedOrderOffersReopeningAndLocksItsItems)
+TEST_F(DetalhePedidoTest, AClosedOrderOffersReopeningAndLocksItsItems)
 {
     Pedido(1, "E", 1);
     Item(1, 11, 20, 100);
@@ -84,7 +84,7 @@ TEST_F(DetalheTest, AClosedOrderOffersReopeningAndLocksItsItems)
     });
 }
 
-TEST_F(DetalheTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAndClient)
+TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAndClient)
 {
     Lista();
     driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {

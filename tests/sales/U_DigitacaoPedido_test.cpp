@@ -48,7 +48,7 @@ TEST(DigitacaoPedidoRegras, RegistryResultsGiveTheClientsState)
         EXPECT_EQ(U_DigitacaoPedido::SituacaoSefaz(resultado), estado) << resultado;
 }
 
-TEST_F(PedidoTest, EachOrderShowsTheFirstSituationRuleThatHolds)
+TEST_F(DigitacaoPedidoTest, EachOrderShowsTheFirstSituationRuleThatHolds)
 {
     Pedido(1, "E", 1);  // closed, waiting, at its least value
     Item(1, 11, 10, 100);
@@ -88,7 +88,7 @@ TEST_F(PedidoTest, EachOrderShowsTheFirstSituationRuleThatHolds)
     EXPECT_EQ(lista->MainTable.RecordCount(), 10);
 }
 
-TEST_F(PedidoTest, TwoInvoicesListTheOrderTwiceAndAUserWithoutStaffRowSeesNothing)
+TEST_F(DigitacaoPedidoTest, TwoInvoicesListTheOrderTwiceAndAUserWithoutStaffRowSeesNothing)
 {
     Pedido(1, "A", 1);
     Item(1, 11, 10, 100);
@@ -105,7 +105,7 @@ TEST_F(PedidoTest, TwoInvoicesListTheOrderTwiceAndAUserWithoutStaffRowSeesNothin
     EXPECT_TRUE(lista->MainTable.IsEmpty());
 }
 
-TEST_F(PedidoTest, SearchTextsAreBoundAndANonNumericCodeIsRefused)
+TEST_F(DigitacaoPedidoTest, SearchTextsAreBoundAndANonNumericCodeIsRefused)
 {
     Pedido(1, "A", 0);
     Pedido(2, "A", 0);
@@ -126,7 +126,7 @@ TEST_F(PedidoTest, SearchTextsAreBoundAndANonNumericCodeIsRefused)
     EXPECT_FALSE(lista->MainTable.Active());
 }
 
-TEST_F(PedidoTest, ANewOrderIsNumberedByItsKeyOpenAndIncomplete)
+TEST_F(DigitacaoPedidoTest, ANewOrderIsNumberedByItsKeyOpenAndIncomplete)
 {
     Lista();
     lista->MainTable.Insert();
@@ -144,7 +144,7 @@ TEST_F(PedidoTest, ANewOrderIsNumberedByItsKeyOpenAndIncomplete)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.OCORRENCIA_PEDIDO").AsInteger(), 0);
 }
 
-TEST_F(PedidoTest, TheDeliveryDateMayNotPassTheCompanysLimit)
+TEST_F(DigitacaoPedidoTest, TheDeliveryDateMayNotPassTheCompanysLimit)
 {
     Pedido(1, "A", 0, EncodeDate(2025, 3, 1));
     Lista();
@@ -177,7 +177,7 @@ TEST_F(PedidoTest, TheDeliveryDateMayNotPassTheCompanysLimit)
     }
 }
 
-TEST_F(PedidoTest, WorkingDaysOfTheDeliveryLimitPassWeekendsAndHolidays)
+TEST_F(DigitacaoPedidoTest, WorkingDaysOfTheDeliveryLimitPassWeekendsAndHolidays)
 {
     Pedido(1, "A", 0, EncodeDate(2025, 3, 7));
     db.Insert("TALVO_FIN.FERIADO", {{"DATA", Variant(EncodeDate(2025, 3, 11))}});
@@ -191,11 +191,11 @@ TEST_F(PedidoTest, WorkingDaysOfTheDeliveryLimitPassWeekendsAndHolidays)
     EXPECT_EQ(lista->DiasUteisEntrega(0, EncodeDate(2025, 3, 7)).Value(), EncodeDate(2025, 3, 7).Value());
 }
 
-class SefazTest : public PedidoTest {
+class SefazPedidoTest : public DigitacaoPedidoTest {
 protected:
     void SetUp() override
     {
-        PedidoTest::SetUp();
+        DigitacaoPedidoTest::SetUp();
         U_SEFAZ::ConsultaCNPJFunc = [this](double, const std::string& cnpj, const std::string& uf) {
             consultas.push_back(cnpj + "/" + uf);
             return TConsultaCNPJ{resultado, "<retConsCad>\n<cSit>0</cSit>\n</retConsCad>"};
@@ -205,13 +205,13 @@ protected:
     void TearDown() override
     {
         U_SEFAZ::ConsultaCNPJFunc = nullptr;
-        PedidoTest::TearDown();
+        DigitacaoPedidoTest::TearDown();
     }
     int resultado = 0;
     std::vector<std::string> consultas;
 };
 
-TEST_F(SefazTest, APersonIsEnabledWithoutAsking)
+TEST_F(SefazPedidoTest, APersonIsEnabledWithoutAsking)
 {
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET TIPO_PESSOA = 'F'");
     EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "H");
@@ -219,7 +219,7 @@ TEST_F(SefazTest, APersonIsEnabledWithoutAsking)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.OCORRENCIA_CLIENTE").AsInteger(), 0);
 }
 
-TEST_F(SefazTest, ANotEnabledCompanyIsBlockedAndAFailedReadingLeavesItUnconsulted)
+TEST_F(SefazPedidoTest, ANotEnabledCompanyIsBlockedAndAFailedReadingLeavesItUnconsulted)
 {
     resultado = 1;
     EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "B");
