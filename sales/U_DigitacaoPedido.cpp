@@ -153,7 +153,7 @@ std::size_t IndiceSituacao(const std::string& Situacao)
 TF_DigitacaoPedido::TF_DigitacaoPedido(Component* AOwner, std::string AName) : TF_EntryGrid5(AOwner, std::move(AName))
 {
     Caption = "Digitação Pedido Venda";
-    Width = 1100;
+    Width = 1016;
     Height = 680;
     B_Novo->Enabled = false;
     B_Exclui->Visible = false;
@@ -215,12 +215,12 @@ void TF_DigitacaoPedido::CriaFiltros()
     ComboTipoData->Style = ComboStyle::DropDownList;
     ComboTipoData->Items = {"Emitidos", "Faturados"};
     ComboTipoData->SetItemIndex(0);
-    ComboPeriodo = Cria<ComboBox>(this, "ComboPeriodo", pnTop, 410, 24, 150, 21);
+    ComboPeriodo = Cria<ComboBox>(this, "ComboPeriodo", pnTop, 410, 24, 160, 21);
     ComboPeriodo->Style = ComboStyle::DropDownList;
     ComboPeriodo->Items = {"Hoje",     "Ontem",       "Esta Semana",          "Semana Passada",
                            "Este Mês", "Mês Passado", "Periodo Personalizado"};
     ComboPeriodo->SetItemIndex(0);
-    pnData = Cria<Panel>(this, "pnData", pnTop, 564, 20, 230, 28);
+    pnData = Cria<Panel>(this, "pnData", pnTop, 460, 88, 230, 28);
     pnData->Visible = false;
     Data = Cria<DateEdit>(this, "Data", pnData, 2, 4, 100, 21);
     lblA = Cria<Label>(this, "lblA", pnData, 106, 8, 10, 16, "a");
@@ -250,7 +250,7 @@ void TF_DigitacaoPedido::CriaFiltros()
     pnl_aguardando_liberacao_preco = Cria<Panel>(this, "pnl_aguardando_liberacao_preco", pnTop, 8, 92, 400, 22);
     cbAguardandoLiberacao = Cria<CheckBox>(this, "cbAguardandoLiberacao", pnl_aguardando_liberacao_preco, 2, 2, 380,
                                            17, "Somente Pedidos aguardando li&beração de preço");
-    pnSituacoes = Cria<GroupBox>(this, "pnSituacoes", pnTop, 800, 4, 290, 110);
+    pnSituacoes = Cria<GroupBox>(this, "pnSituacoes", pnTop, 716, 4, 290, 110);
     cbSituacoes = Cria<CheckBox>(this, "cbSituacoes", pnSituacoes, 8, 14, 140, 17, " &Todas Situações ");
     cbSituacoes->SetChecked(true);
     for (std::size_t i = 0; i < 8; ++i) {

@@ -389,12 +389,6 @@ void TF_DigitacaoPedidoDetalhe::CriaSQL()
     });
 }
 
-void TF_DigitacaoPedidoDetalhe::AbreQuery(Query& Query)
-{
-    Query.Close();
-    Query.Open();
-}
-
 void TF_DigitacaoPedidoDetalhe::FormCreate(Component* Sender)
 {
     FEdicaoDoRomaneio = false;

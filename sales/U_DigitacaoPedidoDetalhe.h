@@ -234,7 +234,6 @@ private:
     bool Lista_ProcessoSimplificado() const;
     // The minimum price shown per item (by SEQUENCIAL_ITEM_PEDIDO); never written to the item.
     std::map<double, double> vPrecoMinimoItem;
-    void AbreQuery(platform::db::Query& Query);
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedidoDetalhe> F_DigitacaoPedidoDetalhe;

@@ -830,6 +830,18 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit2Exit()
 void TF_DigitacaoPedidoDetalheProduto::DBEdit3Exit()
 {
     Valor_Total();
+    if ((F_DigitacaoPedido && F_DigitacaoPedido->origem == "BO") || DBEdit5->Visible || DBEdit1->Visible)
+        return;
+    if (Numero(MainTable->FieldByName("VALOR_UNITARIO").AsVariant()) <= 0 ||
+        Numero(MainTable->FieldByName("QUANTIDADE").AsVariant()) <= 0)
+        return;
+    // Quick entry: a priced item is saved as its price is left.
+    if (!Codigo_Produto->Enabled)
+        Codigo_Produto->Enabled = B_Produto->Enabled;
+    if (Editando())
+        B_GravaClick(DBEdit3);
+    else
+        AvancaProximoItem();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::AvancaProximoItem()

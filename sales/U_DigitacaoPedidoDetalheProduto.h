@@ -126,7 +126,6 @@ private:
     void DBEdit3Exit();
     void AvancaProximoItem();
     void SincronizaUnidades();
-    bool produtoAlterado = false;
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedidoDetalheProduto> F_DigitacaoPedidoDetalheProduto;

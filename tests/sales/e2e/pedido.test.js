@@ -45,12 +45,13 @@ async function main() {
     await item.waitFor({ timeout: waitMs });
     await until(() => item.locator('[data-name="Codigo_Produto"]').inputValue(), '9571', 'the item');
     await type(item.locator('[data-name="DBEdit2"]'), '50');
-    await type(item.locator('[data-name="DBEdit3"]'), '61,5');
-    await item.locator('[data-name="DBEdit2"]').click();
-    await until(async () => (await item.locator('[data-name="DBText3"]').innerText()).includes('3.075,00'), true,
-      'the item\'s total');
+    await item.locator('[data-name="DBEdit3"]').click();
+    await until(async () => (await item.locator('[data-name="DBText3"]').innerText()).includes('3.145,00'), true,
+      'the item\'s total at the table\'s price');
     await page.screenshot({ path: path.join(artefacts, 'pedido_item.png') });
-    await item.locator('[data-name="B_Grava"]').click();
+    // Leaving the typed price saves the item and closes its window.
+    await type(item.locator('[data-name="DBEdit3"]'), '61,5');
+    await item.locator('[data-name="DBEdit3"]').press('Tab');
     await item.waitFor({ state: 'detached', timeout: waitMs });
     await until(async () => (await itens.filter({ hasText: 'Picanha' }).innerText()).includes('3.075,00'), true,
       'the item stored');
