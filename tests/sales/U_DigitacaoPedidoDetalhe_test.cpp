@@ -105,7 +105,6 @@ TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAnd
             EXPECT_EQ(item.MainTable->FieldByName("NOME").AsString(), "Picanha");
             EXPECT_DOUBLE_EQ(item.MainTable->FieldByName("VALOR_UNITARIO").AsFloat(), 60);
             item.DBEdit2->set_text("20,5");
-            item.DBEdit3->focus();
             item.B_Grava->click();
         });
         d.B_Adiciona->click();
