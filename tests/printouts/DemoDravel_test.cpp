@@ -8,7 +8,7 @@
 #include "printouts/U_NotaSaidaDravel.h"
 #include "printouts/U_Nota_Faturada_Impressao.h"
 
-#include "tests/printouts/NotaSaidaFixture.h"
+#include "tests/printouts/DemoNotaFaturadaFixture.h"
 
 #include <filesystem>
 
@@ -17,44 +17,19 @@ using namespace platform::ui;
 namespace {
 
 // The demo's Dravel manifests in the invoiced-notes window, with the window's own note query.
-class DemoDravelTest : public CoreTest {
+class DemoDravelTest : public DemoNotaFaturadaTest {
 protected:
+    DemoDravelTest() { comandoImpressora = "cat >> " + saida.string(); }
     void SetUp() override
     {
-        CoreTest::SetUp();
-        db->SetServerClock(&relogio);
-        hostdb::LoadDemo(db.Session());
-        saida = std::filesystem::temp_directory_path() / "demo_dravel_impressora";
         std::filesystem::remove(saida);
-        spooler = platform::print::Spooler();
-        platform::print::Spooler().raw_command = {"/bin/sh", "-c", "cat >> " + saida.string()};
+        DemoNotaFaturadaTest::SetUp();
     }
     void TearDown() override
     {
-        janela.reset();
-        U_nota_faturada::RomaneioAtual = nullptr;
-        platform::print::Spooler() = spooler;
+        DemoNotaFaturadaTest::TearDown();
         std::filesystem::remove(saida);
-        CoreTest::TearDown();
     }
-    void Abre(int romaneio, int empresa)
-    {
-        db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(" + std::to_string(empresa) + "); END;");
-        U_nota_faturada::RomaneioAtual = [=] {
-            return U_nota_faturada::RomaneioConsole{static_cast<double>(romaneio), static_cast<double>(empresa), 0, "",
-                                                    static_cast<double>(empresa), false, false};
-        };
-        janela.reset(static_cast<TF_Nota_Faturada*>(U_nota_faturada::Cria(nullptr)));
-        janela->Show();
-        variavel = janela.get();
-    }
-    void Chave(std::initializer_list<int> notas)
-    {
-        db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
-        for (int nota : notas) db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", nota}});
-    }
-    platform::print::TRDprint& P() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint; }
-    std::string Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0).AsString(); }
     std::string Impresso() const
     {
         std::ifstream in(saida, std::ios::binary);
@@ -63,12 +38,7 @@ protected:
         return s.str();
     }
 
-    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2024, 6, 3, 9, 30, 0)};
-    platform::print::SpoolerSettings spooler;
-    std::filesystem::path saida;
-    platform::ui::Owned<TF_Nota_Faturada> janela;
-    TF_Nota_Faturada* variavel = nullptr;
-    ScriptedDriver driver;
+    std::filesystem::path saida = std::filesystem::temp_directory_path() / "demo_dravel_impressora";
 };
 
 }

@@ -8,7 +8,7 @@
 #include "printouts/U_NotaSaidaPedido.h"
 #include "printouts/U_NotaSaidaValquerense.h"
 
-#include "tests/printouts/NotaSaidaFixture.h"
+#include "tests/printouts/DemoNotaFaturadaFixture.h"
 
 #include <dlfcn.h>
 
@@ -21,39 +21,12 @@ enum class Confirma { Dialogo, Setup, Nenhuma };
 
 // The demo's soap company (60) and agricultural company (6) in the invoiced-notes window, with
 // the window's own note query.
-class DemoLayouts2Test : public CoreTest {
+class DemoLayouts2Test : public DemoNotaFaturadaTest {
 protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        db->SetServerClock(&relogio);
-        hostdb::LoadDemo(db.Session());
-        spooler = platform::print::Spooler();
-        platform::print::Spooler().raw_command = {"/bin/sh", "-c", "cat > /dev/null"};
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        U_nota_faturada::RomaneioAtual = nullptr;
-        platform::print::Spooler() = spooler;
-        CoreTest::TearDown();
-    }
     void Abre(int romaneio, int empresa)
     {
-        db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(" + std::to_string(empresa) + "); END;");
-        U_nota_faturada::RomaneioAtual = [=] {
-            return U_nota_faturada::RomaneioConsole{static_cast<double>(romaneio), static_cast<double>(empresa), 0, "",
-                                                    static_cast<double>(empresa), false, false};
-        };
-        janela.reset(static_cast<TF_Nota_Faturada*>(U_nota_faturada::Cria(nullptr)));
-        janela->Show();
+        DemoNotaFaturadaTest::Abre(romaneio, empresa);
         janela->controla_formulario = 0;
-        variavel = janela.get();
-    }
-    void Chave(std::initializer_list<int> notas)
-    {
-        db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
-        for (int nota : notas) db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", nota}});
     }
     TNotaFaturadaImpressao& I() { return U_Nota_Faturada_Impressao::Impressao(*janela); }
     // Runs a layout, answering its confirmation, in the preview.
@@ -67,13 +40,6 @@ protected:
         Layout(&variavel);
         driver.Verify();
     }
-    static std::string Texto(const TRDprint& P, std::size_t pagina, int linha, int coluna, int tamanho)
-    {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P.Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
-    }
-    std::string Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0).AsString(); }
     std::string Lista(const std::string& sql)
     {
         std::string out;
@@ -100,12 +66,7 @@ protected:
         db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = NULL WHERE CODIGO_GRUPO_ICMS = 66");
     }
 
-    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2024, 6, 3, 9, 30, 0)};
     platform::text::ScopedClock relogioEstacao{relogio};
-    platform::print::SpoolerSettings spooler;
-    platform::ui::Owned<TF_Nota_Faturada> janela;
-    TF_Nota_Faturada* variavel = nullptr;
-    ScriptedDriver driver;
 };
 
 }

@@ -9,7 +9,7 @@
 #include "printouts/U_NotaSaidaTolvimar.h"
 #include "printouts/U_NotaSaidaVelmonte.h"
 
-#include "tests/printouts/NotaSaidaFixture.h"
+#include "tests/printouts/DemoNotaFaturadaFixture.h"
 
 using namespace platform::ui;
 
@@ -17,32 +17,11 @@ namespace {
 
 // The demo's form manifests in the invoiced-notes window, with the note query the layouts
 // read and the tax groups' observations.
-class DemoLayoutsTest : public CoreTest {
+class DemoLayoutsTest : public DemoNotaFaturadaTest {
 protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        db->SetServerClock(&relogio);
-        hostdb::LoadDemo(db.Session());
-        spooler = platform::print::Spooler();
-        platform::print::Spooler().raw_command = {"/bin/sh", "-c", "cat > /dev/null"};
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        U_nota_faturada::RomaneioAtual = nullptr;
-        platform::print::Spooler() = spooler;
-        CoreTest::TearDown();
-    }
     void Abre(int romaneio, int empresa)
     {
-        db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(" + std::to_string(empresa) + "); END;");
-        U_nota_faturada::RomaneioAtual = [=] {
-            return U_nota_faturada::RomaneioConsole{static_cast<double>(romaneio), static_cast<double>(empresa), 0, "",
-                                                    static_cast<double>(empresa), false, false};
-        };
-        janela.reset(static_cast<TF_Nota_Faturada*>(U_nota_faturada::Cria(nullptr)));
-        janela->Show();
+        DemoNotaFaturadaTest::Abre(romaneio, empresa);
         janela->sql_impressao = NotaSaidaTest::kNotas;
         janela->controla_formulario = 0;
         auto& impressao = U_Nota_Faturada_Impressao::Impressao(*janela);
@@ -54,27 +33,7 @@ protected:
             "   AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO"
             " WHERE I.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota_saida AND IG.OBSERVACAO IS NOT NULL";
         impressao.sql_ObservacaoZidovuve = impressao.sql_Observacao_MetodoC;
-        variavel = janela.get();
     }
-    void Chave(std::initializer_list<int> notas)
-    {
-        db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");
-        for (int nota : notas) db.Insert("TALVO.CLAUSULA_IN", {{"CHAVE", 0}, {"NUMERO", nota}});
-    }
-    platform::print::TRDprint& P() { return U_Nota_Faturada_Impressao::Impressao(*janela).RDprint; }
-    std::string Texto(std::size_t pagina, int linha, int coluna, int tamanho)
-    {
-        std::string t;
-        for (int c = coluna; c < coluna + tamanho; ++c) t += P().Paginas().at(pagina).GlyphAt(linha, c);
-        return t;
-    }
-    std::string Valor(const std::string& sql) { return db->Execute(sql).rows.at(0).at(0).AsString(); }
-
-    platform::text::SettableClock relogio{platform::text::EncodeDateTime(2024, 6, 3, 9, 30, 0)};
-    platform::print::SpoolerSettings spooler;
-    platform::ui::Owned<TF_Nota_Faturada> janela;
-    TF_Nota_Faturada* variavel = nullptr;
-    ScriptedDriver driver;
 };
 
 }

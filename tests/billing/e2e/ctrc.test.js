@@ -8,7 +8,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, inHostPage, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostPage, type, consoleToday, openInvoicedNotes } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -26,24 +26,8 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node ctrc.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, ['--company', '55'], async (page) => {
-    const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: waitMs });
-    const empresas = form.locator('select[data-name="combo_empresas"]');
-    const filial = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Três Lagoas'));
-    await empresas.selectOption({ label: filial });
-    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
-    const row = form.locator('[data-name="cxGrid1"] tbody tr').filter({
-      has: page.locator('td:nth-child(2)', { hasText: /^3801$/ }) });
-    await row.locator('td').nth(2).click();
-    const distribuir = form.locator('[data-name="b_distribuir"]');
-    await distribuir.waitFor({ timeout: waitMs });
-    await distribuir.click();
-    const gera = page.locator('.window[data-name="F_Gera_Nota_Saida"]');
-    await gera.waitFor({ timeout: waitMs });
-    await gera.locator('[data-name="b_Detalhe"]').click();
-
-    const notas = page.locator('.window[data-name="F_Nota_Faturada"]');
-    await notas.waitFor({ timeout: waitMs });
+    const form = await consoleToday(page, 'Três Lagoas');
+    const notas = await openInvoicedNotes(form, 3801);
     const linha = (nota) => notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: nota }).first();
     await linha('3012').waitFor({ timeout: waitMs });
     await linha('3011').locator('td').nth(2).click();

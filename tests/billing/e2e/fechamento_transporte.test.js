@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost, openClosing } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -31,16 +31,7 @@ async function main() {
     await until(width, before + 150, 'the console keeps the width it was dragged to');
 
     await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
-    const grid = form.locator('[data-name="cxGrid1"]');
-    const row = grid.locator('tbody tr').filter({
-      has: page.locator('td:nth-child(2)', { hasText: /^7002$/ }) });
-    const tick = row.locator('input[type="checkbox"]');
-    await tick.click();
-    await until(() => tick.isChecked(), true, 'the ticked manifest');
-    await form.locator('[data-name="b_fechamento"]').click();
-
-    const dialog = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
-    await dialog.waitFor({ timeout: waitMs });
+    const dialog = await openClosing(form, 7002);
     await dialog.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Transporte' }).click();
     const value = (name) => dialog.locator(`[data-name="${name}"]`).evaluate((e) => (e.value !== undefined ? e.value : e.innerText));
     await until(async () => (await value('cbTipoCarga')).includes('Frigorificada') ||

@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost, type, consoleToday, manifestRow, openClosing } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -15,19 +15,9 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node frete.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, ['--company', '11'], async (page, talvo) => {
-    const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: waitMs });
-    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
-    const grid = form.locator('[data-name="cxGrid1"]');
-    const row = grid.locator('tbody tr').filter({
-      has: page.locator('td:nth-child(2)', { hasText: /^1101$/ }) });
-    const tick = row.locator('input[type="checkbox"]');
-    await tick.click();
-    await until(() => tick.isChecked(), true, 'the ticked manifest');
-    await form.locator('[data-name="b_fechamento"]').click();
-
-    const dialog = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
-    await dialog.waitFor({ timeout: waitMs });
+    const form = await consoleToday(page);
+    const row = manifestRow(form, 1101);
+    const dialog = await openClosing(form, 1101);
     const tab = (control, caption) => dialog.locator(`[data-name="${control}"] > .tabs button`, { hasText: caption });
     await tab('pgc_dados_gerais', 'Frete').click();
     const valor = dialog.locator('[data-name="DBEditValorFrete"]');

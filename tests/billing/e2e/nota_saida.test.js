@@ -9,7 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, type, consoleToday, openInvoicedNotes } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -17,26 +17,8 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node nota_saida.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page) => {
-    const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: waitMs });
-    const empresas = form.locator('select[data-name="combo_empresas"]');
-    const filial = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Três Lagoas'));
-    await empresas.selectOption({ label: filial });
-    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
-    const grid = form.locator('[data-name="cxGrid1"]');
-    const row = grid.locator('tbody tr').filter({
-      has: page.locator('td:nth-child(2)', { hasText: /^2401$/ }) });
-    await row.locator('td').nth(2).click();
-    const distribuir = form.locator('[data-name="b_distribuir"]');
-    await distribuir.waitFor({ timeout: 20000 });
-    await distribuir.click();
-
-    const gera = page.locator('.window[data-name="F_Gera_Nota_Saida"]');
-    await gera.waitFor({ timeout: waitMs });
-    await gera.locator('[data-name="b_Detalhe"]').click();
-
-    const notas = page.locator('.window[data-name="F_Nota_Faturada"]');
-    await notas.waitFor({ timeout: waitMs });
+    const form = await consoleToday(page, 'Três Lagoas');
+    const notas = await openInvoicedNotes(form, 2401);
     const nota = notas.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: '2401' }).first();
     await nota.waitFor({ timeout: waitMs });
     await nota.locator('td').nth(2).click();
@@ -88,6 +70,7 @@ async function main() {
     await notas.locator('[data-name="B_Sair"]').click();
     await notas.waitFor({ state: 'hidden', timeout: waitMs });
     // The manual invoice window is not left while an order of the manifest has no note.
+    const gera = page.locator('.window[data-name="F_Gera_Nota_Saida"]');
     await gera.locator('.titlebar button.close').click();
     await answer(page, 'Deseja Sair?', 'Sim');
     await answer(page, 'Quantidade de Notas inferior à Quantidade de Pedidos!', 'OK');

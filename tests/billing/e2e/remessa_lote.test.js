@@ -7,7 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostPage, closeEndsHost, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostPage, closeEndsHost, type, consoleToday, openClosing } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -15,18 +15,8 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node remessa_lote.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, ['--company', '12'], async (page, talvo) => {
-    const form = page.locator('.window[data-name="F_Faturamento"]');
-    await form.waitFor({ timeout: waitMs });
-    await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
-    const row = form.locator('[data-name="cxGrid1"] tbody tr').filter({
-      has: page.locator('td:nth-child(2)', { hasText: /^1105$/ }) });
-    const tick = row.locator('input[type="checkbox"]');
-    await tick.click();
-    await until(() => tick.isChecked(), true, 'the ticked manifest');
-    await form.locator('[data-name="b_fechamento"]').click();
-
-    const dialog = page.locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
-    await dialog.waitFor({ timeout: waitMs });
+    const form = await consoleToday(page);
+    const dialog = await openClosing(form, 1105);
     await dialog.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Remessa Formação Lote' }).click();
     await dialog.locator('[data-name="btnInserirRemessaFormacaoLote"]').click();
 

@@ -11,7 +11,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until, answer, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, startHost, run, launchBrowser, until, answer, type, consoleToday, openInvoicedNotes } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -22,24 +22,8 @@ async function sql(db, statement) {
 }
 
 async function steps(page) {
-  const form = page.locator('.window[data-name="F_Faturamento"]');
-  await form.waitFor({ timeout: waitMs });
-  const empresas = form.locator('select[data-name="combo_empresas"]');
-  const saboaria = (await empresas.locator('option').allTextContents()).find((t) => t.includes('Saboaria'));
-  await empresas.selectOption({ label: saboaria });
-  await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
-  const row = form.locator('[data-name="cxGrid1"] tbody tr').filter({
-    has: page.locator('td:nth-child(2)', { hasText: /^6603$/ }) });
-  await row.locator('td').nth(2).click();
-  const distribuir = form.locator('[data-name="b_distribuir"]');
-  await distribuir.waitFor({ timeout: waitMs });
-  await distribuir.click();
-  const gera = page.locator('.window[data-name="F_Gera_Nota_Saida"]');
-  await gera.waitFor({ timeout: waitMs });
-  await gera.locator('[data-name="b_Detalhe"]').click();
-
-  const notas = page.locator('.window[data-name="F_Nota_Faturada"]');
-  await notas.waitFor({ timeout: waitMs });
+  const form = await consoleToday(page, 'Saboaria');
+  const notas = await openInvoicedNotes(form, 6603);
   const linhas = notas.locator('[data-name="DBGrid1"] tbody tr');
   await until(() => linhas.count(), 3, 'the manifest\'s three notes');
   for (const [i, nota] of ['6631', '6632', '6633'].entries()) {

@@ -130,4 +130,50 @@ async function type(edit, text) {
   assert.strictEqual(await edit.inputValue(), text, 'the typed text stays in the edit');
 }
 
-module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, closeEndsHost, type };
+// The billing console, with the branch whose name holds `branch` chosen (when given) and today's
+// manifests listed.
+async function consoleToday(page, branch) {
+  const form = page.locator('.window[data-name="F_Faturamento"]');
+  await form.waitFor({ timeout: waitMs });
+  if (branch) {
+    const empresas = form.locator('select[data-name="combo_empresas"]');
+    const label = (await empresas.locator('option').allTextContents()).find((t) => t.includes(branch));
+    await empresas.selectOption({ label });
+  }
+  await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Hoje' });
+  return form;
+}
+
+// The console's row of a manifest.
+function manifestRow(form, manifest) {
+  return form.locator('[data-name="cxGrid1"] tbody tr').filter({
+    has: form.page().locator('td:nth-child(2)', { hasText: new RegExp(`^${manifest}$`) }) });
+}
+
+// The closing dialog of the manifest, ticked in the console.
+async function openClosing(form, manifest) {
+  const tick = manifestRow(form, manifest).locator('input[type="checkbox"]');
+  await tick.click();
+  await until(() => tick.isChecked(), true, 'the ticked manifest');
+  await form.locator('[data-name="b_fechamento"]').click();
+  const dialog = form.page().locator('.window[data-name="F_Faturamento_Detalhe_Romaneio"]');
+  await dialog.waitFor({ timeout: waitMs });
+  return dialog;
+}
+
+// The invoiced-notes window of the manifest, through the console's distribution window.
+async function openInvoicedNotes(form, manifest) {
+  await manifestRow(form, manifest).locator('td').nth(2).click();
+  const distribuir = form.locator('[data-name="b_distribuir"]');
+  await distribuir.waitFor({ timeout: waitMs });
+  await distribuir.click();
+  const gera = form.page().locator('.window[data-name="F_Gera_Nota_Saida"]');
+  await gera.waitFor({ timeout: waitMs });
+  await gera.locator('[data-name="b_Detalhe"]').click();
+  const notas = form.page().locator('.window[data-name="F_Nota_Faturada"]');
+  await notas.waitFor({ timeout: waitMs });
+  return notas;
+}
+
+module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, closeEndsHost, type,
+  consoleToday, manifestRow, openClosing, openInvoicedNotes };
