@@ -84,8 +84,24 @@ TEST_F(DetalhePedidoTest, AClosedOrderOffersReopeningAndLocksItsItems)
     });
 }
 
+TEST_F(DetalhePedidoTest, LeavingAStoredOrderBelowItsLeastValueKeepsItsItems)
+{
+    Pedido(1, "A", 0);
+    Item(1, 11, 5, 100);
+    Lista();
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.ExpectMessage(MsgDlgType::Confirmation,
+                             "O Valor do pedido está abaixo do valor mínimo ( 1.000,00 ) para a Espécie Pagamento ( 3 "
+                             ")!\rDeseja continuar digitando o pedido?",
+                             mrCancel);
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO").AsInteger(), 1);
+}
+
 TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAndClient)
 {
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_NUMERACAO_PEDIDO = 1");
     Lista();
     driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
         auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
@@ -122,6 +138,10 @@ TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAnd
                   .AsString(),
               "960000|A|20,5|60|P|71");
     EXPECT_EQ(lista->MainTable.FieldByName("SITUACAO_PED").AsString(), "Incompleto");
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_PEDIDO || '|' || STATUS_PEDIDO || '|' || USUARIO_ULT_ALT_PEDIDO "
+                    "  FROM TALVO_VEN.OCORRENCIA_PEDIDO")
+                  .AsString(),
+              "960000|0|OPERADOR");
 }
 
 TEST(DigitacaoPedidoDetalheProdutoRegras, PriceTakesReleaseThenAgreementThenPromotionThenMinimumOrTable)

@@ -128,6 +128,7 @@ TEST_F(DigitacaoPedidoTest, SearchTextsAreBoundAndANonNumericCodeIsRefused)
 
 TEST_F(DigitacaoPedidoTest, ANewOrderIsNumberedByItsKeyOpenAndIncomplete)
 {
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_NUMERACAO_PEDIDO = 1");
     Lista();
     lista->MainTable.Insert();
     auto& f = lista->MainTable;
@@ -140,7 +141,7 @@ TEST_F(DigitacaoPedidoTest, ANewOrderIsNumberedByItsKeyOpenAndIncomplete)
     EXPECT_EQ(f.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
     EXPECT_EQ(f.FieldByName("USUARIO_DIGITACAO").AsString(), "OPERADOR");
     f.Cancel();
-    // The numbering event waits for the first save.
+    // The numbering event waits for the first save: an order left unsaved leaves none.
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.OCORRENCIA_PEDIDO").AsInteger(), 0);
 }
 
