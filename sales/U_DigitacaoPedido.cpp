@@ -1,8 +1,6 @@
 #include "sales/U_DigitacaoPedido.h"
-#include "sales/U_DigitacaoPedidoSQL.h"
 
 #include "billing/U_Faturamento.h"
-#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "core/U_TALVO_Utilitarios.h"
@@ -12,6 +10,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoSQL.h"
 
 #include <cctype>
 

@@ -1,5 +1,4 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
-#include "sales/U_DigitacaoPedidoSQL.h"
 
 #include "billing/U_Faturamento.h"
 #include "core/U_TALVO.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
+#include "sales/U_DigitacaoPedidoSQL.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,7 +1,6 @@
 // The items of the order record: the item query and its events, the item buttons, the grid,
 // the price pipeline, the negotiated quantity of a mix order and the discount page.
 #include "sales/U_DigitacaoPedidoDetalhe.h"
-#include "sales/U_DigitacaoPedidoSQL.h"
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
+#include "sales/U_DigitacaoPedidoSQL.h"
 
 #include <cmath>
 

@@ -1,6 +1,5 @@
 // The order header rules: the events of the order list's MainTable and the operations they share.
 #include "sales/U_DigitacaoPedido.h"
-#include "sales/U_DigitacaoPedidoSQL.h"
 
 #include "core/U_TALVO.h"
 #include "integrations/U_SEFAZ.h"
@@ -10,6 +9,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoSQL.h"
 
 #include <sstream>
 
