@@ -1,5 +1,6 @@
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
 #include "platform/db/Errors.h"
@@ -206,7 +207,10 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
         DBEdit3->Enabled = true;
     };
     Codigo_Produto->OnExit = [this](Component*) { Codigo_ProdutoExit(); };
+    B_Produto->OnClick = [this](Component*) { B_ProdutoClick(); };
     Codigo_Produto->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            B_Produto->Click();
         if (Key == VK_RETURN && platform::text::Trim(Codigo_Produto->Text()).empty()) {
             KeyPreview = false;
             B_Sair->Click();
@@ -619,6 +623,38 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit()
         MainTable->FieldByName("VALOR_UNITARIO").SetAsFloat(PrecoTabelaItem(codigo));
     Estoque_Vendas(codigo);
     HabilitaFormaExpedicao();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::B_ProdutoClick()
+{
+    if (!B_Produto->Enabled || !MainTable)
+        return;
+    if (Codigo_Produto->CanFocus())
+        Codigo_Produto->SetFocus();
+    Query& cabecalho = *Detalhe().MainTable;
+    // The search dialog takes its statement whole: the header's codes go in as the numbers they are.
+    auto codigo = [](const Variant& valor) { return platform::text::FormatFloat("0", Numero(valor)); };
+    // The product's own code: the stand-in price items also carry one.
+    std::string sql = "SELECT substr(descricao, 0, 70) \"Descrição\", P.Codigo_Produto \"Código\" FROM TALVO_VEN.Produto P, "
+                      "TALVO_VEN.LINHA_REPRESENTANTE L, TALVO_VEN.ITEM_PRECO I WHERE P.SEQUENCIAL_LINHA = L.SEQUENCIAL_LINHA "
+                      "AND L.CODIGO_REPRESENTANTE = " +
+                      codigo(cabecalho.FieldByName("CODIGO_REPRESENTANTE").AsVariant()) +
+                      " AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND I.SEQUENCIAL_TABELA_PRECO = " +
+                      codigo(Variant(vSequencialTabelaPreco));
+    if (cabecalho.FieldByName("TIPO_PRECO").AsString() == "CO")
+        sql += " AND i.sequencial_condicao_pagamento = " +
+               codigo(cabecalho.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant());
+    if (Numero(cabecalho.FieldByName("NOTA_DEVOLUCAO").AsVariant()) > 0)
+        sql += " AND P.CODIGO_PRODUTO IN ( SELECT pr.codigo_produto from talvo_ven.produto pr, talvo_mat.material m, "
+               "talvo_mat.item_entrada i WHERE i.codigo_material = m.codigo_material AND m.codigo_material = "
+               "pr.codigo_material AND i.sequencial_nota_entrada = " +
+               codigo(cabecalho.FieldByName("NOTA_DEVOLUCAO").AsVariant()) + ")";
+    sql += " Group by Descricao, P.Codigo_Produto  ORDER BY P.DESCRICAO";
+    const Variant escolhido = F_PesquisaGlobal5->Open(sql, 2, 1, 3, pgWordSearch, "");
+    if (escolhido.IsNull())
+        return;
+    MainTable->FieldByName("CODIGO_PRODUTO").SetValue(escolhido);
+    Codigo_ProdutoExit();
 }
 
 double TF_DigitacaoPedidoDetalheProduto::PrecoTabelaItem(const std::string& CodigoProduto)

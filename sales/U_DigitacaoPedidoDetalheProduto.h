@@ -113,6 +113,7 @@ public:
     void B_GravaClick(platform::ui::Component* Sender) override;
     void B_SairClick(platform::ui::Component* Sender) override;
     void Codigo_ProdutoExit();
+    void B_ProdutoClick();
 
 private:
     void CriaControles();

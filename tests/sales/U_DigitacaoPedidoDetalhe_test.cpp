@@ -1,6 +1,8 @@
 #include "tests/sales/PedidoFixture.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/Keys.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 
 using namespace platform::ui;
@@ -113,10 +115,14 @@ TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAnd
         for (const auto& [campo, valor] : cabecalho)
             d.MainTable->FieldByName(campo).SetValue(valor);
         EXPECT_TRUE(d.DBEdit4->Enabled);
-        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [](Form& janela) {
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [this](Form& janela) {
             auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
-            item.Codigo_Produto->focus();
-            item.Codigo_Produto->set_text("71");
+            // The product picked in the search of the agent's lines in the order's table.
+            driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+                ASSERT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1);
+                F_PesquisaGlobal5->B_OK->click();
+            });
+            item.Codigo_Produto->key_down(VK_F3);
             item.DBEdit2->focus();
             EXPECT_EQ(item.MainTable->FieldByName("NOME").AsString(), "Picanha");
             EXPECT_DOUBLE_EQ(item.MainTable->FieldByName("VALOR_UNITARIO").AsFloat(), 60);
