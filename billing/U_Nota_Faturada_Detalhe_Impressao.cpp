@@ -7,6 +7,7 @@
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_Preview.h"
+#include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "core/U_TALVO_Validacoes.h"
@@ -147,14 +148,11 @@ TF_Nota_Faturada_Detalhe_Impressao::TF_Nota_Faturada_Detalhe_Impressao(Component
     CheckBox1 = new CheckBox(this, "CheckBox1", this);
     CheckBox1->Caption = "Selecionar Todos";
     CheckBox1->OnClick = [this](Component* s) { CheckBox1Click(s); };
-    b_imprime = new SpeedButton(this, "b_imprime", ToolBar1);
-    b_imprime->Caption = "&Imprimir";
+    b_imprime = CriaBotaoBarra(*this, ToolBar1, "b_imprime", "&Imprimir", "");
     b_imprime->OnClick = [this](Component* s) { b_imprimeClick(s); };
-    B_ImpressaoLaser = new SpeedButton(this, "B_ImpressaoLaser", ToolBar1);
-    B_ImpressaoLaser->Caption = "Impressão a &Laser";
+    B_ImpressaoLaser = CriaBotaoBarra(*this, ToolBar1, "B_ImpressaoLaser", "Impressão a &Laser", "", 130);
     B_ImpressaoLaser->OnClick = [this](Component* s) { B_ImpressaoLaserClick(s); };
-    b_Sair = new SpeedButton(this, "b_Sair", ToolBar1);
-    b_Sair->Caption = "&Sair";
+    b_Sair = CriaBotaoBarra(*this, ToolBar1, "b_Sair", "&Sair", "");
     b_Sair->OnClick = [this](Component*) { Close(); };
     OnShow = [this](Component* s) { FormShow(s); };
     Q_Nota.AfterOpen = [](platform::db::Dataset& Q) { Q.FieldByName("VALOR_TOTAL").DisplayFormat = ",0.00"; };
@@ -271,6 +269,7 @@ void TF_Nota_Faturada_Detalhe_Impressao::FormShow(Component*)
     const bool imprimeLaser = !laser.IsNull() && laser.AsFloat() == 1;
     b_imprime->Enabled = !imprimeLaser;
     B_ImpressaoLaser->Visible = imprimeLaser;
+    ArrumaBarraFerramentas(*ToolBar1);
     const Variant metodo = U_TALVO::LeConfiguracao("calculo_faturamento");
     Metodo_Faturamento = metodo.IsNull() ? "" : metodo.AsString();
     RamoAtividade = U_TALVO::RamoAtividadeEmpresa(EmpresaDasNotas());

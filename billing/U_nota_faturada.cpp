@@ -6,6 +6,7 @@
 #include "billing/U_Faturamento_Nota_Saida.h"
 #include "billing/U_Nota_Faturada_Volumes.h"
 #include "billing/U_Receituarios.h"
+#include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -340,9 +341,8 @@ void TF_Nota_Faturada::ConstroiControles()
         oculto->Visible = false;
     for (MenuItem* oculto : {Novo1, Altera1, Exclui1, Filtro1, Imprime1})
         oculto->Visible = false;
-    auto botao = [this](const char* nome, const char* texto, NotifyEvent evento) {
-        auto* b = new SpeedButton(this, nome, ToolBar1);
-        b->Caption = texto;
+    auto botao = [this](const char* nome, const char* texto, NotifyEvent evento, int largura = 70) {
+        auto* b = CriaBotaoBarra(*this, ToolBar1, nome, texto, "", largura);
         b->OnClick = std::move(evento);
         return b;
     };
@@ -351,15 +351,16 @@ void TF_Nota_Faturada::ConstroiControles()
     };
     B_Desfazer = botao("B_Desfazer", "&Desfazer", [this](Component* s) { B_DesfazerClick(s); });
     B_Desfazer->Hint = "Exclui as Notas Fiscais geradas e volta a situação do Pedido para Aprovado.";
-    b_imprime_nota = botao("b_imprime_nota", "&Nota Fiscal", janela(&Janelas::ImprimeNota));
+    B_Desfazer->ShowHint = true;
+    b_imprime_nota = botao("b_imprime_nota", "&Nota Fiscal", janela(&Janelas::ImprimeNota), 80);
     b_imprime_boleto = botao("b_imprime_boleto", "&Boleto", janela(&Janelas::ImprimeBoleto));
     b_imprime_duplicata = botao("b_imprime_duplicata", "&Duplicata", janela(&Janelas::ImprimeDuplicata));
-    b_Selecionar = botao("b_Selecionar", "Selecionar &Todos", [this](Component* s) { b_SelecionarClick(s); });
-    b_volumes = botao("b_volumes", "&Alterar Volumes", [this](Component* s) { b_volumesClick(s); });
-    b_Exportacao_Frete = botao("b_Exportacao_Frete", "Gerar CTRC", [this](Component* s) { b_Exportacao_FreteClick(s); });
+    b_Selecionar = botao("b_Selecionar", "Selecionar &Todos", [this](Component* s) { b_SelecionarClick(s); }, 110);
+    b_volumes = botao("b_volumes", "&Alterar Volumes", [this](Component* s) { b_volumesClick(s); }, 110);
+    b_Exportacao_Frete = botao("b_Exportacao_Frete", "Gerar CTRC", [this](Component* s) { b_Exportacao_FreteClick(s); }, 75);
     SpeedButton2 = botao("SpeedButton2", "Alterar Obs", [this](Component* s) { SpeedButton2Click(s); });
-    SpeedButton1 = botao("SpeedButton1", "Liberar Notas", [this](Component* s) { SpeedButton1Click(s); });
-    b_ordem_entrega = botao("b_ordem_entrega", "&Ordem Entrega", janela(&Janelas::OrdemEntrega));
+    SpeedButton1 = botao("SpeedButton1", "Liberar Notas", [this](Component* s) { SpeedButton1Click(s); }, 90);
+    b_ordem_entrega = botao("b_ordem_entrega", "&Ordem Entrega", janela(&Janelas::OrdemEntrega), 100);
 
     DBGrid1 = new DBGrid(this, "DBGrid1", this);
     DBGrid1->MultiSelect = true;
@@ -511,6 +512,7 @@ void TF_Nota_Faturada::FormShow(Component* Sender)
     b_Cancelar->Enabled = !Q_Nota_Fiscal.IsEmpty() && Situacao(Q_Nota_Fiscal) == "I" && Permite_Cancelar;
     const bool agri = RamoNota() == "AGRI";
     b_ordem_entrega->Visible = agri;
+    ArrumaBarraFerramentas(*ToolBar1);
     b_receituario->Visible = agri && Situacao(Q_Nota_Fiscal) == "I" &&
                              Q_Nota_Fiscal.FieldByName("OPERACAO_PEDIDO").AsString() != "R";
     b_receituario->Top = b_Adiciona->Visible ? 120 : 31;
@@ -527,6 +529,7 @@ void TF_Nota_Faturada::MostraFrete()
     Q_Romaneio.Close();
     b_Exportacao_Frete->Visible = visivel;
     b_Exportacao_Frete->Width = visivel ? 75 : 1;
+    ArrumaBarraFerramentas(*ToolBar1);
     if (visivel)
         LegendaFrete();
 }

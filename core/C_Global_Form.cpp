@@ -32,6 +32,17 @@ BarraFerramentas CriaBarraFerramentas(Form& Form)
     return barra;
 }
 
+void ArrumaBarraFerramentas(Control& Barra)
+{
+    int left = 0;
+    for (Control* c : Barra.Controls()) {
+        if (!c->Visible)
+            continue;
+        c->Left = left;
+        left += c->Width;
+    }
+}
+
 SpeedButton* CriaBotaoBarra(Form& Form, Control* Parent, const std::string& Name, const std::string& Caption,
                             const std::string& Hint, int Width)
 {

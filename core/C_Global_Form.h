@@ -21,6 +21,10 @@ platform::ui::SpeedButton* CriaBotaoBarra(platform::ui::Form& Form, platform::ui
                                           const std::string& Name, const std::string& Caption,
                                           const std::string& Hint, int Width = 70);
 
+// Lays the bar's visible controls out from the left in their order, each after the one before,
+// as a tool bar flows its buttons when one is shown or hidden.
+void ArrumaBarraFerramentas(platform::ui::Control& Barra);
+
 class TF_Global_Form : public platform::ui::Form {
 public:
     explicit TF_Global_Form(platform::ui::Component* AOwner, std::string AName = {});

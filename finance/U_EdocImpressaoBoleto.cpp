@@ -28,6 +28,8 @@ namespace U_EdocImpressaoBoleto {
 constinit platform::component::Hook<EstadoConsoleEDoc()> ConsoleEDoc;
 constinit platform::component::Hook<void(const std::string& Texto, TColor Cor)> ExibirLogEDoc;
 constinit platform::component::Hook<bool(const Variant& Banco, const Variant& Conta)> AcabouFaixaNN;
+constinit platform::component::Hook<bool(TF_eDocImpressaoBoleto& Form)> VerificaHomologacao;
+constinit platform::component::Hook<void(TF_eDocImpressaoBoleto& Form)> MostraDivergenciasHomologacao;
 
 std::string BuildBoletoPdfName(double SequencialTitulo, DateTime Momento)
 {
@@ -540,6 +542,19 @@ std::string TF_eDocImpressaoBoleto::GeraBoletoTitulo(const std::string& Origem, 
         return "";
     }
     const std::vector<std::string> linhas = PreencheBoleto(OpcaoValor);
+    if (TelaTituloReceber && VerificaHomologacao && VerificaHomologacao(*this)) {
+        // a changed homologated configuration generates no slip
+        VDivergenciaHomologacao = true;
+        Resultado = false;
+        ImprimirAoFinal = false;
+        if (ImpressaoBoletoPelaTelaTituloReceber)
+            return "";
+        MessageDlg("Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi alterada!",
+                   MsgDlgType::Error, mbOK);
+        if (MostraDivergenciasHomologacao)
+            MostraDivergenciasHomologacao(*this);
+        return "";
+    }
     const std::string linhaDigitavel = gbBoleto.CodigoBarra().LinhaDigitavel();
     const std::string localPagamento = platform::text::Copy(gbBoleto.LocalPagamento, 1, 70);
     std::vector<std::string> mensagem;

@@ -16,6 +16,8 @@
 
 enum TOperacaoBoleto { opEnviar, opReenviar, opVisualizar };
 
+class TF_eDocImpressaoBoleto;
+
 namespace U_EdocImpressaoBoleto {
 
 using platform::text::DateTime;
@@ -30,6 +32,10 @@ struct EstadoConsoleEDoc {
 };
 extern platform::component::Hook<EstadoConsoleEDoc()> ConsoleEDoc;
 extern platform::component::Hook<void(const std::string& Texto, platform::ui::TColor Cor)> ExibirLogEDoc;
+// The slip configuration's homologation check of the current title; true when it found divergences.
+extern platform::component::Hook<bool(TF_eDocImpressaoBoleto& Form)> VerificaHomologacao;
+// Previews the divergences the check recorded.
+extern platform::component::Hook<void(TF_eDocImpressaoBoleto& Form)> MostraDivergenciasHomologacao;
 // The billing console's nosso-number range warning (its result is not used here).
 extern platform::component::Hook<bool(const Variant& Banco, const Variant& Conta)> AcabouFaixaNN;
 
@@ -122,6 +128,8 @@ public:
     int NotaDevolucao = 0;
     int Imprimir = 1;
     bool VDivergenciaHomologacao = false;
+    // Created by a receivable screen: its slips are checked against their homologated configuration.
+    bool TelaTituloReceber = false;
 
     std::string Metodo_Faturamento;
     std::string Calculo_Mora;

@@ -1,7 +1,12 @@
 #include "finance/U_Titulo_Receber_Novo.h"
 
+#include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
+#include "finance/U_Rel_DivergenciaHomologacao.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <cstring>
@@ -45,10 +50,22 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     : TF_EntryGrid2(AOwner, std::move(AName))
 {
     Caption = "Títulos a Receber";
+    Width = 760;
+    Height = 440;
     Q_Empresa.SQL().AddStrings({"SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA"});
     Q_Titulo_Receber.SQL().AddStrings(
-        {"SELECT T.*, C.RAZAO_SOCIAL FROM TALVO_FIN.TITULO_RECEBER T",
+        {"SELECT T.*, C.RAZAO_SOCIAL, C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, EP.DESCRICAO DESCRICAO_EMPENHO,",
+         "       EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, B.NOME NOME_BANCO, CC.NUMERO_CONTA, CC.NOME NOME_CONTA_CORRENTE,",
+         "       COR.CODIGO_BANCO BANCO_CORRESPONDENTE, COR.NUMERO_CONTA NUMERO_CONTA_CORRES,",
+         "       TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO,",
+         "       TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) VALOR_ATUALIZADO",
+         "  FROM TALVO_FIN.TITULO_RECEBER T",
          "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
+         "  LEFT JOIN TALVO_GER.EMPENHO EP ON EP.CODIGO_EMPENHO = T.CODIGO_EMPENHO",
+         "  LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA",
+         "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE COR ON COR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE",
          " WHERE T.CODIGO_EMPRESA = :EMPRESA",
          "   AND (:CHAVE IS NULL OR T.SEQUENCIAL_TITULO_RECEBER = :CHAVE)",
          "   AND ((:ABERTO = 'S' AND T.DATA_LIQUIDACAO IS NULL AND NVL(T.DATA_VENCIMENTO, TRUNC(SYSDATE)) >= TRUNC(SYSDATE))",
@@ -79,10 +96,20 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     DBGrid1 = new DBGrid(this, "DBGrid1", this);
     DBGrid1->SetDataSource(&DS_Titulo_Receber);
     DBGrid1->ReadOnly = true;
+    DBGrid1->Align = AlignMode::Client;
     DBGrid1->Columns = {{"NUMERO_TITULO", "Número Título"}, {"RAZAO_SOCIAL", "Cliente"},
                         {"DATA_EMISSAO", "Emissão"},        {"DATA_VENCIMENTO", "Vencimento"},
                         {"VALOR", "Valor"},                 {"ORIGEM", "Origem"}};
     Grid = DBGrid1;
+
+    b_boleto = CriaBotaoBarra(*this, ToolBar1, "b_boleto", "&Boleto", "Imprime o boleto do título");
+    b_boleto->OnClick = [this](Component* s) { b_boletoClick(s); };
+    b_divergencia = CriaBotaoBarra(*this, ToolBar1, "b_divergencia", "Di&vergências",
+                                   "Divergências da homologação de boletos", 90);
+    b_divergencia->OnClick = [this](Component* s) { b_divergenciaClick(s); };
+    b_complementar = CriaBotaoBarra(*this, ToolBar1, "b_complementar", "Boleto Co&mplementar",
+                                    "Título complementar ou substituto com boleto", 130);
+    b_complementar->OnClick = [this](Component* s) { b_complementarClick(s); };
 }
 
 TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() { DestroyComponents(); }
@@ -91,6 +118,46 @@ void TF_Titulo_Receber_Novo::FormCreate(Component* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
     F_Titulo_Receber_Novo_Detalhe = Create<TF_Titulo_Receber_Novo_Detalhe>(this, *this);
+}
+
+void TF_Titulo_Receber_Novo::InsereInconsistencia(const std::string& Mensagem, double SequencialTitulo)
+{
+    Query q(nullptr, "Q_InsereInconsistencia", "Data_Base");
+    q.SQL().AddStrings({"INSERT INTO TALVO_FIN.TITULO_RECEB_INCONSISTENCIA",
+                        "  (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, MENSAGEM, USUARIO, DATA)",
+                        "VALUES (TALVO_FIN.SQ_TITULO_RECEB_INCONSISTENCIA.NEXTVAL, :TITULO, :MENSAGEM, USER, SYSDATE)"});
+    q.ParamByName("TITULO").SetAsFloat(SequencialTitulo);
+    q.ParamByName("MENSAGEM").SetAsString(Mensagem);
+    q.ExecSQL();
+}
+
+// The current title's slip through the print dialog.
+void TF_Titulo_Receber_Novo::b_boletoClick(Component*)
+{
+    if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty())
+        return;
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
+    dialogo->setSequencialTitulo(Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+    dialogo->ShowModal();
+}
+
+// A title with receipts gets a supplementary title, one without a substitute.
+void TF_Titulo_Receber_Novo::b_complementarClick(Component*)
+{
+    if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty())
+        return;
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> complementar(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(this));
+    complementar->v_origem_processo = Q_Titulo_Receber.FieldByName("VALOR_RECEBIDO").AsFloat() > 0 ? "C" : "S";
+    complementar->ShowModal();
+    Q_Titulo_Receber.Close();
+    Q_Titulo_Receber.Open();
+}
+
+void TF_Titulo_Receber_Novo::b_divergenciaClick(Component*)
+{
+    const Owned<TF_Rel_DivergenciaHomologacao> relatorio(Create<TF_Rel_DivergenciaHomologacao>(this));
+    relatorio->Pr_ImprimeDivergenciaHomologacao();
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(Dataset& Q)
@@ -176,6 +243,27 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     RG_Origem->Width = 430;
     RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
     FirstTabField = DBE_Numero_Titulo;
+
+    qryTituloReceberBoleto.SQL().AddStrings(
+        {"SELECT ID_TITULO_RECEBER_BOLETO, NOME_ARQUIVO, USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA",
+         "  FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
+         " ORDER BY ID_TITULO_RECEBER_BOLETO"});
+    qryTituloReceberBoleto.BeforeOpen = [this](Dataset&) {
+        qryTituloReceberBoleto.ParamByName("SEQUENCIAL_TITULO_RECEBER")
+            .SetValue(Lista.Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
+    };
+    Q_ParametrosVenda.SQL().AddStrings(
+        {"SELECT DESCONTO_ABATIMENTO_BOLETO FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    MainTable = &Lista.Q_Titulo_Receber;
+}
+
+// The title's accounting account: its cost object is asked for only when the account needs a cost centre.
+void TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double ContaContabil)
+{
+    const Variant centro = U_TALVO::PrimeiroValor(
+        {"SELECT MAX(POSSUI_CENTRO_CUSTO) FROM TALVO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND CODIGO_EMPRESA = :EMPRESA"},
+        {{"CONTA", Variant(ContaContabil)}, {"EMPRESA", Lista.Q_Titulo_Receber.FieldByName("CODIGO_EMPRESA").AsVariant()}});
+    possuiCentroCusto = !centro.IsNull() && centro.AsFloat() == 1;
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() { DestroyComponents(); }
@@ -201,4 +289,25 @@ void TF_Titulo_Receber_Novo_Detalhe::RG_OrigemClick(Component*)
     if (q.State() == DatasetState::Browse)
         q.Edit();
     q.FieldByName("ORIGEM").SetAsString(origem);
+}
+
+// The road of the host's own window while the receivables have no menu of their own: the open
+// titles of the current company.
+extern "C" __attribute__((visibility("default"))) void TitulosReceber()
+{
+    F_Titulo_Receber_Novo = Create<TF_Titulo_Receber_Novo>(&App());
+    auto& q = F_Titulo_Receber_Novo->Q_Titulo_Receber;
+    q.ParamByName("EMPRESA").SetValue(U_TALVO::EmpresaAtual());
+    q.ParamByName("CHAVE").Clear();
+    for (const char* situacao : {"ABERTO", "VENCIDO"})
+        q.ParamByName(situacao).SetAsString("S");
+    q.ParamByName("LIQUIDADO").SetAsString("N");
+    q.Open();
+    try {
+        F_Titulo_Receber_Novo->ShowModal();
+    } catch (...) {
+        F_Titulo_Receber_Novo->Release();
+        throw;
+    }
+    F_Titulo_Receber_Novo->Release();
 }

@@ -49,6 +49,23 @@ public:
     // False for titles that come from billing.
     bool avulsa = true;
 
+    // The slip dialog's choices, kept for the next titles of a batch.
+    std::string ImprimeVisualiza;
+    platform::text::DateTime ImpressaoBoletoDataBase{};
+    std::string ImpressaoBoletoJustificativa;
+    int ImpressaoBoletoValorDocumento = 0;
+
+    platform::ui::SpeedButton* b_boleto;
+    platform::ui::SpeedButton* b_divergencia;
+    platform::ui::SpeedButton* b_complementar;
+
+    // One message row for the title in its inconsistency list.
+    void InsereInconsistencia(const std::string& Mensagem, double SequencialTitulo);
+    void b_boletoClick(platform::ui::Component* Sender);
+    // The divergences of the slip configurations' last checks.
+    void b_divergenciaClick(platform::ui::Component* Sender);
+    void b_complementarClick(platform::ui::Component* Sender);
+
     void FormCreate(platform::ui::Component* Sender) override;
     void Q_Titulo_ReceberAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ReceberBeforePost(platform::db::Dataset& DataSet);
@@ -69,6 +86,19 @@ public:
     platform::ui::DBEdit* DBE_Representante;
     platform::ui::DBEdit* DBE_Especie_Cobranca;
     platform::ui::RadioGroup* RG_Origem;
+
+    // The slip dialog was shown in the current batch.
+    bool vMostrouTelaImpressaoBoleto = false;
+    // The generation form's homologation flag of the last slip.
+    bool vErroHomologacao = false;
+    int plano_contas_unificado = 0;
+    int nUtilizaEmpresaLocal = 0;
+    // The stored slips of the current title.
+    platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
+    platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
+    // The cost-object entry of the title is needed (its account asks for a cost centre).
+    bool possuiCentroCusto = false;
+    void verifica_conta_contabil(double ContaContabil);
 
     void FormShow(platform::ui::Component* Sender) override;
     void RG_OrigemClick(platform::ui::Component* Sender);

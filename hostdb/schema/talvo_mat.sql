@@ -46,7 +46,9 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA (
   DESCONTO                      NUMBER(7,4),
   PRORROGACAO_VENCIMENTO        NUMBER(5),
   VALOR_ICMS_FRETE              NUMBER(15,2),
-  SEQUENCIAL_LANCAMENTO         NUMBER(10)
+  SEQUENCIAL_LANCAMENTO         NUMBER(10),
+  PLACA_VEICULO                 VARCHAR2(10),
+  UF                            VARCHAR2(2)
 );
 
 -- The discounts of an outgoing note by kind ('PR' promotional, 'CO' granted, 'ES', 'SF', 'IC',
@@ -55,7 +57,8 @@ CREATE TABLE TALVO_MAT.NOTA_SAIDA_DESCONTO (
   SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL,
   TIPO_DESCONTO         VARCHAR2(2) NOT NULL,
   PERCENTUAL            NUMBER(7,4),
-  VALOR                 NUMBER(15,2)
+  VALOR                 NUMBER(15,2),
+  TIPO                  VARCHAR2(2)
 );
 
 -- The manifest list counts an order's notes, their states, exit dates and returns from these two alone.
@@ -143,13 +146,24 @@ CREATE TABLE TALVO_MAT.NATUREZA_OPERACAO (
 CREATE TABLE TALVO_MAT.INTEGRACAO_API (
   ID_INTEGRACAO_API NUMBER(10) PRIMARY KEY,
   NOME              VARCHAR2(100),
-  URL               VARCHAR2(200)
+  URL               VARCHAR2(200),
+  USUARIO           VARCHAR2(100),
+  SENHA             VARCHAR2(200),
+  TOKEN             VARCHAR2(4000),
+  VALIDADE_TOKEN    DATE,
+  DOMINIO           VARCHAR2(100)
 );
 
 CREATE TABLE TALVO_MAT.INTEGRACAO_RECURSO (
-  ID_INTEGRACAO_API NUMBER(10) NOT NULL,
-  NOME_RECURSO      VARCHAR2(100) NOT NULL,
-  PRIMARY KEY (ID_INTEGRACAO_API, NOME_RECURSO)
+  ID_INTEGRACAO_RECURSO NUMBER(10) PRIMARY KEY,
+  ID_INTEGRACAO_API     NUMBER(10) NOT NULL,
+  NOME_RECURSO          VARCHAR2(100) NOT NULL,
+  STORED_PROCEDURE      VARCHAR2(200),
+  PONTEIRO_INTEGRACAO   VARCHAR2(19),
+  ULTIMA_MENSAGEM       VARCHAR2(100),
+  FREQUENCIA            NUMBER(10),
+  ID_JOB                NUMBER(10),
+  RESOLVE_AUTOMATICO    NUMBER(1)
 );
 
 -- Billing console: return notes of outgoing notes and the products of the orders.
@@ -195,28 +209,6 @@ CREATE TABLE TALVO_MAT.TRIBUTACAO_SAIDA (
   ALIQUOTA              NUMBER(5,2),
   VALOR                 NUMBER(15,2),
   PRIMARY KEY (SEQUENCIAL_NOTA_SAIDA, TRIBUTO)
-);
-
--- Reclassifications of products posted to the integration webhooks, by id and kind.
-
-CREATE TABLE TALVO_MAT.RECLASSIFICACAO (
-  ID_RECLASSIFICACAO  NUMBER(10) NOT NULL,
-  TIPO                VARCHAR2(3) NOT NULL,
-  CODIGO_EMPRESA      NUMBER(5),
-  SEQUENCIAL_ROMANEIO NUMBER(10),
-  DATA                DATE,
-  PRIMARY KEY (ID_RECLASSIFICACAO, TIPO)
-);
-
-CREATE TABLE TALVO_MAT.ITEM_RECLASSIFICACAO (
-  ID_RECLASSIFICACAO     NUMBER(10) NOT NULL,
-  TIPO                   VARCHAR2(3) NOT NULL,
-  SEQUENCIAL_ITEM        NUMBER(5) NOT NULL,
-  CODIGO_PRODUTO_ORIGEM  NUMBER(10),
-  CODIGO_PRODUTO_DESTINO NUMBER(10),
-  QUANTIDADE             NUMBER(15,3),
-  LOTE                   VARCHAR2(30),
-  PRIMARY KEY (ID_RECLASSIFICACAO, TIPO, SEQUENCIAL_ITEM)
 );
 
 -- The NF-e text files written for outgoing notes.
@@ -291,7 +283,8 @@ CREATE TABLE TALVO_MAT.MATERIAL (
   CODIGO_CLASSIFICACAO_FISCAL NUMBER(10),
   TIPO_MATERIAL               VARCHAR2(1),
   CODIGO_BARRA                VARCHAR2(20),
-  PADRAO_CODIGO_BARRA         VARCHAR2(2)
+  PADRAO_CODIGO_BARRA         VARCHAR2(2),
+  ID_TIPO_ITEM_EFD            NUMBER(10)
 );
 
 CREATE TABLE TALVO_MAT.CATEGORIA_ENTRADA (
@@ -377,8 +370,52 @@ CREATE TABLE TALVO_MAT.ITEM_NOTA_SERVICO (
   IRRF                         NUMBER(7,4),
   INSS                         NUMBER(7,4),
   ALIQUOTA_ISSQN_NFE           NUMBER(7,4),
-  CODIGO_NATUREZA_OPERACAO     NUMBER(7,3)
+  CODIGO_NATUREZA_OPERACAO     NUMBER(7,3),
+  SEQUENCIAL_NOTA_SAIDA        NUMBER(10),
+  CODIGO_PRODUTO               NUMBER(10),
+  PESO                         NUMBER(15,3),
+  IPI                          NUMBER(7,4),
+  IPI_VALOR                    NUMBER(15,2),
+  ICMS                         NUMBER(7,4),
+  CODIGO_SITUACAO_TRIBUTARIA   VARCHAR2(3),
+  CODIGO_UNIDADE_MEDIDA        VARCHAR2(6),
+  TIPO                         VARCHAR2(1),
+  ISS                          NUMBER(7,4),
+  REDUCAO_BASE_ICMS            NUMBER(7,4)
 );
+
+-- The calls made to the integration registry's resources, one entry per logged call.
+CREATE TABLE TALVO_MAT.INTEGRACAO_LOG (
+  ID_INTEGRACAO_LOG     NUMBER(10) PRIMARY KEY,
+  ID_INTEGRACAO_RECURSO NUMBER(10),
+  TIMESTAMP_LOG         DATE,
+  IDENTIFICADOR         VARCHAR2(200),
+  CHAVE                 VARCHAR2(100),
+  SITUACAO              VARCHAR2(100),
+  JSON_ENVIO            CLOB,
+  JSON_RETORNO          CLOB,
+  MENSAGEM_RETORNO      CLOB,
+  RESOLVE_INTEGRACAO    NUMBER(1),
+  ID_RESOLVE_INTEGRACAO NUMBER(10),
+  CAMPO1                VARCHAR2(200),
+  DATA_CRIACAO_LOG      DATE
+);
+
+CREATE SEQUENCE TALVO_MAT.SQ_INTEGRACAO_LOG START WITH 1 INCREMENT BY 1 NOCACHE;
+
+-- Stock movement types; CLASSIFICACAO 'R' marks a reclassification.
+CREATE TABLE TALVO_MAT.TIPO_MOVIMENTACAO (
+  CODIGO_TIPO_MOVIMENTACAO NUMBER(10) PRIMARY KEY,
+  DESCRICAO                VARCHAR2(100),
+  CLASSIFICACAO            VARCHAR2(1)
+);
+-- A return invoice whose credit was already taken as a voucher.
+ALTER TABLE TALVO_MAT.NOTA_ENTRADA ADD VOUCHER_UTILIZADO NUMBER(1) DEFAULT 0;
+
+-- A supplier's electronic document imported as an entry note (the console's received documents).
+ALTER TABLE TALVO_MAT.NOTA_ENTRADA ADD IMPORTADA NUMBER(1) DEFAULT 0;
+ALTER TABLE TALVO_MAT.NOTA_ENTRADA ADD ESPECIE VARCHAR2(5);
+ALTER TABLE TALVO_MAT.NOTA_ENTRADA ADD CHAVE_ACESSO_NFE VARCHAR2(44);
 
 -- Order entry: a material's block history (its latest TIPO 'B' blocks it) and the order a
 -- reserved invoice number belongs to.

@@ -480,3 +480,33 @@ TEST_F(GeracaoBoletoTest, EachTitleOfTheInvoicesPrintsADuplicataPageWithTwoCopie
     boletos->Q_Duplicata.Open();
     EXPECT_TRUE(boletos->Q_Duplicata.IsEmpty());
 }
+
+// A receivable screen's slip whose homologated configuration changed: no PDF, the flag for the
+// screen, and outside a batch the refusal and the divergence report.
+TEST_F(GeracaoBoletoTest, AChangedHomologatedConfigurationGeneratesNoSlipForAReceivableScreen)
+{
+    int verificados = 0;
+    int relatorios = 0;
+    auto& verifica = U_EdocImpressaoBoleto::VerificaHomologacao.Installed();
+    auto& mostra = U_EdocImpressaoBoleto::MostraDivergenciasHomologacao.Installed();
+    const auto antes = std::pair{verifica, mostra};
+    verifica = [&](TF_eDocImpressaoBoleto&) { return ++verificados > 0; };
+    mostra = [&](TF_eDocImpressaoBoleto&) { ++relatorios; };
+    boletos->TelaTituloReceber = true;
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi alterada!");
+    EXPECT_FALSE(Gera("M", "I", true));
+    driver.Verify();
+    EXPECT_EQ(verificados, 1) << "the title of key 10";
+    EXPECT_EQ(relatorios, 1);
+    EXPECT_TRUE(boletos->VDivergenciaHomologacao);
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 0);
+    boletos->ImpressaoBoletoPelaTelaTituloReceber = true;
+    EXPECT_FALSE(Gera("M", "I", true));
+    EXPECT_EQ(relatorios, 1) << "a batch hands the flag over without dialogs";
+    boletos->TelaTituloReceber = false;
+    EXPECT_TRUE(Gera("M", "I", true, false, true));
+    EXPECT_EQ(Conta("TALVO_FIN.TITULO_RECEBER_BOLETO"), 1) << "other callers are not checked";
+    verifica = antes.first;
+    mostra = antes.second;
+}

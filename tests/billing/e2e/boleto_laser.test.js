@@ -1,0 +1,87 @@
+// "Impressão a &Laser" of the invoiced-notes window in the browser: branch 94 prints its slips on
+// a laser printer; the demo's manifest 94902 is opened from the console and its notes' "&Boleto"
+// dialog prints the slip of the open title: the title draws its nosso número and the slip reaches
+// the printer's spooler (a recording one of the test's own) as a PDF.
+// Usage: node boleto_laser.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, startHost, run, launchBrowser, until, consoleToday, openInvoicedNotes } =
+  require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function sql(db, statement) {
+  const result = await run(host, ['sql', '--db', db, '--csv', '-e', statement]);
+  assert.strictEqual(result.code, 0, result.output);
+  return result.output.trim().split('\n').slice(1).join(',');
+}
+
+let impresso;
+
+async function steps(page) {
+  const form = await consoleToday(page, 'Filial Registro');
+  for (const name of ['cbFaturados', 'cbAutorizados']) {
+    const box = form.locator(`[data-name="${name}"] input`);
+    if (!await box.isChecked()) await box.click();
+    await until(() => box.isChecked(), true, name);
+  }
+  const notas = await openInvoicedNotes(form, 94902);
+  const linhas = notas.locator('[data-name="DBGrid1"] tbody tr');
+  await until(() => linhas.count(), 1, 'the manifest\'s note');
+  await notas.locator('[data-name="b_imprime_boleto"]').click();
+  const dialogo = page.locator('.window[data-name="F_Nota_Faturada_Detalhe_Impressao"]');
+  await dialogo.waitFor({ timeout: waitMs });
+  await until(() => dialogo.locator('[data-name="B_ImpressaoLaser"]').isVisible(), true, 'the laser print offered');
+  assert.strictEqual(await dialogo.locator('[data-name="b_imprime"]').isDisabled(), true, 'the dot-matrix print off');
+  await dialogo.locator('[data-name="B_ImpressaoLaser"]').click();
+  await until(() => fs.existsSync(impresso) && fs.readFileSync(impresso).subarray(0, 4).toString(), '%PDF',
+    'the slip at the spooler');
+  await page.screenshot({ path: path.join(artefacts, 'boleto_laser.png') });
+  assert.strictEqual(await page.locator('.box').count(), 0, await page.locator('.box').allInnerTexts());
+  await dialogo.locator('[data-name="b_Sair"]').click();
+  await dialogo.waitFor({ state: 'detached', timeout: waitMs });
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node boleto_laser.test.js TALVO_HOST ARTEFACT_DIR');
+  fs.mkdirSync(artefacts, { recursive: true });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-laser-'));
+  const db = path.join(work, 'host.db');
+  // The machine's spooler: a program of the test's that keeps what it is given.
+  impresso = path.join(work, 'impresso.pdf');
+  const bin = path.join(work, 'bin');
+  fs.mkdirSync(bin);
+  fs.writeFileSync(path.join(bin, 'lp'), `#!/bin/sh\ncat > '${impresso}'\n`, { mode: 0o755 });
+  process.env.PATH = `${bin}:${process.env.PATH}`;
+  let context;
+  let talvo;
+  try {
+    talvo = startHost(host, ['--db', db, '--company', '94']);
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    await steps(page).catch(async (e) => {
+      await page.screenshot({ path: path.join(artefacts, 'boleto_laser_falha.png') });
+      throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
+    });
+  } finally {
+    if (context) await context.close();
+    if (talvo && talvo.child.exitCode === null) {
+      talvo.child.kill('SIGTERM');
+      await talvo.exited;
+    }
+  }
+  try {
+    assert.match(await sql(db, 'SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 94902'),
+      /^\d+$/, 'the title drew its nosso número');
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('laser slips of the invoiced notes in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });

@@ -1,0 +1,119 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "finance/U_Titulo_Receber_Novo.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+using namespace U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar;
+
+TEST(ComplementarRegras, ALikeTextMatchesItselfOnly)
+{
+    EXPECT_EQ(LiteralLike("12%_3\\"), "12\\%\\_3\\\\");
+    EXPECT_EQ(LiteralLike("1234-2"), "1234-2");
+}
+
+namespace {
+
+class ComplementarTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db.Insert("TALVO.CONFIG_TALVO", {{"IMPRIME_DUPLICATA", "PADRAO"}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SEPARADOR_SUFIXO_PARCELA", "-"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}});
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
+        db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"CODIGO_BANCO", 237},
+                                               {"NUMERO_CONTA", "48510"}, {"NOME", "Conta Cobrança"}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 7}, {"DESCRICAO", "Boleto"}, {"TIPO", "CO"}});
+        for (const auto& [chave, numero] : {std::pair{1234, "1234-1"}, std::pair{1240, "1234-2"}})
+            db.Insert("TALVO_FIN.TITULO_RECEBER",
+                      {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1}, {"NUMERO_TITULO", numero},
+                       {"VALOR", 1000}, {"VALOR_RECEBIDO", 0}, {"CODIGO_CLIENTE", 77}, {"SEQUENCIAL_ESPECIE_TITULO", 5},
+                       {"ID_ESPECIE_COBRANCA", 7}, {"CODIGO_BANCO", 237}, {"SEQUENCIAL_CONTA_CORRENTE", 851},
+                       {"DATA_EMISSAO", platform::text::Today()}, {"DATA_VENCIMENTO", platform::text::Today() - 3},
+                       {"DATA_VENCIMENTO_ORIGINAL", platform::text::Today() - 3}});
+        lista.reset(Create<TF_Titulo_Receber_Novo>(nullptr));
+        auto& q = lista->Q_Titulo_Receber;
+        q.ParamByName("EMPRESA").SetAsFloat(1);
+        q.ParamByName("CHAVE").SetAsFloat(1234);
+        for (const char* situacao : {"ABERTO", "VENCIDO", "LIQUIDADO"})
+            q.ParamByName(situacao).SetAsString("S");
+        q.Open();
+        F_Titulo_Receber_Novo = lista.get();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        CoreTest::TearDown();
+    }
+    std::string Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}).AsString(); }
+
+    Owned<TF_Titulo_Receber_Novo> lista;
+};
+
+}
+
+TEST_F(ComplementarTest, TheNewTitleTakesTheNextFreeParcelAndIsRecordedAndUndone)
+{
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> f(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr));
+    f->v_origem_processo = "S";
+    f->Show();
+    EXPECT_EQ(f->Caption, "Título a Receber Detalhe - Boleto Substituto");
+    EXPECT_EQ(f->edtTitulo->Text(), "1234-3") << "1234-2 is the client's already";
+    EXPECT_EQ(f->txtCliente->Caption, "77 - Açougue Bom Corte");
+    EXPECT_EQ(f->edtDataVencimento->Date(), platform::text::DateOf(U_TALVO::DataHoraServidor())) << "overdue: today";
+    EXPECT_FALSE(f->b_imprime->Enabled);
+    EXPECT_EQ(f->B_Gravar->Left, 0);
+
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, "Conversão realizada com sucesso! Gerado a Chave 100000");
+    f->B_Gravar->Click();
+    driver.Verify();
+    EXPECT_EQ(f->B_Gravar->Caption, "&Desfazer");
+    EXPECT_TRUE(f->b_imprime->Enabled);
+    EXPECT_EQ(Valor("SELECT NUMERO_TITULO || '|' || ORIGEM || '|' || VALOR FROM TALVO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 100000"),
+              "1234-3|O|1000");
+    EXPECT_FALSE(U_TALVO::PrimeiroValor({"SELECT DATA_BAIXA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1234"})
+                     .IsNull()) << "the substitute settles its source";
+
+    db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO", {{"ID_TITULO_RECEBER_BOLETO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 100000}});
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente desfazer a Conversão do Título?", mrYes);
+    driver.ExpectMessage(MsgDlgType::Error, "Operação não permitida o boleto já foi impresso!");
+    f->B_Gravar->Click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 100000"), "1");
+
+    db->Execute("DELETE FROM TALVO_FIN.TITULO_RECEBER_BOLETO");
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente desfazer a Conversão do Título?", mrYes);
+    driver.ExpectMessage(MsgDlgType::Information, "Conversão desfeita com sucesso!");
+    f->B_Gravar->Click();
+    driver.Verify();
+    EXPECT_EQ(f->B_Gravar->Caption, "&Gravar");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 100000"), "0");
+    EXPECT_TRUE(U_TALVO::PrimeiroValor({"SELECT DATA_BAIXA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1234"})
+                    .IsNull());
+}
+
+TEST_F(ComplementarTest, AnAccountNumberOfTwoAccountsIsChosenInTheSearch)
+{
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 852}, {"CODIGO_BANCO", 237},
+                                           {"NUMERO_CONTA", "48510"}, {"NOME", "Conta Filial"}});
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> f(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr));
+    f->Show();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "Existem várias contas correntes com o número informado..\n Informe a conta "
+                                              "corrente desejada na pesquisa a seguir!");
+    driver.OnModal("F_PesquisaGlobal", [](Form& p) { p.ModalResult = mrCancel; });
+    f->edtContaCorrente->SetValue(48510);
+    f->edtContaCorrenteExit(f->edtContaCorrente);
+    driver.Verify();
+    EXPECT_EQ(f->edtContaCorrente->Value(), 0) << "a cancelled search clears the account";
+    EXPECT_EQ(f->v_sequencial_conta_corrente, 0);
+}

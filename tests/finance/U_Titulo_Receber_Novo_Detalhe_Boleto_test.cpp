@@ -1,0 +1,155 @@
+#include "tests/core/CoreFixture.h"
+#include "tests/finance/FakePlugBoleto.h"
+
+#include "core/U_TALVO.h"
+#include "finance/U_PlugBoleto.h"
+#include "finance/U_Titulo_Receber_Novo.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "platform/db/Errors.h"
+#include "platform/os/Shell.h"
+#include "platform/os/testing/RecordingShell.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform::ui;
+using namespace U_Titulo_Receber_Novo_Detalhe_Boleto;
+using platform::text::EncodeDate;
+
+TEST(DialogoBoletoRegras, TheJustificationNeedsTenCharactersAndTheBaseDateItsDay)
+{
+    EXPECT_EQ(ConfereDataJustificativa(true, "justificativa longa"), kDataBase);
+    EXPECT_EQ(ConfereDataJustificativa(false, "123456789"), kJustificativa);
+    EXPECT_EQ(ConfereDataJustificativa(false, "çãoçãoção"), kJustificativa) << "characters, not bytes";
+    EXPECT_EQ(ConfereDataJustificativa(false, "1234567890"), std::nullopt);
+    const auto hoje = EncodeDate(2026, 12, 17);
+    struct Case {
+        platform::text::DateTime base, vencimento;
+        const char* erro;
+    };
+    const Case cases[] = {
+        {hoje, EncodeDate(2026, 12, 1), nullptr},
+        {hoje - 1, EncodeDate(2026, 12, 1), "A Data Base não pode ser menor que a data corrente!"},
+        {EncodeDate(2026, 12, 19), EncodeDate(2026, 12, 20), "A Data Base não pode ser menor que a data de vencimento!"},
+        {EncodeDate(2026, 12, 20), EncodeDate(2026, 12, 20), nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto erro = ConfereDataBaseAtualizada(c.base, c.vencimento, hoje);
+        EXPECT_EQ(erro.value_or(""), c.erro ? c.erro : "") << c.base.Value();
+    }
+}
+
+namespace {
+
+class DialogoBoletoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        const auto arquivo = std::filesystem::temp_directory_path() / "dialogo_boleto_test_settings.ini";
+        std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[plugboleto]\n"
+                               << "url_api=" << servico.UrlApi() << "\nurl_impressao=" << servico.UrlImpressao()
+                               << "\ncnpj_software_house=11222333000181\ntoken_software_house=" << kToken
+                               << "\ncnpj_cedente=44555666000177\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
+        U_PlugBoleto::Pausa = [](std::chrono::milliseconds) {};
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"CEP", "01000-000"}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"EMAIL_FINANCEIRO", "financeiro@frigorifico.example"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"},
+                                        {"CGC", "44.555.666/0001-77"}, {"ENDERECO", "Rua A"}, {"NUMERO", "10"},
+                                        {"CEP", "01504-000"}, {"CIDADE", "São Paulo"}, {"UF", "SP"}});
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 1}, {"NOME", "Banco do Brasil"}, {"LOCAL_PAGAMENTO", "Pagável em qualquer banco"}});
+        db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"CODIGO_BANCO", 1},
+                                               {"NUMERO_CONTA", "00048510"}, {"DIGITO", "3"}, {"TIPO_REMESSA", "PA"}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 7}, {"TIPO", "CO"}, {"MULTA", 2}});
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", 8501}, {"CODIGO_EMPRESA", 1}, {"NUMERO_TITULO", "8501-1"},
+                   {"VALOR", 1234.5}, {"VALOR_RECEBIDO", 0}, {"NUMERO_TITULO_BANCO", "77008501"},
+                   {"SEQUENCIAL_CONTA_CORRENTE", 851}, {"CODIGO_BANCO", 1}, {"CODIGO_CLIENTE", 77},
+                   {"ID_ESPECIE_COBRANCA", 7}, {"DATA_EMISSAO", platform::text::Today()},
+                   {"DATA_VENCIMENTO", platform::text::Today() + 20}, {"DATA_VENCIMENTO_ORIGINAL", platform::text::Today() + 20}});
+    }
+    void TearDown() override
+    {
+        U_PlugBoleto::Pausa = [](std::chrono::milliseconds) {};
+        CoreTest::TearDown();
+    }
+    std::string Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}).AsString(); }
+
+    static constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+    finance::testing::FakePlugBoleto servico{"11222333000181", kToken, "44555666000177"};
+};
+
+}
+
+TEST_F(DialogoBoletoTest, APreviewOfAServiceAccountsTitleRegistersStoresAndOpensItsSlip)
+{
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usa(shell);
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto", [](Form& f) {
+        auto& d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto&>(f);
+        EXPECT_FALSE(d.B_Envia->Visible) << "the company mails no slips";
+        EXPECT_EQ(d.B_Sair->Left, d.B_Imprime->Left + d.B_Imprime->Width + d.ToolButton1->Width);
+        d.mmJustificativa->set_text("Segunda via");
+        d.B_Visualiza->click();
+        EXPECT_FALSE(d.rdgValorDocumento->Enabled);
+        d.Close();
+    });
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(nullptr));
+    dialogo->setSequencialTitulo(8501);
+    dialogo->ShowModal();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 10"), "8501");
+    EXPECT_EQ(Valor("SELECT T.ID_INTEGRACAO_PLUGBOLETO || '|' || B.ORIGEM || '|' || B.JUSTIFICATIVA "
+                    "FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_FIN.TITULO_RECEBER_BOLETO B "
+                    "ON B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER"),
+              "PB100001|M|Segunda via");
+    ASSERT_EQ(shell.calls().size(), 1u);
+    EXPECT_EQ(shell.calls()[0].kind, platform::os::testing::RecordingShell::Call::Kind::Open);
+    const auto pedidos = servico.Requisicoes();
+    const auto inclusao = std::find_if(pedidos.begin(), pedidos.end(), [](auto& r) { return r.path == "/api/v1/boletos/lote"; });
+    ASSERT_NE(inclusao, pedidos.end());
+    const auto corpo = platform::net::ParseJson(inclusao->body)[0];
+    EXPECT_EQ(corpo["SacadoCPFCNPJ"], "44555666000177");
+    EXPECT_EQ(corpo["SacadoEnderecoPais"], "Brasil");
+    EXPECT_EQ(corpo["SacadoEmail"], "financeiro@frigorifico.example");
+    EXPECT_EQ(corpo["TituloValor"], "1.234,50");
+    EXPECT_EQ(corpo["CedenteContaNumero"], "00048510");
+    EXPECT_EQ(corpo["TituloLocalPagamento"], "Pagável em qualquer banco");
+}
+
+TEST_F(DialogoBoletoTest, AShortJustificationStopsTheActionOutsideABatchAndEndsItInOne)
+{
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kJustificativa);
+    driver.ExpectMessage(MsgDlgType::Warning, kJustificativa);
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(nullptr));
+    dialogo->setSequencialTitulo(8501);
+    dialogo->Show();
+    dialogo->mmJustificativa->set_text("123456789");
+    EXPECT_THROW(dialogo->B_Imprime->Click(), platform::db::EAbort);
+    dialogo->ImpressaoBoletoPelaTelaTituloReceber = true;
+    dialogo->B_Imprime->Click();
+    driver.Verify();
+    EXPECT_EQ(servico.Requisicoes().size(), 0u);
+    EXPECT_EQ(Valor("SELECT NVL(ID_INTEGRACAO_PLUGBOLETO, '-') FROM TALVO_FIN.TITULO_RECEBER"), "-");
+}
+
+TEST_F(DialogoBoletoTest, ANossoNumeroThatCannotBeDrawnStopsTheTitleWithItsCause)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL");
+    db->Execute("UPDATE TALVO_FIN.BANCO SET NUMERO_BOLETO = 100");
+    db->Execute("UPDATE TALVO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 50");
+    ScriptedDriver driver;
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(nullptr));
+    dialogo->setSequencialTitulo(8501);
+    dialogo->Show();
+    dialogo->mmJustificativa->set_text("Segunda via do boleto");
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Não foi possível gerar o nosso número do título: A faixa de nosso número da conta acabou.");
+    EXPECT_THROW(dialogo->B_Visualiza->Click(), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(servico.Requisicoes().size(), 0u) << "nothing registered without a nosso número";
+}

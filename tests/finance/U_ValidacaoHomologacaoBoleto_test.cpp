@@ -1,0 +1,147 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Arquivos.h"
+#include "finance/U_EdocImpressaoBoleto.h"
+#include "finance/U_ValidacaoHomologacaoBoleto.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform::ui;
+using namespace U_ValidacaoHomologacaoBoleto;
+
+namespace {
+
+class HomologacaoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        const auto arquivo = std::filesystem::temp_directory_path() / "homologacao_test_settings.ini";
+        std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[cipher]\n"
+                               << "key_text=chave-de-teste-da-homologacao-0123456789\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
+        form.reset(Create<TF_eDocImpressaoBoleto>(nullptr));
+        auto& L = form->Q_Impressao_Boleto_Laser;
+        L.SQL().SetText("SELECT 8501 SEQUENCIAL_TITULO_RECEBER, 851 SEQ_CONTA_CORRENTE_DEFAULT, "
+                        "CAST(NULL AS NUMBER) SEQ_CONTA_CORRESPONDENTE, 7 ID_ESPECIE_COBRANCA, '09' CARTEIRA, "
+                        "'Frigorífico' NOME_CEDENTE FROM DUAL");
+        L.Open();
+        form->V_ObservacaoBoleto = "Não receber após o vencimento.";
+        form->V_DadosAgenciaBoleto = "1172|0|||0404850|7";
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CoreTest::TearDown();
+    }
+    void Homologacao(const char* Homologado, const std::string& Chave = {})
+    {
+        using platform::text::Variant;
+        db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO",
+                  {{"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_CONTA_CORRENTE", 851},
+                   {"HOMOLOGADO", Homologado ? Variant(Homologado) : Variant::Null()},
+                   {"CHAVE_BOLETO", Chave.empty() ? Variant::Null() : Variant(U_TALVO::CriptografaTexto("E", Chave, ""))}});
+    }
+    std::string Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}).AsString(); }
+    std::string Atual()
+    {
+        const auto itens = LoadBoletoConfigFields(*form);
+        std::string texto = itens.at(0);
+        for (std::size_t i = 1; i < itens.size(); ++i)
+            texto += "|" + itens[i];
+        return texto;
+    }
+
+    Owned<TF_eDocImpressaoBoleto> form;
+};
+
+}
+
+TEST(HomologacaoCampos, ItemsCompareExactlyAndACountChangeIsOneDivergence)
+{
+    std::vector<std::string> atuais(58, "x");
+    std::vector<std::string> armazenados = atuais;
+    armazenados[44] = "1";
+    armazenados[50] = "2";
+    armazenados[11] = "X";
+    const auto d = CompareBoletoConfigFields(armazenados, atuais);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].campo, "Nome Cedente");
+    EXPECT_EQ(d[1].campo, "Conta Correspondente");
+    EXPECT_EQ(d[2].campo, "Conta Correspondente");
+    EXPECT_EQ(d[1].antigo, "1");
+    EXPECT_EQ(d[1].novo, "x");
+    const auto contagem = CompareBoletoConfigFields(std::vector<std::string>(57), atuais);
+    ASSERT_EQ(contagem.size(), 1u);
+    EXPECT_EQ(contagem[0].campo, kQuantidade);
+    EXPECT_EQ(contagem[0].antigo, "56");
+    EXPECT_EQ(contagem[0].novo, "57");
+    EXPECT_EQ(CamposHomologacao().size(), 58u);
+}
+
+TEST_F(HomologacaoTest, AnAccountWithoutHomologationRowIsNotChecked)
+{
+    ScriptedDriver driver;
+    EXPECT_FALSE(CheckBoletoHomologacao(*form));
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_HOMOLOGACAO"), "0");
+}
+
+TEST_F(HomologacaoTest, InHomologationEverySlipRecordsTheSnapshotAndWarns)
+{
+    Homologacao(nullptr);
+    ASSERT_EQ(LoadBoletoConfigFields(*form).size(), 58u);
+    for (int vez = 0; vez < 2; ++vez) {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! Conta Corrente em Homologação!");
+        EXPECT_FALSE(CheckBoletoHomologacao(*form));
+        driver.Verify();
+    }
+    EXPECT_EQ(Valor("SELECT HOMOLOGADO || '/' || VERSAO_CHAVE_BOLETO || '/' || USUARIO_CHAVE_BOLETO "
+                    "FROM TALVO_FIN.HOMOLOGACAO_BOLETO"),
+              "0/1/OPERADOR");
+    EXPECT_EQ(U_TALVO::CriptografaTexto("D", Valor("SELECT CHAVE_BOLETO FROM TALVO_FIN.HOMOLOGACAO_BOLETO"), ""), Atual());
+    EXPECT_EQ(Valor("SELECT COUNT(*) || TIPO || SEQUENCIAL_TITULO_RECEBER FROM TALVO_FIN.HISTORICO_HOMOLOGACAO "
+                    "GROUP BY TIPO, SEQUENCIAL_TITULO_RECEBER"),
+              "2B8501");
+}
+
+TEST_F(HomologacaoTest, AHomologatedConfigurationReportsWhatChangedForItsAccountOnly)
+{
+    db.Insert("TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
+              {{"SEQUENCIAL_CONTA_CORRENTE", 999}, {"ID_ESPECIE_COBRANCA", 7}, {"CAMPO_ALTERADO", "Multa"}});
+    const std::string antes = Atual();
+    Homologacao("1", antes);
+    form->V_ObservacaoBoleto = "Não receber após 30 dias.";
+    {
+        ScriptedDriver driver;
+        EXPECT_TRUE(CheckBoletoHomologacao(*form));
+        driver.Verify();
+    }
+    EXPECT_EQ(Valor("SELECT CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO || '|' || SEQUENCIAL_TITULO_RECEBER "
+                    "FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO WHERE SEQUENCIAL_CONTA_CORRENTE = 851"),
+              "Observação|Não receber após o vencimento.|Não receber após 30 dias.|8501");
+    EXPECT_TRUE(HasHomologacaoDivergences(851, 7));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO WHERE SEQUENCIAL_CONTA_CORRENTE = 999"),
+              "1") << "another account's divergences stay";
+    form->V_ObservacaoBoleto = "Não receber após o vencimento.";
+    EXPECT_FALSE(CheckBoletoHomologacao(*form));
+    EXPECT_FALSE(HasHomologacaoDivergences(851, 7)) << "the account's next check starts afresh";
+}
+
+TEST_F(HomologacaoTest, AStoredSnapshotOfAnotherSizeIsOneDivergenceAndAnError)
+{
+    std::string curta = Atual();
+    curta.erase(curta.rfind('|'));
+    Homologacao("1", curta);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "Houve Alteração na quantidade de registro que compõem a chave de homologação!");
+    EXPECT_TRUE(CheckBoletoHomologacao(*form));
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO "
+                    "FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"),
+              std::string(kQuantidade) + "|56|57");
+}
