@@ -21,6 +21,7 @@ using platform::text::DateTime;
 using platform::text::Variant;
 
 ComponentRef<TF_DigitacaoPedido> F_DigitacaoPedido;
+ComponentRef<TF_SEFAZ> F_SEFAZ;
 bool VisualizaPedidoSomente = false;
 double IndicePedidoAtual = 0;
 
@@ -796,6 +797,7 @@ void TF_DigitacaoPedido::FormCreate(Component* Sender)
     ComboEmpresa->SetKeyValue(U_TALVO::EmpresaAtual());
     Q_Empresa.Locate("CODIGO_EMPRESA", U_TALVO::EmpresaAtual());
     MainTableOriginal = MainTable.SQL().Text();
+    F_SEFAZ = new TF_SEFAZ(this);
     BuscaPermissaoUsuario();
     B_Cancela->Enabled = Q_VerificaPermissao.FieldByName("CANCELAR_PEDIDO").AsInteger() == 1;
     AbreParametros();
@@ -845,6 +847,9 @@ void TF_DigitacaoPedido::FormShow(Component* Sender)
 void TF_DigitacaoPedido::FormDestroy(Component* Sender)
 {
     TF_EntryGrid5::FormDestroy(Sender);
+    if (F_SEFAZ)
+        F_SEFAZ->Free();
+    F_SEFAZ = nullptr;
 }
 
 void TF_DigitacaoPedido::BuscaPermissaoUsuario()

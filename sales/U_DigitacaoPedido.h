@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_EntryGrid5.h"
+#include "integrations/U_SEFAZ.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
@@ -163,6 +164,8 @@ private:
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedido> F_DigitacaoPedido;
+// The taxpayer-registry form the list creates with itself and the header rules consult.
+extern platform::ui::ComponentRef<TF_SEFAZ> F_SEFAZ;
 // Whether the record form opens view-only; the order's currency index.
 extern bool VisualizaPedidoSomente;
 extern double IndicePedidoAtual;

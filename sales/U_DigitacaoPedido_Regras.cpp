@@ -202,17 +202,18 @@ std::string TF_DigitacaoPedido::ConsultaSituacaoClienteSEFAZ(double CodigoClient
     // The consultation's own failures leave the client unconsulted ("N"); rows written before
     // stay in the save's transaction.
     try {
-        const TConsultaCNPJ consulta = U_SEFAZ::ConsultaCNPJ(CodigoEmpresa, cgc, cliente.FieldByName("UF").AsString());
+        if (!F_SEFAZ)
+            throw std::logic_error("The taxpayer-registry form is created with the order list");
+        const int resultado = F_SEFAZ->ConsultaCNPJ(CodigoEmpresa, cgc, cliente.FieldByName("UF").AsString());
         std::vector<std::string> linhas;
-        std::istringstream resposta(consulta.XML);
+        std::istringstream resposta(F_SEFAZ->XMLCadastro.XML);
         for (std::string linha; std::getline(resposta, linha);)
             linhas.push_back(linha);
-        const std::string situacao = U_DigitacaoPedido::SituacaoSefaz(consulta.Resultado);
-        if (consulta.Resultado == 0 || consulta.Resultado == 1 || consulta.Resultado == 2 || consulta.Resultado == -1)
+        if (resultado == 0 || resultado == 1 || resultado == 2 || resultado == -1)
             RegistraOcorrenciaConsultaSEFAZ(cgc, linhas, CodigoCliente);
-        if (consulta.Resultado == 1)
+        if (resultado == 1)
             RegistraBloqueioClienteSEFAZ(CodigoCliente);
-        return situacao;
+        return U_DigitacaoPedido::SituacaoSefaz(resultado);
     } catch (const std::exception&) {
         return "N";
     }

@@ -1,10 +1,14 @@
 #include "tests/sales/PedidoFixture.h"
 
-#include "integrations/U_SEFAZ.h"
+#include "tests/edoc/FakeManagerEDoc.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
+using edoc::testing::FakeManagerEDoc;
+using edoc::testing::InfCad;
+using edoc::testing::RespostaConsCad;
+using edoc::testing::RetornoConsCad;
 using platform::text::DateTime;
 using platform::text::EncodeDate;
 
@@ -192,44 +196,51 @@ TEST_F(DigitacaoPedidoTest, WorkingDaysOfTheDeliveryLimitPassWeekendsAndHolidays
     EXPECT_EQ(lista->DiasUteisEntrega(0, EncodeDate(2025, 3, 7)).Value(), EncodeDate(2025, 3, 7).Value());
 }
 
+// Company 1 asks the registry through its fiscal-document manager, a fake of our own.
 class SefazPedidoTest : public DigitacaoPedidoTest {
 protected:
     void SetUp() override
     {
         DigitacaoPedidoTest::SetUp();
-        U_SEFAZ::ConsultaCNPJFunc = [this](double, const std::string& cnpj, const std::string& uf) {
-            consultas.push_back(cnpj + "/" + uf);
-            return TConsultaCNPJ{resultado, "<retConsCad>\n<cSit>0</cSit>\n</retConsCad>"};
-        };
+        db.Insert("TALVO_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"EDOC_HOST", "127.0.0.1"},
+                                           {"EDOC_PORTA", manager.Porta()}, {"EDOC_GRUPO", "grupo"},
+                                           {"EDOC_USUARIO", "edoc"}, {"EDOC_SENHA", "Senha#Manager42"}});
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '11.222.333/0001-81'");
         Lista();
     }
-    void TearDown() override
+    // The registry's answer for the client: one registration of that situation.
+    void Responde(const std::string& cSit)
     {
-        U_SEFAZ::ConsultaCNPJFunc = nullptr;
-        DigitacaoPedidoTest::TearDown();
+        manager.CadastroSefaz("22.333.444/0001-05", "MS",
+                              RespostaConsCad{200, RetornoConsCad("111", "Consulta cadastro com uma ocorrência", "MS",
+                                                                  {InfCad("22333444000105", "283746519", "MS", cSit,
+                                                                          "ACOUGUE", "ACOUGUE")})});
     }
-    int resultado = 0;
-    std::vector<std::string> consultas;
+    FakeManagerEDoc manager{{"grupo", "edoc", "Senha#Manager42"}};
 };
 
 TEST_F(SefazPedidoTest, APersonIsEnabledWithoutAsking)
 {
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET TIPO_PESSOA = 'F'");
     EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "H");
-    EXPECT_TRUE(consultas.empty());
+    EXPECT_TRUE(manager.Requisicoes().empty());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.OCORRENCIA_CLIENTE").AsInteger(), 0);
 }
 
 TEST_F(SefazPedidoTest, ANotEnabledCompanyIsBlockedAndAFailedReadingLeavesItUnconsulted)
 {
-    resultado = 1;
+    Responde("0");
     EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "B");
-    EXPECT_EQ(consultas, std::vector<std::string>{"22.333.444/0001-05/MS"});
-    EXPECT_EQ(Valor("SELECT TIPO_CONSULTA || '|' || HISTORICO || '|' || ARQUIVO FROM TALVO_FIN.OCORRENCIA_CLIENTE").AsString(),
-              "Z|Consulta Automática Sefaz|<retConsCad>\n<cSit>0</cSit>\n</retConsCad>\n");
+    EXPECT_EQ(manager.Requisicoes().size(), 1u);
+    EXPECT_EQ(Valor("SELECT TIPO_CONSULTA || '|' || HISTORICO FROM TALVO_FIN.OCORRENCIA_CLIENTE").AsString(),
+              "Z|Consulta Automática Sefaz");
+    EXPECT_NE(Valor("SELECT ARQUIVO FROM TALVO_FIN.OCORRENCIA_CLIENTE").AsString().find("<cSit>0</cSit>"), std::string::npos);
     EXPECT_EQ(Valor("SELECT TIPO || '|' || MOTIVO || '|' || TIPO_MOTIVO FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE").AsString(),
               "B|NEGATIVADO - INATIVO NA SEFAZ|7");
-    resultado = -1;
+    // A refused query (-1) leaves the client unconsulted, not enabled.
+    db->Execute("DELETE TALVO.CACHE_CADASTRO");
+    manager.CadastroSefaz("22.333.444/0001-05", "MS",
+                          RespostaConsCad{200, RetornoConsCad("259", "Rejeição: CNPJ da consulta não cadastrado", "MS", {})});
     EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "N");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE").AsInteger(), 1);
 }
