@@ -1,7 +1,9 @@
 #include "sales/U_DigitacaoPedido.h"
 
 #include "billing/U_Faturamento.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Controles.h"
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Errors.h"
@@ -238,15 +240,27 @@ void TF_DigitacaoPedido::CriaFiltros()
     Word_Search = Cria<Edit>(this, "Word_Search", pnTop, 256, 66, 200, 21);
     const std::pair<Panel**, Label**> paineis[] = {
         {&pnPesqCliente, &lbCliente}, {&pnPesqEquipeVendas, &lbEquipeVendas}, {&pnPesqRegiaoVenda, &lbRegiaoVenda}};
-    const char* const nomes[][3] = {{"pnPesqCliente", "Pesquisar Cliente", "lbCliente"},
-                                    {"pnPesqEquipeVendas", "Pesquisar Equipe de Vendas", "lbEquipeVendas"},
-                                    {"pnPesqRegiaoVenda", "Pesquisar Região de Vendas", "lbRegiaoVenda"}};
+    Button** const botoes[] = {&btnPesqCliente, &btnPesqEquipeVendas, &btnPesqRegiaoVenda};
+    const char* const nomes[][4] = {
+        {"pnPesqCliente", "Pesquisar Cliente", "lbCliente", "btnPesqCliente"},
+        {"pnPesqEquipeVendas", "Pesquisar Equipe de Vendas", "lbEquipeVendas", "btnPesqEquipeVendas"},
+        {"pnPesqRegiaoVenda", "Pesquisar Região de Vendas", "lbRegiaoVenda", "btnPesqRegiaoVenda"}};
     for (std::size_t i = 0; i < 3; ++i) {
         *paineis[i].first = Cria<Panel>(this, nomes[i][0], pnTop, 460, 62, 330, 28);
         (*paineis[i].first)->Visible = false;
         (*paineis[i].first)->Hint = nomes[i][1];
-        *paineis[i].second = Cria<Label>(this, nomes[i][2], *paineis[i].first, 4, 6, 320, 16);
+        *botoes[i] = Cria<Button>(this, nomes[i][3], *paineis[i].first, 2, 2, 24, 24, "...");
+        (*botoes[i])->Hint = nomes[i][1];
+        *paineis[i].second = Cria<Label>(this, nomes[i][2], *paineis[i].first, 30, 6, 296, 16);
     }
+    btnPesqCliente->OnClick = [this](Component*) { PesquisaCodigo(SqlPesquisaCliente()); };
+    btnPesqEquipeVendas->OnClick = [this](Component*) {
+        PesquisaCodigo("SELECT DISTINCT EQP.CODIGO_EQUIPE_VENDA \"Código\", EQP.DESCRICAO \"Descrição\" "
+                       "FROM TALVO_VEN.EQUIPE_VENDA EQP JOIN TALVO_VEN.EQUIPE_VENDA_USUARIO EQP_U "
+                       "ON EQP_U.ID_EQUIPE_VENDA = EQP.ID_EQUIPE_VENDA WHERE EQP_U.USERNAME = USER "
+                       "ORDER BY EQP.DESCRICAO");
+    };
+    btnPesqRegiaoVenda->OnClick = [this](Component*) { PesquisaCodigo(SqlPesquisaRegiaoVenda()); };
     pnl_aguardando_liberacao_preco = Cria<Panel>(this, "pnl_aguardando_liberacao_preco", pnTop, 8, 92, 400, 22);
     cbAguardandoLiberacao = Cria<CheckBox>(this, "cbAguardandoLiberacao", pnl_aguardando_liberacao_preco, 2, 2, 380,
                                            17, "Somente Pedidos aguardando li&beração de preço");
@@ -416,6 +430,15 @@ void TF_DigitacaoPedido::CriaGrade()
     btnSelecionarTodos->OnClick = [this](Component*) { AplicaSelecao(1); };
     btnDesmarcarTodos->OnClick = [this](Component*) { AplicaSelecao(0); };
     btnInverterSelecao->OnClick = [this](Component*) { InverteSelecao(); };
+    btnExportarExcel = Cria<Button>(this, "btnExportarExcel", pnlBottom, 380, 4, 120, 25, "Exportar para Excel");
+    btnExpandirItens = Cria<Button>(this, "btnExpandirItens", pnlBottom, 504, 4, 120, 25, "Expandir Ítens");
+    btnRetrairItens = Cria<Button>(this, "btnRetrairItens", pnlBottom, 628, 4, 120, 25, "Retrair Ítens");
+    btnExportarExcel->OnClick = [this](Component*) {
+        if (MainTable.Active() && !MainTable.IsEmpty())
+            U_TALVO::ExportaGridExcel(*view_Pedido);
+    };
+    btnExpandirItens->OnClick = [this](Component*) { ExpandeItens(true); };
+    btnRetrairItens->OnClick = [this](Component*) { ExpandeItens(false); };
     Panel1 = Cria<Panel>(this, "Panel1", this, 0, 629, 1100, 34);
     Panel1->Align = AlignMode::Bottom;
     B_Carregamento = Cria<Button>(this, "B_Carregamento", Panel1, 8, 4, 120, 25, "&Gerar Romaneio");
@@ -996,6 +1019,43 @@ void TF_DigitacaoPedido::Word_SearchExit()
     }
 }
 
+void TF_DigitacaoPedido::PesquisaCodigo(const std::string& SQL)
+{
+    const Variant escolhido = F_PesquisaGlobal5->Open(SQL, 1, 2, 1, pgWordSearch, "");
+    if (escolhido.IsNull())
+        return;
+    Word_Search->SetText(escolhido.AsString());
+    Word_SearchExit();
+}
+
+std::string TF_DigitacaoPedido::SqlPesquisaCliente()
+{
+    const bool razao = Q_Empresa.FieldByName("tipo_nome_cliente").AsString() == "R";
+    return std::string("SELECT DISTINCT C.CODIGO_CLIENTE \"Código\", ") +
+           (razao ? "C.RAZAO_SOCIAL \"Razão Social\"" : "C.NOME_FANTAZIA \"Nome Fantasia\"") +
+           " FROM TALVO_FIN.CLIENTE C";
+}
+
+std::string TF_DigitacaoPedido::SqlPesquisaRegiaoVenda()
+{
+    BuscaPermissaoUsuario();
+    const bool todas = Q_VerificaPermissao.FieldByName("VISUALIZAR_PEDIDOS").AsInteger() != 0;
+    return std::string("SELECT 0 \"Código\", '< Todas >' \"Nome\" FROM DUAL UNION ") +
+           (todas ? "SELECT DISTINCT RV.SEQUENCIAL_REGIAO_VENDA \"Código\", RV.NOME \"Nome\" "
+                    "FROM TALVO_FIN.REGIAO_VENDA RV"
+                  : "SELECT DISTINCT RV.SEQUENCIAL_REGIAO_VENDA \"Código\", RV.NOME \"Nome\" "
+                    "FROM TALVO_FIN.REGIAO_VENDA RV JOIN TALVO_FIN.REGIAO_USUARIO RU "
+                    "ON RU.SEQUENCIAL_REGIAO_VENDA = RV.SEQUENCIAL_REGIAO_VENDA WHERE RU.USUARIO = USER");
+}
+
+void TF_DigitacaoPedido::ExpandeItens(bool Expande)
+{
+    vItensExpandidos = Expande;
+    grd_ItemPedido->Visible = Expande;
+    if (Expande && Q_ItemPedido.Active())
+        Q_ItemPedido.SetFiltered(false);
+}
+
 void TF_DigitacaoPedido::Word_SearchKeyDown(int& Key)
 {
     if ((Key != VK_RETURN && Key != VK_TAB) || platform::text::Trim(Word_Search->Text()).empty())
@@ -1141,7 +1201,7 @@ void TF_DigitacaoPedido::MainTableAfterScroll()
     // controls off: only a row the user reaches updates the buttons.
     if (!MainTable.Active() || MainTable.IsEmpty() || MainTable.ControlsDisabled())
         return;
-    if (Q_ItemPedido.Active()) {
+    if (Q_ItemPedido.Active() && !vItensExpandidos) {
         Q_ItemPedido.SetFilter("SEQUENCIAL_PEDIDO = " +
                                platform::text::FormatFloat("0", MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
         Q_ItemPedido.SetFiltered(true);

@@ -75,6 +75,9 @@ public:
     platform::ui::Label* lbEquipeVendas;
     platform::ui::Panel* pnPesqRegiaoVenda;
     platform::ui::Label* lbRegiaoVenda;
+    platform::ui::Button* btnPesqCliente;
+    platform::ui::Button* btnPesqEquipeVendas;
+    platform::ui::Button* btnPesqRegiaoVenda;
     platform::ui::Panel* pnl_aguardando_liberacao_preco;
     platform::ui::CheckBox* cbAguardandoLiberacao;
     platform::ui::GroupBox* pnSituacoes;
@@ -89,6 +92,9 @@ public:
     platform::ui::Button* btnSelecionarTodos;
     platform::ui::Button* btnDesmarcarTodos;
     platform::ui::Button* btnInverterSelecao;
+    platform::ui::Button* btnExportarExcel;
+    platform::ui::Button* btnExpandirItens;
+    platform::ui::Button* btnRetrairItens;
     platform::ui::Panel* Panel1;
     platform::ui::Button* B_Carregamento;
     platform::ui::Button* B_Cancela;
@@ -128,6 +134,13 @@ public:
     void HabilitaFiltrosPeriodo(bool Habilita);
     void AplicaSelecao(int Valor);
     void InverteSelecao();
+    // The chosen code of a search dialog goes into the search box, whose exit shows its name.
+    void PesquisaCodigo(const std::string& SQL);
+    std::string SqlPesquisaCliente();
+    std::string SqlPesquisaRegiaoVenda();
+    // Expanded: the items of every listed order; collapsed: none.
+    void ExpandeItens(bool Expande);
+    bool vItensExpandidos = false;
 
     // The header rules.
     void geraRegistroNumeroReservado();

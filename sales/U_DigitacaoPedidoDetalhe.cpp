@@ -126,6 +126,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(Component* AOwner, std::str
     B_FecharPedido = CriaBotaoBarra(*this, ToolBar1, "B_FecharPedido", "&Fechar", "Fechar Pedido");
     CriaCabecalho();
     CriaPaginas();
+    CriaComissao();
     CriaItens();
     CriaSQL();
     CriaSQLItens();
@@ -217,6 +218,7 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         {&TabSheet1, {"TabSheet1", "&Descontos"}},
         {&Tab_LocalEntrega, {"Tab_LocalEntrega", "&Entrega"}},
         {&TabFretes, {"TabFretes", "&Fretes"}},
+        {&tabComissao, {"tabComissao", "Comissão"}},
     };
     for (const auto& [pagina, nome] : paginas) {
         *pagina = new TabSheet(this, nome.first, PageControl1);
@@ -732,11 +734,61 @@ void TF_DigitacaoPedidoDetalhe::FormClose(Component* Sender, CloseAction& Action
             c->Enabled = true;
 }
 
+void TF_DigitacaoPedidoDetalhe::CriaComissao()
+{
+    Q_ItemComissao.SQL().SetStrings({
+        "SELECT C.DATA_CRIACAO, C.DATA DATA_LIBERACAO, E.NOME, E.OPERACAO, C.DOCUMENTO, ",
+        "       C.SEQUENCIAL_TITULO_LIBERACAO, C.VALOR_BASE, C.ALIQUOTA_COMISSAO, C.VALOR VALOR_COMISSAO, ",
+        "       SUM(DECODE(E.OPERACAO, 'C', C.VALOR, -C.VALOR)) OVER () VALOR_COMISSAO_TOTAL ",
+        "  FROM TALVO_FIN.CONTA_CORRENTE_AGENTE C ",
+        "  JOIN TALVO_FIN.ESPECIE_COMISSAO E ON E.SEQUENCIAL_ESPECIE_COMISSAO = C.SEQUENCIAL_ESPECIE_COMISSAO ",
+        " WHERE C.SEQUENCIAL_PEDIDO = :sequencial_pedido ",
+        " ORDER BY C.DATA_CRIACAO"});
+    Q_ItemComissao.SetCachedUpdates(true);
+    cxGridComissao = Cria<CxGrid>(this, "cxGridComissao", tabComissao, 4, 4, 740, 340);
+    cxGridComissao->Align = AlignMode::Client;
+    cxGridComissaoDBTV = cxGridComissao->CreateView("cxGridComissaoDBTV");
+    cxGridComissaoDBTV->SetDataSource(&DS_ItemComissao);
+    cxGridComissaoDBTV->Editing = false;
+    cxGridComissaoDBTV->ShowFooter = true;
+    const struct {
+        const char* campo;
+        const char* titulo;
+        const char* formato;
+    } colunas[] = {
+        {"DATA_CRIACAO", "Data Criação", ""},
+        {"DATA_LIBERACAO", "Data Liberação", ""},
+        {"NOME", "Espécie", ""},
+        {"OPERACAO", "Operação", ""},
+        {"DOCUMENTO", "Documento", ""},
+        {"SEQUENCIAL_TITULO_LIBERACAO", "Título Liberação", ""},
+        {"VALOR_BASE", "Valor Base", "###,###0.00"},
+        {"ALIQUOTA_COMISSAO", "Aliquota (%)", "###,###0.00"},
+        {"VALOR_COMISSAO", "Valor Comissão", "###,###0.00"},
+    };
+    for (const auto& c : colunas)
+        cxGridComissaoDBTV->CreateColumn(std::string("cxGridComissaoDBTV") + c.campo, c.campo, c.titulo, 100)
+            ->Properties.DisplayFormat = c.formato;
+    SummaryItem total(cxGridComissaoDBTV->GetColumnByFieldName("VALOR_COMISSAO"), SummaryKind::Max);
+    total.OnGetText = [this](const SummaryItem&, const Variant&, std::string& Text) {
+        Text = Q_ItemComissao.Active() && !Q_ItemComissao.IsEmpty()
+                   ? platform::text::FormatFloat("###,##0.00",
+                                                 Q_ItemComissao.FieldByName("VALOR_COMISSAO_TOTAL").AsFloat())
+                   : "";
+    };
+    cxGridComissaoDBTV->FooterSummaryItems = {total};
+}
+
 void TF_DigitacaoPedidoDetalhe::PageControl1Change()
 {
     const bool aberto = MainTable->FieldByName("DATA_FATURAMENTO").IsNull();
     DBMemoObservacaoPedido->Enabled = aberto;
     DBMemoObservacaoCorpo->Enabled = aberto;
+    if (PageControl1->ActivePage() == tabComissao) {
+        Q_ItemComissao.Close();
+        Q_ItemComissao.ParamByName("sequencial_pedido").SetValue(Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+        Q_ItemComissao.Open();
+    }
     LiberaObservacoesDistribuicao();
 }
 

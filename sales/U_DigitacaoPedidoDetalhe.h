@@ -52,6 +52,8 @@ public:
     platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
     platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
     platform::db::Query& Q_Descontos = Own<platform::db::Query>("Q_Descontos", "Data_Base");
+    platform::db::Query& Q_ItemComissao = Own<platform::db::Query>("Q_ItemComissao", "Data_Base");
+    platform::db::DataSource& DS_ItemComissao = Own<platform::db::DataSource>("DS_ItemComissao", &Q_ItemComissao);
 
     // Toolbar, header and pages.
     platform::ui::SpeedButton* B_FecharPedido;
@@ -80,6 +82,9 @@ public:
     platform::ui::TabSheet* TabSheet1;
     platform::ui::TabSheet* Tab_LocalEntrega;
     platform::ui::TabSheet* TabFretes;
+    platform::ui::TabSheet* tabComissao;
+    platform::ui::CxGrid* cxGridComissao;
+    platform::ui::CxGridDBTableView* cxGridComissaoDBTV;
     platform::ui::GroupBox* gbQtdeNegociadaMixProduto;
     platform::ui::DBEdit* edtQuantidadePrevista;
     platform::ui::DBText* txtRestante;
@@ -199,6 +204,7 @@ public:
 private:
     void CriaCabecalho();
     void CriaPaginas();
+    void CriaComissao();
     void CriaItens();
     void CriaSQL();
     void CriaSQLItens();
