@@ -189,3 +189,36 @@ TEST(DigitacaoPedidoDetalheProdutoRegras, AveragesAndTotalsOfAnItem)
     EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalheProduto::Truncar(1.234), 1.23);
     EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalheProduto::Trunca(1.23456), 1.234);
 }
+
+TEST_F(DetalhePedidoTest, TheCommissionPageListsTheOrdersEntriesWithTheirSignedTotal)
+{
+    Pedido(1, "A", 0);
+    Pedido(2, "A", 0);
+    Item(1, 11, 20, 100);
+    db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 1}, {"NOME", "Venda"}, {"OPERACAO", "C"}});
+    db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 2}, {"NOME", "Estorno"}, {"OPERACAO", "D"}});
+    const struct {
+        int id, especie, pedido;
+        double valor;
+    } lancamentos[] = {{1, 1, 1, 100}, {2, 2, 1, 30}, {3, 1, 2, 500}};
+    for (const auto& l : lancamentos)
+        db.Insert("TALVO_FIN.CONTA_CORRENTE_AGENTE", {{"ID_CONTA_CORRENTE_AGENTE", l.id},
+                                                      {"SEQUENCIAL_ESPECIE_COMISSAO", l.especie},
+                                                      {"SEQUENCIAL_PEDIDO", l.pedido},
+                                                      {"VALOR_BASE", 2000},
+                                                      {"ALIQUOTA_COMISSAO", 5},
+                                                      {"VALOR", l.valor}});
+    Lista();
+    lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.Q_ItemComissao.Active()) << "read when the page is shown";
+        d.PageControl1->select_page(d.tabComissao);
+        ASSERT_EQ(d.Q_ItemComissao.RecordCount(), 2);
+        EXPECT_DOUBLE_EQ(d.Q_ItemComissao.FieldByName("VALOR_COMISSAO_TOTAL").AsFloat(), 70);
+        std::string rodape;
+        const auto& total = d.cxGridComissaoDBTV->FooterSummaryItems.at(0);
+        total.OnGetText(total, Variant(), rodape);
+        EXPECT_EQ(rodape, "70,00");
+        EXPECT_EQ(total.Column->Caption, "Valor Comissão");
+    });
+}

@@ -1,6 +1,7 @@
 #include "tests/sales/PedidoFixture.h"
 
 #include "tests/edoc/FakeManagerEDoc.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/Dialogs.h"
 
@@ -243,4 +244,57 @@ TEST_F(SefazPedidoTest, ANotEnabledCompanyIsBlockedAndAFailedReadingLeavesItUnco
                           RespostaConsCad{200, RetornoConsCad("259", "Rejeição: CNPJ da consulta não cadastrado", "MS", {})});
     EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "N");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE").AsInteger(), 1);
+}
+
+TEST_F(DigitacaoPedidoTest, SearchDialogsWriteTheChosenCodeAndItsName)
+{
+    db.Insert("TALVO_FIN.REGIAO_VENDA", {{"SEQUENCIAL_REGIAO_VENDA", 2}, {"NOME", "Interior"}});
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET NOME_FANTAZIA = 'Açougue Central' WHERE CODIGO_CLIENTE = 21");
+    Lista();
+    struct Case {
+        int campo;
+        const char* escolha;  // first column of the row picked
+        int linhas;
+        std::string esperado;
+        Label* TF_DigitacaoPedido::*rotulo;
+        Button* TF_DigitacaoPedido::*botao;
+    };
+    const Case casos[] = {
+        // The user sees only their own region: "< Todas >" and "Capital", not "Interior".
+        {6, "1", 2, "Capital", &TF_DigitacaoPedido::lbRegiaoVenda, &TF_DigitacaoPedido::btnPesqRegiaoVenda},
+        {3, "21", 1, "Açougue Central", &TF_DigitacaoPedido::lbCliente, &TF_DigitacaoPedido::btnPesqCliente},
+    };
+    for (const auto& c : casos) {
+        lista->ComboCampo->select_item(c.campo);
+        EXPECT_TRUE((lista.get()->*c.rotulo)->Parent()->Visible);
+        driver.OnModal("F_PesquisaGlobal5", [&c](Form&) {
+            auto& q = F_PesquisaGlobal5->Query;
+            EXPECT_EQ(q.RecordCount(), c.linhas);
+            ASSERT_TRUE(q.Locate(q.Fields()[0].FieldName(), {Variant(std::stod(c.escolha))}));
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        (lista.get()->*c.botao)->click();
+        EXPECT_EQ(lista->Word_Search->Text(), c.escolha);
+        EXPECT_EQ((lista.get()->*c.rotulo)->Caption, c.esperado);
+    }
+}
+
+TEST_F(DigitacaoPedidoTest, ExpandingShowsTheItemsOfEveryOrderAndRetractingHidesThem)
+{
+    Pedido(1, "A", 0);
+    Pedido(2, "A", 0);
+    Item(1, 11, 10, 100);
+    Item(2, 21, 5, 100);
+    Item(2, 22, 5, 100);
+    Lista();
+    lista->MainTable.First();
+    const int primeiro = static_cast<int>(lista->MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsInteger());
+    EXPECT_EQ(lista->Q_ItemPedido.RecordCount(), primeiro == 1 ? 1 : 2) << "the current order's items";
+    lista->btnExpandirItens->click();
+    EXPECT_TRUE(lista->grd_ItemPedido->Visible);
+    EXPECT_EQ(lista->Q_ItemPedido.RecordCount(), 3);
+    lista->MainTable.Next();
+    EXPECT_EQ(lista->Q_ItemPedido.RecordCount(), 3) << "moving keeps them expanded";
+    lista->btnRetrairItens->click();
+    EXPECT_FALSE(lista->grd_ItemPedido->Visible);
 }
