@@ -2,6 +2,7 @@
 
 #include "billing/U_Faturamento_Regras.h"
 #include "core/C_DetailGrid2.h"
+#include "core/C_DetailGrid5.h"
 #include "core/C_Form.h"
 #include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
@@ -419,7 +420,7 @@ struct DigitacaoPedido {
     platform::db::Query* MainTable = nullptr;
 };
 struct DigitacaoPedidoDetalhe {
-    TF_DetailGrid2* Form = nullptr;
+    TF_DetailGrid5* Form = nullptr;
     bool* FEdicaoDoRomaneio = nullptr;
 };
 extern platform::component::Hook<DigitacaoPedido(platform::ui::Component* AOwner)> CriaDigitacaoPedido;

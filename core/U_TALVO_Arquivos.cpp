@@ -12,6 +12,7 @@
 #include "platform/os/Shell.h"
 #include "platform/text/ConvertError.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -86,25 +87,29 @@ struct Planilha {
     std::vector<std::vector<Celula>> linhas;
 };
 
-// Every row of the grid's dataset, the current row kept.
-Planilha LeGrid(platform::ui::DBGrid& Grid)
+// A shown column: its title and the field it shows.
+struct ColunaGrid {
+    std::string titulo;
+    std::string campo;
+};
+
+// Every row of the dataset in the given columns, the current row kept.
+Planilha LeDados(const std::vector<ColunaGrid>& Colunas, platform::db::Dataset* Dados)
 {
     Planilha planilha;
-    const auto colunas = Grid.VisibleColumns();
-    for (const auto& coluna : colunas)
-        planilha.titulos.push_back(coluna.Title.empty() ? coluna.FieldName : coluna.Title);
-    platform::db::Dataset* dados = Grid.DataSet();
-    if (!dados || !dados->Active())
+    for (const auto& coluna : Colunas)
+        planilha.titulos.push_back(coluna.titulo.empty() ? coluna.campo : coluna.titulo);
+    if (!Dados || !Dados->Active())
         return planilha;
-    const auto marca = dados->GetBookmark();
-    dados->DisableControls();
-    const std::unique_ptr<platform::db::Dataset, void (*)(platform::db::Dataset*)> volta(dados, [](auto* d) {
+    const auto marca = Dados->GetBookmark();
+    Dados->DisableControls();
+    const std::unique_ptr<platform::db::Dataset, void (*)(platform::db::Dataset*)> volta(Dados, [](auto* d) {
         d->EnableControls();
     });
-    for (dados->First(); !dados->Eof(); dados->Next()) {
+    for (Dados->First(); !Dados->Eof(); Dados->Next()) {
         std::vector<Celula> linha;
-        for (const auto& coluna : colunas) {
-            const platform::db::Field& campo = dados->FieldByName(coluna.FieldName);
+        for (const auto& coluna : Colunas) {
+            const platform::db::Field& campo = Dados->FieldByName(coluna.campo);
             if (campo.IsNumeric() && !campo.IsNull())
                 linha.push_back({true, campo.AsFloat(), campo.DisplayText()});
             else
@@ -112,8 +117,24 @@ Planilha LeGrid(platform::ui::DBGrid& Grid)
         }
         planilha.linhas.push_back(std::move(linha));
     }
-    dados->GotoBookmark(marca);
+    Dados->GotoBookmark(marca);
     return planilha;
+}
+
+Planilha LeGrid(platform::ui::DBGrid& Grid)
+{
+    std::vector<ColunaGrid> colunas;
+    for (const auto& coluna : Grid.VisibleColumns())
+        colunas.push_back({coluna.Title, coluna.FieldName});
+    return LeDados(colunas, Grid.DataSet());
+}
+
+Planilha LeGrid(platform::ui::CxGridDBTableView& View)
+{
+    std::vector<ColunaGrid> colunas;
+    for (const auto* coluna : View.VisibleColumns())
+        colunas.push_back({coluna->Caption, coluna->FieldName});
+    return LeDados(colunas, View.DataSource() ? View.DataSource()->DataSet() : nullptr);
 }
 
 void GravaXlsx(const Planilha& Planilha, const std::string& Arquivo)
@@ -166,6 +187,18 @@ void GravaCsv(const Planilha& Planilha, const std::string& Arquivo)
     os::WriteBinaryFile(Arquivo, conteudo);
 }
 
+// Writes the sheet to the file by its extension; any other than .xlsx and .csv is refused.
+void GravaPlanilha(const Planilha& Planilha, const std::string& Arquivo)
+{
+    const std::string extensao = platform::text::UpperCase(std::filesystem::path(Arquivo).extension().string());
+    if (extensao == ".XLSX")
+        GravaXlsx(Planilha, Arquivo);
+    else if (extensao == ".CSV")
+        GravaCsv(Planilha, Arquivo);
+    else
+        throw std::runtime_error("Extensão de arquivo não suportada!");
+}
+
 }
 
 void ExportaGridExcel(platform::ui::DBGrid& Grid)
@@ -174,6 +207,16 @@ void ExportaGridExcel(platform::ui::DBGrid& Grid)
     if (arquivo.empty())
         return;
     ExportaGrid(Grid, arquivo);
+    platform::ui::MessageDlg("Exportação do grid concluída.", platform::ui::MsgDlgType::Information,
+                             platform::ui::mbOK);
+}
+
+void ExportaGridExcel(platform::ui::CxGridDBTableView& View)
+{
+    const std::string arquivo = EscolheArquivoExportacao();
+    if (arquivo.empty())
+        return;
+    ExportaGrid(View, arquivo);
     platform::ui::MessageDlg("Exportação do grid concluída.", platform::ui::MsgDlgType::Information,
                              platform::ui::mbOK);
 }
@@ -195,13 +238,12 @@ std::string EscolheArquivoExportacao()
 
 void ExportaGrid(platform::ui::DBGrid& Grid, const std::string& Arquivo)
 {
-    const std::string extensao = platform::text::UpperCase(std::filesystem::path(Arquivo).extension().string());
-    if (extensao == ".XLSX")
-        GravaXlsx(LeGrid(Grid), Arquivo);
-    else if (extensao == ".CSV")
-        GravaCsv(LeGrid(Grid), Arquivo);
-    else
-        throw std::runtime_error("Extensão de arquivo não suportada!");
+    GravaPlanilha(LeGrid(Grid), Arquivo);
+}
+
+void ExportaGrid(platform::ui::CxGridDBTableView& View, const std::string& Arquivo)
+{
+    GravaPlanilha(LeGrid(View), Arquivo);
 }
 
 std::string JuntaArquivosPDF(const std::vector<std::string>& Arquivos, const std::string& Nome)

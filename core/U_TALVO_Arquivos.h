@@ -5,6 +5,7 @@
 
 namespace platform::ui {
 class DBGrid;
+class CxGridDBTableView;
 }
 
 // Routines that reach outside the database: documents, programs, folders, file names
@@ -14,10 +15,12 @@ namespace U_TALVO {
 // Asks for a file and writes every row of the grid's shown columns to it, as a
 // workbook (.xlsx) or as text separated by ";" (.csv), by the file's extension.
 void ExportaGridExcel(platform::ui::DBGrid& Grid);
+void ExportaGridExcel(platform::ui::CxGridDBTableView& View);
 // The chosen file; empty when cancelled or when an existing file is not to be replaced.
 std::string EscolheArquivoExportacao();
 // Writes the grid to the file by its extension; any other than .xlsx and .csv is refused.
 void ExportaGrid(platform::ui::DBGrid& Grid, const std::string& Arquivo);
+void ExportaGrid(platform::ui::CxGridDBTableView& View, const std::string& Arquivo);
 
 // Merges the PDF files, in list order, into the file of that name in the temporary
 // folder, and returns its path.

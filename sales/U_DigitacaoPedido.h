@@ -1,23 +1,184 @@
 #pragma once
 
-#include "core/C_Form.h"
+#include "core/C_EntryGrid5.h"
+#include "integrations/U_SEFAZ.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/CxGrid.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/NumEdits.h"
+#include "platform/ui/StdCtrls.h"
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
-// The order list: its main query of a company's orders, with the markers a caller fills
-// ("/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/") and cached updates of the order's columns.
-class TF_DigitacaoPedido : public TF_Single_Form {
+namespace U_DigitacaoPedido {
+
+// The eight situations in the order of the search's situation filter.
+inline constexpr std::array<const char*, 8> kSituacoes = {"Incompleto", "Pendente",  "Expedido",  "Em Expedição",
+                                                          "Aprovado",   "Cancelado", "Faturado", "Reprovado"};
+
+// DATA and DATA_FINAL of a period ("Hoje" ... "Mês Passado") from the server's day t;
+// "Periodo Personalizado" takes the typed dates.
+std::pair<platform::text::DateTime, platform::text::DateTime> Periodo(const std::string& Periodo,
+                                                                       platform::text::DateTime t,
+                                                                       platform::text::DateTime Data,
+                                                                       platform::text::DateTime DataFinal);
+// The "/*FILTRO_SITUACAO*/" condition of the ticked situations (in kSituacoes order); empty
+// with none or all eight ticked.
+std::string FiltroSituacao(const std::array<bool, 8>& Marcados);
+// The registry's state of a client from the consultation's result: "H", "B" or "N".
+std::string SituacaoSefaz(int Resultado);
+
+}
+
+// "Digitação Pedido Venda": the orders of one company, filtered by period, situation and a
+// word search. Its MainTable is the order header record that the order record form edits; the
+// events of MainTable are the header rules.
+class TF_DigitacaoPedido : public TF_EntryGrid5 {
 public:
     explicit TF_DigitacaoPedido(platform::ui::Component* AOwner, std::string AName = "F_DigitacaoPedido");
 
-    platform::db::Query& MainTable = Own<platform::db::Query>("MainTable", "Data_Base");
-    platform::db::UpdateSQL& UPD_MainTable = Own<platform::db::UpdateSQL>("UPD_MainTable");
-    platform::db::DataSource& DS_MainTable = Own<platform::db::DataSource>("DS_MainTable", &MainTable);
-    // The caller's code ("CA": the billing console).
+    platform::db::Query& Q_Empresa = Own<platform::db::Query>("Q_Empresa", "Data_Base");
+    platform::db::DataSource& DsQ_Empresa = Own<platform::db::DataSource>("DsQ_Empresa", &Q_Empresa);
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_VerificaPermissao = Own<platform::db::Query>("Q_VerificaPermissao", "Data_Base");
+    platform::db::Query& Q_Funcionario = Own<platform::db::Query>("Q_Funcionario", "Data_Base");
+    platform::db::Query& Q_ItemPedido = Own<platform::db::Query>("Q_ItemPedido", "Data_Base");
+    platform::db::DataSource& DS_ItemPedido = Own<platform::db::DataSource>("DS_ItemPedido", &Q_ItemPedido);
+    platform::db::Query& Q_Observacoes = Own<platform::db::Query>("Q_Observacoes", "Data_Base");
+    platform::db::UpdateSQL& UPD_Observacoes = Own<platform::db::UpdateSQL>("UPD_Observacoes");
+    platform::db::DataSource& DS_Observacoes = Own<platform::db::DataSource>("DS_Observacoes", &Q_Observacoes);
+
+    platform::ui::Panel* pnTop;
+    platform::ui::Label* lblEmpresa;
+    platform::ui::DBLookupComboBox* ComboEmpresa;
+    platform::ui::Label* lblPeriodo;
+    platform::ui::ComboBox* ComboTipoData;
+    platform::ui::ComboBox* ComboPeriodo;
+    platform::ui::Panel* pnData;
+    platform::ui::DateEdit* Data;
+    platform::ui::Label* lblA;
+    platform::ui::DateEdit* DataFinal;
+    platform::ui::Label* lblPesquisa;
+    platform::ui::ComboBox* ComboCampo;
+    platform::ui::ComboBox* ComboOperador;
+    platform::ui::Edit* Word_Search;
+    platform::ui::Panel* pnPesqCliente;
+    platform::ui::Label* lbCliente;
+    platform::ui::Panel* pnPesqEquipeVendas;
+    platform::ui::Label* lbEquipeVendas;
+    platform::ui::Panel* pnPesqRegiaoVenda;
+    platform::ui::Label* lbRegiaoVenda;
+    platform::ui::Button* btnPesqCliente;
+    platform::ui::Button* btnPesqEquipeVendas;
+    platform::ui::Button* btnPesqRegiaoVenda;
+    platform::ui::Panel* pnl_aguardando_liberacao_preco;
+    platform::ui::CheckBox* cbAguardandoLiberacao;
+    platform::ui::GroupBox* pnSituacoes;
+    platform::ui::CheckBox* cbSituacoes;
+    // In kSituacoes order.
+    std::array<platform::ui::CheckBox*, 8> cbSituacao{};
+    platform::ui::CxGrid* grd_Pedido;
+    platform::ui::CxGridDBBandedTableView* view_Pedido;
+    platform::ui::CxGrid* grd_ItemPedido;
+    platform::ui::CxGridDBTableView* view_ItemPedido;
+    platform::ui::Panel* pnlBottom;
+    platform::ui::Button* btnSelecionarTodos;
+    platform::ui::Button* btnDesmarcarTodos;
+    platform::ui::Button* btnInverterSelecao;
+    platform::ui::Button* btnExportarExcel;
+    platform::ui::Button* btnExpandirItens;
+    platform::ui::Button* btnRetrairItens;
+    platform::ui::Panel* Panel1;
+    platform::ui::Button* B_Carregamento;
+    platform::ui::Button* B_Cancela;
+    platform::ui::Button* B_MoverPedido;
+
     std::string origem;
+    std::string MainTableOriginal;
+    std::string SqlItemPedido;
+    std::string Log;
+    std::string vFiltro_digitacao_pedido;
+    int v_controla_numeracao_pedido = 0;
+    std::string vCalculoFaturamento;
+    int vGerarRomaneioPedido = 0;
+    bool vSelecao = false;
+    bool ChamadaTelaDetalhe = false;
+    bool ProcessoSimplificadoExpedicaoManual = false;
+    bool vExibirQtdeNegociadaMixProduto = false;
+    bool vQtdeNegociadaPorItem = false;
+    double CODIGO_CLIENTE_REFATURAMENTO = 0;
+    std::string usuarioInclusaoRomaneio;
+    platform::text::DateTime dataInclusaoRomaneio;
+    bool novo = false;
+    bool altera = false;
+
+    void FormCreate(platform::ui::Component* Sender) override;
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormDestroy(platform::ui::Component* Sender) override;
+    void B_LocalizaClick(platform::ui::Component* Sender) override;
+    void B_AlteraClick(platform::ui::Component* Sender) override;
+    void B_NovoClick(platform::ui::Component* Sender);
+
+    void BuscaPermissaoUsuario();
+    void setFiltroDigitacaoPedido(const std::string& tipo);
+    void visualizaPedido(bool ativa);
+    std::string EqpVenda() const;
+    std::string RegVenda() const;
+    void HabilitaFiltrosPeriodo(bool Habilita);
+    void AplicaSelecao(int Valor);
+    void InverteSelecao();
+    // The chosen code of a search dialog goes into the search box, whose exit shows its name.
+    void PesquisaCodigo(const std::string& SQL);
+    std::string SqlPesquisaCliente();
+    std::string SqlPesquisaRegiaoVenda();
+    // Expanded: the items of every listed order; collapsed: none.
+    void ExpandeItens(bool Expande);
+    bool vItensExpandidos = false;
+
+    // The header rules.
+    void geraRegistroNumeroReservado();
+    std::string ConsultaSituacaoClienteSEFAZ(double CodigoCliente, double CodigoEmpresa);
+    void Registra_Log_Talvo(std::string& LogTexto, const std::string& Acao, const std::string& Formulario);
+    void AplicaOrigemPedido(platform::db::Dataset& Pedido);
+    void RegistraOcorrenciaConsultaSEFAZ(const std::string& CGC, const std::vector<std::string>& Resposta,
+                                         double CodigoCliente);
+    void RegistraBloqueioClienteSEFAZ(double CodigoCliente);
+    platform::text::DateTime DiasUteisEntrega(int Dias, platform::text::DateTime Data);
+    // The order-status row of a new order while numbering is controlled; the first save writes it.
+    void RegistraOcorrenciaPedido(const platform::text::Variant& Pedido);
+
+private:
+    void CriaFiltros();
+    void CriaGrade();
+    void CriaSQL();
+    void Word_SearchExit();
+    void Word_SearchKeyDown(int& Key);
+    void ComboCampoCloseUp();
+    void ComboPeriodoCloseUp();
+    void SituacaoClick(platform::ui::CheckBox* Caixa);
+    void view_PedidoFocusedRecordChanged();
+    void CarregaItensPedidos();
+    void AbreParametros();
+    bool PedidoCancelado() const;
+    // Refreshes the list after the record form closed and finds the order again.
+    void AtualizaAposDetalhe(const platform::text::Variant& Pedido);
+    void MainTableAfterOpen();
+    void MainTableAfterInsert();
+    void MainTableAfterPost();
+    void MainTableAfterScroll();
+    void VerificaLimiteEntrega();
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedido> F_DigitacaoPedido;
+// The taxpayer-registry form the list creates with itself and the header rules consult.
+extern platform::ui::ComponentRef<TF_SEFAZ> F_SEFAZ;
+// Whether the record form opens view-only; the order's currency index.
+extern bool VisualizaPedidoSomente;
+extern double IndicePedidoAtual;

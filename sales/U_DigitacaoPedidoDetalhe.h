@@ -1,29 +1,245 @@
 #pragma once
 
-#include "core/C_DetailGrid2.h"
+#include "core/C_DetailGrid5.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/StoredProc.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
-// The order record over the order list's current row.
-class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid2 {
+namespace U_DigitacaoPedidoDetalhe {
+
+// Round(valor × 10^casas) / 10^casas, ties to even; Trunc(valor × 10^casas) × (1 / 10^casas).
+double ArredondaCasas(int casas, double valor);
+double TruncaCasas(int casas, double valor);
+// The colour the situation text is painted in; kSemCor for a text of no situation.
+inline constexpr platform::ui::TColor kSemCor = -1;
+platform::ui::TColor CorSituacao(const std::string& Situacao);
+// The text colour of an item row: red for a cancelled item, green for one cut whole, else black.
+platform::ui::TColor CorItem(const std::string& Rotulo, double Quantidade, double QuantidadeCorte);
+// The least-value refusal of an agent's charge species.
+std::string MensagemPedidoMinimo(double PedidoMinimo, const std::string& Especie);
+
+}
+
+// "Detalhe Pedido": one sales order typed, reviewed and saved over the current row of the
+// order list's MainTable, with its items on the "&Produtos" page.
+class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
 public:
     explicit TF_DigitacaoPedidoDetalhe(platform::ui::Component* AOwner, std::string AName = "F_DigitacaoPedidoDetalhe");
 
-    // Editing from the manifest assembly: no new order may be started from here.
-    bool FEdicaoDoRomaneio = false;
-
     platform::db::DataSource& DS_Pedido = Own<platform::db::DataSource>("DS_Pedido");
-    platform::ui::DBEdit* DBEditPedido;
-    platform::ui::DBEdit* DBEditCliente;
-    platform::ui::DBEdit* DBEditDataEntrega;
-    platform::ui::DBEdit* DBEditModalidade;
-    platform::ui::DBEdit* DBEditPallets;
-    platform::ui::DBMemo* DBMemoObservacao;
+    platform::db::Query& Q_Item_Pedido = Own<platform::db::Query>("Q_Item_Pedido", "Data_Base");
+    platform::db::UpdateSQL& UpdQ_Item_Pedido = Own<platform::db::UpdateSQL>("UpdQ_Item_Pedido");
+    platform::db::DataSource& DSQ_Item_Pedido = Own<platform::db::DataSource>("DSQ_Item_Pedido", &Q_Item_Pedido);
+    platform::db::Query& Q_UpdateItemPedido = Own<platform::db::Query>("Q_UpdateItemPedido", "Data_Base");
+    platform::db::Query& Q_Peso = Own<platform::db::Query>("Q_Peso", "Data_Base");
+    platform::db::DataSource& DS_Peso = Own<platform::db::DataSource>("DS_Peso", &Q_Peso);
+    platform::db::Query& Q_Cliente = Own<platform::db::Query>("Q_Cliente", "Data_Base");
+    platform::db::Query& Q_Credito_Cliente = Own<platform::db::Query>("Q_Credito_Cliente", "Data_Base");
+    platform::db::Query& Q_CreditoCliente = Own<platform::db::Query>("Q_CreditoCliente", "Data_Base");
+    platform::db::Query& Q_CreditoClienteRPL = Own<platform::db::Query>("Q_CreditoClienteRPL", "Data_Base");
+    platform::db::StoredProc& prcAtualizaHistCreditoCliente =
+        Own<platform::db::StoredProc>("prcAtualizaHistCreditoCliente", "Data_Base");
+    platform::db::Query& Q_PPL_TABELA_PRECO = Own<platform::db::Query>("Q_PPL_TABELA_PRECO", "Data_Base");
+    platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
+    platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
+    platform::db::Query& Q_Descontos = Own<platform::db::Query>("Q_Descontos", "Data_Base");
+    platform::db::Query& Q_ItemComissao = Own<platform::db::Query>("Q_ItemComissao", "Data_Base");
+    platform::db::DataSource& DS_ItemComissao = Own<platform::db::DataSource>("DS_ItemComissao", &Q_ItemComissao);
 
+    // Toolbar, header and pages.
+    platform::ui::SpeedButton* B_FecharPedido;
+    platform::ui::Panel* Panel_Abaixo_DbEdits;
+    platform::ui::DBEdit* DBEditPedido;
+    platform::ui::Label* txtSituacaoPedido;
+    platform::ui::DBEdit* DBEditEmissao;
+    platform::ui::Panel* pnlNotaDevolucao;
+    platform::ui::Panel* pnlDataEntrega;
+    platform::ui::CheckBox* CheckBox1;
+    platform::ui::DBEdit* DBEditDataEntrega;
+    platform::ui::DBEdit* DBEditCategoria;
+    platform::ui::DBEdit* DBEdit5;
+    platform::ui::SpeedButton* B_TabelaPreco;
+    platform::ui::DBEdit* DBEditCondicao;
+    platform::ui::DBEdit* DBEditEspecie;
+    platform::ui::Panel* Panel_AgenteCliente;
+    platform::ui::DBEdit* DBEdit1;
+    platform::ui::SpeedButton* B_Agente;
+    platform::ui::DBEdit* DBEdit4;
+    platform::ui::SpeedButton* B_Cliente;
+    platform::ui::Panel* Panel_EquipeVenda;
+    platform::ui::DBEdit* dbEquipeVenda;
+    platform::ui::PageControl* PageControl1;
+    platform::ui::TabSheet* Tab_Produto;
+    platform::ui::TabSheet* TabSheet1;
+    platform::ui::TabSheet* Tab_LocalEntrega;
+    platform::ui::TabSheet* TabFretes;
+    platform::ui::TabSheet* tabComissao;
+    platform::ui::CxGrid* cxGridComissao;
+    platform::ui::CxGridDBTableView* cxGridComissaoDBTV;
+    platform::ui::GroupBox* gbQtdeNegociadaMixProduto;
+    platform::ui::DBEdit* edtQuantidadePrevista;
+    platform::ui::DBText* txtRestante;
+    platform::ui::Button* btnCalcular;
+    platform::ui::CxGrid* cxGridItens;
+    platform::ui::CxGridDBTableView* cxGridItensDBTV;
+    platform::ui::Panel* pnlMensagemGrid;
+    platform::ui::Panel* Panel2;
+    platform::ui::Button* B_Adiciona;
+    platform::ui::Button* B_Altera;
+    platform::ui::Button* B_Exclui;
+    platform::ui::Button* btnListaCortesProdutos;
+    platform::ui::Button* btnCortarProdutoPedido;
+    platform::ui::Button* btnLiberarPrecoVenda;
+    platform::ui::DBText* txtPesoBruto;
+    platform::ui::Label* lblDescontoPromocional;
+    platform::ui::DBEdit* DBEdit2;
+    platform::ui::Label* lblDescontoEspecial;
+    platform::ui::DBEdit* DBEdit7;
+    platform::ui::Label* lblDescontoFinanceiro;
+    platform::ui::DBEdit* DBEdit8;
+    platform::ui::Label* Label34;
+    platform::ui::DBEdit* DBEditPedidoCliente;
+    platform::ui::DBEdit* DBEditModalidade;
+    platform::ui::GroupBox* gbSituacaoCliente;
+    platform::ui::GroupBox* gbConsultaSefaz;
+    platform::ui::Label* txtSituacaoConsultaSefaz;
+    platform::ui::Button* btnHabilitaPedido;
+    platform::ui::Panel* pnObervacao;
+    platform::ui::DBMemo* DBMemoObservacaoPedido;
+    platform::ui::DBMemo* DBMemoObservacao;
+    platform::ui::DBMemo* DBMemoObservacaoCorpo;
+    platform::ui::DBMemo* DBMemoObservacaoNota;
+
+    bool FEdicaoDoRomaneio = false;
+    bool sair = false;
+    bool GravandoPedido = false;
+    bool FechandoPedido = false;
+    bool permiteFechar = true;
+    bool exibeMensagem = true;
+    bool Agente_OK = false, Cliente_OK = false, Categoria_OK = false, TabelaPreco_OK = false,
+         CondicaoPagamento_OK = false, EspeciePagamento_OK = false, Secao_OK = false, NotaDevolucao_Ok = true,
+         QuantidadePrevista_OK = true, DataEntrega_OK = true;
+    std::string vFiltro_digitacao_pedido;
+    int vFiltroCategoriaVenda = 0;
+    std::string vCota_Estoque_Segmentar;
+    platform::text::Variant vUtilizaReplicacaoDados;
+    platform::text::Variant vUtilizaLimiteCreditoRpl;
+    int limite_itens_pedido = 0;
+    double v_codigo_pais_empresa = 0;
+    double v_total_itens_nota = 0;
+    bool vRepresentanteDigitando = false;
+    double vCodigoRepresentanteConectado = 0;
+    std::string vTipoRepresentante;
+    std::string vUf_Cliente;
+    double vcodClienteAntigo = 0;
+    double vcodClienteNovo = 0;
+    int especie_pagamento_cliente = 0;
+    int qtd_item_expedido = 0;
+    double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
+    bool vExecutouAtualizacaoLimiteCredCliente = false;
+    std::string vUpdateItemPedido;
+    int vExigeInfPedidoCompraXML = 0;
+    int vExigeInfQtdeAuxiliar = 0;
+    bool v_gerado_automatico_ordem_transferencia = false;
+    bool vPERMITE_LIBERAR_PRECO_VENDA = false;
+    bool vValidarCotaEstoqueComercial = false;
+    int realiza_consulta = 0;
+    bool modifica_item = false;
+    bool inseriu = false;
+    double old_sequencial_produto = 0;
+    double sequencial_linha = 0;
+    // The order was begun in this showing (a new order, or one started with "&Novo").
+    bool pedidoCriado = false;
+
+    // Closing the order after "Fechar o pedido?" and the automatic closing check; the closing
+    // unit installs them.
+    std::function<void(TF_DigitacaoPedidoDetalhe&)> FechaPedido;
+    std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaFecharAutomatico;
+    // The customer-order-number check of a save or a close; its unit installs it.
+    std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaPedidoCliente;
+
+    bool alterarPedido();
+    void AtualizaSituacaoCliente();
+    void ValidaPedidoMinimo();
+    void HabilitaEdicaoPedido();
+    void AtualizaBotaoFechar();
+    void atualizaSituacao();
+    void atualizaCorSituacaoPedido();
+    bool PermiteAlterarPedidoCliente();
+    bool PedidoTemDistribuicaoGerada();
+    bool PedidoGeradoDistribuicao();
+    void LiberaObservacoesDistribuicao();
+    void HabilitaDataEntrega();
+    void AjustaPainelSituacaoCliente();
+    void AjustaPaineisCabecalho();
+    void VerificaNumeracaoReservada();
+    void AbrePPLTabelaPreco(double Tabela, double Produto, double Empresa, double Cliente, double Condicao,
+                            platform::text::DateTime Data, double Linha, double Regiao, double Agente, double Especie,
+                            double Secao, double Peso, double QuantidadePrevista, double Item, double Campanha);
+    void AtualizaPrecoMinimoGrid();
+    void Visualiza_Descontos();
+    void AbreItens();
+
+    void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
+    void FormActivate(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_SairClick(platform::ui::Component* Sender) override;
+    void B_AdicionaClick(platform::ui::Component* Sender);
+    void B_AlteraClick(platform::ui::Component* Sender);
+    void B_ExcluiClick(platform::ui::Component* Sender);
+    void btnCalcularClick(platform::ui::Component* Sender);
+
+private:
+    void CriaCabecalho();
+    void CriaPaginas();
+    void CriaComissao();
+    void CriaItens();
+    void CriaSQL();
+    void CriaSQLItens();
+    bool FormCloseQuery();
+    void PerguntaFecharPedido();
+    void GravaObservacoesAoConfirmar();
+    void PageControl1Change();
+    void DataEntregaExit();
+    void DataEntregaEnter();
+    void edtQuantidadePrevistaExit();
+    // Opening steps grouped as the opening sequence runs them.
+    void AbrePedido();
+    void HabilitaBotoesItens();
+    void RepresentanteUsuario();
+    void VerificaOrdemTransferencia();
+    void AvisaPedidoOrdemTransferencia();
+    int EspeciesPermitidasCliente(bool Distintas);
+    void ClienteTemItens();
+    // The item buttons' common frame: its handler detached while it runs, the item form freed after.
+    void OperacaoItem(platform::ui::Button* Botao, const std::function<void()>& Operacao);
+    void GravaCabecalhoAntesItem(bool Altera);
+    // Item query events.
+    void Q_Item_PedidoBeforeOpen();
+    void Q_Item_PedidoAfterOpen();
+    void Q_Item_PedidoBeforeInsert();
+    void Q_Item_PedidoAfterInsert();
+    void Q_Item_PedidoAfterPost();
+    void Q_Item_PedidoBeforeDelete();
+    void Q_Item_PedidoAfterDelete();
+    void Q_Item_PedidoAfterScroll();
+    void DistribuicaoRedeItem();
+    bool ModoMix() const;
+    bool Lista_ProcessoSimplificado() const;
+    // The minimum price shown per item (by SEQUENCIAL_ITEM_PEDIDO); never written to the item.
+    std::map<double, double> vPrecoMinimoItem;
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedidoDetalhe> F_DigitacaoPedidoDetalhe;

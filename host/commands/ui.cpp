@@ -115,6 +115,8 @@ public:
             // The loose invoices, printed through the loose-invoice exports.
             {"B_NotasAvulsas", "Notas Avulsas...", [&library, &session] { ShowLooseInvoicesWindow(session, library); }},
             {"B_NotasEntrada", "Notas Entrada", chama("NotasEntrada")},
+            // The order list, which no window of the library shows.
+            {"B_DigitacaoPedido", "Pedidos de Venda", chama("DigitacaoPedidoVenda")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -8,6 +8,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/text/ConvertError.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -279,6 +280,21 @@ TEST_F(ExportaGridTest, TextFileSeparatesTheShownTextsBySemicolons)
     EXPECT_EQ(os::ReadBinaryFile(csv), "Código;Nome;Valor\r\n"
                                        "1;\"Açougue; \"\"Sul\"\"\";1234,5\r\n"
                                        "2;Mercado;\r\n");
+}
+
+TEST_F(ExportaGridTest, AViewOfTheGridComponentWritesItsShownColumnsUnderTheirCaptions)
+{
+    platform::ui::CxGrid componente{nullptr, "componente"};
+    auto* vista = componente.CreateView("vista");
+    vista->SetDataSource(&fonte);
+    vista->CreateColumn("vistaCODIGO", "CODIGO", "Cód.", 60);
+    vista->CreateColumn("vistaSEGREDO", "SEGREDO", "Segredo", 60)->Visible = false;
+    vista->CreateColumn("vistaNOME", "NOME", "", 60);
+    ExportaGrid(*vista, csv.string());
+    EXPECT_EQ(os::ReadBinaryFile(csv), "Cód.;NOME\r\n"
+                                       "1;\"Açougue; \"\"Sul\"\"\"\r\n"
+                                       "2;Mercado\r\n");
+    EXPECT_EQ(tabela.RecNo(), 2);
 }
 
 TEST_F(ExportaGridTest, CancelKeepingTheFileAndOtherExtensionsWriteNothing)

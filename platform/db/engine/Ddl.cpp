@@ -191,6 +191,39 @@ std::vector<std::pair<std::size_t, std::size_t>> ListItems(const std::vector<Tok
 
 }
 
+// ALTER TABLE name ADD (column, ...) or ADD column: one SQLite ADD COLUMN per column, then
+// the table's type-fitting triggers again over the whole column list.
+void Session::Impl::AlterTableAdd(const std::vector<Token>& tokens)
+{
+    std::size_t k = 2;
+    const std::string name = ReadObjectName(tokens, k, session.user_);
+    if (!tokens[k].IsWord("ADD"))
+        throw OracleError(ora::kNotImplemented, "unimplemented feature: ALTER TABLE other than ADD", tokens[k].position);
+    ++k;
+    const bool list = tokens[k].IsSymbol("(");
+    const std::size_t end = list ? ClosingOf(tokens, k) - 1 : tokens.size() - 1;
+    if (list)
+        ++k;
+    for (const auto& [from, to] : ListItems(tokens, k, [&](const Token& t) { return &t == &tokens[end]; })) {
+        if (from >= to)
+            throw OracleError(ora::kMissingExpression, "missing column definition", tokens[from].position);
+        std::vector<Token> ddl = {Token{TokenKind::Word, "ALTER", tokens[0].position, false},
+                                  Token{TokenKind::Word, "TABLE", tokens[0].position, true},
+                                  Token{TokenKind::QuotedName, name, tokens[0].position, true},
+                                  Token{TokenKind::Word, "ADD", tokens[0].position, true},
+                                  Token{TokenKind::Word, "COLUMN", tokens[0].position, true}};
+        for (std::size_t j = from; j < to; ++j)
+            if (!tokens[j].IsSymbol(";"))
+                ddl.push_back(tokens[j]);
+        ddl[5].spaceBefore = true;
+        ddl.push_back(Token{TokenKind::End, "", tokens[to].position, false});
+        Exec(RewriteTokens(ddl, [](const std::string&) { return false; }).sql);
+    }
+    for (const char* event : {"$INSERT", "$UPDATE"})
+        Exec("DROP TRIGGER IF EXISTS " + QuoteName(name + event));
+    InstallColumnTypes(name, false);
+}
+
 void Session::Impl::FindBindFits(const std::vector<Token>& tokens, Prepared& prepared)
 {
     const bool insert = tokens[0].IsWord("INSERT") && tokens[1].IsWord("INTO");
@@ -315,6 +348,11 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
     // The stand-in grants every right to every user: roles have nothing to enable.
     if (word(0, "SET") && word(1, "ROLE"))
         return true;
+    if (word(0, "ALTER") && word(1, "TABLE")) {
+        ClearCache();
+        AlterTableAdd(tokens);
+        return true;
+    }
     if (!first.IsWord("CREATE") && !first.IsWord("DROP"))
         return false;
     const std::size_t kind = word(1, "OR") && word(2, "REPLACE") ? 3 : 1;

@@ -612,6 +612,8 @@ Session::Session(const std::string& file, const std::string& user, int userId)
     SetBusyTimeout(impl_->busyTimeout);
     RegisterFunctions(db_, *this);
     impl_->Exec("PRAGMA case_sensitive_like = ON");
+    // Sorts, groupings and materialised sub-selects of one statement stay in memory, not in temporary files.
+    impl_->Exec("PRAGMA temp_store = MEMORY");
     if (file != ":memory:" && !file.empty())
         impl_->Exec("PRAGMA journal_mode = WAL");
     impl_->Exec("CREATE TABLE IF NOT EXISTS \"ENGINE$SEQUENCE\" (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, "

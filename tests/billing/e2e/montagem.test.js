@@ -31,17 +31,19 @@ async function main() {
     await form.locator('[data-name="btnEditarPedido"]').click();
     const pedido = page.locator('.window[data-name="F_DigitacaoPedidoDetalhe"]');
     await pedido.waitFor({ timeout: waitMs });
-    await until(() => pedido.locator('[data-name="DBEditPedido"]').inputValue(), '40002', 'the order record');
+    await until(() => pedido.locator('[data-name="DBEditPedido"]').inputValue(), '4002', 'the order record, by its number');
     await until(() => pedido.locator('[data-name="B_Novo"]').isDisabled(), true, 'no new order from the assembly');
-    await pedido.locator('[data-name="DBEditPallets"]').fill('3');
+    await type(pedido.locator('[data-name="DBMemoObservacao"]'), 'Conferir lacre');
     await pedido.locator('[data-name="B_Grava"]').click();
+    await answer(page, 'Fechar o pedido?', 'Não');
     await pedido.waitFor({ state: 'detached', timeout: waitMs });
     // The search runs again after the record, with its question.
     await answer(page, 'Pedido já foi expedido. Deseja alterar os dados de expedição?', 'Sim');
     await until(() => rows('grdItemPedido').count(), 2, 'the order searched again');
     await form.locator('[data-name="btnEditarPedido"]').click();
     await pedido.waitFor({ timeout: waitMs });
-    await until(() => pedido.locator('[data-name="DBEditPallets"]').inputValue(), '3', 'the pallets stored');
+    await until(() => pedido.locator('[data-name="DBMemoObservacao"]').inputValue(), 'Conferir lacre',
+      'the expedition note stored');
     await pedido.locator('[data-name="B_Sair"]').click();
     await pedido.waitFor({ state: 'detached', timeout: waitMs });
     await answer(page, 'Pedido já foi expedido. Deseja alterar os dados de expedição?', 'Sim');

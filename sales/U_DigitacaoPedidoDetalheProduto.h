@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/C_DetailGrid5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+
+namespace U_DigitacaoPedidoDetalheProduto {
+
+// The price the item takes from the pipeline's row (0 or null where a price does not apply):
+// released, then agreement, then promotional, then the minimum when above 0, else the table
+// price; and the explanation shown beside it.
+struct PrecoItem {
+    double Preco = 0;
+    std::string Descricao;
+};
+PrecoItem EscolhePreco(double Liberado, double Acordo, double Promocao, double Minimo, double Tabela);
+// Units of a kilo item from its quantity and weight per unit: half up, 0 turned into 1.
+int MediaQuantidade(double Quantidade, double PesoUnidade);
+// The item's total: VU × Q (× the unit weight for a unit item of a product sold by the kilo), less
+// the discount percentage, rounded to the cent with ties to even unless kept unrounded.
+double ValorTotal(double Unitario, double Quantidade, double Desconto, bool Unidade, bool UnidadeKG, double PesoUnidade,
+                  bool SemArredondar);
+// Two-decimal rounding, half up on the third decimal.
+double Truncar(double Valor);
+double Trunca(double Valor);
+
+}
+
+// "Detalhe Itens": one item of a sales order added, changed or deleted over the record form's
+// item query.
+class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
+public:
+    explicit TF_DigitacaoPedidoDetalheProduto(platform::ui::Component* AOwner,
+                                              std::string AName = "F_DigitacaoPedidoDetalheProduto");
+
+    platform::db::Query& Q_Estoque_venda = Own<platform::db::Query>("Q_Estoque_venda", "Data_Base");
+    platform::db::DataSource& DS_Estoque_venda = Own<platform::db::DataSource>("DS_Estoque_venda", &Q_Estoque_venda);
+    platform::db::Query& Q_Disponibilidade = Own<platform::db::Query>("Q_Disponibilidade", "Data_Base");
+    platform::db::DataSource& DS_Disponibilidade =
+        Own<platform::db::DataSource>("DS_Disponibilidade", &Q_Disponibilidade);
+    platform::db::Query& Q_Verifica = Own<platform::db::Query>("Q_Verifica", "Data_Base");
+    platform::db::Query& Q_Linha = Own<platform::db::Query>("Q_Linha", "Data_Base");
+    platform::db::Query& Q_Comissao = Own<platform::db::Query>("Q_Comissao", "Data_Base");
+    platform::db::Query& Q_Parametro_Funcionario = Own<platform::db::Query>("Q_Parametro_Funcionario", "Data_Base");
+
+    platform::ui::PageControl* PageControl1;
+    platform::ui::TabSheet* TabSheet1;
+    platform::ui::TabSheet* tabObs;
+    platform::ui::DBMemo* DBMemo1;
+    platform::ui::DBEdit* Codigo_Produto;
+    platform::ui::SpeedButton* B_Produto;
+    platform::ui::DBText* DBText1;
+    platform::ui::RadioGroup* dbRgTipoUnidadeMedida;
+    platform::ui::RadioGroup* dbRgFormaExpedicao;
+    platform::ui::DBEdit* DBEdit2;
+    platform::ui::DBText* DBText5;
+    platform::ui::Panel* pnlRefaturamento;
+    platform::ui::DBEdit* edtQtdeExpedido;
+    platform::ui::GroupBox* gbEstoqueVirtual;
+    platform::ui::DBText* txtDisponivelCaixa;
+    platform::ui::DBText* txtDisponivelPeso;
+    platform::ui::Button* btnAtualizaEstoque;
+    platform::ui::GroupBox* gbEstoqueDisponibilidade;
+    platform::ui::DBText* txtDisponivelCota;
+    platform::ui::Button* SpeedButton1;
+    platform::ui::DBEdit* DBEdit3;
+    platform::ui::Label* lblDesconto;
+    platform::ui::DBEdit* DBEdit5;
+    platform::ui::Label* Label9;
+    platform::ui::DBEdit* DBEdit1;
+    platform::ui::Label* Label12;
+    platform::ui::DBText* DBText3;
+    platform::ui::DBText* DBText4;
+    platform::ui::Label* lbDescMedia;
+    platform::ui::Label* lbMedia;
+    platform::ui::Label* lb_descricao_preco;
+
+    double sequencial_produto = 0;
+    double vSequencialTabelaPreco = 0;
+    bool vMultiTabelaAppPedido = false;
+    double Codigo_Almoxarifado = 0;
+    std::string Old_produto, New_produto;
+    double Old_quantidade = 0, New_quantidade = 0;
+    bool AlteraPreco = true;
+    bool Gravou = false;
+    double xPeso = 0;
+    int MediaQuantidade = 0;
+    double MediaPeso = 0;
+    double Quantidade = 0;
+    double v_preco_tabela = 0;
+    std::string vUnidadeMedida;
+    int vVisualizaCriterioFat = 0;
+    double OldComissao = 0;
+
+    void VerificaExpedicao();
+    bool ValidaPermissaoUsuario(double Comissao);
+    void FocaEditAposMensagem();
+    void Valor_Total();
+    void Estoque_Vendas(const std::string& CodigoProduto);
+    void CalculaMedias();
+    double PrecoTabelaItem(const std::string& CodigoProduto);
+    double RetornaSequencialProduto(double CodigoProduto);
+    double Truncar(double Valor);
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_SairClick(platform::ui::Component* Sender) override;
+    void Codigo_ProdutoExit();
+    void B_ProdutoClick();
+
+private:
+    void CriaControles();
+    void CriaSQL();
+    bool Inserindo() const;
+    bool Editando() const;
+    void AbreDisponibilidade();
+    void HabilitaFormaExpedicao();
+    void DBEdit2Enter();
+    void DBEdit2Exit();
+    void DBEdit3Exit();
+    void AvancaProximoItem();
+    void SincronizaUnidades();
+};
+
+extern platform::ui::ComponentRef<TF_DigitacaoPedidoDetalheProduto> F_DigitacaoPedidoDetalheProduto;

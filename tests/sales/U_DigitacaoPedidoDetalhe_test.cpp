@@ -1,0 +1,224 @@
+#include "tests/sales/PedidoFixture.h"
+
+#include "core/C_PesquisaGlobal5.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/Keys.h"
+#include "sales/U_DigitacaoPedidoDetalheProduto.h"
+
+using namespace platform::ui;
+
+TEST(DigitacaoPedidoDetalheRegras, RoundingTiesGoToEvenAndTruncationCuts)
+{
+    struct Case {
+        int casas;
+        double valor, arredondado, truncado;
+    };
+    const Case cases[] = {{2, 0.125, 0.12, 0.12}, {2, 0.375, 0.38, 0.37}, {4, 1.23456, 1.2346, 1.2345},
+                          {2, 2.675, 2.68, 2.67}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalhe::ArredondaCasas(c.casas, c.valor), c.arredondado) << c.valor;
+        EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalhe::TruncaCasas(c.casas, c.valor), c.truncado) << c.valor;
+    }
+}
+
+TEST(DigitacaoPedidoDetalheRegras, CancelledItemsAreRedAndWhollyCutOnesGreen)
+{
+    EXPECT_EQ(U_DigitacaoPedidoDetalhe::CorItem("CANCELADO", 0, 5), clRed);
+    EXPECT_EQ(U_DigitacaoPedidoDetalhe::CorItem("", 0, 5), clGreen);
+    EXPECT_EQ(U_DigitacaoPedidoDetalhe::CorItem("", 2, 5), clBlack);
+    EXPECT_EQ(U_DigitacaoPedidoDetalhe::CorSituacao("Incompleto"), clRed);
+    EXPECT_EQ(U_DigitacaoPedidoDetalhe::CorSituacao("Outro"), U_DigitacaoPedidoDetalhe::kSemCor);
+}
+
+class DetalhePedidoTest : public DigitacaoPedidoTest {
+protected:
+    // The record form over the listed order, as the list's "&Altera" opens it; Script runs while it is shown.
+    void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
+    {
+        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](Form& form) {
+            auto& detalhe = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+            Script(detalhe);
+            if (form.Visible)
+                form.Close();
+        });
+        lista->B_Altera->Click();
+    }
+};
+
+TEST_F(DetalhePedidoTest, CancelledItemsCountNothingInTheOrdersTotal)
+{
+    Pedido(1, "A", 0);
+    Item(1, 11, 10, 90);
+    Item(1, 12, 5, 50, 0, 0, "CANCELADO");
+    Lista();
+    double total = 0, peso = 0;
+    Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        total = d.Q_Item_Pedido.FieldByName("VALOR_TOTAL_GERAL_PEDIDO").AsFloat();
+        peso = d.Q_Peso.FieldByName("PESO_BRUTO").AsFloat();
+        EXPECT_EQ(d.B_FecharPedido->Caption, "&Fechar");
+        EXPECT_EQ(d.txtSituacaoPedido->Caption, "Incompleto");
+        // The item query is below the least order (1.000,00): saving is refused, the form stays.
+        driver.ExpectMessage(MsgDlgType::Error, "O Valor do pedido está abaixo do valor mínimo ( 1.000,00 ) para a "
+                                                "Espécie Pagamento ( 3 )!");
+        EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+        EXPECT_TRUE(d.Visible);
+        d.permiteFechar = true;
+        d.exibeMensagem = false;
+        d.especie_pagamento_cliente = 1;
+    });
+    EXPECT_DOUBLE_EQ(total, 900);
+    EXPECT_DOUBLE_EQ(peso, 10);
+}
+
+TEST_F(DetalhePedidoTest, AClosedOrderOffersReopeningAndLocksItsItems)
+{
+    Pedido(1, "E", 1);
+    Item(1, 11, 20, 100);
+    Lista();
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.B_FecharPedido->Caption, "&Reabrir");
+        EXPECT_TRUE(d.B_FecharPedido->Enabled);
+        EXPECT_FALSE(d.B_Adiciona->Enabled);
+        EXPECT_FALSE(d.B_Exclui->Enabled);
+        EXPECT_TRUE(d.cxGridItens->Enabled);
+        EXPECT_TRUE(d.B_Sair->Enabled);
+        EXPECT_FALSE(d.alterarPedido());
+    });
+}
+
+TEST_F(DetalhePedidoTest, LeavingAStoredOrderBelowItsLeastValueKeepsItsItems)
+{
+    Pedido(1, "A", 0);
+    Item(1, 11, 5, 100);
+    Lista();
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.ExpectMessage(MsgDlgType::Confirmation,
+                             "O Valor do pedido está abaixo do valor mínimo ( 1.000,00 ) para a Espécie Pagamento ( 3 "
+                             ")!\rDeseja continuar digitando o pedido?",
+                             mrCancel);
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO").AsInteger(), 1);
+}
+
+TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAndClient)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_NUMERACAO_PEDIDO = 1");
+    Lista();
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        // The header as its fields leave it once typed.
+        const std::pair<const char*, Variant> cabecalho[] = {
+            {"CODIGO_CLIENTE", 21}, {"CODIGO_ENTIDADE_CLIENTE", 21}, {"CODIGO_REPRESENTANTE", 11},
+            {"SEQUENCIAL_TABELA_PRECO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 61},
+            {"ID_ESPECIE_COBRANCA", 3}, {"SEQUENCIAL_REGIAO_VENDA", 1}};
+        for (const auto& [campo, valor] : cabecalho)
+            d.MainTable->FieldByName(campo).SetValue(valor);
+        EXPECT_TRUE(d.DBEdit4->Enabled);
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [this](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            // The product picked in the search of the agent's lines in the order's table.
+            driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+                ASSERT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1);
+                F_PesquisaGlobal5->B_OK->click();
+            });
+            item.Codigo_Produto->key_down(VK_F3);
+            item.DBEdit2->focus();
+            EXPECT_EQ(item.MainTable->FieldByName("NOME").AsString(), "Picanha");
+            EXPECT_DOUBLE_EQ(item.MainTable->FieldByName("VALOR_UNITARIO").AsFloat(), 60);
+            item.DBEdit2->set_text("20,5");
+            item.B_Grava->click();
+        });
+        d.B_Adiciona->click();
+        ASSERT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(d.Q_Item_Pedido.FieldByName("VALOR_TOTAL").AsFloat(), 1230);
+        EXPECT_FALSE(d.DBEdit4->Enabled);
+        EXPECT_FALSE(d.DBEdit1->Enabled);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Fechar o pedido?", mrNo);
+        d.B_Grava->click();
+    });
+    lista->B_Novo->click();
+    EXPECT_EQ(Valor("SELECT P.NUMERO_PEDIDO || '|' || P.SITUACAO || '|' || I.QUANTIDADE || '|' || I.VALOR_UNITARIO || '|' || "
+                    "       I.TIPO_UNIDADE_MEDIDA || '|' || I.SEQUENCIAL_PRODUTO "
+                    "  FROM TALVO_VEN.PEDIDO P JOIN TALVO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO")
+                  .AsString(),
+              "960000|A|20,5|60|P|71");
+    EXPECT_EQ(lista->MainTable.FieldByName("SITUACAO_PED").AsString(), "Incompleto");
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_PEDIDO || '|' || STATUS_PEDIDO || '|' || USUARIO_ULT_ALT_PEDIDO "
+                    "  FROM TALVO_VEN.OCORRENCIA_PEDIDO")
+                  .AsString(),
+              "960000|0|OPERADOR");
+}
+
+TEST(DigitacaoPedidoDetalheProdutoRegras, PriceTakesReleaseThenAgreementThenPromotionThenMinimumOrTable)
+{
+    struct Case {
+        double liberado, acordo, promocao, minimo, tabela, preco;
+        const char* descricao;
+    };
+    const Case cases[] = {
+        {55, 52, 50, 48, 60, 55, "(*Preço Liberado*) - Valor Tabela: 48,0000"},
+        {0, 52, 50, 48, 60, 52, "(*Acordo Comercial sobre Preço Tabela*) - Valor Tabela: 48,0000"},
+        {0, 0, 50, 0, 60, 50, "(*Preço Promocional*) - Valor Tabela: 60,0000"},
+        {0, 0, 0, 48, 60, 48, ""},
+        {0, 0, 0, 0, 60.12345, 60.1234, ""},
+    };
+    for (const auto& c : cases) {
+        const auto escolha = U_DigitacaoPedidoDetalheProduto::EscolhePreco(c.liberado, c.acordo, c.promocao, c.minimo, c.tabela);
+        EXPECT_DOUBLE_EQ(escolha.Preco, c.preco) << c.descricao;
+        EXPECT_EQ(escolha.Descricao, c.descricao);
+    }
+}
+
+TEST(DigitacaoPedidoDetalheProdutoRegras, AveragesAndTotalsOfAnItem)
+{
+    struct Media {
+        double quantidade, peso;
+        int unidades;
+    };
+    for (const Media& m : {Media{0.4, 1, 1}, Media{2.5, 1, 3}, Media{10, 4, 3}, Media{5, 0, 0}})
+        EXPECT_EQ(U_DigitacaoPedidoDetalheProduto::MediaQuantidade(m.quantidade, m.peso), m.unidades) << m.quantidade;
+    using U_DigitacaoPedidoDetalheProduto::ValorTotal;
+    EXPECT_DOUBLE_EQ(ValorTotal(0.125, 1, 0, false, false, 0, false), 0.12);
+    EXPECT_DOUBLE_EQ(ValorTotal(0.375, 1, 0, false, false, 0, false), 0.38);
+    EXPECT_DOUBLE_EQ(ValorTotal(0.125, 1, 0, false, false, 0, true), 0.125);
+    // Units of a product sold by the kilo are priced through their weight; other units by the unit.
+    EXPECT_DOUBLE_EQ(ValorTotal(10, 3, 0, true, true, 2.5, false), 75);
+    EXPECT_DOUBLE_EQ(ValorTotal(10, 3, 10, true, false, 2.5, false), 27);
+    EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalheProduto::Truncar(1.235), 1.24);
+    EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalheProduto::Truncar(1.234), 1.23);
+    EXPECT_DOUBLE_EQ(U_DigitacaoPedidoDetalheProduto::Trunca(1.23456), 1.234);
+}
+
+TEST_F(DetalhePedidoTest, TheCommissionPageListsTheOrdersEntriesWithTheirSignedTotal)
+{
+    Pedido(1, "A", 0);
+    Pedido(2, "A", 0);
+    Item(1, 11, 20, 100);
+    db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 1}, {"NOME", "Venda"}, {"OPERACAO", "C"}});
+    db.Insert("TALVO_FIN.ESPECIE_COMISSAO", {{"SEQUENCIAL_ESPECIE_COMISSAO", 2}, {"NOME", "Estorno"}, {"OPERACAO", "D"}});
+    const struct {
+        int id, especie, pedido;
+        double valor;
+    } lancamentos[] = {{1, 1, 1, 100}, {2, 2, 1, 30}, {3, 1, 2, 500}};
+    for (const auto& l : lancamentos)
+        db.Insert("TALVO_FIN.CONTA_CORRENTE_AGENTE", {{"ID_CONTA_CORRENTE_AGENTE", l.id},
+                                                      {"SEQUENCIAL_ESPECIE_COMISSAO", l.especie},
+                                                      {"SEQUENCIAL_PEDIDO", l.pedido},
+                                                      {"VALOR_BASE", 2000},
+                                                      {"ALIQUOTA_COMISSAO", 5},
+                                                      {"VALOR", l.valor}});
+    Lista();
+    lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.Q_ItemComissao.Active()) << "read when the page is shown";
+        d.PageControl1->select_page(d.tabComissao);
+        ASSERT_EQ(d.Q_ItemComissao.RecordCount(), 2);
+        EXPECT_DOUBLE_EQ(d.Q_ItemComissao.FieldByName("VALOR_COMISSAO_TOTAL").AsFloat(), 70);
+        std::string rodape;
+        const auto& total = d.cxGridComissaoDBTV->FooterSummaryItems.at(0);
+        total.OnGetText(total, Variant(), rodape);
+        EXPECT_EQ(rodape, "70,00");
+        EXPECT_EQ(total.Column->Caption, "Valor Comissão");
+    });
+}

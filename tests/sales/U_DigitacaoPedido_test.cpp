@@ -1,0 +1,300 @@
+#include "tests/sales/PedidoFixture.h"
+
+#include "tests/edoc/FakeManagerEDoc.h"
+#include "core/C_PesquisaGlobal5.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using edoc::testing::FakeManagerEDoc;
+using edoc::testing::InfCad;
+using edoc::testing::RespostaConsCad;
+using edoc::testing::RetornoConsCad;
+using platform::text::DateTime;
+using platform::text::EncodeDate;
+
+TEST(DigitacaoPedidoRegras, NoneOrAllEightSituationsFilterNothingSomeListTheirNames)
+{
+    std::array<bool, 8> nenhuma{}, todas{}, duas{};
+    todas.fill(true);
+    duas[0] = duas[3] = true;
+    EXPECT_EQ(U_DigitacaoPedido::FiltroSituacao(nenhuma), "");
+    EXPECT_EQ(U_DigitacaoPedido::FiltroSituacao(todas), "");
+    EXPECT_EQ(U_DigitacaoPedido::FiltroSituacao(duas), " AND (SITUACAO_PED IN (  'Incompleto' , 'Em Expedição'  ) ) ");
+}
+
+TEST(DigitacaoPedidoRegras, PeriodsFromTheServerDay)
+{
+    struct Case {
+        const char* periodo;
+        DateTime hoje, inicio, fim;
+    };
+    const Case cases[] = {
+        // Monday 10 March 2025: the week before runs Monday to Sunday.
+        {"Semana Passada", EncodeDate(2025, 3, 10), EncodeDate(2025, 3, 3), EncodeDate(2025, 3, 9)},
+        {"Esta Semana", EncodeDate(2025, 3, 12), EncodeDate(2025, 3, 10), EncodeDate(2025, 3, 12)},
+        {"Mês Passado", EncodeDate(2025, 1, 15), EncodeDate(2024, 12, 1), EncodeDate(2024, 12, 31)},
+        {"Este Mês", EncodeDate(2025, 1, 15), EncodeDate(2025, 1, 1), EncodeDate(2025, 1, 15)},
+        {"Ontem", EncodeDate(2025, 3, 1), EncodeDate(2025, 2, 28), EncodeDate(2025, 2, 28)},
+        {"Hoje", EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 1)},
+    };
+    for (const auto& c : cases) {
+        const auto [inicio, fim] = U_DigitacaoPedido::Periodo(c.periodo, c.hoje, DateTime(0), DateTime(0));
+        EXPECT_EQ(inicio.Value(), c.inicio.Value()) << c.periodo;
+        EXPECT_EQ(fim.Value(), c.fim.Value()) << c.periodo;
+    }
+}
+
+TEST(DigitacaoPedidoRegras, RegistryResultsGiveTheClientsState)
+{
+    // A registry that could not be read (-1) leaves the client unconsulted.
+    const std::pair<int, const char*> cases[] = {{0, "H"}, {2, "H"}, {1, "B"}, {-1, "N"}, {9, "N"}};
+    for (const auto& [resultado, estado] : cases)
+        EXPECT_EQ(U_DigitacaoPedido::SituacaoSefaz(resultado), estado) << resultado;
+}
+
+TEST_F(DigitacaoPedidoTest, EachOrderShowsTheFirstSituationRuleThatHolds)
+{
+    Pedido(1, "E", 1);  // closed, waiting, at its least value
+    Item(1, 11, 10, 100);
+    Pedido(2, "A", 0);  // open
+    Item(2, 21, 10, 200);
+    Pedido(3, "A", 1);  // every item shipped
+    Item(3, 31, 10, 200, 1, 10);
+    Pedido(4, "A", 1);  // weighing begun
+    Item(4, 41, 10, 200, 0, 4);
+    Item(4, 42, 10, 200);
+    Pedido(5, "A", 1);
+    Item(5, 51, 10, 200);
+    Pedido(6, "C", 1);
+    Pedido(7, "F", 1);
+    Item(7, 71, 10, 200);
+    Pedido(8, "R", 1);
+    Item(8, 81, 10, 200);
+    Pedido(9, nullptr, 1);
+    Item(9, 91, 10, 200);
+    Pedido(10, "E", 1);  // closed below its least value
+    Item(10, 101, 1, 100);
+    Lista();
+    const std::vector<std::pair<int, std::string>> esperado = {
+        {10, "Incompleto"}, {9, "<null>"},    {8, "Reprovado"}, {7, "Faturado"}, {6, "Cancelado"},
+        {5, "Aprovado"},    {4, "Em Expedição"}, {3, "Expedido"},  {2, "Incompleto"}, {1, "Pendente"}};
+    EXPECT_EQ(Situacoes(), esperado);
+    EXPECT_EQ(lista->view_Pedido->FooterText(*lista->view_Pedido->GetColumnByFieldName("NUMERO_PEDIDO")), "10 Pedidos");
+
+    // A situation filter leaves out the order of no situation; none ticked lists them all.
+    lista->cbSituacao[4]->SetChecked(false);  // Aprovado
+    lista->B_Localiza->Click();
+    EXPECT_EQ(lista->MainTable.RecordCount(), 8);
+    for (CheckBox* caixa : lista->cbSituacao)
+        caixa->SetChecked(false);
+    EXPECT_FALSE(lista->cbSituacoes->Checked());
+    lista->B_Localiza->Click();
+    EXPECT_EQ(lista->MainTable.RecordCount(), 10);
+}
+
+TEST_F(DigitacaoPedidoTest, TwoInvoicesListTheOrderTwiceAndAUserWithoutStaffRowSeesNothing)
+{
+    Pedido(1, "A", 1);
+    Item(1, 11, 10, 100);
+    for (int nota : {501, 502})
+        db.Insert("TALVO_MAT.NOTA_SAIDA",
+                  {{"SEQUENCIAL_NOTA_SAIDA", nota}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_PEDIDO", 1}, {"NOTA_SAIDA", nota}});
+    Lista();
+    EXPECT_EQ(lista->MainTable.RecordCount(), 2);
+    EXPECT_EQ(lista->MainTable.FieldByName("TOTAL_PEDIDO").AsInteger(), 2);
+    EXPECT_EQ(lista->MainTable.FieldByName("CONDICAO_PEDIDO").AsString(), "FATURADO");
+
+    db->Execute("DELETE FROM TALVO_RH.FUNCIONARIO");
+    lista->B_Localiza->Click();
+    EXPECT_TRUE(lista->MainTable.IsEmpty());
+}
+
+TEST_F(DigitacaoPedidoTest, SearchTextsAreBoundAndANonNumericCodeIsRefused)
+{
+    Pedido(1, "A", 0);
+    Pedido(2, "A", 0);
+    Lista();
+    lista->ComboCampo->select_item(4);  // CNPJ/CPF Cliente
+    lista->ComboOperador->select_item(0);  // Contendo
+    lista->Word_Search->set_text("' OR 1=1 --");
+    lista->B_Localiza->Click();
+    EXPECT_TRUE(lista->MainTable.IsEmpty());
+    lista->Word_Search->set_text("333.444");
+    lista->B_Localiza->Click();
+    EXPECT_EQ(lista->MainTable.RecordCount(), 2);
+
+    lista->ComboCampo->select_item(3);  // Cliente
+    lista->Word_Search->set_text("abc");
+    driver.ExpectMessage(MsgDlgType::Error, "O valor pesquisado (ABC) não é um número válido para Cliente!");
+    EXPECT_THROW(lista->B_Localiza->Click(), platform::db::EAbort);
+    EXPECT_FALSE(lista->MainTable.Active());
+}
+
+TEST_F(DigitacaoPedidoTest, ANewOrderIsNumberedByItsKeyOpenAndIncomplete)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_NUMERACAO_PEDIDO = 1");
+    Lista();
+    lista->MainTable.Insert();
+    auto& f = lista->MainTable;
+    const double chave = f.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+    EXPECT_GE(chave, 960000);
+    EXPECT_EQ(f.FieldByName("NUMERO_PEDIDO").AsFloat(), chave);
+    EXPECT_EQ(f.FieldByName("SITUACAO").AsString(), "A");
+    EXPECT_EQ(f.FieldByName("FECHADO").AsInteger(), 0);
+    EXPECT_EQ(f.FieldByName("SITUACAO_PED").AsString(), "Incompleto");
+    EXPECT_EQ(f.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(f.FieldByName("USUARIO_DIGITACAO").AsString(), "OPERADOR");
+    f.Cancel();
+    // The numbering event waits for the first save: an order left unsaved leaves none.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.OCORRENCIA_PEDIDO").AsInteger(), 0);
+}
+
+TEST_F(DigitacaoPedidoTest, TheDeliveryDateMayNotPassTheCompanysLimit)
+{
+    Pedido(1, "A", 0, EncodeDate(2025, 3, 1));
+    Lista();
+    lista->ComboPeriodo->select_item(6);
+    lista->Data->SetDate(EncodeDate(2025, 3, 1));
+    lista->DataFinal->SetDate(EncodeDate(2025, 3, 1));
+    lista->B_Localiza->Click();
+    ASSERT_EQ(lista->MainTable.RecordCount(), 1);
+    detalhe.reset(Create<TF_DigitacaoPedidoDetalhe>(lista.get()));
+    F_DigitacaoPedidoDetalhe = detalhe.get();
+    detalhe->MainTable = &lista->MainTable;
+    detalhe->CheckBox1->SetChecked(true);
+    const std::string recusa = "Data de Entrega ultrapassou o limite permitido de 10 dias! Verificar o Parametro "
+                               "\"Dias Máximo Entrega\" nos cadastro de Parametro Comercial!";
+    struct Case {
+        DateTime entrega;
+        bool aceita;
+    };
+    const Case cases[] = {{EncodeDate(2025, 3, 11), true}, {EncodeDate(2025, 3, 12), false}, {EncodeDate(2025, 2, 28), false}};
+    for (const auto& c : cases) {
+        lista->MainTable.Edit();
+        lista->MainTable.FieldByName("DATA_ENTREGA").SetAsDateTime(c.entrega);
+        if (c.aceita) {
+            lista->MainTable.Post();
+        } else {
+            driver.ExpectMessage(MsgDlgType::Error, recusa);
+            EXPECT_THROW(lista->MainTable.Post(), platform::db::EAbort) << c.entrega.Value();
+            lista->MainTable.Cancel();
+        }
+    }
+}
+
+TEST_F(DigitacaoPedidoTest, WorkingDaysOfTheDeliveryLimitPassWeekendsAndHolidays)
+{
+    Pedido(1, "A", 0, EncodeDate(2025, 3, 7));
+    db.Insert("TALVO_FIN.FERIADO", {{"DATA", Variant(EncodeDate(2025, 3, 11))}});
+    Lista();
+    lista->ComboPeriodo->select_item(6);
+    lista->Data->SetDate(EncodeDate(2025, 3, 7));
+    lista->DataFinal->SetDate(EncodeDate(2025, 3, 7));
+    lista->B_Localiza->Click();
+    // Friday 7 March, two working days: Monday 10, then Wednesday 12 past the holiday.
+    EXPECT_EQ(lista->DiasUteisEntrega(2, EncodeDate(2025, 3, 7)).Value(), EncodeDate(2025, 3, 12).Value());
+    EXPECT_EQ(lista->DiasUteisEntrega(0, EncodeDate(2025, 3, 7)).Value(), EncodeDate(2025, 3, 7).Value());
+}
+
+// Company 1 asks the registry through its fiscal-document manager, a fake of our own.
+class SefazPedidoTest : public DigitacaoPedidoTest {
+protected:
+    void SetUp() override
+    {
+        DigitacaoPedidoTest::SetUp();
+        db.Insert("TALVO_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"EDOC_HOST", "127.0.0.1"},
+                                           {"EDOC_PORTA", manager.Porta()}, {"EDOC_GRUPO", "grupo"},
+                                           {"EDOC_USUARIO", "edoc"}, {"EDOC_SENHA", "Senha#Manager42"}});
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET CGC = '11.222.333/0001-81'");
+        Lista();
+    }
+    // The registry's answer for the client: one registration of that situation.
+    void Responde(const std::string& cSit)
+    {
+        manager.CadastroSefaz("22.333.444/0001-05", "MS",
+                              RespostaConsCad{200, RetornoConsCad("111", "Consulta cadastro com uma ocorrência", "MS",
+                                                                  {InfCad("22333444000105", "283746519", "MS", cSit,
+                                                                          "ACOUGUE", "ACOUGUE")})});
+    }
+    FakeManagerEDoc manager{{"grupo", "edoc", "Senha#Manager42"}};
+};
+
+TEST_F(SefazPedidoTest, APersonIsEnabledWithoutAsking)
+{
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET TIPO_PESSOA = 'F'");
+    EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "H");
+    EXPECT_TRUE(manager.Requisicoes().empty());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.OCORRENCIA_CLIENTE").AsInteger(), 0);
+}
+
+TEST_F(SefazPedidoTest, ANotEnabledCompanyIsBlockedAndAFailedReadingLeavesItUnconsulted)
+{
+    Responde("0");
+    EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "B");
+    EXPECT_EQ(manager.Requisicoes().size(), 1u);
+    EXPECT_EQ(Valor("SELECT TIPO_CONSULTA || '|' || HISTORICO FROM TALVO_FIN.OCORRENCIA_CLIENTE").AsString(),
+              "Z|Consulta Automática Sefaz");
+    EXPECT_NE(Valor("SELECT ARQUIVO FROM TALVO_FIN.OCORRENCIA_CLIENTE").AsString().find("<cSit>0</cSit>"), std::string::npos);
+    EXPECT_EQ(Valor("SELECT TIPO || '|' || MOTIVO || '|' || TIPO_MOTIVO FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE").AsString(),
+              "B|NEGATIVADO - INATIVO NA SEFAZ|7");
+    // A refused query (-1) leaves the client unconsulted, not enabled.
+    db->Execute("DELETE TALVO.CACHE_CADASTRO");
+    manager.CadastroSefaz("22.333.444/0001-05", "MS",
+                          RespostaConsCad{200, RetornoConsCad("259", "Rejeição: CNPJ da consulta não cadastrado", "MS", {})});
+    EXPECT_EQ(lista->ConsultaSituacaoClienteSEFAZ(21, 1), "N");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE").AsInteger(), 1);
+}
+
+TEST_F(DigitacaoPedidoTest, SearchDialogsWriteTheChosenCodeAndItsName)
+{
+    db.Insert("TALVO_FIN.REGIAO_VENDA", {{"SEQUENCIAL_REGIAO_VENDA", 2}, {"NOME", "Interior"}});
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET NOME_FANTAZIA = 'Açougue Central' WHERE CODIGO_CLIENTE = 21");
+    Lista();
+    struct Case {
+        int campo;
+        const char* escolha;  // first column of the row picked
+        int linhas;
+        std::string esperado;
+        Label* TF_DigitacaoPedido::*rotulo;
+        Button* TF_DigitacaoPedido::*botao;
+    };
+    const Case casos[] = {
+        // The user sees only their own region: "< Todas >" and "Capital", not "Interior".
+        {6, "1", 2, "Capital", &TF_DigitacaoPedido::lbRegiaoVenda, &TF_DigitacaoPedido::btnPesqRegiaoVenda},
+        {3, "21", 1, "Açougue Central", &TF_DigitacaoPedido::lbCliente, &TF_DigitacaoPedido::btnPesqCliente},
+    };
+    for (const auto& c : casos) {
+        lista->ComboCampo->select_item(c.campo);
+        EXPECT_TRUE((lista.get()->*c.rotulo)->Parent()->Visible);
+        driver.OnModal("F_PesquisaGlobal5", [&c](Form&) {
+            auto& q = F_PesquisaGlobal5->Query;
+            EXPECT_EQ(q.RecordCount(), c.linhas);
+            ASSERT_TRUE(q.Locate(q.Fields()[0].FieldName(), {Variant(std::stod(c.escolha))}));
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        (lista.get()->*c.botao)->click();
+        EXPECT_EQ(lista->Word_Search->Text(), c.escolha);
+        EXPECT_EQ((lista.get()->*c.rotulo)->Caption, c.esperado);
+    }
+}
+
+TEST_F(DigitacaoPedidoTest, ExpandingShowsTheItemsOfEveryOrderAndRetractingHidesThem)
+{
+    Pedido(1, "A", 0);
+    Pedido(2, "A", 0);
+    Item(1, 11, 10, 100);
+    Item(2, 21, 5, 100);
+    Item(2, 22, 5, 100);
+    Lista();
+    lista->MainTable.First();
+    const int primeiro = static_cast<int>(lista->MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsInteger());
+    EXPECT_EQ(lista->Q_ItemPedido.RecordCount(), primeiro == 1 ? 1 : 2) << "the current order's items";
+    lista->btnExpandirItens->click();
+    EXPECT_TRUE(lista->grd_ItemPedido->Visible);
+    EXPECT_EQ(lista->Q_ItemPedido.RecordCount(), 3);
+    lista->MainTable.Next();
+    EXPECT_EQ(lista->Q_ItemPedido.RecordCount(), 3) << "moving keeps them expanded";
+    lista->btnRetrairItens->click();
+    EXPECT_FALSE(lista->grd_ItemPedido->Visible);
+}
