@@ -179,10 +179,10 @@ TEST_F(EDocTest, TheBoletoServiceRoadRegistersTheTitlesWithABankNumberAndPrintsT
     EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)").rows.empty());
 }
 
-// The same road through the bank-slip area's client, against the boleto service of our own. The
-// console's titles carry no account number, so the service refuses each one: the refusal is logged
-// in red, no integration id is written, and the batch print still runs on what is registered.
-TEST_F(EDocTest, TheBoletoServiceRoadReachesTheServiceThroughTheRegistrationClient)
+// The same road through the bank-slip area's client, against the boleto service of our own: both
+// titles reach the service with the account, the payer and the value of the console's query, are
+// registered, keep the service's integration id, and are printed in one batch.
+TEST_F(EDocTest, TheBoletoServiceRoadRegistersTheTitlesAtTheServiceThroughTheRegistrationClient)
 {
     finance::testing::FakePlugBoleto fake("11222333000181", "0123456789abcdef0123456789abcdef", "44555666000177");
     const auto arquivo = std::filesystem::temp_directory_path() / "edoc_plugboleto_settings.ini";
@@ -193,7 +193,8 @@ TEST_F(EDocTest, TheBoletoServiceRoadReachesTheServiceThroughTheRegistrationClie
     platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
     U_PlugBoleto::Pausa = [](std::chrono::milliseconds) {};
     db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, CODIGO_EMPRESA, "
-                "NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, TIPO_REMESSA) VALUES (4801, 1, 1, 1, 999999, 'PA')");
+                "NUMERO_CONTA, DIGITO, NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, TIPO_REMESSA) "
+                "VALUES (4801, 1, 1, '00048010', '6', 1, 999999, 'PA')");
     db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 4801, CODIGO_BANCO = 1 "
                 "WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
     auto& instalado = ServicoBoletoPlugBoleto.Installed();
@@ -206,19 +207,41 @@ TEST_F(EDocTest, TheBoletoServiceRoadReachesTheServiceThroughTheRegistrationClie
         Marca(f, {30001});
         f.selecionarNFe();
         f.btnDocumentos->Click();
-        const auto log = Log(f);
-        EXPECT_EQ(std::count(log.begin(), log.end(), "Ocorreu um erro:\"CedenteContaNumero\":\"Campo obrigatório\""), 2)
-            << ::testing::PrintToString(log);
+        for (const auto& l : Log(f))
+            EXPECT_EQ(l.find("erro"), std::string::npos) << l;
     });
     instalado = anterior;
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 30001 "
-                          "AND ID_INTEGRACAO_PLUGBOLETO IS NOT NULL").rows[0][0].AsInt64(), 0);
+                          "AND ID_INTEGRACAO_PLUGBOLETO LIKE 'PB%'").rows[0][0].AsInt64(), 2);
+    EXPECT_EQ(fake.Registrados().size(), 2u);
     std::vector<std::string> caminhos;
-    for (const auto& r : fake.Requisicoes())
+    std::vector<platform::net::Json> boletos;
+    for (const auto& r : fake.Requisicoes()) {
         caminhos.push_back(r.method + " " + r.path);
-    EXPECT_EQ(caminhos, (std::vector<std::string>{"POST /api/v1/boletos/lote", "POST /api/v1/boletos/lote",
-                                                  "GET /api/v1/boletos", "POST /api/v1/boletos/impressao/lote",
-                                                  "GET /api/v1/boletos/impressao/lote/PRT1"}));
+        if (r.path == "/api/v1/boletos/lote")
+            boletos.push_back(platform::net::ParseJson(r.body)[0]);
+    }
+    // One registration a title, one PDF a title stored with it, then the batch print.
+    const std::vector<std::string> pedidoPdf = {"GET /api/v1/boletos", "POST /api/v1/boletos/impressao/lote"};
+    std::vector<std::string> esperados = {"POST /api/v1/boletos/lote", "POST /api/v1/boletos/lote"};
+    for (int i = 0; i < 3; ++i)
+        esperados.insert(esperados.end(), pedidoPdf.begin(), pedidoPdf.end());
+    for (const char* protocolo : {"PRT1", "PRT2", "PRT3"})
+        esperados.push_back(std::string("GET /api/v1/boletos/impressao/lote/") + protocolo);
+    EXPECT_EQ(caminhos, esperados);
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_BOLETO B JOIN TALVO_FIN.TITULO_RECEBER T "
+                          "ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER "
+                          "WHERE T.SEQUENCIAL_NOTA_SAIDA = 30001 AND B.ORIGEM = 'A'").rows[0][0].AsInt64(), 2);
+    ASSERT_EQ(boletos.size(), 2u);
+    for (const auto& b : boletos) {
+        EXPECT_EQ(b["CedenteContaNumero"], "00048010");
+        EXPECT_EQ(b["CedenteContaNumeroDV"], "6");
+        EXPECT_EQ(b["CedenteContaCodigoBanco"], "1");
+        EXPECT_EQ(b["SacadoEnderecoPais"], "Brasil");
+        EXPECT_FALSE(b["SacadoCPFCNPJ"].get<std::string>().empty());
+        EXPECT_FALSE(b["SacadoNome"].get<std::string>().empty());
+        EXPECT_FALSE(b["TituloNossoNumero"].get<std::string>().empty()) << "drawn before the registration";
+    }
     ASSERT_EQ(shell.calls().size(), 1u);
     EXPECT_EQ(shell.calls()[0].kind, platform::os::testing::RecordingShell::Call::Kind::Print);
 }
