@@ -94,12 +94,12 @@ TEST_F(DocumentosTest, AnUnknownRemittanceTypeDoesNothing)
     });
 }
 
-// The demo's manifest 4850: both authorised notes ticked, "Documentos" previews the duplicatas
-// of note 48501 and generates and shows the slip of note 48502.
+// The demo's manifest 4850, with the demo's configuration as it stands: both authorised notes
+// ticked, "Documentos" previews the duplicatas of note 48501 and generates and shows the slip of
+// note 48502.
 TEST_F(EDocTest, TheDemoManifestPrintsItsDuplicatasAndItsSlip)
 {
     std::vector<std::string> previas;
-    db->Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_DUPLICATA = 'PADRAO'");
     U_TALVO::InsereClausulaIn(14, platform::text::Variant(4850));
     const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
     driver.OnModal("F_eDoc", [&](Form&) {

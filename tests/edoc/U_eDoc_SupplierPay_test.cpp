@@ -1,6 +1,14 @@
 #include "tests/edoc/EDocFixture.h"
 
 #include "edoc/U_eDoc_ServicoBoleto.h"
+#include "finance/U_PlugBoleto.h"
+#include "platform/os/Settings.h"
+#include "platform/os/Shell.h"
+#include "platform/os/testing/RecordingShell.h"
+#include "tests/finance/FakePlugBoleto.h"
+
+#include <filesystem>
+#include <fstream>
 #include "platform/db/Errors.h"
 
 using namespace platform::ui;
@@ -169,4 +177,71 @@ TEST_F(EDocTest, TheBoletoServiceRoadRegistersTheTitlesWithABankNumberAndPrintsT
     EXPECT_FALSE(db->Execute("SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = "
                              "30001").rows[0][0].IsNull());
     EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)").rows.empty());
+}
+
+// The same road through the bank-slip area's client, against the boleto service of our own: both
+// titles reach the service with the account, the payer and the value of the console's query, are
+// registered, keep the service's integration id, and are printed in one batch.
+TEST_F(EDocTest, TheBoletoServiceRoadRegistersTheTitlesAtTheServiceThroughTheRegistrationClient)
+{
+    finance::testing::FakePlugBoleto fake("11222333000181", "0123456789abcdef0123456789abcdef", "44555666000177");
+    const auto arquivo = std::filesystem::temp_directory_path() / "edoc_plugboleto_settings.ini";
+    std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[plugboleto]\nurl_api="
+                           << fake.UrlApi() << "\nurl_impressao=" << fake.UrlImpressao()
+                           << "\ncnpj_software_house=11222333000181\ntoken_software_house=0123456789abcdef0123456789abcdef"
+                           << "\ncnpj_cedente=44555666000177\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
+    U_PlugBoleto::Pausa = [](std::chrono::milliseconds) {};
+    db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, CODIGO_EMPRESA, "
+                "NUMERO_CONTA, DIGITO, NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, TIPO_REMESSA) "
+                "VALUES (4801, 1, 1, '00048010', '6', 1, 999999, 'PA')");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 4801, CODIGO_BANCO = 1 "
+                "WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
+    auto& instalado = ServicoBoletoPlugBoleto.Installed();
+    const auto anterior = instalado;
+    instalado = ServicoPlugBoletoPadrao;
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usa(shell);
+    NoConsole([&](TF_eDoc& f) {
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30001");
+        Marca(f, {30001});
+        f.selecionarNFe();
+        f.btnDocumentos->Click();
+        for (const auto& l : Log(f))
+            EXPECT_EQ(l.find("erro"), std::string::npos) << l;
+    });
+    instalado = anterior;
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 30001 "
+                          "AND ID_INTEGRACAO_PLUGBOLETO LIKE 'PB%'").rows[0][0].AsInt64(), 2);
+    EXPECT_EQ(fake.Registrados().size(), 2u);
+    std::vector<std::string> caminhos;
+    std::vector<platform::net::Json> boletos;
+    for (const auto& r : fake.Requisicoes()) {
+        caminhos.push_back(r.method + " " + r.path);
+        if (r.path == "/api/v1/boletos/lote")
+            boletos.push_back(platform::net::ParseJson(r.body)[0]);
+    }
+    // One registration a title, one PDF a title stored with it, then the batch print.
+    const std::vector<std::string> pedidoPdf = {"GET /api/v1/boletos", "POST /api/v1/boletos/impressao/lote"};
+    std::vector<std::string> esperados = {"POST /api/v1/boletos/lote", "POST /api/v1/boletos/lote"};
+    for (int i = 0; i < 3; ++i)
+        esperados.insert(esperados.end(), pedidoPdf.begin(), pedidoPdf.end());
+    for (const char* protocolo : {"PRT1", "PRT2", "PRT3"})
+        esperados.push_back(std::string("GET /api/v1/boletos/impressao/lote/") + protocolo);
+    EXPECT_EQ(caminhos, esperados);
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_BOLETO B JOIN TALVO_FIN.TITULO_RECEBER T "
+                          "ON T.SEQUENCIAL_TITULO_RECEBER = B.SEQUENCIAL_TITULO_RECEBER "
+                          "WHERE T.SEQUENCIAL_NOTA_SAIDA = 30001 AND B.ORIGEM = 'A'").rows[0][0].AsInt64(), 2);
+    ASSERT_EQ(boletos.size(), 2u);
+    for (const auto& b : boletos) {
+        EXPECT_EQ(b["CedenteContaNumero"], "00048010");
+        EXPECT_EQ(b["CedenteContaNumeroDV"], "6");
+        EXPECT_EQ(b["CedenteContaCodigoBanco"], "1");
+        EXPECT_EQ(b["SacadoEnderecoPais"], "Brasil");
+        EXPECT_FALSE(b["SacadoCPFCNPJ"].get<std::string>().empty());
+        EXPECT_FALSE(b["SacadoNome"].get<std::string>().empty());
+        EXPECT_FALSE(b["TituloNossoNumero"].get<std::string>().empty()) << "drawn before the registration";
+    }
+    ASSERT_EQ(shell.calls().size(), 1u);
+    EXPECT_EQ(shell.calls()[0].kind, platform::os::testing::RecordingShell::Call::Kind::Print);
 }

@@ -16,7 +16,8 @@ using namespace platform::ui;
 
 namespace {
 
-// The demo's Dravel manifests in the invoiced-notes window, with the window's own note query.
+// The demo's Dravel manifests in the invoiced-notes window, with the window's own note query;
+// the firm's duplicatas print on its own form.
 class DemoDravelTest : public DemoNotaFaturadaTest {
 protected:
     DemoDravelTest() { comandoImpressora = "cat >> " + saida.string(); }
@@ -24,6 +25,7 @@ protected:
     {
         std::filesystem::remove(saida);
         DemoNotaFaturadaTest::SetUp();
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_DUPLICATA = 'ex_impressao_duplicata_brovenza'");
     }
     void TearDown() override
     {

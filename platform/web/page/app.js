@@ -764,8 +764,21 @@
     return null;
   }
 
+  // A redraw while a mouse button is held would replace the pressed control, and the release
+  // would land on a new element: no click. The redraw waits for the release and its click.
+  let pressed = false;
+  let redrawHeld = false;
+  document.addEventListener('pointerdown', () => { pressed = true; }, true);
+  const release = () => {
+    pressed = false;
+    if (redrawHeld) setTimeout(() => { redrawHeld = false; render(); }, 0);
+  };
+  document.addEventListener('pointerup', release, true);
+  document.addEventListener('pointercancel', release, true);
+
   function render() {
     if (!state) return;
+    if (pressed) { redrawHeld = true; return; }
     const active = document.activeElement;
     const activeId = active && active.dataset ? active.dataset.id : null;
     const selection = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;

@@ -1,6 +1,7 @@
 // A supplier's NF-e in the browser: the host's window opens the console on the demo's received
 // document 77520 as the purchase-invoice form would; only printing, preview and the XML export
-// are offered, and "Preview" opens the PDF the demo's manager renders.
+// are offered, and "Preview" opens the PDF the demo's manager renders. The button that opens it
+// is held down across the redraw its focus brings, as a slow hand or a loaded machine does.
 // Usage: node documento_recebido.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -21,7 +22,13 @@ async function main() {
     await inHostPage(host, ['--sem-console'], async (page, talvo) => {
       const hostWindow = page.locator('.window[data-name="F_Host"]');
       await hostWindow.waitFor({ timeout: waitMs });
-      await hostWindow.locator('[data-name="B_GerenciarNFeRecebida"]').click();
+      // The button held down while the focus it takes comes back from the host and the page
+      // redraws: the release still clicks it.
+      const botao = await hostWindow.locator('[data-name="B_GerenciarNFeRecebida"]').boundingBox();
+      await page.mouse.move(botao.x + botao.width / 2, botao.y + botao.height / 2);
+      await page.mouse.down();
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await page.mouse.up();
       await answer(page, 'Identificador:', 'OK', '77520');
 
       const form = page.locator('.window[data-name="F_eDoc"]');

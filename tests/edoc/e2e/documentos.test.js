@@ -1,5 +1,5 @@
 // "Documentos" in the browser: from the host's window the demo's authorised note 77501 is
-// opened; the button previews its duplicata (the standard layout, set by this test), its
+// opened; the button previews its duplicata (the demo's standard layout), its
 // customer's unused return voucher and the voucher of the pallets lent with its order.
 // Usage: node documentos.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -53,8 +53,6 @@ async function main() {
   try {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
-    const ajuste = await run(host, ['sql', '--db', db, '-e', "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_DUPLICATA = 'PADRAO'"]);
-    assert.strictEqual(ajuste.code, 0, ajuste.output);
     talvo = startHost(host, ['--db', db, '--sem-console']);
     const address = await talvo.address;
     context = await launchBrowser(work);
