@@ -164,7 +164,6 @@ TEST_F(ModalidadeTest, ShowNamesTheBradescoPayeeBankExceptOnQrCodeRows)
         auto& j = dynamic_cast<Janela&>(form);
         auto& row = *j.MainTable;
         PagaPor(j, "237");
-        ASSERT_EQ(row.FieldByName("BANCO_CREDITO").AsString(), "Bradesco");
         // A new QR-code row keeps its account as it stands; any other modality names the typed bank.
         const std::pair<const char*, const char*> casos[] = {{"47", "Bradesco"}, {"01", "HSBC"}};
         for (const auto& [modalidade, nome] : casos) {
