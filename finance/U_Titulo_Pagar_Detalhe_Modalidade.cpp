@@ -451,7 +451,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     };
     DBEdit1 = Em(CriaEdit(*this, TabBradesco, "DBEdit1", DS_, "VALOR"), 320, 8, 100);
     PageControl2 = Em(new PageControl(this, "PageControl2", TabBradesco), 4, 40, 600, 290);
-    CriaPagina(*this, PageControl2, "TabSheet_cc", "Crédito em Conta Corrente");
+    TabSheet* creditoBradesco = CriaPagina(*this, PageControl2, "TabSheet_cc", "Crédito em Conta Corrente");
+    Em(new Label(this, "lbBancoCredito", creditoBradesco), 8, 4, 150, 16)->Caption = "Banco do Fornecedor";
+    edBancoCredito = Em(CriaEdit(*this, creditoBradesco, "edBancoCredito", DS_, "CODIGO_BANCO_FORNECEDOR"), 8, 20, 60);
+    edBancoCredito->OnExit = [this](Component* Sender) { BancoCreditoBradescoExit(Sender); };
+    auto* nomeBancoCredito = Em(new DBText(this, "dbtBancoCredito", creditoBradesco), 76, 22, 300);
+    nomeBancoCredito->SetDataSource(&DS_);
+    nomeBancoCredito->SetDataField("BANCO_CREDITO");
     CriaPagina(*this, PageControl2, "TabSheet_doc", "DOC - Documento de Ordem de Crédito");
     TabSheet* terceiro = CriaPagina(*this, PageControl2, "TabSheet_terceiro", "Título de Terceiro");
     CriaPagina(*this, PageControl2, "TabSheet_ChequeOp", "Cheque OP");
@@ -544,6 +550,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid.Close();
+    if (const std::string modalidade = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
+        modalidade != "45" && modalidade != "47" && !edBancoCredito->Text().empty())
+        BancoCreditoBradescoExit(edBancoCredito);
     LimpaEntradasCodBarra();
     const std::string codigo = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
     for (const auto* lista : {&ModalidadesBradesco(), &ModalidadesHSBC()}) {

@@ -137,6 +137,7 @@ public:
     platform::ui::DBEdit* DBEdit1;
     platform::ui::PageControl* PageControl2;
     platform::ui::DBEdit* edBanco;
+    platform::ui::DBEdit* edBancoCredito;
     platform::ui::DBEdit* dbtTipoCodBar;
     platform::ui::Edit* ed_Codigo_Barra;
     platform::ui::RadioGroup* rg_Linha_Barra;
@@ -177,6 +178,7 @@ public:
     void FormaLancamentoChange(double Banco);
     void ModalidadeBancoChange(double Banco);
     void BancoCreditoExit(platform::ui::Component* Sender);
+    void BancoCreditoBradescoExit(platform::ui::Component* Sender);
     void CodigoCobrancaExit(platform::ui::Component* Sender);
     void CodBarraContasExit(platform::ui::Component* Sender);
     void BlocoLinhaExit(platform::ui::Component* Sender);
@@ -221,6 +223,10 @@ private:
     };
     void CriaAbas();
     void CriaAba(const Aba& aba);
+    void CriaFontes();
+    void TabBrasilShow(platform::ui::Component* Sender);
+    void TabRealShow(platform::ui::Component* Sender);
+    void TabCreditoCCBBShow(platform::ui::Component* Sender);
     void CriaPaginaCredito(const Aba& aba, platform::ui::TabSheet* pagina);
     void CriaPaginaCobranca(const Aba& aba, platform::ui::TabSheet* pagina);
     void CriaPaginaTributo(const Aba& aba, platform::ui::TabSheet* pagina, bool PaginaIpva);

@@ -442,6 +442,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbas()
     TimerLeitor->OnTimer = [this](Component* Sender) { TimerLeitorTimer(Sender); };
     for (const auto& aba : Abas())
         CriaAba(aba);
+    CriaFontes();
     for (const auto& [led, rotulo, pagina] : kLedsPrimeirasAbas) {
         auto* recipiente = dynamic_cast<Control*>(FindComponent(pagina));
         Posiciona(new Panel(this, led, recipiente), 400, 72, 16, 16);
@@ -678,6 +679,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaTributo(const Aba& aba, TabSh
         if (papel == "CodigoPagamento")
             nomeEdit = aba.CodigoPagamento;
         auto* edit = Campo(*this, painel, nomeEdit, DS_, campo.Coluna, 0, 16, 180);
+        if (familia == Tributo)
+            edit->CharCase = EditCharCase::UpperCase;
         if (papel == "CodigoPagamento") {
             edit->OnExit = [this](Component* Sender) { CodigoPagamentoInssExit(Sender); };
             auto* pesquisa = Botao(*this, painel, std::string("psqCodigoPagamento") + sufixo, "...", 150, 16);
@@ -817,6 +820,39 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaPix(const Aba& aba, TabSheet*
     Grupo(*this, pagina, pix.Finalidade, DS_, "FINALIDADE_DOC", pix.ItensFinalidade, 8, 124, 570, 200)->Columns = 2;
 }
 
+// The bank tabs are written in the page control's bold font; the platform has no font
+// inheritance, so the lists that the show handlers set plain take it from the page control.
+void TF_Titulo_Pagar_Detalhe_Modalidade::CriaFontes()
+{
+    PageControl1->Font.Bold = true;
+    for (const char* lista : {"rgTipoPessoaBB", "rgTipoPessoaReal", "rgCamaraCompensacaoReal", "rgTipoServicoReal"})
+        dynamic_cast<Control*>(FindComponent(lista))->Font = PageControl1->Font;
+    dynamic_cast<TabSheet*>(FindComponent("TabBrasil"))->OnShow = [this](Component* Sender) { TabBrasilShow(Sender); };
+    dynamic_cast<TabSheet*>(FindComponent("TabReal"))->OnShow = [this](Component* Sender) { TabRealShow(Sender); };
+    for (const auto& aba : Abas())
+        for (const auto& [nome, familia] : aba.SubPaginas)
+            if (familia == Credito && aba.Banco != 745)
+                dynamic_cast<TabSheet*>(FindComponent(nome))->OnShow = [this](Component* Sender) {
+                    TabCreditoCCBBShow(Sender);
+                };
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabBrasilShow(Component*)
+{
+    dynamic_cast<Control*>(FindComponent("rgTipoPessoaBB"))->Font.Bold = false;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabRealShow(Component*)
+{
+    dynamic_cast<Control*>(FindComponent("rgTipoPessoaReal"))->Font.Bold = false;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabCreditoCCBBShow(Component*)
+{
+    for (const char* lista : {"rgCamaraCompensacaoReal", "rgTipoServicoReal"})
+        dynamic_cast<Control*>(FindComponent(lista))->Font.Bold = false;
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
 {
     auto* tab = dynamic_cast<TabSheet*>(FindComponent(aba.Tab));
@@ -849,6 +885,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
     auto* favorecido = Painel(*this, tab, aba.Favorecido, 4, 46, 600, 44);
     Rotulo(*this, favorecido, "lblFavorecido" + sufixo, "Favorecido", 4, 2, 100);
     auto* nomeFavorecido = Campo(*this, favorecido, "dbeFavorecido" + sufixo, DS_, "RAZAO_SOCIAL_FAVORECIDO", 4, 18, 250);
+    nomeFavorecido->CharCase = EditCharCase::UpperCase;
     if (banco == 41 || banco == 422 || banco == 637)
         nomeFavorecido->OnExit = [this](Component*) {
             if (Editavel(*MainTable) && !MainTable->FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString().empty())
@@ -1830,6 +1867,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPesquisasGps(Control* Pagina)
                 botao->Click();
         };
     }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoBradescoExit(Component*)
+{
+    const auto& banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+    if (!Editavel(*MainTable) || banco.IsNull())
+        return;
+    MainTable->FieldByName("BANCO_CREDITO")
+        .SetAsString(U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.AsVariant()).AsString());
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AssumeBancoFornecedor()

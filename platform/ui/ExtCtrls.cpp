@@ -40,9 +40,12 @@ void PageControl::SetActivePage(TabSheet* page)
 {
     if (page && page->Parent() != this)
         throw EInvalidOperation("Page " + page->Name() + " is not a page of " + Name());
+    const bool shown = page && page != active_;
     active_ = page;
     for (TabSheet* p : Pages())
         p->Visible = p == page;
+    if (shown && page->OnShow)
+        page->OnShow(page);
 }
 
 int PageControl::ActivePageIndex() const

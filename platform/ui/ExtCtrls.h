@@ -77,6 +77,8 @@ class TabSheet : public Control {
 public:
     using Control::Control;
     bool TabVisible = true;
+    // Runs when the page becomes its page control's active page.
+    NotifyEvent OnShow;
     ui::PageControl* PageControl() const;
     int PageIndex() const;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/StdCtrls.h"
 
+#include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -90,7 +91,20 @@ void CustomEdit::TypeText(const std::string& text)
         if (!AcceptsChar(c))
             throw EInvalidOperation("Control " + Name() + " does not accept \"" + text + "\"");
     Modified = true;
-    SetText(MaxLength > 0 && static_cast<int>(text.size()) > MaxLength ? text.substr(0, MaxLength) : text);
+    SetText(Cased(MaxLength > 0 && static_cast<int>(text.size()) > MaxLength ? text.substr(0, MaxLength) : text));
+}
+
+std::string CustomEdit::Cased(const std::string& text) const
+{
+    switch (CharCase) {
+    case EditCharCase::UpperCase:
+        return text::UpperCase(text);
+    case EditCharCase::LowerCase:
+        return text::LowerCase(text);
+    case EditCharCase::Normal:
+        break;
+    }
+    return text;
 }
 
 bool CustomEdit::AcceptsChar(char) const
@@ -111,7 +125,7 @@ void CustomEdit::KeyPressDefault(char& key)
     else
         return;
     Modified = true;
-    SetText(text);
+    SetText(Cased(text));
 }
 
 void CustomEdit::Describe(PropertyList& out) const
@@ -119,6 +133,9 @@ void CustomEdit::Describe(PropertyList& out) const
     Control::Describe(out);
     out.emplace_back("Text", PasswordChar ? std::string(text_.size(), PasswordChar) : text_);
     out.emplace_back("ReadOnly", Flag(ReadOnly));
+    out.emplace_back("CharCase", CharCase == EditCharCase::UpperCase   ? "ecUpperCase"
+                                 : CharCase == EditCharCase::LowerCase ? "ecLowerCase"
+                                                                       : "ecNormal");
     out.emplace_back("BorderStyle", BorderStyle == ui::BorderStyle::None ? "bsNone" : "bsSingle");
 }
 

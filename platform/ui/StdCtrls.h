@@ -47,6 +47,9 @@ public:
     void Click() override;
 };
 
+// Letter case forced on what the user types.
+enum class EditCharCase { Normal, UpperCase, LowerCase };
+
 // Text entry. SetText is the program's write (OnChange when the text
 // changes); set_text is the user's typing.
 class CustomEdit : public Control {
@@ -56,6 +59,7 @@ public:
     bool ReadOnly = false;
     int MaxLength = 0;
     char PasswordChar = 0;
+    EditCharCase CharCase = EditCharCase::Normal;
     ui::BorderStyle BorderStyle = ui::BorderStyle::Single;
     // Set when the user changes the text; the program clears it.
     bool Modified = false;
@@ -76,6 +80,8 @@ protected:
     // The user's typing of a whole new text (set_text), after the read-only check.
     virtual void TypeText(const std::string& text);
     void Changed();
+    // The typed text in the letter case of CharCase.
+    std::string Cased(const std::string& text) const;
     std::string text_;
 };
 

@@ -241,6 +241,9 @@ public:
         out["password"] = e.PasswordChar != 0;
         out["readOnly"] = e.ReadOnly;
         out["maxLength"] = e.MaxLength;
+        out["charCase"] = e.CharCase == EditCharCase::UpperCase   ? "upper"
+                          : e.CharCase == EditCharCase::LowerCase ? "lower"
+                                                                  : "normal";
         out["borderless"] = e.BorderStyle == BorderStyle::None;
         if (masked)
             out["mask"] = masked->MaskInForce();

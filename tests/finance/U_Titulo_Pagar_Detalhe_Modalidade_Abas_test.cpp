@@ -587,3 +587,39 @@ TEST_F(AbasTest, SantanderBillsPageTakesTheDocumentValueAndItsClearButtonsEmptyT
     titulo->B_Adiciona->click();
     driver.Verify();
 }
+
+TEST_F(AbasTest, TaxEntriesAndTheFavouredNameAreTypedInCapitalsAndShownTabsSetTheirListsPlain)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 356}, {"NOME", "Banco Real"}, {"REMESSA_PAGAMENTO_ELETRONICO", "pagfor"},
+                                  {"LEIAUTE_PAGFOR", "CNAB 240"}});
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        EXPECT_TRUE(j.PageControl1->Font.Bold);
+        EXPECT_TRUE(Controle<Control>(j, "rgTipoPessoaReal").Font.Bold);
+        PagaPor(j, "356");
+        EXPECT_FALSE(Controle<Control>(j, "rgTipoPessoaReal").Font.Bold);
+        EXPECT_TRUE(Controle<Control>(j, "rgTipoPessoaBB").Font.Bold) << "the BB tab was never shown";
+
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoReal"), "Tributo - DARF Normal");
+        Digita(Controle<Control>(j, "dbeNomeContribuinteReal"), "frigorífico são joão");
+        Digita(Controle<Control>(j, "dbeCodReceitaReal"), "abc1");
+        j.PageControl1->SetFocus();
+        EXPECT_EQ(row.FieldByName("NOME_CONTRIBUINTE").AsString(), "FRIGORÍFICO SÃO JOÃO");
+        EXPECT_EQ(row.FieldByName("CODIGO_RECEITA_TRIBUTO").AsString(), "ABC1");
+
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoReal"), "Crédito em Conta Corrente");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancReal").ActivePage()->Name(), "TabCreditoCCReal");
+        EXPECT_FALSE(Controle<Control>(j, "rgCamaraCompensacaoReal").Font.Bold);
+        EXPECT_FALSE(Controle<Control>(j, "rgTipoServicoReal").Font.Bold);
+        Digita(Controle<Control>(j, "dbeFavorecidoReal"), "açougue da vila");
+        j.PageControl1->SetFocus();
+        EXPECT_EQ(row.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString(), "AÇOUGUE DA VILA");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}

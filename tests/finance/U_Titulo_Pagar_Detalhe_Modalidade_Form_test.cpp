@@ -155,6 +155,37 @@ TEST_F(ModalidadeTest, BradescoTedCipOnANewRowWritesTheDocTedKindAndLocksTheValu
     driver.Verify();
 }
 
+TEST_F(ModalidadeTest, ShowNamesTheBradescoPayeeBankExceptOnQrCodeRows)
+{
+    Banco(341, "Itaú", "pagfor_itau", "CNAB 240");
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "237");
+        // A new QR-code row keeps its account as it stands; any other modality names the typed bank.
+        const std::pair<const char*, const char*> casos[] = {{"47", "Bradesco"}, {"01", "HSBC"}};
+        for (const auto& [modalidade, nome] : casos) {
+            row.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(modalidade);
+            row.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsFloat(399);
+            row.FieldByName("BANCO_CREDITO").SetAsString("Bradesco");
+            j.FormShow(&j);
+            EXPECT_EQ(row.FieldByName("BANCO_CREDITO").AsString(), nome) << modalidade;
+        }
+        // Leaving the edit names the typed bank.
+        j.PageControl2->SetActivePage(dynamic_cast<TabSheet*>(j.FindComponent("TabSheet_cc")));
+        j.edBancoCredito->SetFocus();
+        j.edBancoCredito->set_text("341");
+        j.DBEdit1->SetFocus();
+        EXPECT_EQ(row.FieldByName("BANCO_CREDITO").AsString(), "Itaú");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
 TEST_F(ModalidadeTest, FavouredPartyLocksThePayeeAndTheSupplierUpdate)
 {
     Abre(5);

@@ -222,6 +222,15 @@
     openMenu = null;
   }
 
+  // The typed text in the edit's letter case, the caret left where it was.
+  function showInCase(e, charCase) {
+    const cased = charCase === 'upper' ? e.value.toUpperCase() : e.value.toLowerCase();
+    if (cased === e.value) return;
+    const start = e.selectionStart, end = e.selectionEnd;
+    e.value = cased;
+    e.setSelectionRange(start, end);
+  }
+
   function textEntry(c, multiline) {
     const e = el(multiline ? 'textarea' : 'input', 'ctl');
     if (!multiline) e.type = c.password ? 'password' : 'text';
@@ -232,7 +241,10 @@
     if (c.textAlign) e.style.textAlign = c.textAlign;
     if (c.mask) e.placeholder = c.mask.split(';')[0].replace(/[09#LlAaCc]/g, '_').replace(/[!><\\]/g, '');
     if (multiline) e.style.whiteSpace = c.wordWrap ? 'pre-wrap' : 'pre';
-    e.addEventListener('input', () => send({ type: 'set_text', id: c.id, text: multiline ? e.value.replace(/\r?\n/g, '\r\n') : e.value }));
+    e.addEventListener('input', () => {
+      if (c.charCase === 'upper' || c.charCase === 'lower') showInCase(e, c.charCase);
+      send({ type: 'set_text', id: c.id, text: multiline ? e.value.replace(/\r?\n/g, '\r\n') : e.value });
+    });
     if (multiline) e.value = c.text.replace(/\r\n/g, '\n');
     return e;
   }

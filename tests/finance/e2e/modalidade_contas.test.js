@@ -66,6 +66,11 @@ async function main() {
     await banco.fill('756');
     await banco.press('Tab');
     await until(() => form.locator('[data-name="DBText_BancoModalidade"]').innerText(), 'Sicoob', 'the paying bank\'s name');
+    // The favoured party's name is typed in capitals.
+    const favorecido = form.locator('[data-name="dbeFavorecidoSicoob"]');
+    await favorecido.click();
+    await favorecido.fill('açougue da vila');
+    await until(() => favorecido.inputValue(), 'AÇOUGUE DA VILA', 'the favoured name in capitals');
     await form.locator('select[data-name="DBLkC_ModalidadeSicoob"]').selectOption({ label: 'Contas e Tributos com Código de Barras' });
     await until(() => form.locator('[data-name="LblCodBarCtoSicoob"]').innerText(), 'Leitor CodBar ativado', 'the reader\'s lamp');
     // The reading comes in two chunks, framed at CR LF.

@@ -401,3 +401,20 @@ TEST_F(FormTest, HiddenChildrenTakeNoSideAndAMenuBarLowersTheClientArea)
     EXPECT_EQ(a.paginas->Top, 0);
     EXPECT_EQ(a.paginas->Height, 600 - Form::kCaptionHeight - Form::kMenuHeight - 20);
 }
+
+TEST(TabSheetShow, RunsWhenThePageBecomesActiveByProgramOrByTheUser)
+{
+    Owned<Form> f{Create<Form>(nullptr, "F_Paginas")};
+    auto* paginas = new PageControl(f.get(), "paginas", f.get());
+    auto* primeira = new TabSheet(f.get(), "primeira", paginas);
+    auto* segunda = new TabSheet(f.get(), "segunda", paginas);
+    std::vector<std::string> mostradas;
+    for (TabSheet* p : {primeira, segunda})
+        p->OnShow = [&mostradas](Component* Sender) { mostradas.push_back(Sender->Name()); };
+    f->Show();
+    paginas->SetActivePage(primeira);
+    paginas->SetActivePage(primeira);  // already active: not shown again
+    paginas->select_page(segunda);
+    paginas->SetActivePageIndex(-1);
+    EXPECT_EQ(mostradas, (std::vector<std::string>{"primeira", "segunda"}));
+}

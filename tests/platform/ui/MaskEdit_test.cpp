@@ -126,6 +126,31 @@ TEST_F(MaskEditTest, EditsAndMemosDescribeTheirBorder)
     EXPECT_EQ(Property(*Other, "BorderStyle"), "bsSingle");
 }
 
+TEST_F(MaskEditTest, CharCaseForcesTheLetterCaseOfWhatIsTyped)
+{
+    const struct {
+        EditCharCase char_case;
+        const char* typed;
+        const char* keys;
+        const char* text;
+    } cases[] = {
+        {EditCharCase::UpperCase, "São Paulo", "çx", "SÃO PAULOÇX"},
+        {EditCharCase::LowerCase, "AÇÃO Ltda", "Z", "ação ltdaz"},
+        {EditCharCase::Normal, "Ação", "Z", "AçãoZ"},
+    };
+    for (const auto& c : cases) {
+        Other->CharCase = c.char_case;
+        Other->set_text(c.typed);
+        for (const char* k = c.keys; *k; ++k)
+            Other->key_press(*k);
+        EXPECT_EQ(Other->Text(), c.text) << c.typed;
+    }
+    Other->CharCase = EditCharCase::UpperCase;
+    EXPECT_EQ(Property(*Other, "CharCase"), "ecUpperCase");
+    Other->SetText("programa");  // the program's own write keeps its case
+    EXPECT_EQ(Other->Text(), "programa");
+}
+
 namespace {
 
 // A customer with a CPF kept without literals and a birth date.
@@ -137,6 +162,7 @@ protected:
         clientes.AddField("CPF", db::DataType::String, 11).EditMask = "999.999.999-99;0;_";
         clientes.AddField("NASCIMENTO", db::DataType::DateTime).EditMask = "99/99/9999;1;_";
         clientes.AddField("CEP", db::DataType::String, 8).EditMask = "00000-000;0;_";
+        clientes.AddField("NOME", db::DataType::String, 40);
         clientes.CreateDataSet();
         clientes.Append();
         clientes.FieldByName("CPF").SetAsString("12345678901");
@@ -168,6 +194,17 @@ protected:
     Edit* Other = nullptr;
 };
 
+}
+
+TEST_F(MaskedFieldTest, UpperCaseEditStoresCapitalsInItsField)
+{
+    auto* nome = new DBEdit(form.get(), "DBEdit4", form.get());
+    nome->CharCase = EditCharCase::UpperCase;
+    nome->SetDataSource(&DS_Clientes);
+    nome->SetDataField("NOME");
+    nome->set_text("josé da silva");
+    Other->focus();
+    EXPECT_EQ(clientes.FieldByName("NOME").AsString(), "JOSÉ DA SILVA");
 }
 
 TEST_F(MaskedFieldTest, FieldMaskShowsTheValueAndWritesItBack)

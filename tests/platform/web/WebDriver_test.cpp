@@ -124,6 +124,7 @@ public:
         Cep->EditMask = "00000-000;1;_";
         Obs = new Memo(this, "M_Obs", this);
         Obs->ReadOnly = true;
+        Obs->CharCase = EditCharCase::UpperCase;
         Obs->BorderStyle = BorderStyle::None;
         Obs->SetText("linha 1\r\nlinha 2");
         Ok = new Button(this, "B_Ok", this);
@@ -257,6 +258,8 @@ TEST_F(WebDriverTest, StateCarriesEveryControlOfTheShownForms)
     EXPECT_EQ(Named(state, "M_Obs")["readOnly"], true);
     EXPECT_EQ(Named(state, "M_Obs")["borderless"], true);
     EXPECT_EQ(Named(state, "E_Cliente")["borderless"], false);
+    EXPECT_EQ(Named(state, "M_Obs")["charCase"], "upper");
+    EXPECT_EQ(Named(state, "E_Cliente")["charCase"], "normal");
     EXPECT_EQ(Named(state, "B_Ok")["default"], true);
     EXPECT_EQ(Named(state, "B_Off")["enabled"], false);
     EXPECT_EQ(Named(state, "R_Tipo")["items"], json({"Venda", "Troca"}));
