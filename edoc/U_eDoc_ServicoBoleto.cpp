@@ -25,11 +25,14 @@ public:
 };
 
 const bool kInstalado = [] {
-    ServicoBoletoPlugBoleto = []() -> IServicoBoleto& {
-        static ServicoPlugBoleto servico;
-        return servico;
-    };
+    ServicoBoletoPlugBoleto = ServicoPlugBoletoPadrao;
     return true;
 }();
 
+}
+
+IServicoBoleto& ServicoPlugBoletoPadrao()
+{
+    static ServicoPlugBoleto servico;
+    return servico;
 }

@@ -22,3 +22,5 @@ public:
                                            const std::string& Texto, platform::ui::RichEdit& Log) = 0;
 };
 extern platform::component::Hook<IServicoBoleto&()> ServicoBoletoPlugBoleto;
+// The bank-slip area's registration client, the one the hook is installed with.
+IServicoBoleto& ServicoPlugBoletoPadrao();

@@ -1,6 +1,14 @@
 #include "tests/edoc/EDocFixture.h"
 
 #include "edoc/U_eDoc_ServicoBoleto.h"
+#include "finance/U_PlugBoleto.h"
+#include "platform/os/Settings.h"
+#include "platform/os/Shell.h"
+#include "platform/os/testing/RecordingShell.h"
+#include "tests/finance/FakePlugBoleto.h"
+
+#include <filesystem>
+#include <fstream>
 #include "platform/db/Errors.h"
 
 using namespace platform::ui;
@@ -169,4 +177,48 @@ TEST_F(EDocTest, TheBoletoServiceRoadRegistersTheTitlesWithABankNumberAndPrintsT
     EXPECT_FALSE(db->Execute("SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = "
                              "30001").rows[0][0].IsNull());
     EXPECT_TRUE(db->Execute("SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE IN (9, 10, 12, 13)").rows.empty());
+}
+
+// The same road through the bank-slip area's client, against the boleto service of our own. The
+// console's titles carry no account number, so the service refuses each one: the refusal is logged
+// in red, no integration id is written, and the batch print still runs on what is registered.
+TEST_F(EDocTest, TheBoletoServiceRoadReachesTheServiceThroughTheRegistrationClient)
+{
+    finance::testing::FakePlugBoleto fake("11222333000181", "0123456789abcdef0123456789abcdef", "44555666000177");
+    const auto arquivo = std::filesystem::temp_directory_path() / "edoc_plugboleto_settings.ini";
+    std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[plugboleto]\nurl_api="
+                           << fake.UrlApi() << "\nurl_impressao=" << fake.UrlImpressao()
+                           << "\ncnpj_software_house=11222333000181\ntoken_software_house=0123456789abcdef0123456789abcdef"
+                           << "\ncnpj_cedente=44555666000177\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
+    U_PlugBoleto::Pausa = [](std::chrono::milliseconds) {};
+    db->Execute("INSERT INTO TALVO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, CODIGO_EMPRESA, "
+                "NOSSO_NUMERO_INI, NOSSO_NUMERO_FIM, TIPO_REMESSA) VALUES (4801, 1, 1, 1, 999999, 'PA')");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 4801, CODIGO_BANCO = 1 "
+                "WHERE SEQUENCIAL_NOTA_SAIDA = 30001");
+    auto& instalado = ServicoBoletoPlugBoleto.Installed();
+    const auto anterior = instalado;
+    instalado = ServicoPlugBoletoPadrao;
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usa(shell);
+    NoConsole([&](TF_eDoc& f) {
+        db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30001");
+        Marca(f, {30001});
+        f.selecionarNFe();
+        f.btnDocumentos->Click();
+        const auto log = Log(f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Ocorreu um erro:\"CedenteContaNumero\":\"Campo obrigatório\""), 2)
+            << ::testing::PrintToString(log);
+    });
+    instalado = anterior;
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 30001 "
+                          "AND ID_INTEGRACAO_PLUGBOLETO IS NOT NULL").rows[0][0].AsInt64(), 0);
+    std::vector<std::string> caminhos;
+    for (const auto& r : fake.Requisicoes())
+        caminhos.push_back(r.method + " " + r.path);
+    EXPECT_EQ(caminhos, (std::vector<std::string>{"POST /api/v1/boletos/lote", "POST /api/v1/boletos/lote",
+                                                  "GET /api/v1/boletos", "POST /api/v1/boletos/impressao/lote",
+                                                  "GET /api/v1/boletos/impressao/lote/PRT1"}));
+    ASSERT_EQ(shell.calls().size(), 1u);
+    EXPECT_EQ(shell.calls()[0].kind, platform::os::testing::RecordingShell::Call::Kind::Print);
 }
