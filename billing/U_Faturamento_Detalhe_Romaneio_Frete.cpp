@@ -21,6 +21,8 @@ TF_Faturamento_Detalhe_Romaneio_Frete::TF_Faturamento_Detalhe_Romaneio_Frete(Com
         edit->SetDataSource(romaneio);
         edit->SetDataField(Campo);
         edit->TabStop = true;
+        edit->Width = 120;
+        edit->Height = 21;
         return edit;
     };
     LbValorFrete = new Label(this, "LbValorFrete", this);
@@ -40,6 +42,8 @@ TF_Faturamento_Detalhe_Romaneio_Frete::TF_Faturamento_Detalhe_Romaneio_Frete(Com
         {DBEditDespesaAdicional, "Despesa Adicional"}};
     LbValorFrete->Top = DBEditValorFrete->Top = 40;
     LbValorFrete->Left = 8;
+    LbValorFrete->Width = 125;
+    LbValorFrete->Height = 17;
     DBEditValorFrete->Left = 140;
     int topo = 66;
     for (const auto& [controle, rotulo] : rotulos) {
@@ -47,6 +51,8 @@ TF_Faturamento_Detalhe_Romaneio_Frete::TF_Faturamento_Detalhe_Romaneio_Frete(Com
         label->Caption = rotulo;
         label->Top = controle->Top = topo;
         label->Left = 8;
+        label->Width = 125;
+        label->Height = 17;
         controle->Left = 140;
         topo += controle == DBMemoJustificativa ? 70 : 26;
     }

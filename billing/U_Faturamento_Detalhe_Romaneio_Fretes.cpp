@@ -117,22 +117,31 @@ void TF_Faturamento_Detalhe_Romaneio::CriaPaginaFrete(platform::db::DataSource* 
         {DBEditPesoLiquido, "Peso Liquido Romaneio"}, {DBEditDistancia, "Distância Km"},
         {DBEditTaxaEntrega, "Taxa Entrega"},      {DBEditValorDescarga, "Valor Descarga"},
         {DBEditValorPedagio, "Valor Pedágio"},    {DBEditValorSeguro, "Valor Seguro"}};
-    int topo = 8;
-    for (const auto& [controle, rotulo] : rotulos) {
-        auto* label = Cria<Label>(this, controle->Name() + "_Label", pFrete, rotulo);
-        label->Top = topo;
-        label->Left = 8;
+    // Captions at the left, edits in one column, as wide as their values.
+    const auto coloca = [](Control* rotulo, Control* controle, int topo) {
+        rotulo->Top = topo;
+        rotulo->Left = 8;
+        rotulo->Width = 145;
+        rotulo->Height = 17;
         controle->Top = topo;
         controle->Left = 160;
+        controle->Width = 120;
+        controle->Height = 21;
+    };
+    int topo = 8;
+    for (const auto& [controle, rotulo] : rotulos) {
+        coloca(Cria<Label>(this, controle->Name() + "_Label", pFrete, rotulo), controle, topo);
         topo += 26;
     }
-    LbValorFrete->Top = DBEditValorFrete->Top = topo;
-    LbValorFrete->Left = 8;
-    DBEditValorFrete->Left = 160;
+    coloca(LbValorFrete, DBEditValorFrete, topo);
     cbPagarEntrega->Top = topo + 26;
     cbPagarEntrega->Left = 8;
-    b_AlterarFrete = Cria<Button>(this, "b_AlterarFrete", TBS_frete, "&Alterar");
-    b_AlterarFrete->Align = AlignMode::Bottom;
+    cbPagarEntrega->Width = 200;
+    b_AlterarFrete = Cria<Button>(this, "b_AlterarFrete", pFrete, "&Alterar");
+    b_AlterarFrete->Top = topo + 56;
+    b_AlterarFrete->Left = 8;
+    b_AlterarFrete->Width = 100;
+    b_AlterarFrete->Height = 25;
 
     TabSheet2 = Cria<TabSheet>(this, "TabSheet2", PageControl1, "Fretes por Pedido");
     TabFreteAutomatico = Cria<TabSheet>(this, "TabFreteAutomatico", PageControl1, "Fretes por Pedido");

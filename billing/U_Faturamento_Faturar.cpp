@@ -543,9 +543,18 @@ bool RomaneioPossuiReclassificacao(double romaneio)
 {
     Query consulta("Q_RomaneioPossuiReclassificacao", "Data_Base");
     consulta.SQL().Add("SELECT COUNT(*) QUANTIDADE ");
-    consulta.SQL().Add("  FROM TALVO_MAT.RECLASSIFICACAO R ");
-    consulta.SQL().Add(" WHERE R.ID_RECLASSIFICACAO = :ROMANEIO ");
-    consulta.SQL().Add("   AND R.TIPO = 'FAT' ");
+    consulta.SQL().Add("  FROM TALVO_VEN.PEDIDO P, TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.CONTA_CORRENTE_PRODUTO CC, ");
+    consulta.SQL().Add("       TALVO_VEN.PRODUTO PR, TALVO_MAT.MATERIAL M, TALVO_FIS.TIPO_ITEM_EFD T ");
+    consulta.SQL().Add(" WHERE P.SEQUENCIAL_ROMANEIO = :ROMANEIO ");
+    consulta.SQL().Add("   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ");
+    consulta.SQL().Add("   AND CC.SEQUENCIAL_CONTA_CORRENTE = I.SEQ_CONTA_CORRENTE_ENTRADA ");
+    consulta.SQL().Add("   AND PR.SEQUENCIAL_PRODUTO = CC.SEQUENCIAL_PRODUTO ");
+    consulta.SQL().Add("   AND M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL ");
+    consulta.SQL().Add("   AND T.ID_TIPO_ITEM_EFD = M.ID_TIPO_ITEM_EFD ");
+    consulta.SQL().Add("   AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_LOTE L ");
+    consulta.SQL().Add("                WHERE L.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO ");
+    consulta.SQL().Add("                  AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO ");
+    consulta.SQL().Add("                  AND L.SEQUENCIAL_PRODUTO IS NOT NULL) ");
     consulta.ParamByName("ROMANEIO").SetAsFloat(romaneio);
     consulta.Open();
     return consulta.FieldByName("QUANTIDADE").AsInteger() > 0;

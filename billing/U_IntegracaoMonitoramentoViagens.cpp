@@ -6,6 +6,8 @@ using namespace platform::ui;
 using platform::text::Variant;
 
 ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;
+platform::component::Hook<RetornoIntegracaoViagem(const std::string& Layout, int Empresa, double Romaneio)>
+    ServicoIntegracaoViagem;
 
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* AOwner, std::string AName)
     : TF_Single_Form5(AOwner, std::move(AName))
@@ -52,6 +54,16 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
     btnCancela->Caption = "Cancelar";
     btnCancela->Left = 94;
     btnCancela->Top = topo + 8;
+    btn_Envia = new Button(this, "btn_Envia", this);
+    btn_Envia->Caption = "Enviar";
+    btn_Envia->Left = 176;
+    btn_Envia->Top = topo + 8;
+    memoRetorno = new Memo(this, "memoRetorno", this);
+    memoRetorno->Left = 12;
+    memoRetorno->Top = topo + 40;
+    memoRetorno->Width = 480;
+    memoRetorno->Height = 60;
+    memoRetorno->ReadOnly = true;
     for (const char* linha : {
              "SELECT R.SEQUENCIAL_ROMANEIO, R.PLACA_VEICULO, M.NOME MOTORISTA_NOME, R.STATUS_MONITORAMENTO, ",
              "       R.ID_VIAGEM_MONITORAMENTO ",
@@ -62,6 +74,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
         Q_Viagem.SQL().Add(linha);
     btnCorrige->OnClick = [this](Component* Sender) { btnCorrigeClick(Sender); };
     btnCancela->OnClick = [this](Component*) { Close(); };
+    btn_Envia->OnClick = [this](Component* Sender) { btn_EnviaClick(Sender); };
 }
 
 void TF_IntegracaoMonitoramentoViagens::FormShow(Component* Sender)
@@ -79,4 +92,17 @@ void TF_IntegracaoMonitoramentoViagens::btnCorrigeClick(Component*)
     Q_Viagem.Close();
     Q_Viagem.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(vSequencialRomaneio);
     Q_Viagem.Open();
+}
+
+void TF_IntegracaoMonitoramentoViagens::btn_EnviaClick(Component*)
+{
+    vViagemFaturada = 0;
+    if (!ServicoIntegracaoViagem) {
+        memoRetorno->SetText("Integração de monitoramento do layout " + LayoutIntegracao +
+                             " não configurada nesta instalação!");
+        return;
+    }
+    const RetornoIntegracaoViagem retorno = ServicoIntegracaoViagem(LayoutIntegracao, vCodigoEmpresa, vSequencialRomaneio);
+    vViagemFaturada = retorno.faturada ? 1 : 0;
+    memoRetorno->SetText(retorno.texto);
 }

@@ -23,6 +23,20 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(Component* AOwner, std::string AName)
     Senha = new Edit(this, "Senha", this);
     Senha->TabStop = true;
     Senha->PasswordChar = '*';
+    Width = 320;
+    Height = 180;
+    // Below the tool bar: the prompt, then the user and the password with their captions.
+    const struct {
+        Control* controle;
+        int left, top, width, height;
+    } posicoes[] = {{Label1, 12, 56, 290, 17}, {Label2, 12, 84, 60, 17}, {Usuario, 80, 80, 220, 21},
+                    {Label3, 12, 112, 60, 17}, {Senha, 80, 108, 220, 21}};
+    for (const auto& p : posicoes) {
+        p.controle->Left = p.left;
+        p.controle->Top = p.top;
+        p.controle->Width = p.width;
+        p.controle->Height = p.height;
+    }
 
     PopupMenu1 = new PopupMenu(this, "PopupMenu1");
     Ok1 = new MenuItem(this, "Ok1");

@@ -150,7 +150,7 @@ void TF_eDoc::CriaControles()
     btnComprovante = Botao(*this, Panel1, "btnComprovante", "Comprovantes", 245, 46);
     btnObservacoesRomaneio = Botao(*this, Panel1, "btnObservacoesRomaneio", "Observações", 324, 46);
     btnObservacoesCompraGado = Botao(*this, Panel1, "btnObservacoesCompraGado", "Observações", 403, 46);
-    btnExportaRomaneio = Botao(*this, Panel1, "btnExportaRomaneio", "Exporta Romaneio", 482, 46);
+    btnExportaRomaneio = Botao(*this, Panel1, "btnExportaRomaneio", "Exportar para Excel", 482, 46);
     btnEncerra->Visible = false;
     BtnMonitoramento->Visible = false;
     btnObservacoesCompraGado->Visible = false;
@@ -305,7 +305,15 @@ void TF_eDoc::CriaControles()
         "UNION ALL",
         "SELECT 'ns' TIPO, NS.OBSERVACOES_CORPO OBSERVACOES, NS.ID_NOTA_FISCAL ID",
         "  FROM TALVO_MAT.NOTA_SAIDA NS",
-        " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal"});
+        " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
+        "UNION ALL",
+        "SELECT 'ct' TIPO, C.OBSERVACOES_GERAIS OBSERVACOES, C.ID_CTE ID",
+        "  FROM TALVO_FIS.CTE C",
+        " WHERE C.ID_CTE = :id_cte",
+        "UNION ALL",
+        "SELECT 'mdf' TIPO, M.INFORMACAO_COMPLEMENTAR OBSERVACOES, M.ID_MDFE ID",
+        "  FROM TALVO_FIS.MDFE M",
+        " WHERE M.ID_MDFE = :id_mdfe"});
     Q_Observacoes.SetCachedUpdates(true);
     lista(Q_email, {
         "SELECT ID_ENTIDADE, EMAIL, TIPO_MAIL, ID_ENTIDADE_EMAIL ID_CLIENTE_MAIL",
@@ -318,7 +326,7 @@ void TF_eDoc::CriaControles()
 
 Query* TF_eDoc::consultaAtual()
 {
-    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe, &Q_NFSe})
+    for (Query* lista : {&Q_NFe, &Q_Romaneio, &Q_OrdemCompra, &Q_Cte, &Q_Viagem, &Q_MDFe, &Q_NFSe, &Q_NotasDestinadas})
         if (lista->Active() && !lista->IsEmpty())
             return lista;
     return nullptr;
@@ -381,6 +389,16 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
     Q_NFe.Close();
     Q_NFe.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
     Q_NFe.Open();
+    Q_NotasDestinadas.Close();
+    if (vIdentificador == kNotaEntradaNovo) {
+        Q_NotasDestinadas.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota_fiscal));
+        Q_NotasDestinadas.Open();
+    }
+    if (documentoRecebido()) {
+        mostrarDocumentoRecebido();
+        resultado.id_nota = id_nota_fiscal;
+        return resultado;
+    }
     if (Q_NFe.IsEmpty()) {
         MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
         return resultado;

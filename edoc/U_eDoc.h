@@ -192,7 +192,7 @@ struct DadosCancelamento {
     bool variosDocumentosComLeitor = false;
 };
 // The certificate and guide print-parameter form, once per selected note (the current row of
-// the console's selection); its unit installs it.
+// the console's selection); the console's documents unit installs the form of this installation.
 extern platform::component::Hook<void(TF_eDoc& Console)> MostraCertificadoEDoc;
 
 class TF_eDocImpressaoBoleto;
@@ -214,6 +214,8 @@ public:
     bool utilizaIntegracaoSafeTrace = false;
     bool V_ValidaSigSifApuracaoFechamentoAbate = false;
     bool V_ExistGuiaRecolhimento = false;
+    // Whether a slaughter lot settled for the livestock purchase order lies in a closed SIGSIF calculation.
+    bool possuiApuracaoSigSifFechada(double id_ordem_compra_gado);
     bool vPermiteContigenciaFSDA = true;
     std::string delimitador;
     std::string ServerURL;
@@ -356,6 +358,11 @@ public:
     void verificaSelecaoObservacoes(platform::db::Query& Selecao);
     // "Observações": the first selected note's text in the observations dialog.
     void observacoes();
+    // The observations dialog on one document (the other ids 0).
+    void mostrarObservacoes(const platform::text::Variant& IdNotaFiscal, const platform::text::Variant& IdCTe,
+                            const platform::text::Variant& IdMDFe);
+    // The trip tab's "Observações": the first selected CT-e's general observations.
+    void btnObservacoesViagemClick(platform::ui::Component* Sender);
     TFormaEmissao lerFormaEmissaoNFe();
     // Small checks: the note's order has return-occurrence items; the notes of key 9 have no open title.
     bool VerificaBO(int AID_NFe);
@@ -453,7 +460,7 @@ public:
     void incluirExportacaoNFe(std::vector<std::string>& Lista, int id_nota);
     void incluirObservacaoContribuinte(std::vector<std::string>& Lista, int id_nota);
     void incluirDeclaracaoImportacao(std::vector<std::string>& Lista, double id_item_nota);
-    void incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota);
+    void incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota, const std::string& Modelo);
     void GerarCamposExportacaoItem(std::vector<std::string>& Lista, double id_item_nota);
     void GerarExportacaoIndireta(std::vector<std::string>& Lista, double id_item_nota);
     void GerarOrigemCombustivel(std::vector<std::string>& Lista, double id_item_nota);
@@ -558,6 +565,7 @@ public:
     platform::ui::DBGrid* GridViagem = nullptr;
     platform::ui::Label* LblDanfeDacte = nullptr;
     platform::ui::Button* btnDesfazerFaturamentoCTe = nullptr;
+    platform::ui::Button* btnObservacoesViagem = nullptr;
     // The manager answered the CT-e mode as contingency when the console opened.
     bool vModoCTeContingencia = false;
     int v_sequencial_romaneio_selecionado = 0;
@@ -763,6 +771,27 @@ public:
     void EnviarEmailTransportadora(platform::db::Query& Selecao);
     void btnExportaRomaneioExcelClick(platform::ui::Component* Sender);
 
+    // The MDF-e of a manifest (a transshipment under its master) or of a trip on the MDF-e tab.
+    platform::db::Query& Q_VerificaFatVia_MDFe = Own<platform::db::Query>("Q_VerificaFatVia_MDFe", "Data_Base");
+    platform::db::Query& Q_MDFeRomaneioViagem = Own<platform::db::Query>("Q_MDFeRomaneioViagem", "Data_Base");
+    int v_sequencial_viagem_selecionada = 0;
+    // Either argument may be 0.
+    void verificarMDFeViagem(int Romaneio, int Viagem);
+    void habilitaEdocViagem(int Romaneio, int Viagem);
+
+    // The manifests handed to trip monitoring and traceability after their notes' send.
+    platform::db::Query& Q_RomaneioEnvioMonitoramentoViagem =
+        Own<platform::db::Query>("Q_RomaneioEnvioMonitoramentoViagem", "Data_Base");
+    platform::db::Query& Q_RomaneioEnvioXMLMonitoramento =
+        Own<platform::db::Query>("Q_RomaneioEnvioXMLMonitoramento", "Data_Base");
+    platform::db::Query& Q_RomaneioXMLSafeTrace = Own<platform::db::Query>("Q_RomaneioXMLSafeTrace", "Data_Base");
+    void enviarIntegracaoMonitoramento();
+    void enviarViagemMonitoramento();
+    void cancelarViagemMonitoramento();
+    void enviarRomaneiosSafeTrace();
+    void BtnMonitoramentoClick(platform::ui::Component* Sender);
+    static bool monitoramentoPendente(const std::string& Status);
+
 private:
     void CriaControlesMDFe();
     void MontaConsultasMDFe();
@@ -776,6 +805,13 @@ private:
     void SemBotoesMDFe(const std::function<void()>& Acao);
     void RestauraFormaEmissaoMDFe(double IdMDFe);
     std::string descricaoSituacaoMDFe(const std::string& Situacao);
+    void MontaConsultasMonitoramento();
+    int integracoesMonitoramento_ = 0;
+    void atualizarAbaMDFe();
+    // The company of the console's current list.
+    int empresaListaAtiva();
+    // The MDF-e work of the console's shared buttons while the MDF-e tab is showing.
+    bool botoesMDFeLigados_ = false;
     void EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const std::string& Lista,
                                       const platform::text::Variant& Empresa, const platform::text::Variant& IdNota);
     // The blocks of the state setters: one statement committed, its failure under the prefix.
@@ -792,6 +828,13 @@ public:
     platform::db::Query& Q_DanfeConferencia = Own<platform::db::Query>("Q_DanfeConferencia", "Data_Base");
     platform::db::Query& Q_DanfeConferenciaItem = Own<platform::db::Query>("Q_DanfeConferenciaItem", "Data_Base");
     platform::db::Query& Q_DanfeConferenciaFatura = Own<platform::db::Query>("Q_DanfeConferenciaFatura", "Data_Base");
+    platform::db::Query& Q_DanfeConferenciaNFSe = Own<platform::db::Query>("Q_DanfeConferenciaNFSe", "Data_Base");
+    // The supplier's document the purchase-invoice form opened the console on, and its stored XML.
+    platform::db::Query& Q_NotasDestinadas = Own<platform::db::Query>("Q_NotasDestinadas", "Data_Base");
+    platform::db::Query& Q_XMLMDeExportados = Own<platform::db::Query>("Q_XMLMDeExportados", "Data_Base");
+    platform::db::DataSource& DS_NotasDestinadas = Own<platform::db::DataSource>("DS_NotasDestinadas", &Q_NotasDestinadas);
+    platform::ui::DBGrid* GridDFe = nullptr;
+    platform::db::Query& Q_DanfeConferenciaServico = Own<platform::db::Query>("Q_DanfeConferenciaServico", "Data_Base");
     platform::db::Query& Q_DacteConferencia = Own<platform::db::Query>("Q_DacteConferencia", "Data_Base");
     platform::db::Query& Q_DocDacte = Own<platform::db::Query>("Q_DocDacte", "Data_Base");
     platform::db::Query& Q_ServicoDacte = Own<platform::db::Query>("Q_ServicoDacte", "Data_Base");
@@ -821,6 +864,14 @@ public:
     void imprimeFacade();
     void previewFacade();
     void previewNFe();
+    void previewNFSe();
+    platform::db::Query* baixarDocumentosPreview(bool NFSe);
+    // The console opened by the purchase-invoice form on a received document.
+    static constexpr const char* kNotaEntradaNovo = "Ex_F_Nota_Entrada_Novo";
+    void MontaConsultasDocumentoRecebido();
+    bool documentoRecebido();
+    void mostrarDocumentoRecebido();
+    void processarDocumentoRecebido();
     void previewCTe();
     // The deployment's temporary folder (setting [edoc] pasta_temporaria), ending with a separator.
     std::string GetNomeDiretorioTemp();
@@ -874,6 +925,7 @@ public:
     platform::db::Query& Q_Documentos_Financeiros = Own<platform::db::Query>("Q_Documentos_Financeiros", "Data_Base");
     platform::db::Query& QVoucher = Own<platform::db::Query>("QVoucher", "Data_Base");
     platform::db::Query& Q_ValePallet = Own<platform::db::Query>("Q_ValePallet", "Data_Base");
+    platform::db::Query& Q_Relatorio = Own<platform::db::Query>("Q_Relatorio", "Data_Base");
     platform::db::Query& Q_LayoutArquivoCampos = Own<platform::db::Query>("Q_LayoutArquivoCampos", "Data_Base");
     platform::db::Query& Q_VendasCartao = Own<platform::db::Query>("Q_VendasCartao", "Data_Base");
     platform::db::Query& Q_HistoricoTransacaoCartao =
@@ -896,7 +948,11 @@ public:
     void gerarBoletosAutorizados(platform::db::Query& Selecao, int Operacao);
     bool boletosHomologados();
     void atualizarNumeroNota(platform::db::Dataset& Dados);
-    void cancelarNFeBanco(double id_nota_fiscal, const std::string& data);
+    void cancelarNFeBanco(double id_nota_fiscal, const platform::text::Variant& data);
+    // The return voucher and the pallet voucher of one note, the list of overdue stubs.
+    void imprimirVoucher(double id_nota_fiscal);
+    void imprimirCanhotosPendentes();
+    void imprimirValePallet(double id_nota_fiscal);
     void btnDocumentosClick(platform::ui::Component* Sender);
     void BtnCertificadosClick(platform::ui::Component* Sender);
     void verificaSelecaoFaturamento(platform::db::Query& Selecao);
@@ -925,6 +981,9 @@ public:
     // Card sales of the selection: a failed check or capture puts only that note back in processing.
     void verificarPreAutorizacaoCartao();
     void capturarTransacoesCartao();
+    // Fiscal model of a note ("55" when it has none or is not found) and of a point-of-sale coupon.
+    std::string modeloDocumentoNota(double id_nota_fiscal);
+    std::string modeloDocumentoCupom(double id_cupom);
 
 private:
     void CriaControlesPosEnvio();
@@ -934,6 +993,7 @@ private:
     void MontaConsultasCartao();
     void imprimirDocumentosNotas(platform::db::Query& Selecao);
     void imprimirDuplicatas(TF_eDocImpressaoBoleto& Boleto);
+    void MontaConsultasDocumentos();
     bool semNumeroExcluido_ = false;
     void abrirNotasPlugBoleto();
     void abrirTitulosPlugBoleto();
@@ -1004,6 +1064,8 @@ public:
     void resolverNFSe(platform::db::Query& Selecao);
     void definirStatusNFSe();
     void gerenciaReenvioemailsNFSe(platform::db::Query& Selecao);
+    // The automatic counterpart of the re-send: every NFS-e of the dataset, without asking.
+    void gerenciaEnvioemailsNFSe(platform::db::Dataset& Notas);
     void enviarLoteNFSe(platform::db::Query& Selecao);
     void resolverLoteNFSe(platform::db::Query& Selecao);
     TRetornoManager lerRetornoNFSe(const std::string& Linha);
@@ -1079,6 +1141,7 @@ public:
     std::string ImprimirNFe_NFCeManagerEdoc(double ID_CUPOM, const std::string& chave_acesso, TTipoEnvioNFCe TipoEnvio,
                                             const std::string& TipoImpressao);
     void ImprimirNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita);
+    void PreviewNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita);
     void RecuperarXMLNFCe(const std::string& chave_acesso, platform::ui::RichEdit* mmFita, double id_Cupom,
                           TTipoEnvioNFCe TipoEnvio);
     bool ReenviarNFCe(platform::ui::RichEdit* mmFita, TFormaEmissao& FormaEmissaoSelecionada, bool docPendente,

@@ -29,9 +29,10 @@ TF_eDocObservacao::TF_eDocObservacao(Component* AOwner, TF_eDoc& Console, std::s
 void TF_eDocObservacao::FormShow(Component* Sender)
 {
     TF_DetailGrid5::FormShow(Sender);
-    Query& selecao = console_.selecionarNFe();
+    Query& selecao = selecaoDoTipo();
     selecao.First();
-    DBMemo1->ReadOnly = !selecao.IsEmpty() && selecao.FieldByName("SITUACAO").AsString() == "C";
+    const char* situacao = console_.Q_Observacoes.FieldByName("TIPO").AsString() == "mdf" ? "SITUACAO_MDFE" : "SITUACAO";
+    DBMemo1->ReadOnly = !selecao.IsEmpty() && selecao.FieldByName(situacao).AsString() == "C";
 }
 
 void TF_eDocObservacao::B_GravaClick(Component*)
@@ -40,11 +41,22 @@ void TF_eDocObservacao::B_GravaClick(Component*)
     Close();
 }
 
+Query& TF_eDocObservacao::selecaoDoTipo()
+{
+    const std::string tipo = console_.Q_Observacoes.FieldByName("TIPO").AsString();
+    return tipo == "ct" ? console_.selecionarCTe() : tipo == "mdf" ? console_.selecionarMDFe() : console_.selecionarNFe();
+}
+
 void TF_eDocObservacao::gravaObservacoes()
 {
-    Query& selecao = console_.selecionarNFe();
-    if (console_.Q_Observacoes.FieldByName("TIPO").AsString() == "ne")
+    const std::string tipo = console_.Q_Observacoes.FieldByName("TIPO").AsString();
+    Query& selecao = selecaoDoTipo();
+    if (tipo == "ne")
         gravarObservacaoEntrada(selecao);
+    else if (tipo == "ct")
+        gravarObservacaoCTe(selecao);
+    else if (tipo == "mdf")
+        gravarObservacaoMDFe(selecao);
     else
         gravarObservacaoSaida(selecao);
 }
@@ -52,16 +64,28 @@ void TF_eDocObservacao::gravaObservacoes()
 void TF_eDocObservacao::gravarObservacaoSaida(Query& Selecao)
 {
     gravarObservacao(Selecao, "  UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = :observacoes "
-                              "WHERE ID_NOTA_FISCAL = :id_nota_fiscal;");
+                              "WHERE ID_NOTA_FISCAL = :id;");
 }
 
 void TF_eDocObservacao::gravarObservacaoEntrada(Query& Selecao)
 {
     gravarObservacao(Selecao, "  UPDATE TALVO_MAT.NOTA_ENTRADA SET OBSERVACOES_ADICIONAIS = :observacoes "
-                              "WHERE ID_NOTA_FISCAL = :id_nota_fiscal;");
+                              "WHERE ID_NOTA_FISCAL = :id;");
 }
 
-void TF_eDocObservacao::gravarObservacao(Query& Selecao, const char* Atualizacao)
+// The CT-e selection carries each CT-e's id as ID_NOTA_FISCAL too.
+void TF_eDocObservacao::gravarObservacaoCTe(Query& Selecao)
+{
+    gravarObservacao(Selecao, "  UPDATE TALVO_FIS.CTE SET OBSERVACOES_GERAIS = :observacoes WHERE ID_CTE = :id;");
+}
+
+void TF_eDocObservacao::gravarObservacaoMDFe(Query& Selecao)
+{
+    gravarObservacao(Selecao, "  UPDATE TALVO_FIS.MDFE SET INFORMACAO_COMPLEMENTAR = :observacoes WHERE ID_MDFE = :id;",
+                     "ID_MDFE");
+}
+
+void TF_eDocObservacao::gravarObservacao(Query& Selecao, const char* Atualizacao, const char* Campo)
 {
     if (Selecao.RecordCount() > 1 &&
         MessageDlg("Atenção! Existe mais de uma NFe selecionada. Esta observação será aplicada em todas NFe´s "
@@ -77,7 +101,7 @@ void TF_eDocObservacao::gravarObservacao(Query& Selecao, const char* Atualizacao
                 bloco.SQL().Add(Atualizacao);
                 bloco.SQL().Add("END;");
                 bloco.ParamByName("observacoes").SetValue(Variant(texto));
-                bloco.ParamByName("id_nota_fiscal").SetValue(Selecao.FieldByName("ID_NOTA_FISCAL").Value());
+                bloco.ParamByName("id").SetValue(Selecao.FieldByName(Campo).Value());
                 bloco.ExecSQL();
             });
         transacao.Commit();
@@ -93,9 +117,33 @@ void TF_eDoc::observacoes()
     verificaSelecaoObservacoes(selecionarNFe());
     Query& selecao = selecionarNFe();
     selecao.First();
+    mostrarObservacoes(selecao.FieldByName("ID_NOTA_FISCAL").AsVariant(), Variant(0), Variant(0));
+}
+
+void TF_eDoc::mostrarObservacoes(const Variant& IdNotaFiscal, const Variant& IdCTe, const Variant& IdMDFe)
+{
     Q_Observacoes.Close();
-    Q_Observacoes.ParamByName("id_nota_fiscal").SetValue(selecao.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_Observacoes.ParamByName("id_nota_fiscal").SetValue(IdNotaFiscal);
+    Q_Observacoes.ParamByName("id_cte").SetValue(IdCTe);
+    Q_Observacoes.ParamByName("id_mdfe").SetValue(IdMDFe);
     Q_Observacoes.Open();
     const Owned<TF_eDocObservacao> dialogo(Create<TF_eDocObservacao>(this, *this));
     dialogo->ShowModal();
+}
+
+void TF_eDoc::btnObservacoesViagemClick(Component*)
+{
+    Query& selecao = selecionarCTe();
+    if (selecao.IsEmpty()) {
+        MessageDlg("Selecione um conhecimento para prosseguir!", MsgDlgType::Warning, mbOK);
+        return;
+    }
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+        if (selecao.FieldByName("SITUACAO").AsString() != "D") {
+            MessageDlg("Somente é permitido alterar observações de conhecimento de transporte em digitaçao!",
+                       MsgDlgType::Warning, mbOK);
+            return;
+        }
+    selecao.First();
+    mostrarObservacoes(Variant(0), selecao.FieldByName("ID_CTE").AsVariant(), Variant(0));
 }

@@ -18,10 +18,15 @@ public:
     void gravaObservacoes();
     void gravarObservacaoSaida(platform::db::Query& Selecao);
     void gravarObservacaoEntrada(platform::db::Query& Selecao);
+    void gravarObservacaoCTe(platform::db::Query& Selecao);
+    void gravarObservacaoMDFe(platform::db::Query& Selecao);
 
 private:
-    // One transaction over the selection: the statement sets the text of one note.
-    void gravarObservacao(platform::db::Query& Selecao, const char* Atualizacao);
+    // One transaction over the selection: the statement sets the text of the document whose id
+    // (:id) is the selection's field Campo.
+    void gravarObservacao(platform::db::Query& Selecao, const char* Atualizacao, const char* Campo = "ID_NOTA_FISCAL");
+    // The console's selection of the documents of the observations' kind.
+    platform::db::Query& selecaoDoTipo();
 
     TF_eDoc& console_;
 };

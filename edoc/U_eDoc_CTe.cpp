@@ -133,6 +133,13 @@ void TF_eDoc::CriaControlesCTe()
     btnDesfazerFaturamentoCTe->Width = 150;
     btnDesfazerFaturamentoCTe->Height = 25;
     btnDesfazerFaturamentoCTe->OnClick = [this](Component* s) { btnDesfazerFaturamentoCTeClick(s); };
+    btnObservacoesViagem = new Button(this, "btnObservacoesViagem", TabSheetViagem);
+    btnObservacoesViagem->Caption = "Observações";
+    btnObservacoesViagem->Left = 156;
+    btnObservacoesViagem->Top = 186;
+    btnObservacoesViagem->Width = 100;
+    btnObservacoesViagem->Height = 25;
+    btnObservacoesViagem->OnClick = [this](Component* s) { btnObservacoesViagemClick(s); };
     PageControl1->OnChange = [this](Component*) { atualizarAbaAtiva(); };
     for (Button* botao : {btnInutiliza, btnExportaXML, btnReenvia}) {
         auto anterior = botao->OnClick;
@@ -156,6 +163,7 @@ void TF_eDoc::CriaControlesCTe()
             return;
         v_sequencial_romaneio_selecionado = romaneio;
         verificarViagemRomaneio(romaneio);
+        verificarMDFeViagem(romaneio, 0);
     };
     TabSheetViagem->TabVisible = false;
     OnClose = [this](Component*, CloseAction&) { RichProgresso->Clear(); };
@@ -252,6 +260,8 @@ void TF_eDoc::AbreConsoleCTe(TabSheet* Pagina, Query& Lista, const char* Vazia)
         VerificaVencimentoCertificado("cte");
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     montarModosCTe();
+    if (Pagina == TabSheetViagem)
+        verificarMDFeViagem(0, Lista.FieldByName("ID_CTE_VIAGEM").AsInteger());
     ShowModal();
 }
 
@@ -758,6 +768,8 @@ void TF_eDoc::atualizarAbaAtiva()
         LblDanfeDacte->Caption = "DAMDFE";
         setarParametrosEDoc();
         montarModosNFe();
+    } else if (ativa == TabSheetMDFe) {
+        atualizarAbaMDFe();
     }
 }
 

@@ -153,13 +153,22 @@ std::string TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, d
 // only once the manager confirmed; the cancellation XML follows.
 void TF_eDoc::cancelarCTe(const std::string& chave, double id_cte)
 {
+    Q_CancelamentoCTe.Close();
+    Q_CancelamentoCTe.ParamByName("id_cte").SetValue(Variant(id_cte));
+    Q_CancelamentoCTe.Open();
+    const auto recusa = [](const std::string& Texto) { MessageDlg(Texto, MsgDlgType::Warning, mbOK); };
+    if (Q_CancelamentoCTe.FieldByName("SITUACAO").AsString() != "A")
+        return recusa("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
+    if (std::string situacaoMDFe; possuiMDFeAtivo(id_cte, 0, &situacaoMDFe))
+        return recusa("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" +
+                      situacaoMDFe + "\"!");
+    if (cteTemTituloRecebido(id_cte))
+        return recusa("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a "
+                      "baixa do Titulo se quiser continuar o Cancelamento!");
     setarSituacaoCTeProcessamento(id_cte);
     auto& banco = *platform::db::Database::Find("Data_Base");
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
-        Q_CancelamentoCTe.Close();
-        Q_CancelamentoCTe.ParamByName("id_cte").SetValue(Variant(id_cte));
-        Q_CancelamentoCTe.Open();
         platform::db::Transaction transacao(banco);
         const std::string resposta = ManagerPost(
             "/ManagerAPIWeb/cte/cancela",

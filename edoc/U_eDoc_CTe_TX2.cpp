@@ -275,6 +275,14 @@ std::vector<Campo> CamposTagsCTe()
     add(Em("dPrev_306", "TO_CHAR(V.DATA_PREVISTA_ENTREGA, 'YYYY-MM-DD')", Antigo));
     add(Em("lota_307", "V.LOTACAO", Antigo));
     add(Em("CIOT_1001", "V.CIOT", Antigo));
+    // The old layout's road modal also names the complemented key and its first driver; the
+    // later layouts send the drivers only as observations.
+    add(Em("chave_467", "CASE WHEN V.TIPO_CTE = 1 THEN V.CHAVE_ACESSO_COMPLEMENTO END", Antigo));
+    const std::string primeiroMotorista =
+        " FROM TALVO_FIS.CTE_MOTORISTA M WHERE M.ID_CTE_MOTORISTA = (SELECT MIN(M2.ID_CTE_MOTORISTA)"
+        " FROM TALVO_FIS.CTE_MOTORISTA M2 WHERE M2.ID_CTE = V.ID_CTE))";
+    add(Em("xNome_354", "(SELECT M.NOME" + primeiroMotorista, Antigo));
+    add(Em("cpf_355", "(SELECT LPAD(TALVO.SO_NUMERO(M.CPF), 11, '0')" + primeiroMotorista, Antigo));
 
     const auto interestadual = [&](const std::string& coluna) {
         return "CASE WHEN NVL(V.ICMS_UF_FIM_ALIQUOTA, 0) > 0 THEN " + Valor(coluna) + " END";

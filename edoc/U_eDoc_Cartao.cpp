@@ -125,6 +125,25 @@ void TF_eDoc::capturarTransacoesCartao()
     }
 }
 
+std::string TF_eDoc::modeloDocumentoNota(double id_nota_fiscal)
+{
+    const Variant modelo = U_TALVO::PrimeiroValor({"SELECT NVL(M.CODIGO, '55') CODIGO",
+                                                   "  FROM TALVO_NFE.NOTA_FISCAL NF",
+                                                   "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M",
+                                                   "    ON M.ID_MODELO_DOCUMENTO_EFD = NF.ID_MODELO_DOCUMENTO_EFD",
+                                                   " WHERE NF.ID_NOTA_FISCAL = :ID_NOTA_FISCAL"},
+                                                  {{"ID_NOTA_FISCAL", Variant(id_nota_fiscal)}});
+    return modelo.IsNull() ? "55" : modelo.AsString();
+}
+
+std::string TF_eDoc::modeloDocumentoCupom(double id_cupom)
+{
+    const Variant modelo = ValorPDV({"SELECT M.CODIGO FROM TALVO_PDV.CUPOM C JOIN TALVO_PDV.MODELO_DOCUMENTO_EFD M",
+                                     "    ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD WHERE C.ID_CUPOM = :ID"},
+                                    {{"ID", Variant(id_cupom)}});
+    return modelo.IsNull() ? std::string() : modelo.AsString();
+}
+
 namespace {
 
 const bool kPassosInstalados = [] {
@@ -133,4 +152,23 @@ const bool kPassosInstalados = [] {
     return true;
 }();
 
+}
+
+// The host installs the card checkout of its installation; the console holds it, not owns it.
+extern "C" __attribute__((visibility("default"))) void DefineCheckoutCartao(ICheckoutCartao* Checkout)
+{
+    struct Delega : ICheckoutCartao {
+        ICheckoutCartao& c;
+        explicit Delega(ICheckoutCartao& C) : c(C) {}
+        std::string ConsultarPagamentoCheckoutOrderNumber(double P, std::string& J) override
+        {
+            return c.ConsultarPagamentoCheckoutOrderNumber(P, J);
+        }
+        std::string CapturarTransacao(double P, std::string& J) override { return c.CapturarTransacao(P, J); }
+    };
+    if (!Checkout) {
+        CriaCheckoutCartao.Installed() = nullptr;
+        return;
+    }
+    CriaCheckoutCartao = [Checkout] { return std::unique_ptr<ICheckoutCartao>(new Delega(*Checkout)); };
 }

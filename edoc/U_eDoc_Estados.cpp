@@ -153,6 +153,7 @@ void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::str
                                      "Filtro=chave=" + platform::net::UrlEncode(chave));
         if (U_eDoc::validaExceptionSemRetornarExcecao(xml))
             xml.clear();
+        cancelarNFeBanco(id, Q_cancelamento.FieldByName("DATA_CANCELAMENTO_NFE").AsVariant());
         platform::db::WithQuery("Data_Base", [&](Query& q) {
             for (const char* l : {"BEGIN",
                                   "  BEGIN",
@@ -400,10 +401,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, double id)
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
         platform::db::Transaction transacao(banco);
-        ExecutaBloco({"UPDATE TALVO_NFE.NOTA_FISCAL SET JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA",
-                      " WHERE ID_NOTA_FISCAL = :ID_NOTA"},
-                     {{"JUSTIFICATIVA", Variant(cancelamento_.justificativa)}, {"ID_NOTA", Variant(id)}},
-                     "Problemas ao gravar o cancelamento da NFe");
+        cancelarNFeBanco(id, Q_cancelamento.FieldByName("DATA_CANCELAMENTO_NFE").AsVariant());
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
         const std::string resposta = ManagerPost(
@@ -487,6 +485,9 @@ void TF_eDoc::gerenciaCancelamento(Query& Selecao)
             else
                 CancelarNotaImpressa(Selecao.FieldByName("ID_NOTA_FISCAL").AsFloat());
         }
+    // Once its notes are cancelled, a manifest's trip is cancelled at the monitoring service.
+    if (cancelamento_.cancelamento_nota && utilizaSistemaMonitoramento)
+        cancelarViagemMonitoramento();
     remarcarSelecao(Selecao);
 }
 

@@ -120,6 +120,17 @@ void TF_eDoc::mensagemImpressao(bool Impresso, const std::string& Recusados, con
 
 void TF_eDoc::imprimeFacade()
 {
+    if (documentoRecebido()) {
+        vTipo = "Imprimir";
+        try {
+            processarDocumentoRecebido();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), clRed);
+        }
+        return;
+    }
     habilitarBotoes(false, false);
     Reabilita reabilita{*this};
     if (abaMDFeAtiva())
@@ -270,10 +281,15 @@ void TF_eDoc::imprimeNFe()
 void TF_eDoc::previewFacade()
 {
     try {
-        if (contextoCTe())
+        if (documentoRecebido()) {
+            vTipo = "Visualizar";
+            processarDocumentoRecebido();
+        } else if (contextoCTe())
             previewCTe();
         else if (abaMDFeAtiva())
             previewMDFe();
+        else if (contextoNFSe())
+            previewNFSe();
         else
             previewNFe();
     } catch (const EAbort&) {
@@ -283,54 +299,65 @@ void TF_eDoc::previewFacade()
     }
 }
 
-void TF_eDoc::previewNFe()
+// The notes the manager renders are downloaded, merged and opened; the others go under key 5
+// for the conference report. Null when nothing is selected.
+Query* TF_eDoc::baixarDocumentosPreview(bool NFSe)
 {
     U_TALVO::LimpaClausulaIn(5);
-    Query& selecao = selecionarNFe();
+    Query& selecao = NFSe ? selecionarNFSe() : selecionarNFe();
     if (selecao.IsEmpty()) {
         MessageDlg(kNenhumSelecionado, MsgDlgType::Warning, mbOK);
-        return;
+        return nullptr;
     }
-    {
-        habilitarBotoes(false, false);
-        Reabilita reabilita{*this};
+    habilitarBotoes(false, false);
+    Reabilita reabilita{*this};
+    // The NFS-e preview goes without log lines and without the taxable-unit switch.
+    const auto log = [&](const std::string& texto) {
+        if (!NFSe)
+            exibirLog(texto, clBlack);
+    };
+    if (!NFSe)
         ConfigurarImpressaoUnidadeTributada();
-        const bool nfse = contextoNFSe();
-        const std::string cidade = Q_Parametros.Active() ? Q_Parametros.FieldByName("CIDADE").AsString() : std::string();
-        const std::string pasta = GetNomeDiretorioTemp();
-        sDanfes.clear();
-        exibirLog("Buscando documentos eletrônicos...", clBlack);
-        for (selecao.First(); !selecao.Eof(); selecao.Next()) {
-            const std::string numero = selecao.FieldByName("NUMERO_DOCUMENTO").AsString();
-            if (!RenderizadoPeloManager(selecao)) {
-                U_TALVO::InsereClausulaIn(5, Variant(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
-                continue;
-            }
-            exibirLog(std::string(nfse ? "Realizando download da NFS-e " : "Realizando download da NF-e ") + numero +
-                          " ...",
-                      clBlack);
-            try {
-                baixarDocumento(CaminhoPdf(CaminhoNota(selecao, nfse, cidade), nfse), ArquivoNota(selecao, nfse, pasta));
-            } catch (const EAbort&) {
-                throw;
-            } catch (const std::exception& e) {
-                exibirLog("Documento " + numero + ": " + e.what(), clRed);
-            }
-            App().ProcessMessages();
+    const std::string cidade = Q_Parametros.Active() ? Q_Parametros.FieldByName("CIDADE").AsString() : std::string();
+    const std::string pasta = GetNomeDiretorioTemp();
+    sDanfes.clear();
+    log("Buscando documentos eletrônicos...");
+    for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+        const std::string numero = selecao.FieldByName("NUMERO_DOCUMENTO").AsString();
+        if (!RenderizadoPeloManager(selecao)) {
+            U_TALVO::InsereClausulaIn(5, Variant(selecao.FieldByName("ID_NOTA_FISCAL").AsFloat()));
+            continue;
         }
-        if (!sDanfes.empty()) {
-            exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", clBlack);
-            const std::string arquivo = juntarDocumentos("Danfe");
-            arquivosMostrados_.arquivos.push_back(arquivo);
-            U_TALVO::AbreArquivo(arquivo);
+        log("Realizando download da NF-e " + numero + " ...");
+        try {
+            baixarDocumento(CaminhoPdf(CaminhoNota(selecao, NFSe, cidade), NFSe), ArquivoNota(selecao, NFSe, pasta));
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            exibirLog("Documento " + numero + ": " + e.what(), clRed);
         }
+        App().ProcessMessages();
     }
+    if (!sDanfes.empty()) {
+        log("Donwload realizado com sucesso, abrindo arquivo ...");
+        const std::string arquivo = juntarDocumentos("Danfe");
+        arquivosMostrados_.arquivos.push_back(arquivo);
+        U_TALVO::AbreArquivo(arquivo);
+    }
+    return &selecao;
+}
+
+void TF_eDoc::previewNFe()
+{
+    Query* selecao = baixarDocumentosPreview(false);
+    if (!selecao)
+        return;
     Q_DanfeConferencia.Close();
     Q_DanfeConferencia.Open();
     if (Q_DanfeConferencia.IsEmpty())
         return;
-    const bool cancelada = selecao.FieldByName("SITUACAO").AsString() == "C";
-    if (cancelada && selecao.FieldByName("NFE_TARJA_CANCELADA").AsInteger() == 0) {
+    const bool cancelada = selecao->FieldByName("SITUACAO").AsString() == "C";
+    if (cancelada && selecao->FieldByName("NFE_TARJA_CANCELADA").AsInteger() == 0) {
         MessageDlg("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!", MsgDlgType::Warning,
                    mbOK);
         return;
@@ -338,6 +365,27 @@ void TF_eDoc::previewNFe()
     habilitarBotoes(false, false);
     Reabilita reabilita{*this};
     mostrarConferenciaNFe(cancelada ? " " : "para", cancelada ? "Cancelado" : "Conferência", false);
+}
+
+void TF_eDoc::previewNFSe()
+{
+    Query* selecao = baixarDocumentosPreview(true);
+    if (!selecao)
+        return;
+    Q_DanfeConferenciaNFSe.Close();
+    Q_DanfeConferenciaNFSe.Open();
+    if (Q_DanfeConferenciaNFSe.IsEmpty())
+        return;
+    if (selecao->FieldByName("NFE_TARJA_CANCELADA").AsInteger() == 0 &&
+        Q_DanfeConferenciaNFSe.FieldByName("SITUACAO").AsString() == "C") {
+        MessageDlg("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!", MsgDlgType::Warning,
+                   mbOK);
+        return;
+    }
+    habilitarBotoes(false, false);
+    Reabilita reabilita{*this};
+    const Owned<TF_Preview> preview(Create<TF_Preview>(this));
+    preview->Execute(RelatoriosEDoc::Do(*this).RelatorioNFSe);
 }
 
 void TF_eDoc::previewCTe()

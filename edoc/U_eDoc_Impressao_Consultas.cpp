@@ -81,6 +81,61 @@ void TF_eDoc::MontaConsultasImpressao()
         " WHERE F.ID_NOTA = :id_nota_fiscal",
         "   AND F.VDUP > 0",
         " ORDER BY F.NDUP"});
+    // The city hall is the company's own; the approximate taxes follow the company's configured rate.
+    Q_DanfeConferenciaNFSe.SQL().SetStrings({
+        "SELECT V.ID_NOTA_FISCAL, V.FANTASIA_EMIT, E.RAZAO_SOCIAL NOME_EMIT,",
+        "       'PREFEITURA MUNICIPAL DE ' || UPPER(E.CIDADE) || ' - Nota Fiscal de Serviços Eletrônicos - NFS-e' PREFEITURA,",
+        "       V.CEP_EMIT || ' - ' || V.ENDERECO_EMIT || '. ' || V.NUMERO_EMIT || ' - ' || V.BAIRRO_EMIT ENDERECO_EMIT,",
+        "       V.MUNICIPIO_EMIT || ' - ' || V.UF_EMIT CIDADE_EMIT, 'Telefone: ' || V.FONE_EMIT FONE_EMIT,",
+        "       'Inscr. Estadual/RG: ' || E.INSCRICAO_ESTADUAL IE_EMIT, 'CNPJ/CPF: ' || TALVO.FORMATA_CNPJ(V.CNPJ_EMIT) CNPJ_EMIT,",
+        "       'Incrição Municipal: ' || E.INSCRICAO_MUNICIPAL IM_EMIT,",
+        "       'Código Atividade: ' || NS.CODIGO_ATIVIDADE_SERVICO ATIVIDADE, 'Código: ' || R.NATUREZA NATUREZA,",
+        "       V.NUMERO_DOCUMENTO, V.SERIE, NF.NUMERO_DOCUMENTO NUMERO_NFSE, NF.CHAVE_ACESSO, NF.SITUACAO,",
+        "       SUBSTR(V.DATA_EMISSAO, 9, 2) || '/' || SUBSTR(V.DATA_EMISSAO, 6, 2) || '/' || SUBSTR(V.DATA_EMISSAO, 1, 4) DATA_EMISSAO,",
+        "       V.NOME_DEST, V.ENDERECO_DEST || ', ' || V.NUMERO_DEST ENDERECO_DEST, C.ENDERECO_COBRANCA, V.CEP_DEST,",
+        "       V.BAIRRO_DEST, V.MUNICIPIO_DEST, V.UF_DEST, TALVO.FORMATA_CNPJ(V.CNPJ_CPF_DEST) CNPJ_CPF_DEST,",
+        "       V.INSCRICAO_ESTADUAL_DEST, NVL(TO_NUMBER(V.VALOR_TOTAL), 0) VALOR_TOTAL_NOTA,",
+        "       TALVO.EXTENSO(TO_NUMBER(V.VALOR_TOTAL)) VALOR_TOTAL_EXTENSO,",
+        "       NVL(R.VALOR_INSS, 0) VALOR_INSS, NVL(R.VALOR_IRRF, 0) VALOR_IRRF, NVL(R.VALOR_CSLL, 0) VALOR_CSLL,",
+        "       NVL(R.VALOR_PIS, 0) VALOR_PIS, NVL(R.VALOR_COFINS, 0) VALOR_COFINS,",
+        "       NVL(TO_NUMBER(V.VALOR_TOTAL), 0) - NVL(R.VALOR_INSS, 0) - NVL(R.VALOR_IRRF, 0) - NVL(R.VALOR_CSLL, 0) -",
+        "       NVL(R.VALOR_PIS, 0) - NVL(R.VALOR_COFINS, 0) TOTAL_LIQUIDO,",
+        "       REPLACE(TO_CHAR(R.ALIQUOTA_ISS, 'FM990.00'), '.', ',') || '%' ALIQUOTAISS, NVL(R.VALOR_ISSQN, 0) VALOR_ISSQN,",
+        "       CASE WHEN P.ALIQUOTA_TRIBUTOS_NFSE IS NOT NULL",
+        "            THEN TO_CHAR(ROUND(NVL(TO_NUMBER(V.VALOR_TOTAL), 0) / 100 * P.ALIQUOTA_TRIBUTOS_NFSE, 2), 'FM999G999G990D00')",
+        "                 || ' (' || REPLACE(TO_CHAR(P.ALIQUOTA_TRIBUTOS_NFSE, 'FM990.00'), '.', ',') || '%) Fonte IBPT'",
+        "       END VALOR_APROX_TRIBUTOS,",
+        "       V.INFORMACOES_COMPLEMENTARES",
+        "  FROM TALVO_NFE.VW_NFE2 V",
+        "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = V.ID_NOTA",
+        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = V.ID_NOTA",
+        "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
+        "  LEFT JOIN TALVO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = V.CODIGO_EMPRESA",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = V.CODIGO_CLIENTE",
+        "  LEFT JOIN (SELECT NI.ID_NOTA_FISCAL, MAX(S.CODIGO_NATUREZA_OPERACAO) NATUREZA,",
+        "                    SUM(ROUND(S.VALOR_TOTAL * NVL(S.INSS, 0) / 100, 2)) VALOR_INSS,",
+        "                    SUM(ROUND(S.VALOR_TOTAL * NVL(S.IRRF, 0) / 100, 2)) VALOR_IRRF,",
+        "                    SUM(ROUND(S.VALOR_TOTAL * NVL(S.CSLL, 0) / 100, 2)) VALOR_CSLL,",
+        "                    SUM(ROUND(NVL(S.BASE_PIS, 0) * NVL(S.ALIQUOTA_PIS, 0) / 100, 2)) VALOR_PIS,",
+        "                    SUM(ROUND(NVL(S.BASE_COFINS, 0) * NVL(S.ALIQUOTA_COFINS, 0) / 100, 2)) VALOR_COFINS,",
+        "                    MAX(S.ALIQUOTA_ISSQN_NFE) ALIQUOTA_ISS,",
+        "                    SUM(ROUND(S.VALOR_TOTAL * NVL(S.ALIQUOTA_ISSQN_NFE, 0) / 100, 2)) VALOR_ISSQN",
+        "               FROM TALVO_MAT.ITEM_NOTA_SERVICO S",
+        "               JOIN TALVO_NFE.ITEM_NOTA NI ON NI.ID_ITEM_NOTA = S.ID_ITEM_NOTA",
+        "              GROUP BY NI.ID_NOTA_FISCAL) R ON R.ID_NOTA_FISCAL = V.ID_NOTA",
+        " WHERE V.ID_NOTA IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = 5)",
+        " ORDER BY V.ID_NOTA"});
+    Q_DanfeConferenciaNFSe.AfterOpen = [](platform::db::Dataset& d) {
+        for (const char* campo : {"VALOR_TOTAL_NOTA", "VALOR_INSS", "VALOR_IRRF", "VALOR_CSLL", "VALOR_PIS", "VALOR_COFINS",
+                                  "TOTAL_LIQUIDO", "VALOR_ISSQN"})
+            d.FieldByName(campo).DisplayFormat = "#,0.00";
+    };
+    Q_DanfeConferenciaServico.SQL().SetStrings({
+        "SELECT S.QUANTIDADE, NI.UNIDADE_MEDIDA UNIDADE, S.DESCRICAO, S.VALOR_UNITARIO, S.VALOR_TOTAL",
+        "  FROM TALVO_MAT.ITEM_NOTA_SERVICO S",
+        "  JOIN TALVO_NFE.ITEM_NOTA NI ON NI.ID_ITEM_NOTA = S.ID_ITEM_NOTA",
+        " WHERE NI.ID_NOTA_FISCAL = :id_nota_fiscal",
+        " ORDER BY S.SEQUENCIAL_ITEM_NOTA_SERVICO"});
     Q_DacteConferencia.SQL().SetStrings({
         "SELECT C.ID_CTE, C.MODELO_DOCUMENTO_FISCAL, C.SERIE, C.NUMERO_DOCUMENTO, C.DATA_EMISSAO, C.CHAVE_ACESSO,",
         "       EM.RAZAO_SOCIAL EMITENTE_NOME,",
@@ -156,4 +211,5 @@ void TF_eDoc::MontaConsultasImpressao()
         " ORDER BY V.TIPO_RODADO DESC, V.PLACA, V.UF, V.PROPRIETARIO_RNTRC"});
     MontaConsultasComprovantes();
     MontaConsultasLayout();
+    MontaConsultasDocumentoRecebido();
 }

@@ -82,24 +82,62 @@ constexpr int kLinhasPagina = 13;
 
 }
 
+namespace {
+
+// The item lines a receipt prints: the outgoing items of a billed note, the service items of a
+// manual invoice (origin 'M').
+const std::initializer_list<const char*> kLinhasComprovante = {
+    "(SELECT IT.SEQUENCIAL_NOTA_SAIDA, IT.ID_ITEM_SAIDA_PRODUTO ID_ITEM, IT.CODIGO_PRODUTO, NULL DESCRICAO_SERVICO,",
+    "        IT.CODIGO_UNIDADE_MEDIDA, IT.QUANTIDADE, IT.PESO, IT.VALOR_UNITARIO, IT.VALOR_ICMS_ST",
+    "   FROM TALVO_VEN.ITEM_SAIDA_PRODUTO IT",
+    "   JOIN TALVO_MAT.NOTA_SAIDA NA ON NA.SEQUENCIAL_NOTA_SAIDA = IT.SEQUENCIAL_NOTA_SAIDA",
+    "  WHERE NVL(NA.ORIGEM, 'A') <> 'M'",
+    "  UNION ALL",
+    "  SELECT NM.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_ITEM_NOTA_SERVICO, NI.CODIGO_MATERIAL, S.DESCRICAO,",
+    "         NI.UNIDADE_MEDIDA, S.QUANTIDADE, NULL, S.VALOR_UNITARIO, 0",
+    "    FROM TALVO_MAT.NOTA_SAIDA NM",
+    "    JOIN TALVO_NFE.ITEM_NOTA NI ON NI.ID_NOTA_FISCAL = NM.ID_NOTA_FISCAL",
+    "    JOIN TALVO_MAT.ITEM_NOTA_SERVICO S ON S.ID_ITEM_NOTA = NI.ID_ITEM_NOTA",
+    "   WHERE NM.ORIGEM = 'M') I"};
+
+// A receipt query: its lines, with the item lines joined where the line "@LINHAS" stands.
+void Monta(Query& Q, std::initializer_list<const char*> Linhas)
+{
+    Q.SQL().Clear();
+    for (const char* l : Linhas) {
+        if (std::string(l) != "@LINHAS") {
+            Q.SQL().Add(l);
+            continue;
+        }
+        bool primeira = true;
+        for (const char* parte : kLinhasComprovante) {
+            Q.SQL().Add(std::string(primeira ? "  JOIN " : "       ") + parte);
+            primeira = false;
+        }
+        Q.SQL().Add("    ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA");
+    }
+}
+
+}
+
 void TF_eDoc::MontaConsultasComprovantes()
 {
-    // The pages count the lines the receipt prints: both read the note's outgoing items.
-    Q_ComprovanteQuebra.SQL().SetStrings({
+    // The pages count the lines the receipt prints: both read the same item lines.
+    Monta(Q_ComprovanteQuebra, {
         "SELECT Q.ID_NOTA_FISCAL, Q.QUEBRA, Q.QUEBRA_FINAL, Q.QUEBRA * :linhas - (:linhas - 1) INICIO_SELECAO,",
         "       Q.QUEBRA * :linhas FIM_SELECAO",
-        "  FROM (SELECT DISTINCT I.ID_NOTA_FISCAL, CEIL(I.LINHA / :linhas) QUEBRA, CEIL(I.ITENS / 13) QUEBRA_FINAL",
+        "  FROM (SELECT DISTINCT L.ID_NOTA_FISCAL, CEIL(L.LINHA / :linhas) QUEBRA, CEIL(L.ITENS / 13) QUEBRA_FINAL",
         "          FROM (SELECT NS.ID_NOTA_FISCAL,",
-        "                       ROW_NUMBER() OVER (PARTITION BY NS.ID_NOTA_FISCAL ORDER BY IT.ID_ITEM_SAIDA_PRODUTO) LINHA,",
+        "                       ROW_NUMBER() OVER (PARTITION BY NS.ID_NOTA_FISCAL ORDER BY I.ID_ITEM) LINHA,",
         "                       COUNT(*) OVER (PARTITION BY NS.ID_NOTA_FISCAL) ITENS",
         "                  FROM TALVO.CLAUSULA_IN CI",
         "                  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = CI.NUMERO",
-        "                  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO IT ON IT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
-        "                 WHERE CI.CHAVE = 1) I) Q",
+        "@LINHAS",
+        "                 WHERE CI.CHAVE = 1) L) Q",
         " ORDER BY Q.ID_NOTA_FISCAL, Q.QUEBRA"});
-    Q_Comprovante.SQL().SetStrings({
+    Monta(Q_Comprovante, {
         "SELECT * FROM (",
-        "SELECT ROW_NUMBER() OVER (ORDER BY I.ID_ITEM_SAIDA_PRODUTO) LINHA,",
+        "SELECT ROW_NUMBER() OVER (ORDER BY I.ID_ITEM) LINHA,",
         "       E.CODIGO_EMPRESA CODIGO_EMITENTE, E.RAZAO_SOCIAL NOME_EMITENTE, NS.NOTA_SAIDA NUMERO_NOTA,",
         "       NS.ESPECIE || ' ' || NS.NOTA_SAIDA DOCUMENTO, TALVO.FORMATA_CNPJ(C.CGC) CNPJ_CLIENTE,",
         "       C.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL CLIENTE,",
@@ -109,7 +147,7 @@ void TF_eDoc::MontaConsultasComprovantes()
         "       'Fone:' || C.FONE TELEFONES, TO_CHAR(NS.DATA_EMISSAO, 'DD/MM/YYYY') DATA_EMISSAO,",
         "       P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO PEDIDO, CP.DESCRICAO CATEGORIA,",
         "       RP.CODIGO_REPRESENTANTE || ' - ' || RP.RAZAO_SOCIAL AGENTE, EC.DESCRICAO ESPECIE_COBRANCA,",
-        "       CD.DESCRICAO CONDICAO_PAGAMENTO, PR.CODIGO_PRODUTO, PR.DESCRICAO_FATURAMENTO DESCRICAO,",
+        "       CD.DESCRICAO CONDICAO_PAGAMENTO, I.CODIGO_PRODUTO, NVL(I.DESCRICAO_SERVICO, PR.DESCRICAO_FATURAMENTO) DESCRICAO,",
         "       DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', 1, I.QUANTIDADE) VOLUMES,",
         "       DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', I.QUANTIDADE, I.PESO) PESO, I.CODIGO_UNIDADE_MEDIDA UNIDADE,",
         "       I.VALOR_UNITARIO, NVL(I.VALOR_ICMS_ST, 0) ICMS_ST, P.ORDEM_CARREGAMENTO,",
@@ -118,10 +156,10 @@ void TF_eDoc::MontaConsultasComprovantes()
         "       ROUND(DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', I.QUANTIDADE, DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', 1,",
         "             I.QUANTIDADE)) * I.VALOR_UNITARIO + NVL(I.VALOR_ICMS_ST, 0), 2) VALOR_TOTAL, 1 ITENS",
         "  FROM TALVO_MAT.NOTA_SAIDA NS",
-        "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+        "@LINHAS",
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
-        "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO",
+        "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO AND I.DESCRICAO_SERVICO IS NULL",
         "  LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
         "  LEFT JOIN TALVO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
         "  LEFT JOIN TALVO_FIN.REPRESENTANTE RP ON RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE",
@@ -129,7 +167,8 @@ void TF_eDoc::MontaConsultasComprovantes()
         "  LEFT JOIN TALVO_VEN.CONDICAO_PAGAMENTO CD",
         "    ON CD.SEQUENCIAL_CONDICAO_PAGAMENTO = NVL(NS.SEQUENCIAL_CONDICAO_PAGAMENTO, P.SEQUENCIAL_CONDICAO_PAGAMENTO)",
         "  LEFT JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO",
-        "  LEFT JOIN TALVO_FRO.MOTORISTA M ON M.CODIGO_MOTORISTA = R.CODIGO_MOTORISTA",
+        // Manual invoices go without driver.
+        "  LEFT JOIN TALVO_FRO.MOTORISTA M ON M.CODIGO_MOTORISTA = R.CODIGO_MOTORISTA AND NVL(NS.ORIGEM, 'A') <> 'M'",
         "  LEFT JOIN TALVO_VEN.REGIAO_VENDA RV ON RV.CODIGO_REGIAO_VENDA = P.SEQUENCIAL_REGIAO_VENDA",
         " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
         ") X WHERE X.LINHA BETWEEN :inicio AND :fim",
@@ -141,7 +180,7 @@ void TF_eDoc::MontaConsultasComprovantes()
         "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER",
         " WHERE NS.ID_NOTA_FISCAL = :id_nota_fiscal",
         " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO"});
-    Q_ComprovanteTotal.SQL().SetStrings({
+    Monta(Q_ComprovanteTotal, {
         "SELECT COUNT(*) ITENS, SUM(DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', 1, I.QUANTIDADE)) VOLUMES,",
         "       SUM(DECODE(I.CODIGO_UNIDADE_MEDIDA, 'KG', I.QUANTIDADE, I.PESO)) PESO,",
         "       SUM(ROUND(I.QUANTIDADE * I.VALOR_UNITARIO + NVL(I.VALOR_ICMS_ST, 0), 2)) VALOR_TOTAL,",
@@ -152,7 +191,7 @@ void TF_eDoc::MontaConsultasComprovantes()
         "       'R$ ' || TO_CHAR(ROUND(SUM(ROUND(I.QUANTIDADE * I.VALOR_UNITARIO + NVL(I.VALOR_ICMS_ST, 0), 2)), 2),",
         "                       'FM999G999G999G990D00') DADOS_RECIBO",
         "  FROM TALVO_MAT.NOTA_SAIDA NS",
-        "  JOIN TALVO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA",
+        "@LINHAS",
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
         "  LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
@@ -183,6 +222,31 @@ void TF_eDoc::MontaConsultasComprovantes()
         "   AND NS.ESPECIE = 'NFe'",
         " ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.DATA_EMISSAO, NS.NOTA_SAIDA"});
     Q_Canhotos.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00"; };
+    // The slaughter records behind each box of the printed receipts' orders.
+    Q_ComprovanteRastreabilidade.SQL().SetStrings({
+        "SELECT C.CODIGO_CLIENTE, TALVO.FORMATA_CNPJ(C.CGC) CNPJ, C.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL CLIENTE,",
+        "       C.ENDERECO || ', ' || C.NUMERO ENDERECO, C.CIDADE || ' - ' || C.UF || ' - CEP: ' || C.CEP CIDADE, C.BAIRRO,",
+        "       CD.DESCRICAO CONDICAO_PAGAMENTO, P.NUMERO_PEDIDO PEDIDO, NS.NOTA_SAIDA NOTA,",
+        "       TO_CHAR(NS.DATA_EMISSAO, 'DD/MM/YYYY') DATA_EMISSAO, RA.ESPECIE, RA.SEQUENCIA_ABATE,",
+        "       TO_CHAR(RA.DATA_ABATE, 'DD/MM/YYYY') DATA_ABATE, L.QUANTIDADE, PR.DESCRICAO_FATURAMENTO PRODUTO,",
+        "       L.PESO, IP.PRECO_UNITARIO VALOR_UNITARIO, ROUND(L.PESO * IP.PRECO_UNITARIO, 2) VALOR_TOTAL",
+        "  FROM TALVO_VEN.PEDIDO P",
+        "  JOIN TALVO_VEN.PARAMETROS PV ON PV.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        "  JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",
+        "  JOIN TALVO_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO",
+        "   AND IP.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO",
+        "  JOIN TALVO_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE",
+        "  JOIN TALVO_PCP.QUARTEIO Q ON Q.ID_QUARTEIO = LE.ID_QUARTEIO",
+        "  JOIN TALVO_PEC.REGISTRO_ABATE RA ON RA.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE",
+        "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND NVL(NS.SITUACAO, ' ') <> 'C'",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE",
+        "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = IP.CODIGO_PRODUTO",
+        "  LEFT JOIN TALVO_VEN.CONDICAO_PAGAMENTO CD",
+        "    ON CD.SEQUENCIAL_CONDICAO_PAGAMENTO = NVL(NS.SEQUENCIAL_CONDICAO_PAGAMENTO, P.SEQUENCIAL_CONDICAO_PAGAMENTO)",
+        // Each copy of a receipt puts its order under key 13 again.
+        " WHERE P.SEQUENCIAL_PEDIDO IN (SELECT CI.NUMERO FROM TALVO.CLAUSULA_IN CI WHERE CI.CHAVE = 13)",
+        "   AND PV.IMP_RASTREAB_COMPROV_ENTREGA = 1",
+        " ORDER BY C.RAZAO_SOCIAL, C.CODIGO_CLIENTE, RA.SEQUENCIA_ABATE"});
 }
 
 // "Comprovante de Entrega": per page of a note, twice, the header, its item lines, a spacer that
@@ -322,6 +386,7 @@ void RelatoriosEDoc::MontaComprovante()
         b.visible = mostraRecibo;
     };
     d.sub_reports = {itens, espaco, totais, recibo};
+    MontaRastreabilidade();
     d.BeforePrint = [this, vias](Band& b) {
         Query& quebra = console.Q_ComprovanteQuebra;
         const Variant nota = quebra.FieldByName("ID_NOTA_FISCAL").AsVariant();
@@ -340,6 +405,59 @@ void RelatoriosEDoc::MontaComprovante()
         b.Find("Via").text = via == 1 ? "1a. Via" : "2a. Via";
         b.Find("Pagina").text =
             "Pag. " + quebra.FieldByName("QUEBRA").AsString() + "/" + quebra.FieldByName("QUEBRA_FINAL").AsString();
+    };
+}
+
+// The traceability of the receipts' orders after them: a page per client with the slaughter
+// record of every box.
+void RelatoriosEDoc::MontaRastreabilidade()
+{
+    auto rastreio = SubRelatorio(console.Q_ComprovanteRastreabilidade);
+    Group cliente;
+    cliente.field = "CODIGO_CLIENTE";
+    cliente.new_page = true;
+    Band& h = cliente.header;
+    h.height = 34;
+    h.Add(Nomeado(platform::report::Image(0, 0, 25, 15), "Logotipo"));
+    h.Add(Rotulo(30, 0, 120, "Comprovante de entrega de mercadorias", 11, true));
+    h.Add(Rotulo(160, 0, 30, "1a. Via", 8, true));
+    const std::tuple<double, double, const char*, const char*> cabecalho[] = {
+        {18, 0, "Cliente:", "CLIENTE"},      {18, 100, "CNPJ:", "CNPJ"},          {22, 0, "Endereço:", "ENDERECO"},
+        {22, 100, "Bairro:", "BAIRRO"},      {26, 0, "Cidade:", "CIDADE"},        {26, 100, "Data:", "DATA_EMISSAO"},
+        {30, 0, "Condição Pagto:", "CONDICAO_PAGAMENTO"}, {30, 100, "Nota Fiscal:", "NOTA"}};
+    for (const auto& [top, left, rotulo, campo] : cabecalho) {
+        h.Add(Rotulo(left, top, 24, rotulo, 7, true));
+        h.Add(Campo(left + 24, top, 66, campo));
+    }
+    h.BeforePrint = [](Band& b) { CarregaLogotipo(b); };
+    Band& f = cliente.footer;
+    f.height = 24;
+    f.Add(Rotulo(100, 1, 20, "Totais:", 7, true));
+    f.Add(platform::report::Calc(120, 1, 22, 4, CalcKind::Sum, "PESO", "#,0.000"));
+    f.Add(platform::report::Calc(160, 1, 30, 4, CalcKind::Sum, "VALOR_TOTAL", "#,0.00"));
+    f.Add(Rotulo(0, 8, 120, "Recebi (emos) a Mercadoria em Perfeito Estado", 8, true));
+    f.Add(platform::report::Line(0, 19, 60, 0, 0.1));
+    f.Add(Rotulo(0, 20, 60, "Data", 6));
+    f.Add(platform::report::Line(70, 19, 120, 0, 0.1));
+    f.Add(Rotulo(70, 20, 120, "Assinatura", 6));
+    rastreio->groups.push_back(std::move(cliente));
+    rastreio->title.height = kLinhaItem;
+    const std::tuple<double, double, const char*, const char*, const char*> colunas[] = {
+        {0, 22, "Espécie", "ESPECIE", ""},          {22, 16, "Cab.", "SEQUENCIA_ABATE", ""},
+        {38, 22, "Abate", "DATA_ABATE", ""},        {60, 14, "Qtde", "QUANTIDADE", "#,0"},
+        {74, 46, "Produto", "PRODUTO", ""},         {120, 22, "Peso", "PESO", "#,0.000"},
+        {142, 18, "Valor", "VALOR_UNITARIO", "#,0.00"}, {160, 30, "Total", "VALOR_TOTAL", "#,0.00"}};
+    rastreio->detail.height = kLinhaItem;
+    for (const auto& [x, largura, titulo, campo, formato] : colunas) {
+        rastreio->title.Add(Rotulo(x, 0, largura, titulo, 7, true));
+        Element e = platform::report::DBText(x, 0, largura, kLinhaItem, campo, formato);
+        e.font.size = 7;
+        rastreio->detail.Add(std::move(e));
+    }
+    ppComprovante.summary.sub_reports.push_back(rastreio);
+    ppComprovante.summary.BeforePrint = [this](Band&) {
+        console.Q_ComprovanteRastreabilidade.Close();
+        console.Q_ComprovanteRastreabilidade.Open();
     };
 }
 
@@ -448,7 +566,20 @@ void TF_eDoc::imprimeComprovante(int Linhas, bool Visualiza)
     RelatoriosEDoc& relatorios = RelatoriosEDoc::Do(*this);
     if (!Q_ParametrosVendas.Active())
         AbreParametros();
-    relatorios.imprimeRecibo = Q_ParametrosVendas.FieldByName("IMPRIME_RECIBO_PGTO_ENTREGA").AsInteger() == 1;
+    // A traceability page after the receipts takes the place of the last page's receipt strip.
+    const Variant rastreados = U_TALVO::PrimeiroValor(
+        {"SELECT COUNT(*)",
+         "  FROM TALVO.CLAUSULA_IN CI",
+         "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = CI.NUMERO",
+         "  JOIN TALVO_VEN.PARAMETROS PV ON PV.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
+         "  JOIN TALVO_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
+         "  JOIN TALVO_PCP.LOTE_ENTRADA LE ON LE.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE",
+         "  JOIN TALVO_PCP.QUARTEIO Q ON Q.ID_QUARTEIO = LE.ID_QUARTEIO",
+         " WHERE CI.CHAVE = 1",
+         "   AND PV.IMP_RASTREAB_COMPROV_ENTREGA = 1"},
+        {});
+    relatorios.imprimeRecibo = Q_ParametrosVendas.FieldByName("IMPRIME_RECIBO_PGTO_ENTREGA").AsInteger() == 1 &&
+                               (rastreados.IsNull() || rastreados.AsInteger() == 0);
     Produz(*this, relatorios.ppComprovante, Visualiza);
 }
 

@@ -59,6 +59,7 @@ void Reabre(platform::db::Query& Q, const char* Parametro, const Variant& Valor)
 RelatoriosEDoc::RelatoriosEDoc(TF_eDoc& Console) : console(Console)
 {
     MontaRelatorio();
+    MontaRelatorioNFSe();
     MontaDacte(DacteConferencia, false);
     MontaDacte(ppRCT, true);
     MontaComprovante();
@@ -100,15 +101,7 @@ void RelatoriosEDoc::MontaRelatorio()
 {
     Relatorio.page = PageSetup::A4();
     Relatorio.data = &Pipeline(console.Q_DanfeConferencia);
-    Relatorio.BeforePrint = [this](Report& r) {
-        Element& logo = r.groups.at(0).header.Find("Logotipo");
-        if (!logo.visible || !logo.image_data.empty())
-            return;
-        if (const auto imagem = U_TALVO::LogotipoEmpresa())
-            logo.image_data.assign(imagem->begin(), imagem->end());
-        else
-            logo.visible = false;
-    };
+    Relatorio.BeforePrint = [](Report& r) { CarregaLogotipo(r.groups.at(0).header); };
     Group grupo;
     grupo.field = "ID_NOTA_FISCAL";
     grupo.new_page = true;
@@ -223,6 +216,128 @@ void RelatoriosEDoc::MontaRelatorio()
     d.sub_reports.push_back(itens);
     d.BeforePrint = [this](Band&) {
         Reabre(console.Q_DanfeConferenciaItem, "id_nota_fiscal", console.Q_DanfeConferencia.FieldByName("ID_NOTA_FISCAL").AsVariant());
+    };
+}
+
+void RelatoriosEDoc::CarregaLogotipo(Band& Banda)
+{
+    Element& logo = Banda.Find("Logotipo");
+    if (!logo.visible || !logo.image_data.empty())
+        return;
+    if (const auto imagem = U_TALVO::LogotipoEmpresa())
+        logo.image_data.assign(imagem->begin(), imagem->end());
+    else
+        logo.visible = false;
+}
+
+// The NFS-e conference copy: one page per note with the emitter, the taker, the bills, the
+// services and the withholdings.
+void RelatoriosEDoc::MontaRelatorioNFSe()
+{
+    RelatorioNFSe.page = PageSetup::A4();
+    RelatorioNFSe.data = &Pipeline(console.Q_DanfeConferenciaNFSe);
+    RelatorioNFSe.BeforePrint = [](Report& r) { CarregaLogotipo(r.groups.at(0).header); };
+    Group grupo;
+    grupo.field = "ID_NOTA_FISCAL";
+    grupo.new_page = true;
+    Band& h = grupo.header;
+    h.Add(Nomeado(Image(0, 0, 25, 18), "Logotipo"));
+    h.Add(Campo(27, 0, 163, "PREFEITURA"));
+    h.Add(Campo(27, 5, 163, "ENDERECO_EMIT"));
+    h.Add(Campo(27, 9, 100, "NOME_EMIT"));
+    h.Add(Campo(27, 13, 100, "CIDADE_EMIT"));
+    const char* const emitente[] = {"FONE_EMIT", "IE_EMIT", "CNPJ_EMIT", "IM_EMIT", "ATIVIDADE", "NATUREZA"};
+    for (std::size_t i = 0; i < std::size(emitente); ++i)
+        h.Add(Campo((i % 2) * 95.0, 20 + (i / 2) * 4.0, 95, emitente[i]));
+    h.Add(Rotulo(0, 34, 30, "Número RPS:", 7, true));
+    h.Add(Campo(30, 34, 25, "NUMERO_DOCUMENTO"));
+    h.Add(Rotulo(60, 34, 35, "Número Nota Fiscal:", 7, true));
+    h.Add(Campo(95, 34, 25, "NUMERO_NFSE"));
+    h.Add(Rotulo(125, 34, 25, "Data Emissão:", 7, true));
+    h.Add(Campo(150, 34, 40, "DATA_EMISSAO"));
+    h.Add(Rotulo(0, 38, 15, "Chave:", 7, true));
+    h.Add(Campo(15, 38, 120, "CHAVE_ACESSO"));
+    h.Add(Rotulo(0, 44, 100, "Dados do Tomador de Serviço", 8, true));
+    Caixa(h, 0, 48, 110, "NOME/RAZÃO SOCIAL", "NOME_DEST");
+    Caixa(h, 110, 48, 45, "CNPJ/CPF", "CNPJ_CPF_DEST");
+    Caixa(h, 155, 48, 35, "INSCRIÇÃO ESTADUAL", "INSCRICAO_ESTADUAL_DEST");
+    Caixa(h, 0, 56, 95, "ENDEREÇO", "ENDERECO_DEST");
+    Caixa(h, 95, 56, 95, "ENDEREÇO DE COBRANÇA", "ENDERECO_COBRANCA");
+    Caixa(h, 0, 64, 25, "CEP", "CEP_DEST");
+    Caixa(h, 25, 64, 60, "BAIRRO", "BAIRRO_DEST");
+    Caixa(h, 85, 64, 85, "MUNICÍPIO", "MUNICIPIO_DEST");
+    Caixa(h, 170, 64, 20, "UF", "UF_DEST");
+    h.Add(Rotulo(0, 73, 30, "Fatura Nro", 7, true));
+    h.Add(Rotulo(32, 73, 25, "Vencimento", 7, true));
+    h.Add(Rotulo(60, 73, 30, "Valor R$", 7, true));
+    h.height = 77;
+    auto faturas = SubRelatorio(console.Q_DanfeConferenciaFatura);
+    faturas->detail.height = 4;
+    faturas->detail.Add(Campo(0, 0, 30, "NDUP"));
+    faturas->detail.Add(Campo(32, 0, 25, "DVENC"));
+    faturas->detail.Add(Campo(60, 0, 30, "VDUP", "#,0.00", Align::Right));
+    h.sub_reports.push_back(faturas);
+    h.BeforePrint = [this](Band&) {
+        Reabre(console.Q_DanfeConferenciaFatura, "id_nota_fiscal",
+               console.Q_DanfeConferenciaNFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
+    };
+    Band& f = grupo.footer;
+    f.Add(Rotulo(0, 0, 30, "Valor Aprox. Tributos: R$", 7, true));
+    f.Add(Campo(40, 0, 150, "VALOR_APROX_TRIBUTOS"));
+    const std::pair<const char*, const char*> totais[] = {{"Total dos Serviços", "VALOR_TOTAL_NOTA"},
+                                                          {"Total de Deduções", nullptr},
+                                                          {"Total Líquido", "TOTAL_LIQUIDO"},
+                                                          {"Total da Nota", "VALOR_TOTAL_NOTA"}};
+    for (std::size_t i = 0; i < std::size(totais); ++i) {
+        f.Add(Rotulo(i * 47.5, 6, 47, totais[i].first, 6));
+        f.Add(totais[i].second ? Campo(i * 47.5, 10, 45, totais[i].second, "#,0.00", Align::Right)
+                               : Rotulo(i * 47.5, 10, 45, "0,00"));
+    }
+    f.Add(Rotulo(0, 16, 40, "ISS SEM RETENÇÃO", 7, true));
+    f.Add(Campo(45, 16, 20, "ALIQUOTAISS"));
+    f.Add(Campo(70, 16, 30, "VALOR_ISSQN", "#,0.00", Align::Right));
+    f.Add(Rotulo(0, 22, 40, "RETENÇÕES", 7, true));
+    const std::pair<const char*, const char*> retencoes[] = {
+        {"IRRF", "VALOR_IRRF"}, {"PIS", "VALOR_PIS"}, {"COFINS", "VALOR_COFINS"}, {"CSLL", "VALOR_CSLL"}, {"INSS", "VALOR_INSS"}};
+    for (std::size_t i = 0; i < std::size(retencoes); ++i) {
+        f.Add(Rotulo(i * 38.0, 26, 36, retencoes[i].first, 6));
+        f.Add(Campo(i * 38.0, 30, 36, retencoes[i].second, "#,0.00", Align::Right));
+    }
+    f.Add(Rotulo(0, 36, 30, "Observação:", 7, true));
+    Element observacao = Memo(0, 40, 190, 16, {});
+    observacao.field = "INFORMACOES_COMPLEMENTARES";
+    observacao.font.size = 7;
+    observacao.word_wrap = true;
+    f.Add(observacao);
+    f.height = 58;
+    RelatorioNFSe.groups.push_back(std::move(grupo));
+
+    Band& d = RelatorioNFSe.detail;
+    d.height = 14;
+    d.Add(Rotulo(0, 0, 30, "Valor por", 7, true));
+    d.Add(Rotulo(0, 3, 30, "extenso", 7, true));
+    Element extenso = Memo(30, 0, 160, 7, {});
+    extenso.field = "VALOR_TOTAL_EXTENSO";
+    extenso.font.size = 7;
+    extenso.word_wrap = true;
+    d.Add(extenso);
+    d.Add(Rotulo(0, 9, 100, "Discriminação dos Serviços", 8, true));
+    auto servicos = SubRelatorio(console.Q_DanfeConferenciaServico);
+    servicos->title.height = 4;
+    const std::pair<double, const char*> colunas[] = {{0, "QUANT."}, {18, "UNID."}, {30, "DESCRIÇÃO"}, {140, "VALOR"},
+                                                      {165, "TOTAL"}};
+    for (const auto& [x, texto] : colunas)
+        servicos->title.Add(Rotulo(x, 0, 25, texto, 6, true));
+    servicos->detail.height = 4;
+    servicos->detail.Add(Campo(0, 0, 16, "QUANTIDADE", "#,0.####", Align::Right));
+    servicos->detail.Add(Campo(18, 0, 10, "UNIDADE"));
+    servicos->detail.Add(Campo(30, 0, 108, "DESCRICAO"));
+    servicos->detail.Add(Campo(140, 0, 23, "VALOR_UNITARIO", "#,0.00", Align::Right));
+    servicos->detail.Add(Campo(165, 0, 25, "VALOR_TOTAL", "#,0.00", Align::Right));
+    d.sub_reports.push_back(servicos);
+    d.BeforePrint = [this](Band&) {
+        Reabre(console.Q_DanfeConferenciaServico, "id_nota_fiscal",
+               console.Q_DanfeConferenciaNFSe.FieldByName("ID_NOTA_FISCAL").AsVariant());
     };
 }
 

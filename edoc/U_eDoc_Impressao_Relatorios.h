@@ -33,6 +33,7 @@ struct RelatoriosEDoc {
 
     TF_eDoc& console;
     platform::report::Report Relatorio;
+    platform::report::Report RelatorioNFSe;
     platform::report::Report DacteConferencia;
     platform::report::Report ppRCT;
     platform::report::Report ppComprovante;
@@ -47,8 +48,12 @@ struct RelatoriosEDoc {
 
 private:
     void MontaRelatorio();
+    void MontaRelatorioNFSe();
+    // Loads the company's logo into the named image of the band once.
+    static void CarregaLogotipo(platform::report::Band& Banda);
     void MontaDacte(platform::report::Report& Dacte, bool Manual);
     void MontaComprovante();
+    void MontaRastreabilidade();
     void MontaCanhotos();
     platform::report::DataPipeline& Pipeline(platform::db::Dataset& Dados);
     std::shared_ptr<platform::report::Report> SubRelatorio(platform::db::Dataset& Dados);

@@ -84,6 +84,15 @@ void TF_eDoc::CriaControlesMDFe()
     };
     MontaConsultasMDFe();
     MontaConsultasTX2MDFe();
+    MontaConsultasMonitoramento();
+    Q_Viagem.AfterScroll = [this](platform::db::Dataset& d) {
+        const auto* campo = d.FindField("ID_CTE_VIAGEM");
+        const int viagem = campo ? campo->AsInteger() : 0;
+        if (TabSheetRomaneio->TabVisible || viagem == v_sequencial_viagem_selecionada)
+            return;
+        v_sequencial_viagem_selecionada = viagem;
+        verificarMDFeViagem(0, viagem);
+    };
     // Installed here rather than by a static initialiser (the step list is an ordinary global
     // whose own initialisation could come later); a step put in its place is kept.
     btnExportaRomaneio->OnClick = [this](Component* s) { btnExportaRomaneioExcelClick(s); };
@@ -142,6 +151,68 @@ void TF_eDoc::MontaConsultasMDFe()
                                   "       UNION",
                                   "       SELECT M.EMITENTE_ID_ENTIDADE FROM TALVO_FIS.MDFE M WHERE M.ID_MDFE = :ID_MDFE)",
                                   " ORDER BY EE.EMAIL"});
+    const char* romaneio =
+        "(SELECT NVL(R.SEQUENCIAL_ROMANEIO_MESTRE, R.SEQUENCIAL_ROMANEIO) FROM TALVO_VEN.ROMANEIO R"
+        " WHERE R.SEQUENCIAL_ROMANEIO = :sequencial_romaneio)";
+    Q_VerificaFatVia_MDFe.SQL().SetStrings({"SELECT M.ID_MDFE FROM TALVO_FIS.MDFE M",
+                                            (std::string(" WHERE M.SEQUENCIAL_ROMANEIO = ") + romaneio).c_str(),
+                                            "UNION",
+                                            "SELECT M.ID_MDFE FROM TALVO_FIS.MDFE M",
+                                            " WHERE M.ID_CTE_VIAGEM = :id_cte_viagem"});
+    Q_MDFeRomaneioViagem.SQL().SetStrings({kColunasMDFe, "       M.NUMERO_PROTOCOLO",
+                                           "  FROM TALVO_FIS.MDFE M",
+                                           (std::string(" WHERE M.SEQUENCIAL_ROMANEIO = ") + romaneio).c_str(),
+                                           "    OR M.ID_CTE_VIAGEM = :id_cte_viagem",
+                                           " ORDER BY M.NUMERO_MDFE"});
+}
+
+void TF_eDoc::verificarMDFeViagem(int Romaneio, int Viagem)
+{
+    Q_VerificaFatVia_MDFe.Close();
+    Q_VerificaFatVia_MDFe.ParamByName("sequencial_romaneio").SetValue(Variant(Romaneio));
+    Q_VerificaFatVia_MDFe.ParamByName("id_cte_viagem").SetValue(Variant(Viagem));
+    Q_VerificaFatVia_MDFe.Open();
+    if (!Q_VerificaFatVia_MDFe.IsEmpty())
+        habilitaEdocViagem(Romaneio, Viagem);
+}
+
+void TF_eDoc::habilitaEdocViagem(int Romaneio, int Viagem)
+{
+    Q_MDFe.Close();
+    Q_MDFe.SQL().Assign(Q_MDFeRomaneioViagem.SQL());
+    Q_MDFe.ParamByName("sequencial_romaneio").SetValue(Variant(Romaneio));
+    Q_MDFe.ParamByName("id_cte_viagem").SetValue(Variant(Viagem));
+    Q_MDFe.Open();
+    if (Q_MDFe.IsEmpty())
+        return;
+    TabSheetMDFe->TabVisible = true;
+    LigaBotoesMDFe();
+}
+
+// The tab change onto the MDF-e tab: its buttons and the manager of its emitter.
+void TF_eDoc::atualizarAbaMDFe()
+{
+    Q_MDFe.Close();
+    Q_MDFe.Open();
+    btnInserirCondutor->Visible = false;
+    for (Control* c : std::initializer_list<Control*>{btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview,
+                                                      btnInutiliza, btnCertificados})
+        c->Visible = false;
+    btnEncerra->Visible = true;
+    btnExportaXML->Visible = true;
+    LblDanfeDacte->Caption = "DAMDFE";
+    if (Q_MDFe.IsEmpty())
+        return;
+    setarParametrosEDoc(Q_MDFe.FieldByName("EMITENTE_CNPJ").AsString());
+    carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
+    carregarModosEmissaoMDFe();
+    try {
+        consultarStatusServicoMDFe();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
 }
 
 bool TF_eDoc::abaMDFeAtiva()
@@ -188,6 +259,7 @@ void TF_eDoc::gerenciarMDFe()
     carregarMotivosContingencia(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA").AsString());
     carregarModosEmissaoMDFe();
     LigaBotoesMDFe();
+    OnShow = [this](Component* s) { FormShowMDFe(s); };
     ShowModal();
 }
 
@@ -207,31 +279,42 @@ void TF_eDoc::SemBotoesMDFe(const std::function<void()>& Acao)
     Acao();
 }
 
-// The console's shared buttons do the MDF-e work while the console manages MDF-e.
+// The console's shared buttons do the MDF-e work while the MDF-e tab is showing, each over the
+// handler the other pages gave it; bound once, after the console is built.
 void TF_eDoc::LigaBotoesMDFe()
 {
-    OnShow = [this](Component* s) { FormShowMDFe(s); };
-    btnEnvia->OnClick = [this](Component*) { SemBotoesMDFe([this] { enviarMDFe(selecionarMDFe()); }); };
-    btnResolve->OnClick = [this](Component*) { SemBotoesMDFe([this] { resolverMDFe(selecionarMDFe()); }); };
-    btnCancela->OnClick = [this](Component*) { cancelarFacadeMDFe(); };
-    btnReenvia->OnClick = [this](Component*) { reenviarEmailFacadeMDFe(); };
-    btnExportaXML->OnClick = [this](Component*) { exportarXmlFacadeMDFe(); };
-    btnPreview->OnClick = [this](Component*) { previewMDFe(); };
-    btnEncerra->OnClick = [this](Component* s) { btnEncerraClick(s); };
-    btnAtualizaStatus->OnClick = [this](Component*) { consultarStatusServicoMDFe(); };
-    btnObservacaoMDFe->OnClick = [this](Component* s) { btnObservacaoMDFeClick(s); };
-    btnInserirCondutor->OnClick = [this](Component* s) { btnInserirCondutorClick(s); };
-    b_SelecionarTodos->OnClick = [this](Component*) { marcarSelecaoMDFe(1); };
-    b_DesmarcarTodos->OnClick = [this](Component*) { marcarSelecaoMDFe(0); };
-    b_InverterSelecao->OnClick = [this](Component*) { inverterSelecaoMDFe(); };
-    comboModo->OnChange = [this](Component*) {
+    if (botoesMDFeLigados_)
+        return;
+    botoesMDFeLigados_ = true;
+    const auto liga = [this](NotifyEvent& Evento, std::function<void(Component*)> Acao) {
+        Evento = [this, anterior = Evento, acao = std::move(Acao)](Component* s) {
+            if (abaMDFeAtiva())
+                acao(s);
+            else if (anterior)
+                anterior(s);
+        };
+    };
+    liga(btnEnvia->OnClick, [this](Component*) { SemBotoesMDFe([this] { enviarMDFe(selecionarMDFe()); }); });
+    liga(btnResolve->OnClick, [this](Component*) { SemBotoesMDFe([this] { resolverMDFe(selecionarMDFe()); }); });
+    liga(btnCancela->OnClick, [this](Component*) { cancelarFacadeMDFe(); });
+    liga(btnReenvia->OnClick, [this](Component*) { reenviarEmailFacadeMDFe(); });
+    liga(btnExportaXML->OnClick, [this](Component*) { exportarXmlFacadeMDFe(); });
+    liga(btnPreview->OnClick, [this](Component*) { previewMDFe(); });
+    liga(btnEncerra->OnClick, [this](Component* s) { btnEncerraClick(s); });
+    liga(btnAtualizaStatus->OnClick, [this](Component*) { consultarStatusServicoMDFe(); });
+    liga(b_SelecionarTodos->OnClick, [this](Component*) { marcarSelecaoMDFe(1); });
+    liga(b_DesmarcarTodos->OnClick, [this](Component*) { marcarSelecaoMDFe(0); });
+    liga(b_InverterSelecao->OnClick, [this](Component*) { inverterSelecaoMDFe(); });
+    liga(comboModo->OnChange, [this](Component*) {
         if (MessageDlg("Deseja realmente mudar o Modo de Transmissão?", MsgDlgType::Confirmation, mbYesNo) != mrYes) {
             comboModo->SetItemIndex(tagModo_);
             return;
         }
         tagModo_ = comboModo->ItemIndex();
         AlterarModoMDFe(retornaFormaEmissaoMDFe().descricao);
-    };
+    });
+    btnObservacaoMDFe->OnClick = [this](Component* s) { btnObservacaoMDFeClick(s); };
+    btnInserirCondutor->OnClick = [this](Component* s) { btnInserirCondutorClick(s); };
 }
 
 Query& TF_eDoc::selecionarMDFe()
@@ -300,21 +383,14 @@ bool TF_eDoc::validarObservacaoMDFe(Query& Selecao)
     return true;
 }
 
-// The complementary information of the first MDF-e selected, edited in an input box.
+// The complementary information of the first MDF-e selected, in the observations dialog.
 void TF_eDoc::btnObservacaoMDFeClick(Component*)
 {
+    if (!validarObservacaoMDFe(selecionarMDFe()))
+        return;
     Query& selecao = selecionarMDFe();
-    if (!validarObservacaoMDFe(selecao))
-        return;
     selecao.First();
-    std::string texto = selecao.FieldByName("INFORMACAO_COMPLEMENTAR").AsString();
-    if (!InputQuery("Observações", "Observações do MDFe " + selecao.FieldByName("NUMERO_MDFE").AsString() + ":", texto))
-        return;
-    ExecutaBloco({"UPDATE TALVO_FIS.MDFE SET INFORMACAO_COMPLEMENTAR = :OBSERVACOES WHERE ID_MDFE = :ID_MDFE"},
-                 {{"OBSERVACOES", texto.empty() ? Variant::Null() : Variant(texto)},
-                  {"ID_MDFE", selecao.FieldByName("ID_MDFE").AsVariant()}},
-                 "Problemas ao gravar as observações do MDFe");
-    reselecionarDocumentos(selecao);
+    mostrarObservacoes(Variant(0), Variant(0), selecao.FieldByName("ID_MDFE").AsVariant());
 }
 
 // The billing console's "e&Doc" of its MDF-e tab opens the console on the manifests' MDF-e.

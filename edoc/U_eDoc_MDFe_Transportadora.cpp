@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -105,10 +106,20 @@ void TF_eDoc::EnviarEmailTransportadora(Query& Selecao)
 void TF_eDoc::EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const std::string& Lista,
                                            const Variant& Empresa, const Variant& IdNota)
 {
-    const auto modelo = U_TALVO::AbreConsulta(
-        "SELECT ASSUNTO, MENSAGEM, ID_PROCESSO_NOTIFICACAO FROM TALVO.AUTO_TEXTO WHERE ID_AUTO_TEXTO = " +
-        std::to_string(Nota.modelo.empty() ? -1 : std::stol(Nota.modelo)));
-    if (modelo->IsEmpty()) {
+    struct Modelo {
+        std::string assunto, mensagem;
+        Variant processo;
+    };
+    std::optional<Modelo> modelo;
+    platform::db::WithQuery("Data_Base", [&](Query& q) {
+        q.SQL().Add("SELECT ASSUNTO, MENSAGEM, ID_PROCESSO_NOTIFICACAO FROM TALVO.AUTO_TEXTO WHERE ID_AUTO_TEXTO = :ID");
+        q.ParamByName("ID").SetValue(Nota.modelo.empty() ? Variant::Null() : Variant(Nota.modelo));
+        q.Open();
+        if (!q.IsEmpty())
+            modelo = Modelo{q.FieldByName("ASSUNTO").AsString(), q.FieldByName("MENSAGEM").AsString(),
+                            q.FieldByName("ID_PROCESSO_NOTIFICACAO").AsVariant()};
+    });
+    if (!modelo) {
         exibirLog("Texto de E-mail da Transportadora (" + Nota.transportadora + ") não configurado!", clBlack);
         return;
     }
@@ -135,15 +146,14 @@ void TF_eDoc::EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const
         exibirLog("Nenhum e-mail da Transportadora (" + Nota.transportadora + ") configurado!", clBlack);
         return;
     }
-    const auto texto = [&](const char* campo) {
-        std::string t = modelo->FieldByName(campo).AsString();
+    const auto texto = [&](std::string t) {
         t = TrocaTag(t, "<placa_veiculo>", Nota.placa);
         t = TrocaTag(t, "<sequencial_romaneio>", Nota.romaneio);
         t = TrocaTag(t, "<razao_social_empresa>", destinos.front().empresa);
         return TrocaTag(t, "<razao_social_transportadora>", Nota.razaoSocial);
     };
-    const std::string assunto = texto("ASSUNTO");
-    const std::string mensagem = TrocaTag(texto("MENSAGEM"), "<lista_dados_notas>", Lista);
+    const std::string assunto = texto(modelo->assunto);
+    const std::string mensagem = TrocaTag(texto(modelo->mensagem), "<lista_dados_notas>", Lista);
     bool enviado = false;
     for (const Destino& d : destinos) {
         try {
@@ -156,7 +166,7 @@ void TF_eDoc::EnfileiraEmailTransportadora(const NotaTransportadora& Nota, const
                           "  COMMIT;",
                           "END;"},
                          {{"ID", Variant(U_TALVO::ProximaSequencia("TALVO.SQ_NOTIFICACAO"))},
-                          {"PROCESSO", modelo->FieldByName("ID_PROCESSO_NOTIFICACAO").AsVariant()},
+                          {"PROCESSO", modelo->processo},
                           {"REMETENTE", Variant(d.remetente)},
                           {"DESTINATARIO", Variant(d.destino)},
                           {"ASSUNTO", Variant(assunto)},

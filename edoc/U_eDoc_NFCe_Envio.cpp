@@ -441,9 +441,8 @@ void TF_eDoc::EnviarEmailNFCe(double idCupom, const std::string& Emails, const s
 
 namespace {
 
-// A PDF is fetched only from the manager's own address.
-std::string BaixaPDF(TF_eDoc& f, platform::net::HttpClient& http, const std::string& endereco,
-                            const std::string& chave)
+// A PDF is fetched only from the manager's own address, with the console's account.
+std::string BaixaPDF(TF_eDoc& f, const std::string& endereco, const std::string& chave)
 {
     const std::string url = U_TALVO::TiraEspacos(endereco);
     if (url.rfind(f.ServerURL + "/", 0) != 0)
@@ -453,7 +452,7 @@ std::string BaixaPDF(TF_eDoc& f, platform::net::HttpClient& http, const std::str
         if (std::isalnum(static_cast<unsigned char>(c)))
             nome += c;
     const auto arquivo = std::filesystem::temp_directory_path() / (nome + ".pdf");
-    http.DownloadToFile(url, arquivo);
+    platform::os::WriteBinaryFile(arquivo, f.ManagerGet(url.substr(f.ServerURL.size())));
     return arquivo.string();
 }
 
@@ -469,7 +468,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(double, const std::string& chav
         if (TipoEnvio != TTipoEnvioNFCe::teNFCE) {
             const std::string endereco = ManagerGet("/ManagerAPIWeb/nfe/imprime?chavenota=" + chave + "&url=1&ModoImpressao=PDF");
             validaException(endereco);
-            U_TALVO::AbreArquivo(BaixaPDF(*this, IdHTTP1, endereco, chave_acesso));
+            U_TALVO::AbreArquivo(BaixaPDF(*this, endereco, chave_acesso));
             return endereco;
         }
         const std::string forma = Q_Parametros_NFCe_DBE.Active() ? Q_Parametros_NFCe_DBE.FieldByName("FORMA_IMPRESSAO").AsString() : "";
@@ -482,7 +481,7 @@ std::string TF_eDoc::ImprimirNFe_NFCeManagerEdoc(double, const std::string& chav
             const std::string endereco = ManagerGet("/ManagerAPIWeb/nfce/imprime?chavenota=" + chave + "&url=1" +
                                                     (TipoImpressao == "R" ? "&TextoLivre=SEGUNDA%20VIA" : ""));
             validaException(endereco);
-            U_TALVO::ImprimeArquivo(BaixaPDF(*this, IdHTTP1, endereco, chave_acesso));
+            U_TALVO::ImprimeArquivo(BaixaPDF(*this, endereco, chave_acesso));
             return endereco;
         }
         if (forma == "P" && TipoImpressao == "R")
@@ -501,6 +500,21 @@ void TF_eDoc::ImprimirNFCe(const std::string& chave_acesso, RichEdit*)
     RegistrarLogNFCe(kTracos, nullptr, 0);
     RegistrarLogNFCe("  Imprimindo...", nullptr, 0);
     ImprimirNFe_NFCeManagerEdoc(0, chave_acesso, TTipoEnvioNFCe::teNFCE, "R");
+}
+
+// The preview asks the manager for the coupon's PDF address itself: the printing routine gives
+// an address only when it reprints.
+void TF_eDoc::PreviewNFCe(const std::string& chave_acesso, RichEdit* mmFita)
+{
+    if (U_TALVO::TiraEspacos(chave_acesso).empty())
+        return;
+    Fita(mmFita, kTracos, 0);
+    Fita(mmFita, "  Gerando PDF...", 0);
+    const std::string endereco =
+        ManagerGet("/ManagerAPIWeb/nfce/imprime?chavenota=" + platform::net::UrlEncode(chave_acesso) + "&url=1");
+    validaException(endereco);
+    U_TALVO::AbreArquivo(BaixaPDF(*this, endereco, chave_acesso));
+    Fita(mmFita, kTracos, 0);
 }
 
 void TF_eDoc::RecuperarXMLNFCe(const std::string& chave_acesso, RichEdit* mmFita, double id_Cupom,

@@ -305,9 +305,8 @@ void TF_eDoc::gerarTX2NFCe(TNFCe& rNFCe, RichEdit* mmFita)
     const std::string versaoNFCe = Q_Parametros_NFCe_DBE.FieldByName("VERSAO_XML_NFCE").AsString();
     const std::string versao = Q_Parametros_NFCe_DBE.FieldByName("VERSAO_XML").AsString();
     const Variant empresa = ValorPDV({"SELECT CODIGO_EMPRESA FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", id}});
-    const Variant modelo = ValorPDV({"SELECT M.CODIGO FROM TALVO_PDV.CUPOM C JOIN TALVO_PDV.MODELO_DOCUMENTO_EFD M",
-                                     "    ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD WHERE C.ID_CUPOM = :ID"},
-                                    {{"ID", id}});
+    const std::string codigoModelo = modeloDocumentoCupom(rNFCe.id_NFCe);
+    const Variant modelo = codigoModelo.empty() ? Variant::Null() : Variant(codigoModelo);
     const std::string ambiente = letraAmbienteNFCe();
     const std::vector<std::pair<std::string, Variant>> parametros = {
         {"P_ID_CUPOM", id},
@@ -359,9 +358,8 @@ void TF_eDoc::incluirPagamentosNFCe(std::vector<std::string>& Lista, double idCu
                            ? "1"
                            : "0";
     const Variant empresa = ValorPDV({"SELECT CODIGO_EMPRESA FROM TALVO_PDV.CUPOM WHERE ID_CUPOM = :ID"}, {{"ID", id}});
-    const Variant modelo = ValorPDV({"SELECT M.CODIGO FROM TALVO_PDV.CUPOM C JOIN TALVO_PDV.MODELO_DOCUMENTO_EFD M",
-                                     "    ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD WHERE C.ID_CUPOM = :ID"},
-                                    {{"ID", id}});
+    const std::string codigoModelo = modeloDocumentoCupom(idCupom);
+    const Variant modelo = codigoModelo.empty() ? Variant::Null() : Variant(codigoModelo);
     const std::string ambiente = letraAmbienteNFCe();
     const Variant vigencia = ValorPDV({"SELECT TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', :EMPRESA, :MODELO, '1.00', "
                                        ":AMBIENTE) FROM DUAL"},

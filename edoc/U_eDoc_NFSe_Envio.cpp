@@ -376,6 +376,18 @@ void TF_eDoc::gerenciaReenvioemailsNFSe(Query& Selecao)
                         Selecao.FieldByName("ID_ENTIDADE_DEST").AsFloat());
 }
 
+void TF_eDoc::gerenciaEnvioemailsNFSe(platform::db::Dataset& Notas)
+{
+    habilitarBotoes(false, false);
+    struct Reabilita {
+        TF_eDoc& f;
+        ~Reabilita() { f.habilitarBotoes(true, false); }
+    } reabilita{*this};
+    for (Notas.First(); !Notas.Eof(); Notas.Next())
+        enviarEmailNFSe(Notas.FieldByName("ID_NOTA_FISCAL").AsFloat(), Notas.FieldByName("NOME_DEST").AsString(),
+                        Notas.FieldByName("NUMERO_DOCUMENTO").AsString(), Notas.FieldByName("ID_ENTIDADE_DEST").AsFloat());
+}
+
 void TF_eDoc::enviarEmailNFSe(double id_nota_fiscal, const std::string& nome_dest, const std::string& numero_documento,
                               double id_entidade_dest)
 {

@@ -15,7 +15,7 @@ public:
     explicit TF_PontoVendaEDoc(Component* AOwner) : Form(AOwner, "F_PontoVendaEDoc")
     {
         Caption = "Ponto de Venda (e-Doc)";
-        Width = 620;
+        Width = 700;
         Height = 460;
         Position = FormPosition::ScreenCenter;
         const auto rotulo = [this](const char* nome, const char* texto, int left, int top) {
@@ -49,6 +49,7 @@ public:
             {"btnInutilizar", {"Inutilizar", &TF_PontoVendaEDoc::Inutilizar}},
             {"btnEmail", {"E-mail", &TF_PontoVendaEDoc::Email}},
             {"btnImprimir", {"Imprimir", &TF_PontoVendaEDoc::Imprimir}},
+            {"btnPreview", {"Preview", &TF_PontoVendaEDoc::Preview}},
             {"btnXML", {"XML", &TF_PontoVendaEDoc::XML}},
         };
         int left = 8;
@@ -166,6 +167,7 @@ private:
             console_->EnviarEmailNFCe(Cupom(), email, Coluna("CHAVE_ACESSO"), mmFita, Tipo());
     }
     void Imprimir() { console_->ImprimirNFCe(Coluna("CHAVE_ACESSO"), mmFita); }
+    void Preview() { console_->PreviewNFCe(Coluna("CHAVE_ACESSO"), mmFita); }
     void XML() { console_->RecuperarXMLNFCe(Coluna("CHAVE_ACESSO"), mmFita, Cupom(), Tipo()); }
 };
 

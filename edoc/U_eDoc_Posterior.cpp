@@ -72,6 +72,7 @@ void TF_eDoc::MontaConsultasPosEnvio()
         Q_Documentos_Financeiros.SQL().Add(linha);
     MontaConsultasPlugBoleto();
     MontaConsultasCartao();
+    MontaConsultasDocumentos();
     Q_LayoutArquivoCampos.SQL().AddStrings(
         {"SELECT V.CAMPO, D.DESCRICAO, V.FORMATO", "  FROM TALVO_VEN.V_ARQUIVO_EXPEDICAO V",
          "  JOIN TALVO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP D ON D.CAMPO = V.CAMPO",
@@ -234,7 +235,7 @@ void TF_eDoc::atualizarNumeroNota(platform::db::Dataset& Dados)
     App().ProcessMessages();
 }
 
-void TF_eDoc::cancelarNFeBanco(double id_nota_fiscal, const std::string& data)
+void TF_eDoc::cancelarNFeBanco(double id_nota_fiscal, const Variant& data)
 {
     std::string justificativa = cancelamento_.justificativa;
     if (platform::text::Trim(justificativa).empty()) {
@@ -255,13 +256,12 @@ void TF_eDoc::cancelarNFeBanco(double id_nota_fiscal, const std::string& data)
         platform::db::WithQuery("Data_Base", [&](Query& q) {
             q.SQL().AddStrings({"BEGIN", "  TALVO.PKG_TALVO.SET_USUARIO(USER);",
                                 "  TALVO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE(:ID_NOTA_FISCAL, :REIMPRIME_NOTA, :JUSTIFICATIVA,",
-                                "    TO_DATE(:DATA_CANCELAMENTO, 'DD/MM/YYYY HH24:MI:SS'), :MOTIVO_CANCELAMENTO,",
-                                "    :ID_RECEPCAO_FISICA, :SEQUENCIA_PEDIDO_DESTINO);",
+                                "    :DATA_CANCELAMENTO, :MOTIVO_CANCELAMENTO, :ID_RECEPCAO_FISICA, :SEQUENCIA_PEDIDO_DESTINO);",
                                 "END;"});
             q.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(id_nota_fiscal));
             q.ParamByName("REIMPRIME_NOTA").SetValue(Variant(cancelamento_.reimprime));
             q.ParamByName("JUSTIFICATIVA").SetValue(Variant(justificativa));
-            q.ParamByName("DATA_CANCELAMENTO").SetValue(Variant(data));
+            q.ParamByName("DATA_CANCELAMENTO").SetValue(data);
             q.ParamByName("MOTIVO_CANCELAMENTO").SetValue(Variant(cancelamento_.motivo));
             q.ParamByName("ID_RECEPCAO_FISICA").SetValue(escolha(cancelamento_.id_recepcao_produto, "ID_RECEPCAO_PRODUTO"));
             q.ParamByName("SEQUENCIA_PEDIDO_DESTINO")

@@ -8,6 +8,7 @@
 
 using namespace platform::ui;
 using platform::db::Query;
+using platform::text::Variant;
 
 struct TF_eDoc::RegraSelecao {
     bool (*aceita)(Query& Linha);
@@ -212,4 +213,24 @@ void TF_eDoc::verificaSelecaoObservacoes(Query& Selecao)
         MessageDlg("Selecione uma nota para prosseguir!", MsgDlgType::Warning, mbOK);
         Abort();
     }
+}
+
+bool TF_eDoc::possuiApuracaoSigSifFechada(double id_ordem_compra_gado)
+{
+    const Variant lotes = U_TALVO::PrimeiroValor(
+        {"SELECT COUNT(LA.ID_LOTE_ABATE)",
+         "  FROM TALVO_PEC.ACERTO A",
+         "  JOIN TALVO_PEC.ACERTO_LOTE AL ON AL.ID_ACERTO = A.ID_ACERTO",
+         "  JOIN TALVO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = AL.ID_LOTE_ABATE",
+         " WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO",
+         "   AND EXISTS (SELECT 1",
+         "                 FROM TALVO_PCP.SIGSIF_APURACAO_ABATE S",
+         "                 JOIN TALVO_PCP.SIGSIF_APURACAO_ABATE_LOTE SL",
+         "                   ON SL.ID_SIGSIF_APURACAO_ABATE = S.ID_SIGSIF_APURACAO_ABATE",
+         "                WHERE S.DATA_ABATE = LA.DATA",
+         "                  AND SL.ID_LOTE_ABATE = LA.ID_LOTE_ABATE",
+         "                  AND S.FECHAMENTO_DATA IS NOT NULL",
+         "                  AND NVL(S.SITUACAO, ' ') <> 'A')"},
+        {{"ID_ORDEM_COMPRA_GADO", Variant(id_ordem_compra_gado)}});
+    return !lotes.IsNull() && lotes.AsInteger() > 0;
 }

@@ -269,6 +269,17 @@ void TF_eDoc::gerenciaExportacao(platform::db::Query& Selecao, const std::string
 
 void TF_eDoc::exportarXmlFacade()
 {
+    if (documentoRecebido()) {
+        vTipo = "Exportar";
+        try {
+            processarDocumentoRecebido();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), platform::ui::clRed);
+        }
+        return;
+    }
     struct Reabilita {
         TF_eDoc& f;
         ~Reabilita() { f.habilitarBotoes(true, false); }

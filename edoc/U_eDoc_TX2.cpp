@@ -21,7 +21,8 @@ struct Fecha {
 };
 
 // One arm of the header query: version-3 companies leave the technical responsible null and
-// keep the poverty-fund parts inside the ICMS totals.
+// keep the poverty-fund parts inside the ICMS totals. The recipient comes from the view: the
+// customer of an outgoing note, the supplier of an entry note.
 void ArmaTagsNFe(Query& q, bool versao3)
 {
     const auto add = [&q](const std::string& l) { q.SQL().Add(l); };
@@ -44,7 +45,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       SUBSTR(NF.CHAVE_ACESSO, 44, 1) \"cDV_B23\",");
     add("       NVL(E.IDENTIFICACAO_AMBIENTE_NFE, 2) \"tpAmb_B24\",");
     add("       NVL(NF.FINALIDADE_EMISSAO, 1) \"finNFe_B25\",");
-    add("       CASE WHEN C.INSCRICAO_ESTADUAL IS NULL THEN 1 ELSE 0 END \"indFinal_B25a\",");
+    add("       CASE WHEN V.INSCRICAO_ESTADUAL_DEST IS NULL THEN 1 ELSE 0 END \"indFinal_B25a\",");
     add("       DECODE(NF.FINALIDADE_EMISSAO, 2, 0, 3, 0, 9) \"indPres_B25b\",");
     // The intermediary indicator once its technical note is in force, for presence indicators that carry it.
     add(std::string("       CASE WHEN TRUNC(SYSDATE) >= TALVO_PDV.DATAVIGENCIANOTATECNICA('2020.006', E.CODIGO_EMPRESA, '55', '") +
@@ -67,23 +68,23 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       'BRASIL' \"xPais_C15\",");
     add("       TALVO.SO_NUMERO(E.FONE) \"fone_C16\",");
     add("       TALVO.SO_NUMERO(E.INSCRICAO_ESTADUAL) \"IE_C17\",");
-    add("       CASE WHEN TALVO.SO_NUMERO(C.CGC) IS NULL OR C.UF = 'EX' THEN ' '");
-    add("            WHEN LENGTH(TALVO.SO_NUMERO(C.CGC)) = 14 THEN TALVO.SO_NUMERO(C.CGC) END \"CNPJ_E02\",");
-    add("       CASE WHEN LENGTH(TALVO.SO_NUMERO(C.CGC)) < 14 AND C.UF <> 'EX' THEN TALVO.SO_NUMERO(C.CGC) END \"CPF_E03\",");
-    add("       CASE WHEN C.UF = 'EX' THEN C.CGC END \"idEstrangeiro_E03a\",");
+    add("       CASE WHEN TALVO.SO_NUMERO(V.CNPJ_CPF_DEST) IS NULL OR V.UF_DEST = 'EX' THEN ' '");
+    add("            WHEN LENGTH(TALVO.SO_NUMERO(V.CNPJ_CPF_DEST)) = 14 THEN TALVO.SO_NUMERO(V.CNPJ_CPF_DEST) END \"CNPJ_E02\",");
+    add("       CASE WHEN LENGTH(TALVO.SO_NUMERO(V.CNPJ_CPF_DEST)) < 14 AND V.UF_DEST <> 'EX' THEN TALVO.SO_NUMERO(V.CNPJ_CPF_DEST) END \"CPF_E03\",");
+    add("       CASE WHEN V.UF_DEST = 'EX' THEN V.CNPJ_CPF_DEST END \"idEstrangeiro_E03a\",");
     add("       DECODE(NVL(E.IDENTIFICACAO_AMBIENTE_NFE, 2), 2,");
-    add("              'NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL', C.RAZAO_SOCIAL) \"xNome_E04\",");
-    add("       CASE WHEN C.INSCRICAO_ESTADUAL IS NULL THEN 9 ELSE 1 END \"indIEDest_E16a\",");
-    add("       C.ENDERECO \"xLgr_E06\",");
-    add("       C.NUMERO \"nro_E07\",");
-    add("       C.BAIRRO \"xBairro_E09\",");
-    add("       C.CIDADE \"xMun_E11\",");
-    add("       C.UF \"UF_E12\",");
-    add("       TALVO.SO_NUMERO(C.CEP) \"CEP_E13\",");
-    add("       DECODE(C.UF, 'EX', NULL, 1058) \"cPais_E14\",");
-    add("       DECODE(C.UF, 'EX', NULL, 'BRASIL') \"xPais_E15\",");
-    add("       TALVO.SO_NUMERO(C.FONE) \"fone_E16\",");
-    add("       TALVO.SO_NUMERO(C.INSCRICAO_ESTADUAL) \"IE_E17\",");
+    add("              'NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL', V.NOME_DEST) \"xNome_E04\",");
+    add("       CASE WHEN V.INSCRICAO_ESTADUAL_DEST IS NULL THEN 9 ELSE 1 END \"indIEDest_E16a\",");
+    add("       V.ENDERECO_DEST \"xLgr_E06\",");
+    add("       V.NUMERO_DEST \"nro_E07\",");
+    add("       V.BAIRRO_DEST \"xBairro_E09\",");
+    add("       V.MUNICIPIO_DEST \"xMun_E11\",");
+    add("       V.UF_DEST \"UF_E12\",");
+    add("       TALVO.SO_NUMERO(V.CEP_DEST) \"CEP_E13\",");
+    add("       DECODE(V.UF_DEST, 'EX', NULL, 1058) \"cPais_E14\",");
+    add("       DECODE(V.UF_DEST, 'EX', NULL, 'BRASIL') \"xPais_E15\",");
+    add("       TALVO.SO_NUMERO(V.TELEFONE_DEST) \"fone_E16\",");
+    add("       TALVO.SO_NUMERO(V.INSCRICAO_ESTADUAL_DEST) \"IE_E17\",");
     add("       C.SUFRAMA \"ISUF_E18\",");
     add("       SUBSTR(TRIM(M.EMAIL), 1, 60) \"email_E19\",");
     add("       TO_CHAR(NVL(V.BASE_CALCULO_ICMS, 0), 'FM999999999999990.00') \"vBC_W03\",");
@@ -106,9 +107,9 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       NVL2(V.CPF_CNPJ_TRANS, V.XENDER_TRANS, NULL) \"xEnder_X08\",");
     add("       NVL2(V.CPF_CNPJ_TRANS, V.XMUN_TRANS, NULL) \"xMun_X09\",");
     add("       NVL2(V.CPF_CNPJ_TRANS, V.UF, NULL) \"UF_X10\",");
-    add("       CASE WHEN :NAO_ENVIA_TRANSP = 0 OR (C.UF = E.UF AND C.CIDADE = E.CIDADE)");
+    add("       CASE WHEN :NAO_ENVIA_TRANSP = 0 OR (V.UF_DEST = E.UF AND V.MUNICIPIO_DEST = E.CIDADE)");
     add("            THEN UPPER(REPLACE(REPLACE(REPLACE(V.PLACA, '-', ''), ' ', ''), '.', '')) END \"placa_X19\",");
-    add("       CASE WHEN :NAO_ENVIA_TRANSP = 0 OR (C.UF = E.UF AND C.CIDADE = E.CIDADE) THEN V.UF_PLACA END \"UF_X20\",");
+    add("       CASE WHEN :NAO_ENVIA_TRANSP = 0 OR (V.UF_DEST = E.UF AND V.MUNICIPIO_DEST = E.CIDADE) THEN V.UF_PLACA END \"UF_X20\",");
     add("       V.QUANTIDADE_VOLUMES \"qVol_X27\",");
     add("       V.ESPECIE_VOLUMES \"esp_X28\",");
     add("       V.MARCA \"marca_X29\",");
@@ -117,7 +118,7 @@ void ArmaTagsNFe(Query& q, bool versao3)
     add("       V.INFORMACOES_ADICIONAIS_FISCO \"infAdFisco_Z02\",");
     add("       V.INFORMACOES_COMPLEMENTARES \"infCpl_Z03\",");
     add("       :impressora_edoc \"impressora\",");
-    add("       CASE WHEN C.UF = 'EX' THEN 3 WHEN C.UF = E.UF THEN 1 ELSE 2 END \"idDest_B11a\",");
+    add("       CASE WHEN V.UF_DEST = 'EX' THEN 3 WHEN V.UF_DEST = E.UF THEN 1 ELSE 2 END \"idDest_B11a\",");
     if (versao3) {
         add("       NULL \"CNPJ_ZD02\", NULL \"XCONTATO_ZD04\", NULL \"EMAIL_ZD05\", NULL \"FONE_ZD06\", NULL \"idCSRT_ZD08\",");
         add("       NULL \"hashCSRT_ZD09\",");
@@ -272,7 +273,7 @@ void TF_eDoc::MontaConsultas()
         "       NULL \"CNPJReceb_YA07a\",",
         "       T.ID_NOTA_FISCAL" + std::string(" /* ") + U_eDoc::kChaveSemTag + " */",
         "  FROM (SELECT NF.ID_NOTA_FISCAL, NF.TIPO_DOCUMENTO, NF.FORMA_PGTO_SEFAZ, NF.DESC_MEIO_PAGAMENTO_SEFAZ,",
-        "               NVL(NF.FINALIDADE_EMISSAO, 1) FINALIDADE, NS.VALOR_TOTAL,",
+        "               NVL(NF.FINALIDADE_EMISSAO, 1) FINALIDADE, NVL(NS.VALOR_TOTAL, NE.VALOR_TOTAL) VALOR_TOTAL,",
         "               DECODE(NVL(NF.FINALIDADE_EMISSAO, 1), 1,",
         "                      NVL(NF.FORMA_PGTO_SEFAZ, DECODE(NF.TIPO_DOCUMENTO, 0, '99',",
         "                          DECODE(EC.TIPO, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99'))),",
@@ -280,6 +281,7 @@ void TF_eDoc::MontaConsultas()
         "               NULL CNPJ_BANCO, NULL UF_BANCO",
         "          FROM TALVO_NFE.NOTA_FISCAL NF",
         "          LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
+        "          LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = NF.SEQUENCIAL_NOTA AND NF.ORIGEM = 'ES'",
         "          LEFT JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO",
         "          LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA",
         "         WHERE NF.ID_NOTA_FISCAL = :id_nota_fiscal) T",
@@ -398,12 +400,13 @@ void TF_eDoc::incluirItensNFe(std::vector<std::string>& Lista, int id_nota)
     const Fecha fecha{Q_TagsNFeItem};
     Q_TagsNFeItem.ParamByName("id_nota_fiscal").SetValue(Variant(id_nota));
     Q_TagsNFeItem.Open();
+    const std::string modelo = modeloDocumentoNota(id_nota);
     for (; !Q_TagsNFeItem.Eof(); Q_TagsNFeItem.Next()) {
         const double item = Q_TagsNFeItem.FieldByName("id_item_nota").AsFloat();
         Lista.push_back("INCLUIRITEM");
         U_eDoc::incluirCamposTX2(Lista, Q_TagsNFeItem);
         incluirDeclaracaoImportacao(Lista, item);
-        incluirCreditoPresumidoItem(Lista, item);
+        incluirCreditoPresumidoItem(Lista, item, modelo);
         GerarCamposExportacaoItem(Lista, item);
         GerarExportacaoIndireta(Lista, item);
         GerarOrigemCombustivel(Lista, item);
@@ -477,7 +480,7 @@ void TF_eDoc::GerarPagamentosNFe(std::vector<std::string>& Lista, int id_nota)
         q.ParamByName("ENVIOU_B25C").SetValue(Variant(enviouB25c));
         q.ParamByName("CNPJ_INTERMED").SetValue(cnpj.empty() ? Variant::Null() : Variant(cnpj));
         q.ParamByName("EMPRESA").SetValue(empresa);
-        q.ParamByName("MODELO_DOC").SetValue(Variant("55"));
+        q.ParamByName("MODELO_DOC").SetValue(Variant(modeloDocumentoNota(id_nota)));
         q.ParamByName("AMBIENTE").SetValue(Variant(letra));
     };
     // Codes 16 to 19 before the note's start day: the note goes back to typing and the send stops.

@@ -167,7 +167,8 @@ void TF_eDoc::MontaConsultasGrupos()
 
 Variant TF_eDoc::empresaNota(int id_nota)
 {
-    return U_TALVO::RetornaCampo("TALVO_MAT.NOTA_SAIDA", "CODIGO_EMPRESA", "ID_NOTA_FISCAL", "", Variant(id_nota));
+    // The view knows the company of outgoing and of entry notes alike.
+    return U_TALVO::RetornaCampo("TALVO_NFE.VW_NFE2", "CODIGO_EMPRESA", "ID_NOTA", "", Variant(id_nota));
 }
 
 std::string TF_eDoc::letraAmbiente()
@@ -228,10 +229,10 @@ void TF_eDoc::incluirDeclaracaoImportacao(std::vector<std::string>& Lista, doubl
     Lista.push_back("SALVARPARTE=DI");
 }
 
-void TF_eDoc::incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota)
+void TF_eDoc::incluirCreditoPresumidoItem(std::vector<std::string>& Lista, double id_item_nota, const std::string& Modelo)
 {
     Q_TagsNFeItemCredPresumido.ParamByName("id_item_nota").SetValue(Variant(id_item_nota));
-    Q_TagsNFeItemCredPresumido.ParamByName("MODELO_DOC").SetValue(Variant("55"));
+    Q_TagsNFeItemCredPresumido.ParamByName("MODELO_DOC").SetValue(Variant(Modelo));
     Q_TagsNFeItemCredPresumido.ParamByName("AMBIENTE").SetValue(Variant(letraAmbiente()));
     incluirGrupo(Lista, Q_TagsNFeItemCredPresumido, "INCLUIRPARTE=I05G", "SALVARPARTE=I05G");
 }

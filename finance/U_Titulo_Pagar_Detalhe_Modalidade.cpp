@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "finance/U_Banco.h"
 #include "finance/U_TipoCodBar.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
 #include "platform/db/Database.h"
 #include "platform/db/engine/Session.h"
 #include "platform/text/Strings.h"
@@ -415,6 +416,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     B_AtualizaCadForn = CriaBotaoBarra(*this, ToolBar1, "B_AtualizaCadForn", "&Atualizar Fornecedor",
                                        "Atualizar dados de conta corrente no cadastro do fornecedor", 130);
     B_AtualizaCadForn->OnClick = [this](Component* Sender) { B_AtualizaCadFornClick(Sender); };
+    B_Leitor = CriaBotaoBarra(*this, ToolBar1, "B_Leitor", "&Leitor",
+                              "Possibilita configurar o Dispositivo Óptico (Leitor CodBar)", 70);
+    B_Leitor->OnClick = [this](Component* Sender) { B_LeitorClick(Sender); };
     DBEdit2 = Em(CriaEdit(*this, this, "DBEdit2", DS_, "CODIGO_BANCO_MODALIDADE"), 8, 48, 60);
     DBEdit2->OnExit = [this](Component* Sender) { DBEdit2Exit(Sender); };
     DBText_BancoModalidade = Em(new DBText(this, "DBText_BancoModalidade", this), 140, 50, 300);
@@ -429,8 +433,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     FirstTabField = DBEdit2;
 
     Width = 640;
-    Height = 480;
-    PageControl1 = Em(new PageControl(this, "PageControl1", this), 8, 80, 616, 360);
+    Height = 600;
+    PageControl1 = Em(new PageControl(this, "PageControl1", this), 8, 80, 616, 480);
     for (const auto& tab : kTabs) {
         TabSheet* pagina = CriaPagina(*this, PageControl1, tab.Nome, tab.Titulo);
         pagina->TabVisible = false;
@@ -439,6 +443,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     TabBradesco = dynamic_cast<TabSheet*>(FindComponent("TabBradesco"));
     TabHSBC = dynamic_cast<TabSheet*>(FindComponent("TabHSBC"));
     DefineGridCamposBoleto(Q_Grid);
+    PageControl1->OnChange = [this](Component*) { ConfiguraTelaModalidade(); };
 
     cbModalidadeBradesco = Em(CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", ModalidadesBradesco()), 8, 8, 300);
     cbModalidadeBradesco->OnChange = [this](Component*) {
@@ -500,10 +505,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
         grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };
         GridsBoleto.push_back(grade);
     }
+    CriaAbas();
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()
 {
+    ComPortLeitor.Close();
     DestroyComponents();
 }
 
@@ -522,6 +529,8 @@ std::optional<TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto> TF_Titulo_Pagar_
         return PaginaBoleto{ed_Codigo_Barra, rg_Linha_Barra};
     if (TabHSBC->TabVisible)
         return PaginaBoleto{edtCodBarHSBC, rgTipoLayoutHSBC};
+    if (const Aba* aba = AbaVisivel())
+        return PaginaDaAba(*aba);
     return std::nullopt;
 }
 
@@ -531,13 +540,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
     B_Novo->Enabled = Titulo_.utiliza_devolucao() == 0;
     if (MainTable->State() == platform::db::DatasetState::Edit)
         leiaute_pagfor = MainTable->FieldByName("LEIAUTE_PAGFOR").AsString();
+    dynamic_cast<Control*>(FindComponent("pnlPagadorItau"))->Visible = false;
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid.Close();
-    for (Edit* codigo : {ed_Codigo_Barra, edtCodBarHSBC})
-        codigo->SetText("");
-    for (RadioGroup* leiaute : {rg_Linha_Barra, rgTipoLayoutHSBC})
-        leiaute->SetItemIndex(0);
+    LimpaEntradasCodBarra();
     const std::string codigo = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
     for (const auto* lista : {&ModalidadesBradesco(), &ModalidadesHSBC()}) {
         const ItemModalidade* item = ItemDoCodigo(*lista, codigo);
@@ -550,8 +557,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
             for (const auto& [campo, valor] : item->NaInclusao)
                 MainTable->FieldByName(campo).SetAsString(valor);
     }
+    dynamic_cast<TabSheet*>(FindComponent("TabPix"))->TabVisible = false;
+    AplicaFormaLancamentoBB();
+    ConfiguraTelaModalidade();
+    if (const auto* observacao = Titulo_.TituloAtual().FindField("OBSERVACAO_PAGFOR"))
+        dynamic_cast<Label*>(FindComponent("lblObservacaoPagfor"))->Caption = observacao->AsString();
+    PreencheContaFornecedor();
+    LimpaPixAoMostrar(*MainTable);
+    ConfiguraLeitorCodBar();
     const double favorecido = Titulo_.TituloAtual().FieldByName("CODIGO_FAVORECIDO").AsFloat();
     B_AtualizaCadForn->Enabled = favorecido == 0;
+    if (favorecido > 0)
+        TravaFavorecido();
     if (favorecido > 0)
         for (Component* componente : Components())
             if (auto* edit = dynamic_cast<DBEdit*>(componente)) {
@@ -568,7 +585,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
     if (Titulo_.v_nota_entrada_fechado()) {
         U_TALVO::HabilitaControles(*PageControl1, false);
         for (Control* controle : std::initializer_list<Control*>{DBEdit2, B_PesquisaBanco, B_CadastroBanco, B_Novo,
-                                                                  B_Grava, B_AtualizaCadForn})
+                                                                  B_Grava, B_AtualizaCadForn, B_Leitor})
             controle->Enabled = false;
     }
     NovoCodBanco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsFloat();
@@ -585,12 +602,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
             PageControl1->SetActivePage(tab);
     }
     V_ModalidadePagamento.clear();
+    const double banco = aberto ? MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat() : 0;
+    if (banco == 41 || banco == 422 || banco == 637 || banco == 756)
+        for (auto* consulta : {&Q_ModalidadePagFor, &Q_FinalidadeDocPagto, &Q_CompTipoServicoPagto, &Q_FinalidadeTedPagto}) {
+            consulta->Close();
+            consulta->ParamByName("codigo_banco").SetValue(banco);
+            consulta->Open();
+        }
+    ConfiguraTelaModalidade();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(Component*)
 {
     const auto& banco = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE");
     if (!banco.IsNull() && banco.AsFloat() != 0) {
+        AssumeBancoFornecedor();
         const auto registro = U_TALVO::RetornaRegistro("TALVO_FIN.BANCO", "NOME, LEIAUTE_PAGFOR", "CODIGO_BANCO",
                                                        " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ", banco.AsVariant());
         MainTable->FieldByName("BANCO_MODALIDADE").SetAsString(registro ? registro->ParamByName("NOME").AsString() : "");
@@ -660,6 +686,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaItem(const ItemModalidade& Item, 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(Component*)
 {
     const auto& banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+    RotulaBancoCobranca();
     const bool semTipo = MainTable->FieldByName("ID_TIPO_CODBAR").IsNull();
     if ((!banco.IsNull() && banco.AsFloat() != NovoCodBanco) || semTipo) {
         NovoCodBanco = banco.AsFloat();
@@ -677,6 +704,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(Component*)
                    MB_OK | MB_ICONWARNING);
         Abort();
     }
+    RotulaTipoCodBar();
     MontaGridCamposBoleto();
 }
 
@@ -730,6 +758,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoExit(Component* Sender)
         SetarCodBarraBoleto();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(Component* Sender)
+{
+    if (Titulo_.utiliza_devolucao() != 1) {
+        if (MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString() == "45")
+            ConfereChavePixDaLinha();
+        TF_DetailGrid2::B_GravaClick(Sender);
+        return;
+    }
+    // Driven by the return of goods: the key check on every row, the row posted and applied
+    // without a transaction of its own.
+    ConfereChavePixDaLinha();
+    try {
+        MainTable->Post();
+        MainTable->ApplyUpdates();
+    } catch (...) {
+        MainTable->Edit();
+        throw;
+    }
+    MainTable->CommitUpdates();
+    Close();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
 {
     const bool banrisul = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").AsFloat() == 41;
@@ -772,6 +822,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(Component*)
         && (modalidade == "45" || modalidade == "47");
     platform::db::Query atualiza("Q_AtualizaFornecedor", "Data_Base");
     atualiza.SQL().Add("UPDATE /*PRG #6018 */ talvo_mat.fornecedor");
+    if (pix)
+        ConfereChavePixDaLinha();
     if (pix) {
         atualiza.SQL().Add("   SET tipo_chave = :tipo_chave, chave_pix = :chave_pix");
         atualiza.ParamByName("tipo_chave").SetValue(MainTable->FieldByName("TIPO_CHAVE").AsVariant());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_Filter.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/MemTable.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
+#include "platform/os/SerialPort.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Layout.h"
 
 #include <optional>
 #include <string>
@@ -150,12 +154,53 @@ public:
     platform::ui::RadioGroup* rgTipoLayoutHSBC;
     platform::ui::Label* lb_Linha_BarraHSBC;
 
+    // The tabs of the other eleven paying banks, built from one table of per-bank rows.
+    platform::ui::SpeedButton* B_Leitor;
+    platform::db::Query Q_ModalidadePagFor{"Q_ModalidadePagFor", "Data_Base"};
+    platform::db::Query Q_FinalidadeDocPagto{"Q_FinalidadeDocPagto", "Data_Base"};
+    platform::db::Query Q_CompTipoServicoPagto{"Q_CompTipoServicoPagto", "Data_Base"};
+    platform::db::Query Q_FinalidadeTedPagto{"Q_FinalidadeTedPagto", "Data_Base"};
+    platform::db::DataSource DS_ModalidadePagFor{&Q_ModalidadePagFor};
+    platform::db::DataSource DS_FinalidadeDocPagto{&Q_FinalidadeDocPagto};
+    platform::db::DataSource DS_CompTipoServicoPagto{&Q_CompTipoServicoPagto};
+    platform::db::DataSource DS_FinalidadeTedPagto{&Q_FinalidadeTedPagto};
+    platform::db::Query Q_EmpresaLocal{"Q_EmpresaLocal", "Data_Base"};
+    platform::db::Query Q_ParametroPerifericos{"Q_ParametroPerifericos", "Data_Base"};
+    platform::os::SerialPort ComPortLeitor;
+    std::optional<platform::os::PacketFraming> ComDataPacketLeitor;
+    platform::ui::Timer* TimerLeitor;
+
+    void ConfiguraTelaModalidade();
+    void ConfiguraTipoLayoutCodBarra(const std::string& Modo);
+    bool CodBarraTemVencimento(const std::string& Codigo);
+    void AplicaFormaLancamentoBB();
+    void FormaLancamentoChange(double Banco);
+    void ModalidadeBancoChange(double Banco);
+    void BancoCreditoExit(platform::ui::Component* Sender);
+    void CodigoCobrancaExit(platform::ui::Component* Sender);
+    void CodBarraContasExit(platform::ui::Component* Sender);
+    void BlocoLinhaExit(platform::ui::Component* Sender);
+    void CodigoPagamentoInssExit(platform::ui::Component* Sender);
+    void FilialCitiBankExit(platform::ui::Component* Sender);
+    void PagamentoFgtsChange(platform::ui::Component* Sender);
+    void TipoChavePixChange(platform::ui::Component* Sender);
+    void ChavePixExit(platform::ui::Component* Sender);
+    void rgpBanrisulCamaraCompensacaoClick(platform::ui::Component* Sender);
+    void ckb_Banrisul_tipo_chave_pixClick(platform::ui::Component* Sender);
+    // The Pix key check of the save and of "Atualizar Fornecedor".
+    void ConfereChavePixDaLinha();
+    void ConfiguraLeitorCodBar();
+    void B_LeitorClick(platform::ui::Component* Sender);
+    void ComDataPacketLeitorPacket(const std::string& Str);
+    void TimerLeitorTimer(platform::ui::Component* Sender);
+
     platform::db::MemTable Q_Grid{"Q_Grid"};
     platform::db::DataSource DS_Grid{&Q_Grid};
     std::vector<platform::ui::DBGrid*> GridsBoleto;
 
     void FormShow(platform::ui::Component* Sender) override;
     void Grava() override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
     void MostraTabBanco();
     void DBEdit2Exit(platform::ui::Component* Sender);
     void SetarCodBarraBoleto();
@@ -167,18 +212,66 @@ public:
     void EscolheModalidade(const std::vector<U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade>& Lista, int Indice);
     void B_AtualizaCadFornClick(platform::ui::Component* Sender);
 
+    struct Aba;
+
 private:
     struct PaginaBoleto {
         platform::ui::Edit* Codigo;
         platform::ui::RadioGroup* Leiaute;
     };
+    void CriaAbas();
+    void CriaAba(const Aba& aba);
+    void CriaPaginaCredito(const Aba& aba, platform::ui::TabSheet* pagina);
+    void CriaPaginaCobranca(const Aba& aba, platform::ui::TabSheet* pagina);
+    void CriaPaginaTributo(const Aba& aba, platform::ui::TabSheet* pagina, bool PaginaIpva);
+    void CriaPaginaContas(const Aba& aba, platform::ui::TabSheet* pagina);
+    void CriaPaginaPix(const Aba& aba, platform::ui::TabSheet* pagina);
+    void CriaServicos(const Aba& aba, platform::ui::Control* Pagina, int Top);
+    void CriaDocumentoSafra(platform::ui::Control* Pagina, const std::string& Sufixo);
+    void CriaPesquisasGps(platform::ui::Control* Pagina);
+    // The row of the visible bank tab among the eleven, nullptr when none.
+    const Aba* AbaVisivel() const;
+    void AplicaLayout(const U_Titulo_Pagar_Detalhe_Modalidade::LayoutTela& Tela, const Aba& aba);
+    void PassosFavorecido();
+    void AtualizaLeds();
+    void PesquisaBanco(platform::ui::DBEdit* Edit);
+    void PesquisaTipoCodBar(platform::ui::DBEdit* Edit, platform::ui::DBEdit* Banco);
+    void PesquisaCodigoPagamentoInss(platform::ui::DBEdit* Edit);
+    // The payee bank for the title: the row's, else the supplier's, else its entity account's.
+    platform::text::Variant BancoDoFornecedorDoTitulo();
+    // Entering the paying bank: the payee bank for the title into the row, with its name.
+    void AssumeBancoFornecedor();
+    std::string ModalidadeAnterior_;
     // The slip page of the paying bank; none for a bank without one built.
     std::optional<PaginaBoleto> PaginaDoBanco() const;
+    PaginaBoleto PaginaDaAba(const Aba& aba) const;
+    void PreencheContaFornecedor();
+    void LimpaEntradasCodBarra();
+    // A title naming a favoured party: the payee searches off, its person kind read-only.
+    void TravaFavorecido();
+    void RotulaBancoCobranca();
+    void RotulaTipoCodBar();
     void AplicaItem(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item, bool Escolha);
     platform::ui::PageControl* PaginasDaTab() const;
 
     U_Titulo_Pagar_Detalhe_Modalidade::TituloPagarAberto& Titulo_;
     platform::db::DataSource& DS_;
+};
+
+// The serial line of the barcode reader, for this session only ("&Leitor").
+class TF_Leitor_CodBar : public TFilter {
+public:
+    TF_Leitor_CodBar(platform::ui::Component* AOwner, const platform::os::SerialSettings& Atual);
+
+    platform::os::SerialSettings Configuracao;
+    platform::ui::Edit* E_Porta;
+    platform::ui::ComboBox* CB_Velocidade;
+    platform::ui::ComboBox* CB_BitsDados;
+    platform::ui::ComboBox* CB_BitsParada;
+    platform::ui::ComboBox* CB_Paridade;
+    platform::ui::ComboBox* CB_ControleFluxo;
+
+    void B_OKClick(platform::ui::Component* Sender) override;
 };
 
 extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe_Modalidade> F_Titulo_Pagar_Detalhe_Modalidade;

@@ -2,7 +2,9 @@
 
 #include "platform/db/Dataset.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +26,55 @@ struct LayoutTela {
     std::map<std::string, std::string> Rotulos;
     std::vector<std::pair<std::string, std::string>> Escritas;
     bool RefrescaGrade = false;
+    // Sub-pages of the bank left as they are (neither shown nor hidden).
+    std::vector<std::string> Intocadas;
+    // Whether the sub-page control itself is shown; unset leaves it.
+    std::optional<bool> PaginasVisiveis;
+    // Item index of radio groups, maximum length of edits.
+    std::map<std::string, int> Indices;
+    std::map<std::string, int> Tamanhos;
+    // Handlers the form runs afterwards, in order (see the form's AplicaLayout).
+    std::vector<std::string> Acoes;
 };
+
+// Real (356), Unibanco (409), Citibank (745), Itaú (341), Bradesco CNAB 240 (237).
+LayoutTela LayoutReal(const std::string& Codigo, int PagamentoFgts);
+LayoutTela LayoutUnibanco(const std::string& Codigo);
+LayoutTela LayoutCitibank(const std::string& Codigo);
+LayoutTela LayoutItau(const std::string& Codigo);
+LayoutTela LayoutBradescoCnab240(const std::string& Codigo);
+
+// What the layout routines of Banrisul, Safra, Sofisa and Sicoob read besides the code.
+struct EntradaLayoutBanco {
+    platform::db::DatasetState Estado = platform::db::DatasetState::Browse;
+    double BancoFornecedor = 0;
+    // The collection page's supplier-bank edit holds text.
+    bool BancoCobrancaPreenchido = false;
+    // Item index of the bank's layout radio group of the bills page (0 barcode).
+    int LeiauteCodBarra = 0;
+    // Safra: item index of its document-type and occurrence groups (-1 none).
+    int TipoDocumentoSafra = -1;
+    int OcorrenciaSafra = -1;
+};
+// ConfiguraTelaBanrisul, ConfiguraTelaSafra, ConfiguraTelaSofisa, ConfiguraTelaSicoob.
+LayoutTela LayoutBanco4(double Banco, const std::string& Codigo, const EntradaLayoutBanco& Entrada);
+
+// Membership of a code in a comma-separated list such as "01, 03, 05"; an empty code is in none.
+bool NaLista(const std::string& Codigo, const std::string& Lista);
+
+// What a reset routine asks of the form besides its writes to the row.
+struct Limpeza {
+    bool ReiniciaEntrada = false;
+    bool ReiniciaTipo = false;
+    std::optional<bool> HabilitaCamara;
+    bool CliqueTipoChave = false;
+};
+// The supplier's Pix key and key kind (RetornaCampo on TALVO_MAT.Fornecedor), read only when needed.
+using ChavePixFornecedor = std::function<std::pair<std::string, std::string>()>;
+// LimpaCamposBanrisul, LimpaCamposSafra, LimpaCamposSofisa, LimpaCamposSicoob: only in insert state.
+// Anterior is the previous modality the routines remember; IndiceTipoChave the Banrisul key-type group's index.
+Limpeza LimpaCamposBanco(platform::db::Dataset& Registro, double Banco, std::string& Anterior, int IndiceTipoChave,
+                         const ChavePixFornecedor& Fornecedor);
 
 // Banco do Brasil (1): the code, the row's PAGAMENTO_FGTS.
 LayoutTela LayoutBB(const std::string& Codigo, int PagamentoFgts);
@@ -45,5 +95,7 @@ void AplicaFormaLancamentoBB(platform::db::Dataset& Registro, int Item);
 
 // SQL_FilialCitiBank: the Citibank branches.
 const std::string& SQL_FilialCitiBank();
+// SQL_TipoDocUnb: the GPS payment codes of the INSS with their document type, for Unibanco.
+const std::string& SQL_TipoDocUnb();
 
 }

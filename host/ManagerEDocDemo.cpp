@@ -4,6 +4,7 @@
 
 #ifdef TALVO_WITH_FAKE_MANAGER
 #include "tests/edoc/FakeAverbacaoATM.h"
+#include "tests/edoc/FakeCheckoutCartao.h"
 #include "tests/edoc/FakeManagerEDoc.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
 #include "tests/edoc/FakeManagerImpressao.h"
@@ -40,6 +41,8 @@ public:
     {
     }
     BaseManagerNFSe* BaseNFSe() override { return &nfse; }
+    edoc::testing::FakeManagerEDoc* Manager() override { return &manager; }
+    ICheckoutCartao* CheckoutCartao() override { return &checkout; }
     edoc::testing::FakeManagerEDoc manager;
     edoc::testing::FakeManagerCTe cte;
     edoc::testing::FakeManagerMDFe mdfe;
@@ -49,6 +52,7 @@ public:
     edoc::testing::FakeManagerNFCe nfce;
     // The SAT manager of the demo's SAT terminal, on a port of its own.
     edoc::testing::FakeSAT sat;
+    edoc::testing::FakeCheckoutCartao checkout;
 };
 
 // The insurers' endorsement service of the demo, when the deployment names none: its address

@@ -5,6 +5,11 @@
 #include <memory>
 
 class BaseManagerNFSe;
+class ICheckoutCartao;
+
+namespace edoc::testing {
+class FakeManagerEDoc;
+}
 
 namespace talvo::host {
 
@@ -16,6 +21,10 @@ public:
     virtual ~ManagerEDocDemo() = default;
     // The manager's own NFS-e table, written by the console's key dialog.
     virtual BaseManagerNFSe* BaseNFSe() { return nullptr; }
+    // The loopback manager itself, whose answers other demo peers script.
+    virtual edoc::testing::FakeManagerEDoc* Manager() { return nullptr; }
+    // The card checkout the console's card sales are checked and captured at.
+    virtual ICheckoutCartao* CheckoutCartao() { return nullptr; }
 };
 
 std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& session);

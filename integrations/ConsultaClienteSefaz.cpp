@@ -1,7 +1,6 @@
 #include "integrations/ConsultaClienteSefaz.h"
 
 #include "integrations/U_ExpedicaoLogin.h"
-#include "integrations/U_SEFAZ.h"
 
 #include "core/U_Login_Confirmacao.h"
 #include "core/U_TALVO.h"
@@ -68,6 +67,7 @@ TConsultaClienteSefaz::TConsultaClienteSefaz(Component* AOwner, std::string ANam
     redtResultado->Align = AlignMode::Client;
     redtResultado->ReadOnly = true;
     redtResultado->Font.Name = "Lucida Console";
+    F_SEFAZ = new TF_SEFAZ(this);
     OnActivate = [this](Component* Sender) { FormActivate(Sender); };
 }
 
@@ -252,16 +252,17 @@ void TConsultaClienteSefaz::consultaClienteEmpresa(Query& Linhas, const std::str
     const int tipo = Linhas.FieldByName("TIPO_CONSULTA").AsInteger();
     const std::string cnpj = Linhas.FieldByName("CGC").AsString();
     try {
-        const TConsultaCNPJ consulta = U_SEFAZ::ConsultaCNPJ(Linhas.FieldByName("CODIGO_EMPRESA").AsFloat(), cnpj,
-                                                             Linhas.FieldByName("UF").AsString());
-        switch (consulta.Resultado) {
+        const int resultado = F_SEFAZ->ConsultaCNPJ(Linhas.FieldByName("CODIGO_EMPRESA").AsFloat(), cnpj,
+                                                     Linhas.FieldByName("UF").AsString());
+        const std::string resposta = F_SEFAZ->XMLCadastro.XML;
+        switch (resultado) {
         case 0:
-            gravaOcorrenciaCliente(cnpj, "Consulta Automática Sefaz", "Z", consulta.XML, cliente);
+            gravaOcorrenciaCliente(cnpj, "Consulta Automática Sefaz", "Z", resposta, cliente);
             atualizaSituacaoSefazPedido("H", tipo, pedido);
             adicionaLinhaResultado(Inicio + " HABILITADO      |     NÃO    |", kVerde);
             break;
         case 1:
-            gravaOcorrenciaCliente(cnpj, "Consulta Automática Sefaz", "Z", consulta.XML, cliente);
+            gravaOcorrenciaCliente(cnpj, "Consulta Automática Sefaz", "Z", resposta, cliente);
             gravaBloqueioCliente(cliente);
             atualizaSituacaoSefazPedido("B", tipo, pedido);
             adicionaLinhaResultado(Inicio + " BLOQUEADO       |     SIM    |", kVermelho);
@@ -269,12 +270,12 @@ void TConsultaClienteSefaz::consultaClienteEmpresa(Query& Linhas, const std::str
             sMsg += (sMsg.empty() ? "" : "\r") + platform::text::FloatToStr(cliente);
             break;
         case -1:
-            gravaOcorrenciaCliente(cnpj, "Consulta Automática Sefaz", "Z", consulta.XML, cliente);
+            gravaOcorrenciaCliente(cnpj, "Consulta Automática Sefaz", "Z", resposta, cliente);
             atualizaSituacaoSefazPedido("H", tipo, pedido);
             adicionaLinhaResultado(Inicio + " ISENTO          |     NÃO    |", kVerde);
             break;
         case 2:
-            gravaOcorrenciaCliente(cnpj, "Consulta Automática Sefaz", "Z", consulta.XML, cliente);
+            gravaOcorrenciaCliente(cnpj, "Consulta Automática Sefaz", "Z", resposta, cliente);
             atualizaSituacaoSefazPedido("H", tipo, pedido);
             adicionaLinhaResultado(Inicio + "UF sem Webservice|     NÃO    |", kVerde);
             break;
@@ -282,7 +283,7 @@ void TConsultaClienteSefaz::consultaClienteEmpresa(Query& Linhas, const std::str
             gravaOcorrenciaCliente(cnpj,
                                    "Não foi possível efetuar a consulta na Sefaz no momento da Expedição por problemas "
                                    "com conexão na Internet.",
-                                   "Z", consulta.XML, cliente);
+                                   "Z", resposta, cliente);
             atualizaSituacaoSefazPedido("N", tipo, pedido);
             adicionaLinhaResultado(Inicio + gemeo_.LinhaNaoConsultado, clBlack);
             qtdeNaoConsultado = qtdeNaoConsultado + 1;
@@ -300,11 +301,34 @@ bool TConsultaClienteSefaz::validarPedidosSemConsulta()
         MessageDlg("Usuário sem permissão para Liberar Romaneio", MsgDlgType::Warning, mbOK);
         platform::db::Abort();
     }
+    std::string usuario;
     try {
         const Owned<TF_ExpedicaoLogin> login(Create<TF_ExpedicaoLogin>(&App()));
         login->ShowModal();
-        return login->Conectou;
+        if (!login->Conectou)
+            return false;
+        usuario = login->Current_User;
     } catch (const std::exception&) {
         platform::db::Abort();
     }
+    // The login proves an account; the release needs that account to hold the right as well.
+    if (!TF_Login_Confirmacao::FuncionarioTemDireito("LIBERA_PEDIDO_SEM_SINTEGRA", usuario)) {
+        MessageDlg("Usuário sem permissão para Liberar Romaneio", MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    gravaLiberacao(usuario);
+    return true;
+}
+
+void TConsultaClienteSefaz::gravaLiberacao(const std::string& Usuario)
+{
+    Query grava("Q_GravaLiberacao", "Data_Base");
+    grava.SQL().Add("INSERT /*PRG #9001*/ INTO TALVO.LOG_TALVO (USUARIO, DATA, FORM, ACTION, OBSERVACAO) ");
+    grava.SQL().Add("VALUES (:USUARIO, SYSDATE, :FORM, 'LIBERACAO', :OBSERVACAO) ");
+    grava.ParamByName("USUARIO").SetAsString(Usuario);
+    grava.ParamByName("FORM").SetAsString(Name());
+    grava.ParamByName("OBSERVACAO")
+        .SetAsString("Romaneio " + platform::text::FloatToStr(romaneioConsulta) + " liberado sem consulta Sefaz por " +
+                     Usuario + " (sessão de " + platform::text::Trim(U_TALVO::UsuarioAtual()) + ")");
+    grava.ExecSQL();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_Form5.h"
+#include "integrations/U_SEFAZ.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -36,10 +37,13 @@ public:
     platform::ui::ProgressBar* barraProgressoConsulta;
     platform::ui::Panel* pnlCenter;
     platform::ui::RichEdit* redtResultado;
+    // The registry query, living as long as the check.
+    TF_SEFAZ* F_SEFAZ;
 
     void gerenciaConsultaClienteSefaz(double romaneio);
     void executaConsultaSefaz();
-    // A user with the right logs in again; refused without it (silent abort).
+    // A user with the right logs in again; refused without it (silent abort). The typed user must
+    // hold the right too, and the release is recorded under that user.
     bool validarPedidosSemConsulta();
 
     void FormShow(platform::ui::Component* Sender) override;
@@ -59,4 +63,5 @@ private:
     void atualizaSituacaoSefazPedido(const std::string& Situacao, int TipoConsulta, double pedido);
     // The registry's answer for a company customer: its line and writes.
     void consultaClienteEmpresa(platform::db::Query& Linhas, const std::string& Inicio);
+    void gravaLiberacao(const std::string& Usuario);
 };

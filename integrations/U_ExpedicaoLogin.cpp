@@ -13,13 +13,19 @@ TF_ExpedicaoLogin::TF_ExpedicaoLogin(Component* AOwner) : TF_Login_Confirmacao(A
         Conectou = false;
         SetActiveControl(Senha);
     };
+    // Leaving the typed password presses OK.
+    Senha->OnExit = [this](Component* Sender) {
+        if (!Senha->Text().empty())
+            B_OKClick(Sender);
+    };
 }
 
 void TF_ExpedicaoLogin::B_OKClick(Component*)
 {
     Conectou = Conecta();
     if (Conectou) {
-        Current_User = U_TALVO::UsuarioAtual();
+        // The account proven is the one typed, not the shared connection's.
+        Current_User = Usuario->Text();
         Codigo_User = U_TALVO::CodigoUsuarioAtual();
         Close();
         return;

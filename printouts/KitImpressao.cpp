@@ -2,6 +2,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/os/Settings.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -181,6 +182,29 @@ void SelecionaPortaNota(platform::print::TRDprint& Impressora, std::string_view 
                         std::string_view Etiqueta)
 {
     Impressora.PortaComunicacao = PortaTipoFaturamento(TipoFaturamentoNota(Especie, Categoria), Etiqueta);
+}
+
+std::string NomeProdutor(int Empresa, const std::string& RazaoSocial, bool Empresa9)
+{
+    const auto& ajustes = platform::os::Settings::Current();
+    if (Empresa == 2)
+        return ajustes.Get("impressao", "produtor_empresa_2", "FRIGORIFICO MIRCOSTA CARNES LTDA");
+    if (Empresa == 6)
+        return ajustes.Get("impressao", "produtor_empresa_6", "MIRCOSTA INDUSTRIA DE ALIMENTOS LTDA");
+    if (Empresa == 9 && Empresa9)
+        return ajustes.Get("impressao", "produtor_empresa_9", "MIRCOSTA OESTE ALIMENTOS LTDA");
+    return RazaoSocial;
+}
+
+std::string InscricaoFormatada(const std::string& Inscricao, const std::string& TipoPessoa, const std::string& Uf)
+{
+    platform::db::Query q("Q_Inscricao", "Data_Base");
+    q.SQL().Add("Select talvo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) INSCRICAO_ESTADUAL_CLIENTE From DUAL ");
+    q.ParamByName("inscricao").SetAsString(Inscricao);
+    q.ParamByName("tipo_pessoa").SetAsString(TipoPessoa);
+    q.ParamByName("uf").SetAsString(Uf);
+    q.Open();
+    return q.FieldByName("INSCRICAO_ESTADUAL_CLIENTE").AsString();
 }
 
 }

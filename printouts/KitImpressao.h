@@ -68,6 +68,13 @@ int TipoFaturamentoNota(std::string_view Especie, std::string_view Categoria);
 // The port of the billing type, read by a statement tagged with `Etiqueta` (a "/*PRG#...*/"
 // comment, or empty); a type without a row shows the message and ends the run silently.
 std::string PortaTipoFaturamento(int TipoFaturamento, std::string_view Etiqueta);
+// The recipient's state registration as the database's formatting function writes it.
+std::string InscricaoFormatada(const std::string& Inscricao, const std::string& TipoPessoa, const std::string& Uf);
+
+// The producing firm of a plant line: fixed names for companies 2 and 6 (and 9 where `Empresa9`),
+// deployment settings "impressao"/"produtor_empresa_N"; any other company prints its own name.
+std::string NomeProdutor(int Empresa, const std::string& RazaoSocial, bool Empresa9);
+
 // Points the component at the port of the note's billing type.
 void SelecionaPortaNota(platform::print::TRDprint& Impressora, std::string_view Especie, std::string_view Categoria,
                         std::string_view Etiqueta);

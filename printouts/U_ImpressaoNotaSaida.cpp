@@ -176,13 +176,7 @@ std::string Nota::CnpjTransportadora() const
 
 std::string Nota::InscricaoEstadual() const
 {
-    Query q("Q_Inscricao", "Data_Base");
-    q.SQL().Add("Select talvo.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) INSCRICAO_ESTADUAL_CLIENTE From DUAL ");
-    q.ParamByName("inscricao").SetAsString(Texto("INSCRICAO_ESTADUAL_CLIENTE"));
-    q.ParamByName("tipo_pessoa").SetAsString(Texto("TIPO_PESSOA"));
-    q.ParamByName("uf").SetAsString(Texto("UF_CLIENTE"));
-    q.Open();
-    return q.FieldByName("INSCRICAO_ESTADUAL_CLIENTE").AsString();
+    return KitImpressao::InscricaoFormatada(Texto("INSCRICAO_ESTADUAL_CLIENTE"), Texto("TIPO_PESSOA"), Texto("UF_CLIENTE"));
 }
 
 std::string Nota::HoraSaida() { return LeftStr(TimeToStr(U_TALVO::DataHoraServidor()), 5); }

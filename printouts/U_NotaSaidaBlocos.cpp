@@ -273,14 +273,8 @@ std::string LinhaProdutor(const Nota& N, bool Empresa9)
     if (!grade.Active() || grade.IsEmpty() || grade.FieldByName("SIF").IsNull())
         return {};
     const int empresa = static_cast<int>(grade.FieldByName("CODIGO_EMPRESA").AsFloat());
-    const auto& ajustes = platform::os::Settings::Current();
-    std::string produtor = grade.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString();
-    if (empresa == 2)
-        produtor = ajustes.Get("impressao", "produtor_empresa_2", "FRIGORIFICO MIRCOSTA CARNES LTDA");
-    else if (empresa == 6)
-        produtor = ajustes.Get("impressao", "produtor_empresa_6", "MIRCOSTA INDUSTRIA DE ALIMENTOS LTDA");
-    else if (empresa == 9 && Empresa9)
-        produtor = ajustes.Get("impressao", "produtor_empresa_9", "MIRCOSTA OESTE ALIMENTOS LTDA");
+    const std::string produtor =
+        KitImpressao::NomeProdutor(empresa, grade.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString(), Empresa9);
     return U_TALVO::JuntaLinhas("MERCADORIA PRODUZIDA POR " + produtor + " SIF " + grade.FieldByName("SIF").AsString());
 }
 

@@ -1,5 +1,7 @@
 #include "host/Commands.h"
 #include "host/HostSession.h"
+#include "host/IntegracoesDemo.h"
+#include "host/LooseInvoices.h"
 #include "host/ManagerEDocDemo.h"
 #include "host/PlugBoletoDemo.h"
 
@@ -15,10 +17,12 @@
 #include "platform/web/WebServer.h"
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <pthread.h>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 namespace talvo::host {
 
@@ -43,14 +47,13 @@ struct UiOptions {
 class TF_Host : public Form {
 public:
     TF_Host(const UiOptions& options, const std::string& company, platform::web::WebDriver& driver,
-            const LoadedLibrary& library)
+            const LoadedLibrary& library, platform::db::Session& session)
         : Form(nullptr, "F_Host")
     {
         Caption = "talvo-host";
         Left = 8;
         Top = 8;
         Width = 360;
-        Height = 198;
         BorderIcons.Maximize = false;
         const std::pair<const char*, std::string> lines[] = {
             {"L_Empresa", "Empresa: " + std::to_string(options.choice.company) + " - " + company},
@@ -67,93 +70,63 @@ public:
             line->Height = 16;
             top += 20;
         }
-        auto* bancos = new Button(this, "B_Bancos", this);
-        bancos->Caption = "Cadastrar Bancos";
-        bancos->Left = 8;
-        bancos->Top = top + 4;
-        bancos->Width = 160;
-        bancos->Height = 25;
-        bancos->OnClick = [&library](Component*) {
-            reinterpret_cast<void (*)()>(library.Symbol("CadastrarBancos"))();
+        // One row a button, two buttons a row: the library's windows whose openers are not built
+        // yet, or that open on a key typed first.
+        const auto chama = [&library](const char* symbol) {
+            return [&library, symbol] { reinterpret_cast<void (*)()>(library.Symbol(symbol))(); };
         };
-        auto* titulo = new Button(this, "B_TituloPagar", this);
-        titulo->Caption = "Título a Pagar...";
-        titulo->Left = 176;
-        titulo->Top = top + 4;
-        titulo->Width = 160;
-        titulo->Height = 25;
-        titulo->OnClick = [&library](Component*) {
-            std::string chave = "9001";
-            if (InputQuery("Título a Pagar", "Sequencial do título:", chave))
-                reinterpret_cast<void (*)(double)>(library.Symbol("AbreTituloPagar"))(
-                    platform::text::StrToFloat(chave));
-        };
-        // The fiscal-document console on one note or on a cattle purchase order.
-        const std::pair<const char*, std::pair<const char*, const char*>> edoc[] = {
-            {"B_GerenciarNFe", {"NF-e no e-Doc...", "GerenciarNFe"}},
-            {"B_GerenciarOrdemCompra", {"Ordem de Compra no e-Doc...", "GerenciarOrdemCompra"}},
-            {"B_GerenciarCTe", {"CT-e no e-Doc...", "GerenciarCTe"}},
-            {"B_GerenciarViagem", {"Viagem no e-Doc...", "GerenciarViagem"}},
-        };
-        int left = 8;
-        int linha = 0;
-        for (const auto& [name, what] : edoc) {
-            auto* button = new Button(this, name, this);
-            button->Caption = what.first;
-            button->Left = left;
-            button->Top = top + 34 + 30 * (linha / 2);
-            button->Width = 160;
-            button->Height = 25;
-            const char* symbol = what.second;
-            button->OnClick = [&library, symbol, caption = std::string(what.first)](Component*) {
-                std::string chave;
-                if (InputQuery(caption, "Identificador:", chave) && !chave.empty())
+        const auto comNumero = [&library](const char* titulo, const char* pergunta, const char* padrao,
+                                          const char* symbol) {
+            return [&library, titulo, pergunta, padrao, symbol] {
+                std::string chave = padrao;
+                if (InputQuery(titulo, pergunta, chave) && !chave.empty())
                     reinterpret_cast<void (*)(double)>(library.Symbol(symbol))(platform::text::StrToFloat(chave));
             };
-            left = left == 8 ? 176 : 8;
-            ++linha;
+        };
+        const auto comTexto = [&library](const char* titulo, const char* pergunta, const char* padrao,
+                                         const char* symbol) {
+            return [&library, titulo, pergunta, padrao, symbol] {
+                std::string texto = padrao;
+                if (InputQuery(titulo, pergunta, texto) && !texto.empty())
+                    reinterpret_cast<void (*)(const char*)>(library.Symbol(symbol))(texto.c_str());
+            };
+        };
+        const std::tuple<const char*, const char*, std::function<void()>> botoes[] = {
+            {"B_Bancos", "Cadastrar Bancos", chama("CadastrarBancos")},
+            {"B_TituloPagar", "Título a Pagar...",
+             comNumero("Título a Pagar", "Sequencial do título:", "9001", "AbreTituloPagar")},
+            // The fiscal-document console on one note, a cattle purchase order, a CT-e or a trip.
+            {"B_GerenciarNFe", "NF-e no e-Doc...", comNumero("NF-e no e-Doc...", "Identificador:", "", "GerenciarNFe")},
+            {"B_GerenciarOrdemCompra", "Ordem de Compra no e-Doc...",
+             comNumero("Ordem de Compra no e-Doc...", "Identificador:", "", "GerenciarOrdemCompra")},
+            {"B_GerenciarCTe", "CT-e no e-Doc...", comNumero("CT-e no e-Doc...", "Identificador:", "", "GerenciarCTe")},
+            {"B_GerenciarViagem", "Viagem no e-Doc...",
+             comNumero("Viagem no e-Doc...", "Identificador:", "", "GerenciarViagem")},
+            {"B_GerenciarNFeRecebida", "NF-e recebida no e-Doc...",
+             comNumero("NF-e recebida no e-Doc...", "Identificador:", "", "GerenciarNFeRecebida")},
+            {"B_LayoutNotaFiscal", "Layouts de Nota Fiscal", chama("ExibeLayoutNotaFiscal")},
+            {"B_GerenciarNFSe", "NFS-e no e-Doc...",
+             comTexto("NFS-e no e-Doc", "Notas (separadas por vírgula):", "7801,7802,7803", "GerenciarNFSe")},
+            {"B_PontoVenda", "Ponto de Venda...", chama("PontoDeVendaEDoc")},
+            {"B_ConsultaCadastro", "Consulta Cadastro...",
+             comTexto("Consulta Cadastro", "CNPJ:", "12.345.678/0001-95", "ConsultaCadastroSefaz")},
+            {"B_PesquisaCEP", "Pesquisa CEP...", chama("PesquisaCEP")},
+            {"B_TitulosReceber", "Títulos a Receber", chama("TitulosReceber")},
+            // The loose invoices, printed through the loose-invoice exports.
+            {"B_NotasAvulsas", "Notas Avulsas...", [&library, &session] { ShowLooseInvoicesWindow(session, library); }},
+        };
+        int coluna = 0;
+        for (const auto& [name, caption, action] : botoes) {
+            auto* button = new Button(this, name, this);
+            button->Caption = caption;
+            button->Left = coluna % 2 ? 176 : 8;
+            button->Top = top + 4 + 30 * (coluna / 2);
+            button->Width = 160;
+            button->Height = 25;
+            button->OnClick = [action](Component*) { action(); };
+            ++coluna;
         }
-        // The stored layouts, the service notes and the point of sale's coupons of the demo.
-        const int livre = top + 34 + 30 * ((linha + 1) / 2);
-        auto* layouts = new Button(this, "B_LayoutNotaFiscal", this);
-        layouts->Caption = "Layouts de Nota Fiscal";
-        layouts->Left = 8;
-        layouts->Top = livre;
-        layouts->Width = 160;
-        layouts->Height = 25;
-        layouts->OnClick = [&library](Component*) {
-            reinterpret_cast<void (*)()>(library.Symbol("ExibeLayoutNotaFiscal"))();
-        };
-        auto* nfse = new Button(this, "B_GerenciarNFSe", this);
-        nfse->Caption = "NFS-e no e-Doc...";
-        nfse->Left = 176;
-        nfse->Top = livre;
-        nfse->Width = 160;
-        nfse->Height = 25;
-        nfse->OnClick = [&library](Component*) {
-            std::string notas = "7801,7802,7803";
-            if (InputQuery("NFS-e no e-Doc", "Notas (separadas por vírgula):", notas))
-                reinterpret_cast<void (*)(const char*)>(library.Symbol("GerenciarNFSe"))(notas.c_str());
-        };
-        auto* pdv = new Button(this, "B_PontoVenda", this);
-        pdv->Caption = "Ponto de Venda...";
-        pdv->Left = 8;
-        pdv->Top = livre + 30;
-        pdv->Width = 160;
-        pdv->Height = 25;
-        pdv->OnClick = [&library](Component*) {
-            reinterpret_cast<void (*)()>(library.Symbol("PontoDeVendaEDoc"))();
-        };
-        auto* receber = new Button(this, "B_TitulosReceber", this);
-        receber->Caption = "Títulos a Receber";
-        receber->Left = 176;
-        receber->Top = livre + 30;
-        receber->Width = 160;
-        receber->Height = 25;
-        receber->OnClick = [&library](Component*) {
-            reinterpret_cast<void (*)()>(library.Symbol("TitulosReceber"))();
-        };
-        Height += 60;
+        Height = top + 4 + 30 * ((coluna + 1) / 2) + 36;
         OnClose = [&driver](Component*, CloseAction&) { driver.Stop(); };
     }
 };
@@ -176,6 +149,7 @@ int RunUi(const UiOptions& options)
         hostdb::LoadDemo(*session);
     const std::string company = CheckSessionChoice(*session, options.choice);
     const auto managerEDoc = IniciaManagerEDocDemo(*session);
+    const auto integracoes = IniciaIntegracoesDemo(*session, managerEDoc.get());
     const auto plugBoleto = IniciaPlugBoletoDemo(*session);
     WriteSessionRows(*session, options.choice);
 
@@ -195,6 +169,8 @@ int RunUi(const UiOptions& options)
     }
     if (managerEDoc && managerEDoc->BaseNFSe())
         reinterpret_cast<void (*)(BaseManagerNFSe*)>(library.Symbol("DefineBaseManagerNFSe"))(managerEDoc->BaseNFSe());
+    if (managerEDoc && managerEDoc->CheckoutCartao())
+        reinterpret_cast<void (*)(ICheckoutCartao*)>(library.Symbol("DefineCheckoutCartao"))(managerEDoc->CheckoutCartao());
 
     std::thread watcher([&driver, signals] {
         timespec wait{0, 200'000'000};
@@ -207,7 +183,7 @@ int RunUi(const UiOptions& options)
     // The host opens the billing console modally; closing it ends the session.
     int status = 0;
     try {
-        Owned<TF_Host> host(Create<TF_Host>(options, company, driver, library));
+        Owned<TF_Host> host(Create<TF_Host>(options, company, driver, library, *session));
         host->Show();
         if (!options.raise.empty())
             App().Perform(host.get(), [&] { throw std::runtime_error(options.raise); });

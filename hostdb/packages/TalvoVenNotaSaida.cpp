@@ -11,13 +11,17 @@ using platform::text::Variant;
 
 namespace {
 
-// The natures of operation of a note's items, in the order of their codes.
+// The natures of operation of a note's items (billing lines, or a loose invoice's own items), in the
+// order of their codes.
 platform::db::Result Naturezas(Session& s, const Variant& nota)
 {
     return s.Execute(
-        "SELECT DISTINCT I.CODIGO_NATUREZA_OPERACAO, N.DESCRICAO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO I"
+        "SELECT DISTINCT I.CODIGO_NATUREZA_OPERACAO, N.DESCRICAO FROM ("
+        " SELECT CODIGO_NATUREZA_OPERACAO FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA"
+        " UNION ALL"
+        " SELECT CODIGO_NATUREZA_OPERACAO FROM TALVO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA) I"
         " LEFT JOIN TALVO_MAT.NATUREZA_OPERACAO N ON N.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO"
-        " AND N.TIPO_NATUREZA = 'S' WHERE I.SEQUENCIAL_NOTA_SAIDA = :NOTA ORDER BY 1",
+        " AND N.TIPO_NATUREZA = 'S' ORDER BY 1",
         {{"NOTA", nota}});
 }
 

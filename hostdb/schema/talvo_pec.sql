@@ -192,5 +192,36 @@ CREATE TABLE TALVO_PEC.PROPRIEDADE_RURAL (
   ENDERECO             VARCHAR2(100),
   NUMERO               VARCHAR2(10),
   INSCRICAO_PRODUTOR   VARCHAR2(20),
-  CNPJ_PROPRIEDADE     VARCHAR2(20)
+  CNPJ_PROPRIEDADE     VARCHAR2(20),
+  BAIRRO               VARCHAR2(60)
+);
+
+-- The deboning weighings of a production order, each with its stock-account movement.
+CREATE TABLE TALVO_PEC.PESAGEM_DESOSSA (
+  ID_PESAGEM_DESOSSA        NUMBER(10) PRIMARY KEY,
+  ID_ORDEM_PRODUCAO         NUMBER(10) NOT NULL,
+  PESO                      NUMBER(15,3),
+  SEQUENCIAL_CONTA_CORRENTE NUMBER(10)
+);
+
+-- The settlement of a livestock purchase order and the slaughter lots it settles.
+CREATE TABLE TALVO_PEC.ACERTO (
+  ID_ACERTO             NUMBER(10) PRIMARY KEY,
+  ID_ORDEM_COMPRA_GADO  NUMBER(10)
+);
+CREATE TABLE TALVO_PEC.LOTE_ABATE (
+  ID_LOTE_ABATE NUMBER(10) PRIMARY KEY,
+  DATA          DATE
+);
+CREATE TABLE TALVO_PEC.ACERTO_LOTE (
+  ID_ACERTO     NUMBER(10) NOT NULL,
+  ID_LOTE_ABATE NUMBER(10) NOT NULL
+);
+
+-- The slaughter record of an animal: the species, its sequence on the slaughter line and the day.
+CREATE TABLE TALVO_PEC.REGISTRO_ABATE (
+  ID_REGISTRO_ABATE NUMBER(10) PRIMARY KEY,
+  ESPECIE           VARCHAR2(30),
+  SEQUENCIA_ABATE   NUMBER(10),
+  DATA_ABATE        DATE
 );

@@ -113,6 +113,21 @@ void Database::Close()
     if (own_) HandleSessions().erase(own_.get());
     own_.reset();
     handle_ = nullptr;
+    autonomous_ = false;
+}
+
+void Database::OpenBeside(Database& shared)
+{
+    Close();
+    for (const char* name : {"SERVER NAME", "USER NAME", "PASSWORD"}) Params.SetValue(name, shared.Params.Value(name));
+    handle_ = &shared.Session();
+    autonomous_ = true;
+    try {
+        if (AfterConnect) AfterConnect(*this);
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 engine::Session& Database::Session()

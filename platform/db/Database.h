@@ -56,6 +56,13 @@ public:
     // The session to run on; opens the database when it holds none.
     engine::Session& Session();
 
+    // A second connection to the database of `shared`: it takes the shared one's "SERVER NAME",
+    // "USER NAME" and "PASSWORD" and runs AfterConnect. It works on the shared session's writer, each
+    // statement it executes committed at once as an autonomous write: the write stands whatever the
+    // shared connection later commits or rolls back, and never waits on its open transaction.
+    void OpenBeside(Database& shared);
+    bool AutonomousWrites() const { return autonomous_; }
+
     void StartTransaction();
     void Commit();
     void Rollback();
@@ -76,6 +83,7 @@ private:
     std::string databaseName_;
     engine::Session* handle_ = nullptr;
     std::unique_ptr<engine::Session> own_;
+    bool autonomous_ = false;
     std::vector<Dataset*> datasets_;
 };
 

@@ -106,6 +106,10 @@ void Query::ExecSQL()
     Database& database = GetDatabase();
     engine::Binds binds;
     for (auto& [name, value] : Binds()) binds.push_back({name, std::move(value)});
+    if (database.AutonomousWrites()) {
+        rowsAffected_ = database.Session().ExecuteAutonomous(sql_.Text(), binds).rowsAffected;
+        return;
+    }
     engine::Result result = database.Session().ExecuteInOut(sql_.Text(), binds);
     for (const auto& bind : binds) {
         Param& param = params_.ParamByName(bind.name);

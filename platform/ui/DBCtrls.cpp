@@ -3,6 +3,9 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/ui/Application.h"
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -336,6 +339,68 @@ void DBLookupComboBox::Describe(PropertyList& out) const
 {
     CustomComboBox::Describe(out);
     out.emplace_back("KeyValue", key_.IsNull() ? std::string() : key_.AsString());
+}
+
+}
+
+namespace platform::ui {
+
+DBRadioGroup::DBRadioGroup(Component* AOwner, std::string AName, Control* AParent)
+    : CustomRadioGroup(AOwner, std::move(AName), AParent), DataLink([this] {
+          db::Field* field = DataLink.Field();
+          const std::string value = field ? field->AsString() : std::string();
+          int index = -1;
+          for (size_t i = 0; i < Items.size() && field && !field->IsNull(); ++i)
+              if (ValueOf(static_cast<int>(i)) == value)
+                  index = static_cast<int>(i);
+          // The field's value shows without the click of a choice.
+          item_index_ = index;
+      })
+{
+}
+
+std::string DBRadioGroup::ValueOf(int index) const
+{
+    const auto i = static_cast<size_t>(index);
+    return i < Values.size() ? Values[i] : Items.at(i);
+}
+
+void DBRadioGroup::SetItemIndex(int index)
+{
+    CheckIndex(index);
+    const int previous = item_index_;
+    if (index >= 0 && index != previous) {
+        db::Field* field = DataLink.Field();
+        if (field && field->DataSet().State() != db::DatasetState::Browse && !ReadOnly)
+            field->SetAsString(ValueOf(index));
+    }
+    // The write shows the item already; the choice still clicks.
+    item_index_ = previous;
+    CustomRadioGroup::SetItemIndex(index);
+}
+
+void DBRadioGroup::SetItemEnabled(int index, bool enabled)
+{
+    CheckIndex(index);
+    std::erase(disabled_, index);
+    if (!enabled)
+        disabled_.push_back(index);
+}
+
+bool DBRadioGroup::ItemEnabled(int index) const
+{
+    return std::find(disabled_.begin(), disabled_.end(), index) == disabled_.end();
+}
+
+void DBRadioGroup::select_item(int index)
+{
+    if (index >= 0 && !ItemEnabled(index))
+        throw EInvalidOperation("Item " + std::to_string(index) + " of " + Name() + " is disabled");
+    App().Perform(this, [this, index] {
+        FocusForInput();
+        DataLink.BeginEdit(*this, ReadOnly);
+        SetItemIndex(index);
+    });
 }
 
 }

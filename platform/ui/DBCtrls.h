@@ -158,3 +158,28 @@ private:
 };
 
 }
+
+namespace platform::ui {
+
+// Radio items over a field: the item whose value the field holds is shown chosen (none when no
+// item has it), without a click; choosing an item, by the user or the program, writes its value while the dataset can
+// be edited. Items can be disabled one by one; a disabled item cannot be chosen by the user.
+class DBRadioGroup : public CustomRadioGroup {
+public:
+    DBRadioGroup(Component* AOwner, std::string AName = {}, Control* AParent = nullptr);
+    FieldDataLink DataLink;
+    std::vector<std::string> Values;
+    bool ReadOnly = false;
+    void SetDataSource(db::DataSource* source) { DataLink.SetDataSource(source); }
+    void SetDataField(std::string name) { DataLink.SetFieldName(std::move(name)); }
+    void SetItemIndex(int index) override;
+    void SetItemEnabled(int index, bool enabled);
+    bool ItemEnabled(int index) const;
+    void select_item(int index);
+
+private:
+    std::string ValueOf(int index) const;
+    std::vector<int> disabled_;
+};
+
+}

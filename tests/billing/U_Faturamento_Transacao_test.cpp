@@ -12,6 +12,21 @@
 using namespace platform::ui;
 using platform::net::testing::ScriptedResponse;
 
+namespace {
+
+// The webhook's answers by its contract.
+ScriptedResponse Aceita()
+{
+    return {200, {}, "{\"status\":\"OK\",\"message\":\"recebido\"}", "application/json"};
+}
+
+ScriptedResponse Recusa(const std::string& mensagem)
+{
+    return {200, {}, "{\"status\":\"Erro\",\"message\":\"" + mensagem + "\"}", "application/json"};
+}
+
+}
+
 // The fixture's FRIG manifests in production, the company its own MDF-e carrier, and the
 // reclassification webhook of manifest 20 on a loopback server.
 class FaturamentoTransacaoTest : public FaturamentoPacoteTest {
@@ -35,14 +50,24 @@ protected:
         FaturamentoPacoteTest::TearDown();
     }
 
+    // Order 200's item ships a lot of product 7102 out of an entry account of product 7101, whose
+    // material has an EFD item type: manifest 20 has a reclassification.
     void Webhook(ScriptedResponse resposta, int leituraMs = 15000)
     {
         db.Insert("TALVO_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 1}, {"NOME", "CorvinelWebhooks"},
                                                {"URL", servidor.Url("/hooks")}});
-        db.Insert("TALVO_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_API", 1}, {"NOME_RECURSO", "Reclassificacao"}});
-        db.Insert("TALVO_MAT.RECLASSIFICACAO", {{"ID_RECLASSIFICACAO", 20}, {"TIPO", "FAT"}, {"CODIGO_EMPRESA", 1}});
-        db.Insert("TALVO_MAT.ITEM_RECLASSIFICACAO", {{"ID_RECLASSIFICACAO", 20}, {"TIPO", "FAT"}, {"SEQUENCIAL_ITEM", 1},
-                                                     {"CODIGO_PRODUTO_ORIGEM", 7001}, {"QUANTIDADE", 12.5}});
+        db.Insert("TALVO_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", 1}, {"ID_INTEGRACAO_API", 1},
+                                                   {"NOME_RECURSO", "Reclassificacao"},
+                                                   {"STORED_PROCEDURE", "Reclassificacao"}});
+        db.Insert("TALVO_FIS.TIPO_ITEM_EFD", {{"ID_TIPO_ITEM_EFD", 1}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 71}, {"ID_TIPO_ITEM_EFD", 1}});
+        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 71010}, {"CODIGO_PRODUTO", 7101}, {"CODIGO_MATERIAL", 71}});
+        db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 71020}, {"CODIGO_PRODUTO", 7102}});
+        db.Insert("TALVO_VEN.CONTA_CORRENTE_PRODUTO", {{"SEQUENCIAL_CONTA_CORRENTE", 1}, {"SEQUENCIAL_PRODUTO", 71010}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", 1}, {"SEQUENCIAL_PEDIDO", 200},
+                                                 {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 71020},
+                                                 {"CODIGO_ALMOXARIFADO", 1}, {"PESO", 12.5}});
+        db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = 1 WHERE SEQUENCIAL_PEDIDO = 200");
         servidor.Route("POST", "/hooks/Reclassificacao", std::move(resposta));
         const auto file = std::filesystem::temp_directory_path() / "billing_webhook_settings.ini";
         std::ofstream(file) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[webhooks]\nread_timeout_ms="
@@ -74,7 +99,7 @@ protected:
 
 TEST_F(FaturamentoTransacaoTest, FrigBillsTheMasterAndChildrenRenumbersTitlesAndMakesTheirMdfe)
 {
-    Webhook({200, {}, "OK"});
+    Webhook(Aceita());
     driver.ExpectMessage(MsgDlgType::Information, "Processamento Concluído!");
     U_Faturamento::faturarTransacao(dados, LblMensagem);
     driver.Verify();
@@ -90,9 +115,12 @@ TEST_F(FaturamentoTransacaoTest, FrigBillsTheMasterAndChildrenRenumbersTitlesAnd
 
     const auto pedido = platform::net::ParseJson(servidor.LastRequest().body);
     EXPECT_EQ(pedido["documento"], "Reclassificacao");
-    EXPECT_EQ(pedido["operacao"], "Inclusao");
+    EXPECT_EQ(pedido["operacao"], "insert");
     EXPECT_EQ(pedido["id_integracao"], 20);
-    EXPECT_EQ(pedido["dados"]["itens"][0]["quantidade"], 12.5);
+    EXPECT_EQ(pedido["dados"]["documento"], "ROM20");
+    EXPECT_EQ(pedido["dados"]["itens"][0]["codigo_produto_origem"], "7102");
+    EXPECT_EQ(pedido["dados"]["itens"][0]["codigo_produto_destino"], "7101");
+    EXPECT_EQ(pedido["dados"]["itens"][0]["peso"], 12.5);
 }
 
 TEST_F(FaturamentoTransacaoTest, AnotherBranchBillsTheManifestAloneWithoutDate)
@@ -112,15 +140,17 @@ TEST_F(FaturamentoTransacaoTest, WebhookRefusalsRollBackTheWholeBilling)
         int leituraMs;
         const char* texto;
     };
-    const Case cases[] = {{{200, {}, "Produto sem cadastro"}, 15000, "Produto sem cadastro"},
-                          {{200, {}, "<html><body>Gateway</body></html>", "text/html"}, 15000, "<html>"},
-                          {{500, {}, ""}, 15000, "HTTP 500"},
+    const Case cases[] = {{Recusa("Produto sem cadastro"), 15000, "Produto sem cadastro"},
+                          {{200, {}, "<html><body>Gateway</body></html>", "text/html"}, 15000,
+                           "Atenção Json fora do padrão esperado pelo Corvinel ERP!"},
+                          {{500, {}, "Falha interna"}, 15000, "Falha interna"},
                           {{200, {}, "OK", "text/plain", std::chrono::milliseconds(1500)}, 300, "POST"}};
     for (const auto& c : cases) {
         db->Execute("DELETE TALVO_MAT.INTEGRACAO_API");
         db->Execute("DELETE TALVO_MAT.INTEGRACAO_RECURSO");
-        db->Execute("DELETE TALVO_MAT.RECLASSIFICACAO");
-        db->Execute("DELETE TALVO_MAT.ITEM_RECLASSIFICACAO");
+        for (const char* tabela : {"TALVO_FIS.TIPO_ITEM_EFD", "TALVO_MAT.MATERIAL", "TALVO_VEN.PRODUTO",
+                                   "TALVO_VEN.CONTA_CORRENTE_PRODUTO", "TALVO_VEN.ITEM_PEDIDO_LOTE"})
+            db->Execute(std::string("DELETE ") + tabela);
         Webhook(c.resposta, c.leituraMs);
         FalhaComWebhook(c.texto);
         EXPECT_EQ(Conta("TALVO_MAT.NOTA_SAIDA"), 0) << c.texto;
@@ -134,7 +164,7 @@ TEST_F(FaturamentoTransacaoTest, WebhookRefusalsRollBackTheWholeBilling)
 // it finds under key 9.
 TEST_F(FaturamentoTransacaoTest, WithTheSlipStepTheCommittedNotesSurviveAWebhookError)
 {
-    Webhook({200, {}, "Falhou"});
+    Webhook(Recusa("Falhou"));
     db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 0}});
     std::vector<std::pair<double, bool>> chamadas;
     U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double empresa, bool somenteLinha) {
@@ -161,7 +191,7 @@ TEST_F(FaturamentoTransacaoTest, WithTheSlipStepTheCommittedNotesSurviveAWebhook
 
 TEST_F(FaturamentoTransacaoTest, ANotHomologatedAccountWarnsAndNoSlipIsMadeButTheLineUpdateStillCommits)
 {
-    Webhook({200, {}, "Falhou"});
+    Webhook(Recusa("Falhou"));
     bool chamado = false;
     U_Faturamento::GerenciarGeracaoBoletoFaturamento = [&](double, bool) { return chamado = true; };
     dados.incluirLinhaDigitavel = true;
@@ -179,7 +209,7 @@ TEST_F(FaturamentoTransacaoTest, ANotHomologatedAccountWarnsAndNoSlipIsMadeButTh
 
 TEST_F(FaturamentoTransacaoTest, APmAccountSkipsTheSlipStepAndNothingCommitsBeforeTheEnd)
 {
-    Webhook({200, {}, "Falhou"});
+    Webhook(Recusa("Falhou"));
     db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 5}, {"TIPO_REMESSA", "PM"}});
     db.Insert("TALVO_FIN.CONTA_CORRENTE_ESPECIE", {{"CODIGO_EMPRESA", 1}, {"ID_ESPECIE_COBRANCA", 1},
                                                    {"SEQUENCIAL_CONTA_CORRENTE", 5}});
@@ -304,7 +334,7 @@ TEST_F(FaturamentoTransacaoTest, ADealerManifestIsBilledOnlyWithItsDistribution)
 // share's customer, collected in one title.
 TEST_F(FaturamentoTransacaoTest, DistributionByTheDatabaseBillsEachShareToItsCustomer)
 {
-    Webhook({200, {}, "OK"});
+    Webhook(Aceita());
     GrupoIcms();
     db.Insert("TALVO_VEN.DISTRIBUICAO_ZIDOVUVE", {{"ID_DISTRIBUICAO_ZIDOVUVE", 1}, {"SEQUENCIAL_PEDIDO", 200},
                                                   {"CODIGO_CLIENTE", 602}});

@@ -1,5 +1,6 @@
 #include "tests/edoc/FakeManagerEDoc.h"
 
+#include "platform/net/Base64.h"
 #include "platform/net/Url.h"
 
 #include <httplib.h>
@@ -109,6 +110,7 @@ struct FakeManagerEDoc::Impl {
     std::optional<std::string> vencimento;
     std::chrono::milliseconds demora{3000};
     std::vector<std::pair<std::string, Tratador>> rotas;
+    std::map<std::string, RespostaConsCad> cadastros;  // by CNPJ + "/" + UF
 
     std::string D() const { return conta.delimitador; }
     // The route of the longest prefix the path starts with.
@@ -322,6 +324,46 @@ struct FakeManagerEDoc::Impl {
         return texto;
     }
 
+    // The registry query: the account in Basic authentication and the group and CNPJ in headers.
+    void ConsultaCadastro(const httplib::Request& pedido, httplib::Response& res, RequisicaoManager& r,
+                          std::unique_lock<std::mutex>& lock)
+    {
+        const std::string basic = "Basic ";
+        const std::string autorizacao = pedido.get_header_value("Authorization");
+        std::string usuario, senha;
+        if (autorizacao.rfind(basic, 0) == 0) {
+            const std::string par = platform::net::Base64Decode(autorizacao.substr(basic.size()));
+            const auto separador = par.find(':');
+            usuario = par.substr(0, separador);
+            senha = separador == std::string::npos ? std::string() : par.substr(separador + 1);
+        }
+        r.usuario = usuario;
+        r.grupo = pedido.get_header_value("grupo");
+        r.cnpj = pedido.get_header_value("cnpj");
+        r.contaValida = usuario == conta.usuario && senha == conta.senha && r.grupo == conta.grupo &&
+                        pedido.get_header_value("encode") == "true";
+        requisicoes.push_back(r);
+        if (foraDoAr) {
+            res.status = 503;
+            res.set_content("Serviço indisponível", "text/plain; charset=utf-8");
+            return;
+        }
+        if (!r.contaValida) {
+            res.set_content(Excecao("EspdManAPIWebException", "Usuário ou senha inválidos"), "text/plain; charset=utf-8");
+            return;
+        }
+        const std::string uf = Campo(r.parametros, "UF");
+        const auto achada = cadastros.find(Campo(r.parametros, "CNPJConsCad") + "/" + uf);
+        const RespostaConsCad resposta =
+            achada != cadastros.end()
+                ? achada->second
+                : RespostaConsCad{200, Excecao("EspdManNFeException", "Serviço de consulta cadastro indisponível na UF " + uf)};
+        if (resposta.demora.count() > 0)
+            parando.wait_for(lock, resposta.demora, [this] { return parado; });
+        res.status = resposta.status;
+        res.set_content(resposta.corpo, "text/xml; charset=utf-8");
+    }
+
     void Trata(const httplib::Request& pedido, httplib::Response& res, const std::string& corpo)
     {
         std::unique_lock lock(mutex);
@@ -348,6 +390,10 @@ struct FakeManagerEDoc::Impl {
         r.grupo = campo("grupo");
         r.usuario = campo("usuario");
         r.contaValida = r.grupo == conta.grupo && r.usuario == conta.usuario && campo("senha") == conta.senha;
+        if (pedido.path == "/ManagerAPIWeb/nfe/conscad") {
+            ConsultaCadastro(pedido, res, r, lock);
+            return;
+        }
         requisicoes.push_back(r);
         std::string resposta;
         bool cair = false;
@@ -560,6 +606,32 @@ std::string FakeManagerEDoc::TX2(const std::string& chave) const
     std::lock_guard lock(impl_->mutex);
     const auto d = impl_->documentos.find(chave);
     return d == impl_->documentos.end() ? std::string() : d->second.tx2;
+}
+
+void FakeManagerEDoc::CadastroSefaz(const std::string& cnpj, const std::string& uf, RespostaConsCad resposta)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->cadastros[cnpj + "/" + uf] = std::move(resposta);
+}
+
+std::string RetornoConsCad(const std::string& cStat, const std::string& xMotivo, const std::string& UF,
+                           const std::vector<std::string>& cadastros)
+{
+    std::string xml = "<retConsCad versao=\"2.00\"><infCons><verAplic>SVRS</verAplic><cStat>" + cStat +
+                      "</cStat><xMotivo>" + xMotivo + "</xMotivo><UF>" + UF + "</UF>";
+    for (const auto& cadastro : cadastros)
+        xml += "<infCad>" + cadastro + "</infCad>";
+    return xml + "</infCons></retConsCad>";
+}
+
+std::string InfCad(const std::string& CNPJ, const std::string& IE, const std::string& UF, const std::string& cSit,
+                   const std::string& xNome, const std::string& xFant)
+{
+    return "<IE>" + IE + "</IE><CNPJ>" + CNPJ + "</CNPJ><UF>" + UF + "</UF><cSit>" + cSit + "</cSit><xNome>" + xNome +
+           "</xNome>" + (xFant.empty() ? "" : "<xFant>" + xFant + "</xFant>") +
+           "<xRegApur>NORMAL - REGIME PERIÓDICO DE APURAÇÃO</xRegApur><CNAE>1011201</CNAE><ender><xLgr>RUA DAS "
+           "PALMEIRAS</xLgr><nro>100</nro><xBairro>CENTRO</xBairro><cMun>5002704</cMun><xMun>CAMPO GRANDE</xMun>"
+           "<CEP>79002000</CEP></ender>";
 }
 
 }

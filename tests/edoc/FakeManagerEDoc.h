@@ -42,6 +42,20 @@ struct RequisicaoManager {
     bool contaValida = false;
 };
 
+// An answer of the taxpayer-registry query "nfe/conscad": its status, body and delay.
+struct RespostaConsCad {
+    int status = 200;
+    std::string corpo;
+    std::chrono::milliseconds demora{0};
+};
+
+// SEFAZ's answer to a registry query with the registrations given (each an infCad's inner text).
+std::string RetornoConsCad(const std::string& cStat, const std::string& xMotivo, const std::string& UF,
+                           const std::vector<std::string>& cadastros);
+// The inner text of one registration.
+std::string InfCad(const std::string& CNPJ, const std::string& IE, const std::string& UF, const std::string& cSit,
+                   const std::string& xNome, const std::string& xFant = {});
+
 // A one-page PDF showing the text, with a correct cross-reference table.
 std::string PdfDeTeste(const std::string& texto);
 
@@ -83,6 +97,9 @@ public:
     void EnderecoXMLNFSe(const std::string& endereco);
     // The TX2 text of the key's last send.
     std::string TX2(const std::string& chave) const;
+    // The registry's answer for a CNPJ in a UF on "nfe/conscad" (Basic account, headers "cnpj" and
+    // "grupo"); a CNPJ and UF without one gets the manager's exception: SEFAZ could not be asked.
+    void CadastroSefaz(const std::string& cnpj, const std::string& uf, RespostaConsCad resposta);
     // Another document kind's operations: requests whose path starts with the prefix go to the
     // handler (called one at a time), which answers the text; the longest prefix wins.
     using Tratador = std::function<std::string(const RequisicaoManager& Requisicao)>;

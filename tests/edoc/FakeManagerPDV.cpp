@@ -1,5 +1,7 @@
 #include "tests/edoc/FakeManagerPDV.h"
 
+#include "platform/net/Url.h"
+
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -114,7 +116,7 @@ FakeManagerNFCe::FakeManagerNFCe(FakeManagerEDoc& manager, std::string delimitad
     estado_->d = std::move(delimitador);
     estado_->inutilizacao = "151" + estado_->d + "102" + estado_->d + "Inutilização de número homologado";
     std::weak_ptr<Estado> fraco = estado_;
-    manager.Rota("/ManagerAPIWeb/nfce/", [fraco](const RequisicaoManager& r) -> std::string {
+    manager.Rota("/ManagerAPIWeb/nfce/", [fraco, &manager](const RequisicaoManager& r) -> std::string {
         const auto e = fraco.lock();
         if (!e)
             return "EXCEPTION|EspdManAPIWebException|NFC-e indisponível";
@@ -155,8 +157,17 @@ FakeManagerNFCe::FakeManagerNFCe(FakeManagerEDoc& manager, std::string delimitad
             return e->inutilizacao;
         if (operacao == "email")
             return "OK,Email enviado";
-        if (operacao == "imprime")
-            return "OK";
+        if (operacao == "imprime") {
+            if (Campo(p, "url") != "1")
+                return "OK";
+            const std::string chave = Campo(p, "chavenota");
+            if (!e->docs.count(chave))
+                return e->Excecao("EspdManNFCeException", "Documento " + chave + " não encontrado");
+            return "http://127.0.0.1:" + std::to_string(manager.Porta()) + "/ManagerAPIWeb/nfce/pdf?ChaveNota=" +
+                   platform::net::UrlEncode(chave);
+        }
+        if (operacao == "pdf")
+            return PdfDeTeste("nfce " + Campo(p, "ChaveNota"));
         return e->Excecao("EspdManAPIWebException", "Operação desconhecida: " + r.caminho);
     });
 }

@@ -295,6 +295,7 @@ TEST_F(CTeDocumentosTest, EachLetterGetsOnePurchaseInvoice)
 
 TEST_F(CTeDocumentosTest, TheFuelOrdersOfTheTicketedTrips)
 {
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET CNPJ_CPF = '98765432100' WHERE ID_ENTIDADE = 58701");
     GuardaPreviews();
     NaViagem([&](TF_eDoc& f) {
         Marca(f.Q_Viagem, {58001, 58002});
@@ -303,7 +304,7 @@ TEST_F(CTeDocumentosTest, TheFuelOrdersOfTheTicketedTrips)
     });
     ASSERT_EQ(previews.size(), 1u);
     for (const char* parte : {"ORDEM DE ABASTECIMENTO", "5801", "350 LITROS", "Posto Rodovia BR-163",
-                              "Campo Grande - MS", "ÓLEO DIESEL S10", "CRT5A81", "Motorista: João da Estrada",
+                              "Campo Grande - MS", "ÓLEO DIESEL S10", "CRT5A81", "Motorista: João da Estrada", "CPF: 987.654.321-00",
                               "Gerente Industrial", "Rua das Carnes, 100, Centro, Campo Grande - MS."})
         EXPECT_TRUE(Contem(previews[0], parte)) << parte << "\n" << previews[0];
     EXPECT_EQ(Ocorrencias(previews[0], "ORDEM DE ABASTECIMENTO"), 1) << "one order for both CT-e of the trip";
@@ -506,5 +507,30 @@ TEST_F(CTeDialogoDocumentosTest, DocumentosOnTheTripPageOpensTheDialogOnTheTicke
         f.btnDocumentos->Click();
         EXPECT_EQ(chave16, "58002");
     });
+    driver.Verify();
+}
+
+// The company logo is read for the console's first letter and kept: a logo changed afterwards
+// shows only in a console opened later.
+TEST_F(CTeDocumentosTest, TheCompanyLogoIsLoadedOnceForTheConsole)
+{
+    const auto logo = [](TF_eDoc& f, const char* imagem) {
+        const auto& dados = f.ppCartaFrete->Elemento(imagem).image_data;
+        return std::string(dados.begin(), dados.end());
+    };
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = 'LOGO-A' WHERE CODIGO_EMPRESA = 1");
+    GuardaPreviews(2);
+    NaViagem([&](TF_eDoc& f) {
+        Marca(f.Q_Viagem, {58001});
+        f.imprimeCartaFrete(false);
+        for (const char* imagem : {"ppLogoEmpresa", "ppLogoEmpresa1", "ppLogoEmpresa2"})
+            EXPECT_EQ(logo(f, imagem), "LOGO-A") << imagem;
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = 'LOGO-B' WHERE CODIGO_EMPRESA = 1");
+        Reimpressao(true, true);
+        f.imprimeCartaFrete(false);
+        EXPECT_EQ(logo(f, "ppLogoEmpresa"), "LOGO-A");
+    });
+    ASSERT_EQ(previews.size(), 2u);
     driver.Verify();
 }

@@ -1,6 +1,7 @@
 #include "tests/edoc/EDocFixture.h"
 #include "tests/edoc/FakeManagerEDocCTe.h"
 
+#include "edoc/U_eDocObservacao.h"
 #include "edoc/U_eDoc_CTe_Inutilizacao.h"
 #include "platform/net/Url.h"
 
@@ -760,4 +761,106 @@ TEST_F(CTeTest, SubstituteAndInterstateFieldsFollowTheirConditions)
             EXPECT_EQ(Conta(c.CTe, "incluirseg"), 1) << "type 3 keeps the insurance of the old layout";
         });
     }
+}
+
+// The old layout's road modal names the complemented key and the CT-e's first driver in the main
+// record; "3.00" carries the drivers only as observations.
+TEST_F(CTeTest, TheOldLayoutsRoadModalNamesItsFirstDriverAndTheComplementedKey)
+{
+    const auto principal = [](const std::vector<std::string>& l) {
+        return std::vector<std::string>(l.begin(), std::find(l.begin(), l.end(), "salvarCTe"));
+    };
+    const std::string complementada = "50261212345678000195570010000095011000950010";
+    NaViagem([&](TF_eDoc& f) {
+        const auto texto = [&](int id) {
+            TF_eDoc::TCTe c;
+            c.id_cte = id;
+            c.chave_acesso = ChaveCTe(id);
+            f.gerarTX2CTe(c);
+            return principal(c.CTe);
+        };
+        const auto antigo = texto(95001);
+        EXPECT_EQ(Conta(antigo, "xNome_354=João da Estrada"), 1);
+        EXPECT_EQ(Conta(antigo, "cpf_355=12345678909"), 1);
+        EXPECT_FALSE(TemLinha(antigo, "chave_467=")) << "a normal CT-e complements nothing";
+        EXPECT_FALSE(TemLinha(texto(95002), "xNome_354="));
+        db->Execute("UPDATE TALVO_FIS.CTE SET TIPO_CTE = 1, CHAVE_ACESSO_COMPLEMENTO = :1 WHERE ID_CTE = 95001",
+                    {{"", complementada}});
+        EXPECT_EQ(Conta(texto(95001), "chave_467=" + complementada), 1);
+    });
+}
+
+// A CT-e carried by a live MDF-e is not cancelled; one carried by a cancelled MDF-e is.
+TEST_F(CTeTest, ACTeCarriedByALiveMDFeIsNotCancelled)
+{
+    db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 9901}, {"CODIGO_EMPRESA", 2}, {"NUMERO_MDFE", 9901}, {"SITUACAO", "E"}});
+    db.Insert("TALVO_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", 9901}, {"ID_MDFE", 9901}, {"MODELO_TIPO", 1}, {"ID_CTE", 95003}});
+    NoCTe(95003, [&](TF_eDoc& f) {
+        f.btnEnvia->Click();
+        ASSERT_EQ(Coluna(95003, "SITUACAO"), "A");
+        Marca(f.Q_Cte, {95003});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        Justifica("Frete emitido em duplicidade & erro");
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe "
+                                                  "que está com a situação \"Encerrada\"!");
+        f.btnCancela->Click();
+        EXPECT_EQ(RequisicoesCTe("cancela"), 0);
+        EXPECT_EQ(Coluna(95003, "SITUACAO"), "A");
+        db->Execute("UPDATE TALVO_FIS.MDFE SET SITUACAO = 'C' WHERE ID_MDFE = 9901");
+        Marca(f.Q_Cte, {95003});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar este(s) CTe(s)?", mrYes);
+        Justifica("Frete emitido em duplicidade & erro");
+        f.btnCancela->Click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Coluna(95003, "SITUACAO"), "C");
+}
+
+// The trip tab's "Observações" writes the text into the ticked CT-e, all in typing.
+TEST_F(CTeTest, TheTripsObservationsGoToTheTickedCTeInTyping)
+{
+    NaViagem([&](TF_eDoc& f) {
+        Marca(f.Q_Viagem, {});
+        driver.ExpectMessage(MsgDlgType::Warning, "Selecione um conhecimento para prosseguir!");
+        f.btnObservacoesViagem->click();
+        db->Execute("UPDATE TALVO_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = 95002");
+        Marca(f.Q_Viagem, {95001, 95002});
+        driver.ExpectMessage(MsgDlgType::Warning,
+                             "Somente é permitido alterar observações de conhecimento de transporte em digitaçao!");
+        f.btnObservacoesViagem->click();
+        Marca(f.Q_Viagem, {95001});
+        driver.OnModal("F_eDocObservacao", [&](Form& janela) {
+            auto& d = dynamic_cast<TF_eDocObservacao&>(janela);
+            EXPECT_FALSE(d.DBMemo1->ReadOnly);
+            d.DBMemo1->set_text("Descarga pela doca 2");
+            d.B_Grava->click();
+        });
+        f.btnObservacoesViagem->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Coluna(95001, "OBSERVACOES_GERAIS"), "Descarga pela doca 2");
+    EXPECT_NE(Coluna(95002, "OBSERVACOES_GERAIS"), "Descarga pela doca 2");
+}
+
+// The trip console shows the trip's MDF-e on the MDF-e tab; scrolling the trips back to the same
+// trip does not look them up again.
+TEST_F(CTeTest, TheTripsMDFeAppearOnTheMDFeTab)
+{
+    db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 9902},
+                                 {"CODIGO_EMPRESA", 1},
+                                 {"ID_CTE_VIAGEM", 95100},
+                                 {"NUMERO_MDFE", 9902},
+                                 {"SITUACAO", "D"},
+                                 {"EMITENTE_CNPJ", "11222333000181"}});
+    NaViagem([&](TF_eDoc& f) {
+        ASSERT_TRUE(f.TabSheetMDFe->TabVisible);
+        EXPECT_EQ(f.Q_MDFe.FieldByName("ID_MDFE").AsInteger(), 9902);
+        db.Insert("TALVO_FIS.MDFE", {{"ID_MDFE", 9903}, {"CODIGO_EMPRESA", 1}, {"ID_CTE_VIAGEM", 95100},
+                                     {"NUMERO_MDFE", 9903}, {"SITUACAO", "D"}});
+        f.Q_Viagem.Last();
+        f.Q_Viagem.First();
+        EXPECT_EQ(f.Q_MDFe.RecordCount(), 1) << "the same trip is not looked up again";
+        f.verificarMDFeViagem(0, 95100);
+        EXPECT_EQ(f.Q_MDFe.RecordCount(), 2);
+    });
 }

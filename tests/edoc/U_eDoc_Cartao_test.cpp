@@ -1,7 +1,9 @@
 #include "tests/edoc/EDocFixture.h"
 
 #include "edoc/U_eDoc_Cartao.h"
+#include "tests/edoc/FakeCheckoutCartao.h"
 
+using namespace platform::ui;
 using platform::text::Variant;
 
 namespace {
@@ -130,4 +132,42 @@ TEST_F(CartaoTest, ASelectionWithoutCardOrdersCallsNothing)
         f.capturarTransacoesCartao();
     });
     EXPECT_TRUE(checkout.chamadas.empty());
+}
+
+// The note's fiscal model: its own when it has one, "55" otherwise and for an unknown note.
+TEST_F(EDocTest, TheModelOfANoteDefaultsTo55)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET ID_MODELO_DOCUMENTO_EFD = 78 WHERE ID_NOTA_FISCAL = 30002");
+    const std::pair<int, const char*> casos[] = {{30001, "55"}, {30002, "99"}, {99999, "55"}};
+    NoConsole([&](TF_eDoc& f) {
+        for (const auto& [nota, modelo] : casos)
+            EXPECT_EQ(f.modeloDocumentoNota(nota), modelo) << nota;
+    });
+}
+
+extern "C" void DefineCheckoutCartao(ICheckoutCartao* Checkout);
+
+// The demo's manifest 7760 sent with the installation's checkout: the authorised note's
+// transaction is captured there.
+TEST_F(EDocTest, TheDemoCardOrderIsCapturedAfterItsNoteIsAuthorised)
+{
+    edoc::testing::FakeCheckoutCartao checkout;
+    DefineCheckoutCartao(&checkout);
+    struct Remove {
+        ~Remove() { DefineCheckoutCartao(nullptr); }
+    } remove;
+    U_TALVO::InsereClausulaIn(14, platform::text::Variant(7760));
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    std::vector<std::string> log;
+    driver.OnModal("F_eDoc", [&](Form&) {
+        f->b_SelecionarTodos->Click();
+        f->btnEnvia->Click();
+        log = Log(*f);
+        f->Close();
+    });
+    f->gerenciarRomaneio();
+    EXPECT_EQ(Situacao(77601), "A") << U_eDoc::TextoLista(log);
+    EXPECT_EQ(checkout.Chamadas(), std::vector<std::string>{"captura 77601"});
+    EXPECT_NE(std::find(log.begin(), log.end(), "Integração Vendas Cartão - Transação OK"), log.end())
+        << U_eDoc::TextoLista(log);
 }

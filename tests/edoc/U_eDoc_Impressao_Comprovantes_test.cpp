@@ -112,6 +112,82 @@ TEST_F(EDocComprovantesTest, TheStubListCarriesEachNFesAccessKeyAsACode128Barcod
     driver.Verify();
 }
 
+// Two boxes of note 30003's order cut from slaughtered animals: with the company's parameter the
+// receipts are followed by a traceability page of the client, without it by nothing.
+TEST_F(EDocComprovantesTest, TheTraceabilityPageFollowsTheReceiptsOnlyByParameter)
+{
+    db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
+                "PRECO_UNITARIO) VALUES (30003, 1, 300, 50)");
+    for (int i = 1; i <= 2; ++i) {
+        db->Execute("INSERT INTO TALVO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, ESPECIE, SEQUENCIA_ABATE, DATA_ABATE) "
+                    "VALUES (:1, 'BOVINO', :2, TO_DATE('28/11/2026', 'DD/MM/YYYY'))",
+                    {{"", 2900 + i}, {"", 410 + i}});
+        db->Execute("INSERT INTO TALVO_PCP.QUARTEIO (ID_QUARTEIO, ID_REGISTRO_ABATE) VALUES (:1, :1)", {{"", 2900 + i}});
+        db->Execute("INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, "
+                    "SEQUENCIAL_ITEM_PEDIDO, PESO, QUANTIDADE) VALUES (:1, 30003, 1, 3, 1)",
+                    {{"", 2900 + i}});
+        db->Execute("INSERT INTO TALVO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, ID_QUARTEIO) "
+                    "VALUES (:1, :1, :1)",
+                    {{"", 2900 + i}});
+    }
+    // The company prints the payment receipt: its strips stay unless the traceability page follows.
+    for (const bool parametro : {false, true}) {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET IMP_RASTREAB_COMPROV_ENTREGA = :1, IMPRIME_RECIBO_PGTO_ENTREGA = 1 "
+                    "WHERE CODIGO_EMPRESA = 1",
+                    {{"", parametro ? 1 : 0}});
+        NoConsole([&](TF_eDoc& f) {
+            Marca(f, {30003});
+            const auto paginas = Visualiza(f, true, false);
+            ASSERT_EQ(paginas.size(), parametro ? 2u : 1u) << parametro;
+            EXPECT_EQ(Ocorrencias(Textos({paginas.front()}), "RECIBO"), parametro ? 0 : 2) << parametro;
+            const std::string ultima = Textos({paginas.back()});
+            EXPECT_EQ(Ocorrencias(ultima, "Comprovante de entrega de mercadorias"), parametro ? 1 : 0);
+            if (!parametro)
+                return;
+            for (const char* parte : {"BOVINO", "411", "412", "28/11/2026", "6,000", "300,00",
+                                      "Recebi (emos) a Mercadoria em Perfeito Estado"})
+                EXPECT_NE(ultima.find(parte), std::string::npos) << parte << "\n" << ultima;
+        });
+    }
+}
+
+// A manual invoice prints its service lines: description, quantity, value, and no driver.
+TEST_F(EDocComprovantesTest, AManualInvoicePrintsItsServiceLinesWithoutDriver)
+{
+    db->Execute("INSERT INTO TALVO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, ID_NOTA_FISCAL, NOTA_SAIDA, "
+                "SERIE, ORIGEM, SITUACAO, ESPECIE, DATA_EMISSAO, DATA_SAIDA, CODIGO_CLIENTE, SEQUENCIAL_ROMANEIO) "
+                "VALUES (77600, 1, 77600, 7760, '1', 'M', 'G', 'NF', SYSDATE, SYSDATE, 3001, 3001)");
+    db->Execute("INSERT INTO TALVO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO, ORIGEM) "
+                "VALUES (77600, 'A', 1, 1, 'M')");
+    const struct {
+        int item;
+        const char* descricao;
+        double quantidade, unitario;
+    } servicos[] = {{1, "DESOSSA DE TRASEIRO", 3, 120}, {2, "EMBALAGEM A VACUO", 10, 4.5}};
+    for (const auto& s : servicos) {
+        db->Execute("INSERT INTO TALVO_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, ORIGEM, UNIDADE_MEDIDA, QUANTIDADE, "
+                    "CODIGO_MATERIAL) VALUES (:1, 77600, 'NS', 'UN', :2, 7760)",
+                    {{"", 77600 + s.item}, {"", s.quantidade}});
+        db->Execute("INSERT INTO TALVO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, ID_ITEM_NOTA, DESCRICAO, "
+                    "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (:1, :2, :3, :4, :5, :6)",
+                    {{"", 77600 + s.item}, {"", 77600 + s.item}, {"", std::string(s.descricao)}, {"", s.quantidade},
+                     {"", s.unitario}, {"", s.quantidade * s.unitario}});
+    }
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 951 WHERE SEQUENCIAL_ROMANEIO = 3001");
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    std::string texto;
+    driver.OnModal("F_eDoc", [&](Form&) {
+        texto = Textos(Visualiza(*f, true, false));
+        f->Close();
+    });
+    f->gerenciarNFe(77600);
+    for (const char* parte : {"DESOSSA DE TRASEIRO", "EMBALAGEM A VACUO", "360,00", "45,00", "Total Nota:\n405,00\n",
+                              "Itens:\n2\n"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+    EXPECT_EQ(Ocorrencias(texto, "Comprovante de Entrega"), 2) << "one page, twice";
+    EXPECT_EQ(texto.find("João da Estrada"), std::string::npos) << "a manual invoice goes without driver";
+}
+
 TEST_F(EDocComprovantesTest, TheChoiceDialogStaysOpenWithNothingTicked)
 {
     const Owned<TF_eDoc_Impressao_Comprovantes> escolha(Create<TF_eDoc_Impressao_Comprovantes>(nullptr));

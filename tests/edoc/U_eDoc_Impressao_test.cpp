@@ -291,3 +291,81 @@ TEST_F(EDocImpressaoCTeTest, ThePreviewShowsConferenceCopiesAndDownloadsTheAutho
     EXPECT_EQ(impressao.PdfsBaixados(), (std::vector<std::string>{ChaveCTe(95004)}));
     EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Open).size(), 1u);
 }
+
+// The demo's received NF-e 77520, the console opened as the purchase-invoice form opens it.
+class EDocDocumentoRecebidoTest : public EDocImpressaoTest {
+protected:
+    void NoDocumento(const std::function<void(TF_eDoc&)>& passos)
+    {
+        const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+        f->vIdentificador = TF_eDoc::kNotaEntradaNovo;
+        driver.OnModal("F_eDoc", [&](Form&) {
+            passos(*f);
+            f->Close();
+        });
+        f->gerenciarNFe(77520);
+    }
+    const std::string chave = "50261252998224725000155001000055120100055128";
+};
+
+TEST_F(EDocDocumentoRecebidoTest, OnlyPrintingPreviewAndTheXmlExportAreOffered)
+{
+    NoDocumento([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.TabSheetDFe->TabVisible);
+        EXPECT_FALSE(f.TabSheetNFe->TabVisible);
+        EXPECT_EQ(f.TabSheetDFe->Caption, " NFe ");
+        for (Control* b : {f.btnImprime, f.btnPreview, f.btnExportaXML})
+            EXPECT_TRUE(b->Visible) << b->Name();
+        for (Control* b : {f.btnEnvia, f.btnResolve, f.btnCancela, f.btnInutiliza})
+            EXPECT_FALSE(b->Visible) << b->Name();
+        EXPECT_FALSE(f.comboModo->Enabled);
+    });
+}
+
+TEST_F(EDocDocumentoRecebidoTest, ThePreviewOpensTheManagersPdfAndPrintingGoesToThePrinter)
+{
+    NoDocumento([&](TF_eDoc& f) {
+        f.btnPreview->click();
+        ASSERT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Open).size(), 1u);
+        const std::string aberto = shell.CallsOf(RecordingShell::Call::Kind::Open)[0].arguments.at(0);
+        EXPECT_TRUE(std::regex_match(std::filesystem::path(aberto).filename().string(), std::regex(R"(Danfe\d{14}\.pdf)")))
+            << aberto;
+        EXPECT_NE(U_eDoc::TextoLista(Log(f)).find("Realizando download da NF-e 55120 ..."), std::string::npos);
+        driver.ExpectMessage(MsgDlgType::Information, "Documento impresso na impressora padrão!");
+        f.btnImprime->click();
+        driver.Verify();
+        ASSERT_EQ(impressao.Impressos().size(), 1u);
+        EXPECT_EQ(impressao.Impressos()[0].chave, chave);
+        impressao.RoteiroFalha(chave, edoc::testing::FalhaImpressao::Excecao);
+        f.btnImprime->click();
+        EXPECT_NE(Log(f).back().find("EXCEPTION"), std::string::npos) << "the answer logged, no dialog";
+        f.btnPreview->click();
+        EXPECT_EQ(shell.CallsOf(RecordingShell::Call::Kind::Open).size(), 1u) << "nothing more opened";
+    });
+}
+
+TEST_F(EDocDocumentoRecebidoTest, TheXmlIsExportedOnlyOnceTheTaxAuthorityGaveIt)
+{
+    const auto destino = pasta / "escolhido.xml";
+    std::filesystem::create_directories(pasta);
+    NoDocumento([&](TF_eDoc& f) {
+        driver.ExpectChooser(DialogKind::SaveFile, "", destino.string());
+        f.btnExportaXML->click();
+        driver.Verify();
+        EXPECT_EQ(platform::os::ReadBinaryFile(destino),
+                  "<nfeProc><NFe><infNFe Id=\"NFe" + chave + "\"/></NFe></nfeProc>");
+        EXPECT_EQ(Log(f).back(), "Documento eletrônico salvo na pasta selecionada...");
+        db->Execute("DELETE FROM TALVO_FIS.MDE_XMLNFE");
+        f.btnExportaXML->click();
+        EXPECT_EQ(Log(f).back(), "Documento eletrônico ainda não disponibilizado pela Sefaz...");
+    });
+}
+
+// Opened by any other caller the same id is no received document: nothing of it is listed.
+TEST_F(EDocDocumentoRecebidoTest, AnyOtherCallerGetsNoReceivedDocument)
+{
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    f->gerenciarNFe(77520);
+    driver.Verify();
+}

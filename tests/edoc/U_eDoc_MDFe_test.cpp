@@ -3,6 +3,7 @@
 
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO_Arquivos.h"
+#include "edoc/U_eDocObservacao.h"
 #include "platform/os/Files.h"
 #include "platform/os/testing/RecordingShell.h"
 
@@ -646,4 +647,29 @@ TEST_F(EDocTest, TheManifestGridIsExportedToASpreadsheet)
     EXPECT_NE(texto.find("Número"), std::string::npos) << texto;
     EXPECT_NE(texto.find("3001"), std::string::npos) << texto;
     std::filesystem::remove(arquivo);
+}
+
+// "Observações" of the MDF-e tab: the first selected MDF-e's complementary information in the
+// observations dialog, only while every selected one is in typing.
+TEST_F(MDFeTest, TheObservationsOfAnMDFeInTypingAreWrittenThroughTheDialog)
+{
+    NoConsole({1, 2}, [&](TF_eDoc& f) {
+        Marca(f, {});
+        driver.ExpectMessage(MsgDlgType::Warning, "Selecione um mdfe para prosseguir!");
+        f.btnObservacaoMDFe->click();
+        Marca(f, {1, 2});
+        driver.ExpectMessage(MsgDlgType::Warning, "Somente é permitido alterar observações de MDFe em digitaçao!");
+        f.btnObservacaoMDFe->click();
+        Marca(f, {1});
+        driver.OnModal("F_eDocObservacao", [&](Form& janela) {
+            auto& d = dynamic_cast<TF_eDocObservacao&>(janela);
+            EXPECT_EQ(d.DBMemo1->Text(), "Carga refrigerada a 4 graus");
+            d.DBMemo1->set_text("Carga refrigerada a 2 graus");
+            d.B_Grava->click();
+        });
+        f.btnObservacaoMDFe->click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Coluna("INFORMACAO_COMPLEMENTAR", 1).AsString(), "Carga refrigerada a 2 graus");
+    EXPECT_EQ(Coluna("INFORMACAO_COMPLEMENTAR", 2).AsString(), "Carga refrigerada a 4 graus");
 }

@@ -4,6 +4,7 @@
 #include "edoc/U_SAT.h"
 #include "platform/db/Database.h"
 #include "platform/os/Files.h"
+#include "platform/os/testing/RecordingShell.h"
 
 #include <filesystem>
 
@@ -427,6 +428,31 @@ TEST_F(EDocNFCeTest, TheAuthorisedXmlIsSavedWithoutItsWrapperAndTheEmailNamesIts
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/email"), 1);
     f->EnviarEmailNFCe(7803, "", chave, fita, TTipoEnvioNFCe::teNFCE);
     EXPECT_EQ(Requisicoes("/ManagerAPIWeb/nfce/email"), 1);
+}
+
+// The preview opens the coupon's PDF the manager serves; a coupon it does not know is refused
+// with its exception and nothing opens.
+TEST_F(EDocNFCeTest, ThePreviewOpensTheCouponsPdf)
+{
+    platform::os::testing::RecordingShell shell;
+    platform::os::ScopedShell usa(shell);
+    const std::string chave = ChaveCupom(7803);
+    nfce.Registra(chave, "AUTORIZADA");
+    f->PreviewNFCe(chave, fita);
+    ASSERT_EQ(shell.calls().size(), 1u);
+    const std::string arquivo = shell.calls()[0].arguments.at(0);
+    EXPECT_EQ(std::filesystem::path(arquivo).filename(), chave + ".pdf");
+    EXPECT_EQ(platform::os::ReadBinaryFile(arquivo).substr(0, 4), "%PDF");
+    EXPECT_TRUE(Tem(fita->Lines(), "     Gerando PDF...")) << ::testing::PrintToString(fita->Lines());
+    std::filesystem::remove(arquivo);
+    EXPECT_THROW(f->PreviewNFCe(std::string(44, '3'), fita), std::exception);
+    EXPECT_EQ(shell.calls().size(), 1u);
+}
+
+TEST_F(EDocNFCeTest, TheModelOfACouponIsEmptyWhenUnknown)
+{
+    EXPECT_EQ(f->modeloDocumentoCupom(7801), "65");
+    EXPECT_EQ(f->modeloDocumentoCupom(999999), "");
 }
 
 TEST_F(EDocNFCeTest, TheReplacedCharacters)

@@ -1,7 +1,9 @@
 #include "tests/edoc/EDocFixture.h"
 #include "tests/edoc/FakeManagerNFSe.h"
 
+#include "core/U_Preview.h"
 #include "edoc/U_eDocSetaChaveNFSe.h"
+#include "tests/edoc/TextosRelatorio.h"
 #include "platform/text/DateFormat.h"
 
 #include "tests/edoc/EDocGolden.h"
@@ -272,6 +274,71 @@ TEST_F(EDocNFSeTest, EmailResendRefusesNotesInTypingAndAnEmptySelection)
     for (const char* linha : {"EmailTomador=nfe@casadecarnes.example", "Handle=9003", "CNPJ=12345678000195",
                               "NomeCidade=Campo Grande", "Assunto=Envio de Nota de Serviço Eletronica - 781"})
         EXPECT_NE(email.find(linha), std::string::npos) << linha << "\n" << email;
+}
+
+// The automatic e-mail asks nothing and checks no state: each row of the dataset is mailed.
+TEST_F(EDocNFSeTest, TheAutomaticEmailMailsEveryNoteWithoutAsking)
+{
+    nfse.Registra({"9003", "7801", "781", "1", "AUTORIZADA", "7897", "", "09/12/2026 11:00:00"});
+    nfse.Registra({"9004", "7802", "782", "1", "AUTORIZADA", "7898", "", "09/12/2026 11:00:00"});
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7801, 7802});
+        f.gerenciaEnvioemailsNFSe(f.selecionarNFSe());
+        for (const char* numero : {"781", "782"})
+            EXPECT_TRUE(Tem(Log(f), std::string("Email enviado! Nota: ") + numero +
+                                        " ! Destinatário :Casa de Carnes Paulista Ltda"))
+                << U_eDoc::TextoLista(Log(f));
+        EXPECT_TRUE(f.btnEnvia->Enabled) << "the buttons come back";
+    });
+    driver.Verify();
+    ASSERT_EQ(nfse.Emails().size(), 2u);
+    EXPECT_NE(nfse.Emails()[1].find("Handle=9004"), std::string::npos);
+}
+
+// Note 7802 in typing: its conference copy names the company's city hall, sums the withholdings
+// of its two services, and states approximate taxes only at the company's configured rate.
+TEST_F(EDocNFSeTest, TheConferenceCopyOfANoteInTyping)
+{
+    const auto conferencia = [&] {
+        std::string texto;
+        NaListaNFSe([&](TF_eDoc& f) {
+            Marca(f, {7802});
+            driver.OnModal("F_Preview", [&](Form& p) {
+                auto& preview = dynamic_cast<TF_Preview&>(p);
+                preview.ppViewer1->Render();
+                texto = edoc::testing::Textos(preview.ppViewer1->Pages().Pages());
+                p.Close();
+            });
+            f.btnPreview->click();
+            EXPECT_TRUE(f.btnEnvia->Enabled);
+        });
+        return texto;
+    };
+    std::string texto = conferencia();
+    for (const char* parte : {"PREFEITURA MUNICIPAL DE CAMPO GRANDE - Nota Fiscal de Serviços Eletrônicos - NFS-e",
+                              "Dados do Tomador de Serviço", "Casa de Carnes Paulista Ltda", "Caixa Postal 780",
+                              "Desossa e embalagem de carcaças", "Armazenagem refrigerada", "782-1", "782-2",
+                              "5,00%", "110,00", "37,50", "16,25", "75,00", "25,00", "1.846,25", "2.000,00",
+                              "dois mil reais", "Código Atividade: 17.01", "Código: 5933"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+    EXPECT_EQ(texto.find("CARVELO"), std::string::npos);
+    EXPECT_EQ(texto.find("Fonte IBPT"), std::string::npos) << "no rate configured, no estimate";
+    db->Execute("UPDATE TALVO_NFE.PARAMETROS SET ALIQUOTA_TRIBUTOS_NFSE = 13.45 WHERE CODIGO_EMPRESA = 1");
+    texto = conferencia();
+    EXPECT_NE(texto.find("269,00 (13,45%) Fonte IBPT"), std::string::npos) << texto;
+    EXPECT_TRUE(nfse.Emails().empty());
+}
+
+TEST_F(EDocNFSeTest, ACancelledNoteWithoutTheStampHasNoConferenceCopy)
+{
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 7802");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET NFE_TARJA_CANCELADA = 0 WHERE CODIGO_EMPRESA = 1");
+    driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+    NaListaNFSe([&](TF_eDoc& f) {
+        Marca(f, {7802});
+        f.btnPreview->click();
+    });
+    driver.Verify();
 }
 
 TEST_F(EDocNFSeTest, TheStatusShowsTheManagersEnvironmentAndOnlyTheNormalMode)

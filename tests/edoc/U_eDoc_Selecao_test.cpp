@@ -134,6 +134,48 @@ TEST_F(EDocSelecaoTest, CancellingRefusesSCANNotesAndTheClosedSlaughterDate)
     driver.Verify();
 }
 
+// Purchase order 61 settled lot 610 slaughtered on 02/12/2026; the SIGSIF calculation of that
+// day blocks only once closed and not reopened ('A'), and only for the lots it covers.
+TEST_F(EDocSelecaoTest, AClosedSigSifCalculationOfASettledLotBlocksThePurchaseOrder)
+{
+    db->Execute("INSERT INTO TALVO_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (601, 61)");
+    db->Execute("INSERT INTO TALVO_PEC.LOTE_ABATE (ID_LOTE_ABATE, DATA) VALUES (610, TO_DATE('02/12/2026', 'DD/MM/YYYY'))");
+    db->Execute("INSERT INTO TALVO_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (601, 610)");
+    struct Caso {
+        const char* data_abate;
+        const char* fechamento;
+        const char* situacao;
+        int lote;
+        bool fechada;
+    };
+    const Caso casos[] = {
+        {"02/12/2026", "03/12/2026", "F", 610, true},
+        {"02/12/2026", "03/12/2026", nullptr, 610, true},
+        {"02/12/2026", nullptr, "F", 610, false},
+        {"02/12/2026", "03/12/2026", "A", 610, false},
+        {"01/12/2026", "03/12/2026", "F", 610, false},
+        {"02/12/2026", "03/12/2026", "F", 611, false},
+    };
+    NoConsole([&](TF_eDoc& f) {
+        for (const auto& c : casos) {
+            db->Execute("DELETE FROM TALVO_PCP.SIGSIF_APURACAO_ABATE");
+            db->Execute("DELETE FROM TALVO_PCP.SIGSIF_APURACAO_ABATE_LOTE");
+            db->Execute("INSERT INTO TALVO_PCP.SIGSIF_APURACAO_ABATE (ID_SIGSIF_APURACAO_ABATE, DATA_ABATE, "
+                        "FECHAMENTO_DATA, SITUACAO) VALUES (1, TO_DATE(:1, 'DD/MM/YYYY'), TO_DATE(:2, 'DD/MM/YYYY'), :3)",
+                        {{"", std::string(c.data_abate)},
+                         {"", c.fechamento ? platform::text::Variant(c.fechamento) : platform::text::Variant::Null()},
+                         {"", c.situacao ? platform::text::Variant(c.situacao) : platform::text::Variant::Null()}});
+            db->Execute("INSERT INTO TALVO_PCP.SIGSIF_APURACAO_ABATE_LOTE (ID_SIGSIF_APURACAO_ABATE, ID_LOTE_ABATE) "
+                        "VALUES (1, :1)",
+                        {{"", c.lote}});
+            EXPECT_EQ(f.possuiApuracaoSigSifFechada(61), c.fechada)
+                << c.data_abate << " " << (c.fechamento ? c.fechamento : "-") << " " << (c.situacao ? c.situacao : "-")
+                << " " << c.lote;
+            EXPECT_FALSE(f.possuiApuracaoSigSifFechada(62)) << "an order without settlement";
+        }
+    });
+}
+
 // 51 notes: refused for sending, accepted for resolving; a contingency send needs its reason.
 TEST_F(EDocSelecaoTest, SendingTakesAtMostFiftyNotesAndAContingencyReason)
 {

@@ -25,10 +25,11 @@ bool Contem(const std::vector<std::string>& linhas, const std::string& texto)
 
 }
 
+// The domestic, export and card notes of manifest 3001 and the entry note 77510 of a farmer.
 TEST_F(EDocTest, GoldenTX2OfTheDemoNotes)
 {
     NoConsole([&](TF_eDoc& f) {
-        for (int id : {30001, 30002, 30003}) {
+        for (int id : {30001, 30002, 30003, 77510}) {
             TNFe nfe;
             nfe.id_nota = id;
             f.gerarTX2NFe(nfe);
@@ -220,6 +221,9 @@ TEST_F(EDocTest, ACancellationConfirmedByTheManagerCommitsWithTheWholeJustificat
     EXPECT_FALSE(nota[1].IsNull());
     EXPECT_NE(nota[2].AsString().find("procEventoNFe"), std::string::npos);
     EXPECT_EQ(nota[3].AsString(), "Troca & devolução do cliente");
+    EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 30001").rows[0][0].AsString(),
+              "C")
+        << "the database step cancelled the outgoing invoice";
     for (const auto& r : manager.Requisicoes())
         if (r.caminho == "/ManagerAPIWeb/nfe/cancela") {
             EXPECT_EQ(r.parametros.at("Justificativa"), "Troca & devolução do cliente");
@@ -245,6 +249,9 @@ TEST_F(EDocTest, ARefusedCancellationRollsItsDatabaseStepBack)
                                   "WHERE ID_NOTA_FISCAL = 30001").rows[0];
     EXPECT_EQ(nota[0].AsString(), "P") << "Resolve settles a note whose cancellation was refused";
     EXPECT_TRUE(nota[1].IsNull());
+    EXPECT_EQ(db->Execute("SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = 30001").rows[0][0].AsString(),
+              "G")
+        << "the outgoing invoice is back as it was";
     EXPECT_EQ(manager.Situacao(Chave(30001)), "AUTORIZADA");
 }
 

@@ -92,7 +92,7 @@ TEST_F(ModalidadeTest, NewRowTakesItsDefaultsRefusesABankWithoutRemittanceAndCap
         EXPECT_EQ(row.FieldByName("DESCRICAO_MODALIDADE").AsString(), "Crédito Conta Corrente");
         EXPECT_DOUBLE_EQ(row.FieldByName("VALOR").AsFloat(), 1000);
         EXPECT_EQ(row.FieldByName("TIPO_CONTA").AsString(), "2");
-        EXPECT_EQ(row.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString(), "");
+        EXPECT_EQ(row.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString(), "0123") << "the supplier's account on a new row";
         j.DBEdit2->SetFocus();
         j.DBEdit2->set_text("104");
         EXPECT_THROW(j.PageControl1->SetFocus(), platform::db::EAbort);
@@ -107,6 +107,8 @@ TEST_F(ModalidadeTest, NewRowTakesItsDefaultsRefusesABankWithoutRemittanceAndCap
         EXPECT_EQ(row.FieldByName("FINALIDADE_DOC").AsString(), "95");
         EXPECT_TRUE(j.DBEdit_AgenciaHSBC->ReadOnly);
 
+        // A slip of another bank than the supplier's own.
+        row.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear();
         j.cbModalidadeHSBC->select_item(6);
         EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "30");
         EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 399);

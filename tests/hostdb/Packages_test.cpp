@@ -35,6 +35,18 @@ TEST(HostPackages, DocumentCheckOfCnpjAndCpf)
     }
 }
 
+TEST(HostPackages, CpfFormattingTakesElevenDigitsAndLeavesOtherTexts)
+{
+    Fixture db;
+    const std::pair<const char*, const char*> casos[] = {
+        {"52998224725", "529.982.247-25"}, {"529.982.247-25", "529.982.247-25"}, {"529 982 247 25", "529.982.247-25"},
+        {"11222333000181", "11222333000181"}, {"1234", "1234"}};
+    for (const auto& [cpf, esperado] : casos)
+        EXPECT_EQ(db->Execute("SELECT TALVO.FORMATA_CPF(:cpf) FROM DUAL", {{"cpf", cpf}}).rows.at(0)[0].AsString(), esperado)
+            << cpf;
+    EXPECT_TRUE(db->Execute("SELECT TALVO.FORMATA_CPF(NULL) FROM DUAL").rows.at(0)[0].IsNull());
+}
+
 int Inconsistencias(Fixture& db)
 {
     return static_cast<int>(db->Execute("SELECT COUNT(*) FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO").rows[0][0].AsInt64());

@@ -3,7 +3,7 @@
 #include "integrations/U_ExpedicaoLogin.h"
 #include "integrations/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "integrations/U_FaturamentoConsultaClienteSefaz.h"
-#include "integrations/U_SEFAZ.h"
+#include "tests/edoc/FakeManagerEDoc.h"
 
 #include "platform/db/Errors.h"
 #include "platform/db/engine/Error.h"
@@ -22,24 +22,41 @@ using namespace platform::ui;
 
 namespace {
 
-// Registry answers by CNPJ; a CNPJ it does not know makes the query raise.
+// The registry's answers through the fiscal-document manager, by CNPJ: 0 enabled, 1 not enabled,
+// -1 SEFAZ's refusal, 9 an answer that cannot be read; a CNPJ it does not know gets the
+// manager's exception (the registry could not be asked).
 class RegistroFalso {
 public:
-    explicit RegistroFalso(std::map<std::string, int> respostas) : respostas_(std::move(respostas))
+    RegistroFalso(edoc::testing::FakeManagerEDoc& manager, const std::map<std::string, int>& respostas)
+        : manager_(manager)
     {
-        U_SEFAZ::ConsultaCNPJFunc = [this](double, const std::string& cnpj, const std::string& uf) {
-            consultados.push_back(cnpj + "/" + uf);
-            const auto achada = respostas_.find(cnpj);
-            if (achada == respostas_.end())
-                throw std::runtime_error("ORA-00942: table or view does not exist");
-            return TConsultaCNPJ{achada->second, "<retConsCad><cStat>111</cStat>\n</retConsCad>"};
-        };
+        for (const auto& [cnpj, resultado] : respostas)
+            manager.CadastroSefaz(cnpj, "MS", {200, Resposta(resultado)});
     }
-    ~RegistroFalso() { U_SEFAZ::ConsultaCNPJFunc = nullptr; }
-    std::vector<std::string> consultados;
+    // The CNPJ and UF of each query the manager received.
+    std::vector<std::string> consultados() const
+    {
+        std::vector<std::string> lista;
+        for (const auto& r : manager_.Requisicoes())
+            lista.push_back(r.parametros.at("CNPJConsCad") + "/" + r.parametros.at("UF"));
+        return lista;
+    }
 
 private:
-    std::map<std::string, int> respostas_;
+    static std::string Resposta(int resultado)
+    {
+        switch (resultado) {
+        case 0:
+            return "<retConsCad><infCons><cStat>111</cStat>\n<infCad><cSit>1</cSit></infCad></infCons></retConsCad>";
+        case 1:
+            return edoc::testing::RetornoConsCad("111", "ok", "MS", {edoc::testing::InfCad("", "1", "MS", "0", "X")});
+        case -1:
+            return edoc::testing::RetornoConsCad("259", "Rejeição: CNPJ não cadastrado", "MS", {});
+        default:
+            return "<html><body>Manager em manutenção</body></html>";
+        }
+    }
+    edoc::testing::FakeManagerEDoc& manager_;
 };
 
 class ConsultaClienteSefazTest : public CoreTest {
@@ -47,6 +64,11 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        db->SetCompany(1);
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"CGC", "11.222.333/0001-81"}});
+        db.Insert("TALVO_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"EDOC_HOST", "127.0.0.1"},
+                                           {"EDOC_PORTA", manager.Porta()}, {"EDOC_GRUPO", "g"},
+                                           {"EDOC_USUARIO", "edoc"}, {"EDOC_SENHA", "s"}});
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}});
         db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2}, {"CONSULTA_SIT_CLIENTE_SEFAZ", 0},
                                                  {"GERAR_NOTA_REMESSA", 0}});
@@ -102,6 +124,7 @@ protected:
     }
 
     ScriptedDriver driver;
+    edoc::testing::FakeManagerEDoc manager{{"g", "edoc", "s"}};
 };
 
 constexpr TColor kVerde = 0x008000, kVermelho = 0x0000FF;
@@ -129,13 +152,13 @@ TEST_F(ConsultaClienteSefazTest, BillingCheckCoversChildManifestsAndEachAnswerHa
     Pedido(16, 1, 107);
     Pedido(17, 3, 108);
     Bloqueio(901, 104, 46000, "B");
-    RegistroFalso registro({{"11.111.111/0001-11", 0}, {"22", 1}, {"55", 9}, {"66", -1}});
+    RegistroFalso registro(manager, {{"11.111.111/0001-11", 0}, {"22", 1}, {"66", -1}, {"77", 9}});
 
     const auto f = Consulta<TF_FaturamentoConsultaClienteSefaz>(1);
 
     driver.Verify();
     EXPECT_TRUE(f->bloqueado);
-    EXPECT_EQ(f->qtdeNaoConsultado, 1);
+    EXPECT_EQ(f->qtdeNaoConsultado, 2);
     const auto codigos = platform::text::Split(f->sMsg, "\r");
     EXPECT_EQ(std::set<std::string>(codigos.begin(), codigos.end()), (std::set<std::string>{"102", "104"}));
     EXPECT_EQ(f->lblConsultandoRomaneio->Caption, "Consultando o Romaneio... 1");
@@ -161,6 +184,7 @@ TEST_F(ConsultaClienteSefazTest, BillingCheckCoversChildManifestsAndEachAnswerHa
         {"|      14|     104-                      |", " NAO CONSULTADO  |     SIM    |", kVermelho, 14, "", ""},
         {"|      15|     105-                      |", " NAO CONSULTADO |     NÃO     |", clBlack, 15, "N", ""},
         {"|      11|     106-                      |", " ISENTO          |     NÃO    |", kVerde, 11, "H", "H"},
+        {"|      16|     107-                      |", " NAO CONSULTADO |     NÃO     |", clBlack, 16, "N", ""},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(Linha(*f, c.inicio), std::make_pair(std::string(c.status), c.cor)) << c.inicio;
@@ -168,23 +192,21 @@ TEST_F(ConsultaClienteSefazTest, BillingCheckCoversChildManifestsAndEachAnswerHa
         EXPECT_EQ(Coluna("SITUACAO_SEFAZ_REMESSA", c.pedido), c.remessa) << c.inicio;
         EXPECT_EQ(Coluna("SITUACAO_SEFAZ_EXPEDICAO", c.pedido), "") << c.inicio;
     }
-    // The query that raised has a line of its own and writes nothing more.
-    EXPECT_NE(std::find(linhas.begin(), linhas.end(), "***ERRO NA CONSULTA A SEFAZ***"), linhas.end());
-    EXPECT_EQ(Coluna("SITUACAO_SEFAZ_FATURAMENTO", 16), "");
     // Neither the blocked customer, the person nor the other manifest's customer was asked.
-    EXPECT_EQ(registro.consultados.size(), 5u);
-    for (const auto& cnpj : registro.consultados)
+    EXPECT_EQ(registro.consultados().size(), 5u);
+    for (const auto& cnpj : registro.consultados())
         EXPECT_TRUE(cnpj != "44/MS" && cnpj != "33/MS" && cnpj != "88/MS") << cnpj;
 
     const auto ocorrencias = db->Execute(
         "SELECT CODIGO_CLIENTE, TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, ARQUIVO, NOME_ARQUIVO, USUARIO "
         "FROM TALVO_FIN.OCORRENCIA_CLIENTE ORDER BY CODIGO_CLIENTE").rows;
-    ASSERT_EQ(ocorrencias.size(), 4u);
+    ASSERT_EQ(ocorrencias.size(), 5u);
     EXPECT_EQ(ocorrencias[0][0].AsInteger(), 101);
     EXPECT_EQ(ocorrencias[0][1].AsString(), "Z");
     EXPECT_EQ(ocorrencias[0][2].AsInteger(), 0);
     EXPECT_EQ(ocorrencias[0][3].AsString(), "Consulta Automática Sefaz");
-    EXPECT_EQ(ocorrencias[0][4].AsString(), "<retConsCad><cStat>111</cStat>\r\n</retConsCad>");
+    EXPECT_EQ(ocorrencias[0][4].AsString(),
+              "<retConsCad><infCons><cStat>111</cStat>\r\n<infCad><cSit>1</cSit></infCad></infCons></retConsCad>");
     EXPECT_EQ(ocorrencias[0][5].AsString(),
               "11.111.111/0001-11" + platform::text::FormatDateTime("ddmmyyyy", platform::text::Now()) + ".xml");
     EXPECT_EQ(ocorrencias[0][6].AsString(), "OPERADOR");
@@ -343,5 +365,68 @@ TEST_F(LiberaSemConsultaTest, LoginAnswersWhetherItConnectedAfterAWrongPasswordL
         driver.ExpectMessage(MsgDlgType::Error, "Senha e usuário não combinam !");
         EXPECT_EQ(f->validarPedidosSemConsulta(), certa);
     }
+    driver.Verify();
+}
+
+TEST_F(ConsultaClienteSefazTest, AQueryWhoseWritesRaiseHasALineOfItsOwnAndTheNextRowIsChecked)
+{
+    db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 1}});
+    Cliente(101, "J", "11");
+    Cliente(102, "F", "22");
+    Pedido(11, 1, 101);
+    Pedido(12, 1, 102);
+    RegistroFalso registro(manager, {{"11", 0}});
+    db->Execute("DROP SEQUENCE TALVO_FIN.SQ_OCORRENCIA_CLIENTE");
+    const auto f = Consulta<TF_FaturamentoConsultaClienteSefaz>(1);
+    const auto linhas = f->redtResultado->Lines();
+    EXPECT_NE(std::find(linhas.begin(), linhas.end(), "***ERRO NA CONSULTA A SEFAZ***"), linhas.end());
+    EXPECT_EQ(Coluna("SITUACAO_SEFAZ_FATURAMENTO", 11), "");
+    EXPECT_EQ(Coluna("SITUACAO_SEFAZ_FATURAMENTO", 12), "H");
+    EXPECT_EQ(f->qtdeNaoConsultado, 0);
+    EXPECT_FALSE(f->bloqueado);
+}
+
+TEST_F(LiberaSemConsultaTest, TheTypedUserMustHoldTheRightAndTheReleaseIsRecordedUnderIt)
+{
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"LIBERA_PEDIDO_SEM_SINTEGRA", 1}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 2}, {"USERNAME", "GERENTE"}, {"LIBERA_PEDIDO_SEM_SINTEGRA", 0}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 3}, {"USERNAME", "SUPERVISOR"}, {"LIBERA_PEDIDO_SEM_SINTEGRA", 1}});
+    const Owned<TF_FaturamentoConsultaClienteSefaz> f(Create<TF_FaturamentoConsultaClienteSefaz>(&App()));
+    f->romaneioConsulta = 902;
+    for (const char* usuario : {"gerente", "supervisor"}) {
+        driver.OnModal("F_ExpedicaoLogin", [usuario](Form& form) {
+            auto& login = dynamic_cast<TF_ExpedicaoLogin&>(form);
+            login.Usuario->set_text(usuario);
+            login.Senha->set_text("Carne#Forte9");
+            login.B_OK->click();
+            EXPECT_EQ(login.Current_User, platform::text::UpperCase(usuario));
+        });
+        if (std::string(usuario) == "gerente")
+            driver.ExpectMessage(MsgDlgType::Warning, "Usuário sem permissão para Liberar Romaneio");
+        EXPECT_EQ(f->validarPedidosSemConsulta(), std::string(usuario) == "supervisor") << usuario;
+    }
+    driver.Verify();
+    const auto registro = db->Execute("SELECT USUARIO, ACTION, OBSERVACAO FROM TALVO.LOG_TALVO").rows;
+    ASSERT_EQ(registro.size(), 1u);
+    EXPECT_EQ(registro[0][0].AsString(), "SUPERVISOR");
+    EXPECT_EQ(registro[0][1].AsString(), "LIBERACAO");
+    EXPECT_EQ(registro[0][2].AsString(), "Romaneio 902 liberado sem consulta Sefaz por SUPERVISOR (sessão de OPERADOR)");
+}
+
+TEST_F(LiberaSemConsultaTest, LeavingATypedPasswordPressesOkAndAnEmptyOneDoesNothing)
+{
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"LIBERA_PEDIDO_SEM_SINTEGRA", 1}});
+    const Owned<TF_ExpedicaoNovoConsultaClienteSefaz> f(Create<TF_ExpedicaoNovoConsultaClienteSefaz>(&App()));
+    driver.OnModal("F_ExpedicaoLogin", [](Form& form) {
+        auto& login = dynamic_cast<TF_ExpedicaoLogin&>(form);
+        login.Usuario->focus();
+        EXPECT_EQ(login.ModalResult, mrNone);
+        EXPECT_FALSE(login.Conectou);
+        login.Senha->focus();
+        login.Senha->set_text("Carne#Forte9");
+        login.Usuario->focus();
+        EXPECT_TRUE(login.Conectou);
+    });
+    EXPECT_TRUE(f->validarPedidosSemConsulta());
     driver.Verify();
 }

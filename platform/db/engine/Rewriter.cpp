@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -396,6 +397,8 @@ public:
             return LockTable();
         if (t_[0].IsWord("MERGE"))
             Unsupported("MERGE", t_[0].position);
+        if (t_[0].IsWord("UPDATE"))
+            MarkUpdateAlias();
         for (i_ = 0; t_[i_].kind != TokenKind::End; ++i_)
             Step();
         CloseLevel(t_[i_].position);
@@ -642,10 +645,50 @@ private:
         return p->IsSymbol(",") && fromList_.size() > 0 && fromList_.back() == depth_;
     }
 
+    static bool IsNameToken(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName; }
+
+    // "UPDATE table t SET t.col = ...": the alias is written after AS, and the SET list,
+    // which SQLite wants unqualified, loses the alias in front of its columns.
+    void MarkUpdateAlias()
+    {
+        std::size_t k = 1;
+        if (!IsNameToken(t_[k]))
+            return;
+        for (++k; t_[k].IsSymbol(".") && IsNameToken(t_[k + 1]); k += 2) {
+        }
+        if (t_[k].kind != TokenKind::Word || t_[k].IsWord("SET"))
+            return;
+        updateAlias_ = k;
+        const std::string alias = Upper(t_[k].text);
+        int depth = 0;
+        for (std::size_t j = k + 1; t_[j].kind != TokenKind::End; ++j) {
+            if (t_[j].IsSymbol("("))
+                ++depth;
+            else if (t_[j].IsSymbol(")"))
+                --depth;
+            else if (depth == 0 && t_[j].IsWord("WHERE"))
+                break;
+            else if (depth == 0 && t_[j].kind == TokenKind::Word && Upper(t_[j].text) == alias &&
+                     t_[j + 1].IsSymbol(".") && (t_[j - 1].IsWord("SET") || t_[j - 1].IsSymbol(",")))
+                droppedTokens_.insert({j, j + 1});
+        }
+    }
+
     void Step()
     {
-        if (i_ == skipToken_)
+        if (i_ == skipToken_ || droppedTokens_.count(i_))
             return;
+        if (i_ == updateAlias_) {
+            Emit("AS", OutKind::Word, true);
+            EmitToken(t_[i_]);
+            return;
+        }
+        if (i_ > 0 && droppedTokens_.count(i_ - 1)) {
+            Token column = t_[i_];  // the column that stood after the alias's point
+            column.spaceBefore = true;
+            EmitToken(column);
+            return;
+        }
         const Token& t = t_[i_];
         Level& level = levels_.back();
         if (t.kind == TokenKind::Symbol) {
@@ -1153,6 +1196,9 @@ private:
     std::vector<std::size_t> closing_;
     std::unordered_map<std::string, std::size_t> bindIndex_;
     std::size_t skipToken_ = kNoToken;
+    // The alias of an UPDATE's table, and the alias prefixes its SET list drops.
+    std::size_t updateAlias_ = kNoToken;
+    std::set<std::size_t> droppedTokens_;
     // Per parenthesis depth: inside the select list of a query block.
     std::map<int, bool> selectList_;
     int depth_ = 0;

@@ -298,9 +298,15 @@ Session::Impl::~Impl()
 
 void Session::Impl::ClearCache()
 {
-    for (auto& [key, prepared] : cache)
-        sqlite3_finalize(prepared->statement);
-    cache.clear();
+    // A statement still running (its routine ran this one) stays until it ends.
+    for (auto entry = cache.begin(); entry != cache.end();) {
+        if (entry->second->running > 0) {
+            ++entry;
+            continue;
+        }
+        sqlite3_finalize(entry->second->statement);
+        entry = cache.erase(entry);
+    }
     last_ = nullptr;
     lastKey_ = nullptr;
 }
@@ -383,6 +389,11 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
 
 std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, const RowSink& sink)
 {
+    struct Running {
+        Prepared& p;
+        explicit Running(Prepared& prepared) : p(prepared) { ++p.running; }
+        ~Running() { --p.running; }
+    } running(prepared);
     if (!afterUpdate.empty() && prepared.statement && UpdatesHookedTable(prepared))
         return RunWithHooks(prepared, binds, sink);
     return RunPlain(prepared, binds, sink);

@@ -37,6 +37,8 @@ struct Prepared {
     // An UPDATE of a table with after-update hooks, as of the hooks' generation it was asked at.
     bool updatesHookedTable = false;
     int hooksGeneration = -1;
+    // Runs of the statement under way: a routine it calls may run others, which must not finalize it.
+    int running = 0;
 };
 
 // A row written through another session's connection, kept to write it again or to undo it.

@@ -23,6 +23,7 @@ inline constexpr const char* kDataContractPrefix = "http://schemas.datacontract.
 inline constexpr const char* kArraysNamespace = "http://schemas.microsoft.com/2003/10/Serialization/Arrays";
 inline constexpr const char* kMessageNamespace = "http://schemas.microsoft.com/Message";
 inline constexpr const char* kDefaultServiceNamespace = "http://tempuri.org/";
+inline constexpr const char* kSoapEncodingNamespace = "http://schemas.xmlsoap.org/soap/encoding/";
 
 enum class Kind : unsigned char {
   String,

@@ -58,6 +58,20 @@ std::string AnyTypeAttributes(const AnyValue& value) {
   return " i:type=\"x:" + EscapeXml(value.type) + "\" xmlns:x=\"" + kSchemaNamespace + "\"";
 }
 
+// The XML Schema type of a scalar kind.
+std::string SchemaType(Kind kind) {
+  switch (kind) {
+    case Kind::Int: return "int";
+    case Kind::Long: return "long";
+    case Kind::Boolean: return "boolean";
+    case Kind::Double: return "double";
+    case Kind::Decimal: return "decimal";
+    case Kind::DateTime: return "dateTime";
+    case Kind::Stream: return "base64Binary";
+    default: return "string";
+  }
+}
+
 MemberInfo AsScalar(const MemberInfo& list) {
   MemberInfo item = list;
   if (list.kind == Kind::IntList) item.kind = Kind::Int;
@@ -226,7 +240,7 @@ void XmlWriter::Member(const MemberInfo& member, const Contract::Slot& slot, std
       default: break;
     }
   }
-  Open(member.tag, ns);
+  Open(member.tag, ns, EncodedTypes ? AnyTypeAttributes(AnyValue{SchemaType(member.kind), ""}) : std::string());
   Text(member.kind == Kind::Stream ? Base64Encode(text) : text);
   Close();
 }

@@ -24,6 +24,8 @@ class XmlWriter {
   void Member(const MemberInfo& member, const Contract::Slot& slot, std::string_view ns);
   void Members(const Contract& contract);
   const std::string& Xml() const { return out_; }
+  // Scalars carry their XML Schema type (xsi:type), as the SOAP encoding writes them.
+  bool EncodedTypes = false;
 
  private:
   std::string out_;

@@ -120,7 +120,9 @@ std::string THTTPRIO::Envelope(const PortTypeInfo& port, const OperationInfo& op
     xml += "</s:Header>";
   }
   XmlWriter body;
-  body.Open(operation.name, port.ns);
+  body.EncodedTypes = port.rpcEncoded;
+  body.Open(operation.name, port.ns,
+            port.rpcEncoded ? std::string(" s:encodingStyle=\"") + kSoapEncodingNamespace + "\"" : std::string());
   body.Members(request);
   body.Close();
   xml += "<s:Body>" + body.Xml() + "</s:Body></s:Envelope>";

@@ -35,6 +35,9 @@ struct PortTypeInfo {
   // The element of the response holding the result; null: operation + "Result"; "": the
   // response element itself is read as the result contract.
   const char* resultElement = nullptr;
+  // RPC/encoded style: the operation element in the service namespace with the SOAP encoding
+  // style, its parameters unqualified and typed (xsi:type); else document/literal.
+  bool rpcEncoded = false;
 
   const OperationInfo& Operation(std::string_view name) const;  // ContractError when unknown
 };

@@ -81,3 +81,27 @@ TEST(HostRoad, TheLibraryPublishesTheDravelDuplicataAndSlipExports)
           "ex_imprime_boletos_nota_saida_real"})
         EXPECT_NE(library.Symbol(nome), nullptr) << nome;
 }
+
+// The certificates and guides of the print-parameter form, by the names the configuration gives.
+TEST(HostRoad, TheLibraryPublishesTheCertificateAndGuideExports)
+{
+    LoadedLibrary library(TALVO_LIBRARY_FILE);
+    for (const char* nome :
+         {"ex_impressao_certificado_sanitario_lorvanti", "ex_impressao_certificado_sanitario_lorvantinorte",
+          "ex_impressao_certificado_sanitario_talbrisa", "ex_impressao_certificado_sanitario_veltram",
+          "ex_impressao_certificado_sanitario_mircosta", "ex_impressao_certificado_sanitario_mircosta_solvara",
+          "ex_impressao_certificado_sanitario_mircosta_oestrana", "ex_ImpressaoCertificadoSanitarioMircostaNardel",
+          "ex_impressao_certificado_sanitario_dravel", "ex_impressao_certificado_sanitario_brisamar",
+          "ex_impressao_certificado_sanitario_lindoro", "ex_impressao_certificado_sanitario_norvasco",
+          "ex_impressao_certificado_sanitario_quessa", "ex_impressao_certificado_sanitario_quiprado",
+          "ex_impressao_certificado_sanitario_avulso_drovane", "ex_impressao_certificado_sanitario_ravoque_alimentos",
+          "ex_impressao_certificado_sanitario_ravoque", "ex_impressao_guia_transito_lorvanti",
+          "ex_impressao_guia_transito_ostrel", "ex_ImpressaoGuiaTransitoVeltram", "ex_impressao_guia_transito_mircosta",
+          "ex_impressao_guia_transito_mircosta_solvara", "ex_ImpressaoGuiaTransitoMircostaNardel",
+          "ex_impressao_guia_transito_cordanel", "ex_impressaoGuiaTransitoBexaldo",
+          "ex_impressao_guia_transito_bexaldo_tervoli", "ex_impressao_guia_transito_nardel",
+          "ex_impressao_guia_transito_norvasco", "ex_impressao_guia_transito_quiprado",
+          "ex_impressao_guia_transito_avulso_drovane", "ex_impressao_guia_transito_ravoque_alimentos",
+          "ex_impressao_guia_transito_ravoque"})
+        EXPECT_NE(library.Symbol(nome), nullptr) << nome;
+}

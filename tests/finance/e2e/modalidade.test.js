@@ -46,7 +46,13 @@ async function main() {
     const modalidade = form.locator('select[data-name="cbModalidadeHSBC"]');
     await modalidade.waitFor({ timeout: 20000 });
     await modalidade.selectOption({ label: 'Liquidação de Títulos em Carteira de Cobrança no HSBC' });
-    await until(() => form.locator('[data-name="DBEdit13"]').inputValue(), '399', 'the slip\'s bank');
+    // A new row starts with the supplier's own bank (237); the slip is HSBC's.
+    const bancoBoleto = form.locator('[data-name="DBEdit13"]');
+    await until(() => bancoBoleto.inputValue(), '237', 'the supplier\'s bank on the new row');
+    await bancoBoleto.click();
+    await bancoBoleto.fill('399');
+    await bancoBoleto.press('Tab');
+    await until(() => bancoBoleto.inputValue(), '399', 'the slip\'s bank');
     await form.locator('[data-name="rgTipoLayoutHSBC"] label', { hasText: 'Linha Digitável' }).locator('input').click();
     const codigo = form.locator('[data-name="edtCodBarHSBC"]');
     await codigo.click();

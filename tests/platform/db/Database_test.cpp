@@ -110,3 +110,48 @@ TEST(Database, WithoutConnectionMethodOpeningFails)
     EXPECT_THROW(q.Open(), DatabaseError);
     EXPECT_THROW(database.StartTransaction(), DatabaseError);
 }
+
+TEST(SecondConnection, WritesStandWhateverTheSharedTransactionDoesAndNeverWait)
+{
+    engine::Session host(":memory:");
+    host.Execute("CREATE TABLE TALVO.LOG (ID NUMBER(5), TEXTO VARCHAR2(20))");
+    Database shared("Data_Base");
+    shared.Params.SetText("SERVER NAME=banco\nUSER NAME=TALVO\nPASSWORD=segredo\nDEFAULT COMPANY=1\n");
+    shared.SetHandle(&host);
+    Database second("Conexao");
+    int connects = 0;
+    second.AfterConnect = [&](Database&) { ++connects; };
+    second.OpenBeside(shared);
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(second.Params.Value("SERVER NAME"), "banco");
+    EXPECT_EQ(second.Params.Value("PASSWORD"), "segredo");
+    EXPECT_EQ(second.Params.Value("DEFAULT COMPANY"), "");
+
+    const auto grava = [](const char* banco, int id) {
+        Query q("Q", banco);
+        q.SQL().Add("INSERT INTO TALVO.LOG (ID, TEXTO) VALUES (:ID, 'x')");
+        q.ParamByName("ID").SetAsInteger(id);
+        q.ExecSQL();
+        EXPECT_EQ(q.RowsAffected(), 1);
+    };
+    for (const bool commit : {false, true}) {
+        shared.StartTransaction();
+        grava("Data_Base", commit ? 11 : 10);
+        grava("Conexao", commit ? 21 : 20);
+        Query atualiza("U", "Conexao");
+        atualiza.SQL().Add("UPDATE TALVO.LOG SET TEXTO = 'visto' WHERE ID = :ID");
+        atualiza.ParamByName("ID").SetAsInteger(commit ? 21 : 20);
+        atualiza.ExecSQL();
+        commit ? shared.Commit() : shared.Rollback();
+    }
+    const auto linhas = host.Execute("SELECT ID, TEXTO FROM TALVO.LOG ORDER BY ID").rows;
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[0][0].AsInteger(), 11);
+    EXPECT_EQ(linhas[1][0].AsInteger(), 20);
+    EXPECT_EQ(linhas[1][1].AsString(), "visto");
+    EXPECT_EQ(linhas[2][0].AsInteger(), 21);
+
+    second.Close();
+    EXPECT_FALSE(second.AutonomousWrites());
+    EXPECT_EQ(host.Execute("SELECT COUNT(*) FROM TALVO.LOG").rows[0][0].AsInteger(), 3) << "the shared session stays open";
+}

@@ -123,6 +123,29 @@ TEST_F(DataAwareTest, CheckBoxFollowsTheRowAndWritesItsValues)
     EXPECT_EQ(notas.FieldByName("IMPRESSA").AsString(), "S");
 }
 
+TEST_F(DataAwareTest, RadioGroupShowsTheRowsValueSilentlyAndWritesTheChosenOne)
+{
+    auto* grupo = new DBRadioGroup(form.get(), "DBRadioGroup1", form.get());
+    grupo->Items = {"Impressa", "Pendente"};
+    grupo->Values = {"S", "N"};
+    int cliques = 0;
+    grupo->OnClick = [&](Component*) { ++cliques; };
+    grupo->SetDataSource(&DS_Notas);
+    grupo->SetDataField("IMPRESSA");
+    EXPECT_EQ(grupo->ItemIndex(), 0);
+    notas.Next();
+    EXPECT_EQ(grupo->ItemIndex(), 1);
+    EXPECT_EQ(cliques, 0) << "the row's value is shown, not chosen";
+    grupo->select_item(0);
+    EXPECT_EQ(notas.FieldByName("IMPRESSA").AsString(), "S");
+    EXPECT_EQ(cliques, 1);
+    grupo->SetItemEnabled(1, false);
+    EXPECT_THROW(grupo->select_item(1), EInvalidOperation);
+    EXPECT_EQ(notas.FieldByName("IMPRESSA").AsString(), "S");
+    notas.FieldByName("IMPRESSA").SetAsString("X");
+    EXPECT_EQ(grupo->ItemIndex(), -1) << "a value of no item chooses none";
+}
+
 TEST_F(DataAwareTest, GridKeepsMultiSelectionInTheOrderChosen)
 {
     Grid->MultiSelect = true;

@@ -433,5 +433,22 @@ TEST(Headings, ResultColumnsAreHeadedByTheStatementsOwnText)
     EXPECT_EQ(names, expected);
 }
 
+TEST_F(Rewriting, AnUpdatedTableMayHaveAnAliasThatQualifiesItsColumns)
+{
+    struct Case {
+        const char* sql;
+        const char* nomes;
+    };
+    const Case cases[] = {
+        {"UPDATE talvo_ven.item t SET t.nome = 'x' WHERE t.id in (SELECT i.id FROM talvo_ven.item i WHERE i.id < 3)",
+         "xxn3n4n5"},
+        {"UPDATE TALVO_VEN.ITEM T SET T.NOME = T.NOME || 'y', DATA = NULL WHERE T.ID = 5", "xxn3n4n5y"},
+        {"UPDATE TALVO_VEN.ITEM SET NOME = 'z' WHERE ID = 4", "xxn3zn5y"}};
+    for (const auto& c : cases) {
+        session.Execute(c.sql);
+        EXPECT_EQ(Ids("SELECT NOME FROM TALVO_VEN.ITEM ORDER BY ID"), c.nomes) << c.sql;
+    }
+}
+
 }
 }

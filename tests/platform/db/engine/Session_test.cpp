@@ -1,3 +1,4 @@
+#include "platform/db/engine/Routines.h"
 #include "platform/db/engine/Session.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,22 @@ TEST_F(SessionTest, MissingTableIsOra942)
         EXPECT_EQ(e.Code(), "ORA-00942");
         EXPECT_STREQ(e.what(), "ORA-00942: table or view \"TALVO\".\"NOPE\" does not exist");
     }
+}
+
+TEST_F(SessionTest, AStatementKeepsRunningWhileItsRoutineFillsTheStatementCache)
+{
+    session.Execute("CREATE TABLE TALVO_VEN.NUMERO (N NUMBER(6) PRIMARY KEY)");
+    for (int n = 1; n <= 3; ++n) session.Execute("INSERT INTO TALVO_VEN.NUMERO (N) VALUES (:1)", {{"", n}});
+    // More distinct statements than the cache holds, run from inside the calling statement.
+    session.Routines().Register(Routine{"TALVO.MUITAS_CONSULTAS", true, {ParamMode::In}, 1,
+                                        [](Session& s, std::vector<Variant>& args) {
+                                            for (int i = 0; i < 600; ++i)
+                                                s.Execute("SELECT " + std::to_string(i) + " FROM DUAL");
+                                            return Variant(args[0].AsInt64() * 10);
+                                        }});
+    const Result result = session.Execute("SELECT TALVO.MUITAS_CONSULTAS(N) FROM TALVO_VEN.NUMERO ORDER BY N");
+    ASSERT_EQ(result.rows.size(), 3u);
+    EXPECT_EQ(result.rows[2][0].AsInt64(), 30);
 }
 
 }

@@ -163,3 +163,43 @@ TEST(SoapBinding, EmptyAddressTakesTheDefaultEndpointOrItsWsdl) {
   EXPECT_EQ(given->URL, "http://127.0.0.1:2/x/Cargas.svc");
   EXPECT_THROW(BindTransport(binding, "", false, "", nullptr), SoapError);
 }
+
+namespace {
+
+// An RPC/encoded port: unqualified typed parameters, the result array inside the response element.
+const MemberInfo kItemMembers[] = {{"cep", Kind::String, nullptr, nullptr, nullptr, 0}};
+const ContractType kItem{"urn:ActionWebService", "Item", kItemMembers, 1};
+const MemberInfo kListaMembers[] = {{"return", Kind::ContractList, &kItem, nullptr, "item", 0}};
+const ContractType kLista{"urn:ActionWebService", "Lista", kListaMembers, 1};
+const MemberInfo kBuscaParams[] = {{"chave", Kind::String, nullptr, nullptr, nullptr, kRequired},
+                                   {"limite", Kind::Int, nullptr, nullptr, nullptr, kRequired}};
+const ContractType kBuscaRequest{"", "Busca", kBuscaParams, 2};
+const OperationInfo kRpcOperations[] = {{"Busca", &kBuscaRequest, &kLista}};
+const PortTypeInfo kRpcPort{"IBusca", "urn:U-IBusca", kRpcOperations, 1, "urn:U-IBusca#%operationName%", "utf-8", "", true};
+
+}  // namespace
+
+TEST(SoapRpc, EncodedRequestIsTypedAndUnqualifiedAndTheArrayIsRead) {
+  FakeSoapServer fake;
+  fake.Serve("/soap/IBusca");
+  fake.Script("urn:U-IBusca#Busca",
+              {200, R"(<?xml version="1.0"?><SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/"
+                  xmlns:NS2="urn:ActionWebService"><SOAP-ENV:Body><NS1:BuscaResponse xmlns:NS1="urn:U-IBusca">
+                  <return><item><cep>79002000</cep></item><item><cep>79002001</cep></item></return>
+                  </NS1:BuscaResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>)"});
+  auto rio = std::make_shared<THTTPRIO>();
+  rio->URL = fake.Url("/soap/IBusca");
+  PortType port{kRpcPort, rio};
+  Contract request = port.Request("Busca");
+  request.SetString("chave", "a&b");
+  request.SetInt("limite", 30);
+  const auto answer = port.Call(request);
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->ItemCount("return"), 2u);
+  EXPECT_EQ(answer->Item("return", 1).GetString("cep"), "79002001");
+  EXPECT_EQ(CanonicalXml(fake.LastCall().body), CanonicalXml(R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"
+      xmlns:i="http://www.w3.org/2001/XMLSchema-instance"><s:Body><Busca xmlns="urn:U-IBusca"
+      s:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/"><chave xmlns="" i:type="x:string"
+      xmlns:x="http://www.w3.org/2001/XMLSchema">a&amp;b</chave><limite xmlns="" i:type="x:int"
+      xmlns:x="http://www.w3.org/2001/XMLSchema">30</limite></Busca></s:Body></s:Envelope>)"));
+}

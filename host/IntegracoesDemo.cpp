@@ -1,0 +1,134 @@
+#include "host/IntegracoesDemo.h"
+
+#include "host/ManagerEDocDemo.h"
+#include "platform/os/Settings.h"
+
+#ifdef TALVO_WITH_FAKE_INTEGRATIONS
+#include "tests/edoc/FakeManagerEDoc.h"
+#include "tests/integrations/FakeCep.h"
+#include "tests/integrations/FakeWebhooks.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+#endif
+
+namespace talvo::host {
+
+#ifdef TALVO_WITH_FAKE_INTEGRATIONS
+namespace {
+
+std::string SenhaAleatoria()
+{
+    std::ifstream aleatorio("/dev/urandom", std::ios::binary);
+    const char letras[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    std::string senha;
+    for (int i = 0; i < 20; ++i)
+        senha += letras[static_cast<unsigned char>(aleatorio.get()) % (sizeof letras - 1)];
+    return senha;
+}
+
+// The registry's answers for the demo's company customers (hostdb/demo/integracoes.sql): one
+// enabled, one not; the others' registry cannot be asked.
+struct CadastroDemo {
+    const char* cgc;
+    const char* ie;
+    const char* uf;
+    const char* cSit;
+    const char* nome;
+    const char* fantasia;
+};
+const CadastroDemo kCadastros[] = {
+    {"12.345.678/0001-95", "283746519", "MS", "1", "FRIGORIFICO BOA VISTA LTDA", "BOA VISTA"},
+    {"98.765.432/0001-98", "283991024", "MS", "0", "ACOUGUE PANTANAL LTDA", "PANTANAL"},
+};
+
+class IntegracoesLocal : public IntegracoesDemo {
+public:
+    std::unique_ptr<integrations::testing::FakeWebhooks> webhooks;
+    std::unique_ptr<integrations::testing::FakeCep> cep;
+};
+
+// The postal-code service of the demo, when the deployment names none: its address and an
+// authentication text only it knows become the settings [cep] servidor and hash_aut.
+void IniciaCep(IntegracoesLocal& local)
+{
+    if (platform::os::Settings::Current().Find("cep", "servidor"))
+        return;
+    const std::string hash = SenhaAleatoria();
+    local.cep = std::make_unique<integrations::testing::FakeCep>(hash);
+    const integrations::testing::EnderecoCep enderecos[] = {
+        {"5002704", "79002000", "RUA DAS PALMEIRAS", "MS", "CAMPO GRANDE", "CENTRO"},
+        {"5002704", "79002010", "RUA DAS PALMEIRAS IMPERIAIS", "MS", "CAMPO GRANDE", "JARDIM DOS ESTADOS"},
+        {"5003702", "79800000", "AVENIDA MARCELINO PIRES", "MS", "DOURADOS", "CENTRO"},
+    };
+    for (const auto& endereco : enderecos)
+        local.cep->Endereco(endereco);
+    setenv(platform::os::Settings::EnvironmentName("cep", "servidor").c_str(), local.cep->Servidor().c_str(), 1);
+    setenv(platform::os::Settings::EnvironmentName("cep", "hash_aut").c_str(), hash.c_str(), 1);
+    platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+}
+
+void IniciaWebhooks(platform::db::Session& session, IntegracoesLocal& local)
+{
+    const auto api = session.Execute("SELECT ID_INTEGRACAO_API, USUARIO FROM TALVO_MAT.INTEGRACAO_API "
+                                     "WHERE UPPER(NOME) = 'CORVINELWEBHOOKS'");
+    if (api.rows.empty())
+        return;
+    const std::string senha = SenhaAleatoria();
+    local.webhooks = std::make_unique<integrations::testing::FakeWebhooks>(api.rows[0][1].AsString(), senha);
+    const auto recursos = session.Execute("SELECT STORED_PROCEDURE FROM TALVO_MAT.INTEGRACAO_RECURSO "
+                                          "WHERE ID_INTEGRACAO_API = :1 AND STORED_PROCEDURE IS NOT NULL",
+                                          {{"", api.rows[0][0]}});
+    for (const auto& recurso : recursos.rows)
+        local.webhooks->Recurso("/webhooks/" + recurso[0].AsString());
+    session.Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL, SENHA = :SENHA WHERE ID_INTEGRACAO_API = :ID",
+                    {{"URL", local.webhooks->Url() + "/webhooks/"}, {"SENHA", senha}, {"ID", api.rows[0][0]}});
+}
+
+void RespostasCadastro(edoc::testing::FakeManagerEDoc& manager)
+{
+    for (const auto& c : kCadastros) {
+        std::string cnpj;
+        for (const char* p = c.cgc; *p; ++p)
+            if (*p >= '0' && *p <= '9')
+                cnpj += *p;
+        manager.CadastroSefaz(c.cgc, c.uf,
+                              {200, edoc::testing::RetornoConsCad(
+                                        "111", "Consulta cadastro com uma ocorrência", c.uf,
+                                        {edoc::testing::InfCad(cnpj, c.ie, c.uf, c.cSit, c.nome, c.fantasia)})});
+    }
+}
+
+// The connectors' second connection enables the database role with the deployment's role
+// password; a demo whose deployment names none gets a random one.
+void SenhaRoleDemo()
+{
+    if (platform::os::Settings::Current().Find("database", "role_password"))
+        return;
+    setenv(platform::os::Settings::EnvironmentName("database", "role_password").c_str(), SenhaAleatoria().c_str(), 1);
+    platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+}
+
+}
+
+std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& session, ManagerEDocDemo* manager)
+{
+    if (platform::os::Settings::Current().Get("integrations", "fake_services", "1") != "1")
+        return nullptr;
+    SenhaRoleDemo();
+    auto local = std::make_unique<IntegracoesLocal>();
+    IniciaWebhooks(session, *local);
+    IniciaCep(*local);
+    if (manager && manager->Manager())
+        RespostasCadastro(*manager->Manager());
+    return local;
+}
+#else
+std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session&, ManagerEDocDemo*)
+{
+    return nullptr;
+}
+#endif
+
+}

@@ -1,0 +1,51 @@
+// A supplier's NF-e in the browser: the host's window opens the console on the demo's received
+// document 77520 as the purchase-invoice form would; only printing, preview and the XML export
+// are offered, and "Preview" opens the PDF the demo's manager renders.
+// Usage: node documento_recebido.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, until, answer, inHostPage, closeEndsHost } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node documento_recebido.test.js TALVO_HOST ARTEFACT_DIR');
+  fs.mkdirSync(artefacts, { recursive: true });
+  // The document the console opens is copied here by the shell's open command.
+  const abertos = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-recebido-abertos-'));
+  process.env.TALVO_SHELL_OPEN = `cp -t ${abertos}`;
+  try {
+    await inHostPage(host, ['--sem-console'], async (page, talvo) => {
+      const hostWindow = page.locator('.window[data-name="F_Host"]');
+      await hostWindow.waitFor({ timeout: waitMs });
+      await hostWindow.locator('[data-name="B_GerenciarNFeRecebida"]').click();
+      await answer(page, 'Identificador:', 'OK', '77520');
+
+      const form = page.locator('.window[data-name="F_eDoc"]');
+      await form.waitFor({ timeout: waitMs });
+      const linha = () => form.locator('[data-name="GridDFe"] tbody tr').first().innerText();
+      await until(async () => (await linha()).includes('55120'), true, 'the received document listed');
+      for (const name of ['btnImprime', 'btnPreview', 'btnExportaXML'])
+        assert.ok(await form.locator(`[data-name="${name}"]`).isVisible(), name);
+      assert.ok(!(await form.locator('[data-name="btnEnvia"]').isVisible()), 'no send for a received document');
+      await page.screenshot({ path: path.join(artefacts, 'documento_recebido.png') });
+
+      await form.locator('[data-name="btnPreview"]').click();
+      const pdf = () => fs.readdirSync(abertos).filter((f) => /^Danfe\d{14}\.pdf$/.test(f)).length;
+      await until(pdf, 1, 'the merged DANFE opened');
+      const arquivo = fs.readdirSync(abertos).find((f) => f.endsWith('.pdf'));
+      assert.strictEqual(fs.readFileSync(path.join(abertos, arquivo)).subarray(0, 4).toString(), '%PDF');
+
+      await form.locator('.titlebar button.close').click();
+      await form.waitFor({ state: 'detached', timeout: waitMs });
+      await closeEndsHost(hostWindow, talvo);
+    });
+  } finally {
+    fs.rmSync(abertos, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('received document in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

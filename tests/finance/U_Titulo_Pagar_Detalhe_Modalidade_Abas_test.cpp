@@ -1,0 +1,589 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <fcntl.h>
+#include <sstream>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace platform::ui;
+using namespace U_Titulo_Pagar_Detalhe_Modalidade;
+
+namespace {
+
+using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
+using Variant = platform::text::Variant;
+
+// A pseudo-terminal playing the barcode reader: the form opens the slave by its path.
+class Leitor {
+public:
+    Leitor()
+    {
+        mestre_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (mestre_ < 0 || grantpt(mestre_) != 0 || unlockpt(mestre_) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        escravo_ = ptsname(mestre_);
+    }
+    ~Leitor() { close(mestre_); }
+    const std::string& Porta() const { return escravo_; }
+    void Envia(const std::string& texto) { ASSERT_EQ(write(mestre_, texto.data(), texto.size()), ssize_t(texto.size())); }
+
+private:
+    int mestre_ = -1;
+    std::string escravo_;
+};
+
+class AbasTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        setenv("ClientName", "CAIXA01", 1);
+        for (const auto& [codigo, nome] : {std::pair{1, "Banco do Brasil"}, std::pair{33, "Santander"},
+                                          std::pair{341, "Itaú"}, std::pair{756, "Sicoob"}})
+            db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", codigo}, {"NOME", nome},
+                                          {"REMESSA_PAGAMENTO_ELETRONICO", "pagfor"}, {"LEIAUTE_PAGFOR", "CNAB 240"}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"RAZAO_SOCIAL", "Embalagens"}, {"CODIGO_BANCO", 341},
+                                           {"TIPO_PESSOA", "J"}, {"CGC", "11222333000181"},
+                                           {"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "financeiro@embalagens.example"}});
+        db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 9001}, {"CODIGO_FORNECEDOR", 501},
+                                             {"CODIGO_FAVORECIDO", 0}, {"VALOR_ATUALIZADO", 1000},
+                                             {"DATA_EMISSAO", Variant(platform::text::EncodeDate(2024, 1, 2))}});
+        for (const auto& [id, banco] : {std::pair{71, 1}, std::pair{72, 341}})
+            db.Insert("TALVO_FIN.TIPO_CODBAR",
+                      {{"ID_TIPO_CODBAR", id}, {"CODIGO_BANCO", banco}, {"DESCRICAO", "Boleto"}, {"CODIGO_BARRA_PADRAO", 1}});
+        const std::tuple<int, const char*, const char*> formas[] = {
+            {756, "01", "Crédito em Conta Corrente"}, {756, "11", "Contas e Tributos com Código de Barras"},
+            {41, "20", "Pagamento com Autenticação"}};
+        for (const auto& [banco, codigo, descricao] : formas)
+            db.Insert("TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO",
+                      {{"CODIGO_BANCO", banco}, {"MODALIDADE_PAGAMENTO", codigo}, {"DESCRICAO_MODALIDADE", descricao}});
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 41}, {"NOME", "Banrisul"}, {"REMESSA_PAGAMENTO_ELETRONICO", "pagfor"},
+                                      {"LEIAUTE_PAGFOR", "CNAB 240"}});
+    }
+    void TearDown() override
+    {
+        titulo.reset();
+        unsetenv("ClientName");
+        CoreTest::TearDown();
+    }
+    void Abre()
+    {
+        titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, 9001));
+        titulo->Show();
+    }
+    void LeitorEm(const std::string& porta, int velocidade = 9600, const char* paridade = "")
+    {
+        db.Insert("TALVO_PCP.PARAMETRO_BALANCA",
+                  {{"CODIGO_EMPRESA", U_TALVO::EmpresaAtual()}, {"ESTACAO", "CAIXA01"}, {"PORTA_LEITOR", porta},
+                   {"BITS_SEGUNDOS_LEITOR", velocidade}, {"BITS_DADOS_LEITOR", 8}, {"BITS_PARADA_LEITOR", 2},
+                   {"PARIDADE_LEITOR", paridade}, {"CONTROLE_FLUXO_LEITOR", "Nenhum"}});
+    }
+    static void PagaPor(Janela& j, const std::string& banco)
+    {
+        j.DBEdit2->SetFocus();
+        j.DBEdit2->set_text(banco);
+        j.PageControl1->SetFocus();
+    }
+    template <class T> static T& Controle(Janela& j, const std::string& nome)
+    {
+        auto* controle = dynamic_cast<T*>(j.FindComponent(nome));
+        if (!controle)
+            throw std::runtime_error("no control " + nome);
+        return *controle;
+    }
+    static void Escolhe(CustomComboBox& lista, const std::string& texto)
+    {
+        const auto item = std::find(lista.Items.begin(), lista.Items.end(), texto);
+        ASSERT_NE(item, lista.Items.end()) << texto;
+        lista.select_item(static_cast<int>(item - lista.Items.begin()));
+    }
+    static void Digita(Control& controle, const std::string& texto)
+    {
+        controle.SetFocus();
+        dynamic_cast<CustomEdit&>(controle).set_text(texto);
+    }
+
+    Owned<TF_Titulo_Pagar_Detalhe> titulo;
+};
+
+const char* const kContas = "83650000001234500012024021512345678901234567";
+
+}
+
+TEST_F(AbasTest, SicoobBillsPageReadsTheBarcodeOrItsFourCheckedBlocks)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kDigitoBloco);
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "756");
+        ASSERT_TRUE(Controle<TabSheet>(j, "TbSSicoob").TabVisible);
+        Escolhe(Controle<CustomComboBox>(j, "DBLkC_ModalidadeSicoob"), "Contas e Tributos com Código de Barras");
+        EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "11");
+        EXPECT_EQ(row.FieldByName("DESCRICAO_MODALIDADE").AsString(), "Contas e Tributos com Código de Barras");
+        EXPECT_EQ(Controle<PageControl>(j, "PgCSicoob").ActivePage()->Name(), "TbSContasTributosComCodigoBarrasSicoob");
+        EXPECT_EQ(row.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
+        EXPECT_EQ(row.FieldByName("TIPO_CONTRIBUINTE").AsString(), "2");
+
+        auto& codigo = Controle<DBEdit>(j, "EdtCodBarraSicoobCtaTriComCodigoBarra");
+        Digita(codigo, kContas);
+        Controle<Control>(j, "EdtDataVencimentoSicoobCtaTriComCodigoBarra").SetFocus();
+        EXPECT_DOUBLE_EQ(row.FieldByName("VALOR").AsFloat(), 123.45);
+        EXPECT_EQ(row.FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime(), platform::text::EncodeDate(2024, 2, 15));
+        EXPECT_EQ(row.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(), "836500000010234500012021402151234562789012345672");
+        EXPECT_TRUE(Controle<DBEdit>(j, "EdtDataVencimentoSicoobCtaTriComCodigoBarra").ReadOnly);
+
+        // The line layout: a wrong block is refused with the focus kept in it, four good ones give the barcode.
+        row.FieldByName("CODIGO_BARRA_BOLETO").Clear();
+        Controle<RadioGroup>(j, "RdGTipoLayoutTributosSicoob").select_item(1);
+        EXPECT_TRUE(codigo.ReadOnly);
+        auto& bloco2 = Controle<DBEdit>(j, "EdtLinDig2SicoobCtaTriComCodigoBarra");
+        Digita(bloco2, "234500012029");
+        EXPECT_THROW(Controle<Control>(j, "EdtLinDig3SicoobCtaTriComCodigoBarra").SetFocus(), platform::db::EAbort);
+        EXPECT_TRUE(bloco2.Focused());
+        Digita(bloco2, "234500012021");
+        const char* blocos[] = {"402151234562", "789012345672"};
+        Digita(Controle<Control>(j, "EdtLinDig3SicoobCtaTriComCodigoBarra"), blocos[0]);
+        Digita(Controle<Control>(j, "EdtLinDig4SicoobCtaTriComCodigoBarra"), blocos[1]);
+        Controle<Control>(j, "EdtDataVencimentoSicoobCtaTriComCodigoBarra").SetFocus();
+        EXPECT_EQ(row.FieldByName("CODIGO_BARRA_BOLETO").AsString(), kContas);
+        j.B_Grava->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+    EXPECT_EQ(U_TALVO::AbreConsulta("SELECT CODIGO_BARRA_BOLETO FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE")->Fields()[0].AsString(),
+              kContas);
+}
+
+TEST_F(AbasTest, SantanderCreditNeedsTheSupplierAtTheBankAndItsLineRebuildsTheBarcode)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar o pagamento!!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "33");
+        EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoSantander"), "Crédito em Conta Corrente");
+        EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+        EXPECT_EQ(row.FieldByName("CODIGO_COMPENSACAO").AsString(), "000");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancSantander").ActivePage()->Name(), "TabCreditoCCSantander");
+
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoSantander"), "Liquidação de Títulos outros Bancos");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancSantander").ActivePage()->Name(), "TabDupBancariaSantander");
+        Controle<RadioGroup>(j, "rgTipoLayoutSantander").select_item(1);
+        Digita(Controle<Control>(j, "edtCodBarSantander"), "39991172079000758964252040300502148690000295295");
+        Controle<Control>(j, "rgTipoLayoutSantander").SetFocus();
+        EXPECT_EQ(row.FieldByName("CODIGO_BARRA_BOLETO").AsString(), "39991486900002952951172090007589645204030050");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kTamanhoCodigoBarra);
+    driver.ExpectMessage(MsgDlgType::Warning, "Informe o banco do fornecedor/pagamento para continuar!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "1");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamento"), "Pagamento de Títulos de outros Bancos");
+        EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "31");
+        auto& banco = Controle<DBEdit>(j, "dbtCodBancoFornBB");
+        Digita(banco, "1");
+        Controle<Control>(j, "edtCodBarBB").SetFocus();
+        EXPECT_EQ(row.FieldByName("ID_TIPO_CODBAR").AsInteger(), 71);
+        Digita(banco, "341");
+        Controle<Control>(j, "edtCodBarBB").SetFocus();
+        EXPECT_EQ(row.FieldByName("ID_TIPO_CODBAR").AsInteger(), 72);
+        EXPECT_EQ(Controle<Label>(j, "lblBancoForn").Caption, "Itaú");
+        // A 40-digit code is refused by its length before its check digit.
+        Digita(Controle<Control>(j, "edtCodBarBB"), std::string(40, '1'));
+        EXPECT_THROW(banco.SetFocus(), platform::db::EAbort);
+        Controle<Edit>(j, "edtCodBarBB").SetText("");
+        Digita(banco, "");
+        EXPECT_THROW(Controle<Control>(j, "dbtTipoCodBarBB").SetFocus(), platform::db::EAbort);
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, PixKeyIsCheckedOnLeavingItsEditAndStoredInCapitals)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "O padrão do Tipo Chave E-mail está incorreto\nFavor verificar.");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "341");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "PIX TRANSFERÊNCIA");
+        EXPECT_EQ(row.FieldByName("CHAVE_PIX").AsString(), "financeiro@embalagens.example");
+        EXPECT_TRUE(Controle<TabSheet>(j, "tbPIX").TabVisible);
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancItau").ActivePage()->Name(), "tbPIX");
+        EXPECT_TRUE(row.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        auto& chave = Controle<DBMemo>(j, "memoChave");
+        Digita(chave, "financeiro.embalagens.example");
+        EXPECT_FALSE(Controle<Control>(j, "memoQRCode").Enabled);
+        EXPECT_THROW(Controle<Control>(j, "cxDBRG_itau_pix").SetFocus(), platform::db::EAbort);
+        Digita(chave, "pagar@embalagens.example");
+        Controle<Control>(j, "cxDBRG_itau_pix").SetFocus();
+        EXPECT_EQ(row.FieldByName("CHAVE_PIX").AsString(), "PAGAR@EMBALAGENS.EXAMPLE");
+        // Phone: only digits, the country code before the first.
+        Controle<DBRadioGroup>(j, "cxTipoChave").select_item(0);
+        EXPECT_TRUE(row.FieldByName("CHAVE_PIX").IsNull()) << "a new kind starts a new key at Itaú";
+        EXPECT_EQ(chave.MaxLength, 14);
+        chave.SetFocus();
+        for (char tecla : std::string("1a9"))
+            chave.key_press(tecla);
+        EXPECT_EQ(chave.Text(), "+5519");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, ReaderReadingsLandTrimmedInThePayingBanksCodeEdit)
+{
+    Leitor leitor;
+    LeitorEm(leitor.Porta());
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção!\nInforme o Banco da Modalidade para Ler o Codbar!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        ASSERT_TRUE(j.ComPortLeitor.IsOpen());
+        EXPECT_EQ(j.ComPortLeitor.settings().stopBits, platform::os::StopBits::Two);
+        EXPECT_EQ(j.ComPortLeitor.settings().parity, platform::os::Parity::Space);
+        EXPECT_EQ(j.ComPortLeitor.settings().flowControl, platform::os::FlowControl::None);
+        for (const char* rotulo : {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb",
+                                   "lblCodBarraCtb", "lblCodBarraItau", "lblCodBarraSantander", "Label235", "Label263",
+                                   "Label269", "LblCodBarSicoob", "LblCodBarCtoSicoob", "lblSofisaLeitorCodBarraDesativado",
+                                   "lblBanrisulLeitorCodBarraDesativado", "lblSafraLeitorCodBarraDesativado"})
+            EXPECT_EQ(Controle<Label>(j, rotulo).Caption, kLeitorAtivado) << rotulo;
+        PagaPor(j, "1");
+        leitor.Envia("  836500000012345");
+        driver.Advance(200);
+        EXPECT_EQ(Controle<Edit>(j, "edtCodBarBB").Text(), "") << "nothing before the stop string";
+        leitor.Envia("00012024021512345678901234567 \r\n");
+        driver.Advance(200);
+        EXPECT_EQ(Controle<Edit>(j, "edtCodBarBB").Text(), kContas);
+        j.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(999);
+        leitor.Envia("123\r\n");
+        driver.Advance(200);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, ReaderThatCannotOpenIsReportedAndNoRowMeansNoReader)
+{
+    Abre();
+    {
+        ScriptedDriver driver;
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+            auto& j = dynamic_cast<Janela&>(form);
+            EXPECT_FALSE(j.ComPortLeitor.IsOpen());
+            EXPECT_EQ(Controle<Label>(j, "lblCodBarBrasil").Caption, kLeitorDesativado);
+            j.MainTable->Cancel();
+            j.B_Sair->click();
+        });
+        titulo->B_Adiciona->click();
+        driver.Verify();
+    }
+    Leitor leitor;
+    for (const auto& [porta, velocidade] : {std::pair{leitor.Porta(), 14400}, std::pair{std::string("/etc/passwd"), 9600}}) {
+        db->Execute("DELETE FROM TALVO_PCP.PARAMETRO_BALANCA");
+        LeitorEm(porta, velocidade);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "Problemas ao abrir conexão com o leitor de CodBar!\nVerifique as suas configurações no "
+                             "cadastro de parâmetros ou no botão \"Leitor\" desta Tela!");
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+            auto& j = dynamic_cast<Janela&>(form);
+            EXPECT_FALSE(j.ComPortLeitor.IsOpen()) << porta;
+            j.MainTable->Cancel();
+            j.B_Sair->click();
+        });
+        titulo->B_Adiciona->click();
+        driver.Verify();
+    }
+}
+
+TEST_F(AbasTest, InssPaymentCodeIsLookedUpAndTheGpsListGivesTheDocumentType)
+{
+    const auto gps = U_TALVO::AbreConsulta(SQL_TipoDocUnb());
+    EXPECT_EQ(gps->RecordCount(), 76);
+    std::map<std::string, std::string> tipos;
+    for (; !gps->Eof(); gps->Next())
+        tipos[gps->Fields()[0].AsString()] = gps->Fields()[2].AsString();
+    EXPECT_EQ(tipos.at("2100"), "3");
+    EXPECT_EQ(tipos.at("9016"), "8");
+
+    db.Insert("TALVO_RH.PARAMETRO_PAGAMENTO_INSS", {{"ID_PARAMETRO_PAGAMENTO_INSS", 95501}, {"CODIGO", 2100},
+                                                     {"DESCRICAO", "Empresas em Geral CNPJ"}});
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Atenção! \rCódigo de Pagamento não localizado!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "341");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "DARF NORMAL");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancItau").ActivePage()->Name(), "TabTributoItau");
+        EXPECT_TRUE(Controle<Control>(j, "pnlCodigoPagamento").Visible);
+        auto& codigo = Controle<DBEdit>(j, "dbtCodigoPagamentoItau");
+        Digita(codigo, "2100");
+        Controle<Control>(j, "dbeIdContribuinteItau").SetFocus();
+        EXPECT_EQ(row.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsInteger(), 95501);
+        EXPECT_EQ(row.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "Empresas em Geral CNPJ");
+        Digita(codigo, "9999");
+        Controle<Control>(j, "dbeIdContribuinteItau").SetFocus();
+        EXPECT_TRUE(row.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull());
+        EXPECT_EQ(row.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsInteger(), 9999) << "the typed code stays";
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "GPS - GUIA DA PREVIDÊNCIA SOCIAL");
+        EXPECT_TRUE(row.FieldByName("CODIGO_PARAMETRO_PAG_INSS").IsNull());
+        EXPECT_FALSE(Controle<Control>(j, "pnlCodigoPagamento").Visible);
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, ReturnOfGoodsSaveChecksThePixKeyOfAnyModality)
+{
+    Abre();
+    titulo->utiliza_devolucao_ = 1;
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "1");
+        row.FieldByName("TIPO_CHAVE").SetAsString("03");
+        row.FieldByName("CHAVE_PIX").SetAsString("123456789012");
+        j.B_Grava->click();
+        EXPECT_EQ(row.State(), platform::db::DatasetState::Insert) << "the wrong key keeps the row";
+        row.FieldByName("CHAVE_PIX").SetAsString("12345678909");
+        j.B_Grava->click();
+    });
+    titulo->Q_Titulo_Modalidade.Insert();
+    titulo->Q_Titulo_Modalidade.FieldByName("VALOR").SetAsFloat(10);
+    F_Titulo_Pagar_Detalhe_Modalidade->ShowModal();
+    driver.Verify();
+    EXPECT_EQ(U_TALVO::AbreConsulta("SELECT CHAVE_PIX FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE")->Fields()[0].AsString(),
+              "12345678909");
+}
+
+TEST_F(AbasTest, ReaderButtonSetsThePortUpForTheSessionOnly)
+{
+    Leitor leitor;
+    // The port is set up twice: this machine's pseudo-terminals take a second set-up only without parity.
+    LeitorEm(leitor.Porta(), 9600, "Nenhum");
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Porta do leitor inválida: leitor");
+    driver.OnModal("F_Leitor_CodBar", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Leitor_CodBar&>(form);
+        EXPECT_EQ(dialogo.E_Porta->Text(), leitor.Porta());
+        EXPECT_EQ(dialogo.CB_BitsParada->Text(), "2");
+        dialogo.E_Porta->SetFocus();
+        dialogo.E_Porta->set_text("leitor");
+        dialogo.B_OK->click();
+        EXPECT_TRUE(dialogo.Visible) << "a wrong port keeps the dialog";
+        dialogo.E_Porta->set_text(leitor.Porta());
+        dialogo.CB_Velocidade->select_item(1);
+        dialogo.B_OK->click();
+    });
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        j.B_Leitor->click();
+        EXPECT_TRUE(j.ComPortLeitor.IsOpen());
+        EXPECT_EQ(j.ComPortLeitor.settings().baudRate, 4800);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+    // The next show applies the database's settings again.
+    ScriptedDriver outra;
+    outra.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        EXPECT_EQ(j.ComPortLeitor.settings().baudRate, 9600);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    outra.Verify();
+}
+
+TEST_F(AbasTest, BanrisulAuthenticatedPaymentChecksItsSlipCodeToo)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kTamanhoCodigoBarra);
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        PagaPor(j, "41");
+        Escolhe(Controle<CustomComboBox>(j, "cmbBanrisulModalidade"), "Pagamento com Autenticação");
+        EXPECT_EQ(Controle<PageControl>(j, "pgcBanrisulTipoDocumentos").ActivePage()->Name(), "tabBanrisulTT");
+        EXPECT_EQ(j.MainTable->FieldByName("FINALIDADE_DOC").AsString(), "3");
+        Digita(Controle<Control>(j, "edtBanrisulBancoFornecedorTT"), "341");
+        Digita(Controle<Control>(j, "edtBanrisulCodBarraTT"), std::string(45, '2'));
+        EXPECT_THROW(Controle<Control>(j, "edtBanrisulBancoFornecedorTT").SetFocus(), platform::db::EAbort);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, PayingBankBringsThePayeeBankOfTheSuppliersActiveAccount)
+{
+    db->Execute("UPDATE TALVO_MAT.FORNECEDOR SET CODIGO_BANCO = NULL, ID_ENTIDADE = 77");
+    db.Insert("TALVO_FIN.CONTA_CORRENTE_ENTIDADE", {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", 77},
+                                                     {"CODIGO_BANCO", 33}, {"ATIVA", 0}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE_ENTIDADE", {{"ID_CONTA_CORRENTE_ENTIDADE", 2}, {"ID_ENTIDADE", 77},
+                                                     {"CODIGO_BANCO", 756}, {"ATIVA", 1}});
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        EXPECT_TRUE(j.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+        PagaPor(j, "1");
+        EXPECT_EQ(j.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 756);
+        EXPECT_EQ(j.MainTable->FieldByName("BANCO_CREDITO").AsString(), "Sicoob");
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, ItauNewRowTakesTheFavouredPartyTheCompanyAsPayerAndThePayeeAsDrawer)
+{
+    db->Execute("DELETE FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 95");
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 95}, {"RAZAO_SOCIAL", "Frigorífico Teste"}, {"CGC", "99888777000166"},
+                                    {"TIPO_PESSOA", "J"}});
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 502}, {"RAZAO_SOCIAL", "Cessionária"}, {"CGC", "55444333000122"},
+                                       {"CODIGO_BANCO", 33}, {"CODIGO_AGENCIA", "0009"}, {"CONTA_CORRENTE_FORNECEDOR", "777"}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 502, CODIGO_EMPRESA = 95");
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "341");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoItau"), "PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS");
+        EXPECT_TRUE(Controle<Control>(j, "pnlPagadorItau").Visible);
+        EXPECT_EQ(row.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString(), "Cessionária");
+        EXPECT_EQ(row.FieldByName("CNPJ_CPF_FAVORECIDO").AsString(), "55444333000122");
+        EXPECT_EQ(row.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+        EXPECT_EQ(row.FieldByName("RAZAO_SOCIAL_PAGADOR").AsString(), "Frigorífico Teste");
+        EXPECT_EQ(row.FieldByName("CNPJ_CPF_PAGADOR").AsString(), "99888777000166");
+        // The drawer was filled by the run on entering the bank, from the payee before the favoured party's copy.
+        EXPECT_EQ(row.FieldByName("RAZAO_SOCIAL_SACADOR").AsString(), "Embalagens");
+        EXPECT_EQ(row.FieldByName("CNPJ_CPF_SACADOR").AsString(), "11222333000181");
+        EXPECT_FALSE(Controle<Control>(j, "psqBancoItau1").Enabled) << "a favoured party fixes the payee's bank";
+        EXPECT_TRUE(Controle<DBRadioGroup>(j, "rgTipoPessoaItau").ReadOnly);
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, EveryLaunchFormOfEveryTabLaysItsPageOut)
+{
+    for (const auto& [codigo, nome] : {std::pair{356, "Real"}, std::pair{409, "Unibanco"}, std::pair{745, "Citibank"},
+                                      std::pair{237, "Bradesco"}, std::pair{422, "Safra"}, std::pair{637, "Sofisa"}})
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", codigo}, {"NOME", nome}, {"REMESSA_PAGAMENTO_ELETRONICO", "pagfor"},
+                                      {"LEIAUTE_PAGFOR", "CNAB 240"}});
+    db->Execute("DELETE FROM TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO");
+    const std::pair<int, const char*> codigos[] = {
+        {41, "01, 03, 05, 10, 11, 16, 17, 18, 20, 30, 31, 41, 43, 45"}, {422, "CC, DOC, TED, CHQ, CAB, COB"},
+        {637, "01, 03, 04, 05, 11, 16, 19, 27, 30, 31, 41, 43, 44, 45, 47, 50, 70"}, {756, "01, 03, 05, 11, 16, 17, 18, 30, 31, 41, 43"}};
+    for (const auto& [banco, lista] : codigos) {
+        std::stringstream partes(lista);
+        for (std::string codigo; std::getline(partes >> std::ws, codigo, ',');)
+            db.Insert("TALVO_FIN.MODALIDADE_PAGAMENTO_BANCO",
+                      {{"CODIGO_BANCO", banco}, {"MODALIDADE_PAGAMENTO", codigo}, {"DESCRICAO_MODALIDADE", "Forma " + codigo}});
+    }
+    const std::pair<const char*, const char*> bancos[] = {
+        {"1", "dbFormaLancamento"},        {"356", "dbFormaLancamentoReal"}, {"409", "dbFormaLancamentoUnb"},
+        {"745", "dbFormaLancamentoCtb"},   {"341", "dbFormaLancamentoItau"}, {"33", "dbFormaLancamentoSantander"},
+        {"237", "DBCBFormaLancamentoBradesco"}, {"41", "cmbBanrisulModalidade"}, {"422", "cmbSafraModalidade"},
+        {"637", "cmbSofisaModalidade"},    {"756", "DBLkC_ModalidadeSicoob"}};
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar o pagamento!!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        for (const auto& [banco, nome] : bancos) {
+            PagaPor(j, banco);
+            auto& lista = Controle<CustomComboBox>(j, nome);
+            ASSERT_FALSE(lista.Items.empty()) << banco;
+            for (size_t item = 0; item < lista.Items.size(); ++item) {
+                lista.select_item(static_cast<int>(item));
+                EXPECT_FALSE(j.MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString().empty()) << banco << " " << item;
+                EXPECT_EQ(j.MainTable->FieldByName("DESCRICAO_MODALIDADE").AsString(), lista.Items[item]) << banco;
+            }
+        }
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
+
+TEST_F(AbasTest, SantanderBillsPageTakesTheDocumentValueAndItsClearButtonsEmptyTheRow)
+{
+    Abre();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "33");
+        Escolhe(Controle<CustomComboBox>(j, "dbFormaLancamentoSantander"), "Pagamento de Contas e Tributos com Código de Barras");
+        EXPECT_EQ(Controle<PageControl>(j, "pgFormaLancSantander").ActivePage()->Name(),
+                  "TabContasTributosComCodigoBarrasSantander");
+        EXPECT_EQ(row.FieldByName("FINALIDADE_DOC").AsString(), "98");
+        EXPECT_TRUE(Controle<DBEdit>(j, "edtValorSantanderCtaTriComCodigoBarra").ReadOnly);
+        Digita(Controle<Control>(j, "edtCodBarraSantanderCtaTriComCodigoBarra"), kContas);
+        Controle<Control>(j, "edtDataVencimentoSantanderCtaTriComCodigoBarra").SetFocus();
+        EXPECT_DOUBLE_EQ(row.FieldByName("VALOR_DOCUMENTO").AsFloat(), 123.45);
+        EXPECT_DOUBLE_EQ(row.FieldByName("VALOR").AsFloat(), 123.45);
+        Controle<Button>(j, "btnLimpaCodBarraContasSantander").click();
+        EXPECT_TRUE(row.FieldByName("CODIGO_BARRA_BOLETO").IsNull());
+        EXPECT_TRUE(Controle<Control>(j, "edtCodBarraSantanderCtaTriComCodigoBarra").Focused());
+        Controle<Button>(j, "btnLimpaLinhaContasSantander").click();
+        EXPECT_TRUE(row.FieldByName("LINHA_DIGITAVEL_BOLETO").IsNull());
+        EXPECT_EQ(Controle<DBEdit>(j, "edtLinDig1SantanderCtaTriComCodigoBarra").Text(), "");
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->B_Adiciona->click();
+    driver.Verify();
+}
