@@ -93,7 +93,9 @@ protected:
     }
     void TearDown() override
     {
+        // The console releases the note window it opened; the release is done here.
         console.reset();
+        App().ProcessMessages();
         platform::db::Database::SetConnector(nullptr);
         db->SetServerClock(nullptr);
         CoreTest::TearDown();
