@@ -93,9 +93,7 @@ protected:
     }
     void TearDown() override
     {
-        // The console releases the note window it opened; the release is done here.
-        console.reset();
-        App().ProcessMessages();
+        FechaConsole();
         platform::db::Database::SetConnector(nullptr);
         db->SetServerClock(nullptr);
         CoreTest::TearDown();
@@ -129,8 +127,17 @@ protected:
         }
     }
 
+    // The console releases the note window it opened, the one its global names: the console
+    // goes, and its window with it, before another console opens its own.
+    void FechaConsole()
+    {
+        console.reset();
+        App().ProcessMessages();
+    }
+
     void MostraConsole()
     {
+        FechaConsole();
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})
