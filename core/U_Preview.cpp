@@ -8,6 +8,7 @@
 #include "platform/ui/Keys.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace platform::ui;
 using platform::report::Zoom;
@@ -77,6 +78,11 @@ const std::vector<OpcaoZoom>& OpcoesZoom()
 
 }
 
+TppViewer::TppViewer(Component* AOwner, std::string AName, Control* AParent)
+    : ScrollBox(AOwner, std::move(AName), AParent), page_(new Image(this, "Page", this))
+{
+}
+
 void TppViewer::Render()
 {
     if (!Report)
@@ -142,6 +148,7 @@ void TppViewer::GotoPage(int page)
 void TppViewer::SetZoom(Zoom zoom, int percent)
 {
     Rendered_().SetZoom(zoom, percent);
+    ShowPage();
 }
 
 Zoom TppViewer::ZoomMode() const
@@ -166,8 +173,44 @@ void TppViewer::Describe(PropertyList& out) const
 
 void TppViewer::PageChanged()
 {
+    ShowPage();
     if (OnPageChange)
         OnPageChange();
+}
+
+namespace {
+
+// Width and height of a PNG picture, from its header.
+std::pair<int, int> PngSize(const std::string& png)
+{
+    auto number = [&](size_t at) {
+        int n = 0;
+        for (size_t i = at; i < at + 4; ++i)
+            n = n * 256 + static_cast<unsigned char>(png.at(i));
+        return n;
+    };
+    return {number(16), number(20)};
+}
+
+}
+
+// A view not laid out yet shows the page as on the screen.
+void TppViewer::ShowPage()
+{
+    const platform::report::Preview& preview = Rendered_();
+    if (preview.PageCount() == 0) {
+        page_->Picture.clear();
+        return;
+    }
+    const double largura = Width > 0 ? Width : App().Screen.Width;
+    const double altura = Height > 0 ? Height : App().Screen.Height;
+    const std::string png = preview.PagePicture(largura, altura);
+    const auto [w, h] = PngSize(png);
+    page_->Left = 0;
+    page_->Top = 0;
+    page_->Width = w;
+    page_->Height = h;
+    page_->Picture.assign(png.begin(), png.end());
 }
 
 void TppViewer::SetStatus(std::string status)

@@ -43,9 +43,10 @@ const std::vector<OpcaoZoom>& OpcoesZoom();
 }
 
 // The report viewer: the pages rendered from its report, the page shown and the zoom.
-class TppViewer : public platform::ui::Control {
+// The shown page is a picture in the viewer, which scrolls when the page is larger.
+class TppViewer : public platform::ui::ScrollBox {
 public:
-    using platform::ui::Control::Control;
+    TppViewer(platform::ui::Component* AOwner, std::string AName, platform::ui::Control* AParent);
 
     platform::report::Report* Report = nullptr;
     std::function<void()> OnPageChange;
@@ -67,15 +68,19 @@ public:
     platform::report::Zoom ZoomMode() const;
     void Print();
     const platform::report::Preview& Pages() const;
+    // The shown page at the zoom, empty before the report is rendered.
+    const platform::ui::Image& Page() const { return *page_; }
 
     void Describe(platform::ui::PropertyList& out) const override;
 
 private:
     platform::report::Preview& Rendered_();
     void PageChanged();
+    void ShowPage();
     void SetStatus(std::string status);
 
     std::unique_ptr<platform::report::Preview> preview_;
+    platform::ui::Image* page_;
     std::string status_;
 };
 

@@ -85,6 +85,7 @@ void TF_Rel_DivergenciaHomologacao::Pr_ImprimeDivergenciaHomologacao()
     } catch (const std::exception&) {
         // the report goes without the logo
     }
+    logo.visible = !logo.image_data.empty();
     const Owned<TF_Preview> preview(Create<TF_Preview>(this));
     preview->Execute(ppR_DivergenciaHomologacao);
 }

@@ -54,9 +54,36 @@ std::string TypedThroughMask(const text::EditMask& mask, const std::string& show
 
 const char* const stopped_text = "O talvo-host encerrou esta interface.";
 
+// The ids of the components shown, in the order they were first shown. A freed
+// component's id is never given again: the page may still show it while a new
+// component takes its memory. UI thread only.
+class Identities {
+public:
+    std::string Of(const Component* c)
+    {
+        auto found = ids_.find(c);
+        if (found == ids_.end()) {
+            auto link = std::make_unique<ComponentLink<Component>>([this, c] { ids_.erase(c); });
+            *link = const_cast<Component*>(c);
+            found = ids_.emplace(c, Entry{++last_, std::move(link)}).first;
+        }
+        return "c" + std::to_string(found->second.serial);
+    }
+
+private:
+    struct Entry {
+        std::uint64_t serial;
+        std::unique_ptr<ComponentLink<Component>> freed;
+    };
+    std::map<const Component*, Entry> ids_;
+    std::uint64_t last_ = 0;
+};
+
 std::string Id(const Component* c)
 {
-    return "c" + std::to_string(reinterpret_cast<std::uintptr_t>(c));
+    // Never destroyed: components may outlive any static.
+    static Identities& ids = *new Identities;
+    return ids.Of(c);
 }
 
 std::string Css(TColor color)

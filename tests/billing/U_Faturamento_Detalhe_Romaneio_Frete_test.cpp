@@ -93,7 +93,7 @@ protected:
     }
     void TearDown() override
     {
-        console.reset();
+        FechaConsole();
         platform::db::Database::SetConnector(nullptr);
         db->SetServerClock(nullptr);
         CoreTest::TearDown();
@@ -127,8 +127,17 @@ protected:
         }
     }
 
+    // The console releases the note window it opened, the one its global names: the console
+    // goes, and its window with it, before another console opens its own.
+    void FechaConsole()
+    {
+        console.reset();
+        App().ProcessMessages();
+    }
+
     void MostraConsole()
     {
+        FechaConsole();
         console.reset(Create<TF_Faturamento>(nullptr));
         console->Show();
         for (CheckBox* caixa : {console->cbPendentes, console->cbAptosFaturar, console->cbFaturados, console->cbAutorizados})

@@ -141,8 +141,14 @@ TEST_F(PreviewTest, PreviewWindowRendersOnceAndPagesZoomsAndPrints)
         p.NumEdit1->focus();
         p.SpeedButton6->click();
         paginas.push_back(static_cast<int>(p.NumEdit1->Value()));
+        const std::vector<unsigned char> ultima = p.ppViewer1->Page().Picture;
+        ASSERT_GT(ultima.size(), 8u);
+        EXPECT_EQ(std::string(ultima.begin() + 1, ultima.begin() + 4), "PNG");
+        EXPECT_GT(p.ppViewer1->Page().Width, 0);
+        EXPECT_GT(p.ppViewer1->Page().Height, 0);
         p.SpeedButton4->click();
         paginas.push_back(p.ppViewer1->AbsolutePageNo());
+        EXPECT_NE(p.ppViewer1->Page().Picture, ultima);
         p.SpeedButton3->click();
         paginas.push_back(p.ppViewer1->AbsolutePageNo());
         p.NumEdit1->set_text("3");

@@ -13,7 +13,8 @@ namespace finance::testing {
 
 // The boleto registration service of our own, on 127.0.0.1: registration, consult, print
 // request on one server and the rendered PDFs' download on another, as the service has them.
-// Answers the service's account only (its three headers); records every request.
+// Answers the service's account only (its three headers), refuses a slip without its account
+// number as a failure of the batch, and records every request.
 class FakePlugBoleto {
 public:
     FakePlugBoleto(std::string CnpjSoftwareHouse, std::string Token, std::string CnpjCedente);

@@ -153,3 +153,25 @@ TEST_F(DialogoBoletoTest, ANossoNumeroThatCannotBeDrawnStopsTheTitleWithItsCause
     driver.Verify();
     EXPECT_EQ(servico.Requisicoes().size(), 0u) << "nothing registered without a nosso número";
 }
+
+TEST_F(DialogoBoletoTest, InABatchAFailureBecomesTheTitlesInconsistencyAndTheDialogCloses)
+{
+    const Owned<TF_Titulo_Receber_Novo> lista(Create<TF_Titulo_Receber_Novo>(nullptr));
+    F_Titulo_Receber_Novo = lista.get();
+    // a deployment without the service's settings
+    platform::os::Settings::SetCurrent(platform::os::Settings(std::vector<std::filesystem::path>{}));
+    ScriptedDriver driver;
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(nullptr));
+    dialogo->setSequencialTitulo(8501);
+    dialogo->Show();
+    dialogo->ImpressaoBoletoPelaTelaTituloReceber = true;
+    dialogo->mmJustificativa->set_text("Lote de segundas vias");
+    dialogo->B_Imprime->Click();
+    driver.Verify();
+    EXPECT_FALSE(dialogo->Visible) << "closed for the next title";
+    EXPECT_EQ(lista->ImprimeVisualiza, "I");
+    EXPECT_EQ(lista->ImpressaoBoletoJustificativa, "Lote de segundas vias");
+    const std::string mensagem = Valor("SELECT MENSAGEM FROM TALVO_FIN.TITULO_RECEB_INCONSISTENCIA "
+                                       "WHERE SEQUENCIAL_TITULO_RECEBER = 8501");
+    EXPECT_NE(mensagem.find("plugboleto"), std::string::npos) << mensagem;
+}

@@ -2,7 +2,9 @@
 
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
+#include "core/U_Preview.h"
 #include "finance/U_EdocImpressaoBoleto.h"
+#include "finance/U_Rel_DivergenciaHomologacao.h"
 #include "finance/U_ValidacaoHomologacaoBoleto.h"
 #include "platform/ui/ScriptedDriver.h"
 
@@ -144,4 +146,33 @@ TEST_F(HomologacaoTest, AStoredSnapshotOfAnotherSizeIsOneDivergenceAndAnError)
     EXPECT_EQ(Valor("SELECT CAMPO_ALTERADO || '|' || VALOR_ANTIGO || '|' || VALOR_NOVO "
                     "FROM TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO"),
               std::string(kQuantidade) + "|56|57");
+}
+
+TEST_F(HomologacaoTest, TheReportListsTheDivergencesWithTheirAccount)
+{
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}});
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"CODIGO_BANCO", 237},
+                                           {"NUMERO_CONTA", "48510"}, {"DIGITO", "3"}, {"NOME", "Cobrança"}});
+    db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 8501}, {"CODIGO_EMPRESA", 1}, {"CODIGO_BANCO", 237}});
+    db.Insert("TALVO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO",
+              {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"ID_ESPECIE_COBRANCA", 7}, {"SEQUENCIAL_TITULO_RECEBER", 8501},
+               {"CAMPO_ALTERADO", "Carteira"}, {"VALOR_ANTIGO", "06"}, {"VALOR_NOVO", "09"}});
+    ScriptedDriver driver;
+    std::vector<std::string> textos;
+    driver.OnModal("TF_Preview", [&](Form& f) {
+        auto& p = dynamic_cast<TF_Preview&>(f);
+        p.ppViewer1->Render();
+        for (const auto& pagina : p.ppViewer1->Pages().Pages())
+            for (const auto* t : pagina.Texts())
+                textos.push_back(t->text);
+        f.Close();
+    });
+    const Owned<TF_Rel_DivergenciaHomologacao> relatorio(Create<TF_Rel_DivergenciaHomologacao>(nullptr));
+    relatorio->Pr_ImprimeDivergenciaHomologacao();
+    driver.Verify();
+    for (const char* esperado : {"Divergências Homologação Boleto", "(01)Frigorífico", "237 - Bradesco", "48510-3 - Cobrança",
+                                 "Carteira", "06", "09", "CORVINEL Software"})
+        EXPECT_NE(std::find(textos.begin(), textos.end(), esperado), textos.end()) << esperado;
+    EXPECT_FALSE(relatorio->Q_DivergenciaHomologacaoBoleto.Active());
 }

@@ -32,6 +32,10 @@ async function steps(page, talvo) {
     const pagina = () => preview.locator('[data-name="NumEdit1"]').evaluate(
       (e) => (e.value !== undefined ? e.value : (e.querySelector('input') || e).value || e.textContent).trim());
     await until(pagina, '1', `the ${documento} shown`);
+    // The page itself, drawn in the viewer.
+    const figura = preview.locator('[data-name="ppViewer1"] img[data-name="Page"]');
+    await until(() => figura.evaluate((e) => e.complete && e.naturalWidth > 0 && e.naturalHeight > 0
+      && e.getBoundingClientRect().width > 0), true, `the ${documento}'s page drawn`);
     await page.screenshot({ path: path.join(artefacts, `documentos_${documento}.png`) });
     await preview.locator('.titlebar button.close').click();
     await page.waitForFunction((e) => !e.isConnected, janela, { timeout: waitMs });

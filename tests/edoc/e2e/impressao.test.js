@@ -71,6 +71,9 @@ async function main() {
       const pagina = () => preview.locator('[data-name="NumEdit1"]').evaluate(
         (e) => (e.value !== undefined ? e.value : (e.querySelector('input') || e).value || e.textContent).trim());
       await until(pagina, '1', 'the receipts shown');
+      const figura = preview.locator('[data-name="ppViewer1"] img[data-name="Page"]');
+      await until(() => figura.evaluate((e) => e.complete && e.naturalWidth > 0 && e.getBoundingClientRect().height > 0),
+        true, 'the receipts\' page drawn');
       await page.screenshot({ path: path.join(artefacts, 'impressao_comprovantes.png') });
       await preview.locator('.titlebar button.close').click();
       await preview.waitFor({ state: 'detached', timeout: waitMs });

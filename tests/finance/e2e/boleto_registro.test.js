@@ -2,7 +2,8 @@
 // title 94901-1 (an account whose slips are registered at the outside service) opens its
 // "&Boleto" dialog, a justification is typed and "&Visualiza" registers the slip at the demo's
 // own service; the title then holds its integration id and the service's PDF is stored with it.
-// "Boleto Co&mplementar" then records the title's substitute under the next parcel.
+// "Boleto Co&mplementar" then records the title's substitute under the next parcel, and
+// "Di&vergências" previews the demo's divergences of a homologated slip configuration.
 // Usage: node boleto_registro.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -68,6 +69,13 @@ async function main() {
     await page.screenshot({ path: path.join(artefacts, 'boleto_complementar.png') });
     await complementar.locator('.titlebar button.close').click();
     await complementar.waitFor({ state: 'detached', timeout: 20000 });
+    // The divergences of the slip configurations' last checks, previewed.
+    await lista.locator('[data-name="b_divergencia"]').click();
+    const preview = page.locator('.window[data-name="F_Preview"]');
+    await preview.waitFor({ timeout: 20000 });
+    await page.screenshot({ path: path.join(artefacts, 'divergencias_homologacao.png') });
+    await preview.locator('.titlebar button.close').click();
+    await preview.waitFor({ state: 'detached', timeout: 20000 });
     await lista.locator('.titlebar button.close').click();
     await lista.waitFor({ state: 'detached', timeout: 20000 });
     await closeEndsHost(hostWindow, talvo);

@@ -357,7 +357,7 @@ TEST_F(WebDriverTest, RefusesWhatTheUserCouldNotReach)
             {"{", "Unreadable action"},
             {"[]", "An action needs a type"},
             {R"({"type":"fly","id":")" + std::string(Named(s, "B_Fechar")["id"]) + "\"}", "Unknown action fly"},
-            {R"({"type":"click","id":"c1"})", "No control c1 on the forms shown"},
+            {R"({"type":"click","id":"c0"})", "No control c0 on the forms shown"},
             {R"({"type":"click","id":")" + cliente + "\"}", "The form F_Pedido is under a modal form"},
             {R"({"type":"set_text","id":")" + std::string(Named(s, "B_Fechar")["id"]) + R"(","text":"x"})",
              "B_Fechar (Button) is not a text entry"},
@@ -371,6 +371,29 @@ TEST_F(WebDriverTest, RefusesWhatTheUserCouldNotReach)
     driver.Run();
     browser.Join();
     EXPECT_TRUE(f->log.empty());
+}
+
+// A form freed while the page still shows it leaves ids that the next form,
+// perhaps built in the same memory, does not take.
+TEST_F(WebDriverTest, AFormOpenedAfterAFreedOneGetsIdsOfItsOwn)
+{
+    browser.Run([&](Browser& b) {
+        const json primeira = b.State();
+        const std::string form = primeira["top"];
+        const std::string sair = Named(primeira, "B_Sair")["id"];
+        const json segunda = b.Act({{"type", "click"}, {"id", sair}});
+        EXPECT_NE(segunda["top"], form);
+        EXPECT_NE(Named(segunda, "B_Sair")["id"], sair);
+        EXPECT_EQ(b.Refused(json{{"type", "click"}, {"id", sair}}.dump()), "No control " + sair + " on the forms shown");
+        b.Act({{"type", "click"}, {"id", Named(segunda, "B_Sair")["id"]}});
+    });
+    for (int i = 0; i < 2; ++i) {
+        Owned<Form> preview(Create<Form>(nullptr, "F_Preview"));
+        (new Button(preview.get(), "B_Sair", preview.get()))->ModalResult = mrCancel;
+        EXPECT_EQ(preview->ShowModal(), mrCancel);
+    }
+    driver.Run();
+    browser.Join();
 }
 
 TEST_F(WebDriverTest, DialogsArePageBoxesAnsweredWithTheirOwnButtons)
