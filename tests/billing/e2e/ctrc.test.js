@@ -34,13 +34,23 @@ async function main() {
     await linha('3012').locator('td').nth(2).click({ modifiers: ['Control'] });
     const ctrc = notas.locator('[data-name="b_Exportacao_Frete"]');
     await until(async () => (await ctrc.innerText()).trim(), 'Gerar CTRC', 'a note without its bill');
-    // The button has its own place in the tool bar's row, over none of the others.
-    const caixa = await ctrc.boundingBox();
+    // The button has its own place in the tool bar's row, over none of the others. A redraw may
+    // replace an element while it is measured: measure again until it stands.
+    const medida = async (botao) => {
+      for (let i = 0; i < 100; ++i) {
+        const b = await botao.boundingBox();
+        if (b) return b;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      return null;
+    };
+    const caixa = await medida(ctrc);
+    assert.ok(caixa, '"Gerar CTRC" is drawn');
     for (const nome of ['B_Sair', 'b_imprime_nota', 'b_imprime_boleto', 'b_imprime_duplicata', 'b_Selecionar',
       'b_volumes', 'SpeedButton2', 'SpeedButton1']) {
       const botao = notas.locator(`[data-name="${nome}"]`);
       if (!await botao.isVisible()) continue;
-      const outra = await botao.boundingBox();
+      const outra = await medida(botao);
       assert.ok(outra && (caixa.x >= outra.x + outra.width || outra.x >= caixa.x + caixa.width),
         `"Gerar CTRC" over ${nome}: ${JSON.stringify(caixa)} ${JSON.stringify(outra)}`);
       assert.ok(Math.abs(outra.y - caixa.y) < 1, `"Gerar CTRC" in the row of ${nome}`);
