@@ -1,5 +1,6 @@
 #include "hostdb/HostDb.h"
 
+#include "platform/db/engine/Script.h"
 #include "platform/os/Settings.h"
 
 #include <filesystem>
@@ -26,8 +27,12 @@ void CreateSchema(platform::db::Session& session)
 {
     session.StartTransaction();
     try {
+        std::vector<std::string> statements;
         for (const SchemaFile& file : SchemaFiles())
-            session.ExecuteScript(file.text);
+            for (std::string& statement : platform::db::engine::SplitScript(file.text))
+                statements.push_back(std::move(statement));
+        for (const std::string& statement : platform::db::engine::FoldAddedColumns(std::move(statements)))
+            session.Execute(statement);
         session.Commit();
     } catch (...) {
         session.Rollback();

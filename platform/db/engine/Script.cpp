@@ -3,6 +3,7 @@
 #include "platform/db/engine/Tokenizer.h"
 
 #include <cctype>
+#include <map>
 
 namespace platform::db::engine {
 
@@ -127,6 +128,125 @@ std::vector<std::string> SplitScript(std::string_view script)
     }
     flush();
     return statements;
+}
+
+}
+
+namespace platform::db::engine {
+
+namespace {
+
+// A table's name as a statement writes it ("SCHEMA.NAME", capitals), and the token after it.
+bool ReadTableName(const std::vector<Token>& tokens, std::size_t& k, std::string& name)
+{
+    auto isName = [&](std::size_t i) {
+        return tokens[i].kind == TokenKind::Word || tokens[i].kind == TokenKind::QuotedName;
+    };
+    if (!isName(k))
+        return false;
+    name = tokens[k++].Name();
+    if (tokens[k].IsSymbol(".") && isName(k + 1)) {
+        name += "." + tokens[k + 1].Name();
+        k += 2;
+    }
+    return true;
+}
+
+std::size_t MatchingParenthesis(const std::vector<Token>& tokens, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; tokens[i].kind != TokenKind::End; ++i) {
+        if (tokens[i].IsSymbol("("))
+            ++depth;
+        else if (tokens[i].IsSymbol(")") && --depth == 0)
+            return i;
+    }
+    return std::string::npos;
+}
+
+bool IsTableConstraint(const Token& token)
+{
+    for (const char* word : {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"})
+        if (token.IsWord(word))
+            return true;
+    return false;
+}
+
+// A CREATE TABLE with a column list: its table, and the token before which further
+// columns go (the first table constraint, else the list's ")").
+bool CreatedTable(const std::vector<Token>& tokens, std::string& name, std::size_t& columnsEnd)
+{
+    if (!tokens[0].IsWord("CREATE"))
+        return false;
+    std::size_t k = 1;
+    if (tokens[k].IsWord("GLOBAL") && tokens[k + 1].IsWord("TEMPORARY"))
+        k += 2;
+    if (!tokens[k].IsWord("TABLE") || !ReadTableName(tokens, ++k, name) || !tokens[k].IsSymbol("("))
+        return false;
+    const std::size_t close = MatchingParenthesis(tokens, k);
+    if (close == std::string::npos)
+        return false;
+    int depth = 0;
+    for (std::size_t i = k; i < close; ++i) {
+        if (tokens[i].IsSymbol("("))
+            ++depth;
+        else if (tokens[i].IsSymbol(")"))
+            --depth;
+        else if (depth == 1 && tokens[i].IsSymbol(",") && IsTableConstraint(tokens[i + 1])) {
+            columnsEnd = i;
+            return true;
+        }
+    }
+    columnsEnd = close;
+    return true;
+}
+
+// The definitions an ALTER TABLE ... ADD appends, as written.
+bool AddedDefinitions(const std::string& statement, const std::vector<Token>& tokens, std::string& name,
+                      std::string& added)
+{
+    std::size_t k = 2;
+    if (!tokens[0].IsWord("ALTER") || !tokens[1].IsWord("TABLE") || !ReadTableName(tokens, k, name) ||
+        !tokens[k].IsWord("ADD") || tokens[++k].kind == TokenKind::End)
+        return false;
+    if (!tokens[k].IsSymbol("(")) {
+        added = statement.substr(tokens[k].position);
+        return true;
+    }
+    const std::size_t close = MatchingParenthesis(tokens, k);
+    if (close == std::string::npos || tokens[close + 1].kind != TokenKind::End)
+        return false;
+    added = statement.substr(tokens[k].position + 1, tokens[close].position - tokens[k].position - 1);
+    return true;
+}
+
+}
+
+std::vector<std::string> FoldAddedColumns(std::vector<std::string> statements)
+{
+    std::map<std::string, std::size_t> created;  // table -> its CREATE TABLE statement
+    std::vector<std::string> folded;
+    for (std::string& statement : statements) {
+        const std::vector<Token> tokens = Tokenize(statement);
+        std::string name;
+        std::size_t close = 0;
+        std::string added;
+        if (CreatedTable(tokens, name, close)) {
+            created[name] = folded.size();
+        } else if (tokens[0].IsWord("DROP") && tokens[1].IsWord("TABLE")) {
+            std::size_t k = 2;
+            if (ReadTableName(tokens, k, name))
+                created.erase(name);
+        } else if (AddedDefinitions(statement, tokens, name, added) && created.count(name)) {
+            std::string& create = folded[created[name]];
+            const std::vector<Token> createTokens = Tokenize(create);
+            CreatedTable(createTokens, name, close);
+            create.insert(createTokens[close].position, ",\n" + added + "\n");
+            continue;
+        }
+        folded.push_back(std::move(statement));
+    }
+    return folded;
 }
 
 }

@@ -12,4 +12,10 @@ namespace platform::db::engine {
 // statement. Statements come back without their ending ';' (blocks keep theirs).
 std::vector<std::string> SplitScript(std::string_view script);
 
+// Folds each ALTER TABLE t ADD of a table that an earlier statement creates (CREATE
+// TABLE t (...), not dropped since) into that CREATE TABLE, so that a schema whose
+// tables are completed by later files builds each table once: SQLite reads its whole
+// schema again after every added column.
+std::vector<std::string> FoldAddedColumns(std::vector<std::string> statements);
+
 }

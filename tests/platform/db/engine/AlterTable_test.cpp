@@ -1,3 +1,4 @@
+#include "platform/db/engine/Script.h"
 #include "platform/db/engine/Session.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,36 @@ TEST_F(AlterTable, OnlyAddIsKnown)
 {
     EXPECT_THROW(session.Execute("ALTER TABLE TALVO_VEN.PEDIDO DROP (NOME)"), OracleError);
     EXPECT_THROW(session.Execute("ALTER TABLE TALVO_VEN.PEDIDO ADD (NOME VARCHAR2(5))"), OracleError);
+}
+TEST(FoldAddedColumns, AddsOfATableCreatedBeforeBecomeItsColumnsInTheirOrder)
+{
+    const auto folded = FoldAddedColumns(SplitScript(
+        "CREATE TABLE TALVO.A (ID NUMBER(4), NOME VARCHAR2(10), -- first\n PRIMARY KEY (ID, NOME));\n"
+        "CREATE VIEW TALVO.V AS SELECT ID FROM TALVO.A;\n"
+        "ALTER TABLE TALVO.A ADD (VALOR NUMBER(12,2) DEFAULT 0, -- money\n ORIGEM VARCHAR2(1));\n"
+        "ALTER TABLE talvo.a ADD DATA DATE;\n"
+        "ALTER TABLE TALVO.B ADD X NUMBER;\n"
+        "CREATE TABLE TALVO.C (ID NUMBER(4));\n"
+        "DROP TABLE TALVO.C;\n"
+        "CREATE TABLE TALVO.C (ID NUMBER(4));\n"
+        "ALTER TABLE TALVO.C ADD Y NUMBER;\n"
+        "DROP TABLE TALVO.C;\n"
+        "ALTER TABLE TALVO.C ADD Z NUMBER;\n"));
+    ASSERT_EQ(folded.size(), 8u);
+    EXPECT_EQ(folded[2], "ALTER TABLE TALVO.B ADD X NUMBER");
+    EXPECT_EQ(folded[7], "ALTER TABLE TALVO.C ADD Z NUMBER");
+    EXPECT_NE(folded[5].find("Y NUMBER"), std::string::npos);
+
+    Session session{":memory:"};
+    session.Execute(folded[0]);
+    session.Execute("INSERT INTO TALVO.A (ID, NOME) VALUES (1, 'UM')");
+    EXPECT_THROW(session.Execute("INSERT INTO TALVO.A (ID, NOME) VALUES (1, 'UM')"), OracleError);
+    const Result row = session.Execute("SELECT * FROM TALVO.A");
+    ASSERT_EQ(row.columns.size(), 5u);
+    EXPECT_EQ(row.columns[2].name, "VALOR");
+    EXPECT_EQ(row.columns[4].name, "DATA");
+    EXPECT_EQ(row.rows[0][2].AsInteger(), 0);
+    EXPECT_THROW(session.Execute("UPDATE TALVO.A SET ORIGEM = 'RR'"), OracleError);
 }
 
 }
