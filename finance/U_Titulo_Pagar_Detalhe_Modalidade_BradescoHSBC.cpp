@@ -240,12 +240,12 @@ std::array<DBEdit*, 4> TF_Titulo_Pagar_Detalhe_Modalidade::CriaContaFornecedor(T
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaBradesco()
 {
-    Rotulo(*this, TabBradesco, "lblModalidadeBradesco", "Modalidade", 8, 4, 100);
+    Rotulo(*this, TabBradesco, "lblModalidadeBrd", "Modalidade", 8, 4, 100);
     cbModalidadeBradesco = CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", ModalidadesBradesco());
     cbModalidadeBradesco->OnChange = [this](Component*) {
         EscolheModalidade(ModalidadesBradesco(), cbModalidadeBradesco->ItemIndex());
     };
-    Rotulo(*this, TabBradesco, "lblValorBradesco", "Valor", 320, 4, 80);
+    Rotulo(*this, TabBradesco, "lblValorBrd", "Valor", 320, 4, 80);
     DBEdit1 = Campo(*this, TabBradesco, "DBEdit1", DS_, "VALOR", 320, 20, 100);
     CriaFavorecido(*this, TabBradesco, "Brd", DS_, {{"Física", "F"}, {"Jurídica", "J"}});
     dbeFavorecidoBradesco = dynamic_cast<DBEdit*>(FindComponent("dbeFavorecidoBrd"));
@@ -581,8 +581,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgFinalidadeDocExit(Component*)
 void TF_Titulo_Pagar_Detalhe_Modalidade::HoraSaldoDocExit(Component*)
 {
     auto& tipo = MainTable->FieldByName("CAMPO_LIVRE");
-    if (Editavel(*MainTable) && tipo.AsString() != "C" && tipo.AsString() != "D")
-        tipo.SetAsString("C");
+    if (!Editavel(*MainTable) || tipo.AsString() == "C" || tipo.AsString() == "D")
+        return;
+    tipo.SetAsString("C");
     if (rgTipoDocTed->CanFocus())
         rgTipoDocTed->SetFocus();
 }
