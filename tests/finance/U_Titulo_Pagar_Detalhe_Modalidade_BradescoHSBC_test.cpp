@@ -4,6 +4,7 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "hostdb/HostDb.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -378,5 +379,59 @@ TEST_F(BradescoHSBCTest, FavouredPartyDisablesThePayeeSearchesOfBothCreditPages)
         EXPECT_FALSE(j.psqBancoCredito->Enabled);
         EXPECT_TRUE(j.edBancoHSBC->ReadOnly);
         EXPECT_TRUE(j.rgTipoPessoaBradesco->ReadOnly);
+    });
+}
+
+namespace {
+
+// The demo's stored rows of the two tabs.
+class DemoBradescoHSBCTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+    }
+    void TearDown() override
+    {
+        titulo.reset();
+        CoreTest::TearDown();
+    }
+    void Modifica(double sequencial, const std::function<void(Janela&)>& teste)
+    {
+        titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, sequencial));
+        titulo->Show();
+        ScriptedDriver driver;
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+            auto& j = dynamic_cast<Janela&>(form);
+            teste(j);
+            j.MainTable->Cancel();
+            j.B_Sair->click();
+        });
+        titulo->B_Modifica->click();
+        driver.Verify();
+        titulo.reset();
+    }
+    Owned<TF_Titulo_Pagar_Detalhe> titulo;
+};
+
+}
+
+TEST_F(DemoBradescoHSBCTest, HsbcTaxCollectionAndBradescoDdaRowsOpenOnTheirPages)
+{
+    Modifica(95512, [](Janela& j) {
+        ASSERT_TRUE(j.TabHSBC->TabVisible);
+        EXPECT_EQ(j.PageControl3->ActivePage()->Name(), "TabSheet1");
+        EXPECT_TRUE(j.pnlInssHSBC->Visible);
+        EXPECT_TRUE(j.rgTipoServicoHSBC->ReadOnly);
+        EXPECT_EQ(j.MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsInteger(), 2100);
+        EXPECT_EQ(j.MainTable->FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "Empresas em Geral CNPJ");
+    });
+    Modifica(95513, [](Janela& j) {
+        ASSERT_TRUE(j.TabBradesco->TabVisible);
+        EXPECT_EQ(j.PageControl2->ActivePage()->Name(), "TabDDA");
+        EXPECT_TRUE(j.Panel14->Visible);
+        EXPECT_EQ(j.MainTable->FieldByName("BANCO_CREDITO").AsString(), "Itaú");
+        EXPECT_EQ(j.MainTable->FieldByName("CAMPO_LIVRE").AsString(), "1090000758964252040300502");
     });
 }
