@@ -318,9 +318,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     B_CadastroBanco->OnClick = [](Component*) { U_Banco::CadastrarBancos(); };
     FirstTabField = DBEdit2;
 
-    Width = 640;
-    Height = 600;
-    PageControl1 = Posiciona(new PageControl(this, "PageControl1", this), 8, 80, 616, 480);
+    Width = 900;
+    Height = 700;
+    PageControl1 = Posiciona(new PageControl(this, "PageControl1", this), 8, 80, 876, 580);
     for (const auto& tab : kTabs) {
         auto* pagina = new TabSheet(this, tab.Nome, PageControl1);
         pagina->Caption = tab.Titulo;

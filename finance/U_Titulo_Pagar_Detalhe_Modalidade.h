@@ -147,7 +147,7 @@ public:
     std::vector<platform::ui::TabSheet*> TabsBanco;
     // Bradesco, first layout.
     platform::ui::TabSheet* TabBradesco = nullptr;
-    platform::ui::ComboBox* cbModalidadeBradesco;
+    platform::ui::DBComboBox* cbModalidadeBradesco;
     platform::ui::DBEdit* DBEdit1;
     platform::ui::PageControl* PageControl2;
     platform::ui::DBEdit* edBanco;
@@ -177,7 +177,7 @@ public:
     platform::ui::Panel* Panel14;
     // HSBC.
     platform::ui::TabSheet* TabHSBC = nullptr;
-    platform::ui::ComboBox* cbModalidadeHSBC;
+    platform::ui::DBComboBox* cbModalidadeHSBC;
     platform::ui::DBEdit* DBEdit_ValorHSBC;
     platform::ui::PageControl* PageControl3;
     platform::ui::DBEdit* DBEdit_AgenciaHSBC;

@@ -458,7 +458,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSh
             camara->OnClick = [this](Component* Sender) { rgpBanrisulCamaraCompensacaoClick(Sender); };
     }
     if (*aba.Finalidade)
-        Grupo(*this, pagina, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, 8, 90, 580, 110)->Columns = 3;
+        Grupo(*this, pagina, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, 8, 90, 840, 110)->Columns = 3;
     if (aba.Lookup && banco != 422)
         CriaServicos(aba, pagina, 90);
     if (banco == 422)
@@ -828,7 +828,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
     Rotulo(*this, dados, "lblCnpjCpf" + sufixo, "CNPJ/CPF", x + 170, 2, 80);
     Campo(*this, dados, "dbeCnpjCpf" + sufixo, DS_, "CNPJ_CPF_FAVORECIDO", x + 170, 18, 150);
 
-    auto* paginas = Posiciona(new PageControl(this, aba.Paginas, tab), 4, 94, 600, 356);
+    auto* paginas = Posiciona(new PageControl(this, aba.Paginas, tab), 4, 94, 860, 456);
     const char* titulos[] = {"Crédito em Conta Corrente", "Liquidação de Títulos em Carteira de Cobrança", "Tributo",
                              "Ipva", "Contas e Tributos com Código de Barras", "Pix"};
     for (const auto& [nome, familia] : aba.SubPaginas) {

@@ -140,11 +140,13 @@ const Itens kServicoHSBC = {{"Pagamento de Dividendos", "10"},
                             {"Pagamento Aposentadoria/Outras", "39"}};
 const Itens kCamaraHSBC = {{"DOC", "700"}, {"TED", "018"}};
 
-ComboBox* CriaListaModalidade(Form& form, Control* parent, const std::string& name,
-                              const std::vector<ItemModalidade>& lista)
+DBComboBox* CriaListaModalidade(Form& form, Control* parent, const std::string& name, platform::db::DataSource& fonte,
+                                const std::vector<ItemModalidade>& lista)
 {
-    auto* combo = Posiciona(new ComboBox(&form, name, parent), 8, 20, 300);
+    auto* combo = Posiciona(new DBComboBox(&form, name, parent), 8, 20, 300);
     combo->Style = ComboStyle::DropDownList;
+    combo->SetDataSource(&fonte);
+    combo->SetDataField("DESCRICAO_MODALIDADE");
     for (const auto& item : lista)
         combo->Items.push_back(item.Texto);
     // A choice is made with the mouse only.
@@ -198,7 +200,7 @@ void CriaFavorecido(Form& form, Control* tab, const std::string& sufixo, platfor
     Rotulo(form, tab, "lblFavorecido" + sufixo, "Favorecido", 8, 46, 100);
     auto* nome = Campo(form, tab, "dbeFavorecido" + sufixo, fonte, "RAZAO_SOCIAL_FAVORECIDO", 8, 62, 250);
     nome->CharCase = EditCharCase::UpperCase;
-    Grupo(form, tab, "rgTipoPessoa" + sufixo, fonte, "TIPO_PESSOA_FAVORECIDO", pessoas, 268, 46, 160, 40);
+    Grupo(form, tab, "rgTipoPessoa" + sufixo, fonte, "TIPO_PESSOA_FAVORECIDO", pessoas, 268, 46, 160, 40)->Columns = 2;
     Rotulo(form, tab, "lblCnpjCpf" + sufixo, "CNPJ/CPF", 436, 46, 80);
     Campo(form, tab, "dbeCnpjCpf" + sufixo, fonte, "CNPJ_CPF_FAVORECIDO", 436, 62, 150);
 }
@@ -229,11 +231,11 @@ std::array<DBEdit*, 4> TF_Titulo_Pagar_Detalhe_Modalidade::CriaContaFornecedor(T
     const std::string rotulos[] = {"Agência do Fornecedor", "Dígito", RotuloConta, "Dígito"};
     const char* colunas[] = {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
                              "DIGITO_CONTA_FORNECEDOR"};
-    const int lefts[] = {8, 130, 180, 310};
+    const int lefts[] = {8, 140, 190, 330};
     std::array<DBEdit*, 4> edits{};
     for (size_t i = 0; i < 4; ++i) {
-        Rotulo(*this, Pagina, "lbl" + Nomes[i], rotulos[i], lefts[i], 46, 120);
-        edits[i] = Campo(*this, Pagina, Nomes[i], DS_, colunas[i], lefts[i], 62, i % 2 ? 40 : 120);
+        Rotulo(*this, Pagina, "lbl" + Nomes[i], rotulos[i], lefts[i], 46, i % 2 ? 45 : 135);
+        edits[i] = Campo(*this, Pagina, Nomes[i], DS_, colunas[i], lefts[i], 62, i % 2 ? 40 : 130);
     }
     return edits;
 }
@@ -241,7 +243,7 @@ std::array<DBEdit*, 4> TF_Titulo_Pagar_Detalhe_Modalidade::CriaContaFornecedor(T
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaBradesco()
 {
     Rotulo(*this, TabBradesco, "lblModalidadeBrd", "Modalidade", 8, 4, 100);
-    cbModalidadeBradesco = CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", ModalidadesBradesco());
+    cbModalidadeBradesco = CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", DS_, ModalidadesBradesco());
     cbModalidadeBradesco->OnChange = [this](Component*) {
         EscolheModalidade(ModalidadesBradesco(), cbModalidadeBradesco->ItemIndex());
     };
@@ -251,7 +253,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaBradesco()
     dbeFavorecidoBradesco = dynamic_cast<DBEdit*>(FindComponent("dbeFavorecidoBrd"));
     dbeFavorecidoBradesco->OnExit = [this](Component* Sender) { FavorecidoExit(Sender); };
     rgTipoPessoaBradesco = dynamic_cast<DBRadioGroup*>(FindComponent("rgTipoPessoaBrd"));
-    PageControl2 = Posiciona(new PageControl(this, "PageControl2", TabBradesco), 4, 94, 600, 356);
+    PageControl2 = Posiciona(new PageControl(this, "PageControl2", TabBradesco), 4, 94, 860, 456);
 
     TabSheet* credito = CriaPagina(*this, PageControl2, "TabSheet_cc", "Crédito em Conta Corrente");
     edBancoCredito = CriaBancoFornecedor(credito, "edBancoCredito", "psqBancoCredito");
@@ -284,23 +286,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaBradesco()
     rgTipoDocTed->Caption = "Tipo DOC/TED";
     rgTipoDocTed->OnClick = [this](Component* Sender) { rgTipoDocTedClick(Sender); };
     rgTipoDocTed->OnExit = [this](Component* Sender) { rgTipoDocTedExit(Sender); };
-    rgTipoContaDoc = Grupo(*this, doc, "rgTipoContaDoc", DS_, "TIPO_CONTA", kTipoContaDoc, 220, 90, 370, 100);
+    rgTipoContaDoc = Grupo(*this, doc, "rgTipoContaDoc", DS_, "TIPO_CONTA", kTipoContaDoc, 220, 90, 628, 84);
     rgTipoContaDoc->Caption = "Tipo Conta";
     rgTipoContaDoc->Columns = 2;
-    rgFinalidadeDoc = Grupo(*this, doc, "rgFinalidadeDoc", DS_, "FINALIDADE_DOC", kFinalidadeGeral, 8, 196, 582, 130);
+    rgFinalidadeDoc = Grupo(*this, doc, "rgFinalidadeDoc", DS_, "FINALIDADE_DOC", kFinalidadeGeral, 8, 180, 840, 130);
     rgFinalidadeDoc->Caption = "Finalidade";
     rgFinalidadeDoc->Columns = 3;
     rgFinalidadeDoc->OnExit = [this](Component* Sender) { rgFinalidadeDocExit(Sender); };
     rgFinalidadeJudicial =
-        Grupo(*this, doc, "rgFinalidadeJudicial", DS_, "FINALIDADE_DOC", kFinalidadeJudicial, 8, 196, 582, 60);
+        Grupo(*this, doc, "rgFinalidadeJudicial", DS_, "FINALIDADE_DOC", kFinalidadeJudicial, 8, 180, 840, 60);
     rgFinalidadeJudicial->Caption = "Finalidade";
     rgFinalidadeJudicial->Visible = false;
 
     TabSheet* terceiro = CriaPagina(*this, PageControl2, "TabSheet_terceiro", "Título de Terceiro");
     edBanco = Campo(*this, terceiro, "edBanco", DS_, "CODIGO_BANCO_FORNECEDOR", 8, 8, 60);
     dbtTipoCodBar = Campo(*this, terceiro, "dbtTipoCodBar", DS_, "ID_TIPO_CODBAR", 200, 8, 60);
-    ed_Codigo_Barra = Posiciona(new Edit(this, "ed_Codigo_Barra", terceiro), 8, 56, 350);
-    lb_Linha_Barra = Rotulo(*this, terceiro, "lb_Linha_Barra", "", 8, 38, 200);
+    ed_Codigo_Barra = Posiciona(new Edit(this, "ed_Codigo_Barra", terceiro), 8, 66, 350);
+    lb_Linha_Barra = Rotulo(*this, terceiro, "lb_Linha_Barra", "", 8, 50, 200);
     rg_Linha_Barra = CriaEscolhaLeiaute(*this, terceiro, "rg_Linha_Barra");
     CriaPaginaBoleto(terceiro, ed_Codigo_Barra, rg_Linha_Barra, lb_Linha_Barra, edBanco, dbtTipoCodBar);
 
@@ -329,25 +331,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaBradesco()
     rgTipoContaDDA->OnExit = [this](Component* Sender) { TipoContaDDAExit(Sender); };
     Rotulo(*this, dda, "lblCodigoRastreamento", "Código Rastreamento", 300, 156, 180);
     Campo(*this, dda, "dbeCodigoRastreamento", DS_, "CODIGO_RASTREAMENTO", 300, 172, 200)->MaxLength = 25;
-    Panel14 = Painel(*this, dda, "Panel14", 8, 220, 580, 44);
-    const std::tuple<const char*, const char*, const char*, int, int> boleto[] = {
-        {"Moeda", "dbeMoeda", "MOEDA", 1, 50},
-        {"Campo Livre", "dbeCampoLivre", "CAMPO_LIVRE", 25, 200},
-        {"Dígito Código Barra", "dbeDigitoCodigoBarra", "DIGITO_CODIGO_BARRA", 1, 110},
-        {"Reconhecimento Dívida", "dbeReconhecimentoDivida", "RECONHECIMENTO_DIVIDA", 2, 110},
-        {"Código Motivo Alegação", "dbeCodigoMotivoAlegacao", "CODIGO_MOTIVO_ALEGACAO", 4, 100}};
-    int left = 0;
-    for (const auto& [rotulo, nome, coluna, tamanho, largura] : boleto) {
-        Rotulo(*this, Panel14, std::string("lbl") + (nome + 3), rotulo, left, 0, largura);
-        Campo(*this, Panel14, nome, DS_, coluna, left, 18, largura - 6)->MaxLength = tamanho;
-        left += largura;
+    Panel14 = Painel(*this, dda, "Panel14", 8, 220, 580, 88);
+    const std::tuple<const char*, const char*, const char*, int, int, int, int> boleto[] = {
+        {"Moeda", "dbeMoeda", "MOEDA", 1, 0, 0, 50},
+        {"Campo Livre", "dbeCampoLivre", "CAMPO_LIVRE", 25, 60, 0, 220},
+        {"Dígito Código Barra", "dbeDigitoCodigoBarra", "DIGITO_CODIGO_BARRA", 1, 290, 0, 150},
+        {"Reconhecimento Dívida", "dbeReconhecimentoDivida", "RECONHECIMENTO_DIVIDA", 2, 0, 44, 170},
+        {"Código Motivo Alegação", "dbeCodigoMotivoAlegacao", "CODIGO_MOTIVO_ALEGACAO", 4, 180, 44, 170}};
+    for (const auto& [rotulo, nome, coluna, tamanho, left, top, largura] : boleto) {
+        Rotulo(*this, Panel14, std::string("lbl") + (nome + 3), rotulo, left, top, largura);
+        Campo(*this, Panel14, nome, DS_, coluna, left, top + 18, tamanho > 2 ? largura - 10 : 50)->MaxLength = tamanho;
     }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaHSBC()
 {
     Rotulo(*this, TabHSBC, "lblModalidadeHSBC", "Forma de Lançamento", 8, 4, 150);
-    cbModalidadeHSBC = CriaListaModalidade(*this, TabHSBC, "cbModalidadeHSBC", ModalidadesHSBC());
+    cbModalidadeHSBC = CriaListaModalidade(*this, TabHSBC, "cbModalidadeHSBC", DS_, ModalidadesHSBC());
     cbModalidadeHSBC->OnChange = [this](Component*) {
         EscolheModalidade(ModalidadesHSBC(), cbModalidadeHSBC->ItemIndex());
     };
@@ -358,7 +358,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaHSBC()
     dbeFavorecidoHSBC->OnExit = [this](Component* Sender) { FavorecidoExit(Sender); };
     dbeCnpjCpfHSBC = dynamic_cast<DBEdit*>(FindComponent("dbeCnpjCpfHSBC"));
     dbeCnpjCpfHSBC->OnExit = [this](Component* Sender) { FinalidadeHSBCExit(Sender); };
-    PageControl3 = Posiciona(new PageControl(this, "PageControl3", TabHSBC), 4, 94, 600, 356);
+    PageControl3 = Posiciona(new PageControl(this, "PageControl3", TabHSBC), 4, 94, 860, 456);
 
     TabSheet* credito = CriaPagina(*this, PageControl3, "TabSheet1", "Crédito em Conta Corrente");
     edBancoHSBC = CriaBancoFornecedor(credito, "edBancoHSBC", "psqBancoHSBC");
@@ -378,10 +378,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaHSBC()
     rgCamaraHSBC = Grupo(*this, credito, "rgCamaraHSBC", DS_, "CODIGO_COMPENSACAO", kCamaraHSBC, 200, 90, 180, 60);
     rgCamaraHSBC->Caption = "Câmara de Compensação";
     rgTipoServicoHSBC =
-        Grupo(*this, credito, "rgTipoServicoHSBC", DS_, "FINALIDADE_DOC", kServicoHSBC, 8, 156, 582, 150);
+        Grupo(*this, credito, "rgTipoServicoHSBC", DS_, "FINALIDADE_DOC", kServicoHSBC, 8, 156, 840, 210);
     rgTipoServicoHSBC->Caption = "Tipo do Serviço / Tipo do Pagamento";
     rgTipoServicoHSBC->Columns = 2;
-    pnlInssHSBC = Painel(*this, credito, "pnlInssHSBC", 8, 310, 580, 40);
+    pnlInssHSBC = Painel(*this, credito, "pnlInssHSBC", 8, 372, 840, 40);
     Rotulo(*this, pnlInssHSBC, "lblCodigoInssHSBC", "Código Pagamento INSS", 0, 0, 200);
     dbeCodigoInssHSBC = Campo(*this, pnlInssHSBC, "dbeCodigoInssHSBC", DS_, "CODIGO_PARAMETRO_PAG_INSS", 0, 16, 80);
     dbeCodigoInssHSBC->OnExit = [this](Component* Sender) { CodigoInssHSBCExit(Sender); };
@@ -397,8 +397,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaHSBC()
         CriaPagina(*this, PageControl3, "TabSheet2", "Liquidação de Títulos em Carteira de Cobrança no HSBC");
     DBEdit13 = Campo(*this, liquidacao, "DBEdit13", DS_, "CODIGO_BANCO_FORNECEDOR", 8, 8, 60);
     dbtTipoCodBarHSBC = Campo(*this, liquidacao, "dbtTipoCodBarHSBC", DS_, "ID_TIPO_CODBAR", 200, 8, 60);
-    edtCodBarHSBC = Posiciona(new Edit(this, "edtCodBarHSBC", liquidacao), 8, 56, 350);
-    lb_Linha_BarraHSBC = Rotulo(*this, liquidacao, "lb_Linha_BarraHSBC", "Código de Barra", 8, 38, 200);
+    edtCodBarHSBC = Posiciona(new Edit(this, "edtCodBarHSBC", liquidacao), 8, 66, 350);
+    lb_Linha_BarraHSBC = Rotulo(*this, liquidacao, "lb_Linha_BarraHSBC", "Código de Barra", 8, 50, 200);
     rgTipoLayoutHSBC = CriaEscolhaLeiaute(*this, liquidacao, "rgTipoLayoutHSBC");
     CriaPaginaBoleto(liquidacao, edtCodBarHSBC, rgTipoLayoutHSBC, lb_Linha_BarraHSBC, DBEdit13, dbtTipoCodBarHSBC);
 }
@@ -415,7 +415,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(TabSheet* Pagina, Edit
     pesquisaTipo->OnClick = [this, Tipo, Banco](Component*) { PesquisaTipoCodBar(Tipo, Banco); };
     PesquisaPorF3(Tipo, pesquisaTipo);
     Rotulo(*this, Pagina, "lblTipoCodBar_" + sufixo, "", 200, 30, 190);
-    auto* limpa = Botao(*this, Pagina, "btnLimpaCodBar_" + sufixo, "X", 362, 56);
+    auto* limpa = Botao(*this, Pagina, "btnLimpaCodBar_" + sufixo, "X", 362, 66);
     limpa->OnClick = [Codigo](Component*) {
         Codigo->SetText("");
         Codigo->SetFocus();
@@ -438,7 +438,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaBoleto(TabSheet* Pagina, Edit
     };
     Banco->OnExit = [this](Component* Sender) { BancoBoletoExit(Sender); };
     Tipo->OnExit = [this](Component* Sender) { TipoCodBarExit(Sender); };
-    auto* grade = Posiciona(new DBGrid(this, sufixo + "_Grid", Pagina), 8, 90, 580, 160);
+    auto* grade = Posiciona(new DBGrid(this, sufixo + "_Grid", Pagina), 8, 96, 580, 160);
     grade->SetDataSource(&DS_Grid);
     grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 200, TextAlign::Left, true, true}, {"VALOR_CAMPO", "Valor", 200}};
     grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };

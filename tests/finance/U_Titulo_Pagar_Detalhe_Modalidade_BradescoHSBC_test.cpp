@@ -421,6 +421,7 @@ TEST_F(DemoBradescoHSBCTest, HsbcTaxCollectionAndBradescoDdaRowsOpenOnTheirPages
 {
     Modifica(95512, [](Janela& j) {
         ASSERT_TRUE(j.TabHSBC->TabVisible);
+        EXPECT_EQ(j.cbModalidadeHSBC->Text(), "Arrecadação de Tributos Federais") << "the list shows the stored modality";
         EXPECT_EQ(j.PageControl3->ActivePage()->Name(), "TabSheet1");
         EXPECT_TRUE(j.pnlInssHSBC->Visible);
         EXPECT_TRUE(j.rgTipoServicoHSBC->ReadOnly);
@@ -429,6 +430,7 @@ TEST_F(DemoBradescoHSBCTest, HsbcTaxCollectionAndBradescoDdaRowsOpenOnTheirPages
     });
     Modifica(95513, [](Janela& j) {
         ASSERT_TRUE(j.TabBradesco->TabVisible);
+        EXPECT_EQ(j.cbModalidadeBradesco->Text(), "Rastreamento de Titulo (DDA)");
         EXPECT_EQ(j.PageControl2->ActivePage()->Name(), "TabDDA");
         EXPECT_TRUE(j.Panel14->Visible);
         EXPECT_EQ(j.MainTable->FieldByName("BANCO_CREDITO").AsString(), "Itaú");
