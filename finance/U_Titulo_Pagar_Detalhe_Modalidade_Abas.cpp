@@ -24,7 +24,6 @@ namespace {
 
 enum Familia { Credito, Cobranca, Tributo, Ipva, Contas, Pix };
 
-const Itens kCamaraDocTed = {{"DOC", "700"}, {"TED", "018"}};
 const Itens kFinalidadeBB = {{"Pagamento Fornecedor", "20"},
                              {"Pagamento Salários", "30"},
                              {"Pagamento Sinistros Segurados", "50"},

@@ -138,7 +138,6 @@ const Itens kServicoHSBC = {{"Pagamento de Dividendos", "10"},
                             {"Pagamento Décimo Terceiro", "32"},
                             {"Pagamento de Férias", "33"},
                             {"Pagamento Aposentadoria/Outras", "39"}};
-const Itens kCamaraHSBC = {{"DOC", "700"}, {"TED", "018"}};
 
 DBComboBox* CriaListaModalidade(Form& form, Control* parent, const std::string& name, platform::db::DataSource& fonte,
                                 const std::vector<ItemModalidade>& lista)
@@ -193,16 +192,36 @@ Panel* CriaHoraSaldo(Form& form, Control* pai, const std::string& sufixo, platfo
     return painel;
 }
 
-// The header of both tabs: favoured party, its CNPJ/CPF and person kind.
-void CriaFavorecido(Form& form, Control* tab, const std::string& sufixo, platform::db::DataSource& fonte,
-                    const Itens& pessoas)
+// The header of both tabs: the modality list, the value, the favoured party with its person kind and
+// CNPJ/CPF; below it the tab's page control.
+struct Cabecalho {
+    DBComboBox* Lista;
+    DBEdit* Valor;
+    DBEdit* Favorecido;
+    DBEdit* CnpjCpf;
+    DBRadioGroup* Pessoa;
+    PageControl* Paginas;
+};
+Cabecalho CriaCabecalho(Form& form, TabSheet* tab, platform::db::DataSource& fonte, const std::string& sufixo,
+                        const std::string& rotuloLista, const std::string& lista,
+                        const std::vector<ItemModalidade>& itens, const std::string& valor, const char* fisica,
+                        const std::string& paginas)
 {
+    Cabecalho c;
+    Rotulo(form, tab, "lblModalidade" + sufixo, rotuloLista, 8, 4, 150);
+    c.Lista = CriaListaModalidade(form, tab, lista, fonte, itens);
+    Rotulo(form, tab, "lblValor" + sufixo, "Valor", 320, 4, 80);
+    c.Valor = Campo(form, tab, valor, fonte, "VALOR", 320, 20, 100);
     Rotulo(form, tab, "lblFavorecido" + sufixo, "Favorecido", 8, 46, 100);
-    auto* nome = Campo(form, tab, "dbeFavorecido" + sufixo, fonte, "RAZAO_SOCIAL_FAVORECIDO", 8, 62, 250);
-    nome->CharCase = EditCharCase::UpperCase;
-    Grupo(form, tab, "rgTipoPessoa" + sufixo, fonte, "TIPO_PESSOA_FAVORECIDO", pessoas, 268, 46, 160, 40)->Columns = 2;
+    c.Favorecido = Campo(form, tab, "dbeFavorecido" + sufixo, fonte, "RAZAO_SOCIAL_FAVORECIDO", 8, 62, 250);
+    c.Favorecido->CharCase = EditCharCase::UpperCase;
+    c.Pessoa = Grupo(form, tab, "rgTipoPessoa" + sufixo, fonte, "TIPO_PESSOA_FAVORECIDO", {{fisica, "F"}, {"Jurídica", "J"}},
+                     268, 46, 160, 40);
+    c.Pessoa->Columns = 2;
     Rotulo(form, tab, "lblCnpjCpf" + sufixo, "CNPJ/CPF", 436, 46, 80);
-    Campo(form, tab, "dbeCnpjCpf" + sufixo, fonte, "CNPJ_CPF_FAVORECIDO", 436, 62, 150);
+    c.CnpjCpf = Campo(form, tab, "dbeCnpjCpf" + sufixo, fonte, "CNPJ_CPF_FAVORECIDO", 436, 62, 150);
+    c.Paginas = Posiciona(new PageControl(&form, paginas, tab), 4, 94, 860, 456);
+    return c;
 }
 
 }
@@ -242,18 +261,17 @@ std::array<DBEdit*, 4> TF_Titulo_Pagar_Detalhe_Modalidade::CriaContaFornecedor(T
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaBradesco()
 {
-    Rotulo(*this, TabBradesco, "lblModalidadeBrd", "Modalidade", 8, 4, 100);
-    cbModalidadeBradesco = CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", DS_, ModalidadesBradesco());
+    const auto c = CriaCabecalho(*this, TabBradesco, DS_, "Brd", "Modalidade", "cbModalidadeBradesco",
+                                 ModalidadesBradesco(), "DBEdit1", "Física", "PageControl2");
+    cbModalidadeBradesco = c.Lista;
     cbModalidadeBradesco->OnChange = [this](Component*) {
         EscolheModalidade(ModalidadesBradesco(), cbModalidadeBradesco->ItemIndex());
     };
-    Rotulo(*this, TabBradesco, "lblValorBrd", "Valor", 320, 4, 80);
-    DBEdit1 = Campo(*this, TabBradesco, "DBEdit1", DS_, "VALOR", 320, 20, 100);
-    CriaFavorecido(*this, TabBradesco, "Brd", DS_, {{"Física", "F"}, {"Jurídica", "J"}});
-    dbeFavorecidoBradesco = dynamic_cast<DBEdit*>(FindComponent("dbeFavorecidoBrd"));
+    DBEdit1 = c.Valor;
+    dbeFavorecidoBradesco = c.Favorecido;
     dbeFavorecidoBradesco->OnExit = [this](Component* Sender) { FavorecidoExit(Sender); };
-    rgTipoPessoaBradesco = dynamic_cast<DBRadioGroup*>(FindComponent("rgTipoPessoaBrd"));
-    PageControl2 = Posiciona(new PageControl(this, "PageControl2", TabBradesco), 4, 94, 860, 456);
+    rgTipoPessoaBradesco = c.Pessoa;
+    PageControl2 = c.Paginas;
 
     TabSheet* credito = CriaPagina(*this, PageControl2, "TabSheet_cc", "Crédito em Conta Corrente");
     edBancoCredito = CriaBancoFornecedor(credito, "edBancoCredito", "psqBancoCredito");
@@ -346,19 +364,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaBradesco()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaHSBC()
 {
-    Rotulo(*this, TabHSBC, "lblModalidadeHSBC", "Forma de Lançamento", 8, 4, 150);
-    cbModalidadeHSBC = CriaListaModalidade(*this, TabHSBC, "cbModalidadeHSBC", DS_, ModalidadesHSBC());
+    const auto c = CriaCabecalho(*this, TabHSBC, DS_, "HSBC", "Forma de Lançamento", "cbModalidadeHSBC",
+                                 ModalidadesHSBC(), "DBEdit_ValorHSBC", "Física ", "PageControl3");
+    cbModalidadeHSBC = c.Lista;
     cbModalidadeHSBC->OnChange = [this](Component*) {
         EscolheModalidade(ModalidadesHSBC(), cbModalidadeHSBC->ItemIndex());
     };
-    Rotulo(*this, TabHSBC, "lblValorHSBC", "Valor", 320, 4, 80);
-    DBEdit_ValorHSBC = Campo(*this, TabHSBC, "DBEdit_ValorHSBC", DS_, "VALOR", 320, 20, 100);
-    CriaFavorecido(*this, TabHSBC, "HSBC", DS_, {{"Física ", "F"}, {"Jurídica", "J"}});
-    dbeFavorecidoHSBC = dynamic_cast<DBEdit*>(FindComponent("dbeFavorecidoHSBC"));
+    DBEdit_ValorHSBC = c.Valor;
+    dbeFavorecidoHSBC = c.Favorecido;
     dbeFavorecidoHSBC->OnExit = [this](Component* Sender) { FavorecidoExit(Sender); };
-    dbeCnpjCpfHSBC = dynamic_cast<DBEdit*>(FindComponent("dbeCnpjCpfHSBC"));
+    dbeCnpjCpfHSBC = c.CnpjCpf;
     dbeCnpjCpfHSBC->OnExit = [this](Component* Sender) { FinalidadeHSBCExit(Sender); };
-    PageControl3 = Posiciona(new PageControl(this, "PageControl3", TabHSBC), 4, 94, 860, 456);
+    PageControl3 = c.Paginas;
 
     TabSheet* credito = CriaPagina(*this, PageControl3, "TabSheet1", "Crédito em Conta Corrente");
     edBancoHSBC = CriaBancoFornecedor(credito, "edBancoHSBC", "psqBancoHSBC");
@@ -375,7 +392,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAbaHSBC()
     rgTipoContaHSBC = Grupo(*this, credito, "rgTipoContaHSBC", DS_, "TIPO_CONTA", kTipoContaSimples, 8, 90, 180, 60);
     rgTipoContaHSBC->Caption = "Tipo da Conta";
     rgTipoContaHSBC->OnExit = [this](Component* Sender) { FinalidadeHSBCExit(Sender); };
-    rgCamaraHSBC = Grupo(*this, credito, "rgCamaraHSBC", DS_, "CODIGO_COMPENSACAO", kCamaraHSBC, 200, 90, 180, 60);
+    rgCamaraHSBC = Grupo(*this, credito, "rgCamaraHSBC", DS_, "CODIGO_COMPENSACAO", kCamaraDocTed, 200, 90, 180, 60);
     rgCamaraHSBC->Caption = "Câmara de Compensação";
     rgTipoServicoHSBC =
         Grupo(*this, credito, "rgTipoServicoHSBC", DS_, "FINALIDADE_DOC", kServicoHSBC, 8, 156, 840, 210);

@@ -20,6 +20,9 @@ struct Item {
 };
 using Itens = std::vector<Item>;
 
+// The clearing routes of DOC and TED.
+inline const Itens kCamaraDocTed = {{"DOC", "700"}, {"TED", "018"}};
+
 template <class T> T* Posiciona(T* controle, int left, int top, int width, int height = 21)
 {
     controle->Left = left;

@@ -15,6 +15,21 @@ namespace {
 using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
 using Variant = platform::text::Variant;
 
+// The modality form opened by a button of the payable's window: the test runs on it, then the row is
+// dropped and the form left.
+void NaModalidade(Control& botao, const std::function<void(Janela&)>& teste)
+{
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        teste(j);
+        j.MainTable->Cancel();
+        j.B_Sair->click();
+    });
+    botao.click();
+    driver.Verify();
+}
+
 class BradescoHSBCTest : public CoreTest {
 protected:
     void SetUp() override
@@ -47,37 +62,23 @@ protected:
         titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, 9001));
         titulo->Show();
     }
-    // A new row of the title, paid through the bank, handed to the test and then dropped.
+    // A new row of the title, paid through the bank.
     void NovaLinha(const std::string& banco, const std::function<void(Janela&)>& teste)
     {
         Abre();
-        ScriptedDriver driver;
-        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
-            auto& j = dynamic_cast<Janela&>(form);
+        NaModalidade(*titulo->B_Adiciona, [&](Janela& j) {
             j.DBEdit2->SetFocus();
             j.DBEdit2->set_text(banco);
             j.PageControl1->SetFocus();
             teste(j);
-            j.MainTable->Cancel();
-            j.B_Sair->click();
         });
-        titulo->B_Adiciona->click();
-        driver.Verify();
     }
     // A stored row of the title, opened with "&Modifica".
     void LinhaGravada(hostdb::Fixture::Row colunas, const std::function<void(Janela&)>& teste)
     {
         db.Insert("TALVO_FIN.TITULO_PAGAR_MODALIDADE", colunas);
         Abre();
-        ScriptedDriver driver;
-        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
-            auto& j = dynamic_cast<Janela&>(form);
-            teste(j);
-            j.MainTable->Cancel();
-            j.B_Sair->click();
-        });
-        titulo->B_Modifica->click();
-        driver.Verify();
+        NaModalidade(*titulo->B_Modifica, teste);
     }
     template <class T> static T& Controle(Janela& j, const std::string& nome)
     {
@@ -401,15 +402,7 @@ protected:
     {
         titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, sequencial));
         titulo->Show();
-        ScriptedDriver driver;
-        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
-            auto& j = dynamic_cast<Janela&>(form);
-            teste(j);
-            j.MainTable->Cancel();
-            j.B_Sair->click();
-        });
-        titulo->B_Modifica->click();
-        driver.Verify();
+        NaModalidade(*titulo->B_Modifica, teste);
         titulo.reset();
     }
     Owned<TF_Titulo_Pagar_Detalhe> titulo;
