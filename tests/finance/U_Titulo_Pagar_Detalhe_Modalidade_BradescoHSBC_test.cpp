@@ -186,6 +186,9 @@ TEST_F(BradescoHSBCTest, BradescoDocTedKindChoosesThePurposeGroupAndItsExitsFill
             EXPECT_EQ(Coluna(j, "CAMPO_LIVRE"), depois) << antes;
         }
         EXPECT_TRUE(j.rgTipoDocTed->Focused());
+        // The balance hour is typed as hours and minutes.
+        Digita(*j.dbeHoraSaldoDoc, "1030", *j.edBancoDoc);
+        EXPECT_NEAR(j.MainTable->FieldByName("HORA_CONSULTA_SALDO").AsFloat(), 10.5 / 24, 1e-9);
 
         // Same ownership: the judicial purposes only, and a choice there is the row's purpose.
         j.rgTipoDocTed->select_item(1);
