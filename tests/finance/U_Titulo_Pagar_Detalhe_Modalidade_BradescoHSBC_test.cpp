@@ -271,6 +271,10 @@ TEST_F(BradescoHSBCTest, BradescoThirdPartySlipRowShowsOnlyTheSlipPageWithItsBan
                      EXPECT_EQ(Coluna(j, "ID_TIPO_CODBAR"), "80") << "the slip bank's standard type";
                      EXPECT_EQ(Controle<Label>(j, "lblBanco_TabSheet_terceiro").Caption, "Itaú");
                      EXPECT_EQ(Controle<Label>(j, "lblTipoCodBar_TabSheet_terceiro").Caption, "Boleto Itaú");
+                     j.ed_Codigo_Barra->SetText("3419");
+                     Controle<Button>(j, "btnLimpaCodBar_TabSheet_terceiro").click();
+                     EXPECT_EQ(j.ed_Codigo_Barra->Text(), "");
+                     EXPECT_TRUE(j.ed_Codigo_Barra->Focused());
                  });
 }
 
