@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "finance/U_Banco.h"
 #include "finance/U_TipoCodBar.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
 #include "platform/db/Database.h"
 #include "platform/db/engine/Session.h"
@@ -290,123 +291,10 @@ std::string TabDoBanco(double CodigoBanco, const std::string& leiaute_pagfor)
     return {};
 }
 
-const std::vector<ItemModalidade>& ModalidadesBradesco()
-{
-    static const std::vector<ItemModalidade> itens = {
-        {"Crédito Conta Corrente", "01", 0, "Crédito em Conta Corrente", Estado::Editavel, {{"INSTRUCAO", ""}},
-         {{"TIPO_DOCUMENTO", "05"}}},
-        {"Cheque OP - Ordem Pagamento", "02", 3, nullptr, Estado::Bloqueado},
-        {"DOC - Documento Ordem de Crédito", "03", 1, "DOC - Documento de Ordem de Crédito", Estado::Editavel},
-        {"Crédito Conta Corrente Real Time", "05", 0, "Crédito em Conta Corrente Real Time", Estado::Editavel},
-        {"TED CIP", "07", 1, "TED CIP", Estado::Bloqueado, {}, {{"CAMPO_LIVRE", "C"}}},
-        {"TED STR", "08", 1, "TED STR", Estado::Editavel},
-        {"Título de Terceiro (Boleto Bancário)", "31", 2, nullptr, Estado::Bloqueado},
-        {"Rastreamento de Titulo (DDA)", "30", 4, "Rastreamento de Titulos (DDA)"},
-    };
-    return itens;
 }
-
-const std::vector<ItemModalidade>& ModalidadesHSBC()
-{
-    const std::pair<const char*, const char*> semInss[] = {{"CODIGO_PARAMETRO_PAG_INSS", ""},
-                                                          {"DESCRICAO_PARAMETRO_PAG_INSS", ""}};
-    auto com = [&](std::vector<std::pair<const char*, const char*>> valores) {
-        valores.insert(valores.end(), std::begin(semInss), std::end(semInss));
-        return valores;
-    };
-    static const std::vector<ItemModalidade> itens = {
-        {"Crédito Conta Corrente", "01", 1, "Crédito em Conta Corrente", Estado::Editavel, com({}),
-         {{"TIPO_CONTA", "1"}}, Estado::Editavel, Estado::Editavel, true},
-        {"Crédito Administrativo", "02", 1, "Crédito Administrativo", Estado::Intocado, com({}), {}, Estado::Editavel,
-         Estado::Bloqueado, true},
-        {"DOC - Documento de Crédito", "03", 1, "DOC - Documento de Ordem de Crédito", Estado::Editavel, com({}), {},
-         Estado::Editavel, Estado::Editavel},
-        {"Crédito em Conta Poupança", "05", 1, "Crédito em Conta Poupança", Estado::Editavel, com({{"TIPO_CONTA", "2"}}),
-         {}, Estado::Bloqueado, Estado::Editavel, true},
-        {"Emissão de Cheque Salário", "07", 1, "Emissão de Cheque Salário", Estado::Intocado, com({}), {},
-         Estado::Bloqueado, Estado::Bloqueado, true},
-        {"Arrecadação de Tributos Federais", "34", 1, "Arrecadação de Tributos Federeais", Estado::Intocado,
-         {{"FINALIDADE_DOC", "95"}}, {}, Estado::Bloqueado, Estado::Bloqueado, true},
-        {"Liquidação de Títulos em Carteira de Cobrança no HSBC", "30", 2,
-         "Liquidação de Títulos em Carteira de Cobrança no HSBC", Estado::Intocado,
-         {{"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "1"}}, {}, Estado::Intocado, Estado::Intocado, true},
-        {"Liquidação de Títulos em Carteira em outros Bancos", "31", 2,
-         "Liquidação de Títulos em Carteira de Cobrança em outros Bancos", Estado::Intocado,
-         {{"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "1"}}},
-        {" ", "", -1, nullptr},
-    };
-    return itens;
-}
-
-const ItemModalidade* ItemDoCodigo(const std::vector<ItemModalidade>& Lista, const std::string& Codigo)
-{
-    for (const auto& item : Lista)
-        if (!Codigo.empty() && Codigo == item.Codigo)
-            return &item;
-    return nullptr;
-}
-
-}
-
-namespace {
 
 using namespace U_Titulo_Pagar_Detalhe_Modalidade;
-
-DBEdit* CriaEdit(Form& form, Control* parent, const std::string& name, platform::db::DataSource& fonte,
-                 const std::string& campo)
-{
-    auto* edit = new DBEdit(&form, name, parent);
-    edit->TabStop = true;
-    edit->SetDataSource(&fonte);
-    edit->SetDataField(campo);
-    return edit;
-}
-
-TabSheet* CriaPagina(Form& form, PageControl* paginas, const std::string& name, const std::string& caption)
-{
-    auto* pagina = new TabSheet(&form, name, paginas);
-    pagina->Caption = caption;
-    return pagina;
-}
-
-ComboBox* CriaListaModalidade(Form& form, Control* parent, const std::string& name,
-                              const std::vector<ItemModalidade>& lista)
-{
-    auto* combo = new ComboBox(&form, name, parent);
-    combo->Style = ComboStyle::DropDownList;
-    for (const auto& item : lista)
-        combo->Items.push_back(item.Texto);
-    // A choice is made with the mouse only.
-    combo->OnKeyPress = [](Component*, char& Key) { Key = 0; };
-    return combo;
-}
-
-RadioGroup* CriaEscolhaLeiaute(Form& form, Control* parent, const std::string& name)
-{
-    auto* escolha = new RadioGroup(&form, name, parent);
-    escolha->Items = {"Código de Barra", "Linha Digitável"};
-    escolha->SetItemIndex(0);
-    return escolha;
-}
-
-template <class T> T* Em(T* controle, int left, int top, int width, int height = 21)
-{
-    controle->Left = left;
-    controle->Top = top;
-    controle->Width = width;
-    controle->Height = height;
-    return controle;
-}
-
-void Pinta(DBEdit* edit, Estado estado)
-{
-    if (estado == Estado::Intocado)
-        return;
-    edit->ReadOnly = estado == Estado::Bloqueado;
-    edit->Color = edit->ReadOnly ? clMenu : clWindow;
-}
-
-}
+using namespace U_Titulo_Pagar_Detalhe_Modalidade::Controles;
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component* AOwner, TituloPagarAberto& Titulo,
                                                                        platform::db::DataSource& DS_Titulo_Modalidade)
@@ -419,24 +307,23 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     B_Leitor = CriaBotaoBarra(*this, ToolBar1, "B_Leitor", "&Leitor",
                               "Possibilita configurar o Dispositivo Óptico (Leitor CodBar)", 70);
     B_Leitor->OnClick = [this](Component* Sender) { B_LeitorClick(Sender); };
-    DBEdit2 = Em(CriaEdit(*this, this, "DBEdit2", DS_, "CODIGO_BANCO_MODALIDADE"), 8, 48, 60);
+    DBEdit2 = Campo(*this, this, "DBEdit2", DS_, "CODIGO_BANCO_MODALIDADE", 8, 48, 60);
     DBEdit2->OnExit = [this](Component* Sender) { DBEdit2Exit(Sender); };
-    DBText_BancoModalidade = Em(new DBText(this, "DBText_BancoModalidade", this), 140, 50, 300);
-    DBText_BancoModalidade->SetDataSource(&DS_);
-    DBText_BancoModalidade->SetDataField("BANCO_MODALIDADE");
-    B_PesquisaBanco = Em(new Button(this, "B_PesquisaBanco", this), 72, 48, 28);
+    DBText_BancoModalidade = Texto(*this, this, "DBText_BancoModalidade", DS_, "BANCO_MODALIDADE", 140, 50, 300);
+    B_PesquisaBanco = Posiciona(new Button(this, "B_PesquisaBanco", this), 72, 48, 28);
     B_PesquisaBanco->Caption = "...";
-    B_CadastroBanco = Em(new Button(this, "B_CadastroBanco", this), 452, 48, 70, 23);
+    B_CadastroBanco = Posiciona(new Button(this, "B_CadastroBanco", this), 452, 48, 70, 23);
     B_CadastroBanco->Caption = "Bancos";
     B_CadastroBanco->Hint = "Cadastrar Bancos";
     B_CadastroBanco->OnClick = [](Component*) { U_Banco::CadastrarBancos(); };
     FirstTabField = DBEdit2;
 
-    Width = 640;
-    Height = 600;
-    PageControl1 = Em(new PageControl(this, "PageControl1", this), 8, 80, 616, 480);
+    Width = 900;
+    Height = 700;
+    PageControl1 = Posiciona(new PageControl(this, "PageControl1", this), 8, 80, 876, 580);
     for (const auto& tab : kTabs) {
-        TabSheet* pagina = CriaPagina(*this, PageControl1, tab.Nome, tab.Titulo);
+        auto* pagina = new TabSheet(this, tab.Nome, PageControl1);
+        pagina->Caption = tab.Titulo;
         pagina->TabVisible = false;
         TabsBanco.push_back(pagina);
     }
@@ -445,72 +332,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(Component
     DefineGridCamposBoleto(Q_Grid);
     PageControl1->OnChange = [this](Component*) { ConfiguraTelaModalidade(); };
 
-    cbModalidadeBradesco = Em(CriaListaModalidade(*this, TabBradesco, "cbModalidadeBradesco", ModalidadesBradesco()), 8, 8, 300);
-    cbModalidadeBradesco->OnChange = [this](Component*) {
-        EscolheModalidade(ModalidadesBradesco(), cbModalidadeBradesco->ItemIndex());
-    };
-    DBEdit1 = Em(CriaEdit(*this, TabBradesco, "DBEdit1", DS_, "VALOR"), 320, 8, 100);
-    PageControl2 = Em(new PageControl(this, "PageControl2", TabBradesco), 4, 40, 600, 290);
-    TabSheet* creditoBradesco = CriaPagina(*this, PageControl2, "TabSheet_cc", "Crédito em Conta Corrente");
-    Em(new Label(this, "lbBancoCredito", creditoBradesco), 8, 4, 150, 16)->Caption = "Banco do Fornecedor";
-    edBancoCredito = Em(CriaEdit(*this, creditoBradesco, "edBancoCredito", DS_, "CODIGO_BANCO_FORNECEDOR"), 8, 20, 60);
-    edBancoCredito->OnExit = [this](Component* Sender) { BancoCreditoBradescoExit(Sender); };
-    auto* nomeBancoCredito = Em(new DBText(this, "dbtBancoCredito", creditoBradesco), 76, 22, 300);
-    nomeBancoCredito->SetDataSource(&DS_);
-    nomeBancoCredito->SetDataField("BANCO_CREDITO");
-    CriaPagina(*this, PageControl2, "TabSheet_doc", "DOC - Documento de Ordem de Crédito");
-    TabSheet* terceiro = CriaPagina(*this, PageControl2, "TabSheet_terceiro", "Título de Terceiro");
-    CriaPagina(*this, PageControl2, "TabSheet_ChequeOp", "Cheque OP");
-    CriaPagina(*this, PageControl2, "TabDDA", "Rastreamento de Títulos (DDA)");
-    edBanco = Em(CriaEdit(*this, terceiro, "edBanco", DS_, "CODIGO_BANCO_FORNECEDOR"), 8, 8, 60);
-    dbtTipoCodBar = Em(CriaEdit(*this, terceiro, "dbtTipoCodBar", DS_, "ID_TIPO_CODBAR"), 80, 8, 60);
-    ed_Codigo_Barra = Em(new Edit(this, "ed_Codigo_Barra", terceiro), 8, 56, 380);
-    lb_Linha_Barra = Em(new Label(this, "lb_Linha_Barra", terceiro), 8, 38, 200, 16);
-    rg_Linha_Barra = Em(CriaEscolhaLeiaute(*this, terceiro, "rg_Linha_Barra"), 400, 4, 180, 60);
-
-    cbModalidadeHSBC = Em(CriaListaModalidade(*this, TabHSBC, "cbModalidadeHSBC", ModalidadesHSBC()), 8, 8, 300);
-    cbModalidadeHSBC->OnChange = [this](Component*) {
-        EscolheModalidade(ModalidadesHSBC(), cbModalidadeHSBC->ItemIndex());
-    };
-    DBEdit_ValorHSBC = Em(CriaEdit(*this, TabHSBC, "DBEdit_ValorHSBC", DS_, "VALOR"), 320, 8, 100);
-    PageControl3 = Em(new PageControl(this, "PageControl3", TabHSBC), 4, 40, 600, 290);
-    TabSheet* credito = CriaPagina(*this, PageControl3, "TabSheet1", "Crédito em Conta Corrente");
-    TabSheet* liquidacao =
-        CriaPagina(*this, PageControl3, "TabSheet2", "Liquidação de Títulos em Carteira de Cobrança no HSBC");
-    DBEdit_AgenciaHSBC = Em(CriaEdit(*this, credito, "DBEdit_AgenciaHSBC", DS_, "CODIGO_AGENCIA_FORNECEDOR"), 8, 8, 80);
-    DBEdit_ContaHSBC = Em(CriaEdit(*this, credito, "DBEdit_ContaHSBC", DS_, "CONTA_CORRENTE_FORNECEDOR"), 100, 8, 120);
-    DBEdit13 = Em(CriaEdit(*this, liquidacao, "DBEdit13", DS_, "CODIGO_BANCO_FORNECEDOR"), 8, 8, 60);
-    dbtTipoCodBarHSBC = Em(CriaEdit(*this, liquidacao, "dbtTipoCodBarHSBC", DS_, "ID_TIPO_CODBAR"), 80, 8, 60);
-    edtCodBarHSBC = Em(new Edit(this, "edtCodBarHSBC", liquidacao), 8, 56, 380);
-    lb_Linha_BarraHSBC = Em(new Label(this, "lb_Linha_BarraHSBC", liquidacao), 8, 38, 200, 16);
-    lb_Linha_BarraHSBC->Caption = "Código de Barra";
-    rgTipoLayoutHSBC = Em(CriaEscolhaLeiaute(*this, liquidacao, "rgTipoLayoutHSBC"), 400, 4, 180, 60);
-
-    const std::tuple<Edit*, RadioGroup*, Label*, DBEdit*, DBEdit*, TabSheet*> paginas[] = {
-        {ed_Codigo_Barra, rg_Linha_Barra, lb_Linha_Barra, edBanco, dbtTipoCodBar, terceiro},
-        {edtCodBarHSBC, rgTipoLayoutHSBC, lb_Linha_BarraHSBC, DBEdit13, dbtTipoCodBarHSBC, liquidacao}};
-    for (const auto& [codigo, leiaute, rotulo, banco, tipo, pagina] : paginas) {
-        codigo->MaxLength = 47;
-        codigo->TabStop = true;
-        codigo->OnKeyPress = [this, codigo](Component*, char& Key) {
-            if (Key == '\r' && !codigo->Text().empty() && codigo->Text() != "!")
-                SetarCodBarraBoleto();
-        };
-        codigo->OnExit = [this](Component* Sender) { CodigoBoletoExit(Sender); };
-        leiaute->OnClick = [this, leiaute, rotulo](Component*) {
-            if (leiaute->ItemIndex() >= 0)
-                rotulo->Caption = leiaute->Items[static_cast<size_t>(leiaute->ItemIndex())];
-            MontaGridCamposBoleto();
-        };
-        banco->OnExit = [this](Component* Sender) { BancoBoletoExit(Sender); };
-        tipo->OnExit = [this](Component* Sender) { TipoCodBarExit(Sender); };
-        auto* grade = Em(new DBGrid(this, pagina->Name() + "_Grid", pagina), 8, 90, 580, 160);
-        grade->SetDataSource(&DS_Grid);
-        grade->Columns = {{"DESCRICAO_CAMPO", "Descrição", 200, TextAlign::Left, true, true},
-                          {"VALOR_CAMPO", "Valor", 200}};
-        grade->OnExit = [this](Component*) { SetaValorCampoBoleto(false); };
-        GridsBoleto.push_back(grade);
-    }
+    CriaAbaBradesco();
+    CriaAbaHSBC();
     CriaAbas();
 }
 
@@ -520,21 +343,14 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()
     DestroyComponents();
 }
 
-PageControl* TF_Titulo_Pagar_Detalhe_Modalidade::PaginasDaTab() const
-{
-    if (TabBradesco->TabVisible)
-        return PageControl2;
-    if (TabHSBC->TabVisible)
-        return PageControl3;
-    return nullptr;
-}
-
 std::optional<TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto> TF_Titulo_Pagar_Detalhe_Modalidade::PaginaDoBanco() const
 {
+    auto rotulo = [this](const std::string& nome) { return dynamic_cast<Label*>(FindComponent(nome)); };
     if (TabBradesco->TabVisible)
-        return PaginaBoleto{ed_Codigo_Barra, rg_Linha_Barra};
+        return PaginaBoleto{ed_Codigo_Barra, rg_Linha_Barra, rotulo("lblBanco_TabSheet_terceiro"),
+                            rotulo("lblTipoCodBar_TabSheet_terceiro")};
     if (TabHSBC->TabVisible)
-        return PaginaBoleto{edtCodBarHSBC, rgTipoLayoutHSBC};
+        return PaginaBoleto{edtCodBarHSBC, rgTipoLayoutHSBC, rotulo("lblBanco_TabSheet2"), rotulo("lblTipoCodBar_TabSheet2")};
     if (const Aba* aba = AbaVisivel())
         return PaginaDaAba(*aba);
     return std::nullopt;
@@ -554,18 +370,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(Component* Sender)
         modalidade != "45" && modalidade != "47" && !edBancoCredito->Text().empty())
         BancoCreditoBradescoExit(edBancoCredito);
     LimpaEntradasCodBarra();
-    const std::string codigo = MainTable->FieldByName("MODALIDADE_PAGAMENTO").AsString();
-    for (const auto* lista : {&ModalidadesBradesco(), &ModalidadesHSBC()}) {
-        const ItemModalidade* item = ItemDoCodigo(*lista, codigo);
-        const bool bradesco = lista == &ModalidadesBradesco() && TabBradesco->TabVisible;
-        if (!item || !(bradesco || (lista == &ModalidadesHSBC() && TabHSBC->TabVisible)))
-            continue;
-        AplicaItem(*item, false);
-        // The screen set-up of the first Bradesco layout writes its new-row values on every show.
-        if (bradesco && MainTable->State() == platform::db::DatasetState::Insert)
-            for (const auto& [campo, valor] : item->NaInclusao)
-                MainTable->FieldByName(campo).SetAsString(valor);
-    }
+    AplicaModalidadeGravada();
     dynamic_cast<TabSheet*>(FindComponent("TabPix"))->TabVisible = false;
     AplicaFormaLancamentoBB();
     ConfiguraTelaModalidade();
@@ -638,58 +443,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(Component*)
         }
     }
     MostraTabBanco();
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheModalidade(const std::vector<ItemModalidade>& Lista, int Indice)
-{
-    if (Indice < 0 || Indice >= static_cast<int>(Lista.size()))
-        return;
-    const ItemModalidade& item = Lista[static_cast<size_t>(Indice)];
-    if (item.Pagina < 0)
-        return;
-    MainTable->FieldByName("MODALIDADE_PAGAMENTO").SetAsString(item.Codigo);
-    MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(item.Texto);
-    AplicaItem(item, true);
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaItem(const ItemModalidade& Item, bool Escolha)
-{
-    PageControl* paginas = PaginasDaTab();
-    if (!paginas)
-        return;
-    const bool hsbc = paginas == PageControl3;
-    // The HSBC list counts its pages from 1.
-    const int indice = hsbc ? Item.Pagina - 1 : Item.Pagina;
-    const auto todas = paginas->Pages();
-    for (size_t i = 0; i < todas.size(); ++i)
-        todas[i]->TabVisible = static_cast<int>(i) == indice;
-    TabSheet* pagina = todas.at(static_cast<size_t>(indice));
-    if (Item.Titulo)
-        pagina->Caption = !Escolha && hsbc && std::string(Item.Codigo) == "31"
-            ? "Liquidação de Títulos em Carteira em outros Bancos"
-            : Item.Titulo;
-    paginas->SetActivePage(pagina);
-    Pinta(hsbc ? DBEdit_ValorHSBC : DBEdit1, Item.Valor);
-    if (hsbc) {
-        Pinta(DBEdit_AgenciaHSBC, Item.Agencia);
-        Pinta(DBEdit_ContaHSBC, Item.Conta);
-    }
-    auto& bancoFornecedor = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
-    if (Escolha) {
-        const bool novo = MainTable->State() == platform::db::DatasetState::Insert;
-        for (const auto& [campo, valor] : Item.Sempre)
-            MainTable->FieldByName(campo).SetAsString(valor);
-        if (novo)
-            for (const auto& [campo, valor] : Item.NaInclusao)
-                MainTable->FieldByName(campo).SetAsString(valor);
-        if (Item.Banco399 && bancoFornecedor.IsNull())
-            bancoFornecedor.SetAsInteger(399);
-        if (hsbc && std::string(Item.Codigo) == "31" && bancoFornecedor.AsFloat() == 399)
-            bancoFornecedor.Clear();
-    }
-    const std::string codigo = Item.Codigo;
-    if ((codigo == "30" || codigo == "31") && bancoFornecedor.AsFloat() > 0)
-        BancoBoletoExit(nullptr);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(Component*)

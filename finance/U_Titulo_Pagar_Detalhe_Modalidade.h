@@ -15,6 +15,7 @@
 #include "platform/os/SerialPort.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Layout.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,20 +91,33 @@ public:
 };
 
 enum class Estado { Intocado, Editavel, Bloqueado };
+enum class Visao { Intocada, Visivel, Oculta };
 
 // One item of a tab's modality list and what picking it does.
 struct ItemModalidade {
     const char* Texto;
     const char* Codigo;
+    // The sub-page: Bradesco counts from 0, HSBC from 1.
     int Pagina;
     const char* Titulo;
     Estado Valor = Estado::Intocado;
     // Column values written on a pick: always, or only on a new row.
     std::vector<std::pair<const char*, const char*>> Sempre = {};
     std::vector<std::pair<const char*, const char*>> NaInclusao = {};
+    // HSBC: agency and its digit, account and its digit.
     Estado Agencia = Estado::Intocado;
     Estado Conta = Estado::Intocado;
+    // HSBC: the payee (or slip) bank becomes 399 when empty.
     bool Banco399 = false;
+    // HSBC: the service kind; Bradesco: the DOC/TED kind and both purpose groups.
+    Estado Servico = Estado::Intocado;
+    // HSBC: the INSS payment code.
+    Visao Inss = Visao::Intocada;
+    // Bradesco: the document kind of the credit page and the balance hour of the chosen page.
+    Visao Documento = Visao::Intocada;
+    Visao Hora = Visao::Intocada;
+    // A pick runs the slip-bank exit when the slip's bank is greater than 0.
+    bool SaidaBancoBoleto = false;
 };
 const std::vector<ItemModalidade>& ModalidadesBradesco();
 const std::vector<ItemModalidade>& ModalidadesHSBC();
@@ -133,7 +147,7 @@ public:
     std::vector<platform::ui::TabSheet*> TabsBanco;
     // Bradesco, first layout.
     platform::ui::TabSheet* TabBradesco = nullptr;
-    platform::ui::ComboBox* cbModalidadeBradesco;
+    platform::ui::DBComboBox* cbModalidadeBradesco;
     platform::ui::DBEdit* DBEdit1;
     platform::ui::PageControl* PageControl2;
     platform::ui::DBEdit* edBanco;
@@ -142,13 +156,43 @@ public:
     platform::ui::Edit* ed_Codigo_Barra;
     platform::ui::RadioGroup* rg_Linha_Barra;
     platform::ui::Label* lb_Linha_Barra;
+    platform::ui::DBEdit* dbeFavorecidoBradesco;
+    platform::ui::DBRadioGroup* rgTipoPessoaBradesco;
+    platform::ui::Button* psqBancoCredito;
+    platform::ui::DBRadioGroup* rgTipoDocumento;
+    platform::ui::Panel* pnlHoraSaldoCC;
+    platform::ui::DBEdit* edBancoDoc;
+    platform::ui::Button* psqBancoDoc;
+    platform::ui::Panel* pnlHoraSaldoDoc;
+    platform::ui::DBEdit* dbeHoraSaldoDoc;
+    platform::ui::DBRadioGroup* rgTipoDocTed;
+    platform::ui::DBRadioGroup* rgFinalidadeDoc;
+    platform::ui::DBRadioGroup* rgFinalidadeJudicial;
+    platform::ui::DBRadioGroup* rgTipoContaDoc;
+    platform::ui::DBEdit* dbeInstrucao;
+    platform::ui::DBEdit* edBancoDDA;
+    platform::ui::Button* psqBancoDDA;
+    platform::ui::DBRadioGroup* rgTipoDocumentoDDA;
+    platform::ui::DBRadioGroup* rgTipoContaDDA;
+    platform::ui::Panel* Panel14;
     // HSBC.
     platform::ui::TabSheet* TabHSBC = nullptr;
-    platform::ui::ComboBox* cbModalidadeHSBC;
+    platform::ui::DBComboBox* cbModalidadeHSBC;
     platform::ui::DBEdit* DBEdit_ValorHSBC;
     platform::ui::PageControl* PageControl3;
     platform::ui::DBEdit* DBEdit_AgenciaHSBC;
     platform::ui::DBEdit* DBEdit_ContaHSBC;
+    platform::ui::DBEdit* dbeFavorecidoHSBC;
+    platform::ui::DBEdit* dbeCnpjCpfHSBC;
+    platform::ui::DBEdit* edBancoHSBC;
+    platform::ui::Button* psqBancoHSBC;
+    platform::ui::DBEdit* DBEdit_DigAgenciaHSBC;
+    platform::ui::DBEdit* DBEdit_DigContaHSBC;
+    platform::ui::DBRadioGroup* rgTipoContaHSBC;
+    platform::ui::DBRadioGroup* rgCamaraHSBC;
+    platform::ui::DBRadioGroup* rgTipoServicoHSBC;
+    platform::ui::Panel* pnlInssHSBC;
+    platform::ui::DBEdit* dbeCodigoInssHSBC;
     platform::ui::DBEdit* DBEdit13;
     platform::ui::DBEdit* dbtTipoCodBarHSBC;
     platform::ui::Edit* edtCodBarHSBC;
@@ -179,6 +223,17 @@ public:
     void ModalidadeBancoChange(double Banco);
     void BancoCreditoExit(platform::ui::Component* Sender);
     void BancoCreditoBradescoExit(platform::ui::Component* Sender);
+    // The field rules of the Bradesco (first layout) and HSBC tabs.
+    void FavorecidoExit(platform::ui::Component* Sender);
+    void rgTipoDocTedClick(platform::ui::Component* Sender);
+    void rgTipoDocTedExit(platform::ui::Component* Sender);
+    void rgFinalidadeDocExit(platform::ui::Component* Sender);
+    void HoraSaldoDocExit(platform::ui::Component* Sender);
+    void BancoDDAExit(platform::ui::Component* Sender);
+    void TipoContaDDAExit(platform::ui::Component* Sender);
+    void FinalidadeHSBCExit(platform::ui::Component* Sender);
+    void BancoHSBCExit(platform::ui::Component* Sender);
+    void CodigoInssHSBCExit(platform::ui::Component* Sender);
     void CodigoCobrancaExit(platform::ui::Component* Sender);
     void CodBarraContasExit(platform::ui::Component* Sender);
     void BlocoLinhaExit(platform::ui::Component* Sender);
@@ -220,7 +275,25 @@ private:
     struct PaginaBoleto {
         platform::ui::Edit* Codigo;
         platform::ui::RadioGroup* Leiaute;
+        // The labels of the slip's bank name and of the barcode type.
+        platform::ui::Label* NomeBanco;
+        platform::ui::Label* NomeTipo;
     };
+    void CriaAbaBradesco();
+    void CriaAbaHSBC();
+    void CriaPaginaBoleto(platform::ui::TabSheet* Pagina, platform::ui::Edit* Codigo, platform::ui::RadioGroup* Leiaute,
+                          platform::ui::Label* Rotulo, platform::ui::DBEdit* Banco, platform::ui::DBEdit* Tipo);
+    // Agency, account and their digits on a page, edits named in that order.
+    std::array<platform::ui::DBEdit*, 4> CriaContaFornecedor(platform::ui::TabSheet* Pagina,
+                                                             const std::array<std::string, 4>& Nomes,
+                                                             const std::string& RotuloConta);
+    // The payee-bank edit of a page with its search.
+    platform::ui::DBEdit* CriaBancoFornecedor(platform::ui::TabSheet* Pagina, const std::string& Edit,
+                                              const std::string& Pesquisa);
+    // The INSS code lookup: with Avisa an unknown code is reported.
+    void LeCodigoPagamentoInss(bool Avisa);
+    // The slip-data panel of the DDA page: a payee bank other than 237.
+    void MostraPainelDDA();
     void CriaAbas();
     void CriaAba(const Aba& aba);
     void CriaFontes();
@@ -258,6 +331,10 @@ private:
     void RotulaBancoCobranca();
     void RotulaTipoCodBar();
     void AplicaItem(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item, bool Escolha);
+    void AplicaEstadosBradesco(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item);
+    void AplicaEstadosHSBC(const U_Titulo_Pagar_Detalhe_Modalidade::ItemModalidade& Item);
+    // The sub-page set-up of the Bradesco (first layout) or HSBC tab from the row's stored code.
+    void AplicaModalidadeGravada();
     platform::ui::PageControl* PaginasDaTab() const;
 
     U_Titulo_Pagar_Detalhe_Modalidade::TituloPagarAberto& Titulo_;

@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Controles.h"
 #include "finance/U_Banco.h"
 #include "finance/U_TipoCodBar.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Formas.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Pix.h"
 #include "platform/text/NumberFormat.h"
@@ -15,20 +16,14 @@
 
 using namespace platform::ui;
 using namespace U_Titulo_Pagar_Detalhe_Modalidade;
+using namespace U_Titulo_Pagar_Detalhe_Modalidade::Controles;
 using platform::db::DatasetState;
 using platform::text::Variant;
 
 namespace {
 
-struct Item {
-    const char* Texto;
-    const char* Valor;
-};
-using Itens = std::vector<Item>;
-
 enum Familia { Credito, Cobranca, Tributo, Ipva, Contas, Pix };
 
-const Itens kCamaraDocTed = {{"DOC", "700"}, {"TED", "018"}};
 const Itens kFinalidadeBB = {{"Pagamento Fornecedor", "20"},
                              {"Pagamento Salários", "30"},
                              {"Pagamento Sinistros Segurados", "50"},
@@ -317,15 +312,6 @@ std::string NomePainel(const Aba& aba, const std::string& papel)
     return "pnl" + papel + aba.Sufixo;
 }
 
-template <class T> T* Posiciona(T* controle, int left, int top, int width, int height = 21)
-{
-    controle->Left = left;
-    controle->Top = top;
-    controle->Width = width;
-    controle->Height = height;
-    return controle;
-}
-
 bool DentroDe(const Control* controle, const Control* recipiente)
 {
     for (; controle; controle = controle->Parent())
@@ -347,65 +333,12 @@ std::string CampoDe(Component* componente)
     return {};
 }
 
-bool Editavel(const platform::db::Dataset& registro)
-{
-    return registro.State() == DatasetState::Edit || registro.State() == DatasetState::Insert;
-}
-
 [[noreturn]] void Recusa(const std::string& mensagem, MsgDlgType tipo, Control* foco)
 {
     MessageDlg(mensagem, tipo, mbOK);
     if (foco && foco->CanFocus())
         foco->SetFocus();
     Abort();
-}
-
-}
-
-namespace {
-
-DBEdit* Campo(Form& form, Control* pai, const std::string& nome, platform::db::DataSource& fonte,
-              const std::string& coluna, int left, int top, int width = 120)
-{
-    auto* edit = Posiciona(new DBEdit(&form, nome, pai), left, top, width);
-    edit->TabStop = true;
-    edit->SetDataSource(&fonte);
-    edit->SetDataField(coluna);
-    return edit;
-}
-
-Label* Rotulo(Form& form, Control* pai, const std::string& nome, const std::string& texto, int left, int top,
-              int width = 200)
-{
-    auto* rotulo = Posiciona(new Label(&form, nome, pai), left, top, width, 16);
-    rotulo->Caption = texto;
-    return rotulo;
-}
-
-DBRadioGroup* Grupo(Form& form, Control* pai, const std::string& nome, platform::db::DataSource& fonte,
-                    const std::string& coluna, const Itens& itens, int left, int top, int width, int height)
-{
-    auto* grupo = Posiciona(new DBRadioGroup(&form, nome, pai), left, top, width, height);
-    for (const auto& item : itens) {
-        grupo->Items.push_back(item.Texto);
-        grupo->Values.push_back(item.Valor);
-    }
-    grupo->SetDataSource(&fonte);
-    grupo->SetDataField(coluna);
-    return grupo;
-}
-
-Button* Botao(Form& form, Control* pai, const std::string& nome, const std::string& texto, int left, int top)
-{
-    auto* botao = Posiciona(new Button(&form, nome, pai), left, top, texto.size() > 3 ? 110 : 28, 23);
-    botao->Caption = texto;
-    return botao;
-}
-
-Panel* Painel(Form& form, Control* pai, const std::string& nome, int left, int top, int width, int height)
-{
-    auto* painel = Posiciona(new Panel(&form, nome, pai), left, top, width, height);
-    return painel;
 }
 
 }
@@ -524,7 +457,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaPaginaCredito(const Aba& aba, TabSh
             camara->OnClick = [this](Component* Sender) { rgpBanrisulCamaraCompensacaoClick(Sender); };
     }
     if (*aba.Finalidade)
-        Grupo(*this, pagina, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, 8, 90, 580, 110)->Columns = 3;
+        Grupo(*this, pagina, aba.Finalidade, DS_, "FINALIDADE_DOC", aba.ItensFinalidade, 8, 90, 840, 110)->Columns = 3;
     if (aba.Lookup && banco != 422)
         CriaServicos(aba, pagina, 90);
     if (banco == 422)
@@ -887,17 +820,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaAba(const Aba& aba)
     auto* nomeFavorecido = Campo(*this, favorecido, "dbeFavorecido" + sufixo, DS_, "RAZAO_SOCIAL_FAVORECIDO", 4, 18, 250);
     nomeFavorecido->CharCase = EditCharCase::UpperCase;
     if (banco == 41 || banco == 422 || banco == 637)
-        nomeFavorecido->OnExit = [this](Component*) {
-            if (Editavel(*MainTable) && !MainTable->FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString().empty())
-                MainTable->FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
-        };
+        nomeFavorecido->OnExit = [this](Component* Sender) { FavorecidoExit(Sender); };
     Control* dados = *aba.Dados ? static_cast<Control*>(Painel(*this, favorecido, aba.Dados, 260, 0, 336, 44)) : favorecido;
     const int x = *aba.Dados ? 0 : 260;
     Grupo(*this, dados, "rgTipoPessoa" + sufixo, DS_, "TIPO_PESSOA_FAVORECIDO", kPessoa, x, 0, 160, 44);
     Rotulo(*this, dados, "lblCnpjCpf" + sufixo, "CNPJ/CPF", x + 170, 2, 80);
     Campo(*this, dados, "dbeCnpjCpf" + sufixo, DS_, "CNPJ_CPF_FAVORECIDO", x + 170, 18, 150);
 
-    auto* paginas = Posiciona(new PageControl(this, aba.Paginas, tab), 4, 94, 600, 356);
+    auto* paginas = Posiciona(new PageControl(this, aba.Paginas, tab), 4, 94, 860, 456);
     const char* titulos[] = {"Crédito em Conta Corrente", "Liquidação de Títulos em Carteira de Cobrança", "Tributo",
                              "Ipva", "Contas e Tributos com Código de Barras", "Pix"};
     for (const auto& [nome, familia] : aba.SubPaginas) {
@@ -1073,6 +1003,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
     const std::string codigo = registro.FieldByName("MODALIDADE_PAGAMENTO").AsString();
     const int fgts = registro.FieldByName("PAGAMENTO_FGTS").AsInteger();
     const Aba* aba = AbaVisivel();
+    if (TabBradesco->TabVisible && banco == 237)
+        AplicaModalidadeGravada();
     if (aba && aba->Banco == banco) {
         if (banco == 1) {
             AplicaLayout(LayoutBB(codigo, fgts), *aba);
@@ -1424,6 +1356,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(Component* Sender)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoPagamentoInssExit(Component*)
 {
+    LeCodigoPagamentoInss(true);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodigoPagamentoInss(bool Avisa)
+{
     auto& codigo = MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS");
     if (codigo.IsNull() || codigo.AsFloat() == 0)
         return;
@@ -1432,7 +1369,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoPagamentoInssExit(Component*)
     if (!registro) {
         MainTable->FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
         MainTable->FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").Clear();
-        MessageDlg("Atenção! \rCódigo de Pagamento não localizado!", MsgDlgType::Error, mbOK);
+        if (Avisa)
+            MessageDlg("Atenção! \rCódigo de Pagamento não localizado!", MsgDlgType::Error, mbOK);
         return;
     }
     MainTable->FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetAsVariant(registro->ParamByName("ID_PARAMETRO_PAGAMENTO_INSS").Value());
@@ -1726,7 +1664,9 @@ Variant TF_Titulo_Pagar_Detalhe_Modalidade::BancoDoFornecedorDoTitulo()
 
 TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto TF_Titulo_Pagar_Detalhe_Modalidade::PaginaDaAba(const Aba& aba) const
 {
-    return {dynamic_cast<Edit*>(FindComponent(aba.CodBar)), dynamic_cast<RadioGroup*>(FindComponent(aba.Leiaute))};
+    auto rotulo = [this](const char* nome) { return dynamic_cast<Label*>(FindComponent(nome)); };
+    return {dynamic_cast<Edit*>(FindComponent(aba.CodBar)), dynamic_cast<RadioGroup*>(FindComponent(aba.Leiaute)),
+            rotulo(aba.NomeBanco), rotulo(aba.RotuloTipo)};
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaEntradasCodBarra()
@@ -1764,21 +1704,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PreencheContaFornecedor()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::RotulaBancoCobranca()
 {
-    const Aba* aba = AbaVisivel();
-    if (!aba)
+    const auto pagina = PaginaDoBanco();
+    if (!pagina)
         return;
     const auto& banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
     const std::string nome =
         banco.IsNull() ? "" : U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco.AsVariant()).AsString();
-    dynamic_cast<Label*>(FindComponent(aba->NomeBanco))->Caption = nome;
-    if (nome.empty() && !banco.IsNull() && aba->Banco == 237)
+    pagina->NomeBanco->Caption = nome;
+    const Aba* aba = AbaVisivel();
+    if (aba && nome.empty() && !banco.IsNull() && aba->Banco == 237)
         Recusa("Banco não encontrado. Verifique!", MsgDlgType::Error, dynamic_cast<Control*>(FindComponent(aba->BancoCobranca)));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::RotulaTipoCodBar()
 {
-    const Aba* aba = AbaVisivel();
-    if (!aba)
+    const auto pagina = PaginaDoBanco();
+    if (!pagina)
         return;
     platform::db::Query consulta("Q_DescricaoTipoCodBar", "Data_Base");
     consulta.SQL().Add("SELECT DESCRICAO FROM TALVO_FIN.TIPO_CODBAR");
@@ -1786,7 +1727,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::RotulaTipoCodBar()
     consulta.ParamByName("id").SetValue(MainTable->FieldByName("ID_TIPO_CODBAR").AsVariant());
     consulta.ParamByName("banco").SetValue(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").AsVariant());
     consulta.Open();
-    dynamic_cast<Label*>(FindComponent(aba->RotuloTipo))->Caption =
+    pagina->NomeTipo->Caption =
         consulta.Eof() ? std::string() : consulta.FieldByName("DESCRICAO").AsString();
 }
 
@@ -1833,6 +1774,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TravaFavorecido()
     for (const auto& aba : Abas())
         if (aba.Banco != 422 && aba.Banco != 637 && aba.Banco != 41)
             dynamic_cast<Control*>(FindComponent(aba.PesquisaCredito))->Enabled = false;
+    psqBancoCredito->Enabled = false;
+    psqBancoHSBC->Enabled = false;
     for (Component* componente : Components())
         if (auto* grupo = dynamic_cast<DBRadioGroup*>(componente); grupo && grupo->DataLink.FieldName() == "TIPO_PESSOA_FAVORECIDO")
             grupo->ReadOnly = true;

@@ -1,6 +1,7 @@
 // A payable's payment modality in the browser: the host's window opens a demo payable,
-// "Ad&iciona" opens the modality form, paying bank 399, HSBC's slip settlement, a typed
-// digitable line fills bank, factor and value; the row is saved.
+// "Ad&iciona" opens the modality form, paying bank 399, HSBC's federal tax collection with its
+// INSS code, then HSBC's slip settlement, a typed digitable line fills bank, factor and value;
+// the row is saved.
 // Usage: node modalidade.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -45,6 +46,15 @@ async function main() {
     await until(() => form.locator('[data-name="DBText_BancoModalidade"]').innerText(), 'HSBC', 'the paying bank\'s name');
     const modalidade = form.locator('select[data-name="cbModalidadeHSBC"]');
     await modalidade.waitFor({ timeout: 20000 });
+    // Federal tax collection: the INSS payment code shows and brings its description.
+    await modalidade.selectOption({ label: 'Arrecadação de Tributos Federais' });
+    const inss = form.locator('[data-name="dbeCodigoInssHSBC"]');
+    await inss.waitFor({ state: 'visible', timeout: 20000 });
+    await inss.click();
+    await inss.fill('2100');
+    await inss.press('Tab');
+    await until(() => form.locator('[data-name="dbtDescricaoInssHSBC"]').innerText(), 'Empresas em Geral CNPJ',
+      'the INSS code\'s description');
     await modalidade.selectOption({ label: 'Liquidação de Títulos em Carteira de Cobrança no HSBC' });
     // A new row starts with the supplier's own bank (237); the slip is HSBC's.
     const bancoBoleto = form.locator('[data-name="DBEdit13"]');

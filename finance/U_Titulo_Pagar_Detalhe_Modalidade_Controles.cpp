@@ -1,0 +1,73 @@
+#include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
+
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+
+namespace U_Titulo_Pagar_Detalhe_Modalidade::Controles {
+
+DBEdit* Campo(Form& form, Control* pai, const std::string& nome, platform::db::DataSource& fonte,
+              const std::string& coluna, int left, int top, int width)
+{
+    auto* edit = Posiciona(new DBEdit(&form, nome, pai), left, top, width);
+    edit->TabStop = true;
+    edit->SetDataSource(&fonte);
+    edit->SetDataField(coluna);
+    return edit;
+}
+
+Label* Rotulo(Form& form, Control* pai, const std::string& nome, const std::string& texto, int left, int top, int width)
+{
+    auto* rotulo = Posiciona(new Label(&form, nome, pai), left, top, width, 16);
+    rotulo->Caption = texto;
+    return rotulo;
+}
+
+DBRadioGroup* Grupo(Form& form, Control* pai, const std::string& nome, platform::db::DataSource& fonte,
+                    const std::string& coluna, const Itens& itens, int left, int top, int width, int height)
+{
+    auto* grupo = Posiciona(new DBRadioGroup(&form, nome, pai), left, top, width, height);
+    for (const auto& item : itens) {
+        grupo->Items.push_back(item.Texto);
+        grupo->Values.push_back(item.Valor);
+    }
+    grupo->SetDataSource(&fonte);
+    grupo->SetDataField(coluna);
+    return grupo;
+}
+
+Button* Botao(Form& form, Control* pai, const std::string& nome, const std::string& texto, int left, int top)
+{
+    auto* botao = Posiciona(new Button(&form, nome, pai), left, top, texto.size() > 3 ? 110 : 28, 23);
+    botao->Caption = texto;
+    return botao;
+}
+
+Panel* Painel(Form& form, Control* pai, const std::string& nome, int left, int top, int width, int height)
+{
+    return Posiciona(new Panel(&form, nome, pai), left, top, width, height);
+}
+
+DBText* Texto(Form& form, Control* pai, const std::string& nome, platform::db::DataSource& fonte,
+              const std::string& coluna, int left, int top, int width)
+{
+    auto* texto = Posiciona(new DBText(&form, nome, pai), left, top, width, 16);
+    texto->SetDataSource(&fonte);
+    texto->SetDataField(coluna);
+    return texto;
+}
+
+void PesquisaPorF3(Control* edit, Button* pesquisa)
+{
+    edit->OnKeyDown = [pesquisa](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && pesquisa->Enabled)
+            pesquisa->Click();
+    };
+}
+
+bool Editavel(const platform::db::Dataset& registro)
+{
+    return registro.State() == platform::db::DatasetState::Edit || registro.State() == platform::db::DatasetState::Insert;
+}
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+#include <vector>
+
+// The control makers the bank tabs of the modality form are built with.
+namespace U_Titulo_Pagar_Detalhe_Modalidade::Controles {
+
+// One choice of a radio group: its caption and the value it writes.
+struct Item {
+    const char* Texto;
+    const char* Valor;
+};
+using Itens = std::vector<Item>;
+
+// The clearing routes of DOC and TED.
+inline const Itens kCamaraDocTed = {{"DOC", "700"}, {"TED", "018"}};
+
+template <class T> T* Posiciona(T* controle, int left, int top, int width, int height = 21)
+{
+    controle->Left = left;
+    controle->Top = top;
+    controle->Width = width;
+    controle->Height = height;
+    return controle;
+}
+
+platform::ui::DBEdit* Campo(platform::ui::Form& form, platform::ui::Control* pai, const std::string& nome,
+                            platform::db::DataSource& fonte, const std::string& coluna, int left, int top,
+                            int width = 120);
+platform::ui::Label* Rotulo(platform::ui::Form& form, platform::ui::Control* pai, const std::string& nome,
+                            const std::string& texto, int left, int top, int width = 200);
+platform::ui::DBRadioGroup* Grupo(platform::ui::Form& form, platform::ui::Control* pai, const std::string& nome,
+                                  platform::db::DataSource& fonte, const std::string& coluna, const Itens& itens,
+                                  int left, int top, int width, int height);
+platform::ui::Button* Botao(platform::ui::Form& form, platform::ui::Control* pai, const std::string& nome,
+                            const std::string& texto, int left, int top);
+platform::ui::Panel* Painel(platform::ui::Form& form, platform::ui::Control* pai, const std::string& nome, int left,
+                            int top, int width, int height);
+platform::ui::DBText* Texto(platform::ui::Form& form, platform::ui::Control* pai, const std::string& nome,
+                            platform::db::DataSource& fonte, const std::string& coluna, int left, int top, int width);
+// F3 in the edit clicks the search button while it is enabled.
+void PesquisaPorF3(platform::ui::Control* edit, platform::ui::Button* pesquisa);
+
+bool Editavel(const platform::db::Dataset& registro);
+
+}
