@@ -1,5 +1,6 @@
 #include "tests/edoc/EDocFixture.h"
 
+#include "edoc/U_eDocObservacao.h"
 #include "platform/os/Files.h"
 
 #include <fstream>
@@ -626,4 +627,40 @@ TEST_F(EDocTest, CancellingAPurchaseOrdersNoteStopsAtItsOrdersBlocks)
         driver.Verify();
         EXPECT_EQ(Situacao(c.nota), c.nota == 84013 ? "C" : "A");
     }
+}
+
+// The order page's "Observações": an authorised entry note is refused; a settlement note in
+// typing gets the text in its entry note.
+TEST_F(EDocTest, ThePurchaseOrdersObservationsAreWrittenToTheEntryNote)
+{
+    db->Execute("UPDATE TALVO_PEC.ACERTO SET ENCERRADO = 1 WHERE ID_ACERTO = 8404");
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    const auto marcaSo = [&](int nota) {
+        auto& lista = f->Q_OrdemCompra;
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            lista.Edit();
+            lista.FieldByName("SEL").SetValue(
+                platform::text::Variant(lista.FieldByName("ID_NOTA_FISCAL").AsInteger() == nota ? 1 : 0));
+            lista.Post();
+        }
+    };
+    driver.OnModal("F_eDoc", [&](Form&) {
+        marcaSo(84011);
+        driver.ExpectMessage(MsgDlgType::Warning, "Somente é permitido alterar observações de notas fiscais em digitaçao!");
+        EXPECT_THROW(f->btnObservacoesCompraGado->Click(), platform::db::EAbort);
+        marcaSo(84014);
+        driver.OnModal("F_eDocObservacao", [&](Form& janela) {
+            auto& d = dynamic_cast<TF_eDocObservacao&>(janela);
+            EXPECT_FALSE(d.DBMemo1->ReadOnly);
+            d.DBMemo1->set_text("Gado entregue na fazenda");
+            d.B_Grava->click();
+        });
+        f->btnObservacoesCompraGado->Click();
+        f->Close();
+    });
+    f->gerenciarOrdemCompra(8401);
+    driver.Verify();
+    EXPECT_EQ(db->Execute("SELECT OBSERVACOES_ADICIONAIS FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 84014")
+                  .rows.at(0).at(0).AsString(),
+              "Gado entregue na fazenda");
 }
