@@ -609,11 +609,7 @@ TEST_F(EDocTest, CancellingAPurchaseOrdersNoteStopsAtItsOrdersBlocks)
     for (const auto& c : casos) {
         const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
         driver.OnModal("F_eDoc", [&](Form&) {
-            auto& lista = f->Q_OrdemCompra;
-            ASSERT_TRUE(lista.Locate("ID_NOTA_FISCAL", platform::text::Variant(c.nota)));
-            lista.Edit();
-            lista.FieldByName("SEL").SetValue(platform::text::Variant(1));
-            lista.Post();
+            Marca(f->Q_OrdemCompra, {c.nota});
             if (c.mensagem) {
                 driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
                 EXPECT_THROW(f->btnCancela->Click(), platform::db::EAbort) << c.nota;
@@ -635,20 +631,11 @@ TEST_F(EDocTest, ThePurchaseOrdersObservationsAreWrittenToTheEntryNote)
 {
     db->Execute("UPDATE TALVO_PEC.ACERTO SET ENCERRADO = 1 WHERE ID_ACERTO = 8404");
     const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
-    const auto marcaSo = [&](int nota) {
-        auto& lista = f->Q_OrdemCompra;
-        for (lista.First(); !lista.Eof(); lista.Next()) {
-            lista.Edit();
-            lista.FieldByName("SEL").SetValue(
-                platform::text::Variant(lista.FieldByName("ID_NOTA_FISCAL").AsInteger() == nota ? 1 : 0));
-            lista.Post();
-        }
-    };
     driver.OnModal("F_eDoc", [&](Form&) {
-        marcaSo(84011);
+        Marca(f->Q_OrdemCompra, {84011});
         driver.ExpectMessage(MsgDlgType::Warning, "Somente é permitido alterar observações de notas fiscais em digitaçao!");
         EXPECT_THROW(f->btnObservacoesCompraGado->Click(), platform::db::EAbort);
-        marcaSo(84014);
+        Marca(f->Q_OrdemCompra, {84014});
         driver.OnModal("F_eDocObservacao", [&](Form& janela) {
             auto& d = dynamic_cast<TF_eDocObservacao&>(janela);
             EXPECT_FALSE(d.DBMemo1->ReadOnly);
