@@ -121,6 +121,7 @@ void TF_eDoc::CriaControles()
         (*grade)->SetDataSource(dados.second);
         (*grade)->Columns = kColunasNotas;
     }
+    GridOrdemCompra->Columns.push_back({"ID_NOTA_FISCAL", "Id. Nota", 70});
 
     GroupBoxEdoc = new GroupBox(this, "GroupBoxEdoc", this);
     GroupBoxEdoc->Caption = "Gerenciador e-Doc";
@@ -250,6 +251,61 @@ void TF_eDoc::CriaControles()
         "                                              AND CE.SEQUENCIAL_ROMANEIO_REENTREGA = R.SEQUENCIAL_ROMANEIO",
         "                                              AND CE.SITUACAO = 'F'))",
         " ORDER BY NS.NOTA_SAIDA"});
+    // The notes of the order's settlements, entry ('E') or outgoing ('S'), each arm giving the
+    // note's sequence; a settlement still open shows only its issued notes.
+    lista(Q_OrdemCompra, {
+        "SELECT DECODE(NF.SITUACAO, 'P', 1, 'D', 1, 0) SEL, N.TIPO,",
+        "       NVL(NE.NUMERO_NOTA, NS.NOTA_SAIDA) NUMERO_DOCUMENTO, NVL(NE.SERIE, NS.SERIE) SERIE,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
+        "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
+        "       NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) NOME_CLIENTE, NVL(NE.DATA_EMISSAO, NS.DATA_EMISSAO) DATA_EMISSAO,",
+        "       NVL(NE.VALOR_TOTAL, NS.VALOR_TOTAL) VALOR_TOTAL, NVL(NE.CODIGO_EMPRESA, NS.CODIGO_EMPRESA) CODIGO_EMPRESA,",
+        colunasNota,
+        "       N.ID_ACERTO",
+        "  FROM (SELECT 'E' TIPO, AN.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL, A.ID_ACERTO, A.ENCERRADO",
+        "          FROM TALVO_PEC.ACERTO A",
+        "          JOIN TALVO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = A.ID_ACERTO",
+        "         WHERE A.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado",
+        "           AND AN.TIPO_NOTA IN ('F', 'P')",
+        "        UNION ALL",
+        "        SELECT 'S', A.SEQ_NOTA_SAIDA_DEVOLUCAO, A.ID_ACERTO, A.ENCERRADO",
+        "          FROM TALVO_PEC.ACERTO A",
+        "         WHERE A.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado",
+        "           AND A.SEQ_NOTA_SAIDA_DEVOLUCAO IS NOT NULL",
+        "        UNION ALL",
+        "        SELECT 'S', AC.SEQUENCIAL_NOTA_SAIDA, A.ID_ACERTO, A.ENCERRADO",
+        "          FROM TALVO_PEC.ACERTO A",
+        "          JOIN TALVO_PEC.ACERTO_NOTA_CANCELADA AC ON AC.ID_ACERTO = A.ID_ACERTO",
+        "         WHERE A.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado",
+        "           AND AC.SEQUENCIAL_NOTA_SAIDA IS NOT NULL",
+        "        UNION ALL",
+        "        SELECT 'E', A.SEQ_NOTA_ENTRADA_DEVOLUCAO, A.ID_ACERTO, A.ENCERRADO",
+        "          FROM TALVO_PEC.ACERTO A",
+        "         WHERE A.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado",
+        "           AND A.SEQ_NOTA_ENTRADA_DEVOLUCAO IS NOT NULL",
+        "        UNION ALL",
+        "        SELECT 'E', NC.SEQUENCIAL_NOTA_ENTRADA, A.ID_ACERTO, A.ENCERRADO",
+        "          FROM TALVO_PEC.ACERTO A",
+        "          JOIN TALVO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = A.ID_ACERTO AND AN.TIPO_NOTA = 'F'",
+        "          JOIN TALVO_MAT.NOTA_ENTRADA NP ON NP.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA",
+        "          JOIN TALVO_MAT.NOTA_ENTRADA NC ON NC.NOTA_COMPLEMENTO = NP.NUMERO_NOTA",
+        "                                        AND NC.SERIE_COMPLEMENTO = NP.SERIE",
+        "                                        AND NC.CODIGO_FORNECEDOR = NP.CODIGO_FORNECEDOR",
+        "                                        AND NC.CODIGO_EMPRESA = NP.CODIGO_EMPRESA",
+        "         WHERE A.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado",
+        "        UNION ALL",
+        "        SELECT 'E', AC.SEQUENCIAL_NOTA_ENTRADA, A.ID_ACERTO, A.ENCERRADO",
+        "          FROM TALVO_PEC.ACERTO A",
+        "          JOIN TALVO_PEC.ACERTO_NOTA_CANCELADA AC ON AC.ID_ACERTO = A.ID_ACERTO",
+        "         WHERE A.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado",
+        "           AND AC.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL) N",
+        "  LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON N.TIPO = 'E' AND NE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL",
+        "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON N.TIPO = 'S' AND NS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL",
+        "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NVL(NE.ID_NOTA_FISCAL, NS.ID_NOTA_FISCAL)",
+        "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+        " WHERE (N.ENCERRADO = 1 OR NF.SITUACAO IN ('A', 'C', 'G'))",
+        " ORDER BY N.TIPO, NF.ID_NOTA_FISCAL"});
     lista(Q_Parametros, {
         "SELECT P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, P.EDOC_SERIE_SCAN,",
         "       P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, TALVO.SO_NUMERO(E.CGC) CNPJ, P.IMPRESSORAS_EDOC,",
@@ -272,11 +328,13 @@ void TF_eDoc::CriaControles()
         "  JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     lista(Q_NFeSelecionada, {
-        "SELECT NF.ID_NOTA_FISCAL, NS.SERIE, NS.ESPECIE, NS.NOTA_SAIDA NUMERO_DOCUMENTO, NF.SITUACAO,",
-        "       NF.CHAVE_ACESSO, NF.FORMA_EMISSAO, NF.TIPO_DOCUMENTO, NF.ORIGEM, NS.CODIGO_EMPRESA,",
+        "SELECT NF.ID_NOTA_FISCAL, NVL(NS.SERIE, NE.SERIE) SERIE, NS.ESPECIE,",
+        "       NVL(NS.NOTA_SAIDA, NE.NUMERO_NOTA) NUMERO_DOCUMENTO, NF.SITUACAO, NF.CHAVE_ACESSO, NF.FORMA_EMISSAO,",
+        "       NF.TIPO_DOCUMENTO, NF.ORIGEM, NVL(NS.CODIGO_EMPRESA, NE.CODIGO_EMPRESA) CODIGO_EMPRESA,",
         "       SUBSTR(TALVO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA,",
         "       SUBSTR(TALVO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO,",
-        "       C.ID_ENTIDADE ID_ENTIDADE_DEST, C.RAZAO_SOCIAL NOME_DEST, NS.SEQUENCIAL_NOTA_SAIDA SEQUENCIAL_NOTA,",
+        "       NVL(C.ID_ENTIDADE, F.ID_ENTIDADE) ID_ENTIDADE_DEST, NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) NOME_DEST,",
+        "       NS.SEQUENCIAL_NOTA_SAIDA SEQUENCIAL_NOTA,",
         "       E.RAZAO_SOCIAL NOME_EMPRESA, E.CIDADE || ' - ' || E.UF CIDADE, NS.SEQUENCIAL_PEDIDO,",
         "       TALVO_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA(NS.SEQUENCIAL_NOTA_SAIDA) LINHA_DIGITAVEL,",
         "       0 CTE_IMPORTADO_TERCEIRO, 0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO,",
@@ -287,11 +345,13 @@ void TF_eDoc::CriaControles()
         "  FROM TALVO.CLAUSULA_IN CI",
         "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = CI.NUMERO",
         "  LEFT JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL",
-        "  LEFT JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
-        "  LEFT JOIN TALVO_VEN.PARAMETROS PV ON PV.CODIGO_EMPRESA = NS.CODIGO_EMPRESA",
+        "  LEFT JOIN TALVO_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL AND NS.ID_NOTA_FISCAL IS NULL",
+        "  LEFT JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NVL(NS.CODIGO_EMPRESA, NE.CODIGO_EMPRESA)",
+        "  LEFT JOIN TALVO_VEN.PARAMETROS PV ON PV.CODIGO_EMPRESA = E.CODIGO_EMPRESA",
         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+        "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR",
         " WHERE CI.CHAVE = 1",
-        " ORDER BY NF.CRIACAO_DATA, NS.SERIE, NS.ESPECIE, NS.NOTA_SAIDA"});
+        " ORDER BY NF.CRIACAO_DATA, NVL(NS.SERIE, NE.SERIE), NS.ESPECIE, NVL(NS.NOTA_SAIDA, NE.NUMERO_NOTA)"});
     lista(Q_cancelamento, {
         "SELECT NF.CHAVE_ACESSO, NF.ID_NOTA_FISCAL, NS.NOTA_SAIDA NUMERO_DOCUMENTO, NS.SERIE, NF.SITUACAO,",
         "       NF.JUSTIFICATIVA_CANCELAMENTO, NS.DATA_EMISSAO, NVL(NF.DATA_CANCELAMENTO, SYSDATE) DATA_CANCELAMENTO_NFE",
@@ -414,12 +474,41 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
     return resultado;
 }
 
-// The settlements of cattle purchase orders and their notes are not part of this installation's
-// database: the entry point says so instead of listing nothing.
-void TF_eDoc::gerenciarOrdemCompra(int)
+void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
 {
-    MessageDlg("O gerenciamento das notas de Ordem de Compra ainda não está disponível nesta instalação.",
-               MsgDlgType::Warning, mbOK);
+    struct Limpa {
+        TF_eDoc& f;
+        ~Limpa()
+        {
+            f.V_ValidaSigSifApuracaoFechamentoAbate = false;
+            f.V_ExistGuiaRecolhimento = false;
+        }
+    } limpa{*this};
+    MostraPagina(TabSheetOrdemCompra);
+    btnExportaRomaneio->Visible = false;
+    btnComprovante->Visible = false;
+    btnObservacoesRomaneio->Visible = false;
+    btnObservacoesCompraGado->Visible = true;
+    GridOrdemCompra->Columns.back().Visible = false;
+    Q_OrdemCompra.Close();
+    Q_OrdemCompra.ParamByName("id_ordem_compra_gado").SetValue(Variant(id_ordem_compra));
+    Q_OrdemCompra.Open();
+    V_ValidaSigSifApuracaoFechamentoAbate = false;
+    V_ExistGuiaRecolhimento = false;
+    Panel4->Visible = true;
+    if (Q_OrdemCompra.IsEmpty()) {
+        MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", MsgDlgType::Warning, mbOK);
+        return;
+    }
+    AbreParametros();
+    PreparaPainelManager(true, 605);
+    V_ValidaSigSifApuracaoFechamentoAbate = possuiApuracaoSigSifFechada(id_ordem_compra);
+    V_ExistGuiaRecolhimento =
+        existeGuiaRecolhimento(id_ordem_compra, Q_OrdemCompra.FieldByName("CODIGO_EMPRESA").AsVariant());
+    ShowModal();
+    if (Q_OrdemCompra.Active() && !Q_OrdemCompra.IsEmpty())
+        Q_OrdemCompra.Edit();
+    montarModosNFe();
 }
 
 void TF_eDoc::gerenciarRomaneio()

@@ -216,6 +216,8 @@ public:
     bool V_ExistGuiaRecolhimento = false;
     // Whether a slaughter lot settled for the livestock purchase order lies in a closed SIGSIF calculation.
     bool possuiApuracaoSigSifFechada(double id_ordem_compra_gado);
+    // Whether the company asks for ICMS collection guides and the order has one.
+    bool existeGuiaRecolhimento(double id_ordem_compra_gado, const platform::text::Variant& codigo_empresa);
     bool vPermiteContigenciaFSDA = true;
     std::string delimitador;
     std::string ServerURL;

@@ -234,3 +234,18 @@ bool TF_eDoc::possuiApuracaoSigSifFechada(double id_ordem_compra_gado)
         {{"ID_ORDEM_COMPRA_GADO", Variant(id_ordem_compra_gado)}});
     return !lotes.IsNull() && lotes.AsInteger() > 0;
 }
+
+bool TF_eDoc::existeGuiaRecolhimento(double id_ordem_compra_gado, const Variant& codigo_empresa)
+{
+    const Variant informa = U_TALVO::PrimeiroValor({"SELECT NVL(INFORMAR_GUIA_RECOLHIMENTO, 0)",
+                                                    "  FROM TALVO_PEC.PARAMETRO_ORDEM_COMPRA_GADO",
+                                                    " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"},
+                                                   {{"CODIGO_EMPRESA", codigo_empresa}});
+    if (informa.IsNull() || informa.AsInteger() != 1)
+        return false;
+    const Variant guias = U_TALVO::PrimeiroValor({"SELECT COUNT(NUMERO_GUIA)",
+                                                  "  FROM TALVO_PEC.ORDEM_COMPRA_GUIA_REC_ICMS",
+                                                  " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"},
+                                                 {{"ID_ORDEM_COMPRA_GADO", Variant(id_ordem_compra_gado)}});
+    return guias.AsInteger() > 0;
+}

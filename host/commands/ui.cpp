@@ -97,8 +97,8 @@ public:
              comNumero("Título a Pagar", "Sequencial do título:", "9001", "AbreTituloPagar")},
             // The fiscal-document console on one note, a cattle purchase order, a CT-e or a trip.
             {"B_GerenciarNFe", "NF-e no e-Doc...", comNumero("NF-e no e-Doc...", "Identificador:", "", "GerenciarNFe")},
-            {"B_GerenciarOrdemCompra", "Ordem de Compra no e-Doc...",
-             comNumero("Ordem de Compra no e-Doc...", "Identificador:", "", "GerenciarOrdemCompra")},
+            {"B_GerenciarOrdemCompra", "NF-e de Ordem de Compra...",
+             comNumero("NF-e de Ordem de Compra...", "Ordem de compra:", "8401", "GerenciarOrdemCompra")},
             {"B_GerenciarCTe", "CT-e no e-Doc...", comNumero("CT-e no e-Doc...", "Identificador:", "", "GerenciarCTe")},
             {"B_GerenciarViagem", "Viagem no e-Doc...",
              comNumero("Viagem no e-Doc...", "Identificador:", "", "GerenciarViagem")},

@@ -45,9 +45,10 @@ protected:
             .rows.at(0).at(0).AsString();
     }
     // Leaves only the given notes ticked on the manifest page.
-    static void Marca(TF_eDoc& f, std::initializer_list<int> notas)
+    static void Marca(TF_eDoc& f, std::initializer_list<int> notas) { Marca(f.Q_Romaneio, notas); }
+    // Leaves only the given notes ticked in a list of notes.
+    static void Marca(platform::db::Query& lista, std::initializer_list<int> notas)
     {
-        auto& lista = f.Q_Romaneio;
         for (lista.First(); !lista.Eof(); lista.Next()) {
             lista.Edit();
             const int id = lista.FieldByName("ID_NOTA_FISCAL").AsInteger();

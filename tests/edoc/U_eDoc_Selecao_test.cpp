@@ -259,3 +259,33 @@ TEST_F(EDocSelecaoTest, TheManifestListCountsTheDealersOwnOrders)
             EXPECT_EQ(f.Q_Romaneio.FieldByName("ZIDOVUVE").AsInteger(), 1);
     });
 }
+
+// The demo's order 8403 has guide "0012026840300"; company 1's parameter decides whether it counts.
+TEST_F(EDocSelecaoTest, ACollectionGuideBlocksOnlyWhenTheCompanyAsksForGuides)
+{
+    using platform::text::Variant;
+    struct Caso {
+        const char* parametro;  // no row when null, a null column when empty
+        int ordem;
+        bool guiaSemNumero;
+        bool existe;
+    };
+    const Caso casos[] = {
+        {"1", 8403, false, true},     {"1", 8401, false, false}, {"0", 8403, false, false},
+        {"", 8403, false, false},     {nullptr, 8403, false, false}, {"1", 8403, true, false},
+    };
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_PEC.PARAMETRO_ORDEM_COMPRA_GADO");
+        if (c.parametro)
+            db->Execute("INSERT INTO TALVO_PEC.PARAMETRO_ORDEM_COMPRA_GADO (CODIGO_EMPRESA, INFORMAR_GUIA_RECOLHIMENTO) "
+                        "VALUES (1, :1)",
+                        {{"", *c.parametro ? Variant(std::atoi(c.parametro)) : Variant::Null()}});
+        db->Execute("UPDATE TALVO_PEC.ORDEM_COMPRA_GUIA_REC_ICMS SET NUMERO_GUIA = :1",
+                    {{"", c.guiaSemNumero ? Variant::Null() : Variant("0012026840300")}});
+        const std::string caso = std::string(c.parametro ? c.parametro : "no row") + " " + std::to_string(c.ordem) +
+                                 (c.guiaSemNumero ? " guide without number" : "");
+        EXPECT_EQ(f->existeGuiaRecolhimento(c.ordem, Variant(1)), c.existe) << caso;
+        EXPECT_FALSE(f->existeGuiaRecolhimento(c.ordem, Variant(2))) << "company 2 has no parameter: " << caso;
+    }
+}

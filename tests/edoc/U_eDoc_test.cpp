@@ -1,5 +1,6 @@
 #include "tests/edoc/EDocFixture.h"
 
+#include "edoc/U_eDocObservacao.h"
 #include "platform/os/Files.h"
 
 #include <fstream>
@@ -511,4 +512,142 @@ TEST_F(EDocTest, ANoteWithAReturnOccurrenceIsAnnouncedAndLeftOutOfTheCancellatio
     driver.Verify();
     EXPECT_EQ(Situacao(30001), "A");
     EXPECT_EQ(Situacao(30003), "C");
+}
+
+// The demo's cattle purchase orders: 8401 lists its closed settlement's notes and the cancelled
+// issue, not the open settlement's note in typing; 8402's slaughter date is closed in SIGSIF;
+// 8403 has an ICMS collection guide and a return outgoing note, listed after the entry ones.
+TEST_F(EDocTest, ThePurchaseOrderConsoleListsItsSettlementsNotesAndTheirBlocks)
+{
+    struct Caso {
+        int ordem;
+        std::vector<std::pair<int, const char*>> notas;
+        bool sigsif;
+        bool guia;
+    };
+    const Caso casos[] = {
+        {8401, {{84011, "E"}, {84012, "E"}, {84013, "E"}}, false, false},
+        {8402, {{84021, "E"}}, true, false},
+        {8403, {{84031, "E"}, {84032, "S"}}, false, true},
+    };
+    for (const auto& c : casos) {
+        const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+        bool mostrado = false;
+        driver.OnModal("F_eDoc", [&](Form&) {
+            std::vector<std::pair<int, std::string>> notas;
+            for (f->Q_OrdemCompra.First(); !f->Q_OrdemCompra.Eof(); f->Q_OrdemCompra.Next()) {
+                notas.emplace_back(f->Q_OrdemCompra.FieldByName("ID_NOTA_FISCAL").AsInteger(),
+                                   f->Q_OrdemCompra.FieldByName("TIPO").AsString());
+                EXPECT_EQ(f->Q_OrdemCompra.FieldByName("SEL").AsInteger(), 0) << "issued notes come unticked";
+            }
+            EXPECT_EQ(notas, (std::vector<std::pair<int, std::string>>(c.notas.begin(), c.notas.end()))) << c.ordem;
+            EXPECT_EQ(f->V_ValidaSigSifApuracaoFechamentoAbate, c.sigsif) << c.ordem;
+            EXPECT_EQ(f->V_ExistGuiaRecolhimento, c.guia) << c.ordem;
+            EXPECT_EQ(f->PageControl1->ActivePage(), f->TabSheetOrdemCompra);
+            EXPECT_FALSE(f->TabSheetNFe->TabVisible || f->TabSheetRomaneio->TabVisible);
+            EXPECT_TRUE(f->Panel4->Visible);
+            EXPECT_TRUE(f->btnObservacoesCompraGado->Visible && !f->btnObservacoesRomaneio->Visible);
+            EXPECT_FALSE(f->GridOrdemCompra->Columns.back().Visible);
+            mostrado = true;
+            f->Close();
+        });
+        f->gerenciarOrdemCompra(c.ordem);
+        EXPECT_TRUE(mostrado) << c.ordem;
+        EXPECT_FALSE(f->V_ValidaSigSifApuracaoFechamentoAbate || f->V_ExistGuiaRecolhimento) << "cleared on return";
+    }
+    driver.Verify();
+}
+
+// Closing the second settlement of 8401 lists its note in typing, ticked for sending.
+TEST_F(EDocTest, AClosedSettlementListsItsNoteInTypingTicked)
+{
+    db->Execute("UPDATE TALVO_PEC.ACERTO SET ENCERRADO = 1 WHERE ID_ACERTO = 8404");
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    driver.OnModal("F_eDoc", [&](Form&) {
+        ASSERT_TRUE(f->Q_OrdemCompra.Locate("ID_NOTA_FISCAL", platform::text::Variant(84014)));
+        EXPECT_EQ(f->Q_OrdemCompra.FieldByName("SEL").AsInteger(), 1);
+        EXPECT_EQ(f->Q_OrdemCompra.FieldByName("NUMERO_DOCUMENTO").AsInteger(), 4014);
+        EXPECT_EQ(f->Q_OrdemCompra.FieldByName("NOME_CLIENTE").AsString(), "Antônio Carlos Ribeiro");
+        EXPECT_EQ(f->Q_OrdemCompra.RecordCount(), 4);
+        f->Close();
+    });
+    f->gerenciarOrdemCompra(8401);
+    driver.Verify();
+}
+
+// No script for the console: showing it would fail the test.
+TEST_F(EDocTest, APurchaseOrderWithoutNotesWarnsAndShowsNoConsole)
+{
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    f->gerenciarOrdemCompra(8499);
+    driver.Verify();
+}
+
+// Cancelling from the purchase-order page: the note's own number in the refusal, the order's
+// closed slaughter date and its collection guide each stop before the confirmation.
+TEST_F(EDocTest, CancellingAPurchaseOrdersNoteStopsAtItsOrdersBlocks)
+{
+    struct Caso {
+        int ordem;
+        int nota;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {8401, 84013,
+         "Não é permitido o cancelamento da(s) nota(s) 4013 pois somente é permitido o cancelamento de notas fiscais "
+         "Autorizadas! "},
+        {8402, 84021,
+         "Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate SIGSIF. Caso seja "
+         "necessário reabra a apuração.!"},
+        {8403, 84031,
+         "Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) possui(em) Guia(s) de "
+         "Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia Recolhimento ICMS Antes de prosseguir com o "
+         "cancelamento."},
+        {8401, 84011, nullptr},
+    };
+    for (const auto& c : casos) {
+        const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+        driver.OnModal("F_eDoc", [&](Form&) {
+            Marca(f->Q_OrdemCompra, {c.nota});
+            if (c.mensagem) {
+                driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
+                EXPECT_THROW(f->btnCancela->Click(), platform::db::EAbort) << c.nota;
+            } else {
+                driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrNo);
+                f->btnCancela->Click();
+            }
+            f->Close();
+        });
+        f->gerenciarOrdemCompra(c.ordem);
+        driver.Verify();
+        EXPECT_EQ(Situacao(c.nota), c.nota == 84013 ? "C" : "A");
+    }
+}
+
+// The order page's "Observações": an authorised entry note is refused; a settlement note in
+// typing gets the text in its entry note.
+TEST_F(EDocTest, ThePurchaseOrdersObservationsAreWrittenToTheEntryNote)
+{
+    db->Execute("UPDATE TALVO_PEC.ACERTO SET ENCERRADO = 1 WHERE ID_ACERTO = 8404");
+    const Owned<TF_eDoc> f(Create<TF_eDoc>(nullptr));
+    driver.OnModal("F_eDoc", [&](Form&) {
+        Marca(f->Q_OrdemCompra, {84011});
+        driver.ExpectMessage(MsgDlgType::Warning, "Somente é permitido alterar observações de notas fiscais em digitaçao!");
+        EXPECT_THROW(f->btnObservacoesCompraGado->Click(), platform::db::EAbort);
+        Marca(f->Q_OrdemCompra, {84014});
+        driver.OnModal("F_eDocObservacao", [&](Form& janela) {
+            auto& d = dynamic_cast<TF_eDocObservacao&>(janela);
+            EXPECT_FALSE(d.DBMemo1->ReadOnly);
+            d.DBMemo1->set_text("Gado entregue na fazenda");
+            d.B_Grava->click();
+        });
+        f->btnObservacoesCompraGado->Click();
+        f->Close();
+    });
+    f->gerenciarOrdemCompra(8401);
+    driver.Verify();
+    EXPECT_EQ(db->Execute("SELECT OBSERVACOES_ADICIONAIS FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 84014")
+                  .rows.at(0).at(0).AsString(),
+              "Gado entregue na fazenda");
 }
