@@ -184,7 +184,7 @@ std::vector<std::string> LinhasMarcacao(const Marcacao& M)
     // A counter already past the note keeps its value: a counter is never set back.
     l.push_back("SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)");
     l.push_back("WHERE CODIGO_EMPRESA = :empresa;");
-    if (!M.com_uf)
+    if (!M.com_uf && !M.sem_commit)
         l.push_back("COMMIT;");
     l.push_back("END;");
     return l;

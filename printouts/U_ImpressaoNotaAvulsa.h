@@ -64,6 +64,8 @@ struct Marcacao {
     bool com_numero = false;
     // The recipient's state written too (with the number), and no COMMIT line: the caller commits.
     bool com_uf = false;
+    // No COMMIT line: the caller ends the transaction.
+    bool sem_commit = false;
 };
 std::vector<std::string> LinhasMarcacao(const Marcacao& M);
 
