@@ -27,12 +27,14 @@ protected:
     {
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = " + std::to_string(Codigo) + " WHERE " + Onde);
     }
-    // A product of its own material, with an observation and its batch flag.
+    // A product of its own material, with an observation (null: none) and its batch flag.
     void Produto(int Codigo, const char* Observacao, const char* Lote = "N")
     {
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", Codigo}, {"NOME", "Material"}, {"UTILIZA_LOTE_VALIDADE", Lote}});
-        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", Codigo}, {"SEQUENCIAL_PRODUTO", Codigo},
-                                        {"CODIGO_MATERIAL", Codigo}, {"OBSERVACAO", Observacao}});
+        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", Codigo}, {"SEQUENCIAL_PRODUTO", Codigo}, {"CODIGO_MATERIAL", Codigo}});
+        if (Observacao)
+            db->Execute("UPDATE TALVO_VEN.PRODUTO SET OBSERVACAO = '" + std::string(Observacao) +
+                        "' WHERE CODIGO_PRODUTO = " + std::to_string(Codigo));
     }
     // The items of the note replaced by `Quantos` one-line items.
     void SoItens(int Nota, int Quantos, const std::string& Descricao = "Contrafile bovino resfriado")
