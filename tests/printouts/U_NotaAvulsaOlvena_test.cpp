@@ -51,7 +51,7 @@ TEST_F(NotaAvulsaOlvenaTest, ProductsInTheGridServicesBelowWithTheIssBoxesAndThe
     ConfereReferencia("avulsa_olvena.txt");
     EXPECT_EQ(Situacoes(), "701N5678,702I4712");
     EXPECT_EQ(Texto(0, 53, 2, 32), U_NotaAvulsaOlvena::kRetencao);
-    EXPECT_EQ(Texto(0, 54, 2, 29) + "|" + Texto(0, 55, 2, 29),
+    EXPECT_EQ(Texto(0, 54, 2, 30) + "|" + Texto(0, 55, 2, 30),
               "COFINS      3,00%        45,00|PIS         0,65%         9,75");
     EXPECT_EQ(Texto(0, 36, 82, 5), "60,00");
     EXPECT_EQ(Texto(0, 38, 82, 8), "1.500,00");
