@@ -184,22 +184,34 @@ void Formulario::Executa()
     P_.TamanhoQteLinhas = Pa_.linhas;
     P_.TamanhoQteColunas = Pa_.colunas;
     P_.FonteTamanhoPadrao = Pa_.fonte;
+    if (Pa_.lpp)
+        P_.TamanhoQteLPP = *Pa_.lpp;
     P_.Abrir();
-    if (!P_.Setup())
+    if (Pa_.setup && !P_.Setup())
         platform::db::Abort();
     Q_ = std::make_unique<Query>("Q_NotaAvulsa", "Data_Base");
-    Q_->SQL().SetText(SqlCabecalho(Pa_.consultas));
+    Q_->SQL().SetText(ConsultaCabecalho());
     Q_->Open();
-    for (Q_->First(); !Q_->Eof();) {
-        ImprimeNota();
-        Q_->Next();
-        if (!Q_->Eof())
-            P_.Novapagina();
+    try {
+        for (Q_->First(); !Q_->Eof();) {
+            ImprimeNota();
+            Q_->Next();
+            if (!Q_->Eof())
+                P_.Novapagina();
+        }
+    } catch (...) {
+        if (Pa_.fecha_em_falha)
+            P_.Fechar();
+        throw;
     }
     Q_->Close();
     Q_.reset();
     P_.Fechar();
 }
+
+std::string Formulario::ConsultaCabecalho() const { return SqlCabecalho(Pa_.consultas); }
+
+std::string Formulario::ConsultaItens() const { return SqlItens(Pa_.consultas); }
 
 std::string Formulario::Texto(const char* Campo) const { return Q_->FieldByName(Campo).AsString(); }
 
@@ -226,7 +238,7 @@ void Formulario::ImprimeNota()
     if (Numera() && !impressa)
         numero_ = NumeraNota(Numero("CODIGO_EMPRESA"), Numero("SEQUENCIAL_NOTA_SAIDA"), Pa_.consultas.etiqueta);
     itens_ = std::make_unique<Query>("Q_ItensNotaAvulsa", "Data_Base");
-    itens_->SQL().SetText(SqlItens(Pa_.consultas));
+    itens_->SQL().SetText(ConsultaItens());
     itens_->ParamByName("SEQ_NOTA").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     itens_->Open();
     MarcaLote();
@@ -251,7 +263,8 @@ void Formulario::ImprimeNota()
 void Formulario::MarcaLote()
 {
     for (itens_->First(); !itens_->Eof(); itens_->Next())
-        if (!itens_->FieldByName("OBSERVACAO").IsNull() && itens_->FieldByName("UTILIZA_LOTE_VALIDADE").AsString() == "S")
+        if (const platform::db::Field* lote = itens_->FindField("UTILIZA_LOTE_VALIDADE");
+            lote && !itens_->FieldByName("OBSERVACAO").IsNull() && lote->AsString() == "S")
             lote_ = true;
 }
 
@@ -326,10 +339,11 @@ void Formulario::Item()
 
 void Formulario::Descricao()
 {
-    const std::string texto = U_ImpressaoNotaAvulsa::DescricaoItem(*itens_);
+    const std::string texto = U_TALVO::JuntaLinhas(
+        U_TALVO::RemoveCaracteresEspeciais(itens_->FieldByName(Pa_.campo_descricao).AsString()));
     const int largura = Pa_.largura_descricao;
     P_.Imp(linha_, Pa_.coluna_descricao, Limpo(KitImpressao::Copy(texto, 1, largura)));
-    for (int peca = 1; peca < 5 && Utf8Length(texto) > peca * largura; ++peca) {
+    for (int peca = 1; peca < Pa_.pecas_descricao && Utf8Length(texto) > peca * largura; ++peca) {
         ++linha_;
         VerificaQuebraPagina();
         ++linhas_formulario_;
@@ -366,6 +380,7 @@ void Formulario::VerificaQuebraPagina()
 
 void Formulario::QuebraPagina()
 {
+    linha_ += Pa_.salto_transportar;
     P_.Imp(linha_, 28, kATransportar + FormatFloat("##,###,##0.00", total_));
     for (const Asterisco& a : Pa_.asteriscos) P_.Imp(a.linha, a.coluna, a.texto);
     if (Pa_.rodape_numero.linha)
@@ -373,11 +388,11 @@ void Formulario::QuebraPagina()
     P_.Novapagina();
     Cabecalho(true);
     NovoFormulario();
-    linha_ = Pa_.primeira_linha;
+    linha_ = Pa_.linha_continuacao ? Pa_.linha_continuacao : Pa_.primeira_linha;
     linhas_formulario_ = 0;
     transporte_flag_ = 0;
     if (total_ > 0) {
-        P_.Imp(linha_, Pa_.coluna_transporte, kDeTransporte + FormatFloat("###,###,##0.00", total_));
+        P_.Imp(linha_, Pa_.coluna_transporte, Pa_.texto_transporte + FormatFloat("###,###,##0.00", total_));
         transporte_flag_ = 1;
         ++linha_;
         AposTransporte();
@@ -398,10 +413,12 @@ void Formulario::Caixas(const std::vector<Caixa>& Lista)
         switch (c.tipo) {
         case Caixa::Tipo::Texto: valor = Texto(c.fonte); break;
         case Caixa::Tipo::Limpo: valor = U_TALVO::RemoveCaracteresEspeciais(Texto(c.fonte)); break;
-        case Caixa::Tipo::Dinheiro: valor = Dinheiro(c.fonte); break;
-        case Caixa::Tipo::Peso: valor = FormatFloat("###.000", Numero(c.fonte)); break;
+        case Caixa::Tipo::Dinheiro: valor = FormatFloat(c.mascara ? c.mascara : "###,###,##0.00", Numero(c.fonte)); break;
+        case Caixa::Tipo::Peso: valor = FormatFloat(c.mascara ? c.mascara : "###.000", Numero(c.fonte)); break;
         case Caixa::Tipo::Fixo: valor = c.fonte; break;
         }
+        if (c.largura)
+            valor = KitImpressao::AlinhaTextoDireita(valor, c.largura);
         if (!valor.empty())
             P_.Imp(c.linha, c.coluna, valor);
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,20 +51,31 @@ struct PosCabecalho {
     Pos xx, descricao, cfop, nome, documento, emissao, endereco, bairro, cep, saida, cidade, fone, uf, inscricao, hora;
 };
 
-// A box of the foot: a header column as text, cleaned, as money or as weight, or a fixed text.
+// A box of the foot: a header column as text, cleaned, as money or as weight, or a fixed text;
+// a number in its own mask when it has one, right-aligned to the width when it has one.
 struct Caixa {
     enum class Tipo { Texto, Limpo, Dinheiro, Peso, Fixo };
     int linha, coluna;
     const char* fonte;
     Tipo tipo;
+    const char* mascara = nullptr;
+    int largura = 0;
 };
 
 struct Parametros {
     int linhas = 66, colunas = 166;
     platform::print::DefaultPitch fonte = platform::print::S12cpp;
+    std::optional<platform::print::LinesPerInch> lpp;
+    // The component's set-up dialog before printing.
+    bool setup = true;
+    // The job closed when a note fails.
+    bool fecha_em_falha = false;
     Consultas consultas;
     // N, L and W of the item area; the columns of the description and of the product observation.
     int capacidade, primeira_linha, largura_descricao, coluna_descricao, coluna_observacao;
+    // The description's column and its pieces at most.
+    const char* campo_descricao = "DESCRICAO";
+    int pecas_descricao = 5;
     // The first line of the four title slots, 0 for none; the left and right column groups.
     int linha_titulos = 0;
     std::array<int, 6> colunas_titulos{};
@@ -79,6 +91,11 @@ struct Parametros {
     // The form number at the foot of a continued form; 0 as line for none.
     Pos rodape_numero;
     int coluna_transporte;
+    const char* texto_transporte = kDeTransporte;
+    // Lines left blank above the carry-over line; the first item line of a continuation form
+    // (0: L).
+    int salto_transportar = 0;
+    int linha_continuacao = 0;
 };
 
 // One run of a layout over the notes of key 0.
@@ -95,6 +112,8 @@ public:
 protected:
     // The layout's own state of a note, started afresh.
     virtual void IniciaNota() {}
+    virtual std::string ConsultaCabecalho() const;
+    virtual std::string ConsultaItens() const;
     // The numbering condition of the layout.
     virtual bool Numera() { return true; }
     virtual void LinhaItem() = 0;
@@ -140,13 +159,14 @@ protected:
     bool lote_ = false;
     std::string documento_;
 
+    virtual void Cabecalho(bool Continuacao);
+    virtual void Titulos();
+    virtual void MarcaImpressa();
+
 private:
     void ImprimeNota();
     void MarcaLote();
-    void Cabecalho(bool Continuacao);
-    void Titulos();
     void Corpo();
-    void MarcaImpressa();
 };
 
 }
