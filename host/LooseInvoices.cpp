@@ -192,6 +192,7 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_brisamar", 0, false},
         {"ex_impressao_nota_avulsa_ostrabel", 0, false},
         {"ex_impressao_nota_avulsa_pexadil", 0, false},
+        {"ex_impressao_nota_avulsa_zamboril", 0, false},
     };
     return exports;
 }

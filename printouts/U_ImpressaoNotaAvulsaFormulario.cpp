@@ -239,7 +239,7 @@ void Formulario::ImprimeNota()
         numero_ = NumeraNota(Numero("CODIGO_EMPRESA"), Numero("SEQUENCIAL_NOTA_SAIDA"), Pa_.consultas.etiqueta);
     itens_ = std::make_unique<Query>("Q_ItensNotaAvulsa", "Data_Base");
     itens_->SQL().SetText(ConsultaItens());
-    itens_->ParamByName("SEQ_NOTA").SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
+    itens_->ParamByName(Pa_.parametro_itens).SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
     itens_->Open();
     MarcaLote();
     documento_ = KitImpressao::MascaraCPFCNPJ(Texto("CGC_CLIENTE"), Texto("TIPO_PESSOA"));

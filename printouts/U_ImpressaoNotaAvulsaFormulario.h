@@ -75,6 +75,8 @@ struct Parametros {
     int capacidade, primeira_linha, largura_descricao, coluna_descricao, coluna_observacao;
     // The description's column and its pieces at most.
     const char* campo_descricao = "DESCRICAO";
+    // The items query's parameter of the note.
+    const char* parametro_itens = "SEQ_NOTA";
     int pecas_descricao = 5;
     // The first line of the four title slots, 0 for none; the left and right column groups.
     int linha_titulos = 0;
