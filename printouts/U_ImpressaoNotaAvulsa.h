@@ -43,6 +43,10 @@ struct OpcoesCabecalho {
     // The rural property's description and district in place of the recipient's address.
     bool endereco_propriedade = false;
     bool testa_origem = true;
+    // The ICMS base 0 when the note's ICMS is 0.
+    bool base_so_com_icms = false;
+    // A note without carrier shows a blank in place of 'O PROPRIO'.
+    bool sem_transportadora_em_branco = false;
 };
 
 // The first words of a layout's statement: "SELECT " or " SELECT <tag> ".
@@ -115,6 +119,8 @@ struct Definicao {
     // The page is set and the job opened before the header query.
     bool pagina_antes_consulta = false;
     bool setup = true;
+    // A declined set-up ends the run before anything is printed or written.
+    bool setup_recusado_encerra = false;
     Numeracao numeracao = Numeracao::NotaPropria;
     // A next number ending in six zeros is skipped.
     bool seis_digitos = false;
