@@ -4,10 +4,13 @@
 #include "core/U_TALVO_Utilitarios.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/print/PrintContext.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
+
+#include <algorithm>
 
 
 namespace U_ImpressaoNotaAvulsaFormulario {
@@ -32,25 +35,41 @@ std::string SqlCabecalho(const Consultas& C)
     q.SQL().AddStrings(
         {"NOTA_SAIDA.SEQUENCIAL_PEDIDO, NOTA_SAIDA.CODIGO_FORNECEDOR, NOTA_SAIDA.ESPECIE, NOTA_SAIDA.SERIE, ",
          "NOTA_SAIDA.DATA_SAIDA, NOTA_SAIDA.DATA_EMISSAO, NOTA_SAIDA.TOTAL_PRODUTOS, NOTA_SAIDA.VALOR_TOTAL, ",
-         "NOTA_SAIDA.OBSERVACOES, NOTA_SAIDA.DESCONTO, NOTA_SAIDA.FRETE, NOTA_SAIDA.DESPESAS_ACESSORIAS, ",
+         "NOTA_SAIDA.OBSERVACOES, NOTA_SAIDA.DESCONTO, NOTA_SAIDA.FRETE, "});
+    if (C.substituicao)
+        q.SQL().Add("NOTA_SAIDA.aliquota_frete, ");
+    q.SQL().AddStrings(
+        {"NOTA_SAIDA.DESPESAS_ACESSORIAS, ",
          "NOTA_SAIDA.OBSERVACOES_LIVROS_FISCAIS, NOTA_SAIDA.OBSERVACOES_CORPO, NOTA_SAIDA.OBSERVACOES_ADICIONAIS, ",
-         "NOTA_SAIDA.QUANTIDADE_VOLUMES, NOTA_SAIDA.ESPECIE_VOLUMES, NOTA_SAIDA.MARCA, NOTA_SAIDA.SITUACAO, ",
-         "NOTA_SAIDA.PRORROGACAO_VENCIMENTO, NOTA_SAIDA.DESCONTO_VALOR, NOTA_SAIDA.SEQUENCIAL_ROMANEIO, ",
+         "NOTA_SAIDA.QUANTIDADE_VOLUMES, NOTA_SAIDA.ESPECIE_VOLUMES, NOTA_SAIDA.MARCA, NOTA_SAIDA.SITUACAO, "});
+    if (C.propriedade_produtor)
+        q.SQL().Add("NOTA_SAIDA.ID_PROPRIEDADE_RURAL, ");
+    q.SQL().AddStrings(
+        {"NOTA_SAIDA.PRORROGACAO_VENCIMENTO, NOTA_SAIDA.DESCONTO_VALOR, NOTA_SAIDA.SEQUENCIAL_ROMANEIO, ",
          "DECODE(NOTA_SAIDA.TIPO_FRETE, 'C','1','2') TIPO_FRETE, ",
-         "NOTA_SAIDA.SEQUENCIAL_LANCAMENTO, NOTA_SAIDA.PESO_BRUTO, NOTA_SAIDA.PESO_LIQUIDO, NOTA_SAIDA.CODIGO_EMPRESA, ",
-         "ENTIDADE.NOME NOME_CLIENTE, ",
-         "CLIENTE.CODIGO_CLIENTE, CLIENTE.SEQUENCIAL_MODELO_ROTULO, CLIENTE.SEQUENCIAL_REGIAO_VENDA, ",
+         "NOTA_SAIDA.SEQUENCIAL_LANCAMENTO, NOTA_SAIDA.PESO_BRUTO, NOTA_SAIDA.PESO_LIQUIDO, NOTA_SAIDA.CODIGO_EMPRESA, "});
+    q.SQL().Add(C.nome_com_codigo ? "ENTIDADE.CODIGO_ENTIDADE ||' - '|| ENTIDADE.NOME NOME_CLIENTE, "
+                                  : "ENTIDADE.NOME NOME_CLIENTE, ");
+    q.SQL().AddStrings(
+        {"CLIENTE.CODIGO_CLIENTE, CLIENTE.SEQUENCIAL_MODELO_ROTULO, CLIENTE.SEQUENCIAL_REGIAO_VENDA, ",
          "CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA, "});
     q.SQL().Add(std::string("DECODE(NOTA_SAIDA.ID_PROPRIEDADE_RURAL,NULL,ENTIDADE.ENDERECO ||' '|| ENTIDADE.NUMERO,") +
-                C.endereco_propriedade + ") ENDERECO_CLIENTE, ");
+                (C.propriedade_produtor ? "PROPRIEDADE_RURAL.ENDERECO ||' '||PROPRIEDADE_RURAL.NUMERO"
+                                        : C.endereco_propriedade) +
+                ") ENDERECO_CLIENTE, ");
     q.SQL().AddStrings(
         {"DECODE(NOTA_SAIDA.ID_PROPRIEDADE_RURAL,NULL,ENTIDADE.BAIRRO, '') BAIRRO_CLIENTE, ",
          "(CASE WHEN CONFIG_TALVO.CALCULO_FATURAMENTO = 'METODO_C' ",
          "THEN DECODE(ENTIDADE.UF,'EX','',TRANSLATE(ENTIDADE.CPF_CNPJ,'0123456789.-/','0123456789')) ",
          "ELSE DECODE(CLIENTE.UF,'EX','',CLIENTE.CGC) END) CGC_CLIENTE, ",
-         "DECODE(NOTA_SAIDA.ID_PROPRIEDADE_RURAL,NULL,DECODE(ENTIDADE.UF,'EX','',ENTIDADE.RG_INSCRICAO),"
-         "PROPRIEDADE_RURAL.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL_CLIENTE, ",
-         "CLIENTE.E_MAIL, DECODE(ENTIDADE.UF,'EX','',ENTIDADE.FONE) FONE_CLIENTE, CLIENTE.FAX FAX_CLIENTE, ",
+});
+    q.SQL().Add(C.propriedade_produtor
+                    ? "DECODE(NOTA_SAIDA.ID_PROPRIEDADE_RURAL,NULL,DECODE(ENTIDADE.UF,'EX','',ENTIDADE.RG_INSCRICAO),"
+                      "PROPRIEDADE_RURAL.INSCRICAO_PRODUTOR) INSCRICAO_CLIENTE, "
+                    : "DECODE(NOTA_SAIDA.ID_PROPRIEDADE_RURAL,NULL,DECODE(ENTIDADE.UF,'EX','',ENTIDADE.RG_INSCRICAO),"
+                      "PROPRIEDADE_RURAL.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL_CLIENTE, ");
+    q.SQL().AddStrings(
+        {"CLIENTE.E_MAIL, DECODE(ENTIDADE.UF,'EX','',ENTIDADE.FONE) FONE_CLIENTE, CLIENTE.FAX FAX_CLIENTE, ",
          "CLIENTE.CEP_COBRANCA, ",
          "DECODE(NOTA_SAIDA.ID_PROPRIEDADE_RURAL,NULL,ENTIDADE.CIDADE, C.DESCRICAO) CIDADE_CLIENTE, ",
          "CLIENTE.CIDADE_COBRANCA, CLIENTE.CAIXA_POSTAL, ",
@@ -81,12 +100,18 @@ std::string SqlCabecalho(const Consultas& C)
     if (C.valor_iss)
         q.SQL().Add("(SELECT SUM(VALOR_TOTAL * (ISS/100)) FROM TALVO_MAT.ITEM_NOTA_SERVICO "
                     "WHERE SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) VALOR_ISS, ");
+    q.SQL().Add(std::string("DECODE(TALVO_FIS.VALOR_IPI(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA),0,NOTA_SAIDA.VALOR_IPI,"
+                            "TALVO_FIS.VALOR_IPI(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA)) VALOR_TOTAL_IPI") +
+                (C.substituicao ? ", " : " "));
+    if (C.substituicao)
+        q.SQL().AddStrings(
+            {"TALVO_FIS.BASE_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS_SUBSTITUICAO, ",
+             "TALVO_FIS.VALOR_ICMS_SUBSTITUICAO(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS_SUBSTITUICAO "});
+    q.SQL().Add(std::string("FROM TALVO_MAT.NOTA_SAIDA, TALVO_FIN.CLIENTE, TALVO_VEN.TRANSPORTADORA, "
+                            "TALVO_VEN.CATEGORIA_PEDIDO, TALVO.CONFIG_TALVO, TALVO_VEN.ENTIDADE, TALVO_FIN.TIPO_CLIENTE, ") +
+                (C.propriedade_produtor ? "TALVO_PEC" : "TALVO_AGR") + ".PROPRIEDADE_RURAL, ");
     q.SQL().AddStrings(
-        {"DECODE(TALVO_FIS.VALOR_IPI(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA),0,NOTA_SAIDA.VALOR_IPI,"
-         "TALVO_FIS.VALOR_IPI(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA)) VALOR_TOTAL_IPI ",
-         "FROM TALVO_MAT.NOTA_SAIDA, TALVO_FIN.CLIENTE, TALVO_VEN.TRANSPORTADORA, TALVO_VEN.CATEGORIA_PEDIDO, ",
-         "TALVO.CONFIG_TALVO, TALVO_VEN.ENTIDADE, TALVO_FIN.TIPO_CLIENTE, TALVO_AGR.PROPRIEDADE_RURAL, ",
-         "TALVO_FIN.CEP CEP, TALVO_FIN.CIDADE C ",
+        {"TALVO_FIN.CEP CEP, TALVO_FIN.CIDADE C ",
          "WHERE CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE ",
          "AND TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA ",
          "AND CLIENTE.SEQUENCIAL_TIPO_CLIENTE = TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+) ",
@@ -163,10 +188,11 @@ private:
 
 }
 
-double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta)
+double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta, bool PulaZeros)
 {
     TransacaoPropria transacao(DataModule_Library->Database1);
-    const double numero = KitImpressao::RegraSeisDigitos(KitImpressao::ProximoNumeroFormulario(Empresa));
+    const double proxima = KitImpressao::ProximoNumeroFormulario(Empresa);
+    const double numero = PulaZeros ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     Query bloco("Q_Numeracao", "Data_Base");
     for (const std::string& linha : LinhasNumeracao(Etiqueta)) bloco.SQL().Add(linha);
     bloco.ParamByName("nota").SetAsFloat(numero);
@@ -181,11 +207,23 @@ Formulario::Formulario(Componente* Dono, TRDprint& P, const Parametros& Pa) : do
 
 void Formulario::Executa()
 {
-    P_.TamanhoQteLinhas = Pa_.linhas;
-    P_.TamanhoQteColunas = Pa_.colunas;
-    P_.FonteTamanhoPadrao = Pa_.fonte;
-    if (Pa_.lpp)
-        P_.TamanhoQteLPP = *Pa_.lpp;
+    if (Pa_.dialogo) {
+        const platform::print::PrintContext* contexto = platform::print::ContextOf(dono_);
+        if (!contexto || !contexto->print_dialog_confirmed)
+            return;
+    }
+    if (Pa_.geometria) {
+        P_.TamanhoQteLinhas = Pa_.linhas;
+        P_.TamanhoQteColunas = Pa_.colunas;
+        P_.FonteTamanhoPadrao = Pa_.fonte;
+        if (Pa_.lpp)
+            P_.TamanhoQteLPP = *Pa_.lpp;
+    } else {
+        P_.TamanhoQteLinhas = std::max(P_.TamanhoQteLinhas, Pa_.linhas);
+        P_.TamanhoQteColunas = std::max(P_.TamanhoQteColunas, Pa_.colunas);
+    }
+    if (Pa_.preview)
+        P_.OpcoesPreview.Preview = true;
     P_.Abrir();
     if (Pa_.setup && !P_.Setup())
         platform::db::Abort();
@@ -236,7 +274,8 @@ void Formulario::ImprimeNota()
     // Without numbering the note shows the number it holds.
     numero_ = Numero("NOTA_SAIDA");
     if (Numera() && !impressa)
-        numero_ = NumeraNota(Numero("CODIGO_EMPRESA"), Numero("SEQUENCIAL_NOTA_SAIDA"), Pa_.consultas.etiqueta);
+        numero_ = NumeraNota(Numero("CODIGO_EMPRESA"), Numero("SEQUENCIAL_NOTA_SAIDA"), Pa_.consultas.etiqueta,
+                             Pa_.pula_zeros);
     itens_ = std::make_unique<Query>("Q_ItensNotaAvulsa", "Data_Base");
     itens_->SQL().SetText(ConsultaItens());
     itens_->ParamByName(Pa_.parametro_itens).SetAsFloat(Numero("SEQUENCIAL_NOTA_SAIDA"));
@@ -383,8 +422,7 @@ void Formulario::QuebraPagina()
     linha_ += Pa_.salto_transportar;
     P_.Imp(linha_, 28, kATransportar + FormatFloat("##,###,##0.00", total_));
     for (const Asterisco& a : Pa_.asteriscos) P_.Imp(a.linha, a.coluna, a.texto);
-    if (Pa_.rodape_numero.linha)
-        P_.Imp(Pa_.rodape_numero.linha, Pa_.rodape_numero.coluna, RightStr(FloatToStr(numero_), 6));
+    NumeroRodape();
     P_.Novapagina();
     Cabecalho(true);
     NovoFormulario();
@@ -397,6 +435,12 @@ void Formulario::QuebraPagina()
         ++linha_;
         AposTransporte();
     }
+}
+
+void Formulario::NumeroRodape()
+{
+    if (Pa_.rodape_numero.linha)
+        P_.Imp(Pa_.rodape_numero.linha, Pa_.rodape_numero.coluna, RightStr(FloatToStr(numero_), 6));
 }
 
 void Formulario::Corpo()

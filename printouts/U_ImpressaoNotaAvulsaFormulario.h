@@ -33,6 +33,13 @@ struct Consultas {
     bool valor_iss = false;
     // The item's TIPO, and the items ordered by it.
     bool tipo_item = false;
+    // The recipient's name after its entity code.
+    bool nome_com_codigo = false;
+    // The rural property of the cattle register: its address and number, and its producer
+    // registration as INSCRICAO_CLIENTE, with the note's property id.
+    bool propriedade_produtor = false;
+    // The freight rate and the ICMS-ST base and value.
+    bool substituicao = false;
 };
 std::string SqlCabecalho(const Consultas& C);
 std::string SqlItens(const Consultas& C);
@@ -44,7 +51,7 @@ std::vector<std::string> LinhasNumeracao(const char* Etiqueta);
 // The next form number of the company under the lock, skipping a number ending in six zeros,
 // written by the numbering block. A transaction the caller has open is neither committed nor
 // rolled back here: the block undoes its own writes when it fails.
-double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta);
+double NumeraNota(double Empresa, double Sequencial, const char* Etiqueta, bool PulaZeros = true);
 
 // A text of the header at a place; 0 as line places nothing.
 struct PosCabecalho {
@@ -66,8 +73,16 @@ struct Parametros {
     int linhas = 66, colunas = 166;
     platform::print::DefaultPitch fonte = platform::print::S12cpp;
     std::optional<platform::print::LinesPerInch> lpp;
+    // The page set on the component; otherwise it prints with the component's own, widened to
+    // the lines and columns the form reaches where it is smaller.
+    bool geometria = true;
+    // The caller's print dialog confirmed before anything opens; the job in the preview.
+    bool dialogo = false;
+    bool preview = false;
     // The component's set-up dialog before printing.
     bool setup = true;
+    // A next number ending in six zeros is skipped.
+    bool pula_zeros = true;
     // The job closed when a note fails.
     bool fecha_em_falha = false;
     Consultas consultas;
@@ -163,12 +178,14 @@ protected:
 
     virtual void Cabecalho(bool Continuacao);
     virtual void Titulos();
+    virtual void Corpo();
     virtual void MarcaImpressa();
+    // The form number at the foot of a form the note goes on from.
+    virtual void NumeroRodape();
 
 private:
     void ImprimeNota();
     void MarcaLote();
-    void Corpo();
 };
 
 }

@@ -29,6 +29,7 @@ run(out sql --db ${db} --csv -e
 expect_match("${out}" "8401I7001:7001-3:7002\n8402I7002::7002")
 
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
-foreach(name ex_impressao_nota_avulsa_pexadil ex_impressao_nota_avulsa_zamboril ex_impressao_nota_avulsa_ulmira)
+foreach(name ex_impressao_nota_avulsa_pexadil ex_impressao_nota_avulsa_zamboril ex_impressao_nota_avulsa_ulmira
+             ex_impressao_nota_avulsa_quessa)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()
