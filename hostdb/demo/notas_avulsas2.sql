@@ -4,7 +4,8 @@
 -- 21's print on Pexadil's own form (the demo controls its forms, so they are only marked).
 -- Note 8401 has a batch-controlled product with an observation (the packaging declaration) and
 -- three titles, note 8402 twenty-two items (it goes on over a second form), note 8403 products
--- and services with ISS and withheld taxes, note 8404 is Pexadil's.
+-- and services with ISS and withheld taxes, note 8404 is Pexadil's. Any of them also prints on the
+-- Zamboril, Ulmira and Quessa forms (company 3 on Ulmira goes to the Zelmora form).
 
 INSERT INTO TALVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, UF, CIDADE, CODIGO_PAIS, CGC, CEP,
   INSCRICAO_ESTADUAL, TIPO_PESSOA, ENDERECO, NUMERO, BAIRRO, FONE)
@@ -203,3 +204,11 @@ VALUES (8403, 3, 1, 5933, 1100, 0.65, 7.15);
 INSERT INTO TALVO_FIS.TRIBUTACAO_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO,
   CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_DEBITADO)
 VALUES (8403, 4, 1, 5933, 1100, 3, 33.0);
+
+-- Quessa's form reads the company's parameters: company 21 prints the exit mark and the IPI
+-- columns, company 7 the transport-service ICMS block (10 % of the freight at the note's rate).
+INSERT INTO TALVO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, PERCENTUAL_BASE, IMPRIME_FRETE_NOTA)
+VALUES (21, 1, 1, 0, 0);
+INSERT INTO TALVO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, PERCENTUAL_BASE, IMPRIME_FRETE_NOTA)
+VALUES (7, 3, 0, 10, 1);
+UPDATE TALVO_MAT.NOTA_SAIDA SET ALIQUOTA_FRETE = 12 WHERE SEQUENCIAL_NOTA_SAIDA = 8401;
