@@ -195,6 +195,7 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_zamboril", 0, false},
         {"ex_impressao_nota_avulsa_ulmira", 0, false},
         {"ex_impressao_nota_avulsa_quessa", 0, false},
+        {"ex_impressao_nota_avulsa_grafolux", 0, false},
     };
     return exports;
 }

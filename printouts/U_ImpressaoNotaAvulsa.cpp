@@ -88,7 +88,10 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
                "TRANSPORTADORA.CEP CEP_TRANSPORTADORA, TRANSPORTADORA.UF UF_TRANSPORTADORA, ",
                "TRANSPORTADORA.CGC CGC_TRANSPORTADORA, TRANSPORTADORA.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP, ",
                "TRANSPORTADORA.TELEFONE FONE_TRANSPORTADORA, TRANSPORTADORA.FAX FAX_TRANSPORTADORA, ",
-               "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, ",
+               "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, "});
+    if (O.condicao_pagamento)
+        q.SQL().Add("CP.DESCRICAO DESCRICAO_PAGAMENTO, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, ");
+    Linhas(q, {
                "TALVO_VEN.CODIGO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) CODIGO_NATUREZA_OPERACAO, ",
                "TALVO_VEN.DESCRICAO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) DESCRICAO_NATUREZA_OPERACAO, ",
                "TALVO_FIS.ALIQUOTA_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) ALIQUOTA_ICMS, "});
@@ -114,6 +117,8 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
         q.SQL().Add(", TALVO_FIS.EMPRESA E ");
     if (O.entidade_transportadora)
         q.SQL().Add(", TALVO_VEN.ENTIDADE ENTIDADE_TRANSPORTADORA ");
+    if (O.condicao_pagamento)
+        q.SQL().Add(", TALVO_VEN.CONDICAO_PAGAMENTO CP, TALVO_FIN.ESPECIE_COBRANCA EC ");
     Linhas(q, {"WHERE CLIENTE.CODIGO_CLIENTE =  NOTA_SAIDA.CODIGO_CLIENTE",
                "AND TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA",
                "AND CLIENTE.SEQUENCIAL_TIPO_CLIENTE = TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+)",
@@ -126,6 +131,10 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
         q.SQL().Add("AND NOTA_SAIDA.CODIGO_EMPRESA = E.CODIGO_EMPRESA");
     if (O.entidade_transportadora)
         q.SQL().Add("AND TRANSPORTADORA.ID_ENTIDADE = ENTIDADE_TRANSPORTADORA.ID_ENTIDADE (+)");
+    if (O.condicao_pagamento) {
+        q.SQL().Add("AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO(+) = NOTA_SAIDA.SEQUENCIAL_CONDICAO_PAGAMENTO");
+        q.SQL().Add("AND EC.ID_ESPECIE_COBRANCA (+) = NOTA_SAIDA.ID_ESPECIE_COBRANCA");
+    }
     q.SQL().Add("AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)");
     if (O.testa_origem)
         q.SQL().Add("AND NOTA_SAIDA.ORIGEM = 'M'");
@@ -183,10 +192,12 @@ std::vector<std::string> LinhasMarcacao(const Marcacao& M)
           "SET NUMERO_TITULO = REG.NUMERO_TITULO", "WHERE SEQUENCIAL_TITULO_RECEBER = REG.SEQUENCIAL_TITULO_RECEBER;",
           "END LOOP;"})
         l.push_back(linha);
-    l.push_back(M.atualiza_sequencia);
-    // A counter already past the note keeps its value: a counter is never set back.
-    l.push_back("SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)");
-    l.push_back("WHERE CODIGO_EMPRESA = :empresa;");
+    if (!M.sem_sequencia) {
+        l.push_back(M.atualiza_sequencia);
+        // A counter already past the note keeps its value: a counter is never set back.
+        l.push_back("SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)");
+        l.push_back("WHERE CODIGO_EMPRESA = :empresa;");
+    }
     if (!M.com_uf && !M.sem_commit)
         l.push_back("COMMIT;");
     l.push_back("END;");
@@ -227,7 +238,8 @@ void Marca(Nota& N)
     Query bloco("Q_Marcacao", "Data_Base");
     for (const std::string& linha : LinhasMarcacao(N.D.marcacao)) bloco.SQL().Add(linha);
     bloco.ParamByName("nota").SetAsFloat(N.numero);
-    bloco.ParamByName("empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
+    if (!N.D.marcacao.sem_sequencia)
+        bloco.ParamByName("empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
     bloco.ParamByName("sequencial_nota_saida").SetAsFloat(N.Sequencial());
     bloco.ExecSQL();
 }

@@ -47,6 +47,8 @@ struct OpcoesCabecalho {
     bool base_so_com_icms = false;
     // A note without carrier shows a blank in place of 'O PROPRIO'.
     bool sem_transportadora_em_branco = false;
+    // The payment condition's and the collection kind's descriptions.
+    bool condicao_pagamento = false;
 };
 
 // The first words of a layout's statement: "SELECT " or " SELECT <tag> ".
@@ -70,6 +72,8 @@ struct Marcacao {
     bool com_uf = false;
     // No COMMIT line: the caller ends the transaction.
     bool sem_commit = false;
+    // The company's sequence left as it stands.
+    bool sem_sequencia = false;
 };
 std::vector<std::string> LinhasMarcacao(const Marcacao& M);
 

@@ -411,6 +411,21 @@ void Formulario::LinhasObservacao()
     }
 }
 
+void Formulario::ColunasGrade()
+{
+    const auto direita = [&](const char* Mascara, const char* Campo, int Largura) {
+        return KitImpressao::AlinhaTextoDireita(FormatFloat(Mascara, ValorItem(Campo)), Largura);
+    };
+    if (!itens_->FieldByName("CODIGO_PRODUTO").IsNull())
+        P_.Imp(linha_, 1, direita("#####", "CODIGO_PRODUTO", 5));
+    P_.Imp(linha_, 48, itens_->FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
+    P_.Imp(linha_, 52, KitImpressao::Copy(itens_->FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), 1, 3));
+    P_.Imp(linha_, 53, direita("00#.###", "QUANTIDADE", 7));
+    P_.Imp(linha_, 65, direita("###,##0.0000", "VALOR_UNITARIO", 8));
+    P_.Imp(linha_, 79, direita("###,###,##0.00", "VALOR_TOTAL", 10));
+    P_.Imp(linha_, 94, FormatFloat("#0", ValorItem("ICMS")));
+}
+
 void Formulario::VerificaQuebraPagina()
 {
     if (linhas_formulario_ >= Pa_.capacidade - transporte_flag_)

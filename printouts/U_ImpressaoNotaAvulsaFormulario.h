@@ -162,6 +162,9 @@ protected:
     // Before a line of the item area: a full form carries the running total over to a new one,
     // so that a form holds the lines it prints and no form is started without a line for it.
     void VerificaQuebraPagina();
+    // The item columns of the grid of 94 columns: code, tax situation, unit, quantity, unit value,
+    // total and ICMS rate.
+    void ColunasGrade();
     void QuebraPagina();
     void Caixas(const std::vector<Caixa>& Lista);
 

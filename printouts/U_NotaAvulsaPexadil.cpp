@@ -1,7 +1,6 @@
 #include "printouts/U_NotaAvulsaPexadil.h"
 
 #include "core/U_ImpressaoExportacoes.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "printouts/KitImpressao.h"
 #include "printouts/U_ImpressaoNotaAvulsaFormulario.h"
@@ -12,7 +11,6 @@ namespace U_NotaAvulsaPexadil {
 
 using namespace U_ImpressaoNotaAvulsaFormulario;
 using platform::print::comp17;
-using platform::text::FormatFloat;
 using Tipo = Caixa::Tipo;
 
 namespace {
@@ -76,20 +74,7 @@ public:
 private:
     bool Numera() override { return !U_ImpressaoNotaAvulsa::FormularioControlado(); }
 
-    void LinhaItem() override
-    {
-        const auto direita = [&](const char* Mascara, const char* Campo, int Largura) {
-            return KitImpressao::AlinhaTextoDireita(FormatFloat(Mascara, ValorItem(Campo)), Largura);
-        };
-        if (!ItemAtual().FieldByName("CODIGO_PRODUTO").IsNull())
-            P_.Imp(linha_, 1, direita("#####", "CODIGO_PRODUTO", 5));
-        P_.Imp(linha_, 48, ItemAtual().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString());
-        P_.Imp(linha_, 52, KitImpressao::Copy(ItemAtual().FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), 1, 3));
-        P_.Imp(linha_, 53, direita("00#.###", "QUANTIDADE", 7));
-        P_.Imp(linha_, 65, direita("###,##0.0000", "VALOR_UNITARIO", 8));
-        P_.Imp(linha_, 79, direita("###,###,##0.00", "VALOR_TOTAL", 10));
-        P_.Imp(linha_, 94, FormatFloat("#0", ValorItem("ICMS")));
-    }
+    void LinhaItem() override { ColunasGrade(); }
 
     void ObservacoesAdicionais() override
     {
