@@ -8,6 +8,7 @@
 #include "platform/db/Errors.h"
 #include "platform/os/DocumentTemplate.h"
 #include "platform/os/testing/RecordingShell.h"
+#include "platform/report/Render.h"
 
 #include <fstream>
 #include <sstream>
@@ -539,18 +540,25 @@ TEST_F(CTeDocumentosTest, TheCompanyLogoIsLoadedOnceForTheConsole)
         const auto& dados = f.ppCartaFrete->Elemento(imagem).image_data;
         return std::string(dados.begin(), dados.end());
     };
+    const auto figura = [](int lado) {
+        platform::report::ReportPage pagina;
+        pagina.width = pagina.height = lado;
+        return platform::report::PngBytes(pagina, 25.4);
+    };
+    const std::string logoA = figura(10);
+    const std::string logoB = figura(12);
     db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(1); END;");
-    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = 'LOGO-A' WHERE CODIGO_EMPRESA = 1");
+    db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1", {{"", logoA}});
     GuardaPreviews(2);
     NaViagem([&](TF_eDoc& f) {
         Marca(f.Q_Viagem, {58001});
         f.imprimeCartaFrete(false);
         for (const char* imagem : {"ppLogoEmpresa", "ppLogoEmpresa1", "ppLogoEmpresa2"})
-            EXPECT_EQ(logo(f, imagem), "LOGO-A") << imagem;
-        db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = 'LOGO-B' WHERE CODIGO_EMPRESA = 1");
+            EXPECT_EQ(logo(f, imagem), logoA) << imagem;
+        db->Execute("UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1", {{"", logoB}});
         Reimpressao(true, true);
         f.imprimeCartaFrete(false);
-        EXPECT_EQ(logo(f, "ppLogoEmpresa"), "LOGO-A");
+        EXPECT_EQ(logo(f, "ppLogoEmpresa"), logoA);
     });
     ASSERT_EQ(previews.size(), 2u);
     driver.Verify();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,8 @@ Typed AtTerminal(const std::string& database, std::vector<std::string> lines)
     for (const std::string& line : lines) {
         const Waits waits = ReadToPrompt(terminal, typed.shown);
         EXPECT_NE(waits, Waits::TimedOut) << typed.shown;
+        if (waits == Waits::TimedOut)
+            kill(child, SIGKILL);
         if (waits != Waits::AtPrompt)
             break;
         const std::string text = line == "\x04" ? line : line + "\n";

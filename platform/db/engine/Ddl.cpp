@@ -193,13 +193,27 @@ std::vector<std::pair<std::size_t, std::size_t>> ListItems(const std::vector<Tok
 
 // ALTER TABLE name ADD (column, ...) or ADD column: one SQLite ADD COLUMN per column, then
 // the table's type-fitting triggers again over the whole column list.
-void Session::Impl::AlterTableAdd(const std::vector<Token>& tokens)
+void Session::Impl::AlterTable(const std::vector<Token>& tokens)
 {
     std::size_t k = 2;
     const std::string name = ReadObjectName(tokens, k, session.user_);
-    if (!tokens[k].IsWord("ADD"))
-        throw OracleError(ora::kNotImplemented, "unimplemented feature: ALTER TABLE other than ADD", tokens[k].position);
-    ++k;
+    if (tokens[k].IsWord("RENAME") && tokens[k + 1].IsWord("COLUMN") && tokens[k + 3].IsWord("TO") &&
+        tokens[k + 5].kind == TokenKind::End) {
+        Exec("ALTER TABLE " + QuoteName(name) + " RENAME COLUMN " + QuoteName(tokens[k + 2].Name()) + " TO " +
+             QuoteName(tokens[k + 4].Name()));
+    } else if (tokens[k].IsWord("ADD")) {
+        AddColumns(tokens, name, k + 1);
+    } else {
+        throw OracleError(ora::kNotImplemented, "unimplemented feature: ALTER TABLE other than ADD or RENAME COLUMN",
+                          tokens[k].position);
+    }
+    for (const char* event : {"$INSERT", "$UPDATE"})
+        Exec("DROP TRIGGER IF EXISTS " + QuoteName(name + event));
+    InstallColumnTypes(name, false);
+}
+
+void Session::Impl::AddColumns(const std::vector<Token>& tokens, const std::string& name, std::size_t k)
+{
     const bool list = tokens[k].IsSymbol("(");
     const std::size_t end = list ? ClosingOf(tokens, k) - 1 : tokens.size() - 1;
     if (list)
@@ -219,9 +233,6 @@ void Session::Impl::AlterTableAdd(const std::vector<Token>& tokens)
         ddl.push_back(Token{TokenKind::End, "", tokens[to].position, false});
         Exec(RewriteTokens(ddl, [](const std::string&) { return false; }).sql);
     }
-    for (const char* event : {"$INSERT", "$UPDATE"})
-        Exec("DROP TRIGGER IF EXISTS " + QuoteName(name + event));
-    InstallColumnTypes(name, false);
 }
 
 void Session::Impl::FindBindFits(const std::vector<Token>& tokens, Prepared& prepared)
@@ -350,7 +361,7 @@ bool Session::Impl::ExecuteSpecial(const std::vector<Token>& tokens, std::string
         return true;
     if (word(0, "ALTER") && word(1, "TABLE")) {
         ClearCache();
-        AlterTableAdd(tokens);
+        AlterTable(tokens);
         return true;
     }
     if (!first.IsWord("CREATE") && !first.IsWord("DROP"))

@@ -175,7 +175,8 @@ private:
     void ReplayAutonomous(std::size_t from);
     void CreateTable(const std::vector<Token>& tokens, bool temporary);
     void InstallColumnTypes(const std::string& table, bool temporary);
-    void AlterTableAdd(const std::vector<Token>& tokens);
+    void AlterTable(const std::vector<Token>& tokens);
+    void AddColumns(const std::vector<Token>& tokens, const std::string& name, std::size_t k);
     void RecordViewTypes(const std::string& view, const std::vector<Token>& query);
     // The typed columns that the parameters of a write are bound into (see Prepared::bindFits).
     void FindBindFits(const std::vector<Token>& tokens, Prepared& prepared);

@@ -178,9 +178,9 @@ TEST_F(WebServerTest, TheApiNeedsTheOwnersTokenAndActionsThisOrigin)
 
     httplib::Headers own = FromPage();
     own.emplace("X-Talvo-Session", token);
-    auto refused_action = client.Post("/api/action", own, R"({"type":"fly","id":"c1"})", "application/json");
+    auto refused_action = client.Post("/api/action", own, R"({"type":"fly","id":"c999999"})", "application/json");
     EXPECT_EQ(refused_action->status, 409);
-    EXPECT_EQ(json::parse(refused_action->body)["error"], "No control c1 on the forms shown");
+    EXPECT_EQ(json::parse(refused_action->body)["error"], "No control c999999 on the forms shown");
 }
 
 TEST_F(WebServerTest, RefusesOtherHostNames)

@@ -41,9 +41,18 @@ TEST_F(AlterTable, AddedColumnsTakeTheirDefaultsAndAreFittedLikeTheFirstOnes)
     }
 }
 
-TEST_F(AlterTable, OnlyAddIsKnown)
+TEST_F(AlterTable, ARenamedColumnKeepsItsValuesAndItsType)
+{
+    session.Execute("ALTER TABLE TALVO_VEN.PEDIDO RENAME COLUMN NOME TO DESCRICAO");
+    EXPECT_EQ(Value("DESCRICAO").AsString(), "UM");
+    EXPECT_THROW(Value("NOME"), OracleError);
+    EXPECT_THROW(session.Execute("UPDATE TALVO_VEN.PEDIDO SET DESCRICAO = 'ONZE LETRAS' WHERE ID = 1"), OracleError);
+}
+
+TEST_F(AlterTable, OnlyAddAndRenameColumnAreKnown)
 {
     EXPECT_THROW(session.Execute("ALTER TABLE TALVO_VEN.PEDIDO DROP (NOME)"), OracleError);
+    EXPECT_THROW(session.Execute("ALTER TABLE TALVO_VEN.PEDIDO RENAME TO PEDIDO2"), OracleError);
     EXPECT_THROW(session.Execute("ALTER TABLE TALVO_VEN.PEDIDO ADD (NOME VARCHAR2(5))"), OracleError);
 }
 TEST(FoldAddedColumns, AddsOfATableCreatedBeforeBecomeItsColumnsInTheirOrder)
