@@ -12,6 +12,7 @@
 #include "printouts/KitImpressao.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace U_ImpressaoNotaAvulsa {
 
@@ -362,6 +363,24 @@ void ParaNoLimite()
 {
     platform::ui::MessageDlg(kItensDemais, platform::ui::MsgDlgType::Information, platform::ui::mbOK);
     platform::db::Abort();
+}
+
+void AlternaAreas(const Areas& A)
+{
+    bool forca = false;
+    while (A.produtos_restam() || A.servicos_restam()) {
+        bool avancou = false;
+        if (A.produtos_restam() && (forca || A.produto_cabe())) {
+            A.produto();
+            avancou = true;
+        }
+        avancou = A.servicos() || avancou;
+        if (avancou)
+            continue;
+        if (forca || !A.produtos_restam())
+            throw std::runtime_error(kSemProgresso);
+        forca = true;
+    }
 }
 
 std::vector<Titulo> Titulos(Nota& N)

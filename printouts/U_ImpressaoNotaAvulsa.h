@@ -156,6 +156,18 @@ void FronteiraExportacao(const std::function<void()>& Rotina);
 // The body-limit stop: the message, then the silent abort.
 [[noreturn]] void ParaNoLimite();
 
+inline constexpr const char* kSemProgresso = "A nota não cabe nas páginas do formulário: a impressão não avança.";
+// The product and service areas of a combined form printed in turn until both are done: a
+// product when the area may take it, then a pass of the services (true when it printed or
+// changed the page). A last product held back while the services cannot move on is taken; a
+// round that moves nothing at all stops the note.
+struct Areas {
+    std::function<bool()> produtos_restam, servicos_restam, produto_cabe;
+    std::function<void()> produto;
+    std::function<bool()> servicos;
+};
+void AlternaAreas(const Areas& A);
+
 // The note's titles, in due-date order.
 std::vector<Titulo> Titulos(Nota& N);
 // The note's items, open on the first row.

@@ -7,7 +7,6 @@
 #include "printouts/KitImpressao.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace U_NotaAvulsaGrafolux {
 
@@ -179,20 +178,9 @@ private:
     // services cannot move on, and a pass that moves nothing stops the note.
     void Itens()
     {
-        bool forca = false;
-        while (!produtos_->Eof() || !servicos_->Eof()) {
-            bool avancou = false;
-            if (!produtos_->Eof() && (forca || orcamento_ > 1 || (orcamento_ == 1 && restantes_ <= 12))) {
-                Produto();
-                avancou = true;
-            }
-            avancou = ImprimeServicosQuebraPagina() || avancou;
-            if (avancou)
-                continue;
-            if (forca || produtos_->Eof())
-                throw std::runtime_error(kSemProgresso);
-            forca = true;
-        }
+        AlternaAreas({[this] { return !produtos_->Eof(); }, [this] { return !servicos_->Eof(); },
+                      [this] { return orcamento_ > 1 || (orcamento_ == 1 && restantes_ <= 12); }, [this] { Produto(); },
+                      [this] { return ImprimeServicosQuebraPagina(); }});
     }
 
     void Produto()

@@ -9,7 +9,7 @@
 namespace U_NotaAvulsaGrafolux {
 
 inline constexpr int kProdutosPagina = 12;
-inline constexpr const char* kSemProgresso = "A nota não cabe nas páginas do formulário: a impressão não avança.";
+inline constexpr const char* kSemProgresso = U_ImpressaoNotaAvulsa::kSemProgresso;
 
 // The text padded with blanks to the width: before it for side "D", after it otherwise.
 std::string AlinhaTexto(const std::string& Texto, int Largura, const std::string& Lado);
