@@ -17,6 +17,7 @@
 namespace U_ImpressaoNotaAvulsa {
 
 using platform::db::Query;
+using platform::db::StringList;
 using namespace platform::text;
 
 std::string Selecao(const char* Etiqueta)
@@ -420,24 +421,29 @@ std::unique_ptr<Query> AbreConsulta(Nota& N, const std::string& Sql)
     return q;
 }
 
+void AdicionaFonteGrupoIcms(StringList& Sql)
+{
+    Sql.AddStrings({"FROM TALVO_VEN.ITEM_GRUPO_ICMS, TALVO_VEN.GRUPO_ICMS, TALVO_MAT.ESTADO, TALVO_MAT.NOTA_SAIDA, ",
+                    "TALVO_MAT.ITEM_NOTA_SERVICO, TALVO_FIN.CLIENTE, TALVO_VEN.PRODUTO ",
+                    "WHERE ESTADO.UF = CLIENTE.UF ",
+                    "AND GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = PRODUTO.SEQUENCIAL_GRUPO_ICMS ",
+                    "AND ITEM_GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS ",
+                    "AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota ",
+                    "AND CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE ",
+                    "AND NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO = ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO ",
+                    "AND ITEM_NOTA_SERVICO.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA ",
+                    "AND PRODUTO.CODIGO_PRODUTO = ITEM_NOTA_SERVICO.CODIGO_PRODUTO ",
+                    "AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF ",
+                    "AND ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA = ITEM_NOTA_SERVICO.CODIGO_SITUACAO_TRIBUTARIA ",
+                    "AND RTRIM(ITEM_GRUPO_ICMS.OBSERVACAO) IS NOT NULL "});
+}
+
 std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao)
 {
     Query q("Q_GrupoIcms", "Data_Base");
     q.SQL().Add(Selecao(N.D.cabecalho.etiqueta) + "V.OBSERVACAO FROM ( ");
-    q.SQL().AddStrings({"SELECT DISTINCT(ITEM_GRUPO_ICMS.OBSERVACAO) OBSERVACAO ",
-                        "FROM TALVO_VEN.ITEM_GRUPO_ICMS, TALVO_VEN.GRUPO_ICMS, TALVO_MAT.ESTADO, TALVO_MAT.NOTA_SAIDA, ",
-                        "TALVO_MAT.ITEM_NOTA_SERVICO, TALVO_FIN.CLIENTE, TALVO_VEN.PRODUTO ",
-                        "WHERE ESTADO.UF = CLIENTE.UF ",
-                        "AND GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = PRODUTO.SEQUENCIAL_GRUPO_ICMS ",
-                        "AND ITEM_GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS ",
-                        "AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota ",
-                        "AND CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE ",
-                        "AND NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO = ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO ",
-                        "AND ITEM_NOTA_SERVICO.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA ",
-                        "AND PRODUTO.CODIGO_PRODUTO = ITEM_NOTA_SERVICO.CODIGO_PRODUTO ",
-                        "AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF ",
-                        "AND ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA = ITEM_NOTA_SERVICO.CODIGO_SITUACAO_TRIBUTARIA ",
-                        "AND RTRIM(ITEM_GRUPO_ICMS.OBSERVACAO) IS NOT NULL "});
+    q.SQL().Add("SELECT DISTINCT(ITEM_GRUPO_ICMS.OBSERVACAO) OBSERVACAO ");
+    AdicionaFonteGrupoIcms(q.SQL());
     if (*Condicao)
         q.SQL().Add(Condicao);
     q.SQL().Add("   ) V ");

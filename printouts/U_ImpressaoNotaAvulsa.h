@@ -173,6 +173,8 @@ std::vector<Titulo> Titulos(Nota& N);
 // The note's items, open on the first row.
 std::unique_ptr<platform::db::Query> AbreItens(Nota& N, Itens Tipo, const char* Condicao = "");
 std::unique_ptr<platform::db::Query> AbreConsulta(Nota& N, const std::string& Sql);
+// Appends the tables and joins of a note's ICMS-group texts, from FROM on.
+void AdicionaFonteGrupoIcms(platform::db::StringList& Sql);
 // The ICMS-group texts of the note, each joined into one line; `Condicao` narrows the group items.
 std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao = "");
 // The description of the current item cleaned and joined into one line.
