@@ -191,6 +191,11 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_dravelkt", 0, false},
         {"ex_impressao_nota_avulsa_brisamar", 0, false},
         {"ex_impressao_nota_avulsa_ostrabel", 0, false},
+        {"ex_impressao_nota_avulsa_pexadil", 0, false},
+        {"ex_impressao_nota_avulsa_zamboril", 0, false},
+        {"ex_impressao_nota_avulsa_ulmira", 0, false},
+        {"ex_impressao_nota_avulsa_quessa", 0, false},
+        {"ex_impressao_nota_avulsa_grafolux", 0, false},
     };
     return exports;
 }

@@ -12,10 +12,12 @@
 #include "printouts/KitImpressao.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace U_ImpressaoNotaAvulsa {
 
 using platform::db::Query;
+using platform::db::StringList;
 using namespace platform::text;
 
 std::string Selecao(const char* Etiqueta)
@@ -79,20 +81,26 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
                "THEN  DECODE(ENTIDADE.UF,'EX','',TRANSLATE(ENTIDADE.CPF_CNPJ,'0123456789.-/','0123456789'))",
                "ELSE  DECODE(CLIENTE.UF,'EX','',CLIENTE.CGC) END) CGC_CLIENTE, ",
                "DECODE(ENTIDADE.UF,'EX','',ENTIDADE.FONE) FONE_CLIENTE, ",
-               "NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA, ",
-               "(CASE WHEN (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA IS NULL) THEN 'O PROPRIO' "
-               "ELSE TRANSPORTADORA.RAZAO_SOCIAL END) RAZAO_SOCIAL_TRANSPORTADORA, ",
-               "TRANSPORTADORA.ENDERECO ||' '|| TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA, ",
+               "NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA, "});
+    q.SQL().Add(std::string("(CASE WHEN (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA IS NULL) THEN ") +
+                (O.sem_transportadora_em_branco ? "' '" : "'O PROPRIO'") +
+                " ELSE TRANSPORTADORA.RAZAO_SOCIAL END) RAZAO_SOCIAL_TRANSPORTADORA, ");
+    Linhas(q, {"TRANSPORTADORA.ENDERECO ||' '|| TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA, ",
                "TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA, TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA, ",
                "TRANSPORTADORA.CEP CEP_TRANSPORTADORA, TRANSPORTADORA.UF UF_TRANSPORTADORA, ",
                "TRANSPORTADORA.CGC CGC_TRANSPORTADORA, TRANSPORTADORA.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP, ",
                "TRANSPORTADORA.TELEFONE FONE_TRANSPORTADORA, TRANSPORTADORA.FAX FAX_TRANSPORTADORA, ",
-               "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, ",
+               "CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, "});
+    if (O.condicao_pagamento)
+        q.SQL().Add("CP.DESCRICAO DESCRICAO_PAGAMENTO, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, ");
+    Linhas(q, {
                "TALVO_VEN.CODIGO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) CODIGO_NATUREZA_OPERACAO, ",
                "TALVO_VEN.DESCRICAO_NATUREZA(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) DESCRICAO_NATUREZA_OPERACAO, ",
-               "TALVO_FIS.ALIQUOTA_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) ALIQUOTA_ICMS, ",
-               "TALVO_FIS.BASE_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS, ",
-               "TALVO_FIS.VALOR_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS, "});
+               "TALVO_FIS.ALIQUOTA_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) ALIQUOTA_ICMS, "});
+    q.SQL().Add(O.base_so_com_icms ? "DECODE(TALVO_FIS.VALOR_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA),0,0,"
+                                     "TALVO_FIS.BASE_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA)) BASE_ICMS, "
+                                   : "TALVO_FIS.BASE_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) BASE_ICMS, ");
+    q.SQL().Add("TALVO_FIS.VALOR_ICMS(NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA) IMPOSTO_ICMS, ");
     if (O.venda_orgao_publico)
         q.SQL().Add("CATEGORIA_PEDIDO.VENDA_ORGAO_PUBLICO, ");
     if (O.entidade_transportadora)
@@ -111,6 +119,8 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
         q.SQL().Add(", TALVO_FIS.EMPRESA E ");
     if (O.entidade_transportadora)
         q.SQL().Add(", TALVO_VEN.ENTIDADE ENTIDADE_TRANSPORTADORA ");
+    if (O.condicao_pagamento)
+        q.SQL().Add(", TALVO_VEN.CONDICAO_PAGAMENTO CP, TALVO_FIN.ESPECIE_COBRANCA EC ");
     Linhas(q, {"WHERE CLIENTE.CODIGO_CLIENTE =  NOTA_SAIDA.CODIGO_CLIENTE",
                "AND TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_SAIDA.SEQUENCIAL_TRANSPORTADORA",
                "AND CLIENTE.SEQUENCIAL_TIPO_CLIENTE = TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+)",
@@ -123,6 +133,10 @@ std::string SqlCabecalho(const OpcoesCabecalho& O)
         q.SQL().Add("AND NOTA_SAIDA.CODIGO_EMPRESA = E.CODIGO_EMPRESA");
     if (O.entidade_transportadora)
         q.SQL().Add("AND TRANSPORTADORA.ID_ENTIDADE = ENTIDADE_TRANSPORTADORA.ID_ENTIDADE (+)");
+    if (O.condicao_pagamento) {
+        q.SQL().Add("AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO(+) = NOTA_SAIDA.SEQUENCIAL_CONDICAO_PAGAMENTO");
+        q.SQL().Add("AND EC.ID_ESPECIE_COBRANCA (+) = NOTA_SAIDA.ID_ESPECIE_COBRANCA");
+    }
     q.SQL().Add("AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)");
     if (O.testa_origem)
         q.SQL().Add("AND NOTA_SAIDA.ORIGEM = 'M'");
@@ -180,11 +194,13 @@ std::vector<std::string> LinhasMarcacao(const Marcacao& M)
           "SET NUMERO_TITULO = REG.NUMERO_TITULO", "WHERE SEQUENCIAL_TITULO_RECEBER = REG.SEQUENCIAL_TITULO_RECEBER;",
           "END LOOP;"})
         l.push_back(linha);
-    l.push_back(M.atualiza_sequencia);
-    // A counter already past the note keeps its value: a counter is never set back.
-    l.push_back("SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)");
-    l.push_back("WHERE CODIGO_EMPRESA = :empresa;");
-    if (!M.com_uf)
+    if (!M.sem_sequencia) {
+        l.push_back(M.atualiza_sequencia);
+        // A counter already past the note keeps its value: a counter is never set back.
+        l.push_back("SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)");
+        l.push_back("WHERE CODIGO_EMPRESA = :empresa;");
+    }
+    if (!M.com_uf && !M.sem_commit)
         l.push_back("COMMIT;");
     l.push_back("END;");
     return l;
@@ -224,7 +240,8 @@ void Marca(Nota& N)
     Query bloco("Q_Marcacao", "Data_Base");
     for (const std::string& linha : LinhasMarcacao(N.D.marcacao)) bloco.SQL().Add(linha);
     bloco.ParamByName("nota").SetAsFloat(N.numero);
-    bloco.ParamByName("empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
+    if (!N.D.marcacao.sem_sequencia)
+        bloco.ParamByName("empresa").SetAsFloat(N.Numero("CODIGO_EMPRESA"));
     bloco.ParamByName("sequencial_nota_saida").SetAsFloat(N.Sequencial());
     bloco.ExecSQL();
 }
@@ -264,8 +281,8 @@ void AbreJob(TRDprint& P, const Definicao& D)
 {
     PreparaPagina(P, D.pagina);
     P.Abrir();
-    if (D.setup)
-        P.Setup();
+    if (D.setup && !P.Setup() && D.setup_recusado_encerra)
+        platform::db::Abort();
 }
 
 }
@@ -349,6 +366,24 @@ void ParaNoLimite()
     platform::db::Abort();
 }
 
+void AlternaAreas(const Areas& A)
+{
+    bool forca = false;
+    while (A.produtos_restam() || A.servicos_restam()) {
+        bool avancou = false;
+        if (A.produtos_restam() && (forca || A.produto_cabe())) {
+            A.produto();
+            avancou = true;
+        }
+        avancou = A.servicos() || avancou;
+        if (avancou)
+            continue;
+        if (forca || !A.produtos_restam())
+            throw std::runtime_error(kSemProgresso);
+        forca = true;
+    }
+}
+
 std::vector<Titulo> Titulos(Nota& N)
 {
     Query q("Q_Titulos", "Data_Base");
@@ -386,24 +421,29 @@ std::unique_ptr<Query> AbreConsulta(Nota& N, const std::string& Sql)
     return q;
 }
 
+void AdicionaFonteGrupoIcms(StringList& Sql)
+{
+    Sql.AddStrings({"FROM TALVO_VEN.ITEM_GRUPO_ICMS, TALVO_VEN.GRUPO_ICMS, TALVO_MAT.ESTADO, TALVO_MAT.NOTA_SAIDA, ",
+                    "TALVO_MAT.ITEM_NOTA_SERVICO, TALVO_FIN.CLIENTE, TALVO_VEN.PRODUTO ",
+                    "WHERE ESTADO.UF = CLIENTE.UF ",
+                    "AND GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = PRODUTO.SEQUENCIAL_GRUPO_ICMS ",
+                    "AND ITEM_GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS ",
+                    "AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota ",
+                    "AND CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE ",
+                    "AND NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO = ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO ",
+                    "AND ITEM_NOTA_SERVICO.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA ",
+                    "AND PRODUTO.CODIGO_PRODUTO = ITEM_NOTA_SERVICO.CODIGO_PRODUTO ",
+                    "AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF ",
+                    "AND ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA = ITEM_NOTA_SERVICO.CODIGO_SITUACAO_TRIBUTARIA ",
+                    "AND RTRIM(ITEM_GRUPO_ICMS.OBSERVACAO) IS NOT NULL "});
+}
+
 std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao)
 {
     Query q("Q_GrupoIcms", "Data_Base");
     q.SQL().Add(Selecao(N.D.cabecalho.etiqueta) + "V.OBSERVACAO FROM ( ");
-    q.SQL().AddStrings({"SELECT DISTINCT(ITEM_GRUPO_ICMS.OBSERVACAO) OBSERVACAO ",
-                        "FROM TALVO_VEN.ITEM_GRUPO_ICMS, TALVO_VEN.GRUPO_ICMS, TALVO_MAT.ESTADO, TALVO_MAT.NOTA_SAIDA, ",
-                        "TALVO_MAT.ITEM_NOTA_SERVICO, TALVO_FIN.CLIENTE, TALVO_VEN.PRODUTO ",
-                        "WHERE ESTADO.UF = CLIENTE.UF ",
-                        "AND GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = PRODUTO.SEQUENCIAL_GRUPO_ICMS ",
-                        "AND ITEM_GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS ",
-                        "AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = :sequencial_nota ",
-                        "AND CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE ",
-                        "AND NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO = ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO ",
-                        "AND ITEM_NOTA_SERVICO.SEQUENCIAL_NOTA_SAIDA = NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA ",
-                        "AND PRODUTO.CODIGO_PRODUTO = ITEM_NOTA_SERVICO.CODIGO_PRODUTO ",
-                        "AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF ",
-                        "AND ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA = ITEM_NOTA_SERVICO.CODIGO_SITUACAO_TRIBUTARIA ",
-                        "AND RTRIM(ITEM_GRUPO_ICMS.OBSERVACAO) IS NOT NULL "});
+    q.SQL().Add("SELECT DISTINCT(ITEM_GRUPO_ICMS.OBSERVACAO) OBSERVACAO ");
+    AdicionaFonteGrupoIcms(q.SQL());
     if (*Condicao)
         q.SQL().Add(Condicao);
     q.SQL().Add("   ) V ");

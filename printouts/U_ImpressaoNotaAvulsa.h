@@ -43,6 +43,12 @@ struct OpcoesCabecalho {
     // The rural property's description and district in place of the recipient's address.
     bool endereco_propriedade = false;
     bool testa_origem = true;
+    // The ICMS base 0 when the note's ICMS is 0.
+    bool base_so_com_icms = false;
+    // A note without carrier shows a blank in place of 'O PROPRIO'.
+    bool sem_transportadora_em_branco = false;
+    // The payment condition's and the collection kind's descriptions.
+    bool condicao_pagamento = false;
 };
 
 // The first words of a layout's statement: "SELECT " or " SELECT <tag> ".
@@ -64,6 +70,10 @@ struct Marcacao {
     bool com_numero = false;
     // The recipient's state written too (with the number), and no COMMIT line: the caller commits.
     bool com_uf = false;
+    // No COMMIT line: the caller ends the transaction.
+    bool sem_commit = false;
+    // The company's sequence left as it stands.
+    bool sem_sequencia = false;
 };
 std::vector<std::string> LinhasMarcacao(const Marcacao& M);
 
@@ -113,6 +123,8 @@ struct Definicao {
     // The page is set and the job opened before the header query.
     bool pagina_antes_consulta = false;
     bool setup = true;
+    // A declined set-up ends the run before anything is printed or written.
+    bool setup_recusado_encerra = false;
     Numeracao numeracao = Numeracao::NotaPropria;
     // A next number ending in six zeros is skipped.
     bool seis_digitos = false;
@@ -144,11 +156,25 @@ void FronteiraExportacao(const std::function<void()>& Rotina);
 // The body-limit stop: the message, then the silent abort.
 [[noreturn]] void ParaNoLimite();
 
+inline constexpr const char* kSemProgresso = "A nota não cabe nas páginas do formulário: a impressão não avança.";
+// The product and service areas of a combined form printed in turn until both are done: a
+// product when the area may take it, then a pass of the services (true when it printed or
+// changed the page). A last product held back while the services cannot move on is taken; a
+// round that moves nothing at all stops the note.
+struct Areas {
+    std::function<bool()> produtos_restam, servicos_restam, produto_cabe;
+    std::function<void()> produto;
+    std::function<bool()> servicos;
+};
+void AlternaAreas(const Areas& A);
+
 // The note's titles, in due-date order.
 std::vector<Titulo> Titulos(Nota& N);
 // The note's items, open on the first row.
 std::unique_ptr<platform::db::Query> AbreItens(Nota& N, Itens Tipo, const char* Condicao = "");
 std::unique_ptr<platform::db::Query> AbreConsulta(Nota& N, const std::string& Sql);
+// Appends the tables and joins of a note's ICMS-group texts, from FROM on.
+void AdicionaFonteGrupoIcms(platform::db::StringList& Sql);
 // The ICMS-group texts of the note, each joined into one line; `Condicao` narrows the group items.
 std::vector<std::string> TextosGrupoIcms(Nota& N, const char* Condicao = "");
 // The description of the current item cleaned and joined into one line.

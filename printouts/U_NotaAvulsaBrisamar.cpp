@@ -11,7 +11,6 @@
 #include "printouts/U_NotaSaidaContinuacao.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace U_NotaAvulsaBrisamar {
 
@@ -253,20 +252,9 @@ private:
     {
         produto_ = F_.linha_produtos;
         servico_ = F_.linha_servicos;
-        bool forca = false;
-        while (!produtos_->Eof() || !servicos_->Eof()) {
-            bool avancou = false;
-            if (!produtos_->Eof() && (forca || orcamento_ > 1 || (orcamento_ == 1 && restantes_ <= 12))) {
-                Produto();
-                avancou = true;
-            }
-            avancou = ImprimeServicosQuebraPagina() || avancou;
-            if (avancou)
-                continue;
-            if (forca || produtos_->Eof())
-                throw std::runtime_error(kSemProgresso);
-            forca = true;
-        }
+        AlternaAreas({[this] { return !produtos_->Eof(); }, [this] { return !servicos_->Eof(); },
+                      [this] { return orcamento_ > 1 || (orcamento_ == 1 && restantes_ <= 12); }, [this] { Produto(); },
+                      [this] { return ImprimeServicosQuebraPagina(); }});
     }
 
     // A pass of the services area, then the change of form when anything is left; true when it

@@ -9,7 +9,7 @@ namespace U_NotaAvulsaBrisamar {
 
 inline constexpr int kProdutosFormulario = 10;
 inline constexpr int kServicosPassada = 5;
-inline constexpr const char* kSemProgresso = "A nota não cabe nas páginas do formulário: a impressão não avança.";
+inline constexpr const char* kSemProgresso = U_ImpressaoNotaAvulsa::kSemProgresso;
 
 void ImprimeNotaAvulsaBrisamar(U_ImpressaoNotaAvulsa::Componente* Dono, U_ImpressaoNotaAvulsa::TRDprint* Impressora);
 void ImprimeNotaAvulsaOstrabel(U_ImpressaoNotaAvulsa::Componente* Dono, U_ImpressaoNotaAvulsa::TRDprint* Impressora);

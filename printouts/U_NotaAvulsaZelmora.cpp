@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace U_NotaAvulsaZelmora {
 
@@ -151,20 +150,9 @@ private:
     {
         item_ = 30;
         servico_ = 52;
-        bool forca = false;
-        while (!produtos_->Eof() || !servicos_->Eof()) {
-            bool avancou = false;
-            if (!produtos_->Eof() && (forca || orcamento_ > 1 || (orcamento_ == 1 && restantes_ <= 12))) {
-                Produto();
-                avancou = true;
-            }
-            avancou = ImprimeServicosQuebraPagina() || avancou;
-            if (avancou)
-                continue;
-            if (forca || produtos_->Eof())
-                throw std::runtime_error(kSemProgresso);
-            forca = true;
-        }
+        AlternaAreas({[this] { return !produtos_->Eof(); }, [this] { return !servicos_->Eof(); },
+                      [this] { return orcamento_ > 1 || (orcamento_ == 1 && restantes_ <= 12); }, [this] { Produto(); },
+                      [this] { return ImprimeServicosQuebraPagina(); }});
     }
 
     // A pass of the services area, then the change of page when anything is left; true when it

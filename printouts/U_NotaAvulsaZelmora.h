@@ -13,7 +13,7 @@ inline constexpr int kServicosBloco = 5;
 inline constexpr int kLimiteTextos = 20;
 // The note number at the foot of a page the note goes on from.
 inline constexpr int kLinhaRodape = 90;
-inline constexpr const char* kSemProgresso = "A nota não cabe nas páginas do formulário: a impressão não avança.";
+inline constexpr const char* kSemProgresso = U_ImpressaoNotaAvulsa::kSemProgresso;
 
 void ImprimeNotaAvulsaZelmora(U_ImpressaoNotaAvulsa::Componente* Dono, U_ImpressaoNotaAvulsa::TRDprint* Impressora);
 

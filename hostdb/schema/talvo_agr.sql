@@ -66,3 +66,6 @@ CREATE TABLE TALVO_AGR.PROPRIEDADE_RURAL (
   UF                   VARCHAR2(2),
   FONE                 VARCHAR2(20)
 );
+
+-- The property's name, printed before its address on the loose-invoice forms.
+ALTER TABLE TALVO_AGR.PROPRIEDADE_RURAL ADD NOME VARCHAR2(100);

@@ -1,0 +1,192 @@
+#include "tests/printouts/NotaAvulsaFormularioFixture.h"
+
+#include "core/U_DataModule_Library.h"
+#include "printouts/KitImpressao.h"
+#include "printouts/U_ImpressaoNotaAvulsaFormulario.h"
+
+#include <stdexcept>
+
+namespace {
+
+using U_ImpressaoNotaAvulsaFormulario::NumeraNota;
+
+class ImpressaoNotaAvulsaFormularioTest : public NotaAvulsaFormularioTest {
+protected:
+    void Pexadil() { Imprime("ex_impressao_nota_avulsa_pexadil"); }
+    platform::db::Database& Banco() { return DataModule_Library->Database1; }
+};
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, EachNoteTakesTheNextNumberItsTitlesFollowAndTheSequenceAdvances)
+{
+    Pexadil();
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Situacoes(), "701I4712,702I4713");
+    EXPECT_EQ(Titulos(), "4712-1,4712-2");
+    EXPECT_EQ(Contador(5), 4713);
+    // The note's state stays as stored; the numbering writes no display text into it.
+    EXPECT_EQ(Coluna("SELECT NVL(UF, '-') FROM TALVO_MAT.NOTA_SAIDA ORDER BY 1"), "-,-");
+    EXPECT_FALSE(Banco().InTransaction());
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, TheNumberAfter999999Is1000001PrintedWholeAtTheTopAndByItsLastSixAtTheFoot)
+{
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999 WHERE CODIGO_EMPRESA = 5");
+    Lista({702});
+    SoItens(702, 14);
+    Pexadil();
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 63, 5, 7), "000001 ");
+    EXPECT_EQ(Texto(1, 2, 86, 7), "1000001");
+    EXPECT_EQ(Situacoes(), "701N5678,702I1000001");
+    EXPECT_EQ(Contador(5), 1000001);
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, AFullItemAreaCarriesTheTotalOverOnlyWhenALineIsLeft)
+{
+    struct Case {
+        int itens;
+        std::size_t paginas;
+    };
+    // Thirteen lines fill the first form; a later form holds twelve below its brought-forward line.
+    const Case cases[] = {{13, 1}, {14, 2}, {25, 2}, {26, 3}};
+    Lista({702});
+    for (const auto& c : cases) {
+        SoItens(702, c.itens);
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+        Pexadil();
+        ASSERT_EQ(P.Paginas().size(), c.paginas) << c.itens;
+        EXPECT_EQ(Texto(0, 35, 28, 4), c.paginas > 1 ? "A TR" : "    ") << c.itens;
+        EXPECT_EQ(Texto(c.paginas - 1, 44, 82, 6), "450,00") << c.itens;
+        for (std::size_t p = 0; p + 1 < c.paginas; ++p) EXPECT_EQ(Texto(p, 44, 82, 6), "******") << c.itens;
+    }
+    // Fourteen items of 110 ... 240: thirteen carried.
+    SoItens(702, 14);
+    Pexadil();
+    EXPECT_EQ(Texto(0, 35, 28, 29), "A TRANSPORTAR....    2.210,00");
+    EXPECT_EQ(Texto(1, 22, 1, 28), "DE TRANSPORTE ..... 2.210,00");
+    EXPECT_EQ(Texto(1, 23, 79, 10), "    240,00");
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, ObservationLinesTakeTheirPlaceInTheItemArea)
+{
+    // Twelve items, the first with a short observation: the thirteenth item opens the second form.
+    Produto(50, "Manter refrigerado entre 0 e 4 graus");
+    Lista({702});
+    SoItens(702, 13);
+    db->Execute("UPDATE TALVO_MAT.ITEM_NOTA_SERVICO SET CODIGO_PRODUTO = 50 WHERE ID_ITEM_NOTA = "
+                "(SELECT MIN(ID_ITEM_NOTA) FROM TALVO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_NOTA_SAIDA = 702)");
+    Pexadil();
+    ASSERT_EQ(P.Paginas().size(), 2u);
+    EXPECT_EQ(Texto(0, 23, 7, 20), "Manter refrigerado e");
+    EXPECT_TRUE(P.Paginas()[0].StylesAt(23, 7).Has(platform::print::comp17));
+    EXPECT_EQ(LinhaCom(0, 28, "A TRANSPORTAR"), 35);
+    EXPECT_EQ(Texto(1, 23, 79, 10), "    230,00");
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, DescriptionsAndObservationsAreCutAtTheirLimits)
+{
+    Produto(50, (std::string(55, 'a') + std::string(100, 'b') + "cccc").c_str());
+    std::string descricao;
+    for (char c = 'A'; c <= 'F'; ++c) descricao += std::string(36, c);
+    Lista({702});
+    SoItens(702, 1, descricao);
+    ProdutoDoItem(702, 50);
+    Pexadil();
+    const std::string pagina = Pagina(0);
+    for (int l = 0; l < 5; ++l) EXPECT_EQ(Texto(0, 22 + l, 7, 36), std::string(36, static_cast<char>('A' + l)));
+    EXPECT_EQ(pagina.find("FFFF"), std::string::npos);
+    EXPECT_EQ(Texto(0, 27, 7, 55), std::string(55, 'a'));
+    EXPECT_EQ(Texto(0, 28, 7, 101), std::string(100, 'b') + " ");
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, OnlyTheFirstFourTitlesPrintInTheirSlots)
+{
+    for (int i = 3; i <= 5; ++i) Titulo(i, 701, ("1234-" + std::to_string(i)).c_str(), i);
+    Lista({701});
+    db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'I'");
+    Pexadil();
+    EXPECT_EQ(Texto(0, 17, 2, 6), "1234-1");
+    EXPECT_EQ(Texto(0, 18, 2, 6), "1234-2");
+    EXPECT_EQ(Texto(0, 17, 50, 6), "1234-3");
+    EXPECT_EQ(Texto(0, 18, 50, 6), "1234-4");
+    EXPECT_EQ(Texto(0, 18, 78, 15), "         400,00");
+    EXPECT_EQ(Pagina(0).find("1234-5"), std::string::npos);
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, APrintedNoteOrControlledFormsTakeNoLockAndNoNumber)
+{
+    struct Case {
+        const char* controla;
+        const char* situacao701;
+        const char* situacoes;
+        const char* titulos;
+        long long contador;
+    };
+    const Case cases[] = {{"0", "I", "701I5678,702I4712", "1234-1,1234-2", 4712},
+                          {"1", "N", "701I5678,702I5679", "1234-1,1234-2", 4711},
+                          {"NULL", "N", "701I5678,702I5679", "1234-1,1234-2", 4711}};
+    for (const auto& c : cases) {
+        db->Execute(std::string("UPDATE TALVO.CONFIG_TALVO SET CONTROLA_FORMULARIO = ") + c.controla);
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = DECODE(SEQUENCIAL_NOTA_SAIDA, 701, '" +
+                    std::string(c.situacao701) + "', 'N'), NOTA_SAIDA = DECODE(SEQUENCIAL_NOTA_SAIDA, 701, 5678, 5679)");
+        db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 4711");
+        Pexadil();
+        EXPECT_EQ(Situacoes(), c.situacoes) << c.controla;
+        EXPECT_EQ(Titulos(), c.titulos) << c.controla;
+        EXPECT_EQ(Contador(5), c.contador) << c.controla;
+    }
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, ACompanyWithoutSequenceStopsTheRunWithNothingWritten)
+{
+    db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 5");
+    try {
+        Pexadil();
+        FAIL() << "the run went on";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "A empresa 5 não possui sequência de nota fiscal cadastrada!");
+    }
+    EXPECT_EQ(Situacoes(), "701N5678,702N5679");
+    EXPECT_EQ(Titulos(), "1234-1,1234-2");
+    EXPECT_FALSE(Banco().InTransaction());
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, AFailingNumberingBlockLeavesTheSequenceAndTheNote)
+{
+    // A title number the form number cannot precede within the column's 30 characters.
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '1-" + std::string(28, '9') +
+                "' WHERE SEQUENCIAL_TITULO_RECEBER = 2");
+    EXPECT_ANY_THROW(NumeraNota(5, 701, ""));
+    EXPECT_EQ(Situacoes(), "701N5678,702N5679");
+    EXPECT_EQ(Contador(5), 4711);
+    EXPECT_EQ(Titulos(), "1-" + std::string(28, '9') + ",1234-1");
+    EXPECT_FALSE(Banco().InTransaction());
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, TheNumberingStepLeavesTheCallersTransactionToTheCaller)
+{
+    Banco().StartTransaction();
+    db->Execute("INSERT INTO TALVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, 9)");
+    EXPECT_EQ(NumeraNota(5, 701, ""), 4712);
+    EXPECT_TRUE(Banco().InTransaction());
+    // A failing step does not roll back what the caller wrote before it.
+    EXPECT_ANY_THROW(NumeraNota(8, 702, ""));
+    EXPECT_TRUE(Banco().InTransaction());
+    EXPECT_EQ(Situacoes(), "701I4712,702N5679");
+    Banco().Rollback();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 9").AsInt64(), 0);
+    EXPECT_EQ(Situacoes(), "701N5678,702N5679");
+    EXPECT_EQ(Contador(5), 4711);
+}
+
+TEST_F(ImpressaoNotaAvulsaFormularioTest, ADeclinedSetupEndsTheRunWithNothingWritten)
+{
+    PrintUiRecusa recusa;
+    platform::print::TRDprint impressora{recusa};
+    U_ImpressaoExportacoes::ExecutaExportacao("ex_impressao_nota_avulsa_pexadil", &dono, &impressora);
+    for (const auto& pagina : impressora.Paginas()) EXPECT_TRUE(pagina.Empty());
+    EXPECT_EQ(Situacoes(), "701N5678,702N5679");
+    EXPECT_EQ(Contador(5), 4711);
+}
+
+}
