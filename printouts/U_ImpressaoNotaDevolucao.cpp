@@ -61,9 +61,10 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
 {
     Query q;
     q.SQL().Add(Selecao(C.etiqueta) + "DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE, DEVOLUCAO_CLIENTE.SITUACAO SITUACAO_DEVOLUCAO, ");
+    q.SQL().Add(std::string(C.observacao_devolucao ? "DEVOLUCAO_CLIENTE.OBSERVACAO" : "NOTA_ENTRADA.OBSERVACOES") +
+                ", NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA, ");
     q.SQL().AddStrings(
-        {"NOTA_ENTRADA.OBSERVACOES, NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA, ",
-         "NOTA_ENTRADA.CODIGO_EMPRESA, NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE, ",
+        {"NOTA_ENTRADA.CODIGO_EMPRESA, NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE, ",
          "NOTA_ENTRADA.DATA_ENTRADA, NOTA_ENTRADA.DATA_EMISSAO, "});
     if (C.hora_tipo)
         q.SQL().Add("TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA, ");
@@ -99,8 +100,11 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
          "CLIENTE.BAIRRO_COBRANCA, CLIENTE.UF_COBRANCA, CLIENTE.E_MAIL_COBRANCA, CLIENTE.FONE_COBRANCA, ",
          "CLIENTE.FAX_COBRANCA, CLIENTE.CAIXA_POSTAL_COBRANCA, CLIENTE.TIPO_PESSOA, CLIENTE.CGC_MATRIZ, ",
          "CLIENTE.CODIGO_CONTA_CONTABIL, CLIENTE.SUFRAMA, CLIENTE.LIMITE_CREDITO, CLIENTE.ID_ENTIDADE, ",
-         "CLIENTE.PONTO_REFERENCIA, TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, ",
-         "TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA, ",
+         "CLIENTE.PONTO_REFERENCIA, TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, "});
+    if (C.entidade_transportadora)
+        q.SQL().Add("ENTIDADE_TRANSPORTADORA.TIPO_ENTIDADE TIPO_PESSOA_TRANSP, ");
+    q.SQL().AddStrings(
+        {"TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA, ",
          "DECODE(NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA, NULL, 'O PROPRIO', TRANSPORTADORA.RAZAO_SOCIAL) "
          "RAZAO_SOCIAL_TRANSPORTADORA, ",
          "TRANSPORTADORA.ENDERECO ||' '|| TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA, ",
@@ -119,10 +123,14 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
         q.SQL().AddStrings(
             {"TALVO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_SUBSTITUICAO, ",
              "TALVO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS_SUBSTITUICAO "});
+    q.SQL().Add("FROM TALVO.CONFIG_TALVO, TALVO_VEN.TRANSPORTADORA, TALVO_MAT.NATUREZA_OPERACAO, TALVO_FIN.TIPO_CLIENTE, ");
+    q.SQL().Add(std::string("TALVO_VEN.ENTIDADE, TALVO_FIN.CLIENTE, TALVO_MAT.NOTA_ENTRADA, TALVO_VEN.DEVOLUCAO_CLIENTE") +
+                (C.entidade_transportadora ? ", TALVO_VEN.ENTIDADE ENTIDADE_TRANSPORTADORA " : " "));
+    q.SQL().Add("WHERE TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA");
+    if (C.entidade_transportadora)
+        q.SQL().Add("AND TRANSPORTADORA.ID_ENTIDADE = ENTIDADE_TRANSPORTADORA.ID_ENTIDADE (+)");
     q.SQL().AddStrings(
-        {"FROM TALVO.CONFIG_TALVO, TALVO_VEN.TRANSPORTADORA, TALVO_MAT.NATUREZA_OPERACAO, TALVO_FIN.TIPO_CLIENTE, ",
-         "TALVO_VEN.ENTIDADE, TALVO_FIN.CLIENTE, TALVO_MAT.NOTA_ENTRADA, TALVO_VEN.DEVOLUCAO_CLIENTE ",
-         "WHERE TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA",
+        {
          "AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
          "TALVO_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
          "AND TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+) = CLIENTE.SEQUENCIAL_TIPO_CLIENTE",
@@ -132,10 +140,12 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
     return q.SQL().Text();
 }
 
-std::string SqlItens(const char* Etiqueta)
+namespace {
+
+// The products and then the discounts of the returned notes, without an ordering.
+std::vector<std::string> RamosItens(const char* Etiqueta)
 {
-    return Junta(
-        {Selecao(Etiqueta) + "DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_ITEM, DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA, ",
+    return {Selecao(Etiqueta) + "DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_ITEM, DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA, ",
          "DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO, DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE, DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO, ",
          "DEVOLUCAO_CLIENTE_ITEM.CODIGO_ALMOXARIFADO, DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_CONTA_CORRENTE, ",
          "DEVOLUCAO_CLIENTE_ITEM.PESO, DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_CONTA_CORRENTE_CANC, ",
@@ -165,7 +175,19 @@ std::string SqlItens(const char* Etiqueta)
          "NULL, NULL, NULL, NULL, NULL, 0, 0, 0, NSD.VALOR VALOR_DESCONTO ",
          "FROM TALVO_MAT.NOTA_SAIDA_DESCONTO NSD, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
          "WHERE NSD.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA ", "AND NSD.TIPO <> 'ES' ",
-         "AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE ", "ORDER BY 11, 1"});
+         "AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE "};
+}
+
+}
+
+std::string SqlItens(const Consulta& C)
+{
+    Query q;
+    if (C.itens_por_descricao)
+        q.SQL().Add("SELECT I.*,        COUNT(1) Over() QTD_ITENS   FROM(");
+    for (const std::string& linha : RamosItens(C.etiqueta)) q.SQL().Add(linha);
+    q.SQL().Add(C.itens_por_descricao ? ") I  ORDER BY DESCRICAO_PRODUTO, ID_DEVOLUCAO_CLIENTE_NOTA" : "ORDER BY 11, 1");
+    return q.SQL().Text();
 }
 
 std::string SqlEmpresa(const char* Etiqueta)
@@ -176,14 +198,17 @@ std::string SqlEmpresa(const char* Etiqueta)
                   "   AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE "});
 }
 
-std::vector<std::string> LinhasMarcacao(const char* Etiqueta)
+std::vector<std::string> LinhasMarcacao(const Consulta& C)
 {
-    return {Inicio(Etiqueta, "BEGIN") + " ",
-            "  UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE  ",
+    const auto palavra = [&C](bool Etiquetada, const char* Palavra) {
+        return Inicio(Etiquetada ? C.etiqueta : "", Palavra);
+    };
+    return {palavra(C.etiqueta_inicio, "BEGIN") + " ",
+            " " + palavra(C.etiqueta_devolucao, "UPDATE") + "TALVO_VEN.DEVOLUCAO_CLIENTE  ",
             "         SET SITUACAO = 'I', ",
             "             NUMERO_NOTA_ENTRADA = :nota ",
             "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE; ",
-            " UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA ",
+            palavra(C.etiqueta_sequencia, "UPDATE") + "TALVO_MAT.NOTA_SAIDA_SEQUENCIA ",
             // A counter already past the number keeps its value: a counter is never set back.
             "    SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)     ",
             "  WHERE CODIGO_EMPRESA = :empresa; ",
@@ -213,7 +238,8 @@ std::string AlinhaTextoDireita(const std::string& Texto, int Largura)
     return KitImpressao::AlinhaTextoDireita(Texto, Largura);
 }
 
-int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna)
+int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna,
+                       const std::function<int(int)>& Proxima)
 {
     std::string resto = U_TALVO::RemoveCaracteresEspeciais(Texto);
     if (Texto.find('\r') == std::string::npos) {
@@ -221,7 +247,9 @@ int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Col
         return Linha;
     }
     std::size_t p = Texto.find('\r');
-    while (!resto.empty()) {
+    for (bool primeira = true; !resto.empty(); primeira = false) {
+        if (!primeira && Proxima)
+            Linha = Proxima(Linha);
         const std::string t = U_TALVO::SubstituiTexto(resto, "\n", "");
         if (p == std::string::npos) {
             P.Imp(Linha, Coluna, t);
@@ -240,7 +268,7 @@ int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Col
 std::unique_ptr<Query> AbreItens(Devolucao& D)
 {
     auto q = std::make_unique<Query>("Q_ItensDevolucao", "Data_Base");
-    q->SQL().SetText(SqlItens(D.L.consulta.etiqueta));
+    q->SQL().SetText(SqlItens(D.L.consulta));
     q->ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
     q->Open();
     q->First();
@@ -285,7 +313,7 @@ void Marca(Devolucao& D)
     bloqueio.SQL().AddStrings({"Begin ", "lock table talvo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
     bloqueio.ExecSQL();
     Query bloco("Q_MarcaDevolucao", "Data_Base");
-    for (const std::string& linha : LinhasMarcacao(D.L.consulta.etiqueta)) bloco.SQL().Add(linha);
+    for (const std::string& linha : LinhasMarcacao(D.L.consulta)) bloco.SQL().Add(linha);
     bloco.ParamByName("nota").SetAsFloat(D.numero);
     bloco.ParamByName("empresa").SetAsFloat(D.Numero("CODIGO_EMPRESA"));
     bloco.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
@@ -294,12 +322,28 @@ void Marca(Devolucao& D)
         banco.Commit();
 }
 
+// The number a return printed before was marked with; none when it was not stored.
+std::optional<double> NumeroGravado(Devolucao& D)
+{
+    Query q("Q_NumeroGravado", "Data_Base");
+    q.SQL().AddStrings({"SELECT NUMERO_NOTA_ENTRADA FROM TALVO_VEN.DEVOLUCAO_CLIENTE",
+                        " WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE"});
+    q.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
+    q.Open();
+    if (q.Eof() || q.FieldByName("NUMERO_NOTA_ENTRADA").IsNull())
+        return std::nullopt;
+    return q.FieldByName("NUMERO_NOTA_ENTRADA").AsFloat();
+}
+
 void ImprimeDevolucao(Devolucao& D)
 {
-    D.numero = D.Numero("NOTA_ENTRADA");
-    D.L.imprime(D);
     const std::string situacao = D.Texto("SITUACAO_DEVOLUCAO");
-    if (situacao != "I" && situacao != "C")
+    const bool impressa = situacao == "I" || situacao == "C";
+    D.numero = D.Numero("NOTA_ENTRADA");
+    if (impressa && D.L.reimprime_numero_gravado)
+        D.numero = NumeroGravado(D).value_or(D.numero);
+    D.L.imprime(D);
+    if (!impressa)
         Marca(D);
 }
 
@@ -307,6 +351,11 @@ void ImprimeDevolucao(Devolucao& D)
 
 void Executa(Componente* Dono, TRDprint& P, const Layout& L)
 {
+    if (L.dialogo) {
+        const auto* contexto = Contexto(Dono);
+        if (!contexto || !contexto->print_dialog_confirmed)
+            return;
+    }
     const U_ImpressaoNotaAvulsa::Pagina& g = L.pagina;
     P.TamanhoQteLinhas = g.linhas;
     P.TamanhoQteColunas = g.colunas;
@@ -316,7 +365,7 @@ void Executa(Componente* Dono, TRDprint& P, const Layout& L)
     if (g.gerenciador)
         P.UsaGerenciadorImpr = true;
     P.Abrir();
-    if (!P.Setup()) {
+    if (L.setup && !P.Setup()) {
         P.Cancelar();
         platform::db::Abort();
     }

@@ -30,15 +30,23 @@ struct Consulta {
     bool substituicao = true;
     // The entry time and the return's note type in the header.
     bool hora_tipo = true;
+    // The return's own observation (as OBSERVACOES) in place of the entry invoice's.
+    bool observacao_devolucao = false;
+    // The carrier's person type (TIPO_PESSOA_TRANSP) from its entity.
+    bool entidade_transportadora = false;
+    // The items by description with their count (QTD_ITENS), discounts among the products.
+    bool itens_por_descricao = false;
+    // Which lines of the mark block carry the tag: BEGIN, the return's UPDATE, the counter's UPDATE.
+    bool etiqueta_inicio = true, etiqueta_devolucao = false, etiqueta_sequencia = false;
 };
 
 std::string SqlNotasDevolvidas(const char* Etiqueta);
 std::string SqlPropriedade(const char* Etiqueta);
 // `Propriedade`: the property's six values are bound as :P_ENDERECO ... :P_UF.
 std::string SqlCabecalho(const Consulta& C, bool Propriedade);
-std::string SqlItens(const char* Etiqueta);
+std::string SqlItens(const Consulta& C);
 std::string SqlEmpresa(const char* Etiqueta);
-std::vector<std::string> LinhasMarcacao(const char* Etiqueta);
+std::vector<std::string> LinhasMarcacao(const Consulta& C);
 
 struct Layout;
 
@@ -65,11 +73,17 @@ struct Layout {
     Consulta consulta;
     U_ImpressaoNotaAvulsa::Pagina pagina;
     std::function<void(Devolucao&)> imprime;
+    // The caller's print dialog is asked first: unconfirmed, nothing happens.
+    bool dialogo = false;
+    // The component's printer set-up before the job.
+    bool setup = true;
+    // A return already printed prints under its stored number and is not marked again.
+    bool reimprime_numero_gravado = false;
 };
 
 // Runs a layout over the returns of key 0. A return that fails, or stops at the item limit,
 // leaves none of its pages in the job, which is closed with the returns before it; a declined
-// printer set-up ends the run with nothing printed or written.
+// print dialog or printer set-up ends the run with nothing printed or written.
 void Executa(Componente* Dono, TRDprint& P, const Layout& L);
 
 // The company of the caller's current return; 0 when it refers to no outgoing invoice.
@@ -78,7 +92,9 @@ int EmpresaDevolucaoAtual(Componente* Dono, const char* Etiqueta);
 std::string AlinhaTextoDireita(const std::string& Texto, int Largura);
 
 // Prints a text of carriage-return pieces one a line from `Linha`; gives the line of the last.
-int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna);
+// `Proxima`, when given, turns the line of each piece after the first into the line it prints on.
+int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna,
+                       const std::function<int(int)>& Proxima = {});
 
 // The items of the return, open on the first row.
 std::unique_ptr<platform::db::Query> AbreItens(Devolucao& D);
