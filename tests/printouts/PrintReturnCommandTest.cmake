@@ -43,9 +43,23 @@ expect_match("${out}" "=== page 1 \\(86x160\\) ===")
 returns(state)
 expect_match("${state}" "8852I88525")
 
+# The long return: Pralinde, its dialog confirmed, carries it over two forms and marks it; the
+# Solvara form, on a current return of company 3, carries it too.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_pralinde --confirm --ids 8854)
+expect_match("${out}" "036\\|[ ]+A TRANSPORTAR....    1.420,00")
+expect_match("${out}" "Folha 01 / 02 - Continua...")
+expect_match("${out}" "=== page 2 \\(66x160\\) ===")
+run(state sql --db ${db} --csv -e "SELECT SITUACAO || NUMERO_NOTA_ENTRADA X FROM TALVO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE = 8854")
+expect_match("${state}" "I88545")
+run(out print --db ${db} --export ex_impressao_nota_devolucao_mircosta_solvara --ids 8854 --current-return 8854)
+expect_match("${out}" "=== page 2 \\(88x165\\) ===")
+expect_match("${out}" "028\\|[ ]+DE TRANSPORTE....")
+
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
-             ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_tolvimar ex_ImpressaoNotaDevolucaoFenwa)
+             ex_impressao_nota_devolucao_mircosta_solvara ex_impressao_nota_devolucao_mircosta_oestrana
+             ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_pralinde ex_impressao_nota_devolucao_tolvimar
+             ex_ImpressaoNotaDevolucaoFenwa)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()
