@@ -36,6 +36,11 @@ struct Consulta {
     bool entidade_transportadora = false;
     // The items by description with their count (QTD_ITENS), discounts among the products.
     bool itens_por_descricao = false;
+    // The returned notes' body observations as item rows of up to 130 characters.
+    bool observacoes_corpo = false;
+    // The group's observation dropped under the decree's regime for a customer outside it, and the
+    // items' IPI value and rate.
+    bool ipi_decreto = false;
     // Which lines of the mark block carry the tag: BEGIN, the return's UPDATE, the counter's UPDATE.
     bool etiqueta_inicio = true, etiqueta_devolucao = false, etiqueta_sequencia = false;
 };
@@ -79,6 +84,8 @@ struct Layout {
     bool setup = true;
     // A return already printed prints under its stored number and is not marked again.
     bool reimprime_numero_gravado = false;
+    // The form number of a return not yet printed; none gives the entry invoice's number.
+    std::function<std::optional<double>(Devolucao&)> numero_formulario;
 };
 
 // Runs a layout over the returns of key 0. A return that fails, or stops at the item limit,
