@@ -233,6 +233,8 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_devolucao_mircosta_solvara", 0, false},
         {"ex_impressao_nota_devolucao_mircosta_oestrana", 0, false},
         {"ex_impressao_nota_devolucao_pralinde", 0, false},
+        {"ex_impressao_nota_devolucao_dravel", 0, false},
+        {"ex_impressao_nota_devolucao_dravelkt", 0, false},
         {"ex_ImpressaoNotaDevolucaoVelmonte", 0, false},
         {"ex_impressao_nota_devolucao_tolvimar", 0, false},
         {"ex_ImpressaoNotaDevolucaoFenwa", 0, false},

@@ -55,11 +55,17 @@ run(out print --db ${db} --export ex_impressao_nota_devolucao_mircosta_solvara -
 expect_match("${out}" "=== page 2 \\(88x165\\) ===")
 expect_match("${out}" "028\\|[ ]+DE TRANSPORTE....")
 
+# A current return of company 6 goes to the Dravel chemical plant's form, its returned note's body
+# observation among the items.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_dravel --confirm --ids 8855 --current-return 8855)
+expect_match("${out}" "004\\|[ ]+XX[ ]+088555")
+expect_match("${out}" "021\\| Produto quimico acondicionado")
+
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
              ex_impressao_nota_devolucao_mircosta_solvara ex_impressao_nota_devolucao_mircosta_oestrana
              ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_pralinde ex_impressao_nota_devolucao_tolvimar
-             ex_ImpressaoNotaDevolucaoFenwa)
+             ex_ImpressaoNotaDevolucaoFenwa ex_impressao_nota_devolucao_dravel ex_impressao_nota_devolucao_dravelkt)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()
