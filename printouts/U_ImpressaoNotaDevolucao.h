@@ -50,6 +50,8 @@ std::string SqlPropriedade(const char* Etiqueta);
 // `Propriedade`: the property's six values are bound as :P_ENDERECO ... :P_UF.
 std::string SqlCabecalho(const Consulta& C, bool Propriedade);
 std::string SqlItens(const Consulta& C);
+// The returned products alone, every column of the return item with the product's.
+std::string SqlItensProdutos();
 std::string SqlEmpresa(const char* Etiqueta);
 std::vector<std::string> LinhasMarcacao(const Consulta& C);
 
