@@ -57,6 +57,41 @@ std::string SqlPropriedade(const char* Etiqueta)
                   " where id_propriedade_rural  = :propriedade"});
 }
 
+namespace {
+
+const char* const kFiltroChave = "AND DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE IN (select numero from talvo.clausula_in where chave = 0)";
+
+void TabelasDaConfiguracao(Query& q, const Consulta& C)
+{
+    q.SQL().Add("FROM TALVO.CONFIG_TALVO, TALVO_VEN.TRANSPORTADORA, TALVO_MAT.NATUREZA_OPERACAO, TALVO_FIN.TIPO_CLIENTE, ");
+    q.SQL().Add(std::string("TALVO_VEN.ENTIDADE, TALVO_FIN.CLIENTE, TALVO_MAT.NOTA_ENTRADA, TALVO_VEN.DEVOLUCAO_CLIENTE") +
+                (C.entidade_transportadora ? ", TALVO_VEN.ENTIDADE ENTIDADE_TRANSPORTADORA " : " "));
+    q.SQL().Add("WHERE TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA");
+    if (C.entidade_transportadora)
+        q.SQL().Add("AND TRANSPORTADORA.ID_ENTIDADE = ENTIDADE_TRANSPORTADORA.ID_ENTIDADE (+)");
+    q.SQL().AddStrings({"AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
+                        "TALVO_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
+                        "AND TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+) = CLIENTE.SEQUENCIAL_TIPO_CLIENTE",
+                        "AND ENTIDADE.ID_ENTIDADE   = CLIENTE.ID_ENTIDADE",
+                        "AND CLIENTE.CODIGO_CLIENTE =  NOTA_ENTRADA.CODIGO_CLIENTE",
+                        "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = DEVOLUCAO_CLIENTE.SEQUENCIAL_NOTA_ENTRADA", kFiltroChave});
+}
+
+void TabelasDaEntrada(Query& q)
+{
+    q.SQL().AddStrings({"FROM TALVO_MAT.NOTA_ENTRADA, TALVO_FIN.CLIENTE, TALVO_VEN.TRANSPORTADORA, TALVO_FIN.TIPO_CLIENTE, ",
+                        "TALVO_VEN.DEVOLUCAO_CLIENTE, TALVO.CONFIG_TALVO, TALVO_VEN.ENTIDADE, TALVO_MAT.NATUREZA_OPERACAO ",
+                        "WHERE CLIENTE.CODIGO_CLIENTE =  NOTA_ENTRADA.CODIGO_CLIENTE",
+                        "AND TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA",
+                        "AND CLIENTE.SEQUENCIAL_TIPO_CLIENTE = TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+)",
+                        "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = DEVOLUCAO_CLIENTE.SEQUENCIAL_NOTA_ENTRADA",
+                        "AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
+                        "TALVO_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
+                        "AND CLIENTE.ID_ENTIDADE(+) = ENTIDADE.ID_ENTIDADE", kFiltroChave});
+}
+
+}
+
 std::string SqlCabecalho(const Consulta& C, bool Propriedade)
 {
     Query q;
@@ -70,11 +105,16 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
         q.SQL().Add("TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA, ");
     q.SQL().AddStrings(
         {"NOTA_ENTRADA.TOTAL_PRODUTOS, NOTA_ENTRADA.VALOR_TOTAL, NOTA_ENTRADA.DESCONTOS DESCONTO, NOTA_ENTRADA.FRETE, ",
-         "NOTA_ENTRADA.DESPESAS_ACESSORIAS, ",
-         "(SELECT SUM(DCI.QUANTIDADE) FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM DCI, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
-         "  WHERE DCI.ID_DEVOLUCAO_CLIENTE_NOTA = DCN.ID_DEVOLUCAO_CLIENTE_NOTA ",
-         "    AND DCN.ID_DEVOLUCAO_CLIENTE = DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE) QUANTIDADE_VOLUMES, ",
-         "NOTA_ENTRADA.ESPECIE_VOLUMES, NOTA_ENTRADA.SITUACAO, DECODE(NOTA_ENTRADA.TIPO_FRETE, 'C','1','2') TIPO_FRETE, ",
+         "NOTA_ENTRADA.DESPESAS_ACESSORIAS, "});
+    if (C.tabelas_entrada)
+        q.SQL().Add("0 QUANTIDADE_VOLUMES, ");
+    else
+        q.SQL().AddStrings(
+            {"(SELECT SUM(DCI.QUANTIDADE) FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM DCI, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
+             "  WHERE DCI.ID_DEVOLUCAO_CLIENTE_NOTA = DCN.ID_DEVOLUCAO_CLIENTE_NOTA ",
+             "    AND DCN.ID_DEVOLUCAO_CLIENTE = DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE) QUANTIDADE_VOLUMES, "});
+    q.SQL().AddStrings(
+        {"NOTA_ENTRADA.ESPECIE_VOLUMES, NOTA_ENTRADA.SITUACAO, DECODE(NOTA_ENTRADA.TIPO_FRETE, 'C','1','2') TIPO_FRETE, ",
          "NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO, NOTA_ENTRADA.PESO_BRUTO, NOTA_ENTRADA.PESO_LIQUIDO, ",
          "CLIENTE.CODIGO_CLIENTE, CLIENTE.SEQUENCIAL_MODELO_ROTULO, CLIENTE.SEQUENCIAL_REGIAO_VENDA, "});
     if (C.hora_tipo)
@@ -123,20 +163,10 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
         q.SQL().AddStrings(
             {"TALVO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_SUBSTITUICAO, ",
              "TALVO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS_SUBSTITUICAO "});
-    q.SQL().Add("FROM TALVO.CONFIG_TALVO, TALVO_VEN.TRANSPORTADORA, TALVO_MAT.NATUREZA_OPERACAO, TALVO_FIN.TIPO_CLIENTE, ");
-    q.SQL().Add(std::string("TALVO_VEN.ENTIDADE, TALVO_FIN.CLIENTE, TALVO_MAT.NOTA_ENTRADA, TALVO_VEN.DEVOLUCAO_CLIENTE") +
-                (C.entidade_transportadora ? ", TALVO_VEN.ENTIDADE ENTIDADE_TRANSPORTADORA " : " "));
-    q.SQL().Add("WHERE TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA");
-    if (C.entidade_transportadora)
-        q.SQL().Add("AND TRANSPORTADORA.ID_ENTIDADE = ENTIDADE_TRANSPORTADORA.ID_ENTIDADE (+)");
-    q.SQL().AddStrings(
-        {
-         "AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
-         "TALVO_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
-         "AND TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+) = CLIENTE.SEQUENCIAL_TIPO_CLIENTE",
-         "AND ENTIDADE.ID_ENTIDADE   = CLIENTE.ID_ENTIDADE", "AND CLIENTE.CODIGO_CLIENTE =  NOTA_ENTRADA.CODIGO_CLIENTE",
-         "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = DEVOLUCAO_CLIENTE.SEQUENCIAL_NOTA_ENTRADA",
-         "AND DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE IN (select numero from talvo.clausula_in where chave = 0)"});
+    if (C.tabelas_entrada)
+        TabelasDaEntrada(q);
+    else
+        TabelasDaConfiguracao(q, C);
     return q.SQL().Text();
 }
 
@@ -366,7 +396,8 @@ std::optional<std::vector<std::string>> Propriedade(Componente* Dono, const char
 void Marca(Devolucao& D)
 {
     platform::db::Database& banco = DataModule_Library->Database1;
-    banco.StartTransaction();
+    if (!banco.InTransaction())
+        banco.StartTransaction();
     Query bloqueio("Q_Bloqueio", "Data_Base");
     bloqueio.SQL().AddStrings({"Begin ", "lock table talvo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
     bloqueio.ExecSQL();
@@ -398,6 +429,10 @@ void ImprimeDevolucao(Devolucao& D)
     const std::string situacao = D.Texto("SITUACAO_DEVOLUCAO");
     const bool impressa = situacao == "I" || situacao == "C";
     D.numero = D.Numero("NOTA_ENTRADA");
+    if (!impressa && D.L.numera_sequencia && !U_ImpressaoNotaAvulsa::FormularioControlado()) {
+        DataModule_Library->Database1.StartTransaction();
+        D.numero = KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA"));
+    }
     if (!impressa && D.L.numero_formulario)
         D.numero = D.L.numero_formulario(D).value_or(D.numero);
     if (impressa && D.L.reimprime_numero_gravado)
@@ -424,6 +459,8 @@ void Executa(Componente* Dono, TRDprint& P, const Layout& L)
     P.FonteTamanhoPadrao = g.fonte;
     if (g.gerenciador)
         P.UsaGerenciadorImpr = true;
+    if (g.preview)
+        P.OpcoesPreview.Preview = true;
     P.Abrir();
     if (L.setup && !P.Setup()) {
         P.Cancelar();

@@ -41,6 +41,8 @@ struct Consulta {
     // The group's observation dropped under the decree's regime for a customer outside it, and the
     // items' IPI value and rate.
     bool ipi_decreto = false;
+    // The entry invoice's tables first, and no volume count (QUANTIDADE_VOLUMES 0).
+    bool tabelas_entrada = false;
     // Which lines of the mark block carry the tag: BEGIN, the return's UPDATE, the counter's UPDATE.
     bool etiqueta_inicio = true, etiqueta_devolucao = false, etiqueta_sequencia = false;
 };
@@ -86,6 +88,9 @@ struct Layout {
     bool setup = true;
     // A return already printed prints under its stored number and is not marked again.
     bool reimprime_numero_gravado = false;
+    // A return not yet printed takes the company's next form number, drawn under the lock in the
+    // transaction that marks it, unless the configuration controls the forms.
+    bool numera_sequencia = false;
     // The form number of a return not yet printed; none gives the entry invoice's number.
     std::function<std::optional<double>(Devolucao&)> numero_formulario;
 };
