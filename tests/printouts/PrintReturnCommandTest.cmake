@@ -61,11 +61,20 @@ run(out print --db ${db} --export ex_impressao_nota_devolucao_dravel --confirm -
 expect_match("${out}" "004\\|[ ]+XX[ ]+088555")
 expect_match("${out}" "021\\| Produto quimico acondicionado")
 
+# A return printed before prints again under its stored number, with the entry invoice's ICMS
+# credit, and nothing is written.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_lorvantinorte --confirm --ids 8851)
+expect_match("${out}" "002\\|[ ]+XX[ ]+88515")
+expect_match("${out}" "053\\|[ ]+1202[ ]+230,00 Cr")
+returns(state)
+expect_match("${state}" "8851I88515\n")
+
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
              ex_impressao_nota_devolucao_mircosta_solvara ex_impressao_nota_devolucao_mircosta_oestrana
              ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_pralinde ex_impressao_nota_devolucao_tolvimar
-             ex_ImpressaoNotaDevolucaoFenwa ex_impressao_nota_devolucao_dravel ex_impressao_nota_devolucao_dravelkt)
+             ex_ImpressaoNotaDevolucaoFenwa ex_impressao_nota_devolucao_dravel ex_impressao_nota_devolucao_dravelkt
+             ex_impressao_nota_devolucao_lorvantinorte ex_impressao_nota_devolucao_quessa)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()
