@@ -237,6 +237,8 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_devolucao_dravelkt", 0, false},
         {"ex_impressao_nota_devolucao_lorvantinorte", 0, false},
         {"ex_impressao_nota_devolucao_quessa", 0, false},
+        {"ex_impressao_nota_devolucao_brovenza", 0, false},
+        {"ex_ImpressaoNotaDevolucaoBrovenzaNovo", 0, false},
         {"ex_ImpressaoNotaDevolucaoVelmonte", 0, false},
         {"ex_impressao_nota_devolucao_tolvimar", 0, false},
         {"ex_ImpressaoNotaDevolucaoFenwa", 0, false},

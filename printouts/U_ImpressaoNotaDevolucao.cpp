@@ -429,9 +429,12 @@ void ImprimeDevolucao(Devolucao& D)
     const std::string situacao = D.Texto("SITUACAO_DEVOLUCAO");
     const bool impressa = situacao == "I" || situacao == "C";
     D.numero = D.Numero("NOTA_ENTRADA");
-    if (!impressa && D.L.numera_sequencia && !U_ImpressaoNotaAvulsa::FormularioControlado()) {
+    if (!impressa && (D.L.numeracao == Layout::Numeracao::Sequencia ||
+                      (D.L.numeracao == Layout::Numeracao::SequenciaSemControle &&
+                       !U_ImpressaoNotaAvulsa::FormularioControlado()))) {
         DataModule_Library->Database1.StartTransaction();
-        D.numero = KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA"));
+        const double proxima = KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA"));
+        D.numero = D.L.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
     }
     if (!impressa && D.L.numero_formulario)
         D.numero = D.L.numero_formulario(D).value_or(D.numero);
@@ -466,9 +469,10 @@ void Executa(Componente* Dono, TRDprint& P, const Layout& L)
         P.Cancelar();
         platform::db::Abort();
     }
-    const auto propriedade = Propriedade(Dono, L.consulta.etiqueta);
+    const auto propriedade =
+        L.sql_cabecalho ? std::nullopt : Propriedade(Dono, L.consulta.etiqueta);
     Query Q("Q_Devolucao", "Data_Base");
-    Q.SQL().SetText(SqlCabecalho(L.consulta, propriedade.has_value()));
+    Q.SQL().SetText(L.sql_cabecalho ? L.sql_cabecalho() : SqlCabecalho(L.consulta, propriedade.has_value()));
     if (propriedade)
         for (std::size_t i = 0; i < propriedade->size(); ++i)
             Q.ParamByName(std::string("P_") + kColunasPropriedade[i][0]).SetAsString((*propriedade)[i]);

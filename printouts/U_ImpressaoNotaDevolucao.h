@@ -88,9 +88,14 @@ struct Layout {
     bool setup = true;
     // A return already printed prints under its stored number and is not marked again.
     bool reimprime_numero_gravado = false;
-    // A return not yet printed takes the company's next form number, drawn under the lock in the
-    // transaction that marks it, unless the configuration controls the forms.
-    bool numera_sequencia = false;
+    // Where a return not yet printed takes its form number from: the entry invoice, or the
+    // company's next number drawn under the lock in the transaction that marks it (always, or
+    // unless the configuration controls the forms).
+    enum class Numeracao { NotaEntrada, Sequencia, SequenciaSemControle } numeracao = Numeracao::NotaEntrada;
+    // A drawn number ending in six zeros is skipped.
+    bool seis_digitos = false;
+    // A header statement of the layout's own in place of the frame's (no rural property).
+    std::function<std::string()> sql_cabecalho;
     // The form number of a return not yet printed; none gives the entry invoice's number.
     std::function<std::optional<double>(Devolucao&)> numero_formulario;
 };

@@ -173,7 +173,7 @@ void Imprime(Componente* Dono, TRDprint* Impressora, const Formulario& F)
     l.pagina = F.pagina;
     l.dialogo = true;
     l.setup = false;
-    l.numera_sequencia = true;
+    l.numeracao = Layout::Numeracao::SequenciaSemControle;
     l.reimprime_numero_gravado = true;
     l.imprime = [&F](Devolucao& D) { Folha(D, F).Imprime(); };
     Executa(Dono, *Impressora, l);

@@ -559,3 +559,6 @@ ALTER TABLE TALVO_MAT.TRIBUTACAO_ENTRADA ADD (
   ALIQUOTA                 NUMBER(7,2),
   OBSERVACOES              VARCHAR2(500)
 );
+
+-- The entry invoice's internal-use flag, which the Brovenza return forms select.
+ALTER TABLE TALVO_MAT.NOTA_ENTRADA ADD USO_INTERNO VARCHAR2(1);

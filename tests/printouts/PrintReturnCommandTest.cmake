@@ -69,12 +69,23 @@ expect_match("${out}" "053\\|[ ]+1202[ ]+230,00 Cr")
 returns(state)
 expect_match("${state}" "8851I88515\n")
 
+# A Brovenza return is numbered from company 3's sequence, marked and its sequence advanced; the
+# entry invoice's rural property gives the address.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_brovenza --ids 8856)
+expect_match("${out}" "003\\|[ ]+X[ ]+88546")
+expect_match("${out}" "Estrada do Olho d'Água km 4")
+run(state sql --db ${db} --csv -e "SELECT SITUACAO || NUMERO_NOTA_ENTRADA X FROM TALVO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE = 8856")
+expect_match("${state}" "I88546")
+run(state sql --db ${db} --csv -e "SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 3")
+expect_match("${state}" "88546")
+
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
              ex_impressao_nota_devolucao_mircosta_solvara ex_impressao_nota_devolucao_mircosta_oestrana
              ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_pralinde ex_impressao_nota_devolucao_tolvimar
              ex_ImpressaoNotaDevolucaoFenwa ex_impressao_nota_devolucao_dravel ex_impressao_nota_devolucao_dravelkt
-             ex_impressao_nota_devolucao_lorvantinorte ex_impressao_nota_devolucao_quessa)
+             ex_impressao_nota_devolucao_lorvantinorte ex_impressao_nota_devolucao_quessa
+             ex_impressao_nota_devolucao_brovenza ex_ImpressaoNotaDevolucaoBrovenzaNovo)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()
