@@ -2,6 +2,7 @@
 
 #include "printouts/U_ImpressaoNotaDevolucao.h"
 
+#include <functional>
 #include <string>
 
 // Brovenza's 68-line return forms, the old and the new with the items' IPI: the entry invoice's
@@ -15,11 +16,34 @@ using U_ImpressaoNotaDevolucao::TRDprint;
 inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
 inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
 
-std::string SqlCabecalhoBrovenza();
-// `Ipi`: the new form's IPI rate and value of the outgoing invoice's item.
-std::string SqlItensBrovenza(bool Ipi);
+// `PropriedadeDoDono`: Zamborile's header, with the address of the owner's rural property bound
+// as :P_ENDERECO ... :P_UF when there is one, else the client's.
+std::string SqlCabecalhoBrovenza(bool PropriedadeDoDono = false, bool Propriedade = false);
+enum class Itens { Brovenza, BrovenzaNovo, Zamborile };
+std::string SqlItensBrovenza(Itens Tipo);
 // A form number by its last six digits.
 std::string UltimosSeis(double Numero);
+// "%" for a rate the database does not have, the rate and "%" otherwise, right-aligned.
+std::string Taxa(const platform::db::Field& Campo, const char* MascaraNula, int Largura);
+
+// A return over as many forms as its item lines need, the amount carried from form to form.
+struct Continuado {
+    // The line above the first item line of every form, and the item lines a form holds.
+    int linha_itens, linhas_folha;
+    // The item lines that make the return continue at all, and whether observations count there.
+    int estimativa;
+    bool estimativa_com_observacoes;
+    int coluna_transporte, coluna_transportar, coluna_observacao_item;
+    std::function<void(U_ImpressaoNotaDevolucao::Devolucao&, bool Continuacao)> cabecalho;
+    std::function<void(U_ImpressaoNotaDevolucao::Devolucao&, const platform::db::Query&, int Linha)> item;
+    // The asterisks of a form left for the next one.
+    std::function<void(U_ImpressaoNotaDevolucao::Devolucao&)> continuacao;
+    // What closes every form: `Continua` on a form left for the next one.
+    std::function<void(U_ImpressaoNotaDevolucao::Devolucao&, bool Continua)> rodape;
+    // The return's observation, totals, carrier and what else its last form holds.
+    std::function<void(U_ImpressaoNotaDevolucao::Devolucao&)> fechamento;
+};
+void ImprimeContinuado(U_ImpressaoNotaDevolucao::Devolucao& D, platform::db::Query& Itens, const Continuado& C);
 
 void ImprimeNotaDevolucaoBrovenza(Componente* Dono, TRDprint* Impressora);
 void ImprimeNotaDevolucaoBrovenzaNovo(Componente* Dono, TRDprint* Impressora);
