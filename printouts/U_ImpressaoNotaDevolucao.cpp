@@ -441,7 +441,9 @@ void ImprimeDevolucao(Devolucao& D)
     if (impressa && D.L.reimprime_numero_gravado)
         D.numero = NumeroGravado(D).value_or(D.numero);
     D.L.imprime(D);
-    if (!impressa)
+    if (D.L.marca)
+        D.L.marca(D);
+    else if (!impressa)
         Marca(D);
 }
 
@@ -469,10 +471,10 @@ void Executa(Componente* Dono, TRDprint& P, const Layout& L)
         P.Cancelar();
         platform::db::Abort();
     }
-    const auto propriedade =
-        L.sql_cabecalho ? std::nullopt : Propriedade(Dono, L.consulta.etiqueta);
+    const auto propriedade = L.propriedade ? Propriedade(Dono, L.consulta.etiqueta) : std::nullopt;
     Query Q("Q_Devolucao", "Data_Base");
-    Q.SQL().SetText(L.sql_cabecalho ? L.sql_cabecalho() : SqlCabecalho(L.consulta, propriedade.has_value()));
+    Q.SQL().SetText(L.sql_cabecalho ? L.sql_cabecalho(propriedade.has_value())
+                                    : SqlCabecalho(L.consulta, propriedade.has_value()));
     if (propriedade)
         for (std::size_t i = 0; i < propriedade->size(); ++i)
             Q.ParamByName(std::string("P_") + kColunasPropriedade[i][0]).SetAsString((*propriedade)[i]);

@@ -94,8 +94,13 @@ struct Layout {
     enum class Numeracao { NotaEntrada, Sequencia, SequenciaSemControle } numeracao = Numeracao::NotaEntrada;
     // A drawn number ending in six zeros is skipped.
     bool seis_digitos = false;
-    // A header statement of the layout's own in place of the frame's (no rural property).
-    std::function<std::string()> sql_cabecalho;
+    // A header statement of the layout's own in place of the frame's, told whether the owner's
+    // rural property has a row (its values then bound as in the frame's).
+    std::function<std::string(bool Propriedade)> sql_cabecalho;
+    // The owner's rural property is read at all.
+    bool propriedade = true;
+    // The layout's own marking of a printed return, in place of the frame's.
+    std::function<void(Devolucao&)> marca;
     // The form number of a return not yet printed; none gives the entry invoice's number.
     std::function<std::optional<double>(Devolucao&)> numero_formulario;
 };

@@ -167,7 +167,7 @@ void ImprimeContinuado(Devolucao& D, Query& Itens, const Continuado& C)
     TRDprint& P = D.P;
     int contadas = 0;
     for (Itens.First(); !Itens.Eof(); Itens.Next())
-        contadas += C.estimativa_com_observacoes && !Itens.FieldByName("OBSERVACAO").IsNull() ? 2 : 1;
+        contadas += Itens.FieldByName("OBSERVACAO").IsNull() ? 1 : 2;
     Itens.First();
     const bool continua = contadas > C.estimativa;
     C.cabecalho(D, false);
@@ -313,7 +313,8 @@ void Rodape(Devolucao& D, bool)
 void Imprime(Componente* Dono, TRDprint* Impressora, const Colunas& C)
 {
     Layout l;
-    l.sql_cabecalho = [] { return SqlCabecalhoBrovenza(); };
+    l.sql_cabecalho = [](bool) { return SqlCabecalhoBrovenza(); };
+    l.propriedade = false;
     // The form's positions run to column 133: the page is as wide as they are.
     l.pagina = {68, 140, Oito, S17cpp};
     l.setup = false;
@@ -326,7 +327,7 @@ void Imprime(Componente* Dono, TRDprint* Impressora, const Colunas& C)
         itens.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
         itens.Open();
         ImprimeContinuado(D, itens,
-                          {18, 19, 20, true, 32, 32, 33, Cabecalho,
+                          {18, 19, 20, 32, 32, 33, Cabecalho,
                            [&C](Devolucao& R, const Query& I, int L) { Item(R, C, I, L); }, Continuacao, Rodape,
                            Fechamento});
     };

@@ -30,9 +30,8 @@ std::string Taxa(const platform::db::Field& Campo, const char* MascaraNula, int 
 struct Continuado {
     // The line above the first item line of every form, and the item lines a form holds.
     int linha_itens, linhas_folha;
-    // The item lines that make the return continue at all, and whether observations count there.
+    // The item lines (an item's observation counting one) past which the return continues at all.
     int estimativa;
-    bool estimativa_com_observacoes;
     int coluna_transporte, coluna_transportar, coluna_observacao_item;
     std::function<void(U_ImpressaoNotaDevolucao::Devolucao&, bool Continuacao)> cabecalho;
     std::function<void(U_ImpressaoNotaDevolucao::Devolucao&, const platform::db::Query&, int Linha)> item;

@@ -79,6 +79,11 @@ expect_match("${state}" "I88546")
 run(state sql --db ${db} --csv -e "SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 3")
 expect_match("${state}" "88546")
 
+# Zamborile prints the long return over two forms with the owner's rural property.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_zamborile --ids 8854 --rural-property 8851)
+expect_match("${out}" "=== page 2 \\(66x140\\) ===")
+expect_match("${out}" "012\\| Estrada do Olho d'Água km 4")
+
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
@@ -86,6 +91,7 @@ foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devo
              ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_pralinde ex_impressao_nota_devolucao_tolvimar
              ex_ImpressaoNotaDevolucaoFenwa ex_impressao_nota_devolucao_dravel ex_impressao_nota_devolucao_dravelkt
              ex_impressao_nota_devolucao_lorvantinorte ex_impressao_nota_devolucao_quessa
-             ex_impressao_nota_devolucao_brovenza ex_ImpressaoNotaDevolucaoBrovenzaNovo)
+             ex_impressao_nota_devolucao_brovenza ex_ImpressaoNotaDevolucaoBrovenzaNovo
+             ex_impressao_nota_devolucao_zamborile)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()
