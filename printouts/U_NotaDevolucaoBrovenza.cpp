@@ -156,6 +156,11 @@ std::string UltimosSeis(double Numero)
     return t.size() > 6 ? t.substr(t.size() - 6) : t;
 }
 
+std::string Valor(const Devolucao& D, const char* Campo, int Largura)
+{
+    return U_TALVO::AlinhaDireita(FormatFloat("###,###,##0.00", D.Numero(Campo)), Largura);
+}
+
 std::string Taxa(const platform::db::Field& Campo, const char* MascaraNula, int Largura)
 {
     return U_TALVO::AlinhaDireita(Campo.IsNull() ? FormatFloat(MascaraNula, 0) : FormatFloat("0%", Campo.AsFloat()),
@@ -219,11 +224,6 @@ const Colunas kBrovenza{89, 95, 107, 122, 133, 5, "###%", 0, 0};
 const Colunas kBrovenzaNovo{80, 88, 96, 111, 123, 3, "##%", 127, 129};
 
 std::string Direita(const std::string& Texto, int Largura) { return U_TALVO::AlinhaDireita(Texto, Largura); }
-
-std::string Valor(const Devolucao& D, const char* Campo, int Largura)
-{
-    return Direita(FormatFloat("###,###,##0.00", D.Numero(Campo)), Largura);
-}
 
 void Cabecalho(Devolucao& D, bool Continuacao)
 {

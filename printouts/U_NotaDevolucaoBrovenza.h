@@ -23,6 +23,8 @@ enum class Itens { Brovenza, BrovenzaNovo, Zamborile };
 std::string SqlItensBrovenza(Itens Tipo);
 // A form number by its last six digits.
 std::string UltimosSeis(double Numero);
+// An amount of the header row under "###,###,##0.00", right-aligned.
+std::string Valor(const U_ImpressaoNotaDevolucao::Devolucao& D, const char* Campo, int Largura);
 // "%" for a rate the database does not have, the rate and "%" otherwise, right-aligned.
 std::string Taxa(const platform::db::Field& Campo, const char* MascaraNula, int Largura);
 

@@ -18,12 +18,9 @@ using U_NotaDevolucaoBrovenza::UltimosSeis;
 
 namespace {
 
-std::string Direita(const std::string& Texto, int Largura) { return U_TALVO::AlinhaDireita(Texto, Largura); }
+using U_NotaDevolucaoBrovenza::Valor;
 
-std::string Valor(const Devolucao& D, const char* Campo, int Largura)
-{
-    return Direita(FormatFloat("###,###,##0.00", D.Numero(Campo)), Largura);
-}
+std::string Direita(const std::string& Texto, int Largura) { return U_TALVO::AlinhaDireita(Texto, Largura); }
 
 void Cabecalho(Devolucao& D, bool Continuacao)
 {

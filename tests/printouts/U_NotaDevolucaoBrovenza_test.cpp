@@ -7,14 +7,7 @@ namespace {
 
 using U_NotaDevolucaoBrovenza::UltimosSeis;
 
-class NotaDevolucaoBrovenzaTest : public NotaDevolucaoTest {
-protected:
-    void SoProdutos(int Produtos)
-    {
-        db->Execute("DELETE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM");
-        for (int i = 0; i < Produtos; ++i) Item(961, 2, 1, 1, 1);
-    }
-};
+using NotaDevolucaoBrovenzaTest = NotaDevolucaoTest;
 
 TEST_F(NotaDevolucaoBrovenzaTest, TheFormsPrintTheirPagesUnderTheNextNumber)
 {
@@ -80,7 +73,7 @@ TEST_F(NotaDevolucaoBrovenzaTest, AReprintKeepsItsNumberAndMovesNoSequence)
 
 TEST_F(NotaDevolucaoBrovenzaTest, TwentyOneItemsCarryOnLineThirtyEight)
 {
-    SoProdutos(21);
+    SoItens(21);
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET CEP = '17000000'");
     Imprime("ex_impressao_nota_devolucao_brovenza");
     ASSERT_EQ(P.Paginas().size(), 2u);
@@ -98,7 +91,7 @@ TEST_F(NotaDevolucaoBrovenzaTest, TwentyOneItemsCarryOnLineThirtyEight)
 TEST_F(NotaDevolucaoBrovenzaTest, EveryFullFormGoesOnWhateverTheEstimate)
 {
     // 199 items: the estimate of 20 a form gives 10 forms while 19 and then 18 a form take 11.
-    SoProdutos(199);
+    SoItens(199);
     db->Execute("UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I'");
     Imprime("ex_impressao_nota_devolucao_brovenza");
     ASSERT_EQ(P.Paginas().size(), 12u);

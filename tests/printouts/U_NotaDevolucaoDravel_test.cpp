@@ -27,10 +27,9 @@ protected:
     }
     void SoProdutos(int Produtos)
     {
-        db->Execute("DELETE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM");
         db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA_DESCONTO");
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = NULL");
-        for (int i = 0; i < Produtos; ++i) Item(961, 2, 1, 1, 1);
+        SoItens(Produtos);
     }
 };
 

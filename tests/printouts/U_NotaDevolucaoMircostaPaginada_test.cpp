@@ -13,9 +13,8 @@ protected:
     // The return's rows become `Produtos` products of 1,00 each, with no discount.
     void SoProdutos(int Produtos)
     {
-        db->Execute("DELETE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM");
         db->Execute("DELETE FROM TALVO_MAT.NOTA_SAIDA_DESCONTO");
-        for (int i = 0; i < Produtos; ++i) Item(961, 1, 1, 1, 1);
+        SoItens(Produtos);
     }
 };
 
@@ -59,15 +58,15 @@ TEST_F(NotaDevolucaoPaginadaTest, ThirtyRowsCarryTheirAmountOntoASecondForm)
     db->Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET OBSERVACOES = NULL");
     Imprime("ex_impressao_nota_devolucao_mircosta_solvara");
     ASSERT_EQ(P.Paginas().size(), 2u);
-    EXPECT_EQ(Texto(0, 51, 1, 7), "   1001");
+    EXPECT_EQ(Texto(0, 51, 1, 7), "   1002");
     EXPECT_EQ(Texto(0, 52, 10, 33), std::string(kATransportar) + "24,00");
     EXPECT_EQ(Texto(0, 53, 18, 8), "********");
     EXPECT_EQ(Texto(0, 60, 92, 2), "* ");
     EXPECT_EQ(Texto(0, 65, 145, 8), "********");
     EXPECT_EQ(Pagina(0).find("ENTRADA DEVOLUCAO"), std::string::npos);
     EXPECT_EQ(Texto(1, 28, 10, 33), std::string(kDeTransporte) + "24,00");
-    EXPECT_EQ(Texto(1, 29, 1, 7), "   1001");
-    EXPECT_EQ(Texto(1, 34, 1, 7), "   1001");
+    EXPECT_EQ(Texto(1, 29, 1, 7), "   1002");
+    EXPECT_EQ(Texto(1, 34, 1, 7), "   1002");
     EXPECT_EQ(Texto(1, 35, 1, 7), "       ");
     EXPECT_EQ(Texto(1, 13, 3, 10), "10 - Casa ");
     EXPECT_EQ(Texto(1, 53, 145, 6), "230,00");
@@ -90,7 +89,7 @@ TEST_F(NotaDevolucaoPaginadaTest, ALastRowWhoseObservationsDoNotFitMovesToANewFo
         ASSERT_EQ(P.Paginas().size(), c.paginas) << c.produtos;
         const std::size_t ultima = c.paginas - 1;
         const int linha = c.paginas == 2 ? 29 : 28 + c.produtos - 1;
-        EXPECT_EQ(Texto(ultima, linha, 1, 7), "   1001") << c.produtos;
+        EXPECT_EQ(Texto(ultima, linha, 1, 7), "   1002") << c.produtos;
         EXPECT_EQ(Texto(ultima, linha + 1, 10, 3), "xxx") << c.produtos;
         EXPECT_EQ(Texto(ultima, linha + 3, 10, 3), "xxx") << c.produtos;
         EXPECT_EQ(Texto(ultima, linha + 4, 10, 3), "   ") << c.produtos;
@@ -103,13 +102,13 @@ TEST_F(NotaDevolucaoPaginadaTest, OestranaTakesTwentyFiveRowsAndPrintsTheNumberO
     db->Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET OBSERVACOES = NULL");
     Imprime("ex_impressao_nota_devolucao_mircosta_oestrana");
     ASSERT_EQ(P.Paginas().size(), 2u);
-    EXPECT_EQ(Texto(0, 51, 2, 7), "   1001");
+    EXPECT_EQ(Texto(0, 51, 2, 7), "   1002");
     // The carry line falls on the first totals line, whose asterisks cover part of its text.
     EXPECT_EQ(Texto(0, 52, 10, 33), "A TRANSPO********           25,00");
     EXPECT_EQ(Texto(0, 62, 11, 5), "*****");
     EXPECT_EQ(Texto(0, 69, 108, 6), "      ");
     EXPECT_EQ(Texto(1, 27, 10, 33), std::string(kDeTransporte) + "25,00");
-    EXPECT_EQ(Texto(1, 28, 2, 7), "   1001");
+    EXPECT_EQ(Texto(1, 28, 2, 7), "   1002");
     EXPECT_EQ(Texto(1, 69, 108, 6), "004521");
     EXPECT_EQ(Texto(1, 83, 147, 6), "004521");
 }

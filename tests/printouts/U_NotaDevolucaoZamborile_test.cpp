@@ -15,11 +15,6 @@ protected:
                                                        {"CODIGO_CLASSIFICACAO", "A"}, {"CODIGO_NCM", "02013000"}});
         db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 1");
     }
-    void SoProdutos(int Produtos)
-    {
-        db->Execute("DELETE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM");
-        for (int i = 0; i < Produtos; ++i) Item(961, 2, 1, 1, 1);
-    }
     void Imprime() { NotaDevolucaoTest::Imprime("ex_impressao_nota_devolucao_zamborile"); }
 };
 
@@ -42,7 +37,7 @@ TEST_F(NotaDevolucaoZamborileTest, PrintsItsPageAndMarksThePlainWay)
 
 TEST_F(NotaDevolucaoZamborileTest, NineteenItemsCarryOnLineThirtyNine)
 {
-    SoProdutos(19);
+    SoItens(19);
     Imprime();
     ASSERT_EQ(P.Paginas().size(), 2u);
     EXPECT_EQ(Texto(0, 38, 1, 8), "    1002");
@@ -58,7 +53,7 @@ TEST_F(NotaDevolucaoZamborileTest, NineteenItemsCarryOnLineThirtyNine)
 TEST_F(NotaDevolucaoZamborileTest, ItemObservationsCountOnTheForm)
 {
     // Ten items with observations take twenty lines: the form is full after nine.
-    SoProdutos(10);
+    SoItens(10);
     db->Execute("UPDATE TALVO_VEN.ITEM_GRUPO_ICMS SET OBSERVACAO = 'Produto resfriado'");
     Imprime();
     ASSERT_EQ(P.Paginas().size(), 2u);
