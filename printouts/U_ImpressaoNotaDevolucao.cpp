@@ -139,8 +139,11 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
          "CLIENTE.CAIXA_POSTAL, CLIENTE.ENDERECO_COBRANCA ||' '|| CLIENTE.NUMERO_COBRANCA  ENDERECO_COBRANCA, ",
          "CLIENTE.BAIRRO_COBRANCA, CLIENTE.UF_COBRANCA, CLIENTE.E_MAIL_COBRANCA, CLIENTE.FONE_COBRANCA, ",
          "CLIENTE.FAX_COBRANCA, CLIENTE.CAIXA_POSTAL_COBRANCA, CLIENTE.TIPO_PESSOA, CLIENTE.CGC_MATRIZ, ",
-         "CLIENTE.CODIGO_CONTA_CONTABIL, CLIENTE.SUFRAMA, CLIENTE.LIMITE_CREDITO, CLIENTE.ID_ENTIDADE, ",
-         "CLIENTE.PONTO_REFERENCIA, TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, "});
+         "CLIENTE.CODIGO_CONTA_CONTABIL, CLIENTE.SUFRAMA, "});
+    if (C.validade_suframa)
+        q.SQL().Add("CLIENTE.DATA_VALIDADE_SUFRAMA, ");
+    q.SQL().AddStrings(
+        {"CLIENTE.LIMITE_CREDITO, CLIENTE.ID_ENTIDADE, CLIENTE.PONTO_REFERENCIA, TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, "});
     if (C.entidade_transportadora)
         q.SQL().Add("ENTIDADE_TRANSPORTADORA.TIPO_ENTIDADE TIPO_PESSOA_TRANSP, ");
     q.SQL().AddStrings(
@@ -194,12 +197,13 @@ std::vector<std::string> CamposProduto(const Consulta& C)
     return l;
 }
 
-// The product branch's tables and conditions.
-std::vector<std::string> FonteProduto()
+}
+
+std::vector<std::string> FonteProduto(const std::string& MaisTabelas)
 {
     return {"FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA, TALVO_VEN.ITEM_SAIDA_PRODUTO, ",
             "TALVO_VEN.PRODUTO, TALVO_FIN.CLIENTE, TALVO_VEN.ITEM_GRUPO_ICMS, TALVO_VEN.GRUPO_ICMS, TALVO_MAT.ESTADO, ",
-            "TALVO_MAT.NOTA_SAIDA ",
+            "TALVO_MAT.NOTA_SAIDA" + MaisTabelas + " ",
             "WHERE DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA = DEVOLUCAO_CLIENTE_NOTA.ID_DEVOLUCAO_CLIENTE_NOTA ",
             "AND DEVOLUCAO_CLIENTE_NOTA.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE ",
             "AND PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO ",
@@ -212,6 +216,8 @@ std::vector<std::string> FonteProduto()
             "AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF ",
             "AND ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO "};
 }
+
+namespace {
 
 // The products and then the discounts (and the returned notes' body observations) of the
 // returned notes, without an ordering.
@@ -532,20 +538,22 @@ void Cabecalho(Devolucao& D, const PosCabecalho& C)
         Coloca(P, C.hora, D.Texto("HORA_ENTRADA"));
 }
 
-void NotasDevolvidas(Devolucao& D, const BlocoNotas& B)
+int NotasDevolvidas(Devolucao& D, const BlocoNotas& B)
 {
     if (B.linha == 0)
-        return;
+        return 0;
     Query q("Q_NotasDevolvidas", "Data_Base");
     q.SQL().SetText(SqlNotasDevolvidas(D.L.consulta.etiqueta));
     q.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
     q.Open();
     if (q.Eof())
-        return;
+        return B.linha;
     D.P.Imp(B.linha, B.coluna, kReferente);
-    for (int linha = B.linha + 1; linha <= B.ultima && !q.Eof(); ++linha, q.Next())
+    int linha = B.linha + 1;
+    for (; linha <= B.ultima && !q.Eof(); ++linha, q.Next())
         D.P.Imp(linha, B.coluna, "NOTA FISCAL Nro. " + q.FieldByName("NOTA_SAIDA").AsString() + " EMITIDA EM: " +
                                      q.FieldByName("DATA_EMISSAO").AsString());
+    return linha;
 }
 
 void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F)

@@ -43,6 +43,8 @@ struct Consulta {
     bool ipi_decreto = false;
     // The entry invoice's tables first, and no volume count (QUANTIDADE_VOLUMES 0).
     bool tabelas_entrada = false;
+    // The end of the customer's SUFRAMA registration after it.
+    bool validade_suframa = false;
     // Which lines of the mark block carry the tag: BEGIN, the return's UPDATE, the counter's UPDATE.
     bool etiqueta_inicio = true, etiqueta_devolucao = false, etiqueta_sequencia = false;
 };
@@ -54,6 +56,8 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade);
 std::string SqlItens(const Consulta& C);
 // The returned products alone, every column of the return item with the product's.
 std::string SqlItensProdutos();
+// The product branch's tables, `MaisTabelas` (", T1, T2") after them, and its conditions.
+std::vector<std::string> FonteProduto(const std::string& MaisTabelas = "");
 std::string SqlEmpresa(const char* Etiqueta);
 std::vector<std::string> LinhasMarcacao(const Consulta& C);
 
@@ -161,7 +165,8 @@ void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F);
 // The head, the header block of the form.
 void Cabecalho(Devolucao& D, const PosCabecalho& C);
 // The returned notes from the block's line, one a line up to its last; none for a line of 0.
-void NotasDevolvidas(Devolucao& D, const BlocoNotas& B);
+// Gives the line after the last one printed, the block's line when none is.
+int NotasDevolvidas(Devolucao& D, const BlocoNotas& B);
 
 }
 

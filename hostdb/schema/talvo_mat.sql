@@ -562,3 +562,6 @@ ALTER TABLE TALVO_MAT.TRIBUTACAO_ENTRADA ADD (
 
 -- The entry invoice's internal-use flag, which the Brovenza return forms select.
 ALTER TABLE TALVO_MAT.NOTA_ENTRADA ADD USO_INTERNO VARCHAR2(1);
+
+-- The operation a return reverses an outgoing operation with.
+ALTER TABLE TALVO_MAT.NATUREZA_OPERACAO ADD CODIGO_NATUREZA_REVERSA NUMBER(6,1);
