@@ -84,6 +84,15 @@ run(out print --db ${db} --export ex_impressao_nota_devolucao_zamborile --ids 88
 expect_match("${out}" "=== page 2 \\(66x140\\) ===")
 expect_match("${out}" "012\\| Estrada do Olho d'Água km 4")
 
+# Brisamar carries the long return over three forms under the order's descriptions; Ostrabel,
+# asking nothing, over two.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_brisamar --confirm --ids 8854)
+expect_match("${out}" "=== page 3 \\(72x83\\) ===")
+expect_match("${out}" "065\\|[ ]+Folha 01 / 03 - Continua\\.\\.\\.")
+expect_match("${out}" "PICANHA BOVINA EM PEÇA  1202")
+run(out print --db ${db} --export ex_impressao_nota_devolucao_ostrabel --ids 8854)
+expect_match("${out}" "089\\|[ ]+02 / 02")
+
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
@@ -92,6 +101,7 @@ foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devo
              ex_ImpressaoNotaDevolucaoFenwa ex_impressao_nota_devolucao_dravel ex_impressao_nota_devolucao_dravelkt
              ex_impressao_nota_devolucao_lorvantinorte ex_impressao_nota_devolucao_quessa
              ex_impressao_nota_devolucao_brovenza ex_ImpressaoNotaDevolucaoBrovenzaNovo
-             ex_impressao_nota_devolucao_zamborile)
+             ex_impressao_nota_devolucao_zamborile ex_impressao_nota_devolucao_brisamar
+             ex_impressao_nota_devolucao_ostrabel)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()

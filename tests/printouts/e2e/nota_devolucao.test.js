@@ -119,7 +119,7 @@ async function main() {
   }
   try {
     assert.strictEqual(await sql(db, 'SELECT ID_DEVOLUCAO_CLIENTE || SITUACAO || NUMERO_NOTA_ENTRADA'
-      + ' FROM TALVO_VEN.DEVOLUCAO_CLIENTE ORDER BY 1'), '8851I88515,8852N,8853I88535,8854I88545');
+      + ' FROM TALVO_VEN.DEVOLUCAO_CLIENTE ORDER BY 1'), '8851I88515,8852N,8853I88535,8854I88545,8855N,8856N');
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
