@@ -78,7 +78,21 @@ public:
     }
 };
 
-// Ticks the loose invoices of the database, chooses the export and prints to the preview.
+const char* const kLooseNotes =
+    "SELECT N.SEQUENCIAL_NOTA_SAIDA, ' - nota ' || N.NOTA_SAIDA || ' - empresa ' || N.CODIGO_EMPRESA || ' - ' ||"
+    "       C.RAZAO_SOCIAL || ' [' || N.SITUACAO || ']'"
+    "  FROM TALVO_MAT.NOTA_SAIDA N LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
+    " WHERE N.ORIGEM = 'M' ORDER BY N.SEQUENCIAL_NOTA_SAIDA";
+const char* const kReturns =
+    "SELECT D.ID_DEVOLUCAO_CLIENTE, ' - entrada ' || E.NOTA_ENTRADA || ' - empresa ' || E.CODIGO_EMPRESA || ' - ' ||"
+    "       C.RAZAO_SOCIAL || ' [' || D.SITUACAO || NVL2(D.NUMERO_NOTA_ENTRADA, ' ' || D.NUMERO_NOTA_ENTRADA, '') || ']'"
+    "  FROM TALVO_VEN.DEVOLUCAO_CLIENTE D"
+    "  JOIN TALVO_MAT.NOTA_ENTRADA E ON E.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA"
+    "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = E.CODIGO_CLIENTE"
+    " ORDER BY D.ID_DEVOLUCAO_CLIENTE";
+
+// Ticks the loose invoices, or the returns, of the database, chooses the export and prints to
+// the preview.
 class TF_NotasAvulsas : public platform::ui::Form {
 public:
     TF_NotasAvulsas(platform::db::Session& session, const LoadedLibrary& library)
@@ -86,47 +100,71 @@ public:
     {
         Caption = "Notas Avulsas";
         Width = 520;
-        Height = 420;
+        Height = 470;
         Position = platform::ui::FormPosition::ScreenCenter;
+        modo_ = new platform::ui::RadioGroup(this, "RG_Modo", this);
+        modo_->Caption = "Imprimir";
+        modo_->Columns = 2;
+        modo_->Items = {"Notas avulsas", "Devoluções"};
+        Place(*modo_, 8, 4, 496, 40);
         notas_ = new platform::ui::CheckListBox(this, "CL_Notas", this);
-        Place(*notas_, 8, 8, 496, 220);
-        for (const auto& row : session.Execute(
-                 "SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.CODIGO_EMPRESA, N.SITUACAO, C.RAZAO_SOCIAL"
-                 "  FROM TALVO_MAT.NOTA_SAIDA N LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE"
-                 " WHERE N.ORIGEM = 'M' ORDER BY N.SEQUENCIAL_NOTA_SAIDA").rows) {
-            ids_.push_back(row[0].AsInt64());
-            notas_->Items.push_back(row[0].AsString() + " - nota " + row[1].AsString() + " - empresa " +
-                                    row[2].AsString() + " - " + row[4].AsString() + " [" + row[3].AsString() + "]");
-        }
+        Place(*notas_, 8, 50, 496, 220);
         exportacao_ = new platform::ui::ComboBox(this, "CB_Exportacao", this);
-        Place(*exportacao_, 8, 236, 496, 21);
+        Place(*exportacao_, 8, 278, 496, 21);
         exportacao_->Style = platform::ui::ComboStyle::DropDownList;
-        for (const auto& e : LooseInvoiceExports()) exportacao_->Items.push_back(e.name);
-        exportacao_->SetItemIndex(0);
         const std::pair<const char*, const char*> campos[] = {{"E_PropriedadeRural", "Propriedade rural"},
-                                                              {"E_PrimeiroNumero", "Primeiro número"}};
-        int left = 8;
-        for (const auto& [nome, rotulo] : campos) {
-            auto* label = new platform::ui::Label(this, std::string("L") + nome, this);
-            label->Caption = rotulo;
-            Place(*label, left, 266, 240, 16);
-            auto* edit = new platform::ui::Edit(this, nome, this);
-            Place(*edit, left, 284, 240, 21);
-            (left == 8 ? propriedade_ : primeiro_) = edit;
-            left += 256;
+                                                              {"E_PrimeiroNumero", "Primeiro número"},
+                                                              {"E_DevolucaoAtual", "Devolução atual"}};
+        platform::ui::Edit** edits[] = {&propriedade_, &primeiro_, &atual_};
+        for (std::size_t i = 0; i < std::size(campos); ++i) {
+            const int left = 8 + 168 * static_cast<int>(i);
+            auto* label = new platform::ui::Label(this, std::string("L") + campos[i].first, this);
+            label->Caption = campos[i].second;
+            Place(*label, left, 308, 160, 16);
+            *edits[i] = new platform::ui::Edit(this, campos[i].first, this);
+            Place(**edits[i], left, 326, 160, 21);
         }
         auto* imprimir = new platform::ui::Button(this, "B_Imprimir", this);
         imprimir->Caption = "Imprimir";
-        Place(*imprimir, 8, 320, 120, 25);
+        Place(*imprimir, 8, 362, 120, 25);
         imprimir->OnClick = [this](platform::component::Component*) { Imprime(); };
         auto* fechar = new platform::ui::Button(this, "B_Fechar", this);
         fechar->Caption = "Fechar";
-        Place(*fechar, 384, 320, 120, 25);
+        Place(*fechar, 384, 362, 120, 25);
         fechar->OnClick = [this](platform::component::Component*) { Close(); };
         dialogo_ = new platform::ui::PrintDialog(this, "PrintDialog1");
+        modo_->OnClick = [this](platform::component::Component*) { Carrega(); };
+        modo_->SetItemIndex(0);
     }
 
 private:
+    bool Devolucoes() const { return modo_->ItemIndex() == 1; }
+
+    // The notes or returns with their states, the ticks kept.
+    void Lista()
+    {
+        ids_.clear();
+        notas_->Items.clear();
+        for (const auto& row : session_.Execute(Devolucoes() ? kReturns : kLooseNotes).rows) {
+            ids_.push_back(row[0].AsInt64());
+            notas_->Items.push_back(row[0].AsString() + row[1].AsString());
+        }
+    }
+
+    // The list and the exports of the mode; nothing ticked.
+    void Carrega()
+    {
+        Lista();
+        for (std::size_t i = 0; i < ids_.size(); ++i) notas_->SetChecked(static_cast<int>(i), false);
+        exportacao_->Items.clear();
+        for (const auto& e : LooseInvoiceExports())
+            if (IsReturnExport(e.name) == Devolucoes())
+                exportacao_->Items.push_back(e.name);
+        exportacao_->SetItemIndex(0);
+        atual_->Enabled = Devolucoes();
+        primeiro_->Enabled = !Devolucoes();
+    }
+
     void Imprime()
     {
         std::vector<long long> marcadas;
@@ -137,22 +175,30 @@ private:
         contexto.print_dialog_confirmed = dialogo_->Execute();
         if (!propriedade_->Text().empty())
             contexto.rural_property_id = platform::text::StrToFloat(propriedade_->Text());
-        if (!primeiro_->Text().empty())
+        if (!Devolucoes() && !primeiro_->Text().empty())
             contexto.first_form_number = platform::text::StrToFloat(primeiro_->Text());
+        // The return open on a return screen: the one typed, else the first ticked.
+        if (Devolucoes())
+            contexto.current_return_id = !atual_->Text().empty() ? platform::text::StrToFloat(atual_->Text())
+                                         : marcadas.empty()      ? 0
+                                                                 : static_cast<double>(marcadas.front());
         const LooseInvoiceExport& what = FindLooseInvoiceExport(library_, exportacao_->Text());
         BrowserPrintUi ui;
         TRDprint printer(ui);
         printer.OpcoesPreview.Preview = true;
         PrintLooseInvoices(session_, library_, what, marcadas, contexto, printer);
+        Lista();
     }
 
     platform::db::Session& session_;
     const LoadedLibrary& library_;
     std::vector<long long> ids_;
+    platform::ui::RadioGroup* modo_ = nullptr;
     platform::ui::CheckListBox* notas_ = nullptr;
     platform::ui::ComboBox* exportacao_ = nullptr;
     platform::ui::Edit* propriedade_ = nullptr;
     platform::ui::Edit* primeiro_ = nullptr;
+    platform::ui::Edit* atual_ = nullptr;
     platform::ui::PrintDialog* dialogo_ = nullptr;
 };
 
@@ -184,6 +230,18 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_devolucao_mircosta_calvanj", 0, false},
         {"ex_impressao_nota_devolucao_mircosta", 0, false},
         {"ex_impressao_nota_devolucao_mircosta_continuo", 0, false},
+        {"ex_impressao_nota_devolucao_mircosta_solvara", 0, false},
+        {"ex_impressao_nota_devolucao_mircosta_oestrana", 0, false},
+        {"ex_impressao_nota_devolucao_pralinde", 0, false},
+        {"ex_impressao_nota_devolucao_dravel", 0, false},
+        {"ex_impressao_nota_devolucao_dravelkt", 0, false},
+        {"ex_impressao_nota_devolucao_lorvantinorte", 0, false},
+        {"ex_impressao_nota_devolucao_quessa", 0, false},
+        {"ex_impressao_nota_devolucao_brovenza", 0, false},
+        {"ex_ImpressaoNotaDevolucaoBrovenzaNovo", 0, false},
+        {"ex_impressao_nota_devolucao_zamborile", 0, false},
+        {"ex_impressao_nota_devolucao_brisamar", 0, false},
+        {"ex_impressao_nota_devolucao_ostrabel", 0, false},
         {"ex_ImpressaoNotaDevolucaoVelmonte", 0, false},
         {"ex_impressao_nota_devolucao_tolvimar", 0, false},
         {"ex_ImpressaoNotaDevolucaoFenwa", 0, false},
@@ -198,6 +256,11 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_avulsa_grafolux", 0, false},
     };
     return exports;
+}
+
+bool IsReturnExport(const std::string& name)
+{
+    return name.find("nota_devolucao_") != std::string::npos || name.find("NotaDevolucao") != std::string::npos;
 }
 
 const LooseInvoiceExport& FindLooseInvoiceExport(const LoadedLibrary& library, const std::string& name)

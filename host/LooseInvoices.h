@@ -18,6 +18,8 @@ struct LooseInvoiceExport {
     bool service_datasets;
 };
 const std::vector<LooseInvoiceExport>& LooseInvoiceExports();
+// A return-invoice export: its key list holds returns, not loose notes.
+bool IsReturnExport(const std::string& name);
 // Refuses a name the host does not call this way: unknown to the library, or of another shape.
 const LooseInvoiceExport& FindLooseInvoiceExport(const LoadedLibrary& library, const std::string& name);
 // "101,102" as ids; anything but numbers separated by commas is refused. Empty gives none.
@@ -29,8 +31,8 @@ void PrintLooseInvoices(platform::db::Session& session, const LoadedLibrary& lib
                         const std::vector<long long>& ids, const platform::print::PrintContext& context,
                         platform::print::TRDprint& printer);
 
-// The host's loose-invoice window of `talvo-host ui`: tick notes, choose the export, answer
-// the print dialog and see the preview.
+// The host's loose-invoice window of `talvo-host ui`: tick notes (or, in return mode, returns),
+// choose the export, answer the print dialog and see the preview.
 void ShowLooseInvoicesWindow(platform::db::Session& session, const LoadedLibrary& library);
 
 }

@@ -57,23 +57,64 @@ std::string SqlPropriedade(const char* Etiqueta)
                   " where id_propriedade_rural  = :propriedade"});
 }
 
+namespace {
+
+const char* const kFiltroChave = "AND DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE IN (select numero from talvo.clausula_in where chave = 0)";
+
+void TabelasDaConfiguracao(Query& q, const Consulta& C)
+{
+    q.SQL().Add("FROM TALVO.CONFIG_TALVO, TALVO_VEN.TRANSPORTADORA, TALVO_MAT.NATUREZA_OPERACAO, TALVO_FIN.TIPO_CLIENTE, ");
+    q.SQL().Add(std::string("TALVO_VEN.ENTIDADE, TALVO_FIN.CLIENTE, TALVO_MAT.NOTA_ENTRADA, TALVO_VEN.DEVOLUCAO_CLIENTE") +
+                (C.entidade_transportadora ? ", TALVO_VEN.ENTIDADE ENTIDADE_TRANSPORTADORA " : " "));
+    q.SQL().Add("WHERE TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA");
+    if (C.entidade_transportadora)
+        q.SQL().Add("AND TRANSPORTADORA.ID_ENTIDADE = ENTIDADE_TRANSPORTADORA.ID_ENTIDADE (+)");
+    q.SQL().AddStrings({"AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
+                        "TALVO_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
+                        "AND TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+) = CLIENTE.SEQUENCIAL_TIPO_CLIENTE",
+                        "AND ENTIDADE.ID_ENTIDADE   = CLIENTE.ID_ENTIDADE",
+                        "AND CLIENTE.CODIGO_CLIENTE =  NOTA_ENTRADA.CODIGO_CLIENTE",
+                        "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = DEVOLUCAO_CLIENTE.SEQUENCIAL_NOTA_ENTRADA", kFiltroChave});
+}
+
+void TabelasDaEntrada(Query& q)
+{
+    q.SQL().AddStrings({"FROM TALVO_MAT.NOTA_ENTRADA, TALVO_FIN.CLIENTE, TALVO_VEN.TRANSPORTADORA, TALVO_FIN.TIPO_CLIENTE, ",
+                        "TALVO_VEN.DEVOLUCAO_CLIENTE, TALVO.CONFIG_TALVO, TALVO_VEN.ENTIDADE, TALVO_MAT.NATUREZA_OPERACAO ",
+                        "WHERE CLIENTE.CODIGO_CLIENTE =  NOTA_ENTRADA.CODIGO_CLIENTE",
+                        "AND TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA",
+                        "AND CLIENTE.SEQUENCIAL_TIPO_CLIENTE = TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+)",
+                        "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = DEVOLUCAO_CLIENTE.SEQUENCIAL_NOTA_ENTRADA",
+                        "AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
+                        "TALVO_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
+                        "AND CLIENTE.ID_ENTIDADE(+) = ENTIDADE.ID_ENTIDADE", kFiltroChave});
+}
+
+}
+
 std::string SqlCabecalho(const Consulta& C, bool Propriedade)
 {
     Query q;
     q.SQL().Add(Selecao(C.etiqueta) + "DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE, DEVOLUCAO_CLIENTE.SITUACAO SITUACAO_DEVOLUCAO, ");
+    q.SQL().Add(std::string(C.observacao_devolucao ? "DEVOLUCAO_CLIENTE.OBSERVACAO" : "NOTA_ENTRADA.OBSERVACOES") +
+                ", NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA, ");
     q.SQL().AddStrings(
-        {"NOTA_ENTRADA.OBSERVACOES, NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA, ",
-         "NOTA_ENTRADA.CODIGO_EMPRESA, NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE, ",
+        {"NOTA_ENTRADA.CODIGO_EMPRESA, NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE, ",
          "NOTA_ENTRADA.DATA_ENTRADA, NOTA_ENTRADA.DATA_EMISSAO, "});
     if (C.hora_tipo)
         q.SQL().Add("TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA, ");
     q.SQL().AddStrings(
         {"NOTA_ENTRADA.TOTAL_PRODUTOS, NOTA_ENTRADA.VALOR_TOTAL, NOTA_ENTRADA.DESCONTOS DESCONTO, NOTA_ENTRADA.FRETE, ",
-         "NOTA_ENTRADA.DESPESAS_ACESSORIAS, ",
-         "(SELECT SUM(DCI.QUANTIDADE) FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM DCI, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
-         "  WHERE DCI.ID_DEVOLUCAO_CLIENTE_NOTA = DCN.ID_DEVOLUCAO_CLIENTE_NOTA ",
-         "    AND DCN.ID_DEVOLUCAO_CLIENTE = DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE) QUANTIDADE_VOLUMES, ",
-         "NOTA_ENTRADA.ESPECIE_VOLUMES, NOTA_ENTRADA.SITUACAO, DECODE(NOTA_ENTRADA.TIPO_FRETE, 'C','1','2') TIPO_FRETE, ",
+         "NOTA_ENTRADA.DESPESAS_ACESSORIAS, "});
+    if (C.tabelas_entrada)
+        q.SQL().Add("0 QUANTIDADE_VOLUMES, ");
+    else
+        q.SQL().AddStrings(
+            {"(SELECT SUM(DCI.QUANTIDADE) FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM DCI, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
+             "  WHERE DCI.ID_DEVOLUCAO_CLIENTE_NOTA = DCN.ID_DEVOLUCAO_CLIENTE_NOTA ",
+             "    AND DCN.ID_DEVOLUCAO_CLIENTE = DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE) QUANTIDADE_VOLUMES, "});
+    q.SQL().AddStrings(
+        {"NOTA_ENTRADA.ESPECIE_VOLUMES, NOTA_ENTRADA.SITUACAO, DECODE(NOTA_ENTRADA.TIPO_FRETE, 'C','1','2') TIPO_FRETE, ",
          "NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO, NOTA_ENTRADA.PESO_BRUTO, NOTA_ENTRADA.PESO_LIQUIDO, ",
          "CLIENTE.CODIGO_CLIENTE, CLIENTE.SEQUENCIAL_MODELO_ROTULO, CLIENTE.SEQUENCIAL_REGIAO_VENDA, "});
     if (C.hora_tipo)
@@ -98,9 +139,15 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
          "CLIENTE.CAIXA_POSTAL, CLIENTE.ENDERECO_COBRANCA ||' '|| CLIENTE.NUMERO_COBRANCA  ENDERECO_COBRANCA, ",
          "CLIENTE.BAIRRO_COBRANCA, CLIENTE.UF_COBRANCA, CLIENTE.E_MAIL_COBRANCA, CLIENTE.FONE_COBRANCA, ",
          "CLIENTE.FAX_COBRANCA, CLIENTE.CAIXA_POSTAL_COBRANCA, CLIENTE.TIPO_PESSOA, CLIENTE.CGC_MATRIZ, ",
-         "CLIENTE.CODIGO_CONTA_CONTABIL, CLIENTE.SUFRAMA, CLIENTE.LIMITE_CREDITO, CLIENTE.ID_ENTIDADE, ",
-         "CLIENTE.PONTO_REFERENCIA, TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, ",
-         "TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA, ",
+         "CLIENTE.CODIGO_CONTA_CONTABIL, CLIENTE.SUFRAMA, "});
+    if (C.validade_suframa)
+        q.SQL().Add("CLIENTE.DATA_VALIDADE_SUFRAMA, ");
+    q.SQL().AddStrings(
+        {"CLIENTE.LIMITE_CREDITO, CLIENTE.ID_ENTIDADE, CLIENTE.PONTO_REFERENCIA, TIPO_CLIENTE.DESCRICAO RAMO_ATIVIDADE, "});
+    if (C.entidade_transportadora)
+        q.SQL().Add("ENTIDADE_TRANSPORTADORA.TIPO_ENTIDADE TIPO_PESSOA_TRANSP, ");
+    q.SQL().AddStrings(
+        {"TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA, ",
          "DECODE(NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA, NULL, 'O PROPRIO', TRANSPORTADORA.RAZAO_SOCIAL) "
          "RAZAO_SOCIAL_TRANSPORTADORA, ",
          "TRANSPORTADORA.ENDERECO ||' '|| TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA, ",
@@ -119,53 +166,122 @@ std::string SqlCabecalho(const Consulta& C, bool Propriedade)
         q.SQL().AddStrings(
             {"TALVO_FIS.BASE_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS_SUBSTITUICAO, ",
              "TALVO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS_SUBSTITUICAO "});
-    q.SQL().AddStrings(
-        {"FROM TALVO.CONFIG_TALVO, TALVO_VEN.TRANSPORTADORA, TALVO_MAT.NATUREZA_OPERACAO, TALVO_FIN.TIPO_CLIENTE, ",
-         "TALVO_VEN.ENTIDADE, TALVO_FIN.CLIENTE, TALVO_MAT.NOTA_ENTRADA, TALVO_VEN.DEVOLUCAO_CLIENTE ",
-         "WHERE TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA",
-         "AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
-         "TALVO_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
-         "AND TIPO_CLIENTE.SEQUENCIAL_TIPO_CLIENTE (+) = CLIENTE.SEQUENCIAL_TIPO_CLIENTE",
-         "AND ENTIDADE.ID_ENTIDADE   = CLIENTE.ID_ENTIDADE", "AND CLIENTE.CODIGO_CLIENTE =  NOTA_ENTRADA.CODIGO_CLIENTE",
-         "AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = DEVOLUCAO_CLIENTE.SEQUENCIAL_NOTA_ENTRADA",
-         "AND DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE IN (select numero from talvo.clausula_in where chave = 0)"});
+    if (C.tabelas_entrada)
+        TabelasDaEntrada(q);
+    else
+        TabelasDaConfiguracao(q, C);
     return q.SQL().Text();
 }
 
-std::string SqlItens(const char* Etiqueta)
+namespace {
+
+// The products and then the discounts (and the returned notes' body observations) of the
+// returned notes, without an ordering.
+// The product branch's columns from the item's total to the outgoing invoice's number.
+std::vector<std::string> CamposProduto(const Consulta& C)
 {
-    return Junta(
-        {Selecao(Etiqueta) + "DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_ITEM, DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA, ",
-         "DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO, DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE, DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO, ",
-         "DEVOLUCAO_CLIENTE_ITEM.CODIGO_ALMOXARIFADO, DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_CONTA_CORRENTE, ",
-         "DEVOLUCAO_CLIENTE_ITEM.PESO, DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_CONTA_CORRENTE_CANC, ",
-         "DECODE(PRODUTO.CODIGO_UNIDADE_MEDIDA, 'KG', DEVOLUCAO_CLIENTE_ITEM.PESO * DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO, "
-         "DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE * DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO) VALOR_TOTAL_PRODUTO, ",
-         "PRODUTO.CODIGO_PRODUTO, PRODUTO.DESCRICAO_FATURAMENTO DESCRICAO_PRODUTO, PRODUTO.CODIGO_UNIDADE_MEDIDA, ",
-         "PRODUTO.CLASSIFICACAO_FISCAL, ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA, ITEM_GRUPO_ICMS.OBSERVACAO, ",
-         "PRODUTO.EMBALAGEM, ITEM_SAIDA_PRODUTO.DESCONTO, ITEM_GRUPO_ICMS.ALIQUOTA ALIQUOTA_ICMS, NOTA_SAIDA.NOTA_SAIDA, ",
-         "0 VALOR_DESCONTO ",
-         "FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA, TALVO_VEN.ITEM_SAIDA_PRODUTO, ",
-         "TALVO_VEN.PRODUTO, TALVO_FIN.CLIENTE, TALVO_VEN.ITEM_GRUPO_ICMS, TALVO_VEN.GRUPO_ICMS, TALVO_MAT.ESTADO, ",
-         "TALVO_MAT.NOTA_SAIDA ",
-         "WHERE DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA = DEVOLUCAO_CLIENTE_NOTA.ID_DEVOLUCAO_CLIENTE_NOTA ",
-         "AND DEVOLUCAO_CLIENTE_NOTA.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE ",
-         "AND PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO ",
-         "AND ITEM_SAIDA_PRODUTO.SEQUENCIAL_NOTA_SAIDA = DEVOLUCAO_CLIENTE_NOTA.SEQUENCIAL_NOTA_SAIDA ",
-         "AND ITEM_SAIDA_PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO ",
-         "AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = DEVOLUCAO_CLIENTE_NOTA.SEQUENCIAL_NOTA_SAIDA ",
-         "AND CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE ", "AND ESTADO.UF = CLIENTE.UF ",
-         "AND GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = PRODUTO.SEQUENCIAL_GRUPO_ICMS ",
-         "AND ITEM_GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS ",
-         "AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF ",
-         "AND ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO ", "UNION ALL ",
-         "SELECT 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, ",
-         "DECODE(NSD.TIPO,'PR', 'DESCONTO PROMOCIONAL.....:  ','CO', 'DESCONTO CONCEDIDO.......:  ')"
-         "||TRIM(TO_CHAR(NSD.PERCENTUAL,'990.00'))||'%' DESCRICAO_PRODUTO, ",
-         "NULL, NULL, NULL, NULL, NULL, 0, 0, 0, NSD.VALOR VALOR_DESCONTO ",
-         "FROM TALVO_MAT.NOTA_SAIDA_DESCONTO NSD, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
-         "WHERE NSD.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA ", "AND NSD.TIPO <> 'ES' ",
-         "AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE ", "ORDER BY 11, 1"});
+    std::vector<std::string> l{
+        "DECODE(PRODUTO.CODIGO_UNIDADE_MEDIDA, 'KG', DEVOLUCAO_CLIENTE_ITEM.PESO * DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO, "
+        "DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE * DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO) VALOR_TOTAL_PRODUTO, ",
+        "PRODUTO.CODIGO_PRODUTO, PRODUTO.DESCRICAO_FATURAMENTO DESCRICAO_PRODUTO, PRODUTO.CODIGO_UNIDADE_MEDIDA, "};
+    if (C.ipi_decreto)
+        l.insert(l.end(), {"PRODUTO.CLASSIFICACAO_FISCAL, ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA, ",
+                           "DECODE( ITEM_GRUPO_ICMS.REGIME_RICMS_DECRETO_49113, 1,",
+                           "DECODE( CLIENTE.REGIME_RICMS_DECRETO_49113, 1,",
+                           "ITEM_GRUPO_ICMS.OBSERVACAO, NULL ), ITEM_GRUPO_ICMS.OBSERVACAO) OBSERVACAO,",
+                           "PRODUTO.EMBALAGEM, ITEM_SAIDA_PRODUTO.DESCONTO, ITEM_GRUPO_ICMS.ALIQUOTA ALIQUOTA_ICMS, ",
+                           "ITEM_SAIDA_PRODUTO.VALOR_IPI, PRODUTO.ALIQUOTA_IPI, NOTA_SAIDA.NOTA_SAIDA"});
+    else
+        l.insert(l.end(), {"PRODUTO.CLASSIFICACAO_FISCAL, ITEM_GRUPO_ICMS.CODIGO_SITUACAO_TRIBUTARIA, ITEM_GRUPO_ICMS.OBSERVACAO, ",
+                           "PRODUTO.EMBALAGEM, ITEM_SAIDA_PRODUTO.DESCONTO, ITEM_GRUPO_ICMS.ALIQUOTA ALIQUOTA_ICMS, NOTA_SAIDA.NOTA_SAIDA"});
+    return l;
+}
+
+}
+
+std::vector<std::string> FonteProduto(const std::string& MaisTabelas)
+{
+    return {"FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA, TALVO_VEN.ITEM_SAIDA_PRODUTO, ",
+            "TALVO_VEN.PRODUTO, TALVO_FIN.CLIENTE, TALVO_VEN.ITEM_GRUPO_ICMS, TALVO_VEN.GRUPO_ICMS, TALVO_MAT.ESTADO, ",
+            "TALVO_MAT.NOTA_SAIDA" + MaisTabelas + " ",
+            "WHERE DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA = DEVOLUCAO_CLIENTE_NOTA.ID_DEVOLUCAO_CLIENTE_NOTA ",
+            "AND DEVOLUCAO_CLIENTE_NOTA.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE ",
+            "AND PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO ",
+            "AND ITEM_SAIDA_PRODUTO.SEQUENCIAL_NOTA_SAIDA = DEVOLUCAO_CLIENTE_NOTA.SEQUENCIAL_NOTA_SAIDA ",
+            "AND ITEM_SAIDA_PRODUTO.SEQUENCIAL_PRODUTO = DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO ",
+            "AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA = DEVOLUCAO_CLIENTE_NOTA.SEQUENCIAL_NOTA_SAIDA ",
+            "AND CLIENTE.CODIGO_CLIENTE = NOTA_SAIDA.CODIGO_CLIENTE ", "AND ESTADO.UF = CLIENTE.UF ",
+            "AND GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = PRODUTO.SEQUENCIAL_GRUPO_ICMS ",
+            "AND ITEM_GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS = GRUPO_ICMS.SEQUENCIAL_GRUPO_ICMS ",
+            "AND ITEM_GRUPO_ICMS.DESTINO = ESTADO.CODIGO_REGIAO_UF ",
+            "AND ITEM_GRUPO_ICMS.SEQUENCIAL_CATEGORIA_PEDIDO = NOTA_SAIDA.SEQUENCIAL_CATEGORIA_PEDIDO "};
+}
+
+namespace {
+
+// The products and then the discounts (and the returned notes' body observations) of the
+// returned notes, without an ordering.
+std::vector<std::string> RamosItens(const Consulta& C)
+{
+    std::vector<std::string> l{
+        Selecao(C.etiqueta) +
+            "DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_ITEM, DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_NOTA, ",
+        "DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_PRODUTO, DEVOLUCAO_CLIENTE_ITEM.QUANTIDADE, DEVOLUCAO_CLIENTE_ITEM.VALOR_UNITARIO, ",
+        "DEVOLUCAO_CLIENTE_ITEM.CODIGO_ALMOXARIFADO, DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_CONTA_CORRENTE, ",
+        "DEVOLUCAO_CLIENTE_ITEM.PESO, DEVOLUCAO_CLIENTE_ITEM.SEQUENCIAL_CONTA_CORRENTE_CANC, "};
+    std::vector<std::string> campos = CamposProduto(C);
+    campos.back() += ", ";
+    l.insert(l.end(), campos.begin(), campos.end());
+    l.push_back("0 VALOR_DESCONTO ");
+    const std::vector<std::string> fonte = FonteProduto();
+    l.insert(l.end(), fonte.begin(), fonte.end());
+    const std::string ipi = C.ipi_decreto ? "0, 0, " : "";
+    l.insert(l.end(),
+             {"UNION ALL ",
+              "SELECT 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, ",
+              "DECODE(NSD.TIPO,'PR', 'DESCONTO PROMOCIONAL.....:  ','CO', 'DESCONTO CONCEDIDO.......:  ')"
+              "||TRIM(TO_CHAR(NSD.PERCENTUAL,'990.00'))||'%' DESCRICAO_PRODUTO, ",
+              "NULL, NULL, NULL, NULL, NULL, 0, 0, " + ipi + "0, NSD.VALOR VALOR_DESCONTO ",
+              "FROM TALVO_MAT.NOTA_SAIDA_DESCONTO NSD, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
+              "WHERE NSD.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA ", "AND NSD.TIPO <> 'ES' ",
+              "AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE "});
+    if (!C.observacoes_corpo)
+        return l;
+    // Up to three slices of 130 characters of each returned note's body observation.
+    for (const char* inicio : {"1", "131", "261"}) {
+        l.insert(l.end(), {"UNION ALL ", "SELECT 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, ",
+                           std::string("SUBSTR(N.OBSERVACOES_CORPO,") + inicio + ",130) OBSERVACAO, ",
+                           "NULL, 0, 0, " + ipi + "0, 0 ",
+                           "FROM TALVO_MAT.NOTA_SAIDA N, TALVO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ",
+                           "WHERE N.SEQUENCIAL_NOTA_SAIDA = DCN.SEQUENCIAL_NOTA_SAIDA ",
+                           "AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE ",
+                           "AND N.OBSERVACOES_CORPO IS NOT NULL "});
+        if (std::string(inicio) != "1")
+            l.push_back(std::string("AND LENGTH(N.OBSERVACOES_CORPO) > ") + (std::string(inicio) == "131" ? "130 " : "260 "));
+    }
+    return l;
+}
+
+}
+
+std::string SqlItensProdutos()
+{
+    Query q;
+    q.SQL().Add("SELECT DEVOLUCAO_CLIENTE_ITEM.*, ");
+    for (const std::string& linha : CamposProduto({})) q.SQL().Add(linha);
+    for (const std::string& linha : FonteProduto()) q.SQL().Add(linha);
+    q.SQL().Add(" ORDER BY DEVOLUCAO_CLIENTE_ITEM.ID_DEVOLUCAO_CLIENTE_ITEM, PRODUTO.DESCRICAO_FATURAMENTO ");
+    return q.SQL().Text();
+}
+
+std::string SqlItens(const Consulta& C)
+{
+    Query q;
+    if (C.itens_por_descricao)
+        q.SQL().Add("SELECT I.*,        COUNT(1) Over() QTD_ITENS   FROM(");
+    for (const std::string& linha : RamosItens(C)) q.SQL().Add(linha);
+    q.SQL().Add(C.itens_por_descricao ? ") I  ORDER BY DESCRICAO_PRODUTO, ID_DEVOLUCAO_CLIENTE_NOTA" : "ORDER BY 11, 1");
+    return q.SQL().Text();
 }
 
 std::string SqlEmpresa(const char* Etiqueta)
@@ -176,14 +292,17 @@ std::string SqlEmpresa(const char* Etiqueta)
                   "   AND DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE "});
 }
 
-std::vector<std::string> LinhasMarcacao(const char* Etiqueta)
+std::vector<std::string> LinhasMarcacao(const Consulta& C)
 {
-    return {Inicio(Etiqueta, "BEGIN") + " ",
-            "  UPDATE TALVO_VEN.DEVOLUCAO_CLIENTE  ",
+    const auto palavra = [&C](bool Etiquetada, const char* Palavra) {
+        return Inicio(Etiquetada ? C.etiqueta : "", Palavra);
+    };
+    return {palavra(C.etiqueta_inicio, "BEGIN") + " ",
+            " " + palavra(C.etiqueta_devolucao, "UPDATE") + "TALVO_VEN.DEVOLUCAO_CLIENTE  ",
             "         SET SITUACAO = 'I', ",
             "             NUMERO_NOTA_ENTRADA = :nota ",
             "   WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE; ",
-            " UPDATE TALVO_MAT.NOTA_SAIDA_SEQUENCIA ",
+            palavra(C.etiqueta_sequencia, "UPDATE") + "TALVO_MAT.NOTA_SAIDA_SEQUENCIA ",
             // A counter already past the number keeps its value: a counter is never set back.
             "    SET SEQUENCIA_NOTA = GREATEST(NVL(SEQUENCIA_NOTA, 0), :nota)     ",
             "  WHERE CODIGO_EMPRESA = :empresa; ",
@@ -213,7 +332,8 @@ std::string AlinhaTextoDireita(const std::string& Texto, int Largura)
     return KitImpressao::AlinhaTextoDireita(Texto, Largura);
 }
 
-int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna)
+int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna,
+                       const std::function<int(int)>& Proxima)
 {
     std::string resto = U_TALVO::RemoveCaracteresEspeciais(Texto);
     if (Texto.find('\r') == std::string::npos) {
@@ -221,7 +341,9 @@ int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Col
         return Linha;
     }
     std::size_t p = Texto.find('\r');
-    while (!resto.empty()) {
+    for (bool primeira = true; !resto.empty(); primeira = false) {
+        if (!primeira && Proxima)
+            Linha = Proxima(Linha);
         const std::string t = U_TALVO::SubstituiTexto(resto, "\n", "");
         if (p == std::string::npos) {
             P.Imp(Linha, Coluna, t);
@@ -240,7 +362,7 @@ int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Col
 std::unique_ptr<Query> AbreItens(Devolucao& D)
 {
     auto q = std::make_unique<Query>("Q_ItensDevolucao", "Data_Base");
-    q->SQL().SetText(SqlItens(D.L.consulta.etiqueta));
+    q->SQL().SetText(SqlItens(D.L.consulta));
     q->ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
     q->Open();
     q->First();
@@ -280,12 +402,13 @@ std::optional<std::vector<std::string>> Propriedade(Componente* Dono, const char
 void Marca(Devolucao& D)
 {
     platform::db::Database& banco = DataModule_Library->Database1;
-    banco.StartTransaction();
+    if (!banco.InTransaction())
+        banco.StartTransaction();
     Query bloqueio("Q_Bloqueio", "Data_Base");
     bloqueio.SQL().AddStrings({"Begin ", "lock table talvo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
     bloqueio.ExecSQL();
     Query bloco("Q_MarcaDevolucao", "Data_Base");
-    for (const std::string& linha : LinhasMarcacao(D.L.consulta.etiqueta)) bloco.SQL().Add(linha);
+    for (const std::string& linha : LinhasMarcacao(D.L.consulta)) bloco.SQL().Add(linha);
     bloco.ParamByName("nota").SetAsFloat(D.numero);
     bloco.ParamByName("empresa").SetAsFloat(D.Numero("CODIGO_EMPRESA"));
     bloco.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
@@ -294,12 +417,39 @@ void Marca(Devolucao& D)
         banco.Commit();
 }
 
+// The number a return printed before was marked with; none when it was not stored.
+std::optional<double> NumeroGravado(Devolucao& D)
+{
+    Query q("Q_NumeroGravado", "Data_Base");
+    q.SQL().AddStrings({"SELECT NUMERO_NOTA_ENTRADA FROM TALVO_VEN.DEVOLUCAO_CLIENTE",
+                        " WHERE ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE"});
+    q.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
+    q.Open();
+    if (q.Eof() || q.FieldByName("NUMERO_NOTA_ENTRADA").IsNull())
+        return std::nullopt;
+    return q.FieldByName("NUMERO_NOTA_ENTRADA").AsFloat();
+}
+
 void ImprimeDevolucao(Devolucao& D)
 {
-    D.numero = D.Numero("NOTA_ENTRADA");
-    D.L.imprime(D);
     const std::string situacao = D.Texto("SITUACAO_DEVOLUCAO");
-    if (situacao != "I" && situacao != "C")
+    const bool impressa = situacao == "I" || situacao == "C";
+    D.numero = D.Numero("NOTA_ENTRADA");
+    if (!impressa && (D.L.numeracao == Layout::Numeracao::Sequencia ||
+                      (D.L.numeracao == Layout::Numeracao::SequenciaSemControle &&
+                       !U_ImpressaoNotaAvulsa::FormularioControlado()))) {
+        DataModule_Library->Database1.StartTransaction();
+        const double proxima = KitImpressao::ProximoNumeroFormulario(D.Numero("CODIGO_EMPRESA"));
+        D.numero = D.L.seis_digitos ? KitImpressao::RegraSeisDigitos(proxima) : proxima;
+    }
+    if (!impressa && D.L.numero_formulario)
+        D.numero = D.L.numero_formulario(D).value_or(D.numero);
+    if (impressa && D.L.reimprime_numero_gravado)
+        D.numero = NumeroGravado(D).value_or(D.numero);
+    D.L.imprime(D);
+    if (D.L.marca)
+        D.L.marca(D);
+    else if (!impressa)
         Marca(D);
 }
 
@@ -307,6 +457,11 @@ void ImprimeDevolucao(Devolucao& D)
 
 void Executa(Componente* Dono, TRDprint& P, const Layout& L)
 {
+    if (L.dialogo) {
+        const auto* contexto = Contexto(Dono);
+        if (!contexto || !contexto->print_dialog_confirmed)
+            return;
+    }
     const U_ImpressaoNotaAvulsa::Pagina& g = L.pagina;
     P.TamanhoQteLinhas = g.linhas;
     P.TamanhoQteColunas = g.colunas;
@@ -315,14 +470,17 @@ void Executa(Componente* Dono, TRDprint& P, const Layout& L)
     P.FonteTamanhoPadrao = g.fonte;
     if (g.gerenciador)
         P.UsaGerenciadorImpr = true;
+    if (g.preview)
+        P.OpcoesPreview.Preview = true;
     P.Abrir();
-    if (!P.Setup()) {
+    if (L.setup && !P.Setup()) {
         P.Cancelar();
         platform::db::Abort();
     }
-    const auto propriedade = Propriedade(Dono, L.consulta.etiqueta);
+    const auto propriedade = L.propriedade ? Propriedade(Dono, L.consulta.etiqueta) : std::nullopt;
     Query Q("Q_Devolucao", "Data_Base");
-    Q.SQL().SetText(SqlCabecalho(L.consulta, propriedade.has_value()));
+    Q.SQL().SetText(L.sql_cabecalho ? L.sql_cabecalho(propriedade.has_value())
+                                    : SqlCabecalho(L.consulta, propriedade.has_value()));
     if (propriedade)
         for (std::size_t i = 0; i < propriedade->size(); ++i)
             Q.ParamByName(std::string("P_") + kColunasPropriedade[i][0]).SetAsString((*propriedade)[i]);
@@ -380,20 +538,22 @@ void Cabecalho(Devolucao& D, const PosCabecalho& C)
         Coloca(P, C.hora, D.Texto("HORA_ENTRADA"));
 }
 
-void NotasDevolvidas(Devolucao& D, const BlocoNotas& B)
+int NotasDevolvidas(Devolucao& D, const BlocoNotas& B)
 {
     if (B.linha == 0)
-        return;
+        return 0;
     Query q("Q_NotasDevolvidas", "Data_Base");
     q.SQL().SetText(SqlNotasDevolvidas(D.L.consulta.etiqueta));
     q.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
     q.Open();
     if (q.Eof())
-        return;
+        return B.linha;
     D.P.Imp(B.linha, B.coluna, kReferente);
-    for (int linha = B.linha + 1; linha <= B.ultima && !q.Eof(); ++linha, q.Next())
+    int linha = B.linha + 1;
+    for (; linha <= B.ultima && !q.Eof(); ++linha, q.Next())
         D.P.Imp(linha, B.coluna, "NOTA FISCAL Nro. " + q.FieldByName("NOTA_SAIDA").AsString() + " EMITIDA EM: " +
                                      q.FieldByName("DATA_EMISSAO").AsString());
+    return linha;
 }
 
 void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F)

@@ -30,15 +30,36 @@ struct Consulta {
     bool substituicao = true;
     // The entry time and the return's note type in the header.
     bool hora_tipo = true;
+    // The return's own observation (as OBSERVACOES) in place of the entry invoice's.
+    bool observacao_devolucao = false;
+    // The carrier's person type (TIPO_PESSOA_TRANSP) from its entity.
+    bool entidade_transportadora = false;
+    // The items by description with their count (QTD_ITENS), discounts among the products.
+    bool itens_por_descricao = false;
+    // The returned notes' body observations as item rows of up to 130 characters.
+    bool observacoes_corpo = false;
+    // The group's observation dropped under the decree's regime for a customer outside it, and the
+    // items' IPI value and rate.
+    bool ipi_decreto = false;
+    // The entry invoice's tables first, and no volume count (QUANTIDADE_VOLUMES 0).
+    bool tabelas_entrada = false;
+    // The end of the customer's SUFRAMA registration after it.
+    bool validade_suframa = false;
+    // Which lines of the mark block carry the tag: BEGIN, the return's UPDATE, the counter's UPDATE.
+    bool etiqueta_inicio = true, etiqueta_devolucao = false, etiqueta_sequencia = false;
 };
 
 std::string SqlNotasDevolvidas(const char* Etiqueta);
 std::string SqlPropriedade(const char* Etiqueta);
 // `Propriedade`: the property's six values are bound as :P_ENDERECO ... :P_UF.
 std::string SqlCabecalho(const Consulta& C, bool Propriedade);
-std::string SqlItens(const char* Etiqueta);
+std::string SqlItens(const Consulta& C);
+// The returned products alone, every column of the return item with the product's.
+std::string SqlItensProdutos();
+// The product branch's tables, `MaisTabelas` (", T1, T2") after them, and its conditions.
+std::vector<std::string> FonteProduto(const std::string& MaisTabelas = "");
 std::string SqlEmpresa(const char* Etiqueta);
-std::vector<std::string> LinhasMarcacao(const char* Etiqueta);
+std::vector<std::string> LinhasMarcacao(const Consulta& C);
 
 struct Layout;
 
@@ -65,11 +86,32 @@ struct Layout {
     Consulta consulta;
     U_ImpressaoNotaAvulsa::Pagina pagina;
     std::function<void(Devolucao&)> imprime;
+    // The caller's print dialog is asked first: unconfirmed, nothing happens.
+    bool dialogo = false;
+    // The component's printer set-up before the job.
+    bool setup = true;
+    // A return already printed prints under its stored number and is not marked again.
+    bool reimprime_numero_gravado = false;
+    // Where a return not yet printed takes its form number from: the entry invoice, or the
+    // company's next number drawn under the lock in the transaction that marks it (always, or
+    // unless the configuration controls the forms).
+    enum class Numeracao { NotaEntrada, Sequencia, SequenciaSemControle } numeracao = Numeracao::NotaEntrada;
+    // A drawn number ending in six zeros is skipped.
+    bool seis_digitos = false;
+    // A header statement of the layout's own in place of the frame's, told whether the owner's
+    // rural property has a row (its values then bound as in the frame's).
+    std::function<std::string(bool Propriedade)> sql_cabecalho;
+    // The owner's rural property is read at all.
+    bool propriedade = true;
+    // The layout's own marking of a printed return, in place of the frame's.
+    std::function<void(Devolucao&)> marca;
+    // The form number of a return not yet printed; none gives the entry invoice's number.
+    std::function<std::optional<double>(Devolucao&)> numero_formulario;
 };
 
 // Runs a layout over the returns of key 0. A return that fails, or stops at the item limit,
 // leaves none of its pages in the job, which is closed with the returns before it; a declined
-// printer set-up ends the run with nothing printed or written.
+// print dialog or printer set-up ends the run with nothing printed or written.
 void Executa(Componente* Dono, TRDprint& P, const Layout& L);
 
 // The company of the caller's current return; 0 when it refers to no outgoing invoice.
@@ -78,7 +120,9 @@ int EmpresaDevolucaoAtual(Componente* Dono, const char* Etiqueta);
 std::string AlinhaTextoDireita(const std::string& Texto, int Largura);
 
 // Prints a text of carriage-return pieces one a line from `Linha`; gives the line of the last.
-int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna);
+// `Proxima`, when given, turns the line of each piece after the first into the line it prints on.
+int ImprimeTextoLinhas(TRDprint& P, const std::string& Texto, int Linha, int Coluna,
+                       const std::function<int(int)>& Proxima = {});
 
 // The items of the return, open on the first row.
 std::unique_ptr<platform::db::Query> AbreItens(Devolucao& D);
@@ -121,7 +165,8 @@ void ImprimeFolhaUnica(Devolucao& D, const FolhaUnica& F);
 // The head, the header block of the form.
 void Cabecalho(Devolucao& D, const PosCabecalho& C);
 // The returned notes from the block's line, one a line up to its last; none for a line of 0.
-void NotasDevolvidas(Devolucao& D, const BlocoNotas& B);
+// Gives the line after the last one printed, the block's line when none is.
+int NotasDevolvidas(Devolucao& D, const BlocoNotas& B);
 
 }
 

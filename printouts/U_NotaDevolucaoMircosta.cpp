@@ -114,14 +114,19 @@ void ImprimeNotaDevolucaoMircosta(Componente* Dono, TRDprint* Impressora)
     Imprime(Dono, Impressora, {}, 86, 160, kMircosta);
 }
 
-void ImprimeNotaDevolucaoMircostaContinuo(Componente* Dono, TRDprint* Impressora)
+int EmpresaAtualComAdvertencia(Componente* Dono)
 {
-    int empresa = 0;
     try {
-        empresa = EmpresaDevolucaoAtual(Dono, "/*PRG #7956*/");
+        return EmpresaDevolucaoAtual(Dono, "/*PRG #7956*/");
     } catch (const std::exception&) {
         platform::ui::MessageBox(kNotaNaoEncontrada, kTituloAdvertencia, platform::ui::MB_ICONWARNING | platform::ui::MB_OK);
     }
+    return 0;
+}
+
+void ImprimeNotaDevolucaoMircostaContinuo(Componente* Dono, TRDprint* Impressora)
+{
+    const int empresa = EmpresaAtualComAdvertencia(Dono);
     (empresa == kEmpresaPirenda ? ImprimeNotaDevolucaoMircostaPirenda : ImprimeNotaDevolucaoMircostaCalvani)(Dono,
                                                                                                             Impressora);
 }

@@ -13,6 +13,9 @@ using U_ImpressaoNotaDevolucao::TRDprint;
 inline constexpr int kEmpresaPirenda = 4;
 inline constexpr int kEmpresaCalvani = 5;
 
+// The company of the caller's current return; a failed lookup shows the warning and counts as 0.
+int EmpresaAtualComAdvertencia(Componente* Dono);
+
 void ImprimeNotaDevolucaoMircostaPirenda(Componente* Dono, TRDprint* Impressora);
 void ImprimeNotaDevolucaoMircostaCalvani(Componente* Dono, TRDprint* Impressora);
 void ImprimeNotaDevolucaoMircosta(Componente* Dono, TRDprint* Impressora);

@@ -15,3 +15,6 @@ CREATE TABLE TALVO_COOP.PROPRIEDADE_RURAL (
   CEP                  VARCHAR2(9),
   UF                   VARCHAR2(2)
 );
+
+-- The property's telephone, printed by the Brovenza return forms in place of the client's.
+ALTER TABLE TALVO_COOP.PROPRIEDADE_RURAL ADD TELEFONE VARCHAR2(20);

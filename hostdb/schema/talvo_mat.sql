@@ -563,3 +563,18 @@ CREATE TABLE TALVO_MAT.OBSERVACAO_IMPOSTO (
   CODIGO_TIPO_IMPOSTO          NUMBER(2) NOT NULL,
   OBSERVACAO                   VARCHAR2(500)
 );
+
+-- An entry invoice's taxation lines as the return forms print them.
+ALTER TABLE TALVO_MAT.TRIBUTACAO_ENTRADA ADD (
+  CODIGO_TIPO_TRIBUTACAO   NUMBER(2),
+  CODIGO_NATUREZA_OPERACAO NUMBER(10),
+  BASE_CALCULO             NUMBER(15,2),
+  ALIQUOTA                 NUMBER(7,2),
+  OBSERVACOES              VARCHAR2(500)
+);
+
+-- The entry invoice's internal-use flag, which the Brovenza return forms select.
+ALTER TABLE TALVO_MAT.NOTA_ENTRADA ADD USO_INTERNO VARCHAR2(1);
+
+-- The operation a return reverses an outgoing operation with.
+ALTER TABLE TALVO_MAT.NATUREZA_OPERACAO ADD CODIGO_NATUREZA_REVERSA NUMBER(6,1);

@@ -1533,3 +1533,14 @@ CREATE TABLE TALVO_VEN.LINHA (
   SEQUENCIAL_LINHA NUMBER(10) PRIMARY KEY,
   DESCRICAO        VARCHAR2(60)
 );
+
+-- The return's own observation, printed by the return forms that read it.
+ALTER TABLE TALVO_VEN.DEVOLUCAO_CLIENTE ADD OBSERVACAO VARCHAR2(2000);
+
+-- The IPI of a returned item, printed by the return forms with IPI columns.
+ALTER TABLE TALVO_VEN.PRODUTO ADD ALIQUOTA_IPI NUMBER(7,2);
+ALTER TABLE TALVO_VEN.ITEM_SAIDA_PRODUTO ADD VALOR_IPI NUMBER(15,2);
+ALTER TABLE TALVO_VEN.ITEM_SAIDA_PRODUTO ADD ALIQUOTA_IPI NUMBER(7,2);
+
+-- The order item's billing description, printed by the return forms that prefer it to the product's.
+ALTER TABLE TALVO_VEN.ITEM_PEDIDO ADD DESCRICAO_FATURAMENTO VARCHAR2(120);

@@ -106,6 +106,12 @@ protected:
                    {"SEQUENCIAL_PRODUTO", Produto}, {"QUANTIDADE", Quantidade}, {"PESO", Peso},
                    {"VALOR_UNITARIO", Valor}});
     }
+    // The return's items become `Quantos` of product 2 at 1,00 each.
+    void SoItens(int Quantos)
+    {
+        db->Execute("DELETE FROM TALVO_VEN.DEVOLUCAO_CLIENTE_ITEM");
+        for (int i = 0; i < Quantos; ++i) Item(961, 2, 1, 1, 1);
+    }
     void Lista(const std::vector<int>& Devolucoes)
     {
         db->Execute("DELETE FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0");

@@ -43,9 +43,65 @@ expect_match("${out}" "=== page 1 \\(86x160\\) ===")
 returns(state)
 expect_match("${state}" "8852I88525")
 
+# The long return: Pralinde, its dialog confirmed, carries it over two forms and marks it; the
+# Solvara form, on a current return of company 3, carries it too.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_pralinde --confirm --ids 8854)
+expect_match("${out}" "036\\|[ ]+A TRANSPORTAR....    1.420,00")
+expect_match("${out}" "Folha 01 / 02 - Continua...")
+expect_match("${out}" "=== page 2 \\(66x160\\) ===")
+run(state sql --db ${db} --csv -e "SELECT SITUACAO || NUMERO_NOTA_ENTRADA X FROM TALVO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE = 8854")
+expect_match("${state}" "I88545")
+run(out print --db ${db} --export ex_impressao_nota_devolucao_mircosta_solvara --ids 8854 --current-return 8854)
+expect_match("${out}" "=== page 2 \\(88x165\\) ===")
+expect_match("${out}" "028\\|[ ]+DE TRANSPORTE....")
+
+# A current return of company 6 goes to the Dravel chemical plant's form, its returned note's body
+# observation among the items.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_dravel --confirm --ids 8855 --current-return 8855)
+expect_match("${out}" "004\\|[ ]+XX[ ]+088555")
+expect_match("${out}" "021\\| Produto quimico acondicionado")
+
+# A return printed before prints again under its stored number, with the entry invoice's ICMS
+# credit, and nothing is written.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_lorvantinorte --confirm --ids 8851)
+expect_match("${out}" "002\\|[ ]+XX[ ]+88515")
+expect_match("${out}" "053\\|[ ]+1202[ ]+230,00 Cr")
+returns(state)
+expect_match("${state}" "8851I88515\n")
+
+# A Brovenza return is numbered from company 3's sequence, marked and its sequence advanced; the
+# entry invoice's rural property gives the address.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_brovenza --ids 8856)
+expect_match("${out}" "003\\|[ ]+X[ ]+88546")
+expect_match("${out}" "Estrada do Olho d'Água km 4")
+run(state sql --db ${db} --csv -e "SELECT SITUACAO || NUMERO_NOTA_ENTRADA X FROM TALVO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE = 8856")
+expect_match("${state}" "I88546")
+run(state sql --db ${db} --csv -e "SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 3")
+expect_match("${state}" "88546")
+
+# Zamborile prints the long return over two forms with the owner's rural property.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_zamborile --ids 8854 --rural-property 8851)
+expect_match("${out}" "=== page 2 \\(66x140\\) ===")
+expect_match("${out}" "012\\| Estrada do Olho d'Água km 4")
+
+# Brisamar carries the long return over three forms under the order's descriptions; Ostrabel,
+# asking nothing, over two.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_brisamar --confirm --ids 8854)
+expect_match("${out}" "=== page 3 \\(72x83\\) ===")
+expect_match("${out}" "065\\|[ ]+Folha 01 / 03 - Continua\\.\\.\\.")
+expect_match("${out}" "PICANHA BOVINA EM PEÇA  1202")
+run(out print --db ${db} --export ex_impressao_nota_devolucao_ostrabel --ids 8854)
+expect_match("${out}" "089\\|[ ]+02 / 02")
+
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
-             ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_tolvimar ex_ImpressaoNotaDevolucaoFenwa)
+             ex_impressao_nota_devolucao_mircosta_solvara ex_impressao_nota_devolucao_mircosta_oestrana
+             ex_ImpressaoNotaDevolucaoVelmonte ex_impressao_nota_devolucao_pralinde ex_impressao_nota_devolucao_tolvimar
+             ex_ImpressaoNotaDevolucaoFenwa ex_impressao_nota_devolucao_dravel ex_impressao_nota_devolucao_dravelkt
+             ex_impressao_nota_devolucao_lorvantinorte ex_impressao_nota_devolucao_quessa
+             ex_impressao_nota_devolucao_brovenza ex_ImpressaoNotaDevolucaoBrovenzaNovo
+             ex_impressao_nota_devolucao_zamborile ex_impressao_nota_devolucao_brisamar
+             ex_impressao_nota_devolucao_ostrabel)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()

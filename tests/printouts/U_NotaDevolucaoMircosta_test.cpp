@@ -192,7 +192,10 @@ TEST_F(NotaDevolucaoTest, TheDispatchersChooseTheFormByTheCurrentReturnsCompany)
 TEST_F(NotaDevolucaoTest, AFailedLookupWarnsAndPrintsOnCalvani)
 {
     // The lookup's column is gone; the Calvani form does not read it.
-    db->Execute("ALTER TABLE TALVO_MAT.NOTA_SAIDA RENAME COLUMN CODIGO_EMPRESA TO EMPRESA_ANTIGA");
+    db->Execute("CREATE TABLE TALVO_MAT.NOTA_SAIDA_ANTIGA AS SELECT SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, CODIGO_CLIENTE,"
+                " SEQUENCIAL_CATEGORIA_PEDIDO, DATA_EMISSAO FROM TALVO_MAT.NOTA_SAIDA");
+    db->Execute("DROP TABLE TALVO_MAT.NOTA_SAIDA");
+    db->Execute("CREATE TABLE TALVO_MAT.NOTA_SAIDA AS SELECT * FROM TALVO_MAT.NOTA_SAIDA_ANTIGA");
     dono.Contexto.current_return_id = 951;
     driver.ExpectMessage(MsgDlgType::Warning, U_ImpressaoNotaDevolucao::kNotaNaoEncontrada);
     Imprime("ex_impressao_nota_devolucao_mircosta_continuo");

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "printouts/U_ImpressaoNotaDevolucao.h"
+
+// Zamborile's 66-line return form, built like Brovenza's: the owner's rural property in the
+// client's place, 18 item lines a form, the returned invoices' volumes and notes at the foot.
+namespace U_NotaDevolucaoZamborile {
+
+using U_ImpressaoNotaDevolucao::Componente;
+using U_ImpressaoNotaDevolucao::TRDprint;
+
+void ImprimeNotaDevolucaoZamborile(Componente* Dono, TRDprint* Impressora);
+
+}
