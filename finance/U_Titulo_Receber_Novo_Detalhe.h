@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/C_DetailGrid2.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+
+class TF_Titulo_Receber_Novo;
+
+namespace U_Titulo_Receber_Novo_Detalhe {
+
+inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
+inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
+inline constexpr const char* kValorObrigatorio = "Valor deve ser digitado !";
+
+// The daily interest and the fine a collection species' percentages give on a value:
+// "METODO_C" keeps the interest as a percentage and turns the fine into an amount.
+struct MoraMulta {
+    double mora_diaria;
+    double multa;
+};
+MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::string& CalculoMora,
+                           const std::string& CalculoMulta);
+
+}
+
+// "Detalhes do Título a Receber": the list's current title.
+class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
+public:
+    TF_Titulo_Receber_Novo_Detalhe(platform::ui::Component* AOwner, TF_Titulo_Receber_Novo& ALista,
+                                   std::string AName = "F_Titulo_Receber_Novo_Detalhe");
+    ~TF_Titulo_Receber_Novo_Detalhe() override;
+
+    platform::ui::PageControl* PageControl1;
+    platform::ui::TabSheet* TS_Documento;
+    platform::ui::DBEdit* DBE_Empresa_Local;
+    platform::ui::DBEdit* DBE_Empresa;
+    platform::ui::DBEdit* DBE_Numero_Titulo;
+    platform::ui::DBEdit* DBE_Cliente;
+    platform::ui::Label* Label_Nome_Cliente;
+    platform::ui::Label* Label_CNPJ_Cliente;
+    platform::ui::DBEdit* DBE_Empenho;
+    platform::ui::Label* Label_Empenho;
+    platform::ui::DBEdit* DBE_Data_Emissao;
+    platform::ui::Label* Label_Emissao;
+    platform::ui::DBEdit* DBE_Data_Vencimento_Original;
+    platform::ui::DBEdit* DBE_Data_Vencimento;
+    platform::ui::DBEdit* DBE_Valor;
+    platform::ui::DBEdit* DBE_Multa;
+    platform::ui::DBEdit* DBE_Mora_Diaria;
+    platform::ui::DBEdit* DBE_Desconto;
+    platform::ui::DBEdit* DBE_Representante;
+    platform::ui::DBEdit* DBE_Especie_Cobranca;
+    platform::ui::DBEdit* DBE_Banco;
+    platform::ui::DBEdit* DBE_Conta;
+    platform::ui::Label* Label_Conta;
+    platform::ui::Panel* Panel8;
+    platform::ui::DBText* DBT_Banco_Correspondente;
+    platform::ui::DBText* DBT_Conta_Correspondente;
+    platform::ui::DBMemo* DBM_Observacao;
+    platform::ui::RadioGroup* RG_Origem;
+    platform::ui::SpeedButton* b_parcela;
+
+    bool PesquisarConta = false;
+    double old_banco = 0;
+    double new_banco = 0;
+    double old_conta = 0;
+    double new_conta = 0;
+    double mora = 0;
+    double multa = 0;
+    int gerou_parcela = 0;
+    // The slip dialog was shown in the current batch.
+    bool vMostrouTelaImpressaoBoleto = false;
+    // The generation form's homologation flag of the last slip.
+    bool vErroHomologacao = false;
+    bool ImpressaoBoletoPelaTelaTituloReceber = false;
+    int plano_contas_unificado = 0;
+    int nUtilizaEmpresaLocal = 0;
+    // The stored slips of the current title.
+    platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
+    platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
+    platform::db::Query& Q_Parametro = Own<platform::db::Query>("Q_Parametro", "Data_Base");
+    platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
+    // The cost-object entry of the title is needed (its account asks for a cost centre).
+    bool possuiCentroCusto = false;
+    // The ledger account of the commitment into Q_ContaContabil.
+    void verifica_conta_contabil(double ContaContabil);
+    // The account check of the list's post: the typed account must belong to the bank.
+    void ValidaContaCorrente();
+    // The collection species' interest and fine on the title's value.
+    void AplicaMoraMulta();
+
+    // The collection company's name beside its code.
+    void MostraEmpresaLocal();
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void RG_OrigemClick(platform::ui::Component* Sender);
+    void DBE_ClienteExit(platform::ui::Component* Sender);
+    void DBE_Especie_CobrancaExit(platform::ui::Component* Sender);
+    void DBE_ContaEnter(platform::ui::Component* Sender);
+    void DBE_ValorExit(platform::ui::Component* Sender);
+    void b_parcelaClick(platform::ui::Component* Sender);
+    void B_NovoClick(platform::ui::Component* Sender) override;
+
+private:
+    platform::db::Query& Titulo();
+    void MostraCliente();
+    TF_Titulo_Receber_Novo& Lista;
+};
+
+extern platform::ui::ComponentRef<TF_Titulo_Receber_Novo_Detalhe> F_Titulo_Receber_Novo_Detalhe;
