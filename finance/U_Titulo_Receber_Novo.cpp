@@ -1,6 +1,7 @@
 #include "finance/U_Titulo_Receber_Novo.h"
 
 #include "core/C_Global_Form.h"
+#include "core/U_Preview.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/U_Rel_DivergenciaHomologacao.h"
@@ -436,7 +437,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
 
     CriaPesquisa();
     CriaGrade();
+    CriaRelatorio();
     B_Novo->OnClick = [this](Component* s) { B_NovoClick(s); };
+    B_Print->Enabled = true;
     OnKeyDown = [this](Component* s, int& k, ShiftState sh) { FormKeyDown(s, k, sh); };
 
     b_boleto = CriaBotaoBarra(*this, ToolBar1, "b_boleto", "&Boleto", "Imprime o boleto do título");
@@ -606,6 +609,57 @@ void TF_Titulo_Receber_Novo::CriaGrade()
     v.OnDblClick = [this](Component* s) { B_AlteraClick(s); };
 }
 
+void TF_Titulo_Receber_Novo::CriaRelatorio()
+{
+    namespace r = platform::report;
+    auto& R = ppRelatorio;
+    R.page = r::PageSetup::A4();
+    R.data = &ppDBTitulos;
+    R.page_header.height = 30;
+    auto& titulo = R.page_header.Add(r::Label(0, 0, 190, 8, "Listagem de Títulos a Receber"));
+    titulo.name = "lblTitulo";
+    titulo.font.size = 14;
+    titulo.font.bold = true;
+    double esquerda = 0;
+    for (const char* situacao : {"Abertos", "Liquidados", "Vencidos"}) {
+        R.page_header.Add(r::Label(esquerda, 10, 30, 5, std::string("[ ] ") + situacao)).name = std::string("chk") + situacao;
+        esquerda += 32;
+    }
+    R.page_header.Add(r::Label(100, 10, 100, 5, "Empresa:")).name = "lblEmpresa";
+    struct Coluna {
+        double esquerda;
+        double largura;
+        const char* titulo;
+        const char* campo;
+        const char* formato;
+    };
+    static const Coluna colunas[] = {
+        {0, 10, "Emp.", "CODIGO_EMPRESA", ""},           {10, 14, "Chave", "CHAVE", ""},
+        {24, 8, "Esp.", "CODIGO_ESPECIE", ""},           {32, 18, "Número", "NUMERO_TITULO", ""},
+        {50, 48, "Favorecido", "DESCRICAO_TITULO", ""},  {98, 16, "Emissão", "DATA_EMISSAO", "dd/mm/yyyy"},
+        {114, 16, "Vencimento", "DATA_VENCIMENTO", "dd/mm/yyyy"}, {130, 20, "Vr. Original", "VALOR", "##,##0.00"},
+        {150, 20, "Vr. Recebido", "VALOR_RECEBIDO_GRID", "##,##0.00"},
+        {170, 20, "Vr. Atualizado", "VALOR_ATUALIZADO", "##,##0.00"},
+    };
+    R.detail.height = 5;
+    for (const Coluna& c : colunas) {
+        R.page_header.Add(r::Label(c.esquerda, 24, c.largura, 5, c.titulo)).font.bold = true;
+        R.detail.Add(r::DBText(c.esquerda, 0, c.largura, 5, c.campo)).display_format = c.formato;
+    }
+    R.summary.height = 7;
+    R.summary.Add(r::Label(110, 1, 20, 5, "Total")).font.bold = true;
+    for (const Coluna& c : colunas)
+        if (std::string(c.formato) == "##,##0.00")
+            R.summary.Add(r::Calc(c.esquerda, 1, c.largura, 5, r::CalcKind::Sum, c.campo)).display_format = c.formato;
+    R.page_footer.height = 8;
+    R.page_footer.Add(r::Label(0, 1, 60, 5, "TALVO - Sistemas Corporativos"));
+    R.page_footer.Add(r::Label(62, 1, 14, 5, "Emissão:"));
+    R.page_footer.Add(r::SystemData(76, 1, 36, 5, r::SystemKind::DateTime)).display_format = "mm/dd/yyyy h:nn:ss";
+    R.page_footer.Add(r::SystemData(114, 1, 12, 5, r::SystemKind::PageNumber));
+    R.page_footer.Add(r::SystemData(128, 1, 12, 5, r::SystemKind::PageCount));
+    R.page_footer.Add(r::Label(142, 1, 58, 5, "")).name = "lblUsuario";
+}
+
 TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() { DestroyComponents(); }
 
 void TF_Titulo_Receber_Novo::FormCreate(Component* Sender)
@@ -665,6 +719,31 @@ void TF_Titulo_Receber_Novo::B_ExcluiClick(Component*)
     if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty())
         return;
     F_Titulo_Receber_Novo_Detalhe->ExcluiRegistro(Q_Titulo_Receber);
+}
+
+// The base prints nothing for this list; its own listing shows the search's states and company.
+void TF_Titulo_Receber_Novo::B_PrintClick(Component* Sender)
+{
+    TF_EntryGrid2::B_PrintClick(Sender);
+    const std::pair<CheckBox*, const char*> caixas[] = {
+        {CB_Abertos, "Abertos"}, {CB_Liquidados, "Liquidados"}, {CB_Vencidos, "Vencidos"}};
+    for (const auto& [caixa, nome] : caixas)
+        ppRelatorio.page_header.Find(std::string("chk") + nome).text = std::string(caixa->Checked() ? "[X] " : "[ ] ") + nome;
+    ppRelatorio.page_footer.Find("lblUsuario").text = platform::text::Trim(U_TALVO::UsuarioAtual());
+    ppRelatorio.page_header.Find("lblEmpresa").text = "Empresa: " + DBLookupComboBox1->Text();
+    if (Sender != B_Print)
+        return;
+    Q_Titulo_Receber.DisableControls();
+    struct Reabilita {
+        Query& q;
+        ~Reabilita() { q.EnableControls(); }
+    } reabilita{Q_Titulo_Receber};
+    if (!OrdenacaoCxGrid.empty()) {
+        Q_Titulo_Receber.Close();
+        Q_Titulo_Receber.Open();
+    }
+    const Owned<TF_Preview> preview(Create<TF_Preview>(this));
+    preview->Execute(ppRelatorio);
 }
 
 void TF_Titulo_Receber_Novo::B_PesquisaClick(Component*)

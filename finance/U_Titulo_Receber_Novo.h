@@ -6,6 +6,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -103,6 +105,9 @@ public:
     platform::ui::SpeedButton* btnSelecionarTodos;
     platform::ui::SpeedButton* btnDesmarcarTodos;
     platform::ui::SpeedButton* btnInverterSelecao;
+    // "Listagem de Títulos a Receber" over the rows as they stand.
+    platform::report::DatasetPipeline ppDBTitulos{Q_Titulo_Receber};
+    platform::report::Report ppRelatorio;
 
     // False for titles that come from billing.
     bool avulsa = true;
@@ -139,6 +144,7 @@ public:
     void B_NovoClick(platform::ui::Component* Sender);
     void B_AlteraClick(platform::ui::Component* Sender) override;
     void B_ExcluiClick(platform::ui::Component* Sender) override;
+    void B_PrintClick(platform::ui::Component* Sender) override;
     void B_PesquisaClick(platform::ui::Component* Sender);
     void DBLookupComboBox1Click(platform::ui::Component* Sender);
     void SituacaoClick(platform::ui::CheckBox& Caixa);
@@ -157,6 +163,7 @@ public:
 private:
     void CriaPesquisa();
     void CriaGrade();
+    void CriaRelatorio();
     bool RegrasIgnoradas(platform::db::Dataset& Q) const;
     void VerificaEmpenho(platform::db::Dataset& Q);
     void VerificaAdiantamento(platform::db::Dataset& Q);

@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_TALVO.h"
+#include "core/U_Preview.h"
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "platform/db/Errors.h"
@@ -357,6 +358,27 @@ TEST_F(TituloReceberPesquisaTest, RowsAreColouredByTheirState)
     EXPECT_EQ(cores["AB-1"], clBlue);
     EXPECT_EQ(cores["ab-2"], clRed);
     EXPECT_EQ(cores["LQ-3"], clBlack);
+}
+
+TEST_F(TituloReceberPesquisaTest, TheListingShowsTheStatesTheCompanyAndTheTotals)
+{
+    Situacoes(true, false, true);
+    Lista().B_PesquisaClick(nullptr);
+    std::string textos;
+    driver.OnModal("TF_Preview", [&](Form& f) {
+        auto& p = dynamic_cast<TF_Preview&>(f);
+        p.ppViewer1->Render();
+        for (const auto& pagina : p.ppViewer1->Pages().Pages())
+            for (const auto* t : pagina.Texts())
+                textos += t->text + "|";
+        f.Close();
+    });
+    Lista().B_Print->click();
+    driver.Verify();
+    for (const char* texto : {"Listagem de Títulos a Receber|", "|[X] Abertos|", "|[ ] Liquidados|", "|[X] Vencidos|",
+                              "|Empresa: <Todas>|", "|Vr. Atualizado|", "|MAR-31|", "|Total|330,99|0,00|330,99|"})
+        EXPECT_NE(textos.find(texto), std::string::npos) << texto << "\n" << textos;
+    EXPECT_EQ(textos.find("LQ-3"), std::string::npos) << "the settled title is not listed";
 }
 
 namespace {
