@@ -2,6 +2,7 @@
 
 #include "core/C_Global_Form.h"
 #include "core/U_TALVO.h"
+#include "finance/U_Acompanhamento_Titulo_Receber.h"
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "platform/db/Errors.h"
@@ -27,6 +28,11 @@ MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::s
     const bool moraC = platform::text::UpperCase(CalculoMora) == "METODO_C";
     const bool multaC = platform::text::UpperCase(CalculoMulta) == "METODO_C";
     return {moraC ? Mora : Valor * Mora / 100, multaC ? Valor * Multa / 100 : Multa};
+}
+
+bool PodeExcluirComentario(bool PermiteUsuario, bool PermiteOutros, bool Autor, bool UsuarioCobranca)
+{
+    return (PermiteUsuario && Autor) || (PermiteOutros && UsuarioCobranca);
 }
 
 }
@@ -172,6 +178,131 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
         {"SELECT /*PRG #4050*/ CODIGO_CONTA_CONTABIL, POSSUI_CENTRO_CUSTO, POSSUI_OBJETO_CUSTO",
          "  FROM TALVO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND CODIGO_EMPRESA = :EMPRESA"});
     MainTable = &Lista.Q_Titulo_Receber;
+    CriaComentarios();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
+{
+    TS_Comentarios = new TabSheet(this, "TS_Comentarios", PageControl1);
+    TS_Comentarios->Caption = "Comentários";
+    PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
+    auto botao = [&](const char* nome, const char* legenda, const char* dica, int esquerda) {
+        auto* b = new SpeedButton(this, nome, TS_Comentarios);
+        b->Caption = legenda;
+        b->Hint = dica;
+        Posiciona(b, esquerda, 4, 80, 24);
+        return b;
+    };
+    b_add_adiciona = botao("b_add_adiciona", "Adiciona", "", 4);
+    b_add_adiciona->OnClick = [this](Component* s) { b_add_adicionaClick(s); };
+    b_Mod_Comentario = botao("b_Mod_Comentario", "Modifica",
+                             "O comentário só poderá ser alterado pelo mesmo usuário que criou.", 88);
+    b_Mod_Comentario->OnClick = [this](Component* s) { b_Mod_ComentarioClick(s); };
+    b_exclui_comentario = botao("b_exclui_comentario", "Exclui",
+                                "A exclusão só será possível caso os paramêtros de venda estejam configurados.", 172);
+    b_exclui_comentario->OnClick = [this](Component* s) { b_exclui_comentarioClick(s); };
+    DBGrid4 = new DBGrid(this, "DBGrid4", TS_Comentarios);
+    DBGrid4->SetDataSource(&Ds_Comentario);
+    DBGrid4->ReadOnly = true;
+    DBGrid4->Hint = "Duplo clique para visualizar o comentário";
+    Posiciona(DBGrid4, 4, 32, 720, 380);
+    DBGrid4->Columns = {{"DATA_OCORRENCIA", "Data", 110},
+                        {"COMENTARIO", "Comentário", 380},
+                        {"DATA_PROX_OCORRENCIA", "Próx. Acompanhamento", 110},
+                        {"USUARIO", "Usuário", 100}};
+    DBGrid4->OnDblClick = [this](Component* s) {
+        if (Q_Comentario.Active() && !Q_Comentario.IsEmpty())
+            b_Mod_ComentarioClick(s);
+    };
+    // The whole comment travels, so that a change never shortens a longer one.
+    Q_Comentario.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, DATA_OCORRENCIA,",
+         "       DATA_PROX_OCORRENCIA, COMENTARIO, USUARIO, ID_OCORRENCIA_TITULO_RECEBER, SEQUENCIAL_CHEQUE_PRE",
+         "  FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER",
+         " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
+         " ORDER BY DATA_OCORRENCIA DESC"});
+    Upd_Comentario.InsertSQL.Add(
+        "INSERT INTO TALVO_FIN.COMENTARIO_TITULO_RECEBER (ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
+        "DATA_OCORRENCIA, DATA_PROX_OCORRENCIA, COMENTARIO, USUARIO, ID_OCORRENCIA_TITULO_RECEBER, SEQUENCIAL_CHEQUE_PRE) "
+        "VALUES (:ID_COMENTARIO_TITULO_RECEBER, :SEQUENCIAL_TITULO_RECEBER, :DATA_OCORRENCIA, :DATA_PROX_OCORRENCIA, "
+        ":COMENTARIO, :USUARIO, :ID_OCORRENCIA_TITULO_RECEBER, :SEQUENCIAL_CHEQUE_PRE)");
+    Upd_Comentario.ModifySQL.Add(
+        "UPDATE TALVO_FIN.COMENTARIO_TITULO_RECEBER SET ID_COMENTARIO_TITULO_RECEBER = :ID_COMENTARIO_TITULO_RECEBER, "
+        "SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER, DATA_OCORRENCIA = :DATA_OCORRENCIA, "
+        "DATA_PROX_OCORRENCIA = :DATA_PROX_OCORRENCIA, COMENTARIO = :COMENTARIO, USUARIO = :USUARIO, "
+        "ID_OCORRENCIA_TITULO_RECEBER = :ID_OCORRENCIA_TITULO_RECEBER, SEQUENCIAL_CHEQUE_PRE = :SEQUENCIAL_CHEQUE_PRE "
+        "WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER");
+    Upd_Comentario.DeleteSQL.Add("DELETE FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER "
+                                 "WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER");
+    Q_Comentario.SetCachedUpdates(true);
+    Q_Comentario.UpdateObject = &Upd_Comentario;
+    Q_Comentario.AfterInsert = [this](Dataset& q) {
+        q.FieldByName("ID_COMENTARIO_TITULO_RECEBER")
+            .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_COMENTARIO_TITULO_RECEBER"));
+        q.FieldByName("DATA_OCORRENCIA").SetAsDateTime(platform::text::Now());
+        q.FieldByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
+        q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    };
+    QParametroVenda.SQL().AddStrings(
+        {"SELECT P.BO_PERMITE_USUARIO_EXCLUIR, P.BO_PERMITE_OUTROS_EXCLUIR, U.USUARIO",
+         "  FROM TALVO_VEN.PARAMETROS P",
+         "  LEFT JOIN TALVO_VEN.PARAMETROS_USUARIO_COBRANCA U",
+         "    ON U.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND U.USUARIO = :USUARIO",
+         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
+{
+    if (PageControl1->ActivePage() != TS_Comentarios)
+        return;
+    Q_Comentario.Close();
+    Q_Comentario.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    Q_Comentario.Open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_add_adicionaClick(Component*)
+{
+    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
+        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
+    acompanhamento->NovoRegistro(Q_Comentario);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_Mod_ComentarioClick(Component*)
+{
+    if (!Q_Comentario.Active() || Q_Comentario.IsEmpty())
+        return;
+    if (Q_Comentario.FieldByName("USUARIO").AsString() != U_TALVO::UsuarioAtual()) {
+        MessageBox(kSomenteAutor, "Mensagem do Sistema", MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
+        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
+    acompanhamento->AlteraRegistro(Q_Comentario);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_exclui_comentarioClick(Component*)
+{
+    if (!Q_Comentario.Active() || Q_Comentario.IsEmpty())
+        return;
+    const std::string usuario = U_TALVO::UsuarioAtual();
+    QParametroVenda.Close();
+    QParametroVenda.ParamByName("USUARIO").SetAsString(usuario);
+    QParametroVenda.ParamByName("CODIGO_EMPRESA").SetValue(Titulo().FieldByName("CODIGO_EMPRESA").AsVariant());
+    QParametroVenda.Open();
+    const bool permitido =
+        !QParametroVenda.IsEmpty() &&
+        PodeExcluirComentario(Num(QParametroVenda.FieldByName("BO_PERMITE_USUARIO_EXCLUIR").AsVariant()) == 1,
+                              Num(QParametroVenda.FieldByName("BO_PERMITE_OUTROS_EXCLUIR").AsVariant()) == 1,
+                              Q_Comentario.FieldByName("USUARIO").AsString() == usuario,
+                              !QParametroVenda.FieldByName("USUARIO").IsNull());
+    if (!permitido) {
+        MessageBox(kExclusaoNegada, "Mensagem do Sistema", MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
+        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
+    int retorno = 0;
+    acompanhamento->ExcluiRegistro(Q_Comentario, true, retorno);
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() { DestroyComponents(); }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -15,6 +18,14 @@ namespace U_Titulo_Receber_Novo_Detalhe {
 inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
 inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
 inline constexpr const char* kValorObrigatorio = "Valor deve ser digitado !";
+inline constexpr const char* kSomenteAutor =
+    "Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!";
+inline constexpr const char* kExclusaoNegada = "Não foi possível excluir o comentário. Por favor, verifique os parametros "
+                                               "de \"Crédito e Cobrança\" nos Parâmetros de Vendas!";
+
+// Who may delete a comment: its author under the own-comment switch, a listed collection user
+// under the others' switch.
+bool PodeExcluirComentario(bool PermiteUsuario, bool PermiteOutros, bool Autor, bool UsuarioCobranca);
 
 // The daily interest and the fine a collection species' percentages give on a value:
 // "METODO_C" keeps the interest as a percentage and turns the fine into an amount.
@@ -63,6 +74,11 @@ public:
     platform::ui::DBMemo* DBM_Observacao;
     platform::ui::RadioGroup* RG_Origem;
     platform::ui::SpeedButton* b_parcela;
+    platform::ui::TabSheet* TS_Comentarios;
+    platform::ui::DBGrid* DBGrid4;
+    platform::ui::SpeedButton* b_add_adiciona;
+    platform::ui::SpeedButton* b_Mod_Comentario;
+    platform::ui::SpeedButton* b_exclui_comentario;
 
     bool PesquisarConta = false;
     double old_banco = 0;
@@ -84,6 +100,11 @@ public:
     platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
     platform::db::Query& Q_Parametro = Own<platform::db::Query>("Q_Parametro", "Data_Base");
     platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
+    // The title's follow-up comments, whole.
+    platform::db::Query& Q_Comentario = Own<platform::db::Query>("Q_Comentario", "Data_Base");
+    platform::db::UpdateSQL& Upd_Comentario = Own<platform::db::UpdateSQL>("Upd_Comentario");
+    platform::db::DataSource& Ds_Comentario = Own<platform::db::DataSource>("Ds_Comentario", &Q_Comentario);
+    platform::db::Query& QParametroVenda = Own<platform::db::Query>("QParametroVenda", "Data_Base");
     // The cost-object entry of the title is needed (its account asks for a cost centre).
     bool possuiCentroCusto = false;
     // The ledger account of the commitment into Q_ContaContabil.
@@ -105,10 +126,15 @@ public:
     void DBE_ValorExit(platform::ui::Component* Sender);
     void b_parcelaClick(platform::ui::Component* Sender);
     void B_NovoClick(platform::ui::Component* Sender) override;
+    void PageControl1Change(platform::ui::Component* Sender);
+    void b_add_adicionaClick(platform::ui::Component* Sender);
+    void b_Mod_ComentarioClick(platform::ui::Component* Sender);
+    void b_exclui_comentarioClick(platform::ui::Component* Sender);
 
 private:
     platform::db::Query& Titulo();
     void MostraCliente();
+    void CriaComentarios();
     TF_Titulo_Receber_Novo& Lista;
 };
 

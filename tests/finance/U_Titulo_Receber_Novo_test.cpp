@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "core/U_Preview.h"
+#include "finance/U_Acompanhamento_Titulo_Receber.h"
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "platform/db/Errors.h"
@@ -679,4 +680,167 @@ TEST_F(ParcelasTest, NoValueNoInstalments)
     F_Titulo_Receber_Novo_Detalhe->b_parcelaClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER").AsInteger(), 1);
+}
+
+// Who may delete a follow-up comment: its author when the sale parameters allow authors, any collection user
+// when they allow others.
+TEST(TituloReceberRegras, CommentDeletionRights)
+{
+    using U_Titulo_Receber_Novo_Detalhe::PodeExcluirComentario;
+    struct Caso {
+        bool usuario, outros, autor, cobranca, pode;
+    } casos[] = {
+        {false, false, true, true, false},  // nothing allowed: not even the author who collects
+        {true, false, true, false, true},   // the author, authors allowed
+        {true, false, false, true, false},  // a collector, only authors allowed
+        {false, true, false, true, true},   // a collector, others allowed
+        {false, true, true, false, false},  // the author without collection, only others allowed
+        {true, true, false, false, false},  // neither author nor collector
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PodeExcluirComentario(c.usuario, c.outros, c.autor, c.cobranca), c.pode)
+            << c.usuario << c.outros << c.autor << c.cobranca;
+}
+
+namespace {
+
+// The comments tab of the record form, over title 70 with a long comment of the current user and one of another.
+class ComentarioTest : public TituloReceberTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberTest::SetUp();
+        usuario = U_TALVO::UsuarioAtual();
+        longo = std::string(3000, 'x') + " fim";
+        Titulo(70, "C-70", hoje + 10, 500);
+        db.Insert("TALVO_FIN.COMENTARIO_TITULO_RECEBER",
+                  {{"ID_COMENTARIO_TITULO_RECEBER", 901}, {"SEQUENCIAL_TITULO_RECEBER", 70}, {"DATA_OCORRENCIA", hoje - 2},
+                   {"COMENTARIO", longo}, {"USUARIO", usuario}});
+        db.Insert("TALVO_FIN.COMENTARIO_TITULO_RECEBER",
+                  {{"ID_COMENTARIO_TITULO_RECEBER", 902}, {"SEQUENCIAL_TITULO_RECEBER", 70}, {"DATA_OCORRENCIA", hoje - 1},
+                   {"COMENTARIO", "Ligou o gerente"}, {"USUARIO", "OUTRO"}});
+        auto& q = Lista().Q_Titulo_Receber;
+        q.Close();
+        q.ParamByName("CHAVE").SetAsFloat(70);
+        q.Open();
+        // The record form is not shown here: the tab is switched as a click would, its event fired.
+        d().PageControl1->SetActivePage(d().TS_Comentarios);
+        d().PageControl1Change(d().PageControl1);
+    }
+    TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
+    void Escolhe(int id) { ASSERT_TRUE(d().Q_Comentario.Locate("ID_COMENTARIO_TITULO_RECEBER", Variant(double(id)))); }
+    void Parametros(int autores, int outros)
+    {
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"BO_PERMITE_USUARIO_EXCLUIR", autores},
+                                           {"BO_PERMITE_OUTROS_EXCLUIR", outros}});
+    }
+    int Comentarios() { return Valor("SELECT COUNT(*) FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER").AsInteger(); }
+    std::string Texto(int id)
+    {
+        return Valor("SELECT COMENTARIO FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER WHERE ID_COMENTARIO_TITULO_RECEBER = " +
+                     std::to_string(id)).AsString();
+    }
+
+    std::string usuario, longo;
+};
+
+}
+
+TEST_F(ComentarioTest, TheTabShowsTheTitlesCommentsNewestFirstWithTheirWholeText)
+{
+    auto& c = d().Q_Comentario;
+    ASSERT_TRUE(c.Active());
+    EXPECT_EQ(c.RecordCount(), 2);
+    c.First();
+    EXPECT_EQ(c.FieldByName("USUARIO").AsString(), "OUTRO");
+    c.Next();
+    EXPECT_EQ(c.FieldByName("COMENTARIO").AsString(), longo);
+}
+
+TEST_F(ComentarioTest, OnlyTheAuthorChangesAComment)
+{
+    Escolhe(902);
+    driver.ExpectMessage(MsgDlgType::Information, U_Titulo_Receber_Novo_Detalhe::kSomenteAutor);
+    d().b_Mod_ComentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Texto(902), "Ligou o gerente");
+}
+
+TEST_F(ComentarioTest, TheAuthorsChangeKeepsTheWholeLongComment)
+{
+    Escolhe(901);
+    driver.OnModal("F_Acompanhamento_Titulo_Receber", [&](Form& f) {
+        auto& a = static_cast<TF_Acompanhamento_Titulo_Receber&>(f);
+        EXPECT_FALSE(a.CheckBox1->Checked());
+        EXPECT_FALSE(a.DBDateEdit1->Enabled);
+        a.CheckBox1->SetChecked(true);
+        a.CheckBox1Click(a.CheckBox1);
+        EXPECT_TRUE(a.DBDateEdit1->Enabled);
+        d().Q_Comentario.FieldByName("COMENTARIO").SetAsString(longo + " e pagou");
+        d().Q_Comentario.FieldByName("DATA_PROX_OCORRENCIA").SetAsDateTime(hoje + 7);
+        a.B_GravaClick(a.B_Grava);
+    });
+    d().b_Mod_ComentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Texto(901), longo + " e pagou");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER WHERE DATA_PROX_OCORRENCIA IS NOT NULL")
+                  .AsInteger(), 1);
+}
+
+TEST_F(ComentarioTest, SavingAnUnchangedCommentWritesNothing)
+{
+    Escolhe(901);
+    // Changed elsewhere after the tab read it: an unchanged save must not put the old text back.
+    db->Execute("UPDATE TALVO_FIN.COMENTARIO_TITULO_RECEBER SET COMENTARIO = 'mudou' WHERE ID_COMENTARIO_TITULO_RECEBER = 901");
+    driver.OnModal("F_Acompanhamento_Titulo_Receber", [](Form& f) {
+        auto& a = static_cast<TF_Acompanhamento_Titulo_Receber&>(f);
+        a.B_GravaClick(a.B_Grava);
+    });
+    d().b_Mod_ComentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Texto(901), "mudou");
+    EXPECT_EQ(d().Q_Comentario.State(), platform::db::DatasetState::Browse);
+}
+
+TEST_F(ComentarioTest, ANewCommentTakesTheTitleTheUserAndTheMoment)
+{
+    driver.OnModal("F_Acompanhamento_Titulo_Receber", [&](Form& f) {
+        auto& a = static_cast<TF_Acompanhamento_Titulo_Receber&>(f);
+        d().Q_Comentario.FieldByName("COMENTARIO").SetAsString("Prometeu pagar sexta");
+        a.B_GravaClick(a.B_Grava);
+    });
+    d().b_add_adicionaClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_RECEBER || '|' || USUARIO || '|' || TO_CHAR(DATA_OCORRENCIA, 'dd/mm/yyyy') "
+                    "FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER WHERE COMENTARIO = 'Prometeu pagar sexta'").AsString(),
+              "70|" + usuario + "|" + platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today()));
+}
+
+TEST_F(ComentarioTest, DeletionFollowsTheSaleParameters)
+{
+    Parametros(1, 0);
+    // Authors may: another's comment stays.
+    Escolhe(902);
+    driver.ExpectMessage(MsgDlgType::Information, U_Titulo_Receber_Novo_Detalhe::kExclusaoNegada);
+    d().b_exclui_comentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Comentarios(), 2);
+    // A collection user may delete it once others are allowed too.
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET BO_PERMITE_OUTROS_EXCLUIR = 1");
+    db.Insert("TALVO_VEN.PARAMETROS_USUARIO_COBRANCA", {{"CODIGO_EMPRESA", 1}, {"USUARIO", usuario}});
+    Escolhe(902);
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", mrYes);
+    d().b_exclui_comentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Comentarios(), 1);
+    EXPECT_EQ(Texto(901), longo);
+}
+
+TEST_F(ComentarioTest, WithoutSaleParametersNobodyDeletes)
+{
+    Escolhe(901);
+    driver.ExpectMessage(MsgDlgType::Information, U_Titulo_Receber_Novo_Detalhe::kExclusaoNegada);
+    d().b_exclui_comentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Comentarios(), 2);
 }
