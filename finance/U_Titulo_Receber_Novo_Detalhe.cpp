@@ -179,6 +179,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
          "  FROM TALVO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND CODIGO_EMPRESA = :EMPRESA"});
     MainTable = &Lista.Q_Titulo_Receber;
     CriaComentarios();
+    CriaObservacoes();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
@@ -249,6 +250,109 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
          "  LEFT JOIN TALVO_VEN.PARAMETROS_USUARIO_COBRANCA U",
          "    ON U.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND U.USUARIO = :USUARIO",
          " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaObservacoes()
+{
+    TS_Observacoes = new TabSheet(this, "TS_Observacoes", PageControl1);
+    TS_Observacoes->Caption = "Observações";
+    auto botao = [&](const char* nome, const char* legenda, int esquerda, void (TF_Titulo_Receber_Novo_Detalhe::*clique)(Component*)) {
+        auto* b = new SpeedButton(this, nome, TS_Observacoes);
+        b->Caption = legenda;
+        Posiciona(b, esquerda, 4, 80, 24);
+        b->OnClick = [this, clique](Component* s) { (this->*clique)(s); };
+        return b;
+    };
+    b_add_pagar = botao("b_add_pagar", "Adiciona", 4, &TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick);
+    b_modifica_pagar = botao("b_modifica_pagar", "Modifica", 88, &TF_Titulo_Receber_Novo_Detalhe::b_modifica_pagarClick);
+    b_exclui_pagar = botao("b_exclui_pagar", "Exclui", 172, &TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick);
+    DBGrid3 = new DBGrid(this, "DBGrid3", TS_Observacoes);
+    DBGrid3->SetDataSource(&Ds_Observacao);
+    Posiciona(DBGrid3, 4, 32, 420, 300);
+    DBGrid3->Columns = {{"DIA", "Dia", 60, TextAlign::Center},
+                        {"N_NOTA", "Nota Nº", 100},
+                        {"SERIE", "Série", 60},
+                        {"VALOR", "Valor", 110}};
+    DBGrid3->OnTitleClick = [](DBGrid& g, Column& c) { U_TALVO::OrdenaGridColuna(&g, c); };
+    Q_Observacao.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1 DIA,",
+         "       OBSERVACAO2 N_NOTA, OBSERVACAO3 SERIE, OBSERVACAO4 VALOR",
+         "  FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO",
+         " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL"});
+    Upd_Observacao.InsertSQL.Add(
+        "INSERT INTO TALVO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, "
+        "OBSERVACAO1, OBSERVACAO2, OBSERVACAO3, OBSERVACAO4) "
+        "VALUES (:ID_TITULO_RECEBER_OBSERVACAO, :SEQUENCIAL_TITULO_RECEBER, :DIA, :N_NOTA, :SERIE, :VALOR)");
+    Upd_Observacao.ModifySQL.Add(
+        "UPDATE TALVO_FIN.TITULO_RECEBER_OBSERVACAO SET SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER, "
+        "OBSERVACAO1 = :DIA, OBSERVACAO2 = :N_NOTA, OBSERVACAO3 = :SERIE, OBSERVACAO4 = :VALOR "
+        "WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO");
+    Upd_Observacao.DeleteSQL.Add("DELETE FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO "
+                                 "WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO");
+    Q_Observacao.SetCachedUpdates(true);
+    Q_Observacao.UpdateObject = &Upd_Observacao;
+    Q_Observacao.AfterInsert = [this](Dataset& q) {
+        q.FieldByName("ID_TITULO_RECEBER_OBSERVACAO")
+            .SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_titulo_receber_observacao"));
+        q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    };
+    // A row without day or value is not kept.
+    Q_Observacao.AfterPost = [](Dataset& q) {
+        if (q.FieldByName("DIA").IsNull() || q.FieldByName("VALOR").IsNull())
+            q.Delete();
+    };
+    Q_Observacao.AfterOpen = [](Dataset& q) { q.FieldByName("VALOR").DisplayFormat = "##,###,##0.00"; };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AbreObservacoes()
+{
+    Q_Observacao.Close();
+    Q_Observacao.ParamByName("SEQUENCIAL").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    Q_Observacao.Open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::GravaObservacoes()
+{
+    if (!Q_Observacao.Active())
+        return;
+    // Editing an empty grid starts a row, which the drop rule removes again.
+    if (Q_Observacao.State() == DatasetState::Browse)
+        Q_Observacao.Edit();
+    Q_Observacao.Post();
+    Q_Observacao.ApplyUpdates();
+    Q_Observacao.CommitUpdates();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Grava()
+{
+    GravaObservacoes();
+    TF_DetailGrid2::Grava();
+}
+
+// A new title is saved first, so that the row gets its key.
+void TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick(Component*)
+{
+    Query& q = Titulo();
+    if (q.State() == DatasetState::Insert) {
+        Grava();
+        q.Edit();
+    }
+    Q_Observacao.Insert();
+    Foca(DBGrid3);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_modifica_pagarClick(Component*)
+{
+    Q_Observacao.Edit();
+    Foca(DBGrid3);
+}
+
+// Deleted at once, without question, with every pending change of the grid.
+void TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick(Component*)
+{
+    Q_Observacao.Delete();
+    Q_Observacao.ApplyUpdates();
+    Q_Observacao.CommitUpdates();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
@@ -342,6 +446,8 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     if (q.State() != DatasetState::Insert && plano_contas_unificado == 1 && !q.FieldByName("CODIGO_EMPENHO").IsNull())
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
     Panel8->Visible = !q.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull();
+    TS_Observacoes->TabVisible = Num(U_TALVO::LeConfiguracao("CODIGO_COOPERATIVA")) > 0;
+    AbreObservacoes();
     MostraCliente();
     PageControl1->SetActivePage(TS_Documento);
     const std::string origem = q.FieldByName("ORIGEM").AsString();

@@ -79,6 +79,11 @@ public:
     platform::ui::SpeedButton* b_add_adiciona;
     platform::ui::SpeedButton* b_Mod_Comentario;
     platform::ui::SpeedButton* b_exclui_comentario;
+    platform::ui::TabSheet* TS_Observacoes;
+    platform::ui::DBGrid* DBGrid3;
+    platform::ui::SpeedButton* b_add_pagar;
+    platform::ui::SpeedButton* b_modifica_pagar;
+    platform::ui::SpeedButton* b_exclui_pagar;
 
     bool PesquisarConta = false;
     double old_banco = 0;
@@ -105,6 +110,10 @@ public:
     platform::db::UpdateSQL& Upd_Comentario = Own<platform::db::UpdateSQL>("Upd_Comentario");
     platform::db::DataSource& Ds_Comentario = Own<platform::db::DataSource>("Ds_Comentario", &Q_Comentario);
     platform::db::Query& QParametroVenda = Own<platform::db::Query>("QParametroVenda", "Data_Base");
+    // The title's observation rows (day, invoice, series, value), saved with the title.
+    platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
+    platform::db::UpdateSQL& Upd_Observacao = Own<platform::db::UpdateSQL>("Upd_Observacao");
+    platform::db::DataSource& Ds_Observacao = Own<platform::db::DataSource>("Ds_Observacao", &Q_Observacao);
     // The cost-object entry of the title is needed (its account asks for a cost centre).
     bool possuiCentroCusto = false;
     // The ledger account of the commitment into Q_ContaContabil.
@@ -130,11 +139,19 @@ public:
     void b_add_adicionaClick(platform::ui::Component* Sender);
     void b_Mod_ComentarioClick(platform::ui::Component* Sender);
     void b_exclui_comentarioClick(platform::ui::Component* Sender);
+    void b_add_pagarClick(platform::ui::Component* Sender);
+    void b_modifica_pagarClick(platform::ui::Component* Sender);
+    void b_exclui_pagarClick(platform::ui::Component* Sender);
+    // The observation grid's pending row and cache go first, then the title.
+    void Grava() override;
 
 private:
     platform::db::Query& Titulo();
     void MostraCliente();
     void CriaComentarios();
+    void CriaObservacoes();
+    void AbreObservacoes();
+    void GravaObservacoes();
     TF_Titulo_Receber_Novo& Lista;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedDriver.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace platform::ui;
@@ -843,4 +844,139 @@ TEST_F(ComentarioTest, WithoutSaleParametersNobodyDeletes)
     d().b_exclui_comentarioClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Comentarios(), 2);
+}
+
+namespace {
+
+// The observation rows of the record form, under a cooperative's configuration.
+class ObservacaoTest : public TituloReceberGravacaoTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberGravacaoTest::SetUp();
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_COOPERATIVA = 12");
+        Titulo(80, "O-80", hoje + 10, 500);
+        for (auto [id, dia] : {std::pair{701, "05"}, std::pair{702, "06"}})
+            db.Insert("TALVO_FIN.TITULO_RECEBER_OBSERVACAO",
+                      {{"ID_TITULO_RECEBER_OBSERVACAO", id}, {"SEQUENCIAL_TITULO_RECEBER", 80}, {"OBSERVACAO1", dia},
+                       {"OBSERVACAO2", "900"}, {"OBSERVACAO3", "1"}, {"OBSERVACAO4", 10}});
+    }
+    TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
+    // The record form, opened by the list's button on title 80 ("Altera") or on a new one ("Novo"), on the
+    // observations tab when it shows.
+    void Abre(const std::function<void()>& script, bool novo = false)
+    {
+        auto& l = Lista();
+        ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(80.0)));
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form&) {
+            if (d().TS_Observacoes->TabVisible)
+                d().PageControl1->select_page(d().TS_Observacoes);
+            script();
+        });
+        (novo ? l.B_Novo : l.B_Altera)->click();
+        driver.Verify();
+    }
+    void Linha(const char* dia, const char* nota, Variant valor)
+    {
+        auto& o = d().Q_Observacao;
+        o.FieldByName("DIA").SetAsString(dia);
+        o.FieldByName("N_NOTA").SetAsString(nota);
+        o.FieldByName("VALOR").SetValue(valor);
+    }
+    // Day:invoice:value of the stored rows of a title, by day.
+    std::string Linhas(int titulo)
+    {
+        const auto q = U_TALVO::AbreConsulta(
+            "SELECT OBSERVACAO1, OBSERVACAO2, OBSERVACAO4 FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO "
+            " WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo) + " ORDER BY OBSERVACAO1");
+        std::string texto;
+        for (; !q->Eof(); q->Next())
+            texto += q->FieldByName("OBSERVACAO1").AsString() + ":" + q->FieldByName("OBSERVACAO2").AsString() + ":" +
+                     q->FieldByName("OBSERVACAO4").AsString() + " ";
+        return texto;
+    }
+};
+
+}
+
+TEST_F(ObservacaoTest, TheTabIsACooperativesOnly)
+{
+    Abre([&] {
+        EXPECT_TRUE(d().TS_Observacoes->TabVisible);
+        EXPECT_EQ(d().Q_Observacao.RecordCount(), 2);
+        EXPECT_EQ(d().Q_Observacao.FieldByName("VALOR").DisplayText(), "10,00");
+        d().B_Sair->click();
+    });
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_COOPERATIVA = 0");
+    Abre([&] {
+        EXPECT_FALSE(d().TS_Observacoes->TabVisible);
+        d().B_Sair->click();
+    });
+}
+
+TEST_F(ObservacaoTest, RowsAreSavedWithTheTitleAndOneWithoutValueVanishes)
+{
+    Abre([&] {
+        d().b_add_pagar->click();
+        Linha("20", "4512", Variant(55.5));
+        d().Q_Observacao.Post();
+        d().b_add_pagar->click();
+        Linha("21", "4513", Variant::Null());
+        EXPECT_EQ(Linhas(80), "05:900:10 06:900:10 ") << "nothing is written before the title is saved";
+        d().B_Grava->click();
+    });
+    EXPECT_EQ(Linhas(80), "05:900:10 06:900:10 20:4512:55,5 ");
+}
+
+TEST_F(ObservacaoTest, ClearingTheValueOfAStoredRowDeletesItAtTheSave)
+{
+    Abre([&] {
+        ASSERT_TRUE(d().Q_Observacao.Locate("ID_TITULO_RECEBER_OBSERVACAO", Variant(701.0)));
+        d().b_modifica_pagar->click();
+        d().Q_Observacao.FieldByName("VALOR").Clear();
+        d().B_Grava->click();
+    });
+    EXPECT_EQ(Linhas(80), "06:900:10 ");
+}
+
+TEST_F(ObservacaoTest, DeletingARowIsAtOnceAndLeavingWithoutSavingDoesNotBringItBack)
+{
+    Abre([&] {
+        ASSERT_TRUE(d().Q_Observacao.Locate("ID_TITULO_RECEBER_OBSERVACAO", Variant(702.0)));
+        d().b_exclui_pagar->click();
+        EXPECT_EQ(Linhas(80), "05:900:10 ");
+        d().B_Sair->click();
+    });
+    EXPECT_EQ(Linhas(80), "05:900:10 ");
+}
+
+TEST_F(ObservacaoTest, AddingOnANewTitleSavesTheTitleFirst)
+{
+    double chave = 0;
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        q.FieldByName("NUMERO_TITULO").SetAsString("N-1");
+        q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+        q.FieldByName("VALOR").SetAsFloat(100);
+        q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(platform::text::EncodeDate(2030, 7, 1));
+        chave = q.FieldByName("CHAVE").AsFloat();
+        d().b_add_pagar->click();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'N-1'").AsInteger(), 1);
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(d().Q_Observacao.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(), chave);
+        Linha("02", "77", Variant(8.0));
+        d().B_Grava->click();
+    }, true);
+    EXPECT_EQ(Linhas(static_cast<int>(chave)), "02:77:8 ");
+}
+
+TEST_F(ObservacaoTest, SavingWithAnEmptyGridStoresNoRow)
+{
+    db->Execute("DELETE FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO");
+    Abre([&] {
+        Lista().Q_Titulo_Receber.FieldByName("VALOR").SetAsFloat(510);
+        d().B_Grava->click();
+    });
+    EXPECT_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 80").AsFloat(), 510);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO").AsInteger(), 0);
 }
