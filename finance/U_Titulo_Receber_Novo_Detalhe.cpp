@@ -446,6 +446,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     if (q.State() != DatasetState::Insert && plano_contas_unificado == 1 && !q.FieldByName("CODIGO_EMPENHO").IsNull())
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
     Panel8->Visible = !q.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull();
+    HabilitaDataEmissao();
     TS_Observacoes->TabVisible = Num(U_TALVO::LeConfiguracao("CODIGO_COOPERATIVA")) > 0;
     AbreObservacoes();
     MostraCliente();
@@ -466,6 +467,14 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     Q_ParametrosVenda.Open();
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         TF_DetailGrid2::FormShow(Sender);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaDataEmissao()
+{
+    const bool habilita = Lista.habilitarDataEmissao(Titulo());
+    DBE_Data_Emissao->Enabled = habilita;
+    DBE_Data_Emissao->ReadOnly = !habilita;
+    DBE_Data_Emissao->Color = habilita ? clWindow : clBtnFace;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::MostraCliente()

@@ -123,6 +123,8 @@ public:
     // The collection species' interest and fine on the title's value.
     void AplicaMoraMulta();
 
+    // The emission date is typed only where the list allows it (new manual titles inside the window).
+    void HabilitaDataEmissao();
     // The collection company's name beside its code.
     void MostraEmpresaLocal();
 

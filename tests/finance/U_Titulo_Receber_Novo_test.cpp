@@ -489,6 +489,31 @@ TEST_F(TituloReceberGravacaoTest, TheEmissionWindowOfManualTitles)
     EXPECT_TRUE(F_Titulo_Receber_Novo_Detalhe->DBE_Data_Emissao->ReadOnly);
 }
 
+TEST_F(TituloReceberGravacaoTest, TheRecordFormOpensTheEmissionDateOnlyForNewManualTitlesWithAWindow)
+{
+    Titulo(61, "E-61", hoje + 5, 50);
+    auto emissao = [&](bool novo) {
+        auto& l = Lista();
+        EXPECT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(61.0)));
+        bool aberta = false;
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form& f) {
+            auto* e = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f).DBE_Data_Emissao;
+            aberta = e->Enabled && !e->ReadOnly && e->Color == clWindow;
+            EXPECT_EQ(e->Color, aberta ? clWindow : clBtnFace);
+            f.Close();
+        });
+        if (novo)
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        (novo ? l.B_Novo : l.B_Altera)->click();
+        driver.Verify();
+        return aberta;
+    };
+    EXPECT_FALSE(emissao(true)) << "no window configured";
+    db.Insert("TALVO_FIS.PARAMETRO_CONTABIL", {{"NOME", "p$dias_emissao_titulo_avulso"}, {"VALOR_N", 3}});
+    EXPECT_TRUE(emissao(true));
+    EXPECT_FALSE(emissao(false)) << "a stored title keeps its emission date";
+}
+
 TEST_F(TituloReceberGravacaoTest, ATitleOfAnotherBanksAccountIsRefusedAndTheCorrespondentSwapStays)
 {
     db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
