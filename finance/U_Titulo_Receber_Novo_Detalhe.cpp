@@ -1,7 +1,9 @@
 #include "finance/U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "core/C_Global_Form.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Validacoes.h"
 #include "finance/U_Acompanhamento_Titulo_Receber.h"
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
@@ -115,6 +117,16 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     Label_CNPJ_Cliente = new Label(this, "Label_CNPJ_Cliente", TS_Documento);
     Posiciona(Label_CNPJ_Cliente, esquerda + 430, topo - 23, 120, 13);
     DBE_Cliente->OnExit = [this](Component* s) { DBE_ClienteExit(s); };
+    edtCedente = campo("edtCedente", "Cedente", "CODIGO_CEDENTE", 80);
+    edtCedente->OnExit = [this](Component* s) { edtCedenteExit(s); };
+    btnCedente = new SpeedButton(this, "btnCedente", TS_Documento);
+    btnCedente->Caption = "...";
+    Posiciona(btnCedente, esquerda + 212, topo - 26, 22, 21);
+    btnCedente->OnClick = [this](Component* s) { btnCedenteClick(s); };
+    DBT_Cedente = new DBText(this, "DBT_Cedente", TS_Documento);
+    DBT_Cedente->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBT_Cedente->SetDataField("RAZAO_SOCIAL_CEDENTE");
+    Posiciona(DBT_Cedente, esquerda + 240, topo - 23, 300, 13);
     DBE_Empenho = campo("DBE_Empenho", "Empenho", "CODIGO_EMPENHO", 80);
     Label_Empenho = static_cast<Label*>(FindComponent("Label_CODIGO_EMPENHO"));
     DBE_Representante = campo("DBE_Representante", "Agente Venda", "CODIGO_REPRESENTANTE", 80);
@@ -512,7 +524,8 @@ void TF_Titulo_Receber_Novo_Detalhe::RG_OrigemClick(Component*)
 // A typed customer must exist: its name shows beside it, an unknown code is refused by its number.
 void TF_Titulo_Receber_Novo_Detalhe::DBE_ClienteExit(Component*)
 {
-    const Variant cliente = Titulo().FieldByName("CODIGO_CLIENTE").AsVariant();
+    Query& q = Titulo();
+    const Variant cliente = q.FieldByName("CODIGO_CLIENTE").AsVariant();
     if (!cliente.IsNull() &&
         U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "CODIGO_CLIENTE", "CODIGO_CLIENTE", "", cliente).IsNull()) {
         Label_Nome_Cliente->Caption = "";
@@ -520,6 +533,54 @@ void TF_Titulo_Receber_Novo_Detalhe::DBE_ClienteExit(Component*)
         Refusa("Cliente " + cliente.AsString() + " não cadastrado!", MsgDlgType::Error, DBE_Cliente);
     }
     MostraCliente();
+    if (DBE_Cliente->Text().empty() || q.State() == DatasetState::Browse)
+        return;
+    VerificaEntidade("Cliente", "CODIGO_CLIENTE", DBE_Cliente);
+    // The customer is its own payee unless another is given.
+    if (Num(q.FieldByName("CODIGO_CEDENTE").AsVariant()) == 0) {
+        q.FieldByName("CODIGO_CEDENTE").SetValue(cliente);
+        edtCedenteExit(edtCedente);
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::edtCedenteExit(Component*)
+{
+    Query& q = Titulo();
+    if (q.FieldByName("CODIGO_CEDENTE").IsNull() || q.State() == DatasetState::Browse)
+        return;
+    q.FieldByName("RAZAO_SOCIAL_CEDENTE")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "",
+                                        q.FieldByName("CODIGO_CEDENTE").AsVariant()));
+    VerificaEntidade("Cedente", "CODIGO_CEDENTE", edtCedente);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::VerificaEntidade(const std::string& Papel, const char* Coluna, Control* Foco)
+{
+    const Variant entidade = U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "",
+                                                   Titulo().FieldByName(Coluna).AsVariant());
+    if (U_TALVO::EntidadeAtiva(Num(entidade)) == 0)
+        Refusa("Atenção! Esse " + Papel + " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+               MsgDlgType::Error, Foco);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnCedenteClick(Component*)
+{
+    Foca(edtCedente);
+    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
+    pesquisa.Query.SQL().Clear();
+    pesquisa.Query.SQL().AddStrings(
+        {"SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\", C.CGC \"CGC\"",
+         "  FROM TALVO_FIN.CLIENTE C, TALVO_VEN.V_ENTIDADE E",
+         " WHERE E.ID_ENTIDADE = C.ID_ENTIDADE",
+         "   AND C.RAZAO_SOCIAL LIKE :WordSearch"});
+    pesquisa.WordSearch = true;
+    pesquisa.ResultField = 2;
+    Variant escolhido;
+    pesquisa.Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    Titulo().FieldByName("CODIGO_CEDENTE").SetValue(escolhido);
+    edtCedenteExit(edtCedente);
 }
 
 // The species' interest and fine, and its bank, go to the title.

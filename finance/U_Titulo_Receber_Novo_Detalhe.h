@@ -72,6 +72,9 @@ public:
     platform::ui::DBText* DBT_Banco_Correspondente;
     platform::ui::DBText* DBT_Conta_Correspondente;
     platform::ui::DBMemo* DBM_Observacao;
+    platform::ui::DBEdit* edtCedente;
+    platform::ui::SpeedButton* btnCedente;
+    platform::ui::DBText* DBT_Cedente;
     platform::ui::RadioGroup* RG_Origem;
     platform::ui::SpeedButton* b_parcela;
     platform::ui::TabSheet* TS_Comentarios;
@@ -132,6 +135,8 @@ public:
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void RG_OrigemClick(platform::ui::Component* Sender);
     void DBE_ClienteExit(platform::ui::Component* Sender);
+    void edtCedenteExit(platform::ui::Component* Sender);
+    void btnCedenteClick(platform::ui::Component* Sender);
     void DBE_Especie_CobrancaExit(platform::ui::Component* Sender);
     void DBE_ContaEnter(platform::ui::Component* Sender);
     void DBE_ValorExit(platform::ui::Component* Sender);
@@ -150,6 +155,8 @@ public:
 private:
     platform::db::Query& Titulo();
     void MostraCliente();
+    // A party whose entity is inactive is refused: "Cliente", "Cedente".
+    void VerificaEntidade(const std::string& Papel, const char* Coluna, platform::ui::Control* Foco);
     void CriaComentarios();
     void CriaObservacoes();
     void AbreObservacoes();

@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "core/U_Preview.h"
+#include "core/C_PesquisaGlobal.h"
 #include "finance/U_Acompanhamento_Titulo_Receber.h"
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
@@ -108,7 +109,8 @@ protected:
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"CODIGO_INDICE", 1}});
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial"}, {"CODIGO_INDICE", 1}});
         db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SEPARADOR_SUFIXO_PARCELA", "/"}});
-        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 770}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"ID_ENTIDADE", 770}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}});
         db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 5}, {"CODIGO_ESPECIE", "DM"}, {"DESCRICAO", "Duplicata"}});
         db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 6}, {"CODIGO_ESPECIE", "NP"}, {"DESCRICAO", "Promissória"}});
     }
@@ -572,6 +574,68 @@ TEST_F(TituloReceberGravacaoTest, AnUnknownCustomerIsRefusedByItsCode)
     q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
     F_Titulo_Receber_Novo_Detalhe->DBE_ClienteExit(nullptr);
     EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe->Label_Nome_Cliente->Caption, "Açougue Bom Corte");
+}
+
+namespace {
+
+// The payee ("Cedente"): customer 78's entity is inactive, 79 is another active customer.
+class CedenteTest : public TituloReceberGravacaoTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberGravacaoTest::SetUp();
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 780}, {"RAZAO_SOCIAL", "Inativo"}, {"ATIVA", 0}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 78}, {"ID_ENTIDADE", 780}, {"RAZAO_SOCIAL", "Inativo"}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 790}, {"RAZAO_SOCIAL", "FRIGORÍFICO CEDENTE"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 79}, {"ID_ENTIDADE", 790}, {"RAZAO_SOCIAL", "FRIGORÍFICO CEDENTE"}});
+    }
+    TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
+    std::string Cedente(platform::db::Query& q)
+    {
+        return q.FieldByName("CODIGO_CEDENTE").AsString() + "|" + q.FieldByName("RAZAO_SOCIAL_CEDENTE").AsString();
+    }
+};
+
+}
+
+TEST_F(CedenteTest, TheCustomerIsItsOwnPayeeUnlessAnotherIsGiven)
+{
+    auto& q = Novo();
+    d().DBE_ClienteExit(nullptr);
+    EXPECT_EQ(Cedente(q), "77|Açougue Bom Corte");
+    q.FieldByName("CODIGO_CEDENTE").SetAsFloat(79);
+    d().edtCedenteExit(nullptr);
+    d().DBE_ClienteExit(nullptr);
+    EXPECT_EQ(Cedente(q), "79|FRIGORÍFICO CEDENTE");
+}
+
+TEST_F(CedenteTest, AnInactiveCustomerOrPayeeIsRefusedByItsRole)
+{
+    auto& q = Novo();
+    q.FieldByName("CODIGO_CEDENTE").SetAsFloat(78);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Atenção! Esse Cedente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    EXPECT_THROW(d().edtCedenteExit(nullptr), platform::db::EAbort);
+    q.FieldByName("CODIGO_CLIENTE").SetAsFloat(78);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    EXPECT_THROW(d().DBE_ClienteExit(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(CedenteTest, TheSearchPutsTheChosenCustomerAsPayee)
+{
+    auto& q = Novo();
+    driver.OnModal("F_PesquisaGlobal", [](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal&>(f);
+        p.Word_Search->SetText("Frig");
+        p.B_PesquisaClick(nullptr);
+        EXPECT_EQ(p.Query.RecordCount(), 1);
+        p.B_OKClick(nullptr);
+    });
+    d().btnCedenteClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Cedente(q), "79|FRIGORÍFICO CEDENTE");
 }
 
 TEST_F(TituloReceberGravacaoTest, TheCollectionSpeciesSetsInterestAndFine)
