@@ -1,17 +1,23 @@
 #pragma once
 
-#include "core/C_DetailGrid2.h"
 #include "core/C_EntryGrid2.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe.h"
 #include "platform/component/Hook.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
-#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace U_Titulo_Receber_Novo {
 
@@ -24,30 +30,92 @@ struct NotaTitulo {
 extern platform::component::Hook<std::optional<NotaTitulo>()> NotaFaturadaAtual;
 // Installed by billing: whether the invoice edit window exists (titles then come from billing).
 extern platform::component::Hook<bool()> EdicaoNotaExiste;
+bool EdicaoNota();
+bool NotaFaturadaExiste();
 
 inline constexpr const char* kOrigemFaturamento = "Não é possível incluir títulos com a Origem Faturamento!";
 
 // The origin codes of the detail form's choice, in its order.
 inline constexpr const char* kOrigens = "DPFTAO";
 
+// How the content of a search item reaches its parameter.
+enum class TipoConteudo { Texto, Numero, NumeroOuZero, Data, Periodo };
+
+// One item of the field box: its caption, the parameter it fills and whether it offers only comparisons.
+struct ItemPesquisa {
+    const char* item;
+    const char* parametro;
+    TipoConteudo tipo;
+    bool comparacao;
+};
+extern const std::vector<ItemPesquisa> kItensPesquisa;
+inline constexpr int kItemBoletoGerado = 20;
+inline constexpr int kItemPeriodo = 21;
+
+extern const std::vector<std::string> kOperadoresTexto;
+extern const std::vector<std::string> kOperadoresComparacao;
+// The operators the field box offers for an item.
+const std::vector<std::string>& OperadoresItem(int Item);
+
+// The state blocks switched on by the three boxes.
+std::vector<std::string> BlocosSituacao(bool Aberto, bool Liquidado, bool Vencido);
+// "LIKE" for the three word operators, the operator itself otherwise.
+std::string OperadorSQL(const std::string& Operador);
+// Case choice of the content: 0 capitals, 1 small letters, 2 as typed.
+std::string ValorTexto(const std::string& Conteudo, const std::string& Operador, int Caixa, int Item);
+// "sim" and "não"/"nao" in any case become the texts the list holds.
+std::string NormalizaConteudo(int Item, const std::string& Conteudo);
+// The ORDER BY list of the sorted columns, in sort order.
+std::string MontaOrdenacao(const std::vector<std::pair<std::string, bool>>& Colunas);
+// The text colour of a title: settled black, overdue red, other open blue; a selected row white.
+platform::ui::TColor CorTitulo(const platform::text::Variant& DataBaixa, const platform::text::Variant& Vencimento,
+                               platform::text::DateTime Hoje, bool Selecionado);
+// Halves to the even neighbour, 2 or 4 decimals.
+double RoundByType(int Tipo, double Valor);
+
 }
 
-class TF_Titulo_Receber_Novo_Detalhe;
-
-// "Títulos a Receber": the receivable titles of a company; creates the detail form.
+// "Títulos a Receber": the receivable titles; owns the record form.
 class TF_Titulo_Receber_Novo : public TF_EntryGrid2 {
 public:
     explicit TF_Titulo_Receber_Novo(platform::ui::Component* AOwner, std::string AName = "F_Titulo_Receber_Novo");
     ~TF_Titulo_Receber_Novo() override;
 
     platform::db::Query& Q_Empresa = Own<platform::db::Query>("Q_Empresa", "Data_Base");
+    platform::db::DataSource& DS_Empresa = Own<platform::db::DataSource>("DS_Empresa", &Q_Empresa);
     platform::db::Query& Q_Titulo_Receber = Own<platform::db::Query>("Q_Titulo_Receber", "Data_Base");
     platform::db::UpdateSQL& Upd_Titulo_Receber = Own<platform::db::UpdateSQL>("Upd_Titulo_Receber");
     platform::db::DataSource& DS_Titulo_Receber = Own<platform::db::DataSource>("DS_Titulo_Receber", &Q_Titulo_Receber);
-    platform::ui::DBGrid* DBGrid1;
+
+    platform::ui::DBLookupComboBox* DBLookupComboBox1;
+    platform::ui::CheckBox* CB_Abertos;
+    platform::ui::CheckBox* CB_Liquidados;
+    platform::ui::CheckBox* CB_Vencidos;
+    platform::ui::ComboBox* ComboBox1;
+    platform::ui::ComboBox* ComboBox2;
+    platform::ui::Edit* Word_Search;
+    platform::ui::Panel* pnlPeriodo;
+    platform::ui::DateEdit* edtDataInicial;
+    platform::ui::DateEdit* edtDataFinal;
+    platform::ui::RadioGroup* RG_Caixa;
+    platform::ui::SpeedButton* B_Pesquisa;
+    platform::ui::CheckBox* ToggleSwitchFiltros;
+    platform::ui::CxGrid* DBGrid1;
+    platform::ui::CxGridDBBandedTableView* view_TituloReceber;
+    platform::ui::SpeedButton* btnSelecionarTodos;
+    platform::ui::SpeedButton* btnDesmarcarTodos;
+    platform::ui::SpeedButton* btnInverterSelecao;
+    // "Listagem de Títulos a Receber" over the rows as they stand.
+    platform::report::DatasetPipeline ppDBTitulos{Q_Titulo_Receber};
+    platform::report::Report ppRelatorio;
 
     // False for titles that come from billing.
     bool avulsa = true;
+    bool vSelecao = false;
+    bool consulta = false;
+    double id_adiantamento_fornecedor = 0;
+    std::string OrdenacaoCxGrid;
+    std::string sql_anterior;
 
     // The slip dialog's choices, kept for the next titles of a batch.
     std::string ImprimeVisualiza;
@@ -66,46 +134,49 @@ public:
     void b_divergenciaClick(platform::ui::Component* Sender);
     void b_complementarClick(platform::ui::Component* Sender);
 
+    bool habilitarDataEmissao(platform::db::Dataset& DataSet);
+    // The emission window of manual titles in days.
+    int DiasEmissao();
+
     void FormCreate(platform::ui::Component* Sender) override;
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void B_NovoClick(platform::ui::Component* Sender);
+    void B_AlteraClick(platform::ui::Component* Sender) override;
+    void B_ExcluiClick(platform::ui::Component* Sender) override;
+    void B_PrintClick(platform::ui::Component* Sender) override;
+    void B_PesquisaClick(platform::ui::Component* Sender);
+    void DBLookupComboBox1Click(platform::ui::Component* Sender);
+    void SituacaoClick(platform::ui::CheckBox& Caixa);
+    void ComboBox1Change(platform::ui::Component* Sender);
+    void Word_SearchExit(platform::ui::Component* Sender);
+    // Select all (1), clear all (0) or invert (-1) the marks of the rows the grid holds.
+    void MarcaTodos(int Marca);
+    void view_TituloReceberColumnHeaderClick(platform::ui::CxGridDBColumn& Column);
+
+    void Q_Titulo_ReceberBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_Titulo_ReceberAfterOpen(platform::db::Dataset& DataSet);
     void Q_Titulo_ReceberAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ReceberBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ReceberAfterPost(platform::db::Dataset& DataSet);
-};
-
-// "Detalhes do Título a Receber": the list form's current title.
-class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
-public:
-    TF_Titulo_Receber_Novo_Detalhe(platform::ui::Component* AOwner, TF_Titulo_Receber_Novo& ALista,
-                                   std::string AName = "F_Titulo_Receber_Novo_Detalhe");
-    ~TF_Titulo_Receber_Novo_Detalhe() override;
-
-    platform::ui::DBEdit* DBE_Numero_Titulo;
-    platform::ui::DBEdit* DBE_Data_Emissao;
-    platform::ui::DBEdit* DBE_Data_Vencimento;
-    platform::ui::DBEdit* DBE_Valor;
-    platform::ui::DBEdit* DBE_Representante;
-    platform::ui::DBEdit* DBE_Especie_Cobranca;
-    platform::ui::RadioGroup* RG_Origem;
-
-    // The slip dialog was shown in the current batch.
-    bool vMostrouTelaImpressaoBoleto = false;
-    // The generation form's homologation flag of the last slip.
-    bool vErroHomologacao = false;
-    int plano_contas_unificado = 0;
-    int nUtilizaEmpresaLocal = 0;
-    // The stored slips of the current title.
-    platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
-    platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
-    // The cost-object entry of the title is needed (its account asks for a cost centre).
-    bool possuiCentroCusto = false;
-    void verifica_conta_contabil(double ContaContabil);
-
-    void FormShow(platform::ui::Component* Sender) override;
-    void RG_OrigemClick(platform::ui::Component* Sender);
 
 private:
-    TF_Titulo_Receber_Novo& Lista;
+    void CriaPesquisa();
+    void CriaGrade();
+    void CriaRelatorio();
+    bool RegrasIgnoradas(platform::db::Dataset& Q) const;
+    void VerificaEmpenho(platform::db::Dataset& Q);
+    void VerificaAdiantamento(platform::db::Dataset& Q);
+    void VerificaEntidades(platform::db::Dataset& Q);
+    void VerificaDataEmissao(platform::db::Dataset& Q);
+    void AtivaCriterios(bool Empresa, bool Chave, bool Aberto, bool Liquidado, bool Vencido);
+    void TrocaOperador(const std::string& Bloco, const std::string& Operador);
+    void ValoresPesquisa();
+    void AjustaOrdenacao();
+    void VinculaNotaFaturada(platform::db::Dataset& Q);
+    void ProrrogaVencimento(platform::db::Dataset& Q);
+    // The columns sorted in the grid, in the order they were sorted.
+    std::vector<std::pair<std::string, bool>> colunasOrdenadas;
 };
 
 extern platform::ui::ComponentRef<TF_Titulo_Receber_Novo> F_Titulo_Receber_Novo;
-extern platform::ui::ComponentRef<TF_Titulo_Receber_Novo_Detalhe> F_Titulo_Receber_Novo_Detalhe;

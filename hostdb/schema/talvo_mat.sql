@@ -578,3 +578,10 @@ ALTER TABLE TALVO_MAT.NOTA_ENTRADA ADD USO_INTERNO VARCHAR2(1);
 
 -- The operation a return reverses an outgoing operation with.
 ALTER TABLE TALVO_MAT.NATUREZA_OPERACAO ADD CODIGO_NATUREZA_REVERSA NUMBER(6,1);
+
+-- Receivable titles reimbursing a supplier advance read what its payable received.
+CREATE TABLE TALVO_MAT.VENCIMENTOS_NOTA (
+  SEQUENCIAL_VENCIMENTO   NUMBER(10) PRIMARY KEY,
+  SEQUENCIAL_TITULO_PAGAR NUMBER(10),
+  VALOR_PAGO              NUMBER(15,2)
+);

@@ -1,0 +1,756 @@
+#include "finance/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include "core/C_Global_Form.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "finance/U_Acompanhamento_Titulo_Receber.h"
+#include "finance/U_GerarParcelasContasReceber.h"
+#include "finance/U_Titulo_Receber_Novo.h"
+#include "platform/db/Errors.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cstring>
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Query;
+using platform::text::Variant;
+
+ComponentRef<TF_Titulo_Receber_Novo_Detalhe> F_Titulo_Receber_Novo_Detalhe;
+
+namespace U_Titulo_Receber_Novo_Detalhe {
+
+MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::string& CalculoMora,
+                           const std::string& CalculoMulta)
+{
+    const bool moraC = platform::text::UpperCase(CalculoMora) == "METODO_C";
+    const bool multaC = platform::text::UpperCase(CalculoMulta) == "METODO_C";
+    return {moraC ? Mora : Valor * Mora / 100, multaC ? Valor * Multa / 100 : Multa};
+}
+
+bool PodeExcluirComentario(bool PermiteUsuario, bool PermiteOutros, bool Autor, bool UsuarioCobranca)
+{
+    return (PermiteUsuario && Autor) || (PermiteOutros && UsuarioCobranca);
+}
+
+}
+
+using namespace U_Titulo_Receber_Novo_Detalhe;
+using U_Titulo_Receber_Novo::kOrigens;
+
+namespace {
+
+// Left, top, width and height of a control at once.
+void Posiciona(platform::ui::Control* c, int l, int t, int w, int h)
+{
+    c->Left = l;
+    c->Top = t;
+    c->Width = w;
+    c->Height = h;
+}
+
+double Num(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.AsFloat(); }
+
+// A hidden form (the list's post without the record form) takes no focus.
+void Foca(Control* Foco)
+{
+    if (Foco->Showing() && Foco->CanFocus())
+        Foco->SetFocus();
+}
+
+void Refusa(const std::string& Mensagem, MsgDlgType Tipo, Control* Foco)
+{
+    MessageDlg(Mensagem, Tipo, mbOK);
+    Foca(Foco);
+    platform::db::Abort();
+}
+
+std::string Config(const char* coluna)
+{
+    const Variant v = U_TALVO::LeConfiguracao(coluna);
+    return v.IsNull() ? std::string() : v.AsString();
+}
+
+}
+
+TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner, TF_Titulo_Receber_Novo& ALista,
+                                                               std::string AName)
+    : TF_DetailGrid2(AOwner, std::move(AName)), Lista(ALista)
+{
+    Caption = "Detalhes do Título a Receber";
+    Width = 760;
+    Height = 520;
+    b_parcela = CriaBotaoBarra(*this, ToolBar1, "b_parcela", "G&erar Parcelas", "Gera as parcelas do Título", 110);
+    b_parcela->OnClick = [this](Component* s) { b_parcelaClick(s); };
+    PageControl1 = new PageControl(this, "PageControl1", this);
+    PageControl1->Align = AlignMode::Client;
+    TS_Documento = new TabSheet(this, "TS_Documento", PageControl1);
+    TS_Documento->Caption = "Documento";
+    int topo = 8;
+    int esquerda = 8;
+    auto rotulo = [&](const std::string& nome, const char* legenda) {
+        auto* l = new Label(this, nome, TS_Documento);
+        l->Caption = legenda;
+        Posiciona(l, esquerda, topo + 3, 130, 13);
+        return l;
+    };
+    auto campo = [&](const char* nome, const char* legenda, const char* coluna, int largura = 150) {
+        rotulo(std::string("Label_") + coluna, legenda);
+        auto* e = new DBEdit(this, nome, TS_Documento);
+        e->SetDataSource(&Lista.DS_Titulo_Receber);
+        e->SetDataField(coluna);
+        Posiciona(e, esquerda + 130, topo, largura, 21);
+        e->TabStop = true;
+        topo += 26;
+        return e;
+    };
+    DBE_Empresa_Local = campo("DBE_Empresa_Local", "Local", "CODIGO_EMPRESA_LOCAL", 60);
+    DBE_Empresa = campo("DBE_Empresa", "Empresa", "CODIGO_EMPRESA", 60);
+    DBE_Numero_Titulo = campo("DBE_Numero_Titulo", "Número Título", "NUMERO_TITULO");
+    DBE_Cliente = campo("DBE_Cliente", "Cliente", "CODIGO_CLIENTE", 80);
+    Label_Nome_Cliente = new Label(this, "Label_Nome_Cliente", TS_Documento);
+    Posiciona(Label_Nome_Cliente, esquerda + 220, topo - 23, 200, 13);
+    Label_CNPJ_Cliente = new Label(this, "Label_CNPJ_Cliente", TS_Documento);
+    Posiciona(Label_CNPJ_Cliente, esquerda + 430, topo - 23, 120, 13);
+    DBE_Cliente->OnExit = [this](Component* s) { DBE_ClienteExit(s); };
+    edtCedente = campo("edtCedente", "Cedente", "CODIGO_CEDENTE", 80);
+    edtCedente->OnExit = [this](Component* s) { edtCedenteExit(s); };
+    btnCedente = new SpeedButton(this, "btnCedente", TS_Documento);
+    btnCedente->Caption = "...";
+    Posiciona(btnCedente, esquerda + 212, topo - 26, 22, 21);
+    btnCedente->OnClick = [this](Component* s) { btnCedenteClick(s); };
+    DBT_Cedente = new DBText(this, "DBT_Cedente", TS_Documento);
+    DBT_Cedente->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBT_Cedente->SetDataField("RAZAO_SOCIAL_CEDENTE");
+    Posiciona(DBT_Cedente, esquerda + 240, topo - 23, 300, 13);
+    DBE_Empenho = campo("DBE_Empenho", "Empenho", "CODIGO_EMPENHO", 80);
+    Label_Empenho = static_cast<Label*>(FindComponent("Label_CODIGO_EMPENHO"));
+    DBE_Representante = campo("DBE_Representante", "Agente Venda", "CODIGO_REPRESENTANTE", 80);
+    DBE_Especie_Cobranca = campo("DBE_Especie_Cobranca", "Espécie Cobrança", "ID_ESPECIE_COBRANCA", 80);
+    DBE_Especie_Cobranca->OnExit = [this](Component* s) { DBE_Especie_CobrancaExit(s); };
+    DBE_Banco = campo("DBE_Banco", "Banco", "CODIGO_BANCO", 60);
+    DBE_Conta = campo("DBE_Conta", "Conta Corrente", "NUMERO_CONTA", 100);
+    DBE_Conta->OnEnter = [this](Component* s) { DBE_ContaEnter(s); };
+    Label_Conta = new Label(this, "Label_Nome_Conta", TS_Documento);
+    Posiciona(Label_Conta, esquerda + 240, topo - 23, 200, 13);
+    Panel8 = new Panel(this, "Panel8", TS_Documento);
+    Posiciona(Panel8, esquerda, topo, 420, 24);
+    Panel8->Visible = false;
+    DBT_Banco_Correspondente = new DBText(this, "DBT_Banco_Correspondente", Panel8);
+    DBT_Banco_Correspondente->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBT_Banco_Correspondente->SetDataField("NOME_BANCO_CORRESPONDENTE");
+    Posiciona(DBT_Banco_Correspondente, 4, 4, 200, 13);
+    DBT_Conta_Correspondente = new DBText(this, "DBT_Conta_Correspondente", Panel8);
+    DBT_Conta_Correspondente->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBT_Conta_Correspondente->SetDataField("NUMERO_CONTA_CORRES");
+    Posiciona(DBT_Conta_Correspondente, 210, 4, 200, 13);
+    topo += 28;
+    esquerda = 380;
+    topo = 8;
+    DBE_Data_Emissao = campo("DBE_Data_Emissao", "Emissão", "DATA_EMISSAO", 90);
+    Label_Emissao = static_cast<Label*>(FindComponent("Label_DATA_EMISSAO"));
+    DBE_Data_Vencimento_Original = campo("DBE_Data_Vencimento_Original", "Vencimento Original",
+                                         "DATA_VENCIMENTO_ORIGINAL", 90);
+    DBE_Data_Vencimento = campo("DBE_Data_Vencimento", "Vencimento", "DATA_VENCIMENTO", 90);
+    DBE_Valor = campo("DBE_Valor", "Valor", "VALOR", 100);
+    DBE_Valor->OnExit = [this](Component* s) { DBE_ValorExit(s); };
+    DBE_Multa = campo("DBE_Multa", "Multa", "MULTA", 80);
+    DBE_Mora_Diaria = campo("DBE_Mora_Diaria", "Mora Diária", "MORA_DIARIA", 80);
+    DBE_Desconto = campo("DBE_Desconto", "Desconto", "DESCONTO", 80);
+    rotulo("Label_OBSERVACAO", "Observação");
+    DBM_Observacao = new DBMemo(this, "DBM_Observacao", TS_Documento);
+    DBM_Observacao->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBM_Observacao->SetDataField("OBSERVACAO");
+    Posiciona(DBM_Observacao, esquerda + 130, topo, 220, 60);
+    RG_Origem = new RadioGroup(this, "RG_Origem", TS_Documento);
+    RG_Origem->Caption = "Origem";
+    RG_Origem->Items = {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"};
+    RG_Origem->Columns = 3;
+    Posiciona(RG_Origem, 8, 340, 430, 60);
+    RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
+    FirstTabField = DBE_Empresa_Local;
+
+    qryTituloReceberBoleto.SQL().AddStrings(
+        {"SELECT ID_TITULO_RECEBER_BOLETO, NOME_ARQUIVO, USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA",
+         "  FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
+         " ORDER BY ID_TITULO_RECEBER_BOLETO"});
+    qryTituloReceberBoleto.BeforeOpen = [this](Dataset&) {
+        qryTituloReceberBoleto.ParamByName("SEQUENCIAL_TITULO_RECEBER")
+            .SetValue(Lista.Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
+    };
+    Q_ParametrosVenda.SQL().AddStrings(
+        {"SELECT /*PRG# 4048*/ DESCONTO_ABATIMENTO_BOLETO FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    Q_Parametro.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ * FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    Q_ContaContabil.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ CODIGO_CONTA_CONTABIL, POSSUI_CENTRO_CUSTO, POSSUI_OBJETO_CUSTO",
+         "  FROM TALVO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND CODIGO_EMPRESA = :EMPRESA"});
+    MainTable = &Lista.Q_Titulo_Receber;
+    CriaComentarios();
+    CriaObservacoes();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
+{
+    TS_Comentarios = new TabSheet(this, "TS_Comentarios", PageControl1);
+    TS_Comentarios->Caption = "Comentários";
+    PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
+    auto botao = [&](const char* nome, const char* legenda, const char* dica, int esquerda) {
+        auto* b = new SpeedButton(this, nome, TS_Comentarios);
+        b->Caption = legenda;
+        b->Hint = dica;
+        Posiciona(b, esquerda, 4, 80, 24);
+        return b;
+    };
+    b_add_adiciona = botao("b_add_adiciona", "Adiciona", "", 4);
+    b_add_adiciona->OnClick = [this](Component* s) { b_add_adicionaClick(s); };
+    b_Mod_Comentario = botao("b_Mod_Comentario", "Modifica",
+                             "O comentário só poderá ser alterado pelo mesmo usuário que criou.", 88);
+    b_Mod_Comentario->OnClick = [this](Component* s) { b_Mod_ComentarioClick(s); };
+    b_exclui_comentario = botao("b_exclui_comentario", "Exclui",
+                                "A exclusão só será possível caso os paramêtros de venda estejam configurados.", 172);
+    b_exclui_comentario->OnClick = [this](Component* s) { b_exclui_comentarioClick(s); };
+    DBGrid4 = new DBGrid(this, "DBGrid4", TS_Comentarios);
+    DBGrid4->SetDataSource(&Ds_Comentario);
+    DBGrid4->ReadOnly = true;
+    DBGrid4->Hint = "Duplo clique para visualizar o comentário";
+    Posiciona(DBGrid4, 4, 32, 720, 380);
+    DBGrid4->Columns = {{"DATA_OCORRENCIA", "Data", 110},
+                        {"COMENTARIO", "Comentário", 380},
+                        {"DATA_PROX_OCORRENCIA", "Próx. Acompanhamento", 110},
+                        {"USUARIO", "Usuário", 100}};
+    DBGrid4->OnDblClick = [this](Component* s) {
+        if (Q_Comentario.Active() && !Q_Comentario.IsEmpty())
+            b_Mod_ComentarioClick(s);
+    };
+    // The whole comment travels, so that a change never shortens a longer one.
+    Q_Comentario.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, DATA_OCORRENCIA,",
+         "       DATA_PROX_OCORRENCIA, COMENTARIO, USUARIO, ID_OCORRENCIA_TITULO_RECEBER, SEQUENCIAL_CHEQUE_PRE",
+         "  FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER",
+         " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
+         " ORDER BY DATA_OCORRENCIA DESC"});
+    Upd_Comentario.InsertSQL.Add(
+        "INSERT INTO TALVO_FIN.COMENTARIO_TITULO_RECEBER (ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
+        "DATA_OCORRENCIA, DATA_PROX_OCORRENCIA, COMENTARIO, USUARIO, ID_OCORRENCIA_TITULO_RECEBER, SEQUENCIAL_CHEQUE_PRE) "
+        "VALUES (:ID_COMENTARIO_TITULO_RECEBER, :SEQUENCIAL_TITULO_RECEBER, :DATA_OCORRENCIA, :DATA_PROX_OCORRENCIA, "
+        ":COMENTARIO, :USUARIO, :ID_OCORRENCIA_TITULO_RECEBER, :SEQUENCIAL_CHEQUE_PRE)");
+    Upd_Comentario.ModifySQL.Add(
+        "UPDATE TALVO_FIN.COMENTARIO_TITULO_RECEBER SET ID_COMENTARIO_TITULO_RECEBER = :ID_COMENTARIO_TITULO_RECEBER, "
+        "SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER, DATA_OCORRENCIA = :DATA_OCORRENCIA, "
+        "DATA_PROX_OCORRENCIA = :DATA_PROX_OCORRENCIA, COMENTARIO = :COMENTARIO, USUARIO = :USUARIO, "
+        "ID_OCORRENCIA_TITULO_RECEBER = :ID_OCORRENCIA_TITULO_RECEBER, SEQUENCIAL_CHEQUE_PRE = :SEQUENCIAL_CHEQUE_PRE "
+        "WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER");
+    Upd_Comentario.DeleteSQL.Add("DELETE FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER "
+                                 "WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER");
+    Q_Comentario.SetCachedUpdates(true);
+    Q_Comentario.UpdateObject = &Upd_Comentario;
+    Q_Comentario.AfterInsert = [this](Dataset& q) {
+        q.FieldByName("ID_COMENTARIO_TITULO_RECEBER")
+            .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_COMENTARIO_TITULO_RECEBER"));
+        q.FieldByName("DATA_OCORRENCIA").SetAsDateTime(platform::text::Now());
+        q.FieldByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
+        q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    };
+    QParametroVenda.SQL().AddStrings(
+        {"SELECT P.BO_PERMITE_USUARIO_EXCLUIR, P.BO_PERMITE_OUTROS_EXCLUIR, U.USUARIO",
+         "  FROM TALVO_VEN.PARAMETROS P",
+         "  LEFT JOIN TALVO_VEN.PARAMETROS_USUARIO_COBRANCA U",
+         "    ON U.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND U.USUARIO = :USUARIO",
+         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaObservacoes()
+{
+    TS_Observacoes = new TabSheet(this, "TS_Observacoes", PageControl1);
+    TS_Observacoes->Caption = "Observações";
+    auto botao = [&](const char* nome, const char* legenda, int esquerda, void (TF_Titulo_Receber_Novo_Detalhe::*clique)(Component*)) {
+        auto* b = new SpeedButton(this, nome, TS_Observacoes);
+        b->Caption = legenda;
+        Posiciona(b, esquerda, 4, 80, 24);
+        b->OnClick = [this, clique](Component* s) { (this->*clique)(s); };
+        return b;
+    };
+    b_add_pagar = botao("b_add_pagar", "Adiciona", 4, &TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick);
+    b_modifica_pagar = botao("b_modifica_pagar", "Modifica", 88, &TF_Titulo_Receber_Novo_Detalhe::b_modifica_pagarClick);
+    b_exclui_pagar = botao("b_exclui_pagar", "Exclui", 172, &TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick);
+    DBGrid3 = new DBGrid(this, "DBGrid3", TS_Observacoes);
+    DBGrid3->SetDataSource(&Ds_Observacao);
+    Posiciona(DBGrid3, 4, 32, 420, 300);
+    DBGrid3->Columns = {{"DIA", "Dia", 60, TextAlign::Center},
+                        {"N_NOTA", "Nota Nº", 100},
+                        {"SERIE", "Série", 60},
+                        {"VALOR", "Valor", 110}};
+    DBGrid3->OnTitleClick = [](DBGrid& g, Column& c) { U_TALVO::OrdenaGridColuna(&g, c); };
+    Q_Observacao.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1 DIA,",
+         "       OBSERVACAO2 N_NOTA, OBSERVACAO3 SERIE, OBSERVACAO4 VALOR",
+         "  FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO",
+         " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL"});
+    Upd_Observacao.InsertSQL.Add(
+        "INSERT INTO TALVO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, "
+        "OBSERVACAO1, OBSERVACAO2, OBSERVACAO3, OBSERVACAO4) "
+        "VALUES (:ID_TITULO_RECEBER_OBSERVACAO, :SEQUENCIAL_TITULO_RECEBER, :DIA, :N_NOTA, :SERIE, :VALOR)");
+    Upd_Observacao.ModifySQL.Add(
+        "UPDATE TALVO_FIN.TITULO_RECEBER_OBSERVACAO SET SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER, "
+        "OBSERVACAO1 = :DIA, OBSERVACAO2 = :N_NOTA, OBSERVACAO3 = :SERIE, OBSERVACAO4 = :VALOR "
+        "WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO");
+    Upd_Observacao.DeleteSQL.Add("DELETE FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO "
+                                 "WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO");
+    Q_Observacao.SetCachedUpdates(true);
+    Q_Observacao.UpdateObject = &Upd_Observacao;
+    Q_Observacao.AfterInsert = [this](Dataset& q) {
+        q.FieldByName("ID_TITULO_RECEBER_OBSERVACAO")
+            .SetAsFloat(U_TALVO::ProximaSequencia("talvo_fin.sq_titulo_receber_observacao"));
+        q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    };
+    // A row without day or value is not kept.
+    Q_Observacao.AfterPost = [](Dataset& q) {
+        if (q.FieldByName("DIA").IsNull() || q.FieldByName("VALOR").IsNull())
+            q.Delete();
+    };
+    Q_Observacao.AfterOpen = [](Dataset& q) { q.FieldByName("VALOR").DisplayFormat = "##,###,##0.00"; };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AbreObservacoes()
+{
+    Q_Observacao.Close();
+    Q_Observacao.ParamByName("SEQUENCIAL").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    Q_Observacao.Open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::GravaObservacoes()
+{
+    if (!Q_Observacao.Active())
+        return;
+    // Editing an empty grid starts a row, which the drop rule removes again.
+    if (Q_Observacao.State() == DatasetState::Browse)
+        Q_Observacao.Edit();
+    Q_Observacao.Post();
+    Q_Observacao.ApplyUpdates();
+    Q_Observacao.CommitUpdates();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Grava()
+{
+    GravaObservacoes();
+    TF_DetailGrid2::Grava();
+}
+
+// A new title is saved first, so that the row gets its key.
+void TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick(Component*)
+{
+    Query& q = Titulo();
+    if (q.State() == DatasetState::Insert) {
+        Grava();
+        q.Edit();
+    }
+    Q_Observacao.Insert();
+    Foca(DBGrid3);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_modifica_pagarClick(Component*)
+{
+    Q_Observacao.Edit();
+    Foca(DBGrid3);
+}
+
+// Deleted at once, without question, with every pending change of the grid.
+void TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick(Component*)
+{
+    Q_Observacao.Delete();
+    Q_Observacao.ApplyUpdates();
+    Q_Observacao.CommitUpdates();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
+{
+    if (PageControl1->ActivePage() != TS_Comentarios)
+        return;
+    Q_Comentario.Close();
+    Q_Comentario.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    Q_Comentario.Open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_add_adicionaClick(Component*)
+{
+    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
+        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
+    acompanhamento->NovoRegistro(Q_Comentario);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_Mod_ComentarioClick(Component*)
+{
+    if (!Q_Comentario.Active() || Q_Comentario.IsEmpty())
+        return;
+    if (Q_Comentario.FieldByName("USUARIO").AsString() != U_TALVO::UsuarioAtual()) {
+        MessageBox(kSomenteAutor, "Mensagem do Sistema", MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
+        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
+    acompanhamento->AlteraRegistro(Q_Comentario);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_exclui_comentarioClick(Component*)
+{
+    if (!Q_Comentario.Active() || Q_Comentario.IsEmpty())
+        return;
+    const std::string usuario = U_TALVO::UsuarioAtual();
+    QParametroVenda.Close();
+    QParametroVenda.ParamByName("USUARIO").SetAsString(usuario);
+    QParametroVenda.ParamByName("CODIGO_EMPRESA").SetValue(Titulo().FieldByName("CODIGO_EMPRESA").AsVariant());
+    QParametroVenda.Open();
+    const bool permitido =
+        !QParametroVenda.IsEmpty() &&
+        PodeExcluirComentario(Num(QParametroVenda.FieldByName("BO_PERMITE_USUARIO_EXCLUIR").AsVariant()) == 1,
+                              Num(QParametroVenda.FieldByName("BO_PERMITE_OUTROS_EXCLUIR").AsVariant()) == 1,
+                              Q_Comentario.FieldByName("USUARIO").AsString() == usuario,
+                              !QParametroVenda.FieldByName("USUARIO").IsNull());
+    if (!permitido) {
+        MessageBox(kExclusaoNegada, "Mensagem do Sistema", MB_ICONINFORMATION | MB_OK);
+        return;
+    }
+    const Owned<TF_Acompanhamento_Titulo_Receber> acompanhamento(
+        Create<TF_Acompanhamento_Titulo_Receber>(this, Ds_Comentario));
+    int retorno = 0;
+    acompanhamento->ExcluiRegistro(Q_Comentario, true, retorno);
+}
+
+TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() { DestroyComponents(); }
+
+Query& TF_Titulo_Receber_Novo_Detalhe::Titulo() { return Lista.Q_Titulo_Receber; }
+
+// The title's ledger account: its cost object is asked for only when the account needs a cost centre.
+void TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double ContaContabil)
+{
+    Q_ContaContabil.Close();
+    Q_ContaContabil.ParamByName("CONTA").SetAsFloat(ContaContabil);
+    Q_ContaContabil.ParamByName("EMPRESA").SetValue(Titulo().FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_ContaContabil.Open();
+    possuiCentroCusto = !Q_ContaContabil.IsEmpty() && Num(Q_ContaContabil.FieldByName("POSSUI_CENTRO_CUSTO").AsVariant()) == 1;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::MostraEmpresaLocal()
+{
+    const Variant local = Titulo().FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant();
+    if (!local.IsNull())
+        DBE_Empresa_Local->Hint = U_TALVO::NomeEmpresa(local.AsFloat());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
+{
+    Query& q = Titulo();
+    PesquisarConta = false;
+    mora = 0;
+    multa = 0;
+    gerou_parcela = 0;
+    plano_contas_unificado = static_cast<int>(Num(U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO")));
+    nUtilizaEmpresaLocal = static_cast<int>(Num(U_TALVO::LeConfiguracao("UTILIZA_EMPRESA_LOCAL")));
+    Label_Empenho->Caption = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
+    const Variant especiePadrao = U_TALVO::RetornaCampo("TALVO_FIN.PARAMETROS", "CODIGO_ESPECIE_COBRANCA",
+                                                        "CODIGO_EMPRESA", "", q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    Label_Emissao->Caption = Num(especiePadrao) == 0 ? "Movimento" : "Emissão";
+    if (q.State() != DatasetState::Insert && plano_contas_unificado == 1 && !q.FieldByName("CODIGO_EMPENHO").IsNull())
+        verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
+    Panel8->Visible = !q.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull();
+    HabilitaDataEmissao();
+    TS_Observacoes->TabVisible = Num(U_TALVO::LeConfiguracao("CODIGO_COOPERATIVA")) > 0;
+    AbreObservacoes();
+    MostraCliente();
+    PageControl1->SetActivePage(TS_Documento);
+    const std::string origem = q.FieldByName("ORIGEM").AsString();
+    const char* posicao = origem.size() == 1 ? std::strchr(kOrigens, origem[0]) : nullptr;
+    RG_Origem->SetItemIndex(posicao ? static_cast<int>(posicao - kOrigens) : -1);
+    DBE_Valor->ReadOnly = !q.FieldByName("DATA_BAIXA").IsNull();
+    old_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
+    old_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+    const bool romaneio = Num(q.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()) > 0;
+    for (Control* c : std::initializer_list<Control*>{RG_Origem, DBE_Cliente, DBE_Empresa_Local, DBE_Empresa})
+        c->Enabled = !romaneio;
+    if (romaneio || U_Titulo_Receber_Novo::EdicaoNota())
+        RG_Origem->Enabled = false;
+    Q_ParametrosVenda.Close();
+    Q_ParametrosVenda.ParamByName("CODIGO_EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_ParametrosVenda.Open();
+    if (!ImpressaoBoletoPelaTelaTituloReceber)
+        TF_DetailGrid2::FormShow(Sender);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaDataEmissao()
+{
+    const bool habilita = Lista.habilitarDataEmissao(Titulo());
+    DBE_Data_Emissao->Enabled = habilita;
+    DBE_Data_Emissao->ReadOnly = !habilita;
+    DBE_Data_Emissao->Color = habilita ? clWindow : clBtnFace;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::MostraCliente()
+{
+    const Variant cliente = Titulo().FieldByName("CODIGO_CLIENTE").AsVariant();
+    const auto registro = cliente.IsNull() ? nullptr
+                                           : U_TALVO::RetornaRegistro("TALVO_FIN.CLIENTE", "RAZAO_SOCIAL, CGC",
+                                                                      "CODIGO_CLIENTE", "", cliente);
+    Label_Nome_Cliente->Caption = registro ? (*registro)[0].AsString() : "";
+    Label_CNPJ_Cliente->Caption = registro ? (*registro)[1].AsString() : "";
+}
+
+// Only the origins an edit still allows are taken; the others put the choice back.
+void TF_Titulo_Receber_Novo_Detalhe::RG_OrigemClick(Component*)
+{
+    Query& q = Titulo();
+    const int indice = RG_Origem->ItemIndex();
+    if (indice < 0 || !q.Active())
+        return;
+    const std::string atual = q.FieldByName("ORIGEM").AsString();
+    const std::string origem(1, kOrigens[indice]);
+    if (atual == origem)
+        return;
+    const bool bloqueada = q.State() == DatasetState::Edit && (indice >= 2 || atual == "F");
+    if (bloqueada) {
+        const char* posicao = atual.size() == 1 ? std::strchr(kOrigens, atual[0]) : nullptr;
+        RG_Origem->SetItemIndex(posicao ? static_cast<int>(posicao - kOrigens) : -1);
+        return;
+    }
+    if (q.State() == DatasetState::Browse)
+        q.Edit();
+    q.FieldByName("ORIGEM").SetAsString(origem);
+}
+
+// A typed customer must exist: its name shows beside it, an unknown code is refused by its number.
+void TF_Titulo_Receber_Novo_Detalhe::DBE_ClienteExit(Component*)
+{
+    Query& q = Titulo();
+    const Variant cliente = q.FieldByName("CODIGO_CLIENTE").AsVariant();
+    if (!cliente.IsNull() &&
+        U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "CODIGO_CLIENTE", "CODIGO_CLIENTE", "", cliente).IsNull()) {
+        Label_Nome_Cliente->Caption = "";
+        Label_CNPJ_Cliente->Caption = "";
+        Refusa("Cliente " + cliente.AsString() + " não cadastrado!", MsgDlgType::Error, DBE_Cliente);
+    }
+    MostraCliente();
+    if (DBE_Cliente->Text().empty() || q.State() == DatasetState::Browse)
+        return;
+    VerificaEntidade("Cliente", "CODIGO_CLIENTE", DBE_Cliente);
+    // The customer is its own payee unless another is given.
+    if (Num(q.FieldByName("CODIGO_CEDENTE").AsVariant()) == 0) {
+        q.FieldByName("CODIGO_CEDENTE").SetValue(cliente);
+        edtCedenteExit(edtCedente);
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::edtCedenteExit(Component*)
+{
+    Query& q = Titulo();
+    if (q.FieldByName("CODIGO_CEDENTE").IsNull() || q.State() == DatasetState::Browse)
+        return;
+    q.FieldByName("RAZAO_SOCIAL_CEDENTE")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "",
+                                        q.FieldByName("CODIGO_CEDENTE").AsVariant()));
+    VerificaEntidade("Cedente", "CODIGO_CEDENTE", edtCedente);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::VerificaEntidade(const std::string& Papel, const char* Coluna, Control* Foco)
+{
+    const Variant entidade = U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "",
+                                                   Titulo().FieldByName(Coluna).AsVariant());
+    if (U_TALVO::EntidadeAtiva(Num(entidade)) == 0)
+        Refusa("Atenção! Esse " + Papel + " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+               MsgDlgType::Error, Foco);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnCedenteClick(Component*)
+{
+    Foca(edtCedente);
+    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
+    pesquisa.Query.SQL().Clear();
+    pesquisa.Query.SQL().AddStrings(
+        {"SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CODIGO_CLIENTE \"Código\", C.CGC \"CGC\"",
+         "  FROM TALVO_FIN.CLIENTE C, TALVO_VEN.V_ENTIDADE E",
+         " WHERE E.ID_ENTIDADE = C.ID_ENTIDADE",
+         "   AND C.RAZAO_SOCIAL LIKE :WordSearch"});
+    pesquisa.WordSearch = true;
+    pesquisa.ResultField = 2;
+    Variant escolhido;
+    pesquisa.Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    Titulo().FieldByName("CODIGO_CEDENTE").SetValue(escolhido);
+    edtCedenteExit(edtCedente);
+}
+
+// The species' interest and fine, and its bank, go to the title.
+void TF_Titulo_Receber_Novo_Detalhe::DBE_Especie_CobrancaExit(Component*)
+{
+    Query& q = Titulo();
+    const Variant especie = q.FieldByName("ID_ESPECIE_COBRANCA").AsVariant();
+    if (especie.IsNull())
+        return;
+    const auto registro = U_TALVO::RetornaRegistro("TALVO_FIN.ESPECIE_COBRANCA", "PERCENTUAL_MORA_DIARIA, MULTA",
+                                                   "ID_ESPECIE_COBRANCA", "", especie);
+    if (!registro) {
+        Refusa("Espécie de cobrança " + especie.AsString() + " não cadastrada!", MsgDlgType::Error, DBE_Especie_Cobranca);
+    }
+    mora = platform::text::StrToFloatDef((*registro)[0].AsString(), 0);
+    multa = platform::text::StrToFloatDef((*registro)[1].AsString(), 0);
+    AplicaMoraMulta();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBE_ValorExit(Component*) { AplicaMoraMulta(); }
+
+void TF_Titulo_Receber_Novo_Detalhe::AplicaMoraMulta()
+{
+    Query& q = Titulo();
+    const MoraMulta calculo = CalculaMoraMulta(Num(q.FieldByName("VALOR").AsVariant()), mora, multa,
+                                               Config("CALCULO_MORA"), Config("CALCULO_MULTA"));
+    const bool edita = q.State() == DatasetState::Edit || q.State() == DatasetState::Insert;
+    if (mora != 0 && edita)
+        q.FieldByName("MORA_DIARIA").SetAsFloat(calculo.mora_diaria);
+    if (multa != 0 && edita)
+        q.FieldByName("MULTA").SetAsFloat(calculo.multa);
+    DBE_Mora_Diaria->Enabled = mora == 0;
+    DBE_Multa->Enabled = multa == 0;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBE_ContaEnter(Component*)
+{
+    old_conta = Num(Titulo().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+    old_banco = Num(Titulo().FieldByName("CODIGO_BANCO").AsVariant());
+}
+
+
+// The typed account must be one of the bank's; a bank working through a correspondent moves
+// the title to the correspondent's account and keeps the chosen ones as the correspondent's.
+void TF_Titulo_Receber_Novo_Detalhe::ValidaContaCorrente()
+{
+    Query& q = Titulo();
+    new_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
+    new_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+    if (q.FieldByName("NUMERO_CONTA").AsString().empty()) {
+        if (new_conta != old_conta && !q.FieldByName("BANCO_CORRESPONDENTE").IsNull() && new_conta != 0) {
+            const Variant ativa = U_TALVO::RetornaCampo("TALVO_FIN.CONTA_CORRENTE", "ATIVA",
+                                                        "SEQUENCIAL_CONTA_CORRENTE", "", Variant(new_conta));
+            if (ativa.AsString() == "N") {
+                PesquisarConta = true;
+                q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+                Refusa(kContaInativa, MsgDlgType::Warning, DBE_Conta);
+            }
+        }
+        for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE", "NOME_BANCO_CORRESPONDENTE",
+                              "NOME_CONTA_CORRES", "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "NUMERO_CONTA_CORRES"})
+            q.FieldByName(c).Clear();
+        return;
+    }
+    if (old_conta == new_conta && old_banco == new_banco)
+        return;
+    Query conta(nullptr, "Q_ContaCorrente", "Data_Base");
+    conta.SQL().AddStrings({"SELECT /*PRG #4049*/ C.NOME, C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA, C.CODIGO_EMPRESA,",
+                            "       B.BANCO_CORRESPONDENTE, C.SEQ_CONTA_CORRESPONDENTE, COR.NUMERO_CONTA NUMERO_CORRES,",
+                            "       NVL(AC.CODIGO_BANCO, COR.CODIGO_BANCO) BANCO_CORRES, COR.NOME NOME_CORRES",
+                            "  FROM TALVO_FIN.CONTA_CORRENTE C",
+                            "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
+                            "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = NVL(A.CODIGO_BANCO, C.CODIGO_BANCO)",
+                            "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE COR ON COR.SEQUENCIAL_CONTA_CORRENTE = C.SEQ_CONTA_CORRESPONDENTE",
+                            "  LEFT JOIN TALVO_FIN.AGENCIA AC ON AC.SEQUENCIAL_AGENCIA = COR.SEQUENCIAL_AGENCIA",
+                            " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :CONTA",
+                            "   AND NVL(A.CODIGO_BANCO, C.CODIGO_BANCO) = :BANCO"});
+    conta.ParamByName("CONTA").SetValue(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+    conta.ParamByName("BANCO").SetValue(q.FieldByName("CODIGO_BANCO").AsVariant());
+    conta.Open();
+    if (conta.IsEmpty()) {
+        PesquisarConta = true;
+        q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+        q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+        Refusa(kContaInvalida, MsgDlgType::Error, DBE_Conta);
+    }
+    if (Num(conta.FieldByName("BANCO_CORRESPONDENTE").AsVariant()) == 1 &&
+        Num(conta.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsVariant()) != 0) {
+        const Variant bancoEscolhido = q.FieldByName("CODIGO_BANCO").AsVariant();
+        q.FieldByName("SEQ_CONTA_CORRESPONDENTE").SetValue(conta.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+        q.FieldByName("BANCO_CORRESPONDENTE").SetValue(bancoEscolhido);
+        q.FieldByName("NUMERO_CONTA_CORRES").SetValue(conta.FieldByName("NUMERO_CONTA").AsVariant());
+        q.FieldByName("NOME_BANCO_CORRESPONDENTE")
+            .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", bancoEscolhido));
+        q.FieldByName("NOME_CONTA_CORRES").SetValue(conta.FieldByName("NOME").AsVariant());
+        q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(conta.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsVariant());
+        q.FieldByName("CODIGO_BANCO").SetValue(conta.FieldByName("BANCO_CORRES").AsVariant());
+        q.FieldByName("NUMERO_CONTA").SetValue(conta.FieldByName("NUMERO_CORRES").AsVariant());
+        q.FieldByName("NOME_CONTA_CORRENTE").SetValue(conta.FieldByName("NOME_CORRES").AsVariant());
+    } else {
+        q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(conta.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+        q.FieldByName("SEQ_CONTA_CORRESPONDENTE").Clear();
+        q.FieldByName("BANCO_CORRESPONDENTE").Clear();
+    }
+    old_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
+    old_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+}
+
+// The title is saved first; afterwards the list shows the last instalment created.
+void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(Component*)
+{
+    Query& q = Titulo();
+    if (q.FieldByName("VALOR").IsNull()) {
+        MessageDlg(kValorObrigatorio, MsgDlgType::Error, mbOK);
+        Foca(DBE_Valor);
+        return;
+    }
+    if (q.State() == DatasetState::Edit || q.State() == DatasetState::Insert)
+        Grava();
+    if (!F_GerarParcelasContasReceber)
+        F_GerarParcelasContasReceber = Create<TF_GerarParcelasContasReceber>(this);
+    TF_GerarParcelasContasReceber& gerador = *F_GerarParcelasContasReceber;
+    gerador.Label3->Caption = q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsString();
+    gerador.Label7->Caption = platform::text::FormatFloat("##,###,##0.00", q.FieldByName("VALOR").AsFloat());
+    gerador.Edit1->SetText("1");
+    for (Control* c : std::initializer_list<Control*>{gerador.Label5, gerador.Label6, gerador.Label8})
+        c->Visible = false;
+    gerador.RadioGroup1->SetItemIndex(1);
+    gerador.ShowModal();
+    const double chave = gerador.v_new_sequencial != 0 ? gerador.v_new_sequencial : q.FieldByName("CHAVE").AsFloat();
+    q.Close();
+    q.ParamByName("EMPRESA").SetAsFloat(0);
+    q.ParamByName("CHAVE").SetAsFloat(chave);
+    for (const char* s : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.ParamByName(s).SetAsString("S");
+    q.Open();
+    if (!q.IsEmpty())
+        q.Edit();
+    PageControl1->SetActivePage(TS_Documento);
+    gerou_parcela = 1;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(Component* Sender)
+{
+    TF_DetailGrid2::B_NovoClick(Sender);
+    Label_CNPJ_Cliente->Caption = "";
+    b_parcela->Enabled = true;
+    mora = 0;
+    multa = 0;
+    DBE_Empresa->Enabled = true;
+    Lista.id_adiantamento_fornecedor = 0;
+}
+
+// After instalments the list searches again for the open titles of every company.
+void TF_Titulo_Receber_Novo_Detalhe::FormClose(Component* Sender, CloseAction& Action)
+{
+    TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action == CloseAction::None)
+        return;
+    if (gerou_parcela == 1) {
+        Lista.Q_Titulo_Receber.Close();
+        Lista.Q_Titulo_Receber.ParamByName("CHAVE").SetAsFloat(0);
+        Lista.DBLookupComboBox1->SetKeyValue(Variant(0.0));
+        Lista.CB_Abertos->SetChecked(true);
+        Lista.CB_Liquidados->SetChecked(false);
+        Lista.CB_Vencidos->SetChecked(false);
+        Lista.ComboBox1->SetItemIndex(0);
+        Lista.ComboBox1Change(Lista.ComboBox1);
+        Lista.Word_Search->SetText("");
+        Lista.B_PesquisaClick(Lista.B_Pesquisa);
+    }
+    Lista.id_adiantamento_fornecedor = 0;
+}

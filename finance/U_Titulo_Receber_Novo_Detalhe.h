@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+
+class TF_Titulo_Receber_Novo;
+
+namespace U_Titulo_Receber_Novo_Detalhe {
+
+inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
+inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
+inline constexpr const char* kValorObrigatorio = "Valor deve ser digitado !";
+inline constexpr const char* kSomenteAutor =
+    "Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!";
+inline constexpr const char* kExclusaoNegada = "Não foi possível excluir o comentário. Por favor, verifique os parametros "
+                                               "de \"Crédito e Cobrança\" nos Parâmetros de Vendas!";
+
+// Who may delete a comment: its author under the own-comment switch, a listed collection user
+// under the others' switch.
+bool PodeExcluirComentario(bool PermiteUsuario, bool PermiteOutros, bool Autor, bool UsuarioCobranca);
+
+// The daily interest and the fine a collection species' percentages give on a value:
+// "METODO_C" keeps the interest as a percentage and turns the fine into an amount.
+struct MoraMulta {
+    double mora_diaria;
+    double multa;
+};
+MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::string& CalculoMora,
+                           const std::string& CalculoMulta);
+
+}
+
+// "Detalhes do Título a Receber": the list's current title.
+class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
+public:
+    TF_Titulo_Receber_Novo_Detalhe(platform::ui::Component* AOwner, TF_Titulo_Receber_Novo& ALista,
+                                   std::string AName = "F_Titulo_Receber_Novo_Detalhe");
+    ~TF_Titulo_Receber_Novo_Detalhe() override;
+
+    platform::ui::PageControl* PageControl1;
+    platform::ui::TabSheet* TS_Documento;
+    platform::ui::DBEdit* DBE_Empresa_Local;
+    platform::ui::DBEdit* DBE_Empresa;
+    platform::ui::DBEdit* DBE_Numero_Titulo;
+    platform::ui::DBEdit* DBE_Cliente;
+    platform::ui::Label* Label_Nome_Cliente;
+    platform::ui::Label* Label_CNPJ_Cliente;
+    platform::ui::DBEdit* DBE_Empenho;
+    platform::ui::Label* Label_Empenho;
+    platform::ui::DBEdit* DBE_Data_Emissao;
+    platform::ui::Label* Label_Emissao;
+    platform::ui::DBEdit* DBE_Data_Vencimento_Original;
+    platform::ui::DBEdit* DBE_Data_Vencimento;
+    platform::ui::DBEdit* DBE_Valor;
+    platform::ui::DBEdit* DBE_Multa;
+    platform::ui::DBEdit* DBE_Mora_Diaria;
+    platform::ui::DBEdit* DBE_Desconto;
+    platform::ui::DBEdit* DBE_Representante;
+    platform::ui::DBEdit* DBE_Especie_Cobranca;
+    platform::ui::DBEdit* DBE_Banco;
+    platform::ui::DBEdit* DBE_Conta;
+    platform::ui::Label* Label_Conta;
+    platform::ui::Panel* Panel8;
+    platform::ui::DBText* DBT_Banco_Correspondente;
+    platform::ui::DBText* DBT_Conta_Correspondente;
+    platform::ui::DBMemo* DBM_Observacao;
+    platform::ui::DBEdit* edtCedente;
+    platform::ui::SpeedButton* btnCedente;
+    platform::ui::DBText* DBT_Cedente;
+    platform::ui::RadioGroup* RG_Origem;
+    platform::ui::SpeedButton* b_parcela;
+    platform::ui::TabSheet* TS_Comentarios;
+    platform::ui::DBGrid* DBGrid4;
+    platform::ui::SpeedButton* b_add_adiciona;
+    platform::ui::SpeedButton* b_Mod_Comentario;
+    platform::ui::SpeedButton* b_exclui_comentario;
+    platform::ui::TabSheet* TS_Observacoes;
+    platform::ui::DBGrid* DBGrid3;
+    platform::ui::SpeedButton* b_add_pagar;
+    platform::ui::SpeedButton* b_modifica_pagar;
+    platform::ui::SpeedButton* b_exclui_pagar;
+
+    bool PesquisarConta = false;
+    double old_banco = 0;
+    double new_banco = 0;
+    double old_conta = 0;
+    double new_conta = 0;
+    double mora = 0;
+    double multa = 0;
+    int gerou_parcela = 0;
+    // The slip dialog was shown in the current batch.
+    bool vMostrouTelaImpressaoBoleto = false;
+    // The generation form's homologation flag of the last slip.
+    bool vErroHomologacao = false;
+    bool ImpressaoBoletoPelaTelaTituloReceber = false;
+    int plano_contas_unificado = 0;
+    int nUtilizaEmpresaLocal = 0;
+    // The stored slips of the current title.
+    platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
+    platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
+    platform::db::Query& Q_Parametro = Own<platform::db::Query>("Q_Parametro", "Data_Base");
+    platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
+    // The title's follow-up comments, whole.
+    platform::db::Query& Q_Comentario = Own<platform::db::Query>("Q_Comentario", "Data_Base");
+    platform::db::UpdateSQL& Upd_Comentario = Own<platform::db::UpdateSQL>("Upd_Comentario");
+    platform::db::DataSource& Ds_Comentario = Own<platform::db::DataSource>("Ds_Comentario", &Q_Comentario);
+    platform::db::Query& QParametroVenda = Own<platform::db::Query>("QParametroVenda", "Data_Base");
+    // The title's observation rows (day, invoice, series, value), saved with the title.
+    platform::db::Query& Q_Observacao = Own<platform::db::Query>("Q_Observacao", "Data_Base");
+    platform::db::UpdateSQL& Upd_Observacao = Own<platform::db::UpdateSQL>("Upd_Observacao");
+    platform::db::DataSource& Ds_Observacao = Own<platform::db::DataSource>("Ds_Observacao", &Q_Observacao);
+    // The cost-object entry of the title is needed (its account asks for a cost centre).
+    bool possuiCentroCusto = false;
+    // The ledger account of the commitment into Q_ContaContabil.
+    void verifica_conta_contabil(double ContaContabil);
+    // The account check of the list's post: the typed account must belong to the bank.
+    void ValidaContaCorrente();
+    // The collection species' interest and fine on the title's value.
+    void AplicaMoraMulta();
+
+    // The emission date is typed only where the list allows it (new manual titles inside the window).
+    void HabilitaDataEmissao();
+    // The collection company's name beside its code.
+    void MostraEmpresaLocal();
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void RG_OrigemClick(platform::ui::Component* Sender);
+    void DBE_ClienteExit(platform::ui::Component* Sender);
+    void edtCedenteExit(platform::ui::Component* Sender);
+    void btnCedenteClick(platform::ui::Component* Sender);
+    void DBE_Especie_CobrancaExit(platform::ui::Component* Sender);
+    void DBE_ContaEnter(platform::ui::Component* Sender);
+    void DBE_ValorExit(platform::ui::Component* Sender);
+    void b_parcelaClick(platform::ui::Component* Sender);
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void PageControl1Change(platform::ui::Component* Sender);
+    void b_add_adicionaClick(platform::ui::Component* Sender);
+    void b_Mod_ComentarioClick(platform::ui::Component* Sender);
+    void b_exclui_comentarioClick(platform::ui::Component* Sender);
+    void b_add_pagarClick(platform::ui::Component* Sender);
+    void b_modifica_pagarClick(platform::ui::Component* Sender);
+    void b_exclui_pagarClick(platform::ui::Component* Sender);
+    // The observation grid's pending row and cache go first, then the title.
+    void Grava() override;
+
+private:
+    platform::db::Query& Titulo();
+    void MostraCliente();
+    // A party whose entity is inactive is refused: "Cliente", "Cedente".
+    void VerificaEntidade(const std::string& Papel, const char* Coluna, platform::ui::Control* Foco);
+    void CriaComentarios();
+    void CriaObservacoes();
+    void AbreObservacoes();
+    void GravaObservacoes();
+    TF_Titulo_Receber_Novo& Lista;
+};
+
+extern platform::ui::ComponentRef<TF_Titulo_Receber_Novo_Detalhe> F_Titulo_Receber_Novo_Detalhe;

@@ -1,0 +1,1071 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_TALVO.h"
+#include "core/U_Preview.h"
+#include "core/C_PesquisaGlobal.h"
+#include "finance/U_Acompanhamento_Titulo_Receber.h"
+#include "finance/U_GerarParcelasContasReceber.h"
+#include "finance/U_Titulo_Receber_Novo.h"
+#include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
+#include "platform/ui/ScriptedDriver.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+using namespace platform::ui;
+using namespace U_Titulo_Receber_Novo;
+using platform::text::DateTime;
+using platform::text::Variant;
+
+TEST(TituloReceberRegras, TheStateBoxesSwitchTheirBlocks)
+{
+    struct Case {
+        bool aberto, liquidado, vencido;
+        std::vector<std::string> blocos;
+    };
+    const Case cases[] = {
+        {true, false, false, {"CRITERIO-A", "CRITERIO-B"}}, {true, true, false, {"CRITERIO-F"}},
+        {true, false, true, {"CRITERIO-A"}},                {false, true, false, {"CRITERIO-D"}},
+        {false, true, true, {"CRITERIO-C"}},                {false, false, true, {"CRITERIO-A", "CRITERIO-C"}},
+        {true, true, true, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlocosSituacao(c.aberto, c.liquidado, c.vencido), c.blocos) << c.aberto << c.liquidado << c.vencido;
+}
+
+TEST(TituloReceberRegras, TheContentReachesItsParameterAsTheCaseChoiceAndOperatorSay)
+{
+    struct Case {
+        const char* conteudo;
+        const char* operador;
+        int caixa;
+        int item;
+        const char* valor;
+    };
+    const Case cases[] = {
+        {" ab ", "Contendo", 0, 0, "%AB%"}, {"Ab", "Iniciado", 1, 0, "ab%"},   {"Ab", "Finalizado", 2, 0, "%Ab"},
+        {"Ab", "=", 0, 0, "AB"},            {"Não", "=", 0, 20, "Não"},         {"Sim", "Contendo", 1, 20, "%Sim%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValorTexto(c.conteudo, c.operador, c.caixa, c.item), c.valor) << c.conteudo << " " << c.operador;
+    for (const char* op : {"Contendo", "Iniciado", "Finalizado"})
+        EXPECT_EQ(OperadorSQL(op), "LIKE");
+    EXPECT_EQ(OperadorSQL(">="), ">=");
+    EXPECT_EQ(NormalizaConteudo(20, "NAO"), "Não");
+    EXPECT_EQ(NormalizaConteudo(20, "não"), "Não");
+    EXPECT_EQ(NormalizaConteudo(20, "sIM"), "Sim");
+    EXPECT_EQ(NormalizaConteudo(0, "nao"), "nao") << "only the slip item";
+    EXPECT_EQ(OperadoresItem(11), kOperadoresComparacao);
+    EXPECT_EQ(OperadoresItem(0), kOperadoresTexto);
+    EXPECT_EQ(OperadoresItem(kItemPeriodo), std::vector<std::string>{"Entre"});
+}
+
+TEST(TituloReceberRegras, ColoursOrderingAndRounding)
+{
+    const DateTime hoje = platform::text::EncodeDate(2024, 3, 15);
+    EXPECT_EQ(CorTitulo(Variant::Null(), Variant(hoje - 1), hoje, false), clRed);
+    EXPECT_EQ(CorTitulo(Variant::Null(), Variant(hoje + 0.7), hoje, false), clBlue);
+    EXPECT_EQ(CorTitulo(Variant(hoje - 5), Variant(hoje - 9), hoje, false), clBlack);
+    EXPECT_EQ(CorTitulo(Variant::Null(), Variant(hoje - 1), hoje, true), clWhite);
+    EXPECT_EQ(MontaOrdenacao({{"DATA_VENCIMENTO", true}, {"VALOR", false}}), "DATA_VENCIMENTO DESC ,VALOR ASC");
+    EXPECT_DOUBLE_EQ(RoundByType(2, 0.125), 0.12);
+    EXPECT_DOUBLE_EQ(RoundByType(2, 0.375), 0.38);
+    EXPECT_DOUBLE_EQ(RoundByType(4, 2.71828), 2.7183);
+}
+
+TEST(TituloReceberRegras, InterestAndFineFollowTheirMethods)
+{
+    using U_Titulo_Receber_Novo_Detalhe::CalculaMoraMulta;
+    const auto comum = CalculaMoraMulta(1000, 2, 10, "", "METODO_A");
+    EXPECT_DOUBLE_EQ(comum.mora_diaria, 20);
+    EXPECT_DOUBLE_EQ(comum.multa, 10);
+    const auto c = CalculaMoraMulta(1000, 2, 10, "metodo_c", "METODO_C");
+    EXPECT_DOUBLE_EQ(c.mora_diaria, 2);
+    EXPECT_DOUBLE_EQ(c.multa, 100);
+}
+
+TEST(TituloReceberRegras, TheInstalmentCounterStartsAfterTheTitlesOwn)
+{
+    EXPECT_EQ(U_GerarParcelasContasReceber::ContadorInicial("1"), 2);
+    EXPECT_EQ(U_GerarParcelasContasReceber::ContadorInicial(" 4512 "), 4513);
+    EXPECT_EQ(U_GerarParcelasContasReceber::ContadorInicial("A"), 1);
+    EXPECT_EQ(U_GerarParcelasContasReceber::ContadorInicial(""), 1);
+}
+
+namespace {
+
+// A company, a customer, a species and a handful of titles around today.
+class TituloReceberTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db->SetCompany(Variant(1));
+        hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
+        db.Insert("TALVO.CONFIG_TALVO", {{"MOEDA_NACIONAL", 1}});
+        db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}, {"CIFRA", "R$"}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"CODIGO_INDICE", 1}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial"}, {"CODIGO_INDICE", 1}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SEPARADOR_SUFIXO_PARCELA", "/"}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 770}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"ID_ENTIDADE", 770}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}});
+        db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 5}, {"CODIGO_ESPECIE", "DM"}, {"DESCRICAO", "Duplicata"}});
+        db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 6}, {"CODIGO_ESPECIE", "NP"}, {"DESCRICAO", "Promissória"}});
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        CoreTest::TearDown();
+    }
+
+    void Titulo(int chave, const char* numero, DateTime vencimento, double valor, Variant baixa = Variant::Null(),
+                int empresa = 1)
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", empresa}, {"CODIGO_EMPRESA_LOCAL", empresa},
+                   {"NUMERO_TITULO", numero}, {"VALOR", valor}, {"VALOR_RECEBIDO", 0}, {"CODIGO_CLIENTE", 77},
+                   {"SEQUENCIAL_ESPECIE_TITULO", 5}, {"CODIGO_ESPECIE", "DM"}, {"DATA_EMISSAO", hoje - 40},
+                   {"DATA_VENCIMENTO", vencimento}, {"DATA_VENCIMENTO_ORIGINAL", vencimento}, {"DATA_BAIXA", baixa},
+                   {"ORIGEM", "D"}, {"CODIGO_INDICE", 1}});
+    }
+
+    TF_Titulo_Receber_Novo& Lista()
+    {
+        if (!lista) {
+            lista.reset(Create<TF_Titulo_Receber_Novo>(nullptr));
+            F_Titulo_Receber_Novo = lista.get();
+            lista->Show();
+        }
+        return *lista;
+    }
+
+    // The titles' numbers the list shows, in its order.
+    std::string Numeros()
+    {
+        auto& q = Lista().Q_Titulo_Receber;
+        std::string numeros;
+        for (q.First(); !q.Eof(); q.Next())
+            numeros += q.FieldByName("NUMERO_TITULO").AsString() + " ";
+        return numeros;
+    }
+
+    void Pesquisa(int item, const char* operador, const char* conteudo)
+    {
+        auto& l = Lista();
+        l.ComboBox1->SetItemIndex(item);
+        l.ComboBox1Change(l.ComboBox1);
+        l.ComboBox2->SetItemIndex(static_cast<int>(
+            std::find(l.ComboBox2->Items.begin(), l.ComboBox2->Items.end(), operador) - l.ComboBox2->Items.begin()));
+        l.Word_Search->SetText(conteudo);
+        l.B_PesquisaClick(l.B_Pesquisa);
+    }
+
+    // The wanted boxes are checked first: unchecking the last checked one would check another.
+    void Situacoes(bool aberto, bool liquidado, bool vencido)
+    {
+        CheckBox* caixas[] = {Lista().CB_Abertos, Lista().CB_Liquidados, Lista().CB_Vencidos};
+        const bool marcas[] = {aberto, liquidado, vencido};
+        for (int i = 0; i < 3; ++i)
+            if (marcas[i])
+                caixas[i]->SetChecked(true);
+        for (int i = 0; i < 3; ++i)
+            if (!marcas[i])
+                caixas[i]->SetChecked(false);
+    }
+
+    // The numbers shown, in key order.
+    std::string Titulos()
+    {
+        auto& q = Lista().Q_Titulo_Receber;
+        std::map<double, std::string> porChave;
+        for (q.First(); !q.Eof(); q.Next())
+            porChave[q.FieldByName("CHAVE").AsFloat()] = q.FieldByName("NUMERO_TITULO").AsString();
+        std::string numeros;
+        for (const auto& [chave, numero] : porChave)
+            numeros += numero + " ";
+        return numeros;
+    }
+
+    Variant Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}); }
+
+    DateTime hoje{};
+    Owned<TF_Titulo_Receber_Novo> lista;
+    ScriptedDriver driver;
+};
+
+class TituloReceberPesquisaTest : public TituloReceberTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberTest::SetUp();
+        Titulo(1, "AB-1", hoje, 100.50);
+        Titulo(2, "ab-2", hoje - 1, 100.49);
+        Titulo(3, "LQ-3", hoje - 10, 300, Variant(hoje - 2));
+        Titulo(4, "MAR-1", platform::text::EncodeDate(2023, 3, 1), 10);
+        Titulo(5, "MAR-31", platform::text::EncodeDate(2023, 3, 31), 20);
+        Titulo(6, "ABR-1", platform::text::EncodeDate(2023, 4, 1), 30);
+        Titulo(7, "OUTRA-7", hoje + 5, 70, Variant::Null(), 2);
+    }
+};
+
+}
+
+TEST_F(TituloReceberPesquisaTest, TheStateBoxesChooseOpenSettledAndOverdueTitles)
+{
+    EXPECT_EQ(Titulos(), "AB-1 OUTRA-7 ") << "at show: open titles due today or later, every company";
+    struct Case {
+        bool aberto, liquidado, vencido;
+        const char* numeros;
+    };
+    const Case cases[] = {
+        {true, false, true, "AB-1 ab-2 MAR-1 MAR-31 ABR-1 OUTRA-7 "},
+        {false, true, false, "LQ-3 "},
+        {false, false, true, "ab-2 MAR-1 MAR-31 ABR-1 "},
+        {false, true, true, "ab-2 LQ-3 MAR-1 MAR-31 ABR-1 "},
+        {true, true, false, "AB-1 LQ-3 OUTRA-7 "},
+    };
+    for (const Case& c : cases) {
+        Situacoes(c.aberto, c.liquidado, c.vencido);
+        Lista().B_PesquisaClick(nullptr);
+        EXPECT_EQ(Titulos(), c.numeros) << c.aberto << c.liquidado << c.vencido;
+    }
+    Lista().DBLookupComboBox1->SetKeyValue(Variant(2.0));
+    Lista().DBLookupComboBox1Click(nullptr);
+    EXPECT_EQ(Titulos(), "OUTRA-7 ") << "the company box reopens for that company";
+}
+
+TEST_F(TituloReceberPesquisaTest, TheLastStateBoxUncheckedChecksAnother)
+{
+    auto& l = Lista();
+    l.CB_Abertos->check(false);
+    EXPECT_TRUE(l.CB_Liquidados->Checked());
+    l.CB_Liquidados->check(false);
+    EXPECT_TRUE(l.CB_Abertos->Checked());
+}
+
+TEST_F(TituloReceberPesquisaTest, TypedContentSearchesItsFieldWithTheOperatorAndCase)
+{
+    Situacoes(true, true, true);
+    struct Case {
+        int item;
+        const char* operador;
+        const char* conteudo;
+        const char* numeros;
+    };
+    const Case cases[] = {
+        {0, "Contendo", "ab", "AB-1 ABR-1 "},
+        {0, "Iniciado", "ab-", "AB-1 "},
+        {11, ">=", "100,50", "AB-1 LQ-3 "},
+        {1, "=", "3", "LQ-3 "},
+        {20, "=", "nao", "AB-1 ab-2 LQ-3 MAR-1 MAR-31 ABR-1 OUTRA-7 "},
+        {20, "=", "Sim", ""},
+        {8, "=", "01/03/2023", "MAR-1 "},
+    };
+    for (const Case& c : cases) {
+        Pesquisa(c.item, c.operador, c.conteudo);
+        EXPECT_EQ(Titulos(), c.numeros) << c.item << " " << c.operador << " " << c.conteudo;
+    }
+    Pesquisa(20, "=", "sIM");
+    EXPECT_EQ(Lista().Word_Search->Text(), "Sim");
+    Lista().RG_Caixa->SetItemIndex(2);
+    Pesquisa(0, "Contendo", "ab");
+    EXPECT_EQ(Titulos(), "ab-2 ") << "identical case";
+}
+
+TEST_F(TituloReceberPesquisaTest, ThePeriodIncludesBothEnds)
+{
+    Situacoes(true, true, true);
+    auto& l = Lista();
+    l.ComboBox1->SetItemIndex(kItemPeriodo);
+    l.ComboBox1Change(l.ComboBox1);
+    EXPECT_TRUE(l.pnlPeriodo->Visible);
+    EXPECT_FALSE(l.Word_Search->Visible);
+    EXPECT_EQ(l.ComboBox2->Text(), "Entre");
+    l.edtDataInicial->SetDate(platform::text::EncodeDate(2023, 3, 1));
+    l.edtDataFinal->SetDate(platform::text::EncodeDate(2023, 3, 31));
+    l.B_PesquisaClick(nullptr);
+    EXPECT_EQ(Numeros(), "MAR-1 MAR-31 ");
+}
+
+TEST_F(TituloReceberPesquisaTest, ANumberItemWithTextFailsAndLeavesTheListClosed)
+{
+    Situacoes(true, true, true);
+    for (int item : {1, 11}) {
+        EXPECT_ANY_THROW(Pesquisa(item, "=", "abc")) << item;
+        EXPECT_FALSE(Lista().Q_Titulo_Receber.Active());
+        EXPECT_EQ(App().Screen.Cursor, crDefault);
+    }
+    Pesquisa(14, "=", "abc");
+    EXPECT_EQ(Numeros(), "") << "a bordereau that is no number searches 0";
+}
+
+TEST_F(TituloReceberPesquisaTest, OneTitleAskedByKeyShowsWhateverTheStates)
+{
+    auto& q = Lista().Q_Titulo_Receber;
+    q.Close();
+    q.ParamByName("CHAVE").SetAsFloat(3);
+    q.Open();
+    EXPECT_EQ(Numeros(), "LQ-3 ");
+    EXPECT_EQ(q.FieldByName("GERADO").AsString(), "Não");
+}
+
+TEST_F(TituloReceberPesquisaTest, TheGridSortBecomesTheOrderAndSurvivesASearch)
+{
+    Situacoes(true, false, true);
+    Lista().B_PesquisaClick(nullptr);
+    auto& v = *Lista().view_TituloReceber;
+    auto indice = [&](const char* campo) {
+        const auto colunas = v.VisibleColumns();
+        return static_cast<int>(std::find(colunas.begin(), colunas.end(), v.GetColumnByFieldName(campo)) - colunas.begin());
+    };
+    v.click_title(indice("DATA_VENCIMENTO"));
+    v.click_title(indice("DATA_VENCIMENTO"));
+    v.click_title(indice("VALOR"));
+    EXPECT_EQ(Lista().OrdenacaoCxGrid, "DATA_VENCIMENTO DESC ,VALOR ASC");
+    const std::string esperado = "OUTRA-7 AB-1 ab-2 ABR-1 MAR-31 MAR-1 ";
+    EXPECT_EQ(Numeros(), esperado);
+    Lista().B_PesquisaClick(nullptr);
+    EXPECT_EQ(Numeros(), esperado);
+}
+
+TEST_F(TituloReceberPesquisaTest, MarksChangeWithoutAnyRuleAndAreNeverStored)
+{
+    // A commitment of an expense group would refuse any post that ran the rules.
+    db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 9}, {"TIPO", "D"}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 90}, {"CODIGO_GRUPO_EMPENHO", 9}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_EMPENHO = 90");
+    auto& l = Lista();
+    l.MarcaTodos(1);
+    auto& q = l.Q_Titulo_Receber;
+    for (q.First(); !q.Eof(); q.Next())
+        EXPECT_EQ(q.FieldByName("check").AsInteger(), 1);
+    l.MarcaTodos(-1);
+    for (q.First(); !q.Eof(); q.Next())
+        EXPECT_EQ(q.FieldByName("check").AsInteger(), 0);
+    EXPECT_FALSE(l.vSelecao);
+    l.B_PesquisaClick(nullptr);
+    EXPECT_EQ(q.FieldByName("check").AsInteger(), 0);
+    driver.Verify();
+}
+
+TEST_F(TituloReceberPesquisaTest, RowsAreColouredByTheirState)
+{
+    Situacoes(true, true, true);
+    Lista().B_PesquisaClick(nullptr);
+    auto& v = *Lista().view_TituloReceber;
+    CxGridDBColumn& numero = *v.GetColumnByFieldName("NUMERO_TITULO");
+    std::map<std::string, TColor> cores;
+    for (const ViewRecord& r : v.Records())
+        cores[r.Texts[static_cast<size_t>(numero.Index())]] = v.CellStyleOf(r, numero).TextColor;
+    EXPECT_EQ(cores["AB-1"], clBlue);
+    EXPECT_EQ(cores["ab-2"], clRed);
+    EXPECT_EQ(cores["LQ-3"], clBlack);
+}
+
+TEST_F(TituloReceberPesquisaTest, TheListingShowsTheStatesTheCompanyAndTheTotals)
+{
+    Situacoes(true, false, true);
+    Lista().B_PesquisaClick(nullptr);
+    std::string textos;
+    driver.OnModal("TF_Preview", [&](Form& f) {
+        auto& p = dynamic_cast<TF_Preview&>(f);
+        p.ppViewer1->Render();
+        for (const auto& pagina : p.ppViewer1->Pages().Pages())
+            for (const auto* t : pagina.Texts())
+                textos += t->text + "|";
+        f.Close();
+    });
+    Lista().B_Print->click();
+    driver.Verify();
+    for (const char* texto : {"Listagem de Títulos a Receber|", "|[X] Abertos|", "|[ ] Liquidados|", "|[X] Vencidos|",
+                              "|Empresa: <Todas>|", "|Vr. Atualizado|", "|MAR-31|", "|Total|330,99|0,00|330,99|"})
+        EXPECT_NE(textos.find(texto), std::string::npos) << texto << "\n" << textos;
+    EXPECT_EQ(textos.find("LQ-3"), std::string::npos) << "the settled title is not listed";
+}
+
+namespace {
+
+// New titles: the insert defaults and the post rules.
+class TituloReceberGravacaoTest : public TituloReceberTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberTest::SetUp();
+        for (auto [grupo, tipo] : {std::pair{1, "R"}, std::pair{2, "I"}, std::pair{3, "D"}}) {
+            db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", grupo}, {"TIPO", tipo}});
+            db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", grupo * 10}, {"DESCRICAO", tipo}, {"CODIGO_GRUPO_EMPENHO", grupo}});
+        }
+    }
+
+    platform::db::Query& Novo()
+    {
+        auto& q = Lista().Q_Titulo_Receber;
+        q.Insert();
+        q.FieldByName("NUMERO_TITULO").SetAsString("N-1");
+        q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+        q.FieldByName("VALOR").SetAsFloat(100);
+        q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(platform::text::EncodeDate(2030, 7, 1));
+        return q;
+    }
+};
+
+}
+
+TEST_F(TituloReceberGravacaoTest, ANewTitleUnderAllCompaniesTakesTheDefaults)
+{
+    auto& q = Novo();
+    EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA_LOCAL").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D");
+    EXPECT_EQ(q.FieldByName("SITUACAO_APROVACAO").AsString(), "P");
+    EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").AsString(), "Pendente");
+    EXPECT_EQ(q.FieldByName("NUMERO_TITULO_BANCO").AsString(), ".");
+    EXPECT_EQ(q.FieldByName("CODIGO_ESPECIE").AsString(), "NP") << "the greatest species code";
+    EXPECT_EQ(q.FieldByName("CIFRA_MOEDA_NACIONAL").AsString(), "R$");
+    EXPECT_EQ(q.FieldByName("CODIGO_INDICE").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(q.FieldByName("DATA_EMISSAO").AsDateTime().Value(), platform::text::Today().Value());
+    q.Post();
+    q.ApplyUpdates();
+    EXPECT_EQ(Valor("SELECT MANUAL || '|' || SEQUENCIAL_ESPECIE_TITULO || '|' || ORIGEM || '|' || NUMERO_TITULO_BANCO "
+                    "FROM TALVO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'N-1'").AsString(),
+              "1|6|D|.");
+    driver.Verify();
+}
+
+TEST_F(TituloReceberGravacaoTest, TheCommitmentMustBeOfARevenueGroup)
+{
+    auto& q = Novo();
+    q.FieldByName("CODIGO_EMPENHO").SetAsFloat(30);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    for (double empenho : {10.0, 20.0}) {
+        q.FieldByName("CODIGO_EMPENHO").SetAsFloat(empenho);
+        q.Post();
+        q.Edit();
+    }
+    q.Cancel();
+}
+
+TEST_F(TituloReceberGravacaoTest, AnAdvanceReimbursementCannotPassTheAdvance)
+{
+    db.Insert("TALVO_FIN.ADIANTAMENTO_FORNECEDOR", {{"ID_ADIANTAMENTO_FORNECEDOR", 1}, {"SEQUENCIAL_TITULO_PAGAR", 900},
+                                                    {"VALOR_ADIANTAMENTO", 1000}, {"DATA_CRIACAO", platform::text::EncodeDate(2024, 5, 2)}});
+    db.Insert("TALVO_MAT.VENCIMENTOS_NOTA", {{"SEQUENCIAL_VENCIMENTO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 900}, {"VALOR_PAGO", 600}});
+    Titulo(50, "R-1", hoje + 3, 300);
+    Titulo(51, "R-2", hoje + 3, 100);
+    for (int t : {50, 51})
+        db.Insert("TALVO_FIN.ADIANTAMENTO_RESARCIMENTO", {{"ID_ADIANTAMENTO_FORNECEDOR", 1}, {"SEQUENCIAL_TITULO_RECEBER", t}});
+    auto& q = Lista().Q_Titulo_Receber;
+    ASSERT_TRUE(q.Locate("CHAVE", Variant(51.0)));
+    q.Edit();
+    q.FieldByName("check").SetAsInteger(1);
+    q.FieldByName("VALOR").SetAsFloat(100.01);
+    driver.ExpectMessage(MsgDlgType::Custom,
+                         "Este título pertence a um Adiantamento de Fornecedores do dia 02/05/2024.A somatória dos "
+                         "ressarcimentos: 400,01 com valor compensado :600,00, ultrapassa o valor do adiantamento:1000,00. "
+                         "Por Favor, verifique!");
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    q.FieldByName("VALOR").SetAsFloat(100);
+    q.Post();
+    EXPECT_EQ(Lista().id_adiantamento_fornecedor, 0) << "reset after the post";
+}
+
+TEST_F(TituloReceberGravacaoTest, TheEmissionWindowOfManualTitles)
+{
+    db.Insert("TALVO_FIS.PARAMETRO_CONTABIL", {{"NOME", "p$dias_emissao_titulo_avulso"}, {"VALOR_N", 3}});
+    auto& q = Novo();
+    q.FieldByName("DATA_EMISSAO").SetAsDateTime(platform::text::Today() - 4);
+    const std::string hojeTexto = platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today());
+    const std::string inicio = platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today() - 3);
+    driver.ExpectMessage(MsgDlgType::Warning, "Data de Emissão não permitida!\n Informe uma data entre " + inicio +
+                                                  " e " + hojeTexto);
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    q.FieldByName("DATA_EMISSAO").SetAsDateTime(platform::text::Today() - 3);
+    q.Post();
+    EXPECT_TRUE(F_Titulo_Receber_Novo_Detalhe->DBE_Data_Emissao->ReadOnly);
+}
+
+TEST_F(TituloReceberGravacaoTest, TheRecordFormOpensTheEmissionDateOnlyForNewManualTitlesWithAWindow)
+{
+    Titulo(61, "E-61", hoje + 5, 50);
+    auto emissao = [&](bool novo) {
+        auto& l = Lista();
+        EXPECT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(61.0)));
+        bool aberta = false;
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form& f) {
+            auto* e = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f).DBE_Data_Emissao;
+            aberta = e->Enabled && !e->ReadOnly && e->Color == clWindow;
+            EXPECT_EQ(e->Color, aberta ? clWindow : clBtnFace);
+            f.Close();
+        });
+        if (novo)
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
+        (novo ? l.B_Novo : l.B_Altera)->click();
+        driver.Verify();
+        return aberta;
+    };
+    EXPECT_FALSE(emissao(true)) << "no window configured";
+    db.Insert("TALVO_FIS.PARAMETRO_CONTABIL", {{"NOME", "p$dias_emissao_titulo_avulso"}, {"VALOR_N", 3}});
+    EXPECT_TRUE(emissao(true));
+    EXPECT_FALSE(emissao(false)) << "a stored title keeps its emission date";
+}
+
+TEST_F(TituloReceberGravacaoTest, ATitleOfAnotherBanksAccountIsRefusedAndTheCorrespondentSwapStays)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 756}, {"NOME", "Cooperativa"}, {"BANCO_CORRESPONDENTE", 1}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 851}, {"CODIGO_BANCO", 237}, {"NUMERO_CONTA", "48510"},
+                                           {"NOME", "Cobrança Bradesco"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 860}, {"CODIGO_BANCO", 756}, {"NUMERO_CONTA", "7560"},
+                                           {"NOME", "Cooperativa"}, {"SEQ_CONTA_CORRESPONDENTE", 851}});
+    auto& q = Novo();
+    q.FieldByName("CODIGO_BANCO").SetAsFloat(756);
+    q.FieldByName("NUMERO_CONTA").SetAsString("48510");
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(851);
+    driver.ExpectMessage(MsgDlgType::Error, U_Titulo_Receber_Novo_Detalhe::kContaInvalida);
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_TRUE(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+    q.FieldByName("NUMERO_CONTA").SetAsString("7560");
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(860);
+    q.Post();
+    auto mostra = [&] {
+        return q.FieldByName("CODIGO_BANCO").AsString() + "|" + q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsString() + "|" +
+               q.FieldByName("BANCO_CORRESPONDENTE").AsString() + "|" + q.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsString() +
+               "|" + q.FieldByName("NOME_BANCO_CORRESPONDENTE").AsString();
+    };
+    EXPECT_EQ(mostra(), "237|851|756|860|Cooperativa");
+    EXPECT_TRUE(F_Titulo_Receber_Novo_Detalhe->Panel8->Visible);
+    q.Edit();
+    q.FieldByName("VALOR").SetAsFloat(120);
+    q.Post();
+    EXPECT_EQ(mostra(), "237|851|756|860|Cooperativa") << "a second post keeps the swap";
+}
+
+TEST_F(TituloReceberGravacaoTest, AnInactiveAccountWithoutNumberIsRefusedAnActiveOnePasses)
+{
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 861}, {"CODIGO_BANCO", 237}, {"ATIVA", "S"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 862}, {"CODIGO_BANCO", 237}, {"ATIVA", "N"}});
+    auto& q = Novo();
+    q.FieldByName("BANCO_CORRESPONDENTE").SetAsFloat(237);
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(862);
+    driver.ExpectMessage(MsgDlgType::Warning, U_Titulo_Receber_Novo_Detalhe::kContaInativa);
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    q.FieldByName("BANCO_CORRESPONDENTE").SetAsFloat(237);
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(861);
+    q.Post();
+    EXPECT_TRUE(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull()) << "an account without number is cleared";
+}
+
+TEST_F(TituloReceberGravacaoTest, AnUnknownCustomerIsRefusedByItsCode)
+{
+    auto& q = Novo();
+    q.FieldByName("CODIGO_CLIENTE").SetAsFloat(4040);
+    driver.ExpectMessage(MsgDlgType::Error, "Cliente 4040 não cadastrado!");
+    EXPECT_THROW(F_Titulo_Receber_Novo_Detalhe->DBE_ClienteExit(nullptr), platform::db::EAbort);
+    driver.Verify();
+    q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+    F_Titulo_Receber_Novo_Detalhe->DBE_ClienteExit(nullptr);
+    EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe->Label_Nome_Cliente->Caption, "Açougue Bom Corte");
+}
+
+namespace {
+
+// The payee ("Cedente"): customer 78's entity is inactive, 79 is another active customer.
+class CedenteTest : public TituloReceberGravacaoTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberGravacaoTest::SetUp();
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 780}, {"RAZAO_SOCIAL", "Inativo"}, {"ATIVA", 0}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 78}, {"ID_ENTIDADE", 780}, {"RAZAO_SOCIAL", "Inativo"}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 790}, {"RAZAO_SOCIAL", "FRIGORÍFICO CEDENTE"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 79}, {"ID_ENTIDADE", 790}, {"RAZAO_SOCIAL", "FRIGORÍFICO CEDENTE"}});
+    }
+    TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
+    std::string Cedente(platform::db::Query& q)
+    {
+        return q.FieldByName("CODIGO_CEDENTE").AsString() + "|" + q.FieldByName("RAZAO_SOCIAL_CEDENTE").AsString();
+    }
+};
+
+}
+
+TEST_F(CedenteTest, TheCustomerIsItsOwnPayeeUnlessAnotherIsGiven)
+{
+    auto& q = Novo();
+    d().DBE_ClienteExit(nullptr);
+    EXPECT_EQ(Cedente(q), "77|Açougue Bom Corte");
+    q.FieldByName("CODIGO_CEDENTE").SetAsFloat(79);
+    d().edtCedenteExit(nullptr);
+    d().DBE_ClienteExit(nullptr);
+    EXPECT_EQ(Cedente(q), "79|FRIGORÍFICO CEDENTE");
+}
+
+TEST_F(CedenteTest, AnInactiveCustomerOrPayeeIsRefusedByItsRole)
+{
+    auto& q = Novo();
+    q.FieldByName("CODIGO_CEDENTE").SetAsFloat(78);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Atenção! Esse Cedente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    EXPECT_THROW(d().edtCedenteExit(nullptr), platform::db::EAbort);
+    q.FieldByName("CODIGO_CLIENTE").SetAsFloat(78);
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+    EXPECT_THROW(d().DBE_ClienteExit(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(CedenteTest, TheSearchPutsTheChosenCustomerAsPayee)
+{
+    auto& q = Novo();
+    driver.OnModal("F_PesquisaGlobal", [](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal&>(f);
+        p.Word_Search->SetText("Frig");
+        p.B_PesquisaClick(nullptr);
+        EXPECT_EQ(p.Query.RecordCount(), 1);
+        p.B_OKClick(nullptr);
+    });
+    d().btnCedenteClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Cedente(q), "79|FRIGORÍFICO CEDENTE");
+}
+
+TEST_F(TituloReceberGravacaoTest, TheCollectionSpeciesSetsInterestAndFine)
+{
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 7}, {"TIPO", "CO"}, {"MULTA", 10},
+                                             {"PERCENTUAL_MORA_DIARIA", 2}});
+    auto& q = Novo();
+    q.FieldByName("VALOR").SetAsFloat(1000);
+    q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(7);
+    F_Titulo_Receber_Novo_Detalhe->DBE_Especie_CobrancaExit(nullptr);
+    EXPECT_DOUBLE_EQ(q.FieldByName("MORA_DIARIA").AsFloat(), 20);
+    EXPECT_DOUBLE_EQ(q.FieldByName("MULTA").AsFloat(), 10);
+    EXPECT_FALSE(F_Titulo_Receber_Novo_Detalhe->DBE_Mora_Diaria->Enabled);
+    q.Post();
+    EXPECT_EQ(q.FieldByName("TIPO_COBRANCA").AsString(), "CO");
+}
+
+TEST_F(TituloReceberGravacaoTest, TheRecordFormSavesAnEditedDueDateMovedOffTheWeekend)
+{
+    Titulo(60, "E-1", platform::text::EncodeDate(2030, 7, 1), 50);
+    auto& l = Lista();
+    ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(60.0)));
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [](Form& f) {
+        auto& d = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f);
+        EXPECT_FALSE(d.b_parcela->Enabled);
+        d.DBE_Data_Vencimento->focus();
+        d.DBE_Data_Vencimento->set_text("06/07/2030");
+        d.DBE_Valor->focus();
+        d.B_Grava->click();
+    });
+    l.B_Altera->click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT TO_CHAR(DATA_VENCIMENTO, 'dd/mm/yyyy') FROM TALVO_FIN.TITULO_RECEBER WHERE "
+                    "SEQUENCIAL_TITULO_RECEBER = 60").AsString(),
+              "08/07/2030") << "a Saturday moves to Monday";
+}
+
+namespace {
+
+class ParcelasTest : public TituloReceberTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberTest::SetUp();
+        Titulo(4512, "4512/1", platform::text::EncodeDate(2030, 7, 1), 250);
+        auto& q = Lista().Q_Titulo_Receber;
+        q.Close();
+        q.ParamByName("CHAVE").SetAsFloat(4512);
+        q.Open();
+        q.Edit();
+    }
+    void Gera(int parcelas)
+    {
+        driver.OnModal("F_GerarParcelasContasReceber", [parcelas](Form& f) {
+            auto& g = static_cast<TF_GerarParcelasContasReceber&>(f);
+            EXPECT_EQ(g.RadioGroup1->ItemIndex(), 1);
+            g.Edit1->SetText(std::to_string(parcelas));
+            g.B_OKClick(nullptr);
+            g.Close();
+        });
+        F_Titulo_Receber_Novo_Detalhe->b_parcelaClick(nullptr);
+    }
+    // Number, days after the source's due date and settlement of every instalment.
+    std::string Parcelas()
+    {
+        const auto q = U_TALVO::AbreConsulta(
+            "SELECT NUMERO_TITULO, DATA_VENCIMENTO, DATA_BAIXA, VALOR_RECEBIDO FROM TALVO_FIN.TITULO_RECEBER "
+            " WHERE SEQUENCIAL_TITULO_RECEBER <> 4512 AND NUMERO_TITULO LIKE '4512/%' ORDER BY NUMERO_TITULO");
+        std::string texto;
+        for (; !q->Eof(); q->Next())
+            texto += q->FieldByName("NUMERO_TITULO").AsString() + ":" +
+                     std::to_string(static_cast<int>(q->FieldByName("DATA_VENCIMENTO").AsDateTime() -
+                                                     platform::text::EncodeDate(2030, 7, 1))) +
+                     ":" + (q->FieldByName("DATA_BAIXA").IsNull() ? "-" : "baixado") + ":" +
+                     q->FieldByName("VALOR_RECEBIDO").AsString() + " ";
+        return texto;
+    }
+};
+
+}
+
+TEST_F(ParcelasTest, InstalmentsAreNumberedAfterTheSourceAndProjectedByDays)
+{
+    // The source was settled: its instalments still start open.
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE, USUARIO_BAIXA = 'X', VALOR_RECEBIDO = 250 "
+                "WHERE SEQUENCIAL_TITULO_RECEBER = 4512");
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kGeradas);
+    Gera(2);
+    driver.Verify();
+    EXPECT_EQ(Parcelas(), "4512/2:30:-:0 4512/3:60:-:0 ");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 33").AsInteger(), 2);
+    EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe->gerou_parcela, 1);
+    EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("NUMERO_TITULO").AsString(), "4512/3") << "the list shows the last one";
+}
+
+TEST_F(ParcelasTest, ASecondRunStopsAtTheDuplicateAndCreatesNothing)
+{
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kGeradas);
+    Gera(1);
+    const auto q = Lista().Q_Titulo_Receber.FieldByName("CHAVE").AsFloat();
+    EXPECT_GT(q, 0);
+    auto& lista = Lista().Q_Titulo_Receber;
+    lista.Cancel();
+    lista.Close();
+    lista.ParamByName("CHAVE").SetAsFloat(4512);
+    lista.Open();
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    driver.ExpectMessage(MsgDlgType::Warning, U_GerarParcelasContasReceber::kDuplicado);
+    Gera(3);
+    driver.Verify();
+    EXPECT_EQ(Parcelas(), "4512/2:30:-:0 ") << "the duplicate is found before anything is written";
+}
+
+TEST_F(ParcelasTest, AFailureAtTheThirdLeavesNone)
+{
+    // The key the third instalment would draw is taken.
+    const double proxima = Valor("SELECT TALVO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").AsFloat();
+    Titulo(static_cast<int>(proxima + 3), "OUTRO", hoje, 1);
+    driver.ExpectMessage(MsgDlgType::Information, U_GerarParcelasContasReceber::kConfirma, mrYes);
+    EXPECT_ANY_THROW(Gera(3));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO LIKE '4512/%'").AsInteger(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 33").AsInteger(), 0);
+    EXPECT_EQ(F_GerarParcelasContasReceber->v_new_sequencial, 0);
+}
+
+TEST_F(ParcelasTest, NoValueNoInstalments)
+{
+    Lista().Q_Titulo_Receber.FieldByName("VALOR").Clear();
+    driver.ExpectMessage(MsgDlgType::Error, U_Titulo_Receber_Novo_Detalhe::kValorObrigatorio);
+    F_Titulo_Receber_Novo_Detalhe->b_parcelaClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER").AsInteger(), 1);
+}
+
+// Who may delete a follow-up comment: its author when the sale parameters allow authors, any collection user
+// when they allow others.
+TEST(TituloReceberRegras, CommentDeletionRights)
+{
+    using U_Titulo_Receber_Novo_Detalhe::PodeExcluirComentario;
+    struct Caso {
+        bool usuario, outros, autor, cobranca, pode;
+    } casos[] = {
+        {false, false, true, true, false},  // nothing allowed: not even the author who collects
+        {true, false, true, false, true},   // the author, authors allowed
+        {true, false, false, true, false},  // a collector, only authors allowed
+        {false, true, false, true, true},   // a collector, others allowed
+        {false, true, true, false, false},  // the author without collection, only others allowed
+        {true, true, false, false, false},  // neither author nor collector
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PodeExcluirComentario(c.usuario, c.outros, c.autor, c.cobranca), c.pode)
+            << c.usuario << c.outros << c.autor << c.cobranca;
+}
+
+namespace {
+
+// The comments tab of the record form, over title 70 with a long comment of the current user and one of another.
+class ComentarioTest : public TituloReceberTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberTest::SetUp();
+        usuario = U_TALVO::UsuarioAtual();
+        longo = std::string(3000, 'x') + " fim";
+        Titulo(70, "C-70", hoje + 10, 500);
+        db.Insert("TALVO_FIN.COMENTARIO_TITULO_RECEBER",
+                  {{"ID_COMENTARIO_TITULO_RECEBER", 901}, {"SEQUENCIAL_TITULO_RECEBER", 70}, {"DATA_OCORRENCIA", hoje - 2},
+                   {"COMENTARIO", longo}, {"USUARIO", usuario}});
+        db.Insert("TALVO_FIN.COMENTARIO_TITULO_RECEBER",
+                  {{"ID_COMENTARIO_TITULO_RECEBER", 902}, {"SEQUENCIAL_TITULO_RECEBER", 70}, {"DATA_OCORRENCIA", hoje - 1},
+                   {"COMENTARIO", "Ligou o gerente"}, {"USUARIO", "OUTRO"}});
+        auto& q = Lista().Q_Titulo_Receber;
+        q.Close();
+        q.ParamByName("CHAVE").SetAsFloat(70);
+        q.Open();
+        // The record form is not shown here: the tab is switched as a click would, its event fired.
+        d().PageControl1->SetActivePage(d().TS_Comentarios);
+        d().PageControl1Change(d().PageControl1);
+    }
+    TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
+    void Escolhe(int id) { ASSERT_TRUE(d().Q_Comentario.Locate("ID_COMENTARIO_TITULO_RECEBER", Variant(double(id)))); }
+    void Parametros(int autores, int outros)
+    {
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"BO_PERMITE_USUARIO_EXCLUIR", autores},
+                                           {"BO_PERMITE_OUTROS_EXCLUIR", outros}});
+    }
+    int Comentarios() { return Valor("SELECT COUNT(*) FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER").AsInteger(); }
+    std::string Texto(int id)
+    {
+        return Valor("SELECT COMENTARIO FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER WHERE ID_COMENTARIO_TITULO_RECEBER = " +
+                     std::to_string(id)).AsString();
+    }
+
+    std::string usuario, longo;
+};
+
+}
+
+TEST_F(ComentarioTest, TheTabShowsTheTitlesCommentsNewestFirstWithTheirWholeText)
+{
+    auto& c = d().Q_Comentario;
+    ASSERT_TRUE(c.Active());
+    EXPECT_EQ(c.RecordCount(), 2);
+    c.First();
+    EXPECT_EQ(c.FieldByName("USUARIO").AsString(), "OUTRO");
+    c.Next();
+    EXPECT_EQ(c.FieldByName("COMENTARIO").AsString(), longo);
+}
+
+TEST_F(ComentarioTest, OnlyTheAuthorChangesAComment)
+{
+    Escolhe(902);
+    driver.ExpectMessage(MsgDlgType::Information, U_Titulo_Receber_Novo_Detalhe::kSomenteAutor);
+    d().b_Mod_ComentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Texto(902), "Ligou o gerente");
+}
+
+TEST_F(ComentarioTest, TheAuthorsChangeKeepsTheWholeLongComment)
+{
+    Escolhe(901);
+    driver.OnModal("F_Acompanhamento_Titulo_Receber", [&](Form& f) {
+        auto& a = static_cast<TF_Acompanhamento_Titulo_Receber&>(f);
+        EXPECT_FALSE(a.CheckBox1->Checked());
+        EXPECT_FALSE(a.DBDateEdit1->Enabled);
+        a.CheckBox1->SetChecked(true);
+        a.CheckBox1Click(a.CheckBox1);
+        EXPECT_TRUE(a.DBDateEdit1->Enabled);
+        d().Q_Comentario.FieldByName("COMENTARIO").SetAsString(longo + " e pagou");
+        d().Q_Comentario.FieldByName("DATA_PROX_OCORRENCIA").SetAsDateTime(hoje + 7);
+        a.B_GravaClick(a.B_Grava);
+    });
+    d().b_Mod_ComentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Texto(901), longo + " e pagou");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER WHERE DATA_PROX_OCORRENCIA IS NOT NULL")
+                  .AsInteger(), 1);
+}
+
+TEST_F(ComentarioTest, SavingAnUnchangedCommentWritesNothing)
+{
+    Escolhe(901);
+    // Changed elsewhere after the tab read it: an unchanged save must not put the old text back.
+    db->Execute("UPDATE TALVO_FIN.COMENTARIO_TITULO_RECEBER SET COMENTARIO = 'mudou' WHERE ID_COMENTARIO_TITULO_RECEBER = 901");
+    driver.OnModal("F_Acompanhamento_Titulo_Receber", [](Form& f) {
+        auto& a = static_cast<TF_Acompanhamento_Titulo_Receber&>(f);
+        a.B_GravaClick(a.B_Grava);
+    });
+    d().b_Mod_ComentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Texto(901), "mudou");
+    EXPECT_EQ(d().Q_Comentario.State(), platform::db::DatasetState::Browse);
+}
+
+TEST_F(ComentarioTest, ANewCommentTakesTheTitleTheUserAndTheMoment)
+{
+    driver.OnModal("F_Acompanhamento_Titulo_Receber", [&](Form& f) {
+        auto& a = static_cast<TF_Acompanhamento_Titulo_Receber&>(f);
+        d().Q_Comentario.FieldByName("COMENTARIO").SetAsString("Prometeu pagar sexta");
+        a.B_GravaClick(a.B_Grava);
+    });
+    d().b_add_adicionaClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_RECEBER || '|' || USUARIO || '|' || TO_CHAR(DATA_OCORRENCIA, 'dd/mm/yyyy') "
+                    "FROM TALVO_FIN.COMENTARIO_TITULO_RECEBER WHERE COMENTARIO = 'Prometeu pagar sexta'").AsString(),
+              "70|" + usuario + "|" + platform::text::FormatDateTime("dd/mm/yyyy", platform::text::Today()));
+}
+
+TEST_F(ComentarioTest, DeletionFollowsTheSaleParameters)
+{
+    Parametros(1, 0);
+    // Authors may: another's comment stays.
+    Escolhe(902);
+    driver.ExpectMessage(MsgDlgType::Information, U_Titulo_Receber_Novo_Detalhe::kExclusaoNegada);
+    d().b_exclui_comentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Comentarios(), 2);
+    // A collection user may delete it once others are allowed too.
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET BO_PERMITE_OUTROS_EXCLUIR = 1");
+    db.Insert("TALVO_VEN.PARAMETROS_USUARIO_COBRANCA", {{"CODIGO_EMPRESA", 1}, {"USUARIO", usuario}});
+    Escolhe(902);
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja excluir registro?", mrYes);
+    d().b_exclui_comentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Comentarios(), 1);
+    EXPECT_EQ(Texto(901), longo);
+}
+
+TEST_F(ComentarioTest, WithoutSaleParametersNobodyDeletes)
+{
+    Escolhe(901);
+    driver.ExpectMessage(MsgDlgType::Information, U_Titulo_Receber_Novo_Detalhe::kExclusaoNegada);
+    d().b_exclui_comentarioClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Comentarios(), 2);
+}
+
+namespace {
+
+// The observation rows of the record form, under a cooperative's configuration.
+class ObservacaoTest : public TituloReceberGravacaoTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberGravacaoTest::SetUp();
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_COOPERATIVA = 12");
+        Titulo(80, "O-80", hoje + 10, 500);
+        for (auto [id, dia] : {std::pair{701, "05"}, std::pair{702, "06"}})
+            db.Insert("TALVO_FIN.TITULO_RECEBER_OBSERVACAO",
+                      {{"ID_TITULO_RECEBER_OBSERVACAO", id}, {"SEQUENCIAL_TITULO_RECEBER", 80}, {"OBSERVACAO1", dia},
+                       {"OBSERVACAO2", "900"}, {"OBSERVACAO3", "1"}, {"OBSERVACAO4", 10}});
+    }
+    TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
+    // The record form, opened by the list's button on title 80 ("Altera") or on a new one ("Novo"), on the
+    // observations tab when it shows.
+    void Abre(const std::function<void()>& script, bool novo = false)
+    {
+        auto& l = Lista();
+        ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(80.0)));
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form&) {
+            if (d().TS_Observacoes->TabVisible)
+                d().PageControl1->select_page(d().TS_Observacoes);
+            script();
+        });
+        (novo ? l.B_Novo : l.B_Altera)->click();
+        driver.Verify();
+    }
+    void Linha(const char* dia, const char* nota, Variant valor)
+    {
+        auto& o = d().Q_Observacao;
+        o.FieldByName("DIA").SetAsString(dia);
+        o.FieldByName("N_NOTA").SetAsString(nota);
+        o.FieldByName("VALOR").SetValue(valor);
+    }
+    // Day:invoice:value of the stored rows of a title, by day.
+    std::string Linhas(int titulo)
+    {
+        const auto q = U_TALVO::AbreConsulta(
+            "SELECT OBSERVACAO1, OBSERVACAO2, OBSERVACAO4 FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO "
+            " WHERE SEQUENCIAL_TITULO_RECEBER = " + std::to_string(titulo) + " ORDER BY OBSERVACAO1");
+        std::string texto;
+        for (; !q->Eof(); q->Next())
+            texto += q->FieldByName("OBSERVACAO1").AsString() + ":" + q->FieldByName("OBSERVACAO2").AsString() + ":" +
+                     q->FieldByName("OBSERVACAO4").AsString() + " ";
+        return texto;
+    }
+};
+
+}
+
+TEST_F(ObservacaoTest, TheTabIsACooperativesOnly)
+{
+    Abre([&] {
+        EXPECT_TRUE(d().TS_Observacoes->TabVisible);
+        EXPECT_EQ(d().Q_Observacao.RecordCount(), 2);
+        EXPECT_EQ(d().Q_Observacao.FieldByName("VALOR").DisplayText(), "10,00");
+        d().B_Sair->click();
+    });
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_COOPERATIVA = 0");
+    Abre([&] {
+        EXPECT_FALSE(d().TS_Observacoes->TabVisible);
+        d().B_Sair->click();
+    });
+}
+
+TEST_F(ObservacaoTest, RowsAreSavedWithTheTitleAndOneWithoutValueVanishes)
+{
+    Abre([&] {
+        d().b_add_pagar->click();
+        Linha("20", "4512", Variant(55.5));
+        d().Q_Observacao.Post();
+        d().b_add_pagar->click();
+        Linha("21", "4513", Variant::Null());
+        EXPECT_EQ(Linhas(80), "05:900:10 06:900:10 ") << "nothing is written before the title is saved";
+        d().B_Grava->click();
+    });
+    EXPECT_EQ(Linhas(80), "05:900:10 06:900:10 20:4512:55,5 ");
+}
+
+TEST_F(ObservacaoTest, ClearingTheValueOfAStoredRowDeletesItAtTheSave)
+{
+    Abre([&] {
+        ASSERT_TRUE(d().Q_Observacao.Locate("ID_TITULO_RECEBER_OBSERVACAO", Variant(701.0)));
+        d().b_modifica_pagar->click();
+        d().Q_Observacao.FieldByName("VALOR").Clear();
+        d().B_Grava->click();
+    });
+    EXPECT_EQ(Linhas(80), "06:900:10 ");
+}
+
+TEST_F(ObservacaoTest, DeletingARowIsAtOnceAndLeavingWithoutSavingDoesNotBringItBack)
+{
+    Abre([&] {
+        ASSERT_TRUE(d().Q_Observacao.Locate("ID_TITULO_RECEBER_OBSERVACAO", Variant(702.0)));
+        d().b_exclui_pagar->click();
+        EXPECT_EQ(Linhas(80), "05:900:10 ");
+        d().B_Sair->click();
+    });
+    EXPECT_EQ(Linhas(80), "05:900:10 ");
+}
+
+TEST_F(ObservacaoTest, AddingOnANewTitleSavesTheTitleFirst)
+{
+    double chave = 0;
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        q.FieldByName("NUMERO_TITULO").SetAsString("N-1");
+        q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+        q.FieldByName("VALOR").SetAsFloat(100);
+        q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(platform::text::EncodeDate(2030, 7, 1));
+        chave = q.FieldByName("CHAVE").AsFloat();
+        d().b_add_pagar->click();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'N-1'").AsInteger(), 1);
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(d().Q_Observacao.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(), chave);
+        Linha("02", "77", Variant(8.0));
+        d().B_Grava->click();
+    }, true);
+    EXPECT_EQ(Linhas(static_cast<int>(chave)), "02:77:8 ");
+}
+
+TEST_F(ObservacaoTest, SavingWithAnEmptyGridStoresNoRow)
+{
+    db->Execute("DELETE FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO");
+    Abre([&] {
+        Lista().Q_Titulo_Receber.FieldByName("VALOR").SetAsFloat(510);
+        d().B_Grava->click();
+    });
+    EXPECT_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 80").AsFloat(), 510);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO").AsInteger(), 0);
+}
