@@ -130,10 +130,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(Component* AOwner, std::str
     CriaItens();
     CriaSQL();
     CriaSQLItens();
-    B_FecharPedido->OnClick = [this](Component*) {
-        if (FechaPedido)
-            FechaPedido(*this);
-    };
+    B_FecharPedido->OnClick = [this](Component* Sender) { B_FecharPedidoClick(Sender); };
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
@@ -629,8 +626,8 @@ void TF_DigitacaoPedidoDetalhe::PerguntaFecharPedido()
 {
     if (!MainTable->FieldByName("sequencial_romaneio").IsNull())
         return;
-    if (MessageDlg("Fechar o pedido?", MsgDlgType::Confirmation, mbYesNo) == mrYes && FechaPedido)
-        FechaPedido(*this);
+    if (MessageDlg("Fechar o pedido?", MsgDlgType::Confirmation, mbYesNo) == mrYes)
+        FechaPedido();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_GravaClick(Component* Sender)
@@ -643,8 +640,7 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick(Component* Sender)
     ValidaPedidoMinimo();
     if (ValidaPedidoCliente)
         ValidaPedidoCliente(*this);
-    if (ValidaFecharAutomatico)
-        ValidaFecharAutomatico(*this);
+    ValidaFecharAutomatico();
     PerguntaFecharPedido();
     TF_DetailGrid5::B_GravaClick(Sender);
 }
@@ -663,8 +659,7 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick(Component* Sender)
         foco->SetFocus();
     realiza_consulta = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty() ? 0 : 1;
     AtualizaBotaoFechar();
-    if (ValidaFecharAutomatico)
-        ValidaFecharAutomatico(*this);
+    ValidaFecharAutomatico();
     PerguntaFecharPedido();
     TF_DetailGrid5::B_NovoClick(Sender);
     realiza_consulta = 1;
@@ -726,8 +721,7 @@ void TF_DigitacaoPedidoDetalhe::FormClose(Component* Sender, CloseAction& Action
         TF_DetailGrid5::FormClose(Sender, Action);
     if (Action == CloseAction::None)
         return;
-    if (ValidaFecharAutomatico)
-        ValidaFecharAutomatico(*this);
+    ValidaFecharAutomatico();
     sair = true;
     if (Lista().origem == "CA")
         for (Control* c : std::initializer_list<Control*>{DBEdit1, B_Agente, DBEdit4, B_Cliente})

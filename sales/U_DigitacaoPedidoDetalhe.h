@@ -160,10 +160,12 @@ public:
     // The order was begun in this showing (a new order, or one started with "&Novo").
     bool pedidoCriado = false;
 
-    // Closing the order after "Fechar o pedido?" and the automatic closing check; the closing
-    // unit installs them.
-    std::function<void(TF_DigitacaoPedidoDetalhe&)> FechaPedido;
-    std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaFecharAutomatico;
+    // Closing and reopening (U_DigitacaoPedidoDetalhe_Fechamento.cpp).
+    void B_FecharPedidoClick(platform::ui::Component* Sender);
+    void FechaPedido();
+    void ReabrePedido();
+    // An open order already in a load manifest is closed by the button, unasked.
+    void ValidaFecharAutomatico();
     // The customer-order-number check of a save or a close; its unit installs it.
     std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaPedidoCliente;
 
@@ -237,6 +239,8 @@ private:
     void Q_Item_PedidoAfterScroll();
     void DistribuicaoRedeItem();
     bool ModoMix() const;
+    void VerificaReabertura();
+    void MarcaBoletimPendenteRefaturamento();
     bool Lista_ProcessoSimplificado() const;
     // The minimum price shown per item (by SEQUENCIAL_ITEM_PEDIDO); never written to the item.
     std::map<double, double> vPrecoMinimoItem;
