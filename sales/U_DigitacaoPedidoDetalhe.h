@@ -26,6 +26,8 @@ platform::ui::TColor CorSituacao(const std::string& Situacao);
 platform::ui::TColor CorItem(const std::string& Rotulo, double Quantidade, double QuantidadeCorte);
 // The least-value refusal of an agent's charge species.
 std::string MensagemPedidoMinimo(double PedidoMinimo, const std::string& Especie);
+// The text shown for a SEFAZ situation of the order ("H", "B", "F", anything else).
+std::string TextoSituacaoSintegra(const std::string& Situacao);
 
 }
 
@@ -166,6 +168,8 @@ public:
     void ReabrePedido();
     // An open order already in a load manifest is closed by the button, unasked.
     void ValidaFecharAutomatico();
+    // Whether the client's SEFAZ situation is consulted for orders of the category.
+    bool ativaConsultaSEFAZ(double categoriaPedido);
     // The customer-order-number check of a save or a close; its unit installs it.
     std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaPedidoCliente;
 
