@@ -186,6 +186,7 @@ private:
     bool ChecaCategoriaPermitida();
     void ChecaClienteAgente(bool RetornoTerceiro);
     void ChecaCategoriaExpedida();
+    void ChecaLimites(TF_DigitacaoPedidoDetalhe& Detalhe);
     void ChecaDescontos(TF_DigitacaoPedidoDetalhe& Detalhe);
     void ChecaSecaoComercial();
     void ChecaSuframa(TF_DigitacaoPedidoDetalhe* Detalhe);

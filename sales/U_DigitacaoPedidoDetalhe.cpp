@@ -286,21 +286,7 @@ void TF_DigitacaoPedidoDetalhe::CriaSQL()
         " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE ",
         "   AND NVL(:CODIGO_EMPRESA, 0) = NVL(:CODIGO_EMPRESA, 0) ",
     });
-    Q_CreditoCliente.SQL().SetStrings({
-        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, NVL(C.LIMITE_CREDITO, 0) VALOR_CREDITO_TOTAL, ",
-        "       TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE) VALOR_DEBITO_FINANCEIRO ",
-        "  FROM TALVO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
-    });
-    Q_CreditoClienteRPL.SQL().SetStrings({
-        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, NVL(H.VALOR_CREDITO_TOTAL, 0) VALOR_CREDITO_TOTAL, ",
-        "       NVL(H.VALOR_DEBITO_FINANCEIRO, 0) VALOR_DEBITO_FINANCEIRO ",
-        "  FROM TALVO_FIN.CLIENTE C ",
-        "  LEFT JOIN TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL H ON H.CODIGO_CLIENTE = C.CODIGO_CLIENTE ",
-        "   AND H.ID_HISTORICO_LIMITE_CREDITO = (SELECT MAX(D.ID_HISTORICO_LIMITE_CREDITO) ",
-        "                                          FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL D ",
-        "                                         WHERE D.CODIGO_CLIENTE = C.CODIGO_CLIENTE) ",
-        " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
-    });
+    CriaSQLCredito();
     prcAtualizaHistCreditoCliente.StoredProcName = "TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE";
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_CODIGO_CLIENTE");
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_ATUALIZOU",
@@ -568,6 +554,7 @@ void TF_DigitacaoPedidoDetalhe::AtualizaSituacaoCliente()
         }
     }
     Q_Credito_Cliente.ParamByName("CODIGO_CLIENTE").SetValue(Q_Cliente.FieldByName("CODIGO_CLIENTE").AsVariant());
+    ParametrosCredito();
     Q_Credito_Cliente.Open();
 }
 

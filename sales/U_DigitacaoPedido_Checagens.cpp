@@ -162,8 +162,10 @@ void TF_DigitacaoPedido::MainTableBeforePost()
     ChecaClienteAgente(retornoTerceiro);
     if (edicao)
         ChecaCategoriaExpedida();
-    if (detalhe)
+    if (detalhe) {
+        ChecaLimites(*detalhe);
         ChecaDescontos(*detalhe);
+    }
     ChecaSecaoComercial();
     ChecaSuframa(detalhe);
     if (edicao && Mudou("SITUACAO"))
@@ -604,6 +606,17 @@ void TF_DigitacaoPedido::ChecaCategoriaExpedida()
                "novo pedido com a categoria desejada, e transfira as caixas expedidas pelo programa de \"Exportação "
                "Produtos Expedidos\".",
            MsgDlgType::Information);
+}
+
+void TF_DigitacaoPedido::ChecaLimites(TF_DigitacaoPedidoDetalhe& Detalhe)
+{
+    const bool credito = MainTable.State() == DatasetState::Insert
+                             ? Numero(Cabecalho("VALOR_TOTAL").AsVariant()) != 0
+                             : Mudou("VALOR_TOTAL") || Mudou("CODIGO_CLIENTE") || Mudou("SEQUENCIAL_CATEGORIA_PEDIDO");
+    if (credito && Detalhe.UltrapassouLimiteCredito(0, false))
+        Advertencia("Valor do Pedido Ultrapassou o limite de Crédito do Cliente !", ".:: Advertência ::.");
+    if (Detalhe.UltrapassouLimitePedido(0))
+        Advertencia("Valor do Pedido Ultrapassou o limite por pedido do Cliente !", ".:: Advertência ::.");
 }
 
 void TF_DigitacaoPedido::ChecaDescontos(TF_DigitacaoPedidoDetalhe& Detalhe)

@@ -123,6 +123,21 @@ void RegisterTalvoVenPkgPedidoFechamento(Session& session)
                                          {{"PEDIDO", args[0]}});
                            return Variant::Null();
                        }});
+    // (delivery date, condition, company): the due dates the condition's instalments give.
+    r.Register(Routine{"TALVO_VEN.PKG_PEDIDO.VENCIMENTO_TITULOS", true, {ParamMode::In, ParamMode::In, ParamMode::In}, 2,
+                       [](Session& s, std::vector<Variant>& args) {
+                           if (args[0].IsNull())
+                               return Variant::Null();
+                           const auto parcelas = s.Execute("SELECT TO_CHAR(:DATA + DIAS, 'DD/MM/YYYY') "
+                                                           "  FROM TALVO_VEN.PARCELA_CONDICAO "
+                                                           " WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO "
+                                                           " ORDER BY PARCELA",
+                                                           {{"DATA", args[0]}, {"CONDICAO", args[1]}});
+                           std::string datas;
+                           for (const auto& p : parcelas.rows)
+                               datas += (datas.empty() ? "" : " - ") + p[0].AsString();
+                           return datas.empty() ? Variant::Null() : Variant(datas);
+                       }});
     r.Register(Routine{"TALVO_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", false, {ParamMode::In}, 1,
                        [](Session& s, std::vector<Variant>& args) {
                            s.Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO IN "
