@@ -205,6 +205,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     gbConsultaSefaz = Cria<GroupBox>(this, "gbConsultaSefaz", this, 770, 205, 230, 80, "Situação Cliente Sefaz");
     txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
+    btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaPaginas()

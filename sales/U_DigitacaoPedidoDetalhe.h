@@ -181,6 +181,10 @@ public:
     bool UltrapassouLimiteDia(double valorPendente);
     // Whether the client's SEFAZ situation is consulted for orders of the category.
     bool ativaConsultaSEFAZ(double categoriaPedido);
+    // "&Habilitar Pedido": a supervisor's login and a reason turn "N" into "F".
+    void btnHabilitaPedidoClick();
+    void RegistraOcorrenciaCliente(const std::string& Historico, const platform::text::Variant& Cliente,
+                                   const std::string& Usuario);
     // The customer-order-number check of a save or a close; its unit installs it.
     std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaPedidoCliente;
 
@@ -255,6 +259,7 @@ private:
     void DistribuicaoRedeItem();
     bool ModoMix() const;
     void VerificaReabertura();
+    bool EmEdicaoCabecalho() const;
     void CriaSQLCredito();
     void ParametrosCredito();
     double LeLimitePedido();
