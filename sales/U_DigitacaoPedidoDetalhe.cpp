@@ -614,8 +614,10 @@ void TF_DigitacaoPedidoDetalhe::PerguntaFecharPedido()
 {
     if (!MainTable->FieldByName("sequencial_romaneio").IsNull())
         return;
-    if (MessageDlg("Fechar o pedido?", MsgDlgType::Confirmation, mbYesNo) == mrYes)
+    if (MessageDlg("Fechar o pedido?", MsgDlgType::Confirmation, mbYesNo) == mrYes) {
+        GeraSuperLinkCartao();
         FechaPedido();
+    }
 }
 
 void TF_DigitacaoPedidoDetalhe::B_GravaClick(Component* Sender)

@@ -54,6 +54,7 @@ public:
     platform::db::Query& Q_CreditoClienteRPL = Own<platform::db::Query>("Q_CreditoClienteRPL", "Data_Base");
     platform::db::StoredProc& prcAtualizaHistCreditoCliente =
         Own<platform::db::StoredProc>("prcAtualizaHistCreditoCliente", "Data_Base");
+    platform::db::Query& Q_EspecieCobranca = Own<platform::db::Query>("Q_EspecieCobranca", "Data_Base");
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_PPL_TABELA_PRECO = Own<platform::db::Query>("Q_PPL_TABELA_PRECO", "Data_Base");
@@ -179,6 +180,10 @@ public:
     bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
     bool UltrapassouLimitePedido(double valorPendente);
     bool UltrapassouLimiteDia(double valorPendente);
+    // The card payment link (U_DigitacaoPedidoDetalhe_Cartao.cpp); a failure raises with the
+    // checkout's prefix.
+    void GeraSuperLinkCartao();
+    void ExcluiSuperLinkCartao();
     // Whether the client's SEFAZ situation is consulted for orders of the category.
     bool ativaConsultaSEFAZ(double categoriaPedido);
     // "&Habilitar Pedido": a supervisor's login and a reason turn "N" into "F".
@@ -259,6 +264,8 @@ private:
     void DistribuicaoRedeItem();
     bool ModoMix() const;
     void VerificaReabertura();
+    void AbreEspecieCobranca();
+    bool EspecieCheckout();
     bool EmEdicaoCabecalho() const;
     void CriaSQLCredito();
     void ParametrosCredito();

@@ -121,6 +121,8 @@ void TF_DigitacaoPedidoDetalhe::CriaSQLCredito()
         "                                             WHERE D.CODIGO_CLIENTE = C.CODIGO_CLIENTE)) ",
         "         WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE) X",
     });
+    Q_EspecieCobranca.SQL().SetStrings({"SELECT /*PRG#270*/ TIPO, ID_INTEGRACAO_API, TIPO_INTEGRACAO_API, ID_AUTO_TEXTO_INTEGRACAO ",
+                                        "  FROM TALVO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA"});
     Q_Categoria.SQL().SetStrings({"SELECT /*PRG#270*/ BLOQUEIO_POR_LIMITE, NECESSITA_APROVACAO, SUB_OPERACAO, ",
                                   "       GERAR_NOTA_REMESSA, INFORMAR_QTDE_AUX_MOV_ESTOQUE, UTILIZA_COTA_ESTOQUE ",
                                   "  FROM TALVO_VEN.CATEGORIA_PEDIDO ",

@@ -47,6 +47,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(Component* Sender)
     } else {
         FechandoPedido = true;
         ValidaPedidoMinimo();
+        GeraSuperLinkCartao();
         FechaPedido();
         const bool rede = MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1;
         if (MainTable->FieldByName("FECHADO").AsInteger() == 1 && Sender == B_FecharPedido) {

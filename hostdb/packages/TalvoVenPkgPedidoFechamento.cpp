@@ -138,6 +138,15 @@ void RegisterTalvoVenPkgPedidoFechamento(Session& session)
                                datas += (datas.empty() ? "" : " - ") + p[0].AsString();
                            return datas.empty() ? Variant::Null() : Variant(datas);
                        }});
+    // The customer's notice of a new payment link.
+    r.Register(Routine{"TALVO_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO", false, {ParamMode::In}, 1,
+                       [](Session& s, std::vector<Variant>& args) {
+                           s.Execute("INSERT INTO TALVO_VEN.NOTIFICACAO_LINK_PGTO (SEQUENCIAL_PEDIDO, DATA, URL_LINK) "
+                                     "SELECT SEQUENCIAL_PEDIDO, SYSDATE, URL_LINK FROM TALVO_VEN.PEDIDO "
+                                     " WHERE SEQUENCIAL_PEDIDO = :PEDIDO",
+                                     {{"PEDIDO", args[0]}});
+                           return Variant::Null();
+                       }});
     r.Register(Routine{"TALVO_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", false, {ParamMode::In}, 1,
                        [](Session& s, std::vector<Variant>& args) {
                            s.Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO IN "
