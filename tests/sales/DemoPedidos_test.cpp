@@ -113,6 +113,11 @@ TEST_F(DemoPedidosTest, YesterdaysDemoOrdersCloseSplitAndRefuseAsTheirDataSays)
         d.MainTable->FieldByName("OBSERVACAO").SetAsString("nova");
         EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
     });
+    abre(95016, [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.txtSituacaoConsultaSefaz->Caption, "Não foi possível consultar...");
+        EXPECT_TRUE(d.btnHabilitaPedido->Enabled);
+    });
+    abre(95011, [](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.btnHabilitaPedido->Enabled); });
 }
 
 TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)
