@@ -628,8 +628,7 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick(Component* Sender)
     } fim{GravandoPedido};
     GravandoPedido = true;
     ValidaPedidoMinimo();
-    if (ValidaPedidoCliente)
-        ValidaPedidoCliente(*this);
+    ValidaPedidoCliente();
     ValidaFecharAutomatico();
     PerguntaFecharPedido();
     TF_DetailGrid5::B_GravaClick(Sender);
@@ -641,8 +640,7 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick(Component* Sender)
         c->Enabled = true;
     GravandoPedido = true;
     ValidaPedidoMinimo();
-    if (ValidaPedidoCliente)
-        ValidaPedidoCliente(*this);
+    ValidaPedidoCliente();
     Lista().altera = false;
     Control* foco = vFiltro_digitacao_pedido == "R" ? static_cast<Control*>(DBEdit1) : dbEquipeVenda;
     if (foco->CanFocus())
@@ -675,8 +673,7 @@ bool TF_DigitacaoPedidoDetalhe::FormCloseQuery()
     if (MainTable->FieldByName("FECHADO").AsInteger() == 1)
         return permiteFechar;
     ValidaPedidoMinimo();
-    if (ValidaPedidoCliente)
-        ValidaPedidoCliente(*this);
+    ValidaPedidoCliente();
     if (Lista().origem == "BO" && Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty()) {
         if (EmEdicao(&Q_Item_Pedido))
             Q_Item_Pedido.Cancel();

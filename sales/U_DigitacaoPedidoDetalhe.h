@@ -190,8 +190,9 @@ public:
     void btnHabilitaPedidoClick();
     void RegistraOcorrenciaCliente(const std::string& Historico, const platform::text::Variant& Cliente,
                                    const std::string& Usuario);
-    // The customer-order-number check of a save or a close; its unit installs it.
-    std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaPedidoCliente;
+    // A client that requires its purchase-order number: an order with items cannot be saved or
+    // closed with the number empty or "S/N".
+    void ValidaPedidoCliente();
 
     bool alterarPedido();
     void AtualizaSituacaoCliente();

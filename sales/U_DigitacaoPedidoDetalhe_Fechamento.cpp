@@ -242,3 +242,22 @@ void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico()
         MainTable->Edit();
     B_FecharPedido->Click();
 }
+
+void TF_DigitacaoPedidoDetalhe::ValidaPedidoCliente()
+{
+    if (vExigeInfPedidoCompraXML != 1 || !Q_Item_Pedido.Active() || Q_Item_Pedido.IsEmpty())
+        return;
+    // A number being typed reaches the field when the edit is left.
+    if (DBEditPedidoCliente->Focused())
+        SelectNext(DBEditPedidoCliente, true, true);
+    const std::string numero = MainTable->FieldByName("PEDIDO_CLIENTE").AsString();
+    if (!numero.empty() && numero != "S/N") {
+        sair = true;
+        permiteFechar = true;
+        return;
+    }
+    MessageDlg("Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor verifique!",
+               MsgDlgType::Error, mbOK);
+    GravandoPedido = sair = permiteFechar = false;
+    platform::db::Abort();
+}

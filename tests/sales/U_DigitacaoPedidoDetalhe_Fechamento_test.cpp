@@ -206,3 +206,49 @@ TEST_F(FechamentoPedidoTest, ReopeningIsRefusedByEachOfItsChecksBeforeAnythingIs
         db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO");
     }
 }
+
+TEST_F(FechamentoPedidoTest, AClientThatRequiresItsPurchaseOrderNumberStopsTheSaveOfAnOrderWithItems)
+{
+    struct Caso {
+        int pedido;
+        const char* numero;
+        bool itens;
+        bool grava;
+    };
+    const Caso casos[] = {{1, "S/N", true, false}, {2, "", true, false}, {3, "OC-77", true, true}, {4, "S/N", false, true}};
+    db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 0");
+    for (const Caso& c : casos) {
+        Pedido(c.pedido, "A", 0);
+        if (c.itens)
+            Item(c.pedido, c.pedido * 10, 20, 100);
+    }
+    Lista();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pedido);
+        ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(c.pedido)));
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            d.vExigeInfPedidoCompraXML = 1;
+            // Typed and still in the edit when the order is saved.
+            d.PageControl1->SetActivePage(d.Tab_LocalEntrega);
+            d.DBEditPedidoCliente->focus();
+            d.DBEditPedidoCliente->set_text(c.numero);
+            if (c.grava) {
+                driver.ExpectMessage(MsgDlgType::Confirmation, "Fechar o pedido?", mrNo);
+                d.B_Grava->Click();
+                EXPECT_NE(d.ModalResult, 0);
+                EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                                std::to_string(c.pedido))
+                              .AsString(),
+                          c.numero);
+                return;
+            }
+            driver.ExpectMessage(MsgDlgType::Error,
+                                 "Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor verifique!");
+            EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+            EXPECT_EQ(d.ModalResult, 0);
+            EXPECT_FALSE(d.GravandoPedido || d.sair || d.permiteFechar);
+            // Leaving is refused the same way; the test leaves without the rule.
+            d.vExigeInfPedidoCompraXML = 0;
+        });
+    }
+}
