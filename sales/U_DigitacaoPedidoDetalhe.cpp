@@ -281,12 +281,17 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
 void TF_DigitacaoPedidoDetalhe::CriaSQL()
 {
     Q_Cliente.SQL().SetStrings({
-        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.UF, C.TIPO_PESSOA, E.CODIGO_ENTIDADE ",
+        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.UF, C.TIPO_PESSOA, E.CODIGO_ENTIDADE, ",
+        "       C.EXIGE_INF_PEDIDO_COMPRA_XML ",
         "  FROM TALVO_FIN.CLIENTE C ",
         "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE ",
         " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE ",
         "   AND NVL(:CODIGO_EMPRESA, 0) = NVL(:CODIGO_EMPRESA, 0) ",
     });
+    Q_Cliente.AfterOpen = [this](platform::db::Dataset& q) {
+        vExigeInfPedidoCompraXML =
+            q.IsEmpty() ? 0 : static_cast<int>(q.FieldByName("EXIGE_INF_PEDIDO_COMPRA_XML").AsInteger());
+    };
     CriaSQLCredito();
     prcAtualizaHistCreditoCliente.StoredProcName = "TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE";
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_CODIGO_CLIENTE");

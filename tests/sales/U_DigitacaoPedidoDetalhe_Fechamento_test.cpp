@@ -217,6 +217,7 @@ TEST_F(FechamentoPedidoTest, AClientThatRequiresItsPurchaseOrderNumberStopsTheSa
     };
     const Caso casos[] = {{1, "S/N", true, false}, {2, "", true, false}, {3, "OC-77", true, true}, {4, "S/N", false, true}};
     db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 0");
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1");
     for (const Caso& c : casos) {
         Pedido(c.pedido, "A", 0);
         if (c.itens)
@@ -227,7 +228,7 @@ TEST_F(FechamentoPedidoTest, AClientThatRequiresItsPurchaseOrderNumberStopsTheSa
         SCOPED_TRACE(c.pedido);
         ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(c.pedido)));
         Abre([&](TF_DigitacaoPedidoDetalhe& d) {
-            d.vExigeInfPedidoCompraXML = 1;
+            ASSERT_EQ(d.vExigeInfPedidoCompraXML, 1);
             // Typed and still in the edit when the order is saved.
             d.PageControl1->SetActivePage(d.Tab_LocalEntrega);
             d.DBEditPedidoCliente->focus();
