@@ -165,6 +165,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(Component* AOwner, std::string AName) : T
     CriaFiltros();
     CriaGrade();
     CriaSQL();
+    CriaSQLChecagens();
     B_Novo->OnClick = [this](Component* Sender) { B_NovoClick(Sender); };
     Altera1->OnClick = [this](Component*) {
         if (B_Altera->Enabled)
@@ -179,6 +180,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(Component* AOwner, std::string AName) : T
     MainTable.AfterScroll = [this](Dataset&) { MainTableAfterScroll(); };
     MainTable.AfterOpen = [this](Dataset&) { MainTableAfterOpen(); };
     MainTable.BeforeEdit = [this](Dataset&) { vSelecao = false; };
+    MainTable.BeforePost = [this](Dataset&) { MainTableBeforePost(); };
     MainTable.AfterPost = [this](Dataset&) { MainTableAfterPost(); };
     MainTable.AfterCancel = [this](Dataset&) {
         if (Q_Observacoes.Active())

@@ -34,8 +34,12 @@ std::pair<platform::text::DateTime, platform::text::DateTime> Periodo(const std:
 std::string FiltroSituacao(const std::array<bool, 8>& Marcados);
 // The registry's state of a client from the consultation's result: "H", "B" or "N".
 std::string SituacaoSefaz(int Resultado);
+// "F" (freight paid by the sender's client) for modalities 1, 2 and 4, else "C".
+std::string TipoFrete(int ModalidadeFrete);
 
 }
+
+class TF_DigitacaoPedidoDetalhe;
 
 // "Digitação Pedido Venda": the orders of one company, filtered by period, situation and a
 // word search. Its MainTable is the order header record that the order record form edits; the
@@ -54,6 +58,8 @@ public:
     platform::db::Query& Q_Observacoes = Own<platform::db::Query>("Q_Observacoes", "Data_Base");
     platform::db::UpdateSQL& UPD_Observacoes = Own<platform::db::UpdateSQL>("UPD_Observacoes");
     platform::db::DataSource& DS_Observacoes = Own<platform::db::DataSource>("DS_Observacoes", &Q_Observacoes);
+    platform::db::Query& Q_EspecieCobranca = Own<platform::db::Query>("Q_EspecieCobranca", "Data_Base");
+    platform::db::Query& Q_AcordoComercial = Own<platform::db::Query>("Q_AcordoComercial", "Data_Base");
 
     platform::ui::Panel* pnTop;
     platform::ui::Label* lblEmpresa;
@@ -154,7 +160,45 @@ public:
     // The order-status row of a new order while numbering is controlled; the first save writes it.
     void RegistraOcorrenciaPedido(const platform::text::Variant& Pedido);
 
+    // The header checks before posting (U_DigitacaoPedido_Checagens.cpp).
+    void MainTableBeforePost();
+
 private:
+    platform::db::Field& Cabecalho(const char* Campo);
+    // A new row, or a column whose value differs from the one loaded.
+    bool Mudou(const char* Campo);
+    int VisualizarPedidos();
+    void ChecaCategoriaAtiva(TF_DigitacaoPedidoDetalhe* Detalhe);
+    void ChecaGruposIcms();
+    void ChecaCepCliente();
+    void TestaCep(const std::vector<platform::text::Variant>& Postal, const std::string& SemCep,
+                  const std::string& SemCidade);
+    void ChecaRegiaoVenda();
+    void ChecaEquipeVenda(TF_DigitacaoPedidoDetalhe* Detalhe);
+    void ChecaDuplicidadeEntrega();
+    void ChecaBloqueios();
+    void ChecaTabelaPreco(TF_DigitacaoPedidoDetalhe* Detalhe);
+    void ChecaCondicaoPagamento();
+    void ChecaEspecieCobranca(TF_DigitacaoPedidoDetalhe* Detalhe);
+    bool EspecieDaRegiao(const platform::text::Variant& Especie);
+    void ChecaRegiaoEspecieAgente();
+    // True for a category of goods returned after processing them for another firm.
+    bool ChecaCategoriaPermitida();
+    void ChecaClienteAgente(bool RetornoTerceiro);
+    void ChecaCategoriaExpedida();
+    void ChecaLimites(TF_DigitacaoPedidoDetalhe& Detalhe);
+    void ChecaDescontos(TF_DigitacaoPedidoDetalhe& Detalhe);
+    void ChecaSecaoComercial();
+    void ChecaSuframa(TF_DigitacaoPedidoDetalhe* Detalhe);
+    void ChecaPedidoFaturado();
+    void ConsultaSefaz(TF_DigitacaoPedidoDetalhe& Detalhe);
+    void AplicaAcordoComercial();
+    void ChecaNotaDevolucao(TF_DigitacaoPedidoDetalhe* Detalhe);
+    void DerivaSetorVenda();
+    void ExcluiDistribuicaoDesligada();
+    void ChecaDataEntregaExportacao(TF_DigitacaoPedidoDetalhe* Detalhe);
+    void ChecaEntidadesAtivas();
+    void CriaSQLChecagens();
     void CriaFiltros();
     void CriaGrade();
     void CriaSQL();

@@ -130,10 +130,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(Component* AOwner, std::str
     CriaItens();
     CriaSQL();
     CriaSQLItens();
-    B_FecharPedido->OnClick = [this](Component*) {
-        if (FechaPedido)
-            FechaPedido(*this);
-    };
+    B_FecharPedido->OnClick = [this](Component* Sender) { B_FecharPedidoClick(Sender); };
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
@@ -208,6 +205,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     gbConsultaSefaz = Cria<GroupBox>(this, "gbConsultaSefaz", this, 770, 205, 230, 80, "Situação Cliente Sefaz");
     txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
+    btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaPaginas()
@@ -283,27 +281,18 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
 void TF_DigitacaoPedidoDetalhe::CriaSQL()
 {
     Q_Cliente.SQL().SetStrings({
-        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.UF, C.TIPO_PESSOA, E.CODIGO_ENTIDADE ",
+        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.UF, C.TIPO_PESSOA, E.CODIGO_ENTIDADE, ",
+        "       C.EXIGE_INF_PEDIDO_COMPRA_XML ",
         "  FROM TALVO_FIN.CLIENTE C ",
         "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE ",
         " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE ",
         "   AND NVL(:CODIGO_EMPRESA, 0) = NVL(:CODIGO_EMPRESA, 0) ",
     });
-    Q_CreditoCliente.SQL().SetStrings({
-        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, NVL(C.LIMITE_CREDITO, 0) VALOR_CREDITO_TOTAL, ",
-        "       TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE) VALOR_DEBITO_FINANCEIRO ",
-        "  FROM TALVO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
-    });
-    Q_CreditoClienteRPL.SQL().SetStrings({
-        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, NVL(H.VALOR_CREDITO_TOTAL, 0) VALOR_CREDITO_TOTAL, ",
-        "       NVL(H.VALOR_DEBITO_FINANCEIRO, 0) VALOR_DEBITO_FINANCEIRO ",
-        "  FROM TALVO_FIN.CLIENTE C ",
-        "  LEFT JOIN TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL H ON H.CODIGO_CLIENTE = C.CODIGO_CLIENTE ",
-        "   AND H.ID_HISTORICO_LIMITE_CREDITO = (SELECT MAX(D.ID_HISTORICO_LIMITE_CREDITO) ",
-        "                                          FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL D ",
-        "                                         WHERE D.CODIGO_CLIENTE = C.CODIGO_CLIENTE) ",
-        " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE ",
-    });
+    Q_Cliente.AfterOpen = [this](platform::db::Dataset& q) {
+        vExigeInfPedidoCompraXML =
+            q.IsEmpty() ? 0 : static_cast<int>(q.FieldByName("EXIGE_INF_PEDIDO_COMPRA_XML").AsInteger());
+    };
+    CriaSQLCredito();
     prcAtualizaHistCreditoCliente.StoredProcName = "TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE";
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_CODIGO_CLIENTE");
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_ATUALIZOU",
@@ -571,6 +560,7 @@ void TF_DigitacaoPedidoDetalhe::AtualizaSituacaoCliente()
         }
     }
     Q_Credito_Cliente.ParamByName("CODIGO_CLIENTE").SetValue(Q_Cliente.FieldByName("CODIGO_CLIENTE").AsVariant());
+    ParametrosCredito();
     Q_Credito_Cliente.Open();
 }
 
@@ -629,8 +619,10 @@ void TF_DigitacaoPedidoDetalhe::PerguntaFecharPedido()
 {
     if (!MainTable->FieldByName("sequencial_romaneio").IsNull())
         return;
-    if (MessageDlg("Fechar o pedido?", MsgDlgType::Confirmation, mbYesNo) == mrYes && FechaPedido)
-        FechaPedido(*this);
+    if (MessageDlg("Fechar o pedido?", MsgDlgType::Confirmation, mbYesNo) == mrYes) {
+        GeraSuperLinkCartao();
+        FechaPedido();
+    }
 }
 
 void TF_DigitacaoPedidoDetalhe::B_GravaClick(Component* Sender)
@@ -641,10 +633,8 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick(Component* Sender)
     } fim{GravandoPedido};
     GravandoPedido = true;
     ValidaPedidoMinimo();
-    if (ValidaPedidoCliente)
-        ValidaPedidoCliente(*this);
-    if (ValidaFecharAutomatico)
-        ValidaFecharAutomatico(*this);
+    ValidaPedidoCliente();
+    ValidaFecharAutomatico();
     PerguntaFecharPedido();
     TF_DetailGrid5::B_GravaClick(Sender);
 }
@@ -655,16 +645,14 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick(Component* Sender)
         c->Enabled = true;
     GravandoPedido = true;
     ValidaPedidoMinimo();
-    if (ValidaPedidoCliente)
-        ValidaPedidoCliente(*this);
+    ValidaPedidoCliente();
     Lista().altera = false;
     Control* foco = vFiltro_digitacao_pedido == "R" ? static_cast<Control*>(DBEdit1) : dbEquipeVenda;
     if (foco->CanFocus())
         foco->SetFocus();
     realiza_consulta = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty() ? 0 : 1;
     AtualizaBotaoFechar();
-    if (ValidaFecharAutomatico)
-        ValidaFecharAutomatico(*this);
+    ValidaFecharAutomatico();
     PerguntaFecharPedido();
     TF_DetailGrid5::B_NovoClick(Sender);
     realiza_consulta = 1;
@@ -690,8 +678,7 @@ bool TF_DigitacaoPedidoDetalhe::FormCloseQuery()
     if (MainTable->FieldByName("FECHADO").AsInteger() == 1)
         return permiteFechar;
     ValidaPedidoMinimo();
-    if (ValidaPedidoCliente)
-        ValidaPedidoCliente(*this);
+    ValidaPedidoCliente();
     if (Lista().origem == "BO" && Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty()) {
         if (EmEdicao(&Q_Item_Pedido))
             Q_Item_Pedido.Cancel();
@@ -726,8 +713,7 @@ void TF_DigitacaoPedidoDetalhe::FormClose(Component* Sender, CloseAction& Action
         TF_DetailGrid5::FormClose(Sender, Action);
     if (Action == CloseAction::None)
         return;
-    if (ValidaFecharAutomatico)
-        ValidaFecharAutomatico(*this);
+    ValidaFecharAutomatico();
     sair = true;
     if (Lista().origem == "CA")
         for (Control* c : std::initializer_list<Control*>{DBEdit1, B_Agente, DBEdit4, B_Cliente})

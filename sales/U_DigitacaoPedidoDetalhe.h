@@ -26,6 +26,12 @@ platform::ui::TColor CorSituacao(const std::string& Situacao);
 platform::ui::TColor CorItem(const std::string& Rotulo, double Quantidade, double QuantidadeCorte);
 // The least-value refusal of an agent's charge species.
 std::string MensagemPedidoMinimo(double PedidoMinimo, const std::string& Especie);
+// The limit per order: the client's when above 0, its network's when the client's is 0, none (0) otherwise.
+double LimitePedido(double LimiteCliente, double LimiteRede);
+// Whether the order's total plus a value passes what the day's other orders leave of the limit.
+bool UltrapassaLimiteDia(double Limite, double TotalDia, double TotalPedido, double ValorPendente);
+// The text shown for a SEFAZ situation of the order ("H", "B", "F", anything else).
+std::string TextoSituacaoSintegra(const std::string& Situacao);
 
 }
 
@@ -48,6 +54,9 @@ public:
     platform::db::Query& Q_CreditoClienteRPL = Own<platform::db::Query>("Q_CreditoClienteRPL", "Data_Base");
     platform::db::StoredProc& prcAtualizaHistCreditoCliente =
         Own<platform::db::StoredProc>("prcAtualizaHistCreditoCliente", "Data_Base");
+    platform::db::Query& Q_EspecieCobranca = Own<platform::db::Query>("Q_EspecieCobranca", "Data_Base");
+    platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
+    platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_PPL_TABELA_PRECO = Own<platform::db::Query>("Q_PPL_TABELA_PRECO", "Data_Base");
     platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
     platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
@@ -160,12 +169,30 @@ public:
     // The order was begun in this showing (a new order, or one started with "&Novo").
     bool pedidoCriado = false;
 
-    // Closing the order after "Fechar o pedido?" and the automatic closing check; the closing
-    // unit installs them.
-    std::function<void(TF_DigitacaoPedidoDetalhe&)> FechaPedido;
-    std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaFecharAutomatico;
-    // The customer-order-number check of a save or a close; its unit installs it.
-    std::function<void(TF_DigitacaoPedidoDetalhe&)> ValidaPedidoCliente;
+    // Closing and reopening (U_DigitacaoPedidoDetalhe_Fechamento.cpp).
+    void B_FecharPedidoClick(platform::ui::Component* Sender);
+    void FechaPedido();
+    void ReabrePedido();
+    // An open order already in a load manifest is closed by the button, unasked.
+    void ValidaFecharAutomatico();
+    // The credit and order limits (U_DigitacaoPedidoDetalhe_Credito.cpp): whether a value added to
+    // the order takes it over the client's credit, its limit per order or per day.
+    bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
+    bool UltrapassouLimitePedido(double valorPendente);
+    bool UltrapassouLimiteDia(double valorPendente);
+    // The card payment link (U_DigitacaoPedidoDetalhe_Cartao.cpp); a failure raises with the
+    // checkout's prefix.
+    void GeraSuperLinkCartao();
+    void ExcluiSuperLinkCartao();
+    // Whether the client's SEFAZ situation is consulted for orders of the category.
+    bool ativaConsultaSEFAZ(double categoriaPedido);
+    // "&Habilitar Pedido": a supervisor's login and a reason turn "N" into "F".
+    void btnHabilitaPedidoClick();
+    void RegistraOcorrenciaCliente(const std::string& Historico, const platform::text::Variant& Cliente,
+                                   const std::string& Usuario);
+    // A client that requires its purchase-order number: an order with items cannot be saved or
+    // closed with the number empty or "S/N".
+    void ValidaPedidoCliente();
 
     bool alterarPedido();
     void AtualizaSituacaoCliente();
@@ -237,6 +264,14 @@ private:
     void Q_Item_PedidoAfterScroll();
     void DistribuicaoRedeItem();
     bool ModoMix() const;
+    void VerificaReabertura();
+    void AbreEspecieCobranca();
+    bool EspecieCheckout();
+    bool EmEdicaoCabecalho() const;
+    void CriaSQLCredito();
+    void ParametrosCredito();
+    double LeLimitePedido();
+    void MarcaBoletimPendenteRefaturamento();
     bool Lista_ProcessoSimplificado() const;
     // The minimum price shown per item (by SEQUENCIAL_ITEM_PEDIDO); never written to the item.
     std::map<double, double> vPrecoMinimoItem;

@@ -59,3 +59,6 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
 
 -- Receivable titles: 0 limits a user to the titles he created.
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (VISUALIZAR_TITULO_RECEBER NUMBER(1) DEFAULT 1);
+
+-- Whether the employee's user may reopen a closed sales order.
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD (PERMITE_REABRIR_PEDIDO NUMBER(1));

@@ -4,6 +4,10 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+
+#include <functional>
 
 using namespace platform::ui;
 
@@ -61,4 +65,81 @@ TEST_F(DemoPedidosTest, TodaysOrdersAreListedInTheirSituationsAndTheOpenOneOpens
     });
     lista->B_Altera->Click();
     EXPECT_TRUE(aberto);
+}
+
+TEST_F(DemoPedidosTest, YesterdaysDemoOrdersCloseSplitAndRefuseAsTheirDataSays)
+{
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    auto& q = lista->MainTable;
+    auto abre = [&](int pedido, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& script) {
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(pedido))) << pedido;
+        driver.OnModal("F_DigitacaoPedidoDetalhe", [script](Form& form) {
+            script(static_cast<TF_DigitacaoPedidoDetalhe&>(form));
+            if (form.ModalResult == 0) {
+                auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+                d.exibeMensagem = false;
+                d.permiteFechar = true;
+                d.MainTable->Cancel();
+                form.Close();
+            }
+        });
+        lista->B_Altera->Click();
+    };
+    auto fechado = [this](int pedido) {
+        return db->Execute("SELECT NVL(FECHADO, 0) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+                           std::to_string(pedido))
+            .rows.at(0)
+            .at(0)
+            .AsInteger();
+    };
+    abre(95011, [](TF_DigitacaoPedidoDetalhe& d) { d.B_FecharPedido->Click(); });
+    EXPECT_EQ(fechado(95011), 1);
+    abre(95012, [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_THROW(d.B_FecharPedido->Click(), std::runtime_error);
+    });
+    EXPECT_EQ(fechado(95012), 0);
+    abre(95013, [](TF_DigitacaoPedidoDetalhe& d) { d.B_FecharPedido->Click(); });
+    EXPECT_EQ(fechado(95013), 0);
+    abre(95014, [this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Atenção! A Distribuição Rede foi gerada com sucesso! Este pedido será cancelado.");
+        d.B_FecharPedido->Click();
+    });
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 95014").rows[0][0].AsInteger(),
+              2);
+    abre(95015, [this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.ExpectMessage(MsgDlgType::Error, "Não é possível realizar esta operação com um Cliente Bloqueado!");
+        d.MainTable->FieldByName("OBSERVACAO").SetAsString("nova");
+        EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+    });
+    abre(95016, [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.txtSituacaoConsultaSefaz->Caption, "Não foi possível consultar...");
+        EXPECT_TRUE(d.btnHabilitaPedido->Enabled);
+    });
+    abre(95011, [](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.btnHabilitaPedido->Enabled); });
+}
+
+TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)
+{
+    db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(2); END;");
+    auto& q = lista->MainTable;
+    q.Close();
+    q.SQL().SetText(lista->MainTableOriginal);
+    // Restricted to the one order as the console's "&Editar Pedido" does.
+    U_TALVO::SubstituiSQL(q, "/*FILTRO_DATA*/", " AND PEDIDO.DATA_EMISSAO = :DATA ");
+    U_TALVO::SubstituiSQL(q, "/*FILTRO_PEDIDO*/", " AND PEDIDO.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ");
+    for (const char* zero : {"SOMENTE_AGUARDANDO_LIBERACAO", "REGIAO_VENDA", "CODIGO_EQUIPE_VENDA", "CONSULTA"})
+        q.ParamByName(zero).SetAsInteger(0);
+    const auto emissao =
+        db->Execute("SELECT DATA_EMISSAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 40002").rows.at(0).at(0);
+    q.ParamByName("CODIGO_EMPRESA").SetAsInteger(2);
+    q.ParamByName("SEQUENCIAL_PEDIDO").SetAsInteger(40002);
+    q.ParamByName("DATA").SetValue(emissao);
+    q.ParamByName("DATA_FINAL").SetValue(emissao);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    q.Edit();
+    q.FieldByName("OBSERVACAO").SetAsString("Conferir lacre");
+    EXPECT_NO_THROW(q.Post());
 }

@@ -13,7 +13,8 @@
 
 // Company 1 with one agent (region 1, which OPERADOR sees), a client of entity 21, a price
 // table of two products, a payment condition, a charge species with a least order of
-// 1.000,00 and a category; orders are added by the tests.
+// 1.000,00 and a category; orders are added by the tests. The client, its postal code, the
+// condition and the category pass every header check; the tests break one at a time.
 class DigitacaoPedidoTest : public CoreTest {
 protected:
     using Variant = platform::text::Variant;
@@ -32,19 +33,30 @@ protected:
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 11}, {"CODIGO_ENTIDADE", 11}, {"NOME", "Agente"}, {"FANTASIA", "Agente"}});
         db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 11}, {"ID_ENTIDADE", 11}});
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 21}, {"CODIGO_ENTIDADE", 21}, {"NOME", "Açougue"}, {"FANTASIA", "Açougue"},
-                                         {"CNPJ_CPF", "22.333.444/0001-05"}});
+                                         {"CNPJ_CPF", "22.333.444/0001-05"}, {"CEP", "79000-000"}});
         db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 21}, {"ID_ENTIDADE", 21}, {"RAZAO_SOCIAL", "Açougue Ltda"},
                                         {"NOME_FANTASIA", "Açougue"}, {"TIPO_PESSOA", "J"}, {"CGC", "22.333.444/0001-05"},
-                                        {"UF", "MS"}, {"SEQUENCIAL_SITUACAO_CLIENTE", 1}});
+                                        {"UF", "MS"}, {"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"CEP", "79000-000"},
+                                        {"SEQUENCIAL_REGIAO_VENDA", 1}});
+        db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 1}, {"ID_CIDADE", 1}, {"DESCRICAO", "Campo Grande"},
+                                       {"CODIGO_MUNICIPIO_IBGE", 5002704}});
+        db.Insert("TALVO_FIN.CEP", {{"CEP", "79000-000"}, {"CODIGO_CIDADE", 1}});
+        db.Insert("TALVO_FIN.CLIENTE_REPRESENTANTE", {{"CODIGO_CLIENTE", 21}, {"CODIGO_REPRESENTANTE", 11}});
         // The table's prices are not changed by hand: an item takes its price from the table.
         db.Insert("TALVO_VEN.TIPO_TABELA", {{"ID_TIPO_TABELA", 1}, {"PERMITIR_ALTERAR_PRECO", 0}});
         db.Insert("TALVO_VEN.TABELA_PRECO", {{"CODIGO_TABELA", 31}, {"SEQUENCIAL_TABELA_PRECO", 31}, {"NUMERO_TABELA", 31},
-                                             {"DESCRICAO", "Varejo"}, {"VARIACAO_UNIDADE_VENDIDA", 0}, {"ID_TIPO_TABELA", 1}});
+                                             {"DESCRICAO", "Varejo"}, {"VARIACAO_UNIDADE_VENDIDA", 0}, {"ID_TIPO_TABELA", 1},
+                                             {"TIPO_PRECO", "UN"}});
+        db.Insert("TALVO_VEN.TABELA_PRECO_REPRESENTANTE", {{"SEQUENCIAL_TABELA_PRECO", 31}, {"CODIGO_REPRESENTANTE", 11}});
         db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}, {"DESCRICAO", "28 dias"}});
+        db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}, {"PARCELA", 1}, {"DIAS", 28}});
+        db.Insert("TALVO_FIN.CONDICAO_SITUACAO", {{"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}});
         db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 3}, {"DESCRICAO", "Boleto"}});
         db.Insert("TALVO_FIN.ESPECIE_COBRANCA_REPRES",
                   {{"ID_ESPECIE_COBRANCA", 3}, {"CODIGO_REPRESENTANTE", 11}, {"PEDIDO_MINIMO", 1000}});
-        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"DESCRICAO", "Venda"}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"DESCRICAO", "Venda"}, {"ATIVA", 1},
+                                                 {"PERMISSAO_EMPRESA", 0}, {"CONSULTA_SIT_CLIENTE_SEFAZ", 0}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"CODIGO_REPRESENTANTE", 11}});
         db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 71}, {"NOME", "Picanha"}, {"TIPO_MATERIAL", "P"}});
         db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 71}, {"SEQUENCIAL_PRODUTO", 71}, {"DESCRICAO", "Picanha"},
                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"TIPO_UNIDADE_EXPEDICAO", "P"},

@@ -1,6 +1,6 @@
 // An order typed again in the browser: from the host's window the order list lists today's demo
 // orders, the open order 95001 is opened, its picanha item gets a new quantity and price, the
-// order is saved and the list shows its new total.
+// order is saved and the list shows its new total; then "&Fechar" on its record closes it.
 // Usage: node pedido.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -61,6 +61,16 @@ async function main() {
     await detalhe.waitFor({ state: 'detached', timeout: waitMs });
     await until(async () => (await linha(95001).innerText()).includes('4.625,00'), true, 'the list with the new total');
     await page.screenshot({ path: path.join(artefacts, 'pedido_gravado.png') });
+
+    // The order closed from its record: "&Fechar" validates it and the record closes.
+    await linha(95001).locator('td').nth(1).click();
+    await lista.locator('[data-name="B_Altera"]').click();
+    await detalhe.waitFor({ timeout: waitMs });
+    await until(() => detalhe.locator('[data-name="B_FecharPedido"]').innerText(), 'Fechar', 'the open order');
+    await detalhe.locator('[data-name="B_FecharPedido"]').click();
+    await detalhe.waitFor({ state: 'detached', timeout: waitMs });
+    await until(async () => !(await linha(95001).innerText()).includes('Incompleto'), true, 'the order closed');
+    await page.screenshot({ path: path.join(artefacts, 'pedido_fechado.png') });
 
     await lista.locator('[data-name="B_Sair"]').click();
     await lista.waitFor({ state: 'detached', timeout: waitMs });

@@ -1,0 +1,247 @@
+// The client's credit figures on the order record and the three limits an added value is
+// checked against: the credit limit, the limit per order and the limit per day.
+#include "sales/U_DigitacaoPedidoDetalhe.h"
+
+#include "platform/db/Errors.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using platform::db::DatasetState;
+using platform::text::Variant;
+
+namespace {
+
+double Numero(const Variant& v)
+{
+    return v.IsNull() ? 0.0 : v.AsFloat();
+}
+
+// The value of an item for the credit figures: shipped quantities once shipped, a unit item of
+// a product sold by the kilo through its weight. PR is the product, IT the item.
+std::string ValorItemCredito(const std::string& UnidadePeso)
+{
+    return "CASE WHEN IT.EXPEDIDO = 1 THEN "
+           "  CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' AND " + UnidadePeso + " = 'KG' "
+           "       THEN CASE WHEN NVL(IT.QUANTIDADE_PESO, 0) = 0 THEN IT.QUANTIDADE * PR.PESO_LIQUIDO "
+           "                 ELSE IT.QUANTIDADE_PESO END "
+           "       WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' "
+           "       THEN CASE WHEN NVL(IT.QUANTIDADE_EXPEDIDO, 0) = 0 THEN IT.QUANTIDADE ELSE IT.QUANTIDADE_EXPEDIDO END "
+           "       ELSE CASE WHEN NVL(IT.QUANTIDADE_PESO, 0) = 0 THEN IT.QUANTIDADE ELSE IT.QUANTIDADE_PESO END END "
+           "ELSE CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' AND " + UnidadePeso + " = 'KG' "
+           "          THEN IT.QUANTIDADE * PR.PESO_LIQUIDO ELSE IT.QUANTIDADE END END * IT.VALOR_UNITARIO";
+}
+
+}
+
+double U_DigitacaoPedidoDetalhe::LimitePedido(double LimiteCliente, double LimiteRede)
+{
+    if (LimiteCliente > 0)
+        return LimiteCliente;
+    if (LimiteCliente == 0 && LimiteRede > 0)
+        return LimiteRede;
+    return 0;
+}
+
+bool U_DigitacaoPedidoDetalhe::UltrapassaLimiteDia(double Limite, double TotalDia, double TotalPedido,
+                                                   double ValorPendente)
+{
+    if (Limite <= 0)
+        return false;
+    const double saldo = Limite - TotalDia;
+    // A day already at its limit takes no further value.
+    if (saldo <= 0)
+        return ValorPendente > 0;
+    return TotalPedido + ValorPendente > saldo;
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaSQLCredito()
+{
+    const std::string rede = "NVL((SELECT MAX(M.LIMITE_PEDIDO) FROM TALVO_FIN.CLIENTE M WHERE M.CGC = C.CGC_MATRIZ), 0) "
+                             "VALOR_LIMITE_PEDIDO_REDE, ";
+    const std::string tolerancia = "NVL((SELECT CT.TOLERANCIA FROM TALVO_VEN.CATEGORIA_PEDIDO CT "
+                                   "     WHERE CT.SEQUENCIAL_CATEGORIA_PEDIDO = :sequencial_categoria_pedido), 0) TOLERANCIA, ";
+    const std::string vencimentos = "       SUBSTR(TALVO_VEN.PKG_PEDIDO.VENCIMENTO_TITULOS(:data_entrega, "
+                                    ":sequencial_condicao_pagamento, :codigo_empresa), 1, 100) VENCIMENTOS, ";
+    const std::string cliente = "       C.CODIGO_CLIENTE, C.INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA, S.DESCRICAO DESCRICAO_SITUACAO, "
+                                "       C.BLOQUEIO_LIMITE BLOQUEIO_LIMITE_CLIENTE, NVL(C.LIMITE_PEDIDO, 0) VALOR_LIMITE_PEDIDO, "
+                                "       C.FORMA_ANALISE_CREDITO, ";
+    const std::string inscricao = "SELECT /*PRG#270*/ UPPER(TRIM(REPLACE(REPLACE(REPLACE(X.INSCRICAO_ESTADUAL, '.', ''), "
+                                  "'-', ''), '/', ''))) INSCRICAO_ESTADUAL, X.UF, X.TIPO_PESSOA, X.DESCRICAO_SITUACAO, "
+                                  "X.BLOQUEIO_LIMITE_CLIENTE, X.VALOR_LIMITE_PEDIDO, X.VALOR_LIMITE_PEDIDO_REDE, "
+                                  "X.FORMA_ANALISE_CREDITO, X.CODIGO_CLIENTE, X.VENCIMENTOS, ";
+    Q_CreditoCliente.SQL().SetStrings({
+        inscricao,
+        "       X.VALOR_CREDITO_TOTAL * X.TOLERANCIA / 100 VALOR_TOLERANCIA_CTG, X.VALOR_CREDITO_TOTAL, ",
+        "       X.VALOR_DEBITO_FINANCEIRO, X.VALOR_DEBITO_PEDIDOS_PENDENTES, ",
+        "       X.VALOR_DEBITO_PEDIDOS_PENDENTES VALOR_DEBITO_PED_EXIBICAO, ",
+        "       NVL(X.VALOR_DEBITO_FINANCEIRO, 0) + NVL(X.VALOR_DEBITO_PEDIDOS_PENDENTES, 0) VALOR_DEBITO_TOTAL, ",
+        "       NVL(X.VALOR_CREDITO_TOTAL, 0) + X.VALOR_CREDITO_TOTAL * X.TOLERANCIA / 100 ",
+        "       - NVL(X.VALOR_DEBITO_FINANCEIRO, 0) - NVL(X.VALOR_DEBITO_PEDIDOS_PENDENTES, 0) VALOR_DISPONIVEL, ",
+        "       NVL(X.VALOR_CREDITO_TOTAL, 0) + X.VALOR_CREDITO_TOTAL * X.TOLERANCIA / 100 ",
+        "       - NVL(X.VALOR_DEBITO_FINANCEIRO, 0) - NVL(X.VALOR_DEBITO_PEDIDOS_PENDENTES, 0) VALOR_DISPONIVEL_EXIBICAO, ",
+        "       ' ' OBSERVACAO_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO ",
+        "  FROM (SELECT ", cliente, rede, tolerancia, vencimentos,
+        "               NVL(TALVO_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE), 0) VALOR_CREDITO_TOTAL, ",
+        "               TALVO_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE) VALOR_DEBITO_FINANCEIRO, ",
+        "               TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, 0) VALOR_DEBITO_PEDIDOS_PENDENTES ",
+        "          FROM TALVO_FIN.CLIENTE C ",
+        "          LEFT JOIN TALVO_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE ",
+        "         WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE) X",
+    });
+    Q_CreditoClienteRPL.SQL().SetStrings({
+        inscricao,
+        "       X.VALOR_CREDITO_TOTAL * X.TOLERANCIA / 100 VALOR_TOLERANCIA_CTG, X.VALOR_CREDITO_TOTAL, ",
+        "       X.VALOR_DEBITO_FINANCEIRO, X.VALOR_DEBITO_PEDIDOS_PENDENTES, ",
+        "       X.VALOR_DEBITO_PEDIDOS_PENDENTES VALOR_DEBITO_PED_EXIBICAO, ",
+        "       X.VALOR_DEBITO_TOTAL - X.VALOR_PEDIDO VALOR_DEBITO_TOTAL, ",
+        "       X.VALOR_DISPONIVEL + X.VALOR_CREDITO_TOTAL * X.TOLERANCIA / 100 VALOR_DISPONIVEL, ",
+        "       X.VALOR_DISPONIVEL + X.VALOR_CREDITO_TOTAL * X.TOLERANCIA / 100 VALOR_DISPONIVEL_EXIBICAO, ",
+        "       X.OBSERVACAO_ATUALIZACAO, X.SITUACAO_ATUALIZACAO ",
+        "  FROM (SELECT ", cliente, rede, tolerancia, vencimentos,
+        "               NVL(L.VALOR_CREDITO_TOTAL, 0) VALOR_CREDITO_TOTAL, ",
+        "               NVL(L.VALOR_DEBITO_FINANCEIRO, 0) VALOR_DEBITO_FINANCEIRO, ",
+        "               NVL(L.VALOR_DEBITO_PEDIDOS_PENDENTES, 0) VALOR_DEBITO_PEDIDOS_PENDENTES, ",
+        "               NVL(L.VALOR_DEBITO_TOTAL, 0) VALOR_DEBITO_TOTAL, NVL(L.VALOR_DISPONIVEL, 0) VALOR_DISPONIVEL, ",
+        "               NVL(L.OBSERVACAO_ATUALIZACAO, 'LIMITE DESATUALIZADO!!!') OBSERVACAO_ATUALIZACAO, ",
+        "               NVL(L.SITUACAO_ATUALIZACAO, 0) SITUACAO_ATUALIZACAO, ",
+        "               NVL((SELECT SUM(NVL(" + ValorItemCredito("PR.CODIGO_UNIDADE_MEDIDA") + ", 0)) ",
+        "                      FROM TALVO_VEN.ITEM_PEDIDO IT ",
+        "                      JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO ",
+        "                      JOIN TALVO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO ",
+        "                     WHERE IT.SEQUENCIAL_PEDIDO = :sequencial_pedido ",
+        "                       AND PE.CODIGO_CLIENTE = C.CODIGO_CLIENTE), 0) VALOR_PEDIDO ",
+        "          FROM TALVO_FIN.CLIENTE C ",
+        "          LEFT JOIN TALVO_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE ",
+        "          LEFT JOIN TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL L ",
+        "            ON L.ID_HISTORICO_LIMITE_CREDITO = (SELECT MAX(H.ID_HISTORICO_LIMITE_CREDITO) ",
+        "                 FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL H ",
+        "                WHERE H.CODIGO_CLIENTE = C.CODIGO_CLIENTE ",
+        "                  AND H.DATA_ATUALIZACAO = (SELECT MAX(D.DATA_ATUALIZACAO) ",
+        "                                              FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL D ",
+        "                                             WHERE D.CODIGO_CLIENTE = C.CODIGO_CLIENTE)) ",
+        "         WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE) X",
+    });
+    Q_EspecieCobranca.SQL().SetStrings({"SELECT /*PRG#270*/ TIPO, ID_INTEGRACAO_API, TIPO_INTEGRACAO_API, ID_AUTO_TEXTO_INTEGRACAO ",
+                                        "  FROM TALVO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA"});
+    Q_Categoria.SQL().SetStrings({"SELECT /*PRG#270*/ BLOQUEIO_POR_LIMITE, NECESSITA_APROVACAO, SUB_OPERACAO, ",
+                                  "       GERAR_NOTA_REMESSA, INFORMAR_QTDE_AUX_MOV_ESTOQUE, UTILIZA_COTA_ESTOQUE ",
+                                  "  FROM TALVO_VEN.CATEGORIA_PEDIDO ",
+                                  " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO"});
+    const std::string valor = "ROUND(NVL(" + ValorItemCredito("NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)") +
+                              ", 0), 2)";
+    const std::string itens = "  FROM TALVO_VEN.PEDIDO P "
+                              "  JOIN TALVO_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
+                              "  JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO "
+                              " WHERE P.SITUACAO <> 'C' AND P.SEQUENCIAL_PEDIDO <> :P_SEQUENCIAL_PEDIDO "
+                              "   AND TRUNC(P.DATA_EMISSAO) = :P_DATA_EMISSAO ";
+    Q_Pedidos_Dia.SQL().SetStrings({
+        "SELECT /*PRG#270*/ NVL(SUM(VALOR), 0) VALOR_TOTAL FROM ( ",
+        "SELECT " + valor + " VALOR ", itens,
+        "   AND NVL(:LIMITE_REDE, 0) = 0 AND P.CODIGO_CLIENTE = :P_CODIGO_CLIENTE ",
+        "UNION ALL ",
+        "SELECT " + valor + " VALOR ", itens,
+        "   AND NVL(:LIMITE_REDE, 0) > 0 ",
+        "   AND P.CODIGO_CLIENTE IN (SELECT R.CODIGO_CLIENTE FROM TALVO_FIN.CLIENTE R, TALVO_FIN.CLIENTE E ",
+        "                             WHERE E.CODIGO_CLIENTE = :P_CODIGO_CLIENTE AND R.CGC_MATRIZ = E.CGC_MATRIZ ",
+        "                               AND R.CGC <> E.CGC_MATRIZ ",
+        "                            UNION ",
+        "                            SELECT M.CODIGO_CLIENTE FROM TALVO_FIN.CLIENTE M, TALVO_FIN.CLIENTE E ",
+        "                             WHERE E.CODIGO_CLIENTE = :P_CODIGO_CLIENTE AND M.CGC = E.CGC_MATRIZ)) ",
+    });
+}
+
+void TF_DigitacaoPedidoDetalhe::ParametrosCredito()
+{
+    const std::pair<const char*, const char*> parametros[] = {
+        {"data_entrega", "DATA_ENTREGA"},
+        {"sequencial_condicao_pagamento", "SEQUENCIAL_CONDICAO_PAGAMENTO"},
+        {"codigo_empresa", "CODIGO_EMPRESA"},
+        {"sequencial_categoria_pedido", "SEQUENCIAL_CATEGORIA_PEDIDO"},
+        {"sequencial_pedido", "SEQUENCIAL_PEDIDO"},
+    };
+    for (const auto& [parametro, campo] : parametros)
+        if (auto* p = Q_Credito_Cliente.Params().FindParam(parametro))
+            p->SetValue(MainTable->FieldByName(campo).AsVariant());
+}
+
+bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteCredito(double valorPendente, bool atualizaItem)
+{
+    if (MainTable->FieldByName("TIPO_ESPECIE_COBRANCA").AsString() == "CT")
+        return false;
+    if (!Q_Credito_Cliente.Active() || Numero(vUtilizaLimiteCreditoRpl) == 0)
+        AtualizaSituacaoCliente();
+    const double disponivel = Q_Credito_Cliente.Active() && !Q_Credito_Cliente.IsEmpty()
+                                  ? Numero(Q_Credito_Cliente.FieldByName("VALOR_DISPONIVEL").AsVariant())
+                                  : 0;
+    if (atualizaItem) {
+        if (Q_Item_Pedido.State() != DatasetState::Edit && Q_Item_Pedido.State() != DatasetState::Insert)
+            Q_Item_Pedido.Edit();
+        Q_Item_Pedido.FieldByName("LIMITE_CREDITO_CLIENTE").SetAsFloat(disponivel);
+    }
+    Q_Categoria.Close();
+    Q_Categoria.ParamByName("SEQUENCIAL_CATEGORIA_PEDIDO")
+        .SetValue(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant());
+    Q_Categoria.Open();
+    const bool bloqueiaCategoria = !Q_Categoria.IsEmpty() &&
+                                   Numero(Q_Categoria.FieldByName("BLOQUEIO_POR_LIMITE").AsVariant()) == 1;
+    const bool bloqueiaCliente = Q_Credito_Cliente.Active() && !Q_Credito_Cliente.IsEmpty() &&
+                                 Numero(Q_Credito_Cliente.FieldByName("BLOQUEIO_LIMITE_CLIENTE").AsVariant()) == 1;
+    return bloqueiaCategoria && bloqueiaCliente && valorPendente > disponivel;
+}
+
+double TF_DigitacaoPedidoDetalhe::LeLimitePedido()
+{
+    // A limit that cannot be read is no reason to let the value through.
+    try {
+        if (!Q_Credito_Cliente.Active())
+            AtualizaSituacaoCliente();
+        if (!Q_Credito_Cliente.Active() || Q_Credito_Cliente.IsEmpty())
+            return 0;
+        return U_DigitacaoPedidoDetalhe::LimitePedido(
+            Numero(Q_Credito_Cliente.FieldByName("VALOR_LIMITE_PEDIDO").AsVariant()),
+            Numero(Q_Credito_Cliente.FieldByName("VALOR_LIMITE_PEDIDO_REDE").AsVariant()));
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlg(std::string("Não foi possível ler o limite de pedido do cliente!\r") + e.what(), MsgDlgType::Error,
+                   mbOK);
+        platform::db::Abort();
+    }
+}
+
+bool TF_DigitacaoPedidoDetalhe::UltrapassouLimitePedido(double valorPendente)
+{
+    if (MainTable->FieldByName("TIPO_ESPECIE_COBRANCA").AsString() == "CT")
+        return false;
+    const double limite = LeLimitePedido();
+    return limite > 0 && Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()) + valorPendente > limite;
+}
+
+bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteDia(double valorPendente)
+{
+    double totalDia = 0;
+    try {
+        if (!Q_Credito_Cliente.Active())
+            AtualizaSituacaoCliente();
+        Q_Pedidos_Dia.Close();
+        Q_Pedidos_Dia.ParamByName("P_CODIGO_CLIENTE").SetValue(Q_Cliente.FieldByName("CODIGO_CLIENTE").AsVariant());
+        Q_Pedidos_Dia.ParamByName("P_SEQUENCIAL_PEDIDO").SetValue(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+        Q_Pedidos_Dia.ParamByName("P_DATA_EMISSAO")
+            .SetAsDateTime(platform::text::DateTime(
+                static_cast<double>(static_cast<long long>(MainTable->FieldByName("DATA_EMISSAO").AsDateTime().Value()))));
+        Q_Pedidos_Dia.ParamByName("LIMITE_REDE")
+            .SetValue(Q_Credito_Cliente.Active() && !Q_Credito_Cliente.IsEmpty()
+                          ? Q_Credito_Cliente.FieldByName("VALOR_LIMITE_PEDIDO_REDE").AsVariant()
+                          : Variant::Null());
+        Q_Pedidos_Dia.Open();
+        totalDia = Numero(Q_Pedidos_Dia.FieldByName("VALOR_TOTAL").AsVariant());
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlg(std::string("Não foi possível ler os pedidos do dia do cliente!\r") + e.what(), MsgDlgType::Error,
+                   mbOK);
+        platform::db::Abort();
+    }
+    return U_DigitacaoPedidoDetalhe::UltrapassaLimiteDia(
+        LeLimitePedido(), totalDia, Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()), valorPendente);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/net/testing/LoopbackHttpServer.h"
+
+#include <atomic>
+#include <string>
+
+namespace sales::testing {
+
+// The card-checkout service of our own on 127.0.0.1: a token for the demo client, payment links
+// "lnk-1", "lnk-2", ... with their withdrawal and payments; every request is recorded.
+class FakeCheckoutLink {
+public:
+    static constexpr const char* kClientId = "talvo-demo";
+    static constexpr const char* kClientSecret = "segredo-demo";
+
+    FakeCheckoutLink();
+    std::string BaseUrl() const { return servidor.BaseUrl(); }
+    // The next link creation answers with this instead of a link.
+    void FalhaCriacao(platform::net::testing::ScriptedResponse Resposta);
+
+    platform::net::testing::LoopbackHttpServer servidor;
+
+private:
+    std::atomic<int> links_{0};
+};
+
+}
