@@ -45,6 +45,7 @@ async function main() {
       (await linhas.filter({ hasText: '95002' }).count()) === 0, true, 'open titles not yet due');
 
     await lista.locator('[data-name="CB_Vencidos"] input[type="checkbox"]').click();
+    await type(lista.locator('[data-name="Word_Search"]'), '95002');
     await lista.locator('[data-name="B_Pesquisa"]').click();
     const vencido = linhas.filter({ hasText: '95002' });
     await until(() => vencido.count(), 1, 'the overdue title listed');
