@@ -128,6 +128,8 @@ private:
     private:
         TF_MultiCTe& form_;
     };
+    bool NotaEnviavel() const;
+    int NotasPendentesDeVinculo();
     void EnviaNota(int pendentes, const std::string& palavra);
     platform::net::soap::Contract MontaCarga(bool fecharCarga);
     void MontaVeiculo(platform::net::soap::Contract& carga);

@@ -176,6 +176,9 @@ void TF_MultiCTe::AtualizaSituacaoCarga(int protocolo)
             return;
         const std::string situacao = retorno->Item("Objeto", 0).GetEnum("SituacaoCarga");
         ReabreRomaneioMultiCTe();
+        // A load with no active row (cancelled, or never closed) gets none from its situation.
+        if (Q_RomaneioMultiCTe.IsEmpty())
+            return;
         Q_RomaneioMultiCTe.Edit();
         Q_RomaneioMultiCTe.FieldByName("SITUACAO_CARGA_MULTICTE").SetAsString(situacao);
         Q_RomaneioMultiCTe.Post();

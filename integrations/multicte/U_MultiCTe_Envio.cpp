@@ -156,7 +156,7 @@ Contract TF_MultiCTe::GeraVeiculo()
     veiculo.SetString("Placa", v.FieldByName("PLACA_VEICULO").AsString());
     veiculo.SetString("Renavam", v.FieldByName("RENAVAM").AsString());
     veiculo.SetString("RNTC", v.FieldByName("RNTRC").AsString());
-    veiculo.SetInt("CapacidadeKG", static_cast<std::int32_t>(v.FieldByName("CAPACIDADE_CARGA").AsFloat()));
+    veiculo.SetInt("CapacidadeKG", v.FieldByName("CAPACIDADE_CARGA").AsInteger());
     veiculo.SetString("UF", v.FieldByName("UF_PLACA").AsString());
     Contract& modelo = veiculo.SetContract("ModeloVeicular");
     modelo.SetString("CodigoIntegracao", v.FieldByName("CODIGO_MODELO_VEICULAR").AsString());
@@ -175,12 +175,10 @@ void TF_MultiCTe::btnEnviarNFeClick(Component*)
         ValidaConfiguracaoAPI();
         exibirLog("Iniciando o Envio da Carga.", clBlack);
         ValidaSituacaoNotas();
-        Q_NotasFiscais.First();
-        int pendentes = Q_NotasFiscais.FieldByName("TOTAL_NAO_INTEGRADO").AsInteger();
+        int pendentes = NotasPendentesDeVinculo();
         ReabreRomaneioMultiCTe();
-        for (; !Q_NotasFiscais.Eof(); Q_NotasFiscais.Next()) {
-            const std::string situacao = Q_NotasFiscais.FieldByName("SITUACAO").AsString();
-            if (situacao != "A" && situacao != "T")
+        for (Q_NotasFiscais.First(); !Q_NotasFiscais.Eof(); Q_NotasFiscais.Next()) {
+            if (!NotaEnviavel())
                 continue;
             if (Q_NotasFiscais.FieldByName("INTEGRADO").AsInteger() == 0 || reenvio)
                 EnviaNota(pendentes, palavra);
@@ -192,6 +190,21 @@ void TF_MultiCTe::btnEnviarNFeClick(Component*)
     }
     AtualizaSituacaoCarga(Q_RomaneioMultiCTe.FieldByName("PROTOCOLO_INTEGRACAO").AsInteger());
     B_LocalizaClick(this);
+}
+
+bool TF_MultiCTe::NotaEnviavel() const
+{
+    const std::string situacao = Q_NotasFiscais.FieldByName("SITUACAO").AsString();
+    return situacao == "A" || situacao == "T";
+}
+
+// Only the notes that are sent count: a cancelled note among them must not keep the load open.
+int TF_MultiCTe::NotasPendentesDeVinculo()
+{
+    int pendentes = 0;
+    for (Q_NotasFiscais.First(); !Q_NotasFiscais.Eof(); Q_NotasFiscais.Next())
+        pendentes += NotaEnviavel() && Q_NotasFiscais.FieldByName("INTEGRADO").AsInteger() != 1;
+    return pendentes;
 }
 
 void TF_MultiCTe::EnviaNota(int pendentes, const std::string& palavra)
