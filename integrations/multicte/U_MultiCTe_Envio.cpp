@@ -188,7 +188,9 @@ void TF_MultiCTe::btnEnviarNFeClick(Component*)
         exibirLog("", clBlack);
         exibirLog("Erro no " + palavra + " da Carga. (\r\n" + erro.what() + ")", clRed);
     }
-    AtualizaSituacaoCarga(Q_RomaneioMultiCTe.FieldByName("PROTOCOLO_INTEGRACAO").AsInteger());
+    // A run refused before the load row was read refreshes with no protocol.
+    const bool comCarga = Q_RomaneioMultiCTe.Active() && !Q_RomaneioMultiCTe.IsEmpty();
+    AtualizaSituacaoCarga(comCarga ? Q_RomaneioMultiCTe.FieldByName("PROTOCOLO_INTEGRACAO").AsInteger() : 0);
     B_LocalizaClick(this);
 }
 

@@ -38,9 +38,7 @@ FakeMultiCTe::FakeMultiCTe()
         SoapAnswer resposta = FaultAnswer(SoapVersion::Soap12, "s:Receiver", "Sem resposta para " + operacao);
         {
             std::lock_guard trava(mutex_);
-            std::size_t ordem = 0;
-            for (const auto& chamada : chamadas_)
-                ordem += chamada.operacao == operacao;
+            const std::size_t ordem = servidas_[operacao]++;
             chamadas_.push_back({operacao, pedido.body});
             const auto achada = respostas_.find(operacao);
             if (achada != respostas_.end() && !achada->second.empty())
@@ -59,6 +57,7 @@ void FakeMultiCTe::Respostas(const std::string& operacao, std::vector<SoapAnswer
 {
     std::lock_guard trava(mutex_);
     respostas_[operacao] = std::move(respostas);
+    servidas_[operacao] = 0;
 }
 
 std::vector<ChamadaMultiCTe> FakeMultiCTe::Chamadas(const std::string& operacao) const

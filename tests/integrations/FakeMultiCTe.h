@@ -27,6 +27,7 @@ public:
     // The API row's URL: the services answer below it.
     std::string Url() const { return server_.BaseUrl(); }
 
+    // A new script starts again from its first answer.
     void Respostas(const std::string& operacao, std::vector<SoapAnswer> respostas);
     std::vector<ChamadaMultiCTe> Chamadas(const std::string& operacao = {}) const;
 
@@ -43,6 +44,7 @@ private:
     platform::net::testing::LoopbackHttpServer server_;
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<SoapAnswer>> respostas_;
+    std::map<std::string, std::size_t> servidas_;
     std::vector<ChamadaMultiCTe> chamadas_;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/net/soap/testing/XmlCompare.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -129,22 +130,15 @@ protected:
         return f;
     }
 
-    std::vector<std::pair<std::string, TColor>> Log(const TF_MultiCTe& f)
+    // The progress log's text and the colours of the lines written, one per entry.
+    static std::string Texto(const TF_MultiCTe& f) { return f.RichProgresso->Text(); }
+    static int Entradas(const TF_MultiCTe& f, TColor cor)
     {
-        std::vector<std::pair<std::string, TColor>> linhas;
-        const auto texto = f.RichProgresso->Lines();
-        for (std::size_t i = 0; i < texto.size(); ++i)
-            linhas.emplace_back(texto[i], f.RichProgresso->Attributes().at(i).Color);
-        return linhas;
+        const auto& atributos = f.RichProgresso->Attributes();
+        return static_cast<int>(std::count_if(atributos.begin(), atributos.end(),
+                                              [cor](const auto& a) { return a.Color == cor; }));
     }
-    std::vector<std::string> Vermelhas(const TF_MultiCTe& f)
-    {
-        std::vector<std::string> linhas;
-        for (const auto& [texto, cor] : Log(f))
-            if (cor == kVermelho)
-                linhas.push_back(texto);
-        return linhas;
-    }
+    static bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
     std::vector<std::vector<std::string>> Linhas(const std::string& sql)
     {
@@ -194,10 +188,9 @@ TEST_F(MultiCTeTest, ThreeAuthorisedNotesGoInDocumentOrderAndOnlyTheLastClosesTh
                      "FROM TALVO_VEN.ITEM_MULTICTE ORDER BY PROTOCOLO_INTEGRACAO"),
               (std::vector<std::vector<std::string>>{
                   {"202", "0", "9101", "9001"}, {"203", "0", "9102", "9001"}, {"201", "0", "9103", "9001"}}));
-    EXPECT_TRUE(Vermelhas(*f).empty());
-    const auto log = Log(*f);
-    EXPECT_NE(std::find(log.begin(), log.end(), std::make_pair(std::string("NFe: 501 adicionada a carga com sucesso!"), kVerde)),
-              log.end());
+    EXPECT_EQ(Entradas(*f, kVermelho), 0);
+    EXPECT_EQ(Entradas(*f, kVerde), 5);
+    EXPECT_TRUE(Contem(Texto(*f), "NFe: 501 adicionada a carga com sucesso!\r\n\r\nPreparando o envio da NFe: 502"));
     EXPECT_EQ(f->btnEnviarNFe->Caption, "Reenvia");
     EXPECT_EQ(f->lblSituacaoCarga->Caption, "Aguardando NFe");
     EXPECT_TRUE(f->btnCancelaNFe->Enabled);
@@ -229,4 +222,224 @@ TEST_F(MultiCTeTest, RequestCarriesOneTokenInItsNamespaceAndTheLogKeepsItMasked)
     EXPECT_EQ(envio[0].find(kToken), std::string::npos);
     EXPECT_NE(envio[0].find("<Token xmlns=\"Token\">***</Token>"), std::string::npos);
     EXPECT_NE(envio[1].find("protocoloIntegracaoPedido"), std::string::npos);
+}
+
+TEST_F(MultiCTeTest, ResendOfLinkedNotesSendsThemAllClosesNothingAndLeavesTheLoadRow)
+{
+    TresNotas();
+    db.Insert("TALVO_VEN.ROMANEIO_MULTICTE", {{"ID_ROMANEIO_MULTICTE", 1}, {"SEQUENCIAL_ROMANEIO", 128},
+                                              {"PROTOCOLO_INTEGRACAO", 9001}, {"SITUACAO_CARGA_MULTICTE", "AgNFe"}});
+    for (int id = 1; id <= 3; ++id)
+        db.Insert("TALVO_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", id}, {"SEQUENCIAL_ROMANEIO", 128},
+                                              {"SEQUENCIAL_PEDIDO", 200 + id}, {"INTEGRADO", 1},
+                                              {"PROTOCOLO_INTEGRACAO", 9100 + id}, {"PROTOCOLO_INTEGRACAO_CARGA", 9001}});
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9555, 9600)});
+    auto f = Janela();
+    ASSERT_EQ(f->btnEnviarNFe->Caption, "Reenvia");
+    f->btnEnviarNFe->click();
+
+    const auto chamadas = fake.Chamadas("AdicionarCarga");
+    ASSERT_EQ(chamadas.size(), 3u);
+    for (const auto& chamada : chamadas)
+        EXPECT_EQ(Elemento(chamada.corpo, "FecharCargaAutomaticamente"), "false");
+    EXPECT_TRUE(Contem(Texto(*f), "Preparando o reenvio da NFe: 501"));
+    EXPECT_EQ(Linhas("SELECT ID_ROMANEIO_MULTICTE, PROTOCOLO_INTEGRACAO FROM TALVO_VEN.ROMANEIO_MULTICTE"),
+              (std::vector<std::vector<std::string>>{{"1", "9001"}}));
+    EXPECT_EQ(Linhas("SELECT COUNT(*), SUM(INTEGRADO), MIN(PROTOCOLO_INTEGRACAO), MAX(PROTOCOLO_INTEGRACAO_CARGA) "
+                     "FROM TALVO_VEN.ITEM_MULTICTE"),
+              (std::vector<std::vector<std::string>>{{"3", "0", "9600", "9555"}}));
+}
+
+// A cancelled note is not sent and does not keep the load open: the last note sent closes it.
+TEST_F(MultiCTeTest, CancelledNoteIsSkippedAndTheLastNoteSentClosesTheLoad)
+{
+    Nota(1, 501);
+    Nota(2, 502, "C");
+    Nota(3, 503);
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9001, 9101)});
+    auto f = Janela();
+    f->btnEnviarNFe->click();
+
+    const auto chamadas = fake.Chamadas("AdicionarCarga");
+    ASSERT_EQ(chamadas.size(), 2u);
+    EXPECT_EQ(Elemento(chamadas[0].corpo, "NumeroPedidoEmbarcador"), "201");
+    EXPECT_EQ(Elemento(chamadas[1].corpo, "NumeroPedidoEmbarcador"), "203");
+    EXPECT_EQ(Elemento(chamadas[1].corpo, "FecharCargaAutomaticamente"), "true");
+    EXPECT_EQ(Linhas("SELECT PROTOCOLO_INTEGRACAO FROM TALVO_VEN.ROMANEIO_MULTICTE"),
+              (std::vector<std::vector<std::string>>{{"9001"}}));
+    EXPECT_EQ(Entradas(*f, kVermelho), 0);
+}
+
+TEST_F(MultiCTeTest, NoteNotYetAuthorisedStopsTheSendBeforeAnyCall)
+{
+    Nota(1, 501);
+    Nota(2, 502, "P");
+    auto f = Janela();
+    f->btnEnviarNFe->click();
+
+    EXPECT_TRUE(fake.Chamadas("AdicionarCarga").empty());
+    EXPECT_EQ(Entradas(*f, kVermelho), 1);
+    EXPECT_TRUE(Contem(Texto(*f), "Erro no envio da Carga. (\r\nExiste(m) Nota(s) com a situação \"Processamento\". "
+                                  "Para o envio do Multi CTe todas as notas deverão estar com a situação "
+                                  "\"Autorizada\".)"));
+    EXPECT_TRUE(Linhas("SELECT * FROM TALVO_VEN.ITEM_MULTICTE").empty());
+}
+
+TEST_F(MultiCTeTest, ConfigurationMissingRefusesTheSendWithItsText)
+{
+    Nota(1, 501);
+    const struct {
+        const char* ajuste;
+        const char* texto;
+    } casos[] = {
+        {"UPDATE TALVO_VEN.PARAMETROS SET ID_INTEGRACAO_API_MULTI_CTE = NULL",
+         "Processo abortado! É necessário configurar a API de Integração Multi CTe."},
+        {"UPDATE TALVO_VEN.PARAMETROS SET CODIGO_FILIAL_INTEG_MULTI_CTE = 0",
+         "Processo abortado! É necessário configurar o Código Filial da Integração Multi CTe."},
+        {"UPDATE TALVO_MAT.INTEGRACAO_API SET TOKEN = NULL",
+         "Processo abortado! É necessário configurar o Token de Integração Multi CTe na API MultiCTe."},
+    };
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ID_INTEGRACAO_API_MULTI_CTE = 9, CODIGO_FILIAL_INTEG_MULTI_CTE = 55");
+        db->Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET TOKEN = :T", {{"T", Variant(kToken)}});
+        db->Execute(c.ajuste);
+        auto f = Janela();
+        f->btnEnviarNFe->click();
+        EXPECT_TRUE(Contem(Texto(*f), std::string("Erro no envio da Carga. (\r\n") + c.texto + ")")) << c.texto;
+        EXPECT_TRUE(fake.Chamadas("AdicionarCarga").empty()) << c.texto;
+    }
+}
+
+TEST_F(MultiCTeTest, RefusalOnTheSecondNoteKeepsTheFirstNeverCallsTheThirdAndStillRefreshes)
+{
+    TresNotas();
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9001, 9101),
+                                      FakeMultiCTe::Protocolos(400, 0, 0, "Carga recusada")});
+    auto f = Janela();
+    f->btnEnviarNFe->click();
+
+    EXPECT_EQ(fake.Chamadas("AdicionarCarga").size(), 2u);
+    EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PEDIDO, PROTOCOLO_INTEGRACAO FROM TALVO_VEN.ITEM_MULTICTE"),
+              (std::vector<std::vector<std::string>>{{"202", "9101"}}));
+    EXPECT_TRUE(Linhas("SELECT * FROM TALVO_VEN.ROMANEIO_MULTICTE").empty());
+    EXPECT_EQ(Entradas(*f, kVermelho), 1);
+    EXPECT_TRUE(Contem(Texto(*f), "Erro no envio da Carga. (\r\nCódigo Retorno: 400 Mensagem: Carga recusada)"));
+    EXPECT_EQ(fake.Chamadas("BuscarSituacaoCarga").size(), 1u);
+    EXPECT_EQ(f->viewNotas->Records().size(), 3u);
+    EXPECT_EQ(Linhas("SELECT CHAVE, IDENTIFICADOR, SITUACAO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO "
+                     "FROM TALVO_MAT.INTEGRACAO_LOG WHERE RESOLVE_INTEGRACAO = 1"),
+              (std::vector<std::vector<std::string>>{{"1003", "Adicionar Cargar: Romaneio(128) Nota Fiscal (502) )",
+                                                      "Integração Pendente", "400 - Carga recusada", "1"}}));
+}
+
+// Whatever the answer the second note cannot use, it ends in the red line and stores nothing for it.
+TEST_F(MultiCTeTest, UnusableAnswerEndsInTheRedLineAndStoresNothingForThatNote)
+{
+    Nota(1, 501);
+    Nota(2, 502);
+    SoapAnswer malformado;
+    malformado.contentType = "application/soap+xml; charset=utf-8";
+    malformado.body = "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body><Adicionar";
+    const SoapAnswer respostas[] = {
+        malformado,
+        FakeMultiCTe::Codigo("AdicionarCarga", 200),
+        FaultAnswer(platform::net::soap::SoapVersion::Soap12, "s:Receiver", "Falha interna da plataforma"),
+    };
+    for (const auto& resposta : respostas) {
+        db->Execute("DELETE FROM TALVO_VEN.ITEM_MULTICTE");
+        fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9001, 9101), resposta});
+        const std::size_t antes = fake.Chamadas("AdicionarCarga").size();
+        auto f = Janela();
+        f->btnEnviarNFe->click();
+        EXPECT_EQ(fake.Chamadas("AdicionarCarga").size(), antes + 2);
+        EXPECT_EQ(Linhas("SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_MULTICTE"),
+                  (std::vector<std::vector<std::string>>{{"201"}}));
+        EXPECT_EQ(Entradas(*f, kVermelho), 1);
+        EXPECT_TRUE(Contem(Texto(*f), "Erro no envio da Carga. (\r\n")) << Texto(*f);
+        EXPECT_TRUE(Linhas("SELECT * FROM TALVO_VEN.ROMANEIO_MULTICTE").empty());
+    }
+}
+
+TEST_F(MultiCTeTest, CodeFiveHundredIsASuccessOfTheSendAndFailuresSettleIntoOneEntry)
+{
+    Nota(1, 501);
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(400, 0, 0, "a"), FakeMultiCTe::Protocolos(401, 0, 0, "b"),
+                                      FakeMultiCTe::Protocolos(500, 9001, 9101, "Processado")});
+    const auto log = [this] {
+        return Linhas("SELECT SITUACAO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO FROM TALVO_MAT.INTEGRACAO_LOG");
+    };
+    auto f = Janela();
+    f->btnEnviarNFe->click();
+    f->btnEnviarNFe->click();
+    EXPECT_EQ(log(), (std::vector<std::vector<std::string>>{{"Integração Pendente", "401 - b", "1"}}));
+    f->btnEnviarNFe->click();
+    EXPECT_EQ(log(), (std::vector<std::vector<std::string>>{{"Integração Concluída", "500 - Processado", "0"}}));
+    EXPECT_EQ(Linhas("SELECT PROTOCOLO_INTEGRACAO, PROTOCOLO_INTEGRACAO_CARGA FROM TALVO_VEN.ITEM_MULTICTE"),
+              (std::vector<std::vector<std::string>>{{"9101", "9001"}}));
+    EXPECT_EQ(f->btnEnviarNFe->Caption, "Reenvia");
+}
+
+TEST_F(MultiCTeTest, ResourceNotRegisteredShowsTheLogFailureAndTheSendGoesOn)
+{
+    Nota(1, 501);
+    db->Execute("DELETE FROM TALVO_MAT.INTEGRACAO_RECURSO");
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9001, 9101)});
+    auto f = Janela();
+    f->btnEnviarNFe->click();
+
+    EXPECT_EQ(Entradas(*f, kVermelho), 1);
+    EXPECT_TRUE(Contem(Texto(*f), "Erro na Geração do Log. (\r\nNão foi possível gerar log do recurso:AdicionarCarga. "
+                                  "Verifique se está cadastrado no Console de Integração.\r\n)"));
+    EXPECT_EQ(Linhas("SELECT PROTOCOLO_INTEGRACAO FROM TALVO_VEN.ROMANEIO_MULTICTE"),
+              (std::vector<std::vector<std::string>>{{"9001"}}));
+}
+
+TEST_F(MultiCTeTest, DriverWithoutNameAndManifestWithoutTractorLeaveTheirElementsOut)
+{
+    Nota(1, 501);
+    db->Execute("UPDATE TALVO_VEN.ENTIDADE SET NOME = NULL WHERE ID_ENTIDADE = 60");
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET PLACA_VEICULO = NULL, PLACA_CARRETA = NULL");
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9001, 9101)});
+    auto f = Janela();
+    f->btnEnviarNFe->click();
+
+    const std::string corpo = fake.Chamadas("AdicionarCarga").at(0).corpo;
+    for (const char* ausente : {"<Motoristas", "<Veiculo", "<ModeloVeicular"})
+        EXPECT_FALSE(Contem(corpo, ausente)) << ausente;
+    EXPECT_TRUE(Contem(corpo, "<TransportadoraEmitente"));
+}
+
+TEST_F(MultiCTeTest, ServiceThatDoesNotAnswerInTimeEndsInTheRedLine)
+{
+    const auto arquivo = std::filesystem::temp_directory_path() / "multicte_tests_settings.ini";
+    std::ofstream(arquivo) << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[multicte]\nread_timeout_ms=300\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({arquivo}));
+    Nota(1, 501);
+    SoapAnswer lenta = FakeMultiCTe::Protocolos(200, 9001, 9101);
+    lenta.delay = std::chrono::milliseconds(3000);
+    fake.Respostas("AdicionarCarga", {lenta});
+    auto f = Janela();
+    f->btnEnviarNFe->click();
+
+    EXPECT_EQ(Entradas(*f, kVermelho), 1);
+    EXPECT_TRUE(Contem(Texto(*f), "Erro no envio da Carga. (\r\n"));
+    EXPECT_TRUE(Linhas("SELECT * FROM TALVO_VEN.ITEM_MULTICTE").empty());
+}
+
+TEST_F(MultiCTeTest, OperationButtonsStayDisabledWhileTheSendRuns)
+{
+    Nota(1, 501);
+    db.Insert("TALVO_VEN.ROMANEIO_MULTICTE", {{"ID_ROMANEIO_MULTICTE", 1}, {"SEQUENCIAL_ROMANEIO", 128},
+                                              {"PROTOCOLO_INTEGRACAO", 9001}, {"SITUACAO_CARGA_MULTICTE", "AgNFe"}});
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9001, 9101)});
+    auto f = Janela();
+    std::vector<bool> durante;
+    f->Q_ItensNotaFiscal.AfterOpen = [&](platform::db::Dataset&) {
+        durante = {f->btnEnviarNFe->Enabled, f->btnCancelaNFe->Enabled, f->btnResolveNFe->Enabled};
+    };
+    f->btnEnviarNFe->click();
+
+    EXPECT_EQ(durante, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(f->btnEnviarNFe->Enabled);
+    EXPECT_TRUE(f->btnCancelaNFe->Enabled);
 }
