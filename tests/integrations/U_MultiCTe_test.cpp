@@ -4,6 +4,7 @@
 #include "integrations/multicte/U_MultiCTe.h"
 #include "integrations/multicte/U_MultiCTeMotivoCancelamento.h"
 #include "platform/net/soap/testing/XmlCompare.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <algorithm>
@@ -442,4 +443,320 @@ TEST_F(MultiCTeTest, OperationButtonsStayDisabledWhileTheSendRuns)
     EXPECT_EQ(durante, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(f->btnEnviarNFe->Enabled);
     EXPECT_TRUE(f->btnCancelaNFe->Enabled);
+}
+
+namespace {
+
+// Manifest 128 already a load of the platform (protocol 9001), its note 501 on it.
+class CancelamentoTest : public MultiCTeTest {
+protected:
+    void SetUp() override
+    {
+        MultiCTeTest::SetUp();
+        Nota(1, 501);
+        db.Insert("TALVO_VEN.ROMANEIO_MULTICTE", {{"ID_ROMANEIO_MULTICTE", 901}, {"SEQUENCIAL_ROMANEIO", 128},
+                                                  {"PROTOCOLO_INTEGRACAO", 9001}, {"SITUACAO_CARGA_MULTICTE", "AgNFe"}});
+        db.Insert("TALVO_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 901}, {"SEQUENCIAL_ROMANEIO", 128},
+                                              {"SEQUENCIAL_PEDIDO", 201}, {"INTEGRADO", 1},
+                                              {"PROTOCOLO_INTEGRACAO", 9101}, {"PROTOCOLO_INTEGRACAO_CARGA", 9001}});
+        fake.Respostas("SolicitarCancelamentoDaCarga", {FakeMultiCTe::Codigo("SolicitarCancelamentoDaCarga", 200)});
+    }
+
+    // "Cancela" with the reason typed in the dialog, confirmed.
+    void Cancela(TF_MultiCTe& f, const std::vector<std::string>& motivo)
+    {
+        driver.OnModal("TF_MultiCTeMotivoCancelamento", [motivo](Form& form) {
+            auto& dialogo = dynamic_cast<TF_MultiCTeMotivoCancelamento&>(form);
+            dialogo.edtMotivo->SetLines(motivo);
+            dialogo.B_Confirmar->click();
+        });
+        f.btnCancelaNFe->click();
+    }
+
+    std::vector<std::vector<std::string>> Carga()
+    {
+        return Linhas("SELECT SITUACAO_CANCELAMENTO, MOTIVO_CANCELAMENTO, MOTIVO_REJEICAO_CANCELAMENTO, "
+                      "USUARIO_CANCELAMENTO, TO_CHAR(DATA_CANCELAMENTO, 'DD/MM/YYYY HH24:MI') FROM TALVO_VEN.ROMANEIO_MULTICTE");
+    }
+};
+
+}
+
+TEST_F(CancelamentoTest, ReasonOfNineteenCharactersIsAcceptedAndSentWithTheDatabaseUser)
+{
+    fake.Respostas("ConsultarDetalhesCancelamentoDaCarga",
+                   {FakeMultiCTe::Cancelamento("AguardandoAprovacao", "17/12/2026 10:30:00")});
+    auto f = Janela();
+    ASSERT_TRUE(f->btnCancelaNFe->Enabled);
+    Cancela(*f, {"Cliente desistiu 19"});
+    driver.Verify();
+
+    const std::string corpo = fake.Chamadas("SolicitarCancelamentoDaCarga").at(0).corpo;
+    EXPECT_EQ(Elemento(corpo, "protocoloIntegracaoCarga"), "9001");
+    EXPECT_EQ(Elemento(corpo, "motivoDoCancelamento"), "Cliente desistiu 19&#13;\n");
+    EXPECT_EQ(Elemento(corpo, "usuarioERPSolicitouCancelamento"), "OPERADOR");
+    EXPECT_EQ(Carga(), (std::vector<std::vector<std::string>>{
+                           {"E", "Cliente desistiu da carga", "", "OPERADOR", "17/12/2026 10:30"}}));
+    EXPECT_TRUE(Contem(Texto(*f), "Cancelamento de Carga realizada com sucesso!"));
+    EXPECT_TRUE(Contem(Texto(*f), "Consulta do Cancelamento de Carga realizada com sucesso!"));
+    EXPECT_EQ(Linhas("SELECT IDENTIFICADOR, SITUACAO FROM TALVO_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG"),
+              (std::vector<std::vector<std::string>>{
+                  {"SolicitarCancelamentoDaCarga: Romaneio(128) Protocolo Integracao (9001)", "Integração Concluída"},
+                  {"ConsultarDetalhesCancelamentoDaCarga: Romaneio(128) Protocolo Integracao (9001)",
+                   "Integração Concluída"}}));
+}
+
+TEST_F(CancelamentoTest, ShortReasonIsRefusedAndTheDialogStaysOpenWithTheText)
+{
+    auto f = Janela();
+    std::string mantido;
+    driver.OnModal("TF_MultiCTeMotivoCancelamento", [&mantido](Form& form) {
+        auto& dialogo = dynamic_cast<TF_MultiCTeMotivoCancelamento&>(form);
+        dialogo.edtMotivo->SetLines({"Motivo de 17 car."});
+        dialogo.B_Confirmar->click();
+        mantido = dialogo.edtMotivo->Lines().at(0);
+        EXPECT_EQ(dialogo.ModalResult, mrNone);
+        dialogo.B_Sair->click();
+    });
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "O Motivo cancelamento da Carga MultiCTe deverá possir ao menos 20 caracteres.");
+    f->btnCancelaNFe->click();
+    driver.Verify();
+
+    EXPECT_EQ(mantido, "Motivo de 17 car.");
+    EXPECT_TRUE(fake.Chamadas("SolicitarCancelamentoDaCarga").empty());
+    EXPECT_EQ(fake.Chamadas("BuscarSituacaoCarga").size(), 1u);
+    EXPECT_EQ(Carga().at(0).at(0), "");
+}
+
+TEST_F(CancelamentoTest, PlatformAccountDecidesTheRowsState)
+{
+    const struct {
+        const char* situacao;
+        const char* letra;
+        const char* rejeicao;
+    } casos[] = {
+        {"EmCancelamento", "E", ""},
+        {"AguardandoAprovacao", "E", ""},
+        {"CancelamentoRejeitado", "R", "Carga já em transporte"},
+    };
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = NULL");
+        fake.Respostas("ConsultarDetalhesCancelamentoDaCarga",
+                       {FakeMultiCTe::Cancelamento(c.situacao, "17/12/2026 10:30:00", "Carga já em transporte")});
+        auto f = Janela();
+        Cancela(*f, {"Cliente desistiu da compra"});
+        EXPECT_EQ(Carga().at(0).at(0), c.letra) << c.situacao;
+        EXPECT_EQ(Carga().at(0).at(2), c.rejeicao) << c.situacao;
+        EXPECT_EQ(f->btnCancelaNFe->Enabled, true) << c.situacao;
+    }
+}
+
+TEST_F(CancelamentoTest, CancelledLoadDropsOutAndTheManifestCanBeSentAgain)
+{
+    fake.Respostas("ConsultarDetalhesCancelamentoDaCarga", {FakeMultiCTe::Cancelamento("Cancelada", "17/12/2026 10:30:00")});
+    auto f = Janela();
+    Cancela(*f, {"Cliente desistiu da compra"});
+
+    EXPECT_EQ(Carga().at(0).at(0), "C");
+    EXPECT_EQ(f->lblSituacaoCarga->Caption, "Aguardando Envio");
+    EXPECT_EQ(f->btnEnviarNFe->Caption, "Envia");
+    EXPECT_FALSE(f->btnCancelaNFe->Enabled);
+    EXPECT_FALSE(f->btnResolveNFe->Enabled);
+    EXPECT_EQ(f->Q_NotasFiscais.FieldByName("CTE_INTEGRADO").AsString(), "NÃO");
+
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9700, 9701)});
+    f->btnEnviarNFe->click();
+    EXPECT_EQ(Entradas(*f, kVermelho), 0) << Texto(*f);
+    EXPECT_EQ(Linhas("SELECT PROTOCOLO_INTEGRACAO, NVL(SITUACAO_CANCELAMENTO, '-') FROM TALVO_VEN.ROMANEIO_MULTICTE "
+                     "ORDER BY PROTOCOLO_INTEGRACAO"),
+              (std::vector<std::vector<std::string>>{{"9001", "C"}, {"9700", "-"}}));
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM TALVO_VEN.ITEM_MULTICTE").at(0).at(0), "2");
+    EXPECT_EQ(f->btnEnviarNFe->Caption, "Reenvia");
+}
+
+TEST_F(CancelamentoTest, RefusalsAndADateThatIsNoDateEndInTheRedLine)
+{
+    const struct {
+        SoapAnswer pedido;
+        SoapAnswer consulta;
+        const char* situacao;
+        const char* texto;
+    } casos[] = {
+        {FakeMultiCTe::Codigo("SolicitarCancelamentoDaCarga", 500, "Erro interno"),
+         FakeMultiCTe::Cancelamento("Cancelada", "17/12/2026 10:30:00"), "",
+         "Erro no cancelamento da Carga. (\r\nCódigo Retorno: 500 Mensagem: Erro interno\r\n)"},
+        {FakeMultiCTe::Codigo("SolicitarCancelamentoDaCarga", 200),
+         FakeMultiCTe::Cancelamento("Cancelada", "ontem à tarde"), "E", "Erro no cancelamento da Carga. (\r\n"},
+    };
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = NULL");
+        fake.Respostas("SolicitarCancelamentoDaCarga", {c.pedido});
+        fake.Respostas("ConsultarDetalhesCancelamentoDaCarga", {c.consulta});
+        auto f = Janela();
+        Cancela(*f, {"Cliente desistiu da compra"});
+        EXPECT_EQ(Carga().at(0).at(0), c.situacao) << c.texto;
+        EXPECT_EQ(Carga().at(0).at(4), "") << c.texto;
+        EXPECT_EQ(Entradas(*f, kVermelho), 1) << c.texto;
+        EXPECT_TRUE(Contem(Texto(*f), c.texto)) << Texto(*f);
+    }
+    EXPECT_EQ(Linhas("SELECT SITUACAO, RESOLVE_INTEGRACAO FROM TALVO_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG").at(0),
+              (std::vector<std::string>{"Integração Concluída", "0"}));
+}
+
+TEST(MultiCTeMotivo, ReasonIsMeasuredWithALineBreakAfterEachLine)
+{
+    const struct {
+        std::vector<std::string> linhas;
+        int caracteres;
+    } casos[] = {{{}, 0}, {{"Cliente desistiu 19"}, 21}, {{"Motivo de 17 car."}, 19}, {{"açúcar", "fim"}, 13}};
+    for (const auto& c : casos)
+        EXPECT_EQ(platform::text::Utf8Length(U_MultiCTe::TextoMotivo(c.linhas)), c.caracteres);
+}
+
+TEST_F(MultiCTeTest, ReloadShowsTheLoadSituationAndFollowsTheFirstNoteAndTheManifestsMDFe)
+{
+    Nota(1, 501);
+    Nota(2, 502);
+    db.Insert("TALVO_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 901}, {"SEQUENCIAL_ROMANEIO", 128},
+                                          {"SEQUENCIAL_PEDIDO", 202}, {"INTEGRADO", 1}, {"CTE_NUMERO", 77},
+                                          {"CTE_SITUACAO", "A"}, {"PROTOCOLO_INTEGRACAO_CARGA", 9001}});
+    const struct {
+        const char* situacao;
+        const char* cancelamento;
+        const char* mdfe;
+        const char* mostrada;
+        const char* botao;
+        bool mdfeHabilitado;
+    } casos[] = {
+        {"EmTransporte", nullptr, "A", "Em Transporte", "Reenvia", true},
+        {"Nova", "R", "D", "Nova", "Reenvia", false},
+        {"OutraQualquer", nullptr, nullptr, "Aguardando Envio", "Reenvia", false},
+        {"EmTransporte", "C", "A", "Aguardando Envio", "Envia", false},
+    };
+    for (const auto& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.ROMANEIO_MULTICTE");
+        db.Insert("TALVO_VEN.ROMANEIO_MULTICTE",
+                  {{"ID_ROMANEIO_MULTICTE", 901}, {"SEQUENCIAL_ROMANEIO", 128}, {"PROTOCOLO_INTEGRACAO", 9001},
+                   {"SITUACAO_CARGA_MULTICTE", c.situacao}, {"MDFE_NUMERO", 12}, {"MDFE_SERIE", 1},
+                   {"SITUACAO_CANCELAMENTO", c.cancelamento ? Variant(c.cancelamento) : Variant::Null()},
+                   {"MDFE_SITUACAO", c.mdfe ? Variant(c.mdfe) : Variant::Null()}});
+        auto f = Janela();
+        EXPECT_EQ(f->lblSituacaoCarga->Caption, c.mostrada) << c.situacao;
+        EXPECT_EQ(f->btnEnviarNFe->Caption, c.botao) << c.situacao;
+        EXPECT_EQ(f->btnCancelaNFe->Enabled, std::string(c.botao) == "Reenvia") << c.situacao;
+        EXPECT_EQ(f->btnVisualizarMDFe->Enabled, c.mdfeHabilitado) << c.situacao;
+        // The first note (501) has no CT-e, so the CT-e buttons stay off though 502 has one.
+        EXPECT_FALSE(f->btnVisualizarCTe->Enabled) << c.situacao;
+        EXPECT_EQ(f->lblTransportador->Caption, "5 - TRANSPORTES RAPIDO LTDA");
+        EXPECT_EQ(f->lblPlaca->Caption, "ABC-1D23");
+    }
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO_MULTICTE SET SITUACAO_CANCELAMENTO = NULL");
+    auto f = Janela();
+    f->Q_NotasFiscais.Last();
+    EXPECT_EQ(f->Q_NotasFiscais.FieldByName("CTE_INTEGRADO").AsString(), "SIM");
+    EXPECT_EQ(f->Q_NotasFiscais.FieldByName("DESCRICAO_CTE_SITUACAO").AsString(), "Autorizada");
+    EXPECT_EQ(f->Q_NotasFiscais.FieldByName("TOTAL_NAO_INTEGRADO").AsInteger(), 1);
+    EXPECT_EQ(f->Q_NotasFiscais.FieldByName("ORDEM_ENTREGA").AsInteger(), 1);
+    f->Q_NotasFiscais.First();
+    EXPECT_EQ(f->Q_NotasFiscais.FieldByName("ORDEM_ENTREGA").AsInteger(), 2);
+}
+
+TEST_F(MultiCTeTest, LoadKindFollowsTheConservationOfEveryProductOfTheItem)
+{
+    Nota(1, 501);
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 801}, {"SEQUENCIAL_PRODUTO", 801}, {"CODIGO_MATERIAL", 80}});
+    const struct {
+        Variant primeiro;
+        Variant segundo;
+        const char* codigo;
+        const char* descricao;
+    } casos[] = {
+        {Variant(1), Variant(1), "1", "RESFRIADO"},
+        {Variant(2), Variant(2), "2", "CONGELADO"},
+        {Variant(1), Variant(2), "3", "MISTA"},
+        {Variant(2), Variant::Null(), "3", "MISTA"},
+    };
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_TIPO_CONSERVACAO = :T WHERE CODIGO_PRODUTO = 800", {{"T", c.primeiro}});
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET ID_TIPO_CONSERVACAO = :T WHERE CODIGO_PRODUTO = 801", {{"T", c.segundo}});
+        auto f = Janela();
+        f->Q_ItensNotaFiscal.ParamByName("ID_NOTA_FISCAL").SetAsInteger(1001);
+        f->Q_ItensNotaFiscal.Open();
+        EXPECT_EQ(f->Q_ItensNotaFiscal.RecordCount(), 2);
+        EXPECT_EQ(f->Q_ItensNotaFiscal.FieldByName("CODIGO_TIPO_CARGA").AsString(), c.codigo) << c.descricao;
+        EXPECT_EQ(f->Q_ItensNotaFiscal.FieldByName("DESCRICAO_TIPO_CARGA").AsString(), c.descricao);
+    }
+}
+
+TEST_F(MultiCTeTest, DistanceFallsBackToTheDeliverySectorWhenTheManifestHasNoKilometres)
+{
+    Nota(1, 501);
+    db.Insert("TALVO_VEN.SETOR_ENTREGA", {{"ID_SETOR_ENTREGA", 4}, {"DISTANCIA_KM", 230}});
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET ID_SETOR_ENTREGA = 4");
+    const struct {
+        Variant inicial, final_;
+        int total;
+    } casos[] = {{Variant(1350), Variant(1000), 350}, {Variant::Null(), Variant::Null(), 230}, {Variant(50), Variant(50), 230}};
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET KM_INICIAL = :I, KM_FINAL = :F", {{"I", c.inicial}, {"F", c.final_}});
+        auto f = Janela();
+        EXPECT_EQ(f->Q_NotasFiscais.FieldByName("TOTAL_KM").AsInteger(), c.total);
+    }
+}
+
+namespace {
+
+// A manifest of n authorised notes.
+class SelecaoTest : public MultiCTeTest {
+protected:
+    void Notas(int n)
+    {
+        for (int id = 1; id <= n; ++id)
+            Nota(id, 500 + id);
+    }
+    int Marcadas(TF_MultiCTe& f)
+    {
+        int marcadas = 0;
+        for (f.Q_NotasFiscais.First(); !f.Q_NotasFiscais.Eof(); f.Q_NotasFiscais.Next())
+            marcadas += f.Q_NotasFiscais.FieldByName("SEL").AsInteger();
+        return marcadas;
+    }
+};
+
+}
+
+TEST_F(SelecaoTest, FiftyOneNotesAskAndYesTicksTheFirstFifty)
+{
+    Notas(51);
+    auto f = Janela();
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja selecionar apenas as 50 primeiras NFe´s ?", mrYes);
+    f->b_SelecionarTodos->click();
+    driver.Verify();
+    EXPECT_EQ(Marcadas(*f), 50);
+    f->Q_NotasFiscais.Last();
+    EXPECT_EQ(f->Q_NotasFiscais.FieldByName("SEL").AsInteger(), 0);
+
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja selecionar apenas as 50 primeiras NFe´s ?", mrNo);
+    f->b_SelecionarTodos->click();
+    driver.Verify();
+    EXPECT_EQ(Marcadas(*f), 51);
+    EXPECT_TRUE(Linhas("SELECT * FROM TALVO_VEN.ITEM_MULTICTE").empty());
+}
+
+TEST_F(SelecaoTest, FiftyNotesAreTickedWithoutAQuestionAndInvertingFlipsEachTick)
+{
+    Notas(50);
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 1001");
+    auto f = Janela();
+    EXPECT_EQ(Marcadas(*f), 1);
+    f->b_InverterSelecao->click();
+    EXPECT_EQ(Marcadas(*f), 49);
+    f->Q_NotasFiscais.First();
+    EXPECT_EQ(f->Q_NotasFiscais.FieldByName("SEL").AsInteger(), 0);
+    f->b_SelecionarTodos->click();
+    EXPECT_EQ(Marcadas(*f), 50);
+    f->b_DesmarcarTodos->click();
+    EXPECT_EQ(Marcadas(*f), 0);
+    driver.Verify();
 }
