@@ -65,7 +65,7 @@ TF_MultiCTe::TF_MultiCTe(Component* AOwner, std::string AName) : TF_Single_Form5
 
 void TF_MultiCTe::CriaCabecalho()
 {
-    pnlCabecalho = Cria<Panel>(this, "pnlCabecalho", this, 0, 0, 900, 64);
+    pnlCabecalho = Cria<Panel>(this, "pnlCabecalho", this, 0, 0, 900, 72);
     pnlCabecalho->Align = AlignMode::Top;
     Rotulo(this, "lblTituloRomaneio", pnlCabecalho, 8, 6, "Romaneio");
     lblRomaneio = Rotulo(this, "lblRomaneio", pnlCabecalho, 110, 6, "");
@@ -76,17 +76,17 @@ void TF_MultiCTe::CriaCabecalho()
     Rotulo(this, "lblTituloSituacaoCarga", pnlCabecalho, 420, 6, "Sitação Carga");
     lblSituacaoCarga = Rotulo(this, "lblSituacaoCarga", pnlCabecalho, 520, 6, "");
     lblSituacaoCarga->Font.Bold = true;
-    gbMDFe = Cria<GroupBox>(this, "gbMDFe", pnlCabecalho, 420, 22, 460, 40);
+    gbMDFe = Cria<GroupBox>(this, "gbMDFe", pnlCabecalho, 420, 24, 460, 44);
     gbMDFe->Caption = "MDFe";
-    Rotulo(this, "lblTituloMDFeNumero", gbMDFe, 8, 16, "Número");
-    lblMDFeNumero = Rotulo(this, "lblMDFeNumero", gbMDFe, 70, 16, "");
-    Rotulo(this, "lblTituloMDFeSituacao", gbMDFe, 220, 16, "Situação");
-    lblMDFeSituacao = Rotulo(this, "lblMDFeSituacao", gbMDFe, 290, 16, "");
+    Rotulo(this, "lblTituloMDFeNumero", gbMDFe, 8, 20, "Número");
+    lblMDFeNumero = Rotulo(this, "lblMDFeNumero", gbMDFe, 70, 20, "");
+    Rotulo(this, "lblTituloMDFeSituacao", gbMDFe, 220, 20, "Situação");
+    lblMDFeSituacao = Rotulo(this, "lblMDFeSituacao", gbMDFe, 290, 20, "");
 }
 
 void TF_MultiCTe::CriaGrade()
 {
-    grdNotas = Cria<CxGrid>(this, "grdNotas", this, 0, 64, 900, 260);
+    grdNotas = Cria<CxGrid>(this, "grdNotas", this, 0, 72, 900, 260);
     grdNotas->Align = AlignMode::Client;
     viewNotas = grdNotas->CreateView<CxGridDBBandedTableView>("viewNotas");
     viewNotas->SetDataSource(&DS_NotasFiscais);

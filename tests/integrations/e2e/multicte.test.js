@@ -1,4 +1,4 @@
-// "&Multi CTe" on the demo's manifest 9750 (company 2) in the browser: "Envia" sends its three notes as one load
+// "&Multi CTe" on the demo's manifest 9750 (branch 97) in the browser: "Envia" sends its three notes as one load
 // of the demo's freight platform, the progress log shows the steps in green, the button becomes
 // "Reenvia" and the header shows the load's situation.
 // Usage: node multicte.test.js TALVO_HOST ARTEFACT_DIR
@@ -14,8 +14,8 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node multicte.test.js TALVO_HOST ARTEFACT_DIR');
   fs.mkdirSync(artefacts, { recursive: true });
   await inHostPage(host, [], async (page) => {
-    // Company 2 works with the freight platform.
-    const form = await consoleToday(page, 'Distribuidora');
+    // Branch 97 works with the freight platform.
+    const form = await consoleToday(page, 'Filial Multi CTe');
     for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
       const box = form.locator(`[data-name="${name}"] input`);
       if (!await box.isChecked()) await box.click();
