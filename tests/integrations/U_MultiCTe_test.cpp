@@ -760,3 +760,31 @@ TEST_F(SelecaoTest, FiftyNotesAreTickedWithoutAQuestionAndInvertingFlipsEachTick
     EXPECT_EQ(Marcadas(*f), 0);
     driver.Verify();
 }
+
+// The situation refresh at the end of a send is silent: what it cannot use leaves the row as it was.
+TEST_F(MultiCTeTest, SituationAnswerThatCannotBeUsedLeavesTheLoadRowAndShowsNothing)
+{
+    Nota(1, 501);
+    db.Insert("TALVO_VEN.ROMANEIO_MULTICTE", {{"ID_ROMANEIO_MULTICTE", 901}, {"SEQUENCIAL_ROMANEIO", 128},
+                                              {"PROTOCOLO_INTEGRACAO", 9001}, {"SITUACAO_CARGA_MULTICTE", "Nova"}});
+    fake.Respostas("AdicionarCarga", {FakeMultiCTe::Protocolos(200, 9001, 9101)});
+    const SoapAnswer respostas[] = {
+        FakeMultiCTe::Situacao("SituacaoQueNaoExiste"),
+        FakeMultiCTe::Codigo("BuscarSituacaoCarga", 200),
+        FakeMultiCTe::Codigo("BuscarSituacaoCarga", 404, "Carga não encontrada"),
+        FaultAnswer(platform::net::soap::SoapVersion::Soap12, "s:Receiver", "Falha"),
+    };
+    for (const auto& resposta : respostas) {
+        fake.Respostas("BuscarSituacaoCarga", {resposta});
+        auto f = Janela();
+        f->btnEnviarNFe->click();
+        EXPECT_EQ(Linhas("SELECT SITUACAO_CARGA_MULTICTE FROM TALVO_VEN.ROMANEIO_MULTICTE").at(0).at(0), "Nova");
+        EXPECT_EQ(Entradas(*f, kVermelho), 0) << Texto(*f);
+        EXPECT_EQ(f->lblSituacaoCarga->Caption, "Nova");
+    }
+    fake.Respostas("BuscarSituacaoCarga", {FakeMultiCTe::Situacao("ProntoTransporte")});
+    auto f = Janela();
+    f->btnEnviarNFe->click();
+    EXPECT_EQ(f->lblSituacaoCarga->Caption, "Pronto para Transporte");
+    EXPECT_NE(fake.Chamadas("BuscarSituacaoCarga").back().corpo.find("9001</protocoloIntegracaoCarga>"), std::string::npos);
+}
