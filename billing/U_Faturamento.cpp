@@ -27,6 +27,7 @@ constinit platform::component::Hook<Form*(Component*)> CriaDistribuicaoZidovuveP
 constinit platform::component::Hook<Form*(Component*)> CriaGeraNotaSaida;
 constinit platform::component::Hook<void(Component*, const ControleDataEDoc&)> GerenciarRomaneioEDoc;
 constinit platform::component::Hook<void(Component*)> GerenciarMDFeEDoc;
+constinit platform::component::Hook<void(Component*, double)> AbreJanelaMultiCTe;
 constinit platform::component::Hook<void(Component*)> ImprimeOrdemCarregamento;
 
 namespace {

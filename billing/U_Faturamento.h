@@ -408,6 +408,8 @@ struct ControleDataEDoc {
 // its unit installs them.
 extern platform::component::Hook<void(platform::ui::Component* AOwner, const ControleDataEDoc& Controle)> GerenciarRomaneioEDoc;
 extern platform::component::Hook<void(platform::ui::Component* AOwner)> GerenciarMDFeEDoc;
+// The Multi CT-e window of one manifest, shown modally; its unit installs it.
+extern platform::component::Hook<void(platform::ui::Component* AOwner, double SequencialRomaneio)> AbreJanelaMultiCTe;
 // The delivery-order report over the notes under key 0, run in the preview; the printing unit installs it.
 extern platform::component::Hook<void(platform::ui::Component* AOwner)> ImprimeOrdemCarregamento;
 

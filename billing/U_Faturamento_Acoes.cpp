@@ -8,7 +8,6 @@
 #include "billing/U_Impressao_Boleto.h"
 #include "billing/U_Impressao_Duplicata.h"
 #include "billing/U_IntegracaoMonitoramentoViagens.h"
-#include "billing/U_MultiCTe.h"
 #include "billing/U_nota_faturada.h"
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_Preview.h"
@@ -402,10 +401,7 @@ void TF_Faturamento::b_MultiCTeClick(Component*)
     if (!b_MultiCTe->Enabled)
         return;
     const TimerPausado pausa(*Timer1, pesquisaAutomatica() == 1);
-    const Owned<TF_MultiCTe> janela(Create<TF_MultiCTe>(this));
-    F_MultiCTe = janela.get();
-    janela->FSequencialRomaneio = marcados.front();
-    janela->ShowModal();
+    Instalado(AbreJanelaMultiCTe, "Multi CTe")(this, marcados.front());
 }
 
 void TF_Faturamento::b_distribuirClick(Component*)

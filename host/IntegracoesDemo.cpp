@@ -6,6 +6,7 @@
 #ifdef TALVO_WITH_FAKE_INTEGRATIONS
 #include "tests/edoc/FakeManagerEDoc.h"
 #include "tests/integrations/FakeCep.h"
+#include "tests/integrations/FakeMultiCTe.h"
 #include "tests/integrations/FakeWebhooks.h"
 
 #include <cstdlib>
@@ -47,6 +48,7 @@ class IntegracoesLocal : public IntegracoesDemo {
 public:
     std::unique_ptr<integrations::testing::FakeWebhooks> webhooks;
     std::unique_ptr<integrations::testing::FakeCep> cep;
+    std::unique_ptr<integrations::testing::FakeMultiCTe> multiCTe;
 };
 
 // The postal-code service of the demo, when the deployment names none: its address and an
@@ -86,6 +88,22 @@ void IniciaWebhooks(platform::db::Session& session, IntegracoesLocal& local)
                     {{"URL", local.webhooks->Url() + "/webhooks/"}, {"SENHA", senha}, {"ID", api.rows[0][0]}});
 }
 
+// The freight platform of the demo: the Multi CT-e API row of each company points at it, with the
+// token of the deployment setting [multicte] token (a random one when the deployment names none).
+void IniciaMultiCTe(platform::db::Session& session, IntegracoesLocal& local)
+{
+    const auto apis = session.Execute("SELECT DISTINCT ID_INTEGRACAO_API_MULTI_CTE FROM TALVO_VEN.PARAMETROS "
+                                      "WHERE ID_INTEGRACAO_API_MULTI_CTE IS NOT NULL");
+    if (apis.rows.empty())
+        return;
+    const std::string token = platform::os::Settings::Current().Get("multicte", "token", SenhaAleatoria());
+    local.multiCTe = std::make_unique<integrations::testing::FakeMultiCTe>();
+    local.multiCTe->RespostasDemo();
+    for (const auto& api : apis.rows)
+        session.Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL, TOKEN = :TOKEN WHERE ID_INTEGRACAO_API = :ID",
+                        {{"URL", local.multiCTe->Url()}, {"TOKEN", token}, {"ID", api[0]}});
+}
+
 void RespostasCadastro(edoc::testing::FakeManagerEDoc& manager)
 {
     for (const auto& c : kCadastros) {
@@ -120,6 +138,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     auto local = std::make_unique<IntegracoesLocal>();
     IniciaWebhooks(session, *local);
     IniciaCep(*local);
+    IniciaMultiCTe(session, *local);
     if (manager && manager->Manager())
         RespostasCadastro(*manager->Manager());
     return local;

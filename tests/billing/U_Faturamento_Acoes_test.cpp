@@ -2,7 +2,6 @@
 
 #include "billing/U_Faturamento_Detalhe.h"
 #include "billing/U_IntegracaoMonitoramentoViagens.h"
-#include "billing/U_MultiCTe.h"
 
 #include <stdexcept>
 
@@ -146,17 +145,14 @@ TEST_F(AcoesTest, MonitoringAndMultiCTeNeedAuthorizedManifests)
     EXPECT_EQ(db->Execute("SELECT STATUS_MONITORAMENTO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 128")
                   .rows[0][0].AsString(),
               "0");
-    db.Insert("TALVO_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 1}, {"SEQUENCIAL_ROMANEIO", 128}});
     Mostra();
     Marca({128});
-    int itens = 0;
-    driver.OnModal("TF_MultiCTe", [&itens](Form& form) {
-        itens = dynamic_cast<TF_MultiCTe&>(form).Q_ItensMultiCTe.RecordCount();
-        form.Close();
-    });
+    double aberto = 0;
+    const GanchoTemporario<std::function<void(Component*, double)>> gancho(
+        AbreJanelaMultiCTe, [&aberto](Component*, double romaneio) { aberto = romaneio; });
     console->b_MultiCTe->click();
     driver.Verify();
-    EXPECT_EQ(itens, 1);
+    EXPECT_EQ(aberto, 128);
 }
 
 // The sales parameter is a one-digit number here: 'A' and 'M' cannot be stored, so only the

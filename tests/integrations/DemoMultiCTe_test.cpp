@@ -1,0 +1,58 @@
+#include "tests/core/CoreFixture.h"
+#include "tests/integrations/FakeMultiCTe.h"
+
+#include "hostdb/HostDb.h"
+#include "integrations/multicte/U_MultiCTe.h"
+#include "integrations/multicte/U_MultiCTeMotivoCancelamento.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using integrations::testing::FakeMultiCTe;
+using namespace platform::ui;
+
+namespace {
+
+// The demo database with its Multi CT-e API row pointed at the demo's platform, as the host does.
+class DemoMultiCTeTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        fake.RespostasDemo();
+        db->Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :U, TOKEN = 'demo' WHERE ID_INTEGRACAO_API = 9750",
+                    {{"U", platform::text::Variant(fake.Url())}});
+    }
+
+    ScriptedDriver driver;
+    FakeMultiCTe fake;
+};
+
+}
+
+TEST_F(DemoMultiCTeTest, ManifestGoesAsOneLoadAndIsWithdrawn)
+{
+    Owned<TF_MultiCTe> f(Create<TF_MultiCTe>(&App()));
+    f->FSequencialRomaneio = 9750;
+    f->Show();
+    ASSERT_EQ(f->Q_NotasFiscais.RecordCount(), 3);
+    EXPECT_EQ(f->lblTransportador->Caption, "9750 - Transportes Pantaneiro Ltda");
+    EXPECT_EQ(f->lblSituacaoCarga->Caption, "Aguardando Envio");
+
+    f->btnEnviarNFe->click();
+    EXPECT_EQ(fake.Chamadas("AdicionarCarga").size(), 3u);
+    EXPECT_EQ(f->btnEnviarNFe->Caption, "Reenvia");
+    EXPECT_EQ(f->lblSituacaoCarga->Caption, "Aguardando NFe");
+    const auto carga = fake.Chamadas("AdicionarCarga").back().corpo;
+    EXPECT_NE(carga.find("<Placa>GHI7J89</Placa>"), std::string::npos);
+    EXPECT_NE(carga.find(">529.982.247-25</CPF>"), std::string::npos);
+
+    driver.OnModal("TF_MultiCTeMotivoCancelamento", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_MultiCTeMotivoCancelamento&>(form);
+        dialogo.edtMotivo->SetLines({"Carga refeita com outro veículo"});
+        dialogo.B_Confirmar->click();
+    });
+    f->btnCancelaNFe->click();
+    driver.Verify();
+    EXPECT_EQ(f->lblSituacaoCarga->Caption, "Aguardando Envio");
+    EXPECT_EQ(f->btnEnviarNFe->Caption, "Envia");
+}

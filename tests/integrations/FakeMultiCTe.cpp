@@ -1,0 +1,112 @@
+#include "tests/integrations/FakeMultiCTe.h"
+
+namespace integrations::testing {
+
+namespace {
+
+using platform::net::soap::SoapVersion;
+using platform::net::soap::testing::FaultAnswer;
+using platform::net::soap::testing::ResultAnswer;
+
+const char* const kServico = "http://tempuri.org/";
+const char* const kRetorno = R"(xmlns="http://schemas.datacontract.org/2004/07/VEV.WebService")";
+const char* const kCarga = R"(xmlns="http://schemas.datacontract.org/2004/07/Dominio.ObjetosDeValor.WebService.Carga")";
+
+// The operation of a request: the first element inside the envelope's Body.
+std::string Operacao(const std::string& corpo)
+{
+    const auto body = corpo.find(":Body>");
+    if (body == std::string::npos)
+        return {};
+    const auto inicio = corpo.find('<', body) + 1;
+    const auto fim = corpo.find_first_of(" />", inicio);
+    return corpo.substr(inicio, fim - inicio);
+}
+
+std::string Cabecalho(int codigo, const std::string& mensagem)
+{
+    return std::string("<CodigoMensagem ") + kRetorno + ">" + std::to_string(codigo) + "</CodigoMensagem><Mensagem " +
+           kRetorno + ">" + mensagem + "</Mensagem>";
+}
+
+}
+
+FakeMultiCTe::FakeMultiCTe()
+{
+    server_.Route("POST", "/Cargas.svc", [this](const platform::net::testing::RecordedRequest& pedido) {
+        const std::string operacao = Operacao(pedido.body);
+        SoapAnswer resposta = FaultAnswer(SoapVersion::Soap12, "s:Receiver", "Sem resposta para " + operacao);
+        {
+            std::lock_guard trava(mutex_);
+            const std::size_t ordem = servidas_[operacao]++;
+            chamadas_.push_back({operacao, pedido.body});
+            const auto achada = respostas_.find(operacao);
+            if (achada != respostas_.end() && !achada->second.empty())
+                resposta = achada->second[std::min(ordem, achada->second.size() - 1)];
+        }
+        platform::net::testing::ScriptedResponse http;
+        http.status = resposta.status;
+        http.body = resposta.body;
+        http.contentType = resposta.contentType;
+        http.delay = resposta.delay;
+        return http;
+    });
+}
+
+void FakeMultiCTe::Respostas(const std::string& operacao, std::vector<SoapAnswer> respostas)
+{
+    std::lock_guard trava(mutex_);
+    respostas_[operacao] = std::move(respostas);
+    servidas_[operacao] = 0;
+}
+
+std::vector<ChamadaMultiCTe> FakeMultiCTe::Chamadas(const std::string& operacao) const
+{
+    std::lock_guard trava(mutex_);
+    std::vector<ChamadaMultiCTe> lista;
+    for (const auto& chamada : chamadas_)
+        if (operacao.empty() || chamada.operacao == operacao)
+            lista.push_back(chamada);
+    return lista;
+}
+
+void FakeMultiCTe::RespostasDemo()
+{
+    Respostas("AdicionarCarga", {Protocolos(200, 9001, 9101)});
+    Respostas("BuscarSituacaoCarga", {Situacao("AgNFe")});
+    Respostas("SolicitarCancelamentoDaCarga", {Codigo("SolicitarCancelamentoDaCarga", 200)});
+    Respostas("ConsultarDetalhesCancelamentoDaCarga", {Cancelamento("Cancelada", "17/12/2026 10:00:00")});
+}
+
+SoapAnswer FakeMultiCTe::Protocolos(int codigo, int carga, int pedido, const std::string& mensagem)
+{
+    return ResultAnswer(SoapVersion::Soap12, kServico, "AdicionarCarga",
+                        Cabecalho(codigo, mensagem) + "<Objeto " + kRetorno + "><protocoloIntegracaoCarga " + kCarga +
+                            ">" + std::to_string(carga) + "</protocoloIntegracaoCarga><protocoloIntegracaoPedido " +
+                            kCarga + ">" + std::to_string(pedido) + "</protocoloIntegracaoPedido></Objeto>");
+}
+
+SoapAnswer FakeMultiCTe::Codigo(const std::string& operacao, int codigo, const std::string& mensagem)
+{
+    return ResultAnswer(SoapVersion::Soap12, kServico, operacao, Cabecalho(codigo, mensagem));
+}
+
+SoapAnswer FakeMultiCTe::Situacao(const std::string& situacao)
+{
+    return ResultAnswer(SoapVersion::Soap12, kServico, "BuscarSituacaoCarga",
+                        Cabecalho(200, "") + "<Objeto " + kRetorno + "><CargaSituacao " + kCarga +
+                            "><SituacaoCarga>" + situacao + "</SituacaoCarga></CargaSituacao></Objeto>");
+}
+
+SoapAnswer FakeMultiCTe::Cancelamento(const std::string& situacao, const std::string& data, const std::string& rejeicao)
+{
+    return ResultAnswer(SoapVersion::Soap12, kServico, "ConsultarDetalhesCancelamentoDaCarga",
+                        Cabecalho(200, "") + "<Objeto " + kRetorno + "><DataCancelamento " + kCarga + ">" + data +
+                            "</DataCancelamento><MotivoCancelamento " + kCarga +
+                            ">Cliente desistiu da carga</MotivoCancelamento><MotivoRejeicaoCancelamento " + kCarga +
+                            ">" + rejeicao + "</MotivoRejeicaoCancelamento><SituacaoCancelamento " + kCarga + ">" +
+                            situacao + "</SituacaoCancelamento><UsuarioERP " + kCarga +
+                            ">OPERADOR</UsuarioERP></Objeto>");
+}
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// A loopback fake of the freight platform's cargo service "Cargas.svc" as the Multi CT-e window
+// calls it: answers scripted per operation, in order (the last one repeats), calls recorded.
+
+#include "platform/net/soap/testing/FakeSoapServer.h"
+#include "platform/net/testing/LoopbackHttpServer.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace integrations::testing {
+
+using platform::net::soap::testing::SoapAnswer;
+
+struct ChamadaMultiCTe {
+    std::string operacao{};
+    std::string corpo{};
+};
+
+class FakeMultiCTe {
+public:
+    FakeMultiCTe();
+
+    // The API row's URL: the services answer below it.
+    std::string Url() const { return server_.BaseUrl(); }
+
+    // A new script starts again from its first answer.
+    void Respostas(const std::string& operacao, std::vector<SoapAnswer> respostas);
+    std::vector<ChamadaMultiCTe> Chamadas(const std::string& operacao = {}) const;
+
+    // The demo's platform: every load accepted, waiting for its NF-e, and cancelled when asked.
+    void RespostasDemo();
+
+    static SoapAnswer Protocolos(int codigo, int carga, int pedido, const std::string& mensagem = {});
+    static SoapAnswer Codigo(const std::string& operacao, int codigo, const std::string& mensagem = {});
+    static SoapAnswer Situacao(const std::string& situacao);
+    static SoapAnswer Cancelamento(const std::string& situacao, const std::string& data,
+                                   const std::string& rejeicao = {});
+
+private:
+    platform::net::testing::LoopbackHttpServer server_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::vector<SoapAnswer>> respostas_;
+    std::map<std::string, std::size_t> servidas_;
+    std::vector<ChamadaMultiCTe> chamadas_;
+};
+
+}
