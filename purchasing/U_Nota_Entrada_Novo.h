@@ -5,6 +5,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
@@ -16,11 +19,27 @@ inline constexpr const char* kTelaDesativada =
     "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro \"Ativa Nota de "
     "Entrada Unificada\" nas Configurações do Sistema! ";
 inline constexpr const char* kEmpresaNaoSelecionada = "Empresa não foi selecionada.";
+inline constexpr const char* kSemNFe = "Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!";
+inline constexpr const char* kConteudoInvalido = "Conteúdo digitado é inválido para pesquisar o campo ";
 inline constexpr const char* kPossuiOrdemCompra =
     "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA";
 
 // A colour name as the database gives it ("clRed"); black for a name it does not know.
 platform::ui::TColor CorPorNome(const std::string& Nome);
+
+// The search bar's fields and operators, by their position in the combos.
+enum CampoPesquisa { cpDocumento, cpChaveAcesso, cpCodigoEmitente, cpCNPJEmitente, cpNomeEmitente };
+// The characters '0' to '9' of the text, in order.
+std::string SomenteNumeros(const std::string& Texto);
+// The condition for "/*FILTRO*/" on the list's columns, its value bound as :PESQUISA; empty for an empty text.
+struct CondicaoPesquisa {
+    std::string sql;
+    platform::text::Variant valor;
+};
+CondicaoPesquisa MontaCondicao(int Campo, int Operador, const std::string& Texto);
+// The search text is a number where the field needs one.
+bool ConteudoValido(int Campo, const std::string& Texto);
+
 
 }
 
@@ -38,8 +57,39 @@ public:
     platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
     platform::db::Query& qryFluxoEntrada = Own<platform::db::Query>("qryFluxoEntrada", "Data_Base");
 
+    platform::ui::SpeedButton* btnLocaliza;
+    platform::ui::SpeedButton* BtneDoc;
+    platform::ui::MenuItem* ExecutaConsulta1;
+    platform::ui::MenuItem* Localizar1;
+    platform::ui::MenuItem* ImportaXML1;
+    platform::ui::MenuItem* eDoc1;
+
+    platform::ui::Panel* pnlPesquisa;
     platform::ui::ComboBox* Combo_Empresa;
+    platform::ui::ComboBox* ComboCampo;
+    platform::ui::ComboBox* ComboOperador;
+    platform::ui::Edit* Word_Search;
+    platform::ui::SpeedButton* btnPesquisaEmitente;
+    platform::ui::Label* lbEmitente;
+    platform::ui::PageControl* pgPrincipal;
+    platform::ui::TabSheet* tsNotasEntrada;
+    platform::ui::TabSheet* tsImportacaoXML;
+    platform::ui::TabSheet* tsMultiCte;
+    platform::ui::Label* lblPeriodoEntrada;
+    platform::ui::DateEdit* DataInicialEd;
+    platform::ui::DateEdit* DataFinalEd;
+    platform::ui::Label* lblSituacao;
+    platform::ui::Button* btn_ExportaExcelNotaEntrada;
     platform::ui::DBGrid* view_NotasEntrada;
+    platform::ui::Label* lblPeriodoEmissao;
+    platform::ui::DateEdit* cxDataInicial;
+    platform::ui::DateEdit* cxDataFinal;
+    platform::ui::CheckBox* cbExibirIgnorados;
+    platform::ui::Button* btnIgnorarImportacao;
+    platform::ui::Button* btnDesfazerIgnorarImportacao;
+    platform::ui::Label* lblPeriodoEmissaoMultiCTE;
+    platform::ui::DateEdit* cxDataInicialMultiCTE;
+    platform::ui::DateEdit* cxDataFinalMultiCTE;
     platform::ui::CheckBox* cbAbertas;
     platform::ui::CheckBox* cbAdvertencias;
     platform::ui::CheckBox* cbDivergentes;
@@ -72,6 +122,15 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void FormDestroy(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender);
+    void btnLocalizaClick(platform::ui::Component* Sender);
+    void BtneDocClick(platform::ui::Component* Sender);
+    void btn_ExportaExcelNotaEntradaClick(platform::ui::Component* Sender);
+    void pgPrincipalChange(platform::ui::Component* Sender);
+    void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
+    void ComboCampoCloseUp(platform::ui::Component* Sender);
+    void Word_SearchChange(platform::ui::Component* Sender);
+    void Word_SearchExit(platform::ui::Component* Sender);
+    void cbExibirIgnoradosClick(platform::ui::Component* Sender);
     void Q_Nota_EntradaBeforeOpen(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterInsert(platform::db::Dataset& DataSet);
@@ -81,6 +140,10 @@ public:
     platform::ui::TColor CorSituacao(const std::string& Situacao) const;
 
 private:
+    void CriaBarraPesquisa();
+    void CriaAbas();
+    void CriaMenu();
+    void LocalizaNotasEntrada();
     void AbreEmpresas();
     void AbreParametro();
     void AplicaSituacoesTela();

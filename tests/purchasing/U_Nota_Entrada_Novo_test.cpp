@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace platform::ui;
@@ -233,6 +234,133 @@ TEST_F(NotaEntradaTest, RefusesAnInvoiceForAllCompaniesAndDeletingOneWithPurchas
     q.ApplyUpdates();
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) || ':' || MIN(SEQUENCIAL_NOTA_ENTRADA) FROM TALVO_MAT.NOTA_ENTRADA"), "1:8401");
+}
+
+TEST_F(NotaEntradaTest, TheSearchConditionComparesTheFieldsColumnWithItsOperator)
+{
+    struct Case {
+        int campo;
+        int operador;
+        const char* texto;
+        const char* sql;
+        const char* valor;
+    };
+    const Case cases[] = {
+        {cpDocumento, 3, " 123 ", " AND N.NOTA_ENTRADA = :PESQUISA", "123"},
+        {cpDocumento, 0, "12", " AND N.NOTA_ENTRADA LIKE :PESQUISA", "%12%"},
+        {cpChaveAcesso, 3, "50-2312.0001/99", " AND N.CHAVE_ACESSO_NFE = :PESQUISA", "502312000199"},
+        {cpCNPJEmitente, 1, "12.345.678/0001-95", " AND NVL(F.CGC,C.CGC) LIKE :PESQUISA", "12345678000195%"},
+        {cpNomeEmitente, 2, "LTDA", " AND DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) LIKE :PESQUISA", "%LTDA"},
+        {cpCodigoEmitente, 6, "500", " AND DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR) > :PESQUISA",
+         "500"},
+        {cpDocumento, 3, "   ", "", ""}};
+    for (const Case& c : cases) {
+        const CondicaoPesquisa condicao = MontaCondicao(c.campo, c.operador, c.texto);
+        EXPECT_EQ(condicao.sql, c.sql) << c.texto;
+        EXPECT_EQ(condicao.valor.AsString(), c.valor) << c.texto;
+    }
+    EXPECT_TRUE(MontaCondicao(cpDocumento, 3, "123").valor.IsNumeric()) << "a number for a numeric comparison";
+    EXPECT_FALSE(ConteudoValido(cpDocumento, "12A"));
+    EXPECT_FALSE(ConteudoValido(cpCodigoEmitente, "X"));
+    EXPECT_TRUE(ConteudoValido(cpNomeEmitente, "X"));
+}
+
+TEST_F(NotaEntradaTest, TheLocateFiltersByCompanyStatesAndPeriodAndAKeySearchTakesThemAll)
+{
+    Nota(8501, "A", {{"CHAVE_ACESSO_NFE", "50231212345678000195550010000085011000085011"}});
+    Nota(8502, "F", {{"CHAVE_ACESSO_NFE", "50231212345678000195550010000085021000085021"},
+                     {"DATA_ENTRADA", platform::text::Today() - 400}});
+    Nota(8503, "A", {{"CODIGO_EMPRESA", 2}});
+    auto lista = Lista();
+    lista->Show();
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8501:ABERTA"})) << "the current company on show";
+
+    lista->SelecionaEmpresa(0);
+    lista->Combo_EmpresaCloseUp(lista->Combo_Empresa);
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8503:ABERTA", "8501:ABERTA"})) << "<Todas>";
+
+    for (CheckBox* caixa : {lista->cbAbertas, lista->cbDivergentes, lista->cbAdvertencias, lista->cbAgAnalise,
+                            lista->cbAnalisado})
+        caixa->SetChecked(false);
+    lista->ComboCampo->select_item(cpChaveAcesso);
+    lista->Word_Search->set_text("5023 1212 3456 7800 0195 5500 1000 0085 0210 0008 5021");
+    EXPECT_FALSE(lista->DataInicialEd->Enabled) << "a key search ignores the period";
+    lista->btnLocaliza->Click();
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8502:FECHADA"})) << "closed and a year old";
+
+    lista->Word_Search->set_text("");
+    EXPECT_TRUE(lista->DataInicialEd->Enabled);
+    lista->cbFechadas->SetChecked(true);
+    lista->DataInicialEd->SetDate(platform::text::Today() - 500);
+    lista->btnLocaliza->Click();
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8502:FECHADA"})) << "only the ticked state";
+}
+
+TEST_F(NotaEntradaTest, ANonNumericDocumentIsRefusedAndTheFieldChoiceSetsTheOperator)
+{
+    Nota(8601, "A");
+    auto lista = Lista();
+    lista->Show();
+    EXPECT_EQ(lista->ComboCampo->Text(), "Documento");
+    EXPECT_FALSE(lista->btnPesquisaEmitente->Visible);
+    lista->ComboCampo->select_item(cpNomeEmitente);
+    EXPECT_EQ(lista->ComboOperador->Text(), "Contendo");
+    lista->ComboCampo->select_item(cpCodigoEmitente);
+    EXPECT_EQ(lista->ComboOperador->Text(), "=");
+    EXPECT_TRUE(lista->btnPesquisaEmitente->Visible);
+    EXPECT_EQ(lista->Word_Search->Width, 50);
+    lista->Word_Search->set_text("500");
+    lista->Word_SearchExit(lista->Word_Search);
+    EXPECT_EQ(lista->lbEmitente->Caption, "Fazenda Boa Vista");
+
+    lista->ComboCampo->select_item(cpDocumento);
+    EXPECT_EQ(lista->lbEmitente->Caption, "") << "a new field clears the emitter";
+    lista->Word_Search->set_text("12A");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, std::string(kConteudoInvalido) + "\"Documento\".");
+    lista->btnLocaliza->Click();
+    driver.Verify();
+    EXPECT_EQ(Listadas(*lista), std::vector<std::string>{"8601:ABERTA"}) << "not reopened";
+    EXPECT_EQ(lista->ActiveControl(), lista->Word_Search);
+}
+
+TEST_F(NotaEntradaTest, TheToolbarTabsAndEDocFollowTheActiveTab)
+{
+    db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ATIVAR_INTEGRACAO_MULTI_CTE", 1}, {"UTILIZA_NFE", 1}});
+    Nota(8701, "A");
+    Nota(8702, "A", {{"ID_NOTA_FISCAL", 99001}, {"DATA_ENTRADA", platform::text::Today()}});
+    auto lista = Lista();
+    lista->Show();
+    EXPECT_TRUE(lista->tsMultiCte->TabVisible);
+    EXPECT_EQ(lista->utiliza_nfe, 1);
+    std::vector<std::string> ordem;
+    std::vector<Control*> botoes(lista->ToolBar1->Controls().begin(), lista->ToolBar1->Controls().end());
+    std::sort(botoes.begin(), botoes.end(), [](Control* a, Control* b) { return a->Left < b->Left; });
+    for (Control* c : botoes)
+        if (c->Visible && c->Width > 4)
+            ordem.push_back(c->Caption);
+    EXPECT_EQ(ordem, (std::vector<std::string>{"&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Sair", "e&Doc"}));
+    EXPECT_TRUE(lista->btnIgnorarImportacao->Visible);
+    EXPECT_FALSE(lista->btnDesfazerIgnorarImportacao->Visible);
+
+    lista->pgPrincipal->select_page(lista->tsImportacaoXML);
+    for (SpeedButton* b : {lista->B_Novo, lista->B_Altera, lista->B_Exclui, lista->B_Filtro, lista->BtneDoc})
+        EXPECT_FALSE(b->Enabled) << b->Name();
+    lista->pgPrincipal->select_page(lista->tsNotasEntrada);
+    EXPECT_TRUE(lista->BtneDoc->Enabled);
+
+    ScriptedDriver driver;
+    auto& q = lista->Q_Nota_Entrada;
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8701)));
+    driver.ExpectMessage(MsgDlgType::Information, kSemNFe);
+    lista->BtneDoc->Click();
+    // The console of an invoice whose NF-e is not the firm's own says so; the list comes back.
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8702)));
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    lista->eDoc1->Click();
+    driver.Verify();
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(Listadas(*lista).size(), 2u);
 }
 
 namespace {
