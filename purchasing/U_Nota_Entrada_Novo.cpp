@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Controles.h"
 #include "edoc/U_eDoc.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "platform/db/Errors.h"
 #include "platform/db/StoredProc.h"
 #include "platform/ui/Application.h"
@@ -280,6 +281,15 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
          "    FROM TALVO_FIS.EMPRESA E WHERE TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
          "  UNION ALL SELECT 0, '<Todas>', NULL FROM DUAL)",
          " ORDER BY RAZAO_SOCIAL"});
+    Q_BuscaNFOrigem.SQL().AddStrings(
+        {"SELECT N.SEQUENCIAL_NOTA_ENTRADA, N.CODIGO_EMPRESA, N.NOTA_ENTRADA, N.SERIE, N.NOTA_COMPLEMENTO,",
+         "       N.SERIE_COMPLEMENTO, N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE, NVL(CAT.DEVOLUCAO, 0) DEVOLUCAO",
+         "  FROM TALVO_MAT.NOTA_ENTRADA N",
+         "  LEFT JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+         " WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+         "   AND N.NOTA_ENTRADA = :NOTA_COMPLEMENTO",
+         "   AND N.SERIE = :SERIE_COMPLEMENTO",
+         "   AND DECODE(:DEVOLUCAO, 0, N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) = :COD_CLI_FOR"});
     Q_NotaEntradaParametro.SQL().AddStrings(
         {"SELECT mascara_numero_documento, permite_varias_ordens_compra, utiliza_console_divergencia",
          "  FROM TALVO_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
@@ -310,6 +320,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
     Q_Nota_Entrada.BeforeOpen = [this](Dataset& d) { Q_Nota_EntradaBeforeOpen(d); };
     Q_Nota_Entrada.AfterOpen = [this](Dataset& d) { Q_Nota_EntradaAfterOpen(d); };
     Q_Nota_Entrada.AfterInsert = [this](Dataset& d) { Q_Nota_EntradaAfterInsert(d); };
+    Q_Nota_Entrada.BeforePost = [this](Dataset& d) { Q_Nota_EntradaBeforePost(d); };
     Q_Nota_Entrada.AfterPost = [this](Dataset& d) { Q_Nota_EntradaAfterPost(d); };
     Q_Nota_Entrada.BeforeDelete = [this](Dataset& d) { Q_Nota_EntradaBeforeDelete(d); };
 
@@ -489,6 +500,7 @@ void TF_Nota_Entrada_Novo::FormCreate(Component* Sender)
         SQLOriginalNotaEntrada = Q_Nota_Entrada.SQL().Text();
         telaChamadaNotaEntrada = false;
         MainTable = &Q_Nota_Entrada;
+        F_Nota_Entrada_Detalhe_Novo = Create<TF_Nota_Entrada_Detalhe_Novo>(this, *this);
     }
     AbreEmpresas();
     AbreParametro();
@@ -590,6 +602,8 @@ void TF_Nota_Entrada_Novo::FormDestroy(Component* Sender)
         return;
     TF_EntryGrid2::FormDestroy(Sender);
     MarcaNotaSuprimento(0);
+    if (F_Nota_Entrada_Detalhe_Novo)
+        F_Nota_Entrada_Detalhe_Novo->Release();
 }
 
 void TF_Nota_Entrada_Novo::B_NovoClick(Component*)
@@ -600,6 +614,32 @@ void TF_Nota_Entrada_Novo::B_NovoClick(Component*)
         Combo_Empresa->SetFocus();
         return;
     }
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    for (Control* c : std::initializer_list<Control*>{cabecalho.DBEdit5, cabecalho.DBDateEdit1, cabecalho.DBDateEdit2})
+        c->Enabled = true;
+    cabecalho.DBEdit5->Color = clWindow;
+    cabecalho.NovoRegistro(Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Novo::B_AlteraClick(Component* Sender)
+{
+    TF_EntryGrid2::B_AlteraClick(Sender);
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    cabecalho.DBEdit5->Enabled = false;
+    cabecalho.DBEdit5->Color = clMenu;
+    cabecalho.DBDateEdit1->Enabled = false;
+    cabecalho.PageControl1->SetActivePage(cabecalho.TabSheetItens);
+    NotaAbertaPelaImportacao = false;
+    encontrouDivergencia = false;
+    geraCustoMedio = false;
+    cabecalho.HabilitaFornecedorOuCliente(Q_Nota_Entrada.FieldByName("DEVOLUCAO").AsInteger());
+    cabecalho.AlteraRegistro(Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Novo::B_ExcluiClick(Component* Sender)
+{
+    TF_EntryGrid2::B_ExcluiClick(Sender);
+    F_Nota_Entrada_Detalhe_Novo->ExcluiRegistro(Q_Nota_Entrada);
 }
 
 // The list tab's locate; the intake and Multi CT-e tabs keep their queries closed.

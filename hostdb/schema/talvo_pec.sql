@@ -225,3 +225,11 @@ CREATE TABLE TALVO_PEC.REGISTRO_ABATE (
   SEQUENCIA_ABATE   NUMBER(10),
   DATA_ABATE        DATE
 );
+-- The livestock farmers: the document a rural property's invoice is checked against.
+CREATE TABLE TALVO_PEC.PECUARISTA (
+  ID_PECUARISTA NUMBER(10) PRIMARY KEY,
+  ID_ENTIDADE   NUMBER(10),
+  POSSUI_CNPJ   NUMBER(1) DEFAULT 0,
+  CPF_CNPJ      VARCHAR2(14),
+  CNPJ          VARCHAR2(14)
+);

@@ -34,8 +34,17 @@ protected:
         db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 11}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11},
                                                        {"DESCRICAO", "Devolução de venda"}, {"DEVOLUCAO", 1},
                                                        {"IMPRIME_NOTA_DEVOLUCAO", 1}});
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 12}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 12},
+                                                       {"DESCRICAO", "Devolução sem nota própria"}, {"DEVOLUCAO", 1}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 500}, {"ATIVA", 1}});
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 500}, {"RAZAO_SOCIAL", "Fazenda Boa Vista"},
-                                           {"CGC", "12345678000195"}, {"UF", "MT"}});
+                                           {"CGC", "12345678000195"}, {"UF", "MT"}, {"ID_ENTIDADE", 500}});
+        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 1}, {"CODIGO", "55"}, {"ELETRONICO", 1}});
+        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 2}, {"CODIGO", "01"}});
+        db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 3}, {"CODIGO", "57"}});
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ID_MODELO_DOCUMENTO_EFD = 2");
+        db.Insert("TALVO_MAT.ESTADO", {{"UF", "MT"}, {"CODIGO_ORGAO_SEFAZ", 51}});
+        db.Insert("TALVO_MAT.ESTADO", {{"UF", "SP"}});
         db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}, {"UF", "SP"}});
     }
 
@@ -44,7 +53,8 @@ protected:
         db.Insert("TALVO_MAT.NOTA_ENTRADA",
                   {{"SEQUENCIAL_NOTA_ENTRADA", Chave}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", Chave},
                    {"SITUACAO", Situacao}, {"ORIGEM", "M"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"CODIGO_INDICE", 1},
-                   {"CODIGO_FORNECEDOR", 500}, {"VALOR_TOTAL", 100}, {"DATA_ENTRADA", platform::text::Today() - 1}});
+                   {"CODIGO_FORNECEDOR", 500}, {"VALOR_TOTAL", 100}, {"DATA_ENTRADA", platform::text::Today() - 1},
+                   {"SERIE", "1"}, {"ESPECIE", "NFE"}, {"DATA_EMISSAO", platform::text::Today() - 1}});
         for (auto& [coluna, valor] : Extra)
             db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET " + coluna + " = :V WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
                                  {{"V", valor}, {"K", Variant(Chave)}});
@@ -177,7 +187,8 @@ TEST_F(NotaEntradaTest, ANewInvoiceTakesTheDefaultsAndIsWrittenWithItsNullRules)
     const std::string chave = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString();
     q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(0);
     q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
-    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(10);
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(12);
+    q.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("01");
     q.FieldByName("DESCONTOS").Clear();
     q.FieldByName("CONFERIDA").Clear();
     q.Post();
@@ -190,12 +201,16 @@ TEST_F(NotaEntradaTest, ANewInvoiceTakesTheDefaultsAndIsWrittenWithItsNullRules)
 
 TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
 {
-    Nota(8301, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA1"}});
-    Nota(8302, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA2"}, {"IMPORTADA", 1}});
-    Nota(8303, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA3"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11}});
+    Nota(8301, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA1"}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    Nota(8302, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA2"}, {"IMPORTADA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    Nota(8303, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA3"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
     auto lista = Lista();
     lista->Show();
     auto& q = lista->Q_Nota_Entrada;
+    // A key of the wrong length is a warning only while no header is showing.
+    ScriptedDriver driver;
+    for (int i = 0; i < 3; ++i)
+        driver.ExpectMessage(MsgDlgType::Warning, "Chave de Acesso deve possuir 44 dígitos\n");
     for (const int chave : {8301, 8302, 8303}) {
         ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(chave)));
         q.Edit();
@@ -204,6 +219,7 @@ TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
         q.Post();
     }
     q.ApplyUpdates();
+    driver.Verify();
     const std::pair<int, const char*> esperadas[] = {{8301, "NOVA/0"}, {8302, "ANTIGA2/0"}, {8303, "ANTIGA3/0"}};
     for (const auto& [chave, esperada] : esperadas)
         EXPECT_EQ(Valor("SELECT CHAVE_ACESSO_NFE || '/' || VALOR_TOTAL FROM TALVO_MAT.NOTA_ENTRADA "
