@@ -146,7 +146,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     TF_DetailGrid2::FormShow(Sender);
     ErroChaveAcessoSefaz = "N";
     vNFE_Produtor_Rural = 0;
-    plano_contas_unificado = U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO").AsInteger();
+    const Variant plano = U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO");
+    plano_contas_unificado = plano.IsNull() ? 0 : plano.AsInteger();
     const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
     const bool fechada = situacao == "F" || situacao == "C" || situacao == "R";
     b_conferir_nota->Caption = fechada ? "&Reabrir Nota" : "&Fechar Nota";
