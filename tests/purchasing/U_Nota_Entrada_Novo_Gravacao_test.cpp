@@ -334,3 +334,22 @@ TEST_F(GravacaoNotaEntradaTest, TheOriginWalkFollowsAChainAndStopsOnALoop)
         EXPECT_EQ(std::string(e.what()), kCicloComplemento);
     }
 }
+
+TEST_F(GravacaoNotaEntradaTest, AnOwnPrintedReturnIsNumberedByTheDatabaseWhateverWasTyped)
+{
+    Nota(8960, "F", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 11}, {"NOTA_ENTRADA", 41}});
+    std::vector<std::string> numeros;
+    for (const char* digitado : {"777", "777"}) {
+        NovaNota();
+        Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(11);
+        Q().FieldByName("IMPRIME_NOTA").SetAsInteger(1);
+        Q().FieldByName("DEVOLUCAO").SetAsInteger(1);
+        Q().FieldByName("NOTA_ENTRADA").SetAsString(digitado);
+        Q().Post();
+        numeros.push_back(Q().FieldByName("NOTA_ENTRADA").AsString() + Q().FieldByName("ORIGEM").AsString());
+    }
+    EXPECT_EQ(numeros, (std::vector<std::string>{"42D", "43D"})) << "after the highest own invoice, never shared";
+    Q().ApplyUpdates();
+    EXPECT_EQ(Valor("SELECT ULTIMO_NUMERO FROM TALVO_MAT.NUMERACAO_NOTA_ENTRADA WHERE TIPO = 'DS'"), "43");
+    EXPECT_THROW(U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.GERAR_NUMERO_NFE(1, 'XX') FROM DUAL"}), std::exception);
+}
