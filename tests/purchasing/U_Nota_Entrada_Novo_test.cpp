@@ -344,6 +344,34 @@ TEST_F(DemoNotaEntradaTest, TheListShowsTheDemosInvoicesInTheirStates)
     EXPECT_EQ(q.FieldByName("NOME_CLIENTE_FORNECEDOR").AsString(), "Mercado Bom Preço Ltda");
 }
 
+TEST_F(DemoNotaEntradaTest, TheDemosInvoicesSaveThroughTheRulesAndTheInactiveSupplierIsRefused)
+{
+    const Owned<TF_Nota_Entrada_Novo> lista(Create<TF_Nota_Entrada_Novo>(nullptr));
+    F_Nota_Entrada_Novo = lista.get();
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(63003)));
+    EXPECT_EQ(q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString(), "01") << "the category's model";
+    q.Edit();
+    q.FieldByName("OBSERVACOES").SetAsString("conferida");
+    q.Post();
+    q.Append();
+    for (const auto& [campo, valor] : std::initializer_list<std::pair<const char*, Variant>>{
+             {"CODIGO_FORNECEDOR", 63005}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 63001}, {"CODIGO_MODELO_DOCUMENTO", "01"},
+             {"NOTA_ENTRADA", 777}, {"SERIE", "1"}, {"VALOR_TOTAL", 10}})
+        q.FieldByName(campo).SetValue(valor);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Fornecedor inexistente ou inativo!");
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(63004);
+    q.Post();
+    q.ApplyUpdates();
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR = 63004"})
+                  .AsInteger(),
+              1);
+}
+
 extern "C" void NotasEntrada();
 
 TEST_F(DemoNotaEntradaTest, TheHostsButtonShowsTheListAndReleasesIt)
