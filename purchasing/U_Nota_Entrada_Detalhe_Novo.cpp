@@ -48,7 +48,7 @@ const Campo kCampos[] = {
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit9, "DBEdit9", "DESPESAS_ACESSORIAS", "Despesas Acessórias", 332, 244, 100},
-    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total", 440, 244, 100}};
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total", 470, 244, 100}};
 
 }
 
