@@ -14,6 +14,7 @@
 #include "platform/text/Strings.h"
 
 #include <map>
+#include <type_traits>
 #include <utility>
 
 using namespace platform::ui;
@@ -89,6 +90,7 @@ T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, i
     controle->Left = Esquerda;
     controle->Top = Topo;
     controle->Width = Largura;
+    controle->Height = std::is_base_of_v<Label, T> ? 14 : 21;
     if constexpr (requires { controle->Caption; })
         controle->Caption = Caption;
     return controle;
@@ -255,10 +257,10 @@ struct CaixaSituacao {
 
 const CaixaSituacao kCaixas[] = {
     {&TF_Nota_Entrada_Novo::cbAbertas, "cbAbertas", "* Abertas", "D", "A", "ABERTA", 345, true},
-    {&TF_Nota_Entrada_Novo::cbAdvertencias, "cbAdvertencias", "* Advertências", "V", "V", "ADVERTENCIA", 437, true},
-    {&TF_Nota_Entrada_Novo::cbDivergentes, "cbDivergentes", "* Divergentes", "I", "D", "DIVERGENTE", 529, true},
-    {&TF_Nota_Entrada_Novo::cbCanceladas, "cbCanceladas", "* Canceladas", "C", "C", "CANCELADA", 621, false},
-    {&TF_Nota_Entrada_Novo::cbDenegadas, "cbDenegadas", "* Denegadas", "R", "R", "DENEGADA", 713, false},
+    {&TF_Nota_Entrada_Novo::cbAdvertencias, "cbAdvertencias", "* Advertências", "V", "V", "ADVERTENCIA", 447, true},
+    {&TF_Nota_Entrada_Novo::cbDivergentes, "cbDivergentes", "* Divergentes", "I", "D", "DIVERGENTE", 549, true},
+    {&TF_Nota_Entrada_Novo::cbCanceladas, "cbCanceladas", "* Canceladas", "C", "C", "CANCELADA", 651, false},
+    {&TF_Nota_Entrada_Novo::cbDenegadas, "cbDenegadas", "* Denegadas", "R", "R", "DENEGADA", 753, false},
     {&TF_Nota_Entrada_Novo::cbFechadas, "cbFechadas", "* Fechadas", "F", "F", "FECHADA", 897, false},
     {&TF_Nota_Entrada_Novo::cbAgAnalise, "cbAgAnalise", "* Ag. Análise", "O", "O", "AG_ANALISE", 897, true},
     {&TF_Nota_Entrada_Novo::cbAnalisado, "cbAnalisado", "* Analisado", "L", "L", "ANALISADO", 988, true}};
@@ -405,7 +407,7 @@ void TF_Nota_Entrada_Novo::CriaAbas()
     DataFinalEd = Cria<DateEdit>(this, "DataFinalEd", filtros, 116, 18, 100);
     lblSituacao = Cria<Label>(this, "lblSituacao", filtros, 345, 2, 80, "Situação");
     for (const CaixaSituacao& c : kCaixas) {
-        auto* caixa = Cria<CheckBox>(this, c.nome, filtros, c.esquerda, 20, 88, c.legenda);
+        auto* caixa = Cria<CheckBox>(this, c.nome, filtros, c.esquerda, 20, 98, c.legenda);
         caixa->SetChecked(c.marcada);
         this->*c.caixa = caixa;
     }
