@@ -1,14 +1,29 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "core/C_Global_Form.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "platform/db/Errors.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
 
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::db::DatasetState;
+using platform::db::Query;
+
 bool NotaAbertaPelaImportacao = false;
 ComponentRef<TF_Nota_Entrada_Detalhe_Novo> F_Nota_Entrada_Detalhe_Novo;
+
+double U_Nota_Entrada_Detalhe_Novo::ValorTotal(double Produtos, double Descontos, double Frete, double Despesas,
+                                               double Ipi, double SubstituicaoIcms, double Servico)
+{
+    return Produtos - Descontos + Frete + Despesas + Ipi + SubstituicaoIcms + Servico;
+}
 
 namespace {
 
@@ -93,6 +108,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     TabSheetItens = new TabSheet(this, "TabSheetItens", PageControl1);
     TabSheetItens->Caption = "I&tens";
     FirstTabField = DBEdit1;
+    DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
+    DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
+    DBEdit5->OnExit = [this](Component* s) { DBEdit5Exit(s); };
+    DBEdit7->OnExit = [this](Component* s) { DBEdit7Exit(s); };
+    DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
+    DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
+    DBEdit10->OnEnter = [this](Component* s) { DBEdit10Enter(s); };
 
     Q_ContaContabil.SQL().AddStrings(
         {"SELECT CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,",
@@ -154,5 +176,225 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     b_conferir_nota->Hint = fechada ? "Reabrir Nota" : "Fechar Nota";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
     PageControl1->SetActivePage(TabSheetItens);
+    v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
+    v_codigo_fornecedor_old = MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
+    vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
     valida_ordem_compra_animais = true;
+    V_Carrega_CPF_CNPJ = true;
 }
+
+bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const
+{
+    return MainTable && (MainTable->State() == DatasetState::Edit || MainTable->State() == DatasetState::Insert);
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::ModoCliente() const { return DBEdit1->DataLink.FieldName() != "CODIGO_FORNECEDOR"; }
+
+void TF_Nota_Entrada_Detalhe_Novo::LembraParceiro()
+{
+    v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
+    v_codigo_fornecedor_old = MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
+}
+
+// The state of the rural property's city goes to the partner's state.
+void TF_Nota_Entrada_Detalhe_Novo::PreenchePropriedadeUf()
+{
+    if (MainTable->FieldByName("ID_PROPRIEDADE_RURAL").IsNull())
+        return;
+    const Variant uf = U_TALVO::PrimeiroValor(
+        {"SELECT CI.UF FROM TALVO_VEN.V_PROPRIEDADE_RURAL PR",
+         "  LEFT JOIN TALVO_FIN.CEP CE ON CE.CEP = PR.CEP",
+         "  LEFT JOIN TALVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CE.ID_CIDADE",
+         " WHERE PR.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"},
+        {{"ID_PROPRIEDADE_RURAL", MainTable->FieldByName("ID_PROPRIEDADE_RURAL").AsVariant()}});
+    if (!uf.IsNull())
+        MainTable->FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(uf);
+}
+
+// Leaving either partner field looks the partner up; the remembered supplier follows in every case.
+void TF_Nota_Entrada_Detalhe_Novo::ConfirmaParceiro(Control* Origem, DBEdit* Outro)
+{
+    struct Lembra {
+        TF_Nota_Entrada_Detalhe_Novo& f;
+        ~Lembra()
+        {
+            f.vCGCFornecedorold = f.MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
+            f.codigo_fornecedor_pesquisa_lupa = 0;
+        }
+    } lembra{*this};
+    if (!EmEdicao())
+        return;
+    if (platform::text::Trim(dynamic_cast<DBEdit&>(*Origem).Text()).empty())
+        MainTable->FieldByName(Outro->DataLink.FieldName()).Clear();
+    ctrl = Origem;
+    if (ModoCliente())
+        CarregaCliente();
+    else
+        CarregaFornecedor();
+    PreenchePropriedadeUf();
+    LembraParceiro();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(Component*) { ConfirmaParceiro(DBEdit1, DBEdtCNPJPessoa); }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit(Component*) { ConfirmaParceiro(DBEdtCNPJPessoa, DBEdit1); }
+
+// The supplier by its code, or by the CNPJ typed; one CNPJ of several codes asks which. An inactive
+// entity is refused however the supplier was chosen.
+void TF_Nota_Entrada_Detalhe_Novo::CarregaFornecedor()
+{
+    Query& Q = *MainTable;
+    const Variant codigo = Q.FieldByName("CODIGO_FORNECEDOR").AsVariant();
+    if (!EmEdicao() || (Q.FieldByName("CODIGO_FORNECEDOR").AsString() == vCGCFornecedorold && !codigo.IsNull() &&
+                        codigo.AsFloat() != 0))
+        return;
+    for (const char* campo : {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "CODIGO_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR",
+                              "UF_CLIENTE_FORNECEDOR", "ID_CONTRATO", "DESCRICAO_CONTRATO", "VALOR_TITULO",
+                              "NUMERO_TITULO", "VENCIMENTO_PARCELA"})
+        Q.FieldByName(campo).Clear();
+    const bool porCNPJ = ctrl == DBEdtCNPJPessoa;
+    Query fornecedores(nullptr, "Q_Fornecedor", "Data_Base");
+    fornecedores.SQL().AddStrings({"SELECT CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE FROM TALVO_MAT.FORNECEDOR",
+                                   " WHERE CODIGO_FORNECEDOR = :CODIGO OR CGC = :CGC"});
+    fornecedores.ParamByName("CODIGO").SetValue(porCNPJ ? Variant(0) : codigo);
+    fornecedores.ParamByName("CGC").SetValue(porCNPJ ? Q.FieldByName("CGC_FORNECEDOR").AsVariant() : Variant::Null());
+    fornecedores.Open();
+    for (const char* campo : {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR",
+                              "CODIGO_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR", "CGC_FORNECEDOR"})
+        Q.FieldByName(campo).Clear();
+    if (fornecedores.IsEmpty())
+        return;
+    Variant escolhido = fornecedores.FieldByName("CODIGO_FORNECEDOR").AsVariant();
+    Variant nome = fornecedores.FieldByName("RAZAO_SOCIAL").AsVariant();
+    Variant uf = fornecedores.FieldByName("UF").AsVariant();
+    const Variant cgc = fornecedores.FieldByName("CGC").AsVariant();
+    if (fornecedores.RecordCount() > 1 && !EscolheFornecedorPorCNPJ(cgc.AsString(), escolhido, uf, nome))
+        return;
+    const Variant entidade =
+        U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "", escolhido);
+    if (U_TALVO::EntidadeAtiva(entidade.IsNull() ? 0 : entidade.AsFloat()) == 0) {
+        MessageDlg(kFornecedorInativo, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    Q.FieldByName("CODIGO_FORNECEDOR").SetValue(escolhido);
+    Q.FieldByName("CODIGO_CLIENTE_FORNECEDOR").SetValue(escolhido);
+    Q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(nome);
+    Q.FieldByName("NOME_CLIENTE_FORNECEDOR").SetValue(nome);
+    Q.FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(uf);
+    Q.FieldByName("CGC_FORNECEDOR").SetValue(cgc);
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::EscolheFornecedorPorCNPJ(const std::string& Cnpj, Variant& Codigo, Variant& Uf,
+                                                            Variant& Nome)
+{
+    U_TALVO::LimpaClausulaIn(kChaveCNPJFornecedor);
+    U_TALVO::InsereClausulaIn(kChaveCNPJFornecedor, Variant(Cnpj));
+    const Variant escolhido = F_PesquisaGlobal5->Open(
+        "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", F.ENDERECO \"Endereço\", F.UF "
+        "\"UF\" FROM TALVO_MAT.FORNECEDOR F WHERE F.CGC IN (SELECT C.CARACTER FROM TALVO.CLAUSULA_IN C WHERE C.CHAVE = " +
+            std::to_string(kChaveCNPJFornecedor) + ") ORDER BY 2",
+        1, 2, 2, pgWordSearch, "");
+    U_TALVO::LimpaClausulaIn(kChaveCNPJFornecedor);
+    Codigo = escolhido;
+    Uf = Variant::Null();
+    Nome = Variant::Null();
+    if (escolhido.IsNull())
+        return false;
+    const auto fornecedor =
+        U_TALVO::RetornaRegistro("TALVO_MAT.FORNECEDOR", "RAZAO_SOCIAL, UF", "CODIGO_FORNECEDOR", "", escolhido);
+    if (fornecedor) {
+        Nome = fornecedor->ParamByName("RAZAO_SOCIAL").Value();
+        Uf = fornecedor->ParamByName("UF").Value();
+    }
+    return true;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::CarregaCliente()
+{
+    if (!V_Carrega_CPF_CNPJ)
+        return;
+    Query& Q = *MainTable;
+    for (const char* campo : {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR",
+                              "CODIGO_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR"})
+        Q.FieldByName(campo).Clear();
+    const bool porCNPJ = ctrl == DBEdtCNPJPessoa;
+    Query clientes(nullptr, "Q_Cliente", "Data_Base");
+    clientes.SQL().AddStrings({"SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE FROM TALVO_FIN.CLIENTE",
+                               " WHERE CODIGO_CLIENTE = :CODIGO OR CGC = :CGC"});
+    clientes.ParamByName("CODIGO").SetValue(porCNPJ ? Variant(0) : Q.FieldByName("CODIGO_CLIENTE").AsVariant());
+    clientes.ParamByName("CGC").SetValue(porCNPJ ? Q.FieldByName("CGC_CLIENTE").AsVariant() : Variant::Null());
+    clientes.Open();
+    if (clientes.IsEmpty()) {
+        for (const char* campo : {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "NOME_CLIENTE_FORNECEDOR",
+                                  "CODIGO_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR", "CGC_CLIENTE"})
+            Q.FieldByName(campo).Clear();
+        return;
+    }
+    if (U_TALVO::EntidadeAtiva(clientes.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
+        MessageDlg(kClienteInativo, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    Q.FieldByName("CODIGO_CLIENTE").SetValue(clientes.FieldByName("CODIGO_CLIENTE").AsVariant());
+    Q.FieldByName("CODIGO_CLIENTE_FORNECEDOR").SetValue(clientes.FieldByName("CODIGO_CLIENTE").AsVariant());
+    Q.FieldByName("RAZAO_SOCIAL_CLIENTE").SetValue(clientes.FieldByName("RAZAO_SOCIAL").AsVariant());
+    Q.FieldByName("NOME_CLIENTE_FORNECEDOR").SetValue(clientes.FieldByName("RAZAO_SOCIAL").AsVariant());
+    Q.FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(clientes.FieldByName("UF").AsVariant());
+    Q.FieldByName("CGC_CLIENTE").SetAsString(clientes.FieldByName("CGC").AsString());
+}
+
+// The company must be one the user may see; its name, state and country follow.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    Query empresa(nullptr, "Q_Empresa", "Data_Base");
+    empresa.SQL().AddStrings({"SELECT E.RAZAO_SOCIAL, E.UF, P.CODIGO_PAIS FROM TALVO_FIS.EMPRESA E",
+                              " INNER JOIN TALVO_FIS.PAIS P ON P.CODIGO_PAIS = E.CODIGO_PAIS",
+                              " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1"});
+    empresa.ParamByName("CODIGO_EMPRESA").SetValue(Q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    empresa.Open();
+    if (empresa.IsEmpty()) {
+        MessageDlg(kEmpresaNaoPermitida, MsgDlgType::Error, mbOK);
+        Q.FieldByName("CODIGO_EMPRESA").Clear();
+        if (Showing() && DBEdit5->CanFocus())
+            DBEdit5->SetFocus();
+        platform::db::Abort();
+    }
+    Q.FieldByName("RAZAO_SOCIAL_EMPRESA").SetValue(empresa.FieldByName("RAZAO_SOCIAL").AsVariant());
+    Q.FieldByName("UF_EMPRESA").SetValue(empresa.FieldByName("UF").AsVariant());
+    Q.FieldByName("CODIGO_PAIS").SetValue(empresa.FieldByName("CODIGO_PAIS").AsVariant());
+    if (!platform::text::Trim(Q.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty())
+        ErroChaveAcessoSefaz = "N";
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
+{
+    Query& Q = *MainTable;
+    if (Q.State() == DatasetState::Browse)
+        Q.Edit();
+    const auto valor = [&](const char* campo) { return Q.FieldByName(campo).AsFloat(); };
+    Q.FieldByName("VALOR_TOTAL").SetAsFloat(ValorTotal(valor("TOTAL_PRODUTOS"), valor("DESCONTOS"), valor("FRETE"),
+                                                       valor("DESPESAS_ACESSORIAS"), valor("VALOR_IPI"),
+                                                       valor("SUBSTITUICAO_ICMS"), valor("VALOR_SERVICO")));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit(Component*)
+{
+    if (EmEdicao() && MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() > 0)
+        Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit6Exit(Component*)
+{
+    if (EmEdicao())
+        Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit(Component*)
+{
+    if (EmEdicao() && MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() > 0)
+        Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit10Enter(Component*) { Valor_Total(); }

@@ -2,6 +2,7 @@
 
 #include "core/C_DetailGrid2.h"
 #include "platform/db/Query.h"
+#include "platform/text/Variant.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -9,6 +10,22 @@
 #include <string>
 
 class TF_Nota_Entrada_Novo;
+
+namespace U_Nota_Entrada_Detalhe_Novo {
+
+inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida ou não cadastrada!";
+inline constexpr const char* kFornecedorInativo =
+    "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+inline constexpr const char* kClienteInativo =
+    "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+// The key list entry that hands the chooser the CNPJ whose suppliers it offers.
+inline constexpr int kChaveCNPJFornecedor = 63;
+
+// The invoice total from its value fields.
+double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
+                  double Servico);
+
+}
 
 // Set by the supplier-XML import once it has written an invoice and hands it to the header.
 extern bool NotaAbertaPelaImportacao;
@@ -49,6 +66,13 @@ public:
     platform::ui::TabSheet* TabSheetItens;
 
     std::string ErroChaveAcessoSefaz = "N";
+    double v_codigo_cliente_old = 0;
+    double v_codigo_fornecedor_old = 0;
+    std::string vCGCFornecedorold;
+    double codigo_fornecedor_pesquisa_lupa = 0;
+    bool V_Carrega_CPF_CNPJ = false;
+    // The partner field, code or CNPJ, whose exit started the current lookup.
+    platform::ui::Control* ctrl = nullptr;
     int vNFE_Produtor_Rural = 0;
     int plano_contas_unificado = 0;
     int contrato_despesa = 0;
@@ -64,8 +88,26 @@ public:
     bool NotaFechada() const { return b_conferir_nota->Caption == "&Reabrir Nota"; }
 
     void FormShow(platform::ui::Component* Sender) override;
+    void DBEdit1Exit(platform::ui::Component* Sender);
+    void DBEdtCNPJPessoaExit(platform::ui::Component* Sender);
+    void DBEdit5Exit(platform::ui::Component* Sender);
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void DBEdit6Exit(platform::ui::Component* Sender);
+    void DBEdit9Exit(platform::ui::Component* Sender);
+    void DBEdit10Enter(platform::ui::Component* Sender);
+    void CarregaFornecedor();
+    void CarregaCliente();
+    // The supplier chosen among those of one CNPJ; false when the choice is cancelled.
+    bool EscolheFornecedorPorCNPJ(const std::string& Cnpj, platform::text::Variant& Codigo,
+                                  platform::text::Variant& Uf, platform::text::Variant& Nome);
+    void Valor_Total();
 
 private:
+    bool EmEdicao() const;
+    bool ModoCliente() const;
+    void ConfirmaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);
+    void LembraParceiro();
+    void PreenchePropriedadeUf();
     TF_Nota_Entrada_Novo& Lista_;
 };
 

@@ -1,0 +1,163 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "core/C_PesquisaGlobal5.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::db::EAbort;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace {
+
+constexpr const char* kCnpjCompartilhado = "11.111.111/0001-11";
+
+class CabecalhoNotaEntradaTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        // One CNPJ of three supplier codes, the third of an inactive entity.
+        for (const int codigo : {601, 602, 603}) {
+            db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", codigo}, {"ATIVA", codigo == 603 ? 0 : 1}});
+            db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", codigo}, {"CGC", kCnpjCompartilhado},
+                                               {"RAZAO_SOCIAL", "Serra Azul " + std::to_string(codigo)},
+                                               {"UF", "MS"}, {"ID_ENTIDADE", codigo}});
+        }
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 700}, {"ATIVA", 0}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 700}, {"CGC", "22.222.222/0001-22"},
+                                           {"RAZAO_SOCIAL", "Inativo"}, {"ID_ENTIDADE", 700}});
+        lista = Lista();
+        lista->Show();
+        Q().Append();
+        Cabecalho().MainTable = &Q();
+        Cabecalho().V_Carrega_CPF_CNPJ = true;
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+
+    Query& Q() { return lista->Q_Nota_Entrada; }
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    std::string Campo(const char* nome) { return Q().FieldByName(nome).AsString(); }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST_F(CabecalhoNotaEntradaTest, ACodeFillsThePartnerAndAnUnknownOneLeavesItEmpty)
+{
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsFloat(500);
+    Cabecalho().DBEdit1Exit(nullptr);
+    EXPECT_EQ(Campo("RAZAO_SOCIAL_FORNECEDOR"), "Fazenda Boa Vista");
+    EXPECT_EQ(Campo("NOME_CLIENTE_FORNECEDOR"), "Fazenda Boa Vista");
+    EXPECT_EQ(Campo("UF_CLIENTE_FORNECEDOR"), "MT");
+    EXPECT_EQ(Campo("CGC_FORNECEDOR"), "12345678000195");
+    EXPECT_EQ(Cabecalho().vCGCFornecedorold, "500");
+    EXPECT_EQ(Cabecalho().v_codigo_fornecedor_old, 500);
+
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsFloat(999);
+    Cabecalho().DBEdit1Exit(nullptr);
+    EXPECT_TRUE(Q().FieldByName("CODIGO_FORNECEDOR").IsNull());
+    EXPECT_EQ(Campo("RAZAO_SOCIAL_FORNECEDOR"), "") << "no message, the supplier empty";
+
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kFornecedorInativo);
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsFloat(700);
+    EXPECT_THROW(Cabecalho().DBEdit1Exit(nullptr), EAbort);
+    driver.Verify();
+    EXPECT_EQ(Cabecalho().vCGCFornecedorold, "") << "the bookkeeping runs after a refusal too";
+}
+
+TEST_F(CabecalhoNotaEntradaTest, ACnpjOfSeveralSuppliersAsksWhichAndRefusesAnInactiveChoice)
+{
+    struct Case {
+        int escolha;  // 0 cancels
+        bool recusa;
+        const char* codigo;
+        const char* nome;
+    };
+    const Case cases[] = {{602, false, "602", "Serra Azul 602"}, {0, false, "", ""}, {603, true, "", ""}};
+    for (const Case& c : cases) {
+        Q().FieldByName("CODIGO_FORNECEDOR").Clear();
+        Q().FieldByName("CGC_FORNECEDOR").SetAsString(kCnpjCompartilhado);
+        Cabecalho().vCGCFornecedorold = "0";
+        ScriptedDriver driver;
+        int oferecidos = 0;
+        driver.OnModal("F_PesquisaGlobal5", [&](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+            oferecidos = pesquisa.Query.RecordCount();
+            if (c.escolha == 0) {
+                pesquisa.B_CancelaClick(nullptr);
+                return;
+            }
+            ASSERT_TRUE(pesquisa.Query.Locate("Código", Variant(c.escolha)));
+            pesquisa.B_OKClick(nullptr);
+        });
+        if (c.recusa) {
+            driver.ExpectMessage(MsgDlgType::Error, kFornecedorInativo);
+            EXPECT_THROW(Cabecalho().DBEdtCNPJPessoaExit(nullptr), EAbort) << c.escolha;
+        } else {
+            Cabecalho().DBEdtCNPJPessoaExit(nullptr);
+        }
+        driver.Verify();
+        EXPECT_EQ(oferecidos, 3) << c.escolha;
+        EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), c.codigo) << c.escolha;
+        EXPECT_EQ(Campo("RAZAO_SOCIAL_FORNECEDOR"), c.nome) << c.escolha;
+    }
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO.CLAUSULA_IN"}).AsInteger(), 0) << "the key list emptied";
+}
+
+TEST_F(CabecalhoNotaEntradaTest, AReturnTakesTheCustomerAndAnUnpermittedCompanyIsRefused)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 77}, {"ATIVA", 1}});
+    db.Session().Execute("UPDATE TALVO_FIN.CLIENTE SET ID_ENTIDADE = 77, CGC = '33.333.333/0001-33'");
+    Cabecalho().HabilitaFornecedorOuCliente(1);
+    EXPECT_EQ(Cabecalho().lblFornecedor->Caption, "Cliente");
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsFloat(500);
+    Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+    Cabecalho().DBEdit1Exit(nullptr);
+    EXPECT_EQ(Campo("RAZAO_SOCIAL_CLIENTE"), "Açougue Bom Corte");
+    EXPECT_EQ(Campo("CGC_CLIENTE"), "33.333.333/0001-33");
+    EXPECT_TRUE(Q().FieldByName("CODIGO_FORNECEDOR").IsNull()) << "the supplier side cleared";
+
+    db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", db.Session().User()}, {"CODIGO_EMPRESA", 1}});
+    Q().FieldByName("CODIGO_EMPRESA").SetAsFloat(2);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kEmpresaNaoPermitida);
+    EXPECT_THROW(Cabecalho().DBEdit5Exit(nullptr), EAbort);
+    driver.Verify();
+    EXPECT_TRUE(Q().FieldByName("CODIGO_EMPRESA").IsNull());
+    Q().FieldByName("CODIGO_EMPRESA").SetAsFloat(1);
+    Cabecalho().DBEdit5Exit(nullptr);
+    EXPECT_EQ(Campo("RAZAO_SOCIAL_EMPRESA"), "Frigorífico");
+    EXPECT_EQ(Campo("UF_EMPRESA"), "MS");
+}
+
+TEST_F(CabecalhoNotaEntradaTest, TheValueExitsRecomputeTheTotalOnlyWhileEditing)
+{
+    EXPECT_DOUBLE_EQ(ValorTotal(1000, 50, 30, 20, 10, 5, 100), 1115);
+    const std::pair<const char*, double> valores[] = {{"TOTAL_PRODUTOS", 1000}, {"DESCONTOS", 50}, {"FRETE", 30},
+                                                      {"DESPESAS_ACESSORIAS", 20}, {"VALOR_IPI", 10}};
+    for (const auto& [campo, valor] : valores)
+        Q().FieldByName(campo).SetAsFloat(valor);
+    Cabecalho().DBEdit7Exit(nullptr);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1010);
+
+    Nota(8991, "F", {{"TOTAL_PRODUTOS", 500}, {"FRETE", 0}, {"VALOR_TOTAL", 1}});
+    Q().Cancel();
+    Q().Close();
+    Q().ParamByName("FECHADA").SetAsString("S");
+    Q().Open();
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8991)));
+    Cabecalho().DBEdit6Exit(nullptr);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1) << "a browsed invoice keeps its total";
+    Cabecalho().DBEdit10Enter(nullptr);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 500) << "entering the total recomputes it";
+}
