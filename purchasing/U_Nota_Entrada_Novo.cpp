@@ -82,6 +82,13 @@ CondicaoPesquisa MontaCondicao(int Campo, int Operador, const std::string& Texto
 
 namespace {
 
+// A configuration column as text, empty when null.
+std::string ConfiguracaoTexto(const std::string& Coluna)
+{
+    const Variant valor = U_TALVO::LeConfiguracao(Coluna);
+    return valor.IsNull() ? std::string() : valor.AsString();
+}
+
 template <class T>
 T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
         const std::string& Caption = {})
@@ -495,7 +502,7 @@ void TF_Nota_Entrada_Novo::AbreParametro()
 void TF_Nota_Entrada_Novo::FormCreate(Component* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
-    vAtivaCadNotaEntrada = U_TALVO::LeConfiguracao("ATIVA_NOTA_ENTRADA_UNIFICADA").AsString() != "0";
+    vAtivaCadNotaEntrada = ConfiguracaoTexto("ATIVA_NOTA_ENTRADA_UNIFICADA") != "0";
     if (!vAtivaCadNotaEntrada) {
         MessageDlg(kTelaDesativada, MsgDlgType::Error, mbOK);
     } else {
@@ -557,7 +564,7 @@ void TF_Nota_Entrada_Novo::FormShow(Component* Sender)
     for (DateEdit* data : {cxDataInicial, cxDataFinal, cxDataInicialMultiCTE, cxDataFinalMultiCTE})
         data->SetDate(hoje);
     ComboCampo->SetItemIndex(cpDocumento);
-    vCalculoFaturamento = U_TALVO::LeConfiguracao("CALCULO_FATURAMENTO").AsString();
+    vCalculoFaturamento = ConfiguracaoTexto("CALCULO_FATURAMENTO");
     AplicaSituacoesTela();
     v_ExibeMensagem = true;
     AbreEmpresas();

@@ -42,7 +42,7 @@ void Prepara(hostdb::Fixture& db)
         const std::string chave = std::to_string(50000000000000000LL + n) + std::string(27, '0');
         db.Insert("TALVO_MAT.NOTA_ENTRADA",
                   {{"SEQUENCIAL_NOTA_ENTRADA", n}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", n}, {"SERIE", "1"},
-                   {"SITUACAO", "ADVOL"[n % 5]}, {"ORIGEM", "M"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1 + n % 4},
+                   {"SITUACAO", std::string(1, "ADVOL"[n % 5])}, {"ORIGEM", "M"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1 + n % 4},
                    {"CODIGO_INDICE", 1}, {"CODIGO_FORNECEDOR", 1 + n % 100}, {"VALOR_TOTAL", 100.0 + n},
                    {"DATA_ENTRADA", Today() - n % 50}, {"CHAVE_ACESSO_NFE", chave}});
         if (n % 10 == 0)
