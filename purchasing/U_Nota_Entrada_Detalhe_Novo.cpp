@@ -111,6 +111,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
     DBEdit5->OnExit = [this](Component* s) { DBEdit5Exit(s); };
+    DBEdit28->OnExit = [this](Component* s) { DBEdit28Exit(s); };
     DBEdit7->OnExit = [this](Component* s) { DBEdit7Exit(s); };
     DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
     DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
@@ -181,6 +182,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
     valida_ordem_compra_animais = true;
     V_Carrega_CPF_CNPJ = true;
+    v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
+    v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const
@@ -366,6 +369,83 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit(Component*)
     Q.FieldByName("CODIGO_PAIS").SetValue(empresa.FieldByName("CODIGO_PAIS").AsVariant());
     if (!platform::text::Trim(Q.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty())
         ErroChaveAcessoSefaz = "N";
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    const bool insercao = Q.State() == DatasetState::Insert;
+    const Variant categoria = Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
+    if (insercao || categoria.IsNull() || categoria.AsFloat() != v_sequencial_categoria_entrada_old) {
+        const auto permitida = U_TALVO::RetornaRegistro(
+            "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO, NOTA_COMPLEMENTO", "SEQUENCIAL_CATEGORIA_ENTRADA",
+            "ATIVA = 1 AND (NVL(UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR SEQUENCIAL_CATEGORIA_ENTRADA IN (SELECT "
+            "CU.SEQUENCIAL_CATEGORIA_ENTRADA FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU WHERE CU.USERNAME = USER))",
+            categoria);
+        Q.FieldByName("NOME_CATEGORIA").SetAsString(permitida ? permitida->ParamByName("DESCRICAO").AsString() : "");
+        Q.FieldByName("CATEGORIA_NOTA_COMPLEMENTO")
+            .SetValue(permitida ? permitida->ParamByName("NOTA_COMPLEMENTO").Value() : Variant::Null());
+    }
+    Query cat(nullptr, "Q_Categoria", "Data_Base");
+    cat.SQL().AddStrings(
+        {"SELECT NVL(C.FRETE, 0) FRETE, C.CREDITO_CIAP, C.EXIGE_OS_MNT_APLICACAO_DIRETA,",
+         "       NVL(C.IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO, NVL(C.DEVOLUCAO, 0) DEVOLUCAO,",
+         "       NVL(C.NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO,",
+         "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
+         "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO",
+         "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
+         "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
+         " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA"});
+    cat.ParamByName("CATEGORIA").SetValue(categoria);
+    cat.Open();
+    if (!cat.IsEmpty()) {
+        const auto flag = [&](const char* campo) { return cat.FieldByName(campo).AsInteger(); };
+        const int imprime = flag("IMPRIME_NOTA_DEVOLUCAO");
+        if (insercao) {
+            Q.FieldByName("EH_FRETE").SetAsInteger(flag("FRETE"));
+            Q.FieldByName("CREDITO_CIAP").SetValue(cat.FieldByName("CREDITO_CIAP").AsVariant());
+            Q.FieldByName("EXIGE_OS_MNT_APLICACAO_DIRETA")
+                .SetValue(cat.FieldByName("EXIGE_OS_MNT_APLICACAO_DIRETA").AsVariant());
+            Q.FieldByName("CODIGO_MODELO_DOCUMENTO").SetValue(cat.FieldByName("CODIGO").AsVariant());
+            Q.FieldByName("DESCRICAO_MODELO_DOCUMENTO").SetValue(cat.FieldByName("DESCRICAO").AsVariant());
+            Q.FieldByName("ID_MODELO_DOCUMENTO_EFD").SetValue(cat.FieldByName("ID_MODELO_DOCUMENTO_EFD").AsVariant());
+            v_codigo_modelo_documento_old = cat.FieldByName("CODIGO").AsString();
+        }
+        Q.FieldByName("IMPRIME_NOTA").SetAsInteger(imprime);
+        // The save rules read the partner kind from the record.
+        Q.FieldByName("DEVOLUCAO").SetAsInteger(flag("DEVOLUCAO"));
+
+        // Asset-credit invoices carry no typed totals.
+        v_credito_icms_ativo_permanente = flag("CREDITO_ICMS_ATIVO_PERMANENTE");
+        const bool credito = v_credito_icms_ativo_permanente == 1;
+        for (DBEdit* total : {DBEdit7, DBEdit8, DBEdit9, DBEdit10}) {
+            total->Enabled = !credito;
+            total->Color = credito ? clMenu : clWindow;
+        }
+        if (credito)
+            for (const char* campo : {"TOTAL_PRODUTOS", "DESCONTOS", "DESPESAS_ACESSORIAS", "VALOR_SERVICO", "VALOR_TOTAL"})
+                Q.FieldByName(campo).SetAsFloat(0);
+
+        const int devolucao = flag("DEVOLUCAO");
+        HabilitaFornecedorOuCliente(devolucao);
+        Q.FieldByName(devolucao == 1 ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE").Clear();
+
+        if (flag("NOTA_COMPLEMENTO") != 1) {
+            Q.FieldByName("NOTA_COMPLEMENTO").Clear();
+            Q.FieldByName("SERIE_COMPLEMENTO").Clear();
+        }
+        // An invoice the company prints itself takes its number when it is saved.
+        const bool propria = Lista_.utiliza_nfe == 1 && imprime == 1;
+        if (insercao)
+            Q.FieldByName("ORIGEM").SetAsString(propria ? "D" : "M");
+        for (DBEdit* identificacao : {DBEdit2, DBEdtSerie, DBEdtEspecie})
+            identificacao->Enabled = !propria;
+    }
+    if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
+        Q.FieldByName("ESPECIE").SetAsString("NFe");
+    v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()

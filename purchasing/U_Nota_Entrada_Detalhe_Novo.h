@@ -77,6 +77,9 @@ public:
     int plano_contas_unificado = 0;
     int contrato_despesa = 0;
     bool valida_ordem_compra_animais = false;
+    int v_credito_icms_ativo_permanente = 0;
+    double v_sequencial_categoria_entrada_old = 0;
+    std::string v_codigo_modelo_documento_old;
 
     // The partner fields on the customer's columns for a return (1), else on the supplier's.
     void HabilitaFornecedorOuCliente(int Devolucao);
@@ -91,6 +94,8 @@ public:
     void DBEdit1Exit(platform::ui::Component* Sender);
     void DBEdtCNPJPessoaExit(platform::ui::Component* Sender);
     void DBEdit5Exit(platform::ui::Component* Sender);
+    // Applies the category: its name, partner kind, copied flags, model, numbering and the totals' lock.
+    void DBEdit28Exit(platform::ui::Component* Sender);
     void DBEdit7Exit(platform::ui::Component* Sender);
     void DBEdit6Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);

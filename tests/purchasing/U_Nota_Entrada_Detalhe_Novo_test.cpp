@@ -161,3 +161,121 @@ TEST_F(CabecalhoNotaEntradaTest, TheValueExitsRecomputeTheTotalOnlyWhileEditing)
     Cabecalho().DBEdit10Enter(nullptr);
     EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 500) << "entering the total recomputes it";
 }
+
+TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNumbersTheInvoice)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 13}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 13}, {"DESCRICAO", "Crédito ativo"},
+               {"CREDITO_ICMS_ATIVO_PERMANENTE", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}, {"FRETE", 1}, {"CREDITO_CIAP", 1}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 14}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 14},
+                                                   {"DESCRICAO", "Inativa"}, {"ATIVA", 0}, {"ID_MODELO_DOCUMENTO_EFD", 3}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 15}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 15}, {"DESCRICAO", "Restrita"},
+               {"UTILIZA_PERMISSAO_USUARIO", 1}, {"NOTA_COMPLEMENTO", 1}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 16}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 16}, {"DESCRICAO", "Restrita liberada"},
+               {"UTILIZA_PERMISSAO_USUARIO", 1}, {"NOTA_COMPLEMENTO", 1}});
+    db.Insert("TALVO_MAT.CATEGORIA_ENTRADA_USUARIO",
+              {{"SEQUENCIAL_CATEGORIA_ENTRADA", 16}, {"USERNAME", Valor("SELECT USER FROM DUAL")}});
+    lista->utiliza_nfe = 1;
+    struct Case {
+        int categoria;
+        const char* nome;
+        const char* complemento;
+        const char* parceiro;
+        const char* imprime;
+        const char* origem;
+        bool identificacaoLivre;
+        const char* modelo;
+        const char* especie;
+        bool totaisLivres;
+    } cases[] = {
+        {10, "Compra de mercadorias", "0", "Fornecedor", "0", "M", true, "01", "NF", true},
+        {11, "Devolução de venda", "0", "Cliente", "1", "D", false, "01", "NF", true},
+        {13, "Crédito ativo", "0", "Fornecedor", "0", "M", true, "55", "NFe", false},
+        {14, "", "", "Fornecedor", "0", "M", true, "57", "NF", true},
+        {15, "", "", "Fornecedor", "0", "M", true, "", "NF", true},
+        {16, "Restrita liberada", "1", "Fornecedor", "0", "M", true, "", "NF", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.categoria);
+        Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(c.categoria);
+        Q().FieldByName("ESPECIE").SetAsString("NF");
+        Q().FieldByName("TOTAL_PRODUTOS").SetAsFloat(250);
+        Q().FieldByName("VALOR_TOTAL").SetAsFloat(250);
+        Cabecalho().DBEdit28Exit(nullptr);
+        EXPECT_EQ(Campo("NOME_CATEGORIA"), c.nome);
+        EXPECT_EQ(Campo("CATEGORIA_NOTA_COMPLEMENTO"), c.complemento);
+        EXPECT_EQ(Cabecalho().lblFornecedor->Caption, c.parceiro);
+        EXPECT_EQ(Campo("IMPRIME_NOTA"), c.imprime);
+        EXPECT_EQ(Campo("ORIGEM"), c.origem);
+        EXPECT_EQ(Cabecalho().DBEdit2->Enabled, c.identificacaoLivre);
+        EXPECT_EQ(Cabecalho().DBEdtSerie->Enabled, c.identificacaoLivre);
+        EXPECT_EQ(Campo("CODIGO_MODELO_DOCUMENTO"), c.modelo);
+        EXPECT_EQ(Campo("ESPECIE"), c.especie);
+        EXPECT_EQ(Cabecalho().DBEdit7->Enabled, c.totaisLivres);
+        EXPECT_EQ(Cabecalho().DBEdit10->Color, c.totaisLivres ? clWindow : clMenu);
+        EXPECT_EQ(Q().FieldByName("TOTAL_PRODUTOS").AsFloat(), c.totaisLivres ? 250 : 0);
+        EXPECT_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), c.totaisLivres ? 250 : 0);
+    }
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(13);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("EH_FRETE"), "1");
+    EXPECT_EQ(Campo("CREDITO_CIAP"), "1");
+    EXPECT_EQ(Campo("ID_MODELO_DOCUMENTO_EFD"), "1");
+
+    lista->utiliza_nfe = 0;
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(11);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("ORIGEM"), "M") << "without NF-e the number is typed";
+    EXPECT_TRUE(Cabecalho().DBEdit2->Enabled);
+}
+
+TEST_F(CabecalhoNotaEntradaTest, SwitchingThePartnerKindClearsTheOtherPartnerAndTheOriginFollowsTheComplementFlag)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 17}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 17},
+                                                   {"DESCRICAO", "Complemento"}, {"NOTA_COMPLEMENTO", 1}});
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(500);
+    Q().FieldByName("NOTA_COMPLEMENTO").SetAsInteger(88);
+    Q().FieldByName("SERIE_COMPLEMENTO").SetAsString("2");
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(17);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), "500");
+    EXPECT_EQ(Campo("NOTA_COMPLEMENTO"), "88");
+    EXPECT_EQ(Campo("SERIE_COMPLEMENTO"), "2");
+
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(12);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_TRUE(Q().FieldByName("CODIGO_FORNECEDOR").IsNull());
+    EXPECT_TRUE(Q().FieldByName("NOTA_COMPLEMENTO").IsNull());
+    EXPECT_TRUE(Q().FieldByName("SERIE_COMPLEMENTO").IsNull());
+    EXPECT_EQ(Cabecalho().DBEdit1->DataLink.FieldName(), "CODIGO_CLIENTE");
+
+    Q().FieldByName("CODIGO_CLIENTE").SetAsInteger(77);
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_TRUE(Q().FieldByName("CODIGO_CLIENTE").IsNull());
+    EXPECT_EQ(Cabecalho().DBEdit1->DataLink.FieldName(), "CODIGO_FORNECEDOR");
+}
+
+TEST_F(CabecalhoNotaEntradaTest, ACategoryChangedOnEditRenamesButTheSameOneLeavesTheRecordAlone)
+{
+    Nota(8800, "A");
+    lista.reset();
+    lista = Lista();
+    lista->Show();
+    Cabecalho().MainTable = &Q();
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8800)));
+    Cabecalho().Show();
+    Q().Edit();
+    Q().FieldByName("NOME_CATEGORIA").SetAsString("digitado");
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("NOME_CATEGORIA"), "digitado") << "the category kept: no lookup";
+    EXPECT_EQ(Campo("ORIGEM"), "M");
+
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(12);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("NOME_CATEGORIA"), "Devolução sem nota própria");
+    EXPECT_EQ(Campo("CODIGO_MODELO_DOCUMENTO"), "01") << "the model is the invoice's once it exists";
+    EXPECT_EQ(Cabecalho().v_sequencial_categoria_entrada_old, 12);
+}

@@ -353,3 +353,24 @@ TEST_F(GravacaoNotaEntradaTest, AnOwnPrintedReturnIsNumberedByTheDatabaseWhateve
     EXPECT_EQ(Valor("SELECT ULTIMO_NUMERO FROM TALVO_MAT.NUMERACAO_NOTA_ENTRADA WHERE TIPO = 'DS'"), "43");
     EXPECT_THROW(U_TALVO::PrimeiroValor({"SELECT TALVO_MAT.GERAR_NUMERO_NFE(1, 'XX') FROM DUAL"}), std::exception);
 }
+
+TEST_F(GravacaoNotaEntradaTest, AReturnCategoryChosenInTheHeaderIsNumberedOnSaveAndAGoodsOneKeepsTheTypedNumber)
+{
+    lista->utiliza_nfe = 1;
+    Cabecalho().MainTable = &Q();
+    NovaNota();
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(11);
+    Cabecalho().DBEdit28Exit(nullptr);
+    Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+    Q().FieldByName("CGC_CLIENTE").SetAsString("12345678000195");
+    Q().Post();
+    EXPECT_EQ(Q().FieldByName("NOTA_ENTRADA").AsString() + Q().FieldByName("ORIGEM").AsString(), "1D");
+
+    NovaNota();
+    Cabecalho().DBEdit28Exit(nullptr);
+    Q().Post();
+    EXPECT_EQ(Q().FieldByName("NOTA_ENTRADA").AsString() + Q().FieldByName("ORIGEM").AsString(), "9001M");
+    Q().ApplyUpdates();
+    EXPECT_EQ(Valor("SELECT ULTIMO_NUMERO FROM TALVO_MAT.NUMERACAO_NOTA_ENTRADA WHERE TIPO = 'DS'"), "1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NUMERACAO_NOTA_ENTRADA WHERE TIPO = 'NE'"), "0");
+}

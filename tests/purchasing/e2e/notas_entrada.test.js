@@ -48,12 +48,15 @@ async function main() {
     await lista.locator('[data-name="B_Novo"]').click();
     const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
     await cabecalho.waitFor({ timeout: waitMs });
-    const campos = [['DBEdit1', '63001'], ['DBEdit28', '63001'], ['DBEdtModeloDocumento', '01'], ['DBEdit2', '9901'],
+    const campos = [['DBEdit1', '63001'], ['DBEdit28', '63001'], ['DBEdit2', '9901'],
       ['DBEdtSerie', '1'], ['DBEdit7', '150'], ['DBEdit10', '150']];
     for (const [nome, valor] of campos) {
       await type(cabecalho.locator(`[data-name="${nome}"]`), valor);
       await cabecalho.locator(`[data-name="${nome}"]`).press('Tab');
     }
+    // The category named itself and brought its document model.
+    await cabecalho.locator('[data-name="DBTextCategoria"]', { hasText: 'Compra de gado para abate' }).waitFor({ timeout: waitMs });
+    assert.strictEqual(await cabecalho.locator('[data-name="DBEdtModeloDocumento"]').inputValue(), '01');
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_detalhe.png') });
     await cabecalho.locator('[data-name="B_Grava"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
@@ -67,6 +70,7 @@ async function main() {
     await closeEndsHost(hostWindow, talvo);
   } catch (e) {
     if (context && context.pages()[0]) await context.pages()[0].screenshot({ path: path.join(artefacts, 'notas_entrada_failed.png') });
+    console.error(talvo.output());
     throw e;
   } finally {
     if (context) await context.close();
