@@ -1,12 +1,14 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "core/C_Global_Form.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Errors.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
@@ -99,8 +101,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Posiciona(DBTextParceiro, 214, 72, 360, 14);
     DBTextParceiro->SetDataSource(&Lista.DS_Nota_Entrada);
     DBTextParceiro->SetDataField("RAZAO_SOCIAL_FORNECEDOR");
+    b_categoria = new SpeedButton(this, "b_categoria", pnTopoEsquerdo);
+    b_categoria->Caption = "...";
+    b_categoria->Hint = "Pesquisa Categoria (F3)";
+    Posiciona(b_categoria, 70, 112, 21, 21);
+    b_categoria->OnClick = [this](Component* s) { b_categoriaClick(s); };
     DBTextCategoria = new DBText(this, "DBTextCategoria", pnTopoEsquerdo);
-    Posiciona(DBTextCategoria, 76, 116, 360, 14);
+    Posiciona(DBTextCategoria, 98, 116, 360, 14);
     DBTextCategoria->SetDataSource(&Lista.DS_Nota_Entrada);
     DBTextCategoria->SetDataField("NOME_CATEGORIA");
     PageControl1 = new PageControl(this, "PageControl1", this);
@@ -112,6 +119,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
     DBEdit5->OnExit = [this](Component* s) { DBEdit5Exit(s); };
     DBEdit28->OnExit = [this](Component* s) { DBEdit28Exit(s); };
+    DBEdit28->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_categoria->Enabled)
+            b_categoriaClick(b_categoria);
+    };
     DBEdit7->OnExit = [this](Component* s) { DBEdit7Exit(s); };
     DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
     DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
@@ -446,6 +457,34 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
     if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
         Q.FieldByName("ESPECIE").SetAsString("NFe");
     v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    MainTable->FieldByName("CODIGO_FUNCIONARIO").Clear();
+    MainTable->FieldByName("NOME").Clear();
+    if (!DBEdit28->CanFocus())
+        return;
+    DBEdit28->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT C.DESCRICAO \"Descrição\", C.SEQUENCIAL_CATEGORIA_ENTRADA \"Código\"",
+         "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
+         " WHERE C.ATIVA = 1",
+         "   AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0",
+         "     OR EXISTS (SELECT 1 FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU",
+         "                 WHERE CU.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA AND CU.USERNAME = USER))",
+         " ORDER BY C.DESCRICAO"});
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = false;
+    Variant escolhida;
+    F_PesquisaGlobal->Open(escolhida);
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetValue(escolhida);
+    DBEdit28Exit(b_categoria);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()

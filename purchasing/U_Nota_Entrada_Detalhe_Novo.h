@@ -49,6 +49,7 @@ public:
     platform::ui::DBEdit* DBEdtCNPJPessoa;
     platform::ui::DBText* DBTextParceiro;
     platform::ui::DBEdit* DBEdit28;
+    platform::ui::SpeedButton* b_categoria;
     platform::ui::DBText* DBTextCategoria;
     platform::ui::DBEdit* DBEdit2;
     platform::ui::DBEdit* DBEdtSerie;
@@ -96,6 +97,8 @@ public:
     void DBEdit5Exit(platform::ui::Component* Sender);
     // Applies the category: its name, partner kind, copied flags, model, numbering and the totals' lock.
     void DBEdit28Exit(platform::ui::Component* Sender);
+    // The active categories the user may use; the chosen one is applied.
+    void b_categoriaClick(platform::ui::Component* Sender);
     void DBEdit7Exit(platform::ui::Component* Sender);
     void DBEdit6Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);

@@ -1,7 +1,9 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
@@ -278,4 +280,45 @@ TEST_F(CabecalhoNotaEntradaTest, ACategoryChangedOnEditRenamesButTheSameOneLeave
     EXPECT_EQ(Campo("NOME_CATEGORIA"), "Devolução sem nota própria");
     EXPECT_EQ(Campo("CODIGO_MODELO_DOCUMENTO"), "01") << "the model is the invoice's once it exists";
     EXPECT_EQ(Cabecalho().v_sequencial_categoria_entrada_old, 12);
+}
+
+TEST_F(CabecalhoNotaEntradaTest, TheCategorySearchOffersOnlyUsableCategoriesAndAppliesTheChoice)
+{
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 14}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 14},
+                                                   {"DESCRICAO", "Inativa"}, {"ATIVA", 0}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 15}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 15},
+                                                   {"DESCRICAO", "Restrita"}, {"UTILIZA_PERMISSAO_USUARIO", 1}});
+    Cabecalho().Show();
+    Q().FieldByName("CODIGO_FUNCIONARIO").SetAsInteger(5);
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(500);
+    std::vector<std::string> oferecidas;
+    ScriptedDriver driver;
+    const auto escolhe = [&](const char* descricao) {
+        driver.OnModal("F_PesquisaGlobal", [&, descricao](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+            oferecidas.clear();
+            for (pesquisa.Query.First(); !pesquisa.Query.Eof(); pesquisa.Query.Next())
+                oferecidas.push_back(pesquisa.Query.FieldByName("Descrição").AsString());
+            if (!*descricao) {
+                pesquisa.B_CancelaClick(nullptr);
+                return;
+            }
+            ASSERT_TRUE(pesquisa.Query.Locate("Descrição", Variant(descricao)));
+            pesquisa.B_OKClick(nullptr);
+        });
+    };
+    escolhe("Devolução de venda");
+    int f3 = VK_F3;
+    Cabecalho().DBEdit28->OnKeyDown(Cabecalho().DBEdit28, f3, {});
+    EXPECT_EQ(oferecidas, (std::vector<std::string>{"Compra de mercadorias", "Devolução de venda",
+                                                    "Devolução sem nota própria"}));
+    EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_ENTRADA"), "11");
+    EXPECT_EQ(Campo("NOME_CATEGORIA"), "Devolução de venda");
+    EXPECT_TRUE(Q().FieldByName("CODIGO_FORNECEDOR").IsNull()) << "the return's partner is a customer";
+    EXPECT_TRUE(Q().FieldByName("CODIGO_FUNCIONARIO").IsNull()) << "the requester is cleared by the search";
+
+    escolhe("");
+    Cabecalho().b_categoriaClick(nullptr);
+    EXPECT_EQ(oferecidas.size(), 3u);
+    EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_ENTRADA"), "11") << "a cancelled search changes nothing";
 }
