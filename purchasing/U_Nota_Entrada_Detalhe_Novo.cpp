@@ -119,6 +119,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
     DBEdit5->OnExit = [this](Component* s) { DBEdit5Exit(s); };
     DBEdit28->OnExit = [this](Component* s) { DBEdit28Exit(s); };
+    DBEdtSerie->OnExit = [this](Component* s) { DBEdtSerieExit(s); };
     DBEdit28->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && b_categoria->Enabled)
             b_categoriaClick(b_categoria);
@@ -179,7 +180,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
 {
     TF_DetailGrid2::FormShow(Sender);
     ErroChaveAcessoSefaz = "N";
-    vNFE_Produtor_Rural = 0;
+    const Variant rural =
+        U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "NFE_PRODUTOR_RURAL", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                              MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    vNFE_Produtor_Rural = rural.IsNull() ? 0 : rural.AsInteger();
     const Variant plano = U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO");
     plano_contas_unificado = plano.IsNull() ? 0 : plano.AsInteger();
     const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
@@ -405,7 +409,8 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
          "       NVL(C.IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO, NVL(C.DEVOLUCAO, 0) DEVOLUCAO,",
          "       NVL(C.NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO,",
          "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
-         "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO",
+         "       NVL(C.NFE_PRODUTOR_RURAL, 0) NFE_PRODUTOR_RURAL,",
+         "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
          "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
          " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA"});
@@ -414,6 +419,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
     if (!cat.IsEmpty()) {
         const auto flag = [&](const char* campo) { return cat.FieldByName(campo).AsInteger(); };
         const int imprime = flag("IMPRIME_NOTA_DEVOLUCAO");
+        vNFE_Produtor_Rural = flag("NFE_PRODUTOR_RURAL");
         if (insercao) {
             Q.FieldByName("EH_FRETE").SetAsInteger(flag("FRETE"));
             Q.FieldByName("CREDITO_CIAP").SetValue(cat.FieldByName("CREDITO_CIAP").AsVariant());
@@ -423,7 +429,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
             Q.FieldByName("DESCRICAO_MODELO_DOCUMENTO").SetValue(cat.FieldByName("DESCRICAO").AsVariant());
             Q.FieldByName("ID_MODELO_DOCUMENTO_EFD").SetValue(cat.FieldByName("ID_MODELO_DOCUMENTO_EFD").AsVariant());
             v_codigo_modelo_documento_old = cat.FieldByName("CODIGO").AsString();
+            const std::string serie =
+                SerieFormatada(cat.FieldByName("SERIE_PADRAO").AsString(), cat.FieldByName("FORMATO_SERIE").AsString());
+            Q.FieldByName("SERIE").SetValue(serie.empty() ? Variant::Null() : Variant(serie));
         }
+        if (vNFE_Produtor_Rural == 1)
+            EspecieSerieProdutorRural();
         Q.FieldByName("IMPRIME_NOTA").SetAsInteger(imprime);
         // The save rules read the partner kind from the record.
         Q.FieldByName("DEVOLUCAO").SetAsInteger(flag("DEVOLUCAO"));
@@ -453,10 +464,58 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
             Q.FieldByName("ORIGEM").SetAsString(propria ? "D" : "M");
         for (DBEdit* identificacao : {DBEdit2, DBEdtSerie, DBEdtEspecie})
             identificacao->Enabled = !propria;
+        if (!propria && Q.FieldByName("SITUACAO").AsString() != "F") {
+            const auto modelo = U_TALVO::RetornaRegistro("TALVO_FIS.MODELO_DOCUMENTO_EFD",
+                                                         "ESPECIE_PADRAO, SERIE_PADRAO, FORMATO_SERIE", "CODIGO", "",
+                                                         Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsVariant());
+            if (modelo) {
+                const std::string serie = modelo->ParamByName("SERIE_PADRAO").AsString();
+                const std::string especie = modelo->ParamByName("ESPECIE_PADRAO").AsString();
+                if (!serie.empty())
+                    Q.FieldByName("SERIE").SetAsString(SerieFormatada(serie, modelo->ParamByName("FORMATO_SERIE").AsString()));
+                if (insercao && !especie.empty())
+                    Q.FieldByName("ESPECIE").SetAsString(especie);
+            }
+            if (vNFE_Produtor_Rural == 1)
+                EspecieSerieProdutorRural();
+        }
     }
     if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
         Q.FieldByName("ESPECIE").SetAsString("NFe");
     v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::SerieFormatada(const std::string& Serie, const std::string& Formato)
+{
+    if (platform::text::Trim(Serie).empty() || Formato.empty())
+        return Serie;
+    return U_TALVO::PrimeiroValor({"SELECT LTRIM(TO_CHAR(TO_NUMBER(:SERIE), :FORMATO)) FROM DUAL"},
+                                  {{"SERIE", Variant(Serie)}, {"FORMATO", Variant(Formato)}})
+        .AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EspecieSerieProdutorRural()
+{
+    const auto parametros = U_TALVO::RetornaRegistro(
+        "TALVO_VEN.PARAMETROS", "ESPECIE_NFE_ENT_PRODUTOR_RURAL, SERIE_NFE_ENT_PRODUTOR_RURAL", "CODIGO_EMPRESA", "",
+        MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    if (!parametros)
+        return;
+    MainTable->FieldByName("ESPECIE").SetValue(parametros->ParamByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").Value());
+    MainTable->FieldByName("SERIE").SetValue(parametros->ParamByName("SERIE_NFE_ENT_PRODUTOR_RURAL").Value());
+}
+
+// A series typed by hand takes the number format of the invoice's model.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdtSerieExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const std::string digitada = platform::text::Trim(DBEdtSerie->Text());
+    const Variant formato = U_TALVO::RetornaCampo("TALVO_FIS.MODELO_DOCUMENTO_EFD", "FORMATO_SERIE", "CODIGO", "",
+                                                  MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsVariant());
+    if (digitada.empty() || formato.IsNull() || formato.AsString().empty())
+        return;
+    MainTable->FieldByName("SERIE").SetAsString(SerieFormatada(digitada, formato.AsString()));
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick(Component*)

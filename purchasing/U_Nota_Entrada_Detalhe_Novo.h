@@ -99,6 +99,11 @@ public:
     void DBEdit28Exit(platform::ui::Component* Sender);
     // The active categories the user may use; the chosen one is applied.
     void b_categoriaClick(platform::ui::Component* Sender);
+    void DBEdtSerieExit(platform::ui::Component* Sender);
+    // The series in the model's number format; unchanged without a format.
+    static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
+    // Species and series of the company's rural-producer NF-e of entry.
+    void EspecieSerieProdutorRural();
     void DBEdit7Exit(platform::ui::Component* Sender);
     void DBEdit6Exit(platform::ui::Component* Sender);
     void DBEdit9Exit(platform::ui::Component* Sender);

@@ -322,3 +322,41 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategorySearchOffersOnlyUsableCategoriesAndA
     EXPECT_EQ(oferecidas.size(), 3u);
     EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_ENTRADA"), "11") << "a cancelled search changes nothing";
 }
+
+TEST_F(CabecalhoNotaEntradaTest, TheModelSuggestsSpeciesAndFormatsTheSeriesAndARuralProducerTakesTheCompanys)
+{
+    db.Insert("TALVO_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 4}, {"CODIGO", "67"}, {"ESPECIE_PADRAO", "CTeOS"},
+                                                 {"SERIE_PADRAO", "1"}, {"FORMATO_SERIE", "000"}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 18}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 18},
+                                                   {"DESCRICAO", "Transporte"}, {"ID_MODELO_DOCUMENTO_EFD", 4}});
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 19}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 19},
+                                                   {"DESCRICAO", "Produtor rural"}, {"NFE_PRODUTOR_RURAL", 1},
+                                                   {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ESPECIE_NFE_ENT_PRODUTOR_RURAL", "NFP"},
+                                       {"SERIE_NFE_ENT_PRODUTOR_RURAL", "920"}});
+    Q().FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(18);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("SERIE"), "001");
+    EXPECT_EQ(Campo("ESPECIE"), "CTeOS");
+    EXPECT_EQ(Cabecalho().vNFE_Produtor_Rural, 0);
+
+    struct Case {
+        const char* modelo;
+        const char* digitada;
+        const char* serie;
+    } cases[] = {{"67", "7", "007"}, {"67", "", ""}, {"01", "7", "7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.modelo) + "/" + c.digitada);
+        Q().FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString(c.modelo);
+        Q().FieldByName("SERIE").SetAsString(c.digitada);
+        Cabecalho().DBEdtSerieExit(nullptr);
+        EXPECT_EQ(Campo("SERIE"), c.serie);
+    }
+
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(19);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Cabecalho().vNFE_Produtor_Rural, 1);
+    EXPECT_EQ(Campo("SERIE"), "920");
+    EXPECT_EQ(Campo("ESPECIE"), "NFe") << "an electronic model names the species last";
+}
