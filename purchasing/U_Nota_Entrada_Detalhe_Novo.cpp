@@ -61,6 +61,10 @@ const Campo kCampos[] = {
      398, 156, 50},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFe, "DBEdit_ChaveAcessoNFe", "CHAVE_ACESSO_NFE",
      "Chave de Acesso", 8, 200, 380},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit17, "DBEdit17", "CODIGO_MODALIDADE_TRANSPORTE", "Modalidade", 400,
+     200, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit14, "DBEdit14", "PLACA_VEICULO", "", 650, 200, 80},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit15, "DBEdit15", "UF_PLACA", "", 736, 200, 30},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
@@ -106,6 +110,18 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     b_categoria->Hint = "Pesquisa Categoria (F3)";
     Posiciona(b_categoria, 70, 112, 21, 21);
     b_categoria->OnClick = [this](Component* s) { b_categoriaClick(s); };
+    b_modalidade = new SpeedButton(this, "b_modalidade", pnTopoEsquerdo);
+    b_modalidade->Caption = "...";
+    b_modalidade->Hint = "Pesquisa Modalidade de Transporte (F3)";
+    Posiciona(b_modalidade, 462, 200, 21, 21);
+    b_modalidade->OnClick = [this](Component* s) { b_modalidadeClick(s); };
+    DBText19 = new DBText(this, "DBText19", pnTopoEsquerdo);
+    Posiciona(DBText19, 488, 204, 156, 14);
+    DBText19->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBText19->SetDataField("DESCRICAO_MODALIDADE_TRANSP");
+    Label18 = new Label(this, "Label18", pnTopoEsquerdo);
+    Label18->Caption = "Placa Veículo / UF";
+    Posiciona(Label18, 650, 184, 120, 14);
     DBTextCategoria = new DBText(this, "DBTextCategoria", pnTopoEsquerdo);
     Posiciona(DBTextCategoria, 98, 116, 360, 14);
     DBTextCategoria->SetDataSource(&Lista.DS_Nota_Entrada);
@@ -120,6 +136,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit5->OnExit = [this](Component* s) { DBEdit5Exit(s); };
     DBEdit28->OnExit = [this](Component* s) { DBEdit28Exit(s); };
     DBEdtSerie->OnExit = [this](Component* s) { DBEdtSerieExit(s); };
+    DBEdit17->OnExit = [this](Component* s) { DBEdit17Exit(s); };
+    DBEdit17->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_modalidade->Enabled)
+            b_modalidadeClick(b_modalidade);
+    };
     DBEdit28->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && b_categoria->Enabled)
             b_categoriaClick(b_categoria);
@@ -516,6 +537,61 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtSerieExit(Component*)
     if (digitada.empty() || formato.IsNull() || formato.AsString().empty())
         return;
     MainTable->FieldByName("SERIE").SetAsString(SerieFormatada(digitada, formato.AsString()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ExibePlacaVeiculo(bool Visivel)
+{
+    Label18->Visible = Visivel;
+    DBEdit14->Visible = Visivel;
+    DBEdit15->Visible = Visivel;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    if (platform::text::Trim(DBEdit17->Text()).empty()) {
+        Q.FieldByName("ID_MODALIDADE_TRANSPORTE").Clear();
+        Q.FieldByName("DESCRICAO_MODALIDADE_TRANSP").SetAsString("");
+        Q.FieldByName("UTILIZA_PLACA").SetAsInteger(0);
+        return;
+    }
+    const auto modalidade = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.MODALIDADE_TRANSPORTE", "ID_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, NVL(UTILIZA_PLACA, 1) UTILIZA_PLACA",
+        "CODIGO_MODALIDADE_TRANSPORTE", "", Q.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsVariant());
+    if (!modalidade) {
+        MessageDlg(kModalidadeNaoEncontrada, MsgDlgType::Warning, mbOK);
+        if (Showing() && DBEdit17->CanFocus())
+            DBEdit17->SetFocus();
+        platform::db::Abort();
+    }
+    Q.FieldByName("ID_MODALIDADE_TRANSPORTE").SetValue(modalidade->ParamByName("ID_MODALIDADE_TRANSPORTE").Value());
+    Q.FieldByName("DESCRICAO_MODALIDADE_TRANSP").SetValue(modalidade->ParamByName("DESCRICAO_MODALIDADE_TRANSP").Value());
+    const int placa = modalidade->ParamByName("UTILIZA_PLACA").AsInteger();
+    Q.FieldByName("UTILIZA_PLACA").SetAsInteger(placa);
+    ExibePlacaVeiculo(placa == 1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick(Component*)
+{
+    if (!EmEdicao() || !DBEdit17->CanFocus())
+        return;
+    DBEdit17->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT CODIGO_MODALIDADE_TRANSPORTE \"Código\", DESCRICAO_MODALIDADE_TRANSP \"Descrição\"",
+         "  FROM TALVO_MAT.MODALIDADE_TRANSPORTE",
+         " WHERE UPPER(DESCRICAO_MODALIDADE_TRANSP) LIKE :WordSearch",
+         " ORDER BY 1"});
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhida;
+    F_PesquisaGlobal->Open(escolhida);
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetValue(escolhida);
+    DBEdit17Exit(b_modalidade);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick(Component*)

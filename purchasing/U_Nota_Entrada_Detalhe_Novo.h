@@ -13,6 +13,7 @@ class TF_Nota_Entrada_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
+inline constexpr const char* kModalidadeNaoEncontrada = "Modalidade de Transporte não encontrada!";
 inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida ou não cadastrada!";
 inline constexpr const char* kFornecedorInativo =
     "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
@@ -58,6 +59,12 @@ public:
     platform::ui::DBEdit* DBDateEdit1;
     platform::ui::DBEdit* DBEdtModeloDocumento;
     platform::ui::DBEdit* DBEdit_ChaveAcessoNFe;
+    platform::ui::DBEdit* DBEdit17;
+    platform::ui::SpeedButton* b_modalidade;
+    platform::ui::DBText* DBText19;
+    platform::ui::Label* Label18;
+    platform::ui::DBEdit* DBEdit14;
+    platform::ui::DBEdit* DBEdit15;
     platform::ui::DBEdit* DBEdit7;
     platform::ui::DBEdit* DBEdit8;
     platform::ui::DBEdit* DBEdit6;
@@ -100,6 +107,10 @@ public:
     // The active categories the user may use; the chosen one is applied.
     void b_categoriaClick(platform::ui::Component* Sender);
     void DBEdtSerieExit(platform::ui::Component* Sender);
+    // The transport modality: its id, description and whether the vehicle plate is asked.
+    void DBEdit17Exit(platform::ui::Component* Sender);
+    void b_modalidadeClick(platform::ui::Component* Sender);
+    void ExibePlacaVeiculo(bool Visivel);
     // The series in the model's number format; unchanged without a format.
     static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
     // Species and series of the company's rural-producer NF-e of entry.

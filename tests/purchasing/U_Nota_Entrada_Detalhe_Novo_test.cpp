@@ -360,3 +360,48 @@ TEST_F(CabecalhoNotaEntradaTest, TheModelSuggestsSpeciesAndFormatsTheSeriesAndAR
     EXPECT_EQ(Campo("SERIE"), "920");
     EXPECT_EQ(Campo("ESPECIE"), "NFe") << "an electronic model names the species last";
 }
+
+TEST_F(CabecalhoNotaEntradaTest, TheTransportModalityShowsThePlateOnlyWhenItUsesOne)
+{
+    db.Insert("TALVO_MAT.MODALIDADE_TRANSPORTE", {{"ID_MODALIDADE_TRANSPORTE", 31}, {"CODIGO_MODALIDADE_TRANSPORTE", 1},
+                                                  {"DESCRICAO_MODALIDADE_TRANSP", "Rodoviário"}, {"UTILIZA_PLACA", 1}});
+    db.Insert("TALVO_MAT.MODALIDADE_TRANSPORTE", {{"ID_MODALIDADE_TRANSPORTE", 32}, {"CODIGO_MODALIDADE_TRANSPORTE", 5},
+                                                  {"DESCRICAO_MODALIDADE_TRANSP", "Dutoviário"}, {"UTILIZA_PLACA", 0}});
+    struct Case {
+        Variant codigo;
+        const char* id;
+        const char* descricao;
+        const char* placa;
+        bool placaVisivel;
+    } cases[] = {{Variant(5), "32", "Dutoviário", "0", false},
+                 {Variant(1), "31", "Rodoviário", "1", true},
+                 {Variant::Null(), "", "", "0", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.descricao);
+        Q().FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetValue(c.codigo);
+        Cabecalho().DBEdit17Exit(nullptr);
+        EXPECT_EQ(Campo("ID_MODALIDADE_TRANSPORTE"), c.id);
+        EXPECT_EQ(Campo("DESCRICAO_MODALIDADE_TRANSP"), c.descricao);
+        EXPECT_EQ(Campo("UTILIZA_PLACA"), c.placa);
+        EXPECT_EQ(Cabecalho().DBEdit14->Visible, c.placaVisivel) << "an empty code keeps the plate as it was";
+        EXPECT_EQ(Cabecalho().Label18->Visible, c.placaVisivel);
+    }
+
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kModalidadeNaoEncontrada);
+    Q().FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetAsInteger(9);
+    EXPECT_THROW(Cabecalho().DBEdit17Exit(nullptr), EAbort);
+    driver.Verify();
+
+    Cabecalho().Show();
+    driver.OnModal("F_PesquisaGlobal", [](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        pesquisa.Word_Search->SetText("DUTO");
+        pesquisa.B_PesquisaClick(nullptr);
+        ASSERT_EQ(pesquisa.Query.RecordCount(), 1);
+        pesquisa.B_OKClick(nullptr);
+    });
+    Cabecalho().b_modalidadeClick(nullptr);
+    EXPECT_EQ(Campo("ID_MODALIDADE_TRANSPORTE"), "32");
+    EXPECT_FALSE(Cabecalho().DBEdit14->Visible);
+}
