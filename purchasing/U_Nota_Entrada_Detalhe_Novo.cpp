@@ -122,6 +122,16 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Label18 = new Label(this, "Label18", pnTopoEsquerdo);
     Label18->Caption = "Placa Veículo / UF";
     Posiciona(Label18, 650, 184, 120, 14);
+    lblModalidadeFrete = new Label(this, "lblModalidadeFrete", pnTopoEsquerdo);
+    lblModalidadeFrete->Caption = "Modalidade Frete";
+    Posiciona(lblModalidadeFrete, 780, 184, 200, 14);
+    DBLookupComboBox2 = new DBLookupComboBox(this, "DBLookupComboBox2", pnTopoEsquerdo);
+    Posiciona(DBLookupComboBox2, 780, 200, 200, 21);
+    DBLookupComboBox2->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBLookupComboBox2->SetDataField("TIPO_FRETE");
+    DBLookupComboBox2->SetListSource(&DS_ModalidadeFrete);
+    DBLookupComboBox2->SetKeyField("CODIGO");
+    DBLookupComboBox2->SetListField("DESCRICAO");
     DBTextCategoria = new DBText(this, "DBTextCategoria", pnTopoEsquerdo);
     Posiciona(DBTextCategoria, 98, 116, 360, 14);
     DBTextCategoria->SetDataSource(&Lista.DS_Nota_Entrada);
@@ -163,6 +173,21 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
         {"SELECT N.ID_ORDEM_COMPRA_ANIMAL FROM TALVO_MAT.NOTA_ENTRADA N",
          " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND N.ID_ORDEM_COMPRA_ANIMAL IS NOT NULL"});
     Q_NumeroNFe.SQL().AddStrings({"SELECT TALVO_MAT.GERAR_NUMERO_NFE(:CODIGO_EMPRESA, :TIPO) NUMERO FROM DUAL"});
+    // Modalities 0 and 1 are stored by their letters; versions after 3 offer every modality.
+    Q_ModalidadeFrete.SQL().AddStrings(
+        {"SELECT DECODE(M.CODIGO_MODALIDADE_FRETE, 0, 'C', 1, 'F', TO_CHAR(M.CODIGO_MODALIDADE_FRETE)) CODIGO,",
+         "       SUBSTR(M.CODIGO_MODALIDADE_FRETE || ' - ' || M.DESCRICAO, 1, 120) DESCRICAO",
+         "  FROM TALVO_FIS.MODALIDADE_FRETE_NFE M",
+         " WHERE M.CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9)",
+         "    OR SUBSTR(:VERSAO_XML_NFE, 1, 1) IN ('4', '5', '6', '7', '8', '9')",
+         " ORDER BY M.CODIGO_MODALIDADE_FRETE"});
+    Q_ModalidadeFrete.BeforeOpen = [this](platform::db::Dataset&) {
+        const Variant versao =
+            U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "VERSAO_XML_NFE", "CODIGO_EMPRESA", "",
+                                  MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+        Q_ModalidadeFrete.ParamByName("VERSAO_XML_NFE")
+            .SetAsString(versao.IsNull() || versao.AsString().empty() ? "3.10" : versao.AsString());
+    };
 }
 
 TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() { DestroyComponents(); }
@@ -218,6 +243,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
     valida_ordem_compra_animais = true;
     V_Carrega_CPF_CNPJ = true;
+    AbreModalidadeFrete();
     v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
 }
@@ -501,6 +527,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
                 EspecieSerieProdutorRural();
         }
     }
+    AbreModalidadeFrete();
     if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
         Q.FieldByName("ESPECIE").SetAsString("NFe");
     v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
@@ -537,6 +564,12 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdtSerieExit(Component*)
     if (digitada.empty() || formato.IsNull() || formato.AsString().empty())
         return;
     MainTable->FieldByName("SERIE").SetAsString(SerieFormatada(digitada, formato.AsString()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreModalidadeFrete()
+{
+    Q_ModalidadeFrete.Close();
+    Q_ModalidadeFrete.Open();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibePlacaVeiculo(bool Visivel)

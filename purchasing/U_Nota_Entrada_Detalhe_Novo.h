@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/DBCtrls.h"
@@ -40,6 +41,9 @@ public:
     platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
     platform::db::Query& qryOrdCompAnimais = Own<platform::db::Query>("qryOrdCompAnimais", "Data_Base");
     platform::db::Query& Q_NumeroNFe = Own<platform::db::Query>("Q_NumeroNFe", "Data_Base");
+    platform::db::Query& Q_ModalidadeFrete = Own<platform::db::Query>("Q_ModalidadeFrete", "Data_Base");
+    platform::db::DataSource& DS_ModalidadeFrete =
+        Own<platform::db::DataSource>("DS_ModalidadeFrete", &Q_ModalidadeFrete);
 
     platform::ui::SpeedButton* b_conferir_nota;
     platform::ui::Panel* pnTopoEsquerdo;
@@ -65,6 +69,8 @@ public:
     platform::ui::Label* Label18;
     platform::ui::DBEdit* DBEdit14;
     platform::ui::DBEdit* DBEdit15;
+    platform::ui::Label* lblModalidadeFrete;
+    platform::ui::DBLookupComboBox* DBLookupComboBox2;
     platform::ui::DBEdit* DBEdit7;
     platform::ui::DBEdit* DBEdit8;
     platform::ui::DBEdit* DBEdit6;
@@ -111,6 +117,8 @@ public:
     void DBEdit17Exit(platform::ui::Component* Sender);
     void b_modalidadeClick(platform::ui::Component* Sender);
     void ExibePlacaVeiculo(bool Visivel);
+    // The freight modalities of NF-e the company's XML version allows, reopened for the header's company.
+    void AbreModalidadeFrete();
     // The series in the model's number format; unchanged without a format.
     static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
     // Species and series of the company's rural-producer NF-e of entry.

@@ -5,13 +5,15 @@
 -- The closed, cancelled and denied ones show once their boxes are ticked.
 -- "&Novo" opens "Detalhes Nota Entrada": supplier 63001, category 63001 and model "01" save an open invoice;
 -- the CNPJ of 63001 has three supplier codes (63001, 63003, 63004); 63005 is inactive and refused.
+-- The category names itself and brings its model; freight category 63002 suggests species "CTe" and series "001".
 
 INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO, ELETRONICO)
 VALUES (63001, '01', 'Nota Fiscal', 0);
 INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO, ELETRONICO)
 VALUES (63055, '55', 'Nota Fiscal Eletrônica', 1);
-INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO, ELETRONICO)
-VALUES (63057, '57', 'Conhecimento de Transporte Eletrônico', 1);
+INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO, ELETRONICO, ESPECIE_PADRAO,
+  SERIE_PADRAO, FORMATO_SERIE)
+VALUES (63057, '57', 'Conhecimento de Transporte Eletrônico', 1, 'CTe', '1', '000');
 UPDATE TALVO_MAT.ESTADO SET CODIGO_ORGAO_SEFAZ = 50 WHERE UF = 'MS';
 UPDATE TALVO_MAT.ESTADO SET CODIGO_ORGAO_SEFAZ = 35 WHERE UF = 'SP';
 

@@ -405,3 +405,27 @@ TEST_F(CabecalhoNotaEntradaTest, TheTransportModalityShowsThePlateOnlyWhenItUses
     EXPECT_EQ(Campo("ID_MODALIDADE_TRANSPORTE"), "32");
     EXPECT_FALSE(Cabecalho().DBEdit14->Visible);
 }
+
+TEST_F(CabecalhoNotaEntradaTest, TheFreightModalitiesFollowTheCompanysXmlVersion)
+{
+    for (const int m : {0, 1, 2, 3, 4, 5, 9})
+        db.Insert("TALVO_FIS.MODALIDADE_FRETE_NFE",
+                  {{"CODIGO_MODALIDADE_FRETE", m}, {"DESCRICAO", "Modalidade " + std::to_string(m)}});
+    Q().FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
+    const auto oferecidas = [&] {
+        Cabecalho().AbreModalidadeFrete();
+        std::vector<std::string> linhas;
+        auto& m = Cabecalho().Q_ModalidadeFrete;
+        for (m.First(); !m.Eof(); m.Next())
+            linhas.push_back(m.FieldByName("CODIGO").AsString() + "|" + m.FieldByName("DESCRICAO").AsString());
+        return linhas;
+    };
+    const std::vector<std::string> antigas = {"C|0 - Modalidade 0", "F|1 - Modalidade 1", "2|2 - Modalidade 2",
+                                              "3|3 - Modalidade 3", "4|4 - Modalidade 4", "9|9 - Modalidade 9"};
+    EXPECT_EQ(oferecidas(), antigas) << "no parameters: version 3.10";
+    db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"VERSAO_XML_NFE", "4.00"}});
+    EXPECT_EQ(oferecidas().size(), 7u);
+    EXPECT_EQ(oferecidas()[5], "5|5 - Modalidade 5");
+    db.Session().Execute("UPDATE TALVO_VEN.PARAMETROS SET VERSAO_XML_NFE = '3.10'");
+    EXPECT_EQ(oferecidas(), antigas);
+}

@@ -4,6 +4,7 @@
 #include "hostdb/HostDb.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 #include <algorithm>
@@ -370,6 +371,23 @@ TEST_F(DemoNotaEntradaTest, TheDemosInvoicesSaveThroughTheRulesAndTheInactiveSup
     EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR = 63004"})
                   .AsInteger(),
               1);
+}
+
+TEST_F(DemoNotaEntradaTest, TheDemosFreightCategoryBringsItsModelSpeciesAndFormattedSeries)
+{
+    const Owned<TF_Nota_Entrada_Novo> lista(Create<TF_Nota_Entrada_Novo>(nullptr));
+    F_Nota_Entrada_Novo = lista.get();
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    q.Append();
+    F_Nota_Entrada_Detalhe_Novo->MainTable = &q;
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(63002);
+    F_Nota_Entrada_Detalhe_Novo->DBEdit28Exit(nullptr);
+    EXPECT_EQ(q.FieldByName("NOME_CATEGORIA").AsString(), "Conhecimento de frete");
+    EXPECT_EQ(q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString(), "57");
+    EXPECT_EQ(q.FieldByName("ESPECIE").AsString(), "CTe");
+    EXPECT_EQ(q.FieldByName("SERIE").AsString(), "001");
+    EXPECT_EQ(q.FieldByName("EH_FRETE").AsString(), "1");
 }
 
 extern "C" void NotasEntrada();
