@@ -500,6 +500,30 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
         const int devolucao = flag("DEVOLUCAO");
         HabilitaFornecedorOuCliente(devolucao);
         Q.FieldByName(devolucao == 1 ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE").Clear();
+        const auto parametros = U_TALVO::RetornaRegistro(
+            "TALVO_VEN.PARAMETROS",
+            "NVL(CONTROLA_NUMERACAO_NOTA, 0) CONTROLA_NUMERACAO_NOTA, ESPECIE_MATERIA_PRIMA, SERIE_MATERIA_PRIMA, "
+            "ESPECIE_DEVOLUCAO_SAIDA, SERIE_DEVOLUCAO_SAIDA",
+            "CODIGO_EMPRESA", "", Q.FieldByName("CODIGO_EMPRESA").AsVariant());
+        const auto parametro = [&](const char* nome) {
+            return parametros ? parametros->ParamByName(nome).Value() : Variant::Null();
+        };
+        // A return the company prints under its own numbering follows its last outgoing or own invoice.
+        if (devolucao == 1 && insercao && imprime == 1 && parametros &&
+            parametros->ParamByName("CONTROLA_NUMERACAO_NOTA").AsInteger() == 1) {
+            Q.FieldByName("SERIE").SetValue(parametro("SERIE_MATERIA_PRIMA"));
+            Q.FieldByName("ESPECIE").SetValue(parametro("ESPECIE_MATERIA_PRIMA"));
+            if (Q.FieldByName("NOTA_ENTRADA").IsNull())
+                Q.FieldByName("NOTA_ENTRADA").SetValue(U_TALVO::PrimeiroValor(
+                    {"SELECT 1 + GREATEST(",
+                     "  NVL((SELECT MAX(S.NOTA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA S WHERE S.CODIGO_EMPRESA = :EMPRESA",
+                     "          AND S.ESPECIE = :ESPECIE AND S.SERIE = :SERIE), 0),",
+                     "  NVL((SELECT MAX(E.NOTA_ENTRADA) FROM TALVO_MAT.NOTA_ENTRADA E WHERE E.CODIGO_EMPRESA = :EMPRESA",
+                     "          AND E.ESPECIE = :ESPECIE AND E.SERIE = :SERIE AND E.ORIGEM = 'D'), 0)) FROM DUAL"},
+                    {{"EMPRESA", Q.FieldByName("CODIGO_EMPRESA").AsVariant()},
+                     {"ESPECIE", Q.FieldByName("ESPECIE").AsVariant()},
+                     {"SERIE", Q.FieldByName("SERIE").AsVariant()}}));
+        }
 
         if (flag("NOTA_COMPLEMENTO") != 1) {
             Q.FieldByName("NOTA_COMPLEMENTO").Clear();
@@ -509,6 +533,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
         const bool propria = Lista_.utiliza_nfe == 1 && imprime == 1;
         if (insercao)
             Q.FieldByName("ORIGEM").SetAsString(propria ? "D" : "M");
+        if (propria && insercao && vNFE_Produtor_Rural != 1) {
+            Q.FieldByName("ESPECIE").SetValue(parametro(devolucao == 1 ? "ESPECIE_DEVOLUCAO_SAIDA" : "ESPECIE_MATERIA_PRIMA"));
+            Q.FieldByName("SERIE").SetValue(parametro(devolucao == 1 ? "SERIE_DEVOLUCAO_SAIDA" : "SERIE_MATERIA_PRIMA"));
+        }
         for (DBEdit* identificacao : {DBEdit2, DBEdtSerie, DBEdtEspecie})
             identificacao->Enabled = !propria;
         if (!propria && Q.FieldByName("SITUACAO").AsString() != "F") {

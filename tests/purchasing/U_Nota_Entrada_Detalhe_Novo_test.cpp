@@ -429,3 +429,31 @@ TEST_F(CabecalhoNotaEntradaTest, TheFreightModalitiesFollowTheCompanysXmlVersion
     db.Session().Execute("UPDATE TALVO_VEN.PARAMETROS SET VERSAO_XML_NFE = '3.10'");
     EXPECT_EQ(oferecidas(), antigas);
 }
+
+TEST_F(CabecalhoNotaEntradaTest, AnOwnPrintedInvoiceTakesTheCompanysSpeciesAndSeriesAndItsOwnNumberingFollowsTheLast)
+{
+    db.Insert("TALVO_VEN.PARAMETROS",
+              {{"CODIGO_EMPRESA", 1}, {"CONTROLA_NUMERACAO_NOTA", 1}, {"ESPECIE_MATERIA_PRIMA", "NFE"},
+               {"SERIE_MATERIA_PRIMA", "2"}, {"ESPECIE_DEVOLUCAO_SAIDA", "NFD"}, {"SERIE_DEVOLUCAO_SAIDA", "3"}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 1}, {"CODIGO_EMPRESA", 1}, {"NOTA_SAIDA", 340},
+                                       {"ESPECIE", "NFE"}, {"SERIE", "2"}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 2}, {"CODIGO_EMPRESA", 1}, {"NOTA_SAIDA", 990},
+                                       {"ESPECIE", "NFE"}, {"SERIE", "9"}});
+    Nota(8810, "F", {{"NOTA_ENTRADA", 351}, {"ESPECIE", "NFE"}, {"SERIE", "2"}, {"ORIGEM", "D"}});
+    Nota(8811, "F", {{"NOTA_ENTRADA", 800}, {"ESPECIE", "NFE"}, {"SERIE", "2"}});
+    Q().FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(11);
+
+    lista->utiliza_nfe = 0;
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("ESPECIE") + "/" + Campo("SERIE") + "/" + Campo("NOTA_ENTRADA"), "NFE/2/352")
+        << "after the own entry 351, above the outgoing 340; a typed-in entry and another series do not count";
+    Q().FieldByName("NOTA_ENTRADA").SetAsInteger(500);
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("NOTA_ENTRADA"), "500") << "a number already given stays";
+
+    lista->utiliza_nfe = 1;
+    Cabecalho().DBEdit28Exit(nullptr);
+    EXPECT_EQ(Campo("ESPECIE") + "/" + Campo("SERIE") + "/" + Campo("ORIGEM"), "NFD/3/D")
+        << "with NF-e the return's species and series; the number comes on save";
+}
