@@ -193,7 +193,7 @@ TEST_F(CabecalhoNotaEntradaTest, TheCategoryDecidesNamePartnerKindModelAndWhoNum
         bool totaisLivres;
     } cases[] = {
         {10, "Compra de mercadorias", "0", "Fornecedor", "0", "M", true, "01", "NF", true},
-        {11, "Devolução de venda", "0", "Cliente", "1", "D", false, "01", "NF", true},
+        {11, "Devolução de venda", "0", "Cliente", "1", "D", false, "01", "", true},
         {13, "Crédito ativo", "0", "Fornecedor", "0", "M", true, "55", "NFe", false},
         {14, "", "", "Fornecedor", "0", "M", true, "57", "NF", true},
         {15, "", "", "Fornecedor", "0", "M", true, "", "NF", true},
