@@ -65,6 +65,10 @@ const Campo kCampos[] = {
      200, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit14, "DBEdit14", "PLACA_VEICULO", "", 650, 200, 80},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit15, "DBEdit15", "UF_PLACA", "", 736, 200, 30},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit13, "DBEdit13", "SEQUENCIAL_TRANSPORTADORA", "Transportadora", 8, 288, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit19, "DBEdit19", "ORIGEM_FRETE", "Cidade Origem", 300, 288, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit22, "DBEdit22", "DESTINO_FRETE", "Cidade Destino", 500, 288, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit11, "DBEdit11", "CODIGO_FUNCIONARIO", "Solicitante", 700, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
@@ -82,7 +86,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     b_conferir_nota = CriaBotaoBarra(*this, ToolBar1, "b_conferir_nota", "&Fechar Nota", "Fechar Nota", 90);
     pnTopoEsquerdo = new Panel(this, "pnTopoEsquerdo", this);
     pnTopoEsquerdo->Align = AlignMode::Top;
-    pnTopoEsquerdo->Height = 290;
+    pnTopoEsquerdo->Height = 336;
     lblEmpresa = new Label(this, "lblEmpresa", pnTopoEsquerdo);
     lblEmpresa->Caption = "Empresa";
     Posiciona(lblEmpresa, 8, 8, 80, 14);
@@ -132,6 +136,21 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBLookupComboBox2->SetListSource(&DS_ModalidadeFrete);
     DBLookupComboBox2->SetKeyField("CODIGO");
     DBLookupComboBox2->SetListField("DESCRICAO");
+    b_transportadora = new SpeedButton(this, "b_transportadora", pnTopoEsquerdo);
+    b_transportadora->Caption = "...";
+    b_transportadora->Hint = "Pesquisa Transportadora (F3)";
+    Posiciona(b_transportadora, 70, 288, 21, 21);
+    b_transportadora->OnClick = [this](Component* s) { b_transportadoraClick(s); };
+    const auto texto = [&](DBText*& t, const char* nome, const char* campo, int esquerda, int largura) {
+        t = new DBText(this, nome, pnTopoEsquerdo);
+        Posiciona(t, esquerda, 292, largura, 14);
+        t->SetDataSource(&Lista.DS_Nota_Entrada);
+        t->SetDataField(campo);
+    };
+    texto(DBText18, "DBText18", "RAZAO_SOCIAL", 96, 196);
+    texto(DBTextCidadeOrigem, "DBTextCidadeOrigem", "CID_ORIG_DESC", 364, 130);
+    texto(DBTextCidadeDestino, "DBTextCidadeDestino", "CID_DEST_DESC", 564, 130);
+    texto(DBTextSolicitante, "DBTextSolicitante", "NOME", 764, 220);
     DBTextCategoria = new DBText(this, "DBTextCategoria", pnTopoEsquerdo);
     Posiciona(DBTextCategoria, 98, 116, 360, 14);
     DBTextCategoria->SetDataSource(&Lista.DS_Nota_Entrada);
@@ -147,6 +166,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit28->OnExit = [this](Component* s) { DBEdit28Exit(s); };
     DBEdtSerie->OnExit = [this](Component* s) { DBEdtSerieExit(s); };
     DBEdit17->OnExit = [this](Component* s) { DBEdit17Exit(s); };
+    DBEdit13->OnExit = [this](Component* s) { DBEdit13Exit(s); };
+    DBEdit13->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_transportadora->Enabled)
+            b_transportadoraClick(b_transportadora);
+    };
+    DBEdit19->OnExit = [this](Component* s) { DBEdit19Exit(s); };
+    DBEdit22->OnExit = [this](Component* s) { DBEdit22Exit(s); };
+    DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
     DBEdit17->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && b_modalidade->Enabled)
             b_modalidadeClick(b_modalidade);
@@ -598,6 +625,82 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreModalidadeFrete()
 {
     Q_ModalidadeFrete.Close();
     Q_ModalidadeFrete.Open();
+}
+
+// The carrier brings its plate; an inactive carrier is refused.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit(Component*)
+{
+    if (!EmEdicao() || !b_transportadora->Enabled)
+        return;
+    Query& Q = *MainTable;
+    const Variant transportadora = Q.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsVariant();
+    if (transportadora.IsNull() || transportadora.AsFloat() <= 0) {
+        Q.FieldByName("RAZAO_SOCIAL").Clear();
+        return;
+    }
+    const auto registro = U_TALVO::RetornaRegistro("TALVO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL, PLACA, UF_PLACA, ID_ENTIDADE",
+                                                   "SEQUENCIAL_TRANSPORTADORA", "", transportadora);
+    if (!registro) {
+        MessageDlg(kTransportadoraNaoEncontrada, MsgDlgType::Warning, mbOK);
+        if (Showing() && DBEdit13->CanFocus())
+            DBEdit13->SetFocus();
+        platform::db::Abort();
+    }
+    Q.FieldByName("PLACA_VEICULO").SetValue(registro->ParamByName("PLACA").Value());
+    Q.FieldByName("UF_PLACA").SetValue(registro->ParamByName("UF_PLACA").Value());
+    Q.FieldByName("RAZAO_SOCIAL").SetValue(registro->ParamByName("RAZAO_SOCIAL").Value());
+    if (U_TALVO::EntidadeAtiva(registro->ParamByName("ID_ENTIDADE").AsFloat()) == 0) {
+        MessageDlg(kTransportadoraInativa, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick(Component*)
+{
+    if (!EmEdicao() || !DBEdit13->CanFocus())
+        return;
+    DBEdit13->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\"",
+         "  FROM TALVO_VEN.TRANSPORTADORA", " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch", " ORDER BY 1"});
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhida;
+    F_PesquisaGlobal->Open(escolhida);
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(escolhida);
+    DBEdit13Exit(b_transportadora);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit19Exit(Component*)
+{
+    if (EmEdicao())
+        MainTable->FieldByName("CID_ORIG_DESC").SetValue(U_TALVO::RetornaCampo(
+            "TALVO_FIN.CIDADE", "DESCRICAO", "CODIGO_CIDADE", "", MainTable->FieldByName("ORIGEM_FRETE").AsVariant()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit22Exit(Component*)
+{
+    if (EmEdicao())
+        MainTable->FieldByName("CID_DEST_DESC").SetValue(U_TALVO::RetornaCampo(
+            "TALVO_FIN.CIDADE", "DESCRICAO", "CODIGO_CIDADE", "", MainTable->FieldByName("DESTINO_FRETE").AsVariant()));
+}
+
+// The requester's name; an inactive requester is refused.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const auto funcionario = U_TALVO::RetornaRegistro("TALVO_RH.FUNCIONARIO", "NOME, ID_ENTIDADE", "CODIGO_FUNCIONARIO", "",
+                                                      MainTable->FieldByName("CODIGO_FUNCIONARIO").AsVariant());
+    const std::string nome = funcionario ? funcionario->ParamByName("NOME").AsString() : "";
+    MainTable->FieldByName("NOME").SetAsString(nome);
+    if (!nome.empty() && U_TALVO::EntidadeAtiva(funcionario->ParamByName("ID_ENTIDADE").AsFloat()) == 0) {
+        MessageDlg(kSolicitanteInativo, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibePlacaVeiculo(bool Visivel)

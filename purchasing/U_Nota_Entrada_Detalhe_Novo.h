@@ -14,6 +14,11 @@ class TF_Nota_Entrada_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
+inline constexpr const char* kTransportadoraNaoEncontrada = "Tranportadora não encontrada ou não cadastrada!";
+inline constexpr const char* kTransportadoraInativa =
+    "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ";
+inline constexpr const char* kSolicitanteInativo =
+    "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kModalidadeNaoEncontrada = "Modalidade de Transporte não encontrada!";
 inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida ou não cadastrada!";
 inline constexpr const char* kFornecedorInativo =
@@ -71,6 +76,15 @@ public:
     platform::ui::DBEdit* DBEdit15;
     platform::ui::Label* lblModalidadeFrete;
     platform::ui::DBLookupComboBox* DBLookupComboBox2;
+    platform::ui::DBEdit* DBEdit13;
+    platform::ui::SpeedButton* b_transportadora;
+    platform::ui::DBText* DBText18;
+    platform::ui::DBEdit* DBEdit19;
+    platform::ui::DBText* DBTextCidadeOrigem;
+    platform::ui::DBEdit* DBEdit22;
+    platform::ui::DBText* DBTextCidadeDestino;
+    platform::ui::DBEdit* DBEdit11;
+    platform::ui::DBText* DBTextSolicitante;
     platform::ui::DBEdit* DBEdit7;
     platform::ui::DBEdit* DBEdit8;
     platform::ui::DBEdit* DBEdit6;
@@ -117,6 +131,11 @@ public:
     void DBEdit17Exit(platform::ui::Component* Sender);
     void b_modalidadeClick(platform::ui::Component* Sender);
     void ExibePlacaVeiculo(bool Visivel);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void b_transportadoraClick(platform::ui::Component* Sender);
+    void DBEdit19Exit(platform::ui::Component* Sender);
+    void DBEdit22Exit(platform::ui::Component* Sender);
+    void DBEdit11Exit(platform::ui::Component* Sender);
     // The freight modalities of NF-e the company's XML version allows, reopened for the header's company.
     void AbreModalidadeFrete();
     // The series in the model's number format; unchanged without a format.

@@ -457,3 +457,61 @@ TEST_F(CabecalhoNotaEntradaTest, AnOwnPrintedInvoiceTakesTheCompanysSpeciesAndSe
     EXPECT_EQ(Campo("ESPECIE") + "/" + Campo("SERIE") + "/" + Campo("ORIGEM"), "NFD/3/D")
         << "with NF-e the return's species and series; the number comes on save";
 }
+
+TEST_F(CabecalhoNotaEntradaTest, CarrierCitiesAndRequesterAreLookedUpAndInactiveOnesRefused)
+{
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 810}, {"ATIVA", 1}});
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 811}, {"ATIVA", 0}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 41}, {"RAZAO_SOCIAL", "Transportes Pantanal"},
+                                           {"PLACA", "ABC1D23"}, {"UF_PLACA", "MS"}, {"ID_ENTIDADE", 810}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 42}, {"RAZAO_SOCIAL", "Fechada Ltda"},
+                                           {"ID_ENTIDADE", 811}});
+    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 5002704}, {"DESCRICAO", "Campo Grande"}, {"UF", "MS"}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"NOME", "Ana Lima"}, {"ID_ENTIDADE", 810}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 8}, {"NOME", "Bruno Dias"}, {"ID_ENTIDADE", 811}});
+
+    Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(41);
+    Cabecalho().DBEdit13Exit(nullptr);
+    EXPECT_EQ(Campo("RAZAO_SOCIAL") + "/" + Campo("PLACA_VEICULO") + "/" + Campo("UF_PLACA"),
+              "Transportes Pantanal/ABC1D23/MS");
+    Q().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsInteger(0);
+    Cabecalho().DBEdit13Exit(nullptr);
+    EXPECT_EQ(Campo("RAZAO_SOCIAL"), "");
+    EXPECT_EQ(Campo("PLACA_VEICULO"), "ABC1D23") << "no carrier leaves the plate typed";
+
+    Q().FieldByName("ORIGEM_FRETE").SetAsInteger(5002704);
+    Q().FieldByName("DESTINO_FRETE").SetAsInteger(1);
+    Cabecalho().DBEdit19Exit(nullptr);
+    Cabecalho().DBEdit22Exit(nullptr);
+    EXPECT_EQ(Campo("CID_ORIG_DESC"), "Campo Grande");
+    EXPECT_EQ(Campo("CID_DEST_DESC"), "");
+
+    Q().FieldByName("CODIGO_FUNCIONARIO").SetAsInteger(7);
+    Cabecalho().DBEdit11Exit(nullptr);
+    EXPECT_EQ(Campo("NOME"), "Ana Lima");
+    Q().FieldByName("CODIGO_FUNCIONARIO").SetAsInteger(99);
+    Cabecalho().DBEdit11Exit(nullptr);
+    EXPECT_EQ(Campo("NOME"), "") << "an unknown requester has no name and no message";
+
+    struct Refusal {
+        const char* campo;
+        int valor;
+        MsgDlgType tipo;
+        const char* mensagem;
+        void (TF_Nota_Entrada_Detalhe_Novo::*saida)(Component*);
+    } recusas[] = {
+        {"SEQUENCIAL_TRANSPORTADORA", 43, MsgDlgType::Warning, kTransportadoraNaoEncontrada,
+         &TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit},
+        {"SEQUENCIAL_TRANSPORTADORA", 42, MsgDlgType::Error, kTransportadoraInativa,
+         &TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit},
+        {"CODIGO_FUNCIONARIO", 8, MsgDlgType::Error, kSolicitanteInativo, &TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit},
+    };
+    for (const Refusal& r : recusas) {
+        SCOPED_TRACE(r.mensagem);
+        ScriptedDriver driver;
+        driver.ExpectMessage(r.tipo, r.mensagem);
+        Q().FieldByName(r.campo).SetAsInteger(r.valor);
+        EXPECT_THROW((Cabecalho().*r.saida)(nullptr), EAbort);
+        driver.Verify();
+    }
+}
