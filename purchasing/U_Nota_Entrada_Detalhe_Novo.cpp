@@ -69,6 +69,7 @@ const Campo kCampos[] = {
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit19, "DBEdit19", "ORIGEM_FRETE", "Cidade Origem", 300, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit22, "DBEdit22", "DESTINO_FRETE", "Cidade Destino", 500, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit11, "DBEdit11", "CODIGO_FUNCIONARIO", "Solicitante", 700, 288, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBETimbrado, "DBETimbrado", "NUMERO_TIMBRADO", "Timbrado", 600, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
@@ -174,6 +175,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit19->OnExit = [this](Component* s) { DBEdit19Exit(s); };
     DBEdit22->OnExit = [this](Component* s) { DBEdit22Exit(s); };
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
+    DBETimbrado->OnExit = [this](Component* s) { DBETimbradoExit(s); };
     DBEdit17->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && b_modalidade->Enabled)
             b_modalidadeClick(b_modalidade);
@@ -699,6 +701,30 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit(Component*)
     MainTable->FieldByName("NOME").SetAsString(nome);
     if (!nome.empty() && U_TALVO::EntidadeAtiva(funcionario->ParamByName("ID_ENTIDADE").AsFloat()) == 0) {
         MessageDlg(kSolicitanteInativo, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBETimbradoExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    if (platform::text::Trim(Q.FieldByName("NUMERO_TIMBRADO").AsString()).empty()) {
+        Q.FieldByName("ID_CONTROLE_TIMBRADO").Clear();
+        Q.FieldByName("DATA_VALIDADE").Clear();
+        return;
+    }
+    const bool fornecedor = !Q.FieldByName("CODIGO_FORNECEDOR").IsNull();
+    const Variant tipo = U_TALVO::PrimeiroValor(
+        {fornecedor ? "SELECT E.TIPO_ENTIDADE FROM TALVO_MAT.FORNECEDOR P" : "SELECT E.TIPO_ENTIDADE FROM TALVO_FIN.CLIENTE P",
+         " INNER JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
+         fornecedor ? " WHERE P.CODIGO_FORNECEDOR = :CODIGO" : " WHERE P.CODIGO_CLIENTE = :CODIGO"},
+        {{"CODIGO", Q.FieldByName(fornecedor ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE").AsVariant()}});
+    if (!tipo.IsNull() && tipo.AsString() == "E")
+        return;
+    if (!TF_Nota_Entrada_Novo::LocalizaTimbrado(Q)) {
+        MessageDlg(U_Nota_Entrada_Novo::kTimbradoInvalido, MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
 }

@@ -85,6 +85,7 @@ public:
     platform::ui::DBText* DBTextCidadeDestino;
     platform::ui::DBEdit* DBEdit11;
     platform::ui::DBText* DBTextSolicitante;
+    platform::ui::DBEdit* DBETimbrado;
     platform::ui::DBEdit* DBEdit7;
     platform::ui::DBEdit* DBEdit8;
     platform::ui::DBEdit* DBEdit6;
@@ -136,6 +137,8 @@ public:
     void DBEdit19Exit(platform::ui::Component* Sender);
     void DBEdit22Exit(platform::ui::Component* Sender);
     void DBEdit11Exit(platform::ui::Component* Sender);
+    // The stamp of the partner with that number; a partner of an entity of type "E" is not checked.
+    void DBETimbradoExit(platform::ui::Component* Sender);
     // The freight modalities of NF-e the company's XML version allows, reopened for the header's company.
     void AbreModalidadeFrete();
     // The series in the model's number format; unchanged without a format.

@@ -19,6 +19,7 @@ inline constexpr const char* kTelaDesativada =
     "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro \"Ativa Nota de "
     "Entrada Unificada\" nas Configurações do Sistema! ";
 inline constexpr const char* kEmpresaNaoSelecionada = "Empresa não foi selecionada.";
+inline constexpr const char* kTimbradoInvalido = "Número Timbrado inválido ou não cadastrado! Por favor, verifique!";
 inline constexpr const char* kSemNFe = "Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!";
 inline constexpr const char* kConteudoInvalido = "Conteúdo digitado é inválido para pesquisar o campo ";
 inline constexpr const char* kNotaSemelhante =
@@ -134,6 +135,8 @@ public:
     bool v_AprovacaoTituloPagar = false;
     std::string vFluxoEntrada;
     int utiliza_nfe = 0;
+    // The partner's stamp of the record's number into ID_CONTROLE_TIMBRADO and DATA_VALIDADE; false without one.
+    static bool LocalizaTimbrado(platform::db::Dataset& Q);
     int tipo_ambiente = 0;
     int tipo_emissor = 0;
     std::string vCalculoFaturamento;

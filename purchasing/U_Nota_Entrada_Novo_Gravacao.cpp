@@ -517,6 +517,12 @@ void TF_Nota_Entrada_Novo::RegraTimbrado(Dataset& Q)
         Q_ConfigTalvo.Open();
     if (Q_ConfigTalvo.FieldByName("CODIGO_PAIS_EMPRESA").AsInteger() != 5860 || Texto(Q, "NUMERO_TIMBRADO").empty())
         return;
+    if (!LocalizaTimbrado(Q))
+        Recusa(kTimbradoInvalido, MsgDlgType::Error);
+}
+
+bool TF_Nota_Entrada_Novo::LocalizaTimbrado(Dataset& Q)
+{
     Query timbrado(nullptr, "Q_Timbrado", "Data_Base");
     timbrado.SQL().AddStrings({"SELECT CT.ID_CONTROLE_TIMBRADO, CT.DATA_VALIDADE FROM TALVO_FIS.CONTROLE_TIMBRADO CT",
                                " WHERE CT.NUMERO_TIMBRADO = :NUMERO_TIMBRADO",
@@ -530,9 +536,10 @@ void TF_Nota_Entrada_Novo::RegraTimbrado(Dataset& Q)
     timbrado.ParamByName("CODIGO_CLIENTE").SetValue(Q.FieldByName("CODIGO_CLIENTE").AsVariant());
     timbrado.Open();
     if (timbrado.IsEmpty())
-        Recusa("Número Timbrado inválido ou não cadastrado! Por favor, verifique!", MsgDlgType::Error);
+        return false;
     Q.FieldByName("ID_CONTROLE_TIMBRADO").SetValue(timbrado.FieldByName("ID_CONTROLE_TIMBRADO").AsVariant());
     Q.FieldByName("DATA_VALIDADE").SetValue(timbrado.FieldByName("DATA_VALIDADE").AsVariant());
+    return true;
 }
 
 void TF_Nota_Entrada_Novo::RegraRecepcaoFisica(Dataset& Q)

@@ -515,3 +515,36 @@ TEST_F(CabecalhoNotaEntradaTest, CarrierCitiesAndRequesterAreLookedUpAndInactive
         driver.Verify();
     }
 }
+
+TEST_F(CabecalhoNotaEntradaTest, TheStampIsThePartnersEarliestOfThatNumberAndAForeignEntityIsNotChecked)
+{
+    db.Insert("TALVO_FIS.CONTROLE_TIMBRADO", {{"ID_CONTROLE_TIMBRADO", 1}, {"NUMERO_TIMBRADO", "123"},
+                                              {"DATA_VALIDADE", Variant(platform::text::Today() + 300)},
+                                              {"CODIGO_FORNECEDOR", 500}});
+    db.Insert("TALVO_FIS.CONTROLE_TIMBRADO", {{"ID_CONTROLE_TIMBRADO", 2}, {"NUMERO_TIMBRADO", "123"},
+                                              {"DATA_VALIDADE", Variant(platform::text::Today() + 30)},
+                                              {"CODIGO_FORNECEDOR", 500}});
+    db.Insert("TALVO_FIS.CONTROLE_TIMBRADO", {{"ID_CONTROLE_TIMBRADO", 3}, {"NUMERO_TIMBRADO", "456"},
+                                              {"CODIGO_FORNECEDOR", 601}});
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(500);
+    Q().FieldByName("NUMERO_TIMBRADO").SetAsString("123");
+    Cabecalho().DBETimbradoExit(nullptr);
+    EXPECT_EQ(Campo("ID_CONTROLE_TIMBRADO"), "2");
+
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, U_Nota_Entrada_Novo::kTimbradoInvalido);
+        Q().FieldByName("NUMERO_TIMBRADO").SetAsString("456");
+        EXPECT_THROW(Cabecalho().DBETimbradoExit(nullptr), EAbort) << "another supplier's stamp";
+        driver.Verify();
+    }
+
+    db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET TIPO_ENTIDADE = 'E' WHERE ID_ENTIDADE = 500");
+    Cabecalho().DBETimbradoExit(nullptr);
+    EXPECT_EQ(Campo("ID_CONTROLE_TIMBRADO"), "2") << "not checked, left as it was";
+
+    Q().FieldByName("NUMERO_TIMBRADO").SetAsString("");
+    Cabecalho().DBETimbradoExit(nullptr);
+    EXPECT_TRUE(Q().FieldByName("ID_CONTROLE_TIMBRADO").IsNull());
+    EXPECT_TRUE(Q().FieldByName("DATA_VALIDADE").IsNull());
+}
