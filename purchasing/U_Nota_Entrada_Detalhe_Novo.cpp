@@ -70,6 +70,7 @@ const Campo kCampos[] = {
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit22, "DBEdit22", "DESTINO_FRETE", "Cidade Destino", 500, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit11, "DBEdit11", "CODIGO_FUNCIONARIO", "Solicitante", 700, 288, 60},
     {&TF_Nota_Entrada_Detalhe_Novo::DBETimbrado, "DBETimbrado", "NUMERO_TIMBRADO", "Timbrado", 600, 244, 100},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit16, "DBEdit16", "ID_RECEPCAO_PRODUTO", "Recepção", 600, 156, 80},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
     {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
@@ -176,6 +177,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit22->OnExit = [this](Component* s) { DBEdit22Exit(s); };
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
     DBETimbrado->OnExit = [this](Component* s) { DBETimbradoExit(s); };
+    DBEdit16->OnExit = [this](Component* s) { DBEdit16Exit(s); };
     DBEdit17->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && b_modalidade->Enabled)
             b_modalidadeClick(b_modalidade);
@@ -727,6 +729,41 @@ void TF_Nota_Entrada_Detalhe_Novo::DBETimbradoExit(Component*)
         MessageDlg(U_Nota_Entrada_Novo::kTimbradoInvalido, MsgDlgType::Error, mbOK);
         platform::db::Abort();
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    auto& campo = Q.FieldByName("ID_RECEPCAO_PRODUTO");
+    if (campo.IsNull())
+        return;
+    const bool trocada = Q.State() == DatasetState::Insert || campo.OldValue().IsNull() ||
+                         campo.OldValue().AsString() != campo.AsString();
+    const bool valida =
+        U_TALVO::PrimeiroValor(
+            {"SELECT COUNT(*) FROM TALVO_VEN.RECEPCAO_PRODUTO R",
+             " WHERE R.ID_RECEPCAO_PRODUTO = :RECEPCAO AND R.CODIGO_EMPRESA = :EMPRESA",
+             "   AND R.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM TALVO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR)",
+             "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.NOTA_ENTRADA = R.NUMERO_NOTA_ENTRADA",
+             "                      AND N.SERIE = R.SERIE AND N.SEQUENCIAL_NOTA_ENTRADA <> NVL(:NOTA, 0))",
+             "   AND (:TROCADA = 0 OR NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+             "                                      WHERE N.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO",
+             "                                        AND N.SEQUENCIAL_NOTA_ENTRADA <> NVL(:NOTA, 0)))"},
+            {{"RECEPCAO", campo.AsVariant()},
+             {"EMPRESA", Q.FieldByName("CODIGO_EMPRESA").AsVariant()},
+             {"FORNECEDOR", Q.FieldByName("CODIGO_FORNECEDOR").AsVariant()},
+             {"NOTA", Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+             {"TROCADA", Variant(trocada ? 1 : 0)}})
+            .AsInteger() > 0;
+    if (valida)
+        return;
+    MessageDlg(kRecepcaoNaoInformada, MsgDlgType::Warning, mbOK);
+    campo.Clear();
+    if (Showing() && DBEdit16->CanFocus())
+        DBEdit16->SetFocus();
+    platform::db::Abort();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibePlacaVeiculo(bool Visivel)

@@ -19,6 +19,7 @@ inline constexpr const char* kTransportadoraInativa =
     "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kSolicitanteInativo =
     "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+inline constexpr const char* kRecepcaoNaoInformada = "Recepção do Produto não informada no Sistema!";
 inline constexpr const char* kModalidadeNaoEncontrada = "Modalidade de Transporte não encontrada!";
 inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida ou não cadastrada!";
 inline constexpr const char* kFornecedorInativo =
@@ -86,6 +87,7 @@ public:
     platform::ui::DBEdit* DBEdit11;
     platform::ui::DBText* DBTextSolicitante;
     platform::ui::DBEdit* DBETimbrado;
+    platform::ui::DBEdit* DBEdit16;
     platform::ui::DBEdit* DBEdit7;
     platform::ui::DBEdit* DBEdit8;
     platform::ui::DBEdit* DBEdit6;
@@ -139,6 +141,8 @@ public:
     void DBEdit11Exit(platform::ui::Component* Sender);
     // The stamp of the partner with that number; a partner of an entity of type "E" is not checked.
     void DBETimbradoExit(platform::ui::Component* Sender);
+    // The product reception must be the company's and the supplier's, not yet invoiced.
+    void DBEdit16Exit(platform::ui::Component* Sender);
     // The freight modalities of NF-e the company's XML version allows, reopened for the header's company.
     void AbreModalidadeFrete();
     // The series in the model's number format; unchanged without a format.

@@ -548,3 +548,40 @@ TEST_F(CabecalhoNotaEntradaTest, TheStampIsThePartnersEarliestOfThatNumberAndAFo
     EXPECT_TRUE(Q().FieldByName("ID_CONTROLE_TIMBRADO").IsNull());
     EXPECT_TRUE(Q().FieldByName("DATA_VALIDADE").IsNull());
 }
+
+TEST_F(CabecalhoNotaEntradaTest, AReceptionMustBeTheCompanysAndTheSuppliersAndNotInvoicedYet)
+{
+    const auto recepcao = [&](int id, int empresa, int entidade, int numero) {
+        db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", id}, {"CODIGO_EMPRESA", empresa},
+                                                 {"ID_ENTIDADE", entidade}, {"NUMERO_NOTA_ENTRADA", numero},
+                                                 {"SERIE", "1"}});
+    };
+    recepcao(51, 1, 500, 700);
+    recepcao(52, 1, 601, 701);
+    recepcao(53, 2, 500, 702);
+    recepcao(54, 1, 500, 8820);
+    recepcao(55, 1, 500, 703);
+    Nota(8820, "A");
+    Nota(8821, "A", {{"ID_RECEPCAO_PRODUTO", 55}});
+    Q().FieldByName("CODIGO_EMPRESA").SetAsInteger(1);
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(500);
+
+    Q().FieldByName("ID_RECEPCAO_PRODUTO").SetAsInteger(51);
+    Cabecalho().DBEdit16Exit(nullptr);
+    EXPECT_EQ(Campo("ID_RECEPCAO_PRODUTO"), "51");
+
+    struct Case {
+        int recepcao;
+        const char* motivo;
+    } cases[] = {{52, "another entity's"}, {53, "another company's"}, {54, "its invoice exists"},
+                 {55, "another invoice names it"}, {56, "unknown"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.motivo);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning, kRecepcaoNaoInformada);
+        Q().FieldByName("ID_RECEPCAO_PRODUTO").SetAsInteger(c.recepcao);
+        EXPECT_THROW(Cabecalho().DBEdit16Exit(nullptr), EAbort);
+        driver.Verify();
+        EXPECT_TRUE(Q().FieldByName("ID_RECEPCAO_PRODUTO").IsNull());
+    }
+}
