@@ -153,6 +153,21 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     texto(DBTextCidadeOrigem, "DBTextCidadeOrigem", "CID_ORIG_DESC", 364, 130);
     texto(DBTextCidadeDestino, "DBTextCidadeDestino", "CID_DEST_DESC", 564, 130);
     texto(DBTextSolicitante, "DBTextSolicitante", "NOME", 764, 220);
+    panel_propriedade = new Panel(this, "panel_propriedade", pnTopoEsquerdo);
+    Posiciona(panel_propriedade, 600, 52, 390, 44);
+    panel_propriedade->Visible = false;
+    auto* lblPropriedade = new Label(this, "lblPropriedade", panel_propriedade);
+    lblPropriedade->Caption = "Propriedade Rural";
+    Posiciona(lblPropriedade, 0, 0, 120, 14);
+    DBEdit32 = new DBEdit(this, "DBEdit32", panel_propriedade);
+    Posiciona(DBEdit32, 0, 16, 60, 21);
+    DBEdit32->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBEdit32->SetDataField("ID_PROPRIEDADE_RURAL");
+    DBEdit32->OnExit = [this](Component* s) { DBEdit32Exit(s); };
+    DBTextPropriedade = new DBText(this, "DBTextPropriedade", panel_propriedade);
+    Posiciona(DBTextPropriedade, 68, 20, 310, 14);
+    DBTextPropriedade->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBTextPropriedade->SetDataField("DESC_PROPRIEDADE_RURAL");
     DBTextCategoria = new DBText(this, "DBTextCategoria", pnTopoEsquerdo);
     Posiciona(DBTextCategoria, 98, 116, 360, 14);
     DBTextCategoria->SetDataSource(&Lista.DS_Nota_Entrada);
@@ -300,7 +315,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PreenchePropriedadeUf()
     const Variant uf = U_TALVO::PrimeiroValor(
         {"SELECT CI.UF FROM TALVO_VEN.V_PROPRIEDADE_RURAL PR",
          "  LEFT JOIN TALVO_FIN.CEP CE ON CE.CEP = PR.CEP",
-         "  LEFT JOIN TALVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CE.ID_CIDADE",
+         "  LEFT JOIN TALVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = NVL(CE.CODIGO_CIDADE, PR.CODIGO_CIDADE)",
          " WHERE PR.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"},
         {{"ID_PROPRIEDADE_RURAL", MainTable->FieldByName("ID_PROPRIEDADE_RURAL").AsVariant()}});
     if (!uf.IsNull())
@@ -327,6 +342,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfirmaParceiro(Control* Origem, DBEdit* Out
         CarregaCliente();
     else
         CarregaFornecedor();
+    VerificaPropriedadeRural();
     PreenchePropriedadeUf();
     LembraParceiro();
 }
@@ -764,6 +780,68 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit(Component*)
     if (Showing() && DBEdit16->CanFocus())
         DBEdit16->SetFocus();
     platform::db::Abort();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaPropriedadeRural(bool Visivel)
+{
+    if (!Visivel && EmEdicao()) {
+        MainTable->FieldByName("ID_PROPRIEDADE_RURAL").Clear();
+        MainTable->FieldByName("DESC_PROPRIEDADE_RURAL").Clear();
+    }
+    panel_propriedade->Visible = Visivel;
+    DBEdit32->Enabled = Visivel;
+    DBEdit32->ReadOnly = !Visivel;
+}
+
+namespace {
+
+// The entity of the invoice's partner, supplier or customer as the header shows it.
+Variant EntidadeDoParceiro(platform::db::Query& Q, bool Cliente)
+{
+    return Cliente ? U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "",
+                                           Q.FieldByName("CODIGO_CLIENTE").AsVariant())
+                   : U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "",
+                                           Q.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::VerificaPropriedadeRural()
+{
+    const Variant entidade = EntidadeDoParceiro(*MainTable, ModoCliente());
+    HabilitaPropriedadeRural(!entidade.IsNull() &&
+                             U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.V_PROPRIEDADE_RURAL",
+                                                     " WHERE ID_ENTIDADE = :ENTIDADE"},
+                                                    {{"ENTIDADE", entidade}})
+                                     .AsInteger() > 0);
+}
+
+// Only a property of the partner's own entity is taken.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    if (Q.FieldByName("ID_PROPRIEDADE_RURAL").IsNull()) {
+        Q.FieldByName("DESC_PROPRIEDADE_RURAL").Clear();
+        return;
+    }
+    const auto propriedade =
+        U_TALVO::RetornaRegistro("TALVO_VEN.V_PROPRIEDADE_RURAL", "ID_ENTIDADE, DESC_PROPRIEDADE_RURAL",
+                                 "ID_PROPRIEDADE_RURAL", "", Q.FieldByName("ID_PROPRIEDADE_RURAL").AsVariant());
+    if (!propriedade)
+        return;
+    const Variant entidade = EntidadeDoParceiro(Q, ModoCliente());
+    if (entidade.IsNull() || propriedade->ParamByName("ID_ENTIDADE").AsString() != entidade.AsString()) {
+        MessageDlg(kPropriedadeDeOutroParceiro, MsgDlgType::Warning, mbOK);
+        Q.FieldByName("ID_PROPRIEDADE_RURAL").Clear();
+        Q.FieldByName("DESC_PROPRIEDADE_RURAL").Clear();
+        if (Showing() && DBEdit32->CanFocus())
+            DBEdit32->SetFocus();
+        platform::db::Abort();
+    }
+    Q.FieldByName("DESC_PROPRIEDADE_RURAL").SetValue(propriedade->ParamByName("DESC_PROPRIEDADE_RURAL").Value());
+    PreenchePropriedadeUf();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibePlacaVeiculo(bool Visivel)

@@ -20,6 +20,7 @@ inline constexpr const char* kTransportadoraInativa =
 inline constexpr const char* kSolicitanteInativo =
     "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 inline constexpr const char* kRecepcaoNaoInformada = "Recepção do Produto não informada no Sistema!";
+inline constexpr const char* kPropriedadeDeOutroParceiro = "Propriedade Rural não pertence ao parceiro da nota!";
 inline constexpr const char* kModalidadeNaoEncontrada = "Modalidade de Transporte não encontrada!";
 inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida ou não cadastrada!";
 inline constexpr const char* kFornecedorInativo =
@@ -88,6 +89,9 @@ public:
     platform::ui::DBText* DBTextSolicitante;
     platform::ui::DBEdit* DBETimbrado;
     platform::ui::DBEdit* DBEdit16;
+    platform::ui::Panel* panel_propriedade;
+    platform::ui::DBEdit* DBEdit32;
+    platform::ui::DBText* DBTextPropriedade;
     platform::ui::DBEdit* DBEdit7;
     platform::ui::DBEdit* DBEdit8;
     platform::ui::DBEdit* DBEdit6;
@@ -143,6 +147,11 @@ public:
     void DBETimbradoExit(platform::ui::Component* Sender);
     // The product reception must be the company's and the supplier's, not yet invoiced.
     void DBEdit16Exit(platform::ui::Component* Sender);
+    // The property panel shown, and the property kept, only while the partner's entity has properties.
+    void HabilitaPropriedadeRural(bool Visivel);
+    void VerificaPropriedadeRural();
+    // The partner's rural property: its description and its city's state.
+    void DBEdit32Exit(platform::ui::Component* Sender);
     // The freight modalities of NF-e the company's XML version allows, reopened for the header's company.
     void AbreModalidadeFrete();
     // The series in the model's number format; unchanged without a format.

@@ -585,3 +585,39 @@ TEST_F(CabecalhoNotaEntradaTest, AReceptionMustBeTheCompanysAndTheSuppliersAndNo
         EXPECT_TRUE(Q().FieldByName("ID_RECEPCAO_PRODUTO").IsNull());
     }
 }
+
+TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPartnersPropertyIsRefused)
+{
+    db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 5003207}, {"DESCRICAO", "Corumbá"}, {"UF", "MS"}});
+    db.Insert("TALVO_FIN.CEP", {{"CEP", "79300-000"}, {"CODIGO_CIDADE", 5003207}});
+    db.Insert("TALVO_VEN.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 71}, {"ID_ENTIDADE", 500},
+                                              {"DESCRICAO", "Fazenda Boa Vista - Sede"}, {"CEP", "79300-000"}});
+    db.Insert("TALVO_VEN.PROPRIEDADE_RURAL",
+              {{"ID_PROPRIEDADE_RURAL", 72}, {"ID_ENTIDADE", 601}, {"DESCRICAO", "Retiro Serra Azul"}});
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(500);
+    Cabecalho().DBEdit1Exit(nullptr);
+    EXPECT_TRUE(Cabecalho().panel_propriedade->Visible);
+    EXPECT_FALSE(Cabecalho().DBEdit32->ReadOnly);
+
+    Q().FieldByName("ID_PROPRIEDADE_RURAL").SetAsInteger(71);
+    Cabecalho().DBEdit32Exit(nullptr);
+    EXPECT_EQ(Campo("DESC_PROPRIEDADE_RURAL"), "Fazenda Boa Vista - Sede");
+    EXPECT_EQ(Campo("UF_CLIENTE_FORNECEDOR"), "MS") << "the state of the property's city, not the supplier's MT";
+    Q().FieldByName("ID_PROPRIEDADE_RURAL").SetAsInteger(79);
+    Cabecalho().DBEdit32Exit(nullptr);
+    EXPECT_EQ(Campo("DESC_PROPRIEDADE_RURAL"), "Fazenda Boa Vista - Sede") << "an unknown property changes nothing";
+
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kPropriedadeDeOutroParceiro);
+    Q().FieldByName("ID_PROPRIEDADE_RURAL").SetAsInteger(72);
+    EXPECT_THROW(Cabecalho().DBEdit32Exit(nullptr), EAbort);
+    driver.Verify();
+    EXPECT_TRUE(Q().FieldByName("ID_PROPRIEDADE_RURAL").IsNull());
+    EXPECT_EQ(Campo("DESC_PROPRIEDADE_RURAL"), "");
+
+    Q().FieldByName("ID_PROPRIEDADE_RURAL").SetAsInteger(71);
+    Q().FieldByName("CODIGO_FORNECEDOR").SetAsInteger(602);
+    Cabecalho().DBEdit1Exit(nullptr);
+    EXPECT_FALSE(Cabecalho().panel_propriedade->Visible) << "a partner without properties";
+    EXPECT_TRUE(Q().FieldByName("ID_PROPRIEDADE_RURAL").IsNull());
+}
