@@ -152,7 +152,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     texto(DBText18, "DBText18", "RAZAO_SOCIAL", 96, 196);
     texto(DBTextCidadeOrigem, "DBTextCidadeOrigem", "CID_ORIG_DESC", 364, 130);
     texto(DBTextCidadeDestino, "DBTextCidadeDestino", "CID_DEST_DESC", 564, 130);
-    texto(DBTextSolicitante, "DBTextSolicitante", "NOME", 764, 220);
+    texto(DBTextSolicitante, "DBTextSolicitante", "NOME", 790, 200);
+    b_solicitante = new SpeedButton(this, "b_solicitante", pnTopoEsquerdo);
+    b_solicitante->Caption = "...";
+    b_solicitante->Hint = "Pesquisa Solicitante (F3)";
+    Posiciona(b_solicitante, 762, 288, 21, 21);
+    b_solicitante->OnClick = [this](Component* s) { b_solicitanteClick(s); };
     panel_propriedade = new Panel(this, "panel_propriedade", pnTopoEsquerdo);
     Posiciona(panel_propriedade, 600, 52, 390, 44);
     panel_propriedade->Visible = false;
@@ -191,6 +196,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdit19->OnExit = [this](Component* s) { DBEdit19Exit(s); };
     DBEdit22->OnExit = [this](Component* s) { DBEdit22Exit(s); };
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
+    DBEdit11->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_solicitante->Enabled)
+            b_solicitanteClick(b_solicitante);
+    };
     DBETimbrado->OnExit = [this](Component* s) { DBETimbradoExit(s); };
     DBEdit16->OnExit = [this](Component* s) { DBEdit16Exit(s); };
     DBEdit17->OnKeyDown = [this](Component*, int& Key, ShiftState) {
@@ -842,6 +851,25 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit(Component*)
     }
     Q.FieldByName("DESC_PROPRIEDADE_RURAL").SetValue(propriedade->ParamByName("DESC_PROPRIEDADE_RURAL").Value());
     PreenchePropriedadeUf();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" FROM TALVO_RH.FUNCIONARIO F",
+         " WHERE F.ID_ENTIDADE IN (SELECT E.ID_ENTIDADE FROM TALVO_VEN.V_ENTIDADE E)",
+         "   AND UPPER(F.NOME) LIKE :WordSearch", " ORDER BY 1"});
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    MainTable->FieldByName("CODIGO_FUNCIONARIO").SetValue(escolhido);
+    DBEdit11Exit(b_solicitante);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ExibePlacaVeiculo(bool Visivel)

@@ -87,6 +87,7 @@ public:
     platform::ui::DBText* DBTextCidadeDestino;
     platform::ui::DBEdit* DBEdit11;
     platform::ui::DBText* DBTextSolicitante;
+    platform::ui::SpeedButton* b_solicitante;
     platform::ui::DBEdit* DBETimbrado;
     platform::ui::DBEdit* DBEdit16;
     platform::ui::Panel* panel_propriedade;
@@ -143,6 +144,7 @@ public:
     void DBEdit19Exit(platform::ui::Component* Sender);
     void DBEdit22Exit(platform::ui::Component* Sender);
     void DBEdit11Exit(platform::ui::Component* Sender);
+    void b_solicitanteClick(platform::ui::Component* Sender);
     // The stamp of the partner with that number; a partner of an entity of type "E" is not checked.
     void DBETimbradoExit(platform::ui::Component* Sender);
     // The product reception must be the company's and the supplier's, not yet invoiced.

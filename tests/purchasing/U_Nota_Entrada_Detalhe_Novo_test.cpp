@@ -514,6 +514,17 @@ TEST_F(CabecalhoNotaEntradaTest, CarrierCitiesAndRequesterAreLookedUpAndInactive
         EXPECT_THROW((Cabecalho().*r.saida)(nullptr), EAbort);
         driver.Verify();
     }
+
+    ScriptedDriver driver;
+    driver.OnModal("F_PesquisaGlobal", [](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        pesquisa.Word_Search->SetText("ANA");
+        pesquisa.B_PesquisaClick(nullptr);
+        ASSERT_EQ(pesquisa.Query.RecordCount(), 1);
+        pesquisa.B_OKClick(nullptr);
+    });
+    Cabecalho().b_solicitanteClick(nullptr);
+    EXPECT_EQ(Campo("CODIGO_FUNCIONARIO") + "/" + Campo("NOME"), "7/Ana Lima");
 }
 
 TEST_F(CabecalhoNotaEntradaTest, TheStampIsThePartnersEarliestOfThatNumberAndAForeignEntityIsNotChecked)
