@@ -150,8 +150,16 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
         t->SetDataField(campo);
     };
     texto(DBText18, "DBText18", "RAZAO_SOCIAL", 96, 196);
-    texto(DBTextCidadeOrigem, "DBTextCidadeOrigem", "CID_ORIG_DESC", 364, 130);
-    texto(DBTextCidadeDestino, "DBTextCidadeDestino", "CID_DEST_DESC", 564, 130);
+    texto(DBTextCidadeOrigem, "DBTextCidadeOrigem", "CID_ORIG_DESC", 390, 106);
+    texto(DBTextCidadeDestino, "DBTextCidadeDestino", "CID_DEST_DESC", 590, 106);
+    btnCidadeOrigem = new SpeedButton(this, "btnCidadeOrigem", pnTopoEsquerdo);
+    btnCidadeOrigem->Caption = "...";
+    Posiciona(btnCidadeOrigem, 362, 288, 21, 21);
+    btnCidadeOrigem->OnClick = [this](Component* s) { btnCidadeOrigemClick(s); };
+    btnCidadeDestino = new SpeedButton(this, "btnCidadeDestino", pnTopoEsquerdo);
+    btnCidadeDestino->Caption = "...";
+    Posiciona(btnCidadeDestino, 562, 288, 21, 21);
+    btnCidadeDestino->OnClick = [this](Component* s) { btnCidadeDestinoClick(s); };
     texto(DBTextSolicitante, "DBTextSolicitante", "NOME", 790, 200);
     b_solicitante = new SpeedButton(this, "b_solicitante", pnTopoEsquerdo);
     b_solicitante->Caption = "...";
@@ -195,6 +203,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     };
     DBEdit19->OnExit = [this](Component* s) { DBEdit19Exit(s); };
     DBEdit22->OnExit = [this](Component* s) { DBEdit22Exit(s); };
+    DBEdit19->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && btnCidadeOrigem->Enabled)
+            btnCidadeOrigemClick(btnCidadeOrigem);
+    };
+    DBEdit22->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && btnCidadeDestino->Enabled)
+            btnCidadeDestinoClick(btnCidadeDestino);
+    };
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
     DBEdit11->OnKeyDown = [this](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && b_solicitante->Enabled)
@@ -715,6 +731,31 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit22Exit(Component*)
     if (EmEdicao())
         MainTable->FieldByName("CID_DEST_DESC").SetValue(U_TALVO::RetornaCampo(
             "TALVO_FIN.CIDADE", "DESCRICAO", "CODIGO_CIDADE", "", MainTable->FieldByName("DESTINO_FRETE").AsVariant()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::PesquisaCidade(DBEdit* Campo, const char* Coluna,
+                                                  void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(Component*))
+{
+    if (!EmEdicao() || !Campo->CanFocus())
+        return;
+    Campo->SetFocus();
+    const Variant escolhida = F_PesquisaGlobal5->Open(
+        "SELECT CODIGO_CIDADE \"Código\", DESCRICAO \"Cidade\", UF \"UF\" FROM TALVO_FIN.CIDADE", 1, 2, 2,
+        pgWordSearch, "");
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName(Coluna).SetValue(escolhida);
+    (this->*Saida)(Campo);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnCidadeOrigemClick(Component*)
+{
+    PesquisaCidade(DBEdit19, "ORIGEM_FRETE", &TF_Nota_Entrada_Detalhe_Novo::DBEdit19Exit);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnCidadeDestinoClick(Component*)
+{
+    PesquisaCidade(DBEdit22, "DESTINO_FRETE", &TF_Nota_Entrada_Detalhe_Novo::DBEdit22Exit);
 }
 
 // The requester's name; an inactive requester is refused.

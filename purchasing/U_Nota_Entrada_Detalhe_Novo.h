@@ -83,8 +83,10 @@ public:
     platform::ui::DBText* DBText18;
     platform::ui::DBEdit* DBEdit19;
     platform::ui::DBText* DBTextCidadeOrigem;
+    platform::ui::SpeedButton* btnCidadeOrigem;
     platform::ui::DBEdit* DBEdit22;
     platform::ui::DBText* DBTextCidadeDestino;
+    platform::ui::SpeedButton* btnCidadeDestino;
     platform::ui::DBEdit* DBEdit11;
     platform::ui::DBText* DBTextSolicitante;
     platform::ui::SpeedButton* b_solicitante;
@@ -143,6 +145,8 @@ public:
     void b_transportadoraClick(platform::ui::Component* Sender);
     void DBEdit19Exit(platform::ui::Component* Sender);
     void DBEdit22Exit(platform::ui::Component* Sender);
+    void btnCidadeOrigemClick(platform::ui::Component* Sender);
+    void btnCidadeDestinoClick(platform::ui::Component* Sender);
     void DBEdit11Exit(platform::ui::Component* Sender);
     void b_solicitanteClick(platform::ui::Component* Sender);
     // The stamp of the partner with that number; a partner of an entity of type "E" is not checked.
@@ -172,6 +176,7 @@ public:
     void Valor_Total();
 
 private:
+    void PesquisaCidade(platform::ui::DBEdit* Campo, const char* Coluna, void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(platform::ui::Component*));
     bool EmEdicao() const;
     bool ModoCliente() const;
     void ConfirmaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);

@@ -525,6 +525,15 @@ TEST_F(CabecalhoNotaEntradaTest, CarrierCitiesAndRequesterAreLookedUpAndInactive
     });
     Cabecalho().b_solicitanteClick(nullptr);
     EXPECT_EQ(Campo("CODIGO_FUNCIONARIO") + "/" + Campo("NOME"), "7/Ana Lima");
+
+    Cabecalho().Show();
+    driver.OnModal("F_PesquisaGlobal5", [](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal5&>(form);
+        ASSERT_TRUE(pesquisa.Query.Locate("Código", Variant(5002704)));
+        pesquisa.B_OKClick(nullptr);
+    });
+    Cabecalho().btnCidadeDestinoClick(nullptr);
+    EXPECT_EQ(Campo("DESTINO_FRETE") + "/" + Campo("CID_DEST_DESC"), "5002704/Campo Grande");
 }
 
 TEST_F(CabecalhoNotaEntradaTest, TheStampIsThePartnersEarliestOfThatNumberAndAForeignEntityIsNotChecked)
