@@ -197,35 +197,29 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     DBEdtSerie->OnExit = [this](Component* s) { DBEdtSerieExit(s); };
     DBEdit17->OnExit = [this](Component* s) { DBEdit17Exit(s); };
     DBEdit13->OnExit = [this](Component* s) { DBEdit13Exit(s); };
-    DBEdit13->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && b_transportadora->Enabled)
-            b_transportadoraClick(b_transportadora);
-    };
     DBEdit19->OnExit = [this](Component* s) { DBEdit19Exit(s); };
     DBEdit22->OnExit = [this](Component* s) { DBEdit22Exit(s); };
-    DBEdit19->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && btnCidadeOrigem->Enabled)
-            btnCidadeOrigemClick(btnCidadeOrigem);
-    };
-    DBEdit22->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && btnCidadeDestino->Enabled)
-            btnCidadeDestinoClick(btnCidadeDestino);
-    };
     DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
-    DBEdit11->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && b_solicitante->Enabled)
-            b_solicitanteClick(b_solicitante);
-    };
     DBETimbrado->OnExit = [this](Component* s) { DBETimbradoExit(s); };
     DBEdit16->OnExit = [this](Component* s) { DBEdit16Exit(s); };
-    DBEdit17->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && b_modalidade->Enabled)
-            b_modalidadeClick(b_modalidade);
+    // F3 in a code field clicks its search button.
+    const struct {
+        DBEdit* campo;
+        SpeedButton* botao;
+        void (TF_Nota_Entrada_Detalhe_Novo::*clique)(Component*);
+    } pesquisas[] = {
+        {DBEdit13, b_transportadora, &TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick},
+        {DBEdit19, btnCidadeOrigem, &TF_Nota_Entrada_Detalhe_Novo::btnCidadeOrigemClick},
+        {DBEdit22, btnCidadeDestino, &TF_Nota_Entrada_Detalhe_Novo::btnCidadeDestinoClick},
+        {DBEdit11, b_solicitante, &TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick},
+        {DBEdit17, b_modalidade, &TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick},
+        {DBEdit28, b_categoria, &TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick},
     };
-    DBEdit28->OnKeyDown = [this](Component*, int& Key, ShiftState) {
-        if (Key == VK_F3 && b_categoria->Enabled)
-            b_categoriaClick(b_categoria);
-    };
+    for (const auto& p : pesquisas)
+        p.campo->OnKeyDown = [this, p](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && p.botao->Enabled)
+                (this->*p.clique)(p.botao);
+        };
     DBEdit7->OnExit = [this](Component* s) { DBEdit7Exit(s); };
     DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
     DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
