@@ -1,13 +1,20 @@
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
+#include "core/C_DetailGrid2.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Controles.h"
+#include "edoc/U_eDoc.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "platform/db/Errors.h"
 #include "platform/db/StoredProc.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "platform/text/Strings.h"
 
 #include <map>
+#include <type_traits>
 #include <utility>
 
 using namespace platform::ui;
@@ -33,7 +40,68 @@ TColor CorPorNome(const std::string& Nome)
     return cor == cores.end() ? clBlack : cor->second;
 }
 
+std::string SomenteNumeros(const std::string& Texto)
+{
+    std::string digitos;
+    for (const char c : Texto)
+        if (c >= '0' && c <= '9')
+            digitos += c;
+    return digitos;
+}
+
+bool ConteudoValido(int Campo, const std::string& Texto)
+{
+    if (Campo != cpDocumento && Campo != cpCodigoEmitente)
+        return true;
+    return !Texto.empty() && SomenteNumeros(Texto) == Texto;
+}
+
+CondicaoPesquisa MontaCondicao(int Campo, int Operador, const std::string& Texto)
+{
+    static const char* const colunas[] = {"N.NOTA_ENTRADA", "N.CHAVE_ACESSO_NFE",
+                                          "DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR)",
+                                          "NVL(F.CGC,C.CGC)", "DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL)"};
+    static const char* const operadores[] = {"LIKE", "LIKE", "LIKE", "=", "<", "<=", ">", ">=", "<>"};
+    const std::string texto = platform::text::Trim(Texto);
+    if (texto.empty() || Campo < cpDocumento || Campo > cpNomeEmitente || Operador < 0 || Operador > 8)
+        return {};
+    const std::string valor = Campo == cpChaveAcesso || Campo == cpCNPJEmitente ? SomenteNumeros(texto) : texto;
+    CondicaoPesquisa condicao{" AND " + std::string(colunas[Campo]) + " " + operadores[Operador] + " :PESQUISA", {}};
+    if (Operador == 0)
+        condicao.valor = Variant("%" + valor + "%");
+    else if (Operador == 1)
+        condicao.valor = Variant(valor + "%");
+    else if (Operador == 2)
+        condicao.valor = Variant("%" + valor);
+    else if (Campo == cpDocumento || Campo == cpCodigoEmitente)
+        condicao.valor = Variant(std::stod(valor));
+    else
+        condicao.valor = Variant(valor);
+    return condicao;
+}
+
 namespace {
+
+// A configuration column as text, empty when null.
+std::string ConfiguracaoTexto(const std::string& Coluna)
+{
+    const Variant valor = U_TALVO::LeConfiguracao(Coluna);
+    return valor.IsNull() ? std::string() : valor.AsString();
+}
+
+template <class T>
+T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
+        const std::string& Caption = {})
+{
+    auto* controle = new T(Owner, Nome, Pai);
+    controle->Left = Esquerda;
+    controle->Top = Topo;
+    controle->Width = Largura;
+    controle->Height = std::is_base_of_v<Label, T> ? 14 : 21;
+    if constexpr (requires { controle->Caption; })
+        controle->Caption = Caption;
+    return controle;
+}
 
 // The columns the insert writes, in its order; "0" stores 0 as null, "N" a null as 0, "S" a null as 'N'.
 const std::vector<std::pair<std::string, char>>& ColunasGravadas()
@@ -190,17 +258,19 @@ struct CaixaSituacao {
     const char* letraTela;  // the letter DESCRICAO_SITUACAO_TELAS is called with
     const char* situacao;   // the state letter the box colours in the list
     const char* parametro;  // the list parameter it includes
+    int esquerda;
+    bool marcada;           // ticked at design
 };
 
 const CaixaSituacao kCaixas[] = {
-    {&TF_Nota_Entrada_Novo::cbAbertas, "cbAbertas", "* Abertas", "D", "A", "ABERTA"},
-    {&TF_Nota_Entrada_Novo::cbAdvertencias, "cbAdvertencias", "* Advertências", "V", "V", "ADVERTENCIA"},
-    {&TF_Nota_Entrada_Novo::cbDivergentes, "cbDivergentes", "* Divergentes", "I", "D", "DIVERGENTE"},
-    {&TF_Nota_Entrada_Novo::cbCanceladas, "cbCanceladas", "* Canceladas", "C", "C", "CANCELADA"},
-    {&TF_Nota_Entrada_Novo::cbDenegadas, "cbDenegadas", "* Denegadas", "R", "R", "DENEGADA"},
-    {&TF_Nota_Entrada_Novo::cbFechadas, "cbFechadas", "* Fechadas", "F", "F", "FECHADA"},
-    {&TF_Nota_Entrada_Novo::cbAgAnalise, "cbAgAnalise", "* Ag. Análise", "O", "O", "AG_ANALISE"},
-    {&TF_Nota_Entrada_Novo::cbAnalisado, "cbAnalisado", "* Analisado", "L", "L", "ANALISADO"}};
+    {&TF_Nota_Entrada_Novo::cbAbertas, "cbAbertas", "* Abertas", "D", "A", "ABERTA", 345, true},
+    {&TF_Nota_Entrada_Novo::cbAdvertencias, "cbAdvertencias", "* Advertências", "V", "V", "ADVERTENCIA", 447, true},
+    {&TF_Nota_Entrada_Novo::cbDivergentes, "cbDivergentes", "* Divergentes", "I", "D", "DIVERGENTE", 549, true},
+    {&TF_Nota_Entrada_Novo::cbCanceladas, "cbCanceladas", "* Canceladas", "C", "C", "CANCELADA", 651, false},
+    {&TF_Nota_Entrada_Novo::cbDenegadas, "cbDenegadas", "* Denegadas", "R", "R", "DENEGADA", 753, false},
+    {&TF_Nota_Entrada_Novo::cbFechadas, "cbFechadas", "* Fechadas", "F", "F", "FECHADA", 897, false},
+    {&TF_Nota_Entrada_Novo::cbAgAnalise, "cbAgAnalise", "* Ag. Análise", "O", "O", "AG_ANALISE", 897, true},
+    {&TF_Nota_Entrada_Novo::cbAnalisado, "cbAnalisado", "* Analisado", "L", "L", "ANALISADO", 988, true}};
 
 }
 
@@ -220,6 +290,15 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
          "    FROM TALVO_FIS.EMPRESA E WHERE TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
          "  UNION ALL SELECT 0, '<Todas>', NULL FROM DUAL)",
          " ORDER BY RAZAO_SOCIAL"});
+    Q_BuscaNFOrigem.SQL().AddStrings(
+        {"SELECT N.SEQUENCIAL_NOTA_ENTRADA, N.CODIGO_EMPRESA, N.NOTA_ENTRADA, N.SERIE, N.NOTA_COMPLEMENTO,",
+         "       N.SERIE_COMPLEMENTO, N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE, NVL(CAT.DEVOLUCAO, 0) DEVOLUCAO",
+         "  FROM TALVO_MAT.NOTA_ENTRADA N",
+         "  LEFT JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",
+         " WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+         "   AND N.NOTA_ENTRADA = :NOTA_COMPLEMENTO",
+         "   AND N.SERIE = :SERIE_COMPLEMENTO",
+         "   AND DECODE(:DEVOLUCAO, 0, N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) = :COD_CLI_FOR"});
     Q_NotaEntradaParametro.SQL().AddStrings(
         {"SELECT mascara_numero_documento, permite_varias_ordens_compra, utiliza_console_divergencia",
          "  FROM TALVO_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
@@ -250,37 +329,13 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
     Q_Nota_Entrada.BeforeOpen = [this](Dataset& d) { Q_Nota_EntradaBeforeOpen(d); };
     Q_Nota_Entrada.AfterOpen = [this](Dataset& d) { Q_Nota_EntradaAfterOpen(d); };
     Q_Nota_Entrada.AfterInsert = [this](Dataset& d) { Q_Nota_EntradaAfterInsert(d); };
+    Q_Nota_Entrada.BeforePost = [this](Dataset& d) { Q_Nota_EntradaBeforePost(d); };
     Q_Nota_Entrada.AfterPost = [this](Dataset& d) { Q_Nota_EntradaAfterPost(d); };
     Q_Nota_Entrada.BeforeDelete = [this](Dataset& d) { Q_Nota_EntradaBeforeDelete(d); };
 
-    Combo_Empresa = new ComboBox(this, "Combo_Empresa", this);
-    Combo_Empresa->Style = ComboStyle::DropDownList;
-    Combo_Empresa->Left = 8;
-    Combo_Empresa->Top = 44;
-    Combo_Empresa->Width = 320;
-    int esquerda = 340;
-    for (const CaixaSituacao& c : kCaixas) {
-        auto* caixa = new CheckBox(this, c.nome, this);
-        caixa->Caption = c.legenda;
-        caixa->Left = esquerda;
-        caixa->Top = 46;
-        caixa->Width = 100;
-        esquerda += 104;
-        this->*c.caixa = caixa;
-    }
-    view_NotasEntrada = new DBGrid(this, "view_NotasEntrada", this);
-    view_NotasEntrada->SetDataSource(&DS_Nota_Entrada);
-    view_NotasEntrada->ReadOnly = true;
-    view_NotasEntrada->Top = 72;
-    view_NotasEntrada->Align = AlignMode::Client;
-    view_NotasEntrada->Columns = {
-        {"SEQUENCIAL_NOTA_ENTRADA", "Chave"},     {"CODIGO_EMPRESA", "Empresa"},
-        {"NOTA_ENTRADA", "Documento", 80},        {"SERIE", "Série", 40},
-        {"ESPECIE", "Espécie", 50},               {"DATA_ENTRADA", "Entrada", 80},
-        {"DATA_EMISSAO", "Emissão", 80},          {"NOME_CLIENTE_FORNECEDOR", "Fornecedor/Cliente", 220},
-        {"NOME_CATEGORIA", "Categoria", 180},     {"VALOR_TOTAL", "Valor Total", 90},
-        {"DESCRICAO_SITUACAO", "Situação", 100},  {"IMPORTADA_D", "Importada", 60},
-        {"ULTIMO_EVENTO", "MDe", 140},            {"MultiCte", "Multi CTe", 60}};
+    CriaBarraPesquisa();
+    CriaAbas();
+    CriaMenu();
     view_NotasEntrada->OnRowColor = [this](DBGrid&, Dataset& linha) {
         return CorSituacao(linha.FieldByName("SITUACAO").AsString());
     };
@@ -291,6 +346,121 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
 }
 
 TF_Nota_Entrada_Novo::~TF_Nota_Entrada_Novo() { DestroyComponents(); }
+
+// Company, field, operator and text above the tabs; the toolbar's locate and e-Doc buttons.
+void TF_Nota_Entrada_Novo::CriaBarraPesquisa()
+{
+    btnLocaliza = CriaBotaoBarra(*this, ToolBar1, "btnLocaliza", "&Localiza", "Localizar os registros de Notas Fiscais");
+    BtneDoc = CriaBotaoBarra(*this, ToolBar1, "BtneDoc", "e&Doc", "Abrir gerenciador eDoc");
+    const std::pair<Control*, int> ordem[] = {{B_Novo, 1},      {B_Altera, 2},           {B_Exclui, 3},
+                                              {Template_Separator1, 3}, {btnLocaliza, 4}, {B_Filtro, 5},
+                                              {B_Print, 5},     {Template_Separator2, 6}, {B_Sair, 6}, {BtneDoc, 7}};
+    for (const auto& [botao, tag] : ordem)
+        botao->Tag = tag;
+    btnLocaliza->OnClick = [this](Component* s) { btnLocalizaClick(s); };
+    BtneDoc->OnClick = [this](Component* s) { BtneDocClick(s); };
+
+    pnlPesquisa = new Panel(this, "pnlPesquisa", this);
+    pnlPesquisa->Align = AlignMode::Top;
+    pnlPesquisa->Height = 48;
+    Cria<Label>(this, "lblEmpresa", pnlPesquisa, 8, 4, 60, "E&mpresa");
+    Combo_Empresa = Cria<ComboBox>(this, "Combo_Empresa", pnlPesquisa, 8, 20, 320);
+    Combo_Empresa->Style = ComboStyle::DropDownList;
+    Combo_Empresa->OnSelect = [this](Component* s) { Combo_EmpresaCloseUp(s); };
+    Cria<Label>(this, "lblCampo", pnlPesquisa, 336, 4, 60, "&Campo");
+    ComboCampo = Cria<ComboBox>(this, "ComboCampo", pnlPesquisa, 336, 20, 150);
+    ComboCampo->Style = ComboStyle::DropDownList;
+    ComboCampo->Items = {"Documento", "Chave de Acesso", "Código Emitente", "CPF/CNPJ Emitente", "Nome Emitente"};
+    ComboCampo->SetItemIndex(cpDocumento);
+    ComboCampo->OnSelect = [this](Component* s) { ComboCampoCloseUp(s); };
+    Cria<Label>(this, "lblOperador", pnlPesquisa, 494, 4, 60, "&Operador");
+    ComboOperador = Cria<ComboBox>(this, "ComboOperador", pnlPesquisa, 494, 20, 100);
+    ComboOperador->Style = ComboStyle::DropDownList;
+    ComboOperador->Items = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+    ComboOperador->SetItemIndex(3);
+    ComboOperador->OnSelect = [this](Component*) { Word_Search->SetFocus(); };
+    Cria<Label>(this, "lblConteudo", pnlPesquisa, 602, 4, 60, "Con&teúdo");
+    Word_Search = Cria<Edit>(this, "Word_Search", pnlPesquisa, 602, 20, 280);
+    Word_Search->CharCase = EditCharCase::UpperCase;
+    Word_Search->OnChange = [this](Component* s) { Word_SearchChange(s); };
+    Word_Search->OnExit = [this](Component* s) { Word_SearchExit(s); };
+    Word_Search->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_RETURN && btnLocaliza->Enabled)
+            btnLocaliza->Click();
+    };
+    btnPesquisaEmitente = Cria<SpeedButton>(this, "btnPesquisaEmitente", pnlPesquisa, 654, 20, 22, "...");
+    btnPesquisaEmitente->Hint = "Pesquisar Emitente";
+    lbEmitente = Cria<Label>(this, "lbEmitente", pnlPesquisa, 680, 24, 300);
+}
+
+// The three tabs: the list with its period, states and export; the intake and Multi CT-e periods.
+void TF_Nota_Entrada_Novo::CriaAbas()
+{
+    pgPrincipal = new PageControl(this, "pgPrincipal", this);
+    pgPrincipal->Align = AlignMode::Client;
+    pgPrincipal->OnChange = [this](Component* s) { pgPrincipalChange(s); };
+    tsNotasEntrada = new TabSheet(this, "tsNotasEntrada", pgPrincipal);
+    tsNotasEntrada->Caption = "Notas de Entrada";
+    tsImportacaoXML = new TabSheet(this, "tsImportacaoXML", pgPrincipal);
+    tsImportacaoXML->Caption = "Importação XML";
+    tsMultiCte = new TabSheet(this, "tsMultiCte", pgPrincipal);
+    tsMultiCte->Caption = "Multi CTe";
+
+    auto* filtros = new Panel(this, "pnlFiltrosNotas", tsNotasEntrada);
+    filtros->Align = AlignMode::Top;
+    filtros->Height = 44;
+    lblPeriodoEntrada = Cria<Label>(this, "lblPeriodoEntrada", filtros, 8, 2, 120, "Período Entrada");
+    DataInicialEd = Cria<DateEdit>(this, "DataInicialEd", filtros, 8, 18, 100);
+    DataFinalEd = Cria<DateEdit>(this, "DataFinalEd", filtros, 116, 18, 100);
+    lblSituacao = Cria<Label>(this, "lblSituacao", filtros, 345, 2, 80, "Situação");
+    for (const CaixaSituacao& c : kCaixas) {
+        auto* caixa = Cria<CheckBox>(this, c.nome, filtros, c.esquerda, 20, 98, c.legenda);
+        caixa->SetChecked(c.marcada);
+        this->*c.caixa = caixa;
+    }
+    btn_ExportaExcelNotaEntrada = Cria<Button>(this, "btn_ExportaExcelNotaEntrada", filtros, 1170, 14, 110, "Excel");
+    btn_ExportaExcelNotaEntrada->Hint = "Exportar para Excel";
+    btn_ExportaExcelNotaEntrada->OnClick = [this](Component* s) { btn_ExportaExcelNotaEntradaClick(s); };
+    view_NotasEntrada = new DBGrid(this, "view_NotasEntrada", tsNotasEntrada);
+    view_NotasEntrada->SetDataSource(&DS_Nota_Entrada);
+    view_NotasEntrada->ReadOnly = true;
+    view_NotasEntrada->Align = AlignMode::Client;
+    view_NotasEntrada->Columns = {
+        {"SEQUENCIAL_NOTA_ENTRADA", "Chave"},     {"CODIGO_EMPRESA", "Empresa"},
+        {"NOTA_ENTRADA", "Documento", 80},        {"SERIE", "Série", 40},
+        {"ESPECIE", "Espécie", 50},               {"DATA_ENTRADA", "Entrada", 80},
+        {"DATA_EMISSAO", "Emissão", 80},          {"NOME_CLIENTE_FORNECEDOR", "Fornecedor/Cliente", 220},
+        {"NOME_CATEGORIA", "Categoria", 180},     {"VALOR_TOTAL", "Valor Total", 90},
+        {"DESCRICAO_SITUACAO", "Situação", 100},  {"IMPORTADA_D", "Importada", 60},
+        {"ULTIMO_EVENTO", "MDe", 140},            {"MultiCte", "Multi CTe", 60}};
+
+    lblPeriodoEmissao = Cria<Label>(this, "lblPeriodoEmissao", tsImportacaoXML, 8, 2, 120, "Período Emissão");
+    cxDataInicial = Cria<DateEdit>(this, "cxDataInicial", tsImportacaoXML, 8, 18, 100);
+    cxDataFinal = Cria<DateEdit>(this, "cxDataFinal", tsImportacaoXML, 116, 18, 100);
+    cbExibirIgnorados = Cria<CheckBox>(this, "cbExibirIgnorados", tsImportacaoXML, 230, 20, 330,
+                                       "Exibir documentos com importação de XML ignorada");
+    cbExibirIgnorados->OnClick = [this](Component* s) { cbExibirIgnoradosClick(s); };
+    btnIgnorarImportacao = Cria<Button>(this, "btnIgnorarImportacao", tsImportacaoXML, 570, 14, 330,
+                                        "Marcar documento como \"Importação de XML ignorada\"");
+    btnDesfazerIgnorarImportacao = Cria<Button>(this, "btnDesfazerIgnorarImportacao", tsImportacaoXML, 570, 14, 330,
+                                                "Desfazer \"Importação de XML ignorada\"");
+    lblPeriodoEmissaoMultiCTE = Cria<Label>(this, "lblPeriodoEmissaoMultiCTE", tsMultiCte, 8, 2, 120, "Período Emissão");
+    cxDataInicialMultiCTE = Cria<DateEdit>(this, "cxDataInicialMultiCTE", tsMultiCte, 8, 18, 100);
+    cxDataFinalMultiCTE = Cria<DateEdit>(this, "cxDataFinalMultiCTE", tsMultiCte, 116, 18, 100);
+    pgPrincipal->SetActivePage(tsNotasEntrada);
+}
+
+// The list's own items beside the base's: F9 and F3 carry no action; Esc closes.
+void TF_Nota_Entrada_Novo::CriaMenu()
+{
+    ExecutaConsulta1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ExecutaConsulta1", "Executa Consulta", "F9");
+    Localizar1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "Localizar1", "Localizar", "F3");
+    ImportaXML1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ImportaXML1", "Importa XML", "");
+    eDoc1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "eDoc1", "eDoc", "");
+    Sair1->ShortCut = TextToShortCut("Esc");
+    ImportaXML1->OnClick = [this](Component*) { btnLocaliza->Click(); };
+    eDoc1->OnClick = [this](Component* s) { BtneDocClick(s); };
+}
 
 double TF_Nota_Entrada_Novo::EmpresaCombo() const
 {
@@ -332,13 +502,14 @@ void TF_Nota_Entrada_Novo::AbreParametro()
 void TF_Nota_Entrada_Novo::FormCreate(Component* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
-    vAtivaCadNotaEntrada = U_TALVO::LeConfiguracao("ATIVA_NOTA_ENTRADA_UNIFICADA").AsString() != "0";
+    vAtivaCadNotaEntrada = ConfiguracaoTexto("ATIVA_NOTA_ENTRADA_UNIFICADA") != "0";
     if (!vAtivaCadNotaEntrada) {
         MessageDlg(kTelaDesativada, MsgDlgType::Error, mbOK);
     } else {
         SQLOriginalNotaEntrada = Q_Nota_Entrada.SQL().Text();
         telaChamadaNotaEntrada = false;
         MainTable = &Q_Nota_Entrada;
+        F_Nota_Entrada_Detalhe_Novo = Create<TF_Nota_Entrada_Detalhe_Novo>(this, *this);
     }
     AbreEmpresas();
     AbreParametro();
@@ -381,10 +552,19 @@ void TF_Nota_Entrada_Novo::FormShow(Component* Sender)
         Close();
         return;
     }
-    U_TALVO::ReorganizaBotoes(*ToolBar1);
     B_Print->Visible = false;
+    U_TALVO::ReorganizaBotoes(*ToolBar1);
+    pgPrincipal->SetActivePage(tsNotasEntrada);
+    lbEmitente->Visible = false;
+    btnPesquisaEmitente->Visible = false;
+    Word_Search->Width = 280;
     const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
-    vCalculoFaturamento = U_TALVO::LeConfiguracao("CALCULO_FATURAMENTO").AsString();
+    DataInicialEd->SetDate(hoje - 60);
+    DataFinalEd->SetDate(hoje);
+    for (DateEdit* data : {cxDataInicial, cxDataFinal, cxDataInicialMultiCTE, cxDataFinalMultiCTE})
+        data->SetDate(hoje);
+    ComboCampo->SetItemIndex(cpDocumento);
+    vCalculoFaturamento = ConfiguracaoTexto("CALCULO_FATURAMENTO");
     AplicaSituacoesTela();
     v_ExibeMensagem = true;
     AbreEmpresas();
@@ -413,13 +593,16 @@ void TF_Nota_Entrada_Novo::FormShow(Component* Sender)
     }
     v_AprovacaoTituloPagar = false;
     const auto parametros = U_TALVO::RetornaRegistro(
-        "TALVO_VEN.PARAMETROS", "UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR", "CODIGO_EMPRESA", "",
-        U_TALVO::EmpresaAtual());
+        "TALVO_VEN.PARAMETROS",
+        "UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR, NVL(ATIVAR_INTEGRACAO_MULTI_CTE, 0) MULTI_CTE",
+        "CODIGO_EMPRESA", "", U_TALVO::EmpresaAtual());
     if (parametros) {
         utiliza_nfe = parametros->ParamByName("UTILIZA_NFE").AsInteger();
         tipo_ambiente = parametros->ParamByName("IDENTIFICACAO_AMBIENTE_NFE").AsInteger();
         tipo_emissor = parametros->ParamByName("TIPO_EMISSOR").AsInteger();
     }
+    tsMultiCte->TabVisible = parametros && parametros->ParamByName("MULTI_CTE").AsInteger() == 1;
+    cbExibirIgnoradosClick(cbExibirIgnorados);
 }
 
 void TF_Nota_Entrada_Novo::FormDestroy(Component* Sender)
@@ -428,6 +611,8 @@ void TF_Nota_Entrada_Novo::FormDestroy(Component* Sender)
         return;
     TF_EntryGrid2::FormDestroy(Sender);
     MarcaNotaSuprimento(0);
+    if (F_Nota_Entrada_Detalhe_Novo)
+        F_Nota_Entrada_Detalhe_Novo->Release();
 }
 
 void TF_Nota_Entrada_Novo::B_NovoClick(Component*)
@@ -438,6 +623,144 @@ void TF_Nota_Entrada_Novo::B_NovoClick(Component*)
         Combo_Empresa->SetFocus();
         return;
     }
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    for (Control* c : std::initializer_list<Control*>{cabecalho.DBEdit5, cabecalho.DBDateEdit1, cabecalho.DBDateEdit2})
+        c->Enabled = true;
+    cabecalho.DBEdit5->Color = clWindow;
+    cabecalho.NovoRegistro(Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Novo::B_AlteraClick(Component* Sender)
+{
+    TF_EntryGrid2::B_AlteraClick(Sender);
+    auto& cabecalho = *F_Nota_Entrada_Detalhe_Novo;
+    cabecalho.DBEdit5->Enabled = false;
+    cabecalho.DBEdit5->Color = clMenu;
+    cabecalho.DBDateEdit1->Enabled = false;
+    cabecalho.PageControl1->SetActivePage(cabecalho.TabSheetItens);
+    NotaAbertaPelaImportacao = false;
+    encontrouDivergencia = false;
+    geraCustoMedio = false;
+    cabecalho.HabilitaFornecedorOuCliente(Q_Nota_Entrada.FieldByName("DEVOLUCAO").AsInteger());
+    cabecalho.AlteraRegistro(Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Novo::B_ExcluiClick(Component* Sender)
+{
+    TF_EntryGrid2::B_ExcluiClick(Sender);
+    F_Nota_Entrada_Detalhe_Novo->ExcluiRegistro(Q_Nota_Entrada);
+}
+
+// The list tab's locate; the intake and Multi CT-e tabs keep their queries closed.
+void TF_Nota_Entrada_Novo::btnLocalizaClick(Component*)
+{
+    if (pgPrincipal->ActivePage() != tsNotasEntrada)
+        return;
+    const std::string texto = platform::text::Trim(Word_Search->Text());
+    if (!texto.empty() && !ConteudoValido(ComboCampo->ItemIndex(), texto)) {
+        MessageBox(kConteudoInvalido + std::string("\"") + ComboCampo->Text() + "\".", "Informação",
+                   MB_OK | MB_ICONINFORMATION);
+        Word_Search->SetFocus();
+        return;
+    }
+    LocalizaNotasEntrada();
+}
+
+// From the design text: the combo's company, the typed condition, the ticked states and the period;
+// a key search takes every state and date.
+void TF_Nota_Entrada_Novo::LocalizaNotasEntrada()
+{
+    const CondicaoPesquisa condicao = MontaCondicao(ComboCampo->ItemIndex(), ComboOperador->ItemIndex(), Word_Search->Text());
+    const bool buscaChave = !condicao.sql.empty() && ComboCampo->ItemIndex() == cpChaveAcesso;
+    Q_Nota_Entrada.Close();
+    Q_Nota_Entrada.SQL().SetText(SQLOriginalNotaEntrada);
+    U_TALVO::SubstituiSQL(Q_Nota_Entrada, "/*FILTRO*/", condicao.sql);
+    Q_Nota_Entrada.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaCombo());
+    if (!condicao.sql.empty())
+        Q_Nota_Entrada.ParamByName("PESQUISA").SetValue(condicao.valor);
+    Q_Nota_Entrada.ParamByName("ELIMINAR_FILTRO_DATA").SetAsInteger(buscaChave ? 1 : 0);
+    for (const CaixaSituacao& c : kCaixas)
+        Q_Nota_Entrada.ParamByName(c.parametro).SetAsString(buscaChave || (this->*c.caixa)->Checked() ? "S" : "N");
+    Q_Nota_Entrada.ParamByName("CHAVE").SetAsFloat(0);
+    Q_Nota_Entrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
+    const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
+    const auto data = [hoje](const DateEdit& e) { return e.Date() == 0 ? hoje : platform::text::DateOf(e.Date()); };
+    Q_Nota_Entrada.ParamByName("DATA_INICIAL").SetAsDateTime(data(*DataInicialEd));
+    Q_Nota_Entrada.ParamByName("DATA_FINAL").SetAsDateTime(data(*DataFinalEd));
+    Q_Nota_Entrada.Open();
+}
+
+void TF_Nota_Entrada_Novo::BtneDocClick(Component*)
+{
+    if (!Q_Nota_Entrada.Active() || Q_Nota_Entrada.IsEmpty() || Q_Nota_Entrada.FieldByName("ID_NOTA_FISCAL").IsNull()) {
+        MessageDlg(kSemNFe, MsgDlgType::Information, mbOK);
+        return;
+    }
+    {
+        F_eDoc = Create<TF_eDoc>(this);
+        const Owned<TF_eDoc> console(F_eDoc.get());
+        console->vIdentificador = TF_eDoc::kNotaEntradaNovo;
+        console->gerenciarNFe(Q_Nota_Entrada.FieldByName("ID_NOTA_FISCAL").AsInteger());
+    }
+    Q_Nota_Entrada.Close();
+    Q_Nota_Entrada.Open();
+}
+
+void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick(Component*)
+{
+    if (Q_Nota_Entrada.Active() && !Q_Nota_Entrada.IsEmpty())
+        U_TALVO::ExportaGridExcel(*view_NotasEntrada);
+}
+
+void TF_Nota_Entrada_Novo::pgPrincipalChange(Component*)
+{
+    const bool lista = pgPrincipal->ActivePage() == tsNotasEntrada;
+    if (lista || pgPrincipal->ActivePage() == tsMultiCte)
+        btnLocaliza->Click();
+    for (SpeedButton* botao : {B_Novo, B_Altera, B_Exclui, B_Filtro, BtneDoc})
+        botao->Enabled = lista;
+}
+
+void TF_Nota_Entrada_Novo::Combo_EmpresaCloseUp(Component*) { btnLocalizaClick(btnLocaliza); }
+
+void TF_Nota_Entrada_Novo::ComboCampoCloseUp(Component*)
+{
+    Word_Search->SetText("");
+    lbEmitente->Caption.clear();
+    const bool emitente = ComboCampo->ItemIndex() == cpCodigoEmitente;
+    lbEmitente->Visible = emitente;
+    btnPesquisaEmitente->Visible = emitente;
+    Word_Search->Width = emitente ? 50 : 280;
+    ComboOperador->SetItemIndex(ComboCampo->ItemIndex() == cpNomeEmitente ? 0 : 3);
+    Word_Search->SetFocus();
+}
+
+// A key search ignores the states and periods: their controls go grey while it is typed.
+void TF_Nota_Entrada_Novo::Word_SearchChange(Component*)
+{
+    const bool livre = platform::text::Trim(Word_Search->Text()).empty() || ComboCampo->ItemIndex() != cpChaveAcesso;
+    for (Control* c : std::initializer_list<Control*>{cbAbertas, cbDivergentes, cbFechadas, cbAdvertencias, cbCanceladas,
+                                                      cbDenegadas, DataInicialEd, DataFinalEd, cxDataInicial, cxDataFinal,
+                                                      cxDataInicialMultiCTE, cxDataFinalMultiCTE, lblPeriodoEmissao,
+                                                      lblPeriodoEmissaoMultiCTE, lblSituacao, lblPeriodoEntrada})
+        c->Enabled = livre;
+}
+
+void TF_Nota_Entrada_Novo::Word_SearchExit(Component*)
+{
+    if (ComboCampo->ItemIndex() != cpCodigoEmitente)
+        return;
+    const std::string codigo = platform::text::Trim(Word_Search->Text());
+    lbEmitente->Caption = codigo.empty() ? std::string()
+                                         : U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "RAZAO_SOCIAL",
+                                                                 "CODIGO_FORNECEDOR", "", Variant(codigo))
+                                               .AsString();
+}
+
+void TF_Nota_Entrada_Novo::cbExibirIgnoradosClick(Component*)
+{
+    btnIgnorarImportacao->Visible = !cbExibirIgnorados->Checked();
+    btnDesfazerIgnorarImportacao->Visible = cbExibirIgnorados->Checked();
 }
 
 // The blocks are switched on the text, which rebuilds the parameters: their values are carried over.

@@ -5,6 +5,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
@@ -16,15 +19,58 @@ inline constexpr const char* kTelaDesativada =
     "É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro \"Ativa Nota de "
     "Entrada Unificada\" nas Configurações do Sistema! ";
 inline constexpr const char* kEmpresaNaoSelecionada = "Empresa não foi selecionada.";
+inline constexpr const char* kTimbradoInvalido = "Número Timbrado inválido ou não cadastrado! Por favor, verifique!";
+inline constexpr const char* kSemNFe = "Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!";
+inline constexpr const char* kConteudoInvalido = "Conteúdo digitado é inválido para pesquisar o campo ";
+inline constexpr const char* kNotaSemelhante =
+    "Já existe uma Nota Fiscal lançada com os dados informados, divergindo apenas caracteres em maiúsculo ou minúsculo "
+    "no campo \"Espécie\".\rDeseja realmente gravar essa Nota Fiscal?";
+inline constexpr const char* kCategoriaSemPermissao =
+    "Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!";
+inline constexpr const char* kCicloComplemento =
+    "As notas de origem da nota complementar formam um ciclo: uma delas aponta de volta para outra já percorrida. "
+    "Verifique a Nota Complemento e a Série Complemento das notas envolvidas!";
 inline constexpr const char* kPossuiOrdemCompra =
     "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA";
+
+// A rural producer's series lies in 920 to 969; an empty one passes.
+bool SerieProdutorRuralValida(const std::string& Serie);
+bool SerieNumerica(const std::string& Serie);
+
+// An invoice in the walk to the origin of a complementary one.
+struct TRetornoNFOrigem {
+    double codigo_empresa = 0;
+    double sequencial_nota_entrada = 0;
+    double cod_cli_for = 0;
+    int devolucao = 0;
+    double Nota_Entrada = 0;
+    std::string Serie;
+    double Nota_Complemento = 0;
+    std::string Serie_Complemento;
+};
 
 // A colour name as the database gives it ("clRed"); black for a name it does not know.
 platform::ui::TColor CorPorNome(const std::string& Nome);
 
+// The search bar's fields and operators, by their position in the combos.
+enum CampoPesquisa { cpDocumento, cpChaveAcesso, cpCodigoEmitente, cpCNPJEmitente, cpNomeEmitente };
+// The characters '0' to '9' of the text, in order.
+std::string SomenteNumeros(const std::string& Texto);
+// The condition for "/*FILTRO*/" on the list's columns, its value bound as :PESQUISA; empty for an empty text.
+struct CondicaoPesquisa {
+    std::string sql;
+    platform::text::Variant valor;
+};
+CondicaoPesquisa MontaCondicao(int Campo, int Operador, const std::string& Texto);
+// The search text is a number where the field needs one.
+bool ConteudoValido(int Campo, const std::string& Texto);
+
+
 }
 
 // "Notas Entrada": the purchase invoices of the permitted companies, owner of their record.
+class TF_Nota_Entrada_Detalhe_Novo;
+
 class TF_Nota_Entrada_Novo : public TF_EntryGrid2 {
 public:
     explicit TF_Nota_Entrada_Novo(platform::ui::Component* AOwner, std::string AName = "F_Nota_Entrada_Novo");
@@ -37,9 +83,41 @@ public:
     platform::db::Query& Q_NotaEntradaParametro = Own<platform::db::Query>("Q_NotaEntradaParametro", "Data_Base");
     platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
     platform::db::Query& qryFluxoEntrada = Own<platform::db::Query>("qryFluxoEntrada", "Data_Base");
+    platform::db::Query& Q_BuscaNFOrigem = Own<platform::db::Query>("Q_BuscaNFOrigem", "Data_Base");
 
+    platform::ui::SpeedButton* btnLocaliza;
+    platform::ui::SpeedButton* BtneDoc;
+    platform::ui::MenuItem* ExecutaConsulta1;
+    platform::ui::MenuItem* Localizar1;
+    platform::ui::MenuItem* ImportaXML1;
+    platform::ui::MenuItem* eDoc1;
+
+    platform::ui::Panel* pnlPesquisa;
     platform::ui::ComboBox* Combo_Empresa;
+    platform::ui::ComboBox* ComboCampo;
+    platform::ui::ComboBox* ComboOperador;
+    platform::ui::Edit* Word_Search;
+    platform::ui::SpeedButton* btnPesquisaEmitente;
+    platform::ui::Label* lbEmitente;
+    platform::ui::PageControl* pgPrincipal;
+    platform::ui::TabSheet* tsNotasEntrada;
+    platform::ui::TabSheet* tsImportacaoXML;
+    platform::ui::TabSheet* tsMultiCte;
+    platform::ui::Label* lblPeriodoEntrada;
+    platform::ui::DateEdit* DataInicialEd;
+    platform::ui::DateEdit* DataFinalEd;
+    platform::ui::Label* lblSituacao;
+    platform::ui::Button* btn_ExportaExcelNotaEntrada;
     platform::ui::DBGrid* view_NotasEntrada;
+    platform::ui::Label* lblPeriodoEmissao;
+    platform::ui::DateEdit* cxDataInicial;
+    platform::ui::DateEdit* cxDataFinal;
+    platform::ui::CheckBox* cbExibirIgnorados;
+    platform::ui::Button* btnIgnorarImportacao;
+    platform::ui::Button* btnDesfazerIgnorarImportacao;
+    platform::ui::Label* lblPeriodoEmissaoMultiCTE;
+    platform::ui::DateEdit* cxDataInicialMultiCTE;
+    platform::ui::DateEdit* cxDataFinalMultiCTE;
     platform::ui::CheckBox* cbAbertas;
     platform::ui::CheckBox* cbAdvertencias;
     platform::ui::CheckBox* cbDivergentes;
@@ -57,6 +135,8 @@ public:
     bool v_AprovacaoTituloPagar = false;
     std::string vFluxoEntrada;
     int utiliza_nfe = 0;
+    // The partner's stamp of the record's number into ID_CONTROLE_TIMBRADO and DATA_VALIDADE; false without one.
+    static bool LocalizaTimbrado(platform::db::Dataset& Q);
     int tipo_ambiente = 0;
     int tipo_emissor = 0;
     std::string vCalculoFaturamento;
@@ -72,15 +152,48 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void FormDestroy(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender);
+    void B_AlteraClick(platform::ui::Component* Sender) override;
+    void B_ExcluiClick(platform::ui::Component* Sender) override;
+    void btnLocalizaClick(platform::ui::Component* Sender);
+    void BtneDocClick(platform::ui::Component* Sender);
+    void btn_ExportaExcelNotaEntradaClick(platform::ui::Component* Sender);
+    void pgPrincipalChange(platform::ui::Component* Sender);
+    void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
+    void ComboCampoCloseUp(platform::ui::Component* Sender);
+    void Word_SearchChange(platform::ui::Component* Sender);
+    void Word_SearchExit(platform::ui::Component* Sender);
+    void cbExibirIgnoradosClick(platform::ui::Component* Sender);
     void Q_Nota_EntradaBeforeOpen(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterInsert(platform::db::Dataset& DataSet);
+    void Q_Nota_EntradaBeforePost(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterPost(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaBeforeDelete(platform::db::Dataset& DataSet);
     // The text colour of a row: the font colour of its state's check box; black for another letter.
     platform::ui::TColor CorSituacao(const std::string& Situacao) const;
+    // The origin of a complementary invoice: the last invoice its complement references lead to.
+    U_Nota_Entrada_Novo::TRetornoNFOrigem BuscaNFOrigem(U_Nota_Entrada_Novo::TRetornoNFOrigem NF);
 
 private:
+    void RegrasIdentificacao(platform::db::Dataset& Q);
+    void VerificaNotaSemelhante(platform::db::Dataset& Q);
+    void RegrasCategoria(platform::db::Dataset& Q, bool Nova);
+    std::string DocumentoParceiro(platform::db::Dataset& Q);
+    std::string DocumentoEmpresa();
+    bool ExigeChaveAcesso();
+    void RegraChaveAcesso(platform::db::Dataset& Q);
+    void RegrasComplementoEOrdens(platform::db::Dataset& Q, bool Nova);
+    void RegrasRecepcao(platform::db::Dataset& Q);
+    void RegrasContabeis(platform::db::Dataset& Q);
+    void RegraPlanoContasUnificado(platform::db::Dataset& Q, TF_Nota_Entrada_Detalhe_Novo& Cabecalho);
+    void RegrasNumeracao(platform::db::Dataset& Q, bool Nova);
+    void RegrasFinais(platform::db::Dataset& Q, bool Nova);
+    void RegraTimbrado(platform::db::Dataset& Q);
+    void RegraRecepcaoFisica(platform::db::Dataset& Q);
+    void CriaBarraPesquisa();
+    void CriaAbas();
+    void CriaMenu();
+    void LocalizaNotasEntrada();
     void AbreEmpresas();
     void AbreParametro();
     void AplicaSituacoesTela();

@@ -1,4 +1,7 @@
+#include "hostdb/packages/TalvoMatPkgNotaEntrada.h"
+
 #include "hostdb/HostDb.h"
+#include "platform/db/Errors.h"
 
 namespace hostdb::packages {
 
@@ -6,6 +9,28 @@ using platform::db::Session;
 using platform::db::engine::ParamMode;
 using platform::db::engine::Routine;
 using platform::text::Variant;
+
+Variant ProximoNumeroNotaEntrada(Session& S, const Variant& Empresa, const std::string& Tipo)
+{
+    if (Tipo != "NE" && Tipo != "NEP" && Tipo != "DS")
+        throw platform::db::OracleError(20001, "Tipo de numeração desconhecido: " + Tipo);
+    const Variant numero =
+        S.Execute("SELECT GREATEST(NVL((SELECT MAX(ULTIMO_NUMERO) FROM TALVO_MAT.NUMERACAO_NOTA_ENTRADA "
+                  "WHERE CODIGO_EMPRESA = :EMPRESA AND TIPO = :TIPO), 0), "
+                  "NVL((SELECT MAX(N.NOTA_ENTRADA) FROM TALVO_MAT.NOTA_ENTRADA N "
+                  "INNER JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C "
+                  "ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+                  "WHERE N.CODIGO_EMPRESA = :EMPRESA AND C.IMPRIME_NOTA_DEVOLUCAO = 1), 0)) + 1 FROM DUAL",
+                  {{"EMPRESA", Empresa}, {"TIPO", Variant(Tipo)}})
+            .rows.at(0)
+            .at(0);
+    S.Execute("DELETE FROM TALVO_MAT.NUMERACAO_NOTA_ENTRADA WHERE CODIGO_EMPRESA = :EMPRESA AND TIPO = :TIPO",
+              {{"EMPRESA", Empresa}, {"TIPO", Variant(Tipo)}});
+    S.Execute("INSERT INTO TALVO_MAT.NUMERACAO_NOTA_ENTRADA (CODIGO_EMPRESA, TIPO, ULTIMO_NUMERO) "
+              "VALUES (:EMPRESA, :TIPO, :NUMERO)",
+              {{"EMPRESA", Empresa}, {"TIPO", Variant(Tipo)}, {"NUMERO", numero}});
+    return numero;
+}
 
 // Talvo_mat.pkg_nota_entrada.set_nota_suprimento(valor): marks the user's connection as a supplies
 // entry (1) or not (0), one row per user.

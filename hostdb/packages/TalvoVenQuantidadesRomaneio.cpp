@@ -1,4 +1,5 @@
 #include "hostdb/HostDb.h"
+#include "hostdb/packages/TalvoMatPkgNotaEntrada.h"
 
 namespace hostdb::packages {
 
@@ -21,7 +22,7 @@ Routine Contagem(const std::string& nome, const std::string& sql)
 // TALVO_VEN.QUANTIDADE_NOTAS_ROMANEIO: the manifest's notes that are not cancelled;
 // TALVO_VEN.QUANTIDADE_PEDIDOS_ROMANEIO: the manifest's orders.
 // TALVO_MAT.GERAR_NUMERO_NFE(company, 'NS'): the next NF-e number of the company's series,
-// drawn by the same numbering as the billing run.
+// drawn by the same numbering as the billing run; the purchase invoices' kinds by their own numbering.
 void RegisterTalvoVenQuantidadesRomaneio(Session& session)
 {
     auto& routines = session.Routines();
@@ -33,8 +34,7 @@ void RegisterTalvoVenQuantidadesRomaneio(Session& session)
     routines.Register(Routine{"TALVO_MAT.GERAR_NUMERO_NFE", true, {ParamMode::In, ParamMode::In}, 2,
                               [](Session& s, std::vector<Variant>& args) {
                                   if (args[1].AsString() != "NS")
-                                      throw platform::db::OracleError(20001, "Tipo de numeração desconhecido: " +
-                                                                                 args[1].AsString());
+                                      return ProximoNumeroNotaEntrada(s, args[0], args[1].AsString());
                                   return s.Execute("SELECT TALVO_VEN.PKG_NOTA_SAIDA.GERAR_NUMERO_NFE(:EMPRESA, "
                                                    "NVL((SELECT SERIE_NFE FROM TALVO_VEN.PARAMETROS "
                                                    "WHERE CODIGO_EMPRESA = :EMPRESA), '1')) FROM DUAL",

@@ -257,3 +257,11 @@ CREATE TABLE TALVO_PEC.ORDEM_COMPRA_GUIA_REC_ICMS (
   ID_ORDEM_COMPRA_GADO          NUMBER(10) NOT NULL,
   NUMERO_GUIA                   VARCHAR2(30)
 );
+-- The livestock farmers: the document a rural property's invoice is checked against.
+CREATE TABLE TALVO_PEC.PECUARISTA (
+  ID_PECUARISTA NUMBER(10) PRIMARY KEY,
+  ID_ENTIDADE   NUMBER(10),
+  POSSUI_CNPJ   NUMBER(1) DEFAULT 0,
+  CPF_CNPJ      VARCHAR2(14),
+  CNPJ          VARCHAR2(14)
+);

@@ -1,76 +1,18 @@
-#include "tests/core/CoreFixture.h"
+#include "tests/purchasing/NotaEntradaFixture.h"
 
 #include "core/U_TALVO.h"
 #include "hostdb/HostDb.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Novo;
 using platform::text::Variant;
-
-namespace {
-
-class NotaEntradaTest : public CoreTest {
-protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        db.Session().SetCompany(Variant(1));
-        db.Insert("TALVO.CONFIG_TALVO", {{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}, {"CALCULO_FATURAMENTO", "N"}});
-        db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 1058}, {"DESCRICAO", "Brasil"}});
-        db.Insert("TALVO_FIS.PAIS", {{"CODIGO_PAIS", 598}, {"DESCRICAO", "Paraguai"}});
-        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
-                                        {"CODIGO_PAIS", 1058}});
-        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial PY"}, {"UF", "EX"},
-                                        {"CODIGO_PAIS", 598}});
-        db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}});
-        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 10}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
-                                                       {"DESCRICAO", "Compra de mercadorias"}});
-        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 11}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11},
-                                                       {"DESCRICAO", "Devolução de venda"}, {"DEVOLUCAO", 1},
-                                                       {"IMPRIME_NOTA_DEVOLUCAO", 1}});
-        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 500}, {"RAZAO_SOCIAL", "Fazenda Boa Vista"},
-                                           {"CGC", "12345678000195"}, {"UF", "MT"}});
-        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}, {"UF", "SP"}});
-    }
-
-    void Nota(int Chave, const std::string& Situacao, std::map<std::string, Variant> Extra = {})
-    {
-        db.Insert("TALVO_MAT.NOTA_ENTRADA",
-                  {{"SEQUENCIAL_NOTA_ENTRADA", Chave}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", Chave},
-                   {"SITUACAO", Situacao}, {"ORIGEM", "M"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"CODIGO_INDICE", 1},
-                   {"CODIGO_FORNECEDOR", 500}, {"VALOR_TOTAL", 100}, {"DATA_ENTRADA", platform::text::Today() - 1}});
-        for (auto& [coluna, valor] : Extra)
-            db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET " + coluna + " = :V WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
-                                 {{"V", valor}, {"K", Variant(Chave)}});
-    }
-
-    Owned<TF_Nota_Entrada_Novo> Lista()
-    {
-        Owned<TF_Nota_Entrada_Novo> lista(Create<TF_Nota_Entrada_Novo>(nullptr));
-        F_Nota_Entrada_Novo = lista.get();
-        return lista;
-    }
-
-    // The listed invoices as "key:description".
-    static std::vector<std::string> Listadas(TF_Nota_Entrada_Novo& lista)
-    {
-        std::vector<std::string> linhas;
-        auto& q = lista.Q_Nota_Entrada;
-        for (q.First(); !q.Eof(); q.Next())
-            linhas.push_back(q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString() + ":" +
-                             q.FieldByName("DESCRICAO_SITUACAO").AsString());
-        return linhas;
-    }
-
-    std::string Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}).AsString(); }
-};
-
-}
 
 TEST_F(NotaEntradaTest, TheConfigurationSwitchedOffRefusesTheList)
 {
@@ -176,7 +118,8 @@ TEST_F(NotaEntradaTest, ANewInvoiceTakesTheDefaultsAndIsWrittenWithItsNullRules)
     const std::string chave = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString();
     q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(0);
     q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
-    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(10);
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(12);
+    q.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("01");
     q.FieldByName("DESCONTOS").Clear();
     q.FieldByName("CONFERIDA").Clear();
     q.Post();
@@ -189,12 +132,16 @@ TEST_F(NotaEntradaTest, ANewInvoiceTakesTheDefaultsAndIsWrittenWithItsNullRules)
 
 TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
 {
-    Nota(8301, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA1"}});
-    Nota(8302, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA2"}, {"IMPORTADA", 1}});
-    Nota(8303, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA3"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11}});
+    Nota(8301, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA1"}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    Nota(8302, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA2"}, {"IMPORTADA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
+    Nota(8303, "A", {{"CHAVE_ACESSO_NFE", "ANTIGA3"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 11}, {"ID_MODELO_DOCUMENTO_EFD", 1}});
     auto lista = Lista();
     lista->Show();
     auto& q = lista->Q_Nota_Entrada;
+    // A key of the wrong length is a warning only while no header is showing.
+    ScriptedDriver driver;
+    for (int i = 0; i < 3; ++i)
+        driver.ExpectMessage(MsgDlgType::Warning, "Chave de Acesso deve possuir 44 dígitos\n");
     for (const int chave : {8301, 8302, 8303}) {
         ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(chave)));
         q.Edit();
@@ -203,6 +150,7 @@ TEST_F(NotaEntradaTest, AnEditKeepsTheKeyOfAnImportedOrSelfPrintedInvoice)
         q.Post();
     }
     q.ApplyUpdates();
+    driver.Verify();
     const std::pair<int, const char*> esperadas[] = {{8301, "NOVA/0"}, {8302, "ANTIGA2/0"}, {8303, "ANTIGA3/0"}};
     for (const auto& [chave, esperada] : esperadas)
         EXPECT_EQ(Valor("SELECT CHAVE_ACESSO_NFE || '/' || VALOR_TOTAL FROM TALVO_MAT.NOTA_ENTRADA "
@@ -233,6 +181,133 @@ TEST_F(NotaEntradaTest, RefusesAnInvoiceForAllCompaniesAndDeletingOneWithPurchas
     q.ApplyUpdates();
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) || ':' || MIN(SEQUENCIAL_NOTA_ENTRADA) FROM TALVO_MAT.NOTA_ENTRADA"), "1:8401");
+}
+
+TEST_F(NotaEntradaTest, TheSearchConditionComparesTheFieldsColumnWithItsOperator)
+{
+    struct Case {
+        int campo;
+        int operador;
+        const char* texto;
+        const char* sql;
+        const char* valor;
+    };
+    const Case cases[] = {
+        {cpDocumento, 3, " 123 ", " AND N.NOTA_ENTRADA = :PESQUISA", "123"},
+        {cpDocumento, 0, "12", " AND N.NOTA_ENTRADA LIKE :PESQUISA", "%12%"},
+        {cpChaveAcesso, 3, "50-2312.0001/99", " AND N.CHAVE_ACESSO_NFE = :PESQUISA", "502312000199"},
+        {cpCNPJEmitente, 1, "12.345.678/0001-95", " AND NVL(F.CGC,C.CGC) LIKE :PESQUISA", "12345678000195%"},
+        {cpNomeEmitente, 2, "LTDA", " AND DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) LIKE :PESQUISA", "%LTDA"},
+        {cpCodigoEmitente, 6, "500", " AND DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR) > :PESQUISA",
+         "500"},
+        {cpDocumento, 3, "   ", "", ""}};
+    for (const Case& c : cases) {
+        const CondicaoPesquisa condicao = MontaCondicao(c.campo, c.operador, c.texto);
+        EXPECT_EQ(condicao.sql, c.sql) << c.texto;
+        EXPECT_EQ(condicao.valor.AsString(), c.valor) << c.texto;
+    }
+    EXPECT_TRUE(MontaCondicao(cpDocumento, 3, "123").valor.IsNumeric()) << "a number for a numeric comparison";
+    EXPECT_FALSE(ConteudoValido(cpDocumento, "12A"));
+    EXPECT_FALSE(ConteudoValido(cpCodigoEmitente, "X"));
+    EXPECT_TRUE(ConteudoValido(cpNomeEmitente, "X"));
+}
+
+TEST_F(NotaEntradaTest, TheLocateFiltersByCompanyStatesAndPeriodAndAKeySearchTakesThemAll)
+{
+    Nota(8501, "A", {{"CHAVE_ACESSO_NFE", "50231212345678000195550010000085011000085011"}});
+    Nota(8502, "F", {{"CHAVE_ACESSO_NFE", "50231212345678000195550010000085021000085021"},
+                     {"DATA_ENTRADA", platform::text::Today() - 400}});
+    Nota(8503, "A", {{"CODIGO_EMPRESA", 2}});
+    auto lista = Lista();
+    lista->Show();
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8501:ABERTA"})) << "the current company on show";
+
+    lista->SelecionaEmpresa(0);
+    lista->Combo_EmpresaCloseUp(lista->Combo_Empresa);
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8503:ABERTA", "8501:ABERTA"})) << "<Todas>";
+
+    for (CheckBox* caixa : {lista->cbAbertas, lista->cbDivergentes, lista->cbAdvertencias, lista->cbAgAnalise,
+                            lista->cbAnalisado})
+        caixa->SetChecked(false);
+    lista->ComboCampo->select_item(cpChaveAcesso);
+    lista->Word_Search->set_text("5023 1212 3456 7800 0195 5500 1000 0085 0210 0008 5021");
+    EXPECT_FALSE(lista->DataInicialEd->Enabled) << "a key search ignores the period";
+    lista->btnLocaliza->Click();
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8502:FECHADA"})) << "closed and a year old";
+
+    lista->Word_Search->set_text("");
+    EXPECT_TRUE(lista->DataInicialEd->Enabled);
+    lista->cbFechadas->SetChecked(true);
+    lista->DataInicialEd->SetDate(platform::text::Today() - 500);
+    lista->btnLocaliza->Click();
+    EXPECT_EQ(Listadas(*lista), (std::vector<std::string>{"8502:FECHADA"})) << "only the ticked state";
+}
+
+TEST_F(NotaEntradaTest, ANonNumericDocumentIsRefusedAndTheFieldChoiceSetsTheOperator)
+{
+    Nota(8601, "A");
+    auto lista = Lista();
+    lista->Show();
+    EXPECT_EQ(lista->ComboCampo->Text(), "Documento");
+    EXPECT_FALSE(lista->btnPesquisaEmitente->Visible);
+    lista->ComboCampo->select_item(cpNomeEmitente);
+    EXPECT_EQ(lista->ComboOperador->Text(), "Contendo");
+    lista->ComboCampo->select_item(cpCodigoEmitente);
+    EXPECT_EQ(lista->ComboOperador->Text(), "=");
+    EXPECT_TRUE(lista->btnPesquisaEmitente->Visible);
+    EXPECT_EQ(lista->Word_Search->Width, 50);
+    lista->Word_Search->set_text("500");
+    lista->Word_SearchExit(lista->Word_Search);
+    EXPECT_EQ(lista->lbEmitente->Caption, "Fazenda Boa Vista");
+
+    lista->ComboCampo->select_item(cpDocumento);
+    EXPECT_EQ(lista->lbEmitente->Caption, "") << "a new field clears the emitter";
+    lista->Word_Search->set_text("12A");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, std::string(kConteudoInvalido) + "\"Documento\".");
+    lista->btnLocaliza->Click();
+    driver.Verify();
+    EXPECT_EQ(Listadas(*lista), std::vector<std::string>{"8601:ABERTA"}) << "not reopened";
+    EXPECT_EQ(lista->ActiveControl(), lista->Word_Search);
+}
+
+TEST_F(NotaEntradaTest, TheToolbarTabsAndEDocFollowTheActiveTab)
+{
+    db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ATIVAR_INTEGRACAO_MULTI_CTE", 1}, {"UTILIZA_NFE", 1}});
+    Nota(8701, "A");
+    Nota(8702, "A", {{"ID_NOTA_FISCAL", 99001}, {"DATA_ENTRADA", platform::text::Today()}});
+    auto lista = Lista();
+    lista->Show();
+    EXPECT_TRUE(lista->tsMultiCte->TabVisible);
+    EXPECT_EQ(lista->utiliza_nfe, 1);
+    std::vector<std::string> ordem;
+    std::vector<Control*> botoes(lista->ToolBar1->Controls().begin(), lista->ToolBar1->Controls().end());
+    std::sort(botoes.begin(), botoes.end(), [](Control* a, Control* b) { return a->Left < b->Left; });
+    for (Control* c : botoes)
+        if (c->Visible && c->Width > 4)
+            ordem.push_back(c->Caption);
+    EXPECT_EQ(ordem, (std::vector<std::string>{"&Novo", "&Altera", "&Exclui", "&Localiza", "&Filtro", "&Sair", "e&Doc"}));
+    EXPECT_TRUE(lista->btnIgnorarImportacao->Visible);
+    EXPECT_FALSE(lista->btnDesfazerIgnorarImportacao->Visible);
+
+    lista->pgPrincipal->select_page(lista->tsImportacaoXML);
+    for (SpeedButton* b : {lista->B_Novo, lista->B_Altera, lista->B_Exclui, lista->B_Filtro, lista->BtneDoc})
+        EXPECT_FALSE(b->Enabled) << b->Name();
+    lista->pgPrincipal->select_page(lista->tsNotasEntrada);
+    EXPECT_TRUE(lista->BtneDoc->Enabled);
+
+    ScriptedDriver driver;
+    auto& q = lista->Q_Nota_Entrada;
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8701)));
+    driver.ExpectMessage(MsgDlgType::Information, kSemNFe);
+    lista->BtneDoc->Click();
+    // The console of an invoice whose NF-e is not the firm's own says so; the list comes back.
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8702)));
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    lista->eDoc1->Click();
+    driver.Verify();
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(Listadas(*lista).size(), 2u);
 }
 
 namespace {
@@ -268,6 +343,51 @@ TEST_F(DemoNotaEntradaTest, TheListShowsTheDemosInvoicesInTheirStates)
     }
     ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(63008)));
     EXPECT_EQ(q.FieldByName("NOME_CLIENTE_FORNECEDOR").AsString(), "Mercado Bom Preço Ltda");
+}
+
+TEST_F(DemoNotaEntradaTest, TheDemosInvoicesSaveThroughTheRulesAndTheInactiveSupplierIsRefused)
+{
+    const Owned<TF_Nota_Entrada_Novo> lista(Create<TF_Nota_Entrada_Novo>(nullptr));
+    F_Nota_Entrada_Novo = lista.get();
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(63003)));
+    EXPECT_EQ(q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString(), "01") << "the category's model";
+    q.Edit();
+    q.FieldByName("OBSERVACOES").SetAsString("conferida");
+    q.Post();
+    q.Append();
+    for (const auto& [campo, valor] : std::initializer_list<std::pair<const char*, Variant>>{
+             {"CODIGO_FORNECEDOR", 63005}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 63001}, {"CODIGO_MODELO_DOCUMENTO", "01"},
+             {"NOTA_ENTRADA", 777}, {"SERIE", "1"}, {"VALOR_TOTAL", 10}})
+        q.FieldByName(campo).SetValue(valor);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, "Fornecedor inexistente ou inativo!");
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(63004);
+    q.Post();
+    q.ApplyUpdates();
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR = 63004"})
+                  .AsInteger(),
+              1);
+}
+
+TEST_F(DemoNotaEntradaTest, TheDemosFreightCategoryBringsItsModelSpeciesAndFormattedSeries)
+{
+    const Owned<TF_Nota_Entrada_Novo> lista(Create<TF_Nota_Entrada_Novo>(nullptr));
+    F_Nota_Entrada_Novo = lista.get();
+    lista->Show();
+    auto& q = lista->Q_Nota_Entrada;
+    q.Append();
+    F_Nota_Entrada_Detalhe_Novo->MainTable = &q;
+    q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(63002);
+    F_Nota_Entrada_Detalhe_Novo->DBEdit28Exit(nullptr);
+    EXPECT_EQ(q.FieldByName("NOME_CATEGORIA").AsString(), "Conhecimento de frete");
+    EXPECT_EQ(q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString(), "57");
+    EXPECT_EQ(q.FieldByName("ESPECIE").AsString(), "CTe");
+    EXPECT_EQ(q.FieldByName("SERIE").AsString(), "001");
+    EXPECT_EQ(q.FieldByName("EH_FRETE").AsString(), "1");
 }
 
 extern "C" void NotasEntrada();

@@ -1,12 +1,14 @@
 // The purchase-invoice list in the browser: the host's window of company 1 opens "Notas Entrada", demo
-// invoice 63001 is listed "ABERTA", and "&Novo" with "<Todas>" chosen is refused with its box.
+// invoice 63001 is listed "ABERTA", "&Novo" with "<Todas>" chosen is refused with its box, and with company 1
+// "&Novo" opens "Detalhes Nota Entrada", where supplier, category, model, number, series and total are typed and
+// "&Grava" lists the new invoice "ABERTA".
 // Usage: node notas_entrada.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, launchBrowser, until, closeEndsHost } =
+const { waitMs, startHost, launchBrowser, until, closeEndsHost, type } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
@@ -40,11 +42,35 @@ async function main() {
     await aviso.locator('button', { hasText: 'OK' }).click();
     await aviso.waitFor({ state: 'detached', timeout: waitMs });
 
+    const combo = lista.locator('[data-name="Combo_Empresa"]');
+    const empresa = (await combo.locator('option').allInnerTexts()).find((t) => t.startsWith('(01)'));
+    await combo.selectOption({ label: empresa });
+    await lista.locator('[data-name="B_Novo"]').click();
+    const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
+    await cabecalho.waitFor({ timeout: waitMs });
+    const campos = [['DBEdit1', '63001'], ['DBEdit28', '63001'], ['DBEdit2', '9901'],
+      ['DBEdtSerie', '1'], ['DBEdit7', '150'], ['DBEdit10', '150']];
+    for (const [nome, valor] of campos) {
+      await type(cabecalho.locator(`[data-name="${nome}"]`), valor);
+      await cabecalho.locator(`[data-name="${nome}"]`).press('Tab');
+    }
+    // The category named itself and brought its document model.
+    await cabecalho.locator('[data-name="DBTextCategoria"]', { hasText: 'Compra de gado para abate' }).waitFor({ timeout: waitMs });
+    assert.strictEqual(await cabecalho.locator('[data-name="DBEdtModeloDocumento"]').inputValue(), '01');
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_detalhe.png') });
+    await cabecalho.locator('[data-name="B_Grava"]').click();
+    await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
+    const nova = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '9901' });
+    await until(() => nova.count(), 1, 'the new invoice listed');
+    assert.match(await nova.innerText(), /ABERTA/);
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_gravada.png') });
+
     await lista.locator('.titlebar button.close').click();
     await lista.waitFor({ state: 'detached', timeout: 20000 });
     await closeEndsHost(hostWindow, talvo);
   } catch (e) {
     if (context && context.pages()[0]) await context.pages()[0].screenshot({ path: path.join(artefacts, 'notas_entrada_failed.png') });
+    console.error(talvo.output());
     throw e;
   } finally {
     if (context) await context.close();

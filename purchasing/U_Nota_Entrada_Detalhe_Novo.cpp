@@ -1,0 +1,1022 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include "core/C_Global_Form.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "platform/db/Errors.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
+
+using namespace platform::ui;
+using platform::text::Variant;
+
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::db::DatasetState;
+using platform::db::Query;
+
+bool NotaAbertaPelaImportacao = false;
+ComponentRef<TF_Nota_Entrada_Detalhe_Novo> F_Nota_Entrada_Detalhe_Novo;
+
+double U_Nota_Entrada_Detalhe_Novo::ValorTotal(double Produtos, double Descontos, double Frete, double Despesas,
+                                               double Ipi, double SubstituicaoIcms, double Servico)
+{
+    return Produtos - Descontos + Frete + Despesas + Ipi + SubstituicaoIcms + Servico;
+}
+
+namespace {
+
+void Posiciona(Control* Controle, int Esquerda, int Topo, int Largura, int Altura)
+{
+    Controle->Left = Esquerda;
+    Controle->Top = Topo;
+    Controle->Width = Largura;
+    Controle->Height = Altura;
+}
+
+struct Campo {
+    DBEdit* TF_Nota_Entrada_Detalhe_Novo::* edit;
+    const char* nome;
+    const char* campo;
+    const char* legenda;
+    int esquerda;
+    int topo;
+    int largura;
+};
+
+const Campo kCampos[] = {
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit5, "DBEdit5", "CODIGO_EMPRESA", "", 8, 24, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit1, "DBEdit1", "CODIGO_FORNECEDOR", "", 8, 68, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoa, "DBEdtCNPJPessoa", "CGC_FORNECEDOR", "CNPJ/CPF", 76, 68, 130},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit28, "DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria", 8, 112, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit2, "DBEdit2", "NOTA_ENTRADA", "Número", 8, 156, 80},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdtSerie, "DBEdtSerie", "SERIE", "Série", 96, 156, 40},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdtEspecie, "DBEdtEspecie", "ESPECIE", "Espécie", 144, 156, 50},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBDateEdit2, "DBDateEdit2", "DATA_EMISSAO", "Emissão", 202, 156, 90},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBDateEdit1, "DBDateEdit1", "DATA_ENTRADA", "Entrada", 300, 156, 90},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumento, "DBEdtModeloDocumento", "CODIGO_MODELO_DOCUMENTO", "Modelo",
+     398, 156, 50},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFe, "DBEdit_ChaveAcessoNFe", "CHAVE_ACESSO_NFE",
+     "Chave de Acesso", 8, 200, 380},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit17, "DBEdit17", "CODIGO_MODALIDADE_TRANSPORTE", "Modalidade", 400,
+     200, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit14, "DBEdit14", "PLACA_VEICULO", "", 650, 200, 80},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit15, "DBEdit15", "UF_PLACA", "", 736, 200, 30},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit13, "DBEdit13", "SEQUENCIAL_TRANSPORTADORA", "Transportadora", 8, 288, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit19, "DBEdit19", "ORIGEM_FRETE", "Cidade Origem", 300, 288, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit22, "DBEdit22", "DESTINO_FRETE", "Cidade Destino", 500, 288, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit11, "DBEdit11", "CODIGO_FUNCIONARIO", "Solicitante", 700, 288, 60},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBETimbrado, "DBETimbrado", "NUMERO_TIMBRADO", "Timbrado", 600, 244, 100},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit16, "DBEdit16", "ID_RECEPCAO_PRODUTO", "Recepção", 600, 156, 80},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit7, "DBEdit7", "TOTAL_PRODUTOS", "Valor Produtos", 8, 244, 100},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit8, "DBEdit8", "DESCONTOS", "Descontos", 116, 244, 100},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit6, "DBEdit6", "FRETE", "Frete", 224, 244, 100},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit9, "DBEdit9", "DESPESAS_ACESSORIAS", "Despesas Acessórias", 332, 244, 100},
+    {&TF_Nota_Entrada_Detalhe_Novo::DBEdit10, "DBEdit10", "VALOR_TOTAL", "Valor Total", 470, 244, 100}};
+
+}
+
+TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF_Nota_Entrada_Novo& Lista)
+    : TF_DetailGrid2(AOwner, "F_Nota_Entrada_Detalhe_Novo"), Lista_(Lista)
+{
+    Caption = "Detalhes Nota Entrada";
+    Width = 1000;
+    Height = 620;
+    b_conferir_nota = CriaBotaoBarra(*this, ToolBar1, "b_conferir_nota", "&Fechar Nota", "Fechar Nota", 90);
+    pnTopoEsquerdo = new Panel(this, "pnTopoEsquerdo", this);
+    pnTopoEsquerdo->Align = AlignMode::Top;
+    pnTopoEsquerdo->Height = 336;
+    lblEmpresa = new Label(this, "lblEmpresa", pnTopoEsquerdo);
+    lblEmpresa->Caption = "Empresa";
+    Posiciona(lblEmpresa, 8, 8, 80, 14);
+    lblFornecedor = new Label(this, "lblFornecedor", pnTopoEsquerdo);
+    lblFornecedor->Caption = "Fornecedor";
+    Posiciona(lblFornecedor, 8, 52, 80, 14);
+    for (const Campo& c : kCampos) {
+        auto* edit = new DBEdit(this, c.nome, pnTopoEsquerdo);
+        Posiciona(edit, c.esquerda, c.topo, c.largura, 21);
+        edit->SetDataSource(&Lista.DS_Nota_Entrada);
+        edit->SetDataField(c.campo);
+        if (*c.legenda) {
+            auto* legenda = new Label(this, std::string("lbl") + c.nome, pnTopoEsquerdo);
+            legenda->Caption = c.legenda;
+            Posiciona(legenda, c.esquerda, c.topo - 16, c.largura + 40, 14);
+        }
+        this->*c.edit = edit;
+    }
+    DBTextParceiro = new DBText(this, "DBTextParceiro", pnTopoEsquerdo);
+    Posiciona(DBTextParceiro, 214, 72, 360, 14);
+    DBTextParceiro->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBTextParceiro->SetDataField("RAZAO_SOCIAL_FORNECEDOR");
+    b_categoria = new SpeedButton(this, "b_categoria", pnTopoEsquerdo);
+    b_categoria->Caption = "...";
+    b_categoria->Hint = "Pesquisa Categoria (F3)";
+    Posiciona(b_categoria, 70, 112, 21, 21);
+    b_categoria->OnClick = [this](Component* s) { b_categoriaClick(s); };
+    b_modalidade = new SpeedButton(this, "b_modalidade", pnTopoEsquerdo);
+    b_modalidade->Caption = "...";
+    b_modalidade->Hint = "Pesquisa Modalidade de Transporte (F3)";
+    Posiciona(b_modalidade, 462, 200, 21, 21);
+    b_modalidade->OnClick = [this](Component* s) { b_modalidadeClick(s); };
+    DBText19 = new DBText(this, "DBText19", pnTopoEsquerdo);
+    Posiciona(DBText19, 488, 204, 156, 14);
+    DBText19->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBText19->SetDataField("DESCRICAO_MODALIDADE_TRANSP");
+    Label18 = new Label(this, "Label18", pnTopoEsquerdo);
+    Label18->Caption = "Placa Veículo / UF";
+    Posiciona(Label18, 650, 184, 120, 14);
+    lblModalidadeFrete = new Label(this, "lblModalidadeFrete", pnTopoEsquerdo);
+    lblModalidadeFrete->Caption = "Modalidade Frete";
+    Posiciona(lblModalidadeFrete, 780, 184, 200, 14);
+    DBLookupComboBox2 = new DBLookupComboBox(this, "DBLookupComboBox2", pnTopoEsquerdo);
+    Posiciona(DBLookupComboBox2, 780, 200, 200, 21);
+    DBLookupComboBox2->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBLookupComboBox2->SetDataField("TIPO_FRETE");
+    DBLookupComboBox2->SetListSource(&DS_ModalidadeFrete);
+    DBLookupComboBox2->SetKeyField("CODIGO");
+    DBLookupComboBox2->SetListField("DESCRICAO");
+    b_transportadora = new SpeedButton(this, "b_transportadora", pnTopoEsquerdo);
+    b_transportadora->Caption = "...";
+    b_transportadora->Hint = "Pesquisa Transportadora (F3)";
+    Posiciona(b_transportadora, 70, 288, 21, 21);
+    b_transportadora->OnClick = [this](Component* s) { b_transportadoraClick(s); };
+    const auto texto = [&](DBText*& t, const char* nome, const char* campo, int esquerda, int largura) {
+        t = new DBText(this, nome, pnTopoEsquerdo);
+        Posiciona(t, esquerda, 292, largura, 14);
+        t->SetDataSource(&Lista.DS_Nota_Entrada);
+        t->SetDataField(campo);
+    };
+    texto(DBText18, "DBText18", "RAZAO_SOCIAL", 96, 196);
+    texto(DBTextCidadeOrigem, "DBTextCidadeOrigem", "CID_ORIG_DESC", 390, 106);
+    texto(DBTextCidadeDestino, "DBTextCidadeDestino", "CID_DEST_DESC", 590, 106);
+    btnCidadeOrigem = new SpeedButton(this, "btnCidadeOrigem", pnTopoEsquerdo);
+    btnCidadeOrigem->Caption = "...";
+    Posiciona(btnCidadeOrigem, 362, 288, 21, 21);
+    btnCidadeOrigem->OnClick = [this](Component* s) { btnCidadeOrigemClick(s); };
+    btnCidadeDestino = new SpeedButton(this, "btnCidadeDestino", pnTopoEsquerdo);
+    btnCidadeDestino->Caption = "...";
+    Posiciona(btnCidadeDestino, 562, 288, 21, 21);
+    btnCidadeDestino->OnClick = [this](Component* s) { btnCidadeDestinoClick(s); };
+    texto(DBTextSolicitante, "DBTextSolicitante", "NOME", 790, 200);
+    b_solicitante = new SpeedButton(this, "b_solicitante", pnTopoEsquerdo);
+    b_solicitante->Caption = "...";
+    b_solicitante->Hint = "Pesquisa Solicitante (F3)";
+    Posiciona(b_solicitante, 762, 288, 21, 21);
+    b_solicitante->OnClick = [this](Component* s) { b_solicitanteClick(s); };
+    panel_propriedade = new Panel(this, "panel_propriedade", pnTopoEsquerdo);
+    Posiciona(panel_propriedade, 600, 52, 390, 44);
+    panel_propriedade->Visible = false;
+    auto* lblPropriedade = new Label(this, "lblPropriedade", panel_propriedade);
+    lblPropriedade->Caption = "Propriedade Rural";
+    Posiciona(lblPropriedade, 0, 0, 120, 14);
+    DBEdit32 = new DBEdit(this, "DBEdit32", panel_propriedade);
+    Posiciona(DBEdit32, 0, 16, 60, 21);
+    DBEdit32->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBEdit32->SetDataField("ID_PROPRIEDADE_RURAL");
+    DBEdit32->OnExit = [this](Component* s) { DBEdit32Exit(s); };
+    DBTextPropriedade = new DBText(this, "DBTextPropriedade", panel_propriedade);
+    Posiciona(DBTextPropriedade, 68, 20, 310, 14);
+    DBTextPropriedade->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBTextPropriedade->SetDataField("DESC_PROPRIEDADE_RURAL");
+    DBTextCategoria = new DBText(this, "DBTextCategoria", pnTopoEsquerdo);
+    Posiciona(DBTextCategoria, 98, 116, 360, 14);
+    DBTextCategoria->SetDataSource(&Lista.DS_Nota_Entrada);
+    DBTextCategoria->SetDataField("NOME_CATEGORIA");
+    PageControl1 = new PageControl(this, "PageControl1", this);
+    PageControl1->Align = AlignMode::Client;
+    TabSheetItens = new TabSheet(this, "TabSheetItens", PageControl1);
+    TabSheetItens->Caption = "I&tens";
+    FirstTabField = DBEdit1;
+    DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
+    DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
+    DBEdit5->OnExit = [this](Component* s) { DBEdit5Exit(s); };
+    DBEdit28->OnExit = [this](Component* s) { DBEdit28Exit(s); };
+    DBEdtSerie->OnExit = [this](Component* s) { DBEdtSerieExit(s); };
+    DBEdit17->OnExit = [this](Component* s) { DBEdit17Exit(s); };
+    DBEdit13->OnExit = [this](Component* s) { DBEdit13Exit(s); };
+    DBEdit19->OnExit = [this](Component* s) { DBEdit19Exit(s); };
+    DBEdit22->OnExit = [this](Component* s) { DBEdit22Exit(s); };
+    DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
+    DBETimbrado->OnExit = [this](Component* s) { DBETimbradoExit(s); };
+    DBEdit16->OnExit = [this](Component* s) { DBEdit16Exit(s); };
+    // F3 in a code field clicks its search button.
+    const struct {
+        DBEdit* campo;
+        SpeedButton* botao;
+        void (TF_Nota_Entrada_Detalhe_Novo::*clique)(Component*);
+    } pesquisas[] = {
+        {DBEdit13, b_transportadora, &TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick},
+        {DBEdit19, btnCidadeOrigem, &TF_Nota_Entrada_Detalhe_Novo::btnCidadeOrigemClick},
+        {DBEdit22, btnCidadeDestino, &TF_Nota_Entrada_Detalhe_Novo::btnCidadeDestinoClick},
+        {DBEdit11, b_solicitante, &TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick},
+        {DBEdit17, b_modalidade, &TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick},
+        {DBEdit28, b_categoria, &TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick},
+    };
+    for (const auto& p : pesquisas)
+        p.campo->OnKeyDown = [this, p](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && p.botao->Enabled)
+                (this->*p.clique)(p.botao);
+        };
+    DBEdit7->OnExit = [this](Component* s) { DBEdit7Exit(s); };
+    DBEdit6->OnExit = [this](Component* s) { DBEdit6Exit(s); };
+    DBEdit9->OnExit = [this](Component* s) { DBEdit9Exit(s); };
+    DBEdit10->OnEnter = [this](Component* s) { DBEdit10Enter(s); };
+
+    Q_ContaContabil.SQL().AddStrings(
+        {"SELECT CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,",
+         "       (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+         "         WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO",
+         "  FROM TALVO_FIS.CONTA_CONTABIL CC",
+         " WHERE CC.CONTA = :CODIGO_EMPENHO",
+         "   AND (CC.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+         "        OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
+         "                                  WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))"});
+    qryOrdCompAnimais.SQL().AddStrings(
+        {"SELECT N.ID_ORDEM_COMPRA_ANIMAL FROM TALVO_MAT.NOTA_ENTRADA N",
+         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND N.ID_ORDEM_COMPRA_ANIMAL IS NOT NULL"});
+    Q_NumeroNFe.SQL().AddStrings({"SELECT TALVO_MAT.GERAR_NUMERO_NFE(:CODIGO_EMPRESA, :TIPO) NUMERO FROM DUAL"});
+    // Modalities 0 and 1 are stored by their letters; versions after 3 offer every modality.
+    Q_ModalidadeFrete.SQL().AddStrings(
+        {"SELECT DECODE(M.CODIGO_MODALIDADE_FRETE, 0, 'C', 1, 'F', TO_CHAR(M.CODIGO_MODALIDADE_FRETE)) CODIGO,",
+         "       SUBSTR(M.CODIGO_MODALIDADE_FRETE || ' - ' || M.DESCRICAO, 1, 120) DESCRICAO",
+         "  FROM TALVO_FIS.MODALIDADE_FRETE_NFE M",
+         " WHERE M.CODIGO_MODALIDADE_FRETE IN (0, 1, 2, 3, 4, 9)",
+         "    OR SUBSTR(:VERSAO_XML_NFE, 1, 1) IN ('4', '5', '6', '7', '8', '9')",
+         " ORDER BY M.CODIGO_MODALIDADE_FRETE"});
+    Q_ModalidadeFrete.BeforeOpen = [this](platform::db::Dataset&) {
+        const Variant versao =
+            U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "VERSAO_XML_NFE", "CODIGO_EMPRESA", "",
+                                  MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+        Q_ModalidadeFrete.ParamByName("VERSAO_XML_NFE")
+            .SetAsString(versao.IsNull() || versao.AsString().empty() ? "3.10" : versao.AsString());
+    };
+}
+
+TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() { DestroyComponents(); }
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int Devolucao)
+{
+    const bool cliente = Devolucao == 1;
+    lblFornecedor->Caption = cliente ? "Cliente" : "Fornecedor";
+    DBEdit1->SetDataField(cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");
+    DBEdtCNPJPessoa->SetDataField(cliente ? "CGC_CLIENTE" : "CGC_FORNECEDOR");
+    DBTextParceiro->SetDataField(cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR");
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(const Variant& Empenho)
+{
+    Q_ContaContabil.Close();
+    Q_ContaContabil.ParamByName("CODIGO_EMPENHO").SetValue(Empenho);
+    Q_ContaContabil.ParamByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_ContaContabil.Open();
+    if (MainTable->State() == platform::db::DatasetState::Browse)
+        MainTable->Edit();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::retornaSituacaoNfe(double SequencialNotaEntrada)
+{
+    const Variant situacao =
+        U_TALVO::PrimeiroValor({"SELECT NFE.SITUACAO FROM TALVO_MAT.NOTA_ENTRADA N",
+                                " INNER JOIN TALVO_NFE.NOTA_FISCAL NFE ON NFE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL",
+                                " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQ"},
+                               {{"SEQ", Variant(SequencialNotaEntrada)}});
+    return situacao.IsNull() ? "D" : situacao.AsString();
+}
+
+// The state fields the save rules read; a closed, cancelled or denied invoice offers to reopen.
+void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
+{
+    TF_DetailGrid2::FormShow(Sender);
+    ErroChaveAcessoSefaz = "N";
+    const Variant rural =
+        U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "NFE_PRODUTOR_RURAL", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                              MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    vNFE_Produtor_Rural = rural.IsNull() ? 0 : rural.AsInteger();
+    const Variant plano = U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO");
+    plano_contas_unificado = plano.IsNull() ? 0 : plano.AsInteger();
+    const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
+    const bool fechada = situacao == "F" || situacao == "C" || situacao == "R";
+    b_conferir_nota->Caption = fechada ? "&Reabrir Nota" : "&Fechar Nota";
+    b_conferir_nota->Hint = fechada ? "Reabrir Nota" : "Fechar Nota";
+    HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
+    PageControl1->SetActivePage(TabSheetItens);
+    v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
+    v_codigo_fornecedor_old = MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
+    vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
+    valida_ordem_compra_animais = true;
+    V_Carrega_CPF_CNPJ = true;
+    AbreModalidadeFrete();
+    v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
+    v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const
+{
+    return MainTable && (MainTable->State() == DatasetState::Edit || MainTable->State() == DatasetState::Insert);
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::ModoCliente() const { return DBEdit1->DataLink.FieldName() != "CODIGO_FORNECEDOR"; }
+
+void TF_Nota_Entrada_Detalhe_Novo::LembraParceiro()
+{
+    v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
+    v_codigo_fornecedor_old = MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
+}
+
+// The state of the rural property's city goes to the partner's state.
+void TF_Nota_Entrada_Detalhe_Novo::PreenchePropriedadeUf()
+{
+    if (MainTable->FieldByName("ID_PROPRIEDADE_RURAL").IsNull())
+        return;
+    const Variant uf = U_TALVO::PrimeiroValor(
+        {"SELECT CI.UF FROM TALVO_VEN.V_PROPRIEDADE_RURAL PR",
+         "  LEFT JOIN TALVO_FIN.CEP CE ON CE.CEP = PR.CEP",
+         "  LEFT JOIN TALVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = NVL(CE.CODIGO_CIDADE, PR.CODIGO_CIDADE)",
+         " WHERE PR.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"},
+        {{"ID_PROPRIEDADE_RURAL", MainTable->FieldByName("ID_PROPRIEDADE_RURAL").AsVariant()}});
+    if (!uf.IsNull())
+        MainTable->FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(uf);
+}
+
+// Leaving either partner field looks the partner up; the remembered supplier follows in every case.
+void TF_Nota_Entrada_Detalhe_Novo::ConfirmaParceiro(Control* Origem, DBEdit* Outro)
+{
+    struct Lembra {
+        TF_Nota_Entrada_Detalhe_Novo& f;
+        ~Lembra()
+        {
+            f.vCGCFornecedorold = f.MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
+            f.codigo_fornecedor_pesquisa_lupa = 0;
+        }
+    } lembra{*this};
+    if (!EmEdicao())
+        return;
+    if (platform::text::Trim(dynamic_cast<DBEdit&>(*Origem).Text()).empty())
+        MainTable->FieldByName(Outro->DataLink.FieldName()).Clear();
+    ctrl = Origem;
+    if (ModoCliente())
+        CarregaCliente();
+    else
+        CarregaFornecedor();
+    VerificaPropriedadeRural();
+    PreenchePropriedadeUf();
+    LembraParceiro();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(Component*) { ConfirmaParceiro(DBEdit1, DBEdtCNPJPessoa); }
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit(Component*) { ConfirmaParceiro(DBEdtCNPJPessoa, DBEdit1); }
+
+// The supplier by its code, or by the CNPJ typed; one CNPJ of several codes asks which. An inactive
+// entity is refused however the supplier was chosen.
+void TF_Nota_Entrada_Detalhe_Novo::CarregaFornecedor()
+{
+    Query& Q = *MainTable;
+    const Variant codigo = Q.FieldByName("CODIGO_FORNECEDOR").AsVariant();
+    if (!EmEdicao() || (Q.FieldByName("CODIGO_FORNECEDOR").AsString() == vCGCFornecedorold && !codigo.IsNull() &&
+                        codigo.AsFloat() != 0))
+        return;
+    for (const char* campo : {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "CODIGO_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR",
+                              "UF_CLIENTE_FORNECEDOR", "ID_CONTRATO", "DESCRICAO_CONTRATO", "VALOR_TITULO",
+                              "NUMERO_TITULO", "VENCIMENTO_PARCELA"})
+        Q.FieldByName(campo).Clear();
+    const bool porCNPJ = ctrl == DBEdtCNPJPessoa;
+    Query fornecedores(nullptr, "Q_Fornecedor", "Data_Base");
+    fornecedores.SQL().AddStrings({"SELECT CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE FROM TALVO_MAT.FORNECEDOR",
+                                   " WHERE CODIGO_FORNECEDOR = :CODIGO OR CGC = :CGC"});
+    fornecedores.ParamByName("CODIGO").SetValue(porCNPJ ? Variant(0) : codigo);
+    fornecedores.ParamByName("CGC").SetValue(porCNPJ ? Q.FieldByName("CGC_FORNECEDOR").AsVariant() : Variant::Null());
+    fornecedores.Open();
+    for (const char* campo : {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR",
+                              "CODIGO_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR", "CGC_FORNECEDOR"})
+        Q.FieldByName(campo).Clear();
+    if (fornecedores.IsEmpty())
+        return;
+    Variant escolhido = fornecedores.FieldByName("CODIGO_FORNECEDOR").AsVariant();
+    Variant nome = fornecedores.FieldByName("RAZAO_SOCIAL").AsVariant();
+    Variant uf = fornecedores.FieldByName("UF").AsVariant();
+    const Variant cgc = fornecedores.FieldByName("CGC").AsVariant();
+    if (fornecedores.RecordCount() > 1 && !EscolheFornecedorPorCNPJ(cgc.AsString(), escolhido, uf, nome))
+        return;
+    const Variant entidade =
+        U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "", escolhido);
+    if (U_TALVO::EntidadeAtiva(entidade.IsNull() ? 0 : entidade.AsFloat()) == 0) {
+        MessageDlg(kFornecedorInativo, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    Q.FieldByName("CODIGO_FORNECEDOR").SetValue(escolhido);
+    Q.FieldByName("CODIGO_CLIENTE_FORNECEDOR").SetValue(escolhido);
+    Q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(nome);
+    Q.FieldByName("NOME_CLIENTE_FORNECEDOR").SetValue(nome);
+    Q.FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(uf);
+    Q.FieldByName("CGC_FORNECEDOR").SetValue(cgc);
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::EscolheFornecedorPorCNPJ(const std::string& Cnpj, Variant& Codigo, Variant& Uf,
+                                                            Variant& Nome)
+{
+    U_TALVO::LimpaClausulaIn(kChaveCNPJFornecedor);
+    U_TALVO::InsereClausulaIn(kChaveCNPJFornecedor, Variant(Cnpj));
+    const Variant escolhido = F_PesquisaGlobal5->Open(
+        "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", F.ENDERECO \"Endereço\", F.UF "
+        "\"UF\" FROM TALVO_MAT.FORNECEDOR F WHERE F.CGC IN (SELECT C.CARACTER FROM TALVO.CLAUSULA_IN C WHERE C.CHAVE = " +
+            std::to_string(kChaveCNPJFornecedor) + ") ORDER BY 2",
+        1, 2, 2, pgWordSearch, "");
+    U_TALVO::LimpaClausulaIn(kChaveCNPJFornecedor);
+    Codigo = escolhido;
+    Uf = Variant::Null();
+    Nome = Variant::Null();
+    if (escolhido.IsNull())
+        return false;
+    const auto fornecedor =
+        U_TALVO::RetornaRegistro("TALVO_MAT.FORNECEDOR", "RAZAO_SOCIAL, UF", "CODIGO_FORNECEDOR", "", escolhido);
+    if (fornecedor) {
+        Nome = fornecedor->ParamByName("RAZAO_SOCIAL").Value();
+        Uf = fornecedor->ParamByName("UF").Value();
+    }
+    return true;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::CarregaCliente()
+{
+    if (!V_Carrega_CPF_CNPJ)
+        return;
+    Query& Q = *MainTable;
+    for (const char* campo : {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR",
+                              "CODIGO_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR"})
+        Q.FieldByName(campo).Clear();
+    const bool porCNPJ = ctrl == DBEdtCNPJPessoa;
+    Query clientes(nullptr, "Q_Cliente", "Data_Base");
+    clientes.SQL().AddStrings({"SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE FROM TALVO_FIN.CLIENTE",
+                               " WHERE CODIGO_CLIENTE = :CODIGO OR CGC = :CGC"});
+    clientes.ParamByName("CODIGO").SetValue(porCNPJ ? Variant(0) : Q.FieldByName("CODIGO_CLIENTE").AsVariant());
+    clientes.ParamByName("CGC").SetValue(porCNPJ ? Q.FieldByName("CGC_CLIENTE").AsVariant() : Variant::Null());
+    clientes.Open();
+    if (clientes.IsEmpty()) {
+        for (const char* campo : {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "NOME_CLIENTE_FORNECEDOR",
+                                  "CODIGO_CLIENTE_FORNECEDOR", "UF_CLIENTE_FORNECEDOR", "CGC_CLIENTE"})
+            Q.FieldByName(campo).Clear();
+        return;
+    }
+    if (U_TALVO::EntidadeAtiva(clientes.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
+        MessageDlg(kClienteInativo, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    Q.FieldByName("CODIGO_CLIENTE").SetValue(clientes.FieldByName("CODIGO_CLIENTE").AsVariant());
+    Q.FieldByName("CODIGO_CLIENTE_FORNECEDOR").SetValue(clientes.FieldByName("CODIGO_CLIENTE").AsVariant());
+    Q.FieldByName("RAZAO_SOCIAL_CLIENTE").SetValue(clientes.FieldByName("RAZAO_SOCIAL").AsVariant());
+    Q.FieldByName("NOME_CLIENTE_FORNECEDOR").SetValue(clientes.FieldByName("RAZAO_SOCIAL").AsVariant());
+    Q.FieldByName("UF_CLIENTE_FORNECEDOR").SetValue(clientes.FieldByName("UF").AsVariant());
+    Q.FieldByName("CGC_CLIENTE").SetAsString(clientes.FieldByName("CGC").AsString());
+}
+
+// The company must be one the user may see; its name, state and country follow.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    Query empresa(nullptr, "Q_Empresa", "Data_Base");
+    empresa.SQL().AddStrings({"SELECT E.RAZAO_SOCIAL, E.UF, P.CODIGO_PAIS FROM TALVO_FIS.EMPRESA E",
+                              " INNER JOIN TALVO_FIS.PAIS P ON P.CODIGO_PAIS = E.CODIGO_PAIS",
+                              " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA AND TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1"});
+    empresa.ParamByName("CODIGO_EMPRESA").SetValue(Q.FieldByName("CODIGO_EMPRESA").AsVariant());
+    empresa.Open();
+    if (empresa.IsEmpty()) {
+        MessageDlg(kEmpresaNaoPermitida, MsgDlgType::Error, mbOK);
+        Q.FieldByName("CODIGO_EMPRESA").Clear();
+        if (Showing() && DBEdit5->CanFocus())
+            DBEdit5->SetFocus();
+        platform::db::Abort();
+    }
+    Q.FieldByName("RAZAO_SOCIAL_EMPRESA").SetValue(empresa.FieldByName("RAZAO_SOCIAL").AsVariant());
+    Q.FieldByName("UF_EMPRESA").SetValue(empresa.FieldByName("UF").AsVariant());
+    Q.FieldByName("CODIGO_PAIS").SetValue(empresa.FieldByName("CODIGO_PAIS").AsVariant());
+    if (!platform::text::Trim(Q.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty())
+        ErroChaveAcessoSefaz = "N";
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    const bool insercao = Q.State() == DatasetState::Insert;
+    const Variant categoria = Q.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
+    if (insercao || categoria.IsNull() || categoria.AsFloat() != v_sequencial_categoria_entrada_old) {
+        const auto permitida = U_TALVO::RetornaRegistro(
+            "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO, NOTA_COMPLEMENTO", "SEQUENCIAL_CATEGORIA_ENTRADA",
+            "ATIVA = 1 AND (NVL(UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR SEQUENCIAL_CATEGORIA_ENTRADA IN (SELECT "
+            "CU.SEQUENCIAL_CATEGORIA_ENTRADA FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU WHERE CU.USERNAME = USER))",
+            categoria);
+        Q.FieldByName("NOME_CATEGORIA").SetAsString(permitida ? permitida->ParamByName("DESCRICAO").AsString() : "");
+        Q.FieldByName("CATEGORIA_NOTA_COMPLEMENTO")
+            .SetValue(permitida ? permitida->ParamByName("NOTA_COMPLEMENTO").Value() : Variant::Null());
+    }
+    Query cat(nullptr, "Q_Categoria", "Data_Base");
+    cat.SQL().AddStrings(
+        {"SELECT NVL(C.FRETE, 0) FRETE, C.CREDITO_CIAP, C.EXIGE_OS_MNT_APLICACAO_DIRETA,",
+         "       NVL(C.IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO, NVL(C.DEVOLUCAO, 0) DEVOLUCAO,",
+         "       NVL(C.NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO,",
+         "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
+         "       NVL(C.NFE_PRODUTOR_RURAL, 0) NFE_PRODUTOR_RURAL,",
+         "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
+         "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
+         "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
+         " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA"});
+    cat.ParamByName("CATEGORIA").SetValue(categoria);
+    cat.Open();
+    if (!cat.IsEmpty()) {
+        const auto flag = [&](const char* campo) { return cat.FieldByName(campo).AsInteger(); };
+        const int imprime = flag("IMPRIME_NOTA_DEVOLUCAO");
+        vNFE_Produtor_Rural = flag("NFE_PRODUTOR_RURAL");
+        if (insercao) {
+            Q.FieldByName("EH_FRETE").SetAsInteger(flag("FRETE"));
+            Q.FieldByName("CREDITO_CIAP").SetValue(cat.FieldByName("CREDITO_CIAP").AsVariant());
+            Q.FieldByName("EXIGE_OS_MNT_APLICACAO_DIRETA")
+                .SetValue(cat.FieldByName("EXIGE_OS_MNT_APLICACAO_DIRETA").AsVariant());
+            Q.FieldByName("CODIGO_MODELO_DOCUMENTO").SetValue(cat.FieldByName("CODIGO").AsVariant());
+            Q.FieldByName("DESCRICAO_MODELO_DOCUMENTO").SetValue(cat.FieldByName("DESCRICAO").AsVariant());
+            Q.FieldByName("ID_MODELO_DOCUMENTO_EFD").SetValue(cat.FieldByName("ID_MODELO_DOCUMENTO_EFD").AsVariant());
+            v_codigo_modelo_documento_old = cat.FieldByName("CODIGO").AsString();
+            const std::string serie =
+                SerieFormatada(cat.FieldByName("SERIE_PADRAO").AsString(), cat.FieldByName("FORMATO_SERIE").AsString());
+            Q.FieldByName("SERIE").SetValue(serie.empty() ? Variant::Null() : Variant(serie));
+        }
+        if (vNFE_Produtor_Rural == 1)
+            EspecieSerieProdutorRural();
+        Q.FieldByName("IMPRIME_NOTA").SetAsInteger(imprime);
+        // The save rules read the partner kind from the record.
+        Q.FieldByName("DEVOLUCAO").SetAsInteger(flag("DEVOLUCAO"));
+
+        // Asset-credit invoices carry no typed totals.
+        v_credito_icms_ativo_permanente = flag("CREDITO_ICMS_ATIVO_PERMANENTE");
+        const bool credito = v_credito_icms_ativo_permanente == 1;
+        for (DBEdit* total : {DBEdit7, DBEdit8, DBEdit9, DBEdit10}) {
+            total->Enabled = !credito;
+            total->Color = credito ? clMenu : clWindow;
+        }
+        if (credito)
+            for (const char* campo : {"TOTAL_PRODUTOS", "DESCONTOS", "DESPESAS_ACESSORIAS", "VALOR_SERVICO", "VALOR_TOTAL"})
+                Q.FieldByName(campo).SetAsFloat(0);
+
+        const int devolucao = flag("DEVOLUCAO");
+        HabilitaFornecedorOuCliente(devolucao);
+        Q.FieldByName(devolucao == 1 ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE").Clear();
+        const auto parametros = U_TALVO::RetornaRegistro(
+            "TALVO_VEN.PARAMETROS",
+            "NVL(CONTROLA_NUMERACAO_NOTA, 0) CONTROLA_NUMERACAO_NOTA, ESPECIE_MATERIA_PRIMA, SERIE_MATERIA_PRIMA, "
+            "ESPECIE_DEVOLUCAO_SAIDA, SERIE_DEVOLUCAO_SAIDA",
+            "CODIGO_EMPRESA", "", Q.FieldByName("CODIGO_EMPRESA").AsVariant());
+        const auto parametro = [&](const char* nome) {
+            return parametros ? parametros->ParamByName(nome).Value() : Variant::Null();
+        };
+        // A return the company prints under its own numbering follows its last outgoing or own invoice.
+        if (devolucao == 1 && insercao && imprime == 1 && parametros &&
+            parametros->ParamByName("CONTROLA_NUMERACAO_NOTA").AsInteger() == 1) {
+            Q.FieldByName("SERIE").SetValue(parametro("SERIE_MATERIA_PRIMA"));
+            Q.FieldByName("ESPECIE").SetValue(parametro("ESPECIE_MATERIA_PRIMA"));
+            if (Q.FieldByName("NOTA_ENTRADA").IsNull())
+                Q.FieldByName("NOTA_ENTRADA").SetValue(U_TALVO::PrimeiroValor(
+                    {"SELECT 1 + GREATEST(",
+                     "  NVL((SELECT MAX(S.NOTA_SAIDA) FROM TALVO_MAT.NOTA_SAIDA S WHERE S.CODIGO_EMPRESA = :EMPRESA",
+                     "          AND S.ESPECIE = :ESPECIE AND S.SERIE = :SERIE), 0),",
+                     "  NVL((SELECT MAX(E.NOTA_ENTRADA) FROM TALVO_MAT.NOTA_ENTRADA E WHERE E.CODIGO_EMPRESA = :EMPRESA",
+                     "          AND E.ESPECIE = :ESPECIE AND E.SERIE = :SERIE AND E.ORIGEM = 'D'), 0)) FROM DUAL"},
+                    {{"EMPRESA", Q.FieldByName("CODIGO_EMPRESA").AsVariant()},
+                     {"ESPECIE", Q.FieldByName("ESPECIE").AsVariant()},
+                     {"SERIE", Q.FieldByName("SERIE").AsVariant()}}));
+        }
+
+        if (flag("NOTA_COMPLEMENTO") != 1) {
+            Q.FieldByName("NOTA_COMPLEMENTO").Clear();
+            Q.FieldByName("SERIE_COMPLEMENTO").Clear();
+        }
+        // An invoice the company prints itself takes its number when it is saved.
+        const bool propria = Lista_.utiliza_nfe == 1 && imprime == 1;
+        if (insercao)
+            Q.FieldByName("ORIGEM").SetAsString(propria ? "D" : "M");
+        if (propria && insercao && vNFE_Produtor_Rural != 1) {
+            Q.FieldByName("ESPECIE").SetValue(parametro(devolucao == 1 ? "ESPECIE_DEVOLUCAO_SAIDA" : "ESPECIE_MATERIA_PRIMA"));
+            Q.FieldByName("SERIE").SetValue(parametro(devolucao == 1 ? "SERIE_DEVOLUCAO_SAIDA" : "SERIE_MATERIA_PRIMA"));
+        }
+        for (DBEdit* identificacao : {DBEdit2, DBEdtSerie, DBEdtEspecie})
+            identificacao->Enabled = !propria;
+        if (!propria && Q.FieldByName("SITUACAO").AsString() != "F") {
+            const auto modelo = U_TALVO::RetornaRegistro("TALVO_FIS.MODELO_DOCUMENTO_EFD",
+                                                         "ESPECIE_PADRAO, SERIE_PADRAO, FORMATO_SERIE", "CODIGO", "",
+                                                         Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsVariant());
+            if (modelo) {
+                const std::string serie = modelo->ParamByName("SERIE_PADRAO").AsString();
+                const std::string especie = modelo->ParamByName("ESPECIE_PADRAO").AsString();
+                if (!serie.empty())
+                    Q.FieldByName("SERIE").SetAsString(SerieFormatada(serie, modelo->ParamByName("FORMATO_SERIE").AsString()));
+                if (insercao && !especie.empty())
+                    Q.FieldByName("ESPECIE").SetAsString(especie);
+            }
+            if (vNFE_Produtor_Rural == 1)
+                EspecieSerieProdutorRural();
+        }
+    }
+    AbreModalidadeFrete();
+    if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
+        Q.FieldByName("ESPECIE").SetAsString("NFe");
+    v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::SerieFormatada(const std::string& Serie, const std::string& Formato)
+{
+    if (platform::text::Trim(Serie).empty() || Formato.empty())
+        return Serie;
+    return U_TALVO::PrimeiroValor({"SELECT LTRIM(TO_CHAR(TO_NUMBER(:SERIE), :FORMATO)) FROM DUAL"},
+                                  {{"SERIE", Variant(Serie)}, {"FORMATO", Variant(Formato)}})
+        .AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EspecieSerieProdutorRural()
+{
+    const auto parametros = U_TALVO::RetornaRegistro(
+        "TALVO_VEN.PARAMETROS", "ESPECIE_NFE_ENT_PRODUTOR_RURAL, SERIE_NFE_ENT_PRODUTOR_RURAL", "CODIGO_EMPRESA", "",
+        MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    if (!parametros)
+        return;
+    MainTable->FieldByName("ESPECIE").SetValue(parametros->ParamByName("ESPECIE_NFE_ENT_PRODUTOR_RURAL").Value());
+    MainTable->FieldByName("SERIE").SetValue(parametros->ParamByName("SERIE_NFE_ENT_PRODUTOR_RURAL").Value());
+}
+
+// A series typed by hand takes the number format of the invoice's model.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdtSerieExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const std::string digitada = platform::text::Trim(DBEdtSerie->Text());
+    const Variant formato = U_TALVO::RetornaCampo("TALVO_FIS.MODELO_DOCUMENTO_EFD", "FORMATO_SERIE", "CODIGO", "",
+                                                  MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsVariant());
+    if (digitada.empty() || formato.IsNull() || formato.AsString().empty())
+        return;
+    MainTable->FieldByName("SERIE").SetAsString(SerieFormatada(digitada, formato.AsString()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreModalidadeFrete()
+{
+    Q_ModalidadeFrete.Close();
+    Q_ModalidadeFrete.Open();
+}
+
+// The carrier brings its plate; an inactive carrier is refused.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit13Exit(Component*)
+{
+    if (!EmEdicao() || !b_transportadora->Enabled)
+        return;
+    Query& Q = *MainTable;
+    const Variant transportadora = Q.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsVariant();
+    if (transportadora.IsNull() || transportadora.AsFloat() <= 0) {
+        Q.FieldByName("RAZAO_SOCIAL").Clear();
+        return;
+    }
+    const auto registro = U_TALVO::RetornaRegistro("TALVO_VEN.TRANSPORTADORA", "RAZAO_SOCIAL, PLACA, UF_PLACA, ID_ENTIDADE",
+                                                   "SEQUENCIAL_TRANSPORTADORA", "", transportadora);
+    if (!registro) {
+        MessageDlg(kTransportadoraNaoEncontrada, MsgDlgType::Warning, mbOK);
+        if (Showing() && DBEdit13->CanFocus())
+            DBEdit13->SetFocus();
+        platform::db::Abort();
+    }
+    Q.FieldByName("PLACA_VEICULO").SetValue(registro->ParamByName("PLACA").Value());
+    Q.FieldByName("UF_PLACA").SetValue(registro->ParamByName("UF_PLACA").Value());
+    Q.FieldByName("RAZAO_SOCIAL").SetValue(registro->ParamByName("RAZAO_SOCIAL").Value());
+    if (U_TALVO::EntidadeAtiva(registro->ParamByName("ID_ENTIDADE").AsFloat()) == 0) {
+        MessageDlg(kTransportadoraInativa, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_transportadoraClick(Component*)
+{
+    if (!EmEdicao() || !DBEdit13->CanFocus())
+        return;
+    DBEdit13->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT RAZAO_SOCIAL \"Razão Social\", SEQUENCIAL_TRANSPORTADORA \"Código\"",
+         "  FROM TALVO_VEN.TRANSPORTADORA", " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch", " ORDER BY 1"});
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhida;
+    F_PesquisaGlobal->Open(escolhida);
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(escolhida);
+    DBEdit13Exit(b_transportadora);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit19Exit(Component*)
+{
+    if (EmEdicao())
+        MainTable->FieldByName("CID_ORIG_DESC").SetValue(U_TALVO::RetornaCampo(
+            "TALVO_FIN.CIDADE", "DESCRICAO", "CODIGO_CIDADE", "", MainTable->FieldByName("ORIGEM_FRETE").AsVariant()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit22Exit(Component*)
+{
+    if (EmEdicao())
+        MainTable->FieldByName("CID_DEST_DESC").SetValue(U_TALVO::RetornaCampo(
+            "TALVO_FIN.CIDADE", "DESCRICAO", "CODIGO_CIDADE", "", MainTable->FieldByName("DESTINO_FRETE").AsVariant()));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::PesquisaCidade(DBEdit* Campo, const char* Coluna,
+                                                  void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(Component*))
+{
+    if (!EmEdicao() || !Campo->CanFocus())
+        return;
+    Campo->SetFocus();
+    const Variant escolhida = F_PesquisaGlobal5->Open(
+        "SELECT CODIGO_CIDADE \"Código\", DESCRICAO \"Cidade\", UF \"UF\" FROM TALVO_FIN.CIDADE", 1, 2, 2,
+        pgWordSearch, "");
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName(Coluna).SetValue(escolhida);
+    (this->*Saida)(Campo);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnCidadeOrigemClick(Component*)
+{
+    PesquisaCidade(DBEdit19, "ORIGEM_FRETE", &TF_Nota_Entrada_Detalhe_Novo::DBEdit19Exit);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnCidadeDestinoClick(Component*)
+{
+    PesquisaCidade(DBEdit22, "DESTINO_FRETE", &TF_Nota_Entrada_Detalhe_Novo::DBEdit22Exit);
+}
+
+// The requester's name; an inactive requester is refused.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit11Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    const auto funcionario = U_TALVO::RetornaRegistro("TALVO_RH.FUNCIONARIO", "NOME, ID_ENTIDADE", "CODIGO_FUNCIONARIO", "",
+                                                      MainTable->FieldByName("CODIGO_FUNCIONARIO").AsVariant());
+    const std::string nome = funcionario ? funcionario->ParamByName("NOME").AsString() : "";
+    MainTable->FieldByName("NOME").SetAsString(nome);
+    if (!nome.empty() && U_TALVO::EntidadeAtiva(funcionario->ParamByName("ID_ENTIDADE").AsFloat()) == 0) {
+        MessageDlg(kSolicitanteInativo, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBETimbradoExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    if (platform::text::Trim(Q.FieldByName("NUMERO_TIMBRADO").AsString()).empty()) {
+        Q.FieldByName("ID_CONTROLE_TIMBRADO").Clear();
+        Q.FieldByName("DATA_VALIDADE").Clear();
+        return;
+    }
+    const bool fornecedor = !Q.FieldByName("CODIGO_FORNECEDOR").IsNull();
+    const Variant tipo = U_TALVO::PrimeiroValor(
+        {fornecedor ? "SELECT E.TIPO_ENTIDADE FROM TALVO_MAT.FORNECEDOR P" : "SELECT E.TIPO_ENTIDADE FROM TALVO_FIN.CLIENTE P",
+         " INNER JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
+         fornecedor ? " WHERE P.CODIGO_FORNECEDOR = :CODIGO" : " WHERE P.CODIGO_CLIENTE = :CODIGO"},
+        {{"CODIGO", Q.FieldByName(fornecedor ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE").AsVariant()}});
+    if (!tipo.IsNull() && tipo.AsString() == "E")
+        return;
+    if (!TF_Nota_Entrada_Novo::LocalizaTimbrado(Q)) {
+        MessageDlg(U_Nota_Entrada_Novo::kTimbradoInvalido, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit16Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    auto& campo = Q.FieldByName("ID_RECEPCAO_PRODUTO");
+    if (campo.IsNull())
+        return;
+    const bool trocada = Q.State() == DatasetState::Insert || campo.OldValue().IsNull() ||
+                         campo.OldValue().AsString() != campo.AsString();
+    const bool valida =
+        U_TALVO::PrimeiroValor(
+            {"SELECT COUNT(*) FROM TALVO_VEN.RECEPCAO_PRODUTO R",
+             " WHERE R.ID_RECEPCAO_PRODUTO = :RECEPCAO AND R.CODIGO_EMPRESA = :EMPRESA",
+             "   AND R.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM TALVO_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR)",
+             "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.NOTA_ENTRADA = R.NUMERO_NOTA_ENTRADA",
+             "                      AND N.SERIE = R.SERIE AND N.SEQUENCIAL_NOTA_ENTRADA <> NVL(:NOTA, 0))",
+             "   AND (:TROCADA = 0 OR NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+             "                                      WHERE N.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO",
+             "                                        AND N.SEQUENCIAL_NOTA_ENTRADA <> NVL(:NOTA, 0)))"},
+            {{"RECEPCAO", campo.AsVariant()},
+             {"EMPRESA", Q.FieldByName("CODIGO_EMPRESA").AsVariant()},
+             {"FORNECEDOR", Q.FieldByName("CODIGO_FORNECEDOR").AsVariant()},
+             {"NOTA", Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+             {"TROCADA", Variant(trocada ? 1 : 0)}})
+            .AsInteger() > 0;
+    if (valida)
+        return;
+    MessageDlg(kRecepcaoNaoInformada, MsgDlgType::Warning, mbOK);
+    campo.Clear();
+    if (Showing() && DBEdit16->CanFocus())
+        DBEdit16->SetFocus();
+    platform::db::Abort();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::HabilitaPropriedadeRural(bool Visivel)
+{
+    if (!Visivel && EmEdicao()) {
+        MainTable->FieldByName("ID_PROPRIEDADE_RURAL").Clear();
+        MainTable->FieldByName("DESC_PROPRIEDADE_RURAL").Clear();
+    }
+    panel_propriedade->Visible = Visivel;
+    DBEdit32->Enabled = Visivel;
+    DBEdit32->ReadOnly = !Visivel;
+}
+
+namespace {
+
+// The entity of the invoice's partner, supplier or customer as the header shows it.
+Variant EntidadeDoParceiro(platform::db::Query& Q, bool Cliente)
+{
+    return Cliente ? U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "",
+                                           Q.FieldByName("CODIGO_CLIENTE").AsVariant())
+                   : U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "",
+                                           Q.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::VerificaPropriedadeRural()
+{
+    const Variant entidade = EntidadeDoParceiro(*MainTable, ModoCliente());
+    HabilitaPropriedadeRural(!entidade.IsNull() &&
+                             U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.V_PROPRIEDADE_RURAL",
+                                                     " WHERE ID_ENTIDADE = :ENTIDADE"},
+                                                    {{"ENTIDADE", entidade}})
+                                     .AsInteger() > 0);
+}
+
+// Only a property of the partner's own entity is taken.
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    if (Q.FieldByName("ID_PROPRIEDADE_RURAL").IsNull()) {
+        Q.FieldByName("DESC_PROPRIEDADE_RURAL").Clear();
+        return;
+    }
+    const auto propriedade =
+        U_TALVO::RetornaRegistro("TALVO_VEN.V_PROPRIEDADE_RURAL", "ID_ENTIDADE, DESC_PROPRIEDADE_RURAL",
+                                 "ID_PROPRIEDADE_RURAL", "", Q.FieldByName("ID_PROPRIEDADE_RURAL").AsVariant());
+    if (!propriedade)
+        return;
+    const Variant entidade = EntidadeDoParceiro(Q, ModoCliente());
+    if (entidade.IsNull() || propriedade->ParamByName("ID_ENTIDADE").AsString() != entidade.AsString()) {
+        MessageDlg(kPropriedadeDeOutroParceiro, MsgDlgType::Warning, mbOK);
+        Q.FieldByName("ID_PROPRIEDADE_RURAL").Clear();
+        Q.FieldByName("DESC_PROPRIEDADE_RURAL").Clear();
+        if (Showing() && DBEdit32->CanFocus())
+            DBEdit32->SetFocus();
+        platform::db::Abort();
+    }
+    Q.FieldByName("DESC_PROPRIEDADE_RURAL").SetValue(propriedade->ParamByName("DESC_PROPRIEDADE_RURAL").Value());
+    PreenchePropriedadeUf();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_solicitanteClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" FROM TALVO_RH.FUNCIONARIO F",
+         " WHERE F.ID_ENTIDADE IN (SELECT E.ID_ENTIDADE FROM TALVO_VEN.V_ENTIDADE E)",
+         "   AND UPPER(F.NOME) LIKE :WordSearch", " ORDER BY 1"});
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    MainTable->FieldByName("CODIGO_FUNCIONARIO").SetValue(escolhido);
+    DBEdit11Exit(b_solicitante);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ExibePlacaVeiculo(bool Visivel)
+{
+    Label18->Visible = Visivel;
+    DBEdit14->Visible = Visivel;
+    DBEdit15->Visible = Visivel;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit17Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Query& Q = *MainTable;
+    if (platform::text::Trim(DBEdit17->Text()).empty()) {
+        Q.FieldByName("ID_MODALIDADE_TRANSPORTE").Clear();
+        Q.FieldByName("DESCRICAO_MODALIDADE_TRANSP").SetAsString("");
+        Q.FieldByName("UTILIZA_PLACA").SetAsInteger(0);
+        return;
+    }
+    const auto modalidade = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.MODALIDADE_TRANSPORTE", "ID_MODALIDADE_TRANSPORTE, DESCRICAO_MODALIDADE_TRANSP, NVL(UTILIZA_PLACA, 1) UTILIZA_PLACA",
+        "CODIGO_MODALIDADE_TRANSPORTE", "", Q.FieldByName("CODIGO_MODALIDADE_TRANSPORTE").AsVariant());
+    if (!modalidade) {
+        MessageDlg(kModalidadeNaoEncontrada, MsgDlgType::Warning, mbOK);
+        if (Showing() && DBEdit17->CanFocus())
+            DBEdit17->SetFocus();
+        platform::db::Abort();
+    }
+    Q.FieldByName("ID_MODALIDADE_TRANSPORTE").SetValue(modalidade->ParamByName("ID_MODALIDADE_TRANSPORTE").Value());
+    Q.FieldByName("DESCRICAO_MODALIDADE_TRANSP").SetValue(modalidade->ParamByName("DESCRICAO_MODALIDADE_TRANSP").Value());
+    const int placa = modalidade->ParamByName("UTILIZA_PLACA").AsInteger();
+    Q.FieldByName("UTILIZA_PLACA").SetAsInteger(placa);
+    ExibePlacaVeiculo(placa == 1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modalidadeClick(Component*)
+{
+    if (!EmEdicao() || !DBEdit17->CanFocus())
+        return;
+    DBEdit17->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT CODIGO_MODALIDADE_TRANSPORTE \"Código\", DESCRICAO_MODALIDADE_TRANSP \"Descrição\"",
+         "  FROM TALVO_MAT.MODALIDADE_TRANSPORTE",
+         " WHERE UPPER(DESCRICAO_MODALIDADE_TRANSP) LIKE :WordSearch",
+         " ORDER BY 1"});
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhida;
+    F_PesquisaGlobal->Open(escolhida);
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName("CODIGO_MODALIDADE_TRANSPORTE").SetValue(escolhida);
+    DBEdit17Exit(b_modalidade);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick(Component*)
+{
+    if (!EmEdicao())
+        return;
+    MainTable->FieldByName("CODIGO_FUNCIONARIO").Clear();
+    MainTable->FieldByName("NOME").Clear();
+    if (!DBEdit28->CanFocus())
+        return;
+    DBEdit28->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT C.DESCRICAO \"Descrição\", C.SEQUENCIAL_CATEGORIA_ENTRADA \"Código\"",
+         "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
+         " WHERE C.ATIVA = 1",
+         "   AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0",
+         "     OR EXISTS (SELECT 1 FROM TALVO_MAT.CATEGORIA_ENTRADA_USUARIO CU",
+         "                 WHERE CU.SEQUENCIAL_CATEGORIA_ENTRADA = C.SEQUENCIAL_CATEGORIA_ENTRADA AND CU.USERNAME = USER))",
+         " ORDER BY C.DESCRICAO"});
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = false;
+    Variant escolhida;
+    F_PesquisaGlobal->Open(escolhida);
+    if (escolhida.IsNull())
+        return;
+    MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetValue(escolhida);
+    DBEdit28Exit(b_categoria);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
+{
+    Query& Q = *MainTable;
+    if (Q.State() == DatasetState::Browse)
+        Q.Edit();
+    const auto valor = [&](const char* campo) { return Q.FieldByName(campo).AsFloat(); };
+    Q.FieldByName("VALOR_TOTAL").SetAsFloat(ValorTotal(valor("TOTAL_PRODUTOS"), valor("DESCONTOS"), valor("FRETE"),
+                                                       valor("DESPESAS_ACESSORIAS"), valor("VALOR_IPI"),
+                                                       valor("SUBSTITUICAO_ICMS"), valor("VALOR_SERVICO")));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit7Exit(Component*)
+{
+    if (EmEdicao() && MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() > 0)
+        Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit6Exit(Component*)
+{
+    if (EmEdicao())
+        Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit9Exit(Component*)
+{
+    if (EmEdicao() && MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat() > 0)
+        Valor_Total();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit10Enter(Component*) { Valor_Total(); }

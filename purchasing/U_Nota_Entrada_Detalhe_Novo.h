@@ -1,0 +1,188 @@
+#pragma once
+
+#include "core/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/text/Variant.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+
+class TF_Nota_Entrada_Novo;
+
+namespace U_Nota_Entrada_Detalhe_Novo {
+
+inline constexpr const char* kTransportadoraNaoEncontrada = "Tranportadora não encontrada ou não cadastrada!";
+inline constexpr const char* kTransportadoraInativa =
+    "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ";
+inline constexpr const char* kSolicitanteInativo =
+    "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+inline constexpr const char* kRecepcaoNaoInformada = "Recepção do Produto não informada no Sistema!";
+inline constexpr const char* kPropriedadeDeOutroParceiro = "Propriedade Rural não pertence ao parceiro da nota!";
+inline constexpr const char* kModalidadeNaoEncontrada = "Modalidade de Transporte não encontrada!";
+inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida ou não cadastrada!";
+inline constexpr const char* kFornecedorInativo =
+    "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+inline constexpr const char* kClienteInativo =
+    "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+// The key list entry that hands the chooser the CNPJ whose suppliers it offers.
+inline constexpr int kChaveCNPJFornecedor = 63;
+
+// The invoice total from its value fields.
+double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
+                  double Servico);
+
+}
+
+// Set by the supplier-XML import once it has written an invoice and hands it to the header.
+extern bool NotaAbertaPelaImportacao;
+
+// "Detalhes Nota Entrada": edits the current row of the list's record.
+class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
+public:
+    TF_Nota_Entrada_Detalhe_Novo(platform::ui::Component* AOwner, TF_Nota_Entrada_Novo& Lista);
+    ~TF_Nota_Entrada_Detalhe_Novo() override;
+
+    platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
+    platform::db::Query& qryOrdCompAnimais = Own<platform::db::Query>("qryOrdCompAnimais", "Data_Base");
+    platform::db::Query& Q_NumeroNFe = Own<platform::db::Query>("Q_NumeroNFe", "Data_Base");
+    platform::db::Query& Q_ModalidadeFrete = Own<platform::db::Query>("Q_ModalidadeFrete", "Data_Base");
+    platform::db::DataSource& DS_ModalidadeFrete =
+        Own<platform::db::DataSource>("DS_ModalidadeFrete", &Q_ModalidadeFrete);
+
+    platform::ui::SpeedButton* b_conferir_nota;
+    platform::ui::Panel* pnTopoEsquerdo;
+    platform::ui::Label* lblEmpresa;
+    platform::ui::DBEdit* DBEdit5;
+    platform::ui::Label* lblFornecedor;
+    platform::ui::DBEdit* DBEdit1;
+    platform::ui::DBEdit* DBEdtCNPJPessoa;
+    platform::ui::DBText* DBTextParceiro;
+    platform::ui::DBEdit* DBEdit28;
+    platform::ui::SpeedButton* b_categoria;
+    platform::ui::DBText* DBTextCategoria;
+    platform::ui::DBEdit* DBEdit2;
+    platform::ui::DBEdit* DBEdtSerie;
+    platform::ui::DBEdit* DBEdtEspecie;
+    platform::ui::DBEdit* DBDateEdit2;
+    platform::ui::DBEdit* DBDateEdit1;
+    platform::ui::DBEdit* DBEdtModeloDocumento;
+    platform::ui::DBEdit* DBEdit_ChaveAcessoNFe;
+    platform::ui::DBEdit* DBEdit17;
+    platform::ui::SpeedButton* b_modalidade;
+    platform::ui::DBText* DBText19;
+    platform::ui::Label* Label18;
+    platform::ui::DBEdit* DBEdit14;
+    platform::ui::DBEdit* DBEdit15;
+    platform::ui::Label* lblModalidadeFrete;
+    platform::ui::DBLookupComboBox* DBLookupComboBox2;
+    platform::ui::DBEdit* DBEdit13;
+    platform::ui::SpeedButton* b_transportadora;
+    platform::ui::DBText* DBText18;
+    platform::ui::DBEdit* DBEdit19;
+    platform::ui::DBText* DBTextCidadeOrigem;
+    platform::ui::SpeedButton* btnCidadeOrigem;
+    platform::ui::DBEdit* DBEdit22;
+    platform::ui::DBText* DBTextCidadeDestino;
+    platform::ui::SpeedButton* btnCidadeDestino;
+    platform::ui::DBEdit* DBEdit11;
+    platform::ui::DBText* DBTextSolicitante;
+    platform::ui::SpeedButton* b_solicitante;
+    platform::ui::DBEdit* DBETimbrado;
+    platform::ui::DBEdit* DBEdit16;
+    platform::ui::Panel* panel_propriedade;
+    platform::ui::DBEdit* DBEdit32;
+    platform::ui::DBText* DBTextPropriedade;
+    platform::ui::DBEdit* DBEdit7;
+    platform::ui::DBEdit* DBEdit8;
+    platform::ui::DBEdit* DBEdit6;
+    platform::ui::DBEdit* DBEdit9;
+    platform::ui::DBEdit* DBEdit10;
+    platform::ui::PageControl* PageControl1;
+    platform::ui::TabSheet* TabSheetItens;
+
+    std::string ErroChaveAcessoSefaz = "N";
+    double v_codigo_cliente_old = 0;
+    double v_codigo_fornecedor_old = 0;
+    std::string vCGCFornecedorold;
+    double codigo_fornecedor_pesquisa_lupa = 0;
+    bool V_Carrega_CPF_CNPJ = false;
+    // The partner field, code or CNPJ, whose exit started the current lookup.
+    platform::ui::Control* ctrl = nullptr;
+    int vNFE_Produtor_Rural = 0;
+    int plano_contas_unificado = 0;
+    int contrato_despesa = 0;
+    bool valida_ordem_compra_animais = false;
+    int v_credito_icms_ativo_permanente = 0;
+    double v_sequencial_categoria_entrada_old = 0;
+    std::string v_codigo_modelo_documento_old;
+
+    // The partner fields on the customer's columns for a return (1), else on the supplier's.
+    void HabilitaFornecedorOuCliente(int Devolucao);
+    // The commitment's ledger account for the invoice's company into Q_ContaContabil.
+    void verifica_conta_contabil(const platform::text::Variant& Empenho);
+    // The state of the invoice's electronic invoice, 'D' when it has none.
+    std::string retornaSituacaoNfe(double SequencialNotaEntrada);
+    // The invoice is closed while the close button offers to reopen it.
+    bool NotaFechada() const { return b_conferir_nota->Caption == "&Reabrir Nota"; }
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void DBEdit1Exit(platform::ui::Component* Sender);
+    void DBEdtCNPJPessoaExit(platform::ui::Component* Sender);
+    void DBEdit5Exit(platform::ui::Component* Sender);
+    // Applies the category: its name, partner kind, copied flags, model, numbering and the totals' lock.
+    void DBEdit28Exit(platform::ui::Component* Sender);
+    // The active categories the user may use; the chosen one is applied.
+    void b_categoriaClick(platform::ui::Component* Sender);
+    void DBEdtSerieExit(platform::ui::Component* Sender);
+    // The transport modality: its id, description and whether the vehicle plate is asked.
+    void DBEdit17Exit(platform::ui::Component* Sender);
+    void b_modalidadeClick(platform::ui::Component* Sender);
+    void ExibePlacaVeiculo(bool Visivel);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void b_transportadoraClick(platform::ui::Component* Sender);
+    void DBEdit19Exit(platform::ui::Component* Sender);
+    void DBEdit22Exit(platform::ui::Component* Sender);
+    void btnCidadeOrigemClick(platform::ui::Component* Sender);
+    void btnCidadeDestinoClick(platform::ui::Component* Sender);
+    void DBEdit11Exit(platform::ui::Component* Sender);
+    void b_solicitanteClick(platform::ui::Component* Sender);
+    // The stamp of the partner with that number; a partner of an entity of type "E" is not checked.
+    void DBETimbradoExit(platform::ui::Component* Sender);
+    // The product reception must be the company's and the supplier's, not yet invoiced.
+    void DBEdit16Exit(platform::ui::Component* Sender);
+    // The property panel shown, and the property kept, only while the partner's entity has properties.
+    void HabilitaPropriedadeRural(bool Visivel);
+    void VerificaPropriedadeRural();
+    // The partner's rural property: its description and its city's state.
+    void DBEdit32Exit(platform::ui::Component* Sender);
+    // The freight modalities of NF-e the company's XML version allows, reopened for the header's company.
+    void AbreModalidadeFrete();
+    // The series in the model's number format; unchanged without a format.
+    static std::string SerieFormatada(const std::string& Serie, const std::string& Formato);
+    // Species and series of the company's rural-producer NF-e of entry.
+    void EspecieSerieProdutorRural();
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void DBEdit6Exit(platform::ui::Component* Sender);
+    void DBEdit9Exit(platform::ui::Component* Sender);
+    void DBEdit10Enter(platform::ui::Component* Sender);
+    void CarregaFornecedor();
+    void CarregaCliente();
+    // The supplier chosen among those of one CNPJ; false when the choice is cancelled.
+    bool EscolheFornecedorPorCNPJ(const std::string& Cnpj, platform::text::Variant& Codigo,
+                                  platform::text::Variant& Uf, platform::text::Variant& Nome);
+    void Valor_Total();
+
+private:
+    void PesquisaCidade(platform::ui::DBEdit* Campo, const char* Coluna, void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(platform::ui::Component*));
+    bool EmEdicao() const;
+    bool ModoCliente() const;
+    void ConfirmaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);
+    void LembraParceiro();
+    void PreenchePropriedadeUf();
+    TF_Nota_Entrada_Novo& Lista_;
+};
+
+extern platform::ui::ComponentRef<TF_Nota_Entrada_Detalhe_Novo> F_Nota_Entrada_Detalhe_Novo;
