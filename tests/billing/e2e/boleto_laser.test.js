@@ -5,19 +5,14 @@
 // Usage: node boleto_laser.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until, consoleToday, openInvoicedNotes } =
+const { waitMs, until, consoleToday, openInvoicedNotes, inHostSession, sqlOf } =
   require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function sql(db, statement) {
-  const result = await run(host, ['sql', '--db', db, '--csv', '-e', statement]);
-  assert.strictEqual(result.code, 0, result.output);
-  return result.output.trim().split('\n').slice(1).join(',');
-}
+const sql = sqlOf(host);
 
 let impresso;
 
@@ -47,40 +42,18 @@ async function steps(page) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node boleto_laser.test.js TALVO_HOST ARTEFACT_DIR');
-  fs.mkdirSync(artefacts, { recursive: true });
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-laser-'));
-  const db = path.join(work, 'host.db');
   // The machine's spooler: a program of the test's that keeps what it is given.
-  impresso = path.join(work, 'impresso.pdf');
-  const bin = path.join(work, 'bin');
-  fs.mkdirSync(bin);
-  fs.writeFileSync(path.join(bin, 'lp'), `#!/bin/sh\ncat > '${impresso}'\n`, { mode: 0o755 });
-  process.env.PATH = `${bin}:${process.env.PATH}`;
-  let context;
-  let talvo;
-  try {
-    talvo = startHost(host, ['--db', db, '--company', '94']);
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
-    await steps(page).catch(async (e) => {
-      await page.screenshot({ path: path.join(artefacts, 'boleto_laser_falha.png') });
-      throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
-    });
-  } finally {
-    if (context) await context.close();
-    if (talvo && talvo.child.exitCode === null) {
-      talvo.child.kill('SIGTERM');
-      await talvo.exited;
-    }
-  }
-  try {
+  const prepare = async (db, work) => {
+    impresso = path.join(work, 'impresso.pdf');
+    const bin = path.join(work, 'bin');
+    fs.mkdirSync(bin);
+    fs.writeFileSync(path.join(bin, 'lp'), `#!/bin/sh\ncat > '${impresso}'\n`, { mode: 0o755 });
+    process.env.PATH = `${bin}:${process.env.PATH}`;
+  };
+  await inHostSession({ host, args: ['--company', '94'], artefacts, name: 'boleto_laser', prepare, check: async (db) => {
     assert.match(await sql(db, 'SELECT NUMERO_TITULO_BANCO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 94902'),
       /^\d+$/, 'the title drew its nosso número');
-  } finally {
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  } }, steps);
 }
 
 main().then(() => console.log('laser slips of the invoiced notes in the browser: passed'),

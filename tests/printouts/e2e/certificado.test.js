@@ -6,18 +6,13 @@
 // Norvasco guide is previewed from the same form.
 // Usage: node certificado.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until, answer, type } = require('../../platform/web/e2e/host.js');
+const { waitMs, run, until, answer, type, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function sql(db, statement) {
-  const result = await run(host, ['sql', '--db', db, '--csv', '-e', statement]);
-  assert.strictEqual(result.code, 0, result.output);
-}
+const sql = sqlOf(host);
 
 async function steps(page) {
   const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -75,33 +70,13 @@ async function steps(page) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node certificado.test.js TALVO_HOST ARTEFACT_DIR');
-  fs.mkdirSync(artefacts, { recursive: true });
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
-  const db = path.join(work, 'host.db');
-  let context;
-  let talvo;
-  try {
+  const prepare = async (db) => {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
     await sql(db, "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_CERTIFICADO_INSPECAO = 'ex_impressao_certificado_sanitario_mircosta',"
       + " IMPRIME_GUIA_TRANSITO = 'ex_impressao_guia_transito_norvasco'");
-    talvo = startHost(host, ['--db', db, '--sem-console']);
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
-    await steps(page).catch(async (e) => {
-      await page.screenshot({ path: path.join(artefacts, 'certificado_falha.png') });
-      throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
-    });
-  } finally {
-    if (context) await context.close();
-    if (talvo && talvo.child.exitCode === null) {
-      talvo.child.kill('SIGTERM');
-      await talvo.exited;
-    }
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  };
+  await inHostSession({ host, args: ['--sem-console'], artefacts, name: 'certificado', prepare }, steps);
 }
 
 main().then(() => console.log('certificate preview in the browser: passed'), (e) => { console.error(e.stack || e); process.exit(1); });

@@ -5,19 +5,13 @@
 // ('I'), the titles carry the note numbers and the company's counter stands at the last one.
 // Usage: node nota_avulsa.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function sql(db, statement) {
-  const result = await run(host, ['sql', '--db', db, '--csv', '-e', statement]);
-  assert.strictEqual(result.code, 0, result.output);
-  return result.output.trim().split('\n').slice(1).join(',');
-}
+const sql = sqlOf(host);
 
 async function steps(page) {
   const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -77,29 +71,7 @@ async function steps(page) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node nota_avulsa.test.js TALVO_HOST ARTEFACT_DIR');
-  fs.mkdirSync(artefacts, { recursive: true });
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
-  const db = path.join(work, 'host.db');
-  let context;
-  let talvo;
-  try {
-    talvo = startHost(host, ['--db', db, '--sem-console']);
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
-    await steps(page).catch(async (e) => {
-      await page.screenshot({ path: path.join(artefacts, 'nota_avulsa_falha.png') });
-      throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
-    });
-  } finally {
-    if (context) await context.close();
-    if (talvo && talvo.child.exitCode === null) {
-      talvo.child.kill('SIGTERM');
-      await talvo.exited;
-    }
-  }
-  try {
+  await inHostSession({ host, args: ['--sem-console'], artefacts, name: 'nota_avulsa', check: async (db) => {
     assert.strictEqual(await sql(db, 'SELECT SEQUENCIAL_NOTA_SAIDA || SITUACAO || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA'
       + ' WHERE SEQUENCIAL_NOTA_SAIDA IN (8201, 8202) ORDER BY 1'), '8201I5678,8202I5679');
     assert.strictEqual(await sql(db, 'SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_RECEBER'
@@ -107,9 +79,7 @@ async function main() {
     assert.strictEqual(await sql(db, 'SELECT SITUACAO FROM TALVO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 8208'), 'I');
     assert.strictEqual(await sql(db, 'SELECT SEQUENCIA_NOTA FROM TALVO_MAT.NOTA_SAIDA_SEQUENCIA'
       + ' WHERE CODIGO_EMPRESA = 3'), '5682');
-  } finally {
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  } }, steps);
 }
 
 main().then(() => console.log('Loose invoices from the host window in the browser: passed'),

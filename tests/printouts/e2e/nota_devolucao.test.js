@@ -5,19 +5,13 @@
 // returns are then marked 'I' under their entry invoices' numbers.
 // Usage: node nota_devolucao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function sql(db, statement) {
-  const result = await run(host, ['sql', '--db', db, '--csv', '-e', statement]);
-  assert.strictEqual(result.code, 0, result.output);
-  return result.output.trim().split('\n').slice(1).join(',');
-}
+const sql = sqlOf(host);
 
 async function tick(list, labels, checked) {
   for (const label of labels) {
@@ -95,34 +89,10 @@ async function steps(page) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node nota_devolucao.test.js TALVO_HOST ARTEFACT_DIR');
-  fs.mkdirSync(artefacts, { recursive: true });
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
-  const db = path.join(work, 'host.db');
-  let context;
-  let talvo;
-  try {
-    talvo = startHost(host, ['--db', db, '--sem-console']);
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
-    await steps(page).catch(async (e) => {
-      await page.screenshot({ path: path.join(artefacts, 'nota_devolucao_falha.png') });
-      throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
-    });
-  } finally {
-    if (context) await context.close();
-    if (talvo && talvo.child.exitCode === null) {
-      talvo.child.kill('SIGTERM');
-      await talvo.exited;
-    }
-  }
-  try {
+  await inHostSession({ host, args: ['--sem-console'], artefacts, name: 'nota_devolucao', check: async (db) => {
     assert.strictEqual(await sql(db, 'SELECT ID_DEVOLUCAO_CLIENTE || SITUACAO || NUMERO_NOTA_ENTRADA'
       + ' FROM TALVO_VEN.DEVOLUCAO_CLIENTE ORDER BY 1'), '8851I88515,8852N,8853I88535,8854I88545,8855N,8856N');
-  } finally {
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  } }, steps);
 }
 
 main().then(() => console.log('Returns from the host window in the browser: passed'),

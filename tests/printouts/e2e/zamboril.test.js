@@ -7,19 +7,14 @@
 // the notes are then printed ('I') under controlled series 'U'.
 // Usage: node zamboril.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until, answer, type, consoleToday, openInvoicedNotes } = require('../../platform/web/e2e/host.js');
+const { waitMs, run, until, answer, type, consoleToday, openInvoicedNotes, inHostSession, sqlOf } =
+  require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
-async function sql(db, statement) {
-  const result = await run(host, ['sql', '--db', db, '--csv', '-e', statement]);
-  assert.strictEqual(result.code, 0, result.output);
-  return result.output.trim().split('\n').slice(1).join(',');
-}
+const sql = sqlOf(host);
 
 async function steps(page) {
   const form = await consoleToday(page, 'Saboaria');
@@ -62,37 +57,15 @@ async function steps(page) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node zamboril.test.js TALVO_HOST ARTEFACT_DIR');
-  fs.mkdirSync(artefacts, { recursive: true });
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
-  const db = path.join(work, 'host.db');
-  let context;
-  let talvo;
-  try {
+  const prepare = async (db) => {
     const demo = await run(host, ['demo', '--db', db]);
     assert.strictEqual(demo.code, 0, demo.output);
     await sql(db, "UPDATE TALVO.CONFIG_TALVO SET IMPRIME_NOTA_SAIDA = 'ex_impressao_nota_saida_zamboril', EXPORTACAO_FRETE = 0");
-    talvo = startHost(host, ['--db', db, '--company', '60']);
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
-    await steps(page).catch(async (e) => {
-      await page.screenshot({ path: path.join(artefacts, 'zamboril_falha.png') });
-      throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
-    });
-  } finally {
-    if (context) await context.close();
-    if (talvo && talvo.child.exitCode === null) {
-      talvo.child.kill('SIGTERM');
-      await talvo.exited;
-    }
-  }
-  try {
+  };
+  await inHostSession({ host, args: ['--company', '60'], artefacts, name: 'zamboril', prepare, check: async (db) => {
     assert.strictEqual(await sql(db, 'SELECT SITUACAO || SERIE || NOTA_SAIDA FROM TALVO_MAT.NOTA_SAIDA'
       + ' WHERE SEQUENCIAL_ROMANEIO = 6603 ORDER BY SEQUENCIAL_NOTA_SAIDA'), 'IU6631,IU6632,IU6633');
-  } finally {
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  } }, steps);
 }
 
 main().then(() => console.log('Zamboril form from the invoiced notes in the browser: passed'),

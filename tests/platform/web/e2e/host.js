@@ -112,6 +112,49 @@ async function inHostPage(host, args, steps) {
   }
 }
 
+// A statement of talvo-host sql on the database: its rows, comma-joined, without the heading.
+function sqlOf(host) {
+  return async (db, statement) => {
+    const result = await run(host, ['sql', '--db', db, '--csv', '-e', statement]);
+    assert.strictEqual(result.code, 0, result.output);
+    return result.output.trim().split('\n').slice(1).join(',');
+  };
+}
+
+// As inHostPage, keeping what a printing test needs: prepare(db, work) runs before the host
+// starts and check(db) after it has ended, on the same database; a failing step leaves the
+// screenshot NAME_falha.png among the artefacts and names the boxes open and the host's output.
+async function inHostSession({ host, args, artefacts, name, prepare, check }, steps) {
+  fs.mkdirSync(artefacts, { recursive: true });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
+  const db = path.join(work, 'host.db');
+  try {
+    let context;
+    let talvo;
+    try {
+      if (prepare) await prepare(db, work);
+      talvo = startHost(host, ['--db', db, ...args]);
+      const address = await talvo.address;
+      context = await launchBrowser(work);
+      const page = context.pages()[0] || await context.newPage();
+      await page.goto(address);
+      await steps(page).catch(async (e) => {
+        await page.screenshot({ path: path.join(artefacts, `${name}_falha.png`) });
+        throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
+      });
+    } finally {
+      if (context) await context.close();
+      if (talvo && talvo.child.exitCode === null) {
+        talvo.child.kill('SIGTERM');
+        await talvo.exited;
+      }
+    }
+    if (check) await check(db);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // Closing the window ends the session: talvo-host ends by itself, cleanly.
 async function closeEndsHost(window, talvo) {
   await window.locator('.titlebar button.close').click();
@@ -175,5 +218,6 @@ async function openInvoicedNotes(form, manifest) {
   return notas;
 }
 
-module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, closeEndsHost, type,
+module.exports = { waitMs, startProgram, startHost, run, launchBrowser, until, answer, inHostPage, inHostSession, sqlOf,
+  closeEndsHost, type,
   consoleToday, manifestRow, openClosing, openInvoicedNotes };
