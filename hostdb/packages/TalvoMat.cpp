@@ -56,14 +56,6 @@ void RegisterTalvoMat(Session& session)
                                             const bool valido = !args[0].IsNull() && DocumentoValido(args[0].AsString());
                                             return Variant(valido ? "S" : "N");
                                         }});
-    // (company, kind): the next NF-e number of the company, after the highest note it issued.
-    session.Routines().Register(Routine{
-        "TALVO_MAT.GERAR_NUMERO_NFE", true, {ParamMode::In, ParamMode::In}, 2,
-        [](Session& s, std::vector<Variant>& args) {
-            return s.Execute("SELECT NVL(MAX(NOTA_SAIDA), 0) + 1 FROM TALVO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = :EMPRESA",
-                             {{"EMPRESA", args[0]}})
-                .rows[0][0];
-        }});
 }
 
 }
