@@ -156,43 +156,8 @@ void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
     }
 }
 
-namespace {
-
-// The end (exclusive) of the parenthesis that opens at k; the End token when it is not closed.
-std::size_t ClosingOf(const std::vector<Token>& tokens, std::size_t k)
-{
-    int depth = 0;
-    for (; k < tokens.size(); ++k) {
-        if (tokens[k].IsSymbol("("))
-            ++depth;
-        else if (tokens[k].IsSymbol(")") && --depth == 0)
-            return k + 1;
-    }
-    return tokens.size() - 1;  // unclosed: the End token
-}
-
-// The items of a list at depth 0 from k up to a token for which stop holds.
-template <typename Stop>
-std::vector<std::pair<std::size_t, std::size_t>> ListItems(const std::vector<Token>& tokens, std::size_t k, Stop stop)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> items;
-    std::size_t start = k;
-    for (; k < tokens.size() && !tokens[k].Is(TokenKind::End) && !stop(tokens[k]); ++k) {
-        if (tokens[k].IsSymbol("(")) {
-            k = ClosingOf(tokens, k) - 1;
-        } else if (tokens[k].IsSymbol(",")) {
-            items.emplace_back(start, k);
-            start = k + 1;
-        }
-    }
-    items.emplace_back(start, k);
-    return items;
-}
-
-}
-
-// ALTER TABLE name ADD (column, ...) or ADD column: one SQLite ADD COLUMN per column, then
-// the table's type-fitting triggers again over the whole column list.
+// ALTER TABLE name ADD (column, ...) or ADD column: one SQLite ADD COLUMN per column; ALTER
+// TABLE name RENAME COLUMN a TO b; then the table's type-fitting triggers again over its columns.
 void Session::Impl::AlterTable(const std::vector<Token>& tokens)
 {
     std::size_t k = 2;

@@ -130,10 +130,6 @@ std::vector<std::string> SplitScript(std::string_view script)
     return statements;
 }
 
-}
-
-namespace platform::db::engine {
-
 namespace {
 
 // A table's name as a statement writes it ("SCHEMA.NAME", capitals), and the token after it.
@@ -152,18 +148,6 @@ bool ReadTableName(const std::vector<Token>& tokens, std::size_t& k, std::string
     return true;
 }
 
-std::size_t MatchingParenthesis(const std::vector<Token>& tokens, std::size_t open)
-{
-    int depth = 0;
-    for (std::size_t i = open; tokens[i].kind != TokenKind::End; ++i) {
-        if (tokens[i].IsSymbol("("))
-            ++depth;
-        else if (tokens[i].IsSymbol(")") && --depth == 0)
-            return i;
-    }
-    return std::string::npos;
-}
-
 bool IsTableConstraint(const Token& token)
 {
     for (const char* word : {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"})
@@ -172,8 +156,15 @@ bool IsTableConstraint(const Token& token)
     return false;
 }
 
+// The ")" of the parenthesis that opens at k; false when it is not closed.
+bool Closing(const std::vector<Token>& tokens, std::size_t k, std::size_t& close)
+{
+    close = ClosingOf(tokens, k) - 1;
+    return tokens[close].IsSymbol(")");
+}
+
 // A CREATE TABLE with a column list: its table, and the token before which further
-// columns go (the first table constraint, else the list's ")").
+// columns go (the "," before the first table constraint, else the list's ")").
 bool CreatedTable(const std::vector<Token>& tokens, std::string& name, std::size_t& columnsEnd)
 {
     if (!tokens[0].IsWord("CREATE"))
@@ -181,23 +172,16 @@ bool CreatedTable(const std::vector<Token>& tokens, std::string& name, std::size
     std::size_t k = 1;
     if (tokens[k].IsWord("GLOBAL") && tokens[k + 1].IsWord("TEMPORARY"))
         k += 2;
-    if (!tokens[k].IsWord("TABLE") || !ReadTableName(tokens, ++k, name) || !tokens[k].IsSymbol("("))
+    std::size_t close = 0;
+    if (!tokens[k].IsWord("TABLE") || !ReadTableName(tokens, ++k, name) || !tokens[k].IsSymbol("(") ||
+        !Closing(tokens, k, close))
         return false;
-    const std::size_t close = MatchingParenthesis(tokens, k);
-    if (close == std::string::npos)
-        return false;
-    int depth = 0;
-    for (std::size_t i = k; i < close; ++i) {
-        if (tokens[i].IsSymbol("("))
-            ++depth;
-        else if (tokens[i].IsSymbol(")"))
-            --depth;
-        else if (depth == 1 && tokens[i].IsSymbol(",") && IsTableConstraint(tokens[i + 1])) {
-            columnsEnd = i;
-            return true;
-        }
-    }
     columnsEnd = close;
+    for (const auto& [from, to] : ListItems(tokens, k + 1, [&](const Token& t) { return &t == &tokens[close]; }))
+        if (from > k + 1 && IsTableConstraint(tokens[from])) {
+            columnsEnd = from - 1;
+            break;
+        }
     return true;
 }
 
@@ -213,8 +197,8 @@ bool AddedDefinitions(const std::string& statement, const std::vector<Token>& to
         added = statement.substr(tokens[k].position);
         return true;
     }
-    const std::size_t close = MatchingParenthesis(tokens, k);
-    if (close == std::string::npos || tokens[close + 1].kind != TokenKind::End)
+    std::size_t close = 0;
+    if (!Closing(tokens, k, close) || tokens[close + 1].kind != TokenKind::End)
         return false;
     added = statement.substr(tokens[k].position + 1, tokens[close].position - tokens[k].position - 1);
     return true;

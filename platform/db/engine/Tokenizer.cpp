@@ -13,6 +13,18 @@ bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$
 
 }
 
+std::size_t ClosingOf(const std::vector<Token>& tokens, std::size_t k)
+{
+    int depth = 0;
+    for (; k < tokens.size(); ++k) {
+        if (tokens[k].IsSymbol("("))
+            ++depth;
+        else if (tokens[k].IsSymbol(")") && --depth == 0)
+            return k + 1;
+    }
+    return tokens.size() - 1;  // unclosed: the End token
+}
+
 std::string Upper(std::string_view text)
 {
     std::string result(text);

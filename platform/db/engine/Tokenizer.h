@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::db::engine {
@@ -35,6 +36,27 @@ struct Token {
 // Splits a text into tokens; the last token is End. Unterminated strings,
 // quoted names and comments raise OracleError (ORA-01756 / ORA-00972 style).
 std::vector<Token> Tokenize(std::string_view sql);
+
+// The end (exclusive) of the parenthesis that opens at k; the End token when it is not closed.
+std::size_t ClosingOf(const std::vector<Token>& tokens, std::size_t k);
+
+// The items (first, end) of a list at depth 0 from k up to a token for which stop holds.
+template <typename Stop>
+std::vector<std::pair<std::size_t, std::size_t>> ListItems(const std::vector<Token>& tokens, std::size_t k, Stop stop)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> items;
+    std::size_t start = k;
+    for (; k < tokens.size() && !tokens[k].Is(TokenKind::End) && !stop(tokens[k]); ++k) {
+        if (tokens[k].IsSymbol("(")) {
+            k = ClosingOf(tokens, k) - 1;
+        } else if (tokens[k].IsSymbol(",")) {
+            items.emplace_back(start, k);
+            start = k + 1;
+        }
+    }
+    items.emplace_back(start, k);
+    return items;
+}
 
 std::string Upper(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
