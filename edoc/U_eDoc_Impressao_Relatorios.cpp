@@ -97,17 +97,23 @@ void RelatoriosEDoc::TitulosConferencia(const std::string& Titulo1, const std::s
 
 // The DANFE conference copy: one group per note with its bills, totals and carrier, the items
 // as the detail and the additional data in the group's footer.
-void RelatoriosEDoc::MontaRelatorio()
+Group RelatoriosEDoc::PaginaPorNota(Report& R, Dataset& Dados)
 {
-    Relatorio.page = PageSetup::A4();
-    Relatorio.data = &Pipeline(console.Q_DanfeConferencia);
-    Relatorio.BeforePrint = [](Report& r) { CarregaLogotipo(r.groups.at(0).header); };
+    R.page = PageSetup::A4();
+    R.data = &Pipeline(Dados);
+    R.BeforePrint = [](Report& r) { CarregaLogotipo(r.groups.at(0).header); };
     Group grupo;
     grupo.field = "ID_NOTA_FISCAL";
     grupo.new_page = true;
+    grupo.header.Add(Nomeado(Image(0, 0, 25, 18), "Logotipo"));
+    return grupo;
+}
+
+void RelatoriosEDoc::MontaRelatorio()
+{
+    Group grupo = PaginaPorNota(Relatorio, console.Q_DanfeConferencia);
     Band& h = grupo.header;
     h.height = 150;
-    h.Add(Nomeado(Image(0, 0, 25, 18), "Logotipo"));
     h.Add(Campo(27, 0, 90, "FANTASIA_EMIT"));
     h.Add(Campo(27, 4, 90, "ENDERECO_EMIT"));
     h.Add(Campo(27, 8, 90, "CIDADE_EMIT"));
@@ -234,14 +240,8 @@ void RelatoriosEDoc::CarregaLogotipo(Band& Banda)
 // services and the withholdings.
 void RelatoriosEDoc::MontaRelatorioNFSe()
 {
-    RelatorioNFSe.page = PageSetup::A4();
-    RelatorioNFSe.data = &Pipeline(console.Q_DanfeConferenciaNFSe);
-    RelatorioNFSe.BeforePrint = [](Report& r) { CarregaLogotipo(r.groups.at(0).header); };
-    Group grupo;
-    grupo.field = "ID_NOTA_FISCAL";
-    grupo.new_page = true;
+    Group grupo = PaginaPorNota(RelatorioNFSe, console.Q_DanfeConferenciaNFSe);
     Band& h = grupo.header;
-    h.Add(Nomeado(Image(0, 0, 25, 18), "Logotipo"));
     h.Add(Campo(27, 0, 163, "PREFEITURA"));
     h.Add(Campo(27, 5, 163, "ENDERECO_EMIT"));
     h.Add(Campo(27, 9, 100, "NOME_EMIT"));

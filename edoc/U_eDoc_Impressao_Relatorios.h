@@ -56,6 +56,8 @@ private:
     void MontaRastreabilidade();
     void MontaCanhotos();
     platform::report::DataPipeline& Pipeline(platform::db::Dataset& Dados);
+    // A4 over the notes of the dataset, a page each headed by the company's logo: the group to fill.
+    platform::report::Group PaginaPorNota(platform::report::Report& R, platform::db::Dataset& Dados);
     std::shared_ptr<platform::report::Report> SubRelatorio(platform::db::Dataset& Dados);
     std::vector<std::unique_ptr<platform::report::DataPipeline>> pipelines_;
 };
