@@ -96,20 +96,7 @@ async function answer(page, text, button, value) {
 // on its address; after the steps (also after a failure) the browser closes, the host stops and
 // the folder goes.
 async function inHostPage(host, args, steps) {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
-  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), ...args]);
-  let context;
-  try {
-    const address = await talvo.address;
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(address);
-    await steps(page, talvo);
-  } finally {
-    if (context) await context.close();
-    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  await inHostSession({ host, args }, steps);
 }
 
 // A statement of talvo-host sql on the database: its rows, comma-joined, without the heading.
@@ -121,11 +108,11 @@ function sqlOf(host) {
   };
 }
 
-// As inHostPage, keeping what a printing test needs: prepare(db, work) runs before the host
-// starts and check(db) after it has ended, on the same database; a failing step leaves the
-// screenshot NAME_falha.png among the artefacts and names the boxes open and the host's output.
+// inHostPage with what a printing test needs: prepare(db, work) runs before the host starts and
+// check(db) after it has ended, on the same database; with artefacts, a failing step leaves the
+// screenshot NAME_falha.png there and names the boxes open and the host's output.
 async function inHostSession({ host, args, artefacts, name, prepare, check }, steps) {
-  fs.mkdirSync(artefacts, { recursive: true });
+  if (artefacts) fs.mkdirSync(artefacts, { recursive: true });
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
   const db = path.join(work, 'host.db');
   try {
@@ -138,10 +125,11 @@ async function inHostSession({ host, args, artefacts, name, prepare, check }, st
       context = await launchBrowser(work);
       const page = context.pages()[0] || await context.newPage();
       await page.goto(address);
-      await steps(page).catch(async (e) => {
+      const going = steps(page, talvo);
+      await (artefacts ? going.catch(async (e) => {
         await page.screenshot({ path: path.join(artefacts, `${name}_falha.png`) });
         throw new Error(`${e.message}\nboxes: ${await page.locator('.box').allInnerTexts()}\nhost: ${talvo.output()}`);
-      });
+      }) : going);
     } finally {
       if (context) await context.close();
       if (talvo && talvo.child.exitCode === null) {
