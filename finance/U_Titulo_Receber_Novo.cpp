@@ -16,7 +16,6 @@
 #include "platform/ui/Keys.h"
 
 #include <cmath>
-#include <cstdio>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -227,25 +226,20 @@ void MontaAtualizacao(platform::db::UpdateSQL& upd)
     upd.DeleteSQL.Add("DELETE FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :OLD_CHAVE");
 }
 
+std::string NomeBloco(int item)
+{
+    return "CRITERIO-" + platform::text::PadLeft(std::to_string(item), 2, '0');
+}
+
 // The blocks every open starts from: all of them off.
 std::vector<std::string> TodosBlocos()
 {
     std::vector<std::string> blocos;
-    char nome[16];
-    for (int i = 0; i <= kItemPeriodo; ++i) {
-        std::snprintf(nome, sizeof nome, "CRITERIO-%02d", i);
-        blocos.emplace_back(nome);
-    }
+    for (int i = 0; i <= kItemPeriodo; ++i)
+        blocos.push_back(NomeBloco(i));
     for (const char* letra : {"A", "B", "C", "D", "U", "E", "F"})
         blocos.push_back(std::string("CRITERIO-") + letra);
     return blocos;
-}
-
-std::string NomeBloco(int item)
-{
-    char nome[16];
-    std::snprintf(nome, sizeof nome, "CRITERIO-%02d", item);
-    return nome;
 }
 
 void Refusa(const std::string& Mensagem, MsgDlgType Tipo = MsgDlgType::Error)
