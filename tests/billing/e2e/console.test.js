@@ -42,13 +42,14 @@ async function main() {
       const shown = await manifests();
       return listed.every((m) => shown.includes(m)) && !leftOut.some((m) => shown.includes(m));
     }, true, 'today\'s manifests of company 1');
-    const colours = Object.fromEntries(await grid.locator('tbody tr').evaluateAll((rows) =>
+    // Read again until steady: a redraw that replaces the rows while they are read leaves no colour.
+    const colours = async () => Object.fromEntries(await grid.locator('tbody tr').evaluateAll((rows) =>
       rows.map((r) => [r.querySelectorAll('td')[1].textContent, getComputedStyle(r.querySelectorAll('td')[1]).color])));
-    const colour = (manifest) => colours[manifest];
-    assert.strictEqual(await colour('101'), 'rgb(0, 0, 0)', 'pending');
-    assert.strictEqual(await colour('102'), 'rgb(62, 158, 255)', 'apt to bill');
-    assert.strictEqual(await colour('108'), 'rgb(0, 0, 128)', 'billed');
-    assert.strictEqual(await colour('109'), 'rgb(0, 128, 0)', 'authorized');
+    await until(async () => {
+      const shown = await colours();
+      return { pending: shown['101'], apt: shown['102'], billed: shown['108'], authorized: shown['109'] };
+    }, { pending: 'rgb(0, 0, 0)', apt: 'rgb(62, 158, 255)', billed: 'rgb(0, 0, 128)', authorized: 'rgb(0, 128, 0)' },
+    'the states\' colours');
     await page.screenshot({ path: path.join(artefacts, 'console_today.png') });
 
     // Tomorrow has no control row: "Abrir" opens it after the question.
