@@ -16,10 +16,11 @@ using C_DetailGrid2::CriaItemMenu;
 namespace {
 
 // The list windows alive, so that the shared title-click re-sort finds the one it sorts for.
+// Never destroyed: a window still owned by the application at exit leaves the list after it.
 std::vector<TF_EntryGrid2*>& Listas()
 {
-    static std::vector<TF_EntryGrid2*> listas;
-    return listas;
+    static auto* listas = new std::vector<TF_EntryGrid2*>;
+    return *listas;
 }
 
 std::string_view SemQuebraFinal(std::string_view Texto)
