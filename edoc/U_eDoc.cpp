@@ -14,7 +14,12 @@ using platform::db::Query;
 using platform::text::Variant;
 
 ComponentRef<TF_eDoc> F_eDoc;
-PassosEnvioEDoc PassosEnvio;
+
+PassosEnvioEDoc& PassosEnvio()
+{
+    static PassosEnvioEDoc passos;
+    return passos;
+}
 
 namespace {
 
@@ -659,7 +664,7 @@ void TF_eDoc::btnEnviaClick(Component*)
     if (abaNFSeAtiva())
         return enviarNFSe(selecionarNFSe());
     ValidarDatasFaturamentoRomaneio();
-    Executa(PassosEnvio.revalidarDataFaturamento, *this, Q_Romaneio);
+    Executa(PassosEnvio().revalidarDataFaturamento, *this, Q_Romaneio);
     if (FSemControle) {
         MessageDlg("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.",
                    MsgDlgType::Warning, mbOK);
@@ -674,8 +679,8 @@ void TF_eDoc::btnEnviaClick(Component*)
         enviarNFe(selecionarNFe());
     }
     if (TabSheetRomaneio->TabVisible) {
-        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
-        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+        Executa(PassosEnvio().EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio().enviarArquivoExpedicao, *this, selecionarNFe());
     }
 }
 
@@ -689,24 +694,24 @@ void TF_eDoc::enviarNFe(Query& Selecao)
     try {
         RichProgresso->Clear();
         if (romaneio) {
-            Executa(PassosEnvio.validarPreAutorizacoesSupplierPay, *this, Selecao);
-            Executa(PassosEnvio.verificarPreAutorizacaoCartao, *this, Selecao);
+            Executa(PassosEnvio().validarPreAutorizacoesSupplierPay, *this, Selecao);
+            Executa(PassosEnvio().verificarPreAutorizacaoCartao, *this, Selecao);
         }
         enviarLoteNFe(Selecao);
         if (romaneio) {
-            Executa(PassosEnvio.enviarFaturamentoSupplierPay, *this, Selecao);
-            Executa(PassosEnvio.capturarTransacoesCartao, *this, Selecao);
+            Executa(PassosEnvio().enviarFaturamentoSupplierPay, *this, Selecao);
+            Executa(PassosEnvio().capturarTransacoesCartao, *this, Selecao);
         }
         exibirLog("", clBlack);
         Query& selecao = selecionarNFe();
-        Executa(PassosEnvio.gerarBoletosNotas, *this, selecao);
-        Executa(PassosEnvio.valePallet, *this, selecao);
+        Executa(PassosEnvio().gerarBoletosNotas, *this, selecao);
+        Executa(PassosEnvio().valePallet, *this, selecao);
         remarcarSelecao(selecao);
         if (utilizaSistemaMonitoramento)
-            Executa(PassosEnvio.enviarXMLMonitoramentoViagem, *this, selecao);
+            Executa(PassosEnvio().enviarXMLMonitoramentoViagem, *this, selecao);
         if (utilizaIntegracaoSafeTrace)
-            Executa(PassosEnvio.enviarXMLSafeTrace, *this, selecao);
-        Executa(PassosEnvio.enviarIntegracaoMonitoramento, *this, selecao);
+            Executa(PassosEnvio().enviarXMLSafeTrace, *this, selecao);
+        Executa(PassosEnvio().enviarIntegracaoMonitoramento, *this, selecao);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -720,8 +725,8 @@ void TF_eDoc::btnReenviaClick(Component*)
 {
     reenviarEmailFacade();
     if (TabSheetRomaneio->TabVisible) {
-        Executa(PassosEnvio.EnviarEmailTransportadora, *this, selecionarNFe());
-        Executa(PassosEnvio.enviarArquivoExpedicao, *this, selecionarNFe());
+        Executa(PassosEnvio().EnviarEmailTransportadora, *this, selecionarNFe());
+        Executa(PassosEnvio().enviarArquivoExpedicao, *this, selecionarNFe());
     }
 }
 

@@ -179,7 +179,8 @@ struct PassosEnvioEDoc {
     Passo EnviarEmailTransportadora;
     Passo enviarArquivoExpedicao;
 };
-extern PassosEnvioEDoc PassosEnvio;
+// Built at its first use, so that a unit may install its steps while the program starts.
+PassosEnvioEDoc& PassosEnvio();
 
 // The cancellation data a dialog hands over: justification, motive and confirmation.
 struct DadosCancelamento {

@@ -147,8 +147,8 @@ std::string TF_eDoc::modeloDocumentoCupom(double id_cupom)
 namespace {
 
 const bool kPassosInstalados = [] {
-    PassosEnvio.verificarPreAutorizacaoCartao = [](TF_eDoc& Console, Query&) { Console.verificarPreAutorizacaoCartao(); };
-    PassosEnvio.capturarTransacoesCartao = [](TF_eDoc& Console, Query&) { Console.capturarTransacoesCartao(); };
+    PassosEnvio().verificarPreAutorizacaoCartao = [](TF_eDoc& Console, Query&) { Console.verificarPreAutorizacaoCartao(); };
+    PassosEnvio().capturarTransacoesCartao = [](TF_eDoc& Console, Query&) { Console.capturarTransacoesCartao(); };
     return true;
 }();
 

@@ -362,7 +362,7 @@ namespace {
 
 // After a send, the pallet voucher of the first selected note; it never stops the send.
 const bool kValePalletInstalado = [] {
-    PassosEnvio.valePallet = [](TF_eDoc& Console, Query& Selecao) {
+    PassosEnvio().valePallet = [](TF_eDoc& Console, Query& Selecao) {
         Selecao.First();
         if (Selecao.IsEmpty())
             return;

@@ -441,7 +441,7 @@ void TF_eDoc::enviarArquivoExpedicao(Query& Selecao)
 namespace {
 
 const bool kPassosInstalados = [] {
-    PassosEnvio.enviarArquivoExpedicao = [](TF_eDoc& Console, Query& Selecao) { Console.enviarArquivoExpedicao(Selecao); };
+    PassosEnvio().enviarArquivoExpedicao = [](TF_eDoc& Console, Query& Selecao) { Console.enviarArquivoExpedicao(Selecao); };
     return true;
 }();
 

@@ -96,8 +96,8 @@ void TF_eDoc::CriaControlesMDFe()
     // Installed here rather than by a static initialiser (the step list is an ordinary global
     // whose own initialisation could come later); a step put in its place is kept.
     btnExportaRomaneio->OnClick = [this](Component* s) { btnExportaRomaneioExcelClick(s); };
-    if (!PassosEnvio.EnviarEmailTransportadora)
-        PassosEnvio.EnviarEmailTransportadora = [](TF_eDoc& Console, Query& Selecao) {
+    if (!PassosEnvio().EnviarEmailTransportadora)
+        PassosEnvio().EnviarEmailTransportadora = [](TF_eDoc& Console, Query& Selecao) {
             Console.EnviarEmailTransportadora(Selecao);
         };
 }

@@ -77,12 +77,12 @@ void TF_eDoc::MontaConsultasMonitoramento()
                                              "   AND NVL(C.ATIVO_SAFE_TRACE, 0) = 1",
                                              " ORDER BY NS.SEQUENCIAL_ROMANEIO"});
     BtnMonitoramento->OnClick = [this](Component* s) { BtnMonitoramentoClick(s); };
-    if (!PassosEnvio.enviarXMLMonitoramentoViagem)
-        PassosEnvio.enviarXMLMonitoramentoViagem = [](TF_eDoc& Console, Query&) { Console.enviarViagemMonitoramento(); };
-    if (!PassosEnvio.enviarXMLSafeTrace)
-        PassosEnvio.enviarXMLSafeTrace = [](TF_eDoc& Console, Query&) { Console.enviarRomaneiosSafeTrace(); };
-    if (!PassosEnvio.enviarIntegracaoMonitoramento)
-        PassosEnvio.enviarIntegracaoMonitoramento = [](TF_eDoc& Console, Query&) {
+    if (!PassosEnvio().enviarXMLMonitoramentoViagem)
+        PassosEnvio().enviarXMLMonitoramentoViagem = [](TF_eDoc& Console, Query&) { Console.enviarViagemMonitoramento(); };
+    if (!PassosEnvio().enviarXMLSafeTrace)
+        PassosEnvio().enviarXMLSafeTrace = [](TF_eDoc& Console, Query&) { Console.enviarRomaneiosSafeTrace(); };
+    if (!PassosEnvio().enviarIntegracaoMonitoramento)
+        PassosEnvio().enviarIntegracaoMonitoramento = [](TF_eDoc& Console, Query&) {
             Console.enviarIntegracaoMonitoramento();
         };
 }

@@ -184,8 +184,8 @@ void TF_eDoc::enviarNFSe(Query& Selecao)
         RichProgresso->Clear();
         enviarLoteNFSe(Selecao);
         exibirLog("", clBlack);
-        if (PassosEnvio.gerarBoletosNotas)
-            PassosEnvio.gerarBoletosNotas(*this, selecionarNFSe());
+        if (PassosEnvio().gerarBoletosNotas)
+            PassosEnvio().gerarBoletosNotas(*this, selecionarNFSe());
         remarcarSelecao(Selecao);
     } catch (const EAbort&) {
         throw;

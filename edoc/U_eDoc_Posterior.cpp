@@ -276,7 +276,7 @@ void TF_eDoc::cancelarNFeBanco(double id_nota_fiscal, const Variant& data)
 namespace {
 
 const bool kPassosInstalados = [] {
-    PassosEnvio.gerarBoletosNotas = [](TF_eDoc& Console, Query& Selecao) { Console.gerarBoletosNotas(Selecao); };
+    PassosEnvio().gerarBoletosNotas = [](TF_eDoc& Console, Query& Selecao) { Console.gerarBoletosNotas(Selecao); };
     return true;
 }();
 

@@ -338,10 +338,10 @@ void TF_eDoc::gerarBoletosPlugBoleto()
 namespace {
 
 const bool kPassosInstalados = [] {
-    PassosEnvio.validarPreAutorizacoesSupplierPay = [](TF_eDoc& Console, Query&) {
+    PassosEnvio().validarPreAutorizacoesSupplierPay = [](TF_eDoc& Console, Query&) {
         Console.revalidarPreAutorizacoesSupplierPay();
     };
-    PassosEnvio.enviarFaturamentoSupplierPay = [](TF_eDoc& Console, Query&) {
+    PassosEnvio().enviarFaturamentoSupplierPay = [](TF_eDoc& Console, Query&) {
         Console.enviarFaturamentoSupplierPay();
         Console.solicitarBoletosSupplierPay();
     };

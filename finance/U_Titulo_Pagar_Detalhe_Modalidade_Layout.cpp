@@ -10,7 +10,7 @@ namespace U_Titulo_Pagar_Detalhe_Modalidade {
 
 namespace {
 
-bool Em(const std::string& codigo, std::initializer_list<const char*> codigos)
+bool Em(const std::string& codigo, const std::vector<const char*>& codigos)
 {
     return std::any_of(codigos.begin(), codigos.end(), [&](const char* c) { return codigo == c; });
 }
@@ -236,7 +236,8 @@ namespace U_Titulo_Pagar_Detalhe_Modalidade {
 
 namespace {
 
-using Codigos = std::initializer_list<const char*>;
+// Kept by value: a table of them outlives the braces it was written with.
+using Codigos = std::vector<const char*>;
 
 // Radio-group items enabled only for their codes.
 void ItensHabilitados(LayoutTela& tela, const std::string& codigo, const std::string& grupo,

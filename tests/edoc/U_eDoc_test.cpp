@@ -428,8 +428,8 @@ TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
             passos.push_back(std::string(nome) + ":" + std::to_string(selecao.RecordCount()));
         };
     };
-    const PassosEnvioEDoc instalados = PassosEnvio;
-    PassosEnvioEDoc& p = PassosEnvio;
+    const PassosEnvioEDoc instalados = PassosEnvio();
+    PassosEnvioEDoc& p = PassosEnvio();
     p.revalidarDataFaturamento = registra("data");
     p.validarPreAutorizacoesSupplierPay = registra("supplier");
     p.verificarPreAutorizacaoCartao = registra("cartao");
@@ -442,7 +442,7 @@ TEST_F(EDocTest, TheSendRoadRunsTheLaterStepsInOrderAroundTheLot)
         Marca(f, {30001});
         f.btnEnvia->click();
     });
-    PassosEnvio = instalados;
+    PassosEnvio() = instalados;
     EXPECT_EQ(passos, (std::vector<std::string>{"data:3", "supplier:1", "cartao:1", "faturamento:1", "captura:1",
                                                 "boletos:A", "transportadora:1", "expedicao:1"}));
 }
