@@ -103,7 +103,8 @@ TEST_F(EDocPDVTest, TheManagersNFCeModeAndConfigurationReads)
 TEST_F(EDocPDVTest, TheTaxableUnitIsPrintedWhenAnItemIsSoldInAnotherUnit)
 {
     const auto valor = [&] {
-        for (auto r = manager.Requisicoes().rbegin(); r != manager.Requisicoes().rend(); ++r)
+        const auto requisicoes = manager.Requisicoes();
+        for (auto r = requisicoes.rbegin(); r != requisicoes.rend(); ++r)
             if (r->parametros.count("ImprimirUnidadeTributada"))
                 return r->parametros.at("ImprimirUnidadeTributada");
         return std::string("nenhum");
