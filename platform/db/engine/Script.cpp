@@ -80,7 +80,8 @@ std::vector<std::string> SplitScript(std::string_view script)
     std::string current;
     auto flush = [&] {
         std::string text = Trim(current);
-        if (!text.empty())
+        // A piece of comments alone (the end of a script) is no statement.
+        if (!text.empty() && Tokenize(text)[0].kind != TokenKind::End)
             statements.push_back(text);
         current.clear();
     };

@@ -86,5 +86,12 @@ TEST(FoldAddedColumns, AddsOfATableCreatedBeforeBecomeItsColumnsInTheirOrder)
     EXPECT_THROW(session.Execute("UPDATE TALVO.A SET ORIGEM = 'RR'"), OracleError);
 }
 
+TEST(SplitScript, CommentsAfterTheLastStatementAreNoStatement)
+{
+    const auto statements = SplitScript("-- the table\nCREATE TABLE TALVO.A (ID NUMBER(4));\n-- what follows\n/* later */\n");
+    ASSERT_EQ(statements.size(), 1u);
+    EXPECT_NE(statements[0].find("CREATE TABLE TALVO.A"), std::string::npos);
+}
+
 }
 }
