@@ -84,7 +84,7 @@ const Transicao* ProcuraTransicao(int Pagina, Botao B, const Situacao& S);
 struct InstrucaoDevolucao {
     double sequencial_pedido = 0;
     std::string sql_titulos;
-    platform::text::Variant codigo_instrucao;
+    platform::text::Variant codigo_instrucao = platform::text::Variant::Null();
     std::string descricao_instrucao;
     // Page 2: only the field, operator and search controls are locked.
     bool pagina_integral = false;
