@@ -85,10 +85,12 @@ void TF_MotivoDevolucao::Atualiza()
     Q_MotivoDevolucao.Open();
 }
 
+// The base opens the list, under the chosen filter.
 void TF_MotivoDevolucao::FormShow(Component* Sender)
 {
+    Q_MotivoDevolucao.Close();
+    Q_MotivoDevolucao.ParamByName("ATIVO").SetAsInteger(rdgAtivos->ItemIndex() == 1 ? 0 : 1);
     TF_EntryGrid2::FormShow(Sender);
-    Atualiza();
 }
 
 void TF_MotivoDevolucao::rdgAtivosClick()
