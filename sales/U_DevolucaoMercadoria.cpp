@@ -45,7 +45,7 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(Component* AOwner, std::string AN
 {
     Caption = "Devolução de Mercadoria";
     Width = 820;
-    Height = 560;
+    Height = 600;
     Q_Pedido.SQL().AddStrings({"SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, C.CGC",
                                "  FROM TALVO_VEN.PEDIDO P, TALVO_FIN.CLIENTE C",
                                " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'",
@@ -88,25 +88,26 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(Component* AOwner, std::string AN
     rgOperacao->Items = U_DevolucaoMercadoriaAssistente::kOperacoes;
     rgOperacao->Columns = 3;
     rgOperacao->SetItemIndex(0);
-    Posiciona(rgOperacao, 8, 296, 600, 90);
+    Posiciona(rgOperacao, 8, 296, 790, 76);
     rgParcialIntegral = new RadioGroup(this, "rgParcialIntegral", this);
     rgParcialIntegral->Caption = "Devolução";
     rgParcialIntegral->Items = {"Parcial", "Integral"};
+    rgParcialIntegral->Columns = 2;
     rgParcialIntegral->SetItemIndex(0);
-    Posiciona(rgParcialIntegral, 616, 296, 110, 60);
+    Posiciona(rgParcialIntegral, 8, 376, 220, 44);
     cbQuebraPeso = new CheckBox(this, "cbQuebraPeso", this);
     cbQuebraPeso->Caption = "Quebra de Peso";
-    Posiciona(cbQuebraPeso, 616, 362, 120, 17);
+    Posiciona(cbQuebraPeso, 240, 396, 140, 17);
     B_Devolver = CriaBotaoBarra(*this, ToolBar1, "B_Devolver", "&Devolver", "Devolver os itens pelo assistente");
     B_Devolver->OnClick = [this](Component*) { B_DevolverClick(); };
-    Rotulo(this, this, "Label_Devolucoes", "Devoluções do pedido", 8, 392);
+    Rotulo(this, this, "Label_Devolucoes", "Devoluções do pedido", 8, 428);
     grdDevolucoes = new DBGrid(this, "grdDevolucoes", this);
     grdDevolucoes->SetDataSource(&DS_Devolucoes);
     grdDevolucoes->Columns = {{"ID_DEVOLUCAO_PEDIDO", "Devolução"}, {"DATA_DEVOLUCAO", "Data", 120},
                               {"TIPO_DEVOLUCAO", "Tipo", 40},       {"MOTIVO", "Motivo", 260},
                               {"USUARIO", "Usuário", 100}};
     for (auto& c : grdDevolucoes->Columns) c.ReadOnly = true;
-    Posiciona(grdDevolucoes, 8, 408, 790, 110);
+    Posiciona(grdDevolucoes, 8, 444, 790, 110);
 }
 
 TF_DevolucaoMercadoria::~TF_DevolucaoMercadoria()
