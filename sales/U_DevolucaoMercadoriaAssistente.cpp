@@ -8,6 +8,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/U_DevolucaoExportacaoProdutosManual.h"
 #include "sales/U_MotivoDevolucao.h"
 
 using namespace platform::ui;
@@ -21,7 +22,6 @@ constinit platform::component::Hook<void(Component*, const InstrucaoDevolucao&)>
 constinit platform::component::Hook<void(Component*, const BaixaDevolucao&)> AbreRecebimentoTitulo;
 constinit platform::component::Hook<double(Component*, Query&)> AbreDigitacaoPedidoDevolucao;
 constinit platform::component::Hook<void(Component*, const TransferenciaDevolucao&)> AbreExportacaoProdutosExpedidos;
-constinit platform::component::Hook<void(Component*)> AbreExportacaoProdutosManual;
 constinit platform::component::Hook<double(Component*, const TituloPagarDevolucao&)> LancaTituloPagarDevolucao;
 
 const std::vector<std::string> kOperacoes = {"Devolução",
@@ -672,7 +672,8 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton22Click()
 
 void TF_DevolucaoMercadoriaAssistente::b_ExpManualClick()
 {
-    Instalado(AbreExportacaoProdutosManual, "Exportação dos Produtos - Manual")(this);
+    Owned<TF_DevolucaoExportacaoProdutosManual> manual(Create<TF_DevolucaoExportacaoProdutosManual>(this));
+    manual->ShowModal();
 }
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton20Click()

@@ -107,7 +107,6 @@ struct TransferenciaDevolucao {
 };
 extern platform::component::Hook<void(platform::ui::Component* Dono, const TransferenciaDevolucao&)>
     AbreExportacaoProdutosExpedidos;
-extern platform::component::Hook<void(platform::ui::Component* Dono)> AbreExportacaoProdutosManual;
 // A payable title to the customer's supplier code for the return's amount; gives the title saved, 0 for none.
 struct TituloPagarDevolucao {
     int empresa = 0;
