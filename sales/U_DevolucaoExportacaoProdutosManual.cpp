@@ -79,7 +79,26 @@ TF_DevolucaoExportacaoProdutosManual::TF_DevolucaoExportacaoProdutosManual(Compo
     DBGrid1->Left = 8;
     DBGrid1->Top = 92;
     DBGrid1->Width = 590;
-    DBGrid1->Height = 280;
+    DBGrid1->Height = 250;
+    // The current item's quantity and weight, typed also where the grid is not edited.
+    const auto editaItem = [this](const char* Nome, const char* Campo, const char* Texto, int Esquerda) {
+        auto* r = new Label(this, std::string("Label_") + Campo, this);
+        r->Caption = Texto;
+        r->Left = Esquerda;
+        r->Top = 354;
+        r->Width = 70;
+        r->Height = 13;
+        auto* e = new DBEdit(this, Nome, this);
+        e->SetDataSource(&DS_Item_Pedido);
+        e->SetDataField(Campo);
+        e->Left = Esquerda + 74;
+        e->Top = 350;
+        e->Width = 90;
+        e->Height = 21;
+        return e;
+    };
+    DBEditQuantidade = editaItem("DBEditQuantidade", "QUANTIDADE_EXPEDIDO", "Quantidade", 8);
+    DBEditPeso = editaItem("DBEditPeso", "QUANTIDADE_PESO", "Peso", 190);
     OnClose = [this](Component* Sender, CloseAction& Action) { FormClose(Sender, Action); };
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
@@ -27,6 +28,8 @@ public:
     platform::ui::SpeedButton* SpeedButton1;
     platform::ui::Label* LabelCliente;
     platform::ui::DBGrid* DBGrid1;
+    platform::ui::DBEdit* DBEditQuantidade;
+    platform::ui::DBEdit* DBEditPeso;
 
     void FormShow(platform::ui::Component* Sender) override;
     void EditPedidoExit();

@@ -82,7 +82,18 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(Component* AOwner, std::string AN
                          {"CODIGO_UNIDADE_MEDIDA", "Und", 40},   {"QUANTIDADE", "Qtde Devolvida", 90},
                          {"VALOR_UNITARIO", "Valor Unitário", 90}, {"DESCONTO", "Desconto %", 80}};
     for (auto& c : grdItens->Columns) c.ReadOnly = c.FieldName != "QUANTIDADE" && c.FieldName != "DESCONTO";
-    Posiciona(grdItens, 8, 90, 790, 200);
+    Posiciona(grdItens, 8, 90, 790, 170);
+    // The current item's returned quantity and discount, typed also where the grid is not edited.
+    const auto editaItem = [this](const char* Nome, const char* Campo, const char* Texto, int Esquerda) {
+        Rotulo(this, this, (std::string("Label_") + Campo).c_str(), Texto, Esquerda, 270)->Width = 90;
+        auto* e = new DBEdit(this, Nome, this);
+        e->SetDataSource(&DS_Itens);
+        e->SetDataField(Campo);
+        Posiciona(e, Esquerda + 96, 266, 90, 21);
+        return e;
+    };
+    edtQuantidade = editaItem("edtQuantidade", "QUANTIDADE", "Qtde Devolvida", 8);
+    edtDesconto = editaItem("edtDesconto", "DESCONTO", "Desconto %", 210);
     rgOperacao = new RadioGroup(this, "rgOperacao", this);
     rgOperacao->Caption = "Operação";
     rgOperacao->Items = U_DevolucaoMercadoriaAssistente::kOperacoes;

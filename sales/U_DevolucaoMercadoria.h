@@ -5,6 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
@@ -46,6 +47,8 @@ public:
     platform::ui::Label* lblCliente;
     platform::ui::ComboBox* cbNota;
     platform::ui::DBGrid* grdItens;
+    platform::ui::DBEdit* edtQuantidade;
+    platform::ui::DBEdit* edtDesconto;
     platform::ui::RadioGroup* rgOperacao;
     platform::ui::RadioGroup* rgParcialIntegral;
     platform::ui::CheckBox* cbQuebraPeso;

@@ -306,6 +306,40 @@ TEST_F(DevolucaoTest, ABonusCategoryConcludesFromTheUpdate)
     EXPECT_TRUE(tela->contexto.concluido);
 }
 
+// Re-invoicing: the return order step names the window missing from the installation, and the
+// box step offers the manual export only under the "METODO_E" calculation.
+TEST_F(DevolucaoTest, ReinvoicingReachesTheBoxStep)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CALCULO_FATURAMENTO = 'METODO_E'");
+    Tela(1);
+    driver.ExpectMessage(MsgDlgType::Confirmation, kConfirmaAtualizacao, platform::ui::mrYes);
+    driver.ExpectMessage(MsgDlgType::Information, kProcessamentoConcluido);
+    driver.ExpectMessage(MsgDlgType::Warning, kConfirmaCancelamento, platform::ui::mrYes);
+    driver.ExpectMessage(MsgDlgType::Information, U_DevolucaoMercadoria::kCancelada);
+    Devolve(
+        [this](TF_DevolucaoMercadoriaAssistente& a) {
+            Motivo(a, 1);
+            a.B_Avancar[6]->click();
+            a.B_GerarPedido->click();
+            EXPECT_EQ(a.tipo_devolucao, "R");
+            a.B_Avancar[0]->click();
+            ASSERT_EQ(a.PaginaAtual(), 4);
+            std::string erro;
+            driver.OnModal("TF_Erro", [&erro](Form& janela) {
+                for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines()) erro += linha;
+                janela.Close();
+            });
+            a.b_Pedido->click();
+            EXPECT_NE(erro.find("A janela \"Pedido de Devolução\" não faz parte desta instalação."), std::string::npos)
+                << erro;
+            ASSERT_TRUE(a.B_Avancar[4]->Enabled);
+            a.B_Avancar[4]->click();
+            ASSERT_EQ(a.PaginaAtual(), 8);
+            EXPECT_TRUE(a.b_ExpManual->Visible);
+            a.B_Cancelar[8]->click();
+        });
+}
+
 TEST_F(DevolucaoTest, TheReasonPageCancelsWithoutAsking)
 {
     Tela(5);
