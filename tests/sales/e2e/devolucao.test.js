@@ -1,7 +1,8 @@
 // A customer's return in the browser: from the host's window the return screen loads order 96501
 // (a bonus category) with its item, the operation "Retorno de Bonificação" is chosen, the wizard
-// shows the reasons list, takes reason 96501, records the return and, the category being a bonus
-// one, concludes from the update; the screen then lists the recorded return.
+// shows the reasons list and records a new reason there, takes reason 96501, records the return
+// and, the category being a bonus one, concludes from the update; the screen then lists the
+// recorded return.
 // Usage: node devolucao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -19,6 +20,8 @@ async function main() {
       assert.strictEqual(await sql(db, "SELECT SEQUENCIAL_PEDIDO || '/' || CODIGO_MOTIVO_DEVOLUCAO || '/' || TIPO_DEVOLUCAO "
         + 'FROM TALVO_VEN.DEVOLUCAO_PEDIDO'), '96501/96501/B');
       assert.strictEqual(await sql(db, 'SELECT QUANTIDADE_DEVOLVIDA FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 96501'), '5');
+      assert.strictEqual(await sql(db, "SELECT ATIVO || CONFIRMAR_MOTIVO || QUEBRA_PESO FROM TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA "
+        + "WHERE DESCRICAO = 'Produto vencido'"), '110');
     },
   }, async (page) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -44,6 +47,13 @@ async function main() {
     const motivos = page.locator('.window[data-name="F_MotivoDevolucao"]');
     await motivos.waitFor({ timeout: waitMs });
     await until(() => motivos.locator('[data-name="DBGrid1"] tbody tr').count(), 2, 'the active reasons');
+    await motivos.locator('[data-name="B_Novo"]').click();
+    const detalhe = page.locator('.window[data-name="F_MotivoDevolucaoDetalhe"]');
+    await detalhe.waitFor({ timeout: waitMs });
+    await type(detalhe.locator('[data-name="DBEdit2"]'), 'Produto vencido');
+    await detalhe.locator('[data-name="B_Grava"]').click();
+    await detalhe.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => motivos.locator('[data-name="DBGrid1"] tbody tr').count(), 3, 'the new reason listed');
     await motivos.locator('[data-name="B_Sair"]').click();
     await motivos.waitFor({ state: 'detached', timeout: waitMs });
 
