@@ -216,9 +216,7 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(Component* AO
     Position = FormPosition::ScreenCenter;
     Width = 520;
     Height = 330;
-    Q_Pedido.SQL().AddStrings({"SELECT /* PRG #5123 */ P.* FROM TALVO_VEN.PEDIDO P",
-                               " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'"});
-    Q_Pedido.SetCachedUpdates(true);
+    CriaPedido();
     const char* const condicao_aberto[] = {
         "   AND EXISTS (SELECT 1 FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R, TALVO_FIN.TITULO_RECEBER T",
         "                WHERE R.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO",

@@ -2,7 +2,9 @@
 
 #include "core/U_ContextoDevolucao.h"
 #include "platform/component/Hook.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
 #include "platform/db/StoredProc.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/ExtCtrls.h"
@@ -17,6 +19,7 @@
 #include <vector>
 
 class TF_DevolucaoMercadoriaAssistente;
+class TF_DevolucaoDigitacaoPedido;
 
 namespace U_DevolucaoMercadoriaAssistente {
 
@@ -130,6 +133,9 @@ public:
     platform::db::Query& Q_PedidoAgrupado = Own<platform::db::Query>("Q_PedidoAgrupado", "Data_Base");
     platform::db::Query& Q_Verifica_Categoria = Own<platform::db::Query>("Q_Verifica_Categoria", "Data_Base");
     platform::db::StoredProc& StoredProc1 = Own<platform::db::StoredProc>("StoredProc1", "Data_Base");
+    platform::db::UpdateSQL& UPD_Pedido = Own<platform::db::UpdateSQL>("UPD_Pedido");
+    platform::db::Query& I_OcorrenciaPedido = Own<platform::db::Query>("I_OcorrenciaPedido", "Data_Base");
+    platform::db::DataSource& DS_Pedido = Own<platform::db::DataSource>("DS_Pedido", &Q_Pedido);
 
     platform::ui::PageControl* Notebook1;
     std::array<platform::ui::TabSheet*, U_DevolucaoMercadoriaAssistente::kPaginas> Pagina{};
@@ -162,6 +168,8 @@ public:
     bool atualiza_item = false;
     double gerou_titulo = 0;
     int v_controla_numeracao_pedido = 0;
+    // The return order form editing a row of Q_Pedido, while it is open.
+    TF_DevolucaoDigitacaoPedido* digitacao = nullptr;
 
     void FormShow(platform::ui::Component* Sender);
     void B_GerarPedidoClick();
@@ -179,6 +187,10 @@ public:
     void SpeedButton_MotivosClick();
     void CurrencyEdit2Exit();
     void SpeedButton_PedidoClick();
+    // A new order's defaults, and the checks before an order row is posted.
+    void Q_PedidoAfterInsert();
+    void Q_PedidoBeforePost();
+    void Q_PedidoAfterPost();
     // A bottom-bar button of a page.
     void BotaoClick(int Pagina, U_DevolucaoMercadoriaAssistente::Botao B);
     int PaginaAtual() const;
@@ -196,4 +208,16 @@ private:
     void TituloPagarDaPagina(int Pagina);
     void Instrucao(double Pedido, bool PaginaIntegral);
     void MotivoDigitado(const platform::text::Variant& Codigo);
+    void CriaPedido();
+    platform::db::Field& Pedido(const char* Campo);
+    void ChecaClienteDoDia();
+    void ChecaRegiao();
+    void ChecaEquipeVenda();
+    void ChecaCategoria();
+    void ChecaTabelaPreco();
+    void ChecaCondicaoEspecie();
+    void ChecaAgenteRegiao();
+    void ChecaSecao();
+    // The occurrence row of a new order, written with its post when numbering is controlled.
+    bool ocorrencia_pendente_ = false;
 };
