@@ -24,6 +24,31 @@ namespace U_DevolucaoDigitacaoPedido {
 
 double ArredondaValor(double Valor) { return std::nearbyint(Valor * 100.0) / 100.0; }
 
+extern const char* const kCategoriaDoModo;
+const char* const kCategoriaDoModo =
+    "(   (:MODO <> 1 AND EXISTS (SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE R"
+    "                             WHERE R.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO"
+    "                               AND R.CODIGO_REPRESENTANTE = :AGENTE))"
+    " OR (:MODO <> 0 AND EXISTS (SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO_CLIENTE C"
+    "                             WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO"
+    "                               AND C.CODIGO_CLIENTE = :CLIENTE)))";
+
+bool ClienteBloqueado(const Variant& Cliente)
+{
+    return platform::text::VarToStr(U_TALVO::PrimeiroValor(
+               {"SELECT H.TIPO FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE H WHERE H.CODIGO_CLIENTE = :CLIENTE",
+                " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO DESC"},
+               {{"CLIENTE", Cliente}})) == "B";
+}
+
+bool PedidoDoClienteHoje(const Variant& Cliente)
+{
+    return !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.PEDIDO WHERE CODIGO_CLIENTE = :CLIENTE",
+                                    "   AND TRUNC(DATA_EMISSAO) = TRUNC(:HOJE)"},
+                                   {{"CLIENTE", Cliente}, {"HOJE", Variant(U_TALVO::DataHoraServidor())}})
+                .IsNull();
+}
+
 std::string ChecaPreco(const PrecoTabela& P, double ValorUnitario, const std::string& CodigoProduto)
 {
     auto menor = [](double Valor) {
@@ -365,7 +390,7 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
     vFiltroCategoriaVenda = static_cast<int>(Numero(
         U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_CATEGORIA_PEDIDO", "CODIGO_EMPRESA", "", empresa)));
     vFiltro_digitacao_pedido =
-        U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_DIGITACAO_PEDIDO", "CODIGO_EMPRESA", "", empresa).AsString();
+        platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_DIGITACAO_PEDIDO", "CODIGO_EMPRESA", "", empresa));
     const bool por_equipe = vFiltro_digitacao_pedido == "E";
     for (const char* c : {"dbEquipeVenda", "dbDescricaoEquipe", "Label_dbEquipeVenda"})
         if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
@@ -405,9 +430,9 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
          " WHERE E.ID_ENTIDADE = R.ID_ENTIDADE AND F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = USER"});
     vRepresentanteDigitando = !representante.IsNull();
     if (vRepresentanteDigitando && por_equipe) {
-        vTipoRepresentante = U_TALVO::PrimeiroValor({"SELECT R.TIPO_AGENTE FROM TALVO_FIN.REPRESENTANTE R, TALVO_RH.FUNCIONARIO F",
-                                                     " WHERE F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = USER"})
-                                 .AsString();
+        vTipoRepresentante = platform::text::VarToStr(
+            U_TALVO::PrimeiroValor({"SELECT R.TIPO_AGENTE FROM TALVO_FIN.REPRESENTANTE R, TALVO_RH.FUNCIONARIO F",
+                                    " WHERE F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = USER"}));
         if (assistente_.Q_Pedido.State() == DatasetState::Insert) {
             Cab("CODIGO_ENTIDADE_REPRESENTANTE").SetValue(representante);
             dbRepresentanteExit();
@@ -501,16 +526,9 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
     Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(entidade);
     Q_Cliente.Open();
     const Variant cliente = Q_Cliente.IsEmpty() ? Variant::Null() : Q_Cliente.FieldByName("CODIGO_CLIENTE").AsVariant();
-    if (!U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.PEDIDO WHERE CODIGO_CLIENTE = :CLIENTE",
-                                 "   AND TRUNC(DATA_EMISSAO) = TRUNC(:HOJE)"},
-                                {{"CLIENTE", cliente}, {"HOJE", Variant(U_TALVO::DataHoraServidor())}})
-             .IsNull() &&
-        MessageDlg(kPedidoMesmaData, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+    if (PedidoDoClienteHoje(cliente) && MessageDlg(kPedidoMesmaData, MsgDlgType::Confirmation, mbYesNo) != mrYes)
         platform::db::Abort();
-    if (U_TALVO::PrimeiroValor({"SELECT H.TIPO FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE H WHERE H.CODIGO_CLIENTE = :CLIENTE",
-                                " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO DESC"},
-                               {{"CLIENTE", cliente}})
-            .AsString() == "B")
+    if (ClienteBloqueado(cliente))
         Recusa("Não é possível realizar esta operação com um Cliente Bloqueado!", MsgDlgType::Error);
     if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.CLIENTE_REPRESENTANTE CR, TALVO_FIN.REPRESENTANTE R,",
                                 "       TALVO_VEN.ENTIDADE E",
@@ -579,17 +597,11 @@ void TF_DevolucaoDigitacaoPedido::dbCategoriaExit()
     const Variant categoria = Cab("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant();
     if (Vazio(categoria) || !HeaderAlterado())
         return;
-    const char* const do_agente = "SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE "
-                                  "WHERE CODIGO_REPRESENTANTE = :AGENTE";
-    const char* const do_cliente =
-        "SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM TALVO_VEN.CATEGORIA_PEDIDO_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE";
-    const std::string lista = vFiltroCategoriaVenda == 0   ? do_agente
-                              : vFiltroCategoriaVenda == 1 ? do_cliente
-                                                           : std::string(do_agente) + " UNION " + do_cliente;
     const Variant descricao = U_TALVO::PrimeiroValor(
         {"SELECT G.DESCRICAO FROM TALVO_VEN.CATEGORIA_PEDIDO G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
-         "   AND G.SEQUENCIAL_CATEGORIA_PEDIDO IN (" + lista + ")"},
+         "   AND " + std::string(kCategoriaDoModo)},
         {{"CATEGORIA", categoria},
+         {"MODO", Variant(vFiltroCategoriaVenda)},
          {"AGENTE", Cab("CODIGO_REPRESENTANTE").AsVariant()},
          {"CLIENTE", Cab("CODIGO_CLIENTE").AsVariant()}});
     if (descricao.IsNull()) {
@@ -620,7 +632,7 @@ void TF_DevolucaoDigitacaoPedido::dbTabelaPrecoExit()
     Cab("DESCRICAO_TABELA_PRECO")
         .SetValue(U_TALVO::PrimeiroValor({"SELECT T.DESCRICAO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO",
                                           "   AND (T.CODIGO_EMPRESA IS NULL OR T.CODIGO_EMPRESA = :EMPRESA)"},
-                                         p));
+                                         {p[0], p[2]}));
 }
 
 void TF_DevolucaoDigitacaoPedido::dbCondicaoExit()
@@ -691,9 +703,12 @@ void TF_DevolucaoDigitacaoPedido::B_AdicionaItensClick()
         try {
             if (novo) {
                 GravaCabecalho();
+                // One link per order and return, however often items are added.
                 Executa({"INSERT /*PRG #5122*/ INTO TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO (ID_DEVOLUCAO_PEDIDO_REFATURADO,",
                          "       ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_PEDIDO)",
-                         "VALUES (TALVO_VEN.SQ_DEVOLUCAO_PEDIDO_REFATURADO.NEXTVAL, :DEVOLUCAO, :PEDIDO)"},
+                         "SELECT TALVO_VEN.SQ_DEVOLUCAO_PEDIDO_REFATURADO.NEXTVAL, :DEVOLUCAO, :PEDIDO FROM DUAL",
+                         " WHERE NOT EXISTS (SELECT 1 FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO",
+                         "                    WHERE ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO AND SEQUENCIAL_PEDIDO = :PEDIDO)"},
                         {{"DEVOLUCAO", Variant(c.id_devolucao_pedido)}, {"PEDIDO", Cab("SEQUENCIAL_PEDIDO").AsVariant()}});
             }
             Dataset& itens = *c.itens_devolvidos;
@@ -728,7 +743,7 @@ void TF_DevolucaoDigitacaoPedido::InsereItemDevolvido(Dataset& Item)
         const Field* f = Item.FindField(Nome);
         return f ? f->AsVariant() : Variant::Null();
     };
-    const std::string tipo = campo("TIPO_UNIDADE_MEDIDA").AsString();
+    const std::string tipo = platform::text::VarToStr(campo("TIPO_UNIDADE_MEDIDA"));
     const bool refaturamento = Contexto().operacao_devolucao == 1;
     Executa({kInsereItem},
             {{"ITEM", Variant(U_TALVO::ProximaSequencia("TALVO_VEN.SQ_ITEM_PEDIDO"))},
@@ -825,14 +840,13 @@ void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost()
         Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA").SetValue(tabela_anterior);
         return;
     }
-    const std::string composicao =
+    const std::string composicao = platform::text::VarToStr(
         U_TALVO::PrimeiroValor({"SELECT T.COMPOSICAO FROM TALVO_FIN.TIPO_COMISSAO T, TALVO_FIN.REPRESENTANTE R",
                                 " WHERE R.CODIGO_REPRESENTANTE = :AGENTE AND T.CODIGO_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"},
-                               {{"AGENTE", Cab("CODIGO_REPRESENTANTE").AsVariant()}})
-            .AsString();
+                               {{"AGENTE", Cab("CODIGO_REPRESENTANTE").AsVariant()}}));
     if (composicao != "O")
         return;
-    if (U_TALVO::LeConfiguracao("VALOR_UNITARIO_TABELA_PRECO").AsString() != "T") {
+    if (platform::text::VarToStr(U_TALVO::LeConfiguracao("VALOR_UNITARIO_TABELA_PRECO")) != "T") {
         Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA").SetAsFloat(preco_minimo);
         return;
     }

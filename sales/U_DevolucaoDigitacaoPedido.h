@@ -24,6 +24,15 @@ inline constexpr const char* kSemComposicao = "Este produto não possui composi�
 inline constexpr const char* kForaDaTabela = "Este produto não pertence à esta tabela! ";
 inline constexpr const char* kLimiteItens = "Quantidade de itens maior que a quantidade permitida.";
 
+// The condition that category G is open to the order's agent (:AGENTE) or customer (:CLIENTE) by
+// the category mode (:MODO): 0 the agent's, 1 the customer's, others either.
+extern const char* const kCategoriaDoModo;
+
+// The customer's latest block-history row blocks it.
+bool ClienteBloqueado(const platform::text::Variant& CodigoCliente);
+// The customer already has an order issued on the server's date.
+bool PedidoDoClienteHoje(const platform::text::Variant& CodigoCliente);
+
 // x × 100 rounded to the nearest integer, halves to the even one, over 100.
 double ArredondaValor(double Valor);
 

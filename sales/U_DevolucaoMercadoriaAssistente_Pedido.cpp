@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DevolucaoDigitacaoPedido.h"
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 
@@ -203,11 +204,7 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost()
         ChecaClienteDoDia();
     const Variant cliente = Pedido("CODIGO_CLIENTE").AsVariant();
     const Variant agente = Pedido("CODIGO_REPRESENTANTE").AsVariant();
-    if (U_TALVO::PrimeiroValor(Linhas({"SELECT H.TIPO FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE H",
-                                       " WHERE H.CODIGO_CLIENTE = :CLIENTE",
-                                       " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO DESC"}),
-                               {{"CLIENTE", cliente}})
-            .AsString() == "B")
+    if (U_DevolucaoDigitacaoPedido::ClienteBloqueado(cliente))
         Recusa("Não é possível realizar esta operação com um Cliente Bloqueado!", MsgDlgType::Error);
     if (!Existe(Linhas({"SELECT 1 FROM TALVO_FIN.CLIENTE_REPRESENTANTE",
                         " WHERE CODIGO_CLIENTE = :CLIENTE AND CODIGO_REPRESENTANTE = :AGENTE"}),
@@ -224,15 +221,15 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost()
                         "   AND CR.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND CR.CODIGO_REPRESENTANTE = :AGENTE"}),
                 {{"ENTIDADE", Pedido("CODIGO_ENTIDADE_CLIENTE").AsVariant()}, {"AGENTE", agente}}))
         Recusa("Este Cliente não pertence ao Agente informado! ", MsgDlgType::Information);
-    U_TALVO::InsereClausulaIn(0, Pedido("SEQUENCIAL_PEDIDO").AsVariant());
+    const Variant pedido_atual = Pedido("SEQUENCIAL_PEDIDO").AsVariant();
+    if (!Existe(Linhas({"SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = :PEDIDO"}), {{"PEDIDO", pedido_atual}}))
+        U_TALVO::InsereClausulaIn(0, pedido_atual);
     ChecaSecao();
 }
 
 void TF_DevolucaoMercadoriaAssistente::ChecaClienteDoDia()
 {
-    if (Existe(Linhas({"SELECT 1 FROM TALVO_VEN.PEDIDO WHERE CODIGO_CLIENTE = :CLIENTE",
-                       "   AND TRUNC(DATA_EMISSAO) = TRUNC(SYSDATE)"}),
-               {{"CLIENTE", Pedido("CODIGO_CLIENTE").AsVariant()}}) &&
+    if (U_DevolucaoDigitacaoPedido::PedidoDoClienteHoje(Pedido("CODIGO_CLIENTE").AsVariant()) &&
         MessageDlg(U_DevolucaoDigitacaoPedido::kPedidoMesmaData, MsgDlgType::Confirmation, mbYesNo) != mrYes)
         platform::db::Abort();
 }
@@ -298,36 +295,27 @@ void TF_DevolucaoMercadoriaAssistente::ChecaCategoria()
     const Variant filtro =
         U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_CATEGORIA_PEDIDO", "CODIGO_EMPRESA", "", empresa);
     const int modo = filtro.IsNull() ? 0 : static_cast<int>(filtro.AsFloat());
-    const char* const ligacao[] = {
-        "EXISTS (SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE R WHERE R.SEQUENCIAL_CATEGORIA_PEDIDO = "
-        "G.SEQUENCIAL_CATEGORIA_PEDIDO AND R.CODIGO_REPRESENTANTE = :AGENTE)",
-        "EXISTS (SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO_CLIENTE C WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = "
-        "G.SEQUENCIAL_CATEGORIA_PEDIDO AND C.CODIGO_CLIENTE = :CLIENTE)"};
     const char* const mensagens[] = {
         "Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!",
         "Esta não é uma Categoria válida para o Cliente, ou não permitida para a Empresa do Pedido!!",
         "Esta não é uma Categoria válida para o Agente/Cliente, ou não permitida para a Empresa do Pedido!!"};
-    // Modes past 3 have no list of their own: they check as the widest one.
-    const std::string condicao = modo == 0   ? ligacao[0]
-                                 : modo == 1 ? ligacao[1]
-                                             : std::string("(") + ligacao[0] + " OR " + ligacao[1] + ")";
     if (!Existe({"SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
-                 "   AND " + condicao,
+                 "   AND " + std::string(U_DevolucaoDigitacaoPedido::kCategoriaDoModo),
                  "   AND (NVL(G.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO_EMPRESA X",
                  "        WHERE X.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO AND X.CODIGO_EMPRESA = :EMPRESA))"},
                 {{"CATEGORIA", Pedido("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()},
+                 {"MODO", Variant(modo)},
                  {"AGENTE", Pedido("CODIGO_REPRESENTANTE").AsVariant()},
                  {"CLIENTE", Pedido("CODIGO_CLIENTE").AsVariant()},
                  {"EMPRESA", empresa}}))
-        Recusa(mensagens[std::min(modo, 2)], MsgDlgType::Information);
+        Recusa(mensagens[std::clamp(modo, 0, 2)], MsgDlgType::Information);
 }
 
 void TF_DevolucaoMercadoriaAssistente::ChecaTabelaPreco()
 {
     const Variant empresa = Pedido("CODIGO_EMPRESA").AsVariant();
-    const bool descentralizada =
-        U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "TABELA_PRECO_DESCENTRALIZADA", "CODIGO_EMPRESA", "", empresa)
-            .AsString() == "1";
+    const bool descentralizada = platform::text::VarToStr(U_TALVO::RetornaCampo(
+                                     "TALVO_VEN.PARAMETROS", "TABELA_PRECO_DESCENTRALIZADA", "CODIGO_EMPRESA", "", empresa)) == "1";
     const Parametros p{{"NUMERO", Pedido("NUMERO_TABELA").AsVariant()},
                        {"EMPRESA", empresa},
                        {"DESCENTRALIZADA", Variant(descentralizada ? 1 : 0)},
@@ -336,7 +324,7 @@ void TF_DevolucaoMercadoriaAssistente::ChecaTabelaPreco()
     Pedido("SEQUENCIAL_TABELA_PRECO")
         .SetValue(U_TALVO::PrimeiroValor(
             {"SELECT T.SEQUENCIAL_TABELA_PRECO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO", da_empresa},
-            p));
+            {p[0], p[1], p[2]}));
     const bool botao = digitacao && digitacao->B_TabelaPreco->Enabled;
     if (botao && !Existe({"SELECT 1 FROM TALVO_VEN.TABELA_PRECO T, TALVO_VEN.TABELA_PRECO_REPRESENTANTE R",
                           " WHERE R.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND T.NUMERO_TABELA = :NUMERO",

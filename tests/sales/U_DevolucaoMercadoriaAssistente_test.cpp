@@ -306,7 +306,7 @@ TEST_F(DevolucaoTest, ABonusCategoryConcludesFromTheUpdate)
     EXPECT_TRUE(tela->contexto.concluido);
 }
 
-// Re-invoicing: the return order step names the window missing from the installation, and the
+// Re-invoicing: the return order step opens the order entry on the returned order's row, and the
 // box step offers the manual export only under the "METODO_E" calculation.
 TEST_F(DevolucaoTest, ReinvoicingReachesTheBoxStep)
 {
@@ -324,14 +324,15 @@ TEST_F(DevolucaoTest, ReinvoicingReachesTheBoxStep)
             EXPECT_EQ(a.tipo_devolucao, "R");
             a.B_Avancar[0]->click();
             ASSERT_EQ(a.PaginaAtual(), 4);
-            std::string erro;
-            driver.OnModal("TF_Erro", [&erro](Form& janela) {
-                for (const auto& linha : static_cast<TF_Erro&>(janela).Memo1->Lines()) erro += linha;
-                janela.Close();
-            });
+            auto& gancho = AbreDigitacaoPedidoDevolucao.Installed();
+            const auto guarda = gancho;
+            gancho = [](platform::ui::Component*, platform::db::Query& Q) {
+                EXPECT_EQ(Q.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), 500);
+                return 777.0;
+            };
             a.b_Pedido->click();
-            EXPECT_NE(erro.find("A janela \"Pedido de Devolução\" não faz parte desta instalação."), std::string::npos)
-                << erro;
+            gancho = guarda;
+            EXPECT_EQ(a.pedido, 777);
             ASSERT_TRUE(a.B_Avancar[4]->Enabled);
             a.B_Avancar[4]->click();
             ASSERT_EQ(a.PaginaAtual(), 8);

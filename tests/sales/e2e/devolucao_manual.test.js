@@ -1,7 +1,8 @@
 // A re-invoicing return in the browser under the "METODO_E" billing calculation: the return screen
 // loads order 96500, returns 10 of its first item and none of its second, the wizard takes reason
-// 96501 and records the return, the return order step names the missing order form, and on the
-// box step the manual export sets the order's shipped quantity and weight of its first item.
+// 96501 and records the return, the return order step enters the new order for the returned
+// item and saves it onto a released manifest, and on the box step the manual export sets the
+// returned order's shipped quantity and weight of its first item.
 // Usage: node devolucao_manual.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -31,6 +32,15 @@ async function main() {
       assert.strictEqual(await sql(db, "SELECT SEQUENCIAL_ITEM_PEDIDO || '/' || NVL(QUANTIDADE_DEVOLVIDA, 0) || '/' "
         + "|| QUANTIDADE_EXPEDIDO || '/' || (QUANTIDADE_PESO * 10) FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 96500 "
         + 'ORDER BY 1'), '96500/10/30/315,96501/0//');
+      // The return order: linked to the return, its item copied by the kilo, on a released manifest.
+      assert.strictEqual(await sql(db, "SELECT P.CODIGO_CLIENTE || '/' || P.CODIGO_REPRESENTANTE || '/' || P.SITUACAO || '/' "
+        + "|| P.ORDEM_CARREGAMENTO || '/' || R.LIBERADO FROM TALVO_VEN.PEDIDO P, TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO D, "
+        + 'TALVO_VEN.ROMANEIO R WHERE D.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO'),
+      '96500/96516/A/0/1');
+      assert.strictEqual(await sql(db, "SELECT I.SEQUENCIAL_PRODUTO || '/' || I.QUANTIDADE || '/' || I.TIPO_UNIDADE_MEDIDA || '/' "
+        + "|| I.MODO_EMBARQUE || '/' || I.EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO D "
+        + 'WHERE I.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO'), '96501/10/P/B/1');
+      assert.strictEqual(await sql(db, 'SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO WHERE LIBERADO = 1'), '1');
     },
   }, async (page) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -62,12 +72,25 @@ async function main() {
     await answer(page, 'Processamento Concluído!', 'OK');
     await assistente.locator('[data-name="B_Avancar0"]').click();
     await assistente.locator('[data-name="b_Pedido"]').click();
-    const erro = page.locator('.window[data-name="F_Erro"]');
-    await erro.waitFor({ timeout: waitMs });
-    assert.strictEqual(await erro.locator('[data-name="Memo1"]').inputValue(),
-      'A janela "Pedido de Devolução" não faz parte desta instalação.');
-    await erro.locator('[data-name="SpeedButton1"]').click();
-    await erro.waitFor({ state: 'detached', timeout: waitMs });
+    const pedido = page.locator('.window[data-name="F_DevolucaoDigitacaoPedido"]');
+    await pedido.waitFor({ timeout: waitMs });
+    await typeAndLeave(pedido.locator('[data-name="dbRepresentante"]'), '96517');
+    await until(() => pedido.locator('[data-name="dbNomeRepresentante"]').inputValue(), 'Aquidauana Repr.', 'the agent');
+    await typeAndLeave(pedido.locator('[data-name="dbCliente"]'), '96516');
+    await until(() => pedido.locator('[data-name="dbNomeCliente"]').inputValue(), 'Pantanal Carnes', 'the customer');
+    await until(() => pedido.locator('[data-name="dbDescricaoCondicao"]').inputValue(), '28 dias',
+      'the customer\'s only payment condition');
+    await typeAndLeave(pedido.locator('[data-name="dbCategoria"]'), '96500');
+    await typeAndLeave(pedido.locator('[data-name="dbTabelaPreco"]'), '96516');
+    await until(() => pedido.locator('[data-name="dbDescricaoTabela"]').inputValue(), 'Tabela Centro-Oeste', 'the price table');
+    await typeAndLeave(pedido.locator('[data-name="dbEspecie"]'), '96516');
+    await pedido.locator('[data-name="B_AdicionaItens"]').click();
+    const itensPedido = pedido.locator('[data-name="DBGrid1"] tbody tr');
+    await until(() => itensPedido.count(), 1, 'the returned item copied');
+    await until(() => pedido.locator('[data-name="Lb_ValorTotal"]').innerText(), '589,00', 'the order\'s total');
+    await page.screenshot({ path: path.join(artefacts, 'devolucao_pedido.png') });
+    await pedido.locator('[data-name="B_Grava"]').click();
+    await pedido.waitFor({ state: 'detached', timeout: waitMs });
     await assistente.locator('[data-name="B_Avancar4"]').click();
     await assistente.locator('[data-name="b_ExpManual"]').click();
 
