@@ -587,9 +587,6 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
             Cab("DESCRICAO_ESPECIE_COBRANCA").SetValue(padrao.FieldByName("DESCRICAO").AsVariant());
         }
     }
-    Control* proximo = dbSecao->Visible && dbSecao->Enabled ? static_cast<Control*>(dbSecao) : dbCategoria;
-    if (proximo->CanFocus())
-        proximo->SetFocus();
 }
 
 void TF_DevolucaoDigitacaoPedido::dbCategoriaExit()
