@@ -242,6 +242,7 @@ const std::vector<LooseInvoiceExport>& LooseInvoiceExports()
         {"ex_impressao_nota_devolucao_zamborile", 0, false},
         {"ex_impressao_nota_devolucao_brisamar", 0, false},
         {"ex_impressao_nota_devolucao_ostrabel", 0, false},
+        {"ex_impressao_nota_devolucao_pexadil", 0, false},
         {"ex_ImpressaoNotaDevolucaoVelmonte", 0, false},
         {"ex_impressao_nota_devolucao_tolvimar", 0, false},
         {"ex_ImpressaoNotaDevolucaoFenwa", 0, false},

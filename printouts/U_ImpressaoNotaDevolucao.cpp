@@ -369,6 +369,24 @@ std::unique_ptr<Query> AbreItens(Devolucao& D)
     return q;
 }
 
+void Marca(Devolucao& D)
+{
+    platform::db::Database& banco = DataModule_Library->Database1;
+    if (!banco.InTransaction())
+        banco.StartTransaction();
+    Query bloqueio("Q_Bloqueio", "Data_Base");
+    bloqueio.SQL().AddStrings({"Begin ", "lock table talvo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
+    bloqueio.ExecSQL();
+    Query bloco("Q_MarcaDevolucao", "Data_Base");
+    for (const std::string& linha : LinhasMarcacao(D.L.consulta)) bloco.SQL().Add(linha);
+    bloco.ParamByName("nota").SetAsFloat(D.numero);
+    bloco.ParamByName("empresa").SetAsFloat(D.Numero("CODIGO_EMPRESA"));
+    bloco.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
+    bloco.ExecSQL();
+    if (banco.InTransaction())
+        banco.Commit();
+}
+
 namespace {
 
 void Coloca(TRDprint& P, const Pos& Onde, const std::string& Texto, platform::print::StyleSet Estilo = {})
@@ -398,24 +416,6 @@ std::optional<std::vector<std::string>> Propriedade(Componente* Dono, const char
     return valores;
 }
 
-// The return 'I' under its form number; the company's counter raised to it under the lock.
-void Marca(Devolucao& D)
-{
-    platform::db::Database& banco = DataModule_Library->Database1;
-    if (!banco.InTransaction())
-        banco.StartTransaction();
-    Query bloqueio("Q_Bloqueio", "Data_Base");
-    bloqueio.SQL().AddStrings({"Begin ", "lock table talvo_mat.nota_saida_sequencia in exclusive mode; ", "End; "});
-    bloqueio.ExecSQL();
-    Query bloco("Q_MarcaDevolucao", "Data_Base");
-    for (const std::string& linha : LinhasMarcacao(D.L.consulta)) bloco.SQL().Add(linha);
-    bloco.ParamByName("nota").SetAsFloat(D.numero);
-    bloco.ParamByName("empresa").SetAsFloat(D.Numero("CODIGO_EMPRESA"));
-    bloco.ParamByName("ID_DEVOLUCAO_CLIENTE").SetAsFloat(D.Id());
-    bloco.ExecSQL();
-    if (banco.InTransaction())
-        banco.Commit();
-}
 
 // The number a return printed before was marked with; none when it was not stored.
 std::optional<double> NumeroGravado(Devolucao& D)

@@ -109,6 +109,10 @@ struct Layout {
     std::function<std::optional<double>(Devolucao&)> numero_formulario;
 };
 
+// The mark-as-printed block: the return 'I' under its form number, the company's counter raised
+// to it under the lock, committed.
+void Marca(Devolucao& D);
+
 // Runs a layout over the returns of key 0. A return that fails, or stops at the item limit,
 // leaves none of its pages in the job, which is closed with the returns before it; a declined
 // print dialog or printer set-up ends the run with nothing printed or written.

@@ -47,11 +47,13 @@ void Endereco(Query& q, bool PropriedadeDoDono, bool Propriedade)
 
 }
 
-std::string SqlCabecalhoBrovenza(bool PropriedadeDoDono, bool Propriedade)
+std::string SqlCabecalhoBrovenza(bool PropriedadeDoDono, bool Propriedade, bool TipoNota, const char* Etiqueta)
 {
     Query q;
-    q.SQL().AddStrings({"SELECT DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE, DEVOLUCAO_CLIENTE.SITUACAO SITUACAO_DEVOLUCAO, ",
-                        "DEVOLUCAO_CLIENTE.OBSERVACAO, NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, "});
+    q.SQL().Add(U_ImpressaoNotaAvulsa::Selecao(Etiqueta) +
+                "DEVOLUCAO_CLIENTE.ID_DEVOLUCAO_CLIENTE, DEVOLUCAO_CLIENTE.SITUACAO SITUACAO_DEVOLUCAO, ");
+    q.SQL().Add(TipoNota ? "DEVOLUCAO_CLIENTE.OBSERVACAO, DEVOLUCAO_CLIENTE.TIPO_NOTA, NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, "
+                         : "DEVOLUCAO_CLIENTE.OBSERVACAO, NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, ");
     if (!PropriedadeDoDono)
         q.SQL().Add("NOTA_ENTRADA.USO_INTERNO, ");
     q.SQL().AddStrings(

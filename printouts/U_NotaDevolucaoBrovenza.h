@@ -17,8 +17,10 @@ inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
 inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
 
 // `PropriedadeDoDono`: Zamborile's header, with the address of the owner's rural property bound
-// as :P_ENDERECO ... :P_UF when there is one, else the client's.
-std::string SqlCabecalhoBrovenza(bool PropriedadeDoDono = false, bool Propriedade = false);
+// as :P_ENDERECO ... :P_UF when there is one, else the client's. `TipoNota` selects the return's
+// TIPO_NOTA after its observation; `Etiqueta` follows the SELECT keyword.
+std::string SqlCabecalhoBrovenza(bool PropriedadeDoDono = false, bool Propriedade = false, bool TipoNota = false,
+                                 const char* Etiqueta = "");
 enum class Itens { Brovenza, BrovenzaNovo, Zamborile };
 std::string SqlItensBrovenza(Itens Tipo);
 // A form number by its last six digits.

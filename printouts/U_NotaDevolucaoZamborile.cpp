@@ -74,17 +74,6 @@ void Continuacao(Devolucao& D)
 
 void Rodape(Devolucao& D, bool Continua) { D.P.Imp(Continua ? 63 : 62, 124, UltimosSeis(D.numero)); }
 
-std::string Volumes(const Devolucao& D)
-{
-    Query q("Q_Volumes", "Data_Base");
-    q.SQL().AddStrings({" SELECT SUM(ns.quantidade_volumes) volumes ", " FROM talvo_mat.nota_saida ns, ",
-                        "      talvo_ven.devolucao_cliente_nota dcn ",
-                        " WHERE dcn.id_devolucao_cliente = :id_devolucao_cliente ",
-                        " AND ns.sequencial_nota_saida =  dcn.sequencial_nota_saida "});
-    q.ParamByName("id_devolucao_cliente").SetAsFloat(D.Id());
-    q.Open();
-    return q.Eof() ? std::string() : q.FieldByName("volumes").AsString();
-}
 
 // The returned invoices, only while the fiscal classifications have a row.
 void NotasDevolvidasZamborile(Devolucao& D)
@@ -150,6 +139,18 @@ void Marca(Devolucao& D)
     q.ExecSQL();
 }
 
+}
+
+std::string Volumes(const Devolucao& D)
+{
+    Query q("Q_Volumes", "Data_Base");
+    q.SQL().AddStrings({" SELECT SUM(ns.quantidade_volumes) volumes ", " FROM talvo_mat.nota_saida ns, ",
+                        "      talvo_ven.devolucao_cliente_nota dcn ",
+                        " WHERE dcn.id_devolucao_cliente = :id_devolucao_cliente ",
+                        " AND ns.sequencial_nota_saida =  dcn.sequencial_nota_saida "});
+    q.ParamByName("id_devolucao_cliente").SetAsFloat(D.Id());
+    q.Open();
+    return q.Eof() ? std::string() : q.FieldByName("volumes").AsString();
 }
 
 void ImprimeNotaDevolucaoZamborile(Componente* Dono, TRDprint* Impressora)

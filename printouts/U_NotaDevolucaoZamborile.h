@@ -9,6 +9,9 @@ namespace U_NotaDevolucaoZamborile {
 using U_ImpressaoNotaDevolucao::Componente;
 using U_ImpressaoNotaDevolucao::TRDprint;
 
+// The volumes of the outgoing invoices the return refers to, summed; empty without a row.
+std::string Volumes(const U_ImpressaoNotaDevolucao::Devolucao& D);
+
 void ImprimeNotaDevolucaoZamborile(Componente* Dono, TRDprint* Impressora);
 
 }

@@ -26,6 +26,11 @@ std::string Declaracao()
                "RUA DAS EMBALAGENS VAZIAS, 100 - DISTRITO INDUSTRIAL - AGENDAMENTO PELO TELEFONE (00) 0000-0000 SEG-SEX.");
 }
 
+std::string InscricaoEmitente()
+{
+    return platform::os::Settings::Current().Get("impressao", "inscricao_pexadil", "IE: 283.444.555.001");
+}
+
 namespace {
 
 std::string Direita(const std::string& Texto, int Largura) { return U_TALVO::AlinhaDireita(Texto, Largura); }
@@ -293,11 +298,6 @@ void ImprimeZamboril(Nota& N)
 }
 
 // Pexadil ---------------------------------------------------------------------------------
-
-std::string InscricaoEmitente()
-{
-    return platform::os::Settings::Current().Get("impressao", "inscricao_pexadil", "IE: 283.444.555.001");
-}
 
 const std::vector<TextoNota> kCabecalhoPexadil = {
     {2, 63, {}, [](const Nota&) { return std::string("XX"); }},

@@ -18,6 +18,8 @@ inline constexpr const char* kDeclaracao3 =
 
 // The handling declaration with the issuer's return address of the settings.
 std::string Declaracao();
+// Pexadil's registration text of the settings.
+std::string InscricaoEmitente();
 
 void ImprimeNotaSaidaZamboril(void* VariavelFormulario);
 void ImprimeNotaSaidaPexadil(void* VariavelFormulario);

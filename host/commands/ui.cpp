@@ -117,6 +117,8 @@ public:
             {"B_NotasEntrada", "Notas Entrada", chama("NotasEntrada")},
             // The order list, which no window of the library shows.
             {"B_DigitacaoPedido", "Pedidos de Venda", chama("DigitacaoPedidoVenda")},
+            // A customer's return of goods, which no window of the library opens.
+            {"B_DevolucaoMercadoria", "Devolução de Mercadoria", chama("DevolucaoMercadoria")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -196,7 +196,7 @@ void RegisterTalvoVenDigitacaoPedido(Session& session)
                                "  FROM TALVO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = :PRODUTO",
                                {{"PRODUTO", a[0]}});
                        }});
-    Routine ppl{"TALVO_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO", true, std::vector<ParamMode>(15, ParamMode::In), 15,
+    Routine ppl{"TALVO_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO", true, std::vector<ParamMode>(15, ParamMode::In), 12,
                 nullptr};
     ppl.rowColumns = kColunasPrecoTabela;
     ppl.rows = PrecoTabela;

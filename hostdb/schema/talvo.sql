@@ -235,3 +235,11 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
   MOEDA_ESTRANGEIRA2    NUMBER(5),
   UTILIZA_EMPRESA_LOCAL NUMBER(1)
 );
+
+-- Return order items: whether prices are checked against the table, the cash condition of cash
+-- tables, and where a commissioned item's table price comes from ('T': the table).
+ALTER TABLE TALVO.CONFIG_TALVO ADD (
+  UTILIZA_TABELA_PRECO        NUMBER(1),
+  CONDICAO_PAGAMENTO_VISTA    NUMBER(10),
+  VALOR_UNITARIO_TABELA_PRECO VARCHAR2(1)
+);

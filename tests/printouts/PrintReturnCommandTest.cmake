@@ -93,6 +93,18 @@ expect_match("${out}" "PICANHA BOVINA EM PEÇA  1202")
 run(out print --db ${db} --export ex_impressao_nota_devolucao_ostrabel --ids 8854)
 expect_match("${out}" "089\\|[ ]+02 / 02")
 
+# Pexadil prints the first returned invoice's rural property, the batches and the returned
+# invoices among the items; under controlled forms the batches' movements take the entry
+# invoice's number.
+run(out print --db ${db} --export ex_impressao_nota_devolucao_pexadil --ids 8857)
+expect_match("${out}" "=== page 1 \\(66x140\\) ===")
+expect_match("${out}" "012\\| Fazenda Santa Luzia-Rodovia SP-300 km 512")
+expect_match("${out}" "Manter entre 0 e 4 graus     Lotes: L261207A, L261207B")
+expect_match("${out}" "DEVOLUCAO REFERENTE NF\\(s\\): 88570/88580")
+expect_match("${out}" "061\\|    088575")
+run(state sql --db ${db} --csv -e "SELECT SITUACAO || '/' || (SELECT MIN(DOCUMENTO) || MAX(DOCUMENTO) FROM TALVO_VEN.CONTA_CORRENTE_PRODUTO WHERE SEQUENCIAL_CONTA_CORRENTE IN (88571, 88572)) X FROM TALVO_VEN.DEVOLUCAO_CLIENTE WHERE ID_DEVOLUCAO_CLIENTE = 8857")
+expect_match("${state}" "I/8857588575")
+
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols)
 foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devolucao_mircosta_calvanj
              ex_impressao_nota_devolucao_mircosta ex_impressao_nota_devolucao_mircosta_continuo
@@ -102,6 +114,6 @@ foreach(name ex_impressao_nota_devolucao_mircosta_pirenda ex_impressao_nota_devo
              ex_impressao_nota_devolucao_lorvantinorte ex_impressao_nota_devolucao_quessa
              ex_impressao_nota_devolucao_brovenza ex_ImpressaoNotaDevolucaoBrovenzaNovo
              ex_impressao_nota_devolucao_zamborile ex_impressao_nota_devolucao_brisamar
-             ex_impressao_nota_devolucao_ostrabel)
+             ex_impressao_nota_devolucao_ostrabel ex_impressao_nota_devolucao_pexadil)
   expect_match("${symbols}" " T ${name}\n")
 endforeach()

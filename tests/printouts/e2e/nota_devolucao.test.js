@@ -1,8 +1,9 @@
 // Returns printed from the host's window in the browser: "Notas Avulsas..." switched to
 // "Devoluções" lists the demo's returns; returns 8851 and 8853 are ticked, the continuous
 // dispatcher chosen with return 8852 (of the Pirenda plant) as the current return, and the preview
-// shows both on the Pirenda form; then the long return 8854 goes over two Pralinde forms. The
-// returns are then marked 'I' under their entry invoices' numbers.
+// shows both on the Pirenda form; then the long return 8854 goes over two Pralinde forms and
+// return 8857 prints on the Pexadil form with its batches. The returns are then marked 'I', the
+// first three under their entry invoices' numbers, and 8857's batches documented under its number.
 // Usage: node nota_devolucao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -83,6 +84,18 @@ async function steps(page) {
   await page.screenshot({ path: path.join(artefacts, 'nota_devolucao_pralinde.png') });
   await closePreview(preview);
 
+  await tick(notas, ['8854 - entrada 88545'], false);
+  await tick(notas, ['8857 - entrada 88575'], true);
+  await form.locator('select[data-name="CB_Exportacao"]').selectOption({ label: 'ex_impressao_nota_devolucao_pexadil' });
+  preview = await printAndPreview(page, form, true);
+  const pexadil = await preview.locator('pre.page').innerText();
+  assert.ok(pexadil.includes('Lotes: '), pexadil);
+  assert.ok(pexadil.includes('DEVOLUCAO DE EMBALAGEM VAZIA'), pexadil);
+  await page.screenshot({ path: path.join(artefacts, 'nota_devolucao_pexadil.png') });
+  await closePreview(preview);
+  await notas.filter({ hasText: '8857 - entrada 88575 - empresa 3' }).filter({ hasText: '[I]' })
+    .waitFor({ timeout: waitMs });
+
   await form.locator('[data-name="B_Fechar"]').click();
   await form.waitFor({ state: 'detached', timeout: waitMs });
 }
@@ -91,7 +104,9 @@ async function main() {
   assert.ok(host && artefacts, 'usage: node nota_devolucao.test.js TALVO_HOST ARTEFACT_DIR');
   await inHostSession({ host, args: ['--sem-console'], artefacts, name: 'nota_devolucao', check: async (db) => {
     assert.strictEqual(await sql(db, 'SELECT ID_DEVOLUCAO_CLIENTE || SITUACAO || NUMERO_NOTA_ENTRADA'
-      + ' FROM TALVO_VEN.DEVOLUCAO_CLIENTE ORDER BY 1'), '8851I88515,8852N,8853I88535,8854I88545,8855N,8856N');
+      + ' FROM TALVO_VEN.DEVOLUCAO_CLIENTE ORDER BY 1'), '8851I88515,8852N,8853I88535,8854I88545,8855N,8856N,8857I');
+    assert.strictEqual(await sql(db, 'SELECT DOCUMENTO FROM TALVO_VEN.CONTA_CORRENTE_PRODUTO'
+      + ' WHERE SEQUENCIAL_CONTA_CORRENTE IN (88571, 88572) ORDER BY 1'), '88575,88575');
   } }, steps);
 }
 

@@ -1,0 +1,1035 @@
+#include "sales/U_DevolucaoDigitacaoPedido.h"
+
+#include "core/U_ContextoDevolucao.h"
+#include "core/U_TALVO.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/U_DevolucaoMercadoriaAssistente.h"
+
+#include <cmath>
+#include <tuple>
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Field;
+using platform::db::Query;
+using platform::text::Variant;
+using namespace U_DevolucaoDigitacaoPedido;
+
+namespace U_DevolucaoDigitacaoPedido {
+
+double ArredondaValor(double Valor) { return std::nearbyint(Valor * 100.0) / 100.0; }
+
+extern const char* const kCategoriaDoModo;
+const char* const kCategoriaDoModo =
+    "(   (:MODO <> 1 AND EXISTS (SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE R"
+    "                             WHERE R.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO"
+    "                               AND R.CODIGO_REPRESENTANTE = :AGENTE))"
+    " OR (:MODO <> 0 AND EXISTS (SELECT 1 FROM TALVO_VEN.CATEGORIA_PEDIDO_CLIENTE C"
+    "                             WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO"
+    "                               AND C.CODIGO_CLIENTE = :CLIENTE)))";
+
+bool ClienteBloqueado(const Variant& Cliente)
+{
+    return platform::text::VarToStr(U_TALVO::PrimeiroValor(
+               {"SELECT H.TIPO FROM TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE H WHERE H.CODIGO_CLIENTE = :CLIENTE",
+                " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO DESC"},
+               {{"CLIENTE", Cliente}})) == "B";
+}
+
+bool PedidoDoClienteHoje(const Variant& Cliente)
+{
+    return !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.PEDIDO WHERE CODIGO_CLIENTE = :CLIENTE",
+                                    "   AND TRUNC(DATA_EMISSAO) = TRUNC(:HOJE)"},
+                                   {{"CLIENTE", Cliente}, {"HOJE", Variant(U_TALVO::DataHoraServidor())}})
+                .IsNull();
+}
+
+std::string ChecaPreco(const PrecoTabela& P, double ValorUnitario, const std::string& CodigoProduto)
+{
+    auto menor = [](double Valor) {
+        return "Valor unitário não pode ser menor que " + platform::text::FormatFloat("0.00", Valor) + " !";
+    };
+    const double unitario = ArredondaValor(ValorUnitario);
+    if (P.tabela_preco_base == 0)
+        return ArredondaValor(P.preco_minimo) > unitario ? menor(P.preco_minimo) : std::string();
+    if (P.sem_produto_base)
+        return "O Produto " + CodigoProduto + " não está informado na Tabela Base " + P.numero_tabela_base +
+               " .Verifique!";
+    if (ArredondaValor(P.preco_base) <= unitario)
+        return {};
+    if (P.preco_liberado > 0)
+        return ArredondaValor(P.preco_liberado) > unitario ? menor(P.preco_liberado) : std::string();
+    if (P.preco_promocao <= 0)
+        return menor(P.preco_base);
+    return unitario < ArredondaValor(P.preco_promocao) ? menor(P.preco_promocao) : std::string();
+}
+
+}
+
+namespace {
+
+using Parametros = std::vector<std::pair<std::string, Variant>>;
+
+const char* const kItens[] = {
+    "SELECT /*PRG #5122*/ I.SEQUENCIAL_ITEM_PEDIDO, I.SEQUENCIAL_PRODUTO, I.SEQUENCIAL_PEDIDO, I.QUANTIDADE,",
+    "       I.VALOR_UNITARIO, I.VALOR_UNITARIO_TABELA, I.ACRESCIMO_FINANCEIRO, I.DESCONTO, I.DATA_VALIDADE,",
+    "       I.MODO_EMBARQUE, I.PRECO_CUSTO, I.EXPEDIDO EXPEDIDO_ITEM, I.ROTULO, I.QUANTIDADE_FATURAMENTO,",
+    "       I.UNIDADE_MEDIDA_FATURAMENTO, I.VALOR_UNITARIO_FATURAMENTO, I.PESO_MINIMO_NEGOCIADO, I.VALOR_UNITARIO_MINIMO,",
+    "       DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', 'UN', 'P', 'KG', I.TIPO_UNIDADE_MEDIDA) TIPO_UNIDADE_MEDIDA,",
+    "       DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', 'UNIDADE', 'P', 'QUILOS') DESC_UNIDADE,",
+    "       P.CODIGO_PRODUTO, P.DESCRICAO NOME, P.SEQUENCIAL_LINHA, P.PESO_BRUTO,",
+    "       ROUND(DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE * NVL(P.PESO_LIQUIDO, 0) * I.VALOR_UNITARIO,",
+    "                    I.QUANTIDADE * I.VALOR_UNITARIO), 2) VALOR_TOTAL,",
+    "       ROUND(SUM(DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE * NVL(P.PESO_LIQUIDO, 0) * I.VALOR_UNITARIO,",
+    "                        I.QUANTIDADE * I.VALOR_UNITARIO)) OVER (), 2) VALOR_TOTAL_GERAL,",
+    "       (SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE L WHERE L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO",
+    "           AND L.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO) EXPEDIDO",
+    "  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO P",
+    " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.SEQUENCIAL_ITEM_PEDIDO > 0",
+    "   AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+    " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO"};
+
+const char* const kModificaItem[] = {
+    "UPDATE /*PRG #5122*/ TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE = :QUANTIDADE, VALOR_UNITARIO = :VALOR_UNITARIO,",
+    "       VALOR_UNITARIO_TABELA = :VALOR_UNITARIO_TABELA, PRECO_CUSTO = :PRECO_CUSTO,",
+    "       TIPO_UNIDADE_MEDIDA = :TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO_FATURAMENTO = :VALOR_UNITARIO_FATURAMENTO,",
+    "       UNIDADE_MEDIDA_FATURAMENTO = :UNIDADE_MEDIDA_FATURAMENTO, QUANTIDADE_FATURAMENTO = :QUANTIDADE_FATURAMENTO,",
+    "       PESO_MINIMO_NEGOCIADO = :PESO_MINIMO_NEGOCIADO, VALOR_UNITARIO_MINIMO = :VALOR_UNITARIO_MINIMO",
+    " WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO"};
+
+const char* const kPrecoTabela[] = {
+    "SELECT * FROM TABLE(TALVO_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO(:SEQ_TABELA_PRECO, :SEQ_PRODUTO, :CODIGO_EMPRESA,",
+    "       :CODIGO_CLIENTE, :SEQ_CONDICAO_PAGAMENTO, :DATA, :SEQUENCIAL_LINHA, :SEQUENCIAL_REGIAO_VENDA,",
+    "       :CODIGO_REPRESENTANTE, :SEQ_ESPECIE_COBRANCA, :ID_SECAO_COMERCIAL, :PESO))"};
+
+// The item copied from a returned one; the table price only in a re-billing.
+const char* const kInsereItem =
+    "INSERT /*PRG #5122*/ INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+    " CODIGO_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, MODO_EMBARQUE, PERMITE_CARREGAR_PRODUCAO_DIA,"
+    " EXPEDIDO, UNIDADE_MEDIDA_FATURAMENTO, VALOR_UNITARIO_FATURAMENTO, QUANTIDADE_FATURAMENTO, VALOR_UNITARIO_TABELA)"
+    " SELECT :ITEM, :PEDIDO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, :QUANTIDADE, :VALOR_UNITARIO, :TIPO, 'B',"
+    " P.PERMITE_CARREGAR_PRODUCAO_DIA, 1, :UNIDADE_FATURAMENTO, :VALOR_FATURAMENTO, :QUANTIDADE_FATURAMENTO,"
+    " :VALOR_TABELA FROM TALVO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = :PRODUTO";
+
+// The grid's "Quantidade" column.
+constexpr int kColunaQuantidade = 3;
+
+bool Vazio(const Variant& V) { return V.IsNull() || V.AsString().empty() || V.AsString() == "0"; }
+
+double Numero(const Variant& V) { return V.IsNull() ? 0.0 : V.AsFloat(); }
+
+[[noreturn]] void Recusa(const std::string& Mensagem, MsgDlgType Tipo)
+{
+    MessageDlg(Mensagem, Tipo, mbOK);
+    platform::db::Abort();
+}
+
+void Executa(const std::vector<std::string>& Linhas, const Parametros& P)
+{
+    Query q("Q_Devolucao_Pedido_Executa", "Data_Base");
+    for (const std::string& l : Linhas) q.SQL().Add(l);
+    for (const auto& [nome, valor] : P) q.ParamByName(nome).SetValue(valor);
+    q.ExecSQL();
+}
+
+}
+
+TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_DevolucaoMercadoriaAssistente& Assistente,
+                                                         std::string AName)
+    : TF_DetailGrid2(AOwner, std::move(AName)), assistente_(Assistente)
+{
+    Caption = "Digitação Pedido";
+    Width = 860;
+    Height = 620;
+    for (const char* l : kItens) Q_Item_Pedido.SQL().Add(l);
+    Q_Item_Pedido.SetCachedUpdates(true);
+    Q_Item_Pedido.UpdateObject = &UPD_Item_Pedido;
+    for (const char* l : kModificaItem) UPD_Item_Pedido.ModifySQL.Add(l);
+    UPD_Item_Pedido.DeleteSQL.Add(
+        "DELETE /*PRG #5122*/ FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO");
+    Q_Item_Pedido.AfterOpen = [](Dataset& d) {
+        d.FieldByName("VALOR_TOTAL").DisplayFormat = d.FieldByName("DESCONTO").DisplayFormat = "#,###,###,##0.00";
+        for (const char* c : {"VALOR_UNITARIO", "VALOR_TOTAL_GERAL", "PRECO_CUSTO", "QUANTIDADE",
+                              "VALOR_UNITARIO_FATURAMENTO", "QUANTIDADE_FATURAMENTO"})
+            d.FieldByName(c).DisplayFormat = "###,##0.00";
+    };
+    // Items come only from the return: a new row goes at once.
+    Q_Item_Pedido.AfterInsert = [](Dataset& d) { d.Cancel(); };
+    Q_Item_Pedido.BeforePost = [this](Dataset&) { Q_Item_PedidoBeforePost(); };
+    Q_Item_Pedido.AfterPost = [this](Dataset&) { Q_Item_PedidoAfterPost(); };
+    Q_Peso.SQL().AddStrings(
+        {"SELECT /*PRG #5122*/ SUM(DECODE(I.TIPO_UNIDADE_MEDIDA, 'P', I.QUANTIDADE, NVL(P.PESO_LIQUIDO, 0) * I.QUANTIDADE))",
+         "       PESO_BRUTO FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO P",
+         " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"});
+    Q_VerificaPermissao.SQL().AddStrings(
+        {"SELECT /*PRG #5122*/ NVL(VISUALIZAR_PEDIDOS, 0) VISUALIZAR_PEDIDOS FROM TALVO_RH.FUNCIONARIO",
+         " WHERE USERNAME = :USUARIO"});
+    Q_Cliente.SQL().AddStrings(
+        {"SELECT /*PRG #5122*/ C.ID_ENTIDADE, C.CGC_MATRIZ, C.CODIGO_CLIENTE,",
+         "       (SELECT COUNT(*) FROM TALVO_VEN.SECAO_COMERCIAL_CLIENTE S WHERE S.CODIGO_CLIENTE = C.CODIGO_CLIENTE) TEM_SECAO",
+         "  FROM TALVO_FIN.CLIENTE C, TALVO_VEN.ENTIDADE E",
+         " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE AND C.ID_ENTIDADE = E.ID_ENTIDADE"});
+    for (const char* l : kPrecoTabela) Q_PPL_TABELA_PRECO.SQL().Add(l);
+
+    auto rotulo = [this](Control* Pai, const std::string& Nome, const std::string& Texto, int Esquerda, int Topo) {
+        auto* l = new Label(this, Nome, Pai);
+        l->Caption = Texto;
+        l->Left = Esquerda;
+        l->Top = Topo;
+        l->Width = 150;
+        l->Height = 13;
+        return l;
+    };
+    auto campo = [this, &rotulo](Control* Pai, const char* Nome, const char* Campo, const char* Texto, int Esquerda,
+                                 int Topo, int Largura) {
+        rotulo(Pai, std::string("Label_") + Nome, Texto, Esquerda, Topo);
+        auto* e = new DBEdit(this, Nome, Pai);
+        e->SetDataSource(&assistente_.DS_Pedido);
+        e->SetDataField(Campo);
+        e->Left = Esquerda;
+        e->Top = Topo + 16;
+        e->Width = Largura;
+        e->Height = 21;
+        return e;
+    };
+    auto nome = [this](Control* Pai, const char* Nome, const char* Campo, int Esquerda, int Topo, int Largura) {
+        auto* e = new DBEdit(this, Nome, Pai);
+        e->SetDataSource(&assistente_.DS_Pedido);
+        e->SetDataField(Campo);
+        e->ReadOnly = true;
+        e->TabStop = false;
+        e->Left = Esquerda;
+        e->Top = Topo + 16;
+        e->Width = Largura;
+        e->Height = 21;
+    };
+    dbEmpresa = campo(this, "dbEmpresa", "CODIGO_EMPRESA", "Empresa", 8, 44, 50);
+    nome(this, "dbRazaoSocial", "RAZAO_SOCIAL", 62, 44, 220);
+    auto* numero = campo(this, "dbNumeroPedido", "NUMERO_PEDIDO", "Pedido", 300, 44, 120);
+    numero->ReadOnly = true;
+    numero->Font.Color = clRed;
+    numero->Font.Bold = true;
+    dbRegiao = campo(this, "dbRegiao", "SEQUENCIAL_REGIAO_VENDA", "Região de Venda", 440, 44, 60);
+    nome(this, "dbNomeRegiao", "REGIAO_VENDA", 504, 44, 160);
+    dbEquipeVenda = campo(this, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe de Venda", 440, 44, 60);
+    nome(this, "dbDescricaoEquipe", "DESCRICAO_EQUIPE_VENDA", 504, 44, 160);
+    campo(this, "dbData", "DATA_EMISSAO", "Data", 680, 44, 90)->ReadOnly = true;
+    dbRepresentante = campo(this, "dbRepresentante", "CODIGO_ENTIDADE_REPRESENTANTE", "Agente", 8, 88, 70);
+    nome(this, "dbNomeRepresentante", "NOME_FANTASIA_REPRESENTANTE", 82, 88, 200);
+    dbCliente = campo(this, "dbCliente", "CODIGO_ENTIDADE_CLIENTE", "Cliente", 300, 88, 70);
+    nome(this, "dbNomeCliente", "NOME_FANTASIA_CLIENTE", 374, 88, 220);
+    dbSecao = campo(this, "dbSecao", "ID_SECAO_COMERCIAL", "Seção", 610, 88, 60);
+    nome(this, "dbDescricaoSecao", "DESCRICAO_SECAO_COMERCIAL", 674, 88, 160);
+    dbCategoria = campo(this, "dbCategoria", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 8, 132, 70);
+    nome(this, "dbDescricaoCategoria", "DESCRICAO_CATEGORIA", 82, 132, 200);
+    dbTabelaPreco = campo(this, "dbTabelaPreco", "NUMERO_TABELA", "Tabela Preço", 300, 132, 70);
+    B_TabelaPreco = new SpeedButton(this, "B_TabelaPreco", this);
+    B_TabelaPreco->Caption = "...";
+    B_TabelaPreco->Left = 372;
+    B_TabelaPreco->Top = 146;
+    B_TabelaPreco->Width = 22;
+    B_TabelaPreco->Height = 22;
+    nome(this, "dbDescricaoTabela", "DESCRICAO_TABELA_PRECO", 398, 132, 196);
+    dbCondicao = campo(this, "dbCondicao", "CODIGO_CONDICAO_PAGAMENTO", "Condição Pagamento", 8, 176, 70);
+    nome(this, "dbDescricaoCondicao", "DESCRICAO_CONDICAO_PAGAMENTO", 82, 176, 200);
+    dbEspecie = campo(this, "dbEspecie", "ID_ESPECIE_COBRANCA", "Espécie Pagamento", 300, 176, 70);
+    nome(this, "dbDescricaoEspecie", "DESCRICAO_ESPECIE_COBRANCA", 374, 176, 220);
+    dbRepresentante->OnExit = [this](Component*) { dbRepresentanteExit(); };
+    dbCliente->OnExit = [this](Component*) { dbClienteExit(); };
+    dbCategoria->OnExit = [this](Component*) { dbCategoriaExit(); };
+    dbTabelaPreco->OnExit = [this](Component*) { dbTabelaPrecoExit(); };
+    dbCondicao->OnExit = [this](Component*) { dbCondicaoExit(); };
+    dbEspecie->OnExit = [this](Component*) { dbEspecieExit(); };
+    dbEmpresa->OnExit = [this](Component*) {
+        Cab("RAZAO_SOCIAL").SetValue(
+            U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Cab("CODIGO_EMPRESA").AsVariant()));
+    };
+    dbEspecie->OnKeyPress = [this](Component*, char& Key) {
+        if (Key == '\r')
+            B_AdicionaItensClick();
+    };
+
+    PageControl1 = new PageControl(this, "PageControl1", this);
+    PageControl1->Left = 8;
+    PageControl1->Top = 224;
+    PageControl1->Width = 836;
+    PageControl1->Height = 350;
+    auto pagina = [this](const char* Nome, const char* Texto) {
+        auto* p = new TabSheet(this, Nome, PageControl1);
+        p->Caption = Texto;
+        return p;
+    };
+    TS_Produtos = pagina("TS_Produtos", "&Produtos");
+    TS_Observacoes = pagina("TS_Observacoes", "&Observações");
+    TS_Descontos = pagina("TS_Descontos", "Descontos");
+    DBGrid1 = new DBGrid(this, "DBGrid1", TS_Produtos);
+    DBGrid1->SetDataSource(&DS_Item_Pedido);
+    DBGrid1->Columns = {{"CODIGO_PRODUTO", "Produto"},
+                        {"NOME", "Descrição", 240},
+                        {"DATA_VALIDADE", "Validade", 80},
+                        {"QUANTIDADE", "Quantidade", 80},
+                        {"TIPO_UNIDADE_MEDIDA", "Und", 40},
+                        {"VALOR_UNITARIO", "Unitário", 80},
+                        {"VALOR_TOTAL", "Total", 90},
+                        {"UNIDADE_MEDIDA_FATURAMENTO", "Unidade Faturamento", 80},
+                        {"QUANTIDADE_FATURAMENTO", "Quantidade Faturamento", 80},
+                        {"VALOR_UNITARIO_FATURAMENTO", "Vr. Unitário Faturamento", 80}};
+    for (auto& c : DBGrid1->Columns)
+        c.ReadOnly = c.FieldName != "QUANTIDADE" && c.FieldName != "VALOR_UNITARIO" &&
+                     c.FieldName.find("FATURAMENTO") == std::string::npos;
+    DBGrid1->Left = 4;
+    DBGrid1->Top = 36;
+    DBGrid1->Width = 820;
+    DBGrid1->Height = 230;
+    auto botao = [this](const char* Nome, const char* Texto, int Esquerda, int Topo) {
+        auto* b = new SpeedButton(this, Nome, TS_Produtos);
+        b->Caption = Texto;
+        b->Left = Esquerda;
+        b->Top = Topo;
+        b->Width = 110;
+        b->Height = 26;
+        return b;
+    };
+    B_AdicionaItens = botao("B_AdicionaItens", "&Adiciona Itens", 4, 4);
+    B_Composicao = botao("B_Composicao", "&Composição", 120, 4);
+    B_Composicao->Hint = "Inclui Produto Composição";
+    B_Composicao->Enabled = false;
+    B_ExcluiItem = botao("B_ExcluiItem", "Exclui Item", 714, 272);
+    B_AdicionaItens->OnClick = [this](Component*) { B_AdicionaItensClick(); };
+    B_Composicao->OnClick = [this](Component*) { B_ComposicaoClick(); };
+    B_ExcluiItem->OnClick = [this](Component*) { B_ExcluiItemClick(); };
+    rotulo(TS_Produtos, "Label_ValorTotal", "Valor Total Pedido", 4, 276);
+    Lb_ValorTotal = rotulo(TS_Produtos, "Lb_ValorTotal", "", 130, 276);
+    rotulo(TS_Produtos, "Label_Peso", "Peso Total Pedido", 300, 276);
+    Lb_Peso = rotulo(TS_Produtos, "Lb_Peso", "", 420, 276);
+    const auto memo = [this, &rotulo](const char* Nome, const char* Texto, int Topo) {
+        rotulo(TS_Observacoes, std::string("Label_") + Nome, Texto, 4, Topo);
+        auto* m = new Memo(this, Nome, TS_Observacoes);
+        m->Left = 4;
+        m->Top = Topo + 16;
+        m->Width = 820;
+        m->Height = 70;
+        return m;
+    };
+    auto* expedicao = new DBMemo(this, "dbObsExpedicao", TS_Observacoes);
+    expedicao->SetDataSource(&assistente_.DS_Pedido);
+    expedicao->SetDataField("OBSERVACAO");
+    auto* faturamento = new DBMemo(this, "dbObsFaturamento", TS_Observacoes);
+    faturamento->SetDataSource(&assistente_.DS_Pedido);
+    faturamento->SetDataField("OBSERVACAO_NOTA");
+    int topo = 4;
+    for (auto [m, texto] : {std::pair<Control*, const char*>{expedicao, " Obs. Expedição "},
+                            std::pair<Control*, const char*>{faturamento, " Obs. Faturamento "}}) {
+        rotulo(TS_Observacoes, "Label_" + m->Name(), texto, 4, topo);
+        m->Left = 4;
+        m->Top = topo + 16;
+        m->Width = 820;
+        m->Height = 70;
+        topo += 96;
+    }
+    MemoRomaneio = memo("MemoRomaneio", " Obs. Romaneio ", topo);
+    auto desconto = [&](const char* Nome, const char* Campo, const char* Texto, int Topo) {
+        auto* e = campo(TS_Descontos, Nome, Campo, Texto, 4, Topo, 70);
+        rotulo(TS_Descontos, std::string("Label_Pct_") + Nome, "%", 78, Topo + 20);
+        return e;
+    };
+    dbDescontoPromocional = desconto("dbDescontoPromocional", "DESCONTO_PROMOCIONAL", "Desconto Promocional", 4);
+    dbDescontoEspecial = desconto("dbDescontoEspecial", "DESCONTO_ESPECIAL", "Desconto Especial", 48);
+    dbDescontoFinanceiro = desconto("dbDescontoFinanceiro", "DESCONTO_DUPLICATA", "Desconto Financeiro", 92);
+    B_Devolucao = CriaBotaoBarra(*this, ToolBar1, "B_Devolucao", "&Devolução", "Detalhes da devolução");
+    B_Devolucao->Visible = B_Devolucao->Enabled = false;
+    ArrumaBarraFerramentas(*ToolBar1);
+    FirstTabField = dbEmpresa;
+    assistente_.digitacao = this;
+}
+
+TF_DevolucaoDigitacaoPedido::~TF_DevolucaoDigitacaoPedido()
+{
+    assistente_.digitacao = nullptr;
+    DestroyComponents();
+}
+
+Field& TF_DevolucaoDigitacaoPedido::Cab(const char* Campo) { return assistente_.Q_Pedido.FieldByName(Campo); }
+
+ContextoDevolucao& TF_DevolucaoDigitacaoPedido::Contexto() const
+{
+    ContextoDevolucao* c = ContextoDevolucaoAtual();
+    if (!c)
+        throw std::logic_error("Nenhuma devolução em processamento.");
+    return *c;
+}
+
+bool TF_DevolucaoDigitacaoPedido::HeaderAlterado() const { return U_TALVO::RegistroAlterado(&assistente_.Q_Pedido); }
+
+int TF_DevolucaoDigitacaoPedido::VisualizarPedidos() const
+{
+    return Q_VerificaPermissao.Active() && !Q_VerificaPermissao.IsEmpty()
+               ? static_cast<int>(Q_VerificaPermissao.FieldByName("VISUALIZAR_PEDIDOS").AsFloat())
+               : 0;
+}
+
+bool TF_DevolucaoDigitacaoPedido::ValidaTabelaPreco()
+{
+    try {
+        const Variant v = U_TALVO::LeConfiguracao("UTILIZA_TABELA_PRECO");
+        return !v.IsNull() && v.AsFloat() == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
+{
+    TF_DetailGrid2::FormShow(Sender);
+    const Variant empresa(Contexto().codigo_empresa);
+    vFiltroCategoriaVenda = static_cast<int>(Numero(
+        U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_CATEGORIA_PEDIDO", "CODIGO_EMPRESA", "", empresa)));
+    vFiltro_digitacao_pedido =
+        platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_DIGITACAO_PEDIDO", "CODIGO_EMPRESA", "", empresa));
+    const bool por_equipe = vFiltro_digitacao_pedido == "E";
+    for (const char* c : {"dbEquipeVenda", "dbDescricaoEquipe", "Label_dbEquipeVenda"})
+        if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
+            controle->Visible = por_equipe;
+    for (const char* c : {"dbRegiao", "dbNomeRegiao", "Label_dbRegiao"})
+        if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
+            controle->Visible = !por_equipe;
+    tabela_preco_descentralizada = static_cast<int>(Numero(U_TALVO::RetornaCampo(
+        "TALVO_VEN.PARAMETROS", "TABELA_PRECO_DESCENTRALIZADA", "CODIGO_EMPRESA", "", Cab("CODIGO_EMPRESA").AsVariant())));
+    LimiteItensPedido = static_cast<int>(Numero(U_TALVO::LeConfiguracao("LIMITE_ITENS_PEDIDO")));
+    MainTable = &assistente_.Q_Pedido;
+    if (assistente_.Q_Pedido.State() == DatasetState::Edit)
+        Visualiza_Descontos();
+    else
+        TS_Descontos->TabVisible = false;
+    Q_VerificaPermissao.Close();
+    Q_VerificaPermissao.ParamByName("USUARIO").SetAsString(U_TALVO::UsuarioAtual());
+    Q_VerificaPermissao.Open();
+    Q_Cliente.Close();
+    Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(Cab("CODIGO_ENTIDADE_CLIENTE").AsVariant());
+    Q_Cliente.Open();
+    const bool tem_secao = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TEM_SECAO").AsFloat() > 0;
+    dbSecao->Visible = tem_secao && C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido);
+    AbreItens();
+    const bool tabela_livre = Cab("TABELA_CLIENTE").IsNull();
+    dbTabelaPreco->Enabled = B_TabelaPreco->Enabled = tabela_livre;
+    dbCondicao->Enabled =
+        assistente_.Q_Pedido.State() == DatasetState::Insert || VisualizarPedidos() == 1;
+    PageControl1->SetActivePage(TS_Produtos);
+    B_Devolucao->Visible = B_Devolucao->Enabled = Historico_Pedido;
+    const bool criterio = Numero(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "HABILITA_CRITERIO_FATURAMENTO",
+                                                       "CODIGO_EMPRESA", "", empresa)) == 1;
+    for (std::size_t c = 7; c < DBGrid1->Columns.size(); ++c) DBGrid1->Columns[c].Visible = criterio;
+    const Variant representante = U_TALVO::PrimeiroValor(
+        {"SELECT E.CODIGO_ENTIDADE, R.CODIGO_REPRESENTANTE, R.TIPO_AGENTE, E.FANTASIA",
+         "  FROM TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E, TALVO_RH.FUNCIONARIO F",
+         " WHERE E.ID_ENTIDADE = R.ID_ENTIDADE AND F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = USER"});
+    vRepresentanteDigitando = !representante.IsNull();
+    if (vRepresentanteDigitando && por_equipe) {
+        vTipoRepresentante = platform::text::VarToStr(
+            U_TALVO::PrimeiroValor({"SELECT R.TIPO_AGENTE FROM TALVO_FIN.REPRESENTANTE R, TALVO_RH.FUNCIONARIO F",
+                                    " WHERE F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = USER"}));
+        if (assistente_.Q_Pedido.State() == DatasetState::Insert) {
+            Cab("CODIGO_ENTIDADE_REPRESENTANTE").SetValue(representante);
+            dbRepresentanteExit();
+        }
+        const bool livre = vTipoRepresentante == "S" || vTipoRepresentante == "G";
+        dbRepresentante->ReadOnly = !livre;
+    } else if (!vRepresentanteDigitando) {
+        dbRepresentante->ReadOnly = false;
+    }
+}
+
+void TF_DevolucaoDigitacaoPedido::AbreItens()
+{
+    const Variant pedido = Cab("SEQUENCIAL_PEDIDO").AsVariant();
+    Q_Item_Pedido.Close();
+    Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
+    Q_Item_Pedido.Open();
+    Q_Peso.Close();
+    Q_Peso.ParamByName("SEQUENCIAL_PEDIDO").SetValue(pedido);
+    Q_Peso.Open();
+    Lb_ValorTotal->Caption = Q_Item_Pedido.IsEmpty() ? "0,00" : Q_Item_Pedido.FieldByName("VALOR_TOTAL_GERAL").DisplayText();
+    Lb_Peso->Caption = platform::text::FormatFloat("###,##0.00", Numero(Q_Peso.FieldByName("PESO_BRUTO").AsVariant()));
+}
+
+void TF_DevolucaoDigitacaoPedido::Visualiza_Descontos()
+{
+    const Variant agente = Cab("CODIGO_REPRESENTANTE").AsVariant();
+    auto flag = [&](const char* Coluna) {
+        return Numero(U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", Coluna, "CODIGO_REPRESENTANTE", "", agente)) == 1;
+    };
+    const bool promocional = flag("DESCONTO_PROMOCIONAL");
+    const bool financeiro = flag("DESCONTO_CONCEDIDO");
+    const bool especial = flag("DESCONTO_ESPECIAL") &&
+                          Numero(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "PERMITIR_DESCONTO_ESPECIAL",
+                                                       "CODIGO_CLIENTE", "", Cab("CODIGO_CLIENTE").AsVariant())) == 1;
+    TS_Descontos->TabVisible = promocional || financeiro || especial;
+    if (!TS_Descontos->TabVisible)
+        return;
+    const std::tuple<DBEdit*, const char*, bool> descontos[] = {
+        {dbDescontoPromocional, "DESCONTO_PROMOCIONAL", promocional},
+        {dbDescontoEspecial, "DESCONTO_ESPECIAL", especial},
+        {dbDescontoFinanceiro, "DESCONTO_DUPLICATA", financeiro}};
+    for (auto [edicao, coluna, permitido] : descontos) {
+        edicao->Visible = permitido;
+        for (const std::string prefixo : {"Label_", "Label_Pct_"})
+            if (auto* r = dynamic_cast<Control*>(FindComponent(prefixo + edicao->Name())))
+                r->Visible = permitido;
+        if (!permitido && C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido))
+            Cab(coluna).SetAsFloat(0);
+    }
+}
+
+void TF_DevolucaoDigitacaoPedido::dbRepresentanteExit()
+{
+    const Variant entidade = Cab("CODIGO_ENTIDADE_REPRESENTANTE").AsVariant();
+    if (Vazio(entidade) || !HeaderAlterado())
+        return;
+    const Variant codigo = U_TALVO::PrimeiroValor(
+        {"SELECT R.CODIGO_REPRESENTANTE FROM TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E",
+         " WHERE E.CODIGO_ENTIDADE = :ENTIDADE AND R.ID_ENTIDADE = E.ID_ENTIDADE"},
+        {{"ENTIDADE", entidade}});
+    if (vFiltro_digitacao_pedido == "E" &&
+        U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.EQUIPE_VENDA_MEMBRO M, TALVO_VEN.EQUIPE_VENDA_USUARIO U,",
+                                "       TALVO_VEN.EQUIPE_VENDA Q",
+                                " WHERE M.CODIGO_REPRESENTANTE = :AGENTE AND U.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA",
+                                "   AND U.USERNAME = USER AND Q.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA",
+                                "   AND (NVL(:EQUIPE, '0') = '0' OR Q.CODIGO_EQUIPE_VENDA = :EQUIPE)"},
+                               {{"AGENTE", codigo}, {"EQUIPE", Cab("CODIGO_EQUIPE_VENDA").AsVariant()}})
+            .IsNull()) {
+        MessageDlg("Este representante não existe ou não está relacionado\rcom a Equipe de Venda informada !",
+                   MsgDlgType::Warning, mbOK);
+        if (!vRepresentanteDigitando && dbRepresentante->CanFocus())
+            dbRepresentante->SetFocus();
+        platform::db::Abort();
+    }
+    Cab("CODIGO_REPRESENTANTE").SetValue(codigo);
+    Cab("NOME_FANTASIA_REPRESENTANTE")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
+                                         {{"ENTIDADE", entidade}}));
+    Cab("FORMA_PEDIDO").SetValue(
+        U_TALVO::RetornaCampo("TALVO_FIN.REPRESENTANTE", "VENDA_PADRAO", "CODIGO_REPRESENTANTE", "", codigo));
+    Visualiza_Descontos();
+}
+
+void TF_DevolucaoDigitacaoPedido::dbClienteExit()
+{
+    const Variant entidade = Cab("CODIGO_ENTIDADE_CLIENTE").AsVariant();
+    if (entidade.IsNull() || !HeaderAlterado())
+        return;
+    Q_Cliente.Close();
+    Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(entidade);
+    Q_Cliente.Open();
+    const Variant cliente = Q_Cliente.IsEmpty() ? Variant::Null() : Q_Cliente.FieldByName("CODIGO_CLIENTE").AsVariant();
+    if (PedidoDoClienteHoje(cliente) && MessageDlg(kPedidoMesmaData, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        platform::db::Abort();
+    if (ClienteBloqueado(cliente))
+        Recusa("Não é possível realizar esta operação com um Cliente Bloqueado!", MsgDlgType::Error);
+    if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.CLIENTE_REPRESENTANTE CR, TALVO_FIN.REPRESENTANTE R,",
+                                "       TALVO_VEN.ENTIDADE E",
+                                " WHERE CR.CODIGO_CLIENTE = :CLIENTE AND R.CODIGO_REPRESENTANTE = CR.CODIGO_REPRESENTANTE",
+                                "   AND E.ID_ENTIDADE = R.ID_ENTIDADE AND E.CODIGO_ENTIDADE = :AGENTE"},
+                               {{"CLIENTE", cliente}, {"AGENTE", Cab("CODIGO_ENTIDADE_REPRESENTANTE").AsVariant()}})
+            .IsNull())
+        Recusa("Esse Cliente não é desse Representante!", MsgDlgType::Error);
+    Cab("CODIGO_CLIENTE").SetValue(cliente);
+    Cab("NOME_FANTASIA_CLIENTE")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
+                                         {{"ENTIDADE", entidade}}));
+    Visualiza_Descontos();
+    const bool tem_secao = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TEM_SECAO").AsFloat() > 0;
+    dbSecao->Visible = tem_secao;
+    if (!tem_secao && Cab("NUMERO_TABELA").IsNull()) {
+        const Variant numero = U_TALVO::PrimeiroValor(
+            {"SELECT T.NUMERO_TABELA FROM TALVO_FIN.CLIENTE C, TALVO_VEN.TABELA_PRECO T",
+             " WHERE C.CODIGO_CLIENTE = :CLIENTE AND T.SEQUENCIAL_TABELA_PRECO = C.SEQUENCIAL_TABELA_PRECO",
+             "   AND NVL(T.CANCELADO, 0) <> 1"},
+            {{"CLIENTE", cliente}});
+        if (!numero.IsNull()) {
+            Cab("NUMERO_TABELA").SetValue(numero);
+            dbTabelaPrecoExit();
+        }
+        dbTabelaPreco->Enabled = B_TabelaPreco->Enabled = numero.IsNull();
+    }
+    if (Cab("CODIGO_CONDICAO_PAGAMENTO").IsNull()) {
+        Query condicoes("Q_CondicoesCliente", "Data_Base");
+        condicoes.SQL().AddStrings(
+            {"SELECT CP.CODIGO_CONDICAO_PAGAMENTO, CP.DESCRICAO FROM TALVO_VEN.CONDICAO_PAGAMENTO CP,",
+             "       TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C",
+             " WHERE C.CODIGO_CLIENTE = :CLIENTE AND S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE",
+             "   AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO"});
+        condicoes.ParamByName("CLIENTE").SetValue(cliente);
+        condicoes.Open();
+        if (condicoes.RecordCount() == 1) {
+            Cab("CODIGO_CONDICAO_PAGAMENTO").SetValue(condicoes.FieldByName("CODIGO_CONDICAO_PAGAMENTO").AsVariant());
+            Cab("DESCRICAO_CONDICAO_PAGAMENTO").SetValue(condicoes.FieldByName("DESCRICAO").AsVariant());
+        }
+    }
+    if (Cab("ID_ESPECIE_COBRANCA").IsNull()) {
+        especie_pagamento_cliente =
+            !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE"},
+                                    {{"CLIENTE", cliente}})
+                 .IsNull();
+        Query padrao("Q_EspeciePadrao", "Data_Base");
+        padrao.SQL().AddStrings({"SELECT E.ID_ESPECIE_COBRANCA, E.DESCRICAO FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE C,",
+                                 "       TALVO_FIN.ESPECIE_COBRANCA E",
+                                 " WHERE C.CODIGO_CLIENTE = :CLIENTE AND C.PADRAO = 1",
+                                 "   AND E.ID_ESPECIE_COBRANCA = C.ID_ESPECIE_COBRANCA"});
+        padrao.ParamByName("CLIENTE").SetValue(cliente);
+        padrao.Open();
+        if (especie_pagamento_cliente && padrao.RecordCount() == 1) {
+            Cab("ID_ESPECIE_COBRANCA").SetValue(padrao.FieldByName("ID_ESPECIE_COBRANCA").AsVariant());
+            Cab("DESCRICAO_ESPECIE_COBRANCA").SetValue(padrao.FieldByName("DESCRICAO").AsVariant());
+        }
+    }
+}
+
+void TF_DevolucaoDigitacaoPedido::dbCategoriaExit()
+{
+    const Variant categoria = Cab("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant();
+    if (Vazio(categoria) || !HeaderAlterado())
+        return;
+    const Variant descricao = U_TALVO::PrimeiroValor(
+        {"SELECT G.DESCRICAO FROM TALVO_VEN.CATEGORIA_PEDIDO G WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA",
+         "   AND " + std::string(kCategoriaDoModo)},
+        {{"CATEGORIA", categoria},
+         {"MODO", Variant(vFiltroCategoriaVenda)},
+         {"AGENTE", Cab("CODIGO_REPRESENTANTE").AsVariant()},
+         {"CLIENTE", Cab("CODIGO_CLIENTE").AsVariant()}});
+    if (descricao.IsNull()) {
+        MessageDlg("Essa Categoria não pertence a este Cliente ou Representante!", MsgDlgType::Warning, mbOK);
+        if (dbCategoria->CanFocus())
+            dbCategoria->SetFocus();
+        platform::db::Abort();
+    }
+    Cab("DESCRICAO_CATEGORIA").SetValue(descricao);
+}
+
+void TF_DevolucaoDigitacaoPedido::dbTabelaPrecoExit()
+{
+    const Variant numero = Cab("NUMERO_TABELA").AsVariant();
+    if (Vazio(numero) || !HeaderAlterado())
+        return;
+    const Parametros p{{"NUMERO", numero},
+                       {"AGENTE", Cab("CODIGO_REPRESENTANTE").AsVariant()},
+                       {"EMPRESA", Cab("CODIGO_EMPRESA").AsVariant()},
+                       {"DESCENTRALIZADA", Variant(tabela_preco_descentralizada)}};
+    if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.TABELA_PRECO T, TALVO_VEN.TABELA_PRECO_REPRESENTANTE R",
+                                " WHERE T.NUMERO_TABELA = :NUMERO AND R.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO",
+                                "   AND R.CODIGO_REPRESENTANTE = :AGENTE",
+                                "   AND (:DESCENTRALIZADA <> 1 OR T.CODIGO_EMPRESA = :EMPRESA)"},
+                               p)
+            .IsNull())
+        Recusa("Essa Tabela de Preço não pertence a este Representante!", MsgDlgType::Error);
+    Cab("DESCRICAO_TABELA_PRECO")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT T.DESCRICAO FROM TALVO_VEN.TABELA_PRECO T WHERE T.NUMERO_TABELA = :NUMERO",
+                                          "   AND (T.CODIGO_EMPRESA IS NULL OR T.CODIGO_EMPRESA = :EMPRESA)"},
+                                         {p[0], p[2]}));
+}
+
+void TF_DevolucaoDigitacaoPedido::dbCondicaoExit()
+{
+    const Variant codigo = Cab("CODIGO_CONDICAO_PAGAMENTO").AsVariant();
+    if (Vazio(codigo))
+        return;
+    const Variant descricao = U_TALVO::PrimeiroValor(
+        {"SELECT CP.DESCRICAO FROM TALVO_VEN.CONDICAO_PAGAMENTO CP, TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C,",
+         "       TALVO_VEN.ENTIDADE E",
+         " WHERE CP.CODIGO_CONDICAO_PAGAMENTO = :CODIGO AND E.CODIGO_ENTIDADE = :CLIENTE AND C.ID_ENTIDADE = E.ID_ENTIDADE",
+         "   AND S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE",
+         "   AND S.SEQUENCIAL_CONDICAO_PAGAMENTO = CP.SEQUENCIAL_CONDICAO_PAGAMENTO"},
+        {{"CODIGO", codigo}, {"CLIENTE", Cab("CODIGO_ENTIDADE_CLIENTE").AsVariant()}});
+    if (descricao.IsNull())
+        Recusa("Esta Condição de Pagamento não é autorizada para este Cliente!", MsgDlgType::Error);
+    Cab("DESCRICAO_CONDICAO_PAGAMENTO").SetValue(descricao);
+}
+
+void TF_DevolucaoDigitacaoPedido::dbEspecieExit()
+{
+    const Variant especie = Cab("ID_ESPECIE_COBRANCA").AsVariant();
+    if (Vazio(especie) || !HeaderAlterado())
+        return;
+    const bool ligada =
+        especie_pagamento_cliente
+            ? !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE X, TALVO_FIN.CLIENTE C,",
+                                       "       TALVO_VEN.ENTIDADE E WHERE E.CODIGO_ENTIDADE = :ENTIDADE",
+                                       "   AND C.ID_ENTIDADE = E.ID_ENTIDADE AND X.CODIGO_CLIENTE = C.CODIGO_CLIENTE",
+                                       "   AND X.ID_ESPECIE_COBRANCA = :ESPECIE"},
+                                      {{"ENTIDADE", Cab("CODIGO_ENTIDADE_CLIENTE").AsVariant()}, {"ESPECIE", especie}})
+                   .IsNull()
+            : !U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES X, TALVO_FIN.REPRESENTANTE R,",
+                                       "       TALVO_VEN.ENTIDADE E WHERE E.CODIGO_ENTIDADE = :ENTIDADE",
+                                       "   AND R.ID_ENTIDADE = E.ID_ENTIDADE",
+                                       "   AND X.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE",
+                                       "   AND X.ID_ESPECIE_COBRANCA = :ESPECIE"},
+                                      {{"ENTIDADE", Cab("CODIGO_ENTIDADE_REPRESENTANTE").AsVariant()},
+                                       {"ESPECIE", especie}})
+                   .IsNull();
+    if (!ligada)
+        Recusa(especie_pagamento_cliente ? "Essa Espécie de Pagamento não é autorizada para este Cliente!"
+                                         : "Essa Espécie de Pagamento não é desse Representante!",
+               MsgDlgType::Error);
+    Cab("DESCRICAO_ESPECIE_COBRANCA")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.ESPECIE_COBRANCA", "DESCRICAO", "ID_ESPECIE_COBRANCA", "", especie));
+}
+
+void TF_DevolucaoDigitacaoPedido::GravaCabecalho()
+{
+    Query& cabecalho = assistente_.Q_Pedido;
+    if (!C_DetailGrid2::EmEdicao(&cabecalho))
+        return;
+    cabecalho.Post();
+    cabecalho.ApplyUpdates();
+}
+
+void TF_DevolucaoDigitacaoPedido::B_AdicionaItensClick()
+{
+    if (!B_AdicionaItens->Enabled || !B_AdicionaItens->Visible)
+        return;
+    ExecutaOnExit();
+    Query& cabecalho = assistente_.Q_Pedido;
+    const bool novo = C_DetailGrid2::EmEdicao(&cabecalho);
+    ContextoDevolucao& c = Contexto();
+    {
+        platform::db::Transaction transacao(cabecalho.GetDatabase());
+        try {
+            if (novo) {
+                GravaCabecalho();
+                // One link per order and return, however often items are added.
+                Executa({"INSERT /*PRG #5122*/ INTO TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO (ID_DEVOLUCAO_PEDIDO_REFATURADO,",
+                         "       ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_PEDIDO)",
+                         "SELECT TALVO_VEN.SQ_DEVOLUCAO_PEDIDO_REFATURADO.NEXTVAL, :DEVOLUCAO, :PEDIDO FROM DUAL",
+                         " WHERE NOT EXISTS (SELECT 1 FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO",
+                         "                    WHERE ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO AND SEQUENCIAL_PEDIDO = :PEDIDO)"},
+                        {{"DEVOLUCAO", Variant(c.id_devolucao_pedido)}, {"PEDIDO", Cab("SEQUENCIAL_PEDIDO").AsVariant()}});
+            }
+            Dataset& itens = *c.itens_devolvidos;
+            for (itens.First(); !itens.Eof(); itens.Next()) InsereItemDevolvido(itens);
+            transacao.Commit();
+        } catch (...) {
+            if (novo && cabecalho.State() == DatasetState::Browse)
+                cabecalho.Edit();
+            throw;
+        }
+    }
+    cabecalho.CommitUpdates();
+    cabecalho.Edit();
+    AbreItens();
+    if (!Q_Item_Pedido.IsEmpty())
+        Q_Item_Pedido.Edit();
+    DBGrid1->select_column(kColunaQuantidade);
+    B_AdicionaItens->Enabled = false;
+    B_Composicao->Enabled = true;
+}
+
+void TF_DevolucaoDigitacaoPedido::InsereItemDevolvido(Dataset& Item)
+{
+    const Variant pedido = Cab("SEQUENCIAL_PEDIDO").AsVariant();
+    const Variant produto = Item.FieldByName("SEQUENCIAL_PRODUTO").AsVariant();
+    if (!U_TALVO::PrimeiroValor({"SELECT SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO",
+                                 " WHERE SEQUENCIAL_PRODUTO = :PRODUTO AND SEQUENCIAL_PEDIDO = :PEDIDO"},
+                                {{"PRODUTO", produto}, {"PEDIDO", pedido}})
+             .IsNull())
+        return;
+    auto campo = [&Item](const char* Nome) {
+        const Field* f = Item.FindField(Nome);
+        return f ? f->AsVariant() : Variant::Null();
+    };
+    const std::string tipo = platform::text::VarToStr(campo("TIPO_UNIDADE_MEDIDA"));
+    const bool refaturamento = Contexto().operacao_devolucao == 1;
+    Executa({kInsereItem},
+            {{"ITEM", Variant(U_TALVO::ProximaSequencia("TALVO_VEN.SQ_ITEM_PEDIDO"))},
+             {"PEDIDO", pedido},
+             {"PRODUTO", produto},
+             {"QUANTIDADE", tipo == "U" ? campo("QUANTIDADE_CAIXAS") : campo("QUANTIDADE")},
+             {"VALOR_UNITARIO", campo("UNIDADE_MEDIDA_FATURAMENTO").IsNull() ? Variant(0.0) : campo("VALOR_UNITARIO")},
+             {"TIPO", campo("TIPO_UNIDADE_MEDIDA")},
+             {"UNIDADE_FATURAMENTO", campo("UNIDADE_MEDIDA_FATURAMENTO")},
+             {"VALOR_FATURAMENTO", campo("VALOR_UNITARIO_FATURAMENTO")},
+             {"QUANTIDADE_FATURAMENTO", campo("QUANTIDADE_FATURAMENTO")},
+             {"VALOR_TABELA", refaturamento ? campo("VALOR_UNITARIO_TABELA") : Variant::Null()}});
+}
+
+void TF_DevolucaoDigitacaoPedido::B_ComposicaoClick()
+{
+    if (Q_Item_Pedido.IsEmpty() || Q_Item_Pedido.State() == DatasetState::Insert)
+        return;
+    ExecutaOnExit();
+    Query composicao("Q_Composicao", "Data_Base");
+    composicao.SQL().AddStrings({"SELECT /*PRG #5122*/ C.SEQUENCIAL_PRODUTO_FILHO, C.QUANTIDADE, P.CODIGO_PRODUTO,",
+                                 "       P.PERMITE_CARREGAR_PRODUCAO_DIA FROM TALVO_VEN.COMPOSICAO C, TALVO_VEN.PRODUTO P",
+                                 " WHERE C.SEQUENCIAL_PRODUTO = :PRODUTO AND P.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO"});
+    composicao.ParamByName("PRODUTO").SetValue(Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant());
+    composicao.Open();
+    if (composicao.IsEmpty())
+        Recusa(kSemComposicao, MsgDlgType::Information);
+    Dataset* devolvidos = Contexto().itens_devolvidos;
+    const Variant tipo = devolvidos && !devolvidos->IsEmpty() ? devolvidos->FieldByName("TIPO_UNIDADE_MEDIDA").AsVariant()
+                                                              : Variant::Null();
+    Query& cabecalho = assistente_.Q_Pedido;
+    {
+        platform::db::Transaction transacao(cabecalho.GetDatabase());
+        GravaCabecalho();
+        Executa({"DELETE /*PRG #5122*/ FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM"},
+                {{"ITEM", Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant()}});
+        for (composicao.First(); !composicao.Eof(); composicao.Next())
+            Executa({"INSERT /*PRG #5122*/ INTO TALVO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO,",
+                     "       SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA,",
+                     "       MODO_EMBARQUE, PERMITE_CARREGAR_PRODUCAO_DIA)",
+                     "VALUES (TALVO_VEN.SQ_ITEM_PEDIDO.NEXTVAL, :PEDIDO, :PRODUTO, :CODIGO, 0, 0, :TIPO, 'B', :PERMITE)"},
+                    {{"PEDIDO", Cab("SEQUENCIAL_PEDIDO").AsVariant()},
+                     {"PRODUTO", composicao.FieldByName("SEQUENCIAL_PRODUTO_FILHO").AsVariant()},
+                     {"CODIGO", composicao.FieldByName("CODIGO_PRODUTO").AsVariant()},
+                     {"TIPO", tipo},
+                     {"PERMITE", composicao.FieldByName("PERMITE_CARREGAR_PRODUCAO_DIA").AsVariant()}});
+        transacao.Commit();
+    }
+    cabecalho.CommitUpdates();
+    if (!C_DetailGrid2::EmEdicao(&cabecalho))
+        cabecalho.Edit();
+    AbreItens();
+    if (!Q_Item_Pedido.IsEmpty())
+        Q_Item_Pedido.Edit();
+    DBGrid1->select_column(kColunaQuantidade);
+}
+
+void TF_DevolucaoDigitacaoPedido::B_ExcluiItemClick()
+{
+    if (Q_Item_Pedido.IsEmpty())
+        return;
+    if (Q_Item_Pedido.State() != DatasetState::Browse)
+        Q_Item_Pedido.Cancel();
+    C_DetailGrid2::ExcluiRegistroAtual(Q_Item_Pedido, nullptr);
+    AbreItens();
+    B_AdicionaItens->Enabled = true;
+}
+
+void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost()
+{
+    Field& unidade = Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA");
+    if (unidade.AsString() == "KG")
+        unidade.SetAsString("P");
+    else if (unidade.AsString() == "UN")
+        unidade.SetAsString("U");
+    // Items arrive only through the buttons, which do not count: a post edits one already there.
+    if (LimiteItensPedido > 0 &&
+        Numero(U_TALVO::PrimeiroValor({"SELECT /*PRG#4189*/ COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
+                                      {{"PEDIDO", Cab("SEQUENCIAL_PEDIDO").AsVariant()}})) > LimiteItensPedido)
+        Recusa(kLimiteItens, MsgDlgType::Warning);
+    if (U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.ITEM_PRECO WHERE SEQUENCIAL_PRODUTO = :PRODUTO",
+                                "   AND SEQUENCIAL_TABELA_PRECO = :TABELA"},
+                               {{"PRODUTO", Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant()},
+                                {"TABELA", Cab("SEQUENCIAL_TABELA_PRECO").AsVariant()}})
+            .IsNull())
+        Recusa(kForaDaTabela, MsgDlgType::Error);
+    const Variant tabela_anterior = Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA").AsVariant();
+    double preco_minimo = 0;
+    if (ValidaTabelaPreco()) {
+        ChecaPrecoItem();
+        preco_minimo = Numero(Q_PPL_TABELA_PRECO.FieldByName("PRECO_MINIMO").AsVariant());
+    }
+    if (Contexto().operacao_devolucao == 1) {
+        Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA").SetValue(tabela_anterior);
+        return;
+    }
+    const std::string composicao = platform::text::VarToStr(
+        U_TALVO::PrimeiroValor({"SELECT T.COMPOSICAO FROM TALVO_FIN.TIPO_COMISSAO T, TALVO_FIN.REPRESENTANTE R",
+                                " WHERE R.CODIGO_REPRESENTANTE = :AGENTE AND T.CODIGO_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"},
+                               {{"AGENTE", Cab("CODIGO_REPRESENTANTE").AsVariant()}}));
+    if (composicao != "O")
+        return;
+    if (platform::text::VarToStr(U_TALVO::LeConfiguracao("VALOR_UNITARIO_TABELA_PRECO")) != "T") {
+        Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA").SetAsFloat(preco_minimo);
+        return;
+    }
+    Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA")
+        .SetValue(U_TALVO::PrimeiroValor(
+            {"SELECT TALVO_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA(:TABELA, :PRODUTO, :LINHA, :CONDICAO, :CLIENTE,",
+             "       :REGIAO) FROM DUAL"},
+            {{"TABELA", Cab("SEQUENCIAL_TABELA_PRECO").AsVariant()},
+             {"PRODUTO", Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant()},
+             {"LINHA", Q_Item_Pedido.FieldByName("SEQUENCIAL_LINHA").AsVariant()},
+             {"CONDICAO", Cab("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant()},
+             {"CLIENTE", Cab("CODIGO_CLIENTE").AsVariant()},
+             {"REGIAO", Cab("SEQUENCIAL_REGIAO_VENDA").AsVariant()}}));
+}
+
+void TF_DevolucaoDigitacaoPedido::ChecaPrecoItem()
+{
+    const Variant tabela = Cab("SEQUENCIAL_TABELA_PRECO").AsVariant();
+    const Variant vista = U_TALVO::PrimeiroValor(
+        {"SELECT C.CONDICAO_PAGAMENTO_VISTA FROM TALVO_VEN.TABELA_PRECO T, TALVO.CONFIG_TALVO C",
+         " WHERE T.SEQUENCIAL_TABELA_PRECO = :TABELA AND T.TIPO_PRECO IN ('CA', 'CO')"},
+        {{"TABELA", tabela}});
+    const double quantidade = Q_Item_Pedido.FieldByName("QUANTIDADE").AsFloat();
+    const bool peso = Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == "P";
+    Query& q = Q_PPL_TABELA_PRECO;
+    q.Close();
+    const Parametros p{
+        {"SEQ_TABELA_PRECO", tabela},
+        {"SEQ_PRODUTO", Q_Item_Pedido.FieldByName("SEQUENCIAL_PRODUTO").AsVariant()},
+        {"CODIGO_EMPRESA", Cab("CODIGO_EMPRESA").AsVariant()},
+        {"CODIGO_CLIENTE", Cab("CODIGO_CLIENTE").AsVariant()},
+        {"SEQ_CONDICAO_PAGAMENTO", vista.IsNull() ? Cab("SEQUENCIAL_CONDICAO_PAGAMENTO").AsVariant() : vista},
+        {"DATA", Cab("DATA_EMISSAO").AsVariant()},
+        {"SEQUENCIAL_LINHA", Q_Item_Pedido.FieldByName("SEQUENCIAL_LINHA").AsVariant()},
+        {"SEQUENCIAL_REGIAO_VENDA", Cab("SEQUENCIAL_REGIAO_VENDA").AsVariant()},
+        {"CODIGO_REPRESENTANTE", Cab("CODIGO_REPRESENTANTE").AsVariant()},
+        {"SEQ_ESPECIE_COBRANCA", Cab("ID_ESPECIE_COBRANCA").AsVariant()},
+        {"ID_SECAO_COMERCIAL", Cab("ID_SECAO_COMERCIAL").AsVariant()},
+        {"PESO", Variant(peso ? quantidade : quantidade * Q_Item_Pedido.FieldByName("PESO_BRUTO").AsFloat())}};
+    for (const auto& [nome, valor] : p) q.ParamByName(nome).SetValue(valor);
+    q.Open();
+    auto valor = [&q](const char* Campo) { return q.IsEmpty() ? 0.0 : Numero(q.FieldByName(Campo).AsVariant()); };
+    PrecoTabela preco;
+    preco.preco_minimo = valor("PRECO_MINIMO");
+    preco.preco_base = valor("PRECO_BASE");
+    preco.preco_liberado = valor("PRECO_LIBERADO");
+    preco.preco_promocao = valor("PRECO_PROMOCAO");
+    preco.tabela_preco_base = valor("TABELA_PRECO_BASE");
+    preco.peso_minimo_negociado = valor("PESO_MINIMO_NEGOCIADO");
+    preco.sem_produto_base = !q.IsEmpty() && q.FieldByName("SEQUENCIAL_PRODUTO_BASE").IsNull();
+    preco.numero_tabela_base = q.IsEmpty() ? "" : q.FieldByName("NUMERO_TABELA_BASE").AsString();
+    const std::string aviso = ChecaPreco(preco, Q_Item_Pedido.FieldByName("VALOR_UNITARIO").AsFloat(),
+                                         Q_Item_Pedido.FieldByName("CODIGO_PRODUTO").AsString());
+    if (!aviso.empty())
+        Recusa(aviso, MsgDlgType::Warning);
+    Q_Item_Pedido.FieldByName("VALOR_UNITARIO_TABELA").SetAsFloat(preco.preco_minimo);
+    Q_Item_Pedido.FieldByName("PESO_MINIMO_NEGOCIADO").SetAsFloat(preco.peso_minimo_negociado);
+    Q_Item_Pedido.FieldByName("VALOR_UNITARIO_MINIMO").SetAsFloat(preco.preco_minimo);
+}
+
+void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoAfterPost()
+{
+    Q_Item_Pedido.ApplyUpdates();
+    Q_Item_Pedido.CommitUpdates();
+    const Variant item = Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant();
+    AbreItens();
+    Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", item);
+    DBGrid1->select_column(kColunaQuantidade);
+    Q_Item_Pedido.Edit();
+}
+
+void TF_DevolucaoDigitacaoPedido::B_NovoClick(Component* Sender)
+{
+    ExecutaOnExit();
+    if (Q_Item_Pedido.State() == DatasetState::Edit)
+        Q_Item_Pedido.Post();
+    if (!C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido))
+        assistente_.Q_Pedido.Edit();
+    TF_DetailGrid2::B_NovoClick(Sender);
+    B_AdicionaItens->Enabled = true;
+    B_Composicao->Enabled = false;
+}
+
+void TF_DevolucaoDigitacaoPedido::B_GravaClick(Component* Sender)
+{
+    ExecutaOnExit();
+    if (Q_Item_Pedido.State() == DatasetState::Edit)
+        Q_Item_Pedido.Post();
+    efetivado = true;
+    if (!C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido))
+        assistente_.Q_Pedido.Edit();
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+bool TF_DevolucaoDigitacaoPedido::ExcluiPedidoVazio()
+{
+    // Only the order this run created, never one opened to be read.
+    const double pedido = assistente_.pedido;
+    if (pedido == 0 || Cab("SEQUENCIAL_PEDIDO").AsFloat() != pedido || !Q_Item_Pedido.IsEmpty())
+        return false;
+    Executa({"BEGIN /*PRG #5122*/",
+             "  DELETE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO",
+             "   WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO;",
+             "  DELETE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO;", "END;"},
+            {{"PEDIDO", Variant(pedido)}, {"DEVOLUCAO", Variant(Contexto().id_devolucao_pedido)}});
+    return true;
+}
+
+bool TF_DevolucaoDigitacaoPedido::ExcluiPedidoZerado()
+{
+    const double pedido = assistente_.pedido;
+    if (pedido == 0 || Cab("SEQUENCIAL_PEDIDO").AsFloat() != pedido)
+        return false;
+    bool zerado = false;
+    for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof() && !zerado; Q_Item_Pedido.Next())
+        zerado = Q_Item_Pedido.FieldByName("VALOR_UNITARIO").AsFloat() <= 0;
+    if (!zerado)
+        return false;
+    if (MessageDlg(kValorZerado, MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        platform::db::Abort();
+    Executa({"BEGIN /*PRG #5122*/",
+             "  DELETE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO;",
+             "  DELETE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO",
+             "   WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO;",
+             "  DELETE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO;", "END;"},
+            {{"PEDIDO", Variant(pedido)}, {"DEVOLUCAO", Variant(Contexto().id_devolucao_pedido)}});
+    return true;
+}
+
+void TF_DevolucaoDigitacaoPedido::GravaRomaneio()
+{
+    const ContextoDevolucao& c = Contexto();
+    const double romaneio = U_TALVO::ProximaSequencia("Talvo_Ven.SQ_Romaneio");
+    platform::db::Transaction transacao(assistente_.Q_Pedido.GetDatabase());
+    Executa({"INSERT /*PRG #5122*/ INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA,",
+             "       SEQUENCIAL_REGIAO_VENDA, USUARIO_VISTO, OBSERVACOES, PLACA_VEICULO, NUMERO_LACRE,",
+             "       SEQUENCIAL_TRANSPORTADORA, LIBERADO)",
+             "VALUES (:ROMANEIO, :EMPRESA, SYSDATE, :SAIDA, :REGIAO, :USUARIO, :OBSERVACOES, :PLACA, :LACRE,",
+             "       :TRANSPORTADORA, 1)"},
+            {{"ROMANEIO", Variant(romaneio)},
+             {"EMPRESA", Cab("CODIGO_EMPRESA").AsVariant()},
+             {"SAIDA", Cab("DATA_EMISSAO").AsVariant()},
+             {"REGIAO", Cab("SEQUENCIAL_REGIAO_VENDA").AsVariant()},
+             {"USUARIO", Variant(U_TALVO::UsuarioAtual())},
+             {"OBSERVACOES", Variant(MemoRomaneio->Text())},
+             {"PLACA", Variant(c.placa_veiculo)},
+             {"LACRE", Variant(c.numero_lacre)},
+             {"TRANSPORTADORA", c.sequencial_transportadora == 0 ? Variant::Null() : Variant(c.sequencial_transportadora)}});
+    Executa({"UPDATE /*PRG #5122*/ TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 0, SEQUENCIAL_ROMANEIO = :ROMANEIO",
+             " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)"},
+            {{"ROMANEIO", Variant(romaneio)}});
+    transacao.Commit();
+}
+
+void TF_DevolucaoDigitacaoPedido::FormClose(Component* Sender, CloseAction& Action)
+{
+    TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action == CloseAction::None)
+        return;
+    try {
+        if (!ExcluiPedidoVazio())
+            ExcluiPedidoZerado();
+    } catch (const platform::db::EAbort&) {
+        Action = CloseAction::None;
+        return;
+    }
+    if (efetivado)
+        GravaRomaneio();
+}
+
+namespace {
+
+// The wizard's new-order step enters the order here; the order stays only when it was kept.
+const bool instalado = [] {
+    U_DevolucaoMercadoriaAssistente::AbreDigitacaoPedidoDevolucao = [](Component* Dono, Query& Q_Pedido) {
+        auto* assistente = dynamic_cast<TF_DevolucaoMercadoriaAssistente*>(Dono);
+        if (!assistente)
+            throw std::logic_error("O pedido de devolução é aberto pelo assistente de devolução.");
+        const Owned<TF_DevolucaoDigitacaoPedido> digitacao(Create<TF_DevolucaoDigitacaoPedido>(Dono, *assistente));
+        digitacao->NovoRegistro(Q_Pedido);
+        const Variant gravado = U_TALVO::PrimeiroValor(
+            {"SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
+            {{"PEDIDO", Variant(assistente->pedido)}});
+        return gravado.IsNull() ? 0.0 : gravado.AsFloat();
+    };
+    return true;
+}();
+
+}
