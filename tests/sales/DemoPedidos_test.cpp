@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/sales/FakeCheckoutLink.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -6,7 +7,10 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/os/Settings.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace platform::ui;
@@ -118,6 +122,29 @@ TEST_F(DemoPedidosTest, YesterdaysDemoOrdersCloseSplitAndRefuseAsTheirDataSays)
         EXPECT_TRUE(d.btnHabilitaPedido->Enabled);
     });
     abre(95011, [](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.btnHabilitaPedido->Enabled); });
+}
+
+TEST_F(DemoPedidosTest, YesterdaysCardOrderClosesWithItsPaymentLink)
+{
+    sales::testing::FakeCheckoutLink checkout("demo", "segredo-do-teste");
+    const auto ini = std::filesystem::temp_directory_path() / "talvo-demo-cartao.ini";
+    std::ofstream(ini) << "[checkout]\nservidor=" << checkout.BaseUrl()
+                       << "\nclient_id=demo\nclient_secret=segredo-do-teste\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({ini}));
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96100)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe",
+                   [](Form& form) { static_cast<TF_DigitacaoPedidoDetalhe&>(form).B_FecharPedido->Click(); });
+    lista->B_Altera->Click();
+    platform::os::Settings::SetCurrent(platform::os::Settings());
+    std::filesystem::remove(ini);
+    EXPECT_EQ(db->Execute("SELECT FECHADO || '|' || ID_LINK || '|' || CARTAO_SITUACAO FROM TALVO_VEN.PEDIDO "
+                          " WHERE SEQUENCIAL_PEDIDO = 96100")
+                  .rows.at(0)
+                  .at(0)
+                  .AsString(),
+              "1|lnk-1|P");
 }
 
 TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)
