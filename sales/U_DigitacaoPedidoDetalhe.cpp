@@ -216,6 +216,8 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         {&TabSheet1, {"TabSheet1", "&Descontos"}},
         {&Tab_LocalEntrega, {"Tab_LocalEntrega", "&Entrega"}},
         {&TabFretes, {"TabFretes", "&Fretes"}},
+        {&Tab_Exp, {"Tab_Exp", "E&xportação"}},
+        {&tabRemessaContaOrdem, {"tabRemessaContaOrdem", "Remessa por Conta e Ordem"}},
         {&tabComissao, {"tabComissao", "Comissão"}},
     };
     for (const auto& [pagina, nome] : paginas) {
@@ -256,6 +258,7 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
     DBEditModalidade = Cria<DBEdit>(this, "DBEditModalidade", TabFretes, 8, 24, 60, 21);
     DBEditModalidade->SetDataSource(&DS_Pedido);
     DBEditModalidade->SetDataField("CODIGO_MODALIDADE_FRETE");
+    CriaAbasCategoria();
 
     pnObervacao = Cria<Panel>(this, "pnObervacao", this, 0, 592, 1016, 100);
     pnObervacao->Align = AlignMode::Bottom;
@@ -276,6 +279,49 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         m.memo = Cria<DBMemo>(this, m.nome, grupo, 4, 16, 244, 78);
         esquerda += 254;
     }
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaAbasCategoria()
+{
+    Cria<Label>(this, "lblPortoOrigem", Tab_Exp, 8, 8, 120, 14, "Porto Origem");
+    DBEdit14 = Cria<DBEdit>(this, "DBEdit14", Tab_Exp, 8, 24, 80, 21);
+    DBEdit14->SetDataSource(&DS_Pedido);
+    DBEdit14->SetDataField("SEQUENCIAL_PORTO");
+    b_porto = Cria<SpeedButton>(this, "b_porto", Tab_Exp, 90, 24, 22, 21, "...");
+    auto* porto = Cria<DBText>(this, "txtDescricaoPorto", Tab_Exp, 118, 28, 300, 14);
+    porto->SetDataSource(&DS_Pedido);
+    porto->SetDataField("DESCRICAO_PORTO");
+    b_porto->OnClick = [this](Component*) { b_portoClick(); };
+    DBEdit14->OnExit = [this](Component*) { DBEdit14Exit(); };
+    DBEdit14->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_porto->Enabled)
+            b_porto->Click();
+    };
+
+    Cria<Label>(this, "lblClienteRemessa", tabRemessaContaOrdem, 8, 8, 140, 14, "Cliente Nota Remessa");
+    DBEdit15 = Cria<DBEdit>(this, "DBEdit15", tabRemessaContaOrdem, 8, 24, 80, 21);
+    DBEdit15->SetDataSource(&DS_Pedido);
+    DBEdit15->SetDataField("CODIGO_CLIENTE_REMESSA");
+    SpeedButton4 = Cria<SpeedButton>(this, "SpeedButton4", tabRemessaContaOrdem, 90, 24, 22, 21, "...");
+    auto* razao = Cria<DBText>(this, "txtRazaoClienteRemessa", tabRemessaContaOrdem, 118, 28, 300, 14);
+    razao->SetDataSource(&DS_Pedido);
+    razao->SetDataField("RAZAO_CLIENTE_REMESSA");
+    tabRemessaContaOrdemPanelSituacaoSEFAZ =
+        Cria<Panel>(this, "tabRemessaContaOrdemPanelSituacaoSEFAZ", tabRemessaContaOrdem, 430, 8, 300, 40);
+    tabRemessaContaOrdemPanelSituacaoSEFAZ->Visible = false;
+    Cria<Label>(this, "lblSituacaoSefazRemessa", tabRemessaContaOrdemPanelSituacaoSEFAZ, 4, 2, 120, 14, "Situação SEFAZ");
+    auto* negativado = Cria<Label>(this, "lblNegativadoSefazRemessa", tabRemessaContaOrdemPanelSituacaoSEFAZ, 4, 20, 280,
+                                   14, "NEGATIVADO - INATIVO NA SEFAZ");
+    negativado->Font.Color = clRed;
+    Cria<Label>(this, "lblObservacaoNotaRemessa", tabRemessaContaOrdem, 8, 56, 240, 14,
+                "Observação Dados Adic. Nota Remessa");
+    DBMemoObservacaoNotaRemessa = Cria<DBMemo>(this, "DBMemoObservacaoNotaRemessa", tabRemessaContaOrdem, 8, 72, 600, 80);
+    SpeedButton4->OnClick = [this](Component*) { SpeedButton4Click(); };
+    DBEdit15->OnExit = [this](Component*) { DBEdit15Exit(); };
+    DBEdit15->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            SpeedButton4->Click();
+    };
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaSQL()
@@ -1021,8 +1067,10 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     lista.Q_Observacoes.ParamByName("SEQUENCIAL_PEDIDO").SetValue(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
     lista.Q_Observacoes.Open();
     lista.Q_Observacoes.Edit();
-    for (DBMemo* memo : {DBMemoObservacaoPedido, DBMemoObservacao, DBMemoObservacaoCorpo, DBMemoObservacaoNota})
+    for (DBMemo* memo : {DBMemoObservacaoPedido, DBMemoObservacao, DBMemoObservacaoCorpo, DBMemoObservacaoNota,
+                         DBMemoObservacaoNotaRemessa})
         memo->SetDataSource(&lista.DS_Observacoes);
+    DBMemoObservacaoNotaRemessa->SetDataField("OBSERVACAO_NOTA_REMESSA");
     DBMemoObservacaoPedido->SetDataField("OBSERVACAO_PEDIDO");
     DBMemoObservacao->SetDataField("OBSERVACAO");
     DBMemoObservacaoCorpo->SetDataField("OBSERVACAO_CORPO_NOTA");
@@ -1037,6 +1085,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     if (!insercao)
         vUf_Cliente = Texto(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "UF", "CODIGO_CLIENTE", "",
                                                   Variant(DBEdit4->Text())));
+    HabilitaAbasCategoria();
     vUpdateItemPedido = UpdQ_Item_Pedido.ModifySQL.Text();
     const bool corte = Inteiro(lista.Q_Parametros.FieldByName("corte_automatico_pedido").AsVariant()) != 0;
     for (Button* b : {btnListaCortesProdutos, btnCortarProdutoPedido}) {

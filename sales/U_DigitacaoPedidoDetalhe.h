@@ -91,7 +91,15 @@ public:
     platform::ui::TabSheet* TabSheet1;
     platform::ui::TabSheet* Tab_LocalEntrega;
     platform::ui::TabSheet* TabFretes;
+    platform::ui::TabSheet* Tab_Exp;
+    platform::ui::TabSheet* tabRemessaContaOrdem;
     platform::ui::TabSheet* tabComissao;
+    platform::ui::DBEdit* DBEdit14;
+    platform::ui::SpeedButton* b_porto;
+    platform::ui::DBEdit* DBEdit15;
+    platform::ui::SpeedButton* SpeedButton4;
+    platform::ui::Panel* tabRemessaContaOrdemPanelSituacaoSEFAZ;
+    platform::ui::DBMemo* DBMemoObservacaoNotaRemessa;
     platform::ui::CxGrid* cxGridComissao;
     platform::ui::CxGridDBTableView* cxGridComissaoDBTV;
     platform::ui::GroupBox* gbQtdeNegociadaMixProduto;
@@ -185,7 +193,7 @@ public:
     void GeraSuperLinkCartao();
     void ExcluiSuperLinkCartao();
     // Whether the client's SEFAZ situation is consulted for orders of the category.
-    bool ativaConsultaSEFAZ(double categoriaPedido);
+    static bool ativaConsultaSEFAZ(double categoriaPedido);
     // "&Habilitar Pedido": a supervisor's login and a reason turn "N" into "F".
     void btnHabilitaPedidoClick();
     void RegistraOcorrenciaCliente(const std::string& Historico, const platform::text::Variant& Cliente,
@@ -193,6 +201,14 @@ public:
     // A client that requires its purchase-order number: an order with items cannot be saved or
     // closed with the number empty or "S/N".
     void ValidaPedidoCliente();
+    // The export and remittance pages by the order's category (U_DigitacaoPedidoDetalhe_Abas.cpp).
+    void HabilitaAbasCategoria();
+    void b_portoClick();
+    void DBEdit14Exit();
+    void SpeedButton4Click();
+    void DBEdit15Exit();
+    // Whether the remittance client has a SEFAZ block ('NEGATIVADO - INATIVO NA SEFAZ').
+    static bool ClienteRemessaNegativado(const platform::text::Variant& Cliente);
 
     bool alterarPedido();
     void AtualizaSituacaoCliente();
@@ -231,6 +247,7 @@ public:
 private:
     void CriaCabecalho();
     void CriaPaginas();
+    void CriaAbasCategoria();
     void CriaComissao();
     void CriaItens();
     void CriaSQL();

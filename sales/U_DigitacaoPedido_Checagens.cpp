@@ -170,8 +170,12 @@ void TF_DigitacaoPedido::MainTableBeforePost()
     ChecaSuframa(detalhe);
     if (edicao && Mudou("SITUACAO"))
         ChecaPedidoFaturado();
-    if (detalhe)
+    if (detalhe) {
+        ChecaPortoExportacao(*detalhe);
         ConsultaSefaz(*detalhe);
+    }
+    if (!edicao || Mudou("CODIGO_CLIENTE_REMESSA") || Mudou("SEQUENCIAL_CATEGORIA_PEDIDO"))
+        ConsultaClienteNotaRemessaSituacaoSEFAZ();
     AplicaOrigemPedido(MainTable);
     AplicaAcordoComercial();
     ChecaNotaDevolucao(detalhe);
@@ -705,6 +709,26 @@ void TF_DigitacaoPedido::ConsultaSefaz(TF_DigitacaoPedidoDetalhe& Detalhe)
     Cabecalho("SITUACAO_SINTEGRA").SetAsString(situacao);
     Detalhe.txtSituacaoConsultaSefaz->Caption = U_DigitacaoPedidoDetalhe::TextoSituacaoSintegra(situacao);
     Detalhe.btnHabilitaPedido->Enabled = situacao == "N";
+}
+
+void TF_DigitacaoPedido::ChecaPortoExportacao(TF_DigitacaoPedidoDetalhe& Detalhe)
+{
+    if (!Detalhe.Tab_Exp->TabVisible || !Detalhe.Q_Item_Pedido.Active() || Detalhe.Q_Item_Pedido.IsEmpty())
+        return;
+    const Variant porto = Cabecalho("SEQUENCIAL_PORTO").AsVariant();
+    if (porto.IsNull() ||
+        Numero(U_TALVO::PrimeiroValor({"SELECT /*PRG# 0263*/ NVL(VENDA_EXPORTACAO_INDIRETA, 0) ",
+                                       "  FROM TALVO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"},
+                                      {{"CATEGORIA", Cabecalho("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()}})) <= 0 ||
+        Existe({"SELECT /*PRG# 0263*/ 1 FROM TALVO_VEN.PORTO WHERE SEQUENCIAL_PORTO = :PORTO"}, {{"PORTO", porto}}))
+        return;
+    MessageDlg("ATENÇÃO: O campo Porto de Origem na aba Exportação precisa ser preenchido com um valor válido! "
+               "Por favor verifique.",
+               MsgDlgType::Warning, mbOK);
+    // The port edit lies on the export page: that page is shown so that the edit can take the focus.
+    Detalhe.PageControl1->SetActivePage(Detalhe.Tab_Exp);
+    Foca(Detalhe.DBEdit14);
+    platform::db::Abort();
 }
 
 void TF_DigitacaoPedido::AplicaAcordoComercial()

@@ -1029,3 +1029,9 @@ ALTER TABLE TALVO_FIN.ESPECIE_COBRANCA ADD (
 
 -- A client that requires its purchase-order number on orders and invoices.
 ALTER TABLE TALVO_FIN.CLIENTE ADD (EXIGE_INF_PEDIDO_COMPRA_XML NUMBER(1));
+
+-- The end of a client's link to an agent: links in force have neither.
+ALTER TABLE TALVO_FIN.CLIENTE_REPRESENTANTE ADD (
+  DATA_EXCLUSAO    DATE,
+  USUARIO_EXCLUSAO VARCHAR2(30)
+);

@@ -1,0 +1,122 @@
+#include "tests/sales/PedidoFixture.h"
+
+#include "platform/db/Errors.h"
+
+#include <functional>
+
+using namespace platform::ui;
+
+// Order 1 of category 62, which sends goods in the name of another client (remittance) and is an
+// indirect export; client 23 is another client of the agent, a person, and client 24 one whose
+// link to the agent has ended.
+class AbasCategoriaTest : public DigitacaoPedidoTest {
+protected:
+    void SetUp() override
+    {
+        DigitacaoPedidoTest::SetUp();
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 62}, {"DESCRICAO", "Remessa"}, {"ATIVA", 1},
+                                                 {"PERMISSAO_EMPRESA", 0}, {"GERAR_NOTA_REMESSA", 1},
+                                                 {"SUB_OPERACAO", "EXP"}, {"VENDA_EXPORTACAO_INDIRETA", 1},
+                                                 {"CONSULTA_SIT_CLIENTE_SEFAZ", 1}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 62}, {"CODIGO_REPRESENTANTE", 11}});
+        for (int c : {23, 24}) {
+            db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", c}, {"CODIGO_ENTIDADE", c}, {"NOME", "Destino " + std::to_string(c)},
+                                             {"FANTASIA", "Destino"}});
+            db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", c}, {"ID_ENTIDADE", c}, {"RAZAO_SOCIAL", "Destino"},
+                                            {"TIPO_PESSOA", "F"}, {"UF", "MS"}});
+        }
+        db.Insert("TALVO_FIN.CLIENTE_REPRESENTANTE", {{"CODIGO_CLIENTE", 23}, {"CODIGO_REPRESENTANTE", 11}});
+        db.Insert("TALVO_FIN.CLIENTE_REPRESENTANTE", {{"CODIGO_CLIENTE", 24}, {"CODIGO_REPRESENTANTE", 11},
+                                                      {"DATA_EXCLUSAO", Variant(Hoje())}, {"USUARIO_EXCLUSAO", "OPERADOR"}});
+        db.Insert("TALVO_VEN.PORTO", {{"SEQUENCIAL_PORTO", 5}, {"DESCRICAO", "Santos"}, {"UF", "SP"}});
+        Pedido(1, "A", 0);
+        Item(1, 11, 20, 100);
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 62");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBSERVACAO_NOTA_REMESSA = 'Entregar no depósito'");
+    }
+    void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
+    {
+        lista.reset();
+        F_DigitacaoPedido = nullptr;
+        Lista();
+        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](Form& form) {
+            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+            Script(d);
+            if (form.ModalResult == 0) {
+                d.exibeMensagem = false;
+                d.permiteFechar = true;
+                d.MainTable->Cancel();
+                form.Close();
+            }
+        });
+        lista->B_Altera->Click();
+    }
+    void TrocaClienteRemessa(TF_DigitacaoPedidoDetalhe& d, int Cliente)
+    {
+        d.PageControl1->SetActivePage(d.tabRemessaContaOrdem);
+        d.DBEdit15->focus();
+        d.MainTable->FieldByName("CODIGO_CLIENTE_REMESSA").SetAsInteger(Cliente);
+        d.DBMemoObservacaoNotaRemessa->focus();
+    }
+};
+
+TEST_F(AbasCategoriaTest, TheCategoryShowsTheExportAndRemittancePagesOrHidesThemWithTheirData)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE_REMESSA = 23, SEQUENCIAL_PORTO = 5");
+    db.Insert("TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE", {{"ID_HISTORICO_BLOQUEIO", 1}, {"CODIGO_CLIENTE", 23},
+                                                       {"DATA", Variant(Hoje())}, {"TIPO", "B"}, {"TIPO_MOTIVO", 7}});
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.Tab_Exp->TabVisible);
+        EXPECT_TRUE(d.tabRemessaContaOrdem->TabVisible);
+        EXPECT_TRUE(d.tabRemessaContaOrdemPanelSituacaoSEFAZ->Visible) << "the remittance client is blocked at SEFAZ";
+        EXPECT_EQ(d.MainTable->FieldByName("DESCRICAO_PORTO").AsString(), "Santos");
+        EXPECT_EQ(d.DBMemoObservacaoNotaRemessa->Text(), "Entregar no depósito");
+    });
+    // A plain sale: neither page, and the order loses its port, remittance client and note.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 61");
+    Abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.Tab_Exp->TabVisible);
+        EXPECT_FALSE(d.tabRemessaContaOrdem->TabVisible);
+        EXPECT_FALSE(d.tabRemessaContaOrdemPanelSituacaoSEFAZ->Visible);
+        EXPECT_TRUE(d.MainTable->FieldByName("SEQUENCIAL_PORTO").IsNull());
+        EXPECT_TRUE(d.MainTable->FieldByName("CODIGO_CLIENTE_REMESSA").IsNull());
+        EXPECT_TRUE(F_DigitacaoPedido->Q_Observacoes.FieldByName("OBSERVACAO_NOTA_REMESSA").IsNull());
+    });
+}
+
+TEST_F(AbasCategoriaTest, TheRemittanceClientMustBeALinkInForceOfTheAgentAndIsConsultedWhenSaved)
+{
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+        for (int cliente : {99, 24}) {
+            SCOPED_TRACE(cliente);
+            driver.ExpectMessage(MsgDlgType::Error, "Cliente não Encontrado");
+            TrocaClienteRemessa(d, cliente);
+            EXPECT_TRUE(d.MainTable->FieldByName("CODIGO_CLIENTE_REMESSA").IsNull());
+            EXPECT_TRUE(d.MainTable->FieldByName("RAZAO_CLIENTE_REMESSA").IsNull());
+        }
+        TrocaClienteRemessa(d, 23);
+        EXPECT_EQ(d.MainTable->FieldByName("RAZAO_CLIENTE_REMESSA").AsString(), "Destino 23");
+        // A person is enabled without asking the registry.
+        EXPECT_EQ(d.MainTable->FieldByName("SITUACAO_SEFAZ_REMESSA").AsString(), "H");
+        d.MainTable->FieldByName("SITUACAO_SEFAZ_REMESSA").SetValue(Variant::Null());
+        d.MainTable->FieldByName("SEQUENCIAL_PORTO").SetAsInteger(5);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Fechar o pedido?", mrNo);
+        d.B_Grava->Click();
+    });
+    EXPECT_EQ(Valor("SELECT CODIGO_CLIENTE_REMESSA || '|' || SITUACAO_SEFAZ_REMESSA FROM TALVO_VEN.PEDIDO").AsString(),
+              "23|H")
+        << "the header checks consult the changed remittance client again";
+}
+
+TEST_F(AbasCategoriaTest, AnIndirectExportWithAPortOfNoPortIsRefusedOnTheExportPage)
+{
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+        d.MainTable->FieldByName("SEQUENCIAL_PORTO").SetAsInteger(7);
+        driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO: O campo Porto de Origem na aba Exportação precisa ser "
+                                                  "preenchido com um valor válido! Por favor verifique.");
+        EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.Tab_Exp);
+        EXPECT_TRUE(d.DBEdit14->Focused());
+    });
+    EXPECT_TRUE(Valor("SELECT SEQUENCIAL_PORTO FROM TALVO_VEN.PEDIDO").IsNull());
+}
