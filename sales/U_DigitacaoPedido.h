@@ -175,6 +175,7 @@ private:
     void TestaCep(const std::vector<platform::text::Variant>& Postal, const std::string& SemCep,
                   const std::string& SemCidade);
     void ChecaRegiaoVenda();
+    void ChecaNumeroReservado(TF_DigitacaoPedidoDetalhe& Detalhe);
     void ChecaEquipeVenda(TF_DigitacaoPedidoDetalhe* Detalhe);
     void ChecaDuplicidadeEntrega();
     void ChecaBloqueios();

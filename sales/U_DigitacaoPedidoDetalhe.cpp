@@ -254,6 +254,24 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
     DBEditPedidoCliente->SetDataSource(&DS_Pedido);
     DBEditPedidoCliente->SetDataField("PEDIDO_CLIENTE");
     DBEditPedidoCliente->ReadOnly = true;
+    pnlNumeroReservado = Cria<Panel>(this, "pnlNumeroReservado", Tab_LocalEntrega, 170, 4, 260, 44);
+    pnlNumeroReservado->Visible = false;
+    const struct {
+        DBEdit*& edit;
+        const char* nome;
+        const char* campo;
+        const char* titulo;
+        int esquerda, largura;
+    } reservados[] = {
+        {DBEditNumeroReservado, "DBEditNumeroReservado", "NUMERO_RESERVADO_NOTA", "Número Nota  Fiscal", 4, 120},
+        {DBEditSerieReservado, "DBEditSerieReservado", "SERIE_RESERVADO_NOTA", "Série", 130, 60},
+    };
+    for (const auto& r : reservados) {
+        Cria<Label>(this, std::string("lbl_") + r.nome, pnlNumeroReservado, r.esquerda, 4, r.largura, 14, r.titulo);
+        r.edit = Cria<DBEdit>(this, r.nome, pnlNumeroReservado, r.esquerda, 20, r.largura, 21);
+        r.edit->SetDataSource(&DS_Pedido);
+        r.edit->SetDataField(r.campo);
+    }
     Cria<Label>(this, "lblModalidade", TabFretes, 8, 8, 120, 14, "Modalidade Frete");
     DBEditModalidade = Cria<DBEdit>(this, "DBEditModalidade", TabFretes, 8, 24, 60, 21);
     DBEditModalidade->SetDataSource(&DS_Pedido);
@@ -557,6 +575,10 @@ void TF_DigitacaoPedidoDetalhe::VerificaNumeracaoReservada()
     // The reserved-number panel belongs to the header of a company of country 5860.
     if (Texto(U_TALVO::LeConfiguracao("codigo_pais_empresa")) != "5860")
         return;
+    pnlNumeroReservado->Visible =
+        Inteiro(U_TALVO::PrimeiroValor({"SELECT /*PRG#270*/ NVL(UTILIZA_NUMERACAO_NF_RESERVADA, 0) ",
+                                        "  FROM TALVO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"},
+                                       {{"CATEGORIA", MainTable->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()}})) == 1;
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaSituacaoCliente()
@@ -1115,6 +1137,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     DataEntrega_OK = Inteiro(lista.Q_Parametros.FieldByName("LAYOUT_EXPORTACAO_DADOS").AsVariant()) != 3;
     Habilita(DBEditCategoria, MainTable->FieldByName("SITUACAO").AsString() != "F" &&
                                   MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull());
+    pnlNumeroReservado->Visible = false;
     if (edicao) {
         vExigeInfQtdeAuxiliar = Inteiro(MainTable->FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsVariant());
         VerificaNumeracaoReservada();

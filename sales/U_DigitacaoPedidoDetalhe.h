@@ -125,6 +125,9 @@ public:
     platform::ui::DBEdit* DBEdit8;
     platform::ui::Label* Label34;
     platform::ui::DBEdit* DBEditPedidoCliente;
+    platform::ui::Panel* pnlNumeroReservado;
+    platform::ui::DBEdit* DBEditNumeroReservado;
+    platform::ui::DBEdit* DBEditSerieReservado;
     platform::ui::DBEdit* DBEditModalidade;
     platform::ui::GroupBox* gbSituacaoCliente;
     platform::ui::GroupBox* gbConsultaSefaz;

@@ -152,6 +152,8 @@ void TF_DigitacaoPedido::MainTableBeforePost()
     if (!Cabecalho("CODIGO_CLIENTE").IsNull())
         ChecaCepCliente();
     ChecaRegiaoVenda();
+    if (detalhe)
+        ChecaNumeroReservado(*detalhe);
     ChecaEquipeVenda(detalhe);
     ChecaDuplicidadeEntrega();
     ChecaBloqueios();
@@ -187,6 +189,17 @@ void TF_DigitacaoPedido::MainTableBeforePost()
         Numero(Cabecalho("CODIGO_MODALIDADE_FRETE").AsVariant()) != 3 &&
         Numero(Cabecalho("COBRAR_FRETE_VENDA").AsVariant()) == 1)
         Recusa("Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ", MsgDlgType::Error);
+}
+
+void TF_DigitacaoPedido::ChecaNumeroReservado(TF_DigitacaoPedidoDetalhe& Detalhe)
+{
+    if (!Detalhe.pnlNumeroReservado->Visible)
+        return;
+    if (Numero(Cabecalho("NUMERO_RESERVADO_NOTA").AsVariant()) > 0 &&
+        platform::text::Trim(Cabecalho("SERIE_RESERVADO_NOTA").AsString()).empty())
+        Recusa("O Campo Número Nota  Fiscal Reservado foi preenchido e o campo série está vazio! Por Favor Verifique!",
+               MsgDlgType::Warning);
+    geraRegistroNumeroReservado();
 }
 
 void TF_DigitacaoPedido::ChecaCategoriaAtiva(TF_DigitacaoPedidoDetalhe* Detalhe)

@@ -120,3 +120,35 @@ TEST_F(AbasCategoriaTest, AnIndirectExportWithAPortOfNoPortIsRefusedOnTheExportP
     });
     EXPECT_TRUE(Valor("SELECT SEQUENCIAL_PORTO FROM TALVO_VEN.PEDIDO").IsNull());
 }
+
+TEST_F(AbasCategoriaTest, AReservedInvoiceNumberNeedsItsSeriesAndANumberNoOtherOrderHolds)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 5860");
+    db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO SET UTILIZA_NUMERACAO_NF_RESERVADA = 1 "
+                " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 62");
+    db.Insert("TALVO_MAT.INUTILIZACAO_NFE", {{"ID_INUTILIZACAO_NFE", 900}, {"SERIE", "2"}, {"NUMERO_INICIAL", 77},
+                                             {"NUMERO_FINAL", 77}, {"MOTIVO", "Reservada para o Pedido 9"},
+                                             {"SEQUENCIAL_PEDIDO", 9}});
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_TRUE(d.pnlNumeroReservado->Visible);
+        d.MainTable->FieldByName("SEQUENCIAL_PORTO").SetAsInteger(5);
+        d.MainTable->FieldByName("NUMERO_RESERVADO_NOTA").SetAsInteger(77);
+        driver.ExpectMessage(MsgDlgType::Warning, "O Campo Número Nota  Fiscal Reservado foi preenchido e o campo série "
+                                                  "está vazio! Por Favor Verifique!");
+        EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+        d.MainTable->FieldByName("SERIE_RESERVADO_NOTA").SetAsString("2");
+        driver.ExpectMessage(MsgDlgType::Warning, "Numeração de Nota Fiscal Reservada não permitida! Reservada para o "
+                                                  "Pedido 9! Verifique!");
+        EXPECT_THROW(d.B_Grava->Click(), platform::db::EAbort);
+        d.MainTable->FieldByName("NUMERO_RESERVADO_NOTA").SetAsInteger(78);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Fechar o pedido?", mrNo);
+        d.B_Grava->Click();
+    });
+    EXPECT_EQ(Valor("SELECT SERIE || '|' || NUMERO_INICIAL || '|' || MOTIVO FROM TALVO_MAT.INUTILIZACAO_NFE "
+                    " WHERE SEQUENCIAL_PEDIDO = 1")
+                  .AsString(),
+              "2|78|Numeração Reservada para o Pedido 1");
+    // Elsewhere the panel stays hidden and the number is not checked.
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 1058");
+    Abre([](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.pnlNumeroReservado->Visible); });
+}
