@@ -204,6 +204,11 @@ public:
     // A client that requires its purchase-order number: an order with items cannot be saved or
     // closed with the number empty or "S/N".
     void ValidaPedidoCliente();
+    // Product cuts (U_DigitacaoPedidoDetalhe_Cortes.cpp): whether the item may be cut, the cut
+    // dialog and the list of cuts; the items and credit figures are reloaded after either.
+    bool validaItemCorte(const platform::text::Variant& Item);
+    void btnCortarProdutoPedidoClick();
+    void btnListaCortesProdutosClick();
     // The export and remittance pages by the order's category (U_DigitacaoPedidoDetalhe_Abas.cpp).
     void HabilitaAbasCategoria();
     void b_portoClick();

@@ -176,6 +176,8 @@ void TF_DigitacaoPedidoDetalhe::CriaItens()
     B_Adiciona->OnClick = [this](Component* Sender) { B_AdicionaClick(Sender); };
     B_Altera->OnClick = [this](Component* Sender) { B_AlteraClick(Sender); };
     B_Exclui->OnClick = [this](Component* Sender) { B_ExcluiClick(Sender); };
+    btnCortarProdutoPedido->OnClick = [this](Component*) { btnCortarProdutoPedidoClick(); };
+    btnListaCortesProdutos->OnClick = [this](Component*) { btnListaCortesProdutosClick(); };
     Adiciona1->OnClick = [this](Component*) { B_Adiciona->Click(); };
     Exclui1->OnClick = [this](Component*) { B_Exclui->Click(); };
 }

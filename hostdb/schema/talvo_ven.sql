@@ -1705,3 +1705,14 @@ ALTER TABLE TALVO_VEN.TRANSPORTADORA ADD UF_PLACA VARCHAR2(2);
 
 -- The state of a port of origin.
 ALTER TABLE TALVO_VEN.PORTO ADD (UF VARCHAR2(2));
+
+-- The cut of an order item: its latest justification, when and by whom, what was recovered of it
+-- and its discard.
+ALTER TABLE TALVO_VEN.ITEM_PEDIDO ADD (
+  JUSTIFICATIVA_CORTE  VARCHAR2(100),
+  DATA_CORTE           DATE,
+  USUARIO_CORTE        VARCHAR2(30),
+  QUANTIDADE_RESGATADA NUMBER(15,3),
+  DATA_DESCARTE        DATE,
+  USUARIO_DESCARTE     VARCHAR2(30)
+);
