@@ -5,6 +5,7 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Settings.h"
@@ -145,6 +146,35 @@ TEST_F(DemoPedidosTest, YesterdaysCardOrderClosesWithItsPaymentLink)
                   .at(0)
                   .AsString(),
               "1|lnk-1|P");
+}
+
+TEST_F(DemoPedidosTest, TheCutOfAnEarlierOrderIsRecoveredIntoTodaysOpenOrderOfTheClient)
+{
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(95001)));
+    EXPECT_EQ(lista->MainTable.FieldByName("SITUACAO_PED").AsString(), "Incompleto");
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        ASSERT_TRUE(d.btnListaCortesProdutos->Visible);
+        driver.OnModal("F_DigitacaoPedidoListaCortesProdutos", [](Form& corte) {
+            auto& l = static_cast<TF_DigitacaoPedidoListaCortesProdutos&>(corte);
+            ASSERT_EQ(l.Q_Pendentes.RecordCount(), 1);
+            EXPECT_EQ(l.Q_Pendentes.FieldByName("NUMERO_PEDIDO").AsInteger(), 96120);
+            EXPECT_DOUBLE_EQ(l.Q_Pendentes.FieldByName("VALOR_TOTAL_ITEM").AsFloat(), 1240);
+            l.btnSelecionarTodos->click();
+            l.btnRecuperar->click();
+        });
+        d.btnListaCortesProdutos->Click();
+        d.B_Sair->click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(db->Execute("SELECT (SELECT QUANTIDADE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 950012) "
+                          "       || '|' || QUANTIDADE_RESGATADA FROM TALVO_VEN.ITEM_PEDIDO "
+                          " WHERE SEQUENCIAL_ITEM_PEDIDO = 96121")
+                  .rows.at(0)
+                  .at(0)
+                  .AsString(),
+              "9|4");
 }
 
 TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)
