@@ -6,11 +6,13 @@
 #include "platform/ui/Keys.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 
 #include <cmath>
 #include <stdexcept>
 
 using namespace platform::ui;
+using U_DigitacaoPedidoControles::Cria;
 using platform::text::Variant;
 
 ComponentRef<TF_DigitacaoPedidoCorteProduto> F_DigitacaoPedidoCorteProduto;
@@ -37,17 +39,6 @@ TF_DigitacaoPedidoDetalhe& Detalhe()
 double Numero(const platform::db::Field& Campo)
 {
     return Campo.IsNull() ? 0.0 : Campo.AsFloat();
-}
-
-template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
-                           int Altura)
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = Altura;
-    return controle;
 }
 
 }

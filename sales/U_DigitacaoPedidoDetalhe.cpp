@@ -11,11 +11,13 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 
 #include <cmath>
 #include <iostream>
 
 using namespace platform::ui;
+using U_DigitacaoPedidoControles::Cria;
 using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::DateTime;
@@ -67,20 +69,6 @@ std::string MensagemPedidoMinimo(double PedidoMinimo, const std::string& Especie
 }
 
 namespace {
-
-template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
-                           int Altura, const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = Altura;
-    if constexpr (requires { controle->Caption; })
-        if (!Caption.empty())
-            controle->Caption = Caption;
-    return controle;
-}
 
 TF_DigitacaoPedido& Lista()
 {

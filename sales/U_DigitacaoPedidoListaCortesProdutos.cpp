@@ -6,10 +6,12 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 
 #include <stdexcept>
 
 using namespace platform::ui;
+using U_DigitacaoPedidoControles::Cria;
 using platform::text::Variant;
 
 ComponentRef<TF_DigitacaoPedidoListaCortesProdutos> F_DigitacaoPedidoListaCortesProdutos;
@@ -21,20 +23,6 @@ TF_DigitacaoPedidoDetalhe& Detalhe()
     if (!F_DigitacaoPedidoDetalhe)
         throw std::logic_error("The list of cuts runs over the order record");
     return *F_DigitacaoPedidoDetalhe;
-}
-
-template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
-                           int Altura, const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = Altura;
-    if constexpr (requires { controle->Caption; })
-        if (!Caption.empty())
-            controle->Caption = Caption;
-    return controle;
 }
 
 // The average weight a unit of the cut item weighs: the stock's, else the product's, else 1 (a
