@@ -113,6 +113,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
     Width = 620;
     Height = 430;
     CriaControles();
+    CriaAbaExportacao();
     CriaSQL();
 }
 
@@ -207,7 +208,11 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     dbRgTipoUnidadeMedida->OnClick = [this](Component*) {
         if (!MainTable || !(Inserindo() || Editando()))
             return;
-        MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString(dbRgTipoUnidadeMedida->ItemIndex() == 0 ? "U" : "P");
+        // Showing the item's own unit is no change of unit: its quantity stays.
+        const std::string unidade = dbRgTipoUnidadeMedida->ItemIndex() == 0 ? "U" : "P";
+        if (MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == unidade)
+            return;
+        MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString(unidade);
         MainTable->FieldByName("QUANTIDADE").Clear();
     };
     dbRgTipoUnidadeMedida->OnExit = [this](Component*) {
@@ -334,7 +339,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     for (auto* controle : std::initializer_list<FieldDataLink*>{
              &Codigo_Produto->DataLink, &DBText1->DataLink, &DBEdit2->DataLink, &DBText5->DataLink,
              &edtQtdeExpedido->DataLink, &DBEdit3->DataLink, &DBEdit5->DataLink, &DBEdit1->DataLink,
-             &DBText3->DataLink, &DBText4->DataLink, &DBMemo1->DataLink})
+             &DBText3->DataLink, &DBText4->DataLink, &DBMemo1->DataLink, &DBTextProdExpo->DataLink,
+             &DBEditdrAWN->DataLink})
         controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
     TF_DetailGrid5::FormShow(Sender);
     vMultiTabelaAppPedido = Numero(U_TALVO::LeConfiguracao("MULTI_TABELA_APP_PEDIDO")) == 1;
@@ -442,8 +448,17 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     }
     B_Sair->Enabled = true;
     HabilitaFormaExpedicao();
+    Panel5expindireta->Enabled = !travado;
+    ConfiguraAbaExportacao();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::FormActivate(Component* Sender)
+{
+    TF_DetailGrid5::FormActivate(Sender);
+    if (MainTable && MainTable->Active())
+        ConfiguraAbaExportacao();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::HabilitaFormaExpedicao()
@@ -881,6 +896,8 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(Component* Sender)
             Codigo_Produto->SetFocus();
         return;
     }
+    if (!validaQuantidadeExpIndireta())
+        return;
     Codigo_Produto->Enabled = true;
     Valor_Total();
     // A refused post has shown its own message: the form stays on the item.
@@ -908,6 +925,8 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick(Component* Sender)
         FocaEditAposMensagem();
         platform::db::Abort();
     }
+    if (!validaQuantidadeExpIndireta())
+        platform::db::Abort();
     Valor_Total();
     Gravou = true;
     try {
@@ -930,6 +949,10 @@ void TF_DigitacaoPedidoDetalheProduto::B_SairClick(Component*)
 
 void TF_DigitacaoPedidoDetalheProduto::FormClose(Component* Sender, CloseAction& Action)
 {
+    if (MainTable && MainTable->Active() && !validaQuantidadeExpIndireta()) {
+        Action = CloseAction::None;
+        return;
+    }
     TF_DetailGrid5::FormClose(Sender, Action);
     if (Action == CloseAction::None)
         return;

@@ -23,6 +23,9 @@ public:
 
     void btnNEClick();
     void DBEditnotaExit();
+
+private:
+    platform::db::DataSource& linhas_;
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedidoDetalheProdutoExportacao> F_DigitacaoPedidoDetalheProdutoExportacao;
