@@ -5,6 +5,9 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoDetalheProduto.h"
+#include "sales/U_DigitacaoPedidoDetalheProdutoExportacao.h"
+#include "core/C_PesquisaGlobal5.h"
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
@@ -175,6 +178,43 @@ TEST_F(DemoPedidosTest, TheCutOfAnEarlierOrderIsRecoveredIntoTodaysOpenOrderOfTh
                   .at(0)
                   .AsString(),
               "9|4");
+}
+
+TEST_F(DemoPedidosTest, TheIndirectExportItemTakesItsKilosFromTheIncomingNote)
+{
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96130)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [this](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            ASSERT_TRUE(item.TabSheetExport->TabVisible);
+            ASSERT_TRUE(item.GroupBoxExp->Visible);
+            driver.OnModal("F_DigitacaoPedidoDetalheProdutoExportacao", [](Form& sub) {
+                auto& e = static_cast<TF_DigitacaoPedidoDetalheProdutoExportacao&>(sub);
+                e.DBEditRE->focus();
+                e.DBEditRE->set_text("2612345-001");
+                e.btnNE->Click();
+                e.DBEditqtd->focus();
+                e.DBEditqtd->set_text("300");
+                e.B_Grava->click();
+            });
+            driver.OnModal("F_PesquisaGlobal5", [](Form&) { F_PesquisaGlobal5->B_OK->click(); });
+            item.btnincluiNEEXP->Click();
+            EXPECT_TRUE(item.validaQuantidadeExpIndireta());
+            item.B_Sair->click();
+        });
+        d.B_Altera->click();
+        d.B_Sair->click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(db->Execute("SELECT SEQUENCIAL_NOTA_ENTRADA || '|' || QUANTIDADE_EXPORTADA || '|' || NUMERO_RE "
+                          "  FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_ITEM_PEDIDO = 96135")
+                  .rows.at(0)
+                  .at(0)
+                  .AsString(),
+              "96134|300|2612345-001");
 }
 
 TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)
