@@ -175,9 +175,22 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     B_TabelaPreco = Cria<SpeedButton>(this, "B_TabelaPreco", Panel_Abaixo_DbEdits, 258, 64, 22, 21, "...");
     B_Cliente = Cria<SpeedButton>(this, "B_Cliente", Panel_Abaixo_DbEdits, 90, 108, 22, 21, "...");
     B_Agente = Cria<SpeedButton>(this, "B_Agente", Panel_Abaixo_DbEdits, 412, 108, 22, 21, "...");
-    pnlNotaDevolucao = Cria<Panel>(this, "pnlNotaDevolucao", Panel_Abaixo_DbEdits, 8, 132, 300, 30);
+    pnlNotaDevolucao = Cria<Panel>(this, "pnlNotaDevolucao", Panel_Abaixo_DbEdits, 8, 132, 420, 30);
     pnlNotaDevolucao->Visible = false;
-    Cria<Label>(this, "lblNotaDevolucao", pnlNotaDevolucao, 2, 2, 200, 14, "Chave Nota Devolução");
+    Cria<Label>(this, "lblNotaDevolucao", pnlNotaDevolucao, 2, 6, 120, 14, "Chave Nota Devolução");
+    DBNotaDevolucao = Cria<DBEdit>(this, "DBNotaDevolucao", pnlNotaDevolucao, 124, 2, 80, 21);
+    DBNotaDevolucao->SetDataSource(&DS_Pedido);
+    DBNotaDevolucao->SetDataField("NOTA_DEVOLUCAO");
+    b_nota_dev = Cria<SpeedButton>(this, "b_nota_dev", pnlNotaDevolucao, 206, 2, 22, 21, "...");
+    DBTextNotaDevolucao = Cria<DBText>(this, "DBTextNotaDevolucao", pnlNotaDevolucao, 234, 6, 180, 14);
+    DBTextNotaDevolucao->SetDataSource(&DS_Pedido);
+    DBTextNotaDevolucao->SetDataField("DESC_ENTRADA_DEV");
+    b_nota_dev->OnClick = [this](Component*) { b_nota_devClick(); };
+    DBNotaDevolucao->OnExit = [this](Component*) { DBNotaDevolucaoExit(); };
+    DBNotaDevolucao->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_nota_dev->Enabled)
+            b_nota_dev->Click();
+    };
     pnlDataEntrega = Cria<Panel>(this, "pnlDataEntrega", Panel_Abaixo_DbEdits, 410, 16, 104, 28);
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", pnlDataEntrega, 2, 4, 96, 17, "Data Entrega");
     DBEditDataEntrega->Enabled = false;
@@ -242,6 +255,8 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
     DBEditPedidoCliente->SetDataSource(&DS_Pedido);
     DBEditPedidoCliente->SetDataField("PEDIDO_CLIENTE");
     DBEditPedidoCliente->ReadOnly = true;
+    DBEditPedidoCliente->MaxLength = 15;
+    DBEditPedidoCliente->OnExit = [this](Component*) { DBEdit12Exit(); };
     pnlNumeroReservado = Cria<Panel>(this, "pnlNumeroReservado", Tab_LocalEntrega, 170, 4, 260, 44);
     pnlNumeroReservado->Visible = false;
     const struct {
@@ -536,9 +551,8 @@ void TF_DigitacaoPedidoDetalhe::DataEntregaExit()
     AtualizaSituacaoCliente();
     const bool preenchida = !MainTable->FieldByName("DATA_ENTREGA").IsNull();
     DataEntrega_OK = preenchida;
-    if (MainTable->State() == DatasetState::Insert && Agente_OK && Cliente_OK && Categoria_OK && TabelaPreco_OK &&
-        CondicaoPagamento_OK && EspeciePagamento_OK && NotaDevolucao_Ok && QuantidadePrevista_OK && preenchida)
-        B_Adiciona->Click();
+    if (preenchida)
+        IniciaItensSeCompleto();
     if (!MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull() && !B_FecharPedido->Enabled &&
         MainTable->Modified()) {
         Grava();

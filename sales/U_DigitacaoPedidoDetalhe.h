@@ -71,6 +71,9 @@ public:
     platform::ui::Label* txtSituacaoPedido;
     platform::ui::DBEdit* DBEditEmissao;
     platform::ui::Panel* pnlNotaDevolucao;
+    platform::ui::DBEdit* DBNotaDevolucao;
+    platform::ui::SpeedButton* b_nota_dev;
+    platform::ui::DBText* DBTextNotaDevolucao;
     platform::ui::Panel* pnlDataEntrega;
     platform::ui::CheckBox* CheckBox1;
     platform::ui::DBEdit* DBEditDataEntrega;
@@ -215,6 +218,11 @@ public:
     void DBEdit14Exit();
     void SpeedButton4Click();
     void DBEdit15Exit();
+    void b_nota_devClick();
+    void DBNotaDevolucaoExit();
+    void DBEdit12Exit();
+    // On a new order whose header is complete, item entry starts.
+    void IniciaItensSeCompleto();
     // Whether the remittance client has a SEFAZ block ('NEGATIVADO - INATIVO NA SEFAZ').
     static bool ClienteRemessaNegativado(const platform::text::Variant& Cliente);
 

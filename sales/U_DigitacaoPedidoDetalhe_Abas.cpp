@@ -1,5 +1,6 @@
-// The order record's pages that the category decides: the export page with the port of origin and
-// the remittance page with the client in whose name the goods are sent.
+// The order record's fields that the category decides: the export page with the port of origin,
+// the remittance page with the client in whose name the goods are sent and the return invoice
+// an order re-bills; and the customer's purchase-order number.
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
 #include "core/C_PesquisaGlobal5.h"
@@ -8,6 +9,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
+#include "sales/U_DigitacaoPedidoSQL.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -131,4 +133,72 @@ void TF_DigitacaoPedidoDetalhe::DBEdit15Exit()
     }
     MainTable->FieldByName("RAZAO_CLIENTE_REMESSA").SetValue(nome);
     F_DigitacaoPedido->ConsultaClienteNotaRemessaSituacaoSEFAZ();
+}
+
+void TF_DigitacaoPedidoDetalhe::IniciaItensSeCompleto()
+{
+    if (MainTable->State() == platform::db::DatasetState::Insert && Agente_OK && Cliente_OK && Categoria_OK && DataEntrega_OK &&
+        TabelaPreco_OK && CondicaoPagamento_OK && EspeciePagamento_OK && NotaDevolucao_Ok && QuantidadePrevista_OK)
+        B_Adiciona->Click();
+}
+
+void TF_DigitacaoPedidoDetalhe::b_nota_devClick()
+{
+    if (DBNotaDevolucao->CanFocus())
+        DBNotaDevolucao->SetFocus();
+    const Variant nota = F_PesquisaGlobal5->Open(
+        "SELECT NE.SEQUENCIAL_NOTA_ENTRADA \"Chave\", NE.ESPECIE \"Espécie\", NE.SERIE \"Série\", "
+        "       NE.NUMERO_NOTA \"Documento\", NE.DATA_EMISSAO \"Data Emissão\", NE.DATA_ENTRADA \"Data Entrada\", "
+        "       C.CODIGO_CLIENTE \"Código Cliente\", C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\" "
+        "  FROM TALVO_MAT.NOTA_ENTRADA NE "
+        "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.ID_CATEGORIA_ENTRADA = NE.ID_CATEGORIA_ENTRADA "
+        "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NE.CODIGO_CLIENTE "
+        " WHERE NE.CODIGO_EMPRESA = " +
+            Codigo(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()) +
+            "   AND NE.SITUACAO NOT IN ('F', 'C') AND CAT.SOLICITAR_BOLETIM_OCORRENCIA = 1 "
+            " ORDER BY NE.DATA_ENTRADA DESC",
+        1, 4, 3, pgWordSearch, "");
+    if (nota.IsNull())
+        return;
+    MainTable->FieldByName("NOTA_DEVOLUCAO").SetValue(nota);
+    DBNotaDevolucaoExit();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit()
+{
+    const Variant nota = MainTable->FieldByName("NOTA_DEVOLUCAO").AsVariant();
+    if (!EmEdicaoCabecalho() || nota.IsNull() || nota.AsFloat() == 0)
+        return;
+    platform::db::Query q("Q_NotaDevolucao", "Data_Base");
+    q.SQL().SetStrings({"SELECT /*PRG#270*/ NE.NUMERO_NOTA, NE.SERIE FROM TALVO_MAT.NOTA_ENTRADA NE ",
+                        "  JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.ID_CATEGORIA_ENTRADA = NE.ID_CATEGORIA_ENTRADA ",
+                        " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NE.SITUACAO NOT IN ('F', 'C') ",
+                        "   AND CAT.SOLICITAR_BOLETIM_OCORRENCIA = 1 AND NE.CODIGO_CLIENTE = :CLIENTE"});
+    q.ParamByName("NOTA").SetValue(nota);
+    q.ParamByName("CLIENTE").SetValue(MainTable->FieldByName("CODIGO_CLIENTE").AsVariant());
+    q.Open();
+    if (q.IsEmpty()) {
+        NotaDevolucao_Ok = false;
+        MessageDlg("Atenção! Nota de Devolução não está aberta ou não pertence ao cliente informado neste pedido! Por "
+                   "favor Verifique!",
+                   MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    MainTable->FieldByName("DESC_ENTRADA_DEV")
+        .SetAsString("Nota: " + q.FieldByName("NUMERO_NOTA").AsString() + " Série: " + q.FieldByName("SERIE").AsString());
+    MainTable->FieldByName("NRO_NOTA_DEV").SetValue(q.FieldByName("NUMERO_NOTA").AsVariant());
+    NotaDevolucao_Ok = true;
+    IniciaItensSeCompleto();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit12Exit()
+{
+    const std::string numero = MainTable->FieldByName("PEDIDO_CLIENTE").AsString();
+    if (numero.empty() || !PermiteAlterarPedidoCliente())
+        return;
+    // Written at once, committed with the rest of the order.
+    U_DigitacaoPedidoSQL::Executa({"UPDATE TALVO_VEN.PEDIDO SET PEDIDO_CLIENTE = :PEDIDO_CLIENTE ",
+                                   " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
+                                  {{"PEDIDO_CLIENTE", Variant(numero)},
+                                   {"SEQUENCIAL_PEDIDO", MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant()}});
 }

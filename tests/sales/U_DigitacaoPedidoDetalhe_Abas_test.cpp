@@ -1,6 +1,8 @@
 #include "tests/sales/PedidoFixture.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/Keys.h"
 
 #include <functional>
 
@@ -151,4 +153,60 @@ TEST_F(AbasCategoriaTest, AReservedInvoiceNumberNeedsItsSeriesAndANumberNoOtherO
     // Elsewhere the panel stays hidden and the number is not checked.
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = 1058");
     Abre([](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.pnlNumeroReservado->Visible); });
+}
+
+TEST_F(AbasCategoriaTest, AReturnInvoiceMustBeOpenOfAnOccurrenceCategoryAndOfTheOrdersClient)
+{
+    for (const auto& [categoria, ocorrencia] : {std::pair{7, 1}, std::pair{8, 0}})
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+                  {{"ID_CATEGORIA_ENTRADA", categoria}, {"SOLICITAR_BOLETIM_OCORRENCIA", ocorrencia}});
+    const struct {
+        int nota, categoria, cliente, dias;
+        const char* situacao;
+    } notas[] = {{701, 7, 21, 1, "A"}, {702, 7, 21, 2, "F"}, {703, 8, 21, 3, "A"}, {704, 7, 23, 4, "A"}};
+    for (const auto& n : notas)
+        db.Insert("TALVO_MAT.NOTA_ENTRADA",
+                  {{"SEQUENCIAL_NOTA_ENTRADA", n.nota}, {"CODIGO_EMPRESA", 1}, {"NUMERO_NOTA", n.nota + 4000},
+                   {"SERIE", "2"}, {"ID_CATEGORIA_ENTRADA", n.categoria}, {"CODIGO_CLIENTE", n.cliente},
+                   {"SITUACAO", n.situacao}, {"DATA_ENTRADA", Variant(platform::text::DateTime(Hoje().Value() - n.dias))}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET NOTA_DEVOLUCAO = 704");
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_TRUE(d.pnlNotaDevolucao->Visible);
+        for (int recusada : {702, 703, 704}) {
+            d.MainTable->FieldByName("NOTA_DEVOLUCAO").SetAsInteger(recusada);
+            driver.ExpectMessage(MsgDlgType::Error, "Atenção! Nota de Devolução não está aberta ou não pertence ao "
+                                                    "cliente informado neste pedido! Por favor Verifique!");
+            EXPECT_THROW(d.DBNotaDevolucaoExit(), platform::db::EAbort) << recusada;
+            EXPECT_FALSE(d.NotaDevolucao_Ok) << recusada;
+        }
+        // The search lists the open returns of the occurrence category, newest entry first.
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            ASSERT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 2);
+            EXPECT_EQ(F_PesquisaGlobal5->Query.FieldByName("Chave").AsInteger(), 701);
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        d.DBNotaDevolucao->key_down(VK_F3);
+        EXPECT_EQ(d.MainTable->FieldByName("NOTA_DEVOLUCAO").AsInteger(), 701);
+        EXPECT_EQ(d.MainTable->FieldByName("DESC_ENTRADA_DEV").AsString(), "Nota: 4701 Série: 2");
+        EXPECT_TRUE(d.NotaDevolucao_Ok);
+    });
+}
+
+TEST_F(AbasCategoriaTest, TheCustomersPurchaseOrderNumberOfADerivedOrderIsWrittenAtOnce)
+{
+    const struct {
+        Variant origem;
+        const char* gravado;
+    } casos[] = {{Variant::Null(), "S/N"}, {Variant(1), "OC-77/B"}};
+    for (const auto& c : casos) {
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET PEDIDO_CLIENTE = 'S/N'");
+        db->Execute(c.origem.IsNull() ? "UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = NULL"
+                                      : "UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = 1");
+        Abre([this, &c](TF_DigitacaoPedidoDetalhe& d) {
+            d.MainTable->FieldByName("PEDIDO_CLIENTE").SetAsString("OC-77/B");
+            d.DBEdit12Exit();
+            EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1").AsString(),
+                      c.gravado);
+        });
+    }
 }
