@@ -217,6 +217,26 @@ TEST_F(DemoPedidosTest, TheIndirectExportItemTakesItsKilosFromTheIncomingNote)
               "96134|300|2612345-001");
 }
 
+TEST_F(DemoPedidosTest, TheReBillingOrderShowsItsReturnInvoice)
+{
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96140)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        EXPECT_TRUE(d.pnlNotaDevolucao->Visible);
+        EXPECT_EQ(d.DBTextNotaDevolucao->Caption, "Nota: 7714 Série: 3");
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            EXPECT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1);
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        d.b_nota_dev->Click();
+        EXPECT_TRUE(d.NotaDevolucao_Ok);
+        d.B_Sair->click();
+    });
+    lista->B_Altera->Click();
+}
+
 TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)
 {
     db->Execute("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(2); END;");
