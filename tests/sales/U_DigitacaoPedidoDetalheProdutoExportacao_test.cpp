@@ -180,3 +180,18 @@ TEST_F(ExportacaoItemTest, AnExportRowIsAddedOverANoteWithBalanceAndRefusedWitho
                   .AsString(),
               "1|71|71|501|800|2400001-001");
 }
+
+TEST_F(ExportacaoItemTest, AUnitItemCountsItsUnitsAtTheirAverageWeight)
+{
+    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET TIPO_UNIDADE_MEDIDA = 'U', QUANTIDADE = 50, PESO_MEDIO_ESTOQUE = 20 "
+                " WHERE SEQUENCIAL_ITEM_PEDIDO = 11");
+    Exporta(1, 11, 501, 600);
+    Exporta(2, 11, 501, 400);
+    AbreItem([](TF_DigitacaoPedidoDetalheProduto& item) {
+        item.PageControl1->SetActivePage(item.TabSheetExport);
+        item.PageControl1Change();
+        EXPECT_EQ(item.lblpesoexpr->Caption, "Unidade");
+        EXPECT_EQ(item.lblQuantExpt->Caption, "1000");
+        EXPECT_TRUE(item.validaQuantidadeExpIndireta()) << "50 units of 20 kg";
+    });
+}
