@@ -151,6 +151,7 @@ public:
     // The header rules.
     void geraRegistroNumeroReservado();
     std::string ConsultaSituacaoClienteSEFAZ(double CodigoCliente, double CodigoEmpresa);
+    void ConsultaClienteNotaRemessaSituacaoSEFAZ();
     void Registra_Log_Talvo(std::string& LogTexto, const std::string& Acao, const std::string& Formulario);
     void AplicaOrigemPedido(platform::db::Dataset& Pedido);
     void RegistraOcorrenciaConsultaSEFAZ(const std::string& CGC, const std::vector<std::string>& Resposta,
@@ -174,6 +175,7 @@ private:
     void TestaCep(const std::vector<platform::text::Variant>& Postal, const std::string& SemCep,
                   const std::string& SemCidade);
     void ChecaRegiaoVenda();
+    void ChecaNumeroReservado(TF_DigitacaoPedidoDetalhe& Detalhe);
     void ChecaEquipeVenda(TF_DigitacaoPedidoDetalhe* Detalhe);
     void ChecaDuplicidadeEntrega();
     void ChecaBloqueios();
@@ -192,6 +194,7 @@ private:
     void ChecaSuframa(TF_DigitacaoPedidoDetalhe* Detalhe);
     void ChecaPedidoFaturado();
     void ConsultaSefaz(TF_DigitacaoPedidoDetalhe& Detalhe);
+    void ChecaPortoExportacao(TF_DigitacaoPedidoDetalhe& Detalhe);
     void AplicaAcordoComercial();
     void ChecaNotaDevolucao(TF_DigitacaoPedidoDetalhe* Detalhe);
     void DerivaSetorVenda();

@@ -11,11 +11,13 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 
 #include <cmath>
 #include <iostream>
 
 using namespace platform::ui;
+using U_DigitacaoPedidoControles::Cria;
 using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::DateTime;
@@ -67,20 +69,6 @@ std::string MensagemPedidoMinimo(double PedidoMinimo, const std::string& Especie
 }
 
 namespace {
-
-template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
-                           int Altura, const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = Altura;
-    if constexpr (requires { controle->Caption; })
-        if (!Caption.empty())
-            controle->Caption = Caption;
-    return controle;
-}
 
 TF_DigitacaoPedido& Lista()
 {
@@ -187,9 +175,22 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     B_TabelaPreco = Cria<SpeedButton>(this, "B_TabelaPreco", Panel_Abaixo_DbEdits, 258, 64, 22, 21, "...");
     B_Cliente = Cria<SpeedButton>(this, "B_Cliente", Panel_Abaixo_DbEdits, 90, 108, 22, 21, "...");
     B_Agente = Cria<SpeedButton>(this, "B_Agente", Panel_Abaixo_DbEdits, 412, 108, 22, 21, "...");
-    pnlNotaDevolucao = Cria<Panel>(this, "pnlNotaDevolucao", Panel_Abaixo_DbEdits, 8, 132, 300, 30);
+    pnlNotaDevolucao = Cria<Panel>(this, "pnlNotaDevolucao", Panel_Abaixo_DbEdits, 8, 132, 420, 30);
     pnlNotaDevolucao->Visible = false;
-    Cria<Label>(this, "lblNotaDevolucao", pnlNotaDevolucao, 2, 2, 200, 14, "Chave Nota Devolução");
+    Cria<Label>(this, "lblNotaDevolucao", pnlNotaDevolucao, 2, 6, 120, 14, "Chave Nota Devolução");
+    DBNotaDevolucao = Cria<DBEdit>(this, "DBNotaDevolucao", pnlNotaDevolucao, 124, 2, 80, 21);
+    DBNotaDevolucao->SetDataSource(&DS_Pedido);
+    DBNotaDevolucao->SetDataField("NOTA_DEVOLUCAO");
+    b_nota_dev = Cria<SpeedButton>(this, "b_nota_dev", pnlNotaDevolucao, 206, 2, 22, 21, "...");
+    DBTextNotaDevolucao = Cria<DBText>(this, "DBTextNotaDevolucao", pnlNotaDevolucao, 234, 6, 180, 14);
+    DBTextNotaDevolucao->SetDataSource(&DS_Pedido);
+    DBTextNotaDevolucao->SetDataField("DESC_ENTRADA_DEV");
+    b_nota_dev->OnClick = [this](Component*) { b_nota_devClick(); };
+    DBNotaDevolucao->OnExit = [this](Component*) { DBNotaDevolucaoExit(); };
+    DBNotaDevolucao->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_nota_dev->Enabled)
+            b_nota_dev->Click();
+    };
     pnlDataEntrega = Cria<Panel>(this, "pnlDataEntrega", Panel_Abaixo_DbEdits, 410, 16, 104, 28);
     CheckBox1 = Cria<CheckBox>(this, "CheckBox1", pnlDataEntrega, 2, 4, 96, 17, "Data Entrega");
     DBEditDataEntrega->Enabled = false;
@@ -216,6 +217,8 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         {&TabSheet1, {"TabSheet1", "&Descontos"}},
         {&Tab_LocalEntrega, {"Tab_LocalEntrega", "&Entrega"}},
         {&TabFretes, {"TabFretes", "&Fretes"}},
+        {&Tab_Exp, {"Tab_Exp", "E&xportação"}},
+        {&tabRemessaContaOrdem, {"tabRemessaContaOrdem", "Remessa por Conta e Ordem"}},
         {&tabComissao, {"tabComissao", "Comissão"}},
     };
     for (const auto& [pagina, nome] : paginas) {
@@ -252,10 +255,31 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
     DBEditPedidoCliente->SetDataSource(&DS_Pedido);
     DBEditPedidoCliente->SetDataField("PEDIDO_CLIENTE");
     DBEditPedidoCliente->ReadOnly = true;
+    DBEditPedidoCliente->MaxLength = 15;
+    DBEditPedidoCliente->OnExit = [this](Component*) { DBEdit12Exit(); };
+    pnlNumeroReservado = Cria<Panel>(this, "pnlNumeroReservado", Tab_LocalEntrega, 170, 4, 260, 44);
+    pnlNumeroReservado->Visible = false;
+    const struct {
+        DBEdit*& edit;
+        const char* nome;
+        const char* campo;
+        const char* titulo;
+        int esquerda, largura;
+    } reservados[] = {
+        {DBEditNumeroReservado, "DBEditNumeroReservado", "NUMERO_RESERVADO_NOTA", "Número Nota  Fiscal", 4, 120},
+        {DBEditSerieReservado, "DBEditSerieReservado", "SERIE_RESERVADO_NOTA", "Série", 130, 60},
+    };
+    for (const auto& r : reservados) {
+        Cria<Label>(this, std::string("lbl_") + r.nome, pnlNumeroReservado, r.esquerda, 4, r.largura, 14, r.titulo);
+        r.edit = Cria<DBEdit>(this, r.nome, pnlNumeroReservado, r.esquerda, 20, r.largura, 21);
+        r.edit->SetDataSource(&DS_Pedido);
+        r.edit->SetDataField(r.campo);
+    }
     Cria<Label>(this, "lblModalidade", TabFretes, 8, 8, 120, 14, "Modalidade Frete");
     DBEditModalidade = Cria<DBEdit>(this, "DBEditModalidade", TabFretes, 8, 24, 60, 21);
     DBEditModalidade->SetDataSource(&DS_Pedido);
     DBEditModalidade->SetDataField("CODIGO_MODALIDADE_FRETE");
+    CriaAbasCategoria();
 
     pnObervacao = Cria<Panel>(this, "pnObervacao", this, 0, 592, 1016, 100);
     pnObervacao->Align = AlignMode::Bottom;
@@ -276,6 +300,49 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         m.memo = Cria<DBMemo>(this, m.nome, grupo, 4, 16, 244, 78);
         esquerda += 254;
     }
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaAbasCategoria()
+{
+    Cria<Label>(this, "lblPortoOrigem", Tab_Exp, 8, 8, 120, 14, "Porto Origem");
+    DBEdit14 = Cria<DBEdit>(this, "DBEdit14", Tab_Exp, 8, 24, 80, 21);
+    DBEdit14->SetDataSource(&DS_Pedido);
+    DBEdit14->SetDataField("SEQUENCIAL_PORTO");
+    b_porto = Cria<SpeedButton>(this, "b_porto", Tab_Exp, 90, 24, 22, 21, "...");
+    auto* porto = Cria<DBText>(this, "txtDescricaoPorto", Tab_Exp, 118, 28, 300, 14);
+    porto->SetDataSource(&DS_Pedido);
+    porto->SetDataField("DESCRICAO_PORTO");
+    b_porto->OnClick = [this](Component*) { b_portoClick(); };
+    DBEdit14->OnExit = [this](Component*) { DBEdit14Exit(); };
+    DBEdit14->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_porto->Enabled)
+            b_porto->Click();
+    };
+
+    Cria<Label>(this, "lblClienteRemessa", tabRemessaContaOrdem, 8, 8, 140, 14, "Cliente Nota Remessa");
+    DBEdit15 = Cria<DBEdit>(this, "DBEdit15", tabRemessaContaOrdem, 8, 24, 80, 21);
+    DBEdit15->SetDataSource(&DS_Pedido);
+    DBEdit15->SetDataField("CODIGO_CLIENTE_REMESSA");
+    SpeedButton4 = Cria<SpeedButton>(this, "SpeedButton4", tabRemessaContaOrdem, 90, 24, 22, 21, "...");
+    auto* razao = Cria<DBText>(this, "txtRazaoClienteRemessa", tabRemessaContaOrdem, 118, 28, 300, 14);
+    razao->SetDataSource(&DS_Pedido);
+    razao->SetDataField("RAZAO_CLIENTE_REMESSA");
+    tabRemessaContaOrdemPanelSituacaoSEFAZ =
+        Cria<Panel>(this, "tabRemessaContaOrdemPanelSituacaoSEFAZ", tabRemessaContaOrdem, 430, 8, 300, 40);
+    tabRemessaContaOrdemPanelSituacaoSEFAZ->Visible = false;
+    Cria<Label>(this, "lblSituacaoSefazRemessa", tabRemessaContaOrdemPanelSituacaoSEFAZ, 4, 2, 120, 14, "Situação SEFAZ");
+    auto* negativado = Cria<Label>(this, "lblNegativadoSefazRemessa", tabRemessaContaOrdemPanelSituacaoSEFAZ, 4, 20, 280,
+                                   14, "NEGATIVADO - INATIVO NA SEFAZ");
+    negativado->Font.Color = clRed;
+    Cria<Label>(this, "lblObservacaoNotaRemessa", tabRemessaContaOrdem, 8, 56, 240, 14,
+                "Observação Dados Adic. Nota Remessa");
+    DBMemoObservacaoNotaRemessa = Cria<DBMemo>(this, "DBMemoObservacaoNotaRemessa", tabRemessaContaOrdem, 8, 72, 600, 80);
+    SpeedButton4->OnClick = [this](Component*) { SpeedButton4Click(); };
+    DBEdit15->OnExit = [this](Component*) { DBEdit15Exit(); };
+    DBEdit15->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            SpeedButton4->Click();
+    };
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaSQL()
@@ -484,9 +551,8 @@ void TF_DigitacaoPedidoDetalhe::DataEntregaExit()
     AtualizaSituacaoCliente();
     const bool preenchida = !MainTable->FieldByName("DATA_ENTREGA").IsNull();
     DataEntrega_OK = preenchida;
-    if (MainTable->State() == DatasetState::Insert && Agente_OK && Cliente_OK && Categoria_OK && TabelaPreco_OK &&
-        CondicaoPagamento_OK && EspeciePagamento_OK && NotaDevolucao_Ok && QuantidadePrevista_OK && preenchida)
-        B_Adiciona->Click();
+    if (preenchida)
+        IniciaItensSeCompleto();
     if (!MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull() && !B_FecharPedido->Enabled &&
         MainTable->Modified()) {
         Grava();
@@ -511,6 +577,10 @@ void TF_DigitacaoPedidoDetalhe::VerificaNumeracaoReservada()
     // The reserved-number panel belongs to the header of a company of country 5860.
     if (Texto(U_TALVO::LeConfiguracao("codigo_pais_empresa")) != "5860")
         return;
+    pnlNumeroReservado->Visible =
+        Inteiro(U_TALVO::PrimeiroValor({"SELECT /*PRG#270*/ NVL(UTILIZA_NUMERACAO_NF_RESERVADA, 0) ",
+                                        "  FROM TALVO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"},
+                                       {{"CATEGORIA", MainTable->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()}})) == 1;
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaSituacaoCliente()
@@ -1021,8 +1091,10 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     lista.Q_Observacoes.ParamByName("SEQUENCIAL_PEDIDO").SetValue(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
     lista.Q_Observacoes.Open();
     lista.Q_Observacoes.Edit();
-    for (DBMemo* memo : {DBMemoObservacaoPedido, DBMemoObservacao, DBMemoObservacaoCorpo, DBMemoObservacaoNota})
+    for (DBMemo* memo : {DBMemoObservacaoPedido, DBMemoObservacao, DBMemoObservacaoCorpo, DBMemoObservacaoNota,
+                         DBMemoObservacaoNotaRemessa})
         memo->SetDataSource(&lista.DS_Observacoes);
+    DBMemoObservacaoNotaRemessa->SetDataField("OBSERVACAO_NOTA_REMESSA");
     DBMemoObservacaoPedido->SetDataField("OBSERVACAO_PEDIDO");
     DBMemoObservacao->SetDataField("OBSERVACAO");
     DBMemoObservacaoCorpo->SetDataField("OBSERVACAO_CORPO_NOTA");
@@ -1037,6 +1109,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     if (!insercao)
         vUf_Cliente = Texto(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "UF", "CODIGO_CLIENTE", "",
                                                   Variant(DBEdit4->Text())));
+    HabilitaAbasCategoria();
     vUpdateItemPedido = UpdQ_Item_Pedido.ModifySQL.Text();
     const bool corte = Inteiro(lista.Q_Parametros.FieldByName("corte_automatico_pedido").AsVariant()) != 0;
     for (Button* b : {btnListaCortesProdutos, btnCortarProdutoPedido}) {
@@ -1066,6 +1139,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     DataEntrega_OK = Inteiro(lista.Q_Parametros.FieldByName("LAYOUT_EXPORTACAO_DADOS").AsVariant()) != 3;
     Habilita(DBEditCategoria, MainTable->FieldByName("SITUACAO").AsString() != "F" &&
                                   MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull());
+    pnlNumeroReservado->Visible = false;
     if (edicao) {
         vExigeInfQtdeAuxiliar = Inteiro(MainTable->FieldByName("INFORMAR_QTDE_AUX_MOV_ESTOQUE").AsVariant());
         VerificaNumeracaoReservada();

@@ -71,6 +71,9 @@ public:
     platform::ui::Label* txtSituacaoPedido;
     platform::ui::DBEdit* DBEditEmissao;
     platform::ui::Panel* pnlNotaDevolucao;
+    platform::ui::DBEdit* DBNotaDevolucao;
+    platform::ui::SpeedButton* b_nota_dev;
+    platform::ui::DBText* DBTextNotaDevolucao;
     platform::ui::Panel* pnlDataEntrega;
     platform::ui::CheckBox* CheckBox1;
     platform::ui::DBEdit* DBEditDataEntrega;
@@ -91,7 +94,15 @@ public:
     platform::ui::TabSheet* TabSheet1;
     platform::ui::TabSheet* Tab_LocalEntrega;
     platform::ui::TabSheet* TabFretes;
+    platform::ui::TabSheet* Tab_Exp;
+    platform::ui::TabSheet* tabRemessaContaOrdem;
     platform::ui::TabSheet* tabComissao;
+    platform::ui::DBEdit* DBEdit14;
+    platform::ui::SpeedButton* b_porto;
+    platform::ui::DBEdit* DBEdit15;
+    platform::ui::SpeedButton* SpeedButton4;
+    platform::ui::Panel* tabRemessaContaOrdemPanelSituacaoSEFAZ;
+    platform::ui::DBMemo* DBMemoObservacaoNotaRemessa;
     platform::ui::CxGrid* cxGridComissao;
     platform::ui::CxGridDBTableView* cxGridComissaoDBTV;
     platform::ui::GroupBox* gbQtdeNegociadaMixProduto;
@@ -117,6 +128,9 @@ public:
     platform::ui::DBEdit* DBEdit8;
     platform::ui::Label* Label34;
     platform::ui::DBEdit* DBEditPedidoCliente;
+    platform::ui::Panel* pnlNumeroReservado;
+    platform::ui::DBEdit* DBEditNumeroReservado;
+    platform::ui::DBEdit* DBEditSerieReservado;
     platform::ui::DBEdit* DBEditModalidade;
     platform::ui::GroupBox* gbSituacaoCliente;
     platform::ui::GroupBox* gbConsultaSefaz;
@@ -185,7 +199,7 @@ public:
     void GeraSuperLinkCartao();
     void ExcluiSuperLinkCartao();
     // Whether the client's SEFAZ situation is consulted for orders of the category.
-    bool ativaConsultaSEFAZ(double categoriaPedido);
+    static bool ativaConsultaSEFAZ(double categoriaPedido);
     // "&Habilitar Pedido": a supervisor's login and a reason turn "N" into "F".
     void btnHabilitaPedidoClick();
     void RegistraOcorrenciaCliente(const std::string& Historico, const platform::text::Variant& Cliente,
@@ -193,6 +207,24 @@ public:
     // A client that requires its purchase-order number: an order with items cannot be saved or
     // closed with the number empty or "S/N".
     void ValidaPedidoCliente();
+    // Product cuts (U_DigitacaoPedidoDetalhe_Cortes.cpp): whether the item may be cut, the cut
+    // dialog and the list of cuts; the items and credit figures are reloaded after either.
+    bool validaItemCorte(const platform::text::Variant& Item);
+    void btnCortarProdutoPedidoClick();
+    void btnListaCortesProdutosClick();
+    // The export and remittance pages by the order's category (U_DigitacaoPedidoDetalhe_Abas.cpp).
+    void HabilitaAbasCategoria();
+    void b_portoClick();
+    void DBEdit14Exit();
+    void SpeedButton4Click();
+    void DBEdit15Exit();
+    void b_nota_devClick();
+    void DBNotaDevolucaoExit();
+    void DBEdit12Exit();
+    // On a new order whose header is complete, item entry starts.
+    void IniciaItensSeCompleto();
+    // Whether the remittance client has a SEFAZ block ('NEGATIVADO - INATIVO NA SEFAZ').
+    static bool ClienteRemessaNegativado(const platform::text::Variant& Cliente);
 
     bool alterarPedido();
     void AtualizaSituacaoCliente();
@@ -231,6 +263,7 @@ public:
 private:
     void CriaCabecalho();
     void CriaPaginas();
+    void CriaAbasCategoria();
     void CriaComissao();
     void CriaItens();
     void CriaSQL();

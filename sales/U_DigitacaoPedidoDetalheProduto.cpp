@@ -9,11 +9,13 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 
 #include <cmath>
 #include <memory>
 
 using namespace platform::ui;
+using U_DigitacaoPedidoControles::Cria;
 using platform::db::DatasetState;
 using platform::db::Query;
 using platform::text::Variant;
@@ -72,20 +74,6 @@ double Trunca(double Valor)
 
 namespace {
 
-template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
-                           int Altura, const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = Altura;
-    if constexpr (requires { controle->Caption; })
-        if (!Caption.empty())
-            controle->Caption = Caption;
-    return controle;
-}
-
 TF_DigitacaoPedidoDetalhe& Detalhe()
 {
     if (!F_DigitacaoPedidoDetalhe)
@@ -125,6 +113,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
     Width = 620;
     Height = 430;
     CriaControles();
+    CriaAbaExportacao();
     CriaSQL();
 }
 
@@ -219,7 +208,11 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     dbRgTipoUnidadeMedida->OnClick = [this](Component*) {
         if (!MainTable || !(Inserindo() || Editando()))
             return;
-        MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString(dbRgTipoUnidadeMedida->ItemIndex() == 0 ? "U" : "P");
+        // Showing the item's own unit is no change of unit: its quantity stays.
+        const std::string unidade = dbRgTipoUnidadeMedida->ItemIndex() == 0 ? "U" : "P";
+        if (MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").AsString() == unidade)
+            return;
+        MainTable->FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString(unidade);
         MainTable->FieldByName("QUANTIDADE").Clear();
     };
     dbRgTipoUnidadeMedida->OnExit = [this](Component*) {
@@ -346,7 +339,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     for (auto* controle : std::initializer_list<FieldDataLink*>{
              &Codigo_Produto->DataLink, &DBText1->DataLink, &DBEdit2->DataLink, &DBText5->DataLink,
              &edtQtdeExpedido->DataLink, &DBEdit3->DataLink, &DBEdit5->DataLink, &DBEdit1->DataLink,
-             &DBText3->DataLink, &DBText4->DataLink, &DBMemo1->DataLink})
+             &DBText3->DataLink, &DBText4->DataLink, &DBMemo1->DataLink, &DBTextProdExpo->DataLink,
+             &DBEditdrAWN->DataLink})
         controle->SetDataSource(&detalhe.DSQ_Item_Pedido);
     TF_DetailGrid5::FormShow(Sender);
     vMultiTabelaAppPedido = Numero(U_TALVO::LeConfiguracao("MULTI_TABELA_APP_PEDIDO")) == 1;
@@ -454,8 +448,17 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     }
     B_Sair->Enabled = true;
     HabilitaFormaExpedicao();
+    Panel5expindireta->Enabled = !travado;
+    ConfiguraAbaExportacao();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::FormActivate(Component* Sender)
+{
+    TF_DetailGrid5::FormActivate(Sender);
+    if (MainTable && MainTable->Active())
+        ConfiguraAbaExportacao();
 }
 
 void TF_DigitacaoPedidoDetalheProduto::HabilitaFormaExpedicao()
@@ -893,6 +896,8 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(Component* Sender)
             Codigo_Produto->SetFocus();
         return;
     }
+    if (!validaQuantidadeExpIndireta())
+        return;
     Codigo_Produto->Enabled = true;
     Valor_Total();
     // A refused post has shown its own message: the form stays on the item.
@@ -920,6 +925,8 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick(Component* Sender)
         FocaEditAposMensagem();
         platform::db::Abort();
     }
+    if (!validaQuantidadeExpIndireta())
+        platform::db::Abort();
     Valor_Total();
     Gravou = true;
     try {
@@ -942,6 +949,10 @@ void TF_DigitacaoPedidoDetalheProduto::B_SairClick(Component*)
 
 void TF_DigitacaoPedidoDetalheProduto::FormClose(Component* Sender, CloseAction& Action)
 {
+    if (MainTable && MainTable->Active() && !validaQuantidadeExpIndireta()) {
+        Action = CloseAction::None;
+        return;
+    }
     TF_DetailGrid5::FormClose(Sender, Action);
     if (Action == CloseAction::None)
         return;

@@ -3,6 +3,8 @@
 #include "core/C_DetailGrid5.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -47,6 +49,10 @@ public:
     platform::db::Query& Q_Linha = Own<platform::db::Query>("Q_Linha", "Data_Base");
     platform::db::Query& Q_Comissao = Own<platform::db::Query>("Q_Comissao", "Data_Base");
     platform::db::Query& Q_Parametro_Funcionario = Own<platform::db::Query>("Q_Parametro_Funcionario", "Data_Base");
+    platform::db::Query& Q_ItemPedidoExportacao = Own<platform::db::Query>("Q_ItemPedidoExportacao", "Data_Base");
+    platform::db::UpdateSQL& Upd_ItemPedidoExportacao = Own<platform::db::UpdateSQL>("Upd_ItemPedidoExportacao");
+    platform::db::DataSource& DS_ItemPedidoExportacao =
+        Own<platform::db::DataSource>("DS_ItemPedidoExportacao", &Q_ItemPedidoExportacao);
 
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheet1;
@@ -79,6 +85,19 @@ public:
     platform::ui::Label* lbDescMedia;
     platform::ui::Label* lbMedia;
     platform::ui::Label* lb_descricao_preco;
+    platform::ui::TabSheet* TabSheetExport;
+    platform::ui::Panel* Panel4;
+    platform::ui::DBText* DBTextProdExpo;
+    platform::ui::Label* lblQuantExpt;
+    platform::ui::Label* lblpesoexpr;
+    platform::ui::DBEdit* DBEditdrAWN;
+    platform::ui::GroupBox* GroupBoxExp;
+    platform::ui::CxGrid* cxGridExportacao;
+    platform::ui::CxGridDBTableView* cxGridExportacaoDBTV;
+    platform::ui::Panel* Panel5expindireta;
+    platform::ui::Button* btnincluiNEEXP;
+    platform::ui::Button* btnAlteraItemExp;
+    platform::ui::Button* btnexcluiItemExp;
 
     double sequencial_produto = 0;
     double vSequencialTabelaPreco = 0;
@@ -107,7 +126,20 @@ public:
     double RetornaSequencialProduto(double CodigoProduto);
     double Truncar(double Valor);
 
+    // The export page by the configuration and the order's category.
+    void ConfiguraAbaExportacao();
+    // False, after its message, when the indirect-export rows do not add up to the item's kilos.
+    bool validaQuantidadeExpIndireta();
+    void PageControl1Change();
+    void btnincluiNEEXPClick();
+    void btnAlteraItemExpClick();
+    void btnexcluiItemExpClick();
+    void Q_ItemPedidoExportacaoAfterInsert();
+    void Q_ItemPedidoExportacaoAfterOpen();
+    void Q_ItemPedidoExportacaoBeforePost();
+
     void FormShow(platform::ui::Component* Sender) override;
+    void FormActivate(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
     void B_GravaClick(platform::ui::Component* Sender) override;
@@ -127,6 +159,10 @@ private:
     void DBEdit3Exit();
     void AvancaProximoItem();
     void SincronizaUnidades();
+    void CriaAbaExportacao();
+    double PesoMedioGravado();
+    double QuantidadeQuilos(double PesoUnidade);
+    void GravaItemAntesExportacao();
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedidoDetalheProduto> F_DigitacaoPedidoDetalheProduto;

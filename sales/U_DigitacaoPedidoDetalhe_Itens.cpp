@@ -10,10 +10,12 @@
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 
 #include <cmath>
 
 using namespace platform::ui;
+using U_DigitacaoPedidoControles::Cria;
 using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::db::Query;
@@ -21,20 +23,6 @@ using platform::text::DateTime;
 using platform::text::Variant;
 
 namespace {
-
-template <class T> T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
-                           int Altura, const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = Altura;
-    if constexpr (requires { controle->Caption; })
-        if (!Caption.empty())
-            controle->Caption = Caption;
-    return controle;
-}
 
 bool EmEdicao(const Dataset* d)
 {
@@ -176,6 +164,8 @@ void TF_DigitacaoPedidoDetalhe::CriaItens()
     B_Adiciona->OnClick = [this](Component* Sender) { B_AdicionaClick(Sender); };
     B_Altera->OnClick = [this](Component* Sender) { B_AlteraClick(Sender); };
     B_Exclui->OnClick = [this](Component* Sender) { B_ExcluiClick(Sender); };
+    btnCortarProdutoPedido->OnClick = [this](Component*) { btnCortarProdutoPedidoClick(); };
+    btnListaCortesProdutos->OnClick = [this](Component*) { btnListaCortesProdutosClick(); };
     Adiciona1->OnClick = [this](Component*) { B_Adiciona->Click(); };
     Exclui1->OnClick = [this](Component*) { B_Exclui->Click(); };
 }

@@ -152,6 +152,8 @@ void TF_DigitacaoPedido::MainTableBeforePost()
     if (!Cabecalho("CODIGO_CLIENTE").IsNull())
         ChecaCepCliente();
     ChecaRegiaoVenda();
+    if (detalhe)
+        ChecaNumeroReservado(*detalhe);
     ChecaEquipeVenda(detalhe);
     ChecaDuplicidadeEntrega();
     ChecaBloqueios();
@@ -170,8 +172,12 @@ void TF_DigitacaoPedido::MainTableBeforePost()
     ChecaSuframa(detalhe);
     if (edicao && Mudou("SITUACAO"))
         ChecaPedidoFaturado();
-    if (detalhe)
+    if (detalhe) {
+        ChecaPortoExportacao(*detalhe);
         ConsultaSefaz(*detalhe);
+    }
+    if (!edicao || Mudou("CODIGO_CLIENTE_REMESSA") || Mudou("SEQUENCIAL_CATEGORIA_PEDIDO"))
+        ConsultaClienteNotaRemessaSituacaoSEFAZ();
     AplicaOrigemPedido(MainTable);
     AplicaAcordoComercial();
     ChecaNotaDevolucao(detalhe);
@@ -183,6 +189,17 @@ void TF_DigitacaoPedido::MainTableBeforePost()
         Numero(Cabecalho("CODIGO_MODALIDADE_FRETE").AsVariant()) != 3 &&
         Numero(Cabecalho("COBRAR_FRETE_VENDA").AsVariant()) == 1)
         Recusa("Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ", MsgDlgType::Error);
+}
+
+void TF_DigitacaoPedido::ChecaNumeroReservado(TF_DigitacaoPedidoDetalhe& Detalhe)
+{
+    if (!Detalhe.pnlNumeroReservado->Visible)
+        return;
+    if (Numero(Cabecalho("NUMERO_RESERVADO_NOTA").AsVariant()) > 0 &&
+        platform::text::Trim(Cabecalho("SERIE_RESERVADO_NOTA").AsString()).empty())
+        Recusa("O Campo Número Nota  Fiscal Reservado foi preenchido e o campo série está vazio! Por Favor Verifique!",
+               MsgDlgType::Warning);
+    geraRegistroNumeroReservado();
 }
 
 void TF_DigitacaoPedido::ChecaCategoriaAtiva(TF_DigitacaoPedidoDetalhe* Detalhe)
@@ -705,6 +722,26 @@ void TF_DigitacaoPedido::ConsultaSefaz(TF_DigitacaoPedidoDetalhe& Detalhe)
     Cabecalho("SITUACAO_SINTEGRA").SetAsString(situacao);
     Detalhe.txtSituacaoConsultaSefaz->Caption = U_DigitacaoPedidoDetalhe::TextoSituacaoSintegra(situacao);
     Detalhe.btnHabilitaPedido->Enabled = situacao == "N";
+}
+
+void TF_DigitacaoPedido::ChecaPortoExportacao(TF_DigitacaoPedidoDetalhe& Detalhe)
+{
+    if (!Detalhe.Tab_Exp->TabVisible || !Detalhe.Q_Item_Pedido.Active() || Detalhe.Q_Item_Pedido.IsEmpty())
+        return;
+    const Variant porto = Cabecalho("SEQUENCIAL_PORTO").AsVariant();
+    if (porto.IsNull() ||
+        Numero(U_TALVO::PrimeiroValor({"SELECT /*PRG# 0263*/ NVL(VENDA_EXPORTACAO_INDIRETA, 0) ",
+                                       "  FROM TALVO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"},
+                                      {{"CATEGORIA", Cabecalho("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant()}})) <= 0 ||
+        Existe({"SELECT /*PRG# 0263*/ 1 FROM TALVO_VEN.PORTO WHERE SEQUENCIAL_PORTO = :PORTO"}, {{"PORTO", porto}}))
+        return;
+    MessageDlg("ATENÇÃO: O campo Porto de Origem na aba Exportação precisa ser preenchido com um valor válido! "
+               "Por favor verifique.",
+               MsgDlgType::Warning, mbOK);
+    // The port edit lies on the export page: that page is shown so that the edit can take the focus.
+    Detalhe.PageControl1->SetActivePage(Detalhe.Tab_Exp);
+    Foca(Detalhe.DBEdit14);
+    platform::db::Abort();
 }
 
 void TF_DigitacaoPedido::AplicaAcordoComercial()

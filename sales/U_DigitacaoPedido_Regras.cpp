@@ -11,6 +11,7 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
 
+#include <cmath>
 #include <sstream>
 
 using namespace platform::ui;
@@ -217,6 +218,29 @@ std::string TF_DigitacaoPedido::ConsultaSituacaoClienteSEFAZ(double CodigoClient
     } catch (const std::exception&) {
         return "N";
     }
+}
+
+void TF_DigitacaoPedido::ConsultaClienteNotaRemessaSituacaoSEFAZ()
+{
+    TF_DigitacaoPedidoDetalhe* detalhe = F_DigitacaoPedidoDetalhe.get();
+    const Variant remessa = Campo(MainTable, "CODIGO_CLIENTE_REMESSA");
+    const Variant categoria = Campo(MainTable, "SEQUENCIAL_CATEGORIA_PEDIDO");
+    auto inteiro = [](const Variant& v) { return v.IsNull() ? 0.0 : std::trunc(v.AsFloat()); };
+    Variant situacao = Variant::Null();
+    bool negativado = false;
+    if (inteiro(remessa) > 0 && inteiro(categoria) > 0) {
+        const Variant geraRemessa =
+            U_TALVO::PrimeiroValor({"SELECT NVL(GERAR_NOTA_REMESSA, 0) FROM TALVO_VEN.CATEGORIA_PEDIDO ",
+                                    " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA"},
+                                   {{"CATEGORIA", categoria}});
+        if (!geraRemessa.IsNull() && geraRemessa.AsInteger() == 1 &&
+            TF_DigitacaoPedidoDetalhe::ativaConsultaSEFAZ(categoria.AsFloat()))
+            situacao = Variant(ConsultaSituacaoClienteSEFAZ(remessa.AsFloat(), ComboEmpresa->KeyValue().AsFloat()));
+        negativado = TF_DigitacaoPedidoDetalhe::ClienteRemessaNegativado(remessa);
+    }
+    MainTable.FieldByName("SITUACAO_SEFAZ_REMESSA").SetValue(situacao);
+    if (detalhe)
+        detalhe->tabRemessaContaOrdemPanelSituacaoSEFAZ->Visible = negativado;
 }
 
 void TF_DigitacaoPedido::RegistraOcorrenciaConsultaSEFAZ(const std::string& CGC, const std::vector<std::string>& Resposta,

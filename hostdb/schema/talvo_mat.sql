@@ -632,3 +632,10 @@ CREATE TABLE TALVO_MAT.FAMILIA (
   NOME           VARCHAR2(60)
 );
 ALTER TABLE TALVO_MAT.MATERIAL ADD CODIGO_UNIDADE_MEDIDA VARCHAR2(6);
+
+-- Incoming notes exported indirectly: the purchase item's unit, and the note and material an
+-- outgoing note's export registration exports.
+ALTER TABLE TALVO_MAT.ITEM_ENTRADA ADD (CODIGO_UNIDADE_MEDIDA VARCHAR2(6));
+ALTER TABLE TALVO_MAT.ITEM_NOTA_EXPORTACAO ADD (SEQUENCIAL_NOTA_ENTRADA NUMBER(10), CODIGO_MATERIAL NUMBER(10));
+-- An entry category whose purchase invoices are customer returns with an occurrence report.
+ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (SOLICITAR_BOLETIM_OCORRENCIA NUMBER(1));

@@ -1,12 +1,20 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/sales/FakeCheckoutLink.h"
 
 #include "hostdb/HostDb.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_DigitacaoPedidoDetalheProduto.h"
+#include "sales/U_DigitacaoPedidoDetalheProdutoExportacao.h"
+#include "core/C_PesquisaGlobal5.h"
+#include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/os/Settings.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace platform::ui;
@@ -118,6 +126,115 @@ TEST_F(DemoPedidosTest, YesterdaysDemoOrdersCloseSplitAndRefuseAsTheirDataSays)
         EXPECT_TRUE(d.btnHabilitaPedido->Enabled);
     });
     abre(95011, [](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.btnHabilitaPedido->Enabled); });
+}
+
+TEST_F(DemoPedidosTest, YesterdaysCardOrderClosesWithItsPaymentLink)
+{
+    sales::testing::FakeCheckoutLink checkout("demo", "segredo-do-teste");
+    const auto ini = std::filesystem::temp_directory_path() / "talvo-demo-cartao.ini";
+    std::ofstream(ini) << "[checkout]\nservidor=" << checkout.BaseUrl()
+                       << "\nclient_id=demo\nclient_secret=segredo-do-teste\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({ini}));
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96100)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe",
+                   [](Form& form) { static_cast<TF_DigitacaoPedidoDetalhe&>(form).B_FecharPedido->Click(); });
+    lista->B_Altera->Click();
+    platform::os::Settings::SetCurrent(platform::os::Settings());
+    std::filesystem::remove(ini);
+    EXPECT_EQ(db->Execute("SELECT FECHADO || '|' || ID_LINK || '|' || CARTAO_SITUACAO FROM TALVO_VEN.PEDIDO "
+                          " WHERE SEQUENCIAL_PEDIDO = 96100")
+                  .rows.at(0)
+                  .at(0)
+                  .AsString(),
+              "1|lnk-1|P");
+}
+
+TEST_F(DemoPedidosTest, TheCutOfAnEarlierOrderIsRecoveredIntoTodaysOpenOrderOfTheClient)
+{
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(95001)));
+    EXPECT_EQ(lista->MainTable.FieldByName("SITUACAO_PED").AsString(), "Incompleto");
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        ASSERT_TRUE(d.btnListaCortesProdutos->Visible);
+        driver.OnModal("F_DigitacaoPedidoListaCortesProdutos", [](Form& corte) {
+            auto& l = static_cast<TF_DigitacaoPedidoListaCortesProdutos&>(corte);
+            ASSERT_EQ(l.Q_Pendentes.RecordCount(), 1);
+            EXPECT_EQ(l.Q_Pendentes.FieldByName("NUMERO_PEDIDO").AsInteger(), 96120);
+            EXPECT_DOUBLE_EQ(l.Q_Pendentes.FieldByName("VALOR_TOTAL_ITEM").AsFloat(), 1240);
+            l.btnSelecionarTodos->click();
+            l.btnRecuperar->click();
+        });
+        d.btnListaCortesProdutos->Click();
+        d.B_Sair->click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(db->Execute("SELECT (SELECT QUANTIDADE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 950012) "
+                          "       || '|' || QUANTIDADE_RESGATADA FROM TALVO_VEN.ITEM_PEDIDO "
+                          " WHERE SEQUENCIAL_ITEM_PEDIDO = 96121")
+                  .rows.at(0)
+                  .at(0)
+                  .AsString(),
+              "9|4");
+}
+
+TEST_F(DemoPedidosTest, TheIndirectExportItemTakesItsKilosFromTheIncomingNote)
+{
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96130)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [this](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            ASSERT_TRUE(item.TabSheetExport->TabVisible);
+            ASSERT_TRUE(item.GroupBoxExp->Visible);
+            driver.OnModal("F_DigitacaoPedidoDetalheProdutoExportacao", [](Form& sub) {
+                auto& e = static_cast<TF_DigitacaoPedidoDetalheProdutoExportacao&>(sub);
+                e.DBEditRE->focus();
+                e.DBEditRE->set_text("2612345-001");
+                e.btnNE->Click();
+                e.DBEditqtd->focus();
+                e.DBEditqtd->set_text("300");
+                e.B_Grava->click();
+            });
+            driver.OnModal("F_PesquisaGlobal5", [](Form&) { F_PesquisaGlobal5->B_OK->click(); });
+            item.btnincluiNEEXP->Click();
+            EXPECT_TRUE(item.validaQuantidadeExpIndireta());
+            item.B_Sair->click();
+        });
+        d.B_Altera->click();
+        d.B_Sair->click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(db->Execute("SELECT SEQUENCIAL_NOTA_ENTRADA || '|' || QUANTIDADE_EXPORTADA || '|' || NUMERO_RE "
+                          "  FROM TALVO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_ITEM_PEDIDO = 96135")
+                  .rows.at(0)
+                  .at(0)
+                  .AsString(),
+              "96134|300|2612345-001");
+}
+
+TEST_F(DemoPedidosTest, TheReBillingOrderShowsItsReturnInvoice)
+{
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96140)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [this](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        EXPECT_TRUE(d.pnlNotaDevolucao->Visible);
+        EXPECT_EQ(d.DBTextNotaDevolucao->Caption, "Nota: 7714 Série: 3");
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            EXPECT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1);
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        d.b_nota_dev->Click();
+        EXPECT_TRUE(d.NotaDevolucao_Ok);
+        d.B_Sair->click();
+    });
+    lista->B_Altera->Click();
 }
 
 TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)

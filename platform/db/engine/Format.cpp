@@ -174,6 +174,19 @@ const char* const kDateElements[] = {"YYYY", "RRRR", "YYY", "YY", "RR", "Y",   "
                                      "MI",   "DDD",  "DD",  "DAY", "DY", "D",  "HH24",  "HH12", "HH",
                                      "SS",   "AM",   "PM",  "Q",  "WW", "J",   "FM"};
 
+// The date element that starts at the position, longest first, or nullptr; only a letter can start
+// one, so separators cost no comparison.
+const char* DateElementAt(std::string_view format, std::size_t at)
+{
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(format[at])));
+    if (first < 'A' || first > 'Z')
+        return nullptr;
+    for (const char* e : kDateElements)
+        if (e[0] == first && Starts(format, at, e))
+            return e;
+    return nullptr;
+}
+
 }
 
 bool IsNumberModel(std::string_view format)
@@ -448,12 +461,7 @@ std::string FormatDate(double day, std::string_view format)
             i = end + 1;
             continue;
         }
-        const char* element = nullptr;
-        for (const char* e : kDateElements)
-            if (Starts(format, i, e)) {
-                element = e;
-                break;
-            }
+        const char* element = DateElementAt(format, i);
         if (!element) {
             if (std::isalpha(static_cast<unsigned char>(c)))
                 throw OracleError(1821, "date format not recognized");
@@ -461,8 +469,8 @@ std::string FormatDate(double day, std::string_view format)
             ++i;
             continue;
         }
-        const std::string_view written = format.substr(i, std::char_traits<char>::length(element));
-        const std::string e = element;
+        const std::string_view e = element;
+        const std::string_view written = format.substr(i, e.size());
         i += e.size();
         if (e == "FM") {
             fill = !fill;
@@ -552,12 +560,7 @@ double ParseDate(std::string_view input, std::string_view format)
             i += length + 2;
             continue;
         }
-        const char* element = nullptr;
-        for (const char* e : kDateElements)
-            if (Starts(fmt, i, e)) {
-                element = e;
-                break;
-            }
+        const char* element = DateElementAt(fmt, i);
         if (!element) {
             // Punctuation in the format matches any punctuation (or none) in the text.
             if (at < input.size() && !std::isalnum(static_cast<unsigned char>(input[at])))
@@ -565,7 +568,7 @@ double ParseDate(std::string_view input, std::string_view format)
             ++i;
             continue;
         }
-        const std::string e = element;
+        const std::string_view e = element;
         i += e.size();
         if (e == "FM") {
             continue;
@@ -628,7 +631,7 @@ double ParseDate(std::string_view input, std::string_view format)
             const int julian = readNumber(7);
             return static_cast<double>(julian - 2415019);
         } else {
-            throw OracleError(ora::kNotImplemented, "unimplemented feature: date format element " + e + " in TO_DATE");
+            throw OracleError(ora::kNotImplemented, "unimplemented feature: date format element " + std::string(e) + " in TO_DATE");
         }
     }
     skipBlanks();

@@ -528,9 +528,15 @@ private:
         return false;
     }
 
-    // Whether the column name C, Q.C or S.T.C ends at token last and a condition starts before it.
+    // Whether the column name C, Q.C or S.T.C, or TRUNC of it (which keeps the column's type),
+    // ends at token last and a condition starts before it.
     bool NameEndingAt(std::size_t last, std::vector<const Token*>& parts) const
     {
+        if (t_[last].IsSymbol(")")) {
+            const std::size_t open = OpeningOf(last);
+            return open >= 2 && t_[open - 1].IsWord("TRUNC") && last > open + 1 &&
+                   NameStartingAt(open + 1, last - 1, parts) && StartsCondition(t_[open - 2]);
+        }
         std::size_t k = last;
         if (!IsNamePart(t_[k]))
             return false;
@@ -540,6 +546,22 @@ private:
             parts.insert(parts.begin(), &t_[k]);
         }
         return k > 0 && StartsCondition(t_[k - 1]);
+    }
+
+    // Whether the tokens first to last are exactly a column name C, Q.C or S.T.C.
+    bool NameStartingAt(std::size_t first, std::size_t last, std::vector<const Token*>& parts) const
+    {
+        std::size_t k = last;
+        if (!IsNamePart(t_[k]))
+            return false;
+        parts.push_back(&t_[k]);
+        while (k >= first + 2 && t_[k - 1].IsSymbol(".") && IsNamePart(t_[k - 2])) {
+            k -= 2;
+            parts.insert(parts.begin(), &t_[k]);
+        }
+        if (k != first)
+            parts.clear();
+        return k == first;
     }
 
     // The same before IN or BETWEEN, where NOT may follow the name.
