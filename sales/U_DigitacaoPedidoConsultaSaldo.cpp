@@ -87,7 +87,10 @@ void TF_DigitacaoPedidoConsultaSaldo::MontaRelatorio(r::Report& R, r::DatasetPip
     R.page.margin_top = R.page.margin_left = R.page.margin_right = R.page.margin_bottom = 6.35;
     R.data = &Dados;
     R.page_header.height = 40;
-    R.page_header.Add(r::Image(0, 0, 48, 16)).name = "ppImageLogo";
+    auto& logo = R.page_header.Add(r::Image(0, 0, 48, 16));
+    logo.name = "ppImageLogo";
+    logo.stretch = true;
+    logo.visible = false;
     auto& titulo = R.page_header.Add(r::Label(120, 2, 77, 10, "Saldo Estoque"));
     titulo.font.size = 20;
     titulo.font.bold = true;
@@ -167,6 +170,7 @@ void TF_DigitacaoPedidoConsultaSaldo::SpeedButton1Click(Component*)
         } catch (const std::exception&) {
             // the report goes without the logo
         }
+        logo.visible = !logo.image_data.empty();
     }
     const Owned<TF_Preview> preview(Create<TF_Preview>(this));
     preview->Execute(relatorio);
