@@ -178,6 +178,9 @@ public:
     void verificaPedidoPedentes();
     void verificaPedidoEntregaFutura();
     void B_Pesquisa_PrincipalClick(platform::ui::Component* Sender);
+    void B_CarregamentoClick(platform::ui::Component* Sender);
+    bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio);
+    bool validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa);
 
 private:
     platform::db::Field& Cabecalho(const char* Campo);

@@ -7,6 +7,8 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "billing/U_Faturamento_Acoes.h"
+#include "sales/U_AdicionaPedidoRomaneio.h"
 #include "sales/U_DigitacaoPedidoCancelamento.h"
 #include "sales/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/U_DigitacaoPedidoMover.h"
@@ -61,6 +63,9 @@ void TF_DigitacaoPedido::LigaOperacoes()
     B_Cancela->OnClick = [this](Component* Sender) { B_CancelaClick(Sender); };
     B_MoverPedido->OnClick = [this](Component* Sender) { B_MoverPedidoClick(Sender); };
     B_Pesquisa_Principal->OnClick = [this](Component* Sender) { B_Pesquisa_PrincipalClick(Sender); };
+    B_Carregamento->OnClick = [this](Component* Sender) { B_CarregamentoClick(Sender); };
+    // The orders of a manifest are chosen with Ctrl in the list.
+    view_Pedido->MultiSelect = true;
 }
 
 void TF_DigitacaoPedido::B_CancelaClick(Component*)
@@ -204,4 +209,95 @@ void TF_DigitacaoPedido::B_Pesquisa_PrincipalClick(Component*)
 {
     const Owned<TF_DigitacaoPedidoConsultaSaldo> consulta(Create<TF_DigitacaoPedidoConsultaSaldo>(this));
     consulta->ShowModal();
+}
+
+void TF_DigitacaoPedido::B_CarregamentoClick(Component*)
+{
+    const Variant permite = U_TALVO::PrimeiroValor(
+        {"SELECT /*PRG# 0263*/ NVL(PERMITE_GERAR_ROM_TELA_PEDIDO, 0) FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = USER"});
+    if (permite.IsNull() || permite.AsInteger() != 1) {
+        Aviso("Atenção! Usuário sem permissão para gerar romaneio! Verifique!");
+        return;
+    }
+    U_TALVO::LimpaClausulaIn(2);
+    bool escolhidos = false;
+    if (MainTable.Active() && !MainTable.IsEmpty()) {
+        MainTable.DisableControls();
+        for (int i = 0; i < view_Pedido->SelectedRecordCount(); ++i) {
+            MainTable.GotoBookmark(view_Pedido->GetSelectedBookmark(i));
+            if (MainTable.FieldByName("SEQUENCIAL_PEDIDO").IsNull())
+                continue;
+            U_TALVO::InsereClausulaIn(2, Variant(MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat()));
+            escolhidos = true;
+        }
+        MainTable.First();
+        MainTable.EnableControls();
+    }
+    {
+        const Owned<TF_AdicionaPedidoRomaneio> janela(
+            U_AdicionaPedidoRomaneio::CriaJanela(this, Q_Parametros.FieldByName("utiliza_ordem_carregamento").AsInteger()));
+        F_AdicionaPedidoRomaneio = janela.get();
+        struct Esquece {
+            ~Esquece() { F_AdicionaPedidoRomaneio = nullptr; }
+        } esquece;
+        janela->vFiltro_digitacao_pedido = vFiltro_digitacao_pedido;
+        if (escolhidos)
+            for (platform::db::Query* q : {&janela->Q_PedidosRegiao, &janela->Q_PedidosEquipe})
+                U_TALVO::SubstituiSQL(*q, "/*FILTRO_PEDIDOS*/",
+                                      " AND EXISTS (SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = "
+                                      "PEDIDO.SEQUENCIAL_PEDIDO) ");
+        janela->ShowModal();
+    }
+    ChamadaTelaDetalhe = true;
+    struct Limpa {
+        bool& flag;
+        ~Limpa() { flag = false; }
+    } limpa{ChamadaTelaDetalhe};
+    B_Localiza->Click();
+}
+
+bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio)
+{
+    return Q_Parametros.FieldByName("validar_tipo_frete_romaneio").AsInteger() == 0 ||
+           U_Faturamento_Acoes::ModalidadeFreteUnica(pSequencialRomaneio);
+}
+
+bool TF_DigitacaoPedido::validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa)
+{
+    platform::db::Query q("Q_ClienteInadimplente", "Data_Base");
+    q.SQL().SetStrings(
+        {"SELECT /*PRG# 0263*/ X.CODIGO_CLIENTE, X.RAZAO_SOCIAL, X.NUMERO, X.DATA_VENCIMENTO, X.VALOR FROM ( ",
+         "SELECT T.CODIGO_CLIENTE, C.RAZAO_SOCIAL, T.NUMERO_TITULO NUMERO, T.DATA_VENCIMENTO, T.VALOR ",
+         "  FROM TALVO_FIN.TITULO_RECEBER T ",
+         "  JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA ",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE ",
+         " WHERE T.CODIGO_CLIENTE = :CODIGO_CLIENTE AND T.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA ",
+         "   AND EC.TIPO IN ('CO', 'CA') AND T.DATA_BAIXA IS NULL AND T.DATA_VENCIMENTO < TRUNC(SYSDATE) ",
+         "UNION ALL ",
+         "SELECT CH.CODIGO_CLIENTE, C.RAZAO_SOCIAL, CH.NUMERO_CHEQUE NUMERO, CH.VENCIMENTO DATA_VENCIMENTO, CH.VALOR ",
+         "  FROM TALVO_FIN.CHEQUE_PRE CH ",
+         "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CH.CODIGO_CLIENTE ",
+         " WHERE CH.CODIGO_CLIENTE = :CODIGO_CLIENTE AND CH.CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA ",
+         "   AND CH.DATA_BAIXA IS NULL ",
+         "   AND EXISTS (SELECT 1 FROM TALVO_FIN.MOVIMENTO_CHEQUE_PRE M ",
+         "                 JOIN TALVO_FIN.MOTIVO_DEVOLUCAO MD ON MD.ID_MOTIVO_DEVOLUCAO = M.ID_MOTIVO_DEVOLUCAO ",
+         "                WHERE M.SEQUENCIAL_CHEQUE_PRE = CH.SEQUENCIAL_CHEQUE_PRE AND M.TIPO = 2) ",
+         ") X ",
+         " WHERE (SELECT NVL(MAX(P.VALIDA_CLIENTE_DEV_ROMANEIO), 0) FROM TALVO_VEN.PARAMETROS P ",
+         "         WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA) = 1 ",
+         " ORDER BY X.DATA_VENCIMENTO"});
+    q.ParamByName("CODIGO_CLIENTE").SetAsFloat(codigoCliente);
+    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(codigoEmpresa);
+    q.Open();
+    if (!q.IsEmpty()) {
+        std::string usuario;
+        if (!U_Faturamento_Acoes::ConfirmaClienteInadimplente(this, codigoCliente, q.FieldByName("RAZAO_SOCIAL").AsString(),
+                                                              q.FieldByName("DATA_VENCIMENTO").AsDateTime(), usuario))
+            return false;
+        usuarioInclusaoRomaneio = usuario;
+    } else {
+        usuarioInclusaoRomaneio = U_TALVO::UsuarioAtual();
+    }
+    dataInclusaoRomaneio = U_TALVO::DataHoraServidor();
+    return true;
 }

@@ -56,9 +56,36 @@ void Cancela(Session& s, const Variant& Pedido, const Variant& Data, const Varia
               {{"PEDIDO", Pedido}, {"DATA", Data}, {"MOTIVO", Motivo}});
 }
 
+// The order one place earlier (Passo -1) or later (+1) in its manifest's loading order,
+// changing places with the order that held that place.
+void MoveOrdem(Session& s, const Variant& Romaneio, const Variant& Pedido, int Passo)
+{
+    const auto atual = s.Execute("SELECT NVL(ORDEM_CARREGAMENTO, 0) FROM TALVO_VEN.PEDIDO "
+                                 " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ROMANEIO = :ROMANEIO",
+                                 {{"PEDIDO", Pedido}, {"ROMANEIO", Romaneio}});
+    if (atual.rows.empty())
+        return;
+    const double ordem = atual.rows[0][0].AsFloat();
+    const double destino = ordem + Passo;
+    if (destino < 1)
+        return;
+    const auto vizinho = s.Execute("SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO "
+                                   " WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO AND ORDEM_CARREGAMENTO = :DESTINO "
+                                   "   AND SEQUENCIAL_PEDIDO <> :PEDIDO",
+                                   {{"ROMANEIO", Romaneio}, {"DESTINO", Variant(destino)}, {"PEDIDO", Pedido}});
+    if (vizinho.rows.empty() && Passo > 0)
+        return;
+    for (const auto& linha : vizinho.rows)
+        s.Execute("UPDATE TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :ORDEM WHERE SEQUENCIAL_PEDIDO = :PEDIDO",
+                  {{"ORDEM", Variant(ordem)}, {"PEDIDO", linha[0]}});
+    s.Execute("UPDATE TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :ORDEM WHERE SEQUENCIAL_PEDIDO = :PEDIDO",
+              {{"ORDEM", Variant(destino)}, {"PEDIDO", Pedido}});
 }
 
-// TALVO_VEN.PKG_PEDIDO: cancelling an order and moving it to another company.
+}
+
+// TALVO_VEN.PKG_PEDIDO: cancelling an order, moving it to another company and its place in a
+// manifest; the weight of an order's items.
 void RegisterTalvoVenPkgPedidoOperacoes(Session& session)
 {
     auto& r = session.Routines();
@@ -76,6 +103,31 @@ void RegisterTalvoVenPkgPedidoOperacoes(Session& session)
                            CopiaPedido(s, args[0], args[1]);
                            Cancela(s, args[0], s.Execute("SELECT SYSDATE FROM DUAL").rows.at(0).at(0), Variant(1));
                            return Variant::Null();
+                       }});
+    // (manifest, order)
+    r.Register(Routine{"TALVO_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO", false, std::vector<ParamMode>(2, ParamMode::In), 2,
+                       [](Session& s, std::vector<Variant>& args) {
+                           MoveOrdem(s, args[0], args[1], -1);
+                           return Variant::Null();
+                       }});
+    r.Register(Routine{"TALVO_VEN.PKG_PEDIDO.RETARDA_ORDEM_CARREGAMENTO", false, std::vector<ParamMode>(2, ParamMode::In), 2,
+                       [](Session& s, std::vector<Variant>& args) {
+                           MoveOrdem(s, args[0], args[1], 1);
+                           return Variant::Null();
+                       }});
+    // The order's weight in kilograms: weighed quantities, else the quantity of a weight item, else
+    // the units by the product's gross weight.
+    r.Register(Routine{"TALVO_VEN.CALCULA_PESO_ITENS_PEDIDO", true, {ParamMode::In}, 1,
+                       [](Session& s, std::vector<Variant>& args) {
+                           return s.Execute("SELECT NVL(SUM(CASE WHEN NVL(I.QUANTIDADE_PESO, 0) <> 0 THEN I.QUANTIDADE_PESO "
+                                            "                    WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE "
+                                            "                    ELSE I.QUANTIDADE * NVL(PR.PESO_BRUTO, 0) END), 0) "
+                                            "  FROM TALVO_VEN.ITEM_PEDIDO I "
+                                            "  LEFT JOIN TALVO_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+                                            " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO",
+                                            {{"PEDIDO", args[0]}})
+                               .rows.at(0)
+                               .at(0);
                        }});
 }
 

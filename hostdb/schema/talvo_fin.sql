@@ -1029,3 +1029,26 @@ ALTER TABLE TALVO_FIN.ESPECIE_COBRANCA ADD (
 
 -- A client that requires its purchase-order number on orders and invoices.
 ALTER TABLE TALVO_FIN.CLIENTE ADD (EXIGE_INF_PEDIDO_COMPRA_XML NUMBER(1));
+
+-- Post-dated cheques of a client, their movements and the reasons a bank returned one; a
+-- returned cheque not settled makes its client overdue for a load manifest.
+CREATE TABLE TALVO_FIN.CHEQUE_PRE (
+  SEQUENCIAL_CHEQUE_PRE NUMBER(10) PRIMARY KEY,
+  CODIGO_EMPRESA_LOCAL  NUMBER(5),
+  CODIGO_CLIENTE        NUMBER(10),
+  NUMERO_CHEQUE         VARCHAR2(20),
+  VENCIMENTO            DATE,
+  VALOR                 NUMBER(15,2),
+  DATA_BAIXA            DATE
+);
+CREATE TABLE TALVO_FIN.MOTIVO_DEVOLUCAO (
+  ID_MOTIVO_DEVOLUCAO NUMBER(10) PRIMARY KEY,
+  DESCRICAO           VARCHAR2(100)
+);
+CREATE TABLE TALVO_FIN.MOVIMENTO_CHEQUE_PRE (
+  ID_MOVIMENTO_CHEQUE_PRE NUMBER(10) PRIMARY KEY,
+  SEQUENCIAL_CHEQUE_PRE   NUMBER(10) NOT NULL,
+  TIPO                    NUMBER(2),
+  ID_MOTIVO_DEVOLUCAO     NUMBER(10),
+  DATA                    DATE
+);
