@@ -8,6 +8,9 @@
 #include "tests/integrations/FakeCep.h"
 #include "tests/integrations/FakeMultiCTe.h"
 #include "tests/integrations/FakeWebhooks.h"
+#ifdef TALVO_WITH_FAKE_CHECKOUT
+#include "tests/sales/FakeCheckoutLink.h"
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +52,9 @@ public:
     std::unique_ptr<integrations::testing::FakeWebhooks> webhooks;
     std::unique_ptr<integrations::testing::FakeCep> cep;
     std::unique_ptr<integrations::testing::FakeMultiCTe> multiCTe;
+#ifdef TALVO_WITH_FAKE_CHECKOUT
+    std::unique_ptr<sales::testing::FakeCheckoutLink> checkout;
+#endif
 };
 
 // The postal-code service of the demo, when the deployment names none: its address and an
@@ -104,6 +110,23 @@ void IniciaMultiCTe(platform::db::Session& session, IntegracoesLocal& local)
                         {{"URL", local.multiCTe->Url()}, {"TOKEN", token}, {"ID", api[0]}});
 }
 
+#ifdef TALVO_WITH_FAKE_CHECKOUT
+// The card checkout of the sales orders, when the deployment names none: its address and a client
+// secret only it knows become the settings [checkout] servidor, client_id and client_secret.
+void IniciaCheckout(IntegracoesLocal& local)
+{
+    if (platform::os::Settings::Current().Find("checkout", "servidor"))
+        return;
+    const std::string cliente = "talvo-demo";
+    const std::string segredo = SenhaAleatoria();
+    local.checkout = std::make_unique<sales::testing::FakeCheckoutLink>(cliente, segredo);
+    setenv(platform::os::Settings::EnvironmentName("checkout", "servidor").c_str(), local.checkout->BaseUrl().c_str(), 1);
+    setenv(platform::os::Settings::EnvironmentName("checkout", "client_id").c_str(), cliente.c_str(), 1);
+    setenv(platform::os::Settings::EnvironmentName("checkout", "client_secret").c_str(), segredo.c_str(), 1);
+    platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+}
+#endif
+
 void RespostasCadastro(edoc::testing::FakeManagerEDoc& manager)
 {
     for (const auto& c : kCadastros) {
@@ -139,6 +162,9 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaWebhooks(session, *local);
     IniciaCep(*local);
     IniciaMultiCTe(session, *local);
+#ifdef TALVO_WITH_FAKE_CHECKOUT
+    IniciaCheckout(*local);
+#endif
     if (manager && manager->Manager())
         RespostasCadastro(*manager->Manager());
     return local;

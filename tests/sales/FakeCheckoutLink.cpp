@@ -20,11 +20,10 @@ ScriptedResponse Json(std::string Corpo, int Status = 200)
 
 }
 
-FakeCheckoutLink::FakeCheckoutLink()
+FakeCheckoutLink::FakeCheckoutLink(const std::string& ClientId, const std::string& ClientSecret)
 {
-    servidor.Route("POST", "/oauth2/token", [](const RecordedRequest& pedido) {
-        const std::string esperado =
-            "Basic " + platform::net::Base64Encode(std::string(kClientId) + ":" + kClientSecret);
+    const std::string esperado = "Basic " + platform::net::Base64Encode(ClientId + ":" + ClientSecret);
+    servidor.Route("POST", "/oauth2/token", [esperado](const RecordedRequest& pedido) {
         if (pedido.Header("Authorization").value_or("") != esperado ||
             pedido.FormField("grant_type").value_or("") != "client_credentials")
             return Json("{\"error\":\"invalid_client\"}", 401);

@@ -15,7 +15,9 @@ public:
     static constexpr const char* kClientId = "talvo-demo";
     static constexpr const char* kClientSecret = "segredo-demo";
 
-    FakeCheckoutLink();
+    FakeCheckoutLink() : FakeCheckoutLink(kClientId, kClientSecret) {}
+    // A service that gives its token only to this client.
+    FakeCheckoutLink(const std::string& ClientId, const std::string& ClientSecret);
     std::string BaseUrl() const { return servidor.BaseUrl(); }
     // The next link creation answers with this instead of a link.
     void FalhaCriacao(platform::net::testing::ScriptedResponse Resposta);
