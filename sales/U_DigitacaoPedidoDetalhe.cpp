@@ -206,6 +206,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
     btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
+    CriaPainelSituacaoPagamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaPaginas()
@@ -498,6 +499,7 @@ void TF_DigitacaoPedidoDetalhe::AjustaPainelSituacaoCliente()
 {
     gbSituacaoCliente->Height = 168;
     gbConsultaSefaz->Top = gbSituacaoCliente->Top + gbSituacaoCliente->Height;
+    MostraPainelSituacaoPagamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::AjustaPaineisCabecalho()
