@@ -844,6 +844,7 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido()
                 B_FecharPedido->Caption = "&Reabrir";
                 U_TALVO::HabilitaControles(*this, false);
                 cxGridItens->Enabled = true;
+                btnSituacaoPagamento->Enabled = true;
             }
             B_Sair->Enabled = true;
             B_FecharPedido->Enabled =

@@ -3,7 +3,7 @@
 -- join OPERADOR's open manifest 96390 (three days old, with 96305 in it); 96304 to be cancelled
 -- with a reason; 96306 to be moved to company 2; 96310 paid by card, its payment authorised at
 -- the demo checkout (link "lnk-9", checkout order "ord-9"), to be voided when it is cancelled.
--- Yesterday's stock for sale of region 9501 is shown by "Est&oque".
+-- Today's stock for sale of region 9501 is shown by "Est&oque" (the day of the list's date).
 
 UPDATE TALVO.CONFIG_TALVO SET GERAR_ROMANEIO_PEDIDO = 1;
 -- OPERADOR builds manifests from the list and, changing orders, is asked for a new or an open one.
@@ -53,8 +53,8 @@ INSERT INTO TALVO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO,
   DATA_EVENTO, VIGENCIA_AUTORIZACAO, VALOR, STATUS, BANDEIRA, CODIGO_AUTORIZACAO)
 VALUES (96312, 96310, 'P', SYSDATE - 0.5, SYSDATE - 0.5, SYSDATE + 14, 2516, 7, 'Visa', '963120');
 
--- Yesterday's stock for sale of region 9501.
-INSERT INTO TALVO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES (96320, 1, TRUNC(SYSDATE) - 1);
+-- Today's stock for sale of region 9501.
+INSERT INTO TALVO_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES (96320, 1, TRUNC(SYSDATE));
 INSERT INTO TALVO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO)
 VALUES (96321, 96320, 9571);
 INSERT INTO TALVO_VEN.DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA, SEQUENCIAL_PRODUTO)
