@@ -240,11 +240,6 @@ TF_AdicionaPedidoRomaneio* JanelaDoParametro()
     return F_AdicionaPedidoRomaneio.get();
 }
 
-TF_AdicionaPedidoRomaneio* CriaJanela(Component* AOwner, int)
-{
-    return Create<TF_AdicionaPedidoRomaneio>(AOwner);
-}
-
 std::string TextoPeso(double Peso)
 {
     return platform::text::FormatFloat("###,###,##0.000", Peso) + " KG";

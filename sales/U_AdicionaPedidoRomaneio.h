@@ -125,11 +125,8 @@ namespace U_AdicionaPedidoRomaneio {
 // More orders than one addition may hold.
 inline constexpr int kMaximoPedidos = 1000;
 
-// The manifest window the sales parameter utiliza_ordem_carregamento names, while it is shown.
+// The manifest window of the order list's "&Gerar Romaneio", while it is shown.
 TF_AdicionaPedidoRomaneio* JanelaDoParametro();
-// The window of the order list's "&Gerar Romaneio": with a loading order (UtilizaOrdemCarregamento
-// not 0) or without.
-TF_AdicionaPedidoRomaneio* CriaJanela(platform::ui::Component* AOwner, int UtilizaOrdemCarregamento);
 
 // Text of a weight in kilograms as the window shows it.
 std::string TextoPeso(double Peso);

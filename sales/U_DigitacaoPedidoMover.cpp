@@ -57,17 +57,24 @@ TF_DigitacaoPedidoMover::TF_DigitacaoPedidoMover(Component* AOwner, std::string 
     B_Confirmar = CriaBotaoBarra(*this, ToolBar1, "B_Confirmar", "&Confirmar", "Confirmar", 80);
     B_Confirmar->OnClick = [this](Component* Sender) { B_ConfirmarClick(Sender); };
     gbOrigem = Cria<GroupBox>(this, "gbOrigem", this, 8, 40, 436, 136, "Pedido Origem");
-    const std::array<std::pair<const char*, Label**>, 6> linhas = {{{"Empresa", &txtEmpresa},
-                                                                    {"Pedido", &txtPedido},
-                                                                    {"Agente", &txtAgente},
-                                                                    {"Cliente", &txtCliente},
-                                                                    {"Categoria", &txtCategoria},
-                                                                    {"Total Pedido", &txtTotalPedido}}};
-    static const char* const nomes[] = {"txtEmpresa", "txtPedido", "txtAgente", "txtCliente", "txtCategoria", "txtTotalPedido"};
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const int topo = 18 + 19 * static_cast<int>(i);
-        Cria<Label>(this, std::string("lbl") + (nomes[i] + 3), gbOrigem, 8, topo, 80, 14, linhas[i].first);
-        *linhas[i].second = Cria<Label>(this, nomes[i], gbOrigem, 92, topo, 336, 14);
+    // Each line of the source order: its caption's label, its value's label.
+    struct Linha {
+        const char* rotulo;
+        const char* nome;
+        const char* caption;
+        Label** valor;
+    };
+    const Linha linhas[] = {{"lblEmpresa", "txtEmpresa", "Empresa", &txtEmpresa},
+                            {"lblPedido", "txtPedido", "Pedido", &txtPedido},
+                            {"lblAgente", "txtAgente", "Agente", &txtAgente},
+                            {"lblCliente", "txtCliente", "Cliente", &txtCliente},
+                            {"lblCategoria", "txtCategoria", "Categoria", &txtCategoria},
+                            {"lblTotalPedido", "txtTotalPedido", "Total Pedido", &txtTotalPedido}};
+    int topo = 18;
+    for (const Linha& l : linhas) {
+        Cria<Label>(this, l.rotulo, gbOrigem, 8, topo, 80, 14, l.caption);
+        *l.valor = Cria<Label>(this, l.nome, gbOrigem, 92, topo, 336, 14);
+        topo += 19;
     }
     lblEmpresaDestino = Cria<Label>(this, "lblEmpresaDestino", this, 8, 182, 120, 14, "Empresa Destino");
     ComboEmpresa = Cria<DBLookupComboBox>(this, "ComboEmpresa", this, 8, 198, 436, 21);

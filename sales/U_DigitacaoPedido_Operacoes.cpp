@@ -234,8 +234,7 @@ void TF_DigitacaoPedido::B_CarregamentoClick(Component*)
         MainTable.EnableControls();
     }
     {
-        const Owned<TF_AdicionaPedidoRomaneio> janela(
-            U_AdicionaPedidoRomaneio::CriaJanela(this, Q_Parametros.FieldByName("utiliza_ordem_carregamento").AsInteger()));
+        const Owned<TF_AdicionaPedidoRomaneio> janela(Create<TF_AdicionaPedidoRomaneio>(this));
         F_AdicionaPedidoRomaneio = janela.get();
         struct Esquece {
             ~Esquece() { F_AdicionaPedidoRomaneio = nullptr; }
