@@ -1,14 +1,41 @@
 // Load manifests from the order list in the browser: yesterday's demo orders 96301 and 96302,
 // chosen with Ctrl, get a new manifest and are sent to expedition; 96303 joins OPERADOR's open
-// manifest 96390 through the manifest picker.
+// manifest 96390 through the manifest picker. The billing console of a second session on the same
+// database then lists the new manifest among today's.
 // Usage: node romaneio_pedido.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, answer, inHostSession, sqlOf, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, answer, inHostSession, sqlOf, closeEndsHost, startHost, launchBrowser, consoleToday,
+  manifestRow } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
+
+// The billing console of a session on the database: today's manifests hold the one given.
+async function consoleLista(db, manifest) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-'));
+  const talvo = startHost(host, ['--db', db]);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const form = await consoleToday(page);
+    await until(() => manifestRow(form, manifest).count(), 1, `the console lists manifest ${manifest}`)
+      .finally(() => page.screenshot({ path: path.join(artefacts, 'romaneio_pedido_console.png') }));
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) {
+      talvo.child.kill('SIGTERM');
+      await talvo.exited;
+    }
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
 
 function linhaDe(page, grade, pedido) {
   return grade.locator('tbody tr').filter({ has: page.locator('td', { hasText: new RegExp(`^${pedido}$`) }) });
@@ -32,6 +59,7 @@ async function main() {
         await sql(db, 'SELECT SEQUENCIAL_PEDIDO || \':\' || ORDEM_CARREGAMENTO FROM TALVO_VEN.PEDIDO ' +
                       'WHERE SEQUENCIAL_ROMANEIO = 96390 ORDER BY ORDEM_CARREGAMENTO'),
         '96305:1,96303:2');
+      await consoleLista(db, novo);
     },
   }, async (page, talvo) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
