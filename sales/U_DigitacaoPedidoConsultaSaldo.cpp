@@ -107,6 +107,15 @@ void TF_DigitacaoPedidoConsultaSaldo::MontaRelatorio(r::Report& R, r::DatasetPip
         R.page_header.Add(r::Label(esquerda, 29, esquerda ? 32 : 100, 5, texto)).font.bold = true;
     R.page_header.Add(r::Line(0, 35, 197, 0));
     R.detail.height = 5;
+    // Zebra rows, the first one grey; the colour carries over to the window's next preview.
+    auto& faixa = R.detail.Add(r::Rectangle(0, 0, 197, 5));
+    faixa.name = "ppShape";
+    faixa.filled = true;
+    faixa.fill_rgb = kBranco;
+    R.detail.BeforePrint = [this](r::Band& Faixa) {
+        corZebra_ = corZebra_ == kCinza ? kBranco : kCinza;
+        Faixa.Find("ppShape").fill_rgb = corZebra_;
+    };
     R.detail.Add(r::DBText(0, 0.5, 108, 4, "DESCRICAO_PRODUTO")).font.size = 7;
     for (const auto& [esquerda, campo] : {std::pair{110.0, "ESTOQUE"}, std::pair{140.0, "VENDIDOS"}, std::pair{165.0, "DISPONIVEL"}}) {
         auto& e = R.detail.Add(r::DBText(esquerda, 0.5, 30, 4, campo, ",0.000"));

@@ -8,6 +8,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <cstdint>
 #include <string>
 
 // "Consulta Saldo Estoque": the stock still for sale on the order list's day, for the sales
@@ -36,7 +37,10 @@ public:
     void SpeedButton1Click(platform::ui::Component* Sender);
 
 private:
+    static constexpr std::uint32_t kCinza = 0xDBDBDB;
+    static constexpr std::uint32_t kBranco = 0xFFFFFF;
     bool logoCarregado_ = false;
+    std::uint32_t corZebra_ = kBranco;
     void MontaRelatorio(platform::report::Report& Relatorio, platform::report::DatasetPipeline& Dados,
                         const char* Rotulo, const char* Campo);
 };

@@ -314,18 +314,24 @@ TEST_F(OperacoesPedidoTest, TheStockBalanceListsTheRegionsProductsAndRefusesAnUn
                                                      "000071-Picanha|001 - Capital|120|150|-30"}));
         EXPECT_EQ(c.DBGrid1->DataSource(), &c.DS_ConsultaEstoqueR);
         std::string textos;
-        driver.OnModal("TF_Preview", [&textos](Form& f) {
+        std::vector<std::uint32_t> zebra;
+        driver.OnModal("TF_Preview", [&textos, &zebra](Form& f) {
             auto& p = dynamic_cast<TF_Preview&>(f);
             p.ppViewer1->Render();
-            for (const auto& pagina : p.ppViewer1->Pages().Pages())
+            for (const auto& pagina : p.ppViewer1->Pages().Pages()) {
                 for (const auto* t : pagina.Texts())
                     textos += t->text + "|";
+                for (const auto& item : pagina.items)
+                    if (item.name == "ppShape")
+                        zebra.push_back(item.fill_rgb);
+            }
             f.Close();
         });
         c.SpeedButton1->Click();
         for (const char* texto : {"Saldo Estoque|", "Região de Venda:|001 - Capital|", "000071-Picanha|120,000|150,000|-30,000|",
                                   "Usuário:|OPERADOR|"})
             EXPECT_NE(textos.find(texto), std::string::npos) << texto << " in " << textos;
+        EXPECT_EQ(zebra, (std::vector<std::uint32_t>{0xDBDBDB, 0xFFFFFF}));
         form.Close();
     });
     lista->B_Pesquisa_Principal->Click();
