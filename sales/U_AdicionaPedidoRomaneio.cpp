@@ -8,13 +8,14 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-
-#include <cmath>
 #include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoSQL.h"
 #include "sales/U_DigitacaoPedidoSelecionaRomaneio.h"
 #include "sales/U_DigitacaoPedidoTelas.h"
+
+#include <cmath>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -24,6 +25,10 @@ using U_DigitacaoPedidoTelas::Cria;
 platform::ui::ComponentRef<TF_AdicionaPedidoRomaneio> F_AdicionaPedidoRomaneio;
 
 namespace {
+
+// The line a title click cuts the order query's sort from.
+constexpr const char* kClausulaOrderBy = "/* Clausula ORDER BY */";
+
 
 const char* const kSelecione = "Selecione o(s) pedido(s) mantendo a tecla CTRL pressionada e clicando na linha desejada !";
 const char* const kZidovuve = " É necessário criar um Romaneio para cada Pedido de Representante do tipo Zidovuve ! ";
@@ -123,6 +128,7 @@ std::vector<std::string> SQL_Pedidos(Variante V)
         "       ) X ",
         " WHERE NVL(X.VALOR_TOTAL, X.PEDIDO_MINIMO) >= X.PEDIDO_MINIMO ",
         "    OR (SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COBRANCA_CLIENTE ECC WHERE ECC.CODIGO_CLIENTE = X.CODIGO_CLIENTE) = 1 ",
+        kClausulaOrderBy,
         " ORDER BY X.SEQUENCIAL_PEDIDO, X.DATA_EMISSAO, X.VALOR_TOTAL, X.CODIGO_CLIENTE, X.FANTASIA, X.LOCAL_ENTREGA ",
     });
     return sql;
@@ -304,6 +310,7 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::str
     b_Romaneio->OnClick = [this](Component* Sender) { b_RomaneioClick(Sender); };
     b_Adiciona->OnClick = [this](Component* Sender) { b_AdicionaClick(Sender); };
     DBGrid1->OnDblClick = [this](Component* Sender) { b_AdicionaClick(Sender); };
+    DBGrid1->OnTitleClick = [this](DBGrid&, Column& Coluna) { OrdenaPedidos(Coluna.FieldName); };
     b_Adiciona_Todos->OnClick = [this](Component* Sender) { b_Adiciona_TodosClick(Sender); };
     b_Remove->OnClick = [this](Component* Sender) { b_RemoveClick(Sender); };
     b_Remove_Todos->OnClick = [this](Component* Sender) { b_Remove_TodosClick(Sender); };
@@ -777,6 +784,27 @@ void TF_AdicionaPedidoRomaneio::chkMeusPedidosClick(Component*)
         return;
     Q_Pedidos.Close();
     Q_Pedidos.SQL().SetText(FSQLRomaneio);
+    AbrePedidos();
+}
+
+void TF_AdicionaPedidoRomaneio::OrdenaPedidos(const std::string& Campo)
+{
+    const WaitCursor ampulheta;
+    std::vector<std::string> linhas = Q_Pedidos.SQL().Lines();
+    std::size_t corte = linhas.size();
+    for (std::size_t i = linhas.size(); i-- > 0;)
+        if (linhas[i].find(kClausulaOrderBy) != std::string::npos) {
+            corte = i;
+            break;
+        }
+    if (corte == linhas.size())
+        linhas.push_back("/* Clausula WHERE */");
+    else if (corte > 0)
+        linhas.resize(corte);
+    linhas.push_back(kClausulaOrderBy);
+    linhas.push_back("ORDER BY \"" + Campo + "\"");
+    Q_Pedidos.Close();
+    Q_Pedidos.SQL().SetStrings(linhas);
     AbrePedidos();
 }
 

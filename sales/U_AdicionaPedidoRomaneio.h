@@ -80,6 +80,8 @@ public:
     void b_DesceClick(platform::ui::Component* Sender);
     void b_enviarClick(platform::ui::Component* Sender);
     void chkMeusPedidosClick(platform::ui::Component* Sender);
+    // A title click of the order grid: the list sorted by that column.
+    void OrdenaPedidos(const std::string& Campo);
     void CHK_FiltroDataClick(platform::ui::Component* Sender);
     void B_FiltrarClick(platform::ui::Component* Sender);
     void rdgNomeSocialRazaoSocialClick(platform::ui::Component* Sender);

@@ -244,3 +244,20 @@ TEST_F(RomaneioPedidoTest, AnOverdueClientJoinsOnlyWithASupervisorAndAReturnedCh
         w.b_Remove_Todos->Click();
     });
 }
+
+TEST_F(RomaneioPedidoTest, ATitleClickSortsTheOrdersByItsColumnAndTheOwnOrdersBoxRestoresTheSort)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET NUMERO_PEDIDO = 10 - SEQUENCIAL_PEDIDO, "
+                "       DATA_ENTREGA = DATA_EMISSAO + SEQUENCIAL_PEDIDO");
+    Gera({}, [](TF_AdicionaPedidoRomaneio& w) {
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 2, 3}));
+        w.DBGrid1->click_title(0);  // Pedido
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{3, 2, 1}));
+        w.DBGrid1->click_title(2);  // Entrega: the second click replaces the first sort
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 2, 3}));
+        w.DBGrid1->click_title(0);
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{3, 2, 1}));
+        w.chkMeusPedidos->Click();
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 2, 3}));
+    });
+}
