@@ -1,5 +1,6 @@
 #include "billing/U_Faturamento.h"
 
+#include "billing/U_Faturamento_Acoes.h"
 #include "billing/U_Faturamento_Consultas.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Controles.h"
@@ -940,17 +941,8 @@ void TF_Faturamento::Q_Item_PedidoAfterPost(Dataset& DataSet)
 
 bool TF_Faturamento::ValidaModalidadeFrete(double Romaneio)
 {
-    if (Q_Parametros.FieldByName("VALIDAR_TIPO_FRETE_ROMANEIO").AsInteger() == 0)
-        return true;
-    auto consulta = Consulta(U_Faturamento::SQL_ModalidadesFreteRomaneio());
-    consulta->ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio);
-    consulta->Open();
-    if (consulta->RecordCount() <= 1)
-        return true;
-    MessageBox("Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete diferentes. "
-               "Verifique!",
-               "Atenção", MB_ICONWARNING);
-    return false;
+    return Q_Parametros.FieldByName("VALIDAR_TIPO_FRETE_ROMANEIO").AsInteger() == 0 ||
+           U_Faturamento_Acoes::ModalidadeFreteUnica(Romaneio);
 }
 
 bool TF_Faturamento::TransportadoraTerceira(double Transportadora)

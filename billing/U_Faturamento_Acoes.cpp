@@ -2,6 +2,7 @@
 
 #include "billing/U_Faturamento.h"
 #include "billing/U_Faturamento_Agrupar_Romaneios.h"
+#include "billing/U_Faturamento_Consultas.h"
 #include "billing/U_Faturamento_Detalhe.h"
 #include "billing/U_Faturamento_Detalhe_Romaneio.h"
 #include "billing/U_Faturamento_Impressao_Parametros.h"
@@ -9,6 +10,8 @@
 #include "billing/U_Impressao_Duplicata.h"
 #include "billing/U_IntegracaoMonitoramentoViagens.h"
 #include "billing/U_nota_faturada.h"
+#include "core/U_Login_Confirmacao.h"
+#include "integrations/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "core/U_ImpressaoExportacoes.h"
 #include "core/U_Preview.h"
 #include "core/U_TALVO.h"
@@ -545,4 +548,89 @@ void TF_Faturamento::b_eDocMDFeClick(Component*)
     ChamaEDoc(*this, pesquisaAutomatica() == 1, [&] { Instalado(GerenciarMDFeEDoc, "eDoc")(this); });
     if (FparametroControleDataFaturamento == 1)
         AtualizaPainel();
+}
+
+namespace U_Faturamento_Acoes {
+
+bool ModalidadeFreteUnica(double Romaneio)
+{
+    Query q("Q_ModalidadesFrete", "Data_Base");
+    q.SQL().SetStrings(U_Faturamento::SQL_ModalidadesFreteRomaneio());
+    q.ParamByName("SEQUENCIAL_ROMANEIO").SetAsFloat(Romaneio);
+    q.Open();
+    if (q.RecordCount() <= 1)
+        return true;
+    MessageBox("Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com Modalidades de Frete diferentes. "
+               "Verifique!",
+               "Atenção", MB_ICONWARNING);
+    return false;
+}
+
+void LiberaClientesSefaz(Component* Dono, double Romaneio, const std::string& Numero)
+{
+    const Owned<TF_ExpedicaoNovoConsultaClienteSefaz> consulta(Create<TF_ExpedicaoNovoConsultaClienteSefaz>(Dono));
+    consulta->gerenciaConsultaClienteSefaz(Romaneio);
+    if (consulta->bloqueado) {
+        MessageDlg("OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + Numero + ") possui Cliente(s) Bloqueado(s). \r" + consulta->sMsg,
+                   MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (consulta->qtdeNaoConsultado > 0) {
+        if (MessageDlg("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para "
+                       "Expedição?",
+                       MsgDlgType::Confirmation, mbYesNo) != mrYes)
+            platform::db::Abort();
+        if (!consulta->validarPedidosSemConsulta())
+            platform::db::Abort();
+    }
+}
+
+void AplicaOrdemEntrega(double Empresa, const Variant& Romaneio)
+{
+    const Variant ordemEntrega =
+        U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "NVL(UTILIZA_ORDEM_ENTREGA, 0)", "CODIGO_EMPRESA", "", Variant(Empresa));
+    if (ordemEntrega.IsNull()) {
+        MessageDlg("É necessário configurar o tipo da ordem do romaneio \rno programa de parâmetros de vendas. ",
+                   MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    if (ordemEntrega.AsInteger() != 1)
+        return;
+    Query q("Q_Inverte_Ordem", "Data_Base");
+    q.SQL().SetStrings({"DECLARE ",
+                        "  V_ORDEM NUMBER := 0; ",
+                        "BEGIN ",
+                        "  FOR REG IN (SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
+                        "               WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
+                        "               ORDER BY ORDEM_CARREGAMENTO DESC) LOOP ",
+                        "    V_ORDEM := V_ORDEM + 1; ",
+                        "    UPDATE TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = V_ORDEM ",
+                        "     WHERE SEQUENCIAL_PEDIDO = REG.SEQUENCIAL_PEDIDO; ",
+                        "  END LOOP; ",
+                        "END; "});
+    q.ParamByName("SEQUENCIAL_ROMANEIO").SetValue(Romaneio);
+    q.ExecSQL();
+}
+
+bool ConfirmaClienteInadimplente(Component* Dono, double Cliente, const std::string& Nome,
+                                 platform::text::DateTime Vencimento, std::string& Usuario)
+{
+    const std::string pergunta = "O cliente \"" + platform::text::FloatToStr(Cliente) + " - " + Nome +
+                                 "\" possui título vencido desde " + platform::text::DateToStr(Vencimento) +
+                                 ". Confirma a inclusão deste pedido no Romaneio?";
+    if (MessageBox(pergunta, ".:Aviso:.", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    const Owned<TF_Login_Confirmacao> login(Create<TF_Login_Confirmacao>(Dono));
+    login->ShowModal();
+    if (!login->conectou)
+        return false;
+    if (!login->permiteClienteDevRomaneio()) {
+        MessageBox("O usuário informado não possue permissão para incluir Cliente Inadimplente na Montagem de Romaneio!",
+                   ".:Aviso:.", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    Usuario = platform::text::UpperCase(login->Usuario->Text());
+    return true;
+}
+
 }

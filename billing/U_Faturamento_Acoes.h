@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/DateTime.h"
+#include "platform/text/Variant.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
 
@@ -33,5 +35,20 @@ template <class T> T* Campo(platform::ui::Component* Dono, const std::string& No
 
 // Whether any item of the manifest or of its child manifests has a weight, a shipped or a billing quantity.
 bool RomaneioPossuiItensPesados(double Romaneio);
+
+// The routines of a manifest's release that the order list's manifest windows share with the console.
+// Whether the manifest's orders keep to one freight modality (a null one counting as its own);
+// otherwise the warning and false.
+bool ModalidadeFreteUnica(double Romaneio);
+// The SEFAZ check of the manifest's customers: a blocked customer refuses; customers that could not
+// be consulted need the user's Yes and a release; every refusal aborts silently.
+void LiberaClientesSefaz(platform::ui::Component* Dono, double Romaneio, const std::string& Numero);
+// The loading order turned round when the company delivers in the reverse order; a company
+// without sales parameters refuses.
+void AplicaOrdemEntrega(double Empresa, const platform::text::Variant& Romaneio);
+// The question on an overdue client's debt and the supervisor's login; the confirming user in
+// Usuario when allowed.
+bool ConfirmaClienteInadimplente(platform::ui::Component* Dono, double Cliente, const std::string& Nome,
+                                 platform::text::DateTime Vencimento, std::string& Usuario);
 
 }

@@ -2,6 +2,7 @@
 // order, the taxpayer check of its customers and the transport data, in one transaction.
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Acoes.h"
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_TALVO.h"
@@ -130,43 +131,9 @@ void TF_Faturamento::btnGravaRomaneioClick(Component*)
             if (!ValidaModalidadeFrete(romaneio.AsFloat()))
                 platform::db::Abort();
             // 8.
-            const Owned<TF_ExpedicaoNovoConsultaClienteSefaz> consulta(Create<TF_ExpedicaoNovoConsultaClienteSefaz>(this));
-            consulta->gerenciaConsultaClienteSefaz(romaneio.AsFloat());
-            if (consulta->bloqueado) {
-                MessageDlg("OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + sequencial_romaneio +
-                               ") possui Cliente(s) Bloqueado(s). \r" + consulta->sMsg,
-                           MsgDlgType::Error, mbOK);
-                platform::db::Abort();
-            }
-            if (consulta->qtdeNaoConsultado > 0) {
-                if (MessageDlg("Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para "
-                               "Expedição?",
-                               MsgDlgType::Confirmation, mbYesNo) != mrYes)
-                    platform::db::Abort();
-                if (!consulta->validarPedidosSemConsulta())
-                    platform::db::Abort();
-            }
+            U_Faturamento_Acoes::LiberaClientesSefaz(this, romaneio.AsFloat(), sequencial_romaneio);
             // 9.
-            const Variant ordemEntrega = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "NVL(UTILIZA_ORDEM_ENTREGA, 0)",
-                                                               "CODIGO_EMPRESA", "", Variant(EmpresaEscolhida()));
-            if (ordemEntrega.IsNull()) {
-                MessageDlg("É necessário configurar o tipo da ordem do romaneio \rno programa de parâmetros de vendas. ",
-                           MsgDlgType::Warning, mbOK);
-                platform::db::Abort();
-            }
-            if (ordemEntrega.AsInteger() == 1)
-                Executa({"DECLARE ",
-                         "  V_ORDEM NUMBER := 0; ",
-                         "BEGIN ",
-                         "  FOR REG IN (SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.PEDIDO ",
-                         "               WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ",
-                         "               ORDER BY ORDEM_CARREGAMENTO DESC) LOOP ",
-                         "    V_ORDEM := V_ORDEM + 1; ",
-                         "    UPDATE TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = V_ORDEM ",
-                         "     WHERE SEQUENCIAL_PEDIDO = REG.SEQUENCIAL_PEDIDO; ",
-                         "  END LOOP; ",
-                         "END; "},
-                        {{"SEQUENCIAL_ROMANEIO", romaneio}});
+            U_Faturamento_Acoes::AplicaOrdemEntrega(EmpresaEscolhida(), romaneio);
             // 10.
             std::string sets = "EXPEDIDO = 1, DATA = :DATA, DATA_SAIDA = :DATA_SAIDA, "
                                "CODIGO_MODALIDADE_FRETE = :CODIGO_MODALIDADE_FRETE";

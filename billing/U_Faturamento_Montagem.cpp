@@ -2,6 +2,7 @@
 // in two memory tables until its release, with the transport data of the manifest.
 
 #include "billing/U_Faturamento.h"
+#include "billing/U_Faturamento_Acoes.h"
 
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
@@ -621,21 +622,9 @@ bool TF_Faturamento::ValidaClienteInadimplente(double Empresa, double Cliente)
     });
     if (vencimento.IsNull())
         return true;
-    const std::string pergunta = "O cliente \"" + platform::text::FloatToStr(Cliente) + " - " + nome +
-                                 "\" possui título vencido desde " + platform::text::DateToStr(vencimento.AsDateTime()) +
-                                 ". Confirma a inclusão deste pedido no Romaneio?";
-    if (MessageBox(pergunta, ".:Aviso:.", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!U_Faturamento_Acoes::ConfirmaClienteInadimplente(this, Cliente, nome, vencimento.AsDateTime(),
+                                                          usuarioInclusaoRomaneio))
         return false;
-    auto login = std::unique_ptr<TF_Login_Confirmacao>(Create<TF_Login_Confirmacao>(this));
-    login->ShowModal();
-    if (!login->conectou)
-        return false;
-    if (!login->permiteClienteDevRomaneio()) {
-        MessageBox("O usuário informado não possue permissão para incluir Cliente Inadimplente na Montagem de Romaneio!",
-                   ".:Aviso:.", MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    usuarioInclusaoRomaneio = platform::text::UpperCase(login->Usuario->Text());
     dataInclusaoRomaneio = U_TALVO::DataHoraServidor();
     return true;
 }

@@ -100,6 +100,9 @@ Variant Validade(const std::string& Texto)
 struct TCieloCheckout::Pedido {
     std::string numero, descricao, idLink;
     double valor = 0, peso = 0;
+    std::string orderNumber, cartaoSituacao;
+    // In cents.
+    double valorEnviado = 0, valorTotalNota = 0;
 };
 
 std::string TCieloCheckout::getCamposJsonString(const std::string& json, const std::string& value)
@@ -117,7 +120,8 @@ TCieloCheckout::Pedido TCieloCheckout::LePedido(const std::string& AIdPedido)
 {
     platform::db::Query q("Q_PedidoCheckout", "Data_Base");
     q.SQL().SetStrings(
-        {"SELECT P.NUMERO_PEDIDO, P.ID_LINK, E.TIPO_INTEGRACAO_API, ",
+        {"SELECT P.NUMERO_PEDIDO, P.ID_LINK, E.TIPO_INTEGRACAO_API, P.ORDER_NUMBER_LINK, P.CARTAO_SITUACAO, ",
+         "       NVL(P.VALOR_ENVIADO, 0) VALOR_ENVIADO, NVL(P.VALOR_TOTAL_NOTA, 0) VALOR_TOTAL_NOTA, ",
          "       (SELECT NVL(SUM(ROUND(I.QUANTIDADE * I.VALOR_UNITARIO, 2)), 0) FROM TALVO_VEN.ITEM_PEDIDO I ",
          "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND NVL(I.ROTULO, ' ') <> 'CANCELADO') VALOR_TOTAL, ",
          "       (SELECT NVL(SUM(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * NVL(R.PESO_LIQUIDO, 0) ",
@@ -138,7 +142,8 @@ TCieloCheckout::Pedido TCieloCheckout::LePedido(const std::string& AIdPedido)
         throw Recusa("Espécie de Cobrança não configurada para Checkout Cielo, Verifique.");
     auto texto = [&q](const char* campo) { return q.FieldByName(campo).IsNull() ? "" : q.FieldByName(campo).AsString(); };
     return {texto("NUMERO_PEDIDO"), texto("DESCRICAO_PRODUTOS"), texto("ID_LINK"),
-            q.FieldByName("VALOR_TOTAL").AsFloat(), q.FieldByName("PESO").AsFloat()};
+            q.FieldByName("VALOR_TOTAL").AsFloat(), q.FieldByName("PESO").AsFloat(), texto("ORDER_NUMBER_LINK"),
+            texto("CARTAO_SITUACAO"), q.FieldByName("VALOR_ENVIADO").AsFloat(), q.FieldByName("VALOR_TOTAL_NOTA").AsFloat()};
 }
 
 std::string TCieloCheckout::Token()
@@ -233,6 +238,41 @@ std::string TCieloCheckout::ConsultarPagamentoIDLink(const std::string& AIdPedid
             U_DigitacaoPedidoSQL::Executa({"UPDATE TALVO_VEN.PEDIDO SET ORDER_NUMBER_LINK = :NUMERO ",
                                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
                                           {{"NUMERO", Variant(numero)}, {"SEQUENCIAL_PEDIDO", Variant(AIdPedido)}});
+        return "OK";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+std::string TCieloCheckout::CancelarTransacao(const std::string& AIdPedido, std::string& AJsonRetorno)
+{
+    try {
+        const Pedido pedido = LePedido(AIdPedido);
+        if (pedido.cartaoSituacao == "C")
+            throw Recusa("A Transação já está cancelado no sistema Cielo, Verifique.");
+        if (pedido.orderNumber.empty())
+            throw Recusa("Order Number Link não gerado para o pedido, Verifique.");
+        if (pedido.valorEnviado < pedido.valorTotalNota)
+            throw Recusa("O Valor Total da Nota Fiscal é maior que o Valor enviado para Pagamento Cartão de Crédito, "
+                         "Verifique.");
+        std::string caminho = "/orders/" + pedido.orderNumber + "/void";
+        if (pedido.valorEnviado != pedido.valorTotalNota)
+            caminho += "?amount=" + platform::text::FormatFloat("0", pedido.valorTotalNota);
+        AJsonRetorno = Envia("PUT", caminho, "{}");
+        if (AJsonRetorno.empty())
+            throw Recusa("Retorno da API vazio. Por favor verifique.");
+        const Json resposta = platform::net::ParseJson(AJsonRetorno);
+        if (!resposta.is_object() || !resposta.contains("status") || !resposta.at("status").is_number_integer())
+            throw std::runtime_error("Status da transação inválido: " + AJsonRetorno.substr(0, 200));
+        const int status = resposta.at("status").get<int>();
+        if (status < 1 || status > 8)
+            return "OK";
+        platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
+        U_DigitacaoPedidoSQL::Executa({"UPDATE TALVO_VEN.PEDIDO SET CARTAO_SITUACAO = 'C', DATA_ALTERACAO = SYSDATE ",
+                                       " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
+                                      {{"SEQUENCIAL_PEDIDO", Variant(AIdPedido)}});
+        Historico(AIdPedido, "C", status, pedido.valorTotalNota / 100, Variant::Null(), Variant::Null());
+        transacao.Commit();
         return "OK";
     } catch (const std::exception& e) {
         return e.what();

@@ -12,6 +12,8 @@ public:
     std::string CriarLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno);
     std::string ExcluirLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno);
     std::string ConsultarPagamentoIDLink(const std::string& AIdPedido, std::string& AJsonRetorno);
+    // Voids the order's card transaction, for the invoice's total when less was invoiced than sent.
+    std::string CancelarTransacao(const std::string& AIdPedido, std::string& AJsonRetorno);
 
     // The text of the first pair named value (trimmed, without case) in json, depth first
     // through nested objects and the first element of each array; empty when none or on error.

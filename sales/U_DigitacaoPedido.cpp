@@ -449,6 +449,7 @@ void TF_DigitacaoPedido::CriaGrade()
     B_Cancela->Hint = "Cancelar Pedido";
     B_MoverPedido = Cria<Button>(this, "B_MoverPedido", Panel1, 236, 4, 120, 25, "&Mover");
     B_MoverPedido->Hint = "Mover o pedido para outra Empresa";
+    LigaOperacoes();
 }
 
 namespace {

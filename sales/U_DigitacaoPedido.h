@@ -37,6 +37,12 @@ std::string SituacaoSefaz(int Resultado);
 // "F" (freight paid by the sender's client) for modalities 1, 2 and 4, else "C".
 std::string TipoFrete(int ModalidadeFrete);
 
+// The route-planner return that holds an order and its row there; 0 and 0 when none.
+struct TRetornoPedido {
+    int idRoteirizador = 0;
+    int idRoteirizadorPedido = 0;
+};
+
 }
 
 class TF_DigitacaoPedidoDetalhe;
@@ -163,6 +169,19 @@ public:
 
     // The header checks before posting (U_DigitacaoPedido_Checagens.cpp).
     void MainTableBeforePost();
+
+    // The operations of the bottom panel and the toolbar (U_DigitacaoPedido_Operacoes.cpp).
+    void LigaOperacoes();
+    void B_CancelaClick(platform::ui::Component* Sender);
+    void Cancela_Pedido(double pedido);
+    U_DigitacaoPedido::TRetornoPedido verificaPedidoTemRoteirizador(int codigoEmpresa, int pedido);
+    void B_MoverPedidoClick(platform::ui::Component* Sender);
+    void verificaPedidoPedentes();
+    void verificaPedidoEntregaFutura();
+    void B_Pesquisa_PrincipalClick(platform::ui::Component* Sender);
+    void B_CarregamentoClick(platform::ui::Component* Sender);
+    bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio);
+    bool validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa);
 
 private:
     platform::db::Field& Cabecalho(const char* Campo);

@@ -207,6 +207,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
     btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
+    CriaPainelSituacaoPagamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaPaginas()
@@ -564,6 +565,7 @@ void TF_DigitacaoPedidoDetalhe::AjustaPainelSituacaoCliente()
 {
     gbSituacaoCliente->Height = 168;
     gbConsultaSefaz->Top = gbSituacaoCliente->Top + gbSituacaoCliente->Height;
+    MostraPainelSituacaoPagamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::AjustaPaineisCabecalho()
@@ -912,6 +914,7 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido()
                 B_FecharPedido->Caption = "&Reabrir";
                 U_TALVO::HabilitaControles(*this, false);
                 cxGridItens->Enabled = true;
+                btnSituacaoPagamento->Enabled = true;
             }
             B_Sair->Enabled = true;
             B_FecharPedido->Enabled =

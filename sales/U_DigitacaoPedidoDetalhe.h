@@ -198,6 +198,12 @@ public:
     // checkout's prefix.
     void GeraSuperLinkCartao();
     void ExcluiSuperLinkCartao();
+    // The card-payment panel: the card situation and the history of the payment's transactions.
+    platform::ui::Panel* pnlSituacaoPagamento;
+    platform::ui::SpeedButton* btnSituacaoPagamento;
+    void CriaPainelSituacaoPagamento();
+    void MostraPainelSituacaoPagamento();
+    void btnSituacaoPagamentoClick(platform::ui::Component* Sender);
     // Whether the client's SEFAZ situation is consulted for orders of the category.
     static bool ativaConsultaSEFAZ(double categoriaPedido);
     // "&Habilitar Pedido": a supervisor's login and a reason turn "N" into "F".

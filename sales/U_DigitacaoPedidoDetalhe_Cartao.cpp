@@ -4,6 +4,8 @@
 
 #include "core/U_TALVO.h"
 #include "sales/U_CieloCheckout.h"
+#include "sales/U_DigitacaoPedidoTelas.h"
+#include "sales/U_HistoricoTransacaoPagamento.h"
 
 #include <stdexcept>
 
@@ -78,4 +80,29 @@ void TF_DigitacaoPedidoDetalhe::ExcluiSuperLinkCartao()
     if (!EspecieCheckout())
         return;
     ChamaCheckout(&TCieloCheckout::ExcluirLinkPagamento, pedido);
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaPainelSituacaoPagamento()
+{
+    using U_DigitacaoPedidoTelas::Cria;
+    pnlSituacaoPagamento = Cria<platform::ui::Panel>(this, "pnlSituacaoPagamento", gbSituacaoCliente, 4, 112, 222, 50);
+    pnlSituacaoPagamento->Visible = false;
+    Cria<platform::ui::Label>(this, "lblSituacaoPagamento", pnlSituacaoPagamento, 4, 2, 140, 14, "Situação Pagamento");
+    auto* situacao = Cria<platform::ui::DBText>(this, "txtSituacaoPagamento", pnlSituacaoPagamento, 4, 22, 180, 14);
+    situacao->SetDataSource(&DS_Pedido);
+    situacao->SetDataField("DESCRICAO_CARTAO_SITUACAO");
+    btnSituacaoPagamento = Cria<platform::ui::SpeedButton>(this, "btnSituacaoPagamento", pnlSituacaoPagamento, 190, 18, 26, 22, "...");
+    btnSituacaoPagamento->Hint = "Consultar Histórico das Transações de Pagamento";
+    btnSituacaoPagamento->OnClick = [this](platform::ui::Component* Sender) { btnSituacaoPagamentoClick(Sender); };
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraPainelSituacaoPagamento()
+{
+    pnlSituacaoPagamento->Visible = MainTable && MainTable->Active() &&
+                                    MainTable->FieldByName("TIPO_ESPECIE_COBRANCA").AsString() == "CT";
+}
+
+void TF_DigitacaoPedidoDetalhe::btnSituacaoPagamentoClick(platform::ui::Component*)
+{
+    MostraHistoricoTransacaoPagamento(this, MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
 }

@@ -80,6 +80,8 @@ void TF_DigitacaoPedido::MainTableAfterInsert()
     if (origem == "BO" && CODIGO_CLIENTE_REFATURAMENTO > 0)
         f("CODIGO_ENTIDADE_CLIENTE").SetAsFloat(CODIGO_CLIENTE_REFATURAMENTO);
     AplicaOrigemPedido(MainTable);
+    verificaPedidoPedentes();
+    verificaPedidoEntregaFutura();
     // The order-status row is written with the order's first save (Grava of the record form),
     // so that an order left unsaved leaves none behind.
 }

@@ -62,3 +62,9 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (VISUALIZAR_TITULO_RECEBER NUMBER(1) DEFAUL
 
 -- Whether the employee's user may reopen a closed sales order.
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (PERMITE_REABRIR_PEDIDO NUMBER(1));
+-- Whether the employee's user may build load manifests from the order list, and change the load
+-- of a manifest already handed to a routing system.
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
+  PERMITE_GERAR_ROM_TELA_PEDIDO NUMBER(1),
+  PERMITE_ALTERAR_ROM_INTEGRADO NUMBER(1)
+);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Item {
   Align align = Align::Left;
   double line_width = 0.2;  // Line, Rectangle, in millimetres
   bool filled = false;      // Rectangle
+  std::uint32_t fill_rgb = 0;  // Rectangle, when filled: 0xRRGGBB
   std::string image;        // Image: PNG or JPEG bytes
   bool stretch = true;      // Image: scaled to the box, else at 96 pixels per inch
   std::string bars;         // Barcode: "n"/"w" or "1"-"4" module widths, alternately bar and space

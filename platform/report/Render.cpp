@@ -185,7 +185,10 @@ void DrawPage(cairo_t* cr, const ReportPage& page) {
       case ItemKind::Rectangle:
         cairo_rectangle(cr, item.x, item.y, item.width, item.height);
         if (item.filled) {
+          cairo_set_source_rgb(cr, ((item.fill_rgb >> 16) & 0xFF) / 255.0, ((item.fill_rgb >> 8) & 0xFF) / 255.0,
+                               (item.fill_rgb & 0xFF) / 255.0);
           cairo_fill(cr);
+          cairo_set_source_rgb(cr, 0, 0, 0);
         } else {
           cairo_set_line_width(cr, item.line_width);
           cairo_stroke(cr);

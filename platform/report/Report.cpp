@@ -209,6 +209,7 @@ BandInstance Engine::Resolve(Band& band, const FieldSource& fields) {
     item.align = e.align;
     item.line_width = e.line_width;
     item.filled = e.filled;
+    item.fill_rgb = e.fill_rgb;
     switch (e.kind) {
       case ElementKind::Label:
         item.text = e.text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +48,7 @@ struct Element {
   CalcKind calc = CalcKind::Sum;
   double line_width = 0.2;  // Line, Rectangle
   bool filled = false;      // Rectangle
+  std::uint32_t fill_rgb = 0;  // Rectangle, when filled: 0xRRGGBB
   std::string image_file;   // Image, when no field
   std::string image_data;   // Image: bytes given directly
   double wide_ratio = 3;    // Barcode

@@ -73,6 +73,7 @@ json SaveElement(const Element& e) {
           {"calc", Name(e.calc, kCalcs)},
           {"line_width", e.line_width},
           {"filled", e.filled},
+          {"fill_rgb", e.fill_rgb},
           {"image_file", e.image_file},
           {"wide_ratio", e.wide_ratio},
           {"barcode", Name(e.barcode, kBarcodes)}};
@@ -147,6 +148,7 @@ Element LoadElement(const json& j) {
   e.calc = Value(j, "calc", kCalcs);
   e.line_width = Get(j, "line_width", 0.2);
   e.filled = Get(j, "filled", false);
+  e.fill_rgb = Get(j, "fill_rgb", std::uint32_t{0});
   e.image_file = Get<std::string>(j, "image_file", {});
   e.wide_ratio = Get(j, "wide_ratio", 3.0);
   e.barcode = Value(j, "barcode", kBarcodes);

@@ -37,6 +37,18 @@ FakeCheckoutLink::FakeCheckoutLink(const std::string& ClientId, const std::strin
                        Json("{\"linkId\":\"" + id + "\",\"orders\":[{\"orderNumber\":\"ord-" + std::to_string(i) +
                             "\",\"payment\":{\"status\":7}}]}"));
     }
+    FalhaCancelamento({});
+}
+
+void FakeCheckoutLink::FalhaCancelamento(ScriptedResponse Resposta)
+{
+    const bool falha = Resposta.status != 200 || !Resposta.body.empty();
+    for (int i = 1; i <= 9; ++i)
+        servidor.Route("PUT", "/orders/ord-" + std::to_string(i) + "/void", [falha, Resposta](const RecordedRequest& pedido) {
+            if (pedido.Header("Authorization").value_or("") != "Bearer token-demo")
+                return Json("{\"error\":\"unauthorized\"}", 401);
+            return falha ? Resposta : Json("{\"status\":5}");
+        });
 }
 
 void FakeCheckoutLink::FalhaCriacao(ScriptedResponse Resposta)

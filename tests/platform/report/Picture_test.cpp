@@ -78,6 +78,28 @@ TEST(Picture, PageRendersAtItsSizeInPixelsWithItsDrawing) {
   EXPECT_EQ(RenderPicture(page, 192).Width(), 1587);
 }
 
+TEST(Picture, AFilledRectangleTakesItsFillColourAndTheNextDrawingIsBlackAgain) {
+  ReportPage page;
+  Item box;
+  box.kind = ItemKind::Rectangle;
+  box.filled = true;
+  box.fill_rgb = 0xDBDBDB;
+  box.x = Px(10);
+  box.y = Px(10);
+  box.width = box.height = Px(20);
+  page.items.push_back(box);
+  Item line;
+  line.kind = ItemKind::Rectangle;
+  line.filled = true;
+  line.x = Px(40);
+  line.y = Px(10);
+  line.width = line.height = Px(10);
+  page.items.push_back(line);
+  const Picture picture = RenderPicture(page);
+  EXPECT_EQ(picture.Pixel(15, 15), 0xDBDBDBu);
+  EXPECT_EQ(picture.Pixel(45, 15), 0x000000u);
+}
+
 TEST(Picture, MonochromeIsWrittenAsAOneBitPngThatReadsBackPixelForPixel) {
   Picture picture(37, 3);  // a width that is not a whole number of bytes or words
   picture.SetPixel(0, 0, 0x000000);

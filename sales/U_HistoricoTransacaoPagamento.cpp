@@ -1,0 +1,70 @@
+#include "sales/U_HistoricoTransacaoPagamento.h"
+
+#include "core/C_Global_Form.h"
+
+using namespace platform::ui;
+
+platform::ui::ComponentRef<TF_HistoricoTransacaoPagamento> F_HistoricoTransacaoPagamento;
+
+TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(Component* AOwner, std::string AName)
+    : TF_Single_Form5(AOwner, std::move(AName))
+{
+    Caption = "Histórico Transação Pagamento";
+    Width = 902;
+    Height = 352;
+    // A status other than the checkout's eight shows no label.
+    Q_HistoricoTransacaoPagamento.SQL().SetStrings(
+        {"SELECT /*PRG# 0270*/ DECODE(H.OPERACAO, 'A', 'Pré-Autorização Crédito', 'C', 'Cancelamento', ",
+         "              'P', 'Consulta Pré-Autorização', 'F', 'Consulta Faturamento', 'V', 'Captura de Valor') OPERACAO, ",
+         "       H.DATA, H.DATA_EVENTO, H.VIGENCIA_AUTORIZACAO, H.VALOR, ",
+         "       DECODE(H.STATUS, 1, 'Pendente', 2, 'Pago', 3, 'Negado', 4, 'Expirado', 5, 'Cancelado', ",
+         "              6, 'Não Finalizado', 7, 'Autorizado', 8, 'Chargeback') STATUS, ",
+         "       M.SIGNIFICADO MOTIVO ",
+         "  FROM TALVO_VEN.HISTORICO_TRANSACAO_CARTAO H ",
+         "  LEFT JOIN TALVO_VEN.MOTIVO_AUTORIZACAO_PAGAMENTO M ON M.CODIGO_RESPOSTA = H.MOTIVO ",
+         " WHERE H.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
+         " ORDER BY H.DATA, H.DATA_EVENTO"});
+    Q_HistoricoTransacaoPagamento.AfterOpen = [this](platform::db::Dataset& D) { Q_HistoricoTransacaoPagamentoAfterOpen(D); };
+    cxGridTransacao = new DBGrid(this, "cxGridTransacao", this);
+    cxGridTransacao->Align = AlignMode::Client;
+    cxGridTransacao->Columns = {{"OPERACAO", "Operação", 150, TextAlign::Center, true, true},
+                                {"DATA", "Data", 120, TextAlign::Center, true, true},
+                                {"DATA_EVENTO", "Data Evento", 120, TextAlign::Center, true, true},
+                                {"VIGENCIA_AUTORIZACAO", "Vigência", 120, TextAlign::Center, true, true},
+                                {"VALOR", "Valor", 90, TextAlign::Center, true, true},
+                                {"STATUS", "Status", 85, TextAlign::Center, true, true},
+                                {"MOTIVO", "Motivo", 190, TextAlign::Center, true, true}};
+    cxGridTransacao->SetDataSource(&DS_HistoricoTransacaoPagamento);
+}
+
+TF_HistoricoTransacaoPagamento::~TF_HistoricoTransacaoPagamento() { DestroyComponents(); }
+
+void TF_HistoricoTransacaoPagamento::SetSequencialPedido(double ASequencialPedido)
+{
+    VSequencialPedido = ASequencialPedido;
+}
+
+void TF_HistoricoTransacaoPagamento::FormShow(Component* Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    Q_HistoricoTransacaoPagamento.Close();
+    Q_HistoricoTransacaoPagamento.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(VSequencialPedido);
+    Q_HistoricoTransacaoPagamento.Open();
+}
+
+void TF_HistoricoTransacaoPagamento::Q_HistoricoTransacaoPagamentoAfterOpen(platform::db::Dataset& DataSet)
+{
+    if (auto* valor = DataSet.FindField("VALOR"))
+        valor->DisplayFormat = ",0.00";
+}
+
+void MostraHistoricoTransacaoPagamento(Component* Owner, double SequencialPedido)
+{
+    const Owned<TF_HistoricoTransacaoPagamento> historico(Create<TF_HistoricoTransacaoPagamento>(Owner));
+    F_HistoricoTransacaoPagamento = historico.get();
+    struct Esquece {
+        ~Esquece() { F_HistoricoTransacaoPagamento = nullptr; }
+    } esquece;
+    historico->SetSequencialPedido(SequencialPedido);
+    historico->ShowModal();
+}

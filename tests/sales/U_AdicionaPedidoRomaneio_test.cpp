@@ -1,0 +1,263 @@
+#include "tests/sales/PedidoFixture.h"
+
+#include "platform/ui/Keys.h"
+#include "sales/U_AdicionaPedidoRomaneio.h"
+#include "sales/U_DigitacaoPedidoSelecionaRomaneio.h"
+
+#include <functional>
+
+using namespace platform::ui;
+
+// Orders 1 to 3, closed, of 2.000,00 each, grouped by sales region; a user who may build
+// manifests; the company delivers in the reverse of the loading order.
+class RomaneioPedidoTest : public DigitacaoPedidoTest {
+protected:
+    void SetUp() override
+    {
+        DigitacaoPedidoTest::SetUp();
+        db->Execute("UPDATE TALVO_RH.FUNCIONARIO SET PERMITE_GERAR_ROM_TELA_PEDIDO = 1");
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'R', UTILIZA_ORDEM_ENTREGA = 1, "
+                    "       UTILIZA_ORDEM_CARREGAMENTO = 0, VALIDAR_TIPO_FRETE_ROMANEIO = 1");
+        for (int pedido : {1, 2, 3}) {
+            Pedido(pedido, "A", 1);
+            Item(pedido, 10 + pedido, 20, 100);
+        }
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET DATA_ENTREGA = DATA_EMISSAO + 1");
+    }
+    // "&Gerar Romaneio" with the list's orders Escolhidos ticked with Ctrl; the script runs in the window.
+    void Gera(const std::vector<int>& Escolhidos, const std::function<void(TF_AdicionaPedidoRomaneio&)>& Script)
+    {
+        Lista();
+        for (int pedido : Escolhidos) {
+            ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(pedido)}));
+            lista->view_Pedido->select_row(lista->MainTable.RecNo(), ssCtrl);
+        }
+        driver.OnModal("F_AdicionaPedidoRomaneio", [Script](Form& form) {
+            Script(static_cast<TF_AdicionaPedidoRomaneio&>(form));
+            if (form.ModalResult == 0)
+                form.Close();
+        });
+        lista->B_Carregamento->Click();
+    }
+    static std::vector<int> Pedidos(platform::db::Query& q)
+    {
+        std::vector<int> pedidos;
+        if (!q.Active())
+            return pedidos;
+        for (q.First(); !q.Eof(); q.Next())
+            pedidos.push_back(static_cast<int>(q.FieldByName("SEQUENCIAL_PEDIDO").AsInteger()));
+        return pedidos;
+    }
+    static void Seleciona(DBGrid& Grade, platform::db::Query& q, const std::vector<int>& Escolhidos)
+    {
+        for (int pedido : Escolhidos) {
+            ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", {Variant(pedido)}));
+            Grade.select_row(q.RecNo(), ssCtrl);
+        }
+    }
+    std::string Carga()
+    {
+        std::string texto;
+        for (const auto& linha : db->Execute("SELECT SEQUENCIAL_PEDIDO || ':' || NVL(TO_CHAR(SEQUENCIAL_ROMANEIO), '-') || ':' || "
+                                             "       NVL(ORDEM_CARREGAMENTO, 0) FROM TALVO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO")
+                                     .rows)
+            texto += (texto.empty() ? "" : ",") + linha.at(0).AsString();
+        return texto;
+    }
+};
+
+TEST_F(RomaneioPedidoTest, TwoChosenOrdersGetANewManifestInLoadingOrderAndAreSentReversed)
+{
+    Gera({1, 3}, [this](TF_AdicionaPedidoRomaneio& w) {
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 3}));
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {1, 3});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        w.b_Adiciona->Click();
+        EXPECT_EQ(Pedidos(w.Q_Pedido_Romaneio), (std::vector<int>{1, 3}));
+        EXPECT_TRUE(w.Q_Pedidos.IsEmpty());
+        EXPECT_EQ(w.gbRomaneio->Caption, " Romaneio Número - 4001");
+        EXPECT_EQ(w.Label4->Caption, "2");
+        EXPECT_EQ(w.Label5->Caption, "40,000 KG");
+        EXPECT_FALSE(w.B_Sair->Enabled);
+        EXPECT_TRUE(w.b_enviar->Enabled);
+        EXPECT_EQ(Carga(), "1:4001:1,2:-:0,3:4001:2");
+        EXPECT_EQ(Valor("SELECT USUARIO_INCLUSAO_ROMANEIO || ':' || NVL(TO_CHAR(DATA_INCLUSAO_ROMANEIO), '-') "
+                        "  FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 3")
+                      .AsString()
+                      .substr(0, 9),
+                  "OPERADOR:");
+
+        // Down and up again through the host's procedures.
+        w.Q_Pedido_Romaneio.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
+        EXPECT_FALSE(w.b_Sobe->Enabled);
+        w.b_Desce->Click();
+        EXPECT_EQ(Carga(), "1:4001:2,2:-:0,3:4001:1");
+        EXPECT_FALSE(w.b_Desce->Enabled);
+
+        w.Edit1->SetText("Carga fria");
+        w.b_enviar->Click();
+        EXPECT_FALSE(w.Q_Pedido_Romaneio.Active());
+        EXPECT_TRUE(w.B_Sair->Enabled);
+        EXPECT_EQ(w.gbRomaneio->Caption, "Romaneio");
+    });
+    EXPECT_EQ(Carga(), "1:4001:1,2:-:0,3:4001:2");
+    EXPECT_EQ(Valor("SELECT EXPEDIDO || ':' || OBSERVACOES || ':' || USUARIO_VISTO || ':' || SEQUENCIAL_REGIAO_VENDA "
+                    "  FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4001")
+                  .AsString(),
+              "1:Carga fria:OPERADOR:1");
+}
+
+TEST_F(RomaneioPedidoTest, TakingOutRefusesABilledOrderAndTheLastOrderTakesItsEmptyManifestAlong)
+{
+    Gera({}, [this](TF_AdicionaPedidoRomaneio& w) {
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 2, 3}));
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        w.b_Adiciona_Todos->Click();
+        EXPECT_EQ(Carga(), "1:4001:1,2:4001:2,3:4001:3");
+
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 2");
+        w.Q_Pedido_Romaneio.Close();
+        w.Q_Pedido_Romaneio.Open();
+        Seleciona(*w.DBGrid2, w.Q_Pedido_Romaneio, {1, 2});
+        driver.ExpectMessage(MsgDlgType::Error, "Operação não Permitida! O Pedido (2), está Faturado!");
+        w.b_Remove->Click();
+        EXPECT_EQ(Carga(), "1:4001:1,2:4001:2,3:4001:3");
+
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 2");
+        w.DBGrid2->ClearSelection();
+        Seleciona(*w.DBGrid2, w.Q_Pedido_Romaneio, {1});
+        w.b_Remove->Click();
+        EXPECT_EQ(Carga(), "1:-:0,2:4001:1,3:4001:2");
+        EXPECT_EQ(w.Label5->Caption, "40,000 KG");
+
+        w.b_Remove_Todos->Click();
+        EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
+        EXPECT_FALSE(w.Q_Pedido_Romaneio.Active());
+        EXPECT_EQ(w.Label4->Caption, "0");
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO").AsInteger(), 0);
+}
+
+TEST_F(RomaneioPedidoTest, DealerOrdersNeedAManifestEachAndTwoModalitiesAreNotSent)
+{
+    // Orders 1 and 2 are bought by their own agent, whose commission is a pass-on.
+    db.Insert("TALVO_FIN.TIPO_COMISSAO", {{"CODIGO_TIPO_COMISSAO", 5}, {"COMPOSICAO", "R"}});
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 11}, {"ID_ENTIDADE", 11}, {"RAZAO_SOCIAL", "Agente"},
+                                    {"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"CEP", "79000-000"}});
+    db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET CODIGO_TIPO_COMISSAO = 5");
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_CLIENTE = 11 WHERE SEQUENCIAL_PEDIDO IN (1, 2)");
+    Gera({}, [this](TF_AdicionaPedidoRomaneio& w) {
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {1, 2});
+        driver.ExpectMessage(MsgDlgType::Error,
+                             " É necessário criar um Romaneio para cada Pedido de Representante do tipo Zidovuve ! ");
+        w.b_Adiciona->Click();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO").AsInteger(), 0);
+
+        // One dealer order alone gets its own manifest; no other order may join it.
+        w.DBGrid1->ClearSelection();
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {1});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        w.b_Adiciona->Click();
+        EXPECT_EQ(Carga(), "1:4001:1,2:-:0,3:-:0");
+        w.DBGrid1->ClearSelection();
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {3});
+        driver.ExpectMessage(MsgDlgType::Information, "O Romaneio já possui um representante Zidovuve. Crie um novo Romaneio!! ");
+        w.b_Adiciona->Click();
+        EXPECT_EQ(Carga(), "1:4001:1,2:-:0,3:-:0");
+        w.b_Remove_Todos->Click();
+
+        // Modality 1 beside an order without one counts two modalities.
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = 1 WHERE SEQUENCIAL_PEDIDO = 3");
+        w.DBGrid1->ClearSelection();
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {3});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        w.b_Adiciona->Click();
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 4002, ORDEM_CARREGAMENTO = 2 WHERE SEQUENCIAL_PEDIDO = 2");
+        w.Q_Pedido_Romaneio.Close();
+        w.Q_Pedido_Romaneio.Open();
+        driver.ExpectMessage(MsgDlgType::Warning, "Atenção!\rNão podem ser misturados em um mesmo Romaneio pedidos com "
+                                                  "Modalidades de Frete diferentes. Verifique!");
+        EXPECT_THROW(w.b_enviar->Click(), platform::db::EAbort);
+        EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4002").AsInteger(), 0);
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 2");
+        w.b_Remove_Todos->Click();
+    });
+}
+
+TEST_F(RomaneioPedidoTest, ThePickerOffersOnlyRecentUnsealedManifestsAndAClosedFrameCancels)
+{
+    const auto romaneio = [this](int Numero, int Dias, const char* Lacre) {
+        db->Execute("INSERT INTO TALVO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SEQUENCIAL_REGIAO_VENDA, "
+                    "       USUARIO_VISTO, NUMERO_LACRE, EXPEDIDO) VALUES (" +
+                    std::to_string(Numero) + ", 1, TRUNC(SYSDATE) - " + std::to_string(Dias) + ", 1, 'OPERADOR', " +
+                    (Lacre ? std::string("'") + Lacre + "'" : std::string("NULL")) + ", 0)");
+    };
+    romaneio(501, 90, nullptr);
+    romaneio(502, 91, nullptr);
+    romaneio(503, 1, "L-77");
+    Gera({2}, [this](TF_AdicionaPedidoRomaneio& w) {
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {2});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrNo);
+        driver.OnModal("F_DigitacaoPedidoSelecionaRomaneio", [this](Form& form) {
+            auto& p = static_cast<TF_DigitacaoPedidoSelecionaRomaneio&>(form);
+            for (double numero : {502.0, 503.0}) {
+                p.NumEdit1->SetValue(numero);
+                driver.ExpectMessage(MsgDlgType::Information, "Atenção! Romaneio não encontrado.");
+                p.B_Sair->Click();
+            }
+            form.Close();
+        });
+        w.b_Adiciona->Click();
+        EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
+
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrNo);
+        driver.OnModal("F_DigitacaoPedidoSelecionaRomaneio", [](Form& form) {
+            auto& p = static_cast<TF_DigitacaoPedidoSelecionaRomaneio&>(form);
+            p.NumEdit1->SetValue(501);
+            p.B_Sair->Click();
+        });
+        w.b_Adiciona->Click();
+        EXPECT_TRUE(w.existe_romaneio);
+        EXPECT_EQ(Carga(), "1:-:0,2:501:1,3:-:0");
+        w.b_Remove_Todos->Click();
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO").AsInteger(), 2);
+}
+
+TEST_F(RomaneioPedidoTest, AnOverdueClientJoinsOnlyWithASupervisorAndAReturnedChequeCounts)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1");
+    db.Insert("TALVO_FIN.MOTIVO_DEVOLUCAO", {{"ID_MOTIVO_DEVOLUCAO", 11}, {"DESCRICAO", "Sem fundos"}});
+    db->Execute("INSERT INTO TALVO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_CHEQUE, "
+                "       VENCIMENTO, VALOR) VALUES (1, 1, 21, '000123', TO_DATE('10/01/2099', 'DD/MM/YYYY'), 500)");
+    db.Insert("TALVO_FIN.MOVIMENTO_CHEQUE_PRE",
+              {{"ID_MOVIMENTO_CHEQUE_PRE", 1}, {"SEQUENCIAL_CHEQUE_PRE", 1}, {"TIPO", 2}, {"ID_MOTIVO_DEVOLUCAO", 11}});
+    Gera({}, [this](TF_AdicionaPedidoRomaneio& w) {
+        Seleciona(*w.DBGrid1, w.Q_Pedidos, {1});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation,
+                             "O cliente \"21 - Açougue Ltda\" possui título vencido desde 10/01/2099. Confirma a inclusão "
+                             "deste pedido no Romaneio?",
+                             mrNo);
+        w.b_Adiciona->Click();
+        EXPECT_EQ(Carga(), "1:-:0,2:-:0,3:-:0");
+        w.b_Remove_Todos->Click();
+    });
+}
+
+TEST_F(RomaneioPedidoTest, ATitleClickSortsTheOrdersByItsColumnAndTheOwnOrdersBoxRestoresTheSort)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET NUMERO_PEDIDO = 10 - SEQUENCIAL_PEDIDO, "
+                "       DATA_ENTREGA = DATA_EMISSAO + SEQUENCIAL_PEDIDO");
+    Gera({}, [](TF_AdicionaPedidoRomaneio& w) {
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 2, 3}));
+        w.DBGrid1->click_title(0);  // Pedido
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{3, 2, 1}));
+        w.DBGrid1->click_title(2);  // Entrega: the second click replaces the first sort
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 2, 3}));
+        w.DBGrid1->click_title(0);
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{3, 2, 1}));
+        w.chkMeusPedidos->Click();
+        EXPECT_EQ(Pedidos(w.Q_Pedidos), (std::vector<int>{1, 2, 3}));
+    });
+}
