@@ -10,6 +10,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
+#include <vector>
 
 class TF_Titulo_Receber_Novo;
 
@@ -68,6 +69,34 @@ public:
     platform::ui::DBEdit* DBE_Banco;
     platform::ui::DBEdit* DBE_Conta;
     platform::ui::Label* Label_Conta;
+    platform::ui::Label* Label_Numero_Conta;
+    platform::ui::DBEdit* DBE_Especie;
+    platform::ui::DBEdit* DBE_Emitente;
+    platform::ui::DBEdit* DBE_Objeto_Custo;
+    platform::ui::Label* Label_Objeto_Custo;
+    platform::ui::DBText* DBT_Objeto_Custo;
+    platform::ui::DBEdit* DBE_Indice;
+    platform::ui::DBEdit* DBE_Despesas;
+    platform::ui::DBEdit* DBE_Data_Desconto;
+    platform::ui::DBEdit* DBE_Valor_Fechamento_Cambio;
+    platform::ui::DBEdit* DBE_Cotacao_Dia;
+    platform::ui::Label* Label_Cotacao_Dia;
+    platform::ui::DBEdit* DBE_Numero_Titulo_Banco;
+    platform::ui::DBEdit* DBE_Nota_Saida;
+    platform::ui::DBEdit* DBE_Especie_Nota;
+    platform::ui::DBEdit* DBE_Serie_Nota;
+    platform::ui::SpeedButton* b_Local;
+    platform::ui::SpeedButton* b_empresa;
+    platform::ui::SpeedButton* B_Especie;
+    platform::ui::SpeedButton* b_cliente;
+    platform::ui::SpeedButton* b_emitente;
+    platform::ui::SpeedButton* b_representante;
+    platform::ui::SpeedButton* b_empenho;
+    platform::ui::SpeedButton* b_objeto_custo;
+    platform::ui::SpeedButton* b_Especie_Cobranca;
+    platform::ui::SpeedButton* b_banco;
+    platform::ui::SpeedButton* b_conta_corrente;
+    platform::ui::SpeedButton* b_indice;
     platform::ui::Panel* Panel8;
     platform::ui::DBText* DBT_Banco_Correspondente;
     platform::ui::DBText* DBT_Conta_Correspondente;
@@ -77,6 +106,15 @@ public:
     platform::ui::DBText* DBT_Cedente;
     platform::ui::RadioGroup* RG_Origem;
     platform::ui::SpeedButton* b_parcela;
+    platform::ui::TabSheet* TS_Instrucoes;
+    platform::ui::TabSheet* TS_Boleto;
+    platform::ui::TabSheet* TS_Negociacao;
+    platform::ui::TabSheet* TS_Historico;
+    platform::ui::TabSheet* TS_Conversao;
+    platform::ui::TabSheet* TS_Serasa;
+    platform::ui::TabSheet* TS_Lucros_Perdas;
+    platform::ui::TabSheet* TS_Comissao;
+    platform::ui::TabSheet* TS_Hist_Cancelamento;
     platform::ui::TabSheet* TS_Comentarios;
     platform::ui::DBGrid* DBGrid4;
     platform::ui::SpeedButton* b_add_adiciona;
@@ -126,6 +164,33 @@ public:
     // The collection species' interest and fine on the title's value.
     void AplicaMoraMulta();
 
+    // The header as for a new title (True) or locked as for an integrated one (False).
+    void HabilitaCamposTitulo(bool Abre);
+    // The title has an instruction that changes the field of this letter ("T" discount, "L" local company).
+    bool PossuiInstrucaoCampo(const std::string& Letra);
+    void HabilitaDesconto(bool Habilita);
+    void HabilitaEmpresaLocal(bool Habilita);
+    // The two locks the title's instructions impose.
+    void BloqueiosInstrucao();
+    void AjustaDataDesconto();
+    void DBEdit7Enter(platform::ui::Component* Sender);
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void FocaPrimeiroCampo();
+    // The field access rules of the opening, in their order.
+    void RegrasAbertura();
+    // Re-reads the title into the list row without writing it: the commit hook of the instruction saves.
+    void RecarregaTituloReceber(bool Exclusao);
+    void AtualizaTituloReceber();
+
+    // Header exits: the name beside the code and the checks the code must pass.
+    void DBEdit11Exit(platform::ui::Component* Sender);
+    void DBEdit30Exit(platform::ui::Component* Sender);
+    void DBEdit12Exit(platform::ui::Component* Sender);
+    void DBEdit14Exit(platform::ui::Component* Sender);
+    void DBEdit16Exit(platform::ui::Component* Sender);
+    void DBEdit3Exit(platform::ui::Component* Sender);
+    void DBEdit15Exit(platform::ui::Component* Sender);
+
     // The emission date is typed only where the list allows it (new manual titles inside the window).
     void HabilitaDataEmissao();
     // The collection company's name beside its code.
@@ -157,6 +222,18 @@ private:
     void MostraCliente();
     // A party whose entity is inactive is refused: "Cliente", "Cedente".
     void VerificaEntidade(const std::string& Papel, const char* Coluna, platform::ui::Control* Foco);
+    void CriaPesquisas();
+    void CriaAbas();
+    // Opens the search of a code; a chosen row goes to the column and the edit's exit runs.
+    void Pesquisa(platform::ui::DBEdit* Edit, const char* Coluna, const std::vector<std::string>& Linhas,
+                  int Resultado, bool Palavra, void (TF_Titulo_Receber_Novo_Detalhe::*Saida)(platform::ui::Component*));
+    void PesquisaContaCorrente();
+    std::vector<std::string> SqlRepresentante();
+    std::vector<std::string> SqlEmpenho();
+    std::vector<std::string> SqlObjetoCusto();
+    void RegraEstadoOrigem();
+    void RegraOrigem();
+    bool ConfigUm(const char* Coluna);
     void CriaComentarios();
     void CriaObservacoes();
     void AbreObservacoes();

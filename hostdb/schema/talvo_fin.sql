@@ -1029,3 +1029,6 @@ ALTER TABLE TALVO_FIN.ESPECIE_COBRANCA ADD (
 
 -- A client that requires its purchase-order number on orders and invoices.
 ALTER TABLE TALVO_FIN.CLIENTE ADD (EXIGE_INF_PEDIDO_COMPRA_XML NUMBER(1));
+
+-- Receivable titles: when an integrated title was brought in.
+ALTER TABLE TALVO_FIN.TITULO_RECEBER ADD (DATA_INTEGRACAO DATE);

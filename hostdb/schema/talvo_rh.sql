@@ -62,3 +62,6 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (VISUALIZAR_TITULO_RECEBER NUMBER(1) DEFAUL
 
 -- Whether the employee's user may reopen a closed sales order.
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (PERMITE_REABRIR_PEDIDO NUMBER(1));
+
+-- Receivable titles: 1 lets the user change the header of a manual title.
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD (ALTERAR_TITULO VARCHAR2(1));
