@@ -533,11 +533,11 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     Q_ParametrosVenda.ParamByName("CODIGO_EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
     Q_ParametrosVenda.Open();
     const bool romaneio = Num(q.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()) > 0;
-    for (Control* c : std::initializer_list<Control*>{RG_Origem, DBE_Cliente, b_cliente, DBE_Empresa_Local, b_Local,
-                                                      DBE_Empresa, b_empresa})
-        c->Enabled = !romaneio;
-    if (romaneio || U_Titulo_Receber_Novo::EdicaoNota())
-        RG_Origem->Enabled = false;
+    if (romaneio)
+        for (Control* c : std::initializer_list<Control*>{RG_Origem, DBE_Cliente, b_cliente, DBE_Empresa_Local, b_Local,
+                                                          DBE_Empresa, b_empresa})
+            c->Enabled = false;
+    RG_Origem->Enabled = !romaneio && !U_Titulo_Receber_Novo::EdicaoNota();
     HabilitaDataEmissao();
     if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
         q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")

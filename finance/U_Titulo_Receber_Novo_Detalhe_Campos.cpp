@@ -21,6 +21,7 @@ using platform::text::Variant;
 namespace {
 
 double Num(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.AsFloat(); }
+std::string Texto(const Variant& v) { return v.IsNull() ? std::string() : v.AsString(); }
 
 // An editable field shows the window colour, a locked one the given colour.
 void Edita(DBEdit* Edit, bool Editavel, TColor Travado = clBtnFace)
@@ -445,9 +446,8 @@ void TF_Titulo_Receber_Novo_Detalhe::RegraEstadoOrigem()
         return;
     }
     const bool previsao = origem == "P";
-    const bool altera = previsao || U_TALVO::RetornaCampo("TALVO_RH.FUNCIONARIO", "ALTERAR_TITULO", "USERNAME", "",
-                                                          Variant(U_TALVO::UsuarioAtual()))
-                                            .AsString() == "1";
+    const bool altera = previsao || Texto(U_TALVO::RetornaCampo("TALVO_RH.FUNCIONARIO", "ALTERAR_TITULO", "USERNAME",
+                                                                "", Variant(U_TALVO::UsuarioAtual()))) == "1";
     for (DBEdit* e : {DBE_Numero_Titulo, DBE_Representante, DBE_Empenho, DBE_Objeto_Custo, DBE_Indice, DBE_Valor,
                       DBE_Mora_Diaria, DBE_Especie_Cobranca, DBE_Data_Emissao, DBE_Data_Vencimento_Original,
                       DBE_Data_Vencimento})
@@ -473,13 +473,12 @@ void TF_Titulo_Receber_Novo_Detalhe::RegrasAbertura()
     const std::string origem = q.FieldByName("ORIGEM").AsString();
     if (origem == "D" && !q.FieldByName("ID_ESPECIE_COBRANCA").IsNull()) {
         const bool cobrancaPropria =
-            U_TALVO::RetornaCampo("TALVO_FIN.ESPECIE_COBRANCA", "TIPO", "ID_ESPECIE_COBRANCA", "",
-                                  q.FieldByName("ID_ESPECIE_COBRANCA").AsVariant())
-                    .AsString() == "CO" &&
+            Texto(U_TALVO::RetornaCampo("TALVO_FIN.ESPECIE_COBRANCA", "TIPO", "ID_ESPECIE_COBRANCA", "",
+                                        q.FieldByName("ID_ESPECIE_COBRANCA").AsVariant())) == "CO" &&
             q.FieldByName("BANCO_CORRESPONDENTE").IsNull();
         Habilita({DBE_Banco, b_banco}, !cobrancaPropria);
     }
-    if (platform::text::UpperCase(U_TALVO::LeConfiguracao("CALCULO_FATURAMENTO").AsString()) == "METODO_C") {
+    if (platform::text::UpperCase(Texto(U_TALVO::LeConfiguracao("CALCULO_FATURAMENTO"))) == "METODO_C") {
         const auto integrado = U_TALVO::RetornaRegistro("TALVO_FIN.TITULO_RECEBER",
                                                         "NUMERO_RECNO_DATAFLEX, DATA_INTEGRACAO, ORIGEM",
                                                         "SEQUENCIAL_TITULO_RECEBER", "", q.FieldByName("CHAVE").AsVariant());

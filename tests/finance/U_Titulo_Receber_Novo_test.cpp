@@ -656,6 +656,7 @@ TEST_F(TituloReceberGravacaoTest, TheCollectionSpeciesSetsInterestAndFine)
 TEST_F(TituloReceberGravacaoTest, TheRecordFormSavesAnEditedDueDateMovedOffTheWeekend)
 {
     Titulo(60, "E-1", platform::text::EncodeDate(2030, 7, 1), 50);
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"ALTERAR_TITULO", "1"}});
     auto& l = Lista();
     ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(60.0)));
     driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [](Form& f) {
@@ -1068,4 +1069,197 @@ TEST_F(ObservacaoTest, SavingWithAnEmptyGridStoresNoRow)
     });
     EXPECT_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 80").AsFloat(), 510);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO").AsInteger(), 0);
+}
+
+namespace {
+
+// The record form of title 90 or of a new title, as the list's buttons open it.
+class CamposTest : public TituloReceberGravacaoTest {
+protected:
+    TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
+    void Abre(const std::function<void()>& script, bool novo = false, double chave = 90)
+    {
+        auto& l = Lista();
+        if (!novo) {
+            ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(chave)));
+        }
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form& f) {
+            script();
+            l.Q_Titulo_Receber.Cancel();
+            f.Close();
+        });
+        (novo ? l.B_Novo : l.B_Altera)->click();
+        driver.Verify();
+    }
+    void Origem(const char* origem) { db->Execute(std::string("UPDATE TALVO_FIN.TITULO_RECEBER SET ORIGEM = '") + origem + "'"); }
+    void AlteraTitulo(const char* valor)
+    {
+        db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"ALTERAR_TITULO", valor}});
+    }
+    static bool Editavel(const DBEdit* e) { return !e->ReadOnly && e->Color == clWindow; }
+    void SetUp() override
+    {
+        TituloReceberGravacaoTest::SetUp();
+        Titulo(90, "C-90", hoje + 10, 1000);
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 1}, {"DESCRICAO", "Desconto"}, {"CAMPO_MODIFICACAO", "T"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 2}, {"DESCRICAO", "Local"}, {"CAMPO_MODIFICACAO", "L"}});
+    }
+};
+
+}
+
+TEST_F(CamposTest, InstructionsOfKindTAndLLockTheDiscountAndTheLocalCompany)
+{
+    Abre([&] {
+        EXPECT_TRUE(d().DBE_Desconto->Enabled);
+        EXPECT_TRUE(d().DBE_Empresa_Local->Enabled);
+    });
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"ID_INSTRUCAO_TITULO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", 1}});
+    Abre([&] {
+        EXPECT_FALSE(d().DBE_Desconto->Enabled);
+        EXPECT_FALSE(d().DBE_Data_Desconto->Enabled);
+        EXPECT_EQ(d().DBE_Desconto->Color, clMenu);
+        EXPECT_TRUE(d().DBE_Empresa_Local->Enabled);
+    });
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"ID_INSTRUCAO_TITULO", 2}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", 2}});
+    Abre([&] {
+        EXPECT_FALSE(d().DBE_Empresa_Local->Enabled);
+        EXPECT_FALSE(d().b_Local->Enabled);
+    });
+}
+
+TEST_F(CamposTest, TheHeaderFollowsStateOriginAndTheUsersRight)
+{
+    struct Caso {
+        const char* origem;
+        const char* alterar;
+        bool numero, cliente, especie;
+    };
+    // A "P" title keeps its customer even for a user who may change titles; "F" is locked as integrated.
+    for (const Caso& c : {Caso{"D", "0", false, false, true}, Caso{"D", "1", true, true, true},
+                          Caso{"P", "0", true, false, true}, Caso{"F", "1", false, false, true}}) {
+        SCOPED_TRACE(std::string(c.origem) + c.alterar);
+        db->Execute("DELETE FROM TALVO_RH.FUNCIONARIO");
+        AlteraTitulo(c.alterar);
+        Origem(c.origem);
+        Lista().B_PesquisaClick(Lista().B_Pesquisa);
+        Abre([&] {
+            EXPECT_EQ(Editavel(d().DBE_Numero_Titulo), c.numero);
+            EXPECT_EQ(Editavel(d().DBE_Cliente), c.cliente);
+            EXPECT_EQ(d().b_cliente->Enabled, c.cliente);
+            EXPECT_EQ(Editavel(d().DBE_Data_Vencimento), c.numero);
+            EXPECT_TRUE(Editavel(d().DBE_Banco));
+        });
+    }
+    Abre([&] {
+        for (DBEdit* e : {d().DBE_Numero_Titulo, d().DBE_Cliente, d().DBE_Valor, d().DBE_Data_Vencimento})
+            EXPECT_TRUE(Editavel(e)) << e->Name();
+        EXPECT_EQ(d().RG_Origem->ItemIndex(), 0);
+    }, true);
+}
+
+TEST_F(CamposTest, ReplicationLocksTheCompanyOfAStoredTitleOnly)
+{
+    AlteraTitulo("1");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_REPLICACAO_DADOS = 1");
+    Abre([&] {
+        EXPECT_FALSE(Editavel(d().DBE_Empresa));
+        EXPECT_FALSE(d().b_empresa->Enabled);
+    });
+    Abre([&] { EXPECT_TRUE(Editavel(d().DBE_Empresa)); }, true);
+}
+
+TEST_F(CamposTest, ASettledTitleKeepsItsCurrency)
+{
+    AlteraTitulo("1");
+    Abre([&] { EXPECT_TRUE(d().DBE_Indice->Enabled); });
+    db.Insert("TALVO_FIN.BAIXA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR", 100}, {"DATA_BAIXA", hoje}});
+    Abre([&] {
+        EXPECT_FALSE(d().DBE_Indice->Enabled);
+        EXPECT_FALSE(d().b_indice->Enabled);
+    });
+}
+
+TEST_F(CamposTest, AManifestTitleAndAnApprovalLockTheirFields)
+{
+    AlteraTitulo("1");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_ROMANEIO = 5");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        for (Control* c : std::initializer_list<Control*>{d().RG_Origem, d().DBE_Cliente, d().b_cliente, d().DBE_Empresa_Local,
+                                                          d().DBE_Empresa, d().b_empresa})
+            EXPECT_FALSE(c->Enabled) << c->Name();
+    });
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_ROMANEIO = NULL, MANUAL = 1, SITUACAO_APROVACAO = 'A'");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        EXPECT_FALSE(Editavel(d().DBE_Cliente)) << "waiting for approval or approved: locked as integrated";
+        EXPECT_FALSE(Editavel(d().DBE_Data_Vencimento));
+    });
+}
+
+TEST_F(CamposTest, AcademicConfigurationAddsMonthlyFeesBeforeConversion)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_ACADEMICO = 1");
+    Abre([&] {
+        ASSERT_EQ(d().RG_Origem->Items.size(), 7u);
+        EXPECT_EQ(d().RG_Origem->Items[5], "Mensalidades");
+        EXPECT_EQ(d().RG_Origem->Items[6], "Conversão");
+    });
+}
+
+TEST_F(CamposTest, ANewTitleTakesOnlyVariousOrForecastAndForecastEmptiesTheCustomer)
+{
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+        d().RG_Origem->select_item(3);
+        EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D") << "contract is not chosen by hand";
+        EXPECT_EQ(d().RG_Origem->ItemIndex(), 0);
+        d().RG_Origem->select_item(1);
+        EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "P");
+        EXPECT_TRUE(q.FieldByName("CODIGO_CLIENTE").IsNull());
+    }, true);
+    Abre([&] {
+        d().RG_Origem->select_item(1);
+        EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("ORIGEM").AsString(), "D") << "a stored title keeps its origin";
+    });
+}
+
+TEST_F(CamposTest, TheCommitmentMustBeActiveAndOpenToFinance)
+{
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 41}, {"DESCRICAO", "Parado"}, {"CODIGO_GRUPO_EMPENHO", 1}, {"ATIVO", 0}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 42}, {"DESCRICAO", "Fora"}, {"CODIGO_GRUPO_EMPENHO", 1},
+                                    {"TIPO_EMPENHO_FINANCEIRO", 0}});
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        for (auto [empenho, mensagem] : {std::pair{41, "Empenho Desativado!!"}, std::pair{42, "Empenho não ativado para Financeiro!!"},
+                                         std::pair{99, "Empenho Desativado!!"}}) {
+            q.FieldByName("CODIGO_EMPENHO").SetAsInteger(empenho);
+            driver.ExpectMessage(MsgDlgType::Warning, mensagem);
+            EXPECT_THROW(d().DBEdit3Exit(d().DBE_Empenho), platform::db::EAbort);
+        }
+        q.FieldByName("CODIGO_EMPENHO").SetAsInteger(10);
+        d().DBEdit3Exit(d().DBE_Empenho);
+        EXPECT_EQ(q.FieldByName("DESCRICAO_EMPENHO").AsString(), "R");
+    }, true);
+}
+
+TEST_F(CamposTest, TheRefreshShowsTheStoredTitleAndWritesNothing)
+{
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        // A Wednesday: the list's post moves no due date.
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('15/01/2031', 'dd/mm/yyyy'), "
+                    "OBSERVACAO = 'instruída'");
+        q.FieldByName("VALOR").SetAsFloat(1);
+        d().AtualizaTituloReceber();
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(q.FieldByName("DATA_VENCIMENTO").AsDateTime().Value(), platform::text::EncodeDate(2031, 1, 15).Value());
+        EXPECT_EQ(q.FieldByName("OBSERVACAO").AsString(), "instruída");
+        EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), 1000) << "the typed value gave way to the stored one";
+        EXPECT_EQ(Lista().Upd_Titulo_Receber.ModifySQL.Text().find("CLAUSULA_IN"), std::string::npos) << "restored";
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 43").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").AsFloat(), 1000);
 }
