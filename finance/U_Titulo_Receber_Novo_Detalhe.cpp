@@ -148,8 +148,12 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBE_Especie_Cobranca = campo("DBE_Especie_Cobranca", "Espécie Cobrança", "ID_ESPECIE_COBRANCA", 80);
     DBE_Especie_Cobranca->OnExit = [this](Component* s) { DBE_Especie_CobrancaExit(s); };
     DBE_Banco = campo("DBE_Banco", "Banco", "CODIGO_BANCO", 60);
+    DBE_Banco->OnEnter = [this](Component* s) { DBEdit27Enter(s); };
+    DBE_Banco->OnExit = [this](Component* s) { DBEdit27Exit(s); };
     DBE_Conta = campo("DBE_Conta", "Conta Corrente", "NUMERO_CONTA", 100);
     DBE_Conta->OnEnter = [this](Component* s) { DBE_ContaEnter(s); };
+    DBE_Conta->OnChange = [this](Component* s) { DBEdit17Change(s); };
+    DBE_Conta->OnExit = [this](Component* s) { DBEdit17Exit(s); };
     Label_Numero_Conta = static_cast<Label*>(FindComponent("Label_NUMERO_CONTA"));
     Label_Conta = new Label(this, "Label_Nome_Conta", TS_Documento);
     Posiciona(Label_Conta, esquerda + 260, topo - 23, 200, 13);
@@ -175,13 +179,17 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     Label_Emissao = static_cast<Label*>(FindComponent("Label_DATA_EMISSAO"));
     DBE_Data_Vencimento_Original = campo("DBE_Data_Vencimento_Original", "Vencimento Original",
                                          "DATA_VENCIMENTO_ORIGINAL", 90);
+    DBE_Data_Vencimento_Original->OnExit = [this](Component* s) { DBE_Data_Vencimento_OriginalExit(s); };
     DBE_Data_Vencimento = campo("DBE_Data_Vencimento", "Vencimento", "DATA_VENCIMENTO", 90);
     DBE_Indice = campo("DBE_Indice", "Moeda", "CODIGO_INDICE", 60);
+    DBE_Indice->OnExit = [this](Component* s) { DBEdit13Exit(s); };
     DBE_Cotacao_Dia = campo("DBE_Cotacao_Dia", "Cotação Dia", "COTACAO_DIA", 90);
     DBE_Cotacao_Dia->ReadOnly = true;
     Label_Cotacao_Dia = static_cast<Label*>(FindComponent("Label_COTACAO_DIA"));
+    DBE_Cotacao_Emissao = campo("DBE_Cotacao_Emissao", "Cotação Dia Emissão", "COTACAO_EMISSAO", 150);
+    DBE_Cotacao_Emissao->ReadOnly = true;
     DBE_Valor = campo("DBE_Valor", "Valor", "VALOR", 100);
-    DBE_Valor->OnExit = [this](Component* s) { DBE_ValorExit(s); };
+    DBE_Valor->OnExit = [this](Component* s) { DBEdit4Exit(s); };
     DBE_Multa = campo("DBE_Multa", "Multa", "MULTA", 80);
     DBE_Mora_Diaria = campo("DBE_Mora_Diaria", "Mora Diária", "MORA_DIARIA", 80);
     DBE_Desconto = campo("DBE_Desconto", "Desconto", "DESCONTO", 80);
@@ -191,6 +199,20 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBE_Despesas = campo("DBE_Despesas", "Despesas", "DESPESAS", 80);
     DBE_Valor_Fechamento_Cambio = campo("DBE_Valor_Fechamento_Cambio", "Fechamento Câmbio", "VALOR_FECHAMENTO_CAMBIO", 80);
     DBE_Valor_Fechamento_Cambio->OnExit = [this](Component* s) { DBEdit7Exit(s); };
+    DBE_Data_Fechamento_Cambio = campo("DBE_Data_Fechamento_Cambio", "Data Fechamento Câmbio", "DATA_FECHAMENTO_CAMBIO", 90);
+    auto moeda = [&](const char* nome, DBEdit* e) {
+        auto* t = new DBText(this, nome, TS_Documento);
+        t->SetDataSource(&Lista.DS_Titulo_Receber);
+        t->SetDataField("CIFRA_MOEDA_NACIONAL");
+        Posiciona(t, e->Left + e->Width + 4, e->Top + 3, 30, 13);
+        return t;
+    };
+    DBE_Abatimento = campo("DBE_Abatimento", "Abatimento", "ABATIMENTO", 100);
+    DBE_Abatimento->ReadOnly = true;
+    DBTextMoeda1 = moeda("DBTextMoeda1", DBE_Abatimento);
+    DBE_Valor_Atualizado = campo("DBE_Valor_Atualizado", "Valor Atualizado", "VALOR_ATUALIZADO", 100);
+    DBE_Valor_Atualizado->ReadOnly = true;
+    DBTextMoeda2 = moeda("DBTextMoeda2", DBE_Valor_Atualizado);
     DBE_Numero_Titulo_Banco = campo("DBE_Numero_Titulo_Banco", "Nº Título Banco", "NUMERO_TITULO_BANCO", 120);
     DBE_Numero_Titulo_Banco->Enabled = false;
     rotulo("Label_OBSERVACAO", "Observação");
@@ -245,10 +267,62 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     TS_Conversao = aba("TS_Conversao", "Conversão");
     TS_Serasa = aba("TS_Serasa", "Serasa/PEFIN");
     TS_Lucros_Perdas = aba("TS_Lucros_Perdas", "Lucros e Perdas");
+    CriaLucrosPerdas();
     CriaObservacoes();
     CriaComentarios();
     TS_Comissao = aba("TS_Comissao", "Comissão");
     TS_Hist_Cancelamento = aba("TS_Hist_Cancelamento", "Hist. Cancelamento Baixa");
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
+{
+    int topo = 12;
+    auto campo = [&](const char* nome, const char* legenda, const char* coluna) {
+        auto* l = new Label(this, std::string("Label_LP_") + coluna, TS_Lucros_Perdas);
+        l->Caption = legenda;
+        Posiciona(l, 12, topo + 3, 60, 13);
+        auto* e = new DBEdit(this, nome, TS_Lucros_Perdas);
+        e->SetDataSource(&Lista.DS_Titulo_Receber);
+        e->SetDataField(coluna);
+        Posiciona(e, 80, topo, 110, 21);
+        topo += 30;
+        return e;
+    };
+    DBE_Data_Lucro_Perda = campo("DBE_Data_Lucro_Perda", "Data", "DATA_LUCRO_PERDA");
+    auto* rotulo = new Label(this, "Label_LP_Indice", TS_Lucros_Perdas);
+    rotulo->Caption = "Índice";
+    Posiciona(rotulo, 12, topo + 3, 60, 13);
+    DBLookupComboBox3 = new DBLookupComboBox(this, "DBLookupComboBox3", TS_Lucros_Perdas);
+    DBLookupComboBox3->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBLookupComboBox3->SetDataField("CODIGO_INDICE_LUCRO_PERDA");
+    DBLookupComboBox3->SetListSource(&Ds_Indice_Lucro_Perda);
+    DBLookupComboBox3->SetKeyField("CODIGO_INDICE");
+    DBLookupComboBox3->SetListField("DESCRICAO");
+    DBLookupComboBox3->OnExit = [this](Component* s) { DBLookupComboBox3Exit(s); };
+    Posiciona(DBLookupComboBox3, 80, topo, 200, 21);
+    topo += 30;
+    DBE_Valor_Lucro_Perda = campo("DBE_Valor_Lucro_Perda", "Valor", "VALOR_LUCRO_PERDA");
+    Q_Indice_Lucro_Perda.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ CODIGO_INDICE, DESCRICAO FROM TALVO_FIN.INDICE ORDER BY DESCRICAO"});
+    Q_Cotacao.SQL().AddStrings(
+        {"SELECT DECODE(:ORIGEM, 'F', NVL(:VALOR, TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)),",
+         "              TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) VALOR_CAMBIO,",
+         "       NVL(NULLIF(TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE), 0),",
+         "           TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, TRUNC(SYSDATE) - 1)) COTACAO_HOJE",
+         "  FROM DUAL"});
+    Q_Cotacao.BeforeOpen = [this](Dataset&) {
+        Query& q = Q_Cotacao;
+        Query& t = Titulo();
+        q.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").AsVariant());
+        const int indice = RG_Origem->ItemIndex();
+        q.ParamByName("ORIGEM").SetAsString(indice >= 0 ? std::string(1, kOrigens[indice]) : std::string());
+        q.ParamByName("VALOR").SetValue(t.FieldByName("VALOR").AsVariant());
+        q.ParamByName("CODIGO_INDICE").SetValue(t.FieldByName("CODIGO_INDICE").AsVariant());
+    };
+    Q_Cotacao.AfterOpen = [](Dataset& q) {
+        for (const char* c : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+            q.FieldByName(c).DisplayFormat = ",0.00";
+    };
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
@@ -523,6 +597,10 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     PageControl1->SetActivePage(TS_Documento);
     DBEdit30Exit(DBE_Empresa);
     TS_Lucros_Perdas->TabVisible = Num(U_TALVO::LeConfiguracao("CONTROLA_LUCRO_PERDA")) == 1;
+    if (TS_Lucros_Perdas->TabVisible) {
+        Q_Indice_Lucro_Perda.Close();
+        Q_Indice_Lucro_Perda.Open();
+    }
     const std::string origem = q.FieldByName("ORIGEM").AsString();
     const char* posicao = origem.size() == 1 ? std::strchr(kOrigens, origem[0]) : nullptr;
     RG_Origem->SetItemIndex(posicao ? static_cast<int>(posicao - kOrigens) : -1);
@@ -647,25 +725,6 @@ void TF_Titulo_Receber_Novo_Detalhe::btnCedenteClick(Component*)
     Titulo().FieldByName("CODIGO_CEDENTE").SetValue(escolhido);
     edtCedenteExit(edtCedente);
 }
-
-// The species' interest and fine, and its bank, go to the title.
-void TF_Titulo_Receber_Novo_Detalhe::DBE_Especie_CobrancaExit(Component*)
-{
-    Query& q = Titulo();
-    const Variant especie = q.FieldByName("ID_ESPECIE_COBRANCA").AsVariant();
-    if (especie.IsNull())
-        return;
-    const auto registro = U_TALVO::RetornaRegistro("TALVO_FIN.ESPECIE_COBRANCA", "PERCENTUAL_MORA_DIARIA, MULTA",
-                                                   "ID_ESPECIE_COBRANCA", "", especie);
-    if (!registro) {
-        Refusa("Espécie de cobrança " + especie.AsString() + " não cadastrada!", MsgDlgType::Error, DBE_Especie_Cobranca);
-    }
-    mora = platform::text::StrToFloatDef((*registro)[0].AsString(), 0);
-    multa = platform::text::StrToFloatDef((*registro)[1].AsString(), 0);
-    AplicaMoraMulta();
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::DBE_ValorExit(Component*) { AplicaMoraMulta(); }
 
 void TF_Titulo_Receber_Novo_Detalhe::AplicaMoraMulta()
 {

@@ -82,6 +82,15 @@ public:
     platform::ui::DBEdit* DBE_Cotacao_Dia;
     platform::ui::Label* Label_Cotacao_Dia;
     platform::ui::DBEdit* DBE_Numero_Titulo_Banco;
+    platform::ui::DBEdit* DBE_Abatimento;
+    platform::ui::DBEdit* DBE_Valor_Atualizado;
+    platform::ui::DBText* DBTextMoeda1;
+    platform::ui::DBText* DBTextMoeda2;
+    platform::ui::DBEdit* DBE_Cotacao_Emissao;
+    platform::ui::DBEdit* DBE_Data_Fechamento_Cambio;
+    platform::ui::DBEdit* DBE_Data_Lucro_Perda;
+    platform::ui::DBLookupComboBox* DBLookupComboBox3;
+    platform::ui::DBEdit* DBE_Valor_Lucro_Perda;
     platform::ui::DBEdit* DBE_Nota_Saida;
     platform::ui::DBEdit* DBE_Especie_Nota;
     platform::ui::DBEdit* DBE_Serie_Nota;
@@ -127,6 +136,8 @@ public:
     platform::ui::SpeedButton* b_exclui_pagar;
 
     bool PesquisarConta = false;
+    double OldCodBanco = 0;
+    double NewCodBanco = 0;
     double old_banco = 0;
     double new_banco = 0;
     double old_conta = 0;
@@ -143,6 +154,12 @@ public:
     int nUtilizaEmpresaLocal = 0;
     // The stored slips of the current title.
     platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
+    // The day's rate figures of a new title.
+    platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
+    // The indexes the profit-or-loss index is chosen from.
+    platform::db::Query& Q_Indice_Lucro_Perda = Own<platform::db::Query>("Q_Indice_Lucro_Perda", "Data_Base");
+    platform::db::DataSource& Ds_Indice_Lucro_Perda =
+        Own<platform::db::DataSource>("Ds_Indice_Lucro_Perda", &Q_Indice_Lucro_Perda);
     platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
     platform::db::Query& Q_Parametro = Own<platform::db::Query>("Q_Parametro", "Data_Base");
     platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
@@ -191,6 +208,23 @@ public:
     void DBEdit3Exit(platform::ui::Component* Sender);
     void DBEdit15Exit(platform::ui::Component* Sender);
 
+    // Bank and account.
+    void DBEdit27Enter(platform::ui::Component* Sender);
+    void DBEdit27Exit(platform::ui::Component* Sender);
+    void DBEdit17Change(platform::ui::Component* Sender);
+    void DBEdit17Exit(platform::ui::Component* Sender);
+    void b_conta_correnteClick(platform::ui::Component* Sender);
+    platform::text::Variant pesquisaContaCorrente(int ColunaRetorno);
+    void LimpaContaCorrente();
+    bool BuscarDadosConta(const platform::text::Variant& SequencialContaCorrente);
+    // Values, currency and profit or loss.
+    double CotacaoIndice(const platform::text::Variant& Indice);
+    std::string CifraIndice(const platform::text::Variant& Indice);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void DBE_Data_Vencimento_OriginalExit(platform::ui::Component* Sender);
+    void DBLookupComboBox3Exit(platform::ui::Component* Sender);
+
     // The emission date is typed only where the list allows it (new manual titles inside the window).
     void HabilitaDataEmissao();
     // The collection company's name beside its code.
@@ -204,7 +238,6 @@ public:
     void btnCedenteClick(platform::ui::Component* Sender);
     void DBE_Especie_CobrancaExit(platform::ui::Component* Sender);
     void DBE_ContaEnter(platform::ui::Component* Sender);
-    void DBE_ValorExit(platform::ui::Component* Sender);
     void b_parcelaClick(platform::ui::Component* Sender);
     void B_NovoClick(platform::ui::Component* Sender) override;
     void PageControl1Change(platform::ui::Component* Sender);
@@ -223,11 +256,11 @@ private:
     // A party whose entity is inactive is refused: "Cliente", "Cedente".
     void VerificaEntidade(const std::string& Papel, const char* Coluna, platform::ui::Control* Foco);
     void CriaPesquisas();
+    void CriaLucrosPerdas();
     void CriaAbas();
     // Opens the search of a code; a chosen row goes to the column and the edit's exit runs.
     void Pesquisa(platform::ui::DBEdit* Edit, const char* Coluna, const std::vector<std::string>& Linhas,
                   int Resultado, bool Palavra, void (TF_Titulo_Receber_Novo_Detalhe::*Saida)(platform::ui::Component*));
-    void PesquisaContaCorrente();
     std::vector<std::string> SqlRepresentante();
     std::vector<std::string> SqlEmpenho();
     std::vector<std::string> SqlObjetoCusto();

@@ -113,12 +113,13 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaPesquisas()
     b_banco = botao("b_banco", DBE_Banco, [this] {
         Pesquisa(DBE_Banco, "CODIGO_BANCO",
                  {"SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM TALVO_FIN.BANCO WHERE NOME LIKE :WordSearch"}, 2,
-                 true, nullptr);
+                 true, &Self::DBEdit27Exit);
     });
-    b_conta_corrente = botao("b_conta_corrente", DBE_Conta, [this] { PesquisaContaCorrente(); });
+    b_conta_corrente = botao("b_conta_corrente", DBE_Conta, [this] { b_conta_correnteClick(b_conta_corrente); });
     b_indice = botao("b_indice", DBE_Indice, [this] {
         Pesquisa(DBE_Indice, "CODIGO_INDICE",
-                 {"SELECT DESCRICAO \"Descricao\", CODIGO_INDICE \"Código\" FROM TALVO_FIN.INDICE"}, 2, false, nullptr);
+                 {"SELECT DESCRICAO \"Descricao\", CODIGO_INDICE \"Código\" FROM TALVO_FIN.INDICE"}, 2, false,
+                 &Self::DBEdit13Exit);
     });
 }
 
@@ -148,12 +149,11 @@ void TF_Titulo_Receber_Novo_Detalhe::Pesquisa(DBEdit* Edit, const char* Coluna, 
         (this->*Saida)(Edit);
 }
 
-// The accounts of the title's bank, of the collection company when accounts are restricted to it.
-void TF_Titulo_Receber_Novo_Detalhe::PesquisaContaCorrente()
+// The accounts of the title's bank, of the collection company when accounts are restricted to it;
+// the chosen row's column, Null on cancel.
+Variant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int ColunaRetorno)
 {
     Query& q = Titulo();
-    if (DBE_Conta->Showing() && DBE_Conta->CanFocus())
-        DBE_Conta->SetFocus();
     TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
     std::vector<std::string> linhas = {
         "SELECT /*PRG #6025*/ C.NUMERO_CONTA \"Conta\", C.NOME \"Nome\", B.NOME \"Banco\", A.NOME \"Agência\",",
@@ -163,15 +163,25 @@ void TF_Titulo_Receber_Novo_Detalhe::PesquisaContaCorrente()
         "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = NVL(A.CODIGO_BANCO, C.CODIGO_BANCO)",
         " WHERE NVL(A.CODIGO_BANCO, C.CODIGO_BANCO) = :CODIGO_BANCO AND C.NOME LIKE :WordSearch"};
     if (nUtilizaEmpresaLocal == 1)
-        linhas.push_back("   AND C.CODIGO_EMPRESA = :EMPRESA_LOCAL");
+        linhas.push_back("   AND (C.CODIGO_EMPRESA = :EMPRESA_LOCAL OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
+                         "FROM TALVO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA_LOCAL))");
     pesquisa.Query.SQL().SetStrings(linhas);
     pesquisa.Query.ParamByName("CODIGO_BANCO").SetValue(q.FieldByName("CODIGO_BANCO").AsVariant());
     if (nUtilizaEmpresaLocal == 1)
         pesquisa.Query.ParamByName("EMPRESA_LOCAL").SetValue(q.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant());
     pesquisa.WordSearch = true;
-    pesquisa.ResultField = 5;
+    pesquisa.ResultField = ColunaRetorno;
     Variant escolhido;
     pesquisa.Open(escolhido);
+    return escolhido;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_conta_correnteClick(Component*)
+{
+    Query& q = Titulo();
+    if (DBE_Conta->Showing() && DBE_Conta->CanFocus())
+        DBE_Conta->SetFocus();
+    const Variant escolhido = pesquisaContaCorrente(5);
     if (escolhido.IsNull())
         return;
     if (q.State() == DatasetState::Browse)

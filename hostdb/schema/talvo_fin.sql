@@ -1032,3 +1032,5 @@ ALTER TABLE TALVO_FIN.CLIENTE ADD (EXIGE_INF_PEDIDO_COMPRA_XML NUMBER(1));
 
 -- Receivable titles: when an integrated title was brought in.
 ALTER TABLE TALVO_FIN.TITULO_RECEBER ADD (DATA_INTEGRACAO DATE);
+-- The bank a bank collection species is collected through.
+ALTER TABLE TALVO_FIN.ESPECIE_COBRANCA ADD (CODIGO_BANCO NUMBER(5));

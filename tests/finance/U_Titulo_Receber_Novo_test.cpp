@@ -638,19 +638,77 @@ TEST_F(CedenteTest, TheSearchPutsTheChosenCustomerAsPayee)
     EXPECT_EQ(Cedente(q), "79|FRIGORÍFICO CEDENTE");
 }
 
-TEST_F(TituloReceberGravacaoTest, TheCollectionSpeciesSetsInterestAndFine)
+TEST_F(TituloReceberGravacaoTest, ABankCollectionSpeciesNamesTheBankAndTheValueTakesItsInterestAndFine)
 {
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
     db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 7}, {"TIPO", "CO"}, {"MULTA", 10},
-                                             {"PERCENTUAL_MORA_DIARIA", 2}});
+                                             {"PERCENTUAL_MORA_DIARIA", 2}, {"CODIGO_BANCO", 341}, {"DESCRICAO", "Banco"}});
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 8}, {"TIPO", "CA"}, {"MULTA", 5},
+                                             {"PERCENTUAL_MORA_DIARIA", 1}});
+    Lista();
+    auto& d = *F_Titulo_Receber_Novo_Detalhe;
+    struct Caso {
+        const char* mora;
+        double moraDiaria, multa;
+    };
+    for (const Caso& c : {Caso{"", 20, 10}, Caso{"METODO_C", 2, 100}}) {
+        SCOPED_TRACE(c.mora);
+        db->Execute(std::string("UPDATE TALVO.CONFIG_TALVO SET CALCULO_MORA = '") + c.mora + "', CALCULO_MULTA = '" + c.mora + "'");
+        auto& q = Novo();
+        d.RG_Origem->SetItemIndex(0);
+        q.FieldByName("VALOR").SetAsFloat(1000);
+        q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(7);
+        d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO").AsInteger(), 341);
+        EXPECT_EQ(q.FieldByName("NOME_BANCO").AsString(), "Itaú");
+        EXPECT_EQ(q.FieldByName("DESCRICAO_ESPECIE_COBRANCA").AsString(), "Banco");
+        EXPECT_FALSE(d.DBE_Banco->Enabled);
+        d.DBEdit4Exit(d.DBE_Valor);
+        EXPECT_DOUBLE_EQ(q.FieldByName("MORA_DIARIA").AsFloat(), c.moraDiaria);
+        EXPECT_DOUBLE_EQ(q.FieldByName("MULTA").AsFloat(), c.multa);
+        EXPECT_FALSE(d.DBE_Mora_Diaria->Enabled);
+        q.Post();
+        EXPECT_EQ(q.FieldByName("TIPO_COBRANCA").AsString(), "CO");
+        q.ApplyUpdates();
+        q.CommitUpdates();
+    }
     auto& q = Novo();
-    q.FieldByName("VALOR").SetAsFloat(1000);
-    q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(7);
-    F_Titulo_Receber_Novo_Detalhe->DBE_Especie_CobrancaExit(nullptr);
-    EXPECT_DOUBLE_EQ(q.FieldByName("MORA_DIARIA").AsFloat(), 20);
-    EXPECT_DOUBLE_EQ(q.FieldByName("MULTA").AsFloat(), 10);
-    EXPECT_FALSE(F_Titulo_Receber_Novo_Detalhe->DBE_Mora_Diaria->Enabled);
-    q.Post();
-    EXPECT_EQ(q.FieldByName("TIPO_COBRANCA").AsString(), "CO");
+    d.RG_Origem->SetItemIndex(0);
+    q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(8);
+    d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+    EXPECT_TRUE(d.DBE_Banco->Enabled) << "another species frees the bank";
+    EXPECT_TRUE(d.DBE_Mora_Diaria->Enabled);
+    EXPECT_EQ(d.mora, 0);
+    q.FieldByName("ID_ESPECIE_COBRANCA").Clear();
+    d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+    EXPECT_EQ(q.FieldByName("DESCRICAO_ESPECIE_COBRANCA").AsString(), "< Todos >");
+    q.Cancel();
+}
+
+TEST_F(TituloReceberGravacaoTest, ANewTitlesValueIsConvertedAtTheDaysRate)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 66}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 66}, {"DATA", hoje - 1}, {"VALOR", 5}});
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 66}, {"DATA", hoje - 10}, {"VALOR", 4}});
+    auto& q = Novo();
+    auto& d = *F_Titulo_Receber_Novo_Detalhe;
+    d.RG_Origem->SetItemIndex(0);
+    q.FieldByName("CODIGO_INDICE").SetAsFloat(66);
+    q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje - 5);
+    q.FieldByName("VALOR").SetAsFloat(100);
+    d.DBEdit4Exit(d.DBE_Valor);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_CONVERTIDO").AsFloat(), 500) << "today's rate";
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), 500);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ABERTO").AsFloat(), 500);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL_CONVERTIDO").AsFloat(), 100);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_CAMBIO").AsFloat(), 4) << "the issue day's rate";
+    EXPECT_DOUBLE_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), 4);
+    d.DBEdit13Exit(d.DBE_Indice);
+    EXPECT_EQ(q.FieldByName("DESCRICAO_INDICE").AsString(), "Dólar");
+    EXPECT_EQ(q.FieldByName("COTACAO_DIA").AsString(),
+              platform::text::FormatDateTime("dd/mm/yyyy", hoje) + " - R$ 5,00000");
+    EXPECT_TRUE(d.DBTextMoeda1->Visible);
+    q.Cancel();
 }
 
 TEST_F(TituloReceberGravacaoTest, TheRecordFormSavesAnEditedDueDateMovedOffTheWeekend)
@@ -1262,4 +1320,33 @@ TEST_F(CamposTest, TheRefreshShowsTheStoredTitleAndWritesNothing)
     });
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 43").AsInteger(), 1);
     EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").AsFloat(), 1000);
+}
+
+TEST_F(CamposTest, AnotherBankBringsItsOwnAccountAndATypedNumberIsResolved)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTA_CORRENTE_TITULO_RECEBER = 1");
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 5}, {"CODIGO_BANCO", 341}, {"NOME", "Centro"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 870}, {"SEQUENCIAL_AGENCIA", 5}, {"CODIGO_BANCO", 341},
+                                           {"NUMERO_CONTA", "3410"}, {"NOME", "Cobrança Itaú"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 871}, {"SEQUENCIAL_AGENCIA", 5}, {"CODIGO_BANCO", 341},
+                                           {"NUMERO_CONTA", "3411"}, {"NOME", "Movimento Itaú"}});
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}, {"SEQUENCIAL_CONTA_CORRENTE", 870}});
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        EXPECT_TRUE(d().DBE_Conta->Visible);
+        d().DBEdit27Enter(d().DBE_Banco);
+        q.FieldByName("CODIGO_BANCO").SetAsInteger(341);
+        d().DBEdit27Exit(d().DBE_Banco);
+        EXPECT_EQ(q.FieldByName("NUMERO_CONTA").AsString() + "|" + q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsString() +
+                      "|" + q.FieldByName("NOME_BANCO").AsString(),
+                  "3410|870|Itaú");
+        q.FieldByName("NUMERO_CONTA").SetAsString("3411");
+        d().DBEdit17Change(d().DBE_Conta);
+        d().DBEdit17Exit(d().DBE_Conta);
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 871);
+        EXPECT_EQ(q.FieldByName("NOME_CONTA_CORRENTE").AsString(), "Movimento Itaú");
+        d().DBEdit27Enter(d().DBE_Banco);
+        d().DBEdit27Exit(d().DBE_Banco);
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 871) << "the same bank again changes nothing";
+    });
 }
