@@ -444,6 +444,13 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     b_complementar = CriaBotaoBarra(*this, ToolBar1, "b_complementar", "Boleto Co&mplementar",
                                     "Título complementar ou substituto com boleto", 130);
     b_complementar->OnClick = [this](Component* s) { b_complementarClick(s); };
+    b_exportar = CriaBotaoBarra(*this, ToolBar1, "b_exportar", "E&xportar", "Exportar dados");
+    b_exportar->OnClick = [this](Component* s) { b_exportarClick(s); };
+    b_reabertura = CriaBotaoBarra(*this, ToolBar1, "b_reabertura", "&Reabertura", "");
+    b_reabertura->OnClick = [this](Component* s) { b_reaberturaClick(s); };
+    // Designed disabled and hidden.
+    b_reabertura->Enabled = false;
+    b_reabertura->Visible = false;
 }
 
 void TF_Titulo_Receber_Novo::CriaPesquisa()
@@ -1061,7 +1068,8 @@ Num(detalhe.Q_Parametro.FieldByName("OBRIGATORIO_OBJETO_CUSTO").AsVariant()) == 
                                                      "  JOIN TALVO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
                                                      " WHERE E.CODIGO_EMPENHO = :EMPENHO"},
                                                     {{"EMPENHO", empenho}});
-        if (tipo.AsString() != "R" && tipo.AsString() != "I")
+        const std::string grupo = tipo.IsNull() ? std::string() : tipo.AsString();
+        if (grupo != "R" && grupo != "I")
             Refusa(unificado ? "A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !"
                              : "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
     }

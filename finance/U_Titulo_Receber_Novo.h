@@ -57,6 +57,12 @@ extern const std::vector<std::string> kOperadoresComparacao;
 // The operators the field box offers for an item.
 const std::vector<std::string>& OperadoresItem(int Item);
 
+// The export's first line, a text field quoted when it holds a comma, a quote or a line break,
+// and an amount with two decimals and a point.
+extern const char* const kCabecalhoExportacao;
+std::string CampoCsv(const std::string& Texto);
+std::string ValorCsv(const platform::text::Variant& Valor);
+
 // The state blocks switched on by the three boxes.
 std::vector<std::string> BlocosSituacao(bool Aberto, bool Liquidado, bool Vencido);
 // "LIKE" for the three word operators, the operator itself otherwise.
@@ -126,12 +132,16 @@ public:
     platform::ui::SpeedButton* b_boleto;
     platform::ui::SpeedButton* b_divergencia;
     platform::ui::SpeedButton* b_complementar;
+    platform::ui::SpeedButton* b_exportar;
+    platform::ui::SpeedButton* b_reabertura;
 
     // One message row for the title in its inconsistency list.
     void InsereInconsistencia(const std::string& Mensagem, double SequencialTitulo);
     void b_boletoClick(platform::ui::Component* Sender);
     // The divergences of the slip configurations' last checks.
     void b_divergenciaClick(platform::ui::Component* Sender);
+    void b_exportarClick(platform::ui::Component* Sender);
+    void b_reaberturaClick(platform::ui::Component* Sender);
     void b_complementarClick(platform::ui::Component* Sender);
 
     bool habilitarDataEmissao(platform::db::Dataset& DataSet);
@@ -161,6 +171,8 @@ public:
     void Q_Titulo_ReceberAfterPost(platform::db::Dataset& DataSet);
 
 private:
+    // The current row as a line of the export.
+    std::string LinhaExportacao();
     void CriaPesquisa();
     void CriaGrade();
     void CriaRelatorio();

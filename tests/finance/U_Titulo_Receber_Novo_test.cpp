@@ -11,8 +11,12 @@
 #include "platform/ui/ScriptedDriver.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+
+#include <unistd.h>
 
 using namespace platform::ui;
 using namespace U_Titulo_Receber_Novo;
@@ -437,11 +441,13 @@ TEST_F(TituloReceberGravacaoTest, ANewTitleUnderAllCompaniesTakesTheDefaults)
 TEST_F(TituloReceberGravacaoTest, TheCommitmentMustBeOfARevenueGroup)
 {
     auto& q = Novo();
-    q.FieldByName("CODIGO_EMPENHO").SetAsFloat(30);
-    driver.ExpectMessage(MsgDlgType::Error,
-                         "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
-    EXPECT_THROW(q.Post(), platform::db::EAbort);
-    driver.Verify();
+    for (double empenho : {30.0, 99.0}) {
+        q.FieldByName("CODIGO_EMPENHO").SetAsFloat(empenho);
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
+        EXPECT_THROW(q.Post(), platform::db::EAbort) << "a group of expenses or no commitment at all";
+        driver.Verify();
+    }
     for (double empenho : {10.0, 20.0}) {
         q.FieldByName("CODIGO_EMPENHO").SetAsFloat(empenho);
         q.Post();
@@ -1349,4 +1355,98 @@ TEST_F(CamposTest, AnotherBankBringsItsOwnAccountAndATypedNumberIsResolved)
         d().DBEdit27Exit(d().DBE_Banco);
         EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 871) << "the same bank again changes nothing";
     });
+}
+
+namespace {
+
+class ExportacaoTest : public TituloReceberGravacaoTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberGravacaoTest::SetUp();
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 780}, {"RAZAO_SOCIAL", "Casa de Carnes, \"Filial\""}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 78}, {"ID_ENTIDADE", 780}, {"RAZAO_SOCIAL", "Casa de Carnes, \"Filial\""}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 7}, {"DESCRICAO", "Boleto"}, {"TIPO", "CO"}});
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", 4711}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1}, {"NUMERO_TITULO", "123"},
+                   {"VALOR", 1234.5}, {"VALOR_RECEBIDO", 0}, {"CODIGO_CLIENTE", 77}, {"SEQUENCIAL_ESPECIE_TITULO", 5},
+                   {"CODIGO_ESPECIE", "DM"}, {"DATA_EMISSAO", platform::text::EncodeDate(2030, 1, 2)},
+                   {"DATA_VENCIMENTO", platform::text::EncodeDate(2030, 2, 1)},
+                   {"DATA_VENCIMENTO_ORIGINAL", platform::text::EncodeDate(2030, 2, 1)}, {"ORIGEM", "D"}, {"CODIGO_INDICE", 1},
+                   {"ID_ESPECIE_COBRANCA", 7}, {"MULTA", 2}, {"DESCONTO", 5}, {"DATA_DESCONTO", platform::text::EncodeDate(2030, 1, 20)},
+                   {"CODIGO_EMPENHO", 10}});
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", 4712}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1}, {"NUMERO_TITULO", "124"},
+                   {"VALOR", 80}, {"VALOR_RECEBIDO", 0}, {"CODIGO_CLIENTE", 78}, {"SEQUENCIAL_ESPECIE_TITULO", 5},
+                   {"CODIGO_ESPECIE", "DM"}, {"DATA_EMISSAO", platform::text::EncodeDate(2030, 1, 2)},
+                   {"DATA_VENCIMENTO", platform::text::EncodeDate(2030, 3, 1)},
+                   {"DATA_VENCIMENTO_ORIGINAL", platform::text::EncodeDate(2030, 3, 1)}, {"ORIGEM", "D"}, {"CODIGO_INDICE", 1}});
+        pasta = std::filesystem::temp_directory_path() / ("titulo_receber_csv_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(pasta);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(pasta);
+        TituloReceberGravacaoTest::TearDown();
+    }
+    void Exporta(const std::string& nome)
+    {
+        driver.ExpectChooser(DialogKind::OpenFile, "", (pasta / nome).string());
+        driver.ExpectMessage(MsgDlgType::Information, "Arquivo gerado !");
+        Lista().b_exportar->click();
+        driver.Verify();
+    }
+    static std::string Le(const std::filesystem::path& arquivo)
+    {
+        std::ifstream in(arquivo, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::path pasta;
+};
+
+}
+
+TEST_F(ExportacaoTest, TheListedTitlesGoToACsvFileAsTheGoldenOne)
+{
+    Exporta("titulos");
+    EXPECT_EQ(Le(pasta / "titulos.csv"), Le(std::filesystem::path(FINANCE_TEST_DIR) / "golden" / "titulos_receber.csv"));
+    Exporta("titulos.csv");
+    EXPECT_TRUE(std::filesystem::exists(pasta / "titulos.csv.csv"));
+}
+
+TEST_F(ExportacaoTest, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
+{
+    driver.ExpectChooser(DialogKind::OpenFile, "", (pasta / "falta" / "titulos").string());
+    EXPECT_THROW(Lista().b_exportarClick(Lista().b_exportar), std::runtime_error);
+    driver.Verify();
+    EXPECT_FALSE(std::filesystem::exists(pasta / "falta" / "titulos.csv"));
+    Situacoes(false, true, false);
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    driver.ExpectChooser(DialogKind::OpenFile, "", (pasta / "vazio").string());
+    driver.ExpectMessage(MsgDlgType::Information, "Não há dados para serem gerados !");
+    Lista().b_exportar->click();
+    driver.Verify();
+}
+
+TEST_F(ExportacaoTest, ReopeningMakesANewManualTitleAfterTheOld)
+{
+    auto& l = Lista();
+    ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(4711.0)));
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form& f) {
+        auto& q = l.Q_Titulo_Receber;
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(q.FieldByName("NUMERO_TITULO").AsString(), "123-1");
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_TITULO_ANTERIOR").AsInteger(), 4711);
+        EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D");
+        EXPECT_DOUBLE_EQ(q.FieldByName("DATA_EMISSAO").AsDateTime().Value(), platform::text::Today().Value());
+        EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), 1234.5);
+        EXPECT_DOUBLE_EQ(q.FieldByName("DATA_DESCONTO").AsDateTime().Value(), platform::text::EncodeDate(2030, 1, 20).Value());
+        EXPECT_EQ(q.FieldByName("CODIGO_ESPECIE").AsString(), "DM");
+        static_cast<TF_DetailGrid2&>(f).B_Grava->click();
+    });
+    l.b_reaberturaClick(l.b_reabertura);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_ANTERIOR || '|' || ORIGEM || '|' || MANUAL FROM TALVO_FIN.TITULO_RECEBER "
+                    "WHERE NUMERO_TITULO = '123-1'").AsString(),
+              "4711|D|1");
 }
