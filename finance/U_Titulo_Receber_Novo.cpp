@@ -432,6 +432,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     CriaPesquisa();
     CriaGrade();
     CriaRelatorio();
+    CriaRelatorioTitulo();
     B_Novo->OnClick = [this](Component* s) { B_NovoClick(s); };
     B_Print->Enabled = true;
     OnKeyDown = [this](Component* s, int& k, ShiftState sh) { FormKeyDown(s, k, sh); };

@@ -114,6 +114,10 @@ public:
     // "Listagem de Títulos a Receber" over the rows as they stand.
     platform::report::DatasetPipeline ppDBTitulos{Q_Titulo_Receber};
     platform::report::Report ppRelatorio;
+    // One title's report, "Título a Receber Manual".
+    platform::db::Query& Q_RelatorioTituloReceber = Own<platform::db::Query>("Q_RelatorioTituloReceber", "Data_Base");
+    platform::report::DatasetPipeline ppDBRelatorioTitulo{Q_RelatorioTituloReceber};
+    platform::report::Report ppReport_Ocorrencia;
 
     // False for titles that come from billing.
     bool avulsa = true;
@@ -141,6 +145,12 @@ public:
     // The divergences of the slip configurations' last checks.
     void b_divergenciaClick(platform::ui::Component* Sender);
     void b_exportarClick(platform::ui::Component* Sender);
+    // The title's report for a day: stored as its attachment (GeraArquivo 1) or previewed (0).
+    void GeraRelatorio(double Chave, platform::text::DateTime Data, int GeraArquivo);
+    // The report's file name and PDF; none when the title is not found.
+    std::optional<std::pair<std::string, std::string>> RelatorioTitulo(double Chave, platform::text::DateTime Data);
+    // The title's one attachment row takes the report (update, else insert); no commit.
+    void GravaAnexo(double Chave, const std::string& Nome, const std::string& Pdf);
     void b_reaberturaClick(platform::ui::Component* Sender);
     void b_complementarClick(platform::ui::Component* Sender);
 
@@ -173,6 +183,7 @@ public:
 private:
     // The current row as a line of the export.
     std::string LinhaExportacao();
+    void CriaRelatorioTitulo();
     void CriaPesquisa();
     void CriaGrade();
     void CriaRelatorio();

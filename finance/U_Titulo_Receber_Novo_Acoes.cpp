@@ -1,8 +1,11 @@
 // The list's actions on its titles: the CSV export and the reopening of a title.
 #include "finance/U_Titulo_Receber_Novo.h"
 
+#include "core/U_Preview.h"
 #include "core/U_TALVO.h"
+#include "platform/db/Database.h"
 #include "platform/os/TextFile.h"
+#include "platform/report/Render.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -132,4 +135,161 @@ void TF_Titulo_Receber_Novo::b_reaberturaClick(Component*)
     q.FieldByName("USUARIO_REABERTURA").SetAsInteger(usuario);
     q.FieldByName("CODIGO_EMPRESA").SetValue(U_TALVO::EmpresaAtual());
     F_Titulo_Receber_Novo_Detalhe->AlteraRegistro(q);
+}
+
+void TF_Titulo_Receber_Novo::CriaRelatorioTitulo()
+{
+    Q_RelatorioTituloReceber.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER CHAVE, T.NUMERO_TITULO,",
+         "       '(' || LPAD(T.CODIGO_EMPRESA_LOCAL, 2, '0') || ') ' || EL.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA_ORIGEM,",
+         "       '(' || LPAD(T.CODIGO_EMPRESA, 2, '0') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,",
+         "       T.CODIGO_ESPECIE || ' - ' || ET.DESCRICAO DESCRICAO_ESPECIE_TITULO,",
+         "       T.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,",
+         "       T.CODIGO_CLIENTE_EMITENTE || ' - ' || EM.RAZAO_SOCIAL RAZAO_SOCIAL_EMITENTE,",
+         "       T.CODIGO_REPRESENTANTE || ' - ' || R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE,",
+         "       T.CODIGO_EMPENHO || ' - ' || EP.DESCRICAO DESCRICAO_EMPENHO,",
+         "       T.CODIGO_BANCO || ' - ' || B.NOME NOME_BANCO,",
+         "       CC.NUMERO_CONTA || ' - ' || CC.NOME NOME_CONTA_CORRENTE,",
+         "       T.DATA_EMISSAO, T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO, I.DESCRICAO DESCRICAO_INDICE,",
+         "       T.VALOR, T.MULTA, T.MORA_DIARIA, T.DESCONTO, T.DATA_DESCONTO, T.ABATIMENTO,",
+         "       TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE) VALOR_ATUALIZADO,",
+         "       T.USUARIO_CRIACAO || ' ' || TO_CHAR(T.DATA_CRIACAO, 'dd/mm/yyyy hh24:mi:ss') CRIACAO, T.OBSERVACAO,",
+         "       'TR' || T.SEQUENCIAL_TITULO_RECEBER || '_' || TO_CHAR(SYSDATE, 'ddmmyyyy_hh24miss') ARQUIVO",
+         "  FROM TALVO_FIN.TITULO_RECEBER T",
+         "  LEFT JOIN TALVO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL",
+         "  LEFT JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA",
+         "  LEFT JOIN TALVO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
+         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE",
+         "  LEFT JOIN TALVO_FIN.CLIENTE EM ON EM.CODIGO_CLIENTE = T.CODIGO_CLIENTE_EMITENTE",
+         "  LEFT JOIN TALVO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE",
+         "  LEFT JOIN TALVO_GER.EMPENHO EP ON EP.CODIGO_EMPENHO = T.CODIGO_EMPENHO",
+         "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO",
+         "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE",
+         "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE",
+         " WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE AND TALVO.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA) = 1"});
+    namespace r = platform::report;
+    auto& R = ppReport_Ocorrencia;
+    R.page = r::PageSetup::Custom(215.9, 279.4);
+    R.data = &ppDBRelatorioTitulo;
+    R.page_header.height = 22;
+    auto& logo = R.page_header.Add(r::Image(0, 0, 40, 18));
+    logo.name = "imgLogo";
+    logo.stretch = true;
+    logo.visible = false;
+    auto& titulo = R.page_header.Add(r::Label(45, 4, 150, 8, "Título a Receber Manual"));
+    titulo.font.size = 14;
+    titulo.font.bold = true;
+    struct Par {
+        double esquerda, topo;
+        const char* rotulo;
+        const char* campo;
+        const char* formato;
+    };
+    static const Par pares[] = {
+        {0, 0, "Chave", "CHAVE", ""},                        {100, 0, "Número", "NUMERO_TITULO", ""},
+        {0, 6, "Local", "RAZAO_SOCIAL_EMPRESA_ORIGEM", ""}, {0, 12, "Empresa", "RAZAO_SOCIAL_EMPRESA", ""},
+        {0, 18, "Espécie", "DESCRICAO_ESPECIE_TITULO", ""}, {0, 24, "Cliente", "RAZAO_SOCIAL_CLIENTE", ""},
+        {0, 30, "Emitente", "RAZAO_SOCIAL_EMITENTE", ""},   {0, 36, "Agente", "RAZAO_SOCIAL_REPRESENTANTE", ""},
+        {0, 42, "Conta Contábil", "DESCRICAO_EMPENHO", ""}, {0, 48, "Banco", "NOME_BANCO", ""},
+        {100, 48, "Conta Corrente", "NOME_CONTA_CORRENTE", ""}, {0, 54, "Movimento", "DATA_EMISSAO", "dd/mm/yyyy"},
+        {0, 60, "Vencimento Original", "DATA_VENCIMENTO_ORIGINAL", "dd/mm/yyyy"},
+        {100, 60, "Vencimento", "DATA_VENCIMENTO", "dd/mm/yyyy"}, {0, 66, "Moeda", "DESCRICAO_INDICE", ""},
+        {0, 72, "Valor", "VALOR", "#,0.00;-#,0.00"},        {0, 78, "Multa", "MULTA", "#,0.00;-#,0.00"},
+        {0, 84, "Mora Diária", "MORA_DIARIA", "#,0.00;-#,0.00"}, {0, 90, "Desconto", "DESCONTO", "#,0.00;-#,0.00"},
+        {100, 90, "%        Até", "DATA_DESCONTO", "dd/mm/yyyy"}, {0, 96, "Abatimento", "ABATIMENTO", "#,0.00;-#,0.00"},
+        {0, 102, "Valor Atualizado", "VALOR_ATUALIZADO", "#,0.00;-#,0.00"}, {0, 108, "Criação", "CRIACAO", ""},
+    };
+    R.detail.height = 140;
+    for (const Par& p : pares) {
+        R.detail.Add(r::Label(p.esquerda, p.topo, 34, 5, p.rotulo)).font.bold = true;
+        R.detail.Add(r::DBText(p.esquerda + 35, p.topo, 60, 5, p.campo, p.formato));
+    }
+    R.detail.Add(r::Label(0, 114, 34, 5, "Observação")).font.bold = true;
+    auto& observacao = R.detail.Add(r::Memo(35, 114, 160, 24, ""));
+    observacao.field = "OBSERVACAO";
+    observacao.word_wrap = true;
+    R.page_footer.height = 8;
+    R.page_footer.Add(r::Label(0, 1, 50, 5, "CORVINEL Software"));
+    R.page_footer.Add(r::Label(52, 1, 60, 5, "")).name = "lblUsuario";
+    R.page_footer.Add(r::Label(114, 1, 16, 5, "Emissão:"));
+    R.page_footer.Add(r::SystemData(130, 1, 30, 5, r::SystemKind::DateTime)).display_format = "dd/mm/yyyy hh:nn";
+    R.page_footer.Add(r::Label(162, 1, 14, 5, "Página:"));
+    R.page_footer.Add(r::SystemData(176, 1, 10, 5, r::SystemKind::PageNumber));
+    R.BeforePrint = [](platform::report::Report& rel) {
+        auto& imagem = rel.page_header.Find("imgLogo");
+        if (imagem.image_data.empty()) {
+            try {
+                if (const auto logotipo = U_TALVO::LogotipoEmpresa())
+                    imagem.image_data.assign(logotipo->begin(), logotipo->end());
+            } catch (const std::exception&) {
+                imagem.image_data.clear();
+            }
+        }
+        imagem.visible = !imagem.image_data.empty();
+        rel.page_footer.Find("lblUsuario").text = "Usuário: " + U_TALVO::UsuarioAtual();
+    };
+}
+
+std::optional<std::pair<std::string, std::string>> TF_Titulo_Receber_Novo::RelatorioTitulo(double Chave,
+                                                                                          platform::text::DateTime Data)
+{
+    Q_RelatorioTituloReceber.Close();
+    Q_RelatorioTituloReceber.ParamByName("CHAVE").SetAsFloat(Chave);
+    Q_RelatorioTituloReceber.ParamByName("HOJE").SetAsDateTime(Data);
+    Q_RelatorioTituloReceber.Open();
+    if (Q_RelatorioTituloReceber.IsEmpty()) {
+        Q_RelatorioTituloReceber.Close();
+        return std::nullopt;
+    }
+    const std::string nome = Q_RelatorioTituloReceber.FieldByName("ARQUIVO").AsString() + ".PDF";
+    std::string pdf = platform::report::PdfBytes(ppReport_Ocorrencia.Prepare());
+    Q_RelatorioTituloReceber.Close();
+    return std::pair{nome, std::move(pdf)};
+}
+
+void TF_Titulo_Receber_Novo::GravaAnexo(double Chave, const std::string& Nome, const std::string& Pdf)
+{
+    Query bloco(nullptr, "Q_GravaAnexo", "Data_Base");
+    bloco.SQL().AddStrings({"BEGIN",
+                            "  UPDATE TALVO_FIN.TITULO_RECEBER_ANEXO SET NOME_RELATORIO = :NOME, RELATORIO_APROVACAO = :PDF",
+                            "   WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO;",
+                            "  IF SQL%NOTFOUND THEN",
+                            "    INSERT INTO TALVO_FIN.TITULO_RECEBER_ANEXO",
+                            "      (ID_TITULO_RECEBER_ANEXO, SEQUENCIAL_TITULO_RECEBER, NOME_RELATORIO, RELATORIO_APROVACAO)",
+                            "    VALUES (TALVO_FIN.SQ_TITULO_RECEBER_ANEXO.NEXTVAL, :TITULO, :NOME, :PDF);",
+                            "  END IF;",
+                            "END;"});
+    bloco.ParamByName("NOME").SetAsString(Nome);
+    bloco.ParamByName("PDF").SetAsBlob(Pdf);
+    bloco.ParamByName("TITULO").SetAsFloat(Chave);
+    bloco.ExecSQL();
+}
+
+// Stored: in a transaction of its own, so that no other flow's pending work is committed with it;
+// inside a running transaction the attachment waits for that transaction's owner.
+void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, platform::text::DateTime Data, int GeraArquivo)
+{
+    if (GeraArquivo == 0) {
+        Q_RelatorioTituloReceber.Close();
+        Q_RelatorioTituloReceber.ParamByName("CHAVE").SetAsFloat(Chave);
+        Q_RelatorioTituloReceber.ParamByName("HOJE").SetAsDateTime(Data);
+        Q_RelatorioTituloReceber.Open();
+        if (Q_RelatorioTituloReceber.IsEmpty())
+            MessageDlg("Não Existe dados para ser impresso.", MsgDlgType::Information, mbOK);
+        else
+            Owned<TF_Preview>(Create<TF_Preview>(this))->Execute(ppReport_Ocorrencia);
+        Q_RelatorioTituloReceber.Close();
+        return;
+    }
+    const auto relatorio = RelatorioTitulo(Chave, Data);
+    if (!relatorio)
+        return;
+    auto& banco = Q_RelatorioTituloReceber.GetDatabase();
+    if (banco.InTransaction()) {
+        GravaAnexo(Chave, relatorio->first, relatorio->second);
+        return;
+    }
+    platform::db::Transaction transacao(banco);
+    GravaAnexo(Chave, relatorio->first, relatorio->second);
+    transacao.Commit();
 }

@@ -250,6 +250,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
          "  FROM TALVO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND CODIGO_EMPRESA = :EMPRESA"});
     MainTable = &Lista.Q_Titulo_Receber;
     CriaAbas();
+    CriaAprovacao();
 }
 
 // The tabs in their order; the follow-up ones are filled by the units that show their content.
@@ -617,6 +618,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
             c->Enabled = false;
     RG_Origem->Enabled = !romaneio && !U_Titulo_Receber_Novo::EdicaoNota();
     HabilitaDataEmissao();
+    ExibeAprovacao();
     if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
         q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")
         HabilitaCamposTitulo(false);

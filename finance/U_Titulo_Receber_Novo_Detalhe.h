@@ -19,6 +19,7 @@ namespace U_Titulo_Receber_Novo_Detalhe {
 inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
 inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
 inline constexpr const char* kValorObrigatorio = "Valor deve ser digitado !";
+inline constexpr const char* kSemDireitoAlterar = "Usuário sem permissão para alterar registros!";
 inline constexpr const char* kSomenteAutor =
     "Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!";
 inline constexpr const char* kExclusaoNegada = "Não foi possível excluir o comentário. Por favor, verifique os parametros "
@@ -115,6 +116,11 @@ public:
     platform::ui::DBText* DBT_Cedente;
     platform::ui::RadioGroup* RG_Origem;
     platform::ui::SpeedButton* b_parcela;
+    platform::ui::SpeedButton* B_EnviarAprovacao;
+    platform::ui::Panel* Panel_Situacao;
+    platform::ui::DBText* DBT_Situacao_Aprovacao;
+    platform::ui::GroupBox* GB_Usuarios;
+    platform::ui::Label* Label_Aprovacao;
     platform::ui::TabSheet* TS_Instrucoes;
     platform::ui::TabSheet* TS_Boleto;
     platform::ui::TabSheet* TS_Negociacao;
@@ -225,6 +231,11 @@ public:
     void DBE_Data_Vencimento_OriginalExit(platform::ui::Component* Sender);
     void DBLookupComboBox3Exit(platform::ui::Component* Sender);
 
+    // Approval request.
+    void ExibeAprovacao();
+    void PintaSituacaoAprovacao();
+    void B_EnviarAprovacaoClick(platform::ui::Component* Sender);
+
     // The emission date is typed only where the list allows it (new manual titles inside the window).
     void HabilitaDataEmissao();
     // The collection company's name beside its code.
@@ -256,6 +267,7 @@ private:
     // A party whose entity is inactive is refused: "Cliente", "Cedente".
     void VerificaEntidade(const std::string& Papel, const char* Coluna, platform::ui::Control* Foco);
     void CriaPesquisas();
+    void CriaAprovacao();
     void CriaLucrosPerdas();
     void CriaAbas();
     // Opens the search of a code; a chosen row goes to the column and the edit's exit runs.

@@ -531,6 +531,7 @@ void TF_Titulo_Receber_Novo_Detalhe::RegraOrigem()
 {
     Query& q = Titulo();
     const int indice = RG_Origem->ItemIndex();
+    ExibeAprovacao();
     Habilita({DBE_Cliente, b_cliente, DBE_Empenho, b_empenho, DBE_Banco}, true);
     b_banco->Visible = true;
     if (indice == 1 && Editando(q))

@@ -88,3 +88,8 @@ VALUES (95001, 95001, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 5, 'Cliente pediu a s
 INSERT INTO TALVO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1,
   OBSERVACAO2, OBSERVACAO3, OBSERVACAO4)
 VALUES (95001, 95001, '05', '12045', '1', 830.40);
+
+-- Company 1 has its manual "Diversos" titles approved: the record form shows the approval bar and
+-- "Enviar Aprovação" (95002, pending, is sent with its report stored as an attachment; 95001,
+-- approved, offers "Retornar Edição").
+UPDATE TALVO_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1 WHERE CODIGO_EMPRESA = 1;

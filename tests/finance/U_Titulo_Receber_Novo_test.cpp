@@ -1450,3 +1450,120 @@ TEST_F(ExportacaoTest, ReopeningMakesANewManualTitleAfterTheOld)
                     "WHERE NUMERO_TITULO = '123-1'").AsString(),
               "4711|D|1");
 }
+
+namespace {
+
+class AprovacaoTest : public CamposTest {
+protected:
+    void SetUp() override
+    {
+        CamposTest::SetUp();
+        AlteraTitulo("1");
+        db->Execute("UPDATE TALVO_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET MANUAL = 1, SITUACAO_APROVACAO = 'P'");
+    }
+    std::string Situacao() { return Valor("SELECT SITUACAO_APROVACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").AsString(); }
+    int Anexos() { return Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_ANEXO").AsInteger(); }
+};
+
+}
+
+TEST_F(AprovacaoTest, APendingTitleIsSentWithItsReportAndLocked)
+{
+    Abre([&] {
+        EXPECT_TRUE(d().B_EnviarAprovacao->Visible);
+        EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Enviar Aprovação");
+        EXPECT_EQ(d().Panel_Situacao->Color, 0x00E4782B);
+        EXPECT_TRUE(Editavel(d().DBE_Cliente));
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Enviar para Aprovação o Título à Receber?", mrYes);
+        d().B_EnviarAprovacao->click();
+        EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Retornar Edição");
+        EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("DESCRICAO_SITUACAO_APROVACAO").AsString(), "Aguardando Aprovação");
+        EXPECT_EQ(d().Panel_Situacao->Color, clYellow);
+        EXPECT_EQ(d().DBT_Situacao_Aprovacao->Font.Color, clBlack);
+        EXPECT_FALSE(Editavel(d().DBE_Cliente)) << "locked as an integrated title";
+        driver.ExpectMessage(MsgDlgType::Error, "Existem Solicitações Pendentes de Aprovação para este Título! Aguarde "
+                                                "passar pelo processo de Aprovação para Reabrir e realizar novas alterações!.");
+        d().B_EnviarAprovacao->click();
+    });
+    EXPECT_EQ(Situacao(), "N");
+    EXPECT_EQ(Anexos(), 1);
+    const std::string nome = Valor("SELECT NOME_RELATORIO FROM TALVO_FIN.TITULO_RECEBER_ANEXO").AsString();
+    EXPECT_EQ(nome.substr(0, 5), "TR90_");
+    EXPECT_EQ(nome.substr(nome.size() - 4), ".PDF");
+    EXPECT_EQ(Valor("SELECT SUBSTR(RELATORIO_APROVACAO, 1, 4) FROM TALVO_FIN.TITULO_RECEBER_ANEXO").AsString(), "%PDF");
+}
+
+TEST_F(AprovacaoTest, AnApprovedTitleIsTakenBackAndARejectedOneShowsItsRejection)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'A', USUARIO_APROVACAO = 'GERENTE', "
+                "DATA_APROVACAO = SYSDATE");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Retornar Edição");
+        EXPECT_EQ(d().Panel_Situacao->Color, 0x000F9E00);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Título a Receber já Aprovado! Deseja Deseja remover a aprovação?", mrYes);
+        d().B_EnviarAprovacao->click();
+        auto& q = Lista().Q_Titulo_Receber;
+        EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").AsString(), "Pendente");
+        EXPECT_TRUE(q.FieldByName("USUARIO_APROVA").IsNull());
+        EXPECT_EQ(d().Panel_Situacao->Color, 0x00E4782B);
+        EXPECT_TRUE(Editavel(d().DBE_Cliente));
+    });
+    EXPECT_EQ(Situacao(), "P");
+    EXPECT_TRUE(Valor("SELECT USUARIO_APROVACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").IsNull());
+    EXPECT_EQ(Anexos(), 0) << "taking back stores no report";
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'R'");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        EXPECT_EQ(d().Label_Aprovacao->Caption, "Reprovação");
+        EXPECT_EQ(d().Panel_Situacao->Color, clRed);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Retornar para Edição o Título à Receber?", mrNo);
+        d().B_EnviarAprovacao->click();
+    });
+    EXPECT_EQ(Situacao(), "R") << "No changes nothing";
+}
+
+TEST_F(AprovacaoTest, RefusalsComeBeforeAnyQuestionAndAFailureChangesNothing)
+{
+    Abre([&] {
+        d().NO_Update = true;
+        driver.ExpectMessage(MsgDlgType::Error, U_Titulo_Receber_Novo_Detalhe::kSemDireitoAlterar);
+        d().B_EnviarAprovacao->click();
+        d().NO_Update = false;
+        db->Execute("DROP TABLE TALVO_FIN.TITULO_RECEBER_ANEXO");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Enviar para Aprovação o Título à Receber?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Error, "Falha ao enviar o Título à Receber para Aprovação. Erro: ORA-00942: table or view "
+                                                "\"TALVO_FIN\".\"TITULO_RECEBER_ANEXO\" does not exist");
+        d().B_EnviarAprovacao->click();
+        EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Enviar Aprovação");
+        EXPECT_TRUE(Editavel(d().DBE_Cliente));
+    });
+    EXPECT_EQ(Situacao(), "P") << "the state waits for the report's attachment";
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Situacoes(true, true, true);
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        driver.ExpectMessage(MsgDlgType::Error, "Operação não permitida! O Título já foi baixado.");
+        d().B_EnviarAprovacao->click();
+    });
+}
+
+TEST_F(AprovacaoTest, TheReportStoredTwiceKeepsOneAttachmentAndNoForeignWorkIsCommitted)
+{
+    Lista().GeraRelatorio(90, hoje, 1);
+    Lista().GeraRelatorio(90, hoje, 1);
+    EXPECT_EQ(Anexos(), 1);
+    auto& banco = Lista().Q_Titulo_Receber.GetDatabase();
+    banco.StartTransaction();
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET OBSERVACAO = 'pendente' WHERE SEQUENCIAL_TITULO_RECEBER = 90");
+    db->Execute("DELETE FROM TALVO_FIN.TITULO_RECEBER_ANEXO");
+    Lista().GeraRelatorio(90, hoje, 1);
+    banco.Rollback();
+    EXPECT_EQ(Anexos(), 1) << "written into the running transaction and rolled back with it";
+    EXPECT_TRUE(Valor("SELECT OBSERVACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").IsNull());
+    driver.ExpectMessage(MsgDlgType::Information, "Não Existe dados para ser impresso.");
+    Lista().GeraRelatorio(999, hoje, 0);
+    driver.Verify();
+}
