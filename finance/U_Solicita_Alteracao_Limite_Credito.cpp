@@ -204,10 +204,11 @@ void TF_Solicita_Alteracao_Limite_Credito::FormShow(Component* Sender)
     MainTable.Close();
     ParametrosFiltro();
     TF_EntryGrid5::FormShow(Sender);
-    ValidaUsuario();
+    if (!ValidaUsuario())
+        Close();
 }
 
-void TF_Solicita_Alteracao_Limite_Credito::ValidaUsuario()
+bool TF_Solicita_Alteracao_Limite_Credito::ValidaUsuario()
 {
     Q_ValidaUsuario.Close();
     Q_ValidaUsuario.ParamByName("EMPRESA").SetValue(U_TALVO::EmpresaAtual());
@@ -218,14 +219,14 @@ void TF_Solicita_Alteracao_Limite_Credito::ValidaUsuario()
     };
     const double controle = valor("ATIVAR_CONTROLE_ANALI_CREDITO");
     if (controle != 0 && valor("SOLICITAR_CREDITO") != 0)
-        return;
+        return true;
     MessageDlg(controle != 0
                    ? "Atenção! Usuário concectado não possui permissão para Solicitar Crédito! Por favor, verifique em "
                      "Parâmetros de Vendas, abas Crédito e Cobrança, Análise de Crédito."
                    : "Atenção! Só é permitido utilizar esse programa se o Parâmetro de Vendas \"Ativar Controle de "
                      "Análise de Crédito\" estiver marcado. Por favor, verifique!",
                MsgDlgType::Error, mbOK);
-    Close();
+    return false;
 }
 
 void TF_Solicita_Alteracao_Limite_Credito::AbreSolicitacoes()

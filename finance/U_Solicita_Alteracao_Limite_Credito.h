@@ -41,8 +41,8 @@ public:
     void B_Pesquisa_ClienteClick(platform::ui::Component* Sender);
     // The list reopened with the filter's period and customer.
     void AbreSolicitacoes();
-    // Leaves the list open only for a user allowed to ask, with the credit control on.
-    void ValidaUsuario();
+    // True for a user allowed to ask, with the credit control on; otherwise says why.
+    bool ValidaUsuario();
 
 private:
     void CriaFiltro();

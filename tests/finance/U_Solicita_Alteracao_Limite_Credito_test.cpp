@@ -259,3 +259,12 @@ TEST_F(LimiteCreditoTest, TheOrdersRequestLocksTheCustomerAndComesFromTheOrder)
               "10 65000 P PD");
     EXPECT_EQ(F_Solicita_Alteracao_Limite_Credito, nullptr) << "the list is released";
 }
+
+TEST_F(LimiteCreditoTest, TheOrdersRequestPassesTheSameGate)
+{
+    db->Execute("UPDATE TALVO_VEN.PERMISSAO_ANALISE_CREDITO SET SOLICITAR_CREDITO = 0");
+    driver.ExpectMessage(MsgDlgType::Error, kSemPermissao);
+    SolicitaLimiteCredito("PD", 10);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.LIMITE_SOLICITACAO").AsFloat(), 0);
+}
