@@ -233,16 +233,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
         c->Visible = false;
     FirstTabField = DBE_Empresa_Local;
 
-    qryTituloReceberBoleto.SQL().AddStrings(
-        {"SELECT ID_TITULO_RECEBER_BOLETO, NOME_ARQUIVO, USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA",
-         "  FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
-         " ORDER BY ID_TITULO_RECEBER_BOLETO"});
-    qryTituloReceberBoleto.BeforeOpen = [this](Dataset&) {
-        qryTituloReceberBoleto.ParamByName("SEQUENCIAL_TITULO_RECEBER")
-            .SetValue(Lista.Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
-    };
     Q_ParametrosVenda.SQL().AddStrings(
-        {"SELECT /*PRG# 4048*/ DESCONTO_ABATIMENTO_BOLETO FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+        {"SELECT /*PRG# 4048*/ DESCONTO_ABATIMENTO_BOLETO, CODIGO_INSTRUCAO_CANCELAMENTO FROM TALVO_VEN.PARAMETROS",
+         " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     Q_Parametro.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ * FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     Q_ContaContabil.SQL().AddStrings(
@@ -263,6 +256,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     };
     TS_Instrucoes = aba("TS_Instrucoes", "Instruções");
     TS_Boleto = aba("TS_Boleto", "Boleto");
+    CriaAbaBoleto();
     TS_Negociacao = aba("TS_Negociacao", "Negociação");
     TS_Historico = aba("TS_Historico", "Histórico Recebimento");
     TS_Conversao = aba("TS_Conversao", "Conversão");
@@ -472,6 +466,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Grava()
     GravaObservacoes();
     TF_DetailGrid2::Grava();
     BloqueiosInstrucao();
+    BloqueiaBoletoAutorizado();
 }
 
 // A new title is saved first, so that the row gets its key.
@@ -619,6 +614,8 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     RG_Origem->Enabled = !romaneio && !U_Titulo_Receber_Novo::EdicaoNota();
     HabilitaDataEmissao();
     ExibeAprovacao();
+    AbreBoletos();
+    BloqueiaBoletoAutorizado();
     if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
         q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")
         HabilitaCamposTitulo(false);

@@ -123,6 +123,12 @@ public:
     platform::ui::Label* Label_Aprovacao;
     platform::ui::TabSheet* TS_Instrucoes;
     platform::ui::TabSheet* TS_Boleto;
+    platform::ui::DBGrid* DBGrid_Boleto;
+    platform::ui::Panel* Panel_Boleto;
+    platform::ui::SpeedButton* btnVisualizaBoleto;
+    platform::ui::SpeedButton* btnNovoBoleto;
+    platform::ui::SpeedButton* btnComplementar;
+    platform::ui::SpeedButton* btnSubstituirBoleto;
     platform::ui::TabSheet* TS_Negociacao;
     platform::ui::TabSheet* TS_Historico;
     platform::ui::TabSheet* TS_Conversao;
@@ -160,6 +166,13 @@ public:
     int nUtilizaEmpresaLocal = 0;
     // The stored slips of the current title.
     platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
+    platform::db::DataSource& DS_TituloReceberBoleto =
+        Own<platform::db::DataSource>("DS_TituloReceberBoleto", &qryTituloReceberBoleto);
+    // Value-changing instructions given after the title's first slip.
+    platform::db::Query& Q_InstrucaoValor = Own<platform::db::Query>("Q_InstrucaoValor", "Data_Base");
+    // The title is a destination of a substitute or complementary slip's conversion.
+    platform::db::Query& Q_VerficaConversao = Own<platform::db::Query>("Q_VerficaConversao", "Data_Base");
+    platform::db::Query& Q_RetiradaBanco = Own<platform::db::Query>("Q_RetiradaBanco", "Data_Base");
     // The day's rate figures of a new title.
     platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
     // The indexes the profit-or-loss index is chosen from.
@@ -260,6 +273,14 @@ public:
     void b_exclui_pagarClick(platform::ui::Component* Sender);
     // The observation grid's pending row and cache go first, then the title.
     void Grava() override;
+    void btnVisualizaBoletoClick(platform::ui::Component* Sender);
+    void btnNovoBoletoClick(platform::ui::Component* Sender);
+    void btnComplementarClick(platform::ui::Component* Sender);
+    void btnSubstituirBoletoClick(platform::ui::Component* Sender);
+    // Refuses a slip operation while the title's outgoing invoice is not authorised.
+    void VerificaSituacaoNota(double p_sequencial_titulo_receber);
+    // A slip authorised by the collection service can only be seen and sent.
+    void BloqueiaBoletoAutorizado();
 
 private:
     platform::db::Query& Titulo();
@@ -269,6 +290,17 @@ private:
     void CriaPesquisas();
     void CriaAprovacao();
     void CriaLucrosPerdas();
+    void CriaAbaBoleto();
+    void AbreBoletos();
+    // The title has receipts.
+    bool PossuiHistoricoRecebimento();
+    // A complementary ('C') or substitute ('S') slip, when the withdrawal instruction is there and a
+    // value remains; false otherwise.
+    bool BoletoComplementar(const char* Origem);
+    // The checks shared by a complementary and a substitute slip; false when there is no slip.
+    bool ConfereComplemento(const std::string& Tipo);
+    // The company's bank-withdrawal instruction, as the refusals name it.
+    std::string InstrucaoRetirada();
     void CriaAbas();
     // Opens the search of a code; a chosen row goes to the column and the edit's exit runs.
     void Pesquisa(platform::ui::DBEdit* Edit, const char* Coluna, const std::vector<std::string>& Linhas,

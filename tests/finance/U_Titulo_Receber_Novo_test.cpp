@@ -6,6 +6,7 @@
 #include "finance/U_Acompanhamento_Titulo_Receber.h"
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -1566,4 +1567,165 @@ TEST_F(AprovacaoTest, TheReportStoredTwiceKeepsOneAttachmentAndNoForeignWorkIsCo
     driver.ExpectMessage(MsgDlgType::Information, "Não Existe dados para ser impresso.");
     Lista().GeraRelatorio(999, hoje, 0);
     driver.Verify();
+}
+
+namespace {
+
+class BoletoAbaTest : public CamposTest {
+protected:
+    void SetUp() override
+    {
+        CamposTest::SetUp();
+        AlteraTitulo("1");
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CODIGO_INSTRUCAO_CANCELAMENTO", 3}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 3}, {"DESCRICAO", "Baixar do banco"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 4}, {"DESCRICAO", "Abatimento"},
+                                                   {"CAMPO_MODIFICACAO", "V"}, {"TIPO_COMPLEMENTO", "N"},
+                                                   {"ATUALIZA_TITULO", 1}});
+    }
+    void Boleto(const char* conteudo = "%PDF-1.4 boleto")
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO",
+                  {{"ID_TITULO_RECEBER_BOLETO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"BOLETO_IMPRESSO", conteudo},
+                   {"NOME_ARQUIVO", "B90.pdf"}, {"DATA_CRIACAO", hoje}, {"ORIGEM", "M"}, {"VALOR_BOLETO", 1000}});
+    }
+    void Instrucao(int id, int instrucao)
+    {
+        db.Insert("TALVO_FIN.INSTRUCAO_TITULO",
+                  {{"ID_INSTRUCAO_TITULO", id}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", instrucao}});
+    }
+    void Recebimento()
+    {
+        db.Insert("TALVO_FIN.BAIXA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR", 100}, {"DATA_BAIXA", hoje}});
+    }
+    // The title's record open on its "Boleto" tab.
+    void AbreAba(const std::function<void()>& script)
+    {
+        Abre([&] {
+            d().PageControl1->SetActivePage(d().TS_Boleto);
+            script();
+        });
+    }
+    // The information a button gives.
+    void Informa(SpeedButton* TF_Titulo_Receber_Novo_Detalhe::*botao, const std::string& mensagem)
+    {
+        AbreAba([&] {
+            driver.ExpectMessage(MsgDlgType::Information, mensagem);
+            (d().*botao)->click();
+        });
+    }
+};
+
+constexpr const char* kHistorico =
+    "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize a opção Complementar!";
+
+}
+
+TEST_F(BoletoAbaTest, AnInvoiceNotAuthorisedRefusesEverySlipOperationByItsNumber)
+{
+    Boleto();
+    Recebimento();
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 7}, {"SITUACAO", "P"}, {"NUMERO_DOCUMENTO", 4321}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 70}, {"ID_NOTA_FISCAL", 7}});
+    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"SEQUENCIAL_NOTA_SAIDA", 70}});
+    AbreAba([&] {
+        EXPECT_EQ(d().qryTituloReceberBoleto.RecordCount(), 1);
+        EXPECT_EQ(d().qryTituloReceberBoleto.FieldByName("DESCRICAO_ORIGEM").AsString(), "Manual");
+        for (SpeedButton* b : {d().btnVisualizaBoleto, d().btnNovoBoleto, d().btnComplementar, d().btnSubstituirBoleto}) {
+            driver.ExpectMessage(MsgDlgType::Error,
+                                 "Só é possível visualizar o boleto se a Nota Fiscal 4321 estiver Autorizada! Por favor, verifique!");
+            b->click();
+        }
+    });
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnNovoBoleto, kHistorico);
+}
+
+TEST_F(BoletoAbaTest, ReceiptsLeaveOnlyTheComplementaryWhenTheWithdrawalIsThere)
+{
+    Boleto();
+    Recebimento();
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnNovoBoleto, kHistorico);
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoleto, kHistorico);
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnComplementar,
+            "Operação não permitida! O título não possui a instrução (3) de retirada do banco, ou já está baixado. "
+            "Por favor verifique!");
+    Instrucao(1, 3);
+    bool complementar = false;
+    AbreAba([&] {
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar", [&](Form& f) {
+            complementar = static_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar&>(f).v_origem_processo == "C";
+            f.Close();
+        });
+        d().btnComplementar->click();
+    });
+    EXPECT_TRUE(complementar);
+}
+
+TEST_F(BoletoAbaTest, TheSubstituteNeedsTheWithdrawalAndAnOpenValue)
+{
+    Boleto();
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnComplementar,
+            "Operação não permitida porque o título não possui histórico de recebimento! Por favor utilize a opção "
+            "Substituir!");
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoleto,
+            "Operação não permitida! O título não possui a instrução (3) de retirada do banco. Por favor verifique!");
+    Instrucao(1, 3);
+    std::string legenda;
+    AbreAba([&] {
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar", [&](Form& f) {
+            legenda = f.Caption;
+            f.Close();
+        });
+        d().btnSubstituirBoleto->click();
+    });
+    EXPECT_EQ(legenda, "Título a Receber Detalhe - Boleto Substituto");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 0");
+    Lista().B_PesquisaClick(nullptr);
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoleto,
+            "Operação não permitida porque o título já foi baixado. Por favor verifique!");
+}
+
+TEST_F(BoletoAbaTest, ATitleBornOfASlipGetsNeitherComplementNorSubstitute)
+{
+    Boleto();
+    db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"ID_ITEM_CONVERSAO_RECEBER", 1}, {"SEQUENCIAL_TITULO_ORIGEM", 80},
+                                                   {"SEQUENCIAL_TITULO_DESTINO", 90}, {"ORIGEM", "B"}});
+    AbreAba([&] {
+        for (auto [botao, tipo] : {std::pair{d().btnComplementar, "Complementar"}, std::pair{d().btnSubstituirBoleto, "Substituto"}}) {
+            driver.ExpectMessage(MsgDlgType::Error, std::string("Não é permitido gerar um Boleto ") + tipo +
+                                                        " de um Título que foi originado de um Boleto Substituto ou Complementar! ");
+            botao->click();
+        }
+    });
+}
+
+TEST_F(BoletoAbaTest, AValueChangedAfterTheSlipAsksForASubstituteOrComplement)
+{
+
+    Instrucao(1, 4);
+    Boleto();
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnNovoBoleto,
+            "Operação não permitida porque o valor original do título já foi modificado. Por favor utilize a opção "
+            "Substituir ou Complementar!");
+}
+
+TEST_F(BoletoAbaTest, ViewingNeedsAStoredPdfAndAnAuthorisedSlipLeavesOnlyTheView)
+{
+    AbreAba([&] {
+        driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?", mrNo);
+        d().btnVisualizaBoleto->click();
+        EXPECT_TRUE(d().btnNovoBoleto->Enabled);
+    });
+    Boleto("");
+    AbreAba([&] {
+        driver.ExpectMessage(MsgDlgType::Error, "O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.");
+        d().btnVisualizaBoleto->click();
+    });
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT-1'");
+    Lista().B_PesquisaClick(nullptr);
+    AbreAba([&] {
+        EXPECT_TRUE(d().btnVisualizaBoleto->Enabled);
+        EXPECT_FALSE(d().btnNovoBoleto->Enabled || d().btnComplementar->Enabled || d().btnSubstituirBoleto->Enabled);
+    });
 }

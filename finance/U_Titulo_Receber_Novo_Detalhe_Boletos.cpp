@@ -1,0 +1,289 @@
+// The record form's "Boleto" tab: the title's stored slips and when a new, complementary or
+// substitute slip may be made.
+#include "finance/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "finance/U_EdocImpressaoBoleto.h"
+#include "finance/U_Titulo_Receber_Novo.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace {
+
+constexpr const char* kPossuiHistorico =
+    "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize a opção Complementar!";
+constexpr const char* kValorModificado = "Operação não permitida porque o valor original do título já foi modificado. "
+                                         "Por favor utilize a opção Substituir ou Complementar!";
+constexpr const char* kSemBoleto = "Não é permitido gerar um complemento se não foi gerado boleto! Por favor, verifique!";
+
+void Informa(const std::string& Mensagem)
+{
+    MessageDlg(Mensagem, MsgDlgType::Information, mbOK);
+}
+
+double Numero(const Variant& v)
+{
+    return v.IsNull() ? 0.0 : v.AsFloat();
+}
+
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto()
+{
+    qryTituloReceberBoleto.SQL().AddStrings(
+        {"SELECT ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, BOLETO_IMPRESSO, NOME_ARQUIVO, USUARIO_CRIACAO,",
+         "       DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA,",
+         "       CASE WHEN ORIGEM = 'A' THEN 'Faturamento' ELSE 'Manual' END DESCRICAO_ORIGEM",
+         "  FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
+         " ORDER BY DATA_CRIACAO DESC, ID_TITULO_RECEBER_BOLETO DESC"});
+    qryTituloReceberBoleto.BeforeOpen = [this](Dataset&) {
+        qryTituloReceberBoleto.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    };
+    qryTituloReceberBoleto.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR_BOLETO").DisplayFormat = ",0.00"; };
+    Q_InstrucaoValor.SQL().AddStrings(
+        {"SELECT IT.ID_INSTRUCAO_TITULO FROM TALVO_FIN.INSTRUCAO_TITULO IT",
+         "  JOIN TALVO_FIN.INSTRUCAO_COBRANCA IC ON IC.ID_INSTRUCAO_COBRANCA = IT.ID_INSTRUCAO_COBRANCA",
+         " WHERE IT.SEQUENCIAL_TITULO_RECEBER = :TITULO AND IC.CAMPO_MODIFICACAO = 'V'",
+         "   AND IC.TIPO_COMPLEMENTO = 'N' AND IC.ATUALIZA_TITULO = 1",
+         "   AND EXISTS (SELECT 1 FROM TALVO_FIN.TITULO_RECEBER_BOLETO B WHERE B.SEQUENCIAL_TITULO_RECEBER = :TITULO)"});
+    Q_VerficaConversao.SQL().AddStrings({"SELECT ID_ITEM_CONVERSAO_RECEBER FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER",
+                                         " WHERE SEQUENCIAL_TITULO_DESTINO = :TITULO AND ORIGEM = 'B'"});
+    Q_RetiradaBanco.SQL().AddStrings(
+        {"SELECT TALVO_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO(:TITULO) POSSUI_RETIRADA_BANCO FROM DUAL"});
+
+    Panel_Boleto = new Panel(this, "Panel_Boleto", TS_Boleto);
+    Panel_Boleto->Align = AlignMode::Top;
+    Panel_Boleto->Height = 30;
+    const std::pair<SpeedButton**, std::pair<const char*, const char*>> botoes[] = {
+        {&btnVisualizaBoleto, {"btnVisualizaBoleto", "Visualiza"}},
+        {&btnNovoBoleto, {"btnNovoBoleto", "Atualizar"}},
+        {&btnComplementar, {"btnComplementar", "Complementar"}},
+        {&btnSubstituirBoleto, {"btnSubstituirBoleto", "Substituir"}},
+    };
+    int esquerda = 4;
+    for (const auto& [botao, nome] : botoes) {
+        *botao = new SpeedButton(this, nome.first, Panel_Boleto);
+        (*botao)->Caption = nome.second;
+        (*botao)->Left = esquerda;
+        (*botao)->Top = 3;
+        (*botao)->Width = 90;
+        (*botao)->Height = 24;
+        esquerda += 94;
+    }
+    btnVisualizaBoleto->OnClick = [this](Component* s) { btnVisualizaBoletoClick(s); };
+    btnNovoBoleto->OnClick = [this](Component* s) { btnNovoBoletoClick(s); };
+    btnComplementar->OnClick = [this](Component* s) { btnComplementarClick(s); };
+    btnSubstituirBoleto->OnClick = [this](Component* s) { btnSubstituirBoletoClick(s); };
+    DBGrid_Boleto = new DBGrid(this, "DBGrid_Boleto", TS_Boleto);
+    DBGrid_Boleto->Align = AlignMode::Client;
+    DBGrid_Boleto->SetDataSource(&DS_TituloReceberBoleto);
+    DBGrid_Boleto->Columns = {{"DESCRICAO_ORIGEM", "Origem", 90},
+                              {"DATA_CRIACAO", "Criação", 120},
+                              {"USUARIO_CRIACAO", "Usuário", 90},
+                              {"VALOR_BOLETO", "Valor Boleto", 90},
+                              {"JUSTIFICATIVA", "Justificativa", 300}};
+    DBGrid_Boleto->ReadOnly = true;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AbreBoletos()
+{
+    qryTituloReceberBoleto.Close();
+    qryTituloReceberBoleto.Open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::BloqueiaBoletoAutorizado()
+{
+    if (Titulo().FieldByName("SUPPLIER_CODIGO_AUTORIZACAO").IsNull())
+        return;
+    U_TALVO::HabilitaControles(*Panel_Boleto, false);
+    btnVisualizaBoleto->Enabled = true;
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::PossuiHistoricoRecebimento()
+{
+    return Numero(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_FIN.BAIXA_TITULO_RECEBER",
+                                          " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
+                                         {{"CHAVE", Titulo().FieldByName("CHAVE").AsVariant()}})) > 0;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::VerificaSituacaoNota(double p_sequencial_titulo_receber)
+{
+    Query nota(nullptr, "Q_SituacaoNota", "Data_Base");
+    nota.SQL().AddStrings({"SELECT NF.SITUACAO, NF.NUMERO_DOCUMENTO FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT",
+                           "  JOIN TALVO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA",
+                           "  JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+                           " WHERE RT.SEQUENCIAL_TITULO_RECEBER = :TITULO"});
+    nota.ParamByName("TITULO").SetAsFloat(p_sequencial_titulo_receber);
+    nota.Open();
+    if (nota.IsEmpty() || nota.FieldByName("SITUACAO").AsString() == "A")
+        return;
+    const std::string mensagem = "Só é possível visualizar o boleto se a Nota Fiscal " +
+                                 nota.FieldByName("NUMERO_DOCUMENTO").AsString() + " estiver Autorizada!";
+    if (ImpressaoBoletoPelaTelaTituloReceber)
+        throw std::runtime_error(mensagem);
+    MessageDlg(mensagem + " Por favor, verifique!", MsgDlgType::Error, mbOK);
+    Abort();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnVisualizaBoletoClick(Component*)
+{
+    ImpressaoBoletoPelaTelaTituloReceber = false;
+    if (!btnVisualizaBoleto->Enabled)
+        return;
+    AbreBoletos();
+    if (qryTituloReceberBoleto.IsEmpty()) {
+        if (MessageDlg("ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?", MsgDlgType::Warning, mbYesNo) == mrYes)
+            btnNovoBoletoClick(btnNovoBoleto);
+        return;
+    }
+    const double chave = Titulo().FieldByName("CHAVE").AsFloat();
+    VerificaSituacaoNota(chave);
+    // The newest slip is what the engine opens: an empty or foreign file is refused here.
+    if (qryTituloReceberBoleto.FieldByName("BOLETO_IMPRESSO").AsString().rfind("%PDF", 0) != 0) {
+        MessageDlg("O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.",
+                   MsgDlgType::Error, mbOK);
+        return;
+    }
+    const Owned<TF_eDocImpressaoBoleto> motor(Create<TF_eDocImpressaoBoleto>(this));
+    motor->ImpressaoBoletoPelaTelaTituloReceber = false;
+    motor->Empresa = Titulo().FieldByName("CODIGO_EMPRESA").AsFloat();
+    if (!motor->ImprimeBoletoGerado(chave, true))
+        MessageDlg("Não foi possível abrir o boleto armazenado!", MsgDlgType::Error, mbOK);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick(Component*)
+{
+    Query& q = Titulo();
+    if (q.State() == DatasetState::Edit || q.State() == DatasetState::Insert) {
+        Grava();
+        q.Edit();
+    }
+    if (!btnNovoBoleto->Enabled)
+        return;
+    const double chave = q.FieldByName("CHAVE").AsFloat();
+    VerificaSituacaoNota(chave);
+    if (PossuiHistoricoRecebimento()) {
+        Informa(kPossuiHistorico);
+        return;
+    }
+    Q_InstrucaoValor.Close();
+    Q_InstrucaoValor.ParamByName("TITULO").SetAsFloat(chave);
+    Q_InstrucaoValor.Open();
+    if (!Q_InstrucaoValor.IsEmpty()) {
+        Informa(kValorModificado);
+        return;
+    }
+    const Variant correspondente = q.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsVariant();
+    const double conta = Numero(correspondente.IsNull() ? q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant()
+                                                        : correspondente);
+    if (!U_TALVO::BoletoHomologado(q.FieldByName("NUMERO_CONTA").AsString(), true, conta,
+                                              Numero(q.FieldByName("ID_ESPECIE_COBRANCA").AsVariant())))
+        return;
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
+    dialogo->setSequencialTitulo(chave);
+    dialogo->habilitaOpcaoValorDocumento(Numero(Q_ParametrosVenda.FieldByName("DESCONTO_ABATIMENTO_BOLETO").AsVariant()) == 1);
+    dialogo->ShowModal();
+    if (dialogo->getNovoBoletoGerado())
+        AbreBoletos();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::BoletoComplementar(const char* Origem)
+{
+    Q_RetiradaBanco.Close();
+    Q_RetiradaBanco.ParamByName("TITULO").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    Q_RetiradaBanco.Open();
+    if (Numero(Q_RetiradaBanco.FieldByName("POSSUI_RETIRADA_BANCO").AsVariant()) != 1 ||
+        Numero(Lista.Q_Titulo_Receber.FieldByName("VALOR_ATUALIZADO").AsVariant()) <= 0)
+        return false;
+    auto atualiza = [this] {
+        Query& q = Titulo();
+        if (q.State() == DatasetState::Browse)
+            q.Edit();
+        q.FieldByName("VALOR_ABERTO")
+            .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.TITULO_RECEBER",
+                                            "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER)",
+                                            "SEQUENCIAL_TITULO_RECEBER", "", q.FieldByName("CHAVE").AsVariant()));
+        FormShow(this);
+    };
+    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar> complementar(
+        Create<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(this));
+    complementar->v_origem_processo = Origem;
+    if (std::string(Origem) == "S")
+        complementar->Caption = "Título a Receber Detalhe - Boleto Substituto";
+    try {
+        complementar->ShowModal();
+    } catch (...) {
+        atualiza();
+        throw;
+    }
+    atualiza();
+    return true;
+}
+
+// The slip exists, the invoice is authorised and the title was not itself born of such a slip.
+bool TF_Titulo_Receber_Novo_Detalhe::ConfereComplemento(const std::string& Tipo)
+{
+    AbreBoletos();
+    if (qryTituloReceberBoleto.IsEmpty()) {
+        Informa(kSemBoleto);
+        return false;
+    }
+    const double chave = Titulo().FieldByName("CHAVE").AsFloat();
+    VerificaSituacaoNota(chave);
+    Q_VerficaConversao.Close();
+    Q_VerficaConversao.ParamByName("TITULO").SetAsFloat(chave);
+    Q_VerficaConversao.Open();
+    if (!Q_VerficaConversao.IsEmpty()) {
+        MessageDlg("Não é permitido gerar um Boleto " + Tipo +
+                       " de um Título que foi originado de um Boleto Substituto ou Complementar! ",
+                   MsgDlgType::Error, mbOK);
+        Abort();
+    }
+    return true;
+}
+
+std::string TF_Titulo_Receber_Novo_Detalhe::InstrucaoRetirada()
+{
+    return Q_ParametrosVenda.FieldByName("CODIGO_INSTRUCAO_CANCELAMENTO").AsString();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick(Component*)
+{
+    if (!ConfereComplemento("Complementar"))
+        return;
+    if (!PossuiHistoricoRecebimento()) {
+        Informa("Operação não permitida porque o título não possui histórico de recebimento! Por favor utilize a "
+                "opção Substituir!");
+        return;
+    }
+    if (!BoletoComplementar("C"))
+        Informa("Operação não permitida! O título não possui a instrução (" + InstrucaoRetirada() +
+                ") de retirada do banco, ou já está baixado. Por favor verifique!");
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick(Component*)
+{
+    if (!ConfereComplemento("Substituto"))
+        return;
+    if (PossuiHistoricoRecebimento()) {
+        Informa(kPossuiHistorico);
+        return;
+    }
+    if (BoletoComplementar("S"))
+        return;
+    if (Numero(Q_RetiradaBanco.FieldByName("POSSUI_RETIRADA_BANCO").AsVariant()) != 0)
+        Informa("Operação não permitida porque o título já foi baixado. Por favor verifique!");
+    else
+        Informa("Operação não permitida! O título não possui a instrução (" + InstrucaoRetirada() +
+                ") de retirada do banco. Por favor verifique!");
+}
