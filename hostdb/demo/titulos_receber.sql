@@ -93,3 +93,7 @@ VALUES (95001, 95001, '05', '12045', '1', 830.40);
 -- "Enviar Aprovação" (95002, pending, is sent with its report stored as an attachment; 95001,
 -- approved, offers "Retornar Edição").
 UPDATE TALVO_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1 WHERE CODIGO_EMPRESA = 1;
+-- The registered-slip account of branch 94 is homologated for its species, so title 94901-1's
+-- record form makes its slip from the "Boleto" tab ("Atualizar").
+INSERT INTO TALVO_FIN.HOMOLOGACAO_BOLETO (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, VERSAO_PATCH, HOMOLOGADO)
+VALUES (94901, 94901, '1', 1);
