@@ -38,6 +38,9 @@ struct MoraMulta {
 MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::string& CalculoMora,
                            const std::string& CalculoMulta);
 
+// A stored slip's file name as a plain name of the temporary folder: a path or ".." is refused.
+std::string NomeArquivoBoleto(const std::string& NomeArquivo);
+
 }
 
 // "Detalhes do Título a Receber": the list's current title.
@@ -126,6 +129,7 @@ public:
     platform::ui::DBGrid* DBGrid_Boleto;
     platform::ui::Panel* Panel_Boleto;
     platform::ui::SpeedButton* btnVisualizaBoleto;
+    platform::ui::SpeedButton* btnEnviaBoleto;
     platform::ui::SpeedButton* btnNovoBoleto;
     platform::ui::SpeedButton* btnComplementar;
     platform::ui::SpeedButton* btnSubstituirBoleto;
@@ -274,6 +278,8 @@ public:
     // The observation grid's pending row and cache go first, then the title.
     void Grava() override;
     void btnVisualizaBoletoClick(platform::ui::Component* Sender);
+    // The newest slip attached to a notification to the customer.
+    void btnEnviaClick(platform::ui::Component* Sender);
     void btnNovoBoletoClick(platform::ui::Component* Sender);
     void btnComplementarClick(platform::ui::Component* Sender);
     void btnSubstituirBoletoClick(platform::ui::Component* Sender);
@@ -294,6 +300,9 @@ private:
     void AbreBoletos();
     // The title has receipts.
     bool PossuiHistoricoRecebimento();
+    // The title has a stored slip; without one, the user may make it.
+    bool PossuiBoleto();
+    bool BoletoArmazenadoValido();
     // A complementary ('C') or substitute ('S') slip, when the withdrawal instruction is there and a
     // value remains; false otherwise.
     bool BoletoComplementar(const char* Origem);

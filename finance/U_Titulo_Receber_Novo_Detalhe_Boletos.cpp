@@ -2,7 +2,9 @@
 // substitute slip may be made.
 #include "finance/U_Titulo_Receber_Novo_Detalhe.h"
 
+#include "core/U_Notify.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Controles.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/U_EdocImpressaoBoleto.h"
@@ -10,6 +12,9 @@
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "platform/db/Errors.h"
+#include "platform/os/Files.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
@@ -24,6 +29,7 @@ constexpr const char* kPossuiHistorico =
     "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize a opção Complementar!";
 constexpr const char* kValorModificado = "Operação não permitida porque o valor original do título já foi modificado. "
                                          "Por favor utilize a opção Substituir ou Complementar!";
+constexpr const char* kNaoGerado = "ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?";
 constexpr const char* kSemBoleto = "Não é permitido gerar um complemento se não foi gerado boleto! Por favor, verifique!";
 
 void Informa(const std::string& Mensagem)
@@ -66,6 +72,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto()
     Panel_Boleto->Height = 30;
     const std::pair<SpeedButton**, std::pair<const char*, const char*>> botoes[] = {
         {&btnVisualizaBoleto, {"btnVisualizaBoleto", "Visualiza"}},
+        {&btnEnviaBoleto, {"btnEnviaBoleto", "Envia"}},
         {&btnNovoBoleto, {"btnNovoBoleto", "Atualizar"}},
         {&btnComplementar, {"btnComplementar", "Complementar"}},
         {&btnSubstituirBoleto, {"btnSubstituirBoleto", "Substituir"}},
@@ -81,6 +88,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbaBoleto()
         esquerda += 94;
     }
     btnVisualizaBoleto->OnClick = [this](Component* s) { btnVisualizaBoletoClick(s); };
+    btnEnviaBoleto->OnClick = [this](Component* s) { btnEnviaClick(s); };
     btnNovoBoleto->OnClick = [this](Component* s) { btnNovoBoletoClick(s); };
     btnComplementar->OnClick = [this](Component* s) { btnComplementarClick(s); };
     btnSubstituirBoleto->OnClick = [this](Component* s) { btnSubstituirBoletoClick(s); };
@@ -107,6 +115,7 @@ void TF_Titulo_Receber_Novo_Detalhe::BloqueiaBoletoAutorizado()
         return;
     U_TALVO::HabilitaControles(*Panel_Boleto, false);
     btnVisualizaBoleto->Enabled = true;
+    btnEnviaBoleto->Enabled = true;
 }
 
 bool TF_Titulo_Receber_Novo_Detalhe::PossuiHistoricoRecebimento()
@@ -135,30 +144,119 @@ void TF_Titulo_Receber_Novo_Detalhe::VerificaSituacaoNota(double p_sequencial_ti
     Abort();
 }
 
+bool TF_Titulo_Receber_Novo_Detalhe::PossuiBoleto()
+{
+    AbreBoletos();
+    if (!qryTituloReceberBoleto.IsEmpty())
+        return true;
+    if (MessageDlg(kNaoGerado, MsgDlgType::Warning, mbYesNo) == mrYes)
+        btnNovoBoletoClick(btnNovoBoleto);
+    return false;
+}
+
+// The newest slip is what is opened or sent: an empty or foreign file is refused.
+bool TF_Titulo_Receber_Novo_Detalhe::BoletoArmazenadoValido()
+{
+    qryTituloReceberBoleto.First();
+    if (qryTituloReceberBoleto.FieldByName("BOLETO_IMPRESSO").AsString().rfind("%PDF", 0) == 0)
+        return true;
+    MessageDlg("O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.", MsgDlgType::Error,
+               mbOK);
+    return false;
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::btnVisualizaBoletoClick(Component*)
 {
     ImpressaoBoletoPelaTelaTituloReceber = false;
-    if (!btnVisualizaBoleto->Enabled)
+    if (!btnVisualizaBoleto->Enabled || !PossuiBoleto())
         return;
-    AbreBoletos();
-    if (qryTituloReceberBoleto.IsEmpty()) {
-        if (MessageDlg("ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?", MsgDlgType::Warning, mbYesNo) == mrYes)
-            btnNovoBoletoClick(btnNovoBoleto);
-        return;
-    }
     const double chave = Titulo().FieldByName("CHAVE").AsFloat();
     VerificaSituacaoNota(chave);
-    // The newest slip is what the engine opens: an empty or foreign file is refused here.
-    if (qryTituloReceberBoleto.FieldByName("BOLETO_IMPRESSO").AsString().rfind("%PDF", 0) != 0) {
-        MessageDlg("O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.",
-                   MsgDlgType::Error, mbOK);
+    if (!BoletoArmazenadoValido())
         return;
-    }
     const Owned<TF_eDocImpressaoBoleto> motor(Create<TF_eDocImpressaoBoleto>(this));
     motor->ImpressaoBoletoPelaTelaTituloReceber = false;
     motor->Empresa = Titulo().FieldByName("CODIGO_EMPRESA").AsFloat();
     if (!motor->ImprimeBoletoGerado(chave, true))
         MessageDlg("Não foi possível abrir o boleto armazenado!", MsgDlgType::Error, mbOK);
+}
+
+std::string U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(const std::string& NomeArquivo)
+{
+    const std::string nome = platform::text::Trim(NomeArquivo);
+    if (nome.empty() || nome == "." || nome.find("..") != std::string::npos ||
+        nome.find_first_of("/\\") != std::string::npos)
+        throw std::runtime_error("Nome de arquivo de boleto inválido: \"" + nome + "\"");
+    return nome;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnEnviaClick(Component*)
+{
+    if (!btnEnviaBoleto->Enabled || !PossuiBoleto())
+        return;
+    if (MessageDlg("Deseja Gerar Notificação para o Título Selecionado?", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    if (!BoletoArmazenadoValido())
+        return;
+    const std::string nome =
+        U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(qryTituloReceberBoleto.FieldByName("NOME_ARQUIVO").AsString());
+    const std::string caminho = U_TALVO::PastaTemporaria() + nome;
+    platform::os::WriteBinaryFile(caminho, qryTituloReceberBoleto.FieldByName("BOLETO_IMPRESSO").AsString());
+    Query& q = Titulo();
+    U_Notify::TEntidade entidade;
+    entidade.idEntidade = Variant(q.FieldByName("ID_ENTIDADE").AsString());
+    auto campo = [&q](const char* coluna) { return q.FieldByName(coluna).AsVariant(); };
+    const std::pair<const char*, Variant> marcas[] = {
+        {"<EMPRESA_CNPJ>", campo("EMPRESA_CNPJ")},
+        {"<EMPRESA_RAZAO_SOCIAL>", campo("EMPRESA_RAZAO_SOCIAL")},
+        {"<EMPRESA_ENDERECO>", campo("EMPRESA_ENDERECO")},
+        {"<EMPRESA_CEP>", campo("EMPRESA_CEP")},
+        {"<EMPRESA_UF>", campo("EMPRESA_UF")},
+        {"<EMPRESA_CIDADE>", campo("EMPRESA_CIDADE")},
+        {"<LISTA_ANEXO>", Variant(nome)},
+        {"<CLIENTE_CNPJ>", campo("CLIENTE_CNPJ")},
+        {"<CLIENTE_RAZAO_SOCIAL>", campo("RAZAO_SOCIAL_CLIENTE")},
+        {"<CLIENTE_LISTA_ATRASADOS>", Variant("")},
+        {"<CLIENTE_TOTAL_ATRASADOS>", Variant("")},
+        {"<CLIENTE_LISTA_VENCER>", Variant("")},
+        {"<CLIENTE_TOTAL_VENCER>", Variant("")},
+        {"<CLIENTE_LISTA_ABERTOS>", Variant("")},
+        {"<CLIENTE_TOTAL_ABERTOS>", Variant("")},
+        {"<CLIENTE_LIMITE_CREDITO>", Variant("")},
+        {"<CLIENTE_SALDO_LIMITE_CREDITO>", Variant("")},
+        {"<DATA_REMESSA>", Variant("")},
+        {"<CONTA_REMESSA>", Variant("")},
+        {"<AGENCIA_REMESSA>", Variant("")},
+        {"<CLIENTE_TITULOS_VENCIMENTO_DIA>", Variant("")},
+        {"<RAZAO_SOCIAL_REPRESENTANTE>", campo("RAZAO_SOCIAL_REPRESENTANTE")},
+        {"<TITULO_NUMERO_NOTA>", campo("NOTA_SAIDA")},
+        {"<TITULO_DATA_VENCIMENTO>", Variant(q.FieldByName("DATA_VENCIMENTO").IsNull()
+                                                 ? std::string()
+                                                 : platform::text::FormatDateTime(
+                                                       "dd/mm/yyyy", q.FieldByName("DATA_VENCIMENTO").AsDateTime()))},
+    };
+    for (const auto& [marca, valor] : marcas)
+        entidade.adicionarTag(Variant(marca), valor);
+    const U_Notify::TListaEntidades lista{{entidade.idEntidade.AsString(), entidade}};
+    const Owned<TF_Notify> notificacao(Create<TF_Notify>(this));
+    notificacao->gerenciarNotificacoes(1, "TALVO_VEN.ENTIDADE", lista, q.FieldByName("CODIGO_EMPRESA").AsFloat(), true);
+    U_Notify::TAnexo anexo;
+    anexo.caminhoArquivo = caminho;
+    anexo.nomeArquivo = nome;
+    anexo.tamanhoArquivo = U_Notify::getTamanhoArquivoFormatado(caminho);
+    notificacao->adicionarAnexo(anexo, 0);
+    if (!Q_Parametro.IsEmpty() && Numero(Q_Parametro.FieldByName("ENVIAR_EMAIL_BOLETO").AsVariant()) == 1) {
+        const Variant texto = Q_Parametro.FieldByName("ID_AUTO_TEXTO").AsVariant();
+        auto autoTexto = [&texto](const char* coluna) {
+            return U_TALVO::RetornaCampo("TALVO.AUTO_TEXTO", coluna, "ID_AUTO_TEXTO", "ID_PROCESSO_NOTIFICACAO = 1", texto)
+                .AsString();
+        };
+        notificacao->edtAssunto->SetText(autoTexto("ASSUNTO"));
+        std::vector<std::string> linhas = notificacao->meMensagens->Lines();
+        linhas.push_back(autoTexto("MENSAGEM"));
+        notificacao->meMensagens->SetLines(linhas);
+    }
+    notificacao->ShowModal();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick(Component*)

@@ -7,6 +7,8 @@
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "core/U_Notify.h"
+#include "platform/os/Files.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -1727,5 +1729,64 @@ TEST_F(BoletoAbaTest, ViewingNeedsAStoredPdfAndAnAuthorisedSlipLeavesOnlyTheView
     AbreAba([&] {
         EXPECT_TRUE(d().btnVisualizaBoleto->Enabled);
         EXPECT_FALSE(d().btnNovoBoleto->Enabled || d().btnComplementar->Enabled || d().btnSubstituirBoleto->Enabled);
+    });
+}
+
+TEST(TituloReceberRegras, AStoredSlipNameMustBeAPlainName)
+{
+    EXPECT_EQ(U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(" B90.pdf "), "B90.pdf");
+    for (const char* nome : {"", "..", "../B90.pdf", "a/B90.pdf", "a\\B90.pdf", "/tmp/B90.pdf"})
+        EXPECT_THROW(U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(nome), std::runtime_error) << nome;
+}
+
+TEST_F(BoletoAbaTest, TheNewestSlipIsSentWithTheStoredTexts)
+{
+    Boleto("%PDF-1.4 antigo");
+    db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO",
+              {{"ID_TITULO_RECEBER_BOLETO", 2}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"BOLETO_IMPRESSO", "%PDF-1.4 novo"},
+               {"NOME_ARQUIVO", "B90-2.pdf"}, {"DATA_CRIACAO", hoje + 0.5}, {"ORIGEM", "A"}, {"VALOR_BOLETO", 1000}});
+    db.Insert("TALVO.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 5}, {"ID_PROCESSO_NOTIFICACAO", 1}, {"ASSUNTO", "Seu boleto"},
+                                   {"MENSAGEM", "Segue o boleto <LISTA_ANEXO>."}});
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 1, ID_AUTO_TEXTO = 5");
+    std::string anexo, conteudo, assunto, mensagem;
+    std::vector<U_Notify::TTag> marcas;
+    AbreAba([&] {
+        EXPECT_EQ(d().qryTituloReceberBoleto.FieldByName("DESCRICAO_ORIGEM").AsString(), "Faturamento");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Gerar Notificação para o Título Selecionado?", mrYes);
+        driver.OnModal("F_Notify", [&](Form& f) {
+            auto& n = static_cast<TF_Notify&>(f);
+            if (!n.listaAnexos.empty()) {
+                anexo = n.listaAnexos.front().nomeArquivo;
+                conteudo = platform::os::ReadBinaryFile(n.listaAnexos.front().caminhoArquivo);
+            }
+            assunto = n.edtAssunto->Text();
+            mensagem = n.meMensagens->Lines().empty() ? "" : n.meMensagens->Lines().back();
+            if (!n.ListaEntidades.empty())
+                marcas = n.ListaEntidades.front().second.ListaTags;
+            f.Close();
+        });
+        d().btnEnviaBoleto->click();
+    });
+    EXPECT_EQ(anexo, "B90-2.pdf");
+    EXPECT_EQ(conteudo, "%PDF-1.4 novo");
+    EXPECT_EQ(assunto, "Seu boleto");
+    EXPECT_EQ(mensagem, "Segue o boleto <LISTA_ANEXO>.");
+    ASSERT_EQ(marcas.size(), 24u);
+    std::map<std::string, std::string> valores;
+    for (const auto& m : marcas)
+        valores[m.variavel.AsString()] = m.valor.IsNull() ? "" : m.valor.AsString();
+    EXPECT_EQ(valores["<LISTA_ANEXO>"], "B90-2.pdf");
+    EXPECT_EQ(valores["<CLIENTE_TOTAL_ATRASADOS>"], "");
+    EXPECT_EQ(valores["<CLIENTE_RAZAO_SOCIAL>"], "Açougue Bom Corte");
+    EXPECT_EQ(valores["<TITULO_DATA_VENCIMENTO>"], platform::text::FormatDateTime("dd/mm/yyyy", hoje + 10));
+}
+
+TEST_F(BoletoAbaTest, ASlipThatIsNoPdfIsNeitherSentNorShown)
+{
+    Boleto("texto qualquer");
+    AbreAba([&] {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Gerar Notificação para o Título Selecionado?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Error, "O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.");
+        d().btnEnviaBoleto->click();
     });
 }

@@ -1,12 +1,13 @@
 // The slip tab of a receivable title in the browser: branch 94's demo title 94901-1 opens its
 // record, whose "Boleto" tab lists no slip; "Atualizar" opens the slip dialog, where "&Visualiza"
-// registers and previews the slip; the tab then lists the stored slip and "Visualiza" opens it again.
+// registers and previews the slip; the tab then lists the stored slip, "Visualiza" opens it again
+// and "Envia" attaches it to a notification to the customer.
 // Usage: node boleto_aba.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, type, inHostSession, closeEndsHost, sqlOf } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, type, answer, inHostSession, closeEndsHost, sqlOf } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -49,6 +50,14 @@ async function main() {
       await page.screenshot({ path: path.join(artefacts, 'boleto_aba.png') });
       await detalhe.locator('[data-name="btnVisualizaBoleto"]').click();
       assert.strictEqual(await page.locator('.box').count(), 0, 'the stored slip opens without a message');
+      await detalhe.locator('[data-name="btnEnviaBoleto"]').click();
+      await answer(page, 'Deseja Gerar Notificação para o Título Selecionado?', 'Sim');
+      const notificacao = page.locator('.window[data-name="F_Notify"]');
+      await notificacao.waitFor({ timeout: waitMs });
+      await until(async () => (await notificacao.innerText()).includes('.pdf'), true, 'the slip attached');
+      await page.screenshot({ path: path.join(artefacts, 'boleto_aba_envia.png') });
+      await notificacao.locator('.titlebar button.close').click();
+      await notificacao.waitFor({ state: 'detached', timeout: waitMs });
       await detalhe.locator('.titlebar button.close').click();
       const pergunta = page.locator('.box', { hasText: 'Deseja gravar o registro?' });
       if (await pergunta.count()) await pergunta.locator('button', { hasText: 'Não' }).click();
