@@ -7,6 +7,7 @@
 #include "finance/U_Rel_DivergenciaHomologacao.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "finance/U_Titulo_Receber_Inconsistencias.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
@@ -594,6 +595,19 @@ void TF_Titulo_Receber_Novo::CriaGrade()
     }
     for (const char* valor : {"VALOR", "VALOR_CANCELADO", "VALOR_RECEBIDO_GRID", "VALOR_ATUALIZADO"})
         v.GetColumnByFieldName(valor)->Properties.DisplayFormat = ",0.00;-R$ ,0.00";
+    // A title without slip and with inconsistencies shows them through its "Gerado" cell's button.
+    CxGridDBColumn* gerado = v.GetColumnByFieldName("GERADO");
+    gerado->Editing = true;
+    gerado->Properties.Kind = EditKind::ButtonEdit;
+    gerado->Properties.ReadOnly = true;
+    gerado->Properties.OnButtonClick = [this](CellEditor&, int) { MostraInconsistencias(); };
+    v.OnInitEdit = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&) {
+        if (coluna.FieldName != "GERADO")
+            return;
+        Query& q = Q_Titulo_Receber;
+        if (q.FieldByName("GERADO").AsString() != "Não" || q.FieldByName("QTDE_INCONSISTENCIAS").AsFloat() <= 0)
+            Abort();
+    };
     CxGridDBColumn* marca = v.GetColumnByFieldName("check");
     marca->Editing = true;
     marca->Properties.Kind = EditKind::CheckBox;
@@ -1301,6 +1315,13 @@ void TF_Titulo_Receber_Novo::b_complementarClick(Component*)
     complementar->ShowModal();
     Q_Titulo_Receber.Close();
     Q_Titulo_Receber.Open();
+}
+
+void TF_Titulo_Receber_Novo::MostraInconsistencias()
+{
+    const Owned<TF_Titulo_Receber_Inconsistencias> inconsistencias(Create<TF_Titulo_Receber_Inconsistencias>(
+        this, Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
+    inconsistencias->ShowModal();
 }
 
 void TF_Titulo_Receber_Novo::b_divergenciaClick(Component*)

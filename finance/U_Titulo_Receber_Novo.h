@@ -144,6 +144,8 @@ public:
     void b_boletoClick(platform::ui::Component* Sender);
     // The divergences of the slip configurations' last checks.
     void b_divergenciaClick(platform::ui::Component* Sender);
+    // The inconsistency viewer of the current title.
+    void MostraInconsistencias();
     void b_exportarClick(platform::ui::Component* Sender);
     // The title's report for a day: stored as its attachment (GeraArquivo 1) or previewed (0).
     void GeraRelatorio(double Chave, platform::text::DateTime Data, int GeraArquivo);

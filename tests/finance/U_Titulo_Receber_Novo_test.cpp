@@ -7,6 +7,7 @@
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "finance/U_Titulo_Receber_Inconsistencias.h"
 #include "core/U_Notify.h"
 #include "platform/os/Files.h"
 #include "platform/db/Errors.h"
@@ -1789,4 +1790,39 @@ TEST_F(BoletoAbaTest, ASlipThatIsNoPdfIsNeitherSentNorShown)
         driver.ExpectMessage(MsgDlgType::Error, "O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.");
         d().btnEnviaBoleto->click();
     });
+}
+
+TEST_F(TituloReceberPesquisaTest, AGeneratedCellWithInconsistenciesShowsThemInOrder)
+{
+    for (auto [id, texto] : {std::pair{2, "Não foi informado a Conta Corrente no Título a Receber!"},
+                             std::pair{1, "Não é permitido gerar boleto de títulos liquidados!"}})
+        db.Insert("TALVO_FIN.TITULO_RECEB_INCONSISTENCIA",
+                  {{"ID_TITULO_RECEB_INCONSISTENCIA", id}, {"SEQUENCIAL_TITULO_RECEBER", 1}, {"MENSAGEM", texto}});
+    Situacoes(true, true, true);
+    Lista().B_PesquisaClick(nullptr);
+    auto& v = *Lista().view_TituloReceber;
+    const auto colunas = v.VisibleColumns();
+    const int gerado = static_cast<int>(
+        std::find(colunas.begin(), colunas.end(), v.GetColumnByFieldName("GERADO")) - colunas.begin());
+    auto linha = [&](double chave) {
+        EXPECT_TRUE(Lista().Q_Titulo_Receber.Locate("CHAVE", Variant(chave)));
+        return Lista().Q_Titulo_Receber.RecNo();
+    };
+    std::vector<std::string> mensagens;
+    int aberturas = 0;
+    driver.OnModal("F_Titulo_Receber_Inconsistencias", [&](Form& f) {
+        ++aberturas;
+        auto& q = static_cast<TF_Titulo_Receber_Inconsistencias&>(f).Q_Inconsistencias;
+        for (q.First(); !q.Eof(); q.Next())
+            mensagens.push_back(q.FieldByName("MENSAGEM").AsString());
+        f.Close();
+    });
+    v.click_cell_button(linha(1), gerado);
+    driver.Verify();
+    EXPECT_EQ(mensagens, (std::vector<std::string>{"Não é permitido gerar boleto de títulos liquidados!",
+                                                   "Não foi informado a Conta Corrente no Título a Receber!"}));
+    mensagens.clear();
+    // No inconsistency: the cell keeps its editor closed and no viewer opens.
+    EXPECT_NO_THROW(v.click_cell_button(linha(2), gerado));
+    EXPECT_EQ(aberturas, 1);
 }
