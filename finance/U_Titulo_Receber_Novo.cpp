@@ -1294,16 +1294,6 @@ void TF_Titulo_Receber_Novo::InsereInconsistencia(const std::string& Mensagem, d
     q.ExecSQL();
 }
 
-// The current title's slip through the print dialog.
-void TF_Titulo_Receber_Novo::b_boletoClick(Component*)
-{
-    if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty())
-        return;
-    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
-    dialogo->setSequencialTitulo(Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
-    dialogo->ShowModal();
-}
-
 // A title with receipts gets a supplementary title, one without a substitute.
 void TF_Titulo_Receber_Novo::b_complementarClick(Component*)
 {

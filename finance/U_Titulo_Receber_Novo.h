@@ -141,6 +141,13 @@ public:
 
     // One message row for the title in its inconsistency list.
     void InsereInconsistencia(const std::string& Mensagem, double SequencialTitulo);
+    void ApagaInconsistencias(double SequencialTitulo);
+    void ReimprimeBoleto(double Chave);
+    // The batch over the marked titles (key, has no slip yet).
+    void GeraBoletos(const std::vector<std::pair<double, bool>>& Marcados);
+    // How many marked titles of the running slip batch have no slip yet.
+    int BoletosNovos = 0;
+    // The slips of the marked titles: new ones through the record form, stored ones printed again.
     void b_boletoClick(platform::ui::Component* Sender);
     // The divergences of the slip configurations' last checks.
     void b_divergenciaClick(platform::ui::Component* Sender);

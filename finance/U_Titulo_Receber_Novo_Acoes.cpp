@@ -2,6 +2,9 @@
 #include "finance/U_Titulo_Receber_Novo.h"
 
 #include "core/U_Preview.h"
+#include "finance/U_EdocImpressaoBoleto.h"
+#include "finance/U_Rel_DivergenciaHomologacao.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/os/TextFile.h"
@@ -10,6 +13,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace platform::ui;
@@ -292,4 +296,115 @@ void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, platform::text::DateTim
     platform::db::Transaction transacao(banco);
     GravaAnexo(Chave, relatorio->first, relatorio->second);
     transacao.Commit();
+}
+
+void TF_Titulo_Receber_Novo::ApagaInconsistencias(double SequencialTitulo)
+{
+    Query q(nullptr, "Q_ApagaInconsistencias", "Data_Base");
+    q.SQL().AddStrings({"DELETE FROM TALVO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
+    q.ParamByName("TITULO").SetAsFloat(SequencialTitulo);
+    q.ExecSQL();
+}
+
+namespace {
+
+double NumeroCampo(Query& q, const char* Campo)
+{
+    const Variant v = q.FieldByName(Campo).AsVariant();
+    return v.IsNull() ? 0.0 : v.AsFloat();
+}
+
+}
+
+// A marked title that has its slip: refused by its species or settlement, else printed again,
+// through the print dialog for the first of the batch.
+void TF_Titulo_Receber_Novo::ReimprimeBoleto(double Chave)
+{
+    Query& q = Q_Titulo_Receber;
+    TF_Titulo_Receber_Novo_Detalhe& d = *F_Titulo_Receber_Novo_Detalhe;
+    ApagaInconsistencias(Chave);
+    if (q.FieldByName("TIPO_COBRANCA").AsString() != "CO") {
+        InsereInconsistencia("Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!", Chave);
+    } else if (!q.FieldByName("DATA_BAIXA").IsNull()) {
+        InsereInconsistencia("Não é permitido gerar boleto de títulos liquidados!", Chave);
+    } else if (d.vMostrouTelaImpressaoBoleto) {
+        const Owned<TF_eDocImpressaoBoleto> motor(Create<TF_eDocImpressaoBoleto>(this));
+        motor->ImpressaoBoletoPelaTelaTituloReceber = true;
+        motor->Empresa = NumeroCampo(q, "CODIGO_EMPRESA");
+        motor->ImprimeBoletoGerado(Chave, ImprimeVisualiza == "V");
+    } else {
+        const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
+        F_Titulo_Receber_Novo_Detalhe_Boleto = dialogo.get();
+        dialogo->ImpressaoBoletoPelaTelaTituloReceber = true;
+        dialogo->setSequencialTitulo(Chave);
+        HabilitaDesabilitaComponentes(BoletosNovos > 0);
+        dialogo->ShowModal();
+        d.vMostrouTelaImpressaoBoleto = true;
+    }
+}
+
+void TF_Titulo_Receber_Novo::b_boletoClick(Component*)
+{
+    Query& q = Q_Titulo_Receber;
+    if (!q.Active())
+        return;
+    std::vector<std::pair<double, bool>> marcados;
+    for (q.First(); !q.Eof(); q.Next())
+        if (NumeroCampo(q, "check") == 1)
+            marcados.emplace_back(NumeroCampo(q, "CHAVE"), NumeroCampo(q, "QTDE_BOLETOS") == 0);
+    if (marcados.empty()) {
+        MessageDlg("Nenhum título foi selecionado.", MsgDlgType::Warning, mbOK);
+        return;
+    }
+    const std::string s = marcados.size() >= 2 ? "s" : "";
+    if (MessageDlg("Confirma a geração do" + s + " boleto" + s + " do" + s + " Título" + s + " selecionado" + s + "?",
+                   MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    TF_Titulo_Receber_Novo_Detalhe& d = *F_Titulo_Receber_Novo_Detalhe;
+    // Also after an error: the flag down, the list reopened (marks cleared, new states) and shown again.
+    auto encerra = [&] {
+        d.ImpressaoBoletoPelaTelaTituloReceber = false;
+        q.EnableControls();
+        q.Close();
+        q.Open();
+    };
+    q.DisableControls();
+    try {
+        GeraBoletos(marcados);
+    } catch (...) {
+        encerra();
+        throw;
+    }
+    encerra();
+}
+
+void TF_Titulo_Receber_Novo::GeraBoletos(const std::vector<std::pair<double, bool>>& Marcados)
+{
+    Query& q = Q_Titulo_Receber;
+    TF_Titulo_Receber_Novo_Detalhe& d = *F_Titulo_Receber_Novo_Detalhe;
+    BoletosNovos = static_cast<int>(std::count_if(Marcados.begin(), Marcados.end(), [](const auto& m) { return m.second; }));
+    d.vMostrouTelaImpressaoBoleto = false;
+    d.vErroHomologacao = false;
+    if (BoletosNovos > 0) {
+        d.ImpressaoBoletoPelaTelaTituloReceber = true;
+        d.FormShow(this);
+        d.vErroHomologacao = false;
+        d.ImpressaoBoletoPelaTelaTituloReceber = true;
+        d.btnNovoBoletoClick(d.btnNovoBoleto);
+        d.ImpressaoBoletoPelaTelaTituloReceber = false;
+    }
+    d.ImpressaoBoletoPelaTelaTituloReceber = true;
+    for (const auto& [chave, novo] : Marcados) {
+        if (novo || !q.Locate("CHAVE", Variant(chave)))
+            continue;
+        try {
+            ReimprimeBoleto(chave);
+        } catch (const std::exception& e) {
+            InsereInconsistencia(e.what(), chave);
+        }
+    }
+    if (d.vErroHomologacao) {
+        const Owned<TF_Rel_DivergenciaHomologacao> relatorio(Create<TF_Rel_DivergenciaHomologacao>(this));
+        relatorio->Pr_ImprimeDivergenciaHomologacao();
+    }
 }

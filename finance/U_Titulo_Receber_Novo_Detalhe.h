@@ -308,6 +308,8 @@ private:
     bool BoletoComplementar(const char* Origem);
     // The checks shared by a complementary and a substitute slip; false when there is no slip.
     bool ConfereComplemento(const std::string& Tipo);
+    bool ConfereTituloLote();
+    void GeraBoletosLote();
     // The company's bank-withdrawal instruction, as the refusals name it.
     std::string InstrucaoRetirada();
     void CriaAbas();

@@ -14,6 +14,7 @@
 #include "platform/db/Errors.h"
 #include "platform/os/Files.h"
 #include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -268,6 +269,10 @@ void TF_Titulo_Receber_Novo_Detalhe::btnNovoBoletoClick(Component*)
     }
     if (!btnNovoBoleto->Enabled)
         return;
+    if (ImpressaoBoletoPelaTelaTituloReceber) {
+        GeraBoletosLote();
+        return;
+    }
     const double chave = q.FieldByName("CHAVE").AsFloat();
     VerificaSituacaoNota(chave);
     if (PossuiHistoricoRecebimento()) {
@@ -384,4 +389,96 @@ void TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoletoClick(Component*)
     else
         Informa("Operação não permitida! O título não possui a instrução (" + InstrucaoRetirada() +
                 ") de retirada do banco. Por favor verifique!");
+}
+
+// What keeps a marked title of the batch from its slip, each recorded as an inconsistency; true
+// when there is none. Receipts and a changed value end the whole run.
+bool TF_Titulo_Receber_Novo_Detalhe::ConfereTituloLote()
+{
+    Query& q = Titulo();
+    const double chave = q.FieldByName("CHAVE").AsFloat();
+    bool falhou = false;
+    auto registra = [&](const std::string& Mensagem) {
+        Lista.InsereInconsistencia(Mensagem, chave);
+        falhou = true;
+    };
+    if (q.FieldByName("TIPO_COBRANCA").AsString() != "CO") {
+        registra("Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!");
+    } else if (!q.FieldByName("DATA_BAIXA").IsNull()) {
+        registra("Não é permitido gerar boleto de títulos liquidados!");
+    } else {
+        try {
+            VerificaSituacaoNota(chave);
+        } catch (const std::runtime_error& e) {
+            registra(e.what());
+        }
+        if (PossuiHistoricoRecebimento())
+            throw std::runtime_error(kPossuiHistorico);
+        Q_InstrucaoValor.Close();
+        Q_InstrucaoValor.ParamByName("TITULO").SetAsFloat(chave);
+        Q_InstrucaoValor.Open();
+        if (!Q_InstrucaoValor.IsEmpty())
+            throw std::runtime_error(kValorModificado);
+    }
+    const Variant correspondente = q.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsVariant();
+    const double propria = Numero(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
+    const double conta = correspondente.IsNull() ? propria : Numero(correspondente);
+    const double especie = Numero(q.FieldByName("ID_ESPECIE_COBRANCA").AsVariant());
+    if (propria <= 0) {
+        vErroHomologacao = false;
+        registra("Não foi informado a Conta Corrente no Título a Receber!");
+    } else if (!U_TALVO::BoletoHomologado(q.FieldByName("NUMERO_CONTA").AsString(), false, conta, especie)) {
+        vErroHomologacao = true;
+        const Variant numero =
+            U_TALVO::RetornaCampo("TALVO_FIN.CONTA_CORRENTE", "NUMERO_CONTA", "SEQUENCIAL_CONTA_CORRENTE", "", Variant(propria));
+        registra("ATENÇÃO: Não está homologada a impressão de boleto para a conta \" " +
+                 (numero.IsNull() ? std::string() : numero.AsString()) + " \", espécie de cobrança " +
+                 platform::text::FormatFloat("00000", especie) +
+                 " e não será possível a emissão do boleto, por favor, contacte o administrador do sistema!");
+    }
+    return !falhou;
+}
+
+// The new slips of the list's marked titles that have none: the print dialog is shown for the
+// first, the others take the choices made there.
+void TF_Titulo_Receber_Novo_Detalhe::GeraBoletosLote()
+{
+    Query& q = Titulo();
+    q.DisableControls();
+    struct Reabilita {
+        Query& q;
+        ~Reabilita() { q.EnableControls(); }
+    } reabilita{q};
+    Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
+    for (q.First(); !q.Eof(); q.Next()) {
+        if (Numero(q.FieldByName("check").AsVariant()) != 1 || Numero(q.FieldByName("QTDE_BOLETOS").AsVariant()) != 0)
+            continue;
+        const double chave = q.FieldByName("CHAVE").AsFloat();
+        Lista.ApagaInconsistencias(chave);
+        if (!ConfereTituloLote())
+            continue;
+        try {
+            if (!dialogo)
+                dialogo.reset(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
+            F_Titulo_Receber_Novo_Detalhe_Boleto = dialogo.get();
+            dialogo->ImpressaoBoletoPelaTelaTituloReceber = true;
+            dialogo->setSequencialTitulo(chave);
+            if (vMostrouTelaImpressaoBoleto) {
+                dialogo->edtDataBase->SetDate(Lista.ImpressaoBoletoDataBase);
+                dialogo->mmJustificativa->SetText(Lista.ImpressaoBoletoJustificativa);
+                dialogo->rdgValorDocumento->SetItemIndex(Lista.ImpressaoBoletoValorDocumento);
+                if (Lista.ImprimeVisualiza != "V")
+                    dialogo->B_ImprimeClick(dialogo.get());
+                else
+                    dialogo->B_VisualizaClick(dialogo.get());
+            } else {
+                vMostrouTelaImpressaoBoleto = true;
+                HabilitaDesabilitaComponentes(Lista.BoletosNovos > 0);
+                dialogo->ShowModal();
+            }
+        } catch (const std::exception& e) {
+            Lista.InsereInconsistencia(e.what(), chave);
+            dialogo.reset();
+        }
+    }
 }

@@ -1826,3 +1826,138 @@ TEST_F(TituloReceberPesquisaTest, AGeneratedCellWithInconsistenciesShowsThemInOr
     EXPECT_NO_THROW(v.click_cell_button(linha(2), gerado));
     EXPECT_EQ(aberturas, 1);
 }
+
+namespace {
+
+class BoletoLoteTest : public CamposTest {
+protected:
+    void SetUp() override
+    {
+        CamposTest::SetUp();
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"DESCRICAO", "Cobrança"}, {"TIPO", "CO"}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 2}, {"DESCRICAO", "Carteira"}, {"TIPO", "CA"}});
+        Titulo(91, "C-91", hoje + 10, 1000);
+        Titulo(92, "C-92", hoje + 10, 1000, Variant(hoje));
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 1");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 2 WHERE SEQUENCIAL_TITULO_RECEBER = 91");
+        Situacoes(true, true, true);
+        Lista().B_PesquisaClick(nullptr);
+    }
+    void Marca(std::initializer_list<double> chaves)
+    {
+        auto& q = Lista().Q_Titulo_Receber;
+        for (double chave : chaves) {
+            ASSERT_TRUE(q.Locate("CHAVE", Variant(chave)));
+            q.Edit();
+            q.FieldByName("check").SetValue(Variant(1));
+            q.Post();
+        }
+    }
+    std::string Inconsistencias(int chave)
+    {
+        platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+        q.SQL().AddStrings({"SELECT MENSAGEM FROM TALVO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                            " ORDER BY ID_TITULO_RECEB_INCONSISTENCIA"});
+        q.ParamByName("T").SetAsFloat(chave);
+        q.Open();
+        std::string texto;
+        for (; !q.Eof(); q.Next())
+            texto += q.FieldByName("MENSAGEM").AsString() + "|";
+        return texto;
+    }
+    void Boleto(int id, int chave)
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO", {{"ID_TITULO_RECEBER_BOLETO", id}, {"SEQUENCIAL_TITULO_RECEBER", chave},
+                                                      {"BOLETO_IMPRESSO", "%PDF-1.4"}, {"DATA_CRIACAO", hoje}});
+    }
+};
+
+}
+
+TEST_F(BoletoLoteTest, NoMarkAndASingleMarkAskTheirOwnWay)
+{
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum título foi selecionado.");
+    Lista().b_boleto->click();
+    Marca({90});
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração do boleto do Título selecionado?", mrNo);
+    Lista().b_boleto->click();
+    driver.Verify();
+    ASSERT_TRUE(Lista().Q_Titulo_Receber.Locate("CHAVE", Variant(90.0)));
+    EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("check").AsInteger(), 1) << "No changes nothing";
+}
+
+TEST_F(BoletoLoteTest, NewSlipsRefusedByKindSettlementAndAccountAreRecordedAndTheRestGoOn)
+{
+    db.Insert("TALVO_FIN.TITULO_RECEB_INCONSISTENCIA",
+              {{"ID_TITULO_RECEB_INCONSISTENCIA", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"MENSAGEM", "antiga"}});
+    Marca({90, 91, 92});
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
+    Lista().b_boleto->click();
+    driver.Verify();
+    EXPECT_EQ(Inconsistencias(90), "Não foi informado a Conta Corrente no Título a Receber!|");
+    EXPECT_EQ(Inconsistencias(91), "Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!|"
+                                   "Não foi informado a Conta Corrente no Título a Receber!|");
+    EXPECT_EQ(Inconsistencias(92), "Não é permitido gerar boleto de títulos liquidados!|"
+                                   "Não foi informado a Conta Corrente no Título a Receber!|");
+    auto& q = Lista().Q_Titulo_Receber;
+    for (q.First(); !q.Eof(); q.Next())
+        EXPECT_EQ(q.FieldByName("check").AsInteger(), 0) << "the list is reopened";
+}
+
+TEST_F(BoletoLoteTest, StoredSlipsAreRefusedOrPrintedThroughTheDialogShownOnce)
+{
+    Boleto(1, 90);
+    Boleto(2, 91);
+    Boleto(3, 92);
+    Lista().B_PesquisaClick(nullptr);
+    Marca({90, 91, 92});
+    int dialogos = 0;
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto", [&](Form& f) {
+        ++dialogos;
+        f.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
+    Lista().b_boleto->click();
+    driver.Verify();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(Inconsistencias(90), "");
+    EXPECT_EQ(Inconsistencias(91), "Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!|");
+    EXPECT_EQ(Inconsistencias(92), "Não é permitido gerar boleto de títulos liquidados!|");
+}
+
+TEST_F(BoletoLoteTest, ANewSlipNeedsAHomologatedAccountAndTheDialogShowsForTheFirstOnly)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 1}, {"NOME", "Banco"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 5}, {"NUMERO_CONTA", "00123"}, {"NOME", "Conta"},
+                                           {"CODIGO_BANCO", 1}, {"ATIVA", 1}});
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 3}, {"DESCRICAO", "Outra"}, {"TIPO", "CO"}});
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 5}, {"HOMOLOGADO", 1}});
+    Titulo(93, "C-93", hoje + 10, 1000);
+    Titulo(94, "C-94", hoje + 10, 1000);
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 1");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 5, ID_ESPECIE_COBRANCA = 1 "
+                "WHERE SEQUENCIAL_TITULO_RECEBER IN (90, 94)");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 5, ID_ESPECIE_COBRANCA = 3 "
+                "WHERE SEQUENCIAL_TITULO_RECEBER = 93");
+    Lista().B_PesquisaClick(nullptr);
+    Marca({90, 93, 94});
+    std::vector<std::string> titulos;
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto", [&](Form& f) {
+        titulos.push_back(U_TALVO::PrimeiroValor({"SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 10"}).AsString());
+        f.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
+    bool divergencias = false;
+    driver.OnModal("F_Preview", [&](Form& f) {
+        divergencias = true;
+        f.Close();
+    });
+    Lista().b_boleto->click();
+    EXPECT_TRUE(divergencias) << "the homologation divergences are printed after the batch";
+
+    EXPECT_EQ(titulos, std::vector<std::string>{"90"}) << "the dialog shows once; the later titles take its choices";
+    EXPECT_EQ(Inconsistencias(90), "");
+    EXPECT_EQ(Inconsistencias(93), "ATENÇÃO: Não está homologada a impressão de boleto para a conta \" 00123 \", espécie de "
+                                   "cobrança 00003 e não será possível a emissão do boleto, por favor, contacte o "
+                                   "administrador do sistema!|");
+}
