@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 
 namespace U_Notify {
 
@@ -356,6 +357,32 @@ TF_Notify::TF_Notify(ui::Component* AOwner) : TF_Single_Form5(AOwner, "F_Notify"
     btnAnexarArquivo->OnClick = [this](ui::Component* Sender) { btnAnexarArquivoClick(Sender); };
     btnRemoverAnexo->OnClick = [this](ui::Component* Sender) { btnRemoverAnexoClick(Sender); };
     lvAnexos->OnDblClick = [this](ui::Component* Sender) { lvAnexosDblClick(Sender); };
+    Dispoe();
+}
+
+// Sender, recipients, subject and message from the top; the attachments at the bottom.
+void TF_Notify::Dispoe()
+{
+    Width = 640;
+    Height = 680;
+    const std::tuple<ui::Control*, int, int, int, int> lugares[] = {
+        {cmbRemetente, 8, 48, 300, 21},         {gbDestinatarios, 8, 76, 616, 170},
+        {grdDestinatario, 8, 18, 600, 112},     {btnEmailDestinatario, 8, 136, 24, 24},
+        {b_SelecionarTodos, 40, 136, 120, 24},  {b_DesmarcarTodos, 166, 136, 120, 24},
+        {b_InverterSelecao, 292, 136, 120, 24}, {lblAssunto, 8, 252, 80, 13},
+        {edtAssunto, 8, 268, 480, 21},          {btnLocalizarAssunto, 496, 266, 128, 24},
+        {lblMensagem, 8, 296, 80, 13},          {meMensagens, 8, 312, 616, 248},
+        {btnAnexarArquivo, 8, 4, 110, 24},      {btnRemoverAnexo, 124, 4, 110, 24},
+        {lvAnexos, 8, 32, 600, 44},
+    };
+    for (const auto& [controle, esquerda, topo, largura, altura] : lugares) {
+        controle->Align = ui::AlignMode::None;
+        controle->Left = esquerda;
+        controle->Top = topo;
+        controle->Width = largura;
+        controle->Height = altura;
+    }
+    pnlAnexo->Height = 80;
 }
 
 TF_Notify::~TF_Notify()

@@ -136,5 +136,6 @@ private:
     void MarcaDestinatarios(bool (*Regra)(bool Marcado));
     platform::text::Variant RemetenteAtual() const;
     void MostraAnexo(const U_Notify::TAnexo& Anexo);
+    void Dispoe();
 };
 

@@ -7,6 +7,7 @@
 #include "finance/U_Rel_DivergenciaHomologacao.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "finance/U_Titulo_Receber_Inconsistencias.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
@@ -432,6 +433,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     CriaPesquisa();
     CriaGrade();
     CriaRelatorio();
+    CriaRelatorioTitulo();
     B_Novo->OnClick = [this](Component* s) { B_NovoClick(s); };
     B_Print->Enabled = true;
     OnKeyDown = [this](Component* s, int& k, ShiftState sh) { FormKeyDown(s, k, sh); };
@@ -444,6 +446,13 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(Component* AOwner, std::string AN
     b_complementar = CriaBotaoBarra(*this, ToolBar1, "b_complementar", "Boleto Co&mplementar",
                                     "Título complementar ou substituto com boleto", 130);
     b_complementar->OnClick = [this](Component* s) { b_complementarClick(s); };
+    b_exportar = CriaBotaoBarra(*this, ToolBar1, "b_exportar", "E&xportar", "Exportar dados");
+    b_exportar->OnClick = [this](Component* s) { b_exportarClick(s); };
+    b_reabertura = CriaBotaoBarra(*this, ToolBar1, "b_reabertura", "&Reabertura", "");
+    b_reabertura->OnClick = [this](Component* s) { b_reaberturaClick(s); };
+    // Designed disabled and hidden.
+    b_reabertura->Enabled = false;
+    b_reabertura->Visible = false;
 }
 
 void TF_Titulo_Receber_Novo::CriaPesquisa()
@@ -586,6 +595,19 @@ void TF_Titulo_Receber_Novo::CriaGrade()
     }
     for (const char* valor : {"VALOR", "VALOR_CANCELADO", "VALOR_RECEBIDO_GRID", "VALOR_ATUALIZADO"})
         v.GetColumnByFieldName(valor)->Properties.DisplayFormat = ",0.00;-R$ ,0.00";
+    // A title without slip and with inconsistencies shows them through its "Gerado" cell's button.
+    CxGridDBColumn* gerado = v.GetColumnByFieldName("GERADO");
+    gerado->Editing = true;
+    gerado->Properties.Kind = EditKind::ButtonEdit;
+    gerado->Properties.ReadOnly = true;
+    gerado->Properties.OnButtonClick = [this](CellEditor&, int) { MostraInconsistencias(); };
+    v.OnInitEdit = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&) {
+        if (coluna.FieldName != "GERADO")
+            return;
+        Query& q = Q_Titulo_Receber;
+        if (q.FieldByName("GERADO").AsString() != "Não" || q.FieldByName("QTDE_INCONSISTENCIAS").AsFloat() <= 0)
+            Abort();
+    };
     CxGridDBColumn* marca = v.GetColumnByFieldName("check");
     marca->Editing = true;
     marca->Properties.Kind = EditKind::CheckBox;
@@ -1061,7 +1083,8 @@ Num(detalhe.Q_Parametro.FieldByName("OBRIGATORIO_OBJETO_CUSTO").AsVariant()) == 
                                                      "  JOIN TALVO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
                                                      " WHERE E.CODIGO_EMPENHO = :EMPENHO"},
                                                     {{"EMPENHO", empenho}});
-        if (tipo.AsString() != "R" && tipo.AsString() != "I")
+        const std::string grupo = tipo.IsNull() ? std::string() : tipo.AsString();
+        if (grupo != "R" && grupo != "I")
             Refusa(unificado ? "A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !"
                              : "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
     }
@@ -1271,16 +1294,6 @@ void TF_Titulo_Receber_Novo::InsereInconsistencia(const std::string& Mensagem, d
     q.ExecSQL();
 }
 
-// The current title's slip through the print dialog.
-void TF_Titulo_Receber_Novo::b_boletoClick(Component*)
-{
-    if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty())
-        return;
-    const Owned<TF_Titulo_Receber_Novo_Detalhe_Boleto> dialogo(Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this));
-    dialogo->setSequencialTitulo(Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
-    dialogo->ShowModal();
-}
-
 // A title with receipts gets a supplementary title, one without a substitute.
 void TF_Titulo_Receber_Novo::b_complementarClick(Component*)
 {
@@ -1292,6 +1305,13 @@ void TF_Titulo_Receber_Novo::b_complementarClick(Component*)
     complementar->ShowModal();
     Q_Titulo_Receber.Close();
     Q_Titulo_Receber.Open();
+}
+
+void TF_Titulo_Receber_Novo::MostraInconsistencias()
+{
+    const Owned<TF_Titulo_Receber_Inconsistencias> inconsistencias(Create<TF_Titulo_Receber_Inconsistencias>(
+        this, Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()));
+    inconsistencias->ShowModal();
 }
 
 void TF_Titulo_Receber_Novo::b_divergenciaClick(Component*)

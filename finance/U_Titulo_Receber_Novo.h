@@ -57,6 +57,12 @@ extern const std::vector<std::string> kOperadoresComparacao;
 // The operators the field box offers for an item.
 const std::vector<std::string>& OperadoresItem(int Item);
 
+// The export's first line, a text field quoted when it holds a comma, a quote or a line break,
+// and an amount with two decimals and a point.
+extern const char* const kCabecalhoExportacao;
+std::string CampoCsv(const std::string& Texto);
+std::string ValorCsv(const platform::text::Variant& Valor);
+
 // The state blocks switched on by the three boxes.
 std::vector<std::string> BlocosSituacao(bool Aberto, bool Liquidado, bool Vencido);
 // "LIKE" for the three word operators, the operator itself otherwise.
@@ -108,6 +114,10 @@ public:
     // "Listagem de Títulos a Receber" over the rows as they stand.
     platform::report::DatasetPipeline ppDBTitulos{Q_Titulo_Receber};
     platform::report::Report ppRelatorio;
+    // One title's report, "Título a Receber Manual".
+    platform::db::Query& Q_RelatorioTituloReceber = Own<platform::db::Query>("Q_RelatorioTituloReceber", "Data_Base");
+    platform::report::DatasetPipeline ppDBRelatorioTitulo{Q_RelatorioTituloReceber};
+    platform::report::Report ppReport_Ocorrencia;
 
     // False for titles that come from billing.
     bool avulsa = true;
@@ -126,12 +136,31 @@ public:
     platform::ui::SpeedButton* b_boleto;
     platform::ui::SpeedButton* b_divergencia;
     platform::ui::SpeedButton* b_complementar;
+    platform::ui::SpeedButton* b_exportar;
+    platform::ui::SpeedButton* b_reabertura;
 
     // One message row for the title in its inconsistency list.
     void InsereInconsistencia(const std::string& Mensagem, double SequencialTitulo);
+    void ApagaInconsistencias(double SequencialTitulo);
+    void ReimprimeBoleto(double Chave);
+    // The batch over the marked titles (key, has no slip yet).
+    void GeraBoletos(const std::vector<std::pair<double, bool>>& Marcados);
+    // How many marked titles of the running slip batch have no slip yet.
+    int BoletosNovos = 0;
+    // The slips of the marked titles: new ones through the record form, stored ones printed again.
     void b_boletoClick(platform::ui::Component* Sender);
     // The divergences of the slip configurations' last checks.
     void b_divergenciaClick(platform::ui::Component* Sender);
+    // The inconsistency viewer of the current title.
+    void MostraInconsistencias();
+    void b_exportarClick(platform::ui::Component* Sender);
+    // The title's report for a day: stored as its attachment (GeraArquivo 1) or previewed (0).
+    void GeraRelatorio(double Chave, platform::text::DateTime Data, int GeraArquivo);
+    // The report's file name and PDF; none when the title is not found.
+    std::optional<std::pair<std::string, std::string>> RelatorioTitulo(double Chave, platform::text::DateTime Data);
+    // The title's one attachment row takes the report (update, else insert); no commit.
+    void GravaAnexo(double Chave, const std::string& Nome, const std::string& Pdf);
+    void b_reaberturaClick(platform::ui::Component* Sender);
     void b_complementarClick(platform::ui::Component* Sender);
 
     bool habilitarDataEmissao(platform::db::Dataset& DataSet);
@@ -161,6 +190,9 @@ public:
     void Q_Titulo_ReceberAfterPost(platform::db::Dataset& DataSet);
 
 private:
+    // The current row as a line of the export.
+    std::string LinhaExportacao();
+    void CriaRelatorioTitulo();
     void CriaPesquisa();
     void CriaGrade();
     void CriaRelatorio();

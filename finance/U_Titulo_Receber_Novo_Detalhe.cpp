@@ -82,8 +82,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     : TF_DetailGrid2(AOwner, std::move(AName)), Lista(ALista)
 {
     Caption = "Detalhes do Título a Receber";
-    Width = 760;
-    Height = 520;
+    Width = 900;
+    Height = 660;
     b_parcela = CriaBotaoBarra(*this, ToolBar1, "b_parcela", "G&erar Parcelas", "Gera as parcelas do Título", 110);
     b_parcela->OnClick = [this](Component* s) { b_parcelaClick(s); };
     PageControl1 = new PageControl(this, "PageControl1", this);
@@ -109,13 +109,17 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
         return e;
     };
     DBE_Empresa_Local = campo("DBE_Empresa_Local", "Local", "CODIGO_EMPRESA_LOCAL", 60);
+    DBE_Empresa_Local->OnExit = [this](Component* s) { DBEdit11Exit(s); };
     DBE_Empresa = campo("DBE_Empresa", "Empresa", "CODIGO_EMPRESA", 60);
+    DBE_Empresa->OnExit = [this](Component* s) { DBEdit30Exit(s); };
+    DBE_Especie = campo("DBE_Especie", "Espécie", "CODIGO_ESPECIE", 60);
+    DBE_Especie->OnExit = [this](Component* s) { DBEdit12Exit(s); };
     DBE_Numero_Titulo = campo("DBE_Numero_Titulo", "Número Título", "NUMERO_TITULO");
     DBE_Cliente = campo("DBE_Cliente", "Cliente", "CODIGO_CLIENTE", 80);
     Label_Nome_Cliente = new Label(this, "Label_Nome_Cliente", TS_Documento);
-    Posiciona(Label_Nome_Cliente, esquerda + 220, topo - 23, 200, 13);
+    Posiciona(Label_Nome_Cliente, esquerda + 240, topo - 23, 200, 13);
     Label_CNPJ_Cliente = new Label(this, "Label_CNPJ_Cliente", TS_Documento);
-    Posiciona(Label_CNPJ_Cliente, esquerda + 430, topo - 23, 120, 13);
+    Posiciona(Label_CNPJ_Cliente, esquerda + 450, topo - 23, 120, 13);
     DBE_Cliente->OnExit = [this](Component* s) { DBE_ClienteExit(s); };
     edtCedente = campo("edtCedente", "Cedente", "CODIGO_CEDENTE", 80);
     edtCedente->OnExit = [this](Component* s) { edtCedenteExit(s); };
@@ -127,16 +131,37 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBT_Cedente->SetDataSource(&Lista.DS_Titulo_Receber);
     DBT_Cedente->SetDataField("RAZAO_SOCIAL_CEDENTE");
     Posiciona(DBT_Cedente, esquerda + 240, topo - 23, 300, 13);
-    DBE_Empenho = campo("DBE_Empenho", "Empenho", "CODIGO_EMPENHO", 80);
-    Label_Empenho = static_cast<Label*>(FindComponent("Label_CODIGO_EMPENHO"));
+    DBE_Emitente = campo("DBE_Emitente", "Emitente", "CODIGO_CLIENTE_EMITENTE", 80);
+    DBE_Emitente->OnExit = [this](Component* s) { DBEdit14Exit(s); };
     DBE_Representante = campo("DBE_Representante", "Agente Venda", "CODIGO_REPRESENTANTE", 80);
+    DBE_Representante->OnExit = [this](Component* s) { DBEdit16Exit(s); };
+    DBE_Empenho = campo("DBE_Empenho", "Empenho", "CODIGO_EMPENHO", 80);
+    DBE_Empenho->OnExit = [this](Component* s) { DBEdit3Exit(s); };
+    Label_Empenho = static_cast<Label*>(FindComponent("Label_CODIGO_EMPENHO"));
+    DBE_Objeto_Custo = campo("DBE_Objeto_Custo", "Objeto Custo", "CODIGO_OBJETO_CUSTO", 80);
+    DBE_Objeto_Custo->OnExit = [this](Component* s) { DBEdit15Exit(s); };
+    Label_Objeto_Custo = static_cast<Label*>(FindComponent("Label_CODIGO_OBJETO_CUSTO"));
+    DBT_Objeto_Custo = new DBText(this, "DBT_Objeto_Custo", TS_Documento);
+    DBT_Objeto_Custo->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBT_Objeto_Custo->SetDataField("DESCRICAO_OBJETO_CUSTO");
+    Posiciona(DBT_Objeto_Custo, esquerda + 240, topo - 23, 200, 13);
     DBE_Especie_Cobranca = campo("DBE_Especie_Cobranca", "Espécie Cobrança", "ID_ESPECIE_COBRANCA", 80);
     DBE_Especie_Cobranca->OnExit = [this](Component* s) { DBE_Especie_CobrancaExit(s); };
     DBE_Banco = campo("DBE_Banco", "Banco", "CODIGO_BANCO", 60);
+    DBE_Banco->OnEnter = [this](Component* s) { DBEdit27Enter(s); };
+    DBE_Banco->OnExit = [this](Component* s) { DBEdit27Exit(s); };
     DBE_Conta = campo("DBE_Conta", "Conta Corrente", "NUMERO_CONTA", 100);
     DBE_Conta->OnEnter = [this](Component* s) { DBE_ContaEnter(s); };
+    DBE_Conta->OnChange = [this](Component* s) { DBEdit17Change(s); };
+    DBE_Conta->OnExit = [this](Component* s) { DBEdit17Exit(s); };
+    Label_Numero_Conta = static_cast<Label*>(FindComponent("Label_NUMERO_CONTA"));
     Label_Conta = new Label(this, "Label_Nome_Conta", TS_Documento);
-    Posiciona(Label_Conta, esquerda + 240, topo - 23, 200, 13);
+    Posiciona(Label_Conta, esquerda + 260, topo - 23, 200, 13);
+    DBE_Nota_Saida = campo("DBE_Nota_Saida", "Nota", "NOTA_SAIDA", 80);
+    DBE_Especie_Nota = campo("DBE_Especie_Nota", "Espécie Nota", "ESPECIE_NOTA", 40);
+    DBE_Serie_Nota = campo("DBE_Serie_Nota", "Série Nota", "SERIE_NOTA", 40);
+    for (DBEdit* e : {DBE_Nota_Saida, DBE_Especie_Nota, DBE_Serie_Nota})
+        e->ReadOnly = true;
     Panel8 = new Panel(this, "Panel8", TS_Documento);
     Posiciona(Panel8, esquerda, topo, 420, 24);
     Panel8->Visible = false;
@@ -148,19 +173,48 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     DBT_Conta_Correspondente->SetDataSource(&Lista.DS_Titulo_Receber);
     DBT_Conta_Correspondente->SetDataField("NUMERO_CONTA_CORRES");
     Posiciona(DBT_Conta_Correspondente, 210, 4, 200, 13);
-    topo += 28;
-    esquerda = 380;
+    esquerda = 400;
     topo = 8;
     DBE_Data_Emissao = campo("DBE_Data_Emissao", "Emissão", "DATA_EMISSAO", 90);
     Label_Emissao = static_cast<Label*>(FindComponent("Label_DATA_EMISSAO"));
     DBE_Data_Vencimento_Original = campo("DBE_Data_Vencimento_Original", "Vencimento Original",
                                          "DATA_VENCIMENTO_ORIGINAL", 90);
+    DBE_Data_Vencimento_Original->OnExit = [this](Component* s) { DBE_Data_Vencimento_OriginalExit(s); };
     DBE_Data_Vencimento = campo("DBE_Data_Vencimento", "Vencimento", "DATA_VENCIMENTO", 90);
+    DBE_Indice = campo("DBE_Indice", "Moeda", "CODIGO_INDICE", 60);
+    DBE_Indice->OnExit = [this](Component* s) { DBEdit13Exit(s); };
+    DBE_Cotacao_Dia = campo("DBE_Cotacao_Dia", "Cotação Dia", "COTACAO_DIA", 90);
+    DBE_Cotacao_Dia->ReadOnly = true;
+    Label_Cotacao_Dia = static_cast<Label*>(FindComponent("Label_COTACAO_DIA"));
+    DBE_Cotacao_Emissao = campo("DBE_Cotacao_Emissao", "Cotação Dia Emissão", "COTACAO_EMISSAO", 150);
+    DBE_Cotacao_Emissao->ReadOnly = true;
     DBE_Valor = campo("DBE_Valor", "Valor", "VALOR", 100);
-    DBE_Valor->OnExit = [this](Component* s) { DBE_ValorExit(s); };
+    DBE_Valor->OnExit = [this](Component* s) { DBEdit4Exit(s); };
     DBE_Multa = campo("DBE_Multa", "Multa", "MULTA", 80);
     DBE_Mora_Diaria = campo("DBE_Mora_Diaria", "Mora Diária", "MORA_DIARIA", 80);
     DBE_Desconto = campo("DBE_Desconto", "Desconto", "DESCONTO", 80);
+    DBE_Desconto->OnEnter = [this](Component* s) { DBEdit7Enter(s); };
+    DBE_Desconto->OnExit = [this](Component* s) { DBEdit7Exit(s); };
+    DBE_Data_Desconto = campo("DBE_Data_Desconto", "% até", "DATA_DESCONTO", 90);
+    DBE_Despesas = campo("DBE_Despesas", "Despesas", "DESPESAS", 80);
+    DBE_Valor_Fechamento_Cambio = campo("DBE_Valor_Fechamento_Cambio", "Fechamento Câmbio", "VALOR_FECHAMENTO_CAMBIO", 80);
+    DBE_Valor_Fechamento_Cambio->OnExit = [this](Component* s) { DBEdit7Exit(s); };
+    DBE_Data_Fechamento_Cambio = campo("DBE_Data_Fechamento_Cambio", "Data Fechamento Câmbio", "DATA_FECHAMENTO_CAMBIO", 90);
+    auto moeda = [&](const char* nome, DBEdit* e) {
+        auto* t = new DBText(this, nome, TS_Documento);
+        t->SetDataSource(&Lista.DS_Titulo_Receber);
+        t->SetDataField("CIFRA_MOEDA_NACIONAL");
+        Posiciona(t, e->Left + e->Width + 4, e->Top + 3, 30, 13);
+        return t;
+    };
+    DBE_Abatimento = campo("DBE_Abatimento", "Abatimento", "ABATIMENTO", 100);
+    DBE_Abatimento->ReadOnly = true;
+    DBTextMoeda1 = moeda("DBTextMoeda1", DBE_Abatimento);
+    DBE_Valor_Atualizado = campo("DBE_Valor_Atualizado", "Valor Atualizado", "VALOR_ATUALIZADO", 100);
+    DBE_Valor_Atualizado->ReadOnly = true;
+    DBTextMoeda2 = moeda("DBTextMoeda2", DBE_Valor_Atualizado);
+    DBE_Numero_Titulo_Banco = campo("DBE_Numero_Titulo_Banco", "Nº Título Banco", "NUMERO_TITULO_BANCO", 120);
+    DBE_Numero_Titulo_Banco->Enabled = false;
     rotulo("Label_OBSERVACAO", "Observação");
     DBM_Observacao = new DBMemo(this, "DBM_Observacao", TS_Documento);
     DBM_Observacao->SetDataSource(&Lista.DS_Titulo_Receber);
@@ -169,29 +223,101 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(Component* AOwner
     RG_Origem = new RadioGroup(this, "RG_Origem", TS_Documento);
     RG_Origem->Caption = "Origem";
     RG_Origem->Items = {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"};
-    RG_Origem->Columns = 3;
-    Posiciona(RG_Origem, 8, 340, 430, 60);
+    if (Num(U_TALVO::LeConfiguracao("UTILIZA_ACADEMICO")) == 1)
+        RG_Origem->Items.insert(RG_Origem->Items.begin() + 5, "Mensalidades");
+    RG_Origem->Columns = 4;
+    Posiciona(RG_Origem, 8, 500, 430, 60);
     RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
+    CriaPesquisas();
+    for (Control* c : std::initializer_list<Control*>{DBE_Objeto_Custo, Label_Objeto_Custo, b_objeto_custo, DBT_Objeto_Custo})
+        c->Visible = false;
     FirstTabField = DBE_Empresa_Local;
 
-    qryTituloReceberBoleto.SQL().AddStrings(
-        {"SELECT ID_TITULO_RECEBER_BOLETO, NOME_ARQUIVO, USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA",
-         "  FROM TALVO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER",
-         " ORDER BY ID_TITULO_RECEBER_BOLETO"});
-    qryTituloReceberBoleto.BeforeOpen = [this](Dataset&) {
-        qryTituloReceberBoleto.ParamByName("SEQUENCIAL_TITULO_RECEBER")
-            .SetValue(Lista.Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant());
-    };
     Q_ParametrosVenda.SQL().AddStrings(
-        {"SELECT /*PRG# 4048*/ DESCONTO_ABATIMENTO_BOLETO FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+        {"SELECT /*PRG# 4048*/ DESCONTO_ABATIMENTO_BOLETO, CODIGO_INSTRUCAO_CANCELAMENTO FROM TALVO_VEN.PARAMETROS",
+         " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     Q_Parametro.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ * FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     Q_ContaContabil.SQL().AddStrings(
         {"SELECT /*PRG #4050*/ CODIGO_CONTA_CONTABIL, POSSUI_CENTRO_CUSTO, POSSUI_OBJETO_CUSTO",
          "  FROM TALVO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND CODIGO_EMPRESA = :EMPRESA"});
     MainTable = &Lista.Q_Titulo_Receber;
-    CriaComentarios();
+    CriaAbas();
+    CriaAprovacao();
+}
+
+// The tabs in their order; the follow-up ones are filled by the units that show their content.
+void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
+{
+    auto aba = [&](const char* nome, const char* legenda) {
+        auto* t = new TabSheet(this, nome, PageControl1);
+        t->Caption = legenda;
+        return t;
+    };
+    TS_Instrucoes = aba("TS_Instrucoes", "Instruções");
+    TS_Boleto = aba("TS_Boleto", "Boleto");
+    CriaAbaBoleto();
+    TS_Negociacao = aba("TS_Negociacao", "Negociação");
+    TS_Historico = aba("TS_Historico", "Histórico Recebimento");
+    TS_Conversao = aba("TS_Conversao", "Conversão");
+    TS_Serasa = aba("TS_Serasa", "Serasa/PEFIN");
+    TS_Lucros_Perdas = aba("TS_Lucros_Perdas", "Lucros e Perdas");
+    CriaLucrosPerdas();
     CriaObservacoes();
+    CriaComentarios();
+    TS_Comissao = aba("TS_Comissao", "Comissão");
+    TS_Hist_Cancelamento = aba("TS_Hist_Cancelamento", "Hist. Cancelamento Baixa");
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaLucrosPerdas()
+{
+    int topo = 12;
+    auto campo = [&](const char* nome, const char* legenda, const char* coluna) {
+        auto* l = new Label(this, std::string("Label_LP_") + coluna, TS_Lucros_Perdas);
+        l->Caption = legenda;
+        Posiciona(l, 12, topo + 3, 60, 13);
+        auto* e = new DBEdit(this, nome, TS_Lucros_Perdas);
+        e->SetDataSource(&Lista.DS_Titulo_Receber);
+        e->SetDataField(coluna);
+        Posiciona(e, 80, topo, 110, 21);
+        topo += 30;
+        return e;
+    };
+    DBE_Data_Lucro_Perda = campo("DBE_Data_Lucro_Perda", "Data", "DATA_LUCRO_PERDA");
+    auto* rotulo = new Label(this, "Label_LP_Indice", TS_Lucros_Perdas);
+    rotulo->Caption = "Índice";
+    Posiciona(rotulo, 12, topo + 3, 60, 13);
+    DBLookupComboBox3 = new DBLookupComboBox(this, "DBLookupComboBox3", TS_Lucros_Perdas);
+    DBLookupComboBox3->SetDataSource(&Lista.DS_Titulo_Receber);
+    DBLookupComboBox3->SetDataField("CODIGO_INDICE_LUCRO_PERDA");
+    DBLookupComboBox3->SetListSource(&Ds_Indice_Lucro_Perda);
+    DBLookupComboBox3->SetKeyField("CODIGO_INDICE");
+    DBLookupComboBox3->SetListField("DESCRICAO");
+    DBLookupComboBox3->OnExit = [this](Component* s) { DBLookupComboBox3Exit(s); };
+    Posiciona(DBLookupComboBox3, 80, topo, 200, 21);
+    topo += 30;
+    DBE_Valor_Lucro_Perda = campo("DBE_Valor_Lucro_Perda", "Valor", "VALOR_LUCRO_PERDA");
+    Q_Indice_Lucro_Perda.SQL().AddStrings(
+        {"SELECT /*PRG #4050*/ CODIGO_INDICE, DESCRICAO FROM TALVO_FIN.INDICE ORDER BY DESCRICAO"});
+    Q_Cotacao.SQL().AddStrings(
+        {"SELECT DECODE(:ORIGEM, 'F', NVL(:VALOR, TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)),",
+         "              TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) VALOR_CAMBIO,",
+         "       NVL(NULLIF(TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE), 0),",
+         "           TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, TRUNC(SYSDATE) - 1)) COTACAO_HOJE",
+         "  FROM DUAL"});
+    Q_Cotacao.BeforeOpen = [this](Dataset&) {
+        Query& q = Q_Cotacao;
+        Query& t = Titulo();
+        q.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").AsVariant());
+        const int indice = RG_Origem->ItemIndex();
+        q.ParamByName("ORIGEM").SetAsString(indice >= 0 ? std::string(1, kOrigens[indice]) : std::string());
+        q.ParamByName("VALOR").SetValue(t.FieldByName("VALOR").AsVariant());
+        q.ParamByName("CODIGO_INDICE").SetValue(t.FieldByName("CODIGO_INDICE").AsVariant());
+    };
+    Q_Cotacao.AfterOpen = [](Dataset& q) {
+        for (const char* c : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+            q.FieldByName(c).DisplayFormat = ",0.00";
+    };
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaComentarios()
@@ -339,6 +465,8 @@ void TF_Titulo_Receber_Novo_Detalhe::Grava()
 {
     GravaObservacoes();
     TF_DetailGrid2::Grava();
+    BloqueiosInstrucao();
+    BloqueiaBoletoAutorizado();
 }
 
 // A new title is saved first, so that the row gets its key.
@@ -369,11 +497,12 @@ void TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick(Component*)
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
 {
-    if (PageControl1->ActivePage() != TS_Comentarios)
-        return;
-    Q_Comentario.Close();
-    Q_Comentario.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
-    Q_Comentario.Open();
+    if (PageControl1->ActivePage() == TS_Comentarios) {
+        Q_Comentario.Close();
+        Q_Comentario.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+        Q_Comentario.Open();
+    }
+    BloqueiosInstrucao();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_add_adicionaClick(Component*)
@@ -458,25 +587,38 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     if (q.State() != DatasetState::Insert && plano_contas_unificado == 1 && !q.FieldByName("CODIGO_EMPENHO").IsNull())
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
     Panel8->Visible = !q.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull();
-    HabilitaDataEmissao();
     TS_Observacoes->TabVisible = Num(U_TALVO::LeConfiguracao("CODIGO_COOPERATIVA")) > 0;
     AbreObservacoes();
     MostraCliente();
     PageControl1->SetActivePage(TS_Documento);
+    DBEdit30Exit(DBE_Empresa);
+    TS_Lucros_Perdas->TabVisible = Num(U_TALVO::LeConfiguracao("CONTROLA_LUCRO_PERDA")) == 1;
+    if (TS_Lucros_Perdas->TabVisible) {
+        Q_Indice_Lucro_Perda.Close();
+        Q_Indice_Lucro_Perda.Open();
+    }
     const std::string origem = q.FieldByName("ORIGEM").AsString();
     const char* posicao = origem.size() == 1 ? std::strchr(kOrigens, origem[0]) : nullptr;
     RG_Origem->SetItemIndex(posicao ? static_cast<int>(posicao - kOrigens) : -1);
-    DBE_Valor->ReadOnly = !q.FieldByName("DATA_BAIXA").IsNull();
+    RegrasAbertura();
     old_banco = Num(q.FieldByName("CODIGO_BANCO").AsVariant());
     old_conta = Num(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsVariant());
-    const bool romaneio = Num(q.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()) > 0;
-    for (Control* c : std::initializer_list<Control*>{RG_Origem, DBE_Cliente, DBE_Empresa_Local, DBE_Empresa})
-        c->Enabled = !romaneio;
-    if (romaneio || U_Titulo_Receber_Novo::EdicaoNota())
-        RG_Origem->Enabled = false;
     Q_ParametrosVenda.Close();
     Q_ParametrosVenda.ParamByName("CODIGO_EMPRESA").SetValue(q.FieldByName("CODIGO_EMPRESA").AsVariant());
     Q_ParametrosVenda.Open();
+    const bool romaneio = Num(q.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()) > 0;
+    if (romaneio)
+        for (Control* c : std::initializer_list<Control*>{RG_Origem, DBE_Cliente, b_cliente, DBE_Empresa_Local, b_Local,
+                                                          DBE_Empresa, b_empresa})
+            c->Enabled = false;
+    RG_Origem->Enabled = !romaneio && !U_Titulo_Receber_Novo::EdicaoNota();
+    HabilitaDataEmissao();
+    ExibeAprovacao();
+    AbreBoletos();
+    BloqueiaBoletoAutorizado();
+    if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
+        q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")
+        HabilitaCamposTitulo(false);
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         TF_DetailGrid2::FormShow(Sender);
 }
@@ -499,7 +641,8 @@ void TF_Titulo_Receber_Novo_Detalhe::MostraCliente()
     Label_CNPJ_Cliente->Caption = registro ? (*registro)[1].AsString() : "";
 }
 
-// Only the origins an edit still allows are taken; the others put the choice back.
+// Only a new title that is not a billing one changes its origin, to "Diversos" or "Previsões";
+// any other choice puts the origin back.
 void TF_Titulo_Receber_Novo_Detalhe::RG_OrigemClick(Component*)
 {
     Query& q = Titulo();
@@ -510,15 +653,14 @@ void TF_Titulo_Receber_Novo_Detalhe::RG_OrigemClick(Component*)
     const std::string origem(1, kOrigens[indice]);
     if (atual == origem)
         return;
-    const bool bloqueada = q.State() == DatasetState::Edit && (indice >= 2 || atual == "F");
-    if (bloqueada) {
+    const bool permitida = q.State() == DatasetState::Insert && atual != "F" && indice < 2;
+    if (!permitida) {
         const char* posicao = atual.size() == 1 ? std::strchr(kOrigens, atual[0]) : nullptr;
         RG_Origem->SetItemIndex(posicao ? static_cast<int>(posicao - kOrigens) : -1);
         return;
     }
-    if (q.State() == DatasetState::Browse)
-        q.Edit();
     q.FieldByName("ORIGEM").SetAsString(origem);
+    RegraOrigem();
 }
 
 // A typed customer must exist: its name shows beside it, an unknown code is refused by its number.
@@ -582,25 +724,6 @@ void TF_Titulo_Receber_Novo_Detalhe::btnCedenteClick(Component*)
     Titulo().FieldByName("CODIGO_CEDENTE").SetValue(escolhido);
     edtCedenteExit(edtCedente);
 }
-
-// The species' interest and fine, and its bank, go to the title.
-void TF_Titulo_Receber_Novo_Detalhe::DBE_Especie_CobrancaExit(Component*)
-{
-    Query& q = Titulo();
-    const Variant especie = q.FieldByName("ID_ESPECIE_COBRANCA").AsVariant();
-    if (especie.IsNull())
-        return;
-    const auto registro = U_TALVO::RetornaRegistro("TALVO_FIN.ESPECIE_COBRANCA", "PERCENTUAL_MORA_DIARIA, MULTA",
-                                                   "ID_ESPECIE_COBRANCA", "", especie);
-    if (!registro) {
-        Refusa("Espécie de cobrança " + especie.AsString() + " não cadastrada!", MsgDlgType::Error, DBE_Especie_Cobranca);
-    }
-    mora = platform::text::StrToFloatDef((*registro)[0].AsString(), 0);
-    multa = platform::text::StrToFloatDef((*registro)[1].AsString(), 0);
-    AplicaMoraMulta();
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::DBE_ValorExit(Component*) { AplicaMoraMulta(); }
 
 void TF_Titulo_Receber_Novo_Detalhe::AplicaMoraMulta()
 {
@@ -731,6 +854,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(Component* Sender)
     mora = 0;
     multa = 0;
     DBE_Empresa->Enabled = true;
+    b_empresa->Enabled = true;
     Lista.id_adiantamento_fornecedor = 0;
 }
 

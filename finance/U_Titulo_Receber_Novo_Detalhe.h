@@ -10,6 +10,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
+#include <vector>
 
 class TF_Titulo_Receber_Novo;
 
@@ -18,6 +19,7 @@ namespace U_Titulo_Receber_Novo_Detalhe {
 inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
 inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
 inline constexpr const char* kValorObrigatorio = "Valor deve ser digitado !";
+inline constexpr const char* kSemDireitoAlterar = "Usuário sem permissão para alterar registros!";
 inline constexpr const char* kSomenteAutor =
     "Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!";
 inline constexpr const char* kExclusaoNegada = "Não foi possível excluir o comentário. Por favor, verifique os parametros "
@@ -35,6 +37,9 @@ struct MoraMulta {
 };
 MoraMulta CalculaMoraMulta(double Valor, double Mora, double Multa, const std::string& CalculoMora,
                            const std::string& CalculoMulta);
+
+// A stored slip's file name as a plain name of the temporary folder: a path or ".." is refused.
+std::string NomeArquivoBoleto(const std::string& NomeArquivo);
 
 }
 
@@ -68,6 +73,43 @@ public:
     platform::ui::DBEdit* DBE_Banco;
     platform::ui::DBEdit* DBE_Conta;
     platform::ui::Label* Label_Conta;
+    platform::ui::Label* Label_Numero_Conta;
+    platform::ui::DBEdit* DBE_Especie;
+    platform::ui::DBEdit* DBE_Emitente;
+    platform::ui::DBEdit* DBE_Objeto_Custo;
+    platform::ui::Label* Label_Objeto_Custo;
+    platform::ui::DBText* DBT_Objeto_Custo;
+    platform::ui::DBEdit* DBE_Indice;
+    platform::ui::DBEdit* DBE_Despesas;
+    platform::ui::DBEdit* DBE_Data_Desconto;
+    platform::ui::DBEdit* DBE_Valor_Fechamento_Cambio;
+    platform::ui::DBEdit* DBE_Cotacao_Dia;
+    platform::ui::Label* Label_Cotacao_Dia;
+    platform::ui::DBEdit* DBE_Numero_Titulo_Banco;
+    platform::ui::DBEdit* DBE_Abatimento;
+    platform::ui::DBEdit* DBE_Valor_Atualizado;
+    platform::ui::DBText* DBTextMoeda1;
+    platform::ui::DBText* DBTextMoeda2;
+    platform::ui::DBEdit* DBE_Cotacao_Emissao;
+    platform::ui::DBEdit* DBE_Data_Fechamento_Cambio;
+    platform::ui::DBEdit* DBE_Data_Lucro_Perda;
+    platform::ui::DBLookupComboBox* DBLookupComboBox3;
+    platform::ui::DBEdit* DBE_Valor_Lucro_Perda;
+    platform::ui::DBEdit* DBE_Nota_Saida;
+    platform::ui::DBEdit* DBE_Especie_Nota;
+    platform::ui::DBEdit* DBE_Serie_Nota;
+    platform::ui::SpeedButton* b_Local;
+    platform::ui::SpeedButton* b_empresa;
+    platform::ui::SpeedButton* B_Especie;
+    platform::ui::SpeedButton* b_cliente;
+    platform::ui::SpeedButton* b_emitente;
+    platform::ui::SpeedButton* b_representante;
+    platform::ui::SpeedButton* b_empenho;
+    platform::ui::SpeedButton* b_objeto_custo;
+    platform::ui::SpeedButton* b_Especie_Cobranca;
+    platform::ui::SpeedButton* b_banco;
+    platform::ui::SpeedButton* b_conta_corrente;
+    platform::ui::SpeedButton* b_indice;
     platform::ui::Panel* Panel8;
     platform::ui::DBText* DBT_Banco_Correspondente;
     platform::ui::DBText* DBT_Conta_Correspondente;
@@ -77,6 +119,27 @@ public:
     platform::ui::DBText* DBT_Cedente;
     platform::ui::RadioGroup* RG_Origem;
     platform::ui::SpeedButton* b_parcela;
+    platform::ui::SpeedButton* B_EnviarAprovacao;
+    platform::ui::Panel* Panel_Situacao;
+    platform::ui::DBText* DBT_Situacao_Aprovacao;
+    platform::ui::GroupBox* GB_Usuarios;
+    platform::ui::Label* Label_Aprovacao;
+    platform::ui::TabSheet* TS_Instrucoes;
+    platform::ui::TabSheet* TS_Boleto;
+    platform::ui::DBGrid* DBGrid_Boleto;
+    platform::ui::Panel* Panel_Boleto;
+    platform::ui::SpeedButton* btnVisualizaBoleto;
+    platform::ui::SpeedButton* btnEnviaBoleto;
+    platform::ui::SpeedButton* btnNovoBoleto;
+    platform::ui::SpeedButton* btnComplementar;
+    platform::ui::SpeedButton* btnSubstituirBoleto;
+    platform::ui::TabSheet* TS_Negociacao;
+    platform::ui::TabSheet* TS_Historico;
+    platform::ui::TabSheet* TS_Conversao;
+    platform::ui::TabSheet* TS_Serasa;
+    platform::ui::TabSheet* TS_Lucros_Perdas;
+    platform::ui::TabSheet* TS_Comissao;
+    platform::ui::TabSheet* TS_Hist_Cancelamento;
     platform::ui::TabSheet* TS_Comentarios;
     platform::ui::DBGrid* DBGrid4;
     platform::ui::SpeedButton* b_add_adiciona;
@@ -89,6 +152,8 @@ public:
     platform::ui::SpeedButton* b_exclui_pagar;
 
     bool PesquisarConta = false;
+    double OldCodBanco = 0;
+    double NewCodBanco = 0;
     double old_banco = 0;
     double new_banco = 0;
     double old_conta = 0;
@@ -105,6 +170,19 @@ public:
     int nUtilizaEmpresaLocal = 0;
     // The stored slips of the current title.
     platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
+    platform::db::DataSource& DS_TituloReceberBoleto =
+        Own<platform::db::DataSource>("DS_TituloReceberBoleto", &qryTituloReceberBoleto);
+    // Value-changing instructions given after the title's first slip.
+    platform::db::Query& Q_InstrucaoValor = Own<platform::db::Query>("Q_InstrucaoValor", "Data_Base");
+    // The title is a destination of a substitute or complementary slip's conversion.
+    platform::db::Query& Q_VerficaConversao = Own<platform::db::Query>("Q_VerficaConversao", "Data_Base");
+    platform::db::Query& Q_RetiradaBanco = Own<platform::db::Query>("Q_RetiradaBanco", "Data_Base");
+    // The day's rate figures of a new title.
+    platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
+    // The indexes the profit-or-loss index is chosen from.
+    platform::db::Query& Q_Indice_Lucro_Perda = Own<platform::db::Query>("Q_Indice_Lucro_Perda", "Data_Base");
+    platform::db::DataSource& Ds_Indice_Lucro_Perda =
+        Own<platform::db::DataSource>("Ds_Indice_Lucro_Perda", &Q_Indice_Lucro_Perda);
     platform::db::Query& Q_ParametrosVenda = Own<platform::db::Query>("Q_ParametrosVenda", "Data_Base");
     platform::db::Query& Q_Parametro = Own<platform::db::Query>("Q_Parametro", "Data_Base");
     platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
@@ -126,6 +204,55 @@ public:
     // The collection species' interest and fine on the title's value.
     void AplicaMoraMulta();
 
+    // The header as for a new title (True) or locked as for an integrated one (False).
+    void HabilitaCamposTitulo(bool Abre);
+    // The title has an instruction that changes the field of this letter ("T" discount, "L" local company).
+    bool PossuiInstrucaoCampo(const std::string& Letra);
+    void HabilitaDesconto(bool Habilita);
+    void HabilitaEmpresaLocal(bool Habilita);
+    // The two locks the title's instructions impose.
+    void BloqueiosInstrucao();
+    void AjustaDataDesconto();
+    void DBEdit7Enter(platform::ui::Component* Sender);
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void FocaPrimeiroCampo();
+    // The field access rules of the opening, in their order.
+    void RegrasAbertura();
+    // Re-reads the title into the list row without writing it: the commit hook of the instruction saves.
+    void RecarregaTituloReceber(bool Exclusao);
+    void AtualizaTituloReceber();
+
+    // Header exits: the name beside the code and the checks the code must pass.
+    void DBEdit11Exit(platform::ui::Component* Sender);
+    void DBEdit30Exit(platform::ui::Component* Sender);
+    void DBEdit12Exit(platform::ui::Component* Sender);
+    void DBEdit14Exit(platform::ui::Component* Sender);
+    void DBEdit16Exit(platform::ui::Component* Sender);
+    void DBEdit3Exit(platform::ui::Component* Sender);
+    void DBEdit15Exit(platform::ui::Component* Sender);
+
+    // Bank and account.
+    void DBEdit27Enter(platform::ui::Component* Sender);
+    void DBEdit27Exit(platform::ui::Component* Sender);
+    void DBEdit17Change(platform::ui::Component* Sender);
+    void DBEdit17Exit(platform::ui::Component* Sender);
+    void b_conta_correnteClick(platform::ui::Component* Sender);
+    platform::text::Variant pesquisaContaCorrente(int ColunaRetorno);
+    void LimpaContaCorrente();
+    bool BuscarDadosConta(const platform::text::Variant& SequencialContaCorrente);
+    // Values, currency and profit or loss.
+    double CotacaoIndice(const platform::text::Variant& Indice);
+    std::string CifraIndice(const platform::text::Variant& Indice);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void DBE_Data_Vencimento_OriginalExit(platform::ui::Component* Sender);
+    void DBLookupComboBox3Exit(platform::ui::Component* Sender);
+
+    // Approval request.
+    void ExibeAprovacao();
+    void PintaSituacaoAprovacao();
+    void B_EnviarAprovacaoClick(platform::ui::Component* Sender);
+
     // The emission date is typed only where the list allows it (new manual titles inside the window).
     void HabilitaDataEmissao();
     // The collection company's name beside its code.
@@ -139,7 +266,6 @@ public:
     void btnCedenteClick(platform::ui::Component* Sender);
     void DBE_Especie_CobrancaExit(platform::ui::Component* Sender);
     void DBE_ContaEnter(platform::ui::Component* Sender);
-    void DBE_ValorExit(platform::ui::Component* Sender);
     void b_parcelaClick(platform::ui::Component* Sender);
     void B_NovoClick(platform::ui::Component* Sender) override;
     void PageControl1Change(platform::ui::Component* Sender);
@@ -151,12 +277,51 @@ public:
     void b_exclui_pagarClick(platform::ui::Component* Sender);
     // The observation grid's pending row and cache go first, then the title.
     void Grava() override;
+    void btnVisualizaBoletoClick(platform::ui::Component* Sender);
+    // The newest slip attached to a notification to the customer.
+    void btnEnviaClick(platform::ui::Component* Sender);
+    void btnNovoBoletoClick(platform::ui::Component* Sender);
+    void btnComplementarClick(platform::ui::Component* Sender);
+    void btnSubstituirBoletoClick(platform::ui::Component* Sender);
+    // Refuses a slip operation while the title's outgoing invoice is not authorised.
+    void VerificaSituacaoNota(double p_sequencial_titulo_receber);
+    // A slip authorised by the collection service can only be seen and sent.
+    void BloqueiaBoletoAutorizado();
 
 private:
     platform::db::Query& Titulo();
     void MostraCliente();
     // A party whose entity is inactive is refused: "Cliente", "Cedente".
     void VerificaEntidade(const std::string& Papel, const char* Coluna, platform::ui::Control* Foco);
+    void CriaPesquisas();
+    void CriaAprovacao();
+    void CriaLucrosPerdas();
+    void CriaAbaBoleto();
+    void AbreBoletos();
+    // The title has receipts.
+    bool PossuiHistoricoRecebimento();
+    // The title has a stored slip; without one, the user may make it.
+    bool PossuiBoleto();
+    bool BoletoArmazenadoValido();
+    // A complementary ('C') or substitute ('S') slip, when the withdrawal instruction is there and a
+    // value remains; false otherwise.
+    bool BoletoComplementar(const char* Origem);
+    // The checks shared by a complementary and a substitute slip; false when there is no slip.
+    bool ConfereComplemento(const std::string& Tipo);
+    bool ConfereTituloLote();
+    void GeraBoletosLote();
+    // The company's bank-withdrawal instruction, as the refusals name it.
+    std::string InstrucaoRetirada();
+    void CriaAbas();
+    // Opens the search of a code; a chosen row goes to the column and the edit's exit runs.
+    void Pesquisa(platform::ui::DBEdit* Edit, const char* Coluna, const std::vector<std::string>& Linhas,
+                  int Resultado, bool Palavra, void (TF_Titulo_Receber_Novo_Detalhe::*Saida)(platform::ui::Component*));
+    std::vector<std::string> SqlRepresentante();
+    std::vector<std::string> SqlEmpenho();
+    std::vector<std::string> SqlObjetoCusto();
+    void RegraEstadoOrigem();
+    void RegraOrigem();
+    bool ConfigUm(const char* Coluna);
     void CriaComentarios();
     void CriaObservacoes();
     void AbreObservacoes();

@@ -119,6 +119,7 @@ public:
             {"B_DigitacaoPedido", "Pedidos de Venda", chama("DigitacaoPedidoVenda")},
             // A customer's return of goods, which no window of the library opens.
             {"B_DevolucaoMercadoria", "Devolução de Mercadoria", chama("DevolucaoMercadoria")},
+            {"B_SolicitaLimiteCredito", "Limite de Crédito", chama("ExibeSolicitaLimiteCredito")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -4,8 +4,10 @@
 -- its updated value in reais; 95005 came from load manifest 95005 (its record opens with origin,
 -- customer and companies locked); 95006 reimburses a supplier advance (a value past 100,00 is
 -- refused at save); 95007 is collected through the cooperative bank, which works through a
--- correspondent. Manual titles may be issued up to 3 days back.
+-- correspondent. Manual titles may be issued up to 3 days back. OPERADOR may change the header of
+-- manual titles still pending approval (95002); the approved 95001 opens locked.
 UPDATE TALVO.CONFIG_TALVO SET MOEDA_NACIONAL = 1;
+UPDATE TALVO_RH.FUNCIONARIO SET ALTERAR_TITULO = '1' WHERE USERNAME = 'OPERADOR';
 UPDATE TALVO_FIS.EMPRESA SET CODIGO_INDICE = 1 WHERE CODIGO_INDICE IS NULL;
 UPDATE TALVO_FIN.INDICE SET CIFRA = 'R$' WHERE CODIGO_INDICE = 1;
 UPDATE TALVO_FIN.INDICE SET CIFRA = 'US$' WHERE CODIGO_INDICE = 66;
@@ -27,6 +29,7 @@ INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA,
   VALOR, VALOR_RECEBIDO, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, CODIGO_CLIENTE, ORIGEM, MANUAL,
   CODIGO_ESPECIE, CODIGO_INDICE)
 VALUES (95002, 1, 1, '95002', 820.40, 0, TRUNC(SYSDATE) - 35, TRUNC(SYSDATE) - 5, TRUNC(SYSDATE) - 5, 77, 'D', 1, 'DM', 1);
+UPDATE TALVO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'P' WHERE SEQUENCIAL_TITULO_RECEBER = 95002;
 INSERT INTO TALVO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, NUMERO_TITULO,
   VALOR, VALOR_RECEBIDO, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, DATA_BAIXA, USUARIO_BAIXA,
   CODIGO_CLIENTE, ORIGEM, MANUAL, CODIGO_ESPECIE, CODIGO_INDICE)
@@ -85,3 +88,17 @@ VALUES (95001, 95001, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 5, 'Cliente pediu a s
 INSERT INTO TALVO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1,
   OBSERVACAO2, OBSERVACAO3, OBSERVACAO4)
 VALUES (95001, 95001, '05', '12045', '1', 830.40);
+
+-- Company 1 has its manual "Diversos" titles approved: the record form shows the approval bar and
+-- "Enviar Aprovação" (95002, pending, is sent with its report stored as an attachment; 95001,
+-- approved, offers "Retornar Edição").
+UPDATE TALVO_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1 WHERE CODIGO_EMPRESA = 1;
+-- The registered-slip account of branch 94 is homologated for its species, so title 94901-1's
+-- record form makes its slip from the "Boleto" tab ("Atualizar").
+INSERT INTO TALVO_FIN.HOMOLOGACAO_BOLETO (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, VERSAO_PATCH, HOMOLOGADO)
+VALUES (94901, 94901, '1', 1);
+-- Title 95002 has no slip yet: its two inconsistencies show through the button of its "Gerado" cell.
+INSERT INTO TALVO_FIN.TITULO_RECEB_INCONSISTENCIA (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, MENSAGEM)
+VALUES (96700, 95002, 'Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!');
+INSERT INTO TALVO_FIN.TITULO_RECEB_INCONSISTENCIA (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, MENSAGEM)
+VALUES (96701, 95002, 'Não foi informado a Conta Corrente no Título a Receber!');

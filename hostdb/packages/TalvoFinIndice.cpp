@@ -16,8 +16,8 @@ void RegisterTalvoFinIndice(Session& session)
             if (args[0].IsNull())
                 return Variant(1.0);
             const auto valor = s.Execute(
-                "SELECT VALOR FROM TALVO_FIN.INDICE_VALOR WHERE CODIGO_INDICE = :INDICE AND DATA = (SELECT MAX(DATA)"
-                " FROM TALVO_FIN.INDICE_VALOR WHERE CODIGO_INDICE = :INDICE AND DATA <= :DIA)",
+                "SELECT VALOR FROM (SELECT VALOR FROM TALVO_FIN.INDICE_VALOR WHERE CODIGO_INDICE = :INDICE"
+                " AND DATA <= :DIA ORDER BY DATA DESC) WHERE ROWNUM = 1",
                 {{"INDICE", args[0]}, {"DIA", args[1]}});
             return valor.rows.empty() || valor.rows[0][0].IsNull() ? Variant(1.0) : valor.rows[0][0];
         }});

@@ -21,7 +21,8 @@ Variant Soma(Session& s, const char* sql, const platform::db::engine::Binds& par
 // The amounts of a receivable title from its settlement rows (TALVO_FIN.BAIXA_TITULO_RECEBER):
 // VALOR_CANCELADO(titulo) the cancelled part; VALOR_LIQUIDADO(titulo, data, indice) what was
 // settled up to that day; TALVO_FIN.VALOR_TITULO_LUCRO_PERDA(titulo, data) the title's value in
-// its gain-or-loss currency on that day.
+// its gain-or-loss currency on that day; POSSUI_RETIRADA_BANCO(titulo) 1 when the title carries
+// its company's bank-withdrawal instruction, else 0.
 void RegisterTalvoFinPkgTituloReceber(Session& session)
 {
     session.Routines().Register(Routine{
@@ -50,6 +51,18 @@ void RegisterTalvoFinPkgTituloReceber(Session& session)
                 "  FROM TALVO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :T",
                 {{"T", a[0]}, {"D", a[1]}}).rows;
             return linhas.empty() ? Variant::Null() : linhas[0][0];
+        }});
+    session.Routines().Register(Routine{
+        "TALVO_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO", true, {ParamMode::In}, 1,
+        [](Session& s, std::vector<Variant>& a) {
+            const auto linhas = s.Execute(
+                "SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER T "
+                "  JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA "
+                "  JOIN TALVO_FIN.INSTRUCAO_TITULO I ON I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
+                "   AND I.ID_INSTRUCAO_COBRANCA = P.CODIGO_INSTRUCAO_CANCELAMENTO "
+                " WHERE T.SEQUENCIAL_TITULO_RECEBER = :T",
+                {{"T", a[0]}}).rows;
+            return Variant(!linhas.empty() && linhas[0][0].AsFloat() > 0 ? 1.0 : 0.0);
         }});
 }
 

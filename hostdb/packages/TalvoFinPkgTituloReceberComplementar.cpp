@@ -9,7 +9,8 @@ using platform::text::Variant;
 
 // GERA_TITULO_COMPLEMENTAR(titulo, numero, conta contábil, espécie, banco, conta, vencimento,
 // origem 'C'/'S', valor 'VT'/'VA'): a new open title of the source's client for its updated or
-// open value, linked to it by a conversion item; a substitute ('S') settles the source.
+// open value, linked to it by a conversion item born of a slip ('B'); a substitute ('S') settles
+// the source.
 // EXCLUI_TITULO_COMPLEMENTAR(titulo): undoes it while no slip of the new title is stored.
 void RegisterTalvoFinPkgTituloReceberComplementar(Session& session)
 {
@@ -37,8 +38,8 @@ void RegisterTalvoFinPkgTituloReceberComplementar(Session& session)
                       {{"NOVO", novo}, {"NUMERO", a[1]}, {"EMPENHO", a[2]}, {"ESPECIE", a[3]}, {"BANCO", a[4]},
                        {"CONTA", a[5]}, {"VENCIMENTO", a[6]}, {"TITULO", a[0]}});
             s.Execute("INSERT INTO TALVO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, SEQUENCIAL_TITULO_ORIGEM, "
-                      "SEQUENCIAL_TITULO_DESTINO, TIPO, USUARIO, DATA) "
-                      "VALUES (TALVO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :TITULO, :NOVO, :TIPO, USER, SYSDATE)",
+                      "SEQUENCIAL_TITULO_DESTINO, TIPO, ORIGEM, USUARIO, DATA) "
+                      "VALUES (TALVO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :TITULO, :NOVO, :TIPO, 'B', USER, SYSDATE)",
                       {{"TITULO", a[0]}, {"NOVO", novo}, {"TIPO", a[7]}});
             if (a[7].AsString() == "S")
                 s.Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = TRUNC(SYSDATE) "

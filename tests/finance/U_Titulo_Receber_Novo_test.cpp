@@ -6,13 +6,21 @@
 #include "finance/U_Acompanhamento_Titulo_Receber.h"
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "finance/U_Titulo_Receber_Inconsistencias.h"
+#include "core/U_Notify.h"
+#include "platform/os/Files.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+
+#include <unistd.h>
 
 using namespace platform::ui;
 using namespace U_Titulo_Receber_Novo;
@@ -437,11 +445,13 @@ TEST_F(TituloReceberGravacaoTest, ANewTitleUnderAllCompaniesTakesTheDefaults)
 TEST_F(TituloReceberGravacaoTest, TheCommitmentMustBeOfARevenueGroup)
 {
     auto& q = Novo();
-    q.FieldByName("CODIGO_EMPENHO").SetAsFloat(30);
-    driver.ExpectMessage(MsgDlgType::Error,
-                         "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
-    EXPECT_THROW(q.Post(), platform::db::EAbort);
-    driver.Verify();
+    for (double empenho : {30.0, 99.0}) {
+        q.FieldByName("CODIGO_EMPENHO").SetAsFloat(empenho);
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !");
+        EXPECT_THROW(q.Post(), platform::db::EAbort) << "a group of expenses or no commitment at all";
+        driver.Verify();
+    }
     for (double empenho : {10.0, 20.0}) {
         q.FieldByName("CODIGO_EMPENHO").SetAsFloat(empenho);
         q.Post();
@@ -638,24 +648,83 @@ TEST_F(CedenteTest, TheSearchPutsTheChosenCustomerAsPayee)
     EXPECT_EQ(Cedente(q), "79|FRIGORÍFICO CEDENTE");
 }
 
-TEST_F(TituloReceberGravacaoTest, TheCollectionSpeciesSetsInterestAndFine)
+TEST_F(TituloReceberGravacaoTest, ABankCollectionSpeciesNamesTheBankAndTheValueTakesItsInterestAndFine)
 {
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
     db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 7}, {"TIPO", "CO"}, {"MULTA", 10},
-                                             {"PERCENTUAL_MORA_DIARIA", 2}});
+                                             {"PERCENTUAL_MORA_DIARIA", 2}, {"CODIGO_BANCO", 341}, {"DESCRICAO", "Banco"}});
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 8}, {"TIPO", "CA"}, {"MULTA", 5},
+                                             {"PERCENTUAL_MORA_DIARIA", 1}});
+    Lista();
+    auto& d = *F_Titulo_Receber_Novo_Detalhe;
+    struct Caso {
+        const char* mora;
+        double moraDiaria, multa;
+    };
+    for (const Caso& c : {Caso{"", 20, 10}, Caso{"METODO_C", 2, 100}}) {
+        SCOPED_TRACE(c.mora);
+        db->Execute(std::string("UPDATE TALVO.CONFIG_TALVO SET CALCULO_MORA = '") + c.mora + "', CALCULO_MULTA = '" + c.mora + "'");
+        auto& q = Novo();
+        d.RG_Origem->SetItemIndex(0);
+        q.FieldByName("VALOR").SetAsFloat(1000);
+        q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(7);
+        d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO").AsInteger(), 341);
+        EXPECT_EQ(q.FieldByName("NOME_BANCO").AsString(), "Itaú");
+        EXPECT_EQ(q.FieldByName("DESCRICAO_ESPECIE_COBRANCA").AsString(), "Banco");
+        EXPECT_FALSE(d.DBE_Banco->Enabled);
+        d.DBEdit4Exit(d.DBE_Valor);
+        EXPECT_DOUBLE_EQ(q.FieldByName("MORA_DIARIA").AsFloat(), c.moraDiaria);
+        EXPECT_DOUBLE_EQ(q.FieldByName("MULTA").AsFloat(), c.multa);
+        EXPECT_FALSE(d.DBE_Mora_Diaria->Enabled);
+        q.Post();
+        EXPECT_EQ(q.FieldByName("TIPO_COBRANCA").AsString(), "CO");
+        q.ApplyUpdates();
+        q.CommitUpdates();
+    }
     auto& q = Novo();
-    q.FieldByName("VALOR").SetAsFloat(1000);
-    q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(7);
-    F_Titulo_Receber_Novo_Detalhe->DBE_Especie_CobrancaExit(nullptr);
-    EXPECT_DOUBLE_EQ(q.FieldByName("MORA_DIARIA").AsFloat(), 20);
-    EXPECT_DOUBLE_EQ(q.FieldByName("MULTA").AsFloat(), 10);
-    EXPECT_FALSE(F_Titulo_Receber_Novo_Detalhe->DBE_Mora_Diaria->Enabled);
-    q.Post();
-    EXPECT_EQ(q.FieldByName("TIPO_COBRANCA").AsString(), "CO");
+    d.RG_Origem->SetItemIndex(0);
+    q.FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(8);
+    d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+    EXPECT_TRUE(d.DBE_Banco->Enabled) << "another species frees the bank";
+    EXPECT_TRUE(d.DBE_Mora_Diaria->Enabled);
+    EXPECT_EQ(d.mora, 0);
+    q.FieldByName("ID_ESPECIE_COBRANCA").Clear();
+    d.DBE_Especie_CobrancaExit(d.DBE_Especie_Cobranca);
+    EXPECT_EQ(q.FieldByName("DESCRICAO_ESPECIE_COBRANCA").AsString(), "< Todos >");
+    q.Cancel();
+}
+
+TEST_F(TituloReceberGravacaoTest, ANewTitlesValueIsConvertedAtTheDaysRate)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 66}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 66}, {"DATA", hoje - 1}, {"VALOR", 5}});
+    db.Insert("TALVO_FIN.INDICE_VALOR", {{"CODIGO_INDICE", 66}, {"DATA", hoje - 10}, {"VALOR", 4}});
+    auto& q = Novo();
+    auto& d = *F_Titulo_Receber_Novo_Detalhe;
+    d.RG_Origem->SetItemIndex(0);
+    q.FieldByName("CODIGO_INDICE").SetAsFloat(66);
+    q.FieldByName("DATA_EMISSAO").SetAsDateTime(hoje - 5);
+    q.FieldByName("VALOR").SetAsFloat(100);
+    d.DBEdit4Exit(d.DBE_Valor);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_CONVERTIDO").AsFloat(), 500) << "today's rate";
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), 500);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ABERTO").AsFloat(), 500);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL_CONVERTIDO").AsFloat(), 100);
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_CAMBIO").AsFloat(), 4) << "the issue day's rate";
+    EXPECT_DOUBLE_EQ(q.FieldByName("COTACAO_HOJE").AsFloat(), 4);
+    d.DBEdit13Exit(d.DBE_Indice);
+    EXPECT_EQ(q.FieldByName("DESCRICAO_INDICE").AsString(), "Dólar");
+    EXPECT_EQ(q.FieldByName("COTACAO_DIA").AsString(),
+              platform::text::FormatDateTime("dd/mm/yyyy", hoje) + " - R$ 5,00000");
+    EXPECT_TRUE(d.DBTextMoeda1->Visible);
+    q.Cancel();
 }
 
 TEST_F(TituloReceberGravacaoTest, TheRecordFormSavesAnEditedDueDateMovedOffTheWeekend)
 {
     Titulo(60, "E-1", platform::text::EncodeDate(2030, 7, 1), 50);
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"ALTERAR_TITULO", "1"}});
     auto& l = Lista();
     ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(60.0)));
     driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [](Form& f) {
@@ -1068,4 +1137,827 @@ TEST_F(ObservacaoTest, SavingWithAnEmptyGridStoresNoRow)
     });
     EXPECT_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 80").AsFloat(), 510);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_OBSERVACAO").AsInteger(), 0);
+}
+
+namespace {
+
+// The record form of title 90 or of a new title, as the list's buttons open it.
+class CamposTest : public TituloReceberGravacaoTest {
+protected:
+    TF_Titulo_Receber_Novo_Detalhe& d() { return *F_Titulo_Receber_Novo_Detalhe; }
+    void Abre(const std::function<void()>& script, bool novo = false, double chave = 90)
+    {
+        auto& l = Lista();
+        if (!novo) {
+            ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(chave)));
+        }
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form& f) {
+            script();
+            l.Q_Titulo_Receber.Cancel();
+            f.Close();
+        });
+        (novo ? l.B_Novo : l.B_Altera)->click();
+        driver.Verify();
+    }
+    void Origem(const char* origem) { db->Execute(std::string("UPDATE TALVO_FIN.TITULO_RECEBER SET ORIGEM = '") + origem + "'"); }
+    void AlteraTitulo(const char* valor)
+    {
+        db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"ALTERAR_TITULO", valor}});
+    }
+    static bool Editavel(const DBEdit* e) { return !e->ReadOnly && e->Color == clWindow; }
+    void SetUp() override
+    {
+        TituloReceberGravacaoTest::SetUp();
+        Titulo(90, "C-90", hoje + 10, 1000);
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 1}, {"DESCRICAO", "Desconto"}, {"CAMPO_MODIFICACAO", "T"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 2}, {"DESCRICAO", "Local"}, {"CAMPO_MODIFICACAO", "L"}});
+    }
+};
+
+}
+
+TEST_F(CamposTest, InstructionsOfKindTAndLLockTheDiscountAndTheLocalCompany)
+{
+    Abre([&] {
+        EXPECT_TRUE(d().DBE_Desconto->Enabled);
+        EXPECT_TRUE(d().DBE_Empresa_Local->Enabled);
+    });
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"ID_INSTRUCAO_TITULO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", 1}});
+    Abre([&] {
+        EXPECT_FALSE(d().DBE_Desconto->Enabled);
+        EXPECT_FALSE(d().DBE_Data_Desconto->Enabled);
+        EXPECT_EQ(d().DBE_Desconto->Color, clMenu);
+        EXPECT_TRUE(d().DBE_Empresa_Local->Enabled);
+    });
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"ID_INSTRUCAO_TITULO", 2}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", 2}});
+    Abre([&] {
+        EXPECT_FALSE(d().DBE_Empresa_Local->Enabled);
+        EXPECT_FALSE(d().b_Local->Enabled);
+    });
+}
+
+TEST_F(CamposTest, TheHeaderFollowsStateOriginAndTheUsersRight)
+{
+    struct Caso {
+        const char* origem;
+        const char* alterar;
+        bool numero, cliente, especie;
+    };
+    // A "P" title keeps its customer even for a user who may change titles; "F" is locked as integrated.
+    for (const Caso& c : {Caso{"D", "0", false, false, true}, Caso{"D", "1", true, true, true},
+                          Caso{"P", "0", true, false, true}, Caso{"F", "1", false, false, true}}) {
+        SCOPED_TRACE(std::string(c.origem) + c.alterar);
+        db->Execute("DELETE FROM TALVO_RH.FUNCIONARIO");
+        AlteraTitulo(c.alterar);
+        Origem(c.origem);
+        Lista().B_PesquisaClick(Lista().B_Pesquisa);
+        Abre([&] {
+            EXPECT_EQ(Editavel(d().DBE_Numero_Titulo), c.numero);
+            EXPECT_EQ(Editavel(d().DBE_Cliente), c.cliente);
+            EXPECT_EQ(d().b_cliente->Enabled, c.cliente);
+            EXPECT_EQ(Editavel(d().DBE_Data_Vencimento), c.numero);
+            EXPECT_TRUE(Editavel(d().DBE_Banco));
+        });
+    }
+    Abre([&] {
+        for (DBEdit* e : {d().DBE_Numero_Titulo, d().DBE_Cliente, d().DBE_Valor, d().DBE_Data_Vencimento})
+            EXPECT_TRUE(Editavel(e)) << e->Name();
+        EXPECT_EQ(d().RG_Origem->ItemIndex(), 0);
+    }, true);
+}
+
+TEST_F(CamposTest, ReplicationLocksTheCompanyOfAStoredTitleOnly)
+{
+    AlteraTitulo("1");
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_REPLICACAO_DADOS = 1");
+    Abre([&] {
+        EXPECT_FALSE(Editavel(d().DBE_Empresa));
+        EXPECT_FALSE(d().b_empresa->Enabled);
+    });
+    Abre([&] { EXPECT_TRUE(Editavel(d().DBE_Empresa)); }, true);
+}
+
+TEST_F(CamposTest, ASettledTitleKeepsItsCurrency)
+{
+    AlteraTitulo("1");
+    Abre([&] { EXPECT_TRUE(d().DBE_Indice->Enabled); });
+    db.Insert("TALVO_FIN.BAIXA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR", 100}, {"DATA_BAIXA", hoje}});
+    Abre([&] {
+        EXPECT_FALSE(d().DBE_Indice->Enabled);
+        EXPECT_FALSE(d().b_indice->Enabled);
+    });
+}
+
+TEST_F(CamposTest, AManifestTitleAndAnApprovalLockTheirFields)
+{
+    AlteraTitulo("1");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_ROMANEIO = 5");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        for (Control* c : std::initializer_list<Control*>{d().RG_Origem, d().DBE_Cliente, d().b_cliente, d().DBE_Empresa_Local,
+                                                          d().DBE_Empresa, d().b_empresa})
+            EXPECT_FALSE(c->Enabled) << c->Name();
+    });
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_ROMANEIO = NULL, MANUAL = 1, SITUACAO_APROVACAO = 'A'");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        EXPECT_FALSE(Editavel(d().DBE_Cliente)) << "waiting for approval or approved: locked as integrated";
+        EXPECT_FALSE(Editavel(d().DBE_Data_Vencimento));
+    });
+}
+
+TEST_F(CamposTest, AcademicConfigurationAddsMonthlyFeesBeforeConversion)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_ACADEMICO = 1");
+    Abre([&] {
+        ASSERT_EQ(d().RG_Origem->Items.size(), 7u);
+        EXPECT_EQ(d().RG_Origem->Items[5], "Mensalidades");
+        EXPECT_EQ(d().RG_Origem->Items[6], "Conversão");
+    });
+}
+
+TEST_F(CamposTest, ANewTitleTakesOnlyVariousOrForecastAndForecastEmptiesTheCustomer)
+{
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        q.FieldByName("CODIGO_CLIENTE").SetAsFloat(77);
+        d().RG_Origem->select_item(3);
+        EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D") << "contract is not chosen by hand";
+        EXPECT_EQ(d().RG_Origem->ItemIndex(), 0);
+        d().RG_Origem->select_item(1);
+        EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "P");
+        EXPECT_TRUE(q.FieldByName("CODIGO_CLIENTE").IsNull());
+    }, true);
+    Abre([&] {
+        d().RG_Origem->select_item(1);
+        EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("ORIGEM").AsString(), "D") << "a stored title keeps its origin";
+    });
+}
+
+TEST_F(CamposTest, TheCommitmentMustBeActiveAndOpenToFinance)
+{
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 41}, {"DESCRICAO", "Parado"}, {"CODIGO_GRUPO_EMPENHO", 1}, {"ATIVO", 0}});
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 42}, {"DESCRICAO", "Fora"}, {"CODIGO_GRUPO_EMPENHO", 1},
+                                    {"TIPO_EMPENHO_FINANCEIRO", 0}});
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        for (auto [empenho, mensagem] : {std::pair{41, "Empenho Desativado!!"}, std::pair{42, "Empenho não ativado para Financeiro!!"},
+                                         std::pair{99, "Empenho Desativado!!"}}) {
+            q.FieldByName("CODIGO_EMPENHO").SetAsInteger(empenho);
+            driver.ExpectMessage(MsgDlgType::Warning, mensagem);
+            EXPECT_THROW(d().DBEdit3Exit(d().DBE_Empenho), platform::db::EAbort);
+        }
+        q.FieldByName("CODIGO_EMPENHO").SetAsInteger(10);
+        d().DBEdit3Exit(d().DBE_Empenho);
+        EXPECT_EQ(q.FieldByName("DESCRICAO_EMPENHO").AsString(), "R");
+    }, true);
+}
+
+TEST_F(CamposTest, TheRefreshShowsTheStoredTitleAndWritesNothing)
+{
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        // A Wednesday: the list's post moves no due date.
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('15/01/2031', 'dd/mm/yyyy'), "
+                    "OBSERVACAO = 'instruída'");
+        q.FieldByName("VALOR").SetAsFloat(1);
+        d().AtualizaTituloReceber();
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(q.FieldByName("DATA_VENCIMENTO").AsDateTime().Value(), platform::text::EncodeDate(2031, 1, 15).Value());
+        EXPECT_EQ(q.FieldByName("OBSERVACAO").AsString(), "instruída");
+        EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), 1000) << "the typed value gave way to the stored one";
+        EXPECT_EQ(Lista().Upd_Titulo_Receber.ModifySQL.Text().find("CLAUSULA_IN"), std::string::npos) << "restored";
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 43").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").AsFloat(), 1000);
+}
+
+TEST_F(CamposTest, AnotherBankBringsItsOwnAccountAndATypedNumberIsResolved)
+{
+    db->Execute("UPDATE TALVO.CONFIG_TALVO SET CONTA_CORRENTE_TITULO_RECEBER = 1");
+    db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 5}, {"CODIGO_BANCO", 341}, {"NOME", "Centro"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 870}, {"SEQUENCIAL_AGENCIA", 5}, {"CODIGO_BANCO", 341},
+                                           {"NUMERO_CONTA", "3410"}, {"NOME", "Cobrança Itaú"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 871}, {"SEQUENCIAL_AGENCIA", 5}, {"CODIGO_BANCO", 341},
+                                           {"NUMERO_CONTA", "3411"}, {"NOME", "Movimento Itaú"}});
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}, {"SEQUENCIAL_CONTA_CORRENTE", 870}});
+    Abre([&] {
+        auto& q = Lista().Q_Titulo_Receber;
+        EXPECT_TRUE(d().DBE_Conta->Visible);
+        d().DBEdit27Enter(d().DBE_Banco);
+        q.FieldByName("CODIGO_BANCO").SetAsInteger(341);
+        d().DBEdit27Exit(d().DBE_Banco);
+        EXPECT_EQ(q.FieldByName("NUMERO_CONTA").AsString() + "|" + q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsString() +
+                      "|" + q.FieldByName("NOME_BANCO").AsString(),
+                  "3410|870|Itaú");
+        q.FieldByName("NUMERO_CONTA").SetAsString("3411");
+        d().DBEdit17Change(d().DBE_Conta);
+        d().DBEdit17Exit(d().DBE_Conta);
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 871);
+        EXPECT_EQ(q.FieldByName("NOME_CONTA_CORRENTE").AsString(), "Movimento Itaú");
+        d().DBEdit27Enter(d().DBE_Banco);
+        d().DBEdit27Exit(d().DBE_Banco);
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 871) << "the same bank again changes nothing";
+    });
+}
+
+namespace {
+
+class ExportacaoTest : public TituloReceberGravacaoTest {
+protected:
+    void SetUp() override
+    {
+        TituloReceberGravacaoTest::SetUp();
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 780}, {"RAZAO_SOCIAL", "Casa de Carnes, \"Filial\""}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 78}, {"ID_ENTIDADE", 780}, {"RAZAO_SOCIAL", "Casa de Carnes, \"Filial\""}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 7}, {"DESCRICAO", "Boleto"}, {"TIPO", "CO"}});
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", 4711}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1}, {"NUMERO_TITULO", "123"},
+                   {"VALOR", 1234.5}, {"VALOR_RECEBIDO", 0}, {"CODIGO_CLIENTE", 77}, {"SEQUENCIAL_ESPECIE_TITULO", 5},
+                   {"CODIGO_ESPECIE", "DM"}, {"DATA_EMISSAO", platform::text::EncodeDate(2030, 1, 2)},
+                   {"DATA_VENCIMENTO", platform::text::EncodeDate(2030, 2, 1)},
+                   {"DATA_VENCIMENTO_ORIGINAL", platform::text::EncodeDate(2030, 2, 1)}, {"ORIGEM", "D"}, {"CODIGO_INDICE", 1},
+                   {"ID_ESPECIE_COBRANCA", 7}, {"MULTA", 2}, {"DESCONTO", 5}, {"DATA_DESCONTO", platform::text::EncodeDate(2030, 1, 20)},
+                   {"CODIGO_EMPENHO", 10}});
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", 4712}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1}, {"NUMERO_TITULO", "124"},
+                   {"VALOR", 80}, {"VALOR_RECEBIDO", 0}, {"CODIGO_CLIENTE", 78}, {"SEQUENCIAL_ESPECIE_TITULO", 5},
+                   {"CODIGO_ESPECIE", "DM"}, {"DATA_EMISSAO", platform::text::EncodeDate(2030, 1, 2)},
+                   {"DATA_VENCIMENTO", platform::text::EncodeDate(2030, 3, 1)},
+                   {"DATA_VENCIMENTO_ORIGINAL", platform::text::EncodeDate(2030, 3, 1)}, {"ORIGEM", "D"}, {"CODIGO_INDICE", 1}});
+        pasta = std::filesystem::temp_directory_path() / ("titulo_receber_csv_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(pasta);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(pasta);
+        TituloReceberGravacaoTest::TearDown();
+    }
+    void Exporta(const std::string& nome)
+    {
+        driver.ExpectChooser(DialogKind::OpenFile, "", (pasta / nome).string());
+        driver.ExpectMessage(MsgDlgType::Information, "Arquivo gerado !");
+        Lista().b_exportar->click();
+        driver.Verify();
+    }
+    static std::string Le(const std::filesystem::path& arquivo)
+    {
+        std::ifstream in(arquivo, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::path pasta;
+};
+
+}
+
+TEST_F(ExportacaoTest, TheListedTitlesGoToACsvFileAsTheGoldenOne)
+{
+    Exporta("titulos");
+    EXPECT_EQ(Le(pasta / "titulos.csv"), Le(std::filesystem::path(FINANCE_TEST_DIR) / "golden" / "titulos_receber.csv"));
+    Exporta("titulos.csv");
+    EXPECT_TRUE(std::filesystem::exists(pasta / "titulos.csv.csv"));
+}
+
+TEST_F(ExportacaoTest, AFileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
+{
+    driver.ExpectChooser(DialogKind::OpenFile, "", (pasta / "falta" / "titulos").string());
+    EXPECT_THROW(Lista().b_exportarClick(Lista().b_exportar), std::runtime_error);
+    driver.Verify();
+    EXPECT_FALSE(std::filesystem::exists(pasta / "falta" / "titulos.csv"));
+    Situacoes(false, true, false);
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    driver.ExpectChooser(DialogKind::OpenFile, "", (pasta / "vazio").string());
+    driver.ExpectMessage(MsgDlgType::Information, "Não há dados para serem gerados !");
+    Lista().b_exportar->click();
+    driver.Verify();
+}
+
+TEST_F(ExportacaoTest, ReopeningMakesANewManualTitleAfterTheOld)
+{
+    auto& l = Lista();
+    ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(4711.0)));
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form& f) {
+        auto& q = l.Q_Titulo_Receber;
+        EXPECT_EQ(q.State(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(q.FieldByName("NUMERO_TITULO").AsString(), "123-1");
+        EXPECT_EQ(q.FieldByName("SEQUENCIAL_TITULO_ANTERIOR").AsInteger(), 4711);
+        EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D");
+        EXPECT_DOUBLE_EQ(q.FieldByName("DATA_EMISSAO").AsDateTime().Value(), platform::text::Today().Value());
+        EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), 1234.5);
+        EXPECT_DOUBLE_EQ(q.FieldByName("DATA_DESCONTO").AsDateTime().Value(), platform::text::EncodeDate(2030, 1, 20).Value());
+        EXPECT_EQ(q.FieldByName("CODIGO_ESPECIE").AsString(), "DM");
+        static_cast<TF_DetailGrid2&>(f).B_Grava->click();
+    });
+    l.b_reaberturaClick(l.b_reabertura);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_ANTERIOR || '|' || ORIGEM || '|' || MANUAL FROM TALVO_FIN.TITULO_RECEBER "
+                    "WHERE NUMERO_TITULO = '123-1'").AsString(),
+              "4711|D|1");
+}
+
+namespace {
+
+class AprovacaoTest : public CamposTest {
+protected:
+    void SetUp() override
+    {
+        CamposTest::SetUp();
+        AlteraTitulo("1");
+        db->Execute("UPDATE TALVO_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET MANUAL = 1, SITUACAO_APROVACAO = 'P'");
+    }
+    std::string Situacao() { return Valor("SELECT SITUACAO_APROVACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").AsString(); }
+    int Anexos() { return Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER_ANEXO").AsInteger(); }
+};
+
+}
+
+TEST_F(AprovacaoTest, APendingTitleIsSentWithItsReportAndLocked)
+{
+    Abre([&] {
+        EXPECT_TRUE(d().B_EnviarAprovacao->Visible);
+        EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Enviar Aprovação");
+        EXPECT_EQ(d().Panel_Situacao->Color, 0x00E4782B);
+        EXPECT_TRUE(Editavel(d().DBE_Cliente));
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Enviar para Aprovação o Título à Receber?", mrYes);
+        d().B_EnviarAprovacao->click();
+        EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Retornar Edição");
+        EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("DESCRICAO_SITUACAO_APROVACAO").AsString(), "Aguardando Aprovação");
+        EXPECT_EQ(d().Panel_Situacao->Color, clYellow);
+        EXPECT_EQ(d().DBT_Situacao_Aprovacao->Font.Color, clBlack);
+        EXPECT_FALSE(Editavel(d().DBE_Cliente)) << "locked as an integrated title";
+        driver.ExpectMessage(MsgDlgType::Error, "Existem Solicitações Pendentes de Aprovação para este Título! Aguarde "
+                                                "passar pelo processo de Aprovação para Reabrir e realizar novas alterações!.");
+        d().B_EnviarAprovacao->click();
+    });
+    EXPECT_EQ(Situacao(), "N");
+    EXPECT_EQ(Anexos(), 1);
+    const std::string nome = Valor("SELECT NOME_RELATORIO FROM TALVO_FIN.TITULO_RECEBER_ANEXO").AsString();
+    EXPECT_EQ(nome.substr(0, 5), "TR90_");
+    EXPECT_EQ(nome.substr(nome.size() - 4), ".PDF");
+    EXPECT_EQ(Valor("SELECT SUBSTR(RELATORIO_APROVACAO, 1, 4) FROM TALVO_FIN.TITULO_RECEBER_ANEXO").AsString(), "%PDF");
+}
+
+TEST_F(AprovacaoTest, AnApprovedTitleIsTakenBackAndARejectedOneShowsItsRejection)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'A', USUARIO_APROVACAO = 'GERENTE', "
+                "DATA_APROVACAO = SYSDATE");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Retornar Edição");
+        EXPECT_EQ(d().Panel_Situacao->Color, 0x000F9E00);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Título a Receber já Aprovado! Deseja Deseja remover a aprovação?", mrYes);
+        d().B_EnviarAprovacao->click();
+        auto& q = Lista().Q_Titulo_Receber;
+        EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").AsString(), "Pendente");
+        EXPECT_TRUE(q.FieldByName("USUARIO_APROVA").IsNull());
+        EXPECT_EQ(d().Panel_Situacao->Color, 0x00E4782B);
+        EXPECT_TRUE(Editavel(d().DBE_Cliente));
+    });
+    EXPECT_EQ(Situacao(), "P");
+    EXPECT_TRUE(Valor("SELECT USUARIO_APROVACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").IsNull());
+    EXPECT_EQ(Anexos(), 0) << "taking back stores no report";
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'R'");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        EXPECT_EQ(d().Label_Aprovacao->Caption, "Reprovação");
+        EXPECT_EQ(d().Panel_Situacao->Color, clRed);
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Retornar para Edição o Título à Receber?", mrNo);
+        d().B_EnviarAprovacao->click();
+    });
+    EXPECT_EQ(Situacao(), "R") << "No changes nothing";
+}
+
+TEST_F(AprovacaoTest, RefusalsComeBeforeAnyQuestionAndAFailureChangesNothing)
+{
+    Abre([&] {
+        d().NO_Update = true;
+        driver.ExpectMessage(MsgDlgType::Error, U_Titulo_Receber_Novo_Detalhe::kSemDireitoAlterar);
+        d().B_EnviarAprovacao->click();
+        d().NO_Update = false;
+        db->Execute("DROP TABLE TALVO_FIN.TITULO_RECEBER_ANEXO");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Enviar para Aprovação o Título à Receber?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Error, "Falha ao enviar o Título à Receber para Aprovação. Erro: ORA-00942: table or view "
+                                                "\"TALVO_FIN\".\"TITULO_RECEBER_ANEXO\" does not exist");
+        d().B_EnviarAprovacao->click();
+        EXPECT_EQ(d().B_EnviarAprovacao->Caption, "Enviar Aprovação");
+        EXPECT_TRUE(Editavel(d().DBE_Cliente));
+    });
+    EXPECT_EQ(Situacao(), "P") << "the state waits for the report's attachment";
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE");
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Situacoes(true, true, true);
+    Lista().B_PesquisaClick(Lista().B_Pesquisa);
+    Abre([&] {
+        driver.ExpectMessage(MsgDlgType::Error, "Operação não permitida! O Título já foi baixado.");
+        d().B_EnviarAprovacao->click();
+    });
+}
+
+TEST_F(AprovacaoTest, TheReportStoredTwiceKeepsOneAttachmentAndNoForeignWorkIsCommitted)
+{
+    Lista().GeraRelatorio(90, hoje, 1);
+    Lista().GeraRelatorio(90, hoje, 1);
+    EXPECT_EQ(Anexos(), 1);
+    auto& banco = Lista().Q_Titulo_Receber.GetDatabase();
+    banco.StartTransaction();
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET OBSERVACAO = 'pendente' WHERE SEQUENCIAL_TITULO_RECEBER = 90");
+    db->Execute("DELETE FROM TALVO_FIN.TITULO_RECEBER_ANEXO");
+    Lista().GeraRelatorio(90, hoje, 1);
+    banco.Rollback();
+    EXPECT_EQ(Anexos(), 1) << "written into the running transaction and rolled back with it";
+    EXPECT_TRUE(Valor("SELECT OBSERVACAO FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 90").IsNull());
+    driver.ExpectMessage(MsgDlgType::Information, "Não Existe dados para ser impresso.");
+    Lista().GeraRelatorio(999, hoje, 0);
+    driver.Verify();
+}
+
+namespace {
+
+class BoletoAbaTest : public CamposTest {
+protected:
+    void SetUp() override
+    {
+        CamposTest::SetUp();
+        AlteraTitulo("1");
+        db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CODIGO_INSTRUCAO_CANCELAMENTO", 3}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 3}, {"DESCRICAO", "Baixar do banco"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 4}, {"DESCRICAO", "Abatimento"},
+                                                   {"CAMPO_MODIFICACAO", "V"}, {"TIPO_COMPLEMENTO", "N"},
+                                                   {"ATUALIZA_TITULO", 1}});
+    }
+    void Boleto(const char* conteudo = "%PDF-1.4 boleto")
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO",
+                  {{"ID_TITULO_RECEBER_BOLETO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"BOLETO_IMPRESSO", conteudo},
+                   {"NOME_ARQUIVO", "B90.pdf"}, {"DATA_CRIACAO", hoje}, {"ORIGEM", "M"}, {"VALOR_BOLETO", 1000}});
+    }
+    void Instrucao(int id, int instrucao)
+    {
+        db.Insert("TALVO_FIN.INSTRUCAO_TITULO",
+                  {{"ID_INSTRUCAO_TITULO", id}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"ID_INSTRUCAO_COBRANCA", instrucao}});
+    }
+    void Recebimento()
+    {
+        db.Insert("TALVO_FIN.BAIXA_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"VALOR", 100}, {"DATA_BAIXA", hoje}});
+    }
+    // The title's record open on its "Boleto" tab.
+    void AbreAba(const std::function<void()>& script)
+    {
+        Abre([&] {
+            d().PageControl1->SetActivePage(d().TS_Boleto);
+            script();
+        });
+    }
+    // The information a button gives.
+    void Informa(SpeedButton* TF_Titulo_Receber_Novo_Detalhe::*botao, const std::string& mensagem)
+    {
+        AbreAba([&] {
+            driver.ExpectMessage(MsgDlgType::Information, mensagem);
+            (d().*botao)->click();
+        });
+    }
+};
+
+constexpr const char* kHistorico =
+    "Operação não permitida porque o título já possui histórico de recebimento. Por favor utilize a opção Complementar!";
+
+}
+
+TEST_F(BoletoAbaTest, AnInvoiceNotAuthorisedRefusesEverySlipOperationByItsNumber)
+{
+    Boleto();
+    Recebimento();
+    db.Insert("TALVO_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 7}, {"SITUACAO", "P"}, {"NUMERO_DOCUMENTO", 4321}});
+    db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 70}, {"ID_NOTA_FISCAL", 7}});
+    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 90}, {"SEQUENCIAL_NOTA_SAIDA", 70}});
+    AbreAba([&] {
+        EXPECT_EQ(d().qryTituloReceberBoleto.RecordCount(), 1);
+        EXPECT_EQ(d().qryTituloReceberBoleto.FieldByName("DESCRICAO_ORIGEM").AsString(), "Manual");
+        for (SpeedButton* b : {d().btnVisualizaBoleto, d().btnNovoBoleto, d().btnComplementar, d().btnSubstituirBoleto}) {
+            driver.ExpectMessage(MsgDlgType::Error,
+                                 "Só é possível visualizar o boleto se a Nota Fiscal 4321 estiver Autorizada! Por favor, verifique!");
+            b->click();
+        }
+    });
+    db->Execute("UPDATE TALVO_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnNovoBoleto, kHistorico);
+}
+
+TEST_F(BoletoAbaTest, ReceiptsLeaveOnlyTheComplementaryWhenTheWithdrawalIsThere)
+{
+    Boleto();
+    Recebimento();
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnNovoBoleto, kHistorico);
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoleto, kHistorico);
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnComplementar,
+            "Operação não permitida! O título não possui a instrução (3) de retirada do banco, ou já está baixado. "
+            "Por favor verifique!");
+    Instrucao(1, 3);
+    bool complementar = false;
+    AbreAba([&] {
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar", [&](Form& f) {
+            complementar = static_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar&>(f).v_origem_processo == "C";
+            f.Close();
+        });
+        d().btnComplementar->click();
+    });
+    EXPECT_TRUE(complementar);
+}
+
+TEST_F(BoletoAbaTest, TheSubstituteNeedsTheWithdrawalAndAnOpenValue)
+{
+    Boleto();
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnComplementar,
+            "Operação não permitida porque o título não possui histórico de recebimento! Por favor utilize a opção "
+            "Substituir!");
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoleto,
+            "Operação não permitida! O título não possui a instrução (3) de retirada do banco. Por favor verifique!");
+    Instrucao(1, 3);
+    std::string legenda;
+    AbreAba([&] {
+        driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar", [&](Form& f) {
+            legenda = f.Caption;
+            f.Close();
+        });
+        d().btnSubstituirBoleto->click();
+    });
+    EXPECT_EQ(legenda, "Título a Receber Detalhe - Boleto Substituto");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET VALOR = 0");
+    Lista().B_PesquisaClick(nullptr);
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnSubstituirBoleto,
+            "Operação não permitida porque o título já foi baixado. Por favor verifique!");
+}
+
+TEST_F(BoletoAbaTest, ATitleBornOfASlipGetsNeitherComplementNorSubstitute)
+{
+    Boleto();
+    db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"ID_ITEM_CONVERSAO_RECEBER", 1}, {"SEQUENCIAL_TITULO_ORIGEM", 80},
+                                                   {"SEQUENCIAL_TITULO_DESTINO", 90}, {"ORIGEM", "B"}});
+    AbreAba([&] {
+        for (auto [botao, tipo] : {std::pair{d().btnComplementar, "Complementar"}, std::pair{d().btnSubstituirBoleto, "Substituto"}}) {
+            driver.ExpectMessage(MsgDlgType::Error, std::string("Não é permitido gerar um Boleto ") + tipo +
+                                                        " de um Título que foi originado de um Boleto Substituto ou Complementar! ");
+            botao->click();
+        }
+    });
+}
+
+TEST_F(BoletoAbaTest, AValueChangedAfterTheSlipAsksForASubstituteOrComplement)
+{
+
+    Instrucao(1, 4);
+    Boleto();
+    Informa(&TF_Titulo_Receber_Novo_Detalhe::btnNovoBoleto,
+            "Operação não permitida porque o valor original do título já foi modificado. Por favor utilize a opção "
+            "Substituir ou Complementar!");
+}
+
+TEST_F(BoletoAbaTest, ViewingNeedsAStoredPdfAndAnAuthorisedSlipLeavesOnlyTheView)
+{
+    AbreAba([&] {
+        driver.ExpectMessage(MsgDlgType::Warning, "ATENÇÃO: Não existe Boleto Gerado. Deseja gerar?", mrNo);
+        d().btnVisualizaBoleto->click();
+        EXPECT_TRUE(d().btnNovoBoleto->Enabled);
+    });
+    Boleto("");
+    AbreAba([&] {
+        driver.ExpectMessage(MsgDlgType::Error, "O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.");
+        d().btnVisualizaBoleto->click();
+    });
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT-1'");
+    Lista().B_PesquisaClick(nullptr);
+    AbreAba([&] {
+        EXPECT_TRUE(d().btnVisualizaBoleto->Enabled);
+        EXPECT_FALSE(d().btnNovoBoleto->Enabled || d().btnComplementar->Enabled || d().btnSubstituirBoleto->Enabled);
+    });
+}
+
+TEST(TituloReceberRegras, AStoredSlipNameMustBeAPlainName)
+{
+    EXPECT_EQ(U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(" B90.pdf "), "B90.pdf");
+    for (const char* nome : {"", "..", "../B90.pdf", "a/B90.pdf", "a\\B90.pdf", "/tmp/B90.pdf"})
+        EXPECT_THROW(U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(nome), std::runtime_error) << nome;
+}
+
+TEST_F(BoletoAbaTest, TheNewestSlipIsSentWithTheStoredTexts)
+{
+    Boleto("%PDF-1.4 antigo");
+    db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO",
+              {{"ID_TITULO_RECEBER_BOLETO", 2}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"BOLETO_IMPRESSO", "%PDF-1.4 novo"},
+               {"NOME_ARQUIVO", "B90-2.pdf"}, {"DATA_CRIACAO", hoje + 0.5}, {"ORIGEM", "A"}, {"VALOR_BOLETO", 1000}});
+    db.Insert("TALVO.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 5}, {"ID_PROCESSO_NOTIFICACAO", 1}, {"ASSUNTO", "Seu boleto"},
+                                   {"MENSAGEM", "Segue o boleto <LISTA_ANEXO>."}});
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 1, ID_AUTO_TEXTO = 5");
+    std::string anexo, conteudo, assunto, mensagem;
+    std::vector<U_Notify::TTag> marcas;
+    AbreAba([&] {
+        EXPECT_EQ(d().qryTituloReceberBoleto.FieldByName("DESCRICAO_ORIGEM").AsString(), "Faturamento");
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Gerar Notificação para o Título Selecionado?", mrYes);
+        driver.OnModal("F_Notify", [&](Form& f) {
+            auto& n = static_cast<TF_Notify&>(f);
+            if (!n.listaAnexos.empty()) {
+                anexo = n.listaAnexos.front().nomeArquivo;
+                conteudo = platform::os::ReadBinaryFile(n.listaAnexos.front().caminhoArquivo);
+            }
+            assunto = n.edtAssunto->Text();
+            mensagem = n.meMensagens->Lines().empty() ? "" : n.meMensagens->Lines().back();
+            if (!n.ListaEntidades.empty())
+                marcas = n.ListaEntidades.front().second.ListaTags;
+            f.Close();
+        });
+        d().btnEnviaBoleto->click();
+    });
+    EXPECT_EQ(anexo, "B90-2.pdf");
+    EXPECT_EQ(conteudo, "%PDF-1.4 novo");
+    EXPECT_EQ(assunto, "Seu boleto");
+    EXPECT_EQ(mensagem, "Segue o boleto <LISTA_ANEXO>.");
+    ASSERT_EQ(marcas.size(), 24u);
+    std::map<std::string, std::string> valores;
+    for (const auto& m : marcas)
+        valores[m.variavel.AsString()] = m.valor.IsNull() ? "" : m.valor.AsString();
+    EXPECT_EQ(valores["<LISTA_ANEXO>"], "B90-2.pdf");
+    EXPECT_EQ(valores["<CLIENTE_TOTAL_ATRASADOS>"], "");
+    EXPECT_EQ(valores["<CLIENTE_RAZAO_SOCIAL>"], "Açougue Bom Corte");
+    EXPECT_EQ(valores["<TITULO_DATA_VENCIMENTO>"], platform::text::FormatDateTime("dd/mm/yyyy", hoje + 10));
+}
+
+TEST_F(BoletoAbaTest, ASlipThatIsNoPdfIsNeitherSentNorShown)
+{
+    Boleto("texto qualquer");
+    AbreAba([&] {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja Gerar Notificação para o Título Selecionado?", mrYes);
+        driver.ExpectMessage(MsgDlgType::Error, "O boleto armazenado está vazio ou não é um PDF! Por favor, gere o boleto novamente.");
+        d().btnEnviaBoleto->click();
+    });
+}
+
+TEST_F(TituloReceberPesquisaTest, AGeneratedCellWithInconsistenciesShowsThemInOrder)
+{
+    for (auto [id, texto] : {std::pair{2, "Não foi informado a Conta Corrente no Título a Receber!"},
+                             std::pair{1, "Não é permitido gerar boleto de títulos liquidados!"}})
+        db.Insert("TALVO_FIN.TITULO_RECEB_INCONSISTENCIA",
+                  {{"ID_TITULO_RECEB_INCONSISTENCIA", id}, {"SEQUENCIAL_TITULO_RECEBER", 1}, {"MENSAGEM", texto}});
+    Situacoes(true, true, true);
+    Lista().B_PesquisaClick(nullptr);
+    auto& v = *Lista().view_TituloReceber;
+    const auto colunas = v.VisibleColumns();
+    const int gerado = static_cast<int>(
+        std::find(colunas.begin(), colunas.end(), v.GetColumnByFieldName("GERADO")) - colunas.begin());
+    auto linha = [&](double chave) {
+        EXPECT_TRUE(Lista().Q_Titulo_Receber.Locate("CHAVE", Variant(chave)));
+        return Lista().Q_Titulo_Receber.RecNo();
+    };
+    std::vector<std::string> mensagens;
+    int aberturas = 0;
+    driver.OnModal("F_Titulo_Receber_Inconsistencias", [&](Form& f) {
+        ++aberturas;
+        auto& q = static_cast<TF_Titulo_Receber_Inconsistencias&>(f).Q_Inconsistencias;
+        for (q.First(); !q.Eof(); q.Next())
+            mensagens.push_back(q.FieldByName("MENSAGEM").AsString());
+        f.Close();
+    });
+    v.click_cell_button(linha(1), gerado);
+    driver.Verify();
+    EXPECT_EQ(mensagens, (std::vector<std::string>{"Não é permitido gerar boleto de títulos liquidados!",
+                                                   "Não foi informado a Conta Corrente no Título a Receber!"}));
+    mensagens.clear();
+    // No inconsistency: the cell keeps its editor closed and no viewer opens.
+    EXPECT_NO_THROW(v.click_cell_button(linha(2), gerado));
+    EXPECT_EQ(aberturas, 1);
+}
+
+namespace {
+
+class BoletoLoteTest : public CamposTest {
+protected:
+    void SetUp() override
+    {
+        CamposTest::SetUp();
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"DESCRICAO", "Cobrança"}, {"TIPO", "CO"}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 2}, {"DESCRICAO", "Carteira"}, {"TIPO", "CA"}});
+        Titulo(91, "C-91", hoje + 10, 1000);
+        Titulo(92, "C-92", hoje + 10, 1000, Variant(hoje));
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 1");
+        db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 2 WHERE SEQUENCIAL_TITULO_RECEBER = 91");
+        Situacoes(true, true, true);
+        Lista().B_PesquisaClick(nullptr);
+    }
+    void Marca(std::initializer_list<double> chaves)
+    {
+        auto& q = Lista().Q_Titulo_Receber;
+        for (double chave : chaves) {
+            ASSERT_TRUE(q.Locate("CHAVE", Variant(chave)));
+            q.Edit();
+            q.FieldByName("check").SetValue(Variant(1));
+            q.Post();
+        }
+    }
+    std::string Inconsistencias(int chave)
+    {
+        platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+        q.SQL().AddStrings({"SELECT MENSAGEM FROM TALVO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                            " ORDER BY ID_TITULO_RECEB_INCONSISTENCIA"});
+        q.ParamByName("T").SetAsFloat(chave);
+        q.Open();
+        std::string texto;
+        for (; !q.Eof(); q.Next())
+            texto += q.FieldByName("MENSAGEM").AsString() + "|";
+        return texto;
+    }
+    void Boleto(int id, int chave)
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER_BOLETO", {{"ID_TITULO_RECEBER_BOLETO", id}, {"SEQUENCIAL_TITULO_RECEBER", chave},
+                                                      {"BOLETO_IMPRESSO", "%PDF-1.4"}, {"DATA_CRIACAO", hoje}});
+    }
+};
+
+}
+
+TEST_F(BoletoLoteTest, NoMarkAndASingleMarkAskTheirOwnWay)
+{
+    driver.ExpectMessage(MsgDlgType::Warning, "Nenhum título foi selecionado.");
+    Lista().b_boleto->click();
+    Marca({90});
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração do boleto do Título selecionado?", mrNo);
+    Lista().b_boleto->click();
+    driver.Verify();
+    ASSERT_TRUE(Lista().Q_Titulo_Receber.Locate("CHAVE", Variant(90.0)));
+    EXPECT_EQ(Lista().Q_Titulo_Receber.FieldByName("check").AsInteger(), 1) << "No changes nothing";
+}
+
+TEST_F(BoletoLoteTest, NewSlipsRefusedByKindSettlementAndAccountAreRecordedAndTheRestGoOn)
+{
+    db.Insert("TALVO_FIN.TITULO_RECEB_INCONSISTENCIA",
+              {{"ID_TITULO_RECEB_INCONSISTENCIA", 1}, {"SEQUENCIAL_TITULO_RECEBER", 90}, {"MENSAGEM", "antiga"}});
+    Marca({90, 91, 92});
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
+    Lista().b_boleto->click();
+    driver.Verify();
+    EXPECT_EQ(Inconsistencias(90), "Não foi informado a Conta Corrente no Título a Receber!|");
+    EXPECT_EQ(Inconsistencias(91), "Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!|"
+                                   "Não foi informado a Conta Corrente no Título a Receber!|");
+    EXPECT_EQ(Inconsistencias(92), "Não é permitido gerar boleto de títulos liquidados!|"
+                                   "Não foi informado a Conta Corrente no Título a Receber!|");
+    auto& q = Lista().Q_Titulo_Receber;
+    for (q.First(); !q.Eof(); q.Next())
+        EXPECT_EQ(q.FieldByName("check").AsInteger(), 0) << "the list is reopened";
+}
+
+TEST_F(BoletoLoteTest, StoredSlipsAreRefusedOrPrintedThroughTheDialogShownOnce)
+{
+    Boleto(1, 90);
+    Boleto(2, 91);
+    Boleto(3, 92);
+    Lista().B_PesquisaClick(nullptr);
+    Marca({90, 91, 92});
+    int dialogos = 0;
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto", [&](Form& f) {
+        ++dialogos;
+        f.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
+    Lista().b_boleto->click();
+    driver.Verify();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(Inconsistencias(90), "");
+    EXPECT_EQ(Inconsistencias(91), "Somente é permitido gerar boletos para títulos de Espécie Cobrança do Tipo Cobrança!|");
+    EXPECT_EQ(Inconsistencias(92), "Não é permitido gerar boleto de títulos liquidados!|");
+}
+
+TEST_F(BoletoLoteTest, ANewSlipNeedsAHomologatedAccountAndTheDialogShowsForTheFirstOnly)
+{
+    db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 1}, {"NOME", "Banco"}});
+    db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 5}, {"NUMERO_CONTA", "00123"}, {"NOME", "Conta"},
+                                           {"CODIGO_BANCO", 1}, {"ATIVA", 1}});
+    db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 3}, {"DESCRICAO", "Outra"}, {"TIPO", "CO"}});
+    db.Insert("TALVO_FIN.HOMOLOGACAO_BOLETO", {{"ID_ESPECIE_COBRANCA", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 5}, {"HOMOLOGADO", 1}});
+    Titulo(93, "C-93", hoje + 10, 1000);
+    Titulo(94, "C-94", hoje + 10, 1000);
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 1");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 5, ID_ESPECIE_COBRANCA = 1 "
+                "WHERE SEQUENCIAL_TITULO_RECEBER IN (90, 94)");
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 5, ID_ESPECIE_COBRANCA = 3 "
+                "WHERE SEQUENCIAL_TITULO_RECEBER = 93");
+    Lista().B_PesquisaClick(nullptr);
+    Marca({90, 93, 94});
+    std::vector<std::string> titulos;
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe_Boleto", [&](Form& f) {
+        titulos.push_back(U_TALVO::PrimeiroValor({"SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 10"}).AsString());
+        f.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Confirma a geração dos boletos dos Títulos selecionados?", mrYes);
+    bool divergencias = false;
+    driver.OnModal("F_Preview", [&](Form& f) {
+        divergencias = true;
+        f.Close();
+    });
+    Lista().b_boleto->click();
+    EXPECT_TRUE(divergencias) << "the homologation divergences are printed after the batch";
+
+    EXPECT_EQ(titulos, std::vector<std::string>{"90"}) << "the dialog shows once; the later titles take its choices";
+    EXPECT_EQ(Inconsistencias(90), "");
+    EXPECT_EQ(Inconsistencias(93), "ATENÇÃO: Não está homologada a impressão de boleto para a conta \" 00123 \", espécie de "
+                                   "cobrança 00003 e não será possível a emissão do boleto, por favor, contacte o "
+                                   "administrador do sistema!|");
 }

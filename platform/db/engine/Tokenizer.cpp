@@ -27,9 +27,11 @@ std::size_t ClosingOf(const std::vector<Token>& tokens, std::size_t k)
 
 std::string Upper(std::string_view text)
 {
+    // Identifiers and keywords are ASCII: the C locale's mapping without a call per character.
     std::string result(text);
     for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return result;
 }
 

@@ -1,7 +1,7 @@
 // The receivable titles in the browser: the host's window opens "Títulos a Receber", which lists
 // the demo's open titles due from today on; "Vencidos" with "Pesquisar" adds the overdue title
-// 95002; "&Altera" on it opens its record, whose due date is changed and saved; the list then
-// shows the new date and the database holds it.
+// 95002, whose "Gerado" cell shows its slip inconsistencies; "&Altera" on it opens its record,
+// whose due date is changed and saved; the list then shows the new date and the database holds it.
 // Usage: node titulo_receber.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -49,6 +49,14 @@ async function main() {
     await lista.locator('[data-name="B_Pesquisa"]').click();
     const vencido = linhas.filter({ hasText: '95002' });
     await until(() => vencido.count(), 1, 'the overdue title listed');
+    // Its slip was never made: the "Gerado" cell's button shows the two inconsistencies met.
+    await vencido.locator('button.cellbutton').click();
+    const inconsistencias = page.locator('.window[data-name="F_Titulo_Receber_Inconsistencias"]');
+    await inconsistencias.waitFor({ timeout: waitMs });
+    await until(() => inconsistencias.locator('[data-name="DBGrid1"] tbody tr').count(), 2, 'the two inconsistencies');
+    assert.ok((await inconsistencias.innerText()).includes('Não foi informado a Conta Corrente'));
+    await inconsistencias.locator('[data-name="B_Sair"]').click();
+    await inconsistencias.waitFor({ state: 'detached', timeout: waitMs });
     await vencido.locator('td').nth(3).click();
     await lista.locator('[data-name="B_Altera"]').click();
 
