@@ -235,3 +235,10 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
   MOEDA_ESTRANGEIRA2    NUMBER(5),
   UTILIZA_EMPRESA_LOCAL NUMBER(1)
 );
+
+-- Settlement of receivable titles: the bank movement's key proposed as its document (1), cheques
+-- read by a reader (1).
+ALTER TABLE TALVO.CONFIG_TALVO ADD (
+  GERA_DOC_SEQUENCIAL_BANCARIO NUMBER(1),
+  UTILIZA_LEITOR_CHEQUE        NUMBER(1)
+);
