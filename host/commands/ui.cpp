@@ -117,6 +117,8 @@ public:
             {"B_NotasEntrada", "Notas Entrada", chama("NotasEntrada")},
             // The order list, which no window of the library shows.
             {"B_DigitacaoPedido", "Pedidos de Venda", chama("DigitacaoPedidoVenda")},
+            // The settlement of receivable titles, standalone (the return wizard opens it in return mode).
+            {"B_LiquidacaoTitulos", "Liquidação de Títulos", chama("LiquidacaoTitulos")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {
