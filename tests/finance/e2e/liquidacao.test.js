@@ -1,0 +1,85 @@
+// The settlement of receivable titles in the browser: the host's window opens "Liquidação de
+// Títulos"; client 77's open titles are listed, kind 2 "Banco" is keyed and the overdue demo title
+// 96901 is settled through the bank dialog; the database holds its receipt and closes it, and the
+// tab "Títulos Liquidados" lists today's movement with its title.
+// Usage: node liquidacao.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const assert = require('assert');
+const { waitMs, until, inHostSession, type, sqlOf, closeEndsHost } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+const sql = sqlOf(host);
+
+function hoje() {
+  const d = new Date();
+  return `${String(d.getDate()).padStart(2, '0')}/${String(d.getMonth() + 1).padStart(2, '0')}/${d.getFullYear()}`;
+}
+
+// The receipt written with the fine and interest of the overdue title, and the title closed.
+async function conferido(db) {
+  const recebido = await sql(db, 'SELECT COUNT(*), MAX(VALOR_BRUTO), MAX(ACRESCIMO1) FROM TALVO_FIN.RECEBIMENTO_TITULO ' +
+    'WHERE SEQUENCIAL_TITULO_RECEBER = 96901');
+  assert.strictEqual(recebido, '1,1000,25', 'the receipt with fine and interest');
+  const baixado = await sql(db, 'SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER ' +
+    'WHERE SEQUENCIAL_TITULO_RECEBER = 96901 AND DATA_BAIXA IS NOT NULL');
+  assert.strictEqual(baixado, '1', 'the title closed');
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node liquidacao.test.js TALVO_HOST ARTEFACT_DIR');
+  await inHostSession({ host, args: ['--sem-console'], artefacts, name: 'liquidacao', check: conferido },
+    async (page, talvo) => {
+    const hostWindow = page.locator('.window[data-name="F_Host"]');
+    await hostWindow.waitFor({ timeout: waitMs });
+    await hostWindow.locator('[data-name="B_LiquidacaoTitulos"]').click();
+    const form = page.locator('.window[data-name="F_Recebimento_Titulo"]');
+    await form.waitFor({ timeout: waitMs });
+
+    await form.locator('select[data-name="ComboBox1"]').selectOption({ label: 'Cliente' });
+    const cliente = form.locator('[data-name="Edit2"]');
+    await type(cliente, '77');
+    await cliente.press('Tab');
+    await form.locator('[data-name="b_executa"]').click();
+    const abertos = form.locator('[data-name="DBGrid3"] tbody tr');
+    const vencido = abertos.filter({ hasText: 'LQ-96901' });
+    await until(() => vencido.count(), 1, 'the overdue demo title listed');
+    assert.strictEqual(await abertos.filter({ hasText: 'LQ-96904' }).count(), 0, 'another client\'s title is not listed');
+
+    const tipo = form.locator('[data-name="Edit3"]');
+    await type(tipo, '2');
+    await tipo.press('Tab');
+    await until(async () => (await form.locator('[data-name="Label_TipoBaixa"]').innerText()).trim(), 'Banco',
+      'the kind named');
+    await vencido.locator('td').nth(3).click();
+    await form.locator('[data-name="b_baixar"]').click();
+
+    const dialogo = page.locator('.window[data-name="F_Recebimento_Titulo_Banco"]');
+    await dialogo.waitFor({ timeout: waitMs });
+    assert.strictEqual(await dialogo.locator('[data-name="Edit3"]').inputValue(), '96901', 'the kind\'s account');
+    await until(async () => (await dialogo.locator('[data-name="DBGrid1"] tbody tr').count()), 1, 'one title to settle');
+    await page.screenshot({ path: `${artefacts}/liquidacao_banco.png` });
+    await dialogo.locator('[data-name="B_OK"]').click();
+    await dialogo.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => vencido.count(), 0, 'the settled title leaves the open list');
+
+    await form.locator('.tabs button', { hasText: 'Títulos Liquidados' }).click();
+    for (const nome of ['DateEdit3', 'DateEdit4']) {
+      const data = form.locator(`[data-name="${nome}"]`);
+      await type(data, hoje());
+      await data.press('Tab');
+    }
+    await form.locator('[data-name="SpeedButton1"]').click();
+    const movimento = form.locator('[data-name="DBGrid1"] tbody tr', { hasText: 'LQ-96901' });
+    await until(() => movimento.count(), 1, 'today\'s movement names the title');
+    await movimento.locator('td').nth(1).click();
+    await until(async () => (await form.locator('[data-name="DBGrid2"] tbody tr', { hasText: 'LQ-96901' }).count()), 1,
+      'the movement\'s details hold the title');
+    await page.screenshot({ path: `${artefacts}/liquidacao_liquidados.png` });
+    await form.locator('.titlebar button.close').click();
+    await form.waitFor({ state: 'detached', timeout: waitMs });
+    await closeEndsHost(hostWindow, talvo);
+  });
+}
+
+main().then(() => console.log('receivable titles settled by bank in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
