@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Recebimento_Titulo_Banco.h"
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "finance/U_Recebimento_Titulo_Cheque.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -74,7 +75,7 @@ using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Rotulo;
 
 double Numero(const platform::db::Field& Campo) { return Campo.IsNull() ? 0 : Campo.AsFloat(); }
 
-constexpr const char* kSemDialogo = "A baixa por cheque pré-datado e por conversão não está disponível nesta tela.";
+constexpr const char* kSemDialogo = "A baixa por conversão não está disponível nesta tela.";
 
 Button* Botao(Form& form, Control* pai, const std::string& nome, const std::string& texto, int left, int top,
               int width)
@@ -582,8 +583,23 @@ void TF_Recebimento_Titulo::BaixaVariosTitulos(const ParametrosFinanceiros& P)
         break;
     }
     default:
-        MessageBox(kSemDialogo, ".:: Opção Não Disponível ::.", MB_OK | MB_ICONINFORMATION);
+        AbreCheque();
     }
+}
+
+void TF_Recebimento_Titulo::AbreCheque()
+{
+    auto* dialogo = Create<TF_Recebimento_Titulo_Cheque>(&App());
+    F_Recebimento_Titulo_Cheque = dialogo;
+    try {
+        dialogo->AbreCheques(DataBase->Date());
+        dialogo->operacao_cheque = "N";
+        dialogo->ShowModal();
+    } catch (...) {
+        dialogo->Release();
+        throw;
+    }
+    dialogo->Release();
 }
 
 void TF_Recebimento_Titulo::AbreBanco()

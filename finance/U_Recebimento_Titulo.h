@@ -235,6 +235,7 @@ private:
     void BaixaVariosTitulos(const U_Recebimento_Titulo::ParametrosFinanceiros& Parametros);
     void GravaRecebimentoFatura();
     void AbreBanco();
+    void AbreCheque();
     U_Recebimento_Titulo::OrigemBaixa OrigemAtual();
     void FechaDetalhes();
     void FinalizaCancelamento(platform::db::Database& Banco);

@@ -147,7 +147,9 @@ void TF_Recebimento_Titulo_Banco::FormShow(Component*)
         Edit3Exit(true);
 }
 
-std::string TF_Recebimento_Titulo_Banco::CondicaoContas() const
+namespace U_Recebimento_Titulo_Banco {
+
+std::string CondicaoContas()
 {
     std::string condicao = "C.ATIVA = 'S' AND talvo_fin.pkg_tipo_baixa.permissao_conta_corrente(:TIPO, "
                            "C.SEQUENCIAL_CONTA_CORRENTE) = 1";
@@ -157,7 +159,7 @@ std::string TF_Recebimento_Titulo_Banco::CondicaoContas() const
     return condicao;
 }
 
-bool TF_Recebimento_Titulo_Banco::Edit3Exit(bool Silencioso)
+std::optional<ContaDeposito> LeContaDeposito(const std::string& Numero)
 {
     Query conta(nullptr, "Q_Conta", "Data_Base");
     conta.SQL().AddStrings({"SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME, A.CODIGO_BANCO, A.NUMERO_AGENCIA,",
@@ -166,12 +168,33 @@ bool TF_Recebimento_Titulo_Banco::Edit3Exit(bool Silencioso)
                             "  LEFT JOIN TALVO_FIN.BANCO B ON B.CODIGO_BANCO = NVL(A.CODIGO_BANCO, C.CODIGO_BANCO)",
                             " WHERE C.NUMERO_CONTA = :NUMERO"});
     conta.SQL().Add("   AND " + CondicaoContas());
-    conta.ParamByName("NUMERO").SetValue(Variant(platform::text::Trim(Edit3->Text())));
+    conta.ParamByName("NUMERO").SetValue(Variant(platform::text::Trim(Numero)));
     conta.ParamByName("TIPO").SetValue(TipoBaixa());
     if (conta.Params().FindParam("LOCAL"))
         conta.ParamByName("LOCAL").SetValue(Liquidacao().EmpresaLocal());
     conta.Open();
-    if (conta.IsEmpty()) {
+    if (conta.IsEmpty())
+        return std::nullopt;
+    return ContaDeposito{conta.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat(), conta.FieldByName("NOME").AsString(),
+                         conta.FieldByName("CODIGO_BANCO").AsString() + " " + conta.FieldByName("NOME_BANCO").AsString(),
+                         conta.FieldByName("NUMERO_AGENCIA").AsString() + " " +
+                             conta.FieldByName("NOME_AGENCIA").AsString()};
+}
+
+Variant EscolheContaDeposito()
+{
+    return Escolhe({"SELECT C.NUMERO_CONTA, C.NOME, A.NOME AGENCIA FROM TALVO_FIN.CONTA_CORRENTE C",
+                    "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
+                    " WHERE UPPER(C.NOME) LIKE UPPER(:WordSearch) AND " + CondicaoContas()},
+                   1, true);
+}
+
+}
+
+bool TF_Recebimento_Titulo_Banco::Edit3Exit(bool Silencioso)
+{
+    const auto conta = LeContaDeposito(Edit3->Text());
+    if (!conta) {
         seq_conta = 0;
         if (!Silencioso) {
             MessageDlg(kContaInvalida, MsgDlgType::Error, mbOK);
@@ -180,11 +203,10 @@ bool TF_Recebimento_Titulo_Banco::Edit3Exit(bool Silencioso)
         }
         return false;
     }
-    seq_conta = conta.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
-    Label_Conta->Caption = conta.FieldByName("NOME").AsString();
-    Label_Banco->Caption = conta.FieldByName("CODIGO_BANCO").AsString() + " " + conta.FieldByName("NOME_BANCO").AsString();
-    Label_Agencia->Caption =
-        conta.FieldByName("NUMERO_AGENCIA").AsString() + " " + conta.FieldByName("NOME_AGENCIA").AsString();
+    seq_conta = conta->Sequencial;
+    Label_Conta->Caption = conta->Nome;
+    Label_Banco->Caption = conta->Banco;
+    Label_Agencia->Caption = conta->Agencia;
     return true;
 }
 
@@ -231,10 +253,7 @@ bool TF_Recebimento_Titulo_Banco::Edit7Exit()
 
 void TF_Recebimento_Titulo_Banco::b_contaClick(Component*)
 {
-    const Variant escolhido = Escolhe({"SELECT C.NUMERO_CONTA, C.NOME, A.NOME AGENCIA FROM TALVO_FIN.CONTA_CORRENTE C",
-                                       "  LEFT JOIN TALVO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA",
-                                       " WHERE UPPER(C.NOME) LIKE UPPER(:WordSearch) AND " + CondicaoContas()},
-                                      1, true);
+    const Variant escolhido = EscolheContaDeposito();
     if (escolhido.IsNull())
         return;
     Edit3->SetText(escolhido.AsString());

@@ -6,6 +6,7 @@
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <optional>
 #include <string>
 
 namespace U_Recebimento_Titulo_Banco {
@@ -15,6 +16,16 @@ inline constexpr const char* kHistoricoInexistente = "Histórico Inexistente !";
 inline constexpr const char* kDocumentoExistente =
     "ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !";
 inline constexpr const char* kFaltaDados = "Falta Dados !";
+
+// A deposit account the settlement kind may use: active, permitted, in the local company when so configured.
+struct ContaDeposito {
+    double Sequencial = 0;
+    std::string Nome, Banco, Agencia;
+};
+std::string CondicaoContas();
+std::optional<ContaDeposito> LeContaDeposito(const std::string& Numero);
+// The account search; the chosen number, null when none.
+platform::text::Variant EscolheContaDeposito();
 
 }
 
@@ -62,7 +73,6 @@ public:
     void MostraTotal();
 
 private:
-    std::string CondicaoContas() const;
     void GravaMovimento(double Chave, double Total);
     void GravaRecebimentos(double Chave);
     bool GeraDocumentoSequencial() const;

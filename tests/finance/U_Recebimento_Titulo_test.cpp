@@ -2,12 +2,20 @@
 
 #include "core/U_ContextoDevolucao.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
 #include "finance/U_Recebimento_Titulo.h"
 #include "finance/U_Recebimento_Titulo_Banco.h"
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "finance/U_Recebimento_Titulo_Cheque.h"
+#include "finance/U_Recebimento_Titulo_Cheque_Detalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/ScriptedDriver.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace platform::ui;
 using namespace U_Recebimento_Titulo;
@@ -539,4 +547,179 @@ TEST_F(RecebimentoTituloTest, InReturnModeTheReturnsQueryListsTheClientAndAFullR
     driver.Verify();
     EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_BRUTO FROM TALVO_FIN.RECEBIMENTO_FATURA").AsFloat(), 0);
     EXPECT_EQ(Valor("SELECT CONTA_ACRESCIMO1 FROM TALVO_FIN.RECEBIMENTO_FATURA").AsInteger(), 0);
+}
+
+TEST(RecebimentoTituloChequeRegras, ACmc7LineIsCleanedAndCutAndTotalsCompareAsShown)
+{
+    using namespace U_Recebimento_Titulo_Cheque;
+    // Groups of 8, 10 and 12 digits between the reader's separators.
+    const LeituraCheque l = CortaLeitura("23712345<0180001234>123456789012");
+    EXPECT_EQ(l.Banco, "237");
+    EXPECT_EQ(l.Agencia, "1234");
+    EXPECT_EQ(l.Cheque, "000123");
+    EXPECT_EQ(l.Conta, "678901");
+    EXPECT_EQ(l.Codigo, "237123450180001234123456789012");
+    EXPECT_EQ(CortaLeitura("2371?2345<01Ç8").Codigo, "23712345018") << "noise characters go";
+    EXPECT_EQ(CortaLeitura("2371").Conta, "") << "a short reading leaves the missing fields empty";
+    EXPECT_TRUE(ValoresConferem(1000.004, 1000.00));
+    EXPECT_FALSE(ValoresConferem(1000.01, 1000.00));
+}
+
+namespace {
+
+// A CMC-7 reader played by the master side of a pseudo-terminal.
+class LeitorCheque {
+public:
+    LeitorCheque()
+    {
+        mestre_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (mestre_ < 0 || grantpt(mestre_) != 0 || unlockpt(mestre_) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        escravo_ = ptsname(mestre_);
+    }
+    ~LeitorCheque() { close(mestre_); }
+    const std::string& Porta() const { return escravo_; }
+    void Envia(const std::string& texto) { ASSERT_EQ(write(mestre_, texto.data(), texto.size()), ssize_t(texto.size())); }
+
+private:
+    int mestre_ = -1;
+    std::string escravo_;
+};
+
+class RecebimentoChequeTest : public RecebimentoTituloTest {
+protected:
+    void SetUp() override
+    {
+        RecebimentoTituloTest::SetUp();
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Banco Bradesco"}});
+        db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 5}, {"CODIGO_ESPECIE", "CH"},
+                                                {"DESCRICAO", "Cheque"}});
+        db->Execute("UPDATE TALVO_FIN.PARAMETROS SET SEQUENCIAL_ESPECIE_CHEQUE = 5");
+    }
+
+    void Leitor(const std::string& Porta)
+    {
+        db->Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_LEITOR_CHEQUE = 1");
+        db.Insert("TALVO_PCP.PARAMETRO_BALANCA",
+                  {{"CODIGO_EMPRESA", U_TALVO::EmpresaAtual()}, {"ESTACAO", Variant(platform::text::UpperCase(U_TALVO::NomeEstacao()))},
+                   {"TIPO_LEITOR", "S"}, {"PORTA_LEITOR", Variant(Porta)}, {"BITS_SEGUNDOS_LEITOR", 115200},
+                   {"BITS_DADOS_LEITOR", 8}, {"BITS_PARADA_LEITOR", 2}, {"PARIDADE_LEITOR", ""},
+                   {"CONTROLE_FLUXO_LEITOR", "Nenhum"}});
+    }
+
+    // A cheque typed in the detail: its value and due date; saved.
+    static void Cheque(TF_Recebimento_Titulo_Cheque_Detalhe& d, double Valor, DateTime Vencimento)
+    {
+        d.MainTable->FieldByName("CODIGO_BANCO").SetAsInteger(237);
+        d.MainTable->FieldByName("NUMERO_CHEQUE").SetAsString("000" + std::to_string(static_cast<int>(Valor)));
+        d.MainTable->FieldByName("VALOR").SetAsFloat(Valor);
+        d.MainTable->FieldByName("VENCIMENTO").SetAsDateTime(Vencimento);
+        d.B_Grava->Click();
+    }
+
+    int Conta(const std::string& Tabela) { return Valor("SELECT COUNT(*) FROM TALVO_FIN." + Tabela).AsInteger(); }
+};
+
+}
+
+TEST_F(RecebimentoChequeTest, AReadingFillsTheChequeAndOkWritesTheReceiptAndItsLinks)
+{
+    LeitorCheque leitor;
+    Leitor(leitor.Porta());
+    PorCliente();
+    Tipo("1");
+    Marca({102});
+    driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
+        EXPECT_EQ(c.Edit3->Text(), "5050");
+        EXPECT_EQ(c.Label_Total->Caption, "600,00");
+        driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(g);
+            ASSERT_TRUE(d.ComPort1.IsOpen());
+            EXPECT_EQ(d.ComPort1.settings().baudRate, 2400) << "115200 leaves the rate as it was";
+            EXPECT_EQ(d.ComPort1.settings().stopBits, platform::os::StopBits::Two);
+            EXPECT_EQ(d.ComPort1.settings().parity, platform::os::Parity::Space);
+            EXPECT_TRUE(d.DBEdit_Banco->ReadOnly);
+            EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR").AsFloat(), 600) << "the first cheque pays the whole net";
+            EXPECT_EQ(d.MainTable->FieldByName("CODIGO_ESPECIE").AsString(), "CH");
+            leitor.Envia("ruido\x02<23712345<01800");
+            driver.Advance(200);
+            EXPECT_TRUE(d.MainTable->FieldByName("CODIGO_BARRA").IsNull()) << "nothing before the stop string";
+            leitor.Envia("01234>123456789012:\x03");
+            driver.Advance(200);
+            EXPECT_EQ(d.MainTable->FieldByName("CODIGO_BANCO").AsString(), "237");
+            EXPECT_EQ(d.Label_Banco->Caption, "Banco Bradesco");
+            EXPECT_EQ(d.MainTable->FieldByName("CODIGO_AGENCIA").AsString(), "1234");
+            EXPECT_EQ(d.MainTable->FieldByName("NUMERO_CHEQUE").AsString(), "000123");
+            EXPECT_EQ(d.MainTable->FieldByName("NUMERO_CONTA").AsString(), "678901");
+            d.MainTable->FieldByName("VENCIMENTO").SetAsDateTime(hoje + 30);
+            d.B_Grava->Click();
+        });
+        c.SpeedButton1->Click();
+        EXPECT_EQ(c.lbTotalCheque->Caption, "600,00");
+        c.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_BARRA FROM TALVO_FIN.CHEQUE_PRE").AsString(), "237123450180001234123456789012");
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_CONTA_CORRENTE FROM TALVO_FIN.CHEQUE_PRE").AsInteger(), 50);
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_ESPECIE_TITULO FROM TALVO_FIN.CHEQUE_PRE").AsInteger(), 5);
+    EXPECT_EQ(Conta("RECEBIMENTO_TITULO_CHEQUE"), 1);
+    EXPECT_EQ(Conta("LINK_RECEBIMENTO_CHEQUE"), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE DATA_BAIXA IS NOT NULL").AsInteger(), 1);
+    EXPECT_EQ(Abertos(), "101 103 ");
+}
+
+TEST_F(RecebimentoChequeTest, TotalsThatDifferStopOkAndCancelDeletesTheSavedCheques)
+{
+    PorCliente();
+    Tipo("1");
+    Marca({102});
+    driver.ExpectMessage(MsgDlgType::Warning, U_Recebimento_Titulo_Cheque::kValoresDiferentes);
+    driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
+        driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(g);
+            EXPECT_FALSE(d.DBEdit_Banco->ReadOnly) << "no reader: typed";
+            EXPECT_TRUE(d.DBEdit_CodigoBarra->ReadOnly);
+            Cheque(d, 400, hoje + 10);
+        });
+        c.SpeedButton1->Click();
+        driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(g);
+            EXPECT_TRUE(d.MainTable->FieldByName("VALOR").IsNull()) << "only the first cheque is proposed";
+            Cheque(d, 100, hoje + 40);
+        });
+        c.SpeedButton1->Click();
+        EXPECT_EQ(Conta("CHEQUE_PRE"), 2) << "each cheque is written when saved";
+        c.B_OK->Click();
+        EXPECT_EQ(Conta("RECEBIMENTO_TITULO_CHEQUE"), 0);
+        c.B_Cancela->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("CHEQUE_PRE"), 0);
+    EXPECT_EQ(Conta("LINK_RECEBIMENTO_CHEQUE"), 0);
+    EXPECT_EQ(Abertos(), "101 102 103 ");
+}
+
+TEST_F(RecebimentoChequeTest, TwoTitlesTakeOneChequeAndBothReceiptsLinkToIt)
+{
+    PorCliente();
+    Tipo("1");
+    Marca({102, 103});
+    driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
+        driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
+            Cheque(dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(g), 1000, hoje + 10);
+        });
+        c.SpeedButton1->Click();
+        EXPECT_FALSE(c.SpeedButton1->Enabled) << "one cheque per operation of several titles";
+        c.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("RECEBIMENTO_TITULO_CHEQUE"), 2);
+    EXPECT_EQ(Conta("LINK_RECEBIMENTO_CHEQUE"), 2);
+    EXPECT_EQ(Abertos(), "101 ");
 }
