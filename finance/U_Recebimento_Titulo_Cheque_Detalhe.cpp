@@ -100,7 +100,7 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(Compo
     DBEdit_Conta = campo("DBEdit_Conta", "NUMERO_CONTA", "Conta", 358, 56, 90);
     DBEdit_Cheque = campo("DBEdit_Cheque", "NUMERO_CHEQUE", "Cheque", 456, 56, 90);
     DBEdit_Valor = campo("DBEdit_Valor", "VALOR", "Valor", 8, 100);
-    DBEdit_VencimentoOriginal = campo("DBEdit_VencimentoOriginal", "VENCIMENTO_ORIGINAL", "Vencimento Original", 106, 100);
+    DBEdit_VencimentoOriginal = campo("DBEdit_VencimentoOriginal", "VENCIMENTO_ORIGINAL", "Venc. Original", 106, 100);
     DBEdit_VencimentoOriginal->OnExit = [this](Component*) {
         if (!VencimentoExit(DBEdit_VencimentoOriginal))
             platform::db::Abort();

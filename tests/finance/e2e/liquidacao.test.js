@@ -1,7 +1,8 @@
 // The settlement of receivable titles in the browser: the host's window opens "Liquidação de
 // Títulos"; client 77's open titles are listed, kind 2 "Banco" is keyed and the overdue demo title
-// 96901 is settled through the bank dialog; the database holds its receipt and closes it, and the
-// tab "Títulos Liquidados" lists today's movement with its title.
+// 96901 is settled through the bank dialog, then 96903 by a typed cheque of kind 1; the database holds
+// the receipts and the cheque's link and closes the titles, and the tab "Títulos Liquidados" lists
+// today's movement with its title.
 // Usage: node liquidacao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const assert = require('assert');
@@ -11,7 +12,12 @@ const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
 function hoje() {
+  return daqui(0);
+}
+
+function daqui(dias) {
   const d = new Date();
+  d.setDate(d.getDate() + dias);
   return `${String(d.getDate()).padStart(2, '0')}/${String(d.getMonth() + 1).padStart(2, '0')}/${d.getFullYear()}`;
 }
 
@@ -23,6 +29,10 @@ async function conferido(db) {
   const baixado = await sql(db, 'SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER ' +
     'WHERE SEQUENCIAL_TITULO_RECEBER = 96901 AND DATA_BAIXA IS NOT NULL');
   assert.strictEqual(baixado, '1', 'the title closed');
+  const cheque = await sql(db, 'SELECT C.CODIGO_BANCO, C.NUMERO_CHEQUE, C.VALOR, R.SEQUENCIAL_TITULO_RECEBER ' +
+    'FROM TALVO_FIN.CHEQUE_PRE C JOIN TALVO_FIN.LINK_RECEBIMENTO_CHEQUE L ON L.SEQUENCIAL_CHEQUE_PRE = C.SEQUENCIAL_CHEQUE_PRE ' +
+    'JOIN TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE R ON R.ID_RECEBIMENTO_TITULO_CHEQUE = L.ID_RECEBIMENTO_TITULO_CHEQUE');
+  assert.strictEqual(cheque, '237,000321,400,96903', 'the cheque linked to the title\'s receipt');
 }
 
 async function main() {
@@ -61,6 +71,36 @@ async function main() {
     await dialogo.locator('[data-name="B_OK"]').click();
     await dialogo.waitFor({ state: 'detached', timeout: waitMs });
     await until(() => vencido.count(), 0, 'the settled title leaves the open list');
+
+    // 96903 by a typed cheque of kind 1: the cheque is proposed at the title's net.
+    await type(tipo, '1');
+    await tipo.press('Tab');
+    await until(async () => (await form.locator('[data-name="Label_TipoBaixa"]').innerText()).trim(), 'Cheque Pré-Datado',
+      'the cheque kind named');
+    await abertos.filter({ hasText: 'LQ-96903' }).locator('td').nth(3).click();
+    await form.locator('[data-name="b_baixar"]').click();
+    const cheques = page.locator('.window[data-name="F_Recebimento_Titulo_Cheque"]');
+    await cheques.waitFor({ timeout: waitMs });
+    await cheques.locator('[data-name="SpeedButton1"]').click();
+    const cheque = page.locator('.window[data-name="F_Recebimento_Titulo_Cheque_Detalhe"]');
+    await cheque.waitFor({ timeout: waitMs });
+    assert.strictEqual(await cheque.locator('[data-name="DBEdit_Valor"]').inputValue(), '400', 'the net proposed');
+    for (const [nome, valor] of [['DBEdit_Banco', '237'], ['DBEdit_Agencia', '1234'], ['DBEdit_Conta', '556677'],
+      ['DBEdit_Cheque', '000321'], ['DBEdit_Vencimento', daqui(15)]]) {
+      const campo = cheque.locator(`[data-name="${nome}"]`);
+      await type(campo, valor);
+      await campo.press('Tab');
+    }
+    await until(async () => (await cheque.locator('[data-name="Label_Banco"]').innerText()).trim(), 'Bradesco',
+      'the bank named');
+    await page.screenshot({ path: `${artefacts}/liquidacao_cheque.png` });
+    await cheque.locator('[data-name="B_Grava"]').click();
+    await cheque.waitFor({ state: 'hidden', timeout: waitMs });
+    await until(async () => (await cheques.locator('[data-name="lbTotalCheque"]').innerText()).trim(), '400,00',
+      'the cheque total');
+    await cheques.locator('[data-name="B_OK"]').click();
+    await cheques.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => abertos.filter({ hasText: 'LQ-96903' }).count(), 0, 'the title paid by cheque leaves the list');
 
     await form.locator('.tabs button', { hasText: 'Títulos Liquidados' }).click();
     for (const nome of ['DateEdit3', 'DateEdit4']) {
