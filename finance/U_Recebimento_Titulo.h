@@ -97,6 +97,13 @@ extern const std::vector<std::string> kColunasLiquidacao;
 std::string ColunasLiquidacao(const std::string& Prefixo);
 void CopiaLiquidacao(const platform::db::Dataset& Trabalho, platform::db::Query& Destino);
 
+// The operations of the cheque and conversion dialogs: a transaction opened unless one is; the
+// two totals compared as ",##0.00" shows them; undone by rolling back, dropping the work rows and
+// deleting what the dialog wrote (its cached rows), all or nothing.
+void IniciaTransacao();
+bool ValoresConferem(double Recebimentos, double Outros);
+void DesfazOperacao(platform::db::Dataset& Trabalho, platform::db::Query& Gravados);
+
 // What a settled line is, told by its keys.
 enum class OrigemBaixa { Fatura, Movimento, Cheque, Conversao };
 OrigemBaixa OrigemDaLinha(double Titulo, double Movimento, double Cheque);

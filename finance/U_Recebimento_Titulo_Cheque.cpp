@@ -15,6 +15,8 @@
 
 using namespace platform::ui;
 using namespace U_Recebimento_Titulo_Cheque;
+using U_Recebimento_Titulo::IniciaTransacao;
+using U_Recebimento_Titulo::ValoresConferem;
 using platform::db::Query;
 using platform::text::Variant;
 using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Botao;
@@ -34,11 +36,6 @@ LeituraCheque CortaLeitura(std::string_view Texto)
     return {trecho(1, 3), trecho(4, 7), trecho(12, 17), trecho(24, 29), limpo};
 }
 
-bool ValoresConferem(double Recebimentos, double Cheques)
-{
-    return platform::text::FormatFloat(",##0.00", Recebimentos) == platform::text::FormatFloat(",##0.00", Cheques);
-}
-
 }
 
 namespace {
@@ -48,12 +45,6 @@ TF_Recebimento_Titulo& Liquidacao() { return *F_Recebimento_Titulo; }
 Query& Trabalho() { return Liquidacao().Q_Recebimento_Titulo; }
 
 platform::db::Database& Banco() { return *platform::db::Database::Find("Data_Base"); }
-
-void IniciaTransacao()
-{
-    if (!Banco().InTransaction())
-        Banco().StartTransaction();
-}
 
 // The cheque columns the update writes; company, local company and account only at insert.
 constexpr const char* kColunasCheque[] = {
@@ -389,21 +380,5 @@ void TF_Recebimento_Titulo_Cheque::B_CancelaClick(Component*) { Cancelar_Operaca
 void TF_Recebimento_Titulo_Cheque::Cancelar_Operacao()
 {
     ModalResult = mrCancel;
-    if (Banco().InTransaction())
-        Banco().Rollback();
-    for (Trabalho().First(); !Trabalho().IsEmpty();)
-        Trabalho().Delete();
-    if (Q_Cheque_Pre.IsEmpty())
-        return;
-    try {
-        platform::db::Transaction transacao(Banco());
-        for (Q_Cheque_Pre.First(); !Q_Cheque_Pre.IsEmpty();)
-            Q_Cheque_Pre.Delete();
-        Q_Cheque_Pre.ApplyUpdates();
-        transacao.Commit();
-    } catch (...) {
-        Q_Cheque_Pre.CancelUpdates();
-        throw;
-    }
-    Q_Cheque_Pre.CommitUpdates();
+    U_Recebimento_Titulo::DesfazOperacao(Trabalho(), Q_Cheque_Pre);
 }

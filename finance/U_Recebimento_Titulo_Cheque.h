@@ -20,9 +20,6 @@ struct LeituraCheque {
 };
 LeituraCheque CortaLeitura(std::string_view Texto);
 
-// The receipts' net and the cheques' total, compared as the two texts ",##0.00" shows.
-bool ValoresConferem(double Recebimentos, double Cheques);
-
 }
 
 // "Detalhes Recebimento": the titles being settled above, the cheques of this operation below;

@@ -171,8 +171,7 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::FormShow(Component* Sender)
     PreparaRegistro();
     if (!UmChequePorOperacao())
         return;
-    if (!platform::db::Database::Find("Data_Base")->InTransaction())
-        platform::db::Database::Find("Data_Base")->StartTransaction();
+    U_Recebimento_Titulo::IniciaTransacao();
     ModoLeitor();
 }
 

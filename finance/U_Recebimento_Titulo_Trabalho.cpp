@@ -4,6 +4,8 @@
 #include "finance/U_Recebimento_Titulo.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/Database.h"
+#include "platform/text/NumberFormat.h"
 
 namespace U_Recebimento_Titulo {
 
@@ -146,6 +148,40 @@ void CopiaLiquidacao(const platform::db::Dataset& Trabalho, platform::db::Query&
     for (const char* valor : {"VALOR_BRUTO", "VALOR_LIQUIDO", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2"})
         if (Trabalho.FieldByName(valor).IsNull())
             Destino.ParamByName(valor).SetValue(Variant(0.0));
+}
+
+void IniciaTransacao()
+{
+    auto& banco = *platform::db::Database::Find("Data_Base");
+    if (!banco.InTransaction())
+        banco.StartTransaction();
+}
+
+bool ValoresConferem(double Recebimentos, double Outros)
+{
+    return platform::text::FormatFloat(",##0.00", Recebimentos) == platform::text::FormatFloat(",##0.00", Outros);
+}
+
+void DesfazOperacao(platform::db::Dataset& Trabalho, platform::db::Query& Gravados)
+{
+    auto& banco = *platform::db::Database::Find("Data_Base");
+    if (banco.InTransaction())
+        banco.Rollback();
+    for (Trabalho.First(); !Trabalho.IsEmpty();)
+        Trabalho.Delete();
+    if (Gravados.IsEmpty())
+        return;
+    try {
+        platform::db::Transaction transacao(banco);
+        for (Gravados.First(); !Gravados.IsEmpty();)
+            Gravados.Delete();
+        Gravados.ApplyUpdates();
+        transacao.Commit();
+    } catch (...) {
+        Gravados.CancelUpdates();
+        throw;
+    }
+    Gravados.CommitUpdates();
 }
 
 }

@@ -561,8 +561,8 @@ TEST(RecebimentoTituloChequeRegras, ACmc7LineIsCleanedAndCutAndTotalsCompareAsSh
     EXPECT_EQ(l.Codigo, "237123450180001234123456789012");
     EXPECT_EQ(CortaLeitura("2371?2345<01Ç8").Codigo, "23712345018") << "noise characters go";
     EXPECT_EQ(CortaLeitura("2371").Conta, "") << "a short reading leaves the missing fields empty";
-    EXPECT_TRUE(ValoresConferem(1000.004, 1000.00));
-    EXPECT_FALSE(ValoresConferem(1000.01, 1000.00));
+    EXPECT_TRUE(U_Recebimento_Titulo::ValoresConferem(1000.004, 1000.00));
+    EXPECT_FALSE(U_Recebimento_Titulo::ValoresConferem(1000.01, 1000.00));
 }
 
 namespace {
