@@ -723,3 +723,39 @@ TEST_F(RecebimentoChequeTest, TwoTitlesTakeOneChequeAndBothReceiptsLinkToIt)
     EXPECT_EQ(Conta("LINK_RECEBIMENTO_CHEQUE"), 2);
     EXPECT_EQ(Abertos(), "101 ");
 }
+
+TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndAShortLineIsRefusedWhenLeft)
+{
+    Leitor("/dev/talvo-sem-leitor");
+    PorCliente();
+    Tipo("1");
+    Marca({103});
+    driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kProblemasLeitor);
+    driver.ExpectMessage(MsgDlgType::Error, U_Recebimento_Titulo_Cheque_Detalhe::kCaracteresInvalidos);
+    driver.OnModal("F_Recebimento_Titulo_Cheque", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Cheque&>(f);
+        driver.OnModal("F_Recebimento_Titulo_Cheque_Detalhe", [&](platform::ui::Form& g) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(g);
+            EXPECT_FALSE(d.ComPort1.IsOpen());
+            EXPECT_EQ(d.ComLed1->Caption, U_Recebimento_Titulo_Cheque_Detalhe::kLeitorDesativado);
+            ASSERT_TRUE(d.B_CodigoBarra->Enabled);
+            d.B_CodigoBarra->Click();
+            EXPECT_FALSE(d.DBEdit_CodigoBarra->ReadOnly);
+            // 29 digits: stored and cut, but the field may not be left while the cheque is new.
+            d.MainTable->FieldByName("CODIGO_BARRA").SetAsString("<23712345<0180001234>12345678901:");
+            EXPECT_FALSE(d.CodigoBarraExit());
+            EXPECT_EQ(d.MainTable->FieldByName("CODIGO_BARRA").AsString(), "23712345018000123412345678901");
+            EXPECT_EQ(d.MainTable->FieldByName("NUMERO_CONTA").AsString(), "678901");
+            d.MainTable->FieldByName("CODIGO_BARRA").SetAsString("237123450180001234123456789012");
+            EXPECT_TRUE(d.CodigoBarraExit());
+            EXPECT_TRUE(d.DBEdit_CodigoBarra->ReadOnly) << "back to the reader";
+            d.MainTable->Cancel();
+            d.B_Sair->Click();
+        });
+        c.SpeedButton1->Click();
+        c.B_Cancela->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("CHEQUE_PRE"), 0);
+}
