@@ -6,6 +6,7 @@
 #include "finance/U_Recebimento_Titulo_Banco.h"
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "finance/U_Recebimento_Titulo_Cheque.h"
+#include "finance/U_Recebimento_Titulo_Conversao.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -75,7 +76,6 @@ using U_Titulo_Pagar_Detalhe_Modalidade::Controles::Rotulo;
 
 double Numero(const platform::db::Field& Campo) { return Campo.IsNull() ? 0 : Campo.AsFloat(); }
 
-constexpr const char* kSemDialogo = "A baixa por conversão não está disponível nesta tela.";
 
 Button* Botao(Form& form, Control* pai, const std::string& nome, const std::string& texto, int left, int top,
               int width)
@@ -579,12 +579,26 @@ void TF_Recebimento_Titulo::BaixaVariosTitulos(const ParametrosFinanceiros& P)
             MessageDlg(kMesmoCliente, MsgDlgType::Error, mbOK);
             return;
         }
-        MessageBox(kSemDialogo, ".:: Opção Não Disponível ::.", MB_OK | MB_ICONINFORMATION);
+        AbreConversao();
         break;
     }
     default:
         AbreCheque();
     }
+}
+
+void TF_Recebimento_Titulo::AbreConversao()
+{
+    auto* dialogo = Create<TF_Recebimento_Titulo_Conversao>(&App());
+    try {
+        dialogo->AbreDestinos();
+        Q_Recebimento_Titulo.First();
+        dialogo->ShowModal();
+    } catch (...) {
+        dialogo->Release();
+        throw;
+    }
+    dialogo->Release();
 }
 
 void TF_Recebimento_Titulo::AbreCheque()

@@ -243,6 +243,7 @@ private:
     void GravaRecebimentoFatura();
     void AbreBanco();
     void AbreCheque();
+    void AbreConversao();
     U_Recebimento_Titulo::OrigemBaixa OrigemAtual();
     void FechaDetalhes();
     void FinalizaCancelamento(platform::db::Database& Banco);

@@ -80,11 +80,35 @@ void DaChaves(Session& s, const TabelaLiquidacao& t)
               t.chave + " IS NULL");
 }
 
+// A conversion settles its origin titles: each gets a settlement of the conversion kind for its
+// open value on the conversion's day; a title no longer an origin of a conversion loses it.
+void LiquidaConversoes(Session& s)
+{
+    s.Execute("DELETE FROM TALVO_FIN.RECEBIMENTO_FATURA "
+              " WHERE CODIGO_TIPO_BAIXA IN (SELECT CODIGO_TIPO_BAIXA FROM TALVO_FIN.TIPO_BAIXA WHERE TIPO = 'V') "
+              "   AND SEQUENCIAL_TITULO_RECEBER NOT IN (SELECT I.SEQUENCIAL_TITULO_ORIGEM "
+              "                                           FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER I "
+              "                                          WHERE I.SEQUENCIAL_CONVERSAO IS NOT NULL)");
+    s.Execute("INSERT INTO TALVO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, "
+              "       VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO1, "
+              "       CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2) "
+              "SELECT T.SEQUENCIAL_TITULO_RECEBER, "
+              "       (SELECT MIN(CODIGO_TIPO_BAIXA) FROM TALVO_FIN.TIPO_BAIXA WHERE TIPO = 'V' AND RECEBER = 1), "
+              "       T.VALOR - NVL(T.VALOR_RECEBIDO, 0), T.VALOR - NVL(T.VALOR_RECEBIDO, 0), 0, 0, 0, 0, "
+              "       TRUNC(C.DATA), 0, 0, 0, 0 "
+              "  FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER I "
+              "  JOIN TALVO_FIN.CONVERSAO_TITULO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = I.SEQUENCIAL_CONVERSAO "
+              "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_ORIGEM "
+              " WHERE T.DATA_BAIXA IS NULL "
+              " GROUP BY T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.VALOR_RECEBIDO, TRUNC(C.DATA)");
+}
+
 }
 
 // Settlement of receivable titles: the fine and interest of a title at a date, who may use a
 // settlement kind and with which account, the removal of a pre-dated cheque with its receipts,
-// and the rule that closes a title when its settlement rows are written.
+// the rule that closes a title when its settlement rows are written, and the settlement of the
+// titles a conversion replaces.
 void RegisterTalvoFinLiquidacaoReceber(Session& session)
 {
     // VALOR_MULTA(titulo, data): the fine (MULTA, a percentage of the open value) once overdue.
@@ -148,6 +172,7 @@ void RegisterTalvoFinLiquidacaoReceber(Session& session)
             DaChaves(s, t);
             AtualizaTitulos(s);
         });
+    session.RegisterAfterWrite("TALVO_FIN.ITEM_CONVERSAO_RECEBER", LiquidaConversoes);
 }
 
 }

@@ -8,10 +8,15 @@
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "finance/U_Recebimento_Titulo_Cheque.h"
 #include "finance/U_Recebimento_Titulo_Cheque_Detalhe.h"
+#include "finance/U_Recebimento_Titulo_Conversao.h"
+#include "finance/U_Recebimento_Titulo_Conversao_Detalhe.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/ScriptedDriver.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -758,4 +763,93 @@ TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndAShortLineIsRefu
     Form().b_baixar->Click();
     driver.Verify();
     EXPECT_EQ(Conta("CHEQUE_PRE"), 0);
+}
+
+TEST(RecebimentoTituloConversaoRegras, TheNextNewTitleTakesWhatTheOriginsStillLack)
+{
+    using U_Recebimento_Titulo_Conversao::ValorNovoTitulo;
+    EXPECT_DOUBLE_EQ(ValorNovoTitulo(1000, 0), 1000);
+    EXPECT_DOUBLE_EQ(ValorNovoTitulo(1000, 700), 300);
+    EXPECT_DOUBLE_EQ(ValorNovoTitulo(1000, 1200), 0) << "never below 0";
+}
+
+namespace {
+
+class ConversaoTest : public RecebimentoTituloTest {
+protected:
+    void SetUp() override
+    {
+        RecebimentoTituloTest::SetUp();
+        db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 9}, {"CODIGO_ESPECIE", "NPR"},
+                                                {"DESCRICAO", "Nota promissória"}});
+        PorCliente();
+        Tipo("6");
+        Marca({102, 103});
+    }
+
+    // A new title saved with the value proposed or the one given, due in the days given.
+    void NovoTitulo(TF_Recebimento_Titulo_Conversao& c, double Proposto, std::optional<double> Valor, int Dias)
+    {
+        driver.OnModal("F_Recebimento_Titulo_Conversao_Detalhe", [&, Proposto, Valor, Dias](platform::ui::Form& g) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Conversao_Detalhe&>(g);
+            auto& t = *d.MainTable;
+            EXPECT_DOUBLE_EQ(t.FieldByName("VALOR").AsFloat(), Proposto);
+            EXPECT_EQ(t.FieldByName("CODIGO_ESPECIE").AsString(), "NPR");
+            EXPECT_EQ(t.FieldByName("CODIGO_CLIENTE").AsInteger(), 77);
+            if (Valor)
+                t.FieldByName("VALOR").SetAsFloat(*Valor);
+            t.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(hoje + Dias);
+            t.FieldByName("DATA_VENCIMENTO").SetAsDateTime(hoje + Dias);
+            d.B_Grava->Click();
+        });
+        c.b_adiciona->Click();
+    }
+
+    int Conta(const std::string& Tabela) { return Valor("SELECT COUNT(*) FROM TALVO_FIN." + Tabela).AsInteger(); }
+};
+
+}
+
+TEST_F(ConversaoTest, TwoTitlesBecomeTwoNewOnesAndOkRecordsTheConversion)
+{
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        EXPECT_EQ(c.Label_Cliente->Caption, "77 - Açougue Bom Corte");
+        EXPECT_EQ(c.Label_Total->Caption, "1.000,00");
+        NovoTitulo(c, 1000, 700, 30);
+        NovoTitulo(c, 300, std::nullopt, 60);
+        EXPECT_EQ(c.lbTotalTitulo->Caption, "1.000,00");
+        EXPECT_EQ(Conta("TITULO_RECEBER WHERE ORIGEM = 'D' AND SEQUENCIAL_ESPECIE_TITULO = 9"), 2)
+            << "each new title is written when saved";
+        c.B_OK->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("CONVERSAO_TITULO_RECEBER WHERE CODIGO_CLIENTE = 77"), 1);
+    EXPECT_EQ(Conta("ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO IS NOT NULL"), 4);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (102, 103) "
+                    "AND DATA_BAIXA IS NOT NULL")
+                  .AsInteger(),
+              2)
+        << "the database settles the titles replaced";
+    const std::string abertos = Abertos();
+    EXPECT_EQ(abertos.substr(0, 4), "101 ") << abertos;
+    EXPECT_EQ(std::count(abertos.begin(), abertos.end(), ' '), 3) << "101 and the two new titles: " << abertos;
+}
+
+TEST_F(ConversaoTest, TotalsThatDifferStopOkAndCancelDeletesTheNewTitles)
+{
+    driver.ExpectMessage(MsgDlgType::Warning, U_Recebimento_Titulo_Conversao::kValoresDiferentes);
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        NovoTitulo(c, 1000, 600, 30);
+        NovoTitulo(c, 400, 350, 45);
+        c.B_OK->Click();
+        EXPECT_EQ(Conta("CONVERSAO_TITULO_RECEBER"), 0);
+        c.B_Cancela->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
+    EXPECT_EQ(Conta("TITULO_RECEBER"), 4) << "the two new titles are gone";
+    EXPECT_EQ(Abertos(), "101 102 103 ");
 }
