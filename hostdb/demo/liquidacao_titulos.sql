@@ -3,7 +3,8 @@
 -- discount up to 5 days from now and an abatement of 20,00 (discounts 1 and 2); 96903 is due later;
 -- 96904 belongs to another client (a conversion of both is refused). Kind 2 "Banco" settles into
 -- account 96901 (one movement, "DIVERSOS" for several titles); kind 1 takes cheques (typed: no reader is
--- configured) deposited in the same account; 5 "A Vista", 4 "Desconto Folha" and
+-- configured) deposited in the same account; kind 6 converts titles of one client into new
+-- promissory-note titles ('NPR') of the same total; 5 "A Vista", 4 "Desconto Folha" and
 -- 3 "Cancelamento" open the amounts dialog; 7 is a kind outside the six letters. The tab "Títulos
 -- Liquidados" shows, from yesterday, a bank movement of titles 96907 and 96908 and a cash receipt of
 -- 96909; the operator may cancel them.
@@ -35,6 +36,7 @@ UPDATE TALVO_RH.FUNCIONARIO SET CANCELAR_LIQUIDACAO = 1 WHERE USERNAME = 'OPERAD
 
 INSERT INTO TALVO_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) VALUES (96901, 'CH', 'Cheque pré-datado');
 UPDATE TALVO_FIN.PARAMETROS SET SEQUENCIAL_ESPECIE_CHEQUE = 96901 WHERE CODIGO_EMPRESA = 1;
+INSERT INTO TALVO_FIN.ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) VALUES (96902, 'NPR', 'Nota promissória');
 INSERT INTO TALVO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO, RECEBER, SEQUENCIAL_CONTA_CORRENTE,
   PERMITE_ALTERAR_CONTA) VALUES (1, 'Cheque Pré-Datado', 'C', 1, 96901, 1);
 INSERT INTO TALVO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO, RECEBER, SEQUENCIAL_CONTA_CORRENTE,

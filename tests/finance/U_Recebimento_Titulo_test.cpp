@@ -11,6 +11,7 @@
 #include "finance/U_Recebimento_Titulo_Conversao.h"
 #include "finance/U_Recebimento_Titulo_Conversao_Detalhe.h"
 #include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -852,4 +853,27 @@ TEST_F(ConversaoTest, TotalsThatDifferStopOkAndCancelDeletesTheNewTitles)
     driver.Verify();
     EXPECT_EQ(Conta("TITULO_RECEBER"), 4) << "the two new titles are gone";
     EXPECT_EQ(Abertos(), "101 102 103 ");
+}
+
+TEST_F(ConversaoTest, LeavingTheOriginalDueDateSetsTheDueDateAndMovesToTheCurrency)
+{
+    driver.OnModal("F_Recebimento_Titulo_Conversao", [&](platform::ui::Form& f) {
+        auto& c = dynamic_cast<TF_Recebimento_Titulo_Conversao&>(f);
+        driver.OnModal("F_Recebimento_Titulo_Conversao_Detalhe", [&](platform::ui::Form& g) {
+            auto& d = dynamic_cast<TF_Recebimento_Titulo_Conversao_Detalhe&>(g);
+            const std::string vencimento = platform::text::FormatDateTime("dd/mm/yyyy", hoje + 30);
+            d.DBEdit_VencimentoOriginal->focus();
+            d.DBEdit_VencimentoOriginal->set_text(vencimento);
+            d.DBEdit_Vencimento->focus();
+            EXPECT_EQ(d.MainTable->FieldByName("DATA_VENCIMENTO").AsString(), vencimento);
+            EXPECT_FALSE(d.DBEdit_Vencimento->Enabled);
+            EXPECT_EQ(g.ActiveControl(), d.Codigos[7]) << "the currency";
+            d.B_Grava->Click();
+        });
+        c.b_adiciona->Click();
+        EXPECT_EQ(Conta("TITULO_RECEBER WHERE DATA_VENCIMENTO = DATA_VENCIMENTO_ORIGINAL AND VALOR = 1000"), 1);
+        c.B_Cancela->Click();
+    });
+    Form().b_baixar->Click();
+    driver.Verify();
 }

@@ -1,7 +1,8 @@
 // The settlement of receivable titles in the browser: the host's window opens "Liquidação de
 // Títulos"; client 77's open titles are listed, kind 2 "Banco" is keyed and the overdue demo title
-// 96901 is settled through the bank dialog, then 96903 by a typed cheque of kind 1; the database holds
-// the receipts and the cheque's link and closes the titles, and the tab "Títulos Liquidados" lists
+// 96901 is settled through the bank dialog, 96903 by a typed cheque of kind 1 and 96902 converted by
+// kind 6 into a promissory-note title; the database holds the receipts, the cheque's link and the
+// conversion and closes the titles, and the tab "Títulos Liquidados" lists
 // today's movement with its title.
 // Usage: node liquidacao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -33,6 +34,10 @@ async function conferido(db) {
     'FROM TALVO_FIN.CHEQUE_PRE C JOIN TALVO_FIN.LINK_RECEBIMENTO_CHEQUE L ON L.SEQUENCIAL_CHEQUE_PRE = C.SEQUENCIAL_CHEQUE_PRE ' +
     'JOIN TALVO_FIN.RECEBIMENTO_TITULO_CHEQUE R ON R.ID_RECEBIMENTO_TITULO_CHEQUE = L.ID_RECEBIMENTO_TITULO_CHEQUE');
   assert.strictEqual(cheque, '237,000321,400,96903', 'the cheque linked to the title\'s receipt');
+  const convertido = await sql(db, 'SELECT I.SEQUENCIAL_TITULO_ORIGEM, D.VALOR, E.CODIGO_ESPECIE ' +
+    'FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER I JOIN TALVO_FIN.TITULO_RECEBER D ON D.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_DESTINO ' +
+    'JOIN TALVO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = D.SEQUENCIAL_ESPECIE_TITULO WHERE I.SEQUENCIAL_CONVERSAO IS NOT NULL');
+  assert.strictEqual(convertido, '96902,600,NPR', 'the conversion of 96902 into a promissory note');
 }
 
 async function main() {
@@ -101,6 +106,32 @@ async function main() {
     await cheques.locator('[data-name="B_OK"]').click();
     await cheques.waitFor({ state: 'detached', timeout: waitMs });
     await until(() => abertos.filter({ hasText: 'LQ-96903' }).count(), 0, 'the title paid by cheque leaves the list');
+
+    // 96902 converted by kind 6 into one promissory-note title of its open value.
+    await type(tipo, '6');
+    await tipo.press('Tab');
+    await until(async () => (await form.locator('[data-name="Label_TipoBaixa"]').innerText()).trim(), 'Conversão',
+      'the conversion kind named');
+    await abertos.filter({ hasText: 'LQ-96902' }).locator('td').nth(3).click();
+    await form.locator('[data-name="b_baixar"]').click();
+    const conversao = page.locator('.window[data-name="F_Recebimento_Titulo_Conversao"]');
+    await conversao.waitFor({ timeout: waitMs });
+    await conversao.locator('[data-name="b_adiciona"]').click();
+    const novo = page.locator('.window[data-name="F_Recebimento_Titulo_Conversao_Detalhe"]');
+    await novo.waitFor({ timeout: waitMs });
+    assert.strictEqual(await novo.locator('[data-name="DBEdit_CODIGO_ESPECIE"]').inputValue(), 'NPR', 'a promissory note');
+    const original = novo.locator('[data-name="DBEdit_VencimentoOriginal"]');
+    await type(original, daqui(45));
+    await original.press('Tab');
+    await until(() => novo.locator('[data-name="DBEdit_Vencimento"]').inputValue(), daqui(45), 'the due date follows');
+    await page.screenshot({ path: `${artefacts}/liquidacao_conversao.png` });
+    await novo.locator('[data-name="B_Grava"]').click();
+    await novo.waitFor({ state: 'hidden', timeout: waitMs });
+    await until(async () => (await conversao.locator('[data-name="lbTotalTitulo"]').innerText()).trim(), '600,00',
+      'the new title covers the old one');
+    await conversao.locator('[data-name="B_OK"]').click();
+    await conversao.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => abertos.filter({ hasText: 'LQ-96902' }).count(), 0, 'the converted title leaves the list');
 
     await form.locator('.tabs button', { hasText: 'Títulos Liquidados' }).click();
     for (const nome of ['DateEdit3', 'DateEdit4']) {
