@@ -173,7 +173,6 @@ public:
     platform::ui::Button* SpeedButton1;
     platform::ui::DBGrid* DBGrid1;
     platform::ui::Button* b_cancelar;
-    platform::ui::Button* B_Imprime;
     platform::ui::Label* Label_Quantidade;
     platform::ui::Label* Label_ValorTotal;
     platform::ui::DBGrid* DBGrid2;

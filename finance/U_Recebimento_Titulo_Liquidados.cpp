@@ -192,7 +192,6 @@ void TF_Recebimento_Titulo::Q_BaixaAfterScroll(Dataset& d)
     DS_Detalhe.SetDataSet(&detalhe);
     b_modifica->Enabled = origem != OrigemBaixa::Conversao;
     SpeedButton2->Enabled = origem == OrigemBaixa::Movimento && permite_cancelar == 1;
-    B_Imprime->Visible = origem == OrigemBaixa::Conversao;
 }
 
 void TF_Recebimento_Titulo::FinalizaCancelamento(platform::db::Database& Banco)

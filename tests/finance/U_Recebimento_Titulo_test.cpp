@@ -748,12 +748,14 @@ TEST_F(RecebimentoChequeTest, APortThatCannotOpenLeavesTypingAndAShortLineIsRefu
             d.B_CodigoBarra->Click();
             EXPECT_FALSE(d.DBEdit_CodigoBarra->ReadOnly);
             // 29 digits: stored and cut, but the field may not be left while the cheque is new.
-            d.MainTable->FieldByName("CODIGO_BARRA").SetAsString("<23712345<0180001234>12345678901:");
-            EXPECT_FALSE(d.CodigoBarraExit());
+            d.DBEdit_CodigoBarra->set_text("<23712345<0180001234>12345678901:");
+            d.DBEdit_Portador->focus();
+            EXPECT_EQ(g.ActiveControl(), d.DBEdit_CodigoBarra);
             EXPECT_EQ(d.MainTable->FieldByName("CODIGO_BARRA").AsString(), "23712345018000123412345678901");
             EXPECT_EQ(d.MainTable->FieldByName("NUMERO_CONTA").AsString(), "678901");
-            d.MainTable->FieldByName("CODIGO_BARRA").SetAsString("237123450180001234123456789012");
-            EXPECT_TRUE(d.CodigoBarraExit());
+            d.DBEdit_CodigoBarra->set_text("237123450180001234123456789012");
+            d.DBEdit_Portador->focus();
+            EXPECT_EQ(g.ActiveControl(), d.DBEdit_VencimentoOriginal) << "a reading moves on to the due date";
             EXPECT_TRUE(d.DBEdit_CodigoBarra->ReadOnly) << "back to the reader";
             d.MainTable->Cancel();
             d.B_Sair->Click();
