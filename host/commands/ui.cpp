@@ -120,6 +120,8 @@ public:
             // A customer's return of goods, which no window of the library opens.
             {"B_DevolucaoMercadoria", "Devolução de Mercadoria", chama("DevolucaoMercadoria")},
             {"B_SolicitaLimiteCredito", "Limite de Crédito", chama("ExibeSolicitaLimiteCredito")},
+            // The settlement of receivable titles, standalone (the return wizard opens it in return mode).
+            {"B_LiquidacaoTitulos", "Liquidação de Títulos", chama("LiquidacaoTitulos")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

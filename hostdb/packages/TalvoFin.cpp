@@ -78,11 +78,13 @@ void RegisterTalvoFin(Session& session)
                       {{"NUMERO", Variant(prefixo + numero)}, {"TITULO", args[0]}});
             return Variant::Null();
         }});
-    // VALOR_ABERTO(titulo[, data]): what is left to receive of a title; a settled title owes nothing.
+    // VALOR_ABERTO(titulo[, data]): what is left to receive of a title (its value less what was received
+    // in part); a settled title owes nothing.
     session.Routines().Register(Routine{
         "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", true, {ParamMode::In, ParamMode::In}, 1,
         [](Session& s, std::vector<Variant>& args) {
-            const auto titulo = s.Execute("SELECT DECODE(DATA_LIQUIDACAO, NULL, VALOR, 0) FROM TALVO_FIN.TITULO_RECEBER "
+            const auto titulo = s.Execute("SELECT DECODE(DATA_LIQUIDACAO, NULL, VALOR - NVL(VALOR_RECEBIDO, 0), 0) "
+                                          "  FROM TALVO_FIN.TITULO_RECEBER "
                                           " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
                                           {{"TITULO", args[0]}});
             return titulo.rows.empty() ? Variant::Null() : titulo.rows[0][0];

@@ -255,3 +255,10 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
   FILTRA_AGENTE_TITULO_RECEBER  NUMBER(1),
   CONTROLA_LUCRO_PERDA          NUMBER(1)
 );
+
+-- Settlement of receivable titles: the bank movement's key proposed as its document (1), cheques
+-- read by a reader (1).
+ALTER TABLE TALVO.CONFIG_TALVO ADD (
+  GERA_DOC_SEQUENCIAL_BANCARIO NUMBER(1),
+  UTILIZA_LEITOR_CHEQUE        NUMBER(1)
+);

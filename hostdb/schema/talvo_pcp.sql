@@ -83,3 +83,6 @@ CREATE TABLE TALVO_PCP.PARAMETRO_BALANCA (
 
 -- Order entry: the order a transfer order generated.
 ALTER TABLE TALVO_PCP.ORDEM_TRANSFERENCIA ADD (TRANSF_SEQUENCIAL_PEDIDO NUMBER(10));
+
+-- The kind of cheque reader of a workstation: 'S' serial, 'L' one that types into the field.
+ALTER TABLE TALVO_PCP.PARAMETRO_BALANCA ADD (TIPO_LEITOR VARCHAR2(1));

@@ -71,3 +71,6 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
 
 -- Receivable titles: 1 lets the user change the header of a manual title.
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (ALTERAR_TITULO VARCHAR2(1));
+
+-- A user who may cancel settlements of receivable titles (1).
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD (CANCELAR_LIQUIDACAO NUMBER(1));

@@ -267,8 +267,18 @@ void Form::ChangeFocus(Control* target)
             }
     unsigned serial = focus_changes_;
     for (Control* c = old; c && c != common; c = c->Parent()) {
-        c->DoExit();
-        // An exit handler that moved the focus itself (back to its edit) has the last word.
+        if (c == exiting_)
+            continue;
+        Control* const outer = exiting_;
+        exiting_ = c;
+        try {
+            c->DoExit();
+        } catch (...) {
+            exiting_ = outer;
+            throw;
+        }
+        exiting_ = outer;
+        // An exit handler that moved the focus itself (back to its edit or elsewhere) has the last word.
         if (serial != focus_changes_)
             return;
     }

@@ -112,6 +112,8 @@ private:
     bool active_now_ = false;
     bool destroying_ = false;
     unsigned focus_changes_ = 0;
+    // The control whose exit handler runs: a focus change it makes does not exit it again.
+    Control* exiting_ = nullptr;
 };
 
 }

@@ -1,4 +1,5 @@
-// After-update hooks: the host's row rules, written in C++ and run by the engine after an UPDATE.
+// After-update and after-write hooks: the host's row and statement rules, written in C++ and run by
+// the engine after a write.
 
 #include "platform/db/engine/SessionImpl.h"
 #include "platform/db/engine/Tokenizer.h"
@@ -62,15 +63,38 @@ void Session::RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook
     ++impl_->hooksGeneration;
 }
 
+void Session::RegisterAfterWrite(const std::string& table, AfterWriteHook hook)
+{
+    impl_->afterWrite[Upper(table)].push_back(std::move(hook));
+    ++impl_->hooksGeneration;
+}
+
+namespace {
+
+// The table an INSERT INTO, UPDATE or DELETE [FROM] statement writes; empty for other statements.
+std::string WrittenTable(const std::vector<Token>& tokens)
+{
+    std::size_t k = 1;
+    if (tokens.size() > 2 && ((tokens[0].IsWord("INSERT") && tokens[1].IsWord("INTO")) ||
+                              (tokens[0].IsWord("DELETE") && tokens[1].IsWord("FROM"))))
+        k = 2;
+    else if (tokens.empty() || !(tokens[0].IsWord("UPDATE") || tokens[0].IsWord("DELETE")))
+        return {};
+    return k < tokens.size() ? Upper(tokens[k].Name()) : std::string();
+}
+
+}
+
 bool Session::Impl::UpdatesHookedTable(Prepared& prepared)
 {
     if (prepared.hooksGeneration != hooksGeneration) {
         const std::vector<Token> tokens = Tokenize(prepared.rewritten.sql);
-        prepared.updatesHookedTable = tokens.size() > 1 && tokens[0].IsWord("UPDATE") &&
-                                      afterUpdate.contains(Upper(tokens[1].Name()));
+        const std::string table = WrittenTable(tokens);
+        prepared.updatesHookedTable = !tokens.empty() && tokens[0].IsWord("UPDATE") && afterUpdate.contains(table);
+        prepared.writesHookedTable = afterWrite.contains(table) ? table : std::string();
         prepared.hooksGeneration = hooksGeneration;
     }
-    return prepared.updatesHookedTable;
+    return prepared.updatesHookedTable || !prepared.writesHookedTable.empty();
 }
 
 std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink)
@@ -90,6 +114,9 @@ std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& b
             for (const AfterUpdateHook& hook : afterUpdate.at(table))
                 hook(session, row);
         }
+        if (!prepared.writesHookedTable.empty())
+            for (const AfterWriteHook& hook : afterWrite.at(prepared.writesHookedTable))
+                hook(session);
         Exec("RELEASE \"ENGINE$HOOK\"");
         return changed;
     } catch (...) {

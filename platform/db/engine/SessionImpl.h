@@ -36,6 +36,8 @@ struct Prepared {
     std::vector<std::optional<ColumnFit>> bindFits;
     // An UPDATE of a table with after-update hooks, as of the hooks' generation it was asked at.
     bool updatesHookedTable = false;
+    // The table with after-write hooks that the statement inserts into, updates or deletes from.
+    std::string writesHookedTable;
     int hooksGeneration = -1;
     // Runs of the statement under way: a routine it calls may run others, which must not finalize it.
     int running = 0;
@@ -207,6 +209,7 @@ public:
 
     // After-update hooks by SQLite table name, and the rows the running statement updated.
     std::unordered_map<std::string, std::vector<AfterUpdateHook>> afterUpdate;
+    std::unordered_map<std::string, std::vector<AfterWriteHook>> afterWrite;
     int hooksGeneration = 0;
     std::vector<std::pair<std::string, sqlite3_int64>>* updatedRows = nullptr;
     // Runs a write statement with the hooks of the rows it updates, all in one savepoint.

@@ -134,6 +134,20 @@ TEST_F(FormTest, ExitHandlerThatRefocusesItsEditKeepsTheFocus)
     EXPECT_EQ(f->ActiveControl(), f->Edit1);
 }
 
+TEST_F(FormTest, ExitHandlerThatMovesTheFocusElsewhereRunsOnceAndWins)
+{
+    Owned<TF_Entrada> f(Create<TF_Entrada>(nullptr));
+    int saidas = 0;
+    f->Edit1->OnExit = [&](Component*) {
+        ++saidas;
+        f->Memo1->SetFocus();
+    };
+    f->Show();
+    f->Edit2->focus();
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(f->ActiveControl(), f->Memo1);
+}
+
 TEST_F(FormTest, EnterMovesToTheNextControlThroughKeyPreview)
 {
     Owned<TF_Entrada> f(Create<TF_Entrada>(nullptr));

@@ -124,5 +124,37 @@ TEST(AfterUpdateSecondSession, AnUpdateRoutedToTheWriterRunsItsHookThere)
         std::filesystem::remove(file.string() + suffix);
 }
 
+// A statement rule: the count of items kept on the order after every insert, update and delete.
+TEST_F(AfterUpdateTest, AWriteHookRunsOnceAfterEachWriteStatementOfItsTable)
+{
+    int runs = 0;
+    session.ExecuteScript("ALTER TABLE TALVO_VEN.PEDIDO ADD (ITENS NUMBER(3));\n");
+    session.RegisterAfterWrite("TALVO_VEN.ITEM", [&runs](Session& s) {
+        ++runs;
+        s.Execute("UPDATE TALVO_VEN.PEDIDO P SET ITENS = (SELECT COUNT(*) FROM TALVO_VEN.ITEM I WHERE I.ID = P.ID)");
+    });
+    const auto itens = [this](int pedido) {
+        return session.Execute("SELECT ITENS FROM TALVO_VEN.PEDIDO WHERE ID = :1", {{"", pedido}}).rows.at(0).at(0).AsInteger();
+    };
+    session.Execute("INSERT INTO TALVO_VEN.ITEM VALUES (2, 2, 0)");
+    EXPECT_EQ(itens(2), 2);
+    session.Execute("DELETE FROM TALVO_VEN.ITEM WHERE ID = 1");
+    EXPECT_EQ(itens(1), 0);
+    session.Execute("DELETE TALVO_VEN.ITEM WHERE ID = 2 AND ITEM = 1");
+    EXPECT_EQ(itens(2), 1);
+    session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 1");
+    session.Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 0");
+    session.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM");
+    EXPECT_EQ(runs, 4) << "the order's own writes and the query run no item rule";
+    EXPECT_EQ(seen, (std::vector<long long>{22})) << "the row rule still runs on the update alone";
+}
+
+TEST_F(AfterUpdateTest, AFailingWriteHookUndoesItsStatement)
+{
+    session.RegisterAfterWrite("TALVO_VEN.ITEM", [](Session&) { throw std::runtime_error("regra"); });
+    EXPECT_THROW(session.Execute("DELETE FROM TALVO_VEN.ITEM"), std::runtime_error);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM").rows[0][0].AsInteger(), 3);
+}
+
 }
 }
