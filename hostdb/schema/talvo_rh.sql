@@ -62,3 +62,9 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (VISUALIZAR_TITULO_RECEBER NUMBER(1) DEFAUL
 
 -- Whether the employee's user may reopen a closed sales order.
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (PERMITE_REABRIR_PEDIDO NUMBER(1));
+
+-- Payable titles: 0 limits a user to the titles he created; the cost distribution right.
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
+  VISUALIZAR_TITULO_PAGAR NUMBER(1) DEFAULT 1,
+  ALTERAR_DISTRIBUICAO    NUMBER(1)
+);
