@@ -117,6 +117,7 @@ public:
             {"B_NotasEntrada", "Notas Entrada", chama("NotasEntrada")},
             // The order list, which no window of the library shows.
             {"B_DigitacaoPedido", "Pedidos de Venda", chama("DigitacaoPedidoVenda")},
+            {"B_TitulosPagar", "Títulos a Pagar", chama("TitulosPagar")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {
