@@ -19,7 +19,7 @@ namespace U_Titulo_Pagar_Detalhe {
 
 // What the amount due today is computed from: the title row as edited.
 struct Termos {
-    platform::text::Variant data_baixa;
+    platform::text::Variant data_baixa = platform::text::Variant::Null();
     double valor = 0;
     double abatimento = 0;
     double multa = 0;
@@ -27,9 +27,9 @@ struct Termos {
     double valor_juros = 0;
     double desconto = 0;
     bool desconto_percentual = true;
-    platform::text::Variant data_desconto;
+    platform::text::Variant data_desconto = platform::text::Variant::Null();
     double desconto_diario = 0;
-    platform::text::Variant vencimento_original;
+    platform::text::Variant vencimento_original = platform::text::Variant::Null();
     double taxa_boleto = 0;
 };
 Termos TermosDoTitulo(platform::db::Dataset& Titulo);

@@ -71,7 +71,8 @@ double Atualizado(Session& s, const Variant& titulo, const Variant& dia)
 // The amounts of a payable title from its payment rows: VALOR_ABERTO(titulo[, dia]),
 // VALOR_ATUALIZADO(titulo, dia), VALOR_LIQUIDADO(titulo, dia, indice) (what was paid in the
 // title's currency), VALOR_PAGO(titulo); DESCRICAO_TITULO(titulo) the creditor's name;
-// TALVO_MAT.SITUACAO_FORNECEDOR(fornecedor) the supplier's situation ('B' blocked).
+// TALVO_MAT.SITUACAO_FORNECEDOR(fornecedor) the supplier's payment situation: 'B' when blocked for
+// payments, else 'A'.
 void RegisterTalvoFinPkgTituloPagar(Session& session)
 {
     auto& r = session.Routines();
@@ -93,7 +94,8 @@ void RegisterTalvoFinPkgTituloPagar(Session& session)
                                            {{"T", a[0]}});
                        }});
     r.Register(Routine{"TALVO_MAT.SITUACAO_FORNECEDOR", true, {ParamMode::In}, 1, [](Session& s, std::vector<Variant>& a) {
-                           return Primeiro(s, "SELECT SITUACAO FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+                           return Primeiro(s, "SELECT DECODE(BLOQUEADO_PAGAMENTO, 1, 'B', 'A') FROM TALVO_MAT.FORNECEDOR"
+                                           " WHERE CODIGO_FORNECEDOR = :F",
                                            {{"F", a[0]}});
                        }});
 }
