@@ -1,5 +1,7 @@
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 
+#include "finance/U_GerarParcelasContasPagar.h"
+
 #include "core/C_Global_Form.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
@@ -7,6 +9,7 @@
 #include "core/U_TALVO_Controles.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/U_Banco.h"
+#include "finance/U_GerarParcelasContasPagar.h"
 #include "finance/U_Titulo_Pagar.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Database.h"
@@ -275,6 +278,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     MontaConsultas();
     FirstTabField = RG_Origem;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
+    GerarParcelas = Create<TF_GerarParcelasContasPagar>(this);
+    b_parcela->OnClick = [this](Component* s) { b_parcelaClick(s); };
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() { DestroyComponents(); }
@@ -1647,6 +1652,34 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(Component*)
         return;
     }
     TF_DetailGrid2::B_GravaClick(B_Grava);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(Component*)
+{
+    Query& t = Titulo();
+    if (t.FieldByName("VALOR").IsNull()) {
+        MessageDlg("Valor deve ser digitado !", MsgDlgType::Error, mbOK);
+        Foca(DBEdit4);
+        return;
+    }
+    if (AtivaOuDesativa && t.FieldByName("DATA_BAIXA").IsNull() && EditandoOuInserindo())
+        SalvaTitulo();
+    TF_GerarParcelasContasPagar& gerar = *GerarParcelas;
+    gerar.Edit1->SetText("1");
+    gerar.Label7->Caption = platform::text::FormatFloat("##,###,##0.00", t.FieldByName("VALOR").AsFloat());
+    const Variant original = t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant();
+    if (!original.IsNull())
+        gerar.cxDateEdit1->SetDate(original.AsDateTime());
+    for (Control* c : std::initializer_list<Control*>{gerar.Label5, gerar.Label8, gerar.Label6, gerar.DBText1})
+        c->Visible = false;
+    gerar.RadioGroup1->SetItemIndex(2);
+    gerar.ShowModal();
+    const double posicao =
+        gerar.v_new_sequencial != 0 ? gerar.v_new_sequencial : t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    if (EditandoOuInserindo())
+        t.Cancel();
+    Lista.AbreTitulo(posicao);
+    t.Edit();
 }
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(Component* Sender)

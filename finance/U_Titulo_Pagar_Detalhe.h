@@ -14,6 +14,7 @@
 #include <vector>
 
 class TF_Titulo_Pagar;
+class TF_GerarParcelasContasPagar;
 
 namespace U_Titulo_Pagar_Detalhe {
 
@@ -88,6 +89,8 @@ public:
     platform::ui::Label* Label32;
     platform::ui::Label* lblOrdemVenda;
     platform::ui::SpeedButton* b_parcela;
+    // The instalment generator of "G&erar Parcelas", owned by this form.
+    TF_GerarParcelasContasPagar* GerarParcelas = nullptr;
 
     platform::ui::PageControl* PageControl1;
     // "Documento".
@@ -202,6 +205,7 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
+    void b_parcelaClick(platform::ui::Component* Sender);
     void B_GravaClick(platform::ui::Component* Sender) override;
     void PageControl1Change(platform::ui::Component* Sender);
     void SpeedButton1Click(platform::ui::Component* Sender);
