@@ -328,6 +328,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(Component*)
         return;
     v_new_sequencial = 0;
     const int n = Quantidade();
+    detalhe.Verifica_Rateio();
     const bool previsao = cxRadioGroup1->ItemIndex() == 1;
     if (previsao && platform::text::Trim(EditEmpresaLocal->Text()).empty()) {
         MessageDlg(kEmpresaLocal, MsgDlgType::Error, mbOK);

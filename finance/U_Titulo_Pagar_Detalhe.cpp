@@ -272,6 +272,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     PageControl1->Align = AlignMode::Client;
     PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
     CriaDocumento();
+    CriaDistribuicao();
     CriaModalidade();
     CriaHistoricoPagamento();
     CriaCancelamentoPagFor();
@@ -800,6 +801,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
         Q_Cotacao.Open();
     }
     ReabreModalidade();
+    ReabreCusto();
+    Panel12->Visible = plano_contas_unificado == 1;
+    DBGrid_Custo->Columns[2].Title = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
     Q_HistoricoCancelamentoPagFor.Close();
     Q_HistoricoCancelamentoPagFor.ParamByName("CHAVE").SetValue(chave);
     Q_HistoricoCancelamentoPagFor.Open();
@@ -1054,7 +1058,10 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
 {
+    GeraCustoTituloPagar();
     TabSheet* pagina = PageControl1->ActivePage();
+    if (pagina == TabSheet2)
+        ReabreTotalCusto();
     if (pagina == TabSheet4)
         ReabreModalidade();
     if (pagina == TabSheet3) {
@@ -1248,6 +1255,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(Component*)
 {
     dbMultaPercExit(DBEdit7);
     dbMoraPercExit(DBEdit7);
+    GeraCustoTituloPagar();
     if (!Inserindo())
         return;
     Query& t = Titulo();
@@ -1662,6 +1670,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(Component*)
         Foca(DBEdit4);
         return;
     }
+    GeraCustoTituloPagar();
     if (AtivaOuDesativa && t.FieldByName("DATA_BAIXA").IsNull() && EditandoOuInserindo())
         SalvaTitulo();
     TF_GerarParcelasContasPagar& gerar = *GerarParcelas;
@@ -1684,6 +1693,8 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(Component*)
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(Component* Sender)
 {
+    GeraCustoTituloPagar();
+    Verifica_Rateio();
     if (!EditandoOuInserindo())
         Titulo().Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
@@ -1787,6 +1798,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset&)
 void TF_Titulo_Pagar_Detalhe::FormClose(Component*, CloseAction& Action)
 {
     Query& t = Titulo();
+    try {
+        Verifica_Rateio();
+    } catch (const platform::db::EAbort&) {
+        Action = CloseAction::None;
+        return;
+    }
     if (Lista.utiliza_devolucao == 1) {
         if (t.CachedUpdates() && (t.UpdatesPending() || U_TALVO::RegistroAlterado(&t)) &&
             MessageDlg(C_DetailGrid2::kPerguntaGravar, MsgDlgType::Confirmation, mbYesNo) == mrYes) {

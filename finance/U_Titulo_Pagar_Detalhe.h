@@ -15,6 +15,7 @@
 
 class TF_Titulo_Pagar;
 class TF_GerarParcelasContasPagar;
+class TF_Titulo_Pagar_Detalhe_Custo;
 
 namespace U_Titulo_Pagar_Detalhe {
 
@@ -167,6 +168,27 @@ public:
     platform::db::DataSource& DS_HistoricoCancelamentoPagFor =
         Own<platform::db::DataSource>("DS_HistoricoCancelamentoPagFor", &Q_HistoricoCancelamentoPagFor);
     platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
+    platform::db::Query& Q_Custo_Titulo_Pagar = Own<platform::db::Query>("Q_Custo_Titulo_Pagar", "Data_Base");
+    platform::db::UpdateSQL& Upd_Custo_Titulo_Pagar = Own<platform::db::UpdateSQL>("Upd_Custo_Titulo_Pagar");
+    platform::db::DataSource& DS_Custo_Titulo_Pagar =
+        Own<platform::db::DataSource>("DS_Custo_Titulo_Pagar", &Q_Custo_Titulo_Pagar);
+    platform::db::Query& Q_Total_Custo = Own<platform::db::Query>("Q_Total_Custo", "Data_Base");
+
+    // "Distribuição Financeira": the cost rows, their totals, buttons and the apportionment table.
+    platform::ui::TabSheet* TabSheet2;
+    platform::ui::DBGrid* DBGrid_Custo;
+    platform::ui::SpeedButton* b_adiciona;
+    platform::ui::SpeedButton* b_modifica;
+    platform::ui::SpeedButton* b_exclui;
+    platform::ui::Label* lblValorTitulo;
+    platform::ui::Label* lblDistribuido;
+    platform::ui::Label* lblADistribuir;
+    platform::ui::Panel* Panel12;
+    platform::ui::Edit* Edit2;
+    platform::ui::SpeedButton* SpeedButton4;
+    platform::ui::SpeedButton* SpeedButton5;
+    platform::ui::Label* Label44;
+    TF_Titulo_Pagar_Detalhe_Custo* F_Custo = nullptr;
 
     std::string sql_baixa;
     int gerou_parcela = 0;
@@ -245,6 +267,26 @@ public:
     void Q_Titulo_ModalidadeAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
 
+    // What the checks of a cost row ask of its commitment and cost object.
+    struct LinhaCusto;
+    void ReabreCusto();
+    void ReabreTotalCusto();
+    // Stops the caller when a species that requires a distribution has one that does not add up.
+    void Verifica_Rateio();
+    void GeraCustoTituloPagar();
+    // 0 add, 1 change, 2 delete: true, or a silent abort after the refusal.
+    bool PermiteAlterarDistribuicao(int Acao);
+    void b_adicionaClick(platform::ui::Component* Sender);
+    void b_modificaClick(platform::ui::Component* Sender);
+    void b_excluiClick(platform::ui::Component* Sender);
+    void SpeedButton4Click(platform::ui::Component* Sender);
+    void SpeedButton5Click(platform::ui::Component* Sender);
+    void Edit2Exit(platform::ui::Component* Sender);
+    void Q_Custo_Titulo_PagarAfterInsert(platform::db::Dataset& DataSet);
+    void Q_Custo_Titulo_PagarBeforePost(platform::db::Dataset& DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(platform::db::Dataset& DataSet);
+    void Q_Custo_Titulo_PagarAfterPost(platform::db::Dataset& DataSet);
+
 private:
     platform::db::Query& Titulo();
     bool Editando();
@@ -255,6 +297,14 @@ private:
     void CriaModalidade();
     void CriaHistoricoPagamento();
     void CriaCancelamentoPagFor();
+    void CriaDistribuicao();
+    void MontaConsultaCusto();
+    void VerificaPermissaoCusto(const LinhaCusto& Linha);
+    void VerificaEmpenhoDoObjeto(const LinhaCusto& Linha);
+    void VerificaContaUnificada(platform::db::Dataset& Linha);
+    void VerificaPrazoCusto(platform::db::Dataset& Linha);
+    void VerificaNotaComCusto(platform::db::Dataset& Linha);
+    bool NotaComCusto();
     void MontaConsultas();
     void ReabreHistorico();
     void ReabreResumo();

@@ -245,3 +245,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
   MASCARA_CPF                VARCHAR2(30),
   IMPRIME_RECIBO_PAGAR       VARCHAR2(20)
 );
+-- The date from which the purchase invoices' cost distribution rules the payables born of them.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (DATA_SISTEMA_CUSTO_NE DATE);
