@@ -26,6 +26,7 @@ namespace {
 using Binds = std::vector<std::pair<std::string, Variant>>;
 
 double Num(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.AsFloat(); }
+std::string Texto(const Variant& v) { return v.IsNull() ? std::string() : platform::text::Trim(v.AsString()); }
 
 void Posiciona(Control* c, int l, int t, int w, int h)
 {
@@ -380,14 +381,14 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(Dataset& DataSet)
                            conta.Active() && !conta.IsEmpty() ? Num(conta.FieldByName("POSSUI_OBJETO_CUSTO").AsVariant()) : 0,
                            DataSet.FieldByName("CODIGO_EMPENHO").AsVariant(), Titulo().FieldByName("CODIGO_EMPRESA").AsVariant(),
                            objeto.IsNull() ? Variant(0.0) : objeto};
-    if (platform::text::Trim(U_TALVO::LeConfiguracao("calculo_faturamento").AsString()) != "METODO_C")
+    if (Texto(U_TALVO::LeConfiguracao("calculo_faturamento")) != "METODO_C")
         VerificaPermissaoCusto(linha);
     VerificaEmpenhoDoObjeto(linha);
     const Variant tipo = U_TALVO::PrimeiroValor(
         {"SELECT G.TIPO FROM TALVO_GER.EMPENHO E JOIN TALVO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
          " WHERE E.CODIGO_EMPENHO = :E"},
         {{"E", linha.empenho}});
-    if (tipo.AsString() != "D" && tipo.AsString() != "I")
+    if (Texto(tipo) != "D" && Texto(tipo) != "I")
         Refusa("O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !", MsgDlgType::Error);
     VerificaPrazoCusto(DataSet);
     if (F_Custo->plano_contas_unificado == 1)
