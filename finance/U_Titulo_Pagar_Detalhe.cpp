@@ -1689,6 +1689,10 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(Component*)
         t.Cancel();
     Lista.AbreTitulo(posicao);
     t.Edit();
+    ReabreCusto();
+    PageControl1->SetActivePage(TabSheet1);
+    Foca(DBDateEdit2);
+    gerou_parcela = 1;
 }
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(Component* Sender)
