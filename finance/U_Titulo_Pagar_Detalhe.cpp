@@ -1,20 +1,129 @@
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 
-#include "core/U_TALVO.h"
-#include "finance/U_Banco.h"
-#include "platform/ui/Application.h"
+#include "finance/U_GerarParcelasContasPagar.h"
 
+#include "core/C_Global_Form.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal5.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "finance/U_Banco.h"
+#include "finance/U_GerarParcelasContasPagar.h"
+#include "finance/U_Titulo_Pagar.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Database.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+
+#include <map>
 #include <set>
 
 using namespace platform::ui;
 using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Query;
+using platform::text::DateTime;
 using platform::text::Variant;
 
-platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
+ComponentRef<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
 
 namespace {
 
-// Columns the query reads as the row's value, else the supplier's, else the entity account's.
+double Num(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.AsFloat(); }
+
+}
+
+namespace U_Titulo_Pagar_Detalhe {
+
+Termos TermosDoTitulo(Dataset& Titulo)
+{
+    auto valor = [&](const char* campo) { return Num(Titulo.FieldByName(campo).AsVariant()); };
+    Termos t;
+    t.data_baixa = Titulo.FieldByName("DATA_BAIXA").AsVariant();
+    t.valor = valor("VALOR");
+    t.abatimento = valor("ABATIMENTO");
+    t.multa = valor("MULTA");
+    t.mora_diaria = valor("MORA_DIARIA");
+    t.valor_juros = valor("VALOR_JUROS");
+    t.desconto = valor("DESCONTO");
+    t.desconto_percentual = Titulo.FieldByName("DESC_TIPO_DESCONTO").AsString() == "%";
+    t.data_desconto = Titulo.FieldByName("DATA_DESCONTO").AsVariant();
+    t.desconto_diario = valor("DESCONTO_DIARIO");
+    t.vencimento_original = Titulo.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant();
+    t.taxa_boleto = valor("TAXA_BOLETO");
+    return t;
+}
+
+double ValorLiquidoHoje(const Termos& T, DateTime Hoje)
+{
+    if (!T.data_baixa.IsNull())
+        return 0;
+    const DateTime hoje = platform::text::DateOf(Hoje);
+    const double base = T.valor - (T.abatimento > 0 ? T.abatimento : 0);
+    double multa = 0, mora = 0, diario = 0;
+    if (!T.vencimento_original.IsNull()) {
+        const DateTime vencimento = platform::text::DateOf(T.vencimento_original.AsDateTime());
+        DateTime referencia = vencimento;
+        if (platform::text::DayOfWeek(hoje) == 2 && platform::text::DayOfWeek(vencimento) == 7)
+            referencia = vencimento + 2;
+        else if (platform::text::DayOfWeek(hoje) == 2 && platform::text::DayOfWeek(vencimento) == 1)
+            referencia = vencimento + 1;
+        if (hoje > referencia && T.multa > 0)
+            multa = T.multa;
+        if (hoje > referencia && T.mora_diaria > 0)
+            mora = (hoje - referencia) * T.mora_diaria;
+        if (vencimento > hoje && T.desconto_diario > 0)
+            diario = T.desconto_diario * (vencimento - hoje);
+    }
+    const double juros = T.valor_juros > 0 ? T.valor_juros : 0;
+    double desconto = 0;
+    if (!T.data_desconto.IsNull() && platform::text::DateOf(T.data_desconto.AsDateTime()) >= hoje && T.desconto > 0)
+        desconto = T.desconto_percentual ? T.desconto / 100 * T.valor : T.desconto;
+    const double soma = base + multa + mora + juros;
+    double liquido;
+    if (T.abatimento <= 0)
+        liquido = soma - desconto - diario;
+    else
+        liquido = desconto > 0 ? soma - desconto : soma - diario;
+    return liquido + T.taxa_boleto;
+}
+
+std::vector<Origem> Origens(bool Academico)
+{
+    std::vector<Origem> origens = {{"Notas de Entradas", 'M'}, {"Contratos", 'T'},      {"Adiantamento", 'A'},
+                                   {"Outras Despesas", 'D'},   {"Previsões", 'P'},      {"Conversão", 'O'},
+                                   {"Folha Pagamento", 'L'}};
+    if (Academico)
+        origens.insert(origens.begin() + 5, Origem{"Acadêmico", 'C'});
+    return origens;
+}
+
+}
+
+using namespace U_Titulo_Pagar_Detalhe;
+
+namespace {
+
+void Posiciona(Control* c, int l, int t, int w, int h)
+{
+    c->Left = l;
+    c->Top = t;
+    c->Width = w;
+    c->Height = h;
+}
+
+std::string Config(const char* coluna)
+{
+    const Variant v = U_TALVO::LeConfiguracao(coluna);
+    return v.IsNull() ? std::string() : v.AsString();
+}
+
+// Columns the modality query reads as the row's value, else the supplier's, else the entity account's.
 const std::pair<const char*, const char*> kColunasComOrigem[] = {
     {"CODIGO_BANCO_FORNECEDOR", "NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO, E.CODIGO_BANCO))"},
     {"CODIGO_AGENCIA_FORNECEDOR", "NVL(TO_CHAR(M.CODIGO_AGENCIA_FORNECEDOR), NVL(F.CODIGO_AGENCIA, E.AGENCIA))"},
@@ -26,7 +135,7 @@ const std::pair<const char*, const char*> kColunasComOrigem[] = {
     {"CHAVE_PIX", "NVL(M.CHAVE_PIX, F.CHAVE_PIX)"},
 };
 
-void MontaConsultaModalidade(platform::db::Query& q)
+void MontaConsultaModalidade(Query& q)
 {
     auto& sql = q.SQL();
     sql.Add("SELECT /*PRG #4044*/");
@@ -75,120 +184,1594 @@ void MontaAtualizacaoModalidade(platform::db::UpdateSQL& update)
     update.DeleteSQL.Add(" WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE");
 }
 
-Button* CriaBotao(Form& form, const std::string& name, const std::string& caption, int left)
-{
-    auto* botao = new Button(&form, name, &form);
-    botao->Caption = caption;
-    botao->Left = left;
-    botao->Top = 250;
-    botao->Width = 90;
-    botao->Height = 25;
-    return botao;
-}
+// The payment history: title payments (the marker closes their condition), invoice payments,
+// pending invoice payments, reversed movements and their reversals.
+const std::vector<std::string> kSqlBaixa = {
+    "SELECT /*PRG #4044*/ X.*,",
+    "       CASE WHEN T.CODIGO_INDICE <> CFG.MOEDA_NACIONAL",
+    "            THEN (T.VALOR - ROUND(TALVO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE,",
+    "                  T.CODIGO_INDICE), 2)) * TALVO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)",
+    "            ELSE TALVO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) END VALOR_ABERTO,",
+    "       SUM(CASE WHEN X.SITUACAO = 'Aprovado' THEN X.VALOR_LIQUIDO ELSE 0 END) OVER () VALOR_LIQUIDADO",
+    "  FROM (",
+    "SELECT 'P' TIPO, P.DATA, P.DATA_CRIACAO, P.USUARIO, 'Aprovado' SITUACAO, 0 ESTORNO,",
+    "       '(' || NVL(MB.ESPECIE, '0') || ') ' || NVL(MB.DOCUMENTO, '0') DOCUMENTO, P.CODIGO_TIPO_BAIXA,",
+    "       NVL(CC.CODIGO_BANCO, 0) CODIGO_BANCO, NVL(AG.NUMERO_AGENCIA, '0') AGENCIA, NVL(CC.NUMERO_CONTA, '0') NUMERO_CONTA,",
+    "       NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS, NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS,",
+    "       P.VALOR_LIQUIDO, P.VALOR_BRUTO, TP.DESCONTO_DIARIO, DECODE(MB.SITUACAO, 'C', '*') CONCILIADO,",
+    "       I.CIFRA, NVL(P.VALOR_COTACAO, 0) VALOR_COTACAO, P.OBSERVACAO, 'Pagar' DESCRICAO_ORIGEM_LANCAMENTO",
+    "  FROM TALVO_FIN.PAGAMENTO_TITULO P",
+    "  JOIN TALVO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR",
+    "  LEFT JOIN TALVO_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = P.SEQUENCIAL_MOVIMENTO_BANCARIO",
+    "  LEFT JOIN TALVO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE",
+    "  LEFT JOIN TALVO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA",
+    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = P.MOEDA_PAGAMENTO",
+    " WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL /*FILTRO*/",
+    "UNION ALL",
+    "SELECT 'F', PF.DATA, PF.DATA_CRIACAO, PF.USUARIO, 'Aprovado', 0,",
+    "       NVL((SELECT MAX('(DEV-NF: ' || ND.NUMERO_NOTA_DEVOLUCAO || ')') FROM TALVO_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA",
+    "              JOIN TALVO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_DEVOLUCAO = NA.SEQUENCIAL_NOTA_DEVOLUCAO",
+    "             WHERE NA.ID_PAGAMENTO_FATURA = PF.ID_PAGAMENTO_FATURA),",
+    "           '(' || ET.CODIGO_ESPECIE || ') ' || TP.NUMERO_TITULO), PF.CODIGO_TIPO_BAIXA, 0, '0', '0',",
+    "       NVL(PF.ACRESCIMO1, 0) + NVL(PF.ACRESCIMO2, 0), NVL(PF.DESCONTO1, 0) + NVL(PF.DESCONTO2, 0),",
+    "       PF.VALOR_LIQUIDO, PF.VALOR_BRUTO, TP.DESCONTO_DIARIO, NULL,",
+    "       CASE WHEN TP.CODIGO_INDICE = CFG2.MOEDA_ESTRANGEIRA1 THEN I.CIFRA ELSE INAC.CIFRA END, 0, PF.OBSERVACAO,",
+    "       CASE WHEN PF.ORIGEM_LANCAMENTO = 'LTR' THEN 'Receber' ELSE 'Pagar' END",
+    "  FROM TALVO_FIN.PAGAMENTO_FATURA PF",
+    "  JOIN TALVO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = PF.SEQUENCIAL_TITULO_PAGAR",
+    "  LEFT JOIN TALVO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = TP.SEQUENCIAL_ESPECIE_TITULO",
+    "  LEFT JOIN TALVO.CONFIG_TALVO CFG2 ON 1 = 1",
+    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = TP.CODIGO_INDICE",
+    "  LEFT JOIN TALVO_FIN.INDICE INAC ON INAC.CODIGO_INDICE = CFG2.MOEDA_NACIONAL",
+    " WHERE PF.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL",
+    "UNION ALL",
+    "SELECT 'W', W.DATA, W.DATA_CRIACAO, W.USUARIO, 'Aguardando Aprovação', 0,",
+    "       '(' || ET.CODIGO_ESPECIE || ') ' || TP.NUMERO_TITULO, W.CODIGO_TIPO_BAIXA, 0, '0', '0',",
+    "       NVL(W.ACRESCIMO1, 0) + NVL(W.ACRESCIMO2, 0), NVL(W.DESCONTO1, 0) + NVL(W.DESCONTO2, 0),",
+    "       W.VALOR_LIQUIDO, W.VALOR_BRUTO, TP.DESCONTO_DIARIO, NULL, I.CIFRA, 0, W.OBSERVACAO, 'Pagar'",
+    "  FROM TALVO_GER.PAGAMENTO_FATURA_WF W",
+    "  JOIN TALVO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = W.SEQUENCIAL_TITULO_PAGAR",
+    "  LEFT JOIN TALVO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = TP.SEQUENCIAL_ESPECIE_TITULO",
+    "  LEFT JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = TP.CODIGO_INDICE",
+    " WHERE W.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL AND W.SITUACAO = 'P'",
+    "UNION ALL",
+    "SELECT 'E', MB.DATA, MB.DATA_CRIACAO, MB.USUARIO_CRIACAO, 'Aprovado', 0,",
+    "       '(' || MB.ESPECIE || ') ' || MB.DOCUMENTO, EPT.CODIGO_TIPO_BAIXA, 0, '0', '0', 0, 0,",
+    "       EPT.VALOR_LIQUIDO, EPT.VALOR_BRUTO, TP.DESCONTO_DIARIO, DECODE(MB.SITUACAO, 'C', '*'), NULL, 0, NULL, 'Pagar'",
+    "  FROM TALVO_FIN.ESTORNO_PAGAMENTO_TITULO EPT",
+    "  JOIN TALVO_FIN.ESTORNO_PAGAMENTO EP ON EP.ID_ESTORNO_PAGAMENTO = EPT.ID_ESTORNO_PAGAMENTO",
+    "  JOIN TALVO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = EPT.SEQUENCIAL_TITULO_PAGAR",
+    "  LEFT JOIN TALVO_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = EP.ID_MOVIMENTO_ESTORNADO",
+    " WHERE EPT.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL",
+    "UNION ALL",
+    "SELECT 'R', EP.DATA, EP.DATA_CRIACAO, EP.USUARIO_CRIACAO, 'Aprovado', 1,",
+    "       '(' || MB.ESPECIE || ') ' || MB.DOCUMENTO, EPT.CODIGO_TIPO_BAIXA, 0, '0', '0', 0, 0,",
+    "       EPT.VALOR_LIQUIDO, EPT.VALOR_BRUTO, TP.DESCONTO_DIARIO, DECODE(MB.SITUACAO, 'C', '*'), NULL, 0, NULL, 'Pagar'",
+    "  FROM TALVO_FIN.ESTORNO_PAGAMENTO_TITULO EPT",
+    "  JOIN TALVO_FIN.ESTORNO_PAGAMENTO EP ON EP.ID_ESTORNO_PAGAMENTO = EPT.ID_ESTORNO_PAGAMENTO",
+    "  JOIN TALVO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = EPT.SEQUENCIAL_TITULO_PAGAR",
+    "  LEFT JOIN TALVO_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = EP.ID_MOVIMENTO_GERADO",
+    " WHERE EPT.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL",
+    "       ) X",
+    "  JOIN TALVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL",
+    "  LEFT JOIN TALVO.CONFIG_TALVO CFG ON 1 = 1",
+    " ORDER BY X.DATA, X.DATA_CRIACAO"};
 
 }
 
-TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, double SequencialTituloPagar)
-    : TF_Global_Form(AOwner, "F_Titulo_Pagar_Detalhe")
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pagar& ALista)
+    : TF_DetailGrid2(AOwner, "F_Titulo_Pagar_Detalhe"), Lista(ALista)
 {
-    Caption = "Título a Pagar";
-    Q_TituloPagar.SQL().Add("SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR,");
-    Q_TituloPagar.SQL().Add("       NVL(T.CODIGO_FAVORECIDO, 0) CODIGO_FAVORECIDO, T.NUMERO_TITULO, T.DATA_EMISSAO,");
-    Q_TituloPagar.SQL().Add("       T.VALOR, T.VALOR_ATUALIZADO, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.TIPO_CONTA,");
-    Q_TituloPagar.SQL().Add("       F.TIPO_PESSOA TIPO_PESSOA_FORNECEDOR, F.CGC CGC_FORNECEDOR, T.CODIGO_EMPRESA CODIGO_EMPRESA_LOCAL,");
-    Q_TituloPagar.SQL().Add("       T.OBSERVACAO_PAGFOR, FV.CGC CGC_FAVORECIDO, FV.RAZAO_SOCIAL RAZAO_FAVORECIDO,");
-    Q_TituloPagar.SQL().Add("       FV.CODIGO_BANCO CODIGO_BANCO_FAVORECIDO_CCE, FV.CODIGO_AGENCIA AGENCIA_FAVORECIDO_CCE,");
-    Q_TituloPagar.SQL().Add("       FV.DIGITO_AGENCIA DIGITO_AGENCIA_CCE, FV.CONTA_CORRENTE_FORNECEDOR CONTA_FAVORECIDO_CCE,");
-    Q_TituloPagar.SQL().Add("       FV.DIGITO_CONTA_CORRENTE DIGITO_CONTA_FAVORECIDO_CCE");
-    Q_TituloPagar.SQL().Add("  FROM TALVO_FIN.TITULO_PAGAR T");
-    Q_TituloPagar.SQL().Add("  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR");
-    Q_TituloPagar.SQL().Add("  LEFT JOIN TALVO_MAT.FORNECEDOR FV ON FV.CODIGO_FORNECEDOR = T.CODIGO_FAVORECIDO");
-    Q_TituloPagar.SQL().Add(" WHERE T.SEQUENCIAL_TITULO_PAGAR = :Chave");
-    Q_TituloPagar.ParamByName("Chave").SetValue(SequencialTituloPagar);
+    Caption = "Título Pagar Detalhe";
+    Width = 900;
+    Height = 620;
+    MainTable = &Lista.Q_TituloPagar;
+    b_parcela = CriaBotaoBarra(*this, ToolBar1, "b_parcela", "G&erar Parcelas", "Gera as parcelas do Título", 110);
+    CriaCabecalho();
+    PageControl1 = new PageControl(this, "PageControl1", this);
+    PageControl1->Align = AlignMode::Client;
+    PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
+    CriaDocumento();
+    CriaDistribuicao();
+    CriaModalidade();
+    CriaHistoricoPagamento();
+    CriaCancelamentoPagFor();
+    MontaConsultas();
+    FirstTabField = RG_Origem;
+    F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
+    GerarParcelas = Create<TF_GerarParcelasContasPagar>(this);
+    b_parcela->OnClick = [this](Component* s) { b_parcelaClick(s); };
+}
+
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() { DestroyComponents(); }
+
+Query& TF_Titulo_Pagar_Detalhe::Titulo() { return Lista.Q_TituloPagar; }
+Dataset& TF_Titulo_Pagar_Detalhe::TituloAtual() { return Lista.Q_TituloPagar; }
+int TF_Titulo_Pagar_Detalhe::utiliza_devolucao() const { return Lista.utiliza_devolucao; }
+bool TF_Titulo_Pagar_Detalhe::Editando() { return Titulo().State() == DatasetState::Edit; }
+bool TF_Titulo_Pagar_Detalhe::Inserindo() { return Titulo().State() == DatasetState::Insert; }
+bool TF_Titulo_Pagar_Detalhe::EditandoOuInserindo() { return Editando() || Inserindo(); }
+
+void TF_Titulo_Pagar_Detalhe::Foca(Control* Controle)
+{
+    if (Controle && Controle->Showing() && Controle->CanFocus())
+        Controle->SetFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe::CriaCabecalho()
+{
+    Panel1 = new Panel(this, "Panel1", this);
+    Panel1->Align = AlignMode::Top;
+    Panel1->Height = 150;
+    auto rotulo = [&](const std::string& nome, const char* legenda, int l, int t) {
+        auto* r = new Label(this, nome, Panel1);
+        r->Caption = legenda;
+        Posiciona(r, l, t, 90, 13);
+        return r;
+    };
+    auto campo = [&](const char* nome, const char* coluna, int l, int t, int w) {
+        auto* e = new DBEdit(this, nome, Panel1);
+        e->SetDataSource(&Lista.DS_TituloPagar);
+        e->SetDataField(coluna);
+        Posiciona(e, l, t, w, 21);
+        return e;
+    };
+    auto texto = [&](const char* nome, const char* coluna, int l, int t, int w) {
+        auto* d = new DBText(this, nome, Panel1);
+        d->SetDataSource(&Lista.DS_TituloPagar);
+        d->SetDataField(coluna);
+        Posiciona(d, l, t, w, 13);
+        return d;
+    };
+    auto busca = [&](const char* nome, int l, int t) {
+        auto* b = new SpeedButton(this, nome, Panel1);
+        b->Caption = "...";
+        Posiciona(b, l, t, 22, 21);
+        return b;
+    };
+    auto f3 = [](SpeedButton* b) {
+        return [b](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3)
+                b->Click();
+        };
+    };
+    rotulo("lblChave", "Chave", 8, 8);
+    dbtChave = texto("dbtChave", "SEQUENCIAL_TITULO_PAGAR", 100, 8, 90);
+    rotulo("lblEmpresa", "Empresa", 8, 32);
+    DBEdit20 = campo("DBEdit20", "CODIGO_EMPRESA", 100, 30, 50);
+    b_Empresa = busca("b_Empresa", 152, 30);
+    dbtEmpresa = texto("dbtEmpresa", "RAZAO_SOCIAL_EMPRESA", 178, 34, 220);
+    rotulo("lblLocal", "Local", 8, 56);
+    DBEdit13 = campo("DBEdit13", "CODIGO_EMPRESA_LOCAL", 100, 54, 50);
+    B_Local = busca("B_Local", 152, 54);
+    dbtLocal = texto("dbtLocal", "RAZAO_SOCIAL_LOCAL", 178, 58, 220);
+    rotulo("lblEspecie", "Espécie", 8, 80);
+    DBEdit15 = campo("DBEdit15", "CODIGO_ESPECIE", 100, 78, 50);
+    B_Especie = busca("B_Especie", 152, 78);
+    dbtEspecie = texto("dbtEspecie", "DESCRICAO_ESPECIE_TITULO", 178, 82, 220);
+    rotulo("lblNumero", "Número", 8, 104);
+    DBEdit1 = campo("DBEdit1", "NUMERO_TITULO", 100, 102, 120);
+    rotulo("lblFornecedor", "Fornecedor", 8, 128);
+    DBEdit2 = campo("DBEdit2", "CODIGO_FORNECEDOR", 100, 126, 70);
+    b_Fornecedor = busca("b_Fornecedor", 172, 126);
+    dbtFornecedor = texto("dbtFornecedor", "RAZAO_SOCIAL_FORNECEDOR", 198, 130, 240);
+    dbtCnpjFornecedor = texto("dbtCnpjFornecedor", "CGC_FORNECEDOR", 440, 130, 120);
+    Label40 = rotulo("Label40", "Contrato", 410, 8);
+    DBEdit18 = campo("DBEdit18", "ID_CONTRATO", 470, 6, 70);
+    B_Contrato = busca("B_Contrato", 542, 6);
+    lblDocumento = rotulo("lblDocumento", "Documento", 565, 104);
+    dbdtDocumento = campo("dbdtDocumento", "DOCUMENTO", 622, 100, 70);
+    b_Matricula = busca("b_Matricula", 698, 99);
+    Label32 = rotulo("Label32", "Emissão", 410, 104);
+    lblOrdemVenda = rotulo("lblOrdemVenda", "", 410, 80);
+    lblOrdemVenda->Width = 300;
+    RG_Origem = new DBRadioGroup(this, "RG_Origem", Panel1);
+    RG_Origem->Caption = "Origem";
+    RG_Origem->SetDataSource(&Lista.DS_TituloPagar);
+    RG_Origem->SetDataField("ORIGEM");
+    RG_Origem->Columns = 2;
+    Posiciona(RG_Origem, 600, 4, 280, 92);
+    RG_Origem->OnClick = [this](Component* s) { RG_OrigemClick(s); };
+    RG_Origem->OnEnter = [this](Component* s) { RG_OrigemEnter(s); };
+    struct Saida {
+        DBEdit* edit;
+        SpeedButton* botao;
+        void (TF_Titulo_Pagar_Detalhe::*saida)(Component*);
+        void (TF_Titulo_Pagar_Detalhe::*clique)(Component*);
+    };
+    const Saida saidas[] = {
+        {DBEdit20, b_Empresa, &TF_Titulo_Pagar_Detalhe::DBEdit20Exit, &TF_Titulo_Pagar_Detalhe::b_EmpresaClick},
+        {DBEdit13, B_Local, &TF_Titulo_Pagar_Detalhe::DBEdit13Exit, &TF_Titulo_Pagar_Detalhe::B_LocalClick},
+        {DBEdit15, B_Especie, &TF_Titulo_Pagar_Detalhe::DBEdit15Exit, &TF_Titulo_Pagar_Detalhe::B_EspecieClick},
+        {DBEdit2, b_Fornecedor, &TF_Titulo_Pagar_Detalhe::DBEdit2Exit, &TF_Titulo_Pagar_Detalhe::b_FornecedorClick},
+    };
+    for (const Saida& s : saidas) {
+        s.edit->OnExit = [this, f = s.saida](Component* c) { (this->*f)(c); };
+        s.botao->OnClick = [this, f = s.clique](Component* c) { (this->*f)(c); };
+        s.edit->OnKeyDown = f3(s.botao);
+    }
+    DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
+}
+
+void TF_Titulo_Pagar_Detalhe::CriaDocumento()
+{
+    TabSheet1 = new TabSheet(this, "TabSheet1", PageControl1);
+    TabSheet1->Caption = "Documento";
+    auto rotulo = [&](const std::string& nome, const char* legenda, int l, int t) {
+        auto* r = new Label(this, nome, TabSheet1);
+        r->Caption = legenda;
+        Posiciona(r, l, t + 3, 110, 13);
+        return r;
+    };
+    auto campo = [&](const char* nome, const char* legenda, const char* coluna, int l, int t, int w,
+                     void (TF_Titulo_Pagar_Detalhe::*saida)(Component*)) {
+        rotulo(std::string("lbl_") + nome, legenda, l, t);
+        auto* e = new DBEdit(this, nome, TabSheet1);
+        e->SetDataSource(&Lista.DS_TituloPagar);
+        e->SetDataField(coluna);
+        Posiciona(e, l + 112, t, w, 21);
+        if (saida)
+            e->OnExit = [this, saida](Component* s) { (this->*saida)(s); };
+        return e;
+    };
+    using F = TF_Titulo_Pagar_Detalhe;
+    DBDateEdit1 = campo("DBDateEdit1", "Emissão", "DATA_EMISSAO", 8, 8, 90, nullptr);
+    lblEmissao = static_cast<Label*>(FindComponent("lbl_DBDateEdit1"));
+    DBDateEdit2 = campo("DBDateEdit2", "Vencimento Original", "DATA_VENCIMENTO_ORIGINAL", 8, 34, 90, &F::DBDateEdit2Exit);
+    DBDateEdit3 = campo("DBDateEdit3", "Vencimento", "DATA_VENCIMENTO", 8, 60, 90, &F::DBDateEdit3Exit);
+    DBEdit4 = campo("DBEdit4", "Moeda", "CODIGO_INDICE", 8, 86, 50, &F::DBEdit4Exit);
+    b_indice = new SpeedButton(this, "b_indice", TabSheet1);
+    b_indice->Caption = "...";
+    Posiciona(b_indice, 172, 86, 22, 21);
+    b_indice->OnClick = [this](Component* s) { b_indiceClick(s); };
+    DBEdit4->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            b_indice->Click();
+    };
+    dbtIndice = new DBText(this, "dbtIndice", TabSheet1);
+    dbtIndice->SetDataSource(&Lista.DS_TituloPagar);
+    dbtIndice->SetDataField("DESCRICAO_INDICE");
+    Posiciona(dbtIndice, 198, 90, 140, 13);
+    DBEdit7 = campo("DBEdit7", "Valor", "VALOR", 8, 112, 100, &F::DBEdit7Exit);
+    DBEdit8 = campo("DBEdit8", "Multa", "MULTA", 8, 138, 80, &F::DBEdit8Exit);
+    dbMultaPerc = campo("dbMultaPerc", "%", "JUROS_MULTA", 220, 138, 50, &F::dbMultaPercExit);
+    DBEdit9 = campo("DBEdit9", "Mora Diária", "MORA_DIARIA", 8, 164, 80, &F::DBEdit9Exit);
+    dbMoraPerc = campo("dbMoraPerc", "%", "JUROS_MORA", 220, 164, 50, &F::dbMoraPercExit);
+    DBEdit12 = campo("DBEdit12", "Valor Juros", "VALOR_JUROS", 8, 190, 80, &F::DBEdit12Exit);
+    DBEdit14 = campo("DBEdit14", "Despesas", "DESPESAS", 8, 216, 80, nullptr);
+    dbcDesconto = campo("dbcDesconto", "Desconto", "DESCONTO", 400, 8, 80, &F::dbcDescontoExit);
+    DBComboBox1 = new DBComboBox(this, "DBComboBox1", TabSheet1);
+    DBComboBox1->SetDataSource(&Lista.DS_TituloPagar);
+    DBComboBox1->SetDataField("DESC_TIPO_DESCONTO");
+    DBComboBox1->Style = ComboStyle::DropDownList;
+    DBComboBox1->Items = {"%", "$"};
+    Posiciona(DBComboBox1, 596, 8, 40, 21);
+    DBComboBox1->OnExit = [this](Component* s) { DBComboBox1Exit(s); };
+    DBDateEdit4 = campo("DBDateEdit4", "Até", "DATA_DESCONTO", 400, 34, 90, &F::DBEdit8Exit);
+    DBEdit16 = campo("DBEdit16", "Desconto Diário", "DESCONTO_DIARIO", 400, 60, 80, &F::DBEdit16Exit);
+    DBEdit10 = campo("DBEdit10", "Banco Portador", "CODIGO_BANCO", 400, 86, 50, &F::DBEdit10Exit);
+    b_Banco = new SpeedButton(this, "b_Banco", TabSheet1);
+    b_Banco->Caption = "...";
+    Posiciona(b_Banco, 564, 86, 22, 21);
+    b_Banco->OnClick = [this](Component* s) { b_BancoClick(s); };
+    DBEdit10->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            b_Banco->Click();
+    };
+    dbtBanco = new DBText(this, "dbtBanco", TabSheet1);
+    dbtBanco->SetDataSource(&Lista.DS_TituloPagar);
+    dbtBanco->SetDataField("NOME_BANCO");
+    Posiciona(dbtBanco, 590, 90, 200, 13);
+    DBEdit11 = campo("DBEdit11", "Nº Título Banco", "NUMERO_TITULO_BANCO", 400, 112, 120, nullptr);
+    dbEdtTaxaBoleto = campo("dbEdtTaxaBoleto", "Taxa de Boleto", "TAXA_BOLETO", 400, 138, 80, &F::dbEdtTaxaBoletoExit);
+    auto valor = [&](const char* nome, const char* legenda, const char* coluna, int t) {
+        rotulo(std::string("lbl_") + nome, legenda, 400, t);
+        auto* d = new DBText(this, nome, TabSheet1);
+        d->SetDataSource(&Lista.DS_TituloPagar);
+        d->SetDataField(coluna);
+        Posiciona(d, 512, t + 3, 100, 13);
+        return d;
+    };
+    dbtValorLiquido = valor("dbtValorLiquido", "Valor Líquido", "VALOR_LIQUIDO", 164);
+    dbtValorAtualizado = valor("dbtValorAtualizado", "Valor Atualizado", "VALOR_ATUALIZADO", 190);
+    pnlCotacaoDia = new Panel(this, "pnlCotacaoDia", TabSheet1);
+    Posiciona(pnlCotacaoDia, 400, 214, 300, 22);
+    auto* lblCotacao = new Label(this, "lblCotacaoDia", pnlCotacaoDia);
+    lblCotacao->Caption = "Cotação Dia";
+    Posiciona(lblCotacao, 0, 4, 100, 13);
+    dbtCotacaoDia = new DBText(this, "dbtCotacaoDia", pnlCotacaoDia);
+    dbtCotacaoDia->SetDataSource(&Lista.DS_TituloPagar);
+    dbtCotacaoDia->SetDataField("COTACAO_DIA");
+    Posiciona(dbtCotacaoDia, 112, 4, 180, 13);
+    pnlFechamentoCambio = new Panel(this, "pnlFechamentoCambio", TabSheet1);
+    pnlFechamentoCambio->Caption = "Fechamento Câmbio";
+    Posiciona(pnlFechamentoCambio, 8, 244, 380, 30);
+    dbdtFechamentoCambio = new DBEdit(this, "dbdtFechamentoCambio", pnlFechamentoCambio);
+    dbdtFechamentoCambio->SetDataSource(&Lista.DS_TituloPagar);
+    dbdtFechamentoCambio->SetDataField("DATA_FECHAMENTO_CAMBIO");
+    Posiciona(dbdtFechamentoCambio, 120, 4, 90, 21);
+    DBEdit3 = new DBEdit(this, "DBEdit3", pnlFechamentoCambio);
+    DBEdit3->SetDataSource(&Lista.DS_TituloPagar);
+    DBEdit3->SetDataField("VALOR_FECHAMENTO_CAMBIO");
+    Posiciona(DBEdit3, 220, 4, 100, 21);
+    DBEdit3->OnExit = [this](Component* s) { DBEdit7Exit(s); };
+    auto memo = [&](const char* nome, const char* legenda, const char* coluna, int t) {
+        rotulo(std::string("lbl_") + nome, legenda, 8, t);
+        auto* m = new DBMemo(this, nome, TabSheet1);
+        m->SetDataSource(&Lista.DS_TituloPagar);
+        m->SetDataField(coluna);
+        Posiciona(m, 120, t, 660, 50);
+        return m;
+    };
+    edmObservacao = memo("edmObservacao", "Observação", "OBSERVACAO", 280);
+    edmObservacaoPagEletronico = memo("edmObservacaoPagEletronico", "Observação Pagamento Eletrônico",
+                                      "OBSERVACAO_PAGFOR", 336);
+}
+
+void TF_Titulo_Pagar_Detalhe::CriaModalidade()
+{
+    TabSheet4 = new TabSheet(this, "TabSheet4", PageControl1);
+    TabSheet4->Caption = "Modalidade Pagamento";
+    auto botao = [&](const char* nome, const char* legenda, int l, void (TF_Titulo_Pagar_Detalhe::*clique)(Component*)) {
+        auto* b = new SpeedButton(this, nome, TabSheet4);
+        b->Caption = legenda;
+        Posiciona(b, l, 4, 90, 24);
+        b->OnClick = [this, clique](Component* s) { (this->*clique)(s); };
+        return b;
+    };
+    SpeedButton1 = botao("SpeedButton1", "Ad&iciona", 4, &TF_Titulo_Pagar_Detalhe::SpeedButton1Click);
+    SpeedButton2 = botao("SpeedButton2", "&Modifica", 98, &TF_Titulo_Pagar_Detalhe::SpeedButton2Click);
+    SpeedButton3 = botao("SpeedButton3", "Excl&ui", 192, &TF_Titulo_Pagar_Detalhe::SpeedButton3Click);
+    DBGrid_Modalidade = new DBGrid(this, "DBGrid_Modalidade", TabSheet4);
+    Posiciona(DBGrid_Modalidade, 4, 32, 860, 300);
+    DBGrid_Modalidade->ReadOnly = true;
+    DBGrid_Modalidade->SetDataSource(&DS_Titulo_Modalidade);
+    DBGrid_Modalidade->Columns = {{"MODALIDADE_PAGAMENTO", "Modalidade", 70},
+                                  {"DESCRICAO_MODALIDADE", "Descrição", 240},
+                                  {"BANCO_MODALIDADE", "Banco", 160},
+                                  {"VALOR", "Valor", 90, TextAlign::Right}};
+    DBGrid_Modalidade->OnDblClick = [this](Component* s) { SpeedButton2Click(s); };
+    lblTotalModalidade = new Label(this, "lblTotalModalidade", TabSheet4);
+    Posiciona(lblTotalModalidade, 4, 340, 400, 13);
+}
+
+void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
+{
+    TabSheet3 = new TabSheet(this, "TabSheet3", PageControl1);
+    TabSheet3->Caption = "Histórico Pagamento";
+    DBGrid_Baixa = new DBGrid(this, "DBGrid_Baixa", TabSheet3);
+    Posiciona(DBGrid_Baixa, 4, 4, 860, 260);
+    DBGrid_Baixa->ReadOnly = true;
+    DBGrid_Baixa->SetDataSource(&DS_Baixa);
+    DBGrid_Baixa->Columns = {{"DATA", "Data", 80},
+                             {"SITUACAO", "Situação", 120},
+                             {"DOCUMENTO", "Documento", 140},
+                             {"CODIGO_TIPO_BAIXA", "Tipo Baixa", 60},
+                             {"CODIGO_BANCO", "Banco", 50},
+                             {"AGENCIA", "Agência", 60},
+                             {"NUMERO_CONTA", "Conta", 80},
+                             {"CIFRA", "Moeda", 45},
+                             {"VALOR_BRUTO", "Valor Bruto", 90, TextAlign::Right},
+                             {"ACRESCIMOS", "Acréscimos", 80, TextAlign::Right},
+                             {"DESCONTOS", "Descontos", 80, TextAlign::Right},
+                             {"VALOR_LIQUIDO", "Valor Líquido", 90, TextAlign::Right},
+                             {"CONCILIADO", "Conc.", 40},
+                             {"USUARIO", "Usuário", 80},
+                             {"DESCRICAO_ORIGEM_LANCAMENTO", "Origem", 60}};
+    // A reversal is drawn red.
+    DBGrid_Baixa->OnRowColor = [](DBGrid&, Dataset& linha) -> TColor {
+        return Num(linha.FieldByName("ESTORNO").AsVariant()) != 0 ? clRed : clWindow;
+    };
+    auto rotulo = [&](const char* nome, const char* legenda, int l, int t) {
+        auto* r = new Label(this, nome, TabSheet3);
+        r->Caption = legenda;
+        Posiciona(r, l, t, 160, 13);
+        return r;
+    };
+    rotulo("lblMoedaNacional", "Moeda Nacional", 180, 272);
+    LbNacional = rotulo("LbNacional", "Liquidado", 8, 290);
+    LbEstrangeira1 = rotulo("LbEstrangeira1", "Liquidado", 8, 308);
+    LbEstrangeira2 = rotulo("LbEstrangeira2", "Liquidado", 8, 326);
+    LbEmAberto = rotulo("LbEmAberto", "Em Aberto", 8, 344);
+    lblResumoNacional = rotulo("lblResumoNacional", "", 180, 290);
+    lblResumoEstrangeira1 = rotulo("lblResumoEstrangeira1", "", 180, 308);
+    lblResumoEstrangeira2 = rotulo("lblResumoEstrangeira2", "", 180, 326);
+    lblEmAberto = rotulo("lblEmAberto", "", 180, 344);
+    b_imprimir = new SpeedButton(this, "b_imprimir", TabSheet3);
+    b_imprimir->Caption = "Im&prime";
+    b_imprimir->Visible = false;
+    Posiciona(b_imprimir, 760, 270, 90, 24);
+}
+
+void TF_Titulo_Pagar_Detalhe::CriaCancelamentoPagFor()
+{
+    TabSheet7 = new TabSheet(this, "TabSheet7", PageControl1);
+    TabSheet7->Caption = "Histórico Cancelamento PagFor";
+    DBGrid_CancelamentoPagFor = new DBGrid(this, "DBGrid_CancelamentoPagFor", TabSheet7);
+    Posiciona(DBGrid_CancelamentoPagFor, 4, 4, 860, 320);
+    DBGrid_CancelamentoPagFor->ReadOnly = true;
+    DBGrid_CancelamentoPagFor->SetDataSource(&DS_HistoricoCancelamentoPagFor);
+    DBGrid_CancelamentoPagFor->Columns = {{"SEQUENCIAL_PAGAMENTO", "Chave", 60},
+                                          {"NUMERO_PAGAMENTO", "Número Pagamento", 100},
+                                          {"DATA_PAGAMENTO", "Data Pagamento", 90},
+                                          {"MODALIDADE_PAGAMENTO", "Modalidade", 70},
+                                          {"RETORNO", "Retorno", 80},
+                                          {"DATA_BAIXA", "Data Baixa", 90},
+                                          {"USUARIO_CANCELAMENTO", "Usuário", 90, TextAlign::Left, true, false, clInfoBk},
+                                          {"DATA_CANCELAMENTO", "Data", 120, TextAlign::Left, true, false, clInfoBk}};
+}
+
+void TF_Titulo_Pagar_Detalhe::MontaConsultas()
+{
+    Q_Baixa.SQL().SetStrings(kSqlBaixa);
+    Q_Baixa.AfterOpen = [this](Dataset& d) { Q_BaixaAfterOpen(d); };
+    Q_ConfigTalvo.SQL().AddStrings(
+        {"SELECT /*PRG #4044*/ C.CONTA_MOEDA_INTERNACIONAL, C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1,",
+         "       (SELECT MIN(P.MOEDA_PAGAMENTO) FROM TALVO_FIN.PAGAMENTO_TITULO P",
+         "         WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND P.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL",
+         "           AND P.SEQUENCIAL_MOVIMENTO_BANCARIO = (SELECT MIN(P2.SEQUENCIAL_MOVIMENTO_BANCARIO)",
+         "                 FROM TALVO_FIN.PAGAMENTO_TITULO P2 WHERE P2.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+         "                  AND P2.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL)) MOEDA_INTERNACIONAL1",
+         "  FROM TALVO.CONFIG_TALVO C"});
+    Q_Resumo.SQL().AddStrings(
+        {"SELECT /*PRG #4044*/",
+         "       NVL(SUM(CASE WHEN R.MOEDA = CFG.MOEDA_NACIONAL OR R.MOEDA IS NULL THEN R.VALOR END), 0) VALOR_LIQUIDADO_N,",
+         "       NVL(SUM(CASE WHEN R.MOEDA = NVL(:MOEDA_INTERNACIONAL1, CFG.MOEDA_ESTRANGEIRA1) THEN R.VALOR END), 0)",
+         "         VALOR_LIQUIDADO1_E,",
+         "       NVL(SUM(CASE WHEN R.MOEDA = :MOEDA_INTERNACIONAL2 THEN R.VALOR END), 0) VALOR_LIQUIDADO2_E",
+         "  FROM (SELECT P.MOEDA_PAGAMENTO MOEDA, P.VALOR_LIQUIDO VALOR FROM TALVO_FIN.PAGAMENTO_TITULO P",
+         "         WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL",
+         "        UNION ALL",
+         "        SELECT CASE WHEN T.CODIGO_INDICE = C2.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE ELSE C2.MOEDA_NACIONAL END,",
+         "               PF.VALOR_LIQUIDO",
+         "          FROM TALVO_FIN.PAGAMENTO_FATURA PF",
+         "          JOIN TALVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = PF.SEQUENCIAL_TITULO_PAGAR",
+         "          LEFT JOIN TALVO.CONFIG_TALVO C2 ON 1 = 1",
+         "         WHERE PF.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL) R",
+         "  LEFT JOIN TALVO.CONFIG_TALVO CFG ON 1 = 1"});
+    Q_ValorAtualizado.SQL().AddStrings(
+        {"SELECT /*PRG #4044*/ TALVO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:CHAVE, TRUNC(SYSDATE)) VALOR_ATUALIZADO FROM DUAL"});
+    Q_Cotacao.SQL().AddStrings(
+        {"SELECT /*PRG #4044*/ CASE WHEN :ORIGEM = 'T' THEN :VALOR ELSE TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) END",
+         "       VALOR_CAMBIO, TALVO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) COTACAO_HOJE",
+         "  FROM DUAL"});
+    Q_Cotacao.BeforeOpen = [this](Dataset& d) { Q_CotacaoBeforeOpen(d); };
+    Q_Cotacao.AfterOpen = [](Dataset& d) {
+        for (const char* campo : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+            d.FieldByName(campo).DisplayFormat = ",0.00";
+    };
     MontaConsultaModalidade(Q_Titulo_Modalidade);
     Q_Titulo_Modalidade.SetCachedUpdates(true);
     MontaAtualizacaoModalidade(Upd_Titulo_Modalidade);
     Q_Titulo_Modalidade.UpdateObject = &Upd_Titulo_Modalidade;
-    Q_Titulo_Modalidade.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(SequencialTituloPagar);
     Q_Titulo_Modalidade.AfterInsert = [this](Dataset& d) { Q_Titulo_ModalidadeAfterInsert(d); };
     Q_Titulo_Modalidade.BeforePost = [this](Dataset& d) { Q_Titulo_ModalidadeBeforePost(d); };
-    Q_Total_Modalidade.SQL().Add("SELECT NVL(SUM(M.VALOR), 0) VALOR_TOTAL_LANCADO,");
-    Q_Total_Modalidade.SQL().Add("       NVL(SUM(CASE WHEN I.RETORNO = 'O' THEN M.VALOR END), 0) VALOR_TOTAL_LIQUIDADO,");
-    Q_Total_Modalidade.SQL().Add("       NVL(SUM(CASE WHEN I.RETORNO = 'R' THEN M.VALOR END), 0) VALOR_TOTAL_REJEITADO");
-    Q_Total_Modalidade.SQL().Add("  FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE M");
-    Q_Total_Modalidade.SQL().Add("  LEFT JOIN TALVO_FIN.ITEM_PAGAMENTO_ELETRONICO I ON I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE");
-    Q_Total_Modalidade.SQL().Add(" WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
-    Q_Total_Modalidade.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(SequencialTituloPagar);
-
-    Width = 560;
-    Height = 320;
-    DBGrid_Modalidade = new DBGrid(this, "DBGrid_Modalidade", this);
-    DBGrid_Modalidade->Left = 8;
-    DBGrid_Modalidade->Top = 48;
-    DBGrid_Modalidade->Width = 540;
-    DBGrid_Modalidade->Height = 190;
-    DBGrid_Modalidade->ReadOnly = true;
-    DBGrid_Modalidade->SetDataSource(&DS_Titulo_Modalidade);
-    DBGrid_Modalidade->Columns = {{"MODALIDADE_PAGAMENTO", "Modalidade", 70},
-                                  {"DESCRICAO_MODALIDADE", "Descrição", 220},
-                                  {"BANCO_MODALIDADE", "Banco", 150},
-                                  {"VALOR", "Valor", 90, TextAlign::Right}};
-    B_Adiciona = CriaBotao(*this, "B_Adiciona", "Ad&iciona", 8);
-    B_Modifica = CriaBotao(*this, "B_Modifica", "&Modifica", 104);
-    B_Exclui = CriaBotao(*this, "B_Exclui", "Excl&ui", 200);
-    B_Adiciona->OnClick = [this](Component* Sender) { B_AdicionaClick(Sender); };
-    B_Modifica->OnClick = [this](Component* Sender) { B_ModificaClick(Sender); };
-    B_Exclui->OnClick = [this](Component* Sender) { B_ExcluiClick(Sender); };
-    DBGrid_Modalidade->OnDblClick = [this](Component* Sender) { B_ModificaClick(Sender); };
-
-    Q_TituloPagar.Open();
-    Reabre();
-    F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
+    Q_Total_Modalidade.SQL().AddStrings(
+        {"SELECT /*PRG #4044*/ NVL(SUM(M.VALOR), 0) VALOR_TOTAL_LANCADO,",
+         "       NVL(SUM(CASE WHEN I.RETORNO = 'O' THEN M.VALOR END), 0) VALOR_TOTAL_LIQUIDADO,",
+         "       NVL(SUM(CASE WHEN I.RETORNO = 'R' THEN M.VALOR END), 0) VALOR_TOTAL_REJEITADO",
+         "  FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE M",
+         "  LEFT JOIN TALVO_FIN.ITEM_PAGAMENTO_ELETRONICO I ON I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE",
+         " WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"});
+    Q_Total.SQL().AddStrings(
+        {"SELECT /*PRG #4044*/ A.VALOR_ADIANTAMENTO,",
+         "       NVL((SELECT SUM(V.VALOR_PAGO) FROM TALVO_MAT.VENCIMENTOS_NOTA V",
+         "             WHERE V.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR), 0) T_COMPENSADO,",
+         "       0 T_RESARCIDO,",
+         "       A.VALOR_ADIANTAMENTO - NVL((SELECT SUM(V.VALOR_PAGO) FROM TALVO_MAT.VENCIMENTOS_NOTA V",
+         "             WHERE V.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR), 0) SALDO",
+         "  FROM TALVO_FIN.ADIANTAMENTO_FORNECEDOR A WHERE A.SEQUENCIAL_TITULO_PAGAR = :CHAVE"});
+    Q_NotaEntrada.SQL().AddStrings(
+        {"SELECT /*PRG #4044*/ N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA, N.CODIGO_EMPRESA",
+         "  FROM TALVO_MAT.NOTA_ENTRADA N",
+         " WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT T.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_FIN.TITULO_PAGAR T",
+         "                                      WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+         "                                     UNION",
+         "                                     SELECT V.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_MAT.VENCIMENTOS_NOTA V",
+         "                                      WHERE V.SEQUENCIAL_TITULO_PAGAR = :CHAVE)"});
+    Q_HistoricoCancelamentoPagFor.SQL().AddStrings(
+        {"SELECT /*PRG #4044*/ H.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, M.MODALIDADE_PAGAMENTO,",
+         "       DECODE(H.RETORNO, 'E', 'Enviado', 'O', 'OK', 'R', 'Rejeitado', 'F', 'Finalizado') RETORNO,",
+         "       H.DATA_BAIXA, H.USUARIO_CANCELAMENTO, H.DATA_CANCELAMENTO",
+         "  FROM TALVO_FIN.HISTORICO_CANCELAMENTO_PAGFOR H",
+         "  LEFT JOIN TALVO_FIN.PAGAMENTO_ELETRONICO P ON P.SEQUENCIAL_PAGAMENTO = H.SEQUENCIAL_PAGAMENTO",
+         "  LEFT JOIN TALVO_FIN.TITULO_PAGAR_MODALIDADE M ON M.ID_TITULO_PAGAR_MODALIDADE = H.ID_TITULO_PAGAR_MODALIDADE",
+         " WHERE H.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+         " ORDER BY H.DATA_CANCELAMENTO DESC"});
+    Q_Conversao.SQL().AddStrings({"SELECT /*PRG #4044*/ ID_ITEM_CONVERSAO_PAGAR FROM TALVO_FIN.ITEM_CONVERSAO_PAGAR",
+                                  " WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE"});
+    sql_baixa = Q_Baixa.SQL().Text();
 }
 
-TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
+void TF_Titulo_Pagar_Detalhe::ReabreTotal()
 {
-    DestroyComponents();
+    Q_Total.Close();
+    Q_Total.ParamByName("CHAVE").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    Q_Total.Open();
 }
 
-void TF_Titulo_Pagar_Detalhe::Reabre()
+void TF_Titulo_Pagar_Detalhe::ReabreHistorico()
 {
-    for (platform::db::Query* q : {&Q_Titulo_Modalidade, &Q_Total_Modalidade}) {
+    Q_Baixa.Close();
+    Q_Baixa.SQL().SetText(sql_baixa);
+    Q_Baixa.ParamByName("SEQUENCIAL").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    Q_Baixa.ParamByName("HOJE").SetAsDateTime(platform::text::DateOf(U_TALVO::DataHoraServidor()));
+    Q_Baixa.Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::ReabreResumo()
+{
+    const Variant chave = Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    Q_ConfigTalvo.Close();
+    Q_ConfigTalvo.ParamByName("CHAVE").SetValue(chave);
+    Q_ConfigTalvo.Open();
+    Q_Resumo.Close();
+    Q_Resumo.ParamByName("SEQUENCIAL").SetValue(chave);
+    const bool config = !Q_ConfigTalvo.IsEmpty();
+    Q_Resumo.ParamByName("MOEDA_INTERNACIONAL1")
+        .SetValue(config ? Q_ConfigTalvo.FieldByName("MOEDA_INTERNACIONAL1").AsVariant() : Variant::Null());
+    Q_Resumo.ParamByName("MOEDA_INTERNACIONAL2").SetValue(Variant::Null());
+    Q_Resumo.Open();
+    const std::string mascara = "##,###,##0.00";
+    lblResumoNacional->Caption = platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO_N").AsFloat());
+    lblResumoEstrangeira1->Caption =
+        platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO1_E").AsFloat());
+    lblResumoEstrangeira2->Caption =
+        platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO2_E").AsFloat());
+}
+
+void TF_Titulo_Pagar_Detalhe::ReabreModalidade()
+{
+    const Variant chave = Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    for (Query* q : {&Q_Titulo_Modalidade, &Q_Total_Modalidade}) {
         q->Close();
+        q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
         q->Open();
     }
+    lblTotalModalidade->Caption =
+        "Total: " + platform::text::FormatFloat("##,###,##0.00", Q_Total_Modalidade.FieldByName("VALOR_TOTAL_LANCADO").AsFloat());
 }
 
-void TF_Titulo_Pagar_Detalhe::B_AdicionaClick(Component*)
+// The payment summary's captions and rows by the currencies of the configuration and the payments.
+void TF_Titulo_Pagar_Detalhe::LayoutResumo()
+{
+    const Variant nacional = U_TALVO::LeConfiguracao("MOEDA_NACIONAL");
+    LbNacional->Caption = "Liquidado (" + CifraMoeda(nacional) + ") ";
+    const std::string estrangeira1 = CifraMoeda(U_TALVO::LeConfiguracao("MOEDA_ESTRANGEIRA1"));
+    const bool conta = Num(U_TALVO::LeConfiguracao("conta_moeda_internacional")) != 0;
+    const Variant internacional1 = Q_ConfigTalvo.Active() && !Q_ConfigTalvo.IsEmpty()
+                                       ? Q_ConfigTalvo.FieldByName("MOEDA_INTERNACIONAL1").AsVariant()
+                                       : Variant::Null();
+    if (estrangeira1.empty() && !conta && internacional1.IsNull()) {
+        LbEstrangeira1->Visible = false;
+        LbEstrangeira2->Visible = false;
+    } else if (internacional1.IsNull()) {
+        LbEstrangeira1->Visible = true;
+        LbEstrangeira1->Caption = "Liquidado (" + estrangeira1 + ") ";
+        LbEstrangeira2->Visible = false;
+    } else {
+        LbEstrangeira1->Visible = true;
+        LbEstrangeira1->Caption = "Liquidado (" + CifraMoeda(internacional1) + ") ";
+        LbEstrangeira2->Visible = false;
+    }
+    lblResumoEstrangeira1->Visible = LbEstrangeira1->Visible;
+    lblResumoEstrangeira2->Visible = LbEstrangeira2->Visible;
+    pnlCotacaoDia->Visible = !Titulo().FieldByName("CODIGO_INDICE").IsNull() &&
+                             Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) != Num(nacional) &&
+                             Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) !=
+                                 Num(U_TALVO::LeConfiguracao("MOEDA_ESTRANGEIRA1"));
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(Dataset& Q)
+{
+    for (const char* campo : {"ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_BRUTO", "DESCONTO_DIARIO",
+                              "VALOR_ABERTO", "VALOR_COTACAO", "VALOR_LIQUIDADO"})
+        Q.FieldByName(campo).DisplayFormat = "##,###,##0.00";
+    const double aberto = Q.IsEmpty() ? Num(Titulo().FieldByName("VALOR_ATUALIZADO").AsVariant())
+                                      : Q.FieldByName("VALOR_ABERTO").AsFloat();
+    lblEmAberto->Caption = platform::text::FormatFloat("##,###,##0.00", aberto);
+}
+
+// The opening, in the order the form's state depends on.
+void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
+{
+    Query& titulo = Titulo();
+    const Variant chave = titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    ReabreTotal();
+    TabSheet1->Caption = "Documento";
+    aprovacao = false;
+    lblEmissao->Caption = Config("CALCULO_FATURAMENTO") == "METODO_C" ? "Movimento" : "Emissão";
+    FirstTabField = RG_Origem->Enabled ? static_cast<Control*>(RG_Origem)
+                    : DBEdit13->Enabled ? static_cast<Control*>(DBEdit13)
+                    : DBEdit20->Enabled ? static_cast<Control*>(DBEdit20)
+                                        : static_cast<Control*>(DBEdit15);
+    TF_DetailGrid2::FormShow(Sender);
+    plano_contas_unificado = static_cast<int>(Num(U_TALVO::LeConfiguracao("plano_contas_unificado")));
+    PageControl1->SetActivePage(TabSheet1);
+    const std::string formatoValor = titulo.FieldByName("VALOR").DisplayFormat;
+    for (const char* campo :
+         {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO", "DESCONTO_DIARIO"})
+        titulo.FieldByName(campo).DisplayFormat = formatoValor;
+    ReabreHistorico();
+    b_imprimir->Enabled = !Q_Baixa.IsEmpty();
+    ReabreResumo();
+    LayoutResumo();
+    if (EditandoOuInserindo()) {
+        Q_Cotacao.Close();
+        Q_Cotacao.Open();
+    }
+    ReabreModalidade();
+    ReabreCusto();
+    Panel12->Visible = plano_contas_unificado == 1;
+    DBGrid_Custo->Columns[2].Title = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
+    Q_HistoricoCancelamentoPagFor.Close();
+    Q_HistoricoCancelamentoPagFor.ParamByName("CHAVE").SetValue(chave);
+    Q_HistoricoCancelamentoPagFor.Open();
+    TabSheet7->TabVisible = !Q_HistoricoCancelamentoPagFor.IsEmpty();
+    Q_NotaEntrada.Close();
+    Q_NotaEntrada.ParamByName("CHAVE").SetValue(chave);
+    Q_NotaEntrada.Open();
+    if (EditandoOuInserindo() && titulo.FieldByName("ORIGEM").AsString().empty())
+        titulo.FieldByName("ORIGEM").SetAsString("M");
+    const Variant pedidoCheque =
+        U_TALVO::RetornaCampo("TALVO_FIN.TITULO_PAGAR", "PEDIDO_CHEQUE", "SEQUENCIAL_TITULO_PAGAR", "", chave);
+    if (Num(pedidoCheque) == 1)
+        MessageDlg(kPedidoCheque, MsgDlgType::Information, mbOK);
+    AplicaRegrasEstado();
+    gerou_parcela = 0;
+    AtivaDesativaControle();
+    ModoDevolucao();
+    AplicaRegrasDeAbertura();
+}
+
+void TF_Titulo_Pagar_Detalhe::ModoDevolucao()
+{
+    if (Lista.utiliza_devolucao != 1)
+        return;
+    Query& titulo = Titulo();
+    titulo.FieldByName("CODIGO_EMPRESA").SetAsFloat(Lista.v_EmpresaDevolucao);
+    titulo.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(Lista.v_ClienteDevolucao);
+    titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_MAT.Fornecedor", "Razao_Social", "Codigo_Fornecedor", "",
+                                        Variant(Lista.v_ClienteDevolucao)));
+    titulo.FieldByName("VALOR").SetAsFloat(Lista.v_ValorDevolucao);
+    titulo.FieldByName("DATA_EMISSAO").SetAsDateTime(U_TALVO::DataHoraServidor());
+    B_Novo->Enabled = false;
+    Novo1->Enabled = false;
+    Foca(DBEdit1);
+}
+
+// The last rules of the opening: currency lock, insert rule, local company, origin items,
+// payroll, exchange closing, advances, the list and closed-invoice locks, toolbar and colours.
+void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
+{
+    Query& titulo = Titulo();
+    if (DBEdit4->Enabled) {
+        const bool pago = !Q_Baixa.IsEmpty();
+        DBEdit4->Enabled = b_indice->Enabled = !pago;
+        DBEdit4->Color = pago ? clBtnFace : clWindow;
+    }
+    if (Inserindo()) {
+        DBEdit20->Enabled = b_Empresa->Enabled = true;
+        DBEdit20->ReadOnly = false;
+    }
+    DefineLocalCobranca();
+    AtivaOrigemPorItem();
+    const std::string origem = titulo.FieldByName("ORIGEM").AsString();
+    if (origem == "L") {
+        for (Control* c : std::initializer_list<Control*>{
+                 DBEdit1, DBEdit2, b_Fornecedor, DBEdit13, B_Local, DBEdit15, B_Especie, DBEdit18, B_Contrato, DBEdit20,
+                 b_Empresa, DBEdit4, b_indice, DBEdit7, DBEdit8, dbMultaPerc, DBEdit9, dbMoraPerc, DBEdit12, DBEdit14,
+                 DBEdit11, DBEdit16, DBEdit10, b_Banco, dbEdtTaxaBoleto, dbdtDocumento, b_Matricula, DBDateEdit1,
+                 DBDateEdit2, DBDateEdit3, DBDateEdit4, edmObservacao, DBComboBox1, dbcDesconto, RG_Origem})
+            c->Enabled = false;
+        edmObservacaoPagEletronico->Enabled = true;
+        edmObservacaoPagEletronico->ReadOnly = false;
+    }
+    ExibeFechamentoCambio();
+    HabilitaOrigem('A', AdiantamentoFornecedorDetalhe);
+    if (origem == "A")
+        RG_Origem->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = b_parcela->Enabled = false;
+    TravaPorLista();
+    TravaNotaFechada();
+    if (origem == "T") {
+        B_Novo->Visible = B_Novo->Enabled = false;
+        Novo1->Visible = Novo1->Enabled = false;
+    }
+    if (origem == "M")
+        DBEdit20->Enabled = b_Empresa->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = false;
+    AplicaCores();
+    if (Lista.habilitarDataEmissao(titulo))
+        DBDateEdit1->Enabled = true;
+    RG_OrigemChange(RG_Origem);
+}
+
+// The origin items: "Conversão" only on a conversion title (then the whole choice is off),
+// "Folha Pagamento" never while editing.
+void TF_Titulo_Pagar_Detalhe::AtivaOrigemPorItem()
+{
+    const bool academico = Num(U_TALVO::LeConfiguracao("utiliza_academico")) == 1;
+    const std::vector<Origem> origens = Origens(academico);
+    RG_Origem->Items.clear();
+    RG_Origem->Values.clear();
+    for (const Origem& o : origens) {
+        RG_Origem->Items.emplace_back(o.legenda);
+        RG_Origem->Values.emplace_back(1, o.valor);
+    }
+    for (std::size_t i = 0; i < origens.size(); ++i)
+        RG_Origem->SetItemEnabled(static_cast<int>(i), true);
+    if (Titulo().FieldByName("ORIGEM").AsString() != "O")
+        HabilitaOrigem('O', false);
+    else
+        RG_Origem->Enabled = false;
+    if (EditandoOuInserindo())
+        HabilitaOrigem('L', false);
+    RG_Origem->SetItemIndex(RG_Origem->ItemIndex());
+}
+
+void TF_Titulo_Pagar_Detalhe::HabilitaOrigem(char Valor, bool Habilita)
+{
+    for (std::size_t i = 0; i < RG_Origem->Values.size(); ++i)
+        if (RG_Origem->Values[i] == std::string(1, Valor))
+            RG_Origem->SetItemEnabled(static_cast<int>(i), Habilita);
+}
+
+// A title edited from the shown list keeps its identity and amounts.
+void TF_Titulo_Pagar_Detalhe::TravaPorLista()
+{
+    if (!Editando() || !Lista.Visible)
+        return;
+    for (Control* c : std::initializer_list<Control*>{DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit1, DBEdit2,
+                                                      b_Fornecedor, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7,
+                                                      DBEdit11, RG_Origem, dbcDesconto, DBDateEdit4})
+        c->Enabled = false;
+}
+
+void TF_Titulo_Pagar_Detalhe::TravaNotaFechada()
+{
+    if (!v_nota_entrada_fechado_ && Titulo().FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull())
+        return;
+    U_TALVO::HabilitaControles(*Panel1, false);
+    U_TALVO::HabilitaControles(*PageControl1, false);
+    SpeedButton2->Enabled = true;
+    SpeedButton1->Enabled = SpeedButton3->Enabled = b_parcela->Enabled = false;
+    if (v_nota_entrada_fechado_) {
+        dbcDesconto->Enabled = DBComboBox1->Enabled = false;
+        return;
+    }
+    edmObservacao->Enabled = edmObservacaoPagEletronico->Enabled = true;
+    SpeedButton3->Enabled = true;
+}
+
+void TF_Titulo_Pagar_Detalhe::AplicaCores()
+{
+    for (Control* c : std::initializer_list<Control*>{DBEdit20, DBEdit15, DBEdit1, DBEdit7, DBEdit2, DBEdit4, DBDateEdit1,
+                                                      DBDateEdit2, DBDateEdit3})
+        c->Color = c->Enabled ? clWindow : clBtnFace;
+}
+
+// The state rules when approvals are in use: an approved or visaed title (other than a forecast)
+// keeps its amounts and dates.
+void TF_Titulo_Pagar_Detalhe::AplicaRegrasEstado()
+{
+    Query& titulo = Titulo();
+    const bool semNota = !U_Titulo_Pagar::NotaEntradaDetalheExiste();
+    const std::string origem = titulo.FieldByName("ORIGEM").AsString();
+    const bool notaVisivel = origem == "M" || origem == "T" || origem == "A";
+    const bool replicacao = Num(U_TALVO::LeConfiguracao("utiliza_replicacao_dados")) == 1;
+    auto empresaPorReplicacao = [&] {
+        DBEdit20->Enabled = b_Empresa->Enabled = !replicacao;
+        DBEdit20->ReadOnly = replicacao;
+    };
+    auto habilita = [](std::initializer_list<Control*> controles, bool h) {
+        for (Control* c : controles)
+            c->Enabled = h;
+    };
+    if (Inserindo()) {
+        if (semNota)
+            RG_Origem->Enabled = true;
+        habilita({DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7,
+                  DBEdit2, b_Fornecedor},
+                 true);
+        Label32->Visible = notaVisivel;
+        return;
+    }
+    if (Num(U_TALVO::LeConfiguracao("APROVACAO_PAGAMENTO")) != 1)
+        return;
+    const std::string situacao = titulo.FieldByName("SITUACAO_APROVACAO").AsString();
+    const bool aprovado = situacao == "A" || situacao == "V";
+    if (!aprovado) {
+        if (semNota)
+            RG_Origem->Enabled = true;
+        habilita({DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7, DBEdit2, b_Fornecedor,
+                  dbcDesconto, DBComboBox1, DBDateEdit4},
+                 true);
+        DBComboBox1->Color = clWindow;
+        Label32->Visible = notaVisivel;
+        empresaPorReplicacao();
+        return;
+    }
+    if (origem != "P") {
+        DBEdit13->Enabled = B_Local->Enabled = false;
+        if (semNota)
+            RG_Origem->Enabled = false;
+        habilita({DBEdit15, B_Especie, DBDateEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7, DBEdit2,
+                  b_Fornecedor, dbcDesconto, DBComboBox1, DBDateEdit4},
+                 false);
+        DBEdit1->Enabled = true;
+        edmObservacao->ReadOnly = edmObservacaoPagEletronico->ReadOnly = false;
+        DBComboBox1->Color = clMenu;
+    } else {
+        if (semNota)
+            RG_Origem->Enabled = true;
+        habilita({DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7}, true);
+    }
+    empresaPorReplicacao();
+    const Variant distribuicao = U_TALVO::PrimeiroValor(
+        {"SELECT ALTERAR_DISTRIBUICAO FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = TRIM(USER)"});
+    if (!distribuicao.IsNull())
+        altera_distribuicao = Num(distribuicao) != 0;
+}
+
+void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
+{
+    const bool semNota = !U_Titulo_Pagar::NotaEntradaDetalheExiste();
+    const bool replicacao = Num(U_TALVO::LeConfiguracao("utiliza_replicacao_dados")) == 1;
+    DBEdit20->Enabled = b_Empresa->Enabled = !replicacao;
+    DBEdit20->ReadOnly = replicacao;
+    auto habilita = [](std::initializer_list<Control*> controles, bool h) {
+        for (Control* c : controles)
+            c->Enabled = h;
+    };
+    const std::initializer_list<Control*> valores = {DBEdit4,  b_indice, DBEdit8,  dbMultaPerc, DBEdit9,
+                                                     dbMoraPerc, DBEdit12, DBEdit16, DBEdit10,   b_Banco,
+                                                     DBEdit11, DBEdit14, dbEdtTaxaBoleto};
+    if (AtivaOuDesativa) {
+        DBEdit13->Enabled = B_Local->Enabled = true;
+        if (semNota) {
+            RG_Origem->ReadOnly = false;
+            B_Novo->Visible = true;
+            Novo1->Enabled = true;
+        }
+        habilita(valores, true);
+        habilita({b_parcela, DBEdit1, b_Matricula, SpeedButton1, SpeedButton2, SpeedButton3}, true);
+        edmObservacao->ReadOnly = edmObservacaoPagEletronico->ReadOnly = false;
+        return;
+    }
+    DBEdit13->Enabled = B_Local->Enabled = false;
+    if (semNota)
+        RG_Origem->ReadOnly = true;
+    b_parcela->Enabled = true;
+    Novo1->Enabled = B_Novo->Enabled = false;
+    habilita(valores, false);
+    const bool altera = Lista.Q_BloqueiaAlteracaoTitulo.Active() && !Lista.Q_BloqueiaAlteracaoTitulo.IsEmpty() &&
+                        Num(Lista.Q_BloqueiaAlteracaoTitulo.FieldByName("ALTERA_TITULO_PAGAR").AsVariant()) != 0;
+    habilita({DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBDateEdit2, DBDateEdit3, DBEdit7, dbcDesconto, DBComboBox1,
+              DBDateEdit4, DBEdit1, b_Matricula},
+             altera);
+    DBComboBox1->Color = altera ? clWindow : clMenu;
+    if (!altera)
+        DBDateEdit1->Enabled = false;
+    edmObservacao->ReadOnly = !altera;
+    edmObservacaoPagEletronico->ReadOnly = true;
+}
+
+void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
+{
+    GeraCustoTituloPagar();
+    TabSheet* pagina = PageControl1->ActivePage();
+    if (pagina == TabSheet2)
+        ReabreTotalCusto();
+    if (pagina == TabSheet4)
+        ReabreModalidade();
+    if (pagina == TabSheet3) {
+        const bool estrangeira = Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) !=
+                                 Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
+        LbEstrangeira1->Visible = LbEstrangeira1->Visible && estrangeira;
+        if (Num(Titulo().FieldByName("VALOR_ABERTO").AsVariant()) == 0 && EditandoOuInserindo())
+            Titulo().FieldByName("COTACAO_HOJE").SetAsFloat(0);
+    }
+}
+
+// The amounts.
+
+double TF_Titulo_Pagar_Detalhe::ValorLiquidoHoje()
+{
+    return U_Titulo_Pagar_Detalhe::ValorLiquidoHoje(TermosDoTitulo(Titulo()), platform::text::Today());
+}
+
+void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
+{
+    Q_ValorAtualizado.Close();
+    Q_ValorAtualizado.ParamByName("CHAVE").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    Q_ValorAtualizado.Open();
+    if (!EditandoOuInserindo())
+        return;
+    Titulo().FieldByName("VALOR_ATUALIZADO").SetValue(Q_ValorAtualizado.FieldByName("VALOR_ATUALIZADO").AsVariant());
+    Titulo().FieldByName("VALOR_LIQUIDO").SetAsFloat(ValorLiquidoHoje());
+}
+
+double TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade()
+{
+    Q_Baixa.Close();
+    Q_Baixa.SQL().SetText(sql_baixa);
+    U_TALVO::SubstituiSQL(Q_Baixa, "/*FILTRO*/", "AND pagamento_titulo.id_titulo_pagar_modalidade is null");
+    U_TALVO::SubstituiSQL(Q_Baixa, "pagamento_titulo.id_titulo_pagar_modalidade", "P.ID_TITULO_PAGAR_MODALIDADE");
+    Q_Baixa.ParamByName("SEQUENCIAL").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    Q_Baixa.ParamByName("HOJE").SetAsDateTime(platform::text::DateOf(U_TALVO::DataHoraServidor()));
+    Q_Baixa.Open();
+    if (Q_Baixa.IsEmpty())
+        return 0;
+    double total = 0;
+    const auto posicao = Q_Baixa.RecNo();
+    for (Q_Baixa.First(); !Q_Baixa.Eof(); Q_Baixa.Next()) {
+        const double bruto = Q_Baixa.FieldByName("VALOR_BRUTO").AsFloat();
+        total += Num(Q_Baixa.FieldByName("ESTORNO").AsVariant()) != 0 ? -bruto : bruto;
+    }
+    Q_Baixa.SetRecNo(posicao);
+    return total;
+}
+
+std::string TF_Titulo_Pagar_Detalhe::CifraMoeda(const Variant& Codigo)
+{
+    const Variant cifra = U_TALVO::RetornaCampo("TALVO_FIN.INDICE", "CIFRA", "CODIGO_INDICE", "", Codigo);
+    return cifra.IsNull() ? std::string() : cifra.AsString();
+}
+
+double TF_Titulo_Pagar_Detalhe::CotacaoMoeda(const Variant& Codigo)
+{
+    const Variant cotacao = U_TALVO::PrimeiroValor({"SELECT TALVO_FIN.VALOR_INDICE(:CODIGO, TRUNC(SYSDATE)) FROM DUAL"},
+                                                   {{"CODIGO", Codigo}});
+    return cotacao.IsNull() ? 1 : cotacao.AsFloat();
+}
+
+void TF_Titulo_Pagar_Detalhe::ExibeFechamentoCambio()
+{
+    const Variant nacional = U_TALVO::PrimeiroValor({"SELECT MOEDA_NACIONAL FROM TALVO.CONFIG_TALVO"});
+    if (!nacional.IsNull())
+        pnlFechamentoCambio->Visible = Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) != Num(nacional);
+    // A national title has no exchange closing; a browsed title is not written into.
+    if (pnlFechamentoCambio->Visible || !EditandoOuInserindo())
+        return;
+    Titulo().FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
+    Titulo().FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+}
+
+void TF_Titulo_Pagar_Detalhe::dbMultaPercExit(Component*)
+{
+    if (EditandoOuInserindo() && Num(Titulo().FieldByName("JUROS_MULTA").AsVariant()) > 0)
+        Titulo().FieldByName("MULTA").SetAsFloat(Num(Titulo().FieldByName("JUROS_MULTA").AsVariant()) *
+                                                 Num(Titulo().FieldByName("VALOR").AsVariant()) / 100);
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(Component*)
+{
+    if (!EditandoOuInserindo())
+        return;
+    Query& t = Titulo();
+    if (Num(t.FieldByName("JUROS_MORA").AsVariant()) > 0)
+        t.FieldByName("MORA_DIARIA").SetAsFloat(Num(t.FieldByName("JUROS_MORA").AsVariant()) *
+                                                Num(t.FieldByName("VALOR").AsVariant()) / 100);
+    if (Num(t.FieldByName("MORA_DIARIA").AsVariant()) != 0 && Num(t.FieldByName("VALOR_JUROS").AsVariant()) != 0)
+        t.FieldByName("VALOR_JUROS").SetAsFloat(0);
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit12Exit(Component*)
+{
+    if (!EditandoOuInserindo())
+        return;
+    Query& t = Titulo();
+    if (Num(t.FieldByName("VALOR_JUROS").AsVariant()) != 0 && Num(t.FieldByName("MORA_DIARIA").AsVariant()) != 0) {
+        t.FieldByName("MORA_DIARIA").SetAsFloat(0);
+        t.FieldByName("JUROS_MORA").SetAsFloat(0);
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit9Exit(Component*)
+{
+    if (EditandoOuInserindo())
+        Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(Component*)
+{
+    if (!EditandoOuInserindo())
+        return;
+    Query& t = Titulo();
+    if (Num(t.FieldByName("DESCONTO_DIARIO").AsVariant()) > 0 && Num(t.FieldByName("DESCONTO").AsVariant()) > 0) {
+        t.FieldByName("DESCONTO").SetAsFloat(0);
+        t.FieldByName("DATA_DESCONTO").Clear();
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::dbcDescontoExit(Component*)
+{
+    if (!EditandoOuInserindo())
+        return;
+    Query& t = Titulo();
+    if (Num(t.FieldByName("DESCONTO").AsVariant()) != 0) {
+        DBDateEdit4->Enabled = DBComboBox1->Enabled = true;
+        DBComboBox1->Color = clWindow;
+        Foca(DBComboBox1);
+        if (Num(t.FieldByName("DESCONTO_DIARIO").AsVariant()) != 0)
+            t.FieldByName("DESCONTO_DIARIO").SetAsFloat(0);
+    } else {
+        t.FieldByName("DATA_DESCONTO").Clear();
+        DBDateEdit4->Enabled = DBComboBox1->Enabled = false;
+        DBComboBox1->Color = clMenu;
+        Foca(DBEdit16);
+    }
+    Calcula_Valor_Liquido();
+}
+
+// The fine and the discount limit date share this exit.
+void TF_Titulo_Pagar_Detalhe::DBEdit8Exit(Component*)
+{
+    Query& t = Titulo();
+    const Variant limite = t.FieldByName("DATA_DESCONTO").AsVariant();
+    const Variant vencimento = t.FieldByName("DATA_VENCIMENTO").AsVariant();
+    if (!limite.IsNull() && (vencimento.IsNull() || vencimento.AsDateTime() < limite.AsDateTime())) {
+        MessageDlg(kDataDesconto, MsgDlgType::Information, mbOK);
+        if (EditandoOuInserindo())
+            t.FieldByName("DATA_DESCONTO").Clear();
+        Foca(DBDateEdit4);
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(Component*)
+{
+    Query& t = Titulo();
+    if (EditandoOuInserindo()) {
+        if (t.FieldByName("CODIGO_INDICE").IsNull()) {
+            MessageDlg(kMoedaInvalida, MsgDlgType::Warning, mbOK);
+            Foca(DBEdit4);
+        } else {
+            t.FieldByName("DESCRICAO_INDICE")
+                .SetValue(U_TALVO::RetornaCampo("TALVO_FIN.indice", "Descricao", "Codigo_indice", "",
+                                                t.FieldByName("CODIGO_INDICE").AsVariant()));
+        }
+        for (const char* campo : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
+            t.FieldByName(campo).DisplayFormat = t.FieldByName("VALOR").DisplayFormat;
+    }
+    const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
+    const bool outra = !indice.IsNull() && Num(indice) != Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL")) &&
+                       Num(indice) != Num(U_TALVO::LeConfiguracao("MOEDA_ESTRANGEIRA1"));
+    if (outra && EditandoOuInserindo())
+        t.FieldByName("COTACAO_DIA")
+            .SetValue(U_TALVO::PrimeiroValor(
+                {"SELECT TO_CHAR(TRUNC(SYSDATE), 'dd/mm/yyyy') || ' - ' ||",
+                 "       TO_CHAR(TALVO_FIN.VALOR_INDICE(:CODIGO, TRUNC(SYSDATE)), 'FM9990D000') FROM DUAL"},
+                {{"CODIGO", indice}}));
+    pnlCotacaoDia->Visible = outra;
+    ExibeFechamentoCambio();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(Component*)
+{
+    dbMultaPercExit(DBEdit7);
+    dbMoraPercExit(DBEdit7);
+    GeraCustoTituloPagar();
+    if (!Inserindo())
+        return;
+    Query& t = Titulo();
+    Q_Cotacao.Close();
+    Q_Cotacao.Open();
+    const double valor = Num(t.FieldByName("VALOR").AsVariant());
+    const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
+    if (Num(indice) != 1) {
+        t.FieldByName("VALOR_TOTAL").SetAsFloat(valor);
+        t.FieldByName("VALOR_TITULO").SetAsFloat(valor * CotacaoMoeda(indice));
+    } else {
+        t.FieldByName("VALOR_TOTAL").SetAsFloat(valor * CotacaoMoeda(indice));
+        t.FieldByName("VALOR_TITULO").SetAsFloat(valor);
+    }
+    t.FieldByName("VALOR_ATUALIZADO").SetAsFloat(valor * CotacaoMoeda(indice));
+    t.FieldByName("VALOR_ABERTO").SetAsFloat(valor);
+    t.FieldByName("VALOR_CAMBIO").SetValue(Q_Cotacao.FieldByName("VALOR_CAMBIO").AsVariant());
+    t.FieldByName("COTACAO_HOJE").SetValue(Q_Cotacao.FieldByName("COTACAO_HOJE").AsVariant());
+}
+
+void TF_Titulo_Pagar_Detalhe::dbEdtTaxaBoletoExit(Component*)
+{
+    if (EditandoOuInserindo() && Num(Titulo().FieldByName("TAXA_BOLETO").AsVariant()) != 0)
+        Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(Component*)
+{
+    if (!EditandoOuInserindo())
+        return;
+    Query& t = Titulo();
+    if (Num(t.FieldByName("DESCONTO").AsVariant()) != 0) {
+        DBDateEdit4->Enabled = true;
+        Foca(DBDateEdit4);
+        if (Num(t.FieldByName("DESCONTO_DIARIO").AsVariant()) != 0)
+            t.FieldByName("DESCONTO_DIARIO").SetAsFloat(0);
+    } else {
+        t.FieldByName("DATA_DESCONTO").Clear();
+        DBDateEdit4->Enabled = false;
+        Foca(DBEdit16);
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(Component*)
+{
+    Query& t = Titulo();
+    if (t.FieldByName("DATA_VENCIMENTO").IsNull()) {
+        MessageDlg("Atenção! Informe a data de vencimento! ", MsgDlgType::Information, mbOK);
+        Foca(DBDateEdit3);
+        platform::db::Abort();
+    }
+    const Variant limite = t.FieldByName("DATA_DESCONTO").AsVariant();
+    if (!limite.IsNull() && t.FieldByName("DATA_VENCIMENTO").AsDateTime() < limite.AsDateTime()) {
+        MessageDlg(kDataDesconto, MsgDlgType::Information, mbOK);
+        if (EditandoOuInserindo())
+            t.FieldByName("DATA_DESCONTO").Clear();
+        Foca(DBDateEdit4);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_CotacaoBeforeOpen(Dataset&)
+{
+    Query& t = Titulo();
+    const int item = RG_Origem->ItemIndex();
+    Q_Cotacao.ParamByName("ORIGEM").SetAsString(item >= 0 && item < static_cast<int>(RG_Origem->Values.size())
+                                                    ? RG_Origem->Values[static_cast<size_t>(item)]
+                                                    : t.FieldByName("ORIGEM").AsString());
+    Q_Cotacao.ParamByName("VALOR").SetValue(t.FieldByName("VALOR_CAMBIO").AsVariant());
+    Q_Cotacao.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").AsVariant());
+    Q_Cotacao.ParamByName("CODIGO_INDICE").SetValue(t.FieldByName("CODIGO_INDICE").AsVariant());
+}
+
+// The header.
+
+void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(const Variant& Empresa, Control* Controle)
+{
+    const Variant conta = U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :E"},
+                                                 {{"E", Empresa}});
+    if (Num(conta) > 0)
+        return;
+    Foca(Controle);
+    throw std::runtime_error(kEmpresaNaoPermitida);
+}
+
+void TF_Titulo_Pagar_Detalhe::DefineLocalCobranca()
+{
+    Query& t = Titulo();
+    if (t.FieldByName("ORIGEM").AsString() != "M")
+        return;
+    Query local(nullptr, "Q_LocalCobranca", "Data_Base");
+    local.SQL().AddStrings({"SELECT P.CODIGO_EMPRESA_LOCAL, E.RAZAO_SOCIAL FROM TALVO_FIN.PARAMETRO_LOCAL_COBRANCA P",
+                            "  LEFT JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA_LOCAL",
+                            " WHERE P.CODIGO_EMPRESA = :EMPRESA AND UPPER(P.USUARIO) = UPPER(:USUARIO)"});
+    local.ParamByName("EMPRESA").SetValue(t.FieldByName("CODIGO_EMPRESA").AsVariant());
+    local.ParamByName("USUARIO").SetAsString(platform::text::Trim(U_TALVO::UsuarioAtual()));
+    local.Open();
+    if (local.IsEmpty()) {
+        DBEdit13->Enabled = B_Local->Enabled = true;
+        DBEdit13->Color = clWindow;
+        return;
+    }
+    if (Inserindo() || (Editando() && Num(t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant()) == 0)) {
+        t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(local.Fields()[0].AsVariant());
+        t.FieldByName("RAZAO_SOCIAL_LOCAL").SetValue(local.Fields()[1].AsVariant());
+    }
+    DBEdit13->Enabled = B_Local->Enabled = false;
+    DBEdit13->Color = clMenu;
+}
+
+void TF_Titulo_Pagar_Detalhe::Escolhe(const Variant& Escolhido, const char* Coluna, DBEdit* Edit,
+                                      void (TF_Titulo_Pagar_Detalhe::*Saida)(Component*))
+{
+    if (Escolhido.IsNull() || !EditandoOuInserindo())
+        return;
+    Titulo().FieldByName(Coluna).SetValue(Escolhido);
+    (this->*Saida)(Edit);
+}
+
+namespace {
+
+const char* const kPesquisaEmpresa =
+    "SELECT codigo_empresa \"Código Empresa\", razao_social \"Razão Social\" FROM TALVO_FIS.EMPRESA"
+    " WHERE codigo_empresa IN (SELECT CODIGO_EMPRESA FROM TALVO.EMPRESAS_PERMITIDAS)";
+
+}
+
+void TF_Titulo_Pagar_Detalhe::b_EmpresaClick(Component*)
+{
+    Foca(DBEdit20);
+    Escolhe(F_PesquisaGlobal5->Open(kPesquisaEmpresa, 1, 2, 1, pgWordSearch, ""), "CODIGO_EMPRESA", DBEdit20,
+            &TF_Titulo_Pagar_Detalhe::DBEdit20Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_LocalClick(Component*)
+{
+    Foca(DBEdit13);
+    Escolhe(F_PesquisaGlobal5->Open(kPesquisaEmpresa, 1, 2, 1, pgWordSearch, ""), "CODIGO_EMPRESA_LOCAL", DBEdit13,
+            &TF_Titulo_Pagar_Detalhe::DBEdit13Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_EspecieClick(Component*)
+{
+    Foca(DBEdit15);
+    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
+    pesquisa.Query.SQL().Clear();
+    pesquisa.Query.SQL().AddStrings(
+        {"SELECT E.descricao \"Descrição\", E.Codigo_especie \"Código\" FROM TALVO_FIN.ESPECIE_TITULO E",
+         " WHERE EXISTS (SELECT 1 FROM TALVO_FIN.ESPECIE_TITULO_USUARIO U",
+         "                WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = UPPER(TRIM(USER)))",
+         " ORDER BY E.descricao"});
+    pesquisa.WordSearch = false;
+    pesquisa.ResultField = 2;
+    Variant escolhido;
+    pesquisa.Open(escolhido);
+    Escolhe(escolhido, "CODIGO_ESPECIE", DBEdit15, &TF_Titulo_Pagar_Detalhe::DBEdit15Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(Component*)
+{
+    Foca(DBEdit2);
+    Escolhe(F_PesquisaGlobal5->Open(
+                "SELECT F.razao_social \"Nome\", F.codigo_fornecedor \"Código\", F.cgc \"CNPJ\","
+                " F.nome_fantasia \"Nome Fantasia\" FROM TALVO_MAT.Fornecedor F"
+                " JOIN TALVO_VEN.v_entidade E ON E.id_entidade = F.id_entidade WHERE F.situacao = 'A'",
+                2, 1, 1, pgWordSearch, ""),
+            "CODIGO_FORNECEDOR", DBEdit2, &TF_Titulo_Pagar_Detalhe::DBEdit2Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_BancoClick(Component*)
+{
+    Foca(DBEdit10);
+    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
+    pesquisa.Query.SQL().Clear();
+    pesquisa.Query.SQL().AddStrings({"SELECT Nome \"Banco\", Codigo_Banco \"Código\" FROM TALVO_FIN.Banco",
+                                     " WHERE Nome LIKE :wordsearch"});
+    pesquisa.WordSearch = true;
+    pesquisa.ResultField = 2;
+    Variant escolhido;
+    pesquisa.Open(escolhido);
+    Escolhe(escolhido, "CODIGO_BANCO", DBEdit10, &TF_Titulo_Pagar_Detalhe::DBEdit10Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_indiceClick(Component*)
+{
+    Foca(DBEdit4);
+    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
+    pesquisa.Query.SQL().Clear();
+    pesquisa.Query.SQL().AddStrings({"SELECT descricao \"Descricao\", codigo_indice \"Código\" FROM TALVO_FIN.Indice"});
+    pesquisa.WordSearch = false;
+    pesquisa.ResultField = 2;
+    Variant escolhido;
+    pesquisa.Open(escolhido);
+    Escolhe(escolhido, "CODIGO_INDICE", DBEdit4, &TF_Titulo_Pagar_Detalhe::DBEdit4Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(Component* Sender)
+{
+    Query& t = Titulo();
+    if (t.FieldByName("CODIGO_EMPRESA").IsNull() || !EditandoOuInserindo())
+        return;
+    VerificaEmpresaPermitida(t.FieldByName("CODIGO_EMPRESA").AsVariant(), dynamic_cast<Control*>(Sender));
+    DefineLocalCobranca();
+    const Variant nome = U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "Razao_social", "Codigo_Empresa", "",
+                                               t.FieldByName("CODIGO_EMPRESA").AsVariant());
+    t.FieldByName("RAZAO_SOCIAL_EMPRESA").SetAsString(nome.IsNull() ? std::string() : nome.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(Component* Sender)
+{
+    Query& t = Titulo();
+    if (t.FieldByName("CODIGO_EMPRESA_LOCAL").IsNull() || !EditandoOuInserindo())
+        return;
+    VerificaEmpresaPermitida(t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant(), dynamic_cast<Control*>(Sender));
+    const Variant nome = U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "Razao_social", "Codigo_Empresa", "",
+                                               t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant());
+    t.FieldByName("RAZAO_SOCIAL_LOCAL").SetAsString(nome.IsNull() ? std::string() : nome.AsString());
+}
+
+// A browsed title is not written into: the exit only checks while the title is edited.
+void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(Component*)
+{
+    if (!EditandoOuInserindo())
+        return;
+    Query& t = Titulo();
+    Variant descricao;
+    if (!t.FieldByName("CODIGO_ESPECIE").AsString().empty())
+        descricao = U_TALVO::RetornaCampo(
+            "TALVO_FIN.ESPECIE_TITULO E", "E.Descricao", "E.Codigo_Especie",
+            "EXISTS (SELECT 1 FROM TALVO_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = "
+            "E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = UPPER(TRIM(USER)))",
+            t.FieldByName("CODIGO_ESPECIE").AsVariant());
+    if (descricao.IsNull() || descricao.AsString().empty()) {
+        MessageDlg(U_Titulo_Pagar::kEspecieNaoPermitida, MsgDlgType::Information, mbOK);
+        t.FieldByName("CODIGO_ESPECIE").Clear();
+        t.FieldByName("DESCRICAO_ESPECIE_TITULO").Clear();
+        Foca(DBEdit15);
+        platform::db::Abort();
+    }
+    t.FieldByName("DESCRICAO_ESPECIE_TITULO").SetValue(descricao);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(Component*)
+{
+    Query& t = Titulo();
+    if (t.FieldByName("CODIGO_FORNECEDOR").IsNull() || !EditandoOuInserindo())
+        return;
+    const auto fornecedor = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.FORNECEDOR", "razao_social, cgc, tipo_pessoa, id_entidade, TALVO_MAT.SITUACAO_FORNECEDOR(codigo_fornecedor)",
+        "codigo_fornecedor", "situacao = 'A'", t.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+    if (!fornecedor) {
+        t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Clear();
+        return;
+    }
+    t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString((*fornecedor)[0].AsString());
+    t.FieldByName("CGC_FORNECEDOR").SetAsString((*fornecedor)[1].AsString());
+    t.FieldByName("TIPO_PESSOA_FORNECEDOR").SetAsString((*fornecedor)[2].AsString());
+    const std::string entidade = (*fornecedor)[3].AsString();
+    if (!entidade.empty() && U_TALVO::EntidadeAtiva(platform::text::StrToFloat(entidade)) == 0) {
+        MessageDlg("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                   MsgDlgType::Error, mbOK);
+        Foca(DBEdit2);
+        platform::db::Abort();
+    }
+    if ((*fornecedor)[4].AsString() == "B") {
+        MessageBox("Não é possível realizar esta operação com um fornecedor bloqueado", "Fornecedor bloqueado",
+                   MB_ICONWARNING | MB_OK);
+        Foca(DBEdit2);
+        platform::db::Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit10Exit(Component*)
+{
+    Query& t = Titulo();
+    if (t.FieldByName("CODIGO_BANCO").IsNull() || !EditandoOuInserindo())
+        return;
+    const Variant nome =
+        U_TALVO::RetornaCampo("TALVO_FIN.Banco", "Nome", "Codigo_Banco", "", t.FieldByName("CODIGO_BANCO").AsVariant());
+    t.FieldByName("NOME_BANCO").SetAsString(nome.IsNull() ? std::string() : nome.AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit1Exit(Component*)
+{
+    if (!EditandoOuInserindo())
+        return;
+    platform::db::Field& numero = Titulo().FieldByName("NUMERO_TITULO");
+    const std::string limpo = U_Titulo_Pagar::LimpaNumeroTitulo(numero.AsString());
+    if (limpo != numero.AsString())
+        numero.SetAsString(limpo);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(Component*)
+{
+    if (!EditandoOuInserindo() || !DBDateEdit3->CanFocus())
+        return;
+    Query& t = Titulo();
+    if (t.FieldByName("DATA_VENCIMENTO").IsNull() && !t.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+        t.FieldByName("DATA_VENCIMENTO").SetValue(t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant());
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemEnter(Component*) { oldOrigem = RG_Origem->ItemIndex(); }
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(Component*)
+{
+    const int item = RG_Origem->ItemIndex();
+    const std::string valor = item >= 0 && item < static_cast<int>(RG_Origem->Values.size())
+                                  ? RG_Origem->Values[static_cast<size_t>(item)]
+                                  : Titulo().FieldByName("ORIGEM").AsString();
+    Label32->Visible = valor == "M" || valor == "T" || valor == "A";
+    const bool contrato = valor == "T" && Num(Titulo().FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
+    Label40->Visible = DBEdit18->Visible = B_Contrato->Visible = contrato;
+    const bool documento = valor == "C";
+    lblDocumento->Visible = dbdtDocumento->Visible = b_Matricula->Visible = documento;
+}
+
+// Choosing an origin away from the invoices unlinks them at once, in one transaction.
+void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(Component* Sender)
+{
+    const int item = RG_Origem->ItemIndex();
+    const bool empresaLivre = !(item == 0 || item == 1 || item == 2);
+    DBEdit20->Enabled = empresaLivre;
+    if (item == 0 && EditandoOuInserindo() && Titulo().FieldByName("ORIGEM").AsString() != "M")
+        Titulo().FieldByName("ORIGEM").SetAsString("M");
+    if (Editando()) {
+        const bool replicacao = Num(U_TALVO::LeConfiguracao("utiliza_replicacao_dados")) == 1;
+        DBEdit20->Enabled = b_Empresa->Enabled = !replicacao;
+        DBEdit20->ReadOnly = replicacao;
+    }
+    DBEdit2->Color = DBEdit2->Enabled ? clWindow : clBtnFace;
+    DBEdit20->Color = DBEdit20->Enabled ? clWindow : clBtnFace;
+    DefineLocalCobranca();
+    RG_OrigemChange(Sender);
+    if (item <= 2 || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+        return;
+    if (MessageDlg("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?", MsgDlgType::Warning,
+                   mbYesNo) != mrYes) {
+        RG_Origem->SetItemIndex(oldOrigem);
+        Foca(RG_Origem);
+        return;
+    }
+    const Variant chave = Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    {
+        platform::db::Transaction transacao(Titulo().GetDatabase());
+        for (const char* sql : {"UPDATE TALVO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL"
+                                " WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR",
+                                "DELETE FROM TALVO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"}) {
+            Query q(nullptr, "Q_Desvincula", "Data_Base");
+            q.SQL().Add(sql);
+            q.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
+            q.ExecSQL();
+        }
+        transacao.Commit();
+    }
+    Q_NotaEntrada.Close();
+    Q_NotaEntrada.Open();
+}
+
+// Saving.
+
+void TF_Titulo_Pagar_Detalhe::Gravar(Query& DataSet)
 {
     try {
-        F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
+        DataSet.Post();
+        DataSet.ApplyUpdates();
+        DataSet.CommitUpdates();
+        DataSet.Edit();
     } catch (...) {
-        Reabre();
+        if (DataSet.State() == DatasetState::Browse && DataSet.Active() && !DataSet.IsEmpty())
+            DataSet.Edit();
         throw;
     }
-    Reabre();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ModificaClick(Component*)
+void TF_Titulo_Pagar_Detalhe::SalvaTitulo()
+{
+    if (Lista.utiliza_devolucao == 1) {
+        Gravar(Titulo());
+        return;
+    }
+    Grava();
+    Titulo().Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick(Component*)
+{
+    Query& t = Titulo();
+    if (t.FieldByName("NUMERO_TITULO").AsString().empty()) {
+        MessageDlg("Numero do Titulo Precisa Ser Preenchido !", MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (t.FieldByName("CODIGO_ESPECIE").AsString().empty()) {
+        MessageDlg("Espécie de Título não permitida para o usuário! Por favor, verifique!", MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
+    if (!EditandoOuInserindo())
+        t.Edit();
+    if (Lista.utiliza_devolucao == 1) {
+        ExecutaOnExit();
+        Gravar(t);
+        Close();
+        return;
+    }
+    TF_DetailGrid2::B_GravaClick(B_Grava);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(Component*)
+{
+    Query& t = Titulo();
+    if (t.FieldByName("VALOR").IsNull()) {
+        MessageDlg("Valor deve ser digitado !", MsgDlgType::Error, mbOK);
+        Foca(DBEdit4);
+        return;
+    }
+    GeraCustoTituloPagar();
+    if (AtivaOuDesativa && t.FieldByName("DATA_BAIXA").IsNull() && EditandoOuInserindo())
+        SalvaTitulo();
+    TF_GerarParcelasContasPagar& gerar = *GerarParcelas;
+    gerar.Edit1->SetText("1");
+    gerar.Label7->Caption = platform::text::FormatFloat("##,###,##0.00", t.FieldByName("VALOR").AsFloat());
+    const Variant original = t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant();
+    if (!original.IsNull())
+        gerar.cxDateEdit1->SetDate(original.AsDateTime());
+    for (Control* c : std::initializer_list<Control*>{gerar.Label5, gerar.Label8, gerar.Label6, gerar.DBText1})
+        c->Visible = false;
+    gerar.RadioGroup1->SetItemIndex(2);
+    gerar.ShowModal();
+    const double posicao =
+        gerar.v_new_sequencial != 0 ? gerar.v_new_sequencial : t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    if (EditandoOuInserindo())
+        t.Cancel();
+    Lista.AbreTitulo(posicao);
+    t.Edit();
+    ReabreCusto();
+    PageControl1->SetActivePage(TabSheet1);
+    Foca(DBDateEdit2);
+    gerou_parcela = 1;
+}
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick(Component* Sender)
+{
+    GeraCustoTituloPagar();
+    Verifica_Rateio();
+    if (!EditandoOuInserindo())
+        Titulo().Edit();
+    TF_DetailGrid2::B_NovoClick(Sender);
+    b_parcela->Enabled = true;
+    if (B_Novo->Enabled)
+        Foca(RG_Origem);
+    DBEdit20->Enabled = b_Empresa->Enabled = true;
+    DBEdit20->ReadOnly = false;
+    DBEdit20->Color = clWindow;
+    dbcDesconto->Enabled = DBDateEdit4->Enabled = true;
+    edmObservacao->ReadOnly = edmObservacaoPagEletronico->ReadOnly = false;
+}
+
+// The modality rows.
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(Component*)
+{
+    if (!SpeedButton1->Enabled)
+        return;
+    if (EditandoOuInserindo()) {
+        if (Lista.utiliza_devolucao == 1) {
+            Gravar(Titulo());
+            ReabreModalidade();
+            Q_Titulo_Modalidade.Insert();
+            F_Titulo_Pagar_Detalhe_Modalidade->ShowModal();
+        } else {
+            SalvaTitulo();
+            ReabreModalidade();
+            try {
+                F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
+            } catch (...) {
+                ReabreModalidade();
+                throw;
+            }
+        }
+    }
+    if (!v_nota_entrada_fechado_ && !EditandoOuInserindo() && Titulo().Active() && !Titulo().IsEmpty())
+        Titulo().Edit();
+    ReabreModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(Component*)
 {
     if (Q_Titulo_Modalidade.IsEmpty())
         return;
+    if (Inserindo())
+        SalvaTitulo();
     try {
-        F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(Q_Titulo_Modalidade);
+        if (Lista.utiliza_devolucao == 1) {
+            Q_Titulo_Modalidade.Edit();
+            F_Titulo_Pagar_Detalhe_Modalidade->ShowModal();
+        } else {
+            F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(Q_Titulo_Modalidade);
+        }
     } catch (...) {
-        Reabre();
+        ReabreModalidade();
         throw;
     }
-    Reabre();
+    ReabreModalidade();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ExcluiClick(Component*)
+void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(Component*)
 {
-    if (Q_Titulo_Modalidade.IsEmpty())
+    if (!SpeedButton3->Enabled || Q_Titulo_Modalidade.IsEmpty())
         return;
+    if (Lista.utiliza_devolucao == 1) {
+        Q_Titulo_Modalidade.Delete();
+        Q_Total_Modalidade.Close();
+        Q_Total_Modalidade.Open();
+        return;
+    }
     F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(Q_Titulo_Modalidade);
-    Reabre();
+    ReabreModalidade();
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(Dataset& DataSet)
@@ -196,16 +1779,16 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(Dataset& DataSet)
     const auto total = [this](const char* campo) { return Q_Total_Modalidade.FieldByName(campo).AsFloat(); };
     DataSet.FieldByName("ID_TITULO_PAGAR_MODALIDADE")
         .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_TITULO_PAGAR_MODALIDADE"));
-    DataSet.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsVariant(Q_TituloPagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    DataSet.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     DataSet.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("01");
     DataSet.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito Conta Corrente");
     for (const char* campo : {"VALOR_RECEITA_BRUTA_ACUMULADA", "PAGAMENTO_FGTS", "VALOR_OUTRAS_ENTIDADES"})
         DataSet.FieldByName(campo).SetAsInteger(0);
     DataSet.FieldByName("CODIGO_INDICE").SetAsInteger(1);
-    DataSet.FieldByName("VALOR").SetAsFloat(Q_TituloPagar.FieldByName("VALOR_ATUALIZADO").AsFloat()
-                                            - (total("VALOR_TOTAL_LANCADO") - total("VALOR_TOTAL_REJEITADO"))
-                                            + total("VALOR_TOTAL_LIQUIDADO"));
-    DataSet.FieldByName("TIPO_CONTA").SetAsString(Q_TituloPagar.FieldByName("TIPO_CONTA").AsString() == "2" ? "2" : "1");
+    DataSet.FieldByName("VALOR").SetAsFloat(Num(Titulo().FieldByName("VALOR_ATUALIZADO").AsVariant()) -
+                                            (total("VALOR_TOTAL_LANCADO") - total("VALOR_TOTAL_REJEITADO")) +
+                                            total("VALOR_TOTAL_LIQUIDADO"));
+    DataSet.FieldByName("TIPO_CONTA").SetAsString(Titulo().FieldByName("TIPO_CONTA_FORNECEDOR").AsString() == "2" ? "2" : "1");
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset&)
@@ -214,18 +1797,132 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset&)
         F_Titulo_Pagar_Detalhe_Modalidade->SetaValorCampoBoleto(true);
 }
 
+// Closing.
+
+void TF_Titulo_Pagar_Detalhe::FormClose(Component*, CloseAction& Action)
+{
+    Query& t = Titulo();
+    try {
+        Verifica_Rateio();
+    } catch (const platform::db::EAbort&) {
+        Action = CloseAction::None;
+        return;
+    }
+    if (Lista.utiliza_devolucao == 1) {
+        if (t.CachedUpdates() && (t.UpdatesPending() || U_TALVO::RegistroAlterado(&t)) &&
+            MessageDlg(C_DetailGrid2::kPerguntaGravar, MsgDlgType::Confirmation, mbYesNo) == mrYes) {
+            if (EditandoOuInserindo())
+                t.Post();
+            t.ApplyUpdates();
+        }
+    } else if (C_DetailGrid2::PerguntaGravar(&t, NO_Update)) {
+        const int resposta = MessageDlg(C_DetailGrid2::kPerguntaGravar, MsgDlgType::Confirmation, mbYesNoCancel);
+        if (resposta == mrCancel) {
+            Action = CloseAction::None;
+            return;
+        }
+        if (resposta == mrYes) {
+            Grava();
+        } else {
+            Cancela();
+            nao_gravou = true;
+        }
+    }
+    if (AtivaOuDesativa) {
+        if (gerou_parcela == 1) {
+            t.Close();
+            t.ParamByName("CHAVE").SetAsFloat(0);
+            Lista.Combo_Empresa->SetKeyValue(Variant(0.0));
+            Lista.CheckBox1->SetChecked(true);
+            Lista.CheckBox2->SetChecked(false);
+            Lista.CheckBox3->SetChecked(false);
+            Lista.ComboBox1->SetItemIndex(0);
+            Lista.ComboBox2->SetItemIndex(0);
+            Lista.Word_Search->SetText(numero);
+            Lista.B_Pesquisa->Click();
+        }
+        if (!VerificaPrazoMinimo()) {
+            Action = CloseAction::None;
+            return;
+        }
+    }
+    RestauraControles();
+}
+
+// The company's minimum days from emission to due date.
+bool TF_Titulo_Pagar_Detalhe::VerificaPrazoMinimo()
+{
+    Query& t = Titulo();
+    if (aprovacao || !t.Active() || t.IsEmpty())
+        return true;
+    const auto parametro = U_TALVO::RetornaRegistro(
+        "TALVO_FIN.PARAMETROS", "NVL(DIAS_MINIMO_VENCIMENTO, 0)", "CODIGO_EMPRESA", "",
+        t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant());
+    double minimo = parametro ? platform::text::StrToFloatDef((*parametro)[0].AsString(), 0) : 0;
+    const Variant emissao = t.FieldByName("DATA_EMISSAO").AsVariant();
+    const Variant vencimento = t.FieldByName("DATA_VENCIMENTO").AsVariant();
+    const double dias = parametro && !emissao.IsNull() && !vencimento.IsNull()
+                            ? platform::text::DateOf(vencimento.AsDateTime()) - platform::text::DateOf(emissao.AsDateTime())
+                            : 0;
+    const bool alterado = t.CachedUpdates() && (t.UpdatesPending() || U_TALVO::RegistroAlterado(&t));
+    if (alterado) {
+        const Variant empenho = U_TALVO::PrimeiroValor(
+            {"SELECT NVL(MIN(PE.DIAS_MINIMO_VENCIMENTO), -1) FROM TALVO_FIN.PARAMETROS_EMPENHO PE",
+             " WHERE PE.CODIGO_EMPRESA = :EMPRESA AND PE.CODIGO_EMPENHO IN",
+             "       (SELECT C.CODIGO_EMPENHO FROM TALVO_FIN.CUSTO_TITULO_PAGAR C WHERE C.SEQUENCIAL_TITULO_PAGAR = :T)"},
+            {{"EMPRESA", t.FieldByName("CODIGO_EMPRESA").AsVariant()},
+             {"T", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
+        if (Num(empenho) >= 0)
+            minimo = Num(empenho);
+    }
+    if (minimo <= 0 || dias >= minimo)
+        return true;
+    Q_Conversao.Close();
+    Q_Conversao.ParamByName("CHAVE").SetValue(t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    Q_Conversao.Open();
+    if (!Q_Conversao.IsEmpty() || U_TALVO::RegistroAlterado(&t))
+        return true;
+    MessageDlg("O prazo de vencimento deve ser maior que " + platform::text::FormatFloat("0", minimo) + " dias!",
+               MsgDlgType::Information, mbOK);
+    PageControl1->SetActivePage(TabSheet1);
+    Foca(DBDateEdit2);
+    return false;
+}
+
+// The next opening starts from every edit enabled (but the emission date), and no pending row.
+void TF_Titulo_Pagar_Detalhe::RestauraControles()
+{
+    LbNacional->Caption = LbEstrangeira1->Caption = LbEstrangeira2->Caption = "Liquidado";
+    for (Control* raiz : std::initializer_list<Control*>{Panel1, TabSheet1}) {
+        std::vector<Control*> pendentes = {raiz};
+        while (!pendentes.empty()) {
+            Control* c = pendentes.back();
+            pendentes.pop_back();
+            for (Control* filho : c->Controls())
+                pendentes.push_back(filho);
+            if (c != raiz && c != DBDateEdit1 &&
+                (dynamic_cast<DBEdit*>(c) || dynamic_cast<DBMemo*>(c) || dynamic_cast<DBComboBox*>(c) ||
+                 dynamic_cast<SpeedButton*>(c) || dynamic_cast<DBRadioGroup*>(c)))
+                c->Enabled = true;
+        }
+    }
+    if (EditandoOuInserindo())
+        Titulo().Cancel();
+}
+
 namespace U_Titulo_Pagar_Detalhe {
 
 void MostraTitulo(double SequencialTituloPagar)
 {
-    F_Titulo_Pagar_Detalhe = Create<TF_Titulo_Pagar_Detalhe>(&App(), SequencialTituloPagar);
-    try {
-        F_Titulo_Pagar_Detalhe->ShowModal();
-    } catch (...) {
-        F_Titulo_Pagar_Detalhe->Release();
-        throw;
-    }
-    F_Titulo_Pagar_Detalhe->Release();
+    F_Titulo_Pagar = Create<TF_Titulo_Pagar>(&App());
+    const Owned<TF_Titulo_Pagar> lista(F_Titulo_Pagar.get());
+    lista->titulo = true;
+    lista->AbreTitulo(SequencialTituloPagar);
+    if (lista->Q_TituloPagar.IsEmpty())
+        throw std::runtime_error("Título a pagar " + platform::text::FormatFloat("0", SequencialTituloPagar) +
+                                 " não encontrado!");
+    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+    F_Titulo_Pagar_Detalhe->AlteraRegistro(lista->Q_TituloPagar);
 }
 
 }
@@ -233,12 +1930,6 @@ void MostraTitulo(double SequencialTituloPagar)
 // The roads of the host's own window while the payables have no menu of their own.
 #define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
 
-TALVO_EXPORT void CadastrarBancos()
-{
-    U_Banco::CadastrarBancos();
-}
+TALVO_EXPORT void CadastrarBancos() { U_Banco::CadastrarBancos(); }
 
-TALVO_EXPORT void AbreTituloPagar(double SequencialTituloPagar)
-{
-    U_Titulo_Pagar_Detalhe::MostraTitulo(SequencialTituloPagar);
-}
+TALVO_EXPORT void AbreTituloPagar(double SequencialTituloPagar) { U_Titulo_Pagar_Detalhe::MostraTitulo(SequencialTituloPagar); }

@@ -1,48 +1,333 @@
 #pragma once
 
-#include "core/C_Global_Form.h"
+#include "core/C_DetailGrid2.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
-// The record window of one payable title, as far as its payment modalities go: the modality
-// rows with their add, modify and delete, and the modality form it owns.
-class TF_Titulo_Pagar_Detalhe : public TF_Global_Form, public U_Titulo_Pagar_Detalhe_Modalidade::TituloPagarAberto {
+#include <string>
+#include <vector>
+
+class TF_Titulo_Pagar;
+class TF_GerarParcelasContasPagar;
+class TF_Titulo_Pagar_Detalhe_Custo;
+
+namespace U_Titulo_Pagar_Detalhe {
+
+// What the amount due today is computed from: the title row as edited.
+struct Termos {
+    platform::text::Variant data_baixa = platform::text::Variant::Null();
+    double valor = 0;
+    double abatimento = 0;
+    double multa = 0;
+    double mora_diaria = 0;
+    double valor_juros = 0;
+    double desconto = 0;
+    bool desconto_percentual = true;
+    platform::text::Variant data_desconto = platform::text::Variant::Null();
+    double desconto_diario = 0;
+    platform::text::Variant vencimento_original = platform::text::Variant::Null();
+    double taxa_boleto = 0;
+};
+Termos TermosDoTitulo(platform::db::Dataset& Titulo);
+// The amount due on a day: fine and daily interest after the due date (a Saturday or Sunday due
+// date counts from the Monday on a Monday), the fixed or the daily discount, the slip fee.
+// Without an original due date there is no fine, interest or daily discount.
+double ValorLiquidoHoje(const Termos& T, platform::text::DateTime Hoje);
+
+// The origins of the choice, in its order; "Acadêmico" only in the academic layout.
+struct Origem {
+    const char* legenda;
+    char valor;
+};
+std::vector<Origem> Origens(bool Academico);
+
+inline constexpr const char* kMoedaInvalida = "Moeda Inválida";
+inline constexpr const char* kPedidoCheque = "ATENÇÃO: Já foi efetuado um pedido de cheque para este título !";
+inline constexpr const char* kDataDesconto =
+    "ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento do Título!";
+inline constexpr const char* kEmpresaNaoPermitida = "Empresa não permitida!";
+
+}
+
+// "Título Pagar Detalhe": the record form of the payable list's current title.
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public U_Titulo_Pagar_Detalhe_Modalidade::TituloPagarAberto {
 public:
-    TF_Titulo_Pagar_Detalhe(platform::ui::Component* AOwner, double SequencialTituloPagar);
+    TF_Titulo_Pagar_Detalhe(platform::ui::Component* AOwner, TF_Titulo_Pagar& ALista);
     ~TF_Titulo_Pagar_Detalhe() override;
 
-    int utiliza_devolucao_ = 0;
-    bool v_nota_entrada_fechado_ = false;
+    TF_Titulo_Pagar& Lista;
 
-    platform::db::Query Q_TituloPagar{"Q_TituloPagar", "Data_Base"};
-    platform::db::Query Q_Titulo_Modalidade{"Q_Titulo_Modalidade", "Data_Base"};
-    platform::db::UpdateSQL Upd_Titulo_Modalidade{"Upd_Titulo_Modalidade"};
-    platform::db::DataSource DS_Titulo_Modalidade{&Q_Titulo_Modalidade};
-    platform::db::Query Q_Total_Modalidade{"Q_Total_Modalidade", "Data_Base"};
+    // The header.
+    platform::ui::Panel* Panel1;
+    platform::ui::DBText* dbtChave;
+    platform::ui::DBRadioGroup* RG_Origem;
+    platform::ui::DBEdit* DBEdit20;
+    platform::ui::SpeedButton* b_Empresa;
+    platform::ui::DBText* dbtEmpresa;
+    platform::ui::DBEdit* DBEdit13;
+    platform::ui::SpeedButton* B_Local;
+    platform::ui::DBText* dbtLocal;
+    platform::ui::DBEdit* DBEdit15;
+    platform::ui::SpeedButton* B_Especie;
+    platform::ui::DBText* dbtEspecie;
+    platform::ui::DBEdit* DBEdit1;
+    platform::ui::DBEdit* DBEdit2;
+    platform::ui::SpeedButton* b_Fornecedor;
+    platform::ui::DBText* dbtFornecedor;
+    platform::ui::DBText* dbtCnpjFornecedor;
+    platform::ui::Label* Label40;
+    platform::ui::DBEdit* DBEdit18;
+    platform::ui::SpeedButton* B_Contrato;
+    platform::ui::Label* lblDocumento;
+    platform::ui::DBEdit* dbdtDocumento;
+    platform::ui::SpeedButton* b_Matricula;
+    platform::ui::Label* Label32;
+    platform::ui::Label* lblOrdemVenda;
+    platform::ui::SpeedButton* b_parcela;
+    // The instalment generator of "G&erar Parcelas", owned by this form.
+    TF_GerarParcelasContasPagar* GerarParcelas = nullptr;
+
+    platform::ui::PageControl* PageControl1;
+    // "Documento".
+    platform::ui::TabSheet* TabSheet1;
+    platform::ui::Label* lblEmissao;
+    platform::ui::DBEdit* DBDateEdit1;
+    platform::ui::DBEdit* DBDateEdit2;
+    platform::ui::DBEdit* DBDateEdit3;
+    platform::ui::DBEdit* DBEdit4;
+    platform::ui::SpeedButton* b_indice;
+    platform::ui::DBText* dbtIndice;
+    platform::ui::DBEdit* DBEdit7;
+    platform::ui::DBEdit* DBEdit8;
+    platform::ui::DBEdit* dbMultaPerc;
+    platform::ui::DBEdit* DBEdit9;
+    platform::ui::DBEdit* dbMoraPerc;
+    platform::ui::DBEdit* DBEdit12;
+    platform::ui::DBEdit* DBEdit14;
+    platform::ui::DBEdit* dbcDesconto;
+    platform::ui::DBComboBox* DBComboBox1;
+    platform::ui::DBEdit* DBDateEdit4;
+    platform::ui::DBEdit* DBEdit16;
+    platform::ui::DBEdit* DBEdit10;
+    platform::ui::SpeedButton* b_Banco;
+    platform::ui::DBText* dbtBanco;
+    platform::ui::DBEdit* DBEdit11;
+    platform::ui::DBEdit* dbEdtTaxaBoleto;
+    platform::ui::DBText* dbtValorLiquido;
+    platform::ui::DBText* dbtValorAtualizado;
+    platform::ui::Panel* pnlCotacaoDia;
+    platform::ui::DBText* dbtCotacaoDia;
+    platform::ui::Panel* pnlFechamentoCambio;
+    platform::ui::DBEdit* dbdtFechamentoCambio;
+    platform::ui::DBEdit* DBEdit3;
+    platform::ui::DBMemo* edmObservacao;
+    platform::ui::DBMemo* edmObservacaoPagEletronico;
+    // "Modalidade Pagamento".
+    platform::ui::TabSheet* TabSheet4;
     platform::ui::DBGrid* DBGrid_Modalidade;
-    platform::ui::Button* B_Adiciona;
-    platform::ui::Button* B_Modifica;
-    platform::ui::Button* B_Exclui;
+    platform::ui::SpeedButton* SpeedButton1;
+    platform::ui::SpeedButton* SpeedButton2;
+    platform::ui::SpeedButton* SpeedButton3;
+    platform::ui::Label* lblTotalModalidade;
+    // "Histórico Pagamento".
+    platform::ui::TabSheet* TabSheet3;
+    platform::ui::DBGrid* DBGrid_Baixa;
+    platform::ui::Label* LbNacional;
+    platform::ui::Label* LbEstrangeira1;
+    platform::ui::Label* LbEstrangeira2;
+    platform::ui::Label* LbEmAberto;
+    platform::ui::Label* lblResumoNacional;
+    platform::ui::Label* lblResumoEstrangeira1;
+    platform::ui::Label* lblResumoEstrangeira2;
+    platform::ui::Label* lblEmAberto;
+    platform::ui::SpeedButton* b_imprimir;
+    // "Histórico Cancelamento PagFor".
+    platform::ui::TabSheet* TabSheet7;
+    platform::ui::DBGrid* DBGrid_CancelamentoPagFor;
 
-    platform::db::Dataset& TituloAtual() override { return Q_TituloPagar; }
-    int utiliza_devolucao() const override { return utiliza_devolucao_; }
+    platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
+    platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
+    platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");
+    platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
+    platform::db::Query& Q_ValorAtualizado = Own<platform::db::Query>("Q_ValorAtualizado", "Data_Base");
+    platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
+    platform::db::Query& Q_Titulo_Modalidade = Own<platform::db::Query>("Q_Titulo_Modalidade", "Data_Base");
+    platform::db::UpdateSQL& Upd_Titulo_Modalidade = Own<platform::db::UpdateSQL>("Upd_Titulo_Modalidade");
+    platform::db::DataSource& DS_Titulo_Modalidade = Own<platform::db::DataSource>("DS_Titulo_Modalidade", &Q_Titulo_Modalidade);
+    platform::db::Query& Q_Total_Modalidade = Own<platform::db::Query>("Q_Total_Modalidade", "Data_Base");
+    platform::db::Query& Q_Total = Own<platform::db::Query>("Q_Total", "Data_Base");
+    platform::db::Query& Q_NotaEntrada = Own<platform::db::Query>("Q_NotaEntrada", "Data_Base");
+    platform::db::Query& Q_HistoricoCancelamentoPagFor =
+        Own<platform::db::Query>("Q_HistoricoCancelamentoPagFor", "Data_Base");
+    platform::db::DataSource& DS_HistoricoCancelamentoPagFor =
+        Own<platform::db::DataSource>("DS_HistoricoCancelamentoPagFor", &Q_HistoricoCancelamentoPagFor);
+    platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
+    platform::db::Query& Q_Custo_Titulo_Pagar = Own<platform::db::Query>("Q_Custo_Titulo_Pagar", "Data_Base");
+    platform::db::UpdateSQL& Upd_Custo_Titulo_Pagar = Own<platform::db::UpdateSQL>("Upd_Custo_Titulo_Pagar");
+    platform::db::DataSource& DS_Custo_Titulo_Pagar =
+        Own<platform::db::DataSource>("DS_Custo_Titulo_Pagar", &Q_Custo_Titulo_Pagar);
+    platform::db::Query& Q_Total_Custo = Own<platform::db::Query>("Q_Total_Custo", "Data_Base");
+
+    // "Distribuição Financeira": the cost rows, their totals, buttons and the apportionment table.
+    platform::ui::TabSheet* TabSheet2;
+    platform::ui::DBGrid* DBGrid_Custo;
+    platform::ui::SpeedButton* b_adiciona;
+    platform::ui::SpeedButton* b_modifica;
+    platform::ui::SpeedButton* b_exclui;
+    platform::ui::Label* lblValorTitulo;
+    platform::ui::Label* lblDistribuido;
+    platform::ui::Label* lblADistribuir;
+    platform::ui::Panel* Panel12;
+    platform::ui::Edit* Edit2;
+    platform::ui::SpeedButton* SpeedButton4;
+    platform::ui::SpeedButton* SpeedButton5;
+    platform::ui::Label* Label44;
+    TF_Titulo_Pagar_Detalhe_Custo* F_Custo = nullptr;
+
+    std::string sql_baixa;
+    int gerou_parcela = 0;
+    std::string numero;
+    bool aprovacao = false;
+    bool v_nota_entrada_fechado_ = false;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    bool nao_gravou = false;
+    bool AtivaOuDesativa = false;
+    bool AdiantamentoFornecedorDetalhe = false;
+
+    platform::db::Dataset& TituloAtual() override;
+    int utiliza_devolucao() const override;
     bool v_nota_entrada_fechado() const override { return v_nota_entrada_fechado_; }
 
-    void B_AdicionaClick(platform::ui::Component* Sender);
-    void B_ModificaClick(platform::ui::Component* Sender);
-    void B_ExcluiClick(platform::ui::Component* Sender);
+    double ValorLiquidoHoje();
+    void Calcula_Valor_Liquido();
+    double TotalPagoSemModalidade();
+    std::string CifraMoeda(const platform::text::Variant& Codigo);
+    double CotacaoMoeda(const platform::text::Variant& Codigo);
+    void ExibeFechamentoCambio();
+    void DefineLocalCobranca();
+    void VerificaEmpresaPermitida(const platform::text::Variant& Empresa, platform::ui::Control* Controle);
+    void AtivaDesativaControle();
+    // Saves the title row and puts it back in edit (the return mode's save).
+    void Gravar(platform::db::Query& DataSet);
+    // The title save: Gravar in return mode, else the base's Grava; the title back in edit.
+    void SalvaTitulo();
+    void ReabreTotal();
+    // The origin item of the value, enabled or not.
+    void HabilitaOrigem(char Valor, bool Habilita);
+    // Focuses a control that can take the focus now.
+    void Foca(platform::ui::Control* Controle);
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void b_parcelaClick(platform::ui::Component* Sender);
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void PageControl1Change(platform::ui::Component* Sender);
+    void SpeedButton1Click(platform::ui::Component* Sender);
+    void SpeedButton2Click(platform::ui::Component* Sender);
+    void SpeedButton3Click(platform::ui::Component* Sender);
+
+    void RG_OrigemChange(platform::ui::Component* Sender);
+    void RG_OrigemClick(platform::ui::Component* Sender);
+    void RG_OrigemEnter(platform::ui::Component* Sender);
+    void b_EmpresaClick(platform::ui::Component* Sender);
+    void DBEdit20Exit(platform::ui::Component* Sender);
+    void B_LocalClick(platform::ui::Component* Sender);
+    void DBEdit13Exit(platform::ui::Component* Sender);
+    void B_EspecieClick(platform::ui::Component* Sender);
+    void DBEdit15Exit(platform::ui::Component* Sender);
+    void b_FornecedorClick(platform::ui::Component* Sender);
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void b_BancoClick(platform::ui::Component* Sender);
+    void DBEdit10Exit(platform::ui::Component* Sender);
+    void b_indiceClick(platform::ui::Component* Sender);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+    void DBEdit1Exit(platform::ui::Component* Sender);
+    void DBDateEdit2Exit(platform::ui::Component* Sender);
+    void DBDateEdit3Exit(platform::ui::Component* Sender);
+    void dbMultaPercExit(platform::ui::Component* Sender);
+    void DBEdit8Exit(platform::ui::Component* Sender);
+    void dbMoraPercExit(platform::ui::Component* Sender);
+    void DBEdit9Exit(platform::ui::Component* Sender);
+    void DBEdit12Exit(platform::ui::Component* Sender);
+    void DBEdit16Exit(platform::ui::Component* Sender);
+    void dbcDescontoExit(platform::ui::Component* Sender);
+    void DBEdit7Exit(platform::ui::Component* Sender);
+    void dbEdtTaxaBoletoExit(platform::ui::Component* Sender);
+    void DBComboBox1Exit(platform::ui::Component* Sender);
+    void Q_CotacaoBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_BaixaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
-    void Reabre();
+
+    // What the checks of a cost row ask of its commitment and cost object.
+    struct LinhaCusto;
+    void ReabreCusto();
+    void ReabreTotalCusto();
+    // Stops the caller when a species that requires a distribution has one that does not add up.
+    void Verifica_Rateio();
+    void GeraCustoTituloPagar();
+    // 0 add, 1 change, 2 delete: true, or a silent abort after the refusal.
+    bool PermiteAlterarDistribuicao(int Acao);
+    void b_adicionaClick(platform::ui::Component* Sender);
+    void b_modificaClick(platform::ui::Component* Sender);
+    void b_excluiClick(platform::ui::Component* Sender);
+    void SpeedButton4Click(platform::ui::Component* Sender);
+    void SpeedButton5Click(platform::ui::Component* Sender);
+    void Edit2Exit(platform::ui::Component* Sender);
+    void Q_Custo_Titulo_PagarAfterInsert(platform::db::Dataset& DataSet);
+    void Q_Custo_Titulo_PagarBeforePost(platform::db::Dataset& DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(platform::db::Dataset& DataSet);
+    void Q_Custo_Titulo_PagarAfterPost(platform::db::Dataset& DataSet);
+
+private:
+    platform::db::Query& Titulo();
+    bool Editando();
+    bool Inserindo();
+    bool EditandoOuInserindo();
+    void CriaCabecalho();
+    void CriaDocumento();
+    void CriaModalidade();
+    void CriaHistoricoPagamento();
+    void CriaCancelamentoPagFor();
+    void CriaDistribuicao();
+    void MontaConsultaCusto();
+    void VerificaPermissaoCusto(const LinhaCusto& Linha);
+    void VerificaEmpenhoDoObjeto(const LinhaCusto& Linha);
+    void VerificaContaUnificada(platform::db::Dataset& Linha);
+    void VerificaPrazoCusto(platform::db::Dataset& Linha);
+    void VerificaNotaComCusto(platform::db::Dataset& Linha);
+    bool NotaComCusto();
+    void MontaConsultas();
+    void ReabreHistorico();
+    void ReabreResumo();
+    void ReabreModalidade();
+    void LayoutResumo();
+    void AplicaRegrasEstado();
+    void AplicaRegrasDeAbertura();
+    void ModoDevolucao();
+    void AtivaOrigemPorItem();
+    void TravaPorLista();
+    void TravaNotaFechada();
+    void AplicaCores();
+    bool VerificaPrazoMinimo();
+    void RestauraControles();
+    // A code chosen in a search goes to the column and runs the edit's exit.
+    void Escolhe(const platform::text::Variant& Escolhido, const char* Coluna, platform::ui::DBEdit* Edit,
+                 void (TF_Titulo_Pagar_Detalhe::*Saida)(platform::ui::Component*));
+    int oldOrigem = 0;
 };
 
 extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
 
 namespace U_Titulo_Pagar_Detalhe {
-// The payable's window shown modally for a title, released after.
+// The host's row: the payable's record form on one title, through a hidden list.
 void MostraTitulo(double SequencialTituloPagar);
 }

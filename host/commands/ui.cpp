@@ -122,6 +122,7 @@ public:
             {"B_SolicitaLimiteCredito", "Limite de Crédito", chama("ExibeSolicitaLimiteCredito")},
             // The settlement of receivable titles, standalone (the return wizard opens it in return mode).
             {"B_LiquidacaoTitulos", "Liquidação de Títulos", chama("LiquidacaoTitulos")},
+            {"B_TitulosPagar", "Títulos a Pagar", chama("TitulosPagar")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -262,3 +262,15 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
   GERA_DOC_SEQUENCIAL_BANCARIO NUMBER(1),
   UTILIZA_LEITOR_CHEQUE        NUMBER(1)
 );
+
+-- Payable titles: the approval switch, the receipt and the academic layout, the foreign currency count.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (
+  APROVACAO_PAGAMENTO        NUMBER(1),
+  RECIBO_TITULO_PAGAR        NUMBER(1),
+  UTILIZA_ACADEMICO          NUMBER(1),
+  CONTA_MOEDA_INTERNACIONAL  NUMBER(1),
+  MASCARA_CPF                VARCHAR2(30),
+  IMPRIME_RECIBO_PAGAR       VARCHAR2(20)
+);
+-- The date from which the purchase invoices' cost distribution rules the payables born of them.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (DATA_SISTEMA_CUSTO_NE DATE);

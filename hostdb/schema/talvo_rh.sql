@@ -74,3 +74,11 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (ALTERAR_TITULO VARCHAR2(1));
 
 -- A user who may cancel settlements of receivable titles (1).
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (CANCELAR_LIQUIDACAO NUMBER(1));
+
+-- Payable titles: 0 limits a user to the titles he created; the cost distribution right.
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
+  VISUALIZAR_TITULO_PAGAR NUMBER(1) DEFAULT 1,
+  ALTERAR_DISTRIBUICAO    NUMBER(1)
+);
+-- 0 forbids the user to touch the cost distribution of payables.
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD (PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1) DEFAULT 1);

@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/finance/TituloPagarSupport.h"
 
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
@@ -43,6 +44,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        titulo_pagar_testing::Base(db);
         setenv("ClientName", "CAIXA01", 1);
         for (const auto& [codigo, nome] : {std::pair{1, "Banco do Brasil"}, std::pair{33, "Santander"},
                                           std::pair{341, "Itaú"}, std::pair{756, "Sicoob"}})
@@ -74,8 +76,8 @@ protected:
     }
     void Abre()
     {
-        titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, 9001));
-        titulo->Show();
+        titulo_pagar_testing::Completa(db, 9001);
+        titulo.Abre(9001);
     }
     void LeitorEm(const std::string& porta, int velocidade = 9600, const char* paridade = "")
     {
@@ -109,7 +111,7 @@ protected:
         dynamic_cast<CustomEdit&>(controle).set_text(texto);
     }
 
-    Owned<TF_Titulo_Pagar_Detalhe> titulo;
+    titulo_pagar_testing::TituloPagarAberto titulo;
 };
 
 const char* const kContas = "83650000001234500012024021512345678901234567";
@@ -157,7 +159,7 @@ TEST_F(AbasTest, SicoobBillsPageReadsTheBarcodeOrItsFourCheckedBlocks)
         EXPECT_EQ(row.FieldByName("CODIGO_BARRA_BOLETO").AsString(), kContas);
         j.B_Grava->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
     EXPECT_EQ(U_TALVO::AbreConsulta("SELECT CODIGO_BARRA_BOLETO FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE")->Fields()[0].AsString(),
               kContas);
@@ -188,7 +190,7 @@ TEST_F(AbasTest, SantanderCreditNeedsTheSupplierAtTheBankAndItsLineRebuildsTheBa
         row.Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -221,7 +223,7 @@ TEST_F(AbasTest, CollectionPageTakesEachBanksStandardTypeAndNeedsABank)
         row.Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -257,7 +259,7 @@ TEST_F(AbasTest, PixKeyIsCheckedOnLeavingItsEditAndStoredInCapitals)
         row.Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -292,7 +294,7 @@ TEST_F(AbasTest, ReaderReadingsLandTrimmedInThePayingBanksCodeEdit)
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -308,7 +310,7 @@ TEST_F(AbasTest, ReaderThatCannotOpenIsReportedAndNoRowMeansNoReader)
             j.MainTable->Cancel();
             j.B_Sair->click();
         });
-        titulo->B_Adiciona->click();
+        titulo->SpeedButton1->click();
         driver.Verify();
     }
     Leitor leitor;
@@ -325,7 +327,7 @@ TEST_F(AbasTest, ReaderThatCannotOpenIsReportedAndNoRowMeansNoReader)
             j.MainTable->Cancel();
             j.B_Sair->click();
         });
-        titulo->B_Adiciona->click();
+        titulo->SpeedButton1->click();
         driver.Verify();
     }
 }
@@ -367,14 +369,14 @@ TEST_F(AbasTest, InssPaymentCodeIsLookedUpAndTheGpsListGivesTheDocumentType)
         row.Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
 TEST_F(AbasTest, ReturnOfGoodsSaveChecksThePixKeyOfAnyModality)
 {
     Abre();
-    titulo->utiliza_devolucao_ = 1;
+    titulo.lista->utiliza_devolucao = 1;
     ScriptedDriver driver;
     driver.ExpectMessage(MsgDlgType::Error, "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.");
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
@@ -424,7 +426,7 @@ TEST_F(AbasTest, ReaderButtonSetsThePortUpForTheSessionOnly)
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
     // The next show applies the database's settings again.
     ScriptedDriver outra;
@@ -434,7 +436,7 @@ TEST_F(AbasTest, ReaderButtonSetsThePortUpForTheSessionOnly)
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     outra.Verify();
 }
 
@@ -455,13 +457,14 @@ TEST_F(AbasTest, BanrisulAuthenticatedPaymentChecksItsSlipCodeToo)
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
 TEST_F(AbasTest, PayingBankBringsThePayeeBankOfTheSuppliersActiveAccount)
 {
     db->Execute("UPDATE TALVO_MAT.FORNECEDOR SET CODIGO_BANCO = NULL, ID_ENTIDADE = 77");
+    db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 77}, {"RAZAO_SOCIAL", "Embalagens"}, {"ATIVA", 1}});
     db.Insert("TALVO_FIN.CONTA_CORRENTE_ENTIDADE", {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", 77},
                                                      {"CODIGO_BANCO", 33}, {"ATIVA", 0}});
     db.Insert("TALVO_FIN.CONTA_CORRENTE_ENTIDADE", {{"ID_CONTA_CORRENTE_ENTIDADE", 2}, {"ID_ENTIDADE", 77},
@@ -477,7 +480,7 @@ TEST_F(AbasTest, PayingBankBringsThePayeeBankOfTheSuppliersActiveAccount)
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -488,7 +491,7 @@ TEST_F(AbasTest, ItauNewRowTakesTheFavouredPartyTheCompanyAsPayerAndThePayeeAsDr
                                     {"TIPO_PESSOA", "J"}});
     db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 502}, {"RAZAO_SOCIAL", "Cessionária"}, {"CGC", "55444333000122"},
                                        {"CODIGO_BANCO", 33}, {"CODIGO_AGENCIA", "0009"}, {"CONTA_CORRENTE_FORNECEDOR", "777"}});
-    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 502, CODIGO_EMPRESA = 95");
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 502, CODIGO_EMPRESA = 95, CODIGO_EMPRESA_LOCAL = 95");
     Abre();
     ScriptedDriver driver;
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
@@ -510,7 +513,7 @@ TEST_F(AbasTest, ItauNewRowTakesTheFavouredPartyTheCompanyAsPayerAndThePayeeAsDr
         row.Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -554,7 +557,7 @@ TEST_F(AbasTest, EveryLaunchFormOfEveryTabLaysItsPageOut)
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -584,7 +587,7 @@ TEST_F(AbasTest, SantanderBillsPageTakesTheDocumentValueAndItsClearButtonsEmptyT
         row.Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -620,6 +623,6 @@ TEST_F(AbasTest, TaxEntriesAndTheFavouredNameAreTypedInCapitalsAndShownTabsSetTh
         row.Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }

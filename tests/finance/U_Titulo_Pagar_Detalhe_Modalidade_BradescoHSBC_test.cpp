@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/finance/TituloPagarSupport.h"
 
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        titulo_pagar_testing::Base(db);
         const std::tuple<int, const char*, const char*> bancos[] = {
             {237, "Bradesco", "CNAB 500"}, {399, "HSBC", "CNAB 240"}, {341, "Itaú", "CNAB 240"}};
         for (const auto& [codigo, nome, leiaute] : bancos)
@@ -59,14 +61,14 @@ protected:
     }
     void Abre()
     {
-        titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, 9001));
-        titulo->Show();
+        titulo_pagar_testing::Completa(db, 9001);
+        titulo.Abre(9001);
     }
     // A new row of the title, paid through the bank.
     void NovaLinha(const std::string& banco, const std::function<void(Janela&)>& teste)
     {
         Abre();
-        NaModalidade(*titulo->B_Adiciona, [&](Janela& j) {
+        NaModalidade(*titulo->SpeedButton1, [&](Janela& j) {
             j.DBEdit2->SetFocus();
             j.DBEdit2->set_text(banco);
             j.PageControl1->SetFocus();
@@ -78,7 +80,7 @@ protected:
     {
         db.Insert("TALVO_FIN.TITULO_PAGAR_MODALIDADE", colunas);
         Abre();
-        NaModalidade(*titulo->B_Modifica, teste);
+        NaModalidade(*titulo->SpeedButton2, teste);
     }
     template <class T> static T& Controle(Janela& j, const std::string& nome)
     {
@@ -103,7 +105,7 @@ protected:
     }
     static std::string Coluna(Janela& j, const char* nome) { return j.MainTable->FieldByName(nome).AsString(); }
 
-    Owned<TF_Titulo_Pagar_Detalhe> titulo;
+    titulo_pagar_testing::TituloPagarAberto titulo;
 };
 
 }
@@ -407,12 +409,11 @@ protected:
     }
     void Modifica(double sequencial, const std::function<void(Janela&)>& teste)
     {
-        titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, sequencial));
-        titulo->Show();
-        NaModalidade(*titulo->B_Modifica, teste);
+        titulo.Abre(sequencial);
+        NaModalidade(*titulo->SpeedButton2, teste);
         titulo.reset();
     }
-    Owned<TF_Titulo_Pagar_Detalhe> titulo;
+    titulo_pagar_testing::TituloPagarAberto titulo;
 };
 
 }

@@ -1,4 +1,5 @@
 #include "tests/core/CoreFixture.h"
+#include "tests/finance/TituloPagarSupport.h"
 
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        titulo_pagar_testing::Base(db);
         Banco(237, "Bradesco", "pagfor_bradesco", "CNAB 500");
         Banco(399, "HSBC", "pagfor_hsbc", "CNAB 240");
         Banco(104, "Caixa", nullptr, "CNAB 240");
@@ -48,8 +50,8 @@ protected:
     void Abre(int favorecido = 0)
     {
         db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = " + std::to_string(favorecido));
-        titulo.reset(Create<TF_Titulo_Pagar_Detalhe>(nullptr, 9001));
-        titulo->Show();
+        titulo_pagar_testing::Completa(db, 9001);
+        titulo.Abre(9001);
     }
     static void PagaPor(Janela& j, const std::string& banco)
     {
@@ -60,7 +62,7 @@ protected:
     double Numero(const std::string& sql) { return U_TALVO::AbreConsulta(sql)->Fields()[0].AsFloat(); }
 
     using Variant = platform::text::Variant;
-    Owned<TF_Titulo_Pagar_Detalhe> titulo;
+    titulo_pagar_testing::TituloPagarAberto titulo;
 };
 
 }
@@ -126,7 +128,7 @@ TEST_F(ModalidadeTest, NewRowTakesItsDefaultsRefusesABankWithoutRemittanceAndCap
         EXPECT_DOUBLE_EQ(row.FieldByName("VALOR_DOCUMENTO").AsFloat(), 2952.95);
         j.B_Grava->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
     EXPECT_EQ(Numero("SELECT COUNT(1) FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 9001 "
                      "AND CODIGO_BANCO_MODALIDADE = 399 AND FATOR_VENCIMENTO = '4869' AND VALOR_DOCUMENTO = 2952.95"),
@@ -151,7 +153,7 @@ TEST_F(ModalidadeTest, BradescoTedCipOnANewRowWritesTheDocTedKindAndLocksTheValu
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -182,7 +184,7 @@ TEST_F(ModalidadeTest, ShowNamesTheBradescoPayeeBankExceptOnQrCodeRows)
         row.Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -199,7 +201,7 @@ TEST_F(ModalidadeTest, FavouredPartyLocksThePayeeAndTheSupplierUpdate)
         j.MainTable->Cancel();
         j.B_Sair->click();
     });
-    titulo->B_Adiciona->click();
+    titulo->SpeedButton1->click();
     driver.Verify();
 }
 
@@ -224,7 +226,7 @@ TEST_F(ModalidadeTest, SupplierUpdateNeedsTheRightAndKeepsLeadingZeros)
             j.MainTable->Cancel();
             j.B_Sair->click();
         });
-        titulo->B_Adiciona->click();
+        titulo->SpeedButton1->click();
         driver.Verify();
         const auto fornecedor = U_TALVO::AbreConsulta(
             "SELECT CODIGO_BANCO, CODIGO_AGENCIA, CONTA_CORRENTE_FORNECEDOR FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 501");

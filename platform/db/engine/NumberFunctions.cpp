@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace platform::db::engine {
 
@@ -99,6 +101,47 @@ void DistinctFinal(sqlite3_context* context)
     }
 }
 
+// LISTAGG's values in the order of their keys (its WITHIN GROUP orders by the value itself), the
+// separator of the first row; DISTINCT keeps one of each.
+struct Lista {
+    std::vector<std::pair<Key, std::string>> valores;
+    std::string separador;
+};
+
+void ListaStep(sqlite3_context* context, int argc, sqlite3_value** values)
+{
+    Key key;
+    if (!KeyOf(values[0], key))
+        return;
+    auto*& state = *static_cast<Lista**>(sqlite3_aggregate_context(context, sizeof(Lista*)));
+    if (!state) {
+        state = new Lista;
+        if (argc > 1 && sqlite3_value_type(values[1]) != SQLITE_NULL)
+            state->separador = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+    }
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    state->valores.emplace_back(std::move(key), texto ? texto : "");
+}
+
+template <bool Distinto> void ListaFinal(sqlite3_context* context)
+{
+    auto** state = static_cast<Lista**>(sqlite3_aggregate_context(context, 0));
+    if (!state || !*state)
+        return sqlite3_result_null(context);
+    auto& valores = (*state)->valores;
+    std::stable_sort(valores.begin(), valores.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (Distinto)
+        valores.erase(std::unique(valores.begin(), valores.end(),
+                                  [](const auto& a, const auto& b) { return !(a.first < b.first) && !(b.first < a.first); }),
+                      valores.end());
+    std::string junto;
+    for (std::size_t i = 0; i < valores.size(); ++i)
+        junto += (i ? (*state)->separador : std::string()) + valores[i].second;
+    delete *state;
+    *state = nullptr;
+    sqlite3_result_text(context, junto.data(), static_cast<int>(junto.size()), SQLITE_TRANSIENT);
+}
+
 }
 
 void RegisterNumberFunctions(sqlite3* db)
@@ -107,6 +150,12 @@ void RegisterNumberFunctions(sqlite3* db)
                                nullptr, nullptr);
     sqlite3_create_window_function(db, "ora_count_distinct", 1, SQLITE_UTF8, nullptr, DistinctStep, DistinctFinal,
                                    DistinctValue, DistinctInverse, nullptr);
+    for (int args : {1, 2}) {
+        sqlite3_create_function_v2(db, "ora_listagg", args, SQLITE_UTF8, nullptr, nullptr, ListaStep,
+                                   ListaFinal<false>, nullptr);
+        sqlite3_create_function_v2(db, "ora_listagg_distinct", args, SQLITE_UTF8, nullptr, nullptr, ListaStep,
+                                   ListaFinal<true>, nullptr);
+    }
 }
 
 }

@@ -698,7 +698,7 @@ private:
 
     void Step()
     {
-        if (i_ == skipToken_ || droppedTokens_.count(i_))
+        if (i_ == skipToken_ || droppedTokens_.count(i_) || skipped_.count(i_))
             return;
         if (i_ == updateAlias_) {
             Emit("AS", OutKind::Word, true);
@@ -828,6 +828,10 @@ private:
 
         if (Peek().IsSymbol("(") && Peek(2).IsWord("DISTINCT") && DistinctOver(word))
             return;
+        if (word == "LISTAGG" && Peek().IsSymbol("(")) {
+            ListAgg();
+            return;
+        }
         if (level.inOrderBy && (word == "LIMIT" || word == "ROWS" || word == "RANGE" || word == "FETCH"))
             FinishOrderClause();
 
@@ -890,6 +894,43 @@ private:
         return true;
     }
 
+    // LISTAGG([DISTINCT] x[, sep]) [WITHIN GROUP (ORDER BY x)]: the engine's ora_listagg orders by
+    // the value, so an order by anything else (or descending) is refused.
+    void ListAgg()
+    {
+        const std::size_t open = i_ + 1;
+        const std::size_t close = ClosingOf(open);
+        const bool distinct = t_[open + 1].IsWord("DISTINCT");
+        const std::size_t first = open + (distinct ? 2 : 1);
+        std::size_t last = close;
+        for (std::size_t j = first, depth = 0; j < close; ++j) {
+            if (t_[j].IsSymbol("("))
+                ++depth;
+            else if (t_[j].IsSymbol(")"))
+                --depth;
+            else if (depth == 0 && t_[j].IsSymbol(",")) {
+                last = j;
+                break;
+            }
+        }
+        if (t_[close + 1].IsWord("WITHIN")) {
+            const std::size_t orderOpen = close + 3;
+            if (!t_[close + 2].IsWord("GROUP") || !t_[orderOpen].IsSymbol("(") || !t_[orderOpen + 1].IsWord("ORDER") ||
+                !t_[orderOpen + 2].IsWord("BY"))
+                Unsupported("LISTAGG ... WITHIN GROUP without ORDER BY", t_[close + 1].position);
+            const std::size_t orderClose = ClosingOf(orderOpen);
+            bool same = orderClose - (orderOpen + 3) == last - first;
+            for (std::size_t k = 0; same && k < last - first; ++k)
+                same = Upper(t_[first + k].text) == Upper(t_[orderOpen + 3 + k].text);
+            if (!same)
+                Unsupported("LISTAGG ordered by another expression than its value", t_[orderOpen].position);
+            for (std::size_t j = close + 1; j <= orderClose; ++j)
+                skipped_.insert(j);
+        }
+        if (distinct)
+            skipped_.insert(open + 1);
+        Emit(distinct ? "ora_listagg_distinct" : "ora_listagg", OutKind::Word, t_[i_].spaceBefore);
+    }
 
     std::string Sequence(const std::string& name, const std::string& which, const std::string& link)
     {
@@ -1221,6 +1262,8 @@ private:
     // The alias of an UPDATE's table, and the alias prefixes its SET list drops.
     std::size_t updateAlias_ = kNoToken;
     std::set<std::size_t> droppedTokens_;
+    // Tokens a rewrite consumed (LISTAGG's DISTINCT and WITHIN GROUP clause).
+    std::set<std::size_t> skipped_;
     // Per parenthesis depth: inside the select list of a query block.
     std::map<int, bool> selectList_;
     int depth_ = 0;

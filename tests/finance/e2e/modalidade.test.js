@@ -1,5 +1,5 @@
 // A payable's payment modality in the browser: the host's window opens a demo payable,
-// "Ad&iciona" opens the modality form, paying bank 399, HSBC's federal tax collection with its
+// the Modalidade page's first button opens the modality form, paying bank 399, HSBC's federal tax collection with its
 // INSS code, then HSBC's slip settlement, a typed digitable line fills bank, factor and value;
 // the row is saved.
 // Usage: node modalidade.test.js TALVO_HOST ARTEFACT_DIR
@@ -35,7 +35,8 @@ async function main() {
 
     const titulo = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe"]');
     await titulo.waitFor({ timeout: 20000 });
-    await titulo.locator('[data-name="B_Adiciona"]').click();
+    await titulo.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Modalidade' }).click();
+    await titulo.locator('[data-name="SpeedButton1"]').click();
     const form = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe_Modalidade"]');
     await form.waitFor({ timeout: 20000 });
 

@@ -58,7 +58,8 @@ async function main() {
     const titulo = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe"]');
     await titulo.waitFor({ timeout: 20000 });
 
-    await titulo.locator('[data-name="B_Adiciona"]').click();
+    await titulo.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Modalidade' }).click();
+    await titulo.locator('[data-name="SpeedButton1"]').click();
     let form = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe_Modalidade"]');
     await form.waitFor({ timeout: 20000 });
     let banco = form.locator('[data-name="DBEdit2"]');
@@ -87,7 +88,8 @@ async function main() {
     await form.locator('[data-name="B_Grava"]').click();
     await form.waitFor({ state: 'detached', timeout: 20000 });
 
-    await titulo.locator('[data-name="B_Adiciona"]').click();
+    await titulo.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Modalidade' }).click();
+    await titulo.locator('[data-name="SpeedButton1"]').click();
     form = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe_Modalidade"]');
     await form.waitFor({ timeout: 20000 });
     banco = form.locator('[data-name="DBEdit2"]');

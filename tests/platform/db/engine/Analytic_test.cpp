@@ -35,5 +35,26 @@ TEST(Analytic, TotalsOverTheWholeResultAndPartitions)
         testing::Check(session, c);
 }
 
+TEST(Analytic, ListAggJoinsTheGroupsValuesInOrderOnceEachWithDistinct)
+{
+    Session session(":memory:");
+    session.ExecuteScript("CREATE TABLE TALVO_VEN.ORDEM (G NUMBER(4), N NUMBER(6), R VARCHAR2(5));\n"
+                          "INSERT INTO TALVO_VEN.ORDEM VALUES (1, 30, 'b');\n"
+                          "INSERT INTO TALVO_VEN.ORDEM VALUES (1, 4, 'a');\n"
+                          "INSERT INTO TALVO_VEN.ORDEM VALUES (1, 30, NULL);\n"
+                          "INSERT INTO TALVO_VEN.ORDEM VALUES (2, 7, 'c');\n");
+    const Case cases[] = {
+        {"SELECT G, LISTAGG(DISTINCT N, ', ') WITHIN GROUP (ORDER BY N) FROM TALVO_VEN.ORDEM GROUP BY G ORDER BY G",
+         "1|4, 30;2|7"},
+        {"SELECT G, LISTAGG(N, '-') WITHIN GROUP (ORDER BY N) FROM TALVO_VEN.ORDEM GROUP BY G ORDER BY G", "1|4-30-30;2|7"},
+        {"SELECT SUBSTR(LISTAGG(DISTINCT O.R, ',') WITHIN GROUP (ORDER BY O.R), 1, 3) FROM TALVO_VEN.ORDEM O", "a,b"},
+        {"SELECT LISTAGG(R) FROM TALVO_VEN.ORDEM WHERE G = 2", "c"},
+        {"SELECT LISTAGG(R, ',') WITHIN GROUP (ORDER BY N) FROM TALVO_VEN.ORDEM", "ORA-03001"},
+        {"SELECT LISTAGG(R, ',') FROM TALVO_VEN.ORDEM WHERE G = 3", "-"},
+    };
+    for (const Case& c : cases)
+        testing::Check(session, c);
+}
+
 }
 }

@@ -1,0 +1,150 @@
+#include "tests/core/CoreFixture.h"
+#include "tests/finance/TituloPagarSupport.h"
+
+#include "core/U_TALVO.h"
+#include "finance/U_Titulo_Pagar.h"
+#include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+using platform::text::DateTime;
+using platform::text::EncodeDate;
+using platform::text::Variant;
+using U_Titulo_Pagar_Detalhe::Termos;
+using U_Titulo_Pagar_Detalhe::ValorLiquidoHoje;
+
+TEST(TituloPagarValorLiquido, FinesInterestDiscountsAndTheWeekendDueDate)
+{
+    const DateTime sabado = EncodeDate(2024, 3, 9);
+    const DateTime segunda = EncodeDate(2024, 3, 11);
+    const DateTime terca = EncodeDate(2024, 3, 12);
+    auto termos = [](double valor) {
+        Termos t;
+        t.valor = valor;
+        return t;
+    };
+    struct Caso {
+        const char* nome;
+        Termos termos;
+        DateTime hoje;
+        double esperado;
+    };
+    Termos atrasado = termos(1000);
+    atrasado.multa = 20;
+    atrasado.mora_diaria = 1;
+    atrasado.vencimento_original = Variant(sabado);
+    Termos percentual = termos(500);
+    percentual.desconto = 10;
+    percentual.data_desconto = Variant(segunda);
+    Termos abatido = termos(1000);
+    abatido.abatimento = 100;
+    abatido.desconto = 50;
+    abatido.desconto_percentual = false;
+    abatido.data_desconto = Variant(segunda);
+    abatido.desconto_diario = 2;
+    abatido.vencimento_original = Variant(segunda + 10);
+    Termos diario = abatido;
+    diario.abatimento = 0;
+    Termos semVencimento = atrasado;
+    semVencimento.vencimento_original = Variant::Null();
+    semVencimento.desconto_diario = 5;
+    Termos liquidado = atrasado;
+    liquidado.data_baixa = Variant(sabado);
+    Termos boleto = termos(300);
+    boleto.taxa_boleto = 2.5;
+    const Caso casos[] = {
+        {"Monday after a Saturday due date", atrasado, segunda, 1000},
+        {"Tuesday: fine and three days", atrasado, terca, 1023},
+        {"10 % on 500", percentual, segunda, 450},
+        {"discount date passed", percentual, terca, 500},
+        {"abatement with both discounts takes the fixed one", abatido, segunda, 850},
+        {"no abatement takes both discounts", diario, segunda, 930},
+        {"no due date: no fine, interest or daily discount", semVencimento, terca, 1000},
+        {"settled", liquidado, terca, 0},
+        {"slip fee", boleto, segunda, 302.5},
+    };
+    for (const Caso& c : casos)
+        EXPECT_DOUBLE_EQ(ValorLiquidoHoje(c.termos, c.hoje), c.esperado) << c.nome;
+}
+
+namespace {
+
+class TituloPagarDetalheTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        titulo_pagar_testing::Base(db);
+        hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"RAZAO_SOCIAL", "Embalagens"}, {"SITUACAO", "A"}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ALTERA_TITULO_PAGAR", 1}});
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        CoreTest::TearDown();
+    }
+    Variant Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}); }
+
+    DateTime hoje{};
+    Owned<TF_Titulo_Pagar> lista;
+};
+
+}
+
+// The return-of-goods wizard's road: its own hidden list in return mode, a row inserted there and
+// the record form shown over it; "&Grava" writes the title and closes without a question.
+TEST_F(TituloPagarDetalheTest, ReturnModeTakesTheReturnsDataAndSavesOnGrava)
+{
+    lista.reset(Create<TF_Titulo_Pagar>(nullptr));
+    F_Titulo_Pagar = lista.get();
+    lista->AbreTitulo(0);
+    lista->utiliza_devolucao = 1;
+    lista->v_EmpresaDevolucao = 1;
+    lista->v_ClienteDevolucao = 501;
+    lista->v_ValorDevolucao = 321.40;
+    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+    auto& q = lista->Q_TituloPagar;
+    q.Insert();
+    ScriptedDriver driver;
+    driver.OnModal("F_Titulo_Pagar_Detalhe", [&](Form& form) {
+        auto& d = dynamic_cast<TF_Titulo_Pagar_Detalhe&>(form);
+        EXPECT_EQ(q.FieldByName("CODIGO_FORNECEDOR").AsInteger(), 501);
+        EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "Embalagens");
+        EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), 321.40);
+        EXPECT_FALSE(d.B_Novo->Enabled) << "a return writes one title";
+        q.FieldByName("NUMERO_TITULO").SetAsString("DEV-1");
+        q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(hoje + 15);
+        q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(hoje + 15);
+        d.B_Grava->click();
+    });
+    F_Titulo_Pagar_Detalhe->MainTable = &q;
+    F_Titulo_Pagar_Detalhe->ShowModal();
+    driver.Verify();
+    const double chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    EXPECT_GE(chave, 300000);
+    const std::string onde = " FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                             std::to_string(static_cast<long long>(chave));
+    EXPECT_EQ(Valor("SELECT NUMERO_TITULO" + onde).AsString(), "DEV-1");
+    EXPECT_EQ(Valor("SELECT CODIGO_FORNECEDOR" + onde).AsInteger(), 501);
+    EXPECT_DOUBLE_EQ(Valor("SELECT VALOR" + onde).AsFloat(), 321.40);
+}
+
+TEST_F(TituloPagarDetalheTest, ABlockedSupplierIsReportedWhenTypedIn)
+{
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 502}, {"RAZAO_SOCIAL", "Bloqueado"}, {"SITUACAO", "A"},
+                                       {"BLOQUEADO_PAGAMENTO", 1}});
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 20}, {"CODIGO_FORNECEDOR", 501}, {"ORIGEM", "D"}});
+    titulo_pagar_testing::Completa(db, 20);
+    titulo_pagar_testing::TituloPagarAberto aberto;
+    auto& d = aberto.Abre(20);
+    d.PageControl1->SetActivePage(d.TabSheet1);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "Não é possível realizar esta operação com um fornecedor bloqueado");
+    d.MainTable->FieldByName("CODIGO_FORNECEDOR").SetAsInteger(502);
+    EXPECT_THROW(d.DBEdit2Exit(d.DBEdit2), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(d.MainTable->FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "Bloqueado");
+    aberto.reset();
+}
