@@ -235,3 +235,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
   MOEDA_ESTRANGEIRA2    NUMBER(5),
   UTILIZA_EMPRESA_LOCAL NUMBER(1)
 );
+-- The day from which purchase items take their taxes from the automatic entry rules (Null: never).
+ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_IMPOSTO_ENTRADA_AUTO DATE);
