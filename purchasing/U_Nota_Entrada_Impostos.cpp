@@ -1,8 +1,16 @@
 #include "purchasing/U_Nota_Entrada_Impostos.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
 
+#include <memory>
+
+using namespace platform::ui;
 using platform::text::Trim;
 using platform::text::Variant;
 
@@ -23,6 +31,268 @@ double Numero(const Variant& Valor)
     return Valor.IsNull() ? 0 : Valor.AsFloat();
 }
 
+constexpr TColor kAmareloLiberado = 0xAEFFFF;
+
+void Habilitado(Control* Edit, bool Sim)
+{
+    Edit->Enabled = Sim;
+    Edit->Color = Sim ? clWindow : clMenu;
+}
+
+void AparenciaLiberada(Control* Edit, bool Aberta)
+{
+    Edit->Color = Aberta ? kAmareloLiberado : clBtnFace;
+    Edit->Font.Color = Aberta ? clBlack : clGray;
+}
+
+void CaixaLiberada(DBCheckBox* Caixa, bool Sim)
+{
+    Caixa->Enabled = Sim;
+    if (!Sim)
+        Caixa->SetChecked(false);
+}
+
+double ValorDe(DBEdit* Edit)
+{
+    auto* campo = Edit->DataLink.Field();
+    return campo && !campo->IsNull() ? campo->AsFloat() : 0;
+}
+
+void Zera(std::initializer_list<DBEdit*> Edits)
+{
+    for (auto* edit : Edits)
+        if (auto* campo = edit->DataLink.Field())
+            campo->SetAsFloat(0);
+}
+
+bool Erro(const std::string& Mensagem)
+{
+    MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
+    return false;
+}
+
+// The release box of a value that is released only for taxed situations.
+void LiberacaoPorTipo(DBEdit* Valor, DBCheckBox* Liberado, bool Tributado)
+{
+    if (!Liberado)
+        return;
+    CaixaLiberada(Liberado, Tributado);
+    const bool aberto = Liberado->Checked() && Tributado;
+    AparenciaLiberada(Valor, aberto);
+    Valor->ReadOnly = !aberto;
+}
+
+struct Situacao {
+    bool Existe = false;
+    std::string Operacao;
+    int Tipo = 0;
+    int AliquotaZero = 0;
+    int Diferimento = 0;
+};
+
+Situacao LeSituacao(const std::string& Sql, const std::string& Codigo)
+{
+    Situacao s;
+    platform::db::WithQuery("Data_Base", [&](platform::db::Query& q) {
+        q.SQL().Add(Sql);
+        q.ParamByName("CODIGO").SetValue(Variant(Codigo));
+        q.Open();
+        if (q.IsEmpty())
+            return;
+        s.Existe = true;
+        s.Operacao = q.FieldByName("OPERACAO").AsString();
+        s.Tipo = q.FieldByName("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+        s.AliquotaZero = q.FieldByName("TRIBUTADO_ALIQUOTA_ZERO").AsInteger();
+        s.Diferimento = q.FieldByName("DIFERIMENTO").AsInteger();
+    });
+    return s;
+}
+
+int RessarcimentoST(const std::string& Categoria)
+{
+    const double categoria = platform::text::StrToFloatDef(Trim(Categoria), 0);
+    return static_cast<int>(Numero(U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "RESSARCIMENTO_ST",
+                                                         "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria))));
+}
+
+bool CreditoDoCfop(DBText* Descricao, const char* TabelaCredito, const char* TabelaCfop, const char* Coluna,
+                   const char* Mensagem, double Cfop, double Codigo)
+{
+    const Variant descricao = U_TALVO::PrimeiroValor(
+        {std::string("SELECT T.DESCRICAO FROM ") + TabelaCredito + " T, " + TabelaCfop + " C",
+         std::string(" WHERE C.") + Coluna + " = T.CODIGO_CREDITO",
+         "   AND C.CODIGO_NATUREZA_OPERACAO = :CFOP AND T.CODIGO_CREDITO = :CODIGO", " ORDER BY T.CODIGO_CREDITO"},
+        {{"CFOP", Variant(Cfop)}, {"CODIGO", Variant(Codigo)}});
+    auto* campo = Descricao->DataLink.Field();
+    if (!descricao.IsNull()) {
+        if (campo)
+            campo->SetAsString(descricao.AsString());
+        return true;
+    }
+    if (campo)
+        campo->SetAsString("");
+    return Erro(std::string(Mensagem) + platform::text::FormatFloat("0", Cfop) + "! ");
+}
+
+}
+
+bool HabilitaCampoLiberado(DBEdit* Valor, DBCheckBox* Liberado)
+{
+    if (!Liberado)
+        return true;
+    Valor->ReadOnly = !Liberado->Checked();
+    AparenciaLiberada(Valor, Liberado->Checked());
+    return true;
+}
+
+bool HabilitaValorLiberadoPorBase(DBEdit* Base, DBEdit* Aliquota, DBEdit* Valor, DBCheckBox* Liberado)
+{
+    if (!Liberado)
+        return true;
+    const bool comBase = ValorDe(Base) > 0 && ValorDe(Aliquota) > 0;
+    CaixaLiberada(Liberado, comBase);
+    const bool aberto = Liberado->Checked() && comBase;
+    AparenciaLiberada(Valor, aberto);
+    Valor->ReadOnly = !aberto;
+    return true;
+}
+
+bool ValidaSituacaoTributariaICMS(const std::string& CST, bool Valida, DBEdit* Aliquota, int Transferencia,
+                                  DBEdit* Valor, DBCheckBox* Liberado, const std::string& Categoria,
+                                  int RegimeEspecial)
+{
+    const int ressarcimento = RessarcimentoST(Categoria);
+    const Situacao s = LeSituacao("SELECT CODIGO_TIPO_TRIBUTACAO, DIFERIMENTO, NULL OPERACAO, 0 TRIBUTADO_ALIQUOTA_ZERO "
+                                  "FROM TALVO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO",
+                                  CST);
+    if (!s.Existe)
+        return Erro("Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!");
+    if (ressarcimento == 0 && Valida && s.Tipo == 1) {
+        if (ValorDe(Aliquota) <= 0)
+            Erro("A alíquota de ICMS deve ser maior que zero. Por favor verifique!");
+        else if (ValorDe(Valor) <= 0 && s.Diferimento == 0)
+            Erro("O valor de ICMS deve ser maior que zero. Por favor verifique!");
+    }
+    const bool flag = Transferencia == 1 || RegimeEspecial == 1;
+    const bool desabilita = s.Tipo != 1 && ((!Valida && !flag) || (flag && CST != "090"));
+    Habilitado(Aliquota, !desabilita);
+    if (desabilita)
+        Zera({Aliquota, Valor});
+    if (Liberado) {
+        const bool liberavel = s.Tipo == 1 || (flag && CST == "090");
+        CaixaLiberada(Liberado, liberavel);
+        AparenciaLiberada(Valor, Liberado->Checked() && liberavel);
+    }
+    return true;
+}
+
+bool ValidaSituacaoTributariaIPI(const std::string& CST, bool Valida, DBEdit* Aliquota, DBEdit* Valor,
+                                 DBCheckBox* Liberado)
+{
+    const Situacao s = LeSituacao("SELECT OPERACAO, CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, 0 DIFERIMENTO "
+                                  "FROM TALVO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = :CODIGO",
+                                  CST);
+    if (!s.Existe)
+        return Erro("Código Situação Tributária de IPI não cadastrado. Por Favor verifique!");
+    if (s.Operacao != "E")
+        return Erro("Código Situação Tributária de IPI informado não é de operações de entrada. Por Favor verifique!");
+    if (s.Tipo == 1 && s.AliquotaZero == 0 && Valida) {
+        if (ValorDe(Aliquota) <= 0)
+            return Erro("A alíquota de IPI deve ser maior que zero. Por favor verifique!");
+        if (ValorDe(Valor) <= 0)
+            return Erro("O valor de IPI deve ser maior que zero. Por favor verifique!");
+    }
+    const bool habilita = (s.Tipo == 1 && s.AliquotaZero != 1) || Valida;
+    Habilitado(Aliquota, habilita);
+    if (!habilita)
+        Zera({Aliquota, Valor});
+    LiberacaoPorTipo(Valor, Liberado, s.Tipo == 1);
+    return true;
+}
+
+bool ValidaSituacaoTributariaPisCofins(const std::string& CST, bool Valida, DBEdit* AliquotaPis, DBEdit* ValorPis,
+                                       DBEdit* AliquotaCofins, DBEdit* ValorCofins, DBCheckBox* LiberadoPis,
+                                       DBCheckBox* LiberadoCofins)
+{
+    const Situacao s = LeSituacao("SELECT OPERACAO, CODIGO_TIPO_TRIBUTACAO, TRIBUTADO_ALIQUOTA_ZERO, 0 DIFERIMENTO "
+                                  "FROM TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+                                  "WHERE CODIGO_SITUACAO_PIS_COFINS = :CODIGO",
+                                  CST);
+    if (!s.Existe)
+        return Erro("Código Situação Tributária de PIS/Cofins não cadastrado. Por Favor verifique!");
+    const auto resultado = [&]() {
+        if (s.Operacao != "E")
+            return Erro("Código Situação Tributária de PIS/Cofins informado não é de operações de entrada. Por Favor "
+                        "verifique!");
+        if (s.Tipo == 1 && s.AliquotaZero == 0 && Valida) {
+            if (ValorDe(AliquotaPis) <= 0 || ValorDe(AliquotaCofins) <= 0)
+                return Erro("A alíquota de PIS/Cofins deve ser maior que zero. Por favor verifique!");
+            if (ValorDe(ValorPis) <= 0 || ValorDe(ValorCofins) <= 0)
+                return Erro("O valor de PIS/Cofins deve ser maior que zero. Por favor verifique!");
+        }
+        const auto edits = {AliquotaPis, ValorPis, AliquotaCofins, ValorCofins};
+        if (s.Tipo == 2 || s.AliquotaZero == 1) {
+            for (auto* edit : edits)
+                Habilitado(edit, false);
+            Zera(edits);
+            return true;
+        }
+        if (s.Tipo != 1 && s.Tipo != 3)
+            return false;
+        for (auto* edit : edits)
+            Habilitado(edit, true);
+        return true;
+    }();
+    const bool tributado = s.Tipo == 1 || s.Tipo == 3;
+    LiberacaoPorTipo(ValorPis, LiberadoPis, tributado);
+    LiberacaoPorTipo(ValorCofins, LiberadoCofins, tributado);
+    return resultado;
+}
+
+bool ValidaCFOPEntrada(double Cfop)
+{
+    const Variant operacao = U_TALVO::PrimeiroValor(
+        {"SELECT NVL(OPERACAO, ' ') FROM TALVO_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"},
+        {{"CFOP", Variant(Cfop)}});
+    if (operacao.IsNull())
+        return Erro("É necessário informar um CFOP válido! Por favor verifique!");
+    if (operacao.AsString() != "E")
+        return Erro("O CFOP informado não é de Entrada! Por favor, verifique! ");
+    return true;
+}
+
+bool ValidaTipoCreditoPisCofinsCFOP(DBText* Descricao, double Cfop, double Codigo)
+{
+    return CreditoDoCfop(Descricao, "TALVO_FIS.TIPO_CREDITO_PIS_COFINS", "TALVO_FIS.TIPO_CREDITO_CFOP",
+                         "CODIGO_TIPO_CREDITO", "Tipo de Crédito não permitido para o CFOP ", Cfop, Codigo);
+}
+
+bool ValidaBaseCreditoPisCofinsCFOP(DBText* Descricao, double Cfop, double Codigo)
+{
+    return CreditoDoCfop(Descricao, "TALVO_FIS.BASE_CREDITO_PIS_COFINS", "TALVO_FIS.BASE_CREDITO_CFOP",
+                         "CODIGO_BASE_CREDITO", "Base de Crédito não permitido para o CFOP ", Cfop, Codigo);
+}
+
+bool ValidaCSTPisCofinsPessoaFisica(const std::string& CST, double Fornecedor)
+{
+    bool permitida = true;
+    platform::db::WithQuery("Data_Base", [&](platform::db::Query& q) {
+        q.SQL().Add("SELECT E.TIPO_ENTIDADE, S.PERMITE_PESSOA_FISICA");
+        q.SQL().Add("  FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F, TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S");
+        q.SQL().Add(" WHERE F.ID_ENTIDADE = E.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
+        q.SQL().Add("   AND S.CODIGO_SITUACAO_PIS_COFINS = :CST");
+        q.ParamByName("CODIGO_FORNECEDOR").SetValue(Variant(Fornecedor));
+        q.ParamByName("CST").SetValue(Variant(CST));
+        q.Open();
+        permitida = q.IsEmpty() || q.FieldByName("TIPO_ENTIDADE").AsString() != "F" ||
+                    q.FieldByName("PERMITE_PESSOA_FISICA").AsInteger() != 0;
+    });
+    if (!permitida)
+        MessageBox("Situação Tributária " + CST + " de Pis/Cofins não permitida para pessoa física!\r"
+                   "Verifique o parâmetro \"Permite Lançamento para Pessoa Fisica\" no cadastro de Situação "
+                   "Tributária de Pis/Cofins.",
+                   "..:: Atenção ::..", MB_OK | MB_ICONWARNING);
+    return permitida;
 }
 
 std::string RetornaFormaCalculoDIFAL(const ItemDifal& Item)

@@ -4,8 +4,38 @@
 
 #include <string>
 
+namespace platform::ui {
+class DBCheckBox;
+class DBEdit;
+class DBText;
+}
+
 // The purchase-invoice item's tax routines that read the host's fiscal tables, shared by the header and the item.
 namespace U_Nota_Entrada_Impostos {
+
+// The release box (none: nothing) opens the value edit for typing while checked.
+bool HabilitaCampoLiberado(platform::ui::DBEdit* Valor, platform::ui::DBCheckBox* Liberado);
+// The same for a value that needs a base and a rate above 0 (ISS).
+bool HabilitaValorLiberadoPorBase(platform::ui::DBEdit* Base, platform::ui::DBEdit* Aliquota,
+                                  platform::ui::DBEdit* Valor, platform::ui::DBCheckBox* Liberado);
+
+// The situation checks: in edit mode (Valida false) they shape the edits, in validation mode they report
+// zero rates and values; false for a situation not registered or not of entries.
+bool ValidaSituacaoTributariaICMS(const std::string& Situacao, bool Valida, platform::ui::DBEdit* Aliquota,
+                                  int Transferencia, platform::ui::DBEdit* Valor, platform::ui::DBCheckBox* Liberado,
+                                  const std::string& Categoria, int RegimeEspecial);
+bool ValidaSituacaoTributariaIPI(const std::string& Situacao, bool Valida, platform::ui::DBEdit* Aliquota,
+                                 platform::ui::DBEdit* Valor, platform::ui::DBCheckBox* Liberado);
+bool ValidaSituacaoTributariaPisCofins(const std::string& Situacao, bool Valida, platform::ui::DBEdit* AliquotaPis,
+                                       platform::ui::DBEdit* ValorPis, platform::ui::DBEdit* AliquotaCofins,
+                                       platform::ui::DBEdit* ValorCofins, platform::ui::DBCheckBox* LiberadoPis,
+                                       platform::ui::DBCheckBox* LiberadoCofins);
+bool ValidaCFOPEntrada(double Cfop);
+// The credit type or base must be linked to the CFOP; its description goes to the label's field.
+bool ValidaTipoCreditoPisCofinsCFOP(platform::ui::DBText* Descricao, double Cfop, double Codigo);
+bool ValidaBaseCreditoPisCofinsCFOP(platform::ui::DBText* Descricao, double Cfop, double Codigo);
+// A natural-person supplier only with situations that allow it.
+bool ValidaCSTPisCofinsPessoaFisica(const std::string& Situacao, double Fornecedor);
 
 // What decides an item's DIFAL method.
 struct ItemDifal {
