@@ -523,6 +523,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
          "       NVL(C.NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO,",
          "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(C.NFE_PRODUTOR_RURAL, 0) NFE_PRODUTOR_RURAL,",
+         "       NVL(C.IMPORTACAO, 0) IMPORTACAO, NVL(C.PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013,",
          "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
          "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
@@ -533,6 +534,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
         const auto flag = [&](const char* campo) { return cat.FieldByName(campo).AsInteger(); };
         const int imprime = flag("IMPRIME_NOTA_DEVOLUCAO");
         vNFE_Produtor_Rural = flag("NFE_PRODUTOR_RURAL");
+        v_nf_importacao_cat108 = flag("IMPORTACAO") == 1 && flag("PORTARIA_CAT108_2013") == 1;
         if (insercao) {
             Q.FieldByName("EH_FRETE").SetAsInteger(flag("FRETE"));
             Q.FieldByName("CREDITO_CIAP").SetValue(cat.FieldByName("CREDITO_CIAP").AsVariant());
@@ -992,6 +994,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick(Component*)
 
 void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
 {
+    if (v_nf_importacao_cat108)
+        return;
     Query& Q = *MainTable;
     if (Q.State() == DatasetState::Browse)
         Q.Edit();

@@ -116,6 +116,8 @@ public:
     int contrato_despesa = 0;
     bool valida_ordem_compra_animais = false;
     int v_credito_icms_ativo_permanente = 0;
+    // An import under the ordinance: its total is typed, never computed.
+    bool v_nf_importacao_cat108 = false;
     double v_sequencial_categoria_entrada_old = 0;
     std::string v_codigo_modelo_documento_old;
 

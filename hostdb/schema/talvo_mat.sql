@@ -793,9 +793,11 @@ ALTER TABLE TALVO_MAT.ITEM_ENTRADA ADD (
 );
 -- A material's fiscal classification as the entry-tax rules and the DIFAL method look it up.
 ALTER TABLE TALVO_MAT.MATERIAL ADD (ID_CLASSIFICACAO_FISCAL NUMBER(10));
--- Entry categories that refund substituted ICMS, transfer ICMS or work under a special regime.
+-- Entry categories that refund substituted ICMS, transfer ICMS, work under a special regime or import under
+-- the ordinance whose invoice total is typed.
 ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (
   RESSARCIMENTO_ST        NUMBER(1) DEFAULT 0,
   NOTA_TRANSFERENCIA_ICMS NUMBER(1) DEFAULT 0,
-  POSSUI_REGIME_ESPECIAL  NUMBER(1) DEFAULT 0
+  POSSUI_REGIME_ESPECIAL  NUMBER(1) DEFAULT 0,
+  PORTARIA_CAT108_2013    NUMBER(1) DEFAULT 0
 );

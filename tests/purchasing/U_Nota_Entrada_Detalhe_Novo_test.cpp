@@ -152,6 +152,19 @@ TEST_F(CabecalhoNotaEntradaTest, TheValueExitsRecomputeTheTotalOnlyWhileEditing)
     Cabecalho().DBEdit7Exit(nullptr);
     EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1010);
 
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 17}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 17}, {"DESCRICAO", "Importação"},
+               {"IMPORTACAO", 1}, {"PORTARIA_CAT108_2013", 1}});
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(17);
+    Cabecalho().DBEdit28Exit(nullptr);
+    Q().FieldByName("VALOR_TOTAL").SetAsFloat(1234.56);
+    Cabecalho().DBEdit9Exit(nullptr);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1234.56) << "an import under the ordinance keeps its total";
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+    Cabecalho().DBEdit28Exit(nullptr);
+    Cabecalho().DBEdit9Exit(nullptr);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1010);
+
     Nota(8991, "F", {{"TOTAL_PRODUTOS", 500}, {"FRETE", 0}, {"VALOR_TOTAL", 1}});
     Q().Cancel();
     Q().Close();
