@@ -7,6 +7,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/invoice_tax.h"
 
 #include <memory>
 
@@ -293,6 +294,36 @@ bool ValidaCSTPisCofinsPessoaFisica(const std::string& CST, double Fornecedor)
                    "Tributária de Pis/Cofins.",
                    "..:: Atenção ::..", MB_OK | MB_ICONWARNING);
     return permitida;
+}
+
+double BuscaAliquotaObservacaoImposto(int Imposto, const Variant& Cfop, const Variant& Empresa)
+{
+    return Numero(U_TALVO::PrimeiroValor(
+        {"SELECT ALIQUOTA FROM TALVO_MAT.OBSERVACAO_IMPOSTO",
+         " WHERE SEQUENCIAL_NATUREZA_OPERACAO = :CFOP AND CODIGO_TIPO_IMPOSTO = :IMPOSTO",
+         "   AND (CODIGO_EMPRESA = :EMPRESA OR CODIGO_EMPRESA IS NULL)",
+         " ORDER BY NVL2(CODIGO_EMPRESA, 0, 1)"},
+        {{"CFOP", Cfop}, {"IMPOSTO", Variant(Imposto)}, {"EMPRESA", Empresa}}));
+}
+
+double CreditoPresumidoPisCofins(const Variant& Material)
+{
+    return Numero(U_TALVO::PrimeiroValor(
+               {"SELECT NVL((SELECT MAX(CF.CREDITO_PRESUMIDO_PIS_COFINS) FROM TALVO_VEN.PRODUTO P",
+                "              JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL",
+                "             WHERE P.CODIGO_MATERIAL = :CODIGO_MATERIAL),",
+                "           (SELECT MAX(CF.CREDITO_PRESUMIDO_PIS_COFINS) FROM TALVO_MAT.MATERIAL M",
+                "              JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
+                "             WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL)) CREDITO_PRESUMIDO",
+                "  FROM DUAL"},
+               {{"CODIGO_MATERIAL", Material}})) /
+           100;
+}
+
+double BuscaAliquotaPisCofins(const Variant& Material, const Variant& Empresa, const Variant& Cfop, int Imposto)
+{
+    return invoice_tax::AliquotaCreditoPisCofins(CreditoPresumidoPisCofins(Material),
+                                                 BuscaAliquotaObservacaoImposto(Imposto, Cfop, Empresa));
 }
 
 std::string RetornaFormaCalculoDIFAL(const ItemDifal& Item)

@@ -37,6 +37,16 @@ bool ValidaBaseCreditoPisCofinsCFOP(platform::ui::DBText* Descricao, double Cfop
 // A natural-person supplier only with situations that allow it.
 bool ValidaCSTPisCofinsPessoaFisica(const std::string& Situacao, double Fornecedor);
 
+// The rate (percent) of the first tax observation of the CFOP and tax, of the company or of every company;
+// 0 without one.
+double BuscaAliquotaObservacaoImposto(int Imposto, const platform::text::Variant& Cfop,
+                                      const platform::text::Variant& Empresa);
+// The presumed PIS/COFINS credit of the material's product classification, else of its own, as a fraction.
+double CreditoPresumidoPisCofins(const platform::text::Variant& Material);
+// The item's PIS (3) or COFINS (4) credit rate as a fraction. Database errors reach the caller.
+double BuscaAliquotaPisCofins(const platform::text::Variant& Material, const platform::text::Variant& Empresa,
+                              const platform::text::Variant& Cfop, int Imposto);
+
 // What decides an item's DIFAL method.
 struct ItemDifal {
     std::string SituacaoTributaria;

@@ -801,3 +801,9 @@ ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD (
   POSSUI_REGIME_ESPECIAL  NUMBER(1) DEFAULT 0,
   PORTARIA_CAT108_2013    NUMBER(1) DEFAULT 0
 );
+-- A tax observation per taxation kind and company (none: every company), with the credit rate it gives.
+ALTER TABLE TALVO_MAT.OBSERVACAO_IMPOSTO ADD (
+  CODIGO_TIPO_TRIBUTACAO NUMBER(2),
+  CODIGO_EMPRESA         NUMBER(5),
+  ALIQUOTA               NUMBER(7,4)
+);

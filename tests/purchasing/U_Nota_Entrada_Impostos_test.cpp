@@ -300,3 +300,27 @@ TEST_F(ChecagemImpostoTest, NaturalPersonSupplierOnlyWithSituationsThatAllowIt)
 }
 
 }
+
+namespace {
+
+TEST_F(ImpostosNotaEntradaTest, PisCofinsCreditRateFromTheCfopsObservationAndThePresumedCredit)
+{
+    db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 3},
+                                               {"ALIQUOTA", 1.65}, {"CODIGO_EMPRESA", 1}});
+    db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 4},
+                                               {"ALIQUOTA", 7.6}});
+    EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 1, 1102, 3), 0.0165, 1e-12);
+    EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 2, 1102, 4), 0.076, 1e-12) << "a row without company serves every one";
+    db.Session().Execute("UPDATE TALVO_FIS.CLASSIFICACAO_FISCAL SET CREDITO_PRESUMIDO_PIS_COFINS = 60");
+    EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 1, 1102, 3), 0.0099, 1e-12);
+    EXPECT_EQ(BuscaAliquotaPisCofins(97300, 2, 1102, 3), 0) << "no observation for the company";
+    db.Insert("TALVO_FIS.CLASSIFICACAO_FISCAL",
+              {{"CODIGO_CLASSIFICACAO_FISCAL", 97301}, {"ID_CLASSIFICACAO_FISCAL", 97301}, {"CREDITO_PRESUMIDO_PIS_COFINS", 50}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 97300}, {"CODIGO_MATERIAL", 97300}, {"ID_CLASSIFICACAO_FISCAL", 97301}});
+    EXPECT_NEAR(BuscaAliquotaPisCofins(97300, 2, 1102, 4), 0.038, 1e-12) << "the product's classification first";
+
+    db.Session().Execute("DROP TABLE TALVO_MAT.OBSERVACAO_IMPOSTO");
+    EXPECT_ANY_THROW(BuscaAliquotaPisCofins(97300, 1, 1102, 3));
+}
+
+}
