@@ -30,6 +30,12 @@ inline constexpr const char* kClienteInativo =
 // The key list entry that hands the chooser the CNPJ whose suppliers it offers.
 inline constexpr int kChaveCNPJFornecedor = 63;
 
+// What follows the last "|" of a status text; empty without one.
+std::string UltimoSegmentoPipe(const std::string& Texto);
+// The observation text of a tax and taxation kind on the CFOP for the company (or every company); empty without one.
+platform::text::Variant Observacao_Imposto(double CFOP, double Tipo_Imposto, double Tipo_Tributacao,
+                                           double Codigo_empresa);
+
 // The invoice total from its value fields.
 double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
                   double Servico);

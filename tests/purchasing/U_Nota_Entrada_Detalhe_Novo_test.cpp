@@ -654,3 +654,28 @@ TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPart
     EXPECT_FALSE(Cabecalho().panel_propriedade->Visible) << "a partner without properties";
     EXPECT_TRUE(Q().FieldByName("ID_PROPRIEDADE_RURAL").IsNull());
 }
+
+namespace {
+
+TEST(RotinasNotaEntrada, TheLastSegmentOfAStatusText)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"A|B|C", "C"}, {"A|", ""}, {"ABC", ""}, {"100|Autorizado o uso da NF-e", "Autorizado o uso da NF-e"}, {"", ""}};
+    for (const auto& [texto, ultimo] : casos)
+        EXPECT_EQ(UltimoSegmentoPipe(texto), ultimo) << texto;
+}
+
+TEST_F(CabecalhoNotaEntradaTest, TheTaxObservationOfTheCompanyOrOfEveryCompany)
+{
+    db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                               {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_EMPRESA", 2},
+                                               {"OBSERVACAO", "ICMS da filial"}});
+    db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 2},
+                                               {"CODIGO_TIPO_TRIBUTACAO", 3}, {"OBSERVACAO", "IPI outras"}});
+    EXPECT_EQ(Observacao_Imposto(1102, 1, 1, 2).AsString(), "ICMS da filial");
+    EXPECT_EQ(Observacao_Imposto(1102, 1, 1, 1).AsString(), "");
+    EXPECT_EQ(Observacao_Imposto(1102, 2, 3, 1).AsString(), "IPI outras");
+    EXPECT_EQ(Observacao_Imposto(1102, 2, 1, 1).AsString(), "");
+}
+
+}
