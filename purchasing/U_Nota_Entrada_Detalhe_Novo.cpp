@@ -499,7 +499,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit(Component*)
         ErroChaveAcessoSefaz = "N";
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
 {
     if (!EmEdicao())
         return;
@@ -627,6 +627,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
     if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
         Q.FieldByName("ESPECIE").SetAsString("NFe");
     v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
+    // Leaving the category field itself goes on to the partner.
+    if (Sender == DBEdit28 && Showing() && DBEdtCNPJPessoa->CanFocus())
+        DBEdtCNPJPessoa->SetFocus();
 }
 
 std::string TF_Nota_Entrada_Detalhe_Novo::SerieFormatada(const std::string& Serie, const std::string& Formato)

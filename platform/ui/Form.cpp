@@ -267,6 +267,13 @@ void Form::ChangeFocus(Control* target)
             }
     unsigned serial = focus_changes_;
     for (Control* c = old; c && c != common; c = c->Parent()) {
+        if (std::find(exiting_.begin(), exiting_.end(), c) != exiting_.end())
+            continue;
+        exiting_.push_back(c);
+        struct PopOnReturn {
+            std::vector<Control*>& list;
+            ~PopOnReturn() { list.pop_back(); }
+        } pop{exiting_};
         c->DoExit();
         // An exit handler that moved the focus itself (back to its edit) has the last word.
         if (serial != focus_changes_)

@@ -679,3 +679,23 @@ TEST_F(CabecalhoNotaEntradaTest, TheTaxObservationOfTheCompanyOrOfEveryCompany)
 }
 
 }
+
+namespace {
+
+TEST_F(CabecalhoNotaEntradaTest, LeavingTheCategoryByKeyboardGoesOnToThePartnersCnpj)
+{
+    Cabecalho().Show();
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+    Cabecalho().DBEdit28->focus();
+    Cabecalho().DBEdit7->focus();
+    EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdtCNPJPessoa);
+    EXPECT_EQ(Campo("NOME_CATEGORIA"), "Compra de mercadorias");
+
+    Cabecalho().DBEdit7->focus();
+    ScriptedDriver driver;
+    driver.OnModal("F_PesquisaGlobal", [](Form& form) { dynamic_cast<TF_PesquisaGlobal&>(form).B_CancelaClick(nullptr); });
+    Cabecalho().b_categoria->click();
+    EXPECT_NE(Cabecalho().ActiveControl(), Cabecalho().DBEdtCNPJPessoa) << "the search button moves no focus";
+}
+
+}
