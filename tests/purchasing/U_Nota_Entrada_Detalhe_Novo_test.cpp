@@ -687,7 +687,7 @@ TEST_F(CabecalhoNotaEntradaTest, LeavingTheCategoryByKeyboardGoesOnToThePartners
     Cabecalho().Show();
     Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
     Cabecalho().DBEdit28->focus();
-    Cabecalho().DBEdit7->focus();
+    Cabecalho().DBEdit28->key_down(VK_TAB);
     EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdtCNPJPessoa);
     EXPECT_EQ(Campo("NOME_CATEGORIA"), "Compra de mercadorias");
 
