@@ -182,6 +182,8 @@ public:
     bool EscolheFornecedorPorCNPJ(const std::string& Cnpj, platform::text::Variant& Codigo,
                                   platform::text::Variant& Uf, platform::text::Variant& Nome);
     void Valor_Total();
+    // The ICMS credited by an ICMS-transfer invoice: its ICMS rows that are not exempt; 0 without a key.
+    double ValorNotaTransferenciaICMS(double SequencialNotaEntrada);
 
 private:
     void PesquisaCidade(platform::ui::DBEdit* Campo, const char* Coluna, void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(platform::ui::Component*));

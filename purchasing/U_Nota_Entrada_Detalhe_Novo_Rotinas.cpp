@@ -28,3 +28,15 @@ Variant Observacao_Imposto(double CFOP, double Tipo_Imposto, double Tipo_Tributa
 }
 
 }
+
+double TF_Nota_Entrada_Detalhe_Novo::ValorNotaTransferenciaICMS(double SequencialNotaEntrada)
+{
+    if (SequencialNotaEntrada <= 0)
+        return 0;
+    const Variant valor = U_TALVO::PrimeiroValor(
+        {"SELECT NVL(SUM(IMPOSTO_CREDITADO), 0) FROM TALVO_MAT.TRIBUTACAO_ENTRADA",
+         " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND CODIGO_TIPO_IMPOSTO = 1",
+         "   AND CODIGO_TIPO_TRIBUTACAO <> 2 AND IMPOSTO_CREDITADO > 0"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNotaEntrada)}});
+    return valor.IsNull() ? 0 : valor.AsFloat();
+}

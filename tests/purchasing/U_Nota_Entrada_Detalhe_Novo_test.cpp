@@ -699,3 +699,20 @@ TEST_F(CabecalhoNotaEntradaTest, LeavingTheCategoryByKeyboardGoesOnToThePartners
 }
 
 }
+
+namespace {
+
+TEST_F(CabecalhoNotaEntradaTest, TheIcmsTransferValueIsTheCreditOfItsTaxedIcmsRows)
+{
+    struct Linha { int imposto, tributacao; double creditado; };
+    for (const Linha& l : {Linha{1, 1, 120.50}, Linha{1, 3, 30}, Linha{1, 2, 99}, Linha{2, 1, 15}, Linha{1, 1, 0},
+                           Linha{1, 1, -5}})
+        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 8700}, {"CODIGO_TIPO_IMPOSTO", l.imposto},
+                                                   {"CODIGO_TIPO_TRIBUTACAO", l.tributacao},
+                                                   {"IMPOSTO_CREDITADO", l.creditado}});
+    EXPECT_DOUBLE_EQ(Cabecalho().ValorNotaTransferenciaICMS(8700), 150.50);
+    EXPECT_EQ(Cabecalho().ValorNotaTransferenciaICMS(8701), 0);
+    EXPECT_EQ(Cabecalho().ValorNotaTransferenciaICMS(0), 0);
+}
+
+}
