@@ -280,4 +280,28 @@ std::optional<double> Valor_Unitario_Item(double ValorMercadoria, double ValorUn
     return bruto / QuantidadeConversao;
 }
 
+AjusteRateio AjustaDiferencasRateioNota(const std::vector<ItemRateio>& Itens, double ProdutosServicos,
+                                        double Despesas, double Desconto)
+{
+    AjusteRateio ajuste;
+    if (Itens.empty() || (Desconto <= 0 && Despesas <= 0))
+        return ajuste;
+    double total = 0, descontos = 0, acrescimos = 0;
+    std::size_t maior = 0;
+    for (std::size_t i = 0; i < Itens.size(); ++i) {
+        total += Itens[i].ValorTotal;
+        descontos += Itens[i].DescontoNota;
+        acrescimos += Itens[i].AcrescimoNota;
+        if (Itens[i].ValorTotal > Itens[maior].ValorTotal)
+            maior = i;
+    }
+    if (Centavos(total) != Centavos(ProdutosServicos))
+        return ajuste;
+    ajuste.Desconto = Centavos(Desconto - descontos);
+    ajuste.Despesas = Centavos(Despesas - acrescimos);
+    if (ajuste.Desconto != 0 || ajuste.Despesas != 0)
+        ajuste.Item = static_cast<int>(maior);
+    return ajuste;
+}
+
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The tax and cost arithmetic of a purchase-invoice item, free of forms and datasets: the item
 // window gathers the fields, calls these and writes the results back.
@@ -167,5 +168,21 @@ ValorMercadoriaItem Valor_Total_Item(double Bruto, double PercentualDesconto, do
 // purchase quantity of 0 (the price stays).
 std::optional<double> Valor_Unitario_Item(double ValorMercadoria, double ValorUnitarioItem,
                                           double PercentualDesconto, double ValorDesconto, double QuantidadeConversao);
+
+// The invoice's apportionment remainders: what its discount and expenses exceed the items' shares by, placed
+// on the item of the largest total (the first on a tie), only while the items' totals make up the invoice's
+// products and services and a discount or expenses is set. Item -1: nothing to place.
+struct ItemRateio {
+    double ValorTotal = 0;
+    double DescontoNota = 0;
+    double AcrescimoNota = 0;
+};
+struct AjusteRateio {
+    int Item = -1;
+    double Desconto = 0;
+    double Despesas = 0;
+};
+AjusteRateio AjustaDiferencasRateioNota(const std::vector<ItemRateio>& Itens, double ProdutosServicos,
+                                        double Despesas, double Desconto);
 
 }

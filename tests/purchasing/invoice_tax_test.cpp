@@ -341,3 +341,34 @@ TEST(InvoiceTax, UnitPriceFromMerchandiseOnlyWhileTheUnitPriceIsEmpty)
 }
 
 }
+
+namespace {
+
+TEST(InvoiceTax, ApportionmentRemainderGoesToTheLargestItemWhenTheItemsMakeUpTheInvoice)
+{
+    const std::vector<ItemRateio> iguais = {{100, 33.33, 0}, {100, 33.33, 0}, {100, 33.33, 0}};
+    struct Case {
+        const char* nome;
+        std::vector<ItemRateio> itens;
+        double produtos, despesas, desconto;
+        int item;
+        double ajusteDesconto, ajusteDespesas;
+    };
+    const Case cases[] = {
+        {"three equal items: the first", iguais, 300, 0, 100, 0, 0.01, 0},
+        {"the largest total", {{100, 20, 3.33}, {200, 40, 6.66}}, 300, 10, 60, 1, 0, 0.01},
+        {"items short of the invoice", iguais, 301, 0, 100, -1, 0.01, 0},
+        {"no discount nor expenses", iguais, 300, 0, 0, -1, 0, 0},
+        {"shares already whole", {{150, 50, 0}, {150, 50, 0}}, 300, 0, 100, -1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto a = AjustaDiferencasRateioNota(c.itens, c.produtos, c.despesas, c.desconto);
+        EXPECT_EQ(a.Item, c.item) << c.nome;
+        if (c.item >= 0) {
+            EXPECT_DOUBLE_EQ(a.Desconto, c.ajusteDesconto) << c.nome;
+            EXPECT_DOUBLE_EQ(a.Despesas, c.ajusteDespesas) << c.nome;
+        }
+    }
+}
+
+}
