@@ -189,6 +189,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     PageControl1->Align = AlignMode::Client;
     TabSheetItens = new TabSheet(this, "TabSheetItens", PageControl1);
     TabSheetItens->Caption = "I&tens";
+    CriaAbaItens();
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
@@ -303,6 +304,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     b_conferir_nota->Hint = fechada ? "Reabrir Nota" : "Fechar Nota";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
     PageControl1->SetActivePage(TabSheetItens);
+    AbreItens();
     v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
     v_codigo_fornecedor_old = MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
     vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();

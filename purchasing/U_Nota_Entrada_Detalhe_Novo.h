@@ -3,6 +3,8 @@
 #include "core/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -184,6 +186,22 @@ public:
     void Valor_Total();
     // The ICMS credited by an ICMS-transfer invoice: its ICMS rows that are not exempt; 0 without a key.
     double ValorNotaTransferenciaICMS(double SequencialNotaEntrada);
+
+    // The invoice's items (the item record) and the items tab that adds and modifies them in the item window.
+    platform::db::Query& Q_Item_Entrada = Own<platform::db::Query>("Q_Item_Entrada", "Data_Base");
+    platform::db::UpdateSQL& Upd_Item_Entrada = Own<platform::db::UpdateSQL>("Upd_Item_Entrada");
+    platform::db::DataSource& DS_Item_Entrada = Own<platform::db::DataSource>("DS_Item_Entrada", &Q_Item_Entrada);
+    platform::ui::DBGrid* DBGrid_Itens;
+    platform::ui::SpeedButton* b_add_item;
+    platform::ui::SpeedButton* b_modifica_item;
+    void CriaAbaItens();
+    void AbreItens();
+    void b_add_itemClick(platform::ui::Component* Sender);
+    void b_modifica_itemClick(platform::ui::Component* Sender);
+    void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);
+    // The warehouse's name when it is the company's, keeps the material and is active for it; else, after its
+    // message, empty.
+    std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);
 
 private:
     void PesquisaCidade(platform::ui::DBEdit* Campo, const char* Coluna, void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(platform::ui::Component*));

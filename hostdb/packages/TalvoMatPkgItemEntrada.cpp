@@ -67,6 +67,40 @@ void RegisterTalvoMatPkgItemEntrada(Session& session)
                                       {{"MATERIAL", a[0]}, {"UNIDADE", a[1]}});
                                   return r.rows.at(0).at(0);
                               }});
+    // TALVO_MAT.CUSTO_MEDIO(material, data, empresa): the stock-weighted unit cost of the material's items on the
+    // company's closed invoices entered up to that day; 0 without one.
+    routines.Register(Routine{"TALVO_MAT.CUSTO_MEDIO", true, std::vector<ParamMode>(3, ParamMode::In), 3,
+                              [](Session& s, std::vector<Variant>& a) {
+                                  const auto r = s.Execute(
+                                      "SELECT NVL(SUM(I.VALOR_UNITARIO * I.QUANTIDADE_UND) / "
+                                      "NULLIF(SUM(I.QUANTIDADE_UND), 0), 0) FROM TALVO_MAT.ITEM_ENTRADA I "
+                                      "JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA "
+                                      "WHERE I.CODIGO_MATERIAL = :MATERIAL AND N.CODIGO_EMPRESA = :EMPRESA "
+                                      "AND N.SITUACAO = 'F' AND N.DATA_ENTRADA <= :DATA",
+                                      {{"MATERIAL", a[0]}, {"DATA", a[1]}, {"EMPRESA", a[2]}});
+                                  return Variant(Numero(r.rows.at(0).at(0)));
+                              }});
+    // TALVO_MAT.F_UNIDADE_COMPRA(nota, material): the material's default purchase unit, else its own unit.
+    routines.Register(Routine{"TALVO_MAT.F_UNIDADE_COMPRA", true, {ParamMode::In, ParamMode::In}, 2,
+                              [](Session& s, std::vector<Variant>& a) {
+                                  const auto r = s.Execute(
+                                      "SELECT NVL((SELECT MIN(C.UNIDADE_MEDIDA_CONVERSAO) FROM TALVO_MAT.CONVERSAO_UNIDADE C "
+                                      "WHERE C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_DEFAULT = 1), "
+                                      "M.CODIGO_UNIDADE_MEDIDA) FROM TALVO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :MATERIAL",
+                                      {{"MATERIAL", a[1]}});
+                                  return r.rows.empty() ? Variant() : r.rows.front().front();
+                              }});
+    // TALVO_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE(nota): 1 when the partner's state is not the company's.
+    routines.Register(Routine{"TALVO_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE", true, {ParamMode::In}, 1,
+                              [](Session& s, std::vector<Variant>& a) {
+                                  const auto r = s.Execute(
+                                      "SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA N "
+                                      "JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+                                      "JOIN TALVO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                                      "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND F.UF <> E.UF",
+                                      {{"NOTA", a[0]}});
+                                  return Variant(Numero(r.rows.at(0).at(0)) > 0 ? 1.0 : 0.0);
+                              }});
 }
 
 }
