@@ -231,7 +231,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         c->SetDataField(Coluna);
         c->ValueChecked = "1";
         c->ValueUnchecked = "0";
-        Posiciona(c, Esquerda, Topo, 110, 17);
+        Posiciona(c, Esquerda, Topo, 78, 17);
         return c;
     };
     auto pesquisa = [this](Control* Pai, const char* Nome, int Esquerda, int Topo) {
@@ -283,13 +283,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     GroupBox2 = new GroupBox(this, "GroupBox2", this);
     GroupBox2->Caption = "Estoque";
     Posiciona(GroupBox2, 0, 232, 240, 89);
-    cbIcms = marca(GroupBox2, "cbIcms", "CREDITA_ICMS", "ICMS (-)", 8, 16);
-    cbIpi = marca(GroupBox2, "cbIpi", "CREDITA_IPI", "IPI (-)", 120, 16);
-    cbPis = marca(GroupBox2, "cbPis", "CREDITA_PIS", "PIS (-)", 8, 34);
-    cbCofins = marca(GroupBox2, "cbCofins", "CREDITA_COFINS", "COFINS (-)", 120, 34);
-    CBICMSST = marca(GroupBox2, "CBICMSST", "CREDITA_ICMS_ST", "ICMS ST (+)", 8, 52);
-    cbxDifAliquota = marca(GroupBox2, "cbxDifAliquota", "CREDITA_DIFERENCIAL_ALIQUOTA", "DIF (+)", 120, 52);
-    DBEdit10 = edita(GroupBox2, "DBEdit10", "VALOR_UNITARIO", "Custo Médio Unitário", 8, 66, 100);
+    cbIcms = marca(GroupBox2, "cbIcms", "CREDITA_ICMS", "ICMS (-)", 4, 14);
+    cbIpi = marca(GroupBox2, "cbIpi", "CREDITA_IPI", "IPI (-)", 82, 14);
+    cbPis = marca(GroupBox2, "cbPis", "CREDITA_PIS", "PIS (-)", 160, 14);
+    cbCofins = marca(GroupBox2, "cbCofins", "CREDITA_COFINS", "COFINS (-)", 4, 30);
+    CBICMSST = marca(GroupBox2, "CBICMSST", "CREDITA_ICMS_ST", "ICMS ST (+)", 82, 30);
+    cbxDifAliquota = marca(GroupBox2, "cbxDifAliquota", "CREDITA_DIFERENCIAL_ALIQUOTA", "DIF (+)", 160, 30);
+    DBEdit10 = edita(GroupBox2, "DBEdit10", "VALOR_UNITARIO", "Custo Médio Unitário", 8, 46, 100);
     DBEdit10->ReadOnly = true;
 
     GroupBox1 = new GroupBox(this, "GroupBox1", this);
@@ -414,8 +414,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LayoutPais()
     const bool iva = !pais.IsNull() && pais.AsString() == "5860";
     for (DBCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
         c->Visible = !iva;
+    // The cost sits below the boxes, or alone at the top of the shrunk group.
     GroupBox2->Height = iva ? 45 : 89;
-    DBEdit10->Top = iva ? 16 : 82;
+    static_cast<Control*>(FindComponent("Label_DBEdit10"))->Top = iva ? 4 : 46;
+    DBEdit10->Top = iva ? 20 : 62;
     for (TabSheet* t : {TabICMS, TabICMSST, TabIPI, TabPisCofins, TabISS})
         t->TabVisible = !iva;
     TabIVA->TabVisible = iva;
