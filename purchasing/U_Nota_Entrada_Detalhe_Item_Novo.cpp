@@ -9,8 +9,13 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_MsgRegraNaoLocalizada.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
+#include "purchasing/U_RegraImpostoEntrada.h"
 #include "purchasing/invoice_tax.h"
+
+#include <functional>
+#include <string_view>
 
 using namespace platform::ui;
 using platform::db::DatasetState;
@@ -243,7 +248,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     };
 
     Panel1 = new Panel(this, "Panel1", this);
-    Posiciona(Panel1, 0, 30, 900, 200);
+    Posiciona(Panel1, 0, 30, 900, 455);
     pnlCodigo = new Panel(this, "pnlCodigo", Panel1);
     Posiciona(pnlCodigo, 0, 0, 900, 90);
     DBEdit1 = edita(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL", "Código Produto", 8, 4, 80);
@@ -280,9 +285,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit14->Enabled = false;
     DBEdit14->Color = clMenu;
 
-    GroupBox2 = new GroupBox(this, "GroupBox2", this);
+    GroupBox2 = new GroupBox(this, "GroupBox2", Panel1);
     GroupBox2->Caption = "Estoque";
-    Posiciona(GroupBox2, 0, 232, 240, 89);
+    Posiciona(GroupBox2, 0, 202, 240, 89);
     cbIcms = marca(GroupBox2, "cbIcms", "CREDITA_ICMS", "ICMS (-)", 4, 14);
     cbIpi = marca(GroupBox2, "cbIpi", "CREDITA_IPI", "IPI (-)", 82, 14);
     cbPis = marca(GroupBox2, "cbPis", "CREDITA_PIS", "PIS (-)", 160, 14);
@@ -292,9 +297,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit10 = edita(GroupBox2, "DBEdit10", "VALOR_UNITARIO", "Custo Médio Unitário", 8, 46, 100);
     DBEdit10->ReadOnly = true;
 
-    GroupBox1 = new GroupBox(this, "GroupBox1", this);
+    GroupBox1 = new GroupBox(this, "GroupBox1", Panel1);
     GroupBox1->Caption = "Tributação";
-    Posiciona(GroupBox1, 244, 232, 650, 250);
+    Posiciona(GroupBox1, 244, 202, 650, 250);
     DBEdit18 = edita(GroupBox1, "DBEdit18", "CODIGO_NATUREZA_OPERACAO", "CFOP", 8, 14, 60);
     DBTextCFOP = texto(GroupBox1, "DBTextCFOP", "DESCRICAO_NATUREZA_OPERACAO", 76, 34, 400);
     PageControl4 = new PageControl(this, "PageControl4", GroupBox1);
@@ -476,6 +481,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     if (Campo("ALIQUOTA_ESTADO_ORIGEM").IsNull() && Campo("ALIQUOTAESTADOORIGEM").AsFloat() > 0 && EmEdicao())
         Campo("ALIQUOTA_ESTADO_ORIGEM").SetAsFloat(Campo("ALIQUOTAESTADOORIGEM").AsFloat());
     GuardaValores();
+    VerificaImpostoEntradaAutomatico();
     V_CodigoTipoTributacao =
         Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull() ? -1 : Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
     executaVerificaSituacao = true;
@@ -659,10 +665,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoPadrao()
     DBEdit11Exit(DBEdit11);
 }
 
+// The partner's entity: the invoice's supplier, else its customer; 0 without one.
+Variant TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeParceiro()
+{
+    const double fornecedor = Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
+    const Variant entidade =
+        fornecedor != 0
+            ? U_TALVO::PrimeiroValor({"SELECT E.ID_ENTIDADE FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F",
+                                      " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"},
+                                     {{"CODIGO_FORNECEDOR", Variant(fornecedor)}})
+            : U_TALVO::PrimeiroValor({"SELECT E.ID_ENTIDADE FROM TALVO_VEN.ENTIDADE E, TALVO_FIN.CLIENTE C",
+                                      " WHERE E.ID_ENTIDADE = C.ID_ENTIDADE AND C.CODIGO_CLIENTE = :CODIGO_CLIENTE"},
+                                     {{"CODIGO_CLIENTE", Cabecalho_.MainTable->FieldByName("CODIGO_CLIENTE").AsVariant()}});
+    return entidade.IsNull() ? Variant(0) : entidade;
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
 {
     if (!EmEdicao())
         return;
+    Variant entidade(0);
     if (!Campo("CODIGO_MATERIAL").IsNull() && U_TALVO::RegistroAlterado(MainTable)) {
         const Variant existe =
             U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :P_CODIGO_MATERIAL"},
@@ -677,11 +699,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
                                                        Campo("CODIGO_MATERIAL").AsVariant());
         if (!situacao.IsNull() && situacao.AsString() == "B")
             MessageDlg(kMaterialBloqueado, MsgDlgType::Information, mbOK);
+        entidade = EntidadeParceiro();
         DadosMaterial();
         if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
             AlmoxarifadoPadrao();
     }
+    if (!Campo("CODIGO_MATERIAL").IsNull() && !AplicaRegrasImposto(entidade))
+        return;
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
+    MarcaCreditoDifal();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick(Component*)
@@ -779,4 +805,203 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
     valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
     new_total_item = valor_total_New;
+}
+
+namespace {
+
+// The item fields the rules fill and lock, with the edit that shows each (none: no edit here).
+struct CampoRegra {
+    const char* campo;
+    const char* controle;
+};
+const CampoRegra kCamposRegra[] = {
+    {"CODIGO_NATUREZA_OPERACAO", "DBEdit18"}, {"CODIGO_SITUACAO_TRIBUTARIA", "DBEdit20"}, {"ICMS", "DBEdit4"},
+    {"REDUCAO_ICMS", "DBEdit16"}, {"ICMS_DIFERIDO", nullptr}, {"DIFERENCIAL_ALIQUOTA", nullptr},
+    {"ALIQUOTA_ICMS_INTERNO", nullptr}, {"ALIQUOTA_REDUCAO_ICMS_ST", nullptr}, {"ALIQUOTA_ICMS_ST", "DBEditAliquotaST"},
+    {"ALIQUOTA_ESTADO_ORIGEM", nullptr}, {"FORMATO_ICMS_ST_RETIDO", nullptr}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
+    {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", nullptr}, {"CODIGO_TIPO_CREDITO", nullptr},
+    {"SITUACAO_TRIBUTARIA_PIS", "DBEdit51"}, {"ALIQUOTA_PERCENTUAL_PIS", "DBEdit53"},
+    {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", nullptr},
+};
+const char* const kDescricoesRegra[] = {"DESCRICAO_NATUREZA_OPERACAO", "DESCRICAO_SITUACAO_TRIBUTARIA",
+                                        "DESCRICAO_SITUACAO_IPI", "descricao_Base_credito", "descricao_tipo_credito",
+                                        "descricao_situacao_pis_cofins"};
+
+// When a rule's value reaches its field: above 0, not empty, always (a credit flag as an integer), or above 0
+// leaving the field as it was otherwise.
+enum class Quando { Positivo, NaoVazio, Credito, Texto, PositivoOuMantem };
+struct ColunaRegra {
+    std::size_t posicao;
+    const char* campo;
+    Quando quando;
+};
+const ColunaRegra kRegraICMS[] = {
+    {8, "CODIGO_NATUREZA_OPERACAO", Quando::Positivo}, {9, "CODIGO_SITUACAO_TRIBUTARIA", Quando::NaoVazio},
+    {10, "ICMS", Quando::Positivo}, {11, "REDUCAO_ICMS", Quando::Positivo}, {15, "ICMS_DIFERIDO", Quando::Positivo},
+    {21, "DIFERENCIAL_ALIQUOTA", Quando::PositivoOuMantem}, {14, "ALIQUOTA_REDUCAO_ICMS_ST", Quando::Positivo},
+    {13, "ALIQUOTA_ICMS_ST", Quando::Positivo}, {22, "CREDITA_ICMS", Quando::Credito},
+    {23, "CREDITA_ICMS_ST", Quando::Credito}, {24, "CREDITA_DIFERENCIAL_ALIQUOTA", Quando::Credito},
+    {25, "FORMATO_ICMS_ST_RETIDO", Quando::Texto}, {26, "ALIQUOTA_ESTADO_ORIGEM", Quando::PositivoOuMantem},
+    {27, "ALIQUOTA_ICMS_INTERNO", Quando::PositivoOuMantem},
+};
+const ColunaRegra kRegraIPI[] = {
+    {5, "SITUACAO_TRIBUTARIA_IPI", Quando::NaoVazio}, {6, "IPI", Quando::Positivo}, {12, "CREDITA_IPI", Quando::Credito},
+};
+const ColunaRegra kRegraPISCOFINS[] = {
+    {6, "CODIGO_BASE_CREDITO", Quando::Positivo}, {7, "CODIGO_TIPO_CREDITO", Quando::Positivo},
+    {8, "SITUACAO_TRIBUTARIA_PIS", Quando::NaoVazio}, {9, "ALIQUOTA_PERCENTUAL_PIS", Quando::Positivo},
+    {10, "ALIQUOTA_PERCENTUAL_COFINS", Quando::Positivo}, {17, "CREDITA_PIS", Quando::Credito},
+    {18, "CREDITA_COFINS", Quando::Credito},
+};
+
+bool Positivo(const Variant& v)
+{
+    return !v.IsNull() && v.AsString() != "" && v.AsFloat() > 0;
+}
+
+int Inteiro(const Variant& v)
+{
+    try {
+        return v.IsNull() ? 0 : v.AsInteger();
+    } catch (const std::exception&) {
+        // A flag that is not a number counts as not credited.
+        return 0;
+    }
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TravaCamposRegra(bool LimpaValores)
+{
+    for (const CampoRegra& c : kCamposRegra) {
+        if (LimpaValores && EmEdicao())
+            Campo(c.campo).Clear();
+        if (auto* controle = c.controle ? dynamic_cast<Control*>(FindComponent(c.controle)) : nullptr) {
+            controle->Enabled = false;
+            controle->Color = clBtnFace;
+        }
+    }
+    if (LimpaValores && EmEdicao())
+        for (const char* descricao : kDescricoesRegra)
+            Campo(descricao).Clear();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaCamposRegraImposto()
+{
+    TravaCamposRegra(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaCamposRegraImposto()
+{
+    TravaCamposRegra(false);
+    for (DBCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->Enabled = false;
+}
+
+// A return never takes the rules; others from the configured start day on.
+void TF_Nota_Entrada_Detalhe_Item_Novo::VerificaImpostoEntradaAutomatico()
+{
+    const Variant devolucao =
+        U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DEVOLUCAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                              Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    vImpostoEntradaAutomatico = false;
+    if (devolucao.IsNull() || devolucao.AsFloat() == 0) {
+        vDataImpostoEntradaAutomatico = U_RegraImpostoEntrada::DataInicioImpostoEntradaAutomatico();
+        const auto entrada = Cabecalho_.MainTable->FieldByName("DATA_ENTRADA").AsFloat();
+        vImpostoEntradaAutomatico = U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico() &&
+                                    !vDataImpostoEntradaAutomatico.IsNull() &&
+                                    static_cast<long>(entrada) >= static_cast<long>(vDataImpostoEntradaAutomatico.AsFloat());
+    }
+    if (vImpostoEntradaAutomatico)
+        BloqueiaCamposRegraImposto();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entidade)
+{
+    VerificaImpostoEntradaAutomatico();
+    if (!vImpostoEntradaAutomatico)
+        return true;
+    auto& nota = *Cabecalho_.MainTable;
+    const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
+    const Variant classificacao = Campo("ID_CLASSIFICACAO_FISCAL").AsVariant();
+    const Variant entrada = nota.FieldByName("DATA_ENTRADA").AsVariant();
+    const Variant enquadramento = nota.FieldByName("ENQUADRAMENTO").AsVariant();
+    struct Imposto {
+        const char* erro;
+        const char* chave;
+        const ColunaRegra* colunas;
+        std::size_t quantas;
+        std::function<U_RegraImpostoEntrada::TRetornaRegra()> busca;
+        bool falta = false;
+    } impostos[] = {
+        {kErroRegraICMS, "ID_PARAMETRO_IMP_ENT_ICMS", kRegraICMS, std::size(kRegraICMS),
+         [&] {
+             return U_RegraImpostoEntrada::RetornaRegraICMSEntrada(
+                 categoria, nota.FieldByName("UF_CLIENTE_FORNECEDOR").AsString(), nota.FieldByName("UF_EMPRESA").AsString(),
+                 nota.FieldByName("NATUREZA_ESTABELECIMENTO").AsVariant(), enquadramento, classificacao, entrada);
+         }},
+        {kErroRegraIPI, "ID_PARAMETRO_IMP_ENT_IPI", kRegraIPI, std::size(kRegraIPI),
+         [&] { return U_RegraImpostoEntrada::RetornaRegraIPIEntrada(categoria, classificacao, Entidade, entrada); }},
+        {kErroRegraPISCOFINS, "ID_PARAMETRO_IMP_ENT_PISCOFINS", kRegraPISCOFINS, std::size(kRegraPISCOFINS),
+         [&] {
+             return U_RegraImpostoEntrada::RetornaRegraPISCOFINSEntrada(categoria, classificacao, enquadramento, Entidade,
+                                                                        entrada);
+         }},
+    };
+    for (Imposto& imposto : impostos) {
+        try {
+            const U_RegraImpostoEntrada::TRetornaRegra regra = imposto.busca();
+            imposto.falta = !U_RegraImpostoEntrada::RegraEncontrada(regra);
+            if (imposto.falta)
+                continue;
+            Campo(imposto.chave).SetValue(regra.at(0));
+            for (std::size_t i = 0; i < imposto.quantas; ++i) {
+                const ColunaRegra& c = imposto.colunas[i];
+                const Variant valor = c.posicao < regra.size() ? regra[c.posicao] : Variant();
+                Field& destino = Campo(c.campo);
+                const bool aplica = c.quando == Quando::NaoVazio ? !valor.IsNull() && valor.AsString() != ""
+                                    : c.quando == Quando::Credito || c.quando == Quando::Texto ? true
+                                                                                             : Positivo(valor);
+                if (aplica)
+                    c.quando == Quando::Credito ? destino.SetAsFloat(Inteiro(valor)) : destino.SetValue(valor);
+                for (const CampoRegra& r : kCamposRegra)
+                    if (r.controle && std::string_view(r.campo) == c.campo && c.quando != Quando::PositivoOuMantem)
+                        if (auto* controle = dynamic_cast<Control*>(FindComponent(r.controle))) {
+                            controle->Enabled = !aplica;
+                            controle->Color = aplica ? clBtnFace : clWindow;
+                        }
+            }
+            Valor_Unitario();
+        } catch (const std::exception& e) {
+            MessageDlg(std::string(imposto.erro) + e.what(), MsgDlgType::Error, mbOK);
+            LimpaCamposRegraImposto();
+            if (imposto.erro != kErroRegraIPI && DBEdit1->CanFocus())
+                DBEdit1->SetFocus();
+            platform::db::Abort();
+        }
+    }
+    if (!impostos[0].falta && !impostos[1].falta && !impostos[2].falta)
+        return true;
+    TF_MsgRegraNaoLocalizada mensagem(this, *MainTable, nota);
+    mensagem.ChamaTela(impostos[0].falta, impostos[1].falta, impostos[2].falta);
+    LimpaCamposRegraImposto();
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+    return false;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::MarcaAutoDifalEmpresa(const Variant& Empresa)
+{
+    const Variant marca = U_TALVO::RetornaCampo("TALVO_MAT.PARAMETRO_MATERIAIS", "NVL(MARCAR_AUTO_NOTA_ENTRADA_DIFAL,0)",
+                                                "CODIGO_EMPRESA", "", Empresa);
+    return !marca.IsNull() && marca.AsFloat() > 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MarcaCreditoDifal()
+{
+    if (!NotaEmEstadoAberto() || !EmEdicao())
+        return;
+    const bool marca = MarcaAutoDifalEmpresa(Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()) &&
+                       Campo("DIFERENCIAL_ALIQUOTA").AsFloat() > 0;
+    Campo("CREDITA_DIFERENCIAL_ALIQUOTA").SetAsFloat(marca ? 1 : 0);
 }

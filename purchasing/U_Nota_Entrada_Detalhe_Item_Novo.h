@@ -18,6 +18,12 @@ namespace U_Nota_Entrada_Detalhe_Item_Novo {
 inline constexpr const char* kMaterialNaoCadastrado = "Código Informado não é um material cadastrado!";
 inline constexpr const char* kMaterialBloqueado = "Código informado pertence a um material Bloqueado, verifique!";
 inline constexpr const char* kMaterialSemAlmoxarifado = "Este material não possui almoxarifado !";
+inline constexpr const char* kErroRegraICMS =
+    "Ocorreu um erro ao buscar as Regras de Impostos de ICMS para entrada desse produto: \r";
+inline constexpr const char* kErroRegraIPI =
+    "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r";
+inline constexpr const char* kErroRegraPISCOFINS =
+    "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse produto: \r";
 inline constexpr const char* kDescontoMaiorQueTotal =
     "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.";
 inline constexpr const char* kExigeTipoImpostoServico =
@@ -111,6 +117,8 @@ public:
     int V_Categoria_CreditaICMS = 0;
     int V_Categoria_CreditaIPI = 0;
     bool ClickAdiciona = false;
+    bool vImpostoEntradaAutomatico = false;
+    platform::text::Variant vDataImpostoEntradaAutomatico;
     bool Novo = false;
     std::string UNIDADE_MEDIDA_OLD;
     double Qtde_Old = 0;
@@ -137,6 +145,14 @@ public:
     void b_almoxarifadoClick(platform::ui::Component* Sender);
     // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.
     void ValoresExit(platform::ui::Component* Sender);
+    // The automatic entry-tax rules: whether they apply, the field locks and the rule stage of the material exit
+    // (false when a rule is missing and the exit ends there).
+    void VerificaImpostoEntradaAutomatico();
+    void LimpaCamposRegraImposto();
+    void BloqueiaCamposRegraImposto();
+    bool AplicaRegrasImposto(const platform::text::Variant& Entidade);
+    void MarcaCreditoDifal();
+    bool MarcaAutoDifalEmpresa(const platform::text::Variant& Empresa);
     // The item total (merchandise, IPI and ST) and the row's unit cost.
     void Valor_Total();
     void Valor_Unitario();
@@ -149,6 +165,8 @@ private:
     void GuardaValores();
     void DadosMaterial();
     void AlmoxarifadoPadrao();
+    platform::text::Variant EntidadeParceiro();
+    void TravaCamposRegra(bool LimpaValores);
     platform::db::Field& Campo(const char* Nome) const;
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
 };

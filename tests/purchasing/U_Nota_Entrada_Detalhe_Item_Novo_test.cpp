@@ -2,8 +2,11 @@
 
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_MsgRegraNaoLocalizada.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include <functional>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Item_Novo;
@@ -235,4 +238,116 @@ TEST_F(JanelaItemTest, RetentionWithoutTaxAndServiceTypesIsNotSaved)
     Cabecalho().b_modifica_itemClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("NVL(TO_CHAR(PREV_POSSUI_CONTRIBUICAO), 'nulo')", 901), "nulo");
+}
+
+namespace {
+
+// Rules of category 10 for supplier 500 (MT) into company 1 (MS); the IPI rule only when asked.
+class RegrasItemTest : public JanelaItemTest {
+protected:
+    void Regras(bool ComIPI, double AliquotaICMS = 12)
+    {
+        db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_ICMS",
+                  {{"ID_PARAMETRO_IMP_ENT_ICMS", 71}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF_ORIGEM", "MT"},
+                   {"UF_DESTINO", "MS"}, {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+                   {"ALIQUOTA", AliquotaICMS}, {"CREDITA_ICMS", 1}});
+        if (ComIPI)
+            db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_IPI", {{"ID_PARAMETRO_IMP_ENT_IPI", 72},
+                                                          {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                          {"CODIGO_SITUACAO_TRIBUTARIA", "49"}, {"ALIQUOTA", 0}});
+        db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_PISCOFINS",
+                  {{"ID_PARAMETRO_IMP_ENT_PISCOFINS", 73}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                   {"CODIGO_SITUACAO_TRIBUTARIA", "50"}, {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6},
+                   {"CREDITA_PIS", 1}, {"CREDITA_COFINS", 1}});
+    }
+    void Inicio(double Dias)
+    {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TRUNC(SYSDATE) + :D",
+                             {{"D", Variant(Dias)}});
+    }
+    // The new item's material typed and left inside the window.
+    void NovoItem(const std::function<void()>& Verifica)
+    {
+        ScriptedDriver& d = driver;
+        d.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+            Item().DBEdit1Exit(nullptr);
+            Verifica();
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_add_itemClick(nullptr);
+        d.Verify();
+    }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
+{
+    Regras(true, 0);
+    Abre(900);
+    Inicio(0);
+    NovoItem([&] {
+        EXPECT_TRUE(Item().DBEdit18->Enabled) << "the day before the start the fields stay free";
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull());
+    });
+    Inicio(-1);
+    NovoItem([&] {
+        EXPECT_EQ(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").AsInteger(), 2102);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "000");
+        EXPECT_EQ(Itens().FieldByName("ID_PARAMETRO_IMP_ENT_ICMS").AsInteger(), 71);
+        EXPECT_EQ(Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString(), "50");
+        EXPECT_EQ(Itens().FieldByName("ALIQUOTA_PERCENTUAL_COFINS").AsFloat(), 7.6);
+        EXPECT_EQ(Itens().FieldByName("CREDITA_PIS").AsInteger(), 1);
+        EXPECT_FALSE(Item().DBEdit18->Enabled);
+        EXPECT_FALSE(Item().DBEdit20->Enabled);
+        EXPECT_TRUE(Item().DBEdit4->Enabled) << "a rate 0 stays editable";
+        EXPECT_TRUE(Itens().FieldByName("ICMS").IsNull());
+        EXPECT_FALSE(Item().cbIcms->Enabled);
+    });
+}
+
+TEST_F(RegrasItemTest, AMissingIPIRuleShowsItsGroupAndClearsTheOthers)
+{
+    Regras(false);
+    Inicio(-1);
+    Abre(900);
+    driver.OnModal("F_MsgRegraNaoLocalizada", [&](Form& form) {
+        auto& janela = static_cast<TF_MsgRegraNaoLocalizada&>(form);
+        EXPECT_EQ(janela.lblMensagem->Caption, U_MsgRegraNaoLocalizada::kRegrasNaoLocalizadas);
+        EXPECT_FALSE(janela.gbICMS->Visible);
+        EXPECT_TRUE(janela.gbIPI->Visible);
+        EXPECT_FALSE(janela.gbPISCOFINS->Visible);
+        janela.btnOK->Click();
+    });
+    NovoItem([&] {
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull()) << "the ICMS rule's values cleared";
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").IsNull());
+        EXPECT_FALSE(Item().DBEdit18->Enabled);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 9) << "the material stays";
+    });
+}
+
+TEST_F(RegrasItemTest, AReturnCategoryNeverTakesTheRules)
+{
+    Regras(true);
+    Inicio(-1);
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 11 WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
+    db.Session().Execute("UPDATE TALVO_FIS.PARAMETRO_IMP_ENT_ICMS SET SEQUENCIAL_CATEGORIA_ENTRADA = 11");
+    Abre(900);
+    NovoItem([&] {
+        EXPECT_FALSE(Item().vImpostoEntradaAutomatico);
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull());
+    });
+}
+
+TEST(MsgRegraNaoLocalizada, NatureAndClassificationTexts)
+{
+    using namespace U_MsgRegraNaoLocalizada;
+    EXPECT_EQ(TextoNatureza(3), "Operador Logístico");
+    EXPECT_EQ(TextoNatureza(5), "");
+    EXPECT_EQ(TextoEnquadramento(2), "Simples Nacional");
+    EXPECT_EQ(TextoEnquadramento(0), "");
 }

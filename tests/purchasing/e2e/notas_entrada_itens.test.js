@@ -1,7 +1,7 @@
 // The purchase-invoice items in the browser: demo invoice 97303 opened from "Notas Entrada" lists its item in
 // "I&tens"; "Modifica" opens "Detalhes Item Entrada", 12 boxes typed give 240 kg and 2.880,00 and "&Grava" stores
-// them; "Adiciona" takes material 97300, whose warehouse comes by itself, 5 boxes at 100,00, and "&Grava" lists
-// the second item.
+// them; "Adiciona" takes the blocked material 97304 (it informs and goes on, its missing IPI rule named), then
+// 97300, whose warehouse and rules come by themselves, 5 boxes at 100,00, and "&Grava" lists the second item.
 // Usage: node notas_entrada_itens.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -44,6 +44,10 @@ async function main() {
     const item = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Item_Novo"]');
     await item.waitFor({ timeout: waitMs });
     await until(() => item.locator('[data-name="DBEdit13"]').inputValue(), '10', 'the item\'s boxes');
+    // Leaving the material applies the category's rules: CFOP 2102 locked.
+    await item.locator('[data-name="DBEdit13"]').click();
+    await until(() => item.locator('[data-name="DBEdit18"]').isDisabled(), true, 'the CFOP locked by the rules');
+    assert.strictEqual(await item.locator('[data-name="DBEdit18"]').inputValue(), '2102');
     await type(item.locator('[data-name="DBEdit13"]'), '12');
     await item.locator('[data-name="DBEdit13"]').press('Tab');
     await until(async () => /2\.?880/.test(await item.locator('[data-name="DBEdit14"]').inputValue()), true,
@@ -57,9 +61,23 @@ async function main() {
 
     await cabecalho.locator('[data-name="b_add_item"]').click();
     await item.waitFor({ timeout: waitMs });
+    await type(item.locator('[data-name="DBEdit1"]'), '97304');
+    await item.locator('[data-name="DBEdit1"]').press('Tab');
+    await answer(page, 'Código informado pertence a um material Bloqueado, verifique!', 'OK');
+    // The demo category has no IPI rule for this material: the missing-rule window names it.
+    const falta = page.locator('.window[data-name="F_MsgRegraNaoLocalizada"]');
+    await falta.waitFor({ timeout: waitMs });
+    assert.match(await falta.innerText(), /Regra de IPI não localizada/);
+    assert.doesNotMatch(await falta.innerText(), /Regra de ICMS não localizada/);
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_item_regras.png') });
+    await falta.locator('[data-name="btnOK"]').click();
+    await falta.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => item.locator('[data-name="DBEdit11"]').inputValue(), '97304', 'the material\'s warehouse');
+    // Back in the material code: 97300 finds all its rules.
     await type(item.locator('[data-name="DBEdit1"]'), '97300');
     await item.locator('[data-name="DBEdit1"]').press('Tab');
     await until(() => item.locator('[data-name="DBEdit11"]').inputValue(), '97303', 'the material\'s warehouse');
+    assert.strictEqual(await item.locator('[data-name="DBEdit18"]').inputValue(), '2102');
     await type(item.locator('[data-name="DBEdit13"]'), '5');
     await item.locator('[data-name="DBEdit13"]').press('Tab');
     await type(item.locator('[data-name="DBEdit3"]'), '100');
