@@ -189,6 +189,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     PageControl1->Align = AlignMode::Client;
     TabSheetItens = new TabSheet(this, "TabSheetItens", PageControl1);
     TabSheetItens->Caption = "I&tens";
+    CriaAbaItens();
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
@@ -303,6 +304,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     b_conferir_nota->Hint = fechada ? "Reabrir Nota" : "Fechar Nota";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
     PageControl1->SetActivePage(TabSheetItens);
+    AbreItens();
     v_codigo_cliente_old = MainTable->FieldByName("CODIGO_CLIENTE").AsFloat();
     v_codigo_fornecedor_old = MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
     vCGCFornecedorold = MainTable->FieldByName("CODIGO_FORNECEDOR").AsString();
@@ -499,7 +501,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit5Exit(Component*)
         ErroChaveAcessoSefaz = "N";
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component* Sender)
 {
     if (!EmEdicao())
         return;
@@ -523,6 +525,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
          "       NVL(C.NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO,",
          "       NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0) CREDITO_ICMS_ATIVO_PERMANENTE,",
          "       NVL(C.NFE_PRODUTOR_RURAL, 0) NFE_PRODUTOR_RURAL,",
+         "       NVL(C.IMPORTACAO, 0) IMPORTACAO, NVL(C.PORTARIA_CAT108_2013, 0) PORTARIA_CAT108_2013,",
          "       M.ID_MODELO_DOCUMENTO_EFD, M.CODIGO, M.DESCRICAO, M.SERIE_PADRAO, M.FORMATO_SERIE",
          "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
          "  LEFT JOIN TALVO_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = C.ID_MODELO_DOCUMENTO_EFD",
@@ -533,6 +536,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
         const auto flag = [&](const char* campo) { return cat.FieldByName(campo).AsInteger(); };
         const int imprime = flag("IMPRIME_NOTA_DEVOLUCAO");
         vNFE_Produtor_Rural = flag("NFE_PRODUTOR_RURAL");
+        v_nf_importacao_cat108 = flag("IMPORTACAO") == 1 && flag("PORTARIA_CAT108_2013") == 1;
         if (insercao) {
             Q.FieldByName("EH_FRETE").SetAsInteger(flag("FRETE"));
             Q.FieldByName("CREDITO_CIAP").SetValue(cat.FieldByName("CREDITO_CIAP").AsVariant());
@@ -625,6 +629,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(Component*)
     if (insercao && Q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() == "55")
         Q.FieldByName("ESPECIE").SetAsString("NFe");
     v_sequencial_categoria_entrada_old = categoria.IsNull() ? 0 : categoria.AsFloat();
+    // Leaving the category field itself goes on to the partner.
+    if (Sender == DBEdit28 && Showing() && DBEdtCNPJPessoa->CanFocus())
+        DBEdtCNPJPessoa->SetFocus();
 }
 
 std::string TF_Nota_Entrada_Detalhe_Novo::SerieFormatada(const std::string& Serie, const std::string& Formato)
@@ -992,6 +999,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick(Component*)
 
 void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
 {
+    if (v_nf_importacao_cat108)
+        return;
     Query& Q = *MainTable;
     if (Q.State() == DatasetState::Browse)
         Q.Edit();

@@ -3,6 +3,8 @@
 #include "core/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -29,6 +31,12 @@ inline constexpr const char* kClienteInativo =
     "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 // The key list entry that hands the chooser the CNPJ whose suppliers it offers.
 inline constexpr int kChaveCNPJFornecedor = 63;
+
+// What follows the last "|" of a status text; empty without one.
+std::string UltimoSegmentoPipe(const std::string& Texto);
+// The observation text of a tax and taxation kind on the CFOP for the company (or every company); empty without one.
+platform::text::Variant Observacao_Imposto(double CFOP, double Tipo_Imposto, double Tipo_Tributacao,
+                                           double Codigo_empresa);
 
 // The invoice total from its value fields.
 double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
@@ -116,6 +124,8 @@ public:
     int contrato_despesa = 0;
     bool valida_ordem_compra_animais = false;
     int v_credito_icms_ativo_permanente = 0;
+    // An import under the ordinance: its total is typed, never computed.
+    bool v_nf_importacao_cat108 = false;
     double v_sequencial_categoria_entrada_old = 0;
     std::string v_codigo_modelo_documento_old;
 
@@ -174,6 +184,24 @@ public:
     bool EscolheFornecedorPorCNPJ(const std::string& Cnpj, platform::text::Variant& Codigo,
                                   platform::text::Variant& Uf, platform::text::Variant& Nome);
     void Valor_Total();
+    // The ICMS credited by an ICMS-transfer invoice: its ICMS rows that are not exempt; 0 without a key.
+    double ValorNotaTransferenciaICMS(double SequencialNotaEntrada);
+
+    // The invoice's items (the item record) and the items tab that adds and modifies them in the item window.
+    platform::db::Query& Q_Item_Entrada = Own<platform::db::Query>("Q_Item_Entrada", "Data_Base");
+    platform::db::UpdateSQL& Upd_Item_Entrada = Own<platform::db::UpdateSQL>("Upd_Item_Entrada");
+    platform::db::DataSource& DS_Item_Entrada = Own<platform::db::DataSource>("DS_Item_Entrada", &Q_Item_Entrada);
+    platform::ui::DBGrid* DBGrid_Itens;
+    platform::ui::SpeedButton* b_add_item;
+    platform::ui::SpeedButton* b_modifica_item;
+    void CriaAbaItens();
+    void AbreItens();
+    void b_add_itemClick(platform::ui::Component* Sender);
+    void b_modifica_itemClick(platform::ui::Component* Sender);
+    void Q_Item_EntradaAfterInsert(platform::db::Dataset& Q);
+    // The warehouse's name when it is the company's, keeps the material and is active for it; else, after its
+    // message, empty.
+    std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);
 
 private:
     void PesquisaCidade(platform::ui::DBEdit* Campo, const char* Coluna, void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(platform::ui::Component*));

@@ -6,6 +6,7 @@
 -- "&Novo" opens "Detalhes Nota Entrada": supplier 63001, category 63001 and model "01" save an open invoice;
 -- the CNPJ of 63001 has three supplier codes (63001, 63003, 63004); 63005 is inactive and refused.
 -- The category names itself and brings its model; freight category 63002 suggests species "CTe" and series "001".
+-- Import category 97300 keeps the total typed in "Valor Total" whatever the amounts.
 
 INSERT INTO TALVO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO, ELETRONICO)
 VALUES (63001, '01', 'Nota Fiscal', 0);
@@ -35,6 +36,9 @@ VALUES (63005, 63005, 'Compra de produtor rural', 63055);
 INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO,
   CREDITO_ICMS_ATIVO_PERMANENTE, ID_MODELO_DOCUMENTO_EFD)
 VALUES (63006, 63006, 'Compra de ativo imobilizado', 1, 63055);
+INSERT INTO TALVO_MAT.CATEGORIA_NOTA_ENTRADA (ID_CATEGORIA_ENTRADA, SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO,
+  IMPORTACAO, PORTARIA_CAT108_2013, ID_MODELO_DOCUMENTO_EFD)
+VALUES (97300, 97300, 'Importação de insumos', 1, 1, 63055);
 
 INSERT INTO TALVO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, TIPO_PESSOA)
 VALUES (63001, 'Agropecuária Serra Azul Ltda', '63.001.630/0001-63', 'MS', 'J');

@@ -274,3 +274,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
 );
 -- The date from which the purchase invoices' cost distribution rules the payables born of them.
 ALTER TABLE TALVO.CONFIG_TALVO ADD (DATA_SISTEMA_CUSTO_NE DATE);
+-- The day from which purchase items take their taxes from the automatic entry rules (Null: never).
+ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_IMPOSTO_ENTRADA_AUTO DATE);

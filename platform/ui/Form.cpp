@@ -267,18 +267,15 @@ void Form::ChangeFocus(Control* target)
             }
     unsigned serial = focus_changes_;
     for (Control* c = old; c && c != common; c = c->Parent()) {
-        if (c == exiting_)
+        if (std::find(exiting_.begin(), exiting_.end(), c) != exiting_.end())
             continue;
-        Control* const outer = exiting_;
-        exiting_ = c;
-        try {
-            c->DoExit();
-        } catch (...) {
-            exiting_ = outer;
-            throw;
-        }
-        exiting_ = outer;
-        // An exit handler that moved the focus itself (back to its edit or elsewhere) has the last word.
+        exiting_.push_back(c);
+        struct PopOnReturn {
+            std::vector<Control*>& list;
+            ~PopOnReturn() { list.pop_back(); }
+        } pop{exiting_};
+        c->DoExit();
+        // An exit handler that moved the focus itself (back to its edit) has the last word.
         if (serial != focus_changes_)
             return;
     }

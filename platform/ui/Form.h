@@ -112,8 +112,8 @@ private:
     bool active_now_ = false;
     bool destroying_ = false;
     unsigned focus_changes_ = 0;
-    // The control whose exit handler runs: a focus change it makes does not exit it again.
-    Control* exiting_ = nullptr;
+    // The controls whose exit is running: a focus move their handler makes does not exit them again.
+    std::vector<Control*> exiting_;
 };
 
 }

@@ -94,6 +94,7 @@ std::string Css(TColor color)
     case static_cast<std::uint32_t>(clWindowText): return "#000000";
     case static_cast<std::uint32_t>(clBtnFace): return "#f0f0f0";
     case static_cast<std::uint32_t>(clInfoBk): return "#ffffe1";
+    case static_cast<std::uint32_t>(clInactiveBorder): return "#f4f7fc";
     default: break;
     }
     const auto c = static_cast<std::uint32_t>(color) & 0xFFFFFFu;

@@ -152,6 +152,19 @@ TEST_F(CabecalhoNotaEntradaTest, TheValueExitsRecomputeTheTotalOnlyWhileEditing)
     Cabecalho().DBEdit7Exit(nullptr);
     EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1010);
 
+    db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+              {{"ID_CATEGORIA_ENTRADA", 17}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 17}, {"DESCRICAO", "Importação"},
+               {"IMPORTACAO", 1}, {"PORTARIA_CAT108_2013", 1}});
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(17);
+    Cabecalho().DBEdit28Exit(nullptr);
+    Q().FieldByName("VALOR_TOTAL").SetAsFloat(1234.56);
+    Cabecalho().DBEdit9Exit(nullptr);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1234.56) << "an import under the ordinance keeps its total";
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+    Cabecalho().DBEdit28Exit(nullptr);
+    Cabecalho().DBEdit9Exit(nullptr);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL").AsFloat(), 1010);
+
     Nota(8991, "F", {{"TOTAL_PRODUTOS", 500}, {"FRETE", 0}, {"VALOR_TOTAL", 1}});
     Q().Cancel();
     Q().Close();
@@ -640,4 +653,66 @@ TEST_F(CabecalhoNotaEntradaTest, ThePropertyPanelFollowsThePartnerAndAnotherPart
     Cabecalho().DBEdit1Exit(nullptr);
     EXPECT_FALSE(Cabecalho().panel_propriedade->Visible) << "a partner without properties";
     EXPECT_TRUE(Q().FieldByName("ID_PROPRIEDADE_RURAL").IsNull());
+}
+
+namespace {
+
+TEST(RotinasNotaEntrada, TheLastSegmentOfAStatusText)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"A|B|C", "C"}, {"A|", ""}, {"ABC", ""}, {"100|Autorizado o uso da NF-e", "Autorizado o uso da NF-e"}, {"", ""}};
+    for (const auto& [texto, ultimo] : casos)
+        EXPECT_EQ(UltimoSegmentoPipe(texto), ultimo) << texto;
+}
+
+TEST_F(CabecalhoNotaEntradaTest, TheTaxObservationOfTheCompanyOrOfEveryCompany)
+{
+    db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                               {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_EMPRESA", 2},
+                                               {"OBSERVACAO", "ICMS da filial"}});
+    db.Insert("TALVO_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 2},
+                                               {"CODIGO_TIPO_TRIBUTACAO", 3}, {"OBSERVACAO", "IPI outras"}});
+    EXPECT_EQ(Observacao_Imposto(1102, 1, 1, 2).AsString(), "ICMS da filial");
+    EXPECT_EQ(Observacao_Imposto(1102, 1, 1, 1).AsString(), "");
+    EXPECT_EQ(Observacao_Imposto(1102, 2, 3, 1).AsString(), "IPI outras");
+    EXPECT_EQ(Observacao_Imposto(1102, 2, 1, 1).AsString(), "");
+}
+
+}
+
+namespace {
+
+TEST_F(CabecalhoNotaEntradaTest, LeavingTheCategoryByKeyboardGoesOnToThePartnersCnpj)
+{
+    Cabecalho().Show();
+    Q().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsInteger(10);
+    Cabecalho().DBEdit28->focus();
+    Cabecalho().DBEdit28->key_down(VK_TAB);
+    EXPECT_EQ(Cabecalho().ActiveControl(), Cabecalho().DBEdtCNPJPessoa);
+    EXPECT_EQ(Campo("NOME_CATEGORIA"), "Compra de mercadorias");
+
+    Cabecalho().DBEdit7->focus();
+    ScriptedDriver driver;
+    driver.OnModal("F_PesquisaGlobal", [](Form& form) { dynamic_cast<TF_PesquisaGlobal&>(form).B_CancelaClick(nullptr); });
+    Cabecalho().b_categoria->click();
+    EXPECT_NE(Cabecalho().ActiveControl(), Cabecalho().DBEdtCNPJPessoa) << "the search button moves no focus";
+}
+
+}
+
+namespace {
+
+TEST_F(CabecalhoNotaEntradaTest, TheIcmsTransferValueIsTheCreditOfItsTaxedIcmsRows)
+{
+    struct Linha { int imposto, tributacao; double creditado; };
+    for (const Linha& l : {Linha{1, 1, 120.50}, Linha{1, 3, 30}, Linha{1, 2, 99}, Linha{2, 1, 15}, Linha{1, 1, 0},
+                           Linha{1, 1, -5}})
+        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 8700}, {"CODIGO_TIPO_IMPOSTO", l.imposto},
+                                                   {"CODIGO_TIPO_TRIBUTACAO", l.tributacao},
+                                                   {"IMPOSTO_CREDITADO", l.creditado}});
+    EXPECT_DOUBLE_EQ(Cabecalho().ValorNotaTransferenciaICMS(8700), 150.50);
+    EXPECT_EQ(Cabecalho().ValorNotaTransferenciaICMS(8701), 0);
+    EXPECT_EQ(Cabecalho().ValorNotaTransferenciaICMS(0), 0);
+}
+
 }

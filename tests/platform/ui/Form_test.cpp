@@ -134,18 +134,18 @@ TEST_F(FormTest, ExitHandlerThatRefocusesItsEditKeepsTheFocus)
     EXPECT_EQ(f->ActiveControl(), f->Edit1);
 }
 
-TEST_F(FormTest, ExitHandlerThatMovesTheFocusElsewhereRunsOnceAndWins)
+TEST_F(FormTest, ExitHandlerThatMovesTheFocusElsewhereRunsOnceAndTheFocusGoesThere)
 {
     Owned<TF_Entrada> f(Create<TF_Entrada>(nullptr));
-    int saidas = 0;
     f->Edit1->OnExit = [&](Component*) {
-        ++saidas;
+        f->log.push_back("exit Edit1");
         f->Memo1->SetFocus();
     };
     f->Show();
-    f->Edit2->focus();
-    EXPECT_EQ(saidas, 1);
+    f->log.clear();
+    f->Edit1->key_down(VK_TAB);
     EXPECT_EQ(f->ActiveControl(), f->Memo1);
+    EXPECT_EQ(f->log, (std::vector<std::string>{"exit Edit1", "enter Memo1"}));
 }
 
 TEST_F(FormTest, EnterMovesToTheNextControlThroughKeyPreview)

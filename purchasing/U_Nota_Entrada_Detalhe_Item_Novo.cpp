@@ -1,0 +1,1007 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
+#include "platform/db/Errors.h"
+#include "platform/text/Rounding.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_MsgRegraNaoLocalizada.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
+#include "purchasing/U_RegraImpostoEntrada.h"
+#include "purchasing/invoice_tax.h"
+
+#include <functional>
+#include <string_view>
+
+using namespace platform::ui;
+using platform::db::DatasetState;
+using platform::db::Field;
+using platform::db::Query;
+using platform::db::UpdateSQL;
+using platform::text::Variant;
+
+ComponentRef<TF_Nota_Entrada_Detalhe_Item_Novo> F_Nota_Entrada_Detalhe_Item_Novo;
+
+namespace U_Nota_Entrada_Detalhe_Item_Novo {
+
+namespace {
+
+// How a stored column is written: as it stands, Null as 0, or from another field (none: not written).
+struct Coluna {
+    const char* nome;
+    bool nuloZero = false;
+    const char* insercao = nullptr;
+    const char* alteracao = nullptr;
+    bool derivada = false;
+};
+
+constexpr Coluna Nula(const char* nome)
+{
+    return {nome, true};
+}
+constexpr Coluna De(const char* nome, const char* insercao, const char* alteracao)
+{
+    return {nome, false, insercao, alteracao, true};
+}
+
+const Coluna kColunas[] = {
+    De("SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", nullptr),
+    De("SEQUENCIAL_ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA", nullptr),
+    De("SEQUENCIAL_MATERIAL", "SEQUENCIAL_MATERIAL", nullptr),
+    {"UTILIZACAO"}, {"CODIGO_MATERIAL"}, {"APLICACAO_DIRETA"}, {"SEQUENCIAL_NOTA_SAIDA"}, {"DETALHES"},
+    {"CODIGO_ALMOXARIFADO"}, {"QUANTIDADE_CAIXA"}, Nula("QUANTIDADE_CONVERSAO"), {"CODIGO_UNIDADE_MEDIDA"},
+    Nula("QUANTIDADE_UND"), {"UNIDADE_ENTRADA"}, {"VALOR_UNITARIO_ITEM"}, Nula("VALOR_MERCADORIA"),
+    {"PERCENTUAL_DESCONTO_ITEM"}, {"VALOR_DESCONTO_ITEM"}, Nula("VALOR_IPI"), {"VALOR_FRETE"},
+    {"DESPESAS_ACESSORIAS"}, Nula("VALOR_TOTAL"), Nula("QUANTIDADE"), Nula("QUANTIDADE_CONFERIDA"),
+    {"QUANTIDADE_AUXILIAR"}, Nula("VALOR_UNITARIO"), Nula("PERCENTUAL_DESCONTO"), Nula("VALOR_DESCONTO"),
+    Nula("PERCENTUAL_ACRESCIMO"), Nula("VALOR_ACRESCIMO"), {"NCM"},
+    Nula("CREDITA_ICMS"), Nula("CREDITA_IPI"), {"CREDITA_PIS"}, {"CREDITA_COFINS"}, {"CREDITA_ICMS_ST"},
+    {"CREDITA_DIFERENCIAL_ALIQUOTA"}, {"CODIGO_NATUREZA_OPERACAO"}, {"NAO_CONSIDERA_DESCONTO"},
+    {"ID_PARAMETRO_IMP_ENT_ICMS"}, {"ID_PARAMETRO_IMP_ENT_IPI"}, {"ID_PARAMETRO_IMP_ENT_PISCOFINS"},
+    {"DESTACA_IPI_BASE_CALCULO_ICMS"}, {"CODIGO_SITUACAO_TRIBUTARIA"},
+    De("SITUACAO_TRIBUTARIA_ICMS", "CODIGO_SITUACAO_TRIBUTARIA", "SITUACAO_TRIBUTARIA_ICMS"),
+    Nula("ICMS"), De("ALIQUOTA_ICMS_NFE", "ICMS", "ICMS"), Nula("REDUCAO_ICMS"), {"BASE_CALCULO_ICMS"},
+    {"VALOR_ICMS_NFE"}, {"ICMS_DIFERIDO"}, Nula("ALIQUOTA_DESONERACAO"), Nula("VALOR_DESONERACAO"),
+    {"MOTIVO_DESONERACAO_ICMS"}, {"COD_AJUSTE_ICMS_DESONERADO"}, {"VALOR_ICMS_DESTACADO_NFE"},
+    {"TRIBUTACAO_ALTERADA_MANUAL"}, {"MODALIDADE_ICMS"}, {"BASE_DIFERENCIAL_ALIQUOTA"}, {"LIBERA_BASE_DIF_ALIQUOTA"},
+    {"DIFERENCIAL_ALIQUOTA"}, {"ALIQUOTA_ICMS_INTERNO"}, {"ALIQUOTA_ESTADO_ORIGEM"}, {"VALOR_DIFERENCIAL_ALIQUOTA"},
+    {"IMPRIME_OBS_LIVROS"}, {"IMPRIME_OBS_CST_ICMS_NOTA"}, {"IMPRIME_OBS_ALIQUOTA_ICMS"},
+    {"IMPRIME_OBS_ALIQUOTA_REDUCAO"}, {"IMPRIME_OBS_BASE_CALCULO_ICMS"}, {"IMPRIME_OBS_VALOR_ICMS"},
+    De("OPERACAO_ST_DIEF", nullptr, "OPERACAO_ST_DIEF"),
+    {"FORMATO_ICMS_ST_RETIDO"}, {"BASE_CALCULO_ICMS_ST_RETIDO"}, {"ALIQUOTA_ICMS_ST_RETIDO"},
+    {"ALIQUOTA_RED_ICMS_ST_RETIDO"}, {"VALOR_ICMS_ST_RETIDO"}, {"BASE_CALCULO_ICMS_ST"}, {"ALIQUOTA_ICMS_ST"},
+    {"ALIQUOTA_REDUCAO_ICMS_ST"}, {"VALOR_ICMS_ST"}, {"MODALIDADE_ICMS_ST"},
+    {"SITUACAO_TRIBUTARIA_IPI"}, Nula("IPI"), De("ALIQUOTA_IPI_NFE", "IPI", "IPI"), {"BASE_CALCULO_IPI"},
+    {"VALOR_IPI_NFE"},
+    {"CODIGO_BASE_CREDITO"}, {"CODIGO_TIPO_CREDITO"}, {"SITUACAO_TRIBUTARIA_PIS"}, {"SITUACAO_TRIBUTARIA_COFINS"},
+    {"ALIQUOTA_PERCENTUAL_PIS"}, {"ALIQUOTA_PERCENTUAL_COFINS"}, {"ALIQUOTA_PIS"}, {"ALIQUOTA_COFINS"},
+    {"BASE_CALCULO_PIS"}, {"BASE_CALCULO_COFINS"}, {"VALOR_PIS_NFE"}, {"VALOR_COFINS_NFE"},
+    {"CREDITO_PRESUMIDO_PIS_COFINS"}, {"BASE_CALCULO_ISS"}, {"ALIQUOTA_ISS"}, {"VALOR_ISS"},
+    {"IVA_INCISO"}, {"IVA_CAIXA"},
+    {"DIFAL_BASE_ICMS_DESTINO"}, {"DIFAL_ALIQUOTA_ICMS_DESTINO"}, {"DIFAL_PERCENTUAL_PARTILHA"},
+    {"DIFAL_ALIQUOTA_REDUCAO_DESTINO"}, {"DIFAL_ALIQUOTA_INTERESTADUAL"}, {"DIFAL_VALOR_ICMS_INICIO"},
+    {"DIFAL_VALOR_ICMS_DESTINO"}, {"DIFAL_PERCENTUAL_POBREZA"}, {"DIFAL_VALOR_COMBATE_POBREZA"},
+    {"FORMA_CALCULO_DIFAL"},
+    {"PREV_POSSUI_CONTRIBUICAO"}, {"CODIGO_TIPO_IMPOSTO"}, {"CODIGO_TIPO_SERVICO"}, {"PREV_BASE_CALCULO"},
+    {"PREV_ALIQUOTA"}, {"PREV_RETENCAO_PRINCIPAL"}, {"PREV_RETENCAO_SUBCONTRATADO"}, {"LIBERA_RETENCAO_PRINCIPAL"},
+    {"PREV_BASE_15_ANOS"}, {"PREV_BASE_20_ANOS"}, {"PREV_BASE_25_ANOS"}, {"PREV_ALIQUOTA_15_ANOS"},
+    {"PREV_ALIQUOTA_20_ANOS"}, {"PREV_ALIQUOTA_25_ANOS"}, {"PREV_RETENCAO_ADICIONAL"}, {"LIBERA_RETENCAO_ADICIONAL"},
+    {"ID_BEM"}, {"CODIGO_BEM_INICIAL"}, {"DESCRICAO_BEM"}, {"COMPLEMENTO_BEM"}, {"ID_CATEGORIA_BEM"},
+    {"ID_MARCA_BEM"}, {"ID_MODELO_BEM"}, {"NUMERO_SERIE_BEM"}, {"NUMERO_PLACA_REGISTRO"},
+    {"VALOR_BASE_DEPRECIACAO_BEM"}, {"VIDA_UTIL_BEM"}, {"TAXA_DEPRECIACAO_BEM"}, {"VALOR_DEPRECIACAO_ACUMULADA"},
+    {"CODIGO_OBJETO_CUSTO_BEM"}, {"ID_LOCAL_BEM"}, {"RESPONSAVEL_BEM"}, {"OBSERVACAO_LOCAL_BEM"}, {"ID_AGREGADO"},
+    {"GERAR_CIAP_BEM"}, {"VALOR_BASE_CIAP_BEM"}, {"NUMERO_PARCELA_CIAP_BEM"}, {"VALOR_ORIGINAL_CIAP_BEM"},
+    {"TIPO_DI"}, {"NUMERO_DI"}, {"NUMERO_ACDRAW"}, {"DATA_REGISTRO_DI"}, {"UF_DESEMBARACO"}, {"LOCAL_DESEMBARACO"},
+    {"DATA_DESEMBARACO"}, {"ID_ENTIDADE_EXPORTADOR"}, {"BASE_CALCULO_IMPORTACAO"}, {"DESPESAS_ADUANEIRAS"},
+    {"VALOR_IMPOSTO_IMPORTACAO"}, {"IOF"}, {"TPVIA_TRANSPORTE_INTERMEDIARIO"}, {"IMPORT_VALOR_ADICIONAL_RENOV"},
+    {"IMPORT_TIPO_INTERMEDIADOR"}, {"IMPORT_ID_ENTIDADE_INTER"},
+    De("LIBERADO_VALOR_ICMS_NFE", "LIBERADO_VALOR_ICMS_NFE1", "LIBERADO_VALOR_ICMS_NFE1"),
+    De("LIBERADO_VALOR_IPI_NFE", "LIBERADO_VALOR_IPI_NFE1", "LIBERADO_VALOR_IPI_NFE1"),
+    De("LIBERADO_VALOR_PIS_NFE", "LIBERADO_VALOR_PIS_NFE1", "LIBERADO_VALOR_PIS_NFE1"),
+    De("LIBERADO_VALOR_COFINS_NFE", "LIBERADO_VALOR_COFINS_NFE1", "LIBERADO_VALOR_COFINS_NFE1"),
+    De("LIBERADO_VALOR_ISS", "LIBERADO_VALOR_ISS1", "LIBERADO_VALOR_ISS1"),
+    {"LIBERA_VALOR_DESONERACAO", true, "LIBERA_VALOR_DESONERACAO1", "LIBERA_VALOR_DESONERACAO1", true},
+};
+
+// The bind a column takes in one kind of statement; empty when that statement leaves it out.
+std::string Valor(const Coluna& c, bool Insercao)
+{
+    const char* origem = c.derivada ? (Insercao ? c.insercao : c.alteracao) : c.nome;
+    if (!origem)
+        return {};
+    const std::string bind = std::string(":") + origem;
+    return c.nuloZero ? "NVL(" + bind + ", 0)" : bind;
+}
+
+}
+
+void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
+{
+    Q_Item_Entrada.SQL().AddStrings(
+        {"SELECT I.*, 0 Selecionado,",
+         "       NVL(I.LIBERADO_VALOR_ICMS_NFE, 0) LIBERADO_VALOR_ICMS_NFE1,",
+         "       NVL(I.LIBERADO_VALOR_IPI_NFE, 0) LIBERADO_VALOR_IPI_NFE1,",
+         "       NVL(I.LIBERADO_VALOR_PIS_NFE, 0) LIBERADO_VALOR_PIS_NFE1,",
+         "       NVL(I.LIBERADO_VALOR_COFINS_NFE, 0) LIBERADO_VALOR_COFINS_NFE1,",
+         "       NVL(I.LIBERADO_VALOR_ISS, 0) LIBERADO_VALOR_ISS1,",
+         "       NVL(I.LIBERA_VALOR_DESONERACAO, 0) LIBERA_VALOR_DESONERACAO1,",
+         "       MATERIAL.NOME NOME_MATERIAL, MATERIAL.CODIGO_UNIDADE_MEDIDA UNIDADE_ESTOQUE,",
+         "       MATERIAL.UTILIZA_LOTE_VALIDADE, MATERIAL.ID_CLASSIFICACAO_FISCAL, A.NOME NOME_ALMOXARIFADO,",
+         "       TALVO_MAT.CUSTO_MEDIO(I.CODIGO_MATERIAL, SYSDATE, N.CODIGO_EMPRESA) CUSTO_MEDIO,",
+         "       N.CODIGO_EMPRESA, N.CODIGO_FORNECEDOR, N.TOTAL_PRODUTOS TOTAL_PRODUTOS_NOTA, N.DESCONTOS DESCONTOS_NOTA,",
+         "       N.DESPESAS_ACESSORIAS DESPESAS_ACESSORIAS_NOTA, N.FRETE FRETE_NOTA,",
+         "       SUBSTR(LPAD(I.CODIGO_MATERIAL, 6, '0') || ' - ' || MATERIAL.NOME, 1, 200) MATERIAL,",
+         "       SUBSTR(LPAD(I.CODIGO_ALMOXARIFADO, 4, '0') || ' - ' || A.NOME, 1, 50) ALMOXARIFADO,",
+         "       ST.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA, ST.CODIGO_TIPO_TRIBUTACAO,",
+         "       SI.DESCRICAO DESCRICAO_SITUACAO_IPI,",
+         "       (SELECT MAX(NO.NOME) FROM TALVO_MAT.NATUREZA_OPERACAO NO",
+         "         WHERE NO.CODIGO_NATUREZA_OPERACAO = I.CODIGO_NATUREZA_OPERACAO) DESCRICAO_NATUREZA_OPERACAO,",
+         "       BC.DESCRICAO descricao_Base_credito, TC.DESCRICAO descricao_tipo_credito,",
+         "       SP.DESCRICAO descricao_situacao_pis_cofins, UM.DESCRICAO DESC_UNIDADE_ENTRADA, CF.CODIGO_NCM,",
+         "       CASE WHEN I.DIFERENCIAL_ALIQUOTA > 0 AND I.ALIQUOTA_ESTADO_ORIGEM IS NULL AND I.ALIQUOTA_ICMS_INTERNO > 0",
+         "            THEN I.ALIQUOTA_ICMS_INTERNO - I.DIFERENCIAL_ALIQUOTA END ALIQUOTAESTADOORIGEM,",
+         "       0 PREV_TOTAL_PRINCIPAL, 0 PREV_TOTAL_ADICIONAL, 0 PREV_TOTAL_GERAL",
+         "  FROM TALVO_MAT.ITEM_ENTRADA I",
+         " INNER JOIN TALVO_MAT.MATERIAL MATERIAL ON MATERIAL.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+         " INNER JOIN TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO",
+         " INNER JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
+         "  LEFT JOIN TALVO_FIS.SITUACAO_TRIBUTARIA ST ON ST.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA",
+         "  LEFT JOIN TALVO_FIS.SITUACAO_TRIBUTARIA_IPI SI ON SI.CODIGO_SITUACAO_IPI = I.SITUACAO_TRIBUTARIA_IPI",
+         "  LEFT JOIN TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP ON SP.CODIGO_SITUACAO_PIS_COFINS = I.SITUACAO_TRIBUTARIA_PIS",
+         "  LEFT JOIN TALVO_FIS.BASE_CREDITO_PIS_COFINS BC ON BC.CODIGO_CREDITO = I.CODIGO_BASE_CREDITO",
+         "  LEFT JOIN TALVO_FIS.TIPO_CREDITO_PIS_COFINS TC ON TC.CODIGO_CREDITO = I.CODIGO_TIPO_CREDITO",
+         "  LEFT JOIN TALVO_MAT.UNIDADE_MEDIDA UM ON UM.CODIGO_UNIDADE_MEDIDA = I.UNIDADE_ENTRADA",
+         "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = MATERIAL.ID_CLASSIFICACAO_FISCAL",
+         " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
+         "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0"});
+    Q_Item_Entrada.SetCachedUpdates(true);
+    Q_Item_Entrada.UpdateObject = &Upd_Item_Entrada;
+    std::string colunas, valores, atribuicoes;
+    for (const Coluna& c : kColunas) {
+        if (const std::string v = Valor(c, true); !v.empty()) {
+            colunas += (colunas.empty() ? "" : ", ") + std::string(c.nome);
+            valores += (valores.empty() ? "" : ", ") + v;
+        }
+        if (const std::string v = Valor(c, false); !v.empty())
+            atribuicoes += (atribuicoes.empty() ? "" : ", ") + std::string(c.nome) + " = " + v;
+    }
+    Upd_Item_Entrada.InsertSQL.Add("INSERT INTO TALVO_MAT.ITEM_ENTRADA (" + colunas + ")");
+    Upd_Item_Entrada.InsertSQL.Add("VALUES (" + valores + ")");
+    Upd_Item_Entrada.ModifySQL.Add("UPDATE TALVO_MAT.ITEM_ENTRADA SET " + atribuicoes);
+    Upd_Item_Entrada.ModifySQL.Add(" WHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA");
+    Upd_Item_Entrada.DeleteSQL.Add(
+        "DELETE FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA");
+}
+
+}
+
+using namespace U_Nota_Entrada_Detalhe_Item_Novo;
+
+namespace {
+
+void Posiciona(Control* Controle, int Esquerda, int Topo, int Largura, int Altura)
+{
+    Controle->Left = Esquerda;
+    Controle->Top = Topo;
+    Controle->Width = Largura;
+    Controle->Height = Altura;
+}
+
+bool Mudou(double Antes, double Depois)
+{
+    return platform::text::SimpleRoundTo(Antes - Depois, -6) != 0;
+}
+
+}
+
+TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* AOwner,
+                                                                     TF_Nota_Entrada_Detalhe_Novo& Cabecalho)
+    : TF_DetailGrid2(AOwner, "F_Nota_Entrada_Detalhe_Item_Novo"), Cabecalho_(Cabecalho)
+{
+    Caption = "Detalhes Item Entrada";
+    Width = 900;
+    Height = 515;
+    platform::db::DataSource* item = &Cabecalho_.DS_Item_Entrada;
+    auto rotulo = [this](Control* Pai, const std::string& Nome, const char* Legenda, int Esquerda, int Topo) {
+        auto* l = new Label(this, "Label_" + Nome, Pai);
+        l->Caption = Legenda;
+        Posiciona(l, Esquerda, Topo, 140, 14);
+    };
+    auto edita = [&](Control* Pai, const char* Nome, const char* Coluna, const char* Legenda, int Esquerda, int Topo,
+                     int Largura) {
+        if (*Legenda)
+            rotulo(Pai, Nome, Legenda, Esquerda, Topo);
+        auto* e = new DBEdit(this, Nome, Pai);
+        e->SetDataSource(item);
+        e->SetDataField(Coluna);
+        e->TabStop = true;
+        Posiciona(e, Esquerda, Topo + 16, Largura, 21);
+        return e;
+    };
+    auto texto = [&](Control* Pai, const char* Nome, const char* Coluna, int Esquerda, int Topo, int Largura) {
+        auto* t = new DBText(this, Nome, Pai);
+        t->SetDataSource(item);
+        t->SetDataField(Coluna);
+        Posiciona(t, Esquerda, Topo, Largura, 14);
+        return t;
+    };
+    auto marca = [&](Control* Pai, const char* Nome, const char* Coluna, const char* Legenda, int Esquerda, int Topo) {
+        auto* c = new DBCheckBox(this, Nome, Pai);
+        c->Caption = Legenda;
+        c->SetDataSource(item);
+        c->SetDataField(Coluna);
+        c->ValueChecked = "1";
+        c->ValueUnchecked = "0";
+        Posiciona(c, Esquerda, Topo, 78, 17);
+        return c;
+    };
+    auto pesquisa = [this](Control* Pai, const char* Nome, int Esquerda, int Topo) {
+        auto* b = new SpeedButton(this, Nome, Pai);
+        b->Caption = "...";
+        b->Hint = "Pesquisar [F3]";
+        Posiciona(b, Esquerda, Topo + 16, 23, 21);
+        return b;
+    };
+
+    Panel1 = new Panel(this, "Panel1", this);
+    Posiciona(Panel1, 0, 30, 900, 455);
+    pnlCodigo = new Panel(this, "pnlCodigo", Panel1);
+    Posiciona(pnlCodigo, 0, 0, 900, 90);
+    DBEdit1 = edita(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL", "Código Produto", 8, 4, 80);
+    b_fornecedor = pesquisa(pnlCodigo, "b_fornecedor", 90, 4);
+    DBTextMaterial = texto(pnlCodigo, "DBTextMaterial", "NOME_MATERIAL", 120, 24, 500);
+    DBMemo1 = new DBMemo(this, "DBMemo1", pnlCodigo);
+    DBMemo1->SetDataSource(item);
+    DBMemo1->SetDataField("DETALHES");
+    Posiciona(DBMemo1, 8, 46, 600, 40);
+    pnlValores = new Panel(this, "pnlValores", Panel1);
+    Posiciona(pnlValores, 0, 90, 900, 110);
+    DBEdit11 = edita(pnlValores, "DBEdit11", "CODIGO_ALMOXARIFADO", "Almoxarifado", 8, 0, 60);
+    b_almoxarifado = pesquisa(pnlValores, "b_almoxarifado", 70, 0);
+    DBTextAlmoxarifado = texto(pnlValores, "DBTextAlmoxarifado", "NOME_ALMOXARIFADO", 98, 20, 240);
+    DBEdit19 = edita(pnlValores, "DBEdit19", "QUANTIDADE_CAIXA", "Quantidade Caixas / Peças", 350, 0, 90);
+    DBEdit13 = edita(pnlValores, "DBEdit13", "QUANTIDADE_CONVERSAO", "Quantidade Compra", 8, 44, 90);
+    rotulo(pnlValores, "DBLookupComboBox1", "Unidade", 106, 44);
+    DBLookupComboBox1 = new DBLookupComboBox(this, "DBLookupComboBox1", pnlValores);
+    DBLookupComboBox1->SetDataSource(item);
+    DBLookupComboBox1->SetDataField("CODIGO_UNIDADE_MEDIDA");
+    DBLookupComboBox1->SetListSource(&DS_Unidade);
+    DBLookupComboBox1->SetKeyField("CODIGO_UNIDADE_MEDIDA");
+    DBLookupComboBox1->SetListField("DESCRICAO");
+    Posiciona(DBLookupComboBox1, 106, 60, 90, 21);
+    rotulo(pnlValores, "DBTxtQdtEstoque", "Quantidade Estoque", 204, 44);
+    DBTxtQdtEstoque = texto(pnlValores, "DBTxtQdtEstoque", "QUANTIDADE_UND", 204, 64, 80);
+    DBTxtDescUnidadeEntrada = texto(pnlValores, "DBTxtDescUnidadeEntrada", "DESC_UNIDADE_ENTRADA", 288, 64, 60);
+    DBEdit3 = edita(pnlValores, "DBEdit3", "VALOR_UNITARIO_ITEM", "Valor Unitário", 356, 44, 90);
+    DBEdit12 = edita(pnlValores, "DBEdit12", "PERCENTUAL_DESCONTO_ITEM", "Desconto", 454, 44, 50);
+    DBEdit17 = edita(pnlValores, "DBEdit17", "VALOR_DESCONTO_ITEM", "", 508, 44, 70);
+    DBEdit14 = edita(pnlValores, "DBEdit14", "VALOR_MERCADORIA", "Valor Total", 586, 44, 90);
+    DBEdit15 = edita(pnlValores, "DBEdit15", "VALOR_IPI", "Valor IPI", 684, 44, 80);
+    DBEdit46 = edita(pnlValores, "DBEdit46", "VALOR_FRETE", "Frete", 772, 44, 80);
+    DBEdit14->Enabled = false;
+    DBEdit14->Color = clMenu;
+
+    GroupBox2 = new GroupBox(this, "GroupBox2", Panel1);
+    GroupBox2->Caption = "Estoque";
+    Posiciona(GroupBox2, 0, 202, 240, 89);
+    cbIcms = marca(GroupBox2, "cbIcms", "CREDITA_ICMS", "ICMS (-)", 4, 14);
+    cbIpi = marca(GroupBox2, "cbIpi", "CREDITA_IPI", "IPI (-)", 82, 14);
+    cbPis = marca(GroupBox2, "cbPis", "CREDITA_PIS", "PIS (-)", 160, 14);
+    cbCofins = marca(GroupBox2, "cbCofins", "CREDITA_COFINS", "COFINS (-)", 4, 30);
+    CBICMSST = marca(GroupBox2, "CBICMSST", "CREDITA_ICMS_ST", "ICMS ST (+)", 82, 30);
+    cbxDifAliquota = marca(GroupBox2, "cbxDifAliquota", "CREDITA_DIFERENCIAL_ALIQUOTA", "DIF (+)", 160, 30);
+    DBEdit10 = edita(GroupBox2, "DBEdit10", "VALOR_UNITARIO", "Custo Médio Unitário", 8, 46, 100);
+    DBEdit10->ReadOnly = true;
+
+    GroupBox1 = new GroupBox(this, "GroupBox1", Panel1);
+    GroupBox1->Caption = "Tributação";
+    Posiciona(GroupBox1, 244, 202, 650, 250);
+    DBEdit18 = edita(GroupBox1, "DBEdit18", "CODIGO_NATUREZA_OPERACAO", "CFOP", 8, 14, 60);
+    DBTextCFOP = texto(GroupBox1, "DBTextCFOP", "DESCRICAO_NATUREZA_OPERACAO", 76, 34, 400);
+    PageControl4 = new PageControl(this, "PageControl4", GroupBox1);
+    Posiciona(PageControl4, 8, 60, 630, 180);
+    auto aba = [&](const char* Nome, const char* Legenda) {
+        auto* t = new TabSheet(this, Nome, PageControl4);
+        t->Caption = Legenda;
+        return t;
+    };
+    TabICMS = aba("TabICMS", "ICMS");
+    TabICMSST = aba("TabICMSST", "ICMS ST");
+    TabIPI = aba("TabIPI", "IPI");
+    TabPisCofins = aba("TabPisCofins", "PIS/COFINS");
+    TabISS = aba("TabISS", "ISS");
+    TabIVA = aba("TabIVA", "IVA");
+    DBEdit20 = edita(TabICMS, "DBEdit20", "CODIGO_SITUACAO_TRIBUTARIA", "Sit. Tributária ICMS", 8, 4, 50);
+    DBTextSituacaoICMS = texto(TabICMS, "DBTextSituacaoICMS", "DESCRICAO_SITUACAO_TRIBUTARIA", 66, 24, 400);
+    DBEdit4 = edita(TabICMS, "DBEdit4", "ICMS", "Alíquota", 8, 48, 60);
+    DBEdit16 = edita(TabICMS, "DBEdit16", "REDUCAO_ICMS", "Aliquota Redução", 76, 48, 60);
+    DBEdit43 = edita(TabICMS, "DBEdit43", "BASE_CALCULO_ICMS", "Base Cálculo", 144, 48, 90);
+    DBEdit44 = edita(TabICMS, "DBEdit44", "VALOR_ICMS_NFE", "Valor Imposto", 242, 48, 90);
+    edita(TabICMSST, "DBEditBaseST", "BASE_CALCULO_ICMS_ST", "Base Cálculo", 8, 4, 90);
+    edita(TabICMSST, "DBEditAliquotaST", "ALIQUOTA_ICMS_ST", "Alíquota", 106, 4, 60);
+    edita(TabICMSST, "DBEditValorST", "VALOR_ICMS_ST", "Valor", 174, 4, 90);
+    edita(TabICMSST, "DBEditValorSTRetido", "VALOR_ICMS_ST_RETIDO", "Valor Retido", 272, 4, 90);
+    DBEdit38 = edita(TabIPI, "DBEdit38", "SITUACAO_TRIBUTARIA_IPI", "Sit. Tributária", 8, 4, 50);
+    DBEdit5 = edita(TabIPI, "DBEdit5", "IPI", "Alíquota", 8, 48, 60);
+    DBEdit47 = edita(TabIPI, "DBEdit47", "BASE_CALCULO_IPI", "Base Cálculo", 76, 48, 90);
+    DBEdit48 = edita(TabIPI, "DBEdit48", "VALOR_IPI_NFE", "Valor Imposto", 174, 48, 90);
+    DBEdit51 = edita(TabPisCofins, "DBEdit51", "SITUACAO_TRIBUTARIA_PIS", "Situação Tributária", 8, 4, 50);
+    DBEdit53 = edita(TabPisCofins, "DBEdit53", "ALIQUOTA_PERCENTUAL_PIS", "Alíquota PIS", 8, 48, 60);
+    DBEdit54 = edita(TabPisCofins, "DBEdit54", "ALIQUOTA_PERCENTUAL_COFINS", "Alíquota COFINS", 76, 48, 60);
+    DBEdit52 = edita(TabPisCofins, "DBEdit52", "BASE_CALCULO_PIS", "Base Cálculo", 144, 48, 90);
+    DBEdit56 = edita(TabPisCofins, "DBEdit56", "VALOR_PIS_NFE", "Valor PIS", 242, 48, 90);
+    DBEdit57 = edita(TabPisCofins, "DBEdit57", "VALOR_COFINS_NFE", "Valor COFINS", 340, 48, 90);
+    DBEdit58 = edita(TabISS, "DBEdit58", "BASE_CALCULO_ISS", "Base Cálculo", 8, 4, 90);
+    DBEdit59 = edita(TabISS, "DBEdit59", "ALIQUOTA_ISS", "Alíquota", 106, 4, 60);
+    DBEdit60 = edita(TabISS, "DBEdit60", "VALOR_ISS", "Valor", 174, 4, 90);
+    DBEditRubro = edita(TabIVA, "DBEditRubro", "CODIGO_SITUACAO_TRIBUTARIA", "Rubro", 8, 4, 50);
+    edita(TabIVA, "DBEditIvaAliquota", "ICMS", "Alíquota", 8, 48, 60);
+    edita(TabIVA, "DBEditIvaBase", "BASE_CALCULO_ICMS", "Base Cálculo", 76, 48, 90);
+    edita(TabIVA, "DBEditIvaValor", "VALOR_ICMS_NFE", "Valor Imposto", 174, 48, 90);
+    edita(TabIVA, "DBEditInciso", "IVA_INCISO", "Inciso", 272, 48, 60);
+    edita(TabIVA, "DBEditCasilla", "IVA_CAIXA", "Casilla", 340, 48, 60);
+
+    Q_Categoria.SQL().AddStrings(
+        {"SELECT CONTROLE_PATRIMONIAL, OPERACAO_CONTROLE_PATRIMONIAL, SOLICITAR_BOLETIM_OCORRENCIA, NOTA_COMPLEMENTO,",
+         "       IMPORTACAO, NOTA_TRANSFERENCIA_ICMS, NVL(POSSUI_REGIME_ESPECIAL, 0) POSSUI_REGIME_ESPECIAL",
+         "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA", " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada"});
+    Q_Unidade.SQL().AddStrings({"SELECT U.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO FROM TALVO_MAT.UNIDADE_MEDIDA U",
+                                " WHERE U.CODIGO_UNIDADE_MEDIDA IN (SELECT C.UNIDADE_MEDIDA_CONVERSAO",
+                                "   FROM TALVO_MAT.CONVERSAO_UNIDADE C WHERE C.CODIGO_MATERIAL = :CODIGO_MATERIAL)",
+                                " ORDER BY U.CODIGO_UNIDADE_MEDIDA"});
+
+    DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
+    DBEdit11->OnExit = [this](Component* s) { DBEdit11Exit(s); };
+    b_fornecedor->OnClick = [this](Component* s) { b_fornecedorClick(s); };
+    b_almoxarifado->OnClick = [this](Component* s) { b_almoxarifadoClick(s); };
+    for (DBEdit* e : {DBEdit1, DBEdit11})
+        e->OnKeyDown = [this, e](Component*, int& Key, ShiftState) {
+            SpeedButton* botao = e == DBEdit1 ? b_fornecedor : b_almoxarifado;
+            if (Key == VK_F3 && botao->Enabled)
+                botao->Click();
+        };
+    for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17})
+        e->OnExit = [this](Component* s) { ValoresExit(s); };
+    DBLookupComboBox1->OnExit = [this](Component* s) { ValoresExit(s); };
+    B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
+    FirstTabField = DBEdit1;
+}
+
+TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() { DestroyComponents(); }
+
+Field& TF_Nota_Entrada_Detalhe_Item_Novo::Campo(const char* Nome) const
+{
+    return MainTable->FieldByName(Nome);
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::EmEdicao() const
+{
+    return C_DetailGrid2::EmEdicao(MainTable);
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaEmEstadoAberto() const
+{
+    const std::string situacao = Cabecalho_.MainTable->FieldByName("SITUACAO").AsString();
+    return situacao != "C" && situacao != "F" && situacao != "O" && situacao != "R";
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LeCreditoCategoria()
+{
+    V_Categoria_CreditaICMS = 0;
+    V_Categoria_CreditaIPI = 0;
+    const auto categoria = U_TALVO::RetornaRegistro(
+        "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "NVL(CREDITA_ICMS,0) CREDITA_ICMS, NVL(CREDITA_IPI,0) CREDITA_IPI",
+        "SEQUENCIAL_CATEGORIA_ENTRADA", "", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    if (!categoria)
+        return;
+    V_Categoria_CreditaICMS = categoria->ParamByName("CREDITA_ICMS").AsInteger();
+    V_Categoria_CreditaIPI = categoria->ParamByName("CREDITA_IPI").AsInteger();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::VerificaDifalCTe()
+{
+    if (Cabecalho_.MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString() != "57")
+        return false;
+    const Variant calcula = U_TALVO::PrimeiroValor(
+        {"SELECT TALVO_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE(:SEQUENCIAL_NOTA_ENTRADA) CALCULA FROM TALVO.DUAL"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
+    return !calcula.IsNull() && calcula.AsFloat() > 0;
+}
+
+// Country 5860 keeps its ICMS fields as a tax included in the price, on the one tab "IVA".
+void TF_Nota_Entrada_Detalhe_Item_Novo::LayoutPais()
+{
+    const Variant pais = U_TALVO::LeConfiguracao("CODIGO_PAIS_EMPRESA");
+    const bool iva = !pais.IsNull() && pais.AsString() == "5860";
+    for (DBCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->Visible = !iva;
+    // The cost sits below the boxes, or alone at the top of the shrunk group.
+    GroupBox2->Height = iva ? 45 : 89;
+    static_cast<Control*>(FindComponent("Label_DBEdit10"))->Top = iva ? 4 : 46;
+    DBEdit10->Top = iva ? 20 : 62;
+    for (TabSheet* t : {TabICMS, TabICMSST, TabIPI, TabPisCofins, TabISS})
+        t->TabVisible = !iva;
+    TabIVA->TabVisible = iva;
+    PageControl4->SetActivePage(iva ? TabIVA : TabICMS);
+}
+
+// An imported open invoice leaves only the unit, the box quantity and the IPI value; F and O are read-only.
+void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
+{
+    const std::string situacao = Cabecalho_.MainTable->FieldByName("SITUACAO").AsString();
+    if (Cabecalho_.MainTable->FieldByName("IMPORTADA").AsInteger() == 1 && NotaEmEstadoAberto()) {
+        U_TALVO::HabilitaControles(*pnlCodigo, false);
+        U_TALVO::HabilitaControles(*pnlValores, false);
+        DBLookupComboBox1->Enabled = true;
+        for (DBEdit* e : {DBEdit19, DBEdit15}) {
+            e->Enabled = true;
+            e->ReadOnly = false;
+        }
+    } else if (NotaEmEstadoAberto()) {
+        for (Control* c : std::initializer_list<Control*>{Panel1, pnlCodigo, pnlValores})
+            U_TALVO::HabilitaControles(*c, true);
+    }
+    const bool fechada = situacao == "F" || situacao == "O";
+    if (fechada)
+        U_TALVO::HabilitaControles(*Panel1, false);
+    for (Component* c : std::initializer_list<Component*>{B_Novo, B_Grava})
+        static_cast<Control*>(c)->Enabled = !fechada;
+    Novo1->Enabled = !fechada;
+    Grava1->Enabled = !fechada;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::GuardaValores()
+{
+    valor_total_Old = valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
+    quantidade_Old = quantidade_new = Campo("QUANTIDADE_CONVERSAO").AsFloat();
+    valor_unitario_Old = valor_unitario_new = Campo("VALOR_UNITARIO_ITEM").AsFloat();
+    desconto_Old = desconto_New = Campo("PERCENTUAL_DESCONTO_ITEM").AsFloat();
+    valorDescontoOld = valorDescontoNew = Campo("VALOR_DESCONTO_ITEM").AsFloat();
+    Cfop_Old = CFOP_new = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
+    const bool novo = MainTable->State() == DatasetState::Insert;
+    new_total_item = old_total_item = novo ? 0 : Campo("VALOR_MERCADORIA").AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
+{
+    ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
+    Q_FormatoICMSSTRetido.Close();
+    executaVerificaSituacao = false;
+    vCalculaQtdeEstoque = true;
+    V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
+    V_CodigoSituacaoTributaria.clear();
+    V_CteDifal = VerificaDifalCTe();
+    EditabilidadePorEstado();
+    LayoutPais();
+    LeCreditoCategoria();
+    if (Campo("ALIQUOTA_ESTADO_ORIGEM").IsNull() && Campo("ALIQUOTAESTADOORIGEM").AsFloat() > 0 && EmEdicao())
+        Campo("ALIQUOTA_ESTADO_ORIGEM").SetAsFloat(Campo("ALIQUOTAESTADOORIGEM").AsFloat());
+    GuardaValores();
+    VerificaImpostoEntradaAutomatico();
+    V_CodigoTipoTributacao =
+        Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull() ? -1 : Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+    executaVerificaSituacao = true;
+    Q_Categoria.Close();
+    Q_Categoria.ParamByName("sequencial_categoria_entrada")
+        .SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    Q_Categoria.Open();
+    const bool novo = MainTable->State() == DatasetState::Insert;
+    if (NotaEmEstadoAberto()) {
+        for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
+            c->Enabled = novo;
+            c->Color = novo ? clWindow : clMenu;
+        }
+        DBEdit1->Enabled = true;
+    }
+    FirstTabField = DBEdit1->Enabled ? static_cast<Control*>(DBEdit1)
+                    : DBEdit11->Enabled ? static_cast<Control*>(DBEdit11)
+                                        : static_cast<Control*>(DBEdit13);
+    TF_DetailGrid2::FormShow(Sender);
+    if (EmEdicao() && Campo("UTILIZACAO").AsString().empty())
+        Campo("UTILIZACAO").SetAsString("C");
+    Q_Unidade.Close();
+    Q_Unidade.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    Q_Unidade.Open();
+    Qtde_Old = platform::text::SimpleRoundTo(Campo("QUANTIDADE_CONVERSAO").AsFloat(), -4);
+    UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
+    Novo = false;
+    ClickAdiciona = false;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction& Action)
+{
+    const bool pendente = MainTable->UpdatesPending() || EmEdicao();
+    if (!pendente)
+        return;
+    const int resposta =
+        MessageDlg(C_DetailGrid2::kPerguntaGravar, MsgDlgType::Confirmation, mbYesNoCancel);
+    if (resposta == mrCancel) {
+        Action = CloseAction::None;
+        return;
+    }
+    if (resposta == mrYes) {
+        Grava();
+        return;
+    }
+    // A row never stored loses its material, so the header's grid shows no half-typed item.
+    if (MainTable->State() == DatasetState::Insert && !MainTable->UpdatesPending())
+        Campo("CODIGO_MATERIAL").Clear();
+    Cancela();
+    (void)Sender;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total()
+{
+    Campo("VALOR_TOTAL").SetAsFloat(platform::text::SimpleRoundTo(
+        Campo("VALOR_MERCADORIA").AsFloat() + Campo("VALOR_IPI").AsFloat() + Campo("VALOR_ICMS_ST").AsFloat(), -2));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario()
+{
+    invoice_tax::LinhaCusto linha;
+    linha.QUANTIDADE_UND = Campo("QUANTIDADE_UND").AsFloat();
+    linha.VALOR_MERCADORIA = Campo("VALOR_MERCADORIA").AsFloat();
+    linha.TOTAL_PRODUTOS_NOTA = Cabecalho_.MainTable->FieldByName("TOTAL_PRODUTOS").AsFloat();
+    linha.DESCONTOS_NOTA = Cabecalho_.MainTable->FieldByName("DESCONTOS").AsFloat();
+    linha.DESPESAS_ACESSORIAS_NOTA = Cabecalho_.MainTable->FieldByName("DESPESAS_ACESSORIAS").AsFloat();
+    linha.VALOR_FRETE = Campo("VALOR_FRETE").AsFloat();
+    linha.VALOR_IPI = Campo("VALOR_IPI").AsFloat();
+    linha.IPI = Campo("IPI").AsFloat();
+    linha.ICMS = Campo("ICMS").AsFloat();
+    linha.REDUCAO_ICMS = Campo("REDUCAO_ICMS").AsFloat();
+    linha.VALOR_PIS_NFE = Campo("VALOR_PIS_NFE").AsFloat();
+    linha.VALOR_COFINS_NFE = Campo("VALOR_COFINS_NFE").AsFloat();
+    linha.VALOR_ICMS_ST = Campo("VALOR_ICMS_ST").AsFloat();
+    linha.VALOR_ICMS_ST_RETIDO = Campo("VALOR_ICMS_ST_RETIDO").AsFloat();
+    linha.VALOR_DIFERENCIAL_ALIQUOTA = Campo("VALOR_DIFERENCIAL_ALIQUOTA").AsFloat();
+    linha.CREDITA_IPI = Campo("CREDITA_IPI").AsInteger();
+    linha.CREDITA_ICMS = Campo("CREDITA_ICMS").AsInteger();
+    linha.CREDITA_PIS = Campo("CREDITA_PIS").AsInteger();
+    linha.CREDITA_COFINS = Campo("CREDITA_COFINS").AsInteger();
+    linha.CREDITA_ICMS_ST = Campo("CREDITA_ICMS_ST").AsInteger();
+    const double quantidade = linha.QUANTIDADE_UND > 0 ? linha.QUANTIDADE_UND : 1;
+    Campo("VALOR_UNITARIO").SetAsFloat(platform::text::SimpleRoundTo(invoice_tax::CustoLinha(linha) / quantidade, -4));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(Component*)
+{
+    Valor_Total();
+    Valor_Unitario();
+    if (Campo("PREV_POSSUI_CONTRIBUICAO").AsInteger() == 1 &&
+        (Campo("CODIGO_TIPO_IMPOSTO").AsFloat() == 0 || Campo("CODIGO_TIPO_SERVICO").AsFloat() == 0)) {
+        MessageDlg(kExigeTipoImpostoServico, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    Grava();
+    Close();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick(Component* Sender)
+{
+    Novo = true;
+    TF_DetailGrid2::B_NovoClick(Sender);
+    Novo = false;
+    for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado, DBEdit1, b_fornecedor})
+        c->Enabled = true;
+    Campo("CODIGO_MATERIAL").ReadOnly = false;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick(Component*)
+{
+    if (!B_Grava->Enabled) {
+        MainTable->CancelUpdates();
+        if (EmEdicao())
+            MainTable->Cancel();
+    }
+    Close();
+}
+
+// The material's name, units, classification and NCM.
+void TF_Nota_Entrada_Detalhe_Item_Novo::DadosMaterial()
+{
+    Query material(nullptr, "Q_DadosMaterial", "Data_Base");
+    material.SQL().AddStrings(
+        {"SELECT M.NOME, M.CODIGO_UNIDADE_MEDIDA, M.DESTACA_IPI_BASE_CALCULO_ICMS, M.ID_CLASSIFICACAO_FISCAL,",
+         "       TALVO.SO_NUMERO(CF.CODIGO_NCM) NCM, CF.CODIGO_NCM, M.UTILIZA_LOTE_VALIDADE, M.TIPO_MATERIAL",
+         "  FROM TALVO_MAT.MATERIAL M",
+         "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
+         " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL"});
+    material.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    material.Open();
+    if (material.IsEmpty())
+        return;
+    Campo("NOME_MATERIAL").SetAsString(material.FieldByName("NOME").AsString());
+    Campo("UNIDADE_ENTRADA").SetValue(material.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant());
+    Campo("DESC_UNIDADE_ENTRADA")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_MAT.UNIDADE_MEDIDA", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "",
+                                        material.FieldByName("CODIGO_UNIDADE_MEDIDA").AsVariant()));
+    for (const char* c : {"DESTACA_IPI_BASE_CALCULO_ICMS", "ID_CLASSIFICACAO_FISCAL", "NCM", "CODIGO_NCM",
+                          "UTILIZA_LOTE_VALIDADE"})
+        Campo(c).SetValue(material.FieldByName(c).AsVariant());
+    Campo("MATERIAL").SetAsString(
+        (platform::text::PadLeft(Campo("CODIGO_MATERIAL").AsString(), 6, '0') + " - " + material.FieldByName("NOME").AsString())
+            .substr(0, 200));
+    if (material.FieldByName("TIPO_MATERIAL").AsString() == "S")
+        Campo("APLICACAO_DIRETA").SetAsString("1");
+    Campo("CODIGO_UNIDADE_MEDIDA")
+        .SetValue(U_TALVO::PrimeiroValor(
+            {"SELECT TALVO_MAT.F_UNIDADE_COMPRA(:NOTA, :MATERIAL) FROM DUAL"},
+            {{"NOTA", Cabecalho_.MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+             {"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}}));
+    Q_Unidade.Close();
+    Q_Unidade.ParamByName("CODIGO_MATERIAL").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    Q_Unidade.Open();
+}
+
+// The material's own warehouse when it is the invoice company's, else the smallest active stock warehouse.
+void TF_Nota_Entrada_Detalhe_Item_Novo::AlmoxarifadoPadrao()
+{
+    const Variant empresa = Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant();
+    const Variant material = Campo("CODIGO_MATERIAL").AsVariant();
+    Variant almoxarifado = U_TALVO::PrimeiroValor(
+        {"SELECT NVL(M.CODIGO_ALMOXARIFADO,-1) CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M, TALVO_MAT.V_ALMOXARIFADO A",
+         " WHERE M.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :Codigo_Empresa",
+         "   AND M.CODIGO_MATERIAL = :codigo_material"},
+        {{"Codigo_Empresa", empresa}, {"codigo_material", material}});
+    if (almoxarifado.IsNull() || almoxarifado.AsFloat() == -1)
+        almoxarifado = U_TALVO::PrimeiroValor(
+            {"SELECT NVL((SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM TALVO_MAT.ESTOQUE E, TALVO_MAT.V_ALMOXARIFADO A",
+             "              WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = M.CODIGO_MATERIAL",
+             "                AND E.ATIVO = '1' AND NVL(A.CODIGO_EMPRESA, :Codigo_Empresa) = :Codigo_Empresa),",
+             "           M.CODIGO_ALMOXARIFADO)",
+             "  FROM TALVO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :codigo_material"},
+            {{"Codigo_Empresa", empresa}, {"codigo_material", material}});
+    if (almoxarifado.IsNull()) {
+        MessageDlg(kMaterialSemAlmoxarifado, MsgDlgType::Error, mbOK);
+        if (DBEdit1->CanFocus())
+            DBEdit1->SetFocus();
+        platform::db::Abort();
+    }
+    Campo("CODIGO_ALMOXARIFADO").SetValue(almoxarifado);
+    DBEdit11Exit(DBEdit11);
+}
+
+// The partner's entity: the invoice's supplier, else its customer; 0 without one.
+Variant TF_Nota_Entrada_Detalhe_Item_Novo::EntidadeParceiro()
+{
+    const double fornecedor = Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat();
+    const Variant entidade =
+        fornecedor != 0
+            ? U_TALVO::PrimeiroValor({"SELECT E.ID_ENTIDADE FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F",
+                                      " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"},
+                                     {{"CODIGO_FORNECEDOR", Variant(fornecedor)}})
+            : U_TALVO::PrimeiroValor({"SELECT E.ID_ENTIDADE FROM TALVO_VEN.ENTIDADE E, TALVO_FIN.CLIENTE C",
+                                      " WHERE E.ID_ENTIDADE = C.ID_ENTIDADE AND C.CODIGO_CLIENTE = :CODIGO_CLIENTE"},
+                                     {{"CODIGO_CLIENTE", Cabecalho_.MainTable->FieldByName("CODIGO_CLIENTE").AsVariant()}});
+    return entidade.IsNull() ? Variant(0) : entidade;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    Variant entidade(0);
+    if (!Campo("CODIGO_MATERIAL").IsNull() && U_TALVO::RegistroAlterado(MainTable)) {
+        const Variant existe =
+            U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :P_CODIGO_MATERIAL"},
+                                   {{"P_CODIGO_MATERIAL", Variant(Campo("CODIGO_MATERIAL").AsString())}});
+        if (existe.IsNull()) {
+            MessageDlg(kMaterialNaoCadastrado, MsgDlgType::Error, mbOK);
+            if (DBEdit1->CanFocus())
+                DBEdit1->SetFocus();
+            platform::db::Abort();
+        }
+        const Variant situacao = U_TALVO::RetornaCampo("TALVO_MAT.MATERIAL", "SITUACAO", "CODIGO_MATERIAL", "",
+                                                       Campo("CODIGO_MATERIAL").AsVariant());
+        if (!situacao.IsNull() && situacao.AsString() == "B")
+            MessageDlg(kMaterialBloqueado, MsgDlgType::Information, mbOK);
+        entidade = EntidadeParceiro();
+        DadosMaterial();
+        if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
+            AlmoxarifadoPadrao();
+    }
+    if (!Campo("CODIGO_MATERIAL").IsNull() && !AplicaRegrasImposto(entidade))
+        return;
+    ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
+    MarcaCreditoDifal();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick(Component*)
+{
+    if (!EmEdicao() || !DBEdit1->CanFocus())
+        return;
+    DBEdit1->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings({"SELECT M.NOME \"Nome\", M.CODIGO_MATERIAL \"Código\"",
+                                              "  FROM TALVO_MAT.MATERIAL M", " WHERE UPPER(M.NOME) LIKE :WordSearch",
+                                              " ORDER BY 1"});
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    Campo("CODIGO_MATERIAL").SetValue(escolhido);
+    DBEdit1Exit(DBEdit1);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit(Component*)
+{
+    if (!EmEdicao() || !DBEdit11->Enabled || DBEdit11->ReadOnly)
+        return;
+    const double empresa = MainTable->State() == DatasetState::Insert
+                               ? Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsFloat()
+                               : Campo("CODIGO_EMPRESA").AsFloat();
+    std::string nome;
+    if (Campo("CODIGO_ALMOXARIFADO").AsFloat() > 0) {
+        nome = Cabecalho_.ValidaAlmoxarifado(Campo("CODIGO_MATERIAL").AsFloat(), empresa,
+                                             Campo("CODIGO_ALMOXARIFADO").AsFloat());
+        if (nome.empty()) {
+            if (DBEdit11->CanFocus())
+                DBEdit11->SetFocus();
+            platform::db::Abort();
+        }
+    }
+    Campo("NOME_ALMOXARIFADO").SetAsString(nome);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_almoxarifadoClick(Component*)
+{
+    if (!EmEdicao() || !DBEdit11->CanFocus())
+        return;
+    DBEdit11->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    F_PesquisaGlobal->Query.SQL().AddStrings(
+        {"SELECT A.nome \"Nome\", A.Codigo_Almoxarifado \"Código\" FROM TALVO_MAT.v_Almoxarifado A, TALVO_MAT.estoque E",
+         " WHERE A.codigo_almoxarifado = E.codigo_almoxarifado AND A.Codigo_Empresa = :empresa AND E.ativo = 1",
+         "   AND E.codigo_material = :codigo_material"});
+    F_PesquisaGlobal->Query.ParamByName("empresa").SetValue(Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    F_PesquisaGlobal->Query.ParamByName("codigo_material").SetValue(Campo("CODIGO_MATERIAL").AsVariant());
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = false;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    Campo("CODIGO_ALMOXARIFADO").SetValue(escolhido);
+    DBEdit11Exit(DBEdit11);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
+{
+    if (!EmEdicao())
+        return;
+    quantidade_new = Campo("QUANTIDADE_CONVERSAO").AsFloat();
+    valor_unitario_new = Campo("VALOR_UNITARIO_ITEM").AsFloat();
+    desconto_New = Campo("PERCENTUAL_DESCONTO_ITEM").AsFloat();
+    valorDescontoNew = Campo("VALOR_DESCONTO_ITEM").AsFloat();
+    const bool unidade = Campo("CODIGO_UNIDADE_MEDIDA").AsString() != UNIDADE_MEDIDA_OLD;
+    if (!unidade && !Mudou(quantidade_Old, quantidade_new) && !Mudou(valor_unitario_Old, valor_unitario_new) &&
+        !Mudou(desconto_Old, desconto_New) && !Mudou(valorDescontoOld, valorDescontoNew))
+        return;
+    if (vCalculaQtdeEstoque) {
+        const Variant fator = U_TALVO::PrimeiroValor(
+            {"SELECT TALVO_MAT.F_FATOR_CONVERSAO_COMPRA(:MATERIAL, :UNIDADE) FROM DUAL"},
+            {{"MATERIAL", Campo("CODIGO_MATERIAL").AsVariant()}, {"UNIDADE", Campo("CODIGO_UNIDADE_MEDIDA").AsVariant()}});
+        Campo("QUANTIDADE_UND").SetAsFloat(
+            platform::text::SimpleRoundTo(quantidade_new * (fator.IsNull() ? 1 : fator.AsFloat()), -4));
+    }
+    const double bruto = platform::text::SimpleRoundTo(quantidade_new * valor_unitario_new, -2);
+    const invoice_tax::ValorMercadoriaItem valor = invoice_tax::Valor_Total_Item(bruto, desconto_New, valorDescontoNew);
+    if (valor.DescontoRecusado) {
+        MessageDlg(kDescontoMaiorQueTotal, MsgDlgType::Warning, mbOK);
+        Campo("VALOR_DESCONTO_ITEM").SetAsFloat(valor.ValorDesconto);
+    }
+    if (valor.ValorMercadoria)
+        Campo("VALOR_MERCADORIA").SetAsFloat(platform::text::SimpleRoundTo(*valor.ValorMercadoria, -2));
+    quantidade_Old = quantidade_new;
+    valor_unitario_Old = valor_unitario_new;
+    desconto_Old = desconto_New;
+    valorDescontoOld = Campo("VALOR_DESCONTO_ITEM").AsFloat();
+    UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
+    valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
+    new_total_item = valor_total_New;
+}
+
+namespace {
+
+// The item fields the rules fill and lock, with the edit that shows each (none: no edit here).
+struct CampoRegra {
+    const char* campo;
+    const char* controle;
+};
+const CampoRegra kCamposRegra[] = {
+    {"CODIGO_NATUREZA_OPERACAO", "DBEdit18"}, {"CODIGO_SITUACAO_TRIBUTARIA", "DBEdit20"}, {"ICMS", "DBEdit4"},
+    {"REDUCAO_ICMS", "DBEdit16"}, {"ICMS_DIFERIDO", nullptr}, {"DIFERENCIAL_ALIQUOTA", nullptr},
+    {"ALIQUOTA_ICMS_INTERNO", nullptr}, {"ALIQUOTA_REDUCAO_ICMS_ST", nullptr}, {"ALIQUOTA_ICMS_ST", "DBEditAliquotaST"},
+    {"ALIQUOTA_ESTADO_ORIGEM", nullptr}, {"FORMATO_ICMS_ST_RETIDO", nullptr}, {"SITUACAO_TRIBUTARIA_IPI", "DBEdit38"},
+    {"IPI", "DBEdit5"}, {"CODIGO_BASE_CREDITO", nullptr}, {"CODIGO_TIPO_CREDITO", nullptr},
+    {"SITUACAO_TRIBUTARIA_PIS", "DBEdit51"}, {"ALIQUOTA_PERCENTUAL_PIS", "DBEdit53"},
+    {"ALIQUOTA_PERCENTUAL_COFINS", "DBEdit54"}, {"CREDITO_PRESUMIDO_PIS_COFINS", nullptr},
+};
+const char* const kDescricoesRegra[] = {"DESCRICAO_NATUREZA_OPERACAO", "DESCRICAO_SITUACAO_TRIBUTARIA",
+                                        "DESCRICAO_SITUACAO_IPI", "descricao_Base_credito", "descricao_tipo_credito",
+                                        "descricao_situacao_pis_cofins"};
+
+// When a rule's value reaches its field: above 0, not empty, always (a credit flag as an integer), or above 0
+// leaving the field as it was otherwise.
+enum class Quando { Positivo, NaoVazio, Credito, Texto, PositivoOuMantem };
+struct ColunaRegra {
+    std::size_t posicao;
+    const char* campo;
+    Quando quando;
+};
+const ColunaRegra kRegraICMS[] = {
+    {8, "CODIGO_NATUREZA_OPERACAO", Quando::Positivo}, {9, "CODIGO_SITUACAO_TRIBUTARIA", Quando::NaoVazio},
+    {10, "ICMS", Quando::Positivo}, {11, "REDUCAO_ICMS", Quando::Positivo}, {15, "ICMS_DIFERIDO", Quando::Positivo},
+    {21, "DIFERENCIAL_ALIQUOTA", Quando::PositivoOuMantem}, {14, "ALIQUOTA_REDUCAO_ICMS_ST", Quando::Positivo},
+    {13, "ALIQUOTA_ICMS_ST", Quando::Positivo}, {22, "CREDITA_ICMS", Quando::Credito},
+    {23, "CREDITA_ICMS_ST", Quando::Credito}, {24, "CREDITA_DIFERENCIAL_ALIQUOTA", Quando::Credito},
+    {25, "FORMATO_ICMS_ST_RETIDO", Quando::Texto}, {26, "ALIQUOTA_ESTADO_ORIGEM", Quando::PositivoOuMantem},
+    {27, "ALIQUOTA_ICMS_INTERNO", Quando::PositivoOuMantem},
+};
+const ColunaRegra kRegraIPI[] = {
+    {5, "SITUACAO_TRIBUTARIA_IPI", Quando::NaoVazio}, {6, "IPI", Quando::Positivo}, {12, "CREDITA_IPI", Quando::Credito},
+};
+const ColunaRegra kRegraPISCOFINS[] = {
+    {6, "CODIGO_BASE_CREDITO", Quando::Positivo}, {7, "CODIGO_TIPO_CREDITO", Quando::Positivo},
+    {8, "SITUACAO_TRIBUTARIA_PIS", Quando::NaoVazio}, {9, "ALIQUOTA_PERCENTUAL_PIS", Quando::Positivo},
+    {10, "ALIQUOTA_PERCENTUAL_COFINS", Quando::Positivo}, {17, "CREDITA_PIS", Quando::Credito},
+    {18, "CREDITA_COFINS", Quando::Credito},
+};
+
+bool Positivo(const Variant& v)
+{
+    return !v.IsNull() && v.AsString() != "" && v.AsFloat() > 0;
+}
+
+int Inteiro(const Variant& v)
+{
+    try {
+        return v.IsNull() ? 0 : v.AsInteger();
+    } catch (const std::exception&) {
+        // A flag that is not a number counts as not credited.
+        return 0;
+    }
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TravaCamposRegra(bool LimpaValores)
+{
+    for (const CampoRegra& c : kCamposRegra) {
+        if (LimpaValores && EmEdicao())
+            Campo(c.campo).Clear();
+        if (auto* controle = c.controle ? dynamic_cast<Control*>(FindComponent(c.controle)) : nullptr) {
+            controle->Enabled = false;
+            controle->Color = clBtnFace;
+        }
+    }
+    if (LimpaValores && EmEdicao())
+        for (const char* descricao : kDescricoesRegra)
+            Campo(descricao).Clear();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaCamposRegraImposto()
+{
+    TravaCamposRegra(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaCamposRegraImposto()
+{
+    TravaCamposRegra(false);
+    for (DBCheckBox* c : {cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->Enabled = false;
+}
+
+// A return never takes the rules; others from the configured start day on.
+void TF_Nota_Entrada_Detalhe_Item_Novo::VerificaImpostoEntradaAutomatico()
+{
+    const Variant devolucao =
+        U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DEVOLUCAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                              Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    vImpostoEntradaAutomatico = false;
+    if (devolucao.IsNull() || devolucao.AsFloat() == 0) {
+        vDataImpostoEntradaAutomatico = U_RegraImpostoEntrada::DataInicioImpostoEntradaAutomatico();
+        const auto entrada = Cabecalho_.MainTable->FieldByName("DATA_ENTRADA").AsFloat();
+        vImpostoEntradaAutomatico = U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico() &&
+                                    !vDataImpostoEntradaAutomatico.IsNull() &&
+                                    static_cast<long>(entrada) >= static_cast<long>(vDataImpostoEntradaAutomatico.AsFloat());
+    }
+    if (vImpostoEntradaAutomatico)
+        BloqueiaCamposRegraImposto();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::AplicaRegrasImposto(const Variant& Entidade)
+{
+    VerificaImpostoEntradaAutomatico();
+    if (!vImpostoEntradaAutomatico)
+        return true;
+    auto& nota = *Cabecalho_.MainTable;
+    const Variant categoria = nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
+    const Variant classificacao = Campo("ID_CLASSIFICACAO_FISCAL").AsVariant();
+    const Variant entrada = nota.FieldByName("DATA_ENTRADA").AsVariant();
+    const Variant enquadramento = nota.FieldByName("ENQUADRAMENTO").AsVariant();
+    struct Imposto {
+        const char* erro;
+        const char* chave;
+        const ColunaRegra* colunas;
+        std::size_t quantas;
+        std::function<U_RegraImpostoEntrada::TRetornaRegra()> busca;
+        bool falta = false;
+    } impostos[] = {
+        {kErroRegraICMS, "ID_PARAMETRO_IMP_ENT_ICMS", kRegraICMS, std::size(kRegraICMS),
+         [&] {
+             return U_RegraImpostoEntrada::RetornaRegraICMSEntrada(
+                 categoria, nota.FieldByName("UF_CLIENTE_FORNECEDOR").AsString(), nota.FieldByName("UF_EMPRESA").AsString(),
+                 nota.FieldByName("NATUREZA_ESTABELECIMENTO").AsVariant(), enquadramento, classificacao, entrada);
+         }},
+        {kErroRegraIPI, "ID_PARAMETRO_IMP_ENT_IPI", kRegraIPI, std::size(kRegraIPI),
+         [&] { return U_RegraImpostoEntrada::RetornaRegraIPIEntrada(categoria, classificacao, Entidade, entrada); }},
+        {kErroRegraPISCOFINS, "ID_PARAMETRO_IMP_ENT_PISCOFINS", kRegraPISCOFINS, std::size(kRegraPISCOFINS),
+         [&] {
+             return U_RegraImpostoEntrada::RetornaRegraPISCOFINSEntrada(categoria, classificacao, enquadramento, Entidade,
+                                                                        entrada);
+         }},
+    };
+    for (Imposto& imposto : impostos) {
+        try {
+            const U_RegraImpostoEntrada::TRetornaRegra regra = imposto.busca();
+            imposto.falta = !U_RegraImpostoEntrada::RegraEncontrada(regra);
+            if (imposto.falta)
+                continue;
+            Campo(imposto.chave).SetValue(regra.at(0));
+            for (std::size_t i = 0; i < imposto.quantas; ++i) {
+                const ColunaRegra& c = imposto.colunas[i];
+                const Variant valor = c.posicao < regra.size() ? regra[c.posicao] : Variant();
+                Field& destino = Campo(c.campo);
+                const bool aplica = c.quando == Quando::NaoVazio ? !valor.IsNull() && valor.AsString() != ""
+                                    : c.quando == Quando::Credito || c.quando == Quando::Texto ? true
+                                                                                             : Positivo(valor);
+                if (aplica)
+                    c.quando == Quando::Credito ? destino.SetAsFloat(Inteiro(valor)) : destino.SetValue(valor);
+                for (const CampoRegra& r : kCamposRegra)
+                    if (r.controle && std::string_view(r.campo) == c.campo && c.quando != Quando::PositivoOuMantem)
+                        if (auto* controle = dynamic_cast<Control*>(FindComponent(r.controle))) {
+                            controle->Enabled = !aplica;
+                            controle->Color = aplica ? clBtnFace : clWindow;
+                        }
+            }
+            Valor_Unitario();
+        } catch (const std::exception& e) {
+            MessageDlg(std::string(imposto.erro) + e.what(), MsgDlgType::Error, mbOK);
+            LimpaCamposRegraImposto();
+            if (imposto.erro != kErroRegraIPI && DBEdit1->CanFocus())
+                DBEdit1->SetFocus();
+            platform::db::Abort();
+        }
+    }
+    if (!impostos[0].falta && !impostos[1].falta && !impostos[2].falta)
+        return true;
+    TF_MsgRegraNaoLocalizada mensagem(this, *MainTable, nota);
+    mensagem.ChamaTela(impostos[0].falta, impostos[1].falta, impostos[2].falta);
+    LimpaCamposRegraImposto();
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+    return false;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::MarcaAutoDifalEmpresa(const Variant& Empresa)
+{
+    const Variant marca = U_TALVO::RetornaCampo("TALVO_MAT.PARAMETRO_MATERIAIS", "NVL(MARCAR_AUTO_NOTA_ENTRADA_DIFAL,0)",
+                                                "CODIGO_EMPRESA", "", Empresa);
+    return !marca.IsNull() && marca.AsFloat() > 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MarcaCreditoDifal()
+{
+    if (!NotaEmEstadoAberto() || !EmEdicao())
+        return;
+    const bool marca = MarcaAutoDifalEmpresa(Cabecalho_.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()) &&
+                       Campo("DIFERENCIAL_ALIQUOTA").AsFloat() > 0;
+    Campo("CREDITA_DIFERENCIAL_ALIQUOTA").SetAsFloat(marca ? 1 : 0);
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "core/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/text/Variant.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+
+class TF_Nota_Entrada_Detalhe_Novo;
+
+namespace U_Nota_Entrada_Detalhe_Item_Novo {
+
+inline constexpr const char* kMaterialNaoCadastrado = "Código Informado não é um material cadastrado!";
+inline constexpr const char* kMaterialBloqueado = "Código informado pertence a um material Bloqueado, verifique!";
+inline constexpr const char* kMaterialSemAlmoxarifado = "Este material não possui almoxarifado !";
+inline constexpr const char* kErroRegraICMS =
+    "Ocorreu um erro ao buscar as Regras de Impostos de ICMS para entrada desse produto: \r";
+inline constexpr const char* kErroRegraIPI =
+    "Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r";
+inline constexpr const char* kErroRegraPISCOFINS =
+    "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse produto: \r";
+inline constexpr const char* kDescontoMaiorQueTotal =
+    "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.";
+inline constexpr const char* kExigeTipoImpostoServico =
+    "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de Entrada!";
+
+// The item record: the invoice's items with their joined and computed columns, and the statements that write
+// a row back (Null amounts as 0, the release flags from their aliases, keys on insert only).
+void PreparaItemEntrada(platform::db::Query& Q_Item_Entrada, platform::db::UpdateSQL& Upd_Item_Entrada);
+
+}
+
+// "Detalhes Item Entrada": edits the current row of the header's item record in place.
+class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
+public:
+    TF_Nota_Entrada_Detalhe_Item_Novo(platform::ui::Component* AOwner, TF_Nota_Entrada_Detalhe_Novo& Cabecalho);
+    ~TF_Nota_Entrada_Detalhe_Item_Novo() override;
+
+    platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
+    platform::db::Query& Q_FormatoICMSSTRetido = Own<platform::db::Query>("Q_FormatoICMSSTRetido", "Data_Base");
+    platform::db::Query& Q_Unidade = Own<platform::db::Query>("Q_Unidade", "Data_Base");
+    platform::db::DataSource& DS_Unidade = Own<platform::db::DataSource>("DS_Unidade", &Q_Unidade);
+
+    platform::ui::Panel* Panel1;
+    platform::ui::Panel* pnlCodigo;
+    platform::ui::DBEdit* DBEdit1;
+    platform::ui::SpeedButton* b_fornecedor;
+    platform::ui::DBText* DBTextMaterial;
+    platform::ui::DBMemo* DBMemo1;
+    platform::ui::Panel* pnlValores;
+    platform::ui::DBEdit* DBEdit11;
+    platform::ui::SpeedButton* b_almoxarifado;
+    platform::ui::DBText* DBTextAlmoxarifado;
+    platform::ui::DBEdit* DBEdit19;
+    platform::ui::DBEdit* DBEdit13;
+    platform::ui::DBLookupComboBox* DBLookupComboBox1;
+    platform::ui::DBText* DBTxtQdtEstoque;
+    platform::ui::DBText* DBTxtDescUnidadeEntrada;
+    platform::ui::DBEdit* DBEdit3;
+    platform::ui::DBEdit* DBEdit14;
+    platform::ui::DBEdit* DBEdit12;
+    platform::ui::DBEdit* DBEdit17;
+    platform::ui::DBEdit* DBEdit15;
+    platform::ui::DBEdit* DBEdit46;
+    platform::ui::GroupBox* GroupBox2;
+    platform::ui::DBCheckBox* cbIcms;
+    platform::ui::DBCheckBox* cbIpi;
+    platform::ui::DBCheckBox* cbPis;
+    platform::ui::DBCheckBox* cbCofins;
+    platform::ui::DBCheckBox* CBICMSST;
+    platform::ui::DBCheckBox* cbxDifAliquota;
+    platform::ui::DBEdit* DBEdit10;
+    platform::ui::GroupBox* GroupBox1;
+    platform::ui::DBEdit* DBEdit18;
+    platform::ui::DBText* DBTextCFOP;
+    platform::ui::PageControl* PageControl4;
+    platform::ui::TabSheet* TabICMS;
+    platform::ui::TabSheet* TabICMSST;
+    platform::ui::TabSheet* TabIPI;
+    platform::ui::TabSheet* TabPisCofins;
+    platform::ui::TabSheet* TabISS;
+    platform::ui::TabSheet* TabIVA;
+    platform::ui::DBEdit* DBEdit20;
+    platform::ui::DBText* DBTextSituacaoICMS;
+    platform::ui::DBEdit* DBEdit4;
+    platform::ui::DBEdit* DBEdit16;
+    platform::ui::DBEdit* DBEdit43;
+    platform::ui::DBEdit* DBEdit44;
+    platform::ui::DBEdit* DBEdit38;
+    platform::ui::DBEdit* DBEdit5;
+    platform::ui::DBEdit* DBEdit47;
+    platform::ui::DBEdit* DBEdit48;
+    platform::ui::DBEdit* DBEdit51;
+    platform::ui::DBEdit* DBEdit53;
+    platform::ui::DBEdit* DBEdit54;
+    platform::ui::DBEdit* DBEdit52;
+    platform::ui::DBEdit* DBEdit56;
+    platform::ui::DBEdit* DBEdit57;
+    platform::ui::DBEdit* DBEdit58;
+    platform::ui::DBEdit* DBEdit59;
+    platform::ui::DBEdit* DBEdit60;
+    platform::ui::DBEdit* DBEditRubro;
+
+    double ValorUnitarioAntigo = 0;
+    bool executaVerificaSituacao = false;
+    bool vCalculaQtdeEstoque = true;
+    int V_CodigoTipoTributacao = 0;
+    int V_Diferimento = 0;
+    int V_CodigoTipoReducao = 0;
+    std::string V_CodigoSituacaoTributaria;
+    bool V_CteDifal = false;
+    int V_Categoria_CreditaICMS = 0;
+    int V_Categoria_CreditaIPI = 0;
+    bool ClickAdiciona = false;
+    bool vImpostoEntradaAutomatico = false;
+    platform::text::Variant vDataImpostoEntradaAutomatico;
+    bool Novo = false;
+    std::string UNIDADE_MEDIDA_OLD;
+    double Qtde_Old = 0;
+    double valor_total_Old = 0, valor_total_New = 0;
+    double quantidade_Old = 0, quantidade_new = 0;
+    double valor_unitario_Old = 0, valor_unitario_new = 0;
+    double desconto_Old = 0, desconto_New = 0;
+    double valorDescontoOld = 0, valorDescontoNew = 0;
+    double new_total_item = 0, old_total_item = 0;
+    double Cfop_Old = 0, CFOP_new = 0;
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_SairClick(platform::ui::Component* Sender);
+
+    void LeCreditoCategoria();
+    bool VerificaDifalCTe();
+    // The material exit's three stages: the material and its defaults, the entry rules, the unit price kept.
+    void DBEdit1Exit(platform::ui::Component* Sender);
+    void b_fornecedorClick(platform::ui::Component* Sender);
+    void DBEdit11Exit(platform::ui::Component* Sender);
+    void b_almoxarifadoClick(platform::ui::Component* Sender);
+    // Quantity, unit, price and discount exits: merchandise value and stock quantity follow a real change.
+    void ValoresExit(platform::ui::Component* Sender);
+    // The automatic entry-tax rules: whether they apply, the field locks and the rule stage of the material exit
+    // (false when a rule is missing and the exit ends there).
+    void VerificaImpostoEntradaAutomatico();
+    void LimpaCamposRegraImposto();
+    void BloqueiaCamposRegraImposto();
+    bool AplicaRegrasImposto(const platform::text::Variant& Entidade);
+    void MarcaCreditoDifal();
+    bool MarcaAutoDifalEmpresa(const platform::text::Variant& Empresa);
+    // The item total (merchandise, IPI and ST) and the row's unit cost.
+    void Valor_Total();
+    void Valor_Unitario();
+
+private:
+    bool EmEdicao() const;
+    bool NotaEmEstadoAberto() const;
+    void LayoutPais();
+    void EditabilidadePorEstado();
+    void GuardaValores();
+    void DadosMaterial();
+    void AlmoxarifadoPadrao();
+    platform::text::Variant EntidadeParceiro();
+    void TravaCamposRegra(bool LimpaValores);
+    platform::db::Field& Campo(const char* Nome) const;
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
+};
+
+extern platform::ui::ComponentRef<TF_Nota_Entrada_Detalhe_Item_Novo> F_Nota_Entrada_Detalhe_Item_Novo;

@@ -1,0 +1,127 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::FloatToStr;
+using platform::text::Variant;
+
+void TF_Nota_Entrada_Detalhe_Novo::CriaAbaItens()
+{
+    U_Nota_Entrada_Detalhe_Item_Novo::PreparaItemEntrada(Q_Item_Entrada, Upd_Item_Entrada);
+    Q_Item_Entrada.AfterInsert = [this](platform::db::Dataset& d) { Q_Item_EntradaAfterInsert(d); };
+    b_add_item = new SpeedButton(this, "b_add_item", TabSheetItens);
+    b_add_item->Caption = "Adiciona";
+    b_add_item->Left = 4;
+    b_add_item->Top = 4;
+    b_add_item->Width = 80;
+    b_add_item->Height = 24;
+    b_modifica_item = new SpeedButton(this, "b_modifica_item", TabSheetItens);
+    b_modifica_item->Caption = "Modifica";
+    b_modifica_item->Left = 88;
+    b_modifica_item->Top = 4;
+    b_modifica_item->Width = 80;
+    b_modifica_item->Height = 24;
+    DBGrid_Itens = new DBGrid(this, "DBGrid_Itens", TabSheetItens);
+    DBGrid_Itens->SetDataSource(&DS_Item_Entrada);
+    DBGrid_Itens->Columns = {{"MATERIAL", "Material", 260},
+                             {"ALMOXARIFADO", "Almoxarifado", 140},
+                             {"QUANTIDADE_CONVERSAO", "Qtde. Compra", 80},
+                             {"CODIGO_UNIDADE_MEDIDA", "Unidade", 50},
+                             {"VALOR_UNITARIO_ITEM", "Valor Unitário", 90},
+                             {"VALOR_MERCADORIA", "Valor Total", 90},
+                             {"CODIGO_NATUREZA_OPERACAO", "CFOP", 50},
+                             {"VALOR_UNITARIO", "Custo Médio Unitário", 100}};
+    DBGrid_Itens->Left = 4;
+    DBGrid_Itens->Top = 32;
+    DBGrid_Itens->Width = 980;
+    DBGrid_Itens->Height = 220;
+    b_add_item->OnClick = [this](Component* s) { b_add_itemClick(s); };
+    b_modifica_item->OnClick = [this](Component* s) { b_modifica_itemClick(s); };
+    DBGrid_Itens->OnDblClick = [this](Component* s) { b_modifica_itemClick(s); };
+    F_Nota_Entrada_Detalhe_Item_Novo = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(this, *this);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreItens()
+{
+    Q_Item_Entrada.Close();
+    Q_Item_Entrada.ParamByName("sequencial_nota_entrada")
+        .SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    Q_Item_Entrada.Open();
+}
+
+// The invoice is stored first, so that the new item's invoice key exists.
+void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick(Component*)
+{
+    Grava();
+    MainTable->Edit();
+    AbreItens();
+    F_Nota_Entrada_Detalhe_Item_Novo->NovoRegistro(Q_Item_Entrada);
+    AbreItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick(Component*)
+{
+    if (Q_Item_Entrada.IsEmpty())
+        return;
+    Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = true;
+    try {
+        F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(Q_Item_Entrada);
+    } catch (...) {
+        Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = false;
+        throw;
+    }
+    Q_Item_Entrada.FieldByName("CODIGO_MATERIAL").ReadOnly = false;
+    AbreItens();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Q_Item_EntradaAfterInsert(platform::db::Dataset& Q)
+{
+    const Variant nota = MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    Q.FieldByName("SEQUENCIAL_ITEM_ENTRADA").SetAsFloat(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_ITEM_ENTRADA"));
+    Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(nota);
+    Q.FieldByName("SEQUENCIAL_MATERIAL")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT NVL(MAX(SEQUENCIAL_MATERIAL), 0) + 1 FROM TALVO_MAT.ITEM_ENTRADA",
+                                          " WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA"},
+                                         {{"NOTA", nota}}));
+    Q.FieldByName("CODIGO_EMPRESA").SetValue(MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q.FieldByName("UTILIZACAO").SetAsString("C");
+    const Variant categoria = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant();
+    for (const char* credito : {"CREDITA_ICMS", "CREDITA_IPI"}) {
+        const Variant v = U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", std::string("NVL(") + credito + ",0)",
+                                                "SEQUENCIAL_CATEGORIA_ENTRADA", "", categoria);
+        Q.FieldByName(credito).SetAsFloat(v.IsNull() ? 0 : v.AsFloat());
+    }
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa,
+                                                             double CodigoAlmoxarifado)
+{
+    Query q(nullptr, "Q_ValidaAlmoxarifado", "Data_Base");
+    q.SQL().AddStrings({"SELECT A.NOME, E.ATIVO FROM TALVO_MAT.V_ALMOXARIFADO A, TALVO_MAT.ESTOQUE E",
+                        " WHERE A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+                        "   AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL AND A.CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO"});
+    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
+    q.ParamByName("CODIGO_MATERIAL").SetAsFloat(CodigoMaterial);
+    q.ParamByName("CODIGO_ALMOXARIFADO").SetAsFloat(CodigoAlmoxarifado);
+    q.Open();
+    if (q.IsEmpty()) {
+        MessageDlg("ATENÇÃO: O almoxarifado " + FloatToStr(CodigoAlmoxarifado) + " não pertence a empresa " +
+                       FloatToStr(CodigoEmpresa) + ", ou não pertence ao material " + FloatToStr(CodigoMaterial) +
+                       "! Por favor, verifique! ",
+                   MsgDlgType::Error, mbOK);
+        return {};
+    }
+    if (q.FieldByName("ATIVO").AsInteger() == 0) {
+        MessageDlg("Operação não permitida! Almoxarifado " + FloatToStr(CodigoAlmoxarifado) +
+                       " desativado para o Material " + FloatToStr(CodigoMaterial) + "! Verifique o cadastro de Materiais!",
+                   MsgDlgType::Error, mbOK);
+        return {};
+    }
+    return q.FieldByName("NOME").AsString();
+}

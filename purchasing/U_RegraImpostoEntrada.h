@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/text/Variant.h"
+
+#include <string>
+#include <vector>
+
+// The automatic entry-tax rules: whether they are in force and the best rule of each tax for an item.
+namespace U_RegraImpostoEntrada {
+
+// The columns of the best rule in their fixed order, or one element holding 0 when no rule applies.
+using TRetornaRegra = std::vector<platform::text::Variant>;
+
+// A rule was found: its id, the first element, is above 0.
+bool RegraEncontrada(const TRetornaRegra& Regra);
+
+bool UtilizaImpostoEntradaAutomatico();
+// The start day of the rules; Null without a configuration row.
+platform::text::Variant DataInicioImpostoEntradaAutomatico();
+
+// Database errors reach the caller: a failed lookup is not a missing rule.
+TRetornaRegra RetornaRegraICMSEntrada(const platform::text::Variant& Categoria, const std::string& UfOrigem,
+                                      const std::string& UfDestino, const platform::text::Variant& Natureza,
+                                      const platform::text::Variant& Enquadramento,
+                                      const platform::text::Variant& ClassificacaoFiscal,
+                                      const platform::text::Variant& DataEntrada);
+TRetornaRegra RetornaRegraIPIEntrada(const platform::text::Variant& Categoria,
+                                     const platform::text::Variant& ClassificacaoFiscal,
+                                     const platform::text::Variant& Entidade,
+                                     const platform::text::Variant& DataEntrada);
+TRetornaRegra RetornaRegraPISCOFINSEntrada(const platform::text::Variant& Categoria,
+                                           const platform::text::Variant& ClassificacaoFiscal,
+                                           const platform::text::Variant& Enquadramento,
+                                           const platform::text::Variant& Entidade,
+                                           const platform::text::Variant& DataEntrada);
+
+}

@@ -1,0 +1,353 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "platform/db/Errors.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_MsgRegraNaoLocalizada.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include <functional>
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Item_Novo;
+using platform::db::DatasetState;
+using platform::db::EAbort;
+using platform::db::Query;
+using platform::db::UpdateSQL;
+using platform::text::Variant;
+
+namespace {
+
+// One material kept in warehouse 31 (active) and 32 (inactive), bought in boxes of 20 kg, a blocked one kept in
+// 32; invoices 900 and 901 with one item of the first.
+class ItemNotaEntradaTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "QUILOGRAMA"}});
+        db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "CAIXA"}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "CARNE"}, {"TIPO_MATERIAL", "M"},
+                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_ALMOXARIFADO", 31}});
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 10}, {"NOME", "SEBO"}, {"TIPO_MATERIAL", "M"},
+                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"SITUACAO", "B"}});
+        db.Insert("TALVO_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 9}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"},
+                                                  {"FATOR_CONVERSAO", 20}, {"UNIDADE_DEFAULT", 1}});
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 31}, {"CODIGO_EMPRESA", 1}, {"NOME", "Câmara"}});
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 32}, {"CODIGO_EMPRESA", 1}, {"NOME", "Geral"}});
+        db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31}, {"ATIVO", 1}});
+        db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 32}, {"ATIVO", 0}});
+        db.Insert("TALVO_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 10}, {"CODIGO_ALMOXARIFADO", 32}, {"ATIVO", 1}});
+        Nota(900, "A");
+        Nota(901, "A");
+        for (const int nota : {900, 901})
+            db.Insert("TALVO_MAT.ITEM_ENTRADA",
+                      {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"SEQUENCIAL_ITEM_ENTRADA", nota + 1},
+                       {"SEQUENCIAL_MATERIAL", 1}, {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 31},
+                       {"QUANTIDADE_CONVERSAO", 10}, {"CODIGO_UNIDADE_MEDIDA", "CX"}, {"QUANTIDADE_UND", 200},
+                       {"UNIDADE_ENTRADA", "KG"}, {"VALOR_UNITARIO_ITEM", 240}, {"VALOR_MERCADORIA", 2400},
+                       {"CREDITA_ICMS", 1}, {"ICMS", 12}, {"UTILIZACAO", "C"}});
+    }
+
+    std::string Valor(const std::string& Coluna, int Item)
+    {
+        return U_TALVO::PrimeiroValor({"SELECT " + Coluna + " FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I"},
+                                      {{"I", Variant(Item)}})
+            .AsString();
+    }
+};
+
+// The header of an invoice opened from the list, its items open.
+class JanelaItemTest : public ItemNotaEntradaTest {
+protected:
+    void Abre(int Nota)
+    {
+        lista = Lista();
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(Nota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        lista->Q_Nota_Entrada.Edit();
+        Cabecalho().AbreItens();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        ItemNotaEntradaTest::TearDown();
+    }
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    TF_Nota_Entrada_Detalhe_Item_Novo& Item() { return *F_Nota_Entrada_Detalhe_Item_Novo; }
+    Query& Itens() { return Cabecalho().Q_Item_Entrada; }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST_F(ItemNotaEntradaTest, TheRecordStoresNullAmountsAsZeroAndKeepsItsKeysOnUpdate)
+{
+    db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_ITEM_ENTRADA", 950},
+                                         {"CODIGO_MATERIAL", 9}, {"CODIGO_ALMOXARIFADO", 0}});
+    Query q(nullptr, "Q_Item_Entrada", "Data_Base");
+    UpdateSQL upd(nullptr, "Upd_Item_Entrada");
+    PreparaItemEntrada(q, upd);
+    q.ParamByName("sequencial_nota_entrada").SetAsFloat(900);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1) << "the row of warehouse 0 is not selected";
+    EXPECT_EQ(q.FieldByName("MATERIAL").AsString(), "000009 - CARNE");
+    EXPECT_EQ(q.FieldByName("ALMOXARIFADO").AsString(), "0031 - Câmara");
+    EXPECT_EQ(q.FieldByName("LIBERADO_VALOR_ICMS_NFE1").AsInteger(), 0);
+
+    q.Append();
+    for (auto [campo, valor] : std::initializer_list<std::pair<const char*, Variant>>{
+             {"SEQUENCIAL_NOTA_ENTRADA", Variant(900)}, {"SEQUENCIAL_ITEM_ENTRADA", Variant(960)},
+             {"SEQUENCIAL_MATERIAL", Variant(2)}, {"CODIGO_MATERIAL", Variant(9)}, {"CODIGO_ALMOXARIFADO", Variant(31)},
+             {"CODIGO_SITUACAO_TRIBUTARIA", Variant("020")}, {"LIBERADO_VALOR_ICMS_NFE1", Variant(1)},
+             {"OPERACAO_ST_DIEF", Variant(7)}})
+        q.FieldByName(campo).SetValue(valor);
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    for (const char* zero : {"VALOR_TOTAL", "ICMS", "IPI", "QUANTIDADE", "VALOR_MERCADORIA", "LIBERA_VALOR_DESONERACAO"})
+        EXPECT_EQ(Valor(zero, 960), "0") << zero;
+    EXPECT_EQ(Valor("NVL(TO_CHAR(ALIQUOTA_ICMS_NFE), 'nulo')", 960), "nulo");
+    EXPECT_EQ(Valor("LIBERADO_VALOR_ICMS_NFE", 960), "1") << "written from its alias";
+    EXPECT_EQ(Valor("SITUACAO_TRIBUTARIA_ICMS", 960), "020") << "a copy of the situation on insert";
+    EXPECT_EQ(Valor("NVL(TO_CHAR(OPERACAO_ST_DIEF), 'nulo')", 960), "nulo") << "written by updates only";
+
+    q.Edit();
+    q.FieldByName("SEQUENCIAL_MATERIAL").SetAsFloat(5);
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(901);
+    q.FieldByName("OPERACAO_ST_DIEF").SetAsFloat(7);
+    q.FieldByName("SITUACAO_TRIBUTARIA_ICMS").SetAsString("090");
+    q.FieldByName("ICMS").SetAsFloat(12);
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(Valor("SEQUENCIAL_MATERIAL", 960), "2");
+    EXPECT_EQ(Valor("SEQUENCIAL_NOTA_ENTRADA", 960), "900");
+    EXPECT_EQ(Valor("OPERACAO_ST_DIEF", 960), "7");
+    EXPECT_EQ(Valor("SITUACAO_TRIBUTARIA_ICMS", 960), "090");
+    EXPECT_EQ(Valor("ALIQUOTA_ICMS_NFE", 960), "12");
+}
+
+TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
+{
+    Abre(900);
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        EXPECT_EQ(Item().Caption, "Detalhes Item Entrada");
+        EXPECT_FALSE(Item().DBEdit11->Enabled) << "an existing item keeps its warehouse";
+        Item().DBEdit13->focus();
+        Item().DBEdit13->set_text("12");
+        Item().DBEdit3->focus();
+        EXPECT_EQ(Itens().FieldByName("QUANTIDADE_UND").AsFloat(), 240);
+        EXPECT_EQ(Itens().FieldByName("VALOR_MERCADORIA").AsFloat(), 2880);
+        Item().B_Grava->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("QUANTIDADE_CONVERSAO", 901), "12");
+    EXPECT_EQ(Valor("VALOR_MERCADORIA", 901), "2880");
+    EXPECT_EQ(Valor("VALOR_TOTAL", 901), "2880");
+    EXPECT_EQ(Valor("VALOR_UNITARIO", 901), "10,56") << "the row's cost less the ICMS credit over the stock quantity";
+}
+
+TEST_F(JanelaItemTest, ANewItemTakesItsMaterialAndWarehouseAndRefusesUnknownOnes)
+{
+    Abre(900);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kMaterialNaoCadastrado);
+    driver.ExpectMessage(MsgDlgType::Error, "ATENÇÃO: O almoxarifado 31 não pertence a empresa 1, ou não pertence ao "
+                                            "material 10! Por favor, verifique! ");
+    // Once typed, once more as the save leaves the focused code: a blocked material informs and goes on.
+    driver.ExpectMessage(MsgDlgType::Information, kMaterialBloqueado);
+    driver.ExpectMessage(MsgDlgType::Information, kMaterialBloqueado);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
+        EXPECT_TRUE(Item().DBEdit11->Enabled);
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(77);
+        EXPECT_THROW(Item().DBEdit1Exit(nullptr), EAbort);
+        EXPECT_EQ(form.ActiveControl(), Item().DBEdit1);
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(10);
+        Itens().FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(31);
+        EXPECT_THROW(Item().DBEdit11Exit(nullptr), EAbort) << "a warehouse that does not keep the material";
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+        Item().DBEdit1Exit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("NOME_MATERIAL").AsString(), "CARNE");
+        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 31) << "the material's own warehouse";
+        EXPECT_EQ(Itens().FieldByName("NOME_ALMOXARIFADO").AsString(), "Câmara");
+        EXPECT_EQ(Itens().FieldByName("CODIGO_UNIDADE_MEDIDA").AsString(), "CX");
+        EXPECT_EQ(Itens().FieldByName("UNIDADE_ENTRADA").AsString(), "KG");
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(10);
+        Item().DBEdit1Exit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 32) << "its smallest active stock";
+        Item().B_Grava->Click();
+    });
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Itens().RecordCount(), 2);
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT SEQUENCIAL_MATERIAL || '/' || CREDITA_ICMS || '/' || UTILIZACAO",
+                                      "  FROM TALVO_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = 10"})
+                  .AsString(),
+              "2/0/C");
+}
+
+TEST_F(JanelaItemTest, NoOnANeverSavedItemDiscardsIt)
+{
+    Abre(900);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Itens().RecordCount(), 1);
+}
+
+TEST_F(JanelaItemTest, AClosedInvoiceOpensReadOnlyAndSairLeavesWithoutAsking)
+{
+    Abre(901);
+    lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("F");
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        EXPECT_FALSE(Item().B_Grava->Enabled);
+        EXPECT_FALSE(Item().B_Novo->Enabled);
+        EXPECT_TRUE(Item().DBEdit13->ReadOnly);
+        Itens().FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(99);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("QUANTIDADE_CONVERSAO", 902), "10");
+}
+
+TEST_F(JanelaItemTest, RetentionWithoutTaxAndServiceTypesIsNotSaved)
+{
+    Abre(900);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kExigeTipoImpostoServico);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
+        Itens().FieldByName("PREV_POSSUI_CONTRIBUICAO").SetAsFloat(1);
+        Itens().FieldByName("CODIGO_TIPO_IMPOSTO").SetAsFloat(3);
+        EXPECT_THROW(Item().B_GravaClick(nullptr), EAbort);
+        EXPECT_TRUE(form.Visible);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("NVL(TO_CHAR(PREV_POSSUI_CONTRIBUICAO), 'nulo')", 901), "nulo");
+}
+
+namespace {
+
+// Rules of category 10 for supplier 500 (MT) into company 1 (MS); the IPI rule only when asked.
+class RegrasItemTest : public JanelaItemTest {
+protected:
+    void Regras(bool ComIPI, double AliquotaICMS = 12)
+    {
+        db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_ICMS",
+                  {{"ID_PARAMETRO_IMP_ENT_ICMS", 71}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF_ORIGEM", "MT"},
+                   {"UF_DESTINO", "MS"}, {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+                   {"ALIQUOTA", AliquotaICMS}, {"CREDITA_ICMS", 1}});
+        if (ComIPI)
+            db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_IPI", {{"ID_PARAMETRO_IMP_ENT_IPI", 72},
+                                                          {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                          {"CODIGO_SITUACAO_TRIBUTARIA", "49"}, {"ALIQUOTA", 0}});
+        db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_PISCOFINS",
+                  {{"ID_PARAMETRO_IMP_ENT_PISCOFINS", 73}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                   {"CODIGO_SITUACAO_TRIBUTARIA", "50"}, {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6},
+                   {"CREDITA_PIS", 1}, {"CREDITA_COFINS", 1}});
+    }
+    void Inicio(double Dias)
+    {
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TRUNC(SYSDATE) + :D",
+                             {{"D", Variant(Dias)}});
+    }
+    // The new item's material typed and left inside the window.
+    void NovoItem(const std::function<void()>& Verifica)
+    {
+        ScriptedDriver& d = driver;
+        d.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+            Item().DBEdit1Exit(nullptr);
+            Verifica();
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_add_itemClick(nullptr);
+        d.Verify();
+    }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(RegrasItemTest, RulesFromTheirStartDayFillAndLockTheFields)
+{
+    Regras(true, 0);
+    Abre(900);
+    Inicio(0);
+    NovoItem([&] {
+        EXPECT_TRUE(Item().DBEdit18->Enabled) << "the day before the start the fields stay free";
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull());
+    });
+    Inicio(-1);
+    NovoItem([&] {
+        EXPECT_EQ(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").AsInteger(), 2102);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "000");
+        EXPECT_EQ(Itens().FieldByName("ID_PARAMETRO_IMP_ENT_ICMS").AsInteger(), 71);
+        EXPECT_EQ(Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").AsString(), "50");
+        EXPECT_EQ(Itens().FieldByName("ALIQUOTA_PERCENTUAL_COFINS").AsFloat(), 7.6);
+        EXPECT_EQ(Itens().FieldByName("CREDITA_PIS").AsInteger(), 1);
+        EXPECT_FALSE(Item().DBEdit18->Enabled);
+        EXPECT_FALSE(Item().DBEdit20->Enabled);
+        EXPECT_TRUE(Item().DBEdit4->Enabled) << "a rate 0 stays editable";
+        EXPECT_TRUE(Itens().FieldByName("ICMS").IsNull());
+        EXPECT_FALSE(Item().cbIcms->Enabled);
+    });
+}
+
+TEST_F(RegrasItemTest, AMissingIPIRuleShowsItsGroupAndClearsTheOthers)
+{
+    Regras(false);
+    Inicio(-1);
+    Abre(900);
+    driver.OnModal("F_MsgRegraNaoLocalizada", [&](Form& form) {
+        auto& janela = static_cast<TF_MsgRegraNaoLocalizada&>(form);
+        EXPECT_EQ(janela.lblMensagem->Caption, U_MsgRegraNaoLocalizada::kRegrasNaoLocalizadas);
+        EXPECT_FALSE(janela.gbICMS->Visible);
+        EXPECT_TRUE(janela.gbIPI->Visible);
+        EXPECT_FALSE(janela.gbPISCOFINS->Visible);
+        janela.btnOK->Click();
+    });
+    NovoItem([&] {
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull()) << "the ICMS rule's values cleared";
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").IsNull());
+        EXPECT_FALSE(Item().DBEdit18->Enabled);
+        EXPECT_EQ(Itens().FieldByName("CODIGO_MATERIAL").AsInteger(), 9) << "the material stays";
+    });
+}
+
+TEST_F(RegrasItemTest, AReturnCategoryNeverTakesTheRules)
+{
+    Regras(true);
+    Inicio(-1);
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 11 WHERE SEQUENCIAL_NOTA_ENTRADA = 900");
+    db.Session().Execute("UPDATE TALVO_FIS.PARAMETRO_IMP_ENT_ICMS SET SEQUENCIAL_CATEGORIA_ENTRADA = 11");
+    Abre(900);
+    NovoItem([&] {
+        EXPECT_FALSE(Item().vImpostoEntradaAutomatico);
+        EXPECT_TRUE(Itens().FieldByName("CODIGO_NATUREZA_OPERACAO").IsNull());
+    });
+}
+
+TEST(MsgRegraNaoLocalizada, NatureAndClassificationTexts)
+{
+    using namespace U_MsgRegraNaoLocalizada;
+    EXPECT_EQ(TextoNatureza(3), "Operador Logístico");
+    EXPECT_EQ(TextoNatureza(5), "");
+    EXPECT_EQ(TextoEnquadramento(2), "Simples Nacional");
+    EXPECT_EQ(TextoEnquadramento(0), "");
+}
