@@ -9,6 +9,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
@@ -189,6 +190,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     PageControl1->Align = AlignMode::Client;
     TabSheetItens = new TabSheet(this, "TabSheetItens", PageControl1);
     TabSheetItens->Caption = "I&tens";
+    Financeiro = new AbaFinanceiro(*this, Lista);
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };

@@ -11,6 +11,9 @@
 #include <string>
 
 class TF_Nota_Entrada_Novo;
+namespace U_Nota_Entrada_Detalhe_Novo {
+class AbaFinanceiro;
+}
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
@@ -102,6 +105,8 @@ public:
     platform::ui::DBEdit* DBEdit10;
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheetItens;
+    // The tab "Fin&anceiro": the invoice's payables.
+    U_Nota_Entrada_Detalhe_Novo::AbaFinanceiro* Financeiro;
 
     std::string ErroChaveAcessoSefaz = "N";
     double v_codigo_cliente_old = 0;
