@@ -647,7 +647,7 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
         {{"BOLETIM", Campo("ID_BOLETIM_OCORRENCIA_DEV")}});
     std::string sugestao;
     if (!pedidoBoletim.IsNull()) {
-        U_TALVO::InsereClausulaIn(kChavePedidosBoletim, pedidoBoletim);
+        U_TALVO::InsereClausulaIn(kChavePedidosBoletim, Variant(pedidoBoletim.AsFloat()));
         sugestao = CalculaVencimentoSugerido(false);
     }
     const platform::text::DateTime entrada = Nota().FieldByName("DATA_ENTRADA").AsDateTime();
@@ -661,7 +661,11 @@ double AbaFinanceiro::GeraTituloUnico(double Restante, double Retido, const Vari
         platform::text::TryStrToDate(sugestao, sugerida);
         vencimento = std::max(vencimento, sugerida);
     }
-    const Variant desconto = pedidoBoletim.IsNull()
+    const bool descontoContratual =
+        Numero(U_TALVO::PrimeiroValor({"SELECT GERA_DESC_TIT_ACORDO_COMERCIAL FROM TALVO_FIN.PARAMETROS",
+                                       " WHERE CODIGO_EMPRESA = :EMPRESA"},
+                                      {{"EMPRESA", Campo("CODIGO_EMPRESA")}})) == 1;
+    const Variant desconto = pedidoBoletim.IsNull() || !descontoContratual
                                  ? Variant::Null()
                                  : U_TALVO::PrimeiroValor({"SELECT MAX(NVL(I.DESCONTO_CONTRATUAL, 0)) FROM TALVO_VEN.ITEM_PEDIDO I",
                                                            " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO"},

@@ -129,7 +129,8 @@ void TF_Nota_Entrada_Detalhe_Titulo_Adiantamento::b_adicionaClick(Component*)
     auto& q = Q_Titulo_Adiantamento;
     if (DBGrid1->SelectedRows().empty()) {
         MessageDlg(U_Nota_Entrada_Detalhe_Titulo_Adiantamento::kSelecioneTitulos, MsgDlgType::Error, mbOK);
-        DBGrid1->SetFocus();
+        if (Visible && DBGrid1->CanFocus())
+            DBGrid1->SetFocus();
         return;
     }
     struct Escolhido {

@@ -79,13 +79,14 @@ void RegisterTalvoFinPkgTituloPagar(Session& session)
                       {{"N", args[0]}, {"TRIB", args[1]}});
             return Variant::Null();
         }});
-    // VALOR_RESSARCIMENTO(adiantamento): what the supplier gave back of an advance; 0 when nothing.
+    // VALOR_RESSARCIMENTO(adiantamento): what the receivables reimbursing an advance are worth; 0 without one.
     r.Register(Routine{"TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO", true, {ParamMode::In}, 1,
                        [](Session& s, std::vector<Variant>& args) {
-                           const auto v = s.Execute("SELECT NVL(VALOR_RESSARCIMENTO, 0) FROM TALVO_FIN.ADIANTAMENTO_FORNECEDOR "
-                                                    " WHERE ID_ADIANTAMENTO_FORNECEDOR = :A",
-                                                    {{"A", args[0]}});
-                           return v.rows.empty() ? Variant(0) : v.rows[0][0];
+                           return s.Execute("SELECT NVL(SUM(TR.VALOR), 0) FROM TALVO_FIN.ADIANTAMENTO_RESARCIMENTO AR "
+                                            "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER "
+                                            " WHERE AR.ID_ADIANTAMENTO_FORNECEDOR = :A",
+                                            {{"A", args[0]}})
+                               .rows[0][0];
                        }});
     // VALORCOMPENSACAOADIANTAMENTO(titulo): an advance's value compensated against receivables:
     // the receivables compensated into it.

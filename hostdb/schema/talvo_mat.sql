@@ -662,3 +662,5 @@ CREATE TABLE TALVO_MAT.NOTA_ENTRADA_CUSTO (
   CODIGO_OBJETO_CUSTO     NUMBER(10),
   VALOR                   NUMBER(15,2)
 );
+-- The commitment a supplier's payables take by default.
+ALTER TABLE TALVO_MAT.FORNECEDOR ADD CODIGO_EMPENHO NUMBER(10);
