@@ -2,6 +2,7 @@
 
 #include "core/C_DetailGrid2.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "hostdb/HostDb.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -431,4 +432,80 @@ TEST_F(TitulosNotaEntradaTest, AChangeOfAFreightInvoicesPayableOpensItClosed)
     Aba().view_Titulo_Pagar->OnDblClick(Aba().view_Titulo_Pagar);
     driver.Verify();
     EXPECT_TRUE(fechada);
+}
+
+namespace {
+
+class DemoTitulosNotaEntradaTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        db.Session().SetCompany(Variant(1));
+        lista.reset(Create<TF_Nota_Entrada_Novo>(nullptr));
+        F_Nota_Entrada_Novo = lista.get();
+        lista->Show();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        CoreTest::TearDown();
+    }
+    AbaFinanceiro& Abre(int Nota)
+    {
+        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(Nota)));
+        F_Nota_Entrada_Detalhe_Novo->MainTable = &lista->Q_Nota_Entrada;
+        auto& aba = *F_Nota_Entrada_Detalhe_Novo->Financeiro;
+        aba.AbreTitulos();
+        return aba;
+    }
+    std::string Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}).AsString(); }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST_F(DemoTitulosNotaEntradaTest, TheFreightInvoiceGetsItsThreeInstalments)
+{
+    auto& aba = Abre(97600);
+    ScriptedDriver driver;
+    aba.b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(aba.Q_Titulo_Pagar.RecordCount(), 3);
+    EXPECT_EQ(Valor("SELECT SUM(VALOR) || ':' || MIN(NUMERO_TITULO) FROM TALVO_FIN.TITULO_PAGAR "
+                    " WHERE SEQUENCIAL_NOTA_ENTRADA = 97600"),
+              "990:97600-1");
+}
+
+TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheReceivablesAndOneTitle)
+{
+    auto& aba = Abre(97601);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/97601 incluído automaticamente.\r"
+                         "Título: AD-97601 Valor Compensado: 500,00");
+    driver.OnModal("F_Nota_Entrada_Detalhe_Titulo_Adiantamento", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento&>(form);
+        EXPECT_EQ(dialogo.Q_Titulo_Adiantamento.FieldByName("NUMERO_TITULO").AsString(), "CT-97604");
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaCompensar, mrYes);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Titulos_Compensacao", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulos_Compensacao&>(form);
+        EXPECT_EQ(dialogo.Q_Titulo_Compensacao.RecordCount(), 2);
+        dialogo.Marca(1);
+        dialogo.btnAdicionaClick(nullptr);
+    });
+    driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) { form.Close(); });
+    aba.b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT VALOR || ':' || (DATA_VENCIMENTO - TRUNC(SYSDATE)) FROM TALVO_FIN.TITULO_PAGAR "
+                    " WHERE SEQUENCIAL_NOTA_ENTRADA = 97601 AND ORIGEM = 'M'"),
+              "1000:4");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_COMPENSACAO C JOIN TALVO_FIN.TITULO_PAGAR T "
+                    "  ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR WHERE T.ORIGEM = 'M'"),
+              "2");
+    EXPECT_EQ(aba.Q_Titulo_Compensacao.RecordCount(), 2);
 }
