@@ -64,6 +64,13 @@ void AbreTituloPagar(double Titulo, bool NotaFechada)
     F_Titulo_Pagar_Detalhe->Release();
 }
 
+// The focus goes to the control when the window shows it.
+void Foca(Form& Janela, Control* Controle)
+{
+    if (Janela.Visible && Controle->CanFocus())
+        Controle->SetFocus();
+}
+
 // Runs Final after Corpo, also when Corpo fails.
 template <class Corpo, class Final> void ComFinal(Corpo corpo, Final final)
 {
@@ -104,6 +111,33 @@ std::vector<ParcelaFrete> ParcelasFrete(const std::vector<RegraParcela>& Regras,
         parcelas.push_back({Regras[i].Numero, valor, Regras[i].DiasVencimento});
     }
     return parcelas;
+}
+
+std::string NumeroTituloNota(double Nota, const Variant& Complemento)
+{
+    const std::string numero = Variant(Nota).AsString();
+    return Complemento.IsNull() ? numero : numero + " a " + Variant(Complemento.AsFloat()).AsString();
+}
+
+std::string ConfereVencimentos(double TotalNota, double TotalTitulos)
+{
+    const std::string nota = platform::text::FormatFloat("##,###,###,##0.00", TotalNota);
+    const std::string titulos = platform::text::FormatFloat("##,###,###,##0.00", TotalTitulos);
+    if (nota == titulos)
+        return {};
+    return "O total dos vencimentos ( " + titulos + " ) não confere com o \r\nvalor total da nota ( " + nota + " ) !";
+}
+
+std::optional<BotoesTitulos> BotoesContrato(int ObrigatorioTituloPagar, int ContratoDespesa, bool TemTitulos,
+                                            bool CreditoIcmsAtivo)
+{
+    if (ObrigatorioTituloPagar == 2)
+        return BotoesTitulos{false, false, false};
+    if (ContratoDespesa != 1)
+        return std::nullopt;
+    if (TemTitulos)
+        return BotoesTitulos{false, !CreditoIcmsAtivo, false};
+    return BotoesTitulos{false, false, false};
 }
 
 std::string PerguntaExcluirTitulos(int Quantidade)
@@ -177,6 +211,35 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
                 (this->*a.clique)(a.botao);
         };
     }
+    gbContrato = new GroupBox(&Cabecalho, "gbContrato", gbTitulosPagar);
+    gbContrato->Caption = "Contrato Despesas";
+    gbContrato->Left = 720;
+    gbContrato->Top = 48;
+    gbContrato->Width = 260;
+    gbContrato->Height = 200;
+    const auto campo = [&](DBEdit*& edit, const char* nome, const char* campoNota, int topo) {
+        edit = new DBEdit(&Cabecalho, nome, gbContrato);
+        edit->Left = 8;
+        edit->Top = topo;
+        edit->Width = 90;
+        edit->SetDataSource(&Lista.DS_Nota_Entrada);
+        edit->SetDataField(campoNota);
+    };
+    campo(edtContrato, "edtContrato", "ID_CONTRATO", 20);
+    campo(edtParcela, "edtParcela", "NUMERO_TITULO", 60);
+    campo(edtDataVencimento, "edtDataVencimento", "VENCIMENTO_PARCELA", 100);
+    edtParcela->Enabled = false;
+    txtContrato = new DBText(&Cabecalho, "txtContrato", gbContrato);
+    txtContrato->Left = 104;
+    txtContrato->Top = 24;
+    txtContrato->SetDataSource(&Lista.DS_Nota_Entrada);
+    txtContrato->SetDataField("DESCRICAO_CONTRATO");
+    txtValor = new Label(&Cabecalho, "txtValor", gbContrato);
+    txtValor->Left = 104;
+    txtValor->Top = 64;
+    edtContrato->OnExit = [this](Component* s) { edtContratoExit(s); };
+    edtParcela->OnExit = [this](Component* s) { edtParcelaExit(s); };
+    edtDataVencimento->OnExit = [this](Component* s) { edtDataVencimentoExit(s); };
     tbsTituloReceber = new TabSheet(&Cabecalho, "tbsTituloReceber", Cabecalho.PageControl1);
     tbsTituloReceber->Caption = " Título a Receber Compensados ";
     view_Titulo_Compensacao = new DBGrid(&Cabecalho, "view_Titulo_Compensacao", tbsTituloReceber);
@@ -190,7 +253,9 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     const std::string colunas = "T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA, T.CODIGO_FORNECEDOR, "
                                 "T.NUMERO_TITULO TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.VALOR, T.MULTA, "
                                 "T.MORA_DIARIA, T.DESCONTO, T.ABATIMENTO, T.DESPESAS, T.VALOR_PAGO, T.ORIGEM, "
-                                "T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SITUACAO_APROVACAO, I.CIFRA,";
+                                "T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.SITUACAO_APROVACAO, I.CIFRA, T.CODIGO_EMPENHO, "
+                                "T.DATA_VENCIMENTO_ORIGINAL, T.NUMERO_TITULO, T.DATA_DESCONTO, T.SEQUENCIAL_ESPECIE_TITULO, "
+                                "T.CODIGO_INDICE, T.NUMERO_TITULO_BANCO, T.CODIGO_OBJETO_CUSTO, T.SEQUENCIAL_NOTA_ENTRADA,";
     for (const std::string& linha : std::vector<std::string>{
         "SELECT /*PRG #1754*/ " + colunas,
          "       T.VALOR VALOR_TITULO,",
@@ -215,6 +280,25 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
          " ORDER BY 6"})
         Q_Titulo_Pagar.SQL().Add(linha);
     Q_Titulo_Pagar.SetCachedUpdates(true);
+    // ORIGEM is always "M" and the amounts left empty are 0.
+    Upd_Titulo_Pagar.InsertSQL.AddStrings(
+        {"INSERT INTO TALVO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, CODIGO_FORNECEDOR, DATA_EMISSAO,",
+         "  DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, MORA_DIARIA, DESCONTO, DATA_DESCONTO,",
+         "  SEQUENCIAL_ESPECIE_TITULO, ORIGEM, ABATIMENTO, DESPESAS, CODIGO_EMPRESA, CODIGO_INDICE, NUMERO_TITULO_BANCO,",
+         "  CODIGO_OBJETO_CUSTO, VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA)",
+         "VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_FORNECEDOR, :DATA_EMISSAO,",
+         "  :DATA_VENCIMENTO_ORIGINAL, :DATA_VENCIMENTO, :VALOR, :NUMERO_TITULO, NVL(:MULTA, 0), NVL(:MORA_DIARIA, 0),",
+         "  NVL(:DESCONTO, 0), :DATA_DESCONTO, :SEQUENCIAL_ESPECIE_TITULO, 'M', NVL(:ABATIMENTO, 0), NVL(:DESPESAS, 0),",
+         "  :CODIGO_EMPRESA, :CODIGO_INDICE, :NUMERO_TITULO_BANCO, :CODIGO_OBJETO_CUSTO, 0, :SEQUENCIAL_NOTA_ENTRADA)"});
+    Upd_Titulo_Pagar.ModifySQL.AddStrings(
+        {"UPDATE TALVO_FIN.TITULO_PAGAR SET CODIGO_EMPENHO = :CODIGO_EMPENHO, CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR,",
+         "  DATA_EMISSAO = :DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL = :DATA_VENCIMENTO_ORIGINAL,",
+         "  DATA_VENCIMENTO = :DATA_VENCIMENTO, VALOR = :VALOR, NUMERO_TITULO = :NUMERO_TITULO, MULTA = NVL(:MULTA, 0),",
+         "  MORA_DIARIA = NVL(:MORA_DIARIA, 0), DESCONTO = NVL(:DESCONTO, 0), DATA_DESCONTO = :DATA_DESCONTO,",
+         "  SEQUENCIAL_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO, ORIGEM = 'M', ABATIMENTO = NVL(:ABATIMENTO, 0),",
+         "  DESPESAS = NVL(:DESPESAS, 0), CODIGO_EMPRESA = :CODIGO_EMPRESA, CODIGO_INDICE = :CODIGO_INDICE,",
+         "  NUMERO_TITULO_BANCO = :NUMERO_TITULO_BANCO, CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO",
+         " WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR"});
     Upd_Titulo_Pagar.DeleteSQL.AddStrings(
         {"DELETE FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR"});
     Q_Titulo_Pagar.UpdateObject = &Upd_Titulo_Pagar;
@@ -224,6 +308,8 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
             d.FieldByName(campo).DisplayFormat = ",0.00";
     };
     Q_Titulo_Pagar.AfterScroll = [this](Dataset& d) { Q_Titulo_PagarAfterScroll(d); };
+    Q_Titulo_Pagar.AfterInsert = [this](Dataset& d) { Q_Titulo_PagarAfterInsert(d); };
+    Q_Titulo_Pagar.BeforePost = [this](Dataset& d) { Q_Titulo_PagarBeforePost(d); };
 
     Q_VerificaTransportadora.SQL().AddStrings(
         {"SELECT CASE WHEN NVL(CAT.FRETE, 0) = 1 AND NVL(TR.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0",
@@ -290,8 +376,10 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
             d.FieldByName(campo).DisplayFormat = ",0.00";
     };
     tsFinanceiro->OnShow = [this](Component*) {
+        gbContrato->Visible = Cabecalho_.contrato_despesa == 1;
         AbreTitulos();
         ReabreCompensados();
+        controlaBotoesTitulosPagar();
     };
 }
 
@@ -728,6 +816,189 @@ bool AbaFinanceiro::TituloPermitido(double Titulo) const
                                     "   AND T.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA FROM TALVO.EMPRESAS_PERMITIDAS E)"},
                                    {{"TITULO", Variant(Titulo)}})
                 .IsNull();
+}
+
+void AbaFinanceiro::Q_Titulo_PagarAfterInsert(Dataset& DataSet)
+{
+    const auto valor = [&](const char* nome, const Variant& v) { DataSet.FieldByName(nome).SetValue(v); };
+    valor("SEQUENCIAL_TITULO_PAGAR", Variant(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_TITULO_PAGAR")));
+    for (const char* nome : {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR"})
+        valor(nome, Campo(nome));
+    valor("DATA_EMISSAO", Campo("DATA_ENTRADA"));
+    valor("CODIGO_INDICE", Variant(1));
+    valor("ORIGEM", Variant("M"));
+    valor("VALOR", Campo("VALOR_TOTAL"));
+    const double nota = Numero(Campo("NOTA_ENTRADA"));
+    valor("NUMERO_TITULO", Variant(NumeroTituloNota(nota, Campo("NUMERO_COMPLEMENTO"))));
+    valor("NUMERO_TITULO_BANCO", Variant(Variant(nota).AsString()));
+    if (Q_Empenho.Active() && !Q_Empenho.IsEmpty())
+        valor("CODIGO_EMPENHO", Q_Empenho.FieldByName("CODIGO_EMPENHO").AsVariant());
+    // The category's species when it exists, else the company's default, else 1.
+    Variant especie = U_TALVO::PrimeiroValor(
+        {"SELECT E.SEQUENCIAL_ESPECIE_TITULO FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA C",
+         " INNER JOIN TALVO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO",
+         " WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA"},
+        {{"CATEGORIA", Campo("SEQUENCIAL_CATEGORIA_ENTRADA")}});
+    if (especie.IsNull())
+        especie = U_TALVO::PrimeiroValor({"SELECT NVL(SEQUENCIAL_ESPECIE_DEFAULT, 0) FROM TALVO_MAT.PARAMETRO_MATERIAIS",
+                                          " WHERE CODIGO_EMPRESA = :EMPRESA"},
+                                         {{"EMPRESA", Campo("CODIGO_EMPRESA")}});
+    valor("SEQUENCIAL_ESPECIE_TITULO", especie.IsNull() ? Variant(1) : especie);
+}
+
+// A company the user may not use is refused, not emptied.
+void AbaFinanceiro::Q_Titulo_PagarBeforePost(Dataset& DataSet)
+{
+    const Variant empresa = U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "CODIGO_EMPRESA", "CODIGO_EMPRESA",
+                                                  "TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1",
+                                                  DataSet.FieldByName("CODIGO_EMPRESA").AsVariant());
+    if (empresa.IsNull()) {
+        MessageDlg(kEmpresaNaoPermitidaTitulo, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+}
+
+void AbaFinanceiro::controlaBotoesTitulosPagar()
+{
+    const auto botoes = BotoesContrato(static_cast<int>(Numero(Campo("OBRIGATORIO_TITULO_PAGAR"))),
+                                       Cabecalho_.contrato_despesa, Q_Titulo_Pagar.Active() && !Q_Titulo_Pagar.IsEmpty(),
+                                       Cabecalho_.v_credito_icms_ativo_permanente != 0);
+    if (!botoes)
+        return;
+    b_add_vencimento->Enabled = botoes->adiciona;
+    b_modifica_vencimento->Enabled = botoes->modifica;
+    b_exclui_vencimento->Enabled = botoes->exclui;
+}
+
+void AbaFinanceiro::Verifica_Vencimento()
+{
+    if (TotalNota() == 0 || Numero(Campo("OBRIGATORIO_TITULO_PAGAR")) != 1)
+        return;
+    // The invoice's own titles and, of the titles it pays, the part the links give it.
+    const double titulos = Numero(U_TALVO::PrimeiroValor(
+        {"SELECT NVL(SUM(X.VALOR), 0) FROM (",
+         "  SELECT T.VALOR FROM TALVO_FIN.TITULO_PAGAR T",
+         "   WHERE T.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+         "     AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
+         "                      WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)",
+         "  UNION ALL",
+         "  SELECT LEAST(T.VALOR, VN.VALOR_PAGO) FROM TALVO_MAT.VENCIMENTOS_NOTA VN",
+         "   INNER JOIN TALVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR",
+         "   WHERE VN.SEQUENCIAL_NOTA_ENTRADA = :NOTA) X"},
+        {{"NOTA", Variant(SequencialNota())}}));
+    const std::string erro = ConfereVencimentos(TotalNota(), titulos);
+    if (erro.empty())
+        return;
+    MessageDlg(erro, MsgDlgType::Error, mbOK);
+    if (Nota().State() == platform::db::DatasetState::Browse)
+        Nota().Edit();
+    platform::db::Abort();
+}
+
+bool AbaFinanceiro::NotaEditavel() const
+{
+    const std::string situacao = Campo("SITUACAO").AsString();
+    return situacao == "A" || situacao == "D";
+}
+
+void AbaFinanceiro::LimpaContrato(bool Titulo)
+{
+    for (const char* nome : {"ID_CONTRATO", "DESCRICAO_CONTRATO", "VALOR_TITULO", "NUMERO_TITULO", "VENCIMENTO_PARCELA"})
+        Nota().FieldByName(nome).Clear();
+    if (Titulo)
+        Nota().FieldByName("SEQUENCIAL_TITULO_PAGAR").Clear();
+}
+
+// The contract with a pending value, of the header's supplier.
+void AbaFinanceiro::edtContratoExit(Component*)
+{
+    if (!NotaEditavel())
+        return;
+    const Variant contrato = Campo("ID_CONTRATO");
+    if (contrato.IsNull()) {
+        LimpaContrato(true);
+        return;
+    }
+    if (Numero(Campo("CODIGO_FORNECEDOR")) == 0) {
+        LimpaContrato(false);
+        MessageDlg(kInformeFornecedor, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    auto q = std::make_unique<Query>(nullptr, "", "Data_Base");
+    q->SQL().AddStrings({"SELECT C.DESCRICAO, C.CODIGO_FORNECEDOR FROM TALVO_FIN.CONTRATO C",
+                         " WHERE C.ID_CONTRATO = :CONTRATO",
+                         "   AND (SELECT NVL(SUM(T.VALOR), 0) FROM TALVO_FIN.TITULO_PAGAR T",
+                         "         WHERE T.ID_CONTRATO = C.ID_CONTRATO AND T.DATA_BAIXA IS NULL",
+                         "           AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+                         "                            WHERE N.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+                         "                              AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)) > 0"});
+    q->ParamByName("CONTRATO").SetValue(contrato);
+    q->ParamByName("NOTA").SetAsFloat(SequencialNota());
+    q->Open();
+    if (q->IsEmpty()) {
+        Nota().FieldByName("DESCRICAO_CONTRATO").Clear();
+        return;
+    }
+    if (q->FieldByName("CODIGO_FORNECEDOR").AsFloat() != Numero(Campo("CODIGO_FORNECEDOR"))) {
+        LimpaContrato(true);
+        MessageDlg(kContratoDeOutroFornecedor, MsgDlgType::Warning, mbOK);
+        Foca(Cabecalho_, edtContrato);
+        platform::db::Abort();
+    }
+    Nota().FieldByName("DESCRICAO_CONTRATO").SetValue(q->FieldByName("DESCRICAO").AsVariant());
+    Foca(Cabecalho_, edtParcela);
+}
+
+// The contract's open instalment: its due date, number and value.
+void AbaFinanceiro::edtParcelaExit(Component*)
+{
+    if (!NotaEditavel())
+        return;
+    const auto limpa = [&] {
+        for (const char* nome : {"SEQUENCIAL_TITULO_PAGAR", "NUMERO_TITULO", "VALOR_TITULO"})
+            Nota().FieldByName(nome).Clear();
+    };
+    if (Campo("NUMERO_TITULO").IsNull()) {
+        limpa();
+        return;
+    }
+    if (Campo("ID_CONTRATO").IsNull()) {
+        limpa();
+        MessageDlg(kInformeContrato, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    auto q = std::make_unique<Query>(nullptr, "", "Data_Base");
+    q->SQL().AddStrings({"SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
+                         "  FROM TALVO_FIN.TITULO_PAGAR T",
+                         " WHERE T.DATA_BAIXA IS NULL",
+                         "   AND ((:TITULO IS NOT NULL AND T.SEQUENCIAL_TITULO_PAGAR = :TITULO)",
+                         "        OR (:TITULO IS NULL AND T.ID_CONTRATO = :CONTRATO AND T.NUMERO_TITULO = :NUMERO))",
+                         "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N",
+                         "                    WHERE N.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR",
+                         "                      AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)",
+                         " ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO DESC"});
+    q->ParamByName("TITULO").SetValue(Campo("SEQUENCIAL_TITULO_PAGAR"));
+    q->ParamByName("CONTRATO").SetValue(Campo("ID_CONTRATO"));
+    q->ParamByName("NUMERO").SetValue(Campo("NUMERO_TITULO"));
+    q->ParamByName("NOTA").SetAsFloat(SequencialNota());
+    q->Open();
+    if (q->IsEmpty())
+        return;
+    txtValor->Caption = q->FieldByName("VALOR").AsString();
+    Nota().FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(q->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    Nota().FieldByName("VENCIMENTO_PARCELA").SetValue(q->FieldByName("DATA_VENCIMENTO").AsVariant());
+    Nota().FieldByName("NUMERO_TITULO").SetValue(q->FieldByName("NUMERO_TITULO").AsVariant());
+    Nota().FieldByName("VALOR_TITULO").SetValue(q->FieldByName("VALOR").AsVariant());
+}
+
+void AbaFinanceiro::edtDataVencimentoExit(Component*)
+{
+    if (Cabecalho_.contrato_despesa != 1 || Campo("VENCIMENTO_PARCELA").IsNull())
+        return;
+    if (Numero(Campo("VENCIMENTO_PARCELA")) < Numero(Campo("DATA_ENTRADA"))) {
+        MessageDlg(kVencimentoParcelaAnterior, MsgDlgType::Error, mbOK);
+        platform::db::Abort();
+    }
 }
 
 void AbaFinanceiro::b_modifica_vencimentoClick(Component*)

@@ -4,11 +4,13 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/text/Variant.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,24 @@ struct ParcelaFrete {
 // the withheld tax comes off the first instalment only, so that they add up to remaining - withheld.
 std::vector<ParcelaFrete> ParcelasFrete(const std::vector<RegraParcela>& Regras, double Restante, double Retido);
 
+inline constexpr const char* kEmpresaNaoPermitidaTitulo = "Empresa não permitida ou não cadastrada!";
+inline constexpr const char* kInformeFornecedor = "É necessário informar o fornecedor!";
+inline constexpr const char* kContratoDeOutroFornecedor = "Este contrato não pertence a este fornecedor !";
+inline constexpr const char* kInformeContrato = "É necessário informar o contrato!";
+inline constexpr const char* kVencimentoParcelaAnterior =
+    "Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela do título do contrato!";
+
+// A payable's number from the invoice's: "1234", or "1234 a 1240" with a complement number.
+std::string NumeroTituloNota(double Nota, const platform::text::Variant& Complemento);
+// The refusal when the payables do not add up to the invoice total, compared as two-decimal texts; empty when they do.
+std::string ConfereVencimentos(double TotalNota, double TotalTitulos);
+// Add, modify and delete as the category's payables rule and expense contract allow; none changed for other categories.
+struct BotoesTitulos {
+    bool adiciona, modifica, exclui;
+};
+std::optional<BotoesTitulos> BotoesContrato(int ObrigatorioTituloPagar, int ContratoDespesa, bool TemTitulos,
+                                            bool CreditoIcmsAtivo);
+
 // The question before removing every payable of an automatic-freight invoice.
 std::string PerguntaExcluirTitulos(int Quantidade);
 
@@ -86,6 +106,12 @@ public:
     platform::ui::MenuItem* Adiciona2;
     platform::ui::MenuItem* Modifica2;
     platform::ui::MenuItem* Exclui2;
+    platform::ui::GroupBox* gbContrato;
+    platform::ui::DBEdit* edtContrato;
+    platform::ui::DBText* txtContrato;
+    platform::ui::DBEdit* edtParcela;
+    platform::ui::Label* txtValor;
+    platform::ui::DBEdit* edtDataVencimento;
     platform::ui::TabSheet* tbsTituloReceber;
     platform::ui::DBGrid* view_Titulo_Compensacao;
 
@@ -101,6 +127,14 @@ public:
                                           double Valor, double Nota);
     // The due date the return bulletins' orders suggest (Origem false); empty without one.
     std::string CalculaVencimentoSugerido(bool Origem);
+    void Q_Titulo_PagarAfterInsert(platform::db::Dataset& DataSet);
+    void Q_Titulo_PagarBeforePost(platform::db::Dataset& DataSet);
+    void controlaBotoesTitulosPagar();
+    // Raises the abort when the payables do not add up to the invoice total of a category that requires them.
+    void Verifica_Vencimento();
+    void edtContratoExit(platform::ui::Component* Sender);
+    void edtParcelaExit(platform::ui::Component* Sender);
+    void edtDataVencimentoExit(platform::ui::Component* Sender);
     // Modify and delete by the current payable.
     void Q_Titulo_PagarAfterScroll(platform::db::Dataset& DataSet);
     void AbreTitulos();
@@ -131,6 +165,8 @@ private:
     void DesvinculaTitulo(const std::string& Origem);
     void ExcluiTodos();
     void ReabreCompensados();
+    bool NotaEditavel() const;
+    void LimpaContrato(bool Titulo);
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
     TF_Nota_Entrada_Novo& Lista_;

@@ -509,3 +509,100 @@ TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheRec
               "2");
     EXPECT_EQ(aba.Q_Titulo_Compensacao.RecordCount(), 2);
 }
+
+TEST(TitulosCabecalhoTest, TitleNumbersTotalsCheckAndContractButtons)
+{
+    EXPECT_EQ(NumeroTituloNota(1234, Variant::Null()), "1234");
+    EXPECT_EQ(NumeroTituloNota(1234, Variant(1240)), "1234 a 1240");
+
+    EXPECT_EQ(ConfereVencimentos(1000, 999.99),
+              "O total dos vencimentos ( 999,99 ) não confere com o \r\nvalor total da nota ( 1.000,00 ) !");
+    EXPECT_EQ(ConfereVencimentos(1000, 1000.004), "");
+
+    struct Case {
+        int obrigatorio, contrato;
+        bool titulos, icms;
+        std::optional<BotoesTitulos> botoes;
+    };
+    const Case cases[] = {{2, 0, true, false, BotoesTitulos{false, false, false}},
+                          {1, 0, true, false, std::nullopt},
+                          {0, 1, true, false, BotoesTitulos{false, true, false}},
+                          {0, 1, true, true, BotoesTitulos{false, false, false}},
+                          {0, 1, false, false, BotoesTitulos{false, false, false}}};
+    for (const auto& c : cases) {
+        const auto botoes = BotoesContrato(c.obrigatorio, c.contrato, c.titulos, c.icms);
+        ASSERT_EQ(botoes.has_value(), c.botoes.has_value()) << c.obrigatorio << c.contrato << c.titulos;
+        if (botoes) {
+            EXPECT_EQ(std::tie(botoes->adiciona, botoes->modifica, botoes->exclui),
+                      std::tie(c.botoes->adiciona, c.botoes->modifica, c.botoes->exclui));
+        }
+    }
+}
+
+TEST_F(TitulosNotaEntradaTest, ANewTitleRowTakesTheInvoicesDefaultsAndACompanyOutsideTheUsersIsRefused)
+{
+    Abre(10, 1000, {{"NUMERO_COMPLEMENTO", Variant(1240)}});
+    auto& q = Aba().Q_Titulo_Pagar;
+    q.Append();
+    EXPECT_EQ(q.FieldByName("NUMERO_TITULO").AsString(), "900 a 1240");
+    EXPECT_EQ(q.FieldByName("NUMERO_TITULO_BANCO").AsString(), "900");
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 5);
+    EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 1000);
+    EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "M");
+    db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "OPERADOR"}, {"CODIGO_EMPRESA", 1}});
+    q.FieldByName("CODIGO_EMPRESA").SetAsInteger(2);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kEmpresaNaoPermitidaTitulo);
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA").AsInteger(), 2) << "the company is kept for the user to mend";
+}
+
+TEST_F(TitulosNotaEntradaTest, TheExpenseContractMustBeTheSuppliersAndItsInstalmentNotDueBeforeEntry)
+{
+    db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 7}, {"DESCRICAO", "Manutenção"}, {"CODIGO_FORNECEDOR", 500}});
+    db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 8}, {"DESCRICAO", "Limpeza"}, {"CODIGO_FORNECEDOR", 601}});
+    Titulo(91, "T", 300, {{"ID_CONTRATO", Variant(7)}});
+    Titulo(92, "T", 300, {{"ID_CONTRATO", Variant(8)}});
+    Abre(10, 1000);
+    Cabecalho().contrato_despesa = 1;
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    ScriptedDriver driver;
+    nota.FieldByName("ID_CONTRATO").SetAsInteger(8);
+    driver.ExpectMessage(MsgDlgType::Warning, kContratoDeOutroFornecedor);
+    EXPECT_THROW(Aba().edtContratoExit(nullptr), platform::db::EAbort);
+    EXPECT_TRUE(nota.FieldByName("ID_CONTRATO").IsNull());
+
+    nota.FieldByName("ID_CONTRATO").SetAsInteger(7);
+    Aba().edtContratoExit(nullptr);
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_CONTRATO").AsString(), "Manutenção");
+    nota.FieldByName("NUMERO_TITULO").SetAsString("T91");
+    Aba().edtParcelaExit(nullptr);
+    EXPECT_EQ(nota.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 91);
+    EXPECT_EQ(nota.FieldByName("VALOR_TITULO").AsFloat(), 300);
+
+    const double entrada = nota.FieldByName("DATA_ENTRADA").AsFloat();
+    nota.FieldByName("VENCIMENTO_PARCELA").SetAsDateTime(platform::text::DateTime(entrada));
+    Aba().edtDataVencimentoExit(nullptr);
+    nota.FieldByName("VENCIMENTO_PARCELA").SetAsDateTime(platform::text::DateTime(entrada - 1));
+    driver.ExpectMessage(MsgDlgType::Error, kVencimentoParcelaAnterior);
+    EXPECT_THROW(Aba().edtDataVencimentoExit(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(TitulosNotaEntradaTest, TheTitlesMustAddUpToTheTotalWhenTheCategoryRequiresThem)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1");
+    Abre(10, 1000);
+    Titulo(93, "M", 699.99, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    Titulo(94, "A", 500, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    VinculaAdiantamento(kNota, 94, 500, 300);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, ConfereVencimentos(1000, 999.99));
+    EXPECT_THROW(Aba().Verifica_Vencimento(), platform::db::EAbort);
+    EXPECT_EQ(lista->Q_Nota_Entrada.State(), platform::db::DatasetState::Edit);
+    db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET VALOR = 700.004 WHERE SEQUENCIAL_TITULO_PAGAR = 93");
+    Aba().Verifica_Vencimento();
+    driver.Verify();
+}
