@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -172,7 +173,8 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     tsFinanceiro->Caption = "Fin&anceiro";
     gbTitulosPagar = new GroupBox(&Cabecalho, "gbTitulosPagar", tsFinanceiro);
     gbTitulosPagar->Caption = " Titulos a Pagar ";
-    gbTitulosPagar->Align = AlignMode::Client;
+    gbTitulosPagar->Align = AlignMode::Left;
+    gbTitulosPagar->Width = 480;
     b_add_vencimento = Botao(Cabecalho, gbTitulosPagar, "b_add_vencimento", "Adiciona um novo registro", "Adiciona", 8);
     b_modifica_vencimento =
         Botao(Cabecalho, gbTitulosPagar, "b_modifica_vencimento", "Edita o registro corrente", "Modifica", 92);
@@ -181,12 +183,12 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     view_Titulo_Pagar = new DBGrid(&Cabecalho, "view_Titulo_Pagar", gbTitulosPagar);
     view_Titulo_Pagar->Top = 48;
     view_Titulo_Pagar->Left = 8;
-    view_Titulo_Pagar->Width = 700;
-    view_Titulo_Pagar->Height = 200;
+    view_Titulo_Pagar->Width = 464;
+    view_Titulo_Pagar->Height = 110;
     view_Titulo_Pagar->SetDataSource(&DS_Titulo_Pagar);
-    view_Titulo_Pagar->Columns = {{"DATA_VENCIMENTO", "Vencimento", 90}, {"TITULO", "Título", 140},
-                                  {"CIFRA", "Moeda", 50},         {"MORA_DIARIA", "Mora Diária", 80},
-                                  {"MULTA", "Multa", 80},           {"VALOR_TITULO", "Valor", 100}};
+    view_Titulo_Pagar->Columns = {{"DATA_VENCIMENTO", "Vencimento", 80}, {"TITULO", "Título", 90},
+                                  {"CIFRA", "Moeda", 40},         {"MORA_DIARIA", "Mora Diária", 70},
+                                  {"MULTA", "Multa", 60},           {"VALOR_TITULO", "Valor", 90, TextAlign::Right}};
     view_Titulo_Pagar->OnDblClick = [this](Component*) {
         if (b_modifica_vencimento->Enabled)
             b_modifica_vencimentoClick(b_modifica_vencimento);
@@ -213,30 +215,31 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
     }
     gbContrato = new GroupBox(&Cabecalho, "gbContrato", gbTitulosPagar);
     gbContrato->Caption = "Contrato Despesas";
-    gbContrato->Left = 720;
-    gbContrato->Top = 48;
-    gbContrato->Width = 260;
-    gbContrato->Height = 200;
+    gbContrato->Left = 8;
+    gbContrato->Top = 162;
+    gbContrato->Width = 464;
+    gbContrato->Height = 60;
     const auto campo = [&](DBEdit*& edit, const char* nome, const char* campoNota, int topo) {
         edit = new DBEdit(&Cabecalho, nome, gbContrato);
-        edit->Left = 8;
-        edit->Top = topo;
+        edit->Left = topo;
+        edit->Top = 20;
         edit->Width = 90;
         edit->SetDataSource(&Lista.DS_Nota_Entrada);
         edit->SetDataField(campoNota);
     };
-    campo(edtContrato, "edtContrato", "ID_CONTRATO", 20);
-    campo(edtParcela, "edtParcela", "NUMERO_TITULO", 60);
-    campo(edtDataVencimento, "edtDataVencimento", "VENCIMENTO_PARCELA", 100);
+    campo(edtContrato, "edtContrato", "ID_CONTRATO", 8);
+    campo(edtParcela, "edtParcela", "NUMERO_TITULO", 230);
+    campo(edtDataVencimento, "edtDataVencimento", "VENCIMENTO_PARCELA", 366);
     edtParcela->Enabled = false;
     txtContrato = new DBText(&Cabecalho, "txtContrato", gbContrato);
     txtContrato->Left = 104;
     txtContrato->Top = 24;
+    txtContrato->Width = 120;
     txtContrato->SetDataSource(&Lista.DS_Nota_Entrada);
     txtContrato->SetDataField("DESCRICAO_CONTRATO");
     txtValor = new Label(&Cabecalho, "txtValor", gbContrato);
-    txtValor->Left = 104;
-    txtValor->Top = 64;
+    txtValor->Left = 230;
+    txtValor->Top = 44;
     edtContrato->OnExit = [this](Component* s) { edtContratoExit(s); };
     edtParcela->OnExit = [this](Component* s) { edtParcelaExit(s); };
     edtDataVencimento->OnExit = [this](Component* s) { edtDataVencimentoExit(s); };
@@ -380,7 +383,9 @@ AbaFinanceiro::AbaFinanceiro(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_En
         AbreTitulos();
         ReabreCompensados();
         controlaBotoesTitulosPagar();
+        Distribuicao->AbreDistribuicao();
     };
+    Distribuicao = new DistribuicaoFinanceira(Cabecalho, Lista, *this);
 }
 
 AbaFinanceiro::~AbaFinanceiro() { DestroyComponents(); }

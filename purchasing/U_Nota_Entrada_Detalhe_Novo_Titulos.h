@@ -19,6 +19,8 @@ class TF_Nota_Entrada_Detalhe_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
+class DistribuicaoFinanceira;
+
 inline constexpr const char* kTotalZero =
     "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!";
 inline constexpr const char* kTitulosAcimaDoTotal =
@@ -114,6 +116,7 @@ public:
     platform::ui::DBEdit* edtDataVencimento;
     platform::ui::TabSheet* tbsTituloReceber;
     platform::ui::DBGrid* view_Titulo_Compensacao;
+    DistribuicaoFinanceira* Distribuicao;
 
     std::string flag;
     bool InseriuCompensacao = false;

@@ -62,3 +62,8 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (VISUALIZAR_TITULO_RECEBER NUMBER(1) DEFAUL
 
 -- Whether the employee's user may reopen a closed sales order.
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (PERMITE_REABRIR_PEDIDO NUMBER(1));
+-- Whether an employee may change and delete a purchase invoice's financial distribution, also of approved titles.
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
+  PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1),
+  ALTERAR_DISTRIBUICAO        NUMBER(1)
+);

@@ -7,6 +7,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -605,4 +607,143 @@ TEST_F(TitulosNotaEntradaTest, TheTitlesMustAddUpToTheTotalWhenTheCategoryRequir
     db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET VALOR = 700.004 WHERE SEQUENCIAL_TITULO_PAGAR = 93");
     Aba().Verifica_Vencimento();
     driver.Verify();
+}
+
+TEST(DistribuicaoFinanceiraTest, TheBalanceLocksThePayablesAndTheStartDateDecidesWhetherItIsInForce)
+{
+    struct Case {
+        double aDistribuir;
+        bool fechada;
+        int obrigatorio;
+        bool icms;
+        BotoesPorSaldo botoes;
+    };
+    const Case cases[] = {{0.01, false, 0, false, {false, false, false, false}},
+                          {-5, false, 0, false, {false, false, false, false}},
+                          {0, false, 0, false, {true, true, true, true}},
+                          {0, false, 0, true, {false, false, false, true}},
+                          {0, true, 0, false, {false, true, false, true}},
+                          {0, false, 2, false, {false, true, false, true}}};
+    for (const auto& c : cases) {
+        const auto b = BloqueioTitulos(c.aDistribuir, c.fechada, c.obrigatorio, c.icms);
+        EXPECT_EQ(std::tie(b.adiciona, b.modifica, b.exclui, b.menus),
+                  std::tie(c.botoes.adiciona, c.botoes.modifica, c.botoes.exclui, c.botoes.menus))
+            << c.aDistribuir << " " << c.fechada << " " << c.obrigatorio << " " << c.icms;
+    }
+    EXPECT_TRUE(DistribuicaoVigente(Variant(45000.0), Variant(45000.0)));
+    EXPECT_FALSE(DistribuicaoVigente(Variant(45001.0), Variant(45000.0)));
+    EXPECT_FALSE(DistribuicaoVigente(Variant::Null(), Variant(45000.0)));
+    EXPECT_FALSE(DistribuicaoVigente(Variant(45000.0), Variant::Null()));
+}
+
+namespace {
+
+class DistribuicaoNotaEntradaTest : public TitulosNotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        TitulosNotaEntradaTest::SetUp();
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 30");
+        db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+        db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 2}, {"TIPO", "R"}});
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 31}, {"DESCRICAO", "Manutenção"}, {"CODIGO_GRUPO_EMPENHO", 1}});
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 32}, {"DESCRICAO", "Receita"}, {"CODIGO_GRUPO_EMPENHO", 2}});
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 41}, {"DESCRICAO", "Desossa"}, {"ATIVO", 0}});
+        db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"},
+                                           {"PERMITE_EXCLUIR_DISTRIB_FIN", 1}});
+    }
+    void Linha(int Chave, double Valor, const char* Origem)
+    {
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 100 + Chave}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                   {"CODIGO_EMPENHO", 31}, {"VALOR", Valor}, {"ORIGEM", Origem}});
+    }
+    DistribuicaoFinanceira& Custo()
+    {
+        Aba().Distribuicao->AbreDistribuicao();
+        return *Aba().Distribuicao;
+    }
+};
+
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, WhatIsLeftToDistributeLocksThePayablesAndANewRowTakesIt)
+{
+    Abre(10, 1000);
+    Linha(1, 600, "M");
+    auto& custo = Custo();
+    EXPECT_EQ(custo.Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), 400);
+    EXPECT_FALSE(Aba().b_add_vencimento->Enabled);
+    EXPECT_FALSE(Aba().Adiciona2->Enabled);
+
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        EXPECT_EQ(dialogo.MainTable->FieldByName("VALOR").AsFloat(), 400);
+        dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(32);
+        EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << "a revenue commitment";
+        dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(31);
+        dialogo.Grava();
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Error, kGrupoEmpenho);
+    custo.b_AdicionaCustoClick(nullptr);
+    EXPECT_EQ(Valor("SELECT SUM(VALOR) || ':' || COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE ORIGEM = 'M'"), "1000:2");
+    EXPECT_EQ(custo.Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), 0);
+    EXPECT_TRUE(Aba().b_add_vencimento->Enabled);
+
+    driver.ExpectMessage(MsgDlgType::Warning, kSemSaldo);
+    EXPECT_THROW(custo.b_AdicionaCustoClick(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, AnItemsRowAndAUserWithoutPermissionAreRefusedTheChange)
+{
+    Abre(10, 1000);
+    Linha(1, 600, "A");
+    Linha(2, 400, "M");
+    auto& custo = Custo();
+    ScriptedDriver driver;
+    custo.Q_DistribuicaoCusto.First();
+    EXPECT_FALSE(custo.b_ExcluiCusto->Enabled) << "a row of the items' distribution is not deleted";
+    driver.ExpectMessage(MsgDlgType::Information, kDistribuicaoDoItem);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort);
+    custo.Q_DistribuicaoCusto.Last();
+    db.Session().Execute("DELETE FROM TALVO_RH.FUNCIONARIO");
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoAlterar);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort);
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoExcluir);
+    EXPECT_THROW(custo.b_ExcluiCustoClick(nullptr), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "2");
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, AnApprovedTitleBlocksTheChangeForAUserWhoseRowForbidsIt)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET APROVACAO_PAGAMENTO = 1");
+    db.Session().Execute("UPDATE TALVO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = 0");
+    Abre(10, 1000);
+    Linha(2, 1000, "M");
+    Titulo(95, "M", 1000, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}, {"SITUACAO_APROVACAO", Variant("A")}});
+    Aba().AbreTitulos();
+    auto& custo = Custo();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoAlterarAprovados);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort);
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoExcluirAprovados);
+    EXPECT_THROW(custo.b_ExcluiCustoClick(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, TheHeadersInactiveCostObjectIsRefused)
+{
+    Abre(10, 1000);
+    Custo();
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    nota.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(41);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kObjetoCustoInativo);
+    EXPECT_THROW(Aba().Distribuicao->DBEdit24Exit(nullptr), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Desossa");
 }
