@@ -93,21 +93,26 @@ void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::FormShow(Component* Sender)
     InseriuCompensacao = false;
 }
 
-void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::Marca(int Valor)
+void U_Nota_Entrada_Detalhe_Titulos_Compensacao::MarcaLinhas(platform::db::Query& Q, const std::string& Campo,
+                                                             int Valor)
 {
-    auto& q = Q_Titulo_Compensacao;
-    const auto posicao = q.GetBookmark();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const int atual = q.FieldByName("SELECIONADO").AsInteger();
+    const auto posicao = Q.GetBookmark();
+    for (Q.First(); !Q.Eof(); Q.Next()) {
+        const int atual = Q.FieldByName(Campo).AsInteger();
         const int novo = Valor < 0 ? (atual == 1 ? 0 : 1) : Valor;
         if (novo == atual)
             continue;
-        q.Edit();
-        q.FieldByName("SELECIONADO").SetAsInteger(novo);
-        q.Post();
+        Q.Edit();
+        Q.FieldByName(Campo).SetAsInteger(novo);
+        Q.Post();
     }
-    if (q.BookmarkValid(posicao))
-        q.GotoBookmark(posicao);
+    if (Q.BookmarkValid(posicao))
+        Q.GotoBookmark(posicao);
+}
+
+void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::Marca(int Valor)
+{
+    U_Nota_Entrada_Detalhe_Titulos_Compensacao::MarcaLinhas(Q_Titulo_Compensacao, "SELECIONADO", Valor);
 }
 
 std::vector<double> TF_Nota_Entrada_Detalhe_Titulos_Compensacao::Selecionados()

@@ -7,6 +7,8 @@
 
 namespace U_Nota_Entrada_Detalhe_Titulos_Compensacao {
 inline constexpr const char* kSemSelecao = "Não há Títulos selecionados!";
+// Every row gets the tick Valor (1 or 0), or with -1 the opposite of its tick; the current row is kept.
+void MarcaLinhas(platform::db::Query& Q, const std::string& Campo, int Valor);
 }
 
 // "Adicionar Títulos a Receber": the partner's open receivables ticked for compensation against the invoice.

@@ -6,6 +6,7 @@
 #include "core/U_TALVO_Controles.h"
 #include "edoc/U_eDoc.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_ExportarXml.h"
 #include "platform/db/Errors.h"
 #include "platform/db/StoredProc.h"
 #include "platform/ui/Application.h"
@@ -421,6 +422,9 @@ void TF_Nota_Entrada_Novo::CriaAbas()
     btn_ExportaExcelNotaEntrada = Cria<Button>(this, "btn_ExportaExcelNotaEntrada", filtros, 1170, 14, 110, "Excel");
     btn_ExportaExcelNotaEntrada->Hint = "Exportar para Excel";
     btn_ExportaExcelNotaEntrada->OnClick = [this](Component* s) { btn_ExportaExcelNotaEntradaClick(s); };
+    auto* exportaXml = Cria<Button>(this, "cxButton2", filtros, 1284, 14, 60, "XML");
+    exportaXml->Hint = "Exportar XML em pasta local";
+    exportaXml->OnClick = [this](Component*) { U_Nota_Entrada_ExportarXml::Abre(*this); };
     view_NotasEntrada = new DBGrid(this, "view_NotasEntrada", tsNotasEntrada);
     view_NotasEntrada->SetDataSource(&DS_Nota_Entrada);
     view_NotasEntrada->ReadOnly = true;
