@@ -1,6 +1,6 @@
 -- Supplier NF-e XML of purchase invoices, exported by the list's "XML" button ("Exportar XML em pasta local"):
 -- 97650 (company 1, entered today, open) and 97651 (company 2, entered today, closed) hold their stored XML, as does
--- 63001 (entered yesterday). Company 1 exports into /tmp/talvo-demo/xml-notas-entrada/11222333000181/yyyy-mm;
+-- 63001 (entered yesterday). Company 1 exports into /tmp/talvo-demo/xml-notas-entrada/<its CNPJ's digits>/yyyy-mm;
 -- exporting again leaves the files already there untouched.
 INSERT INTO TALVO_FIS.PARAMETRO_LIVROS (CODIGO_EMPRESA, CAMINHO_BASE) VALUES (1, '/tmp/talvo-demo/xml-notas-entrada');
 
