@@ -5,6 +5,7 @@
 #include "platform/os/Files.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_HistoricoManifesto.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -203,11 +204,10 @@ TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(Component* AOwner, TF_N
          "       N.DATA_EMISSAO, N.DATA_ENTRADA, N.VALOR_TOTAL, N.CHAVE_ACESSO_NFE,",
          "       DECODE(N.IMPORTADA, 1, 'Sim', 'Não') IMPORTADA_D,",
          "       CASE WHEN NFE.ID_NOTA_FISCAL IS NOT NULL THEN",
-         "            NFE.CRIACAO_USER || ' ' || TO_CHAR(NFE.CRIACAO_DATA, 'DD/MM/YYYY HH24:MI') END CRIACAO,",
-         "       DECODE(HM.TIPO_EVENTO, '1', 'Confirmação da Operação', 'CO', 'Confirmação da Operação',",
-         "              '2', 'Ciência da Operação', 'CC', 'Ciência da Operação', '3', 'Desconhecimento', 'DO', 'Desconhecimento',",
-         "              '4', 'Operação não Realizada', 'OR', 'Operação não Realizada', 'X', 'Desacordo') MDE,",
-         "       N.SITUACAO, N.SEQUENCIAL_NOTA_ENTRADA, X.ARQUIVO_XML DOWNLOAD, X.CHAVE",
+         "            NFE.CRIACAO_USER || ' ' || TO_CHAR(NFE.CRIACAO_DATA, 'DD/MM/YYYY HH24:MI') END CRIACAO,"});
+    Q_Nota_Entrada.SQL().Add("       " + U_HistoricoManifesto::TextoEvento("HM.TIPO_EVENTO") + " MDE,");
+    Q_Nota_Entrada.SQL().AddStrings(
+        {"       N.SITUACAO, N.SEQUENCIAL_NOTA_ENTRADA, X.ARQUIVO_XML DOWNLOAD, X.CHAVE",
          "  FROM TALVO_MAT.NOTA_ENTRADA N",
          " INNER JOIN TALVO_FIS.MDE_XMLNFE X ON X.CHAVE = N.CHAVE_ACESSO_NFE",
          " INNER JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA",

@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Controles.h"
 #include "edoc/U_eDoc.h"
+#include "purchasing/U_HistoricoManifesto.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_ExportarXml.h"
 #include "platform/db/Errors.h"
@@ -341,6 +342,11 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
         return CorSituacao(linha.FieldByName("SITUACAO").AsString());
     };
     view_NotasEntrada->OnDblClick = [this](Component* s) { B_AlteraClick(s); };
+    view_NotasEntrada->OnCellClick = [this](Component*) {
+        if (view_NotasEntrada->SelectedColumn() && view_NotasEntrada->SelectedColumn()->FieldName == "ULTIMO_EVENTO" &&
+            U_HistoricoManifesto::TemHistorico(Q_Nota_Entrada))
+            U_HistoricoManifesto::Abre(*this);
+    };
     Grid = view_NotasEntrada;
     B_Novo->OnClick = [this](Component* s) { B_NovoClick(s); };
     MainTable = &Q_Nota_Entrada;

@@ -16,3 +16,11 @@ SELECT 97649 + N, '50' || LPAD(DECODE(N, 3, 63001, 97649 + N), 42, '0'), NULL,
        '<nfeProc versao="4.00"><NFe><infNFe Id="NFe50' || LPAD(DECODE(N, 3, 63001, 97649 + N), 42, '0') ||
        '" versao="4.00"/></NFe></nfeProc>'
   FROM (SELECT 1 N FROM DUAL UNION ALL SELECT 2 FROM DUAL UNION ALL SELECT 3 FROM DUAL) P;
+
+-- The manifestation history of invoice 63001's key: clicking its "MDe" cell on the list lists these two events
+-- newest first (and the demo's earlier confirmation) with the service's answer below.
+INSERT INTO TALVO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, TIPO_EVENTO, DATA_EVENTO, USUARIO,
+  JUSTIFICATIVA, WEBSERVICE_RETORNO)
+SELECT 97649 + N, '50' || LPAD(63001, 42, '0'), DECODE(N, 1, 'CC', '1'), TRUNC(SYSDATE) - 4 + N, 'OPERADOR', NULL,
+       DECODE(N, 1, 'AUTORIZADA|Evento registrado: Ciência da Operação', 'AUTORIZADA|Evento registrado: Confirmação da Operação')
+  FROM (SELECT 1 N FROM DUAL UNION ALL SELECT 2 FROM DUAL) P;
