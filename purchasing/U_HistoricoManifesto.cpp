@@ -39,8 +39,10 @@ TF_HistoricoManifesto::TF_HistoricoManifesto(Component* AOwner) : TF_DetailGrid5
                                {"JUSTIFICATIVA", "Justificativa", 200}};
     auto* titulo = new Label(this, "lblRetorno", this);
     titulo->Caption = "Retorno Web Service";
-    titulo->Top = 282;
+    titulo->Top = 280;
     titulo->Left = 4;
+    titulo->Width = 200;
+    titulo->Height = 14;
     mmRetorno = new DBMemo(this, "mmRetorno", this);
     mmRetorno->Top = 300;
     mmRetorno->Width = 880;

@@ -21,6 +21,6 @@ SELECT 97649 + N, '50' || LPAD(DECODE(N, 3, 63001, 97649 + N), 42, '0'), NULL,
 -- newest first (and the demo's earlier confirmation) with the service's answer below.
 INSERT INTO TALVO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, TIPO_EVENTO, DATA_EVENTO, USUARIO,
   JUSTIFICATIVA, WEBSERVICE_RETORNO)
-SELECT 97649 + N, '50' || LPAD(63001, 42, '0'), DECODE(N, 1, 'CC', '1'), TRUNC(SYSDATE) - 4 + N, 'OPERADOR', NULL,
+SELECT 97649 + N, '50' || LPAD(63001, 42, '0'), DECODE(N, 1, 'CC', '1'), TRUNC(SYSDATE) - 2 + N, 'OPERADOR', NULL,
        DECODE(N, 1, 'AUTORIZADA|Evento registrado: Ciência da Operação', 'AUTORIZADA|Evento registrado: Confirmação da Operação')
   FROM (SELECT 1 N FROM DUAL UNION ALL SELECT 2 FROM DUAL) P;

@@ -38,7 +38,7 @@ async function main() {
     const eventos = historico.locator('[data-name="view_Historico"] tbody tr');
     await until(() => eventos.count(), 3, 'three events listed');
     assert.match(await eventos.first().innerText(), /Confirmação da Operação/);
-    assert.match(await historico.locator('[data-name="mmRetorno"] textarea').inputValue(), /Confirmação da Operação/);
+    assert.match(await historico.locator('[data-name="mmRetorno"]').inputValue(), /Confirmação da Operação/);
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_mde.png') });
     await historico.locator('[data-name="B_Grava"]').click();
     await until(() => eventos.count(), 3, 'the events listed again');
