@@ -1029,7 +1029,7 @@ void WebDriver::Apply(const std::string& text)
     } else if (type == "select_row") {
         DBGrid& grid = As<DBGrid>(target, "a grid");
         // A click on a cell names its column too.
-        if (action.contains("column"))
+        if (action.contains("column") && integer("column") < grid.ColumnCount())
             grid.select_column(integer("column"));
         grid.select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
     } else if (type == "select_column") {
