@@ -470,6 +470,8 @@ void TF_Nota_Entrada_Novo::CriaMenu()
     Sair1->ShortCut = TextToShortCut("Esc");
     ImportaXML1->OnClick = [this](Component*) { btnLocaliza->Click(); };
     eDoc1->OnClick = [this](Component* s) { BtneDocClick(s); };
+    C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "CancelaNota1", "Cancela Nota", "")->OnClick =
+        [this](Component* s) { b_cancela_notaClick(s); };
 }
 
 double TF_Nota_Entrada_Novo::EmpresaCombo() const
