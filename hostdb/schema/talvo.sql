@@ -242,3 +242,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
   DATA_SISTEMA_CUSTO_NE        DATE,
   APROVACAO_PAGAMENTO          NUMBER(1)
 );
+-- 2: physical-reception divergences of purchase invoices cannot be cleared.
+ALTER TABLE TALVO.CONFIG_TALVO ADD VERSAO_CONTROLE_ESTOQUE NUMBER(1);
