@@ -9,6 +9,8 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
@@ -190,6 +192,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     TabSheetItens = new TabSheet(this, "TabSheetItens", PageControl1);
     TabSheetItens->Caption = "I&tens";
     CriaAbaItens();
+    Financeiro = new AbaFinanceiro(*this, Lista);
+    Divergencias = new ConferenciaDivergencias(*this, Lista);
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
     DBEdtCNPJPessoa->OnExit = [this](Component* s) { DBEdtCNPJPessoaExit(s); };
@@ -313,6 +317,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     AbreModalidadeFrete();
     v_sequencial_categoria_entrada_old = MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsFloat();
     v_codigo_modelo_documento_old = MainTable->FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+    Divergencias->AoMostrarCabecalho();
 }
 
 bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const

@@ -13,6 +13,10 @@
 #include <string>
 
 class TF_Nota_Entrada_Novo;
+namespace U_Nota_Entrada_Detalhe_Novo {
+class AbaFinanceiro;
+class ConferenciaDivergencias;
+}
 
 namespace U_Nota_Entrada_Detalhe_Novo {
 
@@ -110,6 +114,10 @@ public:
     platform::ui::DBEdit* DBEdit10;
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheetItens;
+    // The tab "Fin&anceiro": the invoice's payables.
+    U_Nota_Entrada_Detalhe_Novo::AbaFinanceiro* Financeiro;
+    // The divergences, their clearance and the tab "Conferência".
+    U_Nota_Entrada_Detalhe_Novo::ConferenciaDivergencias* Divergencias;
 
     std::string ErroChaveAcessoSefaz = "N";
     double v_codigo_cliente_old = 0;

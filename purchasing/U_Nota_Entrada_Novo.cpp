@@ -5,7 +5,9 @@
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Controles.h"
 #include "edoc/U_eDoc.h"
+#include "purchasing/U_HistoricoManifesto.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_ExportarXml.h"
 #include "platform/db/Errors.h"
 #include "platform/db/StoredProc.h"
 #include "platform/ui/Application.h"
@@ -340,6 +342,11 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(Component* AOwner, std::string AName)
         return CorSituacao(linha.FieldByName("SITUACAO").AsString());
     };
     view_NotasEntrada->OnDblClick = [this](Component* s) { B_AlteraClick(s); };
+    view_NotasEntrada->OnCellClick = [this](Component*) {
+        if (view_NotasEntrada->SelectedColumn() && view_NotasEntrada->SelectedColumn()->FieldName == "ULTIMO_EVENTO" &&
+            U_HistoricoManifesto::TemHistorico(Q_Nota_Entrada))
+            U_HistoricoManifesto::Abre(*this);
+    };
     Grid = view_NotasEntrada;
     B_Novo->OnClick = [this](Component* s) { B_NovoClick(s); };
     MainTable = &Q_Nota_Entrada;
@@ -421,6 +428,9 @@ void TF_Nota_Entrada_Novo::CriaAbas()
     btn_ExportaExcelNotaEntrada = Cria<Button>(this, "btn_ExportaExcelNotaEntrada", filtros, 1170, 14, 110, "Excel");
     btn_ExportaExcelNotaEntrada->Hint = "Exportar para Excel";
     btn_ExportaExcelNotaEntrada->OnClick = [this](Component* s) { btn_ExportaExcelNotaEntradaClick(s); };
+    auto* exportaXml = Cria<Button>(this, "cxButton2", filtros, 1284, 14, 60, "XML");
+    exportaXml->Hint = "Exportar XML em pasta local";
+    exportaXml->OnClick = [this](Component*) { U_Nota_Entrada_ExportarXml::Abre(*this); };
     view_NotasEntrada = new DBGrid(this, "view_NotasEntrada", tsNotasEntrada);
     view_NotasEntrada->SetDataSource(&DS_Nota_Entrada);
     view_NotasEntrada->ReadOnly = true;
@@ -460,6 +470,8 @@ void TF_Nota_Entrada_Novo::CriaMenu()
     Sair1->ShortCut = TextToShortCut("Esc");
     ImportaXML1->OnClick = [this](Component*) { btnLocaliza->Click(); };
     eDoc1->OnClick = [this](Component* s) { BtneDocClick(s); };
+    C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "CancelaNota1", "Cancela Nota", "")->OnClick =
+        [this](Component* s) { b_cancela_notaClick(s); };
 }
 
 double TF_Nota_Entrada_Novo::EmpresaCombo() const

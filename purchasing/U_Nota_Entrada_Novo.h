@@ -30,6 +30,9 @@ inline constexpr const char* kCategoriaSemPermissao =
 inline constexpr const char* kCicloComplemento =
     "As notas de origem da nota complementar formam um ciclo: uma delas aponta de volta para outra já percorrida. "
     "Verifique a Nota Complemento e a Série Complemento das notas envolvidas!";
+inline constexpr const char* kCancelarNoEmissor = "Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Talvo.";
+inline constexpr const char* kConfirmaCancelamento = "Confirma o cancelamento da Nota de Entrada? ";
+inline constexpr const char* kSemDireitoCancelar = "Usuário sem permissão para cancelar a Nota de Entrada!";
 inline constexpr const char* kPossuiOrdemCompra =
     "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE COMPRA ANTES DE EXCLUIR A NOTA";
 
@@ -157,6 +160,8 @@ public:
     void btnLocalizaClick(platform::ui::Component* Sender);
     void BtneDocClick(platform::ui::Component* Sender);
     void btn_ExportaExcelNotaEntradaClick(platform::ui::Component* Sender);
+    // Cancels the current invoice by the supplies package; the list's update right is required.
+    void b_cancela_notaClick(platform::ui::Component* Sender);
     void pgPrincipalChange(platform::ui::Component* Sender);
     void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
     void ComboCampoCloseUp(platform::ui::Component* Sender);
@@ -198,6 +203,7 @@ private:
     void AbreParametro();
     void AplicaSituacoesTela();
     void MarcaNotaSuprimento(int Valor);
+    int EmitenteNFe();
 };
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_Novo> F_Nota_Entrada_Novo;

@@ -276,3 +276,12 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
 ALTER TABLE TALVO.CONFIG_TALVO ADD (DATA_SISTEMA_CUSTO_NE DATE);
 -- The day from which purchase items take their taxes from the automatic entry rules (Null: never).
 ALTER TABLE TALVO.CONFIG_TALVO ADD (INICIO_IMPOSTO_ENTRADA_AUTO DATE);
+-- The purchase invoices' payables: freight closings, automatic titles and the cost start date.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (
+  UTILIZA_FECHAMENTO_FIN_FRETE NUMBER(1),
+  INSERE_TITULO_AUTOMATICO_NF  NUMBER(1),
+  DATA_SISTEMA_CUSTO_NE        DATE,
+  APROVACAO_PAGAMENTO          NUMBER(1)
+);
+-- 2: physical-reception divergences of purchase invoices cannot be cleared.
+ALTER TABLE TALVO.CONFIG_TALVO ADD VERSAO_CONTROLE_ESTOQUE NUMBER(1);

@@ -1028,7 +1028,11 @@ void WebDriver::Apply(const std::string& text)
     } else if (auto* component = dynamic_cast<CxGrid*>(target); component && type == "dblclick") {
         ActiveView(*component).double_click(integer("row"));
     } else if (type == "select_row") {
-        As<DBGrid>(target, "a grid").select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
+        DBGrid& grid = As<DBGrid>(target, "a grid");
+        // A click on a cell names its column too.
+        if (action.contains("column") && integer("column") < grid.ColumnCount())
+            grid.select_column(integer("column"));
+        grid.select_row(integer("row"), flag("ctrl") ? ssCtrl : ssNone);
     } else if (type == "select_column") {
         As<DBGrid>(target, "a grid").select_column(integer("column"));
     } else if (type == "title") {

@@ -288,7 +288,10 @@
         td.style.background = row.color;
         tr.append(td);
       });
-      tr.addEventListener('click', (ev) => send({ type: 'select_row', id: c.id, row: row.recNo, ctrl: ev.ctrlKey }));
+      tr.addEventListener('click', (ev) => {
+        const td = ev.target.closest('td');
+        send({ type: 'select_row', id: c.id, row: row.recNo, ctrl: ev.ctrlKey, column: td ? [...tr.children].indexOf(td) : undefined });
+      });
       tr.addEventListener('dblclick', () => send({ type: 'dblclick', id: c.id }));
       tbody.append(tr);
     }

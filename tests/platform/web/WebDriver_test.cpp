@@ -311,7 +311,7 @@ TEST_F(WebDriverTest, ActionsRunAsTheUsersGesturesAndReturnTheNewState)
         s = b.Act({{"type", "tab"}, {"id", Named(s, "PC")["tabs"][1]["id"]}});
         EXPECT_EQ(Named(s, "PC")["activePage"], Named(s, "PC")["tabs"][1]["id"]);
         s = b.Act({{"type", "select_row"}, {"id", id("DBGrid1")}, {"row", 75}});
-        s = b.Act({{"type", "select_row"}, {"id", id("DBGrid1")}, {"row", 77}, {"ctrl", true}});
+        s = b.Act({{"type", "select_row"}, {"id", id("DBGrid1")}, {"row", 77}, {"ctrl", true}, {"column", 1}});
         json grid = Named(s, "DBGrid1");
         EXPECT_EQ(grid["recNo"], 77);
         EXPECT_EQ(grid["page"], 1);
@@ -335,6 +335,7 @@ TEST_F(WebDriverTest, ActionsRunAsTheUsersGesturesAndReturnTheNewState)
                                                 "title VALOR", "sair"}));
     EXPECT_EQ(f->linhas.RecNo(), 77);
     EXPECT_EQ(f->Grid->SelectedRows().size(), 2u);
+    EXPECT_EQ(f->Grid->SelectedIndex(), 1);
     EXPECT_TRUE(errors.empty());
 }
 

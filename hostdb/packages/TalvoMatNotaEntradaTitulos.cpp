@@ -1,0 +1,103 @@
+#include "hostdb/HostDb.h"
+
+namespace hostdb::packages {
+
+using platform::db::Session;
+using platform::db::engine::ParamMode;
+using platform::db::engine::Routine;
+using platform::text::Variant;
+
+namespace {
+
+double Numero(const Variant& v) { return v.IsNull() ? 0 : v.AsFloat(); }
+
+// The invoice number as the payables name it: "1234", or "1234 a 1240" with a complement number.
+std::string NumeroNota(Session& s, const Variant& nota, const Variant& complemento)
+{
+    const auto r = s.Execute("SELECT TO_CHAR(NOTA_ENTRADA) FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                             {{"N", nota}});
+    if (r.rows.empty())
+        throw platform::db::OracleError(20001, "Nota de entrada não encontrada.");
+    std::string numero = r.rows[0][0].AsString();
+    if (!complemento.IsNull())
+        numero += " a " + s.Execute("SELECT TO_CHAR(:C) FROM DUAL", {{"C", complemento}}).rows[0][0].AsString();
+    return numero;
+}
+
+}
+
+// The payables of purchase invoices: their numbering, cost rows and the refresh of their tax titles.
+void RegisterTalvoMatNotaEntradaTitulos(Session& session)
+{
+    auto& r = session.Routines();
+    // COMPLEMENTO_TITULO(nota, regra, complemento, out numero): the invoice's number; with the
+    // complement rule 1 the counter of its payables follows ("1234-2" for the second).
+    r.Register(Routine{"TALVO_FIN.COMPLEMENTO_TITULO", false,
+                       {ParamMode::In, ParamMode::In, ParamMode::In, ParamMode::Out}, 3,
+                       [](Session& s, std::vector<Variant>& args) {
+                           std::string numero = NumeroNota(s, args[0], args[2]);
+                           if (Numero(args[1]) == 1) {
+                               const double titulos =
+                                   s.Execute("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                                             {{"N", args[0]}})
+                                       .rows[0][0]
+                                       .AsFloat();
+                               numero += "-" + std::to_string(static_cast<long long>(titulos) + 1);
+                           }
+                           args[3] = Variant(numero);
+                           return Variant::Null();
+                       }});
+    // GERA_CUSTO_TITULO_PAGAR(nota, titulo): the title's cost rows anew, the invoice's
+    // distribution in the title's share of the invoice total.
+    r.Register(Routine{
+        "TALVO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR", false, {ParamMode::In, ParamMode::In}, 2,
+        [](Session& s, std::vector<Variant>& args) {
+            s.Execute("DELETE FROM TALVO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T", {{"T", args[1]}});
+            s.Execute("INSERT INTO TALVO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+                      "       CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) "
+                      "SELECT TALVO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, T.SEQUENCIAL_TITULO_PAGAR, C.CODIGO_EMPENHO, "
+                      "       C.CODIGO_OBJETO_CUSTO, ROUND(C.VALOR / N.VALOR_TOTAL * T.VALOR, 2) "
+                      "  FROM TALVO_MAT.NOTA_ENTRADA_CUSTO C "
+                      "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = C.SEQUENCIAL_NOTA_ENTRADA "
+                      "  JOIN TALVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = :T "
+                      " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(N.VALOR_TOTAL, 0) <> 0",
+                      {{"N", args[0]}, {"T", args[1]}});
+            return Variant::Null();
+        }});
+    // ATUALIZAIMPOSTOTITULODATAPGTO(nota, tributacao, empresa): the invoice's withheld-tax titles
+    // (only that tax row's when one is given) fall due with the invoice's first ordinary payable.
+    r.Register(Routine{
+        "TALVO_FIN.PKG_TITULO_PAGAR.ATUALIZAIMPOSTOTITULODATAPGTO", false,
+        {ParamMode::In, ParamMode::In, ParamMode::In}, 3, [](Session& s, std::vector<Variant>& args) {
+            s.Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = "
+                      "       (SELECT MIN(O.DATA_VENCIMENTO) FROM TALVO_FIN.TITULO_PAGAR O "
+                      "         WHERE O.SEQUENCIAL_NOTA_ENTRADA = :N AND O.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL) "
+                      " WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NOT NULL "
+                      "   AND (NVL(:TRIB, 0) = 0 OR SEQUENCIAL_TRIBUTACAO_ENTRADA = :TRIB) "
+                      "   AND EXISTS (SELECT 1 FROM TALVO_FIN.TITULO_PAGAR O WHERE O.SEQUENCIAL_NOTA_ENTRADA = :N "
+                      "                  AND O.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL)",
+                      {{"N", args[0]}, {"TRIB", args[1]}});
+            return Variant::Null();
+        }});
+    // VALOR_RESSARCIMENTO(adiantamento): what the receivables reimbursing an advance are worth; 0 without one.
+    r.Register(Routine{"TALVO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO", true, {ParamMode::In}, 1,
+                       [](Session& s, std::vector<Variant>& args) {
+                           return s.Execute("SELECT NVL(SUM(TR.VALOR), 0) FROM TALVO_FIN.ADIANTAMENTO_RESARCIMENTO AR "
+                                            "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER "
+                                            " WHERE AR.ID_ADIANTAMENTO_FORNECEDOR = :A",
+                                            {{"A", args[0]}})
+                               .rows[0][0];
+                       }});
+    // VALORCOMPENSACAOADIANTAMENTO(titulo): an advance's value compensated against receivables:
+    // the receivables compensated into it.
+    r.Register(Routine{"TALVO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO", true, {ParamMode::In}, 1,
+                       [](Session& s, std::vector<Variant>& args) {
+                           return s.Execute("SELECT NVL(SUM(TR.VALOR), 0) FROM TALVO_MAT.NOTA_ENTRADA_COMPENSACAO C "
+                                            "  JOIN TALVO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER "
+                                            " WHERE C.SEQUENCIAL_TITULO_PAGAR = :T",
+                                            {{"T", args[0]}})
+                               .rows[0][0];
+                       }});
+}
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/C_Form.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrids.h"
+
+// "Detalhes Divergências": the invoice's open divergences that no occurrence item took over.
+class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Single_Form {
+public:
+    explicit TF_Consulta_Divergencia_Detalhe_Novo(platform::ui::Component* AOwner);
+
+    platform::db::Query& Q_Compra = Own<platform::db::Query>("Q_Compra", "Data_Base");
+    platform::db::DataSource& DS_Compra = Own<platform::db::DataSource>("DS_Compra", &Q_Compra);
+    platform::ui::DBGrid* view_Compra;
+
+    void FormShow(platform::ui::Component* Sender) override;
+};
+
+extern platform::ui::ComponentRef<TF_Consulta_Divergencia_Detalhe_Novo> F_Consulta_Divergencia_Detalhe_Novo;

@@ -1,0 +1,433 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+
+#include "core/C_DetailGrid2.h"
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+
+#include <memory>
+#include "platform/ui/Dialogs.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::text::Variant;
+
+namespace U_Nota_Entrada_Detalhe_Novo {
+
+namespace {
+
+double Numero(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsFloat(); }
+
+SpeedButton* Botao(Form& Dono, Control* Pai, const char* Nome, const char* Caption, int Esquerda)
+{
+    auto* b = new SpeedButton(&Dono, Nome, Pai);
+    b->Caption = Caption;
+    b->Left = Esquerda;
+    b->Top = 16;
+    b->Width = 80;
+    b->Height = 24;
+    return b;
+}
+
+DBText* Total(Form& Dono, Control* Pai, const char* Nome, const char* Legenda, const char* CampoTotal,
+              platform::db::DataSource& Fonte, int Esquerda)
+{
+    auto* rotulo = new Label(&Dono, std::string("lbl") + Nome, Pai);
+    rotulo->Caption = Legenda;
+    rotulo->Left = Esquerda;
+    rotulo->Top = 166;
+    auto* texto = new DBText(&Dono, Nome, Pai);
+    texto->Left = Esquerda + 70;
+    texto->Top = 166;
+    texto->SetDataSource(&Fonte);
+    texto->SetDataField(CampoTotal);
+    return texto;
+}
+
+}
+
+BotoesPorSaldo BloqueioTitulos(double ADistribuir, bool Fechada, int ObrigatorioTituloPagar, bool CreditoIcmsAtivo)
+{
+    if (ADistribuir != 0)
+        return {false, false, false, false};
+    if (!Fechada && ObrigatorioTituloPagar != 2)
+        return {!CreditoIcmsAtivo, !CreditoIcmsAtivo, !CreditoIcmsAtivo, true};
+    return {false, !CreditoIcmsAtivo, false, true};
+}
+
+bool DistribuicaoVigente(const Variant& InicioCusto, const Variant& Entrada)
+{
+    return !InicioCusto.IsNull() && !Entrada.IsNull() && InicioCusto.AsFloat() <= Entrada.AsFloat();
+}
+
+DistribuicaoFinanceira::DistribuicaoFinanceira(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista,
+                                               AbaFinanceiro& Aba)
+    : Component(&Cabecalho, "DistribuicaoFinanceira"), Cabecalho_(Cabecalho), Lista_(Lista), Aba_(Aba)
+{
+    GrCusto = new GroupBox(&Cabecalho, "GrCusto", Aba.tsFinanceiro);
+    GrCusto->Caption = " Distribuição Financeira ";
+    GrCusto->Align = AlignMode::Client;
+    view_DistribuicaoCusto = new DBGrid(&Cabecalho, "view_DistribuicaoCusto", GrCusto);
+    view_DistribuicaoCusto->Left = 8;
+    view_DistribuicaoCusto->Top = 48;
+    view_DistribuicaoCusto->Width = 490;
+    view_DistribuicaoCusto->Height = 110;
+    view_DistribuicaoCusto->SetDataSource(&DS_DistribuicaoCusto);
+    view_DistribuicaoCusto->Columns = {{"CODIGO_EMPENHO", "Cód.", 50},
+                                       {"DESCRICAO_EMPENHO", "Empenho", 110},
+                                       {"CODIGO_OBJETO_CUSTO", "Cód.", 50},
+                                       {"DESCRICAO_OBJETO_CUSTO", "Objeto Custo", 90},
+                                       {"CONTA", "Cód.", 50},
+                                       {"DESCRICAO_CONTA_CONTABIL", "Conta Contábil", 90},
+                                       {"VALOR", "Valor", 80, TextAlign::Right}};
+    view_DistribuicaoCusto->Footer = {{"VALOR", platform::ui::SummaryKind::Sum, ",0.00", ""}};
+    b_AdicionaCusto = Botao(Cabecalho, GrCusto, "b_AdicionaCusto", "Adiciona", 8);
+    b_ModificaCusto = Botao(Cabecalho, GrCusto, "b_ModificaCusto", "Modifica", 92);
+    b_ExcluiCusto = Botao(Cabecalho, GrCusto, "b_ExcluiCusto", "Exclui", 176);
+    b_AdicionaCusto->OnClick = [this](Component* s) { b_AdicionaCustoClick(s); };
+    b_ModificaCusto->OnClick = [this](Component* s) { b_ModificaCustoClick(s); };
+    b_ExcluiCusto->OnClick = [this](Component* s) { b_ExcluiCustoClick(s); };
+    view_DistribuicaoCusto->OnDblClick = [this](Component*) { b_ModificaCustoClick(b_ModificaCusto); };
+    PopupMenu8 = new PopupMenu(&Cabecalho, "PopupMenu8");
+    MenuItem2 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu8, "MenuItem2", "Adiciona", "Ins");
+    MenuItem4 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu8, "MenuItem4", "Modifica", "Enter");
+    MenuItem5 = C_DetailGrid2::CriaItemMenu(Cabecalho, *PopupMenu8, "MenuItem5", "Exclui", "Ctrl+Del");
+    MenuItem2->OnClick = [this](Component*) { b_AdicionaCustoClick(b_AdicionaCusto); };
+    MenuItem4->OnClick = [this](Component*) { b_ModificaCustoClick(b_ModificaCusto); };
+    MenuItem5->OnClick = [this](Component*) { b_ExcluiCustoClick(b_ExcluiCusto); };
+    view_DistribuicaoCusto->Popup = PopupMenu8;
+    DBTextValorNota = Total(Cabecalho, GrCusto, "DBTextValorNota", "Valor Nota", "VALOR_TOTAL", Lista.DS_Nota_Entrada, 8);
+    DBTextDistribuido = Total(Cabecalho, GrCusto, "DBTextDistribuido", "Distribuído", "VALOR_DISTRIBUIDO", DS_Total_Custo, 170);
+    DBTextADistribuir = Total(Cabecalho, GrCusto, "DBTextADistribuir", "A Distribuir", "A_DISTRIBUIR", DS_Total_Custo, 332);
+
+    TabSheetContabil = new TabSheet(&Cabecalho, "TabSheetContabil", Cabecalho.PageControl1);
+    TabSheetContabil->Caption = "Contábil";
+    const auto campo = [&](DBEdit*& edit, const char* nome, const char* legenda, const char* campoNota, int topo) {
+        auto* rotulo = new Label(&Cabecalho, std::string("lbl") + nome, TabSheetContabil);
+        rotulo->Caption = legenda;
+        rotulo->Left = 8;
+        rotulo->Top = topo;
+        edit = new DBEdit(&Cabecalho, nome, TabSheetContabil);
+        edit->Left = 8;
+        edit->Top = topo + 16;
+        edit->Width = 100;
+        edit->SetDataSource(&Lista.DS_Nota_Entrada);
+        edit->SetDataField(campoNota);
+    };
+    campo(DBEdit23, "DBEdit23", "Empenho", "CODIGO_EMPENHO", 8);
+    campo(DBEdit24, "DBEdit24", "Código Objeto Custo", "CODIGO_OBJETO_CUSTO", 52);
+    DBEdit23->OnExit = [this](Component* s) { DBEdit23Exit(s); };
+    DBEdit24->OnExit = [this](Component* s) { DBEdit24Exit(s); };
+
+    Q_DistribuicaoCusto.SQL().AddStrings(
+        {"SELECT C.ID_NOTA_ENTRADA_CUSTO, C.SEQUENCIAL_NOTA_ENTRADA, C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO,",
+         "       C.CODIGO_CONTA_CONTABIL, C.VALOR, C.ORIGEM, E.DESCRICAO DESCRICAO_EMPENHO,",
+         "       O.DESCRICAO DESCRICAO_OBJETO_CUSTO, CC.DESCRICAO DESCRICAO_CONTA_CONTABIL, CC.CONTA",
+         "  FROM TALVO_MAT.NOTA_ENTRADA_CUSTO C",
+         "  LEFT JOIN TALVO_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO",
+         "  LEFT JOIN TALVO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO",
+         "  LEFT JOIN TALVO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL",
+         " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         " ORDER BY C.ID_NOTA_ENTRADA_CUSTO"});
+    Q_DistribuicaoCusto.SetCachedUpdates(true);
+    Upd_DistribuicaoCusto.ModifySQL.AddStrings(
+        {"UPDATE TALVO_MAT.NOTA_ENTRADA_CUSTO SET CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,",
+         "       CODIGO_EMPENHO = :CODIGO_EMPENHO, CODIGO_CONTA_CONTABIL = :CODIGO_CONTA_CONTABIL, VALOR = :VALOR",
+         " WHERE ID_NOTA_ENTRADA_CUSTO = :OLD_ID_NOTA_ENTRADA_CUSTO"});
+    Upd_DistribuicaoCusto.InsertSQL.AddStrings(
+        {"INSERT INTO TALVO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO,",
+         "       CODIGO_EMPENHO, CODIGO_CONTA_CONTABIL, VALOR, ORIGEM)",
+         "VALUES (:ID_NOTA_ENTRADA_CUSTO, :SEQUENCIAL_NOTA_ENTRADA, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO,",
+         "       :CODIGO_CONTA_CONTABIL, :VALOR, :ORIGEM)"});
+    Upd_DistribuicaoCusto.DeleteSQL.AddStrings(
+        {"DELETE FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE ID_NOTA_ENTRADA_CUSTO = :OLD_ID_NOTA_ENTRADA_CUSTO"});
+    Q_DistribuicaoCusto.UpdateObject = &Upd_DistribuicaoCusto;
+    Q_DistribuicaoCusto.AfterOpen = [](Dataset& d) { d.FieldByName("VALOR").DisplayFormat = ",0.00"; };
+    Q_DistribuicaoCusto.AfterInsert = [this](Dataset& d) { Q_DistribuicaoCustoAfterInsert(d); };
+    Q_DistribuicaoCusto.AfterScroll = [this](Dataset& d) { Q_DistribuicaoCustoAfterScroll(d); };
+    Q_DistribuicaoCusto.BeforePost = [this](Dataset& d) { Q_DistribuicaoCustoBeforePost(d); };
+    Q_Total_Custo.SQL().AddStrings(
+        {"SELECT X.VALOR_DISTRIBUIDO, NVL(X.VALOR_TOTAL, 0) - X.VALOR_DISTRIBUIDO A_DISTRIBUIR FROM (",
+         "  SELECT N.VALOR_TOTAL, NVL((SELECT SUM(C.VALOR) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO C",
+         "                             WHERE C.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), 0) VALOR_DISTRIBUIDO",
+         "    FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) X"});
+    Q_Total_Custo.AfterOpen = [this](Dataset& d) { Q_Total_CustoAfterOpen(d); };
+    F_Custo = Create<TF_Nota_Entrada_Detalhe_Custo_Novo>(&Cabecalho, DS_DistribuicaoCusto, DS_Total_Custo,
+                                                         Lista.Q_Nota_Entrada);
+}
+
+DistribuicaoFinanceira::~DistribuicaoFinanceira() { DestroyComponents(); }
+
+Dataset& DistribuicaoFinanceira::Nota() const { return Lista_.Q_Nota_Entrada; }
+
+Variant DistribuicaoFinanceira::Campo(const char* Nome) const { return Nota().FieldByName(Nome).AsVariant(); }
+
+bool DistribuicaoFinanceira::Vigente() const
+{
+    return DistribuicaoVigente(U_TALVO::LeConfiguracao("DATA_SISTEMA_CUSTO_NE"), Campo("DATA_ENTRADA"));
+}
+
+void DistribuicaoFinanceira::AbreDistribuicao()
+{
+    GrCusto->Visible = Vigente();
+    Q_DistribuicaoCusto.Close();
+    Q_DistribuicaoCusto.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
+    Q_DistribuicaoCusto.Open();
+    AbreTotal();
+}
+
+void DistribuicaoFinanceira::AbreTotal()
+{
+    Q_Total_Custo.Close();
+    Q_Total_Custo.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
+    Q_Total_Custo.Open();
+}
+
+// No payable can be added, changed or deleted while an amount is left to distribute.
+void DistribuicaoFinanceira::Q_Total_CustoAfterOpen(Dataset& DataSet)
+{
+    DataSet.FieldByName("VALOR_DISTRIBUIDO").DisplayFormat = ",0.00";
+    DataSet.FieldByName("A_DISTRIBUIR").DisplayFormat = ",0.00";
+    if (!Vigente())
+        return;
+    Aba_.view_Titulo_Pagar->Enabled = true;
+    const auto botoes = BloqueioTitulos(DataSet.FieldByName("A_DISTRIBUIR").AsFloat(), Campo("SITUACAO").AsString() == "F",
+                                        static_cast<int>(Numero(Campo("OBRIGATORIO_TITULO_PAGAR"))),
+                                        Cabecalho_.v_credito_icms_ativo_permanente != 0);
+    Aba_.b_add_vencimento->Enabled = botoes.adiciona;
+    Aba_.b_modifica_vencimento->Enabled = botoes.modifica;
+    Aba_.b_exclui_vencimento->Enabled = botoes.exclui;
+    if (!botoes.menus)
+        for (MenuItem* item : {Aba_.Adiciona2, Aba_.Modifica2, Aba_.Exclui2})
+            item->Enabled = false;
+}
+
+void DistribuicaoFinanceira::Q_DistribuicaoCustoAfterInsert(Dataset& DataSet)
+{
+    DataSet.FieldByName("ID_NOTA_ENTRADA_CUSTO").SetAsFloat(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_NOTA_ENTRADA_CUSTO"));
+    DataSet.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Campo("SEQUENCIAL_NOTA_ENTRADA"));
+    DataSet.FieldByName("ORIGEM").SetAsString("M");
+    AbreTotal();
+    DataSet.FieldByName("VALOR").SetValue(Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsVariant());
+}
+
+void DistribuicaoFinanceira::Q_DistribuicaoCustoAfterScroll(Dataset& DataSet)
+{
+    if (Campo("SITUACAO").AsString() == "F")
+        return;
+    AbreTotal();
+    const bool digitada = DataSet.IsEmpty() || DataSet.FieldByName("ORIGEM").AsString() != "A";
+    b_ExcluiCusto->Enabled = digitada;
+    MenuItem5->Enabled = digitada;
+}
+
+[[noreturn]] void DistribuicaoFinanceira::Recusa(const std::string& Mensagem, MsgDlgType Tipo, Control* Foco)
+{
+    MessageDlg(Mensagem, Tipo, mbOK);
+    if (Foco && F_Custo->Visible && Foco->CanFocus())
+        Foco->SetFocus();
+    platform::db::Abort();
+}
+
+bool DistribuicaoFinanceira::AntesDoCusto() const
+{
+    const Variant inicio = U_TALVO::LeConfiguracao("DATA_SISTEMA_CUSTO_NE");
+    const Variant entrada = Campo("DATA_ENTRADA");
+    return !inicio.IsNull() && !entrada.IsNull() && inicio.AsFloat() > entrada.AsFloat();
+}
+
+void DistribuicaoFinanceira::GravaCabecalhoEmEdicao()
+{
+    if (Nota().State() != DatasetState::Edit && Nota().State() != DatasetState::Insert)
+        return;
+    Cabecalho_.Grava();
+    Nota().Edit();
+}
+
+void DistribuicaoFinanceira::b_AdicionaCustoClick(Component*)
+{
+    if (!b_AdicionaCusto->Enabled)
+        return;
+    if (AntesDoCusto())
+        Recusa(kDataAntesDoCusto, MsgDlgType::Warning);
+    GravaCabecalhoEmEdicao();
+    AbreTotal();
+    if (Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() == 0 &&
+        Q_Total_Custo.FieldByName("VALOR_DISTRIBUIDO").AsFloat() > 0)
+        Recusa(kSemSaldo, MsgDlgType::Warning);
+    F_Custo->NovoRegistro(Q_DistribuicaoCusto);
+    AbreTotal();
+}
+
+// The employee's permission of the connected user; Null without an employee row.
+Variant DistribuicaoFinanceira::PermissaoFuncionario(const char* Coluna) const
+{
+    return U_TALVO::PrimeiroValor({std::string("SELECT NVL(") + Coluna + ", 0) FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = USER"});
+}
+
+// An approved or endorsed title of the invoice blocks a user whose employee row forbids it.
+bool DistribuicaoFinanceira::TituloAprovadoBloqueia() const
+{
+    const Variant alterar = PermissaoFuncionario("ALTERAR_DISTRIBUICAO");
+    if (alterar.IsNull() || alterar.AsInteger() != 0)
+        return false;
+    const auto& q = Aba_.Q_Titulo_Pagar;
+    const std::string situacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
+    return (situacao == "A" || situacao == "V") && q.FieldByName("ORIGEM").AsString() != "P";
+}
+
+void DistribuicaoFinanceira::b_ModificaCustoClick(Component*)
+{
+    if (Q_DistribuicaoCusto.IsEmpty())
+        return;
+    if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A")
+        Recusa(kDistribuicaoDoItem, MsgDlgType::Information);
+    if (!b_ModificaCusto->Enabled)
+        return;
+    if (Numero(PermissaoFuncionario("PERMITE_EXCLUIR_DISTRIB_FIN")) == 0)
+        Recusa(kSemPermissaoAlterar, MsgDlgType::Information);
+    if (Numero(U_TALVO::LeConfiguracao("APROVACAO_PAGAMENTO")) == 1) {
+        auto& titulos = Aba_.Q_Titulo_Pagar;
+        for (; !titulos.Eof(); titulos.Next())
+            if (TituloAprovadoBloqueia())
+                Recusa(kSemPermissaoAlterarAprovados, MsgDlgType::Information);
+    }
+    // A header that cannot be stored keeps its changes and stays in edit; the row is not opened.
+    try {
+        if (Campo("SITUACAO").AsString() != "F")
+            GravaCabecalhoEmEdicao();
+    } catch (const platform::db::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlg(e.what(), MsgDlgType::Warning, mbOK);
+        if (Nota().State() == DatasetState::Browse)
+            Nota().Edit();
+        return;
+    }
+    F_Custo->vchecaFormShow = false;
+    F_Custo->AlteraRegistro(Q_DistribuicaoCusto);
+    AbreTotal();
+}
+
+void DistribuicaoFinanceira::b_ExcluiCustoClick(Component*)
+{
+    if (!b_ExcluiCusto->Enabled || Q_DistribuicaoCusto.IsEmpty())
+        return;
+    if (Numero(PermissaoFuncionario("PERMITE_EXCLUIR_DISTRIB_FIN")) == 0)
+        Recusa(kSemPermissaoExcluir, MsgDlgType::Information);
+    if (Numero(U_TALVO::LeConfiguracao("APROVACAO_PAGAMENTO")) == 1 && !Aba_.Q_Titulo_Pagar.IsEmpty() &&
+        TituloAprovadoBloqueia())
+        Recusa(kSemPermissaoExcluirAprovados, MsgDlgType::Information);
+    F_Custo->ExcluiRegistro(Q_DistribuicaoCusto);
+    AbreTotal();
+}
+
+void DistribuicaoFinanceira::Q_DistribuicaoCustoBeforePost(Dataset& DataSet)
+{
+    const Variant empenho = DataSet.FieldByName("CODIGO_EMPENHO").AsVariant();
+    if (!empenho.IsNull()) {
+        const Variant tipo = U_TALVO::PrimeiroValor(
+            {"SELECT G.TIPO FROM TALVO_GER.EMPENHO E",
+             " INNER JOIN TALVO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO",
+             " WHERE E.CODIGO_EMPENHO = :EMPENHO"},
+            {{"EMPENHO", empenho}});
+        if (tipo.IsNull() || (tipo.AsString() != "D" && tipo.AsString() != "I"))
+            Recusa(kGrupoEmpenho, MsgDlgType::Error);
+    }
+    const Variant conta = DataSet.FieldByName("CONTA").AsVariant();
+    if (!conta.IsNull()) {
+        auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
+        q->SQL().AddStrings({"SELECT CC.CODIGO_CONTA_CONTABIL,",
+                             "       TALVO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) POSSUI_FILHOS",
+                             "  FROM TALVO_FIS.CONTA_CONTABIL CC",
+                             " WHERE CC.CONTA = :CONTA",
+                             "   AND (CC.CODIGO_EMPRESA = :EMPRESA",
+                             "        OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL FI",
+                             "                                  WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA))",
+                             " ORDER BY CC.CODIGO_CONTA_CONTABIL"});
+        q->ParamByName("CONTA").SetValue(conta);
+        q->ParamByName("EMPRESA").SetValue(Campo("CODIGO_EMPRESA"));
+        q->Open();
+        if (q->IsEmpty())
+            Recusa(kContaInvalida, MsgDlgType::Error, F_Custo->DBEdit3);
+        if (q->FieldByName("POSSUI_FILHOS").AsInteger() == 1)
+            Recusa(kContaNaoUltimoNivel, MsgDlgType::Error, F_Custo->DBEdit3);
+        DataSet.FieldByName("CODIGO_CONTA_CONTABIL").SetValue(q->FieldByName("CODIGO_CONTA_CONTABIL").AsVariant());
+    }
+    if (F_Custo->plano_contas_unificado == 1)
+        ChecaContaUnificada(DataSet);
+}
+
+// With the unified chart the commitment is an account: the cost object must be one the account allows.
+void DistribuicaoFinanceira::ChecaContaUnificada(Dataset& Linha)
+{
+    Cabecalho_.verifica_conta_contabil(Linha.FieldByName("CODIGO_EMPENHO").AsVariant());
+    auto& conta = Cabecalho_.Q_ContaContabil;
+    if (conta.IsEmpty())
+        return;
+    const Variant objeto = Linha.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
+    if (conta.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() >= 1 &&
+        U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_GER.OBJETO_CUSTO O",
+                                " INNER JOIN TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO",
+                                "    ON CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO",
+                                " WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO = NVL(:OBJETO, 0)",
+                                "   AND CO.CODIGO_CONTA_CONTABIL = :CONTA"},
+                               {{"OBJETO", objeto}, {"CONTA", conta.FieldByName("CODIGO_CONTA_CONTABIL").AsVariant()}})
+            .IsNull())
+        Recusa(kObjetoNaoPermitidoConta, MsgDlgType::Error);
+    if (conta.FieldByName("POSSUI_CENTRO_CUSTO").AsInteger() == 0 && !objeto.IsNull())
+        Recusa("Objeto de Custo não Permitido! A Conta Contábil " + Linha.FieldByName("CODIGO_EMPENHO").AsString() +
+                   " não requer Objeto de Custo! Verifique o Cadastro de Plano de Contas !",
+               MsgDlgType::Error);
+}
+
+void DistribuicaoFinanceira::DBEdit23Exit(Component*)
+{
+    if (Nota().State() != DatasetState::Edit && Nota().State() != DatasetState::Insert)
+        return;
+    const Variant empenho = Campo("CODIGO_EMPENHO");
+    Nota().FieldByName("DESCRICAO_EMPENHO")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", "", empenho));
+    if (empenho.IsNull())
+        return;
+    const bool unificado = Cabecalho_.plano_contas_unificado == 1;
+    if (unificado)
+        Cabecalho_.verifica_conta_contabil(empenho);
+    auto q = std::make_unique<platform::db::Query>(nullptr, "", "Data_Base");
+    q->SQL().AddStrings({"SELECT NVL(ATIVO, 0) ATIVO, NVL(TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO FROM TALVO_GER.EMPENHO",
+                         " WHERE CODIGO_EMPENHO = :EMPENHO"});
+    q->ParamByName("EMPENHO").SetValue(empenho);
+    q->Open();
+    if (q->IsEmpty())
+        return;
+    if (q->FieldByName("ATIVO").AsInteger() == 0)
+        Recusa(unificado ? "Conta Contábil Desativada!!" : "Empenho Desativado!!", MsgDlgType::Warning);
+    if (q->FieldByName("FINANCEIRO").AsInteger() == 0)
+        Recusa(unificado ? "Conta Contábil não ativada para Financeiro!!" : "Empenho não ativado para Financeiro!!",
+               MsgDlgType::Warning);
+}
+
+void DistribuicaoFinanceira::DBEdit24Exit(Component*)
+{
+    if (Nota().State() != DatasetState::Edit && Nota().State() != DatasetState::Insert)
+        return;
+    const Variant objeto = Campo("CODIGO_OBJETO_CUSTO");
+    Nota().FieldByName("DESCRICAO_OBJETO_CUSTO")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO", "", objeto));
+    if (objeto.IsNull())
+        return;
+    const Variant ativo = U_TALVO::RetornaCampo("TALVO_GER.OBJETO_CUSTO", "ATIVO", "CODIGO_OBJETO_CUSTO", "", objeto);
+    if (Numero(ativo) == 0) {
+        MessageDlg(kObjetoCustoInativo, MsgDlgType::Warning, mbOK);
+        if (Cabecalho_.Visible && DBEdit24->CanFocus())
+            DBEdit24->SetFocus();
+        platform::db::Abort();
+    }
+}
+
+}

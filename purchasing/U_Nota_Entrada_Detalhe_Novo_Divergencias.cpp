@@ -1,0 +1,422 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+
+#include "core/C_DetailGrid2.h"
+#include "core/U_Login_Confirmacao.h"
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Controles.h"
+#include "platform/db/Errors.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "purchasing/U_Consulta_Divergencia_Baixar.h"
+#include "purchasing/U_Consulta_Divergencia_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+using namespace platform::ui;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace U_Nota_Entrada_Detalhe_Novo {
+
+namespace {
+
+// Edits the free header keeps closed: the invoice's identity.
+constexpr std::array<std::string_view, 6> kCamposFechados = {"NOTA_ENTRADA", "DOCUMENTO",  "NUMERO_COMPLEMENTO",
+                                                             "ID_PROPRIEDADE_RURAL", "ESPECIE", "SERIE"};
+// Edits whose state their own rules decide.
+constexpr std::array<std::string_view, 7> kCamposMantidos = {
+    "CODIGO_EMPRESA", "SEQUENCIAL_CATEGORIA_ENTRADA", "FRETE", "CODIGO_INDICE", "CGC_FORNECEDOR", "CODIGO_FORNECEDOR",
+    "SUBSTITUICAO_ICMS"};
+
+template <size_t N> bool Contem(const std::array<std::string_view, N>& Lista, const std::string& Campo)
+{
+    return std::find(Lista.begin(), Lista.end(), Campo) != Lista.end();
+}
+
+void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair<std::string, Variant>>& Parametros)
+{
+    Query q(nullptr, "", "Data_Base");
+    for (const auto& linha : Linhas)
+        q.SQL().Add(linha);
+    for (const auto& [nome, valor] : Parametros)
+        q.ParamByName(nome).SetValue(valor);
+    q.ExecSQL();
+}
+
+int Inteiro(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsInteger(); }
+
+}
+
+Classificacao ClassificaNota(int Obrigatorias, bool Advertencias)
+{
+    if (Obrigatorias > 0)
+        return {"D", "DIVERGÊNCIAS"};
+    if (Advertencias)
+        return {"V", "ADVERTÊNCIAS"};
+    return {"F", "FECHADA"};
+}
+
+EstadoWorkflow EstadoDoWorkflow(const std::string& Situacao, bool TemLinha)
+{
+    if (!TemLinha || Situacao == "Reprovado")
+        return EstadoWorkflow::Editavel;
+    if (Situacao == "Aprovado")
+        return EstadoWorkflow::Aprovado;
+    return EstadoWorkflow::Bloqueado;
+}
+
+ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista)
+    : Component(&Cabecalho, "ConferenciaDivergencias"), Cabecalho_(Cabecalho), Lista_(Lista)
+{
+    b_baixar = CriaBotaoBarra(Cabecalho, Cabecalho.ToolBar1, "b_baixar", "&Baixar Divergências",
+                              "Baixa as divergências da nota", 130);
+    b_reabrir = CriaBotaoBarra(Cabecalho, Cabecalho.ToolBar1, "b_reabrir", "Rea&brir Divergências",
+                               "Liberar alteração nota", 130);
+    BaixarDivergncias1 =
+        C_DetailGrid2::CriaItemMenu(Cabecalho, *Cabecalho.PopupMenu1, "BaixarDivergncias1", "Baixar Divergências", "");
+    ReabrirDivergncias1 =
+        C_DetailGrid2::CriaItemMenu(Cabecalho, *Cabecalho.PopupMenu1, "ReabrirDivergncias1", "Reabrir Divergências", "");
+    b_baixar->Enabled = false;
+    BaixarDivergncias1->Enabled = false;
+    ReabrirDivergncias1->Enabled = false;
+    b_baixar->OnClick = [this](Component* s) { b_baixarClick(s); };
+    b_reabrir->OnClick = [this](Component* s) { b_reabrirClick(s); };
+    BaixarDivergncias1->OnClick = [this](Component*) {
+        if (BaixarDivergncias1->Enabled)
+            b_baixarClick(b_baixar);
+    };
+    ReabrirDivergncias1->OnClick = [this](Component*) {
+        if (ReabrirDivergncias1->Enabled)
+            b_reabrirClick(b_reabrir);
+    };
+
+    TabSheetConferencia = new TabSheet(&Cabecalho, "TabSheetConferencia", Cabecalho.PageControl1);
+    TabSheetConferencia->Caption = "Conferência";
+    view_Conferencia = new DBGrid(&Cabecalho, "view_Conferencia", TabSheetConferencia);
+    view_Conferencia->Align = AlignMode::Client;
+    view_Conferencia->ReadOnly = true;
+    view_Conferencia->SetDataSource(&DS_Compra);
+    view_Conferencia->Columns = {{"TIPO", "Tipo", 40},
+                                 {"OCORRENCIA", "Ocorrência", 420},
+                                 {"VALOR_A", "Valor A", 120},
+                                 {"VALOR_B", "Valor B", 120},
+                                 {"SITUACAO", "Situação", 60}};
+    Panel36 = new Panel(&Cabecalho, "Panel36", TabSheetConferencia);
+    Panel36->Align = AlignMode::Bottom;
+    Panel36->Height = 8;
+    pnlWorkflow = new Panel(&Cabecalho, "pnlWorkflow", TabSheetConferencia);
+    pnlWorkflow->Align = AlignMode::Bottom;
+    pnlWorkflow->Height = 120;
+    pnlWorkflow->Visible = false;
+    view_Workflow = new DBGrid(&Cabecalho, "view_Workflow", pnlWorkflow);
+    view_Workflow->Align = AlignMode::Client;
+    view_Workflow->ReadOnly = true;
+    view_Workflow->SetDataSource(&dsWorkflow);
+    view_Workflow->Columns = {{"DATA", "Data", 120},
+                              {"USUARIO", "Usuário", 100},
+                              {"SITUACAO", "Situação", 90},
+                              {"JUSTIFICATIVA", "Justificativa", 400}};
+
+    Q_Compra.SQL().AddStrings(
+        {"SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA,",
+         "       CASE WHEN N.SITUACAO IN ('F', 'C', 'R') THEN 'R' ELSE 'P' END SITUACAO, N.SITUACAO SITUACAO_NOTA",
+         "  FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
+         "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA",
+         " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND (:CONSOLE = 0 OR NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM O",
+         "                                     WHERE O.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA))",
+         " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"});
+    Q_Divergencias.SQL().AddStrings({"SELECT D.ID_NOTA_ENTRADA_DIVERGENCIA",
+                                     "  FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
+                                     " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                                     "   AND D.TIPO_DIVERGENCIA = 'RF'"});
+    Q_Divergencias.BeforeOpen = [this](Dataset&) {
+        Q_Divergencias.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
+    };
+    Q_PermissaoBaixarDivergencias.SQL().AddStrings({"SELECT P.USUARIO",
+                                                    "  FROM TALVO_MAT.PARAMETRO_MATERIAIS_USUARIO_CP P",
+                                                    " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
+                                                    "   AND P.USUARIO = TRIM(UPPER(:USUARIO))"});
+    // The latest request governs the screen: by date, then by id for requests of the same instant.
+    qryWorkflow.SQL().AddStrings({"SELECT W.DATA, W.USUARIO,",
+                                  "       DECODE(W.SITUACAO, 'A', 'Aprovado', 'V', 'Vistado', 'R', 'Reprovado', 'Pendente') SITUACAO,",
+                                  "       W.JUSTIFICATIVA",
+                                  "  FROM TALVO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW W",
+                                  " WHERE W.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                                  " ORDER BY W.DATA DESC, W.ID_APROVACAO_DIVERG_WORKFLOW DESC"});
+}
+
+Dataset& ConferenciaDivergencias::Nota() const { return Lista_.Q_Nota_Entrada; }
+
+Variant ConferenciaDivergencias::Sequencial() const { return Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant(); }
+
+int ConferenciaDivergencias::FormaBaixarDivergencia() const
+{
+    return Inteiro(U_TALVO::PrimeiroValor({"SELECT FORMA_BAIXAR_DIVERGENCIA FROM TALVO_MAT.NOTA_ENTRADA_PARAMETROS",
+                                           " WHERE CODIGO_EMPRESA = :EMPRESA"},
+                                          {{"EMPRESA", Nota().FieldByName("CODIGO_EMPRESA").AsVariant()}}));
+}
+
+void ConferenciaDivergencias::ValidarNota()
+{
+    Executa({"BEGIN", "  TALVO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQ);", "END;"}, {{"SEQ", Sequencial()}});
+}
+
+int ConferenciaDivergencias::ContaDivergencias(const char* Tipo, bool SoAbertas)
+{
+    return Inteiro(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA",
+                                           " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQ",
+                                           "   AND TIPO = :TIPO",
+                                           "   AND (:SO_ABERTAS = 0 OR NVL(SITUACAO, 'P') <> 'R')"},
+                                          {{"SEQ", Sequencial()}, {"TIPO", Variant(Tipo)}, {"SO_ABERTAS", Variant(SoAbertas ? 1 : 0)}}));
+}
+
+void ConferenciaDivergencias::AbreCompra()
+{
+    const Variant console = U_TALVO::PrimeiroValor(
+        {"SELECT UTILIZA_CONSOLE_DIVERGENCIA FROM TALVO_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},
+        {{"EMPRESA", Nota().FieldByName("CODIGO_EMPRESA").AsVariant()}});
+    Q_Compra.Close();
+    Q_Compra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
+    Q_Compra.ParamByName("CONSOLE").SetValue(Variant(Inteiro(console)));
+    Q_Compra.Open();
+}
+
+void ConferenciaDivergencias::Verifica_Divergencia()
+{
+    ValidarNota();
+    Executa({"BEGIN", "  TALVO.PKG_RPL.ENABLE_REPLICATION_MODE;",
+             "  TALVO_FIN.PKG_TITULO_PAGAR.CONCATENA_ITENS_OBS_TITULO(:SEQ);", "  TALVO.PKG_RPL.DISABLE_REPLICATION_MODE;",
+             "END;"},
+            {{"SEQ", Sequencial()}});
+    const int obrigatorias = ContaDivergencias("O", true);
+    const bool advertencias = ContaDivergencias("A", true) > 0;
+    if (Nota().State() == DatasetState::Browse)
+        Nota().Edit();
+    const Classificacao c = ClassificaNota(obrigatorias, advertencias);
+    Nota().FieldByName("SITUACAO").SetAsString(c.Situacao);
+    Nota().FieldByName("DESCRICAO_SITUACAO").SetAsString(c.Descricao);
+    if (c.Situacao == "F") {
+        AbreCompra();
+        EnviaWebHooks = "S";
+    }
+    if (obrigatorias > 0 || advertencias) {
+        if (NotaAbertaPelaImportacao) {
+            encontrouDivergencia = true;
+        } else {
+            const Owned<TF_Consulta_Divergencia_Detalhe_Novo> janela(Create<TF_Consulta_Divergencia_Detalhe_Novo>(&Cabecalho_));
+            janela->Q_Compra.Close();
+            janela->Q_Compra.ParamByName("sequencial_nota_entrada").SetValue(Sequencial());
+            janela->Q_Compra.Open();
+            janela->ShowModal();
+        }
+        AbreCompra();
+    }
+    b_baixar->Enabled = c.Situacao == "V" && !b_reabrir->Enabled;
+    BaixarDivergncias1->Enabled = c.Situacao == "V";
+    ReabrirDivergncias1->Enabled = false;
+}
+
+bool ConferenciaDivergencias::UsuarioPodeBaixar()
+{
+    const Owned<TF_Login_Confirmacao> login(Create<TF_Login_Confirmacao>(&Cabecalho_));
+    login->ShowModal();
+    if (!login->conectou)
+        return false;
+    Q_PermissaoBaixarDivergencias.Close();
+    Q_PermissaoBaixarDivergencias.ParamByName("CODIGO_EMPRESA").SetValue(Nota().FieldByName("CODIGO_EMPRESA").AsVariant());
+    Q_PermissaoBaixarDivergencias.ParamByName("USUARIO").SetAsString(login->current_user);
+    Q_PermissaoBaixarDivergencias.Open();
+    if (Q_PermissaoBaixarDivergencias.IsEmpty()) {
+        MessageDlg(kUsuarioSemPermissaoBaixar, MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    return true;
+}
+
+std::string ConferenciaDivergencias::Justificativa(bool& Confirmou)
+{
+    const Owned<TF_Consulta_Divergencia_Baixar> dialogo(Create<TF_Consulta_Divergencia_Baixar>(&Cabecalho_));
+    Confirmou = dialogo->ShowModal() == mrOk;
+    return Confirmou ? dialogo->Memo1->Text() : std::string();
+}
+
+void ConferenciaDivergencias::GravaCabecalho()
+{
+    if (Nota().State() == DatasetState::Edit || Nota().State() == DatasetState::Insert) {
+        Cabecalho_.Grava();
+        Nota().Edit();
+    }
+}
+
+void ConferenciaDivergencias::b_baixarClick(Component*)
+{
+    EnviaWebHooks = "N";
+    Q_Divergencias.Close();
+    Q_Divergencias.Open();
+    if (!Q_Divergencias.IsEmpty() && Inteiro(U_TALVO::LeConfiguracao("VERSAO_CONTROLE_ESTOQUE")) == 2) {
+        MessageDlg(kBaixaRecepcaoFisica, MsgDlgType::Warning, mbOK);
+        platform::db::Abort();
+    }
+    const Variant permite = U_TALVO::PrimeiroValor(
+        {"SELECT PERMITE_BAIXAR_DIVERGENCIA_NE FROM TALVO_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :EMPRESA"},
+        {{"EMPRESA", Nota().FieldByName("CODIGO_EMPRESA").AsVariant()}});
+    if (Inteiro(permite) == 1 && !UsuarioPodeBaixar())
+        platform::db::Abort();
+    if (FormaBaixarDivergencia() != 0) {
+        verificaAdvertencia();
+        verificaWorkflow();
+        return;
+    }
+    verificaAdvertenciaObrigatoria();
+    bool confirmou = false;
+    const std::string texto = Justificativa(confirmou);
+    if (confirmou) {
+        if (Nota().State() == DatasetState::Browse)
+            Nota().Edit();
+        const auto quem = U_TALVO::PrimeiroValor({"SELECT USER FROM DUAL"});
+        const auto quando = U_TALVO::PrimeiroValor({"SELECT SYSDATE FROM DUAL"});
+        Nota().FieldByName("USUARIO_BAIXA_DIVERGENCIA").SetValue(quem);
+        Nota().FieldByName("DATA_BAIXA_DIVERGENCIA").SetValue(quando);
+        Nota().FieldByName("JUSTIFICATIVA_BAIXA_DIVERGEN").SetAsString(texto);
+        Nota().FieldByName("DESCRICAO_SITUACAO").SetAsString("FECHADA");
+        Nota().FieldByName("SITUACAO").SetAsString("F");
+        EnviaWebHooks = "S";
+        GravaCabecalho();
+    }
+    const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
+    U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, situacao != "F" && situacao != "C" && situacao != "R");
+    Cabecalho_.b_conferir_nota->Caption = situacao == "F" ? "&Reabrir Nota" : "&Fechar Nota";
+    b_baixar->Enabled = situacao == "D" || situacao == "V";
+    BaixarDivergncias1->Enabled = situacao == "V";
+}
+
+void ConferenciaDivergencias::verificaAdvertenciaObrigatoria()
+{
+    ValidarNota();
+    if (ContaDivergencias("O", false) > 0) {
+        MessageDlg(kResolverObrigatorias, MsgDlgType::Information, mbOK);
+        platform::db::Abort();
+    }
+}
+
+void ConferenciaDivergencias::verificaAdvertencia()
+{
+    ValidarNota();
+    if (ContaDivergencias("O", false) > 0) {
+        MessageDlg(kResolverObrigatoriasWorkflow, MsgDlgType::Information, mbOK);
+        platform::db::Abort();
+    }
+    if (ContaDivergencias("A", false) == 0)
+        return;
+    bool confirmou = false;
+    const std::string texto = Justificativa(confirmou);
+    if (!confirmou)
+        return;
+    if (Nota().State() == DatasetState::Browse)
+        Nota().Edit();
+    Nota().FieldByName("JUSTIFICATIVA_BAIXA_DIVERGEN").SetAsString(texto);
+    Executa({"INSERT INTO TALVO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW",
+             "  (ID_APROVACAO_DIVERG_WORKFLOW, SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO, JUSTIFICATIVA)",
+             "VALUES (:ID, :SEQ, :DATA, :USUARIO, 'P', :JUSTIFICATIVA)"},
+            {{"ID", Variant(U_TALVO::ProximaSequencia("talvo_mat.sq_aprovacao_diverg_workflow"))},
+             {"SEQ", Sequencial()},
+             {"DATA", Variant(U_TALVO::DataHoraServidor())},
+             {"USUARIO", Variant(U_TALVO::UsuarioAtual())},
+             {"JUSTIFICATIVA", Variant(texto)}});
+    GravaCabecalho();
+}
+
+void ConferenciaDivergencias::b_reabrirClick(Component*)
+{
+    ValidarNota();
+    verificaWorkflow();
+}
+
+void ConferenciaDivergencias::verificaWorkflow()
+{
+    if (FormaBaixarDivergencia() == 0) {
+        b_reabrir->Enabled = false;
+        b_reabrir->Visible = false;
+        ReabrirDivergncias1->Enabled = false;
+        Panel36->Visible = true;
+        pnlWorkflow->Visible = false;
+        return;
+    }
+    b_reabrir->Visible = true;
+    Panel36->Visible = false;
+    pnlWorkflow->Visible = true;
+    qryWorkflow.Close();
+    qryWorkflow.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
+    qryWorkflow.Open();
+    if (Cabecalho_.b_conferir_nota->Caption != "&Fechar Nota") {
+        b_reabrir->Enabled = false;
+        return;
+    }
+    qryWorkflow.First();
+    switch (EstadoDoWorkflow(qryWorkflow.FieldByName("SITUACAO").AsString(), !qryWorkflow.IsEmpty())) {
+    case EstadoWorkflow::Bloqueado:
+        BloqueiaCabecalho();
+        break;
+    case EstadoWorkflow::Aprovado:
+        break;
+    case EstadoWorkflow::Editavel:
+        LiberaCabecalho();
+        break;
+    }
+}
+
+void ConferenciaDivergencias::BloqueiaCabecalho()
+{
+    BaixarDivergncias1->Enabled = false;
+    ReabrirDivergncias1->Enabled = true;
+    U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, false);
+    for (Control* c : Cabecalho_.ToolBar1->Controls())
+        c->Enabled = c == Cabecalho_.B_Novo || c == Cabecalho_.B_Grava || c == Cabecalho_.B_Sair || c == b_reabrir;
+}
+
+void ConferenciaDivergencias::LiberaCabecalho()
+{
+    BaixarDivergncias1->Enabled = true;
+    ReabrirDivergncias1->Enabled = false;
+    std::vector<std::pair<Control*, bool>> mantidos;
+    for (Control* c : Cabecalho_.pnTopoEsquerdo->Controls())
+        if (auto* edit = dynamic_cast<DBEdit*>(c); edit && Contem(kCamposMantidos, edit->DataLink.FieldName()))
+            mantidos.emplace_back(c, c->Enabled);
+    U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, true);
+    const bool inserindo = Nota().State() == DatasetState::Insert;
+    for (Control* c : Cabecalho_.pnTopoEsquerdo->Controls()) {
+        auto* edit = dynamic_cast<DBEdit*>(c);
+        if (!edit)
+            continue;
+        const std::string campo = edit->DataLink.FieldName();
+        if (Contem(kCamposFechados, campo))
+            edit->Enabled = false;
+        else if (campo == "DATA_ENTRADA" || campo == "DATA_EMISSAO")
+            edit->Enabled = inserindo;
+    }
+    for (const auto& [c, habilitado] : mantidos)
+        c->Enabled = habilitado;
+    const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
+    for (Control* c : Cabecalho_.ToolBar1->Controls())
+        c->Enabled = c != b_reabrir;
+    b_baixar->Enabled = (situacao == "D" || situacao == "V") && !(inserindo && situacao == "V");
+}
+
+void ConferenciaDivergencias::AoMostrarCabecalho()
+{
+    const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
+    b_baixar->Enabled = situacao == "D" || situacao == "V";
+    BaixarDivergncias1->Enabled = situacao == "V";
+    AbreCompra();
+    verificaWorkflow();
+}
+
+}

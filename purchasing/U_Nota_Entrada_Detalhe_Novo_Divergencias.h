@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <string>
+
+class TF_Nota_Entrada_Novo;
+class TF_Nota_Entrada_Detalhe_Novo;
+
+namespace U_Nota_Entrada_Detalhe_Novo {
+
+inline constexpr const char* kBaixaRecepcaoFisica = "Não é possível baixar divergências do tipo Recepção Física.";
+inline constexpr const char* kUsuarioSemPermissaoBaixar =
+    "ATENÇÃO! Usuário sem permissão para Baixar Divergência!\r"
+    "Verifique em Parâmetros de Materiais, aba Compras, sub-aba Usuários!";
+inline constexpr const char* kResolverObrigatorias =
+    "É necessário resolver todas as divergências do tipo \"Obrigatório!\"";
+inline constexpr const char* kResolverObrigatoriasWorkflow =
+    "Para baixar divergências pelo workflow é necessário resolver todas as divergências do tipo \"Obrigatório!\"";
+
+// The invoice state its open divergences leave: 'D' with obligatory ones, 'V' with warnings only, else 'F'.
+struct Classificacao {
+    std::string Situacao;
+    std::string Descricao;
+};
+Classificacao ClassificaNota(int Obrigatorias, bool Advertencias);
+
+// What the governing workflow row does to the header: "Pendente" and "Vistado" lock it, "Aprovado"
+// leaves it, "Reprovado" or no row frees it.
+enum class EstadoWorkflow { Bloqueado, Aprovado, Editavel };
+EstadoWorkflow EstadoDoWorkflow(const std::string& Situacao, bool TemLinha);
+
+// The header's divergence check, the clearance of warnings at once or through the approval
+// workflow, and the tab "Conferência" that lists the divergences and the workflow rows.
+class ConferenciaDivergencias : public platform::ui::Component {
+public:
+    ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista);
+
+    platform::db::Query& Q_Compra = Own<platform::db::Query>("Q_Compra", "Data_Base");
+    platform::db::DataSource& DS_Compra = Own<platform::db::DataSource>("DS_Compra", &Q_Compra);
+    platform::db::Query& Q_Divergencias = Own<platform::db::Query>("Q_Divergencias", "Data_Base");
+    platform::db::Query& Q_PermissaoBaixarDivergencias =
+        Own<platform::db::Query>("Q_PermissaoBaixarDivergencias", "Data_Base");
+    platform::db::Query& qryWorkflow = Own<platform::db::Query>("qryWorkflow", "Data_Base");
+    platform::db::DataSource& dsWorkflow = Own<platform::db::DataSource>("dsWorkflow", &qryWorkflow);
+
+    platform::ui::SpeedButton* b_baixar;
+    platform::ui::SpeedButton* b_reabrir;
+    platform::ui::MenuItem* BaixarDivergncias1;
+    platform::ui::MenuItem* ReabrirDivergncias1;
+    platform::ui::TabSheet* TabSheetConferencia;
+    platform::ui::DBGrid* view_Conferencia;
+    platform::ui::Panel* Panel36;
+    platform::ui::Panel* pnlWorkflow;
+    platform::ui::DBGrid* view_Workflow;
+
+    // 'S' when the next save is to be reported to the webhooks.
+    std::string EnviaWebHooks = "N";
+    // Set instead of showing the divergences while the XML import closes the invoice.
+    bool encontrouDivergencia = false;
+
+    void Verifica_Divergencia();
+    void b_baixarClick(platform::ui::Component* Sender);
+    void b_reabrirClick(platform::ui::Component* Sender);
+    void verificaAdvertencia();
+    void verificaAdvertenciaObrigatoria();
+    void verificaWorkflow();
+    // The clearance offered for a 'V' invoice when the header shows.
+    void AoMostrarCabecalho();
+
+private:
+    platform::db::Dataset& Nota() const;
+    platform::text::Variant Sequencial() const;
+    int FormaBaixarDivergencia() const;
+    void ValidarNota();
+    int ContaDivergencias(const char* Tipo, bool SoAbertas);
+    void AbreCompra();
+    bool UsuarioPodeBaixar();
+    std::string Justificativa(bool& Confirmou);
+    void GravaCabecalho();
+    void BloqueiaCabecalho();
+    void LiberaCabecalho();
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
+    TF_Nota_Entrada_Novo& Lista_;
+};
+
+}

@@ -1,0 +1,42 @@
+#include "purchasing/U_Nota_Entrada_Novo.h"
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_TALVO.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Novo;
+using platform::text::Variant;
+
+// The issuer of the invoice's NF-e record: 1 without one.
+int TF_Nota_Entrada_Novo::EmitenteNFe()
+{
+    const Variant emitente = U_TALVO::PrimeiroValor(
+        {"SELECT NVL(EMITENTE, 1) FROM TALVO_NFE.NOTA_FISCAL WHERE SEQUENCIAL_NOTA = :SEQUENCIAL_NOTA_ENTRADA"},
+        {{"SEQUENCIAL_NOTA_ENTRADA", Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value()}});
+    return emitente.IsNull() ? 1 : emitente.AsInteger();
+}
+
+void TF_Nota_Entrada_Novo::b_cancela_notaClick(Component*)
+{
+    if (!Q_Nota_Entrada.Active() || Q_Nota_Entrada.IsEmpty())
+        return;
+    if (NO_Update) {
+        MessageDlg(kSemDireitoCancelar, MsgDlgType::Warning, mbOK);
+        return;
+    }
+    if (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1 && EmitenteNFe() == 0) {
+        MessageDlg(kCancelarNoEmissor, MsgDlgType::Information, mbOK);
+        return;
+    }
+    if (MessageDlg(kConfirmaCancelamento, MsgDlgType::Information, mbYesNo) != mrYes)
+        return;
+    platform::db::Transaction transacao(DataModule_Library->Database1);
+    platform::db::Query cancela(nullptr, "Q_CancelaNota", "Data_Base");
+    cancela.SQL().Add("BEGIN TALVO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS(:SEQUENCIAL_NOTA_ENTRADA); END;");
+    cancela.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Value());
+    cancela.ExecSQL();
+    transacao.Commit();
+    U_TALVO::ReabreMantendoPosicao(Q_Nota_Entrada, "SEQUENCIAL_NOTA_ENTRADA");
+}

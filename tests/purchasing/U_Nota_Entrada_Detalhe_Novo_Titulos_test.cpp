@@ -1,0 +1,749 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "core/C_DetailGrid2.h"
+#include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "hostdb/HostDb.h"
+#include "platform/db/Errors.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Custo_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace {
+
+constexpr int kNota = 900;
+constexpr int kFrete = 20;
+
+// A freight category and its carrier's three rules, a species the user may use, a withheld tax kind.
+class TitulosNotaEntradaTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+        db.Insert("TALVO_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 5}, {"CODIGO_ESPECIE", "DP"}});
+        db.Insert("TALVO_FIN.ESPECIE_TITULO_USUARIO", {{"ID_ESPECIE_TITULO", 5}, {"USUARIO", "OPERADOR"}});
+        db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ESPECIE_DEFAULT", 5}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 5");
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+                  {{"ID_CATEGORIA_ENTRADA", kFrete}, {"SEQUENCIAL_CATEGORIA_ENTRADA", kFrete}, {"DESCRICAO", "Frete"},
+                   {"FRETE", 1}, {"SEQUENCIAL_ESPECIE_TITULO", 5}, {"ID_MODELO_DOCUMENTO_EFD", 2}});
+        db.Insert("TALVO_VEN.TRANSP_PARAMETROS_REGRAS",
+                  {{"ID_TRANSP_PARAMETROS_REGRAS", 1}, {"CRITERIO_APROVACAO_PARCELAS", "S"}});
+        const struct {
+            int numero;
+            double percentual;
+            int dias;
+        } regras[] = {{1, 33.33, 30}, {2, 33.33, 60}, {3, 33.34, 90}};
+        for (const auto& r : regras)
+            db.Insert("TALVO_VEN.TRANSP_PARAMETROS_PARCELAS",
+                      {{"ID_TRANSP_PARAMETROS_PARCELAS", r.numero}, {"ID_TRANSP_PARAMETROS_REGRAS", 1},
+                       {"NUMERO", r.numero}, {"PERCENTUAL", r.percentual}, {"DIAS_VENCIMENTO", r.dias}});
+        db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 1}, {"RAZAO_SOCIAL", "Rodovia Sul"},
+                                               {"ID_ENTIDADE", 500}, {"ID_TRANSP_PARAMETROS_REGRAS", 1}});
+        db.Session().Execute("UPDATE TALVO_FIS.TIPO_IMPOSTO SET RETENCAO_FONTE = 0");
+        db.Insert("TALVO_FIS.TIPO_IMPOSTO",
+                  {{"CODIGO_TIPO_IMPOSTO", 9}, {"DESCRICAO", "IRRF"}, {"RETENCAO_FONTE", 1}, {"GERA_TITULO_PAGAR", 0}});
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+
+    void Abre(int Categoria, double Total, std::map<std::string, Variant> Extra = {})
+    {
+        Extra.insert({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(Categoria)}, {"VALOR_TOTAL", Variant(Total)},
+                      {"TOTAL_PRODUTOS", Variant(Total)}});
+        Nota(kNota, "A", Extra);
+        lista = Lista();
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        Aba().AbreTitulos();
+    }
+    void Retem(double Valor)
+    {
+        db.Insert("TALVO_MAT.TRIBUTACAO_ENTRADA",
+                  {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_TIPO_IMPOSTO", 9}, {"IMPOSTO_CREDITADO", Valor}});
+    }
+    void Titulo(int Chave, const std::string& Origem, double Valor, std::map<std::string, Variant> Extra = {})
+    {
+        db.Insert("TALVO_FIN.TITULO_PAGAR",
+                  {{"SEQUENCIAL_TITULO_PAGAR", Chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 500},
+                   {"NUMERO_TITULO", "T" + std::to_string(Chave)}, {"ORIGEM", Origem}, {"VALOR", Valor},
+                   {"DATA_VENCIMENTO", platform::text::Today().Value()}});
+        for (auto& [coluna, valor] : Extra)
+            db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET " + coluna + " = :V WHERE SEQUENCIAL_TITULO_PAGAR = :K",
+                                 {{"V", valor}, {"K", Variant(Chave)}});
+    }
+    // The invoice's payables as "value@days after entry/approval".
+    std::vector<std::string> Titulos()
+    {
+        std::vector<std::string> linhas;
+        auto q = U_TALVO::AbreConsulta(
+            "SELECT T.VALOR, T.DATA_VENCIMENTO - N.DATA_ENTRADA DIAS, NVL(T.SITUACAO_APROVACAO, '-') APROVACAO "
+            "  FROM TALVO_FIN.TITULO_PAGAR T JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA "
+            " WHERE T.SEQUENCIAL_NOTA_ENTRADA = 900 ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR");
+        for (; !q->Eof(); q->Next())
+            linhas.push_back(platform::text::FormatFloat("0.00", q->FieldByName("VALOR").AsFloat()) + "@" +
+                             q->FieldByName("DIAS").AsString() + "/" + q->FieldByName("APROVACAO").AsString());
+        return linhas;
+    }
+    // The payable record form is shown and closed.
+    void EsperaTituloPagar(ScriptedDriver& driver)
+    {
+        driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) { form.Close(); });
+    }
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    AbaFinanceiro& Aba() { return *Cabecalho().Financeiro; }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST(ParcelasFreteTest, SharesByRuleTheRestOnTheLastAndTheWithheldTaxOnceFromTheFirst)
+{
+    const std::vector<RegraParcela> regras = {{1, 33.33, 30}, {2, 33.33, 60}, {3, 33.34, 90}};
+    struct Case {
+        double restante;
+        double retido;
+        std::vector<double> valores;
+    };
+    const Case cases[] = {{1000, 0, {333.30, 333.30, 333.40}},
+                          {1000, 10, {323.30, 333.30, 333.40}},
+                          {100.01, 0, {33.33, 33.33, 33.35}}};
+    for (const auto& c : cases) {
+        const auto parcelas = ParcelasFrete(regras, c.restante, c.retido);
+        ASSERT_EQ(parcelas.size(), 3u);
+        double soma = 0;
+        for (size_t i = 0; i < parcelas.size(); ++i) {
+            EXPECT_NEAR(parcelas[i].Valor, c.valores[i], 0.001) << c.restante << " " << c.retido << " #" << i;
+            EXPECT_EQ(parcelas[i].DiasVencimento, regras[i].DiasVencimento);
+            soma += parcelas[i].Valor;
+        }
+        EXPECT_NEAR(soma, c.restante - c.retido, 0.001);
+    }
+}
+
+TEST_F(TitulosNotaEntradaTest, AFreightInvoiceGetsTheCarriersInstalmentsTheFirstApproved)
+{
+    Abre(kFrete, 1000);
+    Retem(10);
+    ScriptedDriver driver;
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"323,30@30/A", "333,30@60/-", "333,40@90/-"}));
+    EXPECT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M' AND NUMERO_TITULO_BANCO = '.' "
+                    "AND SEQUENCIAL_ESPECIE_TITULO = 5 AND NUMERO_TITULO = '900'"),
+              "3");
+}
+
+TEST_F(TitulosNotaEntradaTest, AnErrorAtTheThirdInstalmentLeavesNone)
+{
+    Abre(kFrete, 1000);
+    // The sequence's third key is taken already, by another invoice's payable.
+    Titulo(3, "M", 50, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(1)}});
+    ScriptedDriver driver;
+    EXPECT_THROW(Aba().b_add_vencimentoClick(nullptr), platform::db::OracleError);
+    EXPECT_TRUE(Titulos().empty());
+}
+
+TEST_F(TitulosNotaEntradaTest, ARefusedAddWritesNoTitle)
+{
+    struct Case {
+        double total;
+        double vinculado;
+        const char* mensagem;
+    };
+    const Case cases[] = {{0, 0, kTotalZero}, {100, 150, kTitulosAcimaDoTotal}};
+    for (const auto& c : cases) {
+        Abre(10, c.total);
+        if (c.vinculado > 0) {
+            Titulo(70, "T", c.vinculado, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+            VinculaAdiantamento(kNota, 70, 500, c.vinculado);
+        }
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Warning, c.mensagem);
+        Aba().b_add_vencimentoClick(nullptr);
+        driver.Verify();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M'"), "0") << c.mensagem;
+        lista.reset();
+        db.Session().Execute("DELETE FROM TALVO_MAT.NOTA_ENTRADA");
+        db.Session().Execute("DELETE FROM TALVO_MAT.VENCIMENTOS_NOTA");
+        db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
+    }
+}
+
+TEST_F(TitulosNotaEntradaTest, LinkedTitlesEqualToTheTotalMakeNoTitle)
+{
+    Abre(10, 100);
+    Titulo(70, "T", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    VinculaAdiantamento(kNota, 70, 500, 100);
+    ScriptedDriver driver;
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M'"), "0");
+}
+
+TEST_F(TitulosNotaEntradaTest, OnePayableOfWhatRemainsOpensInTheRecordForm)
+{
+    Abre(10, 1000);
+    Retem(10);
+    db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 10");
+    ScriptedDriver driver;
+    EsperaTituloPagar(driver);
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"990,00@10/-"}));
+    EXPECT_EQ(Aba().flag, "Adiciona");
+    EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "");
+}
+
+TEST_F(TitulosNotaEntradaTest, ABulletinOrdersTermsLaterThanTheMinimumAndItsContractualDiscount)
+{
+    db.Session().Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 10, GERA_DESC_TIT_ACORDO_COMERCIAL = 1");
+    db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 1}, {"DIAS", 5}});
+    db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}, {"PARCELA", 2}, {"DIAS", 28}});
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 4}});
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 31}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"DESCONTO_CONTRATUAL", 2}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_PEDIDO", 31}});
+    Abre(10, 1000, {{"ID_BOLETIM_OCORRENCIA_DEV", Variant(8)}});
+    ScriptedDriver driver;
+    EsperaTituloPagar(driver);
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    // Five days after emission fall before the minimum of ten after entry.
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"1000,00@10/-"}));
+    EXPECT_EQ(Valor("SELECT DESCONTO || DESC_TIPO_DESCONTO FROM TALVO_FIN.TITULO_PAGAR"), "2%");
+    EXPECT_EQ(Aba().InsereDataVencimentoTitulo, "S");
+}
+
+TEST_F(TitulosNotaEntradaTest, ASpeciesNotAllowedToTheUserIsRefusedBeforeAnyTitle)
+{
+    db.Session().Execute("DELETE FROM TALVO_FIN.ESPECIE_TITULO_USUARIO");
+    Abre(kFrete, 1000);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kEspecieFreteNaoPermitida);
+    EXPECT_THROW(Aba().b_add_vencimentoClick(nullptr), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_TRUE(Titulos().empty());
+}
+
+TEST_F(TitulosNotaEntradaTest, ASettledOrderAdvanceIsLinkedWithItsNotice)
+{
+    Titulo(40, "A", 200, {{"DATA_BAIXA", Variant(platform::text::Today().Value())}});
+    db.Insert("TALVO_FIN.ADIANTAMENTO_FORNECEDOR", {{"ID_ADIANTAMENTO_FORNECEDOR", 1}, {"SEQUENCIAL_TITULO_PAGAR", 40},
+                                                    {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 15}});
+    db.Insert("TALVO_MAT.ORDEM_COMPRA_ENTREGUE", {{"ID_ORDEM_COMPRA_ENTREGUE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                  {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 15}});
+    Abre(10, 1000);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/15 incluído automaticamente.\r"
+                         "Título: T40 Valor Compensado: 200,00");
+    EsperaTituloPagar(driver);
+    Aba().b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 40"), "900");
+    EXPECT_EQ(Valor("SELECT VALOR FROM TALVO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M'"), "800");
+    EXPECT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 2);
+}
+
+TEST_F(TitulosNotaEntradaTest, AnUnsettledAdvanceAmongTheSelectedLinksNone)
+{
+    Titulo(41, "A", 100, {{"DATA_BAIXA", Variant(platform::text::Today().Value())}});
+    Titulo(42, "A", 100);
+    Abre(10, 1000);
+    ScriptedDriver driver;
+    int reabriu = 0;
+    Owned<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento> dialogo(Create<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento>(
+        nullptr, kNota, 1000, Variant("12345678000195"), Variant(1), [&] { ++reabriu; }));
+    dialogo->AbreAdiantamentos();
+    dialogo->Show();
+    ASSERT_EQ(dialogo->Q_Titulo_Adiantamento.RecordCount(), 2);
+    driver.ExpectMessage(MsgDlgType::Error, U_Nota_Entrada_Detalhe_Titulo_Adiantamento::kSelecioneTitulos);
+    dialogo->b_adicionaClick(nullptr);
+    dialogo->DBGrid1->select_row(1);
+    dialogo->DBGrid1->select_row(2, ssCtrl);
+    driver.ExpectMessage(MsgDlgType::Error, U_Nota_Entrada_Detalhe_Titulo_Adiantamento::AdiantamentoNaoLiquidado("T42"));
+    dialogo->b_adicionaClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.VENCIMENTOS_NOTA"), "0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"), "0");
+
+    dialogo->DBGrid1->select_row(1);
+    dialogo->b_adicionaClick(nullptr);
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_TITULO_PAGAR || ':' || VALOR_PAGO FROM TALVO_MAT.VENCIMENTOS_NOTA"), "41:100");
+    EXPECT_EQ(reabriu, 1);
+    EXPECT_EQ(dialogo->Q_Titulo_Adiantamento.RecordCount(), 1) << "the linked advance is used up";
+}
+
+TEST_F(TitulosNotaEntradaTest, OnlyTheTickedReceivablesTheGridShowsAreCompensated)
+{
+    db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 3}, {"DESCRICAO", "Vendas"}});
+    for (const int chave : {1, 2, 3})
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 77},
+                   {"NUMERO_TITULO", "R" + std::to_string(chave)}, {"VALOR", 50 * chave}, {"CODIGO_INDICE", 1},
+                   {"SEQUENCIAL_ESPECIE_TITULO", 5}, {"CODIGO_EMPENHO", 3},
+                   {"DATA_VENCIMENTO", platform::text::Today().Value() + chave}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_COMPENSACAO",
+              {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_TITULO_RECEBER", 3}});
+    Owned<TF_Nota_Entrada_Detalhe_Titulos_Compensacao> dialogo(Create<TF_Nota_Entrada_Detalhe_Titulos_Compensacao>(nullptr));
+    dialogo->vSequencialNotaEntrada = kNota;
+    auto& q = dialogo->Q_Titulo_Compensacao;
+    q.ParamByName("CODIGO_CLIENTE").SetAsFloat(77);
+    q.ParamByName("CODIGO_EMPRESA").SetAsFloat(0);
+    q.ParamByName("MOEDA").Clear();
+    q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(kNota);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 2) << "the receivable compensated already is not listed";
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, U_Nota_Entrada_Detalhe_Titulos_Compensacao::kSemSelecao);
+    dialogo->btnAdicionaClick(nullptr);
+    dialogo->b_MarcarTodos->OnClick(nullptr);
+    q.SetFilter("NUMERO_TITULO = 'R1'");
+    q.SetFiltered(true);
+    dialogo->b_InverterSelecao->OnClick(nullptr);
+    q.SetFiltered(false);
+    q.SetFilter("NUMERO_TITULO = 'R2'");
+    q.SetFiltered(true);
+    dialogo->btnAdicionaClick(nullptr);
+    driver.Verify();
+    EXPECT_TRUE(dialogo->InseriuCompensacao);
+    EXPECT_EQ(Valor("SELECT COUNT(*) || ':' || MIN(SEQUENCIAL_TITULO_RECEBER) FROM TALVO_MAT.NOTA_ENTRADA_COMPENSACAO "
+                    " WHERE ID_NOTA_ENTRADA_COMPENSACAO IS NOT NULL"),
+              "1:2");
+    EXPECT_EQ(Valor("SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 3"), "2");
+}
+
+TEST_F(TitulosNotaEntradaTest, RemovingAFreightInvoicesPayableAsksOnceAndRemovesAllUnlinkingAdvances)
+{
+    Abre(kFrete, 1000);
+    {
+        ScriptedDriver driver;
+        Aba().b_add_vencimentoClick(nullptr);
+    }
+    Titulo(80, "A", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    VinculaAdiantamento(kNota, 80, 500, 100);
+    Aba().AbreTitulos();
+    ASSERT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 4);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, PerguntaExcluirTitulos(4), mrYes);
+    Aba().b_exclui_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR"), "1");
+    EXPECT_EQ(Valor("SELECT NVL(SEQUENCIAL_NOTA_ENTRADA, 0) FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 80"), "0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.VENCIMENTOS_NOTA"), "0");
+    EXPECT_EQ(Aba().Q_Titulo_Pagar.RecordCount(), 0);
+    EXPECT_FALSE(Aba().b_exclui_vencimento->Enabled);
+}
+
+TEST_F(TitulosNotaEntradaTest, AnAdvanceIsUnlinkedAfterTheQuestionAContractWithout)
+{
+    Abre(10, 1000);
+    Titulo(81, "A", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    Titulo(82, "T", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    VinculaAdiantamento(kNota, 81, 500, 100);
+    VinculaAdiantamento(kNota, 82, 500, 100);
+    Aba().AbreTitulos();
+    ScriptedDriver driver;
+    ASSERT_TRUE(Aba().Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(81)));
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaDesvincular, mrNo);
+    Aba().b_exclui_vencimentoClick(nullptr);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.VENCIMENTOS_NOTA"), "2");
+    ASSERT_TRUE(Aba().Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(81)));
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaDesvincular, mrYes);
+    Aba().b_exclui_vencimentoClick(nullptr);
+    ASSERT_TRUE(Aba().Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(82)));
+    Aba().b_exclui_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA IS NULL"), "2");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.VENCIMENTOS_NOTA"), "0");
+}
+
+TEST_F(TitulosNotaEntradaTest, DeletingAnOwnPayableAsksAndRefreshesTheTaxTitles)
+{
+    Abre(10, 1000);
+    Titulo(83, "M", 900, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    Titulo(84, "M", 10, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}, {"SEQUENCIAL_TRIBUTACAO_ENTRADA", Variant(1)},
+                         {"DATA_VENCIMENTO", Variant(platform::text::Today().Value() + 40)}});
+    Titulo(85, "M", 90, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)},
+                         {"DATA_VENCIMENTO", Variant(platform::text::Today().Value() + 7)}});
+    Aba().AbreTitulos();
+    ASSERT_TRUE(Aba().Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(84)));
+    EXPECT_FALSE(Aba().b_exclui_vencimento->Enabled) << "a tax title is not deleted here";
+    ASSERT_TRUE(Aba().Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(83)));
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrNo);
+    Aba().b_exclui_vencimentoClick(nullptr);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR"), "3");
+    ASSERT_TRUE(Aba().Q_Titulo_Pagar.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(83)));
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    Aba().b_exclui_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 83"), "0");
+    EXPECT_EQ(Valor("SELECT DATA_VENCIMENTO - TRUNC(SYSDATE) FROM TALVO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 84"),
+              "7");
+    EXPECT_TRUE(Aba().b_exclui_vencimento->Enabled);
+}
+
+TEST_F(TitulosNotaEntradaTest, ATitleOutsideTheUsersCompaniesIsRefusedForChangeAndRemoval)
+{
+    Abre(10, 1000);
+    Titulo(86, "M", 100, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}, {"CODIGO_EMPRESA", Variant(2)}});
+    db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "OPERADOR"}, {"CODIGO_EMPRESA", 1}});
+    Aba().AbreTitulos();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, kSemDireitoAlterar);
+    Aba().b_modifica_vencimentoClick(nullptr);
+    EXPECT_EQ(Aba().flag, "Modifica");
+    driver.ExpectMessage(MsgDlgType::Information, kSemDireitoExcluir);
+    Aba().b_exclui_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR"), "1");
+}
+
+TEST_F(TitulosNotaEntradaTest, AChangeOfAFreightInvoicesPayableOpensItClosed)
+{
+    Abre(kFrete, 1000);
+    {
+        ScriptedDriver driver;
+        Aba().b_add_vencimentoClick(nullptr);
+    }
+    ScriptedDriver driver;
+    bool fechada = false;
+    driver.OnModal("F_Titulo_Pagar_Detalhe", [&](Form& form) {
+        fechada = dynamic_cast<TF_Titulo_Pagar_Detalhe&>(form).v_nota_entrada_fechado_;
+        form.Close();
+    });
+    Aba().view_Titulo_Pagar->OnDblClick(Aba().view_Titulo_Pagar);
+    driver.Verify();
+    EXPECT_TRUE(fechada);
+}
+
+namespace {
+
+class DemoTitulosNotaEntradaTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        hostdb::LoadDemo(db.Session());
+        db.Session().SetCompany(Variant(1));
+        lista.reset(Create<TF_Nota_Entrada_Novo>(nullptr));
+        F_Nota_Entrada_Novo = lista.get();
+        lista->Show();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        CoreTest::TearDown();
+    }
+    AbaFinanceiro& Abre(int Nota)
+    {
+        EXPECT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(Nota)));
+        F_Nota_Entrada_Detalhe_Novo->MainTable = &lista->Q_Nota_Entrada;
+        auto& aba = *F_Nota_Entrada_Detalhe_Novo->Financeiro;
+        aba.AbreTitulos();
+        return aba;
+    }
+    std::string Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}).AsString(); }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST_F(DemoTitulosNotaEntradaTest, TheFreightInvoiceGetsItsThreeInstalments)
+{
+    auto& aba = Abre(97600);
+    ScriptedDriver driver;
+    aba.b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(aba.Q_Titulo_Pagar.RecordCount(), 3);
+    EXPECT_EQ(Valor("SELECT SUM(VALOR) || ':' || MIN(NUMERO_TITULO) FROM TALVO_FIN.TITULO_PAGAR "
+                    " WHERE SEQUENCIAL_NOTA_ENTRADA = 97600"),
+              "990:97600-1");
+}
+
+TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheReceivablesAndOneTitle)
+{
+    auto& aba = Abre(97601);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information,
+                         "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/97601 incluído automaticamente.\r"
+                         "Título: AD-97601 Valor Compensado: 500,00");
+    driver.OnModal("F_Nota_Entrada_Detalhe_Titulo_Adiantamento", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento&>(form);
+        EXPECT_EQ(dialogo.Q_Titulo_Adiantamento.FieldByName("NUMERO_TITULO").AsString(), "CT-97604");
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaCompensar, mrYes);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Titulos_Compensacao", [](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulos_Compensacao&>(form);
+        EXPECT_EQ(dialogo.Q_Titulo_Compensacao.RecordCount(), 2);
+        dialogo.Marca(1);
+        dialogo.btnAdicionaClick(nullptr);
+    });
+    driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) { form.Close(); });
+    aba.b_add_vencimentoClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT VALOR || ':' || (DATA_VENCIMENTO - TRUNC(SYSDATE)) FROM TALVO_FIN.TITULO_PAGAR "
+                    " WHERE SEQUENCIAL_NOTA_ENTRADA = 97601 AND ORIGEM = 'M'"),
+              "1000:4");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_COMPENSACAO C JOIN TALVO_FIN.TITULO_PAGAR T "
+                    "  ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR WHERE T.ORIGEM = 'M'"),
+              "2");
+    EXPECT_EQ(aba.Q_Titulo_Compensacao.RecordCount(), 2);
+}
+
+TEST(TitulosCabecalhoTest, TitleNumbersTotalsCheckAndContractButtons)
+{
+    EXPECT_EQ(NumeroTituloNota(1234, Variant::Null()), "1234");
+    EXPECT_EQ(NumeroTituloNota(1234, Variant(1240)), "1234 a 1240");
+
+    EXPECT_EQ(ConfereVencimentos(1000, 999.99),
+              "O total dos vencimentos ( 999,99 ) não confere com o \r\nvalor total da nota ( 1.000,00 ) !");
+    EXPECT_EQ(ConfereVencimentos(1000, 1000.004), "");
+
+    struct Case {
+        int obrigatorio, contrato;
+        bool titulos, icms;
+        std::optional<BotoesTitulos> botoes;
+    };
+    const Case cases[] = {{2, 0, true, false, BotoesTitulos{false, false, false}},
+                          {1, 0, true, false, std::nullopt},
+                          {0, 1, true, false, BotoesTitulos{false, true, false}},
+                          {0, 1, true, true, BotoesTitulos{false, false, false}},
+                          {0, 1, false, false, BotoesTitulos{false, false, false}}};
+    for (const auto& c : cases) {
+        const auto botoes = BotoesContrato(c.obrigatorio, c.contrato, c.titulos, c.icms);
+        ASSERT_EQ(botoes.has_value(), c.botoes.has_value()) << c.obrigatorio << c.contrato << c.titulos;
+        if (botoes) {
+            EXPECT_EQ(std::tie(botoes->adiciona, botoes->modifica, botoes->exclui),
+                      std::tie(c.botoes->adiciona, c.botoes->modifica, c.botoes->exclui));
+        }
+    }
+}
+
+TEST_F(TitulosNotaEntradaTest, ANewTitleRowTakesTheInvoicesDefaultsAndACompanyOutsideTheUsersIsRefused)
+{
+    Abre(10, 1000, {{"NUMERO_COMPLEMENTO", Variant(1240)}});
+    auto& q = Aba().Q_Titulo_Pagar;
+    q.Append();
+    EXPECT_EQ(q.FieldByName("NUMERO_TITULO").AsString(), "900 a 1240");
+    EXPECT_EQ(q.FieldByName("NUMERO_TITULO_BANCO").AsString(), "900");
+    EXPECT_EQ(q.FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 5);
+    EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 1000);
+    EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "M");
+    db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "OPERADOR"}, {"CODIGO_EMPRESA", 1}});
+    q.FieldByName("CODIGO_EMPRESA").SetAsInteger(2);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kEmpresaNaoPermitidaTitulo);
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA").AsInteger(), 2) << "the company is kept for the user to mend";
+}
+
+TEST_F(TitulosNotaEntradaTest, TheExpenseContractMustBeTheSuppliersAndItsInstalmentNotDueBeforeEntry)
+{
+    db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 7}, {"DESCRICAO", "Manutenção"}, {"CODIGO_FORNECEDOR", 500}});
+    db.Insert("TALVO_FIN.CONTRATO", {{"ID_CONTRATO", 8}, {"DESCRICAO", "Limpeza"}, {"CODIGO_FORNECEDOR", 601}});
+    Titulo(91, "T", 300, {{"ID_CONTRATO", Variant(7)}});
+    Titulo(92, "T", 300, {{"ID_CONTRATO", Variant(8)}});
+    Abre(10, 1000);
+    Cabecalho().contrato_despesa = 1;
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    ScriptedDriver driver;
+    nota.FieldByName("ID_CONTRATO").SetAsInteger(8);
+    driver.ExpectMessage(MsgDlgType::Warning, kContratoDeOutroFornecedor);
+    EXPECT_THROW(Aba().edtContratoExit(nullptr), platform::db::EAbort);
+    EXPECT_TRUE(nota.FieldByName("ID_CONTRATO").IsNull());
+
+    nota.FieldByName("ID_CONTRATO").SetAsInteger(7);
+    Aba().edtContratoExit(nullptr);
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_CONTRATO").AsString(), "Manutenção");
+    nota.FieldByName("NUMERO_TITULO").SetAsString("T91");
+    Aba().edtParcelaExit(nullptr);
+    EXPECT_EQ(nota.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 91);
+    EXPECT_EQ(nota.FieldByName("VALOR_TITULO").AsFloat(), 300);
+
+    const double entrada = nota.FieldByName("DATA_ENTRADA").AsFloat();
+    nota.FieldByName("VENCIMENTO_PARCELA").SetAsDateTime(platform::text::DateTime(entrada));
+    Aba().edtDataVencimentoExit(nullptr);
+    nota.FieldByName("VENCIMENTO_PARCELA").SetAsDateTime(platform::text::DateTime(entrada - 1));
+    driver.ExpectMessage(MsgDlgType::Error, kVencimentoParcelaAnterior);
+    EXPECT_THROW(Aba().edtDataVencimentoExit(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(TitulosNotaEntradaTest, TheTitlesMustAddUpToTheTotalWhenTheCategoryRequiresThem)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1");
+    Abre(10, 1000);
+    Titulo(93, "M", 699.99, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    Titulo(94, "A", 500, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}});
+    VinculaAdiantamento(kNota, 94, 500, 300);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, ConfereVencimentos(1000, 999.99));
+    EXPECT_THROW(Aba().Verifica_Vencimento(), platform::db::EAbort);
+    EXPECT_EQ(lista->Q_Nota_Entrada.State(), platform::db::DatasetState::Edit);
+    db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET VALOR = 700.004 WHERE SEQUENCIAL_TITULO_PAGAR = 93");
+    Aba().Verifica_Vencimento();
+    driver.Verify();
+}
+
+TEST(DistribuicaoFinanceiraTest, TheBalanceLocksThePayablesAndTheStartDateDecidesWhetherItIsInForce)
+{
+    struct Case {
+        double aDistribuir;
+        bool fechada;
+        int obrigatorio;
+        bool icms;
+        BotoesPorSaldo botoes;
+    };
+    const Case cases[] = {{0.01, false, 0, false, {false, false, false, false}},
+                          {-5, false, 0, false, {false, false, false, false}},
+                          {0, false, 0, false, {true, true, true, true}},
+                          {0, false, 0, true, {false, false, false, true}},
+                          {0, true, 0, false, {false, true, false, true}},
+                          {0, false, 2, false, {false, true, false, true}}};
+    for (const auto& c : cases) {
+        const auto b = BloqueioTitulos(c.aDistribuir, c.fechada, c.obrigatorio, c.icms);
+        EXPECT_EQ(std::tie(b.adiciona, b.modifica, b.exclui, b.menus),
+                  std::tie(c.botoes.adiciona, c.botoes.modifica, c.botoes.exclui, c.botoes.menus))
+            << c.aDistribuir << " " << c.fechada << " " << c.obrigatorio << " " << c.icms;
+    }
+    EXPECT_TRUE(DistribuicaoVigente(Variant(45000.0), Variant(45000.0)));
+    EXPECT_FALSE(DistribuicaoVigente(Variant(45001.0), Variant(45000.0)));
+    EXPECT_FALSE(DistribuicaoVigente(Variant::Null(), Variant(45000.0)));
+    EXPECT_FALSE(DistribuicaoVigente(Variant(45000.0), Variant::Null()));
+}
+
+namespace {
+
+class DistribuicaoNotaEntradaTest : public TitulosNotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        TitulosNotaEntradaTest::SetUp();
+        db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 30");
+        db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+        db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 2}, {"TIPO", "R"}});
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 31}, {"DESCRICAO", "Manutenção"}, {"CODIGO_GRUPO_EMPENHO", 1}});
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", 32}, {"DESCRICAO", "Receita"}, {"CODIGO_GRUPO_EMPENHO", 2}});
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 41}, {"DESCRICAO", "Desossa"}, {"ATIVO", 0}});
+        db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"},
+                                           {"PERMITE_EXCLUIR_DISTRIB_FIN", 1}});
+    }
+    void Linha(int Chave, double Valor, const char* Origem)
+    {
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 100 + Chave}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                   {"CODIGO_EMPENHO", 31}, {"VALOR", Valor}, {"ORIGEM", Origem}});
+    }
+    DistribuicaoFinanceira& Custo()
+    {
+        Aba().Distribuicao->AbreDistribuicao();
+        return *Aba().Distribuicao;
+    }
+};
+
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, WhatIsLeftToDistributeLocksThePayablesAndANewRowTakesIt)
+{
+    Abre(10, 1000);
+    Linha(1, 600, "M");
+    auto& custo = Custo();
+    EXPECT_EQ(custo.Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), 400);
+    EXPECT_FALSE(Aba().b_add_vencimento->Enabled);
+    EXPECT_FALSE(Aba().Adiciona2->Enabled);
+
+    ScriptedDriver driver;
+    driver.OnModal("F_Nota_Entrada_Detalhe_Custo_Novo", [&](Form& form) {
+        auto& dialogo = dynamic_cast<TF_Nota_Entrada_Detalhe_Custo_Novo&>(form);
+        EXPECT_EQ(dialogo.MainTable->FieldByName("VALOR").AsFloat(), 400);
+        dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(32);
+        EXPECT_THROW(dialogo.Grava(), platform::db::EAbort) << "a revenue commitment";
+        dialogo.MainTable->FieldByName("CODIGO_EMPENHO").SetAsInteger(31);
+        dialogo.Grava();
+        form.Close();
+    });
+    driver.ExpectMessage(MsgDlgType::Error, kGrupoEmpenho);
+    custo.b_AdicionaCustoClick(nullptr);
+    EXPECT_EQ(Valor("SELECT SUM(VALOR) || ':' || COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO WHERE ORIGEM = 'M'"), "1000:2");
+    EXPECT_EQ(custo.Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat(), 0);
+    EXPECT_TRUE(Aba().b_add_vencimento->Enabled);
+
+    driver.ExpectMessage(MsgDlgType::Warning, kSemSaldo);
+    EXPECT_THROW(custo.b_AdicionaCustoClick(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, AnItemsRowAndAUserWithoutPermissionAreRefusedTheChange)
+{
+    Abre(10, 1000);
+    Linha(1, 600, "A");
+    Linha(2, 400, "M");
+    auto& custo = Custo();
+    ScriptedDriver driver;
+    custo.Q_DistribuicaoCusto.First();
+    EXPECT_FALSE(custo.b_ExcluiCusto->Enabled) << "a row of the items' distribution is not deleted";
+    driver.ExpectMessage(MsgDlgType::Information, kDistribuicaoDoItem);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort);
+    custo.Q_DistribuicaoCusto.Last();
+    db.Session().Execute("DELETE FROM TALVO_RH.FUNCIONARIO");
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoAlterar);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort);
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoExcluir);
+    EXPECT_THROW(custo.b_ExcluiCustoClick(nullptr), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_MAT.NOTA_ENTRADA_CUSTO"), "2");
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, AnApprovedTitleBlocksTheChangeForAUserWhoseRowForbidsIt)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET APROVACAO_PAGAMENTO = 1");
+    db.Session().Execute("UPDATE TALVO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = 0");
+    Abre(10, 1000);
+    Linha(2, 1000, "M");
+    Titulo(95, "M", 1000, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)}, {"SITUACAO_APROVACAO", Variant("A")}});
+    Aba().AbreTitulos();
+    auto& custo = Custo();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoAlterarAprovados);
+    EXPECT_THROW(custo.b_ModificaCustoClick(nullptr), platform::db::EAbort);
+    driver.ExpectMessage(MsgDlgType::Information, kSemPermissaoExcluirAprovados);
+    EXPECT_THROW(custo.b_ExcluiCustoClick(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(DistribuicaoNotaEntradaTest, TheHeadersInactiveCostObjectIsRefused)
+{
+    Abre(10, 1000);
+    Custo();
+    auto& nota = lista->Q_Nota_Entrada;
+    nota.Edit();
+    nota.FieldByName("CODIGO_OBJETO_CUSTO").SetAsInteger(41);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kObjetoCustoInativo);
+    EXPECT_THROW(Aba().Distribuicao->DBEdit24Exit(nullptr), platform::db::EAbort);
+    driver.Verify();
+    EXPECT_EQ(nota.FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Desossa");
+}
