@@ -1912,7 +1912,7 @@ void TF_Titulo_Pagar_Detalhe::RestauraControles()
 
 namespace U_Titulo_Pagar_Detalhe {
 
-void MostraTitulo(double SequencialTituloPagar)
+void MostraTitulo(double SequencialTituloPagar, bool NotaFechada)
 {
     F_Titulo_Pagar = Create<TF_Titulo_Pagar>(&App());
     const Owned<TF_Titulo_Pagar> lista(F_Titulo_Pagar.get());
@@ -1922,6 +1922,7 @@ void MostraTitulo(double SequencialTituloPagar)
         throw std::runtime_error("Título a pagar " + platform::text::FormatFloat("0", SequencialTituloPagar) +
                                  " não encontrado!");
     F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+    F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado_ = NotaFechada;
     F_Titulo_Pagar_Detalhe->AlteraRegistro(lista->Q_TituloPagar);
 }
 

@@ -329,5 +329,5 @@ extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalh
 
 namespace U_Titulo_Pagar_Detalhe {
 // The host's row: the payable's record form on one title, through a hidden list.
-void MostraTitulo(double SequencialTituloPagar);
+void MostraTitulo(double SequencialTituloPagar, bool NotaFechada = false);
 }

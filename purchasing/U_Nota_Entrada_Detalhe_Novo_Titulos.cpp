@@ -54,15 +54,7 @@ void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair
 // The record form of one payable, closed to changes of a closed or freight invoice.
 void AbreTituloPagar(double Titulo, bool NotaFechada)
 {
-    F_Titulo_Pagar_Detalhe = Create<TF_Titulo_Pagar_Detalhe>(&App(), Titulo);
-    F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado_ = NotaFechada;
-    try {
-        F_Titulo_Pagar_Detalhe->ShowModal();
-    } catch (...) {
-        F_Titulo_Pagar_Detalhe->Release();
-        throw;
-    }
-    F_Titulo_Pagar_Detalhe->Release();
+    U_Titulo_Pagar_Detalhe::MostraTitulo(Titulo, NotaFechada);
 }
 
 // The focus goes to the control when the window shows it.

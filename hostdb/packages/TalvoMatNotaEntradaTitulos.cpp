@@ -26,7 +26,7 @@ std::string NumeroNota(Session& s, const Variant& nota, const Variant& complemen
 
 }
 
-// The payables of purchase invoices: their numbering, cost rows and the refresh of their tax titles.
+// The payables of purchase invoices: their numbering and the refresh of their tax titles.
 void RegisterTalvoMatNotaEntradaTitulos(Session& session)
 {
     auto& r = session.Routines();
@@ -47,23 +47,6 @@ void RegisterTalvoMatNotaEntradaTitulos(Session& session)
                            args[3] = Variant(numero);
                            return Variant::Null();
                        }});
-    // GERA_CUSTO_TITULO_PAGAR(nota, titulo): the title's cost rows anew, the invoice's
-    // distribution in the title's share of the invoice total.
-    r.Register(Routine{
-        "TALVO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR", false, {ParamMode::In, ParamMode::In}, 2,
-        [](Session& s, std::vector<Variant>& args) {
-            s.Execute("DELETE FROM TALVO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T", {{"T", args[1]}});
-            s.Execute("INSERT INTO TALVO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
-                      "       CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) "
-                      "SELECT TALVO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, T.SEQUENCIAL_TITULO_PAGAR, C.CODIGO_EMPENHO, "
-                      "       C.CODIGO_OBJETO_CUSTO, ROUND(C.VALOR / N.VALOR_TOTAL * T.VALOR, 2) "
-                      "  FROM TALVO_MAT.NOTA_ENTRADA_CUSTO C "
-                      "  JOIN TALVO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = C.SEQUENCIAL_NOTA_ENTRADA "
-                      "  JOIN TALVO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = :T "
-                      " WHERE C.SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(N.VALOR_TOTAL, 0) <> 0",
-                      {{"N", args[0]}, {"T", args[1]}});
-            return Variant::Null();
-        }});
     // ATUALIZAIMPOSTOTITULODATAPGTO(nota, tributacao, empresa): the invoice's withheld-tax titles
     // (only that tax row's when one is given) fall due with the invoice's first ordinary payable.
     r.Register(Routine{

@@ -82,8 +82,3 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
 );
 -- 0 forbids the user to touch the cost distribution of payables.
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1) DEFAULT 1);
--- Whether an employee may change and delete a purchase invoice's financial distribution, also of approved titles.
-ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
-  PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1),
-  ALTERAR_DISTRIBUICAO        NUMBER(1)
-);

@@ -156,7 +156,8 @@ TEST_F(TitulosNotaEntradaTest, AnErrorAtTheThirdInstalmentLeavesNone)
 {
     Abre(kFrete, 1000);
     // The sequence's third key is taken already, by another invoice's payable.
-    Titulo(3, "M", 50, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(1)}});
+    const int terceira = std::stoi(Valor("SELECT TALVO_FIN.SQ_TITULO_PAGAR.NEXTVAL FROM DUAL")) + 3;
+    Titulo(terceira, "M", 50, {{"SEQUENCIAL_NOTA_ENTRADA", Variant(1)}});
     ScriptedDriver driver;
     EXPECT_THROW(Aba().b_add_vencimentoClick(nullptr), platform::db::OracleError);
     EXPECT_TRUE(Titulos().empty());
@@ -501,6 +502,8 @@ TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheRec
         dialogo.btnAdicionaClick(nullptr);
     });
     driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) { form.Close(); });
+    // The record form's opening fills the payee's bank on the stored row.
+    driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
     aba.b_add_vencimentoClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT VALOR || ':' || (DATA_VENCIMENTO - TRUNC(SYSDATE)) FROM TALVO_FIN.TITULO_PAGAR "
