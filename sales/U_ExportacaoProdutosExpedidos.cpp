@@ -236,7 +236,7 @@ std::string TF_ExportacaoProdutosExpedidos::ProcuraPedido(double Pedido, const s
             Condicao.find(":CANCELAMENTO") == std::string::npos
                 ? std::vector<std::pair<std::string, Variant>>{{"PEDIDO", Variant(Pedido)}}
                 : std::vector<std::pair<std::string, Variant>>{{"PEDIDO", Variant(Pedido)},
-                                                               {"CANCELAMENTO", Variant(executandoCancelamentoNFe ? 1 : 0)}});
+                                                               {"CANCELAMENTO", Variant(executandoCancelamentoNFe || executandoDevolucao ? 1 : 0)}});
         if (!nome.IsNull()) {
             Cliente = nome.AsString();
             return link;
@@ -269,7 +269,7 @@ void TF_ExportacaoProdutosExpedidos::ChecaPedido(CurrencyEdit* Edit, Label* Nome
 void TF_ExportacaoProdutosExpedidos::nedtPedOrigemExit()
 {
     ChecaPedido(nedtPedOrigem, lblClienteOrigem, pedidoOrigemAntigo, link_PedidoOrigem, Q_Origem,
-                "(P.SITUACAO <> 'F' OR :CANCELAMENTO = 1)", "Pedido Inexistente ou já Faturado!");
+                "(NVL(P.SITUACAO, ' ') <> 'F' OR :CANCELAMENTO = 1)", "Pedido Inexistente ou já Faturado!");
 }
 
 void TF_ExportacaoProdutosExpedidos::nedtPedDestinoExit()
