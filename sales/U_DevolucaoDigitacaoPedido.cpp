@@ -341,8 +341,6 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     dbDescontoPromocional = desconto("dbDescontoPromocional", "DESCONTO_PROMOCIONAL", "Desconto Promocional", 4);
     dbDescontoEspecial = desconto("dbDescontoEspecial", "DESCONTO_ESPECIAL", "Desconto Especial", 48);
     dbDescontoFinanceiro = desconto("dbDescontoFinanceiro", "DESCONTO_DUPLICATA", "Desconto Financeiro", 92);
-    B_Devolucao = CriaBotaoBarra(*this, ToolBar1, "B_Devolucao", "&Devolução", "Detalhes da devolução");
-    B_Devolucao->Visible = B_Devolucao->Enabled = false;
     ArrumaBarraFerramentas(*ToolBar1);
     FirstTabField = dbEmpresa;
     assistente_.digitacao = this;
@@ -420,7 +418,6 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
     dbCondicao->Enabled =
         assistente_.Q_Pedido.State() == DatasetState::Insert || VisualizarPedidos() == 1;
     PageControl1->SetActivePage(TS_Produtos);
-    B_Devolucao->Visible = B_Devolucao->Enabled = Historico_Pedido;
     const bool criterio = Numero(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "HABILITA_CRITERIO_FATURAMENTO",
                                                        "CODIGO_EMPRESA", "", empresa)) == 1;
     for (std::size_t c = 7; c < DBGrid1->Columns.size(); ++c) DBGrid1->Columns[c].Visible = criterio;

@@ -88,7 +88,6 @@ public:
     platform::ui::SpeedButton* B_AdicionaItens;
     platform::ui::SpeedButton* B_Composicao;
     platform::ui::SpeedButton* B_ExcluiItem;
-    platform::ui::SpeedButton* B_Devolucao;
     platform::ui::Label* Lb_ValorTotal;
     platform::ui::Label* Lb_Peso;
 
@@ -100,7 +99,6 @@ public:
     bool vRepresentanteDigitando = false;
     std::string vTipoRepresentante;
     bool efetivado = false;
-    bool Historico_Pedido = false;
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;

@@ -1,8 +1,8 @@
 // A re-invoicing return in the browser under the "METODO_E" billing calculation: the return screen
 // loads order 96500, returns 10 of its first item and none of its second, the wizard takes reason
 // 96501 and records the return, the return order step enters the new order for the returned
-// item and saves it onto a released manifest, and on the box step the manual export sets the
-// returned order's shipped quantity and weight of its first item.
+// item and saves it onto a released manifest, and on the box step one box moves to the new order
+// and the manual export sets the returned order's shipped quantity and weight of its first item.
 // Usage: node devolucao_manual.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -41,6 +41,11 @@ async function main() {
         + "|| I.MODO_EMBARQUE || '/' || I.EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO D "
         + 'WHERE I.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO'), '96501/10/P/B/1');
       assert.strictEqual(await sql(db, 'SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO WHERE LIBERADO = 1'), '1');
+      // The first box moved to the new order's item of its product, recorded once.
+      assert.strictEqual(await sql(db, "SELECT C.NUMERO_CAIXA || '/' || C.SEQUENCIAL_PEDIDO_ORIGEM || '/' "
+        + "FROM TALVO_VEN.CONTROLE_ETIQUETA C, TALVO_VEN.ITEM_PEDIDO_LOTE L "
+        + 'WHERE L.NUMERO_CAIXA = C.NUMERO_CAIXA AND C.SEQUENCIAL_PEDIDO_DESTINO = L.SEQUENCIAL_PEDIDO '
+        + 'AND L.SEQUENCIAL_PEDIDO IN (SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO)'), '96520/96500/');
     },
   }, async (page) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -92,6 +97,23 @@ async function main() {
     await pedido.locator('[data-name="B_Grava"]').click();
     await pedido.waitFor({ state: 'detached', timeout: waitMs });
     await assistente.locator('[data-name="B_Avancar4"]').click();
+    await assistente.locator('[data-name="SpeedButton22"]').click();
+    const caixas = page.locator('.window[data-name="F_ExportacaoProdutosExpedidos"]');
+    await caixas.waitFor({ timeout: waitMs });
+    await caixas.locator('[data-name="Edt_ItemOrigem"]').focus();
+    await caixas.locator('[data-name="Edt_ItemOrigem"]').press('Tab');
+    await caixas.locator('[data-name="Edt_ItemDestino"]').focus();
+    await caixas.locator('[data-name="Edt_ItemDestino"]').press('Tab');
+    const origem = caixas.locator('[data-name="grdOrigem"] tbody tr');
+    await until(() => origem.count(), 4, 'the returned order\'s boxes');
+    await origem.nth(0).click();
+    await caixas.locator('[data-name="btnOrigemDestino"]').click();
+    await answer(page, 'Deseja transferir as caixas selecionadas e atualizar as quantidades dos itens de pedido origem/destino ?', 'Sim');
+    await until(() => caixas.locator('[data-name="grdDestino"] tbody tr').count(), 1, 'the box on the new order');
+    await until(() => origem.count(), 3, 'the boxes left on the returned order');
+    await page.screenshot({ path: path.join(artefacts, 'devolucao_caixas.png') });
+    await caixas.locator('[data-name="B_Sair"]').click();
+    await caixas.waitFor({ state: 'detached', timeout: waitMs });
     await assistente.locator('[data-name="b_ExpManual"]').click();
 
     const manual = page.locator('.window[data-name="F_DevolucaoExportacaoProdutosManual"]');

@@ -1,0 +1,637 @@
+#include "sales/U_ExportacaoProdutosExpedidos.h"
+
+#include "core/U_TALVO.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+#include "platform/text/DateTime.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Variant.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "sales/U_DevolucaoMercadoriaAssistente.h"
+
+#include <set>
+
+using namespace platform::ui;
+using platform::db::Query;
+using platform::text::Variant;
+using namespace U_ExportacaoProdutosExpedidos;
+
+namespace U_ExportacaoProdutosExpedidos {
+
+namespace {
+
+// "@L" in a statement is the link of its side: nothing locally, "@MASTER" on the master site.
+std::string NoSitio(std::string Sql, const std::string& Link, const char* Marca = "@L")
+{
+    return platform::text::StringReplace(Sql, Marca, Link == kRemoto ? "@MASTER" : "", platform::text::rfReplaceAll);
+}
+
+// A box copied to the other site under a new id of that site, then deleted where it was.
+const char* const kCopiaCaixa =
+    "  INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE@D (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE,"
+    "    PESO, NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, PESO_EMBALAGEM,"
+    "    DISTRIBUIDO, ID_LOTE_VALIDADE, ID_ITEM_PRATELEIRA, CODIGO_ALMOXARIFADO, SEQUENCIAL_CONTA_CORRENTE,"
+    "    DATA_DEVOLUCAO, ID_ITEM_RECEPCAO_PRODUTO, ID_ITEM_SAIDA_PRODUTO, CONTA_CORRENTE_CANCELADA, LIBERADO,"
+    "    USUARIO_CRIACAO)"
+    "  SELECT TALVO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL@D,"
+    "    (SELECT I.SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO@D I WHERE I.SEQUENCIAL_ITEM_PEDIDO = :ITEM), :ITEM,"
+    "    L.ID_LOTE, L.PESO, L.NUMERO_CAIXA, L.DATA_PRODUCAO, L.SEQUENCIAL_PRODUTO, L.QUANTIDADE, L.DATA_MOVIMENTACAO,"
+    "    L.PESO_EMBALAGEM, L.DISTRIBUIDO, L.ID_LOTE_VALIDADE, L.ID_ITEM_PRATELEIRA, L.CODIGO_ALMOXARIFADO, NULL, NULL,"
+    "    NULL, NULL, NULL, 1, USER"
+    "    FROM TALVO_VEN.ITEM_PEDIDO_LOTE@O L WHERE L.ID_ITEM_PEDIDO_LOTE = :ID;"
+    "  DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE@O WHERE ID_ITEM_PEDIDO_LOTE = :ID;";
+
+const char* const kMudaItem =
+    "  UPDATE TALVO_VEN.ITEM_PEDIDO_LOTE@O SET SEQUENCIAL_ITEM_PEDIDO = :ITEM,"
+    "         SEQUENCIAL_PEDIDO = (SELECT I.SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO@O I"
+    "                               WHERE I.SEQUENCIAL_ITEM_PEDIDO = :ITEM)"
+    "   WHERE ID_ITEM_PEDIDO_LOTE = :ID;"
+    "  TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_CONSIST_ITEM_RECEPCAO@O(:ID);";
+
+}
+
+std::string SqlCaixas(const std::string& Link)
+{
+    return NoSitio(
+        "SELECT /*PRG #6174*/ '" + std::string(Link == kRemoto ? kRemoto : kLocal) +
+            "' TIPO, L.ID_ITEM_PEDIDO_LOTE, L.SEQUENCIAL_ITEM_PEDIDO, L.NUMERO_CAIXA, L.SEQUENCIAL_PRODUTO,"
+            " SUBSTR(LPAD(PR.CODIGO_PRODUTO, 8, '0') || ' - ' || PR.DESCRICAO, 1, 250) PRODUTO, L.PESO, L.DATA_PRODUCAO,"
+            " L.QUANTIDADE, PI.SEQUENCIAL_PRODUTO PRODUTO_PEDIDO, L.SEQUENCIAL_PRODUTO PRODUTO_EXPEDIDO,"
+            " (SELECT NVL(MAX(T.SIF), MAX(E.CODIGO_SIF)) FROM TALVO_PCP.LOTE_ENTRADA@L E"
+            "    LEFT JOIN TALVO_PCP.ITEM_TABELA_PCP@L T ON T.ID_ITEM_TABELA_PCP = E.ID_ITEM_TABELA_PCP"
+            "   WHERE E.NUMERO_CAIXA = L.NUMERO_CAIXA) CODIGO_SIF"
+            "  FROM TALVO_VEN.ITEM_PEDIDO_LOTE@L L"
+            "  JOIN TALVO_VEN.ITEM_PEDIDO@L I ON I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO"
+            "  JOIN TALVO_VEN.PRODUTO@L PI ON PI.CODIGO_PRODUTO = I.CODIGO_PRODUTO"
+            "  LEFT JOIN TALVO_VEN.PRODUTO@L PR ON PR.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO"
+            " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"
+            "   AND (:CODIGO_PRODUTO = 0 OR PI.CODIGO_PRODUTO = :CODIGO_PRODUTO)"
+            " ORDER BY L.NUMERO_CAIXA, L.ID_ITEM_PEDIDO_LOTE",
+        Link);
+}
+
+std::string SqlItemDestino(const std::string& Link)
+{
+    return NoSitio("SELECT /*PRG #6174*/ I.SEQUENCIAL_ITEM_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P"
+                   " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO"
+                   "   AND (:SEQUENCIAL_ITEM_PEDIDO = 0 OR I.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO)"
+                   "   AND (P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO_EXPEDIDO"
+                   "        OR EXISTS (SELECT 1 FROM TALVO_VEN.COMPOSICAO@L C WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO"
+                   "                      AND C.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO_EXPEDIDO)"
+                   "        OR EXISTS (SELECT 1 FROM TALVO_VEN.COMPOSICAO@L C, TALVO_VEN.COMPOSICAO@L N"
+                   "                    WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO"
+                   "                      AND N.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO"
+                   "                      AND N.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO_EXPEDIDO))"
+                   " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
+                   Link);
+}
+
+std::string SqlMoveCaixa(const std::string& Origem, const std::string& Destino)
+{
+    // Replication mode goes on, and off again also on an error, on every site the move writes.
+    std::vector<std::string> sitios;
+    if (Origem == kLocal || Destino == kLocal)
+        sitios.push_back("");
+    if (Origem == kRemoto || Destino == kRemoto)
+        sitios.push_back("@MASTER");
+    std::string liga, desliga;
+    for (const std::string& s : sitios) {
+        liga += "  TALVO.PKG_RPL.ENABLE_REPLICATION_MODE" + s + ";";
+        desliga += "  TALVO.PKG_RPL.DISABLE_REPLICATION_MODE" + s + ";";
+    }
+    const std::string corpo = NoSitio(NoSitio(Origem == Destino ? kMudaItem : kCopiaCaixa, Origem, "@O"), Destino, "@D");
+    if (Origem == kLocal && Destino == kLocal)
+        return "BEGIN /*PRG #6174*/" + corpo + " END;";
+    return "BEGIN /*PRG #6174*/" + liga + corpo + desliga + " EXCEPTION WHEN OTHERS THEN" + desliga + " RAISE; END;";
+}
+
+}
+
+namespace {
+
+[[noreturn]] void Recusa(const std::string& Mensagem)
+{
+    MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
+    platform::db::Abort();
+}
+
+
+Variant Primeiro(const std::string& Sql, const std::vector<std::pair<std::string, Variant>>& P)
+{
+    return U_TALVO::PrimeiroValor(std::vector<std::string>{Sql}, P);
+}
+
+void Executa(const std::string& Sql, const std::vector<std::pair<std::string, Variant>>& P)
+{
+    Query q("Q_Exportacao_Executa", "Data_Base");
+    q.SQL().Add(Sql);
+    for (const auto& [nome, valor] : P) q.ParamByName(nome).SetValue(valor);
+    q.ExecSQL();
+}
+
+}
+
+TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner, std::string AName)
+    : TF_Single_Form(AOwner, std::move(AName))
+{
+    Caption = "Exportação de Produtos Expedidos";
+    Width = 1000;
+    Height = 600;
+    auto rotulo = [this](const std::string& Nome, const std::string& Texto, int Esquerda, int Topo, int Largura = 160) {
+        auto* l = new Label(this, Nome, this);
+        l->Caption = Texto;
+        l->Left = Esquerda;
+        l->Top = Topo;
+        l->Width = Largura;
+        l->Height = 13;
+        return l;
+    };
+    auto lado = [&](const char* Sufixo, const char* Titulo, int Esquerda, CurrencyEdit*& Pedido, Label*& Cliente,
+                    Edit*& Item, Label*& Descricao, DBGrid*& Grade, platform::db::DataSource& Fonte) {
+        rotulo(std::string("Label_Grupo") + Sufixo, Titulo, Esquerda, 40);
+        rotulo(std::string("Label_Pedido") + Sufixo, "Pedido", Esquerda, 60);
+        Pedido = new CurrencyEdit(this, std::string("nedtPed") + Sufixo, this);
+        Pedido->DisplayFormat = "0";
+        Pedido->Left = Esquerda;
+        Pedido->Top = 76;
+        Pedido->Width = 90;
+        Pedido->Height = 21;
+        Cliente = rotulo(std::string("lblCliente") + Sufixo, "", Esquerda + 100, 80, 320);
+        rotulo(std::string("Label_Item") + Sufixo, "Item", Esquerda, 104);
+        Item = new Edit(this, std::string("Edt_Item") + Sufixo, this);
+        Item->SetText("0");
+        Item->Left = Esquerda;
+        Item->Top = 120;
+        Item->Width = 90;
+        Item->Height = 21;
+        Descricao = rotulo(std::string("lblItem") + Sufixo, "<Todos>", Esquerda + 100, 124, 320);
+        Grade = new DBGrid(this, std::string("grd") + Sufixo, this);
+        Grade->SetDataSource(&Fonte);
+        Grade->ReadOnly = true;
+        Grade->MultiSelect = true;
+        Grade->Columns = {{"NUMERO_CAIXA", "Número Caixa", 90}, {"PRODUTO", "Produto", 200},
+                          {"DATA_PRODUCAO", "Data Produção", 80}, {"PESO", "Peso", 70},
+                          {"QUANTIDADE", "Qtde", 50},           {"CODIGO_SIF", "SIF", 50},
+                          {"ID_ITEM_PEDIDO_LOTE", "Seq Item Lote", 80}};
+        Grade->Left = Esquerda;
+        Grade->Top = 150;
+        Grade->Width = 430;
+        Grade->Height = 400;
+    };
+    lado("Origem", " Origem ", 8, nedtPedOrigem, lblClienteOrigem, Edt_ItemOrigem, lblItemOrigem, grdOrigem, DS_Origem);
+    lado("Destino", " Destino ", 540, nedtPedDestino, lblClienteDestino, Edt_ItemDestino, lblItemDestino, grdDestino,
+         DS_Destino);
+    auto botao = [this](const char* Nome, const char* Texto, const char* Dica, int Topo, void (TF_ExportacaoProdutosExpedidos::*Acao)()) {
+        auto* b = new SpeedButton(this, Nome, this);
+        b->Caption = Texto;
+        b->Hint = Dica;
+        b->Left = 452;
+        b->Top = Topo;
+        b->Width = 76;
+        b->Height = 26;
+        b->Enabled = false;
+        b->OnClick = [this, Acao](Component*) { (this->*Acao)(); };
+        return b;
+    };
+    btnOrigemDestino = botao("btnOrigemDestino", ">", "Insere o registro selecionado", 220,
+                             &TF_ExportacaoProdutosExpedidos::btnOrigemDestinoClick);
+    btnOrigemDestinoTodos = botao("btnOrigemDestinoTodos", ">>", "Insere todos registros", 252,
+                                  &TF_ExportacaoProdutosExpedidos::btnOrigemDestinoTodosClick);
+    btnDestinoOrigem = botao("btnDestinoOrigem", "<", "Retorna o registro selecionado", 300,
+                             &TF_ExportacaoProdutosExpedidos::btnDestinoOrigemClick);
+    btnDestinoOrigemTodos = botao("btnDestinoOrigemTodos", "<<", "Retorna todos registros", 332,
+                                  &TF_ExportacaoProdutosExpedidos::btnDestinoOrigemTodosClick);
+    nedtPedOrigem->OnExit = [this](Component*) { nedtPedOrigemExit(); };
+    nedtPedDestino->OnExit = [this](Component*) { nedtPedDestinoExit(); };
+    Edt_ItemOrigem->OnExit = [this](Component*) { Edt_ItemOrigemExit(); };
+    Edt_ItemDestino->OnExit = [this](Component*) { Edt_ItemDestinoExit(); };
+    for (Query* q : {&Q_Origem, &Q_Destino}) {
+        q->AfterOpen = [this](platform::db::Dataset& d) {
+            d.FieldByName("PESO").DisplayFormat = "##,###,##0.0";
+            AtualizaBotoes();
+        };
+        q->AfterScroll = [this](platform::db::Dataset&) { AtualizaBotoes(); };
+    }
+}
+
+TF_ExportacaoProdutosExpedidos::~TF_ExportacaoProdutosExpedidos() { DestroyComponents(); }
+
+void TF_ExportacaoProdutosExpedidos::AtualizaBotoes()
+{
+    const bool origem = Q_Origem.Active(), destino = Q_Destino.Active();
+    btnOrigemDestino->Enabled = btnOrigemDestinoTodos->Enabled = origem && !Q_Origem.IsEmpty() && destino;
+    btnDestinoOrigem->Enabled = btnDestinoOrigemTodos->Enabled = destino && !Q_Destino.IsEmpty() && origem;
+}
+
+std::string TF_ExportacaoProdutosExpedidos::ProcuraPedido(double Pedido, const std::string& Condicao, std::string& Cliente)
+{
+    for (const char* link : {kLocal, kRemoto}) {
+        const Variant nome = Primeiro(
+            U_ExportacaoProdutosExpedidos::NoSitio("SELECT /*PRG #6174*/ C.RAZAO_SOCIAL FROM TALVO_VEN.PEDIDO@L P, "
+                                                   "TALVO_FIN.CLIENTE@L C WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO "
+                                                   "AND C.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND " + Condicao,
+                                                   link),
+            Condicao.find(":CANCELAMENTO") == std::string::npos
+                ? std::vector<std::pair<std::string, Variant>>{{"PEDIDO", Variant(Pedido)}}
+                : std::vector<std::pair<std::string, Variant>>{{"PEDIDO", Variant(Pedido)},
+                                                               {"CANCELAMENTO", Variant(executandoCancelamentoNFe || executandoDevolucao ? 1 : 0)}});
+        if (!nome.IsNull()) {
+            Cliente = nome.AsString();
+            return link;
+        }
+    }
+    return {};
+}
+
+void TF_ExportacaoProdutosExpedidos::ChecaPedido(CurrencyEdit* Edit, Label* Nome, double& Antigo, std::string& Link,
+                                                 Query& Lista, const std::string& Condicao, const std::string& Mensagem)
+{
+    const double pedido = Edit->Value();
+    if (pedido == 0) {
+        Nome->Caption = "-";
+    } else if (pedido != Antigo) {
+        Lista.Close();
+        Link.clear();
+        std::string cliente;
+        Link = ProcuraPedido(pedido, Condicao, cliente);
+        Nome->Caption = cliente;
+        if (Link.empty()) {
+            MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
+            Foca(Edit);
+            platform::db::Abort();
+        }
+    }
+    Antigo = pedido;
+}
+
+void TF_ExportacaoProdutosExpedidos::nedtPedOrigemExit()
+{
+    ChecaPedido(nedtPedOrigem, lblClienteOrigem, pedidoOrigemAntigo, link_PedidoOrigem, Q_Origem,
+                "(NVL(P.SITUACAO, ' ') <> 'F' OR :CANCELAMENTO = 1)", "Pedido Inexistente ou já Faturado!");
+}
+
+void TF_ExportacaoProdutosExpedidos::nedtPedDestinoExit()
+{
+    ChecaPedido(nedtPedDestino, lblClienteDestino, pedidoDestinoAntigo, link_PedidoDestino, Q_Destino,
+                "NVL(P.SITUACAO, ' ') NOT IN ('F', 'C')", "Pedido Inexistente, Cancelado ou já Faturado!");
+    if (nedtPedDestino->Value() == nedtPedOrigem->Value()) {
+        MessageDlg("Pedido de Origem e Destino iguais, verifique!", MsgDlgType::Error, mbOK);
+        Foca(nedtPedDestino);
+        platform::db::Abort();
+    }
+}
+
+void TF_ExportacaoProdutosExpedidos::Foca(Control* C)
+{
+    if (Showing() && C->CanFocus())
+        C->SetFocus();
+}
+
+bool TF_ExportacaoProdutosExpedidos::ComposicaoOuSimilar(double Pedido, const std::string& Link, std::string& Mensagem)
+{
+    const std::vector<std::pair<std::string, Variant>> p{{"PEDIDO", Variant(Pedido)}};
+    const Variant composto = Primeiro(
+        U_ExportacaoProdutosExpedidos::NoSitio(
+            "SELECT /*PRG #6174*/ CASE WHEN NVL(P.ROMANEIO_COMPOSICAO, 0) = 1 OR "
+            "TALVO_MAT.COMPOSICAO_VIRTUAL@L(P.CODIGO_MATERIAL) = 1 THEN 1 ELSE 0 END "
+            "FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO "
+            "AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO",
+            Link),
+        p);
+    if (!composto.IsNull() && composto.AsFloat() == 1) {
+        Mensagem = "O Pedido Origem possui itens com produto composto! É necessário transferir item a item!";
+        return true;
+    }
+    const bool similar = !Primeiro(U_ExportacaoProdutosExpedidos::NoSitio(
+                                       "SELECT /*PRG #6174*/ 1 FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P "
+                                       "WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+                                       "AND EXISTS (SELECT 1 FROM TALVO_VEN.GRUPO_PRODUTO@L G WHERE "
+                                       "G.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO OR G.PRODUTO_SUBSTITUIDO = P.SEQUENCIAL_PRODUTO)",
+                                       Link),
+                                   p)
+                              .IsNull();
+    if (similar)
+        Mensagem = "O Pedido Origem possui itens com produto similar! É necessário transferir item a item!";
+    return similar;
+}
+
+void TF_ExportacaoProdutosExpedidos::Reabre(Query& Lista, double Pedido, const std::string& Link, const std::string& Item)
+{
+    Lista.Close();
+    Lista.SQL().Clear();
+    Lista.SQL().Add(SqlCaixas(Link));
+    Lista.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(Pedido);
+    Lista.ParamByName("CODIGO_PRODUTO").SetAsFloat(platform::text::StrToFloatDef(Item, 0));
+    Lista.Open();
+}
+
+void TF_ExportacaoProdutosExpedidos::ChecaItem(Edit* Item, Label* Descricao, CurrencyEdit* Pedido, const std::string& Link,
+                                               double& Escolhido, Query& Lista, bool Origem)
+{
+    const std::string texto = platform::text::Trim(Item->Text());
+    if (Pedido->Value() == 0 || texto.empty())
+        return;
+    const double codigo = platform::text::StrToFloatDef(texto, -1);
+    if (codigo < 0)
+        Recusa("Item Pedido inexistente!");
+    // The destination order is found even without an item of that product.
+    const std::string busca =
+        Origem ? "SELECT /*PRG #6174*/ I.SEQUENCIAL_ITEM_PEDIDO, P.DESCRICAO FROM TALVO_VEN.PEDIDO@L D, "
+                 "TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P WHERE D.SEQUENCIAL_PEDIDO = :PEDIDO "
+                 "AND I.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+                 "AND (:CODIGO = 0 OR P.CODIGO_PRODUTO = :CODIGO) ORDER BY I.SEQUENCIAL_ITEM_PEDIDO"
+               : "SELECT /*PRG #6174*/ NVL(I.SEQUENCIAL_ITEM_PEDIDO, 0), P.DESCRICAO FROM TALVO_VEN.PEDIDO@L D "
+                 "LEFT JOIN TALVO_VEN.ITEM_PEDIDO@L I ON I.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO "
+                 "AND (:CODIGO = 0 OR I.CODIGO_PRODUTO = :CODIGO) "
+                 "LEFT JOIN TALVO_VEN.PRODUTO@L P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+                 "WHERE D.SEQUENCIAL_PEDIDO = :PEDIDO ORDER BY I.SEQUENCIAL_ITEM_PEDIDO";
+    const std::vector<std::pair<std::string, Variant>> p{{"PEDIDO", Variant(Pedido->Value())}, {"CODIGO", Variant(codigo)}};
+    const std::string onde = Link.empty() ? kLocal : Link;
+    Query item("Q_Item_Exportacao", "Data_Base");
+    item.SQL().Add(U_ExportacaoProdutosExpedidos::NoSitio(busca, onde));
+    for (const auto& [nome, valor] : p) item.ParamByName(nome).SetValue(valor);
+    item.Open();
+    if (item.IsEmpty()) {
+        MessageDlg("Item Pedido inexistente!", MsgDlgType::Error, mbOK);
+        Foca(Item);
+        platform::db::Abort();
+    }
+    std::string mensagem;
+    if (codigo != 0) {
+        Descricao->Caption = platform::text::VarToStr(item.Fields()[1].AsVariant());
+        Escolhido = item.Fields()[0].AsFloat();
+    } else if (Origem && ComposicaoOuSimilar(Pedido->Value(), onde, mensagem)) {
+        Descricao->Caption = "";
+        MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+        Foca(Item);
+        platform::db::Abort();
+    } else {
+        Descricao->Caption = "<Todos>";
+        Escolhido = 0;
+    }
+    Reabre(Lista, Pedido->Value(), onde, texto);
+    if (Origem)
+        Foca(nedtPedDestino);
+}
+
+void TF_ExportacaoProdutosExpedidos::Edt_ItemOrigemExit()
+{
+    ChecaItem(Edt_ItemOrigem, lblItemOrigem, nedtPedOrigem, link_PedidoOrigem, nSeqItemPedidoOrigem, Q_Origem, true);
+}
+
+void TF_ExportacaoProdutosExpedidos::Edt_ItemDestinoExit()
+{
+    ChecaItem(Edt_ItemDestino, lblItemDestino, nedtPedDestino, link_PedidoDestino, nSeqItemPedidoDestino, Q_Destino, false);
+}
+
+void TF_ExportacaoProdutosExpedidos::Move(bool OrigemParaDestino, bool Todas)
+{
+    if ((!Todas || !executandoCancelamentoNFe) &&
+        MessageBox(Todas ? kConfirmaTodas : kConfirmaSelecionadas, ".:: Confirmação ::.", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    nTodos = !Todas ? 0 : OrigemParaDestino ? 1 : 2;
+    if (OrigemParaDestino)
+        TransfereCaixas(*grdOrigem, Q_Origem, Todas, link_PedidoDestino, link_PedidoOrigem, nSeqItemPedidoDestino,
+                        nedtPedDestino->Value(), nedtPedOrigem->Value());
+    else
+        TransfereCaixas(*grdDestino, Q_Destino, Todas, link_PedidoOrigem, link_PedidoDestino, nSeqItemPedidoOrigem,
+                        nedtPedOrigem->Value(), nedtPedDestino->Value());
+}
+
+void TF_ExportacaoProdutosExpedidos::btnOrigemDestinoClick() { Move(true, false); }
+void TF_ExportacaoProdutosExpedidos::btnOrigemDestinoTodosClick() { Move(true, true); }
+void TF_ExportacaoProdutosExpedidos::btnDestinoOrigemClick() { Move(false, false); }
+void TF_ExportacaoProdutosExpedidos::btnDestinoOrigemTodosClick() { Move(false, true); }
+
+void TF_ExportacaoProdutosExpedidos::TransfereCaixas(DBGrid& Grade, Query& Fonte, bool Todas, const std::string& LinkDestino,
+                                                     const std::string& LinkOrigem, double ItemDestino,
+                                                     double PedidoDestino, double PedidoOrigem)
+{
+    U_TALVO::LimpaClausulaIn(1);
+    U_TALVO::LimpaClausulaIn(2);
+    if (!Fonte.Active() || Fonte.IsEmpty()) {
+        if (vDesfazerTransferenciaPedido)
+            return;
+        Recusa("Nenhum Registro encontrado para transferir !");
+    }
+    if (nSeqItemPedidoOrigem != 0 && nSeqItemPedidoDestino == 0)
+        Recusa("Selecione o item de destino!");
+    std::vector<platform::db::Bookmark> caixas;
+    if (Todas)
+        for (Fonte.First(); !Fonte.Eof(); Fonte.Next()) caixas.push_back(Fonte.GetBookmark());
+    else
+        caixas = Grade.SelectedRows();
+    if (caixas.empty())
+        Recusa("Selecione a(s) etiqueta(s) mantendo a tecla CTRL pressionada e clicando na linha desejada !");
+    if (PedidoOrigem == 0)
+        Recusa("É necessário selecionar o pedido onde se encontram as etiquetas !");
+    if (PedidoDestino == 0)
+        Recusa("É necessário selecionar o pedido para onde serão movidas as etiquetas !");
+    if (!executandoDevolucao && !executandoCancelamentoNFe &&
+        platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_VEN.PEDIDO", "SITUACAO", "SEQUENCIAL_PEDIDO", "",
+                                                       Variant(PedidoOrigem))) == "F")
+        Recusa("Não é permitido exportar caixas de Pedidos já Faturados!");
+    struct Caixa {
+        std::string numero;
+        double item_origem, item_destino;
+    };
+    std::vector<Caixa> movidas;
+    std::string ausentes;
+    {
+        Fonte.DisableControls();
+        struct Reativa {
+            Query& q;
+            ~Reativa() { q.EnableControls(); }
+        } reativa{Fonte};
+        platform::db::Transaction transacao(Fonte.GetDatabase());
+        const std::string move = SqlMoveCaixa(LinkOrigem, LinkDestino);
+        Q_Item_Pedido_Destino.Close();
+        Q_Item_Pedido_Destino.SQL().Clear();
+        Q_Item_Pedido_Destino.SQL().Add(SqlItemDestino(LinkDestino));
+        const bool consistencia =
+            platform::text::VarToStr(Primeiro("SELECT G.GERA_CONSISTENCIA_ENTRADA FROM TALVO_VEN.CATEGORIA_PEDIDO G, "
+                                              "TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO "
+                                              "AND G.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO",
+                                              {{"PEDIDO", Variant(PedidoOrigem)}})) == "1";
+        std::string anterior;
+        for (const platform::db::Bookmark b : caixas) {
+            Fonte.GotoBookmark(b);
+            const Variant id = Fonte.FieldByName("ID_ITEM_PEDIDO_LOTE").AsVariant();
+            const std::string numero = platform::text::VarToStr(Fonte.FieldByName("NUMERO_CAIXA").AsVariant());
+            Q_Item_Pedido_Destino.Close();
+            Q_Item_Pedido_Destino.ParamByName("SEQUENCIAL_PRODUTO_EXPEDIDO")
+                .SetValue(Fonte.FieldByName("PRODUTO_EXPEDIDO").AsVariant());
+            Q_Item_Pedido_Destino.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(PedidoDestino);
+            Q_Item_Pedido_Destino.ParamByName("SEQUENCIAL_ITEM_PEDIDO").SetAsFloat(ItemDestino);
+            Q_Item_Pedido_Destino.Open();
+            if (Q_Item_Pedido_Destino.IsEmpty()) {
+                const std::string produto = platform::text::VarToStr(Fonte.FieldByName("PRODUTO").AsVariant());
+                if (produto != anterior)
+                    ausentes += (ausentes.empty() ? std::string(kProdutosAusentes) : std::string()) + "\r" + produto;
+                anterior = produto;
+            } else {
+                const double destino = Q_Item_Pedido_Destino.Fields()[0].AsFloat();
+                Executa(move, {{"ID", id}, {"ITEM", Variant(destino)}});
+                movidas.push_back({numero, Fonte.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat(), destino});
+                U_TALVO::InsereClausulaIn(1, Variant(Fonte.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat()));
+                U_TALVO::InsereClausulaIn(2, Variant(destino));
+            }
+            if (consistencia)
+                Executa("DELETE /*PRG #6174*/ FROM TALVO_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE NUMERO_CAIXA = :CAIXA "
+                        "AND SEQUENCIAL_PEDIDO = :PEDIDO",
+                        {{"CAIXA", Variant(numero)}, {"PEDIDO", Variant(PedidoOrigem)}});
+        }
+        if (!movidas.empty()) {
+            std::set<double> origens, destinos;
+            for (const Caixa& c : movidas) {
+                origens.insert(c.item_origem);
+                destinos.insert(c.item_destino);
+            }
+            if (LinkOrigem == kLocal && !executandoDevolucao && !executandoCancelamentoNFe)
+                for (double item : origens)
+                    Executa("BEGIN TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:PEDIDO, :ITEM); END;",
+                            {{"PEDIDO", Variant(PedidoOrigem)}, {"ITEM", Variant(item)}});
+            for (double item : destinos)
+                Executa(U_ExportacaoProdutosExpedidos::NoSitio(
+                            "BEGIN UPDATE TALVO_VEN.ITEM_PEDIDO@L SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM; "
+                            "TALVO_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO@L(:PEDIDO, :ITEM); END;",
+                            LinkDestino),
+                        {{"PEDIDO", Variant(PedidoDestino)}, {"ITEM", Variant(item)}});
+        }
+        // One control row, or the undoing of one, for each box that moved.
+        for (const Caixa& c : movidas)
+            if (!DesfazControleEtiqueta(c.numero, PedidoOrigem, PedidoDestino))
+                Executa("INSERT /*PRG #6174*/ INTO TALVO_VEN.CONTROLE_ETIQUETA (ID_CONTROLE_ETIQUETA, NUMERO_CAIXA, "
+                        "SEQUENCIAL_PEDIDO_ORIGEM, SEQUENCIAL_PEDIDO_DESTINO, DATA_TRANSFERENCIA, USUARIO_TRANSFERENCIA) "
+                        "VALUES (TALVO_VEN.SQ_CONTROLE_ETIQUETA.NEXTVAL, :CAIXA, :ORIGEM, :DESTINO, :DATA, USER)",
+                        {{"CAIXA", Variant(c.numero)},
+                         {"ORIGEM", Variant(PedidoOrigem)},
+                         {"DESTINO", Variant(PedidoDestino)},
+                         {"DATA", Variant(platform::text::Now())}});
+        transacao.Commit();
+    }
+    Grade.ClearSelection();
+    Reabre(Q_Origem, nedtPedOrigem->Value(), link_PedidoOrigem.empty() ? kLocal : link_PedidoOrigem,
+           Edt_ItemOrigem->Text());
+    Reabre(Q_Destino, nedtPedDestino->Value(), link_PedidoDestino.empty() ? kLocal : link_PedidoDestino,
+           Edt_ItemDestino->Text());
+    if (!ausentes.empty())
+        MessageDlg(ausentes, MsgDlgType::Information, mbOK);
+}
+
+bool TF_ExportacaoProdutosExpedidos::DesfazControleEtiqueta(const std::string& NumeroCaixa, double Origem, double Destino)
+{
+    Query q("Q_ControleEtiqueta", "Data_Base");
+    q.SQL().Add("SELECT /*PRG #6174*/ ID_CONTROLE_ETIQUETA, SEQUENCIAL_PEDIDO_ORIGEM, SEQUENCIAL_PEDIDO_DESTINO "
+                "FROM TALVO_VEN.CONTROLE_ETIQUETA WHERE NUMERO_CAIXA = :CAIXA ORDER BY ID_CONTROLE_ETIQUETA");
+    q.ParamByName("CAIXA").SetAsString(NumeroCaixa);
+    q.Open();
+    if (q.IsEmpty())
+        return false;
+    const double o = q.FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").AsFloat(), d = q.FieldByName("SEQUENCIAL_PEDIDO_DESTINO").AsFloat();
+    if (!((o == Origem && d == Destino) || (o == Destino && d == Origem)))
+        return false;
+    Executa("DELETE /*PRG #6174*/ FROM TALVO_VEN.CONTROLE_ETIQUETA WHERE ID_CONTROLE_ETIQUETA = :ID",
+            {{"ID", q.FieldByName("ID_CONTROLE_ETIQUETA").AsVariant()}});
+    return true;
+}
+
+void TF_ExportacaoProdutosExpedidos::FormShow(Component* Sender)
+{
+    TF_Single_Form::FormShow(Sender);
+    for (SpeedButton* b : {btnOrigemDestino, btnOrigemDestinoTodos, btnDestinoOrigem, btnDestinoOrigemTodos})
+        b->Enabled = false;
+    if (nedtPedOrigem->Value() != 0) {
+        nedtPedOrigemExit();
+        nedtPedOrigem->Enabled = false;
+    }
+    if (nedtPedDestino->Value() != 0) {
+        nedtPedDestinoExit();
+        nedtPedDestino->Enabled = false;
+    }
+    if (executandoCancelamentoNFe && !vDesfazerTransferenciaPedido && !vSimilarComposicao) {
+        Edt_ItemOrigemExit();
+        if (Q_Origem.Active() && !Q_Origem.IsEmpty())
+            TransfereCaixas(*grdOrigem, Q_Origem, true, link_PedidoDestino, link_PedidoOrigem, 0, nedtPedDestino->Value(),
+                            nedtPedOrigem->Value());
+        Edt_ItemDestinoExit();
+    }
+    if (executandoCancelamentoNFe)
+        for (Control* c : std::initializer_list<Control*>{nedtPedOrigem, nedtPedDestino, Edt_ItemOrigem, Edt_ItemDestino,
+                                                          btnDestinoOrigemTodos, btnDestinoOrigem, btnOrigemDestinoTodos})
+            c->Enabled = vSimilarComposicao;
+}
+
+void TF_ExportacaoProdutosExpedidos::SetarPedidoOrigemDestino(double AOrigem, double ADestino)
+{
+    if (AOrigem == 0 || ADestino == 0)
+        return;
+    executandoCancelamentoNFe = true;
+    nedtPedOrigem->SetValue(AOrigem);
+    Edt_ItemOrigem->SetText("0");
+    nedtPedDestino->SetValue(ADestino);
+    Edt_ItemDestino->SetText("0");
+    std::string mensagem;
+    std::string cliente;
+    const std::string onde = ProcuraPedido(AOrigem, "1 = 1", cliente);
+    vSimilarComposicao = ComposicaoOuSimilar(AOrigem, onde.empty() ? kLocal : onde, mensagem);
+    if (!vDesfazerTransferenciaPedido)
+        ShowModal();
+}
+
+bool TF_ExportacaoProdutosExpedidos::DesfazerTransferenciaPedidoOrigemDestino(double AOrigem, double ADestino)
+{
+    if (AOrigem == 0 || ADestino == 0)
+        return true;
+    vDesfazerTransferenciaPedido = true;
+    executandoCancelamentoNFe = true;
+    vSimilarComposicao = false;
+    SetarPedidoOrigemDestino(AOrigem, ADestino);
+    FormShow(this);
+    if (vSimilarComposicao) {
+        if (!Primeiro("SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO_LOTE L, TALVO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO "
+                      "AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO",
+                      {{"PEDIDO", Variant(ADestino)}})
+                 .IsNull()) {
+            MessageDlg("Não é possível prosseguir com o Cancelamento porque restaram itens da expedição pra serem "
+                       "transferidos para o Pedido de Destino! Por favor, clique novamente em \"Transferência "
+                       "Expedição\" de todos os Pedidos de Destino",
+                       MsgDlgType::Error, mbOK);
+            return false;
+        }
+        return true;
+    }
+    Edt_ItemOrigemExit();
+    Edt_ItemDestinoExit();
+    btnDestinoOrigemTodos->Enabled = true;
+    btnDestinoOrigemTodosClick();
+    return true;
+}
+
+namespace {
+
+// The return wizard's box step: every box (or the clerk's choice) of the returned order to the new one.
+const bool instalado = [] {
+    U_DevolucaoMercadoriaAssistente::AbreExportacaoProdutosExpedidos =
+        [](Component* Dono, const U_DevolucaoMercadoriaAssistente::TransferenciaDevolucao& T) {
+            const Owned<TF_ExportacaoProdutosExpedidos> f(Create<TF_ExportacaoProdutosExpedidos>(Dono));
+            f->executandoDevolucao = true;
+            f->nedtPedOrigem->SetValue(T.origem);
+            f->nedtPedOrigemExit();
+            f->nedtPedDestino->SetValue(T.destino);
+            f->nedtPedDestinoExit();
+            if (!T.todas) {
+                f->ShowModal();
+                return;
+            }
+            f->FormShow(f.get());
+            f->Edt_ItemOrigemExit();
+            f->Edt_ItemDestinoExit();
+            f->btnOrigemDestinoTodosClick();
+        };
+    return true;
+}();
+
+}

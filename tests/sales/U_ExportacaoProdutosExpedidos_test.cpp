@@ -1,0 +1,139 @@
+#include "tests/core/CoreFixture.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/engine/Error.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "sales/U_ExportacaoProdutosExpedidos.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace U_ExportacaoProdutosExpedidos;
+using platform::ui::MsgDlgType;
+
+TEST(ExportacaoProdutosExpedidos, MoveStatementsBySite)
+{
+    const std::string local = SqlMoveCaixa(kLocal, kLocal);
+    EXPECT_EQ(local.find("PKG_RPL"), std::string::npos);
+    EXPECT_EQ(local.find("@MASTER"), std::string::npos);
+    const std::string remoto = SqlMoveCaixa(kRemoto, kRemoto);
+    EXPECT_NE(remoto.find("TALVO.PKG_RPL.ENABLE_REPLICATION_MODE@MASTER;"), std::string::npos);
+    EXPECT_EQ(remoto.find("TALVO.PKG_RPL.ENABLE_REPLICATION_MODE;"), std::string::npos);
+    EXPECT_NE(remoto.find("ATUALIZA_CONSIST_ITEM_RECEPCAO@MASTER"), std::string::npos);
+    // Local to master: both sites switch replication on, copy to the master's table, delete locally,
+    // and switch it off again also on an error.
+    const std::string ida = SqlMoveCaixa(kLocal, kRemoto);
+    for (const char* parte :
+         {"TALVO.PKG_RPL.ENABLE_REPLICATION_MODE;", "TALVO.PKG_RPL.ENABLE_REPLICATION_MODE@MASTER;",
+          "INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER", "TALVO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL@MASTER",
+          "DELETE FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE", "EXCEPTION WHEN OTHERS THEN"})
+        EXPECT_NE(ida.find(parte), std::string::npos) << parte;
+    EXPECT_LT(ida.find("ENABLE_REPLICATION_MODE@MASTER"), ida.find("INSERT"));
+    EXPECT_LT(ida.find("DELETE"), ida.find("DISABLE_REPLICATION_MODE"));
+    EXPECT_NE(SqlMoveCaixa(kRemoto, kLocal).find("FROM TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER L"), std::string::npos);
+    EXPECT_NE(SqlCaixas(kRemoto).find("TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER L"), std::string::npos);
+}
+
+// Order 500 with three boxes of product 71 and one of 73, order 501 with an item of 71 only.
+class ExportacaoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 21}, {"RAZAO_SOCIAL", "Açougue Ltda"}});
+        for (int p : {71, 73})
+            db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", p}, {"DESCRICAO", p == 71 ? "Picanha" : "Cupim"}});
+        for (int pedido : {500, 501})
+            db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 21},
+                                           {"SITUACAO", "A"}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"CODIGO_PRODUTO", 71},
+                                            {"SEQUENCIAL_PRODUTO", 71}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"CODIGO_PRODUTO", 73},
+                                            {"SEQUENCIAL_PRODUTO", 73}});
+        db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 501}, {"SEQUENCIAL_ITEM_PEDIDO", 3}, {"CODIGO_PRODUTO", 71},
+                                            {"SEQUENCIAL_PRODUTO", 71}});
+        for (int caixa : {1, 2, 3, 4})
+            db.Insert("TALVO_VEN.ITEM_PEDIDO_LOTE",
+                      {{"ID_ITEM_PEDIDO_LOTE", caixa}, {"SEQUENCIAL_PEDIDO", 500}, {"SEQUENCIAL_ITEM_PEDIDO", caixa == 4 ? 2 : 1},
+                       {"SEQUENCIAL_PRODUTO", caixa == 4 ? 73 : 71}, {"NUMERO_CAIXA", "CX" + std::to_string(caixa)},
+                       {"PESO", 10}, {"QUANTIDADE", 1}});
+        f.reset(new TF_ExportacaoProdutosExpedidos(nullptr));
+        f->nedtPedOrigem->SetValue(500);
+        f->nedtPedOrigemExit();
+        f->nedtPedDestino->SetValue(501);
+        f->nedtPedDestinoExit();
+        f->Edt_ItemOrigemExit();
+        f->Edt_ItemDestinoExit();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        driver.Verify();
+        CoreTest::TearDown();
+    }
+    std::string Coluna(const std::string& Sql)
+    {
+        std::string out;
+        for (const auto& linha : db->Execute(Sql).rows) out += (out.empty() ? "" : ",") + linha.at(0).AsString();
+        return out;
+    }
+    void Confirma(const char* Texto) { driver.ExpectMessage(MsgDlgType::Confirmation, Texto, platform::ui::mrYes); }
+
+    platform::ui::ScriptedDriver driver;
+    std::unique_ptr<TF_ExportacaoProdutosExpedidos> f;
+};
+
+TEST_F(ExportacaoTest, SelectedBoxesMoveEachWithItsControlRowAndComeBackWithout)
+{
+    // The clerk picks rows in the grids of the form on the screen.
+    driver.OnModal("F_ExportacaoProdutosExpedidos", [this](platform::ui::Form&) {
+        EXPECT_EQ(f->link_PedidoOrigem, kLocal);
+        ASSERT_EQ(f->Q_Origem.RecordCount(), 4);
+        for (int linha : {1, 2, 3}) f->grdOrigem->select_row(linha, linha == 1 ? platform::ui::ssNone : platform::ui::ssCtrl);
+        f->btnOrigemDestinoClick();
+        EXPECT_EQ(Coluna("SELECT NUMERO_CAIXA || ':' || SEQUENCIAL_PEDIDO || ':' || SEQUENCIAL_ITEM_PEDIDO FROM "
+                         "TALVO_VEN.ITEM_PEDIDO_LOTE ORDER BY 1"),
+                  "CX1:501:3,CX2:501:3,CX3:501:3,CX4:500:2");
+        EXPECT_EQ(Coluna("SELECT NUMERO_CAIXA || ':' || SEQUENCIAL_PEDIDO_ORIGEM || '>' || SEQUENCIAL_PEDIDO_DESTINO FROM "
+                         "TALVO_VEN.CONTROLE_ETIQUETA ORDER BY 1"),
+                  "CX1:500>501,CX2:500>501,CX3:500>501");
+        EXPECT_EQ(Coluna("SELECT EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 3"), "1");
+        ASSERT_EQ(f->Q_Destino.RecordCount(), 3);
+        f->grdDestino->select_row(2);
+        f->btnDestinoOrigemClick();
+        f->Close();
+    });
+    Confirma(kConfirmaSelecionadas);
+    Confirma(kConfirmaSelecionadas);
+    f->ShowModal();
+    EXPECT_EQ(Coluna("SELECT NUMERO_CAIXA FROM TALVO_VEN.CONTROLE_ETIQUETA ORDER BY 1"), "CX1,CX3");
+    EXPECT_EQ(Coluna("SELECT SEQUENCIAL_PEDIDO FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE NUMERO_CAIXA = 'CX2'"), "500");
+}
+
+TEST_F(ExportacaoTest, AllBoxesLeaveTheProductTheTargetLacks)
+{
+    Confirma(kConfirmaTodas);
+    driver.ExpectMessage(MsgDlgType::Information, std::string(kProdutosAusentes) + "\r00000073 - Cupim");
+    f->btnOrigemDestinoTodosClick();
+    EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_PEDIDO = 501"), "3");
+    EXPECT_EQ(Coluna("SELECT NUMERO_CAIXA FROM TALVO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_PEDIDO = 500"), "CX4");
+    EXPECT_EQ(f->Q_Origem.RecordCount(), 1);
+}
+
+TEST_F(ExportacaoTest, OrderChecks)
+{
+    driver.ExpectMessage(MsgDlgType::Error, "Pedido de Origem e Destino iguais, verifique!");
+    f->nedtPedDestino->SetValue(500);
+    EXPECT_THROW(f->nedtPedDestinoExit(), platform::db::EAbort);
+    // A billed order is not found locally and is looked for on the master site, missing here.
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 501");
+    f->nedtPedDestino->SetValue(501);
+    EXPECT_THROW(f->nedtPedDestinoExit(), platform::db::engine::OracleError);
+    driver.ExpectMessage(MsgDlgType::Error, "Item Pedido inexistente!");
+    f->Edt_ItemOrigem->SetText("99");
+    EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort);
+}
+
+}
