@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string_view>
 
 using namespace platform::ui;
@@ -52,6 +53,17 @@ void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair
 
 int Inteiro(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsInteger(); }
 
+void ParaCadaControle(Control& Pai, const std::function<void(Control&)>& Acao)
+{
+    for (Control* filho : Pai.Controls()) {
+        Acao(*filho);
+        ParaCadaControle(*filho, Acao);
+    }
+}
+
+// The entry controls the workflow lock greys: edits, memos, combo and lookup boxes.
+bool Entrada(const Control& c) { return c.Is<CustomEdit>() || c.Is<CustomComboBox>(); }
+
 }
 
 Classificacao ClassificaNota(int Obrigatorias, bool Advertencias)
@@ -84,6 +96,7 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
     ReabrirDivergncias1 =
         C_DetailGrid2::CriaItemMenu(Cabecalho, *Cabecalho.PopupMenu1, "ReabrirDivergncias1", "Reabrir Divergências", "");
     b_baixar->Enabled = false;
+    b_reabrir->Enabled = false;
     BaixarDivergncias1->Enabled = false;
     ReabrirDivergncias1->Enabled = false;
     b_baixar->OnClick = [this](Component* s) { b_baixarClick(s); };
@@ -377,36 +390,43 @@ void ConferenciaDivergencias::BloqueiaCabecalho()
 {
     BaixarDivergncias1->Enabled = false;
     ReabrirDivergncias1->Enabled = true;
-    U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, false);
-    for (Control* c : Cabecalho_.ToolBar1->Controls())
-        c->Enabled = c == Cabecalho_.B_Novo || c == Cabecalho_.B_Grava || c == Cabecalho_.B_Sair || c == b_reabrir;
+    ParaCadaControle(Cabecalho_, [this](Control& c) {
+        if (Entrada(c)) {
+            c.Enabled = false;
+            c.Color = clMenu;
+        } else if (c.Is<CustomRadioGroup>() || c.Is<Button>()) {
+            c.Enabled = false;
+        } else if (c.Is<SpeedButton>()) {
+            c.Enabled = &c == Cabecalho_.B_Novo || &c == Cabecalho_.B_Grava || &c == Cabecalho_.B_Sair || &c == b_reabrir;
+        }
+    });
 }
 
 void ConferenciaDivergencias::LiberaCabecalho()
 {
     BaixarDivergncias1->Enabled = true;
     ReabrirDivergncias1->Enabled = false;
-    std::vector<std::pair<Control*, bool>> mantidos;
-    for (Control* c : Cabecalho_.pnTopoEsquerdo->Controls())
-        if (auto* edit = dynamic_cast<DBEdit*>(c); edit && Contem(kCamposMantidos, edit->DataLink.FieldName()))
-            mantidos.emplace_back(c, c->Enabled);
-    U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, true);
     const bool inserindo = Nota().State() == DatasetState::Insert;
-    for (Control* c : Cabecalho_.pnTopoEsquerdo->Controls()) {
-        auto* edit = dynamic_cast<DBEdit*>(c);
-        if (!edit)
-            continue;
-        const std::string campo = edit->DataLink.FieldName();
-        if (Contem(kCamposFechados, campo))
-            edit->Enabled = false;
-        else if (campo == "DATA_ENTRADA" || campo == "DATA_EMISSAO")
-            edit->Enabled = inserindo;
-    }
-    for (const auto& [c, habilitado] : mantidos)
-        c->Enabled = habilitado;
+    ParaCadaControle(Cabecalho_, [inserindo](Control& c) {
+        if (!Entrada(c)) {
+            if (c.Is<CustomRadioGroup>() || c.Is<Button>() || c.Is<SpeedButton>())
+                c.Enabled = true;
+            return;
+        }
+        const auto* edit = dynamic_cast<DBEdit*>(&c);
+        const std::string campo = edit ? edit->DataLink.FieldName() : std::string();
+        if (campo == "DATA_ENTRADA" || campo == "DATA_EMISSAO") {
+            c.Enabled = inserindo;
+            c.Color = inserindo ? clWindow : clMenu;
+        } else if (campo == "CGC_FORNECEDOR" || campo == "CODIGO_FORNECEDOR") {
+            c.Enabled = c.Enabled || inserindo;
+        } else if (!Contem(kCamposMantidos, campo)) {
+            c.Enabled = !Contem(kCamposFechados, campo);
+            c.Color = clWindow;
+        }
+    });
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
-    for (Control* c : Cabecalho_.ToolBar1->Controls())
-        c->Enabled = c != b_reabrir;
+    b_reabrir->Enabled = false;
     b_baixar->Enabled = (situacao == "D" || situacao == "V") && !(inserindo && situacao == "V");
 }
 
