@@ -303,6 +303,7 @@ void ConferenciaDivergencias::b_baixarClick(Component*)
         Nota().FieldByName("SITUACAO").SetAsString("F");
         EnviaWebHooks = "S";
         GravaCabecalho();
+        AbreCompra();
     }
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
     U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, situacao != "F" && situacao != "C" && situacao != "R");
