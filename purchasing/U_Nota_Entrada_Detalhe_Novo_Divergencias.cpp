@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -82,6 +83,24 @@ EstadoWorkflow EstadoDoWorkflow(const std::string& Situacao, bool TemLinha)
     if (Situacao == "Aprovado")
         return EstadoWorkflow::Aprovado;
     return EstadoWorkflow::Bloqueado;
+}
+
+std::string ItensDivergentesRateio(const std::vector<ItemRateio>& Itens, bool DescontaNota)
+{
+    const auto centavos = [](double Valor) { return std::llround(Valor * 100); };
+    std::string lista;
+    for (const ItemRateio& i : Itens) {
+        const double esperado = (DescontaNota ? i.ValorTotal - i.DescontoNota : i.ValorTotal) + i.ValorFrete + i.Despesas;
+        if (centavos(esperado) != centavos(i.Distribuido))
+            lista += (lista.empty() ? "" : ", ") + i.CodigoMaterial;
+    }
+    return lista;
+}
+
+std::string MensagemDivergenciaRateio(const std::string& Itens)
+{
+    return "Existem os itens (" + Itens +
+           ") com divergência de rateio de custo. Necessário ajustar antes de adicionar os títulos a pagar!";
 }
 
 ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista)
@@ -429,6 +448,40 @@ void ConferenciaDivergencias::LiberaCabecalho()
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
     b_reabrir->Enabled = false;
     b_baixar->Enabled = (situacao == "D" || situacao == "V") && !(inserindo && situacao == "V");
+}
+
+void ConferenciaDivergencias::verificaDivergenciaRateioItem()
+{
+    Query itens(nullptr, "", "Data_Base");
+    itens.SQL().AddStrings({"SELECT I.CODIGO_MATERIAL, I.VALOR_TOTAL, I.DESCONTO_NOTA, I.VALOR_FRETE, I.DESPESAS_ACESSORIAS,",
+                            "       (SELECT NVL(SUM(O.VALOR), 0) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O",
+                            "         WHERE O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
+                            "           AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                            "           AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO) DISTRIBUIDO",
+                            "  FROM TALVO_MAT.ITEM_ENTRADA I",
+                            "  LEFT JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA",
+                            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQ",
+                            "   AND (NVL(C.OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) = 1 OR I.APLICACAO_DIRETA = 1)",
+                            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"});
+    itens.ParamByName("CATEGORIA").SetValue(Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    itens.ParamByName("SEQ").SetValue(Sequencial());
+    itens.Open();
+    const auto numero = [&itens](const char* Campo) {
+        return itens.FieldByName(Campo).IsNull() ? 0.0 : itens.FieldByName(Campo).AsFloat();
+    };
+    std::vector<ItemRateio> lista;
+    for (; !itens.Eof(); itens.Next())
+        lista.push_back({itens.FieldByName("CODIGO_MATERIAL").AsString(), numero("VALOR_TOTAL"), numero("DESCONTO_NOTA"),
+                         numero("VALOR_FRETE"), numero("DESPESAS_ACESSORIAS"), numero("DISTRIBUIDO")});
+    const auto campo = [this](const char* Nome) {
+        return Nota().FieldByName(Nome).IsNull() ? 0.0 : Nota().FieldByName(Nome).AsFloat();
+    };
+    const bool descontaNota = campo("DESCONTOS") > 0 && campo("TOTAL_PRODUTOS") + campo("VALOR_SERVICO") > 0;
+    const std::string divergentes = ItensDivergentesRateio(lista, descontaNota);
+    if (divergentes.empty())
+        return;
+    MessageDlg(MensagemDivergenciaRateio(divergentes), MsgDlgType::Information, mbOK);
+    platform::db::Abort();
 }
 
 void ConferenciaDivergencias::AoMostrarCabecalho()

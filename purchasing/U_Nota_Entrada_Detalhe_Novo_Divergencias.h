@@ -8,6 +8,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
+#include <vector>
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
@@ -34,6 +35,20 @@ Classificacao ClassificaNota(int Obrigatorias, bool Advertencias);
 // leaves it, "Reprovado" or no row frees it.
 enum class EstadoWorkflow { Bloqueado, Aprovado, Editavel };
 EstadoWorkflow EstadoDoWorkflow(const std::string& Situacao, bool TemLinha);
+
+// One item whose cost distribution must match its value.
+struct ItemRateio {
+    std::string CodigoMaterial;
+    double ValorTotal = 0;
+    double DescontoNota = 0;
+    double ValorFrete = 0;
+    double Despesas = 0;
+    double Distribuido = 0;
+};
+// The materials, comma-separated, whose distribution misses the item's value to the cent; the item's share of
+// the invoice discount comes off when the header has a discount and a positive total.
+std::string ItensDivergentesRateio(const std::vector<ItemRateio>& Itens, bool DescontaNota);
+std::string MensagemDivergenciaRateio(const std::string& Itens);
 
 // The header's divergence check, the clearance of warnings at once or through the approval
 // workflow, and the tab "Conferência" that lists the divergences and the workflow rows.
@@ -70,6 +85,8 @@ public:
     void verificaAdvertencia();
     void verificaAdvertenciaObrigatoria();
     void verificaWorkflow();
+    // Stops, before a payable is added, while an item's cost distribution diverges.
+    void verificaDivergenciaRateioItem();
     // The clearance offered for a 'V' invoice when the header shows.
     void AoMostrarCabecalho();
 

@@ -3,6 +3,8 @@
 #include "core/U_Login_Confirmacao.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
+
+#include <vector>
 #include "purchasing/U_Consulta_Divergencia_Baixar.h"
 #include "purchasing/U_Consulta_Divergencia_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
@@ -257,4 +259,56 @@ TEST_F(DivergenciasNotaEntradaTest, TheWorkflowFilesARequestAndTheLatestRowGover
         EXPECT_EQ(Cabecalho().DBEdit7->Enabled, !c.bloqueado);
         EXPECT_FALSE(Cabecalho().DBEdit2->Enabled);
     }
+}
+
+TEST(RateioItemTest, ItemsMissingTheirValueToTheCentAreListed)
+{
+    const struct {
+        std::vector<ItemRateio> itens;
+        bool descontaNota;
+        const char* divergentes;
+    } casos[] = {
+        {{{"12", 0, 0, 0, 0, 0}}, false, ""},
+        {{{"12", 100, 10, 5, 2.5, 97.5}}, false, "12"},
+        {{{"12", 100, 10, 5, 2.5, 97.5}}, true, ""},
+        {{{"12", 33.33, 0, 0, 0, 33.334}, {"15", 33.33, 0, 0, 0, 33.32}, {"20", 10, 0, 0, 0, 9}}, false, "15, 20"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ItensDivergentesRateio(c.itens, c.descontaNota), c.divergentes) << c.divergentes;
+}
+
+TEST_F(DivergenciasNotaEntradaTest, ACategoryThatDistributesItemsStopsThePayablesWhileOneDiverges)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1");
+    Abre("A", 100, true);
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_MATERIAL = 12, CODIGO_ALMOXARIFADO = 1");
+    const struct {
+        int item;
+        int material;
+        double valor;
+        double distribuido;
+    } itens[] = {{2, 15, 50, 50}, {3, 20, 0, 0}};
+    for (const auto& i : itens) {
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", i.item},
+                                             {"VALOR_TOTAL", i.valor}, {"CODIGO_MATERIAL", i.material},
+                                             {"CODIGO_ALMOXARIFADO", 1}});
+        db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+                  {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", i.item}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                   {"CODIGO_MATERIAL", i.material}, {"CODIGO_ALMOXARIFADO", 1}, {"VALOR", i.distribuido}});
+    }
+    db.Insert("TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 9}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                      {"CODIGO_MATERIAL", 12}, {"CODIGO_ALMOXARIFADO", 2}, {"VALOR", 100}});
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, MensagemDivergenciaRateio("12"));
+    EXPECT_THROW(Conferencia().verificaDivergenciaRateioItem(), platform::db::EAbort);
+    driver.Verify();
+
+    db.Session().Execute("UPDATE TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET CODIGO_ALMOXARIFADO = 1 WHERE CODIGO_MATERIAL = 12");
+    EXPECT_NO_THROW(Conferencia().verificaDivergenciaRateioItem());
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 0");
+    db.Session().Execute("DELETE FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET APLICACAO_DIRETA = '1' WHERE CODIGO_MATERIAL = 15");
+    driver.ExpectMessage(MsgDlgType::Information, MensagemDivergenciaRateio("15"));
+    EXPECT_THROW(Conferencia().verificaDivergenciaRateioItem(), platform::db::EAbort);
+    driver.Verify();
 }
