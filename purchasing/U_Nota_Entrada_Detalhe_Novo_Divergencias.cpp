@@ -131,15 +131,46 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
 
     TabSheetConferencia = new TabSheet(&Cabecalho, "TabSheetConferencia", Cabecalho.PageControl1);
     TabSheetConferencia->Caption = "Conferência";
-    view_Conferencia = new DBGrid(&Cabecalho, "view_Conferencia", TabSheetConferencia);
-    view_Conferencia->Align = AlignMode::Client;
-    view_Conferencia->ReadOnly = true;
-    view_Conferencia->SetDataSource(&DS_Compra);
+    TabSheetConferencia->OnShow = [this](Component* s) { TabSheetConferenciaShow(s); };
+    pgConferencia = new PageControl(&Cabecalho, "pgConferencia", TabSheetConferencia);
+    pgConferencia->Align = AlignMode::Client;
+    const struct {
+        TabSheet*& aba;
+        const char* nome;
+        const char* legenda;
+        void (ConferenciaDivergencias::*mostra)(Component*);
+        DBGrid*& grade;
+        const char* nomeGrade;
+        platform::db::DataSource& dados;
+    } abas[] = {{tbsDivergenciaNota, "tbsDivergenciaNota", "Divergências Nota", &ConferenciaDivergencias::tbsDivergenciaNotaShow,
+                 view_Conferencia, "view_Conferencia", DS_Compra},
+                {tbsDivergenciaCompra, "tbsDivergenciaCompra", "Divergências Compra",
+                 &ConferenciaDivergencias::tbsDivergenciaCompraShow, view_DivergenciaCompra, "view_DivergenciaCompra",
+                 DS_DivergenciaCompra},
+                {tbsDivergenciaResolvida, "tbsDivergenciaResolvida", "Divergências Resolvidas",
+                 &ConferenciaDivergencias::tbsDivergenciaResolvidaShow, view_ItensOcorencias, "view_ItensOcorencias",
+                 DS_ItensOcorencias}};
+    for (const auto& a : abas) {
+        a.aba = new TabSheet(&Cabecalho, a.nome, pgConferencia);
+        a.aba->Caption = a.legenda;
+        a.aba->OnShow = [this, mostra = a.mostra](Component* s) { (this->*mostra)(s); };
+        a.grade = new DBGrid(&Cabecalho, a.nomeGrade, a.aba);
+        a.grade->Align = AlignMode::Client;
+        a.grade->ReadOnly = true;
+        a.grade->SetDataSource(&a.dados);
+    }
     view_Conferencia->Columns = {{"TIPO", "Tipo", 40},
                                  {"OCORRENCIA", "Ocorrência", 420},
                                  {"VALOR_A", "Valor A", 120},
                                  {"VALOR_B", "Valor B", 120},
                                  {"SITUACAO", "Situação", 60}};
+    view_DivergenciaCompra->Columns = {{"TIPO", "Tipo", 40},
+                                       {"OCORRENCIA", "Ocorrência", 360},
+                                       {"VALOR_A", "Valor A", 110},
+                                       {"VALOR_B", "Valor B", 110},
+                                       {"SITUACAO_OCORRENCIA", "Situação", 140}};
+    view_ItensOcorencias->Columns = {{"OCORRENCIA", "Ocorrência", 260},   {"DIVERGENCIA", "Divergência", 170},
+                                     {"JUSTIFICATIVA", "Justificativa", 260}, {"SITUACAO_ITEM", "Situação", 130}};
     Panel36 = new Panel(&Cabecalho, "Panel36", TabSheetConferencia);
     Panel36->Align = AlignMode::Bottom;
     Panel36->Height = 8;
@@ -165,6 +196,27 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
          "   AND (:CONSOLE = 0 OR NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM O",
          "                                     WHERE O.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA))",
          " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"});
+    Q_DivergenciaCompra.SQL().AddStrings(
+        {"SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA,",
+         "       DECODE(O.SITUACAO, 'P', 'Pendente', 'A', 'Aguardando Aprovação', 'R', 'Resolvida') SITUACAO_OCORRENCIA",
+         "  FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
+         "  JOIN TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM I ON I.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA",
+         "  JOIN TALVO_MAT.NOTA_ENTRADA_OCORRENCIA O ON O.ID_NOTA_ENTRADA_OCORRENCIA = I.ID_NOTA_ENTRADA_OCORRENCIA",
+         " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND NVL(O.SITUACAO, 'P') <> 'R'",
+         " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"});
+    Q_ItensOcorencias.SQL().AddStrings(
+        {"SELECT C.DESCRICAO OCORRENCIA,",
+         "       DECODE(I.TIPO_DIVERGENCIA, 'NO', 'Nota Entrada x Ordem Compra', 'NF', 'Nota Entrada x Físico') DIVERGENCIA,",
+         "       I.JUSTIFICATIVA, I.NECESSITA_DEVOLUCAO_INTEGRAL, I.NECESSITA_AJUSTES, I.NECESSITA_COMPLEMENTO,",
+         "       I.NECESSITA_DEVOLUCAO_PARCIAL,",
+         "       DECODE(I.SITUACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'A', 'Aprovada', 'R', 'Reprovada') SITUACAO_ITEM",
+         "  FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM I",
+         "  JOIN TALVO_MAT.NOTA_ENTRADA_OCORRENCIA O ON O.ID_NOTA_ENTRADA_OCORRENCIA = I.ID_NOTA_ENTRADA_OCORRENCIA",
+         "  LEFT JOIN TALVO_MAT.OCORRENCIAS_COMPRAS C ON C.ID_OCORRENCIAS_COMPRAS = I.ID_OCORRENCIAS_COMPRAS",
+         " WHERE O.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND O.SITUACAO = 'R'",
+         " ORDER BY I.ID_NOTA_ENTRADA_OCORR_ITEM"});
     Q_Divergencias.SQL().AddStrings({"SELECT D.ID_NOTA_ENTRADA_DIVERGENCIA",
                                      "  FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
                                      " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
@@ -210,15 +262,51 @@ int ConferenciaDivergencias::ContaDivergencias(const char* Tipo, bool SoAbertas)
                                           {{"SEQ", Sequencial()}, {"TIPO", Variant(Tipo)}, {"SO_ABERTAS", Variant(SoAbertas ? 1 : 0)}}));
 }
 
+int ConferenciaDivergencias::UtilizaConsoleDivergencia() const
+{
+    return Inteiro(U_TALVO::PrimeiroValor(
+        {"SELECT UTILIZA_CONSOLE_DIVERGENCIA FROM TALVO_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},
+        {{"EMPRESA", Nota().FieldByName("CODIGO_EMPRESA").AsVariant()}}));
+}
+
 void ConferenciaDivergencias::AbreCompra()
 {
-    const Variant console = U_TALVO::PrimeiroValor(
-        {"SELECT UTILIZA_CONSOLE_DIVERGENCIA FROM TALVO_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},
-        {{"EMPRESA", Nota().FieldByName("CODIGO_EMPRESA").AsVariant()}});
     Q_Compra.Close();
     Q_Compra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
-    Q_Compra.ParamByName("CONSOLE").SetValue(Variant(Inteiro(console)));
+    Q_Compra.ParamByName("CONSOLE").SetValue(Variant(UtilizaConsoleDivergencia()));
     Q_Compra.Open();
+}
+
+void ConferenciaDivergencias::AbreConsole(Query& Consulta)
+{
+    Consulta.Close();
+    Consulta.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
+    Consulta.Open();
+}
+
+void ConferenciaDivergencias::TabSheetConferenciaShow(Component*)
+{
+    const bool console = UtilizaConsoleDivergencia() == 1;
+    tbsDivergenciaCompra->TabVisible = console;
+    tbsDivergenciaResolvida->TabVisible = console;
+}
+
+void ConferenciaDivergencias::tbsDivergenciaCompraShow(Component*)
+{
+    Q_Compra.SetFilter("Situacao = 'P' ");
+    Q_Compra.SetFiltered(true);
+    AbreConsole(Q_DivergenciaCompra);
+}
+
+void ConferenciaDivergencias::tbsDivergenciaNotaShow(Component*)
+{
+    Q_Compra.SetFiltered(false);
+    Q_Compra.SetFilter("");
+}
+
+void ConferenciaDivergencias::tbsDivergenciaResolvidaShow(Component*)
+{
+    AbreConsole(Q_ItensOcorencias);
 }
 
 void ConferenciaDivergencias::Verifica_Divergencia()

@@ -312,3 +312,57 @@ TEST_F(DivergenciasNotaEntradaTest, ACategoryThatDistributesItemsStopsThePayable
     EXPECT_THROW(Conferencia().verificaDivergenciaRateioItem(), platform::db::EAbort);
     driver.Verify();
 }
+
+TEST_F(DivergenciasNotaEntradaTest, TheConsoleSplitsTheConferenceIntoNoteOpenAndResolvedDivergences)
+{
+    Divergencia(1, "A", "P");
+    Divergencia(2, "O", "P");
+    Divergencia(3, "A", "P");
+    db.Insert("TALVO_MAT.OCORRENCIAS_COMPRAS", {{"ID_OCORRENCIAS_COMPRAS", 4}, {"DESCRICAO", "Preço acima do pedido"}});
+    const struct {
+        int ocorrencia;
+        const char* situacaoOcorrencia;
+        int divergencia;
+        const char* tipo;
+        const char* situacaoItem;
+    } itens[] = {{20, "P", 1, "NF", "N"}, {30, "R", 3, "NO", "A"}};
+    for (const auto& i : itens) {
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_OCORRENCIA", {{"ID_NOTA_ENTRADA_OCORRENCIA", i.ocorrencia},
+                                                         {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                         {"SITUACAO", i.situacaoOcorrencia}});
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM",
+                  {{"ID_NOTA_ENTRADA_OCORR_ITEM", i.divergencia}, {"ID_NOTA_ENTRADA_OCORRENCIA", i.ocorrencia},
+                   {"ID_NOTA_ENTRADA_DIVERGENCIA", i.divergencia}, {"ID_OCORRENCIAS_COMPRAS", 4},
+                   {"TIPO_DIVERGENCIA", i.tipo}, {"SITUACAO", i.situacaoItem}});
+    }
+    Abre("A", 100, true);
+    // Closed since the list read it: the conference shows its divergences resolved.
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'F'");
+    const auto ids = [](platform::db::Query& q, const char* campo) {
+        std::vector<std::string> r;
+        for (q.First(); !q.Eof(); q.Next())
+            r.push_back(q.FieldByName(campo).AsString());
+        return r;
+    };
+    auto& c = Conferencia();
+    c.AoMostrarCabecalho();
+    c.TabSheetConferenciaShow(nullptr);
+    EXPECT_FALSE(c.tbsDivergenciaCompra->TabVisible);
+    EXPECT_EQ(ids(c.Q_Compra, "ID_NOTA_ENTRADA_DIVERGENCIA"), (std::vector<std::string>{"1", "2", "3"}));
+
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 1");
+    c.AoMostrarCabecalho();
+    c.TabSheetConferenciaShow(nullptr);
+    EXPECT_TRUE(c.tbsDivergenciaCompra->TabVisible);
+    EXPECT_TRUE(c.tbsDivergenciaResolvida->TabVisible);
+    EXPECT_EQ(ids(c.Q_Compra, "ID_NOTA_ENTRADA_DIVERGENCIA"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(ids(c.Q_Compra, "SITUACAO"), (std::vector<std::string>{"R"}));
+    c.tbsDivergenciaCompraShow(nullptr);
+    EXPECT_EQ(c.Q_Compra.RecordCount(), 0);
+    EXPECT_EQ(ids(c.Q_DivergenciaCompra, "SITUACAO_OCORRENCIA"), (std::vector<std::string>{"Pendente"}));
+    c.tbsDivergenciaNotaShow(nullptr);
+    EXPECT_EQ(c.Q_Compra.RecordCount(), 1);
+    c.tbsDivergenciaResolvidaShow(nullptr);
+    EXPECT_EQ(ids(c.Q_ItensOcorencias, "DIVERGENCIA"), (std::vector<std::string>{"Nota Entrada x Ordem Compra"}));
+    EXPECT_EQ(ids(c.Q_ItensOcorencias, "SITUACAO_ITEM"), (std::vector<std::string>{"Aprovada"}));
+}
