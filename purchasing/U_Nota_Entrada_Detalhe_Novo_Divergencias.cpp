@@ -159,6 +159,7 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
         a.grade->ReadOnly = true;
         a.grade->SetDataSource(&a.dados);
     }
+    pgConferencia->SetActivePage(tbsDivergenciaNota);
     view_Conferencia->Columns = {{"TIPO", "Tipo", 40},
                                  {"OCORRENCIA", "Ocorrência", 420},
                                  {"VALOR_A", "Valor A", 120},
@@ -289,6 +290,8 @@ void ConferenciaDivergencias::TabSheetConferenciaShow(Component*)
     const bool console = UtilizaConsoleDivergencia() == 1;
     tbsDivergenciaCompra->TabVisible = console;
     tbsDivergenciaResolvida->TabVisible = console;
+    if (!console)
+        pgConferencia->SetActivePage(tbsDivergenciaNota);
 }
 
 void ConferenciaDivergencias::tbsDivergenciaCompraShow(Component*)
