@@ -2,8 +2,6 @@
 
 using namespace platform::ui;
 
-ComponentRef<TF_Consulta_Divergencia_Detalhe_Novo> F_Consulta_Divergencia_Detalhe_Novo;
-
 TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(Component* AOwner)
     : TF_Single_Form(AOwner, "F_Consulta_Divergencia_Detalhe_Novo")
 {

@@ -17,4 +17,3 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
 };
 
-extern platform::ui::ComponentRef<TF_Consulta_Divergencia_Detalhe_Novo> F_Consulta_Divergencia_Detalhe_Novo;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <string_view>
 
 using namespace platform::ui;
@@ -52,6 +54,17 @@ void Executa(const std::vector<std::string>& Linhas, const std::vector<std::pair
 
 int Inteiro(const Variant& Valor) { return Valor.IsNull() ? 0 : Valor.AsInteger(); }
 
+void ParaCadaControle(Control& Pai, const std::function<void(Control&)>& Acao)
+{
+    for (Control* filho : Pai.Controls()) {
+        Acao(*filho);
+        ParaCadaControle(*filho, Acao);
+    }
+}
+
+// The entry controls the workflow lock greys: edits, memos, combo and lookup boxes.
+bool Entrada(const Control& c) { return c.Is<CustomEdit>() || c.Is<CustomComboBox>(); }
+
 }
 
 Classificacao ClassificaNota(int Obrigatorias, bool Advertencias)
@@ -72,6 +85,24 @@ EstadoWorkflow EstadoDoWorkflow(const std::string& Situacao, bool TemLinha)
     return EstadoWorkflow::Bloqueado;
 }
 
+std::string ItensDivergentesRateio(const std::vector<ItemRateio>& Itens, bool DescontaNota)
+{
+    const auto centavos = [](double Valor) { return std::llround(Valor * 100); };
+    std::string lista;
+    for (const ItemRateio& i : Itens) {
+        const double esperado = (DescontaNota ? i.ValorTotal - i.DescontoNota : i.ValorTotal) + i.ValorFrete + i.Despesas;
+        if (centavos(esperado) != centavos(i.Distribuido))
+            lista += (lista.empty() ? "" : ", ") + i.CodigoMaterial;
+    }
+    return lista;
+}
+
+std::string MensagemDivergenciaRateio(const std::string& Itens)
+{
+    return "Existem os itens (" + Itens +
+           ") com divergência de rateio de custo. Necessário ajustar antes de adicionar os títulos a pagar!";
+}
+
 ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista)
     : Component(&Cabecalho, "ConferenciaDivergencias"), Cabecalho_(Cabecalho), Lista_(Lista)
 {
@@ -84,6 +115,7 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
     ReabrirDivergncias1 =
         C_DetailGrid2::CriaItemMenu(Cabecalho, *Cabecalho.PopupMenu1, "ReabrirDivergncias1", "Reabrir Divergências", "");
     b_baixar->Enabled = false;
+    b_reabrir->Enabled = false;
     BaixarDivergncias1->Enabled = false;
     ReabrirDivergncias1->Enabled = false;
     b_baixar->OnClick = [this](Component* s) { b_baixarClick(s); };
@@ -99,15 +131,47 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
 
     TabSheetConferencia = new TabSheet(&Cabecalho, "TabSheetConferencia", Cabecalho.PageControl1);
     TabSheetConferencia->Caption = "Conferência";
-    view_Conferencia = new DBGrid(&Cabecalho, "view_Conferencia", TabSheetConferencia);
-    view_Conferencia->Align = AlignMode::Client;
-    view_Conferencia->ReadOnly = true;
-    view_Conferencia->SetDataSource(&DS_Compra);
+    TabSheetConferencia->OnShow = [this](Component* s) { TabSheetConferenciaShow(s); };
+    pgConferencia = new PageControl(&Cabecalho, "pgConferencia", TabSheetConferencia);
+    pgConferencia->Align = AlignMode::Client;
+    const struct {
+        TabSheet*& aba;
+        const char* nome;
+        const char* legenda;
+        void (ConferenciaDivergencias::*mostra)(Component*);
+        DBGrid*& grade;
+        const char* nomeGrade;
+        platform::db::DataSource& dados;
+    } abas[] = {{tbsDivergenciaNota, "tbsDivergenciaNota", "Divergências Nota", &ConferenciaDivergencias::tbsDivergenciaNotaShow,
+                 view_Conferencia, "view_Conferencia", DS_Compra},
+                {tbsDivergenciaCompra, "tbsDivergenciaCompra", "Divergências Compra",
+                 &ConferenciaDivergencias::tbsDivergenciaCompraShow, view_DivergenciaCompra, "view_DivergenciaCompra",
+                 DS_DivergenciaCompra},
+                {tbsDivergenciaResolvida, "tbsDivergenciaResolvida", "Divergências Resolvidas",
+                 &ConferenciaDivergencias::tbsDivergenciaResolvidaShow, view_ItensOcorencias, "view_ItensOcorencias",
+                 DS_ItensOcorencias}};
+    for (const auto& a : abas) {
+        a.aba = new TabSheet(&Cabecalho, a.nome, pgConferencia);
+        a.aba->Caption = a.legenda;
+        a.aba->OnShow = [this, mostra = a.mostra](Component* s) { (this->*mostra)(s); };
+        a.grade = new DBGrid(&Cabecalho, a.nomeGrade, a.aba);
+        a.grade->Align = AlignMode::Client;
+        a.grade->ReadOnly = true;
+        a.grade->SetDataSource(&a.dados);
+    }
+    pgConferencia->SetActivePage(tbsDivergenciaNota);
     view_Conferencia->Columns = {{"TIPO", "Tipo", 40},
                                  {"OCORRENCIA", "Ocorrência", 420},
                                  {"VALOR_A", "Valor A", 120},
                                  {"VALOR_B", "Valor B", 120},
                                  {"SITUACAO", "Situação", 60}};
+    view_DivergenciaCompra->Columns = {{"TIPO", "Tipo", 40},
+                                       {"OCORRENCIA", "Ocorrência", 360},
+                                       {"VALOR_A", "Valor A", 110},
+                                       {"VALOR_B", "Valor B", 110},
+                                       {"SITUACAO_OCORRENCIA", "Situação", 140}};
+    view_ItensOcorencias->Columns = {{"OCORRENCIA", "Ocorrência", 260},   {"DIVERGENCIA", "Divergência", 170},
+                                     {"JUSTIFICATIVA", "Justificativa", 260}, {"SITUACAO_ITEM", "Situação", 130}};
     Panel36 = new Panel(&Cabecalho, "Panel36", TabSheetConferencia);
     Panel36->Align = AlignMode::Bottom;
     Panel36->Height = 8;
@@ -133,6 +197,27 @@ ConferenciaDivergencias::ConferenciaDivergencias(TF_Nota_Entrada_Detalhe_Novo& C
          "   AND (:CONSOLE = 0 OR NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM O",
          "                                     WHERE O.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA))",
          " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"});
+    Q_DivergenciaCompra.SQL().AddStrings(
+        {"SELECT D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA,",
+         "       DECODE(O.SITUACAO, 'P', 'Pendente', 'A', 'Aguardando Aprovação', 'R', 'Resolvida') SITUACAO_OCORRENCIA",
+         "  FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
+         "  JOIN TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM I ON I.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA",
+         "  JOIN TALVO_MAT.NOTA_ENTRADA_OCORRENCIA O ON O.ID_NOTA_ENTRADA_OCORRENCIA = I.ID_NOTA_ENTRADA_OCORRENCIA",
+         " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND NVL(O.SITUACAO, 'P') <> 'R'",
+         " ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA"});
+    Q_ItensOcorencias.SQL().AddStrings(
+        {"SELECT C.DESCRICAO OCORRENCIA,",
+         "       DECODE(I.TIPO_DIVERGENCIA, 'NO', 'Nota Entrada x Ordem Compra', 'NF', 'Nota Entrada x Físico') DIVERGENCIA,",
+         "       I.JUSTIFICATIVA, I.NECESSITA_DEVOLUCAO_INTEGRAL, I.NECESSITA_AJUSTES, I.NECESSITA_COMPLEMENTO,",
+         "       I.NECESSITA_DEVOLUCAO_PARCIAL,",
+         "       DECODE(I.SITUACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'A', 'Aprovada', 'R', 'Reprovada') SITUACAO_ITEM",
+         "  FROM TALVO_MAT.NOTA_ENTRADA_OCORR_ITEM I",
+         "  JOIN TALVO_MAT.NOTA_ENTRADA_OCORRENCIA O ON O.ID_NOTA_ENTRADA_OCORRENCIA = I.ID_NOTA_ENTRADA_OCORRENCIA",
+         "  LEFT JOIN TALVO_MAT.OCORRENCIAS_COMPRAS C ON C.ID_OCORRENCIAS_COMPRAS = I.ID_OCORRENCIAS_COMPRAS",
+         " WHERE O.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND O.SITUACAO = 'R'",
+         " ORDER BY I.ID_NOTA_ENTRADA_OCORR_ITEM"});
     Q_Divergencias.SQL().AddStrings({"SELECT D.ID_NOTA_ENTRADA_DIVERGENCIA",
                                      "  FROM TALVO_MAT.NOTA_ENTRADA_DIVERGENCIA D",
                                      " WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
@@ -178,15 +263,53 @@ int ConferenciaDivergencias::ContaDivergencias(const char* Tipo, bool SoAbertas)
                                           {{"SEQ", Sequencial()}, {"TIPO", Variant(Tipo)}, {"SO_ABERTAS", Variant(SoAbertas ? 1 : 0)}}));
 }
 
+int ConferenciaDivergencias::UtilizaConsoleDivergencia() const
+{
+    return Inteiro(U_TALVO::PrimeiroValor(
+        {"SELECT UTILIZA_CONSOLE_DIVERGENCIA FROM TALVO_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},
+        {{"EMPRESA", Nota().FieldByName("CODIGO_EMPRESA").AsVariant()}}));
+}
+
 void ConferenciaDivergencias::AbreCompra()
 {
-    const Variant console = U_TALVO::PrimeiroValor(
-        {"SELECT UTILIZA_CONSOLE_DIVERGENCIA FROM TALVO_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},
-        {{"EMPRESA", Nota().FieldByName("CODIGO_EMPRESA").AsVariant()}});
     Q_Compra.Close();
     Q_Compra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
-    Q_Compra.ParamByName("CONSOLE").SetValue(Variant(Inteiro(console)));
+    Q_Compra.ParamByName("CONSOLE").SetValue(Variant(UtilizaConsoleDivergencia()));
     Q_Compra.Open();
+}
+
+void ConferenciaDivergencias::AbreConsole(Query& Consulta)
+{
+    Consulta.Close();
+    Consulta.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(Sequencial());
+    Consulta.Open();
+}
+
+void ConferenciaDivergencias::TabSheetConferenciaShow(Component*)
+{
+    const bool console = UtilizaConsoleDivergencia() == 1;
+    tbsDivergenciaCompra->TabVisible = console;
+    tbsDivergenciaResolvida->TabVisible = console;
+    if (!console)
+        pgConferencia->SetActivePage(tbsDivergenciaNota);
+}
+
+void ConferenciaDivergencias::tbsDivergenciaCompraShow(Component*)
+{
+    Q_Compra.SetFilter("Situacao = 'P' ");
+    Q_Compra.SetFiltered(true);
+    AbreConsole(Q_DivergenciaCompra);
+}
+
+void ConferenciaDivergencias::tbsDivergenciaNotaShow(Component*)
+{
+    Q_Compra.SetFiltered(false);
+    Q_Compra.SetFilter("");
+}
+
+void ConferenciaDivergencias::tbsDivergenciaResolvidaShow(Component*)
+{
+    AbreConsole(Q_ItensOcorencias);
 }
 
 void ConferenciaDivergencias::Verifica_Divergencia()
@@ -290,6 +413,7 @@ void ConferenciaDivergencias::b_baixarClick(Component*)
         Nota().FieldByName("SITUACAO").SetAsString("F");
         EnviaWebHooks = "S";
         GravaCabecalho();
+        AbreCompra();
     }
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
     U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, situacao != "F" && situacao != "C" && situacao != "R");
@@ -377,37 +501,78 @@ void ConferenciaDivergencias::BloqueiaCabecalho()
 {
     BaixarDivergncias1->Enabled = false;
     ReabrirDivergncias1->Enabled = true;
-    U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, false);
-    for (Control* c : Cabecalho_.ToolBar1->Controls())
-        c->Enabled = c == Cabecalho_.B_Novo || c == Cabecalho_.B_Grava || c == Cabecalho_.B_Sair || c == b_reabrir;
+    ParaCadaControle(Cabecalho_, [this](Control& c) {
+        if (Entrada(c)) {
+            c.Enabled = false;
+            c.Color = clMenu;
+        } else if (c.Is<CustomRadioGroup>() || c.Is<Button>()) {
+            c.Enabled = false;
+        } else if (c.Is<SpeedButton>()) {
+            c.Enabled = &c == Cabecalho_.B_Novo || &c == Cabecalho_.B_Grava || &c == Cabecalho_.B_Sair || &c == b_reabrir;
+        }
+    });
 }
 
 void ConferenciaDivergencias::LiberaCabecalho()
 {
     BaixarDivergncias1->Enabled = true;
     ReabrirDivergncias1->Enabled = false;
-    std::vector<std::pair<Control*, bool>> mantidos;
-    for (Control* c : Cabecalho_.pnTopoEsquerdo->Controls())
-        if (auto* edit = dynamic_cast<DBEdit*>(c); edit && Contem(kCamposMantidos, edit->DataLink.FieldName()))
-            mantidos.emplace_back(c, c->Enabled);
-    U_TALVO::HabilitaControles(*Cabecalho_.pnTopoEsquerdo, true);
     const bool inserindo = Nota().State() == DatasetState::Insert;
-    for (Control* c : Cabecalho_.pnTopoEsquerdo->Controls()) {
-        auto* edit = dynamic_cast<DBEdit*>(c);
-        if (!edit)
-            continue;
-        const std::string campo = edit->DataLink.FieldName();
-        if (Contem(kCamposFechados, campo))
-            edit->Enabled = false;
-        else if (campo == "DATA_ENTRADA" || campo == "DATA_EMISSAO")
-            edit->Enabled = inserindo;
-    }
-    for (const auto& [c, habilitado] : mantidos)
-        c->Enabled = habilitado;
+    ParaCadaControle(Cabecalho_, [inserindo](Control& c) {
+        if (!Entrada(c)) {
+            if (c.Is<CustomRadioGroup>() || c.Is<Button>() || c.Is<SpeedButton>())
+                c.Enabled = true;
+            return;
+        }
+        const auto* edit = dynamic_cast<DBEdit*>(&c);
+        const std::string campo = edit ? edit->DataLink.FieldName() : std::string();
+        if (campo == "DATA_ENTRADA" || campo == "DATA_EMISSAO") {
+            c.Enabled = inserindo;
+            c.Color = inserindo ? clWindow : clMenu;
+        } else if (campo == "CGC_FORNECEDOR" || campo == "CODIGO_FORNECEDOR") {
+            c.Enabled = c.Enabled || inserindo;
+        } else if (!Contem(kCamposMantidos, campo)) {
+            c.Enabled = !Contem(kCamposFechados, campo);
+            c.Color = clWindow;
+        }
+    });
     const std::string situacao = Nota().FieldByName("SITUACAO").AsString();
-    for (Control* c : Cabecalho_.ToolBar1->Controls())
-        c->Enabled = c != b_reabrir;
+    b_reabrir->Enabled = false;
     b_baixar->Enabled = (situacao == "D" || situacao == "V") && !(inserindo && situacao == "V");
+}
+
+void ConferenciaDivergencias::verificaDivergenciaRateioItem()
+{
+    Query itens(nullptr, "", "Data_Base");
+    itens.SQL().AddStrings({"SELECT I.CODIGO_MATERIAL, I.VALOR_TOTAL, I.DESCONTO_NOTA, I.VALOR_FRETE, I.DESPESAS_ACESSORIAS,",
+                            "       (SELECT NVL(SUM(O.VALOR), 0) FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA O",
+                            "         WHERE O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
+                            "           AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                            "           AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO) DISTRIBUIDO",
+                            "  FROM TALVO_MAT.ITEM_ENTRADA I",
+                            "  LEFT JOIN TALVO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA",
+                            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQ",
+                            "   AND (NVL(C.OBJETO_CUSTO_ITEM_NOTA_ENTRADA, 0) = 1 OR I.APLICACAO_DIRETA = 1)",
+                            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA"});
+    itens.ParamByName("CATEGORIA").SetValue(Nota().FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
+    itens.ParamByName("SEQ").SetValue(Sequencial());
+    itens.Open();
+    const auto numero = [&itens](const char* Campo) {
+        return itens.FieldByName(Campo).IsNull() ? 0.0 : itens.FieldByName(Campo).AsFloat();
+    };
+    std::vector<ItemRateio> lista;
+    for (; !itens.Eof(); itens.Next())
+        lista.push_back({itens.FieldByName("CODIGO_MATERIAL").AsString(), numero("VALOR_TOTAL"), numero("DESCONTO_NOTA"),
+                         numero("VALOR_FRETE"), numero("DESPESAS_ACESSORIAS"), numero("DISTRIBUIDO")});
+    const auto campo = [this](const char* Nome) {
+        return Nota().FieldByName(Nome).IsNull() ? 0.0 : Nota().FieldByName(Nome).AsFloat();
+    };
+    const bool descontaNota = campo("DESCONTOS") > 0 && campo("TOTAL_PRODUTOS") + campo("VALOR_SERVICO") > 0;
+    const std::string divergentes = ItensDivergentesRateio(lista, descontaNota);
+    if (divergentes.empty())
+        return;
+    MessageDlg(MensagemDivergenciaRateio(divergentes), MsgDlgType::Information, mbOK);
+    platform::db::Abort();
 }
 
 void ConferenciaDivergencias::AoMostrarCabecalho()

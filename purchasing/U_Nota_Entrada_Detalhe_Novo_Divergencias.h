@@ -8,6 +8,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
+#include <vector>
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
@@ -35,6 +36,20 @@ Classificacao ClassificaNota(int Obrigatorias, bool Advertencias);
 enum class EstadoWorkflow { Bloqueado, Aprovado, Editavel };
 EstadoWorkflow EstadoDoWorkflow(const std::string& Situacao, bool TemLinha);
 
+// One item whose cost distribution must match its value.
+struct ItemRateio {
+    std::string CodigoMaterial;
+    double ValorTotal = 0;
+    double DescontoNota = 0;
+    double ValorFrete = 0;
+    double Despesas = 0;
+    double Distribuido = 0;
+};
+// The materials, comma-separated, whose distribution misses the item's value to the cent; the item's share of
+// the invoice discount comes off when the header has a discount and a positive total.
+std::string ItensDivergentesRateio(const std::vector<ItemRateio>& Itens, bool DescontaNota);
+std::string MensagemDivergenciaRateio(const std::string& Itens);
+
 // The header's divergence check, the clearance of warnings at once or through the approval
 // workflow, and the tab "Conferência" that lists the divergences and the workflow rows.
 class ConferenciaDivergencias : public platform::ui::Component {
@@ -43,6 +58,11 @@ public:
 
     platform::db::Query& Q_Compra = Own<platform::db::Query>("Q_Compra", "Data_Base");
     platform::db::DataSource& DS_Compra = Own<platform::db::DataSource>("DS_Compra", &Q_Compra);
+    platform::db::Query& Q_DivergenciaCompra = Own<platform::db::Query>("Q_DivergenciaCompra", "Data_Base");
+    platform::db::DataSource& DS_DivergenciaCompra =
+        Own<platform::db::DataSource>("DS_DivergenciaCompra", &Q_DivergenciaCompra);
+    platform::db::Query& Q_ItensOcorencias = Own<platform::db::Query>("Q_ItensOcorencias", "Data_Base");
+    platform::db::DataSource& DS_ItensOcorencias = Own<platform::db::DataSource>("DS_ItensOcorencias", &Q_ItensOcorencias);
     platform::db::Query& Q_Divergencias = Own<platform::db::Query>("Q_Divergencias", "Data_Base");
     platform::db::Query& Q_PermissaoBaixarDivergencias =
         Own<platform::db::Query>("Q_PermissaoBaixarDivergencias", "Data_Base");
@@ -54,7 +74,13 @@ public:
     platform::ui::MenuItem* BaixarDivergncias1;
     platform::ui::MenuItem* ReabrirDivergncias1;
     platform::ui::TabSheet* TabSheetConferencia;
+    platform::ui::PageControl* pgConferencia;
+    platform::ui::TabSheet* tbsDivergenciaNota;
+    platform::ui::TabSheet* tbsDivergenciaCompra;
+    platform::ui::TabSheet* tbsDivergenciaResolvida;
     platform::ui::DBGrid* view_Conferencia;
+    platform::ui::DBGrid* view_DivergenciaCompra;
+    platform::ui::DBGrid* view_ItensOcorencias;
     platform::ui::Panel* Panel36;
     platform::ui::Panel* pnlWorkflow;
     platform::ui::DBGrid* view_Workflow;
@@ -70,6 +96,12 @@ public:
     void verificaAdvertencia();
     void verificaAdvertenciaObrigatoria();
     void verificaWorkflow();
+    // Stops, before a payable is added, while an item's cost distribution diverges.
+    void verificaDivergenciaRateioItem();
+    void TabSheetConferenciaShow(platform::ui::Component* Sender);
+    void tbsDivergenciaCompraShow(platform::ui::Component* Sender);
+    void tbsDivergenciaNotaShow(platform::ui::Component* Sender);
+    void tbsDivergenciaResolvidaShow(platform::ui::Component* Sender);
     // The clearance offered for a 'V' invoice when the header shows.
     void AoMostrarCabecalho();
 
@@ -77,6 +109,8 @@ private:
     platform::db::Dataset& Nota() const;
     platform::text::Variant Sequencial() const;
     int FormaBaixarDivergencia() const;
+    int UtilizaConsoleDivergencia() const;
+    void AbreConsole(platform::db::Query& Consulta);
     void ValidarNota();
     int ContaDivergencias(const char* Tipo, bool SoAbertas);
     void AbreCompra();

@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Custo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
@@ -456,6 +457,7 @@ void AbaFinanceiro::GravaCabecalho()
 
 void AbaFinanceiro::b_add_vencimentoClick(Component*)
 {
+    Cabecalho_.Divergencias->verificaDivergenciaRateioItem();
     if (!b_add_vencimento->Enabled)
         return;
     GravaCabecalho();
