@@ -105,6 +105,10 @@ public:
     platform::ui::DBEdit* DBEdit59;
     platform::ui::DBEdit* DBEdit60;
     platform::ui::DBEdit* DBEditRubro;
+    platform::ui::DBEdit* DBEditBaseST;
+    platform::ui::DBEdit* DBEditAliquotaST;
+    platform::ui::DBEdit* DBEditValorST;
+    platform::ui::DBEdit* DBEditValorSTRetido;
 
     double ValorUnitarioAntigo = 0;
     bool executaVerificaSituacao = false;
@@ -129,6 +133,15 @@ public:
     double valorDescontoOld = 0, valorDescontoNew = 0;
     double new_total_item = 0, old_total_item = 0;
     double Cfop_Old = 0, CFOP_new = 0;
+    std::string sit_trib_Old, sit_trib_New;
+    std::string sitTribIPIOld, sitTribIPINew;
+    std::string sit_trib_pis_cofins_old, sit_trib_pis_cofins_new;
+    double aliq_New = 0;
+    int V_Codigo_TipoTributacao = 0;
+    int V_TipoIPI = 0;
+    int V_TipoPisCofins = 0;
+    int V_SubstituicaoTributaria = 0;
+    int V_IncideCustoMedio = 0;
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
@@ -153,6 +166,30 @@ public:
     bool AplicaRegrasImposto(const platform::text::Variant& Entidade);
     void MarcaCreditoDifal();
     bool MarcaAutoDifalEmpresa(const platform::text::Variant& Empresa);
+    // What a tax recomputation is asked to refresh; a released value is the document's and is left alone.
+    struct Atualizacoes {
+        bool atualiza_base = false;
+        bool atualiza_valor_imposto = false;
+        bool atualiza_base_ipi = false;
+        bool atualiza_valor_ipi = false;
+        bool atualiza_base_pis_cofins = false;
+        bool atualiza_base_iss = false;
+        bool atualiza_valor_pis = false;
+        bool atualiza_valor_cofins = false;
+        bool atualiza_valor_iss = false;
+        bool atualiza_valor_desoneracao = false;
+    };
+    // The situations decide the editable tax fields and the credit defaults, then the bases and values asked.
+    void verifica_situacao(const std::string& situacao_icms, const std::string& situacao_ipi,
+                           const std::string& situacao_pis_cofins, const Atualizacoes& Atualiza);
+    // Every value that is not released, from the item's own situations.
+    void RecalculaImpostos();
+    void DefineCreditosPorSituacao();
+    // The situation and CFOP exits: a code not registered or not allowed refuses the exit.
+    void DBEdit20Exit(platform::ui::Component* Sender);
+    void DBEdit38Exit(platform::ui::Component* Sender);
+    void DBEdit51Exit(platform::ui::Component* Sender);
+    void DBEdit18Exit(platform::ui::Component* Sender);
     // The item total (merchandise, IPI and ST) and the row's unit cost.
     void Valor_Total();
     void Valor_Unitario();
