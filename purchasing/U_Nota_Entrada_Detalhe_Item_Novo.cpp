@@ -450,6 +450,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     } else if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{Panel1, pnlCodigo, pnlValores})
             U_TALVO::HabilitaControles(*c, true);
+        // The computed value and cost stay display-only.
+        DBEdit10->ReadOnly = true;
+        DBEdit14->Enabled = false;
     }
     const bool fechada = situacao == "F" || situacao == "O";
     if (fechada)

@@ -223,6 +223,24 @@ TEST_F(JanelaItemTest, AClosedInvoiceOpensReadOnlyAndSairLeavesWithoutAsking)
     EXPECT_EQ(Valor("QUANTIDADE_CONVERSAO", 902), "10");
 }
 
+TEST_F(JanelaItemTest, AnImportedOpenInvoiceLeavesOnlyTheUnitTheBoxesAndTheIPI)
+{
+    Abre(900);
+    lista->Q_Nota_Entrada.FieldByName("IMPORTADA").SetAsFloat(1);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        for (DBEdit* travado : {Item().DBEdit1, Item().DBEdit13, Item().DBEdit3, Item().DBEdit12})
+            EXPECT_TRUE(travado->ReadOnly) << travado->Name();
+        for (DBEdit* livre : {Item().DBEdit19, Item().DBEdit15})
+            EXPECT_FALSE(livre->ReadOnly) << livre->Name();
+        EXPECT_TRUE(Item().DBLookupComboBox1->Enabled);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+}
+
 TEST_F(JanelaItemTest, RetentionWithoutTaxAndServiceTypesIsNotSaved)
 {
     Abre(900);
