@@ -371,8 +371,25 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit38->OnExit = [this](Component* s) { DBEdit38Exit(s); };
     DBEdit51->OnExit = [this](Component* s) { DBEdit51Exit(s); };
     DBEdit18->OnExit = [this](Component* s) { DBEdit18Exit(s); };
-    for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit53, DBEdit54, DBEdit59, DBEdit15, DBEdit46})
-        e->OnExit = [this](Component*) { RecalculaImpostos(); };
+    auto libera = [&](Control* Pai, const char* Nome, const char* Coluna, int Esquerda, int Topo) {
+        DBCheckBox* c = marca(Pai, Nome, Coluna, "", Esquerda, Topo);
+        c->Width = 17;
+        c->Hint = "Alterar o valor do imposto";
+        c->TabStop = false;
+        c->OnClick = [this](Component* s) { chkLiberadoICMSClick(s); };
+        return c;
+    };
+    chkLiberadaBaseICMS = libera(TabICMS, "chkLiberadaBaseICMS", "TRIBUTACAO_ALTERADA_MANUAL", 236, 66);
+    chkLiberadoICMS = libera(TabICMS, "chkLiberadoICMS", "LIBERADO_VALOR_ICMS_NFE1", 334, 66);
+    chkLiberadoIPI = libera(TabIPI, "chkLiberadoIPI", "LIBERADO_VALOR_IPI_NFE1", 266, 66);
+    chkLiberadoPIS = libera(TabPisCofins, "chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE1", 334, 66);
+    chkLiberadoCOFINS = libera(TabPisCofins, "chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE1", 432, 66);
+    chkLiberadoISS = libera(TabISS, "chkLiberadoISS", "LIBERADO_VALOR_ISS1", 266, 22);
+    for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit47, DBEdit53, DBEdit54, DBEdit15, DBEdit46}) {
+        const auto valor = [e] { return e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0; };
+        e->OnEnter = [this, e, valor](Component*) { ValorAoEntrar_[e] = valor(); };
+        e->OnExit = [this, e, valor](Component*) { ImpostoExit(e, Mudou(ValorAoEntrar_[e], valor())); };
+    }
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
     FirstTabField = DBEdit1;
 }
@@ -504,6 +521,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     Q_Categoria.Open();
     if (MainTable->State() == DatasetState::Edit)
         verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
+    // The released edits show the stored flags.
+    for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
+                          chkLiberadoISS})
+        chkLiberadoICMSClick(c);
     const bool novo = MainTable->State() == DatasetState::Insert;
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
@@ -796,8 +817,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
     valorDescontoNew = Campo("VALOR_DESCONTO_ITEM").AsFloat();
     const bool unidade = Campo("CODIGO_UNIDADE_MEDIDA").AsString() != UNIDADE_MEDIDA_OLD;
     if (!unidade && !Mudou(quantidade_Old, quantidade_new) && !Mudou(valor_unitario_Old, valor_unitario_new) &&
-        !Mudou(desconto_Old, desconto_New) && !Mudou(valorDescontoOld, valorDescontoNew))
+        !Mudou(desconto_Old, desconto_New) && !Mudou(valorDescontoOld, valorDescontoNew)) {
+        ImpostoExit(DBEdit3, false);
         return;
+    }
     if (vCalculaQtdeEstoque) {
         const Variant fator = U_TALVO::PrimeiroValor(
             {"SELECT TALVO_MAT.F_FATOR_CONVERSAO_COMPRA(:MATERIAL, :UNIDADE) FROM DUAL"},
@@ -820,7 +843,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
     valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
     new_total_item = valor_total_New;
-    RecalculaImpostos();
+    ImpostoExit(DBEdit3, true);
 }
 
 namespace {

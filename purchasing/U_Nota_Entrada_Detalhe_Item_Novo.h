@@ -9,6 +9,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <map>
 #include <string>
 
 class TF_Nota_Entrada_Detalhe_Novo;
@@ -105,6 +106,12 @@ public:
     platform::ui::DBEdit* DBEdit59;
     platform::ui::DBEdit* DBEdit60;
     platform::ui::DBEdit* DBEditRubro;
+    platform::ui::DBCheckBox* chkLiberadaBaseICMS;
+    platform::ui::DBCheckBox* chkLiberadoICMS;
+    platform::ui::DBCheckBox* chkLiberadoIPI;
+    platform::ui::DBCheckBox* chkLiberadoPIS;
+    platform::ui::DBCheckBox* chkLiberadoCOFINS;
+    platform::ui::DBCheckBox* chkLiberadoISS;
     platform::ui::DBEdit* DBEditBaseST;
     platform::ui::DBEdit* DBEditAliquotaST;
     platform::ui::DBEdit* DBEditValorST;
@@ -184,6 +191,10 @@ public:
                            const std::string& situacao_pis_cofins, const Atualizacoes& Atualiza);
     // Every value that is not released, from the item's own situations.
     void RecalculaImpostos();
+    // The release boxes: a released value opens for typing; unchecked by the user it is computed again.
+    void chkLiberadoICMSClick(platform::ui::Component* Sender);
+    // A tax input left: the releases its change invalidates are cancelled, then the taxes it feeds recomputed.
+    void ImpostoExit(platform::ui::Component* Sender, bool Mudou);
     void DefineCreditosPorSituacao();
     // The situation and CFOP exits: a code not registered or not allowed refuses the exit.
     void DBEdit20Exit(platform::ui::Component* Sender);
@@ -203,6 +214,8 @@ private:
     void DadosMaterial();
     void AlmoxarifadoPadrao();
     platform::text::Variant EntidadeParceiro();
+    void CancelaLiberacao(platform::ui::DBCheckBox* Caixa);
+    std::map<const platform::ui::Component*, double> ValorAoEntrar_;
     void TravaCamposRegra(bool LimpaValores);
     platform::db::Field& Campo(const char* Nome) const;
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;

@@ -317,3 +317,116 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(Component*)
     Cfop_Old = CFOP_new;
     RecalculaImpostos();
 }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CancelaLiberacao(DBCheckBox* Caixa)
+{
+    if (Caixa->Checked())
+        Caixa->SetChecked(false);
+    else
+        chkLiberadoICMSClick(Caixa);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
+{
+    if (!EmEdicao())
+        return;
+    auto* caixa = static_cast<DBCheckBox*>(Sender);
+    const bool marcada = caixa->Checked();
+    const bool peloUsuario = ActiveControl() == caixa;
+    caixa->DataLink.Field()->SetAsFloat(marcada ? 1 : 0);
+    // The box, the edit it releases, the situation it needs and the value it suppresses while checked.
+    const struct {
+        DBCheckBox* caixa;
+        DBEdit* valor;
+        const char* situacao;
+        bool Atualizacoes::*atualiza;
+    } caixas[] = {
+        {chkLiberadaBaseICMS, DBEdit43, nullptr, &Atualizacoes::atualiza_base},
+        {chkLiberadoICMS, DBEdit44, "CODIGO_SITUACAO_TRIBUTARIA", &Atualizacoes::atualiza_valor_imposto},
+        {chkLiberadoIPI, DBEdit48, "SITUACAO_TRIBUTARIA_IPI", &Atualizacoes::atualiza_valor_ipi},
+        {chkLiberadoPIS, DBEdit56, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_pis},
+        {chkLiberadoCOFINS, DBEdit57, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_cofins},
+        {chkLiberadoISS, DBEdit60, nullptr, &Atualizacoes::atualiza_valor_iss},
+    };
+    for (const auto& c : caixas) {
+        if (c.caixa != caixa)
+            continue;
+        const bool semSituacao = caixa == chkLiberadoISS
+                                     ? Campo("BASE_CALCULO_ISS").AsFloat() <= 0 || Campo("ALIQUOTA_ISS").AsFloat() <= 0
+                                     : c.situacao && Campo(c.situacao).IsNull();
+        if (semSituacao) {
+            // A value is not released before its situation (for ISS, its base and rate) is known.
+            caixa->DataLink.Field()->SetAsFloat(0);
+            c.valor->ReadOnly = true;
+            c.valor->Color = clBtnFace;
+            return;
+        }
+        U_Nota_Entrada_Impostos::HabilitaCampoLiberado(c.valor, caixa);
+        if (marcada && c.valor->CanFocus())
+            c.valor->SetFocus();
+        if (!marcada && peloUsuario) {
+            Atualizacoes a;
+            a.*c.atualiza = true;
+            if (caixa == chkLiberadaBaseICMS)
+                a.atualiza_valor_imposto = a.atualiza_base_pis_cofins = a.atualiza_valor_pis = a.atualiza_valor_cofins = true;
+            verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                              Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+        }
+        VerificaImpostoEntradaAutomatico();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudou)
+{
+    if (!EmEdicao())
+        return;
+    enum Liberacao { Base, ICMS, IPI, COFINS, PIS, ISS };
+    DBCheckBox* const caixas[] = {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS,
+                                  chkLiberadoISS};
+    // The edit left, the releases its change cancels, and whether it feeds the bases, IPI, PIS/COFINS and ISS.
+    const struct {
+        const Component* edit;
+        std::initializer_list<Liberacao> cancela;
+        bool valores;
+        bool ipi;
+    } regras[] = {
+        {DBEdit3, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBEdit46, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBEdit15, {Base, ICMS, IPI}, false, true},
+        {DBEdit4, {ICMS}, false, false},
+        {DBEdit16, {ICMS}, false, false},
+        {DBEdit43, {ICMS, PIS, COFINS}, false, false},
+        {DBEdit5, {IPI}, false, false},
+        {DBEdit47, {IPI}, false, false},
+        {DBEdit53, {}, false, false},
+        {DBEdit54, {}, false, false},
+    };
+    for (const auto& r : regras) {
+        if (r.edit != Sender)
+            continue;
+        if (Mudou)
+            for (const Liberacao l : r.cancela)
+                CancelaLiberacao(caixas[l]);
+        if (r.edit == DBEdit46 || r.edit == DBEdit15) {
+            Valor_Total();
+            Valor_Unitario();
+        }
+        const auto livre = [](const DBCheckBox* c) { return !c->Checked(); };
+        Atualizacoes a;
+        a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && r.edit != DBEdit53 &&
+                                   r.edit != DBEdit54 && livre(chkLiberadoICMS);
+        a.atualiza_base = (r.valores || r.ipi || r.edit == DBEdit16) && livre(chkLiberadaBaseICMS);
+        a.atualiza_base_ipi = r.ipi && Mudou;
+        a.atualiza_valor_ipi = (r.ipi || r.edit == DBEdit5 || r.edit == DBEdit47) && livre(chkLiberadoIPI);
+        a.atualiza_base_pis_cofins = (r.valores || r.edit == DBEdit43) && Mudou;
+        a.atualiza_base_iss = r.valores && Mudou;
+        const bool pisCofins = r.valores || r.edit == DBEdit53 || r.edit == DBEdit54;
+        a.atualiza_valor_pis = (pisCofins && livre(chkLiberadoPIS)) || (r.edit == DBEdit43 && Mudou);
+        a.atualiza_valor_cofins = (pisCofins && livre(chkLiberadoCOFINS)) || (r.edit == DBEdit43 && Mudou);
+        a.atualiza_valor_iss = r.valores && livre(chkLiberadoISS);
+        verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                          Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+        if (r.edit == DBEdit4 || r.edit == DBEdit5)
+            Valor_Unitario();
+    }
+}

@@ -490,3 +490,35 @@ TEST_F(ImpostosItemTest, AClosedInvoiceChangesNothing)
         EXPECT_TRUE(Itens().FieldByName("VALOR_ICMS_NFE").IsNull());
     });
 }
+
+TEST_F(ImpostosItemTest, AChangedPriceCancelsAReleasedValueAndTheSamePriceKeepsIt)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', ICMS = 12, "
+                         "LIBERADO_VALOR_ICMS_NFE = 1, VALOR_ICMS_NFE = 300");
+    Modifica(900, [&] {
+        EXPECT_TRUE(Item().chkLiberadoICMS->Checked());
+        EXPECT_FALSE(Item().DBEdit44->ReadOnly) << "the released value opens for typing";
+        Item().DBEdit3->focus();
+        Item().DBEdit3->set_text("240");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 300) << "the same price cancels nothing";
+        EXPECT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 1);
+        Item().DBEdit3->focus();
+        Item().DBEdit3->set_text("250");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 0);
+        EXPECT_EQ(V("VALOR_MERCADORIA"), 2500);
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 300) << "12 % of the new value";
+    });
+}
+
+TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = NULL");
+    Modifica(900, [&] {
+        Item().PageControl4->SetActivePage(Item().TabIPI);
+        Item().chkLiberadoIPI->click();
+        EXPECT_EQ(V("LIBERADO_VALOR_IPI_NFE1"), 0);
+        EXPECT_TRUE(Item().DBEdit48->ReadOnly);
+    });
+}
