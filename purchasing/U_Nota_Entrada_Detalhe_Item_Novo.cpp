@@ -321,10 +321,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     DBEdit16 = edita(TabICMS, "DBEdit16", "REDUCAO_ICMS", "Aliquota Redução", 76, 48, 60);
     DBEdit43 = edita(TabICMS, "DBEdit43", "BASE_CALCULO_ICMS", "Base Cálculo", 144, 48, 90);
     DBEdit44 = edita(TabICMS, "DBEdit44", "VALOR_ICMS_NFE", "Valor Imposto", 242, 48, 90);
-    edita(TabICMSST, "DBEditBaseST", "BASE_CALCULO_ICMS_ST", "Base Cálculo", 8, 4, 90);
-    edita(TabICMSST, "DBEditAliquotaST", "ALIQUOTA_ICMS_ST", "Alíquota", 106, 4, 60);
-    edita(TabICMSST, "DBEditValorST", "VALOR_ICMS_ST", "Valor", 174, 4, 90);
-    edita(TabICMSST, "DBEditValorSTRetido", "VALOR_ICMS_ST_RETIDO", "Valor Retido", 272, 4, 90);
+    DBEditBaseST = edita(TabICMSST, "DBEditBaseST", "BASE_CALCULO_ICMS_ST", "Base Cálculo", 8, 4, 90);
+    DBEditAliquotaST = edita(TabICMSST, "DBEditAliquotaST", "ALIQUOTA_ICMS_ST", "Alíquota", 106, 4, 60);
+    DBEditValorST = edita(TabICMSST, "DBEditValorST", "VALOR_ICMS_ST", "Valor", 174, 4, 90);
+    DBEditValorSTRetido = edita(TabICMSST, "DBEditValorSTRetido", "VALOR_ICMS_ST_RETIDO", "Valor Retido", 272, 4, 90);
     DBEdit38 = edita(TabIPI, "DBEdit38", "SITUACAO_TRIBUTARIA_IPI", "Sit. Tributária", 8, 4, 50);
     DBEdit5 = edita(TabIPI, "DBEdit5", "IPI", "Alíquota", 8, 48, 60);
     DBEdit47 = edita(TabIPI, "DBEdit47", "BASE_CALCULO_IPI", "Base Cálculo", 76, 48, 90);
@@ -367,6 +367,29 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     for (DBEdit* e : {DBEdit13, DBEdit3, DBEdit12, DBEdit17})
         e->OnExit = [this](Component* s) { ValoresExit(s); };
     DBLookupComboBox1->OnExit = [this](Component* s) { ValoresExit(s); };
+    DBEdit20->OnExit = [this](Component* s) { DBEdit20Exit(s); };
+    DBEdit38->OnExit = [this](Component* s) { DBEdit38Exit(s); };
+    DBEdit51->OnExit = [this](Component* s) { DBEdit51Exit(s); };
+    DBEdit18->OnExit = [this](Component* s) { DBEdit18Exit(s); };
+    auto libera = [&](Control* Pai, const char* Nome, const char* Coluna, int Esquerda, int Topo) {
+        DBCheckBox* c = marca(Pai, Nome, Coluna, "", Esquerda, Topo);
+        c->Width = 17;
+        c->Hint = "Alterar o valor do imposto";
+        c->TabStop = false;
+        c->OnClick = [this](Component* s) { chkLiberadoICMSClick(s); };
+        return c;
+    };
+    chkLiberadaBaseICMS = libera(TabICMS, "chkLiberadaBaseICMS", "TRIBUTACAO_ALTERADA_MANUAL", 236, 66);
+    chkLiberadoICMS = libera(TabICMS, "chkLiberadoICMS", "LIBERADO_VALOR_ICMS_NFE1", 334, 66);
+    chkLiberadoIPI = libera(TabIPI, "chkLiberadoIPI", "LIBERADO_VALOR_IPI_NFE1", 266, 66);
+    chkLiberadoPIS = libera(TabPisCofins, "chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE1", 334, 66);
+    chkLiberadoCOFINS = libera(TabPisCofins, "chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE1", 432, 66);
+    chkLiberadoISS = libera(TabISS, "chkLiberadoISS", "LIBERADO_VALOR_ISS1", 266, 22);
+    for (DBEdit* e : {DBEdit4, DBEdit16, DBEdit43, DBEdit5, DBEdit47, DBEdit53, DBEdit54, DBEdit15, DBEdit46}) {
+        const auto valor = [e] { return e->DataLink.Field() ? e->DataLink.Field()->AsFloat() : 0.0; };
+        e->OnEnter = [this, e, valor](Component*) { ValorAoEntrar_[e] = valor(); };
+        e->OnExit = [this, e, valor](Component*) { ImpostoExit(e, Mudou(ValorAoEntrar_[e], valor())); };
+    }
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
     FirstTabField = DBEdit1;
 }
@@ -444,6 +467,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     } else if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{Panel1, pnlCodigo, pnlValores})
             U_TALVO::HabilitaControles(*c, true);
+        // The computed value and cost stay display-only.
+        DBEdit10->ReadOnly = true;
+        DBEdit14->Enabled = false;
     }
     const bool fechada = situacao == "F" || situacao == "O";
     if (fechada)
@@ -484,11 +510,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     VerificaImpostoEntradaAutomatico();
     V_CodigoTipoTributacao =
         Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull() ? -1 : Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+    sit_trib_Old = sit_trib_New = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+    sitTribIPIOld = sitTribIPINew = Campo("SITUACAO_TRIBUTARIA_IPI").AsString();
+    sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
+    aliq_New = Campo("ICMS").AsFloat();
     executaVerificaSituacao = true;
     Q_Categoria.Close();
     Q_Categoria.ParamByName("sequencial_categoria_entrada")
         .SetValue(Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsVariant());
     Q_Categoria.Open();
+    if (MainTable->State() == DatasetState::Edit)
+        verifica_situacao(sit_trib_New, sitTribIPINew, sit_trib_pis_cofins_new, {});
+    // The released edits show the stored flags.
+    for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
+                          chkLiberadoISS})
+        chkLiberadoICMSClick(c);
     const bool novo = MainTable->State() == DatasetState::Insert;
     if (NotaEmEstadoAberto()) {
         for (Control* c : std::initializer_list<Control*>{DBEdit11, b_almoxarifado}) {
@@ -781,8 +817,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
     valorDescontoNew = Campo("VALOR_DESCONTO_ITEM").AsFloat();
     const bool unidade = Campo("CODIGO_UNIDADE_MEDIDA").AsString() != UNIDADE_MEDIDA_OLD;
     if (!unidade && !Mudou(quantidade_Old, quantidade_new) && !Mudou(valor_unitario_Old, valor_unitario_new) &&
-        !Mudou(desconto_Old, desconto_New) && !Mudou(valorDescontoOld, valorDescontoNew))
+        !Mudou(desconto_Old, desconto_New) && !Mudou(valorDescontoOld, valorDescontoNew)) {
+        ImpostoExit(DBEdit3, false);
         return;
+    }
     if (vCalculaQtdeEstoque) {
         const Variant fator = U_TALVO::PrimeiroValor(
             {"SELECT TALVO_MAT.F_FATOR_CONVERSAO_COMPRA(:MATERIAL, :UNIDADE) FROM DUAL"},
@@ -805,6 +843,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValoresExit(Component*)
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
     valor_total_New = Campo("VALOR_MERCADORIA").AsFloat();
     new_total_item = valor_total_New;
+    ImpostoExit(DBEdit3, true);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <map>
 #include <string>
 
 class TF_Nota_Entrada_Detalhe_Novo;
@@ -105,6 +106,16 @@ public:
     platform::ui::DBEdit* DBEdit59;
     platform::ui::DBEdit* DBEdit60;
     platform::ui::DBEdit* DBEditRubro;
+    platform::ui::DBCheckBox* chkLiberadaBaseICMS;
+    platform::ui::DBCheckBox* chkLiberadoICMS;
+    platform::ui::DBCheckBox* chkLiberadoIPI;
+    platform::ui::DBCheckBox* chkLiberadoPIS;
+    platform::ui::DBCheckBox* chkLiberadoCOFINS;
+    platform::ui::DBCheckBox* chkLiberadoISS;
+    platform::ui::DBEdit* DBEditBaseST;
+    platform::ui::DBEdit* DBEditAliquotaST;
+    platform::ui::DBEdit* DBEditValorST;
+    platform::ui::DBEdit* DBEditValorSTRetido;
 
     double ValorUnitarioAntigo = 0;
     bool executaVerificaSituacao = false;
@@ -129,6 +140,15 @@ public:
     double valorDescontoOld = 0, valorDescontoNew = 0;
     double new_total_item = 0, old_total_item = 0;
     double Cfop_Old = 0, CFOP_new = 0;
+    std::string sit_trib_Old, sit_trib_New;
+    std::string sitTribIPIOld, sitTribIPINew;
+    std::string sit_trib_pis_cofins_old, sit_trib_pis_cofins_new;
+    double aliq_New = 0;
+    int V_Codigo_TipoTributacao = 0;
+    int V_TipoIPI = 0;
+    int V_TipoPisCofins = 0;
+    int V_SubstituicaoTributaria = 0;
+    int V_IncideCustoMedio = 0;
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
@@ -153,6 +173,34 @@ public:
     bool AplicaRegrasImposto(const platform::text::Variant& Entidade);
     void MarcaCreditoDifal();
     bool MarcaAutoDifalEmpresa(const platform::text::Variant& Empresa);
+    // What a tax recomputation is asked to refresh; a released value is the document's and is left alone.
+    struct Atualizacoes {
+        bool atualiza_base = false;
+        bool atualiza_valor_imposto = false;
+        bool atualiza_base_ipi = false;
+        bool atualiza_valor_ipi = false;
+        bool atualiza_base_pis_cofins = false;
+        bool atualiza_base_iss = false;
+        bool atualiza_valor_pis = false;
+        bool atualiza_valor_cofins = false;
+        bool atualiza_valor_iss = false;
+        bool atualiza_valor_desoneracao = false;
+    };
+    // The situations decide the editable tax fields and the credit defaults, then the bases and values asked.
+    void verifica_situacao(const std::string& situacao_icms, const std::string& situacao_ipi,
+                           const std::string& situacao_pis_cofins, const Atualizacoes& Atualiza);
+    // Every value that is not released, from the item's own situations.
+    void RecalculaImpostos();
+    // The release boxes: a released value opens for typing; unchecked by the user it is computed again.
+    void chkLiberadoICMSClick(platform::ui::Component* Sender);
+    // A tax input left: the releases its change invalidates are cancelled, then the taxes it feeds recomputed.
+    void ImpostoExit(platform::ui::Component* Sender, bool Mudou);
+    void DefineCreditosPorSituacao();
+    // The situation and CFOP exits: a code not registered or not allowed refuses the exit.
+    void DBEdit20Exit(platform::ui::Component* Sender);
+    void DBEdit38Exit(platform::ui::Component* Sender);
+    void DBEdit51Exit(platform::ui::Component* Sender);
+    void DBEdit18Exit(platform::ui::Component* Sender);
     // The item total (merchandise, IPI and ST) and the row's unit cost.
     void Valor_Total();
     void Valor_Unitario();
@@ -166,6 +214,8 @@ private:
     void DadosMaterial();
     void AlmoxarifadoPadrao();
     platform::text::Variant EntidadeParceiro();
+    void CancelaLiberacao(platform::ui::DBCheckBox* Caixa);
+    std::map<const platform::ui::Component*, double> ValorAoEntrar_;
     void TravaCamposRegra(bool LimpaValores);
     platform::db::Field& Campo(const char* Nome) const;
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;

@@ -62,6 +62,7 @@ class JanelaItemTest : public ItemNotaEntradaTest {
 protected:
     void Abre(int Nota)
     {
+        lista.reset();
         lista = Lista();
         lista->Show();
         ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(Nota)));
@@ -149,7 +150,7 @@ TEST_F(JanelaItemTest, AChangedQuantityRecomputesTheItemAndGravaStoresIt)
     EXPECT_EQ(Valor("QUANTIDADE_CONVERSAO", 901), "12");
     EXPECT_EQ(Valor("VALOR_MERCADORIA", 901), "2880");
     EXPECT_EQ(Valor("VALOR_TOTAL", 901), "2880");
-    EXPECT_EQ(Valor("VALOR_UNITARIO", 901), "10,56") << "the row's cost less the ICMS credit over the stock quantity";
+    EXPECT_EQ(Valor("VALOR_UNITARIO", 901), "12") << "the row's cost over the stock quantity; no situation, no ICMS";
 }
 
 TEST_F(JanelaItemTest, ANewItemTakesItsMaterialAndWarehouseAndRefusesUnknownOnes)
@@ -220,6 +221,24 @@ TEST_F(JanelaItemTest, AClosedInvoiceOpensReadOnlyAndSairLeavesWithoutAsking)
     Cabecalho().b_modifica_itemClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("QUANTIDADE_CONVERSAO", 902), "10");
+}
+
+TEST_F(JanelaItemTest, AnImportedOpenInvoiceLeavesOnlyTheUnitTheBoxesAndTheIPI)
+{
+    Abre(900);
+    lista->Q_Nota_Entrada.FieldByName("IMPORTADA").SetAsFloat(1);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        for (DBEdit* travado : {Item().DBEdit1, Item().DBEdit13, Item().DBEdit3, Item().DBEdit12})
+            EXPECT_TRUE(travado->ReadOnly) << travado->Name();
+        for (DBEdit* livre : {Item().DBEdit19, Item().DBEdit15})
+            EXPECT_FALSE(livre->ReadOnly) << livre->Name();
+        EXPECT_TRUE(Item().DBLookupComboBox1->Enabled);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
 }
 
 TEST_F(JanelaItemTest, RetentionWithoutTaxAndServiceTypesIsNotSaved)
@@ -350,4 +369,156 @@ TEST(MsgRegraNaoLocalizada, NatureAndClassificationTexts)
     EXPECT_EQ(TextoNatureza(5), "");
     EXPECT_EQ(TextoEnquadramento(2), "Simples Nacional");
     EXPECT_EQ(TextoEnquadramento(0), "");
+}
+
+namespace {
+
+// The situations of each kind the item's taxes follow; category 10 credits ICMS.
+class ImpostosItemTest : public JanelaItemTest {
+protected:
+    void SetUp() override
+    {
+        JanelaItemTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET CREDITA_ICMS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "Tributada"},
+                                                    {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"DESCRICAO", "Isenta"},
+                                                    {"CODIGO_TIPO_TRIBUTACAO", 2}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "060"}, {"DESCRICAO", "ST"},
+                                                    {"CODIGO_TIPO_TRIBUTACAO", 5}, {"SUBSTITUICAO_TRIBUTARIA", 1}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "00"}, {"OPERACAO", "E"},
+                                                        {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "49"}, {"OPERACAO", "E"},
+                                                        {"CODIGO_TIPO_TRIBUTACAO", 3}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"OPERACAO", "E"},
+                                                               {"CODIGO_TIPO_TRIBUTACAO", 1}, {"INCIDE_CUSTO_MEDIO", 1},
+                                                               {"PERMITE_PESSOA_FISICA", 1}});
+        db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
+                                                               {"CODIGO_TIPO_TRIBUTACAO", 2}, {"PERMITE_PESSOA_FISICA", 1}});
+        db.Session().Execute(
+            "UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '040', SITUACAO_TRIBUTARIA_IPI = '00', "
+            "IPI = 10, SITUACAO_TRIBUTARIA_PIS = '50', ALIQUOTA_PERCENTUAL_PIS = 1.65, ALIQUOTA_PERCENTUAL_COFINS = 7.6, "
+            "VALOR_IPI = 240, CREDITA_ICMS = 0");
+    }
+    // The existing item of the invoice, modified inside its window.
+    void Modifica(int Nota, const std::function<void()>& Passos)
+    {
+        Abre(Nota);
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Passos();
+            Itens().Cancel();
+            Item().Close();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+    double V(const char* Campo) { return Itens().FieldByName(Campo).AsFloat(); }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(ImpostosItemTest, SituationsDriveTheTaxesAndTheCredits)
+{
+    Modifica(900, [&] {
+        Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+        Item().DBEdit20Exit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_SITUACAO_TRIBUTARIA").AsString(), "Tributada");
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 0) << "the untaxed situation had cleared the rate";
+        Item().DBEdit4->focus();
+        Item().DBEdit4->set_text("12");
+        Item().DBEdit43->focus();
+        EXPECT_EQ(V("BASE_CALCULO_ICMS"), 2400);
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 288);
+        EXPECT_EQ(V("CREDITA_ICMS"), 1) << "a taxed situation of a crediting category";
+        EXPECT_EQ(V("CREDITA_PIS"), 1) << "a PIS/COFINS situation whose credit enters the cost";
+        EXPECT_EQ(V("BASE_CALCULO_IPI"), 2400);
+        EXPECT_EQ(V("VALOR_IPI_NFE"), 240);
+        EXPECT_NEAR(V("VALOR_PIS_NFE"), 39.6, 1e-9);
+        EXPECT_NEAR(V("VALOR_COFINS_NFE"), 182.4, 1e-9);
+
+        Itens().FieldByName("SITUACAO_TRIBUTARIA_IPI").SetAsString("49");
+        Item().DBEdit38Exit(nullptr);
+        EXPECT_EQ(V("IPI"), 0);
+        EXPECT_EQ(V("BASE_CALCULO_IPI"), 2640) << "the document's IPI enters the base";
+        EXPECT_EQ(V("VALOR_IPI_NFE"), 0);
+
+        Itens().FieldByName("SITUACAO_TRIBUTARIA_PIS").SetAsString("70");
+        Item().DBEdit51Exit(nullptr);
+        for (const char* zero : {"ALIQUOTA_PERCENTUAL_PIS", "VALOR_PIS_NFE", "ALIQUOTA_PERCENTUAL_COFINS", "VALOR_COFINS_NFE"})
+            EXPECT_EQ(V(zero), 0) << zero;
+        EXPECT_EQ(Itens().FieldByName("SITUACAO_TRIBUTARIA_COFINS").AsString(), "70");
+
+        Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("040");
+        Item().DBEdit20Exit(nullptr);
+        EXPECT_EQ(V("ICMS"), 0) << "an untaxed situation clears the rate";
+        EXPECT_EQ(V("CREDITA_ICMS"), 0);
+        EXPECT_FALSE(Item().DBEdit16->Enabled);
+    });
+}
+
+TEST_F(ImpostosItemTest, SubstitutionClearsTheRetainedFormatButKeepsItsValue)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET FORMATO_ICMS_ST_RETIDO = '1', "
+                         "BASE_CALCULO_ICMS_ST_RETIDO = 100, VALOR_ICMS_ST_RETIDO = 12.34");
+    Modifica(900, [&] {
+        Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("060");
+        Item().DBEdit20Exit(nullptr);
+        EXPECT_TRUE(Itens().FieldByName("FORMATO_ICMS_ST_RETIDO").IsNull());
+        EXPECT_EQ(V("BASE_CALCULO_ICMS_ST_RETIDO"), 0);
+        EXPECT_EQ(V("VALOR_ICMS_ST_RETIDO"), 12.34);
+        EXPECT_TRUE(Item().DBEditBaseST->Enabled);
+        EXPECT_EQ(V("CREDITA_ICMS_ST"), 1);
+    });
+}
+
+TEST_F(ImpostosItemTest, AnUnknownSituationRefusesTheExit)
+{
+    driver.ExpectMessage(MsgDlgType::Error, "Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!");
+    Modifica(900, [&] {
+        Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("999");
+        EXPECT_THROW(Item().DBEdit20Exit(nullptr), EAbort);
+    });
+}
+
+TEST_F(ImpostosItemTest, AClosedInvoiceChangesNothing)
+{
+    Modifica(901, [&] {
+        lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("F");
+        Itens().FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+        Item().RecalculaImpostos();
+        EXPECT_TRUE(Itens().FieldByName("VALOR_ICMS_NFE").IsNull());
+    });
+}
+
+TEST_F(ImpostosItemTest, AChangedPriceCancelsAReleasedValueAndTheSamePriceKeepsIt)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', ICMS = 12, "
+                         "LIBERADO_VALOR_ICMS_NFE = 1, VALOR_ICMS_NFE = 300");
+    Modifica(900, [&] {
+        EXPECT_TRUE(Item().chkLiberadoICMS->Checked());
+        EXPECT_FALSE(Item().DBEdit44->ReadOnly) << "the released value opens for typing";
+        Item().DBEdit3->focus();
+        Item().DBEdit3->set_text("240");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 300) << "the same price cancels nothing";
+        EXPECT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 1);
+        Item().DBEdit3->focus();
+        Item().DBEdit3->set_text("250");
+        Item().DBEdit13->focus();
+        EXPECT_EQ(V("LIBERADO_VALOR_ICMS_NFE1"), 0);
+        EXPECT_EQ(V("VALOR_MERCADORIA"), 2500);
+        EXPECT_EQ(V("VALOR_ICMS_NFE"), 300) << "12 % of the new value";
+    });
+}
+
+TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = NULL");
+    Modifica(900, [&] {
+        Item().PageControl4->SetActivePage(Item().TabIPI);
+        Item().chkLiberadoIPI->click();
+        EXPECT_EQ(V("LIBERADO_VALOR_IPI_NFE1"), 0);
+        EXPECT_TRUE(Item().DBEdit48->ReadOnly);
+    });
 }

@@ -1,0 +1,432 @@
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include "core/U_TALVO.h"
+#include "core/U_TALVO_Validacoes.h"
+#include "platform/db/Errors.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Impostos.h"
+#include "purchasing/invoice_tax.h"
+
+#include <initializer_list>
+
+using namespace platform::ui;
+using platform::db::DatasetState;
+using platform::text::Variant;
+
+namespace {
+
+int Inteiro(const Variant& v)
+{
+    return v.IsNull() ? 0 : v.AsInteger();
+}
+
+// Enabled white, or disabled in the situation routine's colour.
+void Habilita(Control* Controle, bool Habilitado)
+{
+    Controle->Enabled = Habilitado;
+    Controle->Color = Habilitado ? clWindow : clInactiveBorder;
+}
+
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& situacao_icms,
+                                                          const std::string& situacao_ipi,
+                                                          const std::string& situacao_pis_cofins,
+                                                          const Atualizacoes& Atualiza)
+{
+    auto& nota = *Cabecalho_.MainTable;
+    if (!executaVerificaSituacao || nota.FieldByName("SITUACAO").AsString() == "F")
+        return;
+    const bool editando = EmEdicao();
+    const bool flagCategoria = !Q_Categoria.IsEmpty() && (Q_Categoria.FieldByName("NOTA_TRANSFERENCIA_ICMS").AsInteger() == 1 ||
+                                                          Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger() == 1);
+    const double aliquotaMantida = flagCategoria && situacao_icms == "090" ? aliq_New : 0;
+
+    const auto icms = U_TALVO::RetornaRegistro(
+        "TALVO_FIS.SITUACAO_TRIBUTARIA",
+        "NVL(CODIGO_TIPO_TRIBUTACAO,0) TIPO, NVL(SUBSTITUICAO_TRIBUTARIA,0) ST, NVL(CODIGO_TIPO_REDUCAO,0) REDUCAO, "
+        "NVL(DIFERIMENTO,0) DIFERIMENTO",
+        "CODIGO_SITUACAO_TRIBUTARIA", "", Variant(situacao_icms));
+    V_Codigo_TipoTributacao = icms ? icms->ParamByName("TIPO").AsInteger() : 0;
+    V_SubstituicaoTributaria = icms ? icms->ParamByName("ST").AsInteger() : 0;
+    V_CodigoTipoReducao = icms ? icms->ParamByName("REDUCAO").AsInteger() : 0;
+    V_Diferimento = icms ? icms->ParamByName("DIFERIMENTO").AsInteger() : 0;
+    V_CodigoSituacaoTributaria = situacao_icms;
+    V_TipoIPI = Inteiro(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_TIPO_TRIBUTACAO",
+                                              "CODIGO_SITUACAO_IPI", "", Variant(situacao_ipi)));
+    const auto pis = U_TALVO::RetornaRegistro(
+        "TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+        "NVL(CODIGO_TIPO_TRIBUTACAO,0) TIPO, NVL(INCIDE_CUSTO_MEDIO,0) INCIDE", "CODIGO_SITUACAO_PIS_COFINS", "",
+        Variant(situacao_pis_cofins));
+    V_TipoPisCofins = pis ? pis->ParamByName("TIPO").AsInteger() : 0;
+    V_IncideCustoMedio = pis ? pis->ParamByName("INCIDE").AsInteger() : 0;
+
+    // Screen rules.
+    if (!vImpostoEntradaAutomatico) {
+        if (V_Codigo_TipoTributacao != 1) {
+            Habilita(DBEdit16, false);
+            if (editando) {
+                Campo("ICMS").SetAsFloat(aliquotaMantida);
+                Campo("REDUCAO_ICMS").SetAsFloat(0);
+            }
+        } else {
+            Habilita(DBEdit16, V_CodigoTipoReducao != 0);
+            if (V_CodigoTipoReducao == 0 && editando)
+                Campo("REDUCAO_ICMS").SetAsFloat(0);
+        }
+    }
+    const bool st = V_SubstituicaoTributaria == 1;
+    for (DBEdit* e : {DBEditBaseST, DBEditValorST})
+        Habilita(e, st);
+    if (!vImpostoEntradaAutomatico)
+        Habilita(DBEditAliquotaST, st);
+    if (editando) {
+        if (st) {
+            Campo("FORMATO_ICMS_ST_RETIDO").Clear();
+            for (const char* c : {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"})
+                Campo(c).SetAsFloat(0);
+        } else {
+            for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"})
+                Campo(c).SetAsFloat(0);
+        }
+    }
+    Habilita(DBEditValorSTRetido, !st);
+
+    // ICMS amounts.
+    double E = 0;
+    double D = 0;
+    if (nota.FieldByName("CREDITO_CIAP").AsInteger() == 0) {
+        double aliquota = Campo("ICMS").AsFloat();
+        double reducao = Campo("REDUCAO_ICMS").AsFloat();
+        double base = Campo("BASE_CALCULO_ICMS").AsFloat();
+        U_TALVO::ItemEntradaICMS item;
+        item.DescontoNota = Cabecalho_.DBEdit8->Enabled ? nota.FieldByName("DESCONTOS").AsFloat() : 0;
+        item.ValorMercadoria = Campo("VALOR_MERCADORIA").AsFloat();
+        item.TotalProdutosServicos = nota.FieldByName("TOTAL_PRODUTOS").AsFloat() + nota.FieldByName("VALOR_SERVICO").AsFloat();
+        item.DespesasNota = nota.FieldByName("DESPESAS_ACESSORIAS").AsFloat();
+        item.Frete = Campo("VALOR_FRETE").AsFloat();
+        item.ValorIPIBase = Campo("DESTACA_IPI_BASE_CALCULO_ICMS").AsInteger() == 1 ? Campo("VALOR_IPI").AsFloat() : 0;
+        item.TipoTributacao = Campo("CODIGO_TIPO_TRIBUTACAO").AsInteger();
+        item.AjustaRateio = 1;
+        item.DescontoRateado = Campo("DESCONTO_NOTA").AsFloat();
+        item.DespesasRateadas = Campo("DESPESAS_ACESSORIAS").AsFloat();
+        item.ValorICMS = Campo("VALOR_ICMS_NFE").AsFloat();
+        item.RecalculaBase = Atualiza.atualiza_base ? 1 : 0;
+        item.CalculaValor = 1;
+        item.SequencialNotaEntrada = nota.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+        item.SequencialItemEntrada = Campo("SEQUENCIAL_ITEM_ENTRADA").AsFloat();
+        item.NaoConsideraDesconto = Campo("NAO_CONSIDERA_DESCONTO").AsInteger() == 1 ? 1 : 0;
+        item.TransferenciaOuRegimeEspecial = flagCategoria && situacao_icms == "090" ? 1 : 0;
+        item.PercentualDiferimento = Campo("ICMS_DIFERIDO").AsFloat();
+        item.DescontoItem = Campo("VALOR_DESCONTO_ITEM").AsFloat();
+        item.ModalidadeBase = Campo("MODALIDADE_ICMS").AsInteger();
+        U_TALVO::CalculaICMSItemEntrada(aliquota, reducao, base, item);
+        if (editando) {
+            Campo("ICMS").SetAsFloat(aliquota);
+            Campo("REDUCAO_ICMS").SetAsFloat(reducao);
+            if (Atualiza.atualiza_base || Campo("BASE_CALCULO_ICMS").AsFloat() == 0)
+                Campo("BASE_CALCULO_ICMS").SetAsFloat(base);
+            if (Atualiza.atualiza_valor_imposto)
+                Campo("VALOR_ICMS_NFE").SetAsFloat(item.ValorICMS);
+            Campo("DESPESAS_ACESSORIAS").SetAsFloat(item.DespesasRateadas);
+            Campo("DESCONTO_NOTA").SetAsFloat(item.DescontoRateado);
+            Campo("CODIGO_TIPO_TRIBUTACAO").SetAsFloat(V_Codigo_TipoTributacao);
+        }
+        E = Campo("DESPESAS_ACESSORIAS").AsFloat();
+        D = Campo("DESCONTO_NOTA").AsFloat();
+    }
+    if (!editando)
+        return;
+    const double menosD = Campo("NAO_CONSIDERA_DESCONTO").AsInteger() == 1 ? 0 : D;
+    const double mercadoria = Campo("VALOR_MERCADORIA").AsFloat();
+    const double frete = Campo("VALOR_FRETE").AsFloat();
+
+    // IPI.
+    if (V_TipoIPI == 1) {
+        if (Atualiza.atualiza_base_ipi)
+            Campo("BASE_CALCULO_IPI").SetAsFloat(mercadoria + E + frete - menosD);
+        if (Atualiza.atualiza_valor_ipi)
+            Campo("VALOR_IPI_NFE").SetAsFloat(Campo("IPI").AsFloat() * Campo("BASE_CALCULO_IPI").AsFloat() / 100);
+    } else {
+        Campo("IPI").SetAsFloat(0);
+        if (Atualiza.atualiza_base_ipi)
+            Campo("BASE_CALCULO_IPI").SetAsFloat(mercadoria + E + Campo("VALOR_IPI").AsFloat() + frete - menosD);
+        if (Atualiza.atualiza_valor_ipi)
+            Campo("VALOR_IPI_NFE").SetAsFloat(0);
+    }
+    // PIS/COFINS: a recomputed base always deducts the discount share.
+    if (Atualiza.atualiza_base_pis_cofins && nota.FieldByName("CATEGORIA_NOTA_COMPLEMENTO").AsInteger() == 0)
+        for (const char* base : {"BASE_CALCULO_PIS", "BASE_CALCULO_COFINS"})
+            Campo(base).SetAsFloat(mercadoria + E - D + frete);
+    if (V_TipoPisCofins == 1 || V_TipoPisCofins == 3) {
+        if (Atualiza.atualiza_valor_pis)
+            Campo("VALOR_PIS_NFE")
+                .SetAsFloat(Campo("ALIQUOTA_PERCENTUAL_PIS").AsFloat() * Campo("BASE_CALCULO_PIS").AsFloat() / 100);
+        if (Atualiza.atualiza_valor_cofins) {
+            if (Campo("VALOR_ICMS_DESTACADO_NFE").AsFloat() == 0)
+                Campo("BASE_CALCULO_COFINS").SetAsFloat(Campo("BASE_CALCULO_PIS").AsFloat());
+            Campo("VALOR_COFINS_NFE")
+                .SetAsFloat(Campo("ALIQUOTA_PERCENTUAL_COFINS").AsFloat() * Campo("BASE_CALCULO_COFINS").AsFloat() / 100);
+        }
+    } else {
+        for (const char* zero : {"ALIQUOTA_PERCENTUAL_PIS", "VALOR_PIS_NFE", "ALIQUOTA_PERCENTUAL_COFINS", "VALOR_COFINS_NFE"})
+            Campo(zero).SetAsFloat(0);
+    }
+    // ISS.
+    if (Atualiza.atualiza_base_iss)
+        Campo("BASE_CALCULO_ISS").SetAsFloat(mercadoria + E - menosD);
+    if (Atualiza.atualiza_valor_iss)
+        Campo("VALOR_ISS").SetAsFloat(Campo("ALIQUOTA_ISS").AsFloat() * Campo("BASE_CALCULO_ISS").AsFloat() / 100);
+
+    if (situacao_icms != sit_trib_Old || situacao_pis_cofins != sit_trib_pis_cofins_old || situacao_ipi != sitTribIPIOld) {
+        sit_trib_New = situacao_icms;
+        DefineCreditosPorSituacao();
+    }
+    sit_trib_Old = sit_trib_New = situacao_icms;
+    sitTribIPIOld = sitTribIPINew = situacao_ipi;
+    sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = situacao_pis_cofins;
+
+    // Exemption under a special regime.
+    if (Atualiza.atualiza_valor_desoneracao && !Q_Categoria.IsEmpty() &&
+        Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger() == 1) {
+        if (Campo("ALIQUOTA_DESONERACAO").AsFloat() > 0) {
+            const invoice_tax::ICMSDesonerado d = invoice_tax::CalculaICMSDesonerado(
+                Campo("BASE_CALCULO_ICMS").AsFloat(), Campo("ICMS").AsFloat(), Campo("ALIQUOTA_DESONERACAO").AsFloat());
+            Campo("VALOR_ICMS_NFE").SetAsFloat(d.ValorICMS);
+            Campo("VALOR_DESONERACAO").SetAsFloat(d.ValorDesonerado);
+        } else if (Campo("VALOR_DESONERACAO").AsFloat() > 0) {
+            Campo("VALOR_DESONERACAO").SetAsFloat(0);
+        }
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DefineCreditosPorSituacao()
+{
+    if (!vImpostoEntradaAutomatico && EmEdicao()) {
+        const bool pisCofins = V_TipoPisCofins == 1 && V_IncideCustoMedio == 1;
+        const struct {
+            const char* campo;
+            bool credita;
+        } creditos[] = {
+            {"CREDITA_ICMS", V_Categoria_CreditaICMS == 1 && V_Codigo_TipoTributacao == 1},
+            {"CREDITA_ICMS_ST", V_SubstituicaoTributaria == 1},
+            {"CREDITA_IPI", V_Categoria_CreditaIPI == 1 && V_TipoIPI == 1},
+            {"CREDITA_PIS", pisCofins},
+            {"CREDITA_COFINS", pisCofins},
+        };
+        for (const auto& c : creditos)
+            Campo(c.campo).SetAsFloat(c.credita ? 1 : 0);
+        Valor_Unitario();
+    }
+    sit_trib_Old = sit_trib_New;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaImpostos()
+{
+    if (!EmEdicao())
+        return;
+    Atualizacoes a;
+    a.atualiza_base = Campo("TRIBUTACAO_ALTERADA_MANUAL").AsInteger() != 1;
+    a.atualiza_valor_imposto = Campo("LIBERADO_VALOR_ICMS_NFE1").AsInteger() != 1;
+    a.atualiza_base_ipi = true;
+    a.atualiza_valor_ipi = Campo("LIBERADO_VALOR_IPI_NFE1").AsInteger() != 1;
+    a.atualiza_base_pis_cofins = true;
+    a.atualiza_base_iss = true;
+    a.atualiza_valor_pis = Campo("LIBERADO_VALOR_PIS_NFE1").AsInteger() != 1;
+    a.atualiza_valor_cofins = Campo("LIBERADO_VALOR_COFINS_NFE1").AsInteger() != 1;
+    a.atualiza_valor_iss = Campo("LIBERADO_VALOR_ISS1").AsInteger() != 1;
+    a.atualiza_valor_desoneracao = Campo("LIBERA_VALOR_DESONERACAO1").AsInteger() != 1;
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                      Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit(Component*)
+{
+    if (!EmEdicao() || Campo("CODIGO_SITUACAO_TRIBUTARIA").IsNull())
+        return;
+    const std::string cst = Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+    const int regime = Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("POSSUI_REGIME_ESPECIAL").AsInteger();
+    const int transferencia = Q_Categoria.IsEmpty() ? 0 : Q_Categoria.FieldByName("NOTA_TRANSFERENCIA_ICMS").AsInteger();
+    if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaICMS(
+            cst, false, DBEdit4, transferencia, DBEdit44, nullptr,
+            Cabecalho_.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").AsString(), regime)) {
+        if (DBEdit20->CanFocus())
+            DBEdit20->SetFocus();
+        platform::db::Abort();
+    }
+    const auto situacao = U_TALVO::RetornaRegistro("TALVO_FIS.SITUACAO_TRIBUTARIA",
+                                                   "DESCRICAO, NVL(CODIGO_TIPO_TRIBUTACAO,0) TIPO",
+                                                   "CODIGO_SITUACAO_TRIBUTARIA", "", Variant(cst));
+    Campo("DESCRICAO_SITUACAO_TRIBUTARIA").SetAsString(situacao->ParamByName("DESCRICAO").AsString());
+    V_CodigoTipoTributacao = situacao->ParamByName("TIPO").AsInteger();
+    RecalculaImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit(Component*)
+{
+    if (!EmEdicao() || Campo("SITUACAO_TRIBUTARIA_IPI").IsNull())
+        return;
+    const std::string cst = Campo("SITUACAO_TRIBUTARIA_IPI").AsString();
+    if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaIPI(cst, false, DBEdit5, DBEdit48, nullptr)) {
+        if (DBEdit38->CanFocus())
+            DBEdit38->SetFocus();
+        platform::db::Abort();
+    }
+    Campo("DESCRICAO_SITUACAO_IPI")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA_IPI", "DESCRICAO", "CODIGO_SITUACAO_IPI", "",
+                                        Variant(cst)));
+    RecalculaImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit(Component*)
+{
+    if (!EmEdicao() || Campo("SITUACAO_TRIBUTARIA_PIS").IsNull())
+        return;
+    const std::string cst = Campo("SITUACAO_TRIBUTARIA_PIS").AsString();
+    if (!U_Nota_Entrada_Impostos::ValidaSituacaoTributariaPisCofins(cst, false, DBEdit53, DBEdit56, DBEdit54, DBEdit57,
+                                                                    nullptr, nullptr) ||
+        !U_Nota_Entrada_Impostos::ValidaCSTPisCofinsPessoaFisica(
+            cst, Cabecalho_.MainTable->FieldByName("CODIGO_FORNECEDOR").AsFloat())) {
+        if (DBEdit51->CanFocus())
+            DBEdit51->SetFocus();
+        platform::db::Abort();
+    }
+    Campo("SITUACAO_TRIBUTARIA_COFINS").SetAsString(cst);
+    Campo("descricao_situacao_pis_cofins")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "DESCRICAO",
+                                        "CODIGO_SITUACAO_PIS_COFINS", "", Variant(cst)));
+    RecalculaImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit(Component*)
+{
+    if (!EmEdicao() || Campo("CODIGO_NATUREZA_OPERACAO").IsNull())
+        return;
+    CFOP_new = Campo("CODIGO_NATUREZA_OPERACAO").AsFloat();
+    if (CFOP_new == Cfop_Old)
+        return;
+    if (!U_Nota_Entrada_Impostos::ValidaCFOPEntrada(CFOP_new)) {
+        if (DBEdit18->CanFocus())
+            DBEdit18->SetFocus();
+        platform::db::Abort();
+    }
+    Campo("DESCRICAO_NATUREZA_OPERACAO")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT MAX(NOME) FROM TALVO_MAT.NATUREZA_OPERACAO",
+                                          " WHERE CODIGO_NATUREZA_OPERACAO = :CFOP"},
+                                         {{"CFOP", Variant(CFOP_new)}}));
+    Cfop_Old = CFOP_new;
+    RecalculaImpostos();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CancelaLiberacao(DBCheckBox* Caixa)
+{
+    if (Caixa->Checked())
+        Caixa->SetChecked(false);
+    else
+        chkLiberadoICMSClick(Caixa);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMSClick(Component* Sender)
+{
+    if (!EmEdicao())
+        return;
+    auto* caixa = static_cast<DBCheckBox*>(Sender);
+    const bool marcada = caixa->Checked();
+    const bool peloUsuario = ActiveControl() == caixa;
+    caixa->DataLink.Field()->SetAsFloat(marcada ? 1 : 0);
+    // The box, the edit it releases, the situation it needs and the value it suppresses while checked.
+    const struct {
+        DBCheckBox* caixa;
+        DBEdit* valor;
+        const char* situacao;
+        bool Atualizacoes::*atualiza;
+    } caixas[] = {
+        {chkLiberadaBaseICMS, DBEdit43, nullptr, &Atualizacoes::atualiza_base},
+        {chkLiberadoICMS, DBEdit44, "CODIGO_SITUACAO_TRIBUTARIA", &Atualizacoes::atualiza_valor_imposto},
+        {chkLiberadoIPI, DBEdit48, "SITUACAO_TRIBUTARIA_IPI", &Atualizacoes::atualiza_valor_ipi},
+        {chkLiberadoPIS, DBEdit56, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_pis},
+        {chkLiberadoCOFINS, DBEdit57, "SITUACAO_TRIBUTARIA_PIS", &Atualizacoes::atualiza_valor_cofins},
+        {chkLiberadoISS, DBEdit60, nullptr, &Atualizacoes::atualiza_valor_iss},
+    };
+    for (const auto& c : caixas) {
+        if (c.caixa != caixa)
+            continue;
+        const bool semSituacao = caixa == chkLiberadoISS
+                                     ? Campo("BASE_CALCULO_ISS").AsFloat() <= 0 || Campo("ALIQUOTA_ISS").AsFloat() <= 0
+                                     : c.situacao && Campo(c.situacao).IsNull();
+        if (semSituacao) {
+            // A value is not released before its situation (for ISS, its base and rate) is known.
+            caixa->DataLink.Field()->SetAsFloat(0);
+            c.valor->ReadOnly = true;
+            c.valor->Color = clBtnFace;
+            return;
+        }
+        U_Nota_Entrada_Impostos::HabilitaCampoLiberado(c.valor, caixa);
+        if (marcada && c.valor->CanFocus())
+            c.valor->SetFocus();
+        if (!marcada && peloUsuario) {
+            Atualizacoes a;
+            a.*c.atualiza = true;
+            if (caixa == chkLiberadaBaseICMS)
+                a.atualiza_valor_imposto = a.atualiza_base_pis_cofins = a.atualiza_valor_pis = a.atualiza_valor_cofins = true;
+            verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                              Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+        }
+        VerificaImpostoEntradaAutomatico();
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudou)
+{
+    if (!EmEdicao())
+        return;
+    enum Liberacao { Base, ICMS, IPI, COFINS, PIS, ISS };
+    DBCheckBox* const caixas[] = {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS,
+                                  chkLiberadoISS};
+    // The edit left, the releases its change cancels, and whether it feeds the bases, IPI, PIS/COFINS and ISS.
+    const struct {
+        const Component* edit;
+        std::initializer_list<Liberacao> cancela;
+        bool valores;
+        bool ipi;
+    } regras[] = {
+        {DBEdit3, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBEdit46, {Base, ICMS, IPI, COFINS, PIS, ISS}, true, true},
+        {DBEdit15, {Base, ICMS, IPI}, false, true},
+        {DBEdit4, {ICMS}, false, false},
+        {DBEdit16, {ICMS}, false, false},
+        {DBEdit43, {ICMS, PIS, COFINS}, false, false},
+        {DBEdit5, {IPI}, false, false},
+        {DBEdit47, {IPI}, false, false},
+        {DBEdit53, {}, false, false},
+        {DBEdit54, {}, false, false},
+    };
+    for (const auto& r : regras) {
+        if (r.edit != Sender)
+            continue;
+        if (Mudou)
+            for (const Liberacao l : r.cancela)
+                CancelaLiberacao(caixas[l]);
+        if (r.edit == DBEdit46 || r.edit == DBEdit15) {
+            Valor_Total();
+            Valor_Unitario();
+        }
+        const auto livre = [](const DBCheckBox* c) { return !c->Checked(); };
+        Atualizacoes a;
+        a.atualiza_valor_imposto = r.edit != DBEdit5 && r.edit != DBEdit47 && r.edit != DBEdit53 &&
+                                   r.edit != DBEdit54 && livre(chkLiberadoICMS);
+        a.atualiza_base = (r.valores || r.ipi || r.edit == DBEdit16) && livre(chkLiberadaBaseICMS);
+        a.atualiza_base_ipi = r.ipi && Mudou;
+        a.atualiza_valor_ipi = (r.ipi || r.edit == DBEdit5 || r.edit == DBEdit47) && livre(chkLiberadoIPI);
+        a.atualiza_base_pis_cofins = (r.valores || r.edit == DBEdit43) && Mudou;
+        a.atualiza_base_iss = r.valores && Mudou;
+        const bool pisCofins = r.valores || r.edit == DBEdit53 || r.edit == DBEdit54;
+        a.atualiza_valor_pis = (pisCofins && livre(chkLiberadoPIS)) || (r.edit == DBEdit43 && Mudou);
+        a.atualiza_valor_cofins = (pisCofins && livre(chkLiberadoCOFINS)) || (r.edit == DBEdit43 && Mudou);
+        a.atualiza_valor_iss = r.valores && livre(chkLiberadoISS);
+        verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                          Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+        if (r.edit == DBEdit4 || r.edit == DBEdit5)
+            Valor_Unitario();
+    }
+}
