@@ -119,6 +119,8 @@ public:
             {"B_DigitacaoPedido", "Pedidos de Venda", chama("DigitacaoPedidoVenda")},
             // The settlement of receivable titles, standalone (the return wizard opens it in return mode).
             {"B_LiquidacaoTitulos", "Liquidação de Títulos", chama("LiquidacaoTitulos")},
+            // The bank instructions of receivable titles, standalone (the return wizard opens them in return mode).
+            {"B_InstrucoesTitulos", "Instruções", chama("InstrucoesTitulos")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {
