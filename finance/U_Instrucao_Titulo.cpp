@@ -80,7 +80,7 @@ std::string ComplementoDevolucao(bool Sobrepreco, bool PedidoDistribuido, bool I
 
 void TContaCorrente::carregaDados(double SequencialContaCorrente)
 {
-    auto q = std::make_unique<Query>(nullptr, "Data_Base");
+    auto q = std::make_unique<Query>("", "Data_Base");
     q->SQL().AddStrings({"SELECT C.NUMERO_CONTA, C.NOME, C.CODIGO_BANCO, B.NOME NOME_BANCO, A.NUMERO_AGENCIA,",
                          "       A.NOME NOME_AGENCIA",
                          "  FROM TALVO_FIN.CONTA_CORRENTE C",
@@ -140,7 +140,7 @@ double Numero(const platform::db::Field& Campo) { return Campo.IsNull() ? 0 : Ca
 // The code's columns and the user's permission; none when there is no such code.
 std::unique_ptr<Query> LeInstrucao(const std::string& Codigo)
 {
-    auto q = std::make_unique<Query>(nullptr, "Data_Base");
+    auto q = std::make_unique<Query>("", "Data_Base");
     q->SQL().AddStrings({"SELECT CAMPO_MODIFICACAO, DESCRICAO, NVL(COMPLEMENTO, 0) COMPLEMENTO, TIPO_COMPLEMENTO,",
                          "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(ID_INSTRUCAO_COBRANCA) PERMISSAO",
                          "  FROM TALVO_FIN.INSTRUCAO_COBRANCA WHERE ID_INSTRUCAO_COBRANCA = :CODIGO"});
@@ -167,7 +167,7 @@ bool InstrucaoPermitida(Query& Instrucao, Edit* Campo)
 
 std::unique_ptr<Query> LeEspecie(const std::string& Especie)
 {
-    auto q = std::make_unique<Query>(nullptr, "Data_Base");
+    auto q = std::make_unique<Query>("", "Data_Base");
     q->SQL().AddStrings({"SELECT DESCRICAO, TIPO, CODIGO_BANCO, NVL(PERCENTUAL_MORA_DIARIA, 0) PERCENTUAL_MORA_DIARIA,",
                          "       NVL(MULTA, 0) MULTA, NVL(COBRANCA_ELETRONICA, 0) COBRANCA_ELETRONICA",
                          "  FROM TALVO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ESPECIE"});
@@ -290,6 +290,8 @@ void TF_Instrucao_Titulo::CriaInstrucao()
     b_especie = Pesquisa(*this, this, "b_especie", Edit_Especie, 70, 104);
     b_especie->OnClick = [this](Component* s) { b_especieClick(s); };
     Label_Especie = Rotulo(*this, this, "Label_Especie", kNenhum, 96, 108, 260);
+    Edit_Especie->Enabled = false;
+    b_especie->Enabled = false;
     Panel_Conta = Posiciona(new Panel(this, "Panel_Conta", this), 370, 40, 400, 90);
     Rotulo(*this, Panel_Conta, "Label3", "Local ", 4, 4, 50);
     Edit_Local = Posiciona(new Edit(this, "Edit_Local", Panel_Conta), 60, 2, 50);
@@ -641,7 +643,7 @@ bool TF_Instrucao_Titulo::ContaDeposito(bool PesquisaUsada)
         Edit_Conta->SetFocus();
         return false;
     }
-    auto q = std::make_unique<Query>(nullptr, "Data_Base");
+    auto q = std::make_unique<Query>("", "Data_Base");
     q->SQL().SetStrings(candidatas);
     q->SQL().AddStrings({"   AND (:NUMERO IS NULL OR C.NUMERO_CONTA = :NUMERO)",
                          "   AND (:CHAVE = 0 OR C.SEQUENCIAL_CONTA_CORRENTE = :CHAVE)", " ORDER BY 3, 1"});
@@ -940,7 +942,7 @@ void TF_Instrucao_Titulo::b_removeClick(Component*)
 void TF_Instrucao_Titulo::AtualizaEspecieTitulo(double Titulo, double Especie)
 {
     auto e = LeEspecie(platform::text::FormatFloat("0", Especie));
-    auto t = std::make_unique<Query>(nullptr, "Data_Base");
+    auto t = std::make_unique<Query>("", "Data_Base");
     t->SQL().AddStrings({"SELECT VALOR, ORIGEM, CODIGO_BANCO FROM TALVO_FIN.TITULO_RECEBER",
                          " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO AND DATA_BAIXA IS NULL"});
     t->ParamByName("TITULO").SetValue(Variant(Titulo));
@@ -953,7 +955,7 @@ void TF_Instrucao_Titulo::AtualizaEspecieTitulo(double Titulo, double Especie)
         Numero(t->FieldByName("VALOR")), Numero(e->FieldByName("PERCENTUAL_MORA_DIARIA")),
         Numero(e->FieldByName("MULTA")), platform::text::UpperCase(platform::text::VarToStr(U_TALVO::LeConfiguracao("CALCULO_MORA"))),
         platform::text::UpperCase(platform::text::VarToStr(U_TALVO::LeConfiguracao("CALCULO_MULTA"))));
-    auto u = std::make_unique<Query>(nullptr, "Data_Base");
+    auto u = std::make_unique<Query>("", "Data_Base");
     u->SQL().AddStrings({"UPDATE TALVO_FIN.TITULO_RECEBER SET MULTA = :MULTA, MORA_DIARIA = :MORA",
                          " WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO"});
     u->ParamByName("MULTA").SetValue(Variant(m.Multa));
@@ -964,7 +966,7 @@ void TF_Instrucao_Titulo::AtualizaEspecieTitulo(double Titulo, double Especie)
 
 void TF_Instrucao_Titulo::GravaLinhas()
 {
-    auto ins = std::make_unique<Query>(nullptr, "Data_Base");
+    auto ins = std::make_unique<Query>("", "Data_Base");
     ins->SQL().AddStrings(
         {"INSERT INTO TALVO_FIN.INSTRUCAO_TITULO (ID_INSTRUCAO_TITULO, ID_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER,",
          "                                       DATA, USUARIO, COMPLEMENTO, OBSERVACAO, SEQ_CONTA_CORRENTE)",
@@ -983,7 +985,7 @@ void TF_Instrucao_Titulo::GravaLinhas()
         ins->ParamByName("CONTA").SetValue(conta == 0 ? Variant::Null() : Variant(conta));
         ins->ExecSQL();
         if (devolucao) {
-            auto rel = std::make_unique<Query>(nullptr, "Data_Base");
+            auto rel = std::make_unique<Query>("", "Data_Base");
             rel->SQL().AddStrings(
                 {"BEGIN talvo_ven.pkg_devolucao_pedido.relaciona_instrucao(:DEVOLUCAO, :INSTRUCAO); END;"});
             rel->ParamByName("DEVOLUCAO").SetValue(Variant(Contexto().id_devolucao_pedido));
@@ -1054,7 +1056,7 @@ void TF_Instrucao_Titulo::FormCloseQuery(Component*, bool& CanClose)
         return;
     const Variant codigo = c.parametros_financeiros->FieldByName("CODIGO_INSTRUCAO_INTEGRAL").AsVariant();
     const Variant v = U_TALVO::PrimeiroValor(
-        {"SELECT NVL(SUM(TO_NUMBER(REPLACE(I.COMPLEMENTO, ',', '.'))), 0)",
+        {"SELECT NVL(SUM(TO_NUMBER(REPLACE(I.COMPLEMENTO, '.', ','))), 0)",
          "  FROM TALVO_FIN.INSTRUCAO_TITULO I",
          "  JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER",
          " WHERE I.ID_INSTRUCAO_COBRANCA = :CODIGO AND R.SEQUENCIAL_PEDIDO = :PEDIDO"},
@@ -1085,7 +1087,7 @@ void TF_Instrucao_Titulo::RemoveInstrucoesDevolucao(double Devolucao)
                             "SEQUENCIAL_INSTRUCAO_RECEBER FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE "
                             "ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO)",
                             "DELETE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO"}) {
-        auto q = std::make_unique<Query>(nullptr, "Data_Base");
+        auto q = std::make_unique<Query>("", "Data_Base");
         q->SQL().Add(sql);
         q->ParamByName("DEVOLUCAO").SetValue(Variant(Devolucao));
         q->ExecSQL();
@@ -1133,6 +1135,10 @@ void AbreInstrucaoTituloDevolucao(Component* Owner, double SequencialPedido, con
             c->Enabled = false;
     form->Edit_Instrucao->SetText(platform::text::VarToStr(CodigoInstrucao));
     form->Label_Instrucao->Caption = DescricaoInstrucao;
+    const bool muda = platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_FIN.INSTRUCAO_COBRANCA", "CAMPO_MODIFICACAO",
+                                                                      "ID_INSTRUCAO_COBRANCA", "", CodigoInstrucao)) == "I";
+    form->Edit_Especie->Enabled = muda;
+    form->b_especie->Enabled = muda;
     MostraModal(form);
 }
 
