@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform::ui;
@@ -270,7 +271,8 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(Component* AOwner, std::string AName)
     Q_Empresa.Open();
     for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next())
         ComboBox_Empresa->Items.push_back(Q_Empresa.FieldByName("NOME").AsString());
-    ComboBox_Empresa->SetItemIndex(0);
+    const auto& itens = ComboBox_Empresa->Items;
+    ComboBox_Empresa->SetItemIndex(static_cast<int>(std::find(itens.begin(), itens.end(), "<Todas>") - itens.begin()));
     OnCloseQuery = [this](Component* s, bool& c) { FormCloseQuery(s, c); };
 }
 

@@ -147,6 +147,7 @@ protected:
 TEST_F(InstrucaoTituloTest, AKindChangeOnThreeTitlesRecomputesOnlyTheOneOfOriginDAtAnotherBank)
 {
     auto& f = Form();
+    EXPECT_EQ(f.ComboBox_Empresa->Text(), "<Todas>");
     EXPECT_EQ(f.Q_Titulo.RecordCount(), 3);
     Campo(f.Edit_Instrucao, "4");
     EXPECT_TRUE(f.Edit_Especie->Enabled);
