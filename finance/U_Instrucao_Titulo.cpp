@@ -369,6 +369,8 @@ void TF_Instrucao_Titulo::CriaTitulos()
     RadioButton_Identico->Caption = "&Idêntico";
     b_pesquisar = Botao(*this, this, "b_pesquisar", "&Pesquisar", 730, 194, 90);
     b_pesquisar->OnClick = [this](Component* s) { b_pesquisarClick(s); };
+    b_pesquisar_incluir = Botao(*this, this, "b_pesquisar_incluir", "Pesquisar e &Incluir", 824, 172, 130);
+    b_pesquisar_incluir->OnClick = [this](Component* s) { b_pesquisar_incluirClick(s); };
     b_selecionar_todos = Botao(*this, this, "b_selecionar_todos", "Selecionar &Todos", 824, 194, 130);
     b_selecionar_todos->OnClick = [this](Component* s) { b_selecionar_todosClick(s); };
     DBGrid_Titulo = Posiciona(new DBGrid(this, "DBGrid_Titulo", this), 8, 224, 950, 180);
@@ -383,7 +385,7 @@ void TF_Instrucao_Titulo::CriaTitulos()
         if (auto* v = d.FindField("Valor"))
             v->DisplayFormat = ",0.00";
     };
-    DBGrid_Titulo->OnTitleClick = [](DBGrid& g, Column& c) { U_TALVO::OrdenaGridColuna(&g, c); };
+    DBGrid_Titulo->OnTitleClick = [this](DBGrid&, Column& c) { DBGrid_TituloTitleClick(c); };
 }
 
 void TF_Instrucao_Titulo::CriaLista()
@@ -434,6 +436,7 @@ void TF_Instrucao_Titulo::FormShow(Component* Sender)
 {
     TF_Single_Form::FormShow(Sender);
     Panel_Conta->Visible = false;
+    filtro_pesquisar_incluir.clear();
     U_TALVO::LimpaClausulaIn(0);
     U_TALVO::LimpaClausulaIn(5);
     if (!devolucao)
@@ -733,17 +736,47 @@ std::string TF_Instrucao_Titulo::SelecaoBase() const
     return s;
 }
 
+std::string TF_Instrucao_Titulo::CondicaoFiltro() const
+{
+    if (ComboBox_Campo->ItemIndex() < 0 || platform::text::Trim(Edit_Filtro->Text()).empty())
+        return {};
+    return Condicao(ComboBox_Campo->Text(), ComboBox_Operador->Text()) + "\n";
+}
+
+namespace {
+
+std::string Envolve(const std::string& Base, const std::string& Condicao)
+{
+    return "SELECT * FROM (\n" + Base + ") X\n" + U_TALVO::kClausulaWhere + "\n" + Condicao +
+           U_TALVO::kClausulaOrderBy + "\n";
+}
+
+}
+
 void TF_Instrucao_Titulo::b_pesquisarClick(Component*)
 {
     if (devolucao)
         return;
     WaitCursor espera;
-    std::string sql = "SELECT * FROM (\n" + SelecaoBase() + ") X\n" + U_TALVO::kClausulaWhere + "\n";
-    if (ComboBox_Campo->ItemIndex() >= 0 && !platform::text::Trim(Edit_Filtro->Text()).empty())
-        sql += Condicao(ComboBox_Campo->Text(), ComboBox_Operador->Text()) + "\n";
-    sql += std::string(U_TALVO::kClausulaOrderBy) + "\n";
-    sql_apos_pesquisa = sql;
+    sql_apos_pesquisa = Envolve(SelecaoBase(), CondicaoFiltro());
     AtualizaTitulos();
+}
+
+void TF_Instrucao_Titulo::b_pesquisar_incluirClick(Component*)
+{
+    if (devolucao)
+        return;
+    const std::string base = SelecaoBase();
+    filtro_pesquisar_incluir = CondicaoFiltro();
+    sql_apos_pesquisa2 = Envolve(base, filtro_pesquisar_incluir);
+    sql_apos_pesquisa = Envolve(base, "WHERE X.\"Chave\" IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)\n");
+    Query auxiliar("", "Data_Base");
+    AbreSelecao(auxiliar, sql_apos_pesquisa2);
+    for (auxiliar.First(); !auxiliar.Eof(); auxiliar.Next())
+        U_TALVO::InsereClausulaIn(0, Variant(auxiliar.FieldByName("Chave").AsFloat()));
+    AbreTitulos();
+    if (!auxiliar.IsEmpty())
+        b_adicionaClick(b_adiciona);
 }
 
 void TF_Instrucao_Titulo::AtualizaTitulos()
@@ -755,7 +788,14 @@ void TF_Instrucao_Titulo::AtualizaTitulos()
 
 void TF_Instrucao_Titulo::AbreTitulos()
 {
-    std::string sql = "SELECT * FROM (\n" + sql_apos_pesquisa + ") Y\n WHERE Y.\"Chave\" NOT IN (";
+    AbreSelecao(Q_Titulo, sql_apos_pesquisa);
+    DBGrid_Titulo->ClearSelection();
+    b_adiciona->Enabled = !Q_Titulo.IsEmpty();
+}
+
+void TF_Instrucao_Titulo::AbreSelecao(Query& Consulta, const std::string& Selecao)
+{
+    std::string sql = "SELECT * FROM (\n" + Selecao + ") Y\n WHERE Y.\"Chave\" NOT IN (";
     std::string chaves;
     std::vector<std::pair<std::string, Variant>> listadas;
     if (Q_Instrucao.Active())
@@ -765,33 +805,44 @@ void TF_Instrucao_Titulo::AbreTitulos()
     for (const auto& [nome, valor] : listadas)
         chaves += (chaves.empty() ? ":" : ", :") + nome;
     sql += (chaves.empty() ? "-1" : chaves) + ")\n";
-    Q_Titulo.Close();
-    Q_Titulo.SQL().SetText(sql);
-    Q_Titulo.ParamByName("EMPRESA").SetValue(Q_Empresa.Locate("NOME", Variant(ComboBox_Empresa->Text()))
-                                                  ? Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant()
-                                                  : Variant(0.0));
-    Q_Titulo.ParamByName("LOCAL").SetValue(Variant(Panel_Conta->Visible && !Edit_Local->Text().empty()
+    Consulta.Close();
+    Consulta.SQL().SetText(sql);
+    Consulta.ParamByName("EMPRESA").SetValue(Q_Empresa.Locate("NOME", Variant(ComboBox_Empresa->Text()))
+                                                 ? Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant()
+                                                 : Variant(0.0));
+    Consulta.ParamByName("LOCAL").SetValue(Variant(Panel_Conta->Visible && !Edit_Local->Text().empty()
                                                        ? Numero(Edit_Local->Text())
                                                        : 0.0));
     if (sql.find(":DATA1") != std::string::npos) {
-        Q_Titulo.ParamByName("DATA1").SetValue(Variant(DateEdit1->Date()));
-        Q_Titulo.ParamByName("DATA2").SetValue(Variant(DateEdit2->Date()));
+        Consulta.ParamByName("DATA1").SetValue(Variant(DateEdit1->Date()));
+        Consulta.ParamByName("DATA2").SetValue(Variant(DateEdit2->Date()));
     }
     if (sql.find(":ESPECIE") != std::string::npos)
-        Q_Titulo.ParamByName("ESPECIE").SetValue(Variant(Edit_EspecieTitulo->Text()));
+        Consulta.ParamByName("ESPECIE").SetValue(Variant(Edit_EspecieTitulo->Text()));
     if (sql.find(":FILTRO") != std::string::npos) {
         std::string valor = platform::text::Trim(Edit_Filtro->Text());
         if (RadioButton_Maiusculas->Checked())
             valor = platform::text::UpperCase(valor);
         else if (RadioButton_Minusculas->Checked())
             valor = platform::text::LowerCase(valor);
-        Q_Titulo.ParamByName("FILTRO").SetValue(Variant(valor));
+        Consulta.ParamByName("FILTRO").SetValue(Variant(valor));
     }
     for (const auto& [nome, valor] : listadas)
-        Q_Titulo.ParamByName(nome).SetValue(valor);
+        Consulta.ParamByName(nome).SetValue(valor);
+    Consulta.Open();
+}
+
+void TF_Instrucao_Titulo::DBGrid_TituloTitleClick(const Column& Coluna)
+{
+    static constexpr const char* kOrdem = "/* Clausula ORDER BY T */";
+    WaitCursor espera;
+    std::string texto = Q_Titulo.SQL().Text();
+    if (const std::size_t marca = texto.find(kOrdem); marca != std::string::npos)
+        texto.erase(marca);
+    else
+        texto = "SELECT * FROM (" + texto + ") X\n";
+    Q_Titulo.SQL().SetText(texto + kOrdem + "\n" + U_TALVO::ClausulaOrderBy(Coluna.FieldName) + "\n");
     Q_Titulo.Open();
-    DBGrid_Titulo->ClearSelection();
-    b_adiciona->Enabled = !Q_Titulo.IsEmpty();
 }
 
 void TF_Instrucao_Titulo::b_selecionar_todosClick(Component*)
@@ -1129,7 +1180,8 @@ void AbreInstrucaoTituloDevolucao(Component* Owner, double SequencialPedido, con
     form->b_adiciona->Enabled = !form->Q_Titulo.IsEmpty();
     for (Control* c : std::initializer_list<Control*>{form->ComboBox_Campo, form->ComboBox_Operador, form->Edit_Filtro,
                                                       form->RadioButton_Maiusculas, form->RadioButton_Minusculas,
-                                                      form->RadioButton_Identico, form->b_pesquisar})
+                                                      form->RadioButton_Identico, form->b_pesquisar,
+                                                      form->b_pesquisar_incluir})
         c->Enabled = false;
     if (!PaginaIntegral)
         for (Control* c : std::initializer_list<Control*>{form->CheckBox_Periodo, form->ComboBox_Empresa,

@@ -122,6 +122,7 @@ public:
     platform::ui::RadioButton* RadioButton_Minusculas;
     platform::ui::RadioButton* RadioButton_Identico;
     platform::ui::Button* b_pesquisar;
+    platform::ui::Button* b_pesquisar_incluir;
     platform::ui::Button* b_selecionar_todos;
     platform::ui::DBGrid* DBGrid_Titulo;
     platform::ui::DBGrid* DBGrid_Instrucao;
@@ -135,6 +136,8 @@ public:
     TContaCorrente contaCorrenteSelecionada;
     std::string sql_anterior_titulo;
     std::string sql_apos_pesquisa;
+    std::string sql_apos_pesquisa2;
+    std::string filtro_pesquisar_incluir;
     TF_Instrucao_Titulo_Detalhe* F_Instrucao_Titulo_Detalhe = nullptr;
     // The company parameter: the highest code the instruction search offers, null for any.
     platform::text::Variant codigo_instrucao_cobranca;
@@ -152,6 +155,8 @@ public:
     void CheckBox_PastasClick(platform::ui::Component* Sender);
     void CheckBox_EspecieClick(platform::ui::Component* Sender);
     void b_pesquisarClick(platform::ui::Component* Sender);
+    void b_pesquisar_incluirClick(platform::ui::Component* Sender);
+    void DBGrid_TituloTitleClick(const platform::ui::Column& Coluna);
     void b_selecionar_todosClick(platform::ui::Component* Sender);
     void b_adicionaClick(platform::ui::Component* Sender);
     void b_removeClick(platform::ui::Component* Sender);
@@ -173,6 +178,8 @@ private:
     void CriaLista();
     std::string SelecaoBase() const;
     void AbreTitulos();
+    std::string CondicaoFiltro() const;
+    void AbreSelecao(platform::db::Query& Consulta, const std::string& Selecao);
     void IniciaLinha();
     void ComplementoDaDevolucao();
     void PreencheLinha(const platform::text::Variant& Data, const platform::text::Variant& Complemento,

@@ -286,3 +286,44 @@ TEST_F(InstrucaoTituloTest, ReturnModeRelatesEachInstructionAndAsksWhenTheSumDif
     driver.Verify();
     DefineContextoDevolucao(nullptr);
 }
+
+TEST_F(InstrucaoTituloTest, SearchAndAddKeepsEveryTitleFoundAndAddsTheFirst)
+{
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 8}, {"DESCRICAO", "Protestar"},
+                                               {"CAMPO_MODIFICACAO", "P"}});
+    auto& f = Form();
+    Campo(f.Edit_Instrucao, "8");
+    f.ComboBox_Campo->SetItemIndex(1);
+    ASSERT_EQ(f.ComboBox_Campo->Text(), "Numero");
+    for (const char* numero : {"T-201", "T-203"}) {
+        f.Edit_Filtro->SetText(numero);
+        driver.OnModal("F_Instrucao_Titulo_Detalhe", [&](platform::ui::Form& d) {
+            EXPECT_EQ(dynamic_cast<TF_Instrucao_Titulo_Detalhe&>(d).DBEdit_Complemento->Text(), ".");
+            dynamic_cast<TF_Instrucao_Titulo_Detalhe&>(d).B_OK->Click();
+        });
+        f.b_pesquisar_incluirClick(nullptr);
+        driver.Verify();
+    }
+    EXPECT_EQ(f.Q_Instrucao.RecordCount(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0").AsInteger(), 2);
+    EXPECT_TRUE(f.Q_Titulo.IsEmpty()) << "every title found is listed";
+    f.b_removeClick(nullptr);
+    EXPECT_EQ(f.Q_Titulo.RecordCount(), 1) << "a removed title found before shows again";
+    f.Edit_Filtro->SetText("T-999");
+    f.b_pesquisar_incluirClick(nullptr);
+    EXPECT_EQ(f.Q_Instrucao.RecordCount(), 1) << "nothing found adds nothing";
+}
+
+TEST_F(InstrucaoTituloTest, ClickingTwoColumnTitlesSortsByTheLastOnly)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = DATA_VENCIMENTO - SEQUENCIAL_TITULO_RECEBER");
+    auto& f = Form();
+    f.b_pesquisarClick(nullptr);
+    f.DBGrid_Titulo->click_title(1);
+    f.DBGrid_Titulo->click_title(6);
+    std::string ordem;
+    for (f.Q_Titulo.First(); !f.Q_Titulo.Eof(); f.Q_Titulo.Next())
+        ordem += f.Q_Titulo.FieldByName("Chave").AsString() + " ";
+    EXPECT_EQ(ordem, "203 202 201 ");
+    EXPECT_EQ(f.Q_Titulo.SQL().Text().find("ORDER BY \"Chave\""), std::string::npos) << f.Q_Titulo.SQL().Text();
+}
