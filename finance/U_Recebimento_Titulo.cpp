@@ -217,6 +217,9 @@ void TF_Recebimento_Titulo::CriaLiquidados()
                      {"VALOR", "Valor", 100}});
     b_cancelar = Botao(*this, p, "b_cancelar", "C&ancelar", 880, 68, 80);
     b_cancelar->OnClick = [this](Component* s) { b_cancelarClick(s); };
+    B_Imprime = Botao(*this, p, "B_Imprime", "Im&prime", 880, 100, 80);
+    B_Imprime->Hint = "Imprime os titulos";
+    B_Imprime->OnClick = [this](Component* s) { B_ImprimeClick(s); };
     Rotulo(*this, p, "Label9", "Quantidade", 8, 272, 70);
     Label_Quantidade = Rotulo(*this, p, "QUANTIDADE_TOTAL", "", 80, 272, 60);
     Rotulo(*this, p, "Label10", "Valor Total", 150, 272, 70);
@@ -302,6 +305,7 @@ void TF_Recebimento_Titulo::FormShow(Component* Sender)
             .AsFloat());
     if (!devolucao && DataBase->CanFocus())
         DataBase->SetFocus();
+    B_Imprime->Visible = false;
 }
 
 void TF_Recebimento_Titulo::Edit3Exit(Component*)

@@ -173,6 +173,7 @@ public:
     platform::ui::Button* SpeedButton1;
     platform::ui::DBGrid* DBGrid1;
     platform::ui::Button* b_cancelar;
+    platform::ui::Button* B_Imprime;
     platform::ui::Label* Label_Quantidade;
     platform::ui::Label* Label_ValorTotal;
     platform::ui::DBGrid* DBGrid2;
@@ -220,6 +221,7 @@ public:
     void Q_BaixaAfterOpen(platform::db::Dataset& DataSet);
     void Q_BaixaAfterScroll(platform::db::Dataset& DataSet);
     void b_cancelarClick(platform::ui::Component* Sender);
+    void B_ImprimeClick(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);
     void b_modificaClick(platform::ui::Component* Sender);
 

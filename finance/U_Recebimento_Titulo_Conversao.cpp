@@ -2,6 +2,7 @@
 
 #include "core/U_TALVO.h"
 #include "finance/U_Recebimento_Titulo.h"
+#include "finance/U_RRelatorioNotaPromissoria.h"
 #include "finance/U_Recebimento_Titulo_Conversao_Detalhe.h"
 #include "finance/U_Titulo_Pagar_Detalhe_Modalidade_Controles.h"
 #include "platform/db/Database.h"
@@ -95,6 +96,8 @@ TF_Recebimento_Titulo_Conversao::TF_Recebimento_Titulo_Conversao(Component* AOwn
     b_modifica->OnClick = [this](Component* s) { b_modificaClick(s); };
     b_exclui = Botao(*this, this, "b_exclui", "&Exclui", 556, 308);
     b_exclui->OnClick = [this](Component* s) { b_excluiClick(s); };
+    b_imprime = Botao(*this, this, "b_imprime", "Im&prime", 556, 340);
+    b_imprime->OnClick = [this](Component* s) { b_imprimeClick(s); };
     lbTotalTitulo = Rotulo(*this, this, "lbTotalTitulo", "", 440, 428, 108);
     OnShow = [this](Component* s) { FormShow(s); };
     PreparaDestinos();
@@ -216,6 +219,12 @@ void TF_Recebimento_Titulo_Conversao::b_modificaClick(Component*)
         return;
     F_Recebimento_Titulo_Conversao_Detalhe->AlteraRegistro(Q_Titulo_Destino);
     Total_Titulo();
+}
+
+void TF_Recebimento_Titulo_Conversao::b_imprimeClick(Component*)
+{
+    if (Q_Titulo_Destino.Active() && !Q_Titulo_Destino.IsEmpty())
+        ImprimeNotasPromissorias(this, {Q_Titulo_Destino.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat()});
 }
 
 void TF_Recebimento_Titulo_Conversao::b_excluiClick(Component*)

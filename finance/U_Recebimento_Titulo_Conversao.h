@@ -39,6 +39,7 @@ public:
     platform::ui::Button* b_adiciona;
     platform::ui::Button* b_modifica;
     platform::ui::Button* b_exclui;
+    platform::ui::Button* b_imprime;
     platform::ui::Label* lbTotalTitulo;
 
     double valor_novo_titulo = 0;
@@ -49,6 +50,7 @@ public:
     void b_adicionaClick(platform::ui::Component* Sender);
     void b_modificaClick(platform::ui::Component* Sender);
     void b_excluiClick(platform::ui::Component* Sender);
+    void b_imprimeClick(platform::ui::Component* Sender);
     void B_OKClick(platform::ui::Component* Sender) override;
     void B_CancelaClick(platform::ui::Component* Sender) override;
     void Total_Titulo();

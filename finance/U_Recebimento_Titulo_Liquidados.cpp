@@ -4,6 +4,7 @@
 #include "finance/U_Recebimento_Titulo.h"
 
 #include "core/U_TALVO.h"
+#include "finance/U_RRelatorioNotaPromissoria.h"
 #include "finance/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "platform/db/Database.h"
 #include "platform/text/NumberFormat.h"
@@ -192,6 +193,22 @@ void TF_Recebimento_Titulo::Q_BaixaAfterScroll(Dataset& d)
     DS_Detalhe.SetDataSet(&detalhe);
     b_modifica->Enabled = origem != OrigemBaixa::Conversao;
     SpeedButton2->Enabled = origem == OrigemBaixa::Movimento && permite_cancelar == 1;
+    B_Imprime->Visible = origem == OrigemBaixa::Conversao;
+}
+
+void TF_Recebimento_Titulo::B_ImprimeClick(Component*)
+{
+    if (!Q_Baixa.Active() || Q_Baixa.IsEmpty() || OrigemAtual() != OrigemBaixa::Conversao)
+        return;
+    Query destinos("", "Data_Base");
+    destinos.SQL().AddStrings({"SELECT DISTINCT SEQUENCIAL_TITULO_DESTINO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER",
+                               " WHERE SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO AND SEQUENCIAL_TITULO_DESTINO IS NOT NULL"});
+    destinos.ParamByName("SEQUENCIAL_CONVERSAO").SetValue(Q_Baixa.FieldByName("SEQUENCIAL_RECEBIMENTO_FATURA").AsVariant());
+    destinos.Open();
+    std::vector<double> titulos;
+    for (; !destinos.Eof(); destinos.Next())
+        titulos.push_back(destinos.Fields()[0].AsFloat());
+    ImprimeNotasPromissorias(this, titulos);
 }
 
 void TF_Recebimento_Titulo::FinalizaCancelamento(platform::db::Database& Banco)

@@ -123,6 +123,8 @@ public:
             // The settlement of receivable titles, standalone (the return wizard opens it in return mode).
             {"B_LiquidacaoTitulos", "Liquidação de Títulos", chama("LiquidacaoTitulos")},
             {"B_TitulosPagar", "Títulos a Pagar", chama("TitulosPagar")},
+            // The bank instructions of receivable titles, standalone (the return wizard opens them in return mode).
+            {"B_InstrucoesTitulos", "Instruções", chama("InstrucoesTitulos")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

@@ -961,12 +961,6 @@ CREATE TABLE TALVO_MAT.PARAMETRO_MATERIAIS_USUARIO_CP (
 );
 ALTER TABLE TALVO_MAT.NOTA_ENTRADA_PARAMETROS ADD FORMA_BAIXAR_DIVERGENCIA NUMBER(1) DEFAULT 0;
 ALTER TABLE TALVO_MAT.PARAMETRO_MATERIAIS ADD PERMITE_BAIXAR_DIVERGENCIA_NE NUMBER(1) DEFAULT 0;
--- The item's warehouse, freight share and direct application, which its cost distribution is checked by.
-ALTER TABLE TALVO_MAT.ITEM_ENTRADA ADD (
-  APLICACAO_DIRETA    VARCHAR2(1),
-  CODIGO_ALMOXARIFADO NUMBER(10),
-  VALOR_FRETE         NUMBER(15,2)
-);
 -- 1: every item of the category's invoices carries a cost distribution matching its value.
 ALTER TABLE TALVO_MAT.CATEGORIA_NOTA_ENTRADA ADD OBJETO_CUSTO_ITEM_NOTA_ENTRADA NUMBER(1) DEFAULT 0;
 -- The cost distribution of an invoice's item, by material and warehouse.

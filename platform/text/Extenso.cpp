@@ -90,4 +90,11 @@ std::string ValorPorExtenso(double Valor)
     return texto.empty() ? "zero reais" : texto;
 }
 
+std::string NumeroPorExtenso(std::int64_t Numero)
+{
+    if (Numero < 0)
+        throw std::invalid_argument("Número negativo não tem extenso");
+    return Numero == 0 ? "zero" : Inteiro(Numero);
+}
+
 }

@@ -824,10 +824,39 @@ TEST_F(ConversaoTest, TwoTitlesBecomeTwoNewOnesAndOkRecordsTheConversion)
         EXPECT_EQ(c.lbTotalTitulo->Caption, "1.000,00");
         EXPECT_EQ(Conta("TITULO_RECEBER WHERE ORIGEM = 'D' AND SEQUENCIAL_ESPECIE_TITULO = 9"), 2)
             << "each new title is written when saved";
+        driver.ExpectPreview();
+        c.b_imprime->Click();
+        ASSERT_EQ(driver.Previews().size(), 1u);
+        EXPECT_FALSE(driver.Previews()[0].Pages.empty());
+        EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(NUMERO) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0").AsString(),
+                  "1/" + c.Q_Titulo_Destino.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsString())
+            << "the current new title's note";
         c.B_OK->Click();
     });
     Form().b_baixar->Click();
     driver.Verify();
+    // The settled list prints the notes of every title the conversion created.
+    auto& f = Form();
+    f.DateEdit3->SetDate(hoje);
+    f.DateEdit4->SetDate(hoje);
+    f.SpeedButton1Click(nullptr);
+    const auto conversao = [&] {
+        const auto v = [&](const char* c) { return f.Q_Baixa.FieldByName(c).AsFloat(); };
+        return OrigemDaLinha(v("TITULO"), v("MOVIMENTO_BANCARIO"), v("CHEQUE_PRE")) == OrigemBaixa::Conversao;
+    };
+    for (f.Q_Baixa.First(); !f.Q_Baixa.Eof() && !conversao(); f.Q_Baixa.Next()) {
+    }
+    ASSERT_TRUE(f.B_Imprime->Visible);
+    driver.ExpectPreview();
+    f.B_Imprime->Click();
+    driver.Verify();
+    ASSERT_EQ(driver.Previews().size(), 2u);
+    EXPECT_FALSE(driver.Previews()[1].Pages.empty());
+    EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || SUM(CASE WHEN C.NUMERO IN (SELECT SEQUENCIAL_TITULO_DESTINO "
+                    "FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER) THEN 1 ELSE 0 END) FROM TALVO.CLAUSULA_IN C WHERE C.CHAVE = 0")
+                  .AsString(),
+              "2/2")
+        << "the notes of both new titles";
     EXPECT_EQ(Conta("CONVERSAO_TITULO_RECEBER WHERE CODIGO_CLIENTE = 77"), 1);
     EXPECT_EQ(Conta("ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO IS NOT NULL"), 4);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (102, 103) "

@@ -37,3 +37,16 @@ TEST(Extenso, AmountsInWordsWithReaisAndCentavos)
         EXPECT_EQ(ValorPorExtenso(c.valor), c.texto) << c.valor;
     EXPECT_THROW(ValorPorExtenso(-1), std::invalid_argument);
 }
+
+TEST(Extenso, AWholeNumberWithoutCurrencyWords)
+{
+    struct Caso {
+        std::int64_t numero;
+        const char* texto;
+    };
+    const Caso casos[] = {{0, "zero"}, {1, "um"}, {17, "dezessete"}, {31, "trinta e um"},
+                          {2026, "dois mil e vinte e seis"}, {1999, "mil novecentos e noventa e nove"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(platform::text::NumeroPorExtenso(c.numero), c.texto) << c.numero;
+    EXPECT_THROW(platform::text::NumeroPorExtenso(-1), std::invalid_argument);
+}

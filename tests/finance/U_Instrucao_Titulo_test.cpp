@@ -1,0 +1,329 @@
+#include "tests/core/CoreFixture.h"
+
+#include "core/U_ContextoDevolucao.h"
+#include "core/U_TALVO.h"
+#include "finance/U_Instrucao_Titulo.h"
+#include "finance/U_Instrucao_Titulo_Detalhe.h"
+#include "platform/text/DateTime.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+using namespace U_Instrucao_Titulo;
+using platform::text::Variant;
+
+TEST(InstrucaoTituloRegras, TruncarRoundsTheThirdDecimalUpFromFive)
+{
+    struct Case {
+        double valor, esperado;
+    };
+    for (const Case c : {Case{10.125, 10.13}, Case{10.124, 10.12}, Case{7, 7}, Case{0.995, 1.0}})
+        EXPECT_NEAR(Truncar(c.valor), c.esperado, 1e-9) << c.valor;
+}
+
+TEST(InstrucaoTituloRegras, TheReturnComplementIsPlainDecimalText)
+{
+    const TotaisDevolucao totais{30, 800, 50, 1234.5, 10.125};
+    struct Case {
+        const char* caso;
+        bool sobrepreco, distribuido, integral;
+        int operacao;
+        ValoresTitulo titulo;
+        const char* complemento;
+    };
+    const Case cases[] = {
+        {"integral, open above the discount: two decimals", false, false, true, 0, {1000, 1000, 0}, "850,00"},
+        {"integral, open below the discount: the open value", false, false, true, 0, {600, 600, 0}, "600"},
+        {"a thousand and more has no thousands separator", false, false, true, 0, {5000, 5000, 0}, "850,00"},
+        {"partial: the total", false, false, false, 1, {5000, 5000, 0}, "1234,5"},
+        {"operation 3 counts as integral", false, false, false, 3, {600, 600, 0}, "600"},
+        {"distributed, value below abatement plus discount", false, true, true, 0, {40, 40, 20}, "20"},
+        {"distributed, enough value: the discount", false, true, true, 0, {400, 400, 20}, "30"},
+        {"surcharge composition", true, false, true, 0, {400, 400, 0}, "10,13"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComplementoDevolucao(c.sobrepreco, c.distribuido, c.integral, c.operacao, totais, c.titulo),
+                  c.complemento)
+            << c.caso;
+    const TotaisDevolucao grande{0, 1500, 0, 0, 0};
+    EXPECT_EQ(ComplementoDevolucao(false, false, true, 0, grande, {2000, 2000, 0}), "1500,00");
+}
+
+TEST(InstrucaoTituloRegras, ThePresetFollowsTheOperationAndTheElectronicSending)
+{
+    EXPECT_STREQ(ColunaPreset(0, true, false, false), "CLASSIFICACAO_SEM_ENVIO");
+    EXPECT_STREQ(ColunaPreset(6, false, true, true), "CLASSIFICACAO_COM_ENVIO");
+    EXPECT_STREQ(ColunaPreset(1, false, false, true), "CODIGO_INSTRUCAO_PARCIAL");
+    EXPECT_STREQ(ColunaPreset(0, false, false, false), "INSTRUCAO_PARCIAL_DEPOSITO");
+    EXPECT_STREQ(ColunaPreset(0, false, true, true), "CODIGO_INSTRUCAO_INTEGRAL");
+    EXPECT_STREQ(ColunaPreset(1, false, true, false), "INSTRUCAO_INTEGRAL_DEPOSITO");
+    EXPECT_STREQ(ColunaPreset(8, false, false, true), "DEVOLUCAO_OUTRA_VENDA_C_ENVIO");
+    for (int operacao : {2, 3, 4, 5, 7})
+        EXPECT_EQ(ColunaPreset(operacao, false, true, true), nullptr) << operacao;
+}
+
+TEST(InstrucaoTituloRegras, TheNewKindGivesInterestAndFineByTheConfiguredMethod)
+{
+    const MoraMulta padrao = RecalculaMoraMulta(1000, 0.10, 2.00, "", "");
+    EXPECT_DOUBLE_EQ(padrao.Mora, 1.00);
+    EXPECT_DOUBLE_EQ(padrao.Multa, 2.00);
+    const MoraMulta c = RecalculaMoraMulta(1000, 0.10, 2.00, "METODO_C", "METODO_C");
+    EXPECT_DOUBLE_EQ(c.Mora, 0.10);
+    EXPECT_DOUBLE_EQ(c.Multa, 20.00);
+}
+
+TEST(InstrucaoTituloRegras, TheDetailRefusesAnImpossibleDateAndANegativeNumber)
+{
+    using U_Instrucao_Titulo_Detalhe::ConfereComplemento;
+    EXPECT_STREQ(ConfereComplemento('D', "31/02/2024"), U_Instrucao_Titulo_Detalhe::kDataInvalida);
+    EXPECT_EQ(ConfereComplemento('D', "29/02/2024"), nullptr);
+    EXPECT_EQ(ConfereComplemento('N', "0"), nullptr);
+    EXPECT_STREQ(ConfereComplemento('N', "-0,01"), U_Instrucao_Titulo_Detalhe::kNegativo);
+    EXPECT_EQ(ConfereComplemento('C', "qualquer"), nullptr);
+}
+
+namespace {
+
+class InstrucaoTituloTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db->SetCompany(Variant(1));
+        hoje = platform::text::Today();
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}});
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 77}, {"RAZAO_SOCIAL", "Açougue Bom Corte"}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
+        db.Insert("TALVO_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 50}, {"CODIGO_BANCO", 237},
+                                               {"NUMERO_CONTA", "5050"}, {"NOME", "Cobrança"}, {"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 9}, {"DESCRICAO", "Cobrança 237"},
+                                                 {"TIPO", "CO"}, {"CODIGO_BANCO", 237},
+                                                 {"PERCENTUAL_MORA_DIARIA", 0.10}, {"MULTA", 2.00}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 4}, {"DESCRICAO", "Alterar espécie"},
+                                                   {"CAMPO_MODIFICACAO", "I"}});
+        db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 6}, {"DESCRICAO", "Abatimento"},
+                                                   {"CAMPO_MODIFICACAO", "A"}, {"COMPLEMENTO", 1},
+                                                   {"TIPO_COMPLEMENTO", "N"}});
+        Titulo(201, "D", 1);
+        Titulo(202, "D", 237);
+        Titulo(203, "M", 1);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CoreTest::TearDown();
+    }
+    void Titulo(int chave, const char* origem, int banco)
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1},
+                   {"NUMERO_TITULO", "T-" + std::to_string(chave)}, {"VALOR", 1000}, {"VALOR_RECEBIDO", 0},
+                   {"CODIGO_CLIENTE", 77}, {"CODIGO_ESPECIE", "DM"}, {"DATA_EMISSAO", hoje - 5},
+                   {"DATA_VENCIMENTO", hoje + 20}, {"ORIGEM", origem}, {"CODIGO_BANCO", banco}, {"MULTA", 0},
+                   {"MORA_DIARIA", 0}});
+    }
+    TF_Instrucao_Titulo& Form()
+    {
+        if (!form) {
+            form.reset(Create<TF_Instrucao_Titulo>(nullptr));
+            form->Show();
+        }
+        return *form;
+    }
+    Variant Valor(const std::string& sql) { return U_TALVO::PrimeiroValor({sql}); }
+    void Campo(Edit* e, const char* texto)
+    {
+        e->SetText(texto);
+        e->OnExit(e);
+    }
+
+    platform::text::DateTime hoje{};
+    Owned<TF_Instrucao_Titulo> form;
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(InstrucaoTituloTest, AKindChangeOnThreeTitlesRecomputesOnlyTheOneOfOriginDAtAnotherBank)
+{
+    auto& f = Form();
+    EXPECT_EQ(f.ComboBox_Empresa->Text(), "<Todas>");
+    EXPECT_EQ(f.Q_Titulo.RecordCount(), 3);
+    Campo(f.Edit_Instrucao, "4");
+    EXPECT_TRUE(f.Edit_Especie->Enabled);
+    Campo(f.Edit_Especie, "9");
+    EXPECT_TRUE(f.Panel_Conta->Visible);
+    EXPECT_EQ(f.Label_Mora->Caption, "0,10");
+    f.Edit_Local->SetText("1");
+    f.Edit_Conta->SetText("5050");
+    f.b_selecionar_todosClick(nullptr);
+    f.b_adicionaClick(nullptr);
+    EXPECT_EQ(f.Q_Instrucao.RecordCount(), 3);
+    EXPECT_EQ(f.Label_Total->Caption, "3000,00");
+    EXPECT_EQ(f.Q_Titulo.RecordCount(), 0) << "listed titles leave the title list";
+    driver.ExpectMessage(MsgDlgType::Information, kOperacaoConfirmada);
+    f.b_confirmarClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.INSTRUCAO_TITULO WHERE SEQ_CONTA_CORRENTE = 50 "
+                    "AND COMPLEMENTO = '9' AND ID_INSTRUCAO_COBRANCA = 4").AsInteger(),
+              3);
+    EXPECT_EQ(Valor("SELECT MORA_DIARIA || '/' || MULTA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 201")
+                  .AsString(),
+              "1/2");
+    EXPECT_EQ(Valor("SELECT MORA_DIARIA + MULTA FROM TALVO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (202, 203)")
+                  .AsFloat(),
+              0);
+    EXPECT_TRUE(f.Q_Instrucao.IsEmpty());
+    EXPECT_FALSE(f.b_confirmar->Enabled);
+}
+
+TEST_F(InstrucaoTituloTest, AFailingInsertLeavesNoRowOfTheBatch)
+{
+    auto& f = Form();
+    Campo(f.Edit_Instrucao, "6");
+    f.b_selecionar_todosClick(nullptr);
+    driver.OnModal("F_Instrucao_Titulo_Detalhe", [&](platform::ui::Form& d) {
+        auto& detalhe = dynamic_cast<TF_Instrucao_Titulo_Detalhe&>(d);
+        detalhe.DBEdit_Complemento->SetText("12");
+        detalhe.B_OK->Click();
+    });
+    f.b_adicionaClick(nullptr);
+    driver.Verify();
+    ASSERT_EQ(f.Q_Instrucao.RecordCount(), 3);
+    f.Q_Instrucao.Last();
+    EXPECT_EQ(f.Q_Instrucao.FieldByName("COMPLEMENTO").AsString(), "12");
+    // The third title's key is taken: its insert fails after the first two.
+    const double proxima = U_TALVO::ProximaSequencia("TALVO_FIN.SQ_INSTRUCAO_TITULO");
+    db.Insert("TALVO_FIN.INSTRUCAO_TITULO", {{"ID_INSTRUCAO_TITULO", proxima + 3}, {"SEQUENCIAL_TITULO_RECEBER", 1},
+                                             {"ID_INSTRUCAO_COBRANCA", 6}});
+    EXPECT_ANY_THROW(f.b_confirmarClick(nullptr));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.INSTRUCAO_TITULO").AsInteger(), 1);
+    EXPECT_EQ(f.Q_Instrucao.RecordCount(), 3) << "the list is kept";
+}
+
+TEST_F(InstrucaoTituloTest, TheFilterValueIsBoundAndAnApostropheSearchedLiterally)
+{
+    auto& f = Form();
+    db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 78}, {"RAZAO_SOCIAL", "D'ÁVILA CARNES"}});
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 78 WHERE SEQUENCIAL_TITULO_RECEBER = 203");
+    f.ComboBox_Campo->SetItemIndex(4);
+    ASSERT_EQ(f.ComboBox_Campo->Text(), "Favorecido");
+    f.Edit_Filtro->SetText("d'ávila");
+    f.b_pesquisarClick(nullptr);
+    ASSERT_EQ(f.Q_Titulo.RecordCount(), 1);
+    EXPECT_EQ(f.Q_Titulo.FieldByName("Chave").AsInteger(), 203);
+}
+
+TEST_F(InstrucaoTituloTest, ReturnModeRelatesEachInstructionAndAsksWhenTheSumDiffers)
+{
+    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 201},
+                                                           {"SEQUENCIAL_NOTA_SAIDA", 1}, {"SEQUENCIAL_PEDIDO", 900}});
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET CODIGO_INSTRUCAO_INTEGRAL = 6");
+    platform::db::MemTable itens, parametros;
+    itens.AddField("TOTAL_DESCONTO", platform::db::DataType::Float);
+    itens.AddField("TOTAL_DESCONTO_2", platform::db::DataType::Float);
+    itens.AddField("TOTAL_VALOR_ICMS_ST", platform::db::DataType::Float);
+    itens.CreateDataSet();
+    itens.Append();
+    itens.FieldByName("TOTAL_DESCONTO").SetValue(Variant(900.0));
+    itens.FieldByName("TOTAL_DESCONTO_2").SetValue(Variant(800.0));
+    itens.FieldByName("TOTAL_VALOR_ICMS_ST").SetValue(Variant(50.0));
+    itens.Post();
+    parametros.AddField("CODIGO_INSTRUCAO_INTEGRAL", platform::db::DataType::Float);
+    parametros.CreateDataSet();
+    parametros.Append();
+    parametros.FieldByName("CODIGO_INSTRUCAO_INTEGRAL").SetValue(Variant(6.0));
+    parametros.Post();
+    ContextoDevolucao contexto;
+    contexto.parcial_integral = 1;
+    contexto.sequencial_pedido = 900;
+    contexto.id_devolucao_pedido = 55;
+    contexto.itens_devolvidos = &itens;
+    contexto.parametros_financeiros = &parametros;
+    DefineContextoDevolucao(&contexto);
+    const std::string sql =
+        "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\", T.VALOR \"Valor\", "
+        "T.NUMERO_TITULO_BANCO, T.DATA_VENCIMENTO \"Vencimento\", 'X' \"Favorecido\", T.ABATIMENTO, "
+        "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO "
+        "FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
+        "ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n";
+    const std::string pergunta =
+        "Valor da Instrução (R$ 850,00) não confere com o Valor Total da Devolução (R$ 900,00). Deseja Continuar!";
+    const auto adicionaConfirma = [&](TF_Instrucao_Titulo& f) {
+        driver.OnModal("F_Instrucao_Titulo_Detalhe", [&](platform::ui::Form& d) {
+            auto& detalhe = dynamic_cast<TF_Instrucao_Titulo_Detalhe&>(d);
+            EXPECT_EQ(detalhe.DBEdit_Complemento->Text(), "850,00");
+            detalhe.B_OK->Click();
+        });
+        f.b_adicionaClick(nullptr);
+        driver.ExpectMessage(MsgDlgType::Information, kOperacaoConfirmada);
+        f.b_confirmarClick(nullptr);
+        EXPECT_TRUE(f.Q_Titulo.IsEmpty()) << "the instructed title leaves the list";
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE ID_DEVOLUCAO_PEDIDO = 55")
+                      .AsInteger(),
+                  1);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 5 AND NUMERO = 201").AsInteger(), 1);
+    };
+    driver.OnModal("F_Instrucao_Titulo", [&](platform::ui::Form& janela) {
+        auto& f = dynamic_cast<TF_Instrucao_Titulo&>(janela);
+        EXPECT_EQ(f.Label_Instrucao->Caption, "Abatimento") << "the wizard's preset";
+        EXPECT_FALSE(f.b_pesquisar->Enabled);
+        adicionaConfirma(f);
+        driver.ExpectMessage(MsgDlgType::Information, pergunta, mrNo);
+        f.Close();
+    });
+    driver.OnModal("F_Instrucao_Titulo", [&](platform::ui::Form& janela) {
+        auto& f = dynamic_cast<TF_Instrucao_Titulo&>(janela);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.INSTRUCAO_TITULO").AsInteger(), 0) << "No removes them";
+        U_TALVO::LimpaClausulaIn(5);
+        f.Q_Titulo.Close();
+        f.Q_Titulo.Open();
+        adicionaConfirma(f);
+        driver.ExpectMessage(MsgDlgType::Information, pergunta, mrYes);
+        f.Close();
+    });
+    AbreInstrucaoTituloDevolucao(nullptr, 900, sql, Variant(6.0), "Abatimento", true);
+    driver.Verify();
+    DefineContextoDevolucao(nullptr);
+}
+
+TEST_F(InstrucaoTituloTest, SearchAndAddKeepsEveryTitleFoundAndAddsTheFirst)
+{
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA", {{"ID_INSTRUCAO_COBRANCA", 8}, {"DESCRICAO", "Protestar"},
+                                               {"CAMPO_MODIFICACAO", "P"}});
+    auto& f = Form();
+    Campo(f.Edit_Instrucao, "8");
+    f.ComboBox_Campo->SetItemIndex(1);
+    ASSERT_EQ(f.ComboBox_Campo->Text(), "Numero");
+    for (const char* numero : {"T-201", "T-203"}) {
+        f.Edit_Filtro->SetText(numero);
+        driver.OnModal("F_Instrucao_Titulo_Detalhe", [&](platform::ui::Form& d) {
+            EXPECT_EQ(dynamic_cast<TF_Instrucao_Titulo_Detalhe&>(d).DBEdit_Complemento->Text(), ".");
+            dynamic_cast<TF_Instrucao_Titulo_Detalhe&>(d).B_OK->Click();
+        });
+        f.b_pesquisar_incluirClick(nullptr);
+        driver.Verify();
+    }
+    EXPECT_EQ(f.Q_Instrucao.RecordCount(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0").AsInteger(), 2);
+    EXPECT_TRUE(f.Q_Titulo.IsEmpty()) << "every title found is listed";
+    f.b_removeClick(nullptr);
+    EXPECT_EQ(f.Q_Titulo.RecordCount(), 1) << "a removed title found before shows again";
+    f.Edit_Filtro->SetText("T-999");
+    f.b_pesquisar_incluirClick(nullptr);
+    EXPECT_EQ(f.Q_Instrucao.RecordCount(), 1) << "nothing found adds nothing";
+}
+
+TEST_F(InstrucaoTituloTest, ClickingTwoColumnTitlesSortsByTheLastOnly)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = DATA_VENCIMENTO - SEQUENCIAL_TITULO_RECEBER");
+    auto& f = Form();
+    f.b_pesquisarClick(nullptr);
+    f.DBGrid_Titulo->click_title(1);
+    f.DBGrid_Titulo->click_title(6);
+    std::string ordem;
+    for (f.Q_Titulo.First(); !f.Q_Titulo.Eof(); f.Q_Titulo.Next())
+        ordem += f.Q_Titulo.FieldByName("Chave").AsString() + " ";
+    EXPECT_EQ(ordem, "203 202 201 ");
+    EXPECT_EQ(f.Q_Titulo.SQL().Text().find("ORDER BY \"Chave\""), std::string::npos) << f.Q_Titulo.SQL().Text();
+}
