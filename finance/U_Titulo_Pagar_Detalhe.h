@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiDriver.h"
 
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ Termos TermosDoTitulo(platform::db::Dataset& Titulo);
 // date counts from the Monday on a Monday), the fixed or the daily discount, the slip fee.
 // Without an original due date there is no fine, interest or daily discount.
 double ValorLiquidoHoje(const Termos& T, platform::text::DateTime Hoje);
+// Rounds value x 10^decimals to the nearest, ties to even, back to the value's scale.
+double ArredondaValor(int Decimais, double Valor);
+
+// Null and empty read as 0 and as "" (trimmed).
+double Num(const platform::text::Variant& v);
+std::string Texto(const platform::text::Variant& v);
+// The message, then a silent abort.
+[[noreturn]] void Refusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo);
 
 // The origins of the choice, in its order; "Acadêmico" only in the academic layout.
 struct Origem {
@@ -266,6 +275,9 @@ public:
     void Q_BaixaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
+    void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
+    // Refuses a beneficiary whose CNPJ or CPF fails its check digits, under the configuration.
+    void ValidaDocumentoFavorecido(platform::db::Dataset& Linha);
 
     // What the checks of a cost row ask of its commitment and cost object.
     struct LinhaCusto;
@@ -309,6 +321,10 @@ private:
     void ReabreHistorico();
     void ReabreResumo();
     void ReabreModalidade();
+    void ReabreTotalModalidade();
+    void AtualizaValorCarteira(double Saldo, double Restante);
+    void VerificaTetoModalidade(platform::db::Dataset& Linha);
+    void VerificaValorBoleto(platform::db::Dataset& Linha);
     void LayoutResumo();
     void AplicaRegrasEstado();
     void AplicaRegrasDeAbertura();

@@ -247,3 +247,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
 );
 -- The date from which the purchase invoices' cost distribution rules the payables born of them.
 ALTER TABLE TALVO.CONFIG_TALVO ADD (DATA_SISTEMA_CUSTO_NE DATE);
+-- 1 checks the CNPJ or CPF of a payable's payment beneficiary.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (VALIDAR_CNPJ_CPF NUMBER(1));
