@@ -582,7 +582,8 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
     lblEmAberto = rotulo("lblEmAberto", "", 180, 344);
     b_imprimir = new SpeedButton(this, "b_imprimir", TabSheet3);
     b_imprimir->Caption = "Im&prime";
-    b_imprimir->Visible = false;
+    b_imprimir->OnClick = [this](Component* s) { b_imprimirClick(s); };
+    CriaRelatorio();
     Posiciona(b_imprimir, 760, 270, 90, 24);
 }
 

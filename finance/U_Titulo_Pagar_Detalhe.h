@@ -5,6 +5,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -163,6 +165,9 @@ public:
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
     platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");
+    platform::report::DatasetPipeline ppDBBaixa{Q_Baixa};
+    // "Histórico Pagamento": the title's settlements and its amounts.
+    platform::report::Report RB_Relatorio;
     platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
     platform::db::Query& Q_ValorAtualizado = Own<platform::db::Query>("Q_ValorAtualizado", "Data_Base");
     platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
@@ -276,6 +281,7 @@ public:
     void Q_Titulo_ModalidadeAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
+    void b_imprimirClick(platform::ui::Component* Sender);
     // Refuses a beneficiary whose CNPJ or CPF fails its check digits, under the configuration.
     void ValidaDocumentoFavorecido(platform::db::Dataset& Linha);
 
@@ -308,6 +314,7 @@ private:
     void CriaDocumento();
     void CriaModalidade();
     void CriaHistoricoPagamento();
+    void CriaRelatorio();
     void CriaCancelamentoPagFor();
     void CriaDistribuicao();
     void MontaConsultaCusto();
