@@ -60,8 +60,12 @@ void TF_Titulo_Pagar_Detalhe::CriaRelatorio()
         {"Valor:", "VALOR"}};
     double topo = 13;
     for (const auto& [legenda, campo] : cabecalho) {
-        R.page_header.Add(r::Label(0, topo, 22, 4.5, legenda)).font.bold = true;
-        R.page_header.Add(r::Label(23, topo, 120, 4.5, "")).name = std::string("vl") + campo;
+        auto& rotulo = R.page_header.Add(r::Label(0, topo, 26, 4.5, legenda));
+        rotulo.font.bold = true;
+        rotulo.font.size = 9;
+        auto& valor = R.page_header.Add(r::Label(27, topo, 120, 4.5, ""));
+        valor.name = std::string("vl") + campo;
+        valor.font.size = 9;
         topo += 4.5;
     }
     struct Coluna {
@@ -75,14 +79,18 @@ void TF_Titulo_Pagar_Detalhe::CriaRelatorio()
         {25, 9, "Tipo", "CODIGO_TIPO_BAIXA", false}, {34, 10, "Moeda", "CIFRA", false},
         {44, 17, "Bruto", "VALOR_BRUTO", true},      {61, 17, "Acréscimos", "ACRESCIMOS", true},
         {78, 17, "Descontos", "DESCONTOS", true},    {95, 17, "Líquido", "VALOR_LIQUIDO", true},
-        {112, 10, "Banco", "CODIGO_BANCO", false},   {122, 12, "Agência", "AGENCIA", false},
+        {114, 8, "Banco", "CODIGO_BANCO", false},   {122, 12, "Agência", "AGENCIA", false},
         {134, 16, "Conta", "NUMERO_CONTA", false},   {150, 28, "Documento", "DOCUMENTO", false},
         {178, 19, "Usuário", "USUARIO", false}};
     R.detail.height = 5;
     for (const Coluna& c : colunas) {
-        R.page_header.Add(r::Label(c.esquerda, 35, c.largura, 5, c.titulo)).font.bold = true;
+        auto& cabeca = R.page_header.Add(r::Label(c.esquerda, 36, c.largura, 4, c.titulo));
+        cabeca.font.bold = true;
+        cabeca.font.size = 6.5;
         auto& e = R.detail.Add(r::DBText(c.esquerda, 0, c.largura, 5, c.campo));
+        e.font.size = 6.5;
         if (c.valor) {
+            cabeca.align = r::Align::Right;
             e.display_format = kMascara;
             e.align = r::Align::Right;
         }
