@@ -1130,8 +1130,11 @@ void TF_Titulo_Pagar_Detalhe::ExibeFechamentoCambio()
     // A national title has no exchange closing; a browsed title is not written into.
     if (pnlFechamentoCambio->Visible || !EditandoOuInserindo())
         return;
-    Titulo().FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
-    Titulo().FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+    // Only a value is cleared, so that an untouched title does not read as changed.
+    if (!Titulo().FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull())
+        Titulo().FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
+    if (Num(Titulo().FieldByName("VALOR_FECHAMENTO_CAMBIO").AsVariant()) != 0)
+        Titulo().FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
 }
 
 void TF_Titulo_Pagar_Detalhe::dbMultaPercExit(Component*)

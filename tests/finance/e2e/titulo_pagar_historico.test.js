@@ -1,5 +1,6 @@
 // A payable's payment history printed in the browser: the host window's "Título a Pagar..." on
-// NF 7102/1 (settled), the "Histórico Pagamento" tab lists its payment and "Im&prime" shows the preview.
+// NF 7102/1 (settled), the "Histórico Pagamento" tab lists its payment and "Im&prime" shows the preview;
+// closing it answers the form's save question with "Não".
 // Usage: node titulo_pagar_historico.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
