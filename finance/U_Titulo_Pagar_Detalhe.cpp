@@ -32,13 +32,16 @@ using platform::text::Variant;
 
 ComponentRef<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalhe;
 
-namespace {
+namespace U_Titulo_Pagar_Detalhe {
 
 double Num(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.AsFloat(); }
+std::string Texto(const Variant& v) { return v.IsNull() ? std::string() : platform::text::Trim(v.AsString()); }
 
+void Refusa(const std::string& Mensagem, MsgDlgType Tipo)
+{
+    MessageDlg(Mensagem, Tipo, mbOK);
+    platform::db::Abort();
 }
-
-namespace U_Titulo_Pagar_Detalhe {
 
 Termos TermosDoTitulo(Dataset& Titulo)
 {
@@ -579,7 +582,8 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
     lblEmAberto = rotulo("lblEmAberto", "", 180, 344);
     b_imprimir = new SpeedButton(this, "b_imprimir", TabSheet3);
     b_imprimir->Caption = "Im&prime";
-    b_imprimir->Visible = false;
+    b_imprimir->OnClick = [this](Component* s) { b_imprimirClick(s); };
+    CriaRelatorio();
     Posiciona(b_imprimir, 760, 270, 90, 24);
 }
 
@@ -646,10 +650,15 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultas()
     Q_Titulo_Modalidade.UpdateObject = &Upd_Titulo_Modalidade;
     Q_Titulo_Modalidade.AfterInsert = [this](Dataset& d) { Q_Titulo_ModalidadeAfterInsert(d); };
     Q_Titulo_Modalidade.BeforePost = [this](Dataset& d) { Q_Titulo_ModalidadeBeforePost(d); };
+    Q_Titulo_Modalidade.AfterOpen = [this](Dataset& d) { Q_Titulo_ModalidadeAfterOpen(d); };
     Q_Total_Modalidade.SQL().AddStrings(
         {"SELECT /*PRG #4044*/ NVL(SUM(M.VALOR), 0) VALOR_TOTAL_LANCADO,",
          "       NVL(SUM(CASE WHEN I.RETORNO = 'O' THEN M.VALOR END), 0) VALOR_TOTAL_LIQUIDADO,",
-         "       NVL(SUM(CASE WHEN I.RETORNO = 'R' THEN M.VALOR END), 0) VALOR_TOTAL_REJEITADO",
+         "       NVL(SUM(CASE WHEN I.RETORNO = 'R' THEN M.VALOR END), 0) VALOR_TOTAL_REJEITADO,",
+         "       NVL(SUM(M.VALOR), 0) - NVL(SUM(CASE WHEN I.RETORNO = 'R' THEN M.VALOR END), 0) VALOR_TOTAL,",
+         "       NVL(SUM(CASE WHEN EXISTS (SELECT 1 FROM TALVO_FIN.PAGAMENTO_TITULO P",
+         "                                  WHERE P.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE)",
+         "                THEN M.VALOR END), 0) VALOR_MODALIDADE_BAIXADA",
          "  FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE M",
          "  LEFT JOIN TALVO_FIN.ITEM_PAGAMENTO_ELETRONICO I ON I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE",
          " WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"});
@@ -718,18 +727,6 @@ void TF_Titulo_Pagar_Detalhe::ReabreResumo()
         platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO1_E").AsFloat());
     lblResumoEstrangeira2->Caption =
         platform::text::FormatFloat(mascara, Q_Resumo.FieldByName("VALOR_LIQUIDADO2_E").AsFloat());
-}
-
-void TF_Titulo_Pagar_Detalhe::ReabreModalidade()
-{
-    const Variant chave = Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
-    for (Query* q : {&Q_Titulo_Modalidade, &Q_Total_Modalidade}) {
-        q->Close();
-        q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
-        q->Open();
-    }
-    lblTotalModalidade->Caption =
-        "Total: " + platform::text::FormatFloat("##,###,##0.00", Q_Total_Modalidade.FieldByName("VALOR_TOTAL_LANCADO").AsFloat());
 }
 
 // The payment summary's captions and rows by the currencies of the configuration and the payments.
@@ -1133,8 +1130,11 @@ void TF_Titulo_Pagar_Detalhe::ExibeFechamentoCambio()
     // A national title has no exchange closing; a browsed title is not written into.
     if (pnlFechamentoCambio->Visible || !EditandoOuInserindo())
         return;
-    Titulo().FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
-    Titulo().FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+    // Only a value is cleared, so that an untouched title does not read as changed.
+    if (!Titulo().FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull())
+        Titulo().FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
+    if (Num(Titulo().FieldByName("VALOR_FECHAMENTO_CAMBIO").AsVariant()) != 0)
+        Titulo().FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
 }
 
 void TF_Titulo_Pagar_Detalhe::dbMultaPercExit(Component*)
@@ -1772,29 +1772,6 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(Component*)
     }
     F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(Q_Titulo_Modalidade);
     ReabreModalidade();
-}
-
-void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(Dataset& DataSet)
-{
-    const auto total = [this](const char* campo) { return Q_Total_Modalidade.FieldByName(campo).AsFloat(); };
-    DataSet.FieldByName("ID_TITULO_PAGAR_MODALIDADE")
-        .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_TITULO_PAGAR_MODALIDADE"));
-    DataSet.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
-    DataSet.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("01");
-    DataSet.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito Conta Corrente");
-    for (const char* campo : {"VALOR_RECEITA_BRUTA_ACUMULADA", "PAGAMENTO_FGTS", "VALOR_OUTRAS_ENTIDADES"})
-        DataSet.FieldByName(campo).SetAsInteger(0);
-    DataSet.FieldByName("CODIGO_INDICE").SetAsInteger(1);
-    DataSet.FieldByName("VALOR").SetAsFloat(Num(Titulo().FieldByName("VALOR_ATUALIZADO").AsVariant()) -
-                                            (total("VALOR_TOTAL_LANCADO") - total("VALOR_TOTAL_REJEITADO")) +
-                                            total("VALOR_TOTAL_LIQUIDADO"));
-    DataSet.FieldByName("TIPO_CONTA").SetAsString(Titulo().FieldByName("TIPO_CONTA_FORNECEDOR").AsString() == "2" ? "2" : "1");
-}
-
-void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset&)
-{
-    if (F_Titulo_Pagar_Detalhe_Modalidade)
-        F_Titulo_Pagar_Detalhe_Modalidade->SetaValorCampoBoleto(true);
 }
 
 // Closing.

@@ -5,10 +5,13 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiDriver.h"
 
 #include <string>
 #include <vector>
@@ -39,6 +42,14 @@ Termos TermosDoTitulo(platform::db::Dataset& Titulo);
 // date counts from the Monday on a Monday), the fixed or the daily discount, the slip fee.
 // Without an original due date there is no fine, interest or daily discount.
 double ValorLiquidoHoje(const Termos& T, platform::text::DateTime Hoje);
+// Rounds value x 10^decimals to the nearest, ties to even, back to the value's scale.
+double ArredondaValor(int Decimais, double Valor);
+
+// Null and empty read as 0 and as "" (trimmed).
+double Num(const platform::text::Variant& v);
+std::string Texto(const platform::text::Variant& v);
+// The message, then a silent abort.
+[[noreturn]] void Refusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo);
 
 // The origins of the choice, in its order; "Acadêmico" only in the academic layout.
 struct Origem {
@@ -154,6 +165,9 @@ public:
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
     platform::db::Query& Q_Resumo = Own<platform::db::Query>("Q_Resumo", "Data_Base");
+    platform::report::DatasetPipeline ppDBBaixa{Q_Baixa};
+    // "Histórico Pagamento": the title's settlements and its amounts.
+    platform::report::Report RB_Relatorio;
     platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
     platform::db::Query& Q_ValorAtualizado = Own<platform::db::Query>("Q_ValorAtualizado", "Data_Base");
     platform::db::Query& Q_Cotacao = Own<platform::db::Query>("Q_Cotacao", "Data_Base");
@@ -266,6 +280,10 @@ public:
     void Q_BaixaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterInsert(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
+    void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
+    void b_imprimirClick(platform::ui::Component* Sender);
+    // Refuses a beneficiary whose CNPJ or CPF fails its check digits, under the configuration.
+    void ValidaDocumentoFavorecido(platform::db::Dataset& Linha);
 
     // What the checks of a cost row ask of its commitment and cost object.
     struct LinhaCusto;
@@ -296,6 +314,7 @@ private:
     void CriaDocumento();
     void CriaModalidade();
     void CriaHistoricoPagamento();
+    void CriaRelatorio();
     void CriaCancelamentoPagFor();
     void CriaDistribuicao();
     void MontaConsultaCusto();
@@ -309,6 +328,10 @@ private:
     void ReabreHistorico();
     void ReabreResumo();
     void ReabreModalidade();
+    void ReabreTotalModalidade();
+    void AtualizaValorCarteira(double Saldo, double Restante);
+    void VerificaTetoModalidade(platform::db::Dataset& Linha);
+    void VerificaValorBoleto(platform::db::Dataset& Linha);
     void LayoutResumo();
     void AplicaRegrasEstado();
     void AplicaRegrasDeAbertura();

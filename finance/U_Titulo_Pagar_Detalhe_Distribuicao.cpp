@@ -25,8 +25,9 @@ namespace {
 
 using Binds = std::vector<std::pair<std::string, Variant>>;
 
-double Num(const Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.AsFloat(); }
-std::string Texto(const Variant& v) { return v.IsNull() ? std::string() : platform::text::Trim(v.AsString()); }
+using U_Titulo_Pagar_Detalhe::Num;
+using U_Titulo_Pagar_Detalhe::Refusa;
+using U_Titulo_Pagar_Detalhe::Texto;
 
 void Posiciona(Control* c, int l, int t, int w, int h)
 {
@@ -34,12 +35,6 @@ void Posiciona(Control* c, int l, int t, int w, int h)
     c->Top = t;
     c->Width = w;
     c->Height = h;
-}
-
-[[noreturn]] void Refusa(const std::string& Mensagem, MsgDlgType Tipo)
-{
-    MessageDlg(Mensagem, Tipo, mbOK);
-    platform::db::Abort();
 }
 
 bool Existe(const std::vector<std::string>& Sql, const Binds& Parametros)

@@ -282,3 +282,5 @@ ALTER TABLE TALVO.CONFIG_TALVO ADD (
 );
 -- 2: physical-reception divergences of purchase invoices cannot be cleared.
 ALTER TABLE TALVO.CONFIG_TALVO ADD VERSAO_CONTROLE_ESTOQUE NUMBER(1);
+-- 1 checks the CNPJ or CPF of a payable's payment beneficiary.
+ALTER TABLE TALVO.CONFIG_TALVO ADD (VALIDAR_CNPJ_CPF NUMBER(1));

@@ -157,6 +157,8 @@ TEST_F(AbasTest, SicoobBillsPageReadsTheBarcodeOrItsFourCheckedBlocks)
         Digita(Controle<Control>(j, "EdtLinDig4SicoobCtaTriComCodigoBarra"), blocos[1]);
         Controle<Control>(j, "EdtDataVencimentoSicoobCtaTriComCodigoBarra").SetFocus();
         EXPECT_EQ(row.FieldByName("CODIGO_BARRA_BOLETO").AsString(), kContas);
+        // A barcode bill is posted only with its payment date.
+        row.FieldByName("DATA_PAGAMENTO_BOLETO").SetAsDateTime(platform::text::EncodeDate(2024, 2, 15));
         j.B_Grava->click();
     });
     titulo->SpeedButton1->click();

@@ -83,6 +83,8 @@ TEST_F(ModalidadeTest, PayingBankAndLayoutChooseTheTab)
 
 TEST_F(ModalidadeTest, NewRowTakesItsDefaultsRefusesABankWithoutRemittanceAndCapturesAnHsbcLine)
 {
+    // The slip read below carries the title's value.
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET VALOR = 2952.95");
     Abre();
     const std::string linha = "39991172099000758964252040300502448690000295295";
     ScriptedDriver driver;
@@ -92,7 +94,7 @@ TEST_F(ModalidadeTest, NewRowTakesItsDefaultsRefusesABankWithoutRemittanceAndCap
         auto& row = *j.MainTable;
         EXPECT_EQ(row.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
         EXPECT_EQ(row.FieldByName("DESCRICAO_MODALIDADE").AsString(), "Crédito Conta Corrente");
-        EXPECT_DOUBLE_EQ(row.FieldByName("VALOR").AsFloat(), 1000);
+        EXPECT_DOUBLE_EQ(row.FieldByName("VALOR").AsFloat(), 2952.95) << "the updated value, refreshed on open";
         EXPECT_EQ(row.FieldByName("TIPO_CONTA").AsString(), "2");
         EXPECT_EQ(row.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString(), "0123") << "the supplier's account on a new row";
         j.DBEdit2->SetFocus();

@@ -148,3 +148,16 @@ TEST_F(TituloPagarDetalheTest, ABlockedSupplierIsReportedWhenTypedIn)
     EXPECT_EQ(d.MainTable->FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "Bloqueado");
     aberto.reset();
 }
+
+// A settled national title opened for a change and left untouched reads as unchanged.
+TEST_F(TituloPagarDetalheTest, AnUntouchedNationalTitleIsNotTakenAsChanged)
+{
+    db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 9301}, {"CODIGO_FORNECEDOR", 501},
+                                         {"CODIGO_FAVORECIDO", 0}, {"DATA_BAIXA", Variant(hoje)}, {"VALOR_PAGO", 1000}});
+    titulo_pagar_testing::Completa(db, 9301);
+    titulo_pagar_testing::TituloPagarAberto titulo;
+    titulo.Abre(9301);
+    EXPECT_FALSE(U_TALVO::RegistroAlterado(&titulo.lista->Q_TituloPagar));
+    EXPECT_TRUE(titulo.lista->Q_TituloPagar.FieldByName("VALOR_FECHAMENTO_CAMBIO").IsNull());
+    titulo.reset();
+}

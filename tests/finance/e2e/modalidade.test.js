@@ -11,7 +11,8 @@ const assert = require('assert');
 const { waitMs, startHost, run, launchBrowser, until } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
-const linha = '39991172099000758964252040300502448690000295295';
+// The slip carries the demo title's value, 1,234.56.
+const linha = '39991172099000758964252040300502448690000123456';
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node modalidade.test.js TALVO_HOST ARTEFACT_DIR');
@@ -70,7 +71,7 @@ async function main() {
     await codigo.fill(linha);
     await codigo.press('Enter');
     const grade = form.locator('[data-name="TabSheet2_Grid"]');
-    await until(async () => (await grade.innerText()).includes('2.952,95') || (await grade.innerText()).includes('2952,95'),
+    await until(async () => (await grade.innerText()).includes('1.234,56') || (await grade.innerText()).includes('1234,56'),
       true, `the value in the slip grid:\n${await grade.innerText()}`);
     assert.match(await grade.innerText(), /4869/);
     assert.match(await grade.innerText(), /399/);
@@ -86,7 +87,7 @@ async function main() {
     assert.strictEqual(code, 0, `talvo-host did not end cleanly:\n${talvo.output()}`);
     const saved = await run(host, ['sql', '--db', db, '--csv', '-e',
       'SELECT CODIGO_BANCO, FATOR_VENCIMENTO, VALOR_DOCUMENTO FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE']);
-    assert.match(saved.output, /399,4869,"?2952[.,]95/, saved.output);
+    assert.match(saved.output, /399,4869,"?1234[.,]56/, saved.output);
   } catch (e) {
     if (context && context.pages()[0]) await context.pages()[0].screenshot({ path: path.join(artefacts, 'modalidade_failed.png') });
     throw e;

@@ -84,6 +84,11 @@ async function main() {
     await edit.press('Enter');
     await until(() => form.locator('[data-name="edtValorSicoobCtaTriComCodigoBarra"]').inputValue(), '123,45', 'the bill\'s value');
     await until(() => form.locator('[data-name="EdtLinDig1SicoobCtaTriComCodigoBarra"]').inputValue(), '836500000010', 'the first line block');
+    // A barcode bill is posted with its payment date.
+    const pagamento = form.locator('[data-name="dbePagamentoContasSicoob"]');
+    await pagamento.click();
+    await pagamento.fill('15/02/2024');
+    await pagamento.press('Tab');
     await page.screenshot({ path: path.join(artefacts, 'modalidade_contas.png') });
     await form.locator('[data-name="B_Grava"]').click();
     await form.waitFor({ state: 'detached', timeout: 20000 });

@@ -1,0 +1,93 @@
+#include "tests/core/CoreFixture.h"
+#include "tests/finance/TituloPagarSupport.h"
+
+#include "core/U_Preview.h"
+#include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/ScriptedDriver.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class HistoricoPagamentoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        titulo_pagar_testing::Base(db);
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 611}, {"RAZAO_SOCIAL", "Curtume Vale"}});
+        db.Insert("TALVO_FIN.TITULO_PAGAR",
+                  {{"SEQUENCIAL_TITULO_PAGAR", 9201}, {"CODIGO_FORNECEDOR", 611}, {"CODIGO_FAVORECIDO", 0}});
+        titulo_pagar_testing::Completa(db, 9201);
+    }
+    void TearDown() override
+    {
+        titulo.reset();
+        CoreTest::TearDown();
+    }
+    // The preview's texts with their tops, in millimetres from the page's top.
+    std::vector<std::pair<std::string, double>> Imprime()
+    {
+        std::vector<std::pair<std::string, double>> textos;
+        driver.OnModal("TF_Preview", [&](Form& f) {
+            auto& p = dynamic_cast<TF_Preview&>(f);
+            p.ppViewer1->Render();
+            for (const auto& pagina : p.ppViewer1->Pages().Pages())
+                for (const auto* t : pagina.Texts())
+                    textos.emplace_back(t->text, t->y);
+            f.Close();
+        });
+        titulo->PageControl1->select_page(titulo->TabSheet3);
+        titulo->b_imprimir->click();
+        driver.Verify();
+        return textos;
+    }
+    static double Topo(const std::vector<std::pair<std::string, double>>& textos, const std::string& texto)
+    {
+        for (const auto& [t, y] : textos)
+            if (t == texto)
+                return y;
+        ADD_FAILURE() << texto << " not printed";
+        return -1;
+    }
+
+    ScriptedDriver driver;
+    titulo_pagar_testing::TituloPagarAberto titulo;
+};
+
+}
+
+TEST_F(HistoricoPagamentoTest, WithoutSettlementsThereIsNothingToPrint)
+{
+    titulo.Abre(9201);
+    driver.ExpectMessage(MsgDlgType::Information, "Não há Dados para Imprimir! ");
+    EXPECT_THROW(titulo->b_imprimirClick(nullptr), platform::db::EAbort);
+    driver.Verify();
+}
+
+TEST_F(HistoricoPagamentoTest, ANationalTitlePrintsItsPaymentsAndTheOpenRowUnderTheNationalOne)
+{
+    db.Insert("TALVO_FIN.PAGAMENTO_TITULO", {{"SEQUENCIAL_PAGAMENTO_TITULO", 1},
+                                             {"SEQUENCIAL_TITULO_PAGAR", 9201},
+                                             {"CODIGO_TIPO_BAIXA", 1},
+                                             {"DATA", platform::text::Variant(platform::text::EncodeDate(2024, 5, 2))},
+                                             {"USUARIO", "OPERADOR"},
+                                             {"VALOR_BRUTO", 400},
+                                             {"VALOR_LIQUIDO", 400}});
+    titulo.Abre(9201);
+    ASSERT_FALSE(titulo->LbEstrangeira1->Visible);
+    const auto textos = Imprime();
+    std::string todos;
+    for (const auto& [t, y] : textos)
+        todos += t + "|";
+    for (const char* texto : {"Histórico Pagamento|", "|Curtume Vale|", "|NF-9201|", "|02/05/2024|", "|400,00|",
+                              "|TALVO - Sistemas Corporativos (RB)|"})
+        EXPECT_NE(todos.find(texto), std::string::npos) << texto << "\n" << todos;
+    EXPECT_NE(todos.find(titulo->LbNacional->Caption), std::string::npos) << "the national row takes the screen's caption";
+    EXPECT_EQ(std::count_if(textos.begin(), textos.end(), [](const auto& t) { return t.first == "Liquidado"; }), 0)
+        << "no foreign row";
+    const double original = Topo(textos, "Original");
+    EXPECT_NEAR(Topo(textos, "Em Aberto") - original, 21.96 - 9.26, 0.01);
+    EXPECT_NEAR(Topo(textos, titulo->LbNacional->Caption) - original, 17.727 - 9.26, 0.01);
+}

@@ -1,0 +1,62 @@
+// A payable's payment history printed in the browser: the host window's "Título a Pagar..." on
+// NF 7102/1 (settled), the "Histórico Pagamento" tab lists its payment and "Im&prime" shows the preview;
+// closing it answers the form's save question with "Não".
+// Usage: node titulo_pagar_historico.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, until, startHost, launchBrowser, answer, closeEndsHost } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node titulo_pagar_historico.test.js TALVO_HOST ARTEFACT_DIR');
+  fs.mkdirSync(artefacts, { recursive: true });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-titulo-pagar-historico-'));
+  const db = path.join(work, 'host.db');
+  const talvo = startHost(host, ['--db', db, '--sem-console']);
+  let context;
+  try {
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(await talvo.address);
+    const hostWindow = page.locator('.window[data-name="F_Host"]');
+    await hostWindow.waitFor({ timeout: waitMs });
+    await hostWindow.locator('[data-name="B_TituloPagar"]').click();
+    const box = page.locator('.box');
+    await box.waitFor({ timeout: waitMs });
+    await box.locator('input').fill('97102');
+    await box.locator('button', { hasText: 'OK' }).click();
+
+    const detalhe = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe"]');
+    await detalhe.waitFor({ timeout: waitMs });
+    await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Histórico Pagamento' }).click();
+    const grade = detalhe.locator('[data-name="DBGrid_Baixa"] tbody tr');
+    await until(() => grade.count(), 1, 'the settled title\'s payment');
+    await detalhe.locator('[data-name="b_imprimir"]').click();
+    const preview = page.locator('.window[data-name="F_Preview"]');
+    await preview.waitFor({ timeout: waitMs });
+    const figura = preview.locator('[data-name="ppViewer1"] img[data-name="Page"]');
+    await until(() => figura.evaluate((e) => e.complete && e.naturalWidth > 0 && e.getBoundingClientRect().height > 0),
+      true, 'the history\'s page drawn');
+    await page.screenshot({ path: path.join(artefacts, 'titulo_pagar_historico.png') });
+    await preview.locator('.titlebar button.close').click();
+    await preview.waitFor({ state: 'detached', timeout: waitMs });
+    await detalhe.locator('.titlebar button.close').click();
+    await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
+    await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
+    await closeEndsHost(hostWindow, talvo);
+  } catch (e) {
+    if (context && context.pages()[0]) await context.pages()[0].screenshot({ path: path.join(artefacts, 'titulo_pagar_historico_failed.png') });
+    throw e;
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('payable payment history printout in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
