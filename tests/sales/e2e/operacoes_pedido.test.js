@@ -1,5 +1,6 @@
 // The order list's operations in the browser, on yesterday's demo orders: 96304 cancelled with a
-// reason; 96306 moved to company 2; today's stock for sale of region 9501; the card order 96310's
+// reason, 96342 refused for its occurrence report; 96306 moved to company 2 and 96344 moved back
+// to company 2, where it came from; today's stock for sale of region 9501; the card order 96310's
 // transaction history from its record, then its cancellation voiding the payment at the demo
 // checkout and withdrawing its link.
 // Usage: node operacoes_pedido.test.js TALVO_HOST ARTEFACT_DIR
@@ -24,6 +25,11 @@ async function main() {
         await sql(db, 'SELECT CODIGO_EMPRESA || \':\' || SITUACAO || \':\' || NVL(TO_CHAR(CODIGO_EMPRESA_MOVIDO), \'-\') ' +
                       'FROM TALVO_VEN.PEDIDO WHERE NUMERO_PEDIDO = 96306 ORDER BY CODIGO_EMPRESA'),
         '1:C:-,2:A:1');
+      assert.strictEqual(
+        await sql(db, 'SELECT CODIGO_EMPRESA || \':\' || SITUACAO FROM TALVO_VEN.PEDIDO WHERE NUMERO_PEDIDO = 96344'),
+        '2:A');
+      assert.strictEqual(
+        await sql(db, 'SELECT SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 96342'), 'A');
       assert.strictEqual(
         await sql(db, 'SELECT SITUACAO || \':\' || CARTAO_SITUACAO FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 96310'),
         'C:C');
@@ -59,6 +65,12 @@ async function main() {
     await cancelamento.waitFor({ state: 'detached', timeout: waitMs });
     await until(async () => (await linha(96304).innerText()).includes('Cancelado'), true, '96304 cancelled');
 
+    // An order refilled by an occurrence report is not cancelled.
+    await linha(96342).locator('td').nth(1).click();
+    await lista.locator('[data-name="B_Cancela"]').click();
+    await answer(page, 'Deseja cancelar o pedido selecionado ?', 'Sim');
+    await answer(page, 'Não é possivel Cancelar o Pedido 96342, ele esta vinculado ao Boletim de Ocorrencia 96342', 'OK');
+
     // Moved to company 2.
     await linha(96306).locator('td').nth(1).click();
     await lista.locator('[data-name="B_MoverPedido"]').click();
@@ -71,6 +83,16 @@ async function main() {
     await answer(page, 'será movido para a Empresa 2. Confirma a operação?', 'Sim');
     await mover.waitFor({ state: 'detached', timeout: waitMs });
     await until(async () => (await linha(96306).innerText()).includes('Cancelado'), true, '96306 left company 1');
+
+    // The order moved here from company 2 goes back: its copy here is removed.
+    await linha(96344).locator('td').nth(1).click();
+    await until(() => lista.locator('[data-name="B_MoverPedido"]').innerText(), 'Desfazer Mover', 'the undo of the move');
+    await lista.locator('[data-name="B_MoverPedido"]').click();
+    await mover.waitFor({ timeout: waitMs });
+    await mover.locator('[data-name="B_Confirmar"]').click();
+    await answer(page, 'será reativado para a Empresa 2. Confirma a operação?', 'Sim');
+    await mover.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => linha(96344).count(), 0, '96344 gone from company 1');
 
     // Today's stock for sale of the region searched (the list's date).
     await lista.locator('[data-name="B_Pesquisa_Principal"]').click();
