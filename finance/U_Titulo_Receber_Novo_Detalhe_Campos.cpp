@@ -509,10 +509,7 @@ void TF_Titulo_Receber_Novo_Detalhe::RegrasAbertura()
     DBE_Cotacao_Dia->Visible = estrangeira;
     Label_Cotacao_Dia->Visible = estrangeira;
     if (b_indice->Enabled) {
-        const bool liquidado = Num(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_FIN.BAIXA_TITULO_RECEBER",
-                                                           " WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE"},
-                                                          {{"CHAVE", q.FieldByName("CHAVE").AsVariant()}})) > 0;
-        Habilita({DBE_Indice, b_indice}, !liquidado);
+        Habilita({DBE_Indice, b_indice}, !PossuiHistoricoRecebimento());
     }
     if (q.State() == DatasetState::Edit &&
         !U_TALVO::RetornaCampo("TALVO_FIN.ADIANTAMENTO_RESARCIMENTO", "SEQUENCIAL_TITULO_RECEBER",

@@ -1,6 +1,6 @@
 // A receivable title's slip in the browser: the host's window of branch 94 opens "Títulos a Receber", demo
-// title 94901-1 (an account whose slips are registered at the outside service) opens its
-// "&Boleto" dialog, a justification is typed and "&Visualiza" registers the slip at the demo's
+// title 94901-1 (an account whose slips are registered at the outside service) is marked and
+// "&Boleto" opens the slip dialog, a justification is typed and "&Visualiza" registers the slip at the demo's
 // own service; the title then holds its integration id and the service's PDF is stored with it.
 // "Boleto Co&mplementar" then records the title's substitute under the next parcel, and
 // "Di&vergências" previews the demo's divergences of a homologated slip configuration.
@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, startHost, run, launchBrowser, until, type, closeEndsHost } =
+const { waitMs, startHost, run, launchBrowser, until, type, answer, closeEndsHost } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
@@ -37,8 +37,11 @@ async function main() {
     await lista.waitFor({ timeout: 20000 });
     const linha = lista.locator('[data-name="DBGrid1"] tbody tr', { hasText: '94901-1' });
     await until(() => linha.count(), 1, 'title 94901-1 listed');
-    await linha.click();
+    // The title marked for the batch, which makes its slip through the print dialog.
+    await linha.locator('input[type="checkbox"]').click();
+    await until(() => linha.locator('input[type="checkbox"]').isChecked(), true, 'title 94901-1 marked');
     await lista.locator('[data-name="b_boleto"]').click();
+    await answer(page, 'Confirma a geração do boleto do Título selecionado?', 'Sim');
 
     const dialogo = page.locator('.window[data-name="F_Titulo_Receber_Novo_Detalhe_Boleto"]');
     await dialogo.waitFor({ timeout: 20000 });
@@ -51,9 +54,9 @@ async function main() {
       'ON B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER WHERE T.SEQUENCIAL_TITULO_RECEBER = 94901']);
     await until(async () => (await registrado()).output.trim().split('\n').slice(1).join('|'), 'PB100001,PA,pb_,M,PDF',
       'the registered title and its stored PDF');
-    await page.screenshot({ path: path.join(artefacts, 'boleto_registro.png') });
-    await dialogo.locator('[data-name="B_Sair"]').click();
+    // In the batch the dialog closes itself once the slip is made.
     await dialogo.waitFor({ state: 'detached', timeout: 20000 });
+    await page.screenshot({ path: path.join(artefacts, 'boleto_registro.png') });
 
     await linha.click();
     await lista.locator('[data-name="b_complementar"]').click();
