@@ -302,6 +302,10 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     Posiciona(GroupBox1, 244, 202, 650, 250);
     DBEdit18 = edita(GroupBox1, "DBEdit18", "CODIGO_NATUREZA_OPERACAO", "CFOP", 8, 14, 60);
     DBTextCFOP = texto(GroupBox1, "DBTextCFOP", "DESCRICAO_NATUREZA_OPERACAO", 76, 34, 400);
+    cbNaoConsideraDesconto =
+        marca(GroupBox1, "cbNaoConsideraDesconto", "NAO_CONSIDERA_DESCONTO", "Não Considerar Desconto nos Impostos", 380, 14);
+    cbNaoConsideraDesconto->Width = 250;
+    cbNaoConsideraDesconto->OnClick = [this](Component* s) { cbNaoConsideraDescontoClick(s); };
     PageControl4 = new PageControl(this, "PageControl4", GroupBox1);
     Posiciona(PageControl4, 8, 60, 630, 180);
     auto aba = [&](const char* Nome, const char* Legenda) {

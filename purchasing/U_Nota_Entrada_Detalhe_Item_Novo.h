@@ -106,6 +106,7 @@ public:
     platform::ui::DBEdit* DBEdit59;
     platform::ui::DBEdit* DBEdit60;
     platform::ui::DBEdit* DBEditRubro;
+    platform::ui::DBCheckBox* cbNaoConsideraDesconto;
     platform::ui::DBCheckBox* chkLiberadaBaseICMS;
     platform::ui::DBCheckBox* chkLiberadoICMS;
     platform::ui::DBCheckBox* chkLiberadoIPI;
@@ -193,6 +194,8 @@ public:
     void RecalculaImpostos();
     // The release boxes: a released value opens for typing; unchecked by the user it is computed again.
     void chkLiberadoICMSClick(platform::ui::Component* Sender);
+    // Taxes with or without the discount: every value release but the exemption's cancelled, all recomputed.
+    void cbNaoConsideraDescontoClick(platform::ui::Component* Sender);
     // A tax input left: the releases its change invalidates are cancelled, then the taxes it feeds recomputed.
     void ImpostoExit(platform::ui::Component* Sender, bool Mudou);
     void DefineCreditosPorSituacao();

@@ -430,3 +430,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ImpostoExit(Component* Sender, bool Mudo
             Valor_Unitario();
     }
 }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbNaoConsideraDescontoClick(Component*)
+{
+    if (!Visible || !EmEdicao())
+        return;
+    for (DBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS,
+                          chkLiberadoISS})
+        CancelaLiberacao(c);
+    Atualizacoes a;
+    for (bool Atualizacoes::*f :
+         {&Atualizacoes::atualiza_base, &Atualizacoes::atualiza_valor_imposto, &Atualizacoes::atualiza_base_ipi,
+          &Atualizacoes::atualiza_valor_ipi, &Atualizacoes::atualiza_base_pis_cofins, &Atualizacoes::atualiza_base_iss,
+          &Atualizacoes::atualiza_valor_pis, &Atualizacoes::atualiza_valor_cofins, &Atualizacoes::atualiza_valor_iss})
+        a.*f = true;
+    verifica_situacao(Campo("CODIGO_SITUACAO_TRIBUTARIA").AsString(), Campo("SITUACAO_TRIBUTARIA_IPI").AsString(),
+                      Campo("SITUACAO_TRIBUTARIA_PIS").AsString(), a);
+}

@@ -517,8 +517,23 @@ TEST_F(ImpostosItemTest, AReleaseBoxWithoutItsSituationUnchecksItself)
     db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET SITUACAO_TRIBUTARIA_IPI = NULL");
     Modifica(900, [&] {
         Item().PageControl4->SetActivePage(Item().TabIPI);
-        Item().chkLiberadoIPI->click();
+        Item().chkLiberadoIPI->check();
         EXPECT_EQ(V("LIBERADO_VALOR_IPI_NFE1"), 0);
         EXPECT_TRUE(Item().DBEdit48->ReadOnly);
+    });
+}
+
+TEST_F(ImpostosItemTest, TheDiscountBoxCancelsTheReleasesAndKeepsTheShareInTheIPIBase)
+{
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000', ICMS = 12, "
+                         "LIBERADO_VALOR_IPI_NFE = 1, VALOR_IPI_NFE = 99, DESCONTO_NOTA = 100");
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET DESCONTOS = 100, TOTAL_PRODUTOS = 2400");
+    Modifica(900, [&] {
+        Item().cbNaoConsideraDesconto->check();
+        EXPECT_EQ(V("NAO_CONSIDERA_DESCONTO"), 1);
+        EXPECT_EQ(V("LIBERADO_VALOR_IPI_NFE1"), 0);
+        EXPECT_EQ(V("BASE_CALCULO_IPI"), 2400) << "the discount share stays in the base";
+        EXPECT_EQ(V("VALOR_IPI_NFE"), 240);
+        EXPECT_EQ(V("BASE_CALCULO_PIS"), 2400 - V("DESCONTO_NOTA")) << "a PIS/COFINS base always deducts it";
     });
 }
