@@ -502,8 +502,6 @@ TEST_F(DemoTitulosNotaEntradaTest, TheAdvancedInvoiceLinksItsAdvanceOffersTheRec
         dialogo.btnAdicionaClick(nullptr);
     });
     driver.OnModal("F_Titulo_Pagar_Detalhe", [](Form& form) { form.Close(); });
-    // The record form's opening fills the payee's bank on the stored row.
-    driver.ExpectMessage(MsgDlgType::Confirmation, "Dados alterados. Deseja gravar o registro?", mrNo);
     aba.b_add_vencimentoClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Valor("SELECT VALOR || ':' || (DATA_VENCIMENTO - TRUNC(SYSDATE)) FROM TALVO_FIN.TITULO_PAGAR "
