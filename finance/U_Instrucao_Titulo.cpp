@@ -145,7 +145,8 @@ std::unique_ptr<Query> LeInstrucao(const std::string& Codigo)
     q->SQL().AddStrings({"SELECT CAMPO_MODIFICACAO, DESCRICAO, NVL(COMPLEMENTO, 0) COMPLEMENTO, TIPO_COMPLEMENTO,",
                          "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(ID_INSTRUCAO_COBRANCA) PERMISSAO",
                          "  FROM TALVO_FIN.INSTRUCAO_COBRANCA WHERE ID_INSTRUCAO_COBRANCA = :CODIGO"});
-    q->ParamByName("CODIGO").SetValue(Variant(Numero(Codigo)));
+    const bool vazio = platform::text::Trim(Codigo).empty();
+    q->ParamByName("CODIGO").SetValue(vazio ? Variant::Null() : Variant(Numero(Codigo)));
     q->Open();
     return q;
 }

@@ -360,3 +360,24 @@ TEST_F(InstrucaoTituloTest, ClickingTwoColumnTitlesSortsByTheLastOnly)
     EXPECT_EQ(ordem, "203 202 201 ");
     EXPECT_EQ(f.Q_Titulo.SQL().Text().find("ORDER BY \"Chave\""), std::string::npos) << f.Q_Titulo.SQL().Text();
 }
+
+TEST_F(InstrucaoTituloTest, AnUnknownOrForbiddenCodeAddsNothing)
+{
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA_USUARIO", {{"ID_INSTRUCAO_COBRANCA", 6}, {"USUARIO", "OUTRO"}});
+    auto& f = Form();
+    struct Case {
+        const char* codigo;
+        MsgDlgType tipo;
+        std::string mensagem;
+    };
+    const Case cases[] = {{"", MsgDlgType::Error, kInstrucaoInvalida},
+                          {"99", MsgDlgType::Error, kInstrucaoInvalida},
+                          {"6", MsgDlgType::Information, MensagemPermissao(U_TALVO::UsuarioAtual(), "Abatimento")}};
+    for (const Case& c : cases) {
+        f.Edit_Instrucao->SetText(c.codigo);
+        driver.ExpectMessage(c.tipo, c.mensagem);
+        f.b_adicionaClick(nullptr);
+        driver.Verify();
+        EXPECT_TRUE(f.Q_Instrucao.IsEmpty()) << c.codigo;
+    }
+}
