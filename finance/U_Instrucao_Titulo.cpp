@@ -264,7 +264,6 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(Component* AOwner, std::string AName)
                                 "  FROM TALVO_FIS.EMPRESA E",
                                 " WHERE TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
                                 " ORDER BY 2"});
-    Q_Titulo.SQL().SetText(kTitulosGeral[0]);
     sql_anterior_titulo = Linhas({});
     sql_apos_pesquisa = sql_anterior_titulo;
     Q_Titulo.SQL().SetText(sql_anterior_titulo);
