@@ -145,7 +145,8 @@ std::unique_ptr<Query> LeInstrucao(const std::string& Codigo)
     q->SQL().AddStrings({"SELECT CAMPO_MODIFICACAO, DESCRICAO, NVL(COMPLEMENTO, 0) COMPLEMENTO, TIPO_COMPLEMENTO,",
                          "       TALVO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(ID_INSTRUCAO_COBRANCA) PERMISSAO",
                          "  FROM TALVO_FIN.INSTRUCAO_COBRANCA WHERE ID_INSTRUCAO_COBRANCA = :CODIGO"});
-    q->ParamByName("CODIGO").SetValue(Variant(Numero(Codigo)));
+    const bool vazio = platform::text::Trim(Codigo).empty();
+    q->ParamByName("CODIGO").SetValue(vazio ? Variant::Null() : Variant(Numero(Codigo)));
     q->Open();
     return q;
 }
@@ -263,7 +264,6 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(Component* AOwner, std::string AName)
                                 "  FROM TALVO_FIS.EMPRESA E",
                                 " WHERE TALVO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
                                 " ORDER BY 2"});
-    Q_Titulo.SQL().SetText(kTitulosGeral[0]);
     sql_anterior_titulo = Linhas({});
     sql_apos_pesquisa = sql_anterior_titulo;
     Q_Titulo.SQL().SetText(sql_anterior_titulo);
@@ -1051,23 +1051,22 @@ void TF_Instrucao_Titulo::GravaLinhas()
     }
 }
 
+void TF_Instrucao_Titulo::NaTransacao(const std::function<void()>& Gravacao)
+{
+    // Return mode writes in the opener's transaction when one is open; otherwise in one of its own.
+    platform::db::Database& banco = *platform::db::Database::Find("Data_Base");
+    if (devolucao && banco.InTransaction()) {
+        Gravacao();
+        return;
+    }
+    platform::db::Transaction transacao(banco);
+    Gravacao();
+    transacao.Commit();
+}
+
 void TF_Instrucao_Titulo::b_confirmarClick(Component*)
 {
-    if (devolucao) {
-        // The opener's transaction, or one of this confirmation's own when none is open.
-        platform::db::Database& banco = *platform::db::Database::Find("Data_Base");
-        if (banco.InTransaction()) {
-            GravaLinhas();
-        } else {
-            platform::db::Transaction transacao(banco);
-            GravaLinhas();
-            transacao.Commit();
-        }
-    } else {
-        platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
-        GravaLinhas();
-        transacao.Commit();
-    }
+    NaTransacao([this] { GravaLinhas(); });
     LimpaAposConfirmar();
     MessageDlg(kOperacaoConfirmada, MsgDlgType::Information, mbOK);
 }
@@ -1131,22 +1130,17 @@ void TF_Instrucao_Titulo::FormCloseQuery(Component*, bool& CanClose)
 
 void TF_Instrucao_Titulo::RemoveInstrucoesDevolucao(double Devolucao)
 {
-    platform::db::Database& banco = *platform::db::Database::Find("Data_Base");
-    const bool propria = !banco.InTransaction();
-    std::optional<platform::db::Transaction> transacao;
-    if (propria)
-        transacao.emplace(banco);
-    for (const char* sql : {"DELETE FROM TALVO_FIN.INSTRUCAO_TITULO WHERE ID_INSTRUCAO_TITULO IN (SELECT "
-                            "SEQUENCIAL_INSTRUCAO_RECEBER FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE "
-                            "ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO)",
-                            "DELETE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO"}) {
-        auto q = std::make_unique<Query>("", "Data_Base");
-        q->SQL().Add(sql);
-        q->ParamByName("DEVOLUCAO").SetValue(Variant(Devolucao));
-        q->ExecSQL();
-    }
-    if (transacao)
-        transacao->Commit();
+    NaTransacao([Devolucao] {
+        for (const char* sql : {"DELETE FROM TALVO_FIN.INSTRUCAO_TITULO WHERE ID_INSTRUCAO_TITULO IN (SELECT "
+                                "SEQUENCIAL_INSTRUCAO_RECEBER FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE "
+                                "ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO)",
+                                "DELETE FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE ID_DEVOLUCAO_PEDIDO = :DEVOLUCAO"}) {
+            Query q("", "Data_Base");
+            q.SQL().Add(sql);
+            q.ParamByName("DEVOLUCAO").SetValue(Variant(Devolucao));
+            q.ExecSQL();
+        }
+    });
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -189,6 +190,7 @@ private:
     void AtualizaEspecieTitulo(double Titulo, double Especie);
     void LimpaAposConfirmar();
     void RemoveInstrucoesDevolucao(double Devolucao);
+    void NaTransacao(const std::function<void()>& Gravacao);
     void MostraTotal();
     void PresetDevolucao();
     ContextoDevolucao& Contexto() const;

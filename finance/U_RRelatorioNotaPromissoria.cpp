@@ -123,8 +123,8 @@ void TF_RRelatorioNotaPromissoria::CriaNota()
     d.Add(Campo("VALOR", 128, 11, 60, "R$,0.00", true)).align = platform::report::Align::Right;
     d.Add(Rotulo("QRLabel3", 3, 21, 12, "Ao (s)"));
     d.Add(Rotulo("QRLabelData1", 16, 21, kLinhaExtenso + 20, ""));
-    d.Add(Rotulo("QRLabelData2", 3, 28, 110, ""));
-    d.Add(Rotulo("QRLabel4", 114, 28, 74, "pagarei por esta única via de NOTA PROMISSÓRIA"));
+    d.Add(Rotulo("QRLabelData2", 3, 28, 104, ""));
+    d.Add(Rotulo("QRLabel4", 108, 28, 80, "pagarei por esta única via de NOTA PROMISSÓRIA"));
     d.Add(Rotulo("QRLabel5", 3, 35, 8, "ao"));
     d.Add(Campo("RAZAO_SOCIAL_EMPRESA", 12, 35, 110, "", true));
     d.Add(Rotulo("QRLabel6", 124, 35, 18, "CPF/CNPJ"));

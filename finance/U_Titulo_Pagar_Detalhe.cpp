@@ -1903,6 +1903,22 @@ void MostraTitulo(double SequencialTituloPagar, bool NotaFechada)
     F_Titulo_Pagar_Detalhe->AlteraRegistro(lista->Q_TituloPagar);
 }
 
+double LancaTituloDevolucao(int Empresa, double Fornecedor, double Valor)
+{
+    F_Titulo_Pagar = Create<TF_Titulo_Pagar>(&App());
+    const Owned<TF_Titulo_Pagar> lista(F_Titulo_Pagar.get());
+    lista->AbreTitulo(0);
+    lista->utiliza_devolucao = 1;
+    lista->v_EmpresaDevolucao = Empresa;
+    lista->v_ClienteDevolucao = Fornecedor;
+    lista->v_ValorDevolucao = Valor;
+    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+    F_Titulo_Pagar_Detalhe->NovoRegistro(lista->Q_TituloPagar);
+    auto& q = lista->Q_TituloPagar;
+    const bool gravado = q.State() == platform::db::DatasetState::Browse && !q.IsEmpty();
+    return gravado ? q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat() : 0.0;
+}
+
 }
 
 // The roads of the host's own window while the payables have no menu of their own.

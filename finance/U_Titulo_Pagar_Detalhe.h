@@ -353,4 +353,7 @@ extern platform::ui::ComponentRef<TF_Titulo_Pagar_Detalhe> F_Titulo_Pagar_Detalh
 namespace U_Titulo_Pagar_Detalhe {
 // The host's row: the payable's record form on one title, through a hidden list.
 void MostraTitulo(double SequencialTituloPagar, bool NotaFechada = false);
+// A return's payable to the customer's supplier code for the return's amount, in return mode;
+// the title saved, 0 when none was.
+double LancaTituloDevolucao(int Empresa, double Fornecedor, double Valor);
 }

@@ -111,6 +111,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        DefineContextoDevolucao(nullptr);
         CoreTest::TearDown();
     }
     void Titulo(int chave, const char* origem, int banco)
@@ -137,10 +138,47 @@ protected:
         e->OnExit(e);
     }
 
+    // An integral return of order 900 (title 201) with the totals of its returned items.
+    void Devolucao()
+    {
+        db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 201},
+                                                               {"SEQUENCIAL_NOTA_SAIDA", 1}, {"SEQUENCIAL_PEDIDO", 900}});
+        db->Execute("UPDATE TALVO_FIN.PARAMETROS SET CODIGO_INSTRUCAO_INTEGRAL = 6");
+        itens.AddField("TOTAL_DESCONTO", platform::db::DataType::Float);
+        itens.AddField("TOTAL_DESCONTO_2", platform::db::DataType::Float);
+        itens.AddField("TOTAL_VALOR_ICMS_ST", platform::db::DataType::Float);
+        itens.CreateDataSet();
+        itens.Append();
+        itens.FieldByName("TOTAL_DESCONTO").SetValue(Variant(900.0));
+        itens.FieldByName("TOTAL_DESCONTO_2").SetValue(Variant(800.0));
+        itens.FieldByName("TOTAL_VALOR_ICMS_ST").SetValue(Variant(50.0));
+        itens.Post();
+        parametros.AddField("CODIGO_INSTRUCAO_INTEGRAL", platform::db::DataType::Float);
+        parametros.CreateDataSet();
+        parametros.Append();
+        parametros.FieldByName("CODIGO_INSTRUCAO_INTEGRAL").SetValue(Variant(6.0));
+        parametros.Post();
+        contexto.parcial_integral = 1;
+        contexto.sequencial_pedido = 900;
+        contexto.id_devolucao_pedido = 55;
+        contexto.itens_devolvidos = &itens;
+        contexto.parametros_financeiros = &parametros;
+        DefineContextoDevolucao(&contexto);
+    }
+
+    platform::db::MemTable itens, parametros;
+    ContextoDevolucao contexto;
     platform::text::DateTime hoje{};
     Owned<TF_Instrucao_Titulo> form;
     ScriptedDriver driver;
 };
+
+const std::string kTitulosPedido =
+    "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\", T.VALOR \"Valor\", "
+    "T.NUMERO_TITULO_BANCO, T.DATA_VENCIMENTO \"Vencimento\", 'X' \"Favorecido\", T.ABATIMENTO, "
+    "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO "
+    "FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
+    "ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n";
 
 }
 
@@ -216,37 +254,7 @@ TEST_F(InstrucaoTituloTest, TheFilterValueIsBoundAndAnApostropheSearchedLiterall
 
 TEST_F(InstrucaoTituloTest, ReturnModeRelatesEachInstructionAndAsksWhenTheSumDiffers)
 {
-    db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 201},
-                                                           {"SEQUENCIAL_NOTA_SAIDA", 1}, {"SEQUENCIAL_PEDIDO", 900}});
-    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET CODIGO_INSTRUCAO_INTEGRAL = 6");
-    platform::db::MemTable itens, parametros;
-    itens.AddField("TOTAL_DESCONTO", platform::db::DataType::Float);
-    itens.AddField("TOTAL_DESCONTO_2", platform::db::DataType::Float);
-    itens.AddField("TOTAL_VALOR_ICMS_ST", platform::db::DataType::Float);
-    itens.CreateDataSet();
-    itens.Append();
-    itens.FieldByName("TOTAL_DESCONTO").SetValue(Variant(900.0));
-    itens.FieldByName("TOTAL_DESCONTO_2").SetValue(Variant(800.0));
-    itens.FieldByName("TOTAL_VALOR_ICMS_ST").SetValue(Variant(50.0));
-    itens.Post();
-    parametros.AddField("CODIGO_INSTRUCAO_INTEGRAL", platform::db::DataType::Float);
-    parametros.CreateDataSet();
-    parametros.Append();
-    parametros.FieldByName("CODIGO_INSTRUCAO_INTEGRAL").SetValue(Variant(6.0));
-    parametros.Post();
-    ContextoDevolucao contexto;
-    contexto.parcial_integral = 1;
-    contexto.sequencial_pedido = 900;
-    contexto.id_devolucao_pedido = 55;
-    contexto.itens_devolvidos = &itens;
-    contexto.parametros_financeiros = &parametros;
-    DefineContextoDevolucao(&contexto);
-    const std::string sql =
-        "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\", T.VALOR \"Valor\", "
-        "T.NUMERO_TITULO_BANCO, T.DATA_VENCIMENTO \"Vencimento\", 'X' \"Favorecido\", T.ABATIMENTO, "
-        "TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO "
-        "FROM TALVO_FIN.TITULO_RECEBER T JOIN TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
-        "ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n";
+    Devolucao();
     const std::string pergunta =
         "Valor da Instrução (R$ 850,00) não confere com o Valor Total da Devolução (R$ 900,00). Deseja Continuar!";
     const auto adicionaConfirma = [&](TF_Instrucao_Titulo& f) {
@@ -282,9 +290,34 @@ TEST_F(InstrucaoTituloTest, ReturnModeRelatesEachInstructionAndAsksWhenTheSumDif
         driver.ExpectMessage(MsgDlgType::Information, pergunta, mrYes);
         f.Close();
     });
-    AbreInstrucaoTituloDevolucao(nullptr, 900, sql, Variant(6.0), "Abatimento", true);
+    AbreInstrucaoTituloDevolucao(nullptr, 900, kTitulosPedido, Variant(6.0), "Abatimento", true);
     driver.Verify();
-    DefineContextoDevolucao(nullptr);
+}
+
+TEST_F(InstrucaoTituloTest, ReturnModeWritesInTheOpenersTransaction)
+{
+    Devolucao();
+    platform::db::Database& banco = *platform::db::Database::Find("Data_Base");
+    banco.StartTransaction();
+    driver.OnModal("F_Instrucao_Titulo", [&](platform::ui::Form& janela) {
+        auto& f = dynamic_cast<TF_Instrucao_Titulo&>(janela);
+        driver.OnModal("F_Instrucao_Titulo_Detalhe",
+                       [&](platform::ui::Form& d) { dynamic_cast<TF_Instrucao_Titulo_Detalhe&>(d).B_OK->Click(); });
+        f.b_adicionaClick(nullptr);
+        driver.ExpectMessage(MsgDlgType::Information, kOperacaoConfirmada);
+        f.b_confirmarClick(nullptr);
+        EXPECT_TRUE(banco.InTransaction()) << "nothing committed";
+        driver.ExpectMessage(MsgDlgType::Information,
+                             "Valor da Instrução (R$ 850,00) não confere com o Valor Total da Devolução (R$ 900,00). "
+                             "Deseja Continuar!",
+                             mrYes);
+        f.Close();
+    });
+    AbreInstrucaoTituloDevolucao(nullptr, 900, kTitulosPedido, Variant(6.0), "Abatimento", true);
+    driver.Verify();
+    banco.Rollback();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.INSTRUCAO_TITULO").AsInteger(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO").AsInteger(), 0);
 }
 
 TEST_F(InstrucaoTituloTest, SearchAndAddKeepsEveryTitleFoundAndAddsTheFirst)
@@ -326,4 +359,25 @@ TEST_F(InstrucaoTituloTest, ClickingTwoColumnTitlesSortsByTheLastOnly)
         ordem += f.Q_Titulo.FieldByName("Chave").AsString() + " ";
     EXPECT_EQ(ordem, "203 202 201 ");
     EXPECT_EQ(f.Q_Titulo.SQL().Text().find("ORDER BY \"Chave\""), std::string::npos) << f.Q_Titulo.SQL().Text();
+}
+
+TEST_F(InstrucaoTituloTest, AnUnknownOrForbiddenCodeAddsNothing)
+{
+    db.Insert("TALVO_FIN.INSTRUCAO_COBRANCA_USUARIO", {{"ID_INSTRUCAO_COBRANCA", 6}, {"USUARIO", "OUTRO"}});
+    auto& f = Form();
+    struct Case {
+        const char* codigo;
+        MsgDlgType tipo;
+        std::string mensagem;
+    };
+    const Case cases[] = {{"", MsgDlgType::Error, kInstrucaoInvalida},
+                          {"99", MsgDlgType::Error, kInstrucaoInvalida},
+                          {"6", MsgDlgType::Information, MensagemPermissao(U_TALVO::UsuarioAtual(), "Abatimento")}};
+    for (const Case& c : cases) {
+        f.Edit_Instrucao->SetText(c.codigo);
+        driver.ExpectMessage(c.tipo, c.mensagem);
+        f.b_adicionaClick(nullptr);
+        driver.Verify();
+        EXPECT_TRUE(f.Q_Instrucao.IsEmpty()) << c.codigo;
+    }
 }
