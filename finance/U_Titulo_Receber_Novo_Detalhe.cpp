@@ -259,6 +259,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     CriaAbaBoleto();
     TS_Negociacao = aba("TS_Negociacao", "Negociação");
     TS_Historico = aba("TS_Historico", "Histórico Recebimento");
+    CriaHistorico();
     TS_Conversao = aba("TS_Conversao", "Conversão");
     TS_Serasa = aba("TS_Serasa", "Serasa/PEFIN");
     TS_Lucros_Perdas = aba("TS_Lucros_Perdas", "Lucros e Perdas");
@@ -615,6 +616,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     HabilitaDataEmissao();
     ExibeAprovacao();
     AbreBoletos();
+    AbreHistorico();
     BloqueiaBoletoAutorizado();
     if (Num(q.FieldByName("MANUAL").AsVariant()) == 1 && origem == "D" &&
         q.FieldByName("SITUACAO_APROVACAO").AsString() != "P")

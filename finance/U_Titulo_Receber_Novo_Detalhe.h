@@ -16,6 +16,9 @@ class TF_Titulo_Receber_Novo;
 
 namespace U_Titulo_Receber_Novo_Detalhe {
 
+// The title's settlement history, parameter sequencial the title key.
+extern const std::vector<std::string> kSqlBaixa;
+
 inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
 inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
 inline constexpr const char* kValorObrigatorio = "Valor deve ser digitado !";
@@ -142,6 +145,7 @@ public:
     platform::ui::TabSheet* TS_Hist_Cancelamento;
     platform::ui::TabSheet* TS_Comentarios;
     platform::ui::DBGrid* DBGrid4;
+    platform::ui::DBGrid* DBGrid_Baixa;
     platform::ui::SpeedButton* b_add_adiciona;
     platform::ui::SpeedButton* b_Mod_Comentario;
     platform::ui::SpeedButton* b_exclui_comentario;
@@ -189,6 +193,8 @@ public:
     // The title's follow-up comments, whole.
     platform::db::Query& Q_Comentario = Own<platform::db::Query>("Q_Comentario", "Data_Base");
     platform::db::UpdateSQL& Upd_Comentario = Own<platform::db::UpdateSQL>("Upd_Comentario");
+    platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
+    platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
     platform::db::DataSource& Ds_Comentario = Own<platform::db::DataSource>("Ds_Comentario", &Q_Comentario);
     platform::db::Query& QParametroVenda = Own<platform::db::Query>("QParametroVenda", "Data_Base");
     // The title's observation rows (day, invoice, series, value), saved with the title.
@@ -298,6 +304,8 @@ private:
     void CriaLucrosPerdas();
     void CriaAbaBoleto();
     void AbreBoletos();
+    void CriaHistorico();
+    void AbreHistorico();
     // The title has receipts.
     bool PossuiHistoricoRecebimento();
     // The title has a stored slip; without one, the user may make it.

@@ -1,0 +1,108 @@
+#include "tests/core/CoreFixture.h"
+
+#include "finance/U_Titulo_Receber_Novo_Detalhe.h"
+#include "platform/text/DateFormat.h"
+
+using platform::text::Variant;
+
+namespace {
+
+class HistoricoRecebimentoTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db.Insert("TALVO.CONFIG_TALVO", {{"MOEDA_NACIONAL", 1}, {"MOEDA_ESTRANGEIRA1", 2}});
+        db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}, {"CIFRA", "R$"}});
+        db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+        db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 3}, {"DESCRICAO", "Iene"}, {"CIFRA", "JPY"}});
+        db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 2}, {"DESCRICAO", "Banco"}, {"TIPO", "B"}});
+        db.Insert("TALVO_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 5}, {"DESCRICAO", "A Vista"}, {"TIPO", "V"}});
+        db.Insert("TALVO_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 81}, {"CODIGO_BANCO", 237}, {"NUMERO_AGENCIA", "1234"}});
+        db.Insert("TALVO_FIN.CONTA_CORRENTE",
+                  {{"SEQUENCIAL_CONTA_CORRENTE", 82}, {"SEQUENCIAL_AGENCIA", 81}, {"NUMERO_CONTA", "5566"}});
+        db.Insert("TALVO_FIN.MOVIMENTO_BANCARIO", {{"SEQUENCIAL_MOVIMENTO_BANCARIO", 83}, {"SEQUENCIAL_CONTA_CORRENTE", 82},
+                                                   {"DATA", dia + 1}, {"CODIGO_ESPECIE_MOVIMENTO", 1},
+                                                   {"DOCUMENTO", "DOC-9"}});
+        Titulo(901, 1);
+    }
+    void Titulo(int chave, int indice)
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"NUMERO_TITULO", "NF-" + std::to_string(chave)},
+                   {"VALOR", 300}, {"VALOR_RECEBIDO", 290}, {"DATA_BAIXA", dia}, {"USUARIO_BAIXA", "ANA"},
+                   {"CODIGO_TIPO_BAIXA", 5}, {"CODIGO_INDICE", indice}});
+    }
+    void Recebimento(int chave, int movimento, const Variant& acrescimo1)
+    {
+        db.Insert("TALVO_FIN.RECEBIMENTO_TITULO",
+                  {{"SEQUENCIAL_MOVIMENTO_BANCARIO", movimento}, {"SEQUENCIAL_TITULO_RECEBER", chave},
+                   {"CODIGO_TIPO_BAIXA", 2}, {"VALOR_BRUTO", 100}, {"VALOR_LIQUIDO", 104}, {"ACRESCIMO1", acrescimo1},
+                   {"ACRESCIMO2", 4}, {"DESCONTO1", 0}, {"DESCONTO2", 0}, {"DATA", dia}});
+    }
+    void Fatura(int chave, const Variant& acrescimo1)
+    {
+        db.Insert("TALVO_FIN.RECEBIMENTO_FATURA",
+                  {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_TIPO_BAIXA", 5}, {"VALOR_BRUTO", 50},
+                   {"VALOR_LIQUIDO", 53}, {"ACRESCIMO1", acrescimo1}, {"ACRESCIMO2", 3}, {"DATA", dia + 2},
+                   {"OBSERVACAO", std::string(300, 'o')}});
+    }
+    // Especie, documento, bank, credit date, additions, net value and symbol of each row.
+    std::vector<std::string> Historico(int chave)
+    {
+        platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+        q.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlBaixa);
+        q.ParamByName("sequencial").SetAsFloat(chave);
+        q.Open();
+        std::vector<std::string> linhas;
+        for (; !q.Eof(); q.Next()) {
+            std::string l;
+            for (const char* c : {"ESPECIE", "DOCUMENTO", "BANCO", "AGENCIA", "CONTA", "ACRESCIMOS", "VALOR_LIQUIDO",
+                                  "CIFRA", "USUARIO"})
+                l += q.FieldByName(c).AsString() + "|";
+            l += q.FieldByName("DATA_LIQUIDACAO").IsNull() ? "-" : std::to_string(int(q.FieldByName("DATA_LIQUIDACAO").AsDateTime().Value() - dia.Value()));
+            l += "|" + std::to_string(q.FieldByName("OBSERVACAO").AsString().size());
+            linhas.push_back(l);
+        }
+        return linhas;
+    }
+
+    const platform::text::DateTime dia = platform::text::EncodeDate(2024, 3, 15);
+};
+
+}
+
+TEST_F(HistoricoRecebimentoTest, ATitleSettledOnlyByItsOwnDateListsOneBaiRowThatTheFirstReceiptReplaces)
+{
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"BAI|NF-901|0||0|0|290|R$|ANA|-|1"});
+    Recebimento(901, 83, 0);
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"1|DOC-9|237|1234|5566|4|104|R$||1|1"});
+}
+
+TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementAloneAlsoHidesTheOwnSettlement)
+{
+    Fatura(901, Variant::Null());
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"FAT|NF-901|0||0|3|53|R$||-|240"})
+        << "an empty first addition counts as 0, the observation is cut at 240";
+}
+
+TEST_F(HistoricoRecebimentoTest, AReceiptWithoutMovementOrWithAnEmptyAdditionShowsZerosAndBlanks)
+{
+    Recebimento(901, 99, Variant::Null());
+    EXPECT_EQ(Historico(901), std::vector<std::string>{"0|0|0|0|0||104|R$||0|1"})
+        << "no movement: bank, agency, account and document 0, the receipt's date as credit date";
+}
+
+TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementTakesTheTitlesCurrencyOnlyWhenItIsAForeignOne)
+{
+    Titulo(902, 2);
+    Titulo(903, 3);
+    Fatura(902, 0);
+    Fatura(903, 0);
+    Recebimento(902, 83, 0);
+    const auto dolar = Historico(902);
+    ASSERT_EQ(dolar.size(), 2u);
+    EXPECT_EQ(dolar[0], "1|DOC-9|237|1234|5566|4|104|R$||1|1") << "receipts first by date";
+    EXPECT_EQ(dolar[1], "FAT|NF-902|0||0|3|53|US$||-|240");
+    EXPECT_EQ(Historico(903), std::vector<std::string>{"FAT|NF-903|0||0|3|53|R$||-|240"});
+}
