@@ -261,6 +261,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     TS_Historico = aba("TS_Historico", "Histórico Recebimento");
     CriaHistorico();
     TS_Conversao = aba("TS_Conversao", "Conversão");
+    CriaConversao();
     TS_Serasa = aba("TS_Serasa", "Serasa/PEFIN");
     TS_Lucros_Perdas = aba("TS_Lucros_Perdas", "Lucros e Perdas");
     CriaLucrosPerdas();
@@ -503,6 +504,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(Component*)
         Q_Comentario.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
         Q_Comentario.Open();
     }
+    if (PageControl1->ActivePage() == TS_Conversao)
+        AbreConversao();
     BloqueiosInstrucao();
 }
 

@@ -18,6 +18,10 @@ namespace U_Titulo_Receber_Novo_Detalhe {
 
 // The title's settlement history, parameter sequencial the title key.
 extern const std::vector<std::string> kSqlBaixa;
+// The title's conversions, their origin items (key 50) and one conversion's destination items.
+extern const std::vector<std::string> kSqlConversao;
+extern const std::vector<std::string> kSqlOrigem;
+extern const std::vector<std::string> kSqlDestino;
 
 inline constexpr const char* kContaInvalida = "Conta corrente inválida ou não pertence ao banco informado!";
 inline constexpr const char* kContaInativa = "Número da conta inválido! Verifique!";
@@ -146,6 +150,8 @@ public:
     platform::ui::TabSheet* TS_Comentarios;
     platform::ui::DBGrid* DBGrid4;
     platform::ui::DBGrid* DBGrid_Baixa;
+    platform::ui::DBGrid* DBGrid_Origem;
+    platform::ui::DBGrid* DBGrid_Destino;
     platform::ui::SpeedButton* b_add_adiciona;
     platform::ui::SpeedButton* b_Mod_Comentario;
     platform::ui::SpeedButton* b_exclui_comentario;
@@ -195,6 +201,11 @@ public:
     platform::db::UpdateSQL& Upd_Comentario = Own<platform::db::UpdateSQL>("Upd_Comentario");
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
+    platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
+    platform::db::Query& Q_Origem = Own<platform::db::Query>("Q_Origem", "Data_Base");
+    platform::db::DataSource& DS_Origem = Own<platform::db::DataSource>("DS_Origem", &Q_Origem);
+    platform::db::Query& Q_Destino = Own<platform::db::Query>("Q_Destino", "Data_Base");
+    platform::db::DataSource& DS_Destino = Own<platform::db::DataSource>("DS_Destino", &Q_Destino);
     platform::db::DataSource& Ds_Comentario = Own<platform::db::DataSource>("Ds_Comentario", &Q_Comentario);
     platform::db::Query& QParametroVenda = Own<platform::db::Query>("QParametroVenda", "Data_Base");
     // The title's observation rows (day, invoice, series, value), saved with the title.
@@ -306,6 +317,8 @@ private:
     void AbreBoletos();
     void CriaHistorico();
     void AbreHistorico();
+    void CriaConversao();
+    void AbreConversao();
     // The title has receipts.
     bool PossuiHistoricoRecebimento();
     // The title has a stored slip; without one, the user may make it.

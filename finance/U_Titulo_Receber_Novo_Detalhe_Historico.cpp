@@ -5,6 +5,8 @@
 
 using namespace platform::ui;
 using platform::db::Dataset;
+using platform::db::DataSource;
+using platform::text::Variant;
 
 namespace U_Titulo_Receber_Novo_Detalhe {
 
@@ -54,6 +56,35 @@ const std::vector<std::string> kSqlBaixa = {
     "                    WHERE X.SEQUENCIAL_TITULO_RECEBER = :sequencial)",
     " ORDER BY 1, 9"};
 
+// Conversions in which the title is an origin or a destination.
+const std::vector<std::string> kSqlConversao = {
+    "SELECT /*PRG #4050*/ DISTINCT SEQUENCIAL_CONVERSAO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER",
+    " WHERE SEQUENCIAL_TITULO_ORIGEM = :p_sequencial_titulo_origem",
+    "    OR SEQUENCIAL_CONVERSAO IN (SELECT SEQUENCIAL_CONVERSAO FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER",
+    "                                 WHERE SEQUENCIAL_TITULO_DESTINO = :p_sequencial_titulo_origem)",
+    " ORDER BY SEQUENCIAL_CONVERSAO"};
+
+// The items of the conversions under key 50 with their origin titles.
+const std::vector<std::string> kSqlOrigem = {
+    "SELECT /*PRG #4050*/ I.ID_ITEM_CONVERSAO_RECEBER SEQUENCIAL_ITEM_CONVERSAO, I.SEQUENCIAL_CONVERSAO,",
+    "       I.SEQUENCIAL_TITULO_ORIGEM, I.SEQUENCIAL_TITULO_DESTINO, T.DATA_VENCIMENTO, T.VALOR, E.CODIGO_ESPECIE,",
+    "       T.NUMERO_TITULO, T.CODIGO_EMPENHO, T.CODIGO_INDICE, T.CODIGO_EMPRESA, T.CODIGO_REPRESENTANTE,",
+    "       T.CODIGO_REPRESENTANTE_BAIXA, T.ID_ESPECIE_COBRANCA, X.MASCARA, T.CODIGO_BANCO, X.DESCRICAO DESCRICAO_INDICE",
+    "  FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER I",
+    "  JOIN TALVO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_ORIGEM",
+    "  LEFT JOIN TALVO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
+    "  LEFT JOIN TALVO_FIN.INDICE X ON X.CODIGO_INDICE = T.CODIGO_INDICE",
+    " WHERE I.SEQUENCIAL_CONVERSAO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 50)"};
+
+// The items of one conversion with their destination titles.
+const std::vector<std::string> kSqlDestino = {
+    "SELECT /*PRG #4050*/ I.ID_ITEM_CONVERSAO_RECEBER, I.SEQUENCIAL_CONVERSAO, I.SEQUENCIAL_TITULO_ORIGEM,",
+    "       I.SEQUENCIAL_TITULO_DESTINO, I.TIPO, I.USUARIO, I.DATA, T.*, X.MASCARA",
+    "  FROM TALVO_FIN.ITEM_CONVERSAO_RECEBER I",
+    "  JOIN TALVO_FIN.V_TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_DESTINO",
+    "  LEFT JOIN TALVO_FIN.INDICE X ON X.CODIGO_INDICE = T.CODIGO_INDICE",
+    " WHERE I.SEQUENCIAL_CONVERSAO = :sequencial_conversao"};
+
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::CriaHistorico()
@@ -92,6 +123,58 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaHistorico()
         for (const char* c : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_COTACAO"})
             q.FieldByName(c).DisplayFormat = "##,###,##0.00";
     };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::CriaConversao()
+{
+    auto grade = [&](const char* grupo, const char* legenda, const char* nome, DataSource* ds, int topo) {
+        auto* g = new GroupBox(this, grupo, TS_Conversao);
+        g->Caption = legenda;
+        g->Left = 4;
+        g->Top = topo;
+        g->Width = 860;
+        g->Height = 250;
+        auto* d = new DBGrid(this, nome, g);
+        d->Align = AlignMode::Client;
+        d->ReadOnly = true;
+        d->SetDataSource(ds);
+        d->Footer = {{"VALOR", SummaryKind::Sum, ",0.00", ""}};
+        return d;
+    };
+    DBGrid_Origem = grade("GB_Origem", "Origem", "DBGrid_Origem", &DS_Origem, 4);
+    DBGrid_Origem->Columns = {{"CODIGO_EMPRESA", "Empresa", 60},       {"SEQUENCIAL_TITULO_ORIGEM", "Chave", 80},
+                              {"DESCRICAO_INDICE", "Índice", 120},     {"CODIGO_ESPECIE", "Espécie", 60},
+                              {"NUMERO_TITULO", "Número Título", 120}, {"DATA_VENCIMENTO", "Vencimento", 90},
+                              {"VALOR", "Valor", 100}};
+    DBGrid_Destino = grade("GB_Destino", "Destino", "DBGrid_Destino", &DS_Destino, 260);
+    DBGrid_Destino->Columns = {{"CODIGO_EMPRESA_LOCAL", "Local", 50},      {"CODIGO_EMPRESA", "Empresa", 60},
+                               {"SEQUENCIAL_TITULO_RECEBER", "Chave", 80}, {"DESCRICAO_INDICE", "Índice", 120},
+                               {"CODIGO_ESPECIE", "Espécie", 60},          {"NUMERO_TITULO", "Número Título", 120},
+                               {"DATA_VENCIMENTO", "Vencimento", 90},      {"VALOR", "Valor", 100}};
+    Q_Conversao.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlConversao);
+    Q_Origem.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlOrigem);
+    Q_Destino.SQL().SetStrings(U_Titulo_Receber_Novo_Detalhe::kSqlDestino);
+    for (platform::db::Query* q : {&Q_Origem, &Q_Destino})
+        q->AfterOpen = [](Dataset& d) { d.FieldByName("VALOR").DisplayFormat = ",0.00"; };
+}
+
+// Key 50 carries the title's conversions to the origin query; the destinations are the last one's.
+void TF_Titulo_Receber_Novo_Detalhe::AbreConversao()
+{
+    Q_Conversao.Close();
+    Q_Conversao.ParamByName("p_sequencial_titulo_origem").SetValue(Titulo().FieldByName("CHAVE").AsVariant());
+    Q_Conversao.Open();
+    U_TALVO::LimpaClausulaIn(50);
+    Variant ultima;
+    for (Q_Conversao.First(); !Q_Conversao.Eof(); Q_Conversao.Next()) {
+        ultima = Variant(Q_Conversao.FieldByName("SEQUENCIAL_CONVERSAO").AsFloat());
+        U_TALVO::InsereClausulaIn(50, ultima);
+    }
+    Q_Origem.Close();
+    Q_Origem.Open();
+    Q_Destino.Close();
+    Q_Destino.ParamByName("sequencial_conversao").SetValue(ultima);
+    Q_Destino.Open();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreHistorico()

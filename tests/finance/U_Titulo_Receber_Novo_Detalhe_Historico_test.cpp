@@ -1,7 +1,10 @@
 #include "tests/core/CoreFixture.h"
 
+#include "core/U_TALVO.h"
 #include "finance/U_Titulo_Receber_Novo_Detalhe.h"
 #include "platform/text/DateFormat.h"
+
+#include <algorithm>
 
 using platform::text::Variant;
 
@@ -105,4 +108,56 @@ TEST_F(HistoricoRecebimentoTest, AnInvoiceSettlementTakesTheTitlesCurrencyOnlyWh
     EXPECT_EQ(dolar[0], "1|DOC-9|237|1234|5566|4|104|R$||1|1") << "receipts first by date";
     EXPECT_EQ(dolar[1], "FAT|NF-902|0||0|3|53|US$||-|240");
     EXPECT_EQ(Historico(903), std::vector<std::string>{"FAT|NF-903|0||0|3|53|R$||-|240"});
+}
+
+namespace {
+
+class ConversaoRecebimentoTest : public HistoricoRecebimentoTest {
+protected:
+    void Item(int id, int conversao, int origem, int destino)
+    {
+        db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"ID_ITEM_CONVERSAO_RECEBER", id}, {"SEQUENCIAL_CONVERSAO", conversao},
+                                                       {"SEQUENCIAL_TITULO_ORIGEM", origem},
+                                                       {"SEQUENCIAL_TITULO_DESTINO", destino}});
+    }
+    std::vector<std::string> Coluna(const std::vector<std::string>& sql, const char* parametro, int valor,
+                                    const char* coluna)
+    {
+        platform::db::Query q(nullptr, "Q_Teste", "Data_Base");
+        q.SQL().SetStrings(sql);
+        if (parametro)
+            q.ParamByName(parametro).SetAsFloat(valor);
+        q.Open();
+        std::vector<std::string> valores;
+        for (; !q.Eof(); q.Next())
+            valores.push_back(q.FieldByName(coluna).AsString());
+        std::sort(valores.begin(), valores.end());
+        return valores;
+    }
+};
+
+}
+
+TEST_F(ConversaoRecebimentoTest, ADestinationSeesEveryOriginOfItsConversionsAndOnlyTheirOwnDestinations)
+{
+    for (int chave : {904, 905, 906, 907})
+        Titulo(chave, 1);
+    Item(1, 71, 901, 906);
+    Item(2, 71, 904, 906);
+    Item(3, 72, 905, 907);
+    Item(4, 73, 906, 907);
+    EXPECT_EQ(Coluna(U_Titulo_Receber_Novo_Detalhe::kSqlConversao, "p_sequencial_titulo_origem", 906,
+                     "SEQUENCIAL_CONVERSAO"),
+              (std::vector<std::string>{"71", "73"}))
+        << "a destination of 71 and an origin of 73, each once";
+    EXPECT_EQ(Coluna(U_Titulo_Receber_Novo_Detalhe::kSqlConversao, "p_sequencial_titulo_origem", 903,
+                     "SEQUENCIAL_CONVERSAO"),
+              std::vector<std::string>{});
+    U_TALVO::LimpaClausulaIn(50);
+    for (int conversao : {71, 73})
+        U_TALVO::InsereClausulaIn(50, Variant(conversao));
+    EXPECT_EQ(Coluna(U_Titulo_Receber_Novo_Detalhe::kSqlOrigem, nullptr, 0, "NUMERO_TITULO"),
+              (std::vector<std::string>{"NF-901", "NF-904", "NF-906"}));
+    EXPECT_EQ(Coluna(U_Titulo_Receber_Novo_Detalhe::kSqlDestino, "sequencial_conversao", 73, "NUMERO_TITULO"),
+              std::vector<std::string>{"NF-907"});
 }

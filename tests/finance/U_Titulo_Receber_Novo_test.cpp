@@ -1961,3 +1961,27 @@ TEST_F(BoletoLoteTest, ANewSlipNeedsAHomologatedAccountAndTheDialogShowsForTheFi
                                    "cobrança 00003 e não será possível a emissão do boleto, por favor, contacte o "
                                    "administrador do sistema!|");
 }
+
+TEST_F(TituloReceberGravacaoTest, TheConversionTabShowsTheOriginsOfTheTitlesConversion)
+{
+    Titulo(61, "E-61", hoje + 5, 50);
+    Titulo(62, "E-62", hoje + 5, 70);
+    db.Insert("TALVO_FIN.ITEM_CONVERSAO_RECEBER", {{"ID_ITEM_CONVERSAO_RECEBER", 1}, {"SEQUENCIAL_CONVERSAO", 7},
+                                                   {"SEQUENCIAL_TITULO_ORIGEM", 62}, {"SEQUENCIAL_TITULO_DESTINO", 61}});
+    auto& l = Lista();
+    ASSERT_TRUE(l.Q_Titulo_Receber.Locate("CHAVE", Variant(61.0)));
+    std::string origens, destinos;
+    driver.OnModal("F_Titulo_Receber_Novo_Detalhe", [&](Form& f) {
+        auto& d = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f);
+        d.PageControl1->select_page(d.TS_Conversao);
+        for (d.Q_Origem.First(); !d.Q_Origem.Eof(); d.Q_Origem.Next())
+            origens += d.Q_Origem.FieldByName("NUMERO_TITULO").AsString() + "|";
+        for (d.Q_Destino.First(); !d.Q_Destino.Eof(); d.Q_Destino.Next())
+            destinos += d.Q_Destino.FieldByName("NUMERO_TITULO").AsString() + "|";
+        f.Close();
+    });
+    l.B_Altera->click();
+    driver.Verify();
+    EXPECT_EQ(origens, "E-62|");
+    EXPECT_EQ(destinos, "E-61|");
+}

@@ -1,6 +1,7 @@
 // A settled receivable's history in the browser: "Títulos a Receber" with "Liquidados" and "Vencidos"
 // finds the demo's LQ-96907 (received yesterday through a bank movement); "&Altera" opens its record,
-// whose "Histórico Recebimento" tab lists that receipt with its bank, document and net value.
+// whose "Histórico Recebimento" tab lists that receipt with its bank, document and net value; the
+// promissory note NP-96914's "Conversão" tab shows the converted LQ-96913 and the note itself.
 // Usage: node titulo_receber_historico.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -45,6 +46,25 @@ async function main() {
     for (const esperado of ['DIVERSOS', '237', '1234', 'Banco', '300,00', 'Aprovação', 'Receber'])
       assert.ok(linha.includes(esperado), `${esperado} in ${linha}`);
     await page.screenshot({ path: path.join(artefacts, 'titulo_receber_historico.png') });
+    await detalhe.locator('[data-name="B_Sair"]').click();
+    await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
+
+    // The promissory note NP-96914 is the destination of LQ-96913's conversion.
+    await type(lista.locator('[data-name="Word_Search"]'), 'NP-96914');
+    await lista.locator('[data-name="B_Pesquisa"]').click();
+    const nota = lista.locator('[data-name="DBGrid1"] tbody tr').filter({ hasText: 'NP-96914' });
+    await until(() => nota.count(), 1, 'the promissory note listed');
+    await nota.locator('td').nth(3).click();
+    await lista.locator('[data-name="B_Altera"]').click();
+    await detalhe.waitFor({ timeout: waitMs });
+    await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Conversão' }).click();
+    const origem = detalhe.locator('[data-name="DBGrid_Origem"] tbody tr');
+    await until(() => origem.count(), 1, 'the conversion\'s origin');
+    assert.ok((await origem.first().innerText()).includes('LQ-96913'));
+    const destino = detalhe.locator('[data-name="DBGrid_Destino"] tbody tr');
+    await until(() => destino.count(), 1, 'the conversion\'s destination');
+    assert.ok((await destino.first().innerText()).includes('1.234,56'));
+    await page.screenshot({ path: path.join(artefacts, 'titulo_receber_conversao.png') });
     await detalhe.locator('[data-name="B_Sair"]').click();
     await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
     await lista.locator('.titlebar button.close').click();
