@@ -207,6 +207,10 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
     btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
+    B_SolicitaCredito = Cria<Button>(this, "B_SolicitaCredito", gbSituacaoCliente, 8, 84, 120, 25, "Solicitar &Crédito");
+    B_SolicitaCredito->Visible = false;
+    B_SolicitaCredito->Enabled = false;
+    B_SolicitaCredito->OnClick = [this](Component*) { B_SolicitaCreditoClick(); };
     CriaPainelSituacaoPagamento();
 }
 
@@ -888,6 +892,12 @@ void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar()
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido()
+{
+    HabilitaControlesPedido();
+    ValidaBotaoSolicitaCredito();
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
 {
     // Whatever fails here leaves the controls as they are (locked by the opening), and is logged.
     try {
