@@ -211,6 +211,11 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     B_SolicitaCredito->Visible = false;
     B_SolicitaCredito->Enabled = false;
     B_SolicitaCredito->OnClick = [this](Component*) { B_SolicitaCreditoClick(); };
+    btnAtualizaLimiteCredito = Cria<Button>(this, "btnAtualizaLimiteCredito", gbSituacaoCliente, 132, 84, 90, 25, "Atualizar");
+    btnAtualizaLimiteCredito->Hint = "Atualizar Situação do Cliente";
+    btnAtualizaLimiteCredito->ShowHint = true;
+    btnAtualizaLimiteCredito->Visible = false;
+    btnAtualizaLimiteCredito->OnClick = [this](Component*) { btnAtualizaLimiteCreditoClick(); };
     CriaPainelSituacaoPagamento();
 }
 

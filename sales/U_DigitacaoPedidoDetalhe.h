@@ -136,6 +136,7 @@ public:
     platform::ui::DBEdit* DBEditModalidade;
     platform::ui::GroupBox* gbSituacaoCliente;
     platform::ui::Button* B_SolicitaCredito;
+    platform::ui::Button* btnAtualizaLimiteCredito;
     platform::ui::GroupBox* gbConsultaSefaz;
     platform::ui::Label* txtSituacaoConsultaSefaz;
     platform::ui::Button* btnHabilitaPedido;
@@ -202,6 +203,9 @@ public:
     void B_SolicitaCreditoClick();
     void Q_Credito_ClienteAfterOpen();
     void ValidaBotaoSolicitaCredito();
+    // "Atualizar Situação do Cliente": the credit figures reopened, the replicated history
+    // refreshed again when the clerk confirms it.
+    void btnAtualizaLimiteCreditoClick();
     // The card payment link (U_DigitacaoPedidoDetalhe_Cartao.cpp); a failure raises with the
     // checkout's prefix.
     void GeraSuperLinkCartao();

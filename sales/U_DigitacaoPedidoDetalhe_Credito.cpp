@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "finance/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
@@ -258,9 +259,11 @@ void TF_DigitacaoPedidoDetalhe::Q_Credito_ClienteAfterOpen()
 {
     // Credit decided by the outside analysis service is not asked for here.
     if (!Q_Credito_Cliente.IsEmpty() && Numero(Q_Credito_Cliente.FieldByName("FORMA_ANALISE_CREDITO").AsVariant()) == 2)
-        B_SolicitaCredito->Visible = false;
-    else
+        B_SolicitaCredito->Visible = btnAtualizaLimiteCredito->Visible = false;
+    else {
+        btnAtualizaLimiteCredito->Visible = Numero(vUtilizaLimiteCreditoRpl) == 1;
         ValidaBotaoSolicitaCredito();
+    }
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaBotaoSolicitaCredito()
@@ -290,4 +293,26 @@ void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick()
         return;
     }
     SolicitaLimiteCredito("PD", MainTable->FieldByName("CODIGO_CLIENTE").AsFloat());
+}
+
+void TF_DigitacaoPedidoDetalhe::btnAtualizaLimiteCreditoClick()
+{
+    if (MessageBox("Deseja sincronizar os dados do cliente (Informações de Crédito) de acordo com a Matriz?",
+                   ".:: Atenção ::.", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    if (platform::text::Trim(MainTable->FieldByName("CODIGO_CLIENTE").AsString()).empty()) {
+        MessageBox("É necessário informar o cliente para poder atualizar a Situação !!", ".:: Advertência ::.",
+                   MB_ICONWARNING);
+        if (DBEdit4->CanFocus())
+            DBEdit4->SetFocus();
+        else if (Panel_AgenteCliente->CanFocus())
+            Panel_AgenteCliente->SetFocus();
+        return;
+    }
+    if (vExecutouAtualizacaoLimiteCredCliente &&
+        MessageBox("O cliente deste pedido já atualizou os dados recentemente. Deseja realmente atualizar os dados "
+                   "novamente?",
+                   ".:: Atenção ::.", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        vExecutouAtualizacaoLimiteCredCliente = false;
+    AtualizaSituacaoCliente();
 }

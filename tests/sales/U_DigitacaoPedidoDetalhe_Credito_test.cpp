@@ -160,3 +160,31 @@ TEST_F(CreditoPedidoTest, TheCreditRequestNeedsAClient)
     driver.Verify();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.LIMITE_SOLICITACAO").AsFloat(), 0);
 }
+
+TEST_F(CreditoPedidoTest, TheUpdateButtonRefreshesTheReplicatedHistoryAgainOnlyWhenConfirmed)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+    const char* sincroniza = "Deseja sincronizar os dados do cliente (Informações de Crédito) de acordo com a Matriz?";
+    const char* novamente = "O cliente deste pedido já atualizou os dados recentemente. Deseja realmente atualizar os "
+                            "dados novamente?";
+    Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.btnAtualizaLimiteCredito->Visible);
+        db->Execute("DELETE FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL");
+        const auto observacao = [&d] { return d.Q_Credito_Cliente.FieldByName("OBSERVACAO_ATUALIZACAO").AsString(); };
+        driver.ExpectMessage(MsgDlgType::Warning, sincroniza, mrNo);
+        d.btnAtualizaLimiteCredito->Click();
+        driver.ExpectMessage(MsgDlgType::Warning, sincroniza, mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, novamente, mrNo);
+        d.btnAtualizaLimiteCredito->Click();
+        EXPECT_EQ(observacao(), "LIMITE DESATUALIZADO!!!") << "the history is not refreshed twice unasked";
+        driver.ExpectMessage(MsgDlgType::Warning, sincroniza, mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, novamente, mrYes);
+        d.btnAtualizaLimiteCredito->Click();
+        EXPECT_NE(observacao(), "LIMITE DESATUALIZADO!!!");
+        d.MainTable->FieldByName("CODIGO_CLIENTE").Clear();
+        driver.ExpectMessage(MsgDlgType::Warning, sincroniza, mrYes);
+        driver.ExpectMessage(MsgDlgType::Warning, "É necessário informar o cliente para poder atualizar a Situação !!");
+        d.btnAtualizaLimiteCredito->Click();
+    });
+    driver.Verify();
+}
