@@ -207,6 +207,15 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
     btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
+    B_SolicitaCredito = Cria<Button>(this, "B_SolicitaCredito", gbSituacaoCliente, 8, 84, 120, 25, "Solicitar &Crédito");
+    B_SolicitaCredito->Visible = false;
+    B_SolicitaCredito->Enabled = false;
+    B_SolicitaCredito->OnClick = [this](Component*) { B_SolicitaCreditoClick(); };
+    btnAtualizaLimiteCredito = Cria<Button>(this, "btnAtualizaLimiteCredito", gbSituacaoCliente, 132, 84, 90, 25, "Atualizar");
+    btnAtualizaLimiteCredito->Hint = "Atualizar Situação do Cliente";
+    btnAtualizaLimiteCredito->ShowHint = true;
+    btnAtualizaLimiteCredito->Visible = false;
+    btnAtualizaLimiteCredito->OnClick = [this](Component*) { btnAtualizaLimiteCreditoClick(); };
     CriaPainelSituacaoPagamento();
 }
 
@@ -888,6 +897,12 @@ void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar()
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido()
+{
+    HabilitaControlesPedido();
+    ValidaBotaoSolicitaCredito();
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
 {
     // Whatever fails here leaves the controls as they are (locked by the opening), and is logged.
     try {

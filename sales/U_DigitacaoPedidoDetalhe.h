@@ -57,6 +57,8 @@ public:
     platform::db::Query& Q_EspecieCobranca = Own<platform::db::Query>("Q_EspecieCobranca", "Data_Base");
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
+    platform::db::Query& Q_ValidaBotaoSolicitaCredito =
+        Own<platform::db::Query>("Q_ValidaBotaoSolicitaCredito", "Data_Base");
     platform::db::Query& Q_PPL_TABELA_PRECO = Own<platform::db::Query>("Q_PPL_TABELA_PRECO", "Data_Base");
     platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
     platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
@@ -133,6 +135,8 @@ public:
     platform::ui::DBEdit* DBEditSerieReservado;
     platform::ui::DBEdit* DBEditModalidade;
     platform::ui::GroupBox* gbSituacaoCliente;
+    platform::ui::Button* B_SolicitaCredito;
+    platform::ui::Button* btnAtualizaLimiteCredito;
     platform::ui::GroupBox* gbConsultaSefaz;
     platform::ui::Label* txtSituacaoConsultaSefaz;
     platform::ui::Button* btnHabilitaPedido;
@@ -194,6 +198,14 @@ public:
     bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
     bool UltrapassouLimitePedido(double valorPendente);
     bool UltrapassouLimiteDia(double valorPendente);
+    // "Solicitar &Crédito": a credit-limit request of the order's client, shown by the credit
+    // control's permission of the user.
+    void B_SolicitaCreditoClick();
+    void Q_Credito_ClienteAfterOpen();
+    void ValidaBotaoSolicitaCredito();
+    // "Atualizar Situação do Cliente": the credit figures reopened, the replicated history
+    // refreshed again when the clerk confirms it.
+    void btnAtualizaLimiteCreditoClick();
     // The card payment link (U_DigitacaoPedidoDetalhe_Cartao.cpp); a failure raises with the
     // checkout's prefix.
     void GeraSuperLinkCartao();
@@ -308,6 +320,7 @@ private:
     bool EspecieCheckout();
     bool EmEdicaoCabecalho() const;
     void CriaSQLCredito();
+    void HabilitaControlesPedido();
     void ParametrosCredito();
     double LeLimitePedido();
     void MarcaBoletimPendenteRefaturamento();

@@ -2,7 +2,10 @@
 // checked against: the credit limit, the limit per order and the limit per day.
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
+#include "core/U_TALVO.h"
+#include "finance/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace platform::ui;
@@ -127,6 +130,12 @@ void TF_DigitacaoPedidoDetalhe::CriaSQLCredito()
                                   "       GERAR_NOTA_REMESSA, INFORMAR_QTDE_AUX_MOV_ESTOQUE, UTILIZA_COTA_ESTOQUE ",
                                   "  FROM TALVO_VEN.CATEGORIA_PEDIDO ",
                                   " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO"});
+    Q_ValidaBotaoSolicitaCredito.SQL().SetStrings({
+        "SELECT /*PRG#270*/ P.ATIVAR_CONTROLE_ANALI_CREDITO, AC.SOLICITAR_CREDITO ",
+        "  FROM TALVO_VEN.PARAMETROS P, TALVO_VEN.PERMISSAO_ANALISE_CREDITO AC ",
+        " WHERE AC.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA ",
+        "   AND AC.USUARIO = :USUARIO"});
+    Q_Credito_Cliente.AfterOpen = [this](platform::db::Dataset&) { Q_Credito_ClienteAfterOpen(); };
     const std::string valor = "ROUND(NVL(" + ValorItemCredito("NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)") +
                               ", 0), 2)";
     const std::string itens = "  FROM TALVO_VEN.PEDIDO P "
@@ -244,4 +253,66 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteDia(double valorPendente)
     }
     return U_DigitacaoPedidoDetalhe::UltrapassaLimiteDia(
         LeLimitePedido(), totalDia, Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()), valorPendente);
+}
+
+void TF_DigitacaoPedidoDetalhe::Q_Credito_ClienteAfterOpen()
+{
+    // Credit decided by the outside analysis service is not asked for here.
+    if (!Q_Credito_Cliente.IsEmpty() && Numero(Q_Credito_Cliente.FieldByName("FORMA_ANALISE_CREDITO").AsVariant()) == 2)
+        B_SolicitaCredito->Visible = btnAtualizaLimiteCredito->Visible = false;
+    else {
+        btnAtualizaLimiteCredito->Visible = Numero(vUtilizaLimiteCreditoRpl) == 1;
+        ValidaBotaoSolicitaCredito();
+    }
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaBotaoSolicitaCredito()
+{
+    Q_ValidaBotaoSolicitaCredito.Close();
+    Q_ValidaBotaoSolicitaCredito.ParamByName("CODIGO_EMPRESA").SetValue(U_TALVO::EmpresaAtual());
+    Q_ValidaBotaoSolicitaCredito.ParamByName("USUARIO").SetValue(Variant(U_TALVO::UsuarioAtual()));
+    Q_ValidaBotaoSolicitaCredito.Open();
+    const auto valor = [this](const char* Campo) {
+        return Q_ValidaBotaoSolicitaCredito.IsEmpty()
+                   ? 0.0
+                   : Numero(Q_ValidaBotaoSolicitaCredito.FieldByName(Campo).AsVariant());
+    };
+    B_SolicitaCredito->Visible = valor("ATIVAR_CONTROLE_ANALI_CREDITO") == 1;
+    B_SolicitaCredito->Enabled = valor("SOLICITAR_CREDITO") == 1;
+    B_SolicitaCredito->ShowHint = true;
+    B_SolicitaCredito->Hint = B_SolicitaCredito->Enabled ? "Criar Solicitação de Crédito"
+                                                         : "Você não possui permissão para Solicitar Crédito!";
+}
+
+void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick()
+{
+    if (MainTable->FieldByName("CODIGO_ENTIDADE_CLIENTE").IsNull()) {
+        MessageDlg("É Necessário Selecionar um Cliente Para Solicitar Crédito", MsgDlgType::Information, mbOK);
+        if (DBEdit4->CanFocus())
+            DBEdit4->SetFocus();
+        return;
+    }
+    SolicitaLimiteCredito("PD", MainTable->FieldByName("CODIGO_CLIENTE").AsFloat());
+}
+
+void TF_DigitacaoPedidoDetalhe::btnAtualizaLimiteCreditoClick()
+{
+    if (MessageBox("Deseja sincronizar os dados do cliente (Informações de Crédito) de acordo com a Matriz?",
+                   ".:: Atenção ::.", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    if (platform::text::Trim(MainTable->FieldByName("CODIGO_CLIENTE").AsString()).empty()) {
+        MessageBox("É necessário informar o cliente para poder atualizar a Situação !!", ".:: Advertência ::.",
+                   MB_ICONWARNING);
+        if (DBEdit4->CanFocus())
+            DBEdit4->SetFocus();
+        else if (Panel_AgenteCliente->CanFocus())
+            Panel_AgenteCliente->SetFocus();
+        return;
+    }
+    if (vExecutouAtualizacaoLimiteCredCliente &&
+        MessageBox("O cliente deste pedido já atualizou os dados recentemente. Deseja realmente atualizar os dados "
+                   "novamente?",
+                   ".:: Atenção ::.", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        vExecutouAtualizacaoLimiteCredCliente = false;
+    AtualizaSituacaoCliente();
 }

@@ -1,5 +1,6 @@
 #include "tests/sales/PedidoFixture.h"
 
+#include "finance/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "platform/db/Errors.h"
 
 #include <functional>
@@ -112,4 +113,78 @@ TEST_F(CreditoPedidoTest, AReplicatedClientWithoutHistoryShowsItsLimitOutOfDate)
         EXPECT_DOUBLE_EQ(d.Q_Credito_Cliente.FieldByName("VALOR_DISPONIVEL").AsFloat(), 0);
         EXPECT_EQ(d.Q_Credito_Cliente.FieldByName("SITUACAO_ATUALIZACAO").AsInteger(), 0);
     });
+}
+
+TEST_F(CreditoPedidoTest, TheCreditRequestButtonFollowsTheUsersPermissionAndAsksForTheOrdersClient)
+{
+    const struct {
+        int controle, solicitar;
+        bool linha, visivel, habilitado;
+    } cases[] = {{1, 1, true, true, true}, {1, 0, true, true, false}, {0, 1, true, false, true}, {1, 1, false, false, false}};
+    for (const auto& c : cases) {
+        db->Execute("DELETE FROM TALVO_VEN.PERMISSAO_ANALISE_CREDITO");
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = " + std::to_string(c.controle));
+        if (c.linha)
+            db.Insert("TALVO_VEN.PERMISSAO_ANALISE_CREDITO",
+                      {{"CODIGO_EMPRESA", 1}, {"USUARIO", "OPERADOR"}, {"SOLICITAR_CREDITO", c.solicitar}});
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.B_SolicitaCredito->Visible, c.visivel) << c.controle << c.solicitar << c.linha;
+            EXPECT_EQ(d.B_SolicitaCredito->Enabled, c.habilitado) << c.controle << c.solicitar << c.linha;
+        });
+    }
+    db.Insert("TALVO_VEN.PERMISSAO_ANALISE_CREDITO", {{"CODIGO_EMPRESA", 1}, {"USUARIO", "OPERADOR"}, {"SOLICITAR_CREDITO", 1}});
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.OnModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [](Form& f) {
+            auto& s = static_cast<TF_Solicita_Alteracao_Limite_Credito_Detalhe&>(f);
+            EXPECT_FALSE(s.DBE_Cliente->Enabled);
+            s.DBE_Valor_Solicitado->SetText("9000");
+            s.DBE_Motivo->SetText("Pedido acima do limite");
+            s.B_Grava->click();
+        });
+        d.B_SolicitaCredito->Click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT CODIGO_CLIENTE || ' ' || VALOR_SOLICITADO || ' ' || SITUACAO || ' ' || ORIGEM "
+                    "FROM TALVO_FIN.LIMITE_SOLICITACAO")
+                  .AsString(),
+              "21 9000 P PD");
+}
+
+TEST_F(CreditoPedidoTest, TheCreditRequestNeedsAClient)
+{
+    Abre([this](TF_DigitacaoPedidoDetalhe& d) {
+        d.MainTable->FieldByName("CODIGO_ENTIDADE_CLIENTE").Clear();
+        driver.ExpectMessage(MsgDlgType::Information, "É Necessário Selecionar um Cliente Para Solicitar Crédito");
+        d.B_SolicitaCredito->Click();
+    });
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.LIMITE_SOLICITACAO").AsFloat(), 0);
+}
+
+TEST_F(CreditoPedidoTest, TheUpdateButtonRefreshesTheReplicatedHistoryAgainOnlyWhenConfirmed)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+    const char* sincroniza = "Deseja sincronizar os dados do cliente (Informações de Crédito) de acordo com a Matriz?";
+    const char* novamente = "O cliente deste pedido já atualizou os dados recentemente. Deseja realmente atualizar os "
+                            "dados novamente?";
+    Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.btnAtualizaLimiteCredito->Visible);
+        db->Execute("DELETE FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL");
+        const auto observacao = [&d] { return d.Q_Credito_Cliente.FieldByName("OBSERVACAO_ATUALIZACAO").AsString(); };
+        driver.ExpectMessage(MsgDlgType::Warning, sincroniza, mrNo);
+        d.btnAtualizaLimiteCredito->Click();
+        driver.ExpectMessage(MsgDlgType::Warning, sincroniza, mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, novamente, mrNo);
+        d.btnAtualizaLimiteCredito->Click();
+        EXPECT_EQ(observacao(), "LIMITE DESATUALIZADO!!!") << "the history is not refreshed twice unasked";
+        driver.ExpectMessage(MsgDlgType::Warning, sincroniza, mrYes);
+        driver.ExpectMessage(MsgDlgType::Confirmation, novamente, mrYes);
+        d.btnAtualizaLimiteCredito->Click();
+        EXPECT_NE(observacao(), "LIMITE DESATUALIZADO!!!");
+        d.MainTable->FieldByName("CODIGO_CLIENTE").Clear();
+        driver.ExpectMessage(MsgDlgType::Warning, sincroniza, mrYes);
+        driver.ExpectMessage(MsgDlgType::Warning, "É necessário informar o cliente para poder atualizar a Situação !!");
+        d.btnAtualizaLimiteCredito->Click();
+    });
+    driver.Verify();
 }

@@ -1,0 +1,63 @@
+// A credit request from an order in the browser: yesterday's open order 96150 of Frios Serra Azul,
+// over its credit limit, is opened from the order list; "Solicitar &Crédito" opens the request
+// record for the order's client, locked to it, and saving leaves a pending request of the order
+// entry's origin; the order record is still open afterwards.
+// Usage: node pedido_credito.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const path = require('path');
+const assert = require('assert');
+const { waitMs, until, inHostSession, type, sqlOf, closeEndsHost } = require('../../platform/web/e2e/host.js');
+
+const [host, artefacts] = process.argv.slice(2);
+const sql = sqlOf(host);
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node pedido_credito.test.js TALVO_HOST ARTEFACT_DIR');
+  await inHostSession({
+    host, args: ['--sem-console'], artefacts, name: 'pedido_credito',
+    check: async (db) => assert.strictEqual(
+      await sql(db, "SELECT CODIGO_CLIENTE || ' ' || VALOR_SOLICITADO || ' ' || SITUACAO || ' ' || ORIGEM " +
+                    "FROM TALVO_FIN.LIMITE_SOLICITACAO WHERE MOTIVO = 'Pedido acima do limite'"),
+      '96150 5000 P PD'),
+  }, async (page, talvo) => {
+    const hostWindow = page.locator('.window[data-name="F_Host"]');
+    await hostWindow.waitFor({ timeout: waitMs });
+    await hostWindow.locator('[data-name="B_DigitacaoPedido"]').click();
+    const lista = page.locator('.window[data-name="F_DigitacaoPedido"]');
+    await lista.waitFor({ timeout: waitMs });
+    const linha = lista.locator('[data-name="grd_Pedido"] tbody tr')
+      .filter({ has: page.locator('td', { hasText: /^96150$/ }) });
+    await lista.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
+    await lista.locator('[data-name="B_Localiza"]').click();
+    await until(() => linha.count(), 1, 'the order over the limit');
+    await linha.locator('td').nth(1).click();
+    await lista.locator('[data-name="B_Altera"]').click();
+    const detalhe = page.locator('.window[data-name="F_DigitacaoPedidoDetalhe"]');
+    await detalhe.waitFor({ timeout: waitMs });
+    await until(() => detalhe.locator('[data-name="DBEditPedido"]').inputValue(), '96150', 'the order record');
+
+    const botao = detalhe.locator('[data-name="B_SolicitaCredito"]');
+    await until(() => botao.isEnabled(), true, 'the credit request button');
+    await botao.click();
+    const pedido = page.locator('.window[data-name="F_Solicita_Alteracao_Limite_Credito_Detalhe"]');
+    await pedido.waitFor({ timeout: waitMs });
+    await until(() => pedido.locator('[data-name="DBE_Cliente"]').inputValue(), '96150', 'the order\'s client');
+    assert.strictEqual(await pedido.locator('[data-name="DBE_Cliente"]').isDisabled(), true);
+    await until(() => pedido.locator('[data-name="DBE_Razao_Social"]').inputValue(), 'Frios Serra Azul Ltda',
+      'the client named');
+    await type(pedido.locator('[data-name="DBE_Valor_Solicitado"]'), '5000');
+    await type(pedido.locator('[data-name="DBE_Motivo"]'), 'Pedido acima do limite');
+    await page.screenshot({ path: path.join(artefacts, 'pedido_credito_solicitacao.png') });
+    await pedido.locator('[data-name="B_Grava"]').click();
+    await pedido.waitFor({ state: 'hidden', timeout: waitMs });
+    await detalhe.waitFor({ timeout: waitMs });
+
+    await detalhe.locator('[data-name="B_Sair"]').click();
+    await detalhe.waitFor({ state: 'detached', timeout: waitMs });
+    await lista.locator('[data-name="B_Sair"]').click();
+    await lista.waitFor({ state: 'detached', timeout: waitMs });
+    await closeEndsHost(hostWindow, talvo);
+  });
+}
+
+main().then(() => console.log('pedido_credito: ok'), (e) => { console.error(e); process.exit(1); });
