@@ -279,6 +279,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     CriaModalidade();
     CriaHistoricoPagamento();
     CriaCancelamentoPagFor();
+    CriaOcorrencias();
     MontaConsultas();
     FirstTabField = RG_Origem;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
@@ -587,6 +588,39 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
     Posiciona(b_imprimir, 760, 270, 90, 24);
 }
 
+void TF_Titulo_Pagar_Detalhe::CriaOcorrencias()
+{
+    TabSheet5 = new TabSheet(this, "TabSheet5", PageControl1);
+    TabSheet5->Caption = "Ocorrências";
+    DBGrid4 = new DBGrid(this, "DBGrid4", TabSheet5);
+    Posiciona(DBGrid4, 4, 4, 860, 320);
+    DBGrid4->ReadOnly = true;
+    DBGrid4->SetDataSource(&DS_HistoricoOcorrencia);
+    DBGrid4->Columns = {{"ID_HISTORICO_OCORRENCIA", "Id", 60},
+                        {"DATA", "Data", 80},
+                        {"USUARIO", "Usuário", 90},
+                        {"ID_OCORRENCIA_PAGAR", "Ocorrência", 70},
+                        {"DESCRICAO_OCORRENCIA", "Descrição", 200},
+                        {"COMPLEMENTO", "Complemento", 140},
+                        {"OBSERVACAO_MOSTRAR", "Observação", 220}};
+    Q_HistoricoOcorrencia.SQL().AddStrings(
+        {"SELECT H.*, O.DESCRICAO DESCRICAO_OCORRENCIA, O.CAMPO_MODIFICACAO,",
+         "       SUBSTR(H.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR, L.ID_OCORRENCIA_LOGISTICA",
+         "  FROM TALVO_FIN.HISTORICO_OCORRENCIA H",
+         "  LEFT JOIN TALVO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR",
+         "  LEFT JOIN TALVO_FIN.OCORRENCIA_LOGISTICA L ON L.ID_HISTORICO_OCORRENCIA = H.ID_HISTORICO_OCORRENCIA",
+         " WHERE H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR",
+         " ORDER BY H.DATA_CRIACAO, H.SEQUENCIAL_TITULO_PAGAR"});
+}
+
+void TF_Titulo_Pagar_Detalhe::ReabreOcorrencias()
+{
+    Q_HistoricoOcorrencia.Close();
+    Q_HistoricoOcorrencia.ParamByName("SEQUENCIAL_TITULO_PAGAR")
+        .SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    Q_HistoricoOcorrencia.Open();
+}
+
 void TF_Titulo_Pagar_Detalhe::CriaCancelamentoPagFor()
 {
     TabSheet7 = new TabSheet(this, "TabSheet7", PageControl1);
@@ -799,6 +833,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     }
     ReabreModalidade();
     ReabreCusto();
+    ReabreOcorrencias();
     Panel12->Visible = plano_contas_unificado == 1;
     DBGrid_Custo->Columns[2].Title = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
     Q_HistoricoCancelamentoPagFor.Close();

@@ -160,6 +160,9 @@ public:
     platform::ui::SpeedButton* b_imprimir;
     // "Histórico Cancelamento PagFor".
     platform::ui::TabSheet* TabSheet7;
+    // "Ocorrências": the title's occurrence history.
+    platform::ui::TabSheet* TabSheet5;
+    platform::ui::DBGrid* DBGrid4;
     platform::ui::DBGrid* DBGrid_CancelamentoPagFor;
 
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
@@ -181,6 +184,9 @@ public:
         Own<platform::db::Query>("Q_HistoricoCancelamentoPagFor", "Data_Base");
     platform::db::DataSource& DS_HistoricoCancelamentoPagFor =
         Own<platform::db::DataSource>("DS_HistoricoCancelamentoPagFor", &Q_HistoricoCancelamentoPagFor);
+    platform::db::Query& Q_HistoricoOcorrencia = Own<platform::db::Query>("Q_HistoricoOcorrencia", "Data_Base");
+    platform::db::DataSource& DS_HistoricoOcorrencia =
+        Own<platform::db::DataSource>("DS_HistoricoOcorrencia", &Q_HistoricoOcorrencia);
     platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
     platform::db::Query& Q_Custo_Titulo_Pagar = Own<platform::db::Query>("Q_Custo_Titulo_Pagar", "Data_Base");
     platform::db::UpdateSQL& Upd_Custo_Titulo_Pagar = Own<platform::db::UpdateSQL>("Upd_Custo_Titulo_Pagar");
@@ -316,6 +322,8 @@ private:
     void CriaHistoricoPagamento();
     void CriaRelatorio();
     void CriaCancelamentoPagFor();
+    void CriaOcorrencias();
+    void ReabreOcorrencias();
     void CriaDistribuicao();
     void MontaConsultaCusto();
     void VerificaPermissaoCusto(const LinhaCusto& Linha);
