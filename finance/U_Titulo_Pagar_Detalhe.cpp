@@ -106,12 +106,6 @@ std::vector<Origem> Origens(bool Academico)
     return origens;
 }
 
-}
-
-using namespace U_Titulo_Pagar_Detalhe;
-
-namespace {
-
 void Posiciona(Control* c, int l, int t, int w, int h)
 {
     c->Left = l;
@@ -119,6 +113,12 @@ void Posiciona(Control* c, int l, int t, int w, int h)
     c->Width = w;
     c->Height = h;
 }
+
+}
+
+using namespace U_Titulo_Pagar_Detalhe;
+
+namespace {
 
 std::string Config(const char* coluna)
 {
@@ -586,39 +586,6 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
     b_imprimir->OnClick = [this](Component* s) { b_imprimirClick(s); };
     CriaRelatorio();
     Posiciona(b_imprimir, 760, 270, 90, 24);
-}
-
-void TF_Titulo_Pagar_Detalhe::CriaOcorrencias()
-{
-    TabSheet5 = new TabSheet(this, "TabSheet5", PageControl1);
-    TabSheet5->Caption = "Ocorrências";
-    DBGrid4 = new DBGrid(this, "DBGrid4", TabSheet5);
-    Posiciona(DBGrid4, 4, 4, 860, 320);
-    DBGrid4->ReadOnly = true;
-    DBGrid4->SetDataSource(&DS_HistoricoOcorrencia);
-    DBGrid4->Columns = {{"ID_HISTORICO_OCORRENCIA", "Id", 60},
-                        {"DATA", "Data", 80},
-                        {"USUARIO", "Usuário", 90},
-                        {"ID_OCORRENCIA_PAGAR", "Ocorrência", 70},
-                        {"DESCRICAO_OCORRENCIA", "Descrição", 200},
-                        {"COMPLEMENTO", "Complemento", 140},
-                        {"OBSERVACAO_MOSTRAR", "Observação", 220}};
-    Q_HistoricoOcorrencia.SQL().AddStrings(
-        {"SELECT H.*, O.DESCRICAO DESCRICAO_OCORRENCIA, O.CAMPO_MODIFICACAO,",
-         "       SUBSTR(H.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR, L.ID_OCORRENCIA_LOGISTICA",
-         "  FROM TALVO_FIN.HISTORICO_OCORRENCIA H",
-         "  LEFT JOIN TALVO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR",
-         "  LEFT JOIN TALVO_FIN.OCORRENCIA_LOGISTICA L ON L.ID_HISTORICO_OCORRENCIA = H.ID_HISTORICO_OCORRENCIA",
-         " WHERE H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR",
-         " ORDER BY H.DATA_CRIACAO, H.SEQUENCIAL_TITULO_PAGAR"});
-}
-
-void TF_Titulo_Pagar_Detalhe::ReabreOcorrencias()
-{
-    Q_HistoricoOcorrencia.Close();
-    Q_HistoricoOcorrencia.ParamByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
-    Q_HistoricoOcorrencia.Open();
 }
 
 void TF_Titulo_Pagar_Detalhe::CriaCancelamentoPagFor()
