@@ -106,12 +106,6 @@ std::vector<Origem> Origens(bool Academico)
     return origens;
 }
 
-}
-
-using namespace U_Titulo_Pagar_Detalhe;
-
-namespace {
-
 void Posiciona(Control* c, int l, int t, int w, int h)
 {
     c->Left = l;
@@ -119,6 +113,12 @@ void Posiciona(Control* c, int l, int t, int w, int h)
     c->Width = w;
     c->Height = h;
 }
+
+}
+
+using namespace U_Titulo_Pagar_Detalhe;
+
+namespace {
 
 std::string Config(const char* coluna)
 {
@@ -279,6 +279,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     CriaModalidade();
     CriaHistoricoPagamento();
     CriaCancelamentoPagFor();
+    CriaOcorrencias();
     MontaConsultas();
     FirstTabField = RG_Origem;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
@@ -799,6 +800,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     }
     ReabreModalidade();
     ReabreCusto();
+    ReabreOcorrencias();
     Panel12->Visible = plano_contas_unificado == 1;
     DBGrid_Custo->Columns[2].Title = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
     Q_HistoricoCancelamentoPagFor.Close();

@@ -50,6 +50,8 @@ double Num(const platform::text::Variant& v);
 std::string Texto(const platform::text::Variant& v);
 // The message, then a silent abort.
 [[noreturn]] void Refusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo);
+// Places a control at left, top with its width and height.
+void Posiciona(platform::ui::Control* c, int l, int t, int w, int h);
 
 // The origins of the choice, in its order; "Acadêmico" only in the academic layout.
 struct Origem {
@@ -160,6 +162,10 @@ public:
     platform::ui::SpeedButton* b_imprimir;
     // "Histórico Cancelamento PagFor".
     platform::ui::TabSheet* TabSheet7;
+    // "Ocorrências": the title's occurrence history.
+    platform::ui::TabSheet* TabSheet5;
+    platform::ui::DBGrid* DBGrid4;
+    platform::ui::SpeedButton* b_del_ocorrencia;
     platform::ui::DBGrid* DBGrid_CancelamentoPagFor;
 
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
@@ -181,6 +187,10 @@ public:
         Own<platform::db::Query>("Q_HistoricoCancelamentoPagFor", "Data_Base");
     platform::db::DataSource& DS_HistoricoCancelamentoPagFor =
         Own<platform::db::DataSource>("DS_HistoricoCancelamentoPagFor", &Q_HistoricoCancelamentoPagFor);
+    platform::db::Query& Q_HistoricoOcorrencia = Own<platform::db::Query>("Q_HistoricoOcorrencia", "Data_Base");
+    platform::db::UpdateSQL& Upd_HistoricoOcorrencia = Own<platform::db::UpdateSQL>("Upd_HistoricoOcorrencia");
+    platform::db::DataSource& DS_HistoricoOcorrencia =
+        Own<platform::db::DataSource>("DS_HistoricoOcorrencia", &Q_HistoricoOcorrencia);
     platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
     platform::db::Query& Q_Custo_Titulo_Pagar = Own<platform::db::Query>("Q_Custo_Titulo_Pagar", "Data_Base");
     platform::db::UpdateSQL& Upd_Custo_Titulo_Pagar = Own<platform::db::UpdateSQL>("Upd_Custo_Titulo_Pagar");
@@ -316,6 +326,12 @@ private:
     void CriaHistoricoPagamento();
     void CriaRelatorio();
     void CriaCancelamentoPagFor();
+    void CriaOcorrencias();
+    void ReabreOcorrencias();
+    void b_del_ocorrenciaClick(platform::ui::Component* Sender);
+    void Q_HistoricoOcorrenciaBeforeDelete(platform::db::Dataset& DataSet);
+    void RecarregaTitulo();
+    void BloqueiaCabecalho();
     void CriaDistribuicao();
     void MontaConsultaCusto();
     void VerificaPermissaoCusto(const LinhaCusto& Linha);

@@ -26,16 +26,9 @@ namespace {
 using Binds = std::vector<std::pair<std::string, Variant>>;
 
 using U_Titulo_Pagar_Detalhe::Num;
+using U_Titulo_Pagar_Detalhe::Posiciona;
 using U_Titulo_Pagar_Detalhe::Refusa;
 using U_Titulo_Pagar_Detalhe::Texto;
-
-void Posiciona(Control* c, int l, int t, int w, int h)
-{
-    c->Left = l;
-    c->Top = t;
-    c->Width = w;
-    c->Height = h;
-}
 
 bool Existe(const std::vector<std::string>& Sql, const Binds& Parametros)
 {

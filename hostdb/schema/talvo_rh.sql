@@ -82,3 +82,6 @@ ALTER TABLE TALVO_RH.FUNCIONARIO ADD (
 );
 -- 0 forbids the user to touch the cost distribution of payables.
 ALTER TABLE TALVO_RH.FUNCIONARIO ADD (PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1) DEFAULT 1);
+
+-- Whether the employee may delete a payable's occurrences.
+ALTER TABLE TALVO_RH.FUNCIONARIO ADD PERMITE_EXCLUIR_OCORRENCIA NUMBER(1) DEFAULT 0;

@@ -851,6 +851,26 @@ void Dataset::CommitUpdates()
     }
 }
 
+void Dataset::TakeStoredRow(const Dataset& source)
+{
+    CheckActive();
+    source.CheckActive();
+    if (state_ == DatasetState::Insert) Fail("Dataset in insert mode");
+    if (cursor_ < 0 || source.IsEmpty()) Fail("No current row");
+    buffer_.reset();
+    modified_ = false;
+    Row& row = *view_[static_cast<size_t>(cursor_)];
+    for (Field* field : fields_.fields_)
+        if (field->Kind() == FieldKind::Data)
+            if (const Field* stored = source.FindField(field->FieldName()))
+                row.values[static_cast<size_t>(field->Index())] = stored->AsVariant();
+    row.status = UpdateStatus::Unmodified;
+    row.original.clear();
+    SetState(DatasetState::Browse);
+    CalculateRow(row);
+    Notify(DataEvent::DataSetChanged);
+}
+
 void Dataset::CancelUpdates()
 {
     CheckActive();

@@ -131,6 +131,9 @@ public:
     bool UpdatesPending() const;
     void ApplyUpdates();
     void CommitUpdates();
+    // The current row takes the same-named columns of the source's current row as its stored,
+    // unchanged state: a pending edit is dropped and nothing is written.
+    void TakeStoredRow(const Dataset& source);
     void CancelUpdates();
     UpdateStatus GetUpdateStatus() const;
 

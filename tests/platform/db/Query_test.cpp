@@ -412,3 +412,37 @@ TEST_F(HostDatabase, StoredProcCallsRegisteredRoutineWithOutParameters)
     proc.ExecProc();
     EXPECT_DOUBLE_EQ(proc.ParamByName("RESULTADO").AsFloat(), 42);
 }
+
+TEST_F(HostDatabase, TakeStoredRowMakesTheRereadRowTheUnchangedStateWritingNothing)
+{
+    Query q("MainTable", "Data_Base");
+    UpdateSQL upd;
+    SetItemUpdates(upd);
+    q.SQL().Add("select pedido, item, produto, qtde from talvo.item where pedido = 1 order by item");
+    q.SetCachedUpdates(true);
+    q.UpdateObject = &upd;
+    q.Open();
+    Query relido("Relido", "Data_Base");
+    relido.SQL().Add("select qtde, produto, 'extra' nota from talvo.item where pedido = 1 and item = 1");
+    for (bool emEdicao : {false, true}) {
+        q.First();
+        q.Edit();
+        q.FieldByName("QTDE").SetAsFloat(11);
+        if (!emEdicao) q.Post();
+        session.Execute(std::string("update talvo.item set qtde = 20, produto = '") + (emEdicao ? "MAMINHA" : "COXAO") +
+                        "' where pedido = 1 and item = 1");
+        relido.Close();
+        relido.Open();
+        q.TakeStoredRow(relido);
+        EXPECT_EQ(q.State(), DatasetState::Browse);
+        EXPECT_FALSE(q.UpdatesPending());
+        EXPECT_DOUBLE_EQ(q.FieldByName("QTDE").AsFloat(), 20);
+        EXPECT_EQ(q.FieldByName("PRODUTO").AsString(), emEdicao ? "MAMINHA" : "COXAO");
+        EXPECT_EQ(q.FieldByName("ITEM").AsInteger(), 1) << "columns the source lacks keep their value";
+        session.Execute("update talvo.item set qtde = 30 where pedido = 1 and item = 1");
+        q.ApplyUpdates();
+        EXPECT_EQ(Count("select count(*) from talvo.item where pedido = 1 and item = 1 and qtde = 30"), 1);
+    }
+    q.Append();
+    EXPECT_THROW(q.TakeStoredRow(relido), DatabaseError);
+}
