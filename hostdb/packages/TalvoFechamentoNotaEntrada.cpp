@@ -1,0 +1,67 @@
+#include "hostdb/HostDb.h"
+
+namespace hostdb::packages {
+
+using platform::db::Session;
+using platform::db::engine::ParamMode;
+using platform::db::engine::Routine;
+using platform::text::Variant;
+
+namespace {
+
+// The tax service's last answer about the key for the company, as the recipient-manifestation
+// queries left it; a key it never answered for is not found.
+Variant SituacaoChave(Session& s, const Variant& empresa, const Variant& chave)
+{
+    const auto r = s.Execute("SELECT SITUACAO FROM TALVO_FIS.MDE_CONSULTARETORNO "
+                             " WHERE CHAVE_ACESSO = :CHAVE AND NVL(CODIGO_EMPRESA, :EMPRESA) = :EMPRESA "
+                             " ORDER BY ID_MDE_CONSULTARETORNO DESC",
+                             {{"CHAVE", chave}, {"EMPRESA", empresa}});
+    if (r.rows.empty() || r.rows[0][0].IsNull())
+        return Variant("217|NÃO LOCALIZADA");
+    return r.rows[0][0];
+}
+
+// One manifestation event of the key, with the answer the service gives to it.
+void ManifestoIndividual(Session& s, std::vector<Variant>& a)
+{
+    const Variant& tipo = a[0];
+    const Variant& chave = a[2];
+    const auto retorno = s.Execute("SELECT RETORNO_MANIFESTO FROM TALVO_FIS.MDE_CONSULTARETORNO "
+                                   " WHERE CHAVE_ACESSO = :CHAVE ORDER BY ID_MDE_CONSULTARETORNO DESC",
+                                   {{"CHAVE", chave}});
+    const Variant resposta = retorno.rows.empty() || retorno.rows[0][0].IsNull()
+                                 ? Variant("135|Evento registrado e vinculado a NF-e")
+                                 : retorno.rows[0][0];
+    s.Execute("INSERT INTO TALVO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, TIPO_EVENTO, DATA_EVENTO, "
+              "       USUARIO, JUSTIFICATIVA, WEBSERVICE_RETORNO) "
+              "VALUES (TALVO_NFE.SQ_HISTORICO_MANIFESTO.NEXTVAL, :CHAVE, :TIPO, SYSDATE, USER, :JUSTIFICATIVA, :RETORNO)",
+              {{"CHAVE", chave}, {"TIPO", tipo}, {"JUSTIFICATIVA", a[4]}, {"RETORNO", resposta}});
+}
+
+}
+
+// The tax-service state of a purchase invoice's key, its recipient manifestation, and the payables
+// notes a reopened invoice takes back.
+void RegisterTalvoFechamentoNotaEntrada(Session& session)
+{
+    auto& r = session.Routines();
+    // FN_SITUACAO_CHAVE(company, species, key).
+    r.Register(Routine{"TALVO_FIS.PKG_MDE.FN_SITUACAO_CHAVE", true, std::vector<ParamMode>(3, ParamMode::In), 3,
+                       [](Session& s, std::vector<Variant>& a) { return SituacaoChave(s, a[0], a[2]); }});
+    // MANIFESTO_MDE_INDIVIDUAL(event type, species, key, company, justification).
+    r.Register(Routine{"TALVO_FIS.PKG_MDE.MANIFESTO_MDE_INDIVIDUAL", false, std::vector<ParamMode>(5, ParamMode::In), 4,
+                       [](Session& s, std::vector<Variant>& a) {
+                           ManifestoIndividual(s, a);
+                           return Variant::Null();
+                       }});
+    // APAGAR_ITENS_OBS_TITULO(invoice): the items' note the closing wrote on the invoice's payables.
+    r.Register(Routine{"TALVO_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO", false, {ParamMode::In}, 1,
+                       [](Session& s, std::vector<Variant>& a) {
+                           s.Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET OBSERVACAO = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                                     {{"N", a[0]}});
+                           return Variant::Null();
+                       }});
+}
+
+}
