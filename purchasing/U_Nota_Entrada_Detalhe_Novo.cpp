@@ -311,17 +311,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     const Variant plano = U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO");
     plano_contas_unificado = plano.IsNull() ? 0 : plano.AsInteger();
     const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
-    const bool editavel = situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O";
-    // The list decides the company and entry date edits before the show; a form reused after a
-    // closing gets its other controls back.
-    const bool empresa = DBEdit5->Enabled;
-    const bool entrada = DBDateEdit1->Enabled;
+    // Also gives a form reused after a closing its controls back.
     HabilitaCabecalho(situacao != "O");
-    ativaDesativaTela(editavel);
-    if (editavel) {
-        DBEdit5->Enabled = empresa;
-        DBDateEdit1->Enabled = entrada;
-    }
+    ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     b_conferir_nota->Enabled = situacao != "C" && situacao != "R";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
     PageControl1->SetActivePage(TabSheetItens);

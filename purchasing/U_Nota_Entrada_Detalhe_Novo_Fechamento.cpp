@@ -179,7 +179,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MarcaLotesDevolucao(const std::vector<Variant
         return;
     U_TALVO::LimpaClausulaIn(80);
     for (const Variant& lote : Lotes)
-        U_TALVO::InsereClausulaIn(80, lote);
+        U_TALVO::InsereClausulaIn(80, Variant(lote.AsFloat()));
     if (Fecha)
         Executa({"UPDATE TALVO_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = USER",
                  " WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 80)"},
@@ -269,7 +269,7 @@ bool TF_Nota_Entrada_Detalhe_Novo::RecusaAprovacaoTitulos(double Sequencial)
     U_TALVO::LimpaClausulaIn(10);
     bool necessita = false;
     for (; !titulos.Eof(); titulos.Next()) {
-        U_TALVO::InsereClausulaIn(10, titulos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        U_TALVO::InsereClausulaIn(10, Variant(titulos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()));
         necessita = necessita || titulos.FieldByName("NECESSITA_APROVACAO").AsInteger() == 1;
     }
     const bool aprovado = Inteiro(U_TALVO::PrimeiroValor(
@@ -419,7 +419,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick(Component* Sender)
     Divergencias->Verifica_Divergencia();
     const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
     if (situacao != "F" && situacao != "C" && situacao != "R") {
-        if (DBEdit1->Enabled && DBEdit1->CanFocus())
+        if (Showing() && DBEdit1->CanFocus())
             DBEdit1->SetFocus();
         if (MainTable->FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() && b_conferir_nota->Enabled)
             b_conferir_nota->Click();
@@ -441,7 +441,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick(Component* Sender)
     if (situacao != "F" && situacao != "C" && situacao != "R") {
         DBEdit1->Enabled = true;
         DBEdtCNPJPessoa->Enabled = true;
-        if (DBEdtCNPJPessoa->CanFocus())
+        if (Showing() && DBEdtCNPJPessoa->CanFocus())
             DBEdtCNPJPessoa->SetFocus();
         if (MainTable->FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() && b_conferir_nota->Enabled)
             b_conferir_nota->Click();

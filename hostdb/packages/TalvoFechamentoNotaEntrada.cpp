@@ -48,7 +48,9 @@ void RegisterTalvoFechamentoNotaEntrada(Session& session)
     auto& r = session.Routines();
     // FN_SITUACAO_CHAVE(company, species, key).
     r.Register(Routine{"TALVO_FIS.PKG_MDE.FN_SITUACAO_CHAVE", true, std::vector<ParamMode>(3, ParamMode::In), 3,
-                       [](Session& s, std::vector<Variant>& a) { return SituacaoChave(s, a[0], a[2]); }});
+                       [](Session& s, std::vector<Variant>& a) {
+                           return SituacaoChave(s, a[0].IsNull() ? a[0] : Variant(a[0].AsFloat()), a[2]);
+                       }});
     // MANIFESTO_MDE_INDIVIDUAL(event type, species, key, company, justification).
     r.Register(Routine{"TALVO_FIS.PKG_MDE.MANIFESTO_MDE_INDIVIDUAL", false, std::vector<ParamMode>(5, ParamMode::In), 4,
                        [](Session& s, std::vector<Variant>& a) {
