@@ -414,9 +414,11 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
     AposGravar();
 }
 
+// A new invoice is not in the database to be validated yet: the closing saves it first and then checks it.
 void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick(Component* Sender)
 {
-    Divergencias->Verifica_Divergencia();
+    if (MainTable->State() != DatasetState::Insert)
+        Divergencias->Verifica_Divergencia();
     const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
     if (situacao != "F" && situacao != "C" && situacao != "R") {
         if (Showing() && DBEdit1->CanFocus())
