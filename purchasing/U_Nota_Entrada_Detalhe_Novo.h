@@ -71,7 +71,8 @@ inline constexpr const char* kVinculadaDevolucao =
 inline constexpr const char* kTitulosAprovados =
     "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o cancelamento da "
     "aprovação para depois reabrir a nota!";
-inline constexpr const char* kInformeSolicitante = "Informe o solicitante da ordem de compra!";
+inline constexpr const char* kDivergenciaQuebraPeso =
+    "Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!";
 
 // The invoice total from its value fields.
 double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
@@ -267,6 +268,7 @@ public:
 private:
     double SequencialFechamento() const;
     void VerificaSituacaoSefaz(double Sequencial);
+    void VerificaQuebraPeso(double Sequencial);
     void RecusaFechamento(const std::string& Mensagem, platform::ui::MsgDlgType Tipo);
     void VerificaDevolucaoVinculada(double Sequencial);
     std::vector<platform::text::Variant> LotesDevolucao(double Sequencial);

@@ -133,6 +133,39 @@ void TF_Nota_Entrada_Detalhe_Novo::VerificaSituacaoSefaz(double)
                     {"pv_justificativa", Variant::Null()}});
 }
 
+// Step 3: a return whose reason is weight loss, without a physical reception of its own, may not differ from
+// what was weighed beyond the company's tolerated loss.
+void TF_Nota_Entrada_Detalhe_Novo::VerificaQuebraPeso(double Sequencial)
+{
+    Query boletim(nullptr, "", "Data_Base");
+    boletim.SQL().AddStrings({"SELECT NVL(M.GERA_RECEPCAO_FISICA, 0) GERA_RECEPCAO_FISICA, NVL(M.QUEBRA_PESO, 0) QUEBRA_PESO",
+                              "  FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV B",
+                              "  JOIN TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA M",
+                              "    ON M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = B.CODIGO_MOTIVO_DEVOLUCAO_VENDA",
+                              " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :SEQ"});
+    boletim.ParamByName("SEQ").SetAsFloat(Sequencial);
+    boletim.Open();
+    if (boletim.IsEmpty() || boletim.FieldByName("GERA_RECEPCAO_FISICA").AsInteger() != 0 ||
+        boletim.FieldByName("QUEBRA_PESO").AsInteger() != 1)
+        return;
+    const Variant limite = U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "LIMITE_QUEBRA_PESO", "CODIGO_EMPRESA", "",
+                                                 MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    if (limite.IsNull() || limite.AsFloat() <= 0)
+        return;
+    const Variant divergentes = U_TALVO::PrimeiroValor(
+        {"SELECT COUNT(*) FROM TABLE(TALVO_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:SEQ)) D",
+         " WHERE D.DIFERENCA_AJUSTE_MANUAL >= 1"},
+        {{"SEQ", Variant(Sequencial)}});
+    if (Inteiro(divergentes) == 0)
+        return;
+    if (NotaAbertaPelaImportacao) {
+        Divergencias->encontrouDivergencia = true;
+        return;
+    }
+    MessageDlg(kDivergenciaQuebraPeso, MsgDlgType::Error, mbOK);
+    platform::db::Abort();
+}
+
 // Step 10: a return's own NF-e keeps the closed invoice closed unless it was cancelled.
 void TF_Nota_Entrada_Detalhe_Novo::VerificaDevolucaoVinculada(double Sequencial)
 {
@@ -380,8 +413,10 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
     Divergencias->EnviaWebHooks = "N";
     const double sequencial = SequencialFechamento();
     const bool fechando = b_conferir_nota->Caption == "&Fechar Nota";
-    if (fechando)
+    if (fechando) {
         VerificaSituacaoSefaz(sequencial);
+        VerificaQuebraPeso(sequencial);
+    }
     if (!MainTable->FieldByName("IMPORTACAO_CORVINEL_API").IsNull()) {
         MessageDlg(kImportadaApiContabil, MsgDlgType::Error, mbOK);
         platform::db::Abort();

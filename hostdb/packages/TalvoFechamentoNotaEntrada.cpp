@@ -57,6 +57,34 @@ void RegisterTalvoFechamentoNotaEntrada(Session& session)
                            ManifestoIndividual(s, a);
                            return Variant::Null();
                        }});
+    // PPL_DIVERGENCIA_NOTA(invoice): per item, the quantity invoiced against the weight its reception
+    // weighed; DIFERENCA_AJUSTE_MANUAL is the part of the difference above the company's tolerated loss.
+    Routine divergencia{"TALVO_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA", true, {ParamMode::In}, 1, nullptr};
+    divergencia.rowColumns = {{"CODIGO_MATERIAL", "NUMBER(10)"},
+                              {"QUANTIDADE_NOTA", "NUMBER(15,3)"},
+                              {"PESO_RECEBIDO", "NUMBER(15,3)"},
+                              {"DIFERENCA", "NUMBER(15,3)"},
+                              {"DIFERENCA_AJUSTE_MANUAL", "NUMBER(15,3)"}};
+    divergencia.rows = [](Session& s, std::vector<Variant>& a) {
+        return s
+            .Execute("SELECT X.CODIGO_MATERIAL, X.QUANTIDADE_NOTA, X.PESO_RECEBIDO, X.QUANTIDADE_NOTA - X.PESO_RECEBIDO, "
+                     "       GREATEST(ABS(X.QUANTIDADE_NOTA - X.PESO_RECEBIDO) - "
+                     "                X.QUANTIDADE_NOTA * NVL(X.LIMITE, 0) / 100, 0) "
+                     "  FROM (SELECT I.CODIGO_MATERIAL, NVL(I.QUANTIDADE, 0) QUANTIDADE_NOTA, "
+                     "               (SELECT NVL(SUM(IR.PESO), 0) FROM TALVO_VEN.RECEPCAO_PRODUTO R "
+                     "                  JOIN TALVO_VEN.ITEM_RECEPCAO_PRODUTO IR ON IR.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO "
+                     "                  JOIN TALVO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = IR.CODIGO_PRODUTO "
+                     "                 WHERE R.NUMERO_NOTA_ENTRADA = N.NOTA_ENTRADA AND R.SERIE = N.SERIE "
+                     "                   AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL) PESO_RECEBIDO, "
+                     "               (SELECT LIMITE_QUEBRA_PESO FROM TALVO_VEN.PARAMETROS "
+                     "                 WHERE CODIGO_EMPRESA = N.CODIGO_EMPRESA) LIMITE "
+                     "          FROM TALVO_MAT.NOTA_ENTRADA N "
+                     "          JOIN TALVO_MAT.ITEM_ENTRADA I ON I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
+                     "         WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N) X",
+                     {{"N", a[0]}})
+            .rows;
+    };
+    r.Register(divergencia);
     // APAGAR_ITENS_OBS_TITULO(invoice): the items' note the closing wrote on the invoice's payables.
     r.Register(Routine{"TALVO_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO", false, {ParamMode::In}, 1,
                        [](Session& s, std::vector<Variant>& a) {

@@ -321,3 +321,42 @@ TEST_F(FechamentoNotaEntradaTest, OnlyItemsWithComposedComponentsAreReclassified
     db.Insert("TALVO_MAT.CONTA_CORRENTE_ESTOQUE", {{"SEQUENCIAL_ESTOQUE", 9}, {"CODIGO_MATERIAL", 2}});
     EXPECT_TRUE(Cabecalho().PossuiItemComposto(kNota));
 }
+
+TEST_F(FechamentoNotaEntradaTest, AWeightLossBeyondTheToleranceStopsTheClosingOfAReturn)
+{
+    db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"LIMITE_QUEBRA_PESO", 2}});
+    db.Insert("TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 3}, {"QUEBRA_PESO", 1}});
+    db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 50},
+                                                   {"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 3}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", 11}, {"CODIGO_MATERIAL", 1}});
+    db.Insert("TALVO_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 80}, {"NUMERO_NOTA_ENTRADA", kNota}, {"SERIE", "1"}});
+    db.Insert("TALVO_VEN.ITEM_RECEPCAO_PRODUTO",
+              {{"ID_ITEM_RECEPCAO_PRODUTO", 81}, {"ID_RECEPCAO_PRODUTO", 80}, {"CODIGO_PRODUTO", 11}, {"PESO", 96}});
+    Abre("A");
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET CODIGO_MATERIAL = 1, QUANTIDADE = 100");
+    {
+        // 4 kg short of 100 with 2% tolerated.
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, kDivergenciaQuebraPeso);
+        EXPECT_THROW(Clica(), platform::db::EAbort);
+        driver.Verify();
+    }
+    NotaAbertaPelaImportacao = true;
+    Cabecalho().SequenceNotaEntradaImportacao = kNota;
+    {
+        ScriptedDriver driver;
+        Clica();
+        driver.Verify();
+    }
+    NotaAbertaPelaImportacao = false;
+    EXPECT_TRUE(Cabecalho().Divergencias->encontrouDivergencia);
+
+    // A reason that generates its own reception is never stopped here.
+    db.Session().Execute("UPDATE TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA SET GERA_RECEPCAO_FISICA = 1");
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET SITUACAO = 'A'");
+    Cabecalho().ativaDesativaTela(true);
+    ScriptedDriver driver;
+    Clica();
+    driver.Verify();
+    EXPECT_EQ(Coluna("SITUACAO"), "F");
+}
