@@ -88,6 +88,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     Width = 1000;
     Height = 620;
     b_conferir_nota = CriaBotaoBarra(*this, ToolBar1, "b_conferir_nota", "&Fechar Nota", "Fechar Nota", 90);
+    b_conferir_nota->OnClick = [this](Component* s) { b_conferir_notaClick(s); };
+    FecharNota1 = C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "FecharNota1", "Fechar Nota", "");
+    FecharNota1->OnClick = [this](Component*) {
+        if (b_conferir_nota->Enabled)
+            b_conferir_notaClick(b_conferir_nota);
+    };
     pnTopoEsquerdo = new Panel(this, "pnTopoEsquerdo", this);
     pnTopoEsquerdo->Align = AlignMode::Top;
     pnTopoEsquerdo->Height = 336;
@@ -295,6 +301,8 @@ std::string TF_Nota_Entrada_Detalhe_Novo::retornaSituacaoNfe(double SequencialNo
 void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
 {
     TF_DetailGrid2::FormShow(Sender);
+    OnCommit = [this](bool Exclusao) { EnviaWebHookReclassificacao(Exclusao); };
+    numero_antigo = MainTable->State() == DatasetState::Edit ? MainTable->FieldByName("NOTA_ENTRADA").AsFloat() : 0;
     ErroChaveAcessoSefaz = "N";
     const Variant rural =
         U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "NFE_PRODUTOR_RURAL", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
@@ -303,9 +311,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(Component* Sender)
     const Variant plano = U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO");
     plano_contas_unificado = plano.IsNull() ? 0 : plano.AsInteger();
     const std::string situacao = MainTable->FieldByName("SITUACAO").AsString();
-    const bool fechada = situacao == "F" || situacao == "C" || situacao == "R";
-    b_conferir_nota->Caption = fechada ? "&Reabrir Nota" : "&Fechar Nota";
-    b_conferir_nota->Hint = fechada ? "Reabrir Nota" : "Fechar Nota";
+    // Also gives a form reused after a closing its controls back.
+    HabilitaCabecalho(situacao != "O");
+    ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
+    b_conferir_nota->Enabled = situacao != "C" && situacao != "R";
     HabilitaFornecedorOuCliente(MainTable->FieldByName("DEVOLUCAO").AsInteger());
     PageControl1->SetActivePage(TabSheetItens);
     AbreItens();

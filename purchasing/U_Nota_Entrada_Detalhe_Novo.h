@@ -8,9 +8,12 @@
 #include "platform/text/Variant.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
+#include <vector>
 
 class TF_Nota_Entrada_Novo;
 namespace U_Nota_Entrada_Detalhe_Novo {
@@ -42,6 +45,35 @@ std::string UltimoSegmentoPipe(const std::string& Texto);
 platform::text::Variant Observacao_Imposto(double CFOP, double Tipo_Imposto, double Tipo_Tributacao,
                                            double Codigo_empresa);
 
+// What follows the last "|" of the key-situation answer; empty without one.
+inline std::string ExtraiSituacaoSefaz(const std::string& Retorno) { return UltimoSegmentoPipe(Retorno); }
+// The refusal to close an invoice whose key the tax service does not give as authorised.
+std::string MensagemSituacaoSefaz(const std::string& Nota, const std::string& Chave, const std::string& Retorno);
+// The refusal to reopen an invoice whose assessments of the period are closed; empty when neither is.
+std::string MensagemApuracaoFechada(bool IcmsIpiFechada, bool PisCofinsFechada);
+// The reopening's rule on approved payables: true when it refuses. Aprovador: the user approves in the
+// authority of one of the titles.
+bool RecusaReaberturaAprovada(int AprovaTituloFechamentoNota, int PermiteAprovacaoCriador, bool NecessitaAprovacao,
+                              bool Aprovado, bool Aprovador);
+// The state fields a failing save puts back.
+struct EstadoNota {
+    platform::text::Variant Situacao, Descricao, Usuario, Data, Justificativa;
+};
+
+inline constexpr const char* kImportadaApiContabil =
+    "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção utilizar o cadastro de "
+    "Manutenção Nota Entrada! ";
+inline constexpr const char* kDataEmissaoObrigatoria = "Data de Emissão deve ser preenchida! ";
+inline constexpr const char* kGeradaAutomaticamente =
+    "Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. Por favor Verifique.";
+inline constexpr const char* kVinculadaDevolucao =
+    "Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma Nota de Devolução. \r\nPor favor, verifique!";
+inline constexpr const char* kTitulosAprovados =
+    "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o cancelamento da "
+    "aprovação para depois reabrir a nota!";
+inline constexpr const char* kDivergenciaQuebraPeso =
+    "Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!";
+
 // The invoice total from its value fields.
 double ValorTotal(double Produtos, double Descontos, double Frete, double Despesas, double Ipi, double SubstituicaoIcms,
                   double Servico);
@@ -65,6 +97,7 @@ public:
         Own<platform::db::DataSource>("DS_ModalidadeFrete", &Q_ModalidadeFrete);
 
     platform::ui::SpeedButton* b_conferir_nota;
+    platform::ui::MenuItem* FecharNota1;
     platform::ui::Panel* pnTopoEsquerdo;
     platform::ui::Label* lblEmpresa;
     platform::ui::DBEdit* DBEdit5;
@@ -120,6 +153,13 @@ public:
     U_Nota_Entrada_Detalhe_Novo::ConferenciaDivergencias* Divergencias;
 
     std::string ErroChaveAcessoSefaz = "N";
+    // The operation the next save reports to the webhooks: 'N' none, 'I' closing, 'D' reopening.
+    std::string Tipo_Operacao = "N";
+    // The invoice number when the form was shown for an edit.
+    double numero_antigo = 0;
+    std::string Usuario;
+    // The invoice the XML import created and hands to the closing.
+    double SequenceNotaEntradaImportacao = 0;
     double v_codigo_cliente_old = 0;
     double v_codigo_fornecedor_old = 0;
     std::string vCGCFornecedorold;
@@ -147,6 +187,20 @@ public:
     bool NotaFechada() const { return b_conferir_nota->Caption == "&Reabrir Nota"; }
 
     void FormShow(platform::ui::Component* Sender) override;
+    // "&Fechar Nota" / "&Reabrir Nota", by the button's caption.
+    void b_conferir_notaClick(platform::ui::Component* Sender);
+    // Checks the divergences, closes an open invoice, audits a changed number, then saves and closes.
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    // Closes an open invoice before a new one; an invoice left divergent stays on screen.
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    void HabilitaCabecalho(bool Habilita);
+    // The close button's caption and the header's controls by whether the invoice is editable.
+    void ativaDesativaTela(bool Editavel);
+    // True, after its message, when an assessment of the invoice's entry period is closed.
+    bool VerificaApuracaoFechada(double SequencialNotaEntrada);
+    bool PossuiItemComposto(double SequencialNotaEntrada);
+    // The commit hook: a closing or reopening of an invoice with composed items goes to the webhooks.
+    void EnviaWebHookReclassificacao(bool Exclusao);
     void DBEdit1Exit(platform::ui::Component* Sender);
     void DBEdtCNPJPessoaExit(platform::ui::Component* Sender);
     void DBEdit5Exit(platform::ui::Component* Sender);
@@ -212,6 +266,18 @@ public:
     std::string ValidaAlmoxarifado(double CodigoMaterial, double CodigoEmpresa, double CodigoAlmoxarifado);
 
 private:
+    double SequencialFechamento() const;
+    void VerificaSituacaoSefaz(double Sequencial);
+    void VerificaQuebraPeso(double Sequencial);
+    void RecusaFechamento(const std::string& Mensagem, platform::ui::MsgDlgType Tipo);
+    void VerificaDevolucaoVinculada(double Sequencial);
+    std::vector<platform::text::Variant> LotesDevolucao(double Sequencial);
+    void MarcaLotesDevolucao(const std::vector<platform::text::Variant>& Lotes, bool Fecha);
+    bool RecusaAprovacaoTitulos(double Sequencial);
+    void Reabre(double Sequencial);
+    void Fecha(double Sequencial);
+    void GravaRestaurando(const U_Nota_Entrada_Detalhe_Novo::EstadoNota& Mantido);
+    void AposGravar();
     void PesquisaCidade(platform::ui::DBEdit* Campo, const char* Coluna, void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(platform::ui::Component*));
     bool EmEdicao() const;
     bool ModoCliente() const;

@@ -1,7 +1,7 @@
 // The purchase-invoice list in the browser: the host's window of company 1 opens "Notas Entrada", demo
 // invoice 63001 is listed "ABERTA", "&Novo" with "<Todas>" chosen is refused with its box, and with company 1
-// "&Novo" opens "Detalhes Nota Entrada", where supplier, category, model, number, series and total are typed and
-// "&Grava" lists the new invoice "ABERTA".
+// "&Novo" opens "Detalhes Nota Entrada", where supplier, category, model, number, series, total and emission date
+// are typed; "&Grava" closes the invoice on the way, shows its divergences and lists it "DIVERGÊNCIAS".
 // Usage: node notas_entrada.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -57,12 +57,19 @@ async function main() {
     // The category named itself and brought its document model.
     await cabecalho.locator('[data-name="DBTextCategoria"]', { hasText: 'Compra de gado para abate' }).waitFor({ timeout: waitMs });
     assert.strictEqual(await cabecalho.locator('[data-name="DBEdtModeloDocumento"]').inputValue(), '01');
+    // Saving closes the invoice on the way: it needs its emission date, and its products without items diverge.
+    const entrada = await cabecalho.locator('[data-name="DBDateEdit1"]').inputValue();
+    await type(cabecalho.locator('[data-name="DBDateEdit2"]'), entrada);
+    await cabecalho.locator('[data-name="DBDateEdit2"]').press('Tab');
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_detalhe.png') });
     await cabecalho.locator('[data-name="B_Grava"]').click();
+    const divergencias = page.locator('.window[data-name="F_Consulta_Divergencia_Detalhe_Novo"]');
+    await divergencias.waitFor({ timeout: waitMs });
+    await divergencias.locator('.titlebar button.close').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     const nova = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '9901' });
     await until(() => nova.count(), 1, 'the new invoice listed');
-    assert.match(await nova.innerText(), /ABERTA/);
+    assert.match(await nova.innerText(), /DIVERGÊNCIAS/);
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_gravada.png') });
 
     await lista.locator('.titlebar button.close').click();
