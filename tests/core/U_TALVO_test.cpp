@@ -163,7 +163,9 @@ TEST_F(U_TALVOTest, KeyListsTakeTheColumnOfTheValuesType)
     U_TALVO::InsereClausulaIn(0, platform::text::EncodeDate(2024, 12, 16));
     U_TALVO::InsereClausulaIn(0, "ABC");
     U_TALVO::InsereClausulaIn(1, 9);
-    for (const Variant& refused : {Variant(true), Variant::Null(), Variant(std::int64_t{5})}) {
+    // Integer columns read from the database come as 64-bit values.
+    U_TALVO::InsereClausulaIn(0, Variant(std::int64_t{9876543210}));
+    for (const Variant& refused : {Variant(true), Variant::Null()}) {
         try {
             U_TALVO::InsereClausulaIn(0, refused);
             FAIL() << platform::text::VarTypeName(refused.Type());
@@ -172,12 +174,13 @@ TEST_F(U_TALVOTest, KeyListsTakeTheColumnOfTheValuesType)
         }
     }
     const auto rows = db->Execute("SELECT NUMERO, DATA, CARACTER FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0 ORDER BY ROWID");
-    ASSERT_EQ(rows.rows.size(), 4u);
+    ASSERT_EQ(rows.rows.size(), 5u);
     EXPECT_EQ(rows.rows[0][0].AsInteger(), 1234);
     EXPECT_DOUBLE_EQ(rows.rows[1][0].AsFloat(), 1.5);
     EXPECT_EQ(rows.rows[2][1].AsDateTime(), platform::text::EncodeDate(2024, 12, 16));
     EXPECT_TRUE(rows.rows[2][0].IsNull());
     EXPECT_EQ(rows.rows[3][2].AsString(), "ABC");
+    EXPECT_EQ(rows.rows[4][0].AsInt64(), 9876543210);
 
     U_TALVO::LimpaClausulaIn(0);
     EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0").rows[0][0].AsInteger(), 0);
