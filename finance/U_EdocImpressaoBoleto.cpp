@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Utilitarios.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe.h"
 #include "finance/gbBoleto5.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -851,9 +852,10 @@ std::string TF_eDocImpressaoBoleto::carregarBoleto(double SequencialTitulo)
     Q.Open();
     if (Q.IsEmpty())
         return "";
-    std::string nome = platform::text::Trim(Q.FieldByName("NOME_ARQUIVO").AsString());
-    if (nome.empty())
-        nome = BuildBoletoPdfName(SequencialTitulo, platform::text::Now());
+    // The stored name names a file in the temporary folder, never a path.
+    const std::string armazenado = platform::text::Trim(Q.FieldByName("NOME_ARQUIVO").AsString());
+    const std::string nome = armazenado.empty() ? BuildBoletoPdfName(SequencialTitulo, platform::text::Now())
+                                                : U_Titulo_Receber_Novo_Detalhe::NomeArquivoBoleto(armazenado);
     const std::string caminho = U_TALVO::PastaTemporaria() + nome;
     std::ofstream arquivo(caminho, std::ios::binary | std::ios::trunc);
     const std::string bytes = Q.FieldByName("BOLETO_IMPRESSO").AsString();

@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Arquivos.h"
 #include "finance/U_EdocImpressaoBoleto.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -282,6 +283,14 @@ TEST_F(GeracaoBoletoTest, AStoredSlipIsExtractedForReprintAndATitleWithoutOneOpe
     EXPECT_EQ(bytes, Valor("SELECT BOLETO_IMPRESSO FROM TALVO_FIN.TITULO_RECEBER_BOLETO").AsString());
     EXPECT_EQ(std::filesystem::path(aberto).filename().string(),
               Valor("SELECT NOME_ARQUIVO FROM TALVO_FIN.TITULO_RECEBER_BOLETO").AsString());
+
+    // A stored name that is a path writes nowhere and opens nothing.
+    for (const char* nome : {"../fora.pdf", "sub/dentro.pdf"}) {
+        db->Execute(std::string("UPDATE TALVO_FIN.TITULO_RECEBER_BOLETO SET NOME_ARQUIVO = '") + nome + "'");
+        EXPECT_FALSE(boletos->ImprimeBoletoGerado(301, true)) << nome;
+        EXPECT_FALSE(std::filesystem::exists(U_TALVO::PastaTemporaria() + nome)) << nome;
+    }
+    ASSERT_EQ(shell.calls().size(), 1u);
 
     // The end of a run with nothing to print says so, except to a receivable screen.
     driver.ExpectMessage(MsgDlgType::Information, "Nenhum Boleto a Ser Impresso!");
