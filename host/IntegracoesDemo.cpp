@@ -111,19 +111,21 @@ void IniciaMultiCTe(platform::db::Session& session, IntegracoesLocal& local)
 }
 
 #ifdef TALVO_WITH_FAKE_CHECKOUT
-// The card checkout of the sales orders, when the deployment names none: its address and a client
-// secret only it knows become the settings [checkout] servidor, client_id and client_secret.
-void IniciaCheckout(IntegracoesLocal& local)
+// The card checkout of the sales orders: the checkout APIs of the card charge kinds answer at our
+// own service, with a client secret only it knows.
+void IniciaCheckout(platform::db::Session& session, IntegracoesLocal& local)
 {
-    if (platform::os::Settings::Current().Find("checkout", "servidor"))
+    const auto apis = session.Execute("SELECT DISTINCT ID_INTEGRACAO_API FROM TALVO_FIN.ESPECIE_COBRANCA "
+                                      "WHERE TIPO_INTEGRACAO_API = 1 AND ID_INTEGRACAO_API IS NOT NULL");
+    if (apis.rows.empty())
         return;
     const std::string cliente = "talvo-demo";
     const std::string segredo = SenhaAleatoria();
     local.checkout = std::make_unique<sales::testing::FakeCheckoutLink>(cliente, segredo);
-    setenv(platform::os::Settings::EnvironmentName("checkout", "servidor").c_str(), local.checkout->BaseUrl().c_str(), 1);
-    setenv(platform::os::Settings::EnvironmentName("checkout", "client_id").c_str(), cliente.c_str(), 1);
-    setenv(platform::os::Settings::EnvironmentName("checkout", "client_secret").c_str(), segredo.c_str(), 1);
-    platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+    for (const auto& api : apis.rows)
+        session.Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL, USUARIO = :USUARIO, SENHA = :SENHA, "
+                        "       TOKEN = NULL, VALIDADE_TOKEN = NULL WHERE ID_INTEGRACAO_API = :ID",
+                        {{"URL", local.checkout->BaseUrl()}, {"USUARIO", cliente}, {"SENHA", segredo}, {"ID", api[0]}});
 }
 #endif
 
@@ -163,7 +165,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaCep(*local);
     IniciaMultiCTe(session, *local);
 #ifdef TALVO_WITH_FAKE_CHECKOUT
-    IniciaCheckout(*local);
+    IniciaCheckout(session, *local);
 #endif
     if (manager && manager->Manager())
         RespostasCadastro(*manager->Manager());

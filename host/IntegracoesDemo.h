@@ -12,8 +12,8 @@ class ManagerEDocDemo;
 // the deployment setting [integrations] fake_services is 1 (the default). The webhook API's address
 // and a password only it knows go to the registry row of "CorvinelWebhooks"; the demo customers'
 // taxpayer-registry answers go to the demo's fiscal-document manager; the freight platform's address
-// and token go to the Multi CT-e API rows; the card checkout's address and client secret go to the
-// [checkout] settings of the run. Stop when released.
+// and token go to the Multi CT-e API rows; the card checkout's address, client and secret go to the
+// checkout API rows of the card charge kinds. Stop when released.
 class IntegracoesDemo {
 public:
     virtual ~IntegracoesDemo() = default;

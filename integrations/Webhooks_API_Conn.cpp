@@ -56,6 +56,11 @@ bool Contem(const std::string& texto, const std::string& palavra)
 
 TConexao::TConexao() : Conexao(kConexao)
 {
+    Webhooks_API_Conn::AbreConexaoIntegracao(Conexao);
+}
+
+void Webhooks_API_Conn::AbreConexaoIntegracao(platform::db::Database& Conexao)
+{
     Conexao.LoginPrompt = false;
     Conexao.AfterConnect = [](platform::db::Database& banco) {
         banco.Session().Execute(
@@ -65,6 +70,18 @@ TConexao::TConexao() : Conexao(kConexao)
     if (!compartilhada || !compartilhada->Connected())
         throw std::runtime_error("Não foi possível conectar ao banco de dados.");
     Conexao.OpenBeside(*compartilhada);
+}
+
+void Webhooks_API_Conn::CarimbaRecurso(const std::string& Conexao, double IdRecurso, const std::string& UltimaMensagem)
+{
+    Query carimbo("TIntegracaoRecurso", Conexao);
+    carimbo.SQL().Add("UPDATE TALVO_MAT.INTEGRACAO_RECURSO ");
+    carimbo.SQL().Add("   SET PONTEIRO_INTEGRACAO = TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS'), ");
+    carimbo.SQL().Add("       ULTIMA_MENSAGEM = :ULTIMA_MENSAGEM ");
+    carimbo.SQL().Add(" WHERE ID_INTEGRACAO_RECURSO = :ID_INTEGRACAO_RECURSO ");
+    carimbo.ParamByName("ULTIMA_MENSAGEM").SetAsString(UltimaMensagem);
+    carimbo.ParamByName("ID_INTEGRACAO_RECURSO").SetAsFloat(IdRecurso);
+    carimbo.ExecSQL();
 }
 
 TConexao::~TConexao()
@@ -344,12 +361,5 @@ void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string
 
     if (resolvidas > 0)
         return;
-    Query carimbo("TIntegracaoRecurso", kConexao);
-    carimbo.SQL().Add("UPDATE TALVO_MAT.INTEGRACAO_RECURSO ");
-    carimbo.SQL().Add("   SET PONTEIRO_INTEGRACAO = TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS'), ");
-    carimbo.SQL().Add("       ULTIMA_MENSAGEM = :ULTIMA_MENSAGEM ");
-    carimbo.SQL().Add(" WHERE ID_INTEGRACAO_RECURSO = :ID_INTEGRACAO_RECURSO ");
-    carimbo.ParamByName("ULTIMA_MENSAGEM").SetAsString(desfecho.ultima_mensagem);
-    carimbo.ParamByName("ID_INTEGRACAO_RECURSO").SetAsFloat(idRecurso);
-    carimbo.ExecSQL();
+    Webhooks_API_Conn::CarimbaRecurso(kConexao, idRecurso, desfecho.ultima_mensagem);
 }

@@ -1,139 +1,404 @@
 #include "sales/U_CieloCheckout.h"
 
-#include "core/U_TALVO.h"
-#include "platform/db/Database.h"
-#include "platform/net/Http.h"
+#include "edoc/U_eDoc_Cartao.h"
+#include "integrations/CorvinelCheckout_API_Conn.h"
+#include "platform/db/Query.h"
 #include "platform/net/Json.h"
-#include "platform/os/Settings.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/DateTime.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
-#include "sales/U_DigitacaoPedidoSQL.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
+using platform::db::Query;
 using platform::net::Json;
+using platform::text::DateTime;
 using platform::text::Variant;
+
+struct TCieloCheckout::Pedido {
+    std::string idPedido, numero, idLink, orderNumber, cartaoSituacao, idApi, descricao;
+    // Digit strings: amounts in cents, the weight in grams.
+    std::string valorTotal, valorEnviado, valorTotalNota, peso;
+};
+
+struct TCieloCheckout::Operacao {
+    const char* recurso;
+    const char* letra;
+    // The operation's own checks and the parameter that follows the service path.
+    std::function<std::string(const Pedido&)> parametro;
+    // The link object as body (with "showDescription" or not); otherwise an empty object.
+    bool corpoLink = false;
+    bool descricaoVisivel = false;
+    std::function<void(TCorvinelCheckoutConn&, const Pedido&, const std::string&)> grava;
+    // The link-payments query's expired-payment rule.
+    bool verificaVigencia = false;
+    // Runs before the order is read.
+    std::function<void(TCorvinelCheckoutConn&, const std::string&)> antes;
+
+    using Parametro = std::function<std::string(const Pedido&)>;
+    using Grava = std::function<void(TCorvinelCheckoutConn&, const Pedido&, const std::string&)>;
+    Operacao(const char* Recurso, const char* Letra, Parametro P, Grava G)
+        : recurso(Recurso), letra(Letra), parametro(std::move(P)), grava(std::move(G))
+    {
+    }
+};
 
 namespace {
 
-// A refusal of the class: its text is the operation's status.
+constexpr double kHorasVigencia = 360.0 / 24.0;
+
+// A refusal of the class: its text is the operation's result.
 struct Recusa : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string Configuracao(const char* Chave)
+// Every character outside ASCII becomes "?".
+std::string Ascii(const std::string& Texto)
 {
-    return platform::os::Settings::Current().Get("checkout", Chave, "");
+    std::string ascii;
+    for (const unsigned char c : Texto) {
+        if (c < 0x80)
+            ascii += static_cast<char>(c);
+        else if (c >= 0xC0)
+            ascii += '?';
+    }
+    return ascii;
 }
 
-platform::net::HttpOptions Opcoes()
-{
-    platform::net::HttpOptions opcoes;
-    opcoes.totalTimeout = std::chrono::milliseconds(
-        std::stoll(platform::os::Settings::Current().Get("checkout", "tempo_limite_ms", "30000")));
-    opcoes.connectTimeout = std::min(opcoes.connectTimeout, opcoes.totalTimeout);
-    return opcoes;
-}
+const char* const kRetornoVazio = "Retorno da API vazio. Por favor verifique.";
 
 const Json* Procura(const Json& No, const std::string& Nome)
 {
     if (No.is_object()) {
-        for (auto it = No.begin(); it != No.end(); ++it)
-            if (platform::text::LowerCase(platform::text::Trim(it.key())) == Nome)
+        for (auto it = No.begin(); it != No.end(); ++it) {
+            if (it.value().is_object() || it.value().is_array()) {
+                if (const Json* achado = Procura(it.value(), Nome))
+                    return achado;
+            } else if (platform::text::LowerCase(platform::text::Trim(it.key())) == Nome) {
                 return &it.value();
-        for (const auto& filho : No)
-            if (const Json* achado = Procura(filho, Nome))
-                return achado;
-    } else if (No.is_array() && !No.empty()) {
+            }
+        }
+    } else if (No.is_array()) {
+        if (No.empty() || !No.front().is_object())
+            throw std::runtime_error("array without an object");
         return Procura(No.front(), Nome);
     }
     return nullptr;
 }
 
-// The answer's field, which must be there.
-std::string Campo(const std::string& Resposta, const char* Nome)
+// A whole number sent as a JSON number or as its digits.
+long long Inteiro(const Json& Valor, const char* Nome)
 {
-    const std::string valor = TCieloCheckout::getCamposJsonString(Resposta, Nome);
-    if (valor.empty())
-        throw std::runtime_error(std::string("Resposta sem o campo \"") + Nome + "\": " + Resposta.substr(0, 200));
-    return valor;
-}
-
-void Historico(const std::string& Pedido, const char* Operacao, int Status, double Valor, const Variant& Vigencia,
-               const Variant& Link)
-{
-    U_DigitacaoPedidoSQL::Executa(
-        {"INSERT INTO TALVO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, ",
-         "       OPERACAO, DATA, DATA_EVENTO, VIGENCIA_AUTORIZACAO, VALOR, STATUS, LINK_PREAUTORIZACAO) ",
-         "VALUES (TALVO_VEN.SQ_HISTORICO_TRANSACAO_CARTAO.NEXTVAL, :PEDIDO, :OPERACAO, SYSDATE, SYSDATE, ",
-         "        NVL(:VIGENCIA, SYSDATE + 15), :VALOR, :STATUS, :LINK)"},
-        {{"PEDIDO", Variant(Pedido)},
-         {"OPERACAO", Variant(std::string(Operacao))},
-         {"VIGENCIA", Vigencia},
-         {"VALOR", Variant(Valor)},
-         {"STATUS", Variant(Status)},
-         {"LINK", Link}});
-}
-
-}
-
-namespace {
-
-// The date part of an ISO answer date ("2026-12-31T..."), or empty.
-Variant Validade(const std::string& Texto)
-{
+    if (Valor.is_number_integer())
+        return Valor.get<long long>();
+    const std::string texto = Valor.is_string() ? Valor.get<std::string>() : platform::net::ToJsonText(Valor);
+    std::size_t lidos = 0;
     try {
-        if (Texto.size() < 10)
-            return Variant::Null();
-        return Variant(platform::text::EncodeDate(std::stoi(Texto.substr(0, 4)), std::stoi(Texto.substr(5, 2)),
-                                                  std::stoi(Texto.substr(8, 2))));
+        const long long numero = std::stoll(texto, &lidos);
+        if (lidos == texto.size())
+            return numero;
     } catch (const std::exception&) {
-        return Variant::Null();
     }
+    throw std::runtime_error("'" + texto + "' is not a valid integer value (" + Nome + ")");
 }
 
+std::string Texto(const Json& Objeto, const char* Nome)
+{
+    return platform::net::JsonScalarText(Objeto.at(Nome));
 }
 
-struct TCieloCheckout::Pedido {
-    std::string numero, descricao, idLink;
-    double valor = 0, peso = 0;
-    std::string orderNumber, cartaoSituacao;
-    // In cents.
-    double valorEnviado = 0, valorTotalNota = 0;
+Json Objeto(const std::string& Resposta)
+{
+    if (Resposta.empty())
+        throw Recusa(kRetornoVazio);
+    Json objeto = platform::net::ParseJson(Resposta);
+    if (!objeto.is_object())
+        throw std::runtime_error("JSON object expected: " + Resposta.substr(0, 200));
+    return objeto;
+}
+
+// An ISO 8601 date and time as written, its zone ignored.
+DateTime DataIso(const std::string& Texto)
+{
+    if (Texto.size() < 10 || Texto[4] != '-' || Texto[7] != '-')
+        throw std::runtime_error("'" + Texto + "' is not a valid ISO 8601 date");
+    DateTime data = platform::text::EncodeDate(std::stoi(Texto.substr(0, 4)), std::stoi(Texto.substr(5, 2)),
+                                               std::stoi(Texto.substr(8, 2)));
+    if (Texto.size() >= 19 && Texto[10] == 'T')
+        data = DateTime(data.Value() + platform::text::EncodeTime(std::stoi(Texto.substr(11, 2)),
+                                                                   std::stoi(Texto.substr(14, 2)),
+                                                                   std::stoi(Texto.substr(17, 2)), 0)
+                                           .Value());
+    return data;
+}
+
+int RetornaStatusTransacao(const std::string& Texto)
+{
+    static const std::vector<std::pair<int, std::vector<std::string>>> kStatus = {
+        {1, {"PENDENTE", "PENDING"}},
+        {2, {"PAGO", "PAID"}},
+        {3, {"NEGADO", "DENIED"}},
+        {4, {"EXPIRADO", "EXPIRED"}},
+        {5, {"CANCELADO", "CANCELED", "ANULADO", "VOIDED"}},
+        {6, {"NÃO FINALIZADO", "NOT FINISHED"}},
+        {7, {"AUTORIZADO", "AUTHORIZED"}},
+        {8, {"CHARGEBACK"}},
+    };
+    const std::string maiusculo = platform::text::UpperCase(Texto);
+    for (const auto& [codigo, textos] : kStatus)
+        for (const auto& t : textos)
+            if (maiusculo == t)
+                return codigo;
+    return 0;
+}
+
+// A block of statements on the connector's connection, committed at once.
+void ExecutaBloco(TCorvinelCheckoutConn& Conn, const std::vector<std::string>& Linhas,
+                  const std::vector<std::pair<std::string, Variant>>& Parametros)
+{
+    Query q("Q_Bloco", Conn.NomeConexao());
+    q.SQL().SetStrings(Linhas);
+    for (const auto& [nome, valor] : Parametros)
+        q.ParamByName(nome).SetValue(valor);
+    q.ExecSQL();
+}
+
+const char* const kInsereHistorico =
+    "INSERT INTO TALVO_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO, "
+    "DATA, DATA_EVENTO, VIGENCIA_AUTORIZACAO, VALOR, STATUS, LINK_PREAUTORIZACAO, BANDEIRA, CODIGO_AUTORIZACAO) "
+    "VALUES (TALVO_VEN.SQ_HISTORICO_TRANSACAO_CARTAO.NEXTVAL, :PEDIDO, :OPERACAO, SYSDATE, :DATA_EVENTO, :VIGENCIA, "
+    ":VALOR, :STATUS, :LINK, :BANDEIRA, :AUTORIZACAO); ";
+
+Variant TextoOuNulo(const std::string& Texto)
+{
+    return Texto.empty() ? Variant::Null() : Variant(Texto);
+}
+
+Variant Data(const DateTime& Valor)
+{
+    return Variant(Valor);
+}
+
+double Cents(const std::string& Digitos)
+{
+    return Digitos.empty() ? 0 : std::stod(Digitos);
+}
+
+void GravaRetornoLink(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pedido& P, const std::string& Resposta,
+                      char Letra)
+{
+    if (Letra == 'D') {
+        ExecutaBloco(Conn,
+                     {"BEGIN UPDATE TALVO_VEN.PEDIDO SET ID_LINK = NULL, URL_LINK = NULL, CARTAO_SITUACAO = 'C', ",
+                      "DATA_ALTERACAO = SYSDATE WHERE SEQUENCIAL_PEDIDO = :PEDIDO; ", kInsereHistorico, "END;"},
+                     {{"PEDIDO", Variant(P.idPedido)}, {"OPERACAO", Variant("C")},
+                      {"DATA_EVENTO", Data(platform::text::Now())}, {"VIGENCIA", Variant::Null()},
+                      {"VALOR", Variant::Null()}, {"STATUS", Variant(5)}, {"LINK", Variant::Null()},
+                      {"BANDEIRA", Variant::Null()}, {"AUTORIZACAO", Variant::Null()}});
+        return;
+    }
+    const Json resposta = Objeto(Resposta);
+    const std::string id = Texto(resposta, "id");
+    const std::string url = Texto(resposta, "shortUrl");
+    const long long preco = Inteiro(resposta.at("price"), "price");
+    const DateTime vigencia = resposta.contains("expirationDate")
+                                  ? DataIso(Texto(resposta, "expirationDate"))
+                                  : DateTime(platform::text::Now().Value() + kHorasVigencia);
+    ExecutaBloco(Conn,
+                 {"BEGIN UPDATE TALVO_VEN.PEDIDO SET ID_LINK = :ID_LINK, URL_LINK = :LINK, SITUACAO = 'E', ",
+                  "CARTAO_SITUACAO = 'P', DATA_ALTERACAO = SYSDATE WHERE SEQUENCIAL_PEDIDO = :PEDIDO; ",
+                  kInsereHistorico, "TALVO_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO(:PEDIDO); END;"},
+                 {{"ID_LINK", Variant(id)}, {"PEDIDO", Variant(P.idPedido)}, {"OPERACAO", Variant("A")},
+                  {"DATA_EVENTO", Data(platform::text::Now())}, {"VIGENCIA", Data(vigencia)},
+                  {"VALOR", Variant(static_cast<double>(preco) / 100)}, {"STATUS", Variant(1)},
+                  {"LINK", Variant(url)}, {"BANDEIRA", Variant::Null()}, {"AUTORIZACAO", Variant::Null()}});
+}
+
+// The stored states of a payment's status: order situation, card state, history operation.
+struct Desfecho {
+    const char* situacao;
+    const char* cartao;
+    const char* operacao;
 };
 
-std::string TCieloCheckout::getCamposJsonString(const std::string& json, const std::string& value)
+const Desfecho* DesfechoPagamentoLink(int Status)
 {
-    try {
-        const Json raiz = platform::net::ParseJson(json);
-        const Json* achado = Procura(raiz, platform::text::LowerCase(platform::text::Trim(value)));
-        return achado ? platform::net::JsonScalarText(*achado) : std::string();
-    } catch (const std::exception&) {
-        return {};
+    static const Desfecho pago{"A", "A", "P"}, negado{"C", "R", "C"}, cancelado{"C", "C", "C"};
+    switch (Status) {
+    case 2:
+    case 7:
+        return &pago;
+    case 3:
+        return &negado;
+    case 4:
+    case 5:
+    case 8:
+        return &cancelado;
+    default:
+        return nullptr;
     }
 }
 
-TCieloCheckout::Pedido TCieloCheckout::LePedido(const std::string& AIdPedido)
+const Desfecho* DesfechoOrderNumber(int Status)
 {
-    platform::db::Query q("Q_PedidoCheckout", "Data_Base");
-    q.SQL().SetStrings(
-        {"SELECT P.NUMERO_PEDIDO, P.ID_LINK, E.TIPO_INTEGRACAO_API, P.ORDER_NUMBER_LINK, P.CARTAO_SITUACAO, ",
-         "       NVL(P.VALOR_ENVIADO, 0) VALOR_ENVIADO, NVL(P.VALOR_TOTAL_NOTA, 0) VALOR_TOTAL_NOTA, ",
-         "       (SELECT NVL(SUM(ROUND(I.QUANTIDADE * I.VALOR_UNITARIO, 2)), 0) FROM TALVO_VEN.ITEM_PEDIDO I ",
-         "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND NVL(I.ROTULO, ' ') <> 'CANCELADO') VALOR_TOTAL, ",
-         "       (SELECT NVL(SUM(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * NVL(R.PESO_LIQUIDO, 0) ",
-         "                            ELSE I.QUANTIDADE END), 0) ",
-         "          FROM TALVO_VEN.ITEM_PEDIDO I JOIN TALVO_VEN.PRODUTO R ON R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
-         "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) PESO, ",
-         "       (SELECT MIN(R.DESCRICAO) FROM TALVO_VEN.ITEM_PEDIDO I ",
-         "          JOIN TALVO_VEN.PRODUTO R ON R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO ",
-         "         WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) DESCRICAO_PRODUTOS ",
-         "  FROM TALVO_VEN.PEDIDO P ",
-         "  JOIN TALVO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA ",
-         " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"});
+    static const Desfecho pago{"", "A", "F"}, negado{"", "R", "C"}, cancelado{"", "C", "C"};
+    const Desfecho* link = DesfechoPagamentoLink(Status);
+    return !link ? nullptr : link->operacao[0] == 'P' ? &pago : link->cartao[0] == 'R' ? &negado : &cancelado;
+}
+
+void GravaRetornoPagamentosLink(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pedido& P,
+                                const std::string& Resposta)
+{
+    const Json resposta = Objeto(Resposta);
+    const Json& pedidos = resposta.at("orders");
+    if (!pedidos.is_array() || pedidos.empty())
+        return;
+    const Json& primeiro = pedidos.front();
+    const std::string orderNumber = Texto(primeiro, "orderNumber");
+    const Json& pagamento = primeiro.at("payment");
+    const DateTime criado = DataIso(Texto(pagamento, "createdDate"));
+    const int status = RetornaStatusTransacao(Texto(pagamento, "status"));
+    const long long preco = Inteiro(pagamento.at("price"), "price");
+    const Desfecho* d = DesfechoPagamentoLink(status);
+    if (!d)
+        return;
+    ExecutaBloco(Conn,
+                 {"BEGIN TALVO.PKG_RPL.ENABLE_REPLICATION_MODE; ",
+                  "UPDATE TALVO_VEN.PEDIDO SET ORDER_NUMBER_LINK = NVL(:ORDER_NUMBER, ORDER_NUMBER_LINK), ",
+                  "SITUACAO = :SITUACAO, CARTAO_SITUACAO = :CARTAO, DATA_ALTERACAO = SYSDATE ",
+                  "WHERE SEQUENCIAL_PEDIDO = :PEDIDO; ", kInsereHistorico, "TALVO.PKG_RPL.DISABLE_REPLICATION_MODE; END;"},
+                 {{"ORDER_NUMBER", TextoOuNulo(orderNumber)}, {"SITUACAO", Variant(d->situacao)},
+                  {"CARTAO", Variant(d->cartao)}, {"PEDIDO", Variant(P.idPedido)}, {"OPERACAO", Variant(d->operacao)},
+                  {"DATA_EVENTO", Data(criado)},
+                  {"VIGENCIA", Data(DateTime(platform::text::Now().Value() + kHorasVigencia))},
+                  {"VALOR", Variant(static_cast<double>(preco) / 100)}, {"STATUS", Variant(status)},
+                  {"LINK", Variant::Null()}, {"BANDEIRA", Variant::Null()}, {"AUTORIZACAO", Variant::Null()}});
+}
+
+void GravaRetornoOrderNumber(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pedido& P,
+                             const std::string& Resposta)
+{
+    const Json resposta = Objeto(Resposta);
+    std::string preco;
+    const Json& itens = resposta.at("cart").at("items");
+    if (itens.is_array() && !itens.empty())
+        preco = itens.front().contains("unitPrice") ? Texto(itens.front(), "unitPrice") : "0";
+    const Json& pagamento = resposta.at("payment");
+    const DateTime criado = DataIso(Texto(pagamento, "createdDate"));
+    const DateTime finalizado = DataIso(Texto(pagamento, "finishedDate"));
+    const int status = RetornaStatusTransacao(Texto(pagamento, "status"));
+    const std::string autorizacao = pagamento.contains("authorizationCode") ? Texto(pagamento, "authorizationCode") : "";
+    const std::string bandeira = pagamento.contains("brand") ? Texto(pagamento, "brand") : "";
+    const Desfecho* d = DesfechoOrderNumber(status);
+    if (!d)
+        return;
+    const long long valor = Inteiro(Json(preco), "unitPrice");
+    ExecutaBloco(Conn,
+                 {"BEGIN UPDATE TALVO_VEN.PEDIDO SET CARTAO_SITUACAO = :CARTAO ",
+                  "WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND CARTAO_SITUACAO <> :CARTAO; ", kInsereHistorico, "END;"},
+                 {{"CARTAO", Variant(d->cartao)}, {"PEDIDO", Variant(P.idPedido)}, {"OPERACAO", Variant(d->operacao)},
+                  {"DATA_EVENTO", Data(criado)}, {"VIGENCIA", Data(DateTime(finalizado.Value() + kHorasVigencia))},
+                  {"VALOR", Variant(static_cast<double>(valor) / 100)}, {"STATUS", Variant(status)},
+                  {"LINK", Variant::Null()}, {"BANDEIRA", TextoOuNulo(bandeira)},
+                  {"AUTORIZACAO", TextoOuNulo(autorizacao)}});
+}
+
+const char* RecusaCaptura(long long Status)
+{
+    switch (Status) {
+    case 1:
+    case 6:
+        return "Transação em processamento";
+    case 3:
+        return "Transação não autorizada";
+    case 4:
+        return "Transação expirada";
+    case 5:
+        return "Transação cancelada pelo logista";
+    case 8:
+        return "Transação cancelada pelo cliente";
+    default:
+        return nullptr;
+    }
+}
+
+void GravaRetornoTransacao(TCorvinelCheckoutConn& Conn, const TCieloCheckout::Pedido& P,
+                           const std::string& Resposta, bool Captura)
+{
+    const Json resposta = Objeto(Resposta);
+    const long long status = Inteiro(resposta.at("status"), "status");
+    if (Captura)
+        if (const char* recusa = RecusaCaptura(status))
+            throw Recusa(std::string("Erro ao capturar a transação: ") + recusa);
+    if (status < 1 || status > 8)
+        return;
+    ExecutaBloco(Conn,
+                 {"BEGIN UPDATE TALVO_VEN.PEDIDO SET CARTAO_SITUACAO = :CARTAO WHERE SEQUENCIAL_PEDIDO = :PEDIDO; ",
+                  kInsereHistorico, "END;"},
+                 {{"CARTAO", Variant(Captura ? "A" : "C")}, {"PEDIDO", Variant(P.idPedido)},
+                  {"OPERACAO", Variant(Captura ? "V" : "C")}, {"DATA_EVENTO", Data(platform::text::Now())},
+                  {"VIGENCIA", Variant::Null()}, {"VALOR", Variant(Cents(P.valorTotalNota) / 100)},
+                  {"STATUS", Variant(static_cast<int>(status))}, {"LINK", Variant::Null()},
+                  {"BANDEIRA", Variant::Null()}, {"AUTORIZACAO", Variant::Null()}});
+}
+
+TCieloCheckout::Pedido LePedido(TCorvinelCheckoutConn& Conn, const std::string& AIdPedido)
+{
+    // An item's kilograms and value, by shipped or not and by unit.
+    const char* const kilos =
+        "CASE WHEN NVL(I.EXPEDIDO, 0) = 1 AND R.TIPO_UNIDADE_EXPEDICAO = 'L' THEN NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) "
+        "     WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, R.PESO_LIQUIDO) "
+        "     ELSE I.QUANTIDADE END";
+    const char* const valor =
+        "I.VALOR_UNITARIO * CASE WHEN NVL(I.EXPEDIDO, 0) = 1 THEN "
+        "  CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND R.CODIGO_UNIDADE_PESO = 'KG' "
+        "       THEN NVL(I.QUANTIDADE_PESO, I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, R.PESO_LIQUIDO)) "
+        "       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE) "
+        "       ELSE NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) END "
+        "ELSE CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' AND R.CODIGO_UNIDADE_PESO = 'KG' "
+        "          THEN I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, R.PESO_LIQUIDO) "
+        "          ELSE I.QUANTIDADE END END";
+    // One item's text: description, kilograms and value.
+    const std::string segmento = std::string("RPAD(SUBSTR(R.DESCRICAO, 1, 20), 20) || ' - ' || TO_CHAR(") + kilos +
+                                 ", '9G999D000') || '(KG) - ' || TO_CHAR(ROUND(" + valor + ", 2), 'L999G999D00') || '|'";
+    Query q("TPedido", Conn.NomeConexao());
+    q.SQL().SetStrings({
+        "SELECT X.*, ",
+        "       REPLACE(REPLACE(TO_CHAR(X.VALOR_TOTAL_N, 'fm999G999G999D00'), '.', ''), ',', '') VALOR_TOTAL, ",
+        "       REPLACE(REPLACE(TO_CHAR(X.VALOR_ENVIADO_N, 'fm999G999G999D00'), '.', ''), ',', '') VALOR_ENVIADO, ",
+        "       REPLACE(REPLACE(TO_CHAR(NVL(X.VALOR_NOTA_N, X.VALOR_ENVIADO_N), 'fm999G999G999D00'), '.', ''), ',', '') ",
+        "         VALOR_TOTAL_NOTA, ",
+        "       REPLACE(REPLACE(TO_CHAR(X.PESO_N, 'fm999G999G999D000'), '.', ''), ',', '') PESO ",
+        "  FROM (SELECT P.NUMERO_PEDIDO, P.SEQUENCIAL_PEDIDO, P.ID_LINK, P.ORDER_NUMBER_LINK, P.SITUACAO, ",
+        "               P.CARTAO_SITUACAO, E.TIPO_INTEGRACAO_API, E.ID_INTEGRACAO_API, ",
+        "               NVL(TALVO_VEN.PKG_PEDIDO.BUSCA_VALOR_PRE_AUTORIZACAO(P.SEQUENCIAL_PEDIDO), 0) VALOR_TOTAL_N, ",
+        "               NVL((SELECT H.VALOR FROM TALVO_VEN.HISTORICO_TRANSACAO_CARTAO H ",
+        "                     WHERE H.ID_HISTORICO_TRANSACAO_CARTAO = (SELECT MAX(H2.ID_HISTORICO_TRANSACAO_CARTAO) ",
+        "                             FROM TALVO_VEN.HISTORICO_TRANSACAO_CARTAO H2 ",
+        "                            WHERE H2.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)), 0) VALOR_ENVIADO_N, ",
+        "               (SELECT SUM(T.VALOR) FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RT, TALVO_FIN.TITULO_RECEBER T ",
+        "                 WHERE RT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+        "                   AND T.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER) VALOR_NOTA_N, ",
+        std::string("               (SELECT NVL(SUM(CASE WHEN NVL(I.EXPEDIDO, 0) = 1 THEN NVL(I.QUANTIDADE_PESO, I.QUANTIDADE) ") +
+            "                                WHEN I.TIPO_UNIDADE_MEDIDA = 'U' ",
+        "                                THEN I.QUANTIDADE * NVL(I.PESO_MEDIO_ESTOQUE, R.PESO_LIQUIDO) ",
+        "                                ELSE I.QUANTIDADE END), 0) ",
+        "                  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO R ",
+        "                 WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+        "                   AND R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO) PESO_N, ",
+        "               REPLACE(SUBSTR((SELECT LISTAGG(" + segmento + ", ',') ",
+        "                         WITHIN GROUP (ORDER BY " + segmento + ") ",
+        "                  FROM TALVO_VEN.ITEM_PEDIDO I, TALVO_VEN.PRODUTO R ",
+        "                 WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
+        "                   AND R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO), 1, 512), '|,', '|') DESCRICAO_PRODUTOS ",
+        "          FROM TALVO_VEN.PEDIDO P, TALVO_FIN.ESPECIE_COBRANCA E ",
+        "         WHERE E.ID_ESPECIE_COBRANCA(+) = P.ID_ESPECIE_COBRANCA ",
+        "           AND P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) X",
+    });
     q.ParamByName("SEQUENCIAL_PEDIDO").SetAsString(AIdPedido);
     q.Open();
     if (q.IsEmpty())
@@ -141,140 +406,252 @@ TCieloCheckout::Pedido TCieloCheckout::LePedido(const std::string& AIdPedido)
     if (q.FieldByName("TIPO_INTEGRACAO_API").IsNull() || q.FieldByName("TIPO_INTEGRACAO_API").AsInteger() != 1)
         throw Recusa("Espécie de Cobrança não configurada para Checkout Cielo, Verifique.");
     auto texto = [&q](const char* campo) { return q.FieldByName(campo).IsNull() ? "" : q.FieldByName(campo).AsString(); };
-    return {texto("NUMERO_PEDIDO"), texto("DESCRICAO_PRODUTOS"), texto("ID_LINK"),
-            q.FieldByName("VALOR_TOTAL").AsFloat(), q.FieldByName("PESO").AsFloat(), texto("ORDER_NUMBER_LINK"),
-            texto("CARTAO_SITUACAO"), q.FieldByName("VALOR_ENVIADO").AsFloat(), q.FieldByName("VALOR_TOTAL_NOTA").AsFloat()};
+    return TCieloCheckout::Pedido{AIdPedido,
+            texto("NUMERO_PEDIDO"),
+            platform::text::Trim(texto("ID_LINK")),
+            texto("ORDER_NUMBER_LINK"),
+            texto("CARTAO_SITUACAO"),
+            platform::text::FormatFloat("0", q.FieldByName("ID_INTEGRACAO_API").AsFloat()),
+            texto("DESCRICAO_PRODUTOS"),
+            texto("VALOR_TOTAL"),
+            texto("VALOR_ENVIADO"),
+            texto("VALOR_TOTAL_NOTA"),
+            texto("PESO")};
 }
 
-std::string TCieloCheckout::Token()
+Json ObjetoLink(const TCieloCheckout::Pedido& P, bool DescricaoVisivel)
 {
-    auto pedido = platform::net::HttpRequest::PostForm(Configuracao("servidor") + "/oauth2/token",
-                                                       {{"grant_type", "client_credentials"}});
-    pedido.auth = platform::net::HttpAuth::Basic(Configuracao("client_id"), Configuracao("client_secret"));
-    platform::net::HttpClient cliente(Opcoes());
-    const auto resposta = platform::net::CheckStatus(cliente.Send(pedido), "POST");
-    return Campo(resposta.body, "access_token");
+    Json link = Json::object();
+    link["Type"] = "Asset";
+    link["name"] = "Pedido (" + P.numero + ")";
+    link["description"] = P.descricao;
+    if (DescricaoVisivel)
+        link["showDescription"] = "true";
+    link["price"] = P.valorTotal;
+    link["weight"] = P.peso;
+    link["shipping"] = Json{{"type", "Free"}};
+    link["SoftDescriptor"] = "Pedido" + P.numero;
+    return link;
 }
 
-std::string TCieloCheckout::Envia(const std::string& Metodo, const std::string& Caminho, const std::string& Corpo)
+// Whether the order's latest pre-authorisation still holds.
+bool AutorizacaoVigente(TCorvinelCheckoutConn& Conn, const std::string& AIdPedido)
 {
-    if (Configuracao("servidor").empty())
-        throw std::runtime_error("Endereço do serviço de checkout não configurado ([checkout] servidor).");
-    platform::net::HttpRequest pedido;
-    pedido.method = Metodo;
-    pedido.url = Configuracao("servidor") + Caminho;
-    if (!Corpo.empty()) {
-        pedido.body = Corpo;
-        pedido.headers.push_back({"Content-Type", "application/json"});
+    Query q("Q_AutorizacaoVigente", Conn.NomeConexao());
+    q.SQL().SetStrings({"SELECT CASE WHEN COUNT(*) = 0 THEN 0 ",
+                        "            WHEN NVL(MAX(H.VIGENCIA_AUTORIZACAO), MAX(P.DATA_ENTREGA)) >= SYSDATE THEN 1 ",
+                        "            ELSE 0 END VIGENTE ",
+                        "  FROM TALVO_VEN.HISTORICO_TRANSACAO_CARTAO H, TALVO_VEN.PEDIDO P ",
+                        " WHERE P.SEQUENCIAL_PEDIDO = H.SEQUENCIAL_PEDIDO ",
+                        "   AND H.SEQUENCIAL_PEDIDO = :PEDIDO ",
+                        "   AND H.OPERACAO = 'A'"});
+    q.ParamByName("PEDIDO").SetAsString(AIdPedido);
+    q.Open();
+    return q.FieldByName("VIGENTE").AsInteger() == 1;
+}
+
+// A new access token for the API when the stored one is no longer valid.
+void ValidaToken(TCorvinelCheckoutConn& Conn, const std::string& AIdPedido, const std::string& AIdAPI)
+{
+    Query api("TDadosAPI", Conn.NomeConexao());
+    api.SQL().SetStrings({"SELECT TOKEN, VALIDADE_TOKEN FROM TALVO_MAT.INTEGRACAO_API ",
+                          " WHERE ID_INTEGRACAO_API = :ID_INTEGRACAO_API"});
+    api.ParamByName("ID_INTEGRACAO_API").SetAsString(AIdAPI);
+    api.Open();
+    if (!api.IsEmpty() && !api.FieldByName("VALIDADE_TOKEN").IsNull() &&
+        platform::text::Now().Value() < api.FieldByName("VALIDADE_TOKEN").AsDateTime().Value())
+        return;
+    try {
+        TCorvinelCheckoutConn gerador;
+        if (!gerador.RecursoHabilitado(AIdAPI, "Token"))
+            throw std::runtime_error("Token");
+        int status = 0;
+        std::string retorno;
+        const std::string resultado =
+            gerador.RequestJson(AIdAPI, "I", gerador.RetornaNomeServico(AIdAPI, "Token"), "", AIdPedido,
+                                Json::object(), "", status, retorno, "I", TAutenticacao::BASIC, false, true);
+        if (resultado != "OK" || status < 200 || status > 299)
+            throw std::runtime_error("Falha ao gerar o Token de Autenticação.");
+        const Json resposta = Objeto(retorno);
+        const std::string token = Texto(resposta, "access_token");
+        Texto(resposta, "token_type");
+        const long long segundos = Inteiro(resposta.at("expires_in"), "expires_in");
+        const DateTime validade(platform::text::Now().Value() + static_cast<double>(segundos) / 86400.0);
+        ExecutaBloco(Conn,
+                     {"UPDATE TALVO_MAT.INTEGRACAO_API SET TOKEN = :TOKEN, VALIDADE_TOKEN = :VALIDADE ",
+                      " WHERE ID_INTEGRACAO_API = :ID_INTEGRACAO_API"},
+                     {{"TOKEN", Variant(token)}, {"VALIDADE", Data(validade)}, {"ID_INTEGRACAO_API", Variant(AIdAPI)}});
+    } catch (const std::exception&) {
+        throw Recusa("Falha ao gerar novo token.");
     }
-    pedido.auth = platform::net::HttpAuth::Bearer(Token());
-    platform::net::HttpClient cliente(Opcoes());
-    return platform::net::CheckStatus(cliente.Send(pedido), Metodo).body;
+}
+
+std::string ExigeLink(const TCieloCheckout::Pedido& P)
+{
+    if (platform::text::Trim(P.idLink).empty())
+        throw Recusa("ID Link Checkout Cielo não localizado, Verifique.");
+    return P.idLink;
+}
+
+std::string ExigeOrderNumber(const TCieloCheckout::Pedido& P)
+{
+    if (P.orderNumber.empty())
+        throw Recusa("Order Number Link não gerado para o pedido, Verifique.");
+    return P.orderNumber;
+}
+
+// The order number with the action, and the invoice's total when less was invoiced than sent.
+std::string ComValor(const TCieloCheckout::Pedido& P, const std::string& Acao)
+{
+    const std::string numero = ExigeOrderNumber(P);
+    const double enviado = Cents(P.valorEnviado), nota = Cents(P.valorTotalNota);
+    if (enviado < nota)
+        throw Recusa("O Valor Total da Nota Fiscal é maior que o Valor enviado para Pagamento Cartão de Crédito, "
+                     "Verifique.");
+    return numero + "/" + Acao + (enviado != nota ? "?amount=" + P.valorTotalNota : "");
+}
+
+}
+
+std::string TCieloCheckout::getCamposJsonString(const std::string& json, const std::string& value)
+{
+    try {
+        const Json raiz = platform::net::ParseJson(Ascii(json));
+        if (!raiz.is_object())
+            return {};
+        const Json* achado = Procura(raiz, platform::text::LowerCase(platform::text::Trim(value)));
+        return achado ? platform::net::JsonScalarText(*achado) : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string TCieloCheckout::Executa(const std::string& AIdPedido, std::string& AJsonRetorno, const Operacao& Op)
+{
+    try {
+        TCorvinelCheckoutConn conn;
+        if (Op.antes)
+            Op.antes(conn, AIdPedido);
+        const Pedido pedido = LePedido(conn, AIdPedido);
+        const std::string parametro = Op.parametro ? Op.parametro(pedido) : "";
+        const Json corpo = Op.corpoLink ? ObjetoLink(pedido, Op.descricaoVisivel) : Json::object();
+        std::string resultado = "OK";
+        if (conn.RecursoHabilitado(pedido.idApi, Op.recurso)) {
+            const bool vigente = Op.verificaVigencia ? AutorizacaoVigente(conn, AIdPedido) : true;
+            ValidaToken(conn, AIdPedido, pedido.idApi);
+            int status = 0;
+            resultado = conn.RequestJson(pedido.idApi, Op.letra, conn.RetornaNomeServico(pedido.idApi, Op.recurso),
+                                         Op.recurso, AIdPedido, corpo, parametro, status, AJsonRetorno, Op.letra,
+                                         TAutenticacao::OAUTH2, Op.verificaVigencia, vigente);
+        }
+        if (resultado == "OK")
+            Op.grava(conn, pedido, AJsonRetorno);
+        return resultado;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }
 
 std::string TCieloCheckout::CriarLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno)
 {
-    try {
-        const Pedido pedido = LePedido(AIdPedido);
-        Json corpo = {{"Type", "Asset"},
-                      {"name", "Pedido (" + pedido.numero + ")"},
-                      {"description", pedido.descricao},
-                      {"showDescription", true},
-                      {"price", static_cast<long long>(std::llround(pedido.valor * 100))},
-                      {"weight", platform::net::JsonNumber(pedido.peso, 3)},
-                      {"shipping", {{"type", "Free"}}},
-                      {"SoftDescriptor", "Pedido" + pedido.numero}};
-        AJsonRetorno = Envia("POST", "/links", platform::net::ToJsonText(corpo));
-        const std::string id = Campo(AJsonRetorno, "id");
-        const std::string url = Campo(AJsonRetorno, "shortUrl");
-        const std::string preco = getCamposJsonString(AJsonRetorno, "price");
-        const std::string validade = getCamposJsonString(AJsonRetorno, "expirationDate");
-        platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
-        U_DigitacaoPedidoSQL::Executa({"UPDATE TALVO_VEN.PEDIDO SET ID_LINK = :ID_LINK, URL_LINK = :URL_LINK, ",
-                                       "       SITUACAO = 'E', CARTAO_SITUACAO = 'P' ",
-                                       " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-                                      {{"ID_LINK", Variant(id)}, {"URL_LINK", Variant(url)},
-                                       {"SEQUENCIAL_PEDIDO", Variant(AIdPedido)}});
-        Historico(AIdPedido, "A", 1, preco.empty() ? pedido.valor : platform::text::StrToFloat(preco) / 100,
-                  Validade(validade),
-                  Variant(url));
-        U_DigitacaoPedidoSQL::Executa({"BEGIN TALVO_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO(:PEDIDO); END;"},
-                                      {{"PEDIDO", Variant(AIdPedido)}});
-        transacao.Commit();
-        return "OK";
-    } catch (const std::exception& e) {
-        return e.what();
-    }
+    Operacao op("CriarLinkPagamento", "I", nullptr,
+                [](TCorvinelCheckoutConn& c, const Pedido& p, const std::string& r) { GravaRetornoLink(c, p, r, 'I'); });
+    op.corpoLink = op.descricaoVisivel = true;
+    op.antes = [](TCorvinelCheckoutConn& c, const std::string& id) {
+        if (id.empty() || id == "0")
+            return;
+        ExecutaBloco(c, {"BEGIN TALVO_VEN.PKG_PEDIDO.ATUALIZA_PERC_PRE_AUTORIZACAO(:PEDIDO); END;"},
+                     {{"PEDIDO", Variant(id)}});
+    };
+    return Executa(AIdPedido, AJsonRetorno, op);
+}
+
+std::string TCieloCheckout::AtualizarLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno)
+{
+    Operacao op("AtualizarLinkPagamento", "U", ExigeLink,
+                [](TCorvinelCheckoutConn& c, const Pedido& p, const std::string& r) { GravaRetornoLink(c, p, r, 'U'); });
+    op.corpoLink = true;
+    return Executa(AIdPedido, AJsonRetorno, op);
+}
+
+std::string TCieloCheckout::ConsultarLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno)
+{
+    return Executa(AIdPedido, AJsonRetorno,
+                   Operacao("ConsultarLinkPagamento", "G", ExigeLink,
+                            [](TCorvinelCheckoutConn& c, const Pedido& p, const std::string& r) {
+                                GravaRetornoLink(c, p, r, 'G');
+                            }));
 }
 
 std::string TCieloCheckout::ExcluirLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno)
 {
-    try {
-        const Pedido pedido = LePedido(AIdPedido);
-        if (pedido.idLink.empty())
-            throw Recusa("ID Link Checkout Cielo não localizado, Verifique.");
-        AJsonRetorno = Envia("DELETE", "/links/" + pedido.idLink, "");
-        platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
-        U_DigitacaoPedidoSQL::Executa({"UPDATE TALVO_VEN.PEDIDO SET ID_LINK = NULL, URL_LINK = NULL, CARTAO_SITUACAO = 'C' ",
-                                       " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-                                      {{"SEQUENCIAL_PEDIDO", Variant(AIdPedido)}});
-        Historico(AIdPedido, "C", 5, pedido.valor, Variant::Null(), Variant::Null());
-        transacao.Commit();
-        return "OK";
-    } catch (const std::exception& e) {
-        return e.what();
-    }
+    return Executa(AIdPedido, AJsonRetorno,
+                   Operacao("ExcluirLinkPagamento", "D", ExigeLink,
+                            [](TCorvinelCheckoutConn& c, const Pedido& p, const std::string& r) {
+                                GravaRetornoLink(c, p, r, 'D');
+                            }));
 }
 
 std::string TCieloCheckout::ConsultarPagamentoIDLink(const std::string& AIdPedido, std::string& AJsonRetorno)
 {
-    try {
-        const Pedido pedido = LePedido(AIdPedido);
-        if (pedido.idLink.empty())
-            throw Recusa("ID Link Checkout Cielo não localizado, Verifique.");
-        AJsonRetorno = Envia("GET", "/links/" + pedido.idLink + "/payments", "");
-        const std::string numero = getCamposJsonString(AJsonRetorno, "orderNumber");
-        if (!numero.empty())
-            U_DigitacaoPedidoSQL::Executa({"UPDATE TALVO_VEN.PEDIDO SET ORDER_NUMBER_LINK = :NUMERO ",
-                                           " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-                                          {{"NUMERO", Variant(numero)}, {"SEQUENCIAL_PEDIDO", Variant(AIdPedido)}});
-        return "OK";
-    } catch (const std::exception& e) {
-        return e.what();
-    }
+    Operacao op("ConsultarPagamentoIDLink", "G", [](const Pedido& p) { return ExigeLink(p) + "/payments"; },
+                GravaRetornoPagamentosLink);
+    op.verificaVigencia = true;
+    return Executa(AIdPedido, AJsonRetorno, op);
+}
+
+std::string TCieloCheckout::ConsultarPagamentoCheckoutOrderNumber(const std::string& AIdPedido,
+                                                                  std::string& AJsonRetorno)
+{
+    return Executa(AIdPedido, AJsonRetorno,
+                   Operacao("ConsultarPagamentoCheckoutOrderNumber", "G", ExigeOrderNumber, GravaRetornoOrderNumber));
+}
+
+std::string TCieloCheckout::CapturarTransacao(const std::string& AIdPedido, std::string& AJsonRetorno)
+{
+    return Executa(AIdPedido, AJsonRetorno,
+                   Operacao("CapturarTransacao", "U", [](const Pedido& p) { return ComValor(p, "capture"); },
+                            [](TCorvinelCheckoutConn& c, const Pedido& p, const std::string& r) {
+                                GravaRetornoTransacao(c, p, r, true);
+                            }));
 }
 
 std::string TCieloCheckout::CancelarTransacao(const std::string& AIdPedido, std::string& AJsonRetorno)
 {
-    try {
-        const Pedido pedido = LePedido(AIdPedido);
-        if (pedido.cartaoSituacao == "C")
-            throw Recusa("A Transação já está cancelado no sistema Cielo, Verifique.");
-        if (pedido.orderNumber.empty())
-            throw Recusa("Order Number Link não gerado para o pedido, Verifique.");
-        if (pedido.valorEnviado < pedido.valorTotalNota)
-            throw Recusa("O Valor Total da Nota Fiscal é maior que o Valor enviado para Pagamento Cartão de Crédito, "
-                         "Verifique.");
-        std::string caminho = "/orders/" + pedido.orderNumber + "/void";
-        if (pedido.valorEnviado != pedido.valorTotalNota)
-            caminho += "?amount=" + platform::text::FormatFloat("0", pedido.valorTotalNota);
-        AJsonRetorno = Envia("PUT", caminho, "{}");
-        if (AJsonRetorno.empty())
-            throw Recusa("Retorno da API vazio. Por favor verifique.");
-        const Json resposta = platform::net::ParseJson(AJsonRetorno);
-        if (!resposta.is_object() || !resposta.contains("status") || !resposta.at("status").is_number_integer())
-            throw std::runtime_error("Status da transação inválido: " + AJsonRetorno.substr(0, 200));
-        const int status = resposta.at("status").get<int>();
-        if (status < 1 || status > 8)
-            return "OK";
-        platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
-        U_DigitacaoPedidoSQL::Executa({"UPDATE TALVO_VEN.PEDIDO SET CARTAO_SITUACAO = 'C', DATA_ALTERACAO = SYSDATE ",
-                                       " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
-                                      {{"SEQUENCIAL_PEDIDO", Variant(AIdPedido)}});
-        Historico(AIdPedido, "C", status, pedido.valorTotalNota / 100, Variant::Null(), Variant::Null());
-        transacao.Commit();
-        return "OK";
-    } catch (const std::exception& e) {
-        return e.what();
+    return Executa(AIdPedido, AJsonRetorno,
+                   Operacao(
+                       "CancelarTransacao", "U",
+                       [](const Pedido& p) {
+                           if (p.cartaoSituacao == "C")
+                               throw Recusa("A Transação já está cancelado no sistema Cielo, Verifique.");
+                           return ComValor(p, "void");
+                       },
+                       [](TCorvinelCheckoutConn& c, const Pedido& p, const std::string& r) {
+                           GravaRetornoTransacao(c, p, r, false);
+                       }));
+}
+
+namespace {
+
+// The fiscal-document console's card steps run on this checkout.
+class CheckoutConsole : public ICheckoutCartao {
+public:
+    std::string ConsultarPagamentoCheckoutOrderNumber(double Pedido, std::string& Json) override
+    {
+        return checkout_.ConsultarPagamentoCheckoutOrderNumber(platform::text::FormatFloat("0", Pedido), Json);
     }
+    std::string CapturarTransacao(double Pedido, std::string& Json) override
+    {
+        return checkout_.CapturarTransacao(platform::text::FormatFloat("0", Pedido), Json);
+    }
+
+private:
+    TCieloCheckout checkout_;
+};
+
+const bool instalado = [] {
+    CriaCheckoutCartao = [] { return std::unique_ptr<ICheckoutCartao>(new CheckoutConsole); };
+    return true;
+}();
+
 }

@@ -1,7 +1,19 @@
 -- An order paid by card through the checkout: yesterday's 96100 (period "Ontem" of the order list)
 -- gets its payment link when "&Fechar" closes it; the host's demo checkout answers.
-INSERT INTO TALVO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, TIPO_INTEGRACAO_API)
-VALUES (96101, 'Cartão Link', 'CT', 1);
+INSERT INTO TALVO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (96101, 'Checkout Cartão', NULL);
+INSERT INTO TALVO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)
+SELECT 96100 + N, 96101, R, P
+FROM (SELECT 1 N, 'Token' R, 'oauth2/token' P FROM DUAL
+      UNION ALL SELECT 2, 'CriarLinkPagamento', 'links' FROM DUAL
+      UNION ALL SELECT 3, 'AtualizarLinkPagamento', 'links' FROM DUAL
+      UNION ALL SELECT 4, 'ConsultarLinkPagamento', 'links' FROM DUAL
+      UNION ALL SELECT 5, 'ExcluirLinkPagamento', 'links' FROM DUAL
+      UNION ALL SELECT 6, 'ConsultarPagamentoIDLink', 'links' FROM DUAL
+      UNION ALL SELECT 7, 'ConsultarPagamentoCheckoutOrderNumber', 'orders' FROM DUAL
+      UNION ALL SELECT 8, 'CapturarTransacao', 'orders' FROM DUAL
+      UNION ALL SELECT 9, 'CancelarTransacao', 'orders' FROM DUAL) Q;
+INSERT INTO TALVO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, TIPO_INTEGRACAO_API, ID_INTEGRACAO_API)
+VALUES (96101, 'Cartão Link', 'CT', 1, 96101);
 INSERT INTO TALVO_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE, PEDIDO_MINIMO)
 VALUES (96101, 9511, 0);
 

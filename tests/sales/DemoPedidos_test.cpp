@@ -130,19 +130,17 @@ TEST_F(DemoPedidosTest, YesterdaysDemoOrdersCloseSplitAndRefuseAsTheirDataSays)
 
 TEST_F(DemoPedidosTest, YesterdaysCardOrderClosesWithItsPaymentLink)
 {
+    // The demo's checkout API, answering at a service of the test's own.
     sales::testing::FakeCheckoutLink checkout("demo", "segredo-do-teste");
-    const auto ini = std::filesystem::temp_directory_path() / "talvo-demo-cartao.ini";
-    std::ofstream(ini) << "[checkout]\nservidor=" << checkout.BaseUrl()
-                       << "\nclient_id=demo\nclient_secret=segredo-do-teste\n";
-    platform::os::Settings::SetCurrent(platform::os::Settings({ini}));
+    UseRolePassword("ROLEPASSWORDOFTHEDEPLOYMENT01");
+    db->Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = '" + checkout.BaseUrl() +
+                "', USUARIO = 'demo', SENHA = 'segredo-do-teste' WHERE ID_INTEGRACAO_API = 96101");
     lista->ComboPeriodo->select_item(1);
     lista->B_Localiza->Click();
     ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96100)));
     driver.OnModal("F_DigitacaoPedidoDetalhe",
                    [](Form& form) { static_cast<TF_DigitacaoPedidoDetalhe&>(form).B_FecharPedido->Click(); });
     lista->B_Altera->Click();
-    platform::os::Settings::SetCurrent(platform::os::Settings());
-    std::filesystem::remove(ini);
     EXPECT_EQ(db->Execute("SELECT FECHADO || '|' || ID_LINK || '|' || CARTAO_SITUACAO FROM TALVO_VEN.PEDIDO "
                           " WHERE SEQUENCIAL_PEDIDO = 96100")
                   .rows.at(0)

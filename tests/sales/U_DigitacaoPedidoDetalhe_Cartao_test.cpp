@@ -15,10 +15,14 @@ TEST(CieloCheckout, FieldsAreFoundDepthFirstWithoutCaseAndBadJsonGivesNothing)
 {
     const std::string json = R"({"a":{"B":{"id":"x1"}},"list":[{"price":150},{"price":999}],"Id":"topo"})";
     const std::pair<const char*, const char*> cases[] = {
-        {"id", "topo"}, {" ID ", "topo"}, {"b", R"({"id":"x1"})"}, {"price", "150"}, {"falta", ""}};
+        {"id", "x1"}, {" ID ", "x1"}, {"b", ""}, {"price", "150"}, {"falta", ""}};
     for (const auto& [campo, valor] : cases)
         EXPECT_EQ(TCieloCheckout::getCamposJsonString(json, campo), valor) << campo;
-    EXPECT_EQ(TCieloCheckout::getCamposJsonString(R"({"a":{"deep":{"shortUrl":"u"}}})", "shorturl"), "u");
+    EXPECT_EQ(TCieloCheckout::getCamposJsonString(R"({"Id":"topo","a":{"id":"x1"}})", "id"), "topo");
+    EXPECT_EQ(TCieloCheckout::getCamposJsonString(R"({"orders":[{"orderNumber":"o-1"}]})", "ORDERNUMBER"), "o-1");
+    // An empty array met before the key ends the search empty.
+    EXPECT_EQ(TCieloCheckout::getCamposJsonString(R"({"orders":[],"orderNumber":"o-2"})", "orderNumber"), "");
+    EXPECT_EQ(TCieloCheckout::getCamposJsonString(R"({"nome":"Açougue","id":"a1"})", "nome"), "A?ougue");
     EXPECT_EQ(TCieloCheckout::getCamposJsonString("<html>erro</html>", "id"), "");
 }
 
@@ -28,8 +32,13 @@ protected:
     void SetUp() override
     {
         DigitacaoPedidoTest::SetUp();
-        db.Insert("TALVO_FIN.ESPECIE_COBRANCA",
-                  {{"ID_ESPECIE_COBRANCA", 9}, {"DESCRICAO", "Cartão"}, {"TIPO", "CT"}, {"TIPO_INTEGRACAO_API", 1}});
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 9},
+                                                 {"DESCRICAO", "Cartão"},
+                                                 {"TIPO", "CT"},
+                                                 {"TIPO_INTEGRACAO_API", 1},
+                                                 {"ID_INTEGRACAO_API", 7}});
+        for (const auto& comando : fake.RegistroApi(7))
+            db->Execute(comando);
         db.Insert("TALVO_FIN.ESPECIE_COBRANCA_REPRES", {{"ID_ESPECIE_COBRANCA", 9}, {"CODIGO_REPRESENTANTE", 11}});
         Pedido(1, "A", 0);
         db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9");
@@ -45,10 +54,7 @@ protected:
     void Configura(const std::string& TempoLimite)
     {
         std::filesystem::create_directories(pasta);
-        std::ofstream(pasta / "talvo.ini") << "[checkout]\nservidor=" << fake.BaseUrl()
-                                           << "\nclient_id=" << sales::testing::FakeCheckoutLink::kClientId
-                                           << "\nclient_secret=" << sales::testing::FakeCheckoutLink::kClientSecret
-                                           << "\ntempo_limite_ms=" << TempoLimite << "\n";
+        std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[checkout]\ntempo_limite_ms=" << TempoLimite << "\n";
         platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
     }
     void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
@@ -124,7 +130,8 @@ TEST_F(CartaoPedidoTest, ACardOrderGetsItsLinkBeforeClosingAndAnotherCloseSendsN
     const auto criacao = fake.servidor.LastRequest();
     const auto corpo = platform::net::ParseJson(criacao.body);
     EXPECT_EQ(corpo.at("name"), "Pedido (1)");
-    EXPECT_EQ(corpo.at("price"), 200000);
+    EXPECT_EQ(corpo.at("price"), "200000");
+    EXPECT_EQ(corpo.at("showDescription"), "true");
     EXPECT_EQ(corpo.at("SoftDescriptor"), "Pedido1");
     EXPECT_EQ(corpo.at("shipping").at("type"), "Free");
     EXPECT_EQ(criacao.Header("Authorization").value_or(""), "Bearer token-demo");

@@ -73,16 +73,30 @@ protected:
         pasta = std::filesystem::temp_directory_path() /
                 ("talvo-operacoes-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(pasta);
-        std::ofstream(pasta / "talvo.ini") << "[checkout]\nservidor=" << fake.BaseUrl()
-                                           << "\nclient_id=" << sales::testing::FakeCheckoutLink::kClientId
-                                           << "\nclient_secret=" << sales::testing::FakeCheckoutLink::kClientSecret
-                                           << "\ntempo_limite_ms=30000\n";
+        std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[checkout]\ntempo_limite_ms=30000\n";
         platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
-        db.Insert("TALVO_FIN.ESPECIE_COBRANCA",
-                  {{"ID_ESPECIE_COBRANCA", 9}, {"DESCRICAO", "Cartão"}, {"TIPO", "CT"}, {"TIPO_INTEGRACAO_API", 1}});
+        for (const auto& comando : fake.RegistroApi(7))
+            db->Execute(comando);
+        db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 9},
+                                                 {"DESCRICAO", "Cartão"},
+                                                 {"TIPO", "CT"},
+                                                 {"TIPO_INTEGRACAO_API", 1},
+                                                 {"ID_INTEGRACAO_API", 7}});
         db.Insert("TALVO_FIN.ESPECIE_COBRANCA_REPRES", {{"ID_ESPECIE_COBRANCA", 9}, {"CODIGO_REPRESENTANTE", 11}});
-        db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9, ID_LINK = 'lnk-1', CARTAO_SITUACAO = 'P', "
-                    "       VALOR_ENVIADO = 200000, VALOR_TOTAL_NOTA = 200000");
+        db->Execute("UPDATE TALVO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9, ID_LINK = 'lnk-1', CARTAO_SITUACAO = 'P'");
+        // The pre-authorisation sent: 2.000,00.
+        db.Insert("TALVO_VEN.HISTORICO_TRANSACAO_CARTAO", {{"ID_HISTORICO_TRANSACAO_CARTAO", 0},
+                                                          {"SEQUENCIAL_PEDIDO", 1},
+                                                          {"OPERACAO", "A"},
+                                                          {"VALOR", 2000},
+                                                          {"STATUS", 1}});
+    }
+    // The order's invoice, of that value, as its receivable title.
+    void Faturado(double Valor)
+    {
+        db.Insert("TALVO_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 77}, {"VALOR", Valor}});
+        db.Insert("TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER",
+                  {{"SEQUENCIAL_TITULO_RECEBER", 77}, {"SEQUENCIAL_NOTA_SAIDA", 1}, {"SEQUENCIAL_PEDIDO", 1}});
     }
 
     sales::testing::FakeCheckoutLink fake;
@@ -156,21 +170,21 @@ TEST_F(OperacoesPedidoTest, ACardOrderIsCancelledOnlyOnceItsTransactionIsVoidedA
     Checkout();
     fake.FalhaCancelamento({200, {}, R"({"status":"FALHA"})", "application/json"});
     Cancela(2, [this] {
-        driver.ExpectMessage(MsgDlgType::Error, "Erro cancelamento Cielo (CancelarTransacao) \rStatus da transação inválido: "
-                                                "{\"status\":\"FALHA\"}");
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "Erro cancelamento Cielo (CancelarTransacao) \r'FALHA' is not a valid integer value (status)");
     });
     EXPECT_EQ(Estado(), "A|-");
     EXPECT_EQ(Valor("SELECT ORDER_NUMBER_LINK || '|' || ID_LINK || '|' || CARTAO_SITUACAO FROM TALVO_VEN.PEDIDO").AsString(),
-              "ord-1|lnk-1|P");
+              "ord-1|lnk-1|A");
 
     fake.FalhaCancelamento({});
-    db->Execute("UPDATE TALVO_VEN.PEDIDO SET VALOR_TOTAL_NOTA = 150000");
+    Faturado(1500);
     Cancela(2);
     EXPECT_EQ(Estado(), "C|2");
     EXPECT_EQ(Valor("SELECT NVL(ID_LINK, '-') || '|' || CARTAO_SITUACAO FROM TALVO_VEN.PEDIDO").AsString(), "-|C");
     EXPECT_EQ(Linhas("SELECT OPERACAO || STATUS || ':' || VALOR FROM TALVO_VEN.HISTORICO_TRANSACAO_CARTAO "
                      " ORDER BY ID_HISTORICO_TRANSACAO_CARTAO"),
-              "C5:1500,C5:2000");
+              "A1:2000,P7:2000,C5:1500,C5:");
     std::vector<std::string> pedidos;
     for (const auto& r : fake.servidor.Requests())
         if (r.path != "/oauth2/token")
