@@ -7,6 +7,7 @@
 #include "finance/U_Acompanhamento_Titulo_Receber.h"
 #include "finance/U_GerarParcelasContasReceber.h"
 #include "finance/U_Titulo_Receber_Novo.h"
+#include "finance/U_Titulo_Receber_Novo_Detalhe_Serasa.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
@@ -263,6 +264,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
     TS_Conversao = aba("TS_Conversao", "Conversão");
     CriaConversao();
     TS_Serasa = aba("TS_Serasa", "Serasa/PEFIN");
+    new TAbaSerasaPefin(*this);
     TS_Lucros_Perdas = aba("TS_Lucros_Perdas", "Lucros e Perdas");
     CriaLucrosPerdas();
     CriaObservacoes();
