@@ -1685,3 +1685,27 @@ CREATE TABLE TALVO_FIN.OCORRENCIA_PAGAR_USUARIO (
 -- Whether reopening a purchase invoice may undo approved payables, and which species need approval by whom.
 ALTER TABLE TALVO_FIN.PARAMETROS ADD (APROVA_TITULO_FECHAMENTO_NOTA NUMBER(1), PERMITE_APROVACAO_CRIADOR NUMBER(1));
 ALTER TABLE TALVO_FIN.ESPECIE_TITULO ADD (NECESSITA_APROVACAO NUMBER(1), ID_TIPO_ALCADA NUMBER(10));
+
+-- A receivable's instructions in its record form: who created one and when (stamped by the
+-- database when the writer gives none), its approval, the financial return it came from and the
+-- remittance and return files that sent and answered it; whether a code needs approval.
+ALTER TABLE TALVO_FIN.INSTRUCAO_TITULO ADD (
+  DATA_CRIACAO              DATE,
+  USUARIO_CRIACAO           VARCHAR2(30),
+  SITUACAO_APROVACAO        VARCHAR2(1),
+  ID_BOLETIM_OCORRENCIA_DEV NUMBER(10),
+  SEQUENCIAL_REMESSA        NUMBER(10),
+  SEQUENCIAL_RETORNO        NUMBER(10)
+);
+ALTER TABLE TALVO_FIN.INSTRUCAO_COBRANCA ADD (NECESSITA_APROVACAO NUMBER(1));
+CREATE TABLE TALVO_FIN.REMESSA (
+  SEQUENCIAL_REMESSA NUMBER(10) PRIMARY KEY,
+  NUMERO_REMESSA     NUMBER(10),
+  DATA               DATE
+);
+CREATE TABLE TALVO_FIN.RETORNO (
+  SEQUENCIAL_RETORNO NUMBER(10) PRIMARY KEY,
+  DATA               DATE
+);
+-- Seen ('V') and approval ('A') marks of a receivable's instruction.
+ALTER TABLE TALVO_FIN.TITULO_PAGAR_APROVACAO ADD (SEQUENCIAL_INSTRUCAO_RECEBER NUMBER(10));
