@@ -176,6 +176,8 @@ TEST_F(AbaInstrucoesTest, AFailingTitleRefreshLeavesNoInstruction)
     d().b_add_instrucaoClick(d().b_add_instrucao);
     driver.Verify();
     EXPECT_EQ(Instrucoes(), 0);
+    EXPECT_FALSE(lista->Q_Titulo_Receber.UpdatesPending())
+        << "the values read in the undone transaction are not left to be written with the title";
 }
 
 TEST_F(AbaInstrucoesTest, LeavingTheCodePreparesTheComplementByItsKind)
