@@ -256,6 +256,7 @@ void TF_Titulo_Receber_Novo_Detalhe::CriaAbas()
         return t;
     };
     TS_Instrucoes = aba("TS_Instrucoes", "Instruções");
+    CriaInstrucoes();
     TS_Boleto = aba("TS_Boleto", "Boleto");
     CriaAbaBoleto();
     TS_Negociacao = aba("TS_Negociacao", "Negociação");
@@ -584,6 +585,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
     mora = 0;
     multa = 0;
     gerou_parcela = 0;
+    gerou_abatimento_integral = 0;
     plano_contas_unificado = static_cast<int>(Num(U_TALVO::LeConfiguracao("PLANO_CONTAS_UNIFICADO")));
     nUtilizaEmpresaLocal = static_cast<int>(Num(U_TALVO::LeConfiguracao("UTILIZA_EMPRESA_LOCAL")));
     Label_Empenho->Caption = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
@@ -594,6 +596,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(Component* Sender)
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
     Panel8->Visible = !q.FieldByName("SEQ_CONTA_CORRESPONDENTE").IsNull();
     TS_Observacoes->TabVisible = Num(U_TALVO::LeConfiguracao("CODIGO_COOPERATIVA")) > 0;
+    AbreInstrucoes();
     AbreObservacoes();
     MostraCliente();
     PageControl1->SetActivePage(TS_Documento);
@@ -871,6 +874,8 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(Component* Sender, CloseAction& A
     TF_DetailGrid2::FormClose(Sender, Action);
     if (Action == CloseAction::None)
         return;
+    if (gerou_abatimento_integral == 1)
+        Lista.B_PesquisaClick(Lista.B_Pesquisa);
     if (gerou_parcela == 1) {
         Lista.Q_Titulo_Receber.Close();
         Lista.Q_Titulo_Receber.ParamByName("CHAVE").SetAsFloat(0);

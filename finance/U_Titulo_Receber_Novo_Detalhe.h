@@ -7,6 +7,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
@@ -31,6 +32,24 @@ inline constexpr const char* kSomenteAutor =
     "Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!";
 inline constexpr const char* kExclusaoNegada = "Não foi possível excluir o comentário. Por favor, verifique os parametros "
                                                "de \"Crédito e Cobrança\" nos Parâmetros de Vendas!";
+
+inline constexpr const char* kInformeInstrucao =
+    "É necessário informar uma instrução de cobrança! Por Favor verifique! .";
+inline constexpr const char* kInstrucaoEspecie =
+    "ATENÇÃO: Instrução que altera a espécie de cobrança do titulo deverá ser cadastrada a partir do programa "
+    "específico para inclusão de instruções -> \"Cadastro de Instruções\"";
+inline constexpr const char* kInstrucaoDevolucao =
+    "Esta instrução foi gerada através da uma devolução financeira, utilize este programa (Devolução Financeira) "
+    "para efetuar a manutenção da instrução.";
+inline constexpr const char* kInformeComplemento =
+    "É necessário preencher o complemento para esta instrução! Por Favor verifique! .";
+inline constexpr const char* kOrdemExclusaoInstrucao =
+    "Exclusão Não Permitida! As instruções que estão configuradas para atualizar dados do titulo devem ser "
+    "excluídas de acordo com a ordem de criação das mesmas, a última criada deverá ser a primeira a ser excluída.";
+inline constexpr const char* kSemPermissaoExcluirInstrucao = "Usuário não possui permissão para excluir a Instrução !";
+
+// The refusal of a deletion to a user who may not use the instruction's code.
+std::string MensagemPermissaoExclusao(const std::string& Usuario);
 
 // Who may delete a comment: its author under the own-comment switch, a listed collection user
 // under the others' switch.
@@ -132,6 +151,13 @@ public:
     platform::ui::GroupBox* GB_Usuarios;
     platform::ui::Label* Label_Aprovacao;
     platform::ui::TabSheet* TS_Instrucoes;
+    platform::ui::DBGrid* DBGrid2;
+    platform::ui::SpeedButton* b_add_instrucao;
+    platform::ui::SpeedButton* b_mod_Instrucao;
+    platform::ui::SpeedButton* b_del_instrucao;
+    platform::ui::PopupMenu* PopupMenu_Instrucao;
+    platform::ui::MenuItem* Adiciona2;
+    platform::ui::MenuItem* Exclui2;
     platform::ui::TabSheet* TS_Boleto;
     platform::ui::DBGrid* DBGrid_Boleto;
     platform::ui::Panel* Panel_Boleto;
@@ -171,6 +197,8 @@ public:
     double mora = 0;
     double multa = 0;
     int gerou_parcela = 0;
+    // An instruction left the title with no updated value: the list searches again at closing.
+    int gerou_abatimento_integral = 0;
     // The slip dialog was shown in the current batch.
     bool vMostrouTelaImpressaoBoleto = false;
     // The generation form's homologation flag of the last slip.
@@ -182,6 +210,11 @@ public:
     platform::db::Query& qryTituloReceberBoleto = Own<platform::db::Query>("qryTituloReceberBoleto", "Data_Base");
     platform::db::DataSource& DS_TituloReceberBoleto =
         Own<platform::db::DataSource>("DS_TituloReceberBoleto", &qryTituloReceberBoleto);
+    // The title's collection instructions, written by the instruction dialog's own transaction.
+    platform::db::Query& Q_Instrucao = Own<platform::db::Query>("Q_Instrucao", "Data_Base");
+    platform::db::UpdateSQL& Upd_Instrucao = Own<platform::db::UpdateSQL>("Upd_Instrucao");
+    platform::db::DataSource& DSQ_Instrucao_Titulo =
+        Own<platform::db::DataSource>("DSQ_Instrucao_Titulo", &Q_Instrucao);
     // Value-changing instructions given after the title's first slip.
     platform::db::Query& Q_InstrucaoValor = Own<platform::db::Query>("Q_InstrucaoValor", "Data_Base");
     // The title is a destination of a substitute or complementary slip's conversion.
@@ -265,6 +298,19 @@ public:
     void DBE_Data_Vencimento_OriginalExit(platform::ui::Component* Sender);
     void DBLookupComboBox3Exit(platform::ui::Component* Sender);
 
+    // Collection instructions tab.
+    void b_add_instrucaoClick(platform::ui::Component* Sender);
+    void b_mod_InstrucaoClick(platform::ui::Component* Sender);
+    void b_del_instrucaoClick(platform::ui::Component* Sender);
+    void Adiciona2Click(platform::ui::Component* Sender);
+    void Exclui2Click(platform::ui::Component* Sender);
+    void Q_InstrucaoAfterInsert(platform::db::Dataset& DataSet);
+    void Q_InstrucaoBeforePost(platform::db::Dataset& DataSet);
+    void Q_InstrucaoAfterPost(platform::db::Dataset& DataSet);
+    void Q_InstrucaoBeforeDelete(platform::db::Dataset& DataSet);
+    void Q_InstrucaoAfterScroll(platform::db::Dataset& DataSet);
+    void DBGrid2DblCick(platform::ui::Component* Sender);
+
     // Approval request.
     void ExibeAprovacao();
     void PintaSituacaoAprovacao();
@@ -334,6 +380,14 @@ private:
     // The company's bank-withdrawal instruction, as the refusals name it.
     std::string InstrucaoRetirada();
     void CriaAbas();
+    void CriaInstrucoes();
+    void AbreInstrucoes();
+    // The title written before an instruction operation (Sempre: also without changes), left in edit.
+    void GravaTituloInstrucao(bool Sempre);
+    // The instruction dialog with the title refresh as its commit hook.
+    TF_DetailGrid2& DialogoInstrucao();
+    // After an instruction was added or deleted: the instruction locks, the title in edit.
+    void AposInstrucao();
     // Opens the search of a code; a chosen row goes to the column and the edit's exit runs.
     void Pesquisa(platform::ui::DBEdit* Edit, const char* Coluna, const std::vector<std::string>& Linhas,
                   int Resultado, bool Palavra, void (TF_Titulo_Receber_Novo_Detalhe::*Saida)(platform::ui::Component*));

@@ -139,12 +139,16 @@ public:
 };
 
 // Lines of text; Text joins them with the platform's line break "\r\n".
+// The scroll bars of a memo; Automatic leaves them to the renderer (where the text overflows).
+enum class ScrollStyle { Automatic, None, Horizontal, Vertical, Both };
+
 class CustomMemo : public CustomEdit {
 public:
     using CustomEdit::CustomEdit;
     bool WantReturns = true;
     bool WantTabs = false;
     bool WordWrap = true;
+    ScrollStyle ScrollBars = ScrollStyle::Automatic;
 
     std::vector<std::string> Lines() const;
     void SetLines(const std::vector<std::string>& lines);

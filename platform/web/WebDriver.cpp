@@ -571,6 +571,8 @@ private:
         if (const auto* memo = dynamic_cast<const CustomMemo*>(&c)) {
             json out = Edit(*memo, "memo");
             out["wordWrap"] = memo->WordWrap;
+            static const char* const kScrollBars[] = {"auto", "none", "horizontal", "vertical", "both"};
+            out["scrollBars"] = kScrollBars[static_cast<int>(memo->ScrollBars)];
             return out;
         }
         if (const auto* date = dynamic_cast<const DateEdit*>(&c))

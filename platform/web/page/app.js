@@ -241,6 +241,11 @@
     if (c.textAlign) e.style.textAlign = c.textAlign;
     if (c.mask) e.placeholder = c.mask.split(';')[0].replace(/[09#LlAaCc]/g, '_').replace(/[!><\\]/g, '');
     if (multiline) e.style.whiteSpace = c.wordWrap ? 'pre-wrap' : 'pre';
+    if (multiline && c.scrollBars && c.scrollBars !== 'auto') {
+      const bar = (axis) => c.scrollBars === 'both' || c.scrollBars === axis ? 'scroll' : 'hidden';
+      e.style.overflowX = bar('horizontal');
+      e.style.overflowY = bar('vertical');
+    }
     e.addEventListener('input', () => {
       if (c.charCase === 'upper' || c.charCase === 'lower') showInCase(e, c.charCase);
       send({ type: 'set_text', id: c.id, text: multiline ? e.value.replace(/\r?\n/g, '\r\n') : e.value });
