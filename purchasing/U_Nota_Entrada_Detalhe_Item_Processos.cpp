@@ -35,7 +35,7 @@ TF_Nota_Entrada_Detalhe_Item_Processos::TF_Nota_Entrada_Detalhe_Item_Processos(C
       FSequencialItemEntrada(pSequencialItemEntrada), FTipo(std::move(pTipo)), FCodigoEmpresa(pCodigoEmpresa)
 {
     Caption = "Valores não retidos por Processos Administrativos/Judiciais";
-    Width = 760;
+    Width = 860;
     Height = 320;
     pnlBotoes = new Panel(this, "pnlBotoes", this);
     pnlBotoes->Align = AlignMode::Right;
@@ -63,7 +63,7 @@ TF_Nota_Entrada_Detalhe_Item_Processos::TF_Nota_Entrada_Detalhe_Item_Processos(C
     };
     v.CreateColumn("Column2", "descricao_tipo_processo", "Tipo", 100)->Editing = false;
     v.CreateColumn("Column3", "codigo_suspensao", "Código Indicativo", 100)->Editing = false;
-    v.CreateColumn("Column4", "descricao_indicativo_suspensao", "Indicativo de Suspensão", 180)->Editing = false;
+    v.CreateColumn("Column4", "descricao_indicativo_suspensao", "Indicativo de Suspensão", 200)->Editing = false;
     v.CreateColumn("Column5", "data_decisao", "Data Decisão", 80)->Editing = false;
     CxGridDBColumn* valor = v.CreateColumn("Column6", "valor", "Valor Retido", 100);
     valor->Properties.Kind = EditKind::Currency;
