@@ -135,6 +135,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaPrevidencia()
 // The tab's state on opening: totals, the retention box's rules, the released retentions' looks.
 void TF_Nota_Entrada_Detalhe_Item_Novo::AbrePrevidencia()
 {
+    Campo("PREV_ALIQUOTA").DisplayFormat = ",0.00 %";
+    for (const char* anos : {"PREV_ALIQUOTA_15_ANOS", "PREV_ALIQUOTA_20_ANOS", "PREV_ALIQUOTA_25_ANOS"})
+        Campo(anos).DisplayFormat = ",0.00 %";
+    for (DBEdit* e : {edtPrevBaseCalculo, edtPrincipalRetApurada, edtPrincipalSub, edtPrincipalRetido, edtPrincipalTotal,
+                      edt15Anos, edt20anos, edt25Anos, edtAdicionalApurada, edtValorProcessoAdicional, edtAdicionalTotal,
+                      edtTotalGeralPrevidencia})
+        e->DataLink.Field()->DisplayFormat = ",0.00";
+    const std::string situacao = Cabecalho_.MainTable->FieldByName("SITUACAO").AsString();
+    for (Label* l : {lblPrevProcessoPrincipal, lblPrevProcessoAdicional})
+        l->Enabled = situacao != "F" && situacao != "O";
     if (EmEdicao())
         TotalizaRetencaoPrevidencia();
     pcPrevidencia->SetActivePage(tbRetencaoPrincipal);
@@ -143,9 +153,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbrePrevidencia()
         c->Enabled = chkPossuiContribuicao->Checked();
         AparenciaRetencaoLiberada(c);
     }
-    const std::string situacao = Cabecalho_.MainTable->FieldByName("SITUACAO").AsString();
-    for (Label* l : {lblPrevProcessoPrincipal, lblPrevProcessoAdicional})
-        l->Enabled = situacao != "F" && situacao != "O";
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AparenciaRetencaoLiberada(DBCheckBox* Caixa)
