@@ -779,3 +779,22 @@ TEST_F(PrevidenciaItemTest, TheProcessesDialogWritesEachRowAtOnceAndRefusesOneWi
     dialogo.ShowModal();
     d.Verify();
 }
+
+TEST_F(PrevidenciaItemTest, AFailingSaveBeforeTheProcessesShowsNoDialogAndRestoresThePostHandler)
+{
+    Abre(900);
+    int chamadas = 0;
+    Itens().BeforePost = [&](platform::db::Dataset&) { ++chamadas; };
+    NaJanela([&] {
+        Item().chkPossuiContribuicao->check();
+        Define("PREV_BASE_CALCULO", 1e20);
+        EXPECT_ANY_THROW(Item().AbreProcessosRetencao(0, "PREV_VALOR_PROCESSO_PRINCIPAL", Variant(1), Variant(901)));
+        EXPECT_EQ(chamadas, 0) << "the save runs without the post handler";
+        EXPECT_EQ(Itens().State(), DatasetState::Edit);
+        ASSERT_TRUE(Itens().BeforePost);
+        Itens().BeforePost(Itens());
+        EXPECT_EQ(chamadas, 1) << "the handler is back";
+        Define("PREV_BASE_CALCULO", 0);
+    });
+    Itens().BeforePost = nullptr;
+}
