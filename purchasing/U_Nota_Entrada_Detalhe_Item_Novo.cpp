@@ -90,6 +90,7 @@ const Coluna kColunas[] = {
     {"PREV_ALIQUOTA"}, {"PREV_RETENCAO_PRINCIPAL"}, {"PREV_RETENCAO_SUBCONTRATADO"}, {"LIBERA_RETENCAO_PRINCIPAL"},
     {"PREV_BASE_15_ANOS"}, {"PREV_BASE_20_ANOS"}, {"PREV_BASE_25_ANOS"}, {"PREV_ALIQUOTA_15_ANOS"},
     {"PREV_ALIQUOTA_20_ANOS"}, {"PREV_ALIQUOTA_25_ANOS"}, {"PREV_RETENCAO_ADICIONAL"}, {"LIBERA_RETENCAO_ADICIONAL"},
+    {"PREV_VALOR_PROCESSO_PRINCIPAL"}, {"PREV_VALOR_PROCESSO_ADICIONAL"},
     {"ID_BEM"}, {"CODIGO_BEM_INICIAL"}, {"DESCRICAO_BEM"}, {"COMPLEMENTO_BEM"}, {"ID_CATEGORIA_BEM"},
     {"ID_MARCA_BEM"}, {"ID_MODELO_BEM"}, {"NUMERO_SERIE_BEM"}, {"NUMERO_PLACA_REGISTRO"},
     {"VALOR_BASE_DEPRECIACAO_BEM"}, {"VIDA_UTIL_BEM"}, {"TAXA_DEPRECIACAO_BEM"}, {"VALOR_DEPRECIACAO_ACUMULADA"},
@@ -144,7 +145,10 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "       SP.DESCRICAO descricao_situacao_pis_cofins, UM.DESCRICAO DESC_UNIDADE_ENTRADA, CF.CODIGO_NCM,",
          "       CASE WHEN I.DIFERENCIAL_ALIQUOTA > 0 AND I.ALIQUOTA_ESTADO_ORIGEM IS NULL AND I.ALIQUOTA_ICMS_INTERNO > 0",
          "            THEN I.ALIQUOTA_ICMS_INTERNO - I.DIFERENCIAL_ALIQUOTA END ALIQUOTAESTADOORIGEM,",
-         "       0 PREV_TOTAL_PRINCIPAL, 0 PREV_TOTAL_ADICIONAL, 0 PREV_TOTAL_GERAL",
+         "       0 PREV_TOTAL_PRINCIPAL, 0 PREV_TOTAL_ADICIONAL, 0 PREV_TOTAL_GERAL,",
+         "       TI.DESCRICAO DESCRICAO_TIPO_IMPOSTO, TI.PERMITIR_ALIQUOTAS_DIVERSAS,",
+         "       (SELECT MAX(RS.DESCRICAO) FROM TALVO_FIS.V_REINF_CLASSIFICACAO_SERVICOS RS",
+         "         WHERE RS.CODIGO = I.CODIGO_TIPO_SERVICO) DESCRICAO_TIPO_SERVICO",
          "  FROM TALVO_MAT.ITEM_ENTRADA I",
          " INNER JOIN TALVO_MAT.MATERIAL MATERIAL ON MATERIAL.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
          " INNER JOIN TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO",
@@ -156,6 +160,7 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "  LEFT JOIN TALVO_FIS.TIPO_CREDITO_PIS_COFINS TC ON TC.CODIGO_CREDITO = I.CODIGO_TIPO_CREDITO",
          "  LEFT JOIN TALVO_MAT.UNIDADE_MEDIDA UM ON UM.CODIGO_UNIDADE_MEDIDA = I.UNIDADE_ENTRADA",
          "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = MATERIAL.ID_CLASSIFICACAO_FISCAL",
+         "  LEFT JOIN TALVO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = I.CODIGO_TIPO_IMPOSTO",
          " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
          "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0"});
     Q_Item_Entrada.SetCachedUpdates(true);
@@ -181,15 +186,15 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
 
 using namespace U_Nota_Entrada_Detalhe_Item_Novo;
 
-namespace {
-
-void Posiciona(Control* Controle, int Esquerda, int Topo, int Largura, int Altura)
+void U_Nota_Entrada_Detalhe_Item_Novo::Posiciona(Control* Controle, int Esquerda, int Topo, int Largura, int Altura)
 {
     Controle->Left = Esquerda;
     Controle->Top = Topo;
     Controle->Width = Largura;
     Controle->Height = Altura;
 }
+
+namespace {
 
 bool Mudou(double Antes, double Depois)
 {
@@ -206,46 +211,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
     Width = 900;
     Height = 515;
     platform::db::DataSource* item = &Cabecalho_.DS_Item_Entrada;
-    auto rotulo = [this](Control* Pai, const std::string& Nome, const char* Legenda, int Esquerda, int Topo) {
-        auto* l = new Label(this, "Label_" + Nome, Pai);
-        l->Caption = Legenda;
-        Posiciona(l, Esquerda, Topo, 140, 14);
-    };
-    auto edita = [&](Control* Pai, const char* Nome, const char* Coluna, const char* Legenda, int Esquerda, int Topo,
-                     int Largura) {
-        if (*Legenda)
-            rotulo(Pai, Nome, Legenda, Esquerda, Topo);
-        auto* e = new DBEdit(this, Nome, Pai);
-        e->SetDataSource(item);
-        e->SetDataField(Coluna);
-        e->TabStop = true;
-        Posiciona(e, Esquerda, Topo + 16, Largura, 21);
-        return e;
-    };
-    auto texto = [&](Control* Pai, const char* Nome, const char* Coluna, int Esquerda, int Topo, int Largura) {
-        auto* t = new DBText(this, Nome, Pai);
-        t->SetDataSource(item);
-        t->SetDataField(Coluna);
-        Posiciona(t, Esquerda, Topo, Largura, 14);
-        return t;
-    };
-    auto marca = [&](Control* Pai, const char* Nome, const char* Coluna, const char* Legenda, int Esquerda, int Topo) {
-        auto* c = new DBCheckBox(this, Nome, Pai);
-        c->Caption = Legenda;
-        c->SetDataSource(item);
-        c->SetDataField(Coluna);
-        c->ValueChecked = "1";
-        c->ValueUnchecked = "0";
-        Posiciona(c, Esquerda, Topo, 78, 17);
-        return c;
-    };
-    auto pesquisa = [this](Control* Pai, const char* Nome, int Esquerda, int Topo) {
-        auto* b = new SpeedButton(this, Nome, Pai);
-        b->Caption = "...";
-        b->Hint = "Pesquisar [F3]";
-        Posiciona(b, Esquerda, Topo + 16, 23, 21);
-        return b;
-    };
+    auto rotulo = [this](auto&&... a) { Rotulo(a...); };
+    auto edita = [this](auto&&... a) { return Edita(a...); };
+    auto texto = [this](auto&&... a) { return Texto(a...); };
+    auto marca = [this](auto&&... a) { return Marca(a...); };
+    auto pesquisa = [this](auto&&... a) { return Pesquisa(a...); };
 
     Panel1 = new Panel(this, "Panel1", this);
     Posiciona(Panel1, 0, 30, 900, 455);
@@ -394,11 +364,65 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         e->OnEnter = [this, e, valor](Component*) { ValorAoEntrar_[e] = valor(); };
         e->OnExit = [this, e, valor](Component*) { ImpostoExit(e, Mudou(ValorAoEntrar_[e], valor())); };
     }
+    CriaAbaPrevidencia();
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
     FirstTabField = DBEdit1;
 }
 
 TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() { DestroyComponents(); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Rotulo(Control* Pai, const std::string& Nome, const char* Legenda, int Esquerda,
+                                               int Topo)
+{
+    auto* l = new Label(this, "Label_" + Nome, Pai);
+    l->Caption = Legenda;
+    Posiciona(l, Esquerda, Topo, 140, 14);
+}
+
+DBEdit* TF_Nota_Entrada_Detalhe_Item_Novo::Edita(Control* Pai, const char* Nome, const char* Coluna, const char* Legenda,
+                                                 int Esquerda, int Topo, int Largura)
+{
+    if (*Legenda)
+        Rotulo(Pai, Nome, Legenda, Esquerda, Topo);
+    auto* e = new DBEdit(this, Nome, Pai);
+    e->SetDataSource(&Cabecalho_.DS_Item_Entrada);
+    e->SetDataField(Coluna);
+    e->TabStop = true;
+    Posiciona(e, Esquerda, Topo + 16, Largura, 21);
+    return e;
+}
+
+DBText* TF_Nota_Entrada_Detalhe_Item_Novo::Texto(Control* Pai, const char* Nome, const char* Coluna, int Esquerda, int Topo,
+                                                 int Largura)
+{
+    auto* t = new DBText(this, Nome, Pai);
+    t->SetDataSource(&Cabecalho_.DS_Item_Entrada);
+    t->SetDataField(Coluna);
+    Posiciona(t, Esquerda, Topo, Largura, 14);
+    return t;
+}
+
+DBCheckBox* TF_Nota_Entrada_Detalhe_Item_Novo::Marca(Control* Pai, const char* Nome, const char* Coluna,
+                                                     const char* Legenda, int Esquerda, int Topo)
+{
+    auto* c = new DBCheckBox(this, Nome, Pai);
+    c->Caption = Legenda;
+    c->SetDataSource(&Cabecalho_.DS_Item_Entrada);
+    c->SetDataField(Coluna);
+    c->ValueChecked = "1";
+    c->ValueUnchecked = "0";
+    Posiciona(c, Esquerda, Topo, 78, 17);
+    return c;
+}
+
+SpeedButton* TF_Nota_Entrada_Detalhe_Item_Novo::Pesquisa(Control* Pai, const char* Nome, int Esquerda, int Topo)
+{
+    auto* b = new SpeedButton(this, Nome, Pai);
+    b->Caption = "...";
+    b->Hint = "Pesquisar [F3]";
+    Posiciona(b, Esquerda, Topo + 16, 23, 21);
+    return b;
+}
 
 Field& TF_Nota_Entrada_Detalhe_Item_Novo::Campo(const char* Nome) const
 {
@@ -548,6 +572,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     Q_Unidade.Open();
     Qtde_Old = platform::text::SimpleRoundTo(Campo("QUANTIDADE_CONVERSAO").AsFloat(), -4);
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
+    AbrePrevidencia();
     Novo = false;
     ClickAdiciona = false;
 }

@@ -34,6 +34,8 @@ inline constexpr const char* kExigeTipoImpostoServico =
 // a row back (Null amounts as 0, the release flags from their aliases, keys on insert only).
 void PreparaItemEntrada(platform::db::Query& Q_Item_Entrada, platform::db::UpdateSQL& Upd_Item_Entrada);
 
+void Posiciona(platform::ui::Control* Controle, int Esquerda, int Topo, int Largura, int Altura);
+
 }
 
 // "Detalhes Item Entrada": edits the current row of the header's item record in place.
@@ -117,6 +119,40 @@ public:
     platform::ui::DBEdit* DBEditAliquotaST;
     platform::ui::DBEdit* DBEditValorST;
     platform::ui::DBEdit* DBEditValorSTRetido;
+    // Tab "Previdência": the item's social-security retention.
+    platform::ui::TabSheet* tbPrevidencia;
+    platform::ui::DBCheckBox* chkPossuiContribuicao;
+    platform::ui::Panel* pnlPrevidencia;
+    platform::ui::Panel* pnlPrevTotais;
+    platform::ui::PageControl* pcPrevidencia;
+    platform::ui::TabSheet* tbRetencaoPrincipal;
+    platform::ui::TabSheet* tbRetencaoAdicional;
+    platform::ui::DBEdit* edtTipoImposto;
+    platform::ui::SpeedButton* btnTipoImposto;
+    platform::ui::DBText* txtTipoImposto;
+    platform::ui::DBEdit* edtTipoServico;
+    platform::ui::SpeedButton* btnTipoServico;
+    platform::ui::DBText* txtTipoServico;
+    platform::ui::DBEdit* edtPrevBaseCalculo;
+    platform::ui::DBEdit* edtPrincipalAliq;
+    platform::ui::DBEdit* edtPrincipalRetApurada;
+    platform::ui::DBCheckBox* chkLiberaRetencaoPrincipal;
+    platform::ui::DBEdit* edtPrincipalSub;
+    platform::ui::DBEdit* edtPrincipalRetido;
+    platform::ui::Label* lblPrevProcessoPrincipal;
+    platform::ui::DBEdit* edtPrincipalTotal;
+    platform::ui::DBEdit* edt15Anos;
+    platform::ui::DBEdit* edt20anos;
+    platform::ui::DBEdit* edt25Anos;
+    platform::ui::DBEdit* edtAliq15Anos;
+    platform::ui::DBEdit* edtAliq20Anos;
+    platform::ui::DBEdit* edtAliq25Anos;
+    platform::ui::DBEdit* edtAdicionalApurada;
+    platform::ui::DBCheckBox* chkLiberaRetencaoAdicional;
+    platform::ui::DBEdit* edtValorProcessoAdicional;
+    platform::ui::Label* lblPrevProcessoAdicional;
+    platform::ui::DBEdit* edtAdicionalTotal;
+    platform::ui::DBEdit* edtTotalGeralPrevidencia;
 
     double ValorUnitarioAntigo = 0;
     bool executaVerificaSituacao = false;
@@ -204,11 +240,39 @@ public:
     void DBEdit38Exit(platform::ui::Component* Sender);
     void DBEdit51Exit(platform::ui::Component* Sender);
     void DBEdit18Exit(platform::ui::Component* Sender);
+    // The social-security retention: the procedure's retentions where not released, then the totals.
+    void CalculaRetencaoPrevidencia();
+    void TotalizaRetencaoPrevidencia();
+    void HabilitaAbaPrevidencia(bool Habilita);
+    // Saves the item, lists its process rows of a kind (0 principal, 1 additional) and takes their sum.
+    void AbreProcessosRetencao(int Tipo, const char* CampoValor, const platform::text::Variant& Empresa,
+                               const platform::text::Variant& Item);
+    void chkPossuiContribuicaoClick(platform::ui::Component* Sender);
+    void btnTipoImpostoClick(platform::ui::Component* Sender);
+    void edtTipoImpostoExit(platform::ui::Component* Sender);
+    void btnTipoServicoClick(platform::ui::Component* Sender);
+    void edtTipoServicoExit(platform::ui::Component* Sender);
+    void chkLiberaRetencaoClick(platform::ui::Component* Sender);
+    void tbPrevidenciaShow(platform::ui::Component* Sender);
     // The item total (merchandise, IPI and ST) and the row's unit cost.
     void Valor_Total();
     void Valor_Unitario();
 
 private:
+    // Builders of the window's captioned controls on the item record.
+    void Rotulo(platform::ui::Control* Pai, const std::string& Nome, const char* Legenda, int Esquerda, int Topo);
+    platform::ui::DBEdit* Edita(platform::ui::Control* Pai, const char* Nome, const char* Coluna, const char* Legenda,
+                                int Esquerda, int Topo, int Largura);
+    platform::ui::DBText* Texto(platform::ui::Control* Pai, const char* Nome, const char* Coluna, int Esquerda, int Topo,
+                                int Largura);
+    platform::ui::DBCheckBox* Marca(platform::ui::Control* Pai, const char* Nome, const char* Coluna,
+                                    const char* Legenda, int Esquerda, int Topo);
+    platform::ui::SpeedButton* Pesquisa(platform::ui::Control* Pai, const char* Nome, int Esquerda, int Topo);
+    void CriaAbaPrevidencia();
+    void AbrePrevidencia();
+    void AparenciaRetencaoLiberada(platform::ui::DBCheckBox* Caixa);
+    void LigaEventosPrevidencia(bool Liga);
+    void AliquotasPrevidenciaEditaveis(bool Editaveis);
     bool EmEdicao() const;
     bool NotaEmEstadoAberto() const;
     void LayoutPais();

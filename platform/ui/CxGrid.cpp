@@ -432,7 +432,9 @@ void CxGridDBTableView::FocusRecord(int rec_no)
     db::Dataset* dataset = DataSet();
     if (!dataset || !dataset->Active())
         throw EInvalidOperation("View " + Name() + " shows no rows");
-    if (rec_no < 1 || rec_no > dataset->RecordCount())
+    // The row being appended is the current one, not yet counted among the rows.
+    const bool current = rec_no == dataset->RecNo();
+    if (!current && (rec_no < 1 || rec_no > dataset->RecordCount()))
         throw EInvalidOperation("View " + Name() + " has no row " + std::to_string(rec_no));
     if (editor_ && rec_no != editing_rec_no_)
         PostEditValue();

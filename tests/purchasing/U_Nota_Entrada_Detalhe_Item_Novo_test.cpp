@@ -5,6 +5,9 @@
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_Processos.h"
+#include "platform/db/StoredProc.h"
+#include "core/C_PesquisaGlobal5.h"
 
 #include <functional>
 
@@ -536,4 +539,262 @@ TEST_F(ImpostosItemTest, TheDiscountBoxCancelsTheReleasesAndKeepsTheShareInTheIP
         EXPECT_EQ(V("VALOR_IPI_NFE"), 240);
         EXPECT_EQ(V("BASE_CALCULO_PIS"), 2400 - V("DESCONTO_NOTA")) << "a PIS/COFINS base always deducts it";
     });
+}
+
+namespace {
+
+// Tax type 5 carries the retention for every category (11 %, CPRB 3.5 %, additional 4/3/2 %), 6 only for
+// category 99; service class 7; process 1 of company 1 with suspensions 11 and 12, process 2 of company 3 with
+// suspension 21; company 2 is a branch of company 1's group.
+class PrevidenciaItemTest : public JanelaItemTest {
+protected:
+    void SetUp() override
+    {
+        JanelaItemTest::SetUp();
+        for (const int tipo : {5, 6})
+            db.Insert("TALVO_FIS.TIPO_IMPOSTO",
+                      {{"CODIGO_TIPO_IMPOSTO", tipo}, {"DESCRICAO", "INSS " + std::to_string(tipo)}, {"ENTRADA", 1},
+                       {"REINF_RETENCAO_PREVIDENCIARIA", 1}, {"PERMITIR_TODAS_CATEGORIAS", tipo == 5 ? 1 : 0},
+                       {"REINF_ALIQUOTA_PRINCIPAL", 11}, {"REINF_ALIQUOTA_CPRB", 3.5}, {"REINF_ALIQUOTA_15_ANOS", 4},
+                       {"REINF_ALIQUOTA_20_ANOS", 3}, {"REINF_ALIQUOTA_25_ANOS", 2}});
+        db.Insert("TALVO_FIS.TIPO_IMPOSTO_CATEGORIA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 99}, {"CODIGO_TIPO_IMPOSTO", 6}});
+        db.Insert("TALVO_FIS.REINF_CLASSIFICACAO_SERVICO", {{"CODIGO", 7}, {"DESCRICAO", "Limpeza"}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 3}, {"RAZAO_SOCIAL", "Outra"}, {"UF", "MS"}});
+        db.Insert("TALVO_FIS.FILIAL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 2}, {"COLIGADA", 0}});
+        for (const int processo : {1, 2})
+            db.Insert("TALVO_FIS.REINF_PROCESSO", {{"ID_REINF_PROCESSO", processo}, {"NUMERO_PROCESSO", "0000000000000000000" + std::to_string(processo)},
+                                                   {"CODIGO_TIPO_PROCESSO", processo}, {"CODIGO_EMPRESA", processo == 1 ? 1 : 3}});
+        for (const int suspensao : {11, 12, 21})
+            db.Insert("TALVO_FIS.REINF_PROCESSO_SUSPENSAO",
+                      {{"ID_REINF_PROCESSO_SUSPENSAO", suspensao}, {"ID_REINF_PROCESSO", suspensao / 10},
+                       {"CODIGO_SUSPENSAO", suspensao}, {"CODIGO_INDICATIVO_SUSPENSAO", "01"}});
+    }
+    void Processo(int Id, int Suspensao, const char* Tipo, double ValorRetido)
+    {
+        db.Insert("TALVO_MAT.ITEM_ENTRADA_PROCESSO", {{"ID_ITEM_ENTRADA_PROCESSO", Id}, {"SEQUENCIAL_ITEM_ENTRADA", 901},
+                                                      {"TIPO", Tipo}, {"ID_REINF_PROCESSO_SUSPENSAO", Suspensao},
+                                                      {"VALOR", ValorRetido}});
+    }
+    double Campo(const char* Nome) { return Itens().FieldByName(Nome).AsFloat(); }
+    void Define(const char* Nome, double Valor) { Itens().FieldByName(Nome).SetAsFloat(Valor); }
+    // The item of invoice 900 open in the window, the script run inside it, then left without saving.
+    void NaJanela(const std::function<void()>& Script)
+    {
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Item().PageControl4->select_page(Item().tbPrevidencia);
+            Script();
+            Item().B_Sair->Click();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(ItemNotaEntradaTest, TheRetentionProcedureGivesThePrincipalAndTheAdditionalOfTheThreeAges)
+{
+    platform::db::StoredProc proc(nullptr, "", "Data_Base");
+    proc.StoredProcName = "TALVO_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA";
+    const std::pair<const char*, double> entradas[] = {
+        {"B", 5000}, {"A", 11}, {"P", 0}, {"B15", 100}, {"A15", 4}, {"B20", 200}, {"A20", 3}, {"B25", 300}, {"A25", 2},
+        {"AD", 0}};
+    for (auto [nome, valor] : entradas)
+        proc.Params()
+            .CreateParam(platform::db::DataType::Float, nome,
+                         std::string(nome) == "P" || std::string(nome) == "AD" ? platform::db::ParamDirection::InputOutput
+                                                                               : platform::db::ParamDirection::Input)
+            .SetAsFloat(valor);
+    proc.ExecProc();
+    EXPECT_DOUBLE_EQ(proc.ParamByName("P").AsFloat(), 550);
+    EXPECT_DOUBLE_EQ(proc.ParamByName("AD").AsFloat(), 16);
+}
+
+TEST_F(PrevidenciaItemTest, TheRetentionFollowsTheTaxTypeTheBasesTheProcessesAndTheReleases)
+{
+    Processo(101, 11, "P", 100);
+    Processo(102, 12, "P", 50);
+    Processo(103, 21, "P", 999);
+    Processo(104, 11, "A", 7);
+    Abre(900);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        EXPECT_FALSE(Item().edtTipoImposto->Enabled) << "the tab is locked without the retention";
+        EXPECT_FALSE(Item().btnTipoImposto->OnClick);
+        Item().PageControl4->select_page(Item().tbPrevidencia);
+        Item().chkPossuiContribuicao->check();
+        EXPECT_TRUE(Item().edtTipoImposto->Enabled);
+        EXPECT_FALSE(Item().edtPrevBaseCalculo->ReadOnly);
+        EXPECT_TRUE(Item().chkLiberaRetencaoPrincipal->Enabled);
+        EXPECT_DOUBLE_EQ(Campo("PREV_BASE_CALCULO"), 2400) << "seeded from the merchandise";
+        Define("PREV_BASE_CALCULO", 5000);
+        Define("PREV_RETENCAO_SUBCONTRATADO", 50);
+        Define("CODIGO_TIPO_IMPOSTO", 5);
+        Item().edtTipoImpostoExit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_TIPO_IMPOSTO").AsString(), "INSS 5");
+        EXPECT_DOUBLE_EQ(Campo("PREV_ALIQUOTA"), 11);
+        EXPECT_DOUBLE_EQ(Campo("PREV_RETENCAO_PRINCIPAL"), 550);
+        EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_PRINCIPAL"), 500);
+        EXPECT_TRUE(Item().edtPrincipalAliq->ReadOnly) << "the type keeps its rates";
+        Define("PREV_BASE_15_ANOS", 100);
+        Define("PREV_BASE_20_ANOS", 200);
+        Define("PREV_BASE_25_ANOS", 300);
+        Item().edt25Anos->OnExit(Item().edt25Anos);
+        EXPECT_DOUBLE_EQ(Campo("PREV_RETENCAO_ADICIONAL"), 16);
+        Define("CODIGO_TIPO_SERVICO", 7);
+        Item().edtTipoServicoExit(nullptr);
+        EXPECT_EQ(Itens().FieldByName("DESCRICAO_TIPO_SERVICO").AsString(), "Limpeza");
+
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Processos", [&](Form& form) {
+            auto& processos = static_cast<TF_Nota_Entrada_Detalhe_Item_Processos&>(form);
+            EXPECT_EQ(processos.qryItemProcesso.RecordCount(), 2) << "the principal rows of the company's group";
+            auto& v = *processos.grdProcessosItemEntradaDBTableView1;
+            EXPECT_EQ(v.FooterText(*v.GetColumnByFieldName("valor")), "R$ 150,00");
+            processos.B_Sair->click();
+        });
+        Item().lblPrevProcessoPrincipal->click();
+        EXPECT_EQ(Valor("PREV_BASE_CALCULO", 901), "5000") << "the item is saved before the dialog";
+        EXPECT_EQ(Itens().State(), DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(Campo("PREV_VALOR_PROCESSO_PRINCIPAL"), 150);
+        EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_PRINCIPAL"), 350);
+        EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_GERAL"), 366);
+
+        Item().chkLiberaRetencaoPrincipal->check();
+        EXPECT_FALSE(Item().edtPrincipalRetApurada->ReadOnly);
+        Define("PREV_RETENCAO_PRINCIPAL", 600);
+        Define("PREV_BASE_CALCULO", 6000);
+        Item().edtPrevBaseCalculo->OnExit(Item().edtPrevBaseCalculo);
+        EXPECT_DOUBLE_EQ(Campo("PREV_RETENCAO_PRINCIPAL"), 600) << "a released retention is the user's";
+        EXPECT_DOUBLE_EQ(Campo("PREV_TOTAL_PRINCIPAL"), 400);
+        Item().chkLiberaRetencaoPrincipal->check(false);
+        EXPECT_TRUE(Item().edtPrincipalRetApurada->ReadOnly);
+        EXPECT_DOUBLE_EQ(Campo("PREV_RETENCAO_PRINCIPAL"), 660);
+        Item().B_Grava->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("PREV_RETENCAO_PRINCIPAL || '/' || PREV_VALOR_PROCESSO_PRINCIPAL || '/' || LIBERA_RETENCAO_PRINCIPAL",
+                    901),
+              "660/150/0");
+}
+
+TEST_F(PrevidenciaItemTest, ThePrincipalRateIsTheCPRBOneOnlyForASupplierOnGrossRevenue)
+{
+    const std::pair<Variant, double> casos[] = {{Variant(1), 3.5}, {Variant(0), 11}, {Variant(), 11}};
+    for (const auto& [receitaBruta, aliquota] : casos) {
+        db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET PREVIDENCIA_SOBRE_RECEITA_BRU = :F", {{"F", receitaBruta}});
+        Abre(900);
+        NaJanela([&] {
+            Define("CODIGO_TIPO_IMPOSTO", 5);
+            Item().edtTipoImpostoExit(nullptr);
+            EXPECT_DOUBLE_EQ(Campo("PREV_ALIQUOTA"), aliquota) << receitaBruta.AsString();
+        });
+    }
+}
+
+TEST_F(PrevidenciaItemTest, TypesNotAllowedOrUnknownAreRefusedWithTheirCodeKept)
+{
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "Código tipo imposto informado não foi encontrado.\r Verifique o cadastro de Tipo Imposto!");
+    driver.ExpectMessage(MsgDlgType::Warning, "Código tipo serviço informado não foi encontrado.");
+    NaJanela([&] {
+        Item().chkPossuiContribuicao->check();
+        Define("CODIGO_TIPO_IMPOSTO", 6);
+        EXPECT_THROW(Item().edtTipoImpostoExit(nullptr), EAbort) << "type 6 is for category 99 only";
+        EXPECT_TRUE(Itens().FieldByName("DESCRICAO_TIPO_IMPOSTO").IsNull());
+        EXPECT_DOUBLE_EQ(Campo("CODIGO_TIPO_IMPOSTO"), 6);
+        EXPECT_EQ(Item().ActiveControl(), Item().edtTipoImposto) << Item().ActiveControl()->Name();
+        Itens().FieldByName("CODIGO_TIPO_IMPOSTO").Clear();
+        Define("CODIGO_TIPO_SERVICO", 8);
+        EXPECT_THROW(Item().edtTipoServicoExit(nullptr), EAbort);
+        EXPECT_TRUE(Itens().FieldByName("DESCRICAO_TIPO_SERVICO").IsNull());
+    });
+}
+
+TEST_F(PrevidenciaItemTest, CheckingTheRetentionSeedsAnEmptyBaseOnlyAndAClosedInvoiceIgnoresIt)
+{
+    struct Caso {
+        double base;
+        bool semDesconto;
+        double esperada;
+    };
+    for (const Caso& c : {Caso{0, false, 2330}, Caso{0, true, 2430}, Caso{777, false, 777}}) {
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET PREV_BASE_CALCULO = :B, NAO_CONSIDERA_DESCONTO = :N",
+                             {{"B", Variant(c.base)}, {"N", Variant(c.semDesconto ? 1 : 0)}});
+        Abre(900);
+        NaJanela([&] {
+            Define("DESPESAS_ACESSORIAS", 30);
+            Define("DESCONTO_NOTA", 100);
+            Item().chkPossuiContribuicao->check();
+            EXPECT_DOUBLE_EQ(Campo("PREV_BASE_CALCULO"), c.esperada) << c.base << c.semDesconto;
+        });
+    }
+    db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET PREV_BASE_CALCULO = 0");
+    Abre(900);
+    lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString("F");
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Define("PREV_POSSUI_CONTRIBUICAO", 1);
+        Item().chkPossuiContribuicaoClick(nullptr);
+        EXPECT_DOUBLE_EQ(Campo("PREV_BASE_CALCULO"), 0);
+        EXPECT_FALSE(Item().lblPrevProcessoPrincipal->Enabled);
+        Itens().Cancel();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+}
+
+TEST_F(PrevidenciaItemTest, TheProcessesDialogWritesEachRowAtOnceAndRefusesOneWithoutAValue)
+{
+    Processo(101, 11, "A", 10);
+    TF_Nota_Entrada_Detalhe_Item_Processos dialogo(nullptr, 901, U_Nota_Entrada_Detalhe_Item_Processos::TipoProcessoRetencao(1), 2);
+    ScriptedDriver d;
+    d.ExpectMessage(MsgDlgType::Error, U_Nota_Entrada_Detalhe_Item_Processos::kValorRetidoNaoInformado);
+    d.OnModal("F_Nota_Entrada_Detalhe_Item_Processos", [&](Form&) {
+        EXPECT_EQ(dialogo.qryItemProcesso.RecordCount(), 1) << "a branch sees its group head's processes";
+        d.OnModal("F_PesquisaGlobal5", [](Form&) {
+            ASSERT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 3);
+            F_PesquisaGlobal5->Query.Locate("ID", Variant(12));
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        dialogo.b_add_obj_custo_empenho->click();
+        auto& q = dialogo.qryItemProcesso;
+        EXPECT_EQ(q.FieldByName("CODIGO_SUSPENSAO").AsInteger(), 12);
+        EXPECT_EQ(q.FieldByName("TIPO").AsString(), "A");
+        EXPECT_THROW(q.Post(), EAbort);
+        q.FieldByName("VALOR").SetAsFloat(40);
+        q.Post();
+        EXPECT_EQ(NotaEntradaTest::Valor("SELECT SUM(VALOR) FROM TALVO_MAT.ITEM_ENTRADA_PROCESSO WHERE TIPO = 'A'"), "50");
+        d.OnModal("F_PesquisaGlobal5", [](Form&) { F_PesquisaGlobal5->B_Cancela->click(); });
+        dialogo.b_add_obj_custo_empenho->click();
+        EXPECT_EQ(q.RecordCount(), 2) << "a cancelled search drops the new row";
+        q.First();
+        dialogo.b_exc_obj_custo_empenho->click();
+        EXPECT_EQ(NotaEntradaTest::Valor("SELECT SUM(VALOR) FROM TALVO_MAT.ITEM_ENTRADA_PROCESSO"), "40");
+        EXPECT_DOUBLE_EQ(dialogo.valorTotalDosProcessos(), 40);
+        dialogo.B_Sair->click();
+    });
+    dialogo.ShowModal();
+    d.Verify();
+}
+
+TEST_F(PrevidenciaItemTest, AFailingSaveBeforeTheProcessesShowsNoDialogAndRestoresThePostHandler)
+{
+    Abre(900);
+    int chamadas = 0;
+    Itens().BeforePost = [&](platform::db::Dataset&) { ++chamadas; };
+    NaJanela([&] {
+        Item().chkPossuiContribuicao->check();
+        Define("PREV_BASE_CALCULO", 1e20);
+        EXPECT_ANY_THROW(Item().AbreProcessosRetencao(0, "PREV_VALOR_PROCESSO_PRINCIPAL", Variant(1), Variant(901)));
+        EXPECT_EQ(chamadas, 0) << "the save runs without the post handler";
+        EXPECT_EQ(Itens().State(), DatasetState::Edit);
+        ASSERT_TRUE(Itens().BeforePost);
+        Itens().BeforePost(Itens());
+        EXPECT_EQ(chamadas, 1) << "the handler is back";
+        Define("PREV_BASE_CALCULO", 0);
+    });
+    Itens().BeforePost = nullptr;
 }

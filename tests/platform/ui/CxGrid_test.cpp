@@ -427,3 +427,15 @@ TEST_F(CxGridTest, ChangingHowAColumnShowsReadsTheCellsAgain)
     Valor->FieldName = "NUMERO";
     EXPECT_EQ(view->Records()[0].Texts[static_cast<size_t>(Valor->Index())], "1,0");
 }
+
+TEST_F(CxGridTest, TheRowBeingAppendedTakesTypingInItsCells)
+{
+    titulos.Append();
+    titulos.FieldByName("NUMERO").SetAsInteger(7);
+    const int novo = titulos.RecNo();
+    view->set_cell_text(novo, ShownIndex(Valor), "40");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(titulos.State(), db::DatasetState::Insert);
+    EXPECT_DOUBLE_EQ(titulos.FieldByName("VALOR").AsFloat(), 40);
+    EXPECT_EQ(titulos.FieldByName("NUMERO").AsInteger(), 7);
+}
