@@ -14,6 +14,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
+#include <cmath>
+
 using namespace platform::ui;
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -980,6 +982,8 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& Q)
     const Variant descricao = U_TALVO::PrimeiroValor({"SELECT SUBSTR(TALVO_FIN.DESCRICAO_TITULO(:T), 1, 40) FROM DUAL"},
                                                      {{"T", Q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
     Q.FieldByName("FAVORECIDO").SetValue(descricao.IsNull() ? Q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsVariant() : descricao);
+    VerificaMatricula(Q);
+    VerificaVencimentoFuturo(Q, detalhe.Q_Custo_Titulo_Pagar);
     VerificaFornecedor(Q);
     VerificaContrato(Q);
     Q.FieldByName("ABATIMENTO")
@@ -1016,6 +1020,42 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(Dataset& Q)
     Q.FieldByName("TIPO_DESCONTO").SetAsString(Q.FieldByName("DESC_TIPO_DESCONTO").AsString() == "%" ? "P" : "V");
     VerificaDataEmissao(Q);
     VerificaFavorecido(Q);
+}
+
+// An academic title's document is an enrolment of a course of the title's company.
+void TF_Titulo_Pagar::VerificaMatricula(Dataset& Q)
+{
+    if (Q.FieldByName("ORIGEM").AsString() != "C")
+        return;
+    double matricula = 0;
+    const bool inteiro = platform::text::TryStrToFloat(platform::text::Trim(Q.FieldByName("DOCUMENTO").AsString()), matricula) &&
+                         matricula == static_cast<double>(static_cast<long long>(matricula));
+    const Variant daEmpresa =
+        inteiro ? U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_ACAD.MATRICULA M",
+                                          "  JOIN TALVO_ACAD.SERIE S ON S.ID_SERIE = M.ID_SERIE",
+                                          "  JOIN TALVO_ACAD.CURSO C ON C.ID_CURSO = S.ID_CURSO",
+                                          " WHERE M.ID_MATRICULA = :MATRICULA AND C.CODIGO_EMPRESA = :EMPRESA"},
+                                         {{"MATRICULA", Variant(matricula)},
+                                          {"EMPRESA", Q.FieldByName("CODIGO_EMPRESA").AsVariant()}})
+                : Variant(0);
+    if (Num(daEmpresa) == 0)
+        Refusa("A matrícula informada não pertence a mesma empresa do título!");
+}
+
+// A title with cost rows falls due within the local company's future-due days.
+void TF_Titulo_Pagar::VerificaVencimentoFuturo(Dataset& Q, Dataset& Custos)
+{
+    if (!Custos.Active() || Custos.IsEmpty())
+        return;
+    const double dias = Num(U_TALVO::PrimeiroValor(
+        {"SELECT DIAS_VENCIMENTO_FUTURO_PAGAR FROM TALVO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"},
+        {{"EMPRESA", Q.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant()}}));
+    if (dias <= 0 || Q.FieldByName("DATA_EMISSAO").IsNull() || Q.FieldByName("DATA_VENCIMENTO").IsNull())
+        return;
+    const double prazo = std::floor(Q.FieldByName("DATA_VENCIMENTO").AsDateTime().Value()) -
+                         std::floor(Q.FieldByName("DATA_EMISSAO").AsDateTime().Value());
+    if (prazo > dias)
+        Refusa("Data vencimento maior que " + platform::text::FormatFloat("0", dias) + " dias!", MsgDlgType::Information);
 }
 
 // The supplier: an inactive one, or one whose entity is inactive, is refused.

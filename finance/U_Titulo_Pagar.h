@@ -147,6 +147,8 @@ private:
     void ValoresPesquisa();
     void DefaultsNotaEntrada(platform::db::Dataset& Q);
     void EspeciePadrao(platform::db::Dataset& Q);
+    void VerificaMatricula(platform::db::Dataset& Q);
+    void VerificaVencimentoFuturo(platform::db::Dataset& Q, platform::db::Dataset& Custos);
     void VerificaFornecedor(platform::db::Dataset& Q);
     void VerificaContrato(platform::db::Dataset& Q);
     void VerificaDataEmissao(platform::db::Dataset& Q);

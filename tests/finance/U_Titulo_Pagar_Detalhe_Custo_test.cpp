@@ -132,6 +132,29 @@ TEST_F(CustoPagarTest, TheDistributionMustAddUpToTheTitleValueToTheCent)
     EXPECT_NO_THROW(d.Verifica_Rateio());
 }
 
+TEST_F(CustoPagarTest, ATitleWithCostRowsFallsDueWithinTheFutureDueDays)
+{
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_VENCIMENTO_FUTURO_PAGAR = 30");
+    auto& d = titulo.Abre(40);
+    auto& q = *d.MainTable;
+    const auto emissao = q.FieldByName("DATA_EMISSAO").AsDateTime();
+    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(emissao + 31);
+    EXPECT_NO_THROW(q.Post()) << "no cost row yet";
+    Linha(Variant(11.0), Variant(21.0), 300);
+    q.Edit();
+    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(emissao + 31);
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Information, "Data vencimento maior que 30 dias!");
+    EXPECT_THROW(q.Post(), platform::db::EAbort);
+    driver.Verify();
+    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(emissao + 30);
+    EXPECT_NO_THROW(q.Post());
+    q.Edit();
+    db->Execute("UPDATE TALVO_FIN.PARAMETROS SET DIAS_VENCIMENTO_FUTURO_PAGAR = 0");
+    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(emissao + 400);
+    EXPECT_NO_THROW(q.Post()) << "no limit set";
+}
+
 TEST_F(CustoPagarTest, UnderTheUnifiedChartTheAccountDecidesTheCostObject)
 {
     db->Execute("UPDATE TALVO.CONFIG_TALVO SET PLANO_CONTAS_UNIFICADO = 1");

@@ -238,6 +238,37 @@ TEST_F(TituloPagarTest, PostRefusesASpeciesTheUserMayNotUseAndADiscountWithoutIt
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'NV-1' AND VALOR = 250").AsInteger(), 1);
 }
 
+TEST_F(TituloPagarTest, AnAcademicTitleNamesAnEnrolmentOfItsCompany)
+{
+    db.Insert("TALVO_ACAD.CURSO", {{"ID_CURSO", 1}, {"DESCRICAO", "Técnico"}, {"CODIGO_EMPRESA", 1}});
+    db.Insert("TALVO_ACAD.CURSO", {{"ID_CURSO", 2}, {"DESCRICAO", "Outra escola"}, {"CODIGO_EMPRESA", 9}});
+    db.Insert("TALVO_ACAD.SERIE", {{"ID_SERIE", 11}, {"ID_CURSO", 1}});
+    db.Insert("TALVO_ACAD.SERIE", {{"ID_SERIE", 12}, {"ID_CURSO", 2}});
+    db.Insert("TALVO_ACAD.MATRICULA", {{"ID_MATRICULA", 700}, {"ID_SERIE", 11}, {"SITUACAO", "A"}});
+    db.Insert("TALVO_ACAD.MATRICULA", {{"ID_MATRICULA", 800}, {"ID_SERIE", 12}, {"SITUACAO", "A"}});
+    auto& q = Lista().Q_TituloPagar;
+    q.Insert();
+    q.FieldByName("NUMERO_TITULO").SetAsString("AC-1");
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(501);
+    q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Embalagens");
+    q.FieldByName("VALOR").SetAsFloat(120);
+    q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(hoje + 10);
+    q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(hoje + 10);
+    q.FieldByName("ORIGEM").SetAsString("C");
+    for (const char* documento : {"800", "7a", "700.5", ""}) {
+        SCOPED_TRACE(documento);
+        q.FieldByName("DOCUMENTO").SetAsString(documento);
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, "A matrícula informada não pertence a mesma empresa do título!");
+        EXPECT_THROW(q.Post(), platform::db::EAbort);
+        driver.Verify();
+    }
+    q.FieldByName("DOCUMENTO").SetAsString(" 700 ");
+    q.Post();
+    q.ApplyUpdates();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'AC-1'").AsInteger(), 1);
+}
+
 TEST_F(TituloPagarTest, AnInvoiceTitleIsDeletedOnlyThroughAHiddenList)
 {
     Titulo(10, "NF-10", hoje + 3, 90);
