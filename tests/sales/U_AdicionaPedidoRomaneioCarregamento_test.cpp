@@ -195,3 +195,38 @@ TEST_F(RomaneioCarregamentoTest, OrdersWithPickedLotsStayInTheManifest)
     });
     EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4001").AsInteger(), 0);
 }
+
+// A title click sorts the manifest grid too; taking an order out renumbers the rest in the
+// manifest's own order, not in the grid's.
+TEST_F(RomaneioCarregamentoTest, TheManifestGridSortsByItsTitlesAndRenumbersInItsOwnOrder)
+{
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET NUMERO_PEDIDO = 10 - SEQUENCIAL_PEDIDO, "
+                "       DATA_ENTREGA = DATA_EMISSAO + SEQUENCIAL_PEDIDO");
+    Gera({}, [this](Janela& w) {
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        w.b_Adiciona_Todos->Click();
+        EXPECT_EQ(Carga(), "1:4001:3,2:4001:2,3:4001:1");
+        w.DBGrid2->click_title(0);  // Ord.
+        EXPECT_EQ(Pedidos(w.Q_Pedido_Romaneio), (std::vector<int>{3, 2, 1}));
+        w.DBGrid2->click_title(11);  // Previsão Embarque
+        EXPECT_EQ(Pedidos(w.Q_Pedido_Romaneio), (std::vector<int>{1, 2, 3}));
+        w.DBGrid2->ClearSelection();
+        Seleciona(*w.DBGrid2, w.Q_Pedido_Romaneio, {2});
+        w.b_Remove->Click();
+        EXPECT_EQ(Carga(), "1:4001:2,2:-:0,3:4001:1");
+        w.b_Remove_Todos->Click();
+    });
+}
+
+TEST_F(RomaneioCarregamentoTest, MoreThanAThousandOrdersAreRefusedBeforeAnythingIsWritten)
+{
+    for (int pedido = 4; pedido <= 1001; ++pedido)
+        PedidoCom(pedido, "A", 1);
+    Gera({}, [this](Janela& w) {
+        ASSERT_EQ(w.Q_Pedidos.RecordCount(), 1001);
+        driver.ExpectMessage(MsgDlgType::Warning, "Não é possível adicionar mais de 1000 pedidos de uma vez ao Romaneio!");
+        w.b_Adiciona_Todos->Click();
+        EXPECT_EQ(Romaneios(), 0);
+        EXPECT_FALSE(w.Q_Pedido_Romaneio.Active());
+    });
+}
