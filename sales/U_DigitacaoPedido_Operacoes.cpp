@@ -13,6 +13,7 @@
 #include "sales/U_DigitacaoPedidoCancelamento.h"
 #include "sales/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/U_DigitacaoPedidoMover.h"
+#include "sales/U_DigitacaoPedidoParametroRelatorio.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -264,6 +265,31 @@ void TF_DigitacaoPedido::B_CarregamentoClick(Component*)
         ~Limpa() { flag = false; }
     } limpa{ChamadaTelaDetalhe};
     B_Localiza->Click();
+}
+
+// The base's grid listing is left out: for the order list it prints nothing.
+void TF_DigitacaoPedido::B_PrintClick(Component*)
+{
+    if (!MainTable.Active() || MainTable.IsEmpty())
+        return;
+    U_TALVO::LimpaClausulaIn(2);
+    ExpandeItens(false);
+    const Owned<TF_DigitacaoPedidoParametroRelatorio> impressao(Create<TF_DigitacaoPedidoParametroRelatorio>(this));
+    std::vector<Variant> marcados;
+    const platform::db::Bookmark atual = MainTable.GetBookmark();
+    MainTable.DisableControls();
+    for (MainTable.First(); !MainTable.Eof(); MainTable.Next())
+        if (MainTable.FieldByName("SELECIONA").AsInteger() == 1)
+            marcados.push_back(MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    MainTable.GotoBookmark(atual);
+    MainTable.EnableControls();
+    if (marcados.empty())
+        marcados.push_back(MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    for (const Variant& pedido : marcados)
+        U_TALVO::InsereClausulaIn(2, pedido);
+    U_TALVO::SubstituiSQL(impressao->Q_Pedidos, "/*FILTRO*/",
+                          " AND EXISTS (SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = PEDIDO.SEQUENCIAL_PEDIDO) ");
+    impressao->ShowModal();
 }
 
 bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio)
