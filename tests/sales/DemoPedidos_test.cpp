@@ -276,7 +276,7 @@ TEST_F(DemoPedidosTest, CompanyTwoGathersYesterdaysOrdersInTheWindowWithLoadingO
         std::vector<int> listados;
         for (w.Q_Pedidos.First(); !w.Q_Pedidos.Eof(); w.Q_Pedidos.Next())
             listados.push_back(static_cast<int>(w.Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsInteger()));
-        EXPECT_EQ(listados, (std::vector<int>{96401, 96402, 96403, 96404}));
+        EXPECT_EQ(listados, (std::vector<int>{96401, 96402, 96403, 96404, 96406}));
         const auto escolhe = [&w](std::initializer_list<int> Pedidos) {
             w.DBGrid1->ClearSelection();
             for (int pedido : Pedidos) {

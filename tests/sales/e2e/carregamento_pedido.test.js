@@ -59,7 +59,7 @@ async function main() {
     await montagem.waitFor({ timeout: waitMs });
     const disponiveis = montagem.locator('[data-name="DBGrid1"]');
     const carga = montagem.locator('[data-name="DBGrid2"]');
-    await until(() => disponiveis.locator('tbody tr').count(), 4, 'the four orders not cancelled, the open one too');
+    await until(() => disponiveis.locator('tbody tr').count(), 5, 'the five orders not cancelled, the open one too');
     await until(() => linhaDe(page, disponiveis, 96403).count(), 1, 'the open order listed');
 
     // Another cost object: the whole addition is refused and no manifest is kept.
@@ -68,7 +68,7 @@ async function main() {
     await montagem.locator('[data-name="b_Adiciona"]').click();
     await answer(page, 'Deseja gerar um novo romaneio?', 'Sim');
     await answer(page, 'A categoria do pedido (96404) não possui o mesmo objeto de custo do romaneio!', 'OK');
-    await until(() => disponiveis.locator('tbody tr').count(), 4, 'every order still listed');
+    await until(() => disponiveis.locator('tbody tr').count(), 5, 'every order still listed');
     await until(() => montagem.locator('[data-name="Label4"]').innerText(), '0', 'no manifest in the window');
 
     await linhaDe(page, disponiveis, 96401).locator('td').nth(1).click();
