@@ -3,6 +3,8 @@
 #include "core/U_Preview.h"
 #include "sales/U_DigitacaoPedidoParametroRelatorio.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -140,21 +142,21 @@ TEST_F(ImpressaoPedidoTest, TheDotMatrixLayoutPutsTwoOrdersAPageAndRefusesContin
     EXPECT_EQ(Impressos(), "1:0,2:0,3:0,4:0,5:0");
 }
 
+// Items 1 to 19 on lines S+10 to S+28, "**Continua**", the rest from line S+11 of the next page
+// with the closing lines; the prices in four decimals for a price of three.
 TEST_F(ImpressaoPedidoTest, ALongOrderGoesOnOnANewPageOfTheDotMatrixLayout)
 {
     for (int item = 2; item <= 25; ++item)
-        Item(3, 30 + item, 1, 10.125);
-    db->Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 10.125 WHERE SEQUENCIAL_PEDIDO = 3");
+        Item(3, 30 + item, item, 10.125);
     Imprime({}, 3, [this](Janela& w) {
         w.RadioGroup1->select_item(1);
         w.RadioGroup2->select_item(1);
-        const auto paginas = PaginasMatricial(w);
-        ASSERT_EQ(paginas.size(), 2u);
-        EXPECT_NE(Linha(paginas[0], 29).find("10,1250"), std::string::npos) << paginas[0];
-        EXPECT_NE(Linha(paginas[0], 30).find("**Continua**"), std::string::npos) << paginas[0];
-        EXPECT_EQ(Linha(paginas[1], 12).substr(0, 4), " 71 ");
-        EXPECT_NE(Linha(paginas[1], 17).find("10,1250"), std::string::npos) << paginas[1];
-        EXPECT_NE(Linha(paginas[1], 29).find("FAVOR CONFERIR"), std::string::npos) << paginas[1];
+        std::string paginas;
+        for (const std::string& pagina : PaginasMatricial(w))
+            paginas += pagina + "\f\n";
+        std::ifstream arquivo(std::filesystem::path(SALES_TEST_DIR) / "golden" / "pedido_matricial_25_itens.txt");
+        const std::string esperado((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(paginas, esperado);
     });
 }
 
