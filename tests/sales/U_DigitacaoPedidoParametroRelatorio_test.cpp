@@ -1,6 +1,7 @@
 #include "tests/sales/PedidoFixture.h"
 
 #include "core/U_Preview.h"
+#include "platform/text/DateFormat.h"
 #include "sales/U_DigitacaoPedidoParametroRelatorio.h"
 
 #include <filesystem>
@@ -154,6 +155,9 @@ TEST_F(ImpressaoPedidoTest, ALongOrderGoesOnOnANewPageOfTheDotMatrixLayout)
         std::string paginas;
         for (const std::string& pagina : PaginasMatricial(w))
             paginas += pagina + "\f\n";
+        // The order is of today: the golden page holds a placeholder for its date.
+        const std::string hoje = platform::text::FormatDateTime("dd/mm/yyyy", Hoje());
+        paginas.replace(paginas.find(hoje), hoje.size(), "dd/mm/aaaa");
         std::ifstream arquivo(std::filesystem::path(SALES_TEST_DIR) / "golden" / "pedido_matricial_25_itens.txt");
         const std::string esperado((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
         EXPECT_EQ(paginas, esperado);
