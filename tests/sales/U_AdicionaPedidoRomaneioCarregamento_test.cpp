@@ -1,5 +1,6 @@
 #include "tests/sales/RomaneioFixture.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "sales/U_AdicionaPedidoRomaneioCarregamento.h"
 #include "sales/U_DigitacaoPedidoSelecionaRomaneio.h"
 
@@ -166,7 +167,7 @@ TEST_F(RomaneioCarregamentoTest, ADealerOrderGoesAloneAndTwoOfTheSameDayRefuseTh
 }
 
 // "<<" takes out only orders without picked lots and still empties the window; the manifest
-// that keeps such an order stays open.
+// that keeps such an order stays open and comes back with "Romaneio".
 TEST_F(RomaneioCarregamentoTest, OrdersWithPickedLotsStayInTheManifest)
 {
     Gera({}, [this](Janela& w) {
@@ -192,8 +193,19 @@ TEST_F(RomaneioCarregamentoTest, OrdersWithPickedLotsStayInTheManifest)
         EXPECT_EQ(w.gbRomaneio->Caption, "Romaneio");
         EXPECT_TRUE(w.B_Sair->Enabled);
         EXPECT_TRUE(w.b_Romaneio->Visible);
+
+        // Brought back with "Romaneio", it counts as picked: the next order goes after the last.
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) { F_PesquisaGlobal5->B_OK->click(); });
+        w.b_Romaneio->Click();
+        EXPECT_TRUE(w.existe_romaneio);
+        EXPECT_EQ(Pedidos(w.Q_Pedido_Romaneio), (std::vector<int>{2}));
+        EXPECT_FALSE(w.B_Sair->Enabled);
+        Escolhe(w, {3});
+        w.b_Adiciona->Click();
+        EXPECT_EQ(Carga(), "1:-:0,2:4001:1,3:4001:2");
+        w.b_enviar->Click();
     });
-    EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4001").AsInteger(), 0);
+    EXPECT_EQ(Valor("SELECT EXPEDIDO FROM TALVO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 4001").AsInteger(), 1);
 }
 
 // A title click sorts the manifest grid too; taking an order out renumbers the rest in the
