@@ -1,4 +1,5 @@
 #include "sales/U_AdicionaPedidoRomaneio.h"
+#include "sales/U_AdicionaPedidoRomaneioCarregamento.h"
 
 #include "billing/U_Faturamento_Acoes.h"
 #include "core/C_Global_Form.h"
@@ -31,15 +32,28 @@ constexpr const char* kClausulaOrderBy = "/* Clausula ORDER BY */";
 
 
 const char* const kSelecione = "Selecione o(s) pedido(s) mantendo a tecla CTRL pressionada e clicando na linha desejada !";
-const char* const kZidovuve = " É necessário criar um Romaneio para cada Pedido de Representante do tipo Zidovuve ! ";
+using U_AdicionaPedidoRomaneio::kZidovuve;
+
+// The window's kind: the plain assembly or the twin that keeps a loading order, which lists
+// more orders, values items a little differently and tags its SQL with its own program.
+struct Modelo {
+    bool carregamento;
+
+    std::string Prg() const { return carregamento ? "/*PRG# 6544*/" : "/*PRG# 0231*/"; }
+    // The unit that tells a product weighed in KG.
+    std::string UnidadePeso() const
+    {
+        return carregamento ? "PR.CODIGO_UNIDADE_MEDIDA" : "NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)";
+    }
+};
 
 // An order's value: its items at 2 decimals, a unit item of a product weighed in KG by its
 // gross weight, another unit item by its shipped quantity (QuantidadeUnidade), a weight item by
 // its quantity.
-std::string ValorTotal(const std::string& QuantidadeUnidade)
+std::string ValorTotal(const Modelo& M, const std::string& QuantidadeUnidade)
 {
     return "(SELECT SUM(ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "
-           "                        AND NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' "
+           "                        AND " + M.UnidadePeso() + " = 'KG' "
            "                       THEN I.QUANTIDADE * PR.PESO_BRUTO * I.VALOR_UNITARIO "
            "                       WHEN I.TIPO_UNIDADE_MEDIDA = 'U' THEN " + QuantidadeUnidade + " * I.VALOR_UNITARIO "
            "                       ELSE I.QUANTIDADE * I.VALOR_UNITARIO END, 2)) "
@@ -63,30 +77,53 @@ struct Variante {
     bool filtroData;
 };
 
-// The orders that may still be loaded, by sales team or region, with or without the delivery range.
-std::vector<std::string> SQL_Pedidos(Variante V)
+// The same dealer grouping: same team (and delivery date when filtering by it) or same region
+// and delivery date; the twin never groups by delivery date.
+std::string GrupoRepresentante(const Modelo& M, Variante V)
 {
-    const std::string grupo = V.equipe ? "Z.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA " +
-                                             std::string(V.filtroData ? "AND Z.DATA_ENTREGA = PEDIDO.DATA_ENTREGA " : "")
-                                       : "Z.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA "
-                                         "AND Z.DATA_ENTREGA = PEDIDO.DATA_ENTREGA ";
+    const std::string entrega = "AND Z.DATA_ENTREGA = PEDIDO.DATA_ENTREGA ";
+    if (V.equipe)
+        return "Z.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA " + std::string(V.filtroData && !M.carregamento ? entrega : "");
+    return "Z.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA " + std::string(M.carregamento ? "" : entrega);
+}
+
+// The conditions on the order's state, period and typing user.
+std::vector<std::string> CondicoesPedido(const Modelo& M, Variante V)
+{
+    const std::string entrega = "AND TRUNC(PEDIDO.DATA_ENTREGA) BETWEEN :DATA_INICIAL_FILTRO AND :DATA_FINAL_FILTRO ";
+    if (M.carregamento)
+        return {"           AND PEDIDO.SITUACAO <> 'C' ",
+                "           AND TRUNC(PEDIDO.DATA_EMISSAO) BETWEEN :DATA AND :DATA_FINAL " + (V.filtroData ? entrega : "")};
+    return {"           AND PEDIDO.SITUACAO NOT IN ('C', 'R', 'E') AND PEDIDO.FECHADO = 1 ",
+            V.filtroData ? "           AND TRUNC(PEDIDO.DATA_EMISSAO) BETWEEN :DATA AND :DATA_FINAL " + entrega
+                         : "           AND (:FILTRAR_DATA = 0 OR TRUNC(PEDIDO.DATA_EMISSAO) BETWEEN :DATA AND :DATA_FINAL) ",
+            "           AND (:VISUALIZA_PEDIDOS_USUARIO = 0 OR PEDIDO.USUARIO_DIGITACAO = USER) "};
+}
+
+// The orders that may still be loaded, by sales team or region, with or without the delivery range.
+std::vector<std::string> SQL_Pedidos(const Modelo& M, Variante V)
+{
+    const std::string quantidadeUnidade =
+        M.carregamento ? "I.QUANTIDADE_EXPEDIDO" : "CASE WHEN NVL(I.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN I.QUANTIDADE_EXPEDIDO ELSE I.QUANTIDADE END";
     std::vector<std::string> sql = {
-        "SELECT /*PRG# 0231*/ X.*, ",
-        "       DECODE(X.COMPOSICAO, 'S', 'Padrão', 'O', 'Sobre Preço', 'R', 'Repasse', 'M', 'Margem') DESCRICAO_COMPOSICAO, ",
+        "SELECT " + M.Prg() + " X.*, ",
+    };
+    if (!M.carregamento)
+        sql.push_back("       DECODE(X.COMPOSICAO, 'S', 'Padrão', 'O', 'Sobre Preço', 'R', 'Repasse', 'M', 'Margem') DESCRICAO_COMPOSICAO, ");
+    sql.insert(sql.end(), {
         "       TALVO_VEN.CALCULA_PESO_ITENS_PEDIDO(X.SEQUENCIAL_PEDIDO) PESO_TOTAL_PEDIDO ",
         "  FROM (SELECT PEDIDO.*, EN.CNPJ_CPF CGC_CLIENTE, EN.NOME RAZAO_SOCIAL_CLIENTE, EN.FANTASIA, ",
         "               SC.DESCRICAO DESCRICAO_SITUACAO_CLIENTE, TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA_PRECO, ",
         "               CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, REP.NOME_FANTASIA NOME_REPRESENTANTE, ",
         "               ESP.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, CAT.DESCRICAO DESCRICAO_CATEGORIA, ",
         "               EN.CEP, CID.DESCRICAO CIDADE, CID.UF, CLI.BAIRRO, ",
-        "               " + ValorTotal("CASE WHEN NVL(I.QUANTIDADE_EXPEDIDO, 0) <> 0 THEN I.QUANTIDADE_EXPEDIDO ELSE I.QUANTIDADE END") +
-            " VALOR_TOTAL, ",
+        "               " + ValorTotal(M, quantidadeUnidade) + " VALOR_TOTAL, ",
         "               NVL((SELECT MAX(ER.PEDIDO_MINIMO) FROM TALVO_FIN.ESPECIE_COBRANCA_REPRES ER ",
         "                     WHERE ER.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE ",
         "                       AND ER.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO, ",
         "               TC.COMPOSICAO, ",
         "               (SELECT COUNT(*) FROM TALVO_VEN.PEDIDO Z ",
-        "                 WHERE Z.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA AND " + grupo,
+        "                 WHERE Z.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA AND " + GrupoRepresentante(M, V),
         "                   AND Z.DATA_EMISSAO = PEDIDO.DATA_EMISSAO AND Z.SITUACAO <> 'C' ",
         "                   AND Z.SEQUENCIAL_ROMANEIO IS NULL AND " + Representante("Z") + ") QTDE_ZIDOVUVE, ",
         "               DECODE(PEDIDO.TIPO_FRETE, 'C', 'CIF', 'F', 'FOB', '') FRETE, ",
@@ -101,28 +138,25 @@ std::vector<std::string> SQL_Pedidos(Variante V)
         "          JOIN TALVO_FIN.ESPECIE_COBRANCA ESP ON ESP.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA ",
         "          JOIN TALVO_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = PEDIDO.CODIGO_CLIENTE ",
         "          JOIN TALVO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = CLI.ID_ENTIDADE ",
-        std::string(V.equipe ? "          JOIN" : "          LEFT JOIN") +
+        std::string(V.equipe || M.carregamento ? "          JOIN" : "          LEFT JOIN") +
             " TALVO_FIN.SITUACAO_CLIENTE SC ON SC.SEQUENCIAL_SITUACAO_CLIENTE = CLI.SEQUENCIAL_SITUACAO_CLIENTE ",
         "          LEFT JOIN TALVO_FIN.CEP CE ON CE.CEP = EN.CEP ",
         "          LEFT JOIN TALVO_FIN.CIDADE CID ON CID.CODIGO_CIDADE = CE.CODIGO_CIDADE ",
         "          LEFT JOIN TALVO_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA ",
-    };
+    });
     if (V.equipe)
         sql.push_back("          JOIN TALVO_VEN.EQUIPE_VENDA EQ ON EQ.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA ");
+    sql.push_back("         WHERE PEDIDO.SEQUENCIAL_ROMANEIO IS NULL AND PEDIDO.SEQUENCIAL_PEDIDO > 0 ");
+    const std::vector<std::string> condicoes = CondicoesPedido(M, V);
+    sql.insert(sql.end(), condicoes.begin(), condicoes.end());
     sql.insert(sql.end(), {
-        "         WHERE PEDIDO.SEQUENCIAL_ROMANEIO IS NULL AND PEDIDO.SEQUENCIAL_PEDIDO > 0 ",
-        "           AND PEDIDO.SITUACAO NOT IN ('C', 'R', 'E') AND PEDIDO.FECHADO = 1 ",
         "           AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA ",
         V.equipe ? "           AND (TO_CHAR(EQ.CODIGO_EQUIPE_VENDA) = :CODIGO_EQUIPE_VENDA OR :CODIGO_EQUIPE_VENDA = '0') "
                  : "           AND (PEDIDO.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA OR :SEQUENCIAL_REGIAO_VENDA = 0) ",
-        V.filtroData ? "           AND TRUNC(PEDIDO.DATA_EMISSAO) BETWEEN :DATA AND :DATA_FINAL "
-                       "AND TRUNC(PEDIDO.DATA_ENTREGA) BETWEEN :DATA_INICIAL_FILTRO AND :DATA_FINAL_FILTRO "
-                     : "           AND (:FILTRAR_DATA = 0 OR TRUNC(PEDIDO.DATA_EMISSAO) BETWEEN :DATA AND :DATA_FINAL) ",
-        "           AND (:VISUALIZA_PEDIDOS_USUARIO = 0 OR PEDIDO.USUARIO_DIGITACAO = USER) ",
         "           AND NVL(PEDIDO.SITUACAO_SINTEGRA, 'X') NOT IN ('N', 'B') ",
         "           AND EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_PEDIDO IT WHERE IT.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) ",
     });
-    if (!V.filtroData)
+    if (!V.filtroData && !M.carregamento)
         sql.push_back("/*FILTRO_PEDIDOS*/");
     sql.insert(sql.end(), {
         "       ) X ",
@@ -134,21 +168,29 @@ std::vector<std::string> SQL_Pedidos(Variante V)
     return sql;
 }
 
-const char* const kOrdemRomaneio =
-    "NVL(NULLIF(Y.ORDEM_CARREGAMENTO, 0), 9999), Y.NUMERO_PEDIDO, Y.DATA_EMISSAO, Y.VALOR_TOTAL, Y.CODIGO_CLIENTE, Y.LOCAL_ENTREGA";
+// The manifest's display order; the plain window puts orders without a position last.
+std::string OrdemRomaneio(const Modelo& M)
+{
+    return M.carregamento ? "Y.ORDEM_CARREGAMENTO, Y.NUMERO_PEDIDO, Y.DATA_EMISSAO, Y.VALOR_TOTAL, Y.CODIGO_CLIENTE, Y.FANTASIA, Y.LOCAL_ENTREGA"
+                          : "NVL(NULLIF(Y.ORDEM_CARREGAMENTO, 0), 9999), Y.NUMERO_PEDIDO, Y.DATA_EMISSAO, Y.VALOR_TOTAL, "
+                            "Y.CODIGO_CLIENTE, Y.LOCAL_ENTREGA";
+}
 
-std::vector<std::string> SQL_PedidoRomaneio()
+// The orders of one manifest; QDTE_EXPEDIDO counts the picked lots of the whole manifest, in the
+// twin those of the row's own order.
+std::vector<std::string> SQL_PedidoRomaneio(const Modelo& M)
 {
     return {
-        "SELECT /*PRG# 0231*/ Y.*, ",
+        "SELECT " + M.Prg() + " Y.*, ",
         "       COUNT(*) OVER () QUANTIDADE_REGISTROS, ",
         "       SUM(Y.REPRESENTANTE) OVER () ZIDOVUVE, ",
-        "       ROW_NUMBER() OVER (ORDER BY " + std::string(kOrdemRomaneio) + ") POSICAO, ",
-        "       SUM(Y.ITEM_EXPEDIDO) OVER () QDTE_EXPEDIDO ",
+        "       ROW_NUMBER() OVER (ORDER BY " + OrdemRomaneio(M) + ") POSICAO, ",
+        std::string(M.carregamento ? "       SUM(Y.ITEM_EXPEDIDO) OVER (PARTITION BY Y.SEQUENCIAL_PEDIDO) QDTE_EXPEDIDO "
+                                   : "       SUM(Y.ITEM_EXPEDIDO) OVER () QDTE_EXPEDIDO "),
         "  FROM (SELECT PEDIDO.*, EN.NOME RAZAO_SOCIAL_CLIENTE, EN.FANTASIA, TP.DESCRICAO DESCRICAO_TABELA_PRECO, ",
         "               CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, REP.NOME_FANTASIA NOME_REPRESENTANTE, ",
         "               CID.DESCRICAO CIDADE, CID.UF, CLI.BAIRRO, ",
-        "               NVL(" + ValorTotal("I.QUANTIDADE_EXPEDIDO") + ", 0) VALOR_TOTAL, ",
+        "               NVL(" + ValorTotal(M, "I.QUANTIDADE_EXPEDIDO") + ", 0) VALOR_TOTAL, ",
         "               DECODE(PEDIDO.TIPO_FRETE, 'C', 'CIF', 'F', 'FOB', '') FRETE, ",
         "               NVL2(LE.SEQUENCIAL_LOCAL_ENTREGA, LE.ENDERECO || ' - ' || LE.NUMERO || ' ,' || LE.CIDADE, ",
         "                    CLI.ENDERECO || ' - ' || CLI.NUMERO || ' ,' || CLI.CIDADE) LOCAL_ENTREGA, ",
@@ -168,44 +210,56 @@ std::vector<std::string> SQL_PedidoRomaneio()
         "          LEFT JOIN TALVO_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA ",
         "         WHERE PEDIDO.SEQUENCIAL_ROMANEIO = :ROMANEIO AND :ROMANEIO > 0 ",
         "           AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA) Y ",
-        " ORDER BY " + std::string(kOrdemRomaneio),
+        kClausulaOrderBy,
+        " ORDER BY " + OrdemRomaneio(M),
     };
 }
 
-std::vector<Column> ColunasPedidos()
+// The twin shows the freight type and no commission type, and the delivery date before the
+// emission; its client column starts with its own title.
+std::vector<Column> ColunasPedidos(const Modelo& M)
 {
-    return {{"NUMERO_PEDIDO", "Pedido", 60},
-            {"DATA_EMISSAO", "Emissão", 75},
-            {"DATA_ENTREGA", "Entrega", 75},
-            {"VALOR_TOTAL", "Valor", 80, TextAlign::Right},
-            {"CODIGO_CLIENTE", "Código", 55},
-            {"FANTASIA", "Nome Fantasia", 150},
-            {"LOCAL_ENTREGA", "Local de Entrega", 180},
-            {"CODIGO_MODALIDADE_FRETE", "Frete", 40},
-            {"CEP", "CEP", 70},
-            {"CIDADE", "Cidade", 100},
-            {"UF", "UF", 30},
-            {"BAIRRO", "Bairro", 100},
-            {"DESCRICAO_COMPOSICAO", "Tipo Comissão", 90},
-            {"DATA_ENTREGA", "Previsão Embarque", 80},
-            {"PESO_TOTAL_PEDIDO", "Peso Pedido", 80, TextAlign::Right}};
+    const std::string cliente = M.carregamento ? "Nome Fantasia Cliente" : "Nome Fantasia";
+    const std::string frete = M.carregamento ? "FRETE" : "CODIGO_MODALIDADE_FRETE";
+    std::vector<Column> colunas = {{"NUMERO_PEDIDO", "Pedido", 60}};
+    if (M.carregamento)
+        colunas.insert(colunas.end(), {{"DATA_ENTREGA", "Entrega", 75}, {"DATA_EMISSAO", "Emissão", 75}});
+    else
+        colunas.insert(colunas.end(), {{"DATA_EMISSAO", "Emissão", 75}, {"DATA_ENTREGA", "Entrega", 75}});
+    colunas.insert(colunas.end(), {{"VALOR_TOTAL", "Valor", 80, TextAlign::Right},
+                                   {"CODIGO_CLIENTE", "Código", 55},
+                                   {"FANTASIA", cliente, 150},
+                                   {"LOCAL_ENTREGA", "Local de Entrega", 180},
+                                   {frete, "Frete", 40},
+                                   {"CEP", "CEP", 70},
+                                   {"CIDADE", "Cidade", 100},
+                                   {"UF", "UF", 30},
+                                   {"BAIRRO", "Bairro", 100}});
+    if (!M.carregamento)
+        colunas.push_back({"DESCRICAO_COMPOSICAO", "Tipo Comissão", 90});
+    colunas.insert(colunas.end(), {{"DATA_ENTREGA", "Previsão Embarque", 80},
+                                   {"PESO_TOTAL_PEDIDO", "Peso Pedido", 80, TextAlign::Right}});
+    return colunas;
 }
 
-std::vector<Column> ColunasRomaneio()
+std::vector<Column> ColunasRomaneio(const Modelo& M)
 {
-    return {{"ORDEM_CARREGAMENTO", "Ord.", 35},
-            {"NUMERO_PEDIDO", "Pedido", 60},
-            {"DATA_EMISSAO", "Emissão", 75},
-            {"VALOR_TOTAL", "Valor", 80, TextAlign::Right},
-            {"CODIGO_CLIENTE", "Código", 55},
-            {"FANTASIA", "Nome Fantasia", 150},
-            {"LOCAL_ENTREGA", "Local de Entrega", 180},
-            {"CODIGO_MODALIDADE_FRETE", "Frete", 40},
-            {"DATA_ENTREGA", "Previsão Embarque", 80},
-            {"CIDADE", "Cidade", 100},
-            {"UF", "UF", 30},
-            {"BAIRRO", "Bairro", 100},
-            {"PESO_TOTAL_PEDIDO", "Peso Pedido", 80, TextAlign::Right}};
+    const Column embarque{"DATA_ENTREGA", "Previsão Embarque", 80};
+    std::vector<Column> colunas = {{"ORDEM_CARREGAMENTO", "Ord.", 35},
+                                   {"NUMERO_PEDIDO", "Pedido", 60},
+                                   {"DATA_EMISSAO", "Emissão", 75},
+                                   {"VALOR_TOTAL", "Valor", 80, TextAlign::Right},
+                                   {"CODIGO_CLIENTE", "Código", 55},
+                                   {"FANTASIA", M.carregamento ? "Nome Fantasia Cliente" : "Nome Fantasia", 150},
+                                   {"LOCAL_ENTREGA", "Local de Entrega", 180},
+                                   {M.carregamento ? "FRETE" : "CODIGO_MODALIDADE_FRETE", "Frete", 40}};
+    if (!M.carregamento)
+        colunas.push_back(embarque);
+    colunas.insert(colunas.end(), {{"CIDADE", "Cidade", 100}, {"UF", "UF", 30}, {"BAIRRO", "Bairro", 100}});
+    if (M.carregamento)
+        colunas.push_back(embarque);
+    colunas.push_back({"PESO_TOTAL_PEDIDO", "Peso Pedido", 80, TextAlign::Right});
+    return colunas;
 }
 
 void Formata(platform::db::Dataset& Dados)
@@ -241,8 +295,15 @@ int Inteiro(const Variant& Valor)
 
 namespace U_AdicionaPedidoRomaneio {
 
+bool UtilizaOrdemCarregamento()
+{
+    return Lista().Q_Parametros.FieldByName("utiliza_ordem_carregamento").AsInteger() != 0;
+}
+
 TF_AdicionaPedidoRomaneio* JanelaDoParametro()
 {
+    if (UtilizaOrdemCarregamento())
+        return F_AdicionaPedidoRomaneioCarregamento.get();
     return F_AdicionaPedidoRomaneio.get();
 }
 
@@ -254,18 +315,26 @@ std::string TextoPeso(double Peso)
 }
 
 TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::string AName)
-    : TF_Single_Form5(AOwner, std::move(AName))
+    : TF_AdicionaPedidoRomaneio(AOwner, std::move(AName), false)
 {
-    Caption = "Adiciona Pedido ao Romaneio";
+}
+
+TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::string AName, bool Carregamento)
+    : TF_Single_Form5(AOwner, std::move(AName)), prg_(Modelo{Carregamento}.Prg())
+{
+    const Modelo modelo{Carregamento};
+    Caption = Carregamento ? "-" : "Adiciona Pedido ao Romaneio";
     Width = 1000;
     Height = 640;
-    b_enviar = CriaBotaoBarra(*this, ToolBar1, "b_enviar", "&Enviar Expedição", "Enviar o Romaneio para Expedição", 110);
+    b_enviar = CriaBotaoBarra(*this, ToolBar1, Carregamento ? "b_Enviar" : "b_enviar", "&Enviar Expedição",
+                              "Enviar o Romaneio para Expedição", 110);
     b_enviar->Enabled = false;
     b_Romaneio = CriaBotaoBarra(*this, ToolBar1, "b_Romaneio", "Romaneio", "Romaneios em aberto do usuário", 80);
     b_Romaneio->Enabled = false;
     pnTopo = Cria<Panel>(this, "pnTopo", this, 0, 30, 1000, 60);
     pnTopo->Align = AlignMode::Top;
     chkMeusPedidos = Cria<CheckBox>(this, "chkMeusPedidos", pnTopo, 8, 8, 190, 17, "Visualizar Somente  meus Pedidos");
+    chkMeusPedidos->Visible = !Carregamento;
     rdgNomeSocialRazaoSocial = Cria<RadioGroup>(this, "rdgNomeSocialRazaoSocial", pnTopo, 205, 2, 220, 52, "Identificar clientes por");
     rdgNomeSocialRazaoSocial->Items = {"Nome Fantasia", "Razão Social"};
     rdgNomeSocialRazaoSocial->Columns = 2;
@@ -281,20 +350,20 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::str
     DBGrid1->Align = AlignMode::Client;
     DBGrid1->MultiSelect = true;
     DBGrid1->Hint = kSelecione;
-    DBGrid1->Columns = ColunasPedidos();
+    DBGrid1->Columns = ColunasPedidos(modelo);
     DBGrid1->SetDataSource(&DS_Pedidos);
     pnBotoes = Cria<Panel>(this, "pnBotoes", this, 472, 90, 50, 500);
     b_Adiciona_Todos = Cria<Button>(this, "b_Adiciona_Todos", pnBotoes, 5, 150, 40, 25, ">>");
     b_Adiciona = Cria<Button>(this, "b_Adiciona", pnBotoes, 5, 180, 40, 25, ">");
     b_Remove_Todos = Cria<Button>(this, "b_Remove_Todos", pnBotoes, 5, 230, 40, 25, "<<");
     b_Remove = Cria<Button>(this, "b_Remove", pnBotoes, 5, 260, 40, 25, "<");
-    b_Remove_Todos->Enabled = false;
-    b_Remove->Enabled = false;
+    b_Remove_Todos->Enabled = Carregamento;
+    b_Remove->Enabled = Carregamento;
     gbRomaneio = Cria<GroupBox>(this, "gbRomaneio", this, 524, 90, 420, 500, "Romaneio");
     DBGrid2 = Cria<DBGrid>(this, "DBGrid2", gbRomaneio, 2, 16, 416, 482);
     DBGrid2->Align = AlignMode::Client;
     DBGrid2->MultiSelect = true;
-    DBGrid2->Columns = ColunasRomaneio();
+    DBGrid2->Columns = ColunasRomaneio(modelo);
     DBGrid2->SetDataSource(&DS_Pedido_Romaneio);
     pnOrdem = Cria<Panel>(this, "pnOrdem", this, 946, 90, 50, 500);
     b_Sobe = Cria<Button>(this, "b_Sobe", pnOrdem, 5, 180, 40, 25, "▲");
@@ -310,7 +379,9 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::str
     b_Romaneio->OnClick = [this](Component* Sender) { b_RomaneioClick(Sender); };
     b_Adiciona->OnClick = [this](Component* Sender) { b_AdicionaClick(Sender); };
     DBGrid1->OnDblClick = [this](Component* Sender) { b_AdicionaClick(Sender); };
-    DBGrid1->OnTitleClick = [this](DBGrid&, Column& Coluna) { OrdenaPedidos(Coluna.FieldName); };
+    DBGrid1->OnTitleClick = [this](DBGrid&, Column& Coluna) { Ordena(Q_Pedidos, Coluna.FieldName); };
+    if (Carregamento)
+        DBGrid2->OnTitleClick = [this](DBGrid&, Column& Coluna) { Ordena(Q_Pedido_Romaneio, Coluna.FieldName); };
     b_Adiciona_Todos->OnClick = [this](Component* Sender) { b_Adiciona_TodosClick(Sender); };
     b_Remove->OnClick = [this](Component* Sender) { b_RemoveClick(Sender); };
     b_Remove_Todos->OnClick = [this](Component* Sender) { b_Remove_TodosClick(Sender); };
@@ -322,11 +393,11 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::str
     rdgNomeSocialRazaoSocial->OnClick = [this](Component* Sender) { rdgNomeSocialRazaoSocialClick(Sender); };
     OnCloseQuery = [this](Component* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
 
-    Q_PedidosEquipe.SQL().SetStrings(SQL_Pedidos({true, false}));
-    Q_PedidosRegiao.SQL().SetStrings(SQL_Pedidos({false, false}));
-    Q_PedidoEquipeFiltroData.SQL().SetStrings(SQL_Pedidos({true, true}));
-    Q_PedidoRegiaoFiltroData.SQL().SetStrings(SQL_Pedidos({false, true}));
-    Q_Pedido_Romaneio.SQL().SetStrings(SQL_PedidoRomaneio());
+    Q_PedidosEquipe.SQL().SetStrings(SQL_Pedidos(modelo, {true, false}));
+    Q_PedidosRegiao.SQL().SetStrings(SQL_Pedidos(modelo, {false, false}));
+    Q_PedidoEquipeFiltroData.SQL().SetStrings(SQL_Pedidos(modelo, {true, true}));
+    Q_PedidoRegiaoFiltroData.SQL().SetStrings(SQL_Pedidos(modelo, {false, true}));
+    Q_Pedido_Romaneio.SQL().SetStrings(SQL_PedidoRomaneio(modelo));
     Q_Pedidos.AfterOpen = [this](platform::db::Dataset& Dados) {
         Formata(Dados);
         b_Adiciona->Enabled = !Dados.IsEmpty();
@@ -334,17 +405,15 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::str
     };
     Q_Pedido_Romaneio.AfterOpen = [this](platform::db::Dataset& Dados) {
         Formata(Dados);
-        b_Remove->Enabled = !Dados.IsEmpty();
-        b_Remove_Todos->Enabled = !Dados.IsEmpty();
-        AtualizaBotoesRomaneio();
+        AposAbrirRomaneio();
     };
     Q_Pedido_Romaneio.AfterScroll = [this](platform::db::Dataset&) { AtualizaBotoesRomaneio(); };
-    Q_OrdemCarregamento.SQL().SetStrings({"SELECT /*PRG# 0231*/ NVL(MAX(ORDEM_CARREGAMENTO), 0) ORDEM_CARREGAMENTO ",
+    Q_OrdemCarregamento.SQL().SetStrings({"SELECT " + prg_ + " NVL(MAX(ORDEM_CARREGAMENTO), 0) ORDEM_CARREGAMENTO ",
                                           "  FROM TALVO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio"});
-    Q_Zidovuve.SQL().SetStrings({"SELECT /*PRG# 0231*/ COUNT(*) QUANTIDADE FROM TALVO_VEN.PEDIDO PEDIDO ",
+    Q_Zidovuve.SQL().SetStrings({"SELECT " + prg_ + " COUNT(*) QUANTIDADE FROM TALVO_VEN.PEDIDO PEDIDO ",
                                  " WHERE PEDIDO.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND " + Representante("PEDIDO")});
     Q_VerificaRoteirizacao.SQL().SetStrings(
-        {"SELECT /*PRG# 0231*/ ",
+        {"SELECT " + prg_ + " ",
          "       CASE WHEN EXISTS (SELECT 1 FROM TALVO_VEN.PEDIDO P ",
          "                           JOIN TALVO_VEN.PEDIDO_INTEGRACAO PI ON PI.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO ",
          "                          WHERE P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ",
@@ -358,15 +427,9 @@ TF_AdicionaPedidoRomaneio::TF_AdicionaPedidoRomaneio(Component* AOwner, std::str
 void TF_AdicionaPedidoRomaneio::FormShow(Component* Sender)
 {
     TF_Single_Form5::FormShow(Sender);
-    existe_romaneio = false;
-    FIsRegiao = false;
-    FIsEquipe = false;
     const bool escolhidos = !U_TALVO::PrimeiroValor({"select max(1) filtrar_por_pedido from talvo.clausula_in where chave = 2 "})
                                  .IsNull();
-    FIsEquipe = vFiltro_digitacao_pedido != "R";
-    FIsRegiao = !FIsEquipe;
-    Q_Pedidos.SQL().SetStrings((FIsEquipe ? Q_PedidosEquipe : Q_PedidosRegiao).SQL().Lines());
-    FSQLRomaneio = Q_Pedidos.SQL().Text();
+    EscolheConsultaBase();
     filtrarData_ = escolhidos ? 0 : 1;
     AbrePedidos();
     MostraBotaoRomaneio();
@@ -376,6 +439,20 @@ void TF_AdicionaPedidoRomaneio::FormShow(Component* Sender)
     chkMeusPedidos->Enabled = !soMeus;
     CHK_FiltroDataClick(CHK_FiltroData);
     ColunaCliente();
+}
+
+void TF_AdicionaPedidoRomaneio::EscolheConsultaBase()
+{
+    existe_romaneio = false;
+    FIsEquipe = vFiltro_digitacao_pedido != "R";
+    FIsRegiao = !FIsEquipe;
+    Q_Pedidos.SQL().SetStrings((FIsEquipe ? Q_PedidosEquipe : Q_PedidosRegiao).SQL().Lines());
+    FSQLRomaneio = Q_Pedidos.SQL().Text();
+}
+
+std::pair<Variant, Variant> TF_AdicionaPedidoRomaneio::Periodo()
+{
+    return {ValorLista("DATA"), ValorLista("DATA_FINAL")};
 }
 
 void TF_AdicionaPedidoRomaneio::AbrePedidos()
@@ -389,9 +466,11 @@ void TF_AdicionaPedidoRomaneio::AbrePedidos()
     else
         Q_Pedidos.ParamByName("SEQUENCIAL_REGIAO_VENDA").SetAsInteger(std::stoi(lista.RegVenda()));
     Q_Pedidos.ParamByName("CODIGO_EMPRESA").SetValue(EmpresaLista());
-    Q_Pedidos.ParamByName("DATA").SetValue(ValorLista("DATA"));
-    Q_Pedidos.ParamByName("DATA_FINAL").SetValue(ValorLista("DATA_FINAL"));
-    Q_Pedidos.ParamByName("VISUALIZA_PEDIDOS_USUARIO").SetAsInteger(chkMeusPedidos->Checked() ? 1 : 0);
+    const auto [data, dataFinal] = Periodo();
+    Q_Pedidos.ParamByName("DATA").SetValue(data);
+    Q_Pedidos.ParamByName("DATA_FINAL").SetValue(dataFinal);
+    if (auto* meus = Q_Pedidos.Params().FindParam("VISUALIZA_PEDIDOS_USUARIO"))
+        meus->SetValue(Variant(chkMeusPedidos->Checked() ? 1 : 0));
     if (auto* filtrar = Q_Pedidos.Params().FindParam("FILTRAR_DATA"))
         filtrar->SetValue(Variant(filtrarData_));
     Q_Pedidos.Open();
@@ -431,6 +510,7 @@ TF_AdicionaPedidoRomaneio::Selecao TF_AdicionaPedidoRomaneio::Separa(bool Todos)
         if (!Todos && !DBGrid1->RowSelected(Q_Pedidos.GetBookmark()))
             continue;
         const double pedido = Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+        selecao.todos.push_back(pedido);
         if (Q_Pedidos.FieldByName("COMPOSICAO").AsString() == "R" && Q_Pedidos.FieldByName("QTDE_ZIDOVUVE").AsInteger() > 0) {
             selecao.representantes.push_back(pedido);
             selecao.textoRepresentantes += platform::text::FormatFloat("0", pedido) + ", ";
@@ -454,7 +534,7 @@ bool TF_AdicionaPedidoRomaneio::VerificaRoteirizacao(const Variant& Romaneio)
     if (Q_VerificaRoteirizacao.IsEmpty() || Q_VerificaRoteirizacao.FieldByName("POSSUI_ROTEIRIZACAO").AsInteger() != 1)
         return true;
     const Variant permite = U_TALVO::PrimeiroValor(
-        {"SELECT /*PRG# 0231*/ NVL(PERMITE_ALTERAR_ROM_INTEGRADO, 0) FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = USER"});
+        {"SELECT " + prg_ + " NVL(PERMITE_ALTERAR_ROM_INTEGRADO, 0) FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = USER"});
     if (Inteiro(permite) == 1)
         return true;
     MessageDlg("Atenção! Usuário sem permissão para alterar a carga de um romaneio que já foi integrado no " +
@@ -526,7 +606,7 @@ void TF_AdicionaPedidoRomaneio::Atribui(double Pedido, int Posicao)
     if (!lista.validaClienteInadimplenteRomaneio(Q_Pedidos.FieldByName("CODIGO_CLIENTE").AsFloat(),
                                                  Q_Pedidos.FieldByName("CODIGO_EMPRESA").AsFloat()))
         return;
-    U_DigitacaoPedidoSQL::Executa({"UPDATE /*PRG# 0231*/ TALVO_VEN.PEDIDO ",
+    U_DigitacaoPedidoSQL::Executa({"UPDATE " + prg_ + " TALVO_VEN.PEDIDO ",
                                    "   SET SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO, ORDEM_CARREGAMENTO = :ORDEM, ",
                                    "       USUARIO_INCLUSAO_ROMANEIO = :USUARIO, DATA_INCLUSAO_ROMANEIO = :DATA ",
                                    " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"},
@@ -537,28 +617,35 @@ void TF_AdicionaPedidoRomaneio::Atribui(double Pedido, int Posicao)
                                    {"SEQUENCIAL_PEDIDO", Variant(Pedido)}});
 }
 
+// Every order gets its place in the manifest's base display order, whatever sort the grid shows.
 void TF_AdicionaPedidoRomaneio::Renumera()
 {
-    std::vector<Variant> pedidos;
+    std::vector<std::pair<Variant, Variant>> posicoes;
     for (Q_Pedido_Romaneio.First(); !Q_Pedido_Romaneio.Eof(); Q_Pedido_Romaneio.Next())
-        pedidos.push_back(Q_Pedido_Romaneio.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
-    for (std::size_t i = 0; i < pedidos.size(); ++i)
+        posicoes.emplace_back(Q_Pedido_Romaneio.FieldByName("SEQUENCIAL_PEDIDO").AsVariant(),
+                              Q_Pedido_Romaneio.FieldByName("POSICAO").AsVariant());
+    for (const auto& [pedido, posicao] : posicoes)
         U_DigitacaoPedidoSQL::Executa(
-            {"UPDATE /*PRG# 0231*/ TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :ORDEM WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
-            {{"ORDEM", Variant(static_cast<int>(i + 1))}, {"PEDIDO", pedidos[i]}});
+            {"UPDATE " + prg_ + " TALVO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = :ORDEM WHERE SEQUENCIAL_PEDIDO = :PEDIDO"},
+            {{"ORDEM", posicao}, {"PEDIDO", pedido}});
     AbreRomaneio();
 }
 
 void TF_AdicionaPedidoRomaneio::AtualizaPeso()
 {
     clausula_in.clear();
-    double peso = 0;
-    for (Q_Pedido_Romaneio.First(); !Q_Pedido_Romaneio.Eof(); Q_Pedido_Romaneio.Next()) {
+    for (Q_Pedido_Romaneio.First(); !Q_Pedido_Romaneio.Eof(); Q_Pedido_Romaneio.Next())
         clausula_in += (clausula_in.empty() ? "" : ",") + Q_Pedido_Romaneio.FieldByName("SEQUENCIAL_PEDIDO").AsString();
-        peso += Q_Pedido_Romaneio.FieldByName("PESO_TOTAL_PEDIDO").AsFloat();
-    }
     if (!clausula_in.empty())
-        Label5->Caption = U_AdicionaPedidoRomaneio::TextoPeso(peso);
+        Label5->Caption = U_AdicionaPedidoRomaneio::TextoPeso(PesoRomaneio());
+}
+
+double TF_AdicionaPedidoRomaneio::PesoRomaneio()
+{
+    double peso = 0;
+    for (Q_Pedido_Romaneio.First(); !Q_Pedido_Romaneio.Eof(); Q_Pedido_Romaneio.Next())
+        peso += Q_Pedido_Romaneio.FieldByName("PESO_TOTAL_PEDIDO").AsFloat();
+    return peso;
 }
 
 void TF_AdicionaPedidoRomaneio::b_AdicionaClick(Component*)
@@ -572,12 +659,21 @@ void TF_AdicionaPedidoRomaneio::b_AdicionaClick(Component*)
 
 void TF_AdicionaPedidoRomaneio::b_Adiciona_TodosClick(Component*)
 {
-    AbrePedidos();
     Adiciona(true);
+}
+
+bool TF_AdicionaPedidoRomaneio::CabeNaAdicao(std::size_t Pedidos)
+{
+    if (Pedidos <= static_cast<std::size_t>(U_AdicionaPedidoRomaneio::kMaximoPedidos))
+        return true;
+    MessageDlg("Não é possível adicionar mais de 1000 pedidos de uma vez ao Romaneio!", MsgDlgType::Warning, mbOK);
+    return false;
 }
 
 void TF_AdicionaPedidoRomaneio::Adiciona(bool Todos)
 {
+    if (Todos)
+        AbrePedidos();
     clausula_in.clear();
     count = 0;
     const Selecao selecao = Separa(Todos);
@@ -597,10 +693,8 @@ void TF_AdicionaPedidoRomaneio::Adiciona(bool Todos)
     if (!novo && selecao.outros.empty())
         return;
     const std::vector<double>& incluir = selecao.outros.empty() ? selecao.representantes : selecao.outros;
-    if (incluir.size() > static_cast<std::size_t>(U_AdicionaPedidoRomaneio::kMaximoPedidos)) {
-        MessageDlg("Não é possível adicionar mais de 1000 pedidos de uma vez ao Romaneio!", MsgDlgType::Warning, mbOK);
+    if (!CabeNaAdicao(incluir.size()))
         return;
-    }
     {
         // One addition, its new manifest included, is written whole or not at all; every road
         // passes the overdue-client decision and records who included the order.
@@ -652,7 +746,7 @@ void TF_AdicionaPedidoRomaneio::Remove(bool Todos)
     } limpa;
     std::vector<Variant> pedidos;
     for (Q_Pedido_Romaneio.First(); !Q_Pedido_Romaneio.Eof(); Q_Pedido_Romaneio.Next()) {
-        if (!Todos && !DBGrid2->RowSelected(Q_Pedido_Romaneio.GetBookmark()))
+        if (!Removivel(Todos))
             continue;
         if (Q_Pedido_Romaneio.FieldByName("SITUACAO").AsString() == "F") {
             MessageDlg("Operação não Permitida! O Pedido (" + Q_Pedido_Romaneio.FieldByName("SEQUENCIAL_PEDIDO").AsString() +
@@ -664,23 +758,37 @@ void TF_AdicionaPedidoRomaneio::Remove(bool Todos)
     }
     for (const Variant& pedido : pedidos)
         U_TALVO::InsereClausulaIn(0, pedido);
-    U_DigitacaoPedidoSQL::Executa({"UPDATE /*PRG# 0231*/ TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = 0 ",
+    U_DigitacaoPedidoSQL::Executa({"UPDATE " + prg_ + " TALVO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL, ORDEM_CARREGAMENTO = 0 ",
                                    " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)"});
     DBGrid2->ClearSelection();
     AbrePedidos();
     AbreRomaneio();
-    if (!Q_Pedido_Romaneio.IsEmpty()) {
+    if (!Todos && !Q_Pedido_Romaneio.IsEmpty()) {
         AtualizaPeso();
         Renumera();
         return;
     }
-    U_DigitacaoPedidoSQL::Executa(
-        {"DELETE /*PRG# 0231*/ FROM TALVO_VEN.ROMANEIO ",
-         " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND USUARIO_VISTO = USER ",
-         "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) ",
-         "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_ROMANEIO I WHERE I.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)"},
-        {{"SEQUENCIAL_ROMANEIO", Variant(platform::text::StrToFloat(sequencial_romaneio))}});
+    // "<<" always leaves the window idle, also with orders of picked lots left in the manifest.
+    if (Q_Pedido_Romaneio.IsEmpty())
+        U_DigitacaoPedidoSQL::Executa(
+            {"DELETE " + prg_ + " FROM TALVO_VEN.ROMANEIO ",
+             " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND USUARIO_VISTO = USER ",
+             "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) ",
+             "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.ITEM_ROMANEIO I WHERE I.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)"},
+            {{"SEQUENCIAL_ROMANEIO", Variant(platform::text::StrToFloat(sequencial_romaneio))}});
     Ocioso();
+}
+
+bool TF_AdicionaPedidoRomaneio::Removivel(bool Todos)
+{
+    return Todos || DBGrid2->RowSelected(Q_Pedido_Romaneio.GetBookmark());
+}
+
+void TF_AdicionaPedidoRomaneio::AposAbrirRomaneio()
+{
+    b_Remove->Enabled = !Q_Pedido_Romaneio.IsEmpty();
+    b_Remove_Todos->Enabled = !Q_Pedido_Romaneio.IsEmpty();
+    AtualizaBotoesRomaneio();
 }
 
 void TF_AdicionaPedidoRomaneio::Ocioso()
@@ -698,17 +806,19 @@ void TF_AdicionaPedidoRomaneio::Ocioso()
 
 void TF_AdicionaPedidoRomaneio::MostraBotaoRomaneio()
 {
-    const bool abertos = !U_TALVO::PrimeiroValor({"SELECT /*PRG# 0231*/ 1 FROM TALVO_VEN.ROMANEIO ",
+    const bool abertos = !U_TALVO::PrimeiroValor({"SELECT " + prg_ + " 1 FROM TALVO_VEN.ROMANEIO ",
                                                   " WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0"})
                               .IsNull();
     b_Romaneio->Visible = abertos;
     b_Romaneio->Enabled = abertos;
 }
 
+void TF_AdicionaPedidoRomaneio::RomaneioEscolhido() {}
+
 void TF_AdicionaPedidoRomaneio::b_RomaneioClick(Component*)
 {
     const Variant escolhido = F_PesquisaGlobal5->Open(
-        "SELECT /*PRG# 0231*/ SEQUENCIAL_ROMANEIO \"Romaneio\", DATA \"Data\" FROM TALVO_VEN.ROMANEIO "
+        "SELECT " + prg_ + " SEQUENCIAL_ROMANEIO \"Romaneio\", DATA \"Data\" FROM TALVO_VEN.ROMANEIO "
         " WHERE USUARIO_VISTO = USER AND NVL(EXPEDIDO, 0) = 0",
         1, 1, 1, pgWordSearch, "");
     if (escolhido.IsNull() || !VerificaRoteirizacao(escolhido))
@@ -718,6 +828,7 @@ void TF_AdicionaPedidoRomaneio::b_RomaneioClick(Component*)
     gbRomaneio->Caption = " Romaneio Número - " + sequencial_romaneio;
     for (Button* botao : {b_Adiciona_Todos, b_Adiciona, b_Remove_Todos, b_Remove, b_Sobe, b_Desce})
         botao->Enabled = true;
+    RomaneioEscolhido();
     AtualizaBotoesRomaneio();
     B_Sair->Enabled = false;
     b_enviar->Enabled = true;
@@ -768,14 +879,19 @@ void TF_AdicionaPedidoRomaneio::b_enviarClick(Component*)
     U_Faturamento_Acoes::LiberaClientesSefaz(this, romaneio, platform::text::FormatFloat("0", romaneio));
     {
         platform::db::Transaction transacao(*platform::db::Database::Find("Data_Base"));
-        U_Faturamento_Acoes::AplicaOrdemEntrega(EmpresaLista().AsFloat(), Variant(romaneio));
-        U_DigitacaoPedidoSQL::Executa({"UPDATE /*PRG# 0231*/ TALVO_VEN.ROMANEIO SET EXPEDIDO = 1, OBSERVACOES = :OBSERVACOES ",
+        OrdemEntrega(romaneio);
+        U_DigitacaoPedidoSQL::Executa({"UPDATE " + prg_ + " TALVO_VEN.ROMANEIO SET EXPEDIDO = 1, OBSERVACOES = :OBSERVACOES ",
                                        " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO"},
                                       {{"OBSERVACOES", Variant(Edit1->Text())}, {"SEQUENCIAL_ROMANEIO", Variant(romaneio)}});
         transacao.Commit();
     }
     Ocioso();
     Edit1->SetText("");
+}
+
+void TF_AdicionaPedidoRomaneio::OrdemEntrega(double Romaneio)
+{
+    U_Faturamento_Acoes::AplicaOrdemEntrega(EmpresaLista().AsFloat(), Variant(Romaneio));
 }
 
 void TF_AdicionaPedidoRomaneio::chkMeusPedidosClick(Component*)
@@ -787,10 +903,10 @@ void TF_AdicionaPedidoRomaneio::chkMeusPedidosClick(Component*)
     AbrePedidos();
 }
 
-void TF_AdicionaPedidoRomaneio::OrdenaPedidos(const std::string& Campo)
+void TF_AdicionaPedidoRomaneio::Ordena(Query& Consulta, const std::string& Campo)
 {
     const WaitCursor ampulheta;
-    std::vector<std::string> linhas = Q_Pedidos.SQL().Lines();
+    std::vector<std::string> linhas = Consulta.SQL().Lines();
     std::size_t corte = linhas.size();
     for (std::size_t i = linhas.size(); i-- > 0;)
         if (linhas[i].find(kClausulaOrderBy) != std::string::npos) {
@@ -803,9 +919,12 @@ void TF_AdicionaPedidoRomaneio::OrdenaPedidos(const std::string& Campo)
         linhas.resize(corte);
     linhas.push_back(kClausulaOrderBy);
     linhas.push_back("ORDER BY \"" + Campo + "\"");
-    Q_Pedidos.Close();
-    Q_Pedidos.SQL().SetStrings(linhas);
-    AbrePedidos();
+    Consulta.Close();
+    Consulta.SQL().SetStrings(linhas);
+    if (&Consulta == &Q_Pedidos)
+        AbrePedidos();
+    else
+        AbreRomaneio();
 }
 
 void TF_AdicionaPedidoRomaneio::CHK_FiltroDataClick(Component*)

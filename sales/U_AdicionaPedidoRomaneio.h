@@ -11,10 +11,12 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 // "Adiciona Pedido ao Romaneio": the closed orders of the order list's period moved into one load
-// manifest at a time, ordered for loading and sent to expedition.
+// manifest at a time, ordered for loading and sent to expedition. The twin that keeps a loading
+// order derives from it and changes the steps it does differently.
 class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
 public:
     explicit TF_AdicionaPedidoRomaneio(platform::ui::Component* AOwner, std::string AName = "F_AdicionaPedidoRomaneio");
@@ -80,24 +82,34 @@ public:
     void b_DesceClick(platform::ui::Component* Sender);
     void b_enviarClick(platform::ui::Component* Sender);
     void chkMeusPedidosClick(platform::ui::Component* Sender);
-    // A title click of the order grid: the list sorted by that column.
-    void OrdenaPedidos(const std::string& Campo);
+    // A title click of a grid: its query sorted by that column.
+    void Ordena(platform::db::Query& Consulta, const std::string& Campo);
     void CHK_FiltroDataClick(platform::ui::Component* Sender);
     void B_FiltrarClick(platform::ui::Component* Sender);
     void rdgNomeSocialRazaoSocialClick(platform::ui::Component* Sender);
-    void FormCloseQuery(platform::ui::Component* Sender, bool& CanClose);
+    virtual void FormCloseQuery(platform::ui::Component* Sender, bool& CanClose);
 
 protected:
+    // Carregamento: the twin's captions, grids and queries.
+    TF_AdicionaPedidoRomaneio(platform::ui::Component* AOwner, std::string AName, bool Carregamento);
+
     // The orders of one addition: dealer orders ("Zidovuve") and the others, in list order.
     struct Selecao {
         std::vector<double> representantes;
         std::vector<double> outros;
+        std::vector<double> todos;
         std::string textoRepresentantes;
     };
     Selecao Separa(bool Todos);
     // The selected orders (Todos: every listed order) into the manifest of the window, or a new
     // or picked one.
-    void Adiciona(bool Todos);
+    virtual void Adiciona(bool Todos);
+    // False, with the refusal shown, for more orders than one addition holds.
+    bool CabeNaAdicao(std::size_t Pedidos);
+    // The base query by team or region, as the window is shown.
+    void EscolheConsultaBase();
+    // DATA and DATA_FINAL of the order query.
+    virtual std::pair<platform::text::Variant, platform::text::Variant> Periodo();
     void AbrePedidos();
     void AbreRomaneio();
     // Chooses (or creates) the manifest of an addition from the current order; false to stop.
@@ -111,11 +123,23 @@ protected:
     void Renumera();
     void MoveOrdem(const std::string& Procedimento);
     void Remove(bool Todos);
+    // Whether a manifest row is taken out by "<" (the selected ones) or "<<".
+    virtual bool Removivel(bool Todos);
     void AtualizaPeso();
+    virtual double PesoRomaneio();
+    // The buttons that follow each opening of the manifest query.
+    virtual void AposAbrirRomaneio();
+    // The manifest's positions reversed, when the company delivers in that order.
+    virtual void OrdemEntrega(double Romaneio);
+    // A manifest of the user's was brought into the window.
+    virtual void RomaneioEscolhido();
     void Ocioso();
     void MostraBotaoRomaneio();
     void AtualizaBotoesRomaneio();
     void ColunaCliente();
+
+    // The program tag of the window's SQL.
+    const std::string prg_;
 
 private:
     // FILTRAR_DATA as the window was shown: 0 when orders were chosen in the list.
@@ -127,7 +151,14 @@ namespace U_AdicionaPedidoRomaneio {
 // More orders than one addition may hold.
 inline constexpr int kMaximoPedidos = 1000;
 
-// The manifest window of the order list's "&Gerar Romaneio", while it is shown.
+inline constexpr const char* kZidovuve =
+    " É necessário criar um Romaneio para cada Pedido de Representante do tipo Zidovuve ! ";
+
+// The sales parameter of the list's company that opens the twin keeping a loading order.
+bool UtilizaOrdemCarregamento();
+
+// The manifest window of the order list's "&Gerar Romaneio" that the sales parameter
+// utiliza_ordem_carregamento names, while it is shown.
 TF_AdicionaPedidoRomaneio* JanelaDoParametro();
 
 // Text of a weight in kilograms as the window shows it.

@@ -282,6 +282,8 @@ void TF_DigitacaoPedido::CriaFiltros()
     ComboCampo->OnSelect = [this](Component*) { ComboCampoCloseUp(); };
     ComboPeriodo->OnSelect = [this](Component*) { ComboPeriodoCloseUp(); };
     ComboEmpresa->OnSelect = [this](Component*) {
+        // The chosen company's row is the current one of its list, whose parameters are read.
+        Q_Empresa.Locate("CODIGO_EMPRESA", ComboEmpresa->KeyValue());
         B_Localiza->Click();
         AbreParametros();
     };

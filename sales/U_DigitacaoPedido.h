@@ -180,6 +180,8 @@ public:
     void verificaPedidoEntregaFutura();
     void B_Pesquisa_PrincipalClick(platform::ui::Component* Sender);
     void B_CarregamentoClick(platform::ui::Component* Sender);
+    // The printing of the ticked orders, or of the current one.
+    void B_PrintClick(platform::ui::Component* Sender) override;
     bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio);
     bool validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa);
 

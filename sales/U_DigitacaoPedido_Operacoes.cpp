@@ -9,9 +9,11 @@
 #include "platform/ui/Dialogs.h"
 #include "billing/U_Faturamento_Acoes.h"
 #include "sales/U_AdicionaPedidoRomaneio.h"
+#include "sales/U_AdicionaPedidoRomaneioCarregamento.h"
 #include "sales/U_DigitacaoPedidoCancelamento.h"
 #include "sales/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/U_DigitacaoPedidoMover.h"
+#include "sales/U_DigitacaoPedidoParametroRelatorio.h"
 
 using namespace platform::ui;
 using platform::text::Variant;
@@ -55,6 +57,26 @@ const std::vector<std::string> kPedidosPendentes = {
     "                                    JOIN TALVO_RH.FUNCIONARIO F ON F.ID_ENTIDADE = R.ID_ENTIDADE ",
     "                                   WHERE F.USERNAME = USER) ",
 };
+
+// One of the two manifest windows, created as the instance the picker writes into, shown modally
+// and released; the orders chosen in the list narrow the queries that carry the marker.
+template <class Janela>
+void MostraRomaneio(ComponentRef<Janela>& Instancia, Component* Dono, const std::string& Filtro, bool Escolhidos)
+{
+    const Owned<Janela> janela(Create<Janela>(Dono));
+    Instancia = janela.get();
+    struct Esquece {
+        ComponentRef<Janela>& instancia;
+        ~Esquece() { instancia = nullptr; }
+    } esquece{Instancia};
+    janela->vFiltro_digitacao_pedido = Filtro;
+    if (Escolhidos)
+        for (platform::db::Query* q : {&janela->Q_PedidosRegiao, &janela->Q_PedidosEquipe})
+            U_TALVO::SubstituiSQL(*q, "/*FILTRO_PEDIDOS*/",
+                                  " AND EXISTS (SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = "
+                                  "PEDIDO.SEQUENCIAL_PEDIDO) ");
+    janela->ShowModal();
+}
 
 }
 
@@ -233,26 +255,41 @@ void TF_DigitacaoPedido::B_CarregamentoClick(Component*)
         MainTable.First();
         MainTable.EnableControls();
     }
-    {
-        const Owned<TF_AdicionaPedidoRomaneio> janela(Create<TF_AdicionaPedidoRomaneio>(this));
-        F_AdicionaPedidoRomaneio = janela.get();
-        struct Esquece {
-            ~Esquece() { F_AdicionaPedidoRomaneio = nullptr; }
-        } esquece;
-        janela->vFiltro_digitacao_pedido = vFiltro_digitacao_pedido;
-        if (escolhidos)
-            for (platform::db::Query* q : {&janela->Q_PedidosRegiao, &janela->Q_PedidosEquipe})
-                U_TALVO::SubstituiSQL(*q, "/*FILTRO_PEDIDOS*/",
-                                      " AND EXISTS (SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = "
-                                      "PEDIDO.SEQUENCIAL_PEDIDO) ");
-        janela->ShowModal();
-    }
+    if (U_AdicionaPedidoRomaneio::UtilizaOrdemCarregamento())
+        MostraRomaneio(F_AdicionaPedidoRomaneioCarregamento, this, vFiltro_digitacao_pedido, escolhidos);
+    else
+        MostraRomaneio(F_AdicionaPedidoRomaneio, this, vFiltro_digitacao_pedido, escolhidos);
     ChamadaTelaDetalhe = true;
     struct Limpa {
         bool& flag;
         ~Limpa() { flag = false; }
     } limpa{ChamadaTelaDetalhe};
     B_Localiza->Click();
+}
+
+// The base's grid listing is left out: for the order list it prints nothing.
+void TF_DigitacaoPedido::B_PrintClick(Component*)
+{
+    if (!MainTable.Active() || MainTable.IsEmpty())
+        return;
+    U_TALVO::LimpaClausulaIn(2);
+    ExpandeItens(false);
+    const Owned<TF_DigitacaoPedidoParametroRelatorio> impressao(Create<TF_DigitacaoPedidoParametroRelatorio>(this));
+    std::vector<Variant> marcados;
+    const platform::db::Bookmark atual = MainTable.GetBookmark();
+    MainTable.DisableControls();
+    for (MainTable.First(); !MainTable.Eof(); MainTable.Next())
+        if (MainTable.FieldByName("SELECIONA").AsInteger() == 1)
+            marcados.push_back(MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    MainTable.GotoBookmark(atual);
+    MainTable.EnableControls();
+    if (marcados.empty())
+        marcados.push_back(MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
+    for (const Variant& pedido : marcados)
+        U_TALVO::InsereClausulaIn(2, pedido);
+    U_TALVO::SubstituiSQL(impressao->Q_Pedidos, "/*FILTRO*/",
+                          " AND EXISTS (SELECT 1 FROM TALVO.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = PEDIDO.SEQUENCIAL_PEDIDO) ");
+    impressao->ShowModal();
 }
 
 bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio)

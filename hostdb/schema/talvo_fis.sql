@@ -1193,3 +1193,6 @@ CREATE TABLE TALVO_FIS.REINF_PROCESSO_SUSPENSAO (
 );
 -- A branch of a group whose companies are not associated (0) answers to the group's head company.
 ALTER TABLE TALVO_FIS.FILIAL ADD (COLIGADA NUMBER(1));
+-- The IPI rate of a fiscal classification, and whether a company bears IPI (orders printed with their IPI).
+ALTER TABLE TALVO_FIS.CLASSIFICACAO_FISCAL ADD ALIQUOTA_IPI NUMBER(7,4);
+ALTER TABLE TALVO_FIS.EMPRESA ADD INCIDE_IPI NUMBER(1);

@@ -9,10 +9,12 @@
 #include "sales/U_DigitacaoPedidoDetalheProdutoExportacao.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "sales/U_DigitacaoPedidoListaCortesProdutos.h"
+#include "sales/U_AdicionaPedidoRomaneioCarregamento.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/os/Settings.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -257,4 +259,48 @@ TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)
     q.Edit();
     q.FieldByName("OBSERVACAO").SetAsString("Conferir lacre");
     EXPECT_NO_THROW(q.Post());
+}
+
+// Company 2 keeps a loading order: its list opens the window with loading order, which lists
+// yesterday's open order too and keeps the industrial order out of a manifest of the others.
+TEST_F(DemoPedidosTest, CompanyTwoGathersYesterdaysOrdersInTheWindowWithLoadingOrder)
+{
+    lista->ComboEmpresa->select_item(1);
+    const platform::text::DateTime ontem(std::floor(platform::text::Now().Value()) - 1);
+    lista->Data->SetDate(ontem);
+    lista->DataFinal->SetDate(ontem);
+    driver.OnModal("F_AdicionaPedidoRomaneioCarregamento", [this](Form& form) {
+        auto& w = static_cast<TF_AdicionaPedidoRomaneioCarregamento&>(form);
+        std::vector<int> listados;
+        for (w.Q_Pedidos.First(); !w.Q_Pedidos.Eof(); w.Q_Pedidos.Next())
+            listados.push_back(static_cast<int>(w.Q_Pedidos.FieldByName("SEQUENCIAL_PEDIDO").AsInteger()));
+        EXPECT_EQ(listados, (std::vector<int>{96401, 96402, 96403, 96404, 96406}));
+        const auto escolhe = [&w](std::initializer_list<int> Pedidos) {
+            w.DBGrid1->ClearSelection();
+            for (int pedido : Pedidos) {
+                ASSERT_TRUE(w.Q_Pedidos.Locate("SEQUENCIAL_PEDIDO", {platform::text::Variant(pedido)}));
+                w.DBGrid1->select_row(w.Q_Pedidos.RecNo(), ssCtrl);
+            }
+        };
+        escolhe({96404, 96401});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        driver.ExpectMessage(MsgDlgType::Error,
+                             "A categoria do pedido (96404) não possui o mesmo objeto de custo do romaneio!");
+        w.b_Adiciona->Click();
+        escolhe({96401, 96402});
+        driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja gerar um novo romaneio? ", mrYes);
+        w.b_Adiciona->Click();
+        EXPECT_EQ(w.Label4->Caption, "2");
+        w.b_enviar->Click();
+        form.Close();
+    });
+    lista->B_Carregamento->Click();
+    std::string carga;
+    for (const auto& linha : db->Execute("SELECT P.SEQUENCIAL_PEDIDO || ':' || P.ORDEM_CARREGAMENTO || ':' || R.EXPEDIDO "
+                                         "  FROM TALVO_VEN.PEDIDO P "
+                                         "  JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
+                                         " WHERE P.SEQUENCIAL_PEDIDO BETWEEN 96400 AND 96499 ORDER BY P.SEQUENCIAL_PEDIDO")
+                                 .rows)
+        carga += (carga.empty() ? "" : ",") + linha.at(0).AsString();
+    EXPECT_EQ(carga, "96401:1:1,96402:2:1");
 }

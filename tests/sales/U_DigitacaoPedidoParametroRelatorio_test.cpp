@@ -1,0 +1,222 @@
+#include "tests/sales/PedidoFixture.h"
+
+#include "core/U_Preview.h"
+#include "platform/text/DateFormat.h"
+#include "sales/U_DigitacaoPedidoParametroRelatorio.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using namespace platform::ui;
+using U_DigitacaoPedidoParametroRelatorio::MascaraUnitario;
+using U_DigitacaoPedidoParametroRelatorio::ObservacoesConcatenadas;
+using U_DigitacaoPedidoParametroRelatorio::QtdeDecimal;
+
+TEST(DigitacaoPedidoParametroRelatorio, PriceDecimalsChooseTheMaskAndObservationsSkipTheBlankOnes)
+{
+    struct Caso {
+        std::vector<double> precos;
+        int casas;
+        const char* mascara;
+    };
+    for (const Caso& c : std::vector<Caso>{{{}, 0, "#,0.00"},
+                                           {{60, 21.5, 10.25}, 2, "#,0.00"},
+                                           {{60, 12.345}, 3, "#,0.0000"},
+                                           {{7.1, 3.1416}, 4, "#,0.0000"}}) {
+        EXPECT_EQ(QtdeDecimal(c.precos), c.casas);
+        EXPECT_EQ(MascaraUnitario(QtdeDecimal(c.precos)), c.mascara);
+    }
+    EXPECT_EQ(ObservacoesConcatenadas("Entregar cedo", " ", "Nota com pedido"),
+              "PEDIDO: Entregar cedo\r\n\r\nFATURAMENTO: Nota com pedido");
+    EXPECT_EQ(ObservacoesConcatenadas("", "Carga fria", ""), "EXPEDIÇÃO: Carga fria");
+}
+
+// Orders 1 to 5 of today, closed, for the client of MS; their products have an ICMS group for
+// the category in the client's state, except product 72.
+class ImpressaoPedidoTest : public DigitacaoPedidoTest {
+protected:
+    using Janela = TF_DigitacaoPedidoParametroRelatorio;
+
+    void SetUp() override
+    {
+        DigitacaoPedidoTest::SetUp();
+        db.Insert("TALVO_MAT.ESTADO", {{"UF", "MS"}, {"NOME", "Mato Grosso do Sul"}, {"CODIGO_REGIAO_UF", 3}});
+        db.Insert("TALVO_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 61}, {"CODIGO_GRUPO_ICMS", 1},
+                                                {"CODIGO_REGIAO_UF", 3}, {"DESTINO", 3}, {"SEQUENCIAL_GRUPO_ICMS", 1},
+                                                {"ALIQUOTA", 12}});
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 1");
+        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 72}, {"SEQUENCIAL_PRODUTO", 72}, {"DESCRICAO", "Alcatra"},
+                                        {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"PESO_LIQUIDO", 1}});
+        for (int pedido = 1; pedido <= 5; ++pedido) {
+            Pedido(pedido, "A", 1);
+            Item(pedido, 10 * pedido, 20, 60);
+        }
+    }
+    // "&Imprime" on the list with the orders Marcados ticked in its "Imprime" column and the
+    // cursor on Atual; the script runs in the print form.
+    void Imprime(const std::vector<int>& Marcados, int Atual, const std::function<void(Janela&)>& Script)
+    {
+        Lista();
+        auto& q = lista->MainTable;
+        for (int pedido : Marcados) {
+            ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", {Variant(pedido)}));
+            lista->vSelecao = true;
+            q.Edit();
+            q.FieldByName("SELECIONA").SetAsInteger(1);
+            q.Post();
+            lista->vSelecao = false;
+        }
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_PEDIDO", {Variant(Atual)}));
+        driver.OnModal("F_DigitacaoPedidoParametroRelatorio", [Script](Form& form) {
+            Script(static_cast<Janela&>(form));
+            if (form.ModalResult == 0)
+                form.Close();
+        });
+        lista->B_Print->Click();
+    }
+    // The pages of the A4 preview that the button shows, as the texts of each page.
+    std::vector<std::string> PaginasA4(Janela& w)
+    {
+        std::vector<std::string> paginas;
+        driver.OnModal("TF_Preview", [&paginas](Form& f) {
+            auto& p = dynamic_cast<TF_Preview&>(f);
+            p.ppViewer1->Render();
+            for (const auto& pagina : p.ppViewer1->Pages().Pages()) {
+                std::string textos;
+                for (const auto* t : pagina.Texts())
+                    textos += t->text + "|";
+                paginas.push_back(textos);
+            }
+            f.Close();
+        });
+        w.B_Visualiza->Click();
+        return paginas;
+    }
+    // The pages of the dot-matrix preview.
+    std::vector<std::string> PaginasMatricial(Janela& w)
+    {
+        driver.ExpectPreview();
+        w.B_Visualiza->Click();
+        std::vector<std::string> paginas;
+        for (const auto& pagina : driver.Previews().back().Pages)
+            paginas.push_back(pagina.Text);
+        return paginas;
+    }
+    static std::string Linha(const std::string& Pagina, int N)
+    {
+        std::istringstream in(Pagina);
+        std::string linha;
+        for (int i = 1; std::getline(in, linha); ++i)
+            if (i == N)
+                return linha;
+        return {};
+    }
+    std::string Impressos()
+    {
+        std::string texto;
+        for (const auto& linha :
+             db->Execute("SELECT SEQUENCIAL_PEDIDO || ':' || NVL(IMPRESSO, 0) FROM TALVO_VEN.PEDIDO ORDER BY 1").rows)
+            texto += (texto.empty() ? "" : ",") + linha.at(0).AsString();
+        return texto;
+    }
+};
+
+TEST_F(ImpressaoPedidoTest, TheDotMatrixLayoutPutsTwoOrdersAPageAndRefusesContinuousPaper)
+{
+    Imprime({1, 2, 3, 4, 5}, 1, [this](Janela& w) {
+        EXPECT_EQ(w.Label2->Caption, lista->ComboEmpresa->Text());
+        w.RadioGroup1->select_item(1);
+        EXPECT_EQ(w.RadioGroup2->ItemIndex(), 2);
+        driver.ExpectMessage(MsgDlgType::Information, "Opção não permitida para \"Venda (Matricial)\"");
+        w.RadioGroup2->select_item(0);
+        EXPECT_EQ(w.RadioGroup2->ItemIndex(), 2);
+        const auto paginas = PaginasMatricial(w);
+        ASSERT_EQ(paginas.size(), 3u);
+        for (const auto& [pagina, linha, pedido] : std::vector<std::tuple<int, int, const char*>>{
+                 {0, 2, "PEDIDO 1"}, {0, 36, "PEDIDO 2"}, {1, 2, "PEDIDO 3"}, {1, 36, "PEDIDO 4"}, {2, 2, "PEDIDO 5"}})
+            EXPECT_EQ(Linha(paginas[pagina], linha).substr(0, 9), std::string(" ") + pedido) << pedido;
+        EXPECT_NE(Linha(paginas[0], 4).find("CLIENTE    21 - "), std::string::npos) << paginas[0];
+    });
+    // The dot-matrix layout marks nothing printed.
+    EXPECT_EQ(Impressos(), "1:0,2:0,3:0,4:0,5:0");
+}
+
+// Items 1 to 19 on lines S+10 to S+28, "**Continua**", the rest from line S+11 of the next page
+// with the closing lines; the prices in four decimals for a price of three.
+TEST_F(ImpressaoPedidoTest, ALongOrderGoesOnOnANewPageOfTheDotMatrixLayout)
+{
+    for (int item = 2; item <= 25; ++item)
+        Item(3, 30 + item, item, 10.125);
+    Imprime({}, 3, [this](Janela& w) {
+        w.RadioGroup1->select_item(1);
+        w.RadioGroup2->select_item(1);
+        std::string paginas;
+        for (const std::string& pagina : PaginasMatricial(w))
+            paginas += pagina + "\f\n";
+        // The order is of today: the golden page holds a placeholder for its date.
+        const std::string hoje = platform::text::FormatDateTime("dd/mm/yyyy", Hoje());
+        paginas.replace(paginas.find(hoje), hoje.size(), "dd/mm/aaaa");
+        std::ifstream arquivo(std::filesystem::path(SALES_TEST_DIR) / "golden" / "pedido_matricial_25_itens.txt");
+        const std::string esperado((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(paginas, esperado);
+    });
+}
+
+// "Venda" two orders a page; a product without an ICMS group for the client's state shows "*"
+// and the order's divergence note; the printed orders are marked by their own keys.
+TEST_F(ImpressaoPedidoTest, TheSaleLayoutPutsTwoOrdersAPageNotesDivergencesAndMarksThePrinted)
+{
+    db.Insert("TALVO_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_PEDIDO", 2}, {"SEQUENCIAL_ITEM_PEDIDO", 21}, {"SEQUENCIAL_PRODUTO", 72},
+                                        {"QUANTIDADE", 5}, {"TIPO_UNIDADE_MEDIDA", "P"}, {"VALOR_UNITARIO", 12.345},
+                                        {"EXPEDIDO", 0}});
+    db->Execute("UPDATE TALVO_VEN.PEDIDO SET OBSERVACAO_PEDIDO = 'Entregar cedo' WHERE SEQUENCIAL_PEDIDO = 1");
+    Pedido(6, "A", 1);
+    Item(6, 60, 1, 10);
+    Imprime({1, 2, 3, 4, 5}, 1, [this](Janela& w) {
+        w.RadioGroup2->select_item(2);
+        const auto paginas = PaginasA4(w);
+        ASSERT_EQ(paginas.size(), 3u);
+        EXPECT_NE(paginas[0].find("Número Pedido:|1|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[0].find("Número Pedido:|2|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[2].find("Número Pedido:|5|"), std::string::npos) << paginas[2];
+        EXPECT_NE(paginas[0].find("PEDIDO: Entregar cedo"), std::string::npos) << paginas[0];
+        // Order 1: two-decimal prices; order 2: one of three decimals turns the whole order to four.
+        EXPECT_NE(paginas[0].find("|60,00|1.200,00|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[0].find("|60,0000|1.200,00|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[0].find("|12,3450|61,73|*|"), std::string::npos) << paginas[0];
+        const auto nota = std::string("* Divergência: Favor Verificar !");
+        EXPECT_EQ(paginas[0].find(nota), paginas[0].rfind(nota));
+        EXPECT_EQ(paginas[1].find(nota), std::string::npos);
+    });
+    EXPECT_EQ(Impressos(), "1:1,2:1,3:1,4:1,5:1,6:0");
+}
+
+TEST_F(ImpressaoPedidoTest, ModelBLocksTheChoicesAndTheDistributionLayoutSkipsPrintedOrders)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET MODELO_IMPRESSAO_PEDIDO = 'B'");
+    Imprime({1, 2}, 1, [this](Janela& w) {
+        EXPECT_FALSE(w.RadioGroup1->Enabled);
+        EXPECT_FALSE(w.RadioGroup2->Enabled);
+        EXPECT_EQ(w.RadioGroup2->ItemIndex(), 1);
+        const auto paginas = PaginasA4(w);
+        ASSERT_EQ(paginas.size(), 2u);
+        EXPECT_NE(paginas[0].find("Total Item|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[0].find("Usuário: "), std::string::npos) << paginas[0];
+    });
+    EXPECT_EQ(Impressos(), "1:1,2:1,3:0,4:0,5:0");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET MODELO_IMPRESSAO_PEDIDO = NULL");
+    Imprime({1, 2, 3}, 1, [this](Janela& w) {
+        EXPECT_FALSE(w.CheckBox2->Enabled);
+        w.RadioGroup1->select_item(2);
+        EXPECT_TRUE(w.CheckBox2->Enabled);
+        w.CheckBox2->check();
+        EXPECT_TRUE(w.CheckBox2->Checked());
+        const auto paginas = PaginasA4(w);
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_EQ(paginas[0].find("Número Pedido:|1|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[0].find("Número Pedido:|3|"), std::string::npos) << paginas[0];
+        EXPECT_NE(paginas[0].find("Qtde. Solicitada|"), std::string::npos) << paginas[0];
+    });
+}
