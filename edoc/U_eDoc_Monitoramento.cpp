@@ -1,6 +1,6 @@
 #include "edoc/U_eDoc.h"
 
-#include "billing/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "core/U_TALVO.h"
 #include "integrations/U_MonitoramentoViagem.h"
 #include "platform/text/Strings.h"

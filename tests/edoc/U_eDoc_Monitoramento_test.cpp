@@ -1,6 +1,6 @@
 #include "tests/edoc/EDocFixture.h"
 
-#include "billing/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "integrations/U_MonitoramentoViagem.h"
 
 using namespace platform::ui;
