@@ -131,6 +131,7 @@ private:
     void EnviaPorServico(const std::string& AIntegracao);
     void RegistroFalha(int StatusCode, const std::string& Recurso, const std::string& JsonEnvio,
                        const std::string& Identificador);
+    int StatusFalha() const;
     void AbreRecurso(platform::db::Query& Consulta, double AIdAPI, const std::string& ARecurso);
     // The skeleton's login and resource checks; false when the operation ends pending.
     bool RecursoParametrizado(const std::string& ARecurso, double AIdAPI, const std::string& NomeRegistro);

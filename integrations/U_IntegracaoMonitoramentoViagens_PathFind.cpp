@@ -103,7 +103,7 @@ bool TF_IntegracaoMonitoramentoViagens::ConfirmarCarregamento(const std::string&
         return true;
     } catch (const std::exception& e) {
         const std::string retorno = restResponse.status ? restResponse.body : e.what();
-        RegistroFalha(restResponse.status ? static_cast<int>(restResponse.status) : 999, "confirmarCarregamento", corpo,
+        RegistroFalha(StatusFalha(), "confirmarCarregamento", corpo,
                       "Confirmação de Careregamento Pendente");
         exibirLog("Atenção! Falha na Confirmação do Carregamento de Pedidos - " + retorno +
                       ", verique no console de integração",
@@ -140,7 +140,7 @@ bool TF_IntegracaoMonitoramentoViagens::PassoLiberacao(const PassoPathFind& P, c
         return true;
     } catch (const std::exception& e) {
         const std::string retorno = restResponse.status ? restResponse.body : e.what();
-        RegistroFalha(restResponse.status ? static_cast<int>(restResponse.status) : 999, "confirmarCarregamento",
+        RegistroFalha(StatusFalha(), "confirmarCarregamento",
                       "Apenas url: " + url, P.identificadorFalha);
         exibirLog(P.linhaFalha + retorno, clRed);
         if (P.falhaRetornaFalso)

@@ -1,10 +1,10 @@
 // The log writer, the shared routines and the REST mechanics of the trip-monitoring form.
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 
-#include "integrations/U_MonitoramentoViagem.h"
 #include "platform/net/Url.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -157,7 +157,8 @@ std::string TF_IntegracaoMonitoramentoViagens::Manifesto() const
 
 void TF_IntegracaoMonitoramentoViagens::exibirLog(const std::string& texto, TColor cor)
 {
-    ExibirLogMonitoramento(*memoRetorno, texto, cor);
+    memoRetorno->AddLine(texto, cor, cor != clBlack);
+    App().ProcessMessages();
 }
 
 void TF_IntegracaoMonitoramentoViagens::AbreRecurso(Query& Consulta, double AIdAPI, const std::string& ARecurso)
@@ -222,6 +223,13 @@ void TF_IntegracaoMonitoramentoViagens::RegistroFalha(int StatusCode, const std:
     vIdentificador = Identificador;
 }
 
+// A refused answer that came with a success status is logged as the failure it is.
+int TF_IntegracaoMonitoramentoViagens::StatusFalha() const
+{
+    const auto status = static_cast<int>(restResponse.status);
+    return status == 0 || (status >= 200 && status <= 299) ? 999 : status;
+}
+
 bool TF_IntegracaoMonitoramentoViagens::RecursoParametrizado(const std::string& ARecurso, double AIdAPI,
                                                              const std::string& NomeRegistro)
 {
@@ -259,7 +267,7 @@ bool TF_IntegracaoMonitoramentoViagens::Autenticacao(const std::string& ARecurso
             vErro = true;
             const std::string envio = MascaraSegredos(vJsonEnvio);
             const std::string retorno = restResponse.status ? restResponse.body : e.what();
-            RegistroFalha(restResponse.status ? static_cast<int>(restResponse.status) : 999, "Authenticate", envio,
+            RegistroFalha(StatusFalha(), "Authenticate", envio,
                           "Validação Token Pendente");
             exibirLog("Erro ao executar " + retorno, clRed);
             GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, 999, Manifesto(), envio, MascaraSegredos(retorno),
