@@ -40,8 +40,7 @@ Label* Titulo(Component* Dono, const char* Nome, const char* Texto, int Esquerda
 {
     auto* titulo = new Label(Dono, Nome, static_cast<Control*>(Dono));
     titulo->Caption = Texto;
-    titulo->Left = Esquerda;
-    titulo->Top = Topo;
+    Posiciona(*titulo, Esquerda, Topo, 85, 17);
     return titulo;
 }
 
