@@ -15,6 +15,18 @@ using platform::text::Variant;
 
 namespace {
 
+// The trip-monitoring form writes its lines here while the console is showing.
+const bool kLogMonitoramentoInstalado = [] {
+    U_IntegracaoMonitoramentoViagens::LogConsoleFiscal = [](const std::string& Texto, TColor Cor) {
+        TF_eDoc* console = F_eDoc.get();
+        if (!console || !console->Showing())
+            return false;
+        console->exibirLog(Texto, Cor);
+        return true;
+    };
+    return true;
+}();
+
 // The manifest a row stands for: a transshipment goes under its master manifest (RM), whose
 // monitoring state and protocol are the ones read; the notes counted are the row's own.
 constexpr const char* kRomaneioDaLinha = "       RM.SEQUENCIAL_ROMANEIO,";

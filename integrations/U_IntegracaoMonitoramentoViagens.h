@@ -22,6 +22,10 @@ extern platform::component::Hook<RetornoIntegracaoViagem(const std::string& Layo
 
 namespace U_IntegracaoMonitoramentoViagens {
 
+// The fiscal-document console's log, installed by the console: true when the console is showing and
+// took the line.
+extern platform::component::Hook<bool(const std::string& Texto, platform::ui::TColor Cor)> LogConsoleFiscal;
+
 constexpr platform::ui::TColor clHighlight = static_cast<platform::ui::TColor>(0xFF00000Du);
 
 enum TipoOperacao { INCLUSAO, ALTERACAO, CONSULTA, EXCLUSAO, PATCH };

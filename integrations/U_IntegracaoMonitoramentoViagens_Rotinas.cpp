@@ -15,6 +15,8 @@ using namespace platform::ui;
 
 namespace U_IntegracaoMonitoramentoViagens {
 
+platform::component::Hook<bool(const std::string& Texto, TColor Cor)> LogConsoleFiscal;
+
 namespace {
 
 const char* const kPalavrasOperacao[] = {" INCLUSÃO", " ALTERAÇÃO", " CONSULTA", " EXCLUSÃO", " PATCH"};
@@ -157,6 +159,8 @@ std::string TF_IntegracaoMonitoramentoViagens::Manifesto() const
 
 void TF_IntegracaoMonitoramentoViagens::exibirLog(const std::string& texto, TColor cor)
 {
+    if (LogConsoleFiscal && LogConsoleFiscal(texto, cor))
+        return;
     memoRetorno->AddLine(texto, cor, cor != clBlack);
     App().ProcessMessages();
 }

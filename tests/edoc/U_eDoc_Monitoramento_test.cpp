@@ -131,6 +131,20 @@ TEST_F(MonitoramentoTest, WithoutAProviderTheIntegrationTellsItIsNotConfigured)
     });
 }
 
+// The trip-monitoring form's lines go to the console while it shows, and stay with the form otherwise.
+TEST_F(MonitoramentoTest, TheConsoleTakesTheTripMonitoringLinesWhileItShows)
+{
+    NoConsole([&](TF_eDoc& f) {
+        F_eDoc = &f;
+        EXPECT_TRUE(U_IntegracaoMonitoramentoViagens::LogConsoleFiscal("Carregamento de Pedidos confirmado", clGreen));
+        EXPECT_EQ(Cor(f, "Carregamento de Pedidos confirmado"), clGreen);
+        f.Hide();
+        EXPECT_FALSE(U_IntegracaoMonitoramentoViagens::LogConsoleFiscal("oculto", clBlack));
+        F_eDoc = nullptr;
+    });
+    EXPECT_FALSE(U_IntegracaoMonitoramentoViagens::LogConsoleFiscal("sem console", clBlack));
+}
+
 // The trip XML goes once per manifest not yet sent and without notes pending, and the manifest
 // records its protocol; a cancellation reaches only sent manifests without issued notes.
 TEST_F(MonitoramentoTest, TheTripIsSentOnceAndCancelledOnlyWithoutIssuedNotes)

@@ -411,3 +411,36 @@ TEST(MonitoramentoRotinas, TheJsonLookupGoesDepthFirstThroughTheFirstArrayElemen
     for (const auto& [json, nome, paraNoVazio, valor] : casos)
         EXPECT_EQ(getCamposJsonString(json, nome, paraNoVazio), valor) << json;
 }
+
+// While the fiscal console shows, it takes the lines; the buttons stay disabled while an operation runs.
+TEST_F(PathFindTest, TheFiscalConsoleTakesTheLinesAndTheButtonsWaitForTheOperation)
+{
+    std::vector<Linha> console;
+    auto& log = LogConsoleFiscal.Installed();
+    const auto anterior = log;
+    log = [&](const std::string& texto, TColor cor) {
+        console.push_back({texto, cor});
+        return true;
+    };
+    Janela().btn_EnviaClick(nullptr);
+    log = anterior;
+    EXPECT_TRUE(Linhas().empty());
+    EXPECT_NE(std::find(console.begin(), console.end(), Linha{"Carregamento de Pedidos confirmado", clGreen}), console.end());
+
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T'");
+    auto& servico = ServicoIntegracaoViagem.Installed();
+    const auto servicoAnterior = servico;
+    std::vector<bool> habilitados;
+    servico = [&](const std::string&, int, double) {
+        for (Button* b : {Janela().btn_Envia, Janela().btnCorrige, Janela().btnCancela})
+            habilitados.push_back(b->Enabled);
+        return RetornoIntegracaoViagem{true, "Viagem 20"};
+    };
+    janela.reset();
+    Janela().btn_EnviaClick(nullptr);
+    servico = servicoAnterior;
+    EXPECT_EQ(habilitados, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(Janela().btn_Envia->Enabled && Janela().btnCorrige->Enabled && Janela().btnCancela->Enabled);
+    EXPECT_TRUE(Janela().vViagemFaturada);
+    EXPECT_EQ(Janela().memoRetorno->Text(), "Viagem 20");
+}
