@@ -250,18 +250,20 @@ void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
         const bool envia = &Botao == btn_Envia;
         vJsonRetorno = e.what();
         if (envia)
-            vJsonRetorno = MensagemFalhaEnvio(vJsonRetorno, true);
+            vJsonRetorno = MensagemFalhaEnvio(vJsonRetorno);
         exibirLog(vJsonRetorno, envia ? clRed : clBlack);
-        const std::string recurso = envia ? vRecurso : Q_ParametrosIntegracao.FieldByName("NOME_RECURSO").AsString();
+        const std::string recurso = envia || !Q_ParametrosIntegracao.Active()
+                                        ? vRecurso
+                                        : Q_ParametrosIntegracao.FieldByName("NOME_RECURSO").AsString();
         GravaLogMonitoramento(recurso, INCLUSAO, vIdApi, vStatusCode, Manifesto(), vJsonEnvio, vJsonRetorno,
                               vIdentificador);
     }
 }
 
-std::string TF_IntegracaoMonitoramentoViagens::MensagemFalhaEnvio(const std::string& Erro, bool ComNaoEncontrado) const
+std::string TF_IntegracaoMonitoramentoViagens::MensagemFalhaEnvio(const std::string& Erro) const
 {
     const long status = restResponse.status;
-    if ((status == 404 && ComNaoEncontrado) || status == 400)
+    if (status == 404 || status == 400)
         return "Falha de Comunicação, verifique a URL no Cadastro de API";
     if (status == 403)
         return "Falha de Comunicação, verifique as regras de Acesso a Internet";

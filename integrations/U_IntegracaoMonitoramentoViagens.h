@@ -126,10 +126,11 @@ private:
 
     std::string Layout();
     std::string Manifesto() const;
-    // One operation button: its action word, its dispatch and the catch point of Part's step 3.4.
+    // One operation button: its action word, its dispatch, and the catch point that shows and logs a failure.
     void ExecutaBotao(platform::ui::Button& Botao, const std::string& Acao,
                       std::string (TF_IntegracaoMonitoramentoViagens::*Operacao)(double, const std::string&));
-    std::string MensagemFalhaEnvio(const std::string& Erro, bool ComNaoEncontrado) const;
+    // The send's failure text by the status of the last answer.
+    std::string MensagemFalhaEnvio(const std::string& Erro) const;
     void FalhaValidacao(const std::string& Recurso, const std::string& Identificador, const std::string& Mensagem);
     void AbreDoRomaneio(platform::db::Query& Consulta);
     void EnviaPorServico(const std::string& AIntegracao);

@@ -269,12 +269,10 @@ bool TF_IntegracaoMonitoramentoViagens::Autenticacao(const std::string& ARecurso
         } catch (const std::exception& e) {
             resultado = false;
             vErro = true;
-            const std::string envio = MascaraSegredos(vJsonEnvio);
             const std::string retorno = restResponse.status ? restResponse.body : e.what();
-            RegistroFalha(StatusFalha(), "Authenticate", envio,
-                          "Validação Token Pendente");
+            RegistroFalha(StatusFalha(), "Authenticate", vJsonEnvio, "Validação Token Pendente");
             exibirLog("Erro ao executar " + retorno, clRed);
-            GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, 999, Manifesto(), envio, MascaraSegredos(retorno),
+            GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, 999, Manifesto(), vJsonEnvio, MascaraSegredos(retorno),
                                   "Atualização Token Falha");
         }
     }
@@ -302,7 +300,7 @@ void TF_IntegracaoMonitoramentoViagens::RenovaToken(const std::string& ARecurso,
     login["uuid"] = Q_ParametrosIntegracao.FieldByName("SENHA").AsString();
     const std::string envio = platform::net::ToJsonText(login);
     const double idApi = Q_ParametrosIntegracao.FieldByName("ID_INTEGRACAO_API").AsFloat();
-    vJsonEnvio = envio;
+    vJsonEnvio = MascaraSegredos(envio);
     restResponse = {};
     autenticador_ = {};
     const auto resposta = Executa("POST", Q_ParametrosIntegracao.FieldByName("RECURSO").AsString(), envio);
@@ -321,8 +319,8 @@ void TF_IntegracaoMonitoramentoViagens::RenovaToken(const std::string& ARecurso,
     grava.ParamByName("ID_INTEGRACAO_API").SetAsFloat(idApi);
     grava.ExecSQL();
     accessToken = token;
-    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, static_cast<int>(resposta.status), Manifesto(),
-                          MascaraSegredos(envio), MascaraSegredos(resposta.body), "Atualização Token");
+    GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, static_cast<int>(resposta.status), Manifesto(), vJsonEnvio,
+                          MascaraSegredos(resposta.body), "Atualização Token");
 }
 
 platform::net::HttpResponse TF_IntegracaoMonitoramentoViagens::Executa(const std::string& Metodo,

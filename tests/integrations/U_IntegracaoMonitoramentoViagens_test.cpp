@@ -355,6 +355,12 @@ TEST_F(PathFindTest, TheLogWriterCutsTheAnswerAndLeavesTheRoutePlannerPointer)
     EXPECT_EQ(Valor("SELECT LENGTH(JSON_ENVIO) || '/' || LENGTH(JSON_RETORNO) || '/' || LENGTH(MENSAGEM_RETORNO) "
                     "FROM TALVO_MAT.INTEGRACAO_LOG WHERE CHAVE = '20' AND IDENTIFICADOR = 'CONSULTA'"),
               "5000/2000/2000");
+    try {
+        Sequence("talvo_mat.sq_que_nao_ha");
+        ADD_FAILURE() << "a sequence that is not there";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Sequence talvo_mat.sq_que_nao_ha não existe!");
+    }
     EXPECT_EQ(Valor("SELECT NVL(PONTEIRO_INTEGRACAO, '-') FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'obterRotas'"), "-");
     EXPECT_EQ(Valor("SELECT PONTEIRO_INTEGRACAO FROM TALVO_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'confirmarCarregamento'"),
               "09/12/2025 06:00:00");
