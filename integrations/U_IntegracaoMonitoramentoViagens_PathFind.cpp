@@ -26,7 +26,8 @@ struct TF_IntegracaoMonitoramentoViagens::PassoPathFind {
     const char* identificadorSucesso;
     const char* identificadorFalha;
     const char* linhaFalha;
-    bool falhaRetornaFalso;
+    // The reversal shows a refusal in red with its status and ends a failure with false.
+    bool reversao;
 };
 
 namespace {
@@ -126,7 +127,7 @@ bool TF_IntegracaoMonitoramentoViagens::PassoLiberacao(const PassoPathFind& P, c
         if (desfecho == Desfecho::Falha)
             throw std::runtime_error(resposta.body);
         if (desfecho == Desfecho::Recusado) {
-            if (P.falhaRetornaFalso)
+            if (P.reversao)
                 exibirLog("statuscode: " + std::to_string(resposta.status) + " error: " + resposta.body, clRed);
             else
                 exibirLog("Processo de Liberação Viagem pendente no Pathfind", clHighlight);
@@ -143,7 +144,7 @@ bool TF_IntegracaoMonitoramentoViagens::PassoLiberacao(const PassoPathFind& P, c
         RegistroFalha(StatusFalha(), "confirmarCarregamento",
                       "Apenas url: " + url, P.identificadorFalha);
         exibirLog(P.linhaFalha + retorno, clRed);
-        if (P.falhaRetornaFalso)
+        if (P.reversao)
             return false;
         platform::db::Abort();
     }
