@@ -8,7 +8,7 @@
 #include "billing/U_Faturamento_Impressao_Parametros.h"
 #include "billing/U_Impressao_Boleto.h"
 #include "billing/U_Impressao_Duplicata.h"
-#include "billing/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "billing/U_nota_faturada.h"
 #include "core/U_Login_Confirmacao.h"
 #include "integrations/U_ExpedicaoNovoConsultaClienteSefaz.h"

@@ -1,6 +1,6 @@
 #include "edoc/U_eDoc.h"
 
-#include "billing/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "core/U_TALVO.h"
 #include "integrations/U_MonitoramentoViagem.h"
 #include "platform/text/Strings.h"
@@ -14,6 +14,18 @@ using platform::db::Query;
 using platform::text::Variant;
 
 namespace {
+
+// The trip-monitoring form writes its lines here while the console is showing.
+const bool kLogMonitoramentoInstalado = [] {
+    U_IntegracaoMonitoramentoViagens::LogConsoleFiscal = [](const std::string& Texto, TColor Cor) {
+        TF_eDoc* console = F_eDoc.get();
+        if (!console || !console->Showing())
+            return false;
+        console->exibirLog(Texto, Cor);
+        return true;
+    };
+    return true;
+}();
 
 // The manifest a row stands for: a transshipment goes under its master manifest (RM), whose
 // monitoring state and protocol are the ones read; the notes counted are the row's own.

@@ -7,6 +7,7 @@
 #include "tests/edoc/FakeManagerEDoc.h"
 #include "tests/integrations/FakeCep.h"
 #include "tests/integrations/FakeMultiCTe.h"
+#include "tests/integrations/FakePathFind.h"
 #include "tests/integrations/FakeWebhooks.h"
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 #include "tests/sales/FakeCheckoutLink.h"
@@ -52,6 +53,7 @@ public:
     std::unique_ptr<integrations::testing::FakeWebhooks> webhooks;
     std::unique_ptr<integrations::testing::FakeCep> cep;
     std::unique_ptr<integrations::testing::FakeMultiCTe> multiCTe;
+    std::vector<std::unique_ptr<integrations::testing::FakePathFind>> pathFind;
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     std::unique_ptr<sales::testing::FakeCheckoutLink> checkout;
 #endif
@@ -110,6 +112,30 @@ void IniciaMultiCTe(platform::db::Session& session, IntegracoesLocal& local)
                         {{"URL", local.multiCTe->Url()}, {"TOKEN", token}, {"ID", api[0]}});
 }
 
+// The trip monitoring of the layout "P" branches: each PathFind API row points at a PathFind of our
+// own that knows the routes of the branches' orders, with an account key only it knows.
+void IniciaPathFind(platform::db::Session& session, IntegracoesLocal& local)
+{
+    const auto apis = session.Execute("SELECT DISTINCT A.ID_INTEGRACAO_API, A.DOMINIO, A.USUARIO "
+                                      "  FROM TALVO_VEN.PARAMETROS P "
+                                      "  JOIN TALVO_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = P.ID_API_CARGA_PATHFIND "
+                                      " WHERE P.LAYOUT_INTEGRACAO = 'P'");
+    for (const auto& api : apis.rows) {
+        const std::string chave = SenhaAleatoria();
+        auto fake = std::make_unique<integrations::testing::FakePathFind>(api[1].AsString(), api[2].AsString(), chave);
+        const auto rotas = session.Execute("SELECT DISTINCT PE.ROTA_MONITORAMENTO_ID FROM TALVO_VEN.PEDIDO PE "
+                                           "  JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = PE.CODIGO_EMPRESA "
+                                           " WHERE P.ID_API_CARGA_PATHFIND = :1 AND PE.ROTA_MONITORAMENTO_ID IS NOT NULL",
+                                           {{"", api[0]}});
+        for (const auto& rota : rotas.rows)
+            fake->Rota(rota[0].AsString());
+        session.Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL, SENHA = :SENHA, TOKEN = NULL, "
+                        "       VALIDADE_TOKEN = NULL WHERE ID_INTEGRACAO_API = :ID",
+                        {{"URL", fake->Url()}, {"SENHA", chave}, {"ID", api[0]}});
+        local.pathFind.push_back(std::move(fake));
+    }
+}
+
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 // The card checkout of the sales orders: the checkout APIs of the card charge kinds answer at our
 // own service, with a client secret only it knows.
@@ -164,6 +190,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaWebhooks(session, *local);
     IniciaCep(*local);
     IniciaMultiCTe(session, *local);
+    IniciaPathFind(session, *local);
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     IniciaCheckout(session, *local);
 #endif

@@ -2,6 +2,7 @@
 
 #include "edoc/U_eDoc_Cartao.h"
 #include "integrations/CorvinelCheckout_API_Conn.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "platform/db/Query.h"
 #include "platform/net/Json.h"
 #include "platform/text/DateFormat.h"
@@ -56,39 +57,7 @@ struct Recusa : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Every character outside ASCII becomes "?".
-std::string Ascii(const std::string& Texto)
-{
-    std::string ascii;
-    for (const unsigned char c : Texto) {
-        if (c < 0x80)
-            ascii += static_cast<char>(c);
-        else if (c >= 0xC0)
-            ascii += '?';
-    }
-    return ascii;
-}
-
 const char* const kRetornoVazio = "Retorno da API vazio. Por favor verifique.";
-
-const Json* Procura(const Json& No, const std::string& Nome)
-{
-    if (No.is_object()) {
-        for (auto it = No.begin(); it != No.end(); ++it) {
-            if (it.value().is_object() || it.value().is_array()) {
-                if (const Json* achado = Procura(it.value(), Nome))
-                    return achado;
-            } else if (platform::text::LowerCase(platform::text::Trim(it.key())) == Nome) {
-                return &it.value();
-            }
-        }
-    } else if (No.is_array()) {
-        if (No.empty() || !No.front().is_object())
-            throw std::runtime_error("array without an object");
-        return Procura(No.front(), Nome);
-    }
-    return nullptr;
-}
 
 // A whole number sent as a JSON number or as its digits.
 long long Inteiro(const Json& Valor, const char* Nome)
@@ -515,15 +484,7 @@ std::string ComValor(const TCieloCheckout::Pedido& P, const std::string& Acao)
 
 std::string TCieloCheckout::getCamposJsonString(const std::string& json, const std::string& value)
 {
-    try {
-        const Json raiz = platform::net::ParseJson(Ascii(json));
-        if (!raiz.is_object())
-            return {};
-        const Json* achado = Procura(raiz, platform::text::LowerCase(platform::text::Trim(value)));
-        return achado ? platform::net::JsonScalarText(*achado) : std::string();
-    } catch (const std::exception&) {
-        return {};
-    }
+    return U_IntegracaoMonitoramentoViagens::getCamposJsonString(json, value, true);
 }
 
 std::string TCieloCheckout::Executa(const std::string& AIdPedido, std::string& AJsonRetorno, const Operacao& Op)

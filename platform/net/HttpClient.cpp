@@ -279,7 +279,7 @@ struct HttpClient::Handle {
       }
       set(CURLOPT_MIMEPOST, mime.mime);
       if (request.method != "POST") set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    } else if (request.method == "GET") {
+    } else if (request.method == "GET" && request.body.empty()) {
       set(CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
       set(CURLOPT_NOBODY, 1L);

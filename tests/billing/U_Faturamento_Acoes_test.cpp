@@ -1,7 +1,7 @@
 #include "AcoesFixture.h"
 
 #include "billing/U_Faturamento_Detalhe.h"
-#include "billing/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 
 #include <stdexcept>
 
@@ -109,11 +109,11 @@ TEST_F(AcoesTest, MonitoringOfThreeTickedManifestsOpensTheLastAndLayoutXHidesCor
     double aberto = 0;
     driver.OnModal("TF_IntegracaoMonitoramentoViagens", [&aberto](Form& form) {
         auto& janela = dynamic_cast<TF_IntegracaoMonitoramentoViagens&>(form);
-        aberto = janela.Q_Viagem.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+        aberto = janela.vSequencialRomaneio;
         EXPECT_EQ(janela.vForm, "Faturamento");
         EXPECT_FALSE(janela.btnCorrige->Visible);
         EXPECT_EQ(janela.btnCancela->Left, 81);
-        janela.btnCancela->click();
+        janela.Close();
     });
     console->b_Monitoramento->click();
     driver.Verify();

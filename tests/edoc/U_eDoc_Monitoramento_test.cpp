@@ -1,6 +1,6 @@
 #include "tests/edoc/EDocFixture.h"
 
-#include "billing/U_IntegracaoMonitoramentoViagens.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "integrations/U_MonitoramentoViagem.h"
 
 using namespace platform::ui;
@@ -129,6 +129,20 @@ TEST_F(MonitoramentoTest, WithoutAProviderTheIntegrationTellsItIsNotConfigured)
         f.enviarIntegracaoMonitoramento();
         EXPECT_EQ(Cor(f, "Erro: Integração de monitoramento do layout A não configurada nesta instalação!"), clRed);
     });
+}
+
+// The trip-monitoring form's lines go to the console while it shows, and stay with the form otherwise.
+TEST_F(MonitoramentoTest, TheConsoleTakesTheTripMonitoringLinesWhileItShows)
+{
+    NoConsole([&](TF_eDoc& f) {
+        F_eDoc = &f;
+        EXPECT_TRUE(U_IntegracaoMonitoramentoViagens::LogConsoleFiscal("Carregamento de Pedidos confirmado", clGreen));
+        EXPECT_EQ(Cor(f, "Carregamento de Pedidos confirmado"), clGreen);
+        f.Hide();
+        EXPECT_FALSE(U_IntegracaoMonitoramentoViagens::LogConsoleFiscal("oculto", clBlack));
+        F_eDoc = nullptr;
+    });
+    EXPECT_FALSE(U_IntegracaoMonitoramentoViagens::LogConsoleFiscal("sem console", clBlack));
 }
 
 // The trip XML goes once per manifest not yet sent and without notes pending, and the manifest

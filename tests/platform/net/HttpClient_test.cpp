@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/net/Http.h"
 #include "platform/net/testing/LoopbackHttpServer.h"
@@ -112,6 +116,41 @@ TEST(HttpClient, SendsMethodQueryHeadersAndBodyAsGiven) {
   client.Send(HttpRequest::Delete(server.Url("/echo")));
   EXPECT_EQ(server.LastRequest().method, "DELETE");
   EXPECT_EQ(server.Requests().size(), 4u);
+}
+
+// The loopback server leaves out the body of a GET, so a bare socket reads what is sent.
+TEST(HttpClient, AGetWithABodySendsIt) {
+  const int escuta = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(escuta, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(listen(escuta, 1), 0);
+  socklen_t tamanho = sizeof endereco;
+  getsockname(escuta, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+  std::string recebido;
+  std::thread servidor([&] {
+    const int conexao = accept(escuta, nullptr, nullptr);
+    char bloco[4096];
+    while (recebido.find("\r\n\r\n{}") == std::string::npos) {
+      const auto lidos = read(conexao, bloco, sizeof bloco);
+      if (lidos <= 0) break;
+      recebido.append(bloco, static_cast<std::size_t>(lidos));
+    }
+    const std::string resposta = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    [[maybe_unused]] const auto escritos = write(conexao, resposta.data(), resposta.size());
+    close(conexao);
+  });
+  HttpRequest get = HttpRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(endereco.sin_port)) + "/rota");
+  get.body = "{}";
+  HttpClient client(LoopbackTimeouts());
+  const auto resposta = client.Send(get);
+  servidor.join();
+  close(escuta);
+  EXPECT_EQ(resposta.status, 200);
+  EXPECT_EQ(recebido.rfind("GET /rota HTTP/1.1\r\n", 0), 0u) << recebido;
+  EXPECT_NE(recebido.find("Content-Length: 2\r\n"), std::string::npos) << recebido;
+  EXPECT_EQ(recebido.substr(recebido.size() - 2), "{}");
 }
 
 TEST(HttpClient, MultipartBodyCarriesFieldsAndFiles) {

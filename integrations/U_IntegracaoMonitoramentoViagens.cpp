@@ -1,0 +1,381 @@
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+using platform::db::Query;
+using namespace platform::ui;
+using namespace U_IntegracaoMonitoramentoViagens;
+
+ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;
+platform::component::Hook<RetornoIntegracaoViagem(const std::string& Layout, int Empresa, double Romaneio)>
+    ServicoIntegracaoViagem;
+
+namespace {
+
+void Posiciona(Control& C, int Esquerda, int Topo, int Largura, int Altura)
+{
+    C.Left = Esquerda;
+    C.Top = Topo;
+    C.Width = Largura;
+    C.Height = Altura;
+}
+
+const char* const kCaption = "Integração Monioramento de Viagem";
+
+// The layout's API row column of the company's parameters and its caption suffix.
+struct LayoutIntegracao {
+    const char* letra;
+    const char* colunaApi;
+    const char* sufixo;
+};
+const LayoutIntegracao kLayouts[] = {
+    {"P", "ID_API_CARGA_PATHFIND", " - PathFind"},
+    {"T", "ID_API_CARGA_TRAFEGUS", " - Trafegus"},
+    {"X", "ID_API_RAVEX", " - Ravex"},
+    {"A", "ID_API_APISUL", " - ApisulLog"},
+};
+
+Label* Titulo(Component* Dono, const char* Nome, const char* Texto, int Esquerda, int Topo)
+{
+    auto* titulo = new Label(Dono, Nome, static_cast<Control*>(Dono));
+    titulo->Caption = Texto;
+    Posiciona(*titulo, Esquerda, Topo, 85, 17);
+    return titulo;
+}
+
+// Operation buttons stay disabled while one of them runs.
+class BotoesOcupados {
+public:
+    explicit BotoesOcupados(std::initializer_list<Button*> Botoes) : botoes_(Botoes)
+    {
+        for (Button* b : botoes_)
+            b->Enabled = false;
+    }
+    ~BotoesOcupados()
+    {
+        for (Button* b : botoes_)
+            b->Enabled = true;
+    }
+    BotoesOcupados(const BotoesOcupados&) = delete;
+    BotoesOcupados& operator=(const BotoesOcupados&) = delete;
+
+private:
+    std::vector<Button*> botoes_;
+};
+
+}
+
+TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* AOwner, std::string AName)
+    : TF_Single_Form5(AOwner, std::move(AName))
+{
+    Caption = kCaption;
+    Width = 809;
+    Height = 468 + kCaptionHeight;
+    Color = clWhite;
+    Position = FormPosition::ScreenCenter;
+    Titulo(this, "lblRomaneio", "Romaneio:", 12, 36);
+    Titulo(this, "lblTransportador", "Transportador:", 12, 60);
+    Titulo(this, "lblPlaca", "Placa:", 12, 84);
+    const struct {
+        DBText*& texto;
+        const char* nome;
+        const char* campo;
+        int esquerda, topo, largura;
+    } textos[] = {
+        {dbRomaneio, "dbRomaneio", "SEQUENCIAL_ROMANEIO", 100, 36, 200},
+        {dbCodTransportador, "dbCodTransportador", "ID_ENTIDADE_MOTORISTA", 100, 60, 80},
+        {dbTransportador, "dbTransportador", "NOME", 190, 60, 400},
+        {dbPlaca, "dbPlaca", "PLACA_VEICULO", 100, 84, 200},
+    };
+    for (const auto& t : textos) {
+        t.texto = new DBText(this, t.nome, this);
+        Posiciona(*t.texto, t.esquerda, t.topo, t.largura, 17);
+        t.texto->Font.Bold = true;
+        t.texto->Font.Color = clNavy;
+        t.texto->SetDataSource(&DS_Romaneio);
+        t.texto->SetDataField(t.campo);
+    }
+    gbProgresso = new GroupBox(this, "gbProgresso", this);
+    gbProgresso->Caption = " Progresso ";
+    Posiciona(*gbProgresso, 8, 111, 793, 300);
+    memoRetorno = new RichEdit(this, "memoRetorno", gbProgresso);
+    Posiciona(*memoRetorno, 8, 18, 777, 274);
+    memoRetorno->ReadOnly = true;
+    memoRetorno->ScrollBars = ScrollStyle::Vertical;
+    Titulo(this, "lblOperacoes", "Operações", 12, 420)->Font.Bold = true;
+    const struct {
+        Button*& botao;
+        const char* nome;
+        const char* caption;
+        int esquerda;
+        void (TF_IntegracaoMonitoramentoViagens::*clique)(Component*);
+    } botoes[] = {
+        {btn_Envia, "btn_Envia", "Envia", 8, &TF_IntegracaoMonitoramentoViagens::btn_EnviaClick},
+        {btnCorrige, "btnCorrige", "Resolve", 81, &TF_IntegracaoMonitoramentoViagens::btnCorrigeClick},
+        {btnCancela, "btnCancela", "Cancela", 154, &TF_IntegracaoMonitoramentoViagens::btnCancelaClick},
+    };
+    for (const auto& b : botoes) {
+        b.botao = new Button(this, b.nome, this);
+        b.botao->Caption = b.caption;
+        Posiciona(*b.botao, b.esquerda, 438, 70, 25);
+        b.botao->OnClick = [this, clique = b.clique](Component* Sender) { (this->*clique)(Sender); };
+    }
+
+    Q_Parametros.SQL().SetStrings({
+        "SELECT LAYOUT_INTEGRACAO, ID_API_CARGA_PATHFIND, ID_API_CARGA_TRAFEGUS, CODIGO_PGR_PADRAO, ID_API_RAVEX, ",
+        "       ID_EMPRESA_RAVEX, ID_EMBARCADOR_RAVEX, ID_API_APISUL, CNPJ_EMBARCADOR_APISULLOG ",
+        "  FROM TALVO_VEN.PARAMETROS ",
+        " WHERE CODIGO_EMPRESA = :codigo_empresa ",
+    });
+    Q_ParametrosIntegracao.SQL().SetStrings({
+        "SELECT A.ID_INTEGRACAO_API, A.NOME INTEGRACAO, TRIM(A.DOMINIO) OPERADOR, TRIM(A.USUARIO) USUARIO, ",
+        "       TRIM(A.SENHA) SENHA, TRIM(A.TOKEN) TOKEN, UPPER(R.NOME_RECURSO) NOME_RECURSO, ",
+        "       A.URL || R.STORED_PROCEDURE RECURSO, R.ID_INTEGRACAO_RECURSO, ",
+        "       TO_CHAR(TO_DATE(R.PONTEIRO_INTEGRACAO, 'dd/mm/yyyy hh24:mi:ss'), 'dd/mm/yyyy hh24:mi:ss') DATAINICIAL ",
+        "  FROM TALVO_MAT.INTEGRACAO_RECURSO R ",
+        "  JOIN TALVO_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API ",
+        " WHERE UPPER(R.NOME_RECURSO) = UPPER(:nome_recurso) ",
+        "   AND A.ID_INTEGRACAO_API = :id_integracao_api ",
+    });
+    // The token's validity is the one written with the last token received.
+    Q_ValidaToken.SQL().SetStrings({
+        "SELECT A.NOME INTEGRACAO, UPPER(R.NOME_RECURSO) NOME_RECURSO, TRIM(A.TOKEN) TOKEN, ",
+        "       R.PONTEIRO_INTEGRACAO PONTEIRO, A.VALIDADE_TOKEN, R.FREQUENCIA ",
+        "  FROM TALVO_MAT.INTEGRACAO_RECURSO R ",
+        "  JOIN TALVO_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API ",
+        " WHERE UPPER(R.NOME_RECURSO) = UPPER(:nome_recurso) ",
+        "   AND A.ID_INTEGRACAO_API = :id_integracao_api ",
+    });
+    Q_Romaneio.SQL().SetStrings({
+        "SELECT NVL(R.ID_VIAGEM_TRAFEGUS, 0) ID_VIAGEM_TRAFEGUS, ",
+        "       NVL(P.ROTA_MONITORAMENTO_ID, '0') ROTA_MONITORAMENTO_ID, ",
+        "       LPAD(P.SEQUENCIAL_PEDIDO, 15, '0') SEQUENCIAL_PEDIDO, ",
+        "       NVL(R.STATUS_MONITORAMENTO, '0') STATUS_MONITORAMENTO, R.SEQUENCIAL_ROMANEIO, ",
+        "       DECODE(P.ROTA_MONITORAMENTO_ID, NULL, 1, 0) ROTA_MONITORAMENTO_PENDENTE, ",
+        "       R.CODIGO_VEICULO, R.CODIGO_MOTORISTA, REPLACE(R.PLACA_VEICULO, ' ', '') PLACA_VEICULO, ",
+        "       DECODE(E.TIPO_RODADO, '00', 1, '03', 2, '01', 3, '04', 5, '05', 6, '02', 7, NULL) TIPO_RODADO, ",
+        "       EM.CPF_CNPJ CPF_CNPJ_MOTORISTA, F.NOME, F.ID_ENTIDADE ID_ENTIDADE_MOTORISTA, ",
+        "       F.ID_MOTORISTA_TRAFEGUS, R.POLYLINE_ROTEIRIZADOR ",
+        "  FROM TALVO_VEN.ROMANEIO R ",
+        "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ",
+        "  JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO ",
+        "  LEFT JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA ",
+        "  LEFT JOIN TALVO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = F.ID_ENTIDADE ",
+        " WHERE R.CODIGO_EMPRESA = :codigo_empresa ",
+        "   AND R.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+    });
+    Q_ValidaStatusRomaneio.SQL().SetStrings({
+        "SELECT NVL(STATUS_MONITORAMENTO, '0') STATUS_MONITORAMENTO, ",
+        "       DECODE(INSTR(ID_INTEGRACAO_APISUL, '/'), 0, NULL, ",
+        "              SUBSTR(ID_INTEGRACAO_APISUL, 1, INSTR(ID_INTEGRACAO_APISUL, '/') - 1)) NUMEROSMP, ",
+        "       DECODE(INSTR(ID_INTEGRACAO_APISUL, '/'), 0, ID_INTEGRACAO_APISUL, ",
+        "              SUBSTR(ID_INTEGRACAO_APISUL, INSTR(ID_INTEGRACAO_APISUL, '/') + 1)) ANOSMP ",
+        "  FROM TALVO_VEN.ROMANEIO ",
+        " WHERE CODIGO_EMPRESA = :codigo_empresa ",
+        "   AND SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+    });
+    Q_ValidaRotaIdRomaneio.SQL().SetStrings({
+        "SELECT P.ROTA_MONITORAMENTO_ID, P.SEQUENCIAL_PEDIDO ",
+        "  FROM TALVO_VEN.ROMANEIO R ",
+        "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ",
+        " WHERE R.CODIGO_EMPRESA = :codigo_empresa ",
+        "   AND R.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+        "   AND P.ROTA_MONITORAMENTO_ID IS NULL ",
+    });
+    Q_ValidaRotaMonitoramentoPOI.SQL().SetStrings({
+        "SELECT P.ROTA_MONITORAMENTO_ID, P.ROTA_MONITORAMENTO_POI ",
+        "  FROM TALVO_VEN.ROMANEIO R ",
+        "  JOIN TALVO_VEN.PEDIDO P ON P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO ",
+        " WHERE R.CODIGO_EMPRESA = :codigo_empresa ",
+        "   AND R.SEQUENCIAL_ROMANEIO = :sequencial_romaneio ",
+        "   AND P.ROTA_MONITORAMENTO_POI IS NOT NULL ",
+        " GROUP BY P.ROTA_MONITORAMENTO_POI, P.ROTA_MONITORAMENTO_ID ",
+    });
+}
+
+void TF_IntegracaoMonitoramentoViagens::FormShow(Component* Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    Q_Parametros.Close();
+    Q_Parametros.ParamByName("codigo_empresa").SetAsInteger(vCodigoEmpresa);
+    Q_Parametros.Open();
+    for (const auto& l : kLayouts)
+        if (Layout() == l.letra) {
+            vIdApi = Q_Parametros.FieldByName(l.colunaApi).AsInteger();
+            Caption = std::string(kCaption) + l.sufixo;
+        }
+    CarregaDadosRomaneio(vCodigoEmpresa, vSequencialRomaneio);
+}
+
+void TF_IntegracaoMonitoramentoViagens::CarregaDadosRomaneio(double, double)
+{
+    AbreDoRomaneio(Q_Romaneio);
+    if (Layout() == "P") {
+        dbCodTransportador->SetDataField("CODIGO_MOTORISTA");
+        dbTransportador->SetDataField("NOME");
+    }
+}
+
+void TF_IntegracaoMonitoramentoViagens::btn_EnviaClick(Component*)
+{
+    ExecutaBotao(*btn_Envia, "Envia", &TF_IntegracaoMonitoramentoViagens::OperacaoEnvia);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnCorrigeClick(Component*)
+{
+    ExecutaBotao(*btnCorrige, "Resolve", &TF_IntegracaoMonitoramentoViagens::OperacaoResolve);
+}
+
+void TF_IntegracaoMonitoramentoViagens::btnCancelaClick(Component*)
+{
+    if (MessageDlg("Atenção! Confirma o cancelamento?!", MsgDlgType::Confirmation, mbYesNo) != mrYes)
+        return;
+    ExecutaBotao(*btnCancela, "Cancela", &TF_IntegracaoMonitoramentoViagens::OperacaoCancela);
+}
+
+void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
+    Button& Botao, const std::string& Acao,
+    std::string (TF_IntegracaoMonitoramentoViagens::*Operacao)(double, const std::string&))
+{
+    const BotoesOcupados ocupados({btn_Envia, btnCorrige, btnCancela});
+    actionButton = Acao;
+    vRecurso.clear();
+    vJsonEnvio.clear();
+    vJsonRetorno.clear();
+    vIdentificador.clear();
+    try {
+        (this->*Operacao)(vIdApi, Layout());
+    } catch (const std::exception& e) {
+        const bool envia = &Botao == btn_Envia;
+        vJsonRetorno = e.what();
+        if (envia)
+            vJsonRetorno = MensagemFalhaEnvio(vJsonRetorno);
+        exibirLog(vJsonRetorno, envia ? clRed : clBlack);
+        const std::string recurso = envia || !Q_ParametrosIntegracao.Active()
+                                        ? vRecurso
+                                        : Q_ParametrosIntegracao.FieldByName("NOME_RECURSO").AsString();
+        GravaLogMonitoramento(recurso, INCLUSAO, vIdApi, vStatusCode, Manifesto(), vJsonEnvio, vJsonRetorno,
+                              vIdentificador);
+    }
+}
+
+std::string TF_IntegracaoMonitoramentoViagens::MensagemFalhaEnvio(const std::string& Erro) const
+{
+    const long status = restResponse.status;
+    if (status == 404 || status == 400)
+        return "Falha de Comunicação, verifique a URL no Cadastro de API";
+    if (status == 403)
+        return "Falha de Comunicação, verifique as regras de Acesso a Internet";
+    if (status == 401)
+        return "Acesso não Autorizado, verifique as Credenciais no Cadastro de API";
+    return platform::text::AnsiSameText(Erro, "Operation aborted") ? std::string() : Erro;
+}
+
+void TF_IntegracaoMonitoramentoViagens::FalhaValidacao(const std::string& Recurso, const std::string& Identificador,
+                                                       const std::string& Mensagem)
+{
+    RegistroFalha(999, Recurso, "", Identificador);
+    exibirLog(Mensagem, clRed);
+    vErro = true;
+}
+
+void TF_IntegracaoMonitoramentoViagens::AbreDoRomaneio(Query& Consulta)
+{
+    Consulta.Close();
+    Consulta.ParamByName("codigo_empresa").SetAsInteger(vCodigoEmpresa);
+    Consulta.ParamByName("sequencial_romaneio").SetAsFloat(vSequencialRomaneio);
+    Consulta.Open();
+}
+
+// The checks of layout "P"; every failing check shows its message, so one press may show several.
+bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double, const std::string&)
+{
+    AbreDoRomaneio(Q_ValidaStatusRomaneio);
+    const std::string situacao = Q_ValidaStatusRomaneio.FieldByName("STATUS_MONITORAMENTO").AsString();
+    bool valido = true;
+    auto falha = [&](const std::string& Recurso, const std::string& Identificador, const std::string& Mensagem) {
+        FalhaValidacao(Recurso, Identificador, Mensagem);
+        valido = false;
+    };
+    if (Q_Parametros.FieldByName("ID_API_CARGA_PATHFIND").AsString().empty())
+        falha("Parametrização", "API não encontrada",
+              "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
+              "Parâmetros Comerciais, aba Sistema Monitoramento");
+    else if (situacao != "3" && actionButton == "Cancela")
+        falha("Validação Romaneio ", "Viagem não liberada", "Atenção viagem não liberada!");
+    const std::string palavra = "Validação Romaneio Pathfind";
+    if (situacao == "0" && actionButton == "Resolve")
+        falha(palavra, Manifesto(), "Atenção, viagem não enviada, utilize o botão Envia");
+    if (situacao == "3" && (actionButton == "Envia" || actionButton == "Resolve"))
+        falha(palavra, Manifesto(), "Viagem Liberada");
+    if (situacao == "2" && actionButton == "Envia")
+        falha(palavra, Manifesto(), "Viagem em Liberação, utilize a opção Resolve");
+
+    AbreDoRomaneio(Q_ValidaRotaIdRomaneio);
+    if (!Q_ValidaRotaIdRomaneio.IsEmpty())
+        falha("Validação Romaneio", "Pedido sem id de monitoramento",
+              "Atenção, pedido " +
+                  std::to_string(static_cast<long long>(Q_ValidaRotaIdRomaneio.FieldByName("SEQUENCIAL_PEDIDO").AsFloat())) +
+                  " não possui id de monitoramento informado ");
+    if (!valido)
+        return false;
+    AbreDoRomaneio(Q_ValidaRotaMonitoramentoPOI);
+    if (Q_ValidaRotaMonitoramentoPOI.IsEmpty())
+        falha("Validação Romaneio", "Pedido sem poi de monitoramento",
+              "Atenção, pedido  não possui poi de monitoramento informado ");
+    return valido;
+}
+
+// The layouts whose operations this form does not hold go to the provider installed for them.
+void TF_IntegracaoMonitoramentoViagens::EnviaPorServico(const std::string& AIntegracao)
+{
+    if (!ServicoIntegracaoViagem) {
+        memoRetorno->SetText("Integração de monitoramento do layout " + AIntegracao +
+                             " não configurada nesta instalação!");
+        return;
+    }
+    const RetornoIntegracaoViagem retorno = ServicoIntegracaoViagem(AIntegracao, vCodigoEmpresa, vSequencialRomaneio);
+    vViagemFaturada = retorno.faturada;
+    memoRetorno->SetText(retorno.texto);
+}
+
+std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const std::string& AIntegracao)
+{
+    vViagemFaturada = false;
+    vErro = false;
+    if (AIntegracao != "P") {
+        EnviaPorServico(AIntegracao);
+        return {};
+    }
+    if (!ValidaParametrizacao(AIdAPI, AIntegracao))
+        return {};
+    if (!Autenticacao("Authenticate", AIdAPI) || vErro)
+        return {};
+    exibirLog("Integração Monitoramento de Viagens..", clBlack);
+    if (ConfirmarCarregamento("confirmarCarregamento", AIdAPI))
+        LiberarViagem("consultarliberacaoViagem", AIdAPI);
+    return {};
+}
+
+std::string TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const std::string& AIntegracao)
+{
+    if (AIntegracao != "P" || !ValidaParametrizacao(AIdAPI, AIntegracao) || !Autenticacao("Authenticate", AIdAPI))
+        return {};
+    const std::string situacao = Q_ValidaStatusRomaneio.FieldByName("STATUS_MONITORAMENTO").AsString();
+    if (situacao == "1")
+        LiberarViagem("liberarViagem", AIdAPI);
+    else if (situacao == "2")
+        ConsultarLiberacaoViagem("consultaliberacaoViagem", AIdAPI);
+    return {};
+}
+
+std::string TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const std::string& AIntegracao)
+{
+    if (AIntegracao != "P" || !ValidaParametrizacao(AIdAPI, AIntegracao))
+        return {};
+    if (!vErro && !Autenticacao("Authenticate", AIdAPI))
+        return {};
+    ReverterLiberacaoViagem("reverterliberacaoViagem", AIdAPI);
+    return {};
+}

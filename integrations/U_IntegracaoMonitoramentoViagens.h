@@ -1,0 +1,154 @@
+#pragma once
+
+#include "core/C_Form5.h"
+#include "platform/component/Hook.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/net/Http.h"
+#include "platform/net/Json.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+
+#include <string>
+
+// What a trip-monitoring provider of a layout this form has no operations for answered.
+struct RetornoIntegracaoViagem {
+    bool faturada = false;
+    std::string texto;
+};
+// The send of those layouts, installed by the integration that brings them.
+extern platform::component::Hook<RetornoIntegracaoViagem(const std::string& Layout, int Empresa, double Romaneio)>
+    ServicoIntegracaoViagem;
+
+namespace U_IntegracaoMonitoramentoViagens {
+
+// The fiscal-document console's log, installed by the console: true when the console is showing and
+// took the line.
+extern platform::component::Hook<bool(const std::string& Texto, platform::ui::TColor Cor)> LogConsoleFiscal;
+
+constexpr platform::ui::TColor clHighlight = static_cast<platform::ui::TColor>(0xFF00000Du);
+
+enum TipoOperacao { INCLUSAO, ALTERACAO, CONSULTA, EXCLUSAO, PATCH };
+
+struct SituacaoLog {
+    std::string situacao;
+    int resolve_integracao;
+};
+SituacaoLog SituacaoPorStatus(int StatusCode);
+// The log row's identifier: the kind's word appended, or alone when there is no identifier.
+std::string IdentificadorLog(const std::string& Identificador, int Kind);
+
+void VerificaStatusHTTP(int StatusCode);
+// The first scalar member of that name, depth first through objects and the first element of
+// arrays; with ParaNoVazio an empty match ends the whole search, otherwise only its own object.
+std::string getCamposJsonString(const std::string& json, const std::string& value, bool ParaNoVazio = false);
+double Sequence(const std::string& ANome_Sequence);
+
+// ":name" placeholders of a resource URL, every occurrence, the value percent-encoded.
+std::string TrocaMarcador(std::string Url, const std::string& Marcador, const std::string& Valor);
+// "uuid" and "token" values of a logged JSON text masked.
+std::string MascaraSegredos(const std::string& Json);
+
+}
+
+// "Integração Monioramento de Viagem": one load manifest through the trip-monitoring provider of
+// its company's integration layout.
+class TF_IntegracaoMonitoramentoViagens : public TF_Single_Form5 {
+public:
+    explicit TF_IntegracaoMonitoramentoViagens(platform::ui::Component* AOwner,
+                                               std::string AName = "F_IntegracaoMonitoramentoViagens");
+
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
+    platform::db::Query& Q_ParametrosIntegracao = Own<platform::db::Query>("Q_ParametrosIntegracao", "Data_Base");
+    platform::db::Query& Q_ValidaToken = Own<platform::db::Query>("Q_ValidaToken", "Data_Base");
+    platform::db::Query& Q_Romaneio = Own<platform::db::Query>("Q_Romaneio", "Data_Base");
+    platform::db::DataSource& DS_Romaneio = Own<platform::db::DataSource>("DS_Romaneio", &Q_Romaneio);
+    platform::db::Query& Q_ValidaStatusRomaneio = Own<platform::db::Query>("Q_ValidaStatusRomaneio", "Data_Base");
+    platform::db::Query& Q_ValidaRotaIdRomaneio = Own<platform::db::Query>("Q_ValidaRotaIdRomaneio", "Data_Base");
+    platform::db::Query& Q_ValidaRotaMonitoramentoPOI =
+        Own<platform::db::Query>("Q_ValidaRotaMonitoramentoPOI", "Data_Base");
+
+    platform::ui::DBText* dbRomaneio;
+    platform::ui::DBText* dbCodTransportador;
+    platform::ui::DBText* dbTransportador;
+    platform::ui::DBText* dbPlaca;
+    platform::ui::GroupBox* gbProgresso;
+    platform::ui::RichEdit* memoRetorno;
+    platform::ui::Button* btn_Envia;
+    platform::ui::Button* btnCorrige;
+    platform::ui::Button* btnCancela;
+
+    int vCodigoEmpresa = 0;
+    double vSequencialRomaneio = 0;
+    std::string vForm;
+    int vIdApi = 0;
+    std::string actionButton;
+    int vStatusCode = 0;
+    std::string vRecurso;
+    std::string vJsonEnvio;
+    std::string vJsonRetorno;
+    std::string vIdentificador;
+    std::string vMsgRetorno;
+    bool vErro = false;
+    bool vViagemFaturada = false;
+    std::string accessToken;
+    // The form's last provider answer.
+    platform::net::HttpResponse restResponse;
+
+    void FormShow(platform::ui::Component* Sender) override;
+    void CarregaDadosRomaneio(double CodigoEmpresa, double SequencialRomaneio);
+    void btn_EnviaClick(platform::ui::Component* Sender);
+    void btnCorrigeClick(platform::ui::Component* Sender);
+    void btnCancelaClick(platform::ui::Component* Sender);
+
+    std::string OperacaoEnvia(double AIdAPI, const std::string& AIntegracao);
+    std::string OperacaoResolve(double AIdAPI, const std::string& AIntegracao);
+    std::string OperacaoCancela(double AIdAPI, const std::string& AIntegracao);
+    bool ValidaParametrizacao(double AIdAPI, const std::string& AIntegracao);
+
+    void GravaLogMonitoramento(const std::string& ResourceName, int Kind, double IdApi, int StatusCode,
+                               const std::string& Chave, const std::string& JsonEnvio, const std::string& JsonRetorno,
+                               const std::string& Identificador);
+    bool Autenticacao(const std::string& ARecurso, double AIdAPI);
+    void exibirLog(const std::string& texto, platform::ui::TColor cor);
+
+    bool ConfirmarCarregamento(const std::string& ARecurso, double AIdAPI);
+    bool LiberarViagem(const std::string& ARecurso, double AIdAPI);
+    bool ConsultarLiberacaoViagem(const std::string& ARecurso, double AIdAPI);
+    bool ReverterLiberacaoViagem(const std::string& ARecurso, double AIdAPI);
+
+    // One of the three PathFind steps after the loading confirmation.
+    struct PassoPathFind;
+
+private:
+    // The attached authenticator: Basic for layout "T", bearer for the others.
+    platform::net::HttpAuth autenticador_;
+
+    std::string Layout();
+    std::string Manifesto() const;
+    // One operation button: its action word, its dispatch, and the catch point that shows and logs a failure.
+    void ExecutaBotao(platform::ui::Button& Botao, const std::string& Acao,
+                      std::string (TF_IntegracaoMonitoramentoViagens::*Operacao)(double, const std::string&));
+    // The send's failure text by the status of the last answer.
+    std::string MensagemFalhaEnvio(const std::string& Erro) const;
+    void FalhaValidacao(const std::string& Recurso, const std::string& Identificador, const std::string& Mensagem);
+    void AbreDoRomaneio(platform::db::Query& Consulta);
+    void EnviaPorServico(const std::string& AIntegracao);
+    void RegistroFalha(int StatusCode, const std::string& Recurso, const std::string& JsonEnvio,
+                       const std::string& Identificador);
+    int StatusFalha() const;
+    void AbreRecurso(platform::db::Query& Consulta, double AIdAPI, const std::string& ARecurso);
+    // The skeleton's login and resource checks; false when the operation ends pending.
+    bool RecursoParametrizado(const std::string& ARecurso, double AIdAPI, const std::string& NomeRegistro);
+    bool TokenVigente(const std::string& ARecurso, double AIdAPI);
+    void RenovaToken(const std::string& ARecurso, double AIdAPI);
+    platform::net::HttpResponse Executa(const std::string& Metodo, const std::string& Url, const std::string& Corpo,
+                                        const std::string& ContentType = "application/json");
+    platform::net::Json Objeto(const platform::net::HttpResponse& Resposta) const;
+    void GravaStatusMonitoramento(const std::string& Status);
+    std::string UrlRota();
+
+    bool PassoLiberacao(const PassoPathFind& Passo, const std::string& ARecurso, double AIdAPI);
+};
+
+extern platform::ui::ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;
