@@ -7,6 +7,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/U_AprovacaoTituloPagarDetalhe.h"
 #include "sales/U_DevolucaoMercadoriaAssistente.h"
 
 #include <cmath>
@@ -341,6 +342,9 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     dbDescontoPromocional = desconto("dbDescontoPromocional", "DESCONTO_PROMOCIONAL", "Desconto Promocional", 4);
     dbDescontoEspecial = desconto("dbDescontoEspecial", "DESCONTO_ESPECIAL", "Desconto Especial", 48);
     dbDescontoFinanceiro = desconto("dbDescontoFinanceiro", "DESCONTO_DUPLICATA", "Desconto Financeiro", 92);
+    B_Devolucao = CriaBotaoBarra(*this, ToolBar1, "B_Devolucao", "&Devolução", "Detalhes da devolução");
+    B_Devolucao->Visible = B_Devolucao->Enabled = false;
+    B_Devolucao->OnClick = [this](Component*) { B_DevolucaoClick(); };
     ArrumaBarraFerramentas(*ToolBar1);
     FirstTabField = dbEmpresa;
     assistente_.digitacao = this;
@@ -418,6 +422,7 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
     dbCondicao->Enabled =
         assistente_.Q_Pedido.State() == DatasetState::Insert || VisualizarPedidos() == 1;
     PageControl1->SetActivePage(TS_Produtos);
+    B_Devolucao->Visible = B_Devolucao->Enabled = Historico_Pedido;
     const bool criterio = Numero(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "HABILITA_CRITERIO_FATURAMENTO",
                                                        "CODIGO_EMPRESA", "", empresa)) == 1;
     for (std::size_t c = 7; c < DBGrid1->Columns.size(); ++c) DBGrid1->Columns[c].Visible = criterio;
@@ -993,6 +998,11 @@ void TF_DevolucaoDigitacaoPedido::GravaRomaneio()
              " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)"},
             {{"ROMANEIO", Variant(romaneio)}});
     transacao.Commit();
+}
+
+void TF_DevolucaoDigitacaoPedido::B_DevolucaoClick()
+{
+    U_AprovacaoTituloPagarDetalhe::AbreDetalhesHistorico(this, Cab("SEQUENCIAL_PEDIDO").AsFloat());
 }
 
 void TF_DevolucaoDigitacaoPedido::FormClose(Component* Sender, CloseAction& Action)

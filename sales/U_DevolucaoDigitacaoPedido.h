@@ -88,6 +88,7 @@ public:
     platform::ui::SpeedButton* B_AdicionaItens;
     platform::ui::SpeedButton* B_Composicao;
     platform::ui::SpeedButton* B_ExcluiItem;
+    platform::ui::SpeedButton* B_Devolucao;
     platform::ui::Label* Lb_ValorTotal;
     platform::ui::Label* Lb_Peso;
 
@@ -99,6 +100,8 @@ public:
     bool vRepresentanteDigitando = false;
     std::string vTipoRepresentante;
     bool efetivado = false;
+    // History mode: "&Devolução" shows the return details of the order.
+    bool Historico_Pedido = false;
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
@@ -107,6 +110,7 @@ public:
     void B_AdicionaItensClick();
     void B_ComposicaoClick();
     void B_ExcluiItemClick();
+    void B_DevolucaoClick();
     void Visualiza_Descontos();
     static bool ValidaTabelaPreco();
     int VisualizarPedidos() const;
