@@ -57,8 +57,7 @@ void MostraTituloSomenteLeitura(TF_Titulo_Receber_Novo& Lista, const Variant& Em
     d.Novo1->Visible = false;
     d.Grava1->Visible = false;
     d.b_parcela->Visible = false;
-    d.RG_Origem->Enabled = false;
-    Lista.B_Altera->click();
+    Lista.B_AlteraClick(Lista.B_Altera);
 }
 
 // The return order form reads the company of its order from the return in process.
@@ -285,9 +284,12 @@ TF_AprovacaoTituloPagarDetalhe::~TF_AprovacaoTituloPagarDetalhe() { DestroyCompo
 
 void TF_AprovacaoTituloPagarDetalhe::Abre(Query& Q, const char* Parametro, const Variant& Valor)
 {
+    // The controls hear of the rows once their display formats are set.
+    Q.DisableControls();
     Q.Close();
     Q.ParamByName(Parametro).SetValue(Valor);
     Q.Open();
+    Q.EnableControls();
 }
 
 void TF_AprovacaoTituloPagarDetalhe::FormShow(Component* Sender)
