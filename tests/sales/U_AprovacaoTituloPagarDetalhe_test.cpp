@@ -10,6 +10,7 @@
 #include "sales/U_DevolucaoMercadoria.h"
 
 #include <memory>
+#include <tuple>
 #include <string>
 
 namespace {
@@ -214,12 +215,29 @@ TEST_F(DetalhesDevolucaoTest, ApprovalTitleOpensReadOnlyAndTheTimerRunsAgain)
     EXPECT_FALSE(F_Titulo_Receber_Novo);
 }
 
-// "&Pedido" shows the order read-only; closing it deletes nothing, though an item has no price.
+// "&Pedido" shows the order read-only with the customer's credit; closing it deletes nothing,
+// though an item has no price. The debit is title 700 and the cheques still open today.
 TEST_F(DetalhesDevolucaoTest, ApprovalOrderOpensReadOnlyAndStays)
 {
+    db.Insert("TALVO_FIN.SITUACAO_CLIENTE", {{"SEQUENCIAL_SITUACAO_CLIENTE", 3}, {"DESCRICAO", "Liberado"}});
+    db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_CREDITO = 5000, LIMITE_PEDIDO = 800, SEQUENCIAL_SITUACAO_CLIENTE = 3");
+    const auto hoje = platform::text::Today();
+    const std::tuple<int, double, Variant> cheques[] = {
+        {1, 150, Variant::Null()}, {2, 90, Variant(hoje - 1)}, {3, 60, Variant(hoje + 1)}, {4, 40, Variant(hoje)}};
+    for (const auto& [cheque, valor, baixa] : cheques)
+        db.Insert("TALVO_FIN.CHEQUE_PRE", {{"SEQUENCIAL_CHEQUE_PRE", cheque}, {"CODIGO_CLIENTE", 21}, {"VALOR", valor},
+                                           {"DATA_BAIXA", baixa}});
     TF_AprovacaoTituloPagarDetalhe& v = Aprovacao();
     driver.OnModal("F_DevolucaoDigitacaoPedido", [](Form& f) {
         auto& p = dynamic_cast<TF_DevolucaoDigitacaoPedido&>(f);
+        const auto valor = [&p](const char* Campo) {
+            return dynamic_cast<platform::ui::DBText*>(p.FindComponent(std::string("DBText_") + Campo))->Caption;
+        };
+        EXPECT_EQ(valor("LIMITE_CREDITO"), "5.000,00");
+        EXPECT_EQ(valor("LIMITE_DEBITO"), "710,00");
+        EXPECT_EQ(valor("LIMITE_PEDIDO"), "800,00");
+        EXPECT_EQ(valor("DESCRICAO"), "Liberado");
+        EXPECT_EQ(valor("SALDO"), "4.290,00");
         EXPECT_EQ(p.MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), 500);
         EXPECT_EQ(p.Q_Item_Pedido.RecordCount(), 3);
         EXPECT_TRUE(p.dbCliente->ReadOnly);

@@ -1,8 +1,9 @@
 // The details of a return in the browser: the return screen loads order 96530, its title's
 // details show the instructions with their remittance, the returned items once per debit row of
 // the agent's account and the account's totals; the title opens read-only in the receivable
-// forms and the order in the return order form; the screen's history opens the order read-only,
-// whose "&Devolução" shows the same details with "&Pedido" disabled. Nothing is written.
+// forms and the order, with its customer's credit, in the return order form; the screen's
+// history opens the order read-only, whose "&Devolução" shows the same details with "&Pedido"
+// disabled. Nothing is written.
 // Usage: node devolucao_detalhes.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -73,6 +74,7 @@ async function main() {
     await pedido.waitFor({ timeout: waitMs });
     await until(() => pedido.locator('[data-name="DBGrid1"] tbody tr').count(), 3, 'the order\'s items');
     assert.strictEqual(await pedido.locator('[data-name="B_Devolucao"]').count(), 0, 'no history button in approval mode');
+    await until(() => pedido.locator('[data-name="DBText_LIMITE_DEBITO"]').innerText(), '2.715,45', 'the customer\'s open title');
     await leave(pedido);
     await leave(detalhes);
 
