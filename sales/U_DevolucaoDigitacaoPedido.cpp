@@ -7,6 +7,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/U_AprovacaoTituloPagarDetalhe.h"
 #include "sales/U_DevolucaoMercadoriaAssistente.h"
 
 #include <cmath>
@@ -174,6 +175,23 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
          "       (SELECT COUNT(*) FROM TALVO_VEN.SECAO_COMERCIAL_CLIENTE S WHERE S.CODIGO_CLIENTE = C.CODIGO_CLIENTE) TEM_SECAO",
          "  FROM TALVO_FIN.CLIENTE C, TALVO_VEN.ENTIDADE E",
          " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE AND C.ID_ENTIDADE = E.ID_ENTIDADE"});
+    Q_Credito_Cliente.SQL().AddStrings(
+        {"SELECT /*PRG #5122*/ X.*,",
+         "       X.LIMITE_CREDITO - X.LIMITE_DEBITO -",
+         "       TALVO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(X.CODIGO_CLIENTE, :CODIGO_EMPRESA, :SEQUENCIAL_PEDIDO) SALDO",
+         "  FROM (SELECT C.CODIGO_CLIENTE, NVL(C.LIMITE_CREDITO, 0) LIMITE_CREDITO, NVL(C.LIMITE_PEDIDO, 0) LIMITE_PEDIDO,",
+         "               S.DESCRICAO,",
+         "               NVL((SELECT SUM(TALVO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER))",
+         "                      FROM TALVO_FIN.TITULO_RECEBER T WHERE T.CODIGO_CLIENTE = C.CODIGO_CLIENTE), 0) +",
+         "               NVL((SELECT SUM(TALVO_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(CP.SEQUENCIAL_CHEQUE_PRE, TRUNC(SYSDATE)))",
+         "                      FROM TALVO_FIN.CHEQUE_PRE CP WHERE CP.CODIGO_CLIENTE = C.CODIGO_CLIENTE), 0) LIMITE_DEBITO",
+         "          FROM TALVO_FIN.CLIENTE C, TALVO_FIN.SITUACAO_CLIENTE S",
+         "         WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
+         "           AND S.SEQUENCIAL_SITUACAO_CLIENTE(+) = C.SEQUENCIAL_SITUACAO_CLIENTE) X"});
+    Q_Credito_Cliente.AfterOpen = [](Dataset& d) {
+        for (const char* c : {"LIMITE_CREDITO", "LIMITE_DEBITO", "LIMITE_PEDIDO", "SALDO"})
+            d.FieldByName(c).DisplayFormat = "#,###,###,##0.00";
+    };
     for (const char* l : kPrecoTabela) Q_PPL_TABELA_PRECO.SQL().Add(l);
 
     auto rotulo = [this](Control* Pai, const std::string& Nome, const std::string& Texto, int Esquerda, int Topo) {
@@ -239,6 +257,28 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     nome(this, "dbDescricaoCondicao", "DESCRICAO_CONDICAO_PAGAMENTO", 82, 176, 200);
     dbEspecie = campo(this, "dbEspecie", "ID_ESPECIE_COBRANCA", "Espécie Pagamento", 300, 176, 70);
     nome(this, "dbDescricaoEspecie", "DESCRICAO_ESPECIE_COBRANCA", 374, 176, 220);
+    GB_SituacaoCliente = new GroupBox(this, "GB_SituacaoCliente", this);
+    GB_SituacaoCliente->Caption = "Situação do Cliente ";
+    GB_SituacaoCliente->Left = 610;
+    GB_SituacaoCliente->Top = 126;
+    GB_SituacaoCliente->Width = 234;
+    GB_SituacaoCliente->Height = 96;
+    const std::pair<const char*, const char*> credito[] = {{"LIMITE_CREDITO", "Limite Crédito"},
+                                                           {"LIMITE_DEBITO", "Débito"},
+                                                           {"LIMITE_PEDIDO", "Limite p/ Pedido"},
+                                                           {"DESCRICAO", "Situação"},
+                                                           {"SALDO", "Saldo"}};
+    for (std::size_t i = 0; i < std::size(credito); ++i) {
+        const int topo = 16 + static_cast<int>(i) * 15;
+        rotulo(GB_SituacaoCliente, std::string("Label_") + credito[i].first, credito[i].second, 8, topo)->Width = 100;
+        auto* valor = new DBText(this, std::string("DBText_") + credito[i].first, GB_SituacaoCliente);
+        valor->SetDataSource(&DS_Credito_Cliente);
+        valor->SetDataField(credito[i].first);
+        valor->Left = 110;
+        valor->Top = topo;
+        valor->Width = 116;
+        valor->Height = 13;
+    }
     dbRepresentante->OnExit = [this](Component*) { dbRepresentanteExit(); };
     dbCliente->OnExit = [this](Component*) { dbClienteExit(); };
     dbCategoria->OnExit = [this](Component*) { dbCategoriaExit(); };
@@ -341,6 +381,9 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     dbDescontoPromocional = desconto("dbDescontoPromocional", "DESCONTO_PROMOCIONAL", "Desconto Promocional", 4);
     dbDescontoEspecial = desconto("dbDescontoEspecial", "DESCONTO_ESPECIAL", "Desconto Especial", 48);
     dbDescontoFinanceiro = desconto("dbDescontoFinanceiro", "DESCONTO_DUPLICATA", "Desconto Financeiro", 92);
+    B_Devolucao = CriaBotaoBarra(*this, ToolBar1, "B_Devolucao", "&Devolução", "Detalhes da devolução");
+    B_Devolucao->Visible = B_Devolucao->Enabled = false;
+    B_Devolucao->OnClick = [this](Component*) { B_DevolucaoClick(); };
     ArrumaBarraFerramentas(*ToolBar1);
     FirstTabField = dbEmpresa;
     assistente_.digitacao = this;
@@ -412,12 +455,14 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
     Q_Cliente.Open();
     const bool tem_secao = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TEM_SECAO").AsFloat() > 0;
     dbSecao->Visible = tem_secao && C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido);
+    AbreCreditoCliente();
     AbreItens();
     const bool tabela_livre = Cab("TABELA_CLIENTE").IsNull();
     dbTabelaPreco->Enabled = B_TabelaPreco->Enabled = tabela_livre;
     dbCondicao->Enabled =
         assistente_.Q_Pedido.State() == DatasetState::Insert || VisualizarPedidos() == 1;
     PageControl1->SetActivePage(TS_Produtos);
+    B_Devolucao->Visible = B_Devolucao->Enabled = Historico_Pedido;
     const bool criterio = Numero(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "HABILITA_CRITERIO_FATURAMENTO",
                                                        "CODIGO_EMPRESA", "", empresa)) == 1;
     for (std::size_t c = 7; c < DBGrid1->Columns.size(); ++c) DBGrid1->Columns[c].Visible = criterio;
@@ -539,6 +584,7 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
         .SetValue(U_TALVO::PrimeiroValor({"SELECT FANTASIA FROM TALVO_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE"},
                                          {{"ENTIDADE", entidade}}));
     Visualiza_Descontos();
+    AbreCreditoCliente();
     const bool tem_secao = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TEM_SECAO").AsFloat() > 0;
     dbSecao->Visible = tem_secao;
     if (!tem_secao && Cab("NUMERO_TABELA").IsNull()) {
@@ -993,6 +1039,23 @@ void TF_DevolucaoDigitacaoPedido::GravaRomaneio()
              " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM TALVO.CLAUSULA_IN WHERE CHAVE = 0)"},
             {{"ROMANEIO", Variant(romaneio)}});
     transacao.Commit();
+}
+
+// The header's customer, company and order.
+void TF_DevolucaoDigitacaoPedido::AbreCreditoCliente()
+{
+    Q_Credito_Cliente.DisableControls();
+    Q_Credito_Cliente.Close();
+    Q_Credito_Cliente.ParamByName("CODIGO_CLIENTE").SetValue(Cab("CODIGO_CLIENTE").AsVariant());
+    Q_Credito_Cliente.ParamByName("CODIGO_EMPRESA").SetValue(Cab("CODIGO_EMPRESA").AsVariant());
+    Q_Credito_Cliente.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Cab("SEQUENCIAL_PEDIDO").AsVariant());
+    Q_Credito_Cliente.Open();
+    Q_Credito_Cliente.EnableControls();
+}
+
+void TF_DevolucaoDigitacaoPedido::B_DevolucaoClick()
+{
+    U_AprovacaoTituloPagarDetalhe::AbreDetalhesHistorico(this, Cab("SEQUENCIAL_PEDIDO").AsFloat());
 }
 
 void TF_DevolucaoDigitacaoPedido::FormClose(Component* Sender, CloseAction& Action)

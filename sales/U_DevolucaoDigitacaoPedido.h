@@ -63,6 +63,8 @@ public:
     platform::db::DataSource& DS_Peso = Own<platform::db::DataSource>("DS_Peso", &Q_Peso);
     platform::db::Query& Q_VerificaPermissao = Own<platform::db::Query>("Q_VerificaPermissao", "Data_Base");
     platform::db::Query& Q_Cliente = Own<platform::db::Query>("Q_Cliente", "Data_Base");
+    platform::db::Query& Q_Credito_Cliente = Own<platform::db::Query>("Q_Credito_Cliente", "Data_Base");
+    platform::db::DataSource& DS_Credito_Cliente = Own<platform::db::DataSource>("DS_Credito_Cliente", &Q_Credito_Cliente);
     platform::db::Query& Q_PPL_TABELA_PRECO = Own<platform::db::Query>("Q_PPL_TABELA_PRECO", "Data_Base");
 
     platform::ui::PageControl* PageControl1;
@@ -88,6 +90,8 @@ public:
     platform::ui::SpeedButton* B_AdicionaItens;
     platform::ui::SpeedButton* B_Composicao;
     platform::ui::SpeedButton* B_ExcluiItem;
+    platform::ui::SpeedButton* B_Devolucao;
+    platform::ui::GroupBox* GB_SituacaoCliente;
     platform::ui::Label* Lb_ValorTotal;
     platform::ui::Label* Lb_Peso;
 
@@ -99,6 +103,8 @@ public:
     bool vRepresentanteDigitando = false;
     std::string vTipoRepresentante;
     bool efetivado = false;
+    // History mode: "&Devolução" shows the return details of the order.
+    bool Historico_Pedido = false;
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
@@ -107,6 +113,7 @@ public:
     void B_AdicionaItensClick();
     void B_ComposicaoClick();
     void B_ExcluiItemClick();
+    void B_DevolucaoClick();
     void Visualiza_Descontos();
     static bool ValidaTabelaPreco();
     int VisualizarPedidos() const;
@@ -125,6 +132,7 @@ private:
     bool HeaderAlterado() const;
     void GravaCabecalho();
     void AbreItens();
+    void AbreCreditoCliente();
     void Q_Item_PedidoBeforePost();
     void Q_Item_PedidoAfterPost();
     void ChecaPrecoItem();

@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/U_AprovacaoTituloPagarDetalhe.h"
 #include "sales/U_DevolucaoMercadoriaAssistente.h"
 
 using namespace platform::ui;
@@ -45,7 +46,7 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(Component* AOwner, std::string AN
 {
     Caption = "Devolução de Mercadoria";
     Width = 820;
-    Height = 600;
+    Height = 740;
     Q_Pedido.SQL().AddStrings({"SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, C.RAZAO_SOCIAL, C.CGC",
                                "  FROM TALVO_VEN.PEDIDO P, TALVO_FIN.CLIENTE C",
                                " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'",
@@ -67,6 +68,12 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(Component* AOwner, std::string AN
          "  FROM TALVO_VEN.DEVOLUCAO_PEDIDO D",
          "  LEFT JOIN TALVO_VEN.MOTIVO_DEVOLUCAO_VENDA M ON M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = D.CODIGO_MOTIVO_DEVOLUCAO",
          " WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO", " ORDER BY D.ID_DEVOLUCAO_PEDIDO"});
+    Q_Titulos.SQL().AddStrings(
+        {"SELECT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR",
+         "  FROM TALVO_FIN.TITULO_RECEBER T",
+         " WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER",
+         "          FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)",
+         " ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER"});
 
     Rotulo(this, this, "Label_Pedido", "Pedido", 8, 44);
     edtPedido = new CurrencyEdit(this, "edtPedido", this);
@@ -122,6 +129,26 @@ TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(Component* AOwner, std::string AN
                               {"USUARIO", "Usuário", 100}};
     for (auto& c : grdDevolucoes->Columns) c.ReadOnly = true;
     Posiciona(grdDevolucoes, 8, 444, 790, 110);
+    Rotulo(this, this, "Label_Titulos", "Títulos a receber do pedido", 8, 562);
+    grdTitulos = new DBGrid(this, "grdTitulos", this);
+    grdTitulos->SetDataSource(&DS_Titulos);
+    grdTitulos->Columns = {{"NUMERO_TITULO", "Título", 120}, {"DATA_VENCIMENTO", "Vencimento", 100},
+                           {"VALOR", "Valor", 100, TextAlign::Right}, {"CODIGO_EMPRESA", "Empresa", 60}};
+    for (auto& c : grdTitulos->Columns) c.ReadOnly = true;
+    Posiciona(grdTitulos, 8, 578, 790, 110);
+    B_Detalhes = CriaBotaoBarra(*this, ToolBar1, "B_Detalhes", "De&talhes", "Detalhes da devolução do título");
+    B_Detalhes->OnClick = [this](Component*) { B_DetalhesClick(); };
+    B_Historico = CriaBotaoBarra(*this, ToolBar1, "B_Historico", "&Histórico", "Pedido devolvido, somente leitura");
+    B_Historico->OnClick = [this](Component*) { B_HistoricoClick(); };
+    B_Detalhes->Enabled = B_Historico->Enabled = false;
+    Timer_Atualiza = new Timer(this, "Timer_Atualiza");
+    Timer_Atualiza->SetInterval(60000);
+    Timer_Atualiza->OnTimer = [this](Component*) {
+        if (Q_Pedido.Active() && !Q_Pedido.IsEmpty()) {
+            AbreDevolucoes();
+            AbreTitulos();
+        }
+    };
 }
 
 TF_DevolucaoMercadoria::~TF_DevolucaoMercadoria()
@@ -145,9 +172,25 @@ void TF_DevolucaoMercadoria::AbreDevolucoes()
     Q_Devolucoes.Open();
 }
 
+// Reopened on the same title.
+void TF_DevolucaoMercadoria::AbreTitulos()
+{
+    const Variant atual = Q_Titulos.Active() && !Q_Titulos.IsEmpty()
+                              ? Q_Titulos.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsVariant()
+                              : Variant::Null();
+    Q_Titulos.Close();
+    Q_Titulos.ParamByName("SEQUENCIAL_PEDIDO").SetAsFloat(edtPedido->Value());
+    Q_Titulos.Open();
+    if (!atual.IsNull())
+        Q_Titulos.Locate("SEQUENCIAL_TITULO_RECEBER", atual);
+    B_Detalhes->Enabled = B_Historico->Enabled = !Q_Titulos.IsEmpty();
+}
+
 void TF_DevolucaoMercadoria::edtPedidoExit()
 {
     M_Itens.Close();
+    Q_Titulos.Close();
+    B_Detalhes->Enabled = B_Historico->Enabled = false;
     cbNota->Items.clear();
     lblCliente->Caption = "";
     if (edtPedido->Text().empty())
@@ -183,6 +226,7 @@ void TF_DevolucaoMercadoria::edtPedidoExit()
     }
     M_Itens.First();
     AbreDevolucoes();
+    AbreTitulos();
 }
 
 void TF_DevolucaoMercadoria::PreparaContexto()
@@ -265,6 +309,32 @@ void TF_DevolucaoMercadoria::B_DevolverClick()
     else
         MessageDlg(U_DevolucaoMercadoria::kCancelada, MsgDlgType::Information, mbOK);
     edtPedidoExit();
+}
+
+void TF_DevolucaoMercadoria::B_DetalhesClick()
+{
+    if (!Q_Titulos.Active() || Q_Titulos.IsEmpty())
+        return;
+    ContextoAprovacaoDevolucao tela{&Q_Titulos, &Q_Titulos, Timer_Atualiza};
+    Timer_Atualiza->SetEnabled(false);
+    const struct Religa {
+        Timer* t;
+        ~Religa() { t->SetEnabled(true); }
+    } religa{Timer_Atualiza};
+    const Owned<TF_AprovacaoTituloPagarDetalhe> detalhes(Create<TF_AprovacaoTituloPagarDetalhe>(this, &tela));
+    detalhes->ShowModal();
+}
+
+void TF_DevolucaoMercadoria::B_HistoricoClick()
+{
+    if (!Q_Titulos.Active() || Q_Titulos.IsEmpty())
+        return;
+    ContextoHistoricoPedido historico{&Q_Titulos};
+    DefineContextoHistoricoPedido(&historico);
+    const struct Solta {
+        ~Solta() { DefineContextoHistoricoPedido(nullptr); }
+    } solta;
+    U_AprovacaoTituloPagarDetalhe::AbrePedidoDevolucao(this, Q_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), true);
 }
 
 #define TALVO_EXPORT extern "C" __attribute__((visibility("default")))

@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
 
 #include <string>
 
@@ -42,6 +43,8 @@ public:
     platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
     platform::db::Query& Q_Devolucoes = Own<platform::db::Query>("Q_Devolucoes", "Data_Base");
     platform::db::DataSource& DS_Devolucoes = Own<platform::db::DataSource>("DS_Devolucoes", &Q_Devolucoes);
+    platform::db::Query& Q_Titulos = Own<platform::db::Query>("Q_Titulos", "Data_Base");
+    platform::db::DataSource& DS_Titulos = Own<platform::db::DataSource>("DS_Titulos", &Q_Titulos);
 
     platform::ui::CurrencyEdit* edtPedido;
     platform::ui::Label* lblCliente;
@@ -54,6 +57,11 @@ public:
     platform::ui::CheckBox* cbQuebraPeso;
     platform::ui::SpeedButton* B_Devolver;
     platform::ui::DBGrid* grdDevolucoes;
+    platform::ui::DBGrid* grdTitulos;
+    platform::ui::SpeedButton* B_Detalhes;
+    platform::ui::SpeedButton* B_Historico;
+    // Refreshes the order's returns and titles; held while a title is shown.
+    platform::ui::Timer* Timer_Atualiza;
 
     // The return being prepared; the wizard reads it while it runs.
     ContextoDevolucao contexto;
@@ -61,8 +69,13 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
     void edtPedidoExit();
     void B_DevolverClick();
+    // The return details of the current title, as the approval screen.
+    void B_DetalhesClick();
+    // The returned order read-only in history mode, over the current title.
+    void B_HistoricoClick();
 
 private:
     void AbreDevolucoes();
+    void AbreTitulos();
     void PreparaContexto();
 };

@@ -19,7 +19,8 @@ double Proxima(Session& s, const char* Sequencia)
 // TALVO_VEN.PKG_DEVOLUCAO_PEDIDO: a customer's return of an order.
 // INCLUI_DEVOLUCAO(order, invoice, reason, offset order, type, id out) records the return;
 // ATUALIZA_PEDIDO(return, order, reason, product, type, discount, quantity, offset order) records
-// one returned product and adds its quantity and discount to the order's items of that product.
+// one returned product and adds its quantity, discount, reason and type to the order's items of
+// that product.
 void RegisterTalvoVenPkgDevolucaoPedido(Session& session)
 {
     session.Routines().Register(Routine{
@@ -54,10 +55,11 @@ void RegisterTalvoVenPkgDevolucaoPedido(Session& session)
                       {{"ID", Variant(Proxima(s, "TALVO_VEN.SQ_DEVOLUCAO_PEDIDO_ITEM"))}, {"DEVOLUCAO", args[0]},
                        {"PRODUTO", args[3]}, {"QUANTIDADE", args[6]}, {"DESCONTO", args[5]}, {"ABATIMENTO", args[7]}});
             s.Execute("UPDATE TALVO_VEN.ITEM_PEDIDO SET QUANTIDADE_DEVOLVIDA = NVL(QUANTIDADE_DEVOLVIDA, 0) + NVL(:QUANTIDADE, 0), "
-                      "       DESCONTO_DEVOLUCAO = :DESCONTO "
+                      "       DESCONTO_DEVOLUCAO = :DESCONTO, CODIGO_MOTIVO_DEVOLUCAO = :MOTIVO, TIPO_DEVOLUCAO = :TIPO "
                       " WHERE SEQUENCIAL_PEDIDO = :PEDIDO "
                       "   AND CODIGO_PRODUTO IN (SELECT CODIGO_PRODUTO FROM TALVO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :PRODUTO)",
-                      {{"QUANTIDADE", args[6]}, {"DESCONTO", args[5]}, {"PEDIDO", args[1]}, {"PRODUTO", args[3]}});
+                      {{"QUANTIDADE", args[6]}, {"DESCONTO", args[5]}, {"MOTIVO", args[2]}, {"TIPO", args[4]},
+                       {"PEDIDO", args[1]}, {"PRODUTO", args[3]}});
             return Variant::Null();
         }});
 }

@@ -1761,3 +1761,8 @@ CREATE TABLE TALVO_FIN.RETORNO (
 );
 -- Seen ('V') and approval ('A') marks of a receivable's instruction.
 ALTER TABLE TALVO_FIN.TITULO_PAGAR_APROVACAO ADD (SEQUENCIAL_INSTRUCAO_RECEBER NUMBER(10));
+-- An agent's account row: a debit ('D') or credit release, and who created it.
+ALTER TABLE TALVO_FIN.CONTA_CORRENTE_AGENTE ADD (
+  TIPO_LIBERACAO VARCHAR2(1),
+  USUARIO        VARCHAR2(30)
+);
