@@ -422,7 +422,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::CriaImportacao(cons
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(this);
     auto* form = F_Nota_Entrada_DE_PARA_Produtos_V3_Novo.get();
     form->CodigoEmpresa = codEmpresa.AsFloat();
-    form->UfEmpresa = U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", codEmpresa).AsString();
+    form->UfEmpresa =
+        platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", codEmpresa));
     form->nEspecie = Especie;
     return form;
 }

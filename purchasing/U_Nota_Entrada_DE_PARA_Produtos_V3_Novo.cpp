@@ -626,7 +626,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
     } else {
         edt_DataEmi->Enabled = true;
     }
-    UfDestinatario = U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", CodigoEmpresa).AsString();
+    UfDestinatario = platform::text::VarToStr(
+        U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa)));
     L_Documento->Caption = NumeroNota;
     L_Valor->Caption = ValorTotal;
     Transporte();
@@ -932,10 +933,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
     vIdModalidadeTransporte = 0;
     const std::string texto = platform::text::Trim(edt_CategoriaEntrada->Text());
     const double categoria = platform::text::StrToFloatDef(texto, 0);
-    lblCategoria->Caption = categoria > 0 ? U_TALVO::RetornaCampo("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO",
-                                                                  "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria))
-                                                .AsString()
-                                          : std::string();
+    lblCategoria->Caption = platform::text::VarToStr(U_TALVO::RetornaCampo(
+        "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria)));
     if (categoria > 0) {
         if (categoria != old_Categoria)
             permiteAlterarAliqPISCOFINS = false;
@@ -945,7 +944,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Componen
         q_CategoriaEntrada.Open();
         Coluna("QtdeCxPc")->Visible = q_CategoriaEntrada.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
         if (q_CategoriaEntrada.IsEmpty()) {
-            edt_CategoriaEntrada->SetFocus();
+            if (Visible && edt_CategoriaEntrada->CanFocus())
+                edt_CategoriaEntrada->SetFocus();
             throw std::runtime_error(kCategoriaNaoCadastrada);
         }
         SeqCategoriaEntrada = Variant(categoria);

@@ -90,6 +90,13 @@ static Field& Item(platform::db::MemTable& Tabela, const char* Campo)
     return Tabela.FieldByName(Campo);
 }
 
+// Posts the current row unless a change event posted it already.
+static void GravaLinha(platform::db::MemTable& Tabela)
+{
+    if (Tabela.State() == DatasetState::Edit || Tabela.State() == DatasetState::Insert)
+        Tabela.Post();
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
 {
     const IXMLNode prod = NoDoCaminho(det, "prod");
@@ -159,7 +166,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
         PISCOFINSDocumento(pis, cofins);
         ValoresDocumento(icms, ipi);
     }
-    d.Post();
+    GravaLinha(d);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DeParaProduto(const std::string& cProd)
@@ -280,7 +287,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe()
     const auto parametro = [this](const char* campo) { return Q_BuscaParametroImport.FieldByName(campo).AsVariant(); };
     d.FieldByName("ProdutoQtde").SetAsFloat(1);
     if (aprendido) {
-        IdClassificacaoFiscal = parametro("ID_CLASSIFICACAO_FISCAL").AsInteger();
+        IdClassificacaoFiscal = Q_BuscaParametroImport.FieldByName("ID_CLASSIFICACAO_FISCAL").AsInteger();
         d.FieldByName("UnidadeMedida").SetAsVariant(parametro("UNIDADE_MEDIDA"));
         Item(d, "ProdutoPara").SetAsString(parametro("CODIGO_MATERIAL").AsString());
         Item(d, "DescricaoProdutoPara").SetAsVariant(parametro("MATERIAL_DESCRICAO_DE"));
@@ -340,7 +347,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe()
     for (const char* campo : {"ValorFrete", "DescontoItem", "DespesasAcessorias"})
         Item(d, campo).SetAsFloat(0);
     Item(d, "UnidadeMedida").Clear();
-    d.Post();
+    GravaLinha(d);
 }
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TextoRegra() const
@@ -478,7 +485,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange(Field& Sende
     } else {
         Item(d, "AplicacaoDireta").SetAsInteger(q.FieldByName("APLICACAO_DIRETA").AsInteger());
     }
-    d.Post();
+    GravaLinha(d);
     AtualizaFatorConversao(Sender.AsString(), d.FieldByName("UnidadeMedida").AsString());
 }
 
@@ -494,7 +501,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std:
         return;
     auto& d = RxMemoryData;
     Item(d, "FatorConversao").SetAsFloat(fator.AsFloat());
-    d.Post();
+    GravaLinha(d);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataFatorConversaoChange(Field& Sender)
@@ -505,5 +512,5 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataFatorConversaoChange(
     const double quantidade = d.FieldByName("ProdutoQtde").AsFloat();
     Item(d, "QuantidadeCompra").SetAsFloat(quantidade);
     Item(d, "QuantidadeConvertida").SetAsFloat(U_ImportacaoXML::QuantidadeConvertida(quantidade, Sender.AsFloat()));
-    d.Post();
+    GravaLinha(d);
 }
