@@ -11,6 +11,7 @@
 #include "platform/ui/Keys.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "purchasing/U_Nota_Entrada_Novo.h"
 
 #include <chrono>
 #include <filesystem>
@@ -451,10 +452,12 @@ bool TF_Dados_XML_Novo::DestinatarioConfere()
     Q_CNPJDestinatario.SQL().SetText("SELECT CGC FROM TALVO_FIS.empresa WHERE codigo_empresa = :codigo_empresa");
     Q_CNPJDestinatario.ParamByName("codigo_empresa").SetValue(codEmpresa);
     Q_CNPJDestinatario.Open();
-    if (AmbienteNFe != "1" || Importacao->CNPJDestinatario == Q_CNPJDestinatario.FieldByName("CGC").AsString())
+    // The company's CGC is kept with its punctuation; the document's recipient holds digits only.
+    const std::string cgc = U_Nota_Entrada_Novo::SomenteNumeros(Q_CNPJDestinatario.FieldByName("CGC").AsString());
+    if (AmbienteNFe != "1" || U_Nota_Entrada_Novo::SomenteNumeros(Importacao->CNPJDestinatario) == cgc)
         return true;
     MessageBox("CNPJ do Destinatário da Nota não confere com a Empresa selecionada.", "Erro", MB_ICONERROR);
-    Importacao->Release();
+    Importacao->Free();
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
     Importacao = nullptr;
     return false;
@@ -477,7 +480,8 @@ bool TF_Dados_XML_Novo::LocalizaFornecedor()
 void TF_Dados_XML_Novo::MostraImportacao()
 {
     Importacao->ShowModal();
-    Importacao->Release();
+    // Freed at once: the next import creates a form of the same name.
+    Importacao->Free();
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
     Importacao = nullptr;
     edt_ChaveAcesso->SetFocus();

@@ -2,6 +2,7 @@
 
 #include "platform/text/Rounding.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
 
 #include <charconv>
 #include <cmath>
@@ -64,8 +65,10 @@ void VerificaRetornoManager(const std::string& Texto, const std::string& Delimit
     const std::string maiusculo = UpperCase(Texto);
     if (maiusculo.find("EXCEPTION") == std::string::npos)
         return;
-    if (maiusculo.find("ESPDMANNFEHANDLENOTFOUNDEXCEPTION") != std::string::npos)
+    if (maiusculo.find("ESPDMANNFEHANDLENOTFOUNDEXCEPTION") != std::string::npos) {
+        platform::ui::MessageDlg(kNotaNaoEncontrada, platform::ui::MsgDlgType::Warning, platform::ui::mbOK);
         throw std::runtime_error(kNotaNaoEncontrada);
+    }
     std::string resto = Texto;
     for (int campo = 0; campo < 2; ++campo) {
         const auto fim = resto.find(Delimitador);

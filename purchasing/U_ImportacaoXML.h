@@ -24,7 +24,8 @@ FormImportacao FormDaVersao(const std::string& Especie, const std::string& Versa
 
 // "http://" + host + ":" + port, or host + ":" + port when the host already names its scheme.
 std::string MontaServerURL(const std::string& Host, const std::string& Porta);
-// The manager's error answers raised as errors; an answer without "EXCEPTION" passes.
+// The manager's error answers raised as errors (a document not found warned of first); an answer without
+// "EXCEPTION" passes.
 void VerificaRetornoManager(const std::string& Texto, const std::string& Delimitador);
 extern const char* const kNotaNaoEncontrada;
 

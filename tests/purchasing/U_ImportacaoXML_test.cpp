@@ -1,5 +1,7 @@
 #include "purchasing/U_ImportacaoXML.h"
 
+#include "platform/ui/ScriptedDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -49,8 +51,11 @@ TEST(ImportacaoXML, ManagerExceptionsBecomeErrorsAndDocumentsPass)
     EXPECT_NO_THROW(VerificaRetornoManager("<nfeProc versao=\"4.00\"/>", "|"));
     EXPECT_EQ(ErroDe([] { VerificaRetornoManager("EXCEPTION;EspdManNFeException;Certificado vencido", ";"); }),
               "Certificado vencido");
+    platform::ui::ScriptedDriver driver;
+    driver.ExpectMessage(platform::ui::MsgDlgType::Warning, kNotaNaoEncontrada);
     EXPECT_EQ(ErroDe([] { VerificaRetornoManager("exception;EspdManNFeHandleNotFoundException;x", ";"); }),
               kNotaNaoEncontrada);
+    driver.Verify();
 }
 
 TEST(ImportacaoXML, DocumentTextsReadExactlyAndNameTheirElement)
