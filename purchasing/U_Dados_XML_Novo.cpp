@@ -8,6 +8,7 @@
 #include "platform/os/Registry.h"
 #include "platform/os/Settings.h"
 #include "platform/text/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
 #include "purchasing/U_ImportacaoXML.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -501,4 +502,16 @@ void TF_Dados_XML_Novo::moverXML()
     if (!saida)
         throw std::runtime_error("Não foi possível gravar o XML em " + CaminhoChaveAcessoBackup);
     std::filesystem::remove(arquivo);
+}
+
+// The road of the host's own window while the list's import command is not built: the list's chooser
+// when the list is open, else one of its own for this import.
+extern "C" __attribute__((visibility("default"))) void ImportacaoXML()
+{
+    Owned<TF_Dados_XML_Novo> proprio;
+    if (!F_Dados_XML_Novo) {
+        proprio.reset(Create<TF_Dados_XML_Novo>(&App()));
+        F_Dados_XML_Novo = proprio.get();
+    }
+    F_Dados_XML_Novo->ImportaXML(nullptr, U_TALVO::EmpresaAtual());
 }
