@@ -17,7 +17,7 @@ protected:
         db.Session().SetCompany(platform::text::Variant(1));
         db.Insert("TALVO.CONFIG_TALVO", {{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}});
         db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
-                                        {"CGC", "11.222.333/0001-81"}});
+                                        {"CGC", "12.345.678/0001-95"}});
         db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 97800}, {"NOME", "Charqueada Exemplo do Sul"}, {"UF", "SP"},
                                          {"CPF_CNPJ", "97800000000197"}, {"ATIVA", 1}});
         db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97800}, {"RAZAO_SOCIAL", "Charqueada Exemplo do Sul"},

@@ -1,10 +1,12 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
 
+#include "core/U_Erro.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_ImportacaoXML.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -37,7 +39,7 @@ TEST_F(ImportacaoXmlTest, AnNFeLoadsItsHeaderSupplierTransportAndInstalments)
 {
     auto form = Importacao("nfe400_compra.xml", "NFE");
     EXPECT_EQ(form->CNPJEmitente, "97800000000197");
-    EXPECT_EQ(form->CNPJDestinatario, "11222333000181");
+    EXPECT_EQ(form->CNPJDestinatario, "12345678000195");
     form->CarregaDadosNotaFiscal();
     EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000197550010000978011978000011");
     EXPECT_EQ(form->L_Documento->Caption, "97801");
@@ -156,11 +158,24 @@ TEST_F(ImportacaoXmlTest, RefusalsOfTheLoadingAndTheCategory)
 TEST_F(ImportacaoXmlTest, ABlockedMaterialTypedInTheGridIsRefused)
 {
     auto form = Importacao("nfe400_compra.xml", "NFE");
-    form->CarregaDadosNotaFiscal();
+    form->Show();
     InformaCategoria(*form, "15/12/2026", "10");
+    auto* view = form->cxGrid1DBBandedTableView1;
+    const auto colunas = view->VisibleColumns();
+    const int coluna = static_cast<int>(std::find(colunas.begin(), colunas.end(), form->Coluna("ProdutoPara")) -
+                                        colunas.begin());
+    Linha(*form, 2);
+    const int linha = form->RxMemoryData.RecNo();
+    ScriptedDriver driver;
+    bool avisado = false;
+    driver.OnModal("F_Erro", [&](Form& e) {
+        EXPECT_EQ(dynamic_cast<TF_Erro&>(e).Memo1->Text(), kMaterialBloqueado);
+        avisado = true;
+        e.Close();
+    });
+    view->set_cell_text(linha, coluna, "97802");
+    EXPECT_TRUE(avisado);
     auto& item = Linha(*form, 2);
-    item.Edit();
-    EXPECT_EQ(ErroDe([&] { item.FieldByName("ProdutoPara").SetAsString("97802"); }), kMaterialBloqueado);
     EXPECT_EQ(item.FieldByName("ProdutoPara").AsString(), "");
     EXPECT_EQ(item.FieldByName("DescricaoProdutoPara").AsString(), "");
 }
