@@ -11,6 +11,7 @@
 #include "tests/edoc/FakeManagerMDFe.h"
 #include "tests/edoc/FakeManagerNFSe.h"
 #include "tests/edoc/FakeManagerPDV.h"
+#include "tests/edoc/FakeManagerXmlFornecedor.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -53,6 +54,8 @@ public:
     // The SAT manager of the demo's SAT terminal, on a port of its own.
     edoc::testing::FakeSAT sat;
     edoc::testing::FakeCheckoutCartao checkout;
+    // The supplier documents the XML import downloads, on a port of its own.
+    std::unique_ptr<edoc::testing::FakeManagerXmlFornecedor> xmlFornecedor;
 };
 
 // The insurers' endorsement service of the demo, when the deployment names none: its address
@@ -72,6 +75,27 @@ void IniciaAverbacaoDemo(platform::db::Session& session, ManagerLocal& local)
     setenv(platform::os::Settings::EnvironmentName("averbacao", "servidor").c_str(),
            local.averbacao->Servidor().c_str(), 1);
     platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+}
+
+// The supplier-XML download of the companies with an import account: their address and a random password
+// go into TALVO_NFE.PARAMETROS, and the received documents of TALVO_FIS.MDE_XMLNFE are served by key.
+void IniciaXmlFornecedorDemo(platform::db::Session& session, ManagerLocal& local)
+{
+    const auto conta = session.Execute("SELECT XML_GRUPO, XML_USUARIO, EDOC_DELIMITADOR FROM TALVO_NFE.PARAMETROS "
+                                       "WHERE XML_USUARIO IS NOT NULL ORDER BY CODIGO_EMPRESA");
+    if (conta.rows.empty())
+        return;
+    const std::string senha = SenhaAleatoria();
+    const auto& primeira = conta.rows[0];
+    local.xmlFornecedor = std::make_unique<edoc::testing::FakeManagerXmlFornecedor>(
+        primeira[0].AsString(), primeira[1].AsString(), senha, primeira[2].AsString());
+    session.Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :PORTA, XML_SENHA = :SENHA "
+                    "WHERE XML_USUARIO IS NOT NULL",
+                    {{"PORTA", local.xmlFornecedor->Porta()}, {"SENHA", senha}});
+    const auto documentos =
+        session.Execute("SELECT CHAVE, ARQUIVO_XML FROM TALVO_FIS.MDE_XMLNFE WHERE ARQUIVO_XML IS NOT NULL");
+    for (const auto& documento : documentos.rows)
+        local.xmlFornecedor->Documento(documento[0].AsString(), documento[1].AsString());
 }
 
 }
@@ -100,6 +124,7 @@ std::unique_ptr<ManagerEDocDemo> IniciaManagerEDocDemo(platform::db::Session& se
     local->manager.VencimentoCertificado(
         session.Execute("SELECT TO_CHAR(SYSDATE + 30, 'DD/MM/YYYY HH24:MI:SS') FROM DUAL").rows.at(0).at(0).AsString());
     IniciaAverbacaoDemo(session, *local);
+    IniciaXmlFornecedorDemo(session, *local);
     return local;
 }
 #else

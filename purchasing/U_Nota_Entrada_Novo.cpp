@@ -5,6 +5,7 @@
 #include "core/U_TALVO_Arquivos.h"
 #include "core/U_TALVO_Controles.h"
 #include "edoc/U_eDoc.h"
+#include "purchasing/U_Dados_XML_Novo.h"
 #include "purchasing/U_HistoricoManifesto.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_ExportarXml.h"
@@ -522,6 +523,7 @@ void TF_Nota_Entrada_Novo::FormCreate(Component* Sender)
         telaChamadaNotaEntrada = false;
         MainTable = &Q_Nota_Entrada;
         F_Nota_Entrada_Detalhe_Novo = Create<TF_Nota_Entrada_Detalhe_Novo>(this, *this);
+        F_Dados_XML_Novo = Create<TF_Dados_XML_Novo>(this);
     }
     AbreEmpresas();
     AbreParametro();
@@ -625,6 +627,8 @@ void TF_Nota_Entrada_Novo::FormDestroy(Component* Sender)
     MarcaNotaSuprimento(0);
     if (F_Nota_Entrada_Detalhe_Novo)
         F_Nota_Entrada_Detalhe_Novo->Release();
+    if (F_Dados_XML_Novo)
+        F_Dados_XML_Novo->Release();
 }
 
 void TF_Nota_Entrada_Novo::B_NovoClick(Component*)

@@ -125,6 +125,8 @@ public:
             {"B_TitulosPagar", "Títulos a Pagar", chama("TitulosPagar")},
             // The bank instructions of receivable titles, standalone (the return wizard opens them in return mode).
             {"B_InstrucoesTitulos", "Instruções", chama("InstrucoesTitulos")},
+            // The supplier-XML chooser, until the purchase-invoice list's import command opens it.
+            {"B_ImportacaoXML", "Importação XML", chama("ImportacaoXML")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

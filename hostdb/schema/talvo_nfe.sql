@@ -299,3 +299,12 @@ ALTER TABLE TALVO_NFE.HISTORICO_MANIFESTO ADD (
   WEBSERVICE_RETORNO VARCHAR2(4000)
 );
 CREATE SEQUENCE TALVO_NFE.SQ_HISTORICO_MANIFESTO START WITH 1000 INCREMENT BY 1 NOCACHE;
+-- The document manager's account for the supplier-XML import and the company's NF-e environment ("1" production).
+ALTER TABLE TALVO_NFE.PARAMETROS ADD (
+  XML_USUARIO                VARCHAR2(30),
+  XML_HOST                   VARCHAR2(100),
+  XML_PORTA                  NUMBER(5),
+  XML_GRUPO                  VARCHAR2(30),
+  XML_SENHA                  VARCHAR2(60),
+  IDENTIFICACAO_AMBIENTE_NFE NUMBER(1)
+);

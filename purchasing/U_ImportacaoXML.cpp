@@ -1,0 +1,210 @@
+#include "purchasing/U_ImportacaoXML.h"
+
+#include "platform/text/Rounding.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+using platform::text::Trim;
+using platform::text::UpperCase;
+using platform::xml::IXMLNode;
+
+namespace U_ImportacaoXML {
+
+bool ImportacaoAutomatica = false;
+std::string TipoDocumentoXML;
+
+const char* const kNotaNaoEncontrada =
+    "Nota Fiscal não encontrada! \r\nPor favor, verifique estes passos:\r\n\r\n"
+    "1) Integridade do XML ( Pode estar corrompido).\r\n2) Está salvo em formato ANSI.\r\n"
+    "Caso afirmativo siga os seguintes passos:\r\n1) Descarte o XML enviado pelo fornecedor.\r\n"
+    "2) Efetue o download do XML no site da receita federal utilizando a chave de acesso da nota e o "
+    "Certificado Digital.\r\n3) Salve em formato ANSI.\r\n4) Importe novamente na pasta do edoc.\r\n"
+    "5) Tente novamente.";
+
+std::string VersaoNFe(const std::string& Texto, const std::string& Atual)
+{
+    if (Texto.find("versao=\"2.00\"") != std::string::npos)
+        return "2.00";
+    std::string versao = Atual;
+    if (Texto.find("versao=\"3.10\"") != std::string::npos)
+        versao = "3.10";
+    if (Texto.find("versao=\"4.00\"") != std::string::npos)
+        versao = "4.00";
+    return versao;
+}
+
+FormImportacao FormDaVersao(const std::string& Especie, const std::string& Versao)
+{
+    if (Especie == "NFE") {
+        if (Versao == "2.00")
+            return FormImportacao::PrimeiraGeracao;
+        if (Versao == "3.10")
+            return FormImportacao::V2;
+        return Versao == "4.00" ? FormImportacao::V3 : FormImportacao::Recusada;
+    }
+    if (Versao == "1.04")
+        return FormImportacao::PrimeiraGeracao;
+    return Versao == "3.00" || Versao == "4.00" ? FormImportacao::V3 : FormImportacao::V2;
+}
+
+std::string MontaServerURL(const std::string& Host, const std::string& Porta)
+{
+    const std::string host = Trim(Host);
+    if (host.substr(0, 4) != "http")
+        return "http://" + host + ":" + Porta;
+    return host + ":" + Porta;
+}
+
+void VerificaRetornoManager(const std::string& Texto, const std::string& Delimitador)
+{
+    const std::string maiusculo = UpperCase(Texto);
+    if (maiusculo.find("EXCEPTION") == std::string::npos)
+        return;
+    if (maiusculo.find("ESPDMANNFEHANDLENOTFOUNDEXCEPTION") != std::string::npos) {
+        platform::ui::MessageDlg(kNotaNaoEncontrada, platform::ui::MsgDlgType::Warning, platform::ui::mbOK);
+        throw std::runtime_error(kNotaNaoEncontrada);
+    }
+    std::string resto = Texto;
+    for (int campo = 0; campo < 2; ++campo) {
+        const auto fim = resto.find(Delimitador);
+        if (fim == std::string::npos || Delimitador.empty())
+            break;
+        resto = resto.substr(fim + Delimitador.size());
+    }
+    throw std::runtime_error(resto);
+}
+
+std::string DataDoXML(const std::string& Data)
+{
+    const auto trecho = [&Data](std::size_t inicio, std::size_t tamanho) {
+        return inicio < Data.size() ? Data.substr(inicio, tamanho) : std::string();
+    };
+    return trecho(8, 2) + "/" + trecho(5, 2) + "/" + trecho(0, 4);
+}
+
+std::string ChaveCTe(const std::string& Id)
+{
+    return Id.size() == 47 ? Id.substr(3) : Id;
+}
+
+double ValorDoXML(const std::string& Texto, const std::string& Elemento)
+{
+    const std::string texto = Trim(Texto);
+    if (texto.empty())
+        return 0;
+    double valor = 0;
+    const char* fim = texto.data() + texto.size();
+    const auto [ptr, erro] = std::from_chars(texto.data(), fim, valor, std::chars_format::fixed);
+    if (erro != std::errc() || ptr != fim || !std::isfinite(valor))
+        throw std::runtime_error("'" + texto + "' não é um número válido no elemento " + Elemento);
+    return valor;
+}
+
+std::string CstIpiDePara(const std::string& Cst)
+{
+    std::string codigo = platform::text::StringReplace(Cst, ".", "", platform::text::rfReplaceAll);
+    if (codigo.size() < 3)
+        codigo.insert(0, 3 - codigo.size(), '0');
+    return codigo;
+}
+
+double QuantidadeConvertida(double Quantidade, double Fator)
+{
+    return platform::text::RoundTo(Quantidade * Fator, -3);
+}
+
+DocumentoDaChave CortaChave(const std::string& Chave)
+{
+    const auto trecho = [&Chave](std::size_t inicio, std::size_t tamanho) {
+        return inicio < Chave.size() ? Chave.substr(inicio, tamanho) : std::string();
+    };
+    return {trecho(22, 3), trecho(25, 9), trecho(20, 2)};
+}
+
+std::vector<TituloGerado> TitulosTransportadora(double Base, const std::string& Criterio,
+                                                const std::vector<ParcelaTransportadora>& Parcelas)
+{
+    int ultima = 0;
+    for (const auto& p : Parcelas)
+        ultima = std::max(ultima, p.numero);
+    std::vector<TituloGerado> titulos;
+    double acumulado = 0;
+    for (const auto& p : Parcelas) {
+        double valor;
+        if (Criterio != "S" || p.numero != ultima) {
+            valor = platform::text::SimpleRoundTo(p.percentual * Base / 100, -2);
+            acumulado += valor;
+        } else {
+            valor = platform::text::SimpleRoundTo(Base - acumulado, -2);
+        }
+        if (valor <= 0)
+            continue;
+        titulos.push_back({valor, p.dias_vencimento, Criterio == "S" && p.numero == 1 && ultima > 1 ? 1 : 0});
+    }
+    return titulos;
+}
+
+std::vector<IXMLNode> IrmaosDesde(const IXMLNode& Pai, const std::string& Nome)
+{
+    std::vector<IXMLNode> irmaos;
+    if (!Pai || !Pai->InDocument())
+        return irmaos;
+    IXMLNode no = Pai->GetChildNodes().FindNode(Nome);
+    for (; no; no = no->NextSibling())
+        if (no->GetNodeType() == platform::xml::TNodeType::ntElement)
+            irmaos.push_back(no);
+    return irmaos;
+}
+
+IXMLNode NoDoCaminho(const IXMLNode& No, const std::string& Caminho)
+{
+    IXMLNode no = No;
+    std::size_t inicio = 0;
+    while (no && inicio <= Caminho.size()) {
+        const auto fim = std::min(Caminho.find('/', inicio), Caminho.size());
+        no = no->GetChildNodes().FindNode(Caminho.substr(inicio, fim - inicio));
+        inicio = fim + 1;
+    }
+    return no;
+}
+
+std::string TextoDoCaminho(const IXMLNode& No, const std::string& Caminho)
+{
+    const IXMLNode no = NoDoCaminho(No, Caminho);
+    return no ? no->GetText() : std::string();
+}
+
+namespace {
+
+// In their order: later replacements see the text the earlier ones left.
+const std::pair<const char*, const char*> kSubstituicoes[] = {
+    {"Á", "A"}, {"À", "A"}, {"Â", "A"}, {"Ä", "A"}, {"Ã", "A"}, {"á", "a"}, {"à", "a"}, {"â", "a"},
+    {"ä", "a"}, {"ã", "a"}, {"É", "E"}, {"È", "E"}, {"Ê", "E"}, {"Ë", "E"}, {"é", "e"}, {"è", "e"},
+    {"ê", "e"}, {"ë", "e"}, {"Í", "I"}, {"Ì", "I"}, {"Î", "I"}, {"Ï", "I"}, {"í", "i"}, {"ì", "i"},
+    {"î", "i"}, {"ï", "i"}, {"Ó", "O"}, {"Ò", "O"}, {"Ô", "O"}, {"Ö", "O"}, {"Õ", "O"}, {"ó", "o"},
+    {"ò", "o"}, {"ô", "o"}, {"ö", "o"}, {"õ", "o"}, {"Ú", "U"}, {"Ù", "U"}, {"Û", "U"}, {"Ü", "U"},
+    {"ú", "u"}, {"ù", "u"}, {"û", "u"}, {"ü", "u"}, {"Ç", "C"}, {"ç", "c"}, {"ý", "y"}, {"Ý", "Y"},
+    {"%", "e"}, {"$", "s"}, {"&", "e"}, {"#", "e"}, {"@", "a"}, {"°", ""}, {"#", "e"}, {"º", ""},
+    {"ª", ""}, {"^", ""}, {"~", ""}, {"´", ""}, {"`", ""},
+    {"Å", "A"}, {"Æ", "A"}, {"Ð", "D"}, {"Ò", "O"}, {"Ø", "O"}, {"Ý", "Y"}, {"Þ", "P"}, {"ß", "B"},
+    {"ð", "O"}, {"ø", "O"}, {"ý", "y"}, {"þ", "P"}, {"ÿ", "y"},
+    {"Ã‡Ãƒ", "CA"}, {"*", ""}, {"A‡", "C"}, {"i»¿", ""}, {"¿", ""}, {"A§", "C"}, {"A£", "a"}, {"‡", ""},
+    {"A£o", "ao"}, {"A©", "e"}, {"§", ""}, {"£", ""}, {"‡", ""}, {"£", ""}, {"©", ""},
+};
+
+}
+
+std::string RetiraCaracteres(const std::string& Retorno)
+{
+    std::string texto = Retorno;
+    for (const auto& [de, para] : kSubstituicoes)
+        texto = platform::text::StringReplace(texto, de, para, platform::text::rfReplaceAll);
+    return Trim(texto);
+}
+
+}

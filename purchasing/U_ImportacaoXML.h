@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/xml/XMLDoc.h"
+
+#include <string>
+#include <vector>
+
+// The supplier-XML import shared by the chooser and the import forms: the document's version and
+// route, the reads of its texts and numbers, and the rules that turn them into titles and rows.
+namespace U_ImportacaoXML {
+
+// Set by an unattended caller (the list, the Multi CT-e import) after it creates an import form.
+extern bool ImportacaoAutomatica;
+// The document kind of the loaded XML: "NFe" or "CTe".
+extern std::string TipoDocumentoXML;
+
+enum class FormImportacao { PrimeiraGeracao, V2, V3, Recusada };
+
+// The layout version an NF-e's raw text declares; none of them keeps Atual. 4.00 wins over 3.10,
+// and 2.00 anywhere routes as 2.00.
+std::string VersaoNFe(const std::string& Texto, const std::string& Atual);
+// The import form that reads a document of that kind ("NFE" or "CTE") and version.
+FormImportacao FormDaVersao(const std::string& Especie, const std::string& Versao);
+
+// "http://" + host + ":" + port, or host + ":" + port when the host already names its scheme.
+std::string MontaServerURL(const std::string& Host, const std::string& Porta);
+// The manager's error answers raised as errors (a document not found warned of first); an answer without
+// "EXCEPTION" passes.
+void VerificaRetornoManager(const std::string& Texto, const std::string& Delimitador);
+extern const char* const kNotaNaoEncontrada;
+
+// "dd/mm/yyyy" from the date-time text of the document ("//" for an empty one).
+std::string DataDoXML(const std::string& Data);
+// A CT-e Id of 47 characters loses its "CTe".
+std::string ChaveCTe(const std::string& Id);
+// The number of a document text, point as separator, read exactly; empty is 0. A text that is no
+// number raises an error naming its element.
+double ValorDoXML(const std::string& Texto, const std::string& Elemento);
+// The IPI CST of the DE-PARA: without points, zeros to the left up to 3 characters.
+std::string CstIpiDePara(const std::string& Cst);
+// The quantity in the stock unit: quantity × factor to 3 decimals, halves to even.
+double QuantidadeConvertida(double Quantidade, double Fator);
+
+// The series, number and model cut from an access key.
+struct DocumentoDaChave {
+    std::string serie;
+    std::string nota;
+    std::string mod;
+};
+DocumentoDaChave CortaChave(const std::string& Chave);
+
+// An instalment of a carrier's rule, in its order.
+struct ParcelaTransportadora {
+    int numero = 0;
+    double percentual = 0;
+    int dias_vencimento = 0;
+};
+struct TituloGerado {
+    double valor = 0;
+    int dias_vencimento = 0;
+    int aprovado = 0;
+};
+// The titles of the carrier's rule on Base: criterion "S" gives the last instalment the remainder
+// and approves the first of several; values not above 0 make no title.
+std::vector<TituloGerado> TitulosTransportadora(double Base, const std::string& Criterio,
+                                                const std::vector<ParcelaTransportadora>& Parcelas);
+
+// The element children of Pai from its first child named Nome to its last child.
+std::vector<platform::xml::IXMLNode> IrmaosDesde(const platform::xml::IXMLNode& Pai, const std::string& Nome);
+// The node at the path of element names under No ("ide/dhEmi"), or null when one is missing.
+platform::xml::IXMLNode NoDoCaminho(const platform::xml::IXMLNode& No, const std::string& Caminho);
+// The text at that path; empty when missing.
+std::string TextoDoCaminho(const platform::xml::IXMLNode& No, const std::string& Caminho);
+
+// The text with accents, symbols and mis-decoded sequences replaced, then trimmed.
+std::string RetiraCaracteres(const std::string& Retorno);
+
+}

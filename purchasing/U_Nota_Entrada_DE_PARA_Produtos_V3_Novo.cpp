@@ -1,0 +1,1070 @@
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+#include "core/C_Global_Form.h"
+#include "core/U_TALVO.h"
+#include "fiscal_xml/procCTe_v200.h"
+#include "fiscal_xml/procNFe_v400.h"
+#include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Rounding.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_RegraImpostoEntrada.h"
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using platform::db::DataType;
+using platform::db::Field;
+using platform::db::MemTable;
+using platform::db::Query;
+using platform::text::Variant;
+using platform::xml::IXMLNode;
+using U_ImportacaoXML::TextoDoCaminho;
+using U_ImportacaoXML::ValorDoXML;
+
+platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+
+namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+
+namespace {
+
+// The columns of one ICMS group: element names for rate, base, value, reduction and the four ST texts.
+struct GrupoICMS {
+    const char* grupo;
+    const char* aliquota;
+    const char* base;
+    const char* valor;
+    const char* reducao;
+    bool st;
+};
+
+const GrupoICMS kGruposICMS[] = {
+    {"ICMS00", "pICMS", "vBC", "vICMS", "", false},     {"ICMS10", "pICMS", "vBC", "vICMS", "", true},
+    {"ICMS20", "pICMS", "vBC", "vICMS", "pRedBC", false}, {"ICMS30", "", "", "", "", true},
+    {"ICMS40", "", "", "vICMSDeson", "", false},         {"ICMS51", "pICMS", "vBC", "vICMS", "", false},
+    {"ICMS60", "", "", "", "", false},                   {"ICMS70", "pICMS", "vBC", "vICMS", "pRedBC", true},
+    {"ICMS90", "pICMS", "vBC", "vICMS", "", true},       {"ICMSSN101", "pCredSN", "", "vCredICMSSN", "", false},
+    {"ICMSSN102", "", "", "", "", false},                {"ICMSSN201", "pCredSN", "", "vCredICMSSN", "", false},
+    {"ICMSSN202", "", "", "", "", false},
+};
+
+std::string Filho(const IXMLNode& No, const char* Nome)
+{
+    return *Nome ? TextoDoCaminho(No, Nome) : std::string();
+}
+
+// The code of a group: orig + CST, or CSOSN alone for the Simples Nacional groups.
+std::string CodigoICMS(const IXMLNode& Grupo)
+{
+    const std::string csosn = TextoDoCaminho(Grupo, "CSOSN");
+    if (!csosn.empty())
+        return csosn;
+    const std::string cst = TextoDoCaminho(Grupo, "CST");
+    return cst.empty() ? cst : TextoDoCaminho(Grupo, "orig") + cst;
+}
+
+ImpostoXML LeGrupoICMS(const IXMLNode& Grupo, const GrupoICMS& g)
+{
+    ImpostoXML icms;
+    icms.Cst = CodigoICMS(Grupo);
+    icms.Aliquota = Filho(Grupo, g.aliquota);
+    icms.Base = Filho(Grupo, g.base);
+    icms.Valor = Filho(Grupo, g.valor);
+    icms.Reducao = Filho(Grupo, g.reducao);
+    if (g.st) {
+        icms.AliquotaST = TextoDoCaminho(Grupo, "pICMSST");
+        icms.BaseST = TextoDoCaminho(Grupo, "vBCST");
+        icms.ValorST = TextoDoCaminho(Grupo, "vICMSST");
+        icms.ReducaoST = TextoDoCaminho(Grupo, "pRedBCST");
+    }
+    return icms;
+}
+
+}
+
+ImpostoXML retornaImpostoICMS(const IXMLNode& ICMS)
+{
+    for (const GrupoICMS& g : kGruposICMS) {
+        const IXMLNode grupo = U_ImportacaoXML::NoDoCaminho(ICMS, g.grupo);
+        if (grupo && !CodigoICMS(grupo).empty())
+            return LeGrupoICMS(grupo, g);
+    }
+    const IXMLNode sn500 = U_ImportacaoXML::NoDoCaminho(ICMS, "ICMSSN500");
+    if (sn500 && !CodigoICMS(sn500).empty()) {
+        ImpostoXML icms;
+        icms.Cst = CodigoICMS(sn500);
+        icms.Base = TextoDoCaminho(sn500, "vBCSTRet");
+        icms.BaseST = TextoDoCaminho(sn500, "vICMSSTRet");
+        return icms;
+    }
+    const IXMLNode sn900 = U_ImportacaoXML::NoDoCaminho(ICMS, "ICMSSN900");
+    return sn900 ? LeGrupoICMS(sn900, {"ICMSSN900", "pICMS", "vBC", "vICMS", "", true}) : ImpostoXML{};
+}
+
+ImpostoXML retornaImpostoICMSCte(const IXMLNode& ICMS)
+{
+    ImpostoXML icms;
+    for (const char* nome : {"ICMS00", "ICMS20", "ICMS45", "ICMS60", "ICMS90"}) {
+        const IXMLNode grupo = U_ImportacaoXML::NoDoCaminho(ICMS, nome);
+        icms.Cst = grupo ? TextoDoCaminho(grupo, "CST") : std::string();
+        if (icms.Cst.empty())
+            continue;
+        const std::string g = nome;
+        if (g == "ICMS45") {
+            icms.Aliquota = icms.Base = icms.Valor = "0";
+        } else if (g != "ICMS60") {
+            icms.Aliquota = TextoDoCaminho(grupo, "pICMS");
+            icms.Base = TextoDoCaminho(grupo, "vBC");
+            icms.Valor = TextoDoCaminho(grupo, "vICMS");
+        }
+        if (g == "ICMS90") {
+            icms.AliquotaST = TextoDoCaminho(grupo, "pRedBC");
+            icms.BaseST = TextoDoCaminho(grupo, "vBC");
+            icms.ValorST = TextoDoCaminho(grupo, "vCred");
+        }
+        return icms;
+    }
+    return {};
+}
+
+ImpostoXML retornaImpostoIPI(const IXMLNode& IPI)
+{
+    ImpostoXML ipi;
+    if (const std::string nt = TextoDoCaminho(IPI, "IPINT/CST"); !nt.empty()) {
+        ipi.Cst = nt;
+        return ipi;
+    }
+    const IXMLNode trib = U_ImportacaoXML::NoDoCaminho(IPI, "IPITrib");
+    if (!trib || TextoDoCaminho(trib, "CST").empty())
+        return ipi;
+    ipi.Cst = TextoDoCaminho(trib, "CST");
+    ipi.Aliquota = TextoDoCaminho(trib, "pIPI");
+    ipi.Base = TextoDoCaminho(trib, "vBC");
+    ipi.Valor = TextoDoCaminho(trib, "vIPI");
+    return ipi;
+}
+
+ImpostoXML retornaImpostoPISCOFINS(const IXMLNode& Grupo, const std::string& Imposto)
+{
+    const std::string taxa = "p" + Imposto;
+    const std::string valor = "v" + Imposto;
+    // Each group in its order: whether it carries the rate and base, and the value.
+    const std::tuple<std::string, bool, bool> grupos[] = {
+        {Imposto + "Aliq", true, true}, {Imposto + "NT", false, false},
+        {Imposto + "Outr", true, true}, {Imposto + "Qtde", false, true}};
+    ImpostoXML imposto;
+    for (const auto& [nome, aliquota, temValor] : grupos) {
+        const IXMLNode g = U_ImportacaoXML::NoDoCaminho(Grupo, nome);
+        if (!g || TextoDoCaminho(g, "CST").empty())
+            continue;
+        imposto.Cst = TextoDoCaminho(g, "CST");
+        if (aliquota) {
+            imposto.Aliquota = TextoDoCaminho(g, taxa);
+            imposto.Base = TextoDoCaminho(g, "vBC");
+        }
+        if (temValor)
+            imposto.Valor = TextoDoCaminho(g, valor);
+        return imposto;
+    }
+    return imposto;
+}
+
+std::string DescricaoNatureza(int Natureza)
+{
+    static const char* const nomes[] = {"Nulo", "Distribuidor", "Fabricante", "Operador Logístico", "Importador"};
+    return Natureza >= 0 && Natureza <= 4 ? nomes[Natureza] : "";
+}
+
+std::string DescricaoEnquadramento(int Enquadramento)
+{
+    static const char* const nomes[] = {"Nulo", "Consumidor", "Simples Nacional"};
+    return Enquadramento >= 0 && Enquadramento <= 2 ? nomes[Enquadramento] : "";
+}
+
+}
+
+namespace {
+
+template <class T>
+T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
+        const std::string& Texto = {})
+{
+    auto* c = new T(Owner, Nome, Pai);
+    c->Left = Esquerda;
+    c->Top = Topo;
+    c->Width = Largura;
+    c->Height = 21;
+    if (!Texto.empty())
+        c->Caption = Texto;
+    return c;
+}
+
+const std::vector<std::string> kSQLCategoria = {
+    "SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\", RELACIONAR_DOCUMENTOS, DEVOLUCAO,",
+    "       NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM, UTILIZA_QUANTIDADE_CAIXA,",
+    "       NOTA_COMPLEMENTO, NVL(DEVOLUCAO, 0) DEVOLUCAO_1, NVL(SERVICOS, 0) SERVICOS,",
+    "       NVL(ID_MODALIDADE_TRANSPORTE, 0) ID_MODALIDADE_TRANSPORTE,",
+    "       NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA, NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA,",
+    "       NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) EXIGE_ORDEM_COMPRA_ANIMAIS, NVL(IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO,",
+    "       NVL(FRETE, 0) FRETE, NVL(PERMITIR_TRANSP_INTERESTADUAL, 0) PERMITIR_TRANSP_INTERESTADUAL,",
+    "       NVL(OBTER_CONTA_DOC_REFERENCIADO, 0) OBTER_CONTA_DOC_REFERENCIADO, EMPENHO_FRETE, OBJETO_CUSTO_FRETE",
+    "  FROM TALVO_MAT.CATEGORIA_NOTA_ENTRADA",
+    " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA",
+};
+
+// The grid's columns band by band: field, caption, width, read-only.
+struct ColunaItem {
+    int banda;
+    const char* campo;
+    const char* titulo;
+    int largura;
+    bool somenteLeitura;
+};
+
+const ColunaItem kColunasItens[] = {
+    {0, "ProdutoDe", "Código", 70, true},
+    {0, "ProdutoDescricao", "Descrição", 200, true},
+    {0, "ProdutoQtde", "Qtde", 70, true},
+    {0, "ProdutoUnitario", "Unitário", 80, true},
+    {0, "ProdutoValor", "Valor Bruto", 80, true},
+    {0, "ProdutoValorLiquido", "Valor Líquido", 80, true},
+    {0, "UnidadeMedida", "Und", 40, false},
+    {1, "ProdutoPara", "Código", 70, false},
+    {1, "DescricaoProdutoPara", "Descrição", 200, true},
+    {1, "NotaRemessa", "Nota Remessa", 80, false},
+    {1, "UnidadeMaterial", "Und", 40, false},
+    {1, "QtdeCxPc", "Qtde Cx/Pç", 60, false},
+    {1, "QuantidadeCompra", "Qtde Compra", 70, true},
+    {1, "FatorConversao", "Fator", 60, false},
+    {1, "UnidadeEstoque", "Und Estoque", 60, true},
+    {1, "QuantidadeConvertida", "Qtde Estoque", 70, true},
+    {1, "AplicacaoDireta", "Ap.D", 40, true},
+    {1, "CodigoAlmoxarifado", "Almox", 50, false},
+    {1, "AgruparMaterial", "Agrupar Qtde*", 70, false},
+    {2, "CfopDe", "DE", 50, true},
+    {2, "CfopPara", "PARA", 50, false},
+    {3, "IcmsDe", "DE", 50, true},
+    {3, "IcmsPara", "PARA", 50, false},
+    {3, "AliquotaIcms", "Alíq.", 50, false},
+    {3, "ReducaoIcms", "% Redução", 60, false},
+    {4, "FORMATO_ICMS_ST_RETIDO", "Formato", 120, false},
+    {4, "BASE_CALCULO_ICMS_ST_RETIDO", "Base Cálculo", 80, false},
+    {4, "ALIQUOTA_ICMS_ST_RETIDO", "Alíq.", 50, false},
+    {4, "VALOR_ICMS_ST_RETIDO", "Valor", 70, false},
+    {4, "ALIQUOTA_RED_ICMS_ST_RETIDO", "Alíq Red.", 60, false},
+    {5, "IpiDe", "DE", 50, true},
+    {5, "IpiPara", "PARA", 50, false},
+    {5, "AliquotaIPI", "Alíq.", 50, false},
+    {6, "CofinsDe", "DE", 50, true},
+    {6, "CofinsPara", "PARA", 50, false},
+    {6, "AliquotaPis", "Alíq.PIS", 60, false},
+    {6, "AliquotaCofins", "Alíq.COF", 60, false},
+};
+
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(Component* AOwner,
+                                                                                   std::string AName)
+    : TF_DetailGrid5(AOwner, std::move(AName))
+{
+    Caption = "Importação de XML CTe 3.00 e NFe 4.00";
+    Width = 1280;
+    Height = 760;
+    BorderStyle = platform::ui::BorderStyle::Sizeable;
+    XMLDocument1 = platform::xml::TXMLDocument::Create();
+    XMLDocument1->Options = platform::xml::doNodeAutoCreate | platform::xml::doNodeAutoIndent |
+                            platform::xml::doNamespaceDecl;
+    B_Novo->Caption = "&Imprimir Divergencias";
+    B_Novo->Visible = false;
+    B_Grava->Caption = "&Importar";
+    Modifica1->Visible = false;
+    DefineTabelas();
+    DefineConsultasDePara();
+    CriaCabecalho();
+    CriaPaineisCategoria();
+    CriaVencimentos();
+    CriaGradeItens();
+    pnlGerandoNota = Cria<Panel>(this, "pnlGerandoNota", this, 400, 300, 300, "Aguarde, criando nota!");
+    pnlGerandoNota->Visible = false;
+    Q_FormatoST.SQL().SetText(
+        "SELECT null ID, '' DESCRICAO, 0 idx FROM dual UNION SELECT 1 ID, 'ICMS Retido por ST' DESCRICAO, 1 idx FROM "
+        "dual UNION SELECT 2 ID, 'ICMS/ST Apurado no Momento da Entrada no Estabelecimento', 2 FROM dual ORDER BY 3");
+    Q_ParametrosMateriais.SQL().SetText(
+        "SELECT p.codigo_tipo_ligacao, p.codigo_grupo_tensao FROM TALVO_MAT.parametro_materiais p "
+        "WHERE p.codigo_empresa = :codigo_empresa");
+}
+
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() { DestroyComponents(); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineTabelas()
+{
+    const std::tuple<const char*, DataType, int> itens[] = {
+        {"ProdutoDe", DataType::String, 20}, {"ProdutoPara", DataType::String, 20},
+        {"ProdutoDescricao", DataType::String, 40}, {"ProdutoQtde", DataType::Float, 0},
+        {"ProdutoUnitario", DataType::Float, 0}, {"ProdutoValor", DataType::Float, 0},
+        {"CfopDe", DataType::String, 20}, {"AgruparMaterial", DataType::String, 20},
+        {"CfopPara", DataType::String, 20}, {"IcmsDe", DataType::String, 20}, {"IcmsPara", DataType::String, 20},
+        {"IpiDe", DataType::String, 20}, {"IpiPara", DataType::String, 20}, {"CofinsDe", DataType::String, 20},
+        {"CofinsPara", DataType::String, 20}, {"AliquotaIPI", DataType::Float, 0},
+        {"AliquotaIcms", DataType::Float, 0}, {"ReducaoIcms", DataType::Float, 0},
+        {"AliquotaPis", DataType::Float, 0}, {"AliquotaCofins", DataType::Float, 0},
+        {"BaseCalculoIcms", DataType::Float, 0}, {"ValorIcms", DataType::Float, 0},
+        {"BaseCalculoIcmsST", DataType::Float, 0}, {"AliquotaIcmsST", DataType::Float, 0},
+        {"ValorIcmsST", DataType::Float, 0}, {"BaseCalculoIPI", DataType::Float, 0},
+        {"ValorIPI", DataType::Float, 0}, {"BaseCalculoPIS", DataType::Float, 0}, {"ValorPIS", DataType::Float, 0},
+        {"BaseCalculoCofins", DataType::Float, 0}, {"ValorCofins", DataType::Float, 0},
+        {"DescontoItem", DataType::Float, 0}, {"ValorFrete", DataType::Float, 0},
+        {"DespesasAcessorias", DataType::Float, 0}, {"UnidadeMedida", DataType::String, 20},
+        {"DescricaoProdutoPara", DataType::String, 60}, {"UnidadeMaterial", DataType::String, 20},
+        {"FatorConversao", DataType::Float, 0}, {"QuantidadeConvertida", DataType::Float, 0},
+        {"CodigoAlmoxarifado", DataType::Float, 0}, {"AplicacaoDireta", DataType::Integer, 0},
+        {"id_item", DataType::Integer, 0}, {"ProdutoValorLiquido", DataType::Float, 0},
+        {"QuantidadeCompra", DataType::Float, 0}, {"UnidadeEstoque", DataType::String, 20},
+        {"NotaRemessa", DataType::Integer, 0}, {"SequencialNotaSaida", DataType::Integer, 0},
+        {"QtdeCxPc", DataType::Integer, 0}, {"PctReducaoAliq", DataType::Integer, 0},
+        {"id_parametro_imp_ent_ICMS", DataType::Float, 0}, {"id_parametro_imp_ent_IPI", DataType::Float, 0},
+        {"id_parametro_imp_ent_PISCOFINS", DataType::Float, 0}, {"FORMATO_ICMS_ST_RETIDO", DataType::Float, 0},
+        {"ALIQUOTA_ICMS_ST_RETIDO", DataType::Float, 0}, {"BASE_CALCULO_ICMS_ST_RETIDO", DataType::Float, 0},
+        {"ALIQUOTA_RED_ICMS_ST_RETIDO", DataType::Float, 0}, {"VALOR_ICMS_ST_RETIDO", DataType::Float, 0},
+    };
+    for (const auto& [nome, tipo, tamanho] : itens)
+        RxMemoryData.AddField(nome, tipo, tamanho);
+    RxMemoryData.FieldByName("ProdutoQtde").DisplayFormat = "#,###,##0.00";
+    for (const char* valor : {"ProdutoUnitario", "ProdutoValor", "ProdutoValorLiquido"})
+        RxMemoryData.FieldByName(valor).DisplayFormat = "###,###,###,##0.00";
+    for (const char* quantidade : {"QuantidadeConvertida", "QuantidadeCompra"})
+        RxMemoryData.FieldByName(quantidade).DisplayFormat = "#,0.000";
+    RxMemoryData.OnNewRecord = [](platform::db::Dataset& D) {
+        for (const char* taxa : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
+            D.FieldByName(taxa).SetAsFloat(0);
+    };
+    RxMemoryData.AfterOpen = [](platform::db::Dataset& D) {
+        for (const char* taxa : {"AliquotaIcms", "AliquotaIPI"})
+            D.FieldByName(taxa).DisplayFormat = ",00.00";
+        for (const char* taxa : {"AliquotaPis", "AliquotaCofins"})
+            D.FieldByName(taxa).DisplayFormat = ",00.0000";
+    };
+    RxMemoryData.FieldByName("ProdutoPara").OnChange = [this](Field& f) { rxmDataProdutoChange(f); };
+    RxMemoryData.FieldByName("FatorConversao").OnChange = [this](Field& f) { RxMemoryDataFatorConversaoChange(f); };
+
+    const std::tuple<const char*, DataType, int> titulos[] = {
+        {"Fornecedor", DataType::Float, 0}, {"RazaoSocial", DataType::String, 100},
+        {"NumeroDuplicata", DataType::String, 7}, {"Valor", DataType::Float, 0}, {"Sequencial", DataType::Integer, 0},
+        {"DataVencimento", DataType::DateTime, 0}, {"Aprovado", DataType::Integer, 0},
+        {"Adiantamento", DataType::Integer, 0}, {"SequencialTitulo", DataType::Float, 0},
+    };
+    for (const auto& [nome, tipo, tamanho] : titulos)
+        RxMTitulos.AddField(nome, tipo, tamanho);
+    RxMTitulos.FieldByName("Valor").DisplayFormat = "###,###,###,##0.00";
+
+    const std::tuple<const char*, DataType, int> documentos[] = {
+        {"Nota", DataType::Float, 0}, {"DataEmissao", DataType::String, 100}, {"especie", DataType::String, 7},
+        {"serie", DataType::String, 19}, {"chaveacesso", DataType::String, 44}, {"Mod", DataType::String, 20},
+        {"Valor", DataType::String, 20}, {"NotaNaoEncontrada", DataType::Integer, 0},
+        {"sequencial_nota", DataType::Float, 0}, {"tipo_doc", DataType::String, 10},
+        {"situacao", DataType::String, 30},
+    };
+    for (const auto& [nome, tipo, tamanho] : documentos)
+        RxMemoryDocRelacionados.AddField(nome, tipo, tamanho);
+
+    const std::tuple<MemTable*, std::vector<std::tuple<const char*, DataType, int>>> outras[] = {
+        {&RxMDistribuicaoCusto,
+         {{"CodigoContaContabil", DataType::Float, 0}, {"ContaContabil", DataType::String, 100},
+          {"CodigoObjetoCusto", DataType::String, 7}, {"ObjetoCusto", DataType::String, 19},
+          {"Valor", DataType::Float, 0}, {"ProdutoPara", DataType::String, 20},
+          {"CodigoAlmoxarifado", DataType::Float, 0}, {"id_item", DataType::Integer, 0}}},
+        {&RxMemoryOrdemCompra,
+         {{"NUMERO_ORDEM_COMPRA", DataType::String, 15}, {"ANO_ORDEM_COMPRA", DataType::Float, 0},
+          {"CODIGO_EMPENHO", DataType::Float, 0}, {"PRAZO_PAGAMENTO", DataType::String, 40}}},
+        {&RxMemoryBO,
+         {{"ID_BOLETIM_OCORRENCIA_DEV", DataType::Float, 0}, {"DATA", DataType::DateTime, 0},
+          {"SEQUENCIAL_PEDIDO", DataType::Float, 0}, {"DESC_RECEPCAO_FISICA", DataType::String, 3},
+          {"NF", DataType::Float, 0}, {"TIPO_DEVOLUCAO", DataType::String, 8}}},
+        {&RxMemoryOcAnimais,
+         {{"ID_NOTA_ENTRADA_ORD_COMP_GADO", DataType::Float, 0}, {"SEQUENCIAL_NOTA_ENTRADA", DataType::Float, 0},
+          {"ID_ORDEM_COMPRA_GADO", DataType::Float, 0}, {"PECUARISTA", DataType::String, 100},
+          {"PROPRIEDADE", DataType::String, 40}, {"VALOR_TOTAL", DataType::Float, 0}}},
+    };
+    for (const auto& [tabela, campos] : outras)
+        for (const auto& [nome, tipo, tamanho] : campos)
+            tabela->AddField(nome, tipo, tamanho);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaCabecalho()
+{
+    Panel_Dados = Cria<Panel>(this, "Panel_Dados", this, 0, 30, 1280);
+    Panel_Dados->Align = AlignMode::Top;
+    Panel_Dados->Height = 173;
+    Cria<Label>(this, "lblNotaEntrada", Panel_Dados, 8, 8, 80, "Nota Entrada");
+    L_Documento = Cria<Label>(this, "L_Documento", Panel_Dados, 96, 8, 120);
+    Cria<Label>(this, "lblRemetente", Panel_Dados, 8, 30, 80, "Remetente");
+    L_Remetente = Cria<Label>(this, "L_Remetente", Panel_Dados, 96, 30, 400);
+    Cria<Label>(this, "lblValor", Panel_Dados, 8, 52, 80, "Valor");
+    L_Valor = Cria<Label>(this, "L_Valor", Panel_Dados, 96, 52, 120);
+    Cria<Label>(this, "lblDataEmissao", Panel_Dados, 8, 78, 90, "Data Emissão");
+    edt_DataEmi = Cria<DateEdit>(this, "edt_DataEmi", Panel_Dados, 8, 94, 100);
+    Cria<Label>(this, "lblDataEntrada", Panel_Dados, 116, 78, 90, "Data Entrada");
+    edt_Data = Cria<DateEdit>(this, "edt_Data", Panel_Dados, 116, 94, 100);
+    edt_Data->OnChange = [this](Component* s) { edt_DataPropertiesEditValueChanged(s); };
+    Cria<Label>(this, "lblCategoriaEntrada", Panel_Dados, 224, 78, 140, "Categoria de Entrada");
+    edt_CategoriaEntrada = Cria<NumEdit>(this, "edt_CategoriaEntrada", Panel_Dados, 224, 94, 70);
+    edt_CategoriaEntrada->DisplayFormat = "0";
+    edt_CategoriaEntrada->OnChange = [this](Component* s) { edt_CategoriaEntradaChange(s); };
+    edt_CategoriaEntrada->OnExit = [this](Component* s) { edt_CategoriaEntradaExit(s); };
+    b_Pesquisa = Cria<SpeedButton>(this, "b_Pesquisa", Panel_Dados, 296, 94, 22, "...");
+    lblCategoria = Cria<Label>(this, "lblCategoria", Panel_Dados, 324, 98, 300);
+    Cria<Label>(this, "lblAgrupar", Panel_Dados, 8, 124, 400, "*Agrupar Qtde: Não somar a quantidade ao fazer a importação");
+    lbPreenchimento = Cria<Label>(this, "lbPreenchimento", Panel_Dados, 8, 146, 460,
+                                  "* Preencher a Data de Entrada e Categoria para os ítens serem exibidos");
+    lbPreenchimento->Visible = false;
+    btnPreview = Cria<Button>(this, "btnPreview", Panel_Dados, 520, 8, 80, "&DANFE");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaPaineisCategoria()
+{
+    pnTopoDireito = Cria<Panel>(this, "pnTopoDireito", Panel_Dados, 640, 0, 640);
+    pnTopoDireito->Height = 173;
+    gbBoletimOcorrencia = Cria<GroupBox>(this, "gbBoletimOcorrencia", pnTopoDireito, 0, 0, 640, "Boletim Ocorrência");
+    cxDB_RegraFinanceira = Cria<RadioGroup>(this, "cxDB_RegraFinanceira", gbBoletimOcorrencia, 440, 16, 190,
+                                            "Regra Financeira");
+    cxDB_RegraFinanceira->Items = {"Reembolso", "Compensação"};
+    gbOrdemCompra = Cria<GroupBox>(this, "gbOrdemCompra", pnTopoDireito, 0, 0, 640, "Ordem Compra");
+    Memo_OrdemCompra = Cria<Memo>(this, "Memo_OrdemCompra", gbOrdemCompra, 8, 16, 100);
+    Memo_OrdemCompra->Visible = false;
+    gbOrdemCompraAnimais = Cria<GroupBox>(this, "gbOrdemCompraAnimais", pnTopoDireito, 0, 0, 640, "Ordem Compra Animais");
+    gbContratoDespesas = Cria<GroupBox>(this, "gbContratoDespesas", pnTopoDireito, 0, 0, 640, "Contrato Despesas");
+    Cria<Label>(this, "lblContrato", gbContratoDespesas, 8, 20, 60, "Contrato");
+    edtContrato = Cria<Edit>(this, "edtContrato", gbContratoDespesas, 70, 16, 80);
+    txtContrato = Cria<Label>(this, "txtContrato", gbContratoDespesas, 160, 20, 300);
+    Cria<Label>(this, "lblParcela", gbContratoDespesas, 8, 48, 60, "Parcela");
+    edtParcela = Cria<Edit>(this, "edtParcela", gbContratoDespesas, 70, 44, 80);
+    Cria<Label>(this, "lblValorContrato", gbContratoDespesas, 160, 48, 40, "Valor");
+    txtValor = Cria<Label>(this, "txtValor", gbContratoDespesas, 204, 48, 100);
+    Cria<Label>(this, "lblVencimento", gbContratoDespesas, 8, 76, 70, "Vencimento");
+    edtDataVencimento = Cria<DateEdit>(this, "edtDataVencimento", gbContratoDespesas, 80, 72, 100);
+    for (GroupBox* g : {gbBoletimOcorrencia, gbOrdemCompra, gbOrdemCompraAnimais, gbContratoDespesas}) {
+        g->Height = 170;
+        g->Visible = false;
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaVencimentos()
+{
+    pnlVencimentos = Cria<Panel>(this, "pnlVencimentos", this, 0, 500, 1280);
+    pnlVencimentos->Align = AlignMode::Bottom;
+    pnlVencimentos->Height = 180;
+    grpTituloPagar = Cria<GroupBox>(this, "grpTituloPagar", pnlVencimentos, 0, 0, 520, "Títulos a Pagar");
+    grpTituloPagar->Height = 176;
+    grdTitulos = Cria<CxGrid>(this, "grdTitulos", grpTituloPagar, 4, 16, 430);
+    grdTitulos->Height = 150;
+    auto* titulos = grdTitulos->CreateView<CxGridDBTableView>("grdTitulosDBTableView1");
+    titulos->SetDataSource(&DS_RxMTitulos);
+    const std::tuple<const char*, const char*, int> colunas[] = {
+        {"Fornecedor", "Fornecedor", 70}, {"RazaoSocial", "Razão Social", 150},
+        {"DataVencimento", "Data Vencimento", 90}, {"Valor", "Valor", 80}};
+    for (const auto& [campo, titulo, largura] : colunas)
+        titulos->CreateColumn(std::string("grdTitulos") + campo, campo, titulo, largura);
+    pTituloPagar = Cria<Panel>(this, "pTituloPagar", grpTituloPagar, 436, 16, 80);
+    pTituloPagar->Height = 60;
+    sbInserirTitulo = Cria<SpeedButton>(this, "sbInserirTitulo", pTituloPagar, 2, 2, 76, "Inclui Titulo");
+    sbExcluirTitulo = Cria<SpeedButton>(this, "sbExcluirTitulo", pTituloPagar, 2, 30, 76, "Exclui Titulo");
+    GBDistribuicao = Cria<GroupBox>(this, "GBDistribuicao", pnlVencimentos, 524, 0, 300, "Distribuição Financeira");
+    GBDistribuicao->Visible = false;
+    grpDocReferenciados =
+        Cria<GroupBox>(this, "grpDocReferenciados", pnlVencimentos, 828, 0, 450, "Documentos Referenciados");
+    grpDocReferenciados->Height = 176;
+    grdDocReferenciados = Cria<CxGrid>(this, "grdDocReferenciados", grpDocReferenciados, 4, 16, 440);
+    grdDocReferenciados->Height = 110;
+    auto* documentos = grdDocReferenciados->CreateView<CxGridDBTableView>("grdDocReferenciadosDBTableView1");
+    documentos->SetDataSource(&Ds_RxMemoryDocRelacionados);
+    const std::tuple<const char*, const char*, int> colunasDoc[] = {
+        {"Mod", "Modelo", 45}, {"Nota", "Nota", 60}, {"DataEmissao", "Data Emissão", 80},
+        {"especie", "Espécie", 50}, {"serie", "Série", 40}, {"chaveacesso", "Chave Acesso", 200},
+        {"tipo_doc", "Tipo Doc.", 70}};
+    for (const auto& [campo, titulo, largura] : colunasDoc)
+        documentos->CreateColumn(std::string("grdDoc") + campo, campo, titulo, largura)->Editing = false;
+    pnlDocRefNaoEncontrado = Cria<Panel>(this, "pnlDocRefNaoEncontrado", grpDocReferenciados, 4, 128, 440,
+                                         "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada "
+                                         "não está fechada");
+    pnlDocRefNaoEncontradoSaida = Cria<Panel>(this, "pnlDocRefNaoEncontradoSaida", grpDocReferenciados, 4, 150, 440,
+                                              "Documento referenciado como Nota de Saída não autorizado.");
+    pnlDocRefNaoEncontrado->Visible = false;
+    pnlDocRefNaoEncontradoSaida->Visible = false;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
+{
+    cxGrid1 = Cria<CxGrid>(this, "cxGrid1", this, 0, 203, 1280);
+    cxGrid1->Align = AlignMode::Client;
+    cxGrid1->Height = 262;
+    cxGrid1DBBandedTableView1 = cxGrid1->CreateView<CxGridDBBandedTableView>("cxGrid1DBBandedTableView1");
+    auto* view = cxGrid1DBBandedTableView1;
+    view->SetDataSource(&DS_RxMemoryData);
+    view->ImmediatePost = true;
+    for (const char* banda : {"Itens", "Material", "CFOP", "ICMS", "ICMS ST", "IPI", "PIS/COFINS"})
+        view->AddBand(banda);
+    int posicao = 0;
+    for (const ColunaItem& c : kColunasItens) {
+        auto* coluna = view->CreateColumn(std::string("cxGrid1DBBandedTableView1") + c.campo, c.campo, c.titulo,
+                                          c.largura);
+        coluna->BandIndex = c.banda;
+        coluna->ColIndex = posicao++;
+        coluna->Editing = !c.somenteLeitura;
+    }
+    auto* agrupar = Coluna("AgruparMaterial");
+    agrupar->Properties.Kind = EditKind::CheckBox;
+    agrupar->Properties.ValueChecked = "S";
+    agrupar->Properties.ValueUnchecked = "N";
+    Panel13 = Cria<Panel>(this, "Panel13", this, 0, 470, 1280);
+    Panel13->Align = AlignMode::Bottom;
+    Panel13->Height = 30;
+    btnVisualizaRegrasImpostos =
+        Cria<Button>(this, "btnVisualizaRegrasImpostos", Panel13, 8, 4, 200, "Visualizar Regras de Impostos");
+    btnVisualizaRegrasImpostos->Visible = false;
+}
+
+CxGridDBColumn* TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Coluna(const std::string& Campo) const
+{
+    return cxGrid1DBBandedTableView1->GetColumnByFieldName(Campo);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(Component* Sender)
+{
+    TF_DetailGrid5::FormCreate(Sender);
+    Confere = false;
+    ExisteRegraCTE = false;
+    ExisteRegraNFE = false;
+    U_ImportacaoXML::ImportacaoAutomatica = false;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(Component* Sender)
+{
+    TF_DetailGrid5::FormShow(Sender);
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+    CarregaDadosNotaFiscal();
+    pnlDocRefNaoEncontrado->Visible = false;
+    pnlDocRefNaoEncontradoSaida->Visible = false;
+    vCategoriaServico = 0;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormClose(Component* Sender, CloseAction& Action)
+{
+    Action = CloseAction::Free;
+    TF_DetailGrid5::FormClose(Sender, Action);
+}
+
+IXMLNode TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Raiz() const
+{
+    return XMLDocument1->DocumentElement();
+}
+
+IXMLNode TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InfDocumento() const
+{
+    return U_ImportacaoXML::NoDoCaminho(Raiz(), nEspecie == "NFE" ? "NFe/infNFe" : "CTe/infCte");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie)
+{
+    if (sEspecie != "NFE") {
+        procCTe_v200::GetcteProc(XMLDocument1);
+        const IXMLNode inf = U_ImportacaoXML::NoDoCaminho(Raiz(), "CTe/infCte");
+        CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");
+        if (CNPJDestinatario.empty())
+            CNPJDestinatario = TextoDoCaminho(inf, "dest/CPF");
+        CNPJEmitente = TextoDoCaminho(inf, "emit/CNPJ");
+        return;
+    }
+    procNFe_v400::GetnfeProc(XMLDocument1);
+    const IXMLNode inf = U_ImportacaoXML::NoDoCaminho(Raiz(), "NFe/infNFe");
+    CNPJDestinatario = TextoDoCaminho(inf, "dest/CNPJ");
+    if (CNPJDestinatario.empty())
+        CNPJDestinatario = TextoDoCaminho(inf, "dest/CPF");
+    CNPJEmitente = TextoDoCaminho(inf, "emit/CNPJ");
+    if (CNPJEmitente.empty())
+        CNPJEmitente = TextoDoCaminho(inf, "emit/CPF");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
+{
+    Q_FormatoST.Close();
+    Q_FormatoST.Open();
+    TituloContador = 1;
+    edt_CategoriaEntrada->SetText("");
+    DataEmissao.clear();
+    edt_DataEmi->SetText("");
+    U_ImportacaoXML::TipoDocumentoXML = nEspecie == "NFE" ? "NFe" : "CTe";
+    const bool nfe = U_ImportacaoXML::TipoDocumentoXML == "NFe";
+    cxGrid1->Height = nfe ? 262 : 210;
+    pTituloPagar->Visible = !nfe;
+    q_CategoriaEntrada.Close();
+    Q_Almoxarifado.Close();
+    for (MemTable* t : {&RxMemoryData, &RxMDistribuicaoCusto}) {
+        t->Close();
+        t->Open();
+    }
+    Q_ParametrosMateriais.Close();
+    Q_ParametrosMateriais.ParamByName("codigo_empresa").SetAsFloat(CodigoEmpresa);
+    Q_ParametrosMateriais.Open();
+    for (MemTable* t : {&RxMemoryOrdemCompra, &RxMemoryBO, &RxMemoryOcAnimais}) {
+        t->Close();
+        t->Open();
+    }
+    if (nfe)
+        CabecalhoNFe();
+    else
+        CabecalhoCTe();
+    BuscaFornecedor();
+    if (DataEmissao != "//") {
+        edt_DataEmi->SetDate(platform::text::StrToDate(DataEmissao));
+        edt_DataEmi->Enabled = false;
+    } else {
+        edt_DataEmi->Enabled = true;
+    }
+    UfDestinatario = platform::text::VarToStr(
+        U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa)));
+    L_Documento->Caption = NumeroNota;
+    L_Valor->Caption = ValorTotal;
+    Transporte();
+    for (MemTable* t : {&RxMTitulos, &RxMemoryDocRelacionados}) {
+        t->Close();
+        t->Open();
+    }
+    U_TALVO::LimpaClausulaIn(1);
+    nValotTotalNF = ValorDoXML(ValorTotal, "vNF");
+    if (nValotTotalNF == 0 || nValotTotalNF > somaTitulosAdiantamento()) {
+        if (nfe)
+            TitulosNFe();
+        else
+            TitulosCTe();
+    }
+    if (!nfe)
+        DocumentosReferenciados();
+    RxMemoryData.SetIndexFieldNames("ProdutoPara");
+    Confere = true;
+    AtualizaDica();
+    HabilitaDesabilitaColunasImpostoAuto();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoCTe()
+{
+    const IXMLNode inf = InfDocumento();
+    ChaveAcessoNFe = U_ImportacaoXML::ChaveCTe(inf ? inf->GetAttribute("Id") : std::string());
+    DataEmissao = U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dhEmi"));
+    NumeroNota = TextoDoCaminho(inf, "ide/nCT");
+    Serie = TextoDoCaminho(inf, "ide/serie");
+    Especie = "57";
+    ValorTotal = valorServico = TextoDoCaminho(inf, "vPrest/vTPrest");
+    DespesasAcessorias = Descontos = TotalProdutos = ValorIPI = ValorIPINota = ValorFrete = SubstituicaoICMS = "0";
+    cMunicipioOrigem = TextoDoCaminho(inf, "ide/cMunIni");
+    cMunicipioDestino = TextoDoCaminho(inf, "ide/cMunFim");
+    UFIni = TextoDoCaminho(inf, "ide/UFIni");
+    UFFim = TextoDoCaminho(inf, "ide/UFFim");
+    btnPreview->Visible = false;
+    grpDocReferenciados->Visible = true;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CabecalhoNFe()
+{
+    const IXMLNode inf = InfDocumento();
+    ChaveAcessoNFe = inf ? inf->GetAttribute("Id") : std::string();
+    DataEmissao = U_ImportacaoXML::DataDoXML(TextoDoCaminho(inf, "ide/dhEmi"));
+    NumeroNota = TextoDoCaminho(inf, "ide/nNF");
+    Serie = TextoDoCaminho(inf, "ide/serie");
+    Especie = TextoDoCaminho(inf, "ide/mod");
+    DespesasAcessorias = TextoDoCaminho(inf, "total/ICMSTot/vOutro");
+    ValorTotal = TextoDoCaminho(inf, "total/ICMSTot/vNF");
+    Descontos = TextoDoCaminho(inf, "total/ICMSTot/vDesc");
+    TotalProdutos = TextoDoCaminho(inf, "total/ICMSTot/vProd");
+    ValorIPINota = TextoDoCaminho(inf, "total/ICMSTot/vIPI");
+    ValorFrete = TextoDoCaminho(inf, "total/ICMSTot/vFrete");
+    SubstituicaoICMS = TextoDoCaminho(inf, "total/ICMSTot/vST");
+    btnPreview->Visible = true;
+    grpDocReferenciados->Visible = false;
+}
+
+// The emitter as an entity of the host: by the supplier the caller found, else by its CNPJ.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BuscaFornecedor()
+{
+    Query q(nullptr, "Q_Fornecedor", "Data_Base");
+    q.SQL().Add("SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, F.CODIGO_FORNECEDOR, "
+                "NVL(F.NATUREZA_ESTABELECIMENTO,0) NATUREZA_ESTABELECIMENTO, CASE WHEN NVL(E.SIMPLES_NACIONAL,0) = 1 "
+                "THEN 2 ELSE CASE WHEN NVL(C.CONSUMIDOR_FINAL,0) = 1 THEN 1 ELSE 0 END END ENQUADRAMENTO_CLIENTE, "
+                "CASE WHEN NVL(E.SIMPLES_NACIONAL,0) = 1 THEN 2 ELSE 0 END ENQUADRAMENTO_FORNECEDOR "
+                "FROM TALVO_VEN.ENTIDADE E, TALVO_MAT.FORNECEDOR F, TALVO_FIN.CLIENTE C "
+                "WHERE E.ID_ENTIDADE = F.ID_ENTIDADE(+) AND E.ID_ENTIDADE = C.ID_ENTIDADE(+)");
+    if (codigo_fornecedor != 0) {
+        q.SQL().Add("AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
+        q.ParamByName("CODIGO_FORNECEDOR").SetAsFloat(codigo_fornecedor);
+    } else {
+        q.SQL().Add("AND E.CPF_CNPJ = :CNPJ");
+        q.ParamByName("CNPJ").SetAsString(CNPJEmitente);
+    }
+    q.SQL().Add("ORDER BY E.ID_ENTIDADE");
+    q.Open();
+    if (q.IsEmpty()) {
+        MessageBox(kEntidadeNaoCadastrada, "Importação XML", MB_ICONINFORMATION);
+        platform::db::Abort();
+    }
+    codFornec = q.FieldByName("CODIGO_FORNECEDOR").AsFloat();
+    codigo_fornecedor = codFornecNf = codFornec;
+    IdEntidade = q.FieldByName("ID_ENTIDADE").AsFloat();
+    UF = q.FieldByName("UF").AsString();
+    RazaoSocialFornecedor = q.FieldByName("NOME").AsString();
+    L_Remetente->Caption = RazaoSocialFornecedor;
+    NaturezaEstabelecimento = q.FieldByName("NATUREZA_ESTABELECIMENTO").AsInteger();
+    EnquadramentoCliente = q.FieldByName("ENQUADRAMENTO_CLIENTE").AsInteger();
+    EnquadramentoFornecedor = q.FieldByName("ENQUADRAMENTO_FORNECEDOR").AsInteger();
+    NaturezaEstabelecimentoDescricao = DescricaoNatureza(NaturezaEstabelecimento);
+    EnquadramentoClienteDescricao = DescricaoEnquadramento(EnquadramentoCliente);
+    EnquadramentoFornecedorDescricao = DescricaoEnquadramento(EnquadramentoFornecedor);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Transporte()
+{
+    PesoBruto = EspVol = PesoLiquido = "0";
+    PlacaTransporte.clear();
+    UFTransportadora.clear();
+    if (U_ImportacaoXML::TipoDocumentoXML != "NFe")
+        return;
+    const IXMLNode transp = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "transp");
+    for (const IXMLNode& vol : U_ImportacaoXML::IrmaosDesde(transp, "vol")) {
+        if (vol->GetLocalName() != "vol")
+            continue;
+        PesoBruto = TextoDoCaminho(vol, "pesoB");
+        EspVol = TextoDoCaminho(vol, "esp");
+        PesoLiquido = TextoDoCaminho(vol, "pesoL");
+    }
+    PlacaTransporte = TextoDoCaminho(transp, "veicTransp/placa");
+    UFTransportadora = TextoDoCaminho(transp, "transporta/UF");
+}
+
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::somaTitulosAdiantamento()
+{
+    double soma = 0;
+    RxMTitulos.DisableControls();
+    RxMTitulos.First();
+    while (!RxMTitulos.Eof()) {
+        if (RxMTitulos.FieldByName("Adiantamento").AsInteger() == 1)
+            soma += RxMTitulos.FieldByName("Valor").AsFloat();
+        RxMTitulos.Next();
+    }
+    RxMTitulos.EnableControls();
+    return soma;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NovoTitulo(double Valor, const std::string& Numero,
+                                                          Variant Vencimento, int Aprovado)
+{
+    RxMTitulos.Append();
+    RxMTitulos.FieldByName("Valor").SetAsFloat(Valor);
+    RxMTitulos.FieldByName("NumeroDuplicata").SetAsString(Numero);
+    RxMTitulos.FieldByName("DataVencimento").SetAsVariant(Vencimento);
+    RxMTitulos.FieldByName("Aprovado").SetAsInteger(Aprovado);
+    RxMTitulos.FieldByName("Fornecedor").SetAsFloat(codFornec);
+    RxMTitulos.FieldByName("RazaoSocial").SetAsString(RazaoSocialFornecedor);
+    RxMTitulos.FieldByName("Sequencial").SetAsInteger(TituloContador++);
+    RxMTitulos.Post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosNFe()
+{
+    const double adiantamentos = somaTitulosAdiantamento();
+    const IXMLNode cobr = U_ImportacaoXML::NoDoCaminho(InfDocumento(), "cobr");
+    for (const IXMLNode& dup : U_ImportacaoXML::IrmaosDesde(cobr, "dup")) {
+        const std::string vDup = TextoDoCaminho(dup, "vDup");
+        const std::string vencimento = U_ImportacaoXML::DataDoXML(TextoDoCaminho(dup, "dVenc"));
+        const Variant data = vencimento == "//" ? Variant() : Variant(platform::text::StrToDate(vencimento));
+        NovoTitulo(vDup.empty() ? 0 : ValorDoXML(vDup, "vDup") - adiantamentos, TextoDoCaminho(dup, "nDup"), data, 0);
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TitulosCTe()
+{
+    Q_VerificaTransportadora.Close();
+    Q_VerificaTransportadora.SQL().SetText(
+        "SELECT CASE WHEN NVL(c.frete, 0) = 1 AND NVL(t.id_transp_parametros_regras, 0) > 0 AND "
+        "NVL(cs.utiliza_fechamento_fin_frete, 0) = 1 THEN 1 ELSE 0 END gera_titulo_frete_auto, p.numero, p.percentual, "
+        "p.dias_vencimento, t.razao_social, nvl(t.criterio_aprovacao_parcelas, 'T') criterio_aprovacao_parcelas, "
+        "max(p.numero) over() ultima_parcela FROM TALVO_MAT.categoria_nota_entrada c, TALVO_MAT.fornecedor f, "
+        "TALVO_VEN.transportadora t, TALVO_VEN.transp_parametros_parcelas p, TALVO.config_talvo cs WHERE "
+        "t.id_transp_parametros_regras = p.id_transp_parametros_regras(+) AND f.id_entidade = t.id_entidade(+) AND "
+        "f.codigo_fornecedor = :codigo_fornecedor AND c.sequencial_categoria_entrada = :sequencial_categoria_entrada "
+        "ORDER BY p.numero");
+    Q_VerificaTransportadora.ParamByName("codigo_fornecedor").SetAsFloat(codFornec);
+    Q_VerificaTransportadora.ParamByName("sequencial_categoria_entrada").SetValue(SeqCategoriaEntrada);
+    Q_VerificaTransportadora.Open();
+    sbInserirTitulo->Enabled = sbExcluirTitulo->Enabled = true;
+    const double adiantamentos = somaTitulosAdiantamento();
+    const Variant emissao = DataEmissao == "//" ? Variant() : Variant(platform::text::StrToDate(DataEmissao));
+    if (Q_VerificaTransportadora.FieldByName("GERA_TITULO_FRETE_AUTO").AsInteger() != 1) {
+        const IXMLNode inf = InfDocumento();
+        const std::string componente = TextoDoCaminho(inf, "vPrest/Comp/vComp");
+        for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, "infCTeNorm/cobr"), "fat")) {
+            const std::string vOrig = TextoDoCaminho(e, "vOrig");
+            const std::string valor = vOrig.empty() ? componente : vOrig;
+            NovoTitulo(valor.empty() ? 0 : ValorDoXML(valor, vOrig.empty() ? "vComp" : "vOrig") - adiantamentos,
+                       NumeroNota, emissao, 0);
+        }
+        return;
+    }
+    sbInserirTitulo->Enabled = sbExcluirTitulo->Enabled = false;
+    std::vector<U_ImportacaoXML::ParcelaTransportadora> parcelas;
+    for (Q_VerificaTransportadora.First(); !Q_VerificaTransportadora.Eof(); Q_VerificaTransportadora.Next())
+        parcelas.push_back({Q_VerificaTransportadora.FieldByName("NUMERO").AsInteger(),
+                            Q_VerificaTransportadora.FieldByName("PERCENTUAL").AsFloat(),
+                            Q_VerificaTransportadora.FieldByName("DIAS_VENCIMENTO").AsInteger()});
+    const std::string criterio = Q_VerificaTransportadora.FieldByName("CRITERIO_APROVACAO_PARCELAS").AsString();
+    const double base = ValorDoXML(ValorTotal, "vTPrest") - adiantamentos;
+    for (const auto& t : U_ImportacaoXML::TitulosTransportadora(base, criterio, parcelas))
+        NovoTitulo(t.valor, NumeroNota,
+                   emissao.IsNull() ? emissao : Variant(emissao.AsFloat() + t.dias_vencimento), t.aprovado);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
+{
+    const IXMLNode inf = InfDocumento();
+    for (const IXMLNode& e : U_ImportacaoXML::IrmaosDesde(U_ImportacaoXML::NoDoCaminho(inf, "infCTeNorm/infDoc"), "infNFe"))
+        DocumentoReferenciado(TextoDoCaminho(e, "chave"), "NFe");
+    const IXMLNode complemento = U_ImportacaoXML::NoDoCaminho(inf, "infCteComp");
+    if (!complemento)
+        return;
+    const std::string chave = TextoDoCaminho(complemento, "chCTe");
+    for (std::size_t i = 0; i < U_ImportacaoXML::IrmaosDesde(complemento, "chCTe").size(); ++i)
+        DocumentoReferenciado(chave, "CTe");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentoReferenciado(const std::string& Chave,
+                                                                     const std::string& EspecieNaoEncontrada)
+{
+    auto& q = Q_BuscaNotaEntradaSaida;
+    q.Close();
+    q.SQL().SetText(
+        "SELECT 'E' tipo, 'Entrada' tipo_doc, n.sequencial_nota_entrada sequencial_nota, n.especie, n.serie, "
+        "n.nota_entrada documento, n.data_emissao, n.valor_total, nvl(md.codigo, mdc.codigo) codigo_modelo_documento, "
+        "n.chave_acesso_nfe, n.situacao FROM TALVO_MAT.nota_entrada n, TALVO_MAT.categoria_nota_entrada t, "
+        "TALVO_FIS.modelo_documento_efd md, TALVO_FIS.modelo_documento_efd mdc WHERE md.id_modelo_documento_efd (+) = "
+        "n.id_modelo_documento_efd AND mdc.id_modelo_documento_efd (+) = t.id_modelo_documento_efd AND "
+        "t.sequencial_categoria_entrada = n.sequencial_categoria_entrada AND n.chave_acesso_nfe = :chave_acesso AND "
+        "n.codigo_empresa = :codigo_empresa UNION SELECT 'S' tipo, 'Saida' tipo_doc, n.sequencial_nota_saida, "
+        "n.especie, n.serie, n.nota_saida, n.data_emissao, n.valor_total, nvl(md.codigo, mdc.codigo), "
+        "n.chave_acesso_nfe, n.situacao FROM TALVO_MAT.nota_saida n, TALVO_NFE.nota_fiscal nf, "
+        "TALVO_VEN.categoria_pedido t, TALVO_FIS.modelo_documento_efd md, TALVO_FIS.modelo_documento_efd mdc WHERE "
+        "n.id_nota_fiscal = nf.id_nota_fiscal AND md.id_modelo_documento_efd (+) = nf.id_modelo_documento_efd AND "
+        "mdc.id_modelo_documento_efd (+) = t.id_modelo_documento_efd AND t.sequencial_categoria_pedido = "
+        "n.sequencial_categoria_pedido AND n.chave_acesso_nfe = :chave_acesso AND n.codigo_empresa = :codigo_empresa "
+        "ORDER BY 1, 3");
+    q.ParamByName("chave_acesso").SetAsString(Chave);
+    q.ParamByName("codigo_empresa").SetAsFloat(CodigoEmpresa);
+    q.Open();
+    auto& d = RxMemoryDocRelacionados;
+    d.Append();
+    d.FieldByName("chaveacesso").SetAsString(Chave);
+    if (!q.IsEmpty()) {
+        d.FieldByName("DataEmissao").SetAsString(q.FieldByName("DATA_EMISSAO").AsString());
+        d.FieldByName("serie").SetAsString(q.FieldByName("SERIE").AsString());
+        d.FieldByName("Nota").SetAsFloat(q.FieldByName("DOCUMENTO").AsFloat());
+        d.FieldByName("Mod").SetAsString(q.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
+        d.FieldByName("Valor").SetAsString(q.FieldByName("VALOR_TOTAL").AsString());
+        d.FieldByName("especie").SetAsString(q.FieldByName("ESPECIE").AsString());
+        d.FieldByName("NotaNaoEncontrada").SetAsInteger(0);
+        d.FieldByName("tipo_doc").SetAsString(q.FieldByName("TIPO_DOC").AsString());
+        d.FieldByName("situacao").SetAsString(q.FieldByName("SITUACAO").AsString());
+        d.FieldByName("sequencial_nota").SetAsFloat(q.FieldByName("SEQUENCIAL_NOTA").AsFloat());
+    } else {
+        const auto cortado = U_ImportacaoXML::CortaChave(Chave);
+        d.FieldByName("NotaNaoEncontrada").SetAsInteger(1);
+        d.FieldByName("serie").SetAsString(cortado.serie);
+        d.FieldByName("Nota").SetAsFloat(platform::text::StrToFloatDef(cortado.nota, 0));
+        d.FieldByName("Mod").SetAsString(cortado.mod);
+        d.FieldByName("especie").SetAsString(EspecieNaoEncontrada);
+        d.FieldByName("tipo_doc").SetAsString("Não Encon.");
+        d.FieldByName("sequencial_nota").SetAsFloat(0);
+    }
+    d.Post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaDica()
+{
+    lbPreenchimento->Visible =
+        edt_Data->Text().empty() || platform::text::StrToIntDef(edt_CategoriaEntrada->Text(), 0) == 0;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaChange(Component*) { AtualizaDica(); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_DataPropertiesEditValueChanged(Component*)
+{
+    AtualizaDica();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico()
+{
+    vImpostoEntradaAutomatico = U_RegraImpostoEntrada::UtilizaImpostoEntradaAutomatico();
+    if (vImpostoEntradaAutomatico) {
+        vDataImpostoEntradaAutomatico = U_RegraImpostoEntrada::DataInicioImpostoEntradaAutomatico();
+        const double inicio = vDataImpostoEntradaAutomatico.IsNull() ? 0 : vDataImpostoEntradaAutomatico.AsFloat();
+        vImpostoEntradaAutomatico = std::floor(edt_Data->Date().Value()) >= std::floor(inicio);
+    }
+    btnVisualizaRegrasImpostos->Visible = vImpostoEntradaAutomatico;
+    HabilitaDesabilitaColunasImpostoAuto();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaColunasImpostoAuto()
+{
+    for (const char* campo : {"CfopPara", "IcmsPara", "AliquotaIcms", "IpiPara", "AliquotaIPI", "CofinsPara",
+                              "AliquotaPis", "AliquotaCofins", "CfopDe", "IcmsDe", "IpiDe", "CofinsDe"}) {
+        CxGridDBColumn* coluna = Coluna(campo);
+        coluna->Properties.ReadOnly = vImpostoEntradaAutomatico;
+        if (vImpostoEntradaAutomatico && cxGrid1DBBandedTableView1->IsEditing() &&
+            cxGrid1DBBandedTableView1->FocusedColumn() == coluna)
+            cxGrid1DBBandedTableView1->CancelEdit();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Component*)
+{
+    vRealizaApontamentoRetornoNotaRemessa = 0;
+    vIdModalidadeTransporte = 0;
+    const std::string texto = platform::text::Trim(edt_CategoriaEntrada->Text());
+    const double categoria = platform::text::StrToFloatDef(texto, 0);
+    lblCategoria->Caption = platform::text::VarToStr(U_TALVO::RetornaCampo(
+        "TALVO_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(categoria)));
+    if (categoria > 0) {
+        if (categoria != old_Categoria)
+            permiteAlterarAliqPISCOFINS = false;
+        q_CategoriaEntrada.Close();
+        q_CategoriaEntrada.SQL().SetStrings(kSQLCategoria);
+        q_CategoriaEntrada.ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetAsFloat(categoria);
+        q_CategoriaEntrada.Open();
+        Coluna("QtdeCxPc")->Visible = q_CategoriaEntrada.FieldByName("UTILIZA_QUANTIDADE_CAIXA").AsInteger() == 1;
+        if (q_CategoriaEntrada.IsEmpty()) {
+            if (Visible && edt_CategoriaEntrada->CanFocus())
+                edt_CategoriaEntrada->SetFocus();
+            throw std::runtime_error(kCategoriaNaoCadastrada);
+        }
+        SeqCategoriaEntrada = Variant(categoria);
+        if (old_Categoria == 0)
+            buscaDeParaCategoria();
+        vRealizaApontamentoRetornoNotaRemessa = q_CategoriaEntrada.FieldByName("REALIZAR_APONTAMENTO_RET_REM").AsInteger();
+        vCategoriaServico = q_CategoriaEntrada.FieldByName("SERVICOS").AsInteger();
+        vIdModalidadeTransporte = q_CategoriaEntrada.FieldByName("ID_MODALIDADE_TRANSPORTE").AsInteger();
+        vPermiteTrasporteInterestadual = q_CategoriaEntrada.FieldByName("PERMITIR_TRANSP_INTERESTADUAL").AsInteger();
+        const bool editaveis = q_CategoriaEntrada.FieldByName("DEVOLUCAO").AsInteger() == 1 ||
+                               q_CategoriaEntrada.FieldByName("NOTA_COMPLEMENTO").AsInteger() == 1;
+        Coluna("QuantidadeConvertida")->Editing = editaveis;
+        Coluna("QuantidadeCompra")->Editing = editaveis;
+    }
+    exibeColunaNotaRemessa();
+    if (q_CategoriaEntrada.Active() && !q_CategoriaEntrada.IsEmpty() && !RxMemoryData.IsEmpty()) {
+        Q_SituacaoTributaria.Close();
+        Q_SituacaoTributaria.SQL().SetText(
+            "SELECT CODIGO_TIPO_TRIBUTACAO TIPO_TRIBUTACAO_ICMS, SUBSTITUICAO_TRIBUTARIA, CODIGO_TIPO_REDUCAO "
+            "TIPO_REDUCAO_ICMS FROM TALVO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = "
+            ":CODIGO_SITUACAO_TRIBUTARIA");
+        Q_SituacaoTributaria.ParamByName("CODIGO_SITUACAO_TRIBUTARIA")
+            .SetAsFloat(platform::text::StrToFloatDef(RxMemoryData.FieldByName("IcmsDe").AsString(), 0));
+        Q_SituacaoTributaria.Open();
+        const int tributacao = Q_SituacaoTributaria.FieldByName("TIPO_TRIBUTACAO_ICMS").AsInteger();
+        const int reducao = Q_SituacaoTributaria.FieldByName("TIPO_REDUCAO_ICMS").AsInteger();
+        Coluna("ReducaoIcms")->Visible = tributacao == 1 && reducao != 0;
+        if (tributacao == 1 && reducao == 0) {
+            RxMemoryData.Edit();
+            RxMemoryData.FieldByName("ReducaoIcms").SetAsFloat(0);
+            RxMemoryData.Post();
+        }
+        limpaVinculosCategoria();
+        exibePaineisCategoria();
+    }
+    AtualizaDica();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::exibeColunaNotaRemessa()
+{
+    Coluna("NotaRemessa")->Visible = vRealizaApontamentoRetornoNotaRemessa == 1;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::limpaVinculosCategoria()
+{
+    NumeroTitulo.clear();
+    SeqTituloPagar = 0;
+    for (CustomEdit* e : std::initializer_list<CustomEdit*>{edtContrato, edtParcela})
+        e->SetText("");
+    txtContrato->Caption = "";
+    txtValor->Caption = "";
+    edtDataVencimento->SetText("");
+    for (MemTable* t : {&RxMemoryOrdemCompra, &RxMemoryBO, &RxMemoryOcAnimais}) {
+        t->Close();
+        t->Open();
+    }
+    solicita_boletim_ocorrencia = contrato_despesa = ordem_compra_animais = 0;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::exibePaineisCategoria()
+{
+    const bool nfe = U_ImportacaoXML::TipoDocumentoXML == "NFe";
+    solicita_boletim_ocorrencia = contrato_despesa = ordem_compra_animais = 0;
+    for (Control* c : std::initializer_list<Control*>{gbOrdemCompraAnimais, gbContratoDespesas, gbBoletimOcorrencia,
+                                                      cxDB_RegraFinanceira})
+        c->Visible = false;
+    gbOrdemCompra->Visible = nfe;
+    const auto flag = [this](const char* coluna) { return q_CategoriaEntrada.FieldByName(coluna).AsInteger() == 1; };
+    if (flag("SOLICITAR_BOLETIM_OCORRENCIA")) {
+        solicita_boletim_ocorrencia = 1;
+        gbBoletimOcorrencia->Visible = true;
+        gbOrdemCompra->Visible = false;
+        cxDB_RegraFinanceira->Visible = usaRegraFinanceiraDevolucao();
+    } else if (flag("CONTRATO_DESPESA")) {
+        gbContratoDespesas->Visible = true;
+        gbOrdemCompra->Visible = false;
+        contrato_despesa = 1;
+    }
+    if (flag("EXIGE_ORDEM_COMPRA_ANIMAIS")) {
+        gbOrdemCompraAnimais->Visible = true;
+        for (Control* c : std::initializer_list<Control*>{gbOrdemCompra, gbContratoDespesas, gbBoletimOcorrencia,
+                                                          cxDB_RegraFinanceira})
+            c->Visible = false;
+        solicita_boletim_ocorrencia = 0;
+        ordem_compra_animais = 1;
+    }
+}
+
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::usaRegraFinanceiraDevolucao()
+{
+    const Variant inicio = U_TALVO::LeConfiguracao("INICIO_NOVA_DEV_FINANCEIRA");
+    return !inicio.IsNull() && edt_Data->Date().Value() >= inicio.AsFloat();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
+{
+    const double categoria = platform::text::StrToFloatDef(edt_CategoriaEntrada->Text(), 0);
+    if (categoria <= 0)
+        return;
+    old_Categoria = categoria;
+    if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
+        for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
+            if (det->GetLocalName() == "det")
+                ItemNFe(det);
+    } else {
+        ItemCTe();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreDePara(Query& Q, const std::string& De)
+{
+    Q.Close();
+    Q.ParamByName("DE").SetAsString(De);
+    Q.ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetValue(SeqCategoriaEntrada);
+    Q.Open();
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PrimeiroPara(Query& Q, const char* Campo)
+{
+    return Q.IsEmpty() ? std::string() : Q.FieldByName(Campo).AsString();
+}

@@ -1,0 +1,230 @@
+#pragma once
+
+#include "core/C_DetailGrid5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/text/Variant.h"
+#include "platform/ui/CxGrid.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/NumEdits.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/xml/XMLDoc.h"
+
+#include <string>
+
+namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+
+inline constexpr const char* kEntidadeNaoCadastrada = "Entidade não cadastrada";
+inline constexpr const char* kCategoriaNaoCadastrada = "Categoria de entrada não cadastrada";
+inline constexpr const char* kMaterialBloqueado = "Material não existe ou está bloqueado!";
+inline constexpr const char* kErroRegraICMS = "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \r";
+inline constexpr const char* kErroRegraIPI = "Ocorreu um erro ao buscar as Regras de Impostos de IPI: \r";
+inline constexpr const char* kErroRegraPISCOFINS = "Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \r";
+
+// The texts of one tax group of an item, as the document writes them.
+struct ImpostoXML {
+    std::string Cst, Aliquota, Base, Valor, Reducao, AliquotaST, BaseST, ValorST, ReducaoST;
+};
+// The first present ICMS group of an NF-e item (det/imposto/ICMS); ICMSSN900 when none before it is.
+ImpostoXML retornaImpostoICMS(const platform::xml::IXMLNode& ICMS);
+// The first present ICMS group of a CT-e (infCte/imp/ICMS).
+ImpostoXML retornaImpostoICMSCte(const platform::xml::IXMLNode& ICMS);
+ImpostoXML retornaImpostoIPI(const platform::xml::IXMLNode& IPI);
+// PIS and COFINS share their groups' shape: Imposto is "PIS" or "COFINS".
+ImpostoXML retornaImpostoPISCOFINS(const platform::xml::IXMLNode& Grupo, const std::string& Imposto);
+
+// The description of a supplier's establishment nature and of a standing.
+std::string DescricaoNatureza(int Natureza);
+std::string DescricaoEnquadramento(int Enquadramento);
+
+}
+
+// "Importação de XML CTe 3.00 e NFe 4.00": one supplier NF-e 4.00 or carrier CT-e 3.00/4.00 turned into
+// a purchase invoice's header, titles and items mapped to the firm's products, CFOPs and tax codes.
+class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_DetailGrid5 {
+public:
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(platform::ui::Component* AOwner,
+                                                     std::string AName = "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
+    ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+
+    platform::xml::IXMLDocument XMLDocument1;
+
+    platform::db::MemTable& RxMemoryData = Own<platform::db::MemTable>("RxMemoryData");
+    platform::db::DataSource& DS_RxMemoryData = Own<platform::db::DataSource>("DS_RxMemoryData", &RxMemoryData);
+    platform::db::MemTable& RxMTitulos = Own<platform::db::MemTable>("RxMTitulos");
+    platform::db::DataSource& DS_RxMTitulos = Own<platform::db::DataSource>("DS_RxMTitulos", &RxMTitulos);
+    platform::db::MemTable& RxMemoryDocRelacionados = Own<platform::db::MemTable>("RxMemoryDocRelacionados");
+    platform::db::DataSource& Ds_RxMemoryDocRelacionados =
+        Own<platform::db::DataSource>("Ds_RxMemoryDocRelacionados", &RxMemoryDocRelacionados);
+    platform::db::MemTable& RxMDistribuicaoCusto = Own<platform::db::MemTable>("RxMDistribuicaoCusto");
+    platform::db::MemTable& RxMemoryOrdemCompra = Own<platform::db::MemTable>("RxMemoryOrdemCompra");
+    platform::db::MemTable& RxMemoryBO = Own<platform::db::MemTable>("RxMemoryBO");
+    platform::db::MemTable& RxMemoryOcAnimais = Own<platform::db::MemTable>("RxMemoryOcAnimais");
+
+    platform::db::Query& Q_FormatoST = Own<platform::db::Query>("Q_FormatoST", "Data_Base");
+    platform::db::Query& Q_ParametrosMateriais = Own<platform::db::Query>("Q_ParametrosMateriais", "Data_Base");
+    platform::db::Query& Q_VerificaTransportadora = Own<platform::db::Query>("Q_VerificaTransportadora", "Data_Base");
+    platform::db::Query& Q_BuscaNotaEntradaSaida = Own<platform::db::Query>("Q_BuscaNotaEntradaSaida", "Data_Base");
+    platform::db::Query& q_CategoriaEntrada = Own<platform::db::Query>("q_CategoriaEntrada", "Data_Base");
+    platform::db::Query& Q_SituacaoTributaria = Own<platform::db::Query>("Q_SituacaoTributaria", "Data_Base");
+    platform::db::Query& Q_MaterialFornecedor = Own<platform::db::Query>("Q_MaterialFornecedor", "Data_Base");
+    platform::db::Query& Q_NatOperacao = Own<platform::db::Query>("Q_NatOperacao", "Data_Base");
+    platform::db::Query& Q_STIcmsPara = Own<platform::db::Query>("Q_STIcmsPara", "Data_Base");
+    platform::db::Query& Q_IPIPara = Own<platform::db::Query>("Q_IPIPara", "Data_Base");
+    platform::db::Query& Q_PISCofinsPara = Own<platform::db::Query>("Q_PISCofinsPara", "Data_Base");
+    platform::db::Query& Q_UltimoLancamento = Own<platform::db::Query>("Q_UltimoLancamento", "Data_Base");
+    platform::db::Query& Q_parametros_cte = Own<platform::db::Query>("Q_parametros_cte", "Data_Base");
+    platform::db::Query& Q_BuscaParametroImport = Own<platform::db::Query>("Q_BuscaParametroImport", "Data_Base");
+    platform::db::Query& Q_Almoxarifado = Own<platform::db::Query>("Q_Almoxarifado", "Data_Base");
+
+    platform::ui::Panel* Panel_Dados;
+    platform::ui::Label* L_Documento;
+    platform::ui::Label* L_Remetente;
+    platform::ui::Label* L_Valor;
+    platform::ui::DateEdit* edt_DataEmi;
+    platform::ui::DateEdit* edt_Data;
+    platform::ui::NumEdit* edt_CategoriaEntrada;
+    platform::ui::SpeedButton* b_Pesquisa;
+    platform::ui::Label* lblCategoria;
+    platform::ui::Label* lbPreenchimento;
+    platform::ui::Button* btnPreview;
+    platform::ui::Panel* pnTopoDireito;
+    platform::ui::GroupBox* gbBoletimOcorrencia;
+    platform::ui::RadioGroup* cxDB_RegraFinanceira;
+    platform::ui::GroupBox* gbOrdemCompra;
+    platform::ui::Memo* Memo_OrdemCompra;
+    platform::ui::GroupBox* gbOrdemCompraAnimais;
+    platform::ui::GroupBox* gbContratoDespesas;
+    platform::ui::Edit* edtContrato;
+    platform::ui::Label* txtContrato;
+    platform::ui::Edit* edtParcela;
+    platform::ui::Label* txtValor;
+    platform::ui::DateEdit* edtDataVencimento;
+    platform::ui::Panel* pnlVencimentos;
+    platform::ui::GroupBox* grpTituloPagar;
+    platform::ui::CxGrid* grdTitulos;
+    platform::ui::Panel* pTituloPagar;
+    platform::ui::SpeedButton* sbInserirTitulo;
+    platform::ui::SpeedButton* sbExcluirTitulo;
+    platform::ui::GroupBox* GBDistribuicao;
+    platform::ui::GroupBox* grpDocReferenciados;
+    platform::ui::CxGrid* grdDocReferenciados;
+    platform::ui::Panel* pnlDocRefNaoEncontrado;
+    platform::ui::Panel* pnlDocRefNaoEncontradoSaida;
+    platform::ui::CxGrid* cxGrid1;
+    platform::ui::CxGridDBBandedTableView* cxGrid1DBBandedTableView1;
+    platform::ui::Panel* Panel13;
+    platform::ui::Button* btnVisualizaRegrasImpostos;
+    platform::ui::Panel* pnlGerandoNota;
+
+    // The calling protocol's fields.
+    double CodigoEmpresa = 0;
+    std::string UfEmpresa;
+    std::string nChaveAcesso;
+    std::string nEspecie;
+    double codigo_fornecedor = 0;
+    std::string CNPJEmitente;
+    std::string UfDestinatario;
+    std::string CNPJDestinatario;
+    platform::text::Variant SeqCategoriaEntrada;
+
+    // The document's header as read.
+    std::string ChaveAcessoNFe, DataEmissao, NumeroNota, Serie, Especie, DespesasAcessorias, ValorTotal, Descontos,
+        TotalProdutos, valorServico, ValorIPINota, ValorIPI, ValorFrete, SubstituicaoICMS, PesoBruto, PesoLiquido,
+        EspVol, PlacaTransporte, UFTransportadora, cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim;
+    double nValotTotalNF = 0;
+
+    double codFornec = 0;
+    double codFornecNf = 0;
+    double IdEntidade = 0;
+    std::string UF;
+    std::string RazaoSocialFornecedor;
+    int NaturezaEstabelecimento = 0;
+    int EnquadramentoFornecedor = 0;
+    int EnquadramentoCliente = 0;
+    std::string NaturezaEstabelecimentoDescricao, EnquadramentoFornecedorDescricao, EnquadramentoClienteDescricao;
+
+    bool Confere = false;
+    bool ExisteRegraCTE = false;
+    bool ExisteRegraNFE = false;
+    bool vImpostoEntradaAutomatico = false;
+    platform::text::Variant vDataImpostoEntradaAutomatico;
+
+    double old_Categoria = 0;
+    bool permiteAlterarAliqPISCOFINS = false;
+    int solicita_boletim_ocorrencia = 0;
+    int contrato_despesa = 0;
+    int ordem_compra_animais = 0;
+    int vRealizaApontamentoRetornoNotaRemessa = 0;
+    int vCategoriaServico = 0;
+    int vIdModalidadeTransporte = 0;
+    int vPermiteTrasporteInterestadual = 0;
+    int IdClassificacaoFiscal = 0;
+    std::string NumeroTitulo;
+    double SeqTituloPagar = 0;
+
+    void ExecutaWS(const std::string& sEspecie);
+    void CarregaDadosNotaFiscal();
+    double somaTitulosAdiantamento();
+    void HabilitaDesabilitaImpostoEntradaAutomatico();
+    void HabilitaDesabilitaColunasImpostoAuto();
+
+    void FormCreate(platform::ui::Component* Sender) override;
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+
+    void edt_CategoriaEntradaExit(platform::ui::Component* Sender);
+    void edt_CategoriaEntradaChange(platform::ui::Component* Sender);
+    void edt_DataPropertiesEditValueChanged(platform::ui::Component* Sender);
+    void buscaDeParaCategoria();
+    void exibeColunaNotaRemessa();
+    void limpaVinculosCategoria();
+    void exibePaineisCategoria();
+    bool usaRegraFinanceiraDevolucao();
+
+    void rxmDataProdutoChange(platform::db::Field& Sender);
+    void RxMemoryDataFatorConversaoChange(platform::db::Field& Sender);
+    void AtualizaFatorConversao(const std::string& Material, const std::string& Unidade);
+
+    platform::ui::CxGridDBColumn* Coluna(const std::string& Campo) const;
+
+private:
+    void CriaCabecalho();
+    void CriaPaineisCategoria();
+    void CriaVencimentos();
+    void CriaGradeItens();
+    void DefineTabelas();
+    void DefineConsultasDePara();
+    platform::xml::IXMLNode Raiz() const;
+    platform::xml::IXMLNode InfDocumento() const;
+    void CabecalhoCTe();
+    void CabecalhoNFe();
+    void BuscaFornecedor();
+    void Transporte();
+    void TitulosNFe();
+    void TitulosCTe();
+    void NovoTitulo(double Valor, const std::string& Numero, platform::text::Variant Vencimento, int Aprovado);
+    void DocumentosReferenciados();
+    void DocumentoReferenciado(const std::string& Chave, const std::string& EspecieNaoEncontrada);
+    void AtualizaDica();
+    void ItemNFe(const platform::xml::IXMLNode& det);
+    void ItemCTe();
+    void DeParaProduto(const std::string& cProd);
+    void AplicaRegraICMS();
+    void AplicaRegraIPI();
+    void AplicaRegraPISCOFINS();
+    void AbreDePara(platform::db::Query& Q, const std::string& De);
+    std::string PrimeiroPara(platform::db::Query& Q, const char* Campo);
+    std::string TextoRegra() const;
+    int EnquadramentoRegra() const;
+    std::string DescricaoEnquadramentoRegra() const;
+    void ValoresDocumento(const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& icms,
+                          const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& ipi);
+    void RetidoST(const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& icms);
+    void PISCOFINSDocumento(const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& pis,
+                            const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& cofins);
+    int TituloContador = 1;
+};
+
+extern platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

@@ -1,0 +1,516 @@
+// The import form's DE-PARA of the items and the material of a row.
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+#include "core/U_TALVO.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Rounding.h"
+#include "platform/text/Strings.h"
+#include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_RegraImpostoEntrada.h"
+
+#include <stdexcept>
+
+using namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using platform::db::DatasetState;
+using platform::db::Field;
+using platform::db::Query;
+using platform::text::Variant;
+using platform::xml::IXMLNode;
+using U_ImportacaoXML::NoDoCaminho;
+using U_ImportacaoXML::TextoDoCaminho;
+
+namespace {
+
+double Numero(const std::string& Texto, const char* Elemento)
+{
+    return U_ImportacaoXML::ValorDoXML(Texto, Elemento);
+}
+
+void SeTexto(Field& Campo, const std::string& Texto, const char* Elemento)
+{
+    if (!Texto.empty())
+        Campo.SetAsFloat(Numero(Texto, Elemento));
+}
+
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasDePara()
+{
+    Q_MaterialFornecedor.SQL().SetText(
+        "SELECT MF.CODIGO_MATERIAL, M.NOME DESCRICAO, MF.CODIGO_FORNECEDOR, M.ID_CLASSIFICACAO_FISCAL "
+        "FROM TALVO_MAT.MATERIAL_FORNECEDOR MF, TALVO_MAT.MATERIAL M WHERE MF.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
+        "AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR AND MF.CODIGO_FORNECEDOR IN "
+        "(SELECT F.CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR F WHERE F.CGC = :CGC) "
+        "ORDER BY MF.CODIGO_FORNECEDOR, MF.CODIGO_MATERIAL");
+    Q_NatOperacao.SQL().SetText(
+        "SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM TALVO_MAT.DEPARA_NATUREZA_OPERACAO "
+        "WHERE CODIGO_NATUREZA_OPERACAO_DE = :DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA "
+        "ORDER BY CODIGO_NATUREZA_OPERACAO_PARA");
+    Q_STIcmsPara.SQL().SetText(
+        "SELECT CODIGO_ST_PARA FROM TALVO_MAT.DEPARA_SITUACAO_TRIBUTARIA "
+        "WHERE CODIGO_ST_DE = :DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA "
+        "ORDER BY CODIGO_ST_PARA");
+    Q_IPIPara.SQL().SetText(
+        "SELECT CODIGO_SITUACAO_IPI_PARA FROM TALVO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI "
+        "WHERE CODIGO_SITUACAO_IPI_DE = :DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA "
+        "ORDER BY CODIGO_SITUACAO_IPI_PARA");
+    Q_PISCofinsPara.SQL().SetText(
+        "SELECT PIS.CODIGO_ST_PIS_COFINS_PARA, "
+        "CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN ST.ALIQ_PIS_NAO_CUMULATIVO "
+        "ELSE ST.ALIQ_PIS_CUMULATIVO END ALIQ_PIS_DEFAULT, "
+        "CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN ST.ALIQ_COFINS_NAO_CUMULATIVO "
+        "ELSE ST.ALIQ_COFINS_CUMULATIVO END ALIQ_COFINS_DEFAULT "
+        "FROM TALVO_MAT.DEPARA_ST_PIS_COFINS PIS, TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS ST, TALVO_FIS.EMPRESA E "
+        "WHERE ST.CODIGO_SITUACAO_PIS_COFINS(+) = PIS.CODIGO_ST_PIS_COFINS_PARA AND PIS.CODIGO_ST_PIS_COFINS_DE = :DE "
+        "AND PIS.SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+        "ORDER BY PIS.CODIGO_ST_PIS_COFINS_PARA");
+    Q_UltimoLancamento.SQL().SetText(
+        "SELECT I.SITUACAO_TRIBUTARIA_IPI, I.SITUACAO_TRIBUTARIA_ICMS, I.SITUACAO_TRIBUTARIA_PIS "
+        "FROM TALVO_MAT.ITEM_ENTRADA I, TALVO_MAT.NOTA_ENTRADA N WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
+        "AND I.CODIGO_MATERIAL = :CODIGO_MATERIAL AND I.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO "
+        "AND N.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR ORDER BY N.DATA_ENTRADA DESC, N.SEQUENCIAL_NOTA_ENTRADA DESC");
+    Q_BuscaParametroImport.SQL().SetText(
+        "SELECT P.*, M.ID_CLASSIFICACAO_FISCAL FROM TALVO_MAT.PARAMETRO_IMPORT_XML_CTE P, TALVO_MAT.MATERIAL M "
+        "WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND P.SEQUENCIAL_CATEGORIA_ENTRADA = :P_SEQUENCIAL_CATEGORIA "
+        "AND UPPER(P.MATERIAL_DESCRICAO_DE) = UPPER(:P_MATERIAL) ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE");
+    Q_parametros_cte.SQL().SetText(
+        "SELECT P.SEQUENCIAL_CATEGORIA_ENTRADA, P.MATERIAL_DESCRICAO_DE, P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA, "
+        "P.CST_ICMS, P.ALIQUOTA_ICMS, P.CST_IPI, P.ALIQUOTA_IPI, P.CST_PIS_COFINS, P.ALIQUOTA_PIS, P.ALIQUOTA_COFINS, "
+        "REPLACE(M.NOME, 'Ç', 'C') DESCRICAO_MATERIAL, M.APLICACAO_DIRETA, M.ID_CLASSIFICACAO_FISCAL "
+        "FROM TALVO_MAT.PARAMETRO_IMPORT_XML_CTE P, TALVO_MAT.MATERIAL M WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
+        "AND P.SEQUENCIAL_CATEGORIA_ENTRADA = :sequencial_categoria_entrada "
+        "AND P.MATERIAL_DESCRICAO_DE = UPPER(:material_descricao_de) ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE");
+}
+
+// A write to the current row: the material's change event may have posted it.
+static Field& Item(platform::db::MemTable& Tabela, const char* Campo)
+{
+    if (Tabela.State() == DatasetState::Browse)
+        Tabela.Edit();
+    return Tabela.FieldByName(Campo);
+}
+
+// Posts the current row unless a change event posted it already.
+static void GravaLinha(platform::db::MemTable& Tabela)
+{
+    if (Tabela.State() == DatasetState::Edit || Tabela.State() == DatasetState::Insert)
+        Tabela.Post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
+{
+    const IXMLNode prod = NoDoCaminho(det, "prod");
+    const auto texto = [&prod](const char* nome) { return TextoDoCaminho(prod, nome); };
+    auto& d = RxMemoryData;
+    d.Append();
+    d.FieldByName("ProdutoDe").SetAsString(texto("cProd"));
+    d.FieldByName("ProdutoDescricao").SetAsString(texto("xProd"));
+    d.FieldByName("id_item").SetAsInteger(platform::text::StrToInt(det->GetAttribute("nItem")));
+    d.FieldByName("ProdutoQtde").SetAsFloat(Numero(texto("qCom"), "qCom"));
+    d.FieldByName("UnidadeMedida").SetAsString(texto("uCom"));
+    d.FieldByName("ProdutoUnitario").SetAsFloat(Numero(texto("vUnCom"), "vUnCom"));
+    d.FieldByName("ProdutoValor").SetAsFloat(Numero(texto("vProd"), "vProd"));
+    SeTexto(d.FieldByName("ValorFrete"), texto("vFrete"), "vFrete");
+    SeTexto(d.FieldByName("DescontoItem"), texto("vDesc"), "vDesc");
+    SeTexto(d.FieldByName("DespesasAcessorias"), texto("vOutro"), "vOutro");
+    double liquido = d.FieldByName("ProdutoValor").AsFloat();
+    if (d.FieldByName("DescontoItem").AsFloat() > 0)
+        liquido -= d.FieldByName("DescontoItem").AsFloat();
+    if (d.FieldByName("DespesasAcessorias").AsFloat() > 0)
+        liquido += d.FieldByName("DespesasAcessorias").AsFloat();
+    d.FieldByName("ProdutoValorLiquido").SetAsFloat(platform::text::SimpleRoundTo(liquido, -2));
+    d.FieldByName("CfopDe").SetAsString(texto("CFOP"));
+    DeParaProduto(texto("cProd"));
+
+    AbreDePara(Q_NatOperacao, texto("CFOP"));
+    const IXMLNode imposto = NoDoCaminho(det, "imposto");
+    const ImpostoXML icms = retornaImpostoICMS(NoDoCaminho(imposto, "ICMS"));
+    Item(d, "IcmsDe").SetAsString(icms.Cst);
+    AbreDePara(Q_STIcmsPara, icms.Cst);
+    if (vImpostoEntradaAutomatico) {
+        AplicaRegraICMS();
+        RetidoST(icms);
+    } else {
+        Item(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
+        Item(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
+    }
+
+    const ImpostoXML ipi = retornaImpostoIPI(NoDoCaminho(imposto, "IPI"));
+    Item(d, "IpiDe").SetAsString(ipi.Cst);
+    AbreDePara(Q_IPIPara, U_ImportacaoXML::CstIpiDePara(ipi.Cst));
+    if (vImpostoEntradaAutomatico) {
+        AplicaRegraIPI();
+    } else {
+        Item(d, "IpiPara").SetAsString(PrimeiroPara(Q_IPIPara, "CODIGO_SITUACAO_IPI_PARA"));
+        if (ipi.Cst.empty() && !Q_MaterialFornecedor.IsEmpty()) {
+            Q_UltimoLancamento.Close();
+            Q_UltimoLancamento.ParamByName("CODIGO_MATERIAL").SetValue(
+                Q_MaterialFornecedor.FieldByName("CODIGO_MATERIAL").AsVariant());
+            Q_UltimoLancamento.ParamByName("CODIGO_NATUREZA_OPERACAO")
+                .SetAsFloat(platform::text::StrToFloatDef(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"), 0));
+            Q_UltimoLancamento.ParamByName("CODIGO_FORNECEDOR").SetValue(
+                Q_MaterialFornecedor.FieldByName("CODIGO_FORNECEDOR").AsVariant());
+            Q_UltimoLancamento.Open();
+            if (!Q_UltimoLancamento.IsEmpty())
+                Item(d, "IpiPara").SetAsString(Q_UltimoLancamento.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString());
+        }
+    }
+
+    const ImpostoXML cofins = retornaImpostoPISCOFINS(NoDoCaminho(imposto, "COFINS"), "COFINS");
+    const ImpostoXML pis = retornaImpostoPISCOFINS(NoDoCaminho(imposto, "PIS"), "PIS");
+    Item(d, "CofinsDe").SetAsString(pis.Cst);
+    if (vImpostoEntradaAutomatico) {
+        AplicaRegraPISCOFINS();
+        btnVisualizaRegrasImpostos->Visible = true;
+    } else {
+        PISCOFINSDocumento(pis, cofins);
+        ValoresDocumento(icms, ipi);
+    }
+    GravaLinha(d);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DeParaProduto(const std::string& cProd)
+{
+    Q_MaterialFornecedor.Close();
+    Q_MaterialFornecedor.ParamByName("CODIGO_MATERIAL_FORNECEDOR").SetAsString(cProd);
+    Q_MaterialFornecedor.ParamByName("CGC").SetAsString(CNPJEmitente);
+    Q_MaterialFornecedor.Open();
+    auto& d = RxMemoryData;
+    if (Q_MaterialFornecedor.IsEmpty()) {
+        IdClassificacaoFiscal = 0;
+        for (const char* campo : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
+            Item(d, campo).Clear();
+        return;
+    }
+    IdClassificacaoFiscal = Q_MaterialFornecedor.FieldByName("ID_CLASSIFICACAO_FISCAL").AsInteger();
+    Item(d, "ProdutoPara").SetAsString(Q_MaterialFornecedor.FieldByName("CODIGO_MATERIAL").AsString());
+}
+
+// The withheld-ST fields from the document, each only when it has text.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RetidoST(const ImpostoXML& icms)
+{
+    auto& d = RxMemoryData;
+    SeTexto(Item(d, "ALIQUOTA_ICMS_ST_RETIDO"), icms.AliquotaST, "pICMSST");
+    SeTexto(Item(d, "BASE_CALCULO_ICMS_ST_RETIDO"), icms.BaseST, "vBCST");
+    SeTexto(Item(d, "ALIQUOTA_RED_ICMS_ST_RETIDO"), icms.ReducaoST, "pRedBCST");
+    SeTexto(Item(d, "VALOR_ICMS_ST_RETIDO"), icms.ValorST, "vICMSST");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoXML& pis, const ImpostoXML& cofins)
+{
+    auto& d = RxMemoryData;
+    SeTexto(Item(d, "AliquotaCofins"), cofins.Aliquota, "pCOFINS");
+    SeTexto(Item(d, "BaseCalculoCofins"), cofins.Base, "vBC");
+    SeTexto(Item(d, "ValorCofins"), cofins.Valor, "vCOFINS");
+    SeTexto(Item(d, "AliquotaPis"), pis.Aliquota, "pPIS");
+    SeTexto(Item(d, "BaseCalculoPIS"), pis.Base, "vBC");
+    SeTexto(Item(d, "ValorPIS"), pis.Valor, "vPIS");
+    Q_PISCofinsPara.Close();
+    Q_PISCofinsPara.ParamByName("DE").SetAsString(cofins.Cst);
+    Q_PISCofinsPara.ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetValue(SeqCategoriaEntrada);
+    Q_PISCofinsPara.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
+    Q_PISCofinsPara.Open();
+    if (Q_PISCofinsPara.IsEmpty()) {
+        Item(d, "CofinsPara").Clear();
+        return;
+    }
+    // Each default rate over its base (the net value when the base is 0), to cents.
+    const std::tuple<const char*, const char*, const char*, const char*> impostos[] = {
+        {"ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS"},
+        {"ALIQ_COFINS_DEFAULT", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins"}};
+    for (const auto& [padrao, aliquota, base, valor] : impostos) {
+        const double taxa = Q_PISCofinsPara.FieldByName(padrao).AsFloat();
+        if (taxa <= 0)
+            continue;
+        Item(d, aliquota).SetAsFloat(taxa);
+        if (d.FieldByName(base).AsFloat() == 0)
+            Item(d, base).SetAsFloat(d.FieldByName("ProdutoValorLiquido").AsFloat());
+        Item(d, valor).SetAsFloat(platform::text::SimpleRoundTo(taxa * d.FieldByName(base).AsFloat() / 100, -2));
+        permiteAlterarAliqPISCOFINS = true;
+    }
+    Item(d, "CofinsPara").SetAsString(Q_PISCofinsPara.FieldByName("CODIGO_ST_PIS_COFINS_PARA").AsString());
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML& icms, const ImpostoXML& ipi)
+{
+    auto& d = RxMemoryData;
+    SeTexto(Item(d, "AliquotaIcms"), icms.Aliquota, "pICMS");
+    SeTexto(Item(d, "AliquotaIcmsST"), icms.AliquotaST, "pICMSST");
+    SeTexto(Item(d, "AliquotaIPI"), ipi.Aliquota, "pIPI");
+    SeTexto(Item(d, "ReducaoIcms"), icms.Reducao, "pRedBC");
+    SeTexto(Item(d, "BaseCalculoIcms"), icms.Base, "vBC");
+    SeTexto(Item(d, "BaseCalculoIcmsST"), icms.BaseST, "vBCST");
+    SeTexto(Item(d, "BaseCalculoIPI"), ipi.Base, "vBC");
+    SeTexto(Item(d, "ValorIcms"), icms.Valor, "vICMS");
+    SeTexto(Item(d, "ValorIcmsST"), icms.ValorST, "vICMSST");
+    RetidoST(icms);
+    if (!icms.ValorST.empty() && icms.ValorST != "0")
+        Item(d, "FORMATO_ICMS_ST_RETIDO").SetAsFloat(1);
+    else
+        Item(d, "FORMATO_ICMS_ST_RETIDO").Clear();
+    if (!ipi.Valor.empty()) {
+        const double valorIPI = Numero(ipi.Valor, "vIPI");
+        Item(d, "ValorIPI").SetAsFloat(valorIPI);
+        Item(d, "ProdutoValorLiquido")
+            .SetAsFloat(platform::text::SimpleRoundTo(d.FieldByName("ProdutoValorLiquido").AsFloat() + valorIPI, -2));
+        if (d.FieldByName("BaseCalculoPIS").AsFloat() != 0)
+            Item(d, "BaseCalculoPIS")
+                .SetAsFloat(platform::text::SimpleRoundTo(d.FieldByName("BaseCalculoPIS").AsFloat() + valorIPI, -2));
+    }
+    btnVisualizaRegrasImpostos->Visible = false;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe()
+{
+    auto& d = RxMemoryData;
+    const IXMLNode inf = InfDocumento();
+    d.Append();
+    d.FieldByName("ProdutoDe").SetAsString("");
+    d.FieldByName("id_item").SetAsInteger(0);
+    d.FieldByName("ProdutoDescricao").SetAsString("FRETE");
+    const double prestacao = Numero(TextoDoCaminho(inf, "vPrest/vTPrest"), "vTPrest");
+    d.FieldByName("ProdutoUnitario").SetAsFloat(prestacao);
+    d.FieldByName("ProdutoValor").SetAsFloat(prestacao);
+    d.FieldByName("ProdutoValorLiquido").SetAsFloat(prestacao);
+
+    Q_BuscaParametroImport.Close();
+    Q_BuscaParametroImport.ParamByName("P_SEQUENCIAL_CATEGORIA").SetValue(SeqCategoriaEntrada);
+    Q_BuscaParametroImport.ParamByName("P_MATERIAL").SetAsString("FRETE");
+    Q_BuscaParametroImport.Open();
+    const bool aprendido = !Q_BuscaParametroImport.IsEmpty();
+    if (!aprendido) {
+        Q_parametros_cte.Close();
+        Q_parametros_cte.ParamByName("sequencial_categoria_entrada").SetValue(SeqCategoriaEntrada);
+        Q_parametros_cte.ParamByName("material_descricao_de").SetAsString("FRETE");
+        Q_parametros_cte.Open();
+    }
+    const auto parametro = [this](const char* campo) { return Q_BuscaParametroImport.FieldByName(campo).AsVariant(); };
+    d.FieldByName("ProdutoQtde").SetAsFloat(1);
+    if (aprendido) {
+        IdClassificacaoFiscal = Q_BuscaParametroImport.FieldByName("ID_CLASSIFICACAO_FISCAL").AsInteger();
+        d.FieldByName("UnidadeMedida").SetAsVariant(parametro("UNIDADE_MEDIDA"));
+        Item(d, "ProdutoPara").SetAsString(parametro("CODIGO_MATERIAL").AsString());
+        Item(d, "DescricaoProdutoPara").SetAsVariant(parametro("MATERIAL_DESCRICAO_DE"));
+    } else {
+        IdClassificacaoFiscal = 0;
+        for (const char* campo : {"UnidadeMedida", "ProdutoPara", "DescricaoProdutoPara", "AplicacaoDireta"})
+            d.FieldByName(campo).Clear();
+    }
+    const std::string cfop = TextoDoCaminho(inf, "ide/CFOP");
+    Item(d, "CfopDe").SetAsString(cfop);
+    AbreDePara(Q_NatOperacao, cfop);
+    const ImpostoXML icms = retornaImpostoICMSCte(NoDoCaminho(inf, "imp/ICMS"));
+    Item(d, "IcmsDe").SetAsString(icms.Cst);
+    AbreDePara(Q_STIcmsPara, icms.Cst);
+    if (aprendido) {
+        if (vImpostoEntradaAutomatico) {
+            AplicaRegraICMS();
+            AplicaRegraIPI();
+            AplicaRegraPISCOFINS();
+            btnVisualizaRegrasImpostos->Visible = true;
+            return;
+        }
+        const std::tuple<const char*, const char*> codigos[] = {
+            {"IcmsPara", "CST_ICMS"}, {"IpiPara", "CST_IPI"}, {"CofinsPara", "CST_PIS_COFINS"},
+            {"AliquotaIPI", "ALIQUOTA_IPI"}, {"AliquotaPis", "ALIQUOTA_PIS"}, {"AliquotaCofins", "ALIQUOTA_COFINS"},
+            {"AliquotaIcms", "ALIQUOTA_ICMS"}};
+        for (const auto& [campo, coluna] : codigos)
+            Item(d, campo).SetAsVariant(parametro(coluna));
+        Item(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
+        if (!Q_STIcmsPara.IsEmpty())
+            Item(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
+        btnVisualizaRegrasImpostos->Visible = false;
+        return;
+    }
+    // A new form has no IPI code of its own at this point: the DE-PARA looks up "000".
+    Item(d, "IpiDe").SetAsString("");
+    AbreDePara(Q_IPIPara, U_ImportacaoXML::CstIpiDePara(""));
+    if (vImpostoEntradaAutomatico) {
+        AplicaRegraICMS();
+        AplicaRegraIPI();
+        AplicaRegraPISCOFINS();
+        for (const char* campo : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"})
+            Item(d, campo).SetAsFloat(0);
+        btnVisualizaRegrasImpostos->Visible = true;
+    } else {
+        Item(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
+        Item(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
+        if (!Q_IPIPara.IsEmpty())
+            Item(d, "IpiPara").SetAsString(PrimeiroPara(Q_IPIPara, "CODIGO_SITUACAO_IPI_PARA"));
+        Item(d, "CofinsDe").Clear();
+        Item(d, "CofinsPara").Clear();
+        for (const char* campo : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS",
+                                  "ValorPIS", "AliquotaIPI", "BaseCalculoIPI", "ValorIPI"})
+            Item(d, campo).SetAsFloat(0);
+        ValoresDocumento(icms, ImpostoXML{"", "0", "0", "0", "", "", "", "", ""});
+    }
+    for (const char* campo : {"ValorFrete", "DescontoItem", "DespesasAcessorias"})
+        Item(d, campo).SetAsFloat(0);
+    Item(d, "UnidadeMedida").Clear();
+    GravaLinha(d);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TextoRegra() const
+{
+    return " Produto: " + RxMemoryData.FieldByName("ProdutoPara").AsString() + " - " +
+           RxMemoryData.FieldByName("ProdutoDescricao").AsString() + "\r" + " Categoria: " +
+           SeqCategoriaEntrada.AsString() + " - " + q_CategoriaEntrada.FieldByName("Descrição").AsString() + "\r";
+}
+
+int TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EnquadramentoRegra() const
+{
+    return q_CategoriaEntrada.FieldByName("DEVOLUCAO").AsInteger() == 1 ? EnquadramentoCliente
+                                                                         : EnquadramentoFornecedor;
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DescricaoEnquadramentoRegra() const
+{
+    return q_CategoriaEntrada.FieldByName("DEVOLUCAO").AsInteger() == 1 ? EnquadramentoClienteDescricao
+                                                                         : EnquadramentoFornecedorDescricao;
+}
+
+namespace {
+
+// Any failure of a rule's lookup or application reaches the caller under the tax's heading.
+template <class Acao>
+void ComGuarda(const char* Titulo, Acao acao)
+{
+    try {
+        acao();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string(Titulo) + e.what());
+    }
+}
+
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraICMS()
+{
+    ComGuarda(kErroRegraICMS, [this] {
+        const auto regra = U_RegraImpostoEntrada::RetornaRegraICMSEntrada(
+            Variant(SeqCategoriaEntrada.AsInteger()), UF, UfEmpresa, Variant(NaturezaEstabelecimento),
+            Variant(EnquadramentoRegra()), Variant(IdClassificacaoFiscal), Variant(edt_Data->Date().Value()));
+        if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
+            throw std::runtime_error("Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r" +
+                                     TextoRegra() + " UF Origem: " + UF + "\r" + " UF Destino: " + UfEmpresa + "\r" +
+                                     " Natureza: " + std::to_string(NaturezaEstabelecimento) + "\r" +
+                                     " Enquadramento: " + DescricaoEnquadramentoRegra() + "\r" + " Data Entrada: " +
+                                     edt_Data->Text());
+        auto& d = RxMemoryData;
+        const std::pair<const char*, int> campos[] = {{"id_parametro_imp_ent_ICMS", 0}, {"CfopPara", 8},
+                                                      {"IcmsPara", 9},  {"AliquotaIcms", 10},
+                                                      {"ReducaoIcms", 11}, {"FORMATO_ICMS_ST_RETIDO", 25}};
+        for (const auto& [campo, posicao] : campos)
+            Item(d, campo).SetAsVariant(regra[static_cast<std::size_t>(posicao)]);
+    });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraIPI()
+{
+    ComGuarda(kErroRegraIPI, [this] {
+        const auto regra = U_RegraImpostoEntrada::RetornaRegraIPIEntrada(
+            Variant(SeqCategoriaEntrada.AsInteger()), Variant(IdClassificacaoFiscal),
+            Variant(static_cast<int>(IdEntidade)), Variant(edt_Data->Date().Value()));
+        if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
+            throw std::runtime_error("Não foi encontrado uma Regra de impostos de IPI para entrada desse produto: \r" +
+                                     TextoRegra() + " Fornecedor: " + std::to_string(static_cast<long>(IdEntidade)) +
+                                     " - " + L_Remetente->Caption + "\r" + " Data Entrada: " + edt_Data->Text() +
+                                     "\r" + "Classificação Fiscal: " + std::to_string(IdClassificacaoFiscal));
+        auto& d = RxMemoryData;
+        Item(d, "id_parametro_imp_ent_IPI").SetAsVariant(regra[0]);
+        Item(d, "IpiPara").SetAsVariant(regra[5]);
+        Item(d, "AliquotaIPI").SetAsVariant(regra[6]);
+    });
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraPISCOFINS()
+{
+    ComGuarda(kErroRegraPISCOFINS, [this] {
+        const auto regra = U_RegraImpostoEntrada::RetornaRegraPISCOFINSEntrada(
+            Variant(SeqCategoriaEntrada.AsInteger()), Variant(IdClassificacaoFiscal), Variant(EnquadramentoRegra()),
+            Variant(static_cast<int>(IdEntidade)), Variant(edt_Data->Date().Value()));
+        if (!U_RegraImpostoEntrada::RegraEncontrada(regra))
+            throw std::runtime_error(
+                "Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r" + TextoRegra() +
+                " UF Origem: " + UF + "\r" + " UF Destino: " + UfEmpresa + "\r" + " Natureza: " +
+                std::to_string(NaturezaEstabelecimento) + "\r" + " Enquadramento: " + DescricaoEnquadramentoRegra());
+        auto& d = RxMemoryData;
+        Item(d, "id_parametro_imp_ent_PISCOFINS").SetAsVariant(regra[0]);
+        Item(d, "CofinsPara").SetAsVariant(regra[8]);
+        Item(d, "AliquotaPis").SetAsVariant(regra[9]);
+        Item(d, "AliquotaCofins").SetAsVariant(regra[10]);
+    });
+}
+
+// The material of the row: its name and units, its warehouse and direct application, then its factor.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange(Field& Sender)
+{
+    if (Sender.AsString().empty())
+        return;
+    auto& d = RxMemoryData;
+    Query q(nullptr, "Q_Material", "Data_Base");
+    q.SQL().SetText(
+        "SELECT M.NOME, M.UNIDADE_MEDIDA_PRINCIPAL, NVL(C.UNIDADE_MEDIDA_CONVERSAO, M.UNIDADE_MEDIDA_PRINCIPAL) "
+        "CODIGO_UNIDADE_MEDIDA, M.APLICACAO_DIRETA FROM TALVO_MAT.V_MATERIAL M LEFT JOIN "
+        "(SELECT CU.CODIGO_MATERIAL, CU.UNIDADE_MEDIDA_CONVERSAO FROM TALVO_MAT.CONVERSAO_UNIDADE CU, "
+        "TALVO_MAT.UNIDADE_MEDIDA U WHERE U.CODIGO_UNIDADE_MEDIDA = CU.UNIDADE_MEDIDA_CONVERSAO "
+        "AND CU.UNIDADE_MEDIDA_CONVERSAO = :UNIDADE_MEDIDA_XML) C ON C.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
+        "WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND M.SITUACAO = 'D'");
+    q.ParamByName("CODIGO_MATERIAL").SetAsFloat(platform::text::StrToFloatDef(Sender.AsString(), -1));
+    q.ParamByName("UNIDADE_MEDIDA_XML").SetAsString(platform::text::UpperCase(d.FieldByName("UnidadeMedida").AsString()));
+    q.Open();
+    if (q.IsEmpty()) {
+        Item(d, "DescricaoProdutoPara").Clear();
+        d.FieldByName("ProdutoPara").OnChange = nullptr;
+        Item(d, "ProdutoPara").Clear();
+        d.FieldByName("ProdutoPara").OnChange = [this](Field& f) { rxmDataProdutoChange(f); };
+        throw std::runtime_error(kMaterialBloqueado);
+    }
+    Item(d, "DescricaoProdutoPara").SetAsString(q.FieldByName("NOME").AsString());
+    Item(d, "UnidadeEstoque").SetAsString(q.FieldByName("UNIDADE_MEDIDA_PRINCIPAL").AsString());
+    Item(d, "UnidadeMaterial").SetAsString(q.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString());
+    if (!d.FieldByName("UnidadeMaterial").AsString().empty())
+        AtualizaFatorConversao(Sender.AsString(), d.FieldByName("UnidadeMaterial").AsString());
+    Q_Almoxarifado.Close();
+    Q_Almoxarifado.SQL().SetText(
+        "SELECT M.APLICACAO_DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M, "
+        "TALVO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO "
+        "AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL");
+    Q_Almoxarifado.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
+    Q_Almoxarifado.ParamByName("CODIGO_MATERIAL").SetAsFloat(platform::text::StrToFloat(Sender.AsString()));
+    Q_Almoxarifado.Open();
+    if (!Q_Almoxarifado.IsEmpty()) {
+        Item(d, "CodigoAlmoxarifado").SetAsFloat(Q_Almoxarifado.FieldByName("CODIGO_ALMOXARIFADO").AsFloat());
+        Item(d, "AplicacaoDireta").SetAsInteger(Q_Almoxarifado.FieldByName("APLICACAO_DIRETA").AsInteger());
+    } else {
+        Item(d, "AplicacaoDireta").SetAsInteger(q.FieldByName("APLICACAO_DIRETA").AsInteger());
+    }
+    GravaLinha(d);
+    AtualizaFatorConversao(Sender.AsString(), d.FieldByName("UnidadeMedida").AsString());
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std::string& Material,
+                                                                      const std::string& Unidade)
+{
+    const Variant fator = U_TALVO::PrimeiroValor(
+        {"SELECT FATOR_CONVERSAO FROM TALVO_MAT.V_CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL",
+         "AND UNIDADE_MEDIDA_CONVERSAO = :CODIGO_UNIDADE_MEDIDA"},
+        {{"CODIGO_MATERIAL", Variant(platform::text::StrToFloatDef(Material, -1))},
+         {"CODIGO_UNIDADE_MEDIDA", Variant(platform::text::UpperCase(Unidade))}});
+    if (fator.IsNull())
+        return;
+    auto& d = RxMemoryData;
+    Item(d, "FatorConversao").SetAsFloat(fator.AsFloat());
+    GravaLinha(d);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataFatorConversaoChange(Field& Sender)
+{
+    if (Sender.IsNull())
+        return;
+    auto& d = RxMemoryData;
+    const double quantidade = d.FieldByName("ProdutoQtde").AsFloat();
+    Item(d, "QuantidadeCompra").SetAsFloat(quantidade);
+    Item(d, "QuantidadeConvertida").SetAsFloat(U_ImportacaoXML::QuantidadeConvertida(quantidade, Sender.AsFloat()));
+    GravaLinha(d);
+}

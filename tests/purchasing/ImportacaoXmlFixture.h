@@ -1,0 +1,75 @@
+#pragma once
+
+#include "tests/core/CoreFixture.h"
+
+#include "platform/ui/Component.h"
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+#include <string>
+
+// A company, a supplier and a carrier with their entities, a purchase and a freight category, two materials
+// (one blocked) and the links the supplier's sample NF-e finds.
+class ImportacaoXmlTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        db.Session().SetCompany(platform::text::Variant(1));
+        db.Insert("TALVO.CONFIG_TALVO", {{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico"}, {"UF", "MS"},
+                                        {"CGC", "12.345.678/0001-95"}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 97800}, {"NOME", "Charqueada Exemplo do Sul"}, {"UF", "SP"},
+                                         {"CPF_CNPJ", "97800000000197"}, {"ATIVA", 1}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97800}, {"RAZAO_SOCIAL", "Charqueada Exemplo do Sul"},
+                                           {"CGC", "97800000000197"}, {"ID_ENTIDADE", 97800}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 97801}, {"NOME", "Transportes Exemplo"}, {"UF", "MS"},
+                                         {"CPF_CNPJ", "97801000000150"}, {"ATIVA", 1}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97801}, {"RAZAO_SOCIAL", "Transportes Exemplo"},
+                                           {"CGC", "97801000000150"}, {"ID_ENTIDADE", 97801}});
+        for (const auto& [codigo, descricao, frete] :
+             {std::tuple{10, "Compra de mercadorias", 0}, std::tuple{20, "Frete sobre compras", 1}})
+            db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", codigo},
+                                                           {"SEQUENCIAL_CATEGORIA_ENTRADA", codigo},
+                                                           {"DESCRICAO", descricao}, {"FRETE", frete}});
+        for (const auto& [codigo, nome, situacao] : {std::tuple{97800, "TRASEIRO BOVINO", "D"},
+                                                     std::tuple{97801, "FRETE SOBRE COMPRAS", "D"},
+                                                     std::tuple{97802, "EMBALAGEM RETIRADA", "B"}})
+            db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", codigo}, {"NOME", nome}, {"SITUACAO", situacao},
+                                             {"UNIDADE_MEDIDA_PRINCIPAL", "KG"}, {"APLICACAO_DIRETA", 0}});
+        db.Insert("TALVO_MAT.MATERIAL_FORNECEDOR",
+                  {{"CODIGO_MATERIAL_FORNECEDOR", "TRS-01"}, {"CODIGO_FORNECEDOR", 97800}, {"CODIGO_MATERIAL", 97800}});
+        db.Insert("TALVO_MAT.DEPARA_NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO_DE", "6101"},
+                                                         {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                         {"CODIGO_NATUREZA_OPERACAO_PARA", "2101"}});
+        db.Insert("TALVO_MAT.DEPARA_SITUACAO_TRIBUTARIA",
+                  {{"CODIGO_ST_DE", "000"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"CODIGO_ST_PARA", "090"}});
+        db.Insert("TALVO_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI_DE", "053"},
+                                                               {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                               {"CODIGO_SITUACAO_IPI_PARA", "03"}});
+    }
+
+    static std::string Amostra(const std::string& Nome) { return std::string(TALVO_PURCHASING_DATA) + "/" + Nome; }
+
+    // The import form as the chooser leaves it: the protocol's fields set and the document bound.
+    platform::ui::Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> Importacao(const std::string& Arquivo,
+                                                                             const std::string& Especie)
+    {
+        platform::ui::Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> form(
+            platform::ui::Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(nullptr));
+        form->CodigoEmpresa = 1;
+        form->UfEmpresa = "MS";
+        form->nEspecie = Especie;
+        form->XMLDocument1->LoadFromFile(Amostra(Arquivo));
+        form->ExecutaWS(Especie);
+        return form;
+    }
+
+    // The clerk's entry date and category, left as the category edit is left.
+    static void InformaCategoria(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form, const std::string& Data,
+                                 const std::string& Categoria)
+    {
+        Form.edt_Data->SetText(Data);
+        Form.edt_CategoriaEntrada->SetText(Categoria);
+        Form.edt_CategoriaEntradaExit(Form.edt_CategoriaEntrada);
+    }
+};

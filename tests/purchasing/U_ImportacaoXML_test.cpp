@@ -1,0 +1,138 @@
+#include "purchasing/U_ImportacaoXML.h"
+
+#include "platform/ui/ScriptedDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace U_ImportacaoXML;
+
+namespace {
+
+std::string ErroDe(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(ImportacaoXML, TheRawTextsVersionRoutesTheDocument)
+{
+    struct Case { const char* texto; const char* versao; FormImportacao form; };
+    const Case cases[] = {
+        {R"(<nfeProc versao="4.00"><infNFe versao="4.00"/></nfeProc>)", "4.00", FormImportacao::V3},
+        {R"(<nfeProc versao="3.10"><x versao="4.00"/></nfeProc>)", "4.00", FormImportacao::V3},
+        {R"(<nfeProc versao="4.00"><x versao="2.00"/></nfeProc>)", "2.00", FormImportacao::PrimeiraGeracao},
+        {R"(<nfeProc versao="3.10"/>)", "3.10", FormImportacao::V2},
+        {R"(<html>erro</html>)", "", FormImportacao::Recusada},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VersaoNFe(c.texto, ""), c.versao) << c.texto;
+        EXPECT_EQ(FormDaVersao("NFE", VersaoNFe(c.texto, "")), c.form) << c.texto;
+    }
+    EXPECT_EQ(FormDaVersao("CTE", "3.00"), FormImportacao::V3);
+    EXPECT_EQ(FormDaVersao("CTE", "4.00"), FormImportacao::V3);
+    EXPECT_EQ(FormDaVersao("CTE", "2.00"), FormImportacao::V2);
+    EXPECT_EQ(FormDaVersao("CTE", "1.04"), FormImportacao::PrimeiraGeracao);
+}
+
+TEST(ImportacaoXML, TheManagersAddressKeepsAGivenScheme)
+{
+    EXPECT_EQ(MontaServerURL("10.0.0.5", "8080"), "http://10.0.0.5:8080");
+    EXPECT_EQ(MontaServerURL(" https://manager.local ", "443"), "https://manager.local:443");
+}
+
+TEST(ImportacaoXML, ManagerExceptionsBecomeErrorsAndDocumentsPass)
+{
+    EXPECT_NO_THROW(VerificaRetornoManager("<nfeProc versao=\"4.00\"/>", "|"));
+    EXPECT_EQ(ErroDe([] { VerificaRetornoManager("EXCEPTION;EspdManNFeException;Certificado vencido", ";"); }),
+              "Certificado vencido");
+    platform::ui::ScriptedDriver driver;
+    driver.ExpectMessage(platform::ui::MsgDlgType::Warning, kNotaNaoEncontrada);
+    EXPECT_EQ(ErroDe([] { VerificaRetornoManager("exception;EspdManNFeHandleNotFoundException;x", ";"); }),
+              kNotaNaoEncontrada);
+    driver.Verify();
+}
+
+TEST(ImportacaoXML, DocumentTextsReadExactlyAndNameTheirElement)
+{
+    EXPECT_DOUBLE_EQ(ValorDoXML("1234.56", "vNF"), 1234.56);
+    EXPECT_DOUBLE_EQ(ValorDoXML("", "vNF"), 0);
+    EXPECT_DOUBLE_EQ(ValorDoXML("100", "vNF"), 100);
+    // A thousands separator is no separator of the document: the old rebuild turned "1,000.5" into 10005.
+    for (const char* texto : {"1,000.50", "12a", "1.2.3", "--1"})
+        EXPECT_NE(ErroDe([&] { ValorDoXML(texto, "vNF"); }).find("vNF"), std::string::npos) << texto;
+}
+
+TEST(ImportacaoXML, DatesKeysAndCodesAreCutAsTheDocumentWritesThem)
+{
+    EXPECT_EQ(DataDoXML("2026-12-10T09:15:00-03:00"), "10/12/2026");
+    EXPECT_EQ(DataDoXML(""), "//");
+    EXPECT_EQ(ChaveCTe("CTe50261297801000000150570010000978021978000023"), "50261297801000000150570010000978021978000023");
+    EXPECT_EQ(ChaveCTe("CTe5026129780100000015057001000097802197800002"), "CTe5026129780100000015057001000097802197800002");
+    const DocumentoDaChave d = CortaChave("35261297800000000197550010000978991978000990");
+    EXPECT_EQ(d.mod, "55");
+    EXPECT_EQ(d.serie, "001");
+    EXPECT_EQ(d.nota, "000097899");
+    struct Case { const char* de; const char* para; };
+    const Case cases[] = {{"53", "053"}, {"5", "005"}, {"", "000"}, {"0.5", "005"}, {"1234", "1234"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CstIpiDePara(c.de), c.para) << c.de;
+}
+
+TEST(ImportacaoXML, TheStockQuantityKeepsThreeDecimals)
+{
+    EXPECT_DOUBLE_EQ(QuantidadeConvertida(10, 0.333), 3.33);
+    EXPECT_DOUBLE_EQ(QuantidadeConvertida(2.5, 1.0003), 2.501);
+}
+
+TEST(ImportacaoXML, ACarriersRuleSplitsTheFreight)
+{
+    const std::vector<ParcelaTransportadora> tres = {{1, 33.33, 30}, {2, 33.33, 60}, {3, 33.33, 90}};
+    const auto s = TitulosTransportadora(100, "S", tres);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_DOUBLE_EQ(s[0].valor, 33.33);
+    EXPECT_DOUBLE_EQ(s[1].valor, 33.33);
+    EXPECT_DOUBLE_EQ(s[2].valor, 33.34);
+    EXPECT_EQ(s[0].aprovado + s[1].aprovado + s[2].aprovado, 1);
+    EXPECT_EQ(s[0].aprovado, 1);
+    EXPECT_EQ(s[2].dias_vencimento, 90);
+    const auto t = TitulosTransportadora(100, "T", tres);
+    ASSERT_EQ(t.size(), 3u);
+    for (const auto& titulo : t) {
+        EXPECT_DOUBLE_EQ(titulo.valor, 33.33);
+        EXPECT_EQ(titulo.aprovado, 0);
+    }
+    // Halves go away from zero, and a value not above zero makes no title.
+    const auto m = TitulosTransportadora(0.5, "T", {{1, 50, 10}, {2, 0, 20}});
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_DOUBLE_EQ(m[0].valor, 0.25);
+    EXPECT_EQ(TitulosTransportadora(100, "S", {{1, 100, 30}})[0].aprovado, 0) << "a single instalment";
+}
+
+TEST(ImportacaoXML, TheSiblingWalkStartsAtTheFirstNamedChild)
+{
+    auto documento = platform::xml::TXMLDocument::Create();
+    documento->LoadFromXML("<cobr><fat><nFat>1</nFat></fat><dup><n>1</n></dup><x/><dup><n>2</n></dup></cobr>");
+    const auto raiz = documento->DocumentElement();
+    std::vector<std::string> nomes;
+    for (const auto& no : IrmaosDesde(raiz, "dup"))
+        nomes.push_back(no->GetLocalName());
+    EXPECT_EQ(nomes, (std::vector<std::string>{"dup", "x", "dup"}));
+    EXPECT_TRUE(IrmaosDesde(raiz, "vol").empty());
+    EXPECT_EQ(TextoDoCaminho(raiz, "fat/nFat"), "1");
+    EXPECT_EQ(TextoDoCaminho(raiz, "fat/vOrig"), "");
+    EXPECT_FALSE(documento->Modified()) << "reads never create nodes";
+}
+
+TEST(ImportacaoXML, CleaningReplacesAccentsAndSymbols)
+{
+    EXPECT_EQ(RetiraCaracteres("  Ação & Preço nº 5 @ 10% "), "Acao e Preco n 5 a 10e");
+    EXPECT_EQ(RetiraCaracteres("ÿþß*"), "yPB");
+}
+
+}

@@ -1,0 +1,363 @@
+#include "tests/purchasing/ImportacaoXmlFixture.h"
+
+#include "core/U_Erro.h"
+#include "platform/db/Errors.h"
+#include "platform/text/DateFormat.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_ImportacaoXML.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using platform::text::Variant;
+
+namespace {
+
+std::string ErroDe(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The item table's row of the document's item number.
+platform::db::MemTable& Linha(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Form, int Item)
+{
+    auto& d = Form.RxMemoryData;
+    for (d.First(); !d.Eof(); d.Next())
+        if (d.FieldByName("id_item").AsInteger() == Item)
+            return d;
+    throw std::runtime_error("no item " + std::to_string(Item));
+}
+
+TEST_F(ImportacaoXmlTest, AnNFeLoadsItsHeaderSupplierTransportAndInstalments)
+{
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    EXPECT_EQ(form->CNPJEmitente, "97800000000197");
+    EXPECT_EQ(form->CNPJDestinatario, "12345678000195");
+    form->CarregaDadosNotaFiscal();
+    EXPECT_EQ(form->ChaveAcessoNFe, "NFe35261297800000000197550010000978011978000011");
+    EXPECT_EQ(form->L_Documento->Caption, "97801");
+    EXPECT_EQ(form->L_Remetente->Caption, "Charqueada Exemplo do Sul");
+    EXPECT_EQ(form->L_Valor->Caption, "265.30");
+    EXPECT_DOUBLE_EQ(form->nValotTotalNF, 265.30);
+    EXPECT_EQ(form->codigo_fornecedor, 97800);
+    EXPECT_EQ(form->UF, "SP");
+    EXPECT_EQ(form->UfDestinatario, "MS");
+    EXPECT_EQ(form->edt_DataEmi->Text(), "10/12/2026");
+    EXPECT_FALSE(form->edt_DataEmi->Enabled);
+    EXPECT_EQ(form->PesoBruto, "16.500") << "the last volume's weights remain";
+    EXPECT_EQ(form->EspVol, "CAIXA");
+    EXPECT_EQ(form->PlacaTransporte, "TLV9780");
+    EXPECT_TRUE(form->RxMemoryData.IsEmpty()) << "the items wait for the date and the category";
+    EXPECT_TRUE(form->lbPreenchimento->Visible);
+    EXPECT_TRUE(form->Confere);
+    auto& titulos = form->RxMTitulos;
+    ASSERT_EQ(titulos.RecordCount(), 2);
+    titulos.First();
+    EXPECT_EQ(titulos.FieldByName("NumeroDuplicata").AsString(), "001");
+    EXPECT_DOUBLE_EQ(titulos.FieldByName("Valor").AsFloat(), 132.65);
+    EXPECT_EQ(platform::text::FormatDateTime("dd/mm/yyyy", titulos.FieldByName("DataVencimento").AsDateTime()),
+              "09/01/2027");
+    EXPECT_EQ(titulos.FieldByName("Fornecedor").AsFloat(), 97800);
+    titulos.Next();
+    EXPECT_EQ(titulos.FieldByName("Sequencial").AsInteger(), 2);
+}
+
+TEST_F(ImportacaoXmlTest, TheCategoryFillsTheGridFromTheLearnedLinksWithTheRulesOff)
+{
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    InformaCategoria(*form, "15/12/2026", "10");
+    EXPECT_EQ(form->lblCategoria->Caption, "Compra de mercadorias");
+    EXPECT_FALSE(form->lbPreenchimento->Visible);
+    ASSERT_EQ(form->RxMemoryData.RecordCount(), 2);
+
+    auto& item = Linha(*form, 1);
+    EXPECT_EQ(item.FieldByName("ProdutoDe").AsString(), "TRS-01");
+    EXPECT_EQ(item.FieldByName("ProdutoPara").AsString(), "97800");
+    EXPECT_EQ(item.FieldByName("DescricaoProdutoPara").AsString(), "TRASEIRO BOVINO");
+    EXPECT_EQ(item.FieldByName("UnidadeEstoque").AsString(), "KG");
+    EXPECT_EQ(item.FieldByName("CfopDe").AsString(), "6101");
+    EXPECT_EQ(item.FieldByName("CfopPara").AsString(), "2101");
+    EXPECT_EQ(item.FieldByName("IcmsDe").AsString(), "000");
+    EXPECT_EQ(item.FieldByName("IcmsPara").AsString(), "090");
+    EXPECT_EQ(item.FieldByName("IpiDe").AsString(), "50");
+    EXPECT_EQ(item.FieldByName("IpiPara").AsString(), "") << "no link for 050";
+    // 100.00 − 10.00 + 5.00 + IPI 9.50; the PIS base takes the IPI, the COFINS base does not.
+    EXPECT_DOUBLE_EQ(item.FieldByName("ProdutoValorLiquido").AsFloat(), 104.50);
+    EXPECT_DOUBLE_EQ(item.FieldByName("ValorIPI").AsFloat(), 9.50);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BaseCalculoPIS").AsFloat(), 104.50);
+    EXPECT_DOUBLE_EQ(item.FieldByName("BaseCalculoCofins").AsFloat(), 95.00);
+    EXPECT_DOUBLE_EQ(item.FieldByName("AliquotaIcms").AsFloat(), 12);
+    EXPECT_EQ(item.FieldByName("CofinsDe").AsString(), "01");
+    EXPECT_TRUE(item.FieldByName("FORMATO_ICMS_ST_RETIDO").IsNull());
+
+    auto& outro = Linha(*form, 2);
+    EXPECT_EQ(outro.FieldByName("ProdutoPara").AsString(), "") << "an unknown supplier code stays for the clerk";
+    EXPECT_EQ(outro.FieldByName("IcmsDe").AsString(), "030");
+    EXPECT_EQ(outro.FieldByName("IpiPara").AsString(), "03") << "IPI 53 looks up 053";
+    EXPECT_DOUBLE_EQ(outro.FieldByName("ALIQUOTA_RED_ICMS_ST_RETIDO").AsFloat(), 40);
+    EXPECT_DOUBLE_EQ(outro.FieldByName("FORMATO_ICMS_ST_RETIDO").AsFloat(), 1);
+    EXPECT_DOUBLE_EQ(outro.FieldByName("ProdutoValorLiquido").AsFloat(), 150);
+
+    // Another category keeps the items as first found.
+    form->RxMemoryData.First();
+    InformaCategoria(*form, "15/12/2026", "20");
+    EXPECT_EQ(form->RxMemoryData.RecordCount(), 2);
+    EXPECT_EQ(Linha(*form, 1).FieldByName("CfopPara").AsString(), "2101");
+}
+
+TEST_F(ImportacaoXmlTest, PisCofinsDefaultRatesOfTheLinkedSituation)
+{
+    db.Insert("TALVO_MAT.DEPARA_ST_PIS_COFINS", {{"CODIGO_ST_PIS_COFINS_DE", "01"},
+                                                 {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                 {"CODIGO_ST_PIS_COFINS_PARA", "50"}});
+    db.Insert("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"},
+                                                           {"ALIQ_PIS_NAO_CUMULATIVO", 1.65},
+                                                           {"ALIQ_COFINS_NAO_CUMULATIVO", 7.6},
+                                                           {"ALIQ_PIS_CUMULATIVO", 0.65}});
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    InformaCategoria(*form, "15/12/2026", "10");
+    auto& item = Linha(*form, 1);
+    EXPECT_EQ(item.FieldByName("CofinsPara").AsString(), "50");
+    EXPECT_DOUBLE_EQ(item.FieldByName("AliquotaPis").AsFloat(), 1.65);
+    EXPECT_DOUBLE_EQ(item.FieldByName("ValorPIS").AsFloat(), 1.57) << "1.65 % of the document's base 95.00";
+    EXPECT_DOUBLE_EQ(item.FieldByName("ValorCofins").AsFloat(), 7.22);
+    EXPECT_TRUE(form->permiteAlterarAliqPISCOFINS);
+}
+
+TEST_F(ImportacaoXmlTest, RefusalsOfTheLoadingAndTheCategory)
+{
+    {
+        db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET CPF_CNPJ = '1' WHERE ID_ENTIDADE = 97800");
+        auto form = Importacao("nfe400_compra.xml", "NFE");
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Information, kEntidadeNaoCadastrada);
+        EXPECT_THROW(form->CarregaDadosNotaFiscal(), platform::db::EAbort);
+        driver.Verify();
+        EXPECT_TRUE(form->RxMTitulos.IsEmpty() || !form->RxMTitulos.Active());
+        EXPECT_EQ(form->L_Remetente->Caption, "");
+        db.Session().Execute("UPDATE TALVO_VEN.ENTIDADE SET CPF_CNPJ = '97800000000197' WHERE ID_ENTIDADE = 97800");
+    }
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    EXPECT_EQ(ErroDe([&] { InformaCategoria(*form, "15/12/2026", "99"); }), kCategoriaNaoCadastrada);
+    EXPECT_TRUE(form->RxMemoryData.IsEmpty());
+    InformaCategoria(*form, "15/12/2026", "0");
+    EXPECT_TRUE(form->RxMemoryData.IsEmpty()) << "no lookup for category 0";
+    EXPECT_TRUE(form->lbPreenchimento->Visible);
+}
+
+TEST_F(ImportacaoXmlTest, ABlockedMaterialTypedInTheGridIsRefused)
+{
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->Show();
+    InformaCategoria(*form, "15/12/2026", "10");
+    auto* view = form->cxGrid1DBBandedTableView1;
+    const auto colunas = view->VisibleColumns();
+    const int coluna = static_cast<int>(std::find(colunas.begin(), colunas.end(), form->Coluna("ProdutoPara")) -
+                                        colunas.begin());
+    Linha(*form, 2);
+    const int linha = form->RxMemoryData.RecNo();
+    ScriptedDriver driver;
+    bool avisado = false;
+    driver.OnModal("F_Erro", [&](Form& e) {
+        EXPECT_EQ(dynamic_cast<TF_Erro&>(e).Memo1->Text(), kMaterialBloqueado);
+        avisado = true;
+        e.Close();
+    });
+    view->set_cell_text(linha, coluna, "97802");
+    EXPECT_TRUE(avisado);
+    auto& item = Linha(*form, 2);
+    EXPECT_EQ(item.FieldByName("ProdutoPara").AsString(), "");
+    EXPECT_EQ(item.FieldByName("DescricaoProdutoPara").AsString(), "");
+}
+
+TEST_F(ImportacaoXmlTest, TheFactorConvertsThePurchaseQuantity)
+{
+    db.Insert("TALVO_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "Caixa"}});
+    db.Insert("TALVO_MAT.CONVERSAO_UNIDADE",
+              {{"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 0.333}});
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    InformaCategoria(*form, "15/12/2026", "10");
+    auto& item = Linha(*form, 2);
+    item.Edit();
+    item.FieldByName("ProdutoPara").SetAsString("97801");
+    EXPECT_EQ(item.FieldByName("UnidadeMaterial").AsString(), "CX");
+    EXPECT_DOUBLE_EQ(item.FieldByName("FatorConversao").AsFloat(), 0.333);
+    EXPECT_DOUBLE_EQ(item.FieldByName("QuantidadeCompra").AsFloat(), 3);
+    EXPECT_DOUBLE_EQ(item.FieldByName("QuantidadeConvertida").AsFloat(), 0.999);
+}
+
+TEST_F(ImportacaoXmlTest, ACTeBecomesOneFreightItemWithItsReferencedNotes)
+{
+    db.Insert("TALVO_MAT.PARAMETRO_IMPORT_XML_CTE",
+              {{"ID_PARAMETRO_IMPORT_XML_CTE", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 20},
+               {"MATERIAL_DESCRICAO_DE", "FRETE"}, {"CODIGO_MATERIAL", 97801}, {"UNIDADE_MEDIDA", "UN"},
+               {"CST_ICMS", "090"}, {"ALIQUOTA_ICMS", 12}, {"CST_IPI", "03"}, {"CST_PIS_COFINS", "70"}});
+    db.Insert("TALVO_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 97810}, {"CODIGO_EMPRESA", 1},
+                                         {"NOTA_ENTRADA", 97801}, {"SERIE", "1"}, {"ESPECIE", "NFE"},
+                                         {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"SITUACAO", "F"},
+                                         {"VALOR_TOTAL", 265.3},
+                                         {"CHAVE_ACESSO_NFE", "35261297800000000197550010000978011978000011"}});
+    auto form = Importacao("cte300_frete.xml", "CTE");
+    EXPECT_EQ(form->CNPJEmitente, "97801000000150");
+    form->CarregaDadosNotaFiscal();
+    EXPECT_EQ(form->ChaveAcessoNFe, "50261297801000000150570010000978021978000023");
+    EXPECT_EQ(form->Especie, "57");
+    EXPECT_EQ(form->L_Remetente->Caption, "Transportes Exemplo");
+    EXPECT_TRUE(form->pTituloPagar->Visible);
+    ASSERT_EQ(form->RxMTitulos.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(form->RxMTitulos.FieldByName("Valor").AsFloat(), 100);
+    EXPECT_EQ(form->RxMTitulos.FieldByName("NumeroDuplicata").AsString(), "97802");
+
+    auto& docs = form->RxMemoryDocRelacionados;
+    ASSERT_EQ(docs.RecordCount(), 2);
+    docs.First();
+    EXPECT_EQ(docs.FieldByName("tipo_doc").AsString(), "Entrada");
+    EXPECT_EQ(docs.FieldByName("NotaNaoEncontrada").AsInteger(), 0);
+    docs.Next();
+    EXPECT_EQ(docs.FieldByName("tipo_doc").AsString(), "Não Encon.");
+    EXPECT_EQ(docs.FieldByName("serie").AsString(), "001");
+    EXPECT_EQ(docs.FieldByName("Nota").AsFloat(), 97899);
+    EXPECT_EQ(docs.FieldByName("Mod").AsString(), "55");
+    EXPECT_EQ(docs.FieldByName("especie").AsString(), "NFe");
+
+    InformaCategoria(*form, "15/12/2026", "20");
+    ASSERT_EQ(form->RxMemoryData.RecordCount(), 1);
+    auto& frete = form->RxMemoryData;
+    frete.First();
+    EXPECT_EQ(frete.FieldByName("ProdutoDescricao").AsString(), "FRETE");
+    EXPECT_EQ(frete.FieldByName("ProdutoPara").AsString(), "97801");
+    EXPECT_EQ(frete.FieldByName("IcmsPara").AsString(), "090");
+    EXPECT_EQ(frete.FieldByName("IcmsDe").AsString(), "00");
+    EXPECT_EQ(frete.FieldByName("CofinsPara").AsString(), "70");
+    EXPECT_DOUBLE_EQ(frete.FieldByName("ProdutoQtde").AsFloat(), 1);
+    EXPECT_DOUBLE_EQ(frete.FieldByName("ProdutoValor").AsFloat(), 100);
+}
+
+TEST_F(ImportacaoXmlTest, ACTeWithoutALearnedItemHasNoProductAndNoPisCofins)
+{
+    auto form = Importacao("cte300_frete.xml", "CTE");
+    form->CarregaDadosNotaFiscal();
+    InformaCategoria(*form, "15/12/2026", "20");
+    auto& frete = form->RxMemoryData;
+    ASSERT_EQ(frete.RecordCount(), 1);
+    frete.First();
+    EXPECT_EQ(frete.FieldByName("ProdutoPara").AsString(), "");
+    EXPECT_EQ(frete.FieldByName("CofinsPara").AsString(), "");
+    for (const char* campo : {"AliquotaIPI", "ValorIPI", "AliquotaPis", "ValorPIS", "AliquotaCofins", "ValorCofins",
+                              "ValorFrete", "DescontoItem", "DespesasAcessorias"})
+        EXPECT_DOUBLE_EQ(frete.FieldByName(campo).AsFloat(), 0) << campo;
+    EXPECT_DOUBLE_EQ(frete.FieldByName("ValorIcms").AsFloat(), 12);
+}
+
+TEST_F(ImportacaoXmlTest, TheCarriersRuleMakesTheFreightInstalments)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+    db.Insert("TALVO_VEN.TRANSP_PARAMETROS_REGRAS", {{"ID_TRANSP_PARAMETROS_REGRAS", 5}, {"DESCRICAO", "Três vezes"}});
+    db.Insert("TALVO_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 97801}, {"RAZAO_SOCIAL", "Transportes Exemplo"},
+                                           {"ID_ENTIDADE", 97801}, {"ID_TRANSP_PARAMETROS_REGRAS", 5},
+                                           {"CRITERIO_APROVACAO_PARCELAS", "S"}});
+    for (int n = 1; n <= 3; ++n)
+        db.Insert("TALVO_VEN.TRANSP_PARAMETROS_PARCELAS",
+                  {{"ID_TRANSP_PARAMETROS_PARCELAS", n}, {"ID_TRANSP_PARAMETROS_REGRAS", 5}, {"NUMERO", n},
+                   {"PERCENTUAL", 33.33}, {"DIAS_VENCIMENTO", 30 * n}});
+    auto form = Importacao("cte300_frete.xml", "CTE");
+    form->SeqCategoriaEntrada = Variant(20);
+    form->CarregaDadosNotaFiscal();
+    auto& titulos = form->RxMTitulos;
+    ASSERT_EQ(titulos.RecordCount(), 3);
+    const double valores[] = {33.33, 33.33, 33.34};
+    const int aprovados[] = {1, 0, 0};
+    int i = 0;
+    for (titulos.First(); !titulos.Eof(); titulos.Next(), ++i) {
+        EXPECT_DOUBLE_EQ(titulos.FieldByName("Valor").AsFloat(), valores[i]);
+        EXPECT_EQ(titulos.FieldByName("Aprovado").AsInteger(), aprovados[i]);
+    }
+    titulos.First();
+    EXPECT_EQ(platform::text::FormatDateTime("dd/mm/yyyy", titulos.FieldByName("DataVencimento").AsDateTime()),
+              "10/01/2027");
+    EXPECT_FALSE(form->sbInserirTitulo->Enabled);
+}
+
+TEST_F(ImportacaoXmlTest, TheRulesAreInForceFromTheirStartDay)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    form->edt_Data->SetText("09/03/2026");
+    form->HabilitaDesabilitaImpostoEntradaAutomatico();
+    EXPECT_FALSE(form->vImpostoEntradaAutomatico);
+    EXPECT_FALSE(form->btnVisualizaRegrasImpostos->Visible);
+    EXPECT_FALSE(form->Coluna("CfopPara")->Properties.ReadOnly);
+    form->edt_Data->SetText("10/03/2026");
+    EXPECT_TRUE(form->vImpostoEntradaAutomatico) << "the date's change runs the switch";
+    EXPECT_TRUE(form->Coluna("CfopPara")->Properties.ReadOnly);
+
+    // Without an ICMS rule the lookup stops under the ICMS heading and does not run again.
+    const std::string erro = ErroDe([&] { InformaCategoria(*form, "10/03/2026", "10"); });
+    EXPECT_EQ(erro.rfind(kErroRegraICMS, 0), 0u) << erro;
+    EXPECT_NE(erro.find("Não foi encontrado uma Regra de impostos de ICMS"), std::string::npos);
+    EXPECT_NE(erro.find(" UF Origem: SP\r UF Destino: MS"), std::string::npos) << erro;
+    const int linhas = form->RxMemoryData.RecordCount();
+    InformaCategoria(*form, "10/03/2026", "10");
+    EXPECT_EQ(form->RxMemoryData.RecordCount(), linhas);
+}
+
+TEST_F(ImportacaoXmlTest, TheRulesGiveTheItemsCodesAndRates)
+{
+    db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('10/03/2026', 'DD/MM/YYYY')");
+    db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_ICMS",
+              {{"ID_PARAMETRO_IMP_ENT_ICMS", 7}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF_ORIGEM", "SP"},
+               {"UF_DESTINO", "MS"}, {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"},
+               {"ALIQUOTA", 7}});
+    db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_IPI", {{"ID_PARAMETRO_IMP_ENT_IPI", 8}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                  {"CODIGO_SITUACAO_TRIBUTARIA", "49"}, {"ALIQUOTA", 0}});
+    db.Insert("TALVO_FIS.PARAMETRO_IMP_ENT_PISCOFINS",
+              {{"ID_PARAMETRO_IMP_ENT_PISCOFINS", 9}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+               {"CODIGO_SITUACAO_TRIBUTARIA", "50"}, {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6}});
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    InformaCategoria(*form, "10/03/2026", "10");
+    auto& item = Linha(*form, 2);
+    EXPECT_EQ(item.FieldByName("CfopPara").AsString(), "2102");
+    EXPECT_EQ(item.FieldByName("IcmsPara").AsString(), "000");
+    EXPECT_DOUBLE_EQ(item.FieldByName("AliquotaIcms").AsFloat(), 7);
+    EXPECT_EQ(item.FieldByName("IpiPara").AsString(), "49");
+    EXPECT_EQ(item.FieldByName("CofinsPara").AsString(), "50");
+    EXPECT_DOUBLE_EQ(item.FieldByName("id_parametro_imp_ent_PISCOFINS").AsFloat(), 9);
+    EXPECT_DOUBLE_EQ(item.FieldByName("VALOR_ICMS_ST_RETIDO").AsFloat(), 10.80) << "withheld ST from the document";
+    EXPECT_TRUE(form->btnVisualizaRegrasImpostos->Visible);
+}
+
+TEST(ImportacaoXmlLeitores, TaxGroupsReadTheirFirstPresentGroup)
+{
+    auto documento = platform::xml::TXMLDocument::Create();
+    documento->LoadFromXML(
+        "<imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"
+        "<IPI><IPITrib><CST>50</CST><vBC>10.00</vBC><pIPI>5</pIPI><vIPI>0.50</vIPI></IPITrib></IPI>"
+        "<PIS><PISQtde><CST>03</CST><vPIS>1.20</vPIS></PISQtde></PIS>"
+        "<ICMSPart><ICMSPart><orig>0</orig><CST>10</CST></ICMSPart></ICMSPart></imposto>");
+    const auto raiz = documento->DocumentElement();
+    EXPECT_EQ(retornaImpostoICMS(U_ImportacaoXML::NoDoCaminho(raiz, "ICMS")).Cst, "102");
+    EXPECT_EQ(retornaImpostoICMS(U_ImportacaoXML::NoDoCaminho(raiz, "ICMSPart")).Cst, "")
+        << "a partition group is not read";
+    const ImpostoXML ipi = retornaImpostoIPI(U_ImportacaoXML::NoDoCaminho(raiz, "IPI"));
+    EXPECT_EQ(ipi.Cst, "50");
+    EXPECT_EQ(ipi.Valor, "0.50");
+    const ImpostoXML pis = retornaImpostoPISCOFINS(U_ImportacaoXML::NoDoCaminho(raiz, "PIS"), "PIS");
+    EXPECT_EQ(pis.Cst, "03");
+    EXPECT_EQ(pis.Valor, "1.20");
+    EXPECT_EQ(pis.Aliquota, "");
+}
+
+}

@@ -1,0 +1,98 @@
+// The supplier-XML import in the browser: "Importação XML" on the host's window opens "Dados XML"; the demo
+// NF-e's key fetched from the demo manager opens "Importação de XML CTe 3.00 e NFe 4.00" with its sender and
+// value; the entry date and category 97800 fill the grid, TRS-01 mapped to material 97800 and CFOP 2101; the
+// blocked material 97802 typed on the other item is refused and cleared. Then the demo CT-e file
+// opens with its FRETE item mapped to the learned material 97801 and CFOP 1353.
+// Usage: node importacao_xml.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const path = require('path');
+const assert = require('assert');
+const { waitMs, inHostSession, until, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+
+const [host, artefacts] = process.argv.slice(2);
+const chave = '35261297800000000197550010000978011978000011';
+const cte = path.join(__dirname, '../data/cte300_frete.xml');
+
+// The grid's row holding the text, and the text of its cell under the column of that caption in the band.
+async function celula(grid, linha, coluna) {
+  const titulos = await grid.locator('thead tr').last().locator('th').allInnerTexts();
+  return grid.locator('tbody tr').filter({ hasText: linha }).locator('td').nth(coluna(titulos));
+}
+
+async function informaCategoria(form, categoria) {
+  await type(form.locator('[data-name="edt_Data"]'), '15/12/2026');
+  await form.locator('[data-name="edt_Data"]').press('Tab');
+  await type(form.locator('[data-name="edt_CategoriaEntrada"]'), categoria);
+  await form.locator('[data-name="edt_CategoriaEntrada"]').press('Tab');
+}
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node importacao_xml.test.js TALVO_HOST ARTEFACT_DIR');
+  await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'importacao_xml' },
+    async (page) => {
+      const hostWindow = page.locator('.window[data-name="F_Host"]');
+      await hostWindow.waitFor({ timeout: waitMs });
+      await hostWindow.locator('[data-name="B_ImportacaoXML"]').click();
+      const dados = page.locator('.window[data-name="F_Dados_XML_Novo"]');
+      await dados.waitFor({ timeout: waitMs });
+      await type(dados.locator('[data-name="edt_ChaveAcesso"]'), chave);
+      await dados.locator('[data-name="B_Importa"]').click();
+
+      const form = page.locator('.window[data-name="F_Nota_Entrada_DE_PARA_Produtos_V3_Novo"]');
+      await form.waitFor({ timeout: 20000 });
+      await until(() => form.locator('[data-name="L_Remetente"]').innerText(), 'Charqueada Exemplo do Sul Ltda',
+        'the sender shown');
+      assert.ok(await form.getByText('Remetente', { exact: true }).isVisible());
+      assert.ok(await form.getByText('Valor', { exact: true }).first().isVisible());
+      assert.strictEqual(await form.locator('[data-name="L_Valor"]').innerText(), '265.30');
+      await informaCategoria(form, '97800');
+      const grid = form.locator('[data-name="cxGrid1"]');
+      await until(() => grid.locator('tbody tr').count(), 2, 'one row per item');
+      await until(() => form.locator('[data-name="lblCategoria"]').innerText(), 'Compra de carnes (XML)',
+        'the category described');
+      const traseiro = grid.locator('tbody tr').filter({ hasText: 'TRS-01' });
+      await until(async () => (await traseiro.innerText()).includes('TRASEIRO BOVINO RESFRIADO'), true,
+        'TRS-01 mapped to its material');
+      assert.ok((await traseiro.innerText()).includes('2101'), 'its CFOP mapped');
+      await page.screenshot({ path: path.join(artefacts, 'importacao_xml.png') });
+
+      // The second item's material typed by the clerk: a blocked one is refused.
+      const miudos = await celula(grid, 'MIU-07', (t) => t.indexOf('Código', 1));
+      await miudos.click();
+      const editor = grid.locator('input.celleditor');
+      await editor.waitFor({ timeout: waitMs });
+      await editor.fill('97802');
+      await editor.press('Enter');
+      const erro = page.locator('.window[data-name="F_Erro"]');
+      await erro.waitFor({ timeout: waitMs });
+      assert.strictEqual(await erro.locator('[data-name="Memo1"]').inputValue(), 'Material não existe ou está bloqueado!');
+      await page.screenshot({ path: path.join(artefacts, 'importacao_xml_bloqueado.png') });
+      await erro.locator('[data-name="SpeedButton1"]').click();
+      await erro.waitFor({ state: 'detached', timeout: waitMs });
+      const celulaVazia = await celula(grid, 'MIU-07', (t) => t.indexOf('Código', 1));
+      await until(() => celulaVazia.innerText(), '', 'the refused material cleared');
+      await form.locator('[data-name="B_Sair"]').click();
+      await form.waitFor({ state: 'detached', timeout: waitMs });
+
+      // A carrier's CT-e from a file.
+      await dados.locator('fieldset', { hasText: 'Tipo Documento' }).locator('label', { hasText: 'CTe' }).locator('input').click();
+      await until(() => dados.locator('[data-name="lblComando"]').innerText(), 'Arquivo XML', 'the file asked for');
+      await type(dados.locator('[data-name="edt_ChaveAcesso"]'), cte);
+      await dados.locator('[data-name="B_Importa"]').click();
+      await form.waitFor({ timeout: 20000 });
+      await until(() => form.locator('[data-name="L_Remetente"]').innerText(), 'Transportes Exemplo Ltda',
+        'the carrier shown');
+      await informaCategoria(form, '97801');
+      await until(() => grid.locator('tbody tr').count(), 1, 'one freight item');
+      const frete = await grid.locator('tbody tr').innerText();
+      assert.ok(frete.includes('97801') && frete.includes('1353'), `the learned material and CFOP: ${frete}`);
+      await page.screenshot({ path: path.join(artefacts, 'importacao_xml_cte.png') });
+      await form.locator('[data-name="B_Sair"]').click();
+      await form.waitFor({ state: 'detached', timeout: waitMs });
+      await dados.locator('[data-name="B_Sair"]').click();
+      await dados.waitFor({ state: 'detached', timeout: waitMs });
+    });
+}
+
+main().then(() => console.log('the supplier-XML import in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
