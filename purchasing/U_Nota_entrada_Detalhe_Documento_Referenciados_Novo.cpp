@@ -1,0 +1,568 @@
+#include "purchasing/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+
+#include "core/C_PesquisaGlobal.h"
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
+
+using namespace platform::ui;
+using namespace U_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
+using platform::db::DataSource;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::text::Variant;
+
+ComponentRef<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo> F_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
+
+namespace {
+
+template <typename T>
+T* Coloca(Form& Dono, const char* Nome, Control* Pai, int Esquerda, int Topo, int Largura)
+{
+    auto* c = new T(&Dono, Nome, Pai);
+    c->Left = Esquerda;
+    c->Top = Topo;
+    c->Width = Largura;
+    c->Height = 21;
+    return c;
+}
+
+void Legenda(Form& Dono, Control* Pai, const char* Texto, int Esquerda, int Topo)
+{
+    auto* l = Coloca<Label>(Dono, "", Pai, Esquerda, Topo - 16, 160);
+    l->Caption = Texto;
+}
+
+DBEdit* Campo(Form& Dono, const char* Nome, Control* Pai, DataSource& Fonte, const char* Coluna, const char* Texto,
+              int Esquerda, int Topo, int Largura)
+{
+    auto* e = Coloca<DBEdit>(Dono, Nome, Pai, Esquerda, Topo, Largura);
+    e->SetDataSource(&Fonte);
+    e->SetDataField(Coluna);
+    Legenda(Dono, Pai, Texto, Esquerda, Topo);
+    return e;
+}
+
+SpeedButton* BotaoPesquisa(Form& Dono, const char* Nome, Control* Pai, int Esquerda, int Topo)
+{
+    auto* b = Coloca<SpeedButton>(Dono, Nome, Pai, Esquerda, Topo, 21);
+    b->Caption = "...";
+    b->Hint = "Pesquisa (F3)";
+    return b;
+}
+
+std::string Texto(const Variant& v) { return v.IsNull() ? std::string() : v.AsString(); }
+
+}
+
+TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo(
+    Component* AOwner, TF_Nota_Entrada_Detalhe_Novo& Cabecalho, DataSource& Documentos)
+    : TF_DetailGrid5(AOwner, "F_Nota_entrada_Detalhe_Documento_Referenciados_Novo"), Cabecalho_(Cabecalho)
+{
+    Caption = "Detalhes Documentos Relacionados";
+    Width = 640;
+    Height = 300;
+    pc_Notas = new PageControl(this, "pc_Notas", this);
+    pc_Notas->Align = AlignMode::Client;
+    ts_nota_entrada = new TabSheet(this, "ts_nota_entrada", pc_Notas);
+    ts_nota_entrada->Caption = "Nota Entrada";
+    ts_nota_saida = new TabSheet(this, "ts_nota_saida", pc_Notas);
+    ts_nota_saida->Caption = "Nota Saída";
+
+    edt_fornecedor_cliente_ne =
+        Campo(*this, "edt_fornecedor_cliente_ne", ts_nota_entrada, Documentos, "CODIGO_FORNECEDOR", "CNPJ", 8, 24, 130);
+    b_fornecedor_cliente_ne = BotaoPesquisa(*this, "b_fornecedor_cliente_ne", ts_nota_entrada, 140, 24);
+    txt_cliente_fornecedor_ne = Coloca<DBText>(*this, "txt_cliente_fornecedor_ne", ts_nota_entrada, 168, 28, 400);
+    txt_cliente_fornecedor_ne->SetDataSource(&Documentos);
+    txt_cliente_fornecedor_ne->SetDataField("CLIENTE_FORNECEDOR");
+    edt_numero_nota_ne =
+        Campo(*this, "edt_numero_nota_ne", ts_nota_entrada, Documentos, "NUMERO_DOCUMENTO", "Número", 8, 68, 100);
+    b_numero_nota_ne = BotaoPesquisa(*this, "b_numero_nota_ne", ts_nota_entrada, 110, 68);
+    edt_serie_ne = Campo(*this, "edt_serie_ne", ts_nota_entrada, Documentos, "SERIE", "Série", 140, 68, 50);
+    edt_especie_ne = Campo(*this, "edt_especie_ne", ts_nota_entrada, Documentos, "ESPECIE", "Espécie", 198, 68, 60);
+    edt_especie_ne->CharCase = EditCharCase::UpperCase;
+    edt_data_entrada_ne =
+        Campo(*this, "edt_data_entrada_ne", ts_nota_entrada, Documentos, "DATA_ENTRADA", "Data Entrada", 266, 68, 90);
+    edt_data_entrada_ne->ReadOnly = true;
+    edt_chave_acesso_ne =
+        Campo(*this, "edt_chave_acesso_ne", ts_nota_entrada, Documentos, "CHAVE_ACESSO", "Chave Acesso", 8, 112, 380);
+    edt_chave_acesso_ne->ReadOnly = true;
+    edtValorRateio = Coloca<DBEdit>(*this, "edtValorRateio", ts_nota_entrada, 400, 112, 100);
+    edtValorRateio->SetDataSource(&Documentos);
+    edtValorRateio->SetDataField("VALOR_RATEIO");
+    lblValorRateio = Coloca<Label>(*this, "lblValorRateio", ts_nota_entrada, 400, 96, 100);
+    lblValorRateio->Caption = "Valor Rateio";
+
+    edt_romaneio_ns =
+        Campo(*this, "edt_romaneio_ns", ts_nota_saida, Documentos, "SEQUENCIAL_ROMANEIO", "Romaneio", 8, 24, 100);
+    b_romaneio_ns = BotaoPesquisa(*this, "b_romaneio_ns", ts_nota_saida, 110, 24);
+    edt_numero_nota_ns =
+        Campo(*this, "edt_numero_nota_ns", ts_nota_saida, Documentos, "NUMERO_DOCUMENTO", "Nota Saída", 8, 68, 100);
+    b_numero_nota_ns = BotaoPesquisa(*this, "b_numero_nota_ns", ts_nota_saida, 110, 68);
+    txt_cliente_ns = Coloca<DBText>(*this, "txt_cliente_ns", ts_nota_saida, 140, 72, 420);
+    txt_cliente_ns->SetDataSource(&Documentos);
+    txt_cliente_ns->SetDataField("CLIENTE_FORNECEDOR");
+    edt_serie_ns = Campo(*this, "edt_serie_ns", ts_nota_saida, Documentos, "SERIE", "Série", 8, 112, 50);
+    edt_especie_ns = Campo(*this, "edt_especie_ns", ts_nota_saida, Documentos, "ESPECIE", "Espécie", 66, 112, 60);
+    edt_especie_ns->CharCase = EditCharCase::UpperCase;
+    edt_chave_acesso_ns =
+        Campo(*this, "edt_chave_acesso_ns", ts_nota_saida, Documentos, "CHAVE_ACESSO", "Chave Acesso", 134, 112, 380);
+    edt_chave_acesso_ns->ReadOnly = true;
+
+    pc_Notas->OnChange = [this](Component* s) { pc_NotasChange(s); };
+    const struct {
+        DBEdit* edit;
+        SpeedButton* botao;
+        void (TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::*clique)(Component*);
+        void (TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::*entrada)(Component*);
+        void (TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::*saida)(Component*);
+    } edits[] = {
+        {edt_fornecedor_cliente_ne, b_fornecedor_cliente_ne,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_fornecedor_cliente_neClick,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_fornecedor_cliente_neEnter,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_fornecedor_cliente_neExit},
+        {edt_numero_nota_ne, b_numero_nota_ne, &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_neClick,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_neEnter,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_neExit},
+        {edt_romaneio_ns, b_romaneio_ns, &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_romaneio_nsClick,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_romaneio_nsEnter,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_romaneio_nsExit},
+        {edt_numero_nota_ns, b_numero_nota_ns, &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_nsClick,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_nsEnter,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_nsExit},
+    };
+    for (const auto& e : edits) {
+        e.botao->OnClick = [this, e](Component* s) { (this->*e.clique)(s); };
+        e.edit->OnEnter = [this, e](Component* s) { (this->*e.entrada)(s); };
+        e.edit->OnExit = [this, e](Component* s) { (this->*e.saida)(s); };
+        // F3 in a code edit presses its search button.
+        e.edit->OnKeyDown = [this, e](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && e.botao->Enabled)
+                (this->*e.clique)(e.botao);
+        };
+    }
+    nota_entrada_relacionada = Variant::Null();
+    nota_saida_relacionada = Variant::Null();
+    result = Variant::Null();
+}
+
+TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::~TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo()
+{
+    DestroyComponents();
+}
+
+Dataset& TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::Nota() const { return *Cabecalho_.MainTable; }
+
+Dataset& TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::Row() const { return *MainTable; }
+
+// The entity of the invoice's supplier, that the manifest searches follow.
+Variant TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::EntidadeFornecedor() const
+{
+    return U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "ID_ENTIDADE", "CODIGO_FORNECEDOR", "",
+                                 Nota().FieldByName("CODIGO_FORNECEDOR").AsVariant());
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::HabilitaAba(TabSheet* Aba, bool Habilita)
+{
+    const bool entrada = Aba == ts_nota_entrada;
+    for (Control* c : {entrada ? static_cast<Control*>(edt_fornecedor_cliente_ne) : edt_romaneio_ns,
+                       entrada ? static_cast<Control*>(b_fornecedor_cliente_ne) : b_romaneio_ns,
+                       entrada ? static_cast<Control*>(edt_numero_nota_ne) : edt_numero_nota_ns,
+                       entrada ? static_cast<Control*>(b_numero_nota_ne) : b_numero_nota_ns})
+        c->Enabled = Habilita;
+}
+
+// The tabs by the row's state, then narrowed to the invoice's kind of documents.
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
+{
+    Dataset& d = Row();
+    ts_nota_entrada->TabVisible = false;
+    ts_nota_saida->TabVisible = false;
+    B_Grava->Enabled = Grava1->Enabled = true;
+    B_Novo->Enabled = Novo1->Enabled = true;
+    const auto vazio = [&](const char* c) { return d.FieldByName(c).IsNull() || d.FieldByName(c).AsFloat() == 0; };
+    if (d.State() == DatasetState::Edit) {
+        if (!vazio("NOTA_SAIDA_RELACIONADA") && vazio("NOTA_ENTRADA_RELACIONADA")) {
+            ts_nota_saida->TabVisible = true;
+            B_Grava->Enabled = Grava1->Enabled = false;
+            B_Novo->Enabled = Novo1->Enabled = false;
+            HabilitaAba(ts_nota_saida, false);
+        } else if (!vazio("NOTA_ENTRADA_RELACIONADA") && vazio("NOTA_SAIDA_RELACIONADA")) {
+            ts_nota_entrada->TabVisible = true;
+            B_Novo->Enabled = Novo1->Enabled = false;
+            HabilitaAba(ts_nota_entrada, false);
+        }
+    } else {
+        ts_nota_entrada->TabVisible = true;
+        ts_nota_saida->TabVisible = true;
+        HabilitaAba(ts_nota_entrada, true);
+        HabilitaAba(ts_nota_saida, true);
+        edtValorRateio->Enabled = true;
+        for (const char* c : {"ID_NOTA_FISCAL_PRODUTOR", "NUMERO_DOCUMENTO", "SEQUENCIAL_ROMANEIO", "CODIGO_FORNECEDOR",
+                              "SERIE", "CHAVE_ACESSO", "ESPECIE"})
+            d.FieldByName(c).Clear();
+    }
+    const std::string tipo = Nota().FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString();
+    const bool rateio = Nota().FieldByName("RATEIO_MANUAL").AsInteger() == 1;
+    if (tipo == "NE") {
+        ts_nota_saida->TabVisible = false;
+        ts_nota_entrada->TabVisible = true;
+    } else if (tipo == "NS") {
+        ts_nota_entrada->TabVisible = false;
+        ts_nota_saida->TabVisible = true;
+    }
+    lblValorRateio->Visible = tipo == "NE" && rateio;
+    edtValorRateio->Visible = tipo == "NE" && rateio;
+    pc_Notas->SetActivePage(ts_nota_entrada->TabVisible ? ts_nota_entrada : ts_nota_saida);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FocaPrimeiro()
+{
+    DBEdit* primeiro = pc_Notas->ActivePage() == ts_nota_entrada ? edt_fornecedor_cliente_ne : edt_romaneio_ns;
+    if (primeiro->CanFocus())
+        primeiro->SetFocus();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FormShow(Component* Sender)
+{
+    TF_DetailGrid5::FormShow(Sender);
+    OnCommit = [this](bool Exclusao) { LimpaRomaneioSemNota(Exclusao); };
+    romaneio_relacionado = false;
+    nota_entrada_relacionada = Variant::Null();
+    nota_saida_relacionada = Variant::Null();
+    result = Variant::Null();
+    MostraAbas();
+    FocaPrimeiro();
+}
+
+// A whole manifest related closes the dialog: its invoices are rows of their own by now.
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::B_NovoClick(Component*)
+{
+    FocaPrimeiro();
+    ExecutaOnExit();
+    Grava();
+    if (romaneio_relacionado) {
+        Close();
+        return;
+    }
+    Novo();
+    FormShow(B_Novo);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::LimpaRomaneioSemNota(bool Exclusao)
+{
+    if (Exclusao || Nota().FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() != "NS")
+        return;
+    U_Nota_Entrada_Detalhe_Novo::Executa({"DELETE FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                      " WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(NOTA_SAIDA_RELACIONADA, 0) = 0"},
+                     {{"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::pc_NotasChange(Component*) { limparCampos(); }
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::limparCampos()
+{
+    for (const char* c : {"ID_NOTA_FISCAL_PRODUTOR", "NUMERO_DOCUMENTO", "SEQUENCIAL_ROMANEIO", "CODIGO_FORNECEDOR",
+                          "SERIE", "CHAVE_ACESSO", "ESPECIE", "ID_RECEBIMENTO_GADO", "DESCRICAO_FORNECEDOR",
+                          "DESCRICAO_NOTA", "VALOR_FRETE", "CLIENTE_FORNECEDOR", "DATA_ENTRADA", "ID_CTE"})
+        Row().FieldByName(c).Clear();
+    nota_entrada_relacionada = Variant::Null();
+    nota_saida_relacionada = Variant::Null();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_pesquisaClick(DBEdit* Edit,
+                                                                          std::initializer_list<std::string> SQL,
+                                                                          Parametros Valores, int Coluna,
+                                                                          bool LimpaAoCancelar)
+{
+    if (Edit->CanFocus())
+        Edit->SetFocus();
+    F_PesquisaGlobal->Query.SQL().Clear();
+    for (const std::string& linha : SQL)
+        F_PesquisaGlobal->Query.SQL().Add(linha);
+    for (const auto& [nome, valor] : Valores)
+        F_PesquisaGlobal->Query.ParamByName(nome).SetValue(valor);
+    F_PesquisaGlobal->ResultField = Coluna;
+    F_PesquisaGlobal->WordSearch = true;
+    Variant escolhido;
+    F_PesquisaGlobal->Open(escolhido);
+    auto& campo = Row().FieldByName(Edit->DataLink.FieldName());
+    if (escolhido.IsNull()) {
+        if (LimpaAoCancelar)
+            campo.Clear();
+        return;
+    }
+    campo.SetValue(escolhido);
+    result = escolhido;
+    pela_pesquisa_ = true;
+    Edit->OnExit(Edit);
+    pela_pesquisa_ = false;
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_fornecedor_cliente_neClick(Component*)
+{
+    b_pesquisaClick(edt_fornecedor_cliente_ne,
+                    {"SELECT C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\", C.CODIGO_CLIENTE \"Código\"",
+                     "  FROM TALVO_FIN.CLIENTE C",
+                     " WHERE EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.CODIGO_CLIENTE = C.CODIGO_CLIENTE)",
+                     "   AND UPPER(C.RAZAO_SOCIAL) LIKE :WordSearch",
+                     "UNION ALL",
+                     "SELECT F.RAZAO_SOCIAL, F.CGC, F.CODIGO_FORNECEDOR FROM TALVO_MAT.FORNECEDOR F",
+                     " WHERE EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA N WHERE N.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)",
+                     "   AND UPPER(F.RAZAO_SOCIAL) LIKE :WordSearch",
+                     " ORDER BY 1"},
+                    {}, 2, false);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_neClick(Component*)
+{
+    b_pesquisaClick(edt_numero_nota_ne,
+                    {"SELECT N.NOTA_ENTRADA \"Número Documento\", N.SERIE \"Série\", N.ESPECIE \"Espécie\",",
+                     "       NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) \"Fornecedor/Cliente\",",
+                     "       N.SEQUENCIAL_NOTA_ENTRADA \"Sequencial\", N.DATA_ENTRADA \"Data\"",
+                     "  FROM TALVO_MAT.NOTA_ENTRADA N",
+                     "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
+                     "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+                     " WHERE (:CGC IS NULL OR NVL(F.CGC, C.CGC) = :CGC)",
+                     "   AND N.SITUACAO NOT IN ('R', 'C')",
+                     "   AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA",
+                     "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                     "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                     "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)",
+                     "   AND UPPER(NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL)) LIKE :WordSearch",
+                     " ORDER BY N.DATA_ENTRADA DESC"},
+                    {{"CGC", Row().FieldByName("CODIGO_FORNECEDOR").AsVariant()},
+                     {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}},
+                    5, true);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_romaneio_nsClick(Component*)
+{
+    b_pesquisaClick(edt_romaneio_ns,
+                    {"SELECT R.SEQUENCIAL_ROMANEIO \"Romaneio\", R.DATA \"Data\",",
+                     "       R.PLACA_VEICULO || ' / ' || R.UF_PLACA \"Placa / U.F.\"",
+                     "  FROM TALVO_VEN.ROMANEIO R",
+                     " WHERE (R.SEQUENCIAL_TRANSPORTADORA IN (SELECT T.SEQUENCIAL_TRANSPORTADORA FROM TALVO_VEN.TRANSPORTADORA T",
+                     "                                         WHERE T.ID_ENTIDADE = :ENTIDADE)",
+                     "     OR EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA NS",
+                     "                  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+                     "                 WHERE NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+                     "                   AND (C.ID_ENTIDADE = :ENTIDADE OR (C.ID_ENTIDADE IS NULL AND C.CODIGO_CLIENTE = :FORNECEDOR))))",
+                     "   AND TO_CHAR(R.SEQUENCIAL_ROMANEIO) LIKE :WordSearch",
+                     " ORDER BY R.DATA DESC"},
+                    {{"ENTIDADE", EntidadeFornecedor()}, {"FORNECEDOR", Nota().FieldByName("CODIGO_FORNECEDOR").AsVariant()}},
+                    1, true);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_numero_nota_nsClick(Component*)
+{
+    b_pesquisaClick(edt_numero_nota_ns,
+                    {"SELECT NS.NOTA_SAIDA \"Número Documento\", C.RAZAO_SOCIAL \"Cliente\", NS.SEQUENCIAL_ROMANEIO \"Romaneio\",",
+                     "       NS.SERIE \"Série\", NS.ESPECIE \"Espécie\", NS.SEQUENCIAL_NOTA_SAIDA \"Sequencial\"",
+                     "  FROM TALVO_MAT.NOTA_SAIDA NS",
+                     "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+                     "  LEFT JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO",
+                     " WHERE NVL(NS.SITUACAO, 'A') NOT IN ('R', 'C')",
+                     "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                     "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                     "                      AND D.NOTA_SAIDA_RELACIONADA = NS.SEQUENCIAL_NOTA_SAIDA)",
+                     "   AND ((:ROMANEIO IS NOT NULL AND (R.SEQUENCIAL_ROMANEIO = :ROMANEIO OR R.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO))",
+                     "     OR (:ROMANEIO IS NULL",
+                     "         AND (R.SEQUENCIAL_TRANSPORTADORA IN (SELECT T.SEQUENCIAL_TRANSPORTADORA FROM TALVO_VEN.TRANSPORTADORA T",
+                     "                                               WHERE T.ID_ENTIDADE = :ENTIDADE)",
+                     "           OR C.ID_ENTIDADE = :ENTIDADE OR (C.ID_ENTIDADE IS NULL AND C.CODIGO_CLIENTE = :FORNECEDOR))))",
+                     "   AND UPPER(C.RAZAO_SOCIAL) LIKE :WordSearch",
+                     " ORDER BY NS.NOTA_SAIDA"},
+                    {{"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()},
+                     {"ROMANEIO", Row().FieldByName("SEQUENCIAL_ROMANEIO").AsVariant()},
+                     {"ENTIDADE", EntidadeFornecedor()},
+                     {"FORNECEDOR", Nota().FieldByName("CODIGO_FORNECEDOR").AsVariant()}},
+                    6, true);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_fornecedor_cliente_neEnter(Component*)
+{
+    cgc_anterior = Row().FieldByName("CODIGO_FORNECEDOR").AsString();
+    result = Variant::Null();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_fornecedor_cliente_neExit(Component*)
+{
+    Dataset& d = Row();
+    const std::string cgc = d.FieldByName("CODIGO_FORNECEDOR").AsString();
+    if (cgc == cgc_anterior)
+        return;
+    cgc_anterior = cgc;
+    for (const char* c : {"CLIENTE_FORNECEDOR", "NUMERO_DOCUMENTO", "SERIE", "ESPECIE", "CHAVE_ACESSO", "DATA_ENTRADA"})
+        d.FieldByName(c).Clear();
+    if (platform::text::Trim(cgc).empty())
+        return;
+    d.FieldByName("CLIENTE_FORNECEDOR")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT RAZAO_SOCIAL FROM TALVO_FIN.CLIENTE WHERE CGC = :CGC",
+                                          "UNION ALL",
+                                          "SELECT RAZAO_SOCIAL FROM TALVO_MAT.FORNECEDOR WHERE CGC = :CGC"},
+                                         {{"CGC", Variant(cgc)}}));
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_neEnter(Component*)
+{
+    result = Variant::Null();
+    seq_anterior = Row().FieldByName("NUMERO_DOCUMENTO").AsString();
+}
+
+// A number typed by hand is looked up among the partner's invoices; the first one found is taken.
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_neExit(Component*)
+{
+    Dataset& d = Row();
+    const std::string numero = d.FieldByName("NUMERO_DOCUMENTO").AsString();
+    if (result.IsNull() && !numero.empty())
+        result = U_TALVO::PrimeiroValor(
+            {"SELECT N.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_MAT.NOTA_ENTRADA N",
+             "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
+             "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+             " WHERE NVL(F.CGC, C.CGC) = :CGC AND N.NOTA_ENTRADA = :NUMERO",
+             "   AND N.SITUACAO NOT IN ('R', 'C') AND N.SEQUENCIAL_NOTA_ENTRADA <> :NOTA",
+             "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+             "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+             "                      AND D.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)",
+             " ORDER BY N.SEQUENCIAL_NOTA_ENTRADA"},
+            {{"CGC", d.FieldByName("CODIGO_FORNECEDOR").AsVariant()},
+             {"NUMERO", Variant(numero)},
+             {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}});
+    if (numero == seq_anterior && !pela_pesquisa_)
+        return;
+    seq_anterior = numero;
+    nota_entrada_relacionada = result;
+    LeNotaEntrada(result);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::LeNotaEntrada(const Variant& Sequencial)
+{
+    Dataset& d = Row();
+    if (Sequencial.IsNull()) {
+        for (const char* c : {"SERIE", "ESPECIE", "CHAVE_ACESSO", "DATA_ENTRADA"})
+            d.FieldByName(c).Clear();
+        return;
+    }
+    platform::db::Query nota(nullptr, "Q_NotaEntrada", "Data_Base");
+    nota.SQL().AddStrings(
+        {"SELECT NVL(F.CGC, C.CGC) CODIGO_FORNECEDOR, NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) CLIENTE_FORNECEDOR,",
+         "       N.NOTA_ENTRADA NUMERO_DOCUMENTO, N.SERIE, N.ESPECIE, N.DATA_ENTRADA, NF.CHAVE_ACESSO",
+         "  FROM TALVO_MAT.NOTA_ENTRADA N",
+         "  LEFT JOIN TALVO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR",
+         "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE",
+         "  LEFT JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL",
+         " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL"});
+    nota.ParamByName("SEQUENCIAL").SetValue(Sequencial);
+    nota.Open();
+    if (nota.IsEmpty())
+        return;
+    for (const char* c : {"CODIGO_FORNECEDOR", "CLIENTE_FORNECEDOR", "NUMERO_DOCUMENTO", "SERIE", "ESPECIE", "CHAVE_ACESSO",
+                          "DATA_ENTRADA"})
+        d.FieldByName(c).SetValue(nota.FieldByName(c).AsVariant());
+    seq_anterior = d.FieldByName("NUMERO_DOCUMENTO").AsString();
+    cgc_anterior = d.FieldByName("CODIGO_FORNECEDOR").AsString();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_romaneio_nsEnter(Component*)
+{
+    rom_anterior = Row().FieldByName("SEQUENCIAL_ROMANEIO").AsString();
+    result = Variant::Null();
+}
+
+bool TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::RomaneioDoFornecedor(const Variant& Romaneio)
+{
+    return U_TALVO::PrimeiroValor(
+               {"SELECT COUNT(*) FROM TALVO_VEN.ROMANEIO R",
+                " WHERE R.SEQUENCIAL_ROMANEIO = :ROMANEIO",
+                "   AND (R.SEQUENCIAL_TRANSPORTADORA IN (SELECT T.SEQUENCIAL_TRANSPORTADORA FROM TALVO_VEN.TRANSPORTADORA T",
+                "                                         WHERE T.ID_ENTIDADE = :ENTIDADE)",
+                "     OR EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_SAIDA NS",
+                "                  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+                "                 WHERE NS.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO",
+                "                   AND (C.ID_ENTIDADE = :ENTIDADE OR (C.ID_ENTIDADE IS NULL AND C.CODIGO_CLIENTE = :FORNECEDOR))))"},
+               {{"ROMANEIO", Romaneio},
+                {"ENTIDADE", EntidadeFornecedor()},
+                {"FORNECEDOR", Nota().FieldByName("CODIGO_FORNECEDOR").AsVariant()}})
+               .AsInteger() > 0;
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_romaneio_nsExit(Component*)
+{
+    Dataset& d = Row();
+    const Variant romaneio = d.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant();
+    if (!romaneio.IsNull() && !RomaneioDoFornecedor(romaneio)) {
+        MessageDlg(std::string(kRomaneioSemVinculo) + "\r\n" + kRomaneioSemVinculo2, MsgDlgType::Error, mbOK);
+        d.FieldByName("SEQUENCIAL_ROMANEIO").Clear();
+        if (edt_romaneio_ns->CanFocus())
+            edt_romaneio_ns->SetFocus();
+        platform::db::Abort();
+    }
+    if (Texto(romaneio) == rom_anterior)
+        return;
+    rom_anterior = Texto(romaneio);
+    for (const char* c : {"NUMERO_DOCUMENTO", "SERIE", "ESPECIE", "CLIENTE_FORNECEDOR"})
+        d.FieldByName(c).Clear();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_nsEnter(Component*)
+{
+    seq_anterior = Row().FieldByName("NUMERO_DOCUMENTO").AsString();
+    result = Variant::Null();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edt_numero_nota_nsExit(Component*)
+{
+    Dataset& d = Row();
+    const std::string numero = d.FieldByName("NUMERO_DOCUMENTO").AsString();
+    if (numero == seq_anterior && !pela_pesquisa_)
+        return;
+    if (numero.empty()) {
+        for (const char* c : {"SERIE", "ESPECIE", "CLIENTE_FORNECEDOR"})
+            d.FieldByName(c).Clear();
+        return;
+    }
+    LeNotaSaida(Variant(numero), pela_pesquisa_);
+}
+
+// The output invoice by its number, or by its key when it comes from the search, within the manifest or the supplier's.
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::LeNotaSaida(const Variant& Valor, bool PorSequencial)
+{
+    Dataset& d = Row();
+    platform::db::Query q(nullptr, "Q_NotaSaida", "Data_Base");
+    q.SQL().AddStrings(
+        {"SELECT NS.SEQUENCIAL_NOTA_SAIDA, NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA, NS.SERIE, NS.ESPECIE,",
+         "       NF.CHAVE_ACESSO, C.RAZAO_SOCIAL",
+         "  FROM TALVO_MAT.NOTA_SAIDA NS",
+         " INNER JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE",
+         "  LEFT JOIN TALVO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL",
+         "  LEFT JOIN TALVO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO",
+         " WHERE ((:POR_SEQUENCIAL = 1 AND NS.SEQUENCIAL_NOTA_SAIDA = :VALOR)",
+         "     OR (:POR_SEQUENCIAL = 0 AND NS.NOTA_SAIDA = :VALOR))",
+         "   AND ((:ROMANEIO IS NOT NULL AND (R.SEQUENCIAL_ROMANEIO = :ROMANEIO OR R.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO))",
+         "     OR (:ROMANEIO IS NULL",
+         "         AND (R.SEQUENCIAL_TRANSPORTADORA IN (SELECT T.SEQUENCIAL_TRANSPORTADORA FROM TALVO_VEN.TRANSPORTADORA T",
+         "                                               WHERE T.ID_ENTIDADE = :ENTIDADE)",
+         "           OR C.ID_ENTIDADE = :ENTIDADE OR (C.ID_ENTIDADE IS NULL AND C.CODIGO_CLIENTE = :FORNECEDOR))))"});
+    q.ParamByName("POR_SEQUENCIAL").SetAsInteger(PorSequencial ? 1 : 0);
+    q.ParamByName("VALOR").SetValue(Valor);
+    q.ParamByName("ROMANEIO").SetValue(d.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+    q.ParamByName("ENTIDADE").SetValue(EntidadeFornecedor());
+    q.ParamByName("FORNECEDOR").SetValue(Nota().FieldByName("CODIGO_FORNECEDOR").AsVariant());
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    nota_saida_relacionada = q.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsVariant();
+    d.FieldByName("SEQUENCIAL_ROMANEIO").SetValue(q.FieldByName("SEQUENCIAL_ROMANEIO").AsVariant());
+    d.FieldByName("NUMERO_DOCUMENTO").SetValue(q.FieldByName("NOTA_SAIDA").AsVariant());
+    d.FieldByName("SERIE").SetValue(q.FieldByName("SERIE").AsVariant());
+    d.FieldByName("ESPECIE").SetValue(q.FieldByName("ESPECIE").AsVariant());
+    d.FieldByName("CHAVE_ACESSO").SetValue(q.FieldByName("CHAVE_ACESSO").AsVariant());
+    d.FieldByName("CLIENTE_FORNECEDOR").SetValue(q.FieldByName("RAZAO_SOCIAL").AsVariant());
+    seq_anterior = d.FieldByName("NUMERO_DOCUMENTO").AsString();
+    rom_anterior = d.FieldByName("SEQUENCIAL_ROMANEIO").AsString();
+}
