@@ -1,0 +1,75 @@
+// Related documents of a purchase invoice in the browser: "Notas Entrada" lists demo freight invoice 97680 of kind
+// "Nota Saída"; on "Documentos Relacionados", "Adiciona" opens "Detalhes Documentos Relacionados", manifest 97681 typed
+// alone and "&Grava" relate one "Saída" row per live output invoice of its load (1097684, 1097685).
+// Usage: node notas_entrada_documentos.test.js TALVO_HOST ARTEFACT_DIR
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const assert = require('assert');
+const { waitMs, startHost, launchBrowser, until, closeEndsHost } =
+  require(path.join(__dirname, '../../platform/web/e2e/host'));
+
+const [host, artefacts] = process.argv.slice(2);
+
+async function main() {
+  assert.ok(host && artefacts, 'usage: node notas_entrada_documentos.test.js TALVO_HOST ARTEFACT_DIR');
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-notas-entrada-documentos-'));
+  fs.mkdirSync(artefacts, { recursive: true });
+  const talvo = startHost(host, ['--db', path.join(work, 'host.db'), '--sem-console', '--company', '1']);
+  let context;
+  try {
+    const address = await talvo.address;
+    context = await launchBrowser(work);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address);
+    const hostWindow = page.locator('.window[data-name="F_Host"]');
+    await hostWindow.waitFor({ timeout: waitMs });
+    await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
+
+    const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
+    await lista.waitFor({ timeout: 20000 });
+    const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '97680' });
+    await until(() => linha.count(), 1, 'freight invoice 97680 listed');
+    await linha.click();
+    await lista.locator('[data-name="B_Altera"]').click();
+    const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
+    await cabecalho.waitFor({ timeout: waitMs });
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Documentos Relacionados' }).click();
+    await cabecalho.locator('[data-name="b_addDocumentosRelacionados"]').click();
+
+    const dialogo = page.locator('.window[data-name="F_Nota_entrada_Detalhe_Documento_Referenciados_Novo"]');
+    await dialogo.waitFor({ timeout: waitMs });
+    const romaneio = dialogo.locator('[data-name="edt_romaneio_ns"]');
+    await romaneio.fill('97681');
+    await romaneio.press('Tab');
+    await dialogo.locator('[data-name="B_Grava"]').click();
+    await dialogo.waitFor({ state: 'detached', timeout: waitMs });
+
+    const documentos = cabecalho.locator('[data-name="grdDocumentosRelacionados"] tbody tr');
+    await until(() => documentos.count(), 2, 'one row per live output invoice of the load');
+    const textos = await documentos.allInnerTexts();
+    ['1097684', '1097685'].forEach((nota, i) => {
+      assert.match(textos[i], /Saída/);
+      assert.match(textos[i], new RegExp(nota));
+    });
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_documentos.png') });
+
+    await cabecalho.locator('[data-name="B_Sair"]').click();
+    await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
+    await lista.locator('.titlebar button.close').click();
+    await lista.waitFor({ state: 'detached', timeout: 20000 });
+    await closeEndsHost(hostWindow, talvo);
+  } catch (e) {
+    if (context && context.pages()[0]) await context.pages()[0].screenshot({ path: path.join(artefacts, 'notas_entrada_documentos_failed.png') });
+    console.error(talvo.output());
+    throw e;
+  } finally {
+    if (context) await context.close();
+    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().then(() => console.log('related documents of a purchase invoice in the browser: passed'),
+  (e) => { console.error(e.stack || e); process.exit(1); });
