@@ -8,6 +8,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 #include "purchasing/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 
@@ -115,7 +116,7 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
     grdDocumentosRelacionados->Left = 4;
     grdDocumentosRelacionados->Top = 32;
     grdDocumentosRelacionados->Width = 980;
-    grdDocumentosRelacionados->Height = 200;
+    grdDocumentosRelacionados->Height = 124;
     grdDocumentosRelacionados->SetDataSource(&DS_DocumentosRelacionados);
     grdDocumentosRelacionados->Columns = {
         {"TIPO", "Tipo", 90},          {"ESPECIE", "Espécie", 50},
@@ -246,7 +247,9 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
         Q_TipoDocRelacionados.Open();
         AbreDocumentos();
         ReabreAposDialogo();
+        Complemento->Mostra();
     };
+    Complemento = new ComplementoBoletim(Cabecalho, Lista, tsDocumentosRelacionados);
     F_Nota_entrada_Detalhe_Documento_Referenciados_Novo =
         Create<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(&Cabecalho, Cabecalho, DS_DocumentosRelacionados);
 }

@@ -59,6 +59,8 @@ void Executa(const std::vector<std::string>& Linhas,
 enum TipoNota { tn_Entrada, tn_Saida };
 
 // The tab "Documentos Relacionados" of the header: the documents the invoice relates.
+class ComplementoBoletim;
+
 class AbaDocumentosRelacionados : public platform::ui::Component {
 public:
     AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista);
@@ -83,6 +85,7 @@ public:
     platform::ui::PopupMenu* PopupDocumentos2;
     platform::ui::MenuItem* MenuItem16;
     platform::ui::MenuItem* MenuItem17;
+    ComplementoBoletim* Complemento;
 
     void AbreDocumentos();
     void b_addDocumentosRelacionadosClick(platform::ui::Component* Sender);
