@@ -55,7 +55,7 @@ ComplementoBoletim::ComplementoBoletim(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
                                        Control* Pai)
     : Component(&Cabecalho, "ComplementoBoletim"), Cabecalho_(Cabecalho), Lista_(Lista)
 {
-    gbNFOrigem = Coloca<GroupBox>(Cabecalho, "gbNFOrigem", Pai, 4, 160, 250, 64);
+    gbNFOrigem = Coloca<GroupBox>(Cabecalho, "gbNFOrigem", Pai, 572, 28, 250, 60);
     gbNFOrigem->Caption = "NF Origem";
     auto* lblSerie = Coloca<Label>(Cabecalho, "lblSerieNFOrigem", gbNFOrigem, 130, 16, 100, 14);
     lblSerie->Caption = "Série NF Origem";
@@ -68,11 +68,11 @@ ComplementoBoletim::ComplementoBoletim(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, 
     dbSerieNFOrigem = Coloca<DBEdit>(Cabecalho, "dbSerieNFOrigem", gbNFOrigem, 130, 32, 60);
     dbSerieNFOrigem->SetDataSource(&Lista.DS_Nota_Entrada);
     dbSerieNFOrigem->SetDataField("SERIE_COMPLEMENTO");
-    gbBoletim = Coloca<GroupBox>(Cabecalho, "gbBoletim", Pai, 262, 160, 560, 96);
+    gbBoletim = Coloca<GroupBox>(Cabecalho, "gbBoletim", Pai, 572, 92, 410, 108);
     gbBoletim->Caption = "Boletim Ocorrência";
     SpeedButton8 = Botao(Cabecalho, "SpeedButton8", gbBoletim, "Adiciona", "Adiciona registro", 8);
     SpeedButton9 = Botao(Cabecalho, "SpeedButton9", gbBoletim, "Exclui", "Exclui registro", 72);
-    grdBoletim = Coloca<DBGrid>(Cabecalho, "grdBoletim", gbBoletim, 140, 14, 412, 76);
+    grdBoletim = Coloca<DBGrid>(Cabecalho, "grdBoletim", gbBoletim, 8, 42, 394, 60);
     grdBoletim->SetDataSource(&DS_BO);
     grdBoletim->Columns = {{"ID_BOLETIM_OCORRENCIA_DEV", "B.O.", 60}, {"DATA", "Data", 80},
                            {"SEQUENCIAL_PEDIDO", "Pedido", 70}, {"NOTA_SAIDA", "N.F.", 80},

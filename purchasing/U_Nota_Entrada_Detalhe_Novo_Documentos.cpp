@@ -115,8 +115,8 @@ AbaDocumentosRelacionados::AbaDocumentosRelacionados(TF_Nota_Entrada_Detalhe_Nov
     grdDocumentosRelacionados = new DBGrid(&Cabecalho, "grdDocumentosRelacionados", tsDocumentosRelacionados);
     grdDocumentosRelacionados->Left = 4;
     grdDocumentosRelacionados->Top = 32;
-    grdDocumentosRelacionados->Width = 980;
-    grdDocumentosRelacionados->Height = 124;
+    grdDocumentosRelacionados->Width = 564;
+    grdDocumentosRelacionados->Height = 168;
     grdDocumentosRelacionados->SetDataSource(&DS_DocumentosRelacionados);
     grdDocumentosRelacionados->Columns = {
         {"TIPO", "Tipo", 90},          {"ESPECIE", "Espécie", 50},

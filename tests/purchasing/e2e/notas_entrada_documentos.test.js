@@ -1,6 +1,7 @@
 // Related documents of a purchase invoice in the browser: "Notas Entrada" lists demo freight invoice 97680 of kind
 // "Nota Saída"; on "Documentos Relacionados", "Adiciona" opens "Detalhes Documentos Relacionados", manifest 97681 typed
-// alone and "&Grava" relate one "Saída" row per live output invoice of its load (1097684, 1097685).
+// alone and "&Grava" relate one "Saída" row per live output invoice of its load (1097684, 1097685). Return 97690
+// links occurrence report 97691 in "Boletim Ocorrência" and comes to 85,00.
 // Usage: node notas_entrada_documentos.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -55,6 +56,27 @@ async function main() {
     });
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_documentos.png') });
 
+    await cabecalho.locator('[data-name="B_Sair"]').click();
+    await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
+
+    const devolucao = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '97690' });
+    await until(() => devolucao.count(), 1, 'return 97690 listed');
+    await devolucao.click();
+    await lista.locator('[data-name="B_Altera"]').click();
+    await cabecalho.waitFor({ timeout: waitMs });
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Documentos Relacionados' }).click();
+    await cabecalho.locator('[data-name="SpeedButton8"]').click();
+    const pesquisa = page.locator('.window[data-name="F_PesquisaGlobal"]');
+    await pesquisa.waitFor({ timeout: waitMs });
+    const boletim = pesquisa.locator('tbody tr', { hasText: '97691' });
+    await boletim.dispatchEvent('click');
+    await until(() => boletim.evaluate((tr) => tr.classList.contains('current')), true, 'report 97691 chosen');
+    await boletim.dispatchEvent('dblclick');
+    await pesquisa.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => cabecalho.locator('[data-name="grdBoletim"] tbody tr', { hasText: '97691' }).count(), 1,
+      'report 97691 linked');
+    await until(() => cabecalho.locator('[data-name="DBEdit10"]').inputValue(), '85,00', 'the invoice worth the report');
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_documentos_boletim.png') });
     await cabecalho.locator('[data-name="B_Sair"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     await lista.locator('.titlebar button.close').click();
