@@ -2,6 +2,7 @@
 
 #include "core/C_DetailGrid2.h"
 #include "core/U_TALVO.h"
+#include "core/U_TALVO_Validacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
@@ -69,6 +70,15 @@ std::string MensagemRateioDocumentos(double Soma, double ValorTotal)
         return {};
     return "Atenção! O valor do Rateio dos documentos referenciados de Entrada R$ " + platform::text::FloatToStr(Soma) +
            " ultrapassou o valor da nota Fiscal R$ " + platform::text::FloatToStr(ValorTotal) + "! Por Favor Verifique!";
+}
+
+std::string MensagemCNPJChave(const std::string& Chave, const std::string& CNPJ)
+{
+    const std::string naChave = Chave.size() > 6 ? Chave.substr(6, 14) : std::string();
+    if (naChave == CNPJ)
+        return {};
+    return "O CNPJ " + naChave + " informado na chave de acesso diverge do CNPJ cadastrado na Propriedade rural ou Entidade " +
+           CNPJ + " !";
 }
 
 std::string MensagemFreteReferenciado(const std::string& Especie, const std::string& Nota, const std::string& Serie,
@@ -439,7 +449,73 @@ void AbaDocumentosRelacionados::q_DocumentosRelacionadosBeforePost(Dataset& Q)
     if (cabecalho.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() != "NP") {
         Q.FieldByName("NP_ID_PROPRIEDADE_RURAL").Clear();
         Q.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").Clear();
+        return;
     }
+    VerificaNotaProdutor(Q);
+}
+
+// A producer note typed by hand: the farmer's own property, every identifying field, and for an NFe its key.
+void AbaDocumentosRelacionados::VerificaNotaProdutor(Dataset& Q)
+{
+    const bool propria =
+        U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_VEN.RELACIONAMENTO_ENTIDADE R",
+                                " INNER JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE",
+                                " INNER JOIN TALVO_PEC.PROPRIEDADE_RURAL P ON P.ID_ENTIDADE = E.ID_ENTIDADE",
+                                " WHERE R.CODIGO_TIPO_ENTIDADE = 5 AND E.CODIGO_ENTIDADE = :CODIGO",
+                                "   AND P.ID_PROPRIEDADE_RURAL = :PROPRIEDADE"},
+                               {{"CODIGO", Q.FieldByName("CODIGO_ENTIDADE").AsVariant()},
+                                {"PROPRIEDADE", Q.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsVariant()}})
+            .AsInteger() > 0;
+    if (!propria) {
+        Q.FieldByName("NP_ID_PROPRIEDADE_RURAL").Clear();
+        Recusa(kPropriedadeInvalida);
+    }
+    const auto vazio = [&](const char* c) { return platform::text::Trim(Q.FieldByName(c).AsString()).empty(); };
+    const struct {
+        const char* campo;
+        const char* mensagem;
+    } obrigatorios[] = {{"NP_MODELO_DOCUMENTO_FISCAL", kModeloObrigatorio}, {"ESPECIE", kEspecieObrigatoria},
+                        {"NUMERO_DOCUMENTO", kNumeroObrigatorio},          {"SERIE", kSerieObrigatoria},
+                        {"CODIGO_ENTIDADE", kPecuaristaObrigatorio},       {"NP_ID_PROPRIEDADE_RURAL", kPropriedadeObrigatoria},
+                        {"DATA_EMISSAO", kEmissaoObrigatoria}};
+    for (const auto& o : obrigatorios)
+        if (vazio(o.campo))
+            Recusa(o.mensagem);
+    if (Q.FieldByName("ESPECIE").AsString() != "NFe")
+        return;
+    if (vazio("CHAVE_ACESSO"))
+        Recusa(kChaveObrigatoria);
+    VerificaChaveProdutor(Q);
+}
+
+// The key names the property's tax number, else the farmer's, else the entity's, and passes the key check.
+void AbaDocumentosRelacionados::VerificaChaveProdutor(Dataset& Q)
+{
+    Query fiscal(nullptr, "Q_FiscalPropriedade", "Data_Base");
+    fiscal.SQL().AddStrings(
+        {"SELECT ES.CODIGO_ORGAO_SEFAZ,",
+         "       NVL(P.CNPJ_PROPRIEDADE, NVL(DECODE(NVL(PE.POSSUI_CNPJ, 0), 0, PE.CPF_CNPJ, PE.CNPJ),",
+         "           REGEXP_REPLACE(E.CNPJ_CPF, '[^0-9]', ''))) CNPJ",
+         "  FROM TALVO_PEC.PROPRIEDADE_RURAL P",
+         " INNER JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE",
+         "  LEFT JOIN TALVO_PEC.PECUARISTA PE ON PE.ID_ENTIDADE = E.ID_ENTIDADE",
+         "  LEFT JOIN TALVO_FIN.CEP CE ON CE.CEP = P.CEP",
+         "  LEFT JOIN TALVO_FIN.CIDADE CI ON CI.CODIGO_CIDADE = CE.CODIGO_CIDADE",
+         "  LEFT JOIN TALVO_MAT.ESTADO ES ON ES.UF = CI.UF",
+         " WHERE P.ID_PROPRIEDADE_RURAL = :PROPRIEDADE"});
+    fiscal.ParamByName("PROPRIEDADE").SetValue(Q.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsVariant());
+    fiscal.Open();
+    const std::string chave = Q.FieldByName("CHAVE_ACESSO").AsString();
+    const std::string cnpj = fiscal.FieldByName("CNPJ").AsString();
+    const std::string diverge = MensagemCNPJChave(chave, cnpj);
+    if (!diverge.empty())
+        Recusa(diverge, MsgDlgType::Error);
+    const std::string resposta = U_TALVO::ValidaChaveAcesso(
+        chave, fiscal.FieldByName("CODIGO_ORGAO_SEFAZ").AsInteger(), cnpj,
+        Q.FieldByName("DATA_EMISSAO").AsDateTime(), 55, Q.FieldByName("SERIE").AsInteger(),
+        Q.FieldByName("NUMERO_DOCUMENTO").AsFloat(), "");
+    if (!resposta.empty())
+        Recusa(resposta, MsgDlgType::Error);
 }
 
 void AbaDocumentosRelacionados::PostNotaEntrada(Dataset& Q)

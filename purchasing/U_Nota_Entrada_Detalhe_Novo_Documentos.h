@@ -44,10 +44,22 @@ inline constexpr const char* kNotaEditadaRelacionada =
 inline constexpr const char* kInconsistenciaNaoAlteravel =
     "Operação Não Permitida! Não é possível alterar este registro pois não foi encontrado no sistema após a "
     "importação!Por favor, exclua e lance-o novamente!";
+inline constexpr const char* kPropriedadeInvalida = "Propriedade Rural inválida para o Pecuarista informado ! ";
+inline constexpr const char* kModeloObrigatorio = "O modelo do documento fiscal deve ser informado ! ";
+inline constexpr const char* kEspecieObrigatoria = "A Espécie deve ser informada ! ";
+inline constexpr const char* kNumeroObrigatorio = "O número do documento fiscal deve ser informado ! ";
+inline constexpr const char* kSerieObrigatoria = "A Série deve ser informada ! ";
+inline constexpr const char* kPecuaristaObrigatorio = "O Pecuarista deve ser informado ! ";
+inline constexpr const char* kPropriedadeObrigatoria = "A Propriedade Rural deve ser informada ! ";
+inline constexpr const char* kEmissaoObrigatoria = "A Data de Emissão deve ser informada ! ";
+inline constexpr const char* kChaveObrigatoria = "A chave de acesso deve ser informada quando espécie for NFe! ";
 inline constexpr const char* kConfirmaExclusaoDocumento = "Confirma exclusão do registro?";
 
 // The refusal of an apportionment above the invoice; empty while the sum still fits.
 std::string MensagemRateioDocumentos(double Soma, double ValorTotal);
+// The refusal of a producer key whose characters 7 to 20 are not the property's or farmer's tax number; empty when
+// they are.
+std::string MensagemCNPJChave(const std::string& Chave, const std::string& CNPJ);
 // The refusal of an output invoice another freight document already relates.
 std::string MensagemFreteReferenciado(const std::string& Especie, const std::string& Nota, const std::string& Serie,
                                       const std::string& DataEntrada);
@@ -112,6 +124,8 @@ private:
     void PostNotaSaida(platform::db::Dataset& Q);
     void InsereNotasRomaneio(platform::db::Dataset& Q);
     void VerificaFreteReferenciado(double NotaSaida);
+    void VerificaNotaProdutor(platform::db::Dataset& Q);
+    void VerificaChaveProdutor(platform::db::Dataset& Q);
     void Recusa(const std::string& Mensagem, platform::ui::MsgDlgType Tipo = platform::ui::MsgDlgType::Information);
 
     TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;

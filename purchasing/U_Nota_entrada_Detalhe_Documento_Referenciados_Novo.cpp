@@ -3,6 +3,7 @@
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
+#include "platform/text/DateTime.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -113,6 +114,53 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
         Campo(*this, "edt_chave_acesso_ns", ts_nota_saida, Documentos, "CHAVE_ACESSO", "Chave Acesso", 134, 112, 380);
     edt_chave_acesso_ns->ReadOnly = true;
 
+    TabNP = new TabSheet(this, "TabNP", pc_Notas);
+    TabNP->Caption = "Nota Fiscal Produtor";
+    Q_ModeloNP.SQL().AddStrings({"SELECT 1 CODIGO, '1B - Nota Fiscal Avulsa' DESCRICAO FROM DUAL UNION ALL",
+                                 "SELECT 4, '04 - Nota Fiscal de Produtor' FROM DUAL UNION ALL",
+                                 "SELECT 5, '55 - Nota Fiscal Eletrônica' FROM DUAL UNION ALL",
+                                 "SELECT 6, '01 - Nota Fiscal Modelo 1' FROM DUAL UNION ALL",
+                                 "SELECT 7, 'GTA - Guia Trânsito Animal' FROM DUAL"});
+    cbModeloNP = Coloca<DBLookupComboBox>(*this, "cbModeloNP", TabNP, 8, 24, 220);
+    cbModeloNP->SetDataSource(&Documentos);
+    cbModeloNP->SetDataField("NP_MODELO_DOCUMENTO_FISCAL");
+    cbModeloNP->SetListSource(&DS_ModeloNP);
+    cbModeloNP->SetKeyField("CODIGO");
+    cbModeloNP->SetListField("DESCRICAO");
+    Legenda(*this, TabNP, "Modelo", 8, 24);
+    DBEdit2 = Campo(*this, "DBEdit2", TabNP, Documentos, "CODIGO_ENTIDADE", "Pecuarista", 236, 24, 80);
+    SpeedButton3 = BotaoPesquisa(*this, "SpeedButton3", TabNP, 318, 24);
+    SpeedButton3->Hint = "Pesquisa Proprietários";
+    txtPecuarista = Coloca<DBText>(*this, "txtPecuarista", TabNP, 344, 28, 280);
+    txtPecuarista->SetDataSource(&Documentos);
+    txtPecuarista->SetDataField("CLIENTE_FORNECEDOR");
+    DBEdit3 = Campo(*this, "DBEdit3", TabNP, Documentos, "NP_ID_PROPRIEDADE_RURAL", "Propriedade Rural", 8, 68, 80);
+    SpeedButton12 = BotaoPesquisa(*this, "SpeedButton12", TabNP, 90, 68);
+    SpeedButton12->Hint = "Pesquisa Propriedades Rurais";
+    txtPropriedade = Coloca<DBText>(*this, "txtPropriedade", TabNP, 116, 72, 300);
+    txtPropriedade->SetDataSource(&Documentos);
+    txtPropriedade->SetDataField("DESC_PROPRIEDADE_RURAL");
+    edtNumeroNP = Campo(*this, "edtNumeroNP", TabNP, Documentos, "NUMERO_DOCUMENTO", "Número", 8, 112, 90);
+    edtNumeroNP->MaxLength = 9;
+    edtSerieNP = Campo(*this, "edtSerieNP", TabNP, Documentos, "SERIE", "Série", 106, 112, 50);
+    edtSerieNP->CharCase = EditCharCase::UpperCase;
+    edtEspecieNP = Campo(*this, "edtEspecieNP", TabNP, Documentos, "ESPECIE", "Espécie", 164, 112, 60);
+    edtEspecieNP->ReadOnly = true;
+    edtDataEmissaoNP =
+        Campo(*this, "edtDataEmissaoNP", TabNP, Documentos, "DATA_EMISSAO", "Data Emissão", 232, 112, 90);
+    edtChaveNP = Campo(*this, "edtChaveNP", TabNP, Documentos, "CHAVE_ACESSO", "Chave Acesso", 8, 156, 380);
+    cbModeloNP->OnSelect = [this](Component* s) { cbModeloNPCloseUp(s); };
+    DBEdit2->OnEnter = [this](Component* s) { DBEdit2Enter(s); };
+    DBEdit2->OnExit = [this](Component* s) { DBEdit2Exit(s); };
+    DBEdit3->OnExit = [this](Component* s) { DBEdit3Exit(s); };
+    SpeedButton3->OnClick = [this](Component* s) { SpeedButton3Click(s); };
+    SpeedButton12->OnClick = [this](Component* s) { SpeedButton12Click(s); };
+    for (const auto& [edit, botao] : {std::pair{DBEdit2, SpeedButton3}, std::pair{DBEdit3, SpeedButton12}})
+        edit->OnKeyDown = [botao](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && botao->Enabled)
+                botao->Click();
+        };
+
     pc_Notas->OnChange = [this](Component* s) { pc_NotasChange(s); };
     const struct {
         DBEdit* edit;
@@ -182,6 +230,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     Dataset& d = Row();
     ts_nota_entrada->TabVisible = false;
     ts_nota_saida->TabVisible = false;
+    TabNP->TabVisible = false;
     B_Grava->Enabled = Grava1->Enabled = true;
     B_Novo->Enabled = Novo1->Enabled = true;
     const auto vazio = [&](const char* c) { return d.FieldByName(c).IsNull() || d.FieldByName(c).AsFloat() == 0; };
@@ -218,11 +267,43 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     lblValorRateio->Visible = tipo == "NE" && rateio;
     edtValorRateio->Visible = tipo == "NE" && rateio;
     pc_Notas->SetActivePage(ts_nota_entrada->TabVisible ? ts_nota_entrada : ts_nota_saida);
+    if (tipo == "NP")
+        MostraNotaProdutor(d.State() == DatasetState::Insert);
+}
+
+// A new producer note is dated by the server as a model 4 "NFP"; only an "NFe" takes an access key.
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraNotaProdutor(bool Nova)
+{
+    Dataset& d = Row();
+    ts_nota_entrada->TabVisible = false;
+    ts_nota_saida->TabVisible = false;
+    TabNP->TabVisible = true;
+    pc_Notas->SetActivePage(TabNP);
+    Q_ModeloNP.Close();
+    Q_ModeloNP.Open();
+    vPecuaristaOld = "0";
+    if (Nova) {
+        d.FieldByName("DATA_EMISSAO").SetAsDateTime(platform::text::DateOf(U_TALVO::DataHoraServidor()));
+        d.FieldByName("ESPECIE").SetAsString("NFP");
+        d.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsInteger(4);
+        HabilitaChave(false);
+        return;
+    }
+    HabilitaChave(d.FieldByName("ESPECIE").AsString() == "NFe");
+    if (d.State() == DatasetState::Browse)
+        d.Edit();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::HabilitaChave(bool Habilita)
+{
+    edtChaveNP->Enabled = Habilita;
+    edtChaveNP->Color = Habilita ? clWindow : clMenu;
 }
 
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FocaPrimeiro()
 {
-    DBEdit* primeiro = pc_Notas->ActivePage() == ts_nota_entrada ? edt_fornecedor_cliente_ne : edt_romaneio_ns;
+    TabSheet* aba = pc_Notas->ActivePage();
+    DBEdit* primeiro = aba == ts_nota_entrada ? edt_fornecedor_cliente_ne : aba == TabNP ? DBEdit2 : edt_romaneio_ns;
     if (primeiro->CanFocus())
         primeiro->SetFocus();
 }
@@ -565,4 +646,113 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::LeNotaSaida(const Var
     d.FieldByName("CLIENTE_FORNECEDOR").SetValue(q.FieldByName("RAZAO_SOCIAL").AsVariant());
     seq_anterior = d.FieldByName("NUMERO_DOCUMENTO").AsString();
     rom_anterior = d.FieldByName("SEQUENCIAL_ROMANEIO").AsString();
+}
+
+std::string U_Nota_entrada_Detalhe_Documento_Referenciados_Novo::EspecieModelo(int Modelo)
+{
+    switch (Modelo) {
+    case 5: return "NFe";
+    case 6: return "NF";
+    case 7: return "GTA";
+    default: return "NFP";
+    }
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::cbModeloNPCloseUp(Component*)
+{
+    Dataset& d = Row();
+    const int modelo = d.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").AsInteger();
+    d.FieldByName("ESPECIE").SetAsString(EspecieModelo(modelo));
+    HabilitaChave(modelo == 5);
+    if (modelo != 5)
+        d.FieldByName("CHAVE_ACESSO").Clear();
+    else if (edtChaveNP->CanFocus())
+        edtChaveNP->SetFocus();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::SpeedButton3Click(Component*)
+{
+    b_pesquisaClick(DBEdit2,
+                    {"SELECT E.CODIGO_ENTIDADE \"Entidade\", E.NOME \"Nome\", E.CNPJ_CPF \"CPF/CNPJ\"",
+                     "  FROM TALVO_VEN.ENTIDADE E",
+                     " WHERE EXISTS (SELECT 1 FROM TALVO_VEN.RELACIONAMENTO_ENTIDADE R",
+                     "                WHERE R.ID_ENTIDADE = E.ID_ENTIDADE AND R.CODIGO_TIPO_ENTIDADE = 5)",
+                     "   AND UPPER(E.NOME) LIKE :WordSearch",
+                     " ORDER BY E.NOME"},
+                    {}, 1, false);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::SpeedButton12Click(Component*)
+{
+    b_pesquisaClick(DBEdit3,
+                    {"SELECT P.ID_PROPRIEDADE_RURAL \"Propriedade Rural\", P.INSCRICAO_PRODUTOR \"Inscrição Produtor\",",
+                     "       P.CEP \"Cep\", P.CNPJ_PROPRIEDADE \"CNPJ\", P.ENDERECO || ' ' || P.NUMERO \"Endereço\",",
+                     "       NULL \"Telefone\"",
+                     "  FROM TALVO_PEC.PROPRIEDADE_RURAL P",
+                     " WHERE P.ID_ENTIDADE = :ENTIDADE",
+                     "   AND UPPER(P.DESCRICAO) LIKE :WordSearch"},
+                    {{"ENTIDADE", Row().FieldByName("NP_ID_ENTIDADE").AsVariant()}}, 1, false);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::DBEdit2Enter(Component*)
+{
+    vPecuaristaOld = Row().FieldByName("CODIGO_ENTIDADE").AsString();
+}
+
+// The producer among the cattle farmers; a new row takes the producer's first rural property.
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::DBEdit2Exit(Component*)
+{
+    Dataset& d = Row();
+    const std::string codigo = d.FieldByName("CODIGO_ENTIDADE").AsString();
+    if (codigo.empty() || codigo == "0") {
+        d.FieldByName("CLIENTE_FORNECEDOR").Clear();
+        return;
+    }
+    platform::db::Query pecuarista(nullptr, "Q_Pecuarista", "Data_Base");
+    pecuarista.SQL().AddStrings({"SELECT E.ID_ENTIDADE, E.NOME FROM TALVO_VEN.ENTIDADE E",
+                                 " WHERE E.CODIGO_ENTIDADE = :CODIGO",
+                                 "   AND EXISTS (SELECT 1 FROM TALVO_VEN.RELACIONAMENTO_ENTIDADE R",
+                                 "                WHERE R.ID_ENTIDADE = E.ID_ENTIDADE AND R.CODIGO_TIPO_ENTIDADE = 5)"});
+    pecuarista.ParamByName("CODIGO").SetValue(d.FieldByName("CODIGO_ENTIDADE").AsVariant());
+    pecuarista.Open();
+    const auto volta = [&](const char* Mensagem) {
+        MessageDlg(Mensagem, MsgDlgType::Information, mbOK);
+        if (DBEdit2->CanFocus())
+            DBEdit2->SetFocus();
+    };
+    if (pecuarista.IsEmpty()) {
+        volta(kPecuaristaInvalido);
+        d.FieldByName("CLIENTE_FORNECEDOR").Clear();
+        return;
+    }
+    d.FieldByName("CLIENTE_FORNECEDOR").SetValue(pecuarista.FieldByName("NOME").AsVariant());
+    d.FieldByName("NP_ID_ENTIDADE").SetValue(pecuarista.FieldByName("ID_ENTIDADE").AsVariant());
+    if (d.State() != DatasetState::Insert || codigo == vPecuaristaOld)
+        return;
+    vPecuaristaOld = codigo;
+    platform::db::Query propriedade(nullptr, "Q_PropriedadePecuarista", "Data_Base");
+    propriedade.SQL().AddStrings({"SELECT P.ID_PROPRIEDADE_RURAL, P.DESCRICAO FROM TALVO_PEC.PROPRIEDADE_RURAL P",
+                                  " WHERE P.ID_ENTIDADE = :ENTIDADE ORDER BY P.ID_PROPRIEDADE_RURAL"});
+    propriedade.ParamByName("ENTIDADE").SetValue(pecuarista.FieldByName("ID_ENTIDADE").AsVariant());
+    propriedade.Open();
+    if (propriedade.IsEmpty()) {
+        volta(kSemPropriedadeRural);
+        for (const char* c : {"CLIENTE_FORNECEDOR", "NP_ID_PROPRIEDADE_RURAL", "DESC_PROPRIEDADE_RURAL"})
+            d.FieldByName(c).Clear();
+        return;
+    }
+    d.FieldByName("NP_ID_PROPRIEDADE_RURAL").SetValue(propriedade.FieldByName("ID_PROPRIEDADE_RURAL").AsVariant());
+    d.FieldByName("DESC_PROPRIEDADE_RURAL").SetValue(propriedade.FieldByName("DESCRICAO").AsVariant());
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::DBEdit3Exit(Component*)
+{
+    Dataset& d = Row();
+    if (d.FieldByName("NP_ID_PROPRIEDADE_RURAL").IsNull())
+        return;
+    d.FieldByName("DESC_PROPRIEDADE_RURAL")
+        .SetValue(U_TALVO::PrimeiroValor({"SELECT DESCRICAO FROM TALVO_PEC.PROPRIEDADE_RURAL",
+                                          " WHERE ID_PROPRIEDADE_RURAL = :PROPRIEDADE AND ID_ENTIDADE = :ENTIDADE"},
+                                         {{"PROPRIEDADE", d.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsVariant()},
+                                          {"ENTIDADE", d.FieldByName("NP_ID_ENTIDADE").AsVariant()}}));
 }

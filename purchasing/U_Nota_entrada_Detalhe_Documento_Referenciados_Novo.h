@@ -2,6 +2,7 @@
 
 #include "core/C_DetailGrid5.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
 #include "platform/text/Variant.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -19,6 +20,11 @@ inline constexpr const char* kRomaneioSemVinculo =
     "O Romaneio informado não foi transportado pela transportadora informada na nota ";
 inline constexpr const char* kRomaneioSemVinculo2 =
     "ou não possue nenhum nota saída para o fornecedor informado na nota! Por Favor verifique!";
+inline constexpr const char* kPecuaristaInvalido = "O Código selecionado não é um pecuarista válido! ";
+inline constexpr const char* kSemPropriedadeRural = "Não existe Propriedade Rural cadastrada para o Pecuarista! ";
+
+// The species of a producer note's fiscal model: 5 "NFe", 6 "NF", 7 "GTA", any other "NFP".
+std::string EspecieModelo(int Modelo);
 
 }
 
@@ -52,6 +58,21 @@ public:
     platform::ui::DBEdit* edt_serie_ns;
     platform::ui::DBEdit* edt_especie_ns;
     platform::ui::DBEdit* edt_chave_acesso_ns;
+    platform::ui::TabSheet* TabNP;
+    platform::db::Query& Q_ModeloNP = Own<platform::db::Query>("Q_ModeloNP", "Data_Base");
+    platform::db::DataSource& DS_ModeloNP = Own<platform::db::DataSource>("DS_ModeloNP", &Q_ModeloNP);
+    platform::ui::DBLookupComboBox* cbModeloNP;
+    platform::ui::DBEdit* DBEdit2;
+    platform::ui::SpeedButton* SpeedButton3;
+    platform::ui::DBText* txtPecuarista;
+    platform::ui::DBEdit* DBEdit3;
+    platform::ui::SpeedButton* SpeedButton12;
+    platform::ui::DBText* txtPropriedade;
+    platform::ui::DBEdit* edtNumeroNP;
+    platform::ui::DBEdit* edtSerieNP;
+    platform::ui::DBEdit* edtEspecieNP;
+    platform::ui::DBEdit* edtChaveNP;
+    platform::ui::DBEdit* edtDataEmissaoNP;
 
     // The invoices the tabs resolved, read and completed by the header's post rules; Null when none.
     platform::text::Variant nota_entrada_relacionada;
@@ -80,12 +101,20 @@ public:
     void edt_romaneio_nsExit(platform::ui::Component* Sender);
     void edt_numero_nota_nsEnter(platform::ui::Component* Sender);
     void edt_numero_nota_nsExit(platform::ui::Component* Sender);
+    void cbModeloNPCloseUp(platform::ui::Component* Sender);
+    void SpeedButton3Click(platform::ui::Component* Sender);
+    void SpeedButton12Click(platform::ui::Component* Sender);
+    void DBEdit2Enter(platform::ui::Component* Sender);
+    void DBEdit2Exit(platform::ui::Component* Sender);
+    void DBEdit3Exit(platform::ui::Component* Sender);
 
 private:
     platform::db::Dataset& Nota() const;
     platform::db::Dataset& Row() const;
     platform::text::Variant EntidadeFornecedor() const;
     void MostraAbas();
+    void MostraNotaProdutor(bool Nova);
+    void HabilitaChave(bool Habilita);
     void HabilitaAba(platform::ui::TabSheet* Aba, bool Habilita);
     void FocaPrimeiro();
     void LeNotaEntrada(const platform::text::Variant& Sequencial);
@@ -98,6 +127,7 @@ private:
     std::string cgc_anterior;
     std::string seq_anterior;
     std::string rom_anterior;
+    std::string vPecuaristaOld;
     bool pela_pesquisa_ = false;
 };
 

@@ -6,6 +6,9 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "core/U_TALVO_Validacoes.h"
+
+#include <cstdio>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
@@ -287,4 +290,135 @@ TEST_F(DocumentosNotaEntradaTest, DeletingARowAsksAndRemovesItAtOnce)
     driver.Verify();
     EXPECT_TRUE(Linhas().empty());
     EXPECT_TRUE(Aba().dbcomboTipo->Enabled);
+}
+
+namespace {
+
+constexpr const char* kCnpjPropriedade = "11222333000181";
+
+// A 44-digit key of model 55 for the tax number, dated this month, with its check digit.
+std::string ChaveProdutor(const std::string& Cnpj, int Serie, int Numero)
+{
+    const platform::text::DateTime hoje = platform::text::DateOf(U_TALVO::DataHoraServidor());
+    char corpo[64];
+    std::snprintf(corpo, sizeof corpo, "51%02d%02d%s55%03d%09d1%08d", platform::text::YearOf(hoje) % 100,
+                  platform::text::MonthOf(hoje), Cnpj.c_str(), Serie, Numero, 12345678);
+    std::string chave = corpo;
+    int soma = 0, peso = 2;
+    for (auto c = chave.rbegin(); c != chave.rend(); ++c) {
+        soma += (*c - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return chave + std::to_string(resto < 2 ? 0 : 11 - resto);
+}
+
+// A cattle farmer (entity 600, code 600) with property 60 in a city of Mato Grosso.
+class NotaProdutorTest : public DocumentosNotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        DocumentosNotaEntradaTest::SetUp();
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 600}, {"CODIGO_ENTIDADE", 600}, {"NOME", "João Pecuarista"},
+                                         {"CNPJ_CPF", "123.456.789-09"}, {"ATIVA", 1}});
+        db.Insert("TALVO_VEN.RELACIONAMENTO_ENTIDADE",
+                  {{"ID_RELACIONAMENTO_ENTIDADE", 1}, {"ID_ENTIDADE", 600}, {"CODIGO_TIPO_ENTIDADE", 5}});
+        db.Insert("TALVO_FIN.CIDADE", {{"CODIGO_CIDADE", 9}, {"CIDADE", "CUIABÁ"}, {"UF", "MT"}});
+        db.Insert("TALVO_FIN.CEP", {{"CEP", "78000-000"}, {"CODIGO_CIDADE", 9}});
+        db.Insert("TALVO_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 60}, {"ID_ENTIDADE", 600},
+                                                  {"DESCRICAO", "Fazenda Boa Esperança"}, {"CEP", "78000-000"},
+                                                  {"CNPJ_PROPRIEDADE", kCnpjPropriedade}});
+        Abre("NP", 0);
+    }
+    // Types the farmer, number, series, and with a key its model 55.
+    void Preenche(Dialogo& d, const std::string& Serie, const std::string& Chave)
+    {
+        Digita(d.DBEdit2, "600", d.edtNumeroNP);
+        Digita(d.edtNumeroNP, "4521", d.edtSerieNP);
+        Digita(d.edtSerieNP, Serie, d.edtNumeroNP);
+        if (Chave.empty())
+            return;
+        d.MainTable->FieldByName("NP_MODELO_DOCUMENTO_FISCAL").SetAsInteger(5);
+        d.cbModeloNPCloseUp(d.cbModeloNP);
+        d.MainTable->FieldByName("CHAVE_ACESSO").SetAsString(Chave);
+    }
+};
+
+}
+
+TEST(EspecieModeloTest, TheModelGivesTheProducerNotesSpecies)
+{
+    using U_Nota_entrada_Detalhe_Documento_Referenciados_Novo::EspecieModelo;
+    const std::pair<int, const char*> casos[] = {{1, "NFP"}, {4, "NFP"}, {5, "NFe"}, {6, "NF"}, {7, "GTA"}};
+    for (const auto& [modelo, especie] : casos)
+        EXPECT_EQ(EspecieModelo(modelo), especie) << modelo;
+}
+
+TEST_F(NotaProdutorTest, ANewProducerNoteIsAServerDatedModel4WithoutKeyAndTakesTheFarmersProperty)
+{
+    ScriptedDriver driver;
+    driver.OnModal(kDialogo, [&](Form& form) {
+        auto& d = dynamic_cast<Dialogo&>(form);
+        auto& row = *d.MainTable;
+        EXPECT_TRUE(d.TabNP->TabVisible);
+        EXPECT_FALSE(d.ts_nota_entrada->TabVisible);
+        EXPECT_EQ(row.FieldByName("DATA_EMISSAO").AsDateTime(), platform::text::DateOf(U_TALVO::DataHoraServidor()));
+        EXPECT_EQ(row.FieldByName("NP_MODELO_DOCUMENTO_FISCAL").AsInteger(), 4);
+        EXPECT_EQ(row.FieldByName("ESPECIE").AsString(), "NFP");
+        EXPECT_FALSE(d.edtChaveNP->Enabled);
+        Preenche(d, "1", "");
+        EXPECT_EQ(row.FieldByName("CLIENTE_FORNECEDOR").AsString(), "João Pecuarista");
+        EXPECT_EQ(row.FieldByName("DESC_PROPRIEDADE_RURAL").AsString(), "Fazenda Boa Esperança");
+        d.B_Grava->Click();
+    });
+    Aba().b_addDocumentosRelacionadosClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT TIPO || ':' || NP_ESPECIE || ':' || NP_NUMERO_NOTA_FISCAL_PRODUTOR || ':' || NP_ID_ENTIDADE"
+                    " || ':' || NP_ID_PROPRIEDADE_RURAL || ':' || NP_MODELO_DOCUMENTO_FISCAL"
+                    " FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS"),
+              "P:NFP:4521:600:60:4");
+    EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("TIPO").AsString(), "Nota Fiscal Produtor");
+}
+
+TEST_F(NotaProdutorTest, AnNFeProducerNoteNeedsTheFieldsAndAKeyOfThePropertysTaxNumber)
+{
+    const std::string outra = ChaveProdutor("99888777000166", 1, 4521);
+    const std::string valida = ChaveProdutor(kCnpjPropriedade, 1, 4521);
+    const std::string curta = valida.substr(0, 43);
+    const std::string letra = valida.substr(0, 43) + "X";
+    const auto resposta = [&](const std::string& Chave, int Serie = 1) {
+        return U_TALVO::ValidaChaveAcesso(Chave, 51, kCnpjPropriedade, platform::text::Today(), 55, Serie, 4521, "");
+    };
+    const struct {
+        std::string serie, chave, mensagem;
+    } casos[] = {{"", ChaveProdutor(kCnpjPropriedade, 1, 4521), kSerieObrigatoria},
+                 {"1", outra,
+                  "O CNPJ 99888777000166 informado na chave de acesso diverge do CNPJ cadastrado na Propriedade rural "
+                  "ou Entidade 11222333000181 !"},
+                 {"1", curta, resposta(curta)},
+                 {"1", letra, resposta(letra)},
+                 {"2", valida, resposta(valida, 2)}};
+    ScriptedDriver driver;
+    driver.OnModal(kDialogo, [&](Form& form) {
+        auto& d = dynamic_cast<Dialogo&>(form);
+        for (const auto& c : casos) {
+            Preenche(d, c.serie, c.chave);
+            EXPECT_TRUE(d.edtChaveNP->Enabled);
+            EXPECT_THROW(d.Grava(), platform::db::EAbort) << c.mensagem;
+        }
+        Preenche(d, "1", valida);
+        d.B_Grava->Click();
+    });
+    driver.ExpectMessage(MsgDlgType::Information, kSerieObrigatoria);
+    driver.ExpectMessage(MsgDlgType::Error, casos[1].mensagem);
+    for (int i : {2, 3, 4})
+        driver.ExpectMessage(MsgDlgType::Error, casos[i].mensagem);
+    Aba().b_addDocumentosRelacionadosClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT NP_ESPECIE || ':' || NP_CHAVE_ACESSO FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS"),
+              "NFe:" + valida);
+    EXPECT_EQ(resposta(valida), "");
+    EXPECT_NE(resposta(curta), "");
+    EXPECT_NE(resposta(letra), "");
+    EXPECT_NE(casos[4].mensagem, "") << "a series the key does not carry";
 }
