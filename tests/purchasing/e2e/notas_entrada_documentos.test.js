@@ -1,7 +1,8 @@
 // Related documents of a purchase invoice in the browser: "Notas Entrada" lists demo freight invoice 97680 of kind
 // "Nota Saída"; on "Documentos Relacionados", "Adiciona" opens "Detalhes Documentos Relacionados", manifest 97681 typed
 // alone and "&Grava" relate one "Saída" row per live output invoice of its load (1097684, 1097685). Return 97690
-// links occurrence report 97691 in "Boletim Ocorrência" and comes to 85,00.
+// links occurrence report 97691 in "Boletim Ocorrência" and comes to 85,00. Invoice 97702 relates a producer note
+// of farmer 97700 typed by hand, who brings his property.
 // Usage: node notas_entrada_documentos.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -77,6 +78,30 @@ async function main() {
       'report 97691 linked');
     await until(() => cabecalho.locator('[data-name="DBEdit10"]').inputValue(), '85,00', 'the invoice worth the report');
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_documentos_boletim.png') });
+    await cabecalho.locator('[data-name="B_Sair"]').click();
+    await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
+
+    const produtor = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '97702' });
+    await until(() => produtor.count(), 1, 'invoice 97702 listed');
+    await produtor.click();
+    await lista.locator('[data-name="B_Altera"]').click();
+    await cabecalho.waitFor({ timeout: waitMs });
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Documentos Relacionados' }).click();
+    await cabecalho.locator('[data-name="b_addDocumentosRelacionados"]').click();
+    await dialogo.waitFor({ timeout: waitMs });
+    for (const [campo, valor] of [['DBEdit2', '97700'], ['edtNumeroNP', '3310'], ['edtSerieNP', '1']]) {
+      const edit = dialogo.locator(`[data-name="${campo}"]`);
+      await edit.fill(valor);
+      await edit.press('Tab');
+    }
+    await until(() => dialogo.locator('[data-name="txtPropriedade"]').innerText(), 'Fazenda Três Lagoas',
+      'the farmer brings his property');
+    await dialogo.locator('[data-name="B_Grava"]').click();
+    await dialogo.waitFor({ state: 'detached', timeout: waitMs });
+    const notas = cabecalho.locator('[data-name="grdDocumentosRelacionados"] tbody tr', { hasText: 'Nota Fiscal Produtor' });
+    await until(() => notas.count(), 1, 'the producer note related');
+    assert.match(await notas.innerText(), /3310/);
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_documentos_produtor.png') });
     await cabecalho.locator('[data-name="B_Sair"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     await lista.locator('.titlebar button.close').click();
