@@ -432,7 +432,11 @@ void AbaDocumentosRelacionados::q_DocumentosRelacionadosBeforePost(Dataset& Q)
     Query& cabecalho = *Cabecalho_.MainTable;
     Q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(cabecalho.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
     TabSheet* aba = Dialogo().pc_Notas->ActivePage();
-    if (aba == Dialogo().ts_nota_entrada)
+    if (aba == Dialogo().TabCTe) {
+        // A typed CT-e the partner's list does not hold was never resolved: it is not taken.
+        if (platform::text::Trim(Dialogo().edtNumeroCTe->Text()).empty() || Q.FieldByName("TIPO").AsString() != "C")
+            Recusa(kCTeNaoInformado);
+    } else if (aba == Dialogo().ts_nota_entrada)
         PostNotaEntrada(Q);
     else if (aba == Dialogo().ts_nota_saida)
         PostNotaSaida(Q);

@@ -149,6 +149,32 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     edtDataEmissaoNP =
         Campo(*this, "edtDataEmissaoNP", TabNP, Documentos, "DATA_EMISSAO", "Data Emissão", 232, 112, 90);
     edtChaveNP = Campo(*this, "edtChaveNP", TabNP, Documentos, "CHAVE_ACESSO", "Chave Acesso", 8, 156, 380);
+    TabCTe = new TabSheet(this, "TabCTe", pc_Notas);
+    TabCTe->Caption = "CT-e";
+    edtNumeroCTe = Campo(*this, "edtNumeroCTe", TabCTe, Documentos, "ID_CTE", "CT-e", 8, 24, 90);
+    spbBuscaCTe = BotaoPesquisa(*this, "spbBuscaCTe", TabCTe, 100, 24);
+    txtEmitenteCTe = Coloca<DBText>(*this, "txtEmitenteCTe", TabCTe, 128, 28, 400);
+    txtEmitenteCTe->SetDataSource(&Documentos);
+    txtEmitenteCTe->SetDataField("CLIENTE_FORNECEDOR");
+    const struct {
+        const char* nome;
+        const char* campo;
+        const char* texto;
+        int esquerda, topo, largura;
+    } mostrados[] = {{"edtDocumentoCTe", "NUMERO_DOCUMENTO", "Número", 8, 68, 90},
+                     {"edtSerieCTe", "SERIE", "Série", 106, 68, 50},
+                     {"edtEspecieCTe", "ESPECIE", "Espécie", 164, 68, 60},
+                     {"edtEmissaoCTe", "DATA_EMISSAO", "Data Emissão", 232, 68, 90},
+                     {"edtChaveCTe", "CHAVE_ACESSO", "Chave Acesso", 8, 112, 380}};
+    for (const auto& m : mostrados)
+        Campo(*this, m.nome, TabCTe, Documentos, m.campo, m.texto, m.esquerda, m.topo, m.largura)->ReadOnly = true;
+    spbBuscaCTe->OnClick = [this](Component* s) { spbBuscaCTeClick(s); };
+    edtNumeroCTe->OnEnter = [this](Component* s) { edtNumeroCTeEnter(s); };
+    edtNumeroCTe->OnExit = [this](Component* s) { edtNumeroCTeExit(s); };
+    edtNumeroCTe->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3)
+            spbBuscaCTeClick(spbBuscaCTe);
+    };
     cbModeloNP->OnSelect = [this](Component* s) { cbModeloNPCloseUp(s); };
     DBEdit2->OnEnter = [this](Component* s) { DBEdit2Enter(s); };
     DBEdit2->OnExit = [this](Component* s) { DBEdit2Exit(s); };
@@ -214,6 +240,19 @@ Variant TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::EntidadeFornecedor
                                  Nota().FieldByName("CODIGO_FORNECEDOR").AsVariant());
 }
 
+// The entity of the invoice's partner: its supplier's, else its customer's, else 0.
+Variant TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::EntidadeParceiro() const
+{
+    const auto codigo = [&](const char* c) { return Nota().FieldByName(c).AsFloat(); };
+    Variant entidade = Variant::Null();
+    if (codigo("CODIGO_FORNECEDOR") > 0)
+        entidade = EntidadeFornecedor();
+    else if (codigo("CODIGO_CLIENTE") > 0)
+        entidade = U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "ID_ENTIDADE", "CODIGO_CLIENTE", "",
+                                         Nota().FieldByName("CODIGO_CLIENTE").AsVariant());
+    return entidade.IsNull() ? Variant(0) : entidade;
+}
+
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::HabilitaAba(TabSheet* Aba, bool Habilita)
 {
     const bool entrada = Aba == ts_nota_entrada;
@@ -231,6 +270,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     ts_nota_entrada->TabVisible = false;
     ts_nota_saida->TabVisible = false;
     TabNP->TabVisible = false;
+    TabCTe->TabVisible = false;
     B_Grava->Enabled = Grava1->Enabled = true;
     B_Novo->Enabled = Novo1->Enabled = true;
     const auto vazio = [&](const char* c) { return d.FieldByName(c).IsNull() || d.FieldByName(c).AsFloat() == 0; };
@@ -269,6 +309,12 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     pc_Notas->SetActivePage(ts_nota_entrada->TabVisible ? ts_nota_entrada : ts_nota_saida);
     if (tipo == "NP")
         MostraNotaProdutor(d.State() == DatasetState::Insert);
+    if (tipo == "CT") {
+        ts_nota_entrada->TabVisible = false;
+        ts_nota_saida->TabVisible = false;
+        TabCTe->TabVisible = true;
+        pc_Notas->SetActivePage(TabCTe);
+    }
 }
 
 // A new producer note is dated by the server as a model 4 "NFP"; only an "NFe" takes an access key.
@@ -303,7 +349,10 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::HabilitaChave(bool Ha
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FocaPrimeiro()
 {
     TabSheet* aba = pc_Notas->ActivePage();
-    DBEdit* primeiro = aba == ts_nota_entrada ? edt_fornecedor_cliente_ne : aba == TabNP ? DBEdit2 : edt_romaneio_ns;
+    DBEdit* primeiro = aba == ts_nota_entrada ? edt_fornecedor_cliente_ne
+                       : aba == TabNP         ? DBEdit2
+                       : aba == TabCTe        ? edtNumeroCTe
+                                              : edt_romaneio_ns;
     if (primeiro->CanFocus())
         primeiro->SetFocus();
 }
@@ -755,4 +804,66 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::DBEdit3Exit(Component
                                           " WHERE ID_PROPRIEDADE_RURAL = :PROPRIEDADE AND ID_ENTIDADE = :ENTIDADE"},
                                          {{"PROPRIEDADE", d.FieldByName("NP_ID_PROPRIEDADE_RURAL").AsVariant()},
                                           {"ENTIDADE", d.FieldByName("NP_ID_ENTIDADE").AsVariant()}}));
+}
+
+namespace {
+
+// The CT-e the invoice's partner takes part in, authorised and not yet related by another purchase invoice.
+const char* const kCTeDoParceiro =
+    " WHERE C.SITUACAO = 'A'"
+    "   AND :ENTIDADE IN (C.EMITENTE_ID_ENTIDADE, C.REMETENTE_ID_ENTIDADE, C.DESTINATARIO_ID_ENTIDADE,"
+    "                     C.TOMADOR_ID_ENTIDADE, C.EXPEDIDOR_ID_ENTIDADE)"
+    "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D"
+    "                    WHERE D.ID_CTE = C.ID_CTE AND D.SEQUENCIAL_NOTA_ENTRADA <> :NOTA)";
+
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::spbBuscaCTeClick(Component*)
+{
+    b_pesquisaClick(edtNumeroCTe,
+                    {"SELECT C.ID_CTE \"CTE\", C.NUMERO_DOCUMENTO \"Número Documento\", C.SERIE \"Série\",",
+                     "       C.ESPECIE \"Espécie\", E.NOME \"Fornecedor/Cliente\", C.DATA_EMISSAO \"Data Emissão\",",
+                     "       C.CHAVE_ACESSO \"Chave Acesso\"",
+                     "  FROM TALVO_FIS.CTE C",
+                     "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
+                     kCTeDoParceiro,
+                     "   AND UPPER(NVL(E.NOME, ' ')) LIKE :WordSearch",
+                     " ORDER BY C.DATA_EMISSAO DESC"},
+                    {{"ENTIDADE", EntidadeParceiro()}, {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}},
+                    1, true);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtNumeroCTeEnter(Component*)
+{
+    cte_anterior = Row().FieldByName("ID_CTE").AsString();
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtNumeroCTeExit(Component*)
+{
+    Dataset& d = Row();
+    const std::string cte = d.FieldByName("ID_CTE").AsString();
+    if (cte.empty()) {
+        for (const char* c : {"SERIE", "ESPECIE", "CHAVE_ACESSO", "DATA_EMISSAO", "TIPO"})
+            d.FieldByName(c).Clear();
+        return;
+    }
+    if (cte == cte_anterior && !pela_pesquisa_)
+        return;
+    cte_anterior = cte;
+    platform::db::Query q(nullptr, "Q_CTe", "Data_Base");
+    q.SQL().AddStrings({"SELECT E.NOME, C.NUMERO_DOCUMENTO, C.SERIE, C.ESPECIE, C.CHAVE_ACESSO, C.DATA_EMISSAO",
+                        "  FROM TALVO_FIS.CTE C",
+                        "  LEFT JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.EMITENTE_ID_ENTIDADE",
+                        kCTeDoParceiro,
+                        "   AND C.ID_CTE = :CTE"});
+    q.ParamByName("ENTIDADE").SetValue(EntidadeParceiro());
+    q.ParamByName("NOTA").SetValue(Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    q.ParamByName("CTE").SetValue(d.FieldByName("ID_CTE").AsVariant());
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    d.FieldByName("CLIENTE_FORNECEDOR").SetValue(q.FieldByName("NOME").AsVariant());
+    for (const char* c : {"NUMERO_DOCUMENTO", "SERIE", "ESPECIE", "CHAVE_ACESSO", "DATA_EMISSAO"})
+        d.FieldByName(c).SetValue(q.FieldByName(c).AsVariant());
+    d.FieldByName("TIPO").SetAsString("C");
 }

@@ -73,6 +73,10 @@ public:
     platform::ui::DBEdit* edtEspecieNP;
     platform::ui::DBEdit* edtChaveNP;
     platform::ui::DBEdit* edtDataEmissaoNP;
+    platform::ui::TabSheet* TabCTe;
+    platform::ui::DBEdit* edtNumeroCTe;
+    platform::ui::SpeedButton* spbBuscaCTe;
+    platform::ui::DBText* txtEmitenteCTe;
 
     // The invoices the tabs resolved, read and completed by the header's post rules; Null when none.
     platform::text::Variant nota_entrada_relacionada;
@@ -107,11 +111,15 @@ public:
     void DBEdit2Enter(platform::ui::Component* Sender);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void DBEdit3Exit(platform::ui::Component* Sender);
+    void spbBuscaCTeClick(platform::ui::Component* Sender);
+    void edtNumeroCTeEnter(platform::ui::Component* Sender);
+    void edtNumeroCTeExit(platform::ui::Component* Sender);
 
 private:
     platform::db::Dataset& Nota() const;
     platform::db::Dataset& Row() const;
     platform::text::Variant EntidadeFornecedor() const;
+    platform::text::Variant EntidadeParceiro() const;
     void MostraAbas();
     void MostraNotaProdutor(bool Nova);
     void HabilitaChave(bool Habilita);
@@ -128,6 +136,7 @@ private:
     std::string seq_anterior;
     std::string rom_anterior;
     std::string vPecuaristaOld;
+    std::string cte_anterior;
     bool pela_pesquisa_ = false;
 };
 

@@ -422,3 +422,36 @@ TEST_F(NotaProdutorTest, AnNFeProducerNoteNeedsTheFieldsAndAKeyOfThePropertysTax
     EXPECT_NE(resposta(letra), "");
     EXPECT_NE(casos[4].mensagem, "") << "a series the key does not carry";
 }
+
+TEST_F(DocumentosNotaEntradaTest, ACTeIsTakenOnlyFromThePartnersAuthorisedOnesNotRelatedElsewhere)
+{
+    for (int cte : {40, 41})
+        db.Insert("TALVO_FIS.CTE", {{"ID_CTE", cte}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", 500},
+                                    {"SITUACAO", "A"}, {"ESPECIE", "CTe"}, {"SERIE", 1}, {"NUMERO_DOCUMENTO", cte + 700},
+                                    {"CHAVE_ACESSO", std::string(42, '5') + std::to_string(cte)}});
+    Nota(950, "A");
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS",
+              {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1001}, {"SEQUENCIAL_NOTA_ENTRADA", 950}, {"TIPO", "C"}, {"ID_CTE", 41}});
+    Abre("CT", 0);
+    ScriptedDriver driver;
+    driver.OnModal(kDialogo, [&](Form& form) {
+        auto& d = dynamic_cast<Dialogo&>(form);
+        EXPECT_TRUE(d.TabCTe->TabVisible);
+        const auto tecla = [&](const char* Id) {
+            d.edtNumeroCTe->focus();
+            d.edtNumeroCTe->set_text(Id);
+            d.ExecutaOnExit();
+        };
+        tecla("41");
+        EXPECT_THROW(d.Grava(), platform::db::EAbort) << "another invoice relates CT-e 41";
+        tecla("40");
+        EXPECT_EQ(d.MainTable->FieldByName("NUMERO_DOCUMENTO").AsString(), "740");
+        d.B_Grava->Click();
+    });
+    driver.ExpectMessage(MsgDlgType::Information, kCTeNaoInformado);
+    Aba().b_addDocumentosRelacionadosClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT TIPO || ':' || ID_CTE FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 900"),
+              "C:40");
+    EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("NUMERO_DOCUMENTO").AsString(), "740");
+}
