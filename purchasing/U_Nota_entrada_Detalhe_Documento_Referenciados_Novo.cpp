@@ -10,6 +10,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 
+#include <tuple>
+
 using namespace platform::ui;
 using namespace U_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 using platform::db::DataSource;
@@ -48,6 +50,15 @@ DBEdit* Campo(Form& Dono, const char* Nome, Control* Pai, DataSource& Fonte, con
     return e;
 }
 
+DBText* Mostra(Form& Dono, const char* Nome, Control* Pai, DataSource& Fonte, const char* Coluna, int Esquerda, int Topo,
+               int Largura)
+{
+    auto* t = Coloca<DBText>(Dono, Nome, Pai, Esquerda, Topo, Largura);
+    t->SetDataSource(&Fonte);
+    t->SetDataField(Coluna);
+    return t;
+}
+
 SpeedButton* BotaoPesquisa(Form& Dono, const char* Nome, Control* Pai, int Esquerda, int Topo)
 {
     auto* b = Coloca<SpeedButton>(Dono, Nome, Pai, Esquerda, Topo, 21);
@@ -77,9 +88,7 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     edt_fornecedor_cliente_ne =
         Campo(*this, "edt_fornecedor_cliente_ne", ts_nota_entrada, Documentos, "CODIGO_FORNECEDOR", "CNPJ", 8, 24, 130);
     b_fornecedor_cliente_ne = BotaoPesquisa(*this, "b_fornecedor_cliente_ne", ts_nota_entrada, 140, 24);
-    txt_cliente_fornecedor_ne = Coloca<DBText>(*this, "txt_cliente_fornecedor_ne", ts_nota_entrada, 168, 28, 400);
-    txt_cliente_fornecedor_ne->SetDataSource(&Documentos);
-    txt_cliente_fornecedor_ne->SetDataField("CLIENTE_FORNECEDOR");
+    txt_cliente_fornecedor_ne = Mostra(*this, "txt_cliente_fornecedor_ne", ts_nota_entrada, Documentos, "CLIENTE_FORNECEDOR", 168, 28, 400);
     edt_numero_nota_ne =
         Campo(*this, "edt_numero_nota_ne", ts_nota_entrada, Documentos, "NUMERO_DOCUMENTO", "Número", 8, 68, 100);
     b_numero_nota_ne = BotaoPesquisa(*this, "b_numero_nota_ne", ts_nota_entrada, 110, 68);
@@ -104,15 +113,48 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     edt_numero_nota_ns =
         Campo(*this, "edt_numero_nota_ns", ts_nota_saida, Documentos, "NUMERO_DOCUMENTO", "Nota Saída", 8, 68, 100);
     b_numero_nota_ns = BotaoPesquisa(*this, "b_numero_nota_ns", ts_nota_saida, 110, 68);
-    txt_cliente_ns = Coloca<DBText>(*this, "txt_cliente_ns", ts_nota_saida, 140, 72, 420);
-    txt_cliente_ns->SetDataSource(&Documentos);
-    txt_cliente_ns->SetDataField("CLIENTE_FORNECEDOR");
+    txt_cliente_ns = Mostra(*this, "txt_cliente_ns", ts_nota_saida, Documentos, "CLIENTE_FORNECEDOR", 140, 72, 420);
     edt_serie_ns = Campo(*this, "edt_serie_ns", ts_nota_saida, Documentos, "SERIE", "Série", 8, 112, 50);
     edt_especie_ns = Campo(*this, "edt_especie_ns", ts_nota_saida, Documentos, "ESPECIE", "Espécie", 66, 112, 60);
     edt_especie_ns->CharCase = EditCharCase::UpperCase;
     edt_chave_acesso_ns =
         Campo(*this, "edt_chave_acesso_ns", ts_nota_saida, Documentos, "CHAVE_ACESSO", "Chave Acesso", 134, 112, 380);
     edt_chave_acesso_ns->ReadOnly = true;
+
+    TabNFP = new TabSheet(this, "TabNFP", pc_Notas);
+    TabNFP->Caption = "Recebimento de Gado";
+    edtforn = Campo(*this, "edtforn", TabNFP, Documentos, "CODIGO_FORNECEDOR", "Fornecedor", 8, 24, 80);
+    B_FORN = BotaoPesquisa(*this, "B_FORN", TabNFP, 90, 24);
+    Mostra(*this, "txtFornecedorNFP", TabNFP, Documentos, "DESCRICAO_FORNECEDOR", 116, 28, 300);
+    EDTnfp = Campo(*this, "EDTnfp", TabNFP, Documentos, "ID_NOTA_FISCAL_PRODUTOR", "Nota Fiscal Produtor", 8, 68, 80);
+    BT_NFP = BotaoPesquisa(*this, "BT_NFP", TabNFP, 90, 68);
+    Mostra(*this, "txtNotaNFP", TabNFP, Documentos, "DESCRICAO_NOTA", 116, 72, 300);
+    edtRecebimento = Campo(*this, "edtRecebimento", TabNFP, Documentos, "ID_RECEBIMENTO_GADO", "Recebimento", 8, 112, 80);
+    b_recebimento = BotaoPesquisa(*this, "b_recebimento", TabNFP, 90, 112);
+    for (const auto& [nome, campo, texto, esquerda] :
+         {std::tuple{"edtSerieNFP", "SERIE", "Série", 130}, std::tuple{"edtValorNFP", "VALOR_TOTAL", "Valor", 190},
+          std::tuple{"edtFreteNFP", "VALOR_FRETE", "Valor Frete", 290}})
+        Campo(*this, nome, TabNFP, Documentos, campo, texto, esquerda, 112, 90)->ReadOnly = true;
+    const struct {
+        DBEdit* edit;
+        SpeedButton* botao;
+        void (TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::*clique)(Component*);
+        void (TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::*saida)(Component*);
+    } recebimento[] = {
+        {edtforn, B_FORN, &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::B_FORNClick,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtfornExit},
+        {EDTnfp, BT_NFP, &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::BT_NFPClick,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::EDTnfpExit},
+        {edtRecebimento, b_recebimento, &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_recebimentoClick,
+         &TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtRecebimentoExit}};
+    for (const auto& e : recebimento) {
+        e.botao->OnClick = [this, e](Component* s) { (this->*e.clique)(s); };
+        e.edit->OnExit = [this, e](Component* s) { (this->*e.saida)(s); };
+        e.edit->OnKeyDown = [this, e](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && e.botao->Enabled)
+                (this->*e.clique)(e.botao);
+        };
+    }
 
     TabNP = new TabSheet(this, "TabNP", pc_Notas);
     TabNP->Caption = "Nota Fiscal Produtor";
@@ -131,15 +173,11 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     DBEdit2 = Campo(*this, "DBEdit2", TabNP, Documentos, "CODIGO_ENTIDADE", "Pecuarista", 236, 24, 80);
     SpeedButton3 = BotaoPesquisa(*this, "SpeedButton3", TabNP, 318, 24);
     SpeedButton3->Hint = "Pesquisa Proprietários";
-    txtPecuarista = Coloca<DBText>(*this, "txtPecuarista", TabNP, 344, 28, 280);
-    txtPecuarista->SetDataSource(&Documentos);
-    txtPecuarista->SetDataField("CLIENTE_FORNECEDOR");
+    txtPecuarista = Mostra(*this, "txtPecuarista", TabNP, Documentos, "CLIENTE_FORNECEDOR", 344, 28, 280);
     DBEdit3 = Campo(*this, "DBEdit3", TabNP, Documentos, "NP_ID_PROPRIEDADE_RURAL", "Propriedade Rural", 8, 68, 80);
     SpeedButton12 = BotaoPesquisa(*this, "SpeedButton12", TabNP, 90, 68);
     SpeedButton12->Hint = "Pesquisa Propriedades Rurais";
-    txtPropriedade = Coloca<DBText>(*this, "txtPropriedade", TabNP, 116, 72, 300);
-    txtPropriedade->SetDataSource(&Documentos);
-    txtPropriedade->SetDataField("DESC_PROPRIEDADE_RURAL");
+    txtPropriedade = Mostra(*this, "txtPropriedade", TabNP, Documentos, "DESC_PROPRIEDADE_RURAL", 116, 72, 300);
     edtNumeroNP = Campo(*this, "edtNumeroNP", TabNP, Documentos, "NUMERO_DOCUMENTO", "Número", 8, 112, 90);
     edtNumeroNP->MaxLength = 9;
     edtSerieNP = Campo(*this, "edtSerieNP", TabNP, Documentos, "SERIE", "Série", 106, 112, 50);
@@ -153,9 +191,7 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     TabCTe->Caption = "CT-e";
     edtNumeroCTe = Campo(*this, "edtNumeroCTe", TabCTe, Documentos, "ID_CTE", "CT-e", 8, 24, 90);
     spbBuscaCTe = BotaoPesquisa(*this, "spbBuscaCTe", TabCTe, 100, 24);
-    txtEmitenteCTe = Coloca<DBText>(*this, "txtEmitenteCTe", TabCTe, 128, 28, 400);
-    txtEmitenteCTe->SetDataSource(&Documentos);
-    txtEmitenteCTe->SetDataField("CLIENTE_FORNECEDOR");
+    txtEmitenteCTe = Mostra(*this, "txtEmitenteCTe", TabCTe, Documentos, "CLIENTE_FORNECEDOR", 128, 28, 400);
     const struct {
         const char* nome;
         const char* campo;
@@ -271,11 +307,15 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     ts_nota_saida->TabVisible = false;
     TabNP->TabVisible = false;
     TabCTe->TabVisible = false;
+    TabNFP->TabVisible = false;
+    b_recebimento->Enabled = true;
     B_Grava->Enabled = Grava1->Enabled = true;
     B_Novo->Enabled = Novo1->Enabled = true;
     const auto vazio = [&](const char* c) { return d.FieldByName(c).IsNull() || d.FieldByName(c).AsFloat() == 0; };
     if (d.State() == DatasetState::Edit) {
-        if (!vazio("NOTA_SAIDA_RELACIONADA") && vazio("NOTA_ENTRADA_RELACIONADA")) {
+        if (!vazio("ID_NOTA_FISCAL_PRODUTOR") && vazio("NOTA_ENTRADA_RELACIONADA") && vazio("NOTA_SAIDA_RELACIONADA")) {
+            TabNFP->TabVisible = true;
+        } else if (!vazio("NOTA_SAIDA_RELACIONADA") && vazio("NOTA_ENTRADA_RELACIONADA")) {
             ts_nota_saida->TabVisible = true;
             B_Grava->Enabled = Grava1->Enabled = false;
             B_Novo->Enabled = Novo1->Enabled = false;
@@ -288,6 +328,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     } else {
         ts_nota_entrada->TabVisible = true;
         ts_nota_saida->TabVisible = true;
+        TabNFP->TabVisible = true;
         HabilitaAba(ts_nota_entrada, true);
         HabilitaAba(ts_nota_saida, true);
         edtValorRateio->Enabled = true;
@@ -306,7 +347,15 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::MostraAbas()
     }
     lblValorRateio->Visible = tipo == "NE" && rateio;
     edtValorRateio->Visible = tipo == "NE" && rateio;
-    pc_Notas->SetActivePage(ts_nota_entrada->TabVisible ? ts_nota_entrada : ts_nota_saida);
+    pc_Notas->SetActivePage(ts_nota_entrada->TabVisible ? ts_nota_entrada
+                            : ts_nota_saida->TabVisible ? ts_nota_saida
+                                                        : TabNFP);
+    if (tipo == "RG") {
+        ts_nota_entrada->TabVisible = false;
+        ts_nota_saida->TabVisible = false;
+        TabNFP->TabVisible = true;
+        pc_Notas->SetActivePage(TabNFP);
+    }
     if (tipo == "NP")
         MostraNotaProdutor(d.State() == DatasetState::Insert);
     if (tipo == "CT") {
@@ -352,6 +401,7 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::FocaPrimeiro()
     DBEdit* primeiro = aba == ts_nota_entrada ? edt_fornecedor_cliente_ne
                        : aba == TabNP         ? DBEdit2
                        : aba == TabCTe        ? edtNumeroCTe
+                       : aba == TabNFP        ? edtforn
                                               : edt_romaneio_ns;
     if (primeiro->CanFocus())
         primeiro->SetFocus();
@@ -866,4 +916,104 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtNumeroCTeExit(Comp
     for (const char* c : {"NUMERO_DOCUMENTO", "SERIE", "ESPECIE", "CHAVE_ACESSO", "DATA_EMISSAO"})
         d.FieldByName(c).SetValue(q.FieldByName(c).AsVariant());
     d.FieldByName("TIPO").SetAsString("C");
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::B_FORNClick(Component*)
+{
+    b_pesquisaClick(edtforn,
+                    {"SELECT 0 \"Código\", '<Todos>' \"Razão Social\", NULL \"Fantasia\" FROM DUAL",
+                     "UNION ALL",
+                     "SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, F.NOME_FANTASIA FROM TALVO_MAT.FORNECEDOR F",
+                     " WHERE UPPER(F.RAZAO_SOCIAL) LIKE :WordSearch",
+                     " ORDER BY 1"},
+                    {}, 1, true);
+}
+
+// The producer notes of cattle bought with the buyer's freight that reached a reception.
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::BT_NFPClick(Component*)
+{
+    b_pesquisaClick(EDTnfp,
+                    {"SELECT N.ID_NOTA_FISCAL_PRODUTOR \"Código\", N.NUMERO \"Número\", N.DATA_EMISSAO \"Data\",",
+                     "       N.ESPECIE \"Espécie\"",
+                     "  FROM TALVO_PEC.NOTA_FISCAL_PRODUTOR N",
+                     " INNER JOIN TALVO_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO",
+                     " WHERE O.TIPO_FRETE = 'C'",
+                     "   AND EXISTS (SELECT 1 FROM TALVO_PEC.RECEBIMENTO_GADO R WHERE R.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO",
+                     "                  AND (:RECEBIMENTO IS NULL OR R.ID_RECEBIMENTO_GADO = :RECEBIMENTO))",
+                     "   AND (NVL(:FORNECEDOR, 0) = 0 OR O.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM TALVO_MAT.FORNECEDOR F",
+                     "                                                     WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR))",
+                     "   AND NOT EXISTS (SELECT 1 FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS D",
+                     "                    WHERE D.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                     "                      AND D.ID_NOTA_FISCAL_PRODUTOR = N.ID_NOTA_FISCAL_PRODUTOR)",
+                     "   AND TO_CHAR(N.NUMERO) LIKE :WordSearch",
+                     " ORDER BY N.DATA_EMISSAO DESC"},
+                    {{"RECEBIMENTO", Row().FieldByName("ID_RECEBIMENTO_GADO").AsVariant()},
+                     {"FORNECEDOR", Row().FieldByName("CODIGO_FORNECEDOR").AsVariant()},
+                     {"NOTA", Nota().FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant()}},
+                    1, true);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_recebimentoClick(Component*)
+{
+    b_pesquisaClick(edtRecebimento,
+                    {"SELECT R.ID_RECEBIMENTO_GADO \"Código\", R.DATA_EMISSAO \"Data Emissão\", R.VALOR \"Valor\"",
+                     "  FROM TALVO_PEC.RECEBIMENTO_GADO R",
+                     " INNER JOIN TALVO_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = R.ID_ORDEM_COMPRA_GADO",
+                     " WHERE O.TIPO_FRETE = 'C'",
+                     "   AND ((:NOTA_PRODUTOR IS NOT NULL AND O.ID_ORDEM_COMPRA_GADO = (SELECT N.ID_ORDEM_COMPRA_GADO",
+                     "           FROM TALVO_PEC.NOTA_FISCAL_PRODUTOR N WHERE N.ID_NOTA_FISCAL_PRODUTOR = :NOTA_PRODUTOR))",
+                     "     OR (:NOTA_PRODUTOR IS NULL AND EXISTS (SELECT 1 FROM TALVO_PEC.NOTA_FISCAL_PRODUTOR N",
+                     "                                             WHERE N.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO)))",
+                     "   AND TO_CHAR(R.ID_RECEBIMENTO_GADO) LIKE :WordSearch",
+                     " ORDER BY R.ID_RECEBIMENTO_GADO DESC"},
+                    {{"NOTA_PRODUTOR", Row().FieldByName("ID_NOTA_FISCAL_PRODUTOR").AsVariant()}}, 1, true);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtfornExit(Component*)
+{
+    Dataset& d = Row();
+    const std::string codigo = d.FieldByName("CODIGO_FORNECEDOR").AsString();
+    if (codigo.empty() || codigo == "0") {
+        d.FieldByName("CODIGO_FORNECEDOR").SetAsString("0");
+        d.FieldByName("DESCRICAO_FORNECEDOR").SetAsString("<Todos>");
+        return;
+    }
+    d.FieldByName("DESCRICAO_FORNECEDOR")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "",
+                                        d.FieldByName("CODIGO_FORNECEDOR").AsVariant()));
+}
+
+// The note with its reception's freight; without a typed reception it takes its order's.
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::EDTnfpExit(Component*)
+{
+    Dataset& d = Row();
+    if (d.FieldByName("ID_NOTA_FISCAL_PRODUTOR").IsNull())
+        return;
+    platform::db::Query q(nullptr, "Q_NotaProdutor", "Data_Base");
+    q.SQL().AddStrings({"SELECT N.ID_NOTA_FISCAL_PRODUTOR, N.NUMERO || ' - ' || TO_CHAR(N.DATA_EMISSAO, 'DD/MM/YYYY') DESCRICAO_NOTA,",
+                        "       N.SERIE, N.VALOR_TOTAL, NVL(R.VALOR_FRETE, 0) VALOR_FRETE, R.ID_RECEBIMENTO_GADO",
+                        "  FROM TALVO_PEC.NOTA_FISCAL_PRODUTOR N",
+                        "  LEFT JOIN TALVO_PEC.RECEBIMENTO_GADO R ON R.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO",
+                        " WHERE N.ID_NOTA_FISCAL_PRODUTOR = :NOTA_PRODUTOR",
+                        " ORDER BY R.ID_RECEBIMENTO_GADO"});
+    q.ParamByName("NOTA_PRODUTOR").SetValue(d.FieldByName("ID_NOTA_FISCAL_PRODUTOR").AsVariant());
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    for (const char* c : {"ID_NOTA_FISCAL_PRODUTOR", "DESCRICAO_NOTA", "SERIE", "VALOR_TOTAL", "VALOR_FRETE"})
+        d.FieldByName(c).SetValue(q.FieldByName(c).AsVariant());
+    if (!d.FieldByName("ID_RECEBIMENTO_GADO").IsNull())
+        return;
+    d.FieldByName("ID_RECEBIMENTO_GADO").SetValue(q.FieldByName("ID_RECEBIMENTO_GADO").AsVariant());
+    b_recebimento->Enabled = false;
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtRecebimentoExit(Component*)
+{
+    Dataset& d = Row();
+    if (d.FieldByName("ID_RECEBIMENTO_GADO").IsNull())
+        return;
+    d.FieldByName("VALOR_FRETE")
+        .SetValue(U_TALVO::RetornaCampo("TALVO_PEC.RECEBIMENTO_GADO", "VALOR_FRETE", "ID_RECEBIMENTO_GADO", "",
+                                        d.FieldByName("ID_RECEBIMENTO_GADO").AsVariant()));
 }

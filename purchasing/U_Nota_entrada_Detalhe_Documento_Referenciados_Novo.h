@@ -58,6 +58,13 @@ public:
     platform::ui::DBEdit* edt_serie_ns;
     platform::ui::DBEdit* edt_especie_ns;
     platform::ui::DBEdit* edt_chave_acesso_ns;
+    platform::ui::TabSheet* TabNFP;
+    platform::ui::DBEdit* edtforn;
+    platform::ui::SpeedButton* B_FORN;
+    platform::ui::DBEdit* EDTnfp;
+    platform::ui::SpeedButton* BT_NFP;
+    platform::ui::DBEdit* edtRecebimento;
+    platform::ui::SpeedButton* b_recebimento;
     platform::ui::TabSheet* TabNP;
     platform::db::Query& Q_ModeloNP = Own<platform::db::Query>("Q_ModeloNP", "Data_Base");
     platform::db::DataSource& DS_ModeloNP = Own<platform::db::DataSource>("DS_ModeloNP", &Q_ModeloNP);
@@ -111,6 +118,12 @@ public:
     void DBEdit2Enter(platform::ui::Component* Sender);
     void DBEdit2Exit(platform::ui::Component* Sender);
     void DBEdit3Exit(platform::ui::Component* Sender);
+    void B_FORNClick(platform::ui::Component* Sender);
+    void BT_NFPClick(platform::ui::Component* Sender);
+    void b_recebimentoClick(platform::ui::Component* Sender);
+    void edtfornExit(platform::ui::Component* Sender);
+    void EDTnfpExit(platform::ui::Component* Sender);
+    void edtRecebimentoExit(platform::ui::Component* Sender);
     void spbBuscaCTeClick(platform::ui::Component* Sender);
     void edtNumeroCTeEnter(platform::ui::Component* Sender);
     void edtNumeroCTeExit(platform::ui::Component* Sender);

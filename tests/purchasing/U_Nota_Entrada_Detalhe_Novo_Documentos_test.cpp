@@ -1,5 +1,6 @@
 #include "tests/purchasing/NotaEntradaFixture.h"
 
+#include "core/C_PesquisaGlobal.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -9,6 +10,7 @@
 #include "core/U_TALVO_Validacoes.h"
 
 #include <cstdio>
+#include <memory>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Novo;
@@ -454,4 +456,48 @@ TEST_F(DocumentosNotaEntradaTest, ACTeIsTakenOnlyFromThePartnersAuthorisedOnesNo
     EXPECT_EQ(Valor("SELECT TIPO || ':' || ID_CTE FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 900"),
               "C:40");
     EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("NUMERO_DOCUMENTO").AsString(), "740");
+}
+
+TEST_F(DocumentosNotaEntradaTest, ACattleReceptionsProducerNoteBringsItsReceptionAndFreight)
+{
+    db.Insert("TALVO_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 30}, {"ID_ENTIDADE", 500}, {"TIPO_FRETE", "C"}});
+    db.Insert("TALVO_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 34}, {"ID_ENTIDADE", 501}, {"TIPO_FRETE", "C"}});
+    for (const auto& [nota, ordem] : {std::pair{31, 30}, std::pair{33, 34}}) {
+        db.Insert("TALVO_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", nota}, {"ID_ORDEM_COMPRA_GADO", ordem},
+                                                     {"NUMERO", 5470 + nota}, {"SERIE", "1"}, {"ESPECIE", "NFP"},
+                                                     {"DATA_EMISSAO", platform::text::EncodeDate(2026, 12, 10)},
+                                                     {"VALOR_TOTAL", 30000}});
+        db.Insert("TALVO_PEC.RECEBIMENTO_GADO", {{"ID_RECEBIMENTO_GADO", nota + 1}, {"ID_ORDEM_COMPRA_GADO", ordem},
+                                                 {"VALOR_FRETE", 250}});
+    }
+    Abre("RG", 0);
+    ScriptedDriver driver;
+    auto oferecidas = std::make_shared<int>(0);
+    driver.OnModal(kDialogo, [&](Form& form) {
+        auto& d = dynamic_cast<Dialogo&>(form);
+        auto& row = *d.MainTable;
+        EXPECT_TRUE(d.TabNFP->TabVisible);
+        Digita(d.edtforn, "", d.EDTnfp);
+        EXPECT_EQ(row.FieldByName("DESCRICAO_FORNECEDOR").AsString(), "<Todos>");
+        Digita(d.edtforn, "500", d.EDTnfp);
+        d.BT_NFPClick(d.BT_NFP);
+        EXPECT_EQ(row.FieldByName("DESCRICAO_NOTA").AsString(), "5501 - 10/12/2026");
+        EXPECT_EQ(row.FieldByName("VALOR_FRETE").AsFloat(), 250);
+        EXPECT_EQ(row.FieldByName("ID_RECEBIMENTO_GADO").AsString(), "32");
+        EXPECT_FALSE(d.b_recebimento->Enabled);
+        d.B_Grava->Click();
+    });
+    driver.OnModal("F_PesquisaGlobal", [oferecidas](Form& form) {
+        auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+        *oferecidas = pesquisa.Query.RecordCount();
+        pesquisa.B_OKClick(nullptr);
+    });
+    Aba().b_addDocumentosRelacionadosClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(*oferecidas, 1) << "only the supplier's producer's notes";
+    EXPECT_EQ(Valor("SELECT TIPO || ':' || ID_NOTA_FISCAL_PRODUTOR || ':' || ID_RECEBIMENTO_GADO"
+                    " FROM TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS"),
+              "R:31:32");
+    EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("TIPO").AsString(), "Recebimento");
+    EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("VALOR_FRETE").AsFloat(), 250);
 }
