@@ -501,3 +501,32 @@ TEST_F(DocumentosNotaEntradaTest, ACattleReceptionsProducerNoteBringsItsReceptio
     EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("TIPO").AsString(), "Recebimento");
     EXPECT_EQ(Aba().q_DocumentosRelacionados.FieldByName("VALOR_FRETE").AsFloat(), 250);
 }
+
+TEST_F(DocumentosNotaEntradaTest, AnImportedReferenceNotFoundCannotBeModifiedAndAnOutputInvoiceOnlyViewed)
+{
+    NotaSaida(61, 71);
+    Relacionado(1001, kNota, "NOTA_SAIDA_RELACIONADA", 61);
+    db.Insert("TALVO_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1002}, {"SEQUENCIAL_NOTA_ENTRADA", kNota},
+                                                    {"TIPO", "I"}, {"MODELO", "55"}, {"NUMERO_DOCUMENTO", 88}});
+    Abre("NS", 0);
+    auto& q = Aba().q_DocumentosRelacionados;
+    ASSERT_TRUE(q.Locate("ID_NOTA_ENTRADA_DOCUMENTOS", Variant(1002)));
+    EXPECT_EQ(q.FieldByName("TIPO").AsString(), "Inconsistência");
+    EXPECT_EQ(q.FieldByName("ESPECIE").AsString(), "nfe não encontrada");
+    lista->Q_Nota_Entrada.Edit();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, kInconsistenciaNaoAlteravel);
+    Aba().B_modificaRefClick(nullptr);
+
+    ASSERT_TRUE(q.Locate("ID_NOTA_ENTRADA_DOCUMENTOS", Variant(1001)));
+    driver.OnModal(kDialogo, [&](Form& form) {
+        auto& d = dynamic_cast<Dialogo&>(form);
+        EXPECT_TRUE(d.ts_nota_saida->TabVisible);
+        EXPECT_FALSE(d.B_Grava->Enabled);
+        EXPECT_FALSE(d.edt_romaneio_ns->Enabled);
+        EXPECT_EQ(d.MainTable->FieldByName("NUMERO_DOCUMENTO").AsString(), "1061");
+        form.Close();
+    });
+    Aba().B_modificaRefClick(nullptr);
+    driver.Verify();
+}
