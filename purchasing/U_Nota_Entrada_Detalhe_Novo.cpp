@@ -9,6 +9,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
@@ -201,6 +202,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     CriaAbaItens();
     Financeiro = new AbaFinanceiro(*this, Lista);
     Documentos = new AbaDocumentosRelacionados(*this, Lista);
+    Anexos = new AbaAnexos(*this, Lista);
     Divergencias = new ConferenciaDivergencias(*this, Lista);
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };

@@ -2,7 +2,8 @@
 // "Nota Saída"; on "Documentos Relacionados", "Adiciona" opens "Detalhes Documentos Relacionados", manifest 97681 typed
 // alone and "&Grava" relate one "Saída" row per live output invoice of its load (1097684, 1097685). Return 97690
 // links occurrence report 97691 in "Boletim Ocorrência" and comes to 85,00. Invoice 97702 relates a producer note
-// of farmer 97700 typed by hand, who brings his property.
+// of farmer 97700 typed by hand, who brings his property; on "Anexos" it lists its contract and its payable's slip,
+// and "Adiciona Anexo" keeps a file chosen in "Detalhes Anexos".
 // Usage: node notas_entrada_documentos.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -102,6 +103,29 @@ async function main() {
     await until(() => notas.count(), 1, 'the producer note related');
     assert.match(await notas.innerText(), /3310/);
     await page.screenshot({ path: path.join(artefacts, 'notas_entrada_documentos_produtor.png') });
+
+    await cabecalho.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Anexos' }).click();
+    const anexos = cabecalho.locator('[data-name="cxGridAnexos"] tbody tr');
+    await until(() => anexos.count(), 2, "the invoice's contract and its payable's slip");
+    assert.match(await anexos.nth(0).innerText(), /contrato_97702\.txt/);
+    assert.match(await anexos.nth(1).innerText(), /Título - 97702-1/);
+    const escolhido = path.join(work, 'laudo_97702.txt');
+    fs.writeFileSync(escolhido, 'Laudo de inspeção');
+    await cabecalho.locator('[data-name="B_AdicionaAnexos"]').click();
+    const detalhe = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Anexos_Novo"]');
+    await detalhe.waitFor({ timeout: waitMs });
+    await detalhe.locator('[data-name="B_Anexo"]').click();
+    const escolha = page.locator('.box');
+    await escolha.waitFor({ timeout: waitMs });
+    await escolha.locator('input').fill(escolhido);
+    await escolha.locator('button', { hasText: 'OK' }).click();
+    await until(() => detalhe.locator('[data-name="edtArquivo"]').inputValue(), 'laudo_97702.txt', 'the file chosen');
+    await detalhe.locator('[data-name="memoDescricao"]').fill('Laudo de inspeção');
+    await detalhe.locator('[data-name="B_Grava"]').click();
+    await detalhe.waitFor({ state: 'detached', timeout: waitMs });
+    await until(() => cabecalho.locator('[data-name="cxGridAnexos"] tbody tr', { hasText: 'laudo_97702.txt' }).count(), 1,
+      'the chosen file kept');
+    await page.screenshot({ path: path.join(artefacts, 'notas_entrada_documentos_anexos.png') });
     await cabecalho.locator('[data-name="B_Sair"]').click();
     await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
     await lista.locator('.titlebar button.close').click();
