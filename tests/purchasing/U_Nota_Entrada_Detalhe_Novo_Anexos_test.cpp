@@ -117,6 +117,19 @@ TEST_F(AnexosNotaEntradaTest, AChosenFileIsStoredWithItsRowAndListedBeforeThePay
     EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "Título - 900-1");
     EXPECT_FALSE(Aba().B_ModificaAnexos->Enabled) << "a payable's file is only shown here";
     EXPECT_FALSE(Aba().B_ExcluiAnexos->Enabled);
+
+    q.First();
+    Aba().Q_NotaEntradaAnexosAfterScroll(q);
+    driver.OnModal(kDialogo, [&](Form& form) {
+        auto& d = dynamic_cast<Dialogo&>(form);
+        d.MainTable->FieldByName("DESCRICAO").SetAsString("DANFE conferido");
+        d.Grava();
+        form.Close();
+    });
+    Aba().B_ModificaAnexosClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Guardados(), std::string("1:nota.pdf:%PDF\0x", 17)) << "a new description keeps the stored file";
+    EXPECT_EQ(Valor("SELECT DESCRICAO FROM TALVO_MAT.NOTA_ENTRADA_ANEXOS"), "DANFE conferido");
 }
 
 TEST_F(AnexosNotaEntradaTest, ARowWithoutFileOrDescriptionOrWhoseFileCannotBeReadIsNotStored)
