@@ -9,7 +9,9 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Anexos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Divergencias.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo_Titulos.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
@@ -199,6 +201,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(Component* AOwner, TF
     TabSheetItens->Caption = "I&tens";
     CriaAbaItens();
     Financeiro = new AbaFinanceiro(*this, Lista);
+    Documentos = new AbaDocumentosRelacionados(*this, Lista);
+    Anexos = new AbaAnexos(*this, Lista);
     Divergencias = new ConferenciaDivergencias(*this, Lista);
     FirstTabField = DBEdit1;
     DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };

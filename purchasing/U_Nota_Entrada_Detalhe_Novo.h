@@ -18,6 +18,8 @@
 class TF_Nota_Entrada_Novo;
 namespace U_Nota_Entrada_Detalhe_Novo {
 class AbaFinanceiro;
+class AbaDocumentosRelacionados;
+class AbaAnexos;
 class ConferenciaDivergencias;
 }
 
@@ -149,6 +151,10 @@ public:
     platform::ui::TabSheet* TabSheetItens;
     // The tab "Fin&anceiro": the invoice's payables.
     U_Nota_Entrada_Detalhe_Novo::AbaFinanceiro* Financeiro;
+    // The tab "Documentos Relacionados".
+    U_Nota_Entrada_Detalhe_Novo::AbaDocumentosRelacionados* Documentos;
+    // The tab "Anexos".
+    U_Nota_Entrada_Detalhe_Novo::AbaAnexos* Anexos;
     // The divergences, their clearance and the tab "Conferência".
     U_Nota_Entrada_Detalhe_Novo::ConferenciaDivergencias* Divergencias;
 

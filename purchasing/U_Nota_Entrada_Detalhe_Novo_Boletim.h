@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/text/Variant.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+class TF_Nota_Entrada_Novo;
+class TF_Nota_Entrada_Detalhe_Novo;
+
+namespace U_Nota_Entrada_Detalhe_Novo {
+
+inline constexpr const char* kBoletimSemItens =
+    "Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ";
+inline constexpr const char* kProblemasAdicionarBO = "Problemas ao adicionar o B.O.! ";
+inline constexpr const char* kProblemasExcluirBO = "Problemas ao excluir o B.O.! ";
+inline constexpr const char* kExcluirBoletim = "Deseja excluir o registro selecionado?";
+
+// The refusal of a report another live invoice settles.
+std::string MensagemBoletimCadastrado(const std::string& Nota);
+
+// The origin of a complement invoice and the occurrence reports a return settles, on the related documents tab.
+class ComplementoBoletim : public platform::ui::Component {
+public:
+    ComplementoBoletim(TF_Nota_Entrada_Detalhe_Novo& Cabecalho, TF_Nota_Entrada_Novo& Lista,
+                       platform::ui::Control* Pai);
+    ~ComplementoBoletim() override;
+
+    platform::db::Query& Q_BO = Own<platform::db::Query>("Q_BO", "Data_Base");
+    platform::db::DataSource& DS_BO = Own<platform::db::DataSource>("DS_BO", &Q_BO);
+
+    platform::ui::GroupBox* gbNFOrigem;
+    platform::ui::DBEdit* dbNFOrigem;
+    platform::ui::DBEdit* dbSerieNFOrigem;
+    platform::ui::SpeedButton* b_NF_Origem;
+    platform::ui::GroupBox* gbBoletim;
+    platform::ui::DBGrid* grdBoletim;
+    platform::ui::SpeedButton* SpeedButton8;
+    platform::ui::SpeedButton* SpeedButton9;
+
+    // The groups by the invoice's category; the reports linked to it.
+    void Mostra();
+    void AbreBO();
+    void b_NF_OrigemClick(platform::ui::Component* Sender);
+    void SpeedButton8Click(platform::ui::Component* Sender);
+    void SpeedButton9Click(platform::ui::Component* Sender);
+    void PreencherDados(bool Adiciona, const platform::text::Variant& BO);
+    // False, after its message, when another live invoice settles the report.
+    bool PesquisaBO(const platform::text::Variant& BO);
+
+private:
+    platform::db::Dataset& Nota() const;
+    bool AtualizaBoletim() const;
+    void VinculaBoletim(const platform::text::Variant& BO, bool Vincula);
+    void Recalcula();
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho_;
+    TF_Nota_Entrada_Novo& Lista_;
+};
+
+}

@@ -1,0 +1,161 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "core/C_PesquisaGlobal.h"
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Boletim.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo_Documentos.h"
+
+#include <memory>
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_Detalhe_Novo;
+using platform::text::Variant;
+
+namespace {
+
+constexpr int kNota = 900;
+
+// A return category that marks its reports invoiced, a complement category, and reports of customer 77.
+class BoletimNotaEntradaTest : public NotaEntradaTest {
+protected:
+    void SetUp() override
+    {
+        NotaEntradaTest::SetUp();
+        db.Insert("TALVO_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_MAT.CATEGORIA_NOTA_ENTRADA", {{"ID_CATEGORIA_ENTRADA", 13}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 13},
+                                                       {"DESCRICAO", "Complemento"}, {"NOTA_COMPLEMENTO", 1},
+                                                       {"ID_MODELO_DOCUMENTO_EFD", 2}});
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET SOLICITAR_BOLETIM_OCORRENCIA = 1"
+                             " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 12");
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 777}, {"ATIVA", 1}});
+        db.Session().Execute("UPDATE TALVO_FIN.CLIENTE SET ID_ENTIDADE = 777 WHERE CODIGO_CLIENTE = 77");
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+    void Abre(std::map<std::string, Variant> Extra)
+    {
+        Nota(kNota, "A", Extra);
+        lista = Lista();
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+        Cabecalho().HabilitaFornecedorOuCliente(lista->Q_Nota_Entrada.FieldByName("DEVOLUCAO").AsInteger());
+        Boletins().Mostra();
+    }
+    void AbreDevolucao()
+    {
+        Abre({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(12)}, {"CODIGO_FORNECEDOR", Variant::Null()},
+              {"CODIGO_CLIENTE", Variant(77)}, {"DATA_EMISSAO", Variant::Null()}, {"TOTAL_PRODUTOS", Variant(0)},
+              {"VALOR_TOTAL", Variant(0)}});
+    }
+    struct Item {
+        const char* unidade;
+        double peso, quantidade, unitario;
+        int produto;
+    };
+    void Boletim(int Id, std::initializer_list<Item> Itens, const Variant& NotaEntrada = Variant::Null())
+    {
+        db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", Id}, {"SEQUENCIAL_PEDIDO", Id},
+                                                       {"CODIGO_CLIENTE", 77}, {"CODIGO_EMPRESA", 1}, {"OPERACAO", "P"},
+                                                       {"NOTA_ENTRADA", 0}, {"SEQUENCIAL_NOTA_ENTRADA", NotaEntrada}});
+        int n = 0;
+        for (const Item& i : Itens)
+            db.Insert("TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
+                      {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", Id * 10 + ++n}, {"ID_BOLETIM_OCORRENCIA_DEV", Id},
+                       {"SEQUENCIAL_PEDIDO", Id}, {"SEQUENCIAL_PRODUTO", i.produto}, {"CODIGO_UNIDADE_MEDIDA", i.unidade},
+                       {"PESO", i.peso}, {"QUANTIDADE", i.quantidade}, {"VALOR_UNITARIO", i.unitario}});
+    }
+    // The search answers with the row of this key in its first column.
+    void Escolhe(ScriptedDriver& driver, int Chave, std::shared_ptr<int> Oferecidas = nullptr)
+    {
+        driver.OnModal("F_PesquisaGlobal", [Chave, Oferecidas](Form& form) {
+            auto& pesquisa = dynamic_cast<TF_PesquisaGlobal&>(form);
+            if (Oferecidas)
+                *Oferecidas = pesquisa.Query.RecordCount();
+            ASSERT_TRUE(pesquisa.Query.Locate(pesquisa.Query.Fields()[0].FieldName(), Variant(Chave)));
+            pesquisa.B_OKClick(nullptr);
+        });
+    }
+    double Campo(const char* Nome) { return lista->Q_Nota_Entrada.FieldByName(Nome).AsFloat(); }
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    ComplementoBoletim& Boletins() { return *Cabecalho().Documentos->Complemento; }
+
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+}
+
+TEST_F(BoletimNotaEntradaTest, AFirstReportGivesTheInvoiceItsValueAndDateAndALaterOneAdds)
+{
+    Boletim(5, {{"KG", 10.5, 0, 3.333, 1}, {"UN", 0, 4, 12.5, 2}});
+    Boletim(6, {{"KG", 0.335, 0, 1, 3}, {"KG", 0.335, 0, 1, 3}});
+    AbreDevolucao();
+    EXPECT_TRUE(Boletins().gbBoletim->Visible);
+    EXPECT_FALSE(Boletins().gbNFOrigem->Visible);
+    ScriptedDriver driver;
+    Escolhe(driver, 5);
+    Boletins().SpeedButton8Click(nullptr);
+    EXPECT_EQ(Campo("TOTAL_PRODUTOS"), 85);
+    EXPECT_EQ(Campo("VALOR_TOTAL"), 85);
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("DATA_EMISSAO").AsDateTime(),
+              platform::text::DateOf(U_TALVO::DataHoraServidor()));
+    EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_ENTRADA || ':' || NOTA_ENTRADA FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV"
+                    " WHERE ID_BOLETIM_OCORRENCIA_DEV = 5"),
+              "900:1");
+    Escolhe(driver, 6);
+    Boletins().SpeedButton8Click(nullptr);
+    EXPECT_DOUBLE_EQ(Campo("TOTAL_PRODUTOS"), 85.67) << "one product's kilos are priced together";
+    EXPECT_EQ(Boletins().Q_BO.RecordCount(), 2);
+
+    driver.ExpectMessage(MsgDlgType::Confirmation, kExcluirBoletim, mrYes);
+    ASSERT_TRUE(Boletins().Q_BO.Locate("ID_BOLETIM_OCORRENCIA_DEV", Variant(5)));
+    Boletins().SpeedButton9Click(nullptr);
+    driver.Verify();
+    EXPECT_DOUBLE_EQ(Campo("TOTAL_PRODUTOS"), 0.67);
+    EXPECT_EQ(Valor("SELECT NVL(SEQUENCIAL_NOTA_ENTRADA, 0) || ':' || NOTA_ENTRADA FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV"
+                    " WHERE ID_BOLETIM_OCORRENCIA_DEV = 5"),
+              "0:0");
+}
+
+TEST_F(BoletimNotaEntradaTest, AReportAnotherLiveInvoiceSettlesOrWithoutItemsIsNotLinked)
+{
+    Nota(950, "A");
+    Boletim(5, {{"KG", 1, 0, 10, 1}}, Variant(950));
+    Boletim(7, {});
+    AbreDevolucao();
+    ScriptedDriver driver;
+    Escolhe(driver, 5);
+    driver.ExpectMessage(MsgDlgType::Warning, MensagemBoletimCadastrado("950"));
+    Boletins().SpeedButton8Click(nullptr);
+    Escolhe(driver, 7);
+    driver.ExpectMessage(MsgDlgType::Warning, kBoletimSemItens);
+    Boletins().SpeedButton8Click(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Campo("TOTAL_PRODUTOS"), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA = 900"), "0");
+}
+
+TEST_F(BoletimNotaEntradaTest, TheComplementsOriginIsChosenAmongThePartnersInvoices)
+{
+    Nota(801, "A", {{"SERIE", Variant("2")}});
+    Nota(802, "A", {{"CODIGO_FORNECEDOR", Variant(77)}});
+    Abre({{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(13)}});
+    EXPECT_TRUE(Boletins().gbNFOrigem->Visible);
+    EXPECT_FALSE(Boletins().gbBoletim->Visible);
+    ScriptedDriver driver;
+    auto oferecidas = std::make_shared<int>(0);
+    Escolhe(driver, 801, oferecidas);
+    Boletins().b_NF_OrigemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(*oferecidas, 2) << "the supplier's own invoices: 801 and this one";
+    EXPECT_EQ(Campo("NOTA_COMPLEMENTO"), 801);
+    EXPECT_EQ(lista->Q_Nota_Entrada.FieldByName("SERIE_COMPLEMENTO").AsString(), "2");
+    EXPECT_EQ(Campo("CODIGO_FORNECEDOR"), 500);
+}
