@@ -19,6 +19,7 @@
 class TF_Titulo_Pagar;
 class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_Detalhe_Custo;
+class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 
 namespace U_Titulo_Pagar_Detalhe {
 
@@ -165,7 +166,9 @@ public:
     // "Ocorrências": the title's occurrence history.
     platform::ui::TabSheet* TabSheet5;
     platform::ui::DBGrid* DBGrid4;
+    platform::ui::SpeedButton* b_add_ocorrencia;
     platform::ui::SpeedButton* b_del_ocorrencia;
+    TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Ocorrencia = nullptr;
     platform::ui::DBGrid* DBGrid_CancelamentoPagFor;
 
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
@@ -328,7 +331,12 @@ private:
     void CriaCancelamentoPagFor();
     void CriaOcorrencias();
     void ReabreOcorrencias();
+    void b_add_ocorrenciaClick(platform::ui::Component* Sender);
     void b_del_ocorrenciaClick(platform::ui::Component* Sender);
+    void DBGrid4CellClick(platform::ui::Component* Sender);
+    void Q_HistoricoOcorrenciaAfterInsert(platform::db::Dataset& DataSet);
+    void Q_HistoricoOcorrenciaBeforePost(platform::db::Dataset& DataSet);
+    void Q_HistoricoOcorrenciaAfterPost(platform::db::Dataset& DataSet);
     void Q_HistoricoOcorrenciaBeforeDelete(platform::db::Dataset& DataSet);
     void RecarregaTitulo();
     void BloqueiaCabecalho();
