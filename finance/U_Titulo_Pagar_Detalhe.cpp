@@ -280,6 +280,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     CriaHistoricoPagamento();
     CriaCancelamentoPagFor();
     CriaOcorrencias();
+    CriaAnexos();
     MontaConsultas();
     FirstTabField = RG_Origem;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
@@ -801,6 +802,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     ReabreModalidade();
     ReabreCusto();
     ReabreOcorrencias();
+    ReabreAnexos();
     Panel12->Visible = plano_contas_unificado == 1;
     DBGrid_Custo->Columns[2].Title = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
     Q_HistoricoCancelamentoPagFor.Close();

@@ -7,12 +7,14 @@
 #include "platform/db/UpdateSQL.h"
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/Report.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiDriver.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ class TF_Titulo_Pagar;
 class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_Detalhe_Custo;
 class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+class TF_Titulo_Pagar_Detalhe_Anexos;
 
 namespace U_Titulo_Pagar_Detalhe {
 
@@ -170,6 +173,14 @@ public:
     platform::ui::SpeedButton* b_del_ocorrencia;
     TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Ocorrencia = nullptr;
     platform::ui::DBGrid* DBGrid_CancelamentoPagFor;
+    // "Anexos": files kept on the title.
+    platform::ui::TabSheet* tabAnexos;
+    platform::ui::CxGrid* cxGridAnexos;
+    platform::ui::CxGridDBTableView* cxGridAnexosDBTV;
+    platform::ui::SpeedButton* B_AdicionaAnexos;
+    platform::ui::SpeedButton* B_ModificaAnexos;
+    platform::ui::SpeedButton* B_ExcluiAnexos;
+    TF_Titulo_Pagar_Detalhe_Anexos* F_Anexos = nullptr;
 
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
@@ -194,6 +205,10 @@ public:
     platform::db::UpdateSQL& Upd_HistoricoOcorrencia = Own<platform::db::UpdateSQL>("Upd_HistoricoOcorrencia");
     platform::db::DataSource& DS_HistoricoOcorrencia =
         Own<platform::db::DataSource>("DS_HistoricoOcorrencia", &Q_HistoricoOcorrencia);
+    platform::db::Query& Q_TituloPagarAnexos = Own<platform::db::Query>("Q_TituloPagarAnexos", "Data_Base");
+    platform::db::UpdateSQL& Upd_TituloPagarAnexos = Own<platform::db::UpdateSQL>("Upd_TituloPagarAnexos");
+    platform::db::DataSource& DS_TituloPagarAnexos =
+        Own<platform::db::DataSource>("DS_TituloPagarAnexos", &Q_TituloPagarAnexos);
     platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
     platform::db::Query& Q_Custo_Titulo_Pagar = Own<platform::db::Query>("Q_Custo_Titulo_Pagar", "Data_Base");
     platform::db::UpdateSQL& Upd_Custo_Titulo_Pagar = Own<platform::db::UpdateSQL>("Upd_Custo_Titulo_Pagar");
@@ -339,6 +354,21 @@ private:
     void Q_HistoricoOcorrenciaAfterPost(platform::db::Dataset& DataSet);
     void Q_HistoricoOcorrenciaBeforeDelete(platform::db::Dataset& DataSet);
     void RecarregaTitulo();
+    void CriaAnexos();
+    void ReabreAnexos();
+    void HabilitaAnexos();
+    void tabAnexosShow(platform::ui::Component* Sender);
+    void B_AdicionaAnexosClick(platform::ui::Component* Sender);
+    void B_ModificaAnexosClick(platform::ui::Component* Sender);
+    void B_ExcluiAnexosClick(platform::ui::Component* Sender);
+    void cxGridAnexosDBTVDblClick(platform::ui::Component* Sender);
+    void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick();
+    void Q_TituloPagarAnexosAfterOpen(platform::db::Dataset& DataSet);
+    void Q_TituloPagarAnexosAfterInsert(platform::db::Dataset& DataSet);
+    void Q_TituloPagarAnexosBeforePost(platform::db::Dataset& DataSet);
+    void GravaArquivoAnexo(bool Exclusao);
+    // The bytes of the chosen file, read before the row's post.
+    std::optional<std::string> bytesAnexo_;
     void BloqueiaCabecalho();
     void CriaDistribuicao();
     void MontaConsultaCusto();
