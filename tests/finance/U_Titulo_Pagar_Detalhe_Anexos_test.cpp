@@ -113,10 +113,12 @@ TEST_F(AnexoTituloPagarTest, AnUnreadableFileLeavesNoRowAndADescriptionChangeKee
     t.B_AdicionaAnexos->click();
     NoDialogo([&](TF_Titulo_Pagar_Detalhe_Anexos& a) {
         EXPECT_TRUE(a.arquivoAnexado.empty());
-        t.Q_TituloPagarAnexos.FieldByName("DESCRICAO").SetAsString("Contrato assinado");
-        a.B_GravaClick(a.B_Grava);
+        a.DBEdit2->set_text("Contrato assinado");
+        a.B_Grava->click();
     });
-    t.cxGridAnexosDBTV->OnDblClick(t.cxGridAnexosDBTV);
+    t.cxGridAnexosDBTV->click_cell(1, 1);
+    t.cxGridAnexosDBTV->click_cell(1, 1);
+    t.cxGridAnexosDBTV->double_click(1);
     driver.Verify();
     EXPECT_EQ(Texto("SELECT DESCRICAO FROM TALVO_FIN.TITULO_PAGAR_ANEXOS"), "Contrato assinado");
     EXPECT_EQ(Texto("SELECT ARQUIVO FROM TALVO_FIN.TITULO_PAGAR_ANEXOS"), std::string("%PDF-1.4\0contrato", 17));
