@@ -276,6 +276,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
     CriaDocumento();
     CriaDistribuicao();
+    CriaFavorecido();
     CriaModalidade();
     CriaHistoricoPagamento();
     CriaCancelamentoPagFor();

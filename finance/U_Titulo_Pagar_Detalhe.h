@@ -145,6 +145,12 @@ public:
     platform::ui::DBEdit* DBEdit3;
     platform::ui::DBMemo* edmObservacao;
     platform::ui::DBMemo* edmObservacaoPagEletronico;
+    // "Favorecido": the beneficiary paid through the supplier's registered accounts.
+    platform::ui::TabSheet* tbFavorecido;
+    platform::ui::DBEdit* edtFavorecido;
+    platform::ui::SpeedButton* btnFavorecido;
+    platform::ui::Label* lblCgcFavorecido;
+    platform::ui::DBEdit* dbeCgcFavorecido;
     // "Modalidade Pagamento".
     platform::ui::TabSheet* TabSheet4;
     platform::ui::DBGrid* DBGrid_Modalidade;
@@ -310,6 +316,11 @@ public:
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
     void b_imprimirClick(platform::ui::Component* Sender);
+    void btnFavorecidoClick(platform::ui::Component* Sender);
+    void edtFavorecidoExit(platform::ui::Component* Sender);
+    void B_ContratoClick(platform::ui::Component* Sender);
+    void DBEdit18Exit(platform::ui::Component* Sender);
+    void RG_OrigemExit(platform::ui::Component* Sender);
     // Refuses a beneficiary whose CNPJ or CPF fails its check digits, under the configuration.
     void ValidaDocumentoFavorecido(platform::db::Dataset& Linha);
 
@@ -354,6 +365,8 @@ private:
     void Q_HistoricoOcorrenciaAfterPost(platform::db::Dataset& DataSet);
     void Q_HistoricoOcorrenciaBeforeDelete(platform::db::Dataset& DataSet);
     void RecarregaTitulo();
+    void CriaFavorecido();
+    void HabilitaFavorecido();
     void CriaAnexos();
     void ReabreAnexos();
     void HabilitaAnexos();
