@@ -1143,6 +1143,7 @@ void TF_Titulo_Pagar::OrigensDoFormulario()
         detalhe.HabilitaOrigem('O', false);
     detalhe.HabilitaOrigem('L', false);
     detalhe.HabilitaOrigem('A', false);
+    detalhe.desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(Dataset& Q)

@@ -874,8 +874,10 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
     HabilitaOrigem('A', AdiantamentoFornecedorDetalhe);
     if (origem == "A")
         RG_Origem->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = b_parcela->Enabled = false;
+    desabilita_origem_avulso();
     TravaPorLista();
     TravaNotaFechada();
+    habilita_origem_previsao();
     if (origem == "T") {
         B_Novo->Visible = B_Novo->Enabled = false;
         Novo1->Visible = Novo1->Enabled = false;
@@ -883,8 +885,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
     if (origem == "M")
         DBEdit20->Enabled = b_Empresa->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = false;
     AplicaCores();
-    if (Lista.habilitarDataEmissao(titulo))
-        DBDateEdit1->Enabled = true;
+    HabilitaDataEmissao();
     RG_OrigemChange(RG_Origem);
 }
 
@@ -1066,6 +1067,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
         ReabreTotalCusto();
     if (pagina == TabSheet4)
         ReabreModalidade();
+    desabilita_origem_avulso();
     if (pagina == TabSheet3) {
         const bool estrangeira = Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) !=
                                  Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));

@@ -321,6 +321,9 @@ public:
     void B_ContratoClick(platform::ui::Component* Sender);
     void DBEdit18Exit(platform::ui::Component* Sender);
     void RG_OrigemExit(platform::ui::Component* Sender);
+    void desabilita_origem_avulso();
+    void habilita_origem_previsao();
+    void HabilitaDataEmissao();
     // Refuses a beneficiary whose CNPJ or CPF fails its check digits, under the configuration.
     void ValidaDocumentoFavorecido(platform::db::Dataset& Linha);
 
@@ -367,6 +370,7 @@ private:
     void RecarregaTitulo();
     void CriaFavorecido();
     void HabilitaFavorecido();
+    void MostraDocumentoFavorecido();
     void CriaAnexos();
     void ReabreAnexos();
     void HabilitaAnexos();

@@ -1,5 +1,5 @@
 // The record form's links to another party: the beneficiary paid through the supplier's registered
-// accounts (tab "Favorecido") and the contract of a contract title.
+// accounts (tab "Favorecido") and the contract of a contract title; the origin-dependent enabling.
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 
 #include "core/C_PesquisaGlobal5.h"
@@ -129,9 +129,7 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit(Component*)
         {"AGENCIA_FAVORECIDO_CCE", "AGENCIA"},           {"DIGITO_AGENCIA_CCE", "DIGITO_AGENCIA"}};
     for (const auto& [destino, origem] : copias)
         t.FieldByName(destino).SetValue(favorecido.FieldByName(origem).AsVariant());
-    const bool juridica = valor("TIPO_PESSOA_FAVORECIDO") == "J";
-    lblCgcFavorecido->Caption = juridica ? "CNPJ" : "CPF";
-    t.FieldByName("CGC_FAVORECIDO").EditMask = U_TALVO::LeConfiguracao(juridica ? "MASCARA_CNPJ" : "MASCARA_CPF").AsString();
+    MostraDocumentoFavorecido();
 }
 
 // Only while there is no payment modality row may the beneficiary change.
@@ -175,4 +173,49 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(Component*)
 {
     if (Titulo().FieldByName("ORIGEM").AsString() == "T" && Num(Titulo().FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0)
         Foca(DBEdit18);
+}
+
+// A loose or forecast title of the shown list may only become another loose title.
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
+{
+    const std::string origem = Titulo().FieldByName("ORIGEM").AsString();
+    if (!Lista.Visible || (origem != "D" && origem != "P"))
+        return;
+    for (char valor : {'M', 'T', 'A', 'P', 'C', 'O'})
+        HabilitaOrigem(valor, false);
+    HabilitaOrigem('D', true);
+}
+
+// A forecast not yet approved opens its dates, value, number and kind again.
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
+{
+    Query& t = Titulo();
+    const std::string situacao = t.FieldByName("SITUACAO_APROVACAO").AsString();
+    if (!Editando() || t.FieldByName("ORIGEM").AsString() != "P" || (situacao != "N" && situacao != "V"))
+        return;
+    for (Control* c : std::initializer_list<Control*>{DBDateEdit2, DBDateEdit3, DBEdit7, DBEdit1, DBEdit15}) {
+        c->Enabled = true;
+        c->Color = clWindow;
+    }
+    for (Control* c : std::initializer_list<Control*>{B_Especie, edmObservacao, edmObservacaoPagEletronico, b_adiciona,
+                                                      b_modifica, b_exclui, RG_Origem})
+        c->Enabled = true;
+    for (int i = 0; i < 7 && i < static_cast<int>(RG_Origem->Values.size()); ++i)
+        RG_Origem->SetItemEnabled(i, RG_Origem->Values[static_cast<std::size_t>(i)] == "D");
+}
+
+void TF_Titulo_Pagar_Detalhe::HabilitaDataEmissao()
+{
+    const bool habilitada = Lista.habilitarDataEmissao(Titulo());
+    DBDateEdit1->Enabled = habilitada;
+    DBDateEdit1->Color = habilitada ? clWindow : clBtnFace;
+}
+
+// The beneficiary's document label by its person kind, when its tab is chosen.
+void TF_Titulo_Pagar_Detalhe::MostraDocumentoFavorecido()
+{
+    const bool juridica = Titulo().FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString() == "J";
+    lblCgcFavorecido->Caption = juridica ? "CNPJ" : "CPF";
+    Titulo().FieldByName("CGC_FAVORECIDO").EditMask =
+        U_TALVO::LeConfiguracao(juridica ? "MASCARA_CNPJ" : "MASCARA_CPF").AsString();
 }

@@ -140,3 +140,72 @@ TEST_F(FavorecidoTituloPagarTest, AContractTitleTakesOnlyContractsOfItsSupplier)
         driver.Verify();
     }
 }
+
+namespace {
+
+// The origins enabled in the choice, as their letters.
+std::string OrigensAbertas(TF_Titulo_Pagar_Detalhe& t)
+{
+    std::string abertas;
+    for (std::size_t i = 0; i < t.RG_Origem->Values.size(); ++i)
+        if (t.RG_Origem->ItemEnabled(static_cast<int>(i)))
+            abertas += t.RG_Origem->Values[i];
+    return abertas;
+}
+
+}
+
+TEST_F(FavorecidoTituloPagarTest, ALooseTitleOfTheShownListMayOnlyStayLoose)
+{
+    auto& t = titulo.Abre(9401);
+    const struct {
+        const char* origem;
+        bool listaVisivel;
+        std::string abertas;
+    } casos[] = {{"D", true, "D"}, {"P", true, "D"}, {"M", true, "MTADP"}, {"D", false, "MTADP"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.origem) + (c.listaVisivel ? " shown" : " hidden"));
+        for (std::size_t i = 0; i < t.RG_Origem->Values.size(); ++i)
+            t.RG_Origem->SetItemEnabled(static_cast<int>(i), t.RG_Origem->Values[i] != "O" && t.RG_Origem->Values[i] != "L");
+        t.Lista.Q_TituloPagar.FieldByName("ORIGEM").SetAsString(c.origem);
+        t.Lista.Visible = c.listaVisivel;
+        t.desabilita_origem_avulso();
+        EXPECT_EQ(OrigensAbertas(t), c.abertas);
+    }
+    t.Lista.Visible = false;
+}
+
+TEST_F(FavorecidoTituloPagarTest, AForecastNotYetApprovedOpensItsDatesValueAndKindAgain)
+{
+    auto& t = titulo.Abre(9401);
+    auto& registro = t.Lista.Q_TituloPagar;
+    registro.FieldByName("ORIGEM").SetAsString("P");
+    const struct {
+        const char* situacao;
+        bool aberto;
+    } casos[] = {{"V", true}, {"N", true}, {"A", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.situacao);
+        for (Control* campo : std::initializer_list<Control*>{t.DBDateEdit2, t.DBDateEdit3, t.DBEdit7, t.DBEdit1, t.DBEdit15,
+                                                              t.B_Especie, t.b_adiciona, t.RG_Origem})
+            campo->Enabled = false;
+        registro.FieldByName("SITUACAO_APROVACAO").SetAsString(c.situacao);
+        t.habilita_origem_previsao();
+        for (Control* campo : std::initializer_list<Control*>{t.DBDateEdit2, t.DBDateEdit3, t.DBEdit7, t.DBEdit1, t.DBEdit15,
+                                                              t.B_Especie, t.b_adiciona, t.RG_Origem})
+            EXPECT_EQ(campo->Enabled, c.aberto) << campo->Name();
+        if (c.aberto) {
+            EXPECT_EQ(OrigensAbertas(t), "D");
+        }
+    }
+}
+
+TEST_F(FavorecidoTituloPagarTest, TheEmissionDateOpensOnlyAsTheListAllows)
+{
+    auto& t = titulo.Abre(9401);
+    t.DBDateEdit1->Enabled = true;
+    t.HabilitaDataEmissao();
+    EXPECT_FALSE(t.DBDateEdit1->Enabled) << "an edited title is not a new loose one";
+    EXPECT_EQ(t.DBDateEdit1->Color, clBtnFace);
+}
+
