@@ -18,8 +18,7 @@ protected:
     {
         CoreTest::SetUp();
         titulo_pagar_testing::Base(db);
-        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"RAZAO_SOCIAL", "Embalagens"}, {"SITUACAO", "A"}});
-        db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ALTERA_TITULO_PAGAR", 1}});
+        titulo_pagar_testing::FornecedorEParametros(db);
         for (int chave : {9501, 9502, 9503}) {
             db.Insert("TALVO_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", chave}, {"CODIGO_FORNECEDOR", 501}});
             titulo_pagar_testing::Completa(db, chave);
