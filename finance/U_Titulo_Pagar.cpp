@@ -4,6 +4,7 @@
 #include "core/U_Preview.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
+#include "finance/U_Relatorio_Solicitacao_Cheque.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "platform/db/Errors.h"
@@ -441,6 +442,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(Component* AOwner, std::string AName)
     B_Recibo->Visible = false;
     b_solicitacao = CriaBotaoBarra(*this, ToolBar1, "b_solicitacao", "Solicitação de C&heque", "", 130);
     b_solicitacao->Visible = false;
+    b_solicitacao->OnClick = [this](Component* s) { b_solicitacaoClick(s); };
 }
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar() { DestroyComponents(); }
@@ -682,6 +684,34 @@ void TF_Titulo_Pagar::B_ExcluiClick(Component*)
     F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
     Log_Talvo = LogExclusao(Q_TituloPagar);
     F_Titulo_Pagar_Detalhe->ExcluiRegistro(Q_TituloPagar);
+}
+
+// The selected titles, walked from the first row, go to key 0 of the key list; the request is
+// printed and only a printed request marks them.
+void TF_Titulo_Pagar::b_solicitacaoClick(Component*)
+{
+    if (!Q_TituloPagar.Active() || Q_TituloPagar.IsEmpty())
+        return;
+    PrintDialog impressora(nullptr);
+    if (!impressora.Execute())
+        return;
+    U_TALVO::LimpaClausulaIn(0);
+    bool selecionado = false;
+    Q_TituloPagar.DisableControls();
+    try {
+        for (Q_TituloPagar.First(); !Q_TituloPagar.Eof(); Q_TituloPagar.Next())
+            if (DBGrid1->RowSelected(Q_TituloPagar.GetBookmark())) {
+                U_TALVO::InsereClausulaIn(0, Q_TituloPagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+                selecionado = true;
+            }
+        Q_TituloPagar.First();
+    } catch (...) {
+        Q_TituloPagar.EnableControls();
+        throw;
+    }
+    Q_TituloPagar.EnableControls();
+    if (selecionado)
+        U_Relatorio_Solicitacao_Cheque::ImprimeSolicitacao(this);
 }
 
 void TF_Titulo_Pagar::B_PrintClick(Component* Sender)
@@ -1183,6 +1213,7 @@ void TF_Titulo_Pagar::OrigensDoFormulario()
         detalhe.HabilitaOrigem('O', false);
     detalhe.HabilitaOrigem('L', false);
     detalhe.HabilitaOrigem('A', false);
+    detalhe.desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(Dataset& Q)

@@ -119,6 +119,7 @@ public:
     void B_AlteraClick(platform::ui::Component* Sender) override;
     void B_ExcluiClick(platform::ui::Component* Sender) override;
     void B_PrintClick(platform::ui::Component* Sender) override;
+    void b_solicitacaoClick(platform::ui::Component* Sender);
     void B_PesquisaClick(platform::ui::Component* Sender);
     void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
     void CheckBox2Click(platform::ui::Component* Sender);

@@ -276,10 +276,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     PageControl1->OnChange = [this](Component* s) { PageControl1Change(s); };
     CriaDocumento();
     CriaDistribuicao();
+    CriaFavorecido();
     CriaModalidade();
     CriaHistoricoPagamento();
     CriaCancelamentoPagFor();
     CriaOcorrencias();
+    CriaAnexos();
     MontaConsultas();
     FirstTabField = RG_Origem;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
@@ -801,6 +803,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     ReabreModalidade();
     ReabreCusto();
     ReabreOcorrencias();
+    ReabreAnexos();
     Panel12->Visible = plano_contas_unificado == 1;
     DBGrid_Custo->Columns[2].Title = plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho";
     Q_HistoricoCancelamentoPagFor.Close();
@@ -871,8 +874,10 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
     HabilitaOrigem('A', AdiantamentoFornecedorDetalhe);
     if (origem == "A")
         RG_Origem->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = b_parcela->Enabled = false;
+    desabilita_origem_avulso();
     TravaPorLista();
     TravaNotaFechada();
+    habilita_origem_previsao();
     if (origem == "T") {
         B_Novo->Visible = B_Novo->Enabled = false;
         Novo1->Visible = Novo1->Enabled = false;
@@ -880,8 +885,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaRegrasDeAbertura()
     if (origem == "M")
         DBEdit20->Enabled = b_Empresa->Enabled = DBEdit2->Enabled = b_Fornecedor->Enabled = false;
     AplicaCores();
-    if (Lista.habilitarDataEmissao(titulo))
-        DBDateEdit1->Enabled = true;
+    HabilitaDataEmissao();
     RG_OrigemChange(RG_Origem);
 }
 
@@ -1063,6 +1067,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
         ReabreTotalCusto();
     if (pagina == TabSheet4)
         ReabreModalidade();
+    desabilita_origem_avulso();
     if (pagina == TabSheet3) {
         const bool estrangeira = Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) !=
                                  Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));

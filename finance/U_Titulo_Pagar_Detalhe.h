@@ -7,18 +7,22 @@
 #include "platform/db/UpdateSQL.h"
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/Report.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiDriver.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 class TF_Titulo_Pagar;
 class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_Detalhe_Custo;
+class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+class TF_Titulo_Pagar_Detalhe_Anexos;
 
 namespace U_Titulo_Pagar_Detalhe {
 
@@ -141,6 +145,12 @@ public:
     platform::ui::DBEdit* DBEdit3;
     platform::ui::DBMemo* edmObservacao;
     platform::ui::DBMemo* edmObservacaoPagEletronico;
+    // "Favorecido": the beneficiary paid through the supplier's registered accounts.
+    platform::ui::TabSheet* tbFavorecido;
+    platform::ui::DBEdit* edtFavorecido;
+    platform::ui::SpeedButton* btnFavorecido;
+    platform::ui::Label* lblCgcFavorecido;
+    platform::ui::DBEdit* dbeCgcFavorecido;
     // "Modalidade Pagamento".
     platform::ui::TabSheet* TabSheet4;
     platform::ui::DBGrid* DBGrid_Modalidade;
@@ -165,8 +175,18 @@ public:
     // "Ocorrências": the title's occurrence history.
     platform::ui::TabSheet* TabSheet5;
     platform::ui::DBGrid* DBGrid4;
+    platform::ui::SpeedButton* b_add_ocorrencia;
     platform::ui::SpeedButton* b_del_ocorrencia;
+    TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Ocorrencia = nullptr;
     platform::ui::DBGrid* DBGrid_CancelamentoPagFor;
+    // "Anexos": files kept on the title.
+    platform::ui::TabSheet* tabAnexos;
+    platform::ui::CxGrid* cxGridAnexos;
+    platform::ui::CxGridDBTableView* cxGridAnexosDBTV;
+    platform::ui::SpeedButton* B_AdicionaAnexos;
+    platform::ui::SpeedButton* B_ModificaAnexos;
+    platform::ui::SpeedButton* B_ExcluiAnexos;
+    TF_Titulo_Pagar_Detalhe_Anexos* F_Anexos = nullptr;
 
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
@@ -191,6 +211,10 @@ public:
     platform::db::UpdateSQL& Upd_HistoricoOcorrencia = Own<platform::db::UpdateSQL>("Upd_HistoricoOcorrencia");
     platform::db::DataSource& DS_HistoricoOcorrencia =
         Own<platform::db::DataSource>("DS_HistoricoOcorrencia", &Q_HistoricoOcorrencia);
+    platform::db::Query& Q_TituloPagarAnexos = Own<platform::db::Query>("Q_TituloPagarAnexos", "Data_Base");
+    platform::db::UpdateSQL& Upd_TituloPagarAnexos = Own<platform::db::UpdateSQL>("Upd_TituloPagarAnexos");
+    platform::db::DataSource& DS_TituloPagarAnexos =
+        Own<platform::db::DataSource>("DS_TituloPagarAnexos", &Q_TituloPagarAnexos);
     platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
     platform::db::Query& Q_Custo_Titulo_Pagar = Own<platform::db::Query>("Q_Custo_Titulo_Pagar", "Data_Base");
     platform::db::UpdateSQL& Upd_Custo_Titulo_Pagar = Own<platform::db::UpdateSQL>("Upd_Custo_Titulo_Pagar");
@@ -292,6 +316,14 @@ public:
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
     void b_imprimirClick(platform::ui::Component* Sender);
+    void btnFavorecidoClick(platform::ui::Component* Sender);
+    void edtFavorecidoExit(platform::ui::Component* Sender);
+    void B_ContratoClick(platform::ui::Component* Sender);
+    void DBEdit18Exit(platform::ui::Component* Sender);
+    void RG_OrigemExit(platform::ui::Component* Sender);
+    void desabilita_origem_avulso();
+    void habilita_origem_previsao();
+    void HabilitaDataEmissao();
     // Refuses a beneficiary whose CNPJ or CPF fails its check digits, under the configuration.
     void ValidaDocumentoFavorecido(platform::db::Dataset& Linha);
 
@@ -328,9 +360,32 @@ private:
     void CriaCancelamentoPagFor();
     void CriaOcorrencias();
     void ReabreOcorrencias();
+    void b_add_ocorrenciaClick(platform::ui::Component* Sender);
     void b_del_ocorrenciaClick(platform::ui::Component* Sender);
+    void DBGrid4CellClick(platform::ui::Component* Sender);
+    void Q_HistoricoOcorrenciaAfterInsert(platform::db::Dataset& DataSet);
+    void Q_HistoricoOcorrenciaBeforePost(platform::db::Dataset& DataSet);
+    void Q_HistoricoOcorrenciaAfterPost(platform::db::Dataset& DataSet);
     void Q_HistoricoOcorrenciaBeforeDelete(platform::db::Dataset& DataSet);
     void RecarregaTitulo();
+    void CriaFavorecido();
+    void HabilitaFavorecido();
+    void MostraDocumentoFavorecido();
+    void CriaAnexos();
+    void ReabreAnexos();
+    void HabilitaAnexos();
+    void tabAnexosShow(platform::ui::Component* Sender);
+    void B_AdicionaAnexosClick(platform::ui::Component* Sender);
+    void B_ModificaAnexosClick(platform::ui::Component* Sender);
+    void B_ExcluiAnexosClick(platform::ui::Component* Sender);
+    void cxGridAnexosDBTVDblClick(platform::ui::Component* Sender);
+    void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick();
+    void Q_TituloPagarAnexosAfterOpen(platform::db::Dataset& DataSet);
+    void Q_TituloPagarAnexosAfterInsert(platform::db::Dataset& DataSet);
+    void Q_TituloPagarAnexosBeforePost(platform::db::Dataset& DataSet);
+    void GravaArquivoAnexo(bool Exclusao);
+    // The bytes of the chosen file, read before the row's post.
+    std::optional<std::string> bytesAnexo_;
     void BloqueiaCabecalho();
     void CriaDistribuicao();
     void MontaConsultaCusto();

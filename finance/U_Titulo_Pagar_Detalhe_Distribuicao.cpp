@@ -427,6 +427,7 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick(Component*)
     Query& t = Titulo();
     if (!EditandoOuInserindo() && !ValorAlterado(t)) {
         t.Edit();
+        desabilita_origem_avulso();
         return;
     }
     Gravar(t);
@@ -440,6 +441,7 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick(Component*)
     if (!EditandoOuInserindo())
         t.Edit();
     ReabreCusto();
+    desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick(Component*)

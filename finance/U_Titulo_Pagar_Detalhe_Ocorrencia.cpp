@@ -1,16 +1,21 @@
-// The record form's occurrence history: the tab, the delete with its checks and the reload of the
-// title after a change, which locks the header.
-#include "finance/U_Titulo_Pagar_Detalhe.h"
+// The record form's occurrence history: the tab, the add and the delete with their checks, the reload
+// of the title after a change, which locks the header; the occurrence dialog and the observation window.
+#include "finance/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
 #include "core/C_DetailGrid2.h"
+#include "core/C_PesquisaGlobal.h"
+#include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "core/U_TALVO.h"
 #include "finance/U_Titulo_Pagar.h"
 #include "platform/db/Errors.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/Menus.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace platform::ui;
 using platform::db::Dataset;
@@ -50,6 +55,12 @@ const std::vector<std::string> kTituloRelido = {
     "  JOIN TALVO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO",
     " WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE"};
 
+// An occurrence kind with the user's permission on it.
+const std::vector<std::string> kTipoOcorrencia = {
+    "SELECT O.DESCRICAO, O.TIPO_COMPLEMENTO, O.CAMPO_MODIFICACAO, O.COMPLEMENTO TEM_COMPLEMENTO,",
+    "       TALVO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) PERMISSAO",
+    "  FROM TALVO_FIN.OCORRENCIA_PAGAR O WHERE O.ID_OCORRENCIA_PAGAR = :ID"};
+
 // The purchase-invoice header form is open: a title it opened keeps its header editable.
 bool NotaEntradaAberta()
 {
@@ -77,10 +88,25 @@ void TF_Titulo_Pagar_Detalhe::CriaOcorrencias()
                         {"DESCRICAO_OCORRENCIA", "Descrição", 200},
                         {"COMPLEMENTO", "Complemento", 140},
                         {"OBSERVACAO_MOSTRAR", "Observação", 220}};
+    DBGrid4->OnCellClick = [this](Component* s) { DBGrid4CellClick(s); };
+    b_add_ocorrencia = new SpeedButton(this, "b_add_ocorrencia", TabSheet5);
+    b_add_ocorrencia->Caption = "Adiciona";
+    Posiciona(b_add_ocorrencia, 4, 300, 90, 24);
+    b_add_ocorrencia->OnClick = [this](Component* s) { b_add_ocorrenciaClick(s); };
     b_del_ocorrencia = new SpeedButton(this, "b_del_ocorrencia", TabSheet5);
     b_del_ocorrencia->Caption = "Exclui";
-    Posiciona(b_del_ocorrencia, 4, 300, 90, 24);
+    Posiciona(b_del_ocorrencia, 98, 300, 90, 24);
     b_del_ocorrencia->OnClick = [this](Component* s) { b_del_ocorrenciaClick(s); };
+    auto* menu = new PopupMenu(this, "PopupMenu_Ocorrencia");
+    const auto item = [&](const char* nome, const char* legenda, const char* atalho, SpeedButton* botao) {
+        C_DetailGrid2::CriaItemMenu(*this, *menu, nome, legenda, atalho)->OnClick = [botao](Component*) {
+            if (botao->Enabled)
+                botao->Click();
+        };
+    };
+    item("Adiciona2", "Adiciona", "Ins", b_add_ocorrencia);
+    item("Exclui2", "Exclui", "Ctrl+Del", b_del_ocorrencia);
+    DBGrid4->Popup = menu;
     Q_HistoricoOcorrencia.SQL().AddStrings(
         {"SELECT H.*, O.DESCRICAO DESCRICAO_OCORRENCIA, O.CAMPO_MODIFICACAO,",
          "       SUBSTR(H.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR, L.ID_OCORRENCIA_LOGISTICA",
@@ -104,7 +130,11 @@ void TF_Titulo_Pagar_Detalhe::CriaOcorrencias()
     upd.DeleteSQL.Add(
         "DELETE FROM TALVO_FIN.HISTORICO_OCORRENCIA WHERE ID_HISTORICO_OCORRENCIA = :OLD_ID_HISTORICO_OCORRENCIA");
     Q_HistoricoOcorrencia.UpdateObject = &upd;
+    Q_HistoricoOcorrencia.AfterInsert = [this](Dataset& d) { Q_HistoricoOcorrenciaAfterInsert(d); };
+    Q_HistoricoOcorrencia.BeforePost = [this](Dataset& d) { Q_HistoricoOcorrenciaBeforePost(d); };
+    Q_HistoricoOcorrencia.AfterPost = [this](Dataset& d) { Q_HistoricoOcorrenciaAfterPost(d); };
     Q_HistoricoOcorrencia.BeforeDelete = [this](Dataset& d) { Q_HistoricoOcorrenciaBeforeDelete(d); };
+    F_Ocorrencia = Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(this, *this);
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreOcorrencias()
@@ -113,6 +143,69 @@ void TF_Titulo_Pagar_Detalhe::ReabreOcorrencias()
     Q_HistoricoOcorrencia.ParamByName("SEQUENCIAL_TITULO_PAGAR")
         .SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     Q_HistoricoOcorrencia.Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick(Component*)
+{
+    if (Inserindo() || (Editando() && Titulo().FieldByName("DATA_BAIXA").IsNull()))
+        SalvaTitulo();
+    if (!Q_HistoricoOcorrencia.Active())
+        ReabreOcorrencias();
+    F_Ocorrencia->NovoRegistro(Q_HistoricoOcorrencia);
+    RecarregaTitulo();
+    ReabreOcorrencias();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterInsert(Dataset& DataSet)
+{
+    const platform::text::DateTime agora = U_TALVO::DataHoraServidor();
+    DataSet.FieldByName("ID_HISTORICO_OCORRENCIA")
+        .SetAsFloat(U_TALVO::ProximaSequencia("TALVO_FIN.SQ_HISTORICO_OCORRENCIA"));
+    DataSet.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    DataSet.FieldByName("USUARIO").SetAsString(UsuarioBanco());
+    DataSet.FieldByName("DATA").SetValue(Variant(platform::text::DateOf(agora)));
+    DataSet.FieldByName("DATA_CRIACAO").SetValue(Variant(agora));
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(Dataset& DataSet)
+{
+    const auto foca = [this] {
+        if (F_Ocorrencia->DBEdit1->CanFocus())
+            F_Ocorrencia->DBEdit1->SetFocus();
+    };
+    Query tipo(nullptr, "Q_Ocorrencia", "Data_Base");
+    tipo.SQL().SetStrings(kTipoOcorrencia);
+    tipo.ParamByName("ID").SetValue(DataSet.FieldByName("ID_OCORRENCIA_PAGAR").AsVariant());
+    tipo.Open();
+    if (!tipo.IsEmpty() && Num(tipo.FieldByName("PERMISSAO").AsVariant()) == 0) {
+        MessageDlg(U_Titulo_Pagar_Detalhe_Ocorrencia::SemPermissao(UsuarioBanco(), tipo.FieldByName("DESCRICAO").AsString()),
+                   MsgDlgType::Error, mbOK);
+        foca();
+        platform::db::Abort();
+    }
+    if (DataSet.FieldByName("COMPLEMENTO").AsString().empty()) {
+        MessageDlg("Por Favor informe o Complemento!", MsgDlgType::Warning, mbOK);
+        foca();
+        platform::db::Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterPost(Dataset&)
+{
+    Lista.Log_Talvo = U_Titulo_Pagar::LogAlteracao(Titulo());
+}
+
+// The observation of the clicked row's "Descrição" cell, in a window of its own.
+void TF_Titulo_Pagar_Detalhe::DBGrid4CellClick(Component*)
+{
+    if (DBGrid4->SelectedIndex() != 4 || !Q_HistoricoOcorrencia.Active() || Q_HistoricoOcorrencia.IsEmpty())
+        return;
+    const std::string observacao = Q_HistoricoOcorrencia.FieldByName("OBSERVACAO_MOSTRAR").AsString();
+    if (observacao.empty())
+        return;
+    auto janela = std::make_unique<TF_Titulo_Pagar_Ocorrencia>(this);
+    janela->mObservacao->SetText(observacao);
+    janela->ShowModal();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(Component*)
@@ -206,4 +299,189 @@ void TF_Titulo_Pagar_Detalhe::BloqueiaCabecalho()
                                                       b_Fornecedor})
         c->Enabled = false;
     Label32->Visible = false;
+}
+
+namespace U_Titulo_Pagar_Detalhe_Ocorrencia {
+
+std::string SemPermissao(const std::string& Usuario, const std::string& Descricao)
+{
+    return "Operação não permitida! Usuário: \"" + Usuario + "\", não tem permissão na oocorrencia a pagar: \"" +
+           Descricao + "\".  Por favor, verifique!";
+}
+
+}
+
+TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(Component* AOwner, TF_Titulo_Pagar_Detalhe& ATitulo)
+    : TF_DetailGrid2(AOwner, "F_Titulo_Pagar_Detalhe_Ocorrencia"), Titulo(ATitulo)
+{
+    Caption = "Detalhes Ocorrências";
+    Width = 560;
+    Height = 330;
+    auto* ds = &Titulo.DS_HistoricoOcorrencia;
+    auto rotulo = [this](const char* nome, const char* legenda, int t) {
+        auto* r = new Label(this, nome, this);
+        r->Caption = legenda;
+        Posiciona(r, 8, t + 3, 100, 13);
+    };
+    auto campo = [this, ds](const char* nome, const char* coluna, int t, int w) {
+        auto* e = new DBEdit(this, nome, this);
+        e->SetDataSource(ds);
+        e->SetDataField(coluna);
+        Posiciona(e, 110, t, w, 21);
+        return e;
+    };
+    rotulo("Label1", "Data", 40);
+    DBDateEdit1 = campo("DBDateEdit1", "DATA", 40, 90);
+    rotulo("Label2", "Ocorrência", 68);
+    DBEdit1 = campo("DBEdit1", "ID_OCORRENCIA_PAGAR", 68, 70);
+    DBEdit1->OnExit = [this](Component* s) { DBEdit1Exit(s); };
+    b_ocorrencia = new SpeedButton(this, "b_ocorrencia", this);
+    b_ocorrencia->Caption = "...";
+    Posiciona(b_ocorrencia, 182, 67, 23, 22);
+    b_ocorrencia->OnClick = [this](Component* s) { b_ocorrenciaClick(s); };
+    DBEdit1->OnKeyDown = [this](Component*, int& Key, ShiftState) {
+        if (Key == VK_F3 && b_ocorrencia->Enabled)
+            b_ocorrencia->Click();
+    };
+    DBText1 = new DBText(this, "DBText1", this);
+    DBText1->SetDataSource(ds);
+    DBText1->SetDataField("DESCRICAO_OCORRENCIA");
+    Posiciona(DBText1, 212, 71, 320, 13);
+    rotulo("Label3", "Complemento", 96);
+    edtComplemento = new MaskEdit(this, "edtComplemento", this);
+    Posiciona(edtComplemento, 110, 96, 200, 21);
+    edtComplemento->OnChange = [this](Component* s) { edtComplementoChange(s); };
+    rotulo("Label4", "Observação", 124);
+    DBMemo1 = new DBMemo(this, "DBMemo1", this);
+    DBMemo1->SetDataSource(ds);
+    DBMemo1->SetDataField("OBSERVACAO");
+    Posiciona(DBMemo1, 110, 124, 420, 120);
+    FirstTabField = DBDateEdit1;
+}
+
+TF_Titulo_Pagar_Detalhe_Ocorrencia::~TF_Titulo_Pagar_Detalhe_Ocorrencia() { DestroyComponents(); }
+
+Query& TF_Titulo_Pagar_Detalhe_Ocorrencia::Linha() { return Titulo.Q_HistoricoOcorrencia; }
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::FormShow(Component* Sender)
+{
+    FirstTabField = DBDateEdit1;
+    TF_DetailGrid2::FormShow(Sender);
+    Query& linha = Linha();
+    if (linha.State() == platform::db::DatasetState::Insert || linha.State() == platform::db::DatasetState::Edit)
+        linha.FieldByName("DATA").SetValue(Variant(platform::text::DateOf(U_TALVO::DataHoraServidor())));
+    DBDateEdit1->Enabled = false;
+    edtComplemento->EditMask.clear();
+    edtComplemento->SetText("");
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::B_NovoClick(Component* Sender)
+{
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+    TF_DetailGrid2::B_NovoClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick(Component*)
+{
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+    TF_PesquisaGlobal& pesquisa = *F_PesquisaGlobal;
+    pesquisa.Query.SQL().Clear();
+    pesquisa.Query.SQL().AddStrings(
+        {"SELECT O.DESCRICAO \"Descrição\", O.ID_OCORRENCIA_PAGAR \"Código\" FROM TALVO_FIN.OCORRENCIA_PAGAR O",
+         " WHERE TALVO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) = 1",
+         "   AND O.DESCRICAO LIKE :wordsearch",
+         " ORDER BY O.DESCRICAO"});
+    pesquisa.WordSearch = true;
+    pesquisa.ResultField = 2;
+    Variant escolhido;
+    pesquisa.Open(escolhido);
+    if (escolhido.IsNull())
+        return;
+    Query& linha = Linha();
+    if (linha.State() == platform::db::DatasetState::Browse)
+        linha.Edit();
+    linha.FieldByName("ID_OCORRENCIA_PAGAR").SetValue(escolhido);
+    DBEdit1Exit(DBEdit1);
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::Complemento(bool Aberto, TColor Cor)
+{
+    edtComplemento->Enabled = Aberto;
+    edtComplemento->Color = Cor;
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::PoeComplemento(const std::string& Texto)
+{
+    edtComplemento->SetText(Texto);
+    Linha().FieldByName("COMPLEMENTO").SetAsString(Texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(Component*)
+{
+    Query& linha = Linha();
+    if (linha.State() == platform::db::DatasetState::Browse)
+        return;
+    Query tipo(nullptr, "Q_Ocorrencia", "Data_Base");
+    tipo.SQL().SetStrings(kTipoOcorrencia);
+    tipo.ParamByName("ID").SetValue(linha.FieldByName("ID_OCORRENCIA_PAGAR").AsVariant());
+    tipo.Open();
+    linha.FieldByName("DESCRICAO_OCORRENCIA").SetAsString(tipo.IsEmpty() ? "" : tipo.FieldByName("DESCRICAO").AsString());
+    if (tipo.IsEmpty())
+        return;
+    linha.FieldByName("COMPLEMENTO").EditMask.clear();
+    if (Num(tipo.FieldByName("PERMISSAO").AsVariant()) == 0) {
+        MessageDlg(U_Titulo_Pagar_Detalhe_Ocorrencia::SemPermissao(UsuarioBanco(), tipo.FieldByName("DESCRICAO").AsString()),
+                   MsgDlgType::Error, mbOK);
+        if (DBEdit1->CanFocus())
+            DBEdit1->SetFocus();
+        platform::db::Abort();
+    }
+    if (Num(tipo.FieldByName("TEM_COMPLEMENTO").AsVariant()) != 1) {
+        PoeComplemento(".");
+        Complemento(false, clMenu);
+        return;
+    }
+    Complemento(true);
+    const std::string tipoComplemento = tipo.FieldByName("TIPO_COMPLEMENTO").AsString();
+    const std::string campo = tipo.FieldByName("CAMPO_MODIFICACAO").AsString();
+    if (tipoComplemento == "D") {
+        edtComplemento->EditMask = "!99/99/0000;0;";
+        edtComplemento->SetText("");
+    } else if (tipoComplemento == "C") {
+        edtComplemento->EditMask.clear();
+        if (campo == "U")
+            PoeComplemento(Titulo.TituloAtual().FieldByName("NUMERO_TITULO").AsString());
+        else if (campo == "R")
+            PoeComplemento(Titulo.TituloAtual().FieldByName("NUMERO_TITULO_BANCO").AsString());
+        else if (campo == "G") {
+            PoeComplemento(".");
+            Complemento(false, clSilver);
+        }
+    } else if (tipoComplemento == "V") {
+        PoeComplemento(".");
+        edtComplemento->Enabled = false;
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::edtComplementoChange(Component*)
+{
+    Query& linha = Linha();
+    if (linha.State() != platform::db::DatasetState::Browse)
+        linha.FieldByName("COMPLEMENTO").SetAsString(edtComplemento->Text());
+}
+
+TF_Titulo_Pagar_Ocorrencia::TF_Titulo_Pagar_Ocorrencia(Component* AOwner)
+    : TF_Single_Form5(AOwner, "F_Titulo_Pagar_Ocorrencia")
+{
+    Caption = "Observação";
+    Width = 480;
+    Height = 300;
+    mObservacao = new Memo(this, "mObservacao", this);
+    Posiciona(mObservacao, 4, 36, 460, 220);
+    mObservacao->ReadOnly = true;
+    mObservacao->SetLines({});
 }

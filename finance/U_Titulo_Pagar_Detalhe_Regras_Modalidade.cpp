@@ -201,6 +201,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(Dataset& DataSet)
         SpeedButton1->Enabled = true;
     if (Titulo().FieldByName("DATA_BAIXA").IsNull())
         AtualizaValorCarteira(saldo, restante);
+    HabilitaFavorecido();
 }
 
 // The part of the amount due not yet covered by rows; the title is saved only when it changes.

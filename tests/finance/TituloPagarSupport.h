@@ -18,6 +18,13 @@ inline void Base(hostdb::Fixture& db, const char* usuario = "OPERADOR")
     db.Insert("TALVO_FIN.ESPECIE_TITULO_USUARIO", {{"ID_ESPECIE_TITULO", 5}, {"USUARIO", usuario}});
 }
 
+// Supplier 501 and company 1's payable parameters allowing changes: what a shown list of payables needs.
+inline void FornecedorEParametros(hostdb::Fixture& db)
+{
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 501}, {"RAZAO_SOCIAL", "Embalagens"}, {"SITUACAO", "A"}});
+    db.Insert("TALVO_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ALTERA_TITULO_PAGAR", 1}});
+}
+
 // The columns every payable of the tests carries besides its own.
 inline void Completa(hostdb::Fixture& db, double chave)
 {

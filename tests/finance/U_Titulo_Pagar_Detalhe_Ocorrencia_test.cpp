@@ -1,7 +1,9 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/finance/TituloPagarSupport.h"
 
+#include "finance/U_Titulo_Pagar.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
+#include "finance/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 
@@ -59,6 +61,43 @@ protected:
                                                      {"COMPLEMENTO", "."},
                                                      {"OBSERVACAO", observacao},
                                                      {"DATA_CRIACAO", Variant(EncodeDate(2024, 5, dia))}});
+    }
+
+    // Kinds of the add: a due date that moves the title's, the title number, none, a fixed text.
+    void TiposDoDialogo()
+    {
+        const struct {
+            int id;
+            const char* descricao;
+            Variant tipo, campo;
+            int complemento, atualiza;
+        } tipos[] = {{33, "Novo vencimento", Variant("D"), Variant::Null(), 1, 1},
+                     {34, "Número do título", Variant("C"), Variant("U"), 1, 0},
+                     {35, "Aviso", Variant::Null(), Variant::Null(), 0, 0},
+                     {36, "Conferido", Variant("V"), Variant::Null(), 1, 0}};
+        for (const auto& t : tipos)
+            db.Insert("TALVO_FIN.OCORRENCIA_PAGAR", {{"CODIGO_OCORRENCIA", t.id},
+                                                     {"ID_OCORRENCIA_PAGAR", t.id},
+                                                     {"DESCRICAO", t.descricao},
+                                                     {"TIPO_COMPLEMENTO", t.tipo},
+                                                     {"CAMPO_MODIFICACAO", t.campo},
+                                                     {"COMPLEMENTO", t.complemento},
+                                                     {"ATUALIZA_TITULO", t.atualiza}});
+    }
+    // "Adiciona" with the dialog run by the script.
+    void Adiciona(TF_Titulo_Pagar_Detalhe& t, std::function<void(TF_Titulo_Pagar_Detalhe_Ocorrencia&)> script)
+    {
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Ocorrencia",
+                       [script](Form& f) { script(dynamic_cast<TF_Titulo_Pagar_Detalhe_Ocorrencia&>(f)); });
+        t.PageControl1->select_page(t.TabSheet5);
+        dynamic_cast<SpeedButton*>(t.FindComponent("b_add_ocorrencia"))->click();
+        driver.Verify();
+    }
+    // Chooses the kind in the dialog as the exit of its code edit does.
+    static void Escolhe(TF_Titulo_Pagar_Detalhe_Ocorrencia& o, int id)
+    {
+        o.Titulo.Q_HistoricoOcorrencia.FieldByName("ID_OCORRENCIA_PAGAR").SetAsInteger(id);
+        o.DBEdit1Exit(o.DBEdit1);
     }
 
     ScriptedDriver driver;
@@ -158,4 +197,122 @@ TEST_F(OcorrenciaTituloPagarTest, TheNewerGoesFirstAndTheTitleTakesItsStoredValu
     EXPECT_FALSE(registro.UpdatesPending());
     for (const char* nome : {"RG_Origem", "DBEdit20", "DBEdit1", "DBDateEdit3", "DBEdit7", "DBEdit2", "b_Fornecedor"})
         EXPECT_FALSE(dynamic_cast<Control*>(t.FindComponent(nome))->Enabled) << nome;
+}
+
+TEST_F(OcorrenciaTituloPagarTest, ADueDateOccurrenceMovesTheTitleWhichIsReloadedWithoutAWriteAndLocked)
+{
+    TiposDoDialogo();
+    db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET DATA_BAIXA = TO_DATE('01/06/2024', 'DD/MM/YYYY')");
+    auto& t = titulo.Abre(9201);
+    db.Session().Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET OBSERVACAO = 'Gravada por outro' WHERE SEQUENCIAL_TITULO_PAGAR = 9201");
+    Adiciona(t, [](TF_Titulo_Pagar_Detalhe_Ocorrencia& o) {
+        EXPECT_FALSE(o.DBDateEdit1->Enabled);
+        Escolhe(o, 33);
+        EXPECT_EQ(o.edtComplemento->EditMask, "!99/99/0000;0;");
+        EXPECT_TRUE(o.edtComplemento->Enabled);
+        o.edtComplemento->set_text("15082024");
+        o.DBMemo1->SetText("Pedido do fornecedor");
+        o.B_GravaClick(o.B_Grava);
+    });
+    const auto linha = db.Session().Execute(
+        "SELECT ID_HISTORICO_OCORRENCIA, USUARIO, COMPLEMENTO, OBSERVACAO, DATA, DATA_CRIACAO,"
+        "       TRUNC(SYSDATE) HOJE FROM TALVO_FIN.HISTORICO_OCORRENCIA").rows;
+    ASSERT_EQ(linha.size(), 1u);
+    EXPECT_GE(linha[0][0].AsInteger(), 1);
+    EXPECT_EQ(linha[0][1].AsString(), "OPERADOR");
+    EXPECT_EQ(linha[0][2].AsString(), "15082024");
+    EXPECT_EQ(linha[0][3].AsString(), "Pedido do fornecedor");
+    EXPECT_EQ(linha[0][4].AsDateTime(), linha[0][6].AsDateTime());
+    EXPECT_GE(linha[0][5].AsDateTime(), linha[0][6].AsDateTime());
+    auto& registro = t.Lista.Q_TituloPagar;
+    EXPECT_EQ(registro.FieldByName("DATA_VENCIMENTO").AsDateTime(), EncodeDate(2024, 8, 15));
+    EXPECT_EQ(registro.FieldByName("OBSERVACAO").AsString(), "Gravada por outro") << "the stored row, not the form's";
+    EXPECT_FALSE(registro.UpdatesPending());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TALVO.CLAUSULA_IN"), 0);
+    EXPECT_EQ(t.Lista.Log_Talvo.substr(0, 12), "Chave: 9201;");
+    EXPECT_NE(t.Lista.Log_Talvo.find("; Valor: 1.000,00; Baixa: 01/06/2024; Valor Pago: 0,00; Local de cobrança: 1"),
+              std::string::npos)
+        << t.Lista.Log_Talvo;
+    EXPECT_EQ(t.Q_HistoricoOcorrencia.RecordCount(), 1);
+    EXPECT_EQ(t.Q_HistoricoOcorrencia.FieldByName("DESCRICAO_OCORRENCIA").AsString(), "Novo vencimento");
+    for (const char* nome : {"RG_Origem", "DBEdit1", "DBDateEdit3", "DBEdit7", "DBEdit2"})
+        EXPECT_FALSE(dynamic_cast<Control*>(t.FindComponent(nome))->Enabled) << nome;
+}
+
+TEST_F(OcorrenciaTituloPagarTest, TheKindDecidesTheComplement)
+{
+    TiposDoDialogo();
+    struct Caso {
+        int id;
+        std::string complemento;
+        bool aberto;
+    };
+    const Caso casos[] = {{34, "NF-9201", true}, {35, ".", false}, {36, ".", false}};
+    auto& t = titulo.Abre(9201);
+    const auto vencimento = t.Lista.Q_TituloPagar.FieldByName("DATA_VENCIMENTO").AsDateTime();
+    Adiciona(t, [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& o) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.id);
+            o.edtComplemento->SetText("");
+            Escolhe(o, c.id);
+            EXPECT_EQ(o.Titulo.Q_HistoricoOcorrencia.FieldByName("COMPLEMENTO").AsString(), c.complemento);
+            EXPECT_EQ(o.edtComplemento->Text(), c.complemento);
+            EXPECT_EQ(o.edtComplemento->Enabled, c.aberto);
+            EXPECT_TRUE(o.edtComplemento->EditMask.empty());
+        }
+        Escolhe(o, 34);
+        o.edtComplemento->set_text("NF-9201 renegociada");
+        o.B_GravaClick(o.B_Grava);
+    });
+    EXPECT_EQ(db.Session().Execute("SELECT COMPLEMENTO FROM TALVO_FIN.HISTORICO_OCORRENCIA").rows.at(0).at(0).AsString(),
+              "NF-9201 renegociada");
+    EXPECT_EQ(t.Lista.Q_TituloPagar.FieldByName("DATA_VENCIMENTO").AsDateTime(), vencimento)
+        << "a kind that does not update the title leaves its due date";
+}
+
+TEST_F(OcorrenciaTituloPagarTest, AKindOfAnotherUserAndAMissingComplementAreRefusedAndTheDialogStays)
+{
+    TiposDoDialogo();
+    auto& t = titulo.Abre(9201);
+    const std::string recusa =
+        "Operação não permitida! Usuário: \"OPERADOR\", não tem permissão na oocorrencia a pagar: \"Restrita\".  "
+        "Por favor, verifique!";
+    driver.ExpectMessage(MsgDlgType::Error, recusa);
+    driver.ExpectMessage(MsgDlgType::Error, recusa);
+    driver.ExpectMessage(MsgDlgType::Warning, "Por Favor informe o Complemento!");
+    Adiciona(t, [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& o) {
+        EXPECT_THROW(Escolhe(o, 32), platform::db::EAbort);
+        EXPECT_EQ(o.Titulo.Q_HistoricoOcorrencia.FieldByName("DESCRICAO_OCORRENCIA").AsString(), "Restrita");
+        o.Titulo.Q_HistoricoOcorrencia.FieldByName("COMPLEMENTO").SetAsString("x");
+        EXPECT_THROW(o.B_GravaClick(o.B_Grava), platform::db::EAbort);
+        Escolhe(o, 33);
+        EXPECT_THROW(o.B_GravaClick(o.B_Grava), platform::db::EAbort);
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_OCORRENCIA"), 0);
+        o.edtComplemento->set_text("01092024");
+        o.B_GravaClick(o.B_Grava);
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM TALVO_FIN.HISTORICO_OCORRENCIA"), 1);
+}
+
+TEST_F(OcorrenciaTituloPagarTest, AClickOnTheDescriptionShowsTheObservationOfItsRow)
+{
+    Historico(5, 9201, 20, "");
+    Historico(6, 9201, 10, "Fornecedor ligou pedindo prazo");
+    auto& t = titulo.Abre(9201);
+    t.PageControl1->select_page(t.TabSheet5);
+    std::string mostrada;
+    driver.OnModal("F_Titulo_Pagar_Ocorrencia",
+                   [&](Form& f) {
+                       auto& janela = dynamic_cast<TF_Titulo_Pagar_Ocorrencia&>(f);
+                       mostrada = janela.mObservacao->Text();
+                       EXPECT_TRUE(janela.mObservacao->ReadOnly);
+                       janela.B_Sair->Click();
+                   });
+    t.DBGrid4->select_column(3);
+    t.DBGrid4->select_row(1);
+    t.DBGrid4->select_column(4);
+    t.DBGrid4->select_row(2);
+    t.DBGrid4->select_row(1);
+    driver.Verify();
+    EXPECT_EQ(mostrada, "Fornecedor ligou pedindo prazo");
 }

@@ -1,5 +1,5 @@
-// After-update and after-write hooks: the host's row and statement rules, written in C++ and run by
-// the engine after a write.
+// After-update, after-insert and after-write hooks: the host's row and statement rules, written in C++
+// and run by the engine after a write.
 
 #include "platform/db/engine/SessionImpl.h"
 #include "platform/db/engine/Tokenizer.h"
@@ -11,10 +11,11 @@ namespace {
 void NoteUpdate(void* context, int operation, const char* database, const char* table, sqlite3_int64 rowid)
 {
     auto* impl = static_cast<Session::Impl*>(context);
-    if (operation != SQLITE_UPDATE || !impl->updatedRows || std::string_view(database) != "main" ||
-        !impl->afterUpdate.contains(table))
+    if (!impl->updatedRows || std::string_view(database) != "main")
         return;
-    impl->updatedRows->emplace_back(table, rowid);
+    const auto& hooks = operation == SQLITE_UPDATE ? impl->afterUpdate : impl->afterInsert;
+    if ((operation == SQLITE_UPDATE || operation == SQLITE_INSERT) && hooks.contains(table))
+        impl->updatedRows->push_back({operation, table, rowid});
 }
 
 std::string Quoted(const std::string& name)
@@ -56,10 +57,17 @@ Session::RowValues ReadRow(sqlite3* db, const std::string& table, sqlite3_int64 
 
 void Session::RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook)
 {
-    const std::string name = Upper(table);
-    if (impl_->afterUpdate.empty())
+    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty())
         sqlite3_update_hook(db_, NoteUpdate, impl_.get());
-    impl_->afterUpdate[name].push_back(std::move(hook));
+    impl_->afterUpdate[Upper(table)].push_back(std::move(hook));
+    ++impl_->hooksGeneration;
+}
+
+void Session::RegisterAfterInsert(const std::string& table, AfterUpdateHook hook)
+{
+    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty())
+        sqlite3_update_hook(db_, NoteUpdate, impl_.get());
+    impl_->afterInsert[Upper(table)].push_back(std::move(hook));
     ++impl_->hooksGeneration;
 }
 
@@ -90,7 +98,8 @@ bool Session::Impl::UpdatesHookedTable(Prepared& prepared)
     if (prepared.hooksGeneration != hooksGeneration) {
         const std::vector<Token> tokens = Tokenize(prepared.rewritten.sql);
         const std::string table = WrittenTable(tokens);
-        prepared.updatesHookedTable = !tokens.empty() && tokens[0].IsWord("UPDATE") && afterUpdate.contains(table);
+        prepared.updatesHookedTable = !tokens.empty() && ((tokens[0].IsWord("UPDATE") && afterUpdate.contains(table)) ||
+                                                          (tokens[0].IsWord("INSERT") && afterInsert.contains(table)));
         prepared.writesHookedTable = afterWrite.contains(table) ? table : std::string();
         prepared.hooksGeneration = hooksGeneration;
     }
@@ -101,17 +110,18 @@ std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& b
 {
     // The statement and its hooks stand or fall together, as one statement does.
     Exec("SAVEPOINT \"ENGINE$HOOK\"");
-    std::vector<std::pair<std::string, sqlite3_int64>> rows;
+    std::vector<HookedRow> rows;
     auto* outer = updatedRows;
     updatedRows = &rows;
     try {
         const std::int64_t changed = RunPlain(prepared, binds, sink);
         updatedRows = outer;
-        for (const auto& [table, rowid] : rows) {
-            const RowValues row = ReadRow(session.db_, table, rowid);
+        for (const HookedRow& written : rows) {
+            const RowValues row = ReadRow(session.db_, written.table, written.rowid);
             if (row.empty())
                 continue;
-            for (const AfterUpdateHook& hook : afterUpdate.at(table))
+            const auto& hooks = written.operation == SQLITE_UPDATE ? afterUpdate : afterInsert;
+            for (const AfterUpdateHook& hook : hooks.at(written.table))
                 hook(session, row);
         }
         if (!prepared.writesHookedTable.empty())

@@ -140,6 +140,8 @@ public:
     // written, within the statement; a failure undoes the statement and what the hooks wrote.
     using AfterUpdateHook = std::function<void(Session& session, const RowValues& row)>;
     void RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook);
+    // The same after each INSERT, once per inserted row with the row as written.
+    void RegisterAfterInsert(const std::string& table, AfterUpdateHook hook);
     // A statement rule of the same kind: after each INSERT, UPDATE or DELETE statement on the table
     // it runs once, within the statement, whatever rows the statement touched (none handed over).
     using AfterWriteHook = std::function<void(Session& session)>;

@@ -34,7 +34,8 @@ struct Prepared {
     std::vector<ResultColumn> textColumns;  // the select list as the statement's text types it
     // Per parameter of an INSERT ... VALUES or UPDATE ... SET: the typed column it is written into.
     std::vector<std::optional<ColumnFit>> bindFits;
-    // An UPDATE of a table with after-update hooks, as of the hooks' generation it was asked at.
+    // An UPDATE of a table with after-update hooks, or an INSERT into one with after-insert hooks, as
+    // of the hooks' generation it was asked at.
     bool updatesHookedTable = false;
     // The table with after-write hooks that the statement inserts into, updates or deletes from.
     std::string writesHookedTable;
@@ -209,9 +210,16 @@ public:
 
     // After-update hooks by SQLite table name, and the rows the running statement updated.
     std::unordered_map<std::string, std::vector<AfterUpdateHook>> afterUpdate;
+    std::unordered_map<std::string, std::vector<AfterUpdateHook>> afterInsert;
     std::unordered_map<std::string, std::vector<AfterWriteHook>> afterWrite;
     int hooksGeneration = 0;
-    std::vector<std::pair<std::string, sqlite3_int64>>* updatedRows = nullptr;
+    // A row the running statement updated (SQLITE_UPDATE) or inserted (SQLITE_INSERT).
+    struct HookedRow {
+        int operation;
+        std::string table;
+        sqlite3_int64 rowid;
+    };
+    std::vector<HookedRow>* updatedRows = nullptr;
     // Runs a write statement with the hooks of the rows it updates, all in one savepoint.
     std::int64_t RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink);
     bool UpdatesHookedTable(Prepared& prepared);

@@ -1,13 +1,13 @@
 // A payable's occurrences in the browser: the host window's "Título a Pagar..." on INV 7103, the
 // "Ocorrências" tab lists its two due-date changes; the older is refused, the newer is deleted and
-// the header locks.
+// the header locks; the older's observation is shown; a new due-date change moves the title.
 // Usage: node titulo_pagar_ocorrencias.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, startHost, launchBrowser, answer, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, startHost, launchBrowser, answer, type, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
@@ -47,6 +47,35 @@ async function main() {
     await until(() => grade.count(), 1, 'the newer change deleted');
     await until(() => detalhe.locator('[data-name="DBEdit1"]').isDisabled(), true, 'the header locked');
     await page.screenshot({ path: path.join(artefacts, 'titulo_pagar_ocorrencias.png') });
+
+    await grade.filter({ hasText: '97123' }).locator('td').nth(4).click();
+    const observacao = page.locator('.window[data-name="F_Titulo_Pagar_Ocorrencia"]');
+    await observacao.waitFor({ timeout: waitMs });
+    await until(() => observacao.locator('[data-name="mObservacao"]').inputValue(),
+      'Fornecedor pediu prorrogação por telefone.', 'the observation shown');
+    await observacao.locator('[data-name="B_Sair"]').click();
+    await observacao.waitFor({ state: 'hidden', timeout: waitMs });
+
+    await detalhe.locator('[data-name="b_add_ocorrencia"]').click();
+    const dialogo = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe_Ocorrencia"]');
+    await dialogo.waitFor({ timeout: waitMs });
+    await until(() => dialogo.locator('[data-name="DBDateEdit1"]').isDisabled(), true, 'the date is the server\'s');
+    await type(dialogo.locator('[data-name="DBEdit1"]'), '97110');
+    await dialogo.locator('[data-name="DBMemo1"]').click();
+    await until(() => dialogo.locator('[data-name="DBText1"]').innerText(), 'Prorrogação de vencimento', 'the kind');
+    await dialogo.locator('[data-name="edtComplemento"]').click();
+    await dialogo.locator('[data-name="edtComplemento"]').pressSequentially('15082030');
+    await until(() => dialogo.locator('[data-name="edtComplemento"]').inputValue(), '15/08/2030', 'the masked date');
+    await type(dialogo.locator('[data-name="DBMemo1"]'), 'Nova data acertada com o fornecedor.');
+    await page.screenshot({ path: path.join(artefacts, 'titulo_pagar_ocorrencia_dialogo.png') });
+    await dialogo.locator('[data-name="B_Grava"]').click();
+    await dialogo.waitFor({ state: 'hidden', timeout: waitMs });
+    await until(() => grade.count(), 2, 'the new occurrence listed');
+    await until(() => grade.filter({ hasText: 'Nova data acertada' }).count(), 1, 'with its observation');
+    await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Documento' }).click();
+    await until(() => detalhe.locator('[data-name="DBDateEdit3"]').inputValue(), '15/08/2030', 'the title moved');
+    await until(() => detalhe.locator('[data-name="DBDateEdit3"]').isDisabled(), true, 'and locked');
+    await page.screenshot({ path: path.join(artefacts, 'titulo_pagar_ocorrencia_vencimento.png') });
     await detalhe.locator('.titlebar button.close').click();
     await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
     await closeEndsHost(hostWindow, talvo);

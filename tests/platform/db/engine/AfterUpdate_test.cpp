@@ -158,3 +158,33 @@ TEST_F(AfterUpdateTest, AFailingWriteHookUndoesItsStatement)
 
 }
 }
+
+namespace platform::db::engine {
+namespace {
+
+// A row rule on inserts: each new item, also of an INSERT ... SELECT, marks its order; a failing
+// one undoes its statement; updates and deletes run none.
+TEST_F(AfterUpdateTest, AnInsertHookRunsOncePerInsertedRowWithTheRowAsWritten)
+{
+    std::vector<long long> inseridos;
+    session.RegisterAfterInsert("talvo_ven.item", [&inseridos](Session& s, const Session::RowValues& row) {
+        inseridos.push_back(row.at("ID").AsInteger() * 10 + row.at("ITEM").AsInteger());
+        if (row.at("ITEM").AsInteger() == 9)
+            throw OracleError(20001, "item 9 refused");
+        s.Execute("UPDATE TALVO_VEN.PEDIDO SET EXPEDIDO = 2 WHERE ID = :ID", {{"ID", row.at("ID")}});
+    });
+    session.Execute("INSERT INTO TALVO_VEN.ITEM VALUES (2, 2, 0)");
+    EXPECT_EQ(Expedido(2).AsInteger(), 2);
+    EXPECT_EQ(Expedido(1).AsInteger(), 0);
+    session.Execute("INSERT INTO TALVO_VEN.ITEM SELECT ID, ITEM + 10, 0 FROM TALVO_VEN.ITEM WHERE ID = 1");
+    EXPECT_EQ(Expedido(1).AsInteger(), 2);
+    session.Execute("UPDATE TALVO_VEN.ITEM SET EXPEDIDO = 0");
+    session.Execute("DELETE FROM TALVO_VEN.ITEM WHERE ITEM > 10");
+    EXPECT_EQ(inseridos, (std::vector<long long>{22, 21, 22}));
+    EXPECT_THROW(session.Execute("INSERT INTO TALVO_VEN.ITEM VALUES (1, 9, 0)"), OracleError);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM").rows[0][0].AsInteger(), 4);
+    EXPECT_EQ(seen.size(), 6u) << "the update's own rule runs on the update alone";
+}
+
+}
+}
