@@ -59,6 +59,11 @@ public:
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_ValidaBotaoSolicitaCredito =
         Own<platform::db::Query>("Q_ValidaBotaoSolicitaCredito", "Data_Base");
+    platform::db::DataSource& DsQ_Credito_Cliente =
+        Own<platform::db::DataSource>("DsQ_Credito_Cliente", &Q_Credito_Cliente);
+    platform::db::Query& Q_LogoAnaliseCredito = Own<platform::db::Query>("Q_LogoAnaliseCredito", "Data_Base");
+    platform::db::DataSource& DsLogoAnaliseCredito =
+        Own<platform::db::DataSource>("DsLogoAnaliseCredito", &Q_LogoAnaliseCredito);
     platform::db::Query& Q_PPL_TABELA_PRECO = Own<platform::db::Query>("Q_PPL_TABELA_PRECO", "Data_Base");
     platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
     platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
@@ -135,8 +140,23 @@ public:
     platform::ui::DBEdit* DBEditSerieReservado;
     platform::ui::DBEdit* DBEditModalidade;
     platform::ui::GroupBox* gbSituacaoCliente;
+    // The client's credit figures: the client column (…C) and the network column (…R).
+    platform::ui::Panel* pnlSituacao;
+    platform::ui::Label* Label20;
+    platform::ui::DBText *dbLimitePedidoC, *dbLimitePedidoR, *dbLimiteCreditoC, *dbLimiteCreditoR,
+        *dbTolLimiteCreditoC, *dbTolLimiteCreditoR, *dbDebitoC, *dbDebitoR, *dbPedPendenteC, *dbPedPendenteR,
+        *dbSaldoC, *dbSaldoR;
+    platform::ui::DBText* dbSituacaoCliente;
+    platform::ui::Panel* Panel5;
+    platform::ui::DBMemo* dbObsAtualizacaoLimiteCredito;
+    platform::ui::Panel* pnlLogoAnaliseCredito;
+    platform::ui::Image* imgFoto;
+    platform::ui::Panel* pnlVencimentos;
+    platform::ui::DBText* dbVencimentos;
+    platform::ui::DBText* dbMinimoParcela;
     platform::ui::Button* B_SolicitaCredito;
     platform::ui::Button* btnAtualizaLimiteCredito;
+    platform::ui::CheckBox* ckbDistribuicaoRede;
     platform::ui::GroupBox* gbConsultaSefaz;
     platform::ui::Label* txtSituacaoConsultaSefaz;
     platform::ui::Button* btnHabilitaPedido;
@@ -203,6 +223,9 @@ public:
     void B_SolicitaCreditoClick();
     void Q_Credito_ClienteAfterOpen();
     void ValidaBotaoSolicitaCredito();
+    // The client column, or the network column of a store network's client, of the credit figures.
+    void ConfiguraPainelCredito();
+    void ckbDistribuicaoRedeClick();
     // "Atualizar Situação do Cliente": the credit figures reopened, the replicated history
     // refreshed again when the clerk confirms it.
     void btnAtualizaLimiteCreditoClick();
@@ -320,6 +343,8 @@ private:
     bool EspecieCheckout();
     bool EmEdicaoCabecalho() const;
     void CriaSQLCredito();
+    void CriaPainelCredito();
+    void MostraLogoAnaliseCredito(bool Mostra);
     void HabilitaControlesPedido();
     void ParametrosCredito();
     double LeLimitePedido();

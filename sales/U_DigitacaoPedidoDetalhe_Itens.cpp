@@ -62,6 +62,9 @@ void TF_DigitacaoPedidoDetalhe::CriaItens()
     btnCalcular->Hint = "Calcula Preço Mínimo para os itens do pedido";
     btnCalcular->OnClick = [this](Component* Sender) { btnCalcularClick(Sender); };
 
+    ckbDistribuicaoRede = Cria<CheckBox>(this, "ckbDistribuicaoRede", Tab_Produto, 590, 20, 150, 17, "Distribuição Rede");
+    ckbDistribuicaoRede->Enabled = false;
+    ckbDistribuicaoRede->OnClick = [this](Component*) { ckbDistribuicaoRedeClick(); };
     cxGridItens = Cria<CxGrid>(this, "cxGridItens", Tab_Produto, 4, 52, 580, 270);
     cxGridItensDBTV = cxGridItens->CreateView("cxGridItensDBTV");
     cxGridItensDBTV->SetDataSource(&DSQ_Item_Pedido);
