@@ -70,11 +70,18 @@ void TF_DigitacaoPedidoDetalhe::CriaPainelCredito()
         auto* rotulo = Cria<Label>(this, l.nomeRotulo, pnlSituacao, 2, topo, 92, 14, l.rotulo);
         if (l.cliente == &dbLimitePedidoC)
             Label20 = rotulo;
-        const std::pair<DBText**, std::pair<const char*, int>> colunas[] = {{l.cliente, {"C", 96}}, {l.rede, {"R", 158}}};
-        for (const auto& [texto, coluna] : colunas) {
-            *texto = Cria<DBText>(this, std::string(l.nome) + coluna.first, pnlSituacao, coluna.second, topo, 60, 14);
-            (*texto)->SetDataSource(&DsQ_Credito_Cliente);
-            (*texto)->SetDataField(l.campo);
+        // The network's limit per order is its headquarters'; its other figures are the client's own.
+        const std::string campoRede = l.cliente == &dbLimitePedidoC ? "VALOR_LIMITE_PEDIDO_REDE" : l.campo;
+        const struct {
+            DBText** texto;
+            const char* sufixo;
+            int esquerda;
+            std::string campo;
+        } colunas[] = {{l.cliente, "C", 96, l.campo}, {l.rede, "R", 158, campoRede}};
+        for (const auto& c : colunas) {
+            *c.texto = Cria<DBText>(this, std::string(l.nome) + c.sufixo, pnlSituacao, c.esquerda, topo, 60, 14);
+            (*c.texto)->SetDataSource(&DsQ_Credito_Cliente);
+            (*c.texto)->SetDataField(c.campo);
         }
         topo += 14;
     }

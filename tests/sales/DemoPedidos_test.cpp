@@ -260,3 +260,20 @@ TEST_F(DemoPedidosTest, TheConsolesOrdersOfCompanyTwoPassTheHeaderChecks)
     q.FieldByName("OBSERVACAO").SetAsString("Conferir lacre");
     EXPECT_NO_THROW(q.Post());
 }
+
+TEST_F(DemoPedidosTest, YesterdaysNetworkStoreOrderShowsItsNetworksFigures)
+{
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96160)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        EXPECT_TRUE(d.dbLimitePedidoR->Visible);
+        EXPECT_FALSE(d.dbLimitePedidoC->Visible);
+        EXPECT_EQ(d.dbLimitePedidoR->DataLink.Field()->DisplayText(), "8.000,00");
+        EXPECT_EQ(d.dbSaldoR->Font.Color, clNavy);
+        EXPECT_TRUE(d.ckbDistribuicaoRede->Enabled);
+        form.Close();
+    });
+    lista->B_Altera->Click();
+}
