@@ -1,7 +1,8 @@
 // A credit request from an order in the browser: yesterday's open order 96150 of Frios Serra Azul,
 // over its credit limit, is opened from the order list; "Solicitar &Crédito" opens the request
 // record for the order's client, locked to it, and saving leaves a pending request of the order
-// entry's origin; the order record is still open afterwards.
+// entry's origin; the order record is still open afterwards. The order 96160 of a network's
+// store then shows the network's column of credit figures.
 // Usage: node pedido_credito.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -36,6 +37,10 @@ async function main() {
     await detalhe.waitFor({ timeout: waitMs });
     await until(() => detalhe.locator('[data-name="DBEditPedido"]').inputValue(), '96150', 'the order record');
 
+    // The client's own figures: its credit limit, the client column shown and the network's hidden.
+    await until(() => detalhe.locator('[data-name="dbLimiteCreditoC"]').innerText(), '1.000,00', 'the client\'s limit');
+    assert.strictEqual(await detalhe.locator('[data-name="dbLimitePedidoR"]').isVisible(), false);
+
     const botao = detalhe.locator('[data-name="B_SolicitaCredito"]');
     await until(() => botao.isEnabled(), true, 'the credit request button');
     await botao.click();
@@ -52,6 +57,22 @@ async function main() {
     await pedido.waitFor({ state: 'hidden', timeout: waitMs });
     await detalhe.waitFor({ timeout: waitMs });
 
+    await detalhe.locator('[data-name="B_Sair"]').click();
+    await detalhe.waitFor({ state: 'detached', timeout: waitMs });
+
+    // A store of a network shows its network's column: the headquarters' limit per order.
+    const loja = lista.locator('[data-name="grd_Pedido"] tbody tr')
+      .filter({ has: page.locator('td', { hasText: /^96160$/ }) });
+    await until(() => loja.count(), 1, 'the network store\'s order');
+    await loja.locator('td').nth(1).click();
+    await lista.locator('[data-name="B_Altera"]').click();
+    await detalhe.waitFor({ timeout: waitMs });
+    await until(() => detalhe.locator('[data-name="DBEditPedido"]').inputValue(), '96160', 'the store\'s order record');
+    await until(() => detalhe.locator('[data-name="dbLimitePedidoR"]').innerText(), '8.000,00', 'the network\'s limit');
+    assert.strictEqual(await detalhe.locator('[data-name="dbLimitePedidoC"]').isVisible(), false);
+    assert.strictEqual(await detalhe.locator('[data-name="ckbDistribuicaoRede"] input, [data-name="ckbDistribuicaoRede"]')
+      .first().isEnabled(), true);
+    await page.screenshot({ path: path.join(artefacts, 'pedido_credito_rede.png') });
     await detalhe.locator('[data-name="B_Sair"]').click();
     await detalhe.waitFor({ state: 'detached', timeout: waitMs });
     await lista.locator('[data-name="B_Sair"]').click();
