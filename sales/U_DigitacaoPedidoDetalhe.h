@@ -7,6 +7,7 @@
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -30,6 +31,9 @@ std::string MensagemPedidoMinimo(double PedidoMinimo, const std::string& Especie
 double LimitePedido(double LimiteCliente, double LimiteRede);
 // Whether the order's total plus a value passes what the day's other orders leave of the limit.
 bool UltrapassaLimiteDia(double Limite, double TotalDia, double TotalPedido, double ValorPendente);
+// Whether items are held to their price table: the configuration's UTILIZA_TABELA_PRECO is 1
+// (false when it is empty or cannot be read).
+bool ValidaTabelaPreco();
 // The text shown for a SEFAZ situation of the order ("H", "B", "F", anything else).
 std::string TextoSituacaoSintegra(const std::string& Situacao);
 
@@ -229,6 +233,11 @@ public:
     // "Atualizar Situação do Cliente": the credit figures reopened, the replicated history
     // refreshed again when the clerk confirms it.
     void btnAtualizaLimiteCreditoClick();
+    // The item checks on posting (U_DigitacaoPedidoDetalhe_ChecagemItem.cpp): the number of the
+    // order's items and the maximum-price check (prices rounded to 4 places by the caller).
+    double QuantidadeItensPedido(const platform::text::Variant& Pedido);
+    void ValidaPrecoMaximo(double Unitario, double Tabela, double Liberado, double Maximo);
+    bool necessitaAprovacao = false;
     // The card payment link (U_DigitacaoPedidoDetalhe_Cartao.cpp); a failure raises with the
     // checkout's prefix.
     void GeraSuperLinkCartao();
@@ -332,6 +341,32 @@ private:
     void Q_Item_PedidoAfterOpen();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();
+    // What the checks on posting carry from step to step.
+    struct ChecagemItem {
+        platform::text::Variant tabela;
+        double unidades = 0, peso = 0, precoFifo = 0, valor = 0;
+    };
+    void Q_Item_PedidoBeforePost();
+    [[noreturn]] void RecusaItem(const std::string& Mensagem, platform::ui::MsgDlgType Tipo = platform::ui::MsgDlgType::Warning,
+                                 platform::ui::Control* Foco = nullptr);
+    void ChecaTabelaItem(ChecagemItem& C);
+    void ChecaQuantidadeProdutoItem(ChecagemItem& C);
+    void AbrePrecoItem(const ChecagemItem& C);
+    void ChecaPrecoFifoItem(ChecagemItem& C);
+    [[noreturn]] void AbandonaItem(platform::ui::Control* Foco = nullptr);
+    void PisoPrecoItem(double Piso, double Comparado, double Mostrado);
+    void ChecaPisosPrecoItem();
+    void ChecaPisosTabelaItem();
+    void PrecoTabelaComissaoItem(const ChecagemItem& C);
+    void ChecaLimitesCreditoItem(ChecagemItem& C);
+    void ChecaExpedicaoItem(const ChecagemItem& C);
+    void ChecaFaturamentoItem();
+    void ChecaAgrupamentoItem();
+    void RecalculaRefaturamentoItem();
+    void ChecaDadosClienteItem();
+    void CompletaItem(const ChecagemItem& C);
+    // The value the last checked item adds to the header's total, added once the item is posted.
+    double vValorItemPendente = 0;
     void Q_Item_PedidoAfterPost();
     void Q_Item_PedidoBeforeDelete();
     void Q_Item_PedidoAfterDelete();

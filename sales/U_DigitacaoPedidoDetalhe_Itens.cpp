@@ -331,6 +331,7 @@ void TF_DigitacaoPedidoDetalhe::CriaSQLItens()
     Q_Item_Pedido.AfterOpen = [this](Dataset&) { Q_Item_PedidoAfterOpen(); };
     Q_Item_Pedido.BeforeInsert = [this](Dataset&) { Q_Item_PedidoBeforeInsert(); };
     Q_Item_Pedido.AfterInsert = [this](Dataset&) { Q_Item_PedidoAfterInsert(); };
+    Q_Item_Pedido.BeforePost = [this](Dataset&) { Q_Item_PedidoBeforePost(); };
     Q_Item_Pedido.AfterPost = [this](Dataset&) { Q_Item_PedidoAfterPost(); };
     Q_Item_Pedido.BeforeDelete = [this](Dataset&) { Q_Item_PedidoBeforeDelete(); };
     Q_Item_Pedido.AfterDelete = [this](Dataset&) { Q_Item_PedidoAfterDelete(); };
@@ -435,6 +436,13 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost()
     if (Q_Item_Pedido.UpdatesPending()) {
         Q_Item_Pedido.ApplyUpdates();
         Q_Item_Pedido.CommitUpdates();
+    }
+    if (vValorItemPendente != 0) {
+        if (MainTable->State() == DatasetState::Browse)
+            MainTable->Edit();
+        MainTable->FieldByName("VALOR_TOTAL")
+            .SetAsFloat(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()) + vValorItemPendente);
+        vValorItemPendente = 0;
     }
     Q_Peso.Close();
     Q_Peso.Open();
