@@ -294,7 +294,9 @@ void TF_DigitacaoPedidoDetalhe::ValidaPrecoMaximo(double Unitario, double, doubl
         .SetValue(MainTable->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsVariant());
     Q_Categoria.Open();
     necessitaAprovacao = !Q_Categoria.IsEmpty() && Q_Categoria.FieldByName("NECESSITA_APROVACAO").AsString() == "S";
-    if (Unitario == 0 || Maximo >= Unitario || Numero(Q_Item_Pedido.FieldByName("ID_CAMPANHA_FIFO").AsVariant()) != 0)
+    // A product without a maximum price in its table (0) has no maximum.
+    if (Unitario == 0 || Maximo <= 0 || Maximo >= Unitario ||
+        Numero(Q_Item_Pedido.FieldByName("ID_CAMPANHA_FIFO").AsVariant()) != 0)
         return;
     if (Liberado > 0 && Liberado >= Unitario)
         return;
