@@ -275,10 +275,7 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         r.edit->SetDataSource(&DS_Pedido);
         r.edit->SetDataField(r.campo);
     }
-    Cria<Label>(this, "lblModalidade", TabFretes, 8, 8, 120, 14, "Modalidade Frete");
-    DBEditModalidade = Cria<DBEdit>(this, "DBEditModalidade", TabFretes, 8, 24, 60, 21);
-    DBEditModalidade->SetDataSource(&DS_Pedido);
-    DBEditModalidade->SetDataField("CODIGO_MODALIDADE_FRETE");
+    CriaPaginaFretes();
     CriaAbasCategoria();
 
     pnObervacao = Cria<Panel>(this, "pnObervacao", this, 0, 592, 1016, 100);
@@ -1222,6 +1219,8 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     btnLiberarPrecoVenda->Visible = vPERMITE_LIBERAR_PRECO_VENDA;
     HabilitaEdicaoPedido();
     atualizaCorSituacaoPedido();
+    buscaModalidadeFretePadrao();
+    dblkModalidadeFreteCloseUp();
     AjustaPaineisCabecalho();
     if (Inteiro(lista.Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) == 1)
         Habilita(DBEditEspecie, false);

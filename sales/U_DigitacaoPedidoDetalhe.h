@@ -142,7 +142,19 @@ public:
     platform::ui::Panel* pnlNumeroReservado;
     platform::ui::DBEdit* DBEditNumeroReservado;
     platform::ui::DBEdit* DBEditSerieReservado;
-    platform::ui::DBEdit* DBEditModalidade;
+    // The "&Fretes" page (U_DigitacaoPedidoDetalhe_Frete.cpp).
+    platform::db::Query& Q_ModalidadePadrao = Own<platform::db::Query>("Q_ModalidadePadrao", "Data_Base");
+    platform::db::DataSource& DS_ModalidadePadrao =
+        Own<platform::db::DataSource>("DS_ModalidadePadrao", &Q_ModalidadePadrao);
+    platform::ui::DBEdit* edtValorFrete;
+    platform::ui::DBLookupComboBox* dblkModalidadeFrete;
+    platform::ui::DBCheckBox* chkCobrarFrete;
+    // The freight default of a new order: the client's modality or the company's, and its charge.
+    void buscaModalidadeFretePadrao();
+    // Only the sender's own freight (modalities 0 and 3) may be charged to the client.
+    void dblkModalidadeFreteCloseUp();
+    // The freight value is typed only while the freight is charged to the client.
+    void cxDBCheckBox1PropertiesChange();
     platform::ui::GroupBox* gbSituacaoCliente;
     // The client's credit figures: the client column (…C) and the network column (…R).
     platform::ui::Panel* pnlSituacao;
@@ -378,6 +390,7 @@ private:
     bool EspecieCheckout();
     bool EmEdicaoCabecalho() const;
     void CriaSQLCredito();
+    void CriaPaginaFretes();
     void CriaPainelCredito();
     void MostraLogoAnaliseCredito(bool Mostra);
     void HabilitaControlesPedido();
