@@ -202,11 +202,11 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
     };
     DBEditDataEntrega->OnEnter = [this](Component*) { DataEntregaEnter(); };
     DBEditDataEntrega->OnExit = [this](Component*) { DataEntregaExit(); };
+    CriaPainelCredito();
     gbConsultaSefaz = Cria<GroupBox>(this, "gbConsultaSefaz", this, 770, 205, 230, 80, "Situação Cliente Sefaz");
     txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
     btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
-    CriaPainelCredito();
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaPaginas()

@@ -43,7 +43,7 @@ const char* const kFormatoCredito = "#,###,###,##0.00";
 void TF_DigitacaoPedidoDetalhe::CriaPainelCredito()
 {
     gbSituacaoCliente = Cria<GroupBox>(this, "gbSituacaoCliente", this, 770, 37, 230, 168, "Situação do Cliente ");
-    pnlSituacao = Cria<Panel>(this, "pnlSituacao", gbSituacaoCliente, 4, 16, 222, 116);
+    pnlSituacao = Cria<Panel>(this, "pnlSituacao", gbSituacaoCliente, 4, 12, 222, 116);
     pnlSituacao->BevelOuter = BevelCut::None;
     Cria<Label>(this, "lblCreditoCliente", pnlSituacao, 96, 0, 60, 14, "Cliente");
     Cria<Label>(this, "lblCreditoRede", pnlSituacao, 158, 0, 60, 14, "Rede");
@@ -90,7 +90,7 @@ void TF_DigitacaoPedidoDetalhe::CriaPainelCredito()
     dbSituacaoCliente->SetDataSource(&DsQ_Credito_Cliente);
     dbSituacaoCliente->SetDataField("DESCRICAO_SITUACAO");
     CriaPainelSituacaoPagamento();
-    Panel5 = Cria<Panel>(this, "Panel5", gbSituacaoCliente, 4, 132, 222, 36);
+    Panel5 = Cria<Panel>(this, "Panel5", gbSituacaoCliente, 4, 128, 222, 36);
     Panel5->BevelOuter = BevelCut::None;
     dbObsAtualizacaoLimiteCredito = Cria<DBMemo>(this, "dbObsAtualizacaoLimiteCredito", Panel5, 0, 2, 156, 32);
     dbObsAtualizacaoLimiteCredito->ReadOnly = true;
@@ -110,15 +110,15 @@ void TF_DigitacaoPedidoDetalhe::CriaPainelCredito()
     imgFoto->Center = true;
     pnlVencimentos = Cria<Panel>(this, "pnlVencimentos", gbSituacaoCliente, 4, 168, 222, 62);
     pnlVencimentos->BevelOuter = BevelCut::None;
-    Cria<Label>(this, "lblVencimentos", pnlVencimentos, 2, 2, 84, 14, "Vencimentos");
-    dbVencimentos = Cria<DBText>(this, "dbVencimentos", pnlVencimentos, 88, 2, 132, 14);
+    Cria<Label>(this, "lblVencimentos", pnlVencimentos, 2, 0, 84, 14, "Vencimentos");
+    dbVencimentos = Cria<DBText>(this, "dbVencimentos", pnlVencimentos, 88, 0, 132, 14);
     dbVencimentos->SetDataSource(&DsQ_Credito_Cliente);
     dbVencimentos->SetDataField("VENCIMENTOS");
-    Cria<Label>(this, "lblMinimoParcela", pnlVencimentos, 2, 16, 84, 14, "Mínimo Parcela");
-    dbMinimoParcela = Cria<DBText>(this, "dbMinimoParcela", pnlVencimentos, 88, 16, 132, 14);
+    Cria<Label>(this, "lblMinimoParcela", pnlVencimentos, 2, 14, 84, 14, "Mínimo Parcela");
+    dbMinimoParcela = Cria<DBText>(this, "dbMinimoParcela", pnlVencimentos, 88, 14, 132, 14);
     dbMinimoParcela->SetDataSource(&DS_Pedido);
     dbMinimoParcela->SetDataField("DESCR_VALOR_MIN_PARCELA");
-    B_SolicitaCredito = Cria<Button>(this, "B_SolicitaCredito", pnlVencimentos, 2, 34, 120, 25, "Solicitar &Crédito");
+    B_SolicitaCredito = Cria<Button>(this, "B_SolicitaCredito", pnlVencimentos, 2, 30, 120, 25, "Solicitar &Crédito");
     B_SolicitaCredito->Visible = false;
     B_SolicitaCredito->Enabled = false;
     B_SolicitaCredito->OnClick = [this](Component*) { B_SolicitaCreditoClick(); };

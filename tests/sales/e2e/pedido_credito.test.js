@@ -2,7 +2,8 @@
 // over its credit limit, is opened from the order list; "Solicitar &Crédito" opens the request
 // record for the order's client, locked to it, and saving leaves a pending request of the order
 // entry's origin; the order record is still open afterwards. The order 96160 of a network's
-// store then shows the network's column of credit figures.
+// store then shows the network's column of credit figures, and its freight page charges only the
+// sender's own freight to the client.
 // Usage: node pedido_credito.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -73,6 +74,15 @@ async function main() {
     assert.strictEqual(await detalhe.locator('[data-name="ckbDistribuicaoRede"] input, [data-name="ckbDistribuicaoRede"]')
       .first().isEnabled(), true);
     await page.screenshot({ path: path.join(artefacts, 'pedido_credito_rede.png') });
+
+    // The freight page: only the sender's own freight is charged to the client.
+    await detalhe.locator('.tabs button', { hasText: 'Fretes' }).click();
+    const cobrar = detalhe.locator('[data-name="chkCobrarFrete"] input');
+    await until(() => cobrar.isEnabled(), true, 'the freight charge of the sender\'s own freight');
+    await detalhe.locator('select[data-name="dblkModalidadeFrete"]').selectOption({ label: '2 - Por conta de Terceiros' });
+    await until(() => cobrar.isEnabled(), false, 'no charge for a third party\'s freight');
+    assert.strictEqual(await cobrar.isChecked(), false);
+    await page.screenshot({ path: path.join(artefacts, 'pedido_credito_frete.png') });
     await detalhe.locator('[data-name="B_Sair"]').click();
     await detalhe.waitFor({ state: 'detached', timeout: waitMs });
     await lista.locator('[data-name="B_Sair"]').click();
