@@ -200,6 +200,7 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
         HabilitaDataEntrega();
         AtualizaSituacaoCliente();
     };
+    DBEditEspecie->OnExit = [this](Component*) { DBEdit11Exit(); };
     DBEditDataEntrega->OnEnter = [this](Component*) { DataEntregaEnter(); };
     DBEditDataEntrega->OnExit = [this](Component*) { DataEntregaExit(); };
     CriaPainelCredito();

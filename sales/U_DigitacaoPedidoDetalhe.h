@@ -250,6 +250,9 @@ public:
     double QuantidadeItensPedido(const platform::text::Variant& Pedido);
     void ValidaPrecoMaximo(double Unitario, double Tabela, double Liberado, double Maximo);
     bool necessitaAprovacao = false;
+    // The charge species' exit (U_DigitacaoPedidoDetalhe_Especie.cpp): a species permitted for the
+    // order's condition and of the client (or, for a client without species, of the agent).
+    void DBEdit11Exit();
     // The card payment link (U_DigitacaoPedidoDetalhe_Cartao.cpp); a failure raises with the
     // checkout's prefix.
     void GeraSuperLinkCartao();

@@ -18,20 +18,9 @@ protected:
         Pedido(1, "A", 0);
         Item(1, 11, 10, 60);
     }
-    // The order's record over the list, the script run on it, its header left unsaved.
     void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
     {
-        Lista();
-        lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
-        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](Form& form) {
-            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
-            Script(d);
-            d.exibeMensagem = false;
-            d.permiteFechar = true;
-            d.MainTable->Cancel();
-            form.Close();
-        });
-        lista->B_Altera->Click();
+        AbreRegistro(false, Script);
         driver.Verify();
     }
     static void NovoItem(TF_DigitacaoPedidoDetalhe& d, double Quantidade, double Unitario, const char* Unidade = "KG")

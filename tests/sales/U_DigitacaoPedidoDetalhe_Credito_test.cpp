@@ -42,20 +42,7 @@ protected:
         Pedido(1, "A", 0);
         Item(1, 11, 20, 100);
     }
-    void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
-    {
-        Lista();
-        lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
-        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](Form& form) {
-            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
-            Script(d);
-            d.exibeMensagem = false;
-            d.permiteFechar = true;
-            d.MainTable->Cancel();
-            form.Close();
-        });
-        lista->B_Altera->Click();
-    }
+    void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script) { AbreRegistro(false, Script); }
 };
 
 TEST_F(CreditoPedidoTest, TheCreditLimitBlocksOnlyPastTheAvailableCreditAndNeverForACardSpecies)

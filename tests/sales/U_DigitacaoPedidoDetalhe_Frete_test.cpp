@@ -19,20 +19,9 @@ protected:
         Pedido(1, "A", 0);
         Item(1, 11, 10, 60);
     }
-    // The record of order 1 (or of a new order), the script run on it, its header left unsaved.
     void Abre(bool Novo, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
     {
-        Lista();
-        lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
-        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](Form& form) {
-            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
-            Script(d);
-            d.exibeMensagem = false;
-            d.permiteFechar = true;
-            d.MainTable->Cancel();
-            form.Close();
-        });
-        (Novo ? lista->B_Novo : lista->B_Altera)->Click();
+        AbreRegistro(Novo, Script);
         driver.Verify();
     }
     static std::string Modalidades(TF_DigitacaoPedidoDetalhe& d)
