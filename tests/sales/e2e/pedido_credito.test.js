@@ -2,8 +2,8 @@
 // over its credit limit, is opened from the order list; "Solicitar &Crédito" opens the request
 // record for the order's client, locked to it, and saving leaves a pending request of the order
 // entry's origin; the order record is still open afterwards. The order 96160 of a network's
-// store then shows the network's column of credit figures, and its freight page charges only the
-// sender's own freight to the client.
+// store then shows the network's column of credit figures, its freight page charges only the
+// sender's own freight to the client, and a card species typed shows the payment panel.
 // Usage: node pedido_credito.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -83,6 +83,14 @@ async function main() {
     await until(() => cobrar.isEnabled(), false, 'no charge for a third party\'s freight');
     assert.strictEqual(await cobrar.isChecked(), false);
     await page.screenshot({ path: path.join(artefacts, 'pedido_credito_frete.png') });
+
+    // A card species of the agent: its description, and the payment panel waiting for the link.
+    await type(detalhe.locator('[data-name="DBEditEspecie"]'), '96101');
+    await detalhe.locator('[data-name="DBEditCondicao"]').click();
+    await until(() => detalhe.locator('[data-name="txtEspecie"]').innerText(), 'Cartão Link', 'the card species');
+    await until(() => detalhe.locator('[data-name="pnlSituacaoPagamento"]').isVisible(), true, 'the payment panel');
+    await until(() => detalhe.locator('[data-name="txtSituacaoPagamento"]').innerText(), 'Aguardando geração do link.',
+      'the link awaited');
     await detalhe.locator('[data-name="B_Sair"]').click();
     await detalhe.waitFor({ state: 'detached', timeout: waitMs });
     await lista.locator('[data-name="B_Sair"]').click();
