@@ -1171,6 +1171,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     AtualizaSituacaoCliente();
     ckbDistribuicaoRede->SetChecked(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1);
     ConfiguraPainelCredito();
+    ValidaIndiceDolar();
     if (edicao && !Q_Cliente.IsEmpty())
         Label20->Caption = Q_Cliente.FieldByName("TIPO_LIMITE_PEDIDO").AsString() == "D" ? "Limite p/ Dia" : "Limite p/ Pedido";
     AbreItens();

@@ -149,6 +149,8 @@ public:
     platform::ui::DBEdit* edtValorFrete;
     platform::ui::DBLookupComboBox* dblkModalidadeFrete;
     platform::ui::DBCheckBox* chkCobrarFrete;
+    // The order's currency index, the index of its price table, for a company of country 5860.
+    void ValidaIndiceDolar();
     // The freight default of a new order: the client's modality or the company's, and its charge.
     void buscaModalidadeFretePadrao();
     // Only the sender's own freight (modalities 0 and 3) may be charged to the client.

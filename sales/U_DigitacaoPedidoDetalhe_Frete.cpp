@@ -1,7 +1,9 @@
 // The order record's "&Fretes" page: the freight value, the NF-e freight modality the order may
-// take and whether the freight is charged to the client.
+// take and whether the freight is charged to the client; and the order's currency index.
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
+#include "core/U_TALVO.h"
+#include "sales/U_DigitacaoPedido.h"
 #include "sales/U_DigitacaoPedidoControles.h"
 
 using namespace platform::ui;
@@ -102,4 +104,17 @@ void TF_DigitacaoPedidoDetalhe::cxDBCheckBox1PropertiesChange()
         edtValorFrete->ReadOnly = false;
         edtValorFrete->Color = clWhite;
     }
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar()
+{
+    const Variant pais = U_TALVO::LeConfiguracao("codigo_pais_empresa");
+    if (pais.IsNull() || pais.AsString() != "5860")
+        return;
+    IndicePedidoAtual = Numero(U_TALVO::PrimeiroValor(
+        {"SELECT /*PRG#270*/ T.CODIGO_INDICE FROM TALVO_VEN.TABELA_PRECO T ",
+         "  JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE ",
+         " WHERE T.NUMERO_TABELA = :NUMERO_TABELA AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA"},
+        {{"NUMERO_TABELA", MainTable->FieldByName("NUMERO_TABELA").AsVariant()},
+         {"CODIGO_EMPRESA", F_DigitacaoPedido->Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant()}}));
 }

@@ -84,3 +84,21 @@ TEST_F(FretePedidoTest, OnlyTheSendersOwnFreightIsChargedAndAnOtherModalityZeroe
     db->Execute("UPDATE TALVO_VEN.PARAMETROS SET VERSAO_XML_NFE = '3.10'");
     Abre(false, [](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(Modalidades(d), "1029"); });
 }
+
+TEST_F(FretePedidoTest, ACompanyOfCountry5860PricesTheOrderInItsTablesCurrencyIndex)
+{
+    db->Execute("UPDATE TALVO_VEN.TABELA_PRECO SET CODIGO_INDICE = 7, CODIGO_EMPRESA = 1");
+    const struct {
+        const char* pais;
+        bool indice;
+        double esperado;
+    } cases[] = {{"5860", true, 7}, {"5860", false, 0}, {"1058", true, 0}};
+    for (const auto& c : cases) {
+        db->Execute(std::string("UPDATE TALVO.CONFIG_TALVO SET CODIGO_PAIS_EMPRESA = ") + c.pais);
+        db->Execute("DELETE FROM TALVO_FIN.INDICE");
+        if (c.indice)
+            db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 7}, {"DESCRICAO", "Dólar"}});
+        IndicePedidoAtual = 0;
+        Abre(false, [&](TF_DigitacaoPedidoDetalhe&) { EXPECT_DOUBLE_EQ(IndicePedidoAtual, c.esperado) << c.pais; });
+    }
+}
