@@ -925,6 +925,7 @@ void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
                 U_TALVO::HabilitaControles(*this, true);
                 ConfiguraPainelCredito();
             }
+            HabilitaCondicaoPagamento();
             Habilita(DBEdit5, !temItens);
             B_TabelaPreco->Enabled = !temItens;
         } else {

@@ -252,8 +252,10 @@ public:
     double QuantidadeItensPedido(const platform::text::Variant& Pedido);
     void ValidaPrecoMaximo(double Unitario, double Tabela, double Liberado, double Maximo);
     bool necessitaAprovacao = false;
-    // The charge species' exit (U_DigitacaoPedidoDetalhe_Especie.cpp): a species permitted for the
-    // order's condition and of the client (or, for a client without species, of the agent).
+    // The commercial terms (U_DigitacaoPedidoDetalhe_Termos.cpp): the condition edit enabled while
+    // the order has no item; the species' exit, a species permitted for the order's condition and
+    // of the client (or, for a client without species, of the agent).
+    void HabilitaCondicaoPagamento();
     void DBEdit11Exit();
     // The card payment link (U_DigitacaoPedidoDetalhe_Cartao.cpp); a failure raises with the
     // checkout's prefix.

@@ -447,6 +447,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost()
     Q_Peso.Close();
     Q_Peso.Open();
     vExecutouAtualizacaoLimiteCredCliente = false;
+    HabilitaCondicaoPagamento();
     AtualizaSituacaoCliente();
     auto* produto = F_DigitacaoPedidoDetalheProduto.get();
     if (F_DigitacaoPedido && produto &&
@@ -512,6 +513,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterDelete()
 {
     if (Q_Item_Pedido.UpdatesPending())
         Q_Item_Pedido.ApplyUpdates();
+    HabilitaCondicaoPagamento();
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaSituacaoCliente();
 }

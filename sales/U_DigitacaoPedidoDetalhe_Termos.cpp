@@ -1,5 +1,6 @@
-// The order's charge species: its exit checks it against the payment condition, the client and the
-// agent, and fills its description, type and least instalment.
+// The order's commercial terms: the payment condition is chosen only before the first item; the
+// charge species' exit checks it against the condition, the client and the agent, and fills its
+// description, type and least instalment.
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
 #include "core/U_TALVO.h"
@@ -19,6 +20,13 @@ double Numero(const Variant& v)
     return v.IsNull() ? 0.0 : v.AsFloat();
 }
 
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento()
+{
+    const bool semItens = QuantidadeItensPedido(MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsVariant()) == 0;
+    DBEditCondicao->Enabled = semItens;
+    DBEditCondicao->Color = semItens ? clWindow : clMenu;
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit11Exit()

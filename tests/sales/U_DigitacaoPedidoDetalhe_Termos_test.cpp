@@ -76,3 +76,16 @@ TEST_F(EspeciePedidoTest, ASpeciesOutsideTheConditionTheClientOrTheAgentIsRefuse
         driver.Verify();
     }
 }
+
+TEST_F(EspeciePedidoTest, ThePaymentConditionIsChosenOnlyWhileTheOrderHasNoItem)
+{
+    AbreRegistro(false, [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.DBEditCondicao->Enabled);
+        EXPECT_EQ(d.DBEditCondicao->Color, clMenu);
+        d.Q_Item_Pedido.Delete();
+        EXPECT_TRUE(d.DBEditCondicao->Enabled);
+        EXPECT_EQ(d.DBEditCondicao->Color, clWindow);
+    });
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO").AsInteger(), 0);
+}
