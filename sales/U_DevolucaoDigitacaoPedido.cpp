@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/U_AprovacaoTituloPagarDetalhe.h"
 #include "sales/U_DevolucaoMercadoriaAssistente.h"
+#include "sales/U_DigitacaoPedidoDetalhe.h"
 
 #include <cmath>
 #include <tuple>
@@ -416,12 +417,7 @@ int TF_DevolucaoDigitacaoPedido::VisualizarPedidos() const
 
 bool TF_DevolucaoDigitacaoPedido::ValidaTabelaPreco()
 {
-    try {
-        const Variant v = U_TALVO::LeConfiguracao("UTILIZA_TABELA_PRECO");
-        return !v.IsNull() && v.AsFloat() == 1;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return U_DigitacaoPedidoDetalhe::ValidaTabelaPreco();
 }
 
 void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)

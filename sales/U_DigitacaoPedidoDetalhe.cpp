@@ -200,23 +200,14 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
         HabilitaDataEntrega();
         AtualizaSituacaoCliente();
     };
+    DBEditEspecie->OnExit = [this](Component*) { DBEdit11Exit(); };
     DBEditDataEntrega->OnEnter = [this](Component*) { DataEntregaEnter(); };
     DBEditDataEntrega->OnExit = [this](Component*) { DataEntregaExit(); };
-    gbSituacaoCliente = Cria<GroupBox>(this, "gbSituacaoCliente", this, 770, 37, 230, 168, "Situação do Cliente ");
+    CriaPainelCredito();
     gbConsultaSefaz = Cria<GroupBox>(this, "gbConsultaSefaz", this, 770, 205, 230, 80, "Situação Cliente Sefaz");
     txtSituacaoConsultaSefaz = Cria<Label>(this, "txtSituacaoConsultaSefaz", gbConsultaSefaz, 8, 18, 214, 16);
     btnHabilitaPedido = Cria<Button>(this, "btnHabilitaPedido", gbConsultaSefaz, 8, 40, 140, 25, "&Habilitar Pedido");
     btnHabilitaPedido->OnClick = [this](Component*) { btnHabilitaPedidoClick(); };
-    B_SolicitaCredito = Cria<Button>(this, "B_SolicitaCredito", gbSituacaoCliente, 8, 84, 120, 25, "Solicitar &Crédito");
-    B_SolicitaCredito->Visible = false;
-    B_SolicitaCredito->Enabled = false;
-    B_SolicitaCredito->OnClick = [this](Component*) { B_SolicitaCreditoClick(); };
-    btnAtualizaLimiteCredito = Cria<Button>(this, "btnAtualizaLimiteCredito", gbSituacaoCliente, 132, 84, 90, 25, "Atualizar");
-    btnAtualizaLimiteCredito->Hint = "Atualizar Situação do Cliente";
-    btnAtualizaLimiteCredito->ShowHint = true;
-    btnAtualizaLimiteCredito->Visible = false;
-    btnAtualizaLimiteCredito->OnClick = [this](Component*) { btnAtualizaLimiteCreditoClick(); };
-    CriaPainelSituacaoPagamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaPaginas()
@@ -285,10 +276,7 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         r.edit->SetDataSource(&DS_Pedido);
         r.edit->SetDataField(r.campo);
     }
-    Cria<Label>(this, "lblModalidade", TabFretes, 8, 8, 120, 14, "Modalidade Frete");
-    DBEditModalidade = Cria<DBEdit>(this, "DBEditModalidade", TabFretes, 8, 24, 60, 21);
-    DBEditModalidade->SetDataSource(&DS_Pedido);
-    DBEditModalidade->SetDataField("CODIGO_MODALIDADE_FRETE");
+    CriaPaginaFretes();
     CriaAbasCategoria();
 
     pnObervacao = Cria<Panel>(this, "pnObervacao", this, 0, 592, 1016, 100);
@@ -359,7 +347,7 @@ void TF_DigitacaoPedidoDetalhe::CriaSQL()
 {
     Q_Cliente.SQL().SetStrings({
         "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.UF, C.TIPO_PESSOA, E.CODIGO_ENTIDADE, ",
-        "       C.EXIGE_INF_PEDIDO_COMPRA_XML ",
+        "       C.EXIGE_INF_PEDIDO_COMPRA_XML, NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ ",
         "  FROM TALVO_FIN.CLIENTE C ",
         "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE ",
         " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE ",
@@ -572,9 +560,22 @@ void TF_DigitacaoPedidoDetalhe::DataEntregaExit()
 
 void TF_DigitacaoPedidoDetalhe::AjustaPainelSituacaoCliente()
 {
-    gbSituacaoCliente->Height = 168;
-    gbConsultaSefaz->Top = gbSituacaoCliente->Top + gbSituacaoCliente->Height;
     MostraPainelSituacaoPagamento();
+    pnlSituacao->Height = 116;
+    // The due dates take two lines, and the credit request button's row when it shows.
+    pnlVencimentos->Height = B_SolicitaCredito->Visible ? 62 : 32;
+    int topo = pnlSituacao->Top + pnlSituacao->Height;
+    int altura = 168;
+    for (Panel* painel : {pnlSituacaoPagamento, Panel5, pnlVencimentos}) {
+        painel->Top = topo;
+        if (!painel->Visible)
+            continue;
+        topo += painel->Height;
+        if (painel != Panel5)
+            altura += painel->Height;
+    }
+    gbSituacaoCliente->Height = altura;
+    gbConsultaSefaz->Top = gbSituacaoCliente->Top + gbSituacaoCliente->Height;
 }
 
 void TF_DigitacaoPedidoDetalhe::AjustaPaineisCabecalho()
@@ -920,8 +921,11 @@ void TF_DigitacaoPedidoDetalhe::HabilitaControlesPedido()
         const bool temItens = Q_Item_Pedido.Active() && !Q_Item_Pedido.IsEmpty();
         if (editavel) {
             B_FecharPedido->Caption = "&Fechar";
-            if (semOrigem)
+            if (semOrigem) {
                 U_TALVO::HabilitaControles(*this, true);
+                ConfiguraPainelCredito();
+            }
+            HabilitaCondicaoPagamento();
             Habilita(DBEdit5, !temItens);
             B_TabelaPreco->Enabled = !temItens;
         } else {
@@ -1166,6 +1170,11 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     }
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaSituacaoCliente();
+    ckbDistribuicaoRede->SetChecked(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1);
+    ConfiguraPainelCredito();
+    ValidaIndiceDolar();
+    if (edicao && !Q_Cliente.IsEmpty())
+        Label20->Caption = Q_Cliente.FieldByName("TIPO_LIMITE_PEDIDO").AsString() == "D" ? "Limite p/ Dia" : "Limite p/ Pedido";
     AbreItens();
     sair = false;
     if (edicao)
@@ -1213,6 +1222,8 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     btnLiberarPrecoVenda->Visible = vPERMITE_LIBERAR_PRECO_VENDA;
     HabilitaEdicaoPedido();
     atualizaCorSituacaoPedido();
+    buscaModalidadeFretePadrao();
+    dblkModalidadeFreteCloseUp();
     AjustaPaineisCabecalho();
     if (Inteiro(lista.Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) == 1)
         Habilita(DBEditEspecie, false);

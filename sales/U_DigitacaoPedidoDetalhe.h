@@ -7,6 +7,7 @@
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -30,6 +31,9 @@ std::string MensagemPedidoMinimo(double PedidoMinimo, const std::string& Especie
 double LimitePedido(double LimiteCliente, double LimiteRede);
 // Whether the order's total plus a value passes what the day's other orders leave of the limit.
 bool UltrapassaLimiteDia(double Limite, double TotalDia, double TotalPedido, double ValorPendente);
+// Whether items are held to their price table: the configuration's UTILIZA_TABELA_PRECO is 1
+// (false when it is empty or cannot be read).
+bool ValidaTabelaPreco();
 // The text shown for a SEFAZ situation of the order ("H", "B", "F", anything else).
 std::string TextoSituacaoSintegra(const std::string& Situacao);
 
@@ -59,6 +63,11 @@ public:
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_ValidaBotaoSolicitaCredito =
         Own<platform::db::Query>("Q_ValidaBotaoSolicitaCredito", "Data_Base");
+    platform::db::DataSource& DsQ_Credito_Cliente =
+        Own<platform::db::DataSource>("DsQ_Credito_Cliente", &Q_Credito_Cliente);
+    platform::db::Query& Q_LogoAnaliseCredito = Own<platform::db::Query>("Q_LogoAnaliseCredito", "Data_Base");
+    platform::db::DataSource& DsLogoAnaliseCredito =
+        Own<platform::db::DataSource>("DsLogoAnaliseCredito", &Q_LogoAnaliseCredito);
     platform::db::Query& Q_PPL_TABELA_PRECO = Own<platform::db::Query>("Q_PPL_TABELA_PRECO", "Data_Base");
     platform::db::Query& Q_ExcluirPedido = Own<platform::db::Query>("Q_ExcluirPedido", "Data_Base");
     platform::db::Query& Q_BuscaSituacao = Own<platform::db::Query>("Q_BuscaSituacao", "Data_Base");
@@ -133,10 +142,39 @@ public:
     platform::ui::Panel* pnlNumeroReservado;
     platform::ui::DBEdit* DBEditNumeroReservado;
     platform::ui::DBEdit* DBEditSerieReservado;
-    platform::ui::DBEdit* DBEditModalidade;
+    // The "&Fretes" page (U_DigitacaoPedidoDetalhe_Frete.cpp).
+    platform::db::Query& Q_ModalidadePadrao = Own<platform::db::Query>("Q_ModalidadePadrao", "Data_Base");
+    platform::db::DataSource& DS_ModalidadePadrao =
+        Own<platform::db::DataSource>("DS_ModalidadePadrao", &Q_ModalidadePadrao);
+    platform::ui::DBEdit* edtValorFrete;
+    platform::ui::DBLookupComboBox* dblkModalidadeFrete;
+    platform::ui::DBCheckBox* chkCobrarFrete;
+    // The order's currency index, the index of its price table, for a company of country 5860.
+    void ValidaIndiceDolar();
+    // The freight default of a new order: the client's modality or the company's, and its charge.
+    void buscaModalidadeFretePadrao();
+    // Only the sender's own freight (modalities 0 and 3) may be charged to the client.
+    void dblkModalidadeFreteCloseUp();
+    // The freight value is typed only while the freight is charged to the client.
+    void cxDBCheckBox1PropertiesChange();
     platform::ui::GroupBox* gbSituacaoCliente;
+    // The client's credit figures: the client column (…C) and the network column (…R).
+    platform::ui::Panel* pnlSituacao;
+    platform::ui::Label* Label20;
+    platform::ui::DBText *dbLimitePedidoC, *dbLimitePedidoR, *dbLimiteCreditoC, *dbLimiteCreditoR,
+        *dbTolLimiteCreditoC, *dbTolLimiteCreditoR, *dbDebitoC, *dbDebitoR, *dbPedPendenteC, *dbPedPendenteR,
+        *dbSaldoC, *dbSaldoR;
+    platform::ui::DBText* dbSituacaoCliente;
+    platform::ui::Panel* Panel5;
+    platform::ui::DBMemo* dbObsAtualizacaoLimiteCredito;
+    platform::ui::Panel* pnlLogoAnaliseCredito;
+    platform::ui::Image* imgFoto;
+    platform::ui::Panel* pnlVencimentos;
+    platform::ui::DBText* dbVencimentos;
+    platform::ui::DBText* dbMinimoParcela;
     platform::ui::Button* B_SolicitaCredito;
     platform::ui::Button* btnAtualizaLimiteCredito;
+    platform::ui::CheckBox* ckbDistribuicaoRede;
     platform::ui::GroupBox* gbConsultaSefaz;
     platform::ui::Label* txtSituacaoConsultaSefaz;
     platform::ui::Button* btnHabilitaPedido;
@@ -203,9 +241,22 @@ public:
     void B_SolicitaCreditoClick();
     void Q_Credito_ClienteAfterOpen();
     void ValidaBotaoSolicitaCredito();
+    // The client column, or the network column of a store network's client, of the credit figures.
+    void ConfiguraPainelCredito();
+    void ckbDistribuicaoRedeClick();
     // "Atualizar Situação do Cliente": the credit figures reopened, the replicated history
     // refreshed again when the clerk confirms it.
     void btnAtualizaLimiteCreditoClick();
+    // The item checks on posting (U_DigitacaoPedidoDetalhe_ChecagemItem.cpp): the number of the
+    // order's items and the maximum-price check (prices rounded to 4 places by the caller).
+    double QuantidadeItensPedido(const platform::text::Variant& Pedido);
+    void ValidaPrecoMaximo(double Unitario, double Tabela, double Liberado, double Maximo);
+    bool necessitaAprovacao = false;
+    // The commercial terms (U_DigitacaoPedidoDetalhe_Termos.cpp): the condition edit enabled while
+    // the order has no item; the species' exit, a species permitted for the order's condition and
+    // of the client (or, for a client without species, of the agent).
+    void HabilitaCondicaoPagamento();
+    void DBEdit11Exit();
     // The card payment link (U_DigitacaoPedidoDetalhe_Cartao.cpp); a failure raises with the
     // checkout's prefix.
     void GeraSuperLinkCartao();
@@ -309,6 +360,32 @@ private:
     void Q_Item_PedidoAfterOpen();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();
+    // What the checks on posting carry from step to step.
+    struct ChecagemItem {
+        platform::text::Variant tabela;
+        double unidades = 0, peso = 0, precoFifo = 0, valor = 0;
+    };
+    void Q_Item_PedidoBeforePost();
+    [[noreturn]] void RecusaItem(const std::string& Mensagem, platform::ui::MsgDlgType Tipo = platform::ui::MsgDlgType::Warning,
+                                 platform::ui::Control* Foco = nullptr);
+    void ChecaTabelaItem(ChecagemItem& C);
+    void ChecaQuantidadeProdutoItem(ChecagemItem& C);
+    void AbrePrecoItem(const ChecagemItem& C);
+    void ChecaPrecoFifoItem(ChecagemItem& C);
+    [[noreturn]] void AbandonaItem(platform::ui::Control* Foco = nullptr);
+    void PisoPrecoItem(double Piso, double Comparado, double Mostrado);
+    void ChecaPisosPrecoItem();
+    void ChecaPisosTabelaItem();
+    void PrecoTabelaComissaoItem(const ChecagemItem& C);
+    void ChecaLimitesCreditoItem(ChecagemItem& C);
+    void ChecaExpedicaoItem(const ChecagemItem& C);
+    void ChecaFaturamentoItem();
+    void ChecaAgrupamentoItem();
+    void RecalculaRefaturamentoItem();
+    void ChecaDadosClienteItem();
+    void CompletaItem(const ChecagemItem& C);
+    // The value the last checked item adds to the header's total, added once the item is posted.
+    double vValorItemPendente = 0;
     void Q_Item_PedidoAfterPost();
     void Q_Item_PedidoBeforeDelete();
     void Q_Item_PedidoAfterDelete();
@@ -320,6 +397,9 @@ private:
     bool EspecieCheckout();
     bool EmEdicaoCabecalho() const;
     void CriaSQLCredito();
+    void CriaPaginaFretes();
+    void CriaPainelCredito();
+    void MostraLogoAnaliseCredito(bool Mostra);
     void HabilitaControlesPedido();
     void ParametrosCredito();
     double LeLimitePedido();

@@ -7,8 +7,10 @@
 #include "platform/db/Errors.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "sales/U_DigitacaoPedidoControles.h"
 
 using namespace platform::ui;
+using U_DigitacaoPedidoControles::Cria;
 using platform::db::DatasetState;
 using platform::text::Variant;
 
@@ -34,6 +36,92 @@ std::string ValorItemCredito(const std::string& UnidadePeso)
            "          THEN IT.QUANTIDADE * PR.PESO_LIQUIDO ELSE IT.QUANTIDADE END END * IT.VALOR_UNITARIO";
 }
 
+const char* const kFormatoCredito = "#,###,###,##0.00";
+
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaPainelCredito()
+{
+    gbSituacaoCliente = Cria<GroupBox>(this, "gbSituacaoCliente", this, 770, 37, 230, 168, "Situação do Cliente ");
+    pnlSituacao = Cria<Panel>(this, "pnlSituacao", gbSituacaoCliente, 4, 12, 222, 116);
+    pnlSituacao->BevelOuter = BevelCut::None;
+    Cria<Label>(this, "lblCreditoCliente", pnlSituacao, 96, 0, 60, 14, "Cliente");
+    Cria<Label>(this, "lblCreditoRede", pnlSituacao, 158, 0, 60, 14, "Rede");
+    const struct {
+        const char* rotulo;
+        const char* nomeRotulo;
+        const char* nome;
+        const char* campo;
+        DBText** cliente;
+        DBText** rede;
+    } linhas[] = {
+        {"Limite p/ Pedido", "Label20", "dbLimitePedido", "VALOR_LIMITE_PEDIDO", &dbLimitePedidoC, &dbLimitePedidoR},
+        {"Limite Crédito", "lblLimiteCredito", "dbLimiteCredito", "VALOR_CREDITO_TOTAL", &dbLimiteCreditoC,
+         &dbLimiteCreditoR},
+        {"Tolerância Categ.", "lblTolLimiteCredito", "dbTolLimiteCredito", "VALOR_TOLERANCIA_CTG", &dbTolLimiteCreditoC,
+         &dbTolLimiteCreditoR},
+        {"Débito", "lblDebito", "dbDebito", "VALOR_DEBITO_FINANCEIRO", &dbDebitoC, &dbDebitoR},
+        {"Pedidos Pendentes", "lblPedPendente", "dbPedPendente", "VALOR_DEBITO_PED_EXIBICAO", &dbPedPendenteC,
+         &dbPedPendenteR},
+        {"Saldo", "lblSaldo", "dbSaldo", "VALOR_DISPONIVEL_EXIBICAO", &dbSaldoC, &dbSaldoR},
+    };
+    int topo = 16;
+    for (const auto& l : linhas) {
+        auto* rotulo = Cria<Label>(this, l.nomeRotulo, pnlSituacao, 2, topo, 92, 14, l.rotulo);
+        if (l.cliente == &dbLimitePedidoC)
+            Label20 = rotulo;
+        // The network's limit per order is its headquarters'; its other figures are the client's own.
+        const std::string campoRede = l.cliente == &dbLimitePedidoC ? "VALOR_LIMITE_PEDIDO_REDE" : l.campo;
+        const struct {
+            DBText** texto;
+            const char* sufixo;
+            int esquerda;
+            std::string campo;
+        } colunas[] = {{l.cliente, "C", 96, l.campo}, {l.rede, "R", 158, campoRede}};
+        for (const auto& c : colunas) {
+            *c.texto = Cria<DBText>(this, std::string(l.nome) + c.sufixo, pnlSituacao, c.esquerda, topo, 60, 14);
+            (*c.texto)->SetDataSource(&DsQ_Credito_Cliente);
+            (*c.texto)->SetDataField(c.campo);
+        }
+        topo += 14;
+    }
+    Cria<Label>(this, "lblSituacaoCliente", pnlSituacao, 2, topo + 4, 92, 14, "Situação Cliente");
+    dbSituacaoCliente = Cria<DBText>(this, "dbSituacaoCliente", pnlSituacao, 96, topo + 4, 122, 14);
+    dbSituacaoCliente->SetDataSource(&DsQ_Credito_Cliente);
+    dbSituacaoCliente->SetDataField("DESCRICAO_SITUACAO");
+    CriaPainelSituacaoPagamento();
+    Panel5 = Cria<Panel>(this, "Panel5", gbSituacaoCliente, 4, 128, 222, 36);
+    Panel5->BevelOuter = BevelCut::None;
+    dbObsAtualizacaoLimiteCredito = Cria<DBMemo>(this, "dbObsAtualizacaoLimiteCredito", Panel5, 0, 2, 156, 32);
+    dbObsAtualizacaoLimiteCredito->ReadOnly = true;
+    dbObsAtualizacaoLimiteCredito->Visible = false;
+    dbObsAtualizacaoLimiteCredito->SetDataSource(&DsQ_Credito_Cliente);
+    dbObsAtualizacaoLimiteCredito->SetDataField("OBSERVACAO_ATUALIZACAO");
+    btnAtualizaLimiteCredito = Cria<Button>(this, "btnAtualizaLimiteCredito", Panel5, 160, 6, 60, 25, "Atualizar");
+    btnAtualizaLimiteCredito->Hint = "Atualizar Situação do Cliente";
+    btnAtualizaLimiteCredito->ShowHint = true;
+    btnAtualizaLimiteCredito->Visible = false;
+    btnAtualizaLimiteCredito->OnClick = [this](Component*) { btnAtualizaLimiteCreditoClick(); };
+    pnlLogoAnaliseCredito = Cria<Panel>(this, "pnlLogoAnaliseCredito", Panel5, 0, 0, 222, 36);
+    pnlLogoAnaliseCredito->BevelOuter = BevelCut::None;
+    pnlLogoAnaliseCredito->Visible = false;
+    imgFoto = Cria<Image>(this, "imgFoto", pnlLogoAnaliseCredito, 0, 0, 222, 36);
+    imgFoto->Stretch = true;
+    imgFoto->Center = true;
+    pnlVencimentos = Cria<Panel>(this, "pnlVencimentos", gbSituacaoCliente, 4, 168, 222, 62);
+    pnlVencimentos->BevelOuter = BevelCut::None;
+    Cria<Label>(this, "lblVencimentos", pnlVencimentos, 2, 0, 84, 14, "Vencimentos");
+    dbVencimentos = Cria<DBText>(this, "dbVencimentos", pnlVencimentos, 88, 0, 132, 14);
+    dbVencimentos->SetDataSource(&DsQ_Credito_Cliente);
+    dbVencimentos->SetDataField("VENCIMENTOS");
+    Cria<Label>(this, "lblMinimoParcela", pnlVencimentos, 2, 14, 84, 14, "Mínimo Parcela");
+    dbMinimoParcela = Cria<DBText>(this, "dbMinimoParcela", pnlVencimentos, 88, 14, 132, 14);
+    dbMinimoParcela->SetDataSource(&DS_Pedido);
+    dbMinimoParcela->SetDataField("DESCR_VALOR_MIN_PARCELA");
+    B_SolicitaCredito = Cria<Button>(this, "B_SolicitaCredito", pnlVencimentos, 2, 30, 120, 25, "Solicitar &Crédito");
+    B_SolicitaCredito->Visible = false;
+    B_SolicitaCredito->Enabled = false;
+    B_SolicitaCredito->OnClick = [this](Component*) { B_SolicitaCreditoClick(); };
 }
 
 double U_DigitacaoPedidoDetalhe::LimitePedido(double LimiteCliente, double LimiteRede)
@@ -136,6 +224,11 @@ void TF_DigitacaoPedidoDetalhe::CriaSQLCredito()
         " WHERE AC.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA ",
         "   AND AC.USUARIO = :USUARIO"});
     Q_Credito_Cliente.AfterOpen = [this](platform::db::Dataset&) { Q_Credito_ClienteAfterOpen(); };
+    Q_LogoAnaliseCredito.SQL().SetStrings({
+        "SELECT /*PRG#270*/ T.ID_TIPO_ANALISE_CREDITO, T.SUPPLIER_LOGOTIPO ",
+        "  FROM TALVO_FIN.TIPO_ANALISE_CREDITO T, TALVO_FIN.CLIENTE C ",
+        " WHERE T.ID_TIPO_ANALISE_CREDITO = C.FORMA_ANALISE_CREDITO AND C.FORMA_ANALISE_CREDITO = 2 ",
+        "   AND C.CODIGO_CLIENTE = :codigo_cliente"});
     const std::string valor = "ROUND(NVL(" + ValorItemCredito("NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)") +
                               ", 0), 2)";
     const std::string itens = "  FROM TALVO_VEN.PEDIDO P "
@@ -257,13 +350,66 @@ bool TF_DigitacaoPedidoDetalhe::UltrapassouLimiteDia(double valorPendente)
 
 void TF_DigitacaoPedidoDetalhe::Q_Credito_ClienteAfterOpen()
 {
-    // Credit decided by the outside analysis service is not asked for here.
-    if (!Q_Credito_Cliente.IsEmpty() && Numero(Q_Credito_Cliente.FieldByName("FORMA_ANALISE_CREDITO").AsVariant()) == 2)
-        B_SolicitaCredito->Visible = btnAtualizaLimiteCredito->Visible = false;
+    for (const char* campo : {"VALOR_LIMITE_PEDIDO_REDE", "VALOR_LIMITE_PEDIDO", "VALOR_DEBITO_TOTAL",
+                              "VALOR_CREDITO_TOTAL", "VALOR_DISPONIVEL", "VALOR_DISPONIVEL_EXIBICAO",
+                              "VALOR_DEBITO_FINANCEIRO", "VALOR_TOLERANCIA_CTG", "VALOR_DEBITO_PEDIDOS_PENDENTES",
+                              "VALOR_DEBITO_PED_EXIBICAO"})
+        Q_Credito_Cliente.FieldByName(campo).DisplayFormat = kFormatoCredito;
+    const auto valor = [this](const char* Campo) {
+        return Q_Credito_Cliente.IsEmpty() ? 0.0 : Numero(Q_Credito_Cliente.FieldByName(Campo).AsVariant());
+    };
+    // An out-of-date replicated history is written red.
+    dbObsAtualizacaoLimiteCredito->Font.Color = valor("SITUACAO_ATUALIZACAO") != 0 ? clBlack : clRed;
+    for (DBText* saldo : {dbSaldoC, dbSaldoR})
+        saldo->Font.Color = valor("VALOR_DISPONIVEL") <= 0 ? clRed : clNavy;
+    // Credit decided by the outside analysis service is neither refreshed nor asked for here.
+    const bool analiseExterna = valor("FORMA_ANALISE_CREDITO") == 2;
+    MostraLogoAnaliseCredito(analiseExterna);
+    if (analiseExterna)
+        B_SolicitaCredito->Visible = btnAtualizaLimiteCredito->Visible = dbObsAtualizacaoLimiteCredito->Visible = false;
     else {
-        btnAtualizaLimiteCredito->Visible = Numero(vUtilizaLimiteCreditoRpl) == 1;
+        dbObsAtualizacaoLimiteCredito->Visible = btnAtualizaLimiteCredito->Visible = Numero(vUtilizaLimiteCreditoRpl) == 1;
         ValidaBotaoSolicitaCredito();
     }
+    AjustaPainelSituacaoCliente();
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraLogoAnaliseCredito(bool Mostra)
+{
+    pnlLogoAnaliseCredito->Visible = Mostra;
+    Q_LogoAnaliseCredito.Close();
+    imgFoto->Picture.clear();
+    if (!Mostra)
+        return;
+    Q_LogoAnaliseCredito.ParamByName("codigo_cliente").SetValue(Q_Credito_Cliente.FieldByName("CODIGO_CLIENTE").AsVariant());
+    Q_LogoAnaliseCredito.Open();
+    if (Q_LogoAnaliseCredito.IsEmpty())
+        return;
+    const std::string logo = Q_LogoAnaliseCredito.FieldByName("SUPPLIER_LOGOTIPO").AsString();
+    imgFoto->Picture.assign(logo.begin(), logo.end());
+}
+
+void TF_DigitacaoPedidoDetalhe::ConfiguraPainelCredito()
+{
+    const bool rede = Q_Cliente.Active() && !Q_Cliente.IsEmpty() && !Q_Cliente.FieldByName("CGC_MATRIZ").IsNull() &&
+                      Numero(Q_Cliente.FieldByName("IGNORAR_LIMITE_CREDITO_MATRIZ").AsVariant()) != 1;
+    for (DBText* texto : {dbLimitePedidoR, dbLimiteCreditoR, dbTolLimiteCreditoR, dbDebitoR, dbPedPendenteR, dbSaldoR})
+        texto->Visible = rede;
+    for (DBText* texto : {dbLimitePedidoC, dbLimiteCreditoC, dbTolLimiteCreditoC, dbPedPendenteC, dbSaldoC})
+        texto->Visible = !rede;
+    if (rede) {
+        ckbDistribuicaoRede->Enabled = MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").IsNull();
+        return;
+    }
+    ckbDistribuicaoRede->Enabled = false;
+    ckbDistribuicaoRede->SetChecked(false);
+}
+
+void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick()
+{
+    if (!ckbDistribuicaoRede->Enabled || !EmEdicaoCabecalho())
+        return;
+    MainTable->FieldByName("DISTRIBUICAO_REDE").SetAsInteger(ckbDistribuicaoRede->Checked() ? 1 : 0);
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaBotaoSolicitaCredito()

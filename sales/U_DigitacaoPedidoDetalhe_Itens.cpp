@@ -62,6 +62,9 @@ void TF_DigitacaoPedidoDetalhe::CriaItens()
     btnCalcular->Hint = "Calcula Preço Mínimo para os itens do pedido";
     btnCalcular->OnClick = [this](Component* Sender) { btnCalcularClick(Sender); };
 
+    ckbDistribuicaoRede = Cria<CheckBox>(this, "ckbDistribuicaoRede", Tab_Produto, 590, 20, 150, 17, "Distribuição Rede");
+    ckbDistribuicaoRede->Enabled = false;
+    ckbDistribuicaoRede->OnClick = [this](Component*) { ckbDistribuicaoRedeClick(); };
     cxGridItens = Cria<CxGrid>(this, "cxGridItens", Tab_Produto, 4, 52, 580, 270);
     cxGridItensDBTV = cxGridItens->CreateView("cxGridItensDBTV");
     cxGridItensDBTV->SetDataSource(&DSQ_Item_Pedido);
@@ -328,6 +331,7 @@ void TF_DigitacaoPedidoDetalhe::CriaSQLItens()
     Q_Item_Pedido.AfterOpen = [this](Dataset&) { Q_Item_PedidoAfterOpen(); };
     Q_Item_Pedido.BeforeInsert = [this](Dataset&) { Q_Item_PedidoBeforeInsert(); };
     Q_Item_Pedido.AfterInsert = [this](Dataset&) { Q_Item_PedidoAfterInsert(); };
+    Q_Item_Pedido.BeforePost = [this](Dataset&) { Q_Item_PedidoBeforePost(); };
     Q_Item_Pedido.AfterPost = [this](Dataset&) { Q_Item_PedidoAfterPost(); };
     Q_Item_Pedido.BeforeDelete = [this](Dataset&) { Q_Item_PedidoBeforeDelete(); };
     Q_Item_Pedido.AfterDelete = [this](Dataset&) { Q_Item_PedidoAfterDelete(); };
@@ -433,9 +437,17 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost()
         Q_Item_Pedido.ApplyUpdates();
         Q_Item_Pedido.CommitUpdates();
     }
+    if (vValorItemPendente != 0) {
+        if (MainTable->State() == DatasetState::Browse)
+            MainTable->Edit();
+        MainTable->FieldByName("VALOR_TOTAL")
+            .SetAsFloat(Numero(MainTable->FieldByName("VALOR_TOTAL").AsVariant()) + vValorItemPendente);
+        vValorItemPendente = 0;
+    }
     Q_Peso.Close();
     Q_Peso.Open();
     vExecutouAtualizacaoLimiteCredCliente = false;
+    HabilitaCondicaoPagamento();
     AtualizaSituacaoCliente();
     auto* produto = F_DigitacaoPedidoDetalheProduto.get();
     if (F_DigitacaoPedido && produto &&
@@ -501,6 +513,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterDelete()
 {
     if (Q_Item_Pedido.UpdatesPending())
         Q_Item_Pedido.ApplyUpdates();
+    HabilitaCondicaoPagamento();
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaSituacaoCliente();
 }

@@ -66,7 +66,8 @@ const std::vector<Routine::RowColumn> kColunasPrecoTabela = {
 
 // (table, product, company, client, condition, date, line, region, agent, species, section,
 // weight, expected quantity, item, campaign): the product's row of the table (of the
-// condition when the table prices by condition), the price released for the item or the client first.
+// condition when the table prices by condition), the price released for the item or the client first;
+// no row for a product outside the table.
 std::vector<std::vector<Variant>> PrecoTabela(Session& s, std::vector<Variant>& a)
 {
     const auto preco = s.Execute(
@@ -88,7 +89,8 @@ std::vector<std::vector<Variant>> PrecoTabela(Session& s, std::vector<Variant>& 
         " ORDER BY SEQUENCIAL_ITEM_PEDIDO, ID_LIBERACAO_PRECO DESC",
         {{"TABELA", a[0]}, {"PRODUTO", a[1]}, {"CLIENTE", a[3]}, {"ITEM", a[13]}});
     const Variant zero(0.0);
-    return {{Variant(liberado.IsNull() ? 0 : 1), zero, p[0], liberado.IsNull() ? zero : liberado,
+    // A product of the table is sold under it.
+    return {{Variant(1), zero, p[0], liberado.IsNull() ? zero : liberado,
              p[4].IsNull() ? zero : p[4], p[3].IsNull() ? zero : p[3], p[1].IsNull() ? zero : p[1],
              p[1].IsNull() ? zero : p[1], p[2].IsNull() ? zero : p[2], p[0], a[0], p[5], a[1], zero}};
 }

@@ -1787,3 +1787,7 @@ ALTER TABLE TALVO_FIN.CONTRATO ADD (
   VALOR           NUMBER(15,2)
 );
 ALTER TABLE TALVO_FIN.TIPO_CONTRATO ADD (CODIGO_FORNECEDOR_TIT NUMBER(10));
+-- The logo of a credit analysis kind, shown on the order record of a client it decides.
+ALTER TABLE TALVO_FIN.TIPO_ANALISE_CREDITO ADD (SUPPLIER_LOGOTIPO BLOB);
+-- The client's own NF-e freight modality and whether its freight is charged to it.
+ALTER TABLE TALVO_FIN.CLIENTE ADD (CODIGO_MODALIDADE_FRETE NUMBER(1), COBRAR_FRETE_VENDA NUMBER(1));

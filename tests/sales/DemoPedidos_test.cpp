@@ -304,3 +304,20 @@ TEST_F(DemoPedidosTest, CompanyTwoGathersYesterdaysOrdersInTheWindowWithLoadingO
         carga += (carga.empty() ? "" : ",") + linha.at(0).AsString();
     EXPECT_EQ(carga, "96401:1:1,96402:2:1");
 }
+
+TEST_F(DemoPedidosTest, YesterdaysNetworkStoreOrderShowsItsNetworksFigures)
+{
+    lista->ComboPeriodo->select_item(1);
+    lista->B_Localiza->Click();
+    ASSERT_TRUE(lista->MainTable.Locate("SEQUENCIAL_PEDIDO", platform::text::Variant(96160)));
+    driver.OnModal("F_DigitacaoPedidoDetalhe", [](Form& form) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+        EXPECT_TRUE(d.dbLimitePedidoR->Visible);
+        EXPECT_FALSE(d.dbLimitePedidoC->Visible);
+        EXPECT_EQ(d.dbLimitePedidoR->DataLink.Field()->DisplayText(), "8.000,00");
+        EXPECT_EQ(d.dbSaldoR->Font.Color, clNavy);
+        EXPECT_TRUE(d.ckbDistribuicaoRede->Enabled);
+        form.Close();
+    });
+    lista->B_Altera->Click();
+}

@@ -9,6 +9,7 @@
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 // Company 1 with one agent (region 1, which OPERADOR sees), a client of entity 21, a price
@@ -122,6 +123,23 @@ protected:
         lista->Show();
         lista->B_Localiza->Click();
         return *lista;
+    }
+
+    // The record of order 1 opened from the list (or a new order's), the script run on it, its
+    // header left unsaved and the form closed without the closing questions.
+    void AbreRegistro(bool Novo, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
+    {
+        Lista();
+        lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
+        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](platform::ui::Form& form) {
+            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
+            Script(d);
+            d.exibeMensagem = false;
+            d.permiteFechar = true;
+            d.MainTable->Cancel();
+            form.Close();
+        });
+        (Novo ? lista->B_Novo : lista->B_Altera)->Click();
     }
 
     // The situation listed for each order, in the list's order.

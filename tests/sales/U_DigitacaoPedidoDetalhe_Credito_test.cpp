@@ -42,20 +42,7 @@ protected:
         Pedido(1, "A", 0);
         Item(1, 11, 20, 100);
     }
-    void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
-    {
-        Lista();
-        lista->MainTable.Locate("SEQUENCIAL_PEDIDO", {Variant(1)});
-        driver.OnModal("F_DigitacaoPedidoDetalhe", [Script](Form& form) {
-            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(form);
-            Script(d);
-            d.exibeMensagem = false;
-            d.permiteFechar = true;
-            d.MainTable->Cancel();
-            form.Close();
-        });
-        lista->B_Altera->Click();
-    }
+    void Abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script) { AbreRegistro(false, Script); }
 };
 
 TEST_F(CreditoPedidoTest, TheCreditLimitBlocksOnlyPastTheAvailableCreditAndNeverForACardSpecies)
@@ -187,4 +174,98 @@ TEST_F(CreditoPedidoTest, TheUpdateButtonRefreshesTheReplicatedHistoryAgainOnlyW
         d.btnAtualizaLimiteCredito->Click();
     });
     driver.Verify();
+}
+
+TEST_F(CreditoPedidoTest, TheFiguresShowFormattedWithTheBalanceAndTheUpdateNoteColouredByTheirState)
+{
+    const struct {
+        double limite;
+        bool replicado;
+        const char* mostrado;
+        TColor saldo, observacao;
+    } cases[] = {{1234567.5, false, "1.234.567,50", clNavy, clBlack},
+                 {0.01, false, "0,01", clNavy, clBlack},
+                 {0, false, "0,00", clRed, clBlack},
+                 {5000, true, "0,00", clRed, clRed}};
+    for (const auto& c : cases) {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = " + std::to_string(c.replicado ? 1 : 0));
+        db->Execute("UPDATE TALVO_FIN.CLIENTE SET LIMITE_CREDITO = " + std::to_string(c.limite));
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            if (c.replicado) {
+                // Without history the replicated figures are out of date.
+                db->Execute("DELETE FROM TALVO_VEN.HISTORICO_LIMITE_CREDITO_RPL");
+                d.vExecutouAtualizacaoLimiteCredCliente = true;
+                d.AtualizaSituacaoCliente();
+            }
+            EXPECT_EQ(d.dbObsAtualizacaoLimiteCredito->Visible, c.replicado);
+            EXPECT_EQ(d.dbLimiteCreditoC->DataLink.Field()->DisplayText(), c.mostrado) << c.limite;
+            EXPECT_EQ(d.dbSaldoC->Font.Color, c.saldo) << c.limite;
+            EXPECT_EQ(d.dbSaldoR->Font.Color, c.saldo) << c.limite;
+            EXPECT_EQ(d.dbObsAtualizacaoLimiteCredito->Font.Color, c.observacao) << c.limite;
+        });
+    }
+}
+
+TEST_F(CreditoPedidoTest, ANetworkClientShowsTheNetworkColumnAndMayDistributeUnlessItIgnoresItsHeadquarters)
+{
+    const struct {
+        const char* matriz;
+        int ignora;
+        bool rede;
+    } cases[] = {{nullptr, 0, false}, {"11.111.111/0001-11", 0, true}, {"11.111.111/0001-11", 1, false}};
+    for (const auto& c : cases) {
+        // A client held to a limit per day is shown so.
+        db->Execute(std::string("UPDATE TALVO_FIN.CLIENTE SET TIPO_LIMITE_PEDIDO = ") + (c.rede ? "'D'" : "'P'") +
+                    ", IGNORAR_LIMITE_CREDITO_MATRIZ = " + std::to_string(c.ignora) +
+                    ", CGC_MATRIZ = " + (c.matriz ? "'" + std::string(c.matriz) + "'" : std::string("NULL")));
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            for (DBText* t : {d.dbLimitePedidoR, d.dbLimiteCreditoR, d.dbTolLimiteCreditoR, d.dbDebitoR, d.dbPedPendenteR,
+                              d.dbSaldoR})
+                EXPECT_EQ(t->Visible, c.rede) << t->Name() << " " << c.ignora;
+            for (DBText* t : {d.dbLimitePedidoC, d.dbLimiteCreditoC, d.dbTolLimiteCreditoC, d.dbPedPendenteC, d.dbSaldoC})
+                EXPECT_EQ(t->Visible, !c.rede) << t->Name() << " " << c.ignora;
+            EXPECT_TRUE(d.dbDebitoC->Visible);
+            EXPECT_EQ(d.Label20->Caption, c.rede ? "Limite p/ Dia" : "Limite p/ Pedido");
+            EXPECT_EQ(d.ckbDistribuicaoRede->Enabled, c.rede);
+            if (c.rede) {
+                d.ckbDistribuicaoRede->SetChecked(true);
+                EXPECT_EQ(d.MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger(), 1);
+                // A child order of a distribution distributes nothing itself.
+                d.MainTable->FieldByName("SEQUENCIAL_PEDIDO_ORIGEM").SetAsInteger(2);
+                d.ConfiguraPainelCredito();
+                EXPECT_FALSE(d.ckbDistribuicaoRede->Enabled);
+            } else {
+                EXPECT_FALSE(d.ckbDistribuicaoRede->Checked());
+            }
+        });
+    }
+}
+
+TEST_F(CreditoPedidoTest, CreditDecidedOutsideShowsTheServicesLogoInPlaceOfTheRequestAndUpdate)
+{
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1, ATIVAR_CONTROLE_ANALI_CREDITO = 1");
+    db.Insert("TALVO_VEN.PERMISSAO_ANALISE_CREDITO", {{"CODIGO_EMPRESA", 1}, {"USUARIO", "OPERADOR"}, {"SOLICITAR_CREDITO", 1}});
+    const std::string logo("\xFF\xD8\xFF\xE0logo", 8);
+    platform::db::Query q("Q_Logo", "Data_Base");
+    q.SQL().SetText("INSERT INTO TALVO_FIN.TIPO_ANALISE_CREDITO (ID_TIPO_ANALISE_CREDITO, DESCRICAO, SUPPLIER_LOGOTIPO) "
+                    "VALUES (2, 'Análise externa', :LOGO)");
+    q.ParamByName("LOGO").SetAsBlob(logo);
+    q.ExecSQL();
+    for (int forma : {2, 1}) {
+        db->Execute("UPDATE TALVO_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = " + std::to_string(forma));
+        Abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            // As on a change of client (the opening shows the request button by the user's right alone).
+            d.AtualizaSituacaoCliente();
+            const bool externa = forma == 2;
+            EXPECT_EQ(d.pnlLogoAnaliseCredito->Visible, externa);
+            EXPECT_EQ(d.imgFoto->Picture, externa ? std::vector<unsigned char>(logo.begin(), logo.end())
+                                                  : std::vector<unsigned char>());
+            EXPECT_EQ(d.Q_LogoAnaliseCredito.Active(), externa);
+            for (Control* c : std::initializer_list<Control*>{d.dbObsAtualizacaoLimiteCredito, d.btnAtualizaLimiteCredito,
+                                                              d.B_SolicitaCredito})
+                EXPECT_EQ(c->Visible, !externa) << c->Name() << " " << forma;
+            EXPECT_EQ(d.pnlVencimentos->Height, externa ? 32 : 62);
+            EXPECT_EQ(d.gbConsultaSefaz->Top, d.gbSituacaoCliente->Top + d.gbSituacaoCliente->Height);
+        });
+    }
 }
