@@ -8,25 +8,31 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace talvo::host {
 
 namespace {
 
-// Every database file begins with these sixteen bytes; an empty file is none either.
-bool HasDatabaseHeader(const std::string& file)
+// Read through the database library itself: a descriptor of our own on a file that a session of
+// this process holds would drop that session's locks when closed, and another process could then
+// take the file's log away from under it. An empty file is no database either.
+bool IsDatabaseFile(const std::string& file)
 {
-    static const char header[] = "SQLite format 3";
-    char start[sizeof header] = {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read the database file " + file);
-    in.read(start, sizeof start);
-    return in.gcount() == sizeof start && std::equal(start, start + sizeof start, header);
+    if (std::filesystem::file_size(file) == 0)
+        return false;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    if (rc == SQLITE_NOTADB)
+        return false;
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("cannot read the database file " + file + ": " + message);
+    return true;
 }
 
 // The schema owner and every user the host's tables of rights, companies and passwords name.
@@ -55,7 +61,7 @@ std::unique_ptr<platform::db::Session> OpenHostDatabase(const std::string& file,
                                      " does not exist");
         if (fs::exists(path) && !fs::is_regular_file(path))
             throw std::runtime_error(file + " is not a file");
-        if (fs::exists(path) && !HasDatabaseHeader(file))
+        if (fs::exists(path) && !IsDatabaseFile(file))
             throw std::runtime_error(file + " is not a database file");
     }
     return hostdb::OpenDatabase(file, user);

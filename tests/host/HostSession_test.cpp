@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using talvo::host::CheckSessionChoice;
 using talvo::host::OpenHostDatabase;
@@ -21,6 +24,19 @@ std::string Refusal(const std::function<void()>& step)
         return e.what();
     }
     return "accepted";
+}
+
+// The companies the host's query command counts in the file, run as its own process.
+std::string CompaniesInOtherProcess(const std::string& file)
+{
+    const std::string command = std::string(TALVO_HOST_FILE) + " sql --db '" + file +
+                                "' --csv -e 'SELECT COUNT(*) FROM TALVO_FIS.EMPRESA' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> saida(popen(command.c_str(), "r"), pclose);
+    std::string texto;
+    char bloco[256];
+    while (saida && std::fgets(bloco, sizeof bloco, saida.get()))
+        texto += bloco;
+    return texto;
 }
 
 TEST(HostSession, TheChoiceOfCompanyUserAndLanguageIsCheckedAgainstTheDatabase)
@@ -85,6 +101,27 @@ TEST(HostSession, AFolderOrFileThatCannotHoldTheDatabaseIsNamed)
     OpenHostDatabase(created, "TALVO");
     EXPECT_EQ(OpenHostDatabase(created, "TALVO")->Execute("SELECT COUNT(*) FROM TALVO.TALVO_SESSION").rows[0][0].AsInt64(),
               0);
+    fs::remove_all(work);
+}
+
+// A second session of the host opens the file again: what the first commits afterwards reaches
+// the file for every other process, also after one of them has come and gone.
+TEST(HostSession, ASecondSessionLeavesTheFirstsCommitsVisibleToOtherProcesses)
+{
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() / "host_session_second";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const std::string file = (work / "host.db").string();
+    auto primeira = OpenHostDatabase(file, "TALVO");
+    auto segunda = OpenHostDatabase(file, "TALVO");
+    EXPECT_EQ(CompaniesInOtherProcess(file), "COUNT(*)\n0\n");
+    primeira->StartTransaction();
+    primeira->Execute("INSERT INTO TALVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (7, 'Filial')");
+    primeira->Commit();
+    EXPECT_EQ(CompaniesInOtherProcess(file), "COUNT(*)\n1\n");
+    segunda.reset();
+    primeira.reset();
     fs::remove_all(work);
 }
 
