@@ -63,9 +63,7 @@ async function main() {
     await type(dialogo.locator('[data-name="DBEdit1"]'), '97110');
     await dialogo.locator('[data-name="DBMemo1"]').click();
     await until(() => dialogo.locator('[data-name="DBText1"]').innerText(), 'Prorrogação de vencimento', 'the kind');
-    await dialogo.locator('[data-name="edtComplemento"]').click();
-    await dialogo.locator('[data-name="edtComplemento"]').pressSequentially('15082030');
-    await until(() => dialogo.locator('[data-name="edtComplemento"]').inputValue(), '15/08/2030', 'the masked date');
+    await type(dialogo.locator('[data-name="edtComplemento"]'), '15/08/2030', '15082030');
     await type(dialogo.locator('[data-name="DBMemo1"]'), 'Nova data acertada com o fornecedor.');
     await page.screenshot({ path: path.join(artefacts, 'titulo_pagar_ocorrencia_dialogo.png') });
     await dialogo.locator('[data-name="B_Grava"]').click();

@@ -151,10 +151,18 @@ async function closeEndsHost(window, talvo) {
 }
 
 // Types the text into an edit and waits until the page shows it there: a redraw that arrives while
-// the text is typed may put the edit back as the host had it, and the text is typed again.
-async function type(edit, text) {
+// the text is typed may put the edit back as the host had it, and the text is typed again. A masked
+// edit is given its keys one by one and shows `text` once its mask has placed them.
+async function type(edit, text, keys) {
   for (let i = 0; i < 3; ++i) {
-    await edit.fill(text);
+    if (keys === undefined) {
+      await edit.fill(text);
+    } else {
+      await edit.click();
+      await edit.press('Control+A');
+      await edit.press('Backspace');
+      await edit.pressSequentially(keys);
+    }
     await new Promise((resolve) => setTimeout(resolve, 300));
     if (await edit.inputValue() === text) return;
   }
