@@ -193,6 +193,17 @@ void DecimalOrDate(const Args& a, double (*decimal)(double, int), double (*date)
 void Trunc(const Args& a) { DecimalOrDate(a, TruncDecimal, TruncDate); }
 void Round(const Args& a) { DecimalOrDate(a, RoundDecimal, RoundDate); }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 void ToChar(const Args& a)
 {
     if (a.Null(0))
@@ -709,6 +720,25 @@ void RegexpSubstr(const Args& a)
     a.ResultNull();
 }
 
+// Hexadecimal text as the bytes it spells; an odd count reads with a leading zero.
+void HexToRaw(const Args& a)
+{
+    if (a.Null(0))
+        return a.ResultNull();
+    std::string hex = a.Text(0);
+    if (hex.size() % 2 != 0)
+        hex.insert(hex.begin(), '0');
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const auto high = HexDigit(hex[i]);
+        const auto low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            throw OracleError(1465, "invalid hex number");
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    sqlite3_result_blob(a.ctx, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
 // a || b: NULL reads as the empty text.
 void Concat(const Args& a)
 {
@@ -792,6 +822,7 @@ const Entry kFunctions[] = {
     {"REGEXP_LIKE", 3, RegexpLike, true},
     {"REGEXP_REPLACE", -1, RegexpReplace, true},
     {"REGEXP_SUBSTR", -1, RegexpSubstr, true},
+    {"HEXTORAW", 1, HexToRaw, true},
     {"ORA_CONCAT", -1, Concat, true},
     {"ORA_NUMBER_IN", 1, NumberIn, true},
     {"ORA_DATE_IN", 1, DateIn, true},

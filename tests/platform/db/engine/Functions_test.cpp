@@ -126,6 +126,23 @@ TEST_F(OracleFunctions, BadArgumentsRaiseOracleErrors)
     }
 }
 
+TEST_F(OracleFunctions, HexToRawGivesTheBytesItSpells)
+{
+    session.Execute("CREATE TABLE TALVO_VEN.FOTO (IMAGEM BLOB)");
+    session.Execute("INSERT INTO TALVO_VEN.FOTO (IMAGEM) VALUES (HEXTORAW('89504e470A'))");
+    session.Execute("INSERT INTO TALVO_VEN.FOTO (IMAGEM) VALUES (HEXTORAW('f00'))");
+    const Result r = session.Execute("SELECT IMAGEM FROM TALVO_VEN.FOTO ORDER BY ROWID");
+    EXPECT_EQ(r.rows.at(0).at(0).AsString(), std::string("\x89PNG\n"));
+    EXPECT_EQ(r.rows.at(1).at(0).AsString(), std::string("\x0f\x00", 2)) << "an odd count reads with a leading zero";
+    EXPECT_EQ(Text("HEXTORAW(NULL)"), "<null>");
+    try {
+        Text("HEXTORAW('4G')");
+        ADD_FAILURE() << "a letter past F was taken";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(std::string(e.what()), "ORA-01465: invalid hex number");
+    }
+}
+
 TEST_F(OracleFunctions, NullsSortLastAscendingAndFirstDescending)
 {
     session.Execute("CREATE TABLE TALVO.T (N NUMBER)");
