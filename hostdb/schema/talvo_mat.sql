@@ -994,3 +994,5 @@ CREATE TABLE TALVO_MAT.ITEM_ENTRADA_COMPOSTO (
   SEQUENCIAL_ESTOQUE       NUMBER(10),
   QUANTIDADE               NUMBER(15,3)
 );
+-- Trip monitoring: the destination state of an outgoing invoice.
+ALTER TABLE TALVO_MAT.NOTA_SAIDA ADD (UF_DEST VARCHAR2(2));
