@@ -666,7 +666,7 @@ bool TF_IntegracaoMonitoramentoViagens::InserirViagem(double AIdAPI, const std::
         GravaLogMonitoramento(ARecurso, INCLUSAO, AIdAPI, status, Manifesto(), corpo, resposta.body, identificador);
         return true;
     } catch (const std::exception&) {
-        RegistroFalha(static_cast<int>(restResponse.status), ARecurso, corpo, identificador);
+        RegistroFalha(StatusFalha(), ARecurso, corpo, identificador);
         vMsgRetorno = "Falha";
         exibirLog("Atenção! Falha no Envio de Viagem - " + erros, clRed);
         throw;
