@@ -8,6 +8,7 @@
 #include "tests/integrations/FakeCep.h"
 #include "tests/integrations/FakeMultiCTe.h"
 #include "tests/integrations/FakePathFind.h"
+#include "tests/integrations/FakeTrafegus.h"
 #include "tests/integrations/FakeWebhooks.h"
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 #include "tests/sales/FakeCheckoutLink.h"
@@ -54,6 +55,7 @@ public:
     std::unique_ptr<integrations::testing::FakeCep> cep;
     std::unique_ptr<integrations::testing::FakeMultiCTe> multiCTe;
     std::vector<std::unique_ptr<integrations::testing::FakePathFind>> pathFind;
+    std::vector<std::unique_ptr<integrations::testing::FakeTrafegus>> trafegus;
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     std::unique_ptr<sales::testing::FakeCheckoutLink> checkout;
 #endif
@@ -136,6 +138,49 @@ void IniciaPathFind(platform::db::Session& session, IntegracoesLocal& local)
     }
 }
 
+// The trip monitoring of the layout "T" branches: each Trafegus API row points at a Trafegus of our
+// own with an account password only it knows, expecting the application code of the deployment setting
+// [monitoramento] app_trafegus (none when the deployment names none). It knows the vehicles
+// and people whose Trafegus codes are stored, and is asked about the others of the branches' manifests.
+void IniciaTrafegus(platform::db::Session& session, IntegracoesLocal& local)
+{
+    const auto apis = session.Execute("SELECT DISTINCT A.ID_INTEGRACAO_API, A.USUARIO "
+                                      "  FROM TALVO_VEN.PARAMETROS P "
+                                      "  JOIN TALVO_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = P.ID_API_CARGA_TRAFEGUS "
+                                      " WHERE P.LAYOUT_INTEGRACAO = 'T'");
+    const std::string aplicacao = platform::os::Settings::Current().Get("monitoramento", "app_trafegus", "");
+    using integrations::testing::FakeTrafegus;
+    for (const auto& api : apis.rows) {
+        const std::string senha = SenhaAleatoria();
+        auto fake = std::make_unique<FakeTrafegus>(api[1].AsString(), senha, aplicacao);
+        const auto chaves = session.Execute(
+            "SELECT E.NUMERO_PLACA, E.ID_INTEGRACAO_TRAFEGUS, EM.CPF_CNPJ, M.ID_MOTORISTA_TRAFEGUS, "
+            "       EA.CPF_CNPJ, A.ID_MOTORISTA_TRAFEGUS, T.CGC "
+            "  FROM TALVO_VEN.ROMANEIO R "
+            "  JOIN TALVO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+            "  LEFT JOIN TALVO_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = R.CODIGO_VEICULO "
+            "  LEFT JOIN TALVO_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
+            "  LEFT JOIN TALVO_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = M.ID_ENTIDADE "
+            "  LEFT JOIN TALVO_RH.FUNCIONARIO A ON A.CODIGO_FUNCIONARIO = R.CODIGO_ENTREGADOR "
+            "  LEFT JOIN TALVO_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = A.ID_ENTIDADE "
+            "  LEFT JOIN TALVO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA "
+            " WHERE P.ID_API_CARGA_TRAFEGUS = :1",
+            {{"", api[0]}});
+        for (const auto& c : chaves.rows) {
+            const std::pair<const char*, int> registros[] = {
+                {FakeTrafegus::kVeiculos, 0}, {FakeTrafegus::kMotoristas, 2}, {FakeTrafegus::kAjudantes, 4}};
+            for (const auto& [registro, coluna] : registros)
+                if (!c[coluna].IsNull())
+                    fake->Chave(registro, c[coluna].AsString(), c[coluna + 1].IsNull() ? "" : c[coluna + 1].AsString());
+            if (!c[6].IsNull())
+                fake->Chave(FakeTrafegus::kTransportadores, c[6].AsString());
+        }
+        session.Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL, SENHA = :SENHA WHERE ID_INTEGRACAO_API = :ID",
+                        {{"URL", fake->Url()}, {"SENHA", senha}, {"ID", api[0]}});
+        local.trafegus.push_back(std::move(fake));
+    }
+}
+
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 // The card checkout of the sales orders: the checkout APIs of the card charge kinds answer at our
 // own service, with a client secret only it knows.
@@ -191,6 +236,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaCep(*local);
     IniciaMultiCTe(session, *local);
     IniciaPathFind(session, *local);
+    IniciaTrafegus(session, *local);
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     IniciaCheckout(session, *local);
 #endif

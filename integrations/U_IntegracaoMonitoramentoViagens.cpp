@@ -192,6 +192,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
         "   AND P.ROTA_MONITORAMENTO_POI IS NOT NULL ",
         " GROUP BY P.ROTA_MONITORAMENTO_POI, P.ROTA_MONITORAMENTO_ID ",
     });
+    PreparaConsultasTrafegus();
 }
 
 void TF_IntegracaoMonitoramentoViagens::FormShow(Component* Sender)
@@ -280,37 +281,68 @@ void TF_IntegracaoMonitoramentoViagens::FalhaValidacao(const std::string& Recurs
     vErro = true;
 }
 
-void TF_IntegracaoMonitoramentoViagens::AbreDoRomaneio(Query& Consulta)
+void TF_IntegracaoMonitoramentoViagens::AbreDoRomaneio(
+    Query& Consulta, std::initializer_list<std::pair<const char*, std::string>> Outros)
 {
     Consulta.Close();
     Consulta.ParamByName("codigo_empresa").SetAsInteger(vCodigoEmpresa);
     Consulta.ParamByName("sequencial_romaneio").SetAsFloat(vSequencialRomaneio);
+    for (const auto& [nome, valor] : Outros)
+        Consulta.ParamByName(nome).SetAsString(valor);
     Consulta.Open();
 }
 
-// The checks of layout "P"; every failing check shows its message, so one press may show several.
-bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double, const std::string&)
+// The checks of the company's parameters and the manifest's status for the pressed button; every
+// failing check shows its message, so one press may show several.
+bool TF_IntegracaoMonitoramentoViagens::ValidaParametrizacao(double, const std::string& AIntegracao)
 {
     AbreDoRomaneio(Q_ValidaStatusRomaneio);
     const std::string situacao = Q_ValidaStatusRomaneio.FieldByName("STATUS_MONITORAMENTO").AsString();
+    const bool pathFind = AIntegracao == "P";
+    const bool trafegus = AIntegracao == "T";
     bool valido = true;
     auto falha = [&](const std::string& Recurso, const std::string& Identificador, const std::string& Mensagem) {
         FalhaValidacao(Recurso, Identificador, Mensagem);
         valido = false;
     };
-    if (Q_Parametros.FieldByName("ID_API_CARGA_PATHFIND").AsString().empty())
+    const char* const colunaApi = pathFind ? "ID_API_CARGA_PATHFIND"
+                                  : trafegus ? "ID_API_CARGA_TRAFEGUS"
+                                  : AIntegracao == "X" ? "ID_API_RAVEX"
+                                                       : nullptr;
+    if (colunaApi && Q_Parametros.FieldByName(colunaApi).AsString().empty())
         falha("Parametrização", "API não encontrada",
               "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
               "Parâmetros Comerciais, aba Sistema Monitoramento");
-    else if (situacao != "3" && actionButton == "Cancela")
+    else if (pathFind && situacao != "3" && actionButton == "Cancela")
         falha("Validação Romaneio ", "Viagem não liberada", "Atenção viagem não liberada!");
-    const std::string palavra = "Validação Romaneio Pathfind";
+    else if (trafegus && Q_Parametros.FieldByName("CODIGO_PGR_PADRAO").AsString().empty())
+        falha("Parametrização", "Código PGR Padrão não encontrada",
+              "Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não parametrizada. Verifique "
+              "nos Parâmetros Comerciais, aba Sistema Monitoramento");
+    const std::string palavraTrafegus = "Validação Romaneio Trafegus";
+    if (trafegus && situacao == "1" && actionButton == "Envia")
+        falha(palavraTrafegus, Manifesto(), "Atenção Viagem Agendada, utilize a opção resolve!");
+    if (trafegus && situacao == "3" && actionButton == "Cancela")
+        falha(palavraTrafegus, Manifesto(), "Atenção, Viagem Cancelada");
+    if (AIntegracao == "X")
+        return valido;
+
+    const std::string palavra = pathFind ? "Validação Romaneio Pathfind" : trafegus ? palavraTrafegus : vRecurso;
+    // Other layouts keep the record of these checks without a message or a failure.
+    auto falhaDoLayout = [&](const char* MensagemPathFind, const char* MensagemTrafegus) {
+        if (pathFind || trafegus)
+            falha(palavra, Manifesto(), pathFind ? MensagemPathFind : MensagemTrafegus);
+        else
+            RegistroFalha(999, palavra, "", Manifesto());
+    };
     if (situacao == "0" && actionButton == "Resolve")
         falha(palavra, Manifesto(), "Atenção, viagem não enviada, utilize o botão Envia");
     if (situacao == "3" && (actionButton == "Envia" || actionButton == "Resolve"))
-        falha(palavra, Manifesto(), "Viagem Liberada");
+        falhaDoLayout("Viagem Liberada", "Atenção Viagem Cancelada");
     if (situacao == "2" && actionButton == "Envia")
-        falha(palavra, Manifesto(), "Viagem em Liberação, utilize a opção Resolve");
+        falhaDoLayout("Viagem em Liberação, utilize a opção Resolve", "Atenção Viagem Enviada!");
+    if (!pathFind)
+        return valido;
 
     AbreDoRomaneio(Q_ValidaRotaIdRomaneio);
     if (!Q_ValidaRotaIdRomaneio.IsEmpty())
@@ -340,11 +372,21 @@ void TF_IntegracaoMonitoramentoViagens::EnviaPorServico(const std::string& AInte
     memoRetorno->SetText(retorno.texto);
 }
 
+namespace {
+
+// The layouts whose operations this form holds.
+bool LayoutProprio(const std::string& Layout)
+{
+    return Layout == "P" || Layout == "T";
+}
+
+}
+
 std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const std::string& AIntegracao)
 {
     vViagemFaturada = false;
     vErro = false;
-    if (AIntegracao != "P") {
+    if (!LayoutProprio(AIntegracao)) {
         EnviaPorServico(AIntegracao);
         return {};
     }
@@ -352,6 +394,10 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, cons
         return {};
     if (!Autenticacao("Authenticate", AIdAPI) || vErro)
         return {};
+    if (AIntegracao == "T") {
+        EnviaTrafegus(AIdAPI);
+        return {};
+    }
     exibirLog("Integração Monitoramento de Viagens..", clBlack);
     if (ConfirmarCarregamento("confirmarCarregamento", AIdAPI))
         LiberarViagem("consultarliberacaoViagem", AIdAPI);
@@ -360,10 +406,14 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, cons
 
 std::string TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const std::string& AIntegracao)
 {
-    if (AIntegracao != "P" || !ValidaParametrizacao(AIdAPI, AIntegracao) || !Autenticacao("Authenticate", AIdAPI))
+    if (!LayoutProprio(AIntegracao) || !ValidaParametrizacao(AIdAPI, AIntegracao) ||
+        !Autenticacao("Authenticate", AIdAPI))
         return {};
     const std::string situacao = Q_ValidaStatusRomaneio.FieldByName("STATUS_MONITORAMENTO").AsString();
-    if (situacao == "1")
+    if (AIntegracao == "T") {
+        if (situacao == "1")
+            AtualizarViagem("AtualizarViagem", AIdAPI);
+    } else if (situacao == "1")
         LiberarViagem("liberarViagem", AIdAPI);
     else if (situacao == "2")
         ConsultarLiberacaoViagem("consultaliberacaoViagem", AIdAPI);
@@ -372,10 +422,14 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, co
 
 std::string TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const std::string& AIntegracao)
 {
-    if (AIntegracao != "P" || !ValidaParametrizacao(AIdAPI, AIntegracao))
+    if (!LayoutProprio(AIntegracao) || !ValidaParametrizacao(AIdAPI, AIntegracao))
         return {};
     if (!vErro && !Autenticacao("Authenticate", AIdAPI))
         return {};
-    ReverterLiberacaoViagem("reverterliberacaoViagem", AIdAPI);
+    const std::string situacao = Q_ValidaStatusRomaneio.FieldByName("STATUS_MONITORAMENTO").AsString();
+    if (AIntegracao == "P")
+        ReverterLiberacaoViagem("reverterliberacaoViagem", AIdAPI);
+    else if (situacao == "1" || situacao == "2")
+        CancelarViagem("cancelarViagem", AIdAPI);
     return {};
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
 #include "platform/net/Json.h"
+#include "platform/text/DateTime.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 
@@ -48,6 +49,8 @@ double Sequence(const std::string& ANome_Sequence);
 std::string TrocaMarcador(std::string Url, const std::string& Marcador, const std::string& Valor);
 // "uuid" and "token" values of a logged JSON text masked.
 std::string MascaraSegredos(const std::string& Json);
+// The providers' date text: the local date and time written as they are, followed by "Z".
+std::string DataHoraIso(platform::text::DateTime Momento);
 
 }
 
@@ -67,6 +70,19 @@ public:
     platform::db::Query& Q_ValidaRotaIdRomaneio = Own<platform::db::Query>("Q_ValidaRotaIdRomaneio", "Data_Base");
     platform::db::Query& Q_ValidaRotaMonitoramentoPOI =
         Own<platform::db::Query>("Q_ValidaRotaMonitoramentoPOI", "Data_Base");
+    platform::db::Query& Q_BuscaAjudanteRomaneio = Own<platform::db::Query>("Q_BuscaAjudanteRomaneio", "Data_Base");
+    platform::db::Query& Q_InserirViagemTrafegus = Own<platform::db::Query>("Q_InserirViagemTrafegus", "Data_Base");
+    platform::db::Query& Q_VeiculoTrafegus = Own<platform::db::Query>("Q_VeiculoTrafegus", "Data_Base");
+    platform::db::Query& Q_MotoristaTrafegus = Own<platform::db::Query>("Q_MotoristaTrafegus", "Data_Base");
+    platform::db::Query& Q_OrigemEmpresaTrafegus = Own<platform::db::Query>("Q_OrigemEmpresaTrafegus", "Data_Base");
+    platform::db::Query& Q_LocalEntregaTrafegus = Own<platform::db::Query>("Q_LocalEntregaTrafegus", "Data_Base");
+    platform::db::Query& Q_ConhecimentosTrafegus = Own<platform::db::Query>("Q_ConhecimentosTrafegus", "Data_Base");
+    platform::db::Query& Q_NFeConhecimentosTrafegus =
+        Own<platform::db::Query>("Q_NFeConhecimentosTrafegus", "Data_Base");
+    platform::db::Query& Q_ClienteUltimaEntregaTrafegus =
+        Own<platform::db::Query>("Q_ClienteUltimaEntregaTrafegus", "Data_Base");
+    platform::db::Query& Q_ConhecimentoUltimaEntregaTrafegus =
+        Own<platform::db::Query>("Q_ConhecimentoUltimaEntregaTrafegus", "Data_Base");
 
     platform::ui::DBText* dbRomaneio;
     platform::ui::DBText* dbCodTransportador;
@@ -120,6 +136,23 @@ public:
     // One of the three PathFind steps after the loading confirmation.
     struct PassoPathFind;
 
+    bool BuscarVeiculoTrafegus(const std::string& ARecurso, double AIdAPI);
+    bool EnviarVeiculoTrafegus(const std::string& ARecurso, double AIdAPI);
+    bool BuscarMotorista(const std::string& ARecurso, double AIdAPI);
+    bool EnviarMotorista(const std::string& ARecurso, double AIdAPI);
+    bool BuscarAjudante(const std::string& ARecurso, double AIdAPI);
+    bool EnviarAjudante(const std::string& ARecurso, double AIdAPI);
+    bool BuscarTransportador(const std::string& ARecurso, double AIdAPI);
+    bool EnviarTransportador(const std::string& ARecurso, double AIdAPI);
+    bool InserirViagem(double AIdAPI, const std::string& ARecurso);
+    bool AtualizarViagem(const std::string& ARecurso, double AIdAPI);
+    bool CancelarViagem(const std::string& ARecurso, double AIdAPI);
+
+    // A Trafegus search, a registry send and a trip status change, by their differences.
+    struct BuscaTrafegus;
+    struct EnvioTrafegus;
+    struct MudancaViagem;
+
 private:
     // The attached authenticator: Basic for layout "T", bearer for the others.
     platform::net::HttpAuth autenticador_;
@@ -132,7 +165,9 @@ private:
     // The send's failure text by the status of the last answer.
     std::string MensagemFalhaEnvio(const std::string& Erro) const;
     void FalhaValidacao(const std::string& Recurso, const std::string& Identificador, const std::string& Mensagem);
-    void AbreDoRomaneio(platform::db::Query& Consulta);
+    // The query re-opened for the company and the manifest, with the further parameters given.
+    void AbreDoRomaneio(platform::db::Query& Consulta,
+                        std::initializer_list<std::pair<const char*, std::string>> Outros = {});
     void EnviaPorServico(const std::string& AIntegracao);
     void RegistroFalha(int StatusCode, const std::string& Recurso, const std::string& JsonEnvio,
                        const std::string& Identificador);
@@ -149,6 +184,18 @@ private:
     std::string UrlRota();
 
     bool PassoLiberacao(const PassoPathFind& Passo, const std::string& ARecurso, double AIdAPI);
+
+    void PreparaConsultasTrafegus();
+    void EnviaTrafegus(double AIdAPI);
+    bool Busca(const BuscaTrafegus& B, const std::string& ARecurso, double AIdAPI);
+    bool Envio(const EnvioTrafegus& E, const std::string& ARecurso, double AIdAPI);
+    bool MudaStatusViagem(const MudancaViagem& M, const std::string& ARecurso, double AIdAPI);
+    // One Trafegus code written by a fixed statement with the parameters CODIGO and CHAVE.
+    void GravaCodigoTrafegus(const char* Sql, const std::string& Codigo, const std::string& Chave);
+    // The trip document of the manifest and its places.
+    platform::net::Json CorpoViagem();
+    platform::net::Json LocalTrafegus(platform::db::Query& Local, bool Origem);
+    platform::net::Json ConhecimentosTrafegus(platform::db::Query& Conhecimentos);
 };
 
 extern platform::ui::ComponentRef<TF_IntegracaoMonitoramentoViagens> F_IntegracaoMonitoramentoViagens;

@@ -2,6 +2,7 @@
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 
 #include "platform/net/Url.h"
+#include "platform/os/Settings.h"
 #include "platform/text/DateFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
@@ -126,6 +127,12 @@ std::string TrocaMarcador(std::string Url, const std::string& Marcador, const st
     for (auto pos = Url.find(marcador); pos != std::string::npos; pos = Url.find(marcador, pos + codificado.size()))
         Url.replace(pos, marcador.size(), codificado);
     return Url;
+}
+
+// Flagged: the local time carries the "Z" of UTC without any conversion, as the providers are sent it.
+std::string DataHoraIso(platform::text::DateTime Momento)
+{
+    return platform::text::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss.zzz", Momento) + "Z";
 }
 
 std::string MascaraSegredos(const std::string& Texto)
@@ -262,6 +269,11 @@ bool TF_IntegracaoMonitoramentoViagens::Autenticacao(const std::string& ARecurso
         vErro = true;
     if (vErro)
         platform::db::Abort();
+    if (Layout() == "T") {
+        autenticador_ = platform::net::HttpAuth::Basic(Q_ParametrosIntegracao.FieldByName("USUARIO").AsString(),
+                                                       Q_ParametrosIntegracao.FieldByName("SENHA").AsString());
+        return true;
+    }
     bool resultado = true;
     if (!TokenVigente(ARecurso, AIdAPI)) {
         try {
@@ -341,6 +353,8 @@ platform::net::HttpResponse TF_IntegracaoMonitoramentoViagens::Executa(const std
     pedido.headers = {{"Content-Type", ContentType},
                       {"Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,"},
                       {"Accept-Charset", "UTF-8, *;q=0.8"}};
+    if (Layout() == "T")
+        pedido.headers.push_back({"X-App-Trafegus", platform::os::Settings::Current().Get("monitoramento", "app_trafegus", "")});
     platform::net::HttpClient cliente(opcoes);
     restResponse = cliente.Send(pedido);
     if (restResponse.status >= 500)

@@ -92,7 +92,7 @@ protected:
 // provider, a transshipment under its master; a state that is neither skips only its manifest.
 TEST_F(MonitoramentoTest, TheIntegrationHandOverSkipsOnlyTheManifestWithAnUnreadableState)
 {
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'T' "
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'A' "
                 "WHERE CODIGO_EMPRESA = 1");
     Romaneios({{3101, nullptr, "I"}, {3102, "0", "I"}, {3103, "X", "I"}, {3104, "1", "I"}, {3105, nullptr, "G"},
                {3106, "P", "I", 3107}});
@@ -115,7 +115,7 @@ TEST_F(MonitoramentoTest, TheIntegrationHandOverSkipsOnlyTheManifestWithAnUnread
                                   "Situação do monitoramento \"X\" inválida.";
         EXPECT_EQ(Cor(f, falha), clRed);
     });
-    EXPECT_EQ(enviados, (std::vector<std::string>{"T:1:3101", "T:1:3102", "T:1:3107"}));
+    EXPECT_EQ(enviados, (std::vector<std::string>{"A:1:3101", "A:1:3102", "A:1:3107"}));
 }
 
 // Without a provider of the layout the manifest is not sent, and the log says why.

@@ -433,7 +433,7 @@ TEST_F(PathFindTest, TheFiscalConsoleTakesTheLinesAndTheButtonsWaitForTheOperati
     EXPECT_TRUE(Linhas().empty());
     EXPECT_NE(std::find(console.begin(), console.end(), Linha{"Carregamento de Pedidos confirmado", clGreen}), console.end());
 
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T'");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X'");
     auto& servico = ServicoIntegracaoViagem.Installed();
     const auto servicoAnterior = servico;
     std::vector<bool> habilitados;

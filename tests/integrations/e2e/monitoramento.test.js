@@ -1,4 +1,4 @@
-// "Monitoramento" of the billing console on the demo's manifest 98000 (branch 98000, PathFind): "Envia"
+// "Monitoramento" of the billing console on the demo's manifest 98000 (branch 80, PathFind): "Envia"
 // confirms the loading of its route's points and asks for the release, "Resolve" finds it done; the
 // progress log shows the green lines, and the manifest keeps the trip's status and its log rows.
 // Usage: node monitoramento.test.js TALVO_HOST ARTEFACT_DIR
