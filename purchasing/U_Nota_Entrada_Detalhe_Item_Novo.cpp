@@ -365,6 +365,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         e->OnExit = [this, e, valor](Component*) { ImpostoExit(e, Mudou(ValorAoEntrar_[e], valor())); };
     }
     CriaAbaPrevidencia();
+    CriaAbaLote();
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
     FirstTabField = DBEdit1;
 }
@@ -574,11 +575,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
     AbrePrevidencia();
     Novo = false;
-    ClickAdiciona = false;
+    PreparaAbaLote();
+    AjustaForm();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction& Action)
 {
+    if (!FechaLotes()) {
+        Action = CloseAction::None;
+        return;
+    }
     const bool pendente = MainTable->UpdatesPending() || EmEdicao();
     if (!pendente)
         return;

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/text/Variant.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -27,6 +28,16 @@ inline constexpr const char* kErroRegraPISCOFINS =
     "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse produto: \r";
 inline constexpr const char* kDescontoMaiorQueTotal =
     "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.";
+inline constexpr const char* kLoteQuantidadeZero = "Quantidade do Lote não pode ser zero! ";
+inline constexpr const char* kLoteValidadeNula = "Data de Validade não pode ser nula! ";
+inline constexpr const char* kLoteNumeroNulo = "Número do Lote não pode ser nulo! ";
+inline constexpr const char* kLoteValidadeVencida = "Data de Validade tem que ser maior que a Data Atual !";
+inline constexpr const char* kLoteSemItem = "Sequencial Item Entrada não pode ser nulo !";
+inline constexpr const char* kLoteMaiorQueNota = "Quantidade do Lote não pode ser maior que a Quantidade da Nota !";
+inline constexpr const char* kLoteDivergente = "Quantidade da Nota divergente da Quantidade do Lote!";
+// Window heights with and without a visible lower tab.
+inline constexpr int kAlturaComAbas = 742;
+inline constexpr int kAlturaSemAbas = 515;
 inline constexpr const char* kExigeTipoImpostoServico =
     "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de Entrada!";
 
@@ -154,6 +165,23 @@ public:
     platform::ui::DBEdit* edtAdicionalTotal;
     platform::ui::DBEdit* edtTotalGeralPrevidencia;
 
+    // The lower tabs.
+    platform::ui::PageControl* PageControl1;
+    // Tab "Lote Validade": the item's lots, each written as soon as it is posted or deleted.
+    platform::db::Query& Q_LoteValidade = Own<platform::db::Query>("Q_LoteValidade", "Data_Base");
+    platform::db::UpdateSQL& Upd_LoteValidade = Own<platform::db::UpdateSQL>("Upd_LoteValidade");
+    platform::db::DataSource& DS_LoteValidade = Own<platform::db::DataSource>("DS_LoteValidade", &Q_LoteValidade);
+    platform::db::Query& Q_TotalLote = Own<platform::db::Query>("Q_TotalLote", "Data_Base");
+    platform::db::DataSource& DS_TotalLote = Own<platform::db::DataSource>("DS_TotalLote", &Q_TotalLote);
+    platform::ui::TabSheet* TabLoteValidade;
+    platform::ui::CxGrid* DBGrid2;
+    platform::ui::CxGridDBTableView* DBGrid2View;
+    platform::ui::SpeedButton* b_AdicionaLote;
+    platform::ui::SpeedButton* b_ModificaLote;
+    platform::ui::SpeedButton* b_ExcluiLote;
+    platform::ui::DBText* DBTextTotalLote;
+    platform::ui::DBText* DBTextUnidadeLote;
+
     double ValorUnitarioAntigo = 0;
     bool executaVerificaSituacao = false;
     bool vCalculaQtdeEstoque = true;
@@ -254,6 +282,26 @@ public:
     void edtTipoServicoExit(platform::ui::Component* Sender);
     void chkLiberaRetencaoClick(platform::ui::Component* Sender);
     void tbPrevidenciaShow(platform::ui::Component* Sender);
+    // Lower tabs: a new item is stored before one is used; the window is as high as its visible tabs ask.
+    void PageControl1Change(platform::ui::Component* Sender);
+    void AjustaForm();
+    // The lots: whether the item takes them on this invoice (states that leave the tab out), the tab's opening,
+    // its buttons and the dataset's checks.
+    bool UsaLote(std::initializer_list<const char*> SituacoesSemLote) const;
+    void AbreLotes();
+    void PreparaAbaLote();
+    void BloqueiaGradeLote(bool Bloqueia);
+    int QuantidadeProdutosCaixaUnitaria();
+    void b_AdicionaLoteClick(platform::ui::Component* Sender);
+    void b_ModificaLoteClick(platform::ui::Component* Sender);
+    void b_ExcluiLoteClick(platform::ui::Component* Sender);
+    void Q_LoteValidadeBeforeInsert(platform::db::Dataset& DataSet);
+    void Q_LoteValidadeBeforePost(platform::db::Dataset& DataSet);
+    void Q_LoteValidadeAfterPost(platform::db::Dataset& DataSet);
+    void Q_LoteValidadeAfterDelete(platform::db::Dataset& DataSet);
+    void Q_LoteValidadeAfterOpen(platform::db::Dataset& DataSet);
+    // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
+    bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.
     void Valor_Total();
     void Valor_Unitario();
@@ -269,6 +317,11 @@ private:
                                     const char* Legenda, int Esquerda, int Topo);
     platform::ui::SpeedButton* Pesquisa(platform::ui::Control* Pai, const char* Nome, int Esquerda, int Topo);
     void CriaAbaPrevidencia();
+    void CriaAbaLote();
+    void RecusaLote(const char* Mensagem, int Coluna);
+    void InsereLote(const platform::text::Variant& CodigoProduto);
+    // The id of the lot row inserted by "Adiciona" with quantity 0, which posts without the lot checks.
+    platform::text::Variant LoteAdicionado_;
     void AbrePrevidencia();
     void AparenciaRetencaoLiberada(platform::ui::DBCheckBox* Caixa);
     void LigaEventosPrevidencia(bool Liga);
