@@ -772,11 +772,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
             MessageDlg(kMaterialBloqueado, MsgDlgType::Information, mbOK);
         entidade = EntidadeParceiro();
         DadosMaterial();
+        if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0)
+            TabLoteValidade->TabVisible = Campo("UTILIZA_LOTE_VALIDADE").AsString() == "S";
         if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
             AlmoxarifadoPadrao();
     }
     if (!Campo("CODIGO_MATERIAL").IsNull() && !AplicaRegrasImposto(entidade))
         return;
+    AjustaForm();
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
     MarcaCreditoDifal();
 }

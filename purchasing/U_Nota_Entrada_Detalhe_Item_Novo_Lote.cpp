@@ -186,8 +186,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm()
                  : kAlturaSemAbas;
     PageControl1->Visible = Height == kAlturaComAbas;
     const Screen& tela = App().Screen;
-    Left = std::min(std::max(Left, 0), std::max(tela.Width - Width, 0));
-    Top = std::min(std::max(Top, 0), std::max(tela.Height - Height - 30, 0));
+    Left = std::max(Left, 0);
+    Top = std::max(Top, 0);
+    if (Left + Width > tela.Width)
+        Left = tela.Width - Width;
+    if (Top + Height > tela.Height - 30)
+        Top = tela.Height - Height - 30;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::PageControl1Change(Component*)

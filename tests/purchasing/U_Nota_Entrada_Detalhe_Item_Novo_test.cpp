@@ -7,7 +7,9 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "platform/db/StoredProc.h"
+#include "core/C_PesquisaGlobal.h"
 #include "core/C_PesquisaGlobal5.h"
+#include "platform/ui/Application.h"
 
 #include <functional>
 
@@ -797,4 +799,235 @@ TEST_F(PrevidenciaItemTest, AFailingSaveBeforeTheProcessesShowsNoDialogAndRestor
         Define("PREV_BASE_CALCULO", 0);
     });
     Itens().BeforePost = nullptr;
+}
+
+namespace {
+
+// Material 9 kept by lot and sold as product 91 (its own KG, one a box) and 92 (boxes of 20 kg); item 901 holds
+// 200 kg.
+class LoteItemTest : public JanelaItemTest {
+protected:
+    void SetUp() override
+    {
+        JanelaItemTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = 'S' WHERE CODIGO_MATERIAL = 9");
+        Produto(91, "KG", 1, "CARNE KG");
+        Produto(92, "CX", 20, "CARNE CAIXA");
+    }
+    void Produto(int Chave, const char* Unidade, double Caixa, const char* Descricao)
+    {
+        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", Chave}, {"SEQUENCIAL_PRODUTO", Chave}, {"CODIGO_MATERIAL", 9},
+                                        {"CODIGO_UNIDADE_MEDIDA", Unidade}, {"QUANTIDADE_CAIXA", Caixa},
+                                        {"DESCRICAO", Descricao}});
+    }
+    void Lote(int Chave, int Produto, double Quantidade)
+    {
+        db.Insert("TALVO_MAT.LOTE_VALIDADE",
+                  {{"ID_LOTE_VALIDADE", Chave}, {"SEQUENCIAL_ITEM_ENTRADA", 901}, {"SEQUENCIAL_PRODUTO", Produto},
+                   {"QUANTIDADE", Quantidade}, {"DATA_VALIDADE", platform::text::Today().Value() + 30},
+                   {"NUMERO_LOTE_FABRICA", "F" + std::to_string(Chave)}});
+    }
+    // The stored lots of item 901 as "product:quantity;".
+    std::string Gravados()
+    {
+        std::string texto;
+        for (const auto& l : db.Session().Execute("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE FROM TALVO_MAT.LOTE_VALIDADE "
+                                                  "WHERE SEQUENCIAL_ITEM_ENTRADA = 901 ORDER BY ID_LOTE_VALIDADE").rows)
+            texto += l[0].AsString() + ":" + l[1].AsString() + ";";
+        return texto;
+    }
+    Query& Lotes() { return Item().Q_LoteValidade; }
+    void DefineLote(double Quantidade, double Validade, const char* Numero)
+    {
+        Lotes().Edit();
+        Lotes().FieldByName("QUANTIDADE").SetAsFloat(Quantidade);
+        Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(Validade);
+        Lotes().FieldByName("NUMERO_LOTE_FABRICA").SetAsString(Numero);
+    }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(LoteItemTest, TheLotTabAndTheWindowHeightFollowTheMaterialAndTheInvoice)
+{
+    struct Caso {
+        const char* usaLote;
+        const char* situacao;
+        int transferencia;
+        bool aba;
+    };
+    Lote(51, 91, 200);
+    for (const Caso& c : {Caso{"S", "A", 0, true}, Caso{"N", "A", 0, false}, Caso{"S", "O", 0, false},
+                          Caso{"S", "A", 1, false}}) {
+        db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = :U WHERE CODIGO_MATERIAL = 9",
+                             {{"U", Variant(c.usaLote)}});
+        Abre(900);
+        lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString(c.situacao);
+        lista->Q_Nota_Entrada.FieldByName("TRANSFERENCIA").SetAsFloat(c.transferencia);
+        ScriptedDriver casos;
+        if (std::string(c.situacao) == "A")
+            casos.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        casos.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
+            EXPECT_EQ(Item().TabLoteValidade->TabVisible, c.aba) << c.usaLote << c.situacao << c.transferencia;
+            EXPECT_EQ(form.Height, c.aba ? kAlturaComAbas : kAlturaSemAbas);
+            EXPECT_EQ(Item().PageControl1->Visible, c.aba);
+            EXPECT_GE(form.Left, 0);
+            EXPECT_LE(form.Top + form.Height, App().Screen.Height - 30) << "the bottom 30 pixels above the screen's";
+            EXPECT_EQ(Lotes().RecordCount(), 1) << "the lots are read whether the tab shows or not";
+            Item().B_Sair->Click();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        casos.Verify();
+    }
+}
+
+TEST_F(LoteItemTest, TheGridListsATransferredLotByItsTransferAndTheTotalCountsBoth)
+{
+    Lote(51, 92, 5);
+    Lote(52, 91, 60);
+    db.Insert("TALVO_MAT.LOTE_VALIDADE_TRANSFERENCIA",
+              {{"ID_LOTE_VALIDADE", 52}, {"SEQUENCIAL_ITEM_ENTRADA", 901}, {"QUANTIDADE", 40}});
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        ASSERT_EQ(Lotes().RecordCount(), 2);
+        Lotes().First();
+        EXPECT_EQ(Lotes().FieldByName("QUANTIDADE").AsFloat(), 5);
+        EXPECT_EQ(Lotes().FieldByName("DESCRICAO").AsString(), "CARNE CAIXA");
+        EXPECT_EQ(Lotes().FieldByName("QUANTIDADE").DisplayText(), "5,000");
+        Lotes().Next();
+        EXPECT_EQ(Lotes().FieldByName("QUANTIDADE").AsFloat(), 40) << "the transfer's quantity";
+        EXPECT_EQ(Item().Q_TotalLote.FieldByName("QUANTIDADE").AsFloat(), 200) << "5 boxes of 20, 60 and 40 kg";
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+}
+
+TEST_F(LoteItemTest, AnAddedLotIsStoredAtOnceAndLaterEditsOfItAreChecked)
+{
+    Lote(51, 92, 5);
+    Abre(900);
+    const double hoje = platform::text::Today().Value();
+    driver.OnModal("F_PesquisaGlobal", [](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal&>(f);
+        p.B_PesquisaClick(nullptr);
+        EXPECT_EQ(p.Query.RecordCount(), 1) << "several products with one of a piece a box: only the other units";
+        EXPECT_EQ(p.Query.Fields()[0].DisplayLabel(), "Codigo");
+        p.B_OKClick(nullptr);
+    });
+    for (const char* recusa : {kLoteQuantidadeZero, kLoteQuantidadeZero, kLoteValidadeNula, kLoteNumeroNulo,
+                               kLoteValidadeVencida, kLoteMaiorQueNota, kLoteDivergente})
+        driver.ExpectMessage(MsgDlgType::Error, recusa);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
+        Item().PageControl1->select_page(Item().TabLoteValidade);
+        Item().b_AdicionaLote->Click();
+        EXPECT_EQ(Gravados(), "92:0;92:5;") << "the placeholder is written without the lot checks";
+        ASSERT_EQ(Lotes().State(), DatasetState::Edit);
+        EXPECT_EQ(Lotes().FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 92);
+        EXPECT_THROW(Lotes().Post(), EAbort) << "the placeholder's own edit is checked";
+        EXPECT_EQ(Item().DBGrid2View->FocusedColumn(), Item().DBGrid2View->Columns().at(4));
+        DefineLote(-5, 0, "");
+        EXPECT_THROW(Lotes().Post(), EAbort) << "a negative quantity";
+        Lotes().FieldByName("QUANTIDADE").SetAsFloat(2);
+        Lotes().FieldByName("DATA_VALIDADE").Clear();
+        EXPECT_THROW(Lotes().Post(), EAbort);
+        Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(hoje);
+        EXPECT_THROW(Lotes().Post(), EAbort);
+        Lotes().FieldByName("NUMERO_LOTE_FABRICA").SetAsString("L7");
+        EXPECT_THROW(Lotes().Post(), EAbort) << "validity today";
+        Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(hoje + 1);
+        Lotes().Post();
+        EXPECT_EQ(Gravados(), "92:2;92:5;");
+        DefineLote(10, hoje + 1, "L7");
+        EXPECT_THROW(Lotes().Post(), EAbort) << "300 kg in lots for 200 in the item";
+        EXPECT_EQ(Gravados(), "92:10;92:5;") << "written before the total is checked";
+        CloseAction fecha = CloseAction::Hide;
+        Item().FormClose(&form, fecha);
+        EXPECT_EQ(fecha, CloseAction::None) << "the lots do not add up to the item";
+        DefineLote(5, hoje + 1, "L7");
+        Lotes().Post();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Gravados(), "92:5;92:5;");
+}
+
+TEST_F(LoteItemTest, DeletingALotWritesItAtOnceAndClosingDropsTheEmptyOnes)
+{
+    Lote(51, 92, 10);
+    Lote(52, 91, 0);
+    Lote(53, 91, 40);
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        ASSERT_TRUE(Lotes().Locate("ID_LOTE_VALIDADE", Variant(53)));
+        Item().b_ExcluiLote->Click();
+        EXPECT_EQ(Gravados(), "92:10;91:0;");
+        EXPECT_EQ(Item().Q_TotalLote.FieldByName("QUANTIDADE").AsFloat(), 200);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Gravados(), "92:10;");
+}
+
+TEST_F(LoteItemTest, ChoosingTheLotTabStoresANewItemAndGivesItItsFirstLot)
+{
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
+        EXPECT_FALSE(Item().TabLoteValidade->TabVisible);
+        EXPECT_EQ(form.Height, kAlturaSemAbas);
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+        Item().DBEdit1Exit(nullptr);
+        EXPECT_TRUE(Item().TabLoteValidade->TabVisible) << "the material takes lots";
+        EXPECT_EQ(form.Height, kAlturaComAbas);
+        Itens().FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(3);
+        Itens().FieldByName("QUANTIDADE_UND").SetAsFloat(60);
+        Item().PageControl1->select_page(Item().TabLoteValidade);
+        EXPECT_EQ(Itens().State(), DatasetState::Edit) << "stored and back in edit";
+        EXPECT_EQ(Item().Q_LoteValidade.Tag, 1);
+        const Variant item = Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant();
+        EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I"},
+                                         {{"I", item}})
+                      .AsInteger(),
+                  1);
+        ASSERT_EQ(Lotes().RecordCount(), 1);
+        EXPECT_EQ(Lotes().FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 91) << "the product of the material's unit";
+        EXPECT_EQ(Lotes().FieldByName("QUANTIDADE").AsFloat(), 60);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+}
+
+TEST_F(LoteItemTest, ARemittanceReturnChangesOnlyTheValidity)
+{
+    Lote(51, 92, 10);
+    Abre(900);
+    lista->Q_Nota_Entrada.FieldByName("ORIGEM").SetAsString("R");
+    const double validade = platform::text::Today().Value() + 60;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        EXPECT_FALSE(Item().b_AdicionaLote->Enabled);
+        EXPECT_FALSE(Item().b_ExcluiLote->Enabled);
+        EXPECT_TRUE(Item().b_ModificaLote->Enabled);
+        EXPECT_FALSE(Item().Panel1->Enabled);
+        for (CxGridDBColumn* c : Item().DBGrid2View->Columns())
+            EXPECT_EQ(c->Editing, c->FieldName == "DATA_VALIDADE") << c->FieldName;
+        Item().b_ModificaLote->Click();
+        Lotes().FieldByName("QUANTIDADE").SetAsFloat(3);
+        Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(validade);
+        Lotes().Post();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Gravados(), "92:10;") << "the quantity is not written";
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT DATA_VALIDADE FROM TALVO_MAT.LOTE_VALIDADE"}).AsFloat(), validade);
 }
