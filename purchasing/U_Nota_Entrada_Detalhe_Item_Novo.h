@@ -179,6 +179,9 @@ public:
     platform::ui::SpeedButton* b_AdicionaLote;
     platform::ui::SpeedButton* b_ModificaLote;
     platform::ui::SpeedButton* b_ExcluiLote;
+    platform::ui::PopupMenu* PopupLote;
+    platform::ui::MenuItem* Adiciona2;
+    platform::ui::MenuItem* Exclui2;
     platform::ui::DBText* DBTextTotalLote;
     platform::ui::DBText* DBTextUnidadeLote;
 
@@ -295,6 +298,7 @@ public:
     void b_AdicionaLoteClick(platform::ui::Component* Sender);
     void b_ModificaLoteClick(platform::ui::Component* Sender);
     void b_ExcluiLoteClick(platform::ui::Component* Sender);
+    void DBGrid2ColExit(platform::ui::CxGridDBColumn& Coluna);
     void Q_LoteValidadeBeforeInsert(platform::db::Dataset& DataSet);
     void Q_LoteValidadeBeforePost(platform::db::Dataset& DataSet);
     void Q_LoteValidadeAfterPost(platform::db::Dataset& DataSet);
@@ -320,6 +324,7 @@ private:
     void CriaAbaLote();
     void RecusaLote(const char* Mensagem, int Coluna);
     void InsereLote(const platform::text::Variant& CodigoProduto);
+    void DescartaLoteSemProduto();
     // The id of the lot row inserted by "Adiciona" with quantity 0, which posts without the lot checks.
     platform::text::Variant LoteAdicionado_;
     void AbrePrevidencia();

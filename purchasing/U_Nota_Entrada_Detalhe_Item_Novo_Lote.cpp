@@ -1,5 +1,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
+#include "core/C_DetailGrid2.h"
 #include "core/C_Global_Form.h"
 #include "core/C_PesquisaGlobal.h"
 #include "core/U_TALVO.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kColunaQuantidade = 4;
 constexpr int kColunaValidade = 5;
 constexpr int kColunaLoteFabrica = 6;
+constexpr int kColunaGerminacao = 9;
 
 const char* const kColunasLote[][2] = {
     {"ID_LOTE_VALIDADE", "Nº Lote"}, {"CODIGO_PRODUTO", "Código"}, {"DESCRICAO", "Produto"},
@@ -57,6 +59,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaLote()
     for (const auto& [campo, titulo] : kColunasLote)
         DBGrid2View->CreateColumn(std::string("DBGrid2Column_") + campo, campo, titulo, 80);
     BloqueiaGradeLote(false);
+    DBGrid2View->OnColumnExit = [this](CxGridDBTableView&, CxGridDBColumn& Coluna) { DBGrid2ColExit(Coluna); };
     b_AdicionaLote = CriaBotaoBarra(*this, TabLoteValidade, "b_AdicionaLote", "Adiciona", "Adiciona", 80);
     b_ModificaLote = CriaBotaoBarra(*this, TabLoteValidade, "b_ModificaLote", "Modifica", "Modifica", 80);
     b_ExcluiLote = CriaBotaoBarra(*this, TabLoteValidade, "b_ExcluiLote", "Exclui   ", "Exclui", 80);
@@ -68,6 +71,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaLote()
     b_AdicionaLote->OnClick = [this](Component* s) { b_AdicionaLoteClick(s); };
     b_ModificaLote->OnClick = [this](Component* s) { b_ModificaLoteClick(s); };
     b_ExcluiLote->OnClick = [this](Component* s) { b_ExcluiLoteClick(s); };
+    PopupLote = new PopupMenu(this, "PopupLote");
+    Adiciona2 = C_DetailGrid2::CriaItemMenu(*this, *PopupLote, "Adiciona2", "Adiciona", "Ins");
+    Exclui2 = C_DetailGrid2::CriaItemMenu(*this, *PopupLote, "Exclui2", "Exclui", "Ctrl+Del");
+    DBGrid2->Popup = PopupLote;
+    for (auto [item, botao] : {std::pair{Adiciona2, b_AdicionaLote}, std::pair{Exclui2, b_ExcluiLote}})
+        item->OnClick = [botao](Component*) {
+            if (botao->Enabled)
+                botao->Click();
+        };
     auto* rotulo = new Label(this, "Label_TotalLote", TabLoteValidade);
     rotulo->Caption = "Total do Lote";
     Posiciona(rotulo, 500, 162, 80, 14);
@@ -349,10 +361,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Q_LoteValidadeBeforePost(Dataset& DataSe
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Q_LoteValidadeAfterPost(Dataset& DataSet)
 {
-    if (DataSet.FieldByName("CODIGO_PRODUTO").IsNull()) {
-        DataSet.Delete();
-        platform::db::Abort();
-    }
+    if (DataSet.FieldByName("CODIGO_PRODUTO").IsNull())
+        DescartaLoteSemProduto();
     Q_LoteValidade.ApplyUpdates();
     Q_LoteValidade.CommitUpdates();
     Q_TotalLote.Close();
@@ -360,6 +370,37 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Q_LoteValidadeAfterPost(Dataset& DataSet
     if (Q_TotalLote.FieldByName("QUANTIDADE").AsFloat() > Campo("QUANTIDADE_UND").AsFloat()) {
         MessageDlg(kLoteMaiorQueNota, MsgDlgType::Error, mbOK);
         platform::db::Abort();
+    }
+}
+
+// A row appended in the grid without a product is never written.
+void TF_Nota_Entrada_Detalhe_Item_Novo::DescartaLoteSemProduto()
+{
+    if (Q_LoteValidade.State() == DatasetState::Insert)
+        Q_LoteValidade.Cancel();
+    else
+        Q_LoteValidade.Delete();
+    platform::db::Abort();
+}
+
+// Leaving the lot number or the last column posts the row; leaving the quantity or the validity posts an edited
+// row once its three required values are there.
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBGrid2ColExit(CxGridDBColumn& Coluna)
+{
+    if (Q_LoteValidade.IsEmpty() && Q_LoteValidade.State() != DatasetState::Insert)
+        platform::db::Abort();
+    const int indice = Coluna.Index();
+    const DatasetState estado = Q_LoteValidade.State();
+    if (indice == kColunaLoteFabrica || indice == kColunaGerminacao) {
+        if (Q_LoteValidade.FieldByName("CODIGO_PRODUTO").IsNull())
+            DescartaLoteSemProduto();
+        if (estado == DatasetState::Edit || estado == DatasetState::Insert)
+            Q_LoteValidade.Post();
+    } else if ((indice == kColunaQuantidade || indice == kColunaValidade) && estado == DatasetState::Edit &&
+               !Q_LoteValidade.FieldByName("DATA_VALIDADE").IsNull() &&
+               !Q_LoteValidade.FieldByName("QUANTIDADE").IsNull() &&
+               !Q_LoteValidade.FieldByName("NUMERO_LOTE_FABRICA").AsString().empty()) {
+        Q_LoteValidade.Post();
     }
 }
 

@@ -1031,3 +1031,35 @@ TEST_F(LoteItemTest, ARemittanceReturnChangesOnlyTheValidity)
     EXPECT_EQ(Gravados(), "92:10;") << "the quantity is not written";
     EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT DATA_VALIDADE FROM TALVO_MAT.LOTE_VALIDADE"}).AsFloat(), validade);
 }
+
+TEST_F(LoteItemTest, LeavingTheGridsColumnsPostsACompleteLot)
+{
+    Lote(51, 92, 10);
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Error, kLoteQuantidadeZero);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        CxGridDBTableView& grade = *Item().DBGrid2View;
+        Item().PageControl1->select_page(Item().TabLoteValidade);
+        Item().b_ModificaLote->Click();
+        grade.set_cell_text(1, 4, "5");
+        EXPECT_EQ(Gravados(), "92:10;") << "typed, not yet posted";
+        grade.click_cell(1, 6);
+        EXPECT_EQ(Gravados(), "92:5;") << "quantity left with validity and lot number there";
+        grade.set_cell_text(1, 6, "X9");
+        grade.click_cell(1, 7);
+        EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT NUMERO_LOTE_FABRICA FROM TALVO_MAT.LOTE_VALIDADE"}).AsString(), "X9");
+        grade.set_cell_text(1, 4, "0");
+        grade.click_cell(1, 6);
+        EXPECT_EQ(grade.FocusedColumn(), grade.Columns().at(4)) << "the refused lot keeps its quantity column";
+        EXPECT_EQ(Lotes().State(), DatasetState::Edit);
+        Lotes().Cancel();
+        Item().Q_LoteValidade.Edit();
+        Lotes().FieldByName("QUANTIDADE").SetAsFloat(10);
+        Lotes().Post();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Gravados(), "92:10;");
+}
