@@ -26,6 +26,7 @@ constexpr int kColunaQuantidade = 4;
 constexpr int kColunaValidade = 5;
 constexpr int kColunaLoteFabrica = 6;
 constexpr int kColunaGerminacao = 9;
+constexpr const char* kMascaraValidade = "!99/99/0000;1;_";
 
 const char* const kColunasLote[][2] = {
     {"ID_LOTE_VALIDADE", "Nº Lote"}, {"CODIGO_PRODUTO", "Código"}, {"DESCRICAO", "Produto"},
@@ -58,6 +59,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaLote()
     DBGrid2View->ColumnSorting = false;
     for (const auto& [campo, titulo] : kColunasLote)
         DBGrid2View->CreateColumn(std::string("DBGrid2Column_") + campo, campo, titulo, 80);
+    DBGrid2View->Columns().at(kColunaValidade)->Properties.EditMask = kMascaraValidade;
     BloqueiaGradeLote(false);
     DBGrid2View->OnColumnExit = [this](CxGridDBTableView&, CxGridDBColumn& Coluna) { DBGrid2ColExit(Coluna); };
     b_AdicionaLote = CriaBotaoBarra(*this, TabLoteValidade, "b_AdicionaLote", "Adiciona", "Adiciona", 80);
@@ -142,7 +144,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaLote()
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::Q_LoteValidadeAfterOpen(Dataset& DataSet)
 {
-    DataSet.FieldByName("DATA_VALIDADE").EditMask = "!99/99/0000;1;_";
+    DataSet.FieldByName("DATA_VALIDADE").EditMask = kMascaraValidade;
     DataSet.FieldByName("QUANTIDADE").DisplayFormat = "###,###,##0.000";
 }
 
@@ -304,6 +306,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::InsereLote(const Variant& CodigoProduto)
     Q_LoteValidade.FieldByName("QUANTIDADE").SetAsFloat(0);
     Q_LoteValidade.Post();
     AbreLotes();
+    // The grid reads the reopened lots while they are browsed: a view first read in edit shows only that row.
+    DBGrid2View->Records();
     if (Q_LoteValidade.Locate("ID_LOTE_VALIDADE", LoteAdicionado_))
         Q_LoteValidade.Edit();
 }

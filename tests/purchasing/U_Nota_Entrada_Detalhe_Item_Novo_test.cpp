@@ -925,6 +925,8 @@ TEST_F(LoteItemTest, AnAddedLotIsStoredAtOnceAndLaterEditsOfItAreChecked)
         Item().PageControl1->select_page(Item().TabLoteValidade);
         Item().b_AdicionaLote->Click();
         EXPECT_EQ(Gravados(), "92:0;92:5;") << "the placeholder is written without the lot checks";
+        EXPECT_EQ(Lotes().RecordCount(), 2);
+        EXPECT_EQ(Item().DBGrid2View->Records().size(), 2u);
         ASSERT_EQ(Lotes().State(), DatasetState::Edit);
         EXPECT_EQ(Lotes().FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 92);
         EXPECT_THROW(Lotes().Post(), EAbort) << "the placeholder's own edit is checked";
