@@ -2,6 +2,7 @@
 
 #include "core/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/text/Variant.h"
@@ -11,9 +12,11 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class TF_Nota_Entrada_Detalhe_Novo;
+class TF_NotaEntradaDetalheItemAdicao_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Item_Novo {
 
@@ -46,6 +49,10 @@ inline constexpr const char* kExigeTipoImpostoServico =
 void PreparaItemEntrada(platform::db::Query& Q_Item_Entrada, platform::db::UpdateSQL& Upd_Item_Entrada);
 
 void Posiciona(platform::ui::Control* Controle, int Esquerda, int Topo, int Largura, int Altura);
+
+// The active suppliers' search, and an active supplier by its code (none for another or an empty code).
+extern const char* const kFornecedoresAtivos;
+std::unique_ptr<platform::db::ParamList> FornecedorAtivo(const std::string& Codigo);
 
 }
 
@@ -185,6 +192,33 @@ public:
     platform::ui::DBText* DBTextTotalLote;
     platform::ui::DBText* DBTextUnidadeLote;
 
+    // Tab "Importação": the declaration, its values, the intermediation and the additions.
+    platform::db::Query& Q_Adicao = Own<platform::db::Query>("Q_Adicao", "Data_Base");
+    platform::db::UpdateSQL& Upd_Adiciao = Own<platform::db::UpdateSQL>("Upd_Adiciao");
+    platform::db::DataSource& DS_Adicao = Own<platform::db::DataSource>("DS_Adicao", &Q_Adicao);
+    platform::ui::TabSheet* TS_Importacao;
+    platform::ui::PageControl* PageControlImportacao;
+    platform::ui::DBRadioGroup* rgTipoDI;
+    platform::ui::DBEdit* DBEdit66;
+    platform::ui::SpeedButton* B_UF_Desembaracao;
+    platform::ui::DBEdit* DBEdtExportador;
+    platform::ui::SpeedButton* B_exportador;
+    platform::ui::DBRadioGroup* rgViaTransporteIntermediador;
+    platform::ui::Label* lblValorAdicionalRenov;
+    platform::ui::DBEdit* DBEdtValorAdicionalRenov;
+    platform::ui::DBRadioGroup* rgTipoIntermediador;
+    platform::ui::Label* lblIntermediador;
+    platform::ui::DBEdit* DBIntermediador;
+    platform::ui::SpeedButton* b_Intermediador;
+    platform::ui::DBText* DBTextIntermediador;
+    platform::ui::CxGrid* cxGrid2;
+    platform::ui::CxGridDBTableView* cxGrid2DBTableView1;
+    platform::ui::SpeedButton* SpeedButton12;
+    platform::ui::SpeedButton* SpeedButton13;
+    platform::ui::SpeedButton* SpeedButton14;
+    platform::ui::PopupMenu* PopupAdicao;
+    TF_NotaEntradaDetalheItemAdicao_Novo* F_NotaEntradaDetalheItemAdicao_Novo;
+
     double ValorUnitarioAntigo = 0;
     bool executaVerificaSituacao = false;
     bool vCalculaQtdeEstoque = true;
@@ -304,6 +338,21 @@ public:
     void Q_LoteValidadeAfterPost(platform::db::Dataset& DataSet);
     void Q_LoteValidadeAfterDelete(platform::db::Dataset& DataSet);
     void Q_LoteValidadeAfterOpen(platform::db::Dataset& DataSet);
+    // The import tab: shown for an import category; its intermediary and AFRMM value by the options chosen.
+    void AbreImportacao();
+    void SpeedButton12Click(platform::ui::Component* Sender);
+    void SpeedButton13Click(platform::ui::Component* Sender);
+    void SpeedButton14Click(platform::ui::Component* Sender);
+    void Q_AdicaoAfterInsert(platform::db::Dataset& DataSet);
+    void Q_AdicaoBeforePost(platform::db::Dataset& DataSet);
+    void B_exportadorClick(platform::ui::Component* Sender);
+    void DBEdtExportadorExit(platform::ui::Component* Sender);
+    void B_UF_DesembaracaoClick(platform::ui::Component* Sender);
+    void DBEdit66Exit(platform::ui::Component* Sender);
+    void b_IntermediadorClick(platform::ui::Component* Sender);
+    void DBIntermediadorExit(platform::ui::Component* Sender);
+    void rgTipoIntermediadorClick(platform::ui::Component* Sender);
+    void rgViaTransporteIntermediadorClick(platform::ui::Component* Sender);
     // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
     bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.
@@ -322,6 +371,9 @@ private:
     platform::ui::SpeedButton* Pesquisa(platform::ui::Control* Pai, const char* Nome, int Esquerda, int Topo);
     void CriaAbaPrevidencia();
     void CriaAbaLote();
+    void CriaAbaImportacao();
+    void MostraIntermediador(bool Mostra);
+    void MostraValorAdicionalRenov(bool Mostra);
     void RecusaLote(const char* Mensagem, int Coluna);
     void InsereLote(const platform::text::Variant& CodigoProduto);
     void DescartaLoteSemProduto();

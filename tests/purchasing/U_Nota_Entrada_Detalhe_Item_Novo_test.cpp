@@ -3,11 +3,13 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
+#include "purchasing/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "platform/db/StoredProc.h"
 #include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "core/C_PesquisaGlobal5.h"
 #include "platform/ui/Application.h"
 
@@ -1064,4 +1066,149 @@ TEST_F(LoteItemTest, LeavingTheGridsColumnsPostsACompleteLot)
     Cabecalho().b_modifica_itemClick(nullptr);
     driver.Verify();
     EXPECT_EQ(Gravados(), "92:10;");
+}
+
+namespace {
+
+// Category 10 imports; supplier 600 (entity 6000) is active and 601 (entity 6010) is not; trading 7000 intermediates.
+class ImportacaoItemTest : public JanelaItemTest {
+protected:
+    void SetUp() override
+    {
+        JanelaItemTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 600}, {"RAZAO_SOCIAL", "Frigorífico del Plata SA"},
+                                           {"ID_ENTIDADE", 6000}, {"SITUACAO", "A"}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 601}, {"RAZAO_SOCIAL", "Carnes Andinas SA"},
+                                           {"ID_ENTIDADE", 6010}, {"SITUACAO", "I"}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 7000}, {"NOME", "Trading Porto Seco"}});
+        db.Session().Execute("UPDATE TALVO_MAT.ESTADO SET NOME = 'São Paulo' WHERE UF = 'SP'");
+        db.Insert("TALVO_MAT.ESTADO", {{"UF", "EX"}, {"NOME", "Exterior"}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET TPVIA_TRANSPORTE_INTERMEDIARIO = 2, "
+                             "IMPORT_VALOR_ADICIONAL_RENOV = 55, IMPORT_TIPO_INTERMEDIADOR = 1");
+        Abre(900);
+    }
+    // Item 901 in the window, the script run inside it, then left without saving.
+    void NaJanela(const std::function<void()>& Script)
+    {
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Script();
+            Item().B_Sair->Click();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+    void Digita(DBEdit* Edita, const char* Campo, const char* Texto)
+    {
+        Itens().FieldByName(Campo).SetAsString(Texto);
+        Edita->OnExit(Edita);
+    }
+    std::string Texto(const char* Campo) { return Itens().FieldByName(Campo).AsString(); }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(ImportacaoItemTest, TheTabShowsForAnImportAndTheOptionsShowAndClearTheirFields)
+{
+    NaJanela([&] {
+        EXPECT_TRUE(Item().TS_Importacao->TabVisible);
+        Item().PageControl1->select_page(Item().TS_Importacao);
+        Item().PageControlImportacao->select_page(static_cast<TabSheet*>(Item().FindComponent("TS_Intermediador")));
+        EXPECT_EQ(Item().Height, kAlturaComAbas);
+        EXPECT_FALSE(Item().DBEdtValorAdicionalRenov->Visible) << "Fluvial";
+        EXPECT_EQ(Itens().FieldByName("IMPORT_VALOR_ADICIONAL_RENOV").AsFloat(), 55) << "kept at opening";
+        EXPECT_FALSE(Item().DBIntermediador->Visible) << "on its own account";
+        Item().rgViaTransporteIntermediador->select_item(0);
+        EXPECT_TRUE(Item().DBEdtValorAdicionalRenov->Visible) << "Marítima";
+        EXPECT_EQ(Itens().FieldByName("TPVIA_TRANSPORTE_INTERMEDIARIO").AsInteger(), 1);
+        Item().rgViaTransporteIntermediador->select_item(1);
+        EXPECT_FALSE(Item().DBEdtValorAdicionalRenov->Visible);
+        EXPECT_EQ(Itens().FieldByName("IMPORT_VALOR_ADICIONAL_RENOV").AsFloat(), 0);
+        Item().rgTipoIntermediador->select_item(2);
+        EXPECT_TRUE(Item().DBIntermediador->Visible) << "by order";
+        Digita(Item().DBIntermediador, "IMPORT_ID_ENTIDADE_INTER", "7000");
+        EXPECT_EQ(Texto("NOME_INTERMEDIADOR"), "Trading Porto Seco");
+        Digita(Item().DBIntermediador, "IMPORT_ID_ENTIDADE_INTER", "7001");
+        EXPECT_EQ(Texto("NOME_INTERMEDIADOR"), "");
+        EXPECT_TRUE(Itens().FieldByName("IMPORT_ID_ENTIDADE_INTER").IsNull());
+        Digita(Item().DBIntermediador, "IMPORT_ID_ENTIDADE_INTER", "7000");
+        Item().rgTipoIntermediador->select_item(0);
+        EXPECT_FALSE(Item().DBIntermediador->Visible);
+        EXPECT_TRUE(Itens().FieldByName("IMPORT_ID_ENTIDADE_INTER").IsNull()) << "its own account clears it";
+        EXPECT_EQ(Texto("NOME_INTERMEDIADOR"), "");
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 0");
+    Abre(900);
+    NaJanela([&] {
+        EXPECT_FALSE(Item().TS_Importacao->TabVisible);
+        EXPECT_EQ(Item().Height, kAlturaSemAbas);
+    });
+}
+
+TEST_F(ImportacaoItemTest, TheExporterIsAnActiveSupplierAndTheStateAnyButAbroad)
+{
+    driver.OnModal("F_PesquisaGlobal2", [](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+        std::string ufs;
+        for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+            ufs += p.Query.Fields()[0].AsString() + ";";
+        EXPECT_EQ(ufs, "MT;SP;") << "abroad is never offered";
+        p.Query.Last();
+        p.B_OKClick(nullptr);
+    });
+    NaJanela([&] {
+        Digita(Item().DBEdtExportador, "CODIGO_FORNECEDOR_EXPORTADOR", "600");
+        EXPECT_EQ(Texto("RAZAO_FORNECEDOR_EXPORTADOR"), "Frigorífico del Plata SA");
+        EXPECT_EQ(Texto("ID_ENTIDADE_EXPORTADOR"), "6000");
+        Digita(Item().DBEdtExportador, "CODIGO_FORNECEDOR_EXPORTADOR", "601");
+        EXPECT_EQ(Texto("RAZAO_FORNECEDOR_EXPORTADOR"), "") << "inactive";
+        EXPECT_EQ(Texto("ID_ENTIDADE_EXPORTADOR"), "");
+        Digita(Item().DBEdit66, "UF_DESEMBARACO", "XX");
+        EXPECT_EQ(Texto("UF_DESEMBARACO"), "XX") << "the typed state stays";
+        EXPECT_EQ(Texto("UF_DESEMBARACO_DESCRICAO"), "");
+        Digita(Item().DBEdit66, "UF_DESEMBARACO", "EX");
+        EXPECT_EQ(Texto("UF_DESEMBARACO_DESCRICAO"), "");
+        Item().B_UF_Desembaracao->Click();
+        EXPECT_EQ(Texto("UF_DESEMBARACO"), "SP");
+        EXPECT_EQ(Texto("UF_DESEMBARACO_DESCRICAO"), "São Paulo");
+    });
+}
+
+TEST_F(ImportacaoItemTest, AnAdditionNeedsItsNumberAndAnActiveManufacturerAndIsStoredAtOnce)
+{
+    using namespace U_NotaEntradaDetalheItemAdicao_Novo;
+    driver.ExpectMessage(MsgDlgType::Warning, kNumeroAdicaoNaoInformado);
+    driver.ExpectMessage(MsgDlgType::Warning, kFabricanteInvalido);
+    driver.OnModal("F_NotaEntradaDetalheItemAdicao_Novo", [&](Form& f) {
+        auto& adicao = static_cast<TF_NotaEntradaDetalheItemAdicao_Novo&>(f);
+        EXPECT_EQ(adicao.DBEdtNumeroAdicao->MaxLength, 3);
+        adicao.B_Grava->click();
+        EXPECT_TRUE(f.Visible);
+        Item().Q_Adicao.FieldByName("NUMERO_ADICAO").SetAsString("001");
+        Item().Q_Adicao.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(601);
+        adicao.DBEdtCodFabricanteExit(nullptr);
+        EXPECT_TRUE(Item().Q_Adicao.FieldByName("CODIGO_FABRICANTE").IsNull()) << "an inactive manufacturer";
+        adicao.B_Grava->click();
+        Item().Q_Adicao.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(600);
+        adicao.DBEdtCodFabricanteExit(nullptr);
+        EXPECT_EQ(Item().Q_Adicao.FieldByName("RAZAO_SOCIAL_FABRICANTE").AsString(), "Frigorífico del Plata SA");
+        Item().Q_Adicao.FieldByName("DESCONTO").SetAsFloat(12.5);
+        adicao.B_Grava->click();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    const auto adicoes = [&] {
+        return U_TALVO::PrimeiroValor({"SELECT COUNT(*) || ':' || MAX(NUMERO_ADICAO) || ':' || MAX(CODIGO_FABRICANTE) || ':' ||",
+                                       "       MAX(DESCONTO) FROM TALVO_MAT.ITEM_ENTRADA_ADICAO WHERE SEQUENCIAL_ITEM_ENTRADA = 901"})
+            .AsString();
+    };
+    NaJanela([&] {
+        Item().PageControl1->select_page(Item().TS_Importacao);
+        Item().SpeedButton12->Click();
+        EXPECT_EQ(adicoes(), "1:001:6000:12,5");
+        EXPECT_EQ(Item().Q_Adicao.FieldByName("DESCONTO").DisplayText(), "12,50");
+        Item().SpeedButton14->Click();
+        EXPECT_EQ(adicoes(), "0:::");
+    });
 }
