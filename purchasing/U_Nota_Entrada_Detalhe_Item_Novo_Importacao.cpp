@@ -69,6 +69,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CriaAbaImportacao()
     TabSheet* valores = aba("TS_ValoresImportacao", "Valores");
     TabSheet* intermediador = aba("TS_Intermediador", "Intermediador");
     TabSheet* adicao = aba("TS_Adicao", "Adição");
+    PageControlImportacao->SetActivePage(declaracao);
 
     rgTipoDI = Opcoes(this, "rgTipoDI", declaracao, "",
                       {"Declaração de Importação", "Declaração Simplificada de Importação"}, 0);
