@@ -1053,6 +1053,14 @@ TEST_F(LoteItemTest, LeavingTheGridsColumnsPostsACompleteLot)
         grade.set_cell_text(1, 6, "X9");
         grade.click_cell(1, 7);
         EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT NUMERO_LOTE_FABRICA FROM TALVO_MAT.LOTE_VALIDADE"}).AsString(), "X9");
+        std::vector<std::string> erros;
+        App().OnException = [&](Component*, const std::exception& e) { erros.push_back(e.what()); };
+        const double validade = Lotes().FieldByName("DATA_VALIDADE").AsFloat();
+        grade.set_cell_text(1, 5, "31/1");
+        App().OnException = nullptr;
+        EXPECT_EQ(erros.size(), 1u) << "a validity that is not a date";
+        EXPECT_EQ(Lotes().FieldByName("DATA_VALIDADE").AsFloat(), validade);
+        grade.CancelEdit();
         grade.set_cell_text(1, 4, "0");
         grade.click_cell(1, 6);
         EXPECT_EQ(grade.FocusedColumn(), grade.Columns().at(4)) << "the refused lot keeps its quantity column";
@@ -1211,4 +1219,27 @@ TEST_F(ImportacaoItemTest, AnAdditionNeedsItsNumberAndAnActiveManufacturerAndIsS
         Item().SpeedButton14->Click();
         EXPECT_EQ(adicoes(), "0:::");
     });
+}
+
+TEST_F(ImportacaoItemTest, TheFirstAdditionOfANewItemStoresTheItemFirst)
+{
+    Abre(900);
+    // The addition left unsaved, then the item.
+    for (int janela = 0; janela < 2; ++janela)
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+        Item().DBEdit1Exit(nullptr);
+        driver.OnModal("F_NotaEntradaDetalheItemAdicao_Novo", [&](Form& f) {
+            EXPECT_EQ(Itens().State(), DatasetState::Edit) << "stored and back in edit";
+            EXPECT_EQ(Valor("COUNT(*)", Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsInteger()), "1");
+            EXPECT_EQ(Item().Q_Adicao.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat(),
+                      Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+            static_cast<TF_NotaEntradaDetalheItemAdicao_Novo&>(f).B_Sair->click();
+        });
+        Item().SpeedButton12->Click();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
 }
