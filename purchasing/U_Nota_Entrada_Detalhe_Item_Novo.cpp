@@ -503,7 +503,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
             e->ReadOnly = false;
         }
     } else if (NotaEmEstadoAberto()) {
-        for (Control* c : std::initializer_list<Control*>{Panel1, pnlCodigo, pnlValores})
+        for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1, pnlCodigo, pnlValores})
             U_TALVO::HabilitaControles(*c, true);
         // The computed value and cost stay display-only.
         DBEdit10->ReadOnly = true;
@@ -511,7 +511,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     }
     const bool fechada = situacao == "F" || situacao == "O";
     if (fechada)
-        U_TALVO::HabilitaControles(*Panel1, false);
+        for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1})
+            U_TALVO::HabilitaControles(*c, false);
     for (Component* c : std::initializer_list<Component*>{B_Novo, B_Grava})
         static_cast<Control*>(c)->Enabled = !fechada;
     Novo1->Enabled = !fechada;

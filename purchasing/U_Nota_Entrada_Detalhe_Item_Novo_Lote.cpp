@@ -10,7 +10,6 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <algorithm>
-#include <string_view>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Detalhe_Item_Novo;

@@ -222,6 +222,7 @@ TEST_F(JanelaItemTest, AClosedInvoiceOpensReadOnlyAndSairLeavesWithoutAsking)
         EXPECT_FALSE(Item().B_Grava->Enabled);
         EXPECT_FALSE(Item().B_Novo->Enabled);
         EXPECT_TRUE(Item().DBEdit13->ReadOnly);
+        EXPECT_TRUE(static_cast<DBEdit*>(Item().FindComponent("DBEditNumeroDI"))->ReadOnly) << "the lower tabs too";
         Itens().FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(99);
         Item().B_Sair->Click();
     });
