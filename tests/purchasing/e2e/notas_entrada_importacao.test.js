@@ -1,6 +1,6 @@
-// The import data of a purchase item in the browser: demo invoice 97314, "Modifica", tab "Importação" shows the
+// The import data of a purchase item in the browser: demo invoice 98202, "Modifica", tab "Importação" shows the
 // declaration cleared in São Paulo and its exporter; "Fluvial" hides and zeroes the AFRMM value, "Importação por
-// conta e ordem" asks for the intermediary 97313; "Adição" refuses the inactive manufacturer 97313, takes 97312 and
+// conta e ordem" asks for the intermediary 98203; "Adição" refuses the inactive manufacturer 98203, takes 98202 and
 // writes the addition at once; "&Grava" stores the item.
 // Usage: node notas_entrada_importacao.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -18,10 +18,10 @@ async function main() {
     check: async (db) => {
       assert.strictEqual(await sql(db, 'SELECT TPVIA_TRANSPORTE_INTERMEDIARIO, IMPORT_VALOR_ADICIONAL_RENOV, '
         + 'IMPORT_TIPO_INTERMEDIADOR, IMPORT_ID_ENTIDADE_INTER FROM TALVO_MAT.ITEM_ENTRADA '
-        + 'WHERE SEQUENCIAL_ITEM_ENTRADA = 97314'), '2,0,2,97313');
+        + 'WHERE SEQUENCIAL_ITEM_ENTRADA = 98202'), '2,0,2,98203');
       assert.strictEqual(await sql(db, "SELECT LISTAGG(NUMERO_ADICAO || ':' || CODIGO_FABRICANTE, ';') "
         + "WITHIN GROUP (ORDER BY NUMERO_ADICAO || ':' || CODIGO_FABRICANTE) FROM TALVO_MAT.ITEM_ENTRADA_ADICAO "
-        + 'WHERE SEQUENCIAL_ITEM_ENTRADA = 97314'), '001:97312;002:97312');
+        + 'WHERE SEQUENCIAL_ITEM_ENTRADA = 98202'), '001:98202;002:98202');
     },
   }, async (page) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -29,8 +29,8 @@ async function main() {
     await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
     const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
     await lista.waitFor({ timeout: 20000 });
-    const nota = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '97314' });
-    await until(() => nota.count(), 1, 'invoice 97314 listed');
+    const nota = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '98202' });
+    await until(() => nota.count(), 1, 'invoice 98202 listed');
     await nota.first().locator('td').nth(1).click();
     await lista.locator('[data-name="B_Altera"]').click();
     const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
@@ -45,7 +45,7 @@ async function main() {
     const aba = (control, caption) => item.locator(`[data-name="${control}"] > .tabs button`, { hasText: caption });
 
     await aba('PageControl1', 'Importação').click();
-    await until(() => campo('DBEditNumeroDI').inputValue(), '26/0973140-1', 'the declaration');
+    await until(() => campo('DBEditNumeroDI').inputValue(), '26/0982020-1', 'the declaration');
     assert.match(await campo('DBTextUFDesembaraco').innerText(), /São Paulo/);
     assert.match(await campo('DBTextExportador').innerText(), /Frigorífico del Plata SA/);
 
@@ -55,7 +55,7 @@ async function main() {
     await until(() => campo('DBEdtValorAdicionalRenov').isVisible(), false, 'no AFRMM on a river');
     await campo('rgTipoIntermediador').locator('label', { hasText: 'por conta e ordem' }).locator('input').click();
     await until(() => campo('DBIntermediador').isVisible(), true, 'the intermediary asked for');
-    await type(campo('DBIntermediador'), '97313');
+    await type(campo('DBIntermediador'), '98203');
     await campo('DBIntermediador').press('Tab');
     await until(async () => /Trading Porto Seco/.test(await campo('DBTextIntermediador').innerText()), true,
       'the intermediary\'s name');
@@ -67,11 +67,11 @@ async function main() {
     const adicao = page.locator('.window[data-name="F_NotaEntradaDetalheItemAdicao_Novo"]');
     await adicao.waitFor({ timeout: waitMs });
     await type(adicao.locator('[data-name="DBEdtNumeroAdicao"]'), '002');
-    await type(adicao.locator('[data-name="DBEdtCodFabricante"]'), '97313');
+    await type(adicao.locator('[data-name="DBEdtCodFabricante"]'), '98203');
     await adicao.locator('[data-name="DBEdtCodFabricante"]').press('Tab');
     await adicao.locator('[data-name="B_Grava"]').click();
     await answer(page, 'Código do Fabricante inválido ou não informado!', 'OK');
-    await type(adicao.locator('[data-name="DBEdtCodFabricante"]'), '97312');
+    await type(adicao.locator('[data-name="DBEdtCodFabricante"]'), '98202');
     await adicao.locator('[data-name="DBEdtCodFabricante"]').press('Tab');
     await until(async () => /Frigorífico del Plata/.test(await adicao.locator('[data-name="DBTextFabricante"]').innerText()),
       true, 'the manufacturer\'s name');

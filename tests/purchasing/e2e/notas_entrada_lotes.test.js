@@ -1,4 +1,4 @@
-// The lots of a purchase item in the browser: demo invoice 97312's seasoning, "Modifica", tab "Lote Validade"
+// The lots of a purchase item in the browser: demo invoice 98200's seasoning, "Modifica", tab "Lote Validade"
 // lists lot CT-2611-A of 3 boxes (30 kg of 50); "Adiciona" offers only the boxes, the new lot of 0 takes 2 boxes,
 // a validity and its lot number typed in the grid, and leaving the lot number writes it: 50 kg, "&Grava" leaves.
 // Usage: node notas_entrada_lotes.test.js TALVO_HOST ARTEFACT_DIR
@@ -16,8 +16,8 @@ async function main() {
     host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_lotes',
     check: async (db) => {
       assert.strictEqual(await sql(db, 'SELECT SEQUENCIAL_PRODUTO, QUANTIDADE, NUMERO_LOTE_FABRICA, '
-        + "TO_CHAR(DATA_VALIDADE, 'DD/MM/YYYY') FROM TALVO_MAT.LOTE_VALIDADE WHERE SEQUENCIAL_ITEM_ENTRADA = 97312 "
-        + 'AND ID_LOTE_VALIDADE <> 97312'), '97313,2,CT-2612-B,31/12/2099');
+        + "TO_CHAR(DATA_VALIDADE, 'DD/MM/YYYY') FROM TALVO_MAT.LOTE_VALIDADE WHERE SEQUENCIAL_ITEM_ENTRADA = 98200 "
+        + 'AND ID_LOTE_VALIDADE <> 98200'), '98201,2,CT-2612-B,31/12/2099');
     },
   }, async (page) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -25,8 +25,8 @@ async function main() {
     await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
     const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
     await lista.waitFor({ timeout: 20000 });
-    const nota = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '97312' });
-    await until(() => nota.count(), 1, 'invoice 97312 listed');
+    const nota = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '98200' });
+    await until(() => nota.count(), 1, 'invoice 98200 listed');
     await nota.first().locator('td').nth(1).click();
     await lista.locator('[data-name="B_Altera"]').click();
     const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
@@ -60,8 +60,10 @@ async function main() {
     await until(() => lotes.count(), 2, 'the new lot of 0');
     const novo = lotes.filter({ hasNotText: 'CT-2611-A' });
     const digita = async (coluna, texto) => {
-      await novo.locator('td').nth(coluna).click();
-      const celula = novo.locator('input.celleditor');
+      const td = novo.locator('td').nth(coluna);
+      await td.click();
+      // The editor of the column left may stay on the page until the next redraw: type into this cell's own.
+      const celula = td.locator('input.celleditor');
       await celula.fill(texto);
       await celula.press('Enter');
     };
