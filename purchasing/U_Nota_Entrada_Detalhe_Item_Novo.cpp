@@ -148,7 +148,12 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "       0 PREV_TOTAL_PRINCIPAL, 0 PREV_TOTAL_ADICIONAL, 0 PREV_TOTAL_GERAL,",
          "       TI.DESCRICAO DESCRICAO_TIPO_IMPOSTO, TI.PERMITIR_ALIQUOTAS_DIVERSAS,",
          "       (SELECT MAX(RS.DESCRICAO) FROM TALVO_FIS.V_REINF_CLASSIFICACAO_SERVICOS RS",
-         "         WHERE RS.CODIGO = I.CODIGO_TIPO_SERVICO) DESCRICAO_TIPO_SERVICO",
+         "         WHERE RS.CODIGO = I.CODIGO_TIPO_SERVICO) DESCRICAO_TIPO_SERVICO,",
+         "       (SELECT MAX(ES.NOME) FROM TALVO_MAT.ESTADO ES",
+         "         WHERE ES.UF = I.UF_DESEMBARACO AND ES.UF <> 'EX') UF_DESEMBARACO_DESCRICAO,",
+         "       FE.CODIGO_FORNECEDOR CODIGO_FORNECEDOR_EXPORTADOR, FE.RAZAO_SOCIAL RAZAO_FORNECEDOR_EXPORTADOR,",
+         "       FE.ID_ENTIDADE ID_FORNECEDOR_EXPORTADOR, EI.ID_ENTIDADE ID_ENTIDADE_INTERMEDIADOR,",
+         "       EI.NOME NOME_INTERMEDIADOR",
          "  FROM TALVO_MAT.ITEM_ENTRADA I",
          " INNER JOIN TALVO_MAT.MATERIAL MATERIAL ON MATERIAL.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
          " INNER JOIN TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO",
@@ -161,6 +166,9 @@ void PreparaItemEntrada(Query& Q_Item_Entrada, UpdateSQL& Upd_Item_Entrada)
          "  LEFT JOIN TALVO_MAT.UNIDADE_MEDIDA UM ON UM.CODIGO_UNIDADE_MEDIDA = I.UNIDADE_ENTRADA",
          "  LEFT JOIN TALVO_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = MATERIAL.ID_CLASSIFICACAO_FISCAL",
          "  LEFT JOIN TALVO_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = I.CODIGO_TIPO_IMPOSTO",
+         "  LEFT JOIN TALVO_MAT.FORNECEDOR FE ON FE.CODIGO_FORNECEDOR = (SELECT MIN(F2.CODIGO_FORNECEDOR)",
+         "            FROM TALVO_MAT.FORNECEDOR F2 WHERE F2.ID_ENTIDADE = I.ID_ENTIDADE_EXPORTADOR)",
+         "  LEFT JOIN TALVO_VEN.ENTIDADE EI ON EI.ID_ENTIDADE = I.IMPORT_ID_ENTIDADE_INTER",
          " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
          "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0"});
     Q_Item_Entrada.SetCachedUpdates(true);
@@ -365,6 +373,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(Component* 
         e->OnExit = [this, e, valor](Component*) { ImpostoExit(e, Mudou(ValorAoEntrar_[e], valor())); };
     }
     CriaAbaPrevidencia();
+    CriaAbaLote();
+    CriaAbaImportacao();
     B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
     FirstTabField = DBEdit1;
 }
@@ -493,7 +503,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
             e->ReadOnly = false;
         }
     } else if (NotaEmEstadoAberto()) {
-        for (Control* c : std::initializer_list<Control*>{Panel1, pnlCodigo, pnlValores})
+        for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1, pnlCodigo, pnlValores})
             U_TALVO::HabilitaControles(*c, true);
         // The computed value and cost stay display-only.
         DBEdit10->ReadOnly = true;
@@ -501,7 +511,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::EditabilidadePorEstado()
     }
     const bool fechada = situacao == "F" || situacao == "O";
     if (fechada)
-        U_TALVO::HabilitaControles(*Panel1, false);
+        for (Control* c : std::initializer_list<Control*>{Panel1, PageControl1})
+            U_TALVO::HabilitaControles(*c, false);
     for (Component* c : std::initializer_list<Component*>{B_Novo, B_Grava})
         static_cast<Control*>(c)->Enabled = !fechada;
     Novo1->Enabled = !fechada;
@@ -574,11 +585,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(Component* Sender)
     UNIDADE_MEDIDA_OLD = Campo("CODIGO_UNIDADE_MEDIDA").AsString();
     AbrePrevidencia();
     Novo = false;
-    ClickAdiciona = false;
+    PreparaAbaLote();
+    AbreImportacao();
+    AjustaForm();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(Component* Sender, CloseAction& Action)
 {
+    if (!FechaLotes()) {
+        Action = CloseAction::None;
+        return;
+    }
     const bool pendente = MainTable->UpdatesPending() || EmEdicao();
     if (!pendente)
         return;
@@ -766,11 +783,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(Component*)
             MessageDlg(kMaterialBloqueado, MsgDlgType::Information, mbOK);
         entidade = EntidadeParceiro();
         DadosMaterial();
+        if (Cabecalho_.MainTable->FieldByName("TRANSFERENCIA").AsFloat() == 0)
+            TabLoteValidade->TabVisible = Campo("UTILIZA_LOTE_VALIDADE").AsString() == "S";
         if (MainTable->State() == DatasetState::Insert && Campo("CODIGO_MATERIAL").AsFloat() != 0)
             AlmoxarifadoPadrao();
     }
     if (!Campo("CODIGO_MATERIAL").IsNull() && !AplicaRegrasImposto(entidade))
         return;
+    AjustaForm();
     ValorUnitarioAntigo = Campo("VALOR_UNITARIO").AsFloat();
     MarcaCreditoDifal();
 }

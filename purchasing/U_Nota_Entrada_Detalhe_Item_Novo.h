@@ -2,17 +2,21 @@
 
 #include "core/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/text/Variant.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class TF_Nota_Entrada_Detalhe_Novo;
+class TF_NotaEntradaDetalheItemAdicao_Novo;
 
 namespace U_Nota_Entrada_Detalhe_Item_Novo {
 
@@ -27,6 +31,16 @@ inline constexpr const char* kErroRegraPISCOFINS =
     "Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse produto: \r";
 inline constexpr const char* kDescontoMaiorQueTotal =
     "O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.";
+inline constexpr const char* kLoteQuantidadeZero = "Quantidade do Lote não pode ser zero! ";
+inline constexpr const char* kLoteValidadeNula = "Data de Validade não pode ser nula! ";
+inline constexpr const char* kLoteNumeroNulo = "Número do Lote não pode ser nulo! ";
+inline constexpr const char* kLoteValidadeVencida = "Data de Validade tem que ser maior que a Data Atual !";
+inline constexpr const char* kLoteSemItem = "Sequencial Item Entrada não pode ser nulo !";
+inline constexpr const char* kLoteMaiorQueNota = "Quantidade do Lote não pode ser maior que a Quantidade da Nota !";
+inline constexpr const char* kLoteDivergente = "Quantidade da Nota divergente da Quantidade do Lote!";
+// Window heights with and without a visible lower tab.
+inline constexpr int kAlturaComAbas = 742;
+inline constexpr int kAlturaSemAbas = 515;
 inline constexpr const char* kExigeTipoImpostoServico =
     "Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de Entrada!";
 
@@ -35,6 +49,10 @@ inline constexpr const char* kExigeTipoImpostoServico =
 void PreparaItemEntrada(platform::db::Query& Q_Item_Entrada, platform::db::UpdateSQL& Upd_Item_Entrada);
 
 void Posiciona(platform::ui::Control* Controle, int Esquerda, int Topo, int Largura, int Altura);
+
+// The active suppliers' search, and an active supplier by its code (none for another or an empty code).
+extern const char* const kFornecedoresAtivos;
+std::unique_ptr<platform::db::ParamList> FornecedorAtivo(const std::string& Codigo);
 
 }
 
@@ -154,6 +172,53 @@ public:
     platform::ui::DBEdit* edtAdicionalTotal;
     platform::ui::DBEdit* edtTotalGeralPrevidencia;
 
+    // The lower tabs.
+    platform::ui::PageControl* PageControl1;
+    // Tab "Lote Validade": the item's lots, each written as soon as it is posted or deleted.
+    platform::db::Query& Q_LoteValidade = Own<platform::db::Query>("Q_LoteValidade", "Data_Base");
+    platform::db::UpdateSQL& Upd_LoteValidade = Own<platform::db::UpdateSQL>("Upd_LoteValidade");
+    platform::db::DataSource& DS_LoteValidade = Own<platform::db::DataSource>("DS_LoteValidade", &Q_LoteValidade);
+    platform::db::Query& Q_TotalLote = Own<platform::db::Query>("Q_TotalLote", "Data_Base");
+    platform::db::DataSource& DS_TotalLote = Own<platform::db::DataSource>("DS_TotalLote", &Q_TotalLote);
+    platform::ui::TabSheet* TabLoteValidade;
+    platform::ui::CxGrid* DBGrid2;
+    platform::ui::CxGridDBTableView* DBGrid2View;
+    platform::ui::SpeedButton* b_AdicionaLote;
+    platform::ui::SpeedButton* b_ModificaLote;
+    platform::ui::SpeedButton* b_ExcluiLote;
+    platform::ui::PopupMenu* PopupLote;
+    platform::ui::MenuItem* Adiciona2;
+    platform::ui::MenuItem* Exclui2;
+    platform::ui::DBText* DBTextTotalLote;
+    platform::ui::DBText* DBTextUnidadeLote;
+
+    // Tab "Importação": the declaration, its values, the intermediation and the additions.
+    platform::db::Query& Q_Adicao = Own<platform::db::Query>("Q_Adicao", "Data_Base");
+    platform::db::UpdateSQL& Upd_Adiciao = Own<platform::db::UpdateSQL>("Upd_Adiciao");
+    platform::db::DataSource& DS_Adicao = Own<platform::db::DataSource>("DS_Adicao", &Q_Adicao);
+    platform::ui::TabSheet* TS_Importacao;
+    platform::ui::PageControl* PageControlImportacao;
+    platform::ui::DBRadioGroup* rgTipoDI;
+    platform::ui::DBEdit* DBEdit66;
+    platform::ui::SpeedButton* B_UF_Desembaracao;
+    platform::ui::DBEdit* DBEdtExportador;
+    platform::ui::SpeedButton* B_exportador;
+    platform::ui::DBRadioGroup* rgViaTransporteIntermediador;
+    platform::ui::Label* lblValorAdicionalRenov;
+    platform::ui::DBEdit* DBEdtValorAdicionalRenov;
+    platform::ui::DBRadioGroup* rgTipoIntermediador;
+    platform::ui::Label* lblIntermediador;
+    platform::ui::DBEdit* DBIntermediador;
+    platform::ui::SpeedButton* b_Intermediador;
+    platform::ui::DBText* DBTextIntermediador;
+    platform::ui::CxGrid* cxGrid2;
+    platform::ui::CxGridDBTableView* cxGrid2DBTableView1;
+    platform::ui::SpeedButton* SpeedButton12;
+    platform::ui::SpeedButton* SpeedButton13;
+    platform::ui::SpeedButton* SpeedButton14;
+    platform::ui::PopupMenu* PopupAdicao;
+    TF_NotaEntradaDetalheItemAdicao_Novo* F_NotaEntradaDetalheItemAdicao_Novo;
+
     double ValorUnitarioAntigo = 0;
     bool executaVerificaSituacao = false;
     bool vCalculaQtdeEstoque = true;
@@ -254,6 +319,42 @@ public:
     void edtTipoServicoExit(platform::ui::Component* Sender);
     void chkLiberaRetencaoClick(platform::ui::Component* Sender);
     void tbPrevidenciaShow(platform::ui::Component* Sender);
+    // Lower tabs: a new item is stored before one is used; the window is as high as its visible tabs ask.
+    void PageControl1Change(platform::ui::Component* Sender);
+    void AjustaForm();
+    // The lots: whether the item takes them on this invoice (states that leave the tab out), the tab's opening,
+    // its buttons and the dataset's checks.
+    bool UsaLote(std::initializer_list<const char*> SituacoesSemLote) const;
+    void AbreLotes();
+    void PreparaAbaLote();
+    void BloqueiaGradeLote(bool Bloqueia);
+    int QuantidadeProdutosCaixaUnitaria();
+    void b_AdicionaLoteClick(platform::ui::Component* Sender);
+    void b_ModificaLoteClick(platform::ui::Component* Sender);
+    void b_ExcluiLoteClick(platform::ui::Component* Sender);
+    void DBGrid2ColExit(platform::ui::CxGridDBColumn& Coluna);
+    void Q_LoteValidadeBeforeInsert(platform::db::Dataset& DataSet);
+    void Q_LoteValidadeBeforePost(platform::db::Dataset& DataSet);
+    void Q_LoteValidadeAfterPost(platform::db::Dataset& DataSet);
+    void Q_LoteValidadeAfterDelete(platform::db::Dataset& DataSet);
+    void Q_LoteValidadeAfterOpen(platform::db::Dataset& DataSet);
+    // The import tab: shown for an import category; its intermediary and AFRMM value by the options chosen.
+    void AbreImportacao();
+    void SpeedButton12Click(platform::ui::Component* Sender);
+    void SpeedButton13Click(platform::ui::Component* Sender);
+    void SpeedButton14Click(platform::ui::Component* Sender);
+    void Q_AdicaoAfterInsert(platform::db::Dataset& DataSet);
+    void Q_AdicaoBeforePost(platform::db::Dataset& DataSet);
+    void B_exportadorClick(platform::ui::Component* Sender);
+    void DBEdtExportadorExit(platform::ui::Component* Sender);
+    void B_UF_DesembaracaoClick(platform::ui::Component* Sender);
+    void DBEdit66Exit(platform::ui::Component* Sender);
+    void b_IntermediadorClick(platform::ui::Component* Sender);
+    void DBIntermediadorExit(platform::ui::Component* Sender);
+    void rgTipoIntermediadorClick(platform::ui::Component* Sender);
+    void rgViaTransporteIntermediadorClick(platform::ui::Component* Sender);
+    // Closing: the lots must add up to the stock quantity; the empty ones go. False keeps the window open.
+    bool FechaLotes();
     // The item total (merchandise, IPI and ST) and the row's unit cost.
     void Valor_Total();
     void Valor_Unitario();
@@ -269,6 +370,15 @@ private:
                                     const char* Legenda, int Esquerda, int Topo);
     platform::ui::SpeedButton* Pesquisa(platform::ui::Control* Pai, const char* Nome, int Esquerda, int Topo);
     void CriaAbaPrevidencia();
+    void CriaAbaLote();
+    void CriaAbaImportacao();
+    void MostraIntermediador(bool Mostra);
+    void MostraValorAdicionalRenov(bool Mostra);
+    void RecusaLote(const char* Mensagem, int Coluna);
+    void InsereLote(const platform::text::Variant& CodigoProduto);
+    void DescartaLoteSemProduto();
+    // The id of the lot row inserted by "Adiciona" with quantity 0, which posts without the lot checks.
+    platform::text::Variant LoteAdicionado_;
     void AbrePrevidencia();
     void AparenciaRetencaoLiberada(platform::ui::DBCheckBox* Caixa);
     void LigaEventosPrevidencia(bool Liga);

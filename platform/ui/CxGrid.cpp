@@ -445,6 +445,10 @@ void CxGridDBTableView::FocusRecord(int rec_no)
 void CxGridDBTableView::FocusCell(int rec_no, int column)
 {
     CxGridDBColumn& target = ShownColumn(column);
+    if (OnColumnExit && focused_column_ && focused_column_ != &target) {
+        PostEditValue();
+        OnColumnExit(*this, *focused_column_);
+    }
     FocusRecord(rec_no);
     SetFocusedColumn(&target);
 }

@@ -239,6 +239,9 @@ public:
     // With a handler a title click runs it and the view does not sort itself.
     ColumnEvent OnColumnHeaderClick;
     ColumnEvent OnCellClick;
+    // The user leaves a column's cell for another column (the typed value already written); an abort keeps the
+    // focus in that column. The program's SetFocusedColumn does not run it.
+    ColumnEvent OnColumnExit;
     NotifyEvent OnDblClick;
     // Before a cell's editor opens; raising (or Abort) keeps it closed.
     InitEditEvent OnInitEdit;

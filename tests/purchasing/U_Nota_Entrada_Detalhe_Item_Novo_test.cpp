@@ -3,11 +3,15 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_MsgRegraNaoLocalizada.h"
+#include "purchasing/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 #include "purchasing/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "platform/db/StoredProc.h"
+#include "core/C_PesquisaGlobal.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "core/C_PesquisaGlobal5.h"
+#include "platform/ui/Application.h"
 
 #include <functional>
 
@@ -218,6 +222,7 @@ TEST_F(JanelaItemTest, AClosedInvoiceOpensReadOnlyAndSairLeavesWithoutAsking)
         EXPECT_FALSE(Item().B_Grava->Enabled);
         EXPECT_FALSE(Item().B_Novo->Enabled);
         EXPECT_TRUE(Item().DBEdit13->ReadOnly);
+        EXPECT_TRUE(static_cast<DBEdit*>(Item().FindComponent("DBEditNumeroDI"))->ReadOnly) << "the lower tabs too";
         Itens().FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(99);
         Item().B_Sair->Click();
     });
@@ -797,4 +802,445 @@ TEST_F(PrevidenciaItemTest, AFailingSaveBeforeTheProcessesShowsNoDialogAndRestor
         Define("PREV_BASE_CALCULO", 0);
     });
     Itens().BeforePost = nullptr;
+}
+
+namespace {
+
+// Material 9 kept by lot and sold as product 91 (its own KG, one a box) and 92 (boxes of 20 kg); item 901 holds
+// 200 kg.
+class LoteItemTest : public JanelaItemTest {
+protected:
+    void SetUp() override
+    {
+        JanelaItemTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = 'S' WHERE CODIGO_MATERIAL = 9");
+        Produto(91, "KG", 1, "CARNE KG");
+        Produto(92, "CX", 20, "CARNE CAIXA");
+    }
+    void Produto(int Chave, const char* Unidade, double Caixa, const char* Descricao)
+    {
+        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", Chave}, {"SEQUENCIAL_PRODUTO", Chave}, {"CODIGO_MATERIAL", 9},
+                                        {"CODIGO_UNIDADE_MEDIDA", Unidade}, {"QUANTIDADE_CAIXA", Caixa},
+                                        {"DESCRICAO", Descricao}});
+    }
+    void Lote(int Chave, int Produto, double Quantidade)
+    {
+        db.Insert("TALVO_MAT.LOTE_VALIDADE",
+                  {{"ID_LOTE_VALIDADE", Chave}, {"SEQUENCIAL_ITEM_ENTRADA", 901}, {"SEQUENCIAL_PRODUTO", Produto},
+                   {"QUANTIDADE", Quantidade}, {"DATA_VALIDADE", platform::text::Today().Value() + 30},
+                   {"NUMERO_LOTE_FABRICA", "F" + std::to_string(Chave)}});
+    }
+    // The stored lots of item 901 as "product:quantity;".
+    std::string Gravados()
+    {
+        std::string texto;
+        for (const auto& l : db.Session().Execute("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE FROM TALVO_MAT.LOTE_VALIDADE "
+                                                  "WHERE SEQUENCIAL_ITEM_ENTRADA = 901 ORDER BY ID_LOTE_VALIDADE").rows)
+            texto += l[0].AsString() + ":" + l[1].AsString() + ";";
+        return texto;
+    }
+    Query& Lotes() { return Item().Q_LoteValidade; }
+    void DefineLote(double Quantidade, double Validade, const char* Numero)
+    {
+        Lotes().Edit();
+        Lotes().FieldByName("QUANTIDADE").SetAsFloat(Quantidade);
+        Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(Validade);
+        Lotes().FieldByName("NUMERO_LOTE_FABRICA").SetAsString(Numero);
+    }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(LoteItemTest, TheLotTabAndTheWindowHeightFollowTheMaterialAndTheInvoice)
+{
+    struct Caso {
+        const char* usaLote;
+        const char* situacao;
+        int transferencia;
+        bool aba;
+    };
+    Lote(51, 91, 200);
+    for (const Caso& c : {Caso{"S", "A", 0, true}, Caso{"N", "A", 0, false}, Caso{"S", "O", 0, false},
+                          Caso{"S", "A", 1, false}}) {
+        db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET UTILIZA_LOTE_VALIDADE = :U WHERE CODIGO_MATERIAL = 9",
+                             {{"U", Variant(c.usaLote)}});
+        Abre(900);
+        lista->Q_Nota_Entrada.FieldByName("SITUACAO").SetAsString(c.situacao);
+        lista->Q_Nota_Entrada.FieldByName("TRANSFERENCIA").SetAsFloat(c.transferencia);
+        ScriptedDriver casos;
+        if (std::string(c.situacao) == "A")
+            casos.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        casos.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
+            EXPECT_EQ(Item().TabLoteValidade->TabVisible, c.aba) << c.usaLote << c.situacao << c.transferencia;
+            EXPECT_EQ(form.Height, c.aba ? kAlturaComAbas : kAlturaSemAbas);
+            EXPECT_EQ(Item().PageControl1->Visible, c.aba);
+            EXPECT_GE(form.Left, 0);
+            EXPECT_LE(form.Top + form.Height, App().Screen.Height - 30) << "the bottom 30 pixels above the screen's";
+            EXPECT_EQ(Lotes().RecordCount(), 1) << "the lots are read whether the tab shows or not";
+            Item().B_Sair->Click();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        casos.Verify();
+    }
+}
+
+TEST_F(LoteItemTest, TheGridListsATransferredLotByItsTransferAndTheTotalCountsBoth)
+{
+    Lote(51, 92, 5);
+    Lote(52, 91, 60);
+    db.Insert("TALVO_MAT.LOTE_VALIDADE_TRANSFERENCIA",
+              {{"ID_LOTE_VALIDADE", 52}, {"SEQUENCIAL_ITEM_ENTRADA", 901}, {"QUANTIDADE", 40}});
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        ASSERT_EQ(Lotes().RecordCount(), 2);
+        Lotes().First();
+        EXPECT_EQ(Lotes().FieldByName("QUANTIDADE").AsFloat(), 5);
+        EXPECT_EQ(Lotes().FieldByName("DESCRICAO").AsString(), "CARNE CAIXA");
+        EXPECT_EQ(Lotes().FieldByName("QUANTIDADE").DisplayText(), "5,000");
+        Lotes().Next();
+        EXPECT_EQ(Lotes().FieldByName("QUANTIDADE").AsFloat(), 40) << "the transfer's quantity";
+        EXPECT_EQ(Item().Q_TotalLote.FieldByName("QUANTIDADE").AsFloat(), 200) << "5 boxes of 20, 60 and 40 kg";
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+}
+
+TEST_F(LoteItemTest, AnAddedLotIsStoredAtOnceAndLaterEditsOfItAreChecked)
+{
+    Lote(51, 92, 5);
+    Abre(900);
+    const double hoje = platform::text::Today().Value();
+    driver.OnModal("F_PesquisaGlobal", [](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal&>(f);
+        p.B_PesquisaClick(nullptr);
+        EXPECT_EQ(p.Query.RecordCount(), 1) << "several products with one of a piece a box: only the other units";
+        EXPECT_EQ(p.Query.Fields()[0].DisplayLabel(), "Codigo");
+        p.B_OKClick(nullptr);
+    });
+    for (const char* recusa : {kLoteQuantidadeZero, kLoteQuantidadeZero, kLoteValidadeNula, kLoteNumeroNulo,
+                               kLoteValidadeVencida, kLoteMaiorQueNota, kLoteDivergente})
+        driver.ExpectMessage(MsgDlgType::Error, recusa);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
+        Item().PageControl1->select_page(Item().TabLoteValidade);
+        Item().b_AdicionaLote->Click();
+        EXPECT_EQ(Gravados(), "92:0;92:5;") << "the placeholder is written without the lot checks";
+        EXPECT_EQ(Lotes().RecordCount(), 2);
+        EXPECT_EQ(Item().DBGrid2View->Records().size(), 2u);
+        ASSERT_EQ(Lotes().State(), DatasetState::Edit);
+        EXPECT_EQ(Lotes().FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 92);
+        EXPECT_THROW(Lotes().Post(), EAbort) << "the placeholder's own edit is checked";
+        EXPECT_EQ(Item().DBGrid2View->FocusedColumn(), Item().DBGrid2View->Columns().at(4));
+        DefineLote(-5, 0, "");
+        EXPECT_THROW(Lotes().Post(), EAbort) << "a negative quantity";
+        Lotes().FieldByName("QUANTIDADE").SetAsFloat(2);
+        Lotes().FieldByName("DATA_VALIDADE").Clear();
+        EXPECT_THROW(Lotes().Post(), EAbort);
+        Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(hoje);
+        EXPECT_THROW(Lotes().Post(), EAbort);
+        Lotes().FieldByName("NUMERO_LOTE_FABRICA").SetAsString("L7");
+        EXPECT_THROW(Lotes().Post(), EAbort) << "validity today";
+        Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(hoje + 1);
+        Lotes().Post();
+        EXPECT_EQ(Gravados(), "92:2;92:5;");
+        DefineLote(10, hoje + 1, "L7");
+        EXPECT_THROW(Lotes().Post(), EAbort) << "300 kg in lots for 200 in the item";
+        EXPECT_EQ(Gravados(), "92:10;92:5;") << "written before the total is checked";
+        CloseAction fecha = CloseAction::Hide;
+        Item().FormClose(&form, fecha);
+        EXPECT_EQ(fecha, CloseAction::None) << "the lots do not add up to the item";
+        DefineLote(5, hoje + 1, "L7");
+        Lotes().Post();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Gravados(), "92:5;92:5;");
+}
+
+TEST_F(LoteItemTest, DeletingALotWritesItAtOnceAndClosingDropsTheEmptyOnes)
+{
+    Lote(51, 92, 10);
+    Lote(52, 91, 0);
+    Lote(53, 91, 40);
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        ASSERT_TRUE(Lotes().Locate("ID_LOTE_VALIDADE", Variant(53)));
+        Item().b_ExcluiLote->Click();
+        EXPECT_EQ(Gravados(), "92:10;91:0;");
+        EXPECT_EQ(Item().Q_TotalLote.FieldByName("QUANTIDADE").AsFloat(), 200);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Gravados(), "92:10;");
+}
+
+TEST_F(LoteItemTest, ChoosingTheLotTabStoresANewItemAndGivesItItsFirstLot)
+{
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form& form) {
+        EXPECT_FALSE(Item().TabLoteValidade->TabVisible);
+        EXPECT_EQ(form.Height, kAlturaSemAbas);
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+        Item().DBEdit1Exit(nullptr);
+        EXPECT_TRUE(Item().TabLoteValidade->TabVisible) << "the material takes lots";
+        EXPECT_EQ(form.Height, kAlturaComAbas);
+        Itens().FieldByName("QUANTIDADE_CONVERSAO").SetAsFloat(3);
+        Itens().FieldByName("QUANTIDADE_UND").SetAsFloat(60);
+        Item().PageControl1->select_page(Item().TabLoteValidade);
+        EXPECT_EQ(Itens().State(), DatasetState::Edit) << "stored and back in edit";
+        EXPECT_EQ(Item().Q_LoteValidade.Tag, 1);
+        const Variant item = Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsVariant();
+        EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT COUNT(*) FROM TALVO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I"},
+                                         {{"I", item}})
+                      .AsInteger(),
+                  1);
+        ASSERT_EQ(Lotes().RecordCount(), 1);
+        EXPECT_EQ(Lotes().FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 91) << "the product of the material's unit";
+        EXPECT_EQ(Lotes().FieldByName("QUANTIDADE").AsFloat(), 60);
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
+}
+
+TEST_F(LoteItemTest, ARemittanceReturnChangesOnlyTheValidity)
+{
+    Lote(51, 92, 10);
+    Abre(900);
+    lista->Q_Nota_Entrada.FieldByName("ORIGEM").SetAsString("R");
+    const double validade = platform::text::Today().Value() + 60;
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        EXPECT_FALSE(Item().b_AdicionaLote->Enabled);
+        EXPECT_FALSE(Item().b_ExcluiLote->Enabled);
+        EXPECT_TRUE(Item().b_ModificaLote->Enabled);
+        EXPECT_FALSE(Item().Panel1->Enabled);
+        for (CxGridDBColumn* c : Item().DBGrid2View->Columns())
+            EXPECT_EQ(c->Editing, c->FieldName == "DATA_VALIDADE") << c->FieldName;
+        Item().b_ModificaLote->Click();
+        Lotes().FieldByName("QUANTIDADE").SetAsFloat(3);
+        Lotes().FieldByName("DATA_VALIDADE").SetAsFloat(validade);
+        Lotes().Post();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Gravados(), "92:10;") << "the quantity is not written";
+    EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT DATA_VALIDADE FROM TALVO_MAT.LOTE_VALIDADE"}).AsFloat(), validade);
+}
+
+TEST_F(LoteItemTest, LeavingTheGridsColumnsPostsACompleteLot)
+{
+    Lote(51, 92, 10);
+    Abre(900);
+    driver.ExpectMessage(MsgDlgType::Error, kLoteQuantidadeZero);
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        CxGridDBTableView& grade = *Item().DBGrid2View;
+        Item().PageControl1->select_page(Item().TabLoteValidade);
+        Item().b_ModificaLote->Click();
+        grade.set_cell_text(1, 4, "5");
+        EXPECT_EQ(Gravados(), "92:10;") << "typed, not yet posted";
+        grade.click_cell(1, 6);
+        EXPECT_EQ(Gravados(), "92:5;") << "quantity left with validity and lot number there";
+        grade.set_cell_text(1, 6, "X9");
+        grade.click_cell(1, 7);
+        EXPECT_EQ(U_TALVO::PrimeiroValor({"SELECT NUMERO_LOTE_FABRICA FROM TALVO_MAT.LOTE_VALIDADE"}).AsString(), "X9");
+        std::vector<std::string> erros;
+        App().OnException = [&](Component*, const std::exception& e) { erros.push_back(e.what()); };
+        const double validade = Lotes().FieldByName("DATA_VALIDADE").AsFloat();
+        grade.set_cell_text(1, 5, "31/1");
+        App().OnException = nullptr;
+        EXPECT_EQ(erros.size(), 1u) << "a validity that is not a date";
+        EXPECT_EQ(Lotes().FieldByName("DATA_VALIDADE").AsFloat(), validade);
+        grade.CancelEdit();
+        grade.set_cell_text(1, 4, "0");
+        grade.click_cell(1, 6);
+        EXPECT_EQ(grade.FocusedColumn(), grade.Columns().at(4)) << "the refused lot keeps its quantity column";
+        EXPECT_EQ(Lotes().State(), DatasetState::Edit);
+        Lotes().Cancel();
+        Item().Q_LoteValidade.Edit();
+        Lotes().FieldByName("QUANTIDADE").SetAsFloat(10);
+        Lotes().Post();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_modifica_itemClick(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Gravados(), "92:10;");
+}
+
+namespace {
+
+// Category 10 imports; supplier 600 (entity 6000) is active and 601 (entity 6010) is not; trading 7000 intermediates.
+class ImportacaoItemTest : public JanelaItemTest {
+protected:
+    void SetUp() override
+    {
+        JanelaItemTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 10");
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 600}, {"RAZAO_SOCIAL", "Frigorífico del Plata SA"},
+                                           {"ID_ENTIDADE", 6000}, {"SITUACAO", "A"}});
+        db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 601}, {"RAZAO_SOCIAL", "Carnes Andinas SA"},
+                                           {"ID_ENTIDADE", 6010}, {"SITUACAO", "I"}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 7000}, {"NOME", "Trading Porto Seco"}});
+        db.Session().Execute("UPDATE TALVO_MAT.ESTADO SET NOME = 'São Paulo' WHERE UF = 'SP'");
+        db.Insert("TALVO_MAT.ESTADO", {{"UF", "EX"}, {"NOME", "Exterior"}});
+        db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET TPVIA_TRANSPORTE_INTERMEDIARIO = 2, "
+                             "IMPORT_VALOR_ADICIONAL_RENOV = 55, IMPORT_TIPO_INTERMEDIADOR = 1");
+        Abre(900);
+    }
+    // Item 901 in the window, the script run inside it, then left without saving.
+    void NaJanela(const std::function<void()>& Script)
+    {
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+        driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+            Script();
+            Item().B_Sair->Click();
+        });
+        Cabecalho().b_modifica_itemClick(nullptr);
+        driver.Verify();
+    }
+    void Digita(DBEdit* Edita, const char* Campo, const char* Texto)
+    {
+        Itens().FieldByName(Campo).SetAsString(Texto);
+        Edita->OnExit(Edita);
+    }
+    std::string Texto(const char* Campo) { return Itens().FieldByName(Campo).AsString(); }
+    ScriptedDriver driver;
+};
+
+}
+
+TEST_F(ImportacaoItemTest, TheTabShowsForAnImportAndTheOptionsShowAndClearTheirFields)
+{
+    NaJanela([&] {
+        EXPECT_TRUE(Item().TS_Importacao->TabVisible);
+        Item().PageControl1->select_page(Item().TS_Importacao);
+        Item().PageControlImportacao->select_page(static_cast<TabSheet*>(Item().FindComponent("TS_Intermediador")));
+        EXPECT_EQ(Item().Height, kAlturaComAbas);
+        EXPECT_FALSE(Item().DBEdtValorAdicionalRenov->Visible) << "Fluvial";
+        EXPECT_EQ(Itens().FieldByName("IMPORT_VALOR_ADICIONAL_RENOV").AsFloat(), 55) << "kept at opening";
+        EXPECT_FALSE(Item().DBIntermediador->Visible) << "on its own account";
+        Item().rgViaTransporteIntermediador->select_item(0);
+        EXPECT_TRUE(Item().DBEdtValorAdicionalRenov->Visible) << "Marítima";
+        EXPECT_EQ(Itens().FieldByName("TPVIA_TRANSPORTE_INTERMEDIARIO").AsInteger(), 1);
+        Item().rgViaTransporteIntermediador->select_item(1);
+        EXPECT_FALSE(Item().DBEdtValorAdicionalRenov->Visible);
+        EXPECT_EQ(Itens().FieldByName("IMPORT_VALOR_ADICIONAL_RENOV").AsFloat(), 0);
+        Item().rgTipoIntermediador->select_item(2);
+        EXPECT_TRUE(Item().DBIntermediador->Visible) << "by order";
+        Digita(Item().DBIntermediador, "IMPORT_ID_ENTIDADE_INTER", "7000");
+        EXPECT_EQ(Texto("NOME_INTERMEDIADOR"), "Trading Porto Seco");
+        Digita(Item().DBIntermediador, "IMPORT_ID_ENTIDADE_INTER", "7001");
+        EXPECT_EQ(Texto("NOME_INTERMEDIADOR"), "");
+        EXPECT_TRUE(Itens().FieldByName("IMPORT_ID_ENTIDADE_INTER").IsNull());
+        Digita(Item().DBIntermediador, "IMPORT_ID_ENTIDADE_INTER", "7000");
+        Item().rgTipoIntermediador->select_item(0);
+        EXPECT_FALSE(Item().DBIntermediador->Visible);
+        EXPECT_TRUE(Itens().FieldByName("IMPORT_ID_ENTIDADE_INTER").IsNull()) << "its own account clears it";
+        EXPECT_EQ(Texto("NOME_INTERMEDIADOR"), "");
+    });
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 0");
+    Abre(900);
+    NaJanela([&] {
+        EXPECT_FALSE(Item().TS_Importacao->TabVisible);
+        EXPECT_EQ(Item().Height, kAlturaSemAbas);
+    });
+}
+
+TEST_F(ImportacaoItemTest, TheExporterIsAnActiveSupplierAndTheStateAnyButAbroad)
+{
+    driver.OnModal("F_PesquisaGlobal2", [](Form& f) {
+        auto& p = static_cast<TF_PesquisaGlobal2&>(f);
+        std::string ufs;
+        for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
+            ufs += p.Query.Fields()[0].AsString() + ";";
+        EXPECT_EQ(ufs, "MT;SP;") << "abroad is never offered";
+        p.Query.Last();
+        p.B_OKClick(nullptr);
+    });
+    NaJanela([&] {
+        Digita(Item().DBEdtExportador, "CODIGO_FORNECEDOR_EXPORTADOR", "600");
+        EXPECT_EQ(Texto("RAZAO_FORNECEDOR_EXPORTADOR"), "Frigorífico del Plata SA");
+        EXPECT_EQ(Texto("ID_ENTIDADE_EXPORTADOR"), "6000");
+        Digita(Item().DBEdtExportador, "CODIGO_FORNECEDOR_EXPORTADOR", "601");
+        EXPECT_EQ(Texto("RAZAO_FORNECEDOR_EXPORTADOR"), "") << "inactive";
+        EXPECT_EQ(Texto("ID_ENTIDADE_EXPORTADOR"), "");
+        Digita(Item().DBEdit66, "UF_DESEMBARACO", "XX");
+        EXPECT_EQ(Texto("UF_DESEMBARACO"), "XX") << "the typed state stays";
+        EXPECT_EQ(Texto("UF_DESEMBARACO_DESCRICAO"), "");
+        Digita(Item().DBEdit66, "UF_DESEMBARACO", "EX");
+        EXPECT_EQ(Texto("UF_DESEMBARACO_DESCRICAO"), "");
+        Item().B_UF_Desembaracao->Click();
+        EXPECT_EQ(Texto("UF_DESEMBARACO"), "SP");
+        EXPECT_EQ(Texto("UF_DESEMBARACO_DESCRICAO"), "São Paulo");
+    });
+}
+
+TEST_F(ImportacaoItemTest, AnAdditionNeedsItsNumberAndAnActiveManufacturerAndIsStoredAtOnce)
+{
+    using namespace U_NotaEntradaDetalheItemAdicao_Novo;
+    driver.ExpectMessage(MsgDlgType::Warning, kNumeroAdicaoNaoInformado);
+    driver.ExpectMessage(MsgDlgType::Warning, kFabricanteInvalido);
+    driver.OnModal("F_NotaEntradaDetalheItemAdicao_Novo", [&](Form& f) {
+        auto& adicao = static_cast<TF_NotaEntradaDetalheItemAdicao_Novo&>(f);
+        EXPECT_EQ(adicao.DBEdtNumeroAdicao->MaxLength, 3);
+        adicao.B_Grava->click();
+        EXPECT_TRUE(f.Visible);
+        Item().Q_Adicao.FieldByName("NUMERO_ADICAO").SetAsString("001");
+        Item().Q_Adicao.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(601);
+        adicao.DBEdtCodFabricanteExit(nullptr);
+        EXPECT_TRUE(Item().Q_Adicao.FieldByName("CODIGO_FABRICANTE").IsNull()) << "an inactive manufacturer";
+        adicao.B_Grava->click();
+        Item().Q_Adicao.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(600);
+        adicao.DBEdtCodFabricanteExit(nullptr);
+        EXPECT_EQ(Item().Q_Adicao.FieldByName("RAZAO_SOCIAL_FABRICANTE").AsString(), "Frigorífico del Plata SA");
+        Item().Q_Adicao.FieldByName("DESCONTO").SetAsFloat(12.5);
+        adicao.B_Grava->click();
+    });
+    driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaExcluir, mrYes);
+    const auto adicoes = [&] {
+        return U_TALVO::PrimeiroValor({"SELECT COUNT(*) || ':' || MAX(NUMERO_ADICAO) || ':' || MAX(CODIGO_FABRICANTE) || ':' ||",
+                                       "       MAX(DESCONTO) FROM TALVO_MAT.ITEM_ENTRADA_ADICAO WHERE SEQUENCIAL_ITEM_ENTRADA = 901"})
+            .AsString();
+    };
+    NaJanela([&] {
+        Item().PageControl1->select_page(Item().TS_Importacao);
+        Item().SpeedButton12->Click();
+        EXPECT_EQ(adicoes(), "1:001:6000:12,5");
+        EXPECT_EQ(Item().Q_Adicao.FieldByName("DESCONTO").DisplayText(), "12,50");
+        Item().SpeedButton14->Click();
+        EXPECT_EQ(adicoes(), "0:::");
+    });
+}
+
+TEST_F(ImportacaoItemTest, TheFirstAdditionOfANewItemStoresTheItemFirst)
+{
+    Abre(900);
+    // The addition left unsaved, then the item.
+    for (int janela = 0; janela < 2; ++janela)
+        driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, mrNo);
+    driver.OnModal("F_Nota_Entrada_Detalhe_Item_Novo", [&](Form&) {
+        Itens().FieldByName("CODIGO_MATERIAL").SetAsFloat(9);
+        Item().DBEdit1Exit(nullptr);
+        driver.OnModal("F_NotaEntradaDetalheItemAdicao_Novo", [&](Form& f) {
+            EXPECT_EQ(Itens().State(), DatasetState::Edit) << "stored and back in edit";
+            EXPECT_EQ(Valor("COUNT(*)", Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsInteger()), "1");
+            EXPECT_EQ(Item().Q_Adicao.FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat(),
+                      Itens().FieldByName("SEQUENCIAL_ITEM_ENTRADA").AsFloat());
+            static_cast<TF_NotaEntradaDetalheItemAdicao_Novo&>(f).B_Sair->click();
+        });
+        Item().SpeedButton12->Click();
+        Item().B_Sair->Click();
+    });
+    Cabecalho().b_add_itemClick(nullptr);
+    driver.Verify();
 }

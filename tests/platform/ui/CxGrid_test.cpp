@@ -1,6 +1,7 @@
 #include "platform/ui/CxGrid.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Errors.h"
 #include "platform/db/MemTable.h"
 #include "platform/text/EditMask.h"
 #include "platform/text/NumberFormat.h"
@@ -438,4 +439,25 @@ TEST_F(CxGridTest, TheRowBeingAppendedTakesTypingInItsCells)
     EXPECT_EQ(titulos.State(), db::DatasetState::Insert);
     EXPECT_DOUBLE_EQ(titulos.FieldByName("VALOR").AsFloat(), 40);
     EXPECT_EQ(titulos.FieldByName("NUMERO").AsInteger(), 7);
+}
+
+TEST_F(CxGridTest, LeavingAColumnRunsItsExitWithTheTypedValueAndAnAbortKeepsTheFocus)
+{
+    Add(1, "ACME", "SUL", 10);
+    std::vector<std::string> saidas;
+    view->OnColumnExit = [&](CxGridDBTableView&, CxGridDBColumn& coluna) {
+        saidas.push_back(coluna.Name() + "=" + titulos.FieldByName("VALOR").AsString());
+        if (titulos.FieldByName("VALOR").AsFloat() < 0)
+            throw db::EAbort();
+    };
+    view->click_cell(1, ShownIndex(Valor));
+    view->SetFocusedColumn(Regiao);
+    EXPECT_EQ(saidas, (std::vector<std::string>{"Numero=10"})) << "the program's move runs no exit";
+    view->set_cell_text(1, ShownIndex(Valor), "-5");
+    view->click_cell(1, ShownIndex(Regiao));
+    EXPECT_EQ(view->FocusedColumn(), Valor) << "the refused exit keeps the column";
+    view->set_cell_text(1, ShownIndex(Valor), "25");
+    view->click_cell(1, ShownIndex(Regiao));
+    EXPECT_EQ(view->FocusedColumn(), Regiao);
+    EXPECT_EQ(saidas, (std::vector<std::string>{"Numero=10", "Regiao=10", "Valor=-5", "Valor=25"}));
 }
