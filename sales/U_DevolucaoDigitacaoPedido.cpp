@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 
 using namespace platform::ui;
@@ -361,6 +362,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     for (auto& c : DBGrid1->Columns)
         c.ReadOnly = c.FieldName != "QUANTIDADE" && c.FieldName != "VALOR_UNITARIO" &&
                      c.FieldName.find("FATURAMENTO") == std::string::npos;
+    DBGrid1->OnKeyPress = [this](Component*, char& Key) { DBGrid1KeyPress(Key); };
     DBGrid1->Left = 4;
     DBGrid1->Top = 36;
     DBGrid1->Width = 820;
@@ -1124,6 +1126,18 @@ void TF_DevolucaoDigitacaoPedido::B_ExcluiItemClick()
     C_DetailGrid2::ExcluiRegistroAtual(Q_Item_Pedido, nullptr);
     AbreItens();
     B_AdicionaItens->Enabled = true;
+}
+
+void TF_DevolucaoDigitacaoPedido::DBGrid1KeyPress(char& Key)
+{
+    const Column* coluna = DBGrid1->SelectedColumn();
+    if (!coluna || coluna->FieldName != "TIPO_UNIDADE_MEDIDA" || Q_Item_Pedido.State() != DatasetState::Edit)
+        return;
+    const std::string_view quilos = "GKPgkp", unidades = "NUnu";
+    if (quilos.find(Key) != std::string_view::npos)
+        Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("KG");
+    else if (unidades.find(Key) != std::string_view::npos)
+        Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("UN");
 }
 
 void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost()

@@ -125,6 +125,8 @@ public:
     void B_AdicionaItensClick();
     void B_ComposicaoClick();
     void B_ExcluiItemClick();
+    // In the "Und" column of an item being edited: G, K or P set "KG", N or U set "UN".
+    void DBGrid1KeyPress(char& Key);
     void B_DevolucaoClick();
     void Visualiza_Descontos();
     static bool ValidaTabelaPreco();

@@ -236,6 +236,40 @@ TEST_F(DevolucaoPedidoTest, ZeroPricedOrderAsksOnceAtClose)
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"), "0");
 }
 
+// The "Und" cell changes only by its letters and only while the item is edited; the post writes
+// the unit's code.
+TEST_F(DevolucaoPedidoTest, UnitKeysOfTheItemGrid)
+{
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        Cabecalho(f, *f.MainTable);
+        f.B_AdicionaItensClick();
+        platform::db::Field& unidade = f.Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA");
+        f.Q_Item_Pedido.Cancel();
+        f.DBGrid1->select_column(4);
+        f.DBGrid1->key_press('u');
+        EXPECT_EQ(unidade.AsString(), "KG") << "fora de edição";
+        f.Q_Item_Pedido.Edit();
+        const std::pair<char, const char*> teclas[] = {{'u', "UN"}, {'x', "UN"}, {'G', "KG"}, {'N', "UN"}, {'k', "KG"},
+                                                       {'1', "KG"}, {'P', "KG"}, {'n', "UN"}};
+        for (const auto& [tecla, esperado] : teclas) {
+            f.DBGrid1->key_press(tecla);
+            EXPECT_EQ(unidade.AsString(), esperado) << tecla;
+        }
+        f.DBGrid1->select_column(3);
+        f.DBGrid1->key_press('k');
+        EXPECT_EQ(unidade.AsString(), "UN") << "fora da coluna Und";
+        f.Q_Item_Pedido.FieldByName("VALOR_UNITARIO").SetAsFloat(51);
+        f.Q_Item_Pedido.Post();
+        f.Q_Item_Pedido.Next();
+        f.Q_Item_Pedido.Edit();
+        f.Q_Item_Pedido.FieldByName("VALOR_UNITARIO").SetAsFloat(49);
+        f.B_GravaClick(nullptr);
+    });
+    EXPECT_EQ(Coluna("SELECT TIPO_UNIDADE_MEDIDA FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO <> 500 "
+                     "ORDER BY SEQUENCIAL_ITEM_PEDIDO"),
+              "U,P");
+}
+
 TEST_F(DevolucaoPedidoTest, HeaderChecksStopThePost)
 {
     db.Insert("TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE",
