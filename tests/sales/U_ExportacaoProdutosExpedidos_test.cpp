@@ -1,7 +1,9 @@
 #include "tests/core/CoreFixture.h"
 
 #include "platform/db/Errors.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "platform/db/engine/Error.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "sales/U_ExportacaoProdutosExpedidos.h"
 
@@ -134,6 +136,64 @@ TEST_F(ExportacaoTest, OrderChecks)
     driver.ExpectMessage(MsgDlgType::Error, "Item Pedido inexistente!");
     f->Edt_ItemOrigem->SetText("99");
     EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort);
+}
+
+
+// The four searches: a billed order is offered as origin only in return mode and never as target;
+// a product chosen from the origin order's items narrows its box list to that product.
+TEST_F(ExportacaoTest, SearchesOfferTheSidesOrdersAndTheirProducts)
+{
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 502}, {"NUMERO_PEDIDO", 9502}, {"CODIGO_EMPRESA", 1},
+                                   {"CODIGO_CLIENTE", 21}, {"SITUACAO", "F"}});
+    using Linhas = std::vector<std::vector<std::string>>;
+    auto escolhe = [this](const Linhas& Esperadas, int Linha, const std::string& Caso) {
+        driver.OnModal("F_PesquisaGlobal2", [=](platform::ui::Form&) {
+            TF_PesquisaGlobal2& p = *F_PesquisaGlobal2;
+            EXPECT_EQ(p.DBGrid1->CellTexts(), Esperadas) << Caso;
+            EXPECT_EQ(p.ComboBox1->ItemIndex(), 0) << Caso;
+            EXPECT_EQ(p.ComboBox2->Text(), "=") << Caso;
+            if (Linha == 0) {
+                p.B_Cancela->click();
+                return;
+            }
+            p.DBGrid1->select_row(Linha);
+            p.B_OK->click();
+        });
+    };
+    // A form opened on no order, as the clerk opens it.
+    f.reset(new TF_ExportacaoProdutosExpedidos(nullptr));
+    driver.OnModal("F_ExportacaoProdutosExpedidos", [&](platform::ui::Form&) {
+        escolhe({{"500", "", "", "Açougue Ltda"}, {"501", "", "", "Açougue Ltda"}}, 0, "origem, uso livre");
+        f->nedtPedOrigem->key_down(platform::ui::VK_F3);
+        f->executandoDevolucao = true;
+        escolhe({{"500", "", "", "Açougue Ltda"}, {"501", "", "", "Açougue Ltda"}, {"502", "9502", "", "Açougue Ltda"}}, 1,
+                "origem, devolução");
+        f->nedtPedOrigem->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f->lblClienteOrigem->Caption, "Açougue Ltda");
+        escolhe({{"500", "", "Açougue Ltda"}, {"501", "", "Açougue Ltda"}}, 2, "destino");
+        f->btnPesquisaPedidoDestino->click();
+        EXPECT_EQ(f->link_PedidoDestino, kLocal);
+
+        escolhe({{"71", "Picanha"}, {"73", "Cupim"}}, 2, "itens da origem");
+        f->Edt_ItemOrigem->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f->Edt_ItemOrigem->Text(), "73");
+        EXPECT_EQ(f->lblItemOrigem->Caption, "Cupim");
+        EXPECT_EQ(f->nSeqItemPedidoOrigem, 2);
+        EXPECT_EQ(f->Q_Origem.Active() ? f->Q_Origem.FieldByName("NUMERO_CAIXA").AsString() : "", "CX4");
+        EXPECT_EQ(f->Q_Origem.RecordCount(), 1);
+        escolhe({{"71", "Picanha"}}, 1, "itens do destino");
+        f->Edt_ItemDestino->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f->nSeqItemPedidoDestino, 3);
+        f->Close();
+    });
+    f->ShowModal();
+
+    // During an invoice cancellation the orders are fixed: their searches stay shut.
+    f->executandoCancelamentoNFe = true;
+    f->FormShow(nullptr);
+    EXPECT_FALSE(f->btnPesquisaPedidoOrigem->Enabled);
+    EXPECT_FALSE(f->btnPesquisaPedidoDestino->Enabled);
+    EXPECT_TRUE(f->btnPesquisaItemOrigem->Enabled);
 }
 
 }
