@@ -196,4 +196,47 @@ TEST_F(ExportacaoTest, SearchesOfferTheSidesOrdersAndTheirProducts)
     EXPECT_TRUE(f->btnPesquisaItemOrigem->Enabled);
 }
 
+
+// "All items" of the origin refuses a first item that is composite (its own flag, or its material
+// heading a product group) and any item with a similar product; a later composite item does not.
+TEST_F(ExportacaoTest, AllItemsOfAnOriginWithCompositeOrSimilarProductsAreRefused)
+{
+    const std::string composto = "O Pedido Origem possui itens com produto composto! É necessário transferir item a item!";
+    const std::string similar = "O Pedido Origem possui itens com produto similar! É necessário transferir item a item!";
+    struct Caso {
+        const char* caso;
+        std::vector<std::string> preparo;
+        std::string mensagem;
+    };
+    const Caso casos[] = {
+        {"primeiro item composto", {"UPDATE TALVO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 71"},
+         composto},
+        {"composição virtual do material",
+         {"UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 710 WHERE SEQUENCIAL_PRODUTO = 71",
+          "INSERT INTO TALVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+          "VALUES (79, 79, 'Traseiro', 710)",
+          "INSERT INTO TALVO_VEN.GRUPO_PRODUTO (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (79, 80)"},
+         composto},
+        {"produto similar", {"INSERT INTO TALVO_VEN.GRUPO_PRODUTO (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (80, 73)"},
+         similar},
+        {"composto só no segundo item",
+         {"UPDATE TALVO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 73"}, ""},
+    };
+    for (const Caso& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.GRUPO_PRODUTO");
+        db->Execute("DELETE FROM TALVO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 79");
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = NULL, CODIGO_MATERIAL = NULL");
+        for (const std::string& sql : c.preparo) db->Execute(sql);
+        f->Edt_ItemOrigem->SetText("0");
+        if (c.mensagem.empty()) {
+            f->Edt_ItemOrigemExit();
+            EXPECT_EQ(f->lblItemOrigem->Caption, "<Todos>") << c.caso;
+            continue;
+        }
+        driver.ExpectMessage(MsgDlgType::Error, c.mensagem);
+        EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort) << c.caso;
+        EXPECT_EQ(f->lblItemOrigem->Caption, "") << c.caso;
+    }
+}
+
 }
