@@ -7,8 +7,12 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "sales/U_ExportacaoProdutosExpedidos.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +241,51 @@ TEST_F(ExportacaoTest, AllItemsOfAnOriginWithCompositeOrSimilarProductsAreRefuse
         EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort) << c.caso;
         EXPECT_EQ(f->lblItemOrigem->Caption, "") << c.caso;
     }
+}
+
+
+// An origin order found only on the master site is checked with the master's products and
+// groups: the virtual composition is asked of the master, where the material heads a group.
+TEST_F(ExportacaoTest, OriginOnTheMasterSiteIsCheckedWithTheMastersCompositions)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / ("exportacao_master_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[dblink]\nMASTER="
+                                       << (pasta / "master.db").string() << "\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
+    db->StartTransaction();
+    for (const char* sql :
+         {"INSERT INTO TALVO_FIN.CLIENTE@MASTER (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (22, 'Frigorífico Matriz')",
+          "INSERT INTO TALVO_VEN.PEDIDO@MASTER (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+          "VALUES (600, 1, 22, 'A')",
+          "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+          "VALUES (71, 71, 'Picanha', 710)",
+          "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+          "VALUES (79, 79, 'Traseiro', 710)",
+          "INSERT INTO TALVO_VEN.GRUPO_PRODUTO@MASTER (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (79, 80)",
+          "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO) VALUES (600, 60, 71, 71)"})
+        db->Execute(sql);
+    db->Commit();
+    // Locally the same product is plain.
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 710 WHERE SEQUENCIAL_PRODUTO = 71");
+
+    f->nedtPedOrigem->SetValue(600);
+    f->nedtPedOrigemExit();
+    EXPECT_EQ(f->link_PedidoOrigem, kRemoto);
+    EXPECT_EQ(f->lblClienteOrigem->Caption, "Frigorífico Matriz");
+    f->Edt_ItemOrigem->SetText("0");
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "O Pedido Origem possui itens com produto composto! É necessário transferir item a item!");
+    EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort);
+
+    // Without the master's group the same order lists its boxes.
+    db->Execute("DELETE FROM TALVO_VEN.GRUPO_PRODUTO@MASTER");
+    f->Edt_ItemOrigemExit();
+    EXPECT_EQ(f->lblItemOrigem->Caption, "<Todos>");
+    f.reset();
+    std::filesystem::remove_all(pasta);
 }
 
 }
