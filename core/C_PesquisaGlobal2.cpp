@@ -73,10 +73,17 @@ TF_PesquisaGlobal2::~TF_PesquisaGlobal2()
 Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style)
 {
+    return Open(SQL, {}, ResultField, DefaultField, DefaultOperator, Style);
+}
+
+Variant TF_PesquisaGlobal2::Open(const std::string& SQL, const std::vector<std::pair<std::string, Variant>>& Params,
+                                 int ResultField, int DefaultField, int DefaultOperator, pgStyle Style)
+{
     const std::unique_ptr<platform::db::Query, void (*)(platform::db::Query*)> fecha(&Query, [](platform::db::Query* q) {
         q->Close();
     });
     C_PesquisaGlobal2::EmbrulhaSQL(Query, SQL, "SELECT * FROM (", ")");
+    for (const auto& [nome, valor] : Params) Query.ParamByName(nome).SetValue(valor);
     Query.Open();
     const bool palavra = Style == pgWordSearch;
     B_Pesquisa->Visible = palavra;

@@ -3,6 +3,8 @@
 #include "core/C_PesquisaGlobal.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 
@@ -41,6 +43,10 @@ public:
     // The value of the column ResultField (1-based) of the chosen row after OK, else Null.
     platform::text::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style);
+    // The same with values bound to the statement's parameters, kept through every search and sort.
+    platform::text::Variant Open(const std::string& SQL,
+                                 const std::vector<std::pair<std::string, platform::text::Variant>>& Params,
+                                 int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
 
     void FormShow(platform::ui::Component* Sender);
     void B_PesquisaClick(platform::ui::Component* Sender);

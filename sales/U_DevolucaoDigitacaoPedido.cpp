@@ -1,5 +1,6 @@
 #include "sales/U_DevolucaoDigitacaoPedido.h"
 
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_ContextoDevolucao.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
@@ -7,11 +8,14 @@
 #include "platform/db/Errors.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "sales/U_AprovacaoTituloPagarDetalhe.h"
 #include "sales/U_DevolucaoMercadoriaAssistente.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 
 using namespace platform::ui;
@@ -117,6 +121,37 @@ const char* const kInsereItem =
     " SELECT :ITEM, :PEDIDO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, :QUANTIDADE, :VALOR_UNITARIO, :TIPO, 'B',"
     " P.PERMITE_CARREGAR_PRODUCAO_DIA, 1, :UNIDADE_FATURAMENTO, :VALOR_FATURAMENTO, :QUANTIDADE_FATURAMENTO,"
     " :VALOR_TABELA FROM TALVO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = :PRODUTO";
+
+// Representative R is a member of a team of the user, of team :EQUIPE when one is given.
+const char* const kMembroDaEquipe =
+    "EXISTS (SELECT 1 FROM TALVO_VEN.EQUIPE_VENDA_MEMBRO M, TALVO_VEN.EQUIPE_VENDA_USUARIO U, TALVO_VEN.EQUIPE_VENDA Q"
+    "         WHERE M.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE AND U.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA"
+    "           AND U.USERNAME = USER AND Q.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA"
+    "           AND (NVL(:EQUIPE, '0') = '0' OR Q.CODIGO_EQUIPE_VENDA = :EQUIPE))";
+
+// Category G is open to the header's company :EMPRESA.
+const char* const kCategoriaDaEmpresa =
+    "(NVL(G.PERMISSAO_EMPRESA, 0) = 0 OR (G.PERMISSAO_EMPRESA = 1 AND EXISTS (SELECT 1"
+    " FROM TALVO_VEN.CATEGORIA_PEDIDO_EMPRESA E WHERE E.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO"
+    " AND E.CODIGO_EMPRESA = :EMPRESA)))";
+
+// The categories linked to the representative :AGENTE or to the customer :CLIENTE, tagged when Tag is set.
+std::string CategoriasLigadas(bool DoCliente, const char* Tag)
+{
+    return std::string("SELECT /*PRG#270*/ G.SEQUENCIAL_CATEGORIA_PEDIDO \"Código\", G.DESCRICAO \"Descrição\",") +
+           " L.CATEGORIA_DEFAULT \"Default\"" + (Tag ? std::string(", '") + Tag + "' \"Tipo\"" : std::string()) +
+           " FROM TALVO_VEN.CATEGORIA_PEDIDO G, " +
+           (DoCliente ? "TALVO_VEN.CATEGORIA_PEDIDO_CLIENTE L" : "TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE L") +
+           " WHERE L.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO AND " +
+           (DoCliente ? "L.CODIGO_CLIENTE = :CLIENTE" : "L.CODIGO_REPRESENTANTE = :AGENTE") + " AND " +
+           kCategoriaDaEmpresa;
+}
+
+// A team code as the text the statements compare, Null when none.
+Variant CodigoTexto(const Variant& Codigo)
+{
+    return Codigo.IsNull() ? Variant::Null() : Variant(platform::text::VarToStr(Codigo));
+}
 
 // The grid's "Quantidade" column.
 constexpr int kColunaQuantidade = 3;
@@ -227,37 +262,51 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
         e->Width = Largura;
         e->Height = 21;
     };
+    // The search button at the right of a code edit.
+    auto lupa = [this](const char* Nome, const DBEdit* Edit) {
+        auto* b = new SpeedButton(this, Nome, this);
+        b->Caption = "...";
+        b->Left = Edit->Left + Edit->Width + 2;
+        b->Top = Edit->Top;
+        b->Width = 22;
+        b->Height = 22;
+        return b;
+    };
     dbEmpresa = campo(this, "dbEmpresa", "CODIGO_EMPRESA", "Empresa", 8, 44, 50);
-    nome(this, "dbRazaoSocial", "RAZAO_SOCIAL", 62, 44, 220);
+    B_Empresa = lupa("B_Empresa", dbEmpresa);
+    nome(this, "dbRazaoSocial", "RAZAO_SOCIAL", 86, 44, 196);
     auto* numero = campo(this, "dbNumeroPedido", "NUMERO_PEDIDO", "Pedido", 300, 44, 120);
     numero->ReadOnly = true;
     numero->Font.Color = clRed;
     numero->Font.Bold = true;
     dbRegiao = campo(this, "dbRegiao", "SEQUENCIAL_REGIAO_VENDA", "Região de Venda", 440, 44, 60);
-    nome(this, "dbNomeRegiao", "REGIAO_VENDA", 504, 44, 160);
+    B_Regiao = lupa("B_Regiao", dbRegiao);
+    nome(this, "dbNomeRegiao", "REGIAO_VENDA", 528, 44, 136);
     dbEquipeVenda = campo(this, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe de Venda", 440, 44, 60);
-    nome(this, "dbDescricaoEquipe", "DESCRICAO_EQUIPE_VENDA", 504, 44, 160);
+    B_EquipeVenda = lupa("B_EquipeVenda", dbEquipeVenda);
+    nome(this, "dbDescricaoEquipe", "DESCRICAO_EQUIPE_VENDA", 528, 44, 136);
     campo(this, "dbData", "DATA_EMISSAO", "Data", 680, 44, 90)->ReadOnly = true;
     dbRepresentante = campo(this, "dbRepresentante", "CODIGO_ENTIDADE_REPRESENTANTE", "Agente", 8, 88, 70);
-    nome(this, "dbNomeRepresentante", "NOME_FANTASIA_REPRESENTANTE", 82, 88, 200);
+    B_Representante = lupa("B_Representante", dbRepresentante);
+    nome(this, "dbNomeRepresentante", "NOME_FANTASIA_REPRESENTANTE", 106, 88, 176);
     dbCliente = campo(this, "dbCliente", "CODIGO_ENTIDADE_CLIENTE", "Cliente", 300, 88, 70);
-    nome(this, "dbNomeCliente", "NOME_FANTASIA_CLIENTE", 374, 88, 220);
+    B_Cliente = lupa("B_Cliente", dbCliente);
+    nome(this, "dbNomeCliente", "NOME_FANTASIA_CLIENTE", 398, 88, 196);
     dbSecao = campo(this, "dbSecao", "ID_SECAO_COMERCIAL", "Seção", 610, 88, 60);
-    nome(this, "dbDescricaoSecao", "DESCRICAO_SECAO_COMERCIAL", 674, 88, 160);
+    B_Secao = lupa("B_Secao", dbSecao);
+    nome(this, "dbDescricaoSecao", "DESCRICAO_SECAO_COMERCIAL", 698, 88, 136);
     dbCategoria = campo(this, "dbCategoria", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 8, 132, 70);
-    nome(this, "dbDescricaoCategoria", "DESCRICAO_CATEGORIA", 82, 132, 200);
+    B_Categoria = lupa("B_Categoria", dbCategoria);
+    nome(this, "dbDescricaoCategoria", "DESCRICAO_CATEGORIA", 106, 132, 176);
     dbTabelaPreco = campo(this, "dbTabelaPreco", "NUMERO_TABELA", "Tabela Preço", 300, 132, 70);
-    B_TabelaPreco = new SpeedButton(this, "B_TabelaPreco", this);
-    B_TabelaPreco->Caption = "...";
-    B_TabelaPreco->Left = 372;
-    B_TabelaPreco->Top = 146;
-    B_TabelaPreco->Width = 22;
-    B_TabelaPreco->Height = 22;
+    B_TabelaPreco = lupa("B_TabelaPreco", dbTabelaPreco);
     nome(this, "dbDescricaoTabela", "DESCRICAO_TABELA_PRECO", 398, 132, 196);
     dbCondicao = campo(this, "dbCondicao", "CODIGO_CONDICAO_PAGAMENTO", "Condição Pagamento", 8, 176, 70);
-    nome(this, "dbDescricaoCondicao", "DESCRICAO_CONDICAO_PAGAMENTO", 82, 176, 200);
+    B_Condicao = lupa("B_Condicao", dbCondicao);
+    nome(this, "dbDescricaoCondicao", "DESCRICAO_CONDICAO_PAGAMENTO", 106, 176, 176);
     dbEspecie = campo(this, "dbEspecie", "ID_ESPECIE_COBRANCA", "Espécie Pagamento", 300, 176, 70);
-    nome(this, "dbDescricaoEspecie", "DESCRICAO_ESPECIE_COBRANCA", 374, 176, 220);
+    B_Especie = lupa("B_Especie", dbEspecie);
+    nome(this, "dbDescricaoEspecie", "DESCRICAO_ESPECIE_COBRANCA", 398, 176, 196);
     GB_SituacaoCliente = new GroupBox(this, "GB_SituacaoCliente", this);
     GB_SituacaoCliente->Caption = "Situação do Cliente ";
     GB_SituacaoCliente->Left = 610;
@@ -280,16 +329,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
         valor->Width = 116;
         valor->Height = 13;
     }
-    dbRepresentante->OnExit = [this](Component*) { dbRepresentanteExit(); };
-    dbCliente->OnExit = [this](Component*) { dbClienteExit(); };
-    dbCategoria->OnExit = [this](Component*) { dbCategoriaExit(); };
-    dbTabelaPreco->OnExit = [this](Component*) { dbTabelaPrecoExit(); };
-    dbCondicao->OnExit = [this](Component*) { dbCondicaoExit(); };
-    dbEspecie->OnExit = [this](Component*) { dbEspecieExit(); };
-    dbEmpresa->OnExit = [this](Component*) {
-        Cab("RAZAO_SOCIAL").SetValue(
-            U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Cab("CODIGO_EMPRESA").AsVariant()));
-    };
+    LigaPesquisas();
     dbEspecie->OnKeyPress = [this](Component*, char& Key) {
         if (Key == '\r')
             B_AdicionaItensClick();
@@ -323,6 +363,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(Component* AOwner, TF_D
     for (auto& c : DBGrid1->Columns)
         c.ReadOnly = c.FieldName != "QUANTIDADE" && c.FieldName != "VALOR_UNITARIO" &&
                      c.FieldName.find("FATURAMENTO") == std::string::npos;
+    DBGrid1->OnKeyPress = [this](Component*, char& Key) { DBGrid1KeyPress(Key); };
     DBGrid1->Left = 4;
     DBGrid1->Top = 36;
     DBGrid1->Width = 820;
@@ -415,6 +456,242 @@ int TF_DevolucaoDigitacaoPedido::VisualizarPedidos() const
                : 0;
 }
 
+Variant TF_DevolucaoDigitacaoPedido::Valor(const char* Campo) const
+{
+    return assistente_.Q_Pedido.FieldByName(Campo).AsVariant();
+}
+
+void TF_DevolucaoDigitacaoPedido::MostraSecao(bool Visivel)
+{
+    for (const char* c : {"dbSecao", "B_Secao", "dbDescricaoSecao", "Label_dbSecao"})
+        if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
+            controle->Visible = Visivel;
+}
+
+void TF_DevolucaoDigitacaoPedido::LigaPesquisas()
+{
+    using T = TF_DevolucaoDigitacaoPedido;
+    pesquisas_ = {{dbEmpresa, B_Empresa, &T::BuscaEmpresa, &T::dbEmpresaExit},
+                  {dbRegiao, B_Regiao, &T::BuscaRegiao, &T::dbRegiaoExit},
+                  {dbEquipeVenda, B_EquipeVenda, &T::BuscaEquipeVenda, &T::dbEquipeVendaExit},
+                  {dbRepresentante, B_Representante, &T::BuscaRepresentante, &T::dbRepresentanteExit},
+                  {dbCliente, B_Cliente, &T::BuscaCliente, &T::dbClienteExit},
+                  {dbSecao, B_Secao, &T::BuscaSecao, &T::dbSecaoExit},
+                  {dbCategoria, B_Categoria, &T::BuscaCategoria, &T::dbCategoriaExit},
+                  {dbTabelaPreco, B_TabelaPreco, &T::BuscaTabelaPreco, &T::dbTabelaPrecoExit},
+                  {dbCondicao, B_Condicao, &T::BuscaCondicao, &T::dbCondicaoExit},
+                  {dbEspecie, B_Especie, &T::BuscaEspecie, &T::dbEspecieExit}};
+    for (const PesquisaCodigo& p : pesquisas_) {
+        DBEdit* edit = p.edit;
+        SpeedButton* botao = p.botao;
+        botao->OnClick = [this, edit](Component*) { PesquisaCampo(edit); };
+        edit->OnExit = [this, saida = p.saida](Component*) { (this->*saida)(); };
+        // A locked code keeps its disabled search.
+        edit->OnKeyDown = [this, edit, botao](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && botao->Enabled)
+                PesquisaCampo(edit);
+            else if (Key == VK_ESCAPE && edit == dbCliente && dbRepresentante->CanFocus())
+                dbRepresentante->SetFocus();
+        };
+    }
+}
+
+void TF_DevolucaoDigitacaoPedido::PesquisaCampo(const DBEdit* Edit)
+{
+    const auto p = std::find_if(pesquisas_.begin(), pesquisas_.end(),
+                                [Edit](const PesquisaCodigo& c) { return c.edit == Edit; });
+    if (p == pesquisas_.end())
+        throw std::logic_error("O campo não tem pesquisa.");
+    const std::optional<Busca> busca = (this->*p->busca)();
+    if (!busca)
+        return;
+    const Variant escolha =
+        F_PesquisaGlobal2->Open(busca->sql, busca->params, busca->resultado, busca->coluna, busca->operador, pgWordSearch);
+    if (escolha.IsNull())
+        return;
+    Cab(p->edit->DataLink.FieldName().c_str()).SetValue(escolha);
+    (this->*p->saida)();
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaEmpresa() const
+{
+    return Busca{"SELECT CODIGO_EMPRESA \"Código Empresa\", '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL"
+                 " \"Razão Social\" FROM TALVO_FIS.EMPRESA WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1",
+                 {}};
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaRegiao() const
+{
+    return Busca{"SELECT R.SEQUENCIAL_REGIAO_VENDA \"Código\", R.NOME \"Nome\" FROM TALVO_FIN.REGIAO_VENDA R"
+                 " WHERE (:VISUALIZAR <> 0 OR EXISTS (SELECT 1 FROM TALVO_FIN.REGIAO_USUARIO U"
+                 " WHERE U.SEQUENCIAL_REGIAO_VENDA = R.SEQUENCIAL_REGIAO_VENDA AND U.USUARIO = USER))",
+                 {{"VISUALIZAR", Variant(VisualizarPedidos())}}};
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaEquipeVenda() const
+{
+    return Busca{"SELECT /*PRG#270*/ E.CODIGO_EQUIPE_VENDA \"Código\", E.DESCRICAO \"Descrição\""
+                 " FROM TALVO_VEN.EQUIPE_VENDA E, TALVO_VEN.EQUIPE_VENDA_USUARIO U"
+                 " WHERE U.ID_EQUIPE_VENDA = E.ID_EQUIPE_VENDA AND U.USERNAME = USER ORDER BY E.DESCRICAO",
+                 {}};
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaRepresentante() const
+{
+    if (vFiltro_digitacao_pedido == "R")
+        return Busca{"SELECT E.CODIGO_ENTIDADE \"Código\", R.NOME_FANTASIA \"Nome Fantasia\""
+                     " FROM TALVO_FIN.REGIAO_REPRESENTANTE X, TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E"
+                     " WHERE X.SEQUENCIAL_REGIAO_VENDA = :REGIAO AND R.CODIGO_REPRESENTANTE = X.CODIGO_REPRESENTANTE"
+                     "   AND E.ID_ENTIDADE = R.ID_ENTIDADE AND EXISTS (SELECT 1 FROM TALVO_FIN.REGIAO_USUARIO U"
+                     " WHERE U.SEQUENCIAL_REGIAO_VENDA = X.SEQUENCIAL_REGIAO_VENDA AND (:VISUALIZAR <> 0 OR U.USUARIO = USER))",
+                     {{"REGIAO", Valor("SEQUENCIAL_REGIAO_VENDA")}, {"VISUALIZAR", Variant(VisualizarPedidos())}}};
+    return Busca{std::string("SELECT E.CODIGO_ENTIDADE \"Código\", R.NOME_FANTASIA \"Nome Fantasia\"") +
+                     " FROM TALVO_FIN.REPRESENTANTE R, TALVO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = R.ID_ENTIDADE AND " +
+                     kMembroDaEquipe,
+                 {{"EQUIPE", CodigoTexto(Valor("CODIGO_EQUIPE_VENDA"))}}};
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaCliente() const
+{
+    const bool por_regiao = vFiltro_digitacao_pedido == "R";
+    return Busca{std::string("SELECT ") + (por_regiao ? "" : "/*PRG#270*/ ") +
+                     "E.CODIGO_ENTIDADE \"Código\", E.FANTASIA \"Fantasia\", C.RAZAO_SOCIAL \"Razão Social\","
+                     " C.CGC \"CNPJ\" FROM TALVO_FIN.CLIENTE C, TALVO_VEN.ENTIDADE E, TALVO_FIN.CLIENTE_REPRESENTANTE X"
+                     " WHERE E.ID_ENTIDADE = C.ID_ENTIDADE AND X.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND " +
+                     (por_regiao ? "X.CODIGO_REPRESENTANTE = :AGENTE AND C.SEQUENCIAL_REGIAO_VENDA = :REGIAO"
+                                 : "(:AGENTE IS NULL OR X.CODIGO_REPRESENTANTE = :AGENTE)") +
+                     " ORDER BY E.FANTASIA",
+                 por_regiao ? Parametros{{"AGENTE", Valor("CODIGO_REPRESENTANTE")},
+                                         {"REGIAO", Valor("SEQUENCIAL_REGIAO_VENDA")}}
+                            : Parametros{{"AGENTE", Valor("CODIGO_REPRESENTANTE")}}};
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaSecao() const
+{
+    return Busca{"SELECT S.DESCRICAO \"Descrição\", S.ID_SECAO_COMERCIAL \"Código\""
+                 " FROM TALVO_VEN.SECAO_COMERCIAL S, TALVO_VEN.SECAO_COMERCIAL_CLIENTE X"
+                 " WHERE X.ID_SECAO_COMERCIAL = S.ID_SECAO_COMERCIAL AND X.CODIGO_CLIENTE = :CLIENTE",
+                 {{"CLIENTE", Valor("CODIGO_CLIENTE")}}, 2, 1, 3};
+}
+
+// By the category mode; a mode outside 0 to 3 offers no search.
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaCategoria() const
+{
+    const Parametros agente{{"AGENTE", Valor("CODIGO_REPRESENTANTE")}, {"EMPRESA", Valor("CODIGO_EMPRESA")}};
+    const Parametros cliente{{"CLIENTE", Valor("CODIGO_CLIENTE")}, {"EMPRESA", Valor("CODIGO_EMPRESA")}};
+    switch (vFiltroCategoriaVenda) {
+    case 0:
+        return Busca{CategoriasLigadas(false, nullptr) + " ORDER BY 3 DESC", agente, 1, 1, 3};
+    case 1:
+        return Busca{CategoriasLigadas(true, nullptr) + " ORDER BY 3 DESC", cliente, 1, 1, 3};
+    case 2:
+    case 3:
+        return Busca{"SELECT /*PRG#270*/ * FROM (" + CategoriasLigadas(false, "R") + " UNION " +
+                         CategoriasLigadas(true, "C") + ")" +
+                         (vFiltroCategoriaVenda == 2 ? " ORDER BY 4 DESC, 3 DESC, 1 DESC" : " ORDER BY 4, 3, 1 DESC"),
+                     {agente[0], cliente[0], agente[1]}, 1, 1, 3};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaTabelaPreco() const
+{
+    return Busca{"SELECT T.DESCRICAO \"Descrição\", T.NUMERO_TABELA \"Número\""
+                 " FROM TALVO_VEN.TABELA_PRECO T, TALVO_VEN.TABELA_PRECO_REPRESENTANTE R"
+                 " WHERE R.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND R.CODIGO_REPRESENTANTE = :AGENTE"
+                 "   AND NVL(T.CANCELADO, 0) <> 1 AND (:DESCENTRALIZADA <> 1 OR T.CODIGO_EMPRESA = :EMPRESA)",
+                 {{"AGENTE", Valor("CODIGO_REPRESENTANTE")},
+                  {"DESCENTRALIZADA", Variant(tabela_preco_descentralizada)},
+                  {"EMPRESA", Valor("CODIGO_EMPRESA")}},
+                 2, 1, 1};
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaCondicao() const
+{
+    return Busca{"SELECT CP.DESCRICAO \"Descrição\", CP.CODIGO_CONDICAO_PAGAMENTO \"Código\""
+                 " FROM TALVO_VEN.CONDICAO_PAGAMENTO CP, TALVO_FIN.CONDICAO_SITUACAO S, TALVO_FIN.CLIENTE C"
+                 " WHERE C.CODIGO_CLIENTE = :CLIENTE AND S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE"
+                 "   AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO = S.SEQUENCIAL_CONDICAO_PAGAMENTO",
+                 {{"CLIENTE", Valor("CODIGO_CLIENTE")}}, 2, 1, 1};
+}
+
+std::optional<TF_DevolucaoDigitacaoPedido::Busca> TF_DevolucaoDigitacaoPedido::BuscaEspecie() const
+{
+    return Busca{std::string("SELECT E.DESCRICAO \"Descrição\", E.ID_ESPECIE_COBRANCA \"Código\",") +
+                     " DECODE(E.TIPO, 'CO', 'Cobrança', 'CA', 'Carteira', 'CH', 'Cheque-Pré', 'AV', 'À Vista', E.TIPO)"
+                     " \"Tipo\" FROM TALVO_FIN.ESPECIE_COBRANCA E, " +
+                     (especie_pagamento_cliente
+                          ? "TALVO_FIN.ESPECIE_COBRANCA_CLIENTE X WHERE X.CODIGO_CLIENTE = :CODIGO"
+                          : "TALVO_FIN.ESPECIE_COBRANCA_REPRES X WHERE X.CODIGO_REPRESENTANTE = :CODIGO") +
+                     " AND E.ID_ESPECIE_COBRANCA = X.ID_ESPECIE_COBRANCA",
+                 {{"CODIGO", Valor(especie_pagamento_cliente ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE")}}, 2, 1, 1};
+}
+
+void TF_DevolucaoDigitacaoPedido::dbEmpresaExit()
+{
+    Cab("RAZAO_SOCIAL").SetValue(
+        U_TALVO::RetornaCampo("TALVO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Cab("CODIGO_EMPRESA").AsVariant()));
+}
+
+void TF_DevolucaoDigitacaoPedido::dbRegiaoExit()
+{
+    const Variant regiao = Cab("SEQUENCIAL_REGIAO_VENDA").AsVariant();
+    if (VisualizarPedidos() != 0) {
+        Cab("REGIAO_VENDA").SetValue(
+            U_TALVO::RetornaCampo("TALVO_FIN.REGIAO_VENDA", "NOME", "SEQUENCIAL_REGIAO_VENDA", "", regiao));
+        return;
+    }
+    const Variant nome =
+        Vazio(regiao) ? Variant::Null()
+                      : U_TALVO::PrimeiroValor({"SELECT R.NOME FROM TALVO_FIN.REGIAO_VENDA R, TALVO_FIN.REGIAO_USUARIO U",
+                                                " WHERE R.SEQUENCIAL_REGIAO_VENDA = :REGIAO AND U.USUARIO = USER",
+                                                "   AND U.SEQUENCIAL_REGIAO_VENDA = R.SEQUENCIAL_REGIAO_VENDA"},
+                                               {{"REGIAO", regiao}});
+    Cab("REGIAO_VENDA").SetValue(nome);
+    if (!Vazio(regiao) && nome.IsNull() && dbRegiao->CanFocus())
+        dbRegiao->SetFocus();
+}
+
+void TF_DevolucaoDigitacaoPedido::dbEquipeVendaExit()
+{
+    const Variant codigo = Cab("CODIGO_EQUIPE_VENDA").AsVariant();
+    if (codigo.IsNull() || !HeaderAlterado())
+        return;
+    Query equipe("Q_EquipeVendaUsuario", "Data_Base");
+    equipe.SQL().AddStrings({"SELECT /*PRG#270*/ E.ID_EQUIPE_VENDA, E.DESCRICAO FROM TALVO_VEN.EQUIPE_VENDA E,",
+                             "       TALVO_VEN.EQUIPE_VENDA_USUARIO U",
+                             " WHERE E.CODIGO_EQUIPE_VENDA = :EQUIPE AND U.ID_EQUIPE_VENDA = E.ID_EQUIPE_VENDA",
+                             "   AND U.USERNAME = USER"});
+    equipe.ParamByName("EQUIPE").SetValue(CodigoTexto(codigo));
+    equipe.Open();
+    const bool achou = !equipe.IsEmpty();
+    Cab("ID_EQUIPE_VENDA").SetValue(achou ? equipe.FieldByName("ID_EQUIPE_VENDA").AsVariant() : Variant::Null());
+    Cab("DESCRICAO_EQUIPE_VENDA").SetValue(achou ? equipe.FieldByName("DESCRICAO").AsVariant() : Variant::Null());
+}
+
+void TF_DevolucaoDigitacaoPedido::dbSecaoExit()
+{
+    const Variant secao = Cab("ID_SECAO_COMERCIAL").AsVariant();
+    if (secao.IsNull() || !HeaderAlterado())
+        return;
+    Query ligada("Q_SecaoCliente", "Data_Base");
+    ligada.SQL().AddStrings({"SELECT /*PRG #5122*/ S.DESCRICAO, T.NUMERO_TABELA, T.DESCRICAO DESCRICAO_TABELA",
+                             "  FROM TALVO_VEN.SECAO_COMERCIAL_CLIENTE X, TALVO_VEN.SECAO_COMERCIAL S,",
+                             "       TALVO_VEN.TABELA_PRECO T",
+                             " WHERE X.ID_SECAO_COMERCIAL = :SECAO AND X.CODIGO_CLIENTE = :CLIENTE",
+                             "   AND S.ID_SECAO_COMERCIAL = X.ID_SECAO_COMERCIAL",
+                             "   AND T.SEQUENCIAL_TABELA_PRECO(+) = S.SEQUENCIAL_TABELA_PRECO"});
+    ligada.ParamByName("SECAO").SetValue(secao);
+    ligada.ParamByName("CLIENTE").SetValue(Cab("CODIGO_CLIENTE").AsVariant());
+    ligada.Open();
+    if (ligada.IsEmpty())
+        return;
+    Cab("DESCRICAO_SECAO_COMERCIAL").SetValue(ligada.FieldByName("DESCRICAO").AsVariant());
+    Cab("NUMERO_TABELA").SetValue(ligada.FieldByName("NUMERO_TABELA").AsVariant());
+    Cab("DESCRICAO_TABELA_PRECO").SetValue(ligada.FieldByName("DESCRICAO_TABELA").AsVariant());
+}
+
 bool TF_DevolucaoDigitacaoPedido::ValidaTabelaPreco()
 {
     return U_DigitacaoPedidoDetalhe::ValidaTabelaPreco();
@@ -429,10 +706,10 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
     vFiltro_digitacao_pedido =
         platform::text::VarToStr(U_TALVO::RetornaCampo("TALVO_VEN.PARAMETROS", "FILTRO_DIGITACAO_PEDIDO", "CODIGO_EMPRESA", "", empresa));
     const bool por_equipe = vFiltro_digitacao_pedido == "E";
-    for (const char* c : {"dbEquipeVenda", "dbDescricaoEquipe", "Label_dbEquipeVenda"})
+    for (const char* c : {"dbEquipeVenda", "B_EquipeVenda", "dbDescricaoEquipe", "Label_dbEquipeVenda"})
         if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
             controle->Visible = por_equipe;
-    for (const char* c : {"dbRegiao", "dbNomeRegiao", "Label_dbRegiao"})
+    for (const char* c : {"dbRegiao", "B_Regiao", "dbNomeRegiao", "Label_dbRegiao"})
         if (auto* controle = dynamic_cast<Control*>(FindComponent(c)))
             controle->Visible = !por_equipe;
     tabela_preco_descentralizada = static_cast<int>(Numero(U_TALVO::RetornaCampo(
@@ -450,7 +727,7 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
     Q_Cliente.ParamByName("CODIGO_ENTIDADE").SetValue(Cab("CODIGO_ENTIDADE_CLIENTE").AsVariant());
     Q_Cliente.Open();
     const bool tem_secao = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TEM_SECAO").AsFloat() > 0;
-    dbSecao->Visible = tem_secao && C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido);
+    MostraSecao(tem_secao && C_DetailGrid2::EmEdicao(&assistente_.Q_Pedido));
     AbreCreditoCliente();
     AbreItens();
     const bool tabela_livre = Cab("TABELA_CLIENTE").IsNull();
@@ -477,8 +754,10 @@ void TF_DevolucaoDigitacaoPedido::FormShow(Component* Sender)
         }
         const bool livre = vTipoRepresentante == "S" || vTipoRepresentante == "G";
         dbRepresentante->ReadOnly = !livre;
+        B_Representante->Enabled = livre;
     } else if (!vRepresentanteDigitando) {
         dbRepresentante->ReadOnly = false;
+        B_Representante->Enabled = true;
     }
 }
 
@@ -533,12 +812,9 @@ void TF_DevolucaoDigitacaoPedido::dbRepresentanteExit()
          " WHERE E.CODIGO_ENTIDADE = :ENTIDADE AND R.ID_ENTIDADE = E.ID_ENTIDADE"},
         {{"ENTIDADE", entidade}});
     if (vFiltro_digitacao_pedido == "E" &&
-        U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_VEN.EQUIPE_VENDA_MEMBRO M, TALVO_VEN.EQUIPE_VENDA_USUARIO U,",
-                                "       TALVO_VEN.EQUIPE_VENDA Q",
-                                " WHERE M.CODIGO_REPRESENTANTE = :AGENTE AND U.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA",
-                                "   AND U.USERNAME = USER AND Q.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA",
-                                "   AND (NVL(:EQUIPE, '0') = '0' OR Q.CODIGO_EQUIPE_VENDA = :EQUIPE)"},
-                               {{"AGENTE", codigo}, {"EQUIPE", Cab("CODIGO_EQUIPE_VENDA").AsVariant()}})
+        U_TALVO::PrimeiroValor({"SELECT 1 FROM TALVO_FIN.REPRESENTANTE R WHERE R.CODIGO_REPRESENTANTE = :AGENTE AND",
+                                kMembroDaEquipe},
+                               {{"AGENTE", codigo}, {"EQUIPE", CodigoTexto(Cab("CODIGO_EQUIPE_VENDA").AsVariant())}})
             .IsNull()) {
         MessageDlg("Este representante não existe ou não está relacionado\rcom a Equipe de Venda informada !",
                    MsgDlgType::Warning, mbOK);
@@ -582,7 +858,7 @@ void TF_DevolucaoDigitacaoPedido::dbClienteExit()
     Visualiza_Descontos();
     AbreCreditoCliente();
     const bool tem_secao = !Q_Cliente.IsEmpty() && Q_Cliente.FieldByName("TEM_SECAO").AsFloat() > 0;
-    dbSecao->Visible = tem_secao;
+    MostraSecao(tem_secao);
     if (!tem_secao && Cab("NUMERO_TABELA").IsNull()) {
         const Variant numero = U_TALVO::PrimeiroValor(
             {"SELECT T.NUMERO_TABELA FROM TALVO_FIN.CLIENTE C, TALVO_VEN.TABELA_PRECO T",
@@ -846,6 +1122,18 @@ void TF_DevolucaoDigitacaoPedido::B_ExcluiItemClick()
     C_DetailGrid2::ExcluiRegistroAtual(Q_Item_Pedido, nullptr);
     AbreItens();
     B_AdicionaItens->Enabled = true;
+}
+
+void TF_DevolucaoDigitacaoPedido::DBGrid1KeyPress(char& Key)
+{
+    const Column* coluna = DBGrid1->SelectedColumn();
+    if (!coluna || coluna->FieldName != "TIPO_UNIDADE_MEDIDA" || Q_Item_Pedido.State() != DatasetState::Edit)
+        return;
+    const std::string_view quilos = "GKPgkp", unidades = "NUnu";
+    if (quilos.find(Key) != std::string_view::npos)
+        Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("KG");
+    else if (unidades.find(Key) != std::string_view::npos)
+        Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("UN");
 }
 
 void TF_DevolucaoDigitacaoPedido::Q_Item_PedidoBeforePost()

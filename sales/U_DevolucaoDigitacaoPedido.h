@@ -10,7 +10,10 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TF_DevolucaoMercadoriaAssistente;
 struct ContextoDevolucao;
@@ -72,16 +75,25 @@ public:
     platform::ui::TabSheet* TS_Observacoes;
     platform::ui::TabSheet* TS_Descontos;
     platform::ui::DBEdit* dbEmpresa;
+    platform::ui::SpeedButton* B_Empresa;
     platform::ui::DBEdit* dbRegiao;
+    platform::ui::SpeedButton* B_Regiao;
     platform::ui::DBEdit* dbEquipeVenda;
+    platform::ui::SpeedButton* B_EquipeVenda;
     platform::ui::DBEdit* dbRepresentante;
+    platform::ui::SpeedButton* B_Representante;
     platform::ui::DBEdit* dbCliente;
+    platform::ui::SpeedButton* B_Cliente;
     platform::ui::DBEdit* dbSecao;
+    platform::ui::SpeedButton* B_Secao;
     platform::ui::DBEdit* dbCategoria;
+    platform::ui::SpeedButton* B_Categoria;
     platform::ui::DBEdit* dbTabelaPreco;
     platform::ui::SpeedButton* B_TabelaPreco;
     platform::ui::DBEdit* dbCondicao;
+    platform::ui::SpeedButton* B_Condicao;
     platform::ui::DBEdit* dbEspecie;
+    platform::ui::SpeedButton* B_Especie;
     platform::ui::DBEdit* dbDescontoPromocional;
     platform::ui::DBEdit* dbDescontoEspecial;
     platform::ui::DBEdit* dbDescontoFinanceiro;
@@ -113,11 +125,19 @@ public:
     void B_AdicionaItensClick();
     void B_ComposicaoClick();
     void B_ExcluiItemClick();
+    // In the "Und" column of an item being edited: G, K or P set "KG", N or U set "UN".
+    void DBGrid1KeyPress(char& Key);
     void B_DevolucaoClick();
     void Visualiza_Descontos();
     static bool ValidaTabelaPreco();
     int VisualizarPedidos() const;
+    // The search of a header code: the chosen value goes to the code's column and its exit check runs.
+    void PesquisaCampo(const platform::ui::DBEdit* Edit);
     // The exit checks of the header's codes.
+    void dbEmpresaExit();
+    void dbRegiaoExit();
+    void dbEquipeVendaExit();
+    void dbSecaoExit();
     void dbRepresentanteExit();
     void dbClienteExit();
     void dbCategoriaExit();
@@ -126,7 +146,34 @@ public:
     void dbEspecieExit();
 
 private:
+    // A search's statement with its bound values and the dialog's result column, default column and operator.
+    struct Busca {
+        std::string sql;
+        std::vector<std::pair<std::string, platform::text::Variant>> params;
+        int resultado = 1, coluna = 2, operador = 1;
+    };
+    struct PesquisaCodigo {
+        platform::ui::DBEdit* edit;
+        platform::ui::SpeedButton* botao;
+        std::optional<Busca> (TF_DevolucaoDigitacaoPedido::*busca)() const;
+        void (TF_DevolucaoDigitacaoPedido::*saida)();
+    };
+    std::vector<PesquisaCodigo> pesquisas_;
+
     TF_DevolucaoMercadoriaAssistente& assistente_;
+    void LigaPesquisas();
+    std::optional<Busca> BuscaEmpresa() const;
+    std::optional<Busca> BuscaRegiao() const;
+    std::optional<Busca> BuscaEquipeVenda() const;
+    std::optional<Busca> BuscaRepresentante() const;
+    std::optional<Busca> BuscaCliente() const;
+    std::optional<Busca> BuscaSecao() const;
+    std::optional<Busca> BuscaCategoria() const;
+    std::optional<Busca> BuscaTabelaPreco() const;
+    std::optional<Busca> BuscaCondicao() const;
+    std::optional<Busca> BuscaEspecie() const;
+    platform::text::Variant Valor(const char* Campo) const;
+    void MostraSecao(bool Visivel);
     platform::db::Field& Cab(const char* Campo);
     ContextoDevolucao& Contexto() const;
     bool HeaderAlterado() const;

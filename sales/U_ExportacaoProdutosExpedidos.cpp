@@ -1,5 +1,6 @@
 #include "sales/U_ExportacaoProdutosExpedidos.h"
 
+#include "core/C_PesquisaGlobal2.h"
 #include "core/U_TALVO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
@@ -9,9 +10,11 @@
 #include "platform/text/Variant.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
 #include "sales/U_DevolucaoMercadoriaAssistente.h"
 
 #include <set>
+#include <tuple>
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -111,6 +114,9 @@ std::string SqlMoveCaixa(const std::string& Origem, const std::string& Destino)
 
 namespace {
 
+// An origin order that is not billed, or any order while a cancellation or return runs (:CANCELAMENTO 1).
+const char* const kOrigemValida = "(NVL(P.SITUACAO, ' ') <> 'F' OR :CANCELAMENTO = 1)";
+
 [[noreturn]] void Recusa(const std::string& Mensagem)
 {
     MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
@@ -148,8 +154,18 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
         l->Height = 13;
         return l;
     };
+    auto pesquisa = [this](const std::string& Nome, const Control* Edit) {
+        auto* b = new SpeedButton(this, Nome, this);
+        b->Caption = "...";
+        b->Left = Edit->Left + Edit->Width + 2;
+        b->Top = Edit->Top;
+        b->Width = 22;
+        b->Height = 22;
+        return b;
+    };
     auto lado = [&](const char* Sufixo, const char* Titulo, int Esquerda, CurrencyEdit*& Pedido, Label*& Cliente,
-                    Edit*& Item, Label*& Descricao, DBGrid*& Grade, platform::db::DataSource& Fonte) {
+                    Edit*& Item, Label*& Descricao, DBGrid*& Grade, platform::db::DataSource& Fonte,
+                    SpeedButton*& PesquisaPedido, SpeedButton*& PesquisaItem) {
         rotulo(std::string("Label_Grupo") + Sufixo, Titulo, Esquerda, 40);
         rotulo(std::string("Label_Pedido") + Sufixo, "Pedido", Esquerda, 60);
         Pedido = new CurrencyEdit(this, std::string("nedtPed") + Sufixo, this);
@@ -158,7 +174,8 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
         Pedido->Top = 76;
         Pedido->Width = 90;
         Pedido->Height = 21;
-        Cliente = rotulo(std::string("lblCliente") + Sufixo, "", Esquerda + 100, 80, 320);
+        PesquisaPedido = pesquisa(std::string("btnPesquisaPedido") + Sufixo, Pedido);
+        Cliente = rotulo(std::string("lblCliente") + Sufixo, "", Esquerda + 120, 80, 300);
         rotulo(std::string("Label_Item") + Sufixo, "Item", Esquerda, 104);
         Item = new Edit(this, std::string("Edt_Item") + Sufixo, this);
         Item->SetText("0");
@@ -166,7 +183,8 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
         Item->Top = 120;
         Item->Width = 90;
         Item->Height = 21;
-        Descricao = rotulo(std::string("lblItem") + Sufixo, "<Todos>", Esquerda + 100, 124, 320);
+        PesquisaItem = pesquisa(std::string("btnPesquisaItem") + Sufixo, Item);
+        Descricao = rotulo(std::string("lblItem") + Sufixo, "<Todos>", Esquerda + 120, 124, 300);
         Grade = new DBGrid(this, std::string("grd") + Sufixo, this);
         Grade->SetDataSource(&Fonte);
         Grade->ReadOnly = true;
@@ -180,9 +198,22 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(Component* AOwner
         Grade->Width = 430;
         Grade->Height = 400;
     };
-    lado("Origem", " Origem ", 8, nedtPedOrigem, lblClienteOrigem, Edt_ItemOrigem, lblItemOrigem, grdOrigem, DS_Origem);
+    lado("Origem", " Origem ", 8, nedtPedOrigem, lblClienteOrigem, Edt_ItemOrigem, lblItemOrigem, grdOrigem, DS_Origem,
+         btnPesquisaPedidoOrigem, btnPesquisaItemOrigem);
     lado("Destino", " Destino ", 540, nedtPedDestino, lblClienteDestino, Edt_ItemDestino, lblItemDestino, grdDestino,
-         DS_Destino);
+         DS_Destino, btnPesquisaPedidoDestino, btnPesquisaItemDestino);
+    const std::tuple<Control*, SpeedButton*, void (TF_ExportacaoProdutosExpedidos::*)(bool), bool> pesquisas[] = {
+        {nedtPedOrigem, btnPesquisaPedidoOrigem, &TF_ExportacaoProdutosExpedidos::PesquisaPedido, true},
+        {nedtPedDestino, btnPesquisaPedidoDestino, &TF_ExportacaoProdutosExpedidos::PesquisaPedido, false},
+        {Edt_ItemOrigem, btnPesquisaItemOrigem, &TF_ExportacaoProdutosExpedidos::PesquisaItem, true},
+        {Edt_ItemDestino, btnPesquisaItemDestino, &TF_ExportacaoProdutosExpedidos::PesquisaItem, false}};
+    for (const auto& [edit, botao, acao, origem] : pesquisas) {
+        botao->OnClick = [this, acao = acao, origem = origem](Component*) { (this->*acao)(origem); };
+        edit->OnKeyDown = [this, botao = botao, acao = acao, origem = origem](Component*, int& Key, ShiftState) {
+            if (Key == VK_F3 && botao->Enabled)
+                (this->*acao)(origem);
+        };
+    }
     auto botao = [this](const char* Nome, const char* Texto, const char* Dica, int Topo, void (TF_ExportacaoProdutosExpedidos::*Acao)()) {
         auto* b = new SpeedButton(this, Nome, this);
         b->Caption = Texto;
@@ -236,7 +267,7 @@ std::string TF_ExportacaoProdutosExpedidos::ProcuraPedido(double Pedido, const s
             Condicao.find(":CANCELAMENTO") == std::string::npos
                 ? std::vector<std::pair<std::string, Variant>>{{"PEDIDO", Variant(Pedido)}}
                 : std::vector<std::pair<std::string, Variant>>{{"PEDIDO", Variant(Pedido)},
-                                                               {"CANCELAMENTO", Variant(executandoCancelamentoNFe || executandoDevolucao ? 1 : 0)}});
+                                                               {"CANCELAMENTO", Variant(OrigemFaturadaValida() ? 1 : 0)}});
         if (!nome.IsNull()) {
             Cliente = nome.AsString();
             return link;
@@ -268,8 +299,43 @@ void TF_ExportacaoProdutosExpedidos::ChecaPedido(CurrencyEdit* Edit, Label* Nome
 
 void TF_ExportacaoProdutosExpedidos::nedtPedOrigemExit()
 {
-    ChecaPedido(nedtPedOrigem, lblClienteOrigem, pedidoOrigemAntigo, link_PedidoOrigem, Q_Origem,
-                "(NVL(P.SITUACAO, ' ') <> 'F' OR :CANCELAMENTO = 1)", "Pedido Inexistente ou já Faturado!");
+    ChecaPedido(nedtPedOrigem, lblClienteOrigem, pedidoOrigemAntigo, link_PedidoOrigem, Q_Origem, kOrigemValida,
+                "Pedido Inexistente ou já Faturado!");
+}
+
+void TF_ExportacaoProdutosExpedidos::PesquisaPedido(bool Origem)
+{
+    const Variant escolha =
+        Origem ? F_PesquisaGlobal2->Open("SELECT /*PRG #6174*/ P.SEQUENCIAL_PEDIDO \"Pedido\", P.NUMERO_PEDIDO \"Nr. Pedido\","
+                                         " P.DATA_EMISSAO \"Data Emissão\", C.RAZAO_SOCIAL \"Cliente\""
+                                         " FROM TALVO_VEN.PEDIDO P, TALVO_FIN.CLIENTE C"
+                                         " WHERE C.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND " + std::string(kOrigemValida),
+                                         {{"CANCELAMENTO", Variant(OrigemFaturadaValida() ? 1 : 0)}}, 1, 1, 4, pgWordSearch)
+               : F_PesquisaGlobal2->Open("SELECT /*PRG #6174*/ P.SEQUENCIAL_PEDIDO \"Pedido\", P.DATA_EMISSAO \"Data Emissão\","
+                                         " C.RAZAO_SOCIAL \"Cliente\" FROM TALVO_VEN.PEDIDO P, TALVO_FIN.CLIENTE C"
+                                         " WHERE C.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND NVL(P.SITUACAO, ' ') <> 'F'",
+                                         1, 1, 4, pgWordSearch);
+    if (escolha.IsNull())
+        return;
+    (Origem ? nedtPedOrigem : nedtPedDestino)->SetValue(escolha.AsFloat());
+    Origem ? nedtPedOrigemExit() : nedtPedDestinoExit();
+}
+
+void TF_ExportacaoProdutosExpedidos::PesquisaItem(bool Origem)
+{
+    const CurrencyEdit* pedido = Origem ? nedtPedOrigem : nedtPedDestino;
+    const std::string& link = Origem ? link_PedidoOrigem : link_PedidoDestino;
+    const Variant escolha = F_PesquisaGlobal2->Open(
+        U_ExportacaoProdutosExpedidos::NoSitio(
+            "SELECT /*PRG #6174*/ P.CODIGO_PRODUTO \"Produto\", P.DESCRICAO \"Descrição\""
+            " FROM TALVO_VEN.ITEM_PEDIDO@L I, TALVO_VEN.PRODUTO@L P"
+            " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO ORDER BY P.CODIGO_PRODUTO",
+            link),
+        {{"PEDIDO", Variant(pedido->Value())}}, 1, 1, 4, pgWordSearch);
+    if (escolha.IsNull())
+        return;
+    (Origem ? Edt_ItemOrigem : Edt_ItemDestino)->SetText(platform::text::VarToStr(escolha));
+    Origem ? Edt_ItemOrigemExit() : Edt_ItemDestinoExit();
 }
 
 void TF_ExportacaoProdutosExpedidos::nedtPedDestinoExit()
@@ -558,10 +624,13 @@ void TF_ExportacaoProdutosExpedidos::FormShow(Component* Sender)
                             nedtPedOrigem->Value());
         Edt_ItemDestinoExit();
     }
-    if (executandoCancelamentoNFe)
+    if (executandoCancelamentoNFe) {
         for (Control* c : std::initializer_list<Control*>{nedtPedOrigem, nedtPedDestino, Edt_ItemOrigem, Edt_ItemDestino,
-                                                          btnDestinoOrigemTodos, btnDestinoOrigem, btnOrigemDestinoTodos})
+                                                          btnDestinoOrigemTodos, btnDestinoOrigem, btnOrigemDestinoTodos,
+                                                          btnPesquisaItemOrigem, btnPesquisaItemDestino})
             c->Enabled = vSimilarComposicao;
+        btnPesquisaPedidoOrigem->Enabled = btnPesquisaPedidoDestino->Enabled = false;
+    }
 }
 
 void TF_ExportacaoProdutosExpedidos::SetarPedidoOrigemDestino(double AOrigem, double ADestino)

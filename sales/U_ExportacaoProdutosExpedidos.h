@@ -51,6 +51,10 @@ public:
     platform::ui::Edit* Edt_ItemDestino;
     platform::ui::Label* lblItemOrigem;
     platform::ui::Label* lblItemDestino;
+    platform::ui::SpeedButton* btnPesquisaPedidoOrigem;
+    platform::ui::SpeedButton* btnPesquisaPedidoDestino;
+    platform::ui::SpeedButton* btnPesquisaItemOrigem;
+    platform::ui::SpeedButton* btnPesquisaItemDestino;
     platform::ui::DBGrid* grdOrigem;
     platform::ui::DBGrid* grdDestino;
     platform::ui::SpeedButton* btnOrigemDestino;
@@ -74,6 +78,10 @@ public:
     void Edt_ItemOrigemExit();
     void Edt_ItemDestinoExit();
     void AtualizaBotoes();
+    // The searches of a side's order and of the products of its order; the choice goes into the
+    // edit and its check runs.
+    void PesquisaPedido(bool Origem);
+    void PesquisaItem(bool Origem);
     void btnOrigemDestinoClick();
     void btnOrigemDestinoTodosClick();
     void btnDestinoOrigemClick();
@@ -84,6 +92,8 @@ public:
 
 private:
     void Foca(platform::ui::Control* C);
+    // A billed order is a valid origin while an invoice cancellation or a return runs.
+    bool OrigemFaturadaValida() const { return executandoCancelamentoNFe || executandoDevolucao; }
     // Where an order lives: kLocal, kRemoto, or empty when on neither site.
     std::string ProcuraPedido(double Pedido, const std::string& Condicao, std::string& Cliente);
     void ChecaPedido(platform::ui::CurrencyEdit* Edit, platform::ui::Label* Nome, double& Antigo, std::string& Link,

@@ -156,6 +156,30 @@ TEST_F(PesquisaGlobalTest, OperatorSearchQuotesTheWordAndKeepsOneConditionBetwee
     driver.Verify();
 }
 
+// A caller's value reaches the statement bound, never spliced, and stays bound through the
+// dialog's searches and sorts.
+TEST_F(PesquisaGlobalTest, BoundParametersHoldThroughSearchesAndSorts)
+{
+    auto& f = *F_PesquisaGlobal2;
+    driver.OnModal("F_PesquisaGlobal2", [&](Form&) {
+        EXPECT_EQ(Coluna(*f.DBGrid1, 1), (std::vector<std::string>{"O'BRIEN", "ANA"}));
+        f.Word_Search->set_text("a");
+        f.B_Pesquisa->click();
+        EXPECT_EQ(Coluna(*f.DBGrid1, 1), (std::vector<std::string>{"ANA"}));
+        f.Word_Search->set_text("");
+        f.B_Pesquisa->click();
+        f.DBGrid1->click_title(1);
+        EXPECT_EQ(Coluna(*f.DBGrid1, 1), (std::vector<std::string>{"ANA", "O'BRIEN"}));
+        f.DBGrid1->select_row(2);
+        f.B_OK->click();
+    });
+    const std::string sql = "SELECT CODIGO, NOME FROM TALVO.PESSOA_TESTE WHERE CODIGO >= :MINIMO OR NOME = :NOME";
+    EXPECT_EQ(f.Open(sql, {{"MINIMO", Variant(4)}, {"NOME", Variant("O'BRIEN")}}, 1, 2, 1, pgWordSearch).AsInteger(), 2);
+    EXPECT_EQ(f.Query.SQL().Text().find("O'BRIEN"), std::string::npos);
+    EXPECT_THROW(f.Open(sql, {{"OUTRO", Variant(1)}}, 1, 2, 1, pgSingle), std::exception);
+    driver.Verify();
+}
+
 TEST_F(PesquisaGlobalTest, CaseModesShapeTheColumnAndTheWord)
 {
     struct Case {

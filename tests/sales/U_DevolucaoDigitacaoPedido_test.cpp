@@ -2,6 +2,8 @@
 
 #include "platform/db/Errors.h"
 #include "platform/text/DateTime.h"
+#include "core/C_PesquisaGlobal2.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "sales/U_DevolucaoDigitacaoPedido.h"
 #include "sales/U_DevolucaoMercadoria.h"
@@ -234,6 +236,40 @@ TEST_F(DevolucaoPedidoTest, ZeroPricedOrderAsksOnceAtClose)
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.DEVOLUCAO_PEDIDO_REFATURADO"), "0");
 }
 
+// The "Und" cell changes only by its letters and only while the item is edited; the post writes
+// the unit's code.
+TEST_F(DevolucaoPedidoTest, UnitKeysOfTheItemGrid)
+{
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        Cabecalho(f, *f.MainTable);
+        f.B_AdicionaItensClick();
+        platform::db::Field& unidade = f.Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA");
+        f.Q_Item_Pedido.Cancel();
+        f.DBGrid1->select_column(4);
+        f.DBGrid1->key_press('u');
+        EXPECT_EQ(unidade.AsString(), "KG") << "fora de edição";
+        f.Q_Item_Pedido.Edit();
+        const std::pair<char, const char*> teclas[] = {{'u', "UN"}, {'x', "UN"}, {'G', "KG"}, {'N', "UN"}, {'k', "KG"},
+                                                       {'1', "KG"}, {'P', "KG"}, {'n', "UN"}};
+        for (const auto& [tecla, esperado] : teclas) {
+            f.DBGrid1->key_press(tecla);
+            EXPECT_EQ(unidade.AsString(), esperado) << tecla;
+        }
+        f.DBGrid1->select_column(3);
+        f.DBGrid1->key_press('k');
+        EXPECT_EQ(unidade.AsString(), "UN") << "fora da coluna Und";
+        f.Q_Item_Pedido.FieldByName("VALOR_UNITARIO").SetAsFloat(51);
+        f.Q_Item_Pedido.Post();
+        f.Q_Item_Pedido.Next();
+        f.Q_Item_Pedido.Edit();
+        f.Q_Item_Pedido.FieldByName("VALOR_UNITARIO").SetAsFloat(49);
+        f.B_GravaClick(nullptr);
+    });
+    EXPECT_EQ(Coluna("SELECT TIPO_UNIDADE_MEDIDA FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO <> 500 "
+                     "ORDER BY SEQUENCIAL_ITEM_PEDIDO"),
+              "U,P");
+}
+
 TEST_F(DevolucaoPedidoTest, HeaderChecksStopThePost)
 {
     db.Insert("TALVO_FIN.HISTORICO_BLOQUEIO_CLIENTE",
@@ -257,6 +293,191 @@ TEST_F(DevolucaoPedidoTest, HeaderChecksStopThePost)
         driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, platform::ui::mrNo);
     });
     EXPECT_EQ(Coluna("SELECT COUNT(*) FROM TALVO_VEN.PEDIDO"), "1");
+}
+
+
+// The header's lookups: two companies (only 1 the user's), two regions (only 41 his), two teams of
+// his with one representative each, a second customer of the other representative, a section with
+// its price table, and categories, tables, conditions and kinds that the filters must leave out.
+class DevolucaoPedidoPesquisaTest : public DevolucaoPedidoTest {
+protected:
+    void SetUp() override
+    {
+        DevolucaoPedidoTest::SetUp();
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}});
+        db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Frigorífico Norte"}});
+        db.Insert("TALVO.USUARIO_EMPRESA", {{"USERNAME", "OPERADOR"}, {"CODIGO_EMPRESA", 1}});
+        for (const auto& [regiao, nome] : {std::pair{41, "Sul"}, std::pair{42, "Norte"}})
+            db.Insert("TALVO_FIN.REGIAO_VENDA", {{"SEQUENCIAL_REGIAO_VENDA", regiao}, {"NOME", nome}});
+        db.Insert("TALVO_FIN.REGIAO_USUARIO", {{"USUARIO", "OPERADOR"}, {"SEQUENCIAL_REGIAO_VENDA", 41}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 132}, {"CODIGO_ENTIDADE", 132}, {"FANTASIA", "Agente Norte"}});
+        db.Insert("TALVO_VEN.ENTIDADE", {{"ID_ENTIDADE", 122}, {"CODIGO_ENTIDADE", 122}, {"FANTASIA", "Mercado"}});
+        db.Insert("TALVO_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 32}, {"ID_ENTIDADE", 132}, {"NOME_FANTASIA", "Norte"}});
+        db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET NOME_FANTASIA = 'Sul' WHERE CODIGO_REPRESENTANTE = 31");
+        db.Insert("TALVO_FIN.CLIENTE", {{"CODIGO_CLIENTE", 22}, {"RAZAO_SOCIAL", "Mercado Ltda"}, {"ID_ENTIDADE", 122},
+                                        {"SEQUENCIAL_SITUACAO_CLIENTE", 2}});
+        db.Insert("TALVO_FIN.CLIENTE_REPRESENTANTE", {{"CODIGO_CLIENTE", 22}, {"CODIGO_REPRESENTANTE", 32}});
+        for (const auto& [id, codigo, descricao, agente] :
+             {std::tuple{51, 7, "Equipe Sul", 31}, std::tuple{52, 8, "Equipe Norte", 32}}) {
+            db.Insert("TALVO_VEN.EQUIPE_VENDA", {{"ID_EQUIPE_VENDA", id}, {"CODIGO_EQUIPE_VENDA", codigo}, {"DESCRICAO", descricao}});
+            db.Insert("TALVO_VEN.EQUIPE_VENDA_USUARIO", {{"ID_EQUIPE_VENDA", id}, {"USERNAME", "OPERADOR"}});
+            db.Insert("TALVO_VEN.EQUIPE_VENDA_MEMBRO", {{"ID_EQUIPE_VENDA", id}, {"CODIGO_REPRESENTANTE", agente}});
+        }
+        db.Insert("TALVO_VEN.TABELA_PRECO", {{"CODIGO_TABELA", 82}, {"SEQUENCIAL_TABELA_PRECO", 82}, {"NUMERO_TABELA", 82},
+                                             {"DESCRICAO", "Cancelada"}, {"CANCELADO", 1}});
+        db.Insert("TALVO_VEN.TABELA_PRECO", {{"CODIGO_TABELA", 83}, {"SEQUENCIAL_TABELA_PRECO", 83}, {"NUMERO_TABELA", 83},
+                                             {"DESCRICAO", "Tabela Norte"}});
+        db.Insert("TALVO_VEN.TABELA_PRECO_REPRESENTANTE", {{"SEQUENCIAL_TABELA_PRECO", 82}, {"CODIGO_REPRESENTANTE", 31}});
+        db.Insert("TALVO_VEN.TABELA_PRECO_REPRESENTANTE", {{"SEQUENCIAL_TABELA_PRECO", 83}, {"CODIGO_REPRESENTANTE", 32}});
+        db.Insert("TALVO_VEN.SECAO_COMERCIAL", {{"ID_SECAO_COMERCIAL", 11}, {"DESCRICAO", "Varejo"}, {"SEQUENCIAL_TABELA_PRECO", 81}});
+        db.Insert("TALVO_VEN.SECAO_COMERCIAL_CLIENTE", {{"ID_SECAO_COMERCIAL", 11}, {"CODIGO_CLIENTE", 21}});
+        db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 92}, {"CODIGO_CONDICAO_PAGAMENTO", 92},
+                                                   {"DESCRICAO", "À vista"}});
+        db.Insert("TALVO_FIN.CONDICAO_SITUACAO", {{"SEQUENCIAL_SITUACAO_CLIENTE", 2}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 92}});
+        db->Execute("UPDATE TALVO_FIN.ESPECIE_COBRANCA SET TIPO = 'CO'");
+        for (const auto& [especie, descricao, tipo, agente] :
+             {std::tuple{6, "Dinheiro", "AV", 31}, std::tuple{7, "Depósito", "DP", 31}, std::tuple{8, "Cheque", "CH", 32}}) {
+            db.Insert("TALVO_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", especie}, {"DESCRICAO", descricao}, {"TIPO", tipo}});
+            db.Insert("TALVO_FIN.ESPECIE_COBRANCA_REPRES", {{"ID_ESPECIE_COBRANCA", especie}, {"CODIGO_REPRESENTANTE", agente}});
+        }
+        // 61 (in the base fixture) and 62 are the agent's; 62 is open to company 1, 63 to none; 64 is the customer's.
+        db->Execute("UPDATE TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE SET CATEGORIA_DEFAULT = 0");
+        for (const auto& [categoria, descricao, permissao] :
+             {std::tuple{62, "Bonificação", 1}, std::tuple{63, "Exportação", 1}, std::tuple{64, "Troca", 0}})
+            db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", categoria}, {"DESCRICAO", descricao},
+                                                     {"PERMISSAO_EMPRESA", permissao}});
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO_EMPRESA", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 62}, {"CODIGO_EMPRESA", 1}});
+        for (int categoria : {62, 63})
+            db.Insert("TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", categoria},
+                                                                   {"CODIGO_REPRESENTANTE", 31}, {"CATEGORIA_DEFAULT", 1}});
+        for (int categoria : {61, 64})
+            db.Insert("TALVO_VEN.CATEGORIA_PEDIDO_CLIENTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", categoria},
+                                                             {"CODIGO_CLIENTE", 21}, {"CATEGORIA_DEFAULT", categoria == 64 ? 1 : 0}});
+    }
+    using Linhas = std::vector<std::vector<std::string>>;
+    // The dialog shows Esperadas with its default column and operator; the script takes row Linha.
+    void Escolhe(const Linhas& Esperadas, const std::string& Coluna, const std::string& Operador, int Linha,
+                 const std::string& Caso)
+    {
+        driver.OnModal("F_PesquisaGlobal2", [=](Form&) {
+            TF_PesquisaGlobal2& p = *F_PesquisaGlobal2;
+            EXPECT_EQ(p.DBGrid1->CellTexts(), Esperadas) << Caso;
+            EXPECT_EQ(p.ComboBox1->Text(), Coluna) << Caso;
+            EXPECT_EQ(p.ComboBox2->Text(), Operador) << Caso;
+            p.DBGrid1->select_row(Linha);
+            p.B_OK->click();
+        });
+    }
+};
+
+// Each code's search in team mode, pressed with F3 in the clerk's order: the team narrows the
+// representatives, the representative the customers, tables and kinds, the customer the sections
+// and conditions; every choice lands in its column and its check fills the looked-up ones.
+TEST_F(DevolucaoPedidoPesquisaTest, EachCodeSearchOffersItsRowsAndRunsTheCheck)
+{
+    db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"FILTRO_DIGITACAO_PEDIDO", "E"}});
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        platform::db::Query& q = *f.MainTable;
+        struct Caso {
+            platform::ui::DBEdit* edit;
+            Linhas linhas;
+            const char *coluna, *operador;
+            int linha;
+            const char* consultado;
+            std::string valor;
+        };
+        const Caso casos[] = {
+            {f.dbEmpresa, {{"1", "( 01) Frigorífico Sul"}}, "Razão Social", "Contendo", 1, "RAZAO_SOCIAL", "Frigorífico Sul"},
+            {f.dbEquipeVenda, {{"8", "Equipe Norte"}, {"7", "Equipe Sul"}}, "Descrição", "Contendo", 2,
+             "ID_EQUIPE_VENDA", "51"},
+            {f.dbRepresentante, {{"131", "Sul"}}, "Nome Fantasia", "Contendo", 1, "CODIGO_REPRESENTANTE", "31"},
+            {f.dbCliente, {{"121", "Açougue", "Açougue Ltda", ""}}, "Fantasia", "Contendo", 1, "CODIGO_CLIENTE", "21"},
+            {f.dbSecao, {{"Varejo", "11"}}, "Descrição", "Finalizado", 1, "NUMERO_TABELA", "81"},
+            {f.dbCategoria, {{"62", "Bonificação", "1"}, {"61", "Venda", "0"}}, "Código", "Finalizado", 1,
+             "DESCRICAO_CATEGORIA", "Bonificação"},
+            {f.dbTabelaPreco, {{"Tabela Sul", "81"}}, "Descrição", "Contendo", 1, "DESCRICAO_TABELA_PRECO", "Tabela Sul"},
+            {f.dbCondicao, {{"28 dias", "91"}}, "Descrição", "Contendo", 1, "DESCRICAO_CONDICAO_PAGAMENTO", "28 dias"},
+            {f.dbEspecie,
+             {{"Boleto", "5", "Cobrança"}, {"Dinheiro", "6", "À Vista"}, {"Depósito", "7", "DP"}},
+             "Descrição", "Contendo", 2, "DESCRICAO_ESPECIE_COBRANCA", "Dinheiro"},
+        };
+        for (const Caso& c : casos) {
+            Escolhe(c.linhas, c.coluna, c.operador, c.linha, c.edit->Name());
+            c.edit->key_down(platform::ui::VK_F3);
+            EXPECT_EQ(q.FieldByName(c.consultado).AsString(), c.valor) << c.edit->Name();
+        }
+        EXPECT_EQ(q.FieldByName("CODIGO_EQUIPE_VENDA").AsString(), "7");
+        EXPECT_EQ(q.FieldByName("ID_SECAO_COMERCIAL").AsString(), "11");
+        EXPECT_EQ(q.FieldByName("ID_ESPECIE_COBRANCA").AsString(), "6");
+        f.Close();
+    },
+    [this] { driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, platform::ui::mrNo); });
+}
+
+// Region mode: the regions are the user's own until he may see every order.
+TEST_F(DevolucaoPedidoPesquisaTest, RegionSearchKeepsToTheUsersRegionsUnlessHeSeesAll)
+{
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        Escolhe({{"41", "Sul"}}, "Nome", "Contendo", 1, "regiões do usuário");
+        f.dbRegiao->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f.MainTable->FieldByName("REGIAO_VENDA").AsString(), "Sul");
+        db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"VISUALIZAR_PEDIDOS", 2}});
+        f.FormShow(nullptr);
+        Escolhe({{"41", "Sul"}, {"42", "Norte"}}, "Nome", "Contendo", 2, "todas as regiões");
+        f.dbRegiao->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_REGIAO_VENDA").AsString(), "42");
+        EXPECT_EQ(f.MainTable->FieldByName("REGIAO_VENDA").AsString(), "Norte");
+        f.Close();
+    },
+    [this] { driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, platform::ui::mrNo); });
+}
+
+// Modes 2 and 3 offer both lists tagged, in opposite orders of tag and default; a mode outside
+// 0 to 3 opens no search and leaves the category alone.
+TEST_F(DevolucaoPedidoPesquisaTest, CategorySearchFollowsTheCategoryMode)
+{
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        Cabecalho(f, *f.MainTable);
+        const Linhas modo2 = {{"62", "Bonificação", "1", "R"}, {"61", "Venda", "0", "R"},
+                              {"64", "Troca", "1", "C"}, {"61", "Venda", "0", "C"}};
+        const Linhas modo3 = {{"61", "Venda", "0", "C"}, {"64", "Troca", "1", "C"},
+                              {"61", "Venda", "0", "R"}, {"62", "Bonificação", "1", "R"}};
+        for (const auto& [modo, linhas] : {std::pair{2, modo2}, std::pair{3, modo3}}) {
+            f.vFiltroCategoriaVenda = modo;
+            Escolhe(linhas, "Código", "Finalizado", 2, "modo " + std::to_string(modo));
+            f.B_Categoria->click();
+        }
+        EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsString(), "64");
+        EXPECT_EQ(f.MainTable->FieldByName("DESCRICAO_CATEGORIA").AsString(), "Troca");
+        f.vFiltroCategoriaVenda = 4;
+        f.B_Categoria->click();
+        EXPECT_EQ(f.MainTable->FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsString(), "64");
+        f.Close();
+    },
+    [this] { driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, platform::ui::mrNo); });
+}
+
+// Team mode with the user being representative 31 of kind "V": his representative is filled and
+// locked, F3 opens no search; of kind "S" the search stays open, bound to the header's team.
+TEST_F(DevolucaoPedidoPesquisaTest, RepresentativeUserLocksHisSearch)
+{
+    db.Insert("TALVO_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"FILTRO_DIGITACAO_PEDIDO", "E"}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}, {"ID_ENTIDADE", 131}});
+    db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET TIPO_AGENTE = 'V' WHERE CODIGO_REPRESENTANTE = 31");
+    NovoPedido([&](TF_DevolucaoDigitacaoPedido& f) {
+        EXPECT_EQ(f.MainTable->FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").AsString(), "131");
+        EXPECT_FALSE(f.B_Representante->Enabled);
+        f.dbRepresentante->key_down(platform::ui::VK_F3);
+        db->Execute("UPDATE TALVO_FIN.REPRESENTANTE SET TIPO_AGENTE = 'S' WHERE CODIGO_REPRESENTANTE = 31");
+        f.FormShow(nullptr);
+        EXPECT_TRUE(f.B_Representante->Enabled);
+        f.MainTable->FieldByName("CODIGO_EQUIPE_VENDA").SetAsFloat(8);
+        Escolhe({{"132", "Norte"}}, "Nome Fantasia", "Contendo", 1, "equipe 8");
+        f.dbRepresentante->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f.MainTable->FieldByName("CODIGO_REPRESENTANTE").AsString(), "32");
+        f.Close();
+    },
+    [this] { driver.ExpectMessage(MsgDlgType::Confirmation, C_DetailGrid2::kPerguntaGravar, platform::ui::mrNo); });
 }
 
 }

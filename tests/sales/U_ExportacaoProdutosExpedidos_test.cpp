@@ -1,12 +1,18 @@
 #include "tests/core/CoreFixture.h"
 
 #include "platform/db/Errors.h"
+#include "core/C_PesquisaGlobal2.h"
 #include "platform/db/engine/Error.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "sales/U_ExportacaoProdutosExpedidos.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +140,152 @@ TEST_F(ExportacaoTest, OrderChecks)
     driver.ExpectMessage(MsgDlgType::Error, "Item Pedido inexistente!");
     f->Edt_ItemOrigem->SetText("99");
     EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort);
+}
+
+
+// The four searches: a billed order is offered as origin only in return mode and never as target;
+// a product chosen from the origin order's items narrows its box list to that product.
+TEST_F(ExportacaoTest, SearchesOfferTheSidesOrdersAndTheirProducts)
+{
+    db.Insert("TALVO_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 502}, {"NUMERO_PEDIDO", 9502}, {"CODIGO_EMPRESA", 1},
+                                   {"CODIGO_CLIENTE", 21}, {"SITUACAO", "F"}});
+    using Linhas = std::vector<std::vector<std::string>>;
+    auto escolhe = [this](const Linhas& Esperadas, int Linha, const std::string& Caso) {
+        driver.OnModal("F_PesquisaGlobal2", [=](platform::ui::Form&) {
+            TF_PesquisaGlobal2& p = *F_PesquisaGlobal2;
+            EXPECT_EQ(p.DBGrid1->CellTexts(), Esperadas) << Caso;
+            EXPECT_EQ(p.ComboBox1->ItemIndex(), 0) << Caso;
+            EXPECT_EQ(p.ComboBox2->Text(), "=") << Caso;
+            if (Linha == 0) {
+                p.B_Cancela->click();
+                return;
+            }
+            p.DBGrid1->select_row(Linha);
+            p.B_OK->click();
+        });
+    };
+    // A form opened on no order, as the clerk opens it.
+    f.reset(new TF_ExportacaoProdutosExpedidos(nullptr));
+    driver.OnModal("F_ExportacaoProdutosExpedidos", [&](platform::ui::Form&) {
+        escolhe({{"500", "", "", "Açougue Ltda"}, {"501", "", "", "Açougue Ltda"}}, 0, "origem, uso livre");
+        f->nedtPedOrigem->key_down(platform::ui::VK_F3);
+        f->executandoDevolucao = true;
+        escolhe({{"500", "", "", "Açougue Ltda"}, {"501", "", "", "Açougue Ltda"}, {"502", "9502", "", "Açougue Ltda"}}, 1,
+                "origem, devolução");
+        f->nedtPedOrigem->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f->lblClienteOrigem->Caption, "Açougue Ltda");
+        escolhe({{"500", "", "Açougue Ltda"}, {"501", "", "Açougue Ltda"}}, 2, "destino");
+        f->btnPesquisaPedidoDestino->click();
+        EXPECT_EQ(f->link_PedidoDestino, kLocal);
+
+        escolhe({{"71", "Picanha"}, {"73", "Cupim"}}, 2, "itens da origem");
+        f->Edt_ItemOrigem->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f->Edt_ItemOrigem->Text(), "73");
+        EXPECT_EQ(f->lblItemOrigem->Caption, "Cupim");
+        EXPECT_EQ(f->nSeqItemPedidoOrigem, 2);
+        EXPECT_EQ(f->Q_Origem.Active() ? f->Q_Origem.FieldByName("NUMERO_CAIXA").AsString() : "", "CX4");
+        EXPECT_EQ(f->Q_Origem.RecordCount(), 1);
+        escolhe({{"71", "Picanha"}}, 1, "itens do destino");
+        f->Edt_ItemDestino->key_down(platform::ui::VK_F3);
+        EXPECT_EQ(f->nSeqItemPedidoDestino, 3);
+        f->Close();
+    });
+    f->ShowModal();
+
+    // During an invoice cancellation the orders are fixed: their searches stay shut.
+    f->executandoCancelamentoNFe = true;
+    f->FormShow(nullptr);
+    EXPECT_FALSE(f->btnPesquisaPedidoOrigem->Enabled);
+    EXPECT_FALSE(f->btnPesquisaPedidoDestino->Enabled);
+    EXPECT_TRUE(f->btnPesquisaItemOrigem->Enabled);
+}
+
+
+// "All items" of the origin refuses a first item that is composite (its own flag, or its material
+// heading a product group) and any item with a similar product; a later composite item does not.
+TEST_F(ExportacaoTest, AllItemsOfAnOriginWithCompositeOrSimilarProductsAreRefused)
+{
+    const std::string composto = "O Pedido Origem possui itens com produto composto! É necessário transferir item a item!";
+    const std::string similar = "O Pedido Origem possui itens com produto similar! É necessário transferir item a item!";
+    struct Caso {
+        const char* caso;
+        std::vector<std::string> preparo;
+        std::string mensagem;
+    };
+    const Caso casos[] = {
+        {"primeiro item composto", {"UPDATE TALVO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 71"},
+         composto},
+        {"composição virtual do material",
+         {"UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 710 WHERE SEQUENCIAL_PRODUTO = 71",
+          "INSERT INTO TALVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+          "VALUES (79, 79, 'Traseiro', 710)",
+          "INSERT INTO TALVO_VEN.GRUPO_PRODUTO (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (79, 80)"},
+         composto},
+        {"produto similar", {"INSERT INTO TALVO_VEN.GRUPO_PRODUTO (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (80, 73)"},
+         similar},
+        {"composto só no segundo item",
+         {"UPDATE TALVO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 73"}, ""},
+    };
+    for (const Caso& c : casos) {
+        db->Execute("DELETE FROM TALVO_VEN.GRUPO_PRODUTO");
+        db->Execute("DELETE FROM TALVO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 79");
+        db->Execute("UPDATE TALVO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = NULL, CODIGO_MATERIAL = NULL");
+        for (const std::string& sql : c.preparo) db->Execute(sql);
+        f->Edt_ItemOrigem->SetText("0");
+        if (c.mensagem.empty()) {
+            f->Edt_ItemOrigemExit();
+            EXPECT_EQ(f->lblItemOrigem->Caption, "<Todos>") << c.caso;
+            continue;
+        }
+        driver.ExpectMessage(MsgDlgType::Error, c.mensagem);
+        EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort) << c.caso;
+        EXPECT_EQ(f->lblItemOrigem->Caption, "") << c.caso;
+    }
+}
+
+
+// An origin order found only on the master site is checked with the master's products and
+// groups: the virtual composition is asked of the master, where the material heads a group.
+TEST_F(ExportacaoTest, OriginOnTheMasterSiteIsCheckedWithTheMastersCompositions)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / ("exportacao_master_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[dblink]\nMASTER="
+                                       << (pasta / "master.db").string() << "\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
+    db->StartTransaction();
+    for (const char* sql :
+         {"INSERT INTO TALVO_FIN.CLIENTE@MASTER (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (22, 'Frigorífico Matriz')",
+          "INSERT INTO TALVO_VEN.PEDIDO@MASTER (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+          "VALUES (600, 1, 22, 'A')",
+          "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+          "VALUES (71, 71, 'Picanha', 710)",
+          "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+          "VALUES (79, 79, 'Traseiro', 710)",
+          "INSERT INTO TALVO_VEN.GRUPO_PRODUTO@MASTER (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (79, 80)",
+          "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO) VALUES (600, 60, 71, 71)"})
+        db->Execute(sql);
+    db->Commit();
+    // Locally the same product is plain.
+    db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 710 WHERE SEQUENCIAL_PRODUTO = 71");
+
+    f->nedtPedOrigem->SetValue(600);
+    f->nedtPedOrigemExit();
+    EXPECT_EQ(f->link_PedidoOrigem, kRemoto);
+    EXPECT_EQ(f->lblClienteOrigem->Caption, "Frigorífico Matriz");
+    f->Edt_ItemOrigem->SetText("0");
+    driver.ExpectMessage(MsgDlgType::Error,
+                         "O Pedido Origem possui itens com produto composto! É necessário transferir item a item!");
+    EXPECT_THROW(f->Edt_ItemOrigemExit(), platform::db::EAbort);
+
+    // Without the master's group the same order lists its boxes.
+    db->Execute("DELETE FROM TALVO_VEN.GRUPO_PRODUTO@MASTER");
+    f->Edt_ItemOrigemExit();
+    EXPECT_EQ(f->lblItemOrigem->Caption, "<Todos>");
+    f.reset();
+    std::filesystem::remove_all(pasta);
 }
 
 }
