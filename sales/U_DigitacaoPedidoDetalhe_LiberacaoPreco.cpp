@@ -23,7 +23,8 @@ Variant LiberacaoExistente(Dataset& Pedido, Dataset& Item)
                         "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA",
                         "   AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
                         "   AND DATA_VENCIMENTO = :DATA_EMISSAO",
-                        "   AND PESO_MINIMO_LIBERACAO = :QUANTIDADE_PREVISTA",
+                        // An order without an expected quantity finds the release saved with none.
+                        "   AND NVL(PESO_MINIMO_LIBERACAO, 0) = NVL(:QUANTIDADE_PREVISTA, 0)",
                         "   AND (SEQUENCIAL_ITEM_PEDIDO IS NULL OR SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO)",
                         " ORDER BY SEQUENCIAL_ITEM_PEDIDO"});
     for (const char* campo : {"CODIGO_CLIENTE", "CODIGO_REPRESENTANTE", "SEQUENCIAL_TABELA_PRECO", "CODIGO_EMPRESA",

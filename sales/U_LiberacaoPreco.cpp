@@ -23,7 +23,9 @@ namespace {
 constexpr const char* kSemPermissao = "Usuário não tem permissão para liberação de preço.";
 constexpr const char* kSemPermissaoValor = "Usuário não tem permissão de liberação de preço de ";
 
-double Numero(const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); }
+bool Vazio(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
+
+double Numero(const Variant& v) { return Vazio(v) ? 0.0 : v.AsFloat(); }
 
 ResultadoFaixa ForaOuRecusada(bool PermiteForaFaixa, std::string Mensagem)
 {
@@ -94,7 +96,7 @@ double CalculaPrecoTabela(const LinhaPrecoTabela& Linha, double Quantidade)
             Numero(Linha.PERMITE_DESCONTO) == 1 ? preco - preco * Numero(Linha.DESCONTO) / 100 : preco;
         preco = descontado + Numero(Linha.VLR_DESCONTO_FAIXA[5]);
         for (int n = 0; n < 5; ++n)
-            if (Linha.FAIXA[n + 1].IsNull() || Quantidade <= Numero(Linha.FAIXA[n])) {
+            if (Vazio(Linha.FAIXA[n + 1]) || Quantidade <= Numero(Linha.FAIXA[n])) {
                 preco = descontado + Numero(Linha.VLR_DESCONTO_FAIXA[n]);
                 break;
             }
@@ -392,7 +394,7 @@ void TF_LiberacaoPreco::MainTableAfterInsert(Dataset& D)
     for (const char* campo : {"ALTERA_COMISSAO", "ALTERA_PRECO_CUSTO", "VENDA_LIBERADA", "REDE"})
         D.FieldByName(campo).SetAsInteger(0);
     D.FieldByName("USUARIO").SetValue(Variant(U_TALVO::UsuarioAtual()));
-    if (U_TALVO::LeConfiguracao("CALCULO_FATURAMENTO").AsString() == "METODO_C")
+    if (platform::text::VarToStr(U_TALVO::LeConfiguracao("CALCULO_FATURAMENTO")) == "METODO_C")
         CopiaUltimaLiberacao(D);
 }
 

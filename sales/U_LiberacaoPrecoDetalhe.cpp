@@ -500,7 +500,8 @@ void TF_LiberacaoPrecoDetalhe::DBEdit9Exit(Component* Sender) { DBDateEdit1Exit(
 
 void TF_LiberacaoPrecoDetalhe::DBEdit4Exit(Component*)
 {
-    if (!U_LiberacaoPreco::ExigeVerificacaoFaixas(Linha().FieldByName("PRECO_ANTERIOR").AsFloat(),
+    if (Linha().FieldByName("PRECO_LIBERADO").IsNull() ||
+        !U_LiberacaoPreco::ExigeVerificacaoFaixas(Linha().FieldByName("PRECO_ANTERIOR").AsFloat(),
                                                   Linha().FieldByName("PRECO_LIBERADO").AsFloat()))
         return;
     const U_LiberacaoPreco::ResultadoFaixa resultado = Lista->VerificaFaixasRegistro();
