@@ -540,3 +540,12 @@ void TF_LiberacaoPreco::ValidaCondicao(Dataset& D)
                mbOK);
     platform::db::Abort();
 }
+
+#define TALVO_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The list of releases on its own, as the host's window opens it.
+TALVO_EXPORT void LiberacaoPreco()
+{
+    const Owned<TF_LiberacaoPreco> lista(Create<TF_LiberacaoPreco>(nullptr));
+    lista->ShowModal();
+}

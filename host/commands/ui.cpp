@@ -125,6 +125,8 @@ public:
             {"B_TitulosPagar", "Títulos a Pagar", chama("TitulosPagar")},
             // The bank instructions of receivable titles, standalone (the return wizard opens them in return mode).
             {"B_InstrucoesTitulos", "Instruções", chama("InstrucoesTitulos")},
+            // The price releases of a company, which no window of the library shows.
+            {"B_LiberacaoPreco", "Liberação de Preço", chama("LiberacaoPreco")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {
