@@ -298,11 +298,14 @@ void TF_LiberacaoPreco::FormCreate(Component* Sender)
     AbreParametros(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant());
 }
 
+// The base opens the list: the connection's company is put in the box first.
 void TF_LiberacaoPreco::FormShow(Component* Sender)
 {
-    TF_EntryGrid5::FormShow(Sender);
     Q_Empresa.Locate("CODIGO_EMPRESA", U_TALVO::EmpresaAtual());
-    DBLookupComboBox1->SetKeyValue(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant());
+    DBLookupComboBox1->SetKeyValue(EmpresaSelecionada());
+    MainTable.Close();
+    MainTable.ParamByName("CODIGO_EMPRESA").SetValue(EmpresaSelecionada());
+    TF_EntryGrid5::FormShow(Sender);
     B_Localiza->Click();
 }
 
