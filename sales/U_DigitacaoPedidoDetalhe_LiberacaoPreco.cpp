@@ -77,7 +77,7 @@ void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick()
         return;
     }
     TF_LiberacaoPreco& lista = *F_LiberacaoPreco;
-    std::vector<TLiberacaoTelaPedido>& tela = F_LiberacaoPrecoDetalhe->vLiberacaoTelaPedido;
+    std::vector<TLiberacaoTelaPedido>& tela = lista.Detalhe->vLiberacaoTelaPedido;
     struct Encerra {
         TF_DigitacaoPedidoDetalhe& detalhe;
         std::vector<TLiberacaoTelaPedido>& tela;

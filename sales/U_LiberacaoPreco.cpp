@@ -292,8 +292,8 @@ TF_LiberacaoPreco::~TF_LiberacaoPreco()
 void TF_LiberacaoPreco::FormCreate(Component* Sender)
 {
     TF_EntryGrid5::FormCreate(Sender);
-    F_LiberacaoPrecoDetalhe = Create<TF_LiberacaoPrecoDetalhe>(this);
-    F_LiberacaoPrecoDetalhe->LigaDados(*this);
+    Detalhe = F_LiberacaoPrecoDetalhe = Create<TF_LiberacaoPrecoDetalhe>(this);
+    Detalhe->LigaDados(*this);
     Q_Empresa.Open();
     AbreParametros(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsVariant());
 }
@@ -312,10 +312,10 @@ void TF_LiberacaoPreco::FormShow(Component* Sender)
 void TF_LiberacaoPreco::FormDestroy(Component* Sender)
 {
     TF_EntryGrid5::FormDestroy(Sender);
-    if (F_LiberacaoPrecoDetalhe && F_LiberacaoPrecoDetalhe->Owner() == this) {
-        F_LiberacaoPrecoDetalhe->Free();
+    if (F_LiberacaoPrecoDetalhe == Detalhe)
         F_LiberacaoPrecoDetalhe = nullptr;
-    }
+    Detalhe->Free();
+    Detalhe = nullptr;
 }
 
 void TF_LiberacaoPreco::AbreParametros(const Variant& Empresa)
@@ -361,12 +361,12 @@ bool TF_LiberacaoPreco::PermiteForaFaixa()
 void TF_LiberacaoPreco::B_NovoClick(Component* Sender)
 {
     if (Sender == B_Novo) {
-        F_LiberacaoPrecoDetalhe->NovoRegistro(MainTable);
+        Detalhe->NovoRegistro(MainTable);
     } else if (Sender == B_Altera || Sender == DBGrid1) {
-        F_LiberacaoPrecoDetalhe->AlteraRegistro(MainTable);
+        Detalhe->AlteraRegistro(MainTable);
     } else if (Sender == B_Exclui && B_Exclui->Enabled) {
         int resposta = mrNone;
-        F_LiberacaoPrecoDetalhe->ExcluiRegistro(MainTable, true, resposta);
+        Detalhe->ExcluiRegistro(MainTable, true, resposta);
     }
 }
 
@@ -426,9 +426,9 @@ void TF_LiberacaoPreco::MainTableBeforePost(Dataset& D)
     ValidaEntidade(D, "CODIGO_ENTIDADE_REPRESENTANTE",
                    "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
     ValidaObrigatorio(D, "SEQUENCIAL_PRODUTO", "Não foi informado o produto. Por favor, verifique!",
-                      F_LiberacaoPrecoDetalhe ? F_LiberacaoPrecoDetalhe->DBEdit2 : nullptr);
+                      Detalhe ? Detalhe->DBEdit2 : nullptr);
     ValidaObrigatorio(D, "PRECO_LIBERADO", "Não foi informado o Preço Liberado. Por favor, verifique!",
-                      F_LiberacaoPrecoDetalhe ? F_LiberacaoPrecoDetalhe->DBEdit4 : nullptr);
+                      Detalhe ? Detalhe->DBEdit4 : nullptr);
     // The previous price is read before the bands are checked against it.
     ValidaTabela(D);
     AtualizaPrecoAnterior(D);

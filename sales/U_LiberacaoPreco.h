@@ -116,6 +116,8 @@ public:
 
     platform::ui::Panel* Panel1;
     platform::ui::DBLookupComboBox* DBLookupComboBox1;
+    // This list's record form, also in F_LiberacaoPrecoDetalhe while the list is the last made.
+    TF_LiberacaoPrecoDetalhe* Detalhe = nullptr;
     platform::ui::DBGrid* DBGrid1;
 
     void FormCreate(platform::ui::Component* Sender) override;

@@ -1,5 +1,6 @@
 #include "tests/sales/PedidoFixture.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_LiberacaoPrecoDetalhe.h"
@@ -455,4 +456,48 @@ TEST_F(LiberacaoPrecoPedidoTest, AnOrderWithQuantityLeftToTypeOrWithoutItemsOpen
     db->Execute("DELETE FROM TALVO_VEN.ITEM_PEDIDO");
     Abre([](TF_DigitacaoPedidoDetalhe& d) { d.btnLiberarPrecoVenda->Click(); });
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.LIBERACAO_PRECO").AsInteger(), 0);
+}
+
+TEST_F(LiberacaoPrecoTest, F3InTheProductEditSearchesByDescriptionFromTheStartAndFillsTheProduct)
+{
+    ListaLiberacao();
+    NovaLiberacao([this](TF_LiberacaoPrecoDetalhe& f) {
+        Digita(f.DBEdit3, "11");
+        Digita(f.DBEdit1, "21");
+        Digita(f.DBEdit5, "31");
+        f.DBEdit2->focus();
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            EXPECT_EQ(F_PesquisaGlobal5->ComboBox1->Text(), "Descrição");
+            EXPECT_EQ(F_PesquisaGlobal5->ComboBox2->Text(), "Iniciado");
+            EXPECT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1) << "the products of the table";
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        f.DBEdit2->key_down(VK_F3);
+        EXPECT_EQ(f.MainTable->FieldByName("DESCRICAO_PRODUTO").AsString(), "Picanha");
+        EXPECT_EQ(f.DBText4->Caption, "100,0000") << "the product's exit ran";
+        f.MainTable->Cancel();
+    });
+}
+
+TEST_F(LiberacaoPrecoTest, TheShownListListsItsCompanysReleasesAndOnlyShowsOneTiedToAnOrderItem)
+{
+    db.Insert("TALVO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial"}});
+    for (int empresa : {1, 2})
+        db.Insert("TALVO_VEN.LIBERACAO_PRECO",
+                  {{"ID_LIBERACAO_PRECO", empresa}, {"CODIGO_EMPRESA", empresa}, {"CODIGO_CLIENTE", 21},
+                   {"CODIGO_REPRESENTANTE", 11}, {"SEQUENCIAL_TABELA_PRECO", 31}, {"SEQUENCIAL_PRODUTO", 71},
+                   {"PRECO_ANTERIOR", 100}, {"PRECO_LIBERADO", 97}, {"DATA_VENCIMENTO", Variant(Hoje())},
+                   {"SEQUENCIAL_ITEM_PEDIDO", 11}, {"COMISSAO", 0}, {"PRECO_CUSTO_LIBERADO", 0}});
+    liberacao.reset(Create<TF_LiberacaoPreco>(nullptr));
+    liberacao->Show();
+    ASSERT_EQ(liberacao->MainTable.RecordCount(), 1);
+    EXPECT_EQ(liberacao->MainTable.FieldByName("CODIGO_EMPRESA").AsInteger(), 1) << "the connection's company";
+    EXPECT_EQ(liberacao->DBLookupComboBox1->Text(), "( 01) Frigorífico");
+    driver.OnModal("F_LiberacaoPrecoDetalhe", [](Form& form) {
+        auto& f = static_cast<TF_LiberacaoPrecoDetalhe&>(form);
+        for (Panel* p : {f.Panel1, f.Panel2, f.Panel3})
+            EXPECT_FALSE(p->Enabled) << p->Name();
+        form.Close();
+    });
+    liberacao->B_Altera->Click();
 }
