@@ -8,6 +8,8 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/U_LiberacaoPrecoDetalhe.h"
 
+#include <cstdint>
+
 using namespace platform::ui;
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -20,6 +22,9 @@ namespace U_LiberacaoPreco {
 
 namespace {
 
+constexpr const char* kSqlPermissao =
+    "SELECT NVL(PERMITE_PREC_FORA_FX_LIBERACAO, 0) PERMITE_PREC_FORA_FX_LIBERACAO FROM TALVO_RH.FUNCIONARIO "
+    "WHERE USERNAME = TRIM(USER)";
 constexpr const char* kSemPermissao = "Usuário não tem permissão para liberação de preço.";
 constexpr const char* kSemPermissaoValor = "Usuário não tem permissão de liberação de preço de ";
 
@@ -186,6 +191,16 @@ std::vector<FaixaLiberacao> FaixasUsuario()
     return faixas;
 }
 
+std::string CodigoSQL(const Variant& Valor)
+{
+    return platform::text::IntToStr(Vazio(Valor) ? 0 : static_cast<std::int64_t>(Valor.AsFloat()));
+}
+
+bool PermissaoForaFaixa()
+{
+    return Numero(U_TALVO::PrimeiroValor({kSqlPermissao})) != 0;
+}
+
 double ValorTabelaAcordo(double Acrescido, double DescontoFixo, double Anterior)
 {
     if (Acrescido != 1)
@@ -249,8 +264,7 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(Component* AOwner, std::string AName) : TF_
                                    "       UTILIZA_FRETE_PEDIDO, DIAS_MAXIMO_ENTREGA, TABELA_PRECO_DESCENTRALIZADA,",
                                    "       FILTRO_DIGITACAO_PEDIDO",
                                    "  FROM TALVO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
-    Q_PermissaoUsuario.SQL().SetStrings({"SELECT NVL(PERMITE_PREC_FORA_FX_LIBERACAO, 0) PERMITE_PREC_FORA_FX_LIBERACAO",
-                                         "  FROM TALVO_RH.FUNCIONARIO WHERE USERNAME = TRIM(USER)"});
+    Q_PermissaoUsuario.SQL().SetStrings({U_LiberacaoPreco::kSqlPermissao});
 
     Panel1 = new Panel(this, "Panel1", this);
     Panel1->Align = AlignMode::Top;

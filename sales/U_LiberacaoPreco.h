@@ -97,6 +97,12 @@ bool CondicaoValida(const Variant& Cliente, const Variant& Tabela, const Variant
 // The connected user's release bands, ascending by minimum.
 std::vector<FaixaLiberacao> FaixasUsuario();
 
+// A row's key as the integer text a search's SQL carries; 0 when empty.
+std::string CodigoSQL(const Variant& Valor);
+
+// The connected user's permission to release outside his bands, read now.
+bool PermissaoForaFaixa();
+
 // "Valor Tabela" of an agreement: the previous price less the fixed discount when it is added.
 double ValorTabelaAcordo(double Acrescido, double DescontoFixo, double Anterior);
 

@@ -7,8 +7,6 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 
-#include <cstdint>
-
 using namespace platform::ui;
 using platform::db::Dataset;
 using platform::db::DatasetState;
@@ -25,11 +23,7 @@ void Posiciona(Control* c, int l, int t, int w, int h)
     c->Height = h;
 }
 
-// A row's key as the integer text a search's SQL carries; 0 when empty.
-std::string Codigo(const Variant& v)
-{
-    return platform::text::IntToStr(v.IsNull() ? 0 : static_cast<std::int64_t>(v.AsFloat()));
-}
+using U_LiberacaoPreco::CodigoSQL;
 
 double Numero(const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); }
 
@@ -538,7 +532,7 @@ void TF_LiberacaoPrecoDetalhe::SpeedButton8Click(Component*)
                "C.CGC \"CNPJ\" FROM TALVO_FIN.CLIENTE_REPRESENTANTE CR "
                "JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CR.CODIGO_CLIENTE "
                "JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE WHERE CR.CODIGO_REPRESENTANTE = " +
-                   Codigo(Linha().FieldByName("CODIGO_REPRESENTANTE").AsVariant()) + " ORDER BY E.FANTASIA",
+                   CodigoSQL(Linha().FieldByName("CODIGO_REPRESENTANTE").AsVariant()) + " ORDER BY E.FANTASIA",
                1, 2, 3, "CODIGO_ENTIDADE_CLIENTE", &TF_LiberacaoPrecoDetalhe::DBEdit1Exit});
 }
 
@@ -547,9 +541,9 @@ void TF_LiberacaoPrecoDetalhe::SpeedButton3Click(Component*)
     std::string sql = "SELECT T.NUMERO_TABELA \"Número Tabela\", T.DESCRICAO \"Descrição\" FROM TALVO_VEN.TABELA_PRECO T "
                       "JOIN TALVO_VEN.TABELA_PRECO_REPRESENTANTE TR ON TR.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO "
                       "WHERE TR.CODIGO_REPRESENTANTE = " +
-                      Codigo(Linha().FieldByName("CODIGO_REPRESENTANTE").AsVariant()) + " AND NVL(T.CANCELADO, 0) = 0";
+                      CodigoSQL(Linha().FieldByName("CODIGO_REPRESENTANTE").AsVariant()) + " AND NVL(T.CANCELADO, 0) = 0";
     if (Lista->TabelaPrecoDescentralizada())
-        sql += " AND T.CODIGO_EMPRESA = " + Codigo(Lista->EmpresaSelecionada());
+        sql += " AND T.CODIGO_EMPRESA = " + CodigoSQL(Lista->EmpresaSelecionada());
     Pesquisar({DBEdit5, sql, 1, 1, 3, "NUMERO_TABELA", &TF_LiberacaoPrecoDetalhe::DBEdit5Exit});
 }
 
@@ -558,8 +552,8 @@ void TF_LiberacaoPrecoDetalhe::SpeedButton4Click(Component*)
     std::string sql = "SELECT DISTINCT X.DESCRICAO \"Descrição\", X.CODIGO_CONDICAO_PAGAMENTO \"Código\" FROM (";
     for (const std::string& linha : U_LiberacaoPreco::SqlCondicoesCliente())
         sql += linha + " ";
-    sql = U_TALVO::SubstituiTexto(sql, ":CLIENTE", Codigo(Linha().FieldByName("CODIGO_CLIENTE").AsVariant()));
-    sql = U_TALVO::SubstituiTexto(sql, ":TABELA", Codigo(Linha().FieldByName("SEQUENCIAL_TABELA_PRECO").AsVariant()));
+    sql = U_TALVO::SubstituiTexto(sql, ":CLIENTE", CodigoSQL(Linha().FieldByName("CODIGO_CLIENTE").AsVariant()));
+    sql = U_TALVO::SubstituiTexto(sql, ":TABELA", CodigoSQL(Linha().FieldByName("SEQUENCIAL_TABELA_PRECO").AsVariant()));
     Pesquisar({DBEdit6, sql + ") X", 2, 1, 3, "CODIGO_CONDICAO_PAGAMENTO", &TF_LiberacaoPrecoDetalhe::DBEdit6Exit});
 }
 
@@ -569,7 +563,7 @@ void TF_LiberacaoPrecoDetalhe::SpeedButton1Click(Component*)
                "SELECT DISTINCT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\" FROM TALVO_VEN.PRODUTO P "
                "JOIN TALVO_VEN.ITEM_PRECO I ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO "
                "WHERE I.SEQUENCIAL_TABELA_PRECO = " +
-                   Codigo(Linha().FieldByName("SEQUENCIAL_TABELA_PRECO").AsVariant()),
+                   CodigoSQL(Linha().FieldByName("SEQUENCIAL_TABELA_PRECO").AsVariant()),
                1, 2, 1, "CODIGO_PRODUTO", &TF_LiberacaoPrecoDetalhe::DBEdit2Exit});
 }
 
