@@ -7,6 +7,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "sales/U_LiberacaoPrecoDetalhe.h"
+#include "sales/U_LiberacaoPrecoProduto.h"
 
 #include <cstdint>
 
@@ -282,6 +283,17 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(Component* AOwner, std::string AName) : TF_
     DBLookupComboBox1->Width = 360;
     DBLookupComboBox1->OnChange = [this](Component* s) { DBLookupComboBox1CloseUp(s); };
 
+    Panel2 = new Panel(this, "Panel2", this);
+    Panel2->Align = AlignMode::Bottom;
+    Panel2->Height = 34;
+    SpeedButton1 = new SpeedButton(this, "SpeedButton1", Panel2);
+    SpeedButton1->Caption = "Planilha de Liberação";
+    SpeedButton1->Left = 8;
+    SpeedButton1->Top = 5;
+    SpeedButton1->Width = 160;
+    SpeedButton1->Height = 24;
+    SpeedButton1->OnClick = [this](Component* s) { SpeedButton1Click(s); };
+
     DBGrid1 = new DBGrid(this, "DBGrid1", this);
     DBGrid1->Align = AlignMode::Client;
     DBGrid1->SetDataSource(&DS_MainTable);
@@ -401,6 +413,17 @@ void TF_LiberacaoPreco::MainTableAfterOpen(Dataset& D)
                                      {"DESCRICAO_TABELA", "Tabela Preço"}, {"DESCRICAO_CONDICAO", "Condição Pagamento"}};
     for (const Rotulo& r : rotulos)
         D.FieldByName(r.campo).SetDisplayLabel(r.texto);
+}
+
+void TF_LiberacaoPreco::SpeedButton1Click(Component*)
+{
+    {
+        const Owned<TF_LiberacaoPrecoProduto> planilha(F_LiberacaoPrecoProduto = Create<TF_LiberacaoPrecoProduto>(this));
+        planilha->ShowModal();
+        F_LiberacaoPrecoProduto = nullptr;
+    }
+    MainTable.Close();
+    MainTable.Open();
 }
 
 void TF_LiberacaoPreco::MainTableAfterInsert(Dataset& D)

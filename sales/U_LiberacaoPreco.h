@@ -125,6 +125,8 @@ public:
     // This list's record form, also in F_LiberacaoPrecoDetalhe while the list is the last made.
     TF_LiberacaoPrecoDetalhe* Detalhe = nullptr;
     platform::ui::DBGrid* DBGrid1;
+    platform::ui::Panel* Panel2;
+    platform::ui::SpeedButton* SpeedButton1;
 
     void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
@@ -135,6 +137,7 @@ public:
     void MainTableAfterInsert(platform::db::Dataset& DataSet);
     void MainTableBeforePost(platform::db::Dataset& DataSet);
     void MainTableAfterOpen(platform::db::Dataset& DataSet);
+    void SpeedButton1Click(platform::ui::Component* Sender);
 
     // The company in the box.
     Variant EmpresaSelecionada() const;
