@@ -175,21 +175,31 @@ bool CondicaoValida(const Variant& Cliente, const Variant& Tabela, const Variant
     return !U_TALVO::PrimeiroValor(sql, {{"TABELA", Tabela}, {"CLIENTE", Cliente}, {"CONDICAO", Condicao}}).IsNull();
 }
 
-std::vector<FaixaLiberacao> FaixasUsuario()
+std::vector<FaixaLiberacao> FaixasUsuario(bool PorTipo)
 {
     platform::db::Query q("Q_FaixasUsuario", "Data_Base");
-    q.SQL().SetStrings({"SELECT F.PERCENTUAL_MINIMO, F.PERCENTUAL_MAXIMO, F.TIPO_FAIXA",
-                        "  FROM TALVO_VEN.FAIXA_LIBERACAO_PRECO F",
-                        "  JOIN TALVO_VEN.FAIXA_LIBERACAO_PRECO_USER U",
-                        "    ON U.ID_FAIXA_LIBERACAO_PRECO = F.ID_FAIXA_LIBERACAO_PRECO",
-                        " WHERE TRIM(U.USUARIO) = TRIM(USER)",
-                        " ORDER BY F.PERCENTUAL_MINIMO"});
+    if (PorTipo)
+        q.SQL().SetStrings({"SELECT /*PRG #6575*/ MIN(F.PERCENTUAL_MINIMO) PERCENTUAL_MINIMO,",
+                            "       MAX(F.PERCENTUAL_MAXIMO) PERCENTUAL_MAXIMO, F.TIPO_FAIXA"});
+    else
+        q.SQL().SetStrings({"SELECT F.PERCENTUAL_MINIMO, F.PERCENTUAL_MAXIMO, F.TIPO_FAIXA"});
+    q.SQL().Add("  FROM TALVO_VEN.FAIXA_LIBERACAO_PRECO F");
+    q.SQL().Add("  JOIN TALVO_VEN.FAIXA_LIBERACAO_PRECO_USER U ON U.ID_FAIXA_LIBERACAO_PRECO = F.ID_FAIXA_LIBERACAO_PRECO");
+    q.SQL().Add(" WHERE TRIM(U.USUARIO) = TRIM(USER)");
+    q.SQL().Add(PorTipo ? " GROUP BY F.TIPO_FAIXA ORDER BY 1" : " ORDER BY F.PERCENTUAL_MINIMO");
     q.Open();
     std::vector<FaixaLiberacao> faixas;
     for (q.First(); !q.Eof(); q.Next())
         faixas.push_back({q.FieldByName("PERCENTUAL_MINIMO").AsFloat(), q.FieldByName("PERCENTUAL_MAXIMO").AsFloat(),
                           q.FieldByName("TIPO_FAIXA").AsString()});
     return faixas;
+}
+
+std::vector<std::string> SqlEmpresas()
+{
+    return {"SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL",
+            "  FROM TALVO_FIS.EMPRESA",
+            " WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"};
 }
 
 std::string CodigoSQL(const Variant& Valor)
@@ -257,10 +267,8 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(Component* AOwner, std::string AName) : TF_
     MainTable.BeforePost = [this](Dataset& d) { MainTableBeforePost(d); };
     MainTable.AfterOpen = [this](Dataset& d) { MainTableAfterOpen(d); };
 
-    Q_Empresa.SQL().SetStrings({"SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL",
-                                "  FROM TALVO_FIS.EMPRESA",
-                                " WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1",
-                                " ORDER BY 2"});
+    Q_Empresa.SQL().SetStrings(U_LiberacaoPreco::SqlEmpresas());
+    Q_Empresa.SQL().Add(" ORDER BY 2");
     Q_Parametros.SQL().SetStrings({"SELECT UTILIZA_ORDEM_CARREGAMENTO, CONSULTA_SINTEGRA, CONSULTA_SINTEGRA_ZIDOVUVE,",
                                    "       UTILIZA_FRETE_PEDIDO, DIAS_MAXIMO_ENTREGA, TABELA_PRECO_DESCENTRALIZADA,",
                                    "       FILTRO_DIGITACAO_PEDIDO",

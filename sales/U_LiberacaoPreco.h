@@ -94,8 +94,12 @@ std::vector<std::string> SqlCondicoesCliente();
 // Whether the condition is one of the client's situation and fits the table's price type.
 bool CondicaoValida(const Variant& Cliente, const Variant& Tabela, const Variant& Condicao);
 
-// The connected user's release bands, ascending by minimum.
-std::vector<FaixaLiberacao> FaixasUsuario();
+// The connected user's release bands, ascending by minimum; by type, one per type spanning
+// its smallest minimum and largest maximum.
+std::vector<FaixaLiberacao> FaixasUsuario(bool PorTipo = false);
+
+// The companies the user may see, as codes and "(NN) name", unordered.
+std::vector<std::string> SqlEmpresas();
 
 // A row's key as the integer text a search's SQL carries; 0 when empty.
 std::string CodigoSQL(const Variant& Valor);

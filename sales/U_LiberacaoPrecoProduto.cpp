@@ -140,26 +140,6 @@ std::vector<std::string> SqlGravaLiberacao()
     return sql;
 }
 
-// The user's bands, one per type: its smallest minimum and largest maximum, ascending by that minimum.
-std::vector<U_LiberacaoPreco::FaixaLiberacao> FaixasPorTipo()
-{
-    Query q("Q_FaixasTipo", "Data_Base");
-    q.SQL().SetStrings({"SELECT /*PRG #6575*/ MIN(F.PERCENTUAL_MINIMO) PERCENTUAL_MINIMO,",
-                        "       MAX(F.PERCENTUAL_MAXIMO) PERCENTUAL_MAXIMO, F.TIPO_FAIXA",
-                        "  FROM TALVO_VEN.FAIXA_LIBERACAO_PRECO F",
-                        "  JOIN TALVO_VEN.FAIXA_LIBERACAO_PRECO_USER U",
-                        "    ON U.ID_FAIXA_LIBERACAO_PRECO = F.ID_FAIXA_LIBERACAO_PRECO",
-                        " WHERE TRIM(U.USUARIO) = TRIM(USER)",
-                        " GROUP BY F.TIPO_FAIXA",
-                        " ORDER BY 1"});
-    q.Open();
-    std::vector<U_LiberacaoPreco::FaixaLiberacao> faixas;
-    for (q.First(); !q.Eof(); q.Next())
-        faixas.push_back({q.FieldByName("PERCENTUAL_MINIMO").AsFloat(), q.FieldByName("PERCENTUAL_MAXIMO").AsFloat(),
-                          q.FieldByName("TIPO_FAIXA").AsString()});
-    return faixas;
-}
-
 void Aviso(const std::string& Mensagem)
 {
     MessageDlg(Mensagem, MsgDlgType::Warning, mbOK);
@@ -188,11 +168,9 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(Component* AOwner, std::strin
     Caption = "Planilha de Liberação";
     Width = 900;
     Height = 560;
-    QEmpresa.SQL().SetStrings({"SELECT /*PRG #6575*/ CODIGO_EMPRESA,",
-                               "       '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL",
-                               "  FROM TALVO_FIS.EMPRESA WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1",
-                               "UNION ALL SELECT 0, '<Todas>' FROM DUAL",
-                               " ORDER BY 2"});
+    QEmpresa.SQL().SetStrings(U_LiberacaoPreco::SqlEmpresas());
+    QEmpresa.SQL().Add("UNION ALL SELECT 0, '<Todas>' FROM DUAL");
+    QEmpresa.SQL().Add(" ORDER BY 2");
     Q_Parametros.SQL().SetStrings({"SELECT /*PRG #6575*/ LIBERAR_PRECO_ACORDO_QTDE_NEG FROM TALVO_VEN.PARAMETROS",
                                    " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     Q_Entidade.SQL().SetStrings(
@@ -507,7 +485,8 @@ bool TF_LiberacaoPrecoProduto::ForaFaixa()
     if (!(anterior > liberado))
         return false;
     const auto resultado =
-        U_LiberacaoPreco::VerificaFaixas(anterior, liberado, FaixasPorTipo(), U_LiberacaoPreco::PermissaoForaFaixa());
+        U_LiberacaoPreco::VerificaFaixas(anterior, liberado, U_LiberacaoPreco::FaixasUsuario(true),
+                                         U_LiberacaoPreco::PermissaoForaFaixa());
     if (resultado.Situacao == U_LiberacaoPreco::SituacaoFaixa::Recusada)
         Aviso(resultado.Mensagem);
     return resultado.Situacao == U_LiberacaoPreco::SituacaoFaixa::ForaFaixa;

@@ -75,7 +75,7 @@ async function main() {
     const liberacoes = page.locator('.window[data-name="F_LiberacaoPreco"]');
     await liberacoes.waitFor({ timeout: waitMs });
     const linhas = liberacoes.locator('[data-name="DBGrid1"] tbody tr');
-    await until(() => linhas.count(), 3, 'the company\'s releases');
+    await until(() => linhas.count(), 4, 'the company\'s releases');
     await until(async () => (await linhas.first().innerText()).includes('96,0000'), true, 'the new release first');
     await page.screenshot({ path: path.join(artefacts, 'liberacao_preco_lista.png') });
     await liberacoes.locator('[data-name="B_Sair"]').click();
