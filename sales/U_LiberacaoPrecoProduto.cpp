@@ -311,6 +311,9 @@ void TF_LiberacaoPrecoProduto::CriaGrade()
     }
     DTVProduto->CreateColumn("DTVProdutoCOMISSAO", "COMISSAO", "Comissão", 80)->Properties.Alignment = TextAlign::Right;
     DTVProduto->OnCellClick = [this](CxGridDBTableView&, CxGridDBColumn&) { DTVProdutoFocusedItemChanged(); };
+    DTVProduto->OnEditKeyDown = [this](CxGridDBTableView&, CxGridDBColumn& Coluna, CellEditor&, int& Key, ShiftState) {
+        DTVProdutoEditKeyDown(Coluna, Key);
+    };
     DTVProduto->OnDblClick = [this](Component* s) { SpeedButton8Click(s); };
 }
 
@@ -469,6 +472,16 @@ void TF_LiberacaoPrecoProduto::Q_ProdutosAfterInsert()
 void TF_LiberacaoPrecoProduto::Q_ProdutosAfterScroll()
 {
     B_Exclui->Enabled = ChavesEscolhidas() && !Q_Produtos.IsEmpty() && Numero(Q_Produtos.FieldByName("PADRAO").AsVariant()) == 0;
+}
+
+// Tab or Enter in the commission of a new row: the row is written and the next one begun.
+void TF_LiberacaoPrecoProduto::DTVProdutoEditKeyDown(const CxGridDBColumn& Coluna, int& Key)
+{
+    if ((Key != VK_TAB && Key != VK_RETURN) || Coluna.FieldName != "COMISSAO"
+        || Q_Produtos.State() != DatasetState::Insert)
+        return;
+    Key = 0;
+    B_Adiciona->Click();
 }
 
 void TF_LiberacaoPrecoProduto::DTVProdutoFocusedItemChanged()

@@ -101,6 +101,7 @@ public:
     void BuscaPrecoProduto();
     void DTVProdutoPESO_MINIMOPropertiesValidate(const Variant& Valor);
     void DTVProdutoFocusedItemChanged();
+    void DTVProdutoEditKeyDown(const platform::ui::CxGridDBColumn& Coluna, int& Key);
     void B_SairClick(platform::ui::Component* Sender) override;
 
     // The company in the box; Null before its list is read.

@@ -199,8 +199,15 @@ TEST_F(LiberacaoPrecoProdutoTest, TheClientChecksStopOnAClientWithoutAgentAndAnU
     f.DTVProduto->set_cell_text(f.Q_Produtos.RecNo(), 0, "72");
     EXPECT_DOUBLE_EQ(f.Q_Produtos.FieldByName("PRECO_ANTERIOR").AsFloat(), 50);
     f.DTVProduto->set_cell_text(f.Q_Produtos.RecNo(), kPrecoLiberado, "49");
-    f.b_execute->click();
+    // Enter in the new row's commission writes it and begins the next row at its code.
+    f.DTVProduto->click_cell(f.Q_Produtos.RecNo(), kComissao);
+    int enter = VK_RETURN;
+    f.DTVProduto->EditKeyDown(enter, ssNone);
     EXPECT_EQ(Liberacoes(), "1|72|21|50|49|0|-|0|0|0|0;");
+    EXPECT_EQ(f.Q_Produtos.State(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(f.DTVProduto->FocusedColumn()->FieldName, "CODIGO_PRODUTO");
+    f.b_execute->click();
+    EXPECT_EQ(f.Q_Produtos.RecordCount(), 2) << "the empty row is dropped, the written one read back";
 }
 
 TEST_F(LiberacaoPrecoProdutoTest, TheDefaultProductsFormAddsAProductThroughTheSearchAndDeletesOneOnConfirmation)
