@@ -230,3 +230,34 @@ TEST_F(LiberacaoPrecoProdutoTest, TheDefaultProductsFormAddsAProductThroughTheSe
     EXPECT_EQ(db->Execute("SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.LIBERACAO_PRECO_PRODUTO").rows.size(), 1u);
     EXPECT_EQ(db->Execute("SELECT SEQUENCIAL_PRODUTO FROM TALVO_VEN.LIBERACAO_PRECO_PRODUTO").rows[0][0].AsInteger(), 72);
 }
+
+TEST_F(LiberacaoPrecoProdutoTest, ATableByConditionProposesTheClientsConditionAndAUnitTableDropsIt)
+{
+    db.Insert("TALVO_VEN.TABELA_PRECO", {{"CODIGO_TABELA", 32}, {"SEQUENCIAL_TABELA_PRECO", 32}, {"NUMERO_TABELA", 32},
+                                         {"DESCRICAO", "Atacado"}, {"TIPO_PRECO", "CA"}, {"CODIGO_EMPRESA", 1}});
+    db.Insert("TALVO_VEN.TABELA_PRECO_CONDICAO", {{"SEQUENCIAL_TABELA_PRECO", 32}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 41}});
+    db->Execute("UPDATE TALVO_VEN.CONDICAO_PAGAMENTO SET CODIGO_CONDICAO_PAGAMENTO = '28'");
+    TF_LiberacaoPrecoProduto& f = Planilha();
+    f.NumEdit3->focus();
+    f.NumEdit3->set_text("32");
+    f.DateEdit1->focus();
+    EXPECT_EQ(f.NumEdit4->Text(), "28") << "the condition of the client's situation";
+    EXPECT_EQ(f.Label9->Caption, "28 dias");
+    EXPECT_DOUBLE_EQ(f.v_sequencial_condicao_pagamento, 41);
+
+    f.NumEdit4->focus();
+    f.NumEdit4->set_text("99");
+    driver.ExpectMessage(MsgDlgType::Warning, "Condição não informada ou não cadastrada!");
+    f.NumEdit3->focus();
+    EXPECT_DOUBLE_EQ(f.v_sequencial_condicao_pagamento, 0);
+    EXPECT_EQ(f.ActiveControl(), f.NumEdit4) << "the focus goes back to the condition";
+    f.NumEdit4->set_text("");
+    f.NumEdit3->focus();
+
+    f.NumEdit3->set_text("31");
+    f.DateEdit1->focus();
+    EXPECT_FALSE(f.NumEdit4->Enabled);
+    EXPECT_EQ(f.NumEdit4->Text(), "");
+    EXPECT_DOUBLE_EQ(f.v_sequencial_condicao_pagamento, 0) << "a unit table's releases carry no condition";
+}
+
