@@ -451,6 +451,7 @@ void TF_DigitacaoPedidoDetalhe::FormCreate(Component* Sender)
     v_gerado_automatico_ordem_transferencia = false;
     TF_DetailGrid5::FormCreate(Sender);
     promocional_ate = especial_ate = financeiro_ate = 0;
+    CriaLiberacaoPreco();
 }
 
 void TF_DigitacaoPedidoDetalhe::GravaObservacoesAoConfirmar()

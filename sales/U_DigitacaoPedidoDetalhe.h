@@ -281,6 +281,9 @@ public:
     bool validaItemCorte(const platform::text::Variant& Item);
     void btnCortarProdutoPedidoClick();
     void btnListaCortesProdutosClick();
+    // The sale-price release of the current item (U_DigitacaoPedidoDetalhe_LiberacaoPreco.cpp).
+    void CriaLiberacaoPreco();
+    void btnLiberarPrecoVendaClick();
     // The export and remittance pages by the order's category (U_DigitacaoPedidoDetalhe_Abas.cpp).
     void HabilitaAbasCategoria();
     void b_portoClick();

@@ -127,6 +127,8 @@ public:
             {"B_InstrucoesTitulos", "Instruções", chama("InstrucoesTitulos")},
             // The supplier-XML chooser, until the purchase-invoice list's import command opens it.
             {"B_ImportacaoXML", "Importação XML", chama("ImportacaoXML")},
+            // The price releases of a company, which no window of the library shows.
+            {"B_LiberacaoPreco", "Liberação de Preço", chama("LiberacaoPreco")},
         };
         int coluna = 0;
         for (const auto& [name, caption, action] : botoes) {

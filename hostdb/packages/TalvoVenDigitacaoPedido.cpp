@@ -84,10 +84,13 @@ std::vector<std::vector<Variant>> PrecoTabela(Session& s, std::vector<Variant>& 
     const Variant liberado = PrimeiroValor(
         s,
         "SELECT PRECO_LIBERADO FROM TALVO_VEN.LIBERACAO_PRECO "
-        " WHERE SITUACAO = 'A' AND SEQUENCIAL_TABELA_PRECO = :TABELA AND SEQUENCIAL_PRODUTO = :PRODUTO "
+        " WHERE NVL(SITUACAO, 'A') = 'A' AND SEQUENCIAL_TABELA_PRECO = :TABELA AND SEQUENCIAL_PRODUTO = :PRODUTO "
         "   AND CODIGO_CLIENTE = :CLIENTE AND (SEQUENCIAL_ITEM_PEDIDO IS NULL OR SEQUENCIAL_ITEM_PEDIDO = :ITEM) "
+        "   AND (SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL OR SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO) "
+        "   AND (DATA_VENCIMENTO IS NULL OR TRUNC(:DATA) BETWEEN DATA_VENCIMENTO "
+        "                                  AND NVL(DATA_VENCIMENTO_FINAL, DATA_VENCIMENTO)) "
         " ORDER BY SEQUENCIAL_ITEM_PEDIDO, ID_LIBERACAO_PRECO DESC",
-        {{"TABELA", a[0]}, {"PRODUTO", a[1]}, {"CLIENTE", a[3]}, {"ITEM", a[13]}});
+        {{"TABELA", a[0]}, {"PRODUTO", a[1]}, {"CLIENTE", a[3]}, {"ITEM", a[13]}, {"CONDICAO", a[4]}, {"DATA", a[5]}});
     const Variant zero(0.0);
     // A product of the table is sold under it.
     return {{Variant(1), zero, p[0], liberado.IsNull() ? zero : liberado,
@@ -183,7 +186,7 @@ void RegisterTalvoVenDigitacaoPedido(Session& session)
                                " WHERE I.SEQUENCIAL_PEDIDO = :PEDIDO AND I.VALOR_UNITARIO < NVL(P.PRECO_MINIMO, 0) "
                                "   AND NOT EXISTS (SELECT 1 FROM TALVO_VEN.LIBERACAO_PRECO L "
                                "                    WHERE L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO "
-                               "                      AND L.SITUACAO = 'A')",
+                               "                      AND NVL(L.SITUACAO, 'A') = 'A')",
                                {{"PEDIDO", a[0]}, {"TABELA", a[1]}});
                        }});
     // (product, company, date, warehouse): the average weight of one unit shipped, else its net weight.
