@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -290,6 +291,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     CriaPaineisCategoria();
     CriaVencimentos();
     CriaGradeItens();
+    LigaEdicaoGrade();
     pnlGerandoNota = Cria<Panel>(this, "pnlGerandoNota", this, 400, 300, 300, "Aguarde, criando nota!");
     pnlGerandoNota->Visible = false;
     Q_FormatoST.SQL().SetText(
@@ -1047,6 +1049,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     if (categoria <= 0)
         return;
     old_Categoria = categoria;
+    // The learned links are written unchecked: the save checks them.
+    const bool conferia = Confere;
+    Confere = false;
+    const std::unique_ptr<bool, std::function<void(bool*)>> restaura(&Confere, [conferia](bool* c) { *c = conferia; });
     if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
         for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
             if (det->GetLocalName() == "det")

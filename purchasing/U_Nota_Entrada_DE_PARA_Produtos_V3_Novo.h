@@ -11,7 +11,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/xml/XMLDoc.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
 
@@ -21,6 +23,24 @@ inline constexpr const char* kMaterialBloqueado = "Material não existe ou está
 inline constexpr const char* kErroRegraICMS = "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \r";
 inline constexpr const char* kErroRegraIPI = "Ocorreu um erro ao buscar as Regras de Impostos de IPI: \r";
 inline constexpr const char* kErroRegraPISCOFINS = "Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \r";
+inline constexpr const char* kCfopInvalido = "CFOP Inválido, ou não cadastrado!";
+inline constexpr const char* kIcmsInvalido = "ICMS inválido.";
+inline constexpr const char* kIpiInvalido = "IPI inválido.";
+inline constexpr const char* kPisCofinsInvalido = "PIS/Cofins inválido.";
+inline constexpr const char* kUnidadeNaoCadastrada = "Unidade de Medida não cadastrada para este material!";
+inline constexpr const char* kNotaRemessaInvalida = "Nota Remessa inválido ou não localizada.";
+inline constexpr const char* kReducaoNaoPermitida =
+    "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
+
+// The purchase orders of the memo ("year/number" lines) as an SQL list "('2026/1','2026/2')"; lines that are
+// not a year and a number name no order and are left out. Empty when no line names one.
+std::string ListaOrdens(const std::vector<std::string>& Linhas);
+// A write to the current row, put in edit when it browses (a change event may have posted it).
+platform::db::Field& EditaCampo(platform::db::MemTable& Tabela, const char* Campo);
+// Posts the current row unless a change event posted it already.
+void GravaLinha(platform::db::MemTable& Tabela);
+// The entry CFOPs' first digit for a supplier's CFOP: 5, 6, 7 give 1, 2, 3; 0 for any other.
+int DigitoCfopEntrada(const std::string& CfopDe);
 
 // The texts of one tax group of an item, as the document writes them.
 struct ImpostoXML {
@@ -183,6 +203,17 @@ public:
     void exibePaineisCategoria();
     bool usaRegraFinanceiraDevolucao();
 
+    int ordemCompraDireta = 0;
+    std::string SQLRegraCFOPCTE, SQLRegraCFOPNFE;
+
+    // The grid's searches: the chosen value's text, empty when cancelled or for an unknown number.
+    std::string pesquisaColuna(int Pesquisa);
+    std::string abrePesquisa(const std::string& SQL, int CampoPadrao);
+    void defineRegraCFOP();
+    void atribuiProdutos();
+    void verificaOrdemCompraDireta();
+    void b_PesquisaClick(platform::ui::Component* Sender);
+    void rxmDataProdutoValidate(platform::db::Field& Sender);
     void rxmDataProdutoChange(platform::db::Field& Sender);
     void RxMemoryDataFatorConversaoChange(platform::db::Field& Sender);
     void AtualizaFatorConversao(const std::string& Material, const std::string& Unidade);
@@ -194,6 +225,30 @@ private:
     void CriaPaineisCategoria();
     void CriaVencimentos();
     void CriaGradeItens();
+    void LigaEdicaoGrade();
+    void BotaoColuna(const char* Campo, int Pesquisa, bool TeclaF3);
+    void ColunaBotaoClick(const std::string& Campo, int Pesquisa);
+    void GradeTecla(platform::ui::CxGridDBColumn& Coluna, int& Key);
+    std::string SQLPesquisa(int Pesquisa);
+    std::string SQLCFOP(const char* SQLFornecedor);
+    std::string FiltroBoletim(const char* Material) const;
+    void LimpaMaterial();
+    std::string OrdensDoMemo() const;
+    std::string SQLMaterialAtivo() const;
+    void AtribuiMaterial(bool Passe);
+    bool AlmoxarifadoPorOrdem(bool Passe);
+    void MostraDistribuicao();
+    void ValidaCfopPara(platform::db::Field& Sender);
+    void ValidaIcmsPara(platform::db::Field& Sender);
+    void ValidaIpiPara(platform::db::Field& Sender);
+    void ValidaCofinsPara(platform::db::Field& Sender);
+    void ValidaUnidadeMaterial(platform::db::Field& Sender);
+    void ValidaNotaRemessa(platform::db::Field& Sender);
+    void ValidaReducao(platform::ui::CellEditor& Sender, const platform::text::Variant& Valor);
+    void AliquotasEditaveis(const char* Tabela, const char* Codigo, const std::string& Situacao,
+                            std::initializer_list<const char*> Aliquotas);
+    void SituacaoIpiChange(platform::db::Field& Sender);
+    void Recusa(const std::string& Texto, const std::string& Titulo);
     void DefineTabelas();
     void DefineConsultasDePara();
     platform::xml::IXMLNode Raiz() const;
