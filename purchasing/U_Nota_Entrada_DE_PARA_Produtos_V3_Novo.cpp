@@ -287,6 +287,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     Modifica1->Visible = false;
     DefineTabelas();
     DefineConsultasDePara();
+    DefineTituloAdiantamento();
     CriaCabecalho();
     CriaPaineisCategoria();
     CriaVencimentos();
@@ -638,7 +639,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
         t->Open();
     }
     U_TALVO::LimpaClausulaIn(1);
+    AbreTitulosAdiantamento();
     nValotTotalNF = ValorDoXML(ValorTotal, "vNF");
+    OfereceAdiantamento();
     if (nValotTotalNF == 0 || nValotTotalNF > somaTitulosAdiantamento()) {
         if (nfe)
             TitulosNFe();

@@ -29,6 +29,9 @@ inline constexpr const char* kIpiInvalido = "IPI inválido.";
 inline constexpr const char* kPisCofinsInvalido = "PIS/Cofins inválido.";
 inline constexpr const char* kUnidadeNaoCadastrada = "Unidade de Medida não cadastrada para este material!";
 inline constexpr const char* kNotaRemessaInvalida = "Nota Remessa inválido ou não localizada.";
+inline constexpr const char* kPerguntaAdiantamento =
+    "Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja adicionar esse título na Nota "
+    "Entrada?";
 inline constexpr const char* kReducaoNaoPermitida =
     "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
 
@@ -97,6 +100,8 @@ public:
     platform::db::Query& Q_parametros_cte = Own<platform::db::Query>("Q_parametros_cte", "Data_Base");
     platform::db::Query& Q_BuscaParametroImport = Own<platform::db::Query>("Q_BuscaParametroImport", "Data_Base");
     platform::db::Query& Q_Almoxarifado = Own<platform::db::Query>("Q_Almoxarifado", "Data_Base");
+    // The open advance and contract titles of the supplier's group in the company's group.
+    platform::db::Query& Q_Titulo_Adiantamento = Own<platform::db::Query>("Q_Titulo_Adiantamento", "Data_Base");
 
     platform::ui::Panel* Panel_Dados;
     platform::ui::Label* L_Documento;
@@ -251,6 +256,9 @@ private:
     void Recusa(const std::string& Texto, const std::string& Titulo);
     void DefineTabelas();
     void DefineConsultasDePara();
+    void DefineTituloAdiantamento();
+    void AbreTitulosAdiantamento();
+    void OfereceAdiantamento();
     platform::xml::IXMLNode Raiz() const;
     platform::xml::IXMLNode InfDocumento() const;
     void CabecalhoCTe();
