@@ -11,6 +11,7 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
 
 #include <cmath>
@@ -303,7 +304,12 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
         "WHERE p.codigo_empresa = :codigo_empresa");
 }
 
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() { DestroyComponents(); }
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo()
+{
+    if (CriouVisualizador && F_Nota_Entrada_Detalhe_Item_RegrasImposto)
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto->Free();
+    DestroyComponents();
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineTabelas()
 {
@@ -530,6 +536,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
     btnVisualizaRegrasImpostos =
         Cria<Button>(this, "btnVisualizaRegrasImpostos", Panel13, 8, 4, 200, "Visualizar Regras de Impostos");
     btnVisualizaRegrasImpostos->Visible = false;
+    btnVisualizaRegrasImpostos->OnClick = [this](Component* s) { btnVisualizaRegrasImpostosClick(s); };
 }
 
 CxGridDBColumn* TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Coluna(const std::string& Campo) const
@@ -544,6 +551,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(Component* Sender)
     ExisteRegraCTE = false;
     ExisteRegraNFE = false;
     U_ImportacaoXML::ImportacaoAutomatica = false;
+    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto) {
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
+        CriouVisualizador = true;
+    }
+}
+
+// The current item's rules, side by side; an item without rules shows empty grids.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick(Component*)
+{
+    auto& d = RxMemoryData;
+    if (!d.Active() || d.IsEmpty())
+        return;
+    const auto id = [&d](const char* Campo) { return d.FieldByName(Campo).IsNull() ? 0 : d.FieldByName(Campo).AsFloat(); };
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(id("id_parametro_imp_ent_ICMS"), id("id_parametro_imp_ent_IPI"),
+                                                         id("id_parametro_imp_ent_PISCOFINS"));
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(Component* Sender)

@@ -196,6 +196,7 @@ public:
     void HabilitaDesabilitaColunasImpostoAuto();
 
     void FormCreate(platform::ui::Component* Sender) override;
+    void btnVisualizaRegrasImpostosClick(platform::ui::Component* Sender);
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
 
@@ -288,6 +289,8 @@ private:
     void PISCOFINSDocumento(const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& pis,
                             const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& cofins);
     int TituloContador = 1;
+    // The shared rule viewer was made by this form, which frees it.
+    bool CriouVisualizador = false;
 };
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
