@@ -299,6 +299,12 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     Q_FormatoST.SQL().SetText(
         "SELECT null ID, '' DESCRICAO, 0 idx FROM dual UNION SELECT 1 ID, 'ICMS Retido por ST' DESCRICAO, 1 idx FROM "
         "dual UNION SELECT 2 ID, 'ICMS/ST Apurado no Momento da Entrada no Estabelecimento', 2 FROM dual ORDER BY 3");
+    Q_ContaContabil.SQL().SetText(
+        "SELECT C.CODIGO_CONTA_CONTABIL, (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X "
+        "WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL C "
+        "WHERE C.CONTA = :CONTA AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN "
+        "(SELECT E.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL E WHERE E.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+        "ORDER BY C.CODIGO_CONTA_CONTABIL");
     Q_ParametrosMateriais.SQL().SetText(
         "SELECT p.codigo_tipo_ligacao, p.codigo_grupo_tensao FROM TALVO_MAT.parametro_materiais p "
         "WHERE p.codigo_empresa = :codigo_empresa");

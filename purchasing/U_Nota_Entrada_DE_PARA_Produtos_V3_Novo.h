@@ -100,6 +100,8 @@ public:
     platform::db::Query& Q_parametros_cte = Own<platform::db::Query>("Q_parametros_cte", "Data_Base");
     platform::db::Query& Q_BuscaParametroImport = Own<platform::db::Query>("Q_BuscaParametroImport", "Data_Base");
     platform::db::Query& Q_Almoxarifado = Own<platform::db::Query>("Q_Almoxarifado", "Data_Base");
+    // The ledger account of the distribution row, with the number of cost objects linked to it.
+    platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
     // The open advance and contract titles of the supplier's group in the company's group.
     platform::db::Query& Q_Titulo_Adiantamento = Own<platform::db::Query>("Q_Titulo_Adiantamento", "Data_Base");
 
@@ -237,6 +239,8 @@ private:
     void GradeTecla(platform::ui::CxGridDBColumn& Coluna, int& Key);
     std::string SQLPesquisa(int Pesquisa);
     std::string SQLCFOP(const char* SQLFornecedor);
+    static std::string SQLContasMaterial(const std::string& Material);
+    std::string SQLObjetosCusto();
     std::string FiltroBoletim(const char* Material) const;
     void LimpaMaterial();
     std::string OrdensDoMemo() const;

@@ -273,12 +273,58 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLPesquisa(int Pesquisa)
                "FROM TALVO_MAT.Unidade_Medida, TALVO_MAT.Conversao_Unidade WHERE "
                "Conversao_Unidade.Unidade_Medida_Conversao = Unidade_Medida.Codigo_Unidade_Medida AND "
                "Conversao_Unidade.Codigo_Material = " + material + " ORDER BY Unidade_Medida.codigo_unidade_medida";
+    case 8:
+        return SQLContasMaterial(material);
+    case 9:
+        return SQLObjetosCusto();
     case 10:
         return "SELECT DISTINCT NS.NOTA_SAIDA \"Nota Saída\", NS.DATA_SAIDA \"Data Saída\"" +
                JuncoesRemessa(Codigo(codigo_fornecedor), material) + " ORDER BY DATA_SAIDA";
     default:
         return {};
     }
+}
+
+// The active expense and investment commitments the material's group allows: its own, those listed for it
+// when it has none, or every one.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLContasMaterial(const std::string& Material)
+{
+    const std::string base =
+        "SELECT P.CODIGO_EMPENHO \"Conta Contábil\", P.DESCRICAO \"Descrição\" FROM TALVO_GER.EMPENHO P, "
+        "TALVO_GER.GRUPO_EMPENHO GE, TALVO_MAT.MATERIAL M, TALVO_MAT.GRUPO G";
+    const std::string filtro =
+        " WHERE GE.CODIGO_GRUPO_EMPENHO = P.CODIGO_GRUPO_EMPENHO AND P.ATIVO = 1 AND GE.TIPO IN ('D','I') "
+        "AND M.CODIGO_MATERIAL = " + Material +
+        " AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO";
+    return base + filtro +
+           " AND G.CODIGO_EMPENHO IS NOT NULL AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 "
+           "AND P.CODIGO_EMPENHO = G.CODIGO_EMPENHO UNION " +
+           base + ", TALVO_MAT.GRUPO_OBJETO_EMPENHO GO" + filtro +
+           " AND G.CODIGO_EMPENHO IS NULL AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 "
+           "AND GO.CODIGO_FAMILIA = G.CODIGO_FAMILIA AND GO.CODIGO_GRUPO = G.CODIGO_GRUPO "
+           "AND P.CODIGO_EMPENHO = GO.CODIGO_EMPENHO UNION " +
+           base + filtro + " AND G.PERMITE_TODAS_CONTAS_CONSUMO = 1";
+}
+
+// The user's active cost objects; those linked to the distribution row's account when it has several.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLObjetosCusto()
+{
+    std::string sql = "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM TALVO_GER.OBJETO_CUSTO O, "
+                      "TALVO_GER.OBJETO_CUSTO_FUNCIONARIO OCF, TALVO_RH.FUNCIONARIO F WHERE O.ATIVO = 1 "
+                      "AND OCF.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO "
+                      "AND F.USERNAME = USER";
+    const auto& distribuicao = RxMDistribuicaoCusto;
+    if (!distribuicao.Active() || distribuicao.IsEmpty())
+        return sql;
+    Q_ContaContabil.Close();
+    Q_ContaContabil.ParamByName("CONTA").SetAsFloat(distribuicao.FieldByName("CodigoContaContabil").AsFloat());
+    Q_ContaContabil.ParamByName("EMPRESA").SetAsFloat(CodigoEmpresa);
+    Q_ContaContabil.Open();
+    if (!Q_ContaContabil.IsEmpty() && Q_ContaContabil.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() > 1)
+        sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X "
+               "WHERE X.CODIGO_CONTA_CONTABIL = " +
+               Codigo(Q_ContaContabil.FieldByName("CODIGO_CONTA_CONTABIL").AsFloat()) + ")";
+    return sql;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::defineRegraCFOP()

@@ -291,7 +291,7 @@ TEST_F(ImportacaoGradeTest, TheMaterialSearchOffersActiveMaterialsAndTheOrdersIt
     EXPECT_EQ(form->pesquisaColuna(0), "97801");
     driver.Verify();
     EXPECT_EQ(primeiraOrdem, "2026/40");
-    EXPECT_EQ(form->pesquisaColuna(8), "") << "no search of that number here";
+    EXPECT_EQ(form->pesquisaColuna(11), "") << "no search of that number";
 }
 
 TEST_F(ImportacaoGradeTest, StockRoomUnitAndRemittanceSearchesOfTheRowsMaterial)
@@ -330,6 +330,59 @@ TEST_F(ImportacaoGradeTest, StockRoomUnitAndRemittanceSearchesOfTheRowsMaterial)
     item.FieldByName("NotaRemessa").SetAsInteger(5001);
     EXPECT_EQ(item.FieldByName("SequencialNotaSaida").AsInteger(), 97800);
     item.Post();
+}
+
+TEST_F(ImportacaoGradeTest, AccountAndCostObjectSearchesOfTheDistribution)
+{
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "OPERADOR"}});
+    db.Insert("TALVO_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 2}, {"USERNAME", "OUTRO"}});
+    db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+    db.Insert("TALVO_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 2}, {"TIPO", "R"}});
+    for (const auto& [empenho, grupo, ativo] : {std::tuple{11, 1, 1}, {12, 1, 1}, {13, 2, 1}, {14, 1, 0}})
+        db.Insert("TALVO_GER.EMPENHO", {{"CODIGO_EMPENHO", empenho}, {"DESCRICAO", "Conta " + std::to_string(empenho)},
+                                        {"CODIGO_GRUPO_EMPENHO", grupo}, {"ATIVO", ativo}});
+    db.Insert("TALVO_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_EMPENHO", 11}});
+    for (int empenho : {12, 13, 14})
+        db.Insert("TALVO_MAT.GRUPO_OBJETO_EMPENHO",
+                  {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_EMPENHO", empenho}});
+    db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 1");
+    for (const auto& [objeto, ativo, funcionario] : {std::tuple{21, 1, 1}, {22, 1, 1}, {23, 1, 2}, {24, 0, 1}}) {
+        db.Insert("TALVO_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"ATIVO", ativo}});
+        db.Insert("TALVO_GER.OBJETO_CUSTO_FUNCIONARIO", {{"CODIGO_OBJETO_CUSTO", objeto}, {"CODIGO_FUNCIONARIO", funcionario}});
+    }
+    db.Insert("TALVO_FIS.FILIAL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 2}});
+    for (const auto& [codigo, empresa, conta] : {std::tuple{30, 1, 300}, {31, 3, 310}, {32, 1, 320}})
+        db.Insert("TALVO_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", codigo}, {"CODIGO_EMPRESA", empresa},
+                                               {"CONTA", conta}});
+    for (const auto& [conta, objeto] : {std::pair{30, 21}, {30, 23}, {31, 21}, {31, 22}, {32, 22}})
+        db.Insert("TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", conta}, {"CODIGO_OBJETO_CUSTO", objeto}});
+
+    auto form = Grade();
+    Item(*form, 1);
+    EXPECT_EQ(Oferecidos([&] { return form->pesquisaColuna(8); }), (Codigos{"11"})) << "the group's own account";
+    db.Session().Execute("UPDATE TALVO_MAT.GRUPO SET CODIGO_EMPENHO = NULL");
+    EXPECT_EQ(Oferecidos([&] { return form->pesquisaColuna(8); }), (Codigos{"12"}))
+        << "the listed accounts, active and of expense or investment";
+    db.Session().Execute("UPDATE TALVO_MAT.GRUPO SET CODIGO_EMPENHO = 11, PERMITE_TODAS_CONTAS_CONSUMO = 1");
+    EXPECT_EQ(Oferecidos([&] { return form->pesquisaColuna(8); }), (Codigos{"11", "12"})) << "every account";
+
+    EXPECT_EQ(Oferecidos([&] { return form->pesquisaColuna(9); }), (Codigos{"21", "22"}))
+        << "without a distribution row: the user's active objects";
+    auto& distribuicao = form->RxMDistribuicaoCusto;
+    const std::pair<int, Codigos> contas[] = {
+        {300, {"21"}},        // two objects linked: those of the user among them
+        {320, {"21", "22"}},  // a single object linked: no restriction
+        {310, {"21", "22"}},  // an account of another company
+    };
+    for (const auto& [conta, esperados] : contas) {
+        distribuicao.Close();
+        distribuicao.Open();
+        distribuicao.Append();
+        distribuicao.FieldByName("CodigoContaContabil").SetAsFloat(conta);
+        distribuicao.FieldByName("ProdutoPara").SetAsString("97800");
+        distribuicao.Post();
+        EXPECT_EQ(Oferecidos([&] { return form->pesquisaColuna(9); }), esperados) << conta;
+    }
 }
 
 // A material with its own stock room, as the orders' cases see it.
