@@ -393,9 +393,11 @@ struct CasoAlmoxarifado {
     int solicitacao;         // the request's stock room of type 2; 0 for none
     int esperado;
     int aplicacaoDireta;
+    int esperadoLinha;       // the same by the current row's assignment
+    int aplicacaoLinha;
 };
 
-TEST_F(ImportacaoGradeTest, ThePassTakesTheStockRoomByTheNotesOrders)
+TEST_F(ImportacaoGradeTest, TheStockRoomFollowsTheNotesOrdersInThePassAndTheTypedRow)
 {
     for (const auto& [codigo, empresa] : {std::pair{5, 1}, std::pair{7, 1}, std::pair{8, 1}, std::pair{9, 2}})
         db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", codigo}, {"CODIGO_EMPRESA", empresa}});
@@ -406,12 +408,12 @@ TEST_F(ImportacaoGradeTest, ThePassTakesTheStockRoomByTheNotesOrders)
     db.Insert("TALVO_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 40},
                                         {"CODIGO_MATERIAL", 97800}, {"TIPO_APLICACAO", "A"}});
     const CasoAlmoxarifado casos[] = {
-        {"no orders, the material's room of the company", -1, 5, 0, 5, 0},
-        {"no orders, a room of another company: the lowest room with stock", -1, 9, 0, 7, 0},
-        {"orders not direct: the request's room and type", 0, 5, 8, 8, 1},
-        {"orders not direct without a request", 0, 5, 0, 5, 0},
-        {"direct orders: the material's room and the item's application", 1, 5, 0, 5, 1},
-        {"direct orders, a room of another company: the row keeps its room", 1, 9, 0, 3, 1},
+        {"no orders, the material's room of the company", -1, 5, 0, 5, 0, 5, 0},
+        {"no orders, a room of another company: the lowest room with stock", -1, 9, 0, 7, 0, 7, 0},
+        {"orders not direct: the request's room and type", 0, 5, 8, 8, 1, 8, 1},
+        {"orders not direct without a request", 0, 5, 0, 5, 0, 5, 0},
+        {"direct orders: the material's room and the item's application", 1, 5, 0, 5, 1, 5, 1},
+        {"direct orders, a room of another company: the row keeps its room", 1, 9, 0, 3, 1, 3, 0},
     };
     for (const CasoAlmoxarifado& c : casos) {
         db.Session().Execute("UPDATE TALVO_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = " +
@@ -432,6 +434,15 @@ TEST_F(ImportacaoGradeTest, ThePassTakesTheStockRoomByTheNotesOrders)
         EXPECT_EQ(depois.FieldByName("CodigoAlmoxarifado").AsInteger(), c.esperado) << c.caso;
         EXPECT_EQ(depois.FieldByName("AplicacaoDireta").AsInteger(), c.aplicacaoDireta) << c.caso;
         EXPECT_EQ(form->ordemCompraDireta, std::max(c.direta, 0)) << c.caso;
+
+        // The clerk types the material again: only that row is assigned, the room by the same cases.
+        auto& linha = Item(*form, 1);
+        linha.Edit();
+        linha.FieldByName("CodigoAlmoxarifado").SetAsFloat(3);
+        linha.FieldByName("ProdutoPara").SetAsString("");
+        linha.FieldByName("ProdutoPara").SetAsString("97800");
+        EXPECT_EQ(linha.FieldByName("CodigoAlmoxarifado").AsInteger(), c.esperadoLinha) << c.caso << " (typed)";
+        EXPECT_EQ(linha.FieldByName("AplicacaoDireta").AsInteger(), c.aplicacaoLinha) << c.caso << " (typed)";
     }
 }
 
