@@ -532,6 +532,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
         coluna->ColIndex = posicao++;
         coluna->Editing = !c.somenteLeitura;
     }
+    ColoreBandas();
+    view->ShowFooter = true;
+    view->FooterSummaryItems = {{Coluna("ProdutoValorLiquido"), SummaryKind::Sum, "###,###,###,##0.00"}};
     auto* agrupar = Coluna("AgruparMaterial");
     agrupar->Properties.Kind = EditKind::CheckBox;
     agrupar->Properties.ValueChecked = "S";
@@ -543,6 +546,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
         Cria<Button>(this, "btnVisualizaRegrasImpostos", Panel13, 8, 4, 200, "Visualizar Regras de Impostos");
     btnVisualizaRegrasImpostos->Visible = false;
     btnVisualizaRegrasImpostos->OnClick = [this](Component* s) { btnVisualizaRegrasImpostosClick(s); };
+}
+
+// The firm's material in light yellow; the other bands' headers bold on white.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColoreBandas()
+{
+    constexpr TColor amareloClaro = 0xE1FFFF;
+    const CellStyle material{amareloClaro, clBlack, false};
+    auto* view = cxGrid1DBBandedTableView1;
+    for (CxGridBand& banda : view->Bands)
+        banda.Header = banda.Caption == "Material" ? material : CellStyle{clWhite, clBlack, true};
+    for (CxGridDBColumn* coluna : view->Columns())
+        if (view->Bands[static_cast<std::size_t>(coluna->BandIndex)].Caption == "Material")
+            coluna->Header = coluna->Content = material;
 }
 
 CxGridDBColumn* TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Coluna(const std::string& Campo) const

@@ -233,6 +233,7 @@ private:
     void CriaPaineisCategoria();
     void CriaVencimentos();
     void CriaGradeItens();
+    void ColoreBandas();
     void LigaEdicaoGrade();
     void BotaoColuna(const char* Campo, int Pesquisa, bool TeclaF3);
     void ColunaBotaoClick(const std::string& Campo, int Pesquisa);

@@ -294,6 +294,21 @@ TEST_F(ImportacaoGradeTest, TheMaterialSearchOffersActiveMaterialsAndTheOrdersIt
     EXPECT_EQ(form->pesquisaColuna(11), "") << "no search of that number";
 }
 
+TEST_F(ImportacaoGradeTest, TheMaterialBandIsLightYellowAndTheNetValueIsSummed)
+{
+    auto form = Grade();
+    auto* view = form->cxGrid1DBBandedTableView1;
+    for (const CxGridBand& banda : view->Bands) {
+        const bool material = banda.Caption == "Material";
+        EXPECT_EQ(banda.Header.Color, material ? 0xE1FFFF : clWhite) << banda.Caption;
+        EXPECT_EQ(banda.Header.Bold, !material) << banda.Caption;
+    }
+    EXPECT_EQ(form->Coluna("UnidadeEstoque")->Content.Color, 0xE1FFFF);
+    EXPECT_EQ(form->Coluna("ProdutoValor")->Content.Color, clWindow);
+    // 104.50 and 150.00 net.
+    EXPECT_EQ(view->FooterText(*form->Coluna("ProdutoValorLiquido")), "254,50");
+}
+
 TEST_F(ImportacaoGradeTest, StockRoomUnitAndRemittanceSearchesOfTheRowsMaterial)
 {
     db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 5}, {"CODIGO_EMPRESA", 1}, {"NOME", "Câmara"}});
