@@ -585,9 +585,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick(C
     auto& d = RxMemoryData;
     if (!d.Active() || d.IsEmpty())
         return;
-    const auto id = [&d](const char* Campo) { return d.FieldByName(Campo).IsNull() ? 0 : d.FieldByName(Campo).AsFloat(); };
-    F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(id("id_parametro_imp_ent_ICMS"), id("id_parametro_imp_ent_IPI"),
-                                                         id("id_parametro_imp_ent_PISCOFINS"));
+    const auto id = [&d](const char* Campo) {
+        const Field& f = d.FieldByName(Campo);
+        return f.IsNull() ? 0.0 : f.AsFloat();
+    };
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(
+        id("id_parametro_imp_ent_ICMS"), id("id_parametro_imp_ent_IPI"), id("id_parametro_imp_ent_PISCOFINS"));
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(Component* Sender)
