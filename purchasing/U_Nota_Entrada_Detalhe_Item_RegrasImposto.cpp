@@ -211,11 +211,14 @@ void TF_Nota_Entrada_Detalhe_Item_RegrasImposto::FormResize(Component*)
 // The grid hears of the rule once its formats are set.
 void TF_Nota_Entrada_Detalhe_Item_RegrasImposto::AbreRegra(Query& Q, const char* Parametro, double Id)
 {
-    Q.DisableControls();
+    struct Silencio {
+        Query& q;
+        explicit Silencio(Query& Q) : q(Q) { q.DisableControls(); }
+        ~Silencio() { q.EnableControls(); }
+    } silencio(Q);
     Q.Close();
     Q.ParamByName(Parametro).SetAsFloat(Id);
     Q.Open();
-    Q.EnableControls();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_RegrasImposto::FormShow(Component*)
