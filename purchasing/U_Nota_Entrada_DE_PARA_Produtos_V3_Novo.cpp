@@ -11,10 +11,12 @@
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/U_ImportacaoXML.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "purchasing/U_RegraImpostoEntrada.h"
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -286,21 +288,34 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     Modifica1->Visible = false;
     DefineTabelas();
     DefineConsultasDePara();
+    DefineTituloAdiantamento();
     CriaCabecalho();
     CriaPaineisCategoria();
     CriaVencimentos();
     CriaGradeItens();
+    LigaEdicaoGrade();
     pnlGerandoNota = Cria<Panel>(this, "pnlGerandoNota", this, 400, 300, 300, "Aguarde, criando nota!");
     pnlGerandoNota->Visible = false;
     Q_FormatoST.SQL().SetText(
         "SELECT null ID, '' DESCRICAO, 0 idx FROM dual UNION SELECT 1 ID, 'ICMS Retido por ST' DESCRICAO, 1 idx FROM "
         "dual UNION SELECT 2 ID, 'ICMS/ST Apurado no Momento da Entrada no Estabelecimento', 2 FROM dual ORDER BY 3");
+    Q_ContaContabil.SQL().SetText(
+        "SELECT C.CODIGO_CONTA_CONTABIL, (SELECT COUNT(*) FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X "
+        "WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL C "
+        "WHERE C.CONTA = :CONTA AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN "
+        "(SELECT E.CODIGO_EMPRESA FROM TALVO_FIS.FILIAL E WHERE E.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+        "ORDER BY C.CODIGO_CONTA_CONTABIL");
     Q_ParametrosMateriais.SQL().SetText(
         "SELECT p.codigo_tipo_ligacao, p.codigo_grupo_tensao FROM TALVO_MAT.parametro_materiais p "
         "WHERE p.codigo_empresa = :codigo_empresa");
 }
 
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() { DestroyComponents(); }
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo()
+{
+    if (CriouVisualizador && F_Nota_Entrada_Detalhe_Item_RegrasImposto)
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto->Free();
+    DestroyComponents();
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineTabelas()
 {
@@ -517,6 +532,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
         coluna->ColIndex = posicao++;
         coluna->Editing = !c.somenteLeitura;
     }
+    ColoreBandas();
+    view->ShowFooter = true;
+    view->FooterSummaryItems = {{Coluna("ProdutoValorLiquido"), SummaryKind::Sum, "###,###,###,##0.00"}};
     auto* agrupar = Coluna("AgruparMaterial");
     agrupar->Properties.Kind = EditKind::CheckBox;
     agrupar->Properties.ValueChecked = "S";
@@ -527,6 +545,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CriaGradeItens()
     btnVisualizaRegrasImpostos =
         Cria<Button>(this, "btnVisualizaRegrasImpostos", Panel13, 8, 4, 200, "Visualizar Regras de Impostos");
     btnVisualizaRegrasImpostos->Visible = false;
+    btnVisualizaRegrasImpostos->OnClick = [this](Component* s) { btnVisualizaRegrasImpostosClick(s); };
+}
+
+// The firm's material in light yellow; the other bands' headers bold on white.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColoreBandas()
+{
+    constexpr TColor amareloClaro = 0xE1FFFF;
+    const CellStyle material{amareloClaro, clBlack, false};
+    auto* view = cxGrid1DBBandedTableView1;
+    for (CxGridBand& banda : view->Bands)
+        banda.Header = banda.Caption == "Material" ? material : CellStyle{clWhite, clBlack, true};
+    for (CxGridDBColumn* coluna : view->Columns())
+        if (view->Bands[static_cast<std::size_t>(coluna->BandIndex)].Caption == "Material")
+            coluna->Header = coluna->Content = material;
 }
 
 CxGridDBColumn* TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Coluna(const std::string& Campo) const
@@ -541,6 +573,24 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(Component* Sender)
     ExisteRegraCTE = false;
     ExisteRegraNFE = false;
     U_ImportacaoXML::ImportacaoAutomatica = false;
+    if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto) {
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
+        CriouVisualizador = true;
+    }
+}
+
+// The current item's rules, side by side; an item without rules shows empty grids.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick(Component*)
+{
+    auto& d = RxMemoryData;
+    if (!d.Active() || d.IsEmpty())
+        return;
+    const auto id = [&d](const char* Campo) {
+        const Field& f = d.FieldByName(Campo);
+        return f.IsNull() ? 0.0 : f.AsFloat();
+    };
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(
+        id("id_parametro_imp_ent_ICMS"), id("id_parametro_imp_ent_IPI"), id("id_parametro_imp_ent_PISCOFINS"));
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(Component* Sender)
@@ -636,7 +686,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal()
         t->Open();
     }
     U_TALVO::LimpaClausulaIn(1);
+    AbreTitulosAdiantamento();
     nValotTotalNF = ValorDoXML(ValorTotal, "vNF");
+    OfereceAdiantamento();
     if (nValotTotalNF == 0 || nValotTotalNF > somaTitulosAdiantamento()) {
         if (nfe)
             TitulosNFe();
@@ -1047,6 +1099,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria()
     if (categoria <= 0)
         return;
     old_Categoria = categoria;
+    // The learned links are written unchecked: the save checks them.
+    const bool conferia = Confere;
+    Confere = false;
+    const std::unique_ptr<bool, std::function<void(bool*)>> restaura(&Confere, [conferia](bool* c) { *c = conferia; });
     if (U_ImportacaoXML::TipoDocumentoXML == "NFe") {
         for (const IXMLNode& det : U_ImportacaoXML::IrmaosDesde(InfDocumento(), "det"))
             if (det->GetLocalName() == "det")

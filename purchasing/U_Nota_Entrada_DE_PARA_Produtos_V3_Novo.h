@@ -11,7 +11,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/xml/XMLDoc.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
 
@@ -21,6 +23,27 @@ inline constexpr const char* kMaterialBloqueado = "Material não existe ou está
 inline constexpr const char* kErroRegraICMS = "Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \r";
 inline constexpr const char* kErroRegraIPI = "Ocorreu um erro ao buscar as Regras de Impostos de IPI: \r";
 inline constexpr const char* kErroRegraPISCOFINS = "Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \r";
+inline constexpr const char* kCfopInvalido = "CFOP Inválido, ou não cadastrado!";
+inline constexpr const char* kIcmsInvalido = "ICMS inválido.";
+inline constexpr const char* kIpiInvalido = "IPI inválido.";
+inline constexpr const char* kPisCofinsInvalido = "PIS/Cofins inválido.";
+inline constexpr const char* kUnidadeNaoCadastrada = "Unidade de Medida não cadastrada para este material!";
+inline constexpr const char* kNotaRemessaInvalida = "Nota Remessa inválido ou não localizada.";
+inline constexpr const char* kPerguntaAdiantamento =
+    "Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja adicionar esse título na Nota "
+    "Entrada?";
+inline constexpr const char* kReducaoNaoPermitida =
+    "Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!";
+
+// The purchase orders of the memo ("year/number" lines) as an SQL list "('2026/1','2026/2')"; lines that are
+// not a year and a number name no order and are left out. Empty when no line names one.
+std::string ListaOrdens(const std::vector<std::string>& Linhas);
+// A write to the current row, put in edit when it browses (a change event may have posted it).
+platform::db::Field& EditaCampo(platform::db::MemTable& Tabela, const char* Campo);
+// Posts the current row unless a change event posted it already.
+void GravaLinha(platform::db::MemTable& Tabela);
+// The entry CFOPs' first digit for a supplier's CFOP: 5, 6, 7 give 1, 2, 3; 0 for any other.
+int DigitoCfopEntrada(const std::string& CfopDe);
 
 // The texts of one tax group of an item, as the document writes them.
 struct ImpostoXML {
@@ -77,6 +100,10 @@ public:
     platform::db::Query& Q_parametros_cte = Own<platform::db::Query>("Q_parametros_cte", "Data_Base");
     platform::db::Query& Q_BuscaParametroImport = Own<platform::db::Query>("Q_BuscaParametroImport", "Data_Base");
     platform::db::Query& Q_Almoxarifado = Own<platform::db::Query>("Q_Almoxarifado", "Data_Base");
+    // The ledger account of the distribution row, with the number of cost objects linked to it.
+    platform::db::Query& Q_ContaContabil = Own<platform::db::Query>("Q_ContaContabil", "Data_Base");
+    // The open advance and contract titles of the supplier's group in the company's group.
+    platform::db::Query& Q_Titulo_Adiantamento = Own<platform::db::Query>("Q_Titulo_Adiantamento", "Data_Base");
 
     platform::ui::Panel* Panel_Dados;
     platform::ui::Label* L_Documento;
@@ -171,6 +198,7 @@ public:
     void HabilitaDesabilitaColunasImpostoAuto();
 
     void FormCreate(platform::ui::Component* Sender) override;
+    void btnVisualizaRegrasImpostosClick(platform::ui::Component* Sender);
     void FormShow(platform::ui::Component* Sender) override;
     void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
 
@@ -183,6 +211,17 @@ public:
     void exibePaineisCategoria();
     bool usaRegraFinanceiraDevolucao();
 
+    int ordemCompraDireta = 0;
+    std::string SQLRegraCFOPCTE, SQLRegraCFOPNFE;
+
+    // The grid's searches: the chosen value's text, empty when cancelled or for an unknown number.
+    std::string pesquisaColuna(int Pesquisa);
+    std::string abrePesquisa(const std::string& SQL, int CampoPadrao);
+    void defineRegraCFOP();
+    void atribuiProdutos();
+    void verificaOrdemCompraDireta();
+    void b_PesquisaClick(platform::ui::Component* Sender);
+    void rxmDataProdutoValidate(platform::db::Field& Sender);
     void rxmDataProdutoChange(platform::db::Field& Sender);
     void RxMemoryDataFatorConversaoChange(platform::db::Field& Sender);
     void AtualizaFatorConversao(const std::string& Material, const std::string& Unidade);
@@ -194,8 +233,38 @@ private:
     void CriaPaineisCategoria();
     void CriaVencimentos();
     void CriaGradeItens();
+    void ColoreBandas();
+    void LigaEdicaoGrade();
+    void BotaoColuna(const char* Campo, int Pesquisa, bool TeclaF3);
+    void ColunaBotaoClick(const std::string& Campo, int Pesquisa);
+    void GradeTecla(platform::ui::CxGridDBColumn& Coluna, int& Key);
+    std::string SQLPesquisa(int Pesquisa);
+    std::string SQLCFOP(const char* SQLFornecedor);
+    static std::string SQLContasMaterial(const std::string& Material);
+    std::string SQLObjetosCusto();
+    std::string FiltroBoletim(const char* Material) const;
+    void LimpaMaterial();
+    std::string OrdensDoMemo() const;
+    std::string SQLMaterialAtivo() const;
+    void AtribuiMaterial(bool Passe);
+    bool AlmoxarifadoPorOrdem(bool Passe);
+    void MostraDistribuicao();
+    void ValidaCfopPara(platform::db::Field& Sender);
+    void ValidaIcmsPara(platform::db::Field& Sender);
+    void ValidaIpiPara(platform::db::Field& Sender);
+    void ValidaCofinsPara(platform::db::Field& Sender);
+    void ValidaUnidadeMaterial(platform::db::Field& Sender);
+    void ValidaNotaRemessa(platform::db::Field& Sender);
+    void ValidaReducao(platform::ui::CellEditor& Sender, const platform::text::Variant& Valor);
+    void AliquotasEditaveis(const char* Tabela, const char* Codigo, const std::string& Situacao,
+                            std::initializer_list<const char*> Aliquotas);
+    void SituacaoIpiChange(platform::db::Field& Sender);
+    void Recusa(const std::string& Texto, const std::string& Titulo);
     void DefineTabelas();
     void DefineConsultasDePara();
+    void DefineTituloAdiantamento();
+    void AbreTitulosAdiantamento();
+    void OfereceAdiantamento();
     platform::xml::IXMLNode Raiz() const;
     platform::xml::IXMLNode InfDocumento() const;
     void CabecalhoCTe();
@@ -225,6 +294,8 @@ private:
     void PISCOFINSDocumento(const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& pis,
                             const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& cofins);
     int TituloContador = 1;
+    // The shared rule viewer was made by this form, which frees it.
+    bool CriouVisualizador = false;
 };
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo> F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

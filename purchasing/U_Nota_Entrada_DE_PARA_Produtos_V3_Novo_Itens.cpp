@@ -82,19 +82,21 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasDePara()
         "AND P.MATERIAL_DESCRICAO_DE = UPPER(:material_descricao_de) ORDER BY P.ID_PARAMETRO_IMPORT_XML_CTE");
 }
 
-// A write to the current row: the material's change event may have posted it.
-static Field& Item(platform::db::MemTable& Tabela, const char* Campo)
+namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+
+Field& EditaCampo(platform::db::MemTable& Tabela, const char* Campo)
 {
     if (Tabela.State() == DatasetState::Browse)
         Tabela.Edit();
     return Tabela.FieldByName(Campo);
 }
 
-// Posts the current row unless a change event posted it already.
-static void GravaLinha(platform::db::MemTable& Tabela)
+void GravaLinha(platform::db::MemTable& Tabela)
 {
     if (Tabela.State() == DatasetState::Edit || Tabela.State() == DatasetState::Insert)
         Tabela.Post();
+}
+
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
@@ -125,23 +127,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
     AbreDePara(Q_NatOperacao, texto("CFOP"));
     const IXMLNode imposto = NoDoCaminho(det, "imposto");
     const ImpostoXML icms = retornaImpostoICMS(NoDoCaminho(imposto, "ICMS"));
-    Item(d, "IcmsDe").SetAsString(icms.Cst);
+    EditaCampo(d, "IcmsDe").SetAsString(icms.Cst);
     AbreDePara(Q_STIcmsPara, icms.Cst);
     if (vImpostoEntradaAutomatico) {
         AplicaRegraICMS();
         RetidoST(icms);
     } else {
-        Item(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
-        Item(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
+        EditaCampo(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
+        EditaCampo(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
     }
 
     const ImpostoXML ipi = retornaImpostoIPI(NoDoCaminho(imposto, "IPI"));
-    Item(d, "IpiDe").SetAsString(ipi.Cst);
+    EditaCampo(d, "IpiDe").SetAsString(ipi.Cst);
     AbreDePara(Q_IPIPara, U_ImportacaoXML::CstIpiDePara(ipi.Cst));
     if (vImpostoEntradaAutomatico) {
         AplicaRegraIPI();
     } else {
-        Item(d, "IpiPara").SetAsString(PrimeiroPara(Q_IPIPara, "CODIGO_SITUACAO_IPI_PARA"));
+        EditaCampo(d, "IpiPara").SetAsString(PrimeiroPara(Q_IPIPara, "CODIGO_SITUACAO_IPI_PARA"));
         if (ipi.Cst.empty() && !Q_MaterialFornecedor.IsEmpty()) {
             Q_UltimoLancamento.Close();
             Q_UltimoLancamento.ParamByName("CODIGO_MATERIAL").SetValue(
@@ -152,13 +154,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemNFe(const IXMLNode& det)
                 Q_MaterialFornecedor.FieldByName("CODIGO_FORNECEDOR").AsVariant());
             Q_UltimoLancamento.Open();
             if (!Q_UltimoLancamento.IsEmpty())
-                Item(d, "IpiPara").SetAsString(Q_UltimoLancamento.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString());
+                EditaCampo(d, "IpiPara").SetAsString(Q_UltimoLancamento.FieldByName("SITUACAO_TRIBUTARIA_IPI").AsString());
         }
     }
 
     const ImpostoXML cofins = retornaImpostoPISCOFINS(NoDoCaminho(imposto, "COFINS"), "COFINS");
     const ImpostoXML pis = retornaImpostoPISCOFINS(NoDoCaminho(imposto, "PIS"), "PIS");
-    Item(d, "CofinsDe").SetAsString(pis.Cst);
+    EditaCampo(d, "CofinsDe").SetAsString(pis.Cst);
     if (vImpostoEntradaAutomatico) {
         AplicaRegraPISCOFINS();
         btnVisualizaRegrasImpostos->Visible = true;
@@ -179,39 +181,39 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DeParaProduto(const std::string& 
     if (Q_MaterialFornecedor.IsEmpty()) {
         IdClassificacaoFiscal = 0;
         for (const char* campo : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
-            Item(d, campo).Clear();
+            EditaCampo(d, campo).Clear();
         return;
     }
     IdClassificacaoFiscal = Q_MaterialFornecedor.FieldByName("ID_CLASSIFICACAO_FISCAL").AsInteger();
-    Item(d, "ProdutoPara").SetAsString(Q_MaterialFornecedor.FieldByName("CODIGO_MATERIAL").AsString());
+    EditaCampo(d, "ProdutoPara").SetAsString(Q_MaterialFornecedor.FieldByName("CODIGO_MATERIAL").AsString());
 }
 
 // The withheld-ST fields from the document, each only when it has text.
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RetidoST(const ImpostoXML& icms)
 {
     auto& d = RxMemoryData;
-    SeTexto(Item(d, "ALIQUOTA_ICMS_ST_RETIDO"), icms.AliquotaST, "pICMSST");
-    SeTexto(Item(d, "BASE_CALCULO_ICMS_ST_RETIDO"), icms.BaseST, "vBCST");
-    SeTexto(Item(d, "ALIQUOTA_RED_ICMS_ST_RETIDO"), icms.ReducaoST, "pRedBCST");
-    SeTexto(Item(d, "VALOR_ICMS_ST_RETIDO"), icms.ValorST, "vICMSST");
+    SeTexto(EditaCampo(d, "ALIQUOTA_ICMS_ST_RETIDO"), icms.AliquotaST, "pICMSST");
+    SeTexto(EditaCampo(d, "BASE_CALCULO_ICMS_ST_RETIDO"), icms.BaseST, "vBCST");
+    SeTexto(EditaCampo(d, "ALIQUOTA_RED_ICMS_ST_RETIDO"), icms.ReducaoST, "pRedBCST");
+    SeTexto(EditaCampo(d, "VALOR_ICMS_ST_RETIDO"), icms.ValorST, "vICMSST");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoXML& pis, const ImpostoXML& cofins)
 {
     auto& d = RxMemoryData;
-    SeTexto(Item(d, "AliquotaCofins"), cofins.Aliquota, "pCOFINS");
-    SeTexto(Item(d, "BaseCalculoCofins"), cofins.Base, "vBC");
-    SeTexto(Item(d, "ValorCofins"), cofins.Valor, "vCOFINS");
-    SeTexto(Item(d, "AliquotaPis"), pis.Aliquota, "pPIS");
-    SeTexto(Item(d, "BaseCalculoPIS"), pis.Base, "vBC");
-    SeTexto(Item(d, "ValorPIS"), pis.Valor, "vPIS");
+    SeTexto(EditaCampo(d, "AliquotaCofins"), cofins.Aliquota, "pCOFINS");
+    SeTexto(EditaCampo(d, "BaseCalculoCofins"), cofins.Base, "vBC");
+    SeTexto(EditaCampo(d, "ValorCofins"), cofins.Valor, "vCOFINS");
+    SeTexto(EditaCampo(d, "AliquotaPis"), pis.Aliquota, "pPIS");
+    SeTexto(EditaCampo(d, "BaseCalculoPIS"), pis.Base, "vBC");
+    SeTexto(EditaCampo(d, "ValorPIS"), pis.Valor, "vPIS");
     Q_PISCofinsPara.Close();
     Q_PISCofinsPara.ParamByName("DE").SetAsString(cofins.Cst);
     Q_PISCofinsPara.ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA").SetValue(SeqCategoriaEntrada);
     Q_PISCofinsPara.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
     Q_PISCofinsPara.Open();
     if (Q_PISCofinsPara.IsEmpty()) {
-        Item(d, "CofinsPara").Clear();
+        EditaCampo(d, "CofinsPara").Clear();
         return;
     }
     // Each default rate over its base (the net value when the base is 0), to cents.
@@ -222,39 +224,39 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PISCOFINSDocumento(const ImpostoX
         const double taxa = Q_PISCofinsPara.FieldByName(padrao).AsFloat();
         if (taxa <= 0)
             continue;
-        Item(d, aliquota).SetAsFloat(taxa);
+        EditaCampo(d, aliquota).SetAsFloat(taxa);
         if (d.FieldByName(base).AsFloat() == 0)
-            Item(d, base).SetAsFloat(d.FieldByName("ProdutoValorLiquido").AsFloat());
-        Item(d, valor).SetAsFloat(platform::text::SimpleRoundTo(taxa * d.FieldByName(base).AsFloat() / 100, -2));
+            EditaCampo(d, base).SetAsFloat(d.FieldByName("ProdutoValorLiquido").AsFloat());
+        EditaCampo(d, valor).SetAsFloat(platform::text::SimpleRoundTo(taxa * d.FieldByName(base).AsFloat() / 100, -2));
         permiteAlterarAliqPISCOFINS = true;
     }
-    Item(d, "CofinsPara").SetAsString(Q_PISCofinsPara.FieldByName("CODIGO_ST_PIS_COFINS_PARA").AsString());
+    EditaCampo(d, "CofinsPara").SetAsString(Q_PISCofinsPara.FieldByName("CODIGO_ST_PIS_COFINS_PARA").AsString());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresDocumento(const ImpostoXML& icms, const ImpostoXML& ipi)
 {
     auto& d = RxMemoryData;
-    SeTexto(Item(d, "AliquotaIcms"), icms.Aliquota, "pICMS");
-    SeTexto(Item(d, "AliquotaIcmsST"), icms.AliquotaST, "pICMSST");
-    SeTexto(Item(d, "AliquotaIPI"), ipi.Aliquota, "pIPI");
-    SeTexto(Item(d, "ReducaoIcms"), icms.Reducao, "pRedBC");
-    SeTexto(Item(d, "BaseCalculoIcms"), icms.Base, "vBC");
-    SeTexto(Item(d, "BaseCalculoIcmsST"), icms.BaseST, "vBCST");
-    SeTexto(Item(d, "BaseCalculoIPI"), ipi.Base, "vBC");
-    SeTexto(Item(d, "ValorIcms"), icms.Valor, "vICMS");
-    SeTexto(Item(d, "ValorIcmsST"), icms.ValorST, "vICMSST");
+    SeTexto(EditaCampo(d, "AliquotaIcms"), icms.Aliquota, "pICMS");
+    SeTexto(EditaCampo(d, "AliquotaIcmsST"), icms.AliquotaST, "pICMSST");
+    SeTexto(EditaCampo(d, "AliquotaIPI"), ipi.Aliquota, "pIPI");
+    SeTexto(EditaCampo(d, "ReducaoIcms"), icms.Reducao, "pRedBC");
+    SeTexto(EditaCampo(d, "BaseCalculoIcms"), icms.Base, "vBC");
+    SeTexto(EditaCampo(d, "BaseCalculoIcmsST"), icms.BaseST, "vBCST");
+    SeTexto(EditaCampo(d, "BaseCalculoIPI"), ipi.Base, "vBC");
+    SeTexto(EditaCampo(d, "ValorIcms"), icms.Valor, "vICMS");
+    SeTexto(EditaCampo(d, "ValorIcmsST"), icms.ValorST, "vICMSST");
     RetidoST(icms);
     if (!icms.ValorST.empty() && icms.ValorST != "0")
-        Item(d, "FORMATO_ICMS_ST_RETIDO").SetAsFloat(1);
+        EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").SetAsFloat(1);
     else
-        Item(d, "FORMATO_ICMS_ST_RETIDO").Clear();
+        EditaCampo(d, "FORMATO_ICMS_ST_RETIDO").Clear();
     if (!ipi.Valor.empty()) {
         const double valorIPI = Numero(ipi.Valor, "vIPI");
-        Item(d, "ValorIPI").SetAsFloat(valorIPI);
-        Item(d, "ProdutoValorLiquido")
+        EditaCampo(d, "ValorIPI").SetAsFloat(valorIPI);
+        EditaCampo(d, "ProdutoValorLiquido")
             .SetAsFloat(platform::text::SimpleRoundTo(d.FieldByName("ProdutoValorLiquido").AsFloat() + valorIPI, -2));
         if (d.FieldByName("BaseCalculoPIS").AsFloat() != 0)
-            Item(d, "BaseCalculoPIS")
+            EditaCampo(d, "BaseCalculoPIS")
                 .SetAsFloat(platform::text::SimpleRoundTo(d.FieldByName("BaseCalculoPIS").AsFloat() + valorIPI, -2));
     }
     btnVisualizaRegrasImpostos->Visible = false;
@@ -289,18 +291,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe()
     if (aprendido) {
         IdClassificacaoFiscal = Q_BuscaParametroImport.FieldByName("ID_CLASSIFICACAO_FISCAL").AsInteger();
         d.FieldByName("UnidadeMedida").SetAsVariant(parametro("UNIDADE_MEDIDA"));
-        Item(d, "ProdutoPara").SetAsString(parametro("CODIGO_MATERIAL").AsString());
-        Item(d, "DescricaoProdutoPara").SetAsVariant(parametro("MATERIAL_DESCRICAO_DE"));
+        EditaCampo(d, "ProdutoPara").SetAsString(parametro("CODIGO_MATERIAL").AsString());
+        EditaCampo(d, "DescricaoProdutoPara").SetAsVariant(parametro("MATERIAL_DESCRICAO_DE"));
     } else {
         IdClassificacaoFiscal = 0;
         for (const char* campo : {"UnidadeMedida", "ProdutoPara", "DescricaoProdutoPara", "AplicacaoDireta"})
             d.FieldByName(campo).Clear();
     }
     const std::string cfop = TextoDoCaminho(inf, "ide/CFOP");
-    Item(d, "CfopDe").SetAsString(cfop);
+    EditaCampo(d, "CfopDe").SetAsString(cfop);
     AbreDePara(Q_NatOperacao, cfop);
     const ImpostoXML icms = retornaImpostoICMSCte(NoDoCaminho(inf, "imp/ICMS"));
-    Item(d, "IcmsDe").SetAsString(icms.Cst);
+    EditaCampo(d, "IcmsDe").SetAsString(icms.Cst);
     AbreDePara(Q_STIcmsPara, icms.Cst);
     if (aprendido) {
         if (vImpostoEntradaAutomatico) {
@@ -315,38 +317,38 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItemCTe()
             {"AliquotaIPI", "ALIQUOTA_IPI"}, {"AliquotaPis", "ALIQUOTA_PIS"}, {"AliquotaCofins", "ALIQUOTA_COFINS"},
             {"AliquotaIcms", "ALIQUOTA_ICMS"}};
         for (const auto& [campo, coluna] : codigos)
-            Item(d, campo).SetAsVariant(parametro(coluna));
-        Item(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
+            EditaCampo(d, campo).SetAsVariant(parametro(coluna));
+        EditaCampo(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
         if (!Q_STIcmsPara.IsEmpty())
-            Item(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
+            EditaCampo(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
         btnVisualizaRegrasImpostos->Visible = false;
         return;
     }
     // A new form has no IPI code of its own at this point: the DE-PARA looks up "000".
-    Item(d, "IpiDe").SetAsString("");
+    EditaCampo(d, "IpiDe").SetAsString("");
     AbreDePara(Q_IPIPara, U_ImportacaoXML::CstIpiDePara(""));
     if (vImpostoEntradaAutomatico) {
         AplicaRegraICMS();
         AplicaRegraIPI();
         AplicaRegraPISCOFINS();
         for (const char* campo : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"})
-            Item(d, campo).SetAsFloat(0);
+            EditaCampo(d, campo).SetAsFloat(0);
         btnVisualizaRegrasImpostos->Visible = true;
     } else {
-        Item(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
-        Item(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
+        EditaCampo(d, "CfopPara").SetAsString(PrimeiroPara(Q_NatOperacao, "CODIGO_NATUREZA_OPERACAO_PARA"));
+        EditaCampo(d, "IcmsPara").SetAsString(PrimeiroPara(Q_STIcmsPara, "CODIGO_ST_PARA"));
         if (!Q_IPIPara.IsEmpty())
-            Item(d, "IpiPara").SetAsString(PrimeiroPara(Q_IPIPara, "CODIGO_SITUACAO_IPI_PARA"));
-        Item(d, "CofinsDe").Clear();
-        Item(d, "CofinsPara").Clear();
+            EditaCampo(d, "IpiPara").SetAsString(PrimeiroPara(Q_IPIPara, "CODIGO_SITUACAO_IPI_PARA"));
+        EditaCampo(d, "CofinsDe").Clear();
+        EditaCampo(d, "CofinsPara").Clear();
         for (const char* campo : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS",
                                   "ValorPIS", "AliquotaIPI", "BaseCalculoIPI", "ValorIPI"})
-            Item(d, campo).SetAsFloat(0);
+            EditaCampo(d, campo).SetAsFloat(0);
         ValoresDocumento(icms, ImpostoXML{"", "0", "0", "0", "", "", "", "", ""});
     }
     for (const char* campo : {"ValorFrete", "DescontoItem", "DespesasAcessorias"})
-        Item(d, campo).SetAsFloat(0);
-    Item(d, "UnidadeMedida").Clear();
+        EditaCampo(d, campo).SetAsFloat(0);
+    EditaCampo(d, "UnidadeMedida").Clear();
     GravaLinha(d);
 }
 
@@ -401,7 +403,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraICMS()
                                                       {"IcmsPara", 9},  {"AliquotaIcms", 10},
                                                       {"ReducaoIcms", 11}, {"FORMATO_ICMS_ST_RETIDO", 25}};
         for (const auto& [campo, posicao] : campos)
-            Item(d, campo).SetAsVariant(regra[static_cast<std::size_t>(posicao)]);
+            EditaCampo(d, campo).SetAsVariant(regra[static_cast<std::size_t>(posicao)]);
     });
 }
 
@@ -417,9 +419,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraIPI()
                                      " - " + L_Remetente->Caption + "\r" + " Data Entrada: " + edt_Data->Text() +
                                      "\r" + "Classificação Fiscal: " + std::to_string(IdClassificacaoFiscal));
         auto& d = RxMemoryData;
-        Item(d, "id_parametro_imp_ent_IPI").SetAsVariant(regra[0]);
-        Item(d, "IpiPara").SetAsVariant(regra[5]);
-        Item(d, "AliquotaIPI").SetAsVariant(regra[6]);
+        EditaCampo(d, "id_parametro_imp_ent_IPI").SetAsVariant(regra[0]);
+        EditaCampo(d, "IpiPara").SetAsVariant(regra[5]);
+        EditaCampo(d, "AliquotaIPI").SetAsVariant(regra[6]);
     });
 }
 
@@ -435,58 +437,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegraPISCOFINS()
                 " UF Origem: " + UF + "\r" + " UF Destino: " + UfEmpresa + "\r" + " Natureza: " +
                 std::to_string(NaturezaEstabelecimento) + "\r" + " Enquadramento: " + DescricaoEnquadramentoRegra());
         auto& d = RxMemoryData;
-        Item(d, "id_parametro_imp_ent_PISCOFINS").SetAsVariant(regra[0]);
-        Item(d, "CofinsPara").SetAsVariant(regra[8]);
-        Item(d, "AliquotaPis").SetAsVariant(regra[9]);
-        Item(d, "AliquotaCofins").SetAsVariant(regra[10]);
+        EditaCampo(d, "id_parametro_imp_ent_PISCOFINS").SetAsVariant(regra[0]);
+        EditaCampo(d, "CofinsPara").SetAsVariant(regra[8]);
+        EditaCampo(d, "AliquotaPis").SetAsVariant(regra[9]);
+        EditaCampo(d, "AliquotaCofins").SetAsVariant(regra[10]);
     });
-}
-
-// The material of the row: its name and units, its warehouse and direct application, then its factor.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange(Field& Sender)
-{
-    if (Sender.AsString().empty())
-        return;
-    auto& d = RxMemoryData;
-    Query q(nullptr, "Q_Material", "Data_Base");
-    q.SQL().SetText(
-        "SELECT M.NOME, M.UNIDADE_MEDIDA_PRINCIPAL, NVL(C.UNIDADE_MEDIDA_CONVERSAO, M.UNIDADE_MEDIDA_PRINCIPAL) "
-        "CODIGO_UNIDADE_MEDIDA, M.APLICACAO_DIRETA FROM TALVO_MAT.V_MATERIAL M LEFT JOIN "
-        "(SELECT CU.CODIGO_MATERIAL, CU.UNIDADE_MEDIDA_CONVERSAO FROM TALVO_MAT.CONVERSAO_UNIDADE CU, "
-        "TALVO_MAT.UNIDADE_MEDIDA U WHERE U.CODIGO_UNIDADE_MEDIDA = CU.UNIDADE_MEDIDA_CONVERSAO "
-        "AND CU.UNIDADE_MEDIDA_CONVERSAO = :UNIDADE_MEDIDA_XML) C ON C.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
-        "WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND M.SITUACAO = 'D'");
-    q.ParamByName("CODIGO_MATERIAL").SetAsFloat(platform::text::StrToFloatDef(Sender.AsString(), -1));
-    q.ParamByName("UNIDADE_MEDIDA_XML").SetAsString(platform::text::UpperCase(d.FieldByName("UnidadeMedida").AsString()));
-    q.Open();
-    if (q.IsEmpty()) {
-        Item(d, "DescricaoProdutoPara").Clear();
-        d.FieldByName("ProdutoPara").OnChange = nullptr;
-        Item(d, "ProdutoPara").Clear();
-        d.FieldByName("ProdutoPara").OnChange = [this](Field& f) { rxmDataProdutoChange(f); };
-        throw std::runtime_error(kMaterialBloqueado);
-    }
-    Item(d, "DescricaoProdutoPara").SetAsString(q.FieldByName("NOME").AsString());
-    Item(d, "UnidadeEstoque").SetAsString(q.FieldByName("UNIDADE_MEDIDA_PRINCIPAL").AsString());
-    Item(d, "UnidadeMaterial").SetAsString(q.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString());
-    if (!d.FieldByName("UnidadeMaterial").AsString().empty())
-        AtualizaFatorConversao(Sender.AsString(), d.FieldByName("UnidadeMaterial").AsString());
-    Q_Almoxarifado.Close();
-    Q_Almoxarifado.SQL().SetText(
-        "SELECT M.APLICACAO_DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M, "
-        "TALVO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO "
-        "AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL");
-    Q_Almoxarifado.ParamByName("CODIGO_EMPRESA").SetAsFloat(CodigoEmpresa);
-    Q_Almoxarifado.ParamByName("CODIGO_MATERIAL").SetAsFloat(platform::text::StrToFloat(Sender.AsString()));
-    Q_Almoxarifado.Open();
-    if (!Q_Almoxarifado.IsEmpty()) {
-        Item(d, "CodigoAlmoxarifado").SetAsFloat(Q_Almoxarifado.FieldByName("CODIGO_ALMOXARIFADO").AsFloat());
-        Item(d, "AplicacaoDireta").SetAsInteger(Q_Almoxarifado.FieldByName("APLICACAO_DIRETA").AsInteger());
-    } else {
-        Item(d, "AplicacaoDireta").SetAsInteger(q.FieldByName("APLICACAO_DIRETA").AsInteger());
-    }
-    GravaLinha(d);
-    AtualizaFatorConversao(Sender.AsString(), d.FieldByName("UnidadeMedida").AsString());
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std::string& Material,
@@ -500,7 +455,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std:
     if (fator.IsNull())
         return;
     auto& d = RxMemoryData;
-    Item(d, "FatorConversao").SetAsFloat(fator.AsFloat());
+    EditaCampo(d, "FatorConversao").SetAsFloat(fator.AsFloat());
     GravaLinha(d);
 }
 
@@ -510,7 +465,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataFatorConversaoChange(
         return;
     auto& d = RxMemoryData;
     const double quantidade = d.FieldByName("ProdutoQtde").AsFloat();
-    Item(d, "QuantidadeCompra").SetAsFloat(quantidade);
-    Item(d, "QuantidadeConvertida").SetAsFloat(U_ImportacaoXML::QuantidadeConvertida(quantidade, Sender.AsFloat()));
+    EditaCampo(d, "QuantidadeCompra").SetAsFloat(quantidade);
+    EditaCampo(d, "QuantidadeConvertida").SetAsFloat(U_ImportacaoXML::QuantidadeConvertida(quantidade, Sender.AsFloat()));
     GravaLinha(d);
 }

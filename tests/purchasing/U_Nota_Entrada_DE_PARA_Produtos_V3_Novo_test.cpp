@@ -1,6 +1,7 @@
 #include "tests/purchasing/ImportacaoXmlFixture.h"
 
 #include "core/U_Erro.h"
+#include "core/U_TALVO.h"
 #include "platform/db/Errors.h"
 #include "platform/text/DateFormat.h"
 #include "platform/ui/ScriptedDriver.h"
@@ -360,4 +361,106 @@ TEST(ImportacaoXmlLeitores, TaxGroupsReadTheirFirstPresentGroup)
     EXPECT_EQ(pis.Aliquota, "");
 }
 
+}
+
+namespace {
+
+struct CasoAdiantamento {
+    const char* caso;
+    double valor, pago;
+    const char* origem;
+    int empresa;
+    const char* cgcFornecedor;
+    int resposta;
+    int adiantamentos;
+    double valorAdiantamento;
+    std::vector<double> parcelas;
+};
+
+}
+
+// The supplier group's one open advance is offered to the note; taken, it lessens or replaces the instalments.
+TEST_F(ImportacaoXmlTest, TheLoadingOffersTheSuppliersOneOpenAdvance)
+{
+    db.Insert("TALVO_FIS.FILIAL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 2}});
+    db.Insert("TALVO_FIS.FILIAL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_FILIAL", 3}});
+    db.Insert("TALVO_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 97805}, {"RAZAO_SOCIAL", "Charqueada Matriz"},
+                                       {"CGC", "97805000000100"}});
+    db.Session().Execute("UPDATE TALVO_MAT.FORNECEDOR SET CGC_MATRIZ = '97805000000100' WHERE CODIGO_FORNECEDOR = 97800");
+    const CasoAdiantamento casos[] = {
+        {"no advance: the document's instalments", 0, 0, "A", 1, "", 0, 0, 0, {132.65, 132.65}},
+        {"refused: the instalments", 100, 0, "A", 1, "97800000000197", mrNo, 0, 0, {132.65, 132.65}},
+        {"taken: each instalment less the advance", 100, 0, "A", 1, "97800000000197", mrYes, 1, 100, {32.65, 32.65}},
+        {"larger than the total: the total, no instalment", 300, 0, "A", 1, "97800000000197", mrYes, 1, 265.30, {}},
+        {"partly paid through notes: the open rest", 150, 50, "T", 1, "97800000000197", mrYes, 1, 100, {32.65, 32.65}},
+        {"fully paid through notes: not offered", 150, 150, "A", 1, "97800000000197", 0, 0, 0, {132.65, 132.65}},
+        {"a materials title: not offered", 100, 0, "M", 1, "97800000000197", 0, 0, 0, {132.65, 132.65}},
+        {"of the head office, in a sibling branch", 100, 0, "A", 3, "97805000000100", mrYes, 1, 100, {32.65, 32.65}},
+        {"of an unrelated company: not offered", 100, 0, "A", 9, "97800000000197", 0, 0, 0, {132.65, 132.65}},
+    };
+    for (const CasoAdiantamento& c : casos) {
+        db.Session().Execute("DELETE FROM TALVO_FIN.TITULO_PAGAR");
+        db.Session().Execute("DELETE FROM TALVO_MAT.VENCIMENTOS_NOTA");
+        db.Session().SetCompany(Variant(1));
+        if (c.valor > 0) {
+            db.Insert("TALVO_FIN.TITULO_PAGAR",
+                      {{"SEQUENCIAL_TITULO_PAGAR", 97850}, {"CODIGO_EMPRESA", c.empresa},
+                       {"CODIGO_FORNECEDOR", std::string(c.cgcFornecedor) == "97805000000100" ? 97805 : 97800},
+                       {"NUMERO_TITULO", "AD-1"}, {"VALOR", c.valor}, {"ORIGEM", c.origem},
+                       {"DATA_VENCIMENTO", platform::text::EncodeDate(2026, 12, 20)}, {"SITUACAO_APROVACAO", "A"}});
+            if (c.pago > 0)
+                db.Insert("TALVO_MAT.VENCIMENTOS_NOTA",
+                          {{"SEQUENCIAL_VENCIMENTO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 97850}, {"VALOR_PAGO", c.pago}});
+        }
+        auto form = Importacao("nfe400_compra.xml", "NFE");
+        {
+            ScriptedDriver driver;
+            if (c.resposta)
+                driver.ExpectMessage(MsgDlgType::Confirmation, kPerguntaAdiantamento, c.resposta);
+            form->CarregaDadosNotaFiscal();
+            driver.Verify();
+        }
+        auto& t = form->RxMTitulos;
+        int adiantamentos = 0;
+        std::vector<double> parcelas;
+        for (t.First(); !t.Eof(); t.Next()) {
+            if (t.FieldByName("Adiantamento").AsInteger() != 1) {
+                parcelas.push_back(t.FieldByName("Valor").AsFloat());
+                continue;
+            }
+            ++adiantamentos;
+            EXPECT_NEAR(t.FieldByName("Valor").AsFloat(), c.valorAdiantamento, 1e-9) << c.caso;
+            EXPECT_EQ(t.FieldByName("NumeroDuplicata").AsString(), "AD-1") << c.caso;
+            EXPECT_EQ(t.FieldByName("Sequencial").AsInteger(), 97850) << c.caso;
+            EXPECT_EQ(t.FieldByName("SequencialTitulo").AsFloat(), 97850) << c.caso;
+            EXPECT_EQ(t.FieldByName("Aprovado").AsInteger(), 1) << c.caso;
+            EXPECT_EQ(t.FieldByName("Fornecedor").AsFloat(), 97800) << c.caso << ": the note's supplier";
+            EXPECT_EQ(platform::text::FormatDateTime("dd/mm/yyyy", t.FieldByName("DataVencimento").AsDateTime()),
+                      "20/12/2026")
+                << c.caso;
+        }
+        EXPECT_EQ(adiantamentos, c.adiantamentos) << c.caso;
+        ASSERT_EQ(parcelas.size(), c.parcelas.size()) << c.caso;
+        for (std::size_t i = 0; i < parcelas.size(); ++i)
+            EXPECT_NEAR(parcelas[i], c.parcelas[i], 1e-9) << c.caso;
+    }
+}
+
+TEST_F(ImportacaoXmlTest, AnAdvanceAlreadyInTheNoteIsNotOfferedAgain)
+{
+    for (int sequencial : {97850, 97851})
+        db.Insert("TALVO_FIN.TITULO_PAGAR",
+                  {{"SEQUENCIAL_TITULO_PAGAR", sequencial}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 97800},
+                   {"NUMERO_TITULO", "AD-" + std::to_string(sequencial)}, {"VALOR", 50}, {"ORIGEM", "A"}});
+    auto form = Importacao("nfe400_compra.xml", "NFE");
+    form->CarregaDadosNotaFiscal();
+    EXPECT_EQ(form->Q_Titulo_Adiantamento.RecordCount(), 2) << "two advances: no single offer";
+    EXPECT_EQ(form->somaTitulosAdiantamento(), 0);
+    U_TALVO::InsereClausulaIn(1, Variant(97850));
+    form->Q_Titulo_Adiantamento.Close();
+    form->Q_Titulo_Adiantamento.Open();
+    ASSERT_EQ(form->Q_Titulo_Adiantamento.RecordCount(), 1);
+    EXPECT_EQ(form->Q_Titulo_Adiantamento.FieldByName("NUMERO_TITULO").AsString(), "AD-97851");
+    EXPECT_EQ(form->Q_Titulo_Adiantamento.FieldByName("SITUACAO_APROVACAO").AsInteger(), 0);
+    EXPECT_EQ(form->Q_Titulo_Adiantamento.FieldByName("DESCRICAO_ORIGEM").AsString(), "Adiantamento");
 }

@@ -467,6 +467,19 @@ private:
         }
     }
 
+    // Whether the number at i_ is compared with the result of a function that returns text: "SUBSTR(x, 1, 1) = 1".
+    bool ComparedTextCall() const
+    {
+        static const char* const textual[] = {"SUBSTR", "TRIM", "LTRIM", "RTRIM", "UPPER", "LOWER",
+                                               "LPAD", "RPAD", "TO_CHAR", "REPLACE"};
+        const Token* prev = Previous();
+        if (!prev || !IsComparison(*prev) || i_ < 2 || !t_[i_ - 2].IsSymbol(")"))
+            return false;
+        const std::size_t open = OpeningOf(i_ - 2);
+        return open >= 1 && std::any_of(std::begin(textual), std::end(textual),
+                                        [&](const char* name) { return t_[open - 1].IsWord(name); });
+    }
+
     static void Convert(Out& value, ColumnKind kind)
     {
         if (kind == ColumnKind::Number)
@@ -756,6 +769,11 @@ private:
         }
         if ((t.kind == TokenKind::String && !t.text.empty()) || t.kind == TokenKind::Bind) {
             EmitValue(t);
+            return;
+        }
+        if (t.kind == TokenKind::Number && ComparedTextCall()) {
+            // NUMERIC affinity makes SQLite read the text as a number, as Oracle converts it.
+            Emit("CAST(" + t.text + " AS NUMERIC)", OutKind::Value, t.spaceBefore);
             return;
         }
         if (t.kind != TokenKind::Word) {

@@ -1,7 +1,8 @@
 // The supplier-XML import in the browser: "Importação XML" on the host's window opens "Dados XML"; the demo
 // NF-e's key fetched from the demo manager opens "Importação de XML CTe 3.00 e NFe 4.00" with its sender and
 // value; the entry date and category 97800 fill the grid, TRS-01 mapped to material 97800 and CFOP 2101; the
-// blocked material 97802 typed on the other item is refused and cleared. Then the demo CT-e file
+// blocked material 97802 typed on the other item is refused and cleared; F3 there searches the active materials
+// and 97801 is chosen; "Visualizar Regras de Impostos" shows the item's demo rules. Then the demo CT-e file
 // opens with its FRETE item mapped to the learned material 97801 and CFOP 1353.
 // Usage: node importacao_xml.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
@@ -69,8 +70,38 @@ async function main() {
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_bloqueado.png') });
       await erro.locator('[data-name="SpeedButton1"]').click();
       await erro.waitFor({ state: 'detached', timeout: waitMs });
-      const celulaVazia = await celula(grid, 'MIU-07', (t) => t.indexOf('Código', 1));
-      await until(() => celulaVazia.innerText(), '', 'the refused material cleared');
+      await editor.fill('');
+      await editor.press('Enter');
+      const linhaMiudos = grid.locator('tbody tr').filter({ hasText: 'MIU-07' });
+      await until(() => linhaMiudos.locator('input.celleditor').inputValue(), '', 'the refused material cleared');
+
+      // F3 in the material's cell opens its search: the active materials, 97801 chosen.
+      await linhaMiudos.locator('input.celleditor').press('F3');
+      const pesquisa = page.locator('.window[data-name="F_PesquisaGlobal5"]');
+      await pesquisa.waitFor({ timeout: waitMs });
+      assert.ok(!(await pesquisa.locator('tbody tr', { hasText: 'EMBALAGEM RETIRADA' }).count()),
+        'a blocked material is not offered');
+      const escolhido = pesquisa.locator('tbody tr', { hasText: 'FRETE SOBRE COMPRAS' });
+      await escolhido.dispatchEvent('click');
+      await until(() => escolhido.evaluate((tr) => tr.classList.contains('current')), true, 'the material chosen');
+      await page.screenshot({ path: path.join(artefacts, 'importacao_xml_pesquisa.png') });
+      await escolhido.dispatchEvent('dblclick');
+      await pesquisa.waitFor({ state: 'detached', timeout: waitMs });
+      await until(async () => (await linhaMiudos.innerText()).includes('FRETE SOBRE COMPRAS'), true,
+        'the chosen material on the row');
+
+      // The entry-tax rules of the current item, side by side.
+      await form.locator('[data-name="btnVisualizaRegrasImpostos"]').click();
+      const regras = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Item_RegrasImposto"]');
+      await regras.waitFor({ timeout: waitMs });
+      const icms = regras.locator('[data-name="gbICMS"]');
+      await until(() => icms.locator('[data-name="gbICMS_ID_PARAMETRO_IMP_ENT_ICMS"]').innerText(), '97800',
+        'the ICMS rule of the item');
+      assert.strictEqual(await icms.locator('[data-name="gbICMS_ALIQUOTA"]').innerText(), '12,00');
+      assert.strictEqual(await regras.locator('[data-name="gbPISCOFINS_CODIGO_SITUACAO_TRIBUTARIA"]').innerText(), '50');
+      await page.screenshot({ path: path.join(artefacts, 'importacao_xml_regras.png') });
+      await regras.locator('[data-name="B_Sair"]').click();
+      await regras.waitFor({ state: 'detached', timeout: waitMs });
       await form.locator('[data-name="B_Sair"]').click();
       await form.waitFor({ state: 'detached', timeout: waitMs });
 

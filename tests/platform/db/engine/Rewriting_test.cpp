@@ -204,6 +204,23 @@ TEST_F(Rewriting, TextComparedWithNumberAndDateColumnsIsConverted)
     EXPECT_EQ(Ids(from + "VALOR = 4.25"), "2");
 }
 
+TEST_F(Rewriting, TextOfAFunctionComparedWithANumberIsReadAsANumber)
+{
+    session.Execute("CREATE TABLE TALVO_VEN.CFOP (CODIGO NUMBER(6), NOME VARCHAR2(20))");
+    for (const auto& [codigo, nome] : {std::pair{1101, "a01"}, std::pair{2102, "b2"}, std::pair{5102, "c5"}})
+        session.Execute("INSERT INTO TALVO_VEN.CFOP (CODIGO, NOME) VALUES (:1, :2)", {{"", codigo}, {"", nome}});
+    const std::pair<std::string, std::string> cases[] = {
+        {"SUBSTR(CODIGO, 1, 1) = 1", "1101"},
+        {"SUBSTR(CODIGO, 1,1) >= 2", "21025102"},
+        {"SUBSTR(NOME, 2) = 1", "1101"},  // '01' is the number 1
+        {"SUBSTR(CODIGO, 1, 1) = '5'", "5102"},
+        {"CODIGO = 2102", "2102"},
+    };
+    for (const auto& [condition, expected] : cases)
+        EXPECT_EQ(Ids("SELECT CODIGO FROM TALVO_VEN.CFOP WHERE " + condition + " ORDER BY CODIGO"), expected)
+            << condition;
+}
+
 TEST_F(Rewriting, SequencesNeverHandOutAValueTwice)
 {
     session.Execute("CREATE SEQUENCE TALVO_VEN.SQ_ITEM START WITH 10 INCREMENT BY 5");

@@ -1,0 +1,692 @@
+// The import form's item grid: its searches, the checks of the PARA columns and the material pass.
+#include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+#include "core/C_PesquisaGlobal5.h"
+#include "core/U_TALVO.h"
+#include "platform/db/Errors.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/text/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "purchasing/U_ImportacaoXML.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+using namespace platform::ui;
+using namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using platform::db::DatasetState;
+using platform::db::Field;
+using platform::db::Query;
+using platform::text::Variant;
+
+namespace U_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+
+std::string ListaOrdens(const std::vector<std::string>& Linhas)
+{
+    const auto ehOrdem = [](const std::string& t) {
+        const auto barra = t.find('/');
+        const auto digitos = [](const std::string& s) {
+            return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+        };
+        return barra != std::string::npos && digitos(t.substr(0, barra)) && digitos(t.substr(barra + 1));
+    };
+    std::string lista;
+    for (const std::string& linha : Linhas)
+        for (const std::string& parte : platform::text::Split(linha, ",")) {
+            const std::string ordem = platform::text::Trim(parte);
+            if (ehOrdem(ordem))
+                lista += (lista.empty() ? "" : "','") + ordem;
+        }
+    return lista.empty() ? lista : "('" + lista + "')";
+}
+
+int DigitoCfopEntrada(const std::string& CfopDe)
+{
+    const char primeiro = CfopDe.empty() ? ' ' : CfopDe[0];
+    return primeiro >= '5' && primeiro <= '7' ? primeiro - '4' : 0;
+}
+
+}
+
+namespace {
+
+// A code of the form or of a row as it goes into a search's statement: a whole number, never text.
+std::string Codigo(double Valor)
+{
+    return std::to_string(static_cast<long long>(Valor));
+}
+
+std::string Codigo(const std::string& Texto)
+{
+    return Codigo(platform::text::StrToFloatDef(platform::text::Trim(Texto), -1));
+}
+
+using Parametros = std::vector<std::pair<std::string, Variant>>;
+
+Variant Primeiro(const std::string& SQL, const Parametros& Valores)
+{
+    return U_TALVO::PrimeiroValor({SQL}, Valores);
+}
+
+const char* const kSQLFornecedorEntidade =
+    "SELECT F.CODIGO_FORNECEDOR, E.UF FROM TALVO_MAT.FORNECEDOR F, TALVO_VEN.ENTIDADE E "
+    "WHERE F.ID_ENTIDADE = E.ID_ENTIDADE AND E.CPF_CNPJ = :CGC";
+const char* const kSQLFornecedorCGC = "SELECT CODIGO_FORNECEDOR, UF FROM TALVO_MAT.FORNECEDOR WHERE CGC = :CGC";
+
+// The storage-remittance notes of the supplier's entity holding a product of the material.
+std::string JuncoesRemessa(const std::string& Fornecedor, const std::string& Material)
+{
+    return " FROM TALVO_MAT.NOTA_SAIDA NS, TALVO_VEN.CATEGORIA_PEDIDO CP, TALVO_FIN.CLIENTE CL, "
+           "TALVO_MAT.FORNECEDOR FR, TALVO_VEN.ITEM_SAIDA_PRODUTO I, TALVO_VEN.PRODUTO PR WHERE NS.SITUACAO = 'I' "
+           "AND CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO AND CP.REMESSA_ARMAZENAGEM = 1 "
+           "AND CL.CODIGO_CLIENTE = NS.CODIGO_CLIENTE AND FR.ID_ENTIDADE = CL.ID_ENTIDADE AND FR.CODIGO_FORNECEDOR = " +
+           Fornecedor + " AND I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND PR.CODIGO_PRODUTO = "
+           "I.CODIGO_PRODUTO AND PR.CODIGO_MATERIAL = " + Material;
+}
+
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEdicaoGrade()
+{
+    auto& d = RxMemoryData;
+    d.FieldByName("ProdutoPara").OnValidate = [this](Field& f) { rxmDataProdutoValidate(f); };
+    d.FieldByName("CfopPara").OnValidate = [this](Field& f) { ValidaCfopPara(f); };
+    d.FieldByName("IcmsPara").OnValidate = [this](Field& f) { ValidaIcmsPara(f); };
+    d.FieldByName("IpiPara").OnValidate = [this](Field& f) { ValidaIpiPara(f); };
+    d.FieldByName("CofinsPara").OnValidate = [this](Field& f) { ValidaCofinsPara(f); };
+    d.FieldByName("UnidadeMaterial").OnValidate = [this](Field& f) { ValidaUnidadeMaterial(f); };
+    d.FieldByName("NotaRemessa").OnValidate = [this](Field& f) { ValidaNotaRemessa(f); };
+    d.FieldByName("IcmsPara").OnChange = [this](Field& f) {
+        AliquotasEditaveis("TALVO_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA", "", f.AsString(),
+                           {"AliquotaIcms"});
+    };
+    d.FieldByName("IpiPara").OnChange = [this](Field& f) { SituacaoIpiChange(f); };
+    d.FieldByName("CofinsPara").OnChange = [this](Field& f) {
+        AliquotasEditaveis("TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS", "",
+                           f.AsString(), {"AliquotaPis", "AliquotaCofins"});
+        if (permiteAlterarAliqPISCOFINS)
+            for (const char* c : {"AliquotaPis", "AliquotaCofins"})
+                Coluna(c)->Properties.ReadOnly = false;
+    };
+    d.AfterScroll = [this](platform::db::Dataset&) { MostraDistribuicao(); };
+
+    BotaoColuna("ProdutoPara", 0, true);
+    BotaoColuna("NotaRemessa", 10, false);
+    BotaoColuna("UnidadeMaterial", 7, false);
+    BotaoColuna("CodigoAlmoxarifado", 5, false);
+    BotaoColuna("CfopPara", 1, true);
+    BotaoColuna("IcmsPara", 2, true);
+    BotaoColuna("IpiPara", 3, true);
+    BotaoColuna("CofinsPara", 4, true);
+    Coluna("ProdutoPara")->Properties.OnValidate = [this](CellEditor&, Variant& valor, std::string&, bool&) {
+        if (!platform::text::Trim(platform::text::VarToStr(valor)).empty())
+            atribuiProdutos();
+    };
+    Coluna("ReducaoIcms")->Properties.OnValidate = [this](CellEditor& e, Variant& valor, std::string&, bool&) {
+        ValidaReducao(e, valor);
+    };
+    cxGrid1DBBandedTableView1->OnEditKeyDown = [this](CxGridDBTableView&, CxGridDBColumn& coluna, CellEditor&,
+                                                     int& Key, ShiftState) { GradeTecla(coluna, Key); };
+    b_Pesquisa->OnClick = [this](Component* s) { b_PesquisaClick(s); };
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BotaoColuna(const char* CampoColuna, int Pesquisa, bool TeclaF3)
+{
+    CxGridDBColumn* coluna = Coluna(CampoColuna);
+    coluna->Properties.Kind = EditKind::ButtonEdit;
+    coluna->Properties.ClickKey = TeclaF3 ? VK_F3 : 0;
+    const std::string nome = CampoColuna;
+    coluna->Properties.OnButtonClick = [this, nome, Pesquisa](CellEditor&, int) { ColunaBotaoClick(nome, Pesquisa); };
+}
+
+// F3 of the NF-e's stock-room, unit and remittance columns while the rules are off.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GradeTecla(CxGridDBColumn& ColunaAtual, int& Key)
+{
+    if (Key != VK_F3 || U_ImportacaoXML::TipoDocumentoXML != "NFe" || vImpostoEntradaAutomatico)
+        return;
+    const std::pair<const char*, int> roteadas[] = {{"NotaRemessa", 10}, {"UnidadeMaterial", 7},
+                                                    {"CodigoAlmoxarifado", 5}};
+    for (const auto& [campo, pesquisa] : roteadas)
+        if (ColunaAtual.FieldName == campo) {
+            Key = 0;
+            ColunaBotaoClick(campo, pesquisa);
+        }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaBotaoClick(const std::string& CampoColuna, int Pesquisa)
+{
+    const bool imposto = Pesquisa >= 1 && Pesquisa <= 4;
+    if (imposto && vImpostoEntradaAutomatico)
+        platform::db::Abort();
+    const std::string escolhido = pesquisaColuna(Pesquisa);
+    if (escolhido.empty())
+        return;
+    auto& d = RxMemoryData;
+    if (Pesquisa != 0) {
+        EditaCampo(d, CampoColuna.c_str()).SetAsString(escolhido);
+        if (Pesquisa == 7 && !d.FieldByName("ProdutoPara").AsString().empty())
+            AtualizaFatorConversao(d.FieldByName("ProdutoPara").AsString(), escolhido);
+        if (Pesquisa != 5)
+            GravaLinha(d);
+        return;
+    }
+    EditaCampo(d, "ProdutoPara").SetAsString(escolhido);
+    const int direta = Primeiro("SELECT APLICACAO_DIRETA FROM TALVO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
+                                {{"M", Variant(platform::text::StrToFloatDef(escolhido, -1))}})
+                           .AsInteger();
+    EditaCampo(d, "AplicacaoDireta").SetAsInteger(direta);
+    const std::string ordens = OrdensDoMemo();
+    if (direta == 0 && !ordens.empty() &&
+        !Primeiro("SELECT 1 FROM TALVO_MAT.ORDEM_COMPRA O, TALVO_MAT.SOLICITACAO_COMPRA SC WHERE "
+                  "SC.NUMERO_PROCESSO = O.NUMERO_PROCESSO AND SC.ANO_PROCESSO = O.ANO_PROCESSO AND SC.TIPO = 2 AND "
+                  "SC.CODIGO_MATERIAL = :M AND O.CODIGO_FORNECEDOR = :F AND O.ANO_ORDEM_COMPRA||'/'||"
+                  "O.NUMERO_ORDEM_COMPRA IN " + ordens,
+                  {{"M", Variant(platform::text::StrToFloatDef(escolhido, -1))}, {"F", Variant(codFornec)}})
+             .IsNull())
+        EditaCampo(d, "AplicacaoDireta").SetAsInteger(1);
+    MostraDistribuicao();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_PesquisaClick(Component*)
+{
+    const std::string categoria = abrePesquisa(
+        "Select sequencial_categoria_entrada \"Código\", descricao \"Descrição\" From TALVO_MAT.CATEGORIA_NOTA_ENTRADA "
+        "ORDER BY descricao", 2);
+    if (categoria.empty())
+        return;
+    edt_CategoriaEntrada->SetText(categoria);
+    edt_CategoriaEntradaExit(edt_CategoriaEntrada);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::abrePesquisa(const std::string& SQL, int CampoPadrao)
+{
+    if (!F_PesquisaGlobal5)
+        Create<TF_PesquisaGlobal5>(nullptr);
+    const Variant escolhido = F_PesquisaGlobal5->Open(SQL, 1, CampoPadrao, 3, pgWordSearch, "");
+    return escolhido.IsNull() ? std::string() : platform::text::VarToStr(escolhido);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::pesquisaColuna(int Pesquisa)
+{
+    const std::string sql = SQLPesquisa(Pesquisa);
+    if (sql.empty())
+        return {};
+    const bool comOrdens = Pesquisa == 0 && !OrdensDoMemo().empty();
+    return abrePesquisa(sql, Pesquisa == 0 && !comOrdens ? 3 : 2);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::OrdensDoMemo() const
+{
+    return ListaOrdens(Memo_OrdemCompra->Lines());
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FiltroBoletim(const char* Material) const
+{
+    if (solicita_boletim_ocorrencia != 1 || RxMemoryBO.IsEmpty() ||
+        RxMemoryBO.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsFloat() <= 0)
+        return {};
+    return " AND EXISTS (SELECT 1 FROM TALVO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM I, TALVO_VEN.PRODUTO P "
+           "WHERE I.ID_BOLETIM_OCORRENCIA_DEV = " +
+           Codigo(RxMemoryBO.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").AsFloat()) +
+           " AND I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = " + Material +
+           ".CODIGO_MATERIAL)";
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLPesquisa(int Pesquisa)
+{
+    const std::string material = Codigo(RxMemoryData.FieldByName("ProdutoPara").AsString());
+    const std::string ordens = OrdensDoMemo();
+    switch (Pesquisa) {
+    case 0:
+        if (!ordens.empty())
+            return "SELECT i.codigo_material \"Código\", substr(i.ano_ordem_compra||'/'||i.numero_ordem_compra,1,15) "
+                   "\"Ordem Compra\", m.nome \"Descrição\" FROM talvo_mat.item_compra i, talvo_mat.v_material m "
+                   "WHERE m.codigo_material = i.codigo_material AND i.ano_ordem_compra||'/'||i.numero_ordem_compra IN " +
+                   ordens + " AND m.situacao = 'D' UNION ALL SELECT codigo_material, NULL, nome "
+                   "FROM TALVO_MAT.V_MATERIAL WHERE Situacao = 'D' ORDER BY 2,1";
+        return "Select codigo_material \"Código Material\", codigo_produto_importacao \"Código Produto\", nome "
+               "\"Descrição\" From TALVO_MAT.V_MATERIAL Where Situacao = 'D'" +
+               FiltroBoletim("V_MATERIAL") + " ORDER BY 1";
+    case 1:
+        return SQLCFOP(kSQLFornecedorEntidade);
+    case 2:
+        return "select codigo_situacao_tributaria \"Código\", descricao \"Descrição\" From "
+               "talvo_fis.situacao_tributaria ORDER BY 1";
+    case 3:
+        return "Select codigo_situacao_ipi \"Código\", descricao \"Descrição\" From talvo_fis.situacao_tributaria_ipi "
+               "Where Operacao = 'E' ORDER BY 1";
+    case 4:
+        return "Select codigo_situacao_pis_cofins \"Código\", descricao \"Descrição\" From "
+               "talvo_fis.situacao_tributaria_pis_cofins Where Operacao = 'E' ORDER BY 1";
+    case 5:
+        return "SELECT a.codigo_almoxarifado \"Código\", a.nome \"Descrição\" FROM talvo_mat.v_almoxarifado a "
+               "WHERE a.codigo_empresa = " + Codigo(CodigoEmpresa) +
+               " AND EXISTS (SELECT 1 FROM talvo_mat.estoque e WHERE e.codigo_almoxarifado = a.codigo_almoxarifado "
+               "AND e.codigo_material = " + material + ") order by 1";
+    case 6:
+        return "select a.codigo_fornecedor \"Código\", a.razao_social \"Razão Social\" from talvo_mat.fornecedor a "
+               "order by 1";
+    case 7:
+        return "SELECT Unidade_Medida.codigo_unidade_medida \"Código\", Unidade_Medida.descricao \"Descrição\" "
+               "FROM TALVO_MAT.Unidade_Medida, TALVO_MAT.Conversao_Unidade WHERE "
+               "Conversao_Unidade.Unidade_Medida_Conversao = Unidade_Medida.Codigo_Unidade_Medida AND "
+               "Conversao_Unidade.Codigo_Material = " + material + " ORDER BY Unidade_Medida.codigo_unidade_medida";
+    case 8:
+        return SQLContasMaterial(material);
+    case 9:
+        return SQLObjetosCusto();
+    case 10:
+        return "SELECT DISTINCT NS.NOTA_SAIDA \"Nota Saída\", NS.DATA_SAIDA \"Data Saída\"" +
+               JuncoesRemessa(Codigo(codigo_fornecedor), material) + " ORDER BY DATA_SAIDA";
+    default:
+        return {};
+    }
+}
+
+// The active expense and investment commitments the material's group allows: its own, those listed for it
+// when it has none, or every one.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLContasMaterial(const std::string& Material)
+{
+    const std::string base =
+        "SELECT P.CODIGO_EMPENHO \"Conta Contábil\", P.DESCRICAO \"Descrição\" FROM TALVO_GER.EMPENHO P, "
+        "TALVO_GER.GRUPO_EMPENHO GE, TALVO_MAT.MATERIAL M, TALVO_MAT.GRUPO G";
+    const std::string filtro =
+        " WHERE GE.CODIGO_GRUPO_EMPENHO = P.CODIGO_GRUPO_EMPENHO AND P.ATIVO = 1 AND GE.TIPO IN ('D','I') "
+        "AND M.CODIGO_MATERIAL = " + Material +
+        " AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO";
+    return base + filtro +
+           " AND G.CODIGO_EMPENHO IS NOT NULL AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 "
+           "AND P.CODIGO_EMPENHO = G.CODIGO_EMPENHO UNION " +
+           base + ", TALVO_MAT.GRUPO_OBJETO_EMPENHO GO" + filtro +
+           " AND G.CODIGO_EMPENHO IS NULL AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 "
+           "AND GO.CODIGO_FAMILIA = G.CODIGO_FAMILIA AND GO.CODIGO_GRUPO = G.CODIGO_GRUPO "
+           "AND P.CODIGO_EMPENHO = GO.CODIGO_EMPENHO UNION " +
+           base + filtro + " AND G.PERMITE_TODAS_CONTAS_CONSUMO = 1";
+}
+
+// The user's active cost objects; those linked to the distribution row's account when it has several.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLObjetosCusto()
+{
+    std::string sql = "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM TALVO_GER.OBJETO_CUSTO O, "
+                      "TALVO_GER.OBJETO_CUSTO_FUNCIONARIO OCF, TALVO_RH.FUNCIONARIO F WHERE O.ATIVO = 1 "
+                      "AND OCF.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO "
+                      "AND F.USERNAME = USER";
+    const auto& distribuicao = RxMDistribuicaoCusto;
+    if (!distribuicao.Active() || distribuicao.IsEmpty())
+        return sql;
+    Q_ContaContabil.Close();
+    Q_ContaContabil.ParamByName("CONTA").SetAsFloat(distribuicao.FieldByName("CodigoContaContabil").AsFloat());
+    Q_ContaContabil.ParamByName("EMPRESA").SetAsFloat(CodigoEmpresa);
+    Q_ContaContabil.Open();
+    if (!Q_ContaContabil.IsEmpty() && Q_ContaContabil.FieldByName("POSSUI_OBJETO_CUSTO").AsInteger() > 1)
+        sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM TALVO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X "
+               "WHERE X.CODIGO_CONTA_CONTABIL = " +
+               Codigo(Q_ContaContabil.FieldByName("CODIGO_CONTA_CONTABIL").AsFloat()) + ")";
+    return sql;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::defineRegraCFOP()
+{
+    if (U_ImportacaoXML::TipoDocumentoXML != "NFe")
+        return;
+    const int digito = DigitoCfopEntrada(RxMemoryData.FieldByName("CfopDe").AsString());
+    ExisteRegraNFE = digito > 0;
+    if (ExisteRegraNFE)
+        SQLRegraCFOPNFE = " SELECT CODIGO_NATUREZA_OPERACAO \"Código\", nome \"Descrição\" FROM "
+                          "TALVO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E' AND SUBSTR(CODIGO_NATUREZA_OPERACAO, 1,1) = " +
+                          std::to_string(digito);
+}
+
+// The CFOP search's statement: the rule of the DE digit, else the entry operations inside or outside the state.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLCFOP(const char* SQLFornecedor)
+{
+    defineRegraCFOP();
+    if (ExisteRegraNFE)
+        return SQLRegraCFOPNFE;
+    std::string sql = "Select CODIGO_NATUREZA_OPERACAO \"Código\", nome \"Descrição\" From TALVO_MAT.NATUREZA_OPERACAO "
+                      "Where Operacao = 'E'";
+    const Variant fornecedor = Primeiro(SQLFornecedor, {{"CGC", Variant(CNPJEmitente)}});
+    const bool excecao =
+        vPermiteTrasporteInterestadual == 1 &&
+        !Primeiro("select 1 from talvo_mat.categoria_excecao_uf_cfop e where UF = :UF and "
+                  "SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA",
+                  {{"UF", Variant(UfDestinatario)},
+                   {"SEQUENCIAL_CATEGORIA_ENTRADA",
+                    Variant(platform::text::StrToFloatDef(edt_CategoriaEntrada->Text(), 0))}})
+             .IsNull();
+    if (!excecao)
+        sql += " AND Tipo_Natureza = Decode((SELECT UF FROM TALVO_MAT.Fornecedor WHERE CODIGO_FORNECEDOR = " +
+               Codigo(fornecedor.IsNull() ? -1.0 : fornecedor.AsFloat()) +
+               "), (SELECT UF FROM TALVO_FIS.Empresa WHERE CODIGO_EMPRESA = " + Codigo(CodigoEmpresa) +
+               "), 'DE', 'FE')";
+    return sql;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Recusa(const std::string& Texto, const std::string& Titulo)
+{
+    MessageBox(Texto, Titulo, MB_ICONINFORMATION);
+    platform::db::Abort();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCfopPara(Field& Sender)
+{
+    if (!Confere || Sender.AsString().empty())
+        return;
+    Query q(nullptr, "Q_CfopPara", "Data_Base");
+    q.SQL().SetText(SQLCFOP(kSQLFornecedorCGC) + " AND CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO");
+    q.ParamByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(platform::text::StrToFloatDef(Sender.AsString(), -1));
+    q.Open();
+    if (!q.IsEmpty())
+        return;
+    MessageDlg(kCfopInvalido, MsgDlgType::Warning, mbOK);
+    platform::db::Abort();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIcmsPara(Field& Sender)
+{
+    if (Confere && !Sender.AsString().empty() &&
+        Primeiro("select 1, codigo_tipo_tributacao From talvo_fis.situacao_tributaria WHERE "
+                 "CODIGO_SITUACAO_TRIBUTARIA = :CODIGO_SITUACAO_TRIBUTARIA",
+                 {{"CODIGO_SITUACAO_TRIBUTARIA", Variant(Sender.AsString())}})
+            .IsNull())
+        Recusa(kIcmsInvalido, "ICMS");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaIpiPara(Field& Sender)
+{
+    if (Confere && !Sender.AsString().empty() &&
+        Primeiro("Select 1 From talvo_fis.situacao_tributaria_ipi Where Operacao = 'E' And codigo_situacao_ipi = "
+                 ":codigo_situacao_ipi",
+                 {{"codigo_situacao_ipi", Variant(Sender.AsString())}})
+            .IsNull())
+        Recusa(kIpiInvalido, "IPI");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaCofinsPara(Field& Sender)
+{
+    if (!Confere || Sender.AsString().empty())
+        return;
+    Query q(nullptr, "Q_CofinsPara", "Data_Base");
+    q.SQL().SetText(
+        "Select nvl(nvl(s.aliq_pis_nao_cumulativo, s.aliq_pis_cumulativo), decode(s.codigo_tipo_tributacao,1,null,0)) "
+        "aliq_pis, nvl(nvl(s.aliq_cofins_nao_cumulativo, s.aliq_cofins_cumulativo), "
+        "decode(s.codigo_tipo_tributacao,1,null,0)) aliq_cofins, s.codigo_tipo_tributacao, "
+        "s.codigo_situacao_pis_cofins From talvo_fis.situacao_tributaria_pis_cofins s Where Operacao = 'E' And "
+        "codigo_situacao_pis_cofins = :codigo_situacao_pis_cofins");
+    q.ParamByName("codigo_situacao_pis_cofins").SetAsString(Sender.AsString());
+    q.Open();
+    if (q.IsEmpty())
+        Recusa(kPisCofinsInvalido, "PIS/Cofins");
+    auto& d = RxMemoryData;
+    const std::tuple<const char*, const char*, const char*> impostos[] = {
+        {"ALIQ_PIS", "AliquotaPis", "BaseCalculoPIS"}, {"ALIQ_COFINS", "AliquotaCofins", "BaseCalculoCofins"}};
+    for (const auto& [coluna, aliquota, base] : impostos) {
+        const Field& taxa = q.FieldByName(coluna);
+        if (taxa.IsNull())
+            continue;
+        d.FieldByName(aliquota).SetAsFloat(taxa.AsFloat());
+        if (d.FieldByName(base).AsFloat() == 0 && taxa.AsFloat() > 0)
+            d.FieldByName(base).SetAsFloat(d.FieldByName("ProdutoValorLiquido").AsFloat());
+    }
+}
+
+// The stock unit always serves as the purchase unit; any other needs the material's conversion.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaUnidadeMaterial(Field& Sender)
+{
+    const std::string unidade = Sender.AsString();
+    if (unidade.empty() || unidade == RxMemoryData.FieldByName("UnidadeEstoque").AsString())
+        return;
+    if (Primeiro("SELECT 1 FROM TALVO_MAT.Conversao_Unidade C WHERE C.Codigo_Material = :CODIGO_MATERIAL AND "
+                 "C.UNIDADE_MEDIDA_CONVERSAO = :UNIDADE_MEDIDA",
+                 {{"CODIGO_MATERIAL",
+                   Variant(platform::text::StrToFloatDef(RxMemoryData.FieldByName("ProdutoPara").AsString(), -1))},
+                  {"UNIDADE_MEDIDA", Variant(unidade)}})
+            .IsNull())
+        Recusa(kUnidadeNaoCadastrada, "Atenção");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaNotaRemessa(Field& Sender)
+{
+    auto& d = RxMemoryData;
+    if (Sender.IsNull()) {
+        d.FieldByName("SequencialNotaSaida").Clear();
+        return;
+    }
+    const Variant sequencial =
+        Primeiro("SELECT NS.SEQUENCIAL_NOTA_SAIDA" +
+                     JuncoesRemessa(Codigo(codigo_fornecedor), Codigo(d.FieldByName("ProdutoPara").AsString())) +
+                     " AND NS.NOTA_SAIDA = :NOTA_SAIDA ORDER BY NS.SEQUENCIAL_NOTA_SAIDA",
+                 {{"NOTA_SAIDA", Variant(Sender.AsFloat())}});
+    if (sequencial.IsNull()) {
+        d.FieldByName("SequencialNotaSaida").Clear();
+        Recusa(kNotaRemessaInvalida, "Nota Remessa");
+    }
+    d.FieldByName("SequencialNotaSaida").SetAsInteger(sequencial.AsInteger());
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaReducao(CellEditor& Sender, const Variant& Valor)
+{
+    const std::string icms = RxMemoryData.FieldByName("IcmsPara").AsString();
+    if (platform::text::Trim(platform::text::VarToStr(Valor)).empty() || icms == "020" || icms == "070")
+        return;
+    if (U_ImportacaoXML::ImportacaoAutomatica)
+        throw std::runtime_error(kReducaoNaoPermitida);
+    MessageDlg(kReducaoNaoPermitida, MsgDlgType::Error, mbOK);
+    EditaCampo(RxMemoryData, "ReducaoIcms").Clear();
+    Sender.EditValue = Variant();
+    Sender.Modified = false;
+    cxGrid1DBBandedTableView1->SetFocusedColumn(Coluna("IcmsPara"));
+    platform::db::Abort();
+}
+
+// After a PARA situation changes: an NF-e's rates are kept; a CT-e's are typed for a taxed situation (type 1)
+// and zero otherwise.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AliquotasEditaveis(const char* TabelaCodigo, const char* Operacao,
+                                                                  const std::string& Situacao,
+                                                                  std::initializer_list<const char*> Aliquotas)
+{
+    bool editavel = false;
+    if (U_ImportacaoXML::TipoDocumentoXML != "NFe") {
+        const Variant tipo = Primeiro(std::string("SELECT CODIGO_TIPO_TRIBUTACAO FROM ") + TabelaCodigo +
+                                          " = :SITUACAO" + Operacao,
+                                      {{"SITUACAO", Variant(Situacao)}});
+        editavel = !tipo.IsNull() && tipo.AsInteger() == 1;
+        if (!editavel)
+            for (const char* aliquota : Aliquotas)
+                RxMemoryData.FieldByName(aliquota).SetAsFloat(0);
+    }
+    for (const char* aliquota : Aliquotas)
+        Coluna(aliquota)->Properties.ReadOnly = !editavel;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacaoIpiChange(Field& Sender)
+{
+    if (!Confere)
+        return;
+    if (!Sender.AsString().empty() &&
+        Primeiro("Select 1 From talvo_fis.situacao_tributaria_ipi Where Operacao = 'E' AND codigo_situacao_ipi = "
+                 ":codigo_situacao_ipi",
+                 {{"codigo_situacao_ipi", Variant(Sender.AsString())}})
+            .IsNull())
+        throw std::runtime_error(kIpiInvalido);
+    AliquotasEditaveis("talvo_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi", " AND Operacao = 'E'",
+                       Sender.AsString(), {"AliquotaIPI"});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MostraDistribuicao()
+{
+    const auto& d = RxMemoryData;
+    const bool direta = d.Active() && !d.IsEmpty() && d.FieldByName("AplicacaoDireta").AsInteger() == 1;
+    GBDistribuicao->Visible = direta;
+    if (!direta)
+        return;
+    RxMDistribuicaoCusto.SetFilter("ProdutoPara = '" + d.FieldByName("ProdutoPara").AsString() + "'");
+    RxMDistribuicaoCusto.SetFiltered(true);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoValidate(Field& Sender)
+{
+    if (Sender.AsString().empty())
+        return;
+    RxMemoryData.FieldByName("AplicacaoDireta").SetAsVariant(
+        Primeiro("SELECT APLICACAO_DIRETA FROM TALVO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M",
+                 {{"M", Variant(platform::text::StrToFloatDef(Sender.AsString(), -1))}}));
+    MostraDistribuicao();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::verificaOrdemCompraDireta()
+{
+    const std::string ordens = OrdensDoMemo();
+    ordemCompraDireta =
+        ordens.empty()
+            ? 0
+            : Primeiro("SELECT NVL(DIRETA, 0) FROM TALVO_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA||'/'||"
+                       "NUMERO_ORDEM_COMPRA IN " + ordens + " ORDER BY ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA",
+                       {})
+                  .AsInteger();
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SQLMaterialAtivo() const
+{
+    return "SELECT M.NOME, M.UNIDADE_MEDIDA_PRINCIPAL, NVL(C.UNIDADE_MEDIDA_CONVERSAO, M.UNIDADE_MEDIDA_PRINCIPAL) "
+           "CODIGO_UNIDADE_MEDIDA FROM TALVO_MAT.V_MATERIAL M LEFT JOIN "
+           "(SELECT CU.CODIGO_MATERIAL, CU.UNIDADE_MEDIDA_CONVERSAO FROM TALVO_MAT.CONVERSAO_UNIDADE CU, "
+           "TALVO_MAT.UNIDADE_MEDIDA U WHERE U.CODIGO_UNIDADE_MEDIDA = CU.UNIDADE_MEDIDA_CONVERSAO "
+           "AND CU.UNIDADE_MEDIDA_CONVERSAO = :UNIDADE_MEDIDA_XML) C ON C.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
+           "WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND M.SITUACAO = 'D'";
+}
+
+// The stock room and direct application of the row's material by the note's orders; false when no row tells.
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPorOrdem(bool Passe)
+{
+    auto& d = RxMemoryData;
+    const std::string ordens = OrdensDoMemo();
+    Q_Almoxarifado.Close();
+    std::string sql;
+    if (!ordens.empty() && ordemCompraDireta == 1)
+        sql = Passe ? "SELECT NVL(CASE WHEN I.TIPO_APLICACAO = 'A' THEN 1 WHEN I.TIPO_APLICACAO = 'E' THEN 0 END, "
+                      "M.APLICACAO_DIRETA) APLICACAO_DIRETA, M.CODIGO_ALMOXARIFADO, A.CODIGO_EMPRESA FROM "
+                      "TALVO_MAT.MATERIAL M LEFT JOIN (SELECT I.* FROM TALVO_MAT.ITEM_COMPRA I, TALVO_MAT.ORDEM_COMPRA O "
+                      "WHERE O.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA "
+                      "AND O.CODIGO_EMPRESA = :codigo_empresa AND I.ANO_ORDEM_COMPRA||'/'||I.NUMERO_ORDEM_COMPRA IN " +
+                          ordens + ") I ON I.CODIGO_MATERIAL = M.CODIGO_MATERIAL LEFT JOIN TALVO_MAT.V_ALMOXARIFADO A "
+                                   "ON A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO WHERE M.CODIGO_MATERIAL = "
+                                   ":codigo_material ORDER BY I.ID_ITEM_COMPRA"
+                    : "SELECT NVL(CASE WHEN I.TIPO_APLICACAO = 'A' THEN 1 WHEN I.TIPO_APLICACAO = 'E' THEN 0 END, "
+                      "M.APLICACAO_DIRETA) APLICACAO_DIRETA, M.CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M JOIN "
+                      "TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = "
+                      ":codigo_empresa LEFT JOIN (SELECT * FROM TALVO_MAT.ITEM_COMPRA WHERE ANO_ORDEM_COMPRA||'/'||"
+                      "NUMERO_ORDEM_COMPRA IN " + ordens + ") I ON I.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE "
+                                                           "M.CODIGO_MATERIAL = :codigo_material ORDER BY I.ID_ITEM_COMPRA";
+    else if (!ordens.empty())
+        sql = "SELECT NVL(A.APLICACAO_DIRETA, M.APLICACAO_DIRETA) APLICACAO_DIRETA, NVL(A.CODIGO_ALMOXARIFADO, "
+              "M.CODIGO_ALMOXARIFADO) CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M LEFT JOIN (SELECT I.ID_ITEM_COMPRA, "
+              "I.CODIGO_MATERIAL, DECODE(S.TIPO, 2, 1, 0) APLICACAO_DIRETA, S.CODIGO_ALMOXARIFADO FROM "
+              "TALVO_MAT.ITEM_COMPRA I LEFT JOIN TALVO_MAT.SOLICITACAO_COMPRA S ON S.ID_ITEM_COMPRA = I.ID_ITEM_COMPRA "
+              "WHERE I.ANO_ORDEM_COMPRA||'/'||I.NUMERO_ORDEM_COMPRA IN " + ordens +
+              ") A ON A.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE M.CODIGO_MATERIAL = :codigo_material "
+              "ORDER BY A.ID_ITEM_COMPRA";
+    else
+        sql = "SELECT M.APLICACAO_DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M, "
+              "TALVO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO "
+              "AND A.CODIGO_EMPRESA = :codigo_empresa AND M.CODIGO_MATERIAL = :codigo_material";
+    Q_Almoxarifado.SQL().SetText(sql);
+    if (Q_Almoxarifado.Params().FindParam("codigo_empresa"))
+        Q_Almoxarifado.ParamByName("codigo_empresa").SetAsFloat(CodigoEmpresa);
+    Q_Almoxarifado.ParamByName("codigo_material")
+        .SetAsFloat(platform::text::StrToFloatDef(d.FieldByName("ProdutoPara").AsString(), -1));
+    Q_Almoxarifado.Open();
+    if (Q_Almoxarifado.IsEmpty() && ordens.empty()) {
+        Q_Almoxarifado.Close();
+        Q_Almoxarifado.SQL().SetText(
+            "SELECT M.APLICACAO_DIRETA, NVL((SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM TALVO_MAT.ESTOQUE E, "
+            "TALVO_MAT.V_ALMOXARIFADO A WHERE A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = "
+            "M.CODIGO_MATERIAL AND NVL(A.CODIGO_EMPRESA, :codigo_empresa) = :codigo_empresa), M.CODIGO_ALMOXARIFADO) "
+            "CODIGO_ALMOXARIFADO FROM TALVO_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :codigo_material");
+        Q_Almoxarifado.ParamByName("codigo_empresa").SetAsFloat(CodigoEmpresa);
+        Q_Almoxarifado.ParamByName("codigo_material")
+            .SetAsFloat(platform::text::StrToFloatDef(d.FieldByName("ProdutoPara").AsString(), -1));
+        Q_Almoxarifado.Open();
+    }
+    if (Q_Almoxarifado.IsEmpty())
+        return false;
+    const bool outraEmpresa = Passe && Q_Almoxarifado.FindField("CODIGO_EMPRESA") &&
+                              Q_Almoxarifado.FieldByName("CODIGO_EMPRESA").AsFloat() != CodigoEmpresa;
+    if (!outraEmpresa)
+        EditaCampo(d, "CodigoAlmoxarifado").SetAsVariant(Q_Almoxarifado.FieldByName("CODIGO_ALMOXARIFADO").AsVariant());
+    EditaCampo(d, "AplicacaoDireta").SetAsInteger(Q_Almoxarifado.FieldByName("APLICACAO_DIRETA").AsInteger());
+    return true;
+}
+
+// The material of the current row: name, stock and purchase units and factor, then its stock room by the orders.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtribuiMaterial(bool Passe)
+{
+    auto& d = RxMemoryData;
+    Query q(nullptr, "Q_Material", "Data_Base");
+    q.SQL().SetText(SQLMaterialAtivo() + (Passe ? FiltroBoletim("M") : std::string()));
+    const std::string material = d.FieldByName("ProdutoPara").AsString();
+    const std::string unidade = d.FieldByName("UnidadeMedida").AsString();
+    q.ParamByName("CODIGO_MATERIAL").SetAsFloat(platform::text::StrToFloatDef(material, -1));
+    q.ParamByName("UNIDADE_MEDIDA_XML").SetAsString(Passe ? unidade : platform::text::UpperCase(unidade));
+    q.Open();
+    if (q.IsEmpty()) {
+        if (!Passe || U_ImportacaoXML::ImportacaoAutomatica) {
+            LimpaMaterial();
+            throw std::runtime_error(kMaterialBloqueado);
+        }
+        MessageBox(kMaterialBloqueado, "Material", MB_ICONINFORMATION);
+        LimpaMaterial();
+        return;
+    }
+    EditaCampo(d, "DescricaoProdutoPara").SetAsString(q.FieldByName("NOME").AsString());
+    EditaCampo(d, "UnidadeEstoque").SetAsString(q.FieldByName("UNIDADE_MEDIDA_PRINCIPAL").AsString());
+    EditaCampo(d, "UnidadeMaterial").SetAsString(q.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString());
+    if (!d.FieldByName("UnidadeMaterial").AsString().empty())
+        AtualizaFatorConversao(material, d.FieldByName("UnidadeMaterial").AsString());
+    verificaOrdemCompraDireta();
+    AlmoxarifadoPorOrdem(Passe);
+    GravaLinha(d);
+    AtualizaFatorConversao(material, d.FieldByName("UnidadeMedida").AsString());
+}
+
+// Clears the row's material without running its events again, and posts the row.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LimpaMaterial()
+{
+    auto& d = RxMemoryData;
+    Field& produto = d.FieldByName("ProdutoPara");
+    auto validacao = std::move(produto.OnValidate);
+    auto mudanca = std::move(produto.OnChange);
+    produto.OnValidate = nullptr;
+    produto.OnChange = nullptr;
+    EditaCampo(d, "ProdutoPara").Clear();
+    EditaCampo(d, "DescricaoProdutoPara").Clear();
+    produto.OnValidate = std::move(validacao);
+    produto.OnChange = std::move(mudanca);
+    GravaLinha(d);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange(Field& Sender)
+{
+    if (!Sender.AsString().empty())
+        AtribuiMaterial(false);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::atribuiProdutos()
+{
+    auto& d = RxMemoryData;
+    if (d.IsEmpty() || d.FieldByName("ProdutoPara").AsString().empty())
+        return;
+    GravaLinha(d);
+    const auto atual = d.GetBookmark();
+    std::vector<platform::db::Bookmark> linhas;
+    for (d.First(); !d.Eof(); d.Next())
+        if (!d.FieldByName("ProdutoPara").AsString().empty())
+            linhas.push_back(d.GetBookmark());
+    for (const auto linha : linhas) {
+        d.GotoBookmark(linha);
+        AtribuiMaterial(true);
+    }
+    d.GotoBookmark(atual);
+}
