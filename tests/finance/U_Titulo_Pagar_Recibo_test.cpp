@@ -109,17 +109,7 @@ protected:
         db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET DATA_BAIXA = :D WHERE SEQUENCIAL_TITULO_PAGAR = :K",
                     {{"D", Variant(data)}, {"K", Variant(chave)}});
     }
-    // Selects the rows of these keys in the grid, the cursor left on the last one.
-    void Seleciona(std::initializer_list<int> chaves)
-    {
-        auto& q = lista->Q_TituloPagar;
-        bool primeiro = true;
-        for (int chave : chaves) {
-            ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", Variant(chave)));
-            lista->DBGrid1->select_row(q.RecNo(), primeiro ? ssNone : ssCtrl);
-            primeiro = false;
-        }
-    }
+    void Seleciona(std::initializer_list<int> chaves) { titulo_pagar_testing::Seleciona(*lista, chaves); }
     // The texts of each printed page, in order, as the preview shows them (spaces collapsed).
     std::vector<std::string> Imprime()
     {
