@@ -11,6 +11,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiDriver.h"
 
@@ -187,6 +188,17 @@ public:
     platform::ui::SpeedButton* B_ModificaAnexos;
     platform::ui::SpeedButton* B_ExcluiAnexos;
     TF_Titulo_Pagar_Detalhe_Anexos* F_Anexos = nullptr;
+    // "Nota Entrada" ("Compensação" for an advance): the title's purchase invoices, the advance's
+    // balance and the titles settled with it.
+    platform::ui::TabSheet* TabSheet6;
+    platform::ui::GroupBox* gbNotaEntrada;
+    platform::ui::DBGrid* DBGrid_NotaEntrada;
+    platform::ui::SpeedButton* SpeedButton6;
+    platform::ui::SpeedButton* B_AnexosNotaEntrada;
+    platform::ui::MenuItem* Vencimentos1;
+    platform::ui::Panel* p_Total;
+    platform::ui::GroupBox* gbTipoBaixa;
+    platform::ui::DBGrid* DBGrid_TipoBaixa;
 
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
@@ -203,6 +215,10 @@ public:
     platform::db::Query& Q_Total_Modalidade = Own<platform::db::Query>("Q_Total_Modalidade", "Data_Base");
     platform::db::Query& Q_Total = Own<platform::db::Query>("Q_Total", "Data_Base");
     platform::db::Query& Q_NotaEntrada = Own<platform::db::Query>("Q_NotaEntrada", "Data_Base");
+    platform::db::DataSource& DS_NotaEntrada = Own<platform::db::DataSource>("DS_NotaEntrada", &Q_NotaEntrada);
+    platform::db::DataSource& DS_Total = Own<platform::db::DataSource>("DS_Total", &Q_Total);
+    platform::db::Query& Q_TipoBaixa = Own<platform::db::Query>("Q_TipoBaixa", "Data_Base");
+    platform::db::DataSource& DS_TipoBaixa = Own<platform::db::DataSource>("DS_TipoBaixa", &Q_TipoBaixa);
     platform::db::Query& Q_HistoricoCancelamentoPagFor =
         Own<platform::db::Query>("Q_HistoricoCancelamentoPagFor", "Data_Base");
     platform::db::DataSource& DS_HistoricoCancelamentoPagFor =
@@ -346,6 +362,14 @@ public:
     void Q_Custo_Titulo_PagarBeforePost(platform::db::Dataset& DataSet);
     void Q_Custo_Titulo_PagarBeforeDelete(platform::db::Dataset& DataSet);
     void Q_Custo_Titulo_PagarAfterPost(platform::db::Dataset& DataSet);
+    void Q_NotaEntradaBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_NotaEntradaAfterOpen(platform::db::Dataset& DataSet);
+    void Q_NotaEntradaAfterScroll(platform::db::Dataset& DataSet);
+    void Q_TotalAfterOpen(platform::db::Dataset& DataSet);
+    void Q_TipoBaixaAfterOpen(platform::db::Dataset& DataSet);
+    void SpeedButton6Click(platform::ui::Component* Sender);
+    void Vencimentos1Click(platform::ui::Component* Sender);
+    void B_AnexosNotaEntradaClick(platform::ui::Component* Sender);
 
 private:
     platform::db::Query& Titulo();
@@ -372,6 +396,11 @@ private:
     void HabilitaFavorecido();
     void MostraDocumentoFavorecido();
     void CriaAnexos();
+    void CriaNotaEntrada();
+    // The invoice tab laid out for an advance ("Compensação") or any other title ("Nota Entrada").
+    void MostraCompensacao(bool Adiantamento);
+    void ReabreNotaEntrada();
+    void ReabreTipoBaixa(const platform::text::Variant& Chave);
     void ReabreAnexos();
     void HabilitaAnexos();
     void tabAnexosShow(platform::ui::Component* Sender);
