@@ -283,6 +283,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     CriaOcorrencias();
     CriaAnexos();
     CriaNotaEntrada();
+    CriaConversao();
+    CriaTitulosAdiantamento();
+    CriaHistoricoCancelamento();
+    CriaHistoricoAprovacao();
     MontaConsultas();
     FirstTabField = RG_Origem;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
@@ -796,6 +800,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     Q_HistoricoCancelamentoPagFor.ParamByName("CHAVE").SetValue(chave);
     Q_HistoricoCancelamentoPagFor.Open();
     TabSheet7->TabVisible = !Q_HistoricoCancelamentoPagFor.IsEmpty();
+    ReabreAprovacao(chave);
     ReabreNotaEntrada();
     ReabreTipoBaixa(chave);
     if (EditandoOuInserindo() && titulo.FieldByName("ORIGEM").AsString().empty())
@@ -809,6 +814,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     AtivaDesativaControle();
     ModoDevolucao();
     AplicaRegrasDeAbertura();
+    ReabreConversao(chave);
+    ReabreTitulosAdiantamento(chave);
+    ReabreHistoricoCancelamento(chave);
 }
 
 void TF_Titulo_Pagar_Detalhe::ModoDevolucao()

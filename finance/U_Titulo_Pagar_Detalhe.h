@@ -199,6 +199,20 @@ public:
     platform::ui::Panel* p_Total;
     platform::ui::GroupBox* gbTipoBaixa;
     platform::ui::DBGrid* DBGrid_TipoBaixa;
+    // "Conversão": the source and target titles of the conversion the title takes part in.
+    platform::ui::TabSheet* tbs_Conversao;
+    platform::ui::CxGrid* cxOrigem;
+    platform::ui::CxGridDBTableView* dbg_Origem;
+    platform::ui::CxGrid* cxDestino;
+    platform::ui::CxGridDBTableView* dbg_Destino;
+    // "Títulos de Adiantamento": the advance titles that paid this title.
+    platform::ui::TabSheet* tabTitulosAdiantamento;
+    platform::ui::DBGrid* DBGrid_TitulosAdiantamento;
+    // "Hist. Cancelamento Baixa" and "Histórico Aprovação".
+    platform::ui::TabSheet* tbHistoricoCancelamentoBaixa;
+    platform::ui::DBGrid* DBGrid_HistoricoCancelamento;
+    platform::ui::TabSheet* tbsHistoricoAprovacao;
+    platform::ui::DBGrid* DBGrid_HistoricoAprovacao;
 
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
@@ -232,6 +246,21 @@ public:
     platform::db::DataSource& DS_TituloPagarAnexos =
         Own<platform::db::DataSource>("DS_TituloPagarAnexos", &Q_TituloPagarAnexos);
     platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
+    platform::db::Query& Q_ConversaoOrigem = Own<platform::db::Query>("Q_ConversaoOrigem", "Data_Base");
+    platform::db::DataSource& DS_ConversaoOrigem = Own<platform::db::DataSource>("DS_ConversaoOrigem", &Q_ConversaoOrigem);
+    platform::db::Query& Q_ConversaoDestino = Own<platform::db::Query>("Q_ConversaoDestino", "Data_Base");
+    platform::db::DataSource& DS_ConversaoDestino =
+        Own<platform::db::DataSource>("DS_ConversaoDestino", &Q_ConversaoDestino);
+    platform::db::Query& Q_TitulosAdiantamento = Own<platform::db::Query>("Q_TitulosAdiantamento", "Data_Base");
+    platform::db::DataSource& DS_TitulosAdiantamento =
+        Own<platform::db::DataSource>("DS_TitulosAdiantamento", &Q_TitulosAdiantamento);
+    platform::db::Query& Q_HistoricoCancelamento = Own<platform::db::Query>("Q_HistoricoCancelamento", "Data_Base");
+    platform::db::DataSource& DS_HistoricoCancelamento =
+        Own<platform::db::DataSource>("DS_HistoricoCancelamento", &Q_HistoricoCancelamento);
+    platform::db::Query& Q_HistoricoAprovacao = Own<platform::db::Query>("Q_HistoricoAprovacao", "Data_Base");
+    platform::db::DataSource& DS_HistoricoAprovacao =
+        Own<platform::db::DataSource>("DS_HistoricoAprovacao", &Q_HistoricoAprovacao);
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
     platform::db::Query& Q_Custo_Titulo_Pagar = Own<platform::db::Query>("Q_Custo_Titulo_Pagar", "Data_Base");
     platform::db::UpdateSQL& Upd_Custo_Titulo_Pagar = Own<platform::db::UpdateSQL>("Upd_Custo_Titulo_Pagar");
     platform::db::DataSource& DS_Custo_Titulo_Pagar =
@@ -370,6 +399,14 @@ public:
     void SpeedButton6Click(platform::ui::Component* Sender);
     void Vencimentos1Click(platform::ui::Component* Sender);
     void B_AnexosNotaEntradaClick(platform::ui::Component* Sender);
+    void Q_TitulosAdiantamentoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_ConversaoOrigemAfterOpen(platform::db::Dataset& DataSet);
+    void Q_ConversaoDestinoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_HistoricoCancelamentoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_ParametrosBeforeOpen(platform::db::Dataset& DataSet);
+    // Selected cells of a focused grid white; the current title's row navy and bold, the rest black.
+    void dbg_OrigemDrawColumnCell(platform::ui::CellStyle& Estilo, const platform::ui::CellViewInfo& Celula);
+    void dbg_DestinoDrawColumnCell(platform::ui::CellStyle& Estilo, const platform::ui::CellViewInfo& Celula);
 
 private:
     platform::db::Query& Titulo();
@@ -401,6 +438,16 @@ private:
     void MostraCompensacao(bool Adiantamento);
     void ReabreNotaEntrada();
     void ReabreTipoBaixa(const platform::text::Variant& Chave);
+    void CriaConversao();
+    void CriaTitulosAdiantamento();
+    void CriaHistoricoCancelamento();
+    void CriaHistoricoAprovacao();
+    void ReabreAprovacao(const platform::text::Variant& Chave);
+    void ReabreConversao(const platform::text::Variant& Chave);
+    void ReabreTitulosAdiantamento(const platform::text::Variant& Chave);
+    void ReabreHistoricoCancelamento(const platform::text::Variant& Chave);
+    void PintaConversao(platform::ui::CxGridDBTableView& Grade, platform::ui::CellStyle& Estilo,
+                        const platform::ui::CellViewInfo& Celula);
     void ReabreAnexos();
     void HabilitaAnexos();
     void tabAnexosShow(platform::ui::Component* Sender);

@@ -255,10 +255,13 @@ void TF_Titulo_Pagar_Detalhe::Q_NotaEntradaAfterOpen(Dataset& DataSet)
 
 void TF_Titulo_Pagar_Detalhe::Q_NotaEntradaAfterScroll(Dataset& DataSet) { B_AnexosNotaEntrada->Enabled = !DataSet.IsEmpty(); }
 
-void TF_Titulo_Pagar_Detalhe::Q_TotalAfterOpen(Dataset& DataSet)
+// Also the approval history's after-open: the formats go on the balance's fields either way.
+void TF_Titulo_Pagar_Detalhe::Q_TotalAfterOpen(Dataset&)
 {
+    if (!Q_Total.Active())
+        return;
     for (const char* campo : {"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO", "SALDO"})
-        DataSet.FieldByName(campo).DisplayFormat = "##,###,##0.00";
+        Q_Total.FieldByName(campo).DisplayFormat = "##,###,##0.00";
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_TipoBaixaAfterOpen(Dataset& DataSet) { DataSet.FieldByName("VALOR_PAGO").DisplayFormat = ",0.00"; }

@@ -1797,3 +1797,21 @@ CREATE TABLE TALVO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO (
   VALOR_PAGO                     NUMBER(15,2)
 );
 ALTER TABLE TALVO_FIN.PARAMETROS ADD (OCORRENCIA_ADIANTAMENTO NUMBER(10));
+-- A conversion of payables, the value each source title gave to it, and the cancelled settlements
+-- of payables ('P') and receivables.
+CREATE TABLE TALVO_FIN.CONVERSAO_TITULO_PAGAR (
+  SEQUENCIAL_CONVERSAO NUMBER(10) PRIMARY KEY,
+  CODIGO_EMPRESA       NUMBER(5),
+  DATA                 DATE,
+  VALOR                NUMBER(15,2)
+);
+ALTER TABLE TALVO_FIN.ITEM_CONVERSAO_PAGAR ADD (VALOR NUMBER(15,2));
+CREATE TABLE TALVO_FIN.HISTORICO_CANCELAMENTO_LIQUIDA (
+  ID_HISTORICO_CANCELAMENTO NUMBER(10) PRIMARY KEY,
+  TIPO                      VARCHAR2(1),
+  ID_DOCUMENTO              NUMBER(10),
+  DATA                      DATE,
+  VALOR                     NUMBER(15,2),
+  USUARIO                   VARCHAR2(30),
+  DATA_CRIACAO              DATE
+);
