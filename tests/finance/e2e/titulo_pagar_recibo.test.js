@@ -2,25 +2,15 @@
 // CVA 7139/1 of two suppliers; both selected, "&Recibo" previews one receipt per supplier.
 // Usage: node titulo_pagar_recibo.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, startHost, launchBrowser, closeEndsHost } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostSession, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node titulo_pagar_recibo.test.js TALVO_HOST ARTEFACT_DIR');
-  fs.mkdirSync(artefacts, { recursive: true });
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'talvo-e2e-titulo-pagar-recibo-'));
-  const db = path.join(work, 'host.db');
-  const talvo = startHost(host, ['--db', db, '--sem-console']);
-  let context;
-  try {
-    context = await launchBrowser(work);
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(await talvo.address);
+  await inHostSession({ host, args: ['--sem-console'], artefacts, name: 'titulo_pagar_recibo' }, async (page, talvo) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
     await hostWindow.waitFor({ timeout: waitMs });
     await hostWindow.locator('[data-name="B_TitulosPagar"]').click();
@@ -48,14 +38,7 @@ async function main() {
     await lista.locator('.titlebar button.close').click();
     await lista.waitFor({ state: 'detached', timeout: waitMs });
     await closeEndsHost(hostWindow, talvo);
-  } catch (e) {
-    if (context && context.pages()[0]) await context.pages()[0].screenshot({ path: path.join(artefacts, 'titulo_pagar_recibo_failed.png') });
-    throw e;
-  } finally {
-    if (context) await context.close();
-    if (talvo.child.exitCode === null) talvo.child.kill('SIGTERM');
-    fs.rmSync(work, { recursive: true, force: true });
-  }
+  });
 }
 
 main().then(() => console.log('payable receipts in the browser: passed'),
