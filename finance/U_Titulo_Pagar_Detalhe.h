@@ -364,6 +364,8 @@ public:
     void btnFavorecidoClick(platform::ui::Component* Sender);
     void edtFavorecidoExit(platform::ui::Component* Sender);
     void B_ContratoClick(platform::ui::Component* Sender);
+    void b_MatriculaClick(platform::ui::Component* Sender);
+    void dbdtDocumentoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void DBEdit18Exit(platform::ui::Component* Sender);
     void RG_OrigemExit(platform::ui::Component* Sender);
     void desabilita_origem_avulso();
