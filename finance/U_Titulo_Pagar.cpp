@@ -5,6 +5,7 @@
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Validacoes.h"
 #include "finance/U_Relatorio_Solicitacao_Cheque.h"
+#include "finance/U_Titulo_Pagar_DataPagamento.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "finance/U_Titulo_Receber_Novo.h"
 #include "platform/db/Errors.h"
@@ -440,6 +441,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(Component* AOwner, std::string AName)
     OnKeyDown = [this](Component* s, int& k, ShiftState sh) { FormKeyDown(s, k, sh); };
     B_Recibo = CriaBotaoBarra(*this, ToolBar1, "B_Recibo", "&Recibo", "Imprime o recibo de pagamento");
     B_Recibo->Visible = false;
+    B_Recibo->OnClick = [this](Component* s) { B_ReciboClick(s); };
     b_solicitacao = CriaBotaoBarra(*this, ToolBar1, "b_solicitacao", "Solicitação de C&heque", "", 130);
     b_solicitacao->Visible = false;
     b_solicitacao->OnClick = [this](Component* s) { b_solicitacaoClick(s); };
@@ -610,6 +612,7 @@ void TF_Titulo_Pagar::FormCreate(Component* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
     F_Titulo_Pagar_Detalhe = Create<TF_Titulo_Pagar_Detalhe>(this, *this);
+    F_Titulo_Pagar_DataPagamento = Create<TF_Titulo_Pagar_DataPagamento>(this);
     v_origem = "O";
     vCapitalGiro = false;
     sql_titulo_pagar = Q_TituloPagar.SQL().Text();
@@ -622,6 +625,8 @@ void TF_Titulo_Pagar::FormDestroy(Component* Sender)
     TF_EntryGrid2::FormDestroy(Sender);
     if (F_Titulo_Pagar_Detalhe && F_Titulo_Pagar_Detalhe->Owner() == this)
         F_Titulo_Pagar_Detalhe->Release();
+    if (F_Titulo_Pagar_DataPagamento && F_Titulo_Pagar_DataPagamento->Owner() == this)
+        F_Titulo_Pagar_DataPagamento->Release();
 }
 
 void TF_Titulo_Pagar::FormShow(Component* Sender)

@@ -120,6 +120,7 @@ public:
     void B_ExcluiClick(platform::ui::Component* Sender) override;
     void B_PrintClick(platform::ui::Component* Sender) override;
     void b_solicitacaoClick(platform::ui::Component* Sender);
+    void B_ReciboClick(platform::ui::Component* Sender);
     void B_PesquisaClick(platform::ui::Component* Sender);
     void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
     void CheckBox2Click(platform::ui::Component* Sender);
@@ -139,6 +140,9 @@ public:
     void AbreTitulo(double Chave);
 
 private:
+    // The selected titles under key 0, in selection order; false, with the refusal, when the
+    // current row is not among them.
+    bool ListaTitulosRecibo();
     void CriaPesquisa();
     void CriaGrade();
     void CriaRelatorio();

@@ -282,6 +282,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(Component* AOwner, TF_Titulo_Pa
     CriaCancelamentoPagFor();
     CriaOcorrencias();
     CriaAnexos();
+    CriaNotaEntrada();
+    CriaConversao();
+    CriaTitulosAdiantamento();
+    CriaHistoricoCancelamento();
+    CriaHistoricoAprovacao();
     MontaConsultas();
     FirstTabField = RG_Origem;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this, *this, DS_Titulo_Modalidade);
@@ -665,22 +670,6 @@ void TF_Titulo_Pagar_Detalhe::MontaConsultas()
          "  FROM TALVO_FIN.TITULO_PAGAR_MODALIDADE M",
          "  LEFT JOIN TALVO_FIN.ITEM_PAGAMENTO_ELETRONICO I ON I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE",
          " WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"});
-    Q_Total.SQL().AddStrings(
-        {"SELECT /*PRG #4044*/ A.VALOR_ADIANTAMENTO,",
-         "       NVL((SELECT SUM(V.VALOR_PAGO) FROM TALVO_MAT.VENCIMENTOS_NOTA V",
-         "             WHERE V.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR), 0) T_COMPENSADO,",
-         "       0 T_RESARCIDO,",
-         "       A.VALOR_ADIANTAMENTO - NVL((SELECT SUM(V.VALOR_PAGO) FROM TALVO_MAT.VENCIMENTOS_NOTA V",
-         "             WHERE V.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR), 0) SALDO",
-         "  FROM TALVO_FIN.ADIANTAMENTO_FORNECEDOR A WHERE A.SEQUENCIAL_TITULO_PAGAR = :CHAVE"});
-    Q_NotaEntrada.SQL().AddStrings(
-        {"SELECT /*PRG #4044*/ N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA, N.CODIGO_EMPRESA",
-         "  FROM TALVO_MAT.NOTA_ENTRADA N",
-         " WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT T.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_FIN.TITULO_PAGAR T",
-         "                                      WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE",
-         "                                     UNION",
-         "                                     SELECT V.SEQUENCIAL_NOTA_ENTRADA FROM TALVO_MAT.VENCIMENTOS_NOTA V",
-         "                                      WHERE V.SEQUENCIAL_TITULO_PAGAR = :CHAVE)"});
     Q_HistoricoCancelamentoPagFor.SQL().AddStrings(
         {"SELECT /*PRG #4044*/ H.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, M.MODALIDADE_PAGAMENTO,",
          "       DECODE(H.RETORNO, 'E', 'Enviado', 'O', 'OK', 'R', 'Rejeitado', 'F', 'Finalizado') RETORNO,",
@@ -778,6 +767,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     Query& titulo = Titulo();
     const Variant chave = titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     ReabreTotal();
+    MostraCompensacao(Lista.Q_TituloPagar.FieldByName("ORIGEM").AsString() == "A");
     TabSheet1->Caption = "Documento";
     aprovacao = false;
     lblEmissao->Caption = Config("CALCULO_FATURAMENTO") == "METODO_C" ? "Movimento" : "Emissão";
@@ -810,9 +800,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     Q_HistoricoCancelamentoPagFor.ParamByName("CHAVE").SetValue(chave);
     Q_HistoricoCancelamentoPagFor.Open();
     TabSheet7->TabVisible = !Q_HistoricoCancelamentoPagFor.IsEmpty();
-    Q_NotaEntrada.Close();
-    Q_NotaEntrada.ParamByName("CHAVE").SetValue(chave);
-    Q_NotaEntrada.Open();
+    ReabreAprovacao(chave);
+    ReabreNotaEntrada();
+    ReabreTipoBaixa(chave);
     if (EditandoOuInserindo() && titulo.FieldByName("ORIGEM").AsString().empty())
         titulo.FieldByName("ORIGEM").SetAsString("M");
     const Variant pedidoCheque =
@@ -824,6 +814,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     AtivaDesativaControle();
     ModoDevolucao();
     AplicaRegrasDeAbertura();
+    ReabreConversao(chave);
+    ReabreTitulosAdiantamento(chave);
+    ReabreHistoricoCancelamento(chave);
 }
 
 void TF_Titulo_Pagar_Detalhe::ModoDevolucao()
@@ -1617,8 +1610,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(Component* Sender)
         }
         transacao.Commit();
     }
-    Q_NotaEntrada.Close();
-    Q_NotaEntrada.Open();
+    ReabreNotaEntrada();
 }
 
 // Saving.

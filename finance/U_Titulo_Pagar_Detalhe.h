@@ -11,6 +11,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiDriver.h"
 
@@ -187,6 +188,31 @@ public:
     platform::ui::SpeedButton* B_ModificaAnexos;
     platform::ui::SpeedButton* B_ExcluiAnexos;
     TF_Titulo_Pagar_Detalhe_Anexos* F_Anexos = nullptr;
+    // "Nota Entrada" ("Compensação" for an advance): the title's purchase invoices, the advance's
+    // balance and the titles settled with it.
+    platform::ui::TabSheet* TabSheet6;
+    platform::ui::GroupBox* gbNotaEntrada;
+    platform::ui::DBGrid* DBGrid_NotaEntrada;
+    platform::ui::SpeedButton* SpeedButton6;
+    platform::ui::SpeedButton* B_AnexosNotaEntrada;
+    platform::ui::MenuItem* Vencimentos1;
+    platform::ui::Panel* p_Total;
+    platform::ui::GroupBox* gbTipoBaixa;
+    platform::ui::DBGrid* DBGrid_TipoBaixa;
+    // "Conversão": the source and target titles of the conversion the title takes part in.
+    platform::ui::TabSheet* tbs_Conversao;
+    platform::ui::CxGrid* cxOrigem;
+    platform::ui::CxGridDBTableView* dbg_Origem;
+    platform::ui::CxGrid* cxDestino;
+    platform::ui::CxGridDBTableView* dbg_Destino;
+    // "Títulos de Adiantamento": the advance titles that paid this title.
+    platform::ui::TabSheet* tabTitulosAdiantamento;
+    platform::ui::DBGrid* DBGrid_TitulosAdiantamento;
+    // "Hist. Cancelamento Baixa" and "Histórico Aprovação".
+    platform::ui::TabSheet* tbHistoricoCancelamentoBaixa;
+    platform::ui::DBGrid* DBGrid_HistoricoCancelamento;
+    platform::ui::TabSheet* tbsHistoricoAprovacao;
+    platform::ui::DBGrid* DBGrid_HistoricoAprovacao;
 
     platform::db::Query& Q_Baixa = Own<platform::db::Query>("Q_Baixa", "Data_Base");
     platform::db::DataSource& DS_Baixa = Own<platform::db::DataSource>("DS_Baixa", &Q_Baixa);
@@ -203,6 +229,10 @@ public:
     platform::db::Query& Q_Total_Modalidade = Own<platform::db::Query>("Q_Total_Modalidade", "Data_Base");
     platform::db::Query& Q_Total = Own<platform::db::Query>("Q_Total", "Data_Base");
     platform::db::Query& Q_NotaEntrada = Own<platform::db::Query>("Q_NotaEntrada", "Data_Base");
+    platform::db::DataSource& DS_NotaEntrada = Own<platform::db::DataSource>("DS_NotaEntrada", &Q_NotaEntrada);
+    platform::db::DataSource& DS_Total = Own<platform::db::DataSource>("DS_Total", &Q_Total);
+    platform::db::Query& Q_TipoBaixa = Own<platform::db::Query>("Q_TipoBaixa", "Data_Base");
+    platform::db::DataSource& DS_TipoBaixa = Own<platform::db::DataSource>("DS_TipoBaixa", &Q_TipoBaixa);
     platform::db::Query& Q_HistoricoCancelamentoPagFor =
         Own<platform::db::Query>("Q_HistoricoCancelamentoPagFor", "Data_Base");
     platform::db::DataSource& DS_HistoricoCancelamentoPagFor =
@@ -216,6 +246,21 @@ public:
     platform::db::DataSource& DS_TituloPagarAnexos =
         Own<platform::db::DataSource>("DS_TituloPagarAnexos", &Q_TituloPagarAnexos);
     platform::db::Query& Q_Conversao = Own<platform::db::Query>("Q_Conversao", "Data_Base");
+    platform::db::Query& Q_ConversaoOrigem = Own<platform::db::Query>("Q_ConversaoOrigem", "Data_Base");
+    platform::db::DataSource& DS_ConversaoOrigem = Own<platform::db::DataSource>("DS_ConversaoOrigem", &Q_ConversaoOrigem);
+    platform::db::Query& Q_ConversaoDestino = Own<platform::db::Query>("Q_ConversaoDestino", "Data_Base");
+    platform::db::DataSource& DS_ConversaoDestino =
+        Own<platform::db::DataSource>("DS_ConversaoDestino", &Q_ConversaoDestino);
+    platform::db::Query& Q_TitulosAdiantamento = Own<platform::db::Query>("Q_TitulosAdiantamento", "Data_Base");
+    platform::db::DataSource& DS_TitulosAdiantamento =
+        Own<platform::db::DataSource>("DS_TitulosAdiantamento", &Q_TitulosAdiantamento);
+    platform::db::Query& Q_HistoricoCancelamento = Own<platform::db::Query>("Q_HistoricoCancelamento", "Data_Base");
+    platform::db::DataSource& DS_HistoricoCancelamento =
+        Own<platform::db::DataSource>("DS_HistoricoCancelamento", &Q_HistoricoCancelamento);
+    platform::db::Query& Q_HistoricoAprovacao = Own<platform::db::Query>("Q_HistoricoAprovacao", "Data_Base");
+    platform::db::DataSource& DS_HistoricoAprovacao =
+        Own<platform::db::DataSource>("DS_HistoricoAprovacao", &Q_HistoricoAprovacao);
+    platform::db::Query& Q_Parametros = Own<platform::db::Query>("Q_Parametros", "Data_Base");
     platform::db::Query& Q_Custo_Titulo_Pagar = Own<platform::db::Query>("Q_Custo_Titulo_Pagar", "Data_Base");
     platform::db::UpdateSQL& Upd_Custo_Titulo_Pagar = Own<platform::db::UpdateSQL>("Upd_Custo_Titulo_Pagar");
     platform::db::DataSource& DS_Custo_Titulo_Pagar =
@@ -319,6 +364,8 @@ public:
     void btnFavorecidoClick(platform::ui::Component* Sender);
     void edtFavorecidoExit(platform::ui::Component* Sender);
     void B_ContratoClick(platform::ui::Component* Sender);
+    void b_MatriculaClick(platform::ui::Component* Sender);
+    void dbdtDocumentoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void DBEdit18Exit(platform::ui::Component* Sender);
     void RG_OrigemExit(platform::ui::Component* Sender);
     void desabilita_origem_avulso();
@@ -346,6 +393,22 @@ public:
     void Q_Custo_Titulo_PagarBeforePost(platform::db::Dataset& DataSet);
     void Q_Custo_Titulo_PagarBeforeDelete(platform::db::Dataset& DataSet);
     void Q_Custo_Titulo_PagarAfterPost(platform::db::Dataset& DataSet);
+    void Q_NotaEntradaBeforeOpen(platform::db::Dataset& DataSet);
+    void Q_NotaEntradaAfterOpen(platform::db::Dataset& DataSet);
+    void Q_NotaEntradaAfterScroll(platform::db::Dataset& DataSet);
+    void Q_TotalAfterOpen(platform::db::Dataset& DataSet);
+    void Q_TipoBaixaAfterOpen(platform::db::Dataset& DataSet);
+    void SpeedButton6Click(platform::ui::Component* Sender);
+    void Vencimentos1Click(platform::ui::Component* Sender);
+    void B_AnexosNotaEntradaClick(platform::ui::Component* Sender);
+    void Q_TitulosAdiantamentoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_ConversaoOrigemAfterOpen(platform::db::Dataset& DataSet);
+    void Q_ConversaoDestinoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_HistoricoCancelamentoAfterOpen(platform::db::Dataset& DataSet);
+    void Q_ParametrosBeforeOpen(platform::db::Dataset& DataSet);
+    // Selected cells of a focused grid white; the current title's row navy and bold, the rest black.
+    void dbg_OrigemDrawColumnCell(platform::ui::CellStyle& Estilo, const platform::ui::CellViewInfo& Celula);
+    void dbg_DestinoDrawColumnCell(platform::ui::CellStyle& Estilo, const platform::ui::CellViewInfo& Celula);
 
 private:
     platform::db::Query& Titulo();
@@ -372,6 +435,21 @@ private:
     void HabilitaFavorecido();
     void MostraDocumentoFavorecido();
     void CriaAnexos();
+    void CriaNotaEntrada();
+    // The invoice tab laid out for an advance ("Compensação") or any other title ("Nota Entrada").
+    void MostraCompensacao(bool Adiantamento);
+    void ReabreNotaEntrada();
+    void ReabreTipoBaixa(const platform::text::Variant& Chave);
+    void CriaConversao();
+    void CriaTitulosAdiantamento();
+    void CriaHistoricoCancelamento();
+    void CriaHistoricoAprovacao();
+    void ReabreAprovacao(const platform::text::Variant& Chave);
+    void ReabreConversao(const platform::text::Variant& Chave);
+    void ReabreTitulosAdiantamento(const platform::text::Variant& Chave);
+    void ReabreHistoricoCancelamento(const platform::text::Variant& Chave);
+    void PintaConversao(platform::ui::CxGridDBTableView& Grade, platform::ui::CellStyle& Estilo,
+                        const platform::ui::CellViewInfo& Celula);
     void ReabreAnexos();
     void HabilitaAnexos();
     void tabAnexosShow(platform::ui::Component* Sender);

@@ -79,6 +79,8 @@ void TF_Titulo_Pagar_Detalhe::CriaFavorecido()
             B_Contrato->Click();
     };
     RG_Origem->OnExit = [this](Component* s) { RG_OrigemExit(s); };
+    b_Matricula->OnClick = [this](Component* s) { b_MatriculaClick(s); };
+    dbdtDocumento->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { dbdtDocumentoKeyDown(s, Key, Shift); };
 }
 
 void TF_Titulo_Pagar_Detalhe::btnFavorecidoClick(Component*)
@@ -218,4 +220,27 @@ void TF_Titulo_Pagar_Detalhe::MostraDocumentoFavorecido()
     lblCgcFavorecido->Caption = juridica ? "CNPJ" : "CPF";
     Titulo().FieldByName("CGC_FAVORECIDO").EditMask =
         U_TALVO::LeConfiguracao(juridica ? "MASCARA_CNPJ" : "MASCARA_CPF").AsString();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(Component*)
+{
+    Foca(dbdtDocumento);
+    const std::string sql =
+        "SELECT M.ID_MATRICULA \"Matricula\", M.ANO \"Ano\", M.ID_PESSOA_MATRICULADA \"Código\", P.NOME \"Aluno\","
+        "       M.SITUACAO \"Situação\""
+        "  FROM TALVO_ACAD.MATRICULA M"
+        "  JOIN TALVO_ACAD.PESSOA P ON P.ID_PESSOA = M.ID_PESSOA_MATRICULADA"
+        "  JOIN TALVO_ACAD.SERIE S ON S.ID_SERIE = M.ID_SERIE"
+        "  JOIN TALVO_ACAD.CURSO C ON C.ID_CURSO = S.ID_CURSO"
+        " WHERE C.CODIGO_EMPRESA = " + Numero(Titulo().FieldByName("CODIGO_EMPRESA").AsVariant()) +
+        " ORDER BY P.NOME, M.ANO";
+    const Variant escolhido = F_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch, "");
+    if (!escolhido.IsNull() && EditandoOuInserindo())
+        Titulo().FieldByName("DOCUMENTO").SetAsString(Numero(escolhido));
+}
+
+void TF_Titulo_Pagar_Detalhe::dbdtDocumentoKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && b_Matricula->Enabled)
+        b_Matricula->Click();
 }

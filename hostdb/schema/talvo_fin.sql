@@ -1797,3 +1797,31 @@ ALTER TABLE TALVO_FIN.LOCAL_ENTREGA ADD (LATITUDE VARCHAR2(20), LONGITUDE VARCHA
 -- A client's default price table; a situation's principal payment condition.
 ALTER TABLE TALVO_FIN.CLIENTE_TABELA_PRECO ADD (PADRAO NUMBER(1));
 ALTER TABLE TALVO_FIN.CONDICAO_SITUACAO ADD (PRINCIPAL NUMBER(1));
+-- Titles settled with an advance title, and the company's occurrence that compensates an advance.
+CREATE TABLE TALVO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO (
+  ID_PAGAMENTO_TIT_COM_ADIANT    NUMBER(10) PRIMARY KEY,
+  SEQUENCIAL_TITULO_PAGAR        NUMBER(10) NOT NULL,
+  SEQUENCIAL_TITULO_ADIANTAMENTO NUMBER(10) NOT NULL,
+  CODIGO_TIPO_BAIXA              NUMBER(5),
+  DATA                           DATE,
+  VALOR_PAGO                     NUMBER(15,2)
+);
+ALTER TABLE TALVO_FIN.PARAMETROS ADD (OCORRENCIA_ADIANTAMENTO NUMBER(10));
+-- A conversion of payables, the value each source title gave to it, and the cancelled settlements
+-- of payables ('P') and receivables.
+CREATE TABLE TALVO_FIN.CONVERSAO_TITULO_PAGAR (
+  SEQUENCIAL_CONVERSAO NUMBER(10) PRIMARY KEY,
+  CODIGO_EMPRESA       NUMBER(5),
+  DATA                 DATE,
+  VALOR                NUMBER(15,2)
+);
+ALTER TABLE TALVO_FIN.ITEM_CONVERSAO_PAGAR ADD (VALOR NUMBER(15,2));
+CREATE TABLE TALVO_FIN.HISTORICO_CANCELAMENTO_LIQUIDA (
+  ID_HISTORICO_CANCELAMENTO NUMBER(10) PRIMARY KEY,
+  TIPO                      VARCHAR2(1),
+  ID_DOCUMENTO              NUMBER(10),
+  DATA                      DATE,
+  VALOR                     NUMBER(15,2),
+  USUARIO                   VARCHAR2(30),
+  DATA_CRIACAO              DATE
+);

@@ -4,6 +4,10 @@
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "hostdb/Fixture.h"
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
 namespace titulo_pagar_testing {
 
 // Company 1 in reais and the species DUP open to the test user: what a payable needs to be listed.
@@ -37,6 +41,18 @@ inline void Completa(hostdb::Fixture& db, double chave)
                 " DATA_VENCIMENTO = NVL(DATA_VENCIMENTO, TRUNC(SYSDATE) + 25), VALOR = NVL(VALOR, 1000)"
                 " WHERE SEQUENCIAL_TITULO_PAGAR = :K",
                 {{"K", platform::text::Variant(chave)}});
+}
+
+// Selects the list's rows of these keys in its grid, in this order, the cursor left on the last one.
+inline void Seleciona(TF_Titulo_Pagar& lista, std::initializer_list<int> chaves)
+{
+    auto& q = lista.Q_TituloPagar;
+    bool primeiro = true;
+    for (int chave : chaves) {
+        ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", platform::text::Variant(chave))) << chave;
+        lista.DBGrid1->select_row(q.RecNo(), primeiro ? platform::ui::ssNone : platform::ui::ssCtrl);
+        primeiro = false;
+    }
 }
 
 // The record form on one payable as the list opens it for a change, shown without a modal loop

@@ -45,17 +45,7 @@ protected:
                      "  FROM TALVO_FIN.TITULO_PAGAR WHERE PEDIDO_CHEQUE = 1")
             .rows.at(0).at(0).AsString();
     }
-    // Selects the rows of these keys in the grid.
-    void Seleciona(std::initializer_list<int> chaves)
-    {
-        auto& q = lista->Q_TituloPagar;
-        bool primeiro = true;
-        for (int chave : chaves) {
-            ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", platform::text::Variant(chave)));
-            lista->DBGrid1->select_row(q.RecNo(), primeiro ? ssNone : ssCtrl);
-            primeiro = false;
-        }
-    }
+    void Seleciona(std::initializer_list<int> chaves) { titulo_pagar_testing::Seleciona(*lista, chaves); }
 
     std::filesystem::path impresso;
     platform::print::SpoolerSettings salvo;

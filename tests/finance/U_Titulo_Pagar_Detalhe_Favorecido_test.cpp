@@ -1,8 +1,10 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/finance/TituloPagarSupport.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ScriptedDriver.h"
 
 using namespace platform::ui;
@@ -209,3 +211,41 @@ TEST_F(FavorecidoTituloPagarTest, TheEmissionDateOpensOnlyAsTheListAllows)
     EXPECT_EQ(t.DBDateEdit1->Color, clBtnFace);
 }
 
+
+TEST_F(FavorecidoTituloPagarTest, TheEnrolmentSearchListsTheCompanysStudentsByNameAndYearAndFillsTheDocument)
+{
+    db.Insert("TALVO_ACAD.CURSO", {{"ID_CURSO", 1}, {"DESCRICAO", "Técnico"}, {"CODIGO_EMPRESA", 1}});
+    db.Insert("TALVO_ACAD.CURSO", {{"ID_CURSO", 2}, {"DESCRICAO", "Outra escola"}, {"CODIGO_EMPRESA", 9}});
+    db.Insert("TALVO_ACAD.SERIE", {{"ID_SERIE", 11}, {"ID_CURSO", 1}});
+    db.Insert("TALVO_ACAD.SERIE", {{"ID_SERIE", 12}, {"ID_CURSO", 2}});
+    for (const auto& [id, nome] : {std::pair{31, "Bruno Lima"}, std::pair{32, "Ana Prado"}})
+        db.Insert("TALVO_ACAD.PESSOA", {{"ID_PESSOA", id}, {"NOME", nome}});
+    const std::tuple<int, int, int, int> matriculas[] = {{701, 2026, 31, 11}, {702, 2025, 32, 11}, {703, 2024, 32, 11},
+                                                         {801, 2026, 31, 12}};
+    for (const auto& [id, ano, pessoa, serie] : matriculas)
+        db.Insert("TALVO_ACAD.MATRICULA", {{"ID_MATRICULA", id},
+                                           {"ANO", ano},
+                                           {"ID_PESSOA_MATRICULADA", pessoa},
+                                           {"SITUACAO", "A"},
+                                           {"ID_SERIE", serie}});
+    auto& t = titulo.Abre(9401);
+    t.Lista.Q_TituloPagar.FieldByName("ORIGEM").SetAsString("C");
+    std::string listadas;
+    driver.OnModal("F_PesquisaGlobal5", [&](Form&) {
+        auto& q = F_PesquisaGlobal5->Query;
+        for (q.First(); !q.Eof(); q.Next())
+            listadas += q.Fields()[0].AsString() + " " + q.FieldByName("Aluno").AsString() + " " +
+                        q.FieldByName("Ano").AsString() + "|";
+        ASSERT_TRUE(q.Locate("Matricula", Variant(702)));
+        F_PesquisaGlobal5->B_OK->click();
+    });
+    int f3 = VK_F3;
+    t.dbdtDocumentoKeyDown(t.dbdtDocumento, f3, ssNone);
+    driver.Verify();
+    EXPECT_EQ(listadas, "703 Ana Prado 2024|702 Ana Prado 2025|701 Bruno Lima 2026|");
+    EXPECT_EQ(Campo("DOCUMENTO"), "702");
+
+    t.b_Matricula->Enabled = false;
+    t.dbdtDocumentoKeyDown(t.dbdtDocumento, f3, ssNone);
+    driver.Verify();
+}
