@@ -891,8 +891,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentosReferenciados()
         DocumentoReferenciado(chave, "CTe");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentoReferenciado(const std::string& Chave,
-                                                                     const std::string& EspecieNaoEncontrada)
+Query& TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbreNotaReferenciada(const std::string& Chave)
 {
     auto& q = Q_BuscaNotaEntradaSaida;
     q.Close();
@@ -914,6 +913,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentoReferenciado(const std::
     q.ParamByName("chave_acesso").SetAsString(Chave);
     q.ParamByName("codigo_empresa").SetAsFloat(CodigoEmpresa);
     q.Open();
+    return q;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DocumentoReferenciado(const std::string& Chave,
+                                                                     const std::string& EspecieNaoEncontrada)
+{
+    auto& q = AbreNotaReferenciada(Chave);
     auto& d = RxMemoryDocRelacionados;
     d.Append();
     d.FieldByName("chaveacesso").SetAsString(Chave);

@@ -11,6 +11,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/xml/XMLDoc.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -228,6 +229,23 @@ public:
 
     platform::ui::CxGridDBColumn* Coluna(const std::string& Campo) const;
 
+    // The save's checks. The header's and the category's run before the transaction.
+    void ValidaCabecalho();
+    bool categoriaExigeOrdemCompra(double Categoria);
+    // The grid's, the direct items' distribution, the titles' total and the partner, inside the transaction.
+    void ValidaGrade();
+    void validaCfopEntrada();
+    // The checks made while the items and titles are written.
+    void ValidaQuantidadeItem();
+    bool validaAlmoxarifadoMaterial(double Material, double Almoxarifado);
+    void validaUnidadeMedida(const std::string& Unidade);
+    void ValidaFornecedoresTitulos();
+    void ValidaValorPagoNota(double SequencialNotaEntrada);
+    // Runs the grid's checks and Escrita in a transaction of its own unless one is open; any failure rolls
+    // it back and is raised as the note's import error.
+    void ImportaNota(const std::function<void()>& Escrita);
+    double CodigoCliente = 0;
+
 private:
     void CriaCabecalho();
     void CriaPaineisCategoria();
@@ -276,6 +294,13 @@ private:
     void NovoTitulo(double Valor, const std::string& Numero, platform::text::Variant Vencimento, int Aprovado);
     void DocumentosReferenciados();
     void DocumentoReferenciado(const std::string& Chave, const std::string& EspecieNaoEncontrada);
+    platform::db::Query& AbreNotaReferenciada(const std::string& Chave);
+    void ValidaDocumentosReferenciados();
+    void ValidaLinhasGrade();
+    void ValidaDistribuicaoAplicacaoDireta();
+    void ValidaValorTitulos();
+    void ValidaParceiro();
+    bool CategoriaMarcada(const char* Campo) const;
     void AtualizaDica();
     void ItemNFe(const platform::xml::IXMLNode& det);
     void ItemCTe();
