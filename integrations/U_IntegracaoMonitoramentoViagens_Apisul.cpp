@@ -217,6 +217,8 @@ void Janela::btnApisulEnviaClick(Component*)
         // Kept whenever the service gave a number, with or without success messages.
         if (retorno.GetInt("NumeroSMP") > 0)
             GravaSMP("7", std::to_string(retorno.GetInt("NumeroSMP")) + "/" + std::to_string(retorno.GetInt("AnoSMP")));
+        // The callers read this flag as the success of the send.
+        vViagemFaturada = true;
         ExibeMensagens(retorno, "MensagensAviso", " - ", clBlue);
         exibirLog("SMP Inserido", clGreen);
         GravaLogSMP(200, "InsereSMP", memoRetorno->Text(), RequisicaoMascarada());

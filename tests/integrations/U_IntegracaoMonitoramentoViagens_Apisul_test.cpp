@@ -172,6 +172,7 @@ TEST_F(ApisulTest, TheSendInsertsTheManifestsSmpAndKeepsItsNumberAndYear)
                                             {"Código: 30 - Rota calculada pelo sistema", clBlue},
                                             {"SMP Inserido", clGreen}}));
     EXPECT_EQ(Romaneio(), "7 15/2024");
+    EXPECT_TRUE(Janela().vViagemFaturada);
     const auto log = Log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].identificador, "InsereSMP INCLUSÃO");
@@ -213,6 +214,7 @@ TEST_F(ApisulTest, ARefusedInsertShowsTheReasonsAndStoresNothing)
               (std::vector<Linha>{{"Código: 10 - Mensagem: Veículo não informado", clRed},
                                   {"Código: 11 - Mensagem: Motorista não informado", clRed}}));
     EXPECT_EQ(Romaneio(), "- ");
+    EXPECT_FALSE(Janela().vViagemFaturada);
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_EQ(Log()[0].situacao, "Integração Pendente (Cliente)");
     EXPECT_NE(Log()[0].envio.find("<token>***</token>"), std::string::npos);
