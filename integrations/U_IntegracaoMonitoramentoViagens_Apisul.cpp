@@ -23,17 +23,19 @@ namespace {
 
 const char* const kSemSMP = "Romaneio não possui SMP, necessita ser enviado";
 
-// The order part of the trip's points: one row per order and place, each with the manifest's total.
-std::vector<std::string> PontosDosPedidos(const std::string& ColunaPedido, const std::vector<std::string>& Filtro)
+// The order part of the trip's points: one row per order and place, each with the manifest's total; the
+// cargo of one order has the order's number after the customer.
+std::vector<std::string> PontosDosPedidos(bool PedidoAposCliente, const std::vector<std::string>& Filtro)
 {
-    return Junta(Junta({"SELECT E.CODIGO_CLIENTE, " + ColunaPedido + "SUBSTR(" + Plano("E.NOME_FANTAZIA") +
-                            ", 1, 30) NOME_FANTASIA, " + LinhaEndereco() + " ENDERECO, ",
+    const std::string pedido = "E.SEQUENCIAL_PEDIDO, ";
+    return Junta(Junta({"SELECT E.CODIGO_CLIENTE, " + (PedidoAposCliente ? pedido : "") + "SUBSTR(" +
+                            Plano("E.NOME_FANTAZIA") + ", 1, 30) NOME_FANTASIA, " + LinhaEndereco() + " ENDERECO, ",
                         kColunasLocal,
                         "       , 'DEMAIS PERCURSOS' PROJETO, 'DIVERSOS' TIPO_CARGA, ",
                         "       (SELECT TO_CHAR(SUM(NVL(V.VALOR_TOTAL_CONTABIL, 0)), 'FM9999999999990D00') ",
                         "          FROM TALVO_VEN.V_RELACAO_FATURAMENTO V ",
                         "         WHERE V.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO) VALOR, ",
-                        "       E.SEQUENCIAL_PEDIDO, 2 PARTE, E.ORDEM_CARREGAMENTO ORDEM "},
+                        "       " + (PedidoAposCliente ? "" : pedido) + "2 PARTE, E.ORDEM_CARREGAMENTO ORDEM "},
                        EntregasSemExportacao()),
                  Filtro);
 }
@@ -87,9 +89,9 @@ void Janela::PreparaApisul()
          "  FROM TALVO_FIS.EMPRESA E ",
          " WHERE E.CODIGO_EMPRESA = :codigo_empresa ",
          " UNION ALL "},
-        Junta(PontosDosPedidos("", {}), {") ORDER BY PARTE, ORDEM, SEQUENCIAL_PEDIDO "})));
+        Junta(PontosDosPedidos(false, {}), {") ORDER BY PARTE, ORDEM, SEQUENCIAL_PEDIDO "})));
     Q_CargaApisul.SQL().SetStrings(
-        PontosDosPedidos("E.SEQUENCIAL_PEDIDO PEDIDO, ", {"   AND E.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "}));
+        PontosDosPedidos(true, {"   AND E.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "}));
 }
 
 void Janela::HTTPRIOBeforeExecute(const std::string&, const std::string& SOAPRequest)
