@@ -329,3 +329,20 @@ TEST_F(ApisulTest, AFailedCancelIsLoggedAsAClientFailure)
     EXPECT_TRUE(std::find(Linhas().begin(), Linhas().end(), Linha{"Erro: Tempo esgotado", clRed}) != Linhas().end());
     EXPECT_EQ(Romaneio(), "7 15/2024");
 }
+
+// The risk-management layout skips the parameter checks and only needs its "SMP" resource.
+TEST_F(ApisulTest, TheDispatchChecksOnlyTheSmpResource)
+{
+    db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = '3'");
+    Janela().btn_EnviaClick(nullptr);
+    EXPECT_EQ(fake.Pedidos().size(), 1u);
+    EXPECT_EQ(Romaneio(), "7 15/2024");
+
+    db->Execute("UPDATE TALVO_MAT.INTEGRACAO_RECURSO SET NOME_RECURSO = 'Outro'");
+    janela.reset();
+    Janela().btnCorrigeClick(nullptr);
+    EXPECT_EQ(fake.Pedidos().size(), 1u);
+    const auto linhas = Linhas();
+    const Linha recurso{"Atenção, recurso SMP não parametrizado na API 21, verifique no console de Integração.", clRed};
+    EXPECT_NE(std::find(linhas.begin(), linhas.end(), recurso), linhas.end());
+}
