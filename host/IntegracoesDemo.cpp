@@ -8,6 +8,7 @@
 #include "tests/integrations/FakeCep.h"
 #include "tests/integrations/FakeMultiCTe.h"
 #include "tests/integrations/FakePathFind.h"
+#include "tests/integrations/FakeSmp.h"
 #include "tests/integrations/FakeTrafegus.h"
 #include "tests/integrations/FakeWebhooks.h"
 #ifdef TALVO_WITH_FAKE_CHECKOUT
@@ -56,6 +57,7 @@ public:
     std::unique_ptr<integrations::testing::FakeMultiCTe> multiCTe;
     std::vector<std::unique_ptr<integrations::testing::FakePathFind>> pathFind;
     std::vector<std::unique_ptr<integrations::testing::FakeTrafegus>> trafegus;
+    std::vector<std::unique_ptr<integrations::testing::FakeSmp>> smp;
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     std::unique_ptr<sales::testing::FakeCheckoutLink> checkout;
 #endif
@@ -181,6 +183,26 @@ void IniciaTrafegus(platform::db::Session& session, IntegracoesLocal& local)
     }
 }
 
+// The risk management of the layout "A" branches: each ApisulLog API row is the address of an SMP
+// service of our own, with an account password and a client token only it knows.
+void IniciaSmp(platform::db::Session& session, IntegracoesLocal& local)
+{
+    const auto apis = session.Execute("SELECT DISTINCT P.ID_API_APISUL FROM TALVO_VEN.PARAMETROS P "
+                                      " WHERE P.LAYOUT_INTEGRACAO = 'A' AND P.ID_API_APISUL IS NOT NULL");
+    for (const auto& api : apis.rows) {
+        std::ifstream aleatorio("/dev/urandom", std::ios::binary);
+        unsigned int token = 0;
+        aleatorio.read(reinterpret_cast<char*>(&token), sizeof token);
+        token = 100000 + token % 900000;
+        auto fake = std::make_unique<integrations::testing::FakeSmp>(static_cast<int>(token));
+        session.Execute("UPDATE TALVO_MAT.INTEGRACAO_API SET URL = :URL, SENHA = :SENHA, TOKEN = :TOKEN "
+                        " WHERE ID_INTEGRACAO_API = :ID",
+                        {{"URL", fake->Url()}, {"SENHA", SenhaAleatoria()}, {"TOKEN", std::to_string(token)},
+                         {"ID", api[0]}});
+        local.smp.push_back(std::move(fake));
+    }
+}
+
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 // The card checkout of the sales orders: the checkout APIs of the card charge kinds answer at our
 // own service, with a client secret only it knows.
@@ -237,6 +259,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaMultiCTe(session, *local);
     IniciaPathFind(session, *local);
     IniciaTrafegus(session, *local);
+    IniciaSmp(session, *local);
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     IniciaCheckout(session, *local);
 #endif

@@ -131,7 +131,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
     Q_ParametrosIntegracao.SQL().SetStrings({
         "SELECT A.ID_INTEGRACAO_API, A.NOME INTEGRACAO, TRIM(A.DOMINIO) OPERADOR, TRIM(A.USUARIO) USUARIO, ",
         "       TRIM(A.SENHA) SENHA, TRIM(A.TOKEN) TOKEN, UPPER(R.NOME_RECURSO) NOME_RECURSO, ",
-        "       A.URL || R.STORED_PROCEDURE RECURSO, R.ID_INTEGRACAO_RECURSO, ",
+        "       A.URL || R.STORED_PROCEDURE RECURSO, R.ID_INTEGRACAO_RECURSO, TRIM(A.URL) URL, ",
         "       TO_CHAR(TO_DATE(R.PONTEIRO_INTEGRACAO, 'dd/mm/yyyy hh24:mi:ss'), 'dd/mm/yyyy hh24:mi:ss') DATAINICIAL ",
         "  FROM TALVO_MAT.INTEGRACAO_RECURSO R ",
         "  JOIN TALVO_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API ",
@@ -193,6 +193,25 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(Component* 
         " GROUP BY P.ROTA_MONITORAMENTO_POI, P.ROTA_MONITORAMENTO_ID ",
     });
     PreparaConsultasTrafegus();
+    PreparaApisul();
+    const struct {
+        Button*& botao;
+        const char* nome;
+        void (TF_IntegracaoMonitoramentoViagens::*clique)(Component*);
+    } ocultos[] = {
+        {btnApisulEnvia, "btnApisulEnvia", &TF_IntegracaoMonitoramentoViagens::btnApisulEnviaClick},
+        {btnApisulBusca, "btnApisulBusca", &TF_IntegracaoMonitoramentoViagens::btnApisulBuscaClick},
+        {btnApisulCancela, "btnApisulCancela", &TF_IntegracaoMonitoramentoViagens::btnApisulCancelaClick},
+    };
+    for (const auto& b : ocultos) {
+        b.botao = new Button(this, b.nome, this);
+        b.botao->Visible = false;
+        b.botao->OnClick = [this, clique = b.clique](Component* Sender) { (this->*clique)(Sender); };
+    }
+    mmRequest = new Memo(this, "mmRequest", this);
+    mmRequest->Visible = false;
+    HTTPRIO = std::make_shared<platform::net::soap::THTTPRIO>();
+    HTTPRIO->OnBeforeExecute = [this](const std::string& Requisicao) { HTTPRIOBeforeExecute("", Requisicao); };
 }
 
 void TF_IntegracaoMonitoramentoViagens::FormShow(Component* Sender)
@@ -377,7 +396,7 @@ namespace {
 // The layouts whose operations this form holds.
 bool LayoutProprio(const std::string& Layout)
 {
-    return Layout == "P" || Layout == "T";
+    return Layout == "P" || Layout == "T" || Layout == "A";
 }
 
 }
@@ -390,10 +409,15 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, cons
         EnviaPorServico(AIntegracao);
         return {};
     }
-    if (!ValidaParametrizacao(AIdAPI, AIntegracao))
+    const bool apisul = AIntegracao == "A";
+    if (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao))
         return {};
-    if (!Autenticacao("Authenticate", AIdAPI) || vErro)
+    if (!Autenticacao(apisul ? "SMP" : "Authenticate", AIdAPI) || vErro)
         return {};
+    if (apisul) {
+        btnApisulEnvia->Click();
+        return {};
+    }
     if (AIntegracao == "T") {
         EnviaTrafegus(AIdAPI);
         return {};
@@ -406,6 +430,11 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, cons
 
 std::string TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, const std::string& AIntegracao)
 {
+    if (AIntegracao == "A") {
+        if (Autenticacao("SMP", AIdAPI))
+            btnApisulBusca->Click();
+        return {};
+    }
     if (!LayoutProprio(AIntegracao) || !ValidaParametrizacao(AIdAPI, AIntegracao) ||
         !Autenticacao("Authenticate", AIdAPI))
         return {};
@@ -422,10 +451,15 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoResolve(double AIdAPI, co
 
 std::string TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const std::string& AIntegracao)
 {
-    if (!LayoutProprio(AIntegracao) || !ValidaParametrizacao(AIdAPI, AIntegracao))
+    const bool apisul = AIntegracao == "A";
+    if (!LayoutProprio(AIntegracao) || (!apisul && !ValidaParametrizacao(AIdAPI, AIntegracao)))
         return {};
-    if (!vErro && !Autenticacao("Authenticate", AIdAPI))
+    if (!vErro && !Autenticacao(apisul ? "SMP" : "Authenticate", AIdAPI))
         return {};
+    if (apisul) {
+        btnApisulCancela->Click();
+        return {};
+    }
     const std::string situacao = Q_ValidaStatusRomaneio.FieldByName("STATUS_MONITORAMENTO").AsString();
     if (AIntegracao == "P")
         ReverterLiberacaoViagem("reverterliberacaoViagem", AIdAPI);

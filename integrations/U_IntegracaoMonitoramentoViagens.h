@@ -6,11 +6,16 @@
 #include "platform/db/Query.h"
 #include "platform/net/Http.h"
 #include "platform/net/Json.h"
+#include "platform/net/soap/Soap.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 
 #include <string>
+
+namespace ApisulLog {
+class ISMP;
+}
 
 // What a trip-monitoring provider of a layout this form has no operations for answered.
 struct RetornoIntegracaoViagem {
@@ -52,6 +57,15 @@ std::string MascaraSegredos(const std::string& Json);
 // The providers' date text: the local date and time written as they are, followed by "Z".
 std::string DataHoraIso(platform::text::DateTime Momento);
 
+// The place parts of the stop queries: the text with the accented capitals made plain, the manifest's
+// orders with their places (export orders left out), the place columns and the address line.
+std::string Plano(const std::string& Texto);
+std::vector<std::string> EntregasSemExportacao();
+extern const char* const kColunasLocal;
+std::string LinhaEndereco();
+std::string Campo(platform::db::Query& Consulta, const char* Coluna);
+std::vector<std::string> Junta(std::vector<std::string> Inicio, const std::vector<std::string>& Resto);
+
 }
 
 // "Integração Monioramento de Viagem": one load manifest through the trip-monitoring provider of
@@ -83,6 +97,11 @@ public:
         Own<platform::db::Query>("Q_ClienteUltimaEntregaTrafegus", "Data_Base");
     platform::db::Query& Q_ConhecimentoUltimaEntregaTrafegus =
         Own<platform::db::Query>("Q_ConhecimentoUltimaEntregaTrafegus", "Data_Base");
+    platform::db::Query& Q_RomaneioApisul = Own<platform::db::Query>("Q_RomaneioApisul", "Data_Base");
+    platform::db::Query& Q_VeiculoApisul = Own<platform::db::Query>("Q_VeiculoApisul", "Data_Base");
+    platform::db::Query& Q_MotoristaApisul = Own<platform::db::Query>("Q_MotoristaApisul", "Data_Base");
+    platform::db::Query& Q_LocalEntregaApisul = Own<platform::db::Query>("Q_LocalEntregaApisul", "Data_Base");
+    platform::db::Query& Q_CargaApisul = Own<platform::db::Query>("Q_CargaApisul", "Data_Base");
 
     platform::ui::DBText* dbRomaneio;
     platform::ui::DBText* dbCodTransportador;
@@ -93,6 +112,13 @@ public:
     platform::ui::Button* btn_Envia;
     platform::ui::Button* btnCorrige;
     platform::ui::Button* btnCancela;
+    // Hidden: the risk-management operations that the dispatch presses, and the last SOAP request sent
+    // through the form's own transport.
+    platform::ui::Button* btnApisulEnvia;
+    platform::ui::Button* btnApisulBusca;
+    platform::ui::Button* btnApisulCancela;
+    platform::ui::Memo* mmRequest;
+    std::shared_ptr<platform::net::soap::THTTPRIO> HTTPRIO;
 
     int vCodigoEmpresa = 0;
     double vSequencialRomaneio = 0;
@@ -127,6 +153,11 @@ public:
                                const std::string& Identificador);
     bool Autenticacao(const std::string& ARecurso, double AIdAPI);
     void exibirLog(const std::string& texto, platform::ui::TColor cor);
+
+    void btnApisulEnviaClick(platform::ui::Component* Sender);
+    void btnApisulBuscaClick(platform::ui::Component* Sender);
+    void btnApisulCancelaClick(platform::ui::Component* Sender);
+    void HTTPRIOBeforeExecute(const std::string& MethodName, const std::string& SOAPRequest);
 
     bool ConfirmarCarregamento(const std::string& ARecurso, double AIdAPI);
     bool LiberarViagem(const std::string& ARecurso, double AIdAPI);
@@ -186,6 +217,20 @@ private:
     bool PassoLiberacao(const PassoPathFind& Passo, const std::string& ARecurso, double AIdAPI);
 
     void PreparaConsultasTrafegus();
+    void PreparaApisul();
+    // The risk-management service at the ApisulLog row's address; with Captura through the form's
+    // own transport, whose requests reach mmRequest.
+    std::shared_ptr<ApisulLog::ISMP> PortaSMP(bool Captura);
+    platform::net::soap::Contract SMPDoRomaneio();
+    void GravaLogSMP(int StatusCode, const std::string& Identificador, const std::string& Retorno,
+                     const std::string& Envio);
+    std::string RequisicaoMascarada() const;
+    void ExibeMensagens(const platform::net::soap::Contract& Retorno, const char* Lista, const std::string& Separador,
+                        platform::ui::TColor Cor);
+    // The SMP number and year of the manifest as the search and the cancel send them.
+    platform::net::soap::Contract ChaveSMP(const platform::net::soap::ContractType& Tipo);
+    // The manifest's monitoring state and SMP id, "number/year" or empty.
+    void GravaSMP(const std::string& Status, const std::string& IdSMP);
     void EnviaTrafegus(double AIdAPI);
     bool Busca(const BuscaTrafegus& B, const std::string& ARecurso, double AIdAPI);
     bool Envio(const EnvioTrafegus& E, const std::string& ARecurso, double AIdAPI);

@@ -269,6 +269,9 @@ bool TF_IntegracaoMonitoramentoViagens::Autenticacao(const std::string& ARecurso
         vErro = true;
     if (vErro)
         platform::db::Abort();
+    // The risk-management layout only checks its resource row and account.
+    if (Layout() == "A")
+        return true;
     if (Layout() == "T") {
         autenticador_ = platform::net::HttpAuth::Basic(Q_ParametrosIntegracao.FieldByName("USUARIO").AsString(),
                                                        Q_ParametrosIntegracao.FieldByName("SENHA").AsString());

@@ -14,12 +14,7 @@ using namespace U_IntegracaoMonitoramentoViagens;
 
 using Janela = TF_IntegracaoMonitoramentoViagens;
 
-namespace {
-
-std::string Campo(Query& Consulta, const char* Coluna)
-{
-    return Consulta.FieldByName(Coluna).AsString();
-}
+namespace U_IntegracaoMonitoramentoViagens {
 
 std::string Plano(const std::string& Texto)
 {
@@ -31,7 +26,8 @@ std::string Plano(const std::string& Texto)
 std::vector<std::string> EntregasSemExportacao()
 {
     std::vector<std::string> linhas = {
-        "  FROM (SELECT PE.ORDEM_CARREGAMENTO, C.CODIGO_CLIENTE, C.NOME_FANTAZIA, C.CGC, PE.SEQUENCIAL_LOCAL_ENTREGA, ",
+        "  FROM (SELECT PE.ORDEM_CARREGAMENTO, PE.SEQUENCIAL_PEDIDO, C.CODIGO_CLIENTE, C.NOME_FANTAZIA, C.CGC, ",
+        "               PE.SEQUENCIAL_LOCAL_ENTREGA, ",
     };
     for (const char* coluna : {"ENDERECO", "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "LATITUDE", "LONGITUDE",
                                "CODIGO_CIDADE"})
@@ -67,6 +63,21 @@ std::string LinhaEndereco()
            " ELSE " + endereco + " || ',' || " + numero + " END";
 }
 
+std::string Campo(Query& Consulta, const char* Coluna)
+{
+    return Consulta.FieldByName(Coluna).AsString();
+}
+
+std::vector<std::string> Junta(std::vector<std::string> Inicio, const std::vector<std::string>& Resto)
+{
+    Inicio.insert(Inicio.end(), Resto.begin(), Resto.end());
+    return Inicio;
+}
+
+}
+
+namespace {
+
 // The authorised CT-e reached from the manifest's outgoing invoices, with the joins given between
 // the tables and the conditions.
 std::vector<std::string> ConhecimentosDasNotas(const std::vector<std::string>& Juncoes)
@@ -84,12 +95,6 @@ std::vector<std::string> ConhecimentosDasNotas(const std::vector<std::string>& J
         "   AND C.SITUACAO = 'A' ",
     });
     return linhas;
-}
-
-std::vector<std::string> Junta(std::vector<std::string> Inicio, const std::vector<std::string>& Resto)
-{
-    Inicio.insert(Inicio.end(), Resto.begin(), Resto.end());
-    return Inicio;
 }
 
 // The text of the answer's "error" member: its JSON text, or with Escalar the first scalar of that

@@ -47,3 +47,10 @@ ALTER TABLE TALVO_FRO.EQUIPAMENTO ADD (
 
 -- Trip monitoring: the vehicle's code at Trafegus.
 ALTER TABLE TALVO_FRO.EQUIPAMENTO ADD (ID_INTEGRACAO_TRAFEGUS NUMBER(10));
+
+-- Risk management: the vehicle's tracker, its maker and its communication type at the risk manager.
+ALTER TABLE TALVO_FRO.EQUIPAMENTO ADD (
+  RASTREADOR          VARCHAR2(30),
+  ID_FABRICANTE       NUMBER(10),
+  ID_TIPO_COMUNICACAO NUMBER(3)
+);

@@ -2,8 +2,11 @@
 
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "integrations/U_MonitoramentoViagem.h"
+#include "tests/integrations/FakeSmp.h"
 
 using namespace platform::ui;
+using integrations::testing::FakeSmp;
+using platform::net::testing::ScriptedResponse;
 using platform::text::Variant;
 
 namespace {
@@ -51,6 +54,7 @@ protected:
                                              {"STATUS_MONITORAMENTO", r.status ? Variant(r.status) : Variant::Null()},
                                              {"PROTOCOLO_ENVIO_MONI", protocolo},
                                              {"TRANSBORDO_CARGA", r.mestre ? 1 : 0},
+                                             {"OBSERVACOES", "Romaneio " + std::to_string(r.numero)},
                                              {"SEQUENCIAL_ROMANEIO_MESTRE", r.mestre ? Variant(r.mestre) : Variant::Null()}});
             db.Insert("TALVO_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", r.numero * 10},
                                                {"CODIGO_EMPRESA", 1},
@@ -61,6 +65,16 @@ protected:
                                                {"CODIGO_CLIENTE", 3001}});
             U_TALVO::InsereClausulaIn(14, Variant(r.numero));
         }
+    }
+    // Company 1 on the risk-management layout, its SMP resource at the service given.
+    void RiscoNoSMP(const FakeSmp& smp)
+    {
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'A', "
+                    "ID_API_APISUL = 9780 WHERE CODIGO_EMPRESA = 1");
+        db.Insert("TALVO_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 9780}, {"NOME", "ApisulLog"}, {"URL", smp.Url()},
+                                               {"USUARIO", "talvo"}, {"SENHA", "segredo"}, {"TOKEN", "4711"}});
+        db.Insert("TALVO_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", 9781}, {"ID_INTEGRACAO_API", 9780},
+                                                   {"NOME_RECURSO", "SMP"}});
     }
     void Seleciona(std::initializer_list<int> romaneios)
     {
@@ -92,42 +106,52 @@ protected:
 // provider, a transshipment under its master; a state that is neither skips only its manifest.
 TEST_F(MonitoramentoTest, TheIntegrationHandOverSkipsOnlyTheManifestWithAnUnreadableState)
 {
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'A' "
-                "WHERE CODIGO_EMPRESA = 1");
+    integrations::testing::FakeSmp smp(4711);
+    RiscoNoSMP(smp);
     Romaneios({{3101, nullptr, "I"}, {3102, "0", "I"}, {3103, "X", "I"}, {3104, "1", "I"}, {3105, nullptr, "G"},
                {3106, "P", "I", 3107}});
-    db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 3107}, {"CODIGO_EMPRESA", 1}});
-    std::vector<std::string> enviados;
-    const Instala servico(ServicoIntegracaoViagem, [&](const std::string& layout, int empresa, double romaneio) {
-        enviados.push_back(layout + ":" + std::to_string(empresa) + ":" + std::to_string(static_cast<int>(romaneio)));
-        return romaneio == 3102 ? RetornoIntegracaoViagem{false, "Motorista sem cadastro"}
-                                : RetornoIntegracaoViagem{true, "Viagem " + std::to_string(static_cast<int>(romaneio))};
-    });
+    db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 3107}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "F"},
+                                     {"SEQUENCIAL_TRANSPORTADORA", 801}, {"OBSERVACOES", "Romaneio 3107"}});
+    const std::string aceite = FakeSmp::Base(true) + FakeSmp::Lista("MensagensSucesso", {{20, "SMP cadastrada"}}) +
+                               "<a:AnoSMP>2024</a:AnoSMP><a:NumeroSMP>";
+    const auto resposta = [](const std::string& membros) {
+        return ScriptedResponse{200, {}, FakeSmp::Resposta("InsereSMP", membros), "text/xml"};
+    };
+    smp.Roteiro("InsereSMP", {resposta(aceite + "15</a:NumeroSMP>"),
+                              resposta(FakeSmp::Base(false, {{11, "Motorista sem cadastro"}})),
+                              resposta(aceite + "16</a:NumeroSMP>")});
     NoConsole([&](TF_eDoc& f) {
         f.RichProgresso->Clear();
         f.enviarIntegracaoMonitoramento();
         const auto log = Log(f);
         EXPECT_EQ(log.front(), "Iniciando Integração");
-        EXPECT_TRUE(TemLinha(log, "Viagem 3101"));
         EXPECT_EQ(Cor(f, "Envio da Integração Concluída!"), clGreen);
-        EXPECT_EQ(Cor(f, "Erro: Motorista sem cadastro"), clRed);
+        EXPECT_TRUE(TemLinha(log, "Erro: Executando Autenticação"));
+        EXPECT_TRUE(TemLinha(log, "Código: 11 - Mensagem: Motorista sem cadastro"));
         const std::string falha = "Falha ao enviar o integração da Viagem Monitoramento do Romaneio: 3103. Erro: "
                                   "Situação do monitoramento \"X\" inválida.";
-        EXPECT_EQ(Cor(f, falha), clRed);
+        EXPECT_TRUE(TemLinha(log, falha));
     });
-    EXPECT_EQ(enviados, (std::vector<std::string>{"A:1:3101", "A:1:3102", "A:1:3107"}));
+    std::vector<std::string> enviados;
+    for (const auto& p : smp.Pedidos()) {
+        const auto inicio = p.body.find("<Observacao>") + 12;
+        enviados.push_back(p.body.substr(inicio, p.body.find("</Observacao>") - inicio));
+    }
+    EXPECT_EQ(enviados, (std::vector<std::string>{"Romaneio 3101", "Romaneio 3102", "Romaneio 3107"}));
+    EXPECT_EQ(Status(3101).substr(0, 2), "7/");
+    EXPECT_EQ(Status(3102), "0/PRT-3102");
 }
 
-// Without a provider of the layout the manifest is not sent, and the log says why.
-TEST_F(MonitoramentoTest, WithoutAProviderTheIntegrationTellsItIsNotConfigured)
+// Without the company's risk-management API the form refuses the send, and the console shows its refusal.
+TEST_F(MonitoramentoTest, WithoutTheRiskManagementApiTheConsoleShowsTheFormsRefusal)
 {
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'A' "
-                "WHERE CODIGO_EMPRESA = 1");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'A', "
+                "ID_API_APISUL = NULL WHERE CODIGO_EMPRESA = 1");
     Romaneios({{3101, nullptr, "I"}});
-    const Instala servico(ServicoIntegracaoViagem, nullptr);
     NoConsole([&](TF_eDoc& f) {
         f.enviarIntegracaoMonitoramento();
-        EXPECT_EQ(Cor(f, "Erro: Integração de monitoramento do layout A não configurada nesta instalação!"), clRed);
+        EXPECT_EQ(Cor(f, "Erro: Executando Autenticação"), clRed);
+        EXPECT_TRUE(TemLinha(Log(f), "Atenção, recurso SMP não parametrizado na API 0, verifique no console de Integração."));
     });
 }
 

@@ -110,6 +110,16 @@ void CheckScalar(const MemberInfo& member, std::string_view text) {
       valid = ParsesAs(text, value);
       break;
     }
+    case Kind::Short: {
+      std::int16_t value = 0;
+      valid = ParsesAs(text, value);
+      break;
+    }
+    case Kind::UnsignedByte: {
+      std::uint8_t value = 0;
+      valid = !text.empty() && text[0] != '-' && ParsesAs(text, value);
+      break;
+    }
     case Kind::Boolean: valid = text == "true" || text == "false" || text == "1" || text == "0"; break;
     case Kind::Double: valid = IsDoubleText(text); break;
     case Kind::Decimal: valid = IsDecimalText(text); break;
@@ -201,7 +211,11 @@ void Contract::Unset(std::string_view tag) { slots_[Index(tag)] = Slot{}; }
 
 void Contract::SetString(std::string_view tag, std::string value) { Store(tag, {Kind::String}).text = std::move(value); }
 
-void Contract::SetInt(std::string_view tag, std::int32_t value) { Store(tag, {Kind::Int}).text = std::to_string(value); }
+void Contract::SetInt(std::string_view tag, std::int32_t value) {
+  const std::string text = std::to_string(value);
+  CheckScalar(Checked(Index(tag), {Kind::Int, Kind::Short, Kind::UnsignedByte}), text);
+  Store(tag, {Kind::Int, Kind::Short, Kind::UnsignedByte}).text = text;
+}
 
 void Contract::SetLong(std::string_view tag, std::int64_t value) {
   Store(tag, {Kind::Long}).text = std::to_string(value);
@@ -315,7 +329,7 @@ std::string Contract::GetString(std::string_view tag) const {
 }
 
 std::int32_t Contract::GetInt(std::string_view tag) const {
-  const Slot* slot = Stored(tag, {Kind::Int});
+  const Slot* slot = Stored(tag, {Kind::Int, Kind::Short, Kind::UnsignedByte});
   std::int32_t value = 0;
   if (slot) ParsesAs(slot->text, value);
   return value;

@@ -42,6 +42,8 @@ enum class Kind : unsigned char {
   IntList,      // items in the arrays namespace
   StringList,
   AnyTypeList,
+  Short,         // xs:short, read and set as an int
+  UnsignedByte,  // xs:unsignedByte, read and set as an int
 };
 
 // Member flags.
@@ -64,6 +66,9 @@ struct MemberInfo {
   const EnumType* enumeration;   // Enumeration, EnumList
   const char* item;              // lists: the item element's name
   unsigned char flags;
+  // The element's namespace when it is not its contract's: a base type's member, an argument
+  // in its type's namespace. Null: the contract's.
+  const char* ns = nullptr;
 };
 
 struct ContractType {
@@ -139,7 +144,7 @@ class Contract {
   void Unset(std::string_view tag);
 
   void SetString(std::string_view tag, std::string value);
-  void SetInt(std::string_view tag, std::int32_t value);
+  void SetInt(std::string_view tag, std::int32_t value);  // also short and unsignedByte, range checked
   void SetLong(std::string_view tag, std::int64_t value);
   void SetBoolean(std::string_view tag, bool value);
   void SetDouble(std::string_view tag, double value);

@@ -63,6 +63,8 @@ std::string SchemaType(Kind kind) {
   switch (kind) {
     case Kind::Int: return "int";
     case Kind::Long: return "long";
+    case Kind::Short: return "short";
+    case Kind::UnsignedByte: return "unsignedByte";
     case Kind::Boolean: return "boolean";
     case Kind::Double: return "double";
     case Kind::Decimal: return "decimal";
@@ -234,6 +236,8 @@ void XmlWriter::Member(const MemberInfo& member, const Contract::Slot& slot, std
     switch (member.kind) {
       case Kind::Int:
       case Kind::Long:
+      case Kind::Short:
+      case Kind::UnsignedByte:
       case Kind::Double: text = "0"; break;
       case Kind::Boolean: text = "false"; break;
       case Kind::Enumeration: text = member.enumeration->values[0]; break;
@@ -247,7 +251,8 @@ void XmlWriter::Member(const MemberInfo& member, const Contract::Slot& slot, std
 
 void XmlWriter::Members(const Contract& contract) {
   const ContractType& type = contract.Type();
-  for (std::size_t i = 0; i < type.count; ++i) Member(type.members[i], contract.SlotAt(i), type.ns);
+  for (std::size_t i = 0; i < type.count; ++i)
+    Member(type.members[i], contract.SlotAt(i), type.members[i].ns ? type.members[i].ns : type.ns);
 }
 
 std::string WriteElement(const Contract& contract, std::string_view tag, std::string_view ns) {
