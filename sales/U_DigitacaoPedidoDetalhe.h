@@ -60,6 +60,7 @@ public:
         Own<platform::db::StoredProc>("prcAtualizaHistCreditoCliente", "Data_Base");
     platform::db::Query& Q_EspecieCobranca = Own<platform::db::Query>("Q_EspecieCobranca", "Data_Base");
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
+    platform::db::Query& Q_Entidade = Own<platform::db::Query>("Q_Entidade", "Data_Base");
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_ValidaBotaoSolicitaCredito =
         Own<platform::db::Query>("Q_ValidaBotaoSolicitaCredito", "Data_Base");
@@ -100,6 +101,29 @@ public:
     platform::ui::SpeedButton* B_Cliente;
     platform::ui::Panel* Panel_EquipeVenda;
     platform::ui::DBEdit* dbEquipeVenda;
+    platform::ui::SpeedButton* b_EquipeVenda;
+    platform::ui::SpeedButton* B_Categoria;
+    platform::ui::Panel* Panel_Secao;
+    platform::ui::DBEdit* DBEdit9;
+    platform::ui::SpeedButton* b_secao;
+    // The parties (U_DigitacaoPedidoDetalhe_Partes.cpp): the client with its region, postal data
+    // and default category, the agent, the sales team, the section and the category.
+    void DBEdit4Enter();
+    void DBEdit4Exit();
+    void buscaDadosCliente();
+    void DBEdit1Exit();
+    void dbEquipeVendaExit();
+    // The agent's only sales team of the connected user, else empty.
+    std::string buscaEquipeVendaPadrao(double Representante);
+    void DBEdit3Exit();
+    void DBEdit9Exit();
+    void B_ClienteClick();
+    void b_representanteClick();
+    void b_EquipeVendaClick();
+    void B_CategoriaClick();
+    void b_secaoClick();
+    void Q_ClienteAfterOpen();
+    void Q_CategoriaAfterOpen();
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* Tab_Produto;
     platform::ui::TabSheet* TabSheet1;
@@ -331,6 +355,17 @@ public:
 
 private:
     void CriaCabecalho();
+    void CriaPartes();
+    void AbreClienteEntidade(const platform::text::Variant& Entidade);
+    void RegiaoCliente();
+    void ChecaClienteRepresentante();
+    void CategoriaPadraoCliente();
+    void ChecaCepCliente();
+    void CascataCabecalho();
+    void PadroesCliente();
+    void ChecaRepresentanteUsuario();
+    platform::text::Variant Pesquisa(platform::ui::Control* Edit, const std::string& SQL, int Resultado, int Campo,
+                                     int Operador);
     void CriaPaginas();
     void CriaAbasCategoria();
     void CriaComissao();
