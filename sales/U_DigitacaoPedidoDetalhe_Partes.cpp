@@ -15,6 +15,8 @@
 
 using namespace platform::ui;
 using U_DigitacaoPedidoControles::Cria;
+using U_DigitacaoPedidoControles::Foca;
+using U_DigitacaoPedidoControles::Recusa;
 using platform::db::DatasetState;
 using platform::text::Variant;
 
@@ -34,22 +36,6 @@ bool Preenchido(const Variant& v)
 std::string Codigo(const Variant& Valor)
 {
     return platform::text::FormatFloat("0", Numero(Valor));
-}
-
-void Foca(std::initializer_list<Control*> Controles)
-{
-    for (Control* c : Controles)
-        if (c && c->CanFocus()) {
-            c->SetFocus();
-            return;
-        }
-}
-
-[[noreturn]] void Recusa(const std::string& Mensagem, MsgDlgType Tipo, std::initializer_list<Control*> Foco = {})
-{
-    MessageDlg(Mensagem, Tipo, mbOK);
-    Foca(Foco);
-    platform::db::Abort();
 }
 
 // The categories offered to the order, by FILTRO_CATEGORIA_PEDIDO: the agent's, the client's, or
@@ -132,11 +118,10 @@ void TF_DigitacaoPedidoDetalhe::Q_ClienteAfterOpen()
     const double temSecao = Q_Cliente.IsEmpty() ? 0 : Numero(Q_Cliente.FieldByName("TEM_SECAO").AsVariant());
     if (C_DetailGrid2::EmEdicao(MainTable))
         Panel_Secao->Visible = temSecao > 0;
-    if (MainTable->State() == DatasetState::Insert) {
-        for (Control* c : std::initializer_list<Control*>{DBEdit5, B_TabelaPreco})
-            c->Enabled = temSecao <= 0;
-        DBEdit5->Color = temSecao <= 0 ? clWindow : clMenu;
-    }
+    // The section brings the table. A client without sections has its table edit set by the
+    // table default, which the credit figures' later reopening must not undo.
+    if (MainTable->State() == DatasetState::Insert && temSecao > 0)
+        U_DigitacaoPedidoControles::Habilita({DBEdit5, B_TabelaPreco}, false);
     vExigeInfPedidoCompraXML =
         Q_Cliente.IsEmpty() ? 0 : static_cast<int>(Numero(Q_Cliente.FieldByName("EXIGE_INF_PEDIDO_COMPRA_XML").AsVariant()));
 }
@@ -367,8 +352,15 @@ void TF_DigitacaoPedidoDetalhe::PadroesCliente()
     if (!(Numero(h("SEQUENCIAL_REGIAO_VENDA").AsVariant()) != 0 && vcodClienteAntigo == vcodClienteNovo))
         RegiaoCliente();
     CategoriaPadraoCliente();
-    if (!Q_Cliente.IsEmpty() && Numero(Q_Cliente.FieldByName("TEM_SECAO").AsVariant()) == 0)
+    const bool alterado = U_TALVO::RegistroAlterado(MainTable);
+    if (!Q_Cliente.IsEmpty() && Numero(Q_Cliente.FieldByName("TEM_SECAO").AsVariant()) == 0) {
         Secao_OK = true;
+        if ((h("NUMERO_TABELA").IsNull() || alterado) && !sair)
+            TabelaPrecoPadrao();
+    }
+    if ((h("CODIGO_CONDICAO_PAGAMENTO").IsNull() || alterado) && !sair)
+        CondicaoPagamentoPadrao();
+    EspeciePadraoCliente();
     ChecaCepCliente();
     pnlSituacaoPagamento->Visible = h("TIPO_ESPECIE_COBRANCA").AsString() == "CT";
     AjustaPainelSituacaoCliente();
@@ -564,6 +556,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit()
     }
     VerificaNumeracaoReservada();
     AjustaPaineisCabecalho();
+    if (Numero(F_DigitacaoPedido->Q_Parametros.FieldByName("busca_especie_cobranca_venda").AsVariant()) == 1 && alterado)
+        EspeciePeloSistema();
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit9Exit()

@@ -2,52 +2,11 @@
 
 #include "platform/db/Errors.h"
 
-#include <functional>
-
 using namespace platform::ui;
 
 namespace {
 
-// A new order typed by hand: the agent and then the client left in their edits.
-class PartesPedidoTest : public DigitacaoPedidoTest {
-protected:
-    void SetUp() override
-    {
-        DigitacaoPedidoTest::SetUp();
-        Pedido(1, "A", 0);
-    }
-    void Novo(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
-    {
-        AbreRegistro(true, Script);
-        driver.Verify();
-    }
-    static void Agente(TF_DigitacaoPedidoDetalhe& d, const Variant& Entidade)
-    {
-        d.MainTable->FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").SetValue(Entidade);
-        d.DBEdit1Exit();
-    }
-    static void Cliente(TF_DigitacaoPedidoDetalhe& d, int Entidade)
-    {
-        d.DBEdit4Enter();
-        d.MainTable->FieldByName("CODIGO_ENTIDADE_CLIENTE").SetAsInteger(Entidade);
-        d.DBEdit4Exit();
-    }
-    static std::string Texto(TF_DigitacaoPedidoDetalhe& d, const char* Campo)
-    {
-        return d.MainTable->FieldByName(Campo).AsString();
-    }
-    void Categoria(int Sequencial, int Padrao, int CategoriaDefault)
-    {
-        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", Sequencial},
-                                                 {"DESCRICAO", "Categoria " + std::to_string(Sequencial)},
-                                                 {"ATIVA", 1},
-                                                 {"PERMISSAO_EMPRESA", 0}});
-        db->Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
-                    "CODIGO_REPRESENTANTE, \"DEFAULT\", CATEGORIA_DEFAULT) VALUES (" +
-                    std::to_string(Sequencial) + ", 11, " + std::to_string(Padrao) + ", " +
-                    std::to_string(CategoriaDefault) + ")");
-    }
-};
+class PartesPedidoTest : public CabecalhoPedidoTest {};
 
 }
 
@@ -67,10 +26,10 @@ TEST_F(PartesPedidoTest, TheAgentAndTheClientFillTheHeaderWithRegionAndTheirOnly
         EXPECT_EQ(Texto(d, "DESCRICAO_CATEGORIA"), "Venda");
         EXPECT_TRUE(d.Cliente_OK);
         EXPECT_TRUE(d.Categoria_OK);
-        // Without commercial sections the section is complete and the table is typed.
+        // Without commercial sections the section is complete and the table is defaulted.
         EXPECT_TRUE(d.Secao_OK);
         EXPECT_FALSE(d.Panel_Secao->Visible);
-        EXPECT_TRUE(d.DBEdit5->Enabled);
+        EXPECT_EQ(Texto(d, "NUMERO_TABELA"), "31");
         // The agent cleared empties its fields.
         Agente(d, Variant::Null());
         for (const char* campo : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})
