@@ -1151,6 +1151,8 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     vFiltro_digitacao_pedido = Texto(parametro("FILTRO_DIGITACAO_PEDIDO"));
     vCota_Estoque_Segmentar = Texto(parametro("COTA_ESTOQUE_SEGMENTAR"));
     Panel_EquipeVenda->Visible = vFiltro_digitacao_pedido == "E";
+    for (Control* c : std::initializer_list<Control*>{dbEquipeVenda, b_EquipeVenda, txtEquipeVenda})
+        c->Visible = Panel_EquipeVenda->Visible;
     limite_itens_pedido = Inteiro(U_TALVO::LeConfiguracao("limite_itens_pedido"));
     const Variant replicacao = U_TALVO::LeConfiguracao("utiliza_replicacao_dados");
     vUtilizaReplicacaoDados = replicacao.IsNull() ? Variant(0) : replicacao;

@@ -104,6 +104,7 @@ public:
     platform::ui::Panel* Panel_EquipeVenda;
     platform::ui::DBEdit* dbEquipeVenda;
     platform::ui::SpeedButton* b_EquipeVenda;
+    platform::ui::DBText* txtEquipeVenda;
     platform::ui::SpeedButton* B_Categoria;
     platform::ui::Panel* Panel_Secao;
     platform::ui::DBEdit* DBEdit9;

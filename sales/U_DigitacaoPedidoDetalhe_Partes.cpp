@@ -67,10 +67,9 @@ std::vector<std::string> SQLCategorias(int Filtro)
 void TF_DigitacaoPedidoDetalhe::CriaPartes()
 {
     b_EquipeVenda = Cria<SpeedButton>(this, "b_EquipeVenda", Panel_Abaixo_DbEdits, 702, 108, 22, 21, "...");
-    auto* equipe = Cria<DBText>(this, "txtEquipeVenda", Panel_Abaixo_DbEdits, 728, 112, 110, 14);
-    equipe->SetDataSource(&DS_Pedido);
-    equipe->SetDataField("DESCRICAO_EQUIPE_VENDA");
-    b_EquipeVenda->Visible = equipe->Visible = dbEquipeVenda->Visible = false;
+    txtEquipeVenda = Cria<DBText>(this, "txtEquipeVenda", Panel_Abaixo_DbEdits, 728, 112, 110, 14);
+    txtEquipeVenda->SetDataSource(&DS_Pedido);
+    txtEquipeVenda->SetDataField("DESCRICAO_EQUIPE_VENDA");
     B_Categoria = Cria<SpeedButton>(this, "B_Categoria", Panel_Abaixo_DbEdits, 70, 64, 22, 21, "...");
     Panel_Secao = Cria<Panel>(this, "Panel_Secao", Panel_Abaixo_DbEdits, 8, 132, 400, 30);
     Panel_Secao->Visible = false;
