@@ -1,5 +1,6 @@
 #include "tests/sales/PedidoFixture.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
 
 using namespace platform::ui;
@@ -234,5 +235,38 @@ TEST_F(TermosPedidoTest, TheClientsOnlySpeciesIsTakenAndItsDefaultAmongSeveralIs
         EXPECT_FALSE(d.EspeciePagamento_OK);
         EXPECT_TRUE(d.B_EspeciePagamento->Enabled);
         EXPECT_EQ(d.especie_pagamento_cliente, 2);
+    });
+}
+
+TEST_F(TermosPedidoTest, TheSearchesListWhatTheExitsAcceptAndAPickRunsTheExit)
+{
+    Tabela(32, "CA", 1);
+    db.Insert("TALVO_VEN.TABELA_PRECO_CONDICAO", {{"SEQUENCIAL_TABELA_PRECO", 32}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 42}});
+    TabelaCliente(32, 0);
+    Novo([&](TF_DigitacaoPedidoDetalhe& d) {
+        Agente(d, Variant(11));
+        Cliente(d, 21);
+        // The client's cancelled table is offered by the search and taken by its exit.
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            ASSERT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1);
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        d.B_TabelaPreco->Click();
+        EXPECT_EQ(Texto(d, "NUMERO_TABELA"), "32");
+        EXPECT_EQ(Texto(d, "TIPO_PRECO"), "CA");
+        // Of the situation's two conditions only the table's is offered.
+        driver.OnModal("F_PesquisaGlobal5", [](Form&) {
+            ASSERT_EQ(F_PesquisaGlobal5->Query.RecordCount(), 1);
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        d.B_CondicaoPagamento->Click();
+        EXPECT_EQ(Texto(d, "CODIGO_CONDICAO_PAGAMENTO"), "35");
+        EXPECT_TRUE(d.CondicaoPagamento_OK);
+        // The agent's species limited to another condition: refused before any dialog.
+        db->Execute("INSERT INTO TALVO_FIN.ESPECIE_COBRANCA_CONDICAO (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONDICAO_PAGAMENTO) "
+                    "SELECT ID_ESPECIE_COBRANCA, 41 FROM TALVO_FIN.ESPECIE_COBRANCA");
+        driver.ExpectMessage(MsgDlgType::Warning, "As Espécies de Cobrança permitidas neste Representante não estão "
+                                                  "cadastradas na Condição, verifique!");
+        EXPECT_THROW(d.B_EspeciePagamento->Click(), platform::db::EAbort);
     });
 }
