@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Errors.h"
+#include "platform/text/Variant.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
 
@@ -24,6 +25,12 @@ T* Cria(platform::ui::Component* Owner, const std::string& Nome, platform::ui::C
         if (!Caption.empty())
             controle->Caption = Caption;
     return controle;
+}
+
+// A value as a number, 0 when it is null.
+inline double Numero(const platform::text::Variant& v)
+{
+    return v.IsNull() ? 0.0 : v.AsFloat();
 }
 
 // The focus to the first of the controls that can take it.

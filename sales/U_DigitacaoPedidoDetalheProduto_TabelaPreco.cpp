@@ -12,6 +12,7 @@ using namespace platform::ui;
 using platform::db::Query;
 using platform::text::Variant;
 using U_DigitacaoPedidoControles::Cria;
+using U_DigitacaoPedidoControles::Numero;
 
 namespace {
 
@@ -20,11 +21,6 @@ TF_DigitacaoPedidoDetalhe& Detalhe()
     if (!F_DigitacaoPedidoDetalhe)
         throw std::logic_error("The item form runs over the order record form");
     return *F_DigitacaoPedidoDetalhe;
-}
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0.0 : v.AsFloat();
 }
 
 // The refusal of a check: its warning, and false.

@@ -15,17 +15,13 @@
 
 using namespace platform::ui;
 using U_DigitacaoPedidoControles::Cria;
+using U_DigitacaoPedidoControles::Numero;
 using U_DigitacaoPedidoControles::Foca;
 using U_DigitacaoPedidoControles::Recusa;
 using platform::db::DatasetState;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0.0 : v.AsFloat();
-}
 
 bool Preenchido(const Variant& v)
 {

@@ -14,17 +14,13 @@
 
 using namespace platform::ui;
 using U_DigitacaoPedidoControles::Cria;
+using U_DigitacaoPedidoControles::Numero;
 using U_DigitacaoPedidoControles::Habilita;
 using U_DigitacaoPedidoControles::Recusa;
 using platform::db::DatasetState;
 using platform::text::Variant;
 
 namespace {
-
-double Numero(const Variant& v)
-{
-    return v.IsNull() ? 0.0 : v.AsFloat();
-}
 
 // A number of the header written into a search's text, quoted.
 std::string Literal(const Variant& Valor)
