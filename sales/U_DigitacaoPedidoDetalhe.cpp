@@ -137,8 +137,8 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
         {DBEditPedido, "DBEditPedido", "NUMERO_PEDIDO", "Pedido", 8, 4, 90},
         {DBEditEmissao, "DBEditEmissao", "DATA_EMISSAO", "Data", 300, 4, 90},
         {DBEditCategoria, "DBEditCategoria", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 8, 48, 60},
-        {DBEdit5, "DBEdit5", "SEQUENCIAL_TABELA_PRECO", "Tabela Preço", 196, 48, 60},
-        {DBEditCondicao, "DBEditCondicao", "SEQUENCIAL_CONDICAO_PAGAMENTO", "Cond. Pagamento", 406, 48, 60},
+        {DBEdit5, "DBEdit5", "NUMERO_TABELA", "Tabela Preço", 196, 48, 60},
+        {DBEditCondicao, "DBEditCondicao", "CODIGO_CONDICAO_PAGAMENTO", "Cond. Pagamento", 406, 48, 60},
         {DBEditEspecie, "DBEditEspecie", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", 590, 48, 60},
         {DBEdit4, "DBEdit4", "CODIGO_ENTIDADE_CLIENTE", "Cliente", 8, 92, 80},
         {DBEdit1, "DBEdit1", "CODIGO_ENTIDADE_REPRESENTANTE", "Agente", 330, 92, 80},
@@ -1151,7 +1151,8 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     vFiltro_digitacao_pedido = Texto(parametro("FILTRO_DIGITACAO_PEDIDO"));
     vCota_Estoque_Segmentar = Texto(parametro("COTA_ESTOQUE_SEGMENTAR"));
     Panel_EquipeVenda->Visible = vFiltro_digitacao_pedido == "E";
-    for (Control* c : std::initializer_list<Control*>{dbEquipeVenda, b_EquipeVenda, txtEquipeVenda})
+    for (Control* c : std::initializer_list<Control*>{dbEquipeVenda, b_EquipeVenda, txtEquipeVenda,
+                                                      static_cast<Control*>(FindComponent("lbl_dbEquipeVenda"))})
         c->Visible = Panel_EquipeVenda->Visible;
     limite_itens_pedido = Inteiro(U_TALVO::LeConfiguracao("limite_itens_pedido"));
     const Variant replicacao = U_TALVO::LeConfiguracao("utiliza_replicacao_dados");

@@ -58,8 +58,6 @@ const char* const kCondicoesCliente = "  FROM TALVO_VEN.CONDICAO_PAGAMENTO CP "
 
 void TF_DigitacaoPedidoDetalhe::CriaTermos()
 {
-    DBEdit5->SetDataField("NUMERO_TABELA");
-    DBEditCondicao->SetDataField("CODIGO_CONDICAO_PAGAMENTO");
     B_CondicaoPagamento = Cria<SpeedButton>(this, "B_CondicaoPagamento", Panel_Abaixo_DbEdits, 468, 64, 22, 21, "...");
     B_EspeciePagamento = Cria<SpeedButton>(this, "B_EspeciePagamento", Panel_Abaixo_DbEdits, 652, 64, 22, 21, "...");
     B_EspeciePagamento->OnClick = [this](Component*) { B_EspeciePagamentoClick(); };
