@@ -118,6 +118,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(Component* AOwner, std::str
     CriaItens();
     CriaSQL();
     CriaSQLItens();
+    CriaPartes();
+    CriaTermos();
     B_FecharPedido->OnClick = [this](Component* Sender) { B_FecharPedidoClick(Sender); };
 }
 
@@ -135,11 +137,11 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho()
         {DBEditPedido, "DBEditPedido", "NUMERO_PEDIDO", "Pedido", 8, 4, 90},
         {DBEditEmissao, "DBEditEmissao", "DATA_EMISSAO", "Data", 300, 4, 90},
         {DBEditCategoria, "DBEditCategoria", "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 8, 48, 60},
-        {DBEdit5, "DBEdit5", "SEQUENCIAL_TABELA_PRECO", "Tabela Preço", 196, 48, 60},
-        {DBEditCondicao, "DBEditCondicao", "SEQUENCIAL_CONDICAO_PAGAMENTO", "Cond. Pagamento", 406, 48, 60},
+        {DBEdit5, "DBEdit5", "NUMERO_TABELA", "Tabela Preço", 196, 48, 60},
+        {DBEditCondicao, "DBEditCondicao", "CODIGO_CONDICAO_PAGAMENTO", "Cond. Pagamento", 406, 48, 60},
         {DBEditEspecie, "DBEditEspecie", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", 590, 48, 60},
-        {DBEdit4, "DBEdit4", "CODIGO_CLIENTE", "Cliente", 8, 92, 80},
-        {DBEdit1, "DBEdit1", "CODIGO_REPRESENTANTE", "Agente", 330, 92, 80},
+        {DBEdit4, "DBEdit4", "CODIGO_ENTIDADE_CLIENTE", "Cliente", 8, 92, 80},
+        {DBEdit1, "DBEdit1", "CODIGO_ENTIDADE_REPRESENTANTE", "Agente", 330, 92, 80},
         {dbEquipeVenda, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", "Equipe Venda", 640, 92, 60},
         {DBEditDataEntrega, "DBEditDataEntrega", "DATA_ENTREGA", "", 520, 4, 90},
     };
@@ -346,17 +348,16 @@ void TF_DigitacaoPedidoDetalhe::CriaAbasCategoria()
 void TF_DigitacaoPedidoDetalhe::CriaSQL()
 {
     Q_Cliente.SQL().SetStrings({
-        "SELECT /*PRG#270*/ C.CODIGO_CLIENTE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.UF, C.TIPO_PESSOA, E.CODIGO_ENTIDADE, ",
-        "       C.EXIGE_INF_PEDIDO_COMPRA_XML, NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ ",
-        "  FROM TALVO_FIN.CLIENTE C ",
-        "  JOIN TALVO_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE ",
+        "SELECT /*PRG#270*/ E.ID_ENTIDADE, C.CODIGO_CLIENTE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.UF, C.TIPO_PESSOA, ",
+        "       E.CODIGO_ENTIDADE, C.EXIGE_INF_PEDIDO_COMPRA_XML, ",
+        "       NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ, ",
+        "       TALVO_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(C.CODIGO_CLIENTE, :CODIGO_EMPRESA) NOME, ",
+        "       (SELECT COUNT(*) FROM TALVO_VEN.SECAO_COMERCIAL_CLIENTE S WHERE S.CODIGO_CLIENTE = C.CODIGO_CLIENTE) TEM_SECAO ",
+        "  FROM TALVO_VEN.ENTIDADE E ",
+        "  LEFT JOIN TALVO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE ",
         " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE ",
-        "   AND NVL(:CODIGO_EMPRESA, 0) = NVL(:CODIGO_EMPRESA, 0) ",
     });
-    Q_Cliente.AfterOpen = [this](platform::db::Dataset& q) {
-        vExigeInfPedidoCompraXML =
-            q.IsEmpty() ? 0 : static_cast<int>(q.FieldByName("EXIGE_INF_PEDIDO_COMPRA_XML").AsInteger());
-    };
+    Q_Cliente.AfterOpen = [this](platform::db::Dataset&) { Q_ClienteAfterOpen(); };
     CriaSQLCredito();
     prcAtualizaHistCreditoCliente.StoredProcName = "TALVO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE";
     prcAtualizaHistCreditoCliente.Params().CreateParam(platform::db::DataType::Float, "P_CODIGO_CLIENTE");
@@ -1131,7 +1132,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     lista.vQtdeNegociadaPorItem = tipoQtde == "I" && variacao;
     if (!insercao)
         vUf_Cliente = Texto(U_TALVO::RetornaCampo("TALVO_FIN.CLIENTE", "UF", "CODIGO_CLIENTE", "",
-                                                  Variant(DBEdit4->Text())));
+                                                  MainTable->FieldByName("CODIGO_CLIENTE").AsVariant()));
     HabilitaAbasCategoria();
     vUpdateItemPedido = UpdQ_Item_Pedido.ModifySQL.Text();
     const bool corte = Inteiro(lista.Q_Parametros.FieldByName("corte_automatico_pedido").AsVariant()) != 0;
@@ -1151,6 +1152,9 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     vFiltro_digitacao_pedido = Texto(parametro("FILTRO_DIGITACAO_PEDIDO"));
     vCota_Estoque_Segmentar = Texto(parametro("COTA_ESTOQUE_SEGMENTAR"));
     Panel_EquipeVenda->Visible = vFiltro_digitacao_pedido == "E";
+    for (Control* c : std::initializer_list<Control*>{dbEquipeVenda, b_EquipeVenda, txtEquipeVenda,
+                                                      static_cast<Control*>(FindComponent("lbl_dbEquipeVenda"))})
+        c->Visible = Panel_EquipeVenda->Visible;
     limite_itens_pedido = Inteiro(U_TALVO::LeConfiguracao("limite_itens_pedido"));
     const Variant replicacao = U_TALVO::LeConfiguracao("utiliza_replicacao_dados");
     vUtilizaReplicacaoDados = replicacao.IsNull() ? Variant(0) : replicacao;

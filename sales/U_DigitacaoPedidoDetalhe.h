@@ -60,6 +60,9 @@ public:
         Own<platform::db::StoredProc>("prcAtualizaHistCreditoCliente", "Data_Base");
     platform::db::Query& Q_EspecieCobranca = Own<platform::db::Query>("Q_EspecieCobranca", "Data_Base");
     platform::db::Query& Q_Categoria = Own<platform::db::Query>("Q_Categoria", "Data_Base");
+    platform::db::Query& Q_Entidade = Own<platform::db::Query>("Q_Entidade", "Data_Base");
+    platform::db::Query& Q_VerificaTabelaPrecoCliente =
+        Own<platform::db::Query>("Q_VerificaTabelaPrecoCliente", "Data_Base");
     platform::db::Query& Q_Pedidos_Dia = Own<platform::db::Query>("Q_Pedidos_Dia", "Data_Base");
     platform::db::Query& Q_ValidaBotaoSolicitaCredito =
         Own<platform::db::Query>("Q_ValidaBotaoSolicitaCredito", "Data_Base");
@@ -100,6 +103,45 @@ public:
     platform::ui::SpeedButton* B_Cliente;
     platform::ui::Panel* Panel_EquipeVenda;
     platform::ui::DBEdit* dbEquipeVenda;
+    platform::ui::SpeedButton* b_EquipeVenda;
+    platform::ui::DBText* txtEquipeVenda;
+    platform::ui::SpeedButton* B_Categoria;
+    platform::ui::Panel* Panel_Secao;
+    platform::ui::DBEdit* DBEdit9;
+    platform::ui::SpeedButton* b_secao;
+    // The parties (U_DigitacaoPedidoDetalhe_Partes.cpp): the client with its region, postal data
+    // and default category, the agent, the sales team, the section and the category.
+    void DBEdit4Enter();
+    void DBEdit4Exit();
+    void buscaDadosCliente();
+    void DBEdit1Exit();
+    void dbEquipeVendaExit();
+    // The agent's only sales team of the connected user, else empty.
+    std::string buscaEquipeVendaPadrao(double Representante);
+    void DBEdit3Exit();
+    void DBEdit9Exit();
+    void B_ClienteClick();
+    void b_representanteClick();
+    void b_EquipeVendaClick();
+    void B_CategoriaClick();
+    void b_secaoClick();
+    void Q_ClienteAfterOpen();
+    void Q_CategoriaAfterOpen();
+    // The price table, payment condition and charge species (U_DigitacaoPedidoDetalhe_Tabela.cpp
+    // and U_DigitacaoPedidoDetalhe_Termos.cpp).
+    platform::ui::SpeedButton* B_CondicaoPagamento;
+    platform::ui::SpeedButton* B_EspeciePagamento;
+    // The statement of the tables the order may take: "L" for the search, else with keys and flags.
+    void alimentaSqlTabelaPreco(const std::string& pTipo, std::string& Texto);
+    void B_TabelaPrecoClick();
+    void DBEdit5Exit();
+    void B_CondicaoPagamentoClick();
+    void DBEdit6Exit();
+    void B_EspeciePagamentoClick();
+    // The client's permitted species (the default first), else the one of its latest billed order
+    // of the category, else the company's.
+    double buscaEspecieCobrancaPadrao(double codigoEmpresa, double codigoCliente, double codigoCategoria,
+                                      double sequencialCondicaoPagamento);
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* Tab_Produto;
     platform::ui::TabSheet* TabSheet1;
@@ -208,6 +250,7 @@ public:
     double vcodClienteAntigo = 0;
     double vcodClienteNovo = 0;
     int especie_pagamento_cliente = 0;
+    int especie_pagamento_cliente_padrao = 0;
     int qtd_item_expedido = 0;
     double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
     bool vExecutouAtualizacaoLimiteCredCliente = false;
@@ -334,6 +377,33 @@ public:
 
 private:
     void CriaCabecalho();
+    void CriaPartes();
+    void CriaTermos();
+    void AplicaTabela(platform::db::Dataset& Tabela);
+    void TabelaBloqueada(const platform::text::Variant& NumeroTabela);
+    void DescricaoTabela(const platform::text::Variant& NumeroTabela);
+    void CopiaTabela(platform::db::Dataset& Tabela);
+    void AbreTabelasPadrao(platform::db::Query& Tabelas, const std::string& Ligacao, const std::string& Chave,
+                           const platform::text::Variant& Valor);
+    void TabelaPrecoPadrao();
+    void CondicaoPagamentoPadrao();
+    void TravaEspecie();
+    void EspecieEscolhida(double Especie);
+    void EspecieUnicaDigitada();
+    void CopiaEspecie(platform::db::Dataset& Especie);
+    void AbreEspecies(platform::db::Query& Especies, bool DoCliente);
+    void EspeciePadraoCliente();
+    void EspeciePeloSistema();
+    void AbreClienteEntidade(const platform::text::Variant& Entidade);
+    void RegiaoCliente();
+    void ChecaClienteRepresentante();
+    void CategoriaPadraoCliente();
+    void ChecaCepCliente();
+    void CascataCabecalho();
+    void PadroesCliente();
+    void ChecaRepresentanteUsuario();
+    platform::text::Variant Pesquisa(platform::ui::Control* Edit, const std::string& SQL, int Resultado, int Campo,
+                                     int Operador);
     void CriaPaginas();
     void CriaAbasCategoria();
     void CriaComissao();

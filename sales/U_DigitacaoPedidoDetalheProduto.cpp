@@ -114,6 +114,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(Component* AO
     Height = 430;
     CriaControles();
     CriaAbaExportacao();
+    CriaTabelaPreco();
     CriaSQL();
 }
 
@@ -347,6 +348,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
     vSequencialTabelaPreco = MainTable->FieldByName("SEQUENCIAL_TABELA_PRECO").IsNull()
                                  ? cabecalho.FieldByName("SEQUENCIAL_TABELA_PRECO").AsFloat()
                                  : MainTable->FieldByName("SEQUENCIAL_TABELA_PRECO").AsFloat();
+    MostraTabelaPreco();
     Codigo_Almoxarifado = Numero(U_TALVO::PrimeiroValor(
         {"SELECT P.ALMOXARIFADO_PADRAO FROM TALVO_VEN.PARAMETROS P WHERE EXISTS (SELECT 1 FROM TALVO_MAT.V_ALMOXARIFADO A ",
          " WHERE A.CODIGO_ALMOXARIFADO = P.ALMOXARIFADO_PADRAO AND CODIGO_EMPRESA = :CODIGO_EMPRESA)"},

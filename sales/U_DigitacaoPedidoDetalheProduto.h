@@ -50,6 +50,8 @@ public:
     platform::db::Query& Q_Comissao = Own<platform::db::Query>("Q_Comissao", "Data_Base");
     platform::db::Query& Q_Parametro_Funcionario = Own<platform::db::Query>("Q_Parametro_Funcionario", "Data_Base");
     platform::db::Query& Q_ItemPedidoExportacao = Own<platform::db::Query>("Q_ItemPedidoExportacao", "Data_Base");
+    platform::db::Query& Q_TabelaPreco = Own<platform::db::Query>("Q_TabelaPreco", "Data_Base");
+    platform::db::DataSource& dsTabelaPreco = Own<platform::db::DataSource>("dsTabelaPreco", &Q_TabelaPreco);
     platform::db::UpdateSQL& Upd_ItemPedidoExportacao = Own<platform::db::UpdateSQL>("Upd_ItemPedidoExportacao");
     platform::db::DataSource& DS_ItemPedidoExportacao =
         Own<platform::db::DataSource>("DS_ItemPedidoExportacao", &Q_ItemPedidoExportacao);
@@ -98,6 +100,9 @@ public:
     platform::ui::Button* btnincluiNEEXP;
     platform::ui::Button* btnAlteraItemExp;
     platform::ui::Button* btnexcluiItemExp;
+    // The item's own price table (U_DigitacaoPedidoDetalheProduto_TabelaPreco.cpp).
+    platform::ui::Panel* pnlTabelaPreco;
+    platform::ui::DBLookupComboBox* cmbTabelaPreco;
 
     double sequencial_produto = 0;
     double vSequencialTabelaPreco = 0;
@@ -146,6 +151,11 @@ public:
     void B_SairClick(platform::ui::Component* Sender) override;
     void Codigo_ProdutoExit();
     void B_ProdutoClick();
+    // The chosen table fits the order's condition, is not blocked and is the client's (or, for a
+    // client without tables, the agent's); false after the refusal's warning.
+    bool validaTabelaPrecoItem();
+    void cmbTabelaPrecoCloseUp();
+    void cmbTabelaPrecoExit();
 
 private:
     void CriaControles();
@@ -163,6 +173,10 @@ private:
     double PesoMedioGravado();
     double QuantidadeQuilos(double PesoUnidade);
     void GravaItemAntesExportacao();
+    void CriaTabelaPreco();
+    void MostraTabelaPreco();
+    platform::text::Variant TabelaPrecoLista();
+    bool TrocaTabelaPreco();
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedidoDetalheProduto> F_DigitacaoPedidoDetalheProduto;

@@ -112,6 +112,8 @@ void TF_DigitacaoPedidoDetalhe::ChecaTabelaItem(ChecagemItem& C)
     // An item stores its own table only when it differs from the order's.
     if (!tabela.IsNull() && !tabelaPedido.IsNull() && tabela.AsFloat() == tabelaPedido.AsFloat())
         tabela.Clear();
+    if (auto* item = FormItem(); item && !tabela.IsNull() && !item->validaTabelaPrecoItem())
+        AbandonaItem();
     if (auto* item = FormItem()) {
         std::string media = item->lbMedia->Caption;
         std::erase(media, '.');

@@ -159,3 +159,50 @@ protected:
     platform::ui::Owned<TF_DigitacaoPedido> lista;
     platform::ui::Owned<TF_DigitacaoPedidoDetalhe> detalhe;
 };
+
+// A new order typed by hand: the agent and then the client left in their edits.
+class CabecalhoPedidoTest : public DigitacaoPedidoTest {
+protected:
+    void SetUp() override
+    {
+        DigitacaoPedidoTest::SetUp();
+        Pedido(1, "A", 0);
+        // Two conditions for the client's situation: none is defaulted and item entry waits.
+        db->Execute("UPDATE TALVO_VEN.CONDICAO_PAGAMENTO SET CODIGO_CONDICAO_PAGAMENTO = '28'");
+        db.Insert("TALVO_VEN.CONDICAO_PAGAMENTO",
+                  {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 42}, {"CODIGO_CONDICAO_PAGAMENTO", "35"}, {"DESCRICAO", "35 dias"}});
+        db.Insert("TALVO_VEN.PARCELA_CONDICAO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 42}, {"PARCELA", 1}, {"DIAS", 35}});
+        db.Insert("TALVO_FIN.CONDICAO_SITUACAO", {{"SEQUENCIAL_SITUACAO_CLIENTE", 1}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 42}});
+    }
+    void Novo(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script)
+    {
+        AbreRegistro(true, Script);
+        driver.Verify();
+    }
+    static void Agente(TF_DigitacaoPedidoDetalhe& d, const Variant& Entidade)
+    {
+        d.MainTable->FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").SetValue(Entidade);
+        d.DBEdit1Exit();
+    }
+    static void Cliente(TF_DigitacaoPedidoDetalhe& d, int Entidade)
+    {
+        d.DBEdit4Enter();
+        d.MainTable->FieldByName("CODIGO_ENTIDADE_CLIENTE").SetAsInteger(Entidade);
+        d.DBEdit4Exit();
+    }
+    static std::string Texto(TF_DigitacaoPedidoDetalhe& d, const char* Campo)
+    {
+        return d.MainTable->FieldByName(Campo).AsString();
+    }
+    void Categoria(int Sequencial, int Padrao, int CategoriaDefault)
+    {
+        db.Insert("TALVO_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", Sequencial},
+                                                 {"DESCRICAO", "Categoria " + std::to_string(Sequencial)},
+                                                 {"ATIVA", 1},
+                                                 {"PERMISSAO_EMPRESA", 0}});
+        db->Execute("INSERT INTO TALVO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
+                    "CODIGO_REPRESENTANTE, \"DEFAULT\", CATEGORIA_DEFAULT) VALUES (" +
+                    std::to_string(Sequencial) + ", 11, " + std::to_string(Padrao) + ", " +
+                    std::to_string(CategoriaDefault) + ")");
+    }
+};

@@ -86,7 +86,7 @@ async function main() {
 
     // A card species of the agent: its description, and the payment panel waiting for the link.
     await type(detalhe.locator('[data-name="DBEditEspecie"]'), '96101');
-    await detalhe.locator('[data-name="dbEquipeVenda"]').click();
+    await detalhe.locator('[data-name="DBEditEspecie"]').press('Tab');
     await until(() => detalhe.locator('[data-name="txtEspecie"]').innerText(), 'Cartão Link', 'the card species');
     await until(() => detalhe.locator('[data-name="pnlSituacaoPagamento"]').isVisible(), true, 'the payment panel');
     await until(() => detalhe.locator('[data-name="txtSituacaoPagamento"]').innerText(), 'Aguardando geração do link.',
