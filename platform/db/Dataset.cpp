@@ -250,17 +250,25 @@ bool Dataset::Accepts(Row& row)
 {
     if (!filtered_ || (!filterTree_ && !onFilterRecord_)) return true;
     CalculateRow(row);
-    DatasetState saved = state_;
-    Row* savedRow = calcRow_;
-    state_ = DatasetState::Filter;
-    calcRow_ = &row;
     bool accepted = true;
-    try {
+    OnRow(row, DatasetState::Filter, [&] {
         if (filterTree_)
             accepted = filterTree_->Evaluate(
                 [this, &row](const std::string& name) { return row.values[static_cast<size_t>(FieldByName(name).Index())]; },
                 filterCaseInsensitive_);
         if (accepted && onFilterRecord_) accepted = onFilterRecord_(*this);
+    });
+    return accepted;
+}
+
+void Dataset::OnRow(Row& row, DatasetState state, const std::function<void()>& body)
+{
+    const DatasetState saved = state_;
+    Row* savedRow = calcRow_;
+    state_ = state;
+    calcRow_ = &row;
+    try {
+        body();
     } catch (...) {
         state_ = saved;
         calcRow_ = savedRow;
@@ -268,7 +276,14 @@ bool Dataset::Accepts(Row& row)
     }
     state_ = saved;
     calcRow_ = savedRow;
-    return accepted;
+}
+
+void Dataset::ReadRow(int recNo, const std::function<void(Bookmark)>& read)
+{
+    CheckActive();
+    if (recNo < 1 || recNo > static_cast<int>(view_.size())) Fail("Record not found");
+    Row& row = *view_[static_cast<size_t>(recNo - 1)];
+    OnRow(row, DatasetState::Filter, [&] { read(row.id); });
 }
 
 void Dataset::RebuildView(const Row* keep)
@@ -308,11 +323,7 @@ void Dataset::MoveTo(int position, bool bof, bool eof)
 void Dataset::CalculateRow(Row& row)
 {
     if (!hasCalculated_) return;
-    DatasetState saved = state_;
-    Row* savedRow = calcRow_;
-    state_ = DatasetState::CalcFields;
-    calcRow_ = &row;
-    try {
+    OnRow(row, DatasetState::CalcFields, [&] {
         for (Field* field : fields_.fields_) {
             if (field->Kind() == FieldKind::Data) continue;
             Variant& slot = row.values[static_cast<size_t>(field->Index())];
@@ -324,13 +335,7 @@ void Dataset::CalculateRow(Row& row)
             }
         }
         if (OnCalcFields) OnCalcFields(*this);
-    } catch (...) {
-        state_ = saved;
-        calcRow_ = savedRow;
-        throw;
-    }
-    state_ = saved;
-    calcRow_ = savedRow;
+    });
 }
 
 const Variant& Dataset::CurrentValue(int index) const

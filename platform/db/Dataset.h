@@ -115,6 +115,10 @@ public:
     void SetFilterCaseInsensitive(bool caseInsensitive);
     void SetOnFilterRecord(std::function<bool(Dataset&)> accept);
 
+    // Runs read with the fields showing the visible row recNo (from 1) without moving to it, so
+    // other rows can be read while an edit is pending; read gets the row's bookmark.
+    void ReadRow(int recNo, const std::function<void(Bookmark)>& read);
+
     Bookmark GetBookmark() const;
     bool BookmarkValid(Bookmark bookmark) const;
     void GotoBookmark(Bookmark bookmark);
@@ -194,6 +198,8 @@ private:
     void ClearRows();
     void RebuildView(const Row* keep);
     bool Accepts(Row& row);
+    // Runs body with the fields reading row in state, then puts both back.
+    void OnRow(Row& row, DatasetState state, const std::function<void()>& body);
     void CalculateRow(Row& row);
     void Scrolled();
     void BeginInsert(bool append);

@@ -317,13 +317,14 @@ private:
         out["recNo"] = rec_no;
         out["recordCount"] = count;
         json& cached = rows_[&grid];
-        // Moving through rows would post a pending edit: while one is open the
-        // rows shown stay those read last, with the current row read live.
+        // Moving through rows would post a pending edit: while one is open the rows are
+        // read where they stand, the current row live, and the footer stays the one read last.
         if (open && dataset->State() == db::DatasetState::Browse) {
             cached = {{"rows", PageRows(const_cast<DBGrid&>(grid), *dataset, page)}, {"footer", Footer(grid)}};
         } else if (open) {
             if (!cached.is_object())
-                cached = {{"rows", json::array()}, {"footer", json::array()}};
+                cached = {{"footer", json::array()}};
+            cached["rows"] = RowsInPlace(const_cast<DBGrid&>(grid), *dataset, page);
             json live = {{"recNo", rec_no}, {"cells", Cells(grid, *dataset)}, {"color", Css(grid.Color)},
                          {"selected", false}, {"editing", true}};
             auto& rows = cached["rows"];
@@ -467,17 +468,33 @@ private:
         };
         try {
             dataset.SetRecNo(first);
-            for (int n = 0; n < WebDriver::kGridPageRows && !dataset.Eof(); ++n, dataset.Next()) {
-                const TColor color = grid.OnRowColor ? grid.OnRowColor(grid, dataset) : grid.Color;
-                rows.push_back({{"recNo", first + n}, {"cells", Cells(grid, dataset)}, {"color", Css(color)},
-                                {"selected", grid.MultiSelect && grid.RowSelected(dataset.GetBookmark())}});
-            }
+            for (int n = 0; n < WebDriver::kGridPageRows && !dataset.Eof(); ++n, dataset.Next())
+                rows.push_back(RowOf(grid, dataset, first + n, dataset.GetBookmark()));
         } catch (...) {
             restore();
             throw;
         }
         restore();
         return rows;
+    }
+
+    // The page's rows read without moving the dataset.
+    static json RowsInPlace(DBGrid& grid, db::Dataset& dataset, int page)
+    {
+        json rows = json::array();
+        const int first = page * WebDriver::kGridPageRows + 1;
+        const int last = std::min(dataset.RecordCount(), first + WebDriver::kGridPageRows - 1);
+        for (int rec_no = first; rec_no <= last; ++rec_no)
+            dataset.ReadRow(rec_no, [&](db::Bookmark row) { rows.push_back(RowOf(grid, dataset, rec_no, row)); });
+        return rows;
+    }
+
+    // A row as the fields show it now.
+    static json RowOf(DBGrid& grid, db::Dataset& dataset, int rec_no, db::Bookmark row)
+    {
+        const TColor color = grid.OnRowColor ? grid.OnRowColor(grid, dataset) : grid.Color;
+        return {{"recNo", rec_no}, {"cells", Cells(grid, dataset)}, {"color", Css(color)},
+                {"selected", grid.MultiSelect && grid.RowSelected(row)}};
     }
 
     static json Footer(const DBGrid& grid)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -85,6 +86,12 @@ protected:
         for (const auto& linha : db->Execute(Sql).rows) out += (out.empty() ? "" : ",") + linha.at(0).AsString();
         return out;
     }
+    // The label control rows: box, origin order > target order.
+    std::string Controles()
+    {
+        return Coluna("SELECT NUMERO_CAIXA || ':' || SEQUENCIAL_PEDIDO_ORIGEM || '>' || SEQUENCIAL_PEDIDO_DESTINO FROM "
+                      "TALVO_VEN.CONTROLE_ETIQUETA ORDER BY 1");
+    }
     void Confirma(const char* Texto) { driver.ExpectMessage(MsgDlgType::Confirmation, Texto, platform::ui::mrYes); }
 
     platform::ui::ScriptedDriver driver;
@@ -102,9 +109,7 @@ TEST_F(ExportacaoTest, SelectedBoxesMoveEachWithItsControlRowAndComeBackWithout)
         EXPECT_EQ(Coluna("SELECT NUMERO_CAIXA || ':' || SEQUENCIAL_PEDIDO || ':' || SEQUENCIAL_ITEM_PEDIDO FROM "
                          "TALVO_VEN.ITEM_PEDIDO_LOTE ORDER BY 1"),
                   "CX1:501:3,CX2:501:3,CX3:501:3,CX4:500:2");
-        EXPECT_EQ(Coluna("SELECT NUMERO_CAIXA || ':' || SEQUENCIAL_PEDIDO_ORIGEM || '>' || SEQUENCIAL_PEDIDO_DESTINO FROM "
-                         "TALVO_VEN.CONTROLE_ETIQUETA ORDER BY 1"),
-                  "CX1:500>501,CX2:500>501,CX3:500>501");
+        EXPECT_EQ(Controles(), "CX1:500>501,CX2:500>501,CX3:500>501");
         EXPECT_EQ(Coluna("SELECT EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 3"), "1");
         ASSERT_EQ(f->Q_Destino.RecordCount(), 3);
         f->grdDestino->select_row(2);
@@ -244,30 +249,51 @@ TEST_F(ExportacaoTest, AllItemsOfAnOriginWithCompositeOrSimilarProductsAreRefuse
 }
 
 
+// A master site of the test's own, the file the deployment's [dblink] setting names (the
+// fixture's settings, put back by its TearDown).
+class SitioMaster {
+public:
+    SitioMaster()
+    {
+        std::filesystem::remove_all(pasta);
+        std::filesystem::create_directories(pasta);
+        std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[dblink]\nMASTER="
+                                           << (pasta / "master.db").string() << "\n";
+        platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
+    }
+    ~SitioMaster() { std::filesystem::remove_all(pasta); }
+    SitioMaster(const SitioMaster&) = delete;
+    SitioMaster& operator=(const SitioMaster&) = delete;
+
+    // Rows written on the master site in one transaction.
+    static void Grava(hostdb::Fixture& db, std::initializer_list<const char*> Sqls)
+    {
+        db->StartTransaction();
+        for (const char* sql : Sqls) db->Execute(sql);
+        db->Commit();
+    }
+
+private:
+    const std::filesystem::path pasta =
+        std::filesystem::temp_directory_path() / ("exportacao_master_" + std::to_string(::getpid()));
+};
+
 // An origin order found only on the master site is checked with the master's products and
 // groups: the virtual composition is asked of the master, where the material heads a group.
 TEST_F(ExportacaoTest, OriginOnTheMasterSiteIsCheckedWithTheMastersCompositions)
 {
-    const auto pasta = std::filesystem::temp_directory_path() / ("exportacao_master_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(pasta);
-    std::filesystem::create_directories(pasta);
-    std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[dblink]\nMASTER="
-                                       << (pasta / "master.db").string() << "\n";
-    platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
-    db->StartTransaction();
-    for (const char* sql :
-         {"INSERT INTO TALVO_FIN.CLIENTE@MASTER (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (22, 'Frigorífico Matriz')",
-          "INSERT INTO TALVO_VEN.PEDIDO@MASTER (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
-          "VALUES (600, 1, 22, 'A')",
-          "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
-          "VALUES (71, 71, 'Picanha', 710)",
-          "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
-          "VALUES (79, 79, 'Traseiro', 710)",
-          "INSERT INTO TALVO_VEN.GRUPO_PRODUTO@MASTER (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (79, 80)",
-          "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
-          "SEQUENCIAL_PRODUTO) VALUES (600, 60, 71, 71)"})
-        db->Execute(sql);
-    db->Commit();
+    SitioMaster master;
+    SitioMaster::Grava(
+        db, {"INSERT INTO TALVO_FIN.CLIENTE@MASTER (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (22, 'Frigorífico Matriz')",
+             "INSERT INTO TALVO_VEN.PEDIDO@MASTER (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+             "VALUES (600, 1, 22, 'A')",
+             "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+             "VALUES (71, 71, 'Picanha', 710)",
+             "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) "
+             "VALUES (79, 79, 'Traseiro', 710)",
+             "INSERT INTO TALVO_VEN.GRUPO_PRODUTO@MASTER (SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO) VALUES (79, 80)",
+             "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
+             "SEQUENCIAL_PRODUTO) VALUES (600, 60, 71, 71)"});
     // Locally the same product is plain.
     db->Execute("UPDATE TALVO_VEN.PRODUTO SET CODIGO_MATERIAL = 710 WHERE SEQUENCIAL_PRODUTO = 71");
 
@@ -285,7 +311,98 @@ TEST_F(ExportacaoTest, OriginOnTheMasterSiteIsCheckedWithTheMastersCompositions)
     f->Edt_ItemOrigemExit();
     EXPECT_EQ(f->lblItemOrigem->Caption, "<Todos>");
     f.reset();
-    std::filesystem::remove_all(pasta);
+}
+
+// Local order 500 and master-site order 600 with an item of product 71; every replication
+// switch logged with the flags as they stand after it: "<the site it ran on>|<the master's>".
+class ExportacaoMasterTest : public ExportacaoTest {
+protected:
+    void SetUp() override
+    {
+        ExportacaoTest::SetUp();
+        master.emplace();
+        SitioMaster::Grava(
+            db, {"INSERT INTO TALVO_FIN.CLIENTE@MASTER (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (22, 'Frigorífico Matriz')",
+                 "INSERT INTO TALVO_VEN.PEDIDO@MASTER (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SITUACAO) "
+                 "VALUES (600, 1, 22, 'A')",
+                 "INSERT INTO TALVO_VEN.PRODUTO@MASTER (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) "
+                 "VALUES (71, 71, 'Picanha')",
+                 "INSERT INTO TALVO_VEN.ITEM_PEDIDO@MASTER (SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, CODIGO_PRODUTO, "
+                 "SEQUENCIAL_PRODUTO) VALUES (600, 60, 71, 71)"});
+        // The local box sequence past the ids of the fixture's boxes.
+        for (int caixa = 1; caixa <= 4; ++caixa) db->Execute("SELECT TALVO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL FROM DUAL");
+        for (const std::string curto : {"ENABLE", "DISABLE"}) {
+            platform::db::engine::Routine r = *db->Routines().Find("TALVO.PKG_RPL." + curto + "_REPLICATION_MODE");
+            r.body = [this, original = r.body, curto](
+                         platform::db::Session& s, std::vector<platform::text::Variant>& a) {
+                const platform::text::Variant v = original(s, a);
+                replicacao.push_back(curto + ":" +
+                                     s.Execute("SELECT (SELECT COUNT(*) FROM TALVO.RPL_MODO_REPLICACAO) || '|' || "
+                                               "(SELECT COUNT(*) FROM TALVO.RPL_MODO_REPLICACAO@MASTER) FROM DUAL")
+                                         .rows.at(0)
+                                         .at(0)
+                                         .AsString());
+                return v;
+            };
+            db->Routines().Register(r);
+        }
+        f->nedtPedDestino->SetValue(600);
+        f->nedtPedDestinoExit();
+        f->Edt_ItemDestinoExit();
+    }
+    std::string Caixas(const char* Sitio)
+    {
+        return Coluna(std::string("SELECT NUMERO_CAIXA || ':' || SEQUENCIAL_PEDIDO || ':' || SEQUENCIAL_ITEM_PEDIDO FROM "
+                                  "TALVO_VEN.ITEM_PEDIDO_LOTE") +
+                      Sitio + " ORDER BY 1");
+    }
+
+    std::optional<SitioMaster> master;
+    std::vector<std::string> replicacao;
+    // Local on, master on, local off, master off.
+    const std::vector<std::string> kAmbosOsSitios = {"ENABLE:1|0", "ENABLE:1|1", "DISABLE:0|1", "DISABLE:0|0"};
+};
+
+TEST_F(ExportacaoMasterTest, BoxMovesToTheMasterSiteOrderAndBackWithReplicationOnBothSites)
+{
+    driver.OnModal("F_ExportacaoProdutosExpedidos", [this](platform::ui::Form&) {
+        EXPECT_EQ(f->link_PedidoDestino, kRemoto);
+        ASSERT_EQ(f->Q_Destino.RecordCount(), 0);
+        f->grdOrigem->select_row(2);
+        f->btnOrigemDestinoClick();
+        EXPECT_EQ(Caixas("@MASTER"), "CX2:600:60");
+        EXPECT_EQ(Caixas(""), "CX1:500:1,CX3:500:1,CX4:500:2");
+        EXPECT_EQ(Coluna("SELECT EXPEDIDO FROM TALVO_VEN.ITEM_PEDIDO@MASTER WHERE SEQUENCIAL_ITEM_PEDIDO = 60"), "1");
+        EXPECT_EQ(Controles(), "CX2:500>600");
+        EXPECT_EQ(replicacao, kAmbosOsSitios);
+        replicacao.clear();
+
+        ASSERT_EQ(f->Q_Destino.RecordCount(), 1);
+        f->grdDestino->select_row(1);
+        f->btnDestinoOrigemClick();
+        f->Close();
+    });
+    Confirma(kConfirmaSelecionadas);
+    Confirma(kConfirmaSelecionadas);
+    f->ShowModal();
+    EXPECT_EQ(Caixas("@MASTER"), "");
+    EXPECT_EQ(Caixas(""), "CX1:500:1,CX2:500:1,CX3:500:1,CX4:500:2");
+    EXPECT_EQ(Controles(), "");
+    EXPECT_EQ(replicacao, kAmbosOsSitios);
+}
+
+// The master already holds a box under the id its sequence gives next: the copy fails, replication
+// is switched off again on both sites and nothing moved on either.
+TEST_F(ExportacaoMasterTest, FailedMoveSwitchesReplicationOffOnBothSitesAndMovesNothing)
+{
+    SitioMaster::Grava(db, {"INSERT INTO TALVO_VEN.ITEM_PEDIDO_LOTE@MASTER (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_PEDIDO, "
+                            "SEQUENCIAL_ITEM_PEDIDO, NUMERO_CAIXA) VALUES (1, 600, 60, 'CX9')"});
+    Confirma(kConfirmaTodas);
+    EXPECT_THROW(f->btnOrigemDestinoTodosClick(), platform::db::engine::OracleError);
+    EXPECT_EQ(Caixas("@MASTER"), "CX9:600:60");
+    EXPECT_EQ(Caixas(""), "CX1:500:1,CX2:500:1,CX3:500:1,CX4:500:2");
+    EXPECT_EQ(Controles(), "");
+    EXPECT_EQ(replicacao, kAmbosOsSitios);
 }
 
 }

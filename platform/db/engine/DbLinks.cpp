@@ -1,6 +1,7 @@
 // Database links: each link name is another database file of the host's schema,
 // attached to the connection the first time a statement names it, so one statement
-// and one transaction reach both sites.
+// and one transaction reach both sites. A site's temporary tables are the session's own
+// there: temporary tables of the connection named after the link.
 
 #include "platform/db/engine/SessionImpl.h"
 
@@ -26,6 +27,11 @@ std::string LinkSchema(const std::string& link)
     return "LINK$" + link;
 }
 
+std::string LinkTemporaryTable(const std::string& link, const std::string& table)
+{
+    return LinkSchema(link) + "." + table;
+}
+
 void Session::SetDatabaseLinks(DatabaseLinks links)
 {
     impl_->links = std::move(links);
@@ -49,6 +55,7 @@ void Session::Impl::AttachLink(const std::string& link)
                           "unimplemented feature: first use of database link " + link + " inside an open transaction");
     Exec("ATTACH DATABASE " + QuotedText(*file) + " AS \"" + LinkSchema(link) + "\"");
     attached_.insert(link);
+    InstallTemporaryTables(link);
 }
 
 void Session::Impl::AttachLinksOf(const std::vector<Token>& tokens)

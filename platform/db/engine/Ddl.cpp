@@ -266,12 +266,13 @@ void Session::Impl::RecordViewTypes(const std::string& view, const std::vector<T
 }
 
 // The data dictionary over the host's own schema: ALL_TABLES, ALL_TAB_COLUMNS and
-// ALL_USERS (also as SYS.<name>), read from SQLite's catalogue.
+// ALL_USERS (also as SYS.<name>), read from SQLite's catalogue; linked sites' tables are not this site's.
 void Session::Impl::InstallDictionary()
 {
     const std::string tables =
         "SELECT name, 'N' AS temporary, 'main' AS db FROM sqlite_schema WHERE type = 'table' AND name LIKE '%_.%' "
-        "UNION ALL SELECT name, 'Y', 'temp' FROM sqlite_temp_schema WHERE type = 'table' AND name LIKE '%_.%'";
+        "UNION ALL SELECT name, 'Y', 'temp' FROM sqlite_temp_schema WHERE type = 'table' AND name LIKE '%_.%' "
+        "AND name NOT LIKE 'LINK$%'";
     const std::string owner = "substr(t.name, 1, instr(t.name, '.') - 1)";
     const std::string table = "substr(t.name, instr(t.name, '.') + 1)";
     const std::pair<const char*, std::string> views[] = {
@@ -293,16 +294,23 @@ void Session::Impl::InstallDictionary()
             Exec("CREATE TEMP VIEW " + QuoteName(qualified) + " AS " + query);
 }
 
-void Session::Impl::InstallTemporaryTables()
+void Session::Impl::InstallTemporaryTables(const std::string& link)
 {
+    const std::string registry = link.empty() ? "\"ENGINE$TEMPORARY\"" : QuoteName(LinkSchema(link)) + ".\"ENGINE$TEMPORARY\"";
     std::vector<std::pair<std::string, std::string>> tables;
-    Prepared& list = Prepare("SELECT NAME, DDL FROM \"ENGINE$TEMPORARY\" ORDER BY NAME");
+    Prepared& list = Prepare("SELECT NAME, DDL FROM " + registry + " ORDER BY NAME");
     Run(list, [](const std::string&, std::size_t) { return Variant::Null(); },
         [&](const std::vector<Column>&, const std::vector<Variant>& row) {
             if (!row.empty())
                 tables.emplace_back(row[0].AsString(), row[1].AsString());
         });
-    for (const auto& [name, ddl] : tables) {
+    for (auto& [name, ddl] : tables) {
+        if (!link.empty()) {
+            const std::string site = LinkTemporaryTable(link, name);
+            ddl.replace(ddl.find(QuoteName(name)), QuoteName(name).size(), QuoteName(site));
+            linkTemporary_.insert({link, name});
+            name = site;
+        }
         Exec(ddl);
         InstallColumnTypes(name, true);
     }

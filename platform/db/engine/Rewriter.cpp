@@ -384,8 +384,8 @@ struct Level {
 class SqlRewriter {
 public:
     SqlRewriter(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                const ColumnLookup& columns, const std::string& site)
-        : t_(tokens), isRoutine_(isRoutine), columns_(columns), site_(site)
+                const ColumnLookup& columns, const std::string& site, const LinkTemporary& linkTemporary)
+        : t_(tokens), isRoutine_(isRoutine), columns_(columns), site_(site), linkTemporary_(linkTemporary)
     {
     }
 
@@ -971,6 +971,16 @@ private:
         return link;
     }
 
+    // A table of this site, of a linked site, or one of a linked site's temporary tables.
+    std::string TableOnSite(const std::string& qualified, const std::string& link) const
+    {
+        if (link.empty())
+            return Quote(qualified);
+        if (linkTemporary_ && linkTemporary_(link, qualified))
+            return Quote(LinkTemporaryTable(link, qualified));
+        return Quote(LinkSchema(link)) + "." + Quote(qualified);
+    }
+
     // A routine's name called through a link: "S.PKG.F@MASTER".
     std::string RoutineOnLink(const std::string& routine)
     {
@@ -1028,8 +1038,7 @@ private:
             return result;
         }();
         const std::string link = ReadLink();
-        Emit(link.empty() ? Quote(qualified) : Quote(LinkSchema(link)) + "." + Quote(qualified), OutKind::Value,
-             first.spaceBefore);
+        Emit(TableOnSite(qualified, link), OutKind::Value, first.spaceBefore);
         if (tablePosition) {
             const Token& next = Peek();
             const bool hasAlias = next.kind == TokenKind::QuotedName ||
@@ -1260,6 +1269,7 @@ private:
     const std::function<bool(const std::string&)>& isRoutine_;
     const ColumnLookup& columns_;
     const std::string& site_;
+    const LinkTemporary& linkTemporary_;
     std::vector<Block> blocks_{Block{}};
     // A compared value of a select list: its output, the column's name, and the depth of blocks_.
     struct Pending {
@@ -1335,7 +1345,7 @@ void CheckNesting(const std::vector<Token>& tokens)
 }
 
 Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                        const ColumnLookup& columns, const std::string& site)
+                        const ColumnLookup& columns, const std::string& site, const LinkTemporary& linkTemporary)
 {
     CheckNesting(tokens);
     const std::vector<Token>* current = &tokens;
@@ -1348,7 +1358,7 @@ Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bo
     std::optional<std::vector<Token>> joined = RewriteOuterJoins(*current, columns);
     if (joined)
         current = &*joined;
-    return SqlRewriter(*current, isRoutine, columns, site).Run();
+    return SqlRewriter(*current, isRoutine, columns, site, linkTemporary).Run();
 }
 
 }

@@ -28,6 +28,11 @@ struct Rewritten {
 
 // The SQLite schema a database link is attached as: "LINK$MASTER".
 std::string LinkSchema(const std::string& link);
+// A linked site's temporary table holds this session's rows on that site: a temporary table
+// of the connection named after its link, "LINK$MASTER.TALVO.T".
+std::string LinkTemporaryTable(const std::string& link, const std::string& table);
+// Whether a table of a linked site ("MASTER", "TALVO.T") is one of the site's temporary tables.
+using LinkTemporary = std::function<bool(const std::string& link, const std::string& table)>;
 
 // What a column's declared type makes of text compared with it.
 enum class ColumnKind { NoTable, Missing, Other, Number, Date };
@@ -66,12 +71,14 @@ std::string RowsModuleName(const std::string& routine);
 // isRoutine tells whether a qualified name (in capitals) is a registered routine.
 // Unsupported constructs raise OracleError naming them.
 //  - S.T@LINK, S.SEQ.NEXTVAL@LINK and S.PKG.F@LINK(...) read the linked site; with site set (a
-//    routine called through a link) every schema-qualified table and sequence is the site's.
+//    routine called through a link) every schema-qualified table and sequence is the site's;
+//    a temporary table of the site is its LinkTemporaryTable when linkTemporary says so.
 Rewritten RewriteSql(std::string_view sql, const std::function<bool(const std::string&)>& isRoutine,
                      const ColumnLookup& columns = {});
 
 // The same over tokens already split (the interpreter passes pieces of a block).
 Rewritten RewriteTokens(const std::vector<Token>& tokens, const std::function<bool(const std::string&)>& isRoutine,
-                        const ColumnLookup& columns = {}, const std::string& site = {});
+                        const ColumnLookup& columns = {}, const std::string& site = {},
+                        const LinkTemporary& linkTemporary = {});
 
 }

@@ -353,7 +353,7 @@ Prepared& Session::Impl::PrepareTokens(const std::string& text, const std::vecto
     prepared->rewritten = RewriteTokens(
         tokens, [&](const std::string& name) { return routines.Contains(name); },
         [&](const std::string& table, const std::string& column) { return ColumnKindOf(session.db_, table, column); },
-        site);
+        site, [this](const std::string& link, const std::string& table) { return linkTemporary_.contains({link, table}); });
     for (const std::string& link : prepared->rewritten.links)
         AttachLink(link);
     for (const std::string& routine : prepared->rewritten.rowRoutines)

@@ -157,7 +157,8 @@ public:
     void SetRowsAffected(std::int64_t count) { session.rowsAffected_ = count; }
     // The type of a column of a table (declared) or of a view (DATE when its query makes one).
     FieldType DeclaredColumnType(const std::string& table, const std::string& column);
-    void InstallTemporaryTables();
+    // The temporary tables of this site, or of a linked site as its LinkTemporaryTable.
+    void InstallTemporaryTables(const std::string& link = {});
     void InstallDictionary();
     void ClearCache();
 
@@ -194,6 +195,8 @@ private:
     std::vector<std::string> TableColumns(const std::string& table);
     std::vector<AutonomousWrite> autonomous_;
     std::set<std::string> attached_;
+    // The temporary tables of the attached links: (link, table).
+    std::set<std::pair<std::string, std::string>> linkTemporary_;
     std::unordered_map<std::string, std::int64_t> drawn_;
     std::vector<std::size_t> savepoints_;
     bool replaying_ = false;

@@ -191,6 +191,28 @@ TEST(Dataset, NavigationAndBookmarks)
     EXPECT_EQ(p.Codes(), (std::vector<int>{1, 9, 2, 4}));
 }
 
+// Other rows are read where they stand while an edit is pending: the edit stays, on its row,
+// with its value; a row past the visible ones is refused.
+TEST(Dataset, RowsReadInPlaceDuringAnEdit)
+{
+    Products p;
+    p.table.SetRecNo(2);
+    p.table.Edit();
+    p.preco.SetAsFloat(41);
+    std::vector<std::string> read;
+    for (int recNo : {1, 2, 4})
+        p.table.ReadRow(recNo, [&](Bookmark row) {
+            read.push_back(p.nome.AsString() + ":" + p.preco.AsString() + (row == p.table.GetBookmark() ? "*" : ""));
+        });
+    EXPECT_EQ(read, (std::vector<std::string>{"Picanha:59,9", "Alcatra:39,5*", "Patinho:32"}));
+    EXPECT_EQ(p.table.State(), DatasetState::Edit);
+    EXPECT_EQ(p.table.RecNo(), 2);
+    EXPECT_DOUBLE_EQ(p.preco.AsFloat(), 41);
+    EXPECT_THROW(p.table.ReadRow(5, [](Bookmark) {}), DatabaseError);
+    p.table.Post();
+    EXPECT_EQ(p.Codes(), (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(Dataset, LocateLookupFilterAndSort)
 {
     Products p;

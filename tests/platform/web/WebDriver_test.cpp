@@ -541,6 +541,53 @@ TEST_F(WebDriverTest, AGridWhoseDataSourceOrDatasetIsFreedShowsNoRows)
 
 }
 
+// A grid's rows read again and put straight into edit by one click: the page shows every row
+// read now, the edited one live, and reading them leaves the edit pending on its row.
+TEST_F(WebDriverTest, AGridReopenedStraightIntoEditShowsAllItsRows)
+{
+    Owned<Form> f(Create<Form>(nullptr, "F_Itens"));
+    auto* itens = new db::MemTable(f.get(), "M_Itens");
+    itens->AddField("NOTA", db::DataType::Integer);
+    auto preenche = [itens](std::initializer_list<int> notas) {
+        itens->Close();
+        itens->CreateDataSet();
+        for (int nota : notas) {
+            itens->Append();
+            itens->FieldByName("NOTA").SetAsInteger(nota);
+            itens->Post();
+        }
+        itens->First();
+    };
+    preenche({1});
+    (new DBGrid(f.get(), "DBGrid1", f.get()))->SetDataSource(new db::DataSource(f.get(), "DS_Itens", itens));
+    auto* adiciona = new Button(f.get(), "B_Adiciona", f.get());
+    adiciona->OnClick = [&](Component*) {
+        preenche({1, 2, 3});
+        itens->Next();
+        itens->Edit();
+        itens->FieldByName("NOTA").SetAsInteger(20);
+    };
+    f->Show();
+    browser.Run([&](Browser& b) {
+        json s = b.State();
+        EXPECT_EQ(Named(s, "DBGrid1")["rows"].size(), 1u);
+        s = b.Act({{"type", "click"}, {"id", Named(s, "B_Adiciona")["id"]}});
+        const json grid = Named(s, "DBGrid1");
+        ASSERT_EQ(grid["rows"].size(), 3u);
+        for (int linha = 0; linha < 3; ++linha) {
+            EXPECT_EQ(grid["rows"][linha]["recNo"], linha + 1);
+            EXPECT_EQ(grid["rows"][linha]["cells"][0], linha == 1 ? "20" : std::to_string(linha + 1));
+            EXPECT_EQ(grid["rows"][linha].value("editing", false), linha == 1);
+        }
+    });
+    driver.Run();
+    browser.Join();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(itens->State(), db::DatasetState::Edit);
+    EXPECT_EQ(itens->RecNo(), 2);
+    EXPECT_EQ(itens->FieldByName("NOTA").AsInteger(), 20);
+}
+
 TEST_F(WebDriverTest, GridComponentViewsShowGroupsFootersStylesAndBands)
 {
     Owned<TF_Distribuicao> f(Create<TF_Distribuicao>(nullptr));

@@ -1,9 +1,9 @@
 // The searches of a re-invoicing return in the browser: the wizard records the return of 10 of
-// order 96500's first item and none of its second, and the return order's header is filled
+// order 96500's first item and 5 of its second, and the return order's header is filled
 // through F3 in its code edits (region, agent of the region, customer of agent and region,
-// category, price table, payment kind), each choice running the code's check; on the box step F3
-// in the item edits narrows the returned order's boxes to the chosen product, and ">>" moves
-// those three boxes only.
+// category, price table, payment kind), each choice running the code's check; "&Adiciona Itens"
+// lists both returned items, the first in edit; on the box step F3 in the item edits narrows the
+// returned order's boxes to the chosen product, and ">>" moves those three boxes only.
 // Usage: node devolucao_pesquisas.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
@@ -64,10 +64,10 @@ async function main() {
     await typeAndLeave(tela.locator('[data-name="edtQuantidade"]'), '10');
     await itens.nth(1).click();
     await until(async () => ((await itens.nth(1).getAttribute('class')) || '').includes('current'), true, 'the second item current');
-    await typeAndLeave(tela.locator('[data-name="edtQuantidade"]'), '0');
+    await typeAndLeave(tela.locator('[data-name="edtQuantidade"]'), '5');
     await itens.nth(0).click();
-    await until(async () => /^0\b/.test(await itens.nth(1).locator('td').nth(3).innerText()), true,
-      'no return of the second item');
+    await until(async () => /^5\b/.test(await itens.nth(1).locator('td').nth(3).innerText()), true,
+      'five of the second item returned');
     await tela.locator('[data-name="rgOperacao"] label', { hasText: 'Refaturamento' }).locator('input').click();
     await tela.locator('[data-name="B_Devolver"]').click();
 
@@ -98,7 +98,11 @@ async function main() {
     await search(page, campo('dbEspecie'), 'Boleto bancário', 1);
     await page.screenshot({ path: path.join(artefacts, 'devolucao_pesquisas_pedido.png') });
     await campo('B_AdicionaItens').click();
-    await until(() => campo('DBGrid1').locator('tbody tr').count(), 1, 'the returned item copied');
+    const copiados = campo('DBGrid1').locator('tbody tr');
+    await until(() => copiados.count(), 2, 'both returned items copied');
+    assert.ok((await copiados.nth(0).innerText()).includes('PICANHA'), 'the first returned item');
+    assert.ok((await copiados.nth(1).innerText()).includes('CONTRAFILE'), 'the second returned item');
+    await page.screenshot({ path: path.join(artefacts, 'devolucao_pesquisas_itens.png') });
     await campo('B_Grava').click();
     await pedido.waitFor({ state: 'detached', timeout: waitMs });
 
@@ -108,7 +112,7 @@ async function main() {
     await caixas.waitFor({ timeout: waitMs });
     await search(page, caixas.locator('[data-name="Edt_ItemOrigem"]'), 'PICANHA', 2);
     await until(() => caixas.locator('[data-name="Edt_ItemOrigem"]').inputValue(), '96501', 'the origin\'s product');
-    await search(page, caixas.locator('[data-name="Edt_ItemDestino"]'), 'PICANHA', 1);
+    await search(page, caixas.locator('[data-name="Edt_ItemDestino"]'), 'PICANHA', 2);
     const origem = caixas.locator('[data-name="grdOrigem"] tbody tr');
     await until(() => origem.count(), 3, 'the returned order\'s boxes of the product');
     assert.strictEqual(await caixas.locator('[data-name="lblItemDestino"]').innerText(), 'PICANHA BOVINA RESFRIADA');

@@ -9,11 +9,12 @@ namespace {
 
 using text::Variant;
 
-// The box table, its sequence and the replication flag of a site.
+// The box table, its sequence, the replication flag of a site and a session's marks there.
 const char* const kSite = "CREATE TABLE TALVO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE NUMBER(10), "
                           "SEQUENCIAL_ITEM_PEDIDO NUMBER(10), PESO NUMBER(10,3));\n"
                           "CREATE TABLE TALVO.RPL_MODO (ATIVO NUMBER(1), VEZES NUMBER(4));\n"
-                          "INSERT INTO TALVO.RPL_MODO VALUES (0, 0);\n";
+                          "INSERT INTO TALVO.RPL_MODO VALUES (0, 0);\n"
+                          "CREATE GLOBAL TEMPORARY TABLE TALVO.RPL_MARCA (VALOR NUMBER(4,1)) ON COMMIT PRESERVE ROWS;\n";
 
 void RegisterSiteRoutines(Session& session)
 {
@@ -25,6 +26,11 @@ void RegisterSiteRoutines(Session& session)
     };
     session.Routines().Register(Routine{"TALVO.PKG_RPL.ENABLE_REPLICATION_MODE", false, {}, 0, mode(1)});
     session.Routines().Register(Routine{"TALVO.PKG_RPL.DISABLE_REPLICATION_MODE", false, {}, 0, mode(0)});
+    session.Routines().Register(Routine{"TALVO.PKG_RPL.MARCA", false, {ParamMode::In}, 1,
+                                        [](Session& s, std::vector<Variant>& args) {
+                                            s.Execute("INSERT INTO TALVO.RPL_MARCA (VALOR) VALUES (:1)", {{"", args[0]}});
+                                            return Variant::Null();
+                                        }});
     session.Routines().Register(Routine{"TALVO.PKG_RPL.CAIXAS", true, {}, 0, [](Session& s, std::vector<Variant>&) {
                                             return s.Execute("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE")
                                                 .rows.at(0)
@@ -110,6 +116,28 @@ TEST_F(DbLink, RollbackUndoesBothSites)
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM TALVO_VEN.ITEM_PEDIDO_LOTE"), "1");
     // a sequence value is never handed out twice, on either site
     EXPECT_EQ(Rows("SELECT TALVO_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL@MASTER FROM DUAL"), "101");
+}
+
+// A temporary table of the master site read through the link, or by a routine run there, holds
+// this session's rows on that site: apart from its local namesake, fitted to its columns, undone
+// by a rollback, and never seen by another session of the master's file.
+TEST_F(DbLink, TemporaryTablesOfTheMasterSiteAreTheSessionsOwnThere)
+{
+    local.Execute("BEGIN TALVO.PKG_RPL.MARCA(1); TALVO.PKG_RPL.MARCA@MASTER(12.34); END;");
+    EXPECT_EQ(Rows("SELECT VALOR FROM TALVO.RPL_MARCA"), "1");
+    EXPECT_EQ(Rows("SELECT VALOR FROM TALVO.RPL_MARCA@MASTER"), "12,3");
+    local.StartTransaction();
+    local.Execute("INSERT INTO TALVO.RPL_MARCA@MASTER (VALOR) VALUES (3)");
+    local.Execute("DELETE FROM TALVO.RPL_MARCA");
+    local.Rollback();
+    EXPECT_EQ(Rows("SELECT M.VALOR FROM TALVO.RPL_MARCA@MASTER M ORDER BY 1"), "12,3");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM TALVO.RPL_MARCA"), "1");
+    Session master((folder / "master.db").string());
+    EXPECT_EQ(testing::Rows(master, "SELECT COUNT(*) FROM TALVO.RPL_MARCA"), "0");
+    // This site's dictionary lists its own table only.
+    EXPECT_EQ(Rows("SELECT OWNER || '.' || TABLE_NAME || ':' || TEMPORARY FROM ALL_TABLES WHERE TABLE_NAME LIKE '%MARCA'"),
+              "TALVO.RPL_MARCA:Y");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME LIKE 'LINK%'"), "0");
 }
 
 TEST_F(DbLink, LinkNamesReadAtRunTimeAndUnknownLinks)
