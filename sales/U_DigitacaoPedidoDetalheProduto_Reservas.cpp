@@ -113,8 +113,9 @@ void TF_DigitacaoPedidoDetalheProduto::AtualizaDadosReserva()
 template <class Selecao>
 void TF_DigitacaoPedidoDetalheProduto::AbreSelecaoReserva(platform::ui::ComponentRef<Selecao>& Global)
 {
-    // A reservation refers to a stored item: an item being typed is saved first.
-    GravaItemAntesExportacao();
+    // A reservation refers to a stored item: a new item is saved first.
+    if (Inserindo())
+        GravaItemAntesExportacao();
     if (Global)
         Global->Free();
     Global = Create<Selecao>(*this);

@@ -1,6 +1,8 @@
 #include "tests/sales/PedidoFixture.h"
 
+#include "core/C_PesquisaGlobal5.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/Keys.h"
 #include "sales/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/U_DigitacaoPedidoDetalheReservaCaixa.h"
 #include "sales/U_DigitacaoPedidoDetalheReservaPallet.h"
@@ -356,19 +358,37 @@ TEST_F(ReservaItemTest, EveryTickedBoxIsReservedAndCountsOne)
     });
 }
 
-TEST_F(ReservaItemTest, AnItemBeingTypedIsSavedBeforeItsStockIsPicked)
+TEST_F(ReservaItemTest, ANewItemIsSavedBeforeItsStockIsPicked)
 {
     Pallet(1, 6);
-    AbreItem([this](TF_DigitacaoPedidoDetalheProduto& item) {
-        item.MainTable->FieldByName("QUANTIDADE").SetAsFloat(4);
-        Seleciona<TF_DigitacaoPedidoDetalheReservaPallet>(item, item.btnReservaPallet, [this](auto& s) {
-            EXPECT_EQ(Valor("SELECT QUANTIDADE FROM TALVO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 11").AsInteger(),
-                      4);
-            s.MarcaTodos(1);
-            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir os Pallet's selecionados na reserva?", mrYes);
-            s.B_Grava->Click();
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [this](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            driver.OnModal("F_PesquisaGlobal5", [](Form&) { F_PesquisaGlobal5->B_OK->click(); });
+            item.Codigo_Produto->key_down(VK_F3);
+            item.DBEdit2->focus();
+            item.DBEdit2->set_text("4");
+            EXPECT_EQ(item.lblFaltamValor->Caption, "0") << "a new item has nothing of its own yet";
+            Seleciona<TF_DigitacaoPedidoDetalheReservaPallet>(item, item.btnReservaPallet, [this](auto& s) {
+                EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || MAX(QUANTIDADE) FROM TALVO_VEN.ITEM_PEDIDO "
+                                " WHERE SEQUENCIAL_PEDIDO = 1 AND SEQUENCIAL_ITEM_PEDIDO <> 11")
+                              .AsString(),
+                          "1|4")
+                    << "the new item stored beside item 11";
+                s.MarcaTodos(1);
+                driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir os Pallet's selecionados na reserva?",
+                                     mrYes);
+                s.B_Grava->Click();
+            });
+            const Variant novo = item.MainTable->FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsVariant();
+            ASSERT_FALSE(novo.IsNull());
+            EXPECT_EQ(Valor("SELECT SEQUENCIAL_ITEM_PEDIDO || ':' || QUANTIDADE_RESERVADA FROM TALVO_VEN.ITEM_RESERVA_PALLET")
+                          .AsString(),
+                      novo.AsString() + ":4");
+            EXPECT_EQ(item.lblTotalDoITemValor->Caption, "04");
+            EXPECT_EQ(item.lblFaltamValor->Caption, "0");
+            item.B_Sair->click();
         });
-        EXPECT_EQ(Reservas("ITEM_RESERVA_PALLET", "ID_PALLET || ':' || QUANTIDADE_RESERVADA"), "1:4");
-        EXPECT_EQ(item.lblTotalDoITemValor->Caption, "04");
+        d.B_Adiciona->click();
     });
 }
