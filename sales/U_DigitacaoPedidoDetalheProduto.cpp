@@ -123,6 +123,7 @@ void TF_DigitacaoPedidoDetalheProduto::CriaControles()
     PageControl1 = Cria<PageControl>(this, "PageControl1", this, 0, 37, 620, 360);
     TabSheet1 = new TabSheet(this, "TabSheet1", PageControl1);
     TabSheet1->Caption = "Geral";
+    CriaAbaReservas();
     tabObs = new TabSheet(this, "tabObs", PageControl1);
     tabObs->Caption = "Observação";
     PageControl1->SetActivePage(TabSheet1);
@@ -446,12 +447,14 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(Component* Sender)
         B_Grava->Enabled = true;
     } else if (!detalhe.alterarPedido()) {
         U_TALVO::HabilitaControles(*tabObs, false);
+        U_TALVO::HabilitaControles(*TabSheet2, false);
         B_Novo->Enabled = B_Grava->Enabled = false;
     }
     B_Sair->Enabled = true;
     HabilitaFormaExpedicao();
     Panel5expindireta->Enabled = !travado;
     ConfiguraAbaExportacao();
+    AtualizaDadosReserva();
     if (Editando() && DBEdit2->Enabled && DBEdit2->CanFocus())
         DBEdit2->SetFocus();
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/CxGrid.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -55,6 +56,11 @@ public:
     platform::db::UpdateSQL& Upd_ItemPedidoExportacao = Own<platform::db::UpdateSQL>("Upd_ItemPedidoExportacao");
     platform::db::DataSource& DS_ItemPedidoExportacao =
         Own<platform::db::DataSource>("DS_ItemPedidoExportacao", &Q_ItemPedidoExportacao);
+    platform::db::Query& Q_ReservaPallet = Own<platform::db::Query>("Q_ReservaPallet", "Data_Base");
+    platform::db::DataSource& DS_ReservaPallet = Own<platform::db::DataSource>("DS_ReservaPallet", &Q_ReservaPallet);
+    platform::db::Query& Q_ReservaCaixa = Own<platform::db::Query>("Q_ReservaCaixa", "Data_Base");
+    platform::db::DataSource& DS_ReservaCaixa = Own<platform::db::DataSource>("DS_ReservaCaixa", &Q_ReservaCaixa);
+    platform::db::Query& Q_Reserva = Own<platform::db::Query>("Q_Reserva", "Data_Base");
 
     platform::ui::PageControl* PageControl1;
     platform::ui::TabSheet* TabSheet1;
@@ -103,6 +109,12 @@ public:
     // The item's own price table (U_DigitacaoPedidoDetalheProduto_TabelaPreco.cpp).
     platform::ui::Panel* pnlTabelaPreco;
     platform::ui::DBLookupComboBox* cmbTabelaPreco;
+    platform::ui::TabSheet* TabSheet2;
+    platform::ui::GroupBox* gbReservas;
+    platform::ui::Panel* pnlReserva;
+    platform::ui::Label *lblTotalDoITemValor, *lblFaltamValor;
+    platform::ui::DBGrid *DBGridResrvaPallet, *DBGridReservaCaixas;
+    platform::ui::Button *btnReservaPallet, *btnExcluiReservaPallet, *btnReservaCaixa, *btnExcluiReservaCaixa;
 
     double sequencial_produto = 0;
     double vSequencialTabelaPreco = 0;
@@ -142,6 +154,12 @@ public:
     void Q_ItemPedidoExportacaoAfterInsert();
     void Q_ItemPedidoExportacaoAfterOpen();
     void Q_ItemPedidoExportacaoBeforePost();
+    // The reserved pallets and boxes, "Total do Ítem:" and "Faltam:".
+    void AtualizaDadosReserva();
+    void btnReservaPalletClick();
+    void btnExcluiReservaPalletClick();
+    void btnReservaCaixaClick();
+    void btnExcluiReservaCaixaClick();
 
     void FormShow(platform::ui::Component* Sender) override;
     void FormActivate(platform::ui::Component* Sender) override;
@@ -177,6 +195,11 @@ private:
     void MostraTabelaPreco();
     platform::text::Variant TabelaPrecoLista();
     bool TrocaTabelaPreco();
+    void CriaAbaReservas();
+    template <class Selecao>
+    void AbreSelecaoReserva(platform::ui::ComponentRef<Selecao>& Global);
+    void ExcluiReserva(platform::db::Query& Reservas, const std::string& Pergunta, const std::vector<std::string>& Linhas,
+                       const char* Chave);
 };
 
 extern platform::ui::ComponentRef<TF_DigitacaoPedidoDetalheProduto> F_DigitacaoPedidoDetalheProduto;
