@@ -30,9 +30,9 @@ std::string Utc(const std::string& data)
     return data.empty() ? data : data + " UTC";
 }
 
-std::string Inicio(const std::string& texto, std::size_t tamanho)
+std::string Inicio(const std::string& texto, int caracteres)
 {
-    return texto.substr(0, tamanho);
+    return platform::text::Copy(texto, 1, caracteres);
 }
 
 // Three decimals, "." between units and decimals and "," between thousands.
@@ -338,15 +338,23 @@ void PreenchePedido(Contract& pedido, const Query& q, bool comAbate)
     Entradas(pedido, lotes);
 }
 
+// An element with its text; an empty text gives an empty element.
+void Folha(const platform::xml::IXMLNode& no, const char* nome, const std::string& texto)
+{
+    const platform::xml::IXMLNode folha = no->AddChild(nome);
+    if (!texto.empty())
+        folha->SetText(texto);
+}
+
 void Membro(const platform::xml::IXMLNode& no, const Contract& objeto, const platform::net::soap::MemberInfo& membro)
 {
     switch (membro.kind) {
     case Kind::Int:
-        no->AddChild(membro.tag)->SetText(std::to_string(objeto.GetInt(membro.tag)));
+        Folha(no, membro.tag, std::to_string(objeto.GetInt(membro.tag)));
         break;
     case Kind::Long: {
         const std::int64_t valor = objeto.GetLong(membro.tag);
-        no->AddChild(membro.tag)->SetText(valor ? std::to_string(valor) : "");
+        Folha(no, membro.tag, valor ? std::to_string(valor) : "");
         break;
     }
     case Kind::Contract:
@@ -362,7 +370,7 @@ void Membro(const platform::xml::IXMLNode& no, const Contract& objeto, const pla
         break;
     }
     default:
-        no->AddChild(membro.tag)->SetText(objeto.GetString(membro.tag));
+        Folha(no, membro.tag, objeto.GetString(membro.tag));
     }
 }
 

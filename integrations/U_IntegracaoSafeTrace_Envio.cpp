@@ -160,13 +160,16 @@ void PedidosDoRomaneio(Query& q, double NumeroRomaneio)
     q.Open();
 }
 
+// The orders generated in this run gather in Gerados, so that the manifest's stored XML holds them all.
 void EnviaPedido(const Configuracao& c, std::string& XML, bool Gravar, double Pedido, double NumeroRomaneio,
-                 int Empresa, std::string& resposta)
+                 int Empresa, Contract& Gerados, std::string& resposta)
 {
     if (XML.empty()) {
         const std::unique_ptr<Contract> romaneio = CriarRomaneioSafeTrace(Pedido, NumeroRomaneio);
+        for (std::size_t i = 0; i < romaneio->ItemCount("pedidos"); ++i)
+            Gerados.AddItem("pedidos", romaneio->Item("pedidos", i));
         if (Gravar)
-            GravarXMLSafeTrace(*romaneio, NumeroRomaneio);
+            GravarXMLSafeTrace(Gerados, NumeroRomaneio);
     }
     EnviarXMLPedidoSafeTrace(c.url, c.usuario, c.senha, resposta, Pedido, NumeroRomaneio, Empresa);
     if (platform::text::UpperCase(resposta).find("FALHA") != std::string::npos)
@@ -305,6 +308,8 @@ void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio
         return;
     Verifica(c);
     std::string resposta;
+    Contract gerados(WSIntegracaoSafeTrace::romaneio);
+    gerados.SetEmptyList("pedidos");
     try {
         Query q("Q_RomaneioSafeTrace", kBanco);
         PedidosDoRomaneio(q, Romaneio);
@@ -313,7 +318,7 @@ void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio
             const bool ativo = q.FieldByName("ATIVO_SAFE_TRACE").AsInteger() == 1;
             if (ativo && q.FieldByName("ARMAZENADOS").AsInteger() == 0)
                 Mensagem.clear();
-            EnviaPedido(c, Mensagem, Gravar, pedido, Romaneio, Empresa, resposta);
+            EnviaPedido(c, Mensagem, Gravar, pedido, Romaneio, Empresa, gerados, resposta);
             if (!ativo && Log)
                 ExibirLogSafeTrace(*Log, "Pedido " + Numero(pedido) +
                                              " gravado e não enviado: cliente sem integração Safe Trace ativa.",
