@@ -7,8 +7,11 @@
 #include "platform/net/soap/testing/XmlCompare.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 using integrations::testing::FakeSafeTrace;
 using integrations::testing::RespostaSafeTrace;
@@ -146,6 +149,56 @@ TEST_F(SafeTraceTest, ALinkNameThatIsNoIdentifierFailsTheGathering)
         EXPECT_STREQ(e.what(), "Erro na geração dos dados de Integração Safe Trace: "
                                "Nome de database link inválido: ABATE X, DUAL --");
     }
+}
+
+// Quarters received from a unit with a database link bring that unit's slaughter rows beside the local ones.
+TEST_F(SafeTraceTest, QuartersReceivedFromAUnitBehindALinkListTheRowsOfBothDatabases)
+{
+    const auto pasta = std::filesystem::temp_directory_path() / ("safetrace_link_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    std::ofstream(pasta / "talvo.ini") << "[database]\nrole_password=ROLEPASSWORDOFTHEDEPLOYMENT01\n[dblink]\nABATE98="
+                                       << (pasta / "abate.db").string() << "\n";
+    platform::os::Settings::SetCurrent(platform::os::Settings({pasta / "talvo.ini"}));
+    for (const char* linha : {
+             "INSERT INTO TALVO_FIS.EMPRESA@ABATE98 (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF, CIDADE, SIF) "
+             "VALUES (98593, 'Abatedouro Pantanal', '22.333.444/0001-05', 'MT', 'Cuiabá', '777')",
+             "INSERT INTO TALVO_PEC.PROPRIEDADE_RURAL@ABATE98 (ID_PROPRIEDADE_RURAL, DESCRICAO, CNPJ_PROPRIEDADE) "
+             "VALUES (98595, 'Agropecuária Rio Novo', '12.345.678/0001-95')",
+             "INSERT INTO TALVO_PEC.ORDEM_COMPRA_GADO@ABATE98 (ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL) VALUES (98594, 98595)",
+             "INSERT INTO TALVO_PEC.LOTE_ABATE@ABATE98 (ID_LOTE_ABATE, DATA, SEQUENCIA, ID_ORDEM_COMPRA_GADO) "
+             "VALUES (98592, TO_DATE('2026-02-20', 'YYYY-MM-DD'), 9, 98594)",
+             "INSERT INTO TALVO_PEC.REGISTRO_ABATE@ABATE98 (ID_REGISTRO_ABATE, SEQUENCIA_ABATE, ID_LOTE_ABATE, SEXO, "
+             "CODIGO_EMPRESA) VALUES (98591, 41, 98592, 'F', 98593)",
+             "INSERT INTO TALVO_PEC.CARCACA_PESAGEM@ABATE98 (ID_CARCACA_PESAGEM, ID_REGISTRO_ABATE, PESO1, PESO2) "
+             "VALUES (98591, 98591, 111.1, 109.9)"})
+        db->Execute(linha);
+    db.Insert("TALVO_PCP.QUARTEIO", {{"ID_QUARTEIO", 98597}, {"ID_REGISTRO_ABATE", 98591}, {"BANDA", 1}});
+    db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 98596}, {"ID_QUARTEIO", 98597},
+                                         {"ID_ITEM_RECEPCAO_PRODUTO", 98596}, {"CODIGO_SIF", 4507}});
+    db.Insert("TALVO_PEC.PESAGEM_DESOSSA", {{"ID_PESAGEM_DESOSSA", 98596}, {"ID_ORDEM_PRODUCAO", 98520},
+                                            {"ID_LOTE_ENTRADA", 98596}});
+    db.Insert("TALVO_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", 98596}, {"ID_RECEPCAO_PRODUTO", 98596}});
+    db.Insert("TALVO_VEN.CONSISTENCIA_ITEM_RECEPCAO", {{"ID_CONSISTENCIA_ITEM_RECEPCAO", 98596},
+                                                       {"ID_ITEM_RECEPCAO_PRODUTO", 98596},
+                                                       {"CODIGO_EMPRESA_ORIGEM", 98593}});
+    db.Insert("TALVO.UNIDADE", {{"ID_UNIDADE", 98596}, {"CODIGO_EMPRESA", 98593}, {"DBLINK", "ABATE98"}});
+
+    const std::string pedido = Documento(98501);
+    std::size_t entradas = 0;
+    for (auto p = pedido.find("<entrada>"); p != std::string::npos; p = pedido.find("<entrada>", p + 1))
+        ++entradas;
+    EXPECT_EQ(entradas, 3u);
+    EXPECT_NE(pedido.find("<loteAbate>9</loteAbate><sequencialAbateLote>41</sequencialAbateLote><sexo>F</sexo>"
+                          "<idBanda>1</idBanda><qtdeDentes>0</qtdeDentes><acabamento/><pesoCarcacaQuente>111.100"
+                          "</pesoCarcacaQuente>"),
+              std::string::npos) << pedido;
+    EXPECT_NE(pedido.find("<sifFrigorifico>777</sifFrigorifico><razaosocialFrigorifico>Abatedouro Pantanal"
+                          "</razaosocialFrigorifico><cnpjFrigorifico>22333444000105</cnpjFrigorifico>"),
+              std::string::npos);
+    EXPECT_NE(pedido.find("<razaoSocialPropriedade>Agropecu"), std::string::npos);
+    EXPECT_NE(pedido.find("<cnpjPropriedade>12345678000195</cnpjPropriedade><ufPropriedade/>"), std::string::npos);
+    std::filesystem::remove_all(pasta);
 }
 
 // The traced customer's order goes to the service with its stored XML, the company and the trimmed
