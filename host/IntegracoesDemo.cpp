@@ -8,6 +8,8 @@
 #include "tests/integrations/FakeCep.h"
 #include "tests/integrations/FakeMultiCTe.h"
 #include "tests/integrations/FakePathFind.h"
+#include "host/SafeTraceDemo.h"
+#include "tests/integrations/FakeSafeTrace.h"
 #include "tests/integrations/FakeWebhooks.h"
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 #include "tests/sales/FakeCheckoutLink.h"
@@ -54,6 +56,7 @@ public:
     std::unique_ptr<integrations::testing::FakeCep> cep;
     std::unique_ptr<integrations::testing::FakeMultiCTe> multiCTe;
     std::vector<std::unique_ptr<integrations::testing::FakePathFind>> pathFind;
+    std::unique_ptr<integrations::testing::FakeSafeTrace> safeTrace;
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     std::unique_ptr<sales::testing::FakeCheckoutLink> checkout;
 #endif
@@ -191,6 +194,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaCep(*local);
     IniciaMultiCTe(session, *local);
     IniciaPathFind(session, *local);
+    local->safeTrace = IniciaSafeTrace(session, SenhaAleatoria());
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     IniciaCheckout(session, *local);
 #endif

@@ -50,8 +50,8 @@ ScriptedResponse Xml(int status, const std::string& corpo)
 
 }
 
-FakeSafeTrace::FakeSafeTrace(std::string usuario, std::string senha, std::string servico)
-    : usuario_(std::move(usuario)), senha_(std::move(senha)), servico_(std::move(servico))
+FakeSafeTrace::FakeSafeTrace(std::string usuario, std::string senha)
+    : usuario_(std::move(usuario)), senha_(std::move(senha))
 {
     servidor_.Route("POST", kCaminho, [this](const platform::net::testing::RecordedRequest& pedido) { return Atende(pedido); });
 }
@@ -85,6 +85,7 @@ ScriptedResponse FakeSafeTrace::Atende(const platform::net::testing::RecordedReq
     chamada.xml = Texto(Filho(operacao, "xml"));
     chamada.codigoEmpresa = Texto(Filho(operacao, "codigoEmpresa"));
     chamada.senhaConfere = Texto(Filho(operacao, "senha")) == senha_;
+    const std::string servico = operacao && operacao->ns ? reinterpret_cast<const char*>(operacao->ns->href) : "";
     RespostaSafeTrace resposta{RespostaSafeTrace::Tipo::Texto, "OK", 200};
     {
         std::lock_guard trava(mutex_);
@@ -101,7 +102,7 @@ ScriptedResponse FakeSafeTrace::Atende(const platform::net::testing::RecordedReq
     if (resposta.tipo == RespostaSafeTrace::Tipo::Falha)
         return Xml(500, "<S:Fault><faultcode>S:Server</faultcode><faultstring>" + Escape(resposta.texto) +
                             "</faultstring></S:Fault>");
-    return Xml(200, "<ns2:xmlResponse xmlns:ns2=\"" + Escape(servico_) + "\"><return>" + Escape(resposta.texto) +
+    return Xml(200, "<ns2:xmlResponse xmlns:ns2=\"" + Escape(servico) + "\"><return>" + Escape(resposta.texto) +
                         "</return></ns2:xmlResponse>");
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The traceability service of our own on 127.0.0.1: LeitorCarnesWS.xml over document-style SOAP
-// behind HTTP Basic authentication. It answers "OK" unless a scripted answer comes first: a text,
+// behind HTTP Basic authentication, answering in the namespace of the request. It answers "OK" unless a scripted answer comes first: a text,
 // a SOAP fault or an HTTP status without envelope.
 namespace integrations::testing {
 
@@ -32,7 +32,7 @@ class FakeSafeTrace {
 public:
     static constexpr const char* kCaminho = "/safetrace/LeitorCarnesWS";
 
-    FakeSafeTrace(std::string usuario, std::string senha, std::string servico);
+    FakeSafeTrace(std::string usuario, std::string senha);
 
     std::string Url() const { return servidor_.Url(kCaminho); }
     void Responde(RespostaSafeTrace resposta);
@@ -41,7 +41,7 @@ public:
 private:
     platform::net::testing::ScriptedResponse Atende(const platform::net::testing::RecordedRequest& pedido);
 
-    std::string usuario_, senha_, servico_;
+    std::string usuario_, senha_;
     mutable std::mutex mutex_;
     std::deque<RespostaSafeTrace> respostas_;
     std::vector<ChamadaSafeTrace> chamadas_;

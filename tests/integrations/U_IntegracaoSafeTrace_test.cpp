@@ -85,7 +85,7 @@ protected:
         return xml;
     }
 
-    FakeSafeTrace fake{"talvo-demo", kSenha, "http://safetrace.example/leitor"};
+    FakeSafeTrace fake{"talvo-demo", kSenha};
     platform::ui::ScriptedDriver driver;
 };
 
