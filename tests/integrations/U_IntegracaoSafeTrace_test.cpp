@@ -133,6 +133,29 @@ TEST_F(SafeTraceTest, OrderWithoutInvoiceAndBoxesOfAPlantWithoutSlaughterRegiste
               std::string::npos) << pedido;
 }
 
+// Two-stage deboning: a quarter deboned under batch 98521 into an intermediate lot, deboned again under the
+// box's batch, lists the first-stage batch and weighing, and the SIF of a lot of the final batch.
+TEST_F(SafeTraceTest, AQuarterDebonedInTwoStagesListsItsFirstStage)
+{
+    db.Insert("TALVO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 98521}, {"CODIGO_EMPRESA", 98500}, {"ID_FAMILIA", 98500}});
+    db.Insert("TALVO_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", 98521}, {"ID_TABELA_PCP", 98521}});
+    db.Insert("TALVO_PCP.QUARTEIO", {{"ID_QUARTEIO", 98598}, {"ID_REGISTRO_ABATE", 98541}, {"BANDA", 2}});
+    db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 98597}, {"ID_QUARTEIO", 98598}, {"CODIGO_SIF", 9999}});
+    db->Execute("INSERT INTO TALVO_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, ID_LOTE_ENTRADA, "
+                "DATA_MOVIMENTO) VALUES (98597, 98521, 98597, TO_DATE('2026-03-01 07:00:00', 'YYYY-MM-DD HH24:MI:SS'))");
+    db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 98595}, {"ID_TABELA_PCP", 98521}, {"CODIGO_SIF", 8888}});
+    db.Insert("TALVO_PEC.PESAGEM_DESOSSA", {{"ID_PESAGEM_DESOSSA", 98594}, {"ID_ORDEM_PRODUCAO", 98520},
+                                            {"ID_LOTE_ENTRADA", 98595}});
+    const std::string pedido = Documento(98501);
+    EXPECT_NE(pedido.find("<entrada><codigoArquivo>1</codigoArquivo><numeroPedido>98521</numeroPedido>"), std::string::npos)
+        << pedido;
+    EXPECT_NE(pedido.find("<idBanda>2</idBanda><qtdeDentes>4</qtdeDentes><acabamento>MEDIANO</acabamento>"
+                          "<pesoCarcacaQuente>128.750</pesoCarcacaQuente><dataDesossa>2026-03-01 07:00:00 UTC"
+                          "</dataDesossa><loteDesossa>98597</loteDesossa>"),
+              std::string::npos);
+    EXPECT_NE(pedido.find("<GTA>MS-098564</GTA><sifDesossa>4507</sifDesossa></entrada></entradas>"), std::string::npos);
+}
+
 // A unit's database link read from the reception is a name, never SQL text.
 TEST_F(SafeTraceTest, ALinkNameThatIsNoIdentifierFailsTheGathering)
 {
