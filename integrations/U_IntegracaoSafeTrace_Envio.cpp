@@ -47,18 +47,16 @@ const Documento kPedido{"TALVO_VEN.SAFETRACE_PEDIDO", "ID_SAFETRACE_PEDIDO", "TA
 // Updates the row of the key, or inserts one with the next id, the situation "E" and no manual send.
 void GravaDocumento(const Documento& d, double valorChave, const std::string& xml)
 {
-    const char* tabela = d.tabela;
-    const char* chave = d.chave;
     Query atualiza("Q_AtualizaSafeTrace", kBanco);
-    atualiza.SQL().Add(std::string("UPDATE ") + tabela + " SET XML_REMESSA = :XML, DATA_GERACAO = SYSDATE,");
-    atualiza.SQL().Add(std::string("       USUARIO_GERACAO = USER WHERE ") + chave + " = :CHAVE");
+    atualiza.SQL().Add(std::string("UPDATE ") + d.tabela + " SET XML_REMESSA = :XML, DATA_GERACAO = SYSDATE,");
+    atualiza.SQL().Add(std::string("       USUARIO_GERACAO = USER WHERE ") + d.chave + " = :CHAVE");
     atualiza.ParamByName("XML").SetAsString(xml);
     atualiza.ParamByName("CHAVE").SetAsFloat(valorChave);
     atualiza.ExecSQL();
     if (atualiza.RowsAffected() > 0)
         return;
     Query insere("Q_InsereSafeTrace", kBanco);
-    insere.SQL().Add(std::string("INSERT INTO ") + tabela + " (" + d.id + ", " + chave + ", XML_REMESSA, DATA_GERACAO,");
+    insere.SQL().Add(std::string("INSERT INTO ") + d.tabela + " (" + d.id + ", " + d.chave + ", XML_REMESSA, DATA_GERACAO,");
     insere.SQL().Add("       USUARIO_GERACAO, SITUACAO, ENVIADO_MANUAL)");
     insere.SQL().Add(std::string("VALUES (") + d.sequencia + ".NEXTVAL, :CHAVE, :XML, SYSDATE, USER, 'E', 0)");
     insere.ParamByName("XML").SetAsString(xml);

@@ -353,3 +353,25 @@ TEST_F(SafeTraceTest, AProductCodeThatIsNoNumberFailsTheOrderWithTheDefaultNotic
               "Falha envio/estrutura Integração Safe Trace|"
               "Falha ao enviar o XML de Integração Safe Trace para o romanenio 98500.");
 }
+
+// A notice that cannot be written is shown with the database's message; the send's failure still reaches
+// the caller and the manifest stays "P".
+TEST_F(SafeTraceTest, ANoticeThatCannotBeWrittenIsShownAndTheFailureStillRaised)
+{
+    ASSERT_EQ(Envia(), "");
+    const auto proximo = db->Execute("SELECT TALVO.SQ_NOTIFICACAO.NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64() + 1;
+    db.Insert("TALVO.NOTIFICACAO", {{"ID_NOTIFICACAO", Variant(static_cast<double>(proximo))}});
+    std::string recusa;
+    try {
+        db->Execute("INSERT INTO TALVO.NOTIFICACAO (ID_NOTIFICACAO) VALUES (:1)",
+                    {{"", Variant(static_cast<double>(proximo))}});
+    } catch (const std::exception& e) {
+        recusa = e.what();
+    }
+    ASSERT_FALSE(recusa.empty());
+    fake.Responde({RespostaSafeTrace::Tipo::Texto, "FALHA geral", 200});
+    driver.ExpectMessage(platform::ui::MsgDlgType::Error, "Erro ao gerar Notificação. Erro: " + recusa);
+    EXPECT_EQ(Envia(), "Falha no envio do XML. Erro: FALHA geral Pedido: 98501");
+    EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_VEN.SAFETRACE"), "P");
+    EXPECT_EQ(Contagem("TALVO.NOTIFICACAO"), 1);
+}
