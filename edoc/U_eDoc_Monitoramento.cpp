@@ -227,7 +227,8 @@ void TF_eDoc::enviarRomaneiosSafeTrace()
         ExibirLogSafeTrace(*RichProgresso, "Iniciando o envio do XML da Safe Trace... Romaneio: " + romaneio, clBlack);
         try {
             std::string mensagem;
-            EnviarRomaneioSafeTrace(mensagem, true, q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), empresaListaAtiva());
+            EnviarRomaneioSafeTrace(mensagem, true, q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), empresaListaAtiva(),
+                                    RichProgresso);
             ExibirLogSafeTrace(*RichProgresso, "Envio do XML Concluído!", clGreen);
         } catch (const EAbort&) {
             throw;

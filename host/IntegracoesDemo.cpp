@@ -10,6 +10,8 @@
 #include "tests/integrations/FakePathFind.h"
 #include "tests/integrations/FakeSmp.h"
 #include "tests/integrations/FakeTrafegus.h"
+#include "host/SafeTraceDemo.h"
+#include "tests/integrations/FakeSafeTrace.h"
 #include "tests/integrations/FakeWebhooks.h"
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 #include "tests/sales/FakeCheckoutLink.h"
@@ -58,6 +60,7 @@ public:
     std::vector<std::unique_ptr<integrations::testing::FakePathFind>> pathFind;
     std::vector<std::unique_ptr<integrations::testing::FakeTrafegus>> trafegus;
     std::vector<std::unique_ptr<integrations::testing::FakeSmp>> smp;
+    std::unique_ptr<integrations::testing::FakeSafeTrace> safeTrace;
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     std::unique_ptr<sales::testing::FakeCheckoutLink> checkout;
 #endif
@@ -260,6 +263,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaPathFind(session, *local);
     IniciaTrafegus(session, *local);
     IniciaSmp(session, *local);
+    local->safeTrace = IniciaSafeTrace(session, SenhaAleatoria());
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     IniciaCheckout(session, *local);
 #endif

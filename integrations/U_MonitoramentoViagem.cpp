@@ -15,7 +15,6 @@ platform::component::Hook<RetornoViagem(double Romaneio, int Empresa)> ServicoEn
 platform::component::Hook<RetornoViagem(const std::string& Protocolo, const std::string& Romaneio,
                                         const std::string& Motivo, int Empresa)>
     ServicoCancelamentoViagem;
-platform::component::Hook<std::string(double Romaneio, int Empresa)> ServicoRastreabilidade;
 
 }
 
@@ -102,14 +101,6 @@ void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romane
     // A cancelled trip leaves the manifest to be sent again.
     if (Gravar && r.codigo > 0)
         GravaRomaneio("P", Variant::Null(), Variant(std::stod(Romaneio)));
-}
-
-void EnviarRomaneioSafeTrace(std::string& Mensagem, bool, double Romaneio, int Empresa)
-{
-    using U_MonitoramentoViagem::ServicoRastreabilidade;
-    if (!ServicoRastreabilidade)
-        throw std::runtime_error("Serviço de rastreabilidade não configurado nesta instalação!");
-    Mensagem = ServicoRastreabilidade(Romaneio, Empresa);
 }
 
 void ExibirLogMonitoramento(platform::ui::RichEdit& Log, const std::string& Texto, platform::ui::TColor Cor)

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// The trip-monitoring and traceability services a load manifest is handed to. The services'
+// The trip-monitoring services a load manifest is handed to. The services'
 // own clients are installed by the integration that brings them; without one, each routine
 // answers as a service that is not configured.
 namespace U_MonitoramentoViagem {
@@ -25,8 +25,6 @@ extern platform::component::Hook<RetornoViagem(double Romaneio, int Empresa)> Se
 extern platform::component::Hook<RetornoViagem(const std::string& Protocolo, const std::string& Romaneio,
                                                const std::string& Motivo, int Empresa)>
     ServicoCancelamentoViagem;
-// The traceability service: sends the manifest's orders and returns its message.
-extern platform::component::Hook<std::string(double Romaneio, int Empresa)> ServicoRastreabilidade;
 
 }
 
@@ -34,7 +32,9 @@ void EnviarViagemRavex(std::string& XmlEnvio, std::string& XmlRetorno, int& Codi
                        bool Gravar, double Romaneio, int Empresa);
 void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romaneio, const std::string& Motivo,
                          std::string& Mensagem, bool Gravar, int& Codigo, std::string& Retorno, int Empresa);
-void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio, int Empresa);
+// Sends the manifest's traced orders (U_IntegracaoSafeTrace); an order stored but not sent is logged.
+void EnviarRomaneioSafeTrace(std::string& Mensagem, bool Gravar, double Romaneio, int Empresa,
+                             platform::ui::RichEdit* Log = nullptr);
 // One line in the colour, bold unless black; the log focused and repainted.
 void ExibirLogMonitoramento(platform::ui::RichEdit& Log, const std::string& Texto, platform::ui::TColor Cor);
 void ExibirLogSafeTrace(platform::ui::RichEdit& Log, const std::string& Texto, platform::ui::TColor Cor);

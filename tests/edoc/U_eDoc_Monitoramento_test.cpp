@@ -238,28 +238,24 @@ TEST_F(MonitoramentoTest, ACompanyWithoutMonitoringGetsTheServicesRefusal)
     EXPECT_EQ(Status(3201), "-/-");
 }
 
-// Each manifest of issued notes whose customer is active goes to traceability; a failure of one
-// is left to the service and the next follows.
+// Each manifest of issued notes whose customer is active goes to traceability; the failure of one
+// (here the company's missing service address) is passed over and the next follows.
 TEST_F(MonitoramentoTest, ATraceabilityFailureLetsTheNextManifestGo)
 {
     db->Execute("UPDATE TALVO_FIN.CLIENTE SET ATIVO_SAFE_TRACE = 1 WHERE CODIGO_CLIENTE = 3001");
+    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET INTEGRA_SAFE_TRACE = 1, URL_SAFE_TRACE = NULL WHERE CODIGO_EMPRESA = 1");
     Romaneios({{3301, nullptr, "I"}, {3302, nullptr, "I"}, {3303, nullptr, "G"}});
-    std::vector<int> enviados;
-    const Instala servico(U_MonitoramentoViagem::ServicoRastreabilidade, [&](double romaneio, int) {
-        enviados.push_back(static_cast<int>(romaneio));
-        if (romaneio == 3301)
-            throw std::runtime_error("FALHA na estrutura");
-        return std::string("OK");
-    });
     NoConsole([&](TF_eDoc& f) {
         Seleciona({3301, 3302, 3303});
         f.RichProgresso->Clear();
         f.enviarRomaneiosSafeTrace();
         const auto log = Log(f);
-        EXPECT_EQ(std::count(log.begin(), log.end(), "Envio do XML Concluído!"), 1);
+        EXPECT_TRUE(TemLinha(log, "Iniciando o envio do XML da Safe Trace... Romaneio: 3301"));
         EXPECT_TRUE(TemLinha(log, "Iniciando o envio do XML da Safe Trace... Romaneio: 3302"));
+        EXPECT_FALSE(TemLinha(log, "Iniciando o envio do XML da Safe Trace... Romaneio: 3303"));
+        EXPECT_FALSE(TemLinha(log, "Envio do XML Concluído!"));
     });
-    EXPECT_EQ(enviados, (std::vector<int>{3301, 3302}));
+    EXPECT_EQ(db->Execute("SELECT COUNT(*) FROM TALVO_VEN.SAFETRACE").rows.at(0).at(0).AsInt64(), 0);
 }
 
 // A manifest of 23 authorised notes gives, per address of its carrier, three e-mails of 10, 10

@@ -100,6 +100,7 @@ std::string THTTPRIO::Redact(std::string text) const {
   for (const auto& header : SOAPHeaders)
     if (header.secret) hide(header.value);
   for (const auto& secret : Secrets) hide(secret);
+  hide(Auth.password);
   return text;
 }
 
@@ -146,6 +147,7 @@ std::unique_ptr<Contract> THTTPRIO::Invoke(const PortTypeInfo& port, const Opera
                          ? HttpRequest::Post(URL, envelope, "application/soap+xml; charset=" + charset + "; action=\"" + action + "\"")
                          : HttpRequest::Post(URL, envelope, "text/xml; charset=" + charset);
   if (Version == SoapVersion::Soap11) post.headers.push_back({"SOAPAction", "\"" + action + "\""});
+  post.auth = Auth;
   const HttpResponse response = http_.Send(post);
   if (OnAfterExecute) OnAfterExecute(Redact(response.body));
   return ReadAnswer(port, operation, response);

@@ -92,6 +92,8 @@ class THTTPRIO {
   std::vector<SoapHeader> SOAPHeaders;
   // Values sent in the body that never reach the hooks or an error text (passwords).
   std::vector<std::string> Secrets;
+  // The HTTP authentication of every post; its password is kept out of the hooks and error texts.
+  HttpAuth Auth{};
   // The request as sent and the answer as received, with secrets replaced by "***".
   std::function<void(const std::string&)> OnBeforeExecute;
   std::function<void(const std::string&)> OnAfterExecute;

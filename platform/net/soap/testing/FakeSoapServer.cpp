@@ -64,7 +64,8 @@ FakeSoapServer::FakeSoapServer() = default;
 
 void FakeSoapServer::Serve(const std::string& path) {
   server_.Route("POST", path, [this, path](const platform::net::testing::RecordedRequest& request) {
-    SoapCall call{path, ActionOf(request), request.Header("Content-Type").value_or(""), request.body};
+    SoapCall call{path, ActionOf(request), request.Header("Content-Type").value_or(""), request.body,
+                  request.Header("Authorization").value_or("")};
     SoapAnswer answer = FaultAnswer(SoapVersion::Soap11, "s:Client", "No answer for " + call.action);
     {
       std::lock_guard lock(mutex_);

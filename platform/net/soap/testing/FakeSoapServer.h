@@ -32,6 +32,7 @@ struct SoapCall {
   std::string action{};  // from SOAPAction (1.1) or the action of the content type (1.2)
   std::string contentType{};
   std::string body{};
+  std::string authorization{};  // the Authorization header as received
 };
 
 // SOAP services on 127.0.0.1: answers scripted per action, calls recorded.

@@ -88,6 +88,22 @@ TEST_F(Fixture, HooksSeeRequestAndAnswerWithoutTheSecret) {
   EXPECT_EQ(logged.find("s3cr"), std::string::npos);
 }
 
+// Basic authentication goes with the post; its password, sent in the body too, reaches no hook.
+TEST_F(Fixture, BasicAuthenticationGoesWithThePostAndItsPasswordStaysHidden) {
+  rio->Auth = platform::net::HttpAuth::Basic("leitor", "p4ss");
+  std::string logged;
+  rio->OnBeforeExecute = [&](const std::string& text) { logged += text; };
+  fake.Script("http://tempuri.org/IEcho/Echo", ResultAnswer(SoapVersion::Soap11, kNs, "Echo", ""));
+  Contract request = port.Request("Echo");
+  request.SetInt("numero", 1);
+  request.SetString("texto", "p4ss");
+  port.Call(request);
+  EXPECT_EQ(fake.LastCall().authorization, "Basic bGVpdG9yOnA0c3M=");
+  EXPECT_NE(fake.LastCall().body.find("<texto>p4ss</texto>"), std::string::npos);
+  EXPECT_NE(logged.find("<texto>***</texto>"), std::string::npos);
+  EXPECT_EQ(logged.find("p4ss"), std::string::npos);
+}
+
 TEST_F(Fixture, FaultsRaiseWithCodeAndReason) {
   for (auto version : {SoapVersion::Soap11, SoapVersion::Soap12}) {
     fake.Script("http://tempuri.org/IEcho/Echo", FaultAnswer(version, "s:Server", "Carga não encontrada"));
