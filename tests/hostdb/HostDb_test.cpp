@@ -157,6 +157,19 @@ TEST(HostSchema, KeyListValuesAreConvertedToTheColumnType)
     EXPECT_EQ(db->RowsAffected(), 2);
 }
 
+// The host's statements show a company as TO_CHAR(CODIGO_EMPRESA, 'FM09'): a longer code
+// prints as "###" and sorts ahead of every other company in its lists.
+TEST(HostDemo, EveryCompanyCodeHasAtMostTwoDigits)
+{
+    auto session = OpenDatabase(":memory:");
+    LoadDemo(*session);
+    const auto longer = session->Execute("SELECT CODIGO_EMPRESA FROM TALVO_FIS.EMPRESA WHERE CODIGO_EMPRESA > 99 "
+                                         "OR INSTR(TO_CHAR(CODIGO_EMPRESA, 'FM09'), '#') > 0");
+    for (const auto& row : longer.rows)
+        ADD_FAILURE() << "company " << row[0].AsString();
+    EXPECT_GT(One(*session, "SELECT COUNT(*) FROM TALVO_FIS.EMPRESA").AsInteger(), 1);
+}
+
 TEST(HostSchema, ADatabaseFileIsCreatedOnceAndKeyListsArePrivate)
 {
     const auto file = std::filesystem::temp_directory_path() / "hostdb_open_test.db";
