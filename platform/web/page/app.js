@@ -337,6 +337,7 @@
     e.style.background = style.background;
     e.style.color = style.color;
     e.style.fontWeight = style.bold ? 'bold' : 'normal';
+    e.style.textDecoration = style.strike ? 'line-through' : 'none';
   }
 
   // One cell of the grid component: its text in the model's style, a check box,
