@@ -4,8 +4,10 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/net/Http.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/NumEdits.h"
@@ -87,6 +89,7 @@ inline constexpr const char* kMdeDiferentes =
 inline constexpr const char* kNenhumaParaGerar = "Nenhuma nota foi selecionada para gerar a entrada!";
 inline constexpr const char* kMaisDeUmaNota = "Não é permitido selecionar mais que 1 nota simultaneamente!";
 inline constexpr const char* kVersaoNFe = "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!";
+inline constexpr const char* kErroComunicacaoManager = "Erro na comunicação com o Manager eDOC";
 inline constexpr const char* kTransacaoAberta =
     "Há uma transação em andamento nesta conexão: conclua-a antes de gerar a Nota de Entrada.";
 
@@ -174,6 +177,13 @@ public:
     platform::ui::Button* b_download;
     platform::ui::Button* b_importa_nota;
     platform::ui::Button* btnExportaExcel;
+    platform::ui::Button* cxButton1;
+    platform::ui::OpenDialog& OpenDialog1 = Own<platform::ui::OpenDialog>("OpenDialog1");
+    // The manager's client as ConectarManager prepares it: address, account, headers.
+    platform::net::HttpClient IdHTTP1;
+    std::string ServerURL;
+    platform::net::HttpAuth Autenticacao;
+    platform::net::Headers CabecalhosManager;
     platform::ui::Label* lblPeriodoEmissaoMultiCTE;
     platform::ui::DateEdit* cxDataInicialMultiCTE;
     platform::ui::DateEdit* cxDataFinalMultiCTE;
@@ -242,6 +252,8 @@ public:
     void b_mdeClick(platform::ui::Component* Sender);
     void ManifestarNotas(TF_Notas_Destinadas_Mde& Dialogo, const std::string& Especie);
     void btnForcarDownloadXMLClick(platform::ui::Component* Sender);
+    // The chosen XML file loaded into the manager by hand.
+    void cxButton1Click(platform::ui::Component* Sender);
     void btnIgnorarImportacaoClick(platform::ui::Component* Sender);
     void btnDesfazerIgnorarImportacaoClick(platform::ui::Component* Sender);
     void b_importa_notaClick(platform::ui::Component* Sender);

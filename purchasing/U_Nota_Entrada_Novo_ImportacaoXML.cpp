@@ -5,6 +5,7 @@
 #include "fiscal_xml/procCTe_v200.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/os/TextFile.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -172,11 +173,11 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
         {&TF_Nota_Entrada_Novo::btnDesfazerIgnorarImportacao, "btnDesfazerIgnorarImportacao",
          "Desfazer \"Importação de XML ignorada\"", "", 570, 14, 330,
          [this] { btnDesfazerIgnorarImportacaoClick(btnDesfazerIgnorarImportacao); }},
-        {&TF_Nota_Entrada_Novo::b_SelecionarTodos, "b_SelecionarTodos", "Selecionar Todos", "", 8, 46, 110,
+        {&TF_Nota_Entrada_Novo::b_SelecionarTodos, "b_SelecionarTodos", "Selecionar Todos", "", 8, 46, 112,
          [this] { MarcarTodos(1); }},
-        {&TF_Nota_Entrada_Novo::b_DesmarcarTodos, "b_DesmarcarTodos", "Desmarcar Todos", "", 122, 46, 110,
+        {&TF_Nota_Entrada_Novo::b_DesmarcarTodos, "b_DesmarcarTodos", "Desmarcar Todos", "", 122, 46, 124,
          [this] { MarcarTodos(0); }},
-        {&TF_Nota_Entrada_Novo::b_InverterSelecao, "b_InverterSelecao", "Inverter Seleção", "", 236, 46, 110,
+        {&TF_Nota_Entrada_Novo::b_InverterSelecao, "b_InverterSelecao", "Inverter Seleção", "", 248, 46, 110,
          [this] { InverterSelecao(); }},
         {&TF_Nota_Entrada_Novo::b_mde, "b_mde", "MDe", "Manifestação", 360, 46, 60, [this] { b_mdeClick(b_mde); }},
         {&TF_Nota_Entrada_Novo::btnForcarDownloadXML, "btnForcarDownloadXML", "Forçar XML", "Forçar importação do XML",
@@ -199,6 +200,12 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
         this->*b.botao = botao;
     }
     b_download->Enabled = false;
+    cxButton1 = Poe(new Button(this, "cxButton1", tsImportacaoXML), 850, 46, 90, 25);
+    cxButton1->Caption = "Carga XML";
+    cxButton1->Hint = "Fazer carga do XML manualmente";
+    cxButton1->OnClick = [this](Component* s) { cxButton1Click(s); };
+    cxButton1->Enabled = false;
+    OpenDialog1.Filter = "xml|*.xml";
 
     cxGridImportacaoXml = Poe(new CxGrid(this, "cxGridImportacaoXml", tsImportacaoXML), 8, 76, 1170, 200);
     auto* view = cxGridImportacaoXml->CreateView<CxGridDBBandedTableView>("view_ImportacaoXml");
@@ -232,7 +239,8 @@ void TF_Nota_Entrada_Novo::CriaAbaImportacaoXML()
     };
     view->OnCustomDrawCell = [view](CxGridDBTableView&, CellStyle& Estilo, const CellViewInfo& Info, bool&) {
         const auto valor = [&](const char* Campo) {
-            return Info.GridRecord.Values[static_cast<size_t>(view->GetColumnByFieldName(Campo)->Index())].AsString();
+            return platform::text::VarToStr(
+                Info.GridRecord.Values[static_cast<size_t>(view->GetColumnByFieldName(Campo)->Index())]);
         };
         const EstiloImportacao estilo = EstiloLinhaImportacao(
             {valor("SITUACAO"), valor("MDe"), valor("XML"), valor("Cadastrado"), valor("EVENTO"),
@@ -359,9 +367,39 @@ std::string TF_Nota_Entrada_Novo::ConectarManager()
     if (!completo)
         throw std::runtime_error("Atenção! Host não configurado para CNPJ " + campo("CNPJ"));
     delimitador = campo("EDOC_DELIMITADOR");
-    const std::string endereco = U_ImportacaoXML::MontaServerURL(campo("XML_HOST"), campo("XML_PORTA"));
-    exibirLog("Conectado no e-Doc (" + endereco + "). CNPJ: " + campo("CNPJ"), clBlack);
-    return endereco;
+    // An https deployment names its scheme in the host; the account and headers are never logged.
+    ServerURL = U_ImportacaoXML::MontaServerURL(campo("XML_HOST"), campo("XML_PORTA"));
+    Autenticacao = platform::net::HttpAuth::Basic(campo("XML_USUARIO"), campo("XML_SENHA"));
+    CabecalhosManager = {{"encode", "true"}, {"cnpj", campo("CNPJ")}, {"grupo", campo("XML_GRUPO")}};
+    exibirLog("Conectado no e-Doc (" + ServerURL + "). CNPJ: " + campo("CNPJ"), clBlack);
+    return ServerURL;
+}
+
+void TF_Nota_Entrada_Novo::cxButton1Click(Component*)
+{
+    if (!OpenDialog1.Execute())
+        return;
+    redtResultado->Clear();
+    ConectarManager();
+    auto pedido = platform::net::HttpRequest::PostForm(
+        ServerURL + "/ManagerAPIWeb/nfe/importa",
+        {{"arquivo", platform::os::ReadTextFile(OpenDialog1.FileName, platform::os::TextEncoding::Utf8)}});
+    pedido.auth = Autenticacao;
+    pedido.headers = CabecalhosManager;
+    exibirLog("Tentando importar arquivo XML para o eDoc...", clBlue);
+    std::string resposta;
+    try {
+        resposta = platform::net::CheckStatus(IdHTTP1.Send(pedido), "POST").body;
+    } catch (const platform::net::HttpError&) {
+        exibirLog(kErroComunicacaoManager, clRed);
+        return;
+    } catch (const platform::net::HttpStatusError&) {
+        exibirLog(kErroComunicacaoManager, clRed);
+        return;
+    }
+    exibirLog(resposta, clPurple);
+    if (Contem(resposta, "OK"))
+        exibirLog("Atualize a pesquisa (F3), e importe Notas de Entrada.", clBlue);
 }
 
 void TF_Nota_Entrada_Novo::MarcarTodos(int Valor)

@@ -6,8 +6,11 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "purchasing/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "purchasing/U_Notas_Destinadas_Mde.h"
+#include "tests/edoc/FakeManagerEDocImportaXml.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 using namespace platform::ui;
 using namespace U_Nota_Entrada_Novo;
@@ -510,6 +513,74 @@ TEST_F(ImportacaoXmlListaTest, AnOpenTransactionOfAnotherFlowIsNeitherCommittedN
     EXPECT_TRUE(banco.InTransaction());
     banco.Rollback();
     EXPECT_EQ(Valor("SELECT RAZAO_SOCIAL FROM TALVO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 500"), "Fazenda Boa Vista");
+}
+
+TEST_F(ImportacaoXmlListaTest, AFileLoadedByHandReachesTheManagerWithTheAccountAndItsAnswerIsLogged)
+{
+    edoc::testing::FakeManagerEDocImportaXml manager("FRIGORIFICO", "importacao", "s3nha-de-teste");
+    db.Session().Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :PORTA",
+                         {{"PORTA", Variant(manager.Porta())}});
+    const auto arquivo = std::filesystem::temp_directory_path() / "carga_manual_nfe.xml";
+    const std::string texto = Amostra("nfe400_compra.xml");
+    std::ofstream(arquivo, std::ios::binary) << texto;
+    Abre();
+    EXPECT_FALSE(lista->cxButton1->Enabled);
+    const std::vector<std::string> inicio = {"Conectado no e-Doc (http://127.0.0.1:" + std::to_string(manager.Porta()) +
+                                                 "). CNPJ: 12345678000195",
+                                             "Tentando importar arquivo XML para o eDoc..."};
+    ScriptedDriver driver;
+    driver.ExpectChooser(DialogKind::OpenFile, "", arquivo.string());
+    lista->cxButton1Click(nullptr);
+    const auto pedido = manager.Pedidos().at(0);
+    EXPECT_EQ(pedido.FormField("arquivo"), texto);
+    EXPECT_EQ(pedido.Header("cnpj"), "12345678000195");
+    auto esperado = inicio;
+    esperado.insert(esperado.end(), {"OK|Documento importado", "Atualize a pesquisa (F3), e importe Notas de Entrada."});
+    EXPECT_EQ(Log(), esperado);
+    EXPECT_EQ(lista->redtResultado->Lines().size(), 4u);
+
+    db.Session().Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_SENHA = 'outra'");
+    driver.ExpectChooser(DialogKind::OpenFile, "", arquivo.string());
+    lista->cxButton1Click(nullptr);
+    esperado = inicio;
+    esperado.push_back("EXCEPTION|EspdManAPIWebException|Usuário ou senha inválidos");
+    EXPECT_EQ(Log(), esperado);
+
+    manager.Status(503);
+    driver.ExpectChooser(DialogKind::OpenFile, "", arquivo.string());
+    lista->cxButton1Click(nullptr);
+    esperado = inicio;
+    esperado.push_back(kErroComunicacaoManager);
+    EXPECT_EQ(Log(), esperado);
+    for (const std::string& linha : Log())
+        EXPECT_EQ(linha.find("outra"), std::string::npos) << linha;
+
+    driver.ExpectChooser(DialogKind::OpenFile, "", "");
+    lista->cxButton1Click(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Log(), esperado) << "a cancelled choice keeps the log";
+    EXPECT_EQ(manager.Pedidos().size(), 3u);
+    std::filesystem::remove(arquivo);
+}
+
+TEST_F(ImportacaoXmlListaTest, AManagerThatDoesNotAnswerIsACommunicationError)
+{
+    int porta = 0;
+    {
+        edoc::testing::FakeManagerEDocImportaXml fechado("FRIGORIFICO", "importacao", "s3nha-de-teste");
+        porta = fechado.Porta();
+    }
+    db.Session().Execute("UPDATE TALVO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :PORTA",
+                         {{"PORTA", Variant(porta)}});
+    const auto arquivo = std::filesystem::temp_directory_path() / "carga_manual_sem_manager.xml";
+    std::ofstream(arquivo) << "<nfeProc/>";
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectChooser(DialogKind::OpenFile, "", arquivo.string());
+    lista->cxButton1Click(nullptr);
+    driver.Verify();
+    EXPECT_EQ(Log().back(), kErroComunicacaoManager);
+    std::filesystem::remove(arquivo);
 }
 
 }
