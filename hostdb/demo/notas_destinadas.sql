@@ -1,7 +1,7 @@
 -- Documents addressed to company 1 ("Notas Entrada", tab "Importação XML"), all emitted today: the supplier's
 -- NF-e 4.00 of key 35261297800000000197550010000978011978000011 (aware, XML stored, ready for "&Gerar Nota
--- Entrada"), a pending NF-e the service numbered ("Forçar XML" stores it), a cancelled one, the carrier's CT-e
--- and an NF-e whose import was ignored.
+-- Entrada"), a pending NF-e the service numbered ("Forçar XML" stores it), a cancelled one, the carrier's CT-e 3.00
+-- (its emitter read from its stored XML) and an NF-e whose import was ignored.
 INSERT INTO TALVO_FIS.MDE_CONSULTARETORNO (ID_MDE_CONSULTARETORNO, CHAVE_ACESSO, CODIGO_EMPRESA, SERIE, NNF, NSU,
   SITUACAO_NFE, SITUACAO, CNPJ_EMITENTE, NOME_EMITENTE, VALOR_TOTAL, DHEMI, TIPO_CONSULTA, XML_DOWNLOAD,
   CIENCIAOPERACAO_CONFIRMADA)
@@ -22,8 +22,8 @@ VALUES (98402, '35261298401000000150550010000984021984000020', 1, '1', 98402, 'C
 INSERT INTO TALVO_FIS.MDE_CONSULTARETORNO (ID_MDE_CONSULTARETORNO, CHAVE_ACESSO, CODIGO_EMPRESA, SERIE, NNF,
   SITUACAO_NFE, SITUACAO, CNPJ_EMITENTE, NOME_EMITENTE, VALOR_TOTAL, DHEMI, TIPO_CONSULTA, XML_DOWNLOAD,
   CIENCIAOPERACAO_CONFIRMADA)
-VALUES (98403, '50261297801000000150570010000984031984000036', 1, '1', 98403, 'AUTORIZADA', '100|AUTORIZADA',
-        '97801000000150', 'Transportes Exemplo Ltda', 100.00, TRUNC(SYSDATE) + 12 / 24, 'CTE', 'N', 'N');
+VALUES (98403, '50261297801000000150570010000978021978000023', 1, '1', 98403, 'AUTORIZADA', '100|AUTORIZADA',
+        '97801000000150', 'Transportes Exemplo Ltda', 100.00, TRUNC(SYSDATE) + 12 / 24, 'CTE', 'S', 'N');
 INSERT INTO TALVO_FIS.MDE_CONSULTARETORNO (ID_MDE_CONSULTARETORNO, CHAVE_ACESSO, CODIGO_EMPRESA, SERIE, NNF,
   SITUACAO_NFE, SITUACAO, CNPJ_EMITENTE, NOME_EMITENTE, VALOR_TOTAL, DHEMI, TIPO_CONSULTA, XML_DOWNLOAD,
   CIENCIAOPERACAO_CONFIRMADA, IGNORAR_IMPORTACAO)
@@ -35,3 +35,43 @@ INSERT INTO TALVO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO,
   WEBSERVICE_RETORNO)
 VALUES (98400, '35261297800000000197550010000978011978000011', '2', TRUNC(SYSDATE) + 9.5 / 24, 'TALVO',
         'AUTORIZADA|135|Evento registrado e vinculado a NF-e');
+
+-- The carrier's CT-e as the service delivered it.
+INSERT INTO TALVO_FIS.MDE_XMLNFE (ID_MDE_XMLNFE, CHAVE, ARQUIVO_ZIP_NOME, ARQUIVO_XML)
+VALUES (98403, '50261297801000000150570010000978021978000023', NULL, '<?xml version="1.0" encoding="UTF-8"?>
+<cteProc xmlns="http://www.portalfiscal.inf.br/cte" versao="3.00">
+  <CTe>
+    <infCte Id="CTe50261297801000000150570010000978021978000023" versao="3.00">
+      <ide>
+        <cUF>50</cUF><cCT>97800002</cCT><CFOP>5353</CFOP><natOp>PRESTACAO DE SERVICO DE TRANSPORTE</natOp>
+        <mod>57</mod><serie>1</serie><nCT>97802</nCT><dhEmi>2026-12-11T14:00:00-04:00</dhEmi><tpAmb>1</tpAmb>
+        <cMunIni>5002704</cMunIni><xMunIni>CAMPO GRANDE</xMunIni><UFIni>MS</UFIni>
+        <cMunFim>5003207</cMunFim><xMunFim>CORUMBA</xMunFim><UFFim>MS</UFFim>
+      </ide>
+      <emit>
+        <CNPJ>97801000000150</CNPJ><IE>978010001</IE><xNome>Transportes Exemplo Ltda</xNome>
+        <enderEmit><xMun>CAMPO GRANDE</xMun><UF>MS</UF></enderEmit>
+      </emit>
+      <dest><CNPJ>12345678000195</CNPJ><xNome>Frigorifico Demonstracao Ltda</xNome></dest>
+      <vPrest>
+        <vTPrest>100.00</vTPrest><vRec>100.00</vRec>
+        <Comp><xNome>FRETE PESO</xNome><vComp>80.00</vComp></Comp>
+        <Comp><xNome>PEDAGIO</xNome><vComp>20.00</vComp></Comp>
+      </vPrest>
+      <imp><ICMS><ICMS00><CST>00</CST><vBC>100.00</vBC><pICMS>12.00</pICMS><vICMS>12.00</vICMS></ICMS00></ICMS></imp>
+      <infCTeNorm>
+        <infCarga><vCarga>265.30</vCarga><proPred>CARNE BOVINA</proPred></infCarga>
+        <infDoc>
+          <infNFe><chave>35261297800000000197550010000978011978000011</chave></infNFe>
+          <infNFe><chave>35261297800000000197550010000978991978000990</chave></infNFe>
+        </infDoc>
+        <cobr>
+          <fat><nFat>97802</nFat><vOrig>100.00</vOrig><vLiq>100.00</vLiq></fat>
+        </cobr>
+      </infCTeNorm>
+    </infCte>
+  </CTe>
+  <protCTe versao="3.00">
+    <infProt><tpAmb>1</tpAmb><chCTe>50261297801000000150570010000978021978000023</chCTe><cStat>100</cStat></infProt>
+  </protCTe>
+</cteProc>');
