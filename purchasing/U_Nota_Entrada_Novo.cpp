@@ -464,6 +464,8 @@ void TF_Nota_Entrada_Novo::CriaMenu()
     eDoc1->OnClick = [this](Component* s) { BtneDocClick(s); };
     C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "CancelaNota1", "Cancela Nota", "")->OnClick =
         [this](Component* s) { b_cancela_notaClick(s); };
+    C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ImprimeNota1", "Imprime Nota de Entrada", "")->OnClick =
+        [this](Component* s) { BtnImprime1Click(s); };
 }
 
 double TF_Nota_Entrada_Novo::EmpresaCombo() const

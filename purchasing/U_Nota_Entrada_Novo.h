@@ -233,6 +233,8 @@ public:
     void btn_ExportaExcelNotaEntradaClick(platform::ui::Component* Sender);
     // Cancels the current invoice by the supplies package; the list's update right is required.
     void b_cancela_notaClick(platform::ui::Component* Sender);
+    // The current invoice's single-invoice report, its destination company asked for.
+    void BtnImprime1Click(platform::ui::Component* Sender);
     void pgPrincipalChange(platform::ui::Component* Sender);
     void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
     void ComboCampoCloseUp(platform::ui::Component* Sender);
