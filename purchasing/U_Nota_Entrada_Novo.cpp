@@ -466,6 +466,8 @@ void TF_Nota_Entrada_Novo::CriaMenu()
         [this](Component* s) { b_cancela_notaClick(s); };
     C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ImprimeNota1", "Imprime Nota de Entrada", "")->OnClick =
         [this](Component* s) { BtnImprime1Click(s); };
+    C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ImprimeNotaEntrada1", "Imprime Nota", "")->OnClick =
+        [this](Component* s) { b_imprime_notaClick(s); };
 }
 
 double TF_Nota_Entrada_Novo::EmpresaCombo() const

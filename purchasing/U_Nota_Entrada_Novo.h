@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/C_EntryGrid2.h"
+#include "core/U_Preview.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/net/Http.h"
+#include "platform/print/RDprint.h"
 #include "platform/ui/CxGrid.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -235,6 +237,11 @@ public:
     void b_cancela_notaClick(platform::ui::Component* Sender);
     // The current invoice's single-invoice report, its destination company asked for.
     void BtnImprime1Click(platform::ui::Component* Sender);
+    void b_imprime_notaClick(platform::ui::Component* Sender);
+    // The chosen rural property (0 for none) and the print kind ('I' or 'G') of the print parameters.
+    double id_propriedade = 0;
+    std::string situacao_impressao;
+    platform::print::TRDprint RDprint{U_Preview::PrintUiPadrao()};
     void pgPrincipalChange(platform::ui::Component* Sender);
     void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
     void ComboCampoCloseUp(platform::ui::Component* Sender);
@@ -309,6 +316,8 @@ private:
     void AplicaSituacoesTela();
     void MarcaNotaSuprimento(int Valor);
     int EmitenteNFe();
+    // The NF-e file of the invoice, when its category prints notes.
+    void GeraArquivoNFe(double Sequencial);
 };
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_Novo> F_Nota_Entrada_Novo;
