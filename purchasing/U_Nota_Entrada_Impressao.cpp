@@ -6,6 +6,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_Nota_Entrada_Controles.h"
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
 using namespace platform::ui;
@@ -50,27 +51,16 @@ TF_Nota_Entrada_Impressao::Campo TF_Nota_Entrada_Impressao::CriaCampo(const std:
                                                                       void (TF_Nota_Entrada_Impressao::*Saida)(),
                                                                       void (TF_Nota_Entrada_Impressao::*Pesquisa)())
 {
-    Campo c{new Label(this, "lbl" + Nome, this), new Edit(this, "ed" + Nome, this), new SpeedButton(this, "b_" + Nome, this),
-            new Label(this, "lblNome" + Nome, this)};
-    c.rotulo->Caption = Titulo;
-    c.rotulo->Left = 8;
-    c.rotulo->Top = Topo + 3;
-    c.codigo->Left = 110;
-    c.codigo->Top = Topo;
-    c.codigo->Width = 80;
+    using U_Nota_Entrada_Controles::Cria;
+    Campo c{Cria<Label>(this, "lbl" + Nome, this, 8, Topo + 3, 100, Titulo), Cria<Edit>(this, "ed" + Nome, this, 110, Topo, 80),
+            Cria<SpeedButton>(this, "b_" + Nome, this, 192, Topo, 22, "..."),
+            Cria<Label>(this, "lblNome" + Nome, this, 220, Topo + 3, 280)};
     c.codigo->OnExit = [this, Saida](Component*) { (this->*Saida)(); };
-    c.pesquisa->Left = 192;
-    c.pesquisa->Top = Topo;
-    c.pesquisa->Width = 22;
-    c.pesquisa->Caption = "...";
     c.pesquisa->OnClick = [this, Pesquisa](Component*) { (this->*Pesquisa)(); };
     c.codigo->OnKeyDown = [botao = c.pesquisa](Component*, int& Key, ShiftState) {
         if (Key == VK_F3 && botao->Enabled)
             botao->Click();
     };
-    c.nome->Left = 220;
-    c.nome->Top = Topo + 3;
-    c.nome->Width = 280;
     return c;
 }
 

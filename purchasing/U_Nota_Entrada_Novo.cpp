@@ -1,5 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
+#include "purchasing/U_Nota_Entrada_Controles.h"
+
 #include "core/C_DetailGrid2.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
@@ -89,19 +91,7 @@ std::string ConfiguracaoTexto(const std::string& Coluna)
     return valor.IsNull() ? std::string() : valor.AsString();
 }
 
-template <class T>
-T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
-        const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = std::is_base_of_v<Label, T> ? 14 : 21;
-    if constexpr (requires { controle->Caption; })
-        controle->Caption = Caption;
-    return controle;
-}
+using U_Nota_Entrada_Controles::Cria;
 
 // The columns the insert writes, in its order; "0" stores 0 as null, "N" a null as 0, "S" a null as 'N'.
 const std::vector<std::pair<std::string, char>>& ColunasGravadas()

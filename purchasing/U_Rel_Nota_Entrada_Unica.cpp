@@ -5,6 +5,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/U_Nota_Entrada_Controles.h"
 #include "purchasing/U_Relatorio_Nota_Entrada_Unica.h"
 
 #include <memory>
@@ -12,19 +13,14 @@
 using namespace platform::ui;
 using platform::text::Variant;
 
+using U_Nota_Entrada_Controles::Cria;
+
 namespace {
 
 Edit* Campo(TF_Rel_Nota_Entrada_Unica& Form, const char* Nome, const char* Titulo, int Topo, int Largura)
 {
-    auto* rotulo = new Label(&Form, std::string("lbl") + Nome, &Form);
-    rotulo->Caption = Titulo;
-    rotulo->Left = 8;
-    rotulo->Top = Topo + 3;
-    auto* edit = new Edit(&Form, Nome, &Form);
-    edit->Left = 120;
-    edit->Top = Topo;
-    edit->Width = Largura;
-    return edit;
+    Cria<Label>(&Form, std::string("lbl") + Nome, &Form, 8, Topo + 3, 110, Titulo);
+    return Cria<Edit>(&Form, Nome, &Form, 120, Topo, Largura);
 }
 
 }
@@ -39,23 +35,15 @@ TF_Rel_Nota_Entrada_Unica::TF_Rel_Nota_Entrada_Unica(Component* AOwner, platform
     Position = FormPosition::ScreenCenter;
     edNota = Campo(*this, "edNota", "Nota", 50, 100);
     edEmpresaOrigem = Campo(*this, "edEmpresaOrigem", "Empresa Origem", 78, 60);
-    edNomeEmpresaOrigem = Campo(*this, "edNomeEmpresaOrigem", "", 78, 300);
-    edNomeEmpresaOrigem->Left = 186;
+    edNomeEmpresaOrigem = Cria<Edit>(this, "edNomeEmpresaOrigem", this, 186, 78, 300);
     for (Edit* e : {edNota, edEmpresaOrigem, edNomeEmpresaOrigem})
         e->ReadOnly = true;
     edEmpresaDestino = Campo(*this, "edEmpresaDestino", "Empresa Destino", 106, 60);
     edEmpresaDestino->OnExit = [this](Component*) { BuscaEmpresa(); };
-    b_EmpresaDestino = new SpeedButton(this, "b_EmpresaDestino", this);
-    b_EmpresaDestino->Left = 184;
-    b_EmpresaDestino->Top = 106;
-    b_EmpresaDestino->Width = 22;
-    b_EmpresaDestino->Caption = "...";
+    b_EmpresaDestino = Cria<SpeedButton>(this, "b_EmpresaDestino", this, 184, 106, 22, "...");
     b_EmpresaDestino->Hint = "Pesquisar Empresa";
     b_EmpresaDestino->OnClick = [this](Component*) { b_EmpresaDestinoClick(); };
-    lblNomeEmpresaDestino = new Label(this, "lblNomeEmpresaDestino", this);
-    lblNomeEmpresaDestino->Left = 212;
-    lblNomeEmpresaDestino->Top = 109;
-    lblNomeEmpresaDestino->Width = 290;
+    lblNomeEmpresaDestino = Cria<Label>(this, "lblNomeEmpresaDestino", this, 212, 109, 290);
     B_Visualiza->OnClick = [this](Component* s) { B_ImprimeClick(s); };
     B_Imprime->OnClick = [this](Component* s) { B_ImprimeClick(s); };
     const auto mostra = OnShow;
