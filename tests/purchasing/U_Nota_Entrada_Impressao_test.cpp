@@ -131,22 +131,28 @@ TEST_F(ImpressaoNotaEntradaTest, TheNFeFlagTheEnvironmentAndTheConfiguredNameDec
                                      "Categoria de nota de entrada, codigo 10, deve ser marcada.";
     const std::string semRotina = "Não foi possível executar a impressão da nota!";
     struct Caso {
-        int nfe, ambiente;
+        int nfe, ambiente, imprimeNota;
         const char* rotina;
         std::vector<std::pair<MsgDlgType, std::string>> mensagens;
         int chamadas;
     };
     const Caso casos[] = {
-        {1, 1, "TesteImprimeNotaEntrada", {{MsgDlgType::Warning, semCategoria}}, 0},
-        {1, 2, "TesteImprimeNotaEntrada", {{MsgDlgType::Warning, semCategoria}}, 1},
-        {0, 1, "", {{MsgDlgType::Error, semRotina}}, 0},
-        {0, 1, "testeimprimenotaentrada", {{MsgDlgType::Error, semRotina}}, 0},
-        {2, 2, "TesteImprimeNotaEntrada", {}, 0},
+        {1, 1, 0, "TesteImprimeNotaEntrada", {{MsgDlgType::Warning, semCategoria}}, 0},
+        {1, 2, 0, "TesteImprimeNotaEntrada", {{MsgDlgType::Warning, semCategoria}}, 1},
+        {1, 1, 1, "TesteImprimeNotaEntrada", {}, 0},
+        {0, 1, 1, "", {{MsgDlgType::Error, semRotina}}, 0},
+        {0, 1, 0, "testeimprimenotaentrada", {{MsgDlgType::Error, semRotina}}, 0},
+        {2, 2, 0, "TesteImprimeNotaEntrada", {}, 0},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::to_string(c.nfe) + "/" + std::to_string(c.ambiente) + " " + c.rotina);
+        SCOPED_TRACE(std::to_string(c.nfe) + "/" + std::to_string(c.ambiente) + "/" + std::to_string(c.imprimeNota) +
+                     " " + c.rotina);
         chamada = {};
         db.Session().Execute("UPDATE TALVO.CONFIG_TALVO SET IMPRIME_NOTA_ENTRADA = :R", {{"R", Variant(c.rotina)}});
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET IMPRIME_NOTA_DEVOLUCAO = :I",
+                             {{"I", Variant(c.imprimeNota)}});
+        lista->btnLocaliza->Click();
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(8701)));
         lista->utiliza_nfe = c.nfe;
         lista->tipo_ambiente = c.ambiente;
         ScriptedDriver driver;
