@@ -76,10 +76,10 @@ VALUES (98403, '50261297801000000150570010000978021978000023', NULL, '<?xml vers
   </protCTe>
 </cteProc>');
 
--- Purchase invoice 98450 (number 98450, open, cattle category 63001) of supplier 63001 billed to customer 77 and
+-- Purchase invoice 98460 (number 98460, open, cattle category 63001) of supplier 63001 billed to customer 77 and
 -- carried by the carrier of the XML import: "Imprime Nota" on the list's pop-up asks for its customer, carrier and property.
 INSERT INTO TALVO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO,
   DATA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_ENTRADA, CODIGO_INDICE, ORIGEM, SITUACAO,
   TOTAL_PRODUTOS, VALOR_TOTAL, TIPO_FRETE, SEQUENCIAL_TRANSPORTADORA)
-VALUES (98450, 1, 98450, '1', 'NFE', TRUNC(SYSDATE) - 2, TRUNC(SYSDATE) - 1, 63001, 77, 63001, 1, 'M', 'A', 480, 480,
+VALUES (98460, 1, 98460, '1', 'NFE', TRUNC(SYSDATE) - 2, TRUNC(SYSDATE) - 1, 63001, 77, 63001, 1, 'M', 'A', 480, 480,
         'C', 97801);

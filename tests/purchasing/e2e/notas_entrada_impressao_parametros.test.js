@@ -1,4 +1,4 @@
-// The invoice print in the browser: on "Notas Entrada" the pop-up's "Imprime Nota" on demo invoice 98450 opens
+// The invoice print in the browser: on "Notas Entrada" the pop-up's "Imprime Nota" on demo invoice 98460 opens
 // "Impressão" with its customer and carrier named; OK saves them through the invoice rules, and the demo company, issuing
 // NF-e in homologation with no print routine configured, warns about the category and reports the missing routine.
 // Usage: node notas_entrada_impressao_parametros.test.js TALVO_HOST ARTEFACT_DIR
@@ -22,7 +22,7 @@ async function main() {
   await inHostSession({
     host, args: ['--sem-console', '--company', '1'], artefacts, name: 'notas_entrada_impressao_parametros',
     check: async (db) => assert.strictEqual(
-      await sql(db, 'SELECT SEQUENCIAL_TRANSPORTADORA FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 98450'),
+      await sql(db, 'SELECT SEQUENCIAL_TRANSPORTADORA FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 98460'),
       '97801'),
   }, async (page) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');
@@ -31,8 +31,8 @@ async function main() {
     const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
     await lista.waitFor({ timeout: 20000 });
     const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr')
-      .filter({ has: page.locator('td', { hasText: /^98450$/ }) });
-    await until(() => linha.count(), 1, 'invoice 98450 listed');
+      .filter({ has: page.locator('td', { hasText: /^98460$/ }) });
+    await until(() => linha.count(), 1, 'invoice 98460 listed');
     await linha.locator('td').nth(2).click();
     await linha.locator('td').nth(2).click({ button: 'right' });
     await page.locator('.menu [data-name="ImprimeNotaEntrada1"]').click();
