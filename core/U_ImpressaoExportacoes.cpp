@@ -95,6 +95,12 @@ void ExecutaExportacaoDataset(const std::string& Nome, platform::db::Dataset* Da
     RotinaDoFormato<RotinaDataset>(Nome)(Dados);
 }
 
+void ExecutaExportacao(const std::string& Nome, Component* Dono, platform::print::TRDprint* Impressora,
+                       double SequencialNota)
+{
+    RotinaDoFormato<RotinaDonoImpressoraNota>(Nome)(Dono, Impressora, SequencialNota);
+}
+
 std::string NomeConfigurado(const std::string& Coluna)
 {
     return platform::text::Trim(platform::text::VarToStr(U_TALVO::LeConfiguracao(Coluna)));

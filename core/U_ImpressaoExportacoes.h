@@ -30,10 +30,15 @@ using RotinaDatasetImpressora = void (*)(platform::db::Dataset** VariavelDataset
 using RotinaDonoImpressora = void (*)(platform::ui::Component* Dono, platform::print::TRDprint* Impressora);
 // A dataset alone (the order files of the billing run).
 using RotinaDataset = void (*)(platform::db::Dataset* Dados);
+// The owner form, the print component and the purchase invoice's sequential.
+using RotinaDonoImpressoraNota = void (*)(platform::ui::Component* Dono, platform::print::TRDprint* Impressora,
+                                          double SequencialNota);
 
 struct Exportacao {
     std::string Nome;
-    std::variant<RotinaVariavelFormulario, RotinaDatasetImpressora, RotinaDonoImpressora, RotinaDataset> Rotina;
+    std::variant<RotinaVariavelFormulario, RotinaDatasetImpressora, RotinaDonoImpressora, RotinaDataset,
+                 RotinaDonoImpressoraNota>
+        Rotina;
 };
 
 // The exports whose layouts are present: each layout adds its row when the library starts,
@@ -51,6 +56,8 @@ void ExecutaExportacao(const std::string& Nome, platform::db::Dataset** Variavel
                        platform::print::TRDprint** VariavelImpressora);
 void ExecutaExportacao(const std::string& Nome, platform::ui::Component* Dono, platform::print::TRDprint* Impressora);
 void ExecutaExportacaoDataset(const std::string& Nome, platform::db::Dataset* Dados);
+void ExecutaExportacao(const std::string& Nome, platform::ui::Component* Dono, platform::print::TRDprint* Impressora,
+                       double SequencialNota);
 
 // The name in a configuration column of TALVO.CONFIG_TALVO, as text and trimmed.
 std::string NomeConfigurado(const std::string& Coluna);
@@ -73,10 +80,13 @@ void ImprimePorNome(Chamador Quem, const std::function<void()>& Chamada);
 #define EXPORTACAO_IMPRESSAO_ARGUMENTOS_DonoImpressora                      \
     [[maybe_unused]] platform::ui::Component* Dono, [[maybe_unused]] platform::print::TRDprint* Impressora
 #define EXPORTACAO_IMPRESSAO_ARGUMENTOS_Dataset [[maybe_unused]] platform::db::Dataset* Dados
+#define EXPORTACAO_IMPRESSAO_ARGUMENTOS_DonoImpressoraNota                  \
+    [[maybe_unused]] platform::ui::Component* Dono, [[maybe_unused]] platform::print::TRDprint* Impressora, \
+    [[maybe_unused]] double SequencialNota
 
 // One layout's export, at namespace scope, followed by its body: the C symbol of that
 // name with the arguments of the shape (VariavelFormulario, DatasetImpressora,
-// DonoImpressora or Dataset), registered in the export table as that very symbol when the
+// DonoImpressora, Dataset or DonoImpressoraNota), registered in the export table as that very symbol when the
 // library starts, so the table and the shared object's exports cannot differ.
 //   EXPORTACAO_IMPRESSAO(DonoImpressora, ImprimeEtiqueta) { ... Dono ... Impressora ... }
 #define EXPORTACAO_IMPRESSAO(Formato, Nome)                                                                      \

@@ -76,12 +76,18 @@ bool U_HistoricoManifesto::TemHistorico(platform::db::Dataset& Nota)
 
 void U_HistoricoManifesto::Abre(TF_Nota_Entrada_Novo& Lista)
 {
+    auto& nota = Lista.Q_Nota_Entrada;
+    AbreChave(Lista, nota.FieldByName("CHAVE_ACESSO_NFE").AsString(), nota.FieldByName("ESPECIE").AsString(), true);
+}
+
+void U_HistoricoManifesto::AbreChave(TF_Nota_Entrada_Novo& Lista, const std::string& Chave, const std::string& Especie,
+                                     bool Sincronizar)
+{
     auto* form = Create<TF_HistoricoManifesto>(&Lista);
     try {
-        auto& nota = Lista.Q_Nota_Entrada;
-        form->B_Grava->Visible = true;
-        form->chave = nota.FieldByName("CHAVE_ACESSO_NFE").AsString();
-        form->sEspecie = nota.FieldByName("ESPECIE").AsString();
+        form->B_Grava->Visible = Sincronizar;
+        form->chave = Chave;
+        form->sEspecie = Especie;
         form->empresa = platform::text::FormatFloat("0", Lista.EmpresaCombo());
         form->Q_Historico.ParamByName("chave").SetAsString(form->chave);
         form->Q_Historico.Open();

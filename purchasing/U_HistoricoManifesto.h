@@ -36,6 +36,8 @@ namespace U_HistoricoManifesto {
 std::string TextoEvento(const std::string& Coluna);
 // The list's "MDe" cell of an imported or confirmed invoice: the history of its key, "&Sincronizar" shown.
 void Abre(TF_Nota_Entrada_Novo& Lista);
+// The history of a key owned by the list; "&Sincronizar" shown on request.
+void AbreChave(TF_Nota_Entrada_Novo& Lista, const std::string& Chave, const std::string& Especie, bool Sincronizar);
 // The list's row offers the history: imported, or its last event a confirmation.
 bool TemHistorico(platform::db::Dataset& Nota);
 }

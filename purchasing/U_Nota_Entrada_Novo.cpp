@@ -1,5 +1,7 @@
 #include "purchasing/U_Nota_Entrada_Novo.h"
 
+#include "purchasing/U_Nota_Entrada_Controles.h"
+
 #include "core/C_DetailGrid2.h"
 #include "core/U_TALVO.h"
 #include "core/U_TALVO_Arquivos.h"
@@ -59,17 +61,14 @@ bool ConteudoValido(int Campo, const std::string& Texto)
     return !Texto.empty() && SomenteNumeros(Texto) == Texto;
 }
 
-CondicaoPesquisa MontaCondicao(int Campo, int Operador, const std::string& Texto)
+CondicaoPesquisa MontaCondicao(int Campo, int Operador, const std::string& Texto, const ColunasPesquisa& Colunas)
 {
-    static const char* const colunas[] = {"N.NOTA_ENTRADA", "N.CHAVE_ACESSO_NFE",
-                                          "DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR)",
-                                          "NVL(F.CGC,C.CGC)", "DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL)"};
     static const char* const operadores[] = {"LIKE", "LIKE", "LIKE", "=", "<", "<=", ">", ">=", "<>"};
     const std::string texto = platform::text::Trim(Texto);
     if (texto.empty() || Campo < cpDocumento || Campo > cpNomeEmitente || Operador < 0 || Operador > 8)
         return {};
     const std::string valor = Campo == cpChaveAcesso || Campo == cpCNPJEmitente ? SomenteNumeros(texto) : texto;
-    CondicaoPesquisa condicao{" AND " + std::string(colunas[Campo]) + " " + operadores[Operador] + " :PESQUISA", {}};
+    CondicaoPesquisa condicao{" AND " + std::string(Colunas[static_cast<size_t>(Campo)]) + " " + operadores[Operador] + " :PESQUISA", {}};
     if (Operador == 0)
         condicao.valor = Variant("%" + valor + "%");
     else if (Operador == 1)
@@ -92,19 +91,7 @@ std::string ConfiguracaoTexto(const std::string& Coluna)
     return valor.IsNull() ? std::string() : valor.AsString();
 }
 
-template <class T>
-T* Cria(Component* Owner, const std::string& Nome, Control* Pai, int Esquerda, int Topo, int Largura,
-        const std::string& Caption = {})
-{
-    auto* controle = new T(Owner, Nome, Pai);
-    controle->Left = Esquerda;
-    controle->Top = Topo;
-    controle->Width = Largura;
-    controle->Height = std::is_base_of_v<Label, T> ? 14 : 21;
-    if constexpr (requires { controle->Caption; })
-        controle->Caption = Caption;
-    return controle;
-}
+using U_Nota_Entrada_Controles::Cria;
 
 // The columns the insert writes, in its order; "0" stores 0 as null, "N" a null as 0, "S" a null as 'N'.
 const std::vector<std::pair<std::string, char>>& ColunasGravadas()
@@ -448,13 +435,7 @@ void TF_Nota_Entrada_Novo::CriaAbas()
     lblPeriodoEmissao = Cria<Label>(this, "lblPeriodoEmissao", tsImportacaoXML, 8, 2, 120, "Período Emissão");
     cxDataInicial = Cria<DateEdit>(this, "cxDataInicial", tsImportacaoXML, 8, 18, 100);
     cxDataFinal = Cria<DateEdit>(this, "cxDataFinal", tsImportacaoXML, 116, 18, 100);
-    cbExibirIgnorados = Cria<CheckBox>(this, "cbExibirIgnorados", tsImportacaoXML, 230, 20, 330,
-                                       "Exibir documentos com importação de XML ignorada");
-    cbExibirIgnorados->OnClick = [this](Component* s) { cbExibirIgnoradosClick(s); };
-    btnIgnorarImportacao = Cria<Button>(this, "btnIgnorarImportacao", tsImportacaoXML, 570, 14, 330,
-                                        "Marcar documento como \"Importação de XML ignorada\"");
-    btnDesfazerIgnorarImportacao = Cria<Button>(this, "btnDesfazerIgnorarImportacao", tsImportacaoXML, 570, 14, 330,
-                                                "Desfazer \"Importação de XML ignorada\"");
+    CriaAbaImportacaoXML();
     lblPeriodoEmissaoMultiCTE = Cria<Label>(this, "lblPeriodoEmissaoMultiCTE", tsMultiCte, 8, 2, 120, "Período Emissão");
     cxDataInicialMultiCTE = Cria<DateEdit>(this, "cxDataInicialMultiCTE", tsMultiCte, 8, 18, 100);
     cxDataFinalMultiCTE = Cria<DateEdit>(this, "cxDataFinalMultiCTE", tsMultiCte, 116, 18, 100);
@@ -473,6 +454,10 @@ void TF_Nota_Entrada_Novo::CriaMenu()
     eDoc1->OnClick = [this](Component* s) { BtneDocClick(s); };
     C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "CancelaNota1", "Cancela Nota", "")->OnClick =
         [this](Component* s) { b_cancela_notaClick(s); };
+    C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ImprimeNota1", "Imprime Nota de Entrada", "")->OnClick =
+        [this](Component* s) { BtnImprime1Click(s); };
+    C_DetailGrid2::CriaItemMenu(*this, *PopupMenu1, "ImprimeNotaEntrada1", "Imprime Nota", "")->OnClick =
+        [this](Component* s) { b_imprime_notaClick(s); };
 }
 
 double TF_Nota_Entrada_Novo::EmpresaCombo() const
@@ -667,10 +652,11 @@ void TF_Nota_Entrada_Novo::B_ExcluiClick(Component* Sender)
     F_Nota_Entrada_Detalhe_Novo->ExcluiRegistro(Q_Nota_Entrada);
 }
 
-// The list tab's locate; the intake and Multi CT-e tabs keep their queries closed.
-void TF_Nota_Entrada_Novo::btnLocalizaClick(Component*)
+// The active tab's locate; the Multi CT-e tab keeps its query closed.
+void TF_Nota_Entrada_Novo::btnLocalizaClick(Component* Sender)
 {
-    if (pgPrincipal->ActivePage() != tsNotasEntrada)
+    const bool importacao = pgPrincipal->ActivePage() == tsImportacaoXML;
+    if (!importacao && pgPrincipal->ActivePage() != tsNotasEntrada)
         return;
     const std::string texto = platform::text::Trim(Word_Search->Text());
     if (!texto.empty() && !ConteudoValido(ComboCampo->ItemIndex(), texto)) {
@@ -679,7 +665,16 @@ void TF_Nota_Entrada_Novo::btnLocalizaClick(Component*)
         Word_Search->SetFocus();
         return;
     }
-    LocalizaNotasEntrada();
+    if (!importacao) {
+        LocalizaNotasEntrada();
+        return;
+    }
+    if (!EmpresaSelecionada())
+        return;
+    const WaitCursor ampulheta;
+    if (vLimpaMemo && Sender)
+        redtResultado->Clear();
+    LocalizaImportacaoXML();
 }
 
 // From the design text: the combo's company, the typed condition, the ticked states and the period;
@@ -731,8 +726,7 @@ void TF_Nota_Entrada_Novo::btn_ExportaExcelNotaEntradaClick(Component*)
 void TF_Nota_Entrada_Novo::pgPrincipalChange(Component*)
 {
     const bool lista = pgPrincipal->ActivePage() == tsNotasEntrada;
-    if (lista || pgPrincipal->ActivePage() == tsMultiCte)
-        btnLocaliza->Click();
+    btnLocaliza->Click();
     for (SpeedButton* botao : {B_Novo, B_Altera, B_Exclui, B_Filtro, BtneDoc})
         botao->Enabled = lista;
 }
@@ -775,6 +769,8 @@ void TF_Nota_Entrada_Novo::Word_SearchExit(Component*)
 
 void TF_Nota_Entrada_Novo::cbExibirIgnoradosClick(Component*)
 {
+    if (pgPrincipal->ActivePage() == tsImportacaoXML)
+        btnLocaliza->Click();
     btnIgnorarImportacao->Visible = !cbExibirIgnorados->Checked();
     btnDesfazerIgnorarImportacao->Visible = cbExibirIgnorados->Checked();
 }

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "core/C_EntryGrid2.h"
+#include "core/U_Preview.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/net/Http.h"
+#include "platform/print/RDprint.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/NumEdits.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -64,15 +70,50 @@ struct CondicaoPesquisa {
     std::string sql;
     platform::text::Variant valor;
 };
-CondicaoPesquisa MontaCondicao(int Campo, int Operador, const std::string& Texto);
+// The columns compared per field, in the combo's order: the list tab's and the intake tab's.
+using ColunasPesquisa = std::array<const char*, 5>;
+inline constexpr ColunasPesquisa kColunasNotas = {"N.NOTA_ENTRADA", "N.CHAVE_ACESSO_NFE",
+                                                  "DECODE(F.CGC, NULL, N.CODIGO_CLIENTE, N.CODIGO_FORNECEDOR)",
+                                                  "NVL(F.CGC,C.CGC)",
+                                                  "DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL)"};
+inline constexpr ColunasPesquisa kColunasImportacao = {"MDE.NNF", "MDE.CHAVE_ACESSO", "F.CODIGO_FORNECEDOR",
+                                                       "MDE.CNPJ_EMITENTE", "MDE.NOME_EMITENTE"};
+CondicaoPesquisa MontaCondicao(int Campo, int Operador, const std::string& Texto,
+                               const ColunasPesquisa& Colunas = kColunasNotas);
 // The search text is a number where the field needs one.
 bool ConteudoValido(int Campo, const std::string& Texto);
+
+inline constexpr const char* kNenhumaParaManifestar = "Nenhuma nota foi selecionada para Manifestar!";
+inline constexpr const char* kLimiteChaves = "Selecione no mímino 1 chave e no máximo 50 chaves.";
+inline constexpr const char* kEspeciesMisturadas = "Não é permitido selecionar NF-e e CTe simultaneamente!";
+inline constexpr const char* kMdeDiferentes =
+    "As chaves selecionadas estão com situação MDe Diferentes. Por favor verifique!";
+inline constexpr const char* kNenhumaParaGerar = "Nenhuma nota foi selecionada para gerar a entrada!";
+inline constexpr const char* kMaisDeUmaNota = "Não é permitido selecionar mais que 1 nota simultaneamente!";
+inline constexpr const char* kVersaoNFe = "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!";
+inline constexpr const char* kErroComunicacaoManager = "Erro na comunicação com o Manager eDOC";
+inline constexpr const char* kTransacaoAberta =
+    "Há uma transação em andamento nesta conexão: conclua-a antes de gerar a Nota de Entrada.";
+
+// What the intake row's colour depends on.
+struct LinhaImportacao {
+    std::string situacao, mde, xml, cadastrado, evento, ciencia;
+};
+struct EstiloImportacao {
+    platform::ui::TColor cor = platform::ui::clBlack;
+    bool riscado = false;
+};
+// The legend's colour of an intake row; a document not authorized is struck through in black.
+EstiloImportacao EstiloLinhaImportacao(const LinhaImportacao& Linha);
+// "Operação não permitida, a Nota está Cancelada." for a cancelled situation, else empty.
+std::string MensagemSituacaoCancelada(const std::string& Situacao);
 
 
 }
 
 // "Notas Entrada": the purchase invoices of the permitted companies, owner of their record.
 class TF_Nota_Entrada_Detalhe_Novo;
+class TF_Notas_Destinadas_Mde;
 
 class TF_Nota_Entrada_Novo : public TF_EntryGrid2 {
 public:
@@ -87,6 +128,14 @@ public:
     platform::db::Query& Q_ConfigTalvo = Own<platform::db::Query>("Q_ConfigTalvo", "Data_Base");
     platform::db::Query& qryFluxoEntrada = Own<platform::db::Query>("qryFluxoEntrada", "Data_Base");
     platform::db::Query& Q_BuscaNFOrigem = Own<platform::db::Query>("Q_BuscaNFOrigem", "Data_Base");
+
+    // The intake tab: documents addressed to the company without an invoice, the manager's parameters.
+    platform::db::Query& Q_ImportaXML = Own<platform::db::Query>("Q_ImportaXML", "Data_Base");
+    platform::db::UpdateSQL& UpImportaXML = Own<platform::db::UpdateSQL>("UpImportaXML");
+    platform::db::DataSource& DS_ImportaXML = Own<platform::db::DataSource>("DS_ImportaXML", &Q_ImportaXML);
+    platform::db::Query& Q_ParametrosEDoc = Own<platform::db::Query>("Q_ParametrosEDoc", "Data_Base");
+    platform::db::Query& Q_ResultadoCiencia = Own<platform::db::Query>("Q_ResultadoCiencia", "Data_Base");
+    platform::db::Query& Q_ConsultaNota = Own<platform::db::Query>("Q_ConsultaNota", "Data_Base");
 
     platform::ui::SpeedButton* btnLocaliza;
     platform::ui::SpeedButton* BtneDoc;
@@ -118,6 +167,25 @@ public:
     platform::ui::CheckBox* cbExibirIgnorados;
     platform::ui::Button* btnIgnorarImportacao;
     platform::ui::Button* btnDesfazerIgnorarImportacao;
+    platform::ui::CxGrid* cxGridImportacaoXml;
+    platform::ui::CxGridDBTableView* view_ImportacaoXml;
+    platform::ui::RichEdit* redtResultado;
+    platform::ui::ProgressBar* ProgressBar1;
+    platform::ui::Button* b_SelecionarTodos;
+    platform::ui::Button* b_DesmarcarTodos;
+    platform::ui::Button* b_InverterSelecao;
+    platform::ui::Button* b_mde;
+    platform::ui::Button* btnForcarDownloadXML;
+    platform::ui::Button* b_download;
+    platform::ui::Button* b_importa_nota;
+    platform::ui::Button* btnExportaExcel;
+    platform::ui::Button* cxButton1;
+    platform::ui::OpenDialog& OpenDialog1 = Own<platform::ui::OpenDialog>("OpenDialog1");
+    // The manager's client as ConectarManager prepares it: address, account, headers.
+    platform::net::HttpClient IdHTTP1;
+    std::string ServerURL;
+    platform::net::HttpAuth Autenticacao;
+    platform::net::Headers CabecalhosManager;
     platform::ui::Label* lblPeriodoEmissaoMultiCTE;
     platform::ui::DateEdit* cxDataInicialMultiCTE;
     platform::ui::DateEdit* cxDataFinalMultiCTE;
@@ -144,6 +212,11 @@ public:
     int tipo_emissor = 0;
     std::string vCalculoFaturamento;
     std::string SQLOriginalNotaEntrada;
+    std::string SQLOriginalImportaXML;
+    // The manager's delimiter, the company of the last generation, whether a locate clears the log.
+    std::string delimitador = "|";
+    double codEmpresa = 0;
+    bool vLimpaMemo = true;
 
     // The companies of the combo, row 0 "<Todas>" among them, in its order.
     std::vector<double> CodigosEmpresa;
@@ -162,12 +235,40 @@ public:
     void btn_ExportaExcelNotaEntradaClick(platform::ui::Component* Sender);
     // Cancels the current invoice by the supplies package; the list's update right is required.
     void b_cancela_notaClick(platform::ui::Component* Sender);
+    // The current invoice's single-invoice report, its destination company asked for.
+    void BtnImprime1Click(platform::ui::Component* Sender);
+    void b_imprime_notaClick(platform::ui::Component* Sender);
+    // The chosen rural property (0 for none) and the print kind ('I' or 'G') of the print parameters.
+    double id_propriedade = 0;
+    std::string situacao_impressao;
+    platform::print::TRDprint RDprint{U_Preview::PrintUiPadrao()};
     void pgPrincipalChange(platform::ui::Component* Sender);
     void Combo_EmpresaCloseUp(platform::ui::Component* Sender);
     void ComboCampoCloseUp(platform::ui::Component* Sender);
     void Word_SearchChange(platform::ui::Component* Sender);
     void Word_SearchExit(platform::ui::Component* Sender);
     void cbExibirIgnoradosClick(platform::ui::Component* Sender);
+
+    void exibirLog(const std::string& Texto, platform::ui::TColor Cor, bool Negrito = false);
+    // The manager's parameters of the combo's company checked and the address logged; the address.
+    std::string ConectarManager();
+    void MarcarTodos(int Valor);
+    void InverterSelecao();
+    int QuantidadeSelecionadas();
+    int QuantidadeSelecionadasAutorizadas();
+    // False, with the current row's mark undone, when a ticked row is of another species.
+    bool ValidaEspecieSelecionada(const std::string& Especie);
+    void b_mdeClick(platform::ui::Component* Sender);
+    void ManifestarNotas(TF_Notas_Destinadas_Mde& Dialogo, const std::string& Especie);
+    void btnForcarDownloadXMLClick(platform::ui::Component* Sender);
+    // The chosen XML file loaded into the manager by hand.
+    void cxButton1Click(platform::ui::Component* Sender);
+    void btnIgnorarImportacaoClick(platform::ui::Component* Sender);
+    void btnDesfazerIgnorarImportacaoClick(platform::ui::Component* Sender);
+    void b_importa_notaClick(platform::ui::Component* Sender);
+    void GerarNotaEntradaXML(double Empresa, const std::string& Chave, const std::string& Especie,
+                             const std::string& Numero);
+    std::string RetornaVersaoXML(const std::string& Texto, const std::string& Especie);
     void Q_Nota_EntradaBeforeOpen(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterOpen(platform::db::Dataset& DataSet);
     void Q_Nota_EntradaAfterInsert(platform::db::Dataset& DataSet);
@@ -197,6 +298,17 @@ private:
     void RegraRecepcaoFisica(platform::db::Dataset& Q);
     void CriaBarraPesquisa();
     void CriaAbas();
+    void CriaAbaImportacaoXML();
+    void LocalizaImportacaoXML();
+    bool EmpresaSelecionada();
+    void MarcaIgnorada(int Valor, const char* Pergunta);
+    void AbreParametrosEDoc(double Empresa);
+    void RecusaGeracao(const std::string& Linha, const std::string& Chave);
+    bool GeraLinhaMarcada();
+    std::string XMLArmazenado(const std::string& Chave);
+    void PreparaImportacaoCTe(const std::string& Texto, const std::string& Especie);
+    void CriaImportacao(const std::string& Texto, const std::string& Especie);
+    bool PreparaImportacaoNFe(double Empresa, const std::string& Texto, const std::string& Chave);
     void CriaMenu();
     void LocalizaNotasEntrada();
     void AbreEmpresas();
@@ -204,6 +316,8 @@ private:
     void AplicaSituacoesTela();
     void MarcaNotaSuprimento(int Valor);
     int EmitenteNFe();
+    // The NF-e file of the invoice, when its category prints notes.
+    void GeraArquivoNFe(double Sequencial);
 };
 
 extern platform::ui::ComponentRef<TF_Nota_Entrada_Novo> F_Nota_Entrada_Novo;

@@ -18,3 +18,6 @@ CREATE TABLE TALVO_COOP.PROPRIEDADE_RURAL (
 
 -- The property's telephone, printed by the Brovenza return forms in place of the client's.
 ALTER TABLE TALVO_COOP.PROPRIEDADE_RURAL ADD TELEFONE VARCHAR2(20);
+
+-- The entity a rural property belongs to, by which the purchase-invoice print lists a customer's properties.
+ALTER TABLE TALVO_COOP.PROPRIEDADE_RURAL ADD ID_ENTIDADE NUMBER(10);

@@ -1204,3 +1204,23 @@ ALTER TABLE TALVO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS ADD (
   ALIQ_PIS_CUMULATIVO        NUMBER(7,4),
   ALIQ_COFINS_CUMULATIVO     NUMBER(7,4)
 );
+
+-- The recipient-manifestation intake: what the tax authority lists of a document addressed to the company,
+-- whether its XML was downloaded, and whether the clerk chose not to import it.
+ALTER TABLE TALVO_FIS.MDE_CONSULTARETORNO ADD (
+  SERIE                      VARCHAR2(3),
+  NNF                        NUMBER(9),
+  HANDLE                     VARCHAR2(60),
+  NSU                        VARCHAR2(20),
+  SITUACAO_NFE               VARCHAR2(30),
+  CNPJ_EMITENTE              VARCHAR2(20),
+  NOME_EMITENTE              VARCHAR2(120),
+  VALOR_TOTAL                NUMBER(15,2),
+  DHEMI                      DATE,
+  TIPO_CONSULTA              VARCHAR2(5),
+  XML_DOWNLOAD               VARCHAR2(1),
+  ARQUIVO_XML_INVALIDO       VARCHAR2(1),
+  CIENCIAOPERACAO_CONFIRMADA VARCHAR2(1),
+  IGNORAR_IMPORTACAO         NUMBER(1)
+);
+CREATE INDEX TALVO_FIS.IX_MDE_XMLNFE_CHAVE ON TALVO_FIS.MDE_XMLNFE (CHAVE, ID_MDE_XMLNFE);

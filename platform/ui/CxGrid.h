@@ -24,11 +24,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Colours and weight of a header, a cell or a footer.
+// Colours, weight and strike-through of a header, a cell or a footer.
 struct CellStyle {
     TColor Color = clWindow;
     TColor TextColor = clWindowText;
     bool Bold = false;
+    bool StrikeOut = false;
 };
 
 // The editor of the cell being edited, as the events receive it.

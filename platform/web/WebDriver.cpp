@@ -174,7 +174,7 @@ const char* SortName(SortOrder order)
 
 json Style(const CellStyle& style)
 {
-    return {{"background", Css(style.Color)}, {"color", Css(style.TextColor)}, {"bold", style.Bold}};
+    return {{"background", Css(style.Color)}, {"color", Css(style.TextColor)}, {"bold", style.Bold}, {"strike", style.StrikeOut}};
 }
 
 json Font(const TFont& f)

@@ -2,6 +2,7 @@
 #include "platform/db/engine/Format.h"
 #include "platform/db/engine/NumberFunctions.h"
 #include "platform/db/engine/SessionImpl.h"
+#include "platform/db/engine/XmlFunctions.h"
 #include "platform/text/Strings.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -985,6 +986,7 @@ void RegisterFunctions(sqlite3* db, Session& session)
     for (const Own& o : own)
         sqlite3_create_function_v2(db, o.name, o.args, SQLITE_UTF8, &session, o.function, nullptr, nullptr, nullptr);
     RegisterNumberFunctions(db);
+    RegisterXmlFunctions(db);
 }
 
 }

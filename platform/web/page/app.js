@@ -337,6 +337,7 @@
     e.style.background = style.background;
     e.style.color = style.color;
     e.style.fontWeight = style.bold ? 'bold' : 'normal';
+    e.style.textDecoration = style.strike ? 'line-through' : 'none';
   }
 
   // One cell of the grid component: its text in the model's style, a check box,
@@ -690,7 +691,12 @@
     applyLook(client, f);
     w.append(client);
     if (SIZEABLE.includes(f.border)) w.append(sizeGrip(w, f));
-    if (f.popup) client.addEventListener('contextmenu', (ev) => { if (ev.target === client) { ev.preventDefault(); menuPopup(f.popup, ev.clientX, ev.clientY); } });
+    // The form's pop-up also serves the controls without one of their own; text fields keep the browser's.
+    if (f.popup) client.addEventListener('contextmenu', (ev) => {
+      if (ev.defaultPrevented || ev.target.closest('input, textarea')) return;
+      ev.preventDefault();
+      menuPopup(f.popup, ev.clientX, ev.clientY);
+    });
     return { w, client };
   }
 
