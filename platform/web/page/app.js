@@ -211,9 +211,11 @@
       });
       menu.append(row);
     }
-    menu.style.left = x + 'px';
-    menu.style.top = y + 'px';
     document.body.append(menu);
+    // Opened near the window's edge, the menu moves back inside it.
+    const r = menu.getBoundingClientRect();
+    menu.style.left = Math.max(0, Math.min(x, window.innerWidth - r.width)) + 'px';
+    menu.style.top = Math.max(0, Math.min(y, window.innerHeight - r.height)) + 'px';
     openMenu = menu;
   }
 
