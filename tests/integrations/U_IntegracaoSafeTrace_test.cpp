@@ -42,7 +42,7 @@ protected:
 
     void Parametros(const std::string& atribuicao, const std::string& valor)
     {
-        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET " + atribuicao + " WHERE CODIGO_EMPRESA = 98500",
+        db->Execute("UPDATE TALVO_VEN.PARAMETROS SET " + atribuicao + " WHERE CODIGO_EMPRESA = 84",
                     {{"V", valor.empty() ? Variant::Null() : Variant(valor)}});
     }
 
@@ -65,7 +65,7 @@ protected:
     {
         std::string xml;
         try {
-            EnviarRomaneioSafeTrace(xml, true, 98500, 98500, log);
+            EnviarRomaneioSafeTrace(xml, true, 98500, 84, log);
             return "";
         } catch (const std::exception& e) {
             return e.what();
@@ -137,7 +137,7 @@ TEST_F(SafeTraceTest, OrderWithoutInvoiceAndBoxesOfAPlantWithoutSlaughterRegiste
 // box's batch, lists the first-stage batch and weighing, and the SIF of a lot of the final batch.
 TEST_F(SafeTraceTest, AQuarterDebonedInTwoStagesListsItsFirstStage)
 {
-    db.Insert("TALVO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 98521}, {"CODIGO_EMPRESA", 98500}, {"ID_FAMILIA", 98500}});
+    db.Insert("TALVO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 98521}, {"CODIGO_EMPRESA", 84}, {"ID_FAMILIA", 98500}});
     db.Insert("TALVO_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", 98521}, {"ID_TABELA_PCP", 98521}});
     db.Insert("TALVO_PCP.QUARTEIO", {{"ID_QUARTEIO", 98598}, {"ID_REGISTRO_ABATE", 98541}, {"BANDA", 2}});
     db.Insert("TALVO_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 98597}, {"ID_QUARTEIO", 98598}, {"CODIGO_SIF", 9999}});
@@ -236,7 +236,7 @@ TEST_F(SafeTraceTest, ASendStoresBothOrdersSendsTheTracedOneAndASecondRunUpdates
     EXPECT_EQ(chamada.metodo, "POST");
     EXPECT_TRUE(chamada.autenticada);
     EXPECT_TRUE(chamada.senhaConfere);
-    EXPECT_EQ(chamada.codigoEmpresa, "98500");
+    EXPECT_EQ(chamada.codigoEmpresa, "84");
     EXPECT_EQ(chamada.xml, Valor("SELECT XML_REMESSA FROM TALVO_VEN.SAFETRACE_PEDIDO WHERE SEQUENCIAL_PEDIDO = 98501"));
     EXPECT_EQ(CanonicalXml(chamada.xml), CanonicalXml(Golden("XMLEnvioSafeTrace_pedido.xml")));
     EXPECT_EQ(CanonicalXml(Valor("SELECT XML_REMESSA FROM TALVO_VEN.SAFETRACE WHERE SEQUENCIAL_ROMANEIO = 98500")),
@@ -287,7 +287,7 @@ TEST_F(SafeTraceTest, AMissingSettingIsRaisedFirstInItsOrderAndNothingIsWritten)
     };
     for (const auto& caso : casos) {
         db->Execute("UPDATE TALVO_VEN.PARAMETROS SET URL_SAFE_TRACE = :U, USUARIO_SAFE_TRACE = 'talvo-demo', "
-                    "SENHA_SAFE_TRACE = :S, DESTINATARIO_SAFE_TRACE = 'r@frigorifico.example' WHERE CODIGO_EMPRESA = 98500",
+                    "SENHA_SAFE_TRACE = :S, DESTINATARIO_SAFE_TRACE = 'r@frigorifico.example' WHERE CODIGO_EMPRESA = 84",
                     {{"U", Variant(fake.Url())}, {"S", Variant(kSenha)}});
         Parametros(caso.atribuicao, "");
         EXPECT_EQ(Envia(), caso.mensagem);
@@ -333,7 +333,7 @@ TEST_F(SafeTraceTest, AFailedSendMarksTheManifestPendingAndFilesOneNotice)
                         "FROM TALVO.NOTIFICACAO"),
                   "Safe Trace: falha no romaneio|" + caso.mensagem +
                       "|rastreabilidade@frigorifico.example|nao-responda@frigorifico.example|E0|TALVO_VEN.SAFETRACE|"
-                      "98500|OPERADOR|chave");
+                      "84|OPERADOR|chave");
     }
 }
 

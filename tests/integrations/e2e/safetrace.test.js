@@ -35,7 +35,7 @@ async function steps(page, talvo) {
   await closeEndsHost(hostWindow, talvo);
 }
 
-inHostSession({ host, args: ['--sem-console', '--company', '98500'], artefacts, name: 'safetrace',
+inHostSession({ host, args: ['--sem-console', '--company', '84'], artefacts, name: 'safetrace',
   prepare: (db) => { banco = db; },
   check: async (db) => {
     assert.strictEqual(await sql(db, 'SELECT SITUACAO || USUARIO_ENVIO FROM TALVO_VEN.SAFETRACE WHERE SEQUENCIAL_ROMANEIO = 98500'),
