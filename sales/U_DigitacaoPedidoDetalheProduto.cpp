@@ -873,6 +873,15 @@ void TF_DigitacaoPedidoDetalheProduto::DBEdit2Exit()
 
 void TF_DigitacaoPedidoDetalheProduto::DBEdit3Exit()
 {
+    // Saving runs the active edit's exit, this one again while it is still being left: the item
+    // is saved once.
+    if (SaindoPreco)
+        return;
+    SaindoPreco = true;
+    struct Fim {
+        bool& Saindo;
+        ~Fim() { Saindo = false; }
+    } fim{SaindoPreco};
     Valor_Total();
     if ((F_DigitacaoPedido && F_DigitacaoPedido->origem == "BO") || DBEdit5->Visible || DBEdit1->Visible)
         return;

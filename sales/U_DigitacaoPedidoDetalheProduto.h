@@ -124,6 +124,7 @@ public:
     double Old_quantidade = 0, New_quantidade = 0;
     bool AlteraPreco = true;
     bool Gravou = false;
+    bool SaindoPreco = false;
     double xPeso = 0;
     int MediaQuantidade = 0;
     double MediaPeso = 0;

@@ -150,6 +150,32 @@ TEST_F(DetalhePedidoTest, ANewOrdersFirstItemTakesTheTablesPriceAndLocksAgentAnd
               "960000|0|OPERADOR");
 }
 
+TEST_F(DetalhePedidoTest, LeavingThePriceOfANewItemSavesItOnceAndStartsTheNext)
+{
+    Pedido(1, "A", 0);
+    AbreRegistro(false, [this](TF_DigitacaoPedidoDetalhe& d) {
+        driver.OnModal("F_DigitacaoPedidoDetalheProduto", [&d](Form& janela) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+            item.Codigo_Produto->focus();
+            item.Codigo_Produto->set_text("71");
+            item.DBEdit2->focus();
+            item.DBEdit2->set_text("20");
+            item.DBEdit3->focus();
+            item.Codigo_Produto->focus();
+            EXPECT_EQ(d.Q_Item_Pedido.State(), platform::db::DatasetState::Insert);
+            EXPECT_TRUE(item.MainTable->FieldByName("CODIGO_PRODUTO").IsNull());
+            d.Q_Item_Pedido.Cancel();
+            item.Close();
+        });
+        d.B_Adiciona->click();
+        EXPECT_EQ(d.Q_Item_Pedido.RecordCount(), 1);
+    });
+    driver.Verify();
+    EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || MAX(QUANTIDADE) || '|' || MAX(VALOR_UNITARIO) FROM TALVO_VEN.ITEM_PEDIDO")
+                  .AsString(),
+              "1|20|60");
+}
+
 TEST(DigitacaoPedidoDetalheProdutoRegras, PriceTakesReleaseThenAgreementThenPromotionThenMinimumOrTable)
 {
     struct Case {
