@@ -68,6 +68,7 @@ protected:
     {
         U_ImportacaoXML::ImportacaoAutomatica = false;
         U_ImportacaoXML::TipoDocumentoXML = "NFe";
+        NotaAbertaPelaImportacao = false;
         form.reset();
         ImportacaoXmlTest::TearDown();
     }
