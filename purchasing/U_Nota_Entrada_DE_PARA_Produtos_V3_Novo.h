@@ -276,6 +276,8 @@ public:
     platform::db::Query& Q_AlteraMatFornec = Own<platform::db::Query>("Q_AlteraMatFornec", "Data_Base");
     platform::db::Query& Q_InsereMatFornec = Own<platform::db::Query>("Q_InsereMatFornec", "Data_Base");
     platform::db::Query& Q_InsereItemNota = Own<platform::db::Query>("Q_InsereItemNota", "Data_Base");
+    platform::db::Query& Q_InsereDistribuicaoCusto =
+        Own<platform::db::Query>("Q_InsereDistribuicaoCusto", "Data_Base");
     platform::db::Query& Q_TituloPagar = Own<platform::db::Query>("Q_TituloPagar", "Data_Base");
     platform::db::Query& Q_CustoTitulo = Own<platform::db::Query>("Q_CustoTitulo", "Data_Base");
     platform::db::Query& Q_GravaXML = Own<platform::db::Query>("Q_GravaXML", "Data_Base");
@@ -364,6 +366,9 @@ private:
     void InsereItens();
     void InsereItem(ItemNota& Item);
     double BaseCalculada(const ItemNota& Item) const;
+    void GravaDistribuicaoCusto();
+    // The stock room the merge saw last: the distribution rows without one take it.
+    double UltimoAlmoxarifado = 0;
     void GravaTitulos();
     void FechaNotaImportada();
     // The list on the new note; made hidden when the form was reached without it.

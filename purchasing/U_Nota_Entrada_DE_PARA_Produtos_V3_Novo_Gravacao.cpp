@@ -172,6 +172,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DefineConsultasGravacao()
          ":ID_PARAMETRO_IMP_ENT_ICMS, :ID_PARAMETRO_IMP_ENT_IPI, :ID_PARAMETRO_IMP_ENT_PISCOFINS, "
          ":BASE_CALCULO_ICMS_ST_RETIDO, :ALIQUOTA_ICMS_ST_RETIDO, :ALIQUOTA_RED_ICMS_ST_RETIDO, "
          ":FORMATO_ICMS_ST_RETIDO, :VALOR_ICMS_ST_RETIDO, 0, 0)"});
+    Q_InsereDistribuicaoCusto.SQL().AddStrings(
+        {"begin",
+         "insert into TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, CODIGO_MATERIAL, "
+         "CODIGO_ALMOXARIFADO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) values "
+         "(:ID_OBJETO_CUSTO_ITEM_ENTRADA, :CODIGO_MATERIAL, :CODIGO_ALMOXARIFADO, :SEQUENCIAL_NOTA_ENTRADA, "
+         ":CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, :VALOR);",
+         "end;"});
     Q_TituloPagar.SQL().AddStrings(
         {"begin",
          "insert into TALVO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
@@ -216,6 +223,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
     MesclaItens();
     AprendeDePara();
     InsereItens();
+    GravaDistribuicaoCusto();
     GravaTitulos();
     U_ImportacaoXML::ImportadaComInconsistencia = false;
     NotaAbertaPelaImportacao = true;
@@ -319,6 +327,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MesclaItens()
     auto& d = RxMemoryData;
     d.SetIndexFieldNames("ProdutoPara;AgruparMaterial");
     RxMemoryDataAux.clear();
+    UltimoAlmoxarifado = 0;
     btnVisualizaRegrasImpostos->Visible = vImpostoEntradaAutomatico;
     d.First();
     while (!d.Eof()) {
@@ -380,12 +389,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SomaLinha(ItemNota& Item)
         Item.ProdutoQtde = Valor(d, "ProdutoQtde");
         Item.QuantidadeConvertida = Valor(d, "QuantidadeConvertida");
         if (almoxarifado > 0)
-            Item.CodigoAlmoxarifado = almoxarifado;
+            Item.CodigoAlmoxarifado = UltimoAlmoxarifado = almoxarifado;
         unidades(true);
     } else {
         Item.ProdutoQtde += Valor(d, "ProdutoQtde");
         Item.QuantidadeConvertida += Valor(d, "QuantidadeConvertida");
-        Item.CodigoAlmoxarifado = almoxarifado;
+        Item.CodigoAlmoxarifado = UltimoAlmoxarifado = almoxarifado;
         unidades(false);
         Item.ValorFrete = Valor(d, "ValorFrete");
         Item.CfopPara = Texto(d, "CfopPara");
@@ -582,6 +591,26 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::InsereItem(ItemNota& Item)
              {"ALIQUOTA_RED_ICMS_ST_RETIDO", Variant(Item.ALIQUOTA_RED_ICMS_ST_RETIDO)},
              {"FORMATO_ICMS_ST_RETIDO", Item.FORMATO_ICMS_ST_RETIDO},
              {"VALOR_ICMS_ST_RETIDO", Variant(Item.VALOR_ICMS_ST_RETIDO)}});
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaDistribuicaoCusto()
+{
+    auto& c = RxMDistribuicaoCusto;
+    c.SetFiltered(false);
+    for (c.First(); !c.Eof(); c.Next()) {
+        const double almoxarifado = Valor(c, "CodigoAlmoxarifado");
+        const std::string objeto = Texto(c, "CodigoObjetoCusto");
+        Executa(Q_InsereDistribuicaoCusto,
+                {{"ID_OBJETO_CUSTO_ITEM_ENTRADA",
+                  Variant(U_TALVO::ProximaSequencia("TALVO_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA"))},
+                 {"CODIGO_MATERIAL", Variant(Valor(c, "ProdutoPara"))},
+                 {"CODIGO_ALMOXARIFADO", Variant(almoxarifado != 0 ? almoxarifado : UltimoAlmoxarifado)},
+                 {"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNotaEntrada)},
+                 {"CODIGO_OBJETO_CUSTO",
+                  objeto.empty() ? Variant::Null() : Variant(platform::text::StrToFloat(objeto))},
+                 {"CODIGO_EMPENHO", c.FieldByName("CodigoContaContabil").AsVariant()},
+                 {"VALOR", c.FieldByName("Valor").AsVariant()}});
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaTitulos()

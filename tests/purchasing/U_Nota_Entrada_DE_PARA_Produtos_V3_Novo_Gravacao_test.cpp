@@ -268,3 +268,28 @@ TEST_F(GravacaoTest, AnXmlOfTwentyThousandCharactersIsStoredWhole)
     ASSERT_GT(xml.size(), 20000u);
     EXPECT_EQ(Valor("SELECT ARQUIVO_XML FROM TALVO_MAT.NOTA_ENTRADA").AsString(), xml);
 }
+
+TEST_F(GravacaoTest, DistributionRowsAreWrittenWithTheirOwnCostObjectOrNone)
+{
+    auto& c = form->RxMDistribuicaoCusto;
+    for (const auto& [objeto, almoxarifado, valor] :
+         {std::tuple{"97870", 1.0, 60.0}, std::tuple{"", 0.0, 40.0}}) {
+        c.Append();
+        c.FieldByName("ProdutoPara").SetAsString("97801");
+        c.FieldByName("CodigoContaContabil").SetAsFloat(97880);
+        c.FieldByName("CodigoObjetoCusto").SetAsString(objeto);
+        c.FieldByName("CodigoAlmoxarifado").SetAsFloat(almoxarifado);
+        c.FieldByName("Valor").SetAsFloat(valor);
+        c.Post();
+    }
+    Importa();
+    platform::db::Query q(nullptr, "", "Data_Base");
+    q.SQL().Add("SELECT NVL(TO_CHAR(CODIGO_OBJETO_CUSTO), 'nulo') || '|' || CODIGO_ALMOXARIFADO || '|' || "
+                "CODIGO_EMPENHO || '|' || VALOR R FROM TALVO_MAT.OBJETO_CUSTO_ITEM_ENTRADA ORDER BY "
+                "ID_OBJETO_CUSTO_ITEM_ENTRADA");
+    q.Open();
+    std::string linhas;
+    for (; !q.Eof(); q.Next())
+        linhas += q.FieldByName("R").AsString() + ";";
+    EXPECT_EQ(linhas, "97870|1|97880|60;nulo|1|97880|40;") << "the second row: no cost object, the last stock room";
+}
