@@ -69,16 +69,20 @@ protected:
         U_ImportacaoXML::ImportacaoAutomatica = false;
         U_ImportacaoXML::TipoDocumentoXML = "NFe";
         NotaAbertaPelaImportacao = false;
+        U_ImportacaoXML::ImportadaComInconsistencia = false;
         form.reset();
         ImportacaoXmlTest::TearDown();
     }
 
     // "&Importar" with the final box and the header form shown on the new note.
     void Importa(const std::string& Mensagem = "Documento 97801 - Dados Importados com sucesso.",
-                 MsgDlgType Tipo = MsgDlgType::Information)
+                 MsgDlgType Tipo = MsgDlgType::Information, const std::string& Fechamento = "")
     {
         ScriptedDriver driver;
         double mostrada = 0;
+        // The header form's refusal, which its close shows twice.
+        for (int vez = 0; vez < 2 && !Fechamento.empty(); ++vez)
+            driver.ExpectMessage(MsgDlgType::Error, Fechamento);
         driver.ExpectMessage(Tipo, Mensagem);
         driver.OnModal("F_Nota_Entrada_Detalhe_Novo", [&](Form& f) {
             mostrada = dynamic_cast<TF_Nota_Entrada_Detalhe_Novo&>(f).MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
@@ -292,4 +296,44 @@ TEST_F(GravacaoTest, DistributionRowsAreWrittenWithTheirOwnCostObjectOrNone)
     for (; !q.Eof(); q.Next())
         linhas += q.FieldByName("R").AsString() + ";";
     EXPECT_EQ(linhas, "97870|1|97880|60;nulo|1|97880|40;") << "the second row: no cost object, the last stock room";
+}
+
+namespace {
+
+// The header form cannot close the note: its document model is not registered.
+class InconsistenciaTest : public GravacaoTest {
+protected:
+    void SetUp() override
+    {
+        GravacaoTest::SetUp();
+        db.Session().Execute("DELETE FROM TALVO_FIS.MODELO_DOCUMENTO_EFD");
+    }
+};
+
+constexpr const char* kModeloAusente = "É necessário informar o Modelo do Documento na Aba Dados! ";
+
+}
+
+TEST_F(InconsistenciaTest, AFailedCloseIsReportedAndTheHeaderStillShown)
+{
+    Importa("Documento 97801 - Importado com inconsistências!", MsgDlgType::Warning, kModeloAusente);
+    EXPECT_TRUE(U_ImportacaoXML::ImportadaComInconsistencia);
+    EXPECT_EQ(Valor("SELECT SITUACAO FROM TALVO_MAT.NOTA_ENTRADA").AsString(), "A") << "the note stays, open";
+}
+
+TEST_F(InconsistenciaTest, AnUnattendedImportFailsOnAFailedCloseAndKeepsTheNote)
+{
+    U_ImportacaoXML::ImportacaoAutomatica = true;
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, kModeloAusente).ExpectMessage(MsgDlgType::Error, kModeloAusente);
+    std::string erro;
+    try {
+        form->B_GravaClick(form->B_Grava);
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    driver.Verify();
+    EXPECT_EQ(erro, "Erro ao importar nota 97801 - Multi CTe importado com inconsistências");
+    EXPECT_EQ(Conta("TALVO_MAT.NOTA_ENTRADA"), 1);
+    EXPECT_EQ(Conta("TALVO_MAT.ITEM_ENTRADA"), 2);
 }
