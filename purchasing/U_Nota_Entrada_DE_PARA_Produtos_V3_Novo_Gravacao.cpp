@@ -219,6 +219,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaNota()
     if (F_Nota_Entrada_Detalhe_Novo)
         F_Nota_Entrada_Detalhe_Novo->SequenceNotaEntradaImportacao = SequencialNotaEntrada;
     InsereCabecalho();
+    verificaOrdemCompraDireta();
     AprendeMaterialFornecedor();
     MesclaItens();
     AprendeDePara();
