@@ -16,6 +16,7 @@ using platform::xml::IXMLNode;
 namespace U_ImportacaoXML {
 
 bool ImportacaoAutomatica = false;
+bool ImportadaComInconsistencia = false;
 std::string TipoDocumentoXML;
 
 const char* const kNotaNaoEncontrada =

@@ -11,6 +11,8 @@ namespace U_ImportacaoXML {
 
 // Set by an unattended caller (the list, the Multi CT-e import) after it creates an import form.
 extern bool ImportacaoAutomatica;
+// Set by the V3 save when closing the new invoice failed.
+extern bool ImportadaComInconsistencia;
 // The document kind of the loaded XML: "NFe" or "CTe".
 extern std::string TipoDocumentoXML;
 

@@ -289,6 +289,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     DefineTabelas();
     DefineConsultasDePara();
     DefineTituloAdiantamento();
+    DefineConsultasGravacao();
     CriaCabecalho();
     CriaPaineisCategoria();
     CriaVencimentos();

@@ -246,6 +246,42 @@ public:
     void ImportaNota(const std::function<void()>& Escrita);
     double CodigoCliente = 0;
 
+    // The save: stage 1, then the note written in one transaction, then closed and shown.
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    double SequencialNotaEntrada = 0;
+    // One invoice item: grid rows of one product (and shipment note) merged.
+    struct ItemNota {
+        double id_item = 0, ProdutoPara = 0, FatorConversao = 0, QuantidadeConvertida = 0, QuantidadeCompra = 0;
+        std::string DescricaoProdutoPara;
+        int AplicacaoDireta = 0, QtdeCxPc = 0;
+        platform::text::Variant id_parametro_imp_ent_ICMS, id_parametro_imp_ent_IPI, id_parametro_imp_ent_PISCOFINS,
+            FORMATO_ICMS_ST_RETIDO;
+        double SequencialNotaSaida = 0;
+        double AliquotaIPI = 0, AliquotaPis = 0, AliquotaCofins = 0, AliquotaIcms = 0, AliquotaIcmsST = 0,
+               ReducaoIcms = 0;
+        double ProdutoValor = 0, ProdutoQtde = 0, ProdutoUnitario = 0, CodigoAlmoxarifado = 0, ValorFrete = 0;
+        std::string UnidadeMedida, UnidadeMaterial, UnidadeEstoque, CfopPara, IcmsPara, CofinsPara, IpiPara;
+        double BaseCalculoIcmsST = 0, ValorIcmsST = 0, BaseCalculoIPI = 0, ValorIPI = 0, BaseCalculoPIS = 0,
+               BaseCalculoCofins = 0, ValorPIS = 0, ValorCofins = 0, BaseCalculoIcms = 0, ValorIcms = 0,
+               DescontoItem = 0, DespesasAcessorias = 0, ALIQUOTA_ICMS_ST_RETIDO = 0, BASE_CALCULO_ICMS_ST_RETIDO = 0,
+               ALIQUOTA_RED_ICMS_ST_RETIDO = 0, VALOR_ICMS_ST_RETIDO = 0;
+    };
+    // The working table of the merge.
+    std::vector<ItemNota> RxMemoryDataAux;
+    void gravaArquivoXml(double Sequencial);
+
+    platform::db::Query& Q_InsereNotaEntrada = Own<platform::db::Query>("Q_InsereNotaEntrada", "Data_Base");
+    platform::db::Query& q_buscaMaterialFornecedor =
+        Own<platform::db::Query>("q_buscaMaterialFornecedor", "Data_Base");
+    platform::db::Query& Q_AlteraMatFornec = Own<platform::db::Query>("Q_AlteraMatFornec", "Data_Base");
+    platform::db::Query& Q_InsereMatFornec = Own<platform::db::Query>("Q_InsereMatFornec", "Data_Base");
+    platform::db::Query& Q_InsereItemNota = Own<platform::db::Query>("Q_InsereItemNota", "Data_Base");
+    platform::db::Query& Q_InsereDistribuicaoCusto =
+        Own<platform::db::Query>("Q_InsereDistribuicaoCusto", "Data_Base");
+    platform::db::Query& Q_TituloPagar = Own<platform::db::Query>("Q_TituloPagar", "Data_Base");
+    platform::db::Query& Q_CustoTitulo = Own<platform::db::Query>("Q_CustoTitulo", "Data_Base");
+    platform::db::Query& Q_GravaXML = Own<platform::db::Query>("Q_GravaXML", "Data_Base");
+
 private:
     void CriaCabecalho();
     void CriaPaineisCategoria();
@@ -319,6 +355,24 @@ private:
     void PISCOFINSDocumento(const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& pis,
                             const U_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoXML& cofins);
     int TituloContador = 1;
+    void DefineConsultasGravacao();
+    void GravaNota();
+    void InsereCabecalho();
+    void AprendeMaterialFornecedor();
+    void MesclaItens();
+    void SomaLinha(ItemNota& Item);
+    void AprendeConversao();
+    void AprendeDePara();
+    void InsereItens();
+    void InsereItem(ItemNota& Item);
+    double BaseCalculada(const ItemNota& Item) const;
+    void GravaDistribuicaoCusto();
+    // The stock room the merge saw last: the distribution rows without one take it.
+    double UltimoAlmoxarifado = 0;
+    void GravaTitulos();
+    void FechaNotaImportada();
+    // The list on the new note; made hidden when the form was reached without it.
+    platform::ui::Owned<platform::ui::Component> ListaPropria;
     // The shared rule viewer was made by this form, which frees it.
     bool CriouVisualizador = false;
 };

@@ -2,13 +2,14 @@
 // NF-e's key fetched from the demo manager opens "Importação de XML CTe 3.00 e NFe 4.00" with its sender and
 // value; the entry date and category 97800 fill the grid, TRS-01 mapped to material 97800 and CFOP 2101; the
 // blocked material 97802 typed on the other item is refused and cleared; F3 there searches the active materials
-// and 97801 is chosen; "Visualizar Regras de Impostos" shows the item's demo rules. Then the demo CT-e file
-// opens with its FRETE item mapped to the learned material 97801 and CFOP 1353.
+// and 97801 is chosen; "Visualizar Regras de Impostos" shows the item's demo rules; "&Importar" writes the purchase
+// invoice (header, items, titles, XML, the learned supplier code), found in the database afterwards, and shows
+// its header form. Then the demo CT-e file opens with its FRETE item mapped to the learned material 97801 and CFOP 1353.
 // Usage: node importacao_xml.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const path = require('path');
 const assert = require('assert');
-const { waitMs, inHostSession, until, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
+const { waitMs, inHostSession, until, type, answer, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
 const [host, artefacts] = process.argv.slice(2);
 const chave = '35261297800000000197550010000978011978000011';
@@ -29,7 +30,20 @@ async function informaCategoria(form, categoria) {
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node importacao_xml.test.js TALVO_HOST ARTEFACT_DIR');
-  await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'importacao_xml' },
+  const sql = sqlOf(host);
+  const check = async (db) => {
+    const nota = "(SELECT SEQUENCIAL_NOTA_ENTRADA FROM TALVO_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = '" + chave + "')";
+    assert.strictEqual(await sql(db, `SELECT NOTA_ENTRADA || '/' || CODIGO_FORNECEDOR || '/' || IMPORTADA || '/' ||
+      CASE WHEN ARQUIVO_XML IS NULL THEN 'sem XML' ELSE 'XML' END FROM TALVO_MAT.NOTA_ENTRADA
+      WHERE SEQUENCIAL_NOTA_ENTRADA = ${nota}`), '97801/97800/1/XML', 'the purchase invoice');
+    assert.strictEqual(await sql(db, `SELECT CODIGO_MATERIAL FROM TALVO_MAT.ITEM_ENTRADA
+      WHERE SEQUENCIAL_NOTA_ENTRADA = ${nota} ORDER BY CODIGO_MATERIAL`), '97800,97801', 'its items');
+    assert.strictEqual(await sql(db, `SELECT NUMERO_TITULO FROM TALVO_FIN.TITULO_PAGAR
+      WHERE SEQUENCIAL_NOTA_ENTRADA = ${nota} ORDER BY NUMERO_TITULO`), '97801-1,97801-2', 'its titles');
+    assert.strictEqual(await sql(db, `SELECT CODIGO_MATERIAL_FORNECEDOR FROM TALVO_MAT.MATERIAL_FORNECEDOR
+      WHERE CODIGO_FORNECEDOR = 97800 AND CODIGO_MATERIAL = 97801`), '07', 'the supplier code learned');
+  };
+  await inHostSession({ host, args: ['--sem-console', '--company', '1'], artefacts, name: 'importacao_xml', check },
     async (page) => {
       const hostWindow = page.locator('.window[data-name="F_Host"]');
       await hostWindow.waitFor({ timeout: waitMs });
@@ -102,7 +116,15 @@ async function main() {
       await page.screenshot({ path: path.join(artefacts, 'importacao_xml_regras.png') });
       await regras.locator('[data-name="B_Sair"]').click();
       await regras.waitFor({ state: 'detached', timeout: waitMs });
-      await form.locator('[data-name="B_Sair"]').click();
+
+      // "&Importar": the note written, closed through the header form, which is shown on it.
+      await form.locator('[data-name="B_Grava"]').click();
+      await answer(page, 'Documento 97801 - Dados Importados com sucesso.', 'OK');
+      const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
+      await cabecalho.waitFor({ timeout: waitMs });
+      await page.screenshot({ path: path.join(artefacts, 'importacao_xml_nota.png') });
+      await cabecalho.locator('[data-name="B_Sair"]').click();
+      await cabecalho.waitFor({ state: 'detached', timeout: waitMs });
       await form.waitFor({ state: 'detached', timeout: waitMs });
 
       // A carrier's CT-e from a file.
