@@ -374,8 +374,18 @@ void TF_Titulo_Pagar_Detalhe::CriaCabecalho()
     dbdtDocumento = campo("dbdtDocumento", "DOCUMENTO", 622, 100, 70);
     b_Matricula = busca("b_Matricula", 698, 99);
     Label32 = rotulo("Label32", "Emissão", 410, 104);
-    lblOrdemVenda = rotulo("lblOrdemVenda", "", 410, 80);
-    lblOrdemVenda->Width = 300;
+    pnlOrdemVenda = new GroupBox(this, "pnlOrdemVenda", Panel1);
+    pnlOrdemVenda->Caption = "Ordem de Venda";
+    Posiciona(pnlOrdemVenda, 410, 28, 185, 70);
+    edtOrdemExp = new DBEdit(this, "edtOrdemExp", pnlOrdemVenda);
+    edtOrdemExp->SetDataSource(&Lista.DS_TituloPagar);
+    edtOrdemExp->SetDataField("ID_ORDEM_VENDA");
+    Posiciona(edtOrdemExp, 8, 16, 80, 21);
+    btnOrdemVenda = new SpeedButton(this, "btnOrdemVenda", pnlOrdemVenda);
+    btnOrdemVenda->Caption = "...";
+    Posiciona(btnOrdemVenda, 90, 16, 22, 21);
+    lblOrdemVenda = new Label(this, "lblOrdemVenda", pnlOrdemVenda);
+    Posiciona(lblOrdemVenda, 8, 44, 170, 13);
     RG_Origem = new DBRadioGroup(this, "RG_Origem", Panel1);
     RG_Origem->Caption = "Origem";
     RG_Origem->SetDataSource(&Lista.DS_TituloPagar);
@@ -817,6 +827,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     ReabreConversao(chave);
     ReabreTitulosAdiantamento(chave);
     ReabreHistoricoCancelamento(chave);
+    ExibeOrdemVenda();
 }
 
 void TF_Titulo_Pagar_Detalhe::ModoDevolucao()

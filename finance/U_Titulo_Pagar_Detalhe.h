@@ -106,6 +106,10 @@ public:
     platform::ui::DBEdit* dbdtDocumento;
     platform::ui::SpeedButton* b_Matricula;
     platform::ui::Label* Label32;
+    // "Ordem de Venda": shown for a title settled by compensation with receivables.
+    platform::ui::GroupBox* pnlOrdemVenda;
+    platform::ui::DBEdit* edtOrdemExp;
+    platform::ui::SpeedButton* btnOrdemVenda;
     platform::ui::Label* lblOrdemVenda;
     platform::ui::SpeedButton* b_parcela;
     // The instalment generator of "G&erar Parcelas", owned by this form.
@@ -365,6 +369,10 @@ public:
     void edtFavorecidoExit(platform::ui::Component* Sender);
     void B_ContratoClick(platform::ui::Component* Sender);
     void b_MatriculaClick(platform::ui::Component* Sender);
+    void btnOrdemVendaClick(platform::ui::Component* Sender);
+    void edtOrdemExpExit(platform::ui::Component* Sender);
+    void edtOrdemExpKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void ExibeOrdemVenda();
     void dbdtDocumentoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void DBEdit18Exit(platform::ui::Component* Sender);
     void RG_OrigemExit(platform::ui::Component* Sender);
