@@ -166,6 +166,12 @@ public:
     // "Histórico Pagamento".
     platform::ui::TabSheet* TabSheet3;
     platform::ui::DBGrid* DBGrid_Baixa;
+    // Below the grid, left to right: the legend, the national amounts, the quotation and the title's own currency.
+    platform::ui::Panel* pLegenda;
+    platform::ui::Panel* pMoedaNacional;
+    platform::ui::Panel* pCotacao;
+    platform::ui::Panel* pMoedaEstrangeira;
+    platform::ui::Label* lblMoedaEstrangeira;
     platform::ui::Label* LbNacional;
     platform::ui::Label* LbEstrangeira1;
     platform::ui::Label* LbEstrangeira2;
@@ -365,6 +371,7 @@ public:
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
     void b_imprimirClick(platform::ui::Component* Sender);
+    void ExibePainelMoeda(bool Estrangeira);
     void btnFavorecidoClick(platform::ui::Component* Sender);
     void edtFavorecidoExit(platform::ui::Component* Sender);
     void B_ContratoClick(platform::ui::Component* Sender);
@@ -490,6 +497,8 @@ private:
     void VerificaTetoModalidade(platform::db::Dataset& Linha);
     void VerificaValorBoleto(platform::db::Dataset& Linha);
     void LayoutResumo();
+    // The currency panels for the title's currency: the foreign ones, headed by its symbol, unless national.
+    void MostraPainelMoeda();
     void AplicaRegrasEstado();
     void AplicaRegrasDeAbertura();
     void ModoDevolucao();
