@@ -1244,14 +1244,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(Dataset& Q)
         Refusa("Atenção! Não é permitido excluir um título reprovado!", MsgDlgType::Information);
 }
 
-void TF_Titulo_Pagar::Q_TituloPagarAfterScroll(Dataset& Q)
+void TF_Titulo_Pagar::Q_TituloPagarAfterScroll(Dataset&)
 {
-    if (!F_Titulo_Pagar_Detalhe)
-        return;
-    const Variant ordem = Q.FieldByName("ID_ORDEM_VENDA").AsVariant();
-    const Variant descricao =
-        ordem.IsNull() ? Variant::Null() : U_TALVO::RetornaCampo("TALVO_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", "", ordem);
-    F_Titulo_Pagar_Detalhe->lblOrdemVenda->Caption = descricao.IsNull() ? std::string() : descricao.AsString();
+    if (F_Titulo_Pagar_Detalhe)
+        F_Titulo_Pagar_Detalhe->edtOrdemExpExit(F_Titulo_Pagar_Detalhe->edtOrdemExp);
 }
 
 void TF_Titulo_Pagar::Registra_Log_Talvo(std::string& Log, const std::string& Action, const std::string& Form)

@@ -374,8 +374,18 @@ void TF_Titulo_Pagar_Detalhe::CriaCabecalho()
     dbdtDocumento = campo("dbdtDocumento", "DOCUMENTO", 622, 100, 70);
     b_Matricula = busca("b_Matricula", 698, 99);
     Label32 = rotulo("Label32", "Emissão", 410, 104);
-    lblOrdemVenda = rotulo("lblOrdemVenda", "", 410, 80);
-    lblOrdemVenda->Width = 300;
+    pnlOrdemVenda = new GroupBox(this, "pnlOrdemVenda", Panel1);
+    pnlOrdemVenda->Caption = "Ordem de Venda";
+    Posiciona(pnlOrdemVenda, 410, 28, 185, 70);
+    edtOrdemExp = new DBEdit(this, "edtOrdemExp", pnlOrdemVenda);
+    edtOrdemExp->SetDataSource(&Lista.DS_TituloPagar);
+    edtOrdemExp->SetDataField("ID_ORDEM_VENDA");
+    Posiciona(edtOrdemExp, 8, 16, 80, 21);
+    btnOrdemVenda = new SpeedButton(this, "btnOrdemVenda", pnlOrdemVenda);
+    btnOrdemVenda->Caption = "...";
+    Posiciona(btnOrdemVenda, 90, 16, 22, 21);
+    lblOrdemVenda = new Label(this, "lblOrdemVenda", pnlOrdemVenda);
+    Posiciona(lblOrdemVenda, 8, 44, 170, 13);
     RG_Origem = new DBRadioGroup(this, "RG_Origem", Panel1);
     RG_Origem->Caption = "Origem";
     RG_Origem->SetDataSource(&Lista.DS_TituloPagar);
@@ -573,26 +583,55 @@ void TF_Titulo_Pagar_Detalhe::CriaHistoricoPagamento()
     DBGrid_Baixa->OnRowColor = [](DBGrid&, Dataset& linha) -> TColor {
         return Num(linha.FieldByName("ESTORNO").AsVariant()) != 0 ? clRed : clWindow;
     };
-    auto rotulo = [&](const char* nome, const char* legenda, int l, int t) {
-        auto* r = new Label(this, nome, TabSheet3);
+    auto painel = [&](const char* nome, int l, int w) {
+        auto* p = new Panel(this, nome, TabSheet3);
+        Posiciona(p, l, 268, w, 112);
+        return p;
+    };
+    pLegenda = painel("pLegenda", 0, 180);
+    pMoedaNacional = painel("pMoedaNacional", 185, 608);
+    pCotacao = painel("pCotacao", 602, 78);
+    pMoedaEstrangeira = painel("pMoedaEstrangeira", 680, 110);
+    auto rotulo = [&](Panel* pai, const char* nome, const char* legenda, int l, int t, int w = 100) {
+        auto* r = new Label(this, nome, pai);
         r->Caption = legenda;
-        Posiciona(r, l, t, 160, 13);
+        Posiciona(r, l, t, w, 13);
         return r;
     };
-    rotulo("lblMoedaNacional", "Moeda Nacional", 180, 272);
-    LbNacional = rotulo("LbNacional", "Liquidado", 8, 290);
-    LbEstrangeira1 = rotulo("LbEstrangeira1", "Liquidado", 8, 308);
-    LbEstrangeira2 = rotulo("LbEstrangeira2", "Liquidado", 8, 326);
-    LbEmAberto = rotulo("LbEmAberto", "Em Aberto", 8, 344);
-    lblResumoNacional = rotulo("lblResumoNacional", "", 180, 290);
-    lblResumoEstrangeira1 = rotulo("lblResumoEstrangeira1", "", 180, 308);
-    lblResumoEstrangeira2 = rotulo("lblResumoEstrangeira2", "", 180, 326);
-    lblEmAberto = rotulo("lblEmAberto", "", 180, 344);
+    rotulo(pLegenda, "lblLegenda", "Legenda", 8, 4)->Font.Color = clNavy;
+    rotulo(pLegenda, "lblLiquidacao", "Liquidação", 8, 22)->Font.Color = clWindowText;
+    rotulo(pLegenda, "lblEstorno", "Estorno", 8, 40)->Font.Color = clRed;
+    auto valor = [&](Panel* pai, const char* nome, const char* coluna, int l, int t, int w) {
+        auto* d = new DBText(this, nome, pai);
+        d->SetDataSource(&Lista.DS_TituloPagar);
+        d->SetDataField(coluna);
+        Posiciona(d, l, t, w, 13);
+    };
+    rotulo(pMoedaNacional, "lblMoedaNacional", "Moeda Nacional", 110, 4);
+    rotulo(pMoedaNacional, "lblOriginal", "Original", 8, 20);
+    rotulo(pMoedaNacional, "lblAtualizado", "Atualizado", 8, 34);
+    LbNacional = rotulo(pMoedaNacional, "LbNacional", "Liquidado", 8, 48);
+    LbEstrangeira1 = rotulo(pMoedaNacional, "LbEstrangeira1", "Liquidado", 8, 62);
+    LbEstrangeira2 = rotulo(pMoedaNacional, "LbEstrangeira2", "Liquidado", 8, 76);
+    LbEmAberto = rotulo(pMoedaNacional, "LbEmAberto", "Em Aberto", 8, 90);
+    valor(pMoedaNacional, "dbtValorTitulo", "VALOR_TITULO", 110, 20, 90);
+    valor(pMoedaNacional, "dbtAtualizadoNacional", "VALOR_ATUALIZADO", 110, 34, 90);
+    lblResumoNacional = rotulo(pMoedaNacional, "lblResumoNacional", "", 110, 48);
+    lblResumoEstrangeira1 = rotulo(pMoedaNacional, "lblResumoEstrangeira1", "", 110, 62);
+    lblResumoEstrangeira2 = rotulo(pMoedaNacional, "lblResumoEstrangeira2", "", 110, 76);
+    lblEmAberto = rotulo(pMoedaNacional, "lblEmAberto", "", 110, 90);
+    rotulo(pCotacao, "lblCotacao", "Cotação", 4, 4, 70);
+    valor(pCotacao, "dbtValorCambio", "VALOR_CAMBIO", 4, 20, 70);
+    valor(pCotacao, "dbtCotacaoHoje", "COTACAO_HOJE", 4, 34, 70);
+    lblMoedaEstrangeira = rotulo(pMoedaEstrangeira, "lblMoedaEstrangeira", "", 4, 4, 70);
+    valor(pMoedaEstrangeira, "dbtValorEstrangeira", "VALOR", 4, 20, 100);
+    valor(pMoedaEstrangeira, "dbtAtualizadoEstrangeira", "VALOR_ATUALIZADO_DOLAR", 4, 34, 100);
+    valor(pMoedaEstrangeira, "dbtLiquidadoEstrangeira", "VALOR_LIQUIDO_DOLAR", 4, 48, 100);
     b_imprimir = new SpeedButton(this, "b_imprimir", TabSheet3);
     b_imprimir->Caption = "Im&prime";
     b_imprimir->OnClick = [this](Component* s) { b_imprimirClick(s); };
     CriaRelatorio();
-    Posiciona(b_imprimir, 760, 270, 90, 24);
+    Posiciona(b_imprimir, 800, 270, 60, 24);
 }
 
 void TF_Titulo_Pagar_Detalhe::CriaCancelamentoPagFor()
@@ -786,6 +825,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     b_imprimir->Enabled = !Q_Baixa.IsEmpty();
     ReabreResumo();
     LayoutResumo();
+    MostraPainelMoeda();
     if (EditandoOuInserindo()) {
         Q_Cotacao.Close();
         Q_Cotacao.Open();
@@ -817,6 +857,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(Component* Sender)
     ReabreConversao(chave);
     ReabreTitulosAdiantamento(chave);
     ReabreHistoricoCancelamento(chave);
+    ExibeOrdemVenda();
 }
 
 void TF_Titulo_Pagar_Detalhe::ModoDevolucao()
@@ -1061,6 +1102,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(Component*)
     if (pagina == TabSheet4)
         ReabreModalidade();
     desabilita_origem_avulso();
+    MostraPainelMoeda();
     if (pagina == TabSheet3) {
         const bool estrangeira = Num(Titulo().FieldByName("CODIGO_INDICE").AsVariant()) !=
                                  Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
@@ -1249,6 +1291,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(Component*)
                 {{"CODIGO", indice}}));
     pnlCotacaoDia->Visible = outra;
     ExibeFechamentoCambio();
+    MostraPainelMoeda();
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(Component*)

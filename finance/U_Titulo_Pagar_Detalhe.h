@@ -106,6 +106,10 @@ public:
     platform::ui::DBEdit* dbdtDocumento;
     platform::ui::SpeedButton* b_Matricula;
     platform::ui::Label* Label32;
+    // "Ordem de Venda": shown for a title settled by compensation with receivables.
+    platform::ui::GroupBox* pnlOrdemVenda;
+    platform::ui::DBEdit* edtOrdemExp;
+    platform::ui::SpeedButton* btnOrdemVenda;
     platform::ui::Label* lblOrdemVenda;
     platform::ui::SpeedButton* b_parcela;
     // The instalment generator of "G&erar Parcelas", owned by this form.
@@ -162,6 +166,12 @@ public:
     // "Histórico Pagamento".
     platform::ui::TabSheet* TabSheet3;
     platform::ui::DBGrid* DBGrid_Baixa;
+    // Below the grid, left to right: the legend, the national amounts, the quotation and the title's own currency.
+    platform::ui::Panel* pLegenda;
+    platform::ui::Panel* pMoedaNacional;
+    platform::ui::Panel* pCotacao;
+    platform::ui::Panel* pMoedaEstrangeira;
+    platform::ui::Label* lblMoedaEstrangeira;
     platform::ui::Label* LbNacional;
     platform::ui::Label* LbEstrangeira1;
     platform::ui::Label* LbEstrangeira2;
@@ -361,10 +371,15 @@ public:
     void Q_Titulo_ModalidadeBeforePost(platform::db::Dataset& DataSet);
     void Q_Titulo_ModalidadeAfterOpen(platform::db::Dataset& DataSet);
     void b_imprimirClick(platform::ui::Component* Sender);
+    void ExibePainelMoeda(bool Estrangeira);
     void btnFavorecidoClick(platform::ui::Component* Sender);
     void edtFavorecidoExit(platform::ui::Component* Sender);
     void B_ContratoClick(platform::ui::Component* Sender);
     void b_MatriculaClick(platform::ui::Component* Sender);
+    void btnOrdemVendaClick(platform::ui::Component* Sender);
+    void edtOrdemExpExit(platform::ui::Component* Sender);
+    void edtOrdemExpKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
+    void ExibeOrdemVenda();
     void dbdtDocumentoKeyDown(platform::ui::Component* Sender, int& Key, platform::ui::ShiftState Shift);
     void DBEdit18Exit(platform::ui::Component* Sender);
     void RG_OrigemExit(platform::ui::Component* Sender);
@@ -482,6 +497,8 @@ private:
     void VerificaTetoModalidade(platform::db::Dataset& Linha);
     void VerificaValorBoleto(platform::db::Dataset& Linha);
     void LayoutResumo();
+    // The currency panels for the title's currency: the foreign ones, headed by its symbol, unless national.
+    void MostraPainelMoeda();
     void AplicaRegrasEstado();
     void AplicaRegrasDeAbertura();
     void ModoDevolucao();

@@ -1,5 +1,6 @@
 // The record form's links to another party: the beneficiary paid through the supplier's registered
-// accounts (tab "Favorecido") and the contract of a contract title; the origin-dependent enabling.
+// accounts (tab "Favorecido"), the contract of a contract title, the enrolment of an academic title and
+// the sales order of a title compensated with receivables; the origin-dependent enabling.
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 
 #include "core/C_PesquisaGlobal5.h"
@@ -37,6 +38,21 @@ const std::vector<std::string> kFavorecido = {
     " WHERE F.CODIGO_FORNECEDOR = :FAVORECIDO",
     "   AND CCE.CODIGO_BANCO = B.CODIGO_BANCO AND CCE.ID_ENTIDADE_FAVORECIDO = F.ID_ENTIDADE",
     "   AND CCE.ID_ENTIDADE = F2.ID_ENTIDADE AND F2.CODIGO_FORNECEDOR = :FORNECEDOR"};
+
+// Payment transactions of the title that compensated a receipt through a liquidation of kind 'CD',
+// the title's supplier being a customer.
+const std::vector<std::string> kCompensacao = {
+    "SELECT COUNT(*)",
+    "  FROM TALVO_FIN.TRANSACAO_TITULO_PAGAR TTP",
+    "  JOIN TALVO_FIN.TRANSACAO_RECEBER_PAGAR TRP ON TRP.ID_TRANSACAO_TITULO_PAGAR = TTP.ID_TRANSACAO_TITULO_PAGAR",
+    "  JOIN TALVO_FIN.RECEBIMENTO_FATURA RF ON RF.SEQUENCIAL_RECEBIMENTO_FATURA = TRP.SEQUENCIAL_RECEBIMENTO_FATURA",
+    "  JOIN TALVO_FIN.TRANSACAO_LIQUIDACAO TL ON TL.ID_TRANSACAO_LIQUIDACAO = TRP.ID_TRANSACAO_LIQUIDACAO",
+    "  JOIN TALVO_FIN.TRANSACAO_TIPO_BAIXA TTB ON TTB.ID_TRANSACAO_LIQUIDACAO = TL.ID_TRANSACAO_LIQUIDACAO",
+    "  JOIN TALVO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = TTB.CODIGO_TIPO_BAIXA",
+    "  JOIN TALVO_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = TTP.SEQUENCIAL_TITULO_PAGAR",
+    "  JOIN TALVO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = TP.CODIGO_FORNECEDOR",
+    "  JOIN TALVO_FIN.INDICE I ON I.CODIGO_INDICE = TP.CODIGO_INDICE",
+    " WHERE TTP.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND TB.TIPO = 'CD'"};
 
 }
 
@@ -80,6 +96,9 @@ void TF_Titulo_Pagar_Detalhe::CriaFavorecido()
     };
     RG_Origem->OnExit = [this](Component* s) { RG_OrigemExit(s); };
     b_Matricula->OnClick = [this](Component* s) { b_MatriculaClick(s); };
+    btnOrdemVenda->OnClick = [this](Component* s) { btnOrdemVendaClick(s); };
+    edtOrdemExp->OnExit = [this](Component* s) { edtOrdemExpExit(s); };
+    edtOrdemExp->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { edtOrdemExpKeyDown(s, Key, Shift); };
     dbdtDocumento->OnKeyDown = [this](Component* s, int& Key, ShiftState Shift) { dbdtDocumentoKeyDown(s, Key, Shift); };
 }
 
@@ -243,4 +262,38 @@ void TF_Titulo_Pagar_Detalhe::dbdtDocumentoKeyDown(Component*, int& Key, ShiftSt
 {
     if (Key == VK_F3 && b_Matricula->Enabled)
         b_Matricula->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe::btnOrdemVendaClick(Component*)
+{
+    Foca(edtOrdemExp);
+    const std::string sql =
+        "SELECT /*PRG #7801*/ O.DESCRICAO \"Descrição\", O.ID_ORDEM_VENDA \"Nº Orden de Venda\","
+        "       O.NUMERO_REFERENCIA_FRIGORIFICO \"N° Ref. Frigorífico\", O.NUMERO_REFERENCIA_CLIENTE \"N° Ref. Cliente\""
+        "  FROM TALVO_VEN.ORDEM_VENDA O";
+    const Variant escolhido = F_PesquisaGlobal5->Open(sql, 2, 1, 1, pgWordSearch, "");
+    if (escolhido.IsNull() || !EditandoOuInserindo())
+        return;
+    Titulo().FieldByName("ID_ORDEM_VENDA").SetValue(escolhido);
+    edtOrdemExpExit(edtOrdemExp);
+}
+
+void TF_Titulo_Pagar_Detalhe::edtOrdemExpExit(Component*)
+{
+    const Variant ordem = Titulo().FieldByName("ID_ORDEM_VENDA").AsVariant();
+    const Variant descricao =
+        ordem.IsNull() ? Variant::Null() : U_TALVO::RetornaCampo("TALVO_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", "", ordem);
+    lblOrdemVenda->Caption = descricao.IsNull() ? std::string() : descricao.AsString();
+}
+
+void TF_Titulo_Pagar_Detalhe::edtOrdemExpKeyDown(Component*, int& Key, ShiftState)
+{
+    if (Key == VK_F3 && btnOrdemVenda->Enabled)
+        btnOrdemVenda->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe::ExibeOrdemVenda()
+{
+    pnlOrdemVenda->Visible =
+        Num(U_TALVO::PrimeiroValor(kCompensacao, {{"CHAVE", Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}})) > 0;
 }

@@ -1,4 +1,5 @@
-// The record form's printout of the payment history: the settlements and the title's amounts.
+// The record form's payment history: its currency panels and its printout of the settlements and the
+// title's amounts.
 #include "finance/U_Titulo_Pagar_Detalhe.h"
 
 #include "core/U_Preview.h"
@@ -152,4 +153,29 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(Component*)
     }
     const Owned<TF_Preview> preview(Create<TF_Preview>(this));
     preview->Execute(R);
+}
+
+void TF_Titulo_Pagar_Detalhe::ExibePainelMoeda(bool Estrangeira)
+{
+    pLegenda->Visible = true;
+    pMoedaNacional->Visible = true;
+    pCotacao->Visible = Estrangeira;
+    pMoedaEstrangeira->Visible = Estrangeira;
+    if (!pCotacao->Visible) {
+        pMoedaNacional->Width = 608;
+        return;
+    }
+    pCotacao->Left = 602;
+    pMoedaEstrangeira->Left = 680;
+    pMoedaNacional->Left = 185;
+    pLegenda->Left = 0;
+    pMoedaNacional->Width = 409;
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraPainelMoeda()
+{
+    const platform::text::Variant indice = Titulo().FieldByName("CODIGO_INDICE").AsVariant();
+    const bool estrangeira = !indice.IsNull() && Num(indice) != Num(U_TALVO::LeConfiguracao("MOEDA_NACIONAL"));
+    lblMoedaEstrangeira->Caption = estrangeira ? CifraMoeda(indice) : std::string();
+    ExibePainelMoeda(estrangeira);
 }

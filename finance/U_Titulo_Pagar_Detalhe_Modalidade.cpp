@@ -343,6 +343,41 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()
     DestroyComponents();
 }
 
+namespace {
+
+// Whether a data control shows the field: bound to it, or a lookup listing it.
+bool MostraCampo(const Control& controle, const std::string& campo)
+{
+    if (const auto* e = dynamic_cast<const DBEdit*>(&controle))
+        return e->DataLink.FieldName() == campo;
+    if (const auto* c = dynamic_cast<const DBComboBox*>(&controle))
+        return c->DataLink.FieldName() == campo;
+    if (const auto* l = dynamic_cast<const DBLookupComboBox*>(&controle))
+        return l->ListField() == campo;
+    return false;
+}
+
+Control* ControleDoCampo(const Control& pai, const std::string& campo)
+{
+    for (Control* c : pai.Controls()) {
+        if (MostraCampo(*c, campo) && c->CanFocus())
+            return c;
+        if (Control* dentro = ControleDoCampo(*c, campo))
+            return dentro;
+    }
+    return nullptr;
+}
+
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaCampo(const std::string& Campo)
+{
+    if (!Visible)
+        return;  // not shown: nothing of it takes the focus
+    if (Control* controle = ControleDoCampo(*this, Campo))
+        controle->SetFocus();
+}
+
 std::optional<TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto> TF_Titulo_Pagar_Detalhe_Modalidade::PaginaDoBanco() const
 {
     auto rotulo = [this](const std::string& nome) { return dynamic_cast<Label*>(FindComponent(nome)); };

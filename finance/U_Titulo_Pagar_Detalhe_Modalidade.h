@@ -263,6 +263,8 @@ public:
     void SetarCodBarraBoleto();
     void MontaGridCamposBoleto();
     void SetaValorCampoBoleto(bool todosCampos);
+    // Focuses the control of the page in view that shows the row's field, when one can take the focus.
+    void FocaCampo(const std::string& Campo);
     void CodigoBoletoExit(platform::ui::Component* Sender);
     void BancoBoletoExit(platform::ui::Component* Sender);
     void TipoCodBarExit(platform::ui::Component* Sender);

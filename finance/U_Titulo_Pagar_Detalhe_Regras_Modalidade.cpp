@@ -25,6 +25,15 @@ namespace {
 
 std::string Campo(Dataset& r, const char* nome) { return Texto(r.FieldByName(nome).AsVariant()); }
 double Banco(Dataset& r, const char* nome) { return Num(r.FieldByName(nome).AsVariant()); }
+
+// A refused modality row: the warning, then the focus to the modality form's control of the field.
+[[noreturn]] void RecusaNoCampo(const std::string& mensagem, const char* campo)
+{
+    MessageDlg(mensagem, MsgDlgType::Warning, mbOK);
+    if (F_Titulo_Pagar_Detalhe_Modalidade)
+        F_Titulo_Pagar_Detalhe_Modalidade->FocaCampo(campo);
+    platform::db::Abort();
+}
 int ModalidadeNumero(Dataset& r) { return platform::text::StrToIntDef(Campo(r, "MODALIDADE_PAGAMENTO"), -1); }
 
 bool Entre(int valor, std::initializer_list<int> lista)
@@ -270,7 +279,7 @@ void TF_Titulo_Pagar_Detalhe::VerificaTetoModalidade(Dataset& Linha)
         aberto -= Num(valor.OldValue());
     aberto += Num(valor.AsVariant());
     if (ArredondaValor(2, Num(Titulo().FieldByName("VALOR_LIQUIDO").AsVariant())) < ArredondaValor(2, aberto))
-        Refusa("O valor a pagar não pode ser maior que o valor do título!", MsgDlgType::Warning);
+        RecusaNoCampo("O valor a pagar não pode ser maior que o valor do título!", "VALOR");
 }
 
 void TF_Titulo_Pagar_Detalhe::VerificaValorBoleto(Dataset& Linha)
@@ -281,8 +290,8 @@ void TF_Titulo_Pagar_Detalhe::VerificaValorBoleto(Dataset& Linha)
     for (const char* campo : {"VALOR", "VALOR_ABERTO", "VALOR_ATUALIZADO"})
         if (DuasCasas(documento) == DuasCasas(Num(Titulo().FieldByName(campo).AsVariant())))
             return;
-    Refusa("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!",
-           MsgDlgType::Warning);
+    RecusaNoCampo("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!",
+                  "DESCRICAO_MODALIDADE");
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(Dataset& DataSet)

@@ -91,3 +91,32 @@ TEST_F(HistoricoPagamentoTest, ANationalTitlePrintsItsPaymentsAndTheOpenRowUnder
     EXPECT_NEAR(Topo(textos, "Em Aberto") - original, 21.96 - 9.26, 0.01);
     EXPECT_NEAR(Topo(textos, titulo->LbNacional->Caption) - original, 17.727 - 9.26, 0.01);
 }
+
+TEST_F(HistoricoPagamentoTest, AForeignTitleShowsTheQuotationAndItsCurrencyBesideANarrowerNationalPanel)
+{
+    db.Insert("TALVO_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+    auto& t = titulo.Abre(9201);
+    const auto painel = [](const Panel* p) {
+        return std::to_string(p->Visible) + "@" + std::to_string(p->Left) + "+" + std::to_string(p->Width);
+    };
+    EXPECT_FALSE(t.pCotacao->Visible) << "a national title";
+    EXPECT_FALSE(t.pMoedaEstrangeira->Visible);
+    EXPECT_EQ(painel(t.pMoedaNacional), "1@185+608");
+    EXPECT_TRUE(t.pLegenda->Visible);
+
+    t.Lista.Q_TituloPagar.FieldByName("CODIGO_INDICE").SetAsInteger(2);
+    t.DBEdit4Exit(t.DBEdit4);
+    EXPECT_EQ(painel(t.pCotacao), "1@602+78");
+    EXPECT_EQ(painel(t.pMoedaEstrangeira), "1@680+110");
+    EXPECT_EQ(painel(t.pMoedaNacional), "1@185+409");
+    EXPECT_EQ(painel(t.pLegenda), "1@0+180");
+    EXPECT_EQ(t.lblMoedaEstrangeira->Caption, "US$");
+
+    t.Lista.Q_TituloPagar.FieldByName("CODIGO_INDICE").SetAsInteger(1);
+    t.PageControl1->select_page(t.TabSheet3);
+    EXPECT_FALSE(t.pCotacao->Visible) << "back to the national currency on the tab change";
+    EXPECT_EQ(painel(t.pMoedaNacional), "1@185+608");
+    const auto* estorno = dynamic_cast<const Label*>(t.FindComponent("lblEstorno"));
+    ASSERT_NE(estorno, nullptr);
+    EXPECT_EQ(estorno->Font.Color, clRed) << "the legend names the reversal colour";
+}

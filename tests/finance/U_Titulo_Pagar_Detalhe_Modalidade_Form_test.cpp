@@ -237,3 +237,35 @@ TEST_F(ModalidadeTest, SupplierUpdateNeedsTheRightAndKeepsLeadingZeros)
         EXPECT_EQ(fornecedor->FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString(), semDireito ? "0045678" : "0001234");
     }
 }
+
+TEST_F(ModalidadeTest, ARefusedValueOrSlipValueMovesTheFocusToItsControlOnThePageInView)
+{
+    db->Execute("UPDATE TALVO_FIN.TITULO_PAGAR SET VALOR = 1000");
+    Abre();
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Warning, "O valor a pagar não pode ser maior que o valor do título!");
+    driver.ExpectMessage(MsgDlgType::Warning,
+                         "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!");
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](Form& form) {
+        auto& j = dynamic_cast<Janela&>(form);
+        auto& row = *j.MainTable;
+        PagaPor(j, "237");
+        ASSERT_TRUE(j.TabBradesco->TabVisible);
+        j.cbModalidadeBradesco->SetFocus();
+        row.FieldByName("VALOR").SetAsFloat(1000.01);
+        EXPECT_THROW(row.Post(), platform::db::EAbort);
+        const auto* valor = dynamic_cast<const DBEdit*>(j.ActiveControl());
+        ASSERT_NE(valor, nullptr) << "the focus on an edit";
+        EXPECT_EQ(valor->DataLink.FieldName(), "VALOR");
+        EXPECT_TRUE(valor->CanFocus()) << "the value edit of the page in view";
+
+        row.FieldByName("VALOR").SetAsFloat(1000);
+        row.FieldByName("VALOR_DOCUMENTO").SetAsFloat(990);
+        EXPECT_THROW(row.Post(), platform::db::EAbort);
+        EXPECT_EQ(j.ActiveControl(), j.cbModalidadeBradesco) << "the description combo of the page in view";
+        row.Cancel();
+        j.B_Sair->click();
+    });
+    titulo->SpeedButton1->click();
+    driver.Verify();
+}

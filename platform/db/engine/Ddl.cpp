@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace platform::db::engine {
 
@@ -157,7 +158,7 @@ void Session::Impl::InstallColumnTypes(const std::string& table, bool temporary)
 }
 
 // ALTER TABLE name ADD (column, ...) or ADD column: one SQLite ADD COLUMN per column; ALTER
-// TABLE name RENAME COLUMN a TO b; then the table's type-fitting triggers again over its columns.
+// TABLE name MODIFY (column type, ...): the declared types; ALTER TABLE name RENAME COLUMN a TO b; then the table's type-fitting triggers again over its columns.
 void Session::Impl::AlterTable(const std::vector<Token>& tokens)
 {
     std::size_t k = 2;
@@ -168,9 +169,11 @@ void Session::Impl::AlterTable(const std::vector<Token>& tokens)
              QuoteName(tokens[k + 4].Name()));
     } else if (tokens[k].IsWord("ADD")) {
         AddColumns(tokens, name, k + 1);
+    } else if (tokens[k].IsWord("MODIFY")) {
+        ModifyColumns(tokens, name, k + 1);
     } else {
-        throw OracleError(ora::kNotImplemented, "unimplemented feature: ALTER TABLE other than ADD or RENAME COLUMN",
-                          tokens[k].position);
+        throw OracleError(ora::kNotImplemented,
+                          "unimplemented feature: ALTER TABLE other than ADD, MODIFY or RENAME COLUMN", tokens[k].position);
     }
     for (const char* event : {"$INSERT", "$UPDATE"})
         Exec("DROP TRIGGER IF EXISTS " + QuoteName(name + event));
@@ -198,6 +201,98 @@ void Session::Impl::AddColumns(const std::vector<Token>& tokens, const std::stri
         ddl.push_back(Token{TokenKind::End, "", tokens[to].position, false});
         Exec(RewriteTokens(ddl, [](const std::string&) { return false; }).sql);
     }
+}
+
+namespace {
+
+// Where the declared type of a column stands in a table's CREATE text: [begin, end) offsets.
+std::pair<std::size_t, std::size_t> DeclaredTypeAt(const std::string& create, const std::string& column)
+{
+    const std::vector<Token> t = Tokenize(create);
+    std::size_t open = 0;
+    while (!t[open].IsSymbol("(") && !t[open].Is(TokenKind::End))
+        ++open;
+    const std::size_t close = ClosingOf(t, open) - 1;
+    static const char* const constraints[] = {"PRIMARY", "NOT", "NULL", "DEFAULT", "CHECK", "UNIQUE",
+                                              "REFERENCES", "CONSTRAINT", "COLLATE", "GENERATED", "AS"};
+    for (const auto& [from, to] : ListItems(t, open + 1, [&](const Token& x) { return &x == &t[close]; })) {
+        if (from >= to || t[from].Name() != column)
+            continue;
+        std::size_t end = from + 1;
+        while (end < to && !std::any_of(std::begin(constraints), std::end(constraints),
+                                        [&](const char* w) { return t[end].IsWord(w); }))
+            end = t[end].IsSymbol("(") ? ClosingOf(t, end) : end + 1;
+        return {t[from + 1].position, t[end].position};
+    }
+    throw OracleError(ora::kInvalidIdentifier, "\"" + column + "\": invalid identifier");
+}
+
+}
+
+Variant Session::Impl::FirstValue(const std::string& sql, const std::string& parameter)
+{
+    std::optional<Variant> value;
+    Run(Prepare(sql), [&](const std::string&, std::size_t) { return Variant(parameter); },
+        [&](const std::vector<Column>&, const std::vector<Variant>& row) {
+            if (!row.empty() && !value)
+                value = row[0];
+        });
+    return value.value_or(Variant::Null());
+}
+
+void Session::Impl::CheckModifiable(const std::string& table, const std::string& column, const std::string& from,
+                                    const std::string& to)
+{
+    const auto before = ColumnFitOf(column, from);
+    const auto after = ColumnFitOf(column, to);
+    const std::string values = " FROM " + QuoteName(table) + " WHERE " + QuoteName(column) + " IS NOT NULL";
+    if (FirstValue("SELECT COUNT(*)" + values).AsFloat() == 0)
+        return;
+    if (before.has_value() != after.has_value() || (before && before->kind != after->kind))
+        throw OracleError(1439, "column to be modified must be empty to change datatype");
+    if (!after)
+        return;
+    if (after->kind == ColumnFit::Kind::Text && after->length > 0 &&
+        FirstValue("SELECT MAX(LENGTH(" + QuoteName(column) + "))" + values).AsFloat() > after->length)
+        throw OracleError(1441, "cannot decrease column length because some value is too big");
+    const bool narrower = after->kind == ColumnFit::Kind::Number &&
+                          ((after->precision && (!before->precision || after->precision < before->precision)) ||
+                           after->scale < before->scale);
+    if (narrower)
+        throw OracleError(1440, "column to be modified must be empty to decrease precision or scale");
+}
+
+// Only the declared type changes; the rows stay as they are written, so a narrower or other type
+// is refused while a value stands in the way, as Oracle refuses it.
+void Session::Impl::ModifyColumns(const std::vector<Token>& tokens, const std::string& name, std::size_t k)
+{
+    const bool list = tokens[k].IsSymbol("(");
+    const std::size_t end = list ? ClosingOf(tokens, k) - 1 : tokens.size() - 1;
+    std::string create = FirstValue("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = :1", name).AsString();
+    for (const auto& [from, to] : ListItems(tokens, k + (list ? 1 : 0), [&](const Token& t) { return &t == &tokens[end]; })) {
+        std::size_t last = to;
+        while (last > from && tokens[last - 1].IsSymbol(";"))
+            --last;
+        if (last < from + 2 || tokens[from + 1].kind != TokenKind::Word)
+            throw OracleError(ora::kNotImplemented, "unimplemented feature: ALTER TABLE MODIFY other than a column's type",
+                              tokens[from].position);
+        std::string type;
+        for (std::size_t j = from + 1; j < last; ++j) {
+            if (tokens[j].kind == TokenKind::Word && j > from + 1)
+                throw OracleError(ora::kNotImplemented,
+                                  "unimplemented feature: ALTER TABLE MODIFY other than a column's type", tokens[j].position);
+            type += tokens[j].text;
+        }
+        const std::string column = tokens[from].Name();
+        const auto [begin, stop] = DeclaredTypeAt(create, column);
+        CheckModifiable(name, column, create.substr(begin, stop - begin), Upper(type));
+        create = create.substr(0, begin) + Upper(type) + " " + create.substr(stop);
+    }
+    const std::int64_t version = static_cast<std::int64_t>(FirstValue("SELECT schema_version FROM pragma_schema_version").AsFloat());
+    Exec("PRAGMA writable_schema = ON");
+    Exec("UPDATE sqlite_schema SET sql = " + QuoteText(create) + " WHERE type = 'table' AND name = " + QuoteText(name));
+    Exec("PRAGMA schema_version = " + std::to_string(version + 1));
+    Exec("PRAGMA writable_schema = OFF");
 }
 
 void Session::Impl::FindBindFits(const std::vector<Token>& tokens, Prepared& prepared)

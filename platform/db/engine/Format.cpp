@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <regex>
 
 namespace platform::db::engine {
 
@@ -650,6 +651,20 @@ double ParseDate(std::string_view input, std::string_view format)
     if (dom > text::DaysInAMonth(year, month))
         throw OracleError(ora::kDayOfMonthInvalid, "date not valid for month specified");
     return text::EncodeDateTime(year, month, dom, hour, minute, second).Value();
+}
+
+double ParseDateLiteral(std::string_view text, bool timestamp)
+{
+    static const std::regex date(R"((\d{1,4}-\d{1,2}-\d{1,2}))");
+    static const std::regex moment(R"((\d{1,4}-\d{1,2}-\d{1,2})(?: (\d{1,2}:\d{1,2})(?:(:\d{1,2})(?:\.\d{1,9})?)?)?)");
+    const std::string literal(text);
+    std::smatch m;
+    if (!std::regex_match(literal, m, timestamp ? moment : date))
+        throw OracleError(ora::kLiteralFormat, "literal does not match format string");
+    if (!timestamp || !m[2].matched)
+        return ParseDate(m.str(1), "YYYY-MM-DD");
+    // Dates hold whole seconds, as a DATE column does: the fraction is dropped.
+    return ParseDate(m.str(1) + ' ' + m.str(2) + m.str(3), m[3].matched ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD HH24:MI");
 }
 
 double TruncDate(double day, std::string_view unit)

@@ -28,6 +28,8 @@ double TextToNumber(std::string_view text, std::string_view model = {});
 std::string FormatDate(double day, std::string_view format);
 // TO_DATE(text [, format]); the default is 'DD/MM/YYYY' with an optional time 'HH24:MI:SS'.
 double ParseDate(std::string_view text, std::string_view format = {});
+// DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI[:SS[.FF]]' (to the second); other text raises ORA-01861.
+double ParseDateLiteral(std::string_view text, bool timestamp);
 
 // A number format model (has 9 or 0) rather than a date format.
 bool IsNumberModel(std::string_view format);

@@ -764,6 +764,21 @@ void DateIn(const Args& a)
     a.ResultDate(ParseDate(a.Text(0)));
 }
 
+// DATE '...' and TIMESTAMP '...'.
+void DateLiteral(const Args& a) { a.ResultDate(ParseDateLiteral(a.Text(0), false)); }
+void TimestampLiteral(const Args& a) { a.ResultDate(ParseDateLiteral(a.Text(0), true)); }
+
+// EXTRACT(YEAR | MONTH | DAY FROM date); the rewriter passes the field in capitals.
+void Extract(const Args& a)
+{
+    if (a.Null(1))
+        return a.ResultNull();
+    int year = 0, month = 0, day = 0;
+    text::DecodeDate(text::DateTime(a.Date(1)), year, month, day);
+    const std::string field = a.Text(0);
+    a.ResultNumber(field == "YEAR" ? year : field == "MONTH" ? month : day);
+}
+
 struct Entry {
     const char* name;
     int args;  // -1: any count
@@ -827,6 +842,9 @@ const Entry kFunctions[] = {
     {"ORA_CONCAT", -1, Concat, true},
     {"ORA_NUMBER_IN", 1, NumberIn, true},
     {"ORA_DATE_IN", 1, DateIn, true},
+    {"ORA_DATE_LITERAL", 1, DateLiteral, true},
+    {"ORA_TIMESTAMP_LITERAL", 1, TimestampLiteral, true},
+    {"ORA_EXTRACT", 2, Extract, true},
 };
 
 void Dispatch(sqlite3_context* context, int count, sqlite3_value** values)

@@ -844,6 +844,16 @@ private:
             Unsupported("MERGE", t.position);
         }
 
+        if ((word == "DATE" || word == "TIMESTAMP") && Peek().Is(TokenKind::String)) {
+            Emit(std::string(word == "DATE" ? "ora_date_literal(" : "ora_timestamp_literal(") + QuoteText(Peek().text) + ")",
+                 OutKind::Value, t.spaceBefore);
+            ++i_;
+            return;
+        }
+        if (word == "EXTRACT" && Peek().IsSymbol("(")) {
+            Extract();
+            return;
+        }
         if (Peek().IsSymbol("(") && Peek(2).IsWord("DISTINCT") && DistinctOver(word))
             return;
         if (word == "LISTAGG" && Peek().IsSymbol("(")) {
@@ -910,6 +920,23 @@ private:
         Emit("ora_count_distinct", OutKind::Word, t_[i_].spaceBefore);
         skipToken_ = i_ + 2;
         return true;
+    }
+
+    // EXTRACT(field FROM date): the engine's ora_extract('FIELD', date).
+    void Extract()
+    {
+        const Token& field = Peek(2);
+        if (field.kind != TokenKind::Word || !Peek(3).IsWord("FROM"))
+            throw OracleError(ora::kMissingParenthesis, "missing right parenthesis", field.position);
+        const std::string name = Upper(field.text);
+        if (name != "YEAR" && name != "MONTH" && name != "DAY")
+            Unsupported("EXTRACT(" + name + " FROM ...)", field.position);
+        Emit("ora_extract", OutKind::Word, t_[i_].spaceBefore);
+        ++i_;
+        Step();  // the parenthesis opens a level
+        Emit(QuoteText(name), OutKind::Value, false);
+        Emit(",", OutKind::Symbol, false);
+        i_ += 2;
     }
 
     // LISTAGG([DISTINCT] x[, sep]) [WITHIN GROUP (ORDER BY x)]: the engine's ora_listagg orders by

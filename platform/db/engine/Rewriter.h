@@ -51,6 +51,7 @@ std::string RowsModuleName(const std::string& routine);
 // Rewrites one Oracle SQL statement (no PL/SQL) for SQLite:
 //  - S.T becomes the table "S.T", aliased T when it stands in a FROM list without alias;
 //    DELETE without FROM gains it; TALVO.DUAL and SYS.DUAL are DUAL;
+//  - DATE '...', TIMESTAMP '...' and EXTRACT(YEAR | MONTH | DAY FROM x) become the engine's functions;
 //  - SYSDATE, SYSTIMESTAMP, CURRENT_TIMESTAMP, USER, UID, seq.NEXTVAL / seq.CURRVAL and stored routines
 //    (S.F(...), S.PKG.F(...)) become calls of the engine's functions;
 //  - '' is NULL; a || b treats NULL as empty; MINUS is EXCEPT;

@@ -181,6 +181,11 @@ private:
     void InstallColumnTypes(const std::string& table, bool temporary);
     void AlterTable(const std::vector<Token>& tokens);
     void AddColumns(const std::vector<Token>& tokens, const std::string& name, std::size_t k);
+    void ModifyColumns(const std::vector<Token>& tokens, const std::string& name, std::size_t k);
+    void CheckModifiable(const std::string& table, const std::string& column, const std::string& from,
+                         const std::string& to);
+    // The first column of the first row of a housekeeping query (:1 is the parameter, if any).
+    text::Variant FirstValue(const std::string& sql, const std::string& parameter = {});
     void RecordViewTypes(const std::string& view, const std::vector<Token>& query);
     // The typed columns that the parameters of a write are bound into (see Prepared::bindFits).
     void FindBindFits(const std::vector<Token>& tokens, Prepared& prepared);

@@ -35,6 +35,11 @@ async function main() {
     await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Histórico Pagamento' }).click();
     const grade = detalhe.locator('[data-name="DBGrid_Baixa"] tbody tr');
     await until(() => grade.count(), 1, 'the settled title\'s payment');
+    // A national title: the legend and the national amounts, no quotation or foreign panel.
+    await detalhe.locator('[data-name="pLegenda"]', { hasText: 'Estorno' }).waitFor({ timeout: waitMs });
+    assert.ok(await detalhe.locator('[data-name="pMoedaNacional"]').isVisible(), 'the national panel');
+    assert.ok(!(await detalhe.locator('[data-name="pCotacao"]').isVisible()), 'no quotation on a national title');
+    await page.screenshot({ path: path.join(artefacts, 'titulo_pagar_historico_aba.png') });
     await detalhe.locator('[data-name="b_imprimir"]').click();
     const preview = page.locator('.window[data-name="F_Preview"]');
     await preview.waitFor({ timeout: waitMs });

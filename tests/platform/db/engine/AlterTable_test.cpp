@@ -1,3 +1,4 @@
+#include "EngineCases.h"
 #include "platform/db/engine/Script.h"
 #include "platform/db/engine/Session.h"
 
@@ -91,6 +92,33 @@ TEST(SplitScript, CommentsAfterTheLastStatementAreNoStatement)
     const auto statements = SplitScript("-- the table\nCREATE TABLE TALVO.A (ID NUMBER(4));\n-- what follows\n/* later */\n");
     ASSERT_EQ(statements.size(), 1u);
     EXPECT_NE(statements[0].find("CREATE TABLE TALVO.A"), std::string::npos);
+}
+
+TEST_F(AlterTable, ModifiedTypesHoldWhatTheyNowAllowAndRefuseWhatWouldNotFit)
+{
+    session.Execute("CREATE TABLE TALVO_VEN.TIPO (CODIGO NUMBER(5) PRIMARY KEY, TIPO VARCHAR2(1) NOT NULL, VALOR NUMBER(8,2), "
+                    "VAZIO NUMBER(3))");
+    session.Execute("INSERT INTO TALVO_VEN.TIPO VALUES (1, 'A', 10.5, NULL)");
+    EXPECT_EQ(testing::Code(session, "INSERT INTO TALVO_VEN.TIPO VALUES (2, 'CD', 1, NULL)"), "ORA-12899");
+    session.Execute("ALTER TABLE TALVO_VEN.TIPO MODIFY (TIPO VARCHAR2(2), VALOR NUMBER(12,2))");
+    session.Execute("ALTER TABLE TALVO_VEN.TIPO MODIFY VAZIO VARCHAR2(3);");
+    session.Execute("INSERT INTO TALVO_VEN.TIPO VALUES (2, 'CD', 1234567.891, 'abc')");
+    EXPECT_EQ(testing::Rows(session, "SELECT CODIGO, TIPO, VALOR, VAZIO FROM TALVO_VEN.TIPO ORDER BY CODIGO"),
+              "1|A|10,5|-;2|CD|1234567,89|abc");
+    const testing::Case refused[] = {
+        {"INSERT INTO TALVO_VEN.TIPO VALUES (3, 'EFG', 1, NULL)", "ORA-12899"},
+        {"INSERT INTO TALVO_VEN.TIPO (CODIGO, VALOR) VALUES (3, 1)", "ORA-01400"},
+        {"INSERT INTO TALVO_VEN.TIPO VALUES (1, 'B', 1, NULL)", "ORA-00001"},
+        {"ALTER TABLE TALVO_VEN.TIPO MODIFY (TIPO VARCHAR2(1))", "ORA-01441"},
+        {"ALTER TABLE TALVO_VEN.TIPO MODIFY (VALOR NUMBER(12,1))", "ORA-01440"},
+        {"ALTER TABLE TALVO_VEN.TIPO MODIFY (VALOR NUMBER(5,2))", "ORA-01440"},
+        {"ALTER TABLE TALVO_VEN.TIPO MODIFY (TIPO DATE)", "ORA-01439"},
+        {"ALTER TABLE TALVO_VEN.TIPO MODIFY (NADA VARCHAR2(3))", "ORA-00904"},
+        {"ALTER TABLE TALVO_VEN.TIPO MODIFY (TIPO VARCHAR2(3) NULL)", "ORA-03001"},
+    };
+    for (const testing::Case& c : refused)
+        testing::Check(session, c);
+    EXPECT_EQ(testing::Rows(session, "SELECT COUNT(*) FROM TALVO_VEN.TIPO"), "2") << "nothing written by the refusals";
 }
 
 }
