@@ -392,3 +392,30 @@ TEST_F(ReservaItemTest, ANewItemIsSavedBeforeItsStockIsPicked)
         d.B_Adiciona->click();
     });
 }
+
+TEST_F(ReservaItemTest, TheReservationsKeysComeFromTheirSequences)
+{
+    Pallet(1, 6);
+    Pallet(2, 6);
+    Pallet(3, 2);
+    for (int i = 0; i < 2; ++i)
+        Valor("SELECT TALVO_VEN.SQ_ITEM_RESERVA_PALLET.NEXTVAL FROM DUAL");
+    AbreItem([this](TF_DigitacaoPedidoDetalheProduto& item) {
+        Seleciona<TF_DigitacaoPedidoDetalheReservaCaixa>(item, item.btnReservaCaixa, [this](auto& s) {
+            Marca(s, "ID_LOTE_ENTRADA", {301, 302});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir as Caixas selecionados na reserva?", mrYes);
+            s.B_Grava->Click();
+        });
+        Seleciona<TF_DigitacaoPedidoDetalheReservaPallet>(item, item.btnReservaPallet, [this](auto& s) {
+            Marca(s, "ID_PALLET", {1, 2});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir os Pallet's selecionados na reserva?", mrYes);
+            s.B_Grava->Click();
+        });
+    });
+    EXPECT_EQ(Reservas("ITEM_RESERVA_CAIXA", "ID_LOTE_ENTRADA || ':' || ID_ITEM_RESERVA_CAIXA"), "301:1,302:2");
+    EXPECT_EQ(Reservas("ITEM_RESERVA_PALLET", "ID_PALLET || ':' || ID_ITEM_RESERVA_PALLET"), "1:3,2:4");
+    EXPECT_EQ(Valor("SELECT TALVO_VEN.SQ_ITEM_RESERVA_PALLET.NEXTVAL || '|' || TALVO_VEN.SQ_ITEM_RESERVA_CAIXA.NEXTVAL "
+                    "  FROM DUAL")
+                  .AsString(),
+              "5|3");
+}
