@@ -13,9 +13,9 @@ void NoteUpdate(void* context, int operation, const char* database, const char* 
     auto* impl = static_cast<Session::Impl*>(context);
     if (!impl->updatedRows || std::string_view(database) != "main")
         return;
-    const bool hooked = operation == SQLITE_UPDATE
-                            ? impl->afterUpdate.contains(table)
-                            : operation == SQLITE_INSERT && (impl->afterInsert.contains(table) || impl->beforeInsert.contains(table));
+    const bool inserted = operation == SQLITE_INSERT &&
+                          (impl->afterInsert.contains(table) || impl->beforeInsert.contains(table));
+    const bool hooked = operation == SQLITE_UPDATE ? impl->afterUpdate.contains(table) : inserted;
     if (hooked)
         impl->updatedRows->push_back({operation, table, rowid});
 }
