@@ -155,10 +155,13 @@ void TF_DigitacaoPedidoDetalheReservaSelecao::Reserva(const std::vector<std::str
     insere.ParamByName("sequencial_item_pedido").SetAsFloat(Item.MainTable->FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat());
     for (const auto& [nome, valor] : Valores)
         insere.ParamByName(nome).SetAsFloat(valor);
+    // Taken meanwhile: the pallet or box itself (the unique key), or a box of the pallet or the box's
+    // pallet (the database's rule, an application error).
+    constexpr int kReservadaPelaBase = 20001;
     try {
         insere.ExecSQL();
     } catch (const platform::db::engine::OracleError& erro) {
-        if (erro.Number() != platform::db::engine::ora::kUniqueConstraint)
+        if (erro.Number() != platform::db::engine::ora::kUniqueConstraint && erro.Number() != kReservadaPelaBase)
             throw;
         throw std::runtime_error(Conflito);
     }

@@ -114,6 +114,16 @@ protected:
             chaves.insert(static_cast<int>(Q.FieldByName(Campo).AsInteger()));
         return chaves;
     }
+    // Reserving the ticked rows is refused with the message.
+    static void Recusa(TF_DigitacaoPedidoDetalheReservaSelecao& S, const char* Mensagem)
+    {
+        try {
+            S.B_Grava->Click();
+            ADD_FAILURE() << "reserved: " << Mensagem;
+        } catch (const std::runtime_error& erro) {
+            EXPECT_STREQ(erro.what(), Mensagem);
+        }
+    }
     std::string Reservas(const char* Tabela, const char* Coluna)
     {
         return Valor(std::string("SELECT NVL(LISTAGG(") + Coluna + ", ',') WITHIN GROUP (ORDER BY " + Coluna +
@@ -286,19 +296,14 @@ TEST_F(ReservaItemTest, ABoxOrPalletReservedFromAnotherConnectionIsRefused)
             Marca(s, "ID_LOTE_ENTRADA", {101, 102, 103});
             db.Insert("TALVO_VEN.ITEM_RESERVA_CAIXA", {{"SEQUENCIAL_ITEM_PEDIDO", 21}, {"ID_LOTE_ENTRADA", 102}});
             driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir as Caixas selecionados na reserva?", mrYes);
-            try {
-                s.B_Grava->Click();
-                ADD_FAILURE() << "the box reserved elsewhere was reserved again";
-            } catch (const std::runtime_error& erro) {
-                EXPECT_STREQ(erro.what(), "A Caixa 102 já foi reservada em outra conexão! Pesquise as caixas novamente.");
-            }
+            Recusa(s, "A Caixa 102 já foi reservada em outra conexão! Pesquise as caixas novamente.");
             EXPECT_EQ(s.ModalResult, mrNone) << "the box list stays open";
         });
         EXPECT_EQ(Reservas("ITEM_RESERVA_CAIXA", "ID_LOTE_ENTRADA"), "101");
         Seleciona<TF_DigitacaoPedidoDetalheReservaPallet>(item, item.btnReservaPallet, [this](auto& s) {
-            s.MarcaTodos(1);
+            Marca(s, "ID_PALLET", {2});
             db.Insert("TALVO_VEN.ITEM_RESERVA_PALLET",
-                      {{"SEQUENCIAL_ITEM_PEDIDO", 21}, {"ID_PALLET", 1}, {"QUANTIDADE_RESERVADA", 1}});
+                      {{"SEQUENCIAL_ITEM_PEDIDO", 21}, {"ID_PALLET", 2}, {"QUANTIDADE_RESERVADA", 1}});
             driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir os Pallet's selecionados na reserva?", mrYes);
             EXPECT_THROW(s.B_Grava->Click(), std::runtime_error);
             EXPECT_NE(s.ModalResult, mrNone) << "the pallet list closes on a failure";
@@ -391,4 +396,61 @@ TEST_F(ReservaItemTest, ANewItemIsSavedBeforeItsStockIsPicked)
         });
         d.B_Adiciona->click();
     });
+}
+
+TEST_F(ReservaItemTest, TheReservationsKeysComeFromTheirSequences)
+{
+    Pallet(1, 6);
+    Pallet(2, 6);
+    Pallet(3, 2);
+    for (int i = 0; i < 2; ++i)
+        Valor("SELECT TALVO_VEN.SQ_ITEM_RESERVA_PALLET.NEXTVAL FROM DUAL");
+    AbreItem([this](TF_DigitacaoPedidoDetalheProduto& item) {
+        Seleciona<TF_DigitacaoPedidoDetalheReservaCaixa>(item, item.btnReservaCaixa, [this](auto& s) {
+            Marca(s, "ID_LOTE_ENTRADA", {301, 302});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir as Caixas selecionados na reserva?", mrYes);
+            s.B_Grava->Click();
+        });
+        Seleciona<TF_DigitacaoPedidoDetalheReservaPallet>(item, item.btnReservaPallet, [this](auto& s) {
+            Marca(s, "ID_PALLET", {1, 2});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir os Pallet's selecionados na reserva?", mrYes);
+            s.B_Grava->Click();
+        });
+    });
+    EXPECT_EQ(Reservas("ITEM_RESERVA_CAIXA", "ID_LOTE_ENTRADA || ':' || ID_ITEM_RESERVA_CAIXA"), "301:1,302:2");
+    EXPECT_EQ(Reservas("ITEM_RESERVA_PALLET", "ID_PALLET || ':' || ID_ITEM_RESERVA_PALLET"), "1:3,2:4");
+    EXPECT_EQ(Valor("SELECT TALVO_VEN.SQ_ITEM_RESERVA_PALLET.NEXTVAL || '|' || TALVO_VEN.SQ_ITEM_RESERVA_CAIXA.NEXTVAL "
+                    "  FROM DUAL")
+                  .AsString(),
+              "5|3");
+}
+
+// A box and its pallet are reserved once: the box of a pallet reserved meanwhile, and the pallet of a
+// box reserved meanwhile, are refused as reserved elsewhere.
+TEST_F(ReservaItemTest, ABoxAndItsPalletAreNeverBothReserved)
+{
+    Pallet(1, 2);
+    Pallet(2, 2);
+    AbreItem([this](TF_DigitacaoPedidoDetalheProduto& item) {
+        Seleciona<TF_DigitacaoPedidoDetalheReservaCaixa>(item, item.btnReservaCaixa, [this](auto& s) {
+            Marca(s, "ID_LOTE_ENTRADA", {101});
+            db.Insert("TALVO_VEN.ITEM_RESERVA_PALLET",
+                      {{"SEQUENCIAL_ITEM_PEDIDO", 21}, {"ID_PALLET", 1}, {"QUANTIDADE_RESERVADA", 2}});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir as Caixas selecionados na reserva?", mrYes);
+            Recusa(s, "A Caixa 101 já foi reservada em outra conexão! Pesquise as caixas novamente.");
+        });
+        Seleciona<TF_DigitacaoPedidoDetalheReservaPallet>(item, item.btnReservaPallet, [this](auto& s) {
+            Marca(s, "ID_PALLET", {2});
+            db.Insert("TALVO_VEN.ITEM_RESERVA_CAIXA", {{"SEQUENCIAL_ITEM_PEDIDO", 21}, {"ID_LOTE_ENTRADA", 202}});
+            driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja incluir os Pallet's selecionados na reserva?", mrYes);
+            Recusa(s, "O Pallet 2 já foi reservado em outra conexão! Pesquise os pallets novamente.");
+        });
+    });
+    EXPECT_EQ(Reservas("ITEM_RESERVA_CAIXA", "ID_LOTE_ENTRADA"), "-");
+    EXPECT_EQ(Reservas("ITEM_RESERVA_PALLET", "ID_PALLET"), "-");
+    EXPECT_THROW(db->Execute("INSERT INTO TALVO_VEN.ITEM_RESERVA_CAIXA (SEQUENCIAL_ITEM_PEDIDO, ID_LOTE_ENTRADA) "
+                             "VALUES (11, 102)"),
+                 platform::db::OracleError)
+        << "whoever writes";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM TALVO_VEN.ITEM_RESERVA_CAIXA").AsInteger(), 1) << "only box 202 stays";
 }

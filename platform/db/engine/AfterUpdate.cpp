@@ -1,5 +1,5 @@
-// After-update, after-insert and after-write hooks: the host's row and statement rules, written in C++
-// and run by the engine after a write.
+// Before-insert, after-update, after-insert and after-write hooks: the host's row and statement rules,
+// written in C++ and run by the engine within the write.
 
 #include "platform/db/engine/SessionImpl.h"
 #include "platform/db/engine/Tokenizer.h"
@@ -13,8 +13,10 @@ void NoteUpdate(void* context, int operation, const char* database, const char* 
     auto* impl = static_cast<Session::Impl*>(context);
     if (!impl->updatedRows || std::string_view(database) != "main")
         return;
-    const auto& hooks = operation == SQLITE_UPDATE ? impl->afterUpdate : impl->afterInsert;
-    if ((operation == SQLITE_UPDATE || operation == SQLITE_INSERT) && hooks.contains(table))
+    const bool inserted = operation == SQLITE_INSERT &&
+                          (impl->afterInsert.contains(table) || impl->beforeInsert.contains(table));
+    const bool hooked = operation == SQLITE_UPDATE ? impl->afterUpdate.contains(table) : inserted;
+    if (hooked)
         impl->updatedRows->push_back({operation, table, rowid});
 }
 
@@ -53,11 +55,49 @@ Session::RowValues ReadRow(sqlite3* db, const std::string& table, sqlite3_int64 
     return row;
 }
 
+// Writes into a row by its rowid the values a before-insert hook changed.
+void WriteChanged(sqlite3* db, const std::string& table, sqlite3_int64 rowid, const Session::RowValues& before,
+                  const Session::RowValues& after)
+{
+    std::string sets;
+    std::vector<const text::Variant*> values;
+    for (const auto& [column, value] : after) {
+        const auto old = before.find(column);
+        if (old != before.end() && old->second.Type() == value.Type() && old->second == value)
+            continue;
+        sets += (sets.empty() ? "" : ", ") + Quoted(column) + " = ?";
+        values.push_back(&value);
+    }
+    if (sets.empty())
+        return;
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "UPDATE " + Quoted(table) + " SET " + sets + " WHERE rowid = ?";
+    if (const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr); rc != SQLITE_OK)
+        throw TranslateSqliteError(db, rc);
+    struct Finalize {
+        sqlite3_stmt* s;
+        ~Finalize() { sqlite3_finalize(s); }
+    } finalize{statement};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        BindValue(statement, static_cast<int>(i + 1), *values[i]);
+    sqlite3_bind_int64(statement, static_cast<int>(values.size() + 1), rowid);
+    if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
+        throw TranslateSqliteError(db, rc);
+}
+
+}
+
+void Session::RegisterBeforeInsert(const std::string& table, BeforeInsertHook hook)
+{
+    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty() && impl_->beforeInsert.empty())
+        sqlite3_update_hook(db_, NoteUpdate, impl_.get());
+    impl_->beforeInsert[Upper(table)].push_back(std::move(hook));
+    ++impl_->hooksGeneration;
 }
 
 void Session::RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook)
 {
-    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty())
+    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty() && impl_->beforeInsert.empty())
         sqlite3_update_hook(db_, NoteUpdate, impl_.get());
     impl_->afterUpdate[Upper(table)].push_back(std::move(hook));
     ++impl_->hooksGeneration;
@@ -65,7 +105,7 @@ void Session::RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook
 
 void Session::RegisterAfterInsert(const std::string& table, AfterUpdateHook hook)
 {
-    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty())
+    if (impl_->afterUpdate.empty() && impl_->afterInsert.empty() && impl_->beforeInsert.empty())
         sqlite3_update_hook(db_, NoteUpdate, impl_.get());
     impl_->afterInsert[Upper(table)].push_back(std::move(hook));
     ++impl_->hooksGeneration;
@@ -99,11 +139,30 @@ bool Session::Impl::UpdatesHookedTable(Prepared& prepared)
         const std::vector<Token> tokens = Tokenize(prepared.rewritten.sql);
         const std::string table = WrittenTable(tokens);
         prepared.updatesHookedTable = !tokens.empty() && ((tokens[0].IsWord("UPDATE") && afterUpdate.contains(table)) ||
-                                                          (tokens[0].IsWord("INSERT") && afterInsert.contains(table)));
+                                                          (tokens[0].IsWord("INSERT") &&
+                                                           (afterInsert.contains(table) || beforeInsert.contains(table))));
         prepared.writesHookedTable = afterWrite.contains(table) ? table : std::string();
         prepared.hooksGeneration = hooksGeneration;
     }
     return prepared.updatesHookedTable || !prepared.writesHookedTable.empty();
+}
+
+void Session::Impl::CompleteInserted(const HookedRow& written, RowValues& row)
+{
+    const auto found = beforeInsert.find(written.table);
+    if (found == beforeInsert.end())
+        return;
+    const RowValues given = row;
+    for (const BeforeInsertHook& hook : found->second)
+        hook(session, row);
+    // The row's own completion is no update of it.
+    struct Unnoted {
+        std::vector<HookedRow>*& rows;
+        std::vector<HookedRow>* outer = rows;
+        ~Unnoted() { rows = outer; }
+    } unnoted{updatedRows};
+    updatedRows = nullptr;
+    WriteChanged(session.db_, written.table, written.rowid, given, row);
 }
 
 std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink)
@@ -117,12 +176,15 @@ std::int64_t Session::Impl::RunWithHooks(Prepared& prepared, const BindSource& b
         const std::int64_t changed = RunPlain(prepared, binds, sink);
         updatedRows = outer;
         for (const HookedRow& written : rows) {
-            const RowValues row = ReadRow(session.db_, written.table, written.rowid);
+            RowValues row = ReadRow(session.db_, written.table, written.rowid);
             if (row.empty())
                 continue;
+            if (written.operation == SQLITE_INSERT)
+                CompleteInserted(written, row);
             const auto& hooks = written.operation == SQLITE_UPDATE ? afterUpdate : afterInsert;
-            for (const AfterUpdateHook& hook : hooks.at(written.table))
-                hook(session, row);
+            if (const auto found = hooks.find(written.table); found != hooks.end())
+                for (const AfterUpdateHook& hook : found->second)
+                    hook(session, row);
         }
         if (!prepared.writesHookedTable.empty())
             for (const AfterWriteHook& hook : afterWrite.at(prepared.writesHookedTable))

@@ -394,7 +394,7 @@ std::int64_t Session::Impl::Run(Prepared& prepared, const BindSource& binds, con
         explicit Running(Prepared& prepared) : p(prepared) { ++p.running; }
         ~Running() { --p.running; }
     } running(prepared);
-    if ((!afterUpdate.empty() || !afterInsert.empty() || !afterWrite.empty()) && prepared.statement && UpdatesHookedTable(prepared))
+    if ((!afterUpdate.empty() || !afterInsert.empty() || !beforeInsert.empty() || !afterWrite.empty()) && prepared.statement && UpdatesHookedTable(prepared))
         return RunWithHooks(prepared, binds, sink);
     return RunPlain(prepared, binds, sink);
 }

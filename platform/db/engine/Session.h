@@ -142,6 +142,11 @@ public:
     void RegisterAfterUpdate(const std::string& table, AfterUpdateHook hook);
     // The same after each INSERT, once per inserted row with the row as written.
     void RegisterAfterInsert(const std::string& table, AfterUpdateHook hook);
+    // A before-insert row rule: once per inserted row, ahead of the after-insert hooks, with the row
+    // as the statement gave it; the values it sets (a key from its sequence) are written into the row
+    // within the statement, so no reader and no after-insert hook sees the row without them.
+    using BeforeInsertHook = std::function<void(Session& session, RowValues& row)>;
+    void RegisterBeforeInsert(const std::string& table, BeforeInsertHook hook);
     // A statement rule of the same kind: after each INSERT, UPDATE or DELETE statement on the table
     // it runs once, within the statement, whatever rows the statement touched (none handed over).
     using AfterWriteHook = std::function<void(Session& session)>;

@@ -219,6 +219,7 @@ public:
     // After-update hooks by SQLite table name, and the rows the running statement updated.
     std::unordered_map<std::string, std::vector<AfterUpdateHook>> afterUpdate;
     std::unordered_map<std::string, std::vector<AfterUpdateHook>> afterInsert;
+    std::unordered_map<std::string, std::vector<BeforeInsertHook>> beforeInsert;
     std::unordered_map<std::string, std::vector<AfterWriteHook>> afterWrite;
     int hooksGeneration = 0;
     // A row the running statement updated (SQLITE_UPDATE) or inserted (SQLITE_INSERT).
@@ -230,6 +231,8 @@ public:
     std::vector<HookedRow>* updatedRows = nullptr;
     // Runs a write statement with the hooks of the rows it updates, all in one savepoint.
     std::int64_t RunWithHooks(Prepared& prepared, const BindSource& binds, const RowSink& sink);
+    // Runs the before-insert hooks of an inserted row and writes what they set into it.
+    void CompleteInserted(const HookedRow& written, RowValues& row);
     bool UpdatesHookedTable(Prepared& prepared);
 };
 

@@ -24,6 +24,11 @@ async function main() {
       assert.strictEqual(
         await sql(db, 'SELECT ID_LOTE_ENTRADA FROM TALVO_VEN.ITEM_RESERVA_CAIXA WHERE SEQUENCIAL_ITEM_PEDIDO = 983501'),
         '98382');
+      assert.strictEqual(
+        await sql(db, "SELECT LISTAGG(ID_ITEM_RESERVA_PALLET, ';') WITHIN GROUP (ORDER BY ID_ITEM_RESERVA_PALLET) || '|' || " +
+                      '(SELECT MAX(ID_ITEM_RESERVA_CAIXA) FROM TALVO_VEN.ITEM_RESERVA_CAIXA) ' +
+                      'FROM TALVO_VEN.ITEM_RESERVA_PALLET'),
+        '1;2|1', 'the keys come from the sequences');
     },
   }, async (page, talvo) => {
     const hostWindow = page.locator('.window[data-name="F_Host"]');

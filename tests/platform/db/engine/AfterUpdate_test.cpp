@@ -188,3 +188,45 @@ TEST_F(AfterUpdateTest, AnInsertHookRunsOncePerInsertedRowWithTheRowAsWritten)
 
 }
 }
+
+namespace platform::db::engine {
+namespace {
+
+// A before-insert rule fills the key an insert leaves empty from its sequence, row by row also
+// for an INSERT ... SELECT, before the after-insert rules see the row; a key given stays.
+TEST_F(AfterUpdateTest, ABeforeInsertHookFillsTheKeyTheInsertLeftEmpty)
+{
+    session.ExecuteScript("CREATE TABLE TALVO_VEN.RESERVA (ID NUMBER(10) PRIMARY KEY, ITEM NUMBER(3));\n"
+                          "CREATE SEQUENCE TALVO_VEN.SEQ_RESERVA START WITH 500;\n");
+    session.RegisterBeforeInsert("talvo_ven.reserva", [](Session& s, Session::RowValues& row) {
+        if (row.at("ID").IsNull())
+            row["ID"] = s.NextValue("TALVO_VEN.SEQ_RESERVA");
+    });
+    int atualizados = 0;
+    session.RegisterAfterUpdate("TALVO_VEN.RESERVA", [&atualizados](Session&, const Session::RowValues&) { ++atualizados; });
+    std::vector<Variant> vistos;
+    session.RegisterAfterInsert("TALVO_VEN.RESERVA", [&vistos](Session&, const Session::RowValues& row) {
+        vistos.push_back(row.at("ID"));
+        if (row.at("ITEM").AsInteger() == 9)
+            throw OracleError(20001, "item 9 refused");
+    });
+    session.Execute("INSERT INTO TALVO_VEN.RESERVA (ITEM) VALUES (1)");
+    session.Execute("INSERT INTO TALVO_VEN.RESERVA (ITEM) SELECT ITEM + 1 FROM TALVO_VEN.ITEM WHERE ID = 1");
+    session.Execute("INSERT INTO TALVO_VEN.RESERVA (ID, ITEM) VALUES (7, 4)");
+    EXPECT_THROW(session.Execute("INSERT INTO TALVO_VEN.RESERVA (ITEM) VALUES (9)"), OracleError);
+    const Result rows = session.Execute("SELECT ID, ITEM FROM TALVO_VEN.RESERVA ORDER BY ITEM");
+    ASSERT_EQ(rows.rows.size(), 4u);
+    const std::vector<std::pair<long long, long long>> expected = {{500, 1}, {501, 2}, {502, 3}, {7, 4}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rows.rows[i][0].AsInteger(), expected[i].first);
+        EXPECT_EQ(rows.rows[i][1].AsInteger(), expected[i].second);
+    }
+    ASSERT_EQ(vistos.size(), 5u);
+    EXPECT_EQ(vistos[0].AsInteger(), 500) << "the after-insert rule sees the key filled";
+    EXPECT_EQ(vistos[3].AsInteger(), 7);
+    EXPECT_EQ(session.Execute("SELECT COUNT(*) FROM TALVO_VEN.RESERVA WHERE ID IS NULL").rows[0][0].AsInteger(), 0);
+    EXPECT_EQ(atualizados, 0) << "filling the row is no update of it";
+}
+
+}
+}
