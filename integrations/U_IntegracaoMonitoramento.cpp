@@ -1,5 +1,6 @@
 #include "integrations/U_IntegracaoMonitoramento.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -207,6 +208,15 @@ Decimal Numero(const Query& q, const char* Coluna)
     return Numero(q.FieldByName(Coluna).AsFloat());
 }
 
+// A coordinate kept as text ("-22.2211" or "-22,2211"); none is 0.
+Decimal Coordenada(std::string Texto)
+{
+    if (Texto.empty())
+        return Numero(0);
+    std::replace(Texto.begin(), Texto.end(), ',', '.');
+    return Decimal::Parse(Texto);
+}
+
 // A sum written with one decimal, the nearest tenth.
 Decimal Soma(long double Valor)
 {
@@ -377,8 +387,8 @@ Periodo Entregas(Contract& Viagem, double Romaneio, long double& ValorViagem)
              {"SELECT MAX(P.ORDEM_CARREGAMENTO) SEQUENCIA,",
               "       MAX(CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NULL THEN C.CGC ELSE L.CODIGO_LOCAL END) CODIGO,",
               "       MAX(C.RAZAO_SOCIAL) REFERENCIA,",
-              "       MAX(NVL(" + Lugar("LATITUDE") + ", 0)) LATITUDE,",
-              "       MAX(NVL(" + Lugar("LONGITUDE") + ", 0)) LONGITUDE,",
+              "       MAX(" + Lugar("LATITUDE") + ") LATITUDE,",
+              "       MAX(" + Lugar("LONGITUDE") + ") LONGITUDE,",
               "       MAX(" + Lugar("ENDERECO") + " || ' ' || " + Lugar("NUMERO") + ") ENDERECO,",
               "       MAX(" + Lugar("BAIRRO") + ") BAIRRO, MAX(" + Lugar("CIDADE") + ") CIDADE,",
               "       MAX(P.CODIGO_CLIENTE) CODIGO_CLIENTE,",
@@ -404,8 +414,8 @@ Periodo Entregas(Contract& Viagem, double Romaneio, long double& ValorViagem)
             Textos(entrega, q,
                    {{"Codigo", "CODIGO"}, {"Referencia", "REFERENCIA"}, {"Endereco", "ENDERECO"},
                     {"Bairro", "BAIRRO"}, {"Cidade", "CIDADE"}});
-            entrega.SetDecimal("Latitude", Numero(q, "LATITUDE"));
-            entrega.SetDecimal("Longitude", Numero(q, "LONGITUDE"));
+            entrega.SetDecimal("Latitude", Coordenada(Texto(q, "LATITUDE")));
+            entrega.SetDecimal("Longitude", Coordenada(Texto(q, "LONGITUDE")));
             Estimativas(entrega, estimativa, estimativa);
             entrega.SetDecimal("Cubagem", Numero(0));
             const Somas somas = NotasFiscais(entrega, Romaneio, q.FieldByName("SEQUENCIAL_LOCAL_ENTREGA").AsFloat(),
