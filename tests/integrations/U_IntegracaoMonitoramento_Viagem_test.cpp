@@ -7,12 +7,26 @@
 #include "platform/text/NumberFormat.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/net/soap/testing/XmlCompare.h"
 
 using integrations::testing::FakeRavex;
 using platform::net::soap::Contract;
+using platform::net::soap::testing::CanonicalXml;
 using platform::text::EncodeDateTime;
 
 namespace {
+
+std::string Arquivo(const char* nome)
+{
+    std::ifstream arquivo(std::filesystem::path(INTEGRATIONS_TEST_DIR) / nome);
+    std::stringstream texto;
+    texto << arquivo.rdbuf();
+    return texto.str();
+}
 
 const std::string kNs = "http://127.0.0.1/sivirafull/Service.asmx";
 
@@ -237,4 +251,29 @@ TEST_F(RavexViagemTest, NothingIsSentOrRecordedWithoutTheParametersOrOnAFault)
     EXPECT_EQ(falha.xmlRetorno, "");
     EXPECT_EQ(Coluna("STATUS_MONITORAMENTO"), "P");
     EXPECT_EQ(platform::text::FormatFloat("0.0", 1234.56), "1234,6");
+}
+
+// The stored copies of a trip with one item, at the workstation's UTC-3, against the golden files.
+TEST_F(RavexViagemTest, TheStoredCopiesAreTheGoldenFiles)
+{
+    db->Execute("DELETE FROM TALVO_VEN.ITEM_SAIDA_PRODUTO WHERE ID_ITEM_SAIDA_PRODUTO > 1");
+    const char* tz = std::getenv("TZ");
+    const std::string anterior = tz ? tz : "";
+    ::setenv("TZ", "<-03>3", 1);
+    ::tzset();
+    const Envio e = Envia();
+    if (tz)
+        ::setenv("TZ", anterior.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    const std::string url = ravex.Url();
+    auto golden = [&](const char* nome) {
+        std::string texto = Arquivo(nome);
+        for (auto p = texto.find("{URL}"); p != std::string::npos; p = texto.find("{URL}"))
+            texto.replace(p, 5, url);
+        return CanonicalXml(texto);
+    };
+    EXPECT_EQ(CanonicalXml(e.xmlEnvio), golden("U_IntegracaoMonitoramento_XMLEnvioViagem.xml"));
+    EXPECT_EQ(CanonicalXml(e.xmlRetorno), golden("U_IntegracaoMonitoramento_XMLRetornoViagem.xml"));
 }
