@@ -1,6 +1,7 @@
 #include "host/IntegracoesDemo.h"
 
 #include "host/ManagerEDocDemo.h"
+#include "host/SafeTraceDemo.h"
 #include "platform/os/Settings.h"
 
 #ifdef TALVO_WITH_FAKE_INTEGRATIONS
@@ -8,10 +9,10 @@
 #include "tests/integrations/FakeCep.h"
 #include "tests/integrations/FakeMultiCTe.h"
 #include "tests/integrations/FakePathFind.h"
+#include "tests/integrations/FakeRavex.h"
 #include "tests/integrations/FakeSmp.h"
-#include "tests/integrations/FakeTrafegus.h"
-#include "host/SafeTraceDemo.h"
 #include "tests/integrations/FakeSafeTrace.h"
+#include "tests/integrations/FakeTrafegus.h"
 #include "tests/integrations/FakeWebhooks.h"
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 #include "tests/sales/FakeCheckoutLink.h"
@@ -61,6 +62,7 @@ public:
     std::vector<std::unique_ptr<integrations::testing::FakeTrafegus>> trafegus;
     std::vector<std::unique_ptr<integrations::testing::FakeSmp>> smp;
     std::unique_ptr<integrations::testing::FakeSafeTrace> safeTrace;
+    std::vector<std::unique_ptr<integrations::testing::FakeRavex>> ravex;
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     std::unique_ptr<sales::testing::FakeCheckoutLink> checkout;
 #endif
@@ -206,6 +208,30 @@ void IniciaSmp(platform::db::Session& session, IntegracoesLocal& local)
     }
 }
 
+// The Ravex trips of the layout "R" branches without a service address: each gets a service of our own
+// with an account password only it knows; a deployment that names no namespace gets the demo's.
+void IniciaRavex(platform::db::Session& session, IntegracoesLocal& local)
+{
+    const auto empresas = session.Execute("SELECT CODIGO_EMPRESA, WEB_SERVICE_USUARIO FROM TALVO_VEN.PARAMETROS "
+                                          " WHERE LAYOUT_INTEGRACAO = 'R' AND WEB_SERVICE_URL IS NULL");
+    if (empresas.rows.empty())
+        return;
+    if (!platform::os::Settings::Current().Find("ravex", "namespace")) {
+        setenv(platform::os::Settings::EnvironmentName("ravex", "namespace").c_str(),
+               "http://127.0.0.1/sivirafull/Service.asmx", 1);
+        platform::os::Settings::SetCurrent(platform::os::Settings(platform::os::Settings::DefaultFiles()));
+    }
+    const std::string ns = platform::os::Settings::Current().Require("ravex", "namespace");
+    for (const auto& empresa : empresas.rows) {
+        const std::string senha = SenhaAleatoria();
+        auto fake = std::make_unique<integrations::testing::FakeRavex>(ns, empresa[1].AsString(), senha);
+        session.Execute("UPDATE TALVO_VEN.PARAMETROS SET WEB_SERVICE_URL = :URL, WEB_SERVICE_SENHA = :SENHA "
+                        " WHERE CODIGO_EMPRESA = :EMPRESA",
+                        {{"URL", fake->Url()}, {"SENHA", senha}, {"EMPRESA", empresa[0]}});
+        local.ravex.push_back(std::move(fake));
+    }
+}
+
 #ifdef TALVO_WITH_FAKE_CHECKOUT
 // The card checkout of the sales orders: the checkout APIs of the card charge kinds answer at our
 // own service, with a client secret only it knows.
@@ -264,6 +290,7 @@ std::unique_ptr<IntegracoesDemo> IniciaIntegracoesDemo(platform::db::Session& se
     IniciaTrafegus(session, *local);
     IniciaSmp(session, *local);
     local->safeTrace = IniciaSafeTrace(session, SenhaAleatoria());
+    IniciaRavex(session, *local);
 #ifdef TALVO_WITH_FAKE_CHECKOUT
     IniciaCheckout(session, *local);
 #endif

@@ -1,33 +1,14 @@
 #pragma once
 
-#include "platform/component/Hook.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <string>
 
-// The trip-monitoring services a load manifest is handed to. The services'
-// own clients are installed by the integration that brings them; without one, each routine
-// answers as a service that is not configured.
-namespace U_MonitoramentoViagem {
+// The trip-monitoring and traceability routines a load manifest is handed to: the Ravex trip's
+// send and cancel are U_IntegracaoMonitoramento's, the traceability send U_IntegracaoSafeTrace's.
 
-// What the trip-monitoring service answered: its code (above 0 on success), message, the
-// request and answer texts and the trip's protocol.
-struct RetornoViagem {
-    int codigo = -1;
-    std::string mensagem;
-    std::string xmlEnvio;
-    std::string xmlRetorno;
-    std::string protocolo;
-};
-
-// The trip-monitoring service: the send of a manifest's trip and the cancellation of a trip.
-extern platform::component::Hook<RetornoViagem(double Romaneio, int Empresa)> ServicoEnvioViagem;
-extern platform::component::Hook<RetornoViagem(const std::string& Protocolo, const std::string& Romaneio,
-                                               const std::string& Motivo, int Empresa)>
-    ServicoCancelamentoViagem;
-
-}
-
+// The Ravex trip of a manifest (layout "R") and its cancellation by protocol, manifest and CNPJ;
+// the outcome in the code (above 0 accepted, -1 nothing sent) and "Id - Mensagem".
 void EnviarViagemRavex(std::string& XmlEnvio, std::string& XmlRetorno, int& Codigo, std::string& Mensagem,
                        bool Gravar, double Romaneio, int Empresa);
 void CancelarViagemRavex(const std::string& Protocolo, const std::string& Romaneio, const std::string& Motivo,

@@ -1,7 +1,10 @@
 #include "tests/edoc/EDocFixture.h"
 
+#include <cstdlib>
+
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "integrations/U_MonitoramentoViagem.h"
+#include "tests/integrations/FakeRavex.h"
 #include "tests/integrations/FakeSmp.h"
 
 using namespace platform::ui;
@@ -35,6 +38,8 @@ template <class Gancho, class F> Instala(Gancho&, F&&) -> Instala<Gancho>;
 
 // Manifests of company 1 beside the demo's 3001 (whose notes are still 'G'), each with one
 // note of the state given, handed to the console under key 14 and, with their notes, key 1.
+const std::string kRavexNs = "http://127.0.0.1/sivirafull/Service.asmx";
+
 class MonitoramentoTest : public EDocTest {
 protected:
     struct Romaneio {
@@ -65,6 +70,16 @@ protected:
                                                {"CODIGO_CLIENTE", 3001}});
             U_TALVO::InsereClausulaIn(14, Variant(r.numero));
         }
+    }
+    // Company 1 on the Ravex layout at the service given, carrier 801 monitored.
+    void NaRavex(const integrations::testing::FakeRavex& ravex, const char* layout = "R")
+    {
+        ::setenv("TALVO_RAVEX_NAMESPACE", kRavexNs.c_str(), 1);
+        db->Execute(std::string("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = '") +
+                    layout + "', WEB_SERVICE_URL = '" + ravex.Url() +
+                    "', WEB_SERVICE_USUARIO = 'frigo', WEB_SERVICE_SENHA = 's3nha', CODIGO_CANCELAMENTO = 3 "
+                    "WHERE CODIGO_EMPRESA = 1");
+        db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET UTILIZA_SISTEMA_MONITORAMENTO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 801");
     }
     // Company 1 on the risk-management layout, its SMP resource at the service given.
     void RiscoNoSMP(const FakeSmp& smp)
@@ -173,68 +188,51 @@ TEST_F(MonitoramentoTest, TheConsoleTakesTheTripMonitoringLinesWhileItShows)
 // records its protocol; a cancellation reaches only sent manifests without issued notes.
 TEST_F(MonitoramentoTest, TheTripIsSentOnceAndCancelledOnlyWithoutIssuedNotes)
 {
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R' "
-                "WHERE CODIGO_EMPRESA = 1");
-    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET UTILIZA_SISTEMA_MONITORAMENTO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 801");
+    integrations::testing::FakeRavex ravex(kRavexNs, "frigo", "s3nha");
+    NaRavex(ravex);
     Romaneios({{3201, nullptr, "I"}, {3202, nullptr, "G"}, {3203, "A", "I"}, {3204, nullptr, "I", 3205},
                {3206, nullptr, "I"}});
     db.Insert("TALVO_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 3205}, {"CODIGO_EMPRESA", 1}});
-    std::vector<int> enviados;
-    const Instala envio(U_MonitoramentoViagem::ServicoEnvioViagem, [&](double romaneio, int) {
-        enviados.push_back(static_cast<int>(romaneio));
-        if (romaneio == 3206)
-            throw std::runtime_error("Tempo esgotado");
-        return U_MonitoramentoViagem::RetornoViagem{1, "Viagem recebida", "<envio/>", "<retorno/>",
-                                                     "PRT-" + std::to_string(static_cast<int>(romaneio))};
-    });
-    std::vector<std::string> cancelados;
-    const Instala cancelamento(U_MonitoramentoViagem::ServicoCancelamentoViagem,
-                               [&](const std::string& protocolo, const std::string& romaneio, const std::string&, int) {
-                                   cancelados.push_back(romaneio + ":" + protocolo);
-                                   return U_MonitoramentoViagem::RetornoViagem{2, "Viagem cancelada", "", "", ""};
-                               });
+    ravex.Roteiro("ImportarViagem", {{500, {}, ravex.Falha("Tempo esgotado"), "text/xml; charset=utf-8"}});
     NoConsole([&](TF_eDoc& f) {
         Seleciona({3201, 3202, 3203, 3204, 3206});
         f.RichProgresso->Clear();
         f.enviarViagemMonitoramento();
         EXPECT_TRUE(TemLinha(Log(f), "Iniciando o envio do XML da Viagem... Romaneio: 3201"));
         EXPECT_EQ(Cor(f, "Envio do XML Concluído!"), clGreen);
-        EXPECT_EQ(Cor(f, "Falha ao enviar o XML da Viagem Monitoramento do Romaneio: 3206. Erro: Tempo esgotado"), clRed);
-        // Sent: no longer sent again.
-        enviados.clear();
+        EXPECT_TRUE(TemLinha(Log(f), "4711 - Viagem importada"));
+        EXPECT_EQ(Cor(f, "Erro: Falha no envio do XML. Erro: Tempo esgotado"), clRed);
+        // The first send failed; the others are sent and no longer sent again.
+        const auto antes = ravex.Pedidos().size();
         f.enviarViagemMonitoramento();
-        EXPECT_EQ(enviados, std::vector<int>{3206});
+        EXPECT_EQ(ravex.Pedidos().size(), antes + 1) << "only the failed manifest again";
+        EXPECT_TRUE(TemLinha(Log(f), "4713 - Viagem importada"));
 
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 3201");
         f.RichProgresso->Clear();
         f.cancelarViagemMonitoramento();
-        EXPECT_EQ(Cor(f, "Integração Viagem Cancelada! Viagem cancelada"), clGreen);
+        EXPECT_EQ(Cor(f, "Integração Viagem Cancelada! 4713 - Viagem cancelada"), clGreen);
     });
-    EXPECT_EQ(cancelados, (std::vector<std::string>{"3201:PRT-3201"}));
-    EXPECT_EQ(Status(3201), "P/-");
+    EXPECT_EQ(ravex.Viagens().at(4713), "C");
+    EXPECT_EQ(Status(3201), "C/4713");
+    EXPECT_EQ(Status(3206).substr(0, 2), "A/");
+    EXPECT_EQ(Status(3205).substr(0, 2), "A/") << "the transshipment is recorded under its master";
     EXPECT_EQ(Status(3202), "-/-");
     EXPECT_EQ(Status(3203), "A/PRT-3203");
-    EXPECT_EQ(Status(3205), "A/PRT-3205") << "the transshipment is recorded under its master";
 }
 
-// A company without trip monitoring on layout "R" sends nothing and logs the refusal.
+// A company whose layout is not exactly "R" sends nothing.
 TEST_F(MonitoramentoTest, ACompanyWithoutMonitoringGetsTheServicesRefusal)
 {
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'T' "
-                "WHERE CODIGO_EMPRESA = 1");
-    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET UTILIZA_SISTEMA_MONITORAMENTO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 801");
+    integrations::testing::FakeRavex ravex(kRavexNs, "frigo", "s3nha");
+    NaRavex(ravex, "r");
     Romaneios({{3201, nullptr, "I"}});
-    bool chamado = false;
-    const Instala envio(U_MonitoramentoViagem::ServicoEnvioViagem, [&](double, int) {
-        chamado = true;
-        return U_MonitoramentoViagem::RetornoViagem{1, "", "", "", ""};
-    });
     NoConsole([&](TF_eDoc& f) {
         Seleciona({3201});
         f.enviarViagemMonitoramento();
-        EXPECT_EQ(Cor(f, "Erro: Monitoramento de viagens não habilitado para a empresa!"), clRed);
+        EXPECT_EQ(Cor(f, "Erro: "), clRed);
     });
-    EXPECT_FALSE(chamado);
+    EXPECT_TRUE(ravex.Pedidos().empty());
     EXPECT_EQ(Status(3201), "-/-");
 }
 
@@ -374,19 +372,13 @@ TEST_F(MonitoramentoTest, AManifestWithoutMDFeKeepsTheTabHidden)
 // manifest once none of its notes is pending or issued.
 TEST_F(MonitoramentoTest, CancellingTheManifestsNotesCancelsItsTrip)
 {
-    db->Execute("UPDATE TALVO_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R' "
-                "WHERE CODIGO_EMPRESA = 1");
-    db->Execute("UPDATE TALVO_VEN.TRANSPORTADORA SET UTILIZA_SISTEMA_MONITORAMENTO = 1 WHERE SEQUENCIAL_TRANSPORTADORA = 801");
     db->Execute("UPDATE TALVO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 801 WHERE SEQUENCIAL_ROMANEIO = 3001");
-    std::vector<std::string> cancelados;
-    const Instala envio(U_MonitoramentoViagem::ServicoEnvioViagem, [](double, int) {
-        return U_MonitoramentoViagem::RetornoViagem{-1, "Notas pendentes", "", "", ""};
-    });
-    const Instala cancelamento(U_MonitoramentoViagem::ServicoCancelamentoViagem,
-                               [&](const std::string& protocolo, const std::string& romaneio, const std::string&, int) {
-                                   cancelados.push_back(romaneio + ":" + protocolo);
-                                   return U_MonitoramentoViagem::RetornoViagem{3, "Viagem cancelada", "", "", ""};
-                               });
+    integrations::testing::FakeRavex ravex(kRavexNs, "frigo", "s3nha");
+    NaRavex(ravex);
+    ravex.Roteiro("ImportarViagem", {{200, {}, ravex.Resposta("ImportarViagem", 0, "Notas pendentes"),
+                                      "text/xml; charset=utf-8"}});
+    ravex.Roteiro("CancelarViagem", {{200, {}, ravex.Resposta("CancelarViagem", 3001, "Viagem cancelada"),
+                                      "text/xml; charset=utf-8"}});
     NoConsole([&](TF_eDoc& f) {
         EXPECT_TRUE(f.BtnMonitoramento->Visible);
         Marca(f, {30001});
@@ -395,7 +387,7 @@ TEST_F(MonitoramentoTest, CancellingTheManifestsNotesCancelsItsTrip)
         ASSERT_EQ(Situacao(30001), "A");
         // The manifest's other notes are cancelled and none is left issued.
         db->Execute("UPDATE TALVO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_ROMANEIO = 3001");
-        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 'M', PROTOCOLO_ENVIO_MONI = 'PRT-3001' "
+        db->Execute("UPDATE TALVO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 'M', PROTOCOLO_ENVIO_MONI = '3001' "
                     "WHERE SEQUENCIAL_ROMANEIO = 3001");
         Marca(f, {30001});
         driver.ExpectMessage(MsgDlgType::Confirmation, "Deseja realmente Cancelar esta(s) Nota(s)?", mrYes);
@@ -404,6 +396,7 @@ TEST_F(MonitoramentoTest, CancellingTheManifestsNotesCancelsItsTrip)
     });
     driver.Verify();
     EXPECT_EQ(Situacao(30001), "C");
-    EXPECT_EQ(cancelados, std::vector<std::string>{"3001:PRT-3001"});
-    EXPECT_EQ(Status(3001), "P/-");
+    const auto pedido = ravex.Pedidos().back();
+    EXPECT_NE(pedido.body.find("<IdViagem>3001</IdViagem><Identificador>3001</Identificador>"), std::string::npos);
+    EXPECT_EQ(Status(3001), "C/3001");
 }

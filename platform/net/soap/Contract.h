@@ -49,6 +49,8 @@ enum class Kind : unsigned char {
 // Member flags.
 inline constexpr unsigned char kNillable = 1;
 inline constexpr unsigned char kRequired = 2;  // no presence flag: always written
+// A contract list written as one element of the member's tag per item, without a wrapper.
+inline constexpr unsigned char kUnwrapped = 4;
 
 struct EnumType {
   const char* ns;  // wire namespace

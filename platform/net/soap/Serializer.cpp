@@ -196,6 +196,14 @@ void XmlWriter::Member(const MemberInfo& member, const Contract::Slot& slot, std
         Empty(member.tag, ns, kNilAttribute);
         return;
       }
+      if (member.flags & kUnwrapped) {
+        for (const auto& item : slot.items) {
+          Open(member.tag, ns);
+          Members(item);
+          Close();
+        }
+        return;
+      }
       Open(member.tag, ns);
       const std::string_view itemNs = ItemNamespace(member);
       for (const auto& item : slot.items) {
@@ -277,6 +285,13 @@ void ReadContract(const xmlNode* element, Contract& into) {
     if (child->type != XML_ELEMENT_NODE) continue;
     const int index = type.IndexOf(View(child->name));
     if (index < 0) continue;
+    if (type.members[index].flags & kUnwrapped) {
+      Contract::Slot& slot = into.SlotAt(static_cast<std::size_t>(index));
+      slot.state = Contract::State::Set;
+      slot.items.emplace_back(*type.members[index].contract);
+      ReadContract(child, slot.items.back());
+      continue;
+    }
     ReadMember(type.members[index], child, into.SlotAt(static_cast<std::size_t>(index)));
   }
 }
