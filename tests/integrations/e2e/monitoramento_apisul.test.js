@@ -6,38 +6,14 @@
 const fs = require('fs');
 const path = require('path');
 const assert = require('assert');
-const { waitMs, until, consoleToday, manifestRow, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
+const { waitMs, until, inHostSession, sqlOf } = require('../../platform/web/e2e/host.js');
+const { verde, linhas, abreMonitoramento } = require('./monitoramento_janela.js');
 
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
-const verde = 'rgb(0, 128, 0)';
-
-async function linhas(janela) {
-  const lidas = [];
-  for (const linha of await janela.locator('[data-name="memoRetorno"] div').all())
-    lidas.push({ texto: await linha.textContent(), cor: await linha.evaluate((d) => getComputedStyle(d).color) });
-  return lidas;
-}
 
 async function steps(page) {
-  const form = await consoleToday(page, 'Filial Gerenciada');
-  for (const name of ['cbAptosFaturar', 'cbFaturados', 'cbAutorizados']) {
-    const box = form.locator(`[data-name="${name}"] input`);
-    if (!await box.isChecked()) await box.click();
-    await until(() => box.isChecked(), true, name);
-  }
-  await form.locator('select[data-name="ComboPeriodo"]').selectOption({ label: 'Ontem' });
-  const row = manifestRow(form, 98600);
-  await until(() => row.count(), 1, 'manifest 98600 listed');
-  const tick = row.locator('input[type="checkbox"]');
-  await tick.click();
-  await until(() => tick.isChecked(), true, 'manifest 98600 ticked');
-  await form.locator('[data-name="b_Monitoramento"]').click();
-
-  const janela = page.locator('.window[data-name="F_IntegracaoMonitoramentoViagens"]');
-  await janela.waitFor({ timeout: waitMs });
-  assert.match(await janela.locator('.titlebar').innerText(), /Integração Monioramento de Viagem - ApisulLog/);
-  await until(() => janela.locator('[data-name="dbRomaneio"]').textContent(), '98600', 'the manifest on top');
+  const janela = await abreMonitoramento(page, 'Filial Gerenciada', 98600, 'ApisulLog');
 
   await janela.locator('[data-name="btn_Envia"]').click();
   await until(async () => (await linhas(janela)).some((l) => l.texto === 'SMP Inserido'), true, 'the SMP inserted');
