@@ -8,6 +8,7 @@ const path = require('path');
 const assert = require('assert');
 const { waitMs, until, answer, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
+const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
@@ -24,17 +25,7 @@ async function main() {
         + 'WHERE SEQUENCIAL_ITEM_ENTRADA = 98202'), '001:98202;002:98202');
     },
   }, async (page) => {
-    const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: waitMs });
-    await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
-    const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
-    await lista.waitFor({ timeout: 20000 });
-    const nota = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '98202' });
-    await until(() => nota.count(), 1, 'invoice 98202 listed');
-    await nota.first().locator('td').nth(1).click();
-    await lista.locator('[data-name="B_Altera"]').click();
-    const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
-    await cabecalho.waitFor({ timeout: waitMs });
+    const { cabecalho } = await abreNota(page, 98202);
     const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
     await until(() => itens.count(), 1, 'the imported item');
     await itens.first().locator('td').first().click();

@@ -9,6 +9,7 @@ const assert = require('assert');
 const { waitMs, until, inHostSession, sqlOf, type, answer } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
+const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
@@ -24,17 +25,7 @@ async function main() {
       '97303,100,500');
     },
   }, async (page) => {
-    const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: waitMs });
-    await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
-    const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
-    await lista.waitFor({ timeout: 20000 });
-    const nota = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '97303' });
-    await until(() => nota.count(), 1, 'invoice 97303 listed');
-    await nota.locator('td').nth(1).click();
-    await lista.locator('[data-name="B_Altera"]').click();
-    const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
-    await cabecalho.waitFor({ timeout: waitMs });
+    const { cabecalho } = await abreNota(page, 97303);
     const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
     await until(() => itens.count(), 1, 'the invoice\'s item');
     assert.match(await itens.first().innerText(), /097300 - CARNE BOVINA/);

@@ -7,6 +7,7 @@ const path = require('path');
 const assert = require('assert');
 const { waitMs, until, answer, inHostSession, sqlOf } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
+const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
@@ -20,17 +21,7 @@ async function main() {
         + 'AND ID_LOTE_VALIDADE <> 98200'), '98201,2,CT-2612-B,31/12/2099');
     },
   }, async (page) => {
-    const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: waitMs });
-    await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
-    const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
-    await lista.waitFor({ timeout: 20000 });
-    const nota = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '98200' });
-    await until(() => nota.count(), 1, 'invoice 98200 listed');
-    await nota.first().locator('td').nth(1).click();
-    await lista.locator('[data-name="B_Altera"]').click();
-    const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
-    await cabecalho.waitFor({ timeout: waitMs });
+    const { cabecalho } = await abreNota(page, 98200);
     const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
     await until(() => itens.count(), 1, 'the invoice\'s seasoning');
     await itens.first().locator('td').first().click();

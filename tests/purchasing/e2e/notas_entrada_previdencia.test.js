@@ -8,6 +8,7 @@ const path = require('path');
 const assert = require('assert');
 const { waitMs, until, inHostSession, sqlOf, type } = require(path.join(__dirname, '../../platform/web/e2e/host'));
 
+const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 const sql = sqlOf(host);
 
@@ -23,17 +24,7 @@ async function main() {
       '6000,500,1,100');
     },
   }, async (page) => {
-    const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: waitMs });
-    await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
-    const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
-    await lista.waitFor({ timeout: 20000 });
-    const nota = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '97310' });
-    await until(() => nota.count(), 1, 'invoice 97310 listed');
-    await nota.first().locator('td').nth(1).click();
-    await lista.locator('[data-name="B_Altera"]').click();
-    const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
-    await cabecalho.waitFor({ timeout: waitMs });
+    const { cabecalho } = await abreNota(page, 97310);
     const itens = cabecalho.locator('[data-name="DBGrid_Itens"] tbody tr');
     await until(() => itens.count(), 1, 'the invoice\'s service item');
     await itens.first().locator('td').first().click();

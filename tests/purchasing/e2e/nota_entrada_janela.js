@@ -1,0 +1,29 @@
+// The purchase-invoice list from the host's window, and an invoice of it opened with "&Altera".
+'use strict';
+const assert = require('assert');
+const { waitMs, until } = require('../../platform/web/e2e/host.js');
+
+async function abreLista(page) {
+  const hostWindow = page.locator('.window[data-name="F_Host"]');
+  await hostWindow.waitFor({ timeout: waitMs });
+  await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
+  const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
+  await lista.waitFor({ timeout: 20000 });
+  return lista;
+}
+
+// The invoice's row is picked by a plain cell (other cells may hold buttons); `estado` is what the
+// row must show before it is opened.
+async function abreNota(page, numero, estado) {
+  const lista = await abreLista(page);
+  const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: String(numero) }).first();
+  await until(() => linha.count(), 1, `invoice ${numero} listed`);
+  if (estado) assert.match(await linha.innerText(), estado);
+  await linha.locator('td').nth(1).click();
+  await lista.locator('[data-name="B_Altera"]').click();
+  const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
+  await cabecalho.waitFor({ timeout: waitMs });
+  return { lista, linha, cabecalho };
+}
+
+module.exports = { abreLista, abreNota };
