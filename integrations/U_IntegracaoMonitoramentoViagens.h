@@ -207,6 +207,14 @@ private:
     // The skeleton's login and resource checks; false when the operation ends pending.
     bool RecursoParametrizado(const std::string& ARecurso, double AIdAPI, const std::string& NomeRegistro);
     bool TokenVigente(const std::string& ARecurso, double AIdAPI);
+    // The login body, its content type, its logged text and the answer's token member.
+    struct PedidoLogin {
+        std::string corpo;
+        std::string contentType;
+        std::string registro;
+        const char* membroToken;
+    };
+    PedidoLogin MontaLogin();
     void RenovaToken(const std::string& ARecurso, double AIdAPI);
     platform::net::HttpResponse Executa(const std::string& Metodo, const std::string& Url, const std::string& Corpo,
                                         const std::string& ContentType = "application/json");

@@ -141,7 +141,7 @@ std::string MascaraSegredos(const std::string& Texto)
         Json objeto = platform::net::ParseJson(Texto);
         if (!objeto.is_object())
             return Texto;
-        for (const char* segredo : {"uuid", "token"})
+        for (const char* segredo : {"uuid", "token", "access_token"})
             if (objeto.contains(segredo))
                 objeto[segredo] = "********";
         return platform::net::ToJsonText(objeto);
@@ -307,22 +307,37 @@ bool TF_IntegracaoMonitoramentoViagens::TokenVigente(const std::string& ARecurso
     return true;
 }
 
-void TF_IntegracaoMonitoramentoViagens::RenovaToken(const std::string& ARecurso, double AIdAPI)
+// The login request of the layout: the "X" form, logged as "{}", or the JSON account of "P".
+TF_IntegracaoMonitoramentoViagens::PedidoLogin TF_IntegracaoMonitoramentoViagens::MontaLogin()
 {
+    const std::string usuario = Q_ParametrosIntegracao.FieldByName("USUARIO").AsString();
+    const std::string senha = Q_ParametrosIntegracao.FieldByName("SENHA").AsString();
+    if (Layout() == "X")
+        return {"password=" + platform::net::UrlEncode(senha) + "&username=" + platform::net::UrlEncode(usuario) +
+                    "&grant_type=password",
+                "application/x-www-form-urlencoded", "{}", "access_token"};
     Json login = Json::object();
     login["operationCode"] = Q_ParametrosIntegracao.FieldByName("OPERADOR").AsString();
-    login["userCode"] = Q_ParametrosIntegracao.FieldByName("USUARIO").AsString();
-    login["uuid"] = Q_ParametrosIntegracao.FieldByName("SENHA").AsString();
+    login["userCode"] = usuario;
+    login["uuid"] = senha;
     const std::string envio = platform::net::ToJsonText(login);
+    return {envio, "application/json", MascaraSegredos(envio), "token"};
+}
+
+void TF_IntegracaoMonitoramentoViagens::RenovaToken(const std::string& ARecurso, double AIdAPI)
+{
+    const PedidoLogin login = MontaLogin();
     const double idApi = Q_ParametrosIntegracao.FieldByName("ID_INTEGRACAO_API").AsFloat();
-    vJsonEnvio = MascaraSegredos(envio);
+    vJsonEnvio = login.registro;
     restResponse = {};
     autenticador_ = {};
-    const auto resposta = Executa("POST", Q_ParametrosIntegracao.FieldByName("RECURSO").AsString(), envio);
+    const auto resposta =
+        Executa("POST", Q_ParametrosIntegracao.FieldByName("RECURSO").AsString(), login.corpo, login.contentType);
     const Json objeto = Objeto(resposta);
-    if (!objeto.contains("token") || !objeto["token"].is_string() || objeto["token"].get<std::string>().empty())
+    const char* const membro = login.membroToken;
+    if (!objeto.contains(membro) || !objeto[membro].is_string() || objeto[membro].get<std::string>().empty())
         throw std::runtime_error(resposta.body);
-    const std::string token = objeto["token"].get<std::string>();
+    const std::string token = objeto[membro].get<std::string>();
     Query grava("Q_GravaToken", "Data_Base");
     grava.SQL().SetStrings({
         "UPDATE TALVO_MAT.INTEGRACAO_API ",
