@@ -254,6 +254,8 @@ public:
     void Valor_Total();
     // The ICMS credited by an ICMS-transfer invoice: its ICMS rows that are not exempt; 0 without a key.
     double ValorNotaTransferenciaICMS(double SequencialNotaEntrada);
+    // True, after its message, when a finished inventory dated after the entry blocks "Fechar" or "Reabrir".
+    bool ExisteInventarioFinalizado(const std::string& operacao);
     // The items' ICMS ST, freight and import tax into the header, which is saved and left in edit.
     void AtualizaValorNota();
     // The header's net and gross weights from its items that are products; the header is in edit.
