@@ -1020,8 +1020,7 @@ void TF_Nota_Entrada_Detalhe_Novo::Valor_Total()
     if (v_nf_importacao_cat108)
         return;
     Query& Q = *MainTable;
-    if (Q.State() == DatasetState::Browse)
-        Q.Edit();
+    EditaCabecalho();
     const auto valor = [&](const char* campo) { return Q.FieldByName(campo).AsFloat(); };
     Q.FieldByName("VALOR_TOTAL").SetAsFloat(ValorTotal(valor("TOTAL_PRODUTOS"), valor("DESCONTOS"), valor("FRETE"),
                                                        valor("DESPESAS_ACESSORIAS"), valor("VALOR_IPI"),

@@ -254,6 +254,12 @@ public:
     void Valor_Total();
     // The ICMS credited by an ICMS-transfer invoice: its ICMS rows that are not exempt; 0 without a key.
     double ValorNotaTransferenciaICMS(double SequencialNotaEntrada);
+    // True, after its message, when a finished inventory dated after the entry blocks "Fechar" or "Reabrir".
+    bool ExisteInventarioFinalizado(const std::string& operacao);
+    // The items' ICMS ST, freight and import tax into the header, which is saved and left in edit.
+    void AtualizaValorNota();
+    // The header's net and gross weights from its items that are products; the header is in edit.
+    void PesoNota();
 
     // The invoice's items (the item record) and the items tab that adds and modifies them in the item window.
     platform::db::Query& Q_Item_Entrada = Own<platform::db::Query>("Q_Item_Entrada", "Data_Base");
@@ -286,6 +292,7 @@ private:
     void AposGravar();
     void PesquisaCidade(platform::ui::DBEdit* Campo, const char* Coluna, void (TF_Nota_Entrada_Detalhe_Novo::*Saida)(platform::ui::Component*));
     bool EmEdicao() const;
+    void EditaCabecalho();
     bool ModoCliente() const;
     void ConfirmaParceiro(platform::ui::Control* Origem, platform::ui::DBEdit* Outro);
     void LembraParceiro();

@@ -413,6 +413,8 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick(Component*)
     Divergencias->EnviaWebHooks = "N";
     const double sequencial = SequencialFechamento();
     const bool fechando = b_conferir_nota->Caption == "&Fechar Nota";
+    if (ExisteInventarioFinalizado(fechando ? "Fechar" : "Reabrir"))
+        return;
     if (fechando) {
         VerificaSituacaoSefaz(sequencial);
         VerificaQuebraPeso(sequencial);

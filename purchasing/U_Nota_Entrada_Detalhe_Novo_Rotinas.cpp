@@ -2,6 +2,8 @@
 #include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include "core/U_TALVO.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
 
 using platform::text::Variant;
 
@@ -39,4 +41,40 @@ double TF_Nota_Entrada_Detalhe_Novo::ValorNotaTransferenciaICMS(double Sequencia
          "   AND CODIGO_TIPO_TRIBUTACAO <> 2 AND IMPOSTO_CREDITADO > 0"},
         {{"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNotaEntrada)}});
     return valor.IsNull() ? 0 : valor.AsFloat();
+}
+
+// Finished inventories of the invoice's company that count one of its items, dated after its entry.
+bool TF_Nota_Entrada_Detalhe_Novo::ExisteInventarioFinalizado(const std::string& operacao)
+{
+    platform::db::Query q(nullptr, "Q_Inventario_Finalizado", "Data_Base");
+    q.SQL().AddStrings(
+        {"SELECT DISTINCT I.ID_INVENTARIO",
+         "  FROM TALVO_PCP.INVENTARIO I, TALVO_PCP.INVENTARIO_PRODUTO IP, TALVO_VEN.PRODUTO P, TALVO_MAT.MATERIAL M,",
+         "       TALVO_MAT.ITEM_ENTRADA IE, TALVO_MAT.ALMOXARIFADO A, TALVO_MAT.NOTA_ENTRADA NE,",
+         "       TALVO_MAT.CATEGORIA_NOTA_ENTRADA C, TALVO_PCP.PARAMETROS PP",
+         " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         "   AND IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA",
+         "   AND M.CODIGO_MATERIAL = IE.CODIGO_MATERIAL AND P.CODIGO_MATERIAL = M.CODIGO_MATERIAL",
+         "   AND IP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND I.ID_INVENTARIO = IP.ID_INVENTARIO AND I.SITUACAO = 2",
+         "   AND A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = NE.CODIGO_EMPRESA",
+         "   AND C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA AND C.ATUALIZA_ESTOQUE_ENTRADA = 'N'",
+         "   AND PP.CODIGO_EMPRESA(+) = NE.CODIGO_EMPRESA",
+         "   AND ((:OPERACAO = 'Fechar' AND NVL(PP.UTILIZA_DATA_BASE_INVENTARIO, 0) = 1",
+         "         AND NE.DATA_ENTRADA < TRUNC(I.DATA_BASE_ESTOQUE))",
+         "     OR (:OPERACAO = 'Reabrir' AND NVL(PP.UTILIZA_DATA_BASE_INVENTARIO, 0) = 1",
+         "         AND NE.DATA_ENTRADA <= I.DATA_BASE_ESTOQUE)",
+         "     OR (NVL(PP.UTILIZA_DATA_BASE_INVENTARIO, 0) = 0 AND NE.DATA_ENTRADA < TRUNC(I.DATA_FIM_CONTAGEM))",
+         "     OR (:OPERACAO = 'Reabrir' AND NVL(PP.UTILIZA_DATA_BASE_INVENTARIO, 0) = 0",
+         "         AND NE.DATA_ENTRADA = TRUNC(NE.DATA_CRIACAO) AND NE.DATA_CRIACAO <= I.DATA_FIM_CONTAGEM))",
+         " ORDER BY I.ID_INVENTARIO"});
+    q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetValue(MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    q.ParamByName("OPERACAO").SetAsString(operacao);
+    q.Open();
+    if (q.IsEmpty())
+        return false;
+    platform::ui::MessageDlg("Atenção! Não é possível " + operacao + " a Nota pois existe o Inventário " +
+                                 q.FieldByName("ID_INVENTARIO").AsString() +
+                                 " finalizado com data posterior a data de Entrada da Nota.",
+                             platform::ui::MsgDlgType::Error, platform::ui::mbOK);
+    return true;
 }

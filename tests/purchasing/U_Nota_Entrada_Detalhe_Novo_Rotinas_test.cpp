@@ -1,0 +1,198 @@
+#include "tests/purchasing/NotaEntradaFixture.h"
+
+#include "platform/ui/ScriptedDriver.h"
+#include "purchasing/U_Nota_Entrada_Detalhe_Novo.h"
+
+using namespace platform::ui;
+using platform::db::DatasetState;
+using platform::text::Variant;
+
+namespace {
+
+constexpr int kNota = 98480;
+
+class RotinasCabecalhoTest : public NotaEntradaTest {
+protected:
+    void TearDown() override
+    {
+        lista.reset();
+        NotaEntradaTest::TearDown();
+    }
+
+    void Abre(std::map<std::string, Variant> Extra = {})
+    {
+        Nota(kNota, "A", Extra);
+        lista = Lista();
+        lista->Show();
+        lista->btnLocalizaClick(nullptr);
+        ASSERT_TRUE(lista->Q_Nota_Entrada.Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(kNota)));
+        Cabecalho().MainTable = &lista->Q_Nota_Entrada;
+    }
+    void Item(int Sequencial, const std::map<std::string, Variant>& Colunas)
+    {
+        db.Insert("TALVO_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", kNota}, {"SEQUENCIAL_ITEM_ENTRADA", Sequencial}});
+        for (const auto& [coluna, valor] : Colunas)
+            db.Session().Execute("UPDATE TALVO_MAT.ITEM_ENTRADA SET " + coluna + " = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :K",
+                                 {{"V", valor}, {"K", Variant(Sequencial)}});
+    }
+    double Campo(const char* Nome) { return lista->Q_Nota_Entrada.FieldByName(Nome).AsFloat(); }
+    std::string Gravado(const std::string& Coluna)
+    {
+        return Valor("SELECT " + Coluna + " FROM TALVO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+                     std::to_string(kNota));
+    }
+
+    TF_Nota_Entrada_Detalhe_Novo& Cabecalho() { return *F_Nota_Entrada_Detalhe_Novo; }
+    Owned<TF_Nota_Entrada_Novo> lista;
+};
+
+TEST_F(RotinasCabecalhoTest, TheItemsStFreightAndImportTaxAreSavedIntoTheHeaderWhichStaysInEdit)
+{
+    Abre();
+    Item(1, {{"VALOR_ICMS_ST", Variant(5.25)}, {"VALOR_FRETE", Variant(30)}, {"VALOR_IMPOSTO_IMPORTACAO", Variant(12.10)}});
+    Item(2, {{"VALOR_ICMS_ST", Variant(4.75)}, {"VALOR_FRETE", Variant()}, {"VALOR_IMPOSTO_IMPORTACAO", Variant(7.90)}});
+    Item(3, {});
+    Cabecalho().AtualizaValorNota();
+    EXPECT_EQ(Gravado("SUBSTITUICAO_ICMS"), "10");
+    EXPECT_EQ(Gravado("FRETE"), "30");
+    EXPECT_EQ(Gravado("VALOR_IMPOSTO_IMPORTACAO"), "20");
+    EXPECT_EQ(Gravado("VALOR_TOTAL"), "100") << "the total is not recomputed";
+    EXPECT_EQ(lista->Q_Nota_Entrada.State(), DatasetState::Edit);
+}
+
+TEST_F(RotinasCabecalhoTest, AnInvoiceWithoutItemsGetsZeroAmountsFromThem)
+{
+    Abre({{"FRETE", Variant(8)}, {"SUBSTITUICAO_ICMS", Variant(3)}});
+    Cabecalho().AtualizaValorNota();
+    EXPECT_EQ(Gravado("FRETE"), "0");
+    EXPECT_EQ(Gravado("SUBSTITUICAO_ICMS"), "0");
+}
+
+// Net weight: KG by quantity, else boxes (or quantity) by the product's net weight unless the product counts
+// the shipped quantity; tare once per row; an item without a product does not count.
+TEST_F(RotinasCabecalhoTest, TheWeightsComeFromTheItemsThatAreProducts)
+{
+    db.Insert("TALVO_VEN.EMBALAGEM", {{"ID_EMBALAGEM", 3}, {"PESO", 0.5}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 1}, {"CODIGO_MATERIAL", 101}, {"PESO_LIQUIDO", 2},
+                                    {"QUANTIDADE_EMBALAGEM", 4}, {"EMBALAGEM_INDIVIDUAL", 0.25},
+                                    {"ID_EMBALAGEM", 3}, {"EMBALAGEM_COLETIVA", 1}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 2}, {"CODIGO_MATERIAL", 102}, {"PESO_LIQUIDO", 9},
+                                    {"APURACAO_QUANTIDADE_EXPEDIDA", 1}});
+    db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 3}, {"CODIGO_MATERIAL", 103}, {"PESO_LIQUIDO", 3},
+                                    {"ID_EMBALAGEM", 99}});
+    Abre();
+    Item(1, {{"CODIGO_MATERIAL", Variant(101)}, {"CODIGO_UNIDADE_MEDIDA", Variant("KG")}, {"QUANTIDADE", Variant(40)}});
+    Item(2, {{"CODIGO_MATERIAL", Variant(101)}, {"CODIGO_UNIDADE_MEDIDA", Variant("CX")}, {"QUANTIDADE", Variant(10)}, {"QUANTIDADE_CAIXA", Variant(6)}});
+    Item(3, {{"CODIGO_MATERIAL", Variant(102)}, {"CODIGO_UNIDADE_MEDIDA", Variant("UN")}, {"QUANTIDADE", Variant(7)}});
+    Item(4, {{"CODIGO_MATERIAL", Variant(103)}, {"CODIGO_UNIDADE_MEDIDA", Variant("UN")}, {"QUANTIDADE", Variant(5)}});
+    Item(5, {{"CODIGO_MATERIAL", Variant(999)}, {"CODIGO_UNIDADE_MEDIDA", Variant("KG")}, {"QUANTIDADE", Variant(1000)}});
+    lista->Q_Nota_Entrada.Edit();
+    Cabecalho().PesoNota();
+    // Net 40 + 6*2 + 7 + 5*3 = 74; tare (4*0.25 + 0.5 + 1) = 2.5 on each of the two rows of material 101.
+    EXPECT_DOUBLE_EQ(Campo("PESO_LIQUIDO"), 74);
+    EXPECT_DOUBLE_EQ(Campo("PESO_BRUTO"), 79);
+}
+
+TEST_F(RotinasCabecalhoTest, AnInvoiceWithoutProductsWeighsNothing)
+{
+    Abre({{"PESO_LIQUIDO", Variant(12)}, {"PESO_BRUTO", Variant(13)}});
+    Item(1, {{"CODIGO_MATERIAL", Variant(999)}, {"QUANTIDADE", Variant(3)}});
+    lista->Q_Nota_Entrada.Edit();
+    Cabecalho().PesoNota();
+    EXPECT_EQ(Campo("PESO_LIQUIDO"), 0);
+    EXPECT_EQ(Campo("PESO_BRUTO"), 0);
+}
+
+// The entry is dated the day before today; the inventory of material 101 counts in the company's warehouse 5.
+class InventarioFinalizadoTest : public RotinasCabecalhoTest {
+protected:
+    void SetUp() override
+    {
+        RotinasCabecalhoTest::SetUp();
+        db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = 'N'");
+        db.Insert("TALVO_MAT.MATERIAL", {{"CODIGO_MATERIAL", 101}, {"NOME", "Sal grosso"}});
+        db.Insert("TALVO_VEN.PRODUTO", {{"CODIGO_PRODUTO", 1}, {"SEQUENCIAL_PRODUTO", 11}, {"CODIGO_MATERIAL", 101}});
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 5}, {"CODIGO_EMPRESA", 1}});
+        db.Insert("TALVO_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 6}, {"CODIGO_EMPRESA", 2}});
+        Abre();
+        Item(1, {{"CODIGO_MATERIAL", Variant(101)}});
+    }
+    void Inventario(int Id, int Situacao, double BaseDias, double FimDias, int Almoxarifado = 5)
+    {
+        const platform::text::DateTime entrada = platform::text::Today() - 1;
+        db.Insert("TALVO_PCP.INVENTARIO", {{"ID_INVENTARIO", Id}, {"SITUACAO", Situacao},
+                                           {"CODIGO_ALMOXARIFADO", Almoxarifado},
+                                           {"DATA_BASE_ESTOQUE", Variant(entrada + BaseDias)},
+                                           {"DATA_FIM_CONTAGEM", Variant(entrada + FimDias)}});
+        db.Insert("TALVO_PCP.INVENTARIO_PRODUTO", {{"ID_INVENTARIO", Id}, {"SEQUENCIAL_PRODUTO", 11}});
+    }
+    static std::string Mensagem(const std::string& Operacao, int Id)
+    {
+        return "Atenção! Não é possível " + Operacao + " a Nota pois existe o Inventário " + std::to_string(Id) +
+               " finalizado com data posterior a data de Entrada da Nota.";
+    }
+    // Whether the operation is blocked; a block shows its message with the inventory given.
+    bool Bloqueia(const std::string& Operacao, int Id)
+    {
+        ScriptedDriver driver;
+        driver.ExpectMessage(MsgDlgType::Error, Mensagem(Operacao, Id));
+        const bool bloqueia = Cabecalho().ExisteInventarioFinalizado(Operacao);
+        if (bloqueia)
+            driver.Verify();
+        return bloqueia;
+    }
+};
+
+TEST_F(InventarioFinalizadoTest, TheBaseDayOfTheInventoryBlocksReopeningButNotClosing)
+{
+    db.Insert("TALVO_PCP.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_DATA_BASE_INVENTARIO", 1}});
+    Inventario(30, 2, 0, 5);
+    EXPECT_FALSE(Bloqueia("Fechar", 30));
+    EXPECT_TRUE(Bloqueia("Reabrir", 30));
+    db.Session().Execute("UPDATE TALVO_PCP.INVENTARIO SET DATA_BASE_ESTOQUE = DATA_BASE_ESTOQUE + 1");
+    EXPECT_TRUE(Bloqueia("Fechar", 30));
+}
+
+TEST_F(InventarioFinalizadoTest, WithoutTheBaseDateTheEndOfCountingDecidesAndTheFirstInventoryIsNamed)
+{
+    Inventario(41, 2, -10, 1);
+    Inventario(40, 2, -10, 2);
+    EXPECT_TRUE(Bloqueia("Fechar", 40));
+    EXPECT_TRUE(Bloqueia("Reabrir", 40));
+}
+
+TEST_F(InventarioFinalizadoTest, AnInvoiceCreatedOnItsEntryDayIsBlockedFromReopeningUpToTheEndOfCounting)
+{
+    Inventario(50, 2, -10, 0.5);
+    EXPECT_FALSE(Bloqueia("Reabrir", 50)) << "the count ended on the entry day";
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET DATA_CRIACAO = DATA_ENTRADA + 0.25");
+    EXPECT_TRUE(Bloqueia("Reabrir", 50));
+    EXPECT_FALSE(Bloqueia("Fechar", 50));
+    db.Session().Execute("UPDATE TALVO_MAT.NOTA_ENTRADA SET DATA_CRIACAO = DATA_ENTRADA + 0.75");
+    EXPECT_FALSE(Bloqueia("Reabrir", 50)) << "created after the count ended";
+}
+
+TEST_F(InventarioFinalizadoTest, OnlyFinishedInventoriesOfTheCompanyForAnEntryThatMovesNoStockBlock)
+{
+    Inventario(60, 1, 5, 5);
+    Inventario(61, 2, 5, 5, 6);
+    EXPECT_FALSE(Bloqueia("Fechar", 60));
+    Inventario(62, 2, 5, 5);
+    db.Session().Execute("UPDATE TALVO_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = 'S'");
+    EXPECT_FALSE(Bloqueia("Fechar", 62));
+}
+
+TEST_F(InventarioFinalizadoTest, ClosingStopsAtTheInventoryBeforeAnythingElse)
+{
+    Inventario(70, 2, 5, 5);
+    Cabecalho().ativaDesativaTela(true);
+    ASSERT_EQ(Cabecalho().b_conferir_nota->Caption, "&Fechar Nota");
+    ScriptedDriver driver;
+    driver.ExpectMessage(MsgDlgType::Error, Mensagem("Fechar", 70));
+    Cabecalho().b_conferir_notaClick(Cabecalho().b_conferir_nota);
+    driver.Verify();
+    EXPECT_EQ(Gravado("SITUACAO"), "A");
+    EXPECT_EQ(Cabecalho().Tipo_Operacao, "N");
+}
+
+}
