@@ -10,6 +10,7 @@ const assert = require('assert');
 const { waitMs, startHost, launchBrowser, until, answer, closeEndsHost } =
   require(path.join(__dirname, '../../platform/web/e2e/host'));
 
+const { abreNota } = require('./nota_entrada_janela.js');
 const [host, artefacts] = process.argv.slice(2);
 
 async function main() {
@@ -24,18 +25,7 @@ async function main() {
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address);
     const hostWindow = page.locator('.window[data-name="F_Host"]');
-    await hostWindow.waitFor({ timeout: waitMs });
-    await hostWindow.locator('[data-name="B_NotasEntrada"]').click();
-
-    const lista = page.locator('.window[data-name="F_Nota_Entrada_Novo"]');
-    await lista.waitFor({ timeout: 20000 });
-    const linha = lista.locator('[data-name="view_NotasEntrada"] tbody tr', { hasText: '98470' });
-    await until(() => linha.count(), 1, 'invoice 98470 listed');
-    assert.match(await linha.innerText(), /ABERTA/);
-    await linha.click();
-    await lista.locator('[data-name="B_Altera"]').click();
-    const cabecalho = page.locator('.window[data-name="F_Nota_Entrada_Detalhe_Novo"]');
-    await cabecalho.waitFor({ timeout: waitMs });
+    const { lista, linha, cabecalho } = await abreNota(page, 98470, /ABERTA/);
     const botao = cabecalho.locator('[data-name="b_conferir_nota"]');
     await until(() => botao.innerText(), 'Fechar Nota', 'the invoice open');
     await botao.click();
