@@ -9,6 +9,8 @@
 #include "sales/U_DigitacaoPedidoSQL.h"
 #include "sales/U_DigitacaoPedidoTelas.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 using platform::text::Variant;
 using U_DigitacaoPedidoDetalhesRedeLojas::Coluna;
@@ -57,6 +59,15 @@ std::vector<std::string> ItemDistribuicaoRede()
             lojas,
             " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ",
             " ORDER BY I.SEQUENCIAL_ITEM_PEDIDO "};
+}
+
+// The focus one shown column to the left.
+void VoltaUmaCelula(CxGridDBTableView& View)
+{
+    const auto colunas = View.VisibleColumns();
+    const auto focada = std::find(colunas.begin(), colunas.end(), View.FocusedColumn());
+    if (focada != colunas.end() && focada != colunas.begin())
+        View.SetFocusedColumn(*(focada - 1));
 }
 
 std::vector<std::string> AtualizaQuantidades()
@@ -236,6 +247,7 @@ void TF_DigitacaoPedidoDetalhe::Q_ItemDistribuicaoRedeBeforePost()
     const double total = calculaTotalDistribuido(Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE_1").AsVariant(), 1);
     if (Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE").AsFloat() < total) {
         MessageDlg(kUltrapassa, MsgDlgType::Error, mbOK);
+        VoltaUmaCelula(*cxGridDistribuicaoRedeDBBTV);
         Abort();
     }
     Q_ItemDistribuicaoRede.FieldByName("TOTAL_DISTRIBUIDO").SetAsFloat(total);

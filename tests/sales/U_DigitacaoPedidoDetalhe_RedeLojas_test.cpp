@@ -233,9 +233,11 @@ TEST_F(DistribuicaoRedeTest, TypedQuantitiesMayReachTheItemsQuantityButNotPassIt
         d.montaGridDistribuicaoRede();
         ASSERT_TRUE(q.Locate("ID_PEDIDO_DISTRIBUICAO_REDE", {Variant(11)}));
         driver.ExpectMessage(MsgDlgType::Error, kUltrapassa);
+        v.SetFocusedColumn(v.GetColumnByFieldName("QUANTIDADE_2"));
         q.Edit();
         EXPECT_THROW(q.Post(), platform::ui::EAbort) << "a row whose stored total passes the reduced quantity";
         EXPECT_EQ(q.State(), platform::db::DatasetState::Edit);
+        EXPECT_EQ(v.FocusedColumn(), v.GetColumnByFieldName("QUANTIDADE_1")) << "the focus one cell back";
         q.Cancel();
     });
 }
