@@ -115,6 +115,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(Component* AOwner, std::str
     CriaCabecalho();
     CriaPaginas();
     CriaComissao();
+    CriaDistribuicaoRede();
     CriaItens();
     CriaSQL();
     CriaSQLItens();
@@ -223,6 +224,7 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginas()
         {&Tab_Exp, {"Tab_Exp", "E&xportação"}},
         {&tabRemessaContaOrdem, {"tabRemessaContaOrdem", "Remessa por Conta e Ordem"}},
         {&tabComissao, {"tabComissao", "Comissão"}},
+        {&tabDistribuicaoRede, {"tabDistribuicaoRede", "Distribuição Rede"}},
     };
     for (const auto& [pagina, nome] : paginas) {
         *pagina = new TabSheet(this, nome.first, PageControl1);
@@ -859,6 +861,8 @@ void TF_DigitacaoPedidoDetalhe::PageControl1Change()
         Q_ItemComissao.ParamByName("sequencial_pedido").SetValue(Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").AsVariant());
         Q_ItemComissao.Open();
     }
+    if (PageControl1->ActivePage() == tabDistribuicaoRede)
+        montaGridDistribuicaoRede();
     LiberaObservacoesDistribuicao();
 }
 
@@ -1176,6 +1180,7 @@ void TF_DigitacaoPedidoDetalhe::AbrePedido()
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaSituacaoCliente();
     ckbDistribuicaoRede->SetChecked(MainTable->FieldByName("DISTRIBUICAO_REDE").AsInteger() == 1);
+    MostraDistribuicaoRede();
     ConfiguraPainelCredito();
     ValidaIndiceDolar();
     if (edicao && !Q_Cliente.IsEmpty())

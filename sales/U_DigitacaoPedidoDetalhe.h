@@ -158,6 +158,27 @@ public:
     platform::ui::DBMemo* DBMemoObservacaoNotaRemessa;
     platform::ui::CxGrid* cxGridComissao;
     platform::ui::CxGridDBTableView* cxGridComissaoDBTV;
+    // The store-network distribution (U_DigitacaoPedidoDetalhe_RedeLojas.cpp).
+    platform::ui::TabSheet* tabDistribuicaoRede;
+    platform::ui::SpeedButton* btnDestinos;
+    platform::ui::CxGrid* cxGridDistribuicaoRede;
+    platform::ui::CxGridDBBandedTableView* cxGridDistribuicaoRedeDBBTV;
+    platform::db::Query& Q_ItemDistribuicaoRede = Own<platform::db::Query>("Q_ItemDistribuicaoRede", "Data_Base");
+    platform::db::UpdateSQL& UPD_ItemDistribuicaoRede = Own<platform::db::UpdateSQL>("UPD_ItemDistribuicaoRede");
+    platform::db::DataSource& DS_ItemDistribuicaoRede =
+        Own<platform::db::DataSource>("DS_ItemDistribuicaoRede", &Q_ItemDistribuicaoRede);
+    void CriaDistribuicaoRede();
+    void AbreDistribuicaoRede();
+    // The tab and the distribution query as the check box says.
+    void MostraDistribuicaoRede();
+    void btnDestinosClick();
+    void montaGridDistribuicaoRede();
+    void preparaDistribuicaoRede();
+    double calculaTotalDistribuido(const platform::text::Variant& novoValor, int coluna);
+    void Q_ItemDistribuicaoRedeBeforePost();
+    void Q_ItemDistribuicaoRedeAfterPost();
+    void Q_ItemDistribuicaoRedeAfterOpen();
+    void cxGridDistribuicaoRedeExit();
     platform::ui::GroupBox* gbQtdeNegociadaMixProduto;
     platform::ui::DBEdit* edtQuantidadePrevista;
     platform::ui::DBText* txtRestante;

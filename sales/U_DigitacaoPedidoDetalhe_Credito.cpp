@@ -405,13 +405,6 @@ void TF_DigitacaoPedidoDetalhe::ConfiguraPainelCredito()
     ckbDistribuicaoRede->SetChecked(false);
 }
 
-void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick()
-{
-    if (!ckbDistribuicaoRede->Enabled || !EmEdicaoCabecalho())
-        return;
-    MainTable->FieldByName("DISTRIBUICAO_REDE").SetAsInteger(ckbDistribuicaoRede->Checked() ? 1 : 0);
-}
-
 void TF_DigitacaoPedidoDetalhe::ValidaBotaoSolicitaCredito()
 {
     Q_ValidaBotaoSolicitaCredito.Close();
