@@ -133,11 +133,24 @@ std::vector<std::vector<std::string>> DBGrid::CellTexts() const
 std::vector<TColor> DBGrid::RowColors()
 {
     std::vector<TColor> colors;
+    for (const RowStyle& style : RowStyles())
+        colors.push_back(style.Color);
+    return colors;
+}
+
+std::vector<RowStyle> DBGrid::RowStyles()
+{
+    std::vector<RowStyle> styles;
     db::Dataset* dataset = DataSet();
     if (!dataset || !dataset->Active())
-        return colors;
-    ForEachRow(*dataset, [&] { colors.push_back(OnRowColor ? OnRowColor(*this, *dataset) : Color); });
-    return colors;
+        return styles;
+    ForEachRow(*dataset, [&] { styles.push_back(StyleOf(*dataset)); });
+    return styles;
+}
+
+RowStyle DBGrid::StyleOf(db::Dataset& row)
+{
+    return OnRowColor ? OnRowColor(*this, row) : RowStyle(Color);
 }
 
 std::string DBGrid::FooterText(size_t index) const

@@ -20,6 +20,20 @@ struct Column {
     TColor Color = clWindow;
 };
 
+// How a row is drawn: its background and its text. A colour alone is a
+// background with the default text.
+struct RowStyle {
+    RowStyle(TColor color = clWindow, TColor text_color = clWindowText, bool bold = false)
+        : Color(color), TextColor(text_color), Bold(bold)
+    {
+    }
+    bool operator==(const RowStyle&) const = default;
+
+    TColor Color;
+    TColor TextColor;
+    bool Bold;
+};
+
 // A footer cell: a summary of one field over every row, formatted with a
 // platform mask, after an optional caption ("Total:").
 struct FooterItem {
@@ -46,9 +60,9 @@ public:
     std::vector<FooterItem> Footer;
     bool MultiSelect = false;
 
-    using RowColorEvent = std::function<TColor(DBGrid& grid, db::Dataset& row)>;
+    using RowColorEvent = std::function<RowStyle(DBGrid& grid, db::Dataset& row)>;
     using TitleClickEvent = std::function<void(DBGrid& grid, Column& column)>;
-    // The background of the current row, asked for each row shown.
+    // The background and text of the current row, asked for each row shown.
     RowColorEvent OnRowColor;
     TitleClickEvent OnTitleClick;
     NotifyEvent OnCellClick;
@@ -67,6 +81,9 @@ public:
     // The cell texts of every row, the row colours and the footer texts, as shown.
     std::vector<std::vector<std::string>> CellTexts() const;
     std::vector<TColor> RowColors();
+    std::vector<RowStyle> RowStyles();
+    // The style of the dataset's current row.
+    RowStyle StyleOf(db::Dataset& row);
     std::string FooterText(size_t index) const;
 
     // User actions. A row is numbered from 1 like the dataset's RecNo; Ctrl

@@ -492,8 +492,9 @@ private:
     // A row as the fields show it now.
     static json RowOf(DBGrid& grid, db::Dataset& dataset, int rec_no, db::Bookmark row)
     {
-        const TColor color = grid.OnRowColor ? grid.OnRowColor(grid, dataset) : grid.Color;
-        return {{"recNo", rec_no}, {"cells", Cells(grid, dataset)}, {"color", Css(color)},
+        const RowStyle style = grid.StyleOf(dataset);
+        return {{"recNo", rec_no}, {"cells", Cells(grid, dataset)}, {"color", Css(style.Color)},
+                {"textColor", Css(style.TextColor)}, {"bold", style.Bold},
                 {"selected", grid.MultiSelect && grid.RowSelected(row)}};
     }
 

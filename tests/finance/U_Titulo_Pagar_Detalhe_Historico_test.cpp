@@ -6,6 +6,8 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedDriver.h"
 
+#include <algorithm>
+
 using namespace platform::ui;
 
 namespace {
@@ -119,4 +121,32 @@ TEST_F(HistoricoPagamentoTest, AForeignTitleShowsTheQuotationAndItsCurrencyBesid
     const auto* estorno = dynamic_cast<const Label*>(t.FindComponent("lblEstorno"));
     ASSERT_NE(estorno, nullptr);
     EXPECT_EQ(estorno->Font.Color, clRed) << "the legend names the reversal colour";
+}
+
+TEST_F(HistoricoPagamentoTest, AReversedPaymentIsListedAndItsReversalWrittenInRed)
+{
+    const auto data = platform::text::Variant(platform::text::EncodeDate(2024, 5, 2));
+    db.Insert("TALVO_FIN.PAGAMENTO_TITULO", {{"SEQUENCIAL_PAGAMENTO_TITULO", 1},
+                                             {"SEQUENCIAL_TITULO_PAGAR", 9201},
+                                             {"CODIGO_TIPO_BAIXA", 1},
+                                             {"DATA", data},
+                                             {"USUARIO", "OPERADOR"},
+                                             {"VALOR_BRUTO", 400},
+                                             {"VALOR_LIQUIDO", 400}});
+    db.Insert("TALVO_FIN.ESTORNO_PAGAMENTO", {{"ID_ESTORNO_PAGAMENTO", 1}, {"DATA", data}});
+    db.Insert("TALVO_FIN.ESTORNO_PAGAMENTO_TITULO", {{"ID_ESTORNO_PAGAMENTO", 1},
+                                                     {"SEQUENCIAL_TITULO_PAGAR", 9201},
+                                                     {"CODIGO_TIPO_BAIXA", 1},
+                                                     {"VALOR_BRUTO", 150},
+                                                     {"VALOR_LIQUIDO", 150}});
+    titulo.Abre(9201);
+    titulo->PageControl1->select_page(titulo->TabSheet3);
+    std::vector<std::pair<int, TColor>> linhas;
+    auto& baixa = titulo->Q_Baixa;
+    for (baixa.First(); !baixa.Eof(); baixa.Next())
+        linhas.emplace_back(baixa.FieldByName("ESTORNO").AsInteger(), titulo->DBGrid_Baixa->StyleOf(baixa).TextColor);
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<std::pair<int, TColor>>{{0, clBlack}, {0, clBlack}, {1, clRed}}));
+    for (const RowStyle& estilo : titulo->DBGrid_Baixa->RowStyles())
+        EXPECT_EQ(estilo.Color, clWindow);
 }

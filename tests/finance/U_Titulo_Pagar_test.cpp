@@ -163,7 +163,7 @@ TEST_F(TituloPagarPesquisaTest, RowsAreRedWhenOverdueBlueWhenOpenAndPlainWhenSet
     auto& q = Lista().Q_TituloPagar;
     std::map<std::string, TColor> cores;
     for (q.First(); !q.Eof(); q.Next())
-        cores[q.FieldByName("NUMERO_TITULO").AsString()] = Lista().DBGrid1->OnRowColor(*Lista().DBGrid1, q);
+        cores[q.FieldByName("NUMERO_TITULO").AsString()] = Lista().DBGrid1->StyleOf(q).Color;
     EXPECT_EQ(cores["ab-2"], clRed);
     EXPECT_EQ(cores["AB-1"], clBlue);
     EXPECT_EQ(cores["LQ-3"], clWindow);

@@ -293,6 +293,8 @@
         const td = el('td', '', cell);
         td.style.textAlign = c.columns[i].align;
         td.style.background = row.color;
+        td.style.color = row.textColor;
+        if (row.bold) td.style.fontWeight = 'bold';
         tr.append(td);
       });
       tr.addEventListener('click', (ev) => {

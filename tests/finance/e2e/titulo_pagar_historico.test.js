@@ -1,6 +1,7 @@
 // A payable's payment history printed in the browser: the host window's "Título a Pagar..." on
 // NF 7102/1 (settled), the "Histórico Pagamento" tab lists its payment and "Im&prime" shows the preview;
-// closing it answers the form's save question with "Não".
+// closing it answers the form's save question with "Não". NFE 7107/1 lists a payment and its reversal,
+// the reversal written in red.
 // Usage: node titulo_pagar_historico.test.js TALVO_HOST ARTEFACT_DIR
 'use strict';
 const fs = require('fs');
@@ -10,6 +11,15 @@ const assert = require('assert');
 const { waitMs, until, startHost, launchBrowser, answer, closeEndsHost } = require('../../platform/web/e2e/host.js');
 
 const [host, artefacts] = process.argv.slice(2);
+
+// The host window's "Título a Pagar..." on a title's sequential.
+async function abreTitulo(page, hostWindow, sequencial) {
+  await hostWindow.locator('[data-name="B_TituloPagar"]').click();
+  const box = page.locator('.box');
+  await box.waitFor({ timeout: waitMs });
+  await box.locator('input').fill(sequencial);
+  await box.locator('button', { hasText: 'OK' }).click();
+}
 
 async function main() {
   assert.ok(host && artefacts, 'usage: node titulo_pagar_historico.test.js TALVO_HOST ARTEFACT_DIR');
@@ -24,11 +34,7 @@ async function main() {
     await page.goto(await talvo.address);
     const hostWindow = page.locator('.window[data-name="F_Host"]');
     await hostWindow.waitFor({ timeout: waitMs });
-    await hostWindow.locator('[data-name="B_TituloPagar"]').click();
-    const box = page.locator('.box');
-    await box.waitFor({ timeout: waitMs });
-    await box.locator('input').fill('97102');
-    await box.locator('button', { hasText: 'OK' }).click();
+    await abreTitulo(page, hostWindow, '97102');
 
     const detalhe = page.locator('.window[data-name="F_Titulo_Pagar_Detalhe"]');
     await detalhe.waitFor({ timeout: waitMs });
@@ -51,6 +57,16 @@ async function main() {
     await preview.waitFor({ state: 'detached', timeout: waitMs });
     await detalhe.locator('.titlebar button.close').click();
     await answer(page, 'Dados alterados. Deseja gravar o registro?', 'Não');
+    await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
+
+    await abreTitulo(page, hostWindow, '97107');
+    await detalhe.waitFor({ timeout: waitMs });
+    await detalhe.locator('[data-name="PageControl1"] > .tabs button', { hasText: 'Histórico Pagamento' }).click();
+    await until(() => grade.count(), 3, 'the payment, the reversed payment and its reversal');
+    const cores = await grade.evaluateAll((linhas) => linhas.map((tr) => getComputedStyle(tr.cells[0]).color));
+    assert.deepStrictEqual(cores.sort(), ['rgb(0, 0, 0)', 'rgb(0, 0, 0)', 'rgb(255, 0, 0)'], 'the reversal alone in red');
+    await page.screenshot({ path: path.join(artefacts, 'titulo_pagar_historico_estorno.png') });
+    await detalhe.locator('.titlebar button.close').click();
     await detalhe.waitFor({ state: 'hidden', timeout: waitMs });
     await closeEndsHost(hostWindow, talvo);
   } catch (e) {

@@ -166,6 +166,20 @@ TEST_F(DataAwareTest, GridKeepsMultiSelectionInTheOrderChosen)
     EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 102);
 }
 
+TEST_F(DataAwareTest, GridRowsTakeTheTextAndWeightTheEventGivesAndTheDefaultWithoutIt)
+{
+    EXPECT_EQ(Grid->RowStyles(), std::vector<RowStyle>(3, RowStyle(clWindow, clWindowText, false)));
+    Grid->Color = clYellow;
+    Grid->OnRowColor = [](DBGrid&, db::Dataset& row) {
+        const bool impressa = row.FieldByName("IMPRESSA").AsString() == "S";
+        return RowStyle(clWindow, impressa ? clBlack : clRed, !impressa);
+    };
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{{clWindow, clBlack, false}, {clWindow, clRed, true},
+                                                         {clWindow, clBlack, false}}));
+    Grid->OnRowColor = nullptr;
+    EXPECT_EQ(Grid->RowColors(), std::vector<TColor>(3, clYellow));
+}
+
 TEST_F(DataAwareTest, GridColumnsFootersColoursAndTitleClicks)
 {
     Grid->Columns = {{"NOTA", "Nota"}, {"VALOR", "Valor"}};
@@ -179,6 +193,7 @@ TEST_F(DataAwareTest, GridColumnsFootersColoursAndTitleClicks)
     EXPECT_EQ(Grid->CellTexts(), (std::vector<std::vector<std::string>>{{"101", "1.500,50"}, {"102", "20,00"},
                                                                          {"103", "300,00"}}));
     EXPECT_EQ(Grid->RowColors(), (std::vector<TColor>{clWhite, clRed, clWhite}));
+    EXPECT_EQ(Grid->RowStyles(), (std::vector<RowStyle>{clWhite, clRed, clWhite})) << "a colour alone keeps the default text";
     EXPECT_EQ(Grid->FooterText(0), "Total: 1.820,50");
     EXPECT_EQ(Grid->FooterText(1), "3");
     EXPECT_EQ(notas.FieldByName("NOTA").AsInteger(), 102);  // the walk put the cursor back

@@ -182,7 +182,8 @@ public:
         Grid->Columns = {{"NOTA", "Nota", 60}, {"VALOR", "Valor", 80, TextAlign::Right}};
         Grid->Footer = {{"VALOR", SummaryKind::Sum, ",0.00", "Total: "}};
         Grid->OnRowColor = [](DBGrid&, db::Dataset& row) {
-            return row.FieldByName("NOTA").AsInteger() % 2 ? clWhite : clSilver;
+            const int nota = row.FieldByName("NOTA").AsInteger();
+            return RowStyle(nota % 2 ? clWhite : clSilver, nota % 10 ? clWindowText : clRed, nota % 10 == 0);
         };
         Grid->OnTitleClick = [this](DBGrid&, Column& column) { log.push_back("title " + column.FieldName); };
     }
@@ -280,6 +281,10 @@ TEST_F(WebDriverTest, StateCarriesEveryControlOfTheShownForms)
     EXPECT_EQ(grid["rows"][0]["cells"], json({"1001", "1,50"}));
     EXPECT_EQ(grid["rows"][0]["color"], "#ffffff");
     EXPECT_EQ(grid["rows"][1]["color"], "#c0c0c0");
+    EXPECT_EQ(grid["rows"][8]["textColor"], "#000000");
+    EXPECT_EQ(grid["rows"][8]["bold"], false);
+    EXPECT_EQ(grid["rows"][9]["textColor"], "#ff0000");
+    EXPECT_EQ(grid["rows"][9]["bold"], true);
     EXPECT_EQ(grid["footer"], json({"", "Total: 10.890,00"}));
     EXPECT_EQ(grid["titleClick"], true);
 }
